@@ -1,0 +1,57 @@
+# Helpers that keep every subsystem folder a library of the same shape.
+
+# Compiler flags every Orvia target shares.
+add_library(orvia_options INTERFACE)
+target_compile_options(orvia_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+if(ORVIA_WERROR)
+  target_compile_options(orvia_options INTERFACE -Werror)
+endif()
+if(ORVIA_SANITIZE)
+  target_compile_options(orvia_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                 -fno-sanitize-recover=undefined)
+  target_link_options(orvia_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(orvia_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(orvia_options INTERFACE
+  ORVIA_VERSION_STRING="${PROJECT_VERSION}"
+  QT_NO_KEYWORDS)
+
+# orvia_add_library(<name> FOLDER <dir under src> [DEPS <targets...>])
+# Builds every .cpp below the folder into one static library, except files
+# named main.cpp, which belong to the programs that live in the folder.
+function(orvia_add_library name)
+  cmake_parse_arguments(ARG "" "FOLDER" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/src/${ARG_FOLDER}/*.cpp
+       ${PROJECT_SOURCE_DIR}/src/${ARG_FOLDER}/*.c)
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${ARG_FOLDER}/*.h)
+  if(srcs)
+    add_library(${name} STATIC ${srcs} ${hdrs})
+    target_link_libraries(${name} PUBLIC orvia_options ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE orvia_options ${ARG_DEPS})
+  endif()
+endfunction()
+
+# orvia_add_test_suite(<folder> [DEPS <targets...>])
+# One test program per folder under tests/, every test registered with CTest.
+function(orvia_add_test_suite folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  string(REPLACE "/" "_" flat ${folder})
+  set(exe orvia_tests_${flat})
+  add_executable(${exe} ${srcs})
+  target_link_libraries(${exe} PRIVATE orvia_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
+  target_compile_definitions(${exe} PRIVATE
+    ORVIA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    ORVIA_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${exe}
+    TEST_PREFIX "${folder}."
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300 LABELS ${folder})
+endfunction()

@@ -1,0 +1,102 @@
+#pragma once
+
+// CRegistryStore: the settings store. It keeps the key tree that the program
+// reads below HKEY_CURRENT_USER\Software\Pelmar\Orvia in one Windows ".reg"
+// text file (REGEDIT4 or "Windows Registry Editor Version 5.00" syntax) under
+// $XDG_CONFIG_HOME/Orvia/registry.reg, or the file named by ORVIA_REGISTRY.
+//
+// Key paths are relative to the product key and use backslashes
+// ("Preference\\Crash Dump"); the empty path is the product key itself. Key
+// and value names compare case-insensitively and keep the case they were
+// written with, as the Windows registry does.
+//
+// Every change is saved at once: the file is rewritten to a temporary file,
+// synced and renamed over the old one, so a crash mid-write leaves the old file
+// whole. Writers in several processes serialise on an flock of "<file>.lock"
+// and re-read the file when another process changed it. All members are
+// thread-safe.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CRegistryStore
+{
+public:
+    enum class ValueType { String, ExpandString, MultiString, Dword, Qword, Binary };
+
+    struct Value
+    {
+        ValueType type = ValueType::String;
+        QString text;                 // String, ExpandString
+        QStringList list;             // MultiString
+        uint64_t number = 0;          // Dword (low 32 bits), Qword
+        std::vector<uint8_t> bytes;   // Binary (and the raw bytes of unknown hex(n) types)
+    };
+
+    // The product key's full name, as .reg files spell it.
+    static const QString kProductKey; // "HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia"
+
+    // The process's store, on the file named by ORVIA_REGISTRY or the default
+    // place; loaded on first use.
+    static CRegistryStore& Instance();
+
+    explicit CRegistryStore(std::string filePath);
+    ~CRegistryStore();
+    CRegistryStore(const CRegistryStore&) = delete;
+    CRegistryStore& operator=(const CRegistryStore&) = delete;
+
+    const std::string& FilePath() const { return m_filePath; }
+
+    // Reads the file (a missing file is an empty store). On a syntax error the
+    // store is left unchanged and `error` names the line.
+    bool Load(std::string* error = nullptr);
+
+    std::optional<Value> GetValue(const QString& key, const QString& name) const;
+    bool SetValue(const QString& key, const QString& name, const Value& value);
+
+    uint32_t GetDword(const QString& key, const QString& name, uint32_t defaultValue) const;
+    bool SetDword(const QString& key, const QString& name, uint32_t value);
+    QString GetString(const QString& key, const QString& name, const QString& defaultValue = {}) const;
+    bool SetString(const QString& key, const QString& name, const QString& value);
+    QStringList GetMultiString(const QString& key, const QString& name) const;
+    bool SetMultiString(const QString& key, const QString& name, const QStringList& value);
+    std::optional<std::vector<uint8_t>> GetBinary(const QString& key, const QString& name) const;
+    bool SetBinary(const QString& key, const QString& name, const std::vector<uint8_t>& value);
+
+    bool KeyExists(const QString& key) const;
+    bool CreateKey(const QString& key);
+    bool DeleteValue(const QString& key, const QString& name);
+    // Deletes the key with all its subkeys and values.
+    bool DeleteKey(const QString& key);
+    // Direct subkeys and value names, in the order they were created.
+    QStringList EnumKeys(const QString& key) const;
+    QStringList EnumValues(const QString& key) const;
+
+    // Profile sections as the application reads them: a section is a direct
+    // subkey of the product key ("Settings", "Preference", "Preferences").
+    int GetProfileInt(const QString& section, const QString& entry, int defaultValue) const;
+    bool WriteProfileInt(const QString& section, const QString& entry, int value);
+    QString GetProfileString(const QString& section, const QString& entry, const QString& defaultValue = {}) const;
+    bool WriteProfileString(const QString& section, const QString& entry, const QString& value);
+
+    // Writes the whole product key to a .reg profile file (version 5.00 syntax).
+    bool ExportReg(const std::string& path, std::string* error = nullptr) const;
+    // Merges a .reg profile file into the store, as the Windows registry editor
+    // does ("[-key]" deletes a key, "name"=- deletes a value). Keys outside the
+    // product key are ignored. A file with a syntax error is refused with its
+    // line number and the store is left unchanged.
+    bool ImportReg(const std::string& path, std::string* error = nullptr);
+
+private:
+    struct Impl;
+    std::string m_filePath;
+    std::unique_ptr<Impl> m_impl;
+    mutable std::recursive_mutex m_storeMutex; // guards m_impl's key tree
+};

@@ -1,0 +1,48 @@
+// Test main: gives each test program its own XDG folders and registry file, so
+// that no test reads or writes the settings, logs or messages of the user who
+// runs it, and two test programs never share state.
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sys/stat.h>
+
+namespace orvia::test {
+
+namespace {
+std::unique_ptr<TempDir> g_root;
+}
+
+const std::string& testRoot()
+{
+    return g_root->path();
+}
+
+} // namespace orvia::test
+
+int main(int argc, char** argv)
+{
+    using orvia::test::g_root;
+    g_root = std::make_unique<orvia::test::TempDir>();
+    const std::string root = g_root->path();
+    for (const char* sub : {"config", "state", "runtime", "documents", "tmp"}) {
+        std::filesystem::create_directories(root + "/" + sub);
+    }
+    chmod((root + "/runtime").c_str(), 0700);
+    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    setenv("XDG_STATE_HOME", (root + "/state").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (root + "/runtime").c_str(), 1);
+    setenv("XDG_DOCUMENTS_DIR", (root + "/documents").c_str(), 1);
+    setenv("TEMP", (root + "/tmp").c_str(), 1);
+    setenv("ORVIA_REGISTRY", (root + "/config/registry.reg").c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    ::testing::InitGoogleTest(&argc, argv);
+    const int rc = RUN_ALL_TESTS();
+    g_root.reset();
+    return rc;
+}
