@@ -1,0 +1,279 @@
+#include "LogTestSupport.h"
+
+#include "platform/log/LogFile.h"
+#include "platform/log/LogLibrary.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using orvia::test::LogRecord;
+using orvia::test::ReadLogRecords;
+
+class LogLibraryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Library().ResetForTesting(); }
+    void TearDown() override { Library().ResetForTesting(); }
+
+    static CLogLibrary& Library() { return CLogLibrary::Instance(); }
+
+    // Starts the library with a configuration whose logs go to the test's
+    // folder, followed by `extra` lines.
+    bool Start(const std::string& extra = "")
+    {
+        orvia::test::writeFile(ConfigPath(), "[StdLog]\nFolder=" + m_dir.path() + "/logs\n" + extra);
+        return Library().Initialize("Orvia", ConfigPath());
+    }
+    std::string ConfigPath() const { return m_dir.file("ClientConfig.icf"); }
+    std::string LogPath() const { return m_dir.path() + "/logs/StdLog.log"; }
+
+    static bool Log(const std::string& channel, int32_t level, const std::string& text)
+    {
+        return CLogLibrary::QuickLog("Orvia", channel, text, level, "StdLog");
+    }
+
+    std::vector<LogRecord> Records()
+    {
+        Library().Shutdown();
+        return ReadLogRecords(LogPath());
+    }
+
+    orvia::test::TempDir m_dir;
+};
+
+TEST_F(LogLibraryTest, RecordLayout)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Log("Primitive Load", 3, "hello world"));
+    Library().Shutdown();
+    EXPECT_TRUE(std::regex_match(
+        orvia::test::readFile(LogPath()),
+        std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}\t3\tPrimitive Load\tOrvia\thello world\n")));
+}
+
+TEST_F(LogLibraryTest, RecordIsAlwaysOneLine)
+{
+    ASSERT_TRUE(Start());
+    const std::string withNul("a\0b", 3);
+    EXPECT_TRUE(CLogLibrary::QuickLog("Or\nvia", "x\ty", "one\ntwo\r\n", 1, "StdLog"));
+    EXPECT_TRUE(Log("Main", 1, withNul));
+    const auto records = Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].channel, "x y");
+    EXPECT_EQ(records[0].source, "Or via");
+    EXPECT_EQ(records[0].text, "one\\ntwo");
+    EXPECT_EQ(records[1].text, "a\\0b");
+}
+
+TEST_F(LogLibraryTest, DefaultsWithoutConfigurationFile)
+{
+    ASSERT_TRUE(Library().Initialize("Orvia", m_dir.file("missing.icf")));
+    EXPECT_EQ(Library().LastErrorText(), "");
+    CLogFile* log = Library().FindLog("StdLog");
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->FileName(), std::string(std::getenv("XDG_STATE_HOME")) + "/Orvia/logs/StdLog.log");
+    EXPECT_TRUE(Log("Anything", 1, "kept"));
+    EXPECT_FALSE(Log("Anything", 0, "below level 1"));
+}
+
+TEST_F(LogLibraryTest, ChannelAndLevelFilters)
+{
+    const struct
+    {
+        const char* config;
+        const char* channel;
+        int32_t level;
+        bool written;
+    } cases[] = {
+        {"Level=3\n[Channels]\nNoderefs=off\nTiming=1\nKOVA=on\n", "Main", 1, false},
+        {"Level=3\n[Channels]\nNoderefs=off\nTiming=1\nKOVA=on\n", "Main", 3, true},
+        {"Level=3\n[Channels]\nNoderefs=off\nTiming=1\nKOVA=on\n", "noderefs", 15, false},
+        {"Level=3\n[Channels]\nNoderefs=off\nTiming=1\nKOVA=on\n", "Timing", 1, true},
+        {"Level=3\n[Channels]\nNoderefs=off\nTiming=1\nKOVA=on\n", "KOVA", 1, false},
+        {"Level=3\n[Channels]\nNoderefs=off\nTiming=1\nKOVA=on\n", "KOVA", 7, true},
+        {"[Channels]\n*=off\nMain=on\n", "Scene", 15, false},
+        {"[Channels]\n*=off\nMain=on\n", "Main", 1, true},
+        {"[Channels]\n*=7\n", "Scene", 3, false},
+        {"[Channels]\n*=7\n", "Scene", 8, true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Start(c.config));
+        EXPECT_EQ(Log(c.channel, c.level, "line"), c.written) << c.config << c.channel << " " << c.level;
+        Library().Shutdown();
+    }
+}
+
+TEST_F(LogLibraryTest, RotatesBySizeKeepingOldFiles)
+{
+    ASSERT_TRUE(Start("MaxSizeKB=1\nKeep=2\n"));
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(Log("Main", 1, "record " + std::to_string(i) + " " + std::string(60, 'p')));
+    Library().Shutdown();
+
+    const std::string older = m_dir.path() + "/logs/StdLog.2.log";
+    const std::string old = m_dir.path() + "/logs/StdLog.1.log";
+    EXPECT_FALSE(std::filesystem::exists(m_dir.path() + "/logs/StdLog.3.log"));
+    // The files hold whole records in order, each file at most 1 KiB, the
+    // newest record last.
+    int expected = -1;
+    for (const std::string& path : {older, old, LogPath()}) {
+        ASSERT_TRUE(std::filesystem::exists(path)) << path;
+        EXPECT_LE(std::filesystem::file_size(path), 1024u) << path;
+        for (const LogRecord& record : ReadLogRecords(path)) {
+            ASSERT_EQ(record.channel, "Main") << record.time;
+            const int number = std::stoi(record.text.substr(7));
+            if (expected >= 0) {
+                EXPECT_EQ(number, expected);
+            }
+            expected = number + 1;
+        }
+    }
+    EXPECT_EQ(expected, 100);
+}
+
+TEST_F(LogLibraryTest, RotationWithoutKeptFilesStartsAgain)
+{
+    ASSERT_TRUE(Start("MaxSizeKB=1\nKeep=0\n"));
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(Log("Main", 1, std::string(100, 'q')));
+    Library().Shutdown();
+    EXPECT_LE(std::filesystem::file_size(LogPath()), 1024u);
+    EXPECT_FALSE(std::filesystem::exists(m_dir.path() + "/logs/StdLog.1.log"));
+}
+
+TEST_F(LogLibraryTest, ConcurrentWritersProduceWholeLines)
+{
+    ASSERT_TRUE(Start("MaxSizeKB=0\n"));
+    constexpr int kThreads = 8;
+    constexpr int kLines = 2000;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < kLines; ++i)
+                Log("Thread" + std::to_string(t), 1, std::to_string(i) + " " + std::string(40 + t, 'z'));
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+
+    std::vector<int> next(kThreads, 0);
+    const auto records = Records();
+    ASSERT_EQ(records.size(), static_cast<size_t>(kThreads * kLines));
+    for (const LogRecord& record : records) {
+        ASSERT_EQ(record.channel.rfind("Thread", 0), 0u) << record.time;
+        const int t = std::stoi(record.channel.substr(6));
+        ASSERT_EQ(record.text, std::to_string(next[t]) + " " + std::string(40 + t, 'z'));
+        ++next[t];
+    }
+}
+
+TEST_F(LogLibraryTest, MalformedConfigurationLinesAreSkippedAndReported)
+{
+    const struct
+    {
+        std::string config;
+        std::string reported;
+    } cases[] = {
+        {"Level=3\ngarbage\n", "line 4: expected key=value"},
+        {"MaxSizeKB=ten\n", "line 3: MaxSizeKB must be a number"},
+        {"MaxSizeKB=99999999999999999999\n", "line 3: MaxSizeKB must be a number"},
+        {"Keep=-1\n", "line 3: Keep must be a number"},
+        {"Level=3 ; minimum\n", "line 3: Level must be a number"},
+        {"File=../escape.log\n", "line 3: File must be a plain file name"},
+        {"Colour=red\n", "line 3: unknown key \"Colour\""},
+        {"[Channels\n", "line 3: section header without closing"},
+        {"[Other]\nx=1\n", "line 3: unknown section [Other]"},
+        {"[Channels]\nMain=maybe\n", "line 4: channel \"Main\" needs on, off or a level"},
+        {"=1\n", "line 3: empty key"},
+        {std::string(5000, 'k') + "=1\n", "line 3: line longer than 4096 bytes"},
+        {std::string("\0\xff\xfe\x01\n", 5), "line 3: expected key=value"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Start(c.config)) << c.reported;
+        EXPECT_NE(Library().LastErrorText().find(c.reported), std::string::npos) << Library().LastErrorText();
+        const auto records = Records();
+        ASSERT_FALSE(records.empty()) << c.reported;
+        const LogRecord& report = records.back();
+        EXPECT_EQ(report.level, "15");
+        EXPECT_EQ(report.channel, "Log");
+        EXPECT_NE(report.text.find("ClientConfig.icf " + c.reported), std::string::npos) << report.text;
+        std::filesystem::remove(LogPath());
+    }
+}
+
+TEST_F(LogLibraryTest, UsableLinesApplyDespiteBadOnes)
+{
+    ASSERT_TRUE(Start("Level=3\ngarbage\n[Channels]\nMain=off\n"));
+    EXPECT_FALSE(Log("Scene", 1, "below level"));
+    EXPECT_FALSE(Log("Main", 15, "channel off"));
+    EXPECT_TRUE(Log("Scene", 3, "kept"));
+}
+
+TEST_F(LogLibraryTest, UnreadableConfigurationGivesDefaults)
+{
+    const std::string fifo = m_dir.file("fifo.icf");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {m_dir.path(), fifo}) {
+        ASSERT_TRUE(Library().Initialize("Orvia", path)) << path;
+        EXPECT_NE(Library().LastErrorText().find("not a regular file"), std::string::npos) << path;
+        Library().Shutdown();
+    }
+}
+
+TEST_F(LogLibraryTest, StartFailsWhenLogCannotBeOpened)
+{
+    orvia::test::writeFile(ConfigPath(), "[StdLog]\nFolder=/proc/orvia-none/logs\n");
+    EXPECT_FALSE(Library().Initialize("Orvia", ConfigPath()));
+    EXPECT_NE(Library().LastErrorText().find("/proc/orvia-none/logs"), std::string::npos);
+    EXPECT_FALSE(Log("Main", 15, "dropped"));
+    EXPECT_EQ(Library().FindLog("StdLog"), nullptr);
+
+    std::filesystem::create_directories(m_dir.path() + "/logs/StdLog.log");
+    EXPECT_FALSE(Start());
+    EXPECT_FALSE(Library().Initialize("../escape", ConfigPath()));
+    EXPECT_NE(Library().LastErrorText().find("application name"), std::string::npos);
+}
+
+TEST_F(LogLibraryTest, LinesAfterShutdownAreDroppedAndRestartAppends)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Log("Main", 1, "first"));
+    EXPECT_TRUE(Library().Shutdown());
+    EXPECT_FALSE(Log("Main", 1, "while down"));
+    EXPECT_EQ(Library().FindLog("StdLog"), nullptr);
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Log("Main", 1, "second"));
+    const auto records = Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].text, "first");
+    EXPECT_EQ(records[1].text, "second");
+}
+
+TEST_F(LogLibraryTest, WarningsReachTheFileAtOnce)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Log("Main", 7, "could not load"));
+    const auto records = ReadLogRecords(LogPath());
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].text, "could not load");
+}
+
+TEST_F(LogLibraryTest, OnlyTheStandardLogExists)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(CLogLibrary::QuickLog("Orvia", "Main", "text", 15, "OtherLog"));
+    EXPECT_EQ(Library().FindLog("OtherLog"), nullptr);
+    EXPECT_NE(Library().FindLog("StdLog"), nullptr);
+}
+
+} // namespace
