@@ -38,6 +38,20 @@ public:
         QStringList list;             // MultiString
         uint64_t number = 0;          // Dword (low 32 bits), Qword
         std::vector<uint8_t> bytes;   // Binary (and the raw bytes of unknown hex(n) types)
+        // The registry type number a Binary value is stored as: 3 (REG_BINARY,
+        // written "hex:"), or the n of a "hex(n):" value that is kept as raw
+        // bytes (types without a meaning here, or data that does not fit its
+        // type), so that such values are written back unchanged.
+        uint32_t binaryType = 3;
+
+        bool operator==(const Value&) const = default;
+
+        static Value FromString(const QString& text);
+        static Value FromExpandString(const QString& text);
+        static Value FromMultiString(const QStringList& list);
+        static Value FromDword(uint32_t number);
+        static Value FromQword(uint64_t number);
+        static Value FromBinary(std::vector<uint8_t> bytes);
     };
 
     // The product key's full name, as .reg files spell it.
@@ -57,6 +71,10 @@ public:
     // Reads the file (a missing file is an empty store). On a syntax error the
     // store is left unchanged and `error` names the line.
     bool Load(std::string* error = nullptr);
+    // Reads the file again when another process replaced or changed it since
+    // the last load or save (reads are served from memory; changes refresh by
+    // themselves before they apply).
+    bool Refresh(std::string* error = nullptr);
 
     std::optional<Value> GetValue(const QString& key, const QString& name) const;
     bool SetValue(const QString& key, const QString& name, const Value& value);
@@ -73,7 +91,8 @@ public:
     bool KeyExists(const QString& key) const;
     bool CreateKey(const QString& key);
     bool DeleteValue(const QString& key, const QString& name);
-    // Deletes the key with all its subkeys and values.
+    // Deletes the key with all its subkeys and values. The empty path empties
+    // the product key (which itself always exists).
     bool DeleteKey(const QString& key);
     // Direct subkeys and value names, in the order they were created.
     QStringList EnumKeys(const QString& key) const;
@@ -87,12 +106,22 @@ public:
     bool WriteProfileString(const QString& section, const QString& entry, const QString& value);
 
     // Writes the whole product key to a .reg profile file (version 5.00 syntax).
+    // Files are written in UTF-8 (the registry editor on Windows writes
+    // UTF-16LE with a byte-order mark; both are read).
     bool ExportReg(const std::string& path, std::string* error = nullptr) const;
+    // Writes one key (a path relative to the product key, "" for the whole
+    // product key) with its subkeys to a .reg file. False when the key does not
+    // exist.
+    bool ExportKey(const QString& key, const std::string& path, std::string* error = nullptr) const;
     // Merges a .reg profile file into the store, as the Windows registry editor
     // does ("[-key]" deletes a key, "name"=- deletes a value). Keys outside the
     // product key are ignored. A file with a syntax error is refused with its
     // line number and the store is left unchanged.
     bool ImportReg(const std::string& path, std::string* error = nullptr);
+    // Replaces the whole product key with the contents of a .reg profile file
+    // (restoring a user profile). The file is read completely first: on any
+    // error the store keeps its settings.
+    bool RestoreReg(const std::string& path, std::string* error = nullptr);
 
 private:
     struct Impl;
