@@ -27,5 +27,7 @@ QString Cp1252ToUtf16(std::string_view bytes);
 std::string Utf16ToCp1252(QStringView text, bool* lossy = nullptr);
 std::string Cp1252ToUtf8(std::string_view bytes);
 std::string Utf8ToCp1252(std::string_view utf8, bool* lossy = nullptr);
+// UTF-8 of UTF-16 text; a lone surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(QStringView text);
 
 } // namespace orvia

@@ -1,0 +1,8 @@
+#include "platform/archive/Exception.h"
+
+#include "platform/text/CodePage.h"
+
+void CException::SetWhat(const QString& message)
+{
+    m_what = orvia::Utf16ToUtf8(message);
+}
