@@ -1,0 +1,43 @@
+#pragma once
+
+// FrameReadback: reads rendered pixels back from the current OpenGL context
+// into an RGBA8 Image (top row first), for stills, tests and the outputs that
+// copy frames out.
+//
+// Each call needs an OpenGL context current on the calling thread, leaves the
+// context's bindings and pixel-pack settings as it found them, and resolves
+// multisampled frame-buffer objects through a temporary single-sample one.
+// Coordinates are OpenGL's: (x, y) is the bottom-left corner of the rectangle.
+
+#include "platform/gl/GLHeaders.h"
+#include "platform/gl/Image.h"
+
+#include <string>
+
+namespace orvia {
+
+class FrameReadback
+{
+public:
+    // The whole read surface of the current context (its default frame
+    // buffer). Fails for a surfaceless context: read its FBO instead.
+    static bool ReadSurface(Image* image, std::string* error = nullptr);
+
+    // A rectangle of the frame buffer bound for reading now (0: the default).
+    static bool ReadRect(int x, int y, int width, int height, Image* image, std::string* error = nullptr);
+
+    // The bottom-left width x height of a frame-buffer object (its read buffer,
+    // colour attachment 0 unless the FBO says otherwise).
+    static bool ReadFramebuffer(GLuint framebuffer, int width, int height, Image* image,
+                                std::string* error = nullptr);
+
+private:
+    static bool ReadBound(GLint framebuffer, int x, int y, int width, int height, Image* image,
+                          std::string* error);
+    static bool ReadPixels(int x, int y, int width, int height, Image* image, std::string* error);
+    static bool ReadResolved(GLint framebuffer, int x, int y, int width, int height, Image* image,
+                             std::string* error);
+    static bool Fail(std::string* error, const std::string& text);
+};
+
+} // namespace orvia

@@ -1,0 +1,256 @@
+#include "platform/gl/PngFile.h"
+
+#include "platform/log/Logger.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvia {
+
+namespace {
+
+// Largest file ReadPng loads; a PNG of kMaxPngPixels compresses far below it.
+constexpr off_t kMaxPngFileBytes = off_t{1} << 30;
+
+bool Fail(std::string* error, const std::string& text)
+{
+    if (error) {
+        *error = text;
+    }
+    return false;
+}
+
+std::string ErrnoText(const std::string& what, const std::string& path)
+{
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+// The process's file-creation mask, read without changing it (umask() would
+// race with other threads creating files).
+mode_t CurrentUmask()
+{
+    mode_t mask = 022;
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status)) {
+            unsigned value = 0;
+            if (std::sscanf(line, "Umask: %o", &value) == 1) {
+                mask = static_cast<mode_t>(value);
+                break;
+            }
+        }
+        std::fclose(status);
+    }
+    return mask;
+}
+
+// The mode the new file takes: the replaced file's, else what a plain
+// creation would give.
+mode_t ModeFor(const std::string& path)
+{
+    struct stat existing {};
+    if (stat(path.c_str(), &existing) == 0) {
+        return existing.st_mode & 07777;
+    }
+    return 0666 & ~CurrentUmask();
+}
+
+bool WriteAll(int fd, const uint8_t* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Writes `bytes` to `path` through a temporary file in the same folder and a
+// rename, so that readers see the old file or the whole new one.
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error)
+{
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return Fail(error, ErrnoText("cannot create a temporary file for", path));
+    }
+    const bool written = WriteAll(fd, bytes.data(), bytes.size()) && fchmod(fd, ModeFor(path)) == 0
+                      && fsync(fd) == 0;
+    const std::string failure = written ? std::string() : ErrnoText("cannot write", temporary);
+    const bool closed = close(fd) == 0;
+    if (!written || !closed || rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::string text = !written ? failure
+                               : !closed  ? ErrnoText("cannot close", temporary)
+                                          : ErrnoText("cannot rename the temporary file to", path);
+        unlink(temporary.c_str());
+        return Fail(error, text);
+    }
+    return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return Fail(error, ErrnoText("cannot open", path));
+    }
+    struct stat info {};
+    bool ok = fstat(fd, &info) == 0;
+    std::string text = ok ? std::string() : ErrnoText("cannot inspect", path);
+    if (ok && !S_ISREG(info.st_mode)) {
+        ok = false;
+        text = path + " is not a regular file";
+    } else if (ok && info.st_size > kMaxPngFileBytes) {
+        ok = false;
+        text = path + " is too large for a PNG still";
+    }
+    if (ok) {
+        bytes->resize(static_cast<size_t>(info.st_size));
+        size_t done = 0;
+        while (ok && done < bytes->size()) {
+            const ssize_t got = read(fd, bytes->data() + done, bytes->size() - done);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                ok = false;
+                text = got < 0 ? ErrnoText("cannot read", path) : path + " shrank while it was read";
+            } else {
+                done += static_cast<size_t>(got);
+            }
+        }
+    }
+    close(fd);
+    return ok || Fail(error, text);
+}
+
+uint32_t BigEndian32(const uint8_t* p)
+{
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// Whether the chunk list after the signature runs intact up to the end chunk.
+// libpng's simplified reader stops after the image data, so a file cut off
+// inside or before IEND would otherwise pass as whole. Bytes after IEND are
+// tolerated, as every PNG reader does.
+bool ReachesEndChunk(const uint8_t* data, size_t size)
+{
+    size_t at = 8;
+    while (size - at >= 12) {   // at <= size holds throughout
+        const uint32_t length = BigEndian32(data + at);
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) {
+            return true;
+        }
+        if (length > size - at - 12) {
+            return false;
+        }
+        at += 12 + size_t{length};
+    }
+    return false;
+}
+
+} // namespace
+
+bool EncodePng(const Image& image, std::vector<uint8_t>* bytes, std::string* error)
+{
+    if (!image.IsValid()) {
+        return Fail(error, "the image has no valid RGBA8 pixels");
+    }
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGBA;
+    // For 8-bit data the stride counts bytes.
+    const auto stride = static_cast<png_int_32>(image.stride);
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(png, size, 0, image.pixels.data(), stride, nullptr)) {
+        return Fail(error, std::string("PNG encoding failed: ") + png.message);
+    }
+    bytes->resize(size);
+    if (!png_image_write_to_memory(&png, bytes->data(), &size, 0, image.pixels.data(), stride, nullptr)) {
+        bytes->clear();
+        return Fail(error, std::string("PNG encoding failed: ") + png.message);
+    }
+    bytes->resize(size);
+    return true;
+}
+
+std::optional<Image> DecodePng(const uint8_t* data, size_t size, std::string* error)
+{
+    if (!data || size == 0) {
+        Fail(error, "no PNG data (empty)");
+        return std::nullopt;
+    }
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, data, size)) {
+        Fail(error, std::string("not a readable PNG: ") + png.message);
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    if (int64_t{png.width} * int64_t{png.height} > kMaxPngPixels) {
+        Fail(error, "PNG of " + std::to_string(png.width) + "x" + std::to_string(png.height)
+                        + " pixels is larger than a still may be");
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    if (!ReachesEndChunk(data, size)) {
+        Fail(error, "truncated PNG: the end chunk is missing");
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    Image image(static_cast<int>(png.width), static_cast<int>(png.height));
+    if (!png_image_finish_read(&png, nullptr, image.pixels.data(), image.stride, nullptr)) {
+        Fail(error, std::string("corrupt PNG: ") + png.message);
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    return image;
+}
+
+bool WritePng(const std::string& path, const Image& image, std::string* error)
+{
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (!EncodePng(image, &bytes, &reason) || !WriteFileAtomically(path, bytes, &reason)) {
+        CLogger::Instance().Log(15, "GL", "PNG %s not written: %s", path.c_str(), reason.c_str());
+        return Fail(error, reason);
+    }
+    return true;
+}
+
+std::optional<Image> ReadPng(const std::string& path, std::string* error)
+{
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    std::optional<Image> image;
+    if (ReadWholeFile(path, &bytes, &reason)) {
+        image = DecodePng(bytes.data(), bytes.size(), &reason);
+        if (!image) {
+            reason = path + ": " + reason;
+        }
+    }
+    if (!image) {
+        CLogger::Instance().Log(7, "GL", "PNG not read: %s", reason.c_str());
+        Fail(error, reason);
+    }
+    return image;
+}
+
+} // namespace orvia
