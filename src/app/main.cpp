@@ -1,7 +1,129 @@
-#include <cstdio>
+// orvia: the application. For now it starts the logger, the settings store and
+// OpenGL, reports the renderer, and in headless mode runs until SIGINT or
+// SIGTERM, then shuts down cleanly.
 
-int main()
+#include "app/CommandLine.h"
+#include "app/SignalWaiter.h"
+#include "core/crash/CrashHandler.h"
+#include "core/lock/LockSettings.h"
+#include "platform/gl/EglDisplay.h"
+#include "platform/log/Logger.h"
+#include "platform/registry/RegistryStore.h"
+
+#include <sys/utsname.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kProductName = "Orvia";
+
+std::string PlatformText()
 {
-    std::printf("Orvia %s\n", ORVIA_VERSION_STRING);
+    struct utsname info {};
+    if (uname(&info) != 0)
+        return "Linux";
+    return std::string(info.sysname) + " " + info.release + " " + info.machine;
+}
+
+// Switches logging on when the preference "ENABLE LOGGING" is 1, and writes
+// the start-up line. Failure leaves logging off and says why.
+void StartLogging()
+{
+    CLogger& logger = CLogger::Instance();
+    const int wanted = CRegistryStore::Instance().GetProfileInt(QStringLiteral("Preference"),
+                                                                QStringLiteral("ENABLE LOGGING"),
+                                                                logger.IsEnabled() ? 1 : 0);
+    if (wanted != 1)
+        return;
+    if (!logger.Enable(true)) {
+        std::fprintf(stderr, "Cannot enable logger!\n\n%s\n", "the log library could not start");
+        logger.Enable(false);
+        return;
+    }
+    char line[512];
+    std::snprintf(line, sizeof line, "Logger Initialized - %s %s%s %s for %s", kProductName,
+                  ORVIA_VERSION_STRING, "", __DATE__, PlatformText().c_str());
+    logger.LogToChannel(line, "Main", 1);
+    std::string path;
+    if (logger.GetLogFile(&path, false))
+        std::printf("Logging to %s\n", path.c_str());
+}
+
+// Brings OpenGL up on the process's display and reports the renderer.
+bool StartOpenGL()
+{
+    orvia::EglDisplay& display = orvia::EglDisplay::Instance();
+    if (!display.IsValid()) {
+        std::fprintf(stderr, "orvia: OpenGL is not available: %s\n", display.Error().c_str());
+        CLogger::Instance().Log(15, "Main", "OpenGL is not available: %s", display.Error().c_str());
+        return false;
+    }
+    const orvia::EglDisplay::GLInfo info = display.GetGLInfo();
+    if (info.renderer.empty()) {
+        std::fprintf(stderr, "orvia: no OpenGL context could be made\n");
+        CLogger::Instance().Log(15, "Main", "No OpenGL context could be made");
+        return false;
+    }
+    std::printf("OpenGL renderer: %s (%s, %s)\n", info.renderer.c_str(), info.vendor.c_str(),
+                info.version.c_str());
+    std::fflush(stdout);
+    CLogger::Instance().Log(1, "Main", "OpenGL renderer %s, vendor %s, version %s", info.renderer.c_str(),
+                            info.vendor.c_str(), info.version.c_str());
+    return true;
+}
+
+bool DisplayPresent()
+{
+    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    orvia::SignalWaiter::Block();
+
+    const orvia::CommandLine commandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (commandLine.ShowHelp()) {
+        std::fputs(orvia::CommandLine::Usage(), stdout);
+        return 0;
+    }
+    if (commandLine.ShowVersion()) {
+        std::printf("%s %s\n", kProductName, ORVIA_VERSION_STRING);
+        return 0;
+    }
+
+    StartLogging();
+    // Crash reports: the settings under "Preference\\Crash Dump" decide whether
+    // a fault writes a report and ends the process.
+    static CCrashHandler crashHandler;
+    CCrashHandler::SerializeSettings(true);
+    CCrashHandler::InstallProcessHandlers(nullptr);
+    CCrashHandler::InstallThreadHandlers();
+    // "LockSTL" is read once, before the first shared container is built.
+    orvia::LockSettings::Load();
+    CLogger::Instance().Log(1, "Main", "Settings from %s", CRegistryStore::Instance().FilePath().c_str());
+
+    if (!commandLine.Headless()) {
+        std::printf("The editor windows are not built yet: running headless%s.\n",
+                    DisplayPresent() ? "" : " (no display)");
+    }
+    if (!StartOpenGL()) {
+        CLogger::Shutdown(true);
+        return 1;
+    }
+    std::printf("Message playout, output channels and remote control are not built yet: "
+                "Orvia reports its renderer and waits for SIGINT or SIGTERM.\n");
+    std::fflush(stdout);
+
+    const int signal = orvia::SignalWaiter::Wait();
+    CLogger::Instance().Log(1, "Main", "Shutting down on signal %d", signal);
+    std::printf("Shutting down.\n");
+    orvia::EglDisplay::Terminate();
+    CLogger::Shutdown(true);
     return 0;
 }

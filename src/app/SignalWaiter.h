@@ -1,0 +1,19 @@
+#pragma once
+
+// Waits for SIGINT or SIGTERM so that the headless program can shut down
+// cleanly. Block() must run on the main thread before any other thread starts,
+// so that every thread inherits the blocked mask and the signals are taken only
+// by Wait().
+
+namespace orvia {
+
+class SignalWaiter
+{
+public:
+    // Blocks SIGINT and SIGTERM for the calling thread and its future threads.
+    static void Block();
+    // Waits until one of them arrives; returns its number.
+    static int Wait();
+};
+
+} // namespace orvia
