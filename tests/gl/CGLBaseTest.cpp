@@ -2,7 +2,7 @@
 // the operations it builds on other slots, and the time-code conversions.
 
 #include "gl/CGL.h"
-#include "gl/RecordingGL.h"
+#include "support/gl/RecordingGL.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "gl/CGL.h"
 #include "gl/GLCmd.h"
 #include "gl/GLCmdList.h"
-#include "gl/RecordingGL.h"
+#include "support/gl/RecordingGL.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "gl/RecordingGL.h"
+#include "support/gl/RecordingGL.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // opening line and prompts, and the timing lines.
 
 #include "gl/CGL.h"
-#include "gl/RecordingGL.h"
+#include "support/gl/RecordingGL.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptCollector.h"
 #include "platform/prompt/PromptRequest.h"

@@ -1,4 +1,4 @@
-#include "gl/RecordingGL.h"
+#include "support/gl/RecordingGL.h"
 
 #include "gl/GLSelect.h"
 
