@@ -1,0 +1,3 @@
+#include "gl/PseudoTexture.h"
+
+PseudoTexture::~PseudoTexture() = default;
