@@ -6,6 +6,7 @@
 #include "app/SignalWaiter.h"
 #include "core/crash/CrashHandler.h"
 #include "core/lock/LockSettings.h"
+#include "gl/DualGL.h"
 #include "platform/gl/EglDisplay.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
@@ -112,6 +113,9 @@ int main(int argc, char** argv)
         std::printf("The editor windows are not built yet: running headless%s.\n",
                     DisplayPresent() ? "" : " (no display)");
     }
+    // The rendering objects that GL() hands out: host driver, pbuffer, DVI,
+    // renderer hardware and dual.
+    CDualGL::Register();
     if (!StartOpenGL()) {
         CLogger::Shutdown(true);
         return 1;
