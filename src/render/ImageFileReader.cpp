@@ -1,0 +1,355 @@
+#include "render/ImageFileReader.h"
+
+#include <Magick++.h>
+
+#include <QString>
+
+#include <atomic>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <list>
+#include <mutex>
+#include <system_error>
+
+namespace orvia {
+
+namespace {
+
+std::atomic<int32_t> g_maxSide{ImageFileReader::kDefaultMaxSide};
+std::atomic<int64_t> g_maxPixels{ImageFileReader::kDefaultMaxPixels};
+
+// Hard limits for ImageMagick itself: a second guard behind our own checks
+// for pictures inside a file that the header check does not see (layers).
+constexpr MagickCore::MagickSizeType kHardSide = 32768;
+constexpr MagickCore::MagickSizeType kHardListLength = 4096;
+
+thread_local std::string t_lastError;
+
+ImageReadResult Fail(ImageReadStatus status, const std::string& text)
+{
+    ImageFileReader::SetLastError(text);
+    return {status, text};
+}
+
+void Report(ImageReadResult* result, const ImageReadResult& value)
+{
+    if (result)
+        *result = value;
+    if (value.Ok())
+        ImageFileReader::SetLastError({});
+}
+
+ImageReadResult CheckFile(const std::string& path)
+{
+    std::error_code error;
+    if (path.empty() || !std::filesystem::exists(path, error))
+        return Fail(ImageReadStatus::NotFound, "File not found: " + path);
+    if (!std::filesystem::is_regular_file(path, error))
+        return Fail(ImageReadStatus::Unreadable, "Not a file: " + path);
+    return {};
+}
+
+ImageReadResult CheckSize(int64_t width, int64_t height, const std::string& what)
+{
+    if (width < 1 || height < 1)
+        return Fail(ImageReadStatus::Corrupt, what + ": the picture has no size");
+    if (!ImageFileReader::WithinLimits(width, height))
+        return Fail(ImageReadStatus::TooLarge, what + ": the picture is too large (" + std::to_string(width) + " x " +
+                                                   std::to_string(height) + ")");
+    return {};
+}
+
+// Reads through ImageMagick; ImageMagick warnings keep the picture when one
+// was read, errors refuse it.
+template <typename Action>
+ImageReadResult Guarded(const std::string& what, Action action, const std::function<bool()>& gotPicture)
+{
+    try {
+        action();
+    } catch (const Magick::Warning& warning) {
+        if (!gotPicture())
+            return Fail(ImageReadStatus::Corrupt, what + ": " + warning.what());
+    } catch (const Magick::Exception& error) {
+        return Fail(ImageReadStatus::Corrupt, what + ": " + error.what());
+    } catch (const std::exception& error) {
+        return Fail(ImageReadStatus::Corrupt, what + ": " + error.what());
+    }
+    return {};
+}
+
+std::string ProfileText(Magick::Image& image, const char* name)
+{
+    const Magick::Blob blob = image.profile(name);
+    if (blob.length() == 0)
+        return {};
+    return std::string(static_cast<const char*>(blob.data()), blob.length());
+}
+
+// The opacity ImageMagick reports for a Photoshop layer (0 to 255), 255 when
+// it reports none.
+int32_t LayerOpacity(Magick::Image& image)
+{
+    const std::string text = image.attribute("psd:layer.opacity");
+    if (text.empty())
+        return 255;
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    return static_cast<int32_t>(value < 0 ? 0 : value > 255 ? 255 : value);
+}
+
+// The pixels and facts of one decoded picture; null when it is too large or
+// memory runs out.
+std::shared_ptr<PooledImage> ToPooled(Magick::Image& image, const std::string& path, ImageReadResult* result)
+{
+    const int64_t width = static_cast<int64_t>(image.columns());
+    const int64_t height = static_cast<int64_t>(image.rows());
+    if (ImageReadResult size = CheckSize(width, height, path); !size.Ok()) {
+        *result = size;
+        return nullptr;
+    }
+    if (image.colorSpace() == Magick::CMYKColorspace)
+        image.colorSpace(Magick::sRGBColorspace);
+    PixelBlock* block = PixelBlock::Create(static_cast<int32_t>(width), static_cast<int32_t>(height), 4);
+    if (!block) {
+        *result = Fail(ImageReadStatus::TooLarge, path + ": out of memory for the pixels");
+        return nullptr;
+    }
+    auto pooled = std::make_shared<PooledImage>(block);
+    *result = Guarded(
+        path, [&] { image.write(0, 0, width, height, "RGBA", Magick::CharPixel, block->pBits); },
+        [] { return true; });
+    if (!result->Ok())
+        return nullptr;
+    pooled->width = static_cast<int32_t>(width);
+    pooled->height = static_cast<int32_t>(height);
+    pooled->bytesPerPixel = 4;
+    pooled->rgbOrder = true;
+    pooled->topDown = true;
+    pooled->hasAlpha = image.matte();
+    pooled->left = static_cast<int32_t>(image.page().xOff());
+    pooled->top = static_cast<int32_t>(image.page().yOff());
+    pooled->transparency = 255 - LayerOpacity(image);
+    pooled->layerName = QString::fromStdString(image.label());
+    pooled->xmp = ProfileText(image, "xmp");
+    pooled->sourcePath = path;
+    return pooled;
+}
+
+// Reads the header of the first picture and checks its size.
+ImageReadResult PingFirst(const std::string& path, int32_t* width, int32_t* height)
+{
+    Magick::Image header;
+    header.subImage(0);
+    header.subRange(1);
+    ImageReadResult result = Guarded(
+        path, [&] { header.ping(path); }, [&] { return header.columns() > 0 && header.rows() > 0; });
+    if (!result.Ok())
+        return result;
+    const int64_t columns = static_cast<int64_t>(header.columns());
+    const int64_t rows = static_cast<int64_t>(header.rows());
+    if (ImageReadResult size = CheckSize(columns, rows, path); !size.Ok())
+        return size;
+    if (width)
+        *width = static_cast<int32_t>(header.columns());
+    if (height)
+        *height = static_cast<int32_t>(header.rows());
+    return {};
+}
+
+// Every picture of the file.
+ImageReadResult ReadAll(const std::string& path, std::list<Magick::Image>* pictures)
+{
+    return Guarded(
+        path, [&] { Magick::readImages(pictures, path); }, [&] { return !pictures->empty(); });
+}
+
+// The layers among a file's pictures: a Photoshop file with layers keeps its
+// composite first.
+bool HasCompositeFirst(const std::list<Magick::Image>& pictures)
+{
+    return pictures.size() > 1 && pictures.front().magick() == "PSD";
+}
+
+} // namespace
+
+void ImageFileReader::Initialize()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Magick::InitializeMagick(nullptr);
+        Magick::ResourceLimits::width(kHardSide);
+        Magick::ResourceLimits::height(kHardSide);
+        Magick::ResourceLimits::listLength(kHardListLength);
+    });
+}
+
+void ImageFileReader::SetLimits(int32_t maxSide, int64_t maxPixels)
+{
+    g_maxSide.store(maxSide);
+    g_maxPixels.store(maxPixels);
+}
+
+int32_t ImageFileReader::MaxSide()
+{
+    return g_maxSide.load();
+}
+
+int64_t ImageFileReader::MaxPixels()
+{
+    return g_maxPixels.load();
+}
+
+bool ImageFileReader::WithinLimits(int64_t width, int64_t height)
+{
+    return width >= 1 && height >= 1 && width <= MaxSide() && height <= MaxSide() && width * height <= MaxPixels();
+}
+
+const std::string& ImageFileReader::LastError()
+{
+    return t_lastError;
+}
+
+void ImageFileReader::SetLastError(const std::string& text)
+{
+    t_lastError = text;
+}
+
+bool ImageFileReader::Ping(const std::string& path, int32_t* width, int32_t* height, ImageReadResult* result)
+{
+    Initialize();
+    ImageReadResult outcome = CheckFile(path);
+    if (outcome.Ok())
+        outcome = PingFirst(path, width, height);
+    Report(result, outcome);
+    return outcome.Ok();
+}
+
+std::shared_ptr<PooledImage> ImageFileReader::Read(const std::string& path, bool mergeLayers, ImageReadResult* result)
+{
+    Initialize();
+    ImageReadResult outcome = CheckFile(path);
+    if (outcome.Ok())
+        outcome = PingFirst(path, nullptr, nullptr);
+    std::shared_ptr<PooledImage> pooled;
+    if (outcome.Ok() && mergeLayers) {
+        std::list<Magick::Image> pictures;
+        outcome = ReadAll(path, &pictures);
+        if (outcome.Ok() && HasCompositeFirst(pictures)) {
+            Magick::Image canvas(Magick::Geometry(pictures.front().columns(), pictures.front().rows()),
+                                 Magick::Color("transparent"));
+            canvas.matte(true);
+            outcome = Guarded(
+                path,
+                [&] {
+                    for (auto layer = std::next(pictures.begin()); layer != pictures.end(); ++layer)
+                        canvas.composite(*layer, layer->page().xOff(), layer->page().yOff(), Magick::OverCompositeOp);
+                },
+                [] { return true; });
+            if (outcome.Ok())
+                pooled = ToPooled(canvas, path, &outcome);
+        } else if (outcome.Ok()) {
+            pooled = ToPooled(pictures.front(), path, &outcome);
+        }
+    } else if (outcome.Ok()) {
+        Magick::Image image;
+        image.subImage(0);
+        image.subRange(1);
+        outcome = Guarded(
+            path, [&] { image.read(path); }, [&] { return image.columns() > 0 && image.rows() > 0; });
+        if (outcome.Ok())
+            pooled = ToPooled(image, path, &outcome);
+    }
+    if (pooled) {
+        pooled->left = 0;
+        pooled->top = 0;
+        pooled->transparency = 0;
+        pooled->layerName.clear();
+    }
+    Report(result, outcome);
+    return outcome.Ok() ? pooled : nullptr;
+}
+
+bool ImageFileReader::ReadLayers(const std::string& path, std::vector<std::shared_ptr<PooledImage>>* layers,
+                                 ImageReadResult* result)
+{
+    Initialize();
+    layers->clear();
+    ImageReadResult outcome = CheckFile(path);
+    if (outcome.Ok())
+        outcome = PingFirst(path, nullptr, nullptr);
+    std::list<Magick::Image> pictures;
+    if (outcome.Ok())
+        outcome = ReadAll(path, &pictures);
+    if (outcome.Ok()) {
+        auto first = HasCompositeFirst(pictures) ? std::next(pictures.begin()) : pictures.begin();
+        for (auto picture = first; picture != pictures.end() && outcome.Ok(); ++picture) {
+            std::shared_ptr<PooledImage> layer = ToPooled(*picture, path, &outcome);
+            if (layer) {
+                layer->isLayer = true;
+                layers->push_back(std::move(layer));
+            }
+        }
+    }
+    if (!outcome.Ok())
+        layers->clear();
+    Report(result, outcome);
+    return outcome.Ok();
+}
+
+int ImageFileReader::LayerCount(const std::string& path, ImageReadResult* result)
+{
+    Initialize();
+    ImageReadResult outcome = CheckFile(path);
+    if (outcome.Ok())
+        outcome = PingFirst(path, nullptr, nullptr);
+    int count = 0;
+    if (outcome.Ok()) {
+        // Pinging reads every picture's header without its pixels.
+        MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+        MagickCore::ImageInfo* info = MagickCore::AcquireImageInfo();
+        MagickCore::CopyMagickString(info->filename, path.c_str(), MagickPathExtent);
+        MagickCore::Image* list = MagickCore::PingImages(info, exception);
+        if (list) {
+            const size_t length = MagickCore::GetImageListLength(list);
+            const bool composite = length > 1 && std::string(list->magick) == "PSD";
+            count = static_cast<int>(composite ? length - 1 : length);
+            MagickCore::DestroyImageList(list);
+        } else {
+            outcome = Fail(ImageReadStatus::Corrupt,
+                           path + ": " + (exception->reason ? exception->reason : "cannot read the layers"));
+        }
+        MagickCore::DestroyImageInfo(info);
+        MagickCore::DestroyExceptionInfo(exception);
+    }
+    Report(result, outcome);
+    return outcome.Ok() ? count : 0;
+}
+
+std::shared_ptr<PooledImage> ImageFileReader::Decode(const void* data, size_t size, ImageReadResult* result)
+{
+    Initialize();
+    ImageReadResult outcome;
+    std::shared_ptr<PooledImage> pooled;
+    if (!data || size == 0) {
+        outcome = Fail(ImageReadStatus::Corrupt, "no picture data");
+    } else {
+        const Magick::Blob blob(data, size);
+        Magick::Image header;
+        outcome = Guarded(
+            "picture data", [&] { header.ping(blob); }, [&] { return header.columns() > 0 && header.rows() > 0; });
+        if (outcome.Ok())
+            outcome = CheckSize(static_cast<int64_t>(header.columns()), static_cast<int64_t>(header.rows()),
+                                "picture data");
+        Magick::Image image;
+        if (outcome.Ok())
+            outcome = Guarded(
+                "picture data", [&] { image.read(blob); }, [&] { return image.columns() > 0 && image.rows() > 0; });
+        if (outcome.Ok())
+            pooled = ToPooled(image, std::string(), &outcome);
+    }
+    Report(result, outcome);
+    return outcome.Ok() ? pooled : nullptr;
+}
+
+} // namespace orvia

@@ -1,0 +1,3 @@
+#include "render/TexData.h"
+
+TexData::~TexData() = default;

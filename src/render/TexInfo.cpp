@@ -1,0 +1,3 @@
+#include "render/TexInfo.h"
+
+TexInfo::~TexInfo() = default;

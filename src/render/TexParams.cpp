@@ -1,0 +1,65 @@
+#include "render/TexParams.h"
+
+#include "render/TexturePropertySource.h"
+
+namespace {
+
+constexpr uint32_t kGLDecal = 0x2101;
+constexpr uint32_t kGLReplace = 0x1E01;
+constexpr uint32_t kGLModulate = 0x2100;
+constexpr uint32_t kGLRepeat = 0x2901;
+constexpr uint32_t kGLLinear = 0x2601;
+
+} // namespace
+
+void TexParams::LoadFromPrimitive(const orvia::ITexturePropertySource* primitive, int surfaceIndex, int textureIndex)
+{
+    surface = surfaceIndex;
+    texture = textureIndex;
+    if (!primitive)
+        return;
+    const int oneBased = surfaceIndex + 1;
+
+    int intValue = 0;
+    if (primitive->GetTextureIntProperty(kEnvModeProperty, oneBased, textureIndex, 0, &intValue))
+        envMode = EnvModeFromIndex(intValue);
+    if (primitive->GetTextureIntProperty(kWrapProperty, oneBased, textureIndex, static_cast<int>(kGLRepeat),
+                                         &intValue))
+        wrap = static_cast<uint32_t>(intValue);
+    if (primitive->GetTextureIntProperty(kTexGenProperty, oneBased, textureIndex, 0, &intValue))
+        texGen = intValue;
+
+    bool rgbOrder = false;
+    if (primitive->GetTextureBoolProperty(kRGBOrderProperty, oneBased, textureIndex, false, &rgbOrder))
+        bBGR = rgbOrder ? 0 : 1;
+
+    unsigned filter = kGLLinear;
+    if (primitive->GetTextureFilterProperty(kMinFilterProperty, oneBased, textureIndex, kGLLinear, &filter))
+        minFilter = filter;
+    if (primitive->GetTextureFilterProperty(kMagFilterProperty, oneBased, textureIndex, kGLLinear, &filter))
+        magFilter = filter;
+
+    double anisotropy = 1.0;
+    if (primitive->GetTextureDoubleProperty(kAnisotropyProperty, oneBased, textureIndex, 1.0, &anisotropy))
+        maxAnisotropy = static_cast<float>(anisotropy);
+}
+
+uint32_t TexParams::EnvModeFromIndex(int index)
+{
+    switch (index) {
+    case 0:
+        return kGLDecal;
+    case 2:
+        return 2;
+    case 4:
+        return kGLReplace;
+    default:
+        return kGLModulate;
+    }
+}
+
+bool TexParams::operator==(const TexParams& other) const
+{
+    return envMode == other.envMode && wrap == other.wrap && texGen == other.texGen && bBGR == other.bBGR &&
+           minFilter == other.minFilter && magFilter == other.magFilter && maxAnisotropy == other.maxAnisotropy;
+}

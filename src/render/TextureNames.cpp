@@ -1,0 +1,16 @@
+#include "render/TextureNames.h"
+
+#include <algorithm>
+
+bool IsClearTextureName(QStringView name)
+{
+    return name == u"[clear]";
+}
+
+int RoundToPowerOfTwo(int n, int maximum)
+{
+    int power = 32;
+    while (power < 2048 && n >= power + power / 2)
+        power *= 2;
+    return maximum >= 1 ? std::min(power, maximum) : power;
+}
