@@ -1,0 +1,53 @@
+// Paragraph layout speed: 1,000 characters of Latin text shaped and broken
+// into lines (target: under 1 ms), and the same text in three scripts.
+
+#include "text/fonts/GlyphFontCache.h"
+#include "text/richtext/RichTextPara.h"
+
+#include <QString>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+orvia::CharFormat2A Format()
+{
+    orvia::CharFormat2A format = orvia::DefaultCharFormat();
+    format.SetFaceName("DejaVu Sans");
+    return format;
+}
+
+QString Repeat(const QString& piece, int length)
+{
+    QString text;
+    while (text.size() < length)
+        text += piece;
+    return text.left(length);
+}
+
+void LayoutText(benchmark::State& state, const QString& text)
+{
+    CGlyphFontCache& cache = CGlyphFontCache::Instance();
+    CRichTextPara para(text, Format());
+    para.Layout(600.0, &cache);   // fonts opened before timing
+    for (auto _ : state) {
+        para.Layout(600.0, &cache);
+        benchmark::DoNotOptimize(para.GetGlyphCount());
+    }
+    state.SetItemsProcessed(state.iterations() * text.size());
+}
+
+void BM_LayoutLatin1000(benchmark::State& state)
+{
+    LayoutText(state, Repeat(QStringLiteral("The quick brown fox jumps over the lazy dog. "), 1000));
+}
+BENCHMARK(BM_LayoutLatin1000)->Unit(benchmark::kMicrosecond);
+
+void BM_LayoutMixed1000(benchmark::State& state)
+{
+    LayoutText(state, Repeat(QString::fromUtf16(u"News مرحبا بالعالم שלום עולם Ωμέγα 2024 "), 1000));
+}
+BENCHMARK(BM_LayoutMixed1000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
