@@ -1,0 +1,61 @@
+#pragma once
+
+// ISceneDocument: what a scene asks of the canvas document that edits or
+// shows it. The canvas document implements it; the scene keeps a plain
+// pointer and never owns it (the document owns its scenes and outlives them).
+//
+// The application's current canvas document is published through
+// SetCurrentSceneDocument; with none published (tests, headless tools before
+// a document opens) CurrentSceneDocument answers null and scene code takes
+// the document-free path.
+
+#include <atomic>
+#include <cstdint>
+
+class CNode;
+class CSceneGraph;
+
+namespace orvia {
+
+class ISceneDocument
+{
+public:
+    // Hints of UpdateAllViews that the scene sends.
+    static constexpr uint32_t kHintNodeChanged = 4;     // a node was added or detached
+    static constexpr uint32_t kHintTransformDeleted = 22; // a node lost a transformation
+
+    virtual ~ISceneDocument() = default;
+
+    // The scene shown on the document's current frame buffer, or null.
+    virtual CSceneGraph* GetCurrentScene() = 0;
+    // Set while a message is stored or read.
+    virtual bool IsSerializing() const = 0;
+    // The two window-kind flags a full clear resets and then sets again for
+    // the clock windows (first) and the timer windows (second) it meets.
+    virtual void SetWindowKindFlags(bool clockWindows, bool timerWindows) = 0;
+    // The document's change notification; runs on the user-interface thread
+    // (the document posts it there when called from elsewhere).
+    virtual void UpdateAllViews(uint32_t hint, CNode* node) = 0;
+};
+
+namespace detail {
+inline std::atomic<ISceneDocument*>& CurrentSceneDocumentSlot()
+{
+    static std::atomic<ISceneDocument*> slot{nullptr};
+    return slot;
+}
+} // namespace detail
+
+// The application's canvas document, or null. The application publishes it
+// when a document opens and withdraws it (null) before the document dies.
+inline ISceneDocument* CurrentSceneDocument()
+{
+    return detail::CurrentSceneDocumentSlot().load(std::memory_order_acquire);
+}
+
+inline void SetCurrentSceneDocument(ISceneDocument* document)
+{
+    detail::CurrentSceneDocumentSlot().store(document, std::memory_order_release);
+}
+
+} // namespace orvia

@@ -1,0 +1,86 @@
+#pragma once
+
+// ITransformEvents: a scene's named transforms ("Default", "Effect In",
+// "Update Out", ...), each an event that lists the nodes animating under
+// that name, in the order they joined. The document subsystem implements it
+// (the transform-event manager); every scene owns one, made by the factory
+// published with SetTransformEventsFactory. Without a factory a scene gets
+// the NullTransformEvents below: no events, transform set "Default", so
+// every walk falls back to the scene's own node maps.
+//
+// Calls come from the thread that edits the scene and from playout threads
+// walking it; the implementation guards its own lists.
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+class CNode;
+class CSceneGraph;
+
+namespace orvia {
+
+class ITransformEvents
+{
+public:
+    virtual ~ITransformEvents() = default;
+
+    // The name of the transform set that new nodes and lookups default to.
+    virtual QString GetTransformSetName() const = 0;
+    virtual bool HasEvent(const QString& name) const = 0;
+    // Finds (or creates) the event of the name and lists the node in it.
+    // False for an empty name.
+    virtual bool AddNode(const QString& name, CNode* node) = 0;
+    // Takes the node out of the event's lists; false when it was not listed.
+    virtual bool RemoveNode(const QString& name, CNode* node) = 0;
+    virtual void RemoveNodeFromAll(CNode* node) = 0;
+    virtual bool EventHoldsNode(const QString& name, const CNode* node) const = 0;
+    // The node after `after` in the event's node list (the render list with
+    // `renderList`); the first for null; null at the end, when `after` is not
+    // listed, or when there is no such event.
+    virtual CNode* GetNextNode(const QString& name, const CNode* after, bool renderList) const = 0;
+    // Back to a fresh manager (a full clear of the scene).
+    virtual void Reset() = 0;
+};
+
+// What a scene has without a transform-event manager.
+class NullTransformEvents final : public ITransformEvents
+{
+public:
+    QString GetTransformSetName() const override { return QStringLiteral("Default"); }
+    bool HasEvent(const QString&) const override { return false; }
+    bool AddNode(const QString&, CNode*) override { return false; }
+    bool RemoveNode(const QString&, CNode*) override { return false; }
+    void RemoveNodeFromAll(CNode*) override {}
+    bool EventHoldsNode(const QString&, const CNode*) const override { return false; }
+    CNode* GetNextNode(const QString&, const CNode*, bool) const override { return nullptr; }
+    void Reset() override {}
+};
+
+// Makes the manager of a new scene.
+using TransformEventsFactory = std::unique_ptr<ITransformEvents> (*)(CSceneGraph& scene);
+
+namespace detail {
+inline std::atomic<TransformEventsFactory>& TransformEventsFactorySlot()
+{
+    static std::atomic<TransformEventsFactory> slot{nullptr};
+    return slot;
+}
+} // namespace detail
+
+// Publishes the factory (null withdraws it); scenes made afterwards use it.
+inline void SetTransformEventsFactory(TransformEventsFactory factory)
+{
+    detail::TransformEventsFactorySlot().store(factory, std::memory_order_release);
+}
+
+// A manager for a new scene: the published factory's, else a NullTransformEvents.
+inline std::unique_ptr<ITransformEvents> MakeTransformEvents(CSceneGraph& scene)
+{
+    const TransformEventsFactory factory = detail::TransformEventsFactorySlot().load(std::memory_order_acquire);
+    std::unique_ptr<ITransformEvents> events = factory ? factory(scene) : nullptr;
+    return events ? std::move(events) : std::make_unique<NullTransformEvents>();
+}
+
+} // namespace orvia

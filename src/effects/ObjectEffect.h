@@ -1,0 +1,36 @@
+#pragma once
+
+// IObjectEffect: an object effect (glow, particles, edge rays, ...) attached
+// to a primitive, as the primitive base uses it. The effects subsystem's
+// effect classes implement it. A primitive owns its effects and deletes them
+// with itself.
+//
+// Each effect animates a block of attribute ids of its own, [first, end),
+// from 20000 up (scene/animation/AttributeIds.h).
+
+#include <QString>
+
+#include <cstdint>
+
+namespace orvia {
+
+class IObjectEffect
+{
+public:
+    virtual ~IObjectEffect() = default;
+
+    // The effect's kind number (kind 2 is driven by time).
+    virtual int32_t GetKind() const = 0;
+    // Something of the owning primitive changed.
+    virtual void Notify() = 0;
+    // Back to the state before its first frame.
+    virtual void Reset() = 0;
+    // One past the last attribute id of the effect's block.
+    virtual int32_t GetAttributeBlockEnd() const = 0;
+    virtual bool OwnsAttribute(int32_t id) const = 0;
+    // Name and default of an attribute of its block; false when it has none.
+    virtual bool GetAttributeName(int32_t id, QString& name) const = 0;
+    virtual bool GetAttributeDefault(int32_t id, double* value) const = 0;
+};
+
+} // namespace orvia

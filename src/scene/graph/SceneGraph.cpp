@@ -1,0 +1,1579 @@
+#include "scene/graph/SceneGraph.h"
+
+#include "automation/AutomationProxy.h"
+#include "core/lock/ScopedReadLock.h"
+#include "core/lock/ScopedWriteLock.h"
+#include "core/strings/StringConversions.h"
+#include "document/SceneDocument.h"
+#include "document/TransformEvents.h"
+#include "models3d/SceneLight.h"
+#include "output/SceneOutput.h"
+#include "platform/log/Logger.h"
+#include "scene/animation/Transformation.h"
+#include "scene/core/CaughtException.h"
+#include "scene/core/LivenessToken.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveFactory.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "transitions/TransitionRules.h"
+
+#include <algorithm>
+
+namespace {
+
+namespace ptype = orvia::ptype;
+
+const QString kDefaultName = QStringLiteral("Default");
+
+std::atomic<uint64_t> g_nextSceneSerial{1};
+std::atomic<int32_t> g_defaultRenderingMode{-1};
+
+// The outputs the calling thread has bound, by scene serial.
+struct OutputBinding
+{
+    uint64_t serial;
+    orvia::ISceneOutput* output;
+};
+thread_local std::vector<OutputBinding> t_outputBindings;
+
+int32_t TypeOf(const CNode& node)
+{
+    return node.GetPrimitive() ? node.GetPrimitive()->GetTypeId() : -1;
+}
+
+int32_t MaskOf(const CNode& node)
+{
+    return node.GetPrimitive() ? node.GetPrimitive()->GetRenderPassMask() : 0;
+}
+
+// The light index of a light primitive, -1 when it has none.
+int32_t LightIndexOf(CPrimitive* primitive)
+{
+    auto* light = dynamic_cast<orvia::ISceneLight*>(primitive);
+    return light ? light->GetLightIndex() : -1;
+}
+
+bool IsNamed(const QString* name)
+{
+    return name && !name->isEmpty() && *name != kDefaultName;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Construction and destruction
+
+CSceneGraph::CSceneGraph(bool createDefaultContent, orvia::ISceneDocument* document)
+    : m_document(document),
+      m_liveness(orvia::LivenessToken::Make()),
+      m_serial(g_nextSceneSerial.fetch_add(1))
+{
+    m_transformEvents = orvia::MakeTransformEvents(*this);
+    m_transitionRules = orvia::MakeTransitionRules(*this);
+    m_activeTransformName = GetTransformSetName();
+    if (createDefaultContent) {
+        CreateDefaultContent();
+    }
+}
+
+CSceneGraph::~CSceneGraph()
+{
+    orvia::SceneLock::Guard guard(m_sceneLock);
+    try {
+        m_nodeVector.Clear();
+        m_liveness->Detach();
+        m_labels.Clear();
+        Clear(kClearAll | kClearFlagged | kClearDestroying);
+        SetProxy(nullptr);
+    } catch (...) {
+        orvia::LogCaughtSceneException("Main", "CSceneGraph destructor caught exception");
+    }
+    std::erase_if(t_outputBindings, [this](const OutputBinding& b) { return b.serial == m_serial; });
+}
+
+// ---------------------------------------------------------------------------
+// Default content and defaults
+
+void CSceneGraph::SetDefaultRenderingMode(int32_t mode)
+{
+    g_defaultRenderingMode.store(mode);
+}
+
+int32_t CSceneGraph::GetDefaultRenderingMode()
+{
+    return g_defaultRenderingMode.load();
+}
+
+void CSceneGraph::CreateDefaultContent()
+{
+    const bool empty = NodeCount() == 0;
+    if (empty) {
+        m_nextNodeId.store(0);
+        m_meshCount.store(0);
+    }
+    // A reference is held around each addition, so that a node the scene
+    // refuses is freed here and one it takes keeps only the scene's reference.
+    const auto add = [this](CNode* node) {
+        if (!node) {
+            return false;
+        }
+        node->AddRef("CSceneGraph::CreateDefaultContent");
+        const bool added = AddLink(node, nullptr, -1, true) >= 0;
+        node->Release("CSceneGraph::CreateDefaultContent");
+        return added;
+    };
+    if (std::unique_ptr<CPrimitive> camera = orvia::PrimitiveFactory::Instance().Create(ptype::PerspectiveCamera)) {
+        auto* node = new CNode(camera.release(), this, true);
+        node->SetName(QStringLiteral("Camera"));
+        add(node);
+    }
+    add(GetOrCreateLight(0));
+    CNode* light1 = GetOrCreateLight(1);
+    if (add(light1) && light1->GetPrimitive()) {
+        light1->GetPrimitive()->SetVisible(false, 1);
+        light1->GetPrimitive()->AddDefaultKeys();
+    }
+    m_pristine.store(empty);
+    ApplyNewSceneDefaults();
+}
+
+void CSceneGraph::ApplyNewSceneDefaults()
+{
+    m_renderVersion = 1;
+    m_renderingMode = GetDefaultRenderingMode();
+    m_maskingMode.store(4);
+    m_twoPassBlendMode = 2;
+    m_orderFlags[0] = true; // group priority
+    m_orderFlags[2] = true; // positive push-back
+    m_orderFlags[3] = true; // coplanar fix
+    m_versionAndBuild = QStringLiteral("%1 %2").arg(QStringLiteral(ORVIA_VERSION_STRING), QStringLiteral("0"));
+}
+
+CNode* CSceneGraph::GetLightNode(uint32_t index) const
+{
+    return index > kMaxLightIndex ? nullptr : FindIn(m_lightSlots, static_cast<int32_t>(index));
+}
+
+CNode* CSceneGraph::GetOrCreateLight(uint32_t index)
+{
+    if (index > kMaxLightIndex) {
+        return nullptr;
+    }
+    if (CNode* existing = GetLightNode(index)) {
+        return existing;
+    }
+    if (index > 0 && GetLightCount() >= kMaxLightIndex) {
+        return nullptr;
+    }
+    const int32_t type = index == 0 ? ptype::GlobalLight : ptype::PositionalLight;
+    std::unique_ptr<CPrimitive> primitive =
+        orvia::PrimitiveFactory::Instance().Create(type, static_cast<int32_t>(index));
+    if (!primitive) {
+        return nullptr;
+    }
+    CPrimitive* light = primitive.release();
+    auto* node = new CNode(light, this, true);
+    light->AddDefaultKeys();
+    node->SetName(index == 0 ? QStringLiteral("Global Light") : QStringLiteral("Light %1").arg(index));
+    return node;
+}
+
+// ---------------------------------------------------------------------------
+// Registry helpers: one step under the registry's lock
+
+CNode* CSceneGraph::NextIn(const CNodeMap& map, const CNode* after) const
+{
+    ScopedReadLock guard(map);
+    return guard ? map.Next(after) : nullptr;
+}
+
+CNode* CSceneGraph::PrevIn(const CNodeMap& map, const CNode* before) const
+{
+    ScopedReadLock guard(map);
+    return guard ? map.Prev(before) : nullptr;
+}
+
+CNode* CSceneGraph::FindIn(const CNodeMap& map, int32_t id) const
+{
+    ScopedReadLock guard(map);
+    return guard ? map.Find(id) : nullptr;
+}
+
+bool CSceneGraph::HoldsIn(const CNodeMap& map, const CNode* node) const
+{
+    ScopedReadLock guard(map);
+    return guard && map.Holds(node);
+}
+
+bool CSceneGraph::InsertIn(CNodeMap& map, int32_t id, CNode* node)
+{
+    ScopedWriteLock guard(map);
+    return guard && map.Insert(id, node);
+}
+
+bool CSceneGraph::EraseNodeIn(CNodeMap& map, const CNode* node)
+{
+    ScopedWriteLock guard(map);
+    return guard && map.EraseNode(node);
+}
+
+void CSceneGraph::ClearMap(CNodeMap& map)
+{
+    ScopedWriteLock guard(map);
+    if (guard) {
+        map.Clear();
+    }
+}
+
+CNode* CSceneGraph::FindFirst(const std::function<bool(CNode&)>& visit, const CNode* after) const
+{
+    ScopedReadLock guard(m_nodes);
+    if (!guard) {
+        return nullptr;
+    }
+    if (after && !m_nodes.Holds(after)) {
+        return nullptr;
+    }
+    for (CNode* node = m_nodes.Next(after); node; node = m_nodes.Next(node)) {
+        if (visit(*node)) {
+            return node;
+        }
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Membership: AddLink
+
+int32_t CSceneGraph::AddLink(CNode* node, CNode* parent, int32_t id, bool registerTransforms)
+{
+    if (!node || !node->GetPrimitive() || parent == node) {
+        return -1;
+    }
+    if (node->GetScene() == this && GetNodeById(node->GetId()) == node) {
+        if (parent && node->GetParent() != parent) {
+            parent->AddChild(node);
+        }
+        return node->GetId();
+    }
+    bool found = false;
+    const int32_t newId = AllocateNodeId(node, id, &found);
+    if (newId < 0 || found) {
+        return newId;
+    }
+    node->SetScene(this);
+    node->SetParent(parent);
+    if (!InsertNewNode(node, newId)) {
+        return -1;
+    }
+    node->InvalidateStateCaches();
+    UpdateObjectTextureNode(node, false);
+    CPrimitive* primitive = node->GetPrimitive();
+    if (!RegisterByCategory(node, primitive)) {
+        // The light's slot is taken: the node goes again, and the scene's
+        // reference with it.
+        EraseNodeIn(m_nodes, node);
+        UpdateObjectTextureNode(node, true);
+        if (CNode* holder = node->GetParent()) {
+            holder->RemoveChild(node);
+        }
+        m_nodeVector.Remove(node);
+        const bool survives = node->GetRefCount() > 1;
+        if (survives) {
+            node->SetScene(nullptr);
+        }
+        node->Release("CSceneGraph::AddLink");
+        return -1;
+    }
+    InsertIn(m_renderSet, newId, node);
+    if (registerTransforms) {
+        RegisterTransforms(node);
+    }
+    m_pristine.store(false);
+    return newId;
+}
+
+bool CSceneGraph::InsertNewNode(CNode* node, int32_t id)
+{
+    bool inserted = false;
+    {
+        ScopedWriteLock guard(m_nodes);
+        inserted = guard && m_nodes.Insert(id, node);
+    }
+    if (!inserted) {
+        // Another thread took the id (or the map could not be locked).
+        node->SetParent(nullptr);
+        node->SetId(-1);
+        m_nodeVector.Remove(node);
+        node->SetScene(nullptr);
+        return false;
+    }
+    const int32_t oldId = node->GetId();
+    node->AddRef("CSceneGraph::AddLink");
+    if (oldId >= 0 && oldId != id) {
+        // A former orphan entry under the old id goes, with its reference.
+        bool wasOrphan = false;
+        {
+            ScopedWriteLock guard(m_orphans);
+            wasOrphan = guard && m_orphans.Find(oldId) == node && m_orphans.Erase(oldId);
+        }
+        if (wasOrphan) {
+            node->Release("CSceneGraph::AddLink");
+        }
+    }
+    node->SetId(id);
+    return true;
+}
+
+bool CSceneGraph::RegisterByCategory(CNode* node, CPrimitive* primitive)
+{
+    const int32_t type = primitive->GetTypeId();
+    switch (primitive->GetRenderPassMask()) {
+    case ptype::kMaskAnimatedElement:
+        if (!m_document || !m_document->IsSerializing()) {
+            AddOrphan(node);
+            primitive->Hook36();
+        }
+        break;
+    case ptype::kMaskVisual:
+        if (ptype::IsMeshOrCharacter(type)) {
+            m_meshCount.fetch_add(1);
+        }
+        break;
+    case ptype::kMaskCamera:
+        m_camera.store(primitive);
+        break;
+    case ptype::kMaskLight: {
+        auto* light = dynamic_cast<orvia::ISceneLight*>(primitive);
+        const int32_t index = light ? light->GetLightIndex() : -1;
+        if (index < 0 || index > kMaxLightIndex) {
+            break; // a light without a slot of its own
+        }
+        if (!AddLightSlot(index, node)) {
+            return false;
+        }
+        if (index == 0) {
+            m_globalLight.store(primitive);
+        } else {
+            int32_t count = m_lightCount.load();
+            while (count < kMaxLightIndex && !m_lightCount.compare_exchange_weak(count, count + 1)) {
+            }
+            light->SetDetached(false);
+        }
+        break;
+    }
+    case ptype::kMaskTextWindow:
+        m_cachedClockCount.store(-1);
+        break;
+    case ptype::kMaskTimelineControl:
+        if (type == ptype::Loop) {
+            m_loopNode.store(node);
+        } else if (type == ptype::Pause) {
+            m_pauseNode.store(node);
+        } else if (type == ptype::Events) {
+            m_eventsNode.store(node);
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void CSceneGraph::RegisterTransforms(CNode* node)
+{
+    orvia::ITransformEvents& events = *m_transformEvents;
+    QString name;
+    while (node->GetNextTransformation(name)) {
+        events.AddNode(name, node);
+    }
+    const QString setName = GetTransformSetName();
+    if (node->GetTransformationName() != setName && events.HasEvent(setName) && !events.EventHoldsNode(setName, node)) {
+        node->AddTransformation(setName, false, nullptr, -1);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Membership: RemoveNode
+
+CNode* CSceneGraph::RemoveNodeChecked(CNode* node, bool removeChildren, bool keepAsOrphan)
+{
+    if (ContainsNode(node)) {
+        return RemoveNode(node, removeChildren, keepAsOrphan);
+    }
+    return NextIn(m_nodes, nullptr);
+}
+
+CNode* CSceneGraph::RemoveNode(CNode* node, bool removeChildren, bool keepAsOrphan)
+{
+    // A node of another scene (or of none) must not touch this scene's
+    // counts and registries.
+    if (!ContainsNode(node)) {
+        return nullptr;
+    }
+    m_transformEvents->RemoveNodeFromAll(node);
+    RemoveFromNodeVector(node);
+    if (CPrimitive* primitive = node->GetPrimitive()) {
+        primitive->Hook39();
+        if (orvia::ISceneOutput* output = GetDefaultFrameBuffer()) {
+            output->ClearTrackedPrimitive();
+        }
+        UnregisterByCategory(node, primitive, keepAsOrphan);
+    }
+    if (removeChildren) {
+        RemoveChildrenOf(node);
+    }
+    EraseNodeIn(m_renderSet, node);
+    UpdateObjectTextureNode(node, true);
+    if (!ContainsNode(node)) {
+        return nullptr; // taken out meanwhile (by a child's removal, say)
+    }
+    if (node->GetPrimitive() && !node->GetPrimitive()->IsRemovable()) {
+        return DetachUnremovable(node);
+    }
+    return EraseAndRelease(node);
+}
+
+void CSceneGraph::UnregisterByCategory(CNode* node, CPrimitive* primitive, bool keepAsOrphan)
+{
+    const int32_t type = primitive->GetTypeId();
+    switch (primitive->GetRenderPassMask()) {
+    case ptype::kMaskAnimatedElement:
+        if (keepAsOrphan) {
+            AddOrphan(node);
+        }
+        primitive->Hook37(false, true);
+        break;
+    case ptype::kMaskVisual:
+        if (type == ptype::Group) {
+            // Orphans that hang below the group go with it.
+            std::vector<CNode*> below;
+            {
+                ScopedReadLock guard(m_orphans);
+                if (guard) {
+                    for (const auto& [id, orphan] : m_orphans.GetEntries()) {
+                        if (orphan && orphan->GetParent() == node) {
+                            below.push_back(orphan);
+                        }
+                    }
+                }
+            }
+            for (CNode* orphan : below) {
+                RemoveNodeChecked(orphan, false, false);
+            }
+        }
+        if (ptype::IsMeshOrCharacter(type)) {
+            int32_t count = m_meshCount.load();
+            while (count > 0 && !m_meshCount.compare_exchange_weak(count, count - 1)) {
+            }
+        }
+        primitive->Hook37(type == ptype::Flipbook || type == ptype::Media, true);
+        break;
+    case ptype::kMaskCamera:
+        if (primitive->IsRemovable()) {
+            CPrimitive* expected = primitive;
+            m_camera.compare_exchange_strong(expected, nullptr);
+        }
+        break;
+    case ptype::kMaskLight: {
+        auto* light = dynamic_cast<orvia::ISceneLight*>(primitive);
+        const int32_t index = light ? light->GetLightIndex() : -1;
+        if (index > 0) {
+            int32_t count = m_lightCount.load();
+            while (count > 0 && !m_lightCount.compare_exchange_weak(count, count - 1)) {
+            }
+            light->SetDetached(true);
+        }
+        if (primitive->IsRemovable()) {
+            primitive->Disable();
+            if (index >= 0 && FindIn(m_lightSlots, index) == node) {
+                RemoveLightSlot(index);
+            }
+        }
+        break;
+    }
+    case ptype::kMaskTimelineControl: {
+        CNode* expected = node;
+        m_loopNode.compare_exchange_strong(expected, nullptr);
+        expected = node;
+        m_pauseNode.compare_exchange_strong(expected, nullptr);
+        expected = node;
+        m_eventsNode.compare_exchange_strong(expected, nullptr);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CSceneGraph::RemoveChildrenOf(CNode* node)
+{
+    std::vector<CNode*> children;
+    for (CNode* child = node->GetNextChild(nullptr); child; child = node->GetNextChild(child)) {
+        children.push_back(child);
+    }
+    for (CNode* child : children) {
+        child->SetParent(nullptr);
+        const int32_t count = child->GetRefCount();
+        RemoveNodeChecked(child, true, false);
+        if (count > 2) {
+            // Held elsewhere as well: it stays the group's child, out of the scene.
+            child->SetParent(node);
+        }
+    }
+}
+
+CNode* CSceneGraph::DetachUnremovable(CNode* node)
+{
+    CNode* parent = node->GetParent();
+    node->SetParent(nullptr);
+    if (orvia::ISceneDocument* document = orvia::CurrentSceneDocument()) {
+        document->UpdateAllViews(orvia::ISceneDocument::kHintNodeChanged, node);
+    }
+    if (parent) {
+        parent->RemoveChild(node);
+    }
+    return node;
+}
+
+CNode* CSceneGraph::EraseAndRelease(CNode* node)
+{
+    if (CNode* parent = node->GetParent()) {
+        parent->RemoveChild(node);
+    }
+    m_nodeVector.Remove(node);
+    CNode* next = nullptr;
+    {
+        ScopedWriteLock guard(m_nodes);
+        if (!guard) {
+            return nullptr;
+        }
+        next = m_nodes.Next(node);
+        m_nodes.EraseNode(node);
+    }
+    ForgetNodeMembers(node);
+    if (node->GetRefCount() > 1) {
+        node->SetScene(nullptr); // it lives on without a scene
+    }
+    node->Release("CSceneGraph::RemoveNode");
+    return next;
+}
+
+void CSceneGraph::ForgetNodeMembers(const CNode* node)
+{
+    m_labels.RemoveNode(node);
+    m_startTriggers.RemoveNode(node);
+    m_updateTriggers.RemoveNode(node);
+    m_endTriggers.RemoveNode(node);
+    EraseNodeIn(m_timelineNodes, node);
+    EraseNodeIn(m_renderSet, node);
+    EraseNodeIn(m_objectTextureNodes, node);
+    EraseNodeIn(m_secondIds, node);
+    CNode* expected = const_cast<CNode*>(node);
+    m_eventAnnouncementNode.compare_exchange_strong(expected, nullptr);
+    expected = const_cast<CNode*>(node);
+    m_captureNode.compare_exchange_strong(expected, nullptr);
+    for (std::atomic<CNode*>* member : {&m_loopNode, &m_pauseNode, &m_eventsNode}) {
+        expected = const_cast<CNode*>(node);
+        member->compare_exchange_strong(expected, nullptr);
+    }
+    if (CPrimitive* primitive = node->GetPrimitive()) {
+        CPrimitive* expectedPrimitive = primitive;
+        m_camera.compare_exchange_strong(expectedPrimitive, nullptr);
+        expectedPrimitive = primitive;
+        m_globalLight.compare_exchange_strong(expectedPrimitive, nullptr);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Membership: clear
+
+void CSceneGraph::Clear(uint32_t flags)
+{
+    orvia::SceneLock::Guard guard(m_sceneLock);
+    if (!guard) {
+        CLogger::Instance().Log(15, "Main", "CSceneGraph::Clear could not take the scene lock");
+        return;
+    }
+    try {
+        ClearNodes(flags);
+    } catch (...) {
+        orvia::LogCaughtSceneException("Main", "CSceneGraph::Clear caught exception");
+    }
+}
+
+bool CSceneGraph::ShouldClear(const CPrimitive* primitive, uint32_t flags)
+{
+    const bool flagged = primitive && primitive->GetFlag116();
+    return flagged ? (flags & kClearFlagged) != 0 : (flags & kClearAll) != 0;
+}
+
+void CSceneGraph::ClearNodes(uint32_t flags)
+{
+    orvia::ISceneDocument* document = orvia::CurrentSceneDocument();
+    if (document) {
+        // The flags of the clock and timer windows met are set again as the
+        // text windows report their kinds; none do in the scene core.
+        document->SetWindowKindFlags(false, false);
+    }
+    orvia::ISceneOutput* output = GetFrameBuffer();
+    ClearTriggers();
+    if (flags & kClearAll) {
+        m_labels.Clear();
+        if (output) {
+            output->ForgetScene(*this);
+        }
+        CallHook39OnAll();
+        ClearMap(m_renderSet);
+        ClearMap(m_objectTextureNodes);
+    }
+    std::vector<CNode*> taken;
+    {
+        ScopedWriteLock guard(m_nodes);
+        if (!guard) {
+            return;
+        }
+        std::vector<int32_t> ids;
+        for (const auto& [id, node] : m_nodes.GetEntries()) {
+            if (node && ShouldClear(node->GetPrimitive(), flags)) {
+                ids.push_back(id);
+                taken.push_back(node);
+            }
+        }
+        for (int32_t id : ids) {
+            m_nodes.Erase(id);
+        }
+    }
+    for (CNode* node : taken) {
+        ClearOneNode(node);
+    }
+    if (flags & kClearAll) {
+        ResetRegistries();
+    }
+    m_captureNode.store(nullptr);
+    m_transitionRules->Reset();
+}
+
+void CSceneGraph::ClearOneNode(CNode* node)
+{
+    CPrimitive* primitive = node->GetPrimitive();
+    if (primitive && primitive->GetRenderPassMask() == ptype::kMaskLight) {
+        ReleaseLight(node, primitive);
+    }
+    if (primitive && ptype::IsMeshOrCharacter(primitive->GetTypeId())) {
+        int32_t count = m_meshCount.load();
+        while (count > 0 && !m_meshCount.compare_exchange_weak(count, count - 1)) {
+        }
+    }
+    ForgetNodeMembers(node);
+    m_nodeVector.Remove(node);
+    if (node->GetRefCount() > 1) {
+        node->SetScene(nullptr);
+    }
+    node->Release("CSceneGraph::Clear");
+}
+
+void CSceneGraph::ReleaseLight(CNode* node, CPrimitive* primitive)
+{
+    const int32_t index = LightIndexOf(primitive);
+    if (index >= 0 && FindIn(m_lightSlots, index) == node) {
+        RemoveLightSlot(index);
+        if (index > 0) {
+            int32_t count = m_lightCount.load();
+            while (count > 0 && !m_lightCount.compare_exchange_weak(count, count - 1)) {
+            }
+        }
+    }
+    primitive->Disable();
+}
+
+void CSceneGraph::ResetRegistries()
+{
+    ClearTimelineNodes();
+    m_nodeVector.Clear();
+    m_transformEvents->Reset();
+    ReleaseOrphans();
+    ClearMap(m_lightSlots);
+    ClearMap(m_secondIds);
+    m_lightCount.store(0);
+    m_camera.store(nullptr);
+    m_globalLight.store(nullptr);
+    m_loopNode.store(nullptr);
+    m_pauseNode.store(nullptr);
+    m_eventsNode.store(nullptr);
+    m_meshCount.store(0);
+    m_staticComputed.store(false);
+    m_cachedClockCount.store(0);
+    m_staticFlag.store(true);
+    ClearQueuedNames();
+}
+
+void CSceneGraph::ReleaseOrphans()
+{
+    std::vector<CNode*> orphans;
+    {
+        ScopedWriteLock guard(m_orphans);
+        if (!guard) {
+            return;
+        }
+        for (const auto& [id, orphan] : m_orphans.GetEntries()) {
+            if (orphan) {
+                orphans.push_back(orphan);
+            }
+        }
+        m_orphans.Clear();
+    }
+    for (CNode* orphan : orphans) {
+        if (orphan->GetRefCount() > 1) {
+            orphan->SetScene(nullptr);
+        }
+        orphan->Release("CSceneGraph::Clear");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Ids, orphans and the node vector
+
+int32_t CSceneGraph::AllocateNodeId(CNode* node, int32_t requested, bool* found)
+{
+    if (found) {
+        *found = false;
+    }
+    int32_t id = requested;
+    if (requested == -1) {
+        id = m_nextNodeId.fetch_add(1);
+    } else {
+        int32_t expected = requested;
+        m_nextNodeId.compare_exchange_strong(expected, requested + 1);
+    }
+    ScopedReadLock guard(m_nodes);
+    if (!guard) {
+        return -1;
+    }
+    while (m_nodes.HasId(id)) {
+        if (m_nodes.Find(id) == node) {
+            if (found) {
+                *found = true;
+            }
+            break;
+        }
+        ++id;
+        int32_t counter = m_nextNodeId.load();
+        if (id > counter) {
+            m_nextNodeId.compare_exchange_strong(counter, counter + 1);
+        }
+    }
+    return id;
+}
+
+void CSceneGraph::AddOrphan(CNode* node)
+{
+    if (!node) {
+        return;
+    }
+    CNode* displaced = nullptr;
+    {
+        ScopedWriteLock guard(m_orphans);
+        if (!guard || m_orphans.Holds(node)) {
+            return;
+        }
+        const int32_t id = node->GetId();
+        if (m_orphans.Insert(id, node)) {
+            node->AddRef("CSceneGraph::AddOrphan");
+            return;
+        }
+        if (!ContainsNode(node)) {
+            // The newcomer takes a fresh id.
+            int32_t tryId = AllocateNodeId(node, id, nullptr);
+            while (tryId >= 0 && !m_orphans.Insert(tryId, node)) {
+                tryId = AllocateNodeId(node, tryId + 1, nullptr);
+            }
+            if (tryId < 0) {
+                return;
+            }
+            node->AddRef("CSceneGraph::AddOrphan");
+            node->SetId(tryId);
+            return;
+        }
+        // The node belongs to the scene: it keeps its id, the old holder moves.
+        displaced = m_orphans.Find(id);
+        m_orphans.Erase(id);
+        m_orphans.Insert(id, node);
+        node->AddRef("CSceneGraph::AddOrphan");
+        if (displaced) {
+            AddOrphan(displaced);
+        }
+    }
+    if (displaced) {
+        // Its old entry's reference: the new entry holds its own.
+        displaced->Release("CSceneGraph::AddOrphan");
+    }
+}
+
+bool CSceneGraph::IsOrphan(const CNode* node) const
+{
+    return HoldsIn(m_orphans, node);
+}
+
+bool CSceneGraph::RemoveFromNodeVector(CNode* node)
+{
+    return m_nodeVector.Remove(node);
+}
+
+bool CSceneGraph::AddToNodeVector(CNode* node)
+{
+    return m_nodeVector.Append(node);
+}
+
+CNode* CSceneGraph::GetNextRootNode(const CNode* node) const
+{
+    return m_nodeVector.Next(node);
+}
+
+CNode* CSceneGraph::GetPrevRootNode(const CNode* node) const
+{
+    return m_nodeVector.Prev(node);
+}
+
+std::size_t CSceneGraph::GetRootNodeCount() const
+{
+    return m_nodeVector.Size();
+}
+
+// ---------------------------------------------------------------------------
+// Membership queries and look-ups
+
+bool CSceneGraph::ContainsNode(const CNode* node) const
+{
+    return node && HoldsIn(m_nodes, node);
+}
+
+CNode* CSceneGraph::GetNodeById(int32_t id) const
+{
+    return FindIn(m_nodes, id);
+}
+
+CNode* CSceneGraph::GetNodeBySecondId(int32_t id) const
+{
+    return FindIn(m_secondIds, id);
+}
+
+bool CSceneGraph::SetSecondId(int32_t id, CNode* node)
+{
+    if (!ContainsNode(node)) {
+        return false;
+    }
+    ScopedWriteLock guard(m_secondIds);
+    if (!guard) {
+        return false;
+    }
+    m_secondIds.EraseNode(node);
+    m_secondIds.Erase(id);
+    return m_secondIds.Insert(id, node);
+}
+
+CNode* CSceneGraph::GetLastNode(bool renderSet) const
+{
+    return PrevIn(renderSet ? m_renderSet : m_nodes, nullptr);
+}
+
+bool CSceneGraph::IsInRenderSet(const CNode* node) const
+{
+    return HoldsIn(m_renderSet, node);
+}
+
+int32_t CSceneGraph::NodeCount() const
+{
+    ScopedReadLock guard(m_nodes);
+    return guard ? static_cast<int32_t>(m_nodes.Size()) : 0;
+}
+
+CNode* CSceneGraph::GetNextNode(const CNode* node) const
+{
+    return NextIn(m_nodes, node);
+}
+
+CNode* CSceneGraph::GetPrevNode(const CNode* node) const
+{
+    return PrevIn(m_nodes, node);
+}
+
+// ---------------------------------------------------------------------------
+// Timeline nodes
+
+bool CSceneGraph::IsNodeInTimeline(const CNode* node) const
+{
+    if (!node) {
+        return false;
+    }
+    ScopedReadLock guard(m_timelineNodes);
+    return guard && m_timelineNodes.HasId(node->GetId());
+}
+
+CNode* CSceneGraph::GetNextTimelineNode(const CNode* node) const
+{
+    if (node && !ContainsNode(node)) {
+        return nullptr;
+    }
+    return NextIn(m_timelineNodes, node);
+}
+
+CNode* CSceneGraph::GetPreviousTimelineNode(const CNode* node) const
+{
+    if (node && !ContainsNode(node)) {
+        return nullptr;
+    }
+    return PrevIn(m_timelineNodes, node);
+}
+
+bool CSceneGraph::AddTimelineNode(CNode* node)
+{
+    return node && InsertIn(m_timelineNodes, node->GetId(), node);
+}
+
+bool CSceneGraph::RemoveTimelineNode(const CNode* node)
+{
+    return EraseNodeIn(m_timelineNodes, node);
+}
+
+bool CSceneGraph::RemoveTimelineNodeById(const CNode* node)
+{
+    if (!node) {
+        return false;
+    }
+    ScopedWriteLock guard(m_timelineNodes);
+    return guard && m_timelineNodes.Erase(node->GetId());
+}
+
+void CSceneGraph::ClearTimelineNodes()
+{
+    ClearMap(m_timelineNodes);
+}
+
+bool CSceneGraph::HasTimelineAncestor(const CNode* node) const
+{
+    if (!ContainsNode(node)) {
+        return false;
+    }
+    for (const CNode* parent = node->GetParent(); parent; parent = parent->GetParent()) {
+        if (HoldsIn(m_timelineNodes, parent)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t CSceneGraph::GetTimelineNodeCount() const
+{
+    ScopedReadLock guard(m_timelineNodes);
+    return guard ? static_cast<int32_t>(m_timelineNodes.Size()) : 0;
+}
+
+void CSceneGraph::ForEachTimelinePrimitive(const std::function<void(CPrimitive&)>& operation) const
+{
+    for (CNode* node = NextIn(m_timelineNodes, nullptr); node; node = NextIn(m_timelineNodes, node)) {
+        if (CPrimitive* primitive = node->GetPrimitive()) {
+            operation(*primitive);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Lights
+
+bool CSceneGraph::AddLightSlot(int32_t index, CNode* node)
+{
+    ScopedWriteLock guard(m_lightSlots);
+    return guard && m_lightSlots.Insert(index, node);
+}
+
+bool CSceneGraph::RemoveLightSlot(int32_t index)
+{
+    ScopedWriteLock guard(m_lightSlots);
+    return guard && m_lightSlots.Erase(index);
+}
+
+uint32_t CSceneGraph::GetGLLightId(int32_t lightNumber)
+{
+    std::lock_guard<std::mutex> guard(m_lightPassLock);
+    const auto it = m_lightPass.find(lightNumber - 1);
+    if (it != m_lightPass.end()) {
+        return it->second;
+    }
+    const uint32_t light = kFirstGLLight + static_cast<uint32_t>(m_lightPass.size());
+    m_lightPass.emplace(lightNumber - 1, light);
+    return light;
+}
+
+void CSceneGraph::ResetLightPass()
+{
+    std::lock_guard<std::mutex> guard(m_lightPassLock);
+    m_lightPass.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Searches
+
+CNode* CSceneGraph::FindNodeByPrimitiveId(int32_t typeId, const CNode* after, int32_t* ordinal) const
+{
+    if (ordinal) {
+        *ordinal = 0;
+    }
+    ScopedReadLock guard(m_nodes);
+    if (!guard || (after && !m_nodes.Holds(after))) {
+        return nullptr;
+    }
+    bool passed = after == nullptr;
+    int32_t position = 0;
+    for (CNode* node = m_nodes.First(); node; node = m_nodes.Next(node)) {
+        const bool match = TypeOf(*node) == typeId;
+        position += match ? 1 : 0;
+        if (passed && match) {
+            if (ordinal) {
+                *ordinal = position;
+            }
+            return node;
+        }
+        passed = passed || node == after;
+    }
+    return nullptr;
+}
+
+CPrimitive* CSceneGraph::FindLastTimelinePrimitiveOfType(int32_t typeId) const
+{
+    ScopedReadLock guard(m_timelineNodes);
+    if (!guard) {
+        return nullptr;
+    }
+    for (CNode* node = m_timelineNodes.Last(); node; node = m_timelineNodes.Prev(node)) {
+        if (TypeOf(*node) == typeId) {
+            return node->GetPrimitive();
+        }
+    }
+    return nullptr;
+}
+
+CNode* CSceneGraph::GetFirstTextWindowNode() const
+{
+    return FindFirst([](CNode& node) { return MaskOf(node) == ptype::kMaskTextWindow; });
+}
+
+CNode* CSceneGraph::GetSingleEventNode() const
+{
+    CNode* single = nullptr;
+    for (CNode* node = GetNextTimelineNode(nullptr); node; node = GetNextTimelineNode(node)) {
+        if (node->GetPrimitive() && node->GetPrimitive()->IsEventPrimitive()) {
+            if (single) {
+                return nullptr;
+            }
+            single = node;
+        }
+    }
+    return single;
+}
+
+void CSceneGraph::CollectNodes(CNodeList& list, int32_t criterion, bool selectMatching, const QString* text) const
+{
+    if (criterion < kAllNodes || criterion > kTemplates || criterion == 5) {
+        return;
+    }
+    const QString value = text ? *text : GetActiveTransformName();
+    uint32_t lightBits = 2;
+    if (criterion == kLightMask) {
+        bool ok = false;
+        const int32_t n = value.toInt(&ok);
+        lightBits = ok && n > 0 ? (1u << (n % 32)) : 2u;
+    }
+    const auto matches = [&](CNode& node) {
+        switch (criterion) {
+        case kInRenderSet:
+            return IsInRenderSet(&node);
+        case kTransformName:
+            return node.GetTransformationName() == value;
+        case kLightMask:
+            return (static_cast<uint32_t>(node.GetLightMask()) & lightBits) != 0;
+        case kTextWindowsAndTemplates:
+            return &node != GetEventAnnouncementNode()
+                && (MaskOf(node) == ptype::kMaskTextWindow || TypeOf(node) == ptype::Template3D);
+        case kTemplates:
+            return TypeOf(node) == ptype::Template3D;
+        default:
+            return true;
+        }
+    };
+    // Criteria 4 and 6 always take the matching nodes.
+    const bool takeMatching = selectMatching || criterion == kTextWindowsAndTemplates || criterion == kTemplates;
+    ScopedWriteLock listGuard(list);
+    ScopedReadLock guard(m_nodes);
+    if (!listGuard || !guard) {
+        return;
+    }
+    for (CNode* node = m_nodes.First(); node; node = m_nodes.Next(node)) {
+        if (criterion == kAllNodes || matches(*node) == takeMatching) {
+            list.Nodes().push_back(node);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Finders
+
+CNode* CSceneGraph::FindNodeW(const QString& name, const CNode* after) const
+{
+    return FindFirst(
+        [&](CNode& node) {
+            if (node.GetNodeName().compare(name, Qt::CaseInsensitive) == 0) {
+                return true;
+            }
+            const CPrimitive* primitive = node.GetPrimitive();
+            const QString objectName = primitive ? primitive->GetObjectName() : QString();
+            return !objectName.isEmpty() && objectName.compare(name, Qt::CaseInsensitive) == 0;
+        },
+        after);
+}
+
+CNode* CSceneGraph::FindNode(const std::string& name, const CNode* after) const
+{
+    return FindNodeW(AnsiToWide(name), after);
+}
+
+CNode* CSceneGraph::FindNodeByLabel(const std::string& label) const
+{
+    if (label.empty()) {
+        return nullptr;
+    }
+    return FindFirst([&](CNode& node) { return node.GetDescription(false) == label; });
+}
+
+CNode* CSceneGraph::FindNodeByTag(const std::string& tag, const CNode* after) const
+{
+    return FindFirst([&](CNode& node) { return node.GetTag() == tag; }, after);
+}
+
+const void* CSceneGraph::FindByGuid(const QString& guid) const
+{
+    QString braced = guid;
+    if (!braced.startsWith(QLatin1Char('{'))) {
+        braced.prepend(QLatin1Char('{'));
+    }
+    if (!braced.endsWith(QLatin1Char('}'))) {
+        braced.append(QLatin1Char('}'));
+    }
+    const void* found = nullptr;
+    FindFirst([&](CNode& node) {
+        found = node.GetPrimitive() ? node.GetPrimitive()->FindObjectByGuid(braced) : nullptr;
+        return found != nullptr;
+    });
+    return found;
+}
+
+void CSceneGraph::SplitQualifiedName(const QStringList& names, QString& prefix, QString& suffix)
+{
+    prefix.clear();
+    suffix.clear();
+    if (names.isEmpty()) {
+        return;
+    }
+    const QString& first = names.front();
+    const qsizetype colon = first.lastIndexOf(QLatin1Char(':'));
+    if (colon < 0) {
+        suffix = first;
+        return;
+    }
+    prefix = first.left(colon);
+    suffix = first.mid(colon + 1);
+}
+
+// ---------------------------------------------------------------------------
+// Walks
+
+CNode* CSceneGraph::GetNextNodeInTransform(const CNode* after, const QString* name) const
+{
+    ScopedReadLock guard(m_nodes);
+    if (!guard || m_nodes.Empty()) {
+        return nullptr;
+    }
+    if (IsNamed(name) && m_transformEvents->HasEvent(*name)) {
+        return m_transformEvents->GetNextNode(*name, after, false);
+    }
+    return m_nodes.Next(after);
+}
+
+CNode* CSceneGraph::GetNextNodeInSet(const CNode* after, const QString* name) const
+{
+    ScopedReadLock guard(m_renderSet);
+    if (!guard || m_renderSet.Empty()) {
+        return nullptr;
+    }
+    if (IsNamed(name)) {
+        return m_transformEvents->HasEvent(*name) ? m_transformEvents->GetNextNode(*name, after, true) : nullptr;
+    }
+    return m_renderSet.Next(after);
+}
+
+CNode* CSceneGraph::GetPrevNodeInSet(const CNode* before) const
+{
+    return PrevIn(m_renderSet, before);
+}
+
+int32_t CSceneGraph::CountNodesWithNamePrefix(const QString& prefix) const
+{
+    int32_t count = 0;
+    FindFirst([&](CNode& node) {
+        count += node.GetNodeName().startsWith(prefix, Qt::CaseSensitive) ? 1 : 0;
+        return false;
+    });
+    return count;
+}
+
+bool CSceneGraph::HasNodeOfType(int32_t typeId) const
+{
+    return FindFirst([&](CNode& node) { return TypeOf(node) == typeId; }) != nullptr;
+}
+
+bool CSceneGraph::HasClockTimerNodes() const
+{
+    return HasNodeOfType(ptype::ClockTimer);
+}
+
+CNode* CSceneGraph::GetNextEventPrimitiveNode(const CNode* after, const QString& transformName) const
+{
+    const QString* name = transformName.isEmpty() ? nullptr : &transformName;
+    for (CNode* node = GetNextNodeInTransform(after, name); node; node = GetNextNodeInTransform(node, name)) {
+        if (node->GetPrimitive() && node->GetPrimitive()->IsEventPrimitive()) {
+            return node;
+        }
+    }
+    return nullptr;
+}
+
+int32_t CSceneGraph::CountEventPrimitiveNodes(const QString& transformName) const
+{
+    int32_t count = 0;
+    for (CNode* node = GetNextEventPrimitiveNode(nullptr, transformName); node;
+         node = GetNextEventPrimitiveNode(node, transformName)) {
+        ++count;
+    }
+    return count;
+}
+
+CPrimitive* CSceneGraph::GetNextTextWindow(const CPrimitive* after, bool inActiveTransform) const
+{
+    const QString active = GetActiveTransformName();
+    const QString* name = inActiveTransform ? &active : nullptr;
+    const CNode* start = after ? after->GetOwnerNode() : nullptr;
+    if (after && !start) {
+        return nullptr;
+    }
+    for (CNode* node = GetNextNodeInTransform(start, name); node; node = GetNextNodeInTransform(node, name)) {
+        if (MaskOf(*node) == ptype::kMaskTextWindow) {
+            return node->GetPrimitive();
+        }
+    }
+    return nullptr;
+}
+
+CPrimitive* CSceneGraph::GetNext3DTemplate(const CPrimitive* after, bool inActiveTransform) const
+{
+    const QString active = GetActiveTransformName();
+    const QString* name = inActiveTransform ? &active : nullptr;
+    const CNode* start = after ? after->GetOwnerNode() : nullptr;
+    if (after && !start) {
+        return nullptr;
+    }
+    for (CNode* node = GetNextNodeInTransform(start, name); node; node = GetNextNodeInTransform(node, name)) {
+        if (TypeOf(*node) == ptype::Template3D) {
+            return node->GetPrimitive();
+        }
+    }
+    return nullptr;
+}
+
+CPrimitive* CSceneGraph::GetFlipbook(int32_t index) const
+{
+    int32_t seen = 0;
+    CNode* node = FindFirst([&](CNode& candidate) {
+        return TypeOf(candidate) == ptype::Flipbook && seen++ == index;
+    });
+    return node ? node->GetPrimitive() : nullptr;
+}
+
+int32_t CSceneGraph::CountShownFlipbooks() const
+{
+    int32_t count = 0;
+    FindFirst([&](CNode& node) {
+        count += TypeOf(node) == ptype::Flipbook && node.GetPrimitive()->IsVisible() ? 1 : 0;
+        return false;
+    });
+    return count;
+}
+
+CPrimitive* CSceneGraph::FindAutoSpacingAncestor(const CNode* node) const
+{
+    const CNode* current = node ? node : GetEventAnnouncementNode();
+    for (int depth = 0; current && depth < 1024; ++depth) {
+        if (TypeOf(*current) == ptype::AutoSpacingGroup) {
+            return current->GetPrimitive();
+        }
+        current = current->GetParent();
+    }
+    return nullptr;
+}
+
+bool CSceneGraph::IsStatic(bool recompute)
+{
+    if (!recompute && m_staticComputed.load()) {
+        return m_staticFlag.load();
+    }
+    m_staticFlag.store(true);
+    for (CNode* node = NextIn(m_nodes, nullptr); node; node = NextIn(m_nodes, node)) {
+        if (!node->UpdateStaticFlag()) {
+            m_staticFlag.store(false);
+            m_staticComputed.store(true);
+            return false;
+        }
+    }
+    m_staticComputed.store(true);
+    return true;
+}
+
+int32_t CSceneGraph::GetMaxEndFrame() const
+{
+    int32_t maximum = -1;
+    FindFirst([&](CNode& node) {
+        if (node.GetActiveTransformation()) {
+            maximum = std::max(maximum, node.GetEndFrame());
+        }
+        return false;
+    });
+    return maximum;
+}
+
+int32_t CSceneGraph::GetCachedAnimationLength(bool recompute)
+{
+    if (!recompute && m_cachedAnimationLength.load() >= 0) {
+        return m_cachedAnimationLength.load();
+    }
+    m_cachedAnimationLength.store(GetMaxEndFrame());
+    if (recompute && (!m_staticComputed.load() || m_staticFlag.load())) {
+        IsStatic(true);
+    }
+    return m_cachedAnimationLength.load();
+}
+
+void CSceneGraph::InvalidateAllStateCaches()
+{
+    for (CNode* node = NextIn(m_nodes, nullptr); node; node = NextIn(m_nodes, node)) {
+        node->RefreshStateCache(nullptr);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Scene-wide passes
+
+void CSceneGraph::CallHook39OnAll()
+{
+    ScopedReadLock guard(m_nodes);
+    if (!guard) {
+        return;
+    }
+    for (CNode* node = m_nodes.First(); node; node = m_nodes.Next(node)) {
+        try {
+            if (CPrimitive* primitive = node->GetPrimitive()) {
+                primitive->Hook39();
+            }
+        } catch (...) {
+            orvia::LogCaughtSceneException("Main", "CSceneGraph::CallHook39OnAll caught exception");
+        }
+    }
+}
+
+void CSceneGraph::ForEachNodeSetFlag()
+{
+    FindFirst([](CNode& node) {
+        if (CPrimitive* primitive = node.GetPrimitive()) {
+            primitive->InvalidateObjectTextures(3);
+        }
+        return false;
+    });
+}
+
+void CSceneGraph::SetChildrenInRenderSet(CNode* parent, bool include)
+{
+    if (!parent) {
+        return;
+    }
+    for (CNode* child = parent->GetNextChild(nullptr); child; child = parent->GetNextChild(child)) {
+        {
+            ScopedWriteLock guard(m_renderSet);
+            if (guard && m_renderSet.Holds(child) != include) {
+                if (include) {
+                    m_renderSet.Insert(child->GetId(), child);
+                } else {
+                    m_renderSet.EraseNode(child);
+                }
+            }
+        }
+        QString name;
+        while (child->GetNextTransformation(name)) {
+            if (!m_transformEvents->HasEvent(name)) {
+                continue;
+            }
+            if (include) {
+                m_transformEvents->AddNode(name, child);
+            } else {
+                m_transformEvents->RemoveNode(name, child);
+            }
+        }
+    }
+}
+
+bool CSceneGraph::HoldLastFramesAtEnd()
+{
+    const int32_t last = GetMaxEndFrame();
+    FindFirst([&](CNode& node) {
+        if (node.GetActiveTransformation() && node.GetEndFrame() == last) {
+            node.SetHoldLastFrame(true);
+        }
+        return false;
+    });
+    return true;
+}
+
+void CSceneGraph::QueueNodeName(const CNode* node)
+{
+    if (ContainsNode(node)) {
+        QueueName(AnsiToWide(node->GetDescription(true)));
+    }
+}
+
+void CSceneGraph::UpdateObjectTextureNode(CNode* node, bool remove)
+{
+    if (!node || !node->GetPrimitive() || TypeOf(*node) == ptype::Template3D || node->GetId() == -1) {
+        return;
+    }
+    const int32_t count = node->GetPrimitive()->GetObjectTextureCount();
+    ScopedWriteLock guard(m_objectTextureNodes);
+    if (!guard) {
+        return;
+    }
+    if (m_objectTextureNodes.HasId(node->GetId())) {
+        if (remove || count == 0) {
+            m_objectTextureNodes.Erase(node->GetId());
+        }
+    } else if (!remove && count > 0) {
+        m_objectTextureNodes.Insert(node->GetId(), node);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Queued names, labels, triggers
+
+void CSceneGraph::QueueName(const QString& name)
+{
+    std::lock_guard<std::mutex> guard(m_queuedNamesLock);
+    if (!m_queuedNames.contains(name, Qt::CaseSensitive)) {
+        m_queuedNames.append(name);
+    }
+}
+
+bool CSceneGraph::IsNameQueued(const QString& name) const
+{
+    std::lock_guard<std::mutex> guard(m_queuedNamesLock);
+    return m_queuedNames.contains(name, Qt::CaseSensitive);
+}
+
+void CSceneGraph::ClearQueuedNames()
+{
+    std::lock_guard<std::mutex> guard(m_queuedNamesLock);
+    m_queuedNames.clear();
+}
+
+bool CSceneGraph::AddToLabelMap(CNode* node)
+{
+    return ContainsNode(node) && m_labels.Add(node->GetLabel(), node);
+}
+
+void CSceneGraph::ClearTriggers()
+{
+    m_startTriggers.Clear();
+    m_updateTriggers.Clear();
+    m_endTriggers.Clear();
+}
+
+// ---------------------------------------------------------------------------
+// Transforms, output and plain state
+
+QString CSceneGraph::GetTransformSetName() const
+{
+    return m_transformEvents ? m_transformEvents->GetTransformSetName() : kDefaultName;
+}
+
+QString CSceneGraph::GetActiveTransformName() const
+{
+    std::lock_guard<std::mutex> guard(m_activeNameLock);
+    return m_activeTransformName;
+}
+
+void CSceneGraph::SetActiveTransformName(const QString& name)
+{
+    std::lock_guard<std::mutex> guard(m_activeNameLock);
+    m_activeTransformName = name;
+}
+
+orvia::ISceneOutput* CSceneGraph::GetFrameBuffer() const
+{
+    for (const OutputBinding& binding : t_outputBindings) {
+        if (binding.serial == m_serial) {
+            return binding.output;
+        }
+    }
+    return GetDefaultFrameBuffer();
+}
+
+void CSceneGraph::BindFrameBuffer(orvia::ISceneOutput* output)
+{
+    std::erase_if(t_outputBindings, [this](const OutputBinding& b) { return b.serial == m_serial; });
+    if (output) {
+        t_outputBindings.push_back({m_serial, output});
+    }
+}
+
+bool CSceneGraph::IsAnimating() const
+{
+    const orvia::ISceneOutput* output = GetFrameBuffer();
+    return output && output->IsAnimating(*this);
+}
+
+CNode* CSceneGraph::GetReferenceNode() const
+{
+    const CPrimitive* camera = GetCamera();
+    return camera ? camera->GetOwnerNode() : nullptr;
+}
+
+bool CSceneGraph::GetOrderFlag(int32_t index) const
+{
+    return index >= 0 && index < 5 && m_orderFlags[index];
+}
+
+QString CSceneGraph::GetStatusText() const
+{
+    std::lock_guard<std::mutex> guard(m_statusLock);
+    return m_statusText;
+}
+
+void CSceneGraph::SetStatusText(const QString& text)
+{
+    std::lock_guard<std::mutex> guard(m_statusLock);
+    m_statusText = text;
+}
+
+void CSceneGraph::SetProxy(orvia::IAutomationProxy* proxy)
+{
+    orvia::IAutomationProxy* previous = m_proxy;
+    m_proxy = proxy;
+    if (previous && previous != proxy) {
+        previous->Release();
+    }
+}

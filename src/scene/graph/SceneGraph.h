@@ -1,0 +1,452 @@
+#pragma once
+
+// CSceneGraph: one scene, the nodes of one message with the registries that
+// find them by id, by role, by label and by frame; the scene-wide settings;
+// the scene's named transforms and transition rules; and the lock under
+// which playout threads render it while the user interface edits it.
+//
+// Registries (each a CNodeMap with its own reader/writer lock):
+//   node map          every node of the scene by id; holds one reference each
+//   render set        the nodes the render order considers (no reference)
+//   second-id map     nodes by the id they had in a loaded stream (no reference)
+//   object textures   nodes whose primitive has a dynamic object texture
+//   light slots       OpenGL light index 0..7 -> light node (0 the global light)
+//   orphan map        nodes kept without a place in the tree; one reference each
+//   timeline nodes    the top-level timeline nodes (no reference)
+// Beside them: the node vector (top-level nodes in arrival order), the label
+// map, three trigger maps, the light-pass map.
+//
+// A node enters through AddLink (or AddOrphan), which gives it an id and
+// takes the scene's reference, and leaves through RemoveNode or ClearNodes,
+// which release it. Cameras and the global light are not removable:
+// RemoveNode only detaches them; only a clear takes them out.
+//
+// Locks and their order (a thread takes them in this order, never back):
+//   1. the deferred-transform lock (m_deferredLock)
+//   2. the scene lock (m_sceneLock, SceneLock.h): render, enable, clear,
+//      transform activation, mask inversion, destruction
+//   3. one registry's reader/writer lock (a CNodeMap), taken per step of a
+//      walk; changes take the write side directly. Where two registries
+//      nest, the orphan map comes before the node map, and the node map
+//      before the render set, the light slots and the timeline nodes
+//   4. a trigger map's lock, the label map's, the node vector's, the
+//      light-pass lock, the queued-name lock (leaves)
+//   5. node locks (a node's child map, then its transformation set) and
+//      primitive locks (CNode, CPrimitive)
+// The status lock guards only the status text. Registry guards honour the
+// "LockSTL" switch and report a failure, which every operation checks: it
+// then answers its failure result without touching the registry.
+//
+// Threads: the user-interface thread edits; playout threads render and read.
+// Output binding: a playout thread binds its output to the scene for the
+// duration of its pass (BindFrameBuffer); output queries answer for the
+// calling thread's output, else the default output.
+//
+// Virtual operations keep the slot numbers of the scene's interface (the
+// number before a declaration); the slots of the output, stepping and
+// loading services join them as those are built.
+//
+// Failures: operations report by their result (false, null, -1); the
+// whole-scene operations (clear, destruction) catch every exception, log
+// "<operation> caught exception" at level 15 on "Main" with the exception's
+// text, and release their locks.
+
+#include "scene/graph/LabelMap.h"
+#include "scene/graph/NodeVector.h"
+#include "scene/graph/SceneLock.h"
+#include "scene/graph/TriggerMap.h"
+#include "scene/node/NodeList.h"
+#include "scene/node/NodeMap.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class CNode;
+class CPrimitive;
+
+namespace orvia {
+class IAutomationProxy;
+class IPropertyManager;
+class ISceneDocument;
+class ISceneOutput;
+class ITransformEvents;
+class ITransitionRules;
+class LivenessToken;
+} // namespace orvia
+
+class CSceneGraph
+{
+public:
+    // Flags of ClearNodes.
+    enum ClearFlag : uint32_t {
+        kClearAll = 0x4,           // every node, and the registries reset
+        kClearFlagged = 0x8,       // the nodes whose primitive answers GetFlag116 true
+        kClearDestroying = 0x10,   // passed by the destructor
+    };
+    // Criteria of CollectNodes.
+    enum Criterion : int32_t {
+        kAllNodes = 0,
+        kInRenderSet = 1,
+        kTransformName = 2,
+        kLightMask = 3,
+        kTextWindowsAndTemplates = 4,
+        kTemplates = 6,
+    };
+    static constexpr int32_t kFormatVersion = 17;
+    static constexpr int32_t kMaxLightIndex = 7;
+    // GL_LIGHT0.
+    static constexpr uint32_t kFirstGLLight = 0x4000;
+
+    // With `createDefaultContent` the scene starts with its camera and lights.
+    explicit CSceneGraph(bool createDefaultContent, orvia::ISceneDocument* document = nullptr);
+    CSceneGraph(const CSceneGraph&) = delete;
+    CSceneGraph& operator=(const CSceneGraph&) = delete;
+    // Removes every node (Clear with 4, 8 and 16) under the scene lock.
+    virtual ~CSceneGraph();
+
+    // ---- default content and defaults ----
+    // Adds the camera "Camera", the "Global Light" and "Light 1" (hidden,
+    // with default keys), as far as the primitive factory can make them,
+    // then applies the new-scene defaults.
+    void CreateDefaultContent();
+    // Render version 1, the process-wide rendering mode, masking mode 4,
+    // two-pass blend mode 2, group priority, positive push-back and coplanar
+    // fix on, the version-and-build text.
+    void ApplyNewSceneDefaults();
+    // The light node of an index (made when missing, not added): "Global
+    // Light" for 0, "Light %d" for 1..7; null for 8 and up, when seven lights
+    // are present already, or when the factory cannot make the light.
+    CNode* GetOrCreateLight(uint32_t index);
+    CNode* GetLightNode(uint32_t index) const;
+    // The rendering mode new scenes take (-1 "Default" at start).
+    static void SetDefaultRenderingMode(int32_t mode);
+    static int32_t GetDefaultRenderingMode();
+
+    // ---- membership ----
+    // The node's id in this scene, or -1 when it could not be added (no
+    // primitive, an id clash at insertion, a light slot already taken). A node
+    // already here keeps its id (and joins `parent` when given). A light
+    // refused for its slot is released again (deleted when no one else holds it).
+    int32_t AddLink(CNode* node, CNode* parent, int32_t id, bool registerTransforms);
+    // Takes the node out and releases the scene's reference; the node that
+    // followed it in the node map, or null. A node whose primitive is not
+    // removable (a camera, the global light) is only detached from its
+    // parent and returned itself.
+    CNode* RemoveNode(CNode* node, bool removeChildren, bool keepAsOrphan);
+    // RemoveNode when the scene holds the node; otherwise the first node, or null.
+    /* 11 */ virtual CNode* RemoveNodeChecked(CNode* node, bool removeChildren, bool keepAsOrphan);
+    // Empties the scene as the flags say (kClearAll, kClearFlagged).
+    void ClearNodes(uint32_t flags);
+    // ClearNodes under the scene lock; exceptions are caught and logged.
+    void Clear(uint32_t flags);
+
+    // ---- ids, orphans and the node vector ----
+    // A free id: the requested one or the next one counted (-1), moved up
+    // past ids held by other nodes. `found` is set when the node itself holds
+    // the id.
+    int32_t AllocateNodeId(CNode* node, int32_t requested, bool* found);
+    void AddOrphan(CNode* node);
+    bool IsOrphan(const CNode* node) const;
+    bool RemoveFromNodeVector(CNode* node);
+    bool AddToNodeVector(CNode* node);
+    // The top-level node after / before `node` in arrival order (first /
+    // last for null).
+    CNode* GetNextRootNode(const CNode* node) const;
+    CNode* GetPrevRootNode(const CNode* node) const;
+    std::size_t GetRootNodeCount() const;
+
+    // ---- membership queries and look-ups ----
+    // Whether the node map holds this node (the pointer, not its id).
+    bool ContainsNode(const CNode* node) const;
+    /*  9 */ virtual CNode* GetNodeById(int32_t id) const;
+    CNode* GetNodeBySecondId(int32_t id) const;
+    bool SetSecondId(int32_t id, CNode* node);
+    CNode* GetLastNode(bool renderSet) const;
+    bool IsInRenderSet(const CNode* node) const;
+    int32_t NodeCount() const;
+    // The next / previous node of the node map in id order (first / last for null).
+    CNode* GetNextNode(const CNode* node) const;
+    CNode* GetPrevNode(const CNode* node) const;
+
+    // ---- timeline nodes ----
+    bool IsNodeInTimeline(const CNode* node) const;
+    CNode* GetNextTimelineNode(const CNode* node) const;
+    CNode* GetPreviousTimelineNode(const CNode* node) const;
+    bool AddTimelineNode(CNode* node);
+    bool RemoveTimelineNode(const CNode* node);
+    bool RemoveTimelineNodeById(const CNode* node);
+    void ClearTimelineNodes();
+    bool HasTimelineAncestor(const CNode* node) const;
+    int32_t GetTimelineNodeCount() const;
+    // Calls the operation on the primitive of every timeline node, in id order.
+    void ForEachTimelinePrimitive(const std::function<void(CPrimitive&)>& operation) const;
+
+    // ---- lights ----
+    // False when the index is taken (never overwritten).
+    bool AddLightSlot(int32_t index, CNode* node);
+    bool RemoveLightSlot(int32_t index);
+    // The OpenGL light (GL_LIGHT0 + n) a light number uses in this light
+    // pass: lights get GL_LIGHT0, GL_LIGHT1, ... in the order they ask.
+    uint32_t GetGLLightId(int32_t lightNumber);
+    // Starts a light pass (the light-pass map empties).
+    void ResetLightPass();
+    int32_t GetLightCount() const { return m_lightCount.load(); }
+
+    // ---- searches ----
+    // The first node after `after` whose primitive has the type id; with
+    // `ordinal`, the match's 1-based place among the nodes of that type.
+    CNode* FindNodeByPrimitiveId(int32_t typeId, const CNode* after, int32_t* ordinal) const;
+    CPrimitive* FindLastTimelinePrimitiveOfType(int32_t typeId) const;
+    CNode* GetFirstTextWindowNode() const;
+    // The one event node among the timeline nodes; null for none or several.
+    CNode* GetSingleEventNode() const;
+    // Appends the nodes that meet the criterion (see Criterion), in id order.
+    // `text` defaults to the active transform name; for kLightMask it is a
+    // number n, testing the bit 1 << n (n above 0), else the value 2.
+    /* 12 */ virtual void CollectNodes(CNodeList& list, int32_t criterion, bool selectMatching,
+                                      const QString* text) const;
+
+    // ---- finders ----
+    // Name match (the node's name, else the primitive's object name),
+    // ignoring case; after `after` (null: from the first node).
+    /*  7 */ virtual CNode* FindNodeW(const QString& name, const CNode* after) const;
+    /*  8 */ virtual CNode* FindNode(const std::string& name, const CNode* after) const;
+    // Case-sensitive; an empty label gives null.
+    /* 10 */ virtual CNode* FindNodeByLabel(const std::string& label) const;
+    // Case-sensitive.
+    /* 13 */ virtual CNode* FindNodeByTag(const std::string& tag, const CNode* after) const;
+    // The first primitive that answers for the GUID (with braces added when
+    // the text lacks them): the object it gives, or null.
+    const void* FindByGuid(const QString& guid) const;
+    // Splits the first text at its last ":" into prefix and suffix.
+    static void SplitQualifiedName(const QStringList& names, QString& prefix, QString& suffix);
+
+    // ---- walks ----
+    // The node after `after` in the named transform's node list (insertion
+    // order); the node map (id order) for no name, "Default", or a name that
+    // has no event.
+    CNode* GetNextNodeInTransform(const CNode* after, const QString* name) const;
+    // The same over the render set; a named transform without an event gives null.
+    CNode* GetNextNodeInSet(const CNode* after, const QString* name) const;
+    CNode* GetPrevNodeInSet(const CNode* before) const;
+    int32_t CountNodesWithNamePrefix(const QString& prefix) const;
+    bool HasNodeOfType(int32_t typeId) const;
+    bool HasClockTimerNodes() const;
+    CNode* GetNextEventPrimitiveNode(const CNode* after, const QString& transformName) const;
+    int32_t CountEventPrimitiveNodes(const QString& transformName) const;
+    // The next primitive of render-pass mask 16 (text windows) / type 24 (3D
+    // templates) after the given one, over the node map or the active
+    // transform's nodes.
+    CPrimitive* GetNextTextWindow(const CPrimitive* after, bool inActiveTransform) const;
+    CPrimitive* GetNext3DTemplate(const CPrimitive* after, bool inActiveTransform) const;
+    // The index-th flipbook (type 19) in id order, and the visible ones counted.
+    CPrimitive* GetFlipbook(int32_t index) const;
+    int32_t CountShownFlipbooks() const;
+    // The first auto-spacing group (type 39) on the chain node, parent, ...
+    CPrimitive* FindAutoSpacingAncestor(const CNode* node) const;
+    bool IsStatic(bool recompute);
+    // The largest end frame of the nodes' active transformations, -1 for none.
+    int32_t GetMaxEndFrame() const;
+    int32_t GetCachedAnimationLength(bool recompute);
+    void InvalidateAllStateCaches();
+
+    // ---- scene-wide passes ----
+    void CallHook39OnAll();
+    void ForEachNodeSetFlag();
+    void SetChildrenInRenderSet(CNode* parent, bool include);
+    bool HoldLastFramesAtEnd();
+    void QueueNodeName(const CNode* node);
+    void UpdateObjectTextureNode(CNode* node, bool remove);
+
+    // ---- queued names ----
+    void QueueName(const QString& name);
+    bool IsNameQueued(const QString& name) const;
+    void ClearQueuedNames();
+
+    // ---- label map and triggers ----
+    bool AddToLabelMap(CNode* node);
+    void RemoveFromLabelMap(const CNode* node) { m_labels.RemoveNode(node); }
+    void ClearLabelMap() { m_labels.Clear(); }
+    CNode* LookupLabel(const std::string& label) const { return m_labels.Find(label); }
+    CTriggerMap& GetStartTriggers() { return m_startTriggers; }
+    CTriggerMap& GetUpdateTriggers() { return m_updateTriggers; }
+    CTriggerMap& GetEndTriggers() { return m_endTriggers; }
+    void ClearTriggers();
+
+    // ---- transforms ----
+    // The transform set's name ("Default" without a manager).
+    QString GetTransformSetName() const;
+    QString GetActiveTransformName() const;
+    void SetActiveTransformName(const QString& name);
+    orvia::ITransformEvents& GetTransformEvents() { return *m_transformEvents; }
+    orvia::ITransitionRules& GetTransitionRules() { return *m_transitionRules; }
+
+    // ---- output binding and play state ----
+    // The calling thread's bound output, else the default output; null without.
+    orvia::ISceneOutput* GetFrameBuffer() const;
+    // Binds the calling thread's output (null unbinds) for its passes.
+    void BindFrameBuffer(orvia::ISceneOutput* output);
+    orvia::ISceneOutput* GetDefaultFrameBuffer() const { return m_defaultOutput.load(); }
+    void SetDefaultFrameBuffer(orvia::ISceneOutput* output) { m_defaultOutput.store(output); }
+    // The play item's current play-state word (0 without a play item).
+    uint32_t GetPlayStateWord() const { return m_playState.load(std::memory_order_acquire); }
+    void SetPlayStateWord(uint32_t word) { m_playState.store(word, std::memory_order_release); }
+    bool GetElementsStateBit0() const { return (GetPlayStateWord() & 0x1u) != 0; }
+    // The scene plays (play-state bit 2).
+    bool IsRunning() const { return (GetPlayStateWord() & 0x4u) != 0; }
+    // The calling thread's output plays the scene.
+    bool IsAnimating() const;
+
+    // ---- locks ----
+    orvia::SceneLock& GetSceneLock() { return m_sceneLock; }
+
+    // ---- settings and plain state ----
+    orvia::ISceneDocument* GetDocument() const { return m_document; }
+    orvia::IPropertyManager* GetPropertyManager() const { return m_propertyManager.load(); }
+    void SetPropertyManager(orvia::IPropertyManager* manager) { m_propertyManager.store(manager); }
+    CPrimitive* GetCamera() const { return m_camera.load(); }
+    CNode* GetReferenceNode() const;
+    CPrimitive* GetGlobalLight() const { return m_globalLight.load(); }
+    CNode* GetLoopNode() const { return m_loopNode.load(); }
+    CNode* GetPauseNode() const { return m_pauseNode.load(); }
+    CNode* GetEventsNode() const { return m_eventsNode.load(); }
+    CNode* GetEventAnnouncementNode() const { return m_eventAnnouncementNode.load(); }
+    void SetEventAnnouncementNode(CNode* node) { m_eventAnnouncementNode.store(node); }
+    int32_t GetMeshCount() const { return m_meshCount.load(); }
+    int32_t GetCachedClockCount() const { return m_cachedClockCount.load(); }
+    bool GetStaticFlag() const { return m_staticFlag.load(); }
+    bool IsPristine() const { return m_pristine.load(); }
+    bool IsLoading() const { return m_loading.load(std::memory_order_acquire); }
+    void SetLoading(bool loading) { m_loading.store(loading, std::memory_order_release); }
+    bool UsesQuaternions() const { return m_useQuaternions.load(); }
+    void SetUseQuaternions(bool use) { m_useQuaternions.store(use); }
+    int32_t GetFormatVersion() const { return m_formatVersion; }
+    int32_t GetMaskingMode() const { return m_maskingMode.load(); }
+    void SetMaskingMode(int32_t mode) { m_maskingMode.store(mode); }
+    int32_t GetTwoPassBlendMode() const { return m_twoPassBlendMode; }
+    int32_t GetRenderingMode() const { return m_renderingMode; }
+    int32_t GetRenderVersion() const { return m_renderVersion; }
+    int32_t GetScenePriority() const { return m_scenePriority; }
+    uint8_t GetDrawOrderByte() const { return m_drawOrderByte; }
+    float GetTimeScale() const { return m_timeScale; }
+    int32_t GetBuildCode() const { return m_buildCode; }
+    const QString& GetMessageName() const { return m_messageName; }
+    void SetMessageName(const QString& name) { m_messageName = name; }
+    const QString& GetMessageDescription() const { return m_messageDescription; }
+    const QString& GetStoredTransformName() const { return m_storedTransformName; }
+    const QString& GetVersionAndBuild() const { return m_versionAndBuild; }
+    // Order flags: group priority, nested priority, positive push-back,
+    // coplanar fix, polygon offset.
+    bool GetOrderFlag(int32_t index) const;
+    QString GetStatusText() const;
+    void SetStatusText(const QString& text);
+    const std::shared_ptr<orvia::LivenessToken>& GetLivenessToken() const { return m_liveness; }
+    // The scene's own proxy slot: the scene holds one reference on it and
+    // releases it when it dies.
+    void SetProxy(orvia::IAutomationProxy* proxy);
+
+private:
+    // Walks a registry one step at a time under its read lock.
+    CNode* NextIn(const CNodeMap& map, const CNode* after) const;
+    CNode* PrevIn(const CNodeMap& map, const CNode* before) const;
+    CNode* FindIn(const CNodeMap& map, int32_t id) const;
+    bool HoldsIn(const CNodeMap& map, const CNode* node) const;
+    bool InsertIn(CNodeMap& map, int32_t id, CNode* node);
+    bool EraseNodeIn(CNodeMap& map, const CNode* node);
+    void ClearMap(CNodeMap& map);
+    // Walks the node map under one read lock, stopping when `visit` answers true.
+    CNode* FindFirst(const std::function<bool(CNode&)>& visit, const CNode* after = nullptr) const;
+
+    // AddLink's steps.
+    bool InsertNewNode(CNode* node, int32_t id);
+    bool RegisterByCategory(CNode* node, CPrimitive* primitive);
+    void RegisterTransforms(CNode* node);
+    // RemoveNode's steps.
+    void UnregisterByCategory(CNode* node, CPrimitive* primitive, bool keepAsOrphan);
+    void RemoveChildrenOf(CNode* node);
+    CNode* DetachUnremovable(CNode* node);
+    CNode* EraseAndRelease(CNode* node);
+    void ForgetNodeMembers(const CNode* node);
+    // ClearNodes' steps.
+    static bool ShouldClear(const CPrimitive* primitive, uint32_t flags);
+    void ClearOneNode(CNode* node);
+    void ResetRegistries();
+    void ReleaseOrphans();
+    void ReleaseLight(CNode* node, CPrimitive* primitive);
+
+    CNodeMap m_nodes;             // ref
+    CNodeMap m_renderSet;
+    CNodeMap m_secondIds;
+    CNodeMap m_objectTextureNodes;
+    std::atomic<int32_t> m_nextNodeId{0};
+    CNodeMap m_lightSlots;
+    std::atomic<CNode*> m_loopNode{nullptr};
+    std::atomic<CNode*> m_pauseNode{nullptr};
+    std::atomic<CNode*> m_captureNode{nullptr};
+    CNodeMap m_orphans;           // ref
+    int32_t m_renderVersion = 0;
+    orvia::NodeVector m_nodeVector;
+    uint32_t m_renderOptions = 0;
+    QString m_storedTransformName = QStringLiteral("Default");
+    mutable std::mutex m_queuedNamesLock; // guards m_queuedNames
+    QStringList m_queuedNames;
+    CTriggerMap m_startTriggers;
+    CTriggerMap m_updateTriggers;
+    CTriggerMap m_endTriggers;
+    orvia::LabelMap m_labels;
+    std::atomic<bool> m_staticFlag{true};
+    std::atomic<bool> m_pristine{true};
+    std::atomic<int32_t> m_meshCount{0};
+    std::atomic<int32_t> m_cachedAnimationLength{-1};
+    std::atomic<bool> m_staticComputed{false};
+    std::atomic<int32_t> m_cachedClockCount{-1};
+    uint8_t m_drawOrderByte = 255;
+    std::atomic<bool> m_loading{false};
+    orvia::SceneLock m_sceneLock;
+    std::atomic<CNode*> m_eventAnnouncementNode{nullptr};
+    CNodeMap m_timelineNodes;
+    mutable std::mutex m_statusLock; // guards m_statusText
+    QString m_statusText;
+    int32_t m_renderingMode = -1;
+    bool m_orderFlags[5] = {true, true, true, true, true};
+    std::atomic<int32_t> m_maskingMode{4};
+    int32_t m_twoPassBlendMode = 2;
+    std::atomic<CPrimitive*> m_camera{nullptr};
+    std::atomic<CPrimitive*> m_globalLight{nullptr};
+    const int32_t m_formatVersion = kFormatVersion;
+    int32_t m_buildCode = -1;
+    orvia::ISceneDocument* const m_document;
+    std::atomic<orvia::ISceneOutput*> m_defaultOutput{nullptr};
+    std::atomic<int32_t> m_lightCount{0};
+    std::atomic<CNode*> m_eventsNode{nullptr};
+    mutable std::mutex m_activeNameLock; // guards m_activeTransformName
+    QString m_activeTransformName;
+    std::unique_ptr<orvia::ITransformEvents> m_transformEvents;
+    std::unique_ptr<orvia::ITransitionRules> m_transitionRules;
+    std::atomic<bool> m_useQuaternions{false};
+    int32_t m_scenePriority = 3;
+    QString m_messageName = QStringLiteral("Untitled");
+    QString m_messageDescription;
+    QString m_versionAndBuild;
+    float m_timeScale = 1.0f;
+    std::mutex m_deferredLock; // guards m_deferredTransforms
+    QStringList m_deferredTransforms;
+    std::mutex m_lightPassLock; // guards m_lightPass
+    std::map<int32_t, uint32_t> m_lightPass;
+    std::atomic<orvia::IPropertyManager*> m_propertyManager{nullptr};
+    std::atomic<uint32_t> m_playState{0};
+    orvia::IAutomationProxy* m_proxy = nullptr; // one reference held
+    std::shared_ptr<orvia::LivenessToken> m_liveness;
+    // Distinguishes this scene from any earlier one at the same address in
+    // the threads' output bindings.
+    const uint64_t m_serial;
+};

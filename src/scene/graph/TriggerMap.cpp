@@ -1,0 +1,41 @@
+#include "scene/graph/TriggerMap.h"
+
+#include <iterator>
+
+void CTriggerMap::Add(int32_t frame, CNode* node)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_entries.emplace(frame, node);
+}
+
+bool CTriggerMap::RemoveNode(const CNode* node)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        it = it->second == node ? m_entries.erase(it) : std::next(it);
+    }
+    return false;
+}
+
+void CTriggerMap::Clear()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_entries.clear();
+}
+
+std::size_t CTriggerMap::Count() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_entries.size();
+}
+
+std::vector<CNode*> CTriggerMap::NodesAt(int32_t frame) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::vector<CNode*> nodes;
+    const auto range = m_entries.equal_range(frame);
+    for (auto it = range.first; it != range.second; ++it) {
+        nodes.push_back(it->second);
+    }
+    return nodes;
+}

@@ -1,0 +1,332 @@
+#pragma once
+
+// CNode: one node of a scene graph. A node owns at most one primitive (its
+// graphic or control object), keeps its children in an id-keyed child map,
+// links to its parent, and holds named transformations (animations) of which
+// one is active. The render loop, the editor and automation ask it for its
+// animation state at a frame and field, which it keeps in two cached states.
+//
+// Reference counting: the scene, a parent node and the automation proxies
+// hold references (AddRef / Release); the release that reaches zero deletes
+// the node, and only that does (the destructor is not public). Every change
+// is logged on channel "Noderefs" at level 1.
+//
+// Ids: the node's id in its scene, the key of its entry in the scene's node
+// map and in its parent's child map; -1 while it has none.
+//
+// Names: at most 128 characters; an empty name is ignored.
+//
+// Frames: node operations take absolute scene frames; transformations count
+// from their own start. Fields: 0 a whole frame, 1 and 2 the fields of an
+// interlaced frame, 3 stencil-interlaced (the field the node renders now).
+//
+// Locks, in the system's order (see also SceneGraph.h):
+//   scene lock -> scene registries -> the child map of this node
+//   (m_children, a reader/writer lock) -> the children's maps (parent
+//   before child) -> the node lock (the transformation set's lock,
+//   TransformationSet.h) -> a transformation's definition lock and the
+//   primitive's lock.
+// The child map is read under its read lock and changed under its write
+// lock; the node lock guards the transformation map and changes of the
+// active transformation. The two cached states are not locked: they are used
+// by the thread that renders or edits the node (the render pass holds the
+// scene lock). Reference counts are atomic.
+//
+// Objects that others hold: proxies and handles reach the node through its
+// liveness token (GetLivenessToken); the destructor detaches it first.
+
+#include "scene/animation/AnimationNode.h"
+#include "scene/animation/AnimationStateCache.h"
+#include "scene/node/NodeMap.h"
+#include "scene/node/TransformationSet.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CAnimationState;
+class CPrimitive;
+class CSceneGraph;
+class CTransformation;
+
+namespace orvia {
+class IAutomationProxy;
+class LivenessToken;
+} // namespace orvia
+
+class CNode : public IAnimationNode
+{
+public:
+    // Longest name kept.
+    static constexpr int kMaxNameLength = 128;
+    // Errors of EnumChildren.
+    static constexpr int32_t kInvalidArgument = static_cast<int32_t>(0x80070057u);
+    static constexpr int32_t kPointerError = static_cast<int32_t>(0x80004003u);
+
+    using ChildCallback = int32_t (*)(CNode* child, void* argument);
+
+    // A node for the primitive (the node owns it; null for none). With
+    // `createDefaultTransformation` the node starts with one transformation,
+    // named after the scene's active transform (the transform set's name
+    // without a scene), and a new GUID label.
+    CNode(CPrimitive* primitive, CSceneGraph* scene, bool createDefaultTransformation);
+    CNode(const CNode&) = delete;
+    CNode& operator=(const CNode&) = delete;
+
+    // ---- virtual operations in slot order ----
+    /*  0 */ virtual void SetTag(const std::string& tag);
+    /*  1 */ virtual std::string GetTag() const;
+    // Takes over another node's active animation: the same transformation
+    // name is activated here and its keys and timing are copied.
+    /*  2 */ virtual bool CopyAnimationFrom(CNode* source);
+    // Hold-first on the active transformation and on the children's.
+    /*  3 */ virtual void SetHoldFirstFrame(bool hold);
+    /*  4 */ virtual bool GetHoldFirstFrame() const;
+    // The destructor is slot 5 (protected below).
+    // The next / previous key frame of any attribute of the active
+    // transformation, absolute; -1 when none.
+    /*  6 */ virtual int32_t GetNextKeyFrame(int32_t frame) const;
+    /*  7 */ virtual int32_t GetPrevKeyFrame(int32_t frame) const;
+    // Pause-key searches: -1 (none) until the pause edits are built.
+    /*  8 */ virtual int32_t FindNextPause(int32_t type, int32_t frame) const;
+    /*  9 */ virtual int32_t FindPrevPause(int32_t type, int32_t frame) const;
+    /* 10 */ virtual int32_t FindNthPause(int32_t type, int32_t n) const;
+
+    // ---- lifetime ----
+    // Each change is logged on "Noderefs" as "Node: %p (%s) AddRef(%d) in
+    // <where>" (the new count) or "... Release(%d) in <where>" (the count
+    // before), `where` naming the caller's operation.
+    int32_t AddRef(const char* where = nullptr);
+    // The remaining count; 0 when the node was deleted (never negative).
+    // Never lets an exception out.
+    int32_t Release(const char* where = nullptr);
+    int32_t GetRefCount() const { return m_refCount.load(std::memory_order_acquire); }
+    // The primitive that was held, now owned by the caller.
+    CPrimitive* SetPrimitive(CPrimitive* primitive);
+    CPrimitive* GetPrimitive() const { return m_primitive; }
+    CSceneGraph* GetScene() const { return m_scene; }
+    // Set by the scene that holds the node.
+    void SetScene(CSceneGraph* scene) { m_scene = scene; }
+    const std::shared_ptr<orvia::LivenessToken>& GetLivenessToken() const { return m_liveness; }
+    // The node's own automation proxy (made on first use), or with
+    // `temporary` a new one owned by the caller; null without a proxy factory.
+    orvia::IAutomationProxy* GetProxy(bool temporary);
+
+    // ---- structure ----
+    // True when the child is (now) in the child map. A child already there
+    // changes nothing; another node under the child's id gives false; a
+    // placeholder under the id is filled (and gives false, as no entry was made).
+    bool AddChild(CNode* child);
+    bool RemoveChild(CNode* child);
+    void SetParent(CNode* parent);
+    CNode* GetParent() const;
+    int32_t GetChildCount() const;
+    CNode* GetNextChild(const CNode* child) const;
+    CNode* GetPrevChild(const CNode* child) const;
+    int32_t GetNextChildId(int32_t id) const;
+    // Calls the callback for every entry's node (placeholders as null) in id
+    // order under the read lock; stops at the first negative result and
+    // returns it; a null callback gives kInvalidArgument; else 0.
+    int32_t EnumChildren(ChildCallback callback, void* argument) const;
+    void CollectChildIds(std::vector<int32_t>& ids, bool onlyUnresolved) const;
+    // Records a child id whose node comes later (a loader's placeholder).
+    bool AddChildPlaceholder(int32_t id);
+    int32_t PurgeUnresolvedChildren();
+    // Removes every entry whose node is null or has another parent.
+    int32_t PurgeStaleChildren();
+    // The next entry's id, -2 when it was the last, -1 when the id was absent.
+    int32_t RemoveChildEntry(int32_t id);
+    CNode* GetNextSibling() const;
+    CNode* GetPrevSibling() const;
+    int32_t GetId() const { return m_id.load(std::memory_order_acquire); }
+    // Moves the node's entry in its parent's child map to the new id.
+    void SetId(int32_t id);
+    int32_t GetLoadedId() const { return m_loadedId; }
+    void SetLoadedId(int32_t id) { m_loadedId = id; }
+
+    // ---- names, label, tag ----
+    void SetName(const QString& name);
+    void SetNameA(const std::string& name);
+    QString GetNodeName() const;
+    std::string GetName() const;
+    // The parent's full name, "->", then this name.
+    QString GetFullName() const;
+    // The name, the primitive's property key or the full name, ignoring case.
+    bool MatchesName(const QString& name) const;
+    bool MatchesNameA(const std::string& name) const;
+    // With `usePrimitiveLabel` and a primitive that is not an event
+    // primitive, the primitive's object name; else the node's label.
+    std::string GetDescription(bool usePrimitiveLabel) const;
+    const std::string& GetLabel() const { return m_label; }
+    void SetLabel(const std::string& label) { m_label = label; }
+
+    // ---- plain state ----
+    int32_t GetLightMask() const { return m_lightMask; }
+    void SetLightMask(int32_t mask) { m_lightMask = mask; }
+    int32_t GetKindWord() const { return m_kindWord; }
+    void SetKindWord(int32_t word) { m_kindWord = word; }
+    int32_t GetEditLevel() const { return m_editLevel; }
+    void SetEditLevel(int32_t level) { m_editLevel = level; }
+    int32_t GetArmState() const { return m_armState; }
+    void Arm() { m_armState = 1; }
+    void Disarm() { m_armState = 0; }
+    bool GetRenderFlag() const { return m_renderFlag; }
+    // Also handed to the primitive.
+    void SetRenderFlag(bool flag);
+    bool GetStaticFlag() const { return m_static.load(std::memory_order_acquire); }
+    bool AreKeysEstablished() const { return m_keysEstablished; }
+    void SetKeysEstablished(bool established) { m_keysEstablished = established; }
+
+    // ---- transformations ----
+    CTransformation* FindTransformation(const QString& name) const;
+    bool HasTransformation(const QString& name) const;
+    bool GetNextTransformation(QString& name) const;
+    int32_t GetTransformationCount() const;
+    bool HasTransformationObject(const CTransformation* transformation) const;
+    // Enters the object under the name and makes the node its owner; an
+    // object already under the name is replaced and passes to the caller.
+    bool AddTransformationObject(const QString& name, CTransformation* transformation);
+    // Enters the object under its own name; active when none is.
+    bool AddTransformationObject(CTransformation* transformation);
+    // A new transformation of the name, made active (or, with
+    // `keepPreviousActive`, entered beside the active one), with default keys
+    // or the keys of an initial state, chained: "Effect In" runs into the
+    // transform set, and the transform set's transformation runs into
+    // "Effect Out" when it runs into nothing. False without a scene.
+    bool AddTransformation(const QString& name, bool keepPreviousActive, const CAnimationState* initialState,
+                           int32_t start);
+    // Removes the entry and returns the object (not deleted), or null.
+    CTransformation* RemoveTransformation(const QString& name);
+    // Removes and deletes it; the transform set becomes active when nothing is.
+    bool DeleteTransformation(const QString& name);
+    bool RenameTransformation(const QString& oldName, const QString& newName);
+    bool EmptyTransformMap();
+    // Makes `transformation` (or, with `copy`, a copy of it) active under the
+    // active one's name; returns the previous active one for the caller to own.
+    CTransformation* ReplaceActiveTransformation(CTransformation* transformation, bool copy);
+    // The active transformation; when there is none the transform set's
+    // (or "Default") is activated first. Null when that fails (logged).
+    CTransformation* GetTransformation();
+    // The active transformation as it is, without the repair (lock-free).
+    CTransformation* GetActiveTransformation() const { return m_transformations.Active(); }
+    QString GetTransformationName() const;
+    bool GetActiveTransformationName(QString& name) const;
+    int32_t GetStartFrame() const;
+    int32_t GetEndFrame() const;
+    int32_t GetLength() const;
+    bool IsFrameInRange(int32_t frame) const;
+    bool SetActiveTransformation(const QString& name);
+    // Moves on to the next transformation of the chain when the active one
+    // has ended; false at the end of the chain or while it holds its end.
+    bool AdvanceTransformation();
+    bool CopyTransformationFrom(CNode* source);
+
+    // ---- animation states ----
+    // The state at an absolute frame (negative: the transformation's current
+    // frame) and field, from the two caches; null when the frame lies outside
+    // a transformation that does not hold, for an invalid field, or without
+    // an active transformation.
+    CAnimationState* GetAnimationState(int32_t frame, int32_t field, bool force = false);
+    // Evaluates the transformation (the active one for null) at a relative
+    // frame and field into the state (the primary cache for the active one
+    // and null, else the secondary).
+    void EvaluateAnimationState(int32_t relativeFrame, int32_t field, CAnimationState* state,
+                                CTransformation* transformation, bool allowAutoFollow);
+    // The secondary cache evaluated at an absolute frame, or null.
+    CAnimationState* EvaluateFrame(CTransformation* transformation, int32_t frame, int32_t field);
+    // The state at the primitive's current frame and field.
+    CAnimationState* GetCurrentAnimationState();
+    bool GetAttributeAt(int32_t attribute, double* value, int32_t frame, int32_t field);
+    bool SetAttributeAt(int32_t attribute, double value, int32_t frame, int32_t field);
+    // Evaluates the transformation again into the cache it belongs to, at the
+    // primitive's current frame, field 0.
+    void RefreshStateCache(CTransformation* transformation);
+    // Notes in the transformation the attributes it animates at its start.
+    void GetAnimatedAttributes(CTransformation* transformation);
+    bool UpdateStaticFlag();
+    // Both caches miss every request until they are filled again.
+    void InvalidateStateCaches() { m_states.Invalidate(); }
+    CAnimationState& GetPrimaryState() { return m_states.Primary(); }
+
+    // ---- keys and timing ----
+    // Sets a key at an absolute frame in the transformation (the active one
+    // for null, which must then be the scene's active transform). With
+    // `extend` a frame past the end first makes the transformation end there.
+    bool SetKeyFrame(int32_t attribute, int32_t frame, double value, int32_t interpolation, uint32_t flags,
+                     CTransformation* transformation, bool extend);
+    // New start for the active transformation (and the children's).
+    bool SetStartFrame(int32_t start, bool withChildren);
+    void SetHoldLastFrame(bool hold);
+    bool GetHoldLastFrame() const;
+
+    // ---- attribute names and defaults ----
+    // 0-53 the shared names (true); a negative id an empty name (true);
+    // larger ids the primitive's name, else "Attribute:%d" (false); without a
+    // primitive false and the name untouched.
+    bool GetAttributeName(int32_t id, QString* name) const;
+    // -2.0 for a node without children whose primitive is not a camera,
+    // light, group, 3D template or auto-spacing group; 0.0 otherwise.
+    double GetDefaultDepth() const;
+
+    static void SetDiagnostics(bool on) { s_diagnostics.store(on); }
+
+    // ---- IAnimationNode ----
+    bool GetAttributeDefault(int32_t attributeId, double& value) const override;
+    void RefreshAnimationState(const CTransformation& transformation) override;
+    std::string GetAnimationOwnerName() const override { return GetName(); }
+
+protected:
+    // Runs only from Release reaching zero.
+    /*  5 */ ~CNode() override;
+
+private:
+    struct EvaluationContext;
+
+    void CreateDefaultTransformation();
+    void RemoveAllChildren();
+    void DetachProxies();
+    void SetNameInternal(QString name);
+    bool InsertIntoChildMap(CNode* child);
+    QString TransformSetName() const;
+    EvaluationContext MakeEvaluationContext() const;
+    void ChainTransformation(CTransformation& added);
+    void AddInitialKeys(CTransformation& transformation, const CAnimationState* initialState, int32_t start);
+    void LogChildRef(const CNode* child, const char* what, int32_t count, const char* where) const;
+    // Inheritance of the starting state by a transformation being activated.
+    void InheritStartState(CTransformation& transformation, const CTransformation* previous);
+
+    // The program's diagnostics switch: inheritance is then logged on "Scene".
+    static inline std::atomic<bool> s_diagnostics{false};
+
+    std::atomic<int32_t> m_id{-1};
+    int32_t m_loadedId = -1;
+    QString m_name;
+    CNodeMap m_children;
+    std::string m_label;
+    int32_t m_kindWord = 2;
+    std::atomic<int32_t> m_refCount{0};
+    CPrimitive* m_primitive = nullptr; // owned
+    orvia::TransformationSet m_transformations;
+    CNode* m_parent = nullptr;         // not owned
+    bool m_keysEstablished = false;
+    CAnimationStateCache m_states;     // primary and secondary cached states
+    std::string m_tag;
+    int32_t m_lightMask = -1;
+    int32_t m_loadedStart = 0;
+    CSceneGraph* m_scene = nullptr;    // not owned
+    std::atomic<bool> m_static{true};
+    bool m_renderFlag = true;
+    CNode* m_follower = nullptr;       // not owned
+    bool m_autoFollowGuard = false;
+    int32_t m_editLevel = 3;
+    bool m_secondStoredFlag = false;
+    int32_t m_armState = 0;
+    int32_t m_activationWord = 0;
+    bool m_textColourFlag = false;
+    orvia::IAutomationProxy* m_proxy = nullptr; // one reference held
+    std::shared_ptr<orvia::LivenessToken> m_liveness;
+};

@@ -1,0 +1,736 @@
+#pragma once
+
+// CPrimitive: the base of every graphic or control object a scene holds
+// (text windows, 3D text, images, movies, models, cameras, lights, loops,
+// pauses, clips, events, plug-in objects). A primitive is owned by one scene
+// node (CNode), which deletes it; or it is embedded in another primitive (its
+// embedding parent) and reaches its scene through that parent.
+//
+// The class fixes the common state (type id, render-pass mask, render state,
+// texture channel records, property key, object effects, render-layer bits,
+// display lists, the lock) and a virtual interface whose operations keep the
+// slot order of the stored primitive interface: the number before each
+// declaration is the slot. Subclasses override what concerns them; most hooks
+// do nothing or answer false here.
+//
+// Operations whose base behaviour belongs to the property, geometry, record,
+// drawing, mask, texture-source, copy and handle services of the primitive
+// are declared with neutral answers (false, 0, null, nothing) until those
+// services are built; each such declaration says so ("neutral until ...").
+//
+// Type ids, names and render-pass masks: PrimitiveTypes.h. Attribute ids:
+// scene/animation/AttributeIds.h.
+//
+// Locks: the primitive's lock (Lock/Unlock, recursive) guards content that a
+// playout thread and the editing thread change at the same time; subclasses
+// take it around their content updates. It is a leaf after the scene's and
+// the node's locks: a node locks its primitive after its own lock. The
+// pending visibility is an atomic word written by any thread. Everything else
+// is used on the thread that renders or edits the scene, under the scene lock.
+
+#include "scene/primitive/PrimitiveAttachment.h"
+#include "scene/primitive/PrimitiveTypes.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class CAnimationState;
+class CArchive;
+class CGL;
+class CNode;
+class CPropertyContainer;
+class CSceneGraph;
+class CTemplateData;
+class CTransformation;
+class C2DObjectEffect;
+class C3DMotionPath;
+
+namespace orvia {
+class IObjectEffect;
+class IPropertyManager;
+class ISceneOutput;
+class ITransitionCondition;
+class Variant;
+} // namespace orvia
+
+class CPrimitive
+{
+public:
+    // The error of the update hooks that a subclass does not implement.
+    static constexpr int32_t kNotImplemented = static_cast<int32_t>(0x80004001u);
+    // Pick names: a node's primitive is named node id + 200000 (+ 3000 for text windows).
+    static constexpr uint32_t kPickNameBase = 200000;
+
+    // One record per texture channel 0..3.
+    struct TextureChannel
+    {
+        float offset[3] = {0.0f, 0.0f, 0.0f};
+        float scale[2] = {1.0f, 1.0f};
+        int32_t words[2] = {0, 0};
+        bool flags[3] = {false, false, true};
+        uint8_t extra = 0;
+    };
+
+    // The argument becomes bool property 24.
+    explicit CPrimitive(bool property24 = false);
+    CPrimitive(const CPrimitive&) = delete;
+    CPrimitive& operator=(const CPrimitive&) = delete;
+
+    // ---- attributes and classification ----
+    /*   0 */ virtual bool GetAttributeDefault(int32_t id, double* value) const;
+    /*   1 */ virtual bool GetAttributeName(int32_t id, QString* name) const;
+    // The id of an attribute by its display name (ignoring case): the shared
+    // names, the per-surface names and the effects' names; -1 when none.
+    /*   2 */ virtual int32_t FindAttributeByName(const QString& name) const;
+    /*   3 */ virtual bool IsMeshObject() const;
+    /*   4 */ virtual bool Is3DText() const;
+    /*   5 */ virtual bool IsMeshOr3DText() const;
+    /*   6 */ virtual bool IsEventPrimitive() const { return false; }
+    // In this order: the WinDL display list is deleted (through the drawing
+    // thread's GL when a context is current, else queued for the next holder of
+    // one); the property container of the key is removed from the scene's
+    // property manager (no other manager is asked); the owned attachment, the
+    // object effects, the content condition and the property key go. The
+    // owner node, the embedding parent, the motion path and the attached
+    // image effect are left alone. Never throws.
+    /*   7 */ virtual ~CPrimitive();
+
+    // ---- drawing, transform and lifecycle ----
+    // Neutral until the editor outline is built.
+    /*   8 */ virtual void DrawMotionPath(CGL* gl);
+    // Calls OnRender with the state.
+    /*   9 */ virtual void Render(CAnimationState* state, const int32_t* frame, int32_t field);
+    /*  10 */ virtual void OnRender(CAnimationState* state);
+    // False: the subclass drew nothing.
+    /*  11 */ virtual bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field);
+    // Neutral until the draw wrapper is built.
+    /*  12 */ virtual void DrawForPicking(CAnimationState* state, const int32_t* frame, int32_t field);
+    /*  13 */ virtual void Draw(CAnimationState* state, const int32_t* frame, int32_t field);
+    /*  14 */ virtual void Enable(int32_t argument);
+    // Multiplies the current model-view matrix of the drawing thread's GL by
+    // the node's transform for the state, ancestors first (PrimitiveTransform.h).
+    /*  15 */ virtual void Transform(CAnimationState* state, int32_t frame, int32_t field, bool parent, bool scale,
+                                     bool rotation, bool translation);
+    // The render-pass mask is not 32.
+    /*  16 */ virtual bool CanHoldFrames() const;
+    /*  17 */ virtual void Disable();
+    // With `propagate` the parent node's primitive is set first.
+    /*  18 */ virtual void SetStoreMatrix(bool value, bool propagate);
+    /*  19 */ virtual bool GetStoreMatrix() const { return m_storeMatrix; }
+    // The primitive's depth offset for the render order.
+    /*  20 */ virtual double Hook20() { return 0.0; }
+    // 0..1: the node's opacity times its ancestors' (100 - Transparency, in
+    // percent, when the opacity-from-transparency flag is set).
+    /*  21 */ virtual double GetCumulativeOpacity(CNode* node, CAnimationState* state);
+    /*  22 */ virtual bool Arm(int32_t frame) { return true; }
+    /*  23 */ virtual bool Activate(int32_t frame) { return true; }
+    /*  24 */ virtual bool HandleUpdateEvent(int32_t event) { return true; }
+    // End-of-activation hook (a clip hands over to the next clip here).
+    /*  25 */ virtual bool Hook25(int32_t argument) { return true; }
+    /*  26 */ virtual bool Select() { return true; }
+    /*  27 */ virtual bool Hook27() { return true; }
+    // Passes the hint to the primitive of every child node.
+    /*  28 */ virtual void OnTimeline(int32_t hint);
+    // Writes 0.0 through each non-null pointer.
+    /*  29 */ virtual void GetTwoValues(double* first, double* second);
+    // Neutral (false) until the bounds services are built.
+    /*  30 */ virtual bool GetScreenPosition(int32_t frame, int32_t field, double x[4], double y[4], double z[4],
+                                             bool contextCurrent, const double* projection, const int32_t* viewport);
+    /*  31 */ virtual void Hook31() {}
+    // The primitive record. Refused with CArchiveException (generic) until the
+    // record is built, so that nothing half-written ever reaches a file.
+    /*  32 */ virtual void Serialize(CArchive& ar);
+    // Resets every object effect, in list order.
+    /*  33 */ virtual void ResetEffects();
+    // Neutral (false / null) until copy and clone are built.
+    /*  34 */ virtual bool CopyTo(CPrimitive* target);
+    /*  35 */ virtual CPrimitive* Clone();
+
+    // ---- content and file names ----
+    // The node was made an orphan of its scene (animated elements).
+    /*  36 */ virtual void Hook36() {}
+    // The node leaves its scene.
+    /*  37 */ virtual void Hook37(bool releaseMedia, bool leaving) {}
+    /*  38 */ virtual bool Hook38() { return false; }
+    // Run when the node leaves the scene and on every primitive by a full clear.
+    /*  39 */ virtual void Hook39() {}
+    // Narrow file names the primitive uses (none in the base).
+    /*  40 */ virtual void GetFileNames(std::list<std::string>& names);
+    // The names of slot 40 converted to wide text, appended.
+    /*  41 */ virtual void GetFileNamesW(QStringList& names);
+    // Neutral (0) until the property services are built.
+    /*  42 */ virtual int32_t GetDataSourceNames(QStringList& names);
+    // Readiness test of pictures for the node's draw check.
+    /*  43 */ virtual bool Hook43(int32_t argument) { return true; }
+    /*  44 */ virtual int32_t Hook44(int32_t first, int32_t second) { return 0; }
+    // Clears every key track of the transformation, then slot 47 with it;
+    // null gives false.
+    /*  45 */ virtual bool ResetTransformationKeys(CTransformation* transformation);
+    // Slot 47 with null.
+    /*  46 */ virtual bool AddDefaultKeys();
+    // Default keys at the transformation's start (the active one for null):
+    // XPosition, YPosition 0.0, ZPosition the node's default depth, the three
+    // scales 1.0, and RGBADiffuse white when it is available. False without
+    // an owner node; true when any key was set.
+    /*  47 */ virtual bool AddDefaultKeysTo(CTransformation* transformation);
+
+    // ---- typed properties: neutral (false, nothing) until the property
+    // services are built. Surface forms: (property, surface, channel, value);
+    // indexed forms: (property, index, value). ----
+    /*  48 */ virtual bool SetSurfaceStringW(int32_t property, int32_t surface, int32_t channel, const QString& value);
+    /*  49 */ virtual bool SetSurfaceBlock(int32_t property, int32_t surface, int32_t channel, const void* data, uint32_t size);
+    /*  50 */ virtual bool SetSurfaceReference(int32_t property, int32_t surface, int32_t channel, void* reference);
+    /*  51 */ virtual bool SetSurfaceBool(int32_t property, int32_t surface, int32_t channel, bool value);
+    /*  52 */ virtual bool SetSurfaceString(int32_t property, int32_t surface, int32_t channel, const std::string& value);
+    /*  53 */ virtual bool SetSurfaceInt(int32_t property, int32_t surface, int32_t channel, int32_t value);
+    /*  54 */ virtual bool SetSurfaceDouble(int32_t property, int32_t surface, int32_t channel, double value);
+    /*  55 */ virtual bool SetSurfaceValue(int32_t property, int32_t surface, int32_t channel, const orvia::Variant& value);
+    /*  56 */ virtual bool SetBlockValue(int32_t property, int32_t index, const void* data, uint32_t size);
+    /*  57 */ virtual bool SetReferenceValue(int32_t property, int32_t index, void* reference);
+    /*  58 */ virtual bool SetBoolProperty(int32_t property, int32_t index, bool value);
+    /*  59 */ virtual bool SetStringValue(int32_t property, int32_t index, const std::string& value);
+    /*  60 */ virtual bool SetIntValue(int32_t property, int32_t index, int32_t value);
+    /*  61 */ virtual bool SetDoubleValue(int32_t property, int32_t index, double value);
+    /*  62 */ virtual bool SetOtherValue(int32_t property, int32_t index, const orvia::Variant& value);
+    /*  63 */ virtual bool GetSurfaceString(int32_t property, int32_t surface, int32_t channel, std::string* value);
+    /*  64 */ virtual bool GetSurfaceBlock(int32_t property, int32_t surface, int32_t channel, void* data, uint32_t* size);
+    /*  65 */ virtual bool GetSurfaceStringW(int32_t property, int32_t surface, int32_t channel, QString* value);
+    /*  66 */ virtual bool GetSurfaceBool(int32_t property, int32_t surface, int32_t channel, bool* value);
+    /*  67 */ virtual bool GetSurfaceValue(int32_t property, int32_t surface, int32_t channel, orvia::Variant* value);
+    /*  68 */ virtual bool GetSurfaceInt(int32_t property, int32_t surface, int32_t channel, int32_t* value);
+    /*  69 */ virtual int32_t GetSurfaceIntValue(int32_t property, int32_t surface, int32_t channel);
+    /*  70 */ virtual bool GetSurfaceDouble(int32_t property, int32_t surface, int32_t channel, double* value);
+    /*  71 */ virtual bool GetBlockValue(int32_t property, int32_t index, void* data, uint32_t* size);
+    /*  72 */ virtual bool GetReferenceValue(int32_t property, int32_t index, void** reference);
+    /*  73 */ virtual bool GetBoolProperty(int32_t property, int32_t index, bool* value);
+    /*  74 */ virtual bool GetStringValue(int32_t property, int32_t index, std::string* value);
+    /*  75 */ virtual bool GetIntValue(int32_t property, int32_t index, int32_t* value);
+    /*  76 */ virtual bool GetDoubleValue(int32_t property, int32_t index, double* value);
+    /*  77 */ virtual bool MoveTextureChannelKeys(int32_t surface, int32_t from, int32_t to);
+
+    // ---- subclass hooks with trivial defaults ----
+    // Load (true) or release (false) the primitive's resources.
+    /*  78 */ virtual void Hook78(bool load) {}
+    // Whether the resources are ready within the time-out.
+    /*  79 */ virtual bool Hook79(uint32_t timeoutMs) { return false; }
+    /*  80 */ virtual void Hook80() {}
+    // Receives the node's render flag.
+    /*  81 */ virtual bool Hook81(bool renderFlag) { return false; }
+    /*  82 */ virtual void SetFlag82(bool value) { m_flag82 = value; }
+    /*  83 */ virtual bool GetFlag82() const { return m_flag82; }
+    /*  84 */ virtual bool Hook84() { return false; }
+    // Asked of every visible primitive by the scene's enable check.
+    /*  85 */ virtual bool Hook85(int32_t argument) { return false; }
+    /*  86 */ virtual bool Hook86(int32_t first, int32_t second, int32_t third) { return false; }
+    /*  87 */ virtual bool StopsVisibilityPropagation() const { return true; }
+    // A child node goes (88) or was added (89).
+    /*  88 */ virtual void Hook88(CNode* child) {}
+    /*  89 */ virtual void Hook89(CNode* child) {}
+    // True makes the node report a linked audio identifier.
+    /*  90 */ virtual bool Hook90() { return false; }
+    // Whether the primitive takes over another node's animation.
+    /*  91 */ virtual bool Hook91(CNode* source) { return true; }
+    // Every bit of the mask set in the flags word.
+    /*  92 */ virtual bool HasFlags(uint32_t mask) const;
+    /*  93 */ virtual uint32_t GetFlags() const { return m_flags; }
+    // Update hand-over while the scene holds updates, and the later apply.
+    /*  94 */ virtual int32_t Hook94(int32_t region, int32_t source, int32_t operation, void* data);
+    /*  95 */ virtual int32_t Hook95();
+    // Whether an update is pending.
+    /*  96 */ virtual bool Hook96() { return false; }
+
+    // ---- texture file names: neutral until the copy and base services are built ----
+    /*  97 */ virtual bool ResolveTextureFileNameW(QString& name);
+    /*  98 */ virtual bool ResolveTextureFileName(std::string& name);
+    /*  99 */ virtual bool RemoveTextureFileNameW(const QString& name);
+    /* 100 */ virtual bool RemoveTextureFileName(const std::string& name);
+    /* 101 */ virtual int32_t CollectTextureFileNames();
+    /* 102 */ virtual bool AddTextureFileNameIfMissingW(const QString& name);
+    /* 103 */ virtual bool AddTextureFileNameIfMissing(const std::string& name);
+
+    // ---- texture filter and state ----
+    // The cached texture-filter word (the write-through to the stored
+    // property waits for the property services).
+    /* 104 */ virtual void SetIntProperty(int32_t word, bool writeThrough, int32_t ignored);
+    /* 105 */ virtual int32_t GetIntProperty(bool readThrough);
+    // Neutral until the property services are built.
+    /* 106 */ virtual void ApplyTextureFilter(int32_t channel);
+    // Neutral until the axis handles are built.
+    /* 107 */ virtual void DrawAxisHandles(int32_t handle, bool selecting, CAnimationState* state);
+    // Neutral until the property services are built.
+    /* 108 */ virtual void ConvertLegacyTextureProperties();
+    // Slot 205 with true.
+    /* 109 */ virtual void RequestRebuild();
+    // Whether the attribute applies to this primitive (AttributeAvailability.h);
+    // ids 1000..1999 also need a visual primitive whose owner node's active
+    // transformation keys the id under the given name (when one is given).
+    /* 110 */ virtual bool IsAttributeAvailable(int32_t id, const QString* name) const;
+    /* 111 */ virtual void SetGLRenderState(int32_t stateNumber, CAnimationState* state) {}
+    /* 112 */ virtual bool SetupTextureState(bool enable) { return false; }
+    // Hands the value over through the pending visibility (atomic); the
+    // rendering thread takes it with slot 115.
+    /* 113 */ virtual void SetVisible(bool visible, int32_t flag);
+
+    // ---- visibility and plain flags ----
+    // With children: the OR of the children's primitives' visibility (stored).
+    /* 114 */ virtual bool IsVisible();
+    // Takes the pending visibility (atomic exchange with -1); when one was
+    // pending and slot 87 answers false, the children take theirs too.
+    /* 115 */ virtual bool ApplyPendingVisibility();
+    /* 116 */ virtual bool GetFlag116() const { return m_flag116; }
+    /* 117 */ virtual void SetFlag116(bool value) { m_flag116 = value; }
+    /* 118 */ virtual bool Hook118() { return false; }
+    // Editor kind: 8 by default; type 1 gives 10, types 2, 3, 17, 42 give 14,
+    // type 4 gives 8, each with true; other types false.
+    /* 119 */ virtual bool GetEditorKind(int32_t* kind) const;
+    /* 120 */ virtual bool IsMaskObject() const { return m_maskObject; }
+    /* 121 */ virtual void SetFlag121(bool value) { m_flag121 = value; }
+    /* 122 */ virtual bool GetFlag121() const { return m_flag121; }
+    // Flips the mask-object flag, stores the value before the flip into the
+    // depth-test bool and returns it.
+    /* 123 */ virtual bool ToggleMaskObject();
+    // Sets the mask-object flag (the mask resources wait for the mask services).
+    /* 124 */ virtual void SetMaskObject(bool mask);
+    /* 125 */ virtual void SetSecondMask(bool value) { m_secondMask = value; }
+    /* 126 */ virtual bool IsSecondMask() const { return m_secondMask; }
+    /* 127 */ virtual bool IsClip() const { return false; }
+    /* 128 */ virtual bool GetClipData(void* record) { return false; }
+    /* 129 */ virtual bool SetClipData(const void* record) { return false; }
+    /* 130 */ virtual int32_t GetRenderPassMask() const { return m_renderPassMask; }
+    // Type id 1, 2, 3 or 42.
+    /* 131 */ virtual bool IsMeshOrCharacter() const;
+    /* 132 */ virtual int32_t Hook132() { return 0; }
+    /* 133 */ virtual int32_t Hook133() { return 0; }
+    /* 134 */ virtual QString GetTypeName() const;
+    /* 135 */ virtual QString GetOwnerDescription() const { return QString(); }
+    // 1 when the owner node has children, else 0.
+    /* 136 */ virtual int32_t GetSurfaceCount() const;
+    /* 137 */ virtual bool GetFlag137() const { return m_flag137; }
+    /* 138 */ virtual void SetFlag137(bool value) { m_flag137 = value; }
+    /* 139 */ virtual bool GetFlag139() const { return m_flag139; }
+    /* 140 */ virtual void SetFlag139(bool value) { m_flag139 = value; }
+    /* 141 */ virtual void SetFlag141(bool value) { m_flag141 = value; }
+    // The flag and IsVisible.
+    /* 142 */ virtual bool GetFlag141();
+    /* 143 */ virtual void SetFlag143(bool value) { m_flag143 = value; }
+    /* 144 */ virtual bool GetFlag143();
+
+    // ---- editor drawing and effects ----
+    // Neutral (false) until the editor outline is built.
+    /* 145 */ virtual bool DrawOutline(int32_t handle, CGL* gl);
+    // Tells every effect, in list order.
+    /* 146 */ virtual void NotifyEffects();
+    // Neutral until the copy and base services are built.
+    /* 147 */ virtual void PrepareFrameEffects(int32_t frame);
+    // Neutral until the effect passes are built.
+    /* 148 */ virtual void PreRenderEffects(CNode* node, int32_t first, int32_t second);
+    // The 3D template's begin (false) and end (true) around filtered drawing.
+    /* 149 */ virtual void Hook149(bool end, int32_t argument) {}
+    /* 150 */ virtual void PostRenderEffects(CNode* node, int32_t first, int32_t second);
+    /* 151 */ virtual void ApplyNodeEffects(CNode* node);
+    // Per-frame node pass of the scene.
+    /* 152 */ virtual void Hook152(CNode* owner, int32_t frame, bool bookkeeping) {}
+    // Run after an initial state was written as keys of a new transformation.
+    /* 153 */ virtual bool Hook153() { return false; }
+    /* 154 */ virtual bool OnEffectAdded(orvia::IObjectEffect* effect) { return false; }
+    /* 155 */ virtual bool OnEffectRemoved(orvia::IObjectEffect* effect) { return false; }
+    /* 156 */ virtual void SetWord156(int32_t value) { m_word156 = value; }
+    /* 157 */ virtual int32_t GetFixedFrontFace() const { return m_fixedFrontFace; }
+    /* 158 */ virtual void SetFixedFrontFace(int32_t value) { m_fixedFrontFace = value; }
+    // sizeof the class for types 1, 2, 3, 4 and 42 (each class answers its
+    // own); 0 for every other type.
+    /* 159 */ virtual uint32_t GetClassSize() const;
+    /* 160 */ virtual void SetShowMotionPath(bool show) { m_showMotionPath = show; }
+    /* 161 */ virtual bool GetShowMotionPath();
+    // The motion path is kept here until the transformation carries one.
+    /* 162 */ virtual void SetMotionPath(C3DMotionPath* path);
+    // With `inherit` and none here, the parent node's primitive's.
+    /* 163 */ virtual C3DMotionPath* GetMotionPath(bool inherit) const;
+    /* 164 */ virtual void SetFlag164(bool value) { m_flag164 = value; }
+    /* 165 */ virtual bool GetFlag164() const { return m_flag164; }
+    // The model-view matrix Transform stored (16 floats, column-major).
+    /* 166 */ virtual const float* GetStoredMatrix() const { return m_storedMatrix.data(); }
+    // Used instead of Transform for imported animation: neutral until the
+    // copy and base services are built.
+    /* 167 */ virtual void ApplyExternalAnimation(int32_t frame, int32_t field, bool parent, bool scale, bool rotation,
+                                                  bool translation);
+    /* 168 */ virtual void* GetExternalDispatch() { return nullptr; }
+
+    // ---- named properties and updates: neutral until the property services are built ----
+    // Slot 108, then slot 263 with (0, 0).
+    /* 169 */ virtual void Refresh();
+    // map[key] = this when the key is not empty.
+    /* 170 */ virtual void RegisterByKey(std::map<QString, CPrimitive*>* map);
+    /* 171 */ virtual CTemplateData* CreateTemplateData(const QString& key);
+    /* 172 */ virtual bool GetStringProperty(QString* text, const QString& name, int32_t index);
+    /* 173 */ virtual bool GetInternalProperty(const QString& name, orvia::Variant* value, int32_t index);
+    /* 174 */ virtual bool SetStringProperty(const QString& name, const QString& text, int32_t index);
+    /* 175 */ virtual bool SetInternalProperty(const QString& name, const orvia::Variant& value, int32_t index);
+    /* 176 */ virtual bool RemoveInternalProperty(const QString& name, int32_t index);
+    /* 177 */ virtual CPropertyContainer* GetPropertyContainer(int32_t index);
+    /* 178 */ virtual int32_t GetTypeId() const { return m_typeId; }
+    /* 179 */ virtual void SetRenderLayerBits(uint8_t bits) { m_renderLayerBits = bits; }
+    /* 180 */ virtual uint8_t GetRenderLayerBits() const { return m_renderLayerBits; }
+    /* 181 */ virtual int32_t GetRenderTarget() const { return m_renderTarget; }
+    /* 182 */ virtual void SetRenderTarget(int32_t target) { m_renderTarget = target; }
+
+    // ---- masks and layers ----
+    /* 183 */ virtual void SetMaskInverted(bool inverted) { m_maskInverted = inverted; }
+    /* 184 */ virtual bool IsMaskInverted() const { return m_maskInverted; }
+    /* 185 */ virtual void SetMaskInvertedFor(int32_t ignored, bool inverted) { m_maskInverted = inverted; }
+    /* 186 */ virtual bool IsMaskInvertedFor(int32_t ignored) const { return m_maskInverted; }
+    // False unless a mask; -1 true; 0 true when no layer bit is set; else bit n - 1.
+    /* 187 */ virtual bool IsMaskOfLayer(int32_t layer) const;
+    // False for a mask; -1 true when any layer bit is set; else bit n - 1.
+    /* 188 */ virtual bool IsMaskedOnLayer(int32_t layer) const;
+    // Flip, set or clear layer n (1..8); other n change nothing.
+    /* 189 */ virtual CPrimitive* ToggleLayer(int32_t layer);
+    /* 190 */ virtual CPrimitive* AddToLayer(int32_t layer);
+    /* 191 */ virtual CPrimitive* RemoveFromLayer(int32_t layer);
+    // Neutral until the mask services are built.
+    /* 192 */ virtual bool SetupMaskStencil(bool begin);
+    /* 193 */ virtual int32_t GetStencilRef() const;
+    /* 194 */ virtual uint32_t GetStencilMask() const;
+    // Neutral (0) until the property services are built.
+    /* 195 */ virtual int32_t Update(int32_t region, int32_t source, int32_t operation, void* data);
+    /* 196 */ virtual void SetFlag196(bool value) { m_flag196 = value; }
+    /* 197 */ virtual bool GetFlag196() const { return m_flag196; }
+    /* 198 */ virtual bool NeedsUpdate() const { return GetFlag196(); }
+    // Asked by the node's field-mode check when the scene renders fields.
+    /* 199 */ virtual bool Hook199() { return false; }
+
+    // ---- counters, rebuild and attachments ----
+    /* 200 */ virtual int32_t GetMaskPass() const { return m_maskPass; }
+    /* 201 */ virtual void ResetMaskPass() { m_maskPass = 0; }
+    /* 202 */ virtual void NextMaskPass() { ++m_maskPass; }
+    /* 203 */ virtual void SetGenZarnDL(bool value) { m_genZarnDL = value; }
+    /* 204 */ virtual bool GetGenZarnDL() const { return m_genZarnDL; }
+    // Stores the flag; true also calls slot 214.
+    /* 205 */ virtual void SetGenWinDL(bool value);
+    /* 206 */ virtual bool GetGenWinDL() const { return m_genWinDL; }
+    /* 207 */ virtual CPrimitive* GetTextureOwner() { return this; }
+    /* 208 */ virtual bool GetTextureId(uint32_t* texture) { return false; }
+    /* 209 */ virtual bool Hook209(int32_t* first, int32_t* second) { return false; }
+    /* 210 */ virtual bool Hook210(int32_t* first, int32_t* second) { return false; }
+    /* 211 */ virtual bool PushTextureMatrix(bool enable) { return false; }
+    /* 212 */ virtual bool BindTexture() { return false; }
+    /* 213 */ virtual bool SetupTexture(int32_t first, int32_t second, int32_t third) { return false; }
+    // Neutral until the copy and base services are built.
+    /* 214 */ virtual void Rebuild();
+
+    // ---- frame, geometry and effects list ----
+    // The play position of the owner node's active transformation (absolute);
+    // 0 without. (The output's frame takes over when the output state is built.)
+    /* 215 */ virtual int32_t GetCurrentFrame() const;
+    // 0 until the output state is built.
+    /* 216 */ virtual int32_t GetCurrentField() const;
+    // The current frame of the owner node's active transformation; 0 without.
+    /* 217 */ virtual int32_t GetAnimationFrame() const;
+    /* 218 */ virtual bool SetWord218(int32_t value);
+    /* 219 */ virtual int32_t GetWord218() const { return m_word218; }
+    /* 220 */ virtual bool HasEffects() const { return !m_effects.empty(); }
+    // Neutral (false / 0) until the bounds services are built.
+    /* 221 */ virtual bool ComputeChildBounds(uint32_t flags);
+    // Copies the cached extents through each non-null pointer (the transformed
+    // form waits for the bounds services and answers the same).
+    /* 222 */ virtual void GetBoundingBox(float* x0, float* x1, float* y0, float* y1, float* z0, float* z1,
+                                          bool transformed);
+    /* 223 */ virtual bool GetChildTextWindowExtent(float* left, float* right, float* bottom, float* top,
+                                                    int32_t ignored, bool parent);
+    /* 224 */ virtual bool GetScreenRect(double* left, double* right, double* bottom, double* top,
+                                         const int32_t* viewport, const double* modelView, const double* projection);
+    /* 225 */ virtual int32_t GetChildrenBounds(float box[6], uint32_t flags);
+
+    // ---- data links, further hooks and element names ----
+    // Pre-set (226) and post-set (227) hooks of a node's attribute change.
+    /* 226 */ virtual bool Hook226(int32_t attribute, double* value, CAnimationState* state) { return false; }
+    /* 227 */ virtual bool Hook227() { return false; }
+    /* 228 */ virtual void SetShowInAltT(bool value) { m_showInAltT = value; }
+    /* 229 */ virtual bool GetShowInAltT() const { return m_showInAltT; }
+    // Copies from the source's primitive when a node takes over another's animation.
+    /* 230 */ virtual bool Hook230(CPrimitive* source) { return false; }
+    /* 231 */ virtual bool GetDataLink(void* record) { return false; }
+    // Neutral (false) until the property services are built.
+    /* 232 */ virtual bool GetElementName(void* element, int32_t index, QString* name);
+    /* 233 */ virtual bool SetDataLink(int32_t index, const void* record) { return false; }
+    /* 234 */ virtual bool Hook234(int32_t first, int32_t second) { return false; }
+    /* 235 */ virtual bool Hook235(int32_t argument) { return false; }
+    /* 236 */ virtual bool SetDataLinkName(const std::string& name) { return false; }
+    // The wide text converted to the narrow code page, then slot 236.
+    /* 237 */ virtual bool SetDataLinkNameW(const QString& name);
+    /* 238 */ virtual QString Hook238() { return QString(); }
+    /* 239 */ virtual int32_t GetNextDataLink(int32_t position, void* record, uint32_t flags) { return 0; }
+
+    // ---- surfaces and elements: neutral (null, false, 0) until the property
+    // services are built. An element is an opaque handle of the subclass. ----
+    /* 240 */ virtual void* GetNextElement(void* after, int32_t kind);
+    /* 241 */ virtual void* GetFirstElement(int32_t kind);
+    /* 242 */ virtual void* FindElementByName(const QString& name);
+    /* 243 */ virtual bool GetElementData(void* element, int32_t index, orvia::Variant* value);
+    /* 244 */ virtual void* FindElement(void* element, int32_t index, int32_t kind, QString* name);
+    /* 245 */ virtual bool SetElementDataAll(const orvia::Variant& value);
+    /* 246 */ virtual bool SetElementFlagAll(void* element, int32_t index, int32_t kind);
+    /* 247 */ virtual bool SetElementData(void* element, int32_t index, const orvia::Variant& value);
+    /* 248 */ virtual bool SetElementFlag(void* element, int32_t kind);
+    /* 249 */ virtual bool ClearElementFlagAll(void* element, int32_t index, int32_t kind);
+    /* 250 */ virtual bool ClearElementFlag(void* element, int32_t kind);
+    /* 251 */ virtual bool UpdateElementW(void* element, const QString& text);
+    /* 252 */ virtual bool UpdateElement(void* element, const std::string& text);
+    /* 253 */ virtual bool TestElementFlag(void* element, int32_t kind);
+    /* 254 */ virtual std::string GetElementText(void* element);
+    /* 255 */ virtual std::string GetElementTextByIndex(int32_t index);
+    /* 256 */ virtual QString GetElementTextW(void* element);
+    /* 257 */ virtual QString GetElementTextByIndexW(int32_t index);
+    /* 258 */ virtual int32_t Hook258(int32_t argument) { return 0; }
+    /* 259 */ virtual void* GetSurfaceTextureRecord(int32_t surfaceIndex, int32_t channel) { return nullptr; }
+    /* 260 */ virtual int32_t Hook260(int32_t argument) { return 0; }
+    /* 261 */ virtual int32_t Hook261(int32_t first, int32_t second) { return 0; }
+    /* 262 */ virtual int32_t Hook262(int32_t first, int32_t second) { return 0; }
+    /* 263 */ virtual void RefreshSurface(int32_t surface, int32_t channel);
+    /* 264 */ virtual QString GetElementXmpRule(int32_t surface, int32_t index);
+    /* 265 */ virtual QString GetXmpRule() { return QString(); }
+    /* 266 */ virtual void SetElementXmpRule(int32_t surface, int32_t index, const QString& rule);
+    /* 267 */ virtual void SetXmpRule(const QString& rule) {}
+    // Told when the node's active transformation changes.
+    /* 268 */ virtual void Hook268() {}
+    // The object (this primitive, or an element of it) registered under the
+    // GUID text; null when none. The base answers itself when its property key
+    // equals the text, ignoring case.
+    /* 269 */ virtual const void* FindObjectByGuid(const QString& guid) const;
+
+    // ---- owner, scene and output (non-virtual) ----
+    CNode* GetOwnerNode() const { return m_ownerNode; }
+    // Set by the node that takes the primitive.
+    void SetOwnerNode(CNode* node) { m_ownerNode = node; }
+    CPrimitive* GetParentPrimitive() const { return m_parentPrimitive; }
+    void SetParentPrimitive(CPrimitive* parent) { m_parentPrimitive = parent; }
+    // The scene of the owner node or, when there is none, of the first
+    // embedding parent up the chain that has one; null otherwise.
+    CSceneGraph* GetSceneGraph() const;
+    // The scene's output for the calling thread (CSceneGraph::GetFrameBuffer), or null.
+    orvia::ISceneOutput* GetFrameBuffer() const;
+    // The scene's masking mode is 1, 2 or 3; false without a scene.
+    bool IsMaskingMode1() const;
+    bool IsMaskingMode2() const;
+    bool IsMaskingMode3() const;
+
+    // glPushAttrib / glPopAttrib through the drawing thread's GL; true.
+    bool PushAttrib(uint32_t mask);
+    bool PopAttrib();
+
+    // The primitive's lock (recursive). Two arguments that older callers
+    // pass are accepted and ignored.
+    void Lock(int32_t = 0, int32_t = 0) { m_lock.lock(); }
+    void Unlock(int32_t = 0, int32_t = 0) { m_lock.unlock(); }
+
+    // ---- attribute ids ----
+    // (channel + surface * 10 + 201) * 10.
+    static int32_t MakeSurfaceTextureAttributeId(int32_t surface, int32_t channel);
+    // The base id plus the kind of a texture property (16-20, 45, 46); other
+    // properties leave the base id.
+    static int32_t ToSurfaceAttributeId(int32_t baseId, int32_t property);
+
+    // ---- object effects ----
+    // The effect list owns its effects.
+    void AddEffect(std::unique_ptr<orvia::IObjectEffect> effect);
+    int32_t GetEffectCount() const { return static_cast<int32_t>(m_effects.size()); }
+    // Position 0 or below gives the first; else that many steps after it.
+    orvia::IObjectEffect* GetEffectAt(int32_t position) const;
+    orvia::IObjectEffect* FindEffectByKind(int32_t kind) const;
+    // Swaps the effect at the position with its neighbour; the new position.
+    int32_t MoveEffect(int32_t position, bool up);
+    // Tells the effect and the others, deletes it; position - 1, or -1 when
+    // there is no effect at the position.
+    int32_t RemoveEffectAt(int32_t position);
+    // The larger of 20000 and the block end of every effect but `except`.
+    int32_t GetNextEffectAttributeId(const orvia::IObjectEffect* except) const;
+    // Needs the effect classes: null until the effects subsystem registers them.
+    orvia::IObjectEffect* CreateObjectEffect(int32_t kind);
+
+    // Whether the primitive changes by itself over time (its node is then
+    // never static).
+    bool IsAnimated();
+
+    // ---- object textures (mask bit 1: the first pair of stamps, bit 2: the second) ----
+    int32_t GetObjectTextureCount() const { return m_dynamicObjectTextures; }
+    void SetObjectTextureCount(int32_t count) { m_dynamicObjectTextures = count; }
+    void InvalidateObjectTextures(uint32_t mask);
+    void StampObjectTextures(uint32_t mask, int32_t frame, int32_t field);
+    bool AreObjectTexturesStale(uint32_t mask, int32_t frame, int32_t field) const;
+    bool HasUnstampedObjectTexture(uint32_t mask) const;
+
+    // ---- plain state ----
+    // The object's own name (a text window's title, a model's name): name
+    // searches match it after the node's name.
+    const QString& GetObjectName() const { return m_objectName; }
+    void SetObjectName(const QString& name) { m_objectName = name; }
+    const QString& GetPropertyKey() const { return m_propertyKey; }
+    void SetPropertyKey(const QString& key) { m_propertyKey = key; }
+    bool IsRemovable() const { return m_removable; }
+    void SetRemovable(bool removable) { m_removable = removable; }
+    uint32_t GetWinDL() const { return m_winDL; }
+    void SetWinDL(uint32_t list) { m_winDL = list; }
+    uint32_t GetZarnDL() const { return m_zarnDL; }
+    void SetZarnDL(uint32_t list) { m_zarnDL = list; }
+    int32_t GetCullingState() const { return m_cullingState; }
+    void SetCullingState(int32_t state) { m_cullingState = state; }
+    void SetExtents(const float extents[6]);
+    const std::array<float, 6>& GetExtents() const { return m_extents; }
+    int32_t GetBlendMode() const { return m_blendMode; }
+    float GetPushBack() const { return m_pushBack; }
+    void SetPushBack(float pushBack) { m_pushBack = pushBack; }
+    // Bool properties 30, 31 (centre relative to the position) and 24.
+    bool GetBoolProperty30() const { return m_boolProperty30; }
+    bool GetCentreRelative() const { return m_boolProperty31; }
+    void SetCentreRelative(bool relative) { m_boolProperty31 = relative; }
+    bool GetBoolProperty24() const { return m_boolProperty24; }
+    // The four transform enables, ANDed with the arguments of Transform.
+    void SetTransformEnables(bool translation, bool scale, bool rotation, bool inheritParent);
+    // When false, the parent's transform applies with all three parts.
+    void SetParentParts(bool parentParts) { m_parentParts = parentParts; }
+    bool GetParentParts() const { return m_parentParts; }
+    bool GetOpacityFromTransparency() const { return m_opacityFromTransparency; }
+    void SetOpacityFromTransparency(bool value) { m_opacityFromTransparency = value; }
+    // The first non-zero inherited word on this primitive and then on the
+    // primitives of the parent nodes upwards; 0 when none.
+    int32_t GetInheritedWord() const;
+    void SetInheritedWord(int32_t word) { m_inheritedWord = word; }
+    const TextureChannel& GetTextureChannel(int32_t channel) const;
+    // The owned attachment (replaces and deletes an earlier one).
+    void SetAttachment(std::unique_ptr<orvia::IPrimitiveAttachment> attachment);
+    void SetContentCondition(std::unique_ptr<orvia::ITransitionCondition> condition);
+    orvia::ITransitionCondition* GetContentCondition() const { return m_contentCondition.get(); }
+    C2DObjectEffect* GetAttachedImageEffect() const { return m_attachedImageEffect; }
+    // The scene's property manager, or null.
+    orvia::IPropertyManager* GetPropertyManager() const;
+
+protected:
+    // Subclass constructors set their type id and render-pass mask.
+    void SetTypeId(int32_t typeId) { m_typeId = typeId; }
+    void SetRenderPassMask(int32_t mask) { m_renderPassMask = mask; }
+    // The owner node's active transformation, or null.
+    CTransformation* ActiveTransformation() const;
+
+private:
+    bool GetEffectAttributeDefault(int32_t id, double* value) const;
+    bool GetEffectAttributeName(int32_t id, QString* name) const;
+    bool IsPrimitiveSpecificAvailable(int32_t id, const QString* name) const;
+    void DeleteWinDisplayList();
+    void RemovePropertyContainer();
+    bool LayerBit(int32_t layer) const;
+    std::list<std::unique_ptr<orvia::IObjectEffect>>::iterator EffectIteratorAt(int32_t position);
+
+    int32_t m_cullingState = 3;
+    int32_t m_dynamicObjectTextures = 0;
+    int32_t m_optionWord = 1;
+    bool m_storeMatrix = true;
+    uint32_t m_flags = 0x63;
+    bool m_flag82 = false;
+    int32_t m_recordVersion = 26;
+    C3DMotionPath* m_motionPath = nullptr; // not owned
+    bool m_byteOption = true;
+    bool m_translationEnabled = true;
+    bool m_scaleEnabled = true;
+    bool m_rotationEnabled = true;
+    bool m_inheritParentEnabled = true;
+    bool m_opacityFromTransparency = true;
+    bool m_renderSwitches[3] = {true, true, true};
+    bool m_polygonOffset = false;
+    bool m_applyBlendMode = true;
+    bool m_applyDepthWrite = true;
+    bool m_applyDepthTest = true;
+    bool m_parentParts = true;
+    bool m_bool1 = true;
+    int32_t m_fixedFrontFace = 0;
+    int32_t m_highlightedAxes = -1;
+    int32_t m_word156 = 0;
+    int32_t m_designWidth = 0;
+    int32_t m_designHeight = 0;
+    uint32_t m_polygonMode = 0x1B02; // GL_FILL
+    uint32_t m_cullMode = 0x0405;    // GL_BACK
+    int32_t m_multisampleMode = 1;
+    bool m_lighting = true;
+    bool m_depthTest = true;
+    bool m_depthWrite = true;
+    bool m_separateSpecular = true;
+    uint32_t m_frontFace = 0x0901; // GL_CCW
+    int32_t m_blendMode = 2;
+    std::array<TextureChannel, 4> m_textureChannels{};
+    bool m_compositeTransform = false;
+    int32_t m_textureNameCollection = 0;
+    bool m_bool2 = true;
+    bool m_drawObject = true;
+    bool m_drawObjectDefault = true;
+    uint32_t m_passSuppression = 1;
+    bool m_suppressionOverride = false;
+    bool m_bool3 = true;
+    bool m_outlineEnabled = true;
+    std::array<float, 16> m_storedMatrix{};
+    std::array<float, 9> m_axisDirections{};
+    std::array<float, 9> m_transformGroup = {0, 0, 0, 0, 0, 0, 1, 1, 1};
+    int32_t m_externalUpdate = 0;
+    int32_t m_remoteUpdate = 0;
+    int32_t m_wordAfterUpdateFlags = -1;
+    int32_t m_inheritedWord = 0;
+    bool m_flag196 = false;
+    int32_t m_maskPass = 0;
+    C2DObjectEffect* m_attachedImageEffect = nullptr; // not owned
+    bool m_maskInverted = false;
+    uint8_t m_renderLayerBits = 0;
+    bool m_eyeLinear = false;
+    bool m_reflectionMap = false;
+    uint32_t m_textureWrap = 0x2901; // GL_REPEAT
+    uint32_t m_texGenMode = 0;
+    bool m_visible = true;
+    std::atomic<int32_t> m_pendingVisibility{-1};
+    int32_t m_renderPassMask = orvia::ptype::kMaskVisual;
+    int32_t m_typeId = orvia::ptype::Group;
+    int32_t m_obsoleteWord = 0;
+    bool m_boolProperty30 = true;
+    bool m_boolProperty31 = true;
+    bool m_boolProperty24;
+    bool m_removable = true;
+    uint32_t m_zarnDL = 0;
+    uint32_t m_winDL = 0;
+    bool m_genZarnDL = true;
+    bool m_genWinDL = true;
+    CNode* m_ownerNode = nullptr; // not owned
+    bool m_flag116 = false;
+    bool m_flag141 = false;
+    bool m_flag139 = false;
+    bool m_flag143 = false;
+    bool m_showMotionPath = false;
+    bool m_flag137 = false;
+    QString m_propertyKey;
+    QString m_objectName;
+    CPrimitive* m_parentPrimitive = nullptr; // not owned
+    int32_t m_legacyTextureFilter = 0;
+    int32_t m_textureFilterWord = 0;
+    bool m_maskObject = false;
+    bool m_flag121 = false;
+    bool m_secondMask = false;
+    bool m_flag164 = false;
+    std::unique_ptr<orvia::IPrimitiveAttachment> m_attachment;
+    std::array<float, 6> m_extents{};
+    int32_t m_word218 = -1;
+    bool m_strict = false;
+    std::list<std::unique_ptr<orvia::IObjectEffect>> m_effects;
+    std::unique_ptr<orvia::ITransitionCondition> m_contentCondition;
+    std::recursive_mutex m_lock; // guards the content a subclass updates from several threads
+    bool m_bool4 = false;
+    bool m_showInAltT = false;
+    bool m_flagWordBit1000 = false;
+    bool m_perSurfaceTextureAttributes = true;
+    std::array<int32_t, 4> m_objectTextureStamps = {-1, -1, -1, -1};
+    float m_pushBack = 0.0f;
+    int32_t m_renderTarget = 0;
+};

@@ -1,0 +1,135 @@
+#pragma once
+
+// Helpers of the scene core's tests: primitives of any type id, a light that
+// takes a light slot, a transform-event manager that keeps real lists, a
+// recorder of lifetime events, a capture of log lines, and the fixture that
+// switches registry locking on (as every mode runs).
+
+#include "document/TransformEvents.h"
+#include "models3d/SceneLight.h"
+#include "scene/primitive/Primitive.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+class CNode;
+class CSceneGraph;
+
+namespace orvia::test {
+
+// Notes what happened, in order.
+class EventLog
+{
+public:
+    void Note(const std::string& event) { m_events.push_back(event); }
+    const std::vector<std::string>& Events() const { return m_events; }
+    // The position of the first event equal to `event`, -1 when absent.
+    int IndexOf(const std::string& event) const;
+
+private:
+    std::vector<std::string> m_events;
+};
+
+// A primitive of a type id with the render-pass mask its class sets; with a
+// log it notes "<label> deleted" when it dies and runs `onDelete` first.
+class TestPrimitive : public CPrimitive
+{
+public:
+    explicit TestPrimitive(int32_t typeId = 0, EventLog* log = nullptr, std::string label = {});
+    ~TestPrimitive() override;
+
+    void SetMask(int32_t mask) { SetRenderPassMask(mask); }
+    std::function<void()> onDelete;
+    int hook39Calls = 0;
+    void Hook39() override { ++hook39Calls; }
+
+private:
+    EventLog* m_log;
+    std::string m_label;
+};
+
+// A light primitive with its light index (type 7 for index 0, else 9); the
+// global light is not removable, as in the models subsystem.
+class TestLight : public TestPrimitive, public ISceneLight
+{
+public:
+    explicit TestLight(int32_t index);
+    int32_t GetLightIndex() const override { return m_index; }
+    void SetDetached(bool detached) override { m_detached = detached; }
+    bool IsDetached() const override { return m_detached; }
+    void Disable() override { ++disableCalls; }
+    int disableCalls = 0;
+
+private:
+    int32_t m_index;
+    bool m_detached = true;
+};
+
+// A new node (no references yet) with a primitive of the type and a default
+// transformation, named when a name is given.
+CNode* MakeNode(int32_t typeId, const QString& name = {}, CSceneGraph* scene = nullptr);
+CNode* MakeLightNode(int32_t index, const QString& name = {});
+
+// A transform-event manager with real node lists, in joining order.
+class ListTransformEvents : public ITransformEvents
+{
+public:
+    QString GetTransformSetName() const override { return setName; }
+    bool HasEvent(const QString& name) const override { return lists.count(name) != 0; }
+    bool AddNode(const QString& name, CNode* node) override;
+    bool RemoveNode(const QString& name, CNode* node) override;
+    void RemoveNodeFromAll(CNode* node) override;
+    bool EventHoldsNode(const QString& name, const CNode* node) const override;
+    CNode* GetNextNode(const QString& name, const CNode* after, bool renderList) const override;
+    void Reset() override { lists.clear(); }
+
+    QString setName = QStringLiteral("Default");
+    std::map<QString, std::vector<CNode*>> lists;
+};
+
+// Makes every scene built while it lives use a ListTransformEvents; Last()
+// is the manager of the scene built last.
+class ListTransformEventsScope
+{
+public:
+    ListTransformEventsScope();
+    ~ListTransformEventsScope();
+    static ListTransformEvents* Last();
+};
+
+// Collects the log lines written while it lives (logging on, to a file of
+// its own).
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    // The texts of the lines of a channel so far (flushes the log).
+    std::vector<std::string> Lines(const std::string& channel);
+    // How many of them contain `text`.
+    size_t Count(const std::string& channel, const std::string& text);
+
+private:
+    std::string m_dir;
+};
+
+// Registry locking on, with the re-entrant lock kind; restored afterwards.
+class SceneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+} // namespace orvia::test
