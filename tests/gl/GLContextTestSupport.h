@@ -1,0 +1,85 @@
+#pragma once
+
+// Helpers of the render-context tests: a fixture that registers the host
+// driver and insists on a working EGL, a window double, a quad drawn through
+// GL(-1), and a capture of the log lines written while it lives.
+
+#include "gl/GLWindow.h"
+#include "platform/gl/Image.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvia::test {
+
+// Colours as 0xRRGGBBAA (Image::PixelRGBA).
+inline constexpr uint32_t kOpaqueRed = 0xFF0000FFu;
+inline constexpr uint32_t kOpaqueGreen = 0x00FF00FFu;
+inline constexpr uint32_t kOpaqueBlue = 0x0000FFFFu;
+inline constexpr uint32_t kOpaqueBlack = 0x000000FFu;
+
+// Fixture of the tests that make contexts: the host-driver objects are
+// registered, EGL works, and no context is current on the test's thread at the
+// start and at the end.
+class RenderContextTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// A window for window contexts: alive until Close(), with a client rectangle
+// and, when set, a view rectangle.
+class TestWindow : public GLWindow
+{
+public:
+    TestWindow(int width, int height) : m_client{0, 0, width, height} {}
+
+    bool IsWindow() const override { return m_alive.load(); }
+    WindowRect ClientRect() const override { return m_client; }
+    bool ViewRect(WindowRect* rect) const override;
+    const char* Name() const override { return "test window"; }
+
+    void Close() { m_alive.store(false); }
+    void SetViewRect(const WindowRect& rect);
+
+private:
+    std::atomic<bool> m_alive{true};
+    WindowRect m_client;
+    bool m_hasView = false;
+    WindowRect m_view;
+};
+
+// Clears the current context's frame buffer (width x height) to `background`
+// and draws an immediate-mode quad of `colour` over x0..x1, y0..y1 (GL pixel
+// coordinates), all through GL(-1).
+void DrawQuad(int width, int height, uint32_t background, int x0, int y0, int x1, int y1, uint32_t colour);
+
+// Whether pixel (x, y) in GL coordinates (origin bottom left) has `colour`.
+::testing::AssertionResult GLPixelIs(const Image& image, int x, int y, uint32_t colour);
+
+// The program's log lines written while it lives (its own log folder).
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    // The texts of the lines of `channel` so far (flushes the log). Call once
+    // the lines of interest are written.
+    std::vector<std::string> Lines(const std::string& channel);
+    // How many of them contain `text`.
+    size_t Count(const std::string& channel, const std::string& text);
+
+private:
+    TempDir m_dir;
+};
+
+} // namespace orvia::test

@@ -1,0 +1,2 @@
+#pragma once
+#include "support/gl/RecordingGL.h"
