@@ -7,6 +7,7 @@
 #include "core/crash/CrashHandler.h"
 #include "core/lock/LockSettings.h"
 #include "gl/DualGL.h"
+#include "gl/WGLWnd.h"
 #include "platform/gl/EglDisplay.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
@@ -69,6 +70,8 @@ bool StartOpenGL()
         CLogger::Instance().Log(15, "Main", "No OpenGL context could be made");
         return false;
     }
+    // The driver's capabilities, read once and written to the log.
+    CWGLWnd::EnsureProbed();
     std::printf("OpenGL renderer: %s (%s, %s)\n", info.renderer.c_str(), info.vendor.c_str(),
                 info.version.c_str());
     std::fflush(stdout);
