@@ -1,0 +1,210 @@
+#include "objects2d/EmbeddedPicture.h"
+
+#include "objects2d/ArchiveBytes.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveException.h"
+
+#include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace orvia {
+
+namespace {
+
+// The first version that starts with its version word (older records start
+// with their bytes per pixel) and carries the name and the pixel aspect.
+constexpr int32_t kNamedVersion = 5;
+// The first version that carries the rows-flipped word.
+constexpr int32_t kFlipVersion = 6;
+
+size_t RowBytes(const PixelBlock& block, int32_t bytesPerPixel)
+{
+    return static_cast<size_t>(block.nTexWidth) * static_cast<size_t>(bytesPerPixel);
+}
+
+bool HasRows(const PixelBlock* block)
+{
+    return block && block->nTexWidth > 0 && block->nTexHeight > 0;
+}
+
+// Whether a block (or none) has sides a record can carry and, when it has
+// rows, the bits for `rows` of them.
+bool HoldsRows(const PixelBlock* block, int32_t rows)
+{
+    if (!block)
+        return true;
+    if (block->nTexWidth < 0 || block->nTexHeight < 0 || block->nTexWidth > EmbeddedPicture::kMaxTextureSide ||
+        block->nTexHeight > EmbeddedPicture::kMaxTextureSide)
+        return false;
+    return !HasRows(block) || (block->pBits && rows >= 0 && rows <= block->nTexHeight);
+}
+
+[[noreturn]] void Refuse(const CArchive& ar)
+{
+    ThrowArchiveException(ar, CArchiveException::badSchema);
+}
+
+int32_t ReadInt(CArchive& ar)
+{
+    int32_t value = 0;
+    ar >> value;
+    return value;
+}
+
+double ReadDouble(CArchive& ar)
+{
+    double value = 0.0;
+    ar >> value;
+    return value;
+}
+
+void WriteText(CArchive& ar, const std::string& text)
+{
+    ar << static_cast<int32_t>(text.size());
+    ar.Write(text.data(), text.size());
+}
+
+// A length word and that many bytes.
+std::string ReadText(CArchive& ar)
+{
+    const int32_t length = ReadInt(ar);
+    if (length < 0)
+        Refuse(ar);
+    std::vector<uint8_t> bytes;
+    if (!ReadArchiveBytes(ar, static_cast<uint64_t>(length), &bytes))
+        ThrowArchiveEndOfFile(ar);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A texture side of the record: 0 to kMaxTextureSide.
+int32_t ReadSide(CArchive& ar)
+{
+    const int32_t side = ReadInt(ar);
+    if (side < 0 || side > EmbeddedPicture::kMaxTextureSide)
+        Refuse(ar);
+    return side;
+}
+
+// A zeroed block of texWidth x texHeight pixels holding `rows` rows read from
+// the archive (rows 0 upwards); an empty block when a side is 0. The rows'
+// bytes are known to be there before the block is allocated, or, on a
+// stream that cannot tell, read first.
+PixelBlockPtr ReadBlock(CArchive& ar, int32_t texWidth, int32_t texHeight, int32_t bytesPerPixel, int32_t rows)
+{
+    if (texWidth == 0 || texHeight == 0)
+        return MakeEmptyPixelBlock();
+    const size_t rowBytes = static_cast<size_t>(texWidth) * static_cast<size_t>(bytesPerPixel);
+    const uint64_t bytes = uint64_t{rowBytes} * static_cast<uint64_t>(rows);
+    const std::optional<uint64_t> left = ArchiveBytesLeft(ar);
+    if (left && *left < bytes)
+        ThrowArchiveEndOfFile(ar);
+    std::vector<uint8_t> staged;
+    if (!left && !ReadArchiveBytes(ar, bytes, &staged))
+        ThrowArchiveEndOfFile(ar);
+
+    PixelBlockPtr block(PixelBlock::Create(texWidth, texHeight, bytesPerPixel));
+    if (!block)
+        ThrowArchiveException(ar, CArchiveException::genericException);
+    if (!staged.empty()) {
+        std::memcpy(block->pBits, staged.data(), staged.size());
+    } else if (!ReadArchiveExact(ar, block->pBits, static_cast<size_t>(bytes))) {
+        ThrowArchiveEndOfFile(ar);
+    }
+    return block;
+}
+
+} // namespace
+
+void EmbeddedPicture::Write(CArchive& ar) const
+{
+    const bool pixelsOk = (nBytesPerPixel == 3 || nBytesPerPixel == 4) && nWidth >= 0 && nHeight >= 0 &&
+                          HoldsRows(pixels.get(), nHeight) &&
+                          (!HasRows(pixels.get()) || nWidth <= pixels->nTexWidth) &&
+                          HoldsRows(savedPixels.get(), savedPixels ? savedPixels->nTexHeight : 0);
+    if (!pixelsOk)
+        ThrowArchiveException(ar, CArchiveException::genericException);
+
+    ar << kVersion << nBytesPerPixel << nWidth << nHeight;
+    ar << static_cast<uint8_t>(bRGBOrder ? 1 : 0);
+    ar << dTexU << dTexV << nFitMode;
+    const int32_t texWidth = pixels ? pixels->nTexWidth : 0;
+    const int32_t texHeight = pixels ? pixels->nTexHeight : 0;
+    ar << texWidth << texHeight;
+    if (HasRows(pixels.get())) {
+        const size_t rowBytes = RowBytes(*pixels, nBytesPerPixel);
+        for (int32_t y = 0; y < nHeight; ++y) {
+            const int32_t row = bFlipRows ? pixels->nTexHeight - 1 - y : y;
+            ar.Write(pixels->pBits + static_cast<size_t>(row) * rowBytes, rowBytes);
+        }
+    }
+
+    ar << static_cast<int32_t>(savedPixels ? 1 : 0);
+    if (savedPixels) {
+        ar << savedPixels->nTexWidth << savedPixels->nTexHeight;
+        if (HasRows(savedPixels.get()))
+            ar.Write(savedPixels->pBits, RowBytes(*savedPixels, nBytesPerPixel) * savedPixels->nTexHeight);
+    }
+
+    WriteText(ar, strPathA);
+    ar << static_cast<int32_t>(bFlipRows ? 1 : 0);
+    WriteText(ar, strName);
+    ar << dScaleX << dScaleY << int32_t{0} << dPixelAspect;
+}
+
+void EmbeddedPicture::Read(CArchive& ar)
+{
+    EmbeddedPicture in;
+    const int32_t first = ReadInt(ar);
+    if (first == kNamedVersion || first == kFlipVersion) {
+        in.nVersion = first;
+        in.nBytesPerPixel = ReadInt(ar);
+    } else if (first == 3 || first == 4) {
+        in.nVersion = first;
+        in.nBytesPerPixel = first;
+    } else {
+        Refuse(ar);
+    }
+    if (in.nBytesPerPixel != 3 && in.nBytesPerPixel != 4)
+        Refuse(ar);
+    in.nWidth = ReadInt(ar);
+    in.nHeight = ReadInt(ar);
+    if (in.nWidth < 0 || in.nHeight < 0)
+        Refuse(ar);
+    uint8_t rgb = 0;
+    ar >> rgb;
+    in.bRGBOrder = rgb != 0;
+    in.dTexU = ReadDouble(ar);
+    in.dTexV = ReadDouble(ar);
+    in.nFitMode = ReadInt(ar);
+
+    const int32_t texWidth = ReadSide(ar);
+    const int32_t texHeight = ReadSide(ar);
+    const bool rows = texWidth > 0 && texHeight > 0;
+    // Rows beyond the block, or an image wider than its rows, cannot be.
+    if (rows && (in.nHeight > texHeight || in.nWidth > texWidth))
+        Refuse(ar);
+    in.pixels = ReadBlock(ar, texWidth, texHeight, in.nBytesPerPixel, rows ? in.nHeight : 0);
+
+    if (ReadInt(ar) != 0) {
+        const int32_t savedWidth = ReadSide(ar);
+        const int32_t savedHeight = ReadSide(ar);
+        in.savedPixels = ReadBlock(ar, savedWidth, savedHeight, in.nBytesPerPixel, savedHeight);
+    }
+
+    in.strPathA = ReadText(ar);
+    if (in.nVersion >= kFlipVersion)
+        in.bFlipRows = ReadInt(ar) != 0;
+    if (in.nVersion >= kNamedVersion)
+        in.strName = ReadText(ar);
+    in.dScaleX = ReadDouble(ar);
+    in.dScaleY = ReadDouble(ar);
+    ReadInt(ar);   // reserved
+    if (in.nVersion >= kNamedVersion)
+        in.dPixelAspect = ReadDouble(ar);
+
+    *this = std::move(in);
+}
+
+} // namespace orvia
