@@ -103,10 +103,16 @@ bool CustomCS::Load(const CRegistryStore& store, const QString& key)
         SetWidth(*value);
     if (const auto value = ParseInt(ReadText(store, key, kValueHeight)); value && *value > 0)
         SetHeight(*value);
-    if (const auto value = ParseDouble(ReadText(store, key, kValuePixelAspect)); value && *value > 0.0)
+    // The positivity checks apply to what is stored, after reduction and
+    // narrowing: a tiny positive text must not become a zero aspect or rate.
+    if (const auto value = ParseDouble(ReadText(store, key, kValuePixelAspect)); value && *value > 0.0) {
+        const CS before = *this;
         SetPixelAspect(*value);
+        if (!(GetPixelAspect() > 0.0))
+            static_cast<CS&>(*this) = before;
+    }
     if (const auto value = ParseDouble(ReadText(store, key, kValueFps));
-        value && *value > 0.0 && *value <= 3.4e38)
+        value && *value > 0.0 && *value <= 3.4e38 && static_cast<float>(*value) > 0.0f)
         SetFrameRate(static_cast<float>(*value));
     if (const auto value = ParseInt(ReadText(store, key, kValueAspectGraphics)))
         SetFlags(kAspectGraphics, *value != 0);

@@ -183,6 +183,8 @@ TEST_F(CustomCSTest, CorruptValuesKeepTheirProperty)
         {"infinite rate", Fps, CRegistryStore::Value::FromString("inf")},
         {"rate beyond float", Fps, CRegistryStore::Value::FromString("1e39")},
         {"zero rate", Fps, CRegistryStore::Value::FromString("0.0")},
+        {"aspect reducing to zero", Aspect, CRegistryStore::Value::FromString("0.000001")},
+        {"rate underflowing a float", Fps, CRegistryStore::Value::FromString("1e-50")},
         {"flag text", Graphics, CRegistryStore::Value::FromString("yes")},
     };
     const char* names[] = {"Width", "Height", "PixelAspect", "FPS", "AspectGraphics"};

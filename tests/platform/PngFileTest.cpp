@@ -206,7 +206,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"header_crc", Flipped(EncodedPattern(4, 4), 18)},
                       BadFile{"image_data", Flipped(EncodedPattern(16, 16), InsideImageData(EncodedPattern(16, 16)))},
                       BadFile{"zero_width", ForgedHeader(0, 4)},
-                      BadFile{"huge", ForgedHeader(100000, 100000)}),
+                      BadFile{"huge", ForgedHeader(100000, 100000)},
+                      // A 45-byte file whose text chunk declares 2 GiB: refused
+                      // before anything is allocated for the chunk.
+                      BadFile{"text_chunk_declares_2gib",
+                              std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01"
+                                          "\x08\0\0\0\0\x3a\x7e\x9b\x55\x7f\xff\xff\xf0tEXta\0bc",
+                                          45)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every prefix of a valid file is refused: no truncation reads as a picture.

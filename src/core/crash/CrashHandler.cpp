@@ -67,7 +67,7 @@ struct State
     orvia::CrashReply reply;
 };
 
-constinit State g_state;
+State g_state;
 
 thread_local bool t_inNewHandler = false;
 std::atomic<std::terminate_handler> g_previousTerminate{nullptr};

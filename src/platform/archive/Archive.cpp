@@ -163,6 +163,9 @@ void CArchive::Abort()
 std::size_t CArchive::Read(void* buffer, std::size_t count)
 {
     CheckLoading();
+    if (count == 0) {
+        return 0;   // an empty read may come with a null buffer
+    }
     auto* out = static_cast<uint8_t*>(buffer);
     std::size_t done = std::min(count, m_max - m_cur);
     std::memcpy(out, m_buffer.get() + m_cur, done);

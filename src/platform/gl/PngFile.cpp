@@ -147,6 +147,9 @@ uint32_t BigEndian32(const uint8_t* p)
 // tolerated, as every PNG reader does.
 bool ReachesEndChunk(const uint8_t* data, size_t size)
 {
+    if (size < 8) {
+        return false;
+    }
     size_t at = 8;
     while (size - at >= 12) {   // at <= size holds throughout
         const uint32_t length = BigEndian32(data + at);
@@ -195,6 +198,13 @@ std::optional<Image> DecodePng(const uint8_t* data, size_t size, std::string* er
         Fail(error, "no PNG data (empty)");
         return std::nullopt;
     }
+    // Walk the chunk list before libpng sees it: libpng allocates a text
+    // chunk's declared length before it finds the data missing, so a small
+    // file declaring a huge chunk would otherwise cost gigabytes.
+    if (!ReachesEndChunk(data, size)) {
+        Fail(error, "truncated PNG: the end chunk is missing");
+        return std::nullopt;
+    }
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
@@ -206,11 +216,6 @@ std::optional<Image> DecodePng(const uint8_t* data, size_t size, std::string* er
     if (int64_t{png.width} * int64_t{png.height} > kMaxPngPixels) {
         Fail(error, "PNG of " + std::to_string(png.width) + "x" + std::to_string(png.height)
                         + " pixels is larger than a still may be");
-        png_image_free(&png);
-        return std::nullopt;
-    }
-    if (!ReachesEndChunk(data, size)) {
-        Fail(error, "truncated PNG: the end chunk is missing");
         png_image_free(&png);
         return std::nullopt;
     }

@@ -197,6 +197,8 @@ TEST(ArchiveFormat, RawBlocksLargerThanTheBuffer)
         uint8_t first = 0, last = 0;
         std::string back(block.size(), '\0');
         ar >> first;
+        // An empty read may come with a null buffer (an empty vector's data).
+        EXPECT_EQ(ar.Read(nullptr, 0), 0u);
         EXPECT_EQ(ar.Read(back.data(), back.size()), back.size());
         ar >> last;
         EXPECT_EQ(first, 1);
