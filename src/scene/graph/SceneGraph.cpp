@@ -1557,6 +1557,13 @@ bool CSceneGraph::GetOrderFlag(int32_t index) const
     return index >= 0 && index < 5 && m_orderFlags[index];
 }
 
+void CSceneGraph::SetOrderFlag(int32_t index, bool on)
+{
+    if (index >= 0 && index < 5) {
+        m_orderFlags[index] = on;
+    }
+}
+
 QString CSceneGraph::GetStatusText() const
 {
     std::lock_guard<std::mutex> guard(m_statusLock);

@@ -51,6 +51,7 @@
 // "<operation> caught exception" at level 15 on "Main" with the exception's
 // text, and release their locks.
 
+#include "scene/animation/Transformation.h"
 #include "scene/graph/LabelMap.h"
 #include "scene/graph/NodeVector.h"
 #include "scene/graph/SceneLock.h"
@@ -70,6 +71,7 @@
 #include <string>
 #include <vector>
 
+class CArchive;
 class CNode;
 class CPrimitive;
 
@@ -130,6 +132,86 @@ public:
     // The rendering mode new scenes take (-1 "Default" at start).
     static void SetDefaultRenderingMode(int32_t mode);
     static int32_t GetDefaultRenderingMode();
+
+    // ---- primitives and node streams (SceneGraphStream.cpp) ----
+    // A new default primitive of the type id, owned by the caller; null for
+    // ids without a class (15, 18, 21, 23, 25, 31, 33, 34, 40), negative ids,
+    // ids above 42, and kinds that no subsystem has registered a maker for.
+    // Lights are made with light index -1; a maker answers null for a light
+    // that is not ready.
+    static CPrimitive* CreatePrimitive(int32_t typeId);
+    // The program-wide node-export mode: 2 while nodes are copied to the
+    // clipboard, 1 while they are written to a node file, 0 otherwise.
+    static void SetNodeExportMode(int32_t mode);
+    static int32_t GetNodeExportMode();
+    // The message stream: the header, `nodes` (every node's record, type id,
+    // primitive record and transformations) and the trailer. The writer
+    // always writes version 17. `withSettings` is false for clock/timer
+    // message stores. Throws the archive's exceptions.
+    void StoreNodeList(CArchive& ar, const std::vector<CNode*>& nodes, bool withSettings = true);
+    // Reads a message stream into this scene. `version` -1 reads the version
+    // from the stream; 0 to 5 give a stream without one. Nodes join through
+    // AddLink one by one; a failing node stops the load with the archive's
+    // exception, and the nodes added before it stay. Returns the count of
+    // nodes added.
+    int32_t LoadScene(CArchive& ar, int32_t version = -1);
+    // Stores (the nodes of CollectStoreNodes) or loads through the message stream.
+    void SerializeMessage(CArchive& ar);
+    // Appends, in the walk order of the active transform, every node with a
+    // primitive of a stored type (not 17 or 21, at most 511) whose frames
+    // overlap the range (-1: open).
+    void CollectStoreNodes(std::vector<CNode*>& nodes, CTransformation::FrameRange range) const;
+    // The stream's scene options.
+    bool GetSelectiveLighting() const { return m_selectiveLighting; }
+    void SetSelectiveLighting(bool on) { m_selectiveLighting = on; }
+    bool GetFirstPassFlag() const { return m_firstPassFlag; }
+    void SetFirstPassFlag(bool on) { m_firstPassFlag = on; }
+    bool GetTwoPassDepth() const { return m_twoPassDepth; }
+    void SetTwoPassDepth(bool on) { m_twoPassDepth = on; }
+    void SetDrawOrderByte(uint8_t value) { m_drawOrderByte = value; }
+    bool GetFbxManagerFlag() const { return m_fbxManagerFlag; }
+    void SetStoredTransformName(const QString& name) { m_storedTransformName = name; }
+    int32_t GetNextNodeId() const { return m_nextNodeId.load(); }
+    void SetNextNodeId(int32_t id) { m_nextNodeId.store(id); }
+
+    // ---- render order and render pass (SceneRender.cpp) ----
+    // Depth -> node, in draw order from the first entry when drawn forward.
+    using ZMap = std::multimap<double, CNode*>;
+    // Fills `zmap` with the render set's nodes whose primitive's category
+    // shares a bit with `mask` and that draw at the frame and field, keyed
+    // by depth, and gives every ordered primitive its coplanar push-back.
+    // Returns the draw-forward flag.
+    bool BuildRenderOrder(int32_t mask, ZMap& zmap, int32_t frame, int32_t field);
+    // Draws one frame or field (mask -1 every category) under the scene
+    // lock; true when nothing in the scene still animates. Options bit 0 or
+    // 1: no play bookkeeping (no triggers recorded). `eventsOnly` draws only
+    // event nodes and skips the pre- and post-frame hooks.
+    bool Render(int32_t mask, int32_t frame, int32_t field, uint32_t options, bool eventsOnly);
+    const ZMap& GetZMap() const { return m_zmap; }
+    bool GetDrawForward() const { return m_drawForward; }
+    // The neighbours in draw order of the node being drawn.
+    CNode* GetPreviousDrawNode() const { return m_previousDrawNode; }
+    CNode* GetNextDrawNode() const { return m_nextDrawNode; }
+    // Only this primitive draws while set (null: all).
+    void SetRenderFilter(CPrimitive* primitive) { m_renderFilter = primitive; }
+    const QString& GetLastDrawnNodeName() const { return m_lastDrawnName; }
+
+    // ---- render pass counters and options ----
+    // Render options word; bit 0x40: the scene shows everything (no pass
+    // suppression applies).
+    static constexpr uint32_t kShowAll = 0x40;
+    uint32_t GetRenderOptions() const { return m_renderOptions; }
+    void SetRenderOptions(uint32_t options) { m_renderOptions = options; }
+    // Primitives drawn, and entered but not drawn, since the last reset.
+    int32_t GetDrawnCount() const { return m_drawnCount.load(); }
+    int32_t GetNotDrawnCount() const { return m_notDrawnCount.load(); }
+    void AddDrawnCount(int32_t delta) { m_drawnCount.fetch_add(delta); }
+    void AddNotDrawnCount(int32_t delta) { m_notDrawnCount.fetch_add(delta); }
+    void ResetDrawCounters()
+    {
+        m_drawnCount.store(0);
+        m_notDrawnCount.store(0);
+    }
 
     // ---- membership ----
     // The node's id in this scene, or -1 when it could not be added (no
@@ -347,6 +429,7 @@ public:
     // Order flags: group priority, nested priority, positive push-back,
     // coplanar fix, polygon offset.
     bool GetOrderFlag(int32_t index) const;
+    void SetOrderFlag(int32_t index, bool on);
     QString GetStatusText() const;
     void SetStatusText(const QString& text);
     const std::shared_ptr<orvia::LivenessToken>& GetLivenessToken() const { return m_liveness; }
@@ -355,6 +438,27 @@ public:
     void SetProxy(orvia::IAutomationProxy* proxy);
 
 private:
+    // The message stream's parts (SceneGraphStream.cpp).
+    void StoreHeader(CArchive& ar, bool withSettings);
+    void StoreTrailer(CArchive& ar);
+    void StoreEntry(CArchive& ar, CNode* node);
+    int32_t LoadHeader(CArchive& ar, int32_t version, bool& withSettings);
+    CNode* LoadEntry(CArchive& ar, int32_t version);
+    void LoadTrailer(CArchive& ar, int32_t version);
+    void SkipTransformations(CArchive& ar);
+    void LinkLoadedNodes();
+    // Asks whether a loaded child that another parent holds moves to the
+    // parent that claims it (unattended: no).
+    static bool AskToMoveChild(CNode* child, CNode* present, CNode* claimant);
+    // The render pass's parts (SceneRender.cpp).
+    bool RenderNodes(int32_t mask, int32_t frame, int32_t field, uint32_t options, bool eventsOnly);
+    bool IsCameraFlipped(int32_t frame, int32_t field);
+    CNode* NextInOrderWalk(CNode* node, CNode*& root, bool group, bool nested) const;
+    void AssignPushBacks(const ZMap& zmap, const std::map<double, int32_t>& coplanar, bool polygonOffset);
+    void PrepareFrame(bool forward, int32_t frame);
+    void FinishFrame(bool forward);
+    bool DrawOrderedNode(CNode* node, int32_t frame, int32_t field, bool triggers);
+
     // Walks a registry one step at a time under its read lock.
     CNode* NextIn(const CNodeMap& map, const CNode* after) const;
     CNode* PrevIn(const CNodeMap& map, const CNode* before) const;
@@ -422,7 +526,20 @@ private:
     int32_t m_twoPassBlendMode = 2;
     std::atomic<CPrimitive*> m_camera{nullptr};
     std::atomic<CPrimitive*> m_globalLight{nullptr};
-    const int32_t m_formatVersion = kFormatVersion;
+    int32_t m_formatVersion = kFormatVersion;
+    bool m_selectiveLighting = false;
+    bool m_firstPassFlag = false;
+    bool m_twoPassDepth = false;
+    bool m_fbxManagerFlag = false;
+    std::atomic<int32_t> m_drawnCount{0};
+    std::atomic<int32_t> m_notDrawnCount{0};
+    ZMap m_zmap;
+    bool m_drawForward = true;
+    CNode* m_previousDrawNode = nullptr; // not owned; valid during and after a pass
+    CNode* m_nextDrawNode = nullptr;     // not owned
+    CPrimitive* m_renderFilter = nullptr; // not owned
+    QString m_currentNodeName;
+    QString m_lastDrawnName;
     int32_t m_buildCode = -1;
     orvia::ISceneDocument* const m_document;
     std::atomic<orvia::ISceneOutput*> m_defaultOutput{nullptr};

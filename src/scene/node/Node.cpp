@@ -51,7 +51,7 @@ std::string NameOf(const CNode* node)
 // A GUID in registry format: braces, upper-case hexadecimal digits and hyphens.
 std::string NewGuidLabel()
 {
-    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper().toStdString();
+    return CNode::NewLabel();
 }
 
 template <class Fn>
@@ -1446,4 +1446,9 @@ void CNode::RefreshAnimationState(const CTransformation& transformation)
         EvaluateAnimationState(secondary.GetRelativeFrame(), secondary.GetField(), &secondary,
                                const_cast<CTransformation*>(&transformation), true);
     }
+}
+
+std::string CNode::NewLabel()
+{
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper().toStdString();
 }

@@ -37,6 +37,7 @@
 
 #include "scene/animation/AnimationNode.h"
 #include "scene/animation/AnimationStateCache.h"
+#include "scene/animation/Transformation.h"
 #include "scene/node/NodeMap.h"
 #include "scene/node/TransformationSet.h"
 
@@ -49,6 +50,7 @@
 #include <vector>
 
 class CAnimationState;
+class CArchive;
 class CPrimitive;
 class CSceneGraph;
 class CTransformation;
@@ -272,6 +274,54 @@ public:
     // light, group, 3D template or auto-spacing group; 0.0 otherwise.
     double GetDefaultDepth() const;
 
+    // ---- rendering and queries (NodeRendering.cpp) ----
+    // Draws the primitive at the frame and field through its draw wrapper,
+    // under the primitive's lock, with the node's pick name loaded unless
+    // the thread renders into its pbuffer. False when the node has no scene,
+    // takes no part in the pass, is invisible or has no state there.
+    bool RenderPrimitive(int32_t frame, int32_t field);
+    // The render test of the render order: whether the node draws at the
+    // frame and field, and its depth (Z position plus the primitive's depth
+    // offset; -2 without a state). `frameBufferFlag`: the output shows this
+    // scene; `animating`: the output plays it; `playing`: the scene's
+    // elements play; `onOutput`: the scene is on output.
+    bool GetRenderOrderInfo(int32_t frame, int32_t field, bool frameBufferFlag, bool animating, bool playing,
+                            bool onOutput, double* depth);
+    // Cameras, clips, the global light and nodes without scene or output
+    // always take part; others when they are not MultiFX pages.
+    bool TakesPartInPass() const;
+    // The id whose name matches (case-sensitive): shared ids, then
+    // 1000-1999, then the per-surface texture ids; 54 when none matches or
+    // the node has no state at its current frame.
+    int32_t GetAttributeId(const QString& name);
+    // The topmost ancestor (a parent link to itself ends the walk).
+    CNode* GetRoot();
+    // The nearest ancestor whose primitive has the type id, else null.
+    CNode* FindAncestorOfType(int32_t typeId) const;
+    // Whether the hot-spot tools may use the node.
+    bool IsHotSpotCandidate() const;
+
+    // ---- record (NodeRecord.cpp, docs/formats/node.md) ----
+    // The versions this program writes: 11 with the text-colour flag, else 10.
+    static constexpr uint32_t kRecordVersion = 10;
+    static constexpr uint32_t kRecordVersionWithTextColour = 11;
+    // Stores when the archive stores, loads otherwise. `offset` null or -1
+    // stores the active transformation's start as it is; another value the
+    // start less the offset (not below 0). Loading reads versions 1 to 11;
+    // child ids become placeholders that the scene's loader resolves.
+    void Serialize(CArchive& ar, const int32_t* offset);
+    // Writes the active transformation (or with `all` every one, in name
+    // order) with the range made relative to each transformation.
+    void SerializeTransformations(CArchive& ar, CTransformation::FrameRange range, bool all);
+    int32_t GetLoadedStart() const { return m_loadedStart; }
+    void SetLoadedStart(int32_t start) { m_loadedStart = start; }
+    bool GetSecondStoredFlag() const { return m_secondStoredFlag; }
+    void SetSecondStoredFlag(bool flag) { m_secondStoredFlag = flag; }
+    bool GetTextColourFlag() const { return m_textColourFlag; }
+    void SetTextColourFlag(bool flag) { m_textColourFlag = flag; }
+    // A new label: a GUID in registry format.
+    static std::string NewLabel();
+
     static void SetDiagnostics(bool on) { s_diagnostics.store(on); }
 
     // ---- IAnimationNode ----
@@ -285,6 +335,10 @@ protected:
 
 private:
     struct EvaluationContext;
+
+    void StoreRecord(CArchive& ar, const int32_t* offset);
+    void LoadRecord(CArchive& ar);
+    void LoadRecordTail(CArchive& ar, uint32_t version);
 
     void CreateDefaultTransformation();
     void RemoveAllChildren();

@@ -293,14 +293,6 @@ bool CPrimitive::DrawContent(CAnimationState*, const int32_t*, int32_t)
     return false;
 }
 
-void CPrimitive::DrawForPicking(CAnimationState*, const int32_t*, int32_t)
-{
-}
-
-void CPrimitive::Draw(CAnimationState*, const int32_t*, int32_t)
-{
-}
-
 void CPrimitive::Enable(int32_t)
 {
 }
@@ -414,13 +406,6 @@ bool CPrimitive::GetScreenPosition(int32_t, int32_t, double[4], double[4], doubl
                                    const int32_t*)
 {
     return false;
-}
-
-void CPrimitive::Serialize(CArchive&)
-{
-    CLogger::Instance().Log(7, "Primitive Load", "The primitive record of type %d cannot be stored or read yet",
-                            GetTypeId());
-    throw CArchiveException(CArchiveException::generic);
 }
 
 void CPrimitive::ResetEffects()
@@ -853,11 +838,6 @@ bool CPrimitive::GetChildTextWindowExtent(float*, float*, float*, float*, int32_
 bool CPrimitive::GetScreenRect(double*, double*, double*, double*, const int32_t*, const double*, const double*)
 {
     return false;
-}
-
-int32_t CPrimitive::GetChildrenBounds(float[6], uint32_t)
-{
-    return 0;
 }
 
 // ---------------------------------------------------------------------------

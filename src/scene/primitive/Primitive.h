@@ -112,8 +112,12 @@ public:
     /*  10 */ virtual void OnRender(CAnimationState* state);
     // False: the subclass drew nothing.
     /*  11 */ virtual bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field);
-    // Neutral until the draw wrapper is built.
+    // The picking draw: stencil set-up of the mask role, no matrix push and
+    // no exception guard (PrimitiveDraw.cpp).
     /*  12 */ virtual void DrawForPicking(CAnimationState* state, const int32_t* frame, int32_t field);
+    // The framework of every draw: matrices, pick name, render state,
+    // effects, pass suppression, counters; a throwing DrawContent/Render is
+    // logged and the draw goes on (PrimitiveDraw.cpp).
     /*  13 */ virtual void Draw(CAnimationState* state, const int32_t* frame, int32_t field);
     /*  14 */ virtual void Enable(int32_t argument);
     // Multiplies the current model-view matrix of the drawing thread's GL by
@@ -146,8 +150,8 @@ public:
     /*  30 */ virtual bool GetScreenPosition(int32_t frame, int32_t field, double x[4], double y[4], double z[4],
                                              bool contextCurrent, const double* projection, const int32_t* viewport);
     /*  31 */ virtual void Hook31() {}
-    // The primitive record. Refused with CArchiveException (generic) until the
-    // record is built, so that nothing half-written ever reaches a file.
+    // The primitive record (docs/formats/primitive.md): stores when the
+    // archive stores, loads otherwise (PrimitiveRecord.cpp).
     /*  32 */ virtual void Serialize(CArchive& ar);
     // Resets every object effect, in list order.
     /*  33 */ virtual void ResetEffects();
@@ -448,6 +452,8 @@ public:
                                                     int32_t ignored, bool parent);
     /* 224 */ virtual bool GetScreenRect(double* left, double* right, double* bottom, double* top,
                                          const int32_t* viewport, const double* modelView, const double* projection);
+    // Without children the stored box; else the union of the children's
+    // boxes moved into this node's space (PrimitiveBounds.cpp).
     /* 225 */ virtual int32_t GetChildrenBounds(float box[6], uint32_t flags);
 
     // ---- data links, further hooks and element names ----
@@ -588,6 +594,8 @@ public:
     int32_t GetBlendMode() const { return m_blendMode; }
     float GetPushBack() const { return m_pushBack; }
     void SetPushBack(float pushBack) { m_pushBack = pushBack; }
+    bool GetPolygonOffset() const { return m_polygonOffset; }
+    void SetPolygonOffset(bool on) { m_polygonOffset = on; }
     // Bool properties 30, 31 (centre relative to the position) and 24.
     bool GetBoolProperty30() const { return m_boolProperty30; }
     bool GetCentreRelative() const { return m_boolProperty31; }
@@ -613,6 +621,108 @@ public:
     // The scene's property manager, or null.
     orvia::IPropertyManager* GetPropertyManager() const;
 
+    // ---- record (PrimitiveRecord.cpp) ----
+    // The version this program writes without / with a content condition.
+    static constexpr uint32_t kRecordVersion = 26;
+    static constexpr uint32_t kRecordVersionWithCondition = 27;
+    // The version of the primitive record this process stores or loads now
+    // (subclass records read it after the base record).
+    static int32_t GetProcessedRecordVersion();
+    // The version of the record this primitive was last loaded from.
+    int32_t GetLoadedRecordVersion() const { return m_recordVersion; }
+    // Makes the content condition that a record carries (flag bit 0x200000);
+    // without a maker such records are refused with bad schema.
+    using ContentConditionMaker = std::unique_ptr<orvia::ITransitionCondition> (*)();
+    static void SetContentConditionMaker(ContentConditionMaker maker);
+    // The download address of the player control that an old record's
+    // Flash link is converted to (a configuration value).
+    static void SetFlashCodeBase(const QString& address);
+    void SetDesignSize(int32_t width, int32_t height);
+    int32_t GetDesignWidth() const { return m_designWidth; }
+    int32_t GetDesignHeight() const { return m_designHeight; }
+    // First triple, second triple, third (scale) triple.
+    const std::array<float, 9>& GetTransformGroup() const { return m_transformGroup; }
+    void SetTransformGroup(const std::array<float, 9>& group) { m_transformGroup = group; }
+    uint32_t GetPolygonMode() const { return m_polygonMode; }
+    uint32_t GetCullMode() const { return m_cullMode; }
+    int32_t GetMultisampleMode() const { return m_multisampleMode; }
+    bool GetLighting() const { return m_lighting; }
+    bool GetDepthTest() const { return m_depthTest; }
+    bool GetDepthWrite() const { return m_depthWrite; }
+    bool GetSeparateSpecular() const { return m_separateSpecular; }
+    void SetLighting(bool on) { m_lighting = on; }
+    void SetDepthTest(bool on) { m_depthTest = on; }
+    void SetDepthWrite(bool on) { m_depthWrite = on; }
+    uint32_t GetFrontFace() const { return m_frontFace; }
+    void SetBlendMode(int32_t mode) { m_blendMode = mode; }
+    uint32_t GetTextureWrap() const { return m_textureWrap; }
+    uint32_t GetTexGenMode() const { return m_texGenMode; }
+    void SetTexGenMode(uint32_t mode) { m_texGenMode = mode; }
+    bool GetReflectionMapFlag() const { return m_reflectionMap; }
+    bool GetEyeLinearFlag() const { return m_eyeLinear; }
+    void SetLegacyTexGenFlags(bool reflectionMap, bool eyeLinear);
+    int32_t GetObsoleteWord() const { return m_obsoleteWord; }
+    void SetObsoleteWord(int32_t word) { m_obsoleteWord = word; }
+    int32_t GetRemoteUpdate() const { return m_remoteUpdate; }
+    int32_t GetExternalUpdate() const { return m_externalUpdate; }
+    int32_t GetWordAfterUpdateFlags() const { return m_wordAfterUpdateFlags; }
+    void SetUpdateWords(int32_t remote, int32_t external, int32_t after);
+    bool GetVisibleFlag() const { return m_visible; }
+    void SetVisibleFlag(bool visible) { m_visible = visible; }
+    bool GetCompositeTransform() const { return m_compositeTransform; }
+    void SetCompositeTransform(bool on) { m_compositeTransform = on; }
+    int32_t GetOptionWord() const { return m_optionWord; }
+    bool GetByteOption() const { return m_byteOption; }
+    void SetByteOption(bool on) { m_byteOption = on; }
+    void SetFlagsWord(uint32_t flags) { m_flags = flags; }
+    bool GetPerSurfaceTextureAttributes() const { return m_perSurfaceTextureAttributes; }
+    void SetPerSurfaceTextureAttributes(bool on) { m_perSurfaceTextureAttributes = on; }
+
+    // ---- drawing (PrimitiveDraw.cpp) ----
+    // Pass-suppression bits: 0x1 cancels all suppression; 0x2 the
+    // pre-effect step, 0x4 the drawing, 0x8 the post-effect step.
+    void SetPassSuppression(uint32_t word) { m_passSuppression = word; }
+    uint32_t GetPassSuppression() const { return m_passSuppression; }
+    void SetSuppressionOverride(bool on) { m_suppressionOverride = on; }
+    void SetStrict(bool strict) { m_strict = strict; }
+    bool IsStrict() const { return m_strict; }
+    void SetDrawObjectDefault(bool draw) { m_drawObjectDefault = draw; }
+    // Effects and the mask set-up clear it during one draw.
+    void SetDrawObject(bool draw) { m_drawObject = draw; }
+    bool GetDrawObject() const { return m_drawObject; }
+    void SetCullMode(uint32_t mode) { m_cullMode = mode; }
+    void SetPolygonMode(uint32_t mode) { m_polygonMode = mode; }
+    void SetMultisampleMode(int32_t mode) { m_multisampleMode = mode; }
+    void SetSeparateSpecular(bool on) { m_separateSpecular = on; }
+    void SetFrontFace(uint32_t face) { m_frontFace = face; }
+    // The pick name: node id + 3000 for text windows (category 16), node
+    // id + 200000 otherwise; 0 without a node.
+    uint32_t GetPickName() const;
+    // Puts the render state into GL (restore false) or back to the scene's
+    // defaults (restore true).
+    void ApplyRenderState(bool restore, CAnimationState* state);
+    // The stored front face, flipped for a mirrored node chain unless the
+    // fixed-front-face word is 1.
+    uint32_t GetEffectiveFrontFace(CAnimationState* state) const;
+    // The product of the scale factors down the node chain; 1 without a node.
+    double GetCumulativeScale(CAnimationState* state) const;
+
+    // ---- bounds (PrimitiveBounds.cpp) ----
+    // Bounds flags: 0x04 in the parent's space, 0x08 window coordinates,
+    // 0x20 visible children only, 0x80 children at their transformation's start.
+    static constexpr uint32_t kBoundsParentSpace = 0x04;
+    static constexpr uint32_t kBoundsVisibleOnly = 0x20;
+    static constexpr uint32_t kBoundsFromStart = 0x80;
+    // Boxes: min x, max x, min y, max y, min z, max z; empty when a minimum
+    // is the largest float or a maximum its negation.
+    static void MakeEmptyBox(float box[6]);
+    static bool IsEmptyBox(const float box[6]);
+    // Ignores an empty `other`; else the component-wise union.
+    static void UnionBox(float box[6], const float other[6]);
+    // The axis-aligned box of the eight corners under the current modelview
+    // matrix; an empty result leaves the box as it was.
+    void TransformBoundingBox(float box[6]);
+
 protected:
     // Subclass constructors set their type id and render-pass mask.
     void SetTypeId(int32_t typeId) { m_typeId = typeId; }
@@ -621,6 +731,33 @@ protected:
     CTransformation* ActiveTransformation() const;
 
 private:
+    bool IsStepSuppressed(uint32_t bit, bool showAll) const;
+    void DrawStrict(CSceneGraph* scene, CAnimationState* state, const int32_t* frame, int32_t field);
+    void DrawNormal(CSceneGraph* scene, bool showAll, CAnimationState* state, const int32_t* frame,
+                    int32_t field);
+    // DrawContent, else Render, inside a catch-all; false when it threw.
+    bool DrawGuarded(CAnimationState* state, const int32_t* frame, int32_t field);
+    void ResetTextureMatrix(bool always);
+    void ApplyBlend(bool restore);
+    void ApplyDepth(bool restore);
+
+    uint32_t MakeFlagWord() const;
+    void ApplyFlagWord(uint32_t word);
+    void StoreRecord(CArchive& ar);
+    void StorePropertyKey(CArchive& ar);
+    void StoreEffects(CArchive& ar);
+    void StoreDesignSize(CArchive& ar);
+    void LoadRecord(CArchive& ar);
+    void LoadPreFlagWordFlags(CArchive& ar, uint32_t version);
+    void LoadItvLink(CArchive& ar);
+    void LoadPropertyKey(CArchive& ar);
+    void LoadSkip(CArchive& ar);
+    void LoadEffects(CArchive& ar);
+    void LoadRenderState(CArchive& ar, uint32_t version);
+    void LoadTextureState(CArchive& ar, uint32_t version);
+    void LoadTail(CArchive& ar, uint32_t version);
+    void LoadFlagWordTail(CArchive& ar);
+
     bool GetEffectAttributeDefault(int32_t id, double* value) const;
     bool GetEffectAttributeName(int32_t id, QString* name) const;
     bool IsPrimitiveSpecificAvailable(int32_t id, const QString* name) const;
@@ -729,6 +866,7 @@ private:
     bool m_bool4 = false;
     bool m_showInAltT = false;
     bool m_flagWordBit1000 = false;
+    uint32_t m_flagWord = 0; // the flag word last read (bits applied or kept for the tail)
     bool m_perSurfaceTextureAttributes = true;
     std::array<int32_t, 4> m_objectTextureStamps = {-1, -1, -1, -1};
     float m_pushBack = 0.0f;

@@ -272,17 +272,10 @@ TEST_F(PrimitiveBase, InheritedWordComesFromTheFirstAncestorThatHasOne)
     root->Release();
 }
 
-TEST_F(PrimitiveBase, RecordIsRefusedAndPlainDefaults)
+TEST_F(PrimitiveBase, PlainDefaults)
 {
-    // Nothing half-written ever reaches a file.
+    // The record itself is covered by the stream tests.
     TestPrimitive p;
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        EXPECT_THROW(p.Serialize(ar), CArchiveException);
-        ar.Abort();
-    }
-    EXPECT_EQ(file.GetLength(), 0u);
     EXPECT_EQ(p.GetGenWinDL(), true);
     EXPECT_EQ(p.GetFlags(), 0x63u);
     EXPECT_TRUE(p.HasFlags(0x21));

@@ -1,0 +1,131 @@
+// Scene benchmarks: the render order and render pass of 500 nodes on the
+// fallback GL (neutral calls), and storing and loading 2,000 nodes through
+// the message stream in memory.
+
+#include "output/SceneOutput.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/MemFile.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneStreamSections.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveFactory.h"
+#include "scene/primitive/PrimitiveTypes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class ImagePrimitive : public CPrimitive
+{
+public:
+    ImagePrimitive()
+    {
+        SetTypeId(orvia::ptype::Image2D);
+        SetRenderPassMask(orvia::ptype::kMaskVisual);
+    }
+};
+
+class BenchOutput : public orvia::ISceneOutput
+{
+public:
+    int32_t GetNumber() const override { return 1; }
+    bool IsFieldOneFirst() const override { return true; }
+    bool IsFieldPlay() const override { return false; }
+    bool IsAnimating(const CSceneGraph&) const override { return false; }
+    void ForgetScene(CSceneGraph&) override {}
+    void ClearTrackedPrimitive() override {}
+};
+
+// Empty texture section, no background, no rules manager.
+class EmptySections : public orvia::ISceneStreamSections
+{
+public:
+    void SerializeTextures(CSceneGraph&, CArchive& ar, int32_t) override
+    {
+        uint32_t none = 0;
+        if (ar.IsStoring()) {
+            ar << none;
+        } else {
+            ar >> none;
+        }
+    }
+    bool HasBackgroundImage(CSceneGraph&) override { return false; }
+    void SerializeBackground(CSceneGraph&, CArchive&) override {}
+    bool SerializeTransitionRules(CSceneGraph&, CArchive&) override { return false; }
+};
+
+void Fill(CSceneGraph& scene, int count, bool groups)
+{
+    scene.SetOrderFlag(0, groups);
+    CNode* parent = nullptr;
+    for (int i = 0; i < count; ++i) {
+        auto* node = new CNode(new ImagePrimitive, &scene, true);
+        node->SetName(QStringLiteral("Node %1").arg(i));
+        scene.AddLink(node, i % 10 == 0 ? nullptr : parent, -1, true);
+        node->SetKeyFrame(orvia::attr::ZPosition, 0, static_cast<double>(i % 37), 0, 0, nullptr, false);
+        if (i % 10 == 0) {
+            parent = node;
+        }
+    }
+}
+
+void BM_RenderOrder500(benchmark::State& state)
+{
+    CSceneGraph scene(false);
+    Fill(scene, 500, true);
+    CSceneGraph::ZMap zmap;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(scene.BuildRenderOrder(-1, zmap, 0, 0));
+    }
+}
+BENCHMARK(BM_RenderOrder500);
+
+void BM_RenderPass500(benchmark::State& state)
+{
+    CSceneGraph scene(false);
+    BenchOutput output;
+    scene.SetDefaultFrameBuffer(&output);
+    Fill(scene, 500, true);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(scene.Render(-1, 0, 0, 0, false));
+    }
+    scene.SetDefaultFrameBuffer(nullptr);
+}
+BENCHMARK(BM_RenderPass500);
+
+void BM_StoreLoad2000(benchmark::State& state)
+{
+    // The loader makes primitives through the factory.
+    orvia::PrimitiveFactory::Instance().Register(
+        orvia::ptype::Image2D, [](int32_t, int32_t) -> std::unique_ptr<CPrimitive> {
+            return std::make_unique<ImagePrimitive>();
+        });
+    EmptySections sections;
+    orvia::SetSceneStreamSections(&sections);
+    CSceneGraph scene(false);
+    Fill(scene, 2000, false);
+    for (auto _ : state) {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            scene.SerializeMessage(ar);
+            ar.Close();
+        }
+        file.SeekToBegin();
+        CSceneGraph loaded(false);
+        CArchive ar(&file, CArchive::load);
+        benchmark::DoNotOptimize(loaded.LoadScene(ar, -1));
+    }
+    orvia::SetSceneStreamSections(nullptr);
+    orvia::PrimitiveFactory::Instance().Register(orvia::ptype::Image2D, nullptr);
+}
+BENCHMARK(BM_StoreLoad2000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

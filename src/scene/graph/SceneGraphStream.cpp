@@ -1,0 +1,477 @@
+// CSceneGraph's message stream (docs/formats/scene-stream.md) and the
+// primitive factory the loaders use: the header, one entry per node (node
+// record, type id, primitive record, transformations) and the trailer.
+
+#include "scene/graph/SceneGraph.h"
+
+#include "document/TransformEvents.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveException.h"
+#include "platform/log/Logger.h"
+#include "platform/prompt/PromptRequest.h"
+#include "platform/prompt/PromptService.h"
+#include "scene/animation/Transformation.h"
+#include "scene/graph/SceneStreamSections.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveFactory.h"
+#include "scene/primitive/PrimitiveTypes.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace orvia {
+
+namespace {
+std::atomic<ISceneStreamSections*> g_sections{nullptr};
+} // namespace
+
+void SetSceneStreamSections(ISceneStreamSections* sections)
+{
+    g_sections.store(sections, std::memory_order_release);
+}
+
+ISceneStreamSections* GetSceneStreamSections()
+{
+    return g_sections.load(std::memory_order_acquire);
+}
+
+} // namespace orvia
+
+namespace {
+
+std::atomic<int32_t> g_nodeExportMode{0};
+
+uint32_t ReadDword(CArchive& ar)
+{
+    uint32_t value = 0;
+    ar >> value;
+    return value;
+}
+
+uint8_t ReadByte(CArchive& ar)
+{
+    uint8_t value = 0;
+    ar >> value;
+    return value;
+}
+
+bool IsLightType(int32_t typeId)
+{
+    using namespace orvia::ptype;
+    return typeId == DirectionalLight || typeId == PositionalLight || typeId == SpotLight
+        || typeId == ColladaDirectionalLight || typeId == ColladaSpotLight;
+}
+
+// Ids that name no class.
+bool HasNoClass(int32_t typeId)
+{
+    switch (typeId) {
+    case 15: case 18: case 21: case 23: case 25: case 31: case 33: case 34: case 40:
+        return true;
+    default:
+        return false;
+    }
+}
+
+orvia::ISceneStreamSections& RequireSections(const char* section)
+{
+    orvia::ISceneStreamSections* sections = orvia::GetSceneStreamSections();
+    if (!sections) {
+        CLogger::Instance().Log(7, "Scene", "The %s section of the scene stream has no owner", section);
+        throw CArchiveException(CArchiveException::badSchema);
+    }
+    return *sections;
+}
+
+// Holds the loader's reference on a node that is being read: a node that is
+// not added is destroyed when the holder goes.
+class LoadingNode
+{
+public:
+    explicit LoadingNode(CNode* node) : m_node(node) { m_node->AddRef("LoadScene"); }
+    ~LoadingNode() { m_node->Release("LoadScene"); }
+    LoadingNode(const LoadingNode&) = delete;
+    LoadingNode& operator=(const LoadingNode&) = delete;
+    CNode* get() const { return m_node; }
+
+private:
+    CNode* m_node;
+};
+
+} // namespace
+
+CPrimitive* CSceneGraph::CreatePrimitive(int32_t typeId)
+{
+    if (typeId < 0 || typeId > orvia::ptype::kLastTypeId || HasNoClass(typeId)) {
+        return nullptr;
+    }
+    if (typeId == orvia::ptype::Group) {
+        return new CPrimitive(false);
+    }
+    const int32_t index = IsLightType(typeId) ? -1 : 0;
+    return orvia::PrimitiveFactory::Instance().Create(typeId, index).release();
+}
+
+void CSceneGraph::SetNodeExportMode(int32_t mode)
+{
+    g_nodeExportMode.store(mode);
+}
+
+int32_t CSceneGraph::GetNodeExportMode()
+{
+    return g_nodeExportMode.load();
+}
+
+// ---------------------------------------------------------------------------
+// Store
+
+void CSceneGraph::SerializeMessage(CArchive& ar)
+{
+    if (!ar.IsStoring()) {
+        LoadScene(ar, -1);
+        return;
+    }
+    std::vector<CNode*> nodes;
+    CollectStoreNodes(nodes, CTransformation::FrameRange{});
+    StoreNodeList(ar, nodes, true);
+}
+
+void CSceneGraph::CollectStoreNodes(std::vector<CNode*>& nodes, CTransformation::FrameRange range) const
+{
+    constexpr int32_t kLastStoredType = 511;
+    for (CNode* node = GetNextNodeInTransform(nullptr, nullptr); node; node = GetNextNodeInTransform(node, nullptr)) {
+        const CPrimitive* primitive = node->GetPrimitive();
+        if (!primitive) {
+            continue;
+        }
+        const int32_t type = primitive->GetTypeId();
+        // Animated elements (17) and MultiFX pages (21) are made again by
+        // their owners and never stored.
+        if (type < 0 || type > kLastStoredType || type == orvia::ptype::AnimatedElement
+            || type == orvia::ptype::MultiFXPage) {
+            continue;
+        }
+        if ((range.last != -1 && node->GetStartFrame() > range.last)
+            || (range.first != -1 && node->GetEndFrame() < range.first)) {
+            continue;
+        }
+        nodes.push_back(node);
+    }
+}
+
+void CSceneGraph::StoreNodeList(CArchive& ar, const std::vector<CNode*>& nodes, bool withSettings)
+{
+    if (ar.IsLoading()) {
+        throw CArchiveException(CArchiveException::readOnly);
+    }
+    StoreHeader(ar, withSettings);
+    ar << static_cast<uint32_t>(nodes.size());
+    for (CNode* node : nodes) {
+        StoreEntry(ar, node);
+    }
+    StoreTrailer(ar);
+}
+
+void CSceneGraph::StoreHeader(CArchive& ar, bool withSettings)
+{
+    orvia::ISceneStreamSections& sections = RequireSections("texture");
+    ar << static_cast<uint32_t>(kFormatVersion);
+    ar << static_cast<uint8_t>(m_selectiveLighting ? 1 : 0);
+    ar << m_storedTransformName.toStdString();
+    ar << static_cast<uint8_t>(withSettings ? 1 : 0);
+    if (withSettings) {
+        ar << static_cast<int32_t>(m_nextNodeId.load());
+        const bool background = sections.HasBackgroundImage(*this);
+        ar << static_cast<uint32_t>(background ? 1 : 0);
+        if (background) {
+            sections.SerializeBackground(*this, ar);
+        }
+        ar << static_cast<uint8_t>(m_firstPassFlag ? 1 : 0);
+    }
+    sections.SerializeTextures(*this, ar, 0);
+}
+
+void CSceneGraph::StoreEntry(CArchive& ar, CNode* node)
+{
+    CPrimitive* primitive = node->GetPrimitive();
+    if (!primitive) {
+        // A node without a primitive cannot be read back: the reader makes
+        // the primitive from the type id.
+        throw CArchiveException(CArchiveException::generic);
+    }
+    const int32_t open = -1;
+    node->Serialize(ar, &open);
+    ar << static_cast<uint32_t>(primitive->GetTypeId());
+    primitive->Serialize(ar);
+    if (node->GetTransformationCount() == 0) {
+        node->GetTransformation(); // every stored node carries one
+    }
+    node->SerializeTransformations(ar, CTransformation::FrameRange{}, true);
+}
+
+void CSceneGraph::StoreTrailer(CArchive& ar)
+{
+    ar << static_cast<uint32_t>(m_twoPassDepth ? 1 : 0);
+    ar << static_cast<uint32_t>(UsesQuaternions() ? 1 : 0);
+    ar << m_drawOrderByte;
+    orvia::ISceneStreamSections* sections = orvia::GetSceneStreamSections();
+    if (!sections || !sections->SerializeTransitionRules(*this, ar)) {
+        ar << static_cast<uint32_t>(1) << static_cast<uint32_t>(0);
+    }
+    ar << static_cast<uint32_t>(m_fbxManagerFlag ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------
+// Load
+
+int32_t CSceneGraph::LoadScene(CArchive& ar, int32_t version)
+{
+    bool withSettings = true;
+    const int32_t v = LoadHeader(ar, version, withSettings);
+    const uint32_t count = ReadDword(ar);
+    CLogger::Instance().Log(1, "Scene", "<Starting Scene Load; %d nodes expected>", static_cast<int32_t>(count));
+    int32_t added = 0;
+    // Nothing is reserved by the count: a count larger than the entries
+    // present ends in the archive's end-of-file exception.
+    for (uint32_t index = 0; index < count; ++index) {
+        try {
+            if (LoadEntry(ar, v)) {
+                ++added;
+            }
+        } catch (...) {
+            ClearMap(m_secondIds);
+            LinkLoadedNodes();
+            throw;
+        }
+    }
+    LinkLoadedNodes();
+    LoadTrailer(ar, v);
+    ClearMap(m_secondIds);
+    return added;
+}
+
+int32_t CSceneGraph::LoadHeader(CArchive& ar, int32_t version, bool& withSettings)
+{
+    const int32_t v = version == -1 ? static_cast<int32_t>(ReadDword(ar)) : version;
+    if (v < 0) {
+        throw CArchiveException(CArchiveException::badSchema);
+    }
+    m_formatVersion = v;
+    if (v >= 18) {
+        ReadByte(ar); // reserved
+    }
+    m_selectiveLighting = v >= 17 ? ReadByte(ar) != 0 : false;
+    if (v >= 16) {
+        std::string name;
+        ar >> name;
+        m_storedTransformName = QString::fromStdString(name);
+    }
+    withSettings = v >= 7 ? ReadByte(ar) != 0 : true;
+    if (withSettings && v >= 4) {
+        int32_t next = 0;
+        ar >> next;
+        m_nextNodeId.store(next);
+    }
+    if (withSettings && v >= 5 && ReadDword(ar) != 0) {
+        RequireSections("background").SerializeBackground(*this, ar);
+    }
+    if (withSettings) {
+        m_firstPassFlag = v >= 8 ? ReadByte(ar) != 0 : false;
+    }
+    if (v >= 11) {
+        RequireSections("texture").SerializeTextures(*this, ar, 0);
+    }
+    if (v >= 19 && ReadByte(ar) != 0) {
+        CLogger::Instance().Log(7, "Scene", "<PhysX Scene>");
+        throw CArchiveException(CArchiveException::badSchema);
+    }
+    return v;
+}
+
+CNode* CSceneGraph::LoadEntry(CArchive& ar, int32_t v)
+{
+    int32_t legacyStart = 0;
+    std::string legacyName;
+    if (v < 3) {
+        legacyStart = static_cast<int32_t>(ReadDword(ar));
+        if (v == 2) {
+            ar >> legacyName;
+        }
+    }
+    LoadingNode holder(new CNode(nullptr, this, false));
+    CNode* node = holder.get();
+    if (v >= 3) {
+        node->Serialize(ar, nullptr);
+    }
+    const int32_t typeId = static_cast<int32_t>(ReadDword(ar));
+    CPrimitive* primitive = CreatePrimitive(typeId);
+    if (!primitive) {
+        CLogger::Instance().Log(7, "Primitive Load", "No primitive of type %d for %s", typeId,
+                                node->GetName().c_str());
+        throw CArchiveException(CArchiveException::badIndex);
+    }
+    node->SetPrimitive(primitive);
+    primitive->SetOwnerNode(node);
+    if (node->GetChildCount() > 0) {
+        primitive->SetDepthTest(false);
+        primitive->SetDepthWrite(false);
+    }
+    if (v < 3) {
+        node->SetNameA(legacyName);
+        node->SetId(-1);
+    }
+    try {
+        primitive->Serialize(ar);
+    } catch (const CArchiveException&) {
+        CLogger::Instance().Log(1, "Primitive Load", "Archive Exception thrown by primitive for %s",
+                                node->GetName().c_str());
+        throw;
+    } catch (const std::bad_alloc&) {
+        CLogger::Instance().Log(1, "Primitive Load", "Memory Exception thrown by primitive for %s",
+                                node->GetName().c_str());
+        throw;
+    } catch (...) {
+        CLogger::Instance().Log(1, "Primitive Load", "Exception occurred loading primitive for %s",
+                                node->GetName().c_str());
+        throw CArchiveException(CArchiveException::badClass);
+    }
+    if (v < 13) {
+        primitive->SetPerSurfaceTextureAttributes(false);
+    }
+    if (!primitive->GetOwnerNode()) {
+        // The record gave the primitive away: the node is dropped and the
+        // load goes on with the next entry (after its transformations).
+        primitive->SetOwnerNode(node);
+        SkipTransformations(ar);
+        return nullptr;
+    }
+    int32_t transformations = 0;
+    bool more = true;
+    while (more) {
+        auto t = std::make_unique<CTransformation>(QString(), node);
+        more = t->Serialize(ar, CTransformation::FrameRange{}, false);
+        const QString name = t->GetName();
+        if (CTransformation* previous = node->RemoveTransformation(name)) {
+            delete previous; // a later record of the same name wins
+        }
+        CTransformation* added = t.release();
+        node->AddTransformationObject(added);
+        GetTransformEvents().AddNode(name, node);
+        if (name == QStringLiteral("Default")) {
+            node->RefreshStateCache(added);
+        }
+        ++transformations;
+    }
+    if (v < 3) {
+        node->SetStartFrame(legacyStart, true);
+    }
+    CLogger::Instance().Log(1, "Noderefs", "Serialized %d Transforms for %s\n", transformations,
+                            node->GetName().c_str());
+    CLogger::Instance().Log(1, "Noderefs", "%s Start Time is %d\n", node->GetName().c_str(), node->GetStartFrame());
+    const int32_t id = AddLink(node, nullptr, node->GetId(), transformations == 0);
+    if (id == -1) {
+        return nullptr;
+    }
+    CLogger::Instance().Log(1, "Primitive Load", "%s '%s' %s loaded from file",
+                            primitive->GetTypeName().toUtf8().constData(), node->GetName().c_str(),
+                            primitive->GetObjectName().toUtf8().constData());
+    if (node->GetLoadedId() != -1) {
+        InsertIn(m_secondIds, node->GetLoadedId(), node);
+    }
+    return node;
+}
+
+void CSceneGraph::SkipTransformations(CArchive& ar)
+{
+    bool more = true;
+    while (more) {
+        CTransformation dropped(QString(), nullptr);
+        more = dropped.Serialize(ar, CTransformation::FrameRange{}, false);
+    }
+}
+
+void CSceneGraph::LoadTrailer(CArchive& ar, int32_t v)
+{
+    m_twoPassDepth = v >= 10 ? ReadDword(ar) != 0 : false;
+    if (v >= 12) {
+        SetUseQuaternions(ReadDword(ar) != 0);
+    }
+    if (v >= 13) {
+        m_drawOrderByte = ReadByte(ar);
+    }
+    if (v >= 14) {
+        orvia::ISceneStreamSections* sections = orvia::GetSceneStreamSections();
+        if (!sections || !sections->SerializeTransitionRules(*this, ar)) {
+            // Without a rules manager only the empty form can be read.
+            const uint32_t first = ReadDword(ar);
+            const uint32_t second = ReadDword(ar);
+            if (first != 1 || second != 0) {
+                CLogger::Instance().Log(7, "Scene", "Conditional Transitions");
+                throw CArchiveException(CArchiveException::badSchema);
+            }
+        }
+    }
+    m_fbxManagerFlag = v >= 15 ? ReadDword(ar) != 0 : false;
+    // Older messages pushed coplanar objects backwards, and only version 13
+    // kept its own choice of the coplanar fix.
+    if (v < 13) {
+        SetOrderFlag(2, false);
+    }
+    if (v != 13) {
+        SetOrderFlag(3, true);
+    }
+}
+
+bool CSceneGraph::AskToMoveChild(CNode* child, CNode* present, CNode* claimant)
+{
+    const QString childName = child->GetNodeName();
+    const QString claimantName = claimant->GetNodeName();
+    orvia::PromptRequest request;
+    request.text = QStringLiteral("%1 is a member of %2 but is claimed by %3\nMove %4 to %5?")
+                       .arg(childName, present->GetNodeName(), claimantName, childName, claimantName);
+    request.buttons = orvia::PromptButtons::YesNo;
+    request.icon = orvia::PromptIcon::Warning;
+    request.defaultAnswer = orvia::IDNO; // unattended: keep the child where it is
+    return orvia::PromptService::Instance().Prompt(request) == orvia::IDYES;
+}
+
+void CSceneGraph::LinkLoadedNodes()
+{
+    std::vector<CNode*> nodes;
+    for (CNode* node = GetNextNode(nullptr); node; node = GetNextNode(node)) {
+        nodes.push_back(node);
+    }
+    for (CNode* parent : nodes) {
+        if (parent->GetLoadedId() == -1) {
+            continue;
+        }
+        std::vector<int32_t> ids;
+        parent->CollectChildIds(ids, true);
+        for (int32_t id : ids) {
+            CNode* child = FindIn(m_secondIds, id);
+            parent->RemoveChildEntry(id);
+            if (!child || child == parent) {
+                continue;
+            }
+            CNode* present = child->GetParent();
+            if (present && present != parent) {
+                if (!AskToMoveChild(child, present, parent)) {
+                    continue; // the child stays where it is
+                }
+                present->RemoveChild(child);
+            }
+            if (parent->AddChild(child) && child->GetPrimitive()) {
+                child->GetPrimitive()->ResetEffects();
+            }
+        }
+        parent->PurgeUnresolvedChildren();
+    }
+    for (CNode* node : nodes) {
+        if (m_nextNodeId.load() <= node->GetId()) {
+            m_nextNodeId.store(node->GetId() + 1);
+        }
+        node->SetLoadedId(-1);
+    }
+}

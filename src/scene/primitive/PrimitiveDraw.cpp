@@ -1,0 +1,336 @@
+// CPrimitive's draw wrapper: the framework around every primitive's own
+// drawing (matrices, pick name, motion path, object effects, render state,
+// pass suppression and the scene's draw counters), the picking draw, and
+// the render state put into GL and taken out again.
+
+#include "scene/primitive/Primitive.h"
+
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "platform/gl/GLHeaders.h"
+#include "platform/log/Logger.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+
+#include <cmath>
+
+namespace {
+
+// Pass-suppression bits.
+enum : uint32_t {
+    kCancelSuppression = 0x1,
+    kSuppressPreEffects = 0x2,
+    kSuppressDraw = 0x4,
+    kSuppressPostEffects = 0x8,
+};
+constexpr uint32_t kTextWindowPickBase = 3000;
+
+CGL* CurrentGL()
+{
+    return GL(ContextTypeCurrent);
+}
+
+// The modelview push of one draw, popped on every path out of it.
+class ModelviewPush
+{
+public:
+    explicit ModelviewPush(CGL* gl) : m_gl(gl)
+    {
+        m_gl->MatrixMode(GL_MODELVIEW);
+        m_gl->PushMatrix();
+    }
+    ~ModelviewPush()
+    {
+        m_gl->MatrixMode(GL_MODELVIEW);
+        m_gl->PopMatrix();
+    }
+    ModelviewPush(const ModelviewPush&) = delete;
+    ModelviewPush& operator=(const ModelviewPush&) = delete;
+
+private:
+    CGL* m_gl;
+};
+
+std::string NodeName(const CNode* node)
+{
+    return node ? node->GetName() : std::string("(null)");
+}
+
+bool IsMeshType(int32_t typeId)
+{
+    return typeId == orvia::ptype::WavefrontObject || typeId == orvia::ptype::StudioObject
+        || typeId == orvia::ptype::PictureObject;
+}
+
+} // namespace
+
+uint32_t CPrimitive::GetPickName() const
+{
+    if (!m_ownerNode) {
+        return 0;
+    }
+    const uint32_t base = GetRenderPassMask() == orvia::ptype::kMaskTextWindow ? kTextWindowPickBase : kPickNameBase;
+    return static_cast<uint32_t>(m_ownerNode->GetId()) + base;
+}
+
+bool CPrimitive::IsStepSuppressed(uint32_t bit, bool showAll) const
+{
+    return (m_passSuppression & bit) != 0 && (m_passSuppression & kCancelSuppression) == 0 && !m_suppressionOverride
+        && !showAll;
+}
+
+void CPrimitive::Draw(CAnimationState* state, const int32_t* frame, int32_t field)
+{
+    CSceneGraph* scene = GetSceneGraph();
+    const bool showAll = scene && (scene->GetRenderOptions() & CSceneGraph::kShowAll) != 0;
+    if (IsStepSuppressed(kSuppressPreEffects, showAll) && IsStepSuppressed(kSuppressDraw, showAll)
+        && IsStepSuppressed(kSuppressPostEffects, showAll)) {
+        return;
+    }
+    if (scene) {
+        scene->AddNotDrawnCount(1);
+    }
+    if (m_strict && !IsStepSuppressed(kSuppressDraw, showAll)) {
+        DrawStrict(scene, state, frame, field);
+    } else {
+        DrawNormal(scene, showAll, state, frame, field);
+    }
+}
+
+void CPrimitive::ResetTextureMatrix(bool always)
+{
+    if (always || !IsMeshType(GetTypeId())) {
+        CGL* gl = CurrentGL();
+        gl->MatrixMode(GL_TEXTURE);
+        gl->LoadIdentity();
+    }
+}
+
+bool CPrimitive::DrawGuarded(CAnimationState* state, const int32_t* frame, int32_t field)
+{
+    try {
+        if (!DrawContent(state, frame, field)) {
+            Render(state, frame, field);
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void CPrimitive::DrawStrict(CSceneGraph* scene, CAnimationState* state, const int32_t* frame, int32_t field)
+{
+    CGL* gl = CurrentGL();
+    ResetTextureMatrix(false);
+    ModelviewPush push(gl);
+    if (!SetupTextureState(true)) {
+        SetGLRenderState(1, nullptr);
+    }
+    ApplyRenderState(false, state);
+    if (!DrawGuarded(state, frame, field)) {
+        CLogger::Instance().Log(15, "Main", "Exception rendering (strict) primitive for node %s",
+                                NodeName(m_ownerNode).c_str());
+    }
+    ApplyRenderState(true, state);
+    SetupTextureState(false);
+    if (scene) {
+        scene->AddDrawnCount(1);
+        scene->AddNotDrawnCount(-1);
+    }
+}
+
+void CPrimitive::DrawNormal(CSceneGraph* scene, bool showAll, CAnimationState* state, const int32_t* frame,
+                            int32_t field)
+{
+    CGL* gl = CurrentGL();
+    ResetTextureMatrix(false);
+    ModelviewPush push(gl);
+    if (!SetupTextureState(true)) {
+        SetGLRenderState(1, nullptr);
+    }
+    const bool inPbuffer = GL(ContextTypeCurrent) == GL(ContextTypePBuf);
+    if (!inPbuffer) {
+        gl->PushName(GetPickName());
+        DrawMotionPath(gl);
+        gl->PopName();
+    }
+    m_drawObject = m_drawObjectDefault || showAll;
+    const int32_t frameNumber = frame ? *frame : 0;
+    PreRenderEffects(m_ownerNode, frameNumber, field);
+    if (m_drawObject && !IsStepSuppressed(kSuppressDraw, showAll)) {
+        ApplyRenderState(false, state);
+        if (!DrawGuarded(state, frame, field)) {
+            CLogger::Instance().Log(15, "Main", "Exception rendering primitive for node %s at frame %d, field %d (pbuf=%d)",
+                                    NodeName(m_ownerNode).c_str(), frameNumber, field, inPbuffer ? 1 : 0);
+        }
+        ApplyRenderState(true, state);
+        if (scene) {
+            scene->AddDrawnCount(1);
+            scene->AddNotDrawnCount(-1);
+        }
+        if (!IsMaskObject() && scene && !scene->GetTwoPassDepth()) {
+            gl->Disable(GL_ALPHA_TEST, nullptr);
+        }
+    }
+    PostRenderEffects(m_ownerNode, frameNumber, field);
+    SetupTextureState(false);
+}
+
+void CPrimitive::DrawForPicking(CAnimationState* state, const int32_t* frame, int32_t field)
+{
+    int32_t frameCopy = frame ? *frame : 0;
+    if (m_strict) {
+        Render(state, &frameCopy, field);
+        return;
+    }
+    CGL* gl = CurrentGL();
+    ResetTextureMatrix(true);
+    gl->MatrixMode(GL_MODELVIEW);
+    if (GL(ContextTypeCurrent) != GL(ContextTypePBuf)) {
+        gl->PushName(GetPickName());
+        DrawMotionPath(gl);
+        gl->PopName();
+    }
+    SetupMaskStencil(true);
+    m_drawObject = m_drawObjectDefault;
+    PreRenderEffects(m_ownerNode, frameCopy, field);
+    if (m_drawObject) {
+        ApplyRenderState(false, state);
+        // The polygon offset that 2D images take from their push-back is
+        // not applied: the drawing interface has no polygon-offset call.
+        Render(state, &frameCopy, field);
+        if (!IsMaskObject()) {
+            gl->Disable(GL_ALPHA_TEST, nullptr);
+        }
+    }
+    PostRenderEffects(m_ownerNode, frameCopy, field);
+    SetupMaskStencil(false);
+}
+
+// ---------------------------------------------------------------------------
+// Render state
+
+void CPrimitive::ApplyBlend(bool restore)
+{
+    if (!m_applyBlendMode || m_blendMode == 2 || IsMaskObject()) {
+        return;
+    }
+    CGL* gl = CurrentGL();
+    if (restore) {
+        // Back to the scene's normal blending.
+        gl->BlendEquation(GL_FUNC_ADD);
+        gl->BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        return;
+    }
+    struct Blend
+    {
+        unsigned int equation, source, destination;
+    };
+    Blend blend{};
+    switch (m_blendMode) {
+    case 1: blend = {GL_FUNC_ADD, GL_SRC_ALPHA, GL_ONE}; break;
+    case 3: blend = {GL_FUNC_SUBTRACT, GL_SRC_ALPHA, GL_ONE}; break;
+    case 4: blend = {GL_FUNC_REVERSE_SUBTRACT, GL_SRC_ALPHA, GL_ONE}; break;
+    case 5: blend = {GL_FUNC_ADD, GL_DST_COLOR, GL_ZERO}; break;
+    case 6: blend = {GL_FUNC_ADD, GL_ONE_MINUS_DST_COLOR, GL_ZERO}; break;
+    default: return;
+    }
+    gl->BlendEquation(blend.equation);
+    gl->BlendFunc(blend.source, blend.destination);
+}
+
+void CPrimitive::ApplyDepth(bool restore)
+{
+    CGL* gl = CurrentGL();
+    const CSceneGraph* scene = GetSceneGraph();
+    const bool byFunction = scene && scene->GetRenderVersion() >= 1;
+    if (m_applyDepthTest && !m_depthTest) {
+        if (byFunction) {
+            gl->DepthFunc(restore ? GL_LEQUAL : GL_ALWAYS);
+        } else if (restore) {
+            gl->Enable(GL_DEPTH_TEST, nullptr);
+        } else {
+            gl->Disable(GL_DEPTH_TEST, nullptr);
+        }
+    }
+    if (m_applyDepthWrite && !m_depthWrite) {
+        gl->DepthMask(restore ? GL_TRUE : GL_FALSE);
+    }
+}
+
+void CPrimitive::ApplyRenderState(bool restore, CAnimationState* state)
+{
+    if (GetTypeId() == orvia::ptype::Events) {
+        return;
+    }
+    CGL* gl = CurrentGL();
+    ApplyBlend(restore);
+    if (m_polygonMode != GL_FILL) {
+        gl->PolygonMode(GL_FRONT_AND_BACK, restore ? GL_FILL : m_polygonMode);
+    }
+    if (GetEffectiveFrontFace(state) != GL_CCW) {
+        gl->FrontFace(restore ? GL_CCW : GL_CW);
+    }
+    if (m_cullMode != GL_BACK) {
+        if (restore) {
+            gl->Enable(GL_CULL_FACE, nullptr);
+        } else {
+            gl->Disable(GL_CULL_FACE, nullptr);
+        }
+        gl->LightModeli(GL_LIGHT_MODEL_TWO_SIDE, restore ? 0 : 1);
+    }
+    if (!restore && m_multisampleMode == 0) {
+        gl->Enable(GL_MULTISAMPLE, nullptr);
+    } else if (!restore && m_multisampleMode == 2) {
+        gl->Disable(GL_MULTISAMPLE, nullptr);
+    } else if (restore && m_multisampleMode != 1 && GetFrameBuffer()) {
+        // Frame buffers render multisampled.
+        gl->Enable(GL_MULTISAMPLE, nullptr);
+    }
+    if (!m_lighting) {
+        if (restore) {
+            gl->Enable(GL_LIGHTING, nullptr);
+        } else {
+            gl->Disable(GL_LIGHTING, nullptr);
+        }
+    }
+    ApplyDepth(restore);
+    if (!m_separateSpecular) {
+        gl->LightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, restore ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
+    }
+}
+
+double CPrimitive::GetCumulativeScale(CAnimationState* state) const
+{
+    double scale = 1.0;
+    const auto product = [](const CAnimationState& s) {
+        return s.GetAttribute(orvia::attr::XScale, true) * s.GetAttribute(orvia::attr::YScale, true)
+            * s.GetAttribute(orvia::attr::ZScale, true);
+    };
+    if (!m_ownerNode) {
+        return scale;
+    }
+    if (state) {
+        scale *= product(*state);
+    }
+    for (CNode* node = m_ownerNode->GetParent(); node; node = node->GetParent()) {
+        if (CAnimationState* parentState = node->GetCurrentAnimationState()) {
+            scale *= product(*parentState);
+        }
+    }
+    return scale;
+}
+
+uint32_t CPrimitive::GetEffectiveFrontFace(CAnimationState* state) const
+{
+    if (m_fixedFrontFace == 1) {
+        return m_frontFace;
+    }
+    const double scale = GetCumulativeScale(state);
+    if (scale < 0.0) {
+        return m_frontFace == GL_CW ? GL_CCW : GL_CW;
+    }
+    return m_frontFace;
+}

@@ -1,0 +1,235 @@
+// The draw wrapper: pass suppression, pick names, pbuffers, exceptions from
+// a primitive's drawing, the matrix stack, and the render state in GL.
+
+#include "../support/SceneTestSupport.h"
+
+#include "gl/GLSelect.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "support/gl/RecordingGL.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace ptype = orvia::ptype;
+using Calls = std::vector<std::string>;
+
+// A primitive that notes its draws and can throw from them.
+class DrawingPrimitive : public orvia::test::TestPrimitive
+{
+public:
+    explicit DrawingPrimitive(int32_t typeId) : TestPrimitive(typeId) {}
+    bool DrawContent(CAnimationState*, const int32_t*, int32_t) override
+    {
+        ++draws;
+        if (throws) {
+            throw std::runtime_error("broken content");
+        }
+        return true;
+    }
+    int draws = 0;
+    bool throws = false;
+};
+
+size_t CountOf(const Calls& calls, const std::string& call)
+{
+    return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));
+}
+
+bool Has(const Calls& calls, const std::string& call)
+{
+    return CountOf(calls, call) != 0;
+}
+
+class PrimitiveDraw : public orvia::test::SceneTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        orvia::RegisterGLObjects(&m_gl, &m_gl, &m_gl, &m_pbuffer, &m_gl);
+        orvia::SetCurrentContextType(ContextTypeWin);
+    }
+    void TearDown() override
+    {
+        orvia::SetCurrentContextType(0);
+        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
+        SceneTest::TearDown();
+    }
+
+    // A node with a drawing primitive of the type, added under the id.
+    DrawingPrimitive* Add(int32_t typeId, int32_t id)
+    {
+        auto* primitive = new DrawingPrimitive(typeId);
+        auto* node = new CNode(primitive, &m_scene, true);
+        node->SetName(QStringLiteral("Node %1").arg(id));
+        EXPECT_EQ(m_scene.AddLink(node, nullptr, id, true), id);
+        return primitive;
+    }
+
+    Calls Draw(CPrimitive& primitive, CAnimationState* state = nullptr)
+    {
+        m_gl.ClearCalls();
+        const int32_t frame = 12;
+        primitive.Draw(state, &frame, 1);
+        return m_gl.Calls();
+    }
+
+    orvia::test::RecordingGL m_gl;
+    orvia::test::RecordingGL m_pbuffer;
+    CSceneGraph m_scene{false};
+};
+
+TEST_F(PrimitiveDraw, PassSuppressionAndShowAll)
+{
+    struct Case
+    {
+        uint32_t word;
+        bool showAll;
+        int draws;
+        int drawn;
+        int notDrawn;
+        bool entered;
+    };
+    const Case cases[] = {
+        {0x0E, false, 0, 0, 0, false}, // every step suppressed: nothing at all
+        {0x0F, false, 1, 1, 0, true},  // bit 0x1 cancels the suppression
+        {0x0E, true, 1, 1, 0, true},   // the scene shows everything
+        {0x04, false, 0, 0, 1, true},  // entered, not drawn
+        {0x0A, false, 1, 1, 0, true},  // effects suppressed, drawing not
+    };
+    int32_t id = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        DrawingPrimitive* p = Add(ptype::Image2D, id++);
+        p->SetPassSuppression(c.word);
+        m_scene.SetRenderOptions(c.showAll ? CSceneGraph::kShowAll : 0);
+        m_scene.ResetDrawCounters();
+        const Calls calls = Draw(*p);
+        EXPECT_EQ(p->draws, c.draws);
+        EXPECT_EQ(m_scene.GetDrawnCount(), c.drawn);
+        EXPECT_EQ(m_scene.GetNotDrawnCount(), c.notDrawn);
+        EXPECT_EQ(calls.empty(), !c.entered);
+        EXPECT_EQ(CountOf(calls, "PushMatrix()"), CountOf(calls, "PopMatrix()"));
+    }
+}
+
+TEST_F(PrimitiveDraw, PickNamesAndPbuffers)
+{
+    DrawingPrimitive* text = Add(ptype::TextWindow, 7);
+    text->SetMask(ptype::kMaskTextWindow);
+    EXPECT_TRUE(Has(Draw(*text), "PushName(0xBBF)")); // 3007
+    DrawingPrimitive* image = Add(ptype::Image2D, 8);
+    EXPECT_TRUE(Has(Draw(*image), "PushName(0x30D48)")); // 200008
+
+    orvia::SetCurrentContextType(ContextTypePBuf);
+    m_pbuffer.ClearCalls();
+    const int32_t frame = 0;
+    image->Draw(nullptr, &frame, 0);
+    const Calls calls = m_pbuffer.Calls();
+    EXPECT_FALSE(std::any_of(calls.begin(), calls.end(),
+                             [](const std::string& call) { return call.rfind("PushName", 0) == 0; }));
+    EXPECT_EQ(image->draws, 2);
+}
+
+TEST_F(PrimitiveDraw, ThrowingPrimitiveIsLoggedAndTheNextDraws)
+{
+    DrawingPrimitive* broken = Add(ptype::Image2D, 3);
+    broken->throws = true;
+    broken->SetBlendMode(1);
+    DrawingPrimitive* next = Add(ptype::Image2D, 4);
+    orvia::test::LogCapture log;
+    const Calls calls = Draw(*broken);
+    EXPECT_EQ(log.Count("Main", "Exception rendering primitive for node Node 3 at frame 12, field 1 (pbuf=0)"), 1u);
+    EXPECT_EQ(CountOf(calls, "PushMatrix()"), CountOf(calls, "PopMatrix()"));
+    // The blend state was put back after the failure.
+    EXPECT_TRUE(Has(calls, "BlendFunc(0x302, 0x303)"));
+    Draw(*next);
+    EXPECT_EQ(next->draws, 1);
+
+    broken->SetStrict(true);
+    const Calls strict = Draw(*broken);
+    EXPECT_EQ(log.Count("Main", "Exception rendering (strict) primitive for node Node 3"), 1u);
+    EXPECT_EQ(CountOf(strict, "PushMatrix()"), CountOf(strict, "PopMatrix()"));
+}
+
+TEST_F(PrimitiveDraw, TextureMatrixIsResetExceptForMeshes)
+{
+    const std::string textureMatrix = "MatrixMode(0x1702)";
+    EXPECT_TRUE(Has(Draw(*Add(ptype::Image2D, 1)), textureMatrix));
+    EXPECT_FALSE(Has(Draw(*Add(ptype::WavefrontObject, 2)), textureMatrix));
+}
+
+TEST_F(PrimitiveDraw, BlendModes)
+{
+    struct Case
+    {
+        int32_t mode;
+        bool mask;
+        const char* equation;
+        const char* function;
+    };
+    const Case cases[] = {
+        {2, false, nullptr, nullptr},
+        {1, true, nullptr, nullptr},
+        {1, false, "BlendEquation(0x8006)", "BlendFunc(0x302, 0x1)"},
+        {3, false, "BlendEquation(0x800A)", "BlendFunc(0x302, 0x1)"},
+        {4, false, "BlendEquation(0x800B)", "BlendFunc(0x302, 0x1)"},
+        {5, false, "BlendEquation(0x8006)", "BlendFunc(0x306, 0x0)"},
+        {6, false, "BlendEquation(0x8006)", "BlendFunc(0x307, 0x0)"},
+    };
+    int32_t id = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        DrawingPrimitive* p = Add(ptype::Image2D, id++);
+        p->SetBlendMode(c.mode);
+        p->SetMaskObject(c.mask);
+        const Calls calls = Draw(*p);
+        const bool blends = std::any_of(calls.begin(), calls.end(),
+                                        [](const std::string& call) { return call.rfind("Blend", 0) == 0; });
+        EXPECT_EQ(blends, c.equation != nullptr);
+        if (c.equation) {
+            EXPECT_TRUE(Has(calls, c.equation));
+            EXPECT_TRUE(Has(calls, c.function));
+        }
+    }
+}
+
+TEST_F(PrimitiveDraw, MirroredNodeFlipsTheFrontFace)
+{
+    DrawingPrimitive* p = Add(ptype::Image2D, 1);
+    CAnimationState mirrored;
+    mirrored.SetAttribute(orvia::attr::XScale, -1.0);
+    mirrored.SetAttribute(orvia::attr::YScale, 1.0);
+    mirrored.SetAttribute(orvia::attr::ZScale, 1.0);
+    EXPECT_TRUE(Has(Draw(*p, &mirrored), "FrontFace(0x900)"));
+    p->SetFixedFrontFace(1);
+    EXPECT_FALSE(Has(Draw(*p, &mirrored), "FrontFace(0x900)"));
+}
+
+TEST_F(PrimitiveDraw, RenderStateIsAppliedAndRestored)
+{
+    DrawingPrimitive* p = Add(ptype::Image2D, 1);
+    p->SetPolygonMode(0x1B01);
+    p->SetCullMode(0);
+    p->SetLighting(false);
+    p->SetDepthWrite(false);
+    p->SetSeparateSpecular(false);
+    const Calls calls = Draw(*p);
+    for (const char* call : {"PolygonMode(0x408, 0x1B01)", "PolygonMode(0x408, 0x1B02)", "Disable(0xB44)",
+                             "Enable(0xB44)", "Disable(0xB50)", "Enable(0xB50)", "DepthMask(0)", "DepthMask(1)",
+                             "LightModeli(0x81F8, 33273)", "LightModeli(0x81F8, 33274)"}) {
+        EXPECT_TRUE(Has(calls, call)) << call;
+    }
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+// A scene of coloured quads with transforms and transparency, rendered
+// off-screen through the host driver and compared with a reference picture
+// (tests/data/scene/quads.png). Set ORVIA_UPDATE_REFERENCES=1 to write the
+// reference anew; a mismatch writes the difference picture beside the
+// build (scene_quads_diff.png).
+
+#include "../support/SceneTestSupport.h"
+
+#include "gl/CGL.h"
+#include "gl/DualGL.h"
+#include "gl/GLSelect.h"
+#include "output/SceneOutput.h"
+#include "platform/gl/EglContext.h"
+#include "platform/gl/FrameReadback.h"
+#include "platform/gl/GLHeaders.h"
+#include "platform/gl/Image.h"
+#include "platform/gl/ImageCompare.h"
+#include "platform/gl/PngFile.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace attr = orvia::attr;
+using orvia::EglContext;
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+constexpr int kTolerance = 3;
+
+class Output : public orvia::ISceneOutput
+{
+public:
+    int32_t GetNumber() const override { return 1; }
+    bool IsFieldOneFirst() const override { return true; }
+    bool IsFieldPlay() const override { return false; }
+    bool IsAnimating(const CSceneGraph&) const override { return false; }
+    void ForgetScene(CSceneGraph&) override {}
+    void ClearTrackedPrimitive() override {}
+};
+
+// A unit quad of one colour, placed by its node's transform.
+class QuadPrimitive : public orvia::test::TestPrimitive
+{
+public:
+    QuadPrimitive(float r, float g, float b, float a) : TestPrimitive(orvia::ptype::Image2D), m_colour{r, g, b, a} {}
+    bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override
+    {
+        Transform(state, frame ? *frame : 0, field, true, true, true, true);
+        CGL* gl = GL(ContextTypeCurrent);
+        gl->Color4f(m_colour[0], m_colour[1], m_colour[2], m_colour[3]);
+        gl->Begin(GL_QUADS);
+        gl->Vertex3f(-0.5f, -0.5f, 0.0f);
+        gl->Vertex3f(0.5f, -0.5f, 0.0f);
+        gl->Vertex3f(0.5f, 0.5f, 0.0f);
+        gl->Vertex3f(-0.5f, 0.5f, 0.0f);
+        gl->End();
+        return true;
+    }
+
+private:
+    float m_colour[4];
+};
+
+struct QuadPlacement
+{
+    float r, g, b, a;
+    double x, y, z, rotation, scale;
+};
+
+class SceneRenderImage : public orvia::test::SceneTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        if (!EglContext::Root()) {
+            GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
+        }
+        CDualGL::Register();
+        orvia::SetCurrentContextType(ContextTypeWin);
+        std::string error;
+        m_context = EglContext::Create(kWidth, kHeight, {}, &error);
+        ASSERT_NE(m_context, nullptr) << error;
+        ASSERT_TRUE(m_context->MakeCurrent());
+    }
+    void TearDown() override
+    {
+        if (m_context) {
+            m_context->DoneCurrent();
+        }
+        SceneTest::TearDown();
+    }
+
+    void AddQuad(CSceneGraph& scene, const QuadPlacement& q)
+    {
+        auto* node = new CNode(new QuadPrimitive(q.r, q.g, q.b, q.a), &scene, true);
+        ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        const std::pair<int32_t, double> keys[] = {
+            {attr::XPosition, q.x}, {attr::YPosition, q.y}, {attr::ZPosition, q.z}, {attr::ZRotation, q.rotation},
+            {attr::XScale, q.scale}, {attr::YScale, q.scale},
+        };
+        for (const auto& [id, value] : keys) {
+            ASSERT_TRUE(node->SetKeyFrame(id, 0, value, 0, 0, nullptr, false));
+        }
+    }
+
+    std::unique_ptr<EglContext> m_context;
+};
+
+TEST_F(SceneRenderImage, TransformedTransparentQuads)
+{
+    CSceneGraph scene(false);
+    scene.SetOrderFlag(0, false);
+    Output output;
+    scene.SetDefaultFrameBuffer(&output);
+    // Drawn back to front: the red square behind, a rotated translucent
+    // green one, a small blue one in front.
+    AddQuad(scene, {1.0f, 0.0f, 0.0f, 1.0f, -1.5, 0.0, -1.0, 0.0, 4.0});
+    AddQuad(scene, {0.0f, 1.0f, 0.0f, 0.5f, 1.0, 0.5, 0.0, 30.0, 3.0});
+    AddQuad(scene, {0.0f, 0.0f, 1.0f, 0.75f, 2.5, -1.5, 1.0, 0.0, 1.5});
+
+    CGL* gl = GL(ContextTypeCurrent);
+    gl->Viewport(0, 0, kWidth, kHeight);
+    gl->MatrixMode(GL_PROJECTION);
+    gl->LoadIdentity();
+    gl->Ortho(-8.0, 8.0, -4.5, 4.5, -10.0, 10.0);
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->LoadIdentity();
+    gl->Disable(GL_DEPTH_TEST, nullptr);
+    gl->Disable(GL_LIGHTING, nullptr);
+    gl->Enable(GL_BLEND, nullptr);
+    gl->BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl->ClearColor(0.1f, 0.1f, 0.1f, 1.0f);
+    gl->Clear(GL_COLOR_BUFFER_BIT);
+    scene.Render(-1, 0, 0, 0, false);
+    gl->Finish();
+    EXPECT_EQ(scene.GetDrawnCount(), 3);
+
+    orvia::Image image;
+    std::string error;
+    ASSERT_TRUE(orvia::FrameReadback::ReadSurface(&image, &error)) << error;
+    const std::string reference = std::string(ORVIA_TEST_DATA_DIR) + "/scene/quads.png";
+    if (std::getenv("ORVIA_UPDATE_REFERENCES")) {
+        ASSERT_TRUE(orvia::WritePng(reference, image, &error)) << error;
+    }
+    const std::string diff = std::string(ORVIA_BINARY_DIR) + "/scene_quads_diff.png";
+    const auto difference = orvia::CompareImageWithPng(image, reference, kTolerance, diff, &error);
+    ASSERT_TRUE(difference.has_value()) << error;
+    EXPECT_TRUE(difference->Matches()) << difference->differingPixels << " pixels differ (largest "
+                                       << difference->maxChannelDifference << "); see " << diff;
+    scene.SetDefaultFrameBuffer(nullptr);
+}
+
+} // namespace

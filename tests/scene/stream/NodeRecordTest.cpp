@@ -1,0 +1,180 @@
+// The node record: versions 10 and 11, the gates of older versions, and
+// damaged input.
+
+#include "StreamTestSupport.h"
+
+#include "../support/SceneTestSupport.h"
+
+#include "scene/animation/Transformation.h"
+#include "scene/node/Node.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using namespace orvia::test::stream;
+
+// Node "N", id 7, children 3 and 9, start 0, edit level 3, label "L",
+// light mask -1, tag "T", stored as version 10.
+const Bytes kVersion10 = {
+    0x0A, 0x00, 0x00, 0x00,             //  0 version 10
+    0x00, 0x00, 0x00, 0x00,             //  4 start 0
+    0xFF, 0xFE, 0xFF, 0x01, 0x4E, 0x00, //  8 name "N"
+    0x07, 0x00, 0x00, 0x00,             // 14 id 7
+    0x02, 0x00, 0x00, 0x00,             // 18 child count 2
+    0x03, 0x00, 0x00, 0x00,             // 22 child 3
+    0x09, 0x00, 0x00, 0x00,             // 26 child 9
+    0x03, 0x00, 0x00, 0x00,             // 30 edit level 3
+    0x00, 0x00, 0x00, 0x00,             // 34 second flag
+    0x01, 0x4C,                         // 38 label "L"
+    0xFF, 0xFF, 0xFF, 0xFF,             // 40 light mask -1
+    0x01, 0x54,                         // 44 tag "T"
+    0x00,                               // 46 reserved
+    0x00,                               // 47 no auto-follow settings
+};
+constexpr std::size_t kReservedAt = 46;
+constexpr std::size_t kAutoFollowAt = 47;
+
+// Releases the test's reference on a node at the end of the scope.
+struct NodeRef
+{
+    explicit NodeRef(CNode* n) : node(n) { node->AddRef("test"); }
+    ~NodeRef() { node->Release("test"); }
+    CNode* operator->() const { return node; }
+    CNode* node;
+};
+
+CNode* FixtureNode()
+{
+    auto* node = new CNode(nullptr, nullptr, false);
+    node->SetName(QStringLiteral("N"));
+    node->SetId(7);
+    node->AddChildPlaceholder(3);
+    node->AddChildPlaceholder(9);
+    node->SetLabel("L");
+    node->SetTag("T");
+    return node;
+}
+
+Bytes StoreNode(CNode* node, const int32_t* offset = nullptr)
+{
+    return Store([&](CArchive& ar) { node->Serialize(ar, offset); });
+}
+
+int LoadNode(CNode* node, const Bytes& bytes)
+{
+    return Load(bytes, [node](CArchive& ar) { node->Serialize(ar, nullptr); });
+}
+
+std::vector<int32_t> ChildIds(CNode* node)
+{
+    std::vector<int32_t> ids;
+    node->CollectChildIds(ids, false);
+    return ids;
+}
+
+TEST(NodeRecord, Version10Bytes)
+{
+    NodeRef node(FixtureNode());
+    // Placeholders are purged as stale on store; keep the ids as loaded ones.
+    NodeRef loaded(new CNode(nullptr, nullptr, false));
+    ASSERT_EQ(LoadNode(loaded.node, kVersion10), -1);
+    EXPECT_EQ(loaded->GetNodeName(), QStringLiteral("N"));
+    EXPECT_EQ(loaded->GetId(), 7);
+    EXPECT_EQ(loaded->GetLoadedId(), 7);
+    EXPECT_EQ(ChildIds(loaded.node), (std::vector<int32_t>{3, 9}));
+    EXPECT_EQ(loaded->GetLabel(), "L");
+    EXPECT_EQ(loaded->GetTag(), "T");
+    EXPECT_EQ(loaded->GetLightMask(), -1);
+    EXPECT_TRUE(loaded->AreKeysEstablished());
+
+    // A store purges the entries without a node: the written child list is empty.
+    Bytes expected(kVersion10.begin(), kVersion10.begin() + 18);
+    Append32(expected, 0);
+    expected.insert(expected.end(), kVersion10.begin() + 30, kVersion10.end());
+    EXPECT_EQ(StoreNode(node.node), expected);
+}
+
+TEST(NodeRecord, TextColourFlagWritesVersion11)
+{
+    NodeRef node(new CNode(nullptr, nullptr, false));
+    node->SetTextColourFlag(true);
+    const Bytes bytes = StoreNode(node.node);
+    EXPECT_EQ(bytes.front(), 11);
+    EXPECT_EQ(bytes.back(), 1);
+    NodeRef loaded(new CNode(nullptr, nullptr, false));
+    ASSERT_EQ(LoadNode(loaded.node, bytes), -1);
+    EXPECT_TRUE(loaded->GetTextColourFlag());
+}
+
+TEST(NodeRecord, OwnIdAmongChildrenIsDropped)
+{
+    Bytes bytes = kVersion10;
+    Put32(bytes, 22, 7);
+    NodeRef loaded(new CNode(nullptr, nullptr, false));
+    ASSERT_EQ(LoadNode(loaded.node, bytes), -1);
+    EXPECT_EQ(ChildIds(loaded.node), (std::vector<int32_t>{9}));
+}
+
+TEST(NodeRecord, OlderVersionsReadTheirFields)
+{
+    // Version 9: narrow name, no reserved byte.
+    const Bytes v9 = {0x09, 0, 0, 0, 0, 0, 0, 0, 0x01, 'N', 0x07, 0, 0, 0, 0, 0, 0, 0,
+                      0x03, 0, 0, 0, 0x01, 0, 0, 0, 0x01, 'L', 0x05, 0, 0, 0, 0x01, 'T', 0x00};
+    // Version 4: ends after the label and one DWORD.
+    const Bytes v4 = {0x04, 0, 0, 0, 0, 0, 0, 0, 0x01, 'N', 0x07, 0, 0, 0, 0, 0, 0, 0,
+                      0x03, 0, 0, 0, 0x00, 0, 0, 0, 0x01, 'L', 0xEE, 0xEE, 0xEE, 0xEE};
+    // Version 1: start, name, id and children only.
+    const Bytes v1 = {0x01, 0, 0, 0, 0, 0, 0, 0, 0x01, 'N', 0x07, 0, 0, 0, 0, 0, 0, 0};
+    struct Case
+    {
+        const Bytes* bytes;
+        int32_t lightMask;
+        const char* tag;
+        bool secondFlag;
+    };
+    for (const Case& c : {Case{&v9, 5, "T", true}, Case{&v4, -1, "", false}, Case{&v1, -1, "", false}}) {
+        SCOPED_TRACE(c.bytes->front());
+        NodeRef loaded(new CNode(nullptr, nullptr, false));
+        ASSERT_EQ(LoadNode(loaded.node, *c.bytes), -1);
+        EXPECT_EQ(loaded->GetNodeName(), QStringLiteral("N"));
+        EXPECT_EQ(loaded->GetLightMask(), c.lightMask);
+        EXPECT_EQ(loaded->GetTag(), c.tag);
+        EXPECT_EQ(loaded->GetSecondStoredFlag(), c.secondFlag);
+        EXPECT_FALSE(loaded->GetLabel().empty());
+        EXPECT_TRUE(loaded->AreKeysEstablished());
+    }
+}
+
+TEST(NodeRecord, BadInputIsRefused)
+{
+    Bytes reserved = kVersion10;
+    reserved.at(kReservedAt) = 1;
+    Bytes autoFollow = kVersion10;
+    autoFollow.at(kAutoFollowAt) = 1;
+    Bytes future = kVersion10;
+    Put32(future, 0, 12);
+    Bytes overCounted = kVersion10;
+    Put32(overCounted, 18, 0x7FFFFFFF);
+    struct Case
+    {
+        const Bytes* bytes;
+        int cause;
+    };
+    for (const Case& c : {Case{&reserved, CArchiveException::badSchema}, Case{&autoFollow, CArchiveException::badSchema},
+                          Case{&future, CArchiveException::badSchema},
+                          Case{&overCounted, CArchiveException::endOfFile}}) {
+        NodeRef loaded(new CNode(nullptr, nullptr, false));
+        EXPECT_EQ(LoadNode(loaded.node, *c.bytes), c.cause);
+    }
+    for (std::size_t size = 0; size < kVersion10.size(); ++size) {
+        SCOPED_TRACE(size);
+        NodeRef loaded(new CNode(nullptr, nullptr, false));
+        const Bytes cut(kVersion10.begin(), kVersion10.begin() + static_cast<std::ptrdiff_t>(size));
+        EXPECT_EQ(LoadNode(loaded.node, cut), CArchiveException::endOfFile);
+    }
+}
+
+} // namespace

@@ -1,0 +1,389 @@
+// The primitive base record: the bytes of version 26 and 27, each flag bit,
+// older versions' gates and defaults, and damaged input.
+
+#include "StreamTestSupport.h"
+
+#include "../support/SceneTestSupport.h"
+
+#include "platform/archive/Archive.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/RecordPart.h"
+#include "transitions/TransitionRules.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+using namespace orvia::test::stream;
+using orvia::test::TestPrimitive;
+
+// A default primitive (type 0) stored as version 26.
+const Bytes kDefaultRecord = {
+    0x1A, 0x00, 0x00, 0x00, //   0 version 26
+    0x0E, 0x60, 0x00, 0x00, //   4 flag word: 0x2 | 0x4 | 0x8 | 0x2000 | 0x4000
+    0x00,                   //   8 property key ""
+    0x00,                   //   9 render-layer bits
+    0x00, 0x00, 0x00, 0x00, //  10 mask inverted
+    0x00, 0x00, 0x00, 0x00, //  14 skip count
+    0x00, 0x00, 0x00, 0x00, //  18 flag of slots 160/161
+    0x00, 0x00, 0x00, 0x00, //  22 flag of slots 143/144
+    0x00, 0x00, 0x00, 0x00, //  26 object effects 0
+    0x02, 0x1B, 0x00, 0x00, //  30 polygon mode GL_FILL
+    0x05, 0x04, 0x00, 0x00, //  34 cull mode GL_BACK
+    0x01, 0x00, 0x00, 0x00, //  38 multisample 1
+    0x01, 0x00, 0x00, 0x00, //  42 lighting
+    0x01, 0x00, 0x00, 0x00, //  46 depth test
+    0x01, 0x00, 0x00, 0x00, //  50 depth write
+    0x01, 0x00, 0x00, 0x00, //  54 separate specular
+    0x00, 0x00, 0x00, 0x00, //  58 remote update
+    0x00, 0x00, 0x00, 0x00, //  62 external update
+    0xFF, 0xFF, 0xFF, 0xFF, //  66 the word after them
+    0x00, 0x00, 0x00, 0x00, //  70 bool property 35
+    0x00, 0x00, 0x00, 0x00, //  74 bool property 36
+    0x01, 0x00, 0x00, 0x00, //  78 bool property 39
+    0x01, 0x29, 0x00, 0x00, //  82 wrap GL_REPEAT
+    0x00, 0x00, 0x00, 0x00, //  86 generation none
+    0x00, 0x00, 0x00, 0x00, //  90 first triple
+    0x00, 0x00, 0x00, 0x00, //
+    0x00, 0x00, 0x00, 0x00, //
+    0x00, 0x00, 0x80, 0x3F, // 102 scale triple 1.0
+    0x00, 0x00, 0x80, 0x3F, //
+    0x00, 0x00, 0x80, 0x3F, //
+    0x00, 0x00, 0x00, 0x00, // 114 second triple
+    0x00, 0x00, 0x00, 0x00, //
+    0x00, 0x00, 0x00, 0x00, //
+    0x01, 0x09, 0x00, 0x00, // 126 front face GL_CCW
+    0x00, 0x00, 0x00, 0x00, // 130 fixed front face
+    0x00, 0x00, 0x00, 0x00, // 134 dynamic object textures
+    0x02, 0x00, 0x00, 0x00, // 138 blend mode 2
+};
+constexpr std::size_t kFlagWordAt = 4;
+constexpr std::size_t kSkipAt = 14;
+constexpr std::size_t kEffectCountAt = 26;
+constexpr std::size_t kWordAfterUpdatesAt = 66;
+constexpr uint32_t kDefaultFlags = 0x600E;
+
+// The record a loaded primitive writes back: the word after the update
+// flags is read with the non-zero reading, so a stored -1 comes back as 1.
+Bytes AsReloaded(Bytes bytes)
+{
+    Put32(bytes, kWordAfterUpdatesAt, 1);
+    return bytes;
+}
+
+Bytes StorePrimitive(CPrimitive& p)
+{
+    return Store([&p](CArchive& ar) { p.Serialize(ar); });
+}
+
+int LoadPrimitive(CPrimitive& p, const Bytes& bytes)
+{
+    return Load(bytes, [&p](CArchive& ar) { p.Serialize(ar); });
+}
+
+Bytes WithFlags(uint32_t flags)
+{
+    Bytes bytes = kDefaultRecord;
+    Put32(bytes, kFlagWordAt, flags);
+    return bytes;
+}
+
+// A condition that stores one DWORD of its own.
+class RecordedCondition : public orvia::ITransitionCondition, public orvia::IRecordPart
+{
+public:
+    bool Evaluate(CSceneGraph*) override { return true; }
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring()) {
+            ar << value;
+        } else {
+            ar >> value;
+        }
+    }
+    uint32_t value = 0xC0DE;
+};
+
+TEST(PrimitiveRecord, DefaultPrimitiveWritesVersion26Bytes)
+{
+    CPrimitive p;
+    ASSERT_EQ(kDefaultRecord.size(), 142u);
+    EXPECT_EQ(StorePrimitive(p), kDefaultRecord);
+
+    CPrimitive loaded;
+    EXPECT_EQ(LoadPrimitive(loaded, kDefaultRecord), -1);
+    EXPECT_EQ(loaded.GetLoadedRecordVersion(), 26);
+    EXPECT_EQ(loaded.GetWordAfterUpdateFlags(), 1);
+    EXPECT_EQ(StorePrimitive(loaded), AsReloaded(kDefaultRecord));
+}
+
+TEST(PrimitiveRecord, ChangedFieldsSurviveARoundTrip)
+{
+    CPrimitive p;
+    p.SetRenderLayerBits(0x05);
+    p.SetMaskInverted(true);
+    p.SetShowMotionPath(true);
+    p.SetBlendMode(5);
+    p.SetUpdateWords(1, 1, 1);
+    p.SetTransformGroup({1, 2, 3, 4, 5, 6, 7, 8, 9});
+    p.SetFixedFrontFace(1);
+    p.SetObjectTextureCount(3);
+    const Bytes bytes = StorePrimitive(p);
+
+    CPrimitive loaded;
+    ASSERT_EQ(LoadPrimitive(loaded, bytes), -1);
+    EXPECT_EQ(loaded.GetRenderLayerBits(), 0x05);
+    EXPECT_TRUE(loaded.IsMaskInverted());
+    EXPECT_TRUE(loaded.GetShowMotionPath());
+    EXPECT_EQ(loaded.GetBlendMode(), 5);
+    EXPECT_EQ(loaded.GetRemoteUpdate(), 1);
+    EXPECT_EQ(loaded.GetWordAfterUpdateFlags(), 1);
+    EXPECT_EQ(loaded.GetTransformGroup(), (std::array<float, 9>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(loaded.GetFixedFrontFace(), 1);
+    EXPECT_EQ(loaded.GetObjectTextureCount(), 3);
+    EXPECT_EQ(StorePrimitive(loaded), bytes);
+}
+
+// Each flag bit of a version-26 record, loaded over a default primitive.
+TEST(PrimitiveRecord, EachFlagBitLoadsIntoItsField)
+{
+    struct Case
+    {
+        uint32_t bit;
+        bool set; // the bit is added (true) or cleared from the default word
+        std::function<bool(CPrimitive&)> holds;
+    };
+    const Case cases[] = {
+        {0x1, true, [](CPrimitive& p) { return p.GetBoolProperty24(); }},
+        {0x2, false, [](CPrimitive& p) { return !p.GetCentreRelative(); }},
+        {0x4, false, [](CPrimitive& p) { return !p.GetBoolProperty30(); }},
+        {0x8, false, [](CPrimitive& p) { return !p.GetVisibleFlag(); }},
+        {0x10, true, [](CPrimitive& p) { return p.GetFlag116(); }},
+        {0x20, true, [](CPrimitive& p) { return p.GetFlag137(); }},
+        {0x40, true, [](CPrimitive& p) { return p.GetReflectionMapFlag(); }},
+        {0x80, true, [](CPrimitive& p) { return p.GetEyeLinearFlag(); }},
+        {0x100, true, [](CPrimitive& p) { return p.GetFlag196(); }},
+        {0x200, true, [](CPrimitive& p) { return p.GetCompositeTransform(); }},
+        {0x800, true, [](CPrimitive& p) { return p.GetShowInAltT(); }},
+        {0x2000, false, [](CPrimitive& p) { return p.GetOptionWord() == 0; }},
+        {0x8000, true, [](CPrimitive& p) { return !p.GetByteOption(); }},
+        {0x10000, true, [](CPrimitive& p) { return p.IsMaskObject(); }},
+        {0x40000, true, [](CPrimitive& p) { return (p.GetFlags() & 0x08) != 0; }},
+        {0x80000, true, [](CPrimitive& p) { return (p.GetFlags() & 0x10) != 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bit);
+        CPrimitive p;
+        const uint32_t flags = c.set ? (kDefaultFlags | c.bit) : (kDefaultFlags & ~c.bit);
+        ASSERT_EQ(LoadPrimitive(p, WithFlags(flags)), -1);
+        EXPECT_TRUE(c.holds(p));
+        // And the store writes the bit back.
+        const Bytes again = StorePrimitive(p);
+        EXPECT_EQ(again, AsReloaded(WithFlags(flags)));
+    }
+}
+
+TEST(PrimitiveRecord, FlagsWordBitsFollowOnlyANonZeroFlagsWord)
+{
+    CPrimitive p;
+    p.SetFlagsWord(0);
+    ASSERT_EQ(LoadPrimitive(p, WithFlags(kDefaultFlags | 0x40000)), -1);
+    EXPECT_EQ(p.GetFlags(), 0u);
+}
+
+TEST(PrimitiveRecord, DesignSizeFollowsInNodeExportModes)
+{
+    for (int32_t mode : {1, 2}) {
+        CSceneGraph::SetNodeExportMode(mode);
+        CPrimitive p;
+        p.SetDesignSize(1920, 1080);
+        const Bytes bytes = StorePrimitive(p);
+        CSceneGraph::SetNodeExportMode(0);
+        Bytes expected = WithFlags(kDefaultFlags | 0x20000);
+        Append32(expected, 1920);
+        Append32(expected, 1080);
+        EXPECT_EQ(bytes, expected);
+        CPrimitive loaded;
+        ASSERT_EQ(LoadPrimitive(loaded, bytes), -1);
+        EXPECT_EQ(loaded.GetDesignWidth(), 1920);
+        EXPECT_EQ(loaded.GetDesignHeight(), 1080);
+    }
+}
+
+TEST(PrimitiveRecord, ObsoleteWordIsReadAndNeverSurvives)
+{
+    CPrimitive p;
+    p.SetObsoleteWord(9);
+    Bytes expected = WithFlags(kDefaultFlags | 0x100000);
+    Append32(expected, 9);
+    EXPECT_EQ(StorePrimitive(p), expected);
+
+    CPrimitive loaded;
+    loaded.SetObsoleteWord(4);
+    ASSERT_EQ(LoadPrimitive(loaded, expected), -1);
+    EXPECT_EQ(loaded.GetObsoleteWord(), 0);
+}
+
+TEST(PrimitiveRecord, ContentConditionWritesVersion27)
+{
+    CPrimitive p;
+    p.SetContentCondition(std::make_unique<RecordedCondition>());
+    Bytes expected = WithFlags(kDefaultFlags | 0x200000);
+    Put32(expected, 0, 27);
+    Append32(expected, 0xC0DE);
+    EXPECT_EQ(StorePrimitive(p), expected);
+
+    CPrimitive withoutMaker;
+    EXPECT_EQ(LoadPrimitive(withoutMaker, expected), CArchiveException::badSchema);
+
+    CPrimitive::SetContentConditionMaker(
+        []() -> std::unique_ptr<orvia::ITransitionCondition> { return std::make_unique<RecordedCondition>(); });
+    CPrimitive loaded;
+    EXPECT_EQ(LoadPrimitive(loaded, expected), -1);
+    CPrimitive::SetContentConditionMaker(nullptr);
+    auto* condition = dynamic_cast<RecordedCondition*>(loaded.GetContentCondition());
+    ASSERT_NE(condition, nullptr);
+    EXPECT_EQ(condition->value, 0xC0DEu);
+    EXPECT_EQ(loaded.GetLoadedRecordVersion(), 27);
+}
+
+// Version 13: six flag DWORDs, the legacy generation flags, the key, the
+// layer byte, mask flag, skip count, motion path word, two flags, effects.
+Bytes Version13Record()
+{
+    Bytes bytes;
+    Append32(bytes, 13);
+    for (uint32_t value : {0u, 1u, 1u, 1u, 0u, 0u}) { // 24, 31, 30, visible, 116, 137
+        Append32(bytes, value);
+    }
+    Append32(bytes, 0); // reflection map
+    Append32(bytes, 0); // eye linear
+    bytes.push_back(0);  // key ""
+    bytes.push_back(0);  // layers
+    Append32(bytes, 0);  // mask inverted
+    Append32(bytes, 0);  // skip
+    Append32(bytes, 0);  // no motion path
+    Append32(bytes, 0);  // 160
+    Append32(bytes, 0);  // 143
+    Append32(bytes, 0);  // effects
+    return bytes;
+}
+
+TEST(PrimitiveRecord, OldRecordsTakeRenderStateDefaultsByType)
+{
+    struct Case
+    {
+        int32_t typeId;
+        bool lit, depthTest, depthWrite;
+    };
+    for (const Case& c : {Case{4, false, false, false}, Case{2, true, true, true}, Case{5, true, false, false}}) {
+        SCOPED_TRACE(c.typeId);
+        TestPrimitive p(c.typeId);
+        ASSERT_EQ(LoadPrimitive(p, Version13Record()), -1);
+        EXPECT_EQ(p.GetLighting(), c.lit);
+        EXPECT_EQ(p.GetDepthTest(), c.depthTest);
+        EXPECT_EQ(p.GetDepthWrite(), c.depthWrite);
+        EXPECT_EQ(p.GetCullMode(), 0u);
+        EXPECT_EQ(p.GetWordAfterUpdateFlags(), -1);
+        EXPECT_EQ(p.GetFixedFrontFace(), 1);
+    }
+}
+
+// Notes the named text properties it is given.
+class PropertyPrimitive : public CPrimitive
+{
+public:
+    bool SetStringProperty(const QString& name, const QString& text, int32_t) override
+    {
+        properties[name] = text;
+        return true;
+    }
+    std::map<QString, QString> properties;
+};
+
+TEST(PrimitiveRecord, Version5LinkBecomesInteractiveProperties)
+{
+    Bytes bytes;
+    Append32(bytes, 5);
+    for (int i = 0; i < 6; ++i) {
+        Append32(bytes, 0);
+    }
+    bytes.insert(bytes.end(), {0x04, 'p', 'a', 'g', 'e'});
+    Append32(bytes, 1);
+    bytes.insert(bytes.end(), {0x04, 'H', 'R', 'e', 'f'});
+    PropertyPrimitive p;
+    ASSERT_EQ(LoadPrimitive(p, bytes), -1);
+    const QString ns = QStringLiteral("Pelmar.Orvia.ITV.Engine.1::ITV Properties::");
+    EXPECT_EQ(p.properties[ns + "Enable"], QStringLiteral("Yes"));
+    EXPECT_EQ(p.properties[ns + "Link"], QStringLiteral("Yes"));
+    EXPECT_EQ(p.properties[ns + "Link.Yes.HRef"], QStringLiteral("page"));
+    EXPECT_FALSE(p.GetVisibleFlag());
+}
+
+TEST(PrimitiveRecord, Version9IsRefused)
+{
+    Bytes bytes;
+    Append32(bytes, 9);
+    for (int i = 0; i < 8; ++i) { // six flags, two legacy generation flags
+        Append32(bytes, 0);
+    }
+    CPrimitive p;
+    EXPECT_EQ(LoadPrimitive(p, bytes), CArchiveException::badSchema);
+}
+
+TEST(PrimitiveRecord, UnknownEffectKindIsRefusedAndKindZeroSkipped)
+{
+    Bytes skipped = kDefaultRecord;
+    Put32(skipped, kEffectCountAt, 1);
+    skipped.insert(skipped.begin() + kEffectCountAt + 4, {0, 0, 0, 0});
+    CPrimitive p;
+    EXPECT_EQ(LoadPrimitive(p, skipped), -1);
+    EXPECT_EQ(p.GetEffectCount(), 0);
+
+    Bytes unknown = skipped;
+    Put32(unknown, kEffectCountAt + 4, 7);
+    orvia::test::LogCapture log;
+    CPrimitive q;
+    EXPECT_EQ(LoadPrimitive(q, unknown), CArchiveException::badSchema);
+    EXPECT_EQ(log.Count("Primitive Load", "Unknown object effect type 7"), 1u);
+}
+
+TEST(PrimitiveRecord, SkipCountMovesOverItsBytes)
+{
+    Bytes bytes = kDefaultRecord;
+    Put32(bytes, kSkipAt, 3);
+    bytes.insert(bytes.begin() + kSkipAt + 4, {0xAA, 0xBB, 0xCC});
+    CPrimitive p;
+    EXPECT_EQ(LoadPrimitive(p, bytes), -1);
+    EXPECT_EQ(p.GetBlendMode(), 2);
+
+    Bytes tooFar = kDefaultRecord;
+    Put32(tooFar, kSkipAt, 100000);
+    CPrimitive q;
+    EXPECT_EQ(LoadPrimitive(q, tooFar), CArchiveException::endOfFile);
+}
+
+TEST(PrimitiveRecord, EveryTruncationEndsInEndOfFile)
+{
+    for (std::size_t size = 0; size < kDefaultRecord.size(); ++size) {
+        SCOPED_TRACE(size);
+        const Bytes cut(kDefaultRecord.begin(), kDefaultRecord.begin() + static_cast<std::ptrdiff_t>(size));
+        CPrimitive p;
+        EXPECT_EQ(LoadPrimitive(p, cut), CArchiveException::endOfFile);
+    }
+}
+
+TEST(PrimitiveRecord, KeyWithoutContainerIsDropped)
+{
+    CPrimitive p;
+    p.SetPropertyKey(QStringLiteral("{0A1B}"));
+    EXPECT_EQ(StorePrimitive(p), kDefaultRecord);
+    EXPECT_TRUE(p.GetPropertyKey().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,343 @@
+// The primitive factory and the scene's message stream: header, entries and
+// trailer at version 17, an empty list, older headers, and damaged streams.
+
+#include "StreamTestSupport.h"
+
+#include "../support/SceneTestSupport.h"
+
+#include "platform/prompt/PromptCollector.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneStreamSections.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace orvia::test::stream;
+
+// Sections that write a marker for the texture pool and have no rules manager.
+class MarkerSections : public orvia::ISceneStreamSections
+{
+public:
+    static constexpr uint32_t kTextureMarker = 0xAABBCCDD;
+    void SerializeTextures(CSceneGraph&, CArchive& ar, int32_t) override
+    {
+        if (ar.IsStoring()) {
+            ar << kTextureMarker;
+            return;
+        }
+        uint32_t marker = 0;
+        ar >> marker;
+        if (marker != kTextureMarker) {
+            throw CArchiveException(CArchiveException::badSchema);
+        }
+    }
+    bool HasBackgroundImage(CSceneGraph&) override { return false; }
+    void SerializeBackground(CSceneGraph&, CArchive&) override { throw CArchiveException(CArchiveException::badSchema); }
+    bool SerializeTransitionRules(CSceneGraph&, CArchive&) override { return false; }
+};
+
+class SceneStream : public orvia::test::SceneTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        orvia::SetSceneStreamSections(&m_sections);
+    }
+    void TearDown() override
+    {
+        orvia::SetSceneStreamSections(nullptr);
+        SceneTest::TearDown();
+    }
+
+private:
+    MarkerSections m_sections;
+};
+
+// The header of a version-17 message stream with settings, next id 0.
+const Bytes kHeader = {
+    0x11, 0x00, 0x00, 0x00,                         //  0 version 17
+    0x00,                                           //  4 selective lighting
+    0x07, 'D', 'e', 'f', 'a', 'u', 'l', 't',        //  5 stored transform name
+    0x01,                                           // 13 scene settings follow
+    0x00, 0x00, 0x00, 0x00,                         // 14 next node id
+    0x00, 0x00, 0x00, 0x00,                         // 18 no background image
+    0x00,                                           // 22 first-pass flag
+    0xDD, 0xCC, 0xBB, 0xAA,                         // 23 texture section
+};
+const Bytes kTrailer = {
+    0x00, 0x00, 0x00, 0x00,                         // two-pass depth
+    0x00, 0x00, 0x00, 0x00,                         // quaternions
+    0xFF,                                           // draw order unset
+    0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // no rules manager
+    0x00, 0x00, 0x00, 0x00,                         // no FBX manager
+};
+
+Bytes CountOf(uint32_t count)
+{
+    Bytes bytes;
+    Append32(bytes, count);
+    return bytes;
+}
+
+Bytes StoreScene(CSceneGraph& scene)
+{
+    return Store([&scene](CArchive& ar) { scene.SerializeMessage(ar); });
+}
+
+int LoadInto(CSceneGraph& scene, const Bytes& bytes)
+{
+    return Load(bytes, [&scene](CArchive& ar) { scene.LoadScene(ar, -1); });
+}
+
+int32_t AddNode(CSceneGraph& scene, const QString& name, CNode* parent = nullptr)
+{
+    CNode* node = orvia::test::MakeNode(0, name, &scene);
+    return scene.AddLink(node, parent, -1, true);
+}
+
+// One stored entry (node record, type id, primitive record, transformations).
+Bytes EntryOf(CSceneGraph& scene)
+{
+    const Bytes all = StoreScene(scene);
+    const std::size_t begin = kHeader.size() + 4;
+    return Bytes(all.begin() + static_cast<std::ptrdiff_t>(begin),
+                 all.end() - static_cast<std::ptrdiff_t>(kTrailer.size()));
+}
+
+TEST(PrimitiveFactoryIds, IdsWithoutClassGiveNull)
+{
+    for (int32_t id : {-5, -1, 15, 18, 21, 23, 25, 31, 33, 34, 40, 43, 1000}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(CSceneGraph::CreatePrimitive(id), nullptr);
+    }
+    std::unique_ptr<CPrimitive> group(CSceneGraph::CreatePrimitive(0));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetTypeId(), 0);
+}
+
+TEST(PrimitiveFactoryIds, LightsAreMadeWithoutALightIndex)
+{
+    static int32_t seenIndex = 0;
+    auto& factory = orvia::PrimitiveFactory::Instance();
+    factory.Register(37, [](int32_t typeId, int32_t index) -> std::unique_ptr<CPrimitive> {
+        seenIndex = index;
+        return std::make_unique<orvia::test::TestPrimitive>(typeId);
+    });
+    std::unique_ptr<CPrimitive> light(CSceneGraph::CreatePrimitive(37));
+    factory.Register(37, nullptr);
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(seenIndex, -1);
+    EXPECT_EQ(CSceneGraph::CreatePrimitive(37), nullptr);
+}
+
+TEST_F(SceneStream, EmptyListWritesHeaderCountAndTrailer)
+{
+    CSceneGraph scene(false);
+    const Bytes expected = Concat({kHeader, CountOf(0), kTrailer});
+    EXPECT_EQ(StoreScene(scene), expected);
+
+    CSceneGraph loaded(false);
+    EXPECT_EQ(LoadInto(loaded, expected), -1);
+    EXPECT_EQ(loaded.GetFormatVersion(), 17);
+    EXPECT_EQ(loaded.GetNextNode(nullptr), nullptr);
+}
+
+TEST_F(SceneStream, NodesComeBackWithTheirChildren)
+{
+    CSceneGraph scene(false);
+    const int32_t parentId = AddNode(scene, QStringLiteral("Parent"));
+    ASSERT_GE(parentId, 0);
+    ASSERT_GE(AddNode(scene, QStringLiteral("Child"), scene.GetNodeById(parentId)), 0);
+    scene.SetTwoPassDepth(true);
+    const Bytes bytes = StoreScene(scene);
+
+    CSceneGraph loaded(false);
+    ASSERT_EQ(LoadInto(loaded, bytes), -1);
+    CNode* parent = loaded.GetNodeById(parentId);
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->GetNodeName(), QStringLiteral("Parent"));
+    ASSERT_EQ(parent->GetChildCount(), 1);
+    CNode* child = parent->GetNextChild(nullptr);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->GetNodeName(), QStringLiteral("Child"));
+    EXPECT_EQ(child->GetParent(), parent);
+    EXPECT_EQ(parent->GetLoadedId(), -1);
+    EXPECT_GT(loaded.GetNextNodeId(), child->GetId());
+    EXPECT_TRUE(loaded.GetTwoPassDepth());
+    EXPECT_EQ(parent->GetTransformationCount(), 1);
+    // A loaded scene stores what it loads (the first load normalises the
+    // words that are read with the non-zero reading).
+    const Bytes again = StoreScene(loaded);
+    CSceneGraph reloaded(false);
+    ASSERT_EQ(LoadInto(reloaded, again), -1);
+    EXPECT_EQ(StoreScene(reloaded), again);
+}
+
+TEST_F(SceneStream, UnknownTypeIdFailsWithBadIndexAndKeepsEarlierNodes)
+{
+    CSceneGraph source(false);
+    AddNode(source, QStringLiteral("First"));
+    const Bytes entry = EntryOf(source);
+    // The type id follows the node record.
+    CNode* node = source.GetNextNode(nullptr);
+    const Bytes record = Store([node](CArchive& ar) { node->Serialize(ar, nullptr); });
+    Bytes bad = entry;
+    Put32(bad, record.size(), 15);
+
+    CSceneGraph loaded(false);
+    Bytes second = entry;
+    Put32(second, 14, 5); // the second node's id
+    EXPECT_EQ(LoadInto(loaded, Concat({kHeader, CountOf(3), entry, bad, second, kTrailer})),
+              CArchiveException::badIndex);
+    ASSERT_NE(loaded.GetNextNode(nullptr), nullptr);
+    EXPECT_EQ(loaded.GetNextNode(nullptr)->GetNodeName(), QStringLiteral("First"));
+    EXPECT_EQ(loaded.GetNextNode(loaded.GetNextNode(nullptr)), nullptr);
+}
+
+TEST_F(SceneStream, OverCountedAndTruncatedStreamsEndInEndOfFile)
+{
+    CSceneGraph source(false);
+    AddNode(source, QStringLiteral("Only"));
+    const Bytes entry = EntryOf(source);
+
+    CSceneGraph overCounted(false);
+    EXPECT_EQ(LoadInto(overCounted, Concat({kHeader, CountOf(0x7FFFFFFF), entry})), CArchiveException::endOfFile);
+    EXPECT_NE(overCounted.GetNextNode(nullptr), nullptr);
+
+    const Bytes whole = Concat({kHeader, CountOf(1), entry, kTrailer});
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+        SCOPED_TRACE(size);
+        CSceneGraph loaded(false);
+        const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+        EXPECT_EQ(LoadInto(loaded, cut), CArchiveException::endOfFile);
+    }
+}
+
+TEST_F(SceneStream, NewerHeadersCarryTheExtraFlags)
+{
+    // Version 19: a reserved flag after the version and the physics flag.
+    Bytes v19 = {0x13, 0, 0, 0, 0x00};
+    v19.insert(v19.end(), kHeader.begin() + 4, kHeader.end());
+    v19.push_back(0x00); // physics flag clear
+    CSceneGraph loaded(false);
+    EXPECT_EQ(LoadInto(loaded, Concat({v19, CountOf(0), kTrailer})), -1);
+    EXPECT_EQ(loaded.GetFormatVersion(), 19);
+
+    v19.back() = 0x01;
+    CSceneGraph physics(false);
+    EXPECT_EQ(LoadInto(physics, Concat({v19, CountOf(0), kTrailer})), CArchiveException::badSchema);
+}
+
+TEST_F(SceneStream, OlderStreamsReadTheirFieldsAndOrderSettings)
+{
+    // Version 12: settings, next id, no background, first pass, textures,
+    // count; trailer: two-pass depth and quaternions only.
+    Bytes v12 = {0x0C, 0, 0, 0, 0x01, 0x09, 0, 0, 0, 0, 0, 0, 0, 0x01};
+    Append32(v12, MarkerSections::kTextureMarker);
+    Append32(v12, 0); // count
+    Append32(v12, 1); // two-pass depth
+    Append32(v12, 1); // quaternions
+    CSceneGraph loaded(false);
+    loaded.SetOrderFlag(3, false);
+    ASSERT_EQ(LoadInto(loaded, v12), -1);
+    EXPECT_EQ(loaded.GetNextNodeId(), 9);
+    EXPECT_TRUE(loaded.GetFirstPassFlag());
+    EXPECT_TRUE(loaded.GetTwoPassDepth());
+    EXPECT_TRUE(loaded.UsesQuaternions());
+    EXPECT_FALSE(loaded.GetOrderFlag(2)); // push-back backwards before version 13
+    EXPECT_TRUE(loaded.GetOrderFlag(3));  // coplanar fix on
+
+    // Version 13 keeps the coplanar fix as it was.
+    Bytes v13 = v12;
+    Put32(v13, 0, 13);
+    v13.push_back(0xFF); // draw-order byte
+    CSceneGraph thirteen(false);
+    thirteen.SetOrderFlag(3, false);
+    ASSERT_EQ(LoadInto(thirteen, v13), -1);
+    EXPECT_FALSE(thirteen.GetOrderFlag(3));
+}
+
+// One node's entry, as the message stream writes it.
+Bytes EntryOfNode(CSceneGraph& scene, CNode* node)
+{
+    const Bytes all = Store([&](CArchive& ar) { scene.StoreNodeList(ar, {node}, true); });
+    return Bytes(all.begin() + static_cast<std::ptrdiff_t>(kHeader.size() + 4),
+                 all.end() - static_cast<std::ptrdiff_t>(kTrailer.size()));
+}
+
+TEST_F(SceneStream, ASecondClaimOnAChildAsksAndKeepsItWhereItIs)
+{
+    CSceneGraph first(false);
+    CNode* p1 = orvia::test::MakeNode(0, QStringLiteral("P1"), &first);
+    ASSERT_EQ(first.AddLink(p1, nullptr, 0, true), 0);
+    CNode* c = orvia::test::MakeNode(0, QStringLiteral("C"), &first);
+    ASSERT_EQ(first.AddLink(c, p1, 1, true), 1);
+    CSceneGraph second(false);
+    CNode* p2 = orvia::test::MakeNode(0, QStringLiteral("P2"), &second);
+    ASSERT_EQ(second.AddLink(p2, nullptr, 2, true), 2);
+    CNode* d = orvia::test::MakeNode(0, QStringLiteral("D"), &second);
+    ASSERT_EQ(second.AddLink(d, p2, 1, true), 1);
+    const Bytes bytes = Concat({kHeader, CountOf(3), EntryOfNode(first, p1), EntryOfNode(first, c),
+                                EntryOfNode(second, p2), kTrailer});
+
+    orvia::PromptCollector prompts;
+    CSceneGraph loaded(false);
+    ASSERT_EQ(LoadInto(loaded, bytes), -1);
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Records().front().text, QStringLiteral("C is a member of P1 but is claimed by P2\nMove C to P2?"));
+    CNode* child = loaded.GetNodeById(1);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->GetParent(), loaded.GetNodeById(0));
+    EXPECT_EQ(loaded.GetNodeById(2)->GetChildCount(), 0);
+}
+
+TEST_F(SceneStream, AnimatedElementsAndMultiFXPagesAreNotStored)
+{
+    CSceneGraph scene(false);
+    for (int32_t type : {0, 17, 21, 4}) {
+        CNode* node = orvia::test::MakeNode(type, QStringLiteral("T%1").arg(type), &scene);
+        ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    }
+    const Bytes bytes = StoreScene(scene);
+    ASSERT_GT(bytes.size(), kHeader.size() + 4);
+    EXPECT_EQ(Bytes(bytes.begin() + kHeader.size(), bytes.begin() + kHeader.size() + 4), CountOf(2));
+
+    const int cause = Load({}, [&scene](CArchive& ar) { scene.StoreNodeList(ar, {}, true); });
+    EXPECT_EQ(cause, CArchiveException::readOnly);
+}
+
+TEST_F(SceneStream, ClockTimerStoresKeepTheSceneSettings)
+{
+    CSceneGraph scene(false);
+    const Bytes bytes = Store([&scene](CArchive& ar) { scene.StoreNodeList(ar, {}, false); });
+    // Without settings the next id, background and first-pass flag are absent.
+    Bytes expected(kHeader.begin(), kHeader.begin() + 13);
+    expected.push_back(0x00);
+    expected.insert(expected.end(), kHeader.end() - 4, kHeader.end());
+    EXPECT_EQ(bytes, Concat({expected, CountOf(0), kTrailer}));
+
+    CSceneGraph loaded(false);
+    loaded.SetNextNodeId(40);
+    EXPECT_EQ(LoadInto(loaded, bytes), -1);
+    EXPECT_EQ(loaded.GetNextNodeId(), 40);
+}
+
+TEST(SceneStreamWithoutSections, StoreIsRefused)
+{
+    CSceneGraph scene(false);
+    const int cause = Load({}, [&scene](CArchive&) {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        scene.SerializeMessage(ar);
+    });
+    EXPECT_EQ(cause, CArchiveException::badSchema);
+}
+
+} // namespace
