@@ -15,8 +15,14 @@
 #include <cstdint>
 #include <vector>
 
+class CArchive;
 class CCharacterObject;
 class CTextObject;
+
+namespace orvia {
+class IGlyphMeshArrays;
+struct EdgeRingData;
+}
 
 class C3DTextVBO : public CVBO
 {
@@ -39,6 +45,16 @@ public:
     // text object. kVboOk; kVboPointer without a character; kVboFail when
     // its mesh has no triangles; kVboInvalidArg for another mode.
     int32_t Load(const CCharacterObject* character, int32_t mode);
+    // Mode 3 (kLoadFromCache): builds the geometry from the cached glyph's
+    // arrays (SetCacheArrays; the buffer is then the cache's: shared) and,
+    // with a context current, the GL buffers; the character, when given,
+    // becomes the text object, else the arrays' own. kVboOk; kVboPointer
+    // without arrays; kVboFail when they hold no triangle; kVboInvalidArg
+    // for an index beyond the vertices or a triangle list whose length is not
+    // a multiple of 3.
+    void SetCacheArrays(const orvia::IGlyphMeshArrays* arrays) { m_cacheArrays = arrays; }
+    static constexpr int32_t kLoadFromCache = 3;
+
     // Loads the character unless the buffer already holds its geometry
     // (same character, geometry not marked invalid); the Load result or kVboOk.
     int32_t PrepareGlyph(const CCharacterObject* character);
@@ -56,6 +72,33 @@ public:
     bool IsShared() const { return m_shared; }
     void SetShared(bool shared) { m_shared = shared; }
 
+    // Builds the ring around the glyph's outline into `ring` (replacing what
+    // it held): the outline's segments are chained into contours, and each
+    // contour point gets a pair (inner and outer point, both on the outline)
+    // with the outward direction: the mitre of its two sides' normals, scaled
+    // so that both sides move out by 1. Where `fixObtuse` is set and the
+    // mitre would be longer than `threshold` (below 1 counts as 1), or where
+    // the outline turns back on itself, the corner gets two pairs instead,
+    // one for each side's normal. Each contour is one closed strip (its first
+    // pair repeated at the end). The face vertices are the Face group's
+    // triangles. False (the ring cleared) without a contour or a ring.
+    bool BuildEdgeRing(orvia::EdgeRingData* ring, float threshold, bool fixObtuse) const;
+
+    // ---- stored form (docs/formats/text-vbo.md) ----
+    // Stores the buffer's record, or loads one: the shared flag is taken
+    // over and the stored counts kept for comparison (StoredLayoutMatches
+    // after the next load); the geometry itself is rebuilt from the
+    // character. A bad record throws CArchiveException (badSchema;
+    // endOfFile for a short one).
+    void Serialize(CArchive& ar);
+    // Whether the buffer's groups, vertices and outline have the counts of
+    // the record read last (true when none was read).
+    bool StoredLayoutMatches() const;
+
+    static constexpr int32_t kRecordVersion = 1;
+    static constexpr uint32_t kRecordShared = 0x1;
+    static constexpr uint32_t kRecordLoaded = 0x2;
+
     // Sets the buffer up for drawing (negative: nothing to draw) and back.
     int32_t BindForDrawing() { return EnsureBuffers(), Bind(); }
     void UnbindForDrawing() { Unbind(); }
@@ -72,7 +115,20 @@ private:
     void BuildOutline(const std::vector<orvia::VboVertex>& vertices, const std::vector<uint32_t>& faceTriangles,
                       const std::vector<bool>& front);
 
+    struct StoredLayout
+    {
+        bool present = false;
+        uint32_t indexCounts[3] = {0, 0, 0};
+        uint32_t vertexCount = 0;
+        uint32_t outlineCount = 0;
+    };
+
+    int32_t LoadFromArrays(const CCharacterObject* character);
+
     const CCharacterObject* m_character = nullptr;
+    const CTextObject* m_textObject = nullptr;
+    const orvia::IGlyphMeshArrays* m_cacheArrays = nullptr;
+    StoredLayout m_stored;
     std::vector<float> m_outline;
     bool m_shared = false;
     bool m_outlineBound = false;

@@ -2,9 +2,11 @@
 
 #include "render/ImageFileReader.h"
 #include "render/PooledImage.h"
+#include "render/RampImage.h"
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -20,6 +22,9 @@ int32_t CDib::RowBytesFor(int32_t width, int32_t bitCount)
 bool CDib::Create(int32_t width, int32_t height, int32_t bitCount)
 {
     m_bits.clear();
+    m_ramp = false;
+    m_anchors = AnchorRamp{};
+    m_drawingCase = kDrawCorners;
     m_width = m_height = m_bitCount = m_rowBytes = 0;
     if ((bitCount != 24 && bitCount != 32) || !orvia::ImageFileReader::WithinLimits(width, height))
         return false;
@@ -47,6 +52,37 @@ bool CDib::CreateDibFromPixels(int32_t width, int32_t height, const void* bits, 
                     static_cast<size_t>(m_rowBytes));
     }
     return true;
+}
+
+bool CDib::CreateDibFromAnchor(int32_t width, int32_t height, const AnchorInformation* anchors,
+                               DrawingCasesDef drawingCase)
+{
+    int32_t horizontal = 0;
+    int32_t vertical = 0;
+    if (!anchors || !orvia::RampLineCounts(drawingCase, &horizontal, &vertical)) {
+        Create(0, 0, 0);  // leaves the bitmap empty
+        return false;
+    }
+    if (!Create(width, height, 32))
+        return false;
+    if (!orvia::DrawRamp(GetBits(), width, height, RowBytes(), true, anchors, drawingCase)) {
+        Create(0, 0, 0);
+        return false;
+    }
+    std::copy(anchors, anchors + kAnchorCount, m_anchors.begin());
+    m_drawingCase = drawingCase;
+    m_ramp = true;
+    return true;
+}
+
+QString CDib::GradatedName() const
+{
+    return m_ramp ? GradatedName(m_anchors.data(), m_drawingCase) : QString();
+}
+
+QString CDib::GradatedName(const AnchorInformation* anchors, DrawingCasesDef drawingCase)
+{
+    return orvia::RampName(anchors, drawingCase);
 }
 
 bool CDib::CreateFromPooled(const orvia::PooledImage& image)

@@ -5,8 +5,11 @@
 // texture pool: 24 or 32 bits per pixel in B, G, R(, A) byte order, rows
 // bottom row first, each row padded to a multiple of 4 bytes.
 
+#include "core/types/AnchorInformation.h"
+
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +45,12 @@ public:
     bool Read(const QString& path);
     // A 32-bit bitmap of a pooled picture (its width x height part).
     bool CreateFromPooled(const orvia::PooledImage& image);
+    // A width x height 32-bit bitmap of the ramp of twelve anchors in the
+    // drawing case (RampImage.h); the bitmap keeps the anchors and the case
+    // (Anchors(), DrawingCase()). False, the bitmap empty, for null anchors,
+    // a case outside 0 to 8, or as Create.
+    bool CreateDibFromAnchor(int32_t width, int32_t height, const AnchorInformation* anchors,
+                             DrawingCasesDef drawingCase);
 
     bool IsEmpty() const { return m_bits.empty(); }
     int32_t Width() const { return m_width; }
@@ -62,6 +71,16 @@ public:
 
     const QString& Name() const { return m_name; }
     void Name(const QString& name) { m_name = name; }
+
+    // Whether the bitmap was drawn from a ramp, and the ramp it was drawn
+    // from (all anchors zero and case 0 otherwise).
+    bool IsRamp() const { return m_ramp; }
+    const AnchorRamp& Anchors() const { return m_anchors; }
+    DrawingCasesDef DrawingCase() const { return m_drawingCase; }
+    // The name the texture pool keeps the ramp picture under (equal ramps
+    // give equal names); empty for a bitmap not drawn from a ramp.
+    QString GradatedName() const;
+    static QString GradatedName(const AnchorInformation* anchors, DrawingCasesDef drawingCase);
 
     // How many layers a picture file has (1 for a plain picture, 0 when it
     // cannot be read); *name and *extension receive the file's base name and
@@ -84,4 +103,7 @@ private:
     int32_t m_rowBytes = 0;
     std::vector<uint8_t> m_bits;
     QString m_name;
+    bool m_ramp = false;
+    AnchorRamp m_anchors{};
+    DrawingCasesDef m_drawingCase = kDrawCorners;
 };

@@ -1,5 +1,6 @@
 #include "render/TexParams.h"
 
+#include "render/MaterialLayerTexture.h"
 #include "render/TexturePropertySource.h"
 
 namespace {
@@ -42,6 +43,18 @@ void TexParams::LoadFromPrimitive(const orvia::ITexturePropertySource* primitive
     double anisotropy = 1.0;
     if (primitive->GetTextureDoubleProperty(kAnisotropyProperty, oneBased, textureIndex, 1.0, &anisotropy))
         maxAnisotropy = static_cast<float>(anisotropy);
+}
+
+void TexParams::LoadFromMaterialLayer(const orvia::MaterialLayerTexture* layer,
+                                      const orvia::ITexturePropertySource* primitive)
+{
+    if (!layer)
+        return;
+    envMode = EnvModeFromIndex(layer->environmentIndex);
+    wrap = layer->wrapMode;
+    texGen = layer->texGen;
+    bBGR = layer->nativeByteOrder ? 0 : 1;
+    LoadFromPrimitive(primitive, layer->groupIndex, layer->ChainPosition());
 }
 
 uint32_t TexParams::EnvModeFromIndex(int index)

@@ -9,6 +9,7 @@
 
 namespace orvia {
 class ITexturePropertySource;
+struct MaterialLayerTexture;
 }
 
 struct TexParams
@@ -42,6 +43,15 @@ struct TexParams
     // object does not answer leaves its field as it was, so callers Reset
     // first. A null object only stores surface and texture.
     void LoadFromPrimitive(const orvia::ITexturePropertySource* primitive, int surface, int texture);
+
+    // From a layer of a 3D model's material: environment (through
+    // EnvModeFromIndex), wrap, generation and the BGR flag (not the layer's
+    // RGB order) from the layer, then LoadFromPrimitive with the primitive,
+    // the layer's surface (group index) and its place in its material's
+    // chain (0 for the material itself), so the primitive's per-layer
+    // properties override the layer's own. A null layer changes nothing.
+    void LoadFromMaterialLayer(const orvia::MaterialLayerTexture* layer,
+                               const orvia::ITexturePropertySource* primitive);
 
     // The GL environment of a texture mode index: 0 GL_DECAL, 2 the number 2
     // (kept as it is), 4 GL_REPLACE, anything else GL_MODULATE.

@@ -9,6 +9,7 @@
 #include "render/MissingImageList.h"
 #include "render/PixelBlock.h"
 #include "render/PooledImage.h"
+#include "render/RampImage.h"
 #include "render/TextureDroplet.h"
 #include "render/TextureFlags.h"
 #include "render/TextureLog.h"
@@ -121,6 +122,7 @@ CTextureManager::~CTextureManager()
     }
     m_entries.clear();
     m_images.clear();
+    m_pictures.clear();
 }
 
 CTextureManager& CTextureManager::Instance()
@@ -220,6 +222,84 @@ void CTextureManager::DropLocked(TextureDroplet* droplet, bool keepPixels, bool 
 }
 
 // ---------------------------------------------------------------------------
+// Gradient (ramp) textures
+
+bool CTextureManager::GetRampTexture(TexData* out, QString* name, const TexParams* params,
+                                     const AnchorInformation* anchors, DrawingCasesDef drawingCase,
+                                     std::shared_ptr<CDib>* picture)
+{
+    *out = TexData{};
+    if (picture)
+        picture->reset();
+    const QString rampName = CDib::GradatedName(anchors, drawingCase);
+    if (name)
+        *name = rampName;
+    int32_t horizontal = 0;
+    int32_t vertical = 0;
+    if (rampName.isEmpty() || !orvia::RampLineCounts(drawingCase, &horizontal, &vertical)) {
+        TextureLog(7, "No ramp texture: %s", anchors ? "bad drawing case" : "no anchors");
+        return false;
+    }
+    std::shared_ptr<CDib> dib = FindPicture(rampName);
+    if (!dib) {
+        auto drawn = std::make_shared<CDib>();
+        if (!drawn->CreateDibFromAnchor(kRampSize, kRampSize, anchors, drawingCase)) {
+            TextureLog(7, "Cannot draw the ramp %s", Narrow(rampName).c_str());
+            return false;
+        }
+        drawn->Name(rampName);
+        std::lock_guard<std::mutex> lock(m_poolLock);
+        // Another thread may have drawn it meanwhile: keep the first.
+        dib = m_pictures.try_emplace(rampName, std::move(drawn)).first->second;
+    }
+    if (!RetrieveTexture(out, rampName, orvia::kTexPicture, params, dib.get()))
+        return false;
+    if (picture)
+        *picture = std::move(dib);
+    return true;
+}
+
+bool CTextureManager::MakeGradientTexture(TexData* out, const QString& name, const TexParams* params,
+                                          const AnchorInformation* anchors, DrawingCasesDef drawingCase)
+{
+    if (name.isEmpty())
+        return GetRampTexture(out, nullptr, params, anchors, drawingCase);
+    *out = TexData{};
+    auto dib = std::make_shared<CDib>();
+    if (!dib->CreateDibFromAnchor(kRampSize, kRampSize, anchors, drawingCase)) {
+        TextureLog(7, "Cannot draw the ramp %s", Narrow(name).c_str());
+        return false;
+    }
+    dib->Name(name);
+    // Kept, so that the texture can be made again from the name alone.
+    HandBackPicture(name, dib);
+    return RetrieveTexture(out, name, orvia::kTexPicture, params, dib.get());
+}
+
+std::shared_ptr<CDib> CTextureManager::FindPicture(const QString& name, uint32_t, const TexParams*) const
+{
+    std::lock_guard<std::mutex> lock(m_poolLock);
+    const auto found = m_pictures.find(name);
+    return found == m_pictures.end() ? nullptr : found->second;
+}
+
+bool CTextureManager::HandBackPicture(const QString& name, std::shared_ptr<CDib> picture, uint32_t,
+                                      const TexParams*)
+{
+    if (name.isEmpty() || !picture || picture->IsEmpty())
+        return false;
+    std::lock_guard<std::mutex> lock(m_poolLock);
+    m_pictures[name] = std::move(picture);
+    return true;
+}
+
+size_t CTextureManager::PictureCount() const
+{
+    std::lock_guard<std::mutex> lock(m_poolLock);
+    return m_pictures.size();
+}
+
+// ---------------------------------------------------------------------------
 // Images
 
 std::shared_ptr<PooledImage> CTextureManager::ObtainImage(const QString& name)
@@ -228,6 +308,15 @@ std::shared_ptr<PooledImage> CTextureManager::ObtainImage(const QString& name)
         std::lock_guard<std::mutex> lock(m_poolLock);
         if (std::shared_ptr<PooledImage> known = KnownImageLocked(name))
             return known;
+        // A picture kept under the name (a ramp) makes its texture; a ramp
+        // has no file to fall back on.
+        const auto picture = m_pictures.find(name);
+        if (picture != m_pictures.end())
+            return ImageFromDib(*picture->second);
+        if (orvia::IsRampName(name)) {
+            TextureLog(7, "No picture for the ramp %s", Narrow(name).c_str());
+            return nullptr;
+        }
     }
 
     std::string path = LocalPath(name);
@@ -304,6 +393,8 @@ bool CTextureManager::Purge(const QString& name)
             ++it;
         }
     }
+    if (m_pictures.erase(name) > 0)
+        purged = true;
     if (purged)
         TextureLog(1, "PURGED %s", Narrow(name).c_str());
     return purged;
@@ -342,6 +433,15 @@ size_t CTextureManager::Purge()
     for (auto it = m_images.begin(); it != m_images.end();) {
         if (!used.count(it->second.get())) {
             it = m_images.erase(it);
+            ++removed;
+        } else {
+            ++it;
+        }
+    }
+    // Ramp pictures no entry is made from.
+    for (auto it = m_pictures.begin(); it != m_pictures.end();) {
+        if (!m_entries.count(it->first)) {
+            it = m_pictures.erase(it);
             ++removed;
         } else {
             ++it;

@@ -18,6 +18,8 @@
 // other parameters share the pixels; Purge(name) forgets a picture before a
 // reload, Purge() drops pictures and entries nothing uses any more (after a
 // message load); a picture also goes when the last entry made from it goes.
+// Pictures handed to the pool by name (ramp pictures, see GetRampTexture)
+// stand in for a file of that name.
 // Names are stored Windows paths or local paths; they are
 // resolved through the path service (case-insensitive look-up). A file that
 // does not exist goes to the missing-image list (CMissingImageList).
@@ -45,6 +47,8 @@
 #include "render/TexData.h"
 #include "render/TexInfo.h"
 #include "render/TexParams.h"
+#include "render/TextureFlags.h"
+#include "core/types/AnchorInformation.h"
 
 #include <QHash>
 #include <QString>
@@ -154,6 +158,42 @@ public:
     // when the file cannot be read or no entry uses it.
     bool ReloadTexture(const QString& name, bool rgbOrder, const TexParams* params = nullptr);
 
+    // ---- gradient (ramp) textures ----
+    //
+    // A ramp picture is a 512 x 512 bitmap drawn from twelve anchors and a
+    // drawing case (CDib::CreateDibFromAnchor), kept under its gradated name
+    // (CDib::GradatedName) in the pool's picture table; its texture is an
+    // ordinary entry of that name, made from the picture. Equal ramps share
+    // the picture and the texture.
+
+    static constexpr int32_t kRampSize = 512;
+
+    // The texture of the ramp with these parameters (null: the defaults):
+    // the picture is found or drawn, the entry found or made from it, and a
+    // reference added (flags kTexPicture; the caller releases with
+    // Release(*name, kTexPicture, params)). *name receives the gradated name
+    // (when given); *picture, when asked, the pool's picture (null when there
+    // is none). False, *out empty, for null anchors, a drawing case outside 0
+    // to 8, or when the picture or its entry cannot be made.
+    bool GetRampTexture(TexData* out, QString* name, const TexParams* params, const AnchorInformation* anchors,
+                        DrawingCasesDef drawingCase, std::shared_ptr<CDib>* picture = nullptr);
+    // The gradient maker: the same under a name of the caller's choosing (the
+    // gradated name when empty), without handing out the picture (which the
+    // pool keeps under that name, replacing a picture kept there).
+    bool MakeGradientTexture(TexData* out, const QString& name, const TexParams* params,
+                             const AnchorInformation* anchors, DrawingCasesDef drawingCase);
+    // The picture kept under a name, or null. The flags (kTexPicture from
+    // callers) and parameters do not select among pictures: a name has one.
+    std::shared_ptr<CDib> FindPicture(const QString& name, uint32_t flags = orvia::kTexPicture,
+                                      const TexParams* params = nullptr) const;
+    // Hands a picture (back) to the pool under a name, replacing the one kept
+    // there; false for an empty name or an empty picture. A new entry of the
+    // name is made from the kept picture (not from a file) until Purge()
+    // drops pictures no entry is made from, or Purge(name).
+    bool HandBackPicture(const QString& name, std::shared_ptr<CDib> picture,
+                         uint32_t flags = orvia::kTexPicture, const TexParams* params = nullptr);
+    size_t PictureCount() const;
+
     // ---- images ----
 
     // Whether the pool has (or can read) the picture of the name; with a
@@ -237,9 +277,10 @@ private:
     // Uploads a new entry when the calling thread has a context.
     static void UploadIfCurrent(TextureDroplet* droplet);
 
-    mutable std::mutex m_poolLock;  // guards m_entries, m_images, m_lastScene, m_reportPath
+    mutable std::mutex m_poolLock;  // guards m_entries, m_images, m_pictures, m_lastScene, m_reportPath
     std::unordered_map<QString, Entries> m_entries;   // by image name
     std::unordered_map<QString, std::shared_ptr<orvia::PooledImage>> m_images;  // by image name
+    std::unordered_map<QString, std::shared_ptr<CDib>> m_pictures;  // ramp pictures by gradated name
     QString m_lastScene;
     std::string m_reportPath;
 

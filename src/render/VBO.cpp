@@ -178,6 +178,32 @@ void CVBO::Unbind()
     m_bound = false;
 }
 
+void CVBO::BindTexCoordUnits(int units)
+{
+    if (!m_bound || !m_texCoords)
+        return;
+    CGL* gl = GL(ContextTypeCurrent);
+    const orvia::VboVertex* base = IsAllocated() ? nullptr : m_vertices.data();
+    for (int unit = 1; unit < units; ++unit) {
+        gl->ClientActiveTexture(GL_TEXTURE0 + static_cast<unsigned>(unit));
+        gl->TexCoordPointer(2, GL_FLOAT, kStride, FieldAt(base, offsetof(orvia::VboVertex, texCoord)));
+        gl->EnableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+    gl->ClientActiveTexture(GL_TEXTURE0);
+}
+
+void CVBO::UnbindTexCoordUnits(int units)
+{
+    if (!m_texCoords)
+        return;
+    CGL* gl = GL(ContextTypeCurrent);
+    for (int unit = 1; unit < units; ++unit) {
+        gl->ClientActiveTexture(GL_TEXTURE0 + static_cast<unsigned>(unit));
+        gl->DisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+    gl->ClientActiveTexture(GL_TEXTURE0);
+}
+
 void CVBO::DrawGroup(size_t index)
 {
     if (!m_bound || index >= m_groups.size())

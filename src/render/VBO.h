@@ -68,6 +68,11 @@ public:
     bool IsBound() const { return m_bound; }
     // Draws one group; the buffer must be bound.
     void DrawGroup(size_t group);
+    // While bound: the texture coordinates also feed texture units 1 to
+    // units - 1 (through glClientActiveTexture), and back to unit 0 alone.
+    // Nothing without texture coordinates.
+    void BindTexCoordUnits(int units);
+    void UnbindTexCoordUnits(int units);
     // Binds, draws the opaque groups then the translucent ones (blended, at
     // their opacity), unbinds; the number of groups drawn, negative when
     // nothing could be drawn. GL state it changes is restored.

@@ -15,8 +15,11 @@
 #include "render/3DTextVBO.h"
 #include "render/TextureFlags.h"
 #include "render/TextureManager.h"
+#include "scene/animation/AnimationState.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace orvia::test {
 namespace {
@@ -213,6 +216,93 @@ TEST_F(VboGLTest, ModelsDrawOpaqueThenTranslucentAndStripped)
     EXPECT_TRUE(vbo.IsAllocated()) << "appearance changes keep the buffers";
     C3DObjectVBO none(nullptr, {});
     EXPECT_EQ(none.Load(0), kVboPointer);
+}
+
+// A 1 x 1 texture of one colour (0xRRGGBBAA); the caller deletes it.
+uint32_t SolidTexture(uint32_t colour)
+{
+    const uint8_t pixel[4] = {static_cast<uint8_t>(colour >> 24), static_cast<uint8_t>(colour >> 16),
+                              static_cast<uint8_t>(colour >> 8), static_cast<uint8_t>(colour)};
+    CGL* gl = GL(ContextTypeCurrent);
+    unsigned int name = 0;
+    gl->GenTextures(1, &name);
+    gl->BindTexture(GL_TEXTURE_2D, name);
+    gl->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    gl->BindTexture(GL_TEXTURE_2D, 0);
+    return name;
+}
+
+// Frame textures by layer kind; records what was asked.
+class FrameTextures : public IModelLayerTextures
+{
+public:
+    uint32_t FrameTexture(size_t group, int32_t layer, int32_t kind, const CAnimationState& state) override
+    {
+        asked.push_back({static_cast<int32_t>(group), layer, kind, state.GetFrame()});
+        return texture;
+    }
+    uint32_t texture = 0;
+    std::vector<std::array<int32_t, 4>> asked;
+};
+
+TEST_F(VboGLTest, ModelLayersCombineOnTheTextureUnits)
+{
+    ASSERT_NE(UseContext(32, 32), nullptr);
+    const uint32_t yellow = SolidTexture(0xFFFF00FFu);
+    const uint32_t cyan = SolidTexture(0x00FFFFFFu);
+    const uint32_t red = SolidTexture(kRed);
+    CMeshObject square;
+    AddSquare(&square, 0, 0, 32, 32, 0);
+    ModelGroup part;
+    part.mesh = &square;
+    part.texture = cyan;
+    C3DObjectVBO vbo(nullptr, {part});
+    ASSERT_EQ(vbo.Load(0), kVboOk);
+    CAnimationState state;
+    state.SetFrames(0, 7, 0);
+    FrameTextures frames;
+    frames.texture = red;
+    vbo.SetLayerTextureSource(&frames);
+
+    const auto layer = [](int32_t kind, uint32_t texture) {
+        ModelLayer l;
+        l.kind = kind;
+        l.texture = texture;
+        return l;
+    };
+    ModelLayer replace = layer(kLayerFile, yellow);
+    replace.params.envMode = 0x1E01;  // GL_REPLACE
+    const struct
+    {
+        const char* what;
+        std::array<ModelLayer, kMaxModelLayers> layers;
+        uint32_t expected;
+    } cases[] = {
+        {"no layers: the group's texture", {}, 0x00FFFFFFu},
+        {"one file layer", {layer(kLayerFile, yellow)}, 0xFFFF00FFu},
+        {"two layers modulate", {layer(kLayerFile, yellow), layer(kLayerRamp, cyan)}, kGreen},
+        {"a gap between layers", {layer(kLayerFile, yellow), ModelLayer{}, layer(kLayerSnapshot, cyan)}, kGreen},
+        {"movie frame from the source", {layer(kLayerMovie, yellow)}, kRed},
+        {"plug-in on the second unit", {layer(kLayerFile, yellow), layer(kLayerPlugin, 0)}, kRed},
+        {"pending file draws untextured", {layer(kLayerFilePending, yellow)}, kWhite},
+        {"replace on the first unit", {replace}, 0xFFFF00FFu},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(vbo.SetGroupLayers(0, c.layers));
+        BeginFrame(32, 32, kBlack);
+        GL(ContextTypeCurrent)->Color4f(1, 1, 1, 1);
+        EXPECT_EQ(vbo.Draw(&state), 1) << c.what;
+        GL(ContextTypeCurrent)->Finish();
+        EXPECT_TRUE(PixelNear(ReadFrame(), 16, 16, c.expected)) << c.what;
+    }
+    ASSERT_FALSE(frames.asked.empty());
+    const std::array<int32_t, 4> movie{0, 0, kLayerMovie, 7};
+    EXPECT_EQ(frames.asked.front(), movie) << "group, layer, kind and the state's frame";
+    EXPECT_FALSE(vbo.SetGroupLayers(1, {}));
+    EXPECT_LT(vbo.Draw(nullptr), 0);
+
+    const unsigned int names[3] = {yellow, cyan, red};
+    GL(ContextTypeCurrent)->DeleteTextures(3, names);
 }
 
 TEST_F(VboGLTest, CharactersSplitIntoFaceBevelAndSides)
