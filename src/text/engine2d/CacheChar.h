@@ -1,0 +1,46 @@
+#pragma once
+
+// CCacheChar: one glyph of the engine's texture cache: the key (the face
+// that draws it, its glyph index and its size) and, once cached, where it lies
+// in the cache textures (page, texel rectangle) and how it is placed against
+// the pen position and the baseline.
+
+#include <cstdint>
+#include <memory>
+
+class CMyCharObj;
+class CMyDisplayData;
+
+namespace orvia {
+class FontFace;
+}
+
+class CCacheChar
+{
+public:
+    // The key of a measured character (an unmeasured one, or one without a
+    // glyph, gives a key without face). Drawing threads make keys from
+    // display data with ROVUFontCache::KeyFor.
+    static CCacheChar For(const CMyCharObj& character, CMyDisplayData& data);
+
+    bool HasKey() const { return m_pFace != nullptr && m_nSize26_6 > 0; }
+    bool SameKey(const CCacheChar& other) const
+    {
+        return m_nFaceId == other.m_nFaceId && m_nGlyph == other.m_nGlyph && m_nSize26_6 == other.m_nSize26_6;
+    }
+
+    // Key.
+    std::shared_ptr<orvia::FontFace> m_pFace;
+    int32_t m_nFaceId = -1;
+    uint32_t m_nGlyph = 0;
+    int32_t m_nSize26_6 = 0;   // pixels per em, 26.6 fixed point
+
+    // Record, filled by the cache.
+    int32_t m_nTexture = -1;   // page index
+    int32_t m_nTexX = 0;       // texel rectangle in the page
+    int32_t m_nTexY = 0;
+    int32_t m_nWidth = 0;
+    int32_t m_nHeight = 0;
+    int32_t m_nLeft = 0;       // pixels right of the pen
+    int32_t m_nTop = 0;        // pixels above the baseline
+};

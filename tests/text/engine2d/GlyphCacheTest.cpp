@@ -1,0 +1,136 @@
+// The glyph texture cache: packing, look-up, pictures of glyphs and the
+// texture hand-over through the GL interface; and the caret and selection
+// drawing of a window.
+
+#include "text/engine2d/Engine2DTestSupport.h"
+
+#include "support/gl/RecordingGL.h"
+#include "text/TextTestSupport.h"
+#include "text/engine2d/MyCharObj.h"
+#include "text/engine2d/ROVUFontCache.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using orvia::test::MakeWindow;
+using orvia::test::RecordingGL;
+
+int CountCalls(const RecordingGL& gl, const std::string& name)
+{
+    const auto calls = gl.Calls();
+    return static_cast<int>(std::count_if(calls.begin(), calls.end(),
+                                          [&](const std::string& c) { return c.rfind(name + "(", 0) == 0; }));
+}
+
+class Engine2DGlyphCache : public ::testing::Test
+{
+protected:
+    // The cache entries of the window's characters.
+    std::vector<CCacheChar> Entries()
+    {
+        std::vector<CCacheChar> out;
+        CMyDisplayData& data = window->DisplayData();
+        for (const auto& e : data.ElementList().Elements())
+            out.push_back(CCacheChar::For(static_cast<CMyCharObj&>(*e), data));
+        return out;
+    }
+
+    std::unique_ptr<CPelmar2dCGWnd> window = MakeWindow();
+};
+
+TEST_F(Engine2DGlyphCache, CachesEachGlyphOnceAndPacksThemApart)
+{
+    window->DLObject().AddWideText(QStringLiteral("Hello HH"));
+    ROVUFontCache& cache = window->DisplayData().FontCache();
+    std::vector<CCacheChar> entries = Entries();
+    for (CCacheChar& e : entries) {
+        const bool space = !e.HasKey();
+        EXPECT_EQ(cache.CacheChar(e), !space);
+    }
+    EXPECT_EQ(cache.EntryCount(), 4u);   // H e l o; the space has no glyph
+    const CCacheChar& h = entries[0];
+    const CCacheChar& e = entries[1];
+    EXPECT_TRUE(entries[6].SameKey(h));
+    EXPECT_EQ(entries[6].m_nTexX, h.m_nTexX);
+    EXPECT_GT(h.m_nWidth, 0);
+    EXPECT_GT(h.m_nTop, 0);
+    const bool apart = e.m_nTexX >= h.m_nTexX + h.m_nWidth || e.m_nTexY >= h.m_nTexY + h.m_nHeight;
+    EXPECT_TRUE(apart);
+
+    CCacheChar lookUp = CCacheChar::For(static_cast<CMyCharObj&>(*window->DisplayData().ElementList().At(2)),
+                                        window->DisplayData());
+    ASSERT_TRUE(cache.GetCacheChar(lookUp));
+    EXPECT_EQ(lookUp.m_nTexX, entries[2].m_nTexX);
+
+    std::vector<uint32_t> pixels;
+    int32_t w = 0, hgt = 0;
+    ASSERT_TRUE(cache.GetCacheCharDIB(h, pixels, w, hgt));
+    EXPECT_EQ(w, h.m_nWidth);
+    EXPECT_EQ(pixels.size(), static_cast<size_t>(w) * hgt);
+    EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) == 255; }));
+    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0xFFFFFF; }));
+}
+
+TEST_F(Engine2DGlyphCache, TexturesAreMadeOnceAndRefreshedWhenGlyphsAreAdded)
+{
+    window->DLObject().AddWideText(QStringLiteral("A"));
+    ROVUFontCache& cache = window->DisplayData().FontCache();
+    CCacheChar a = Entries()[0];
+    ASSERT_TRUE(cache.CacheChar(a));
+    RecordingGL gl;
+    EXPECT_FALSE(cache.LoadTex(1, &gl));
+    EXPECT_FALSE(cache.LoadTex(0, nullptr));
+    ASSERT_TRUE(cache.LoadTex(0, &gl));
+    ASSERT_TRUE(cache.LoadTex(0, &gl));
+    EXPECT_EQ(CountCalls(gl, "GenTextures"), 1);
+    EXPECT_EQ(CountCalls(gl, "TexImage2D"), 1);
+    EXPECT_EQ(CountCalls(gl, "BindTexture"), 2);
+    EXPECT_EQ(CountCalls(gl, "TexSubImage2D"), 0);
+
+    window->DLObject().AddWideText(QStringLiteral("B"));
+    CCacheChar b = Entries()[1];
+    ASSERT_TRUE(cache.CacheChar(b));
+    cache.TextureFilter(0);
+    ASSERT_TRUE(cache.LoadTex(0, &gl));
+    EXPECT_EQ(CountCalls(gl, "TexSubImage2D"), 1);
+    EXPECT_EQ(CountCalls(gl, "TexParameteri"), 4);   // linear when made, nearest now
+    EXPECT_EQ(cache.TexSize(0), (orvia::engine2d::Point32{512, 512}));
+    EXPECT_EQ(cache.TexSize(3), (orvia::engine2d::Point32{0, 0}));
+
+    cache.ReleaseTextures(&gl);
+    EXPECT_EQ(CountCalls(gl, "DeleteTextures"), 1);
+}
+
+TEST_F(Engine2DGlyphCache, FullPagesOpenNewOnesAndHugeGlyphsAreRefused)
+{
+    ROVUFontCache small(&orvia::test::LayoutCache(), 64);
+    window->SetFontEffectData(orvia::test::FontOf("DejaVu Sans", 30), EFFPAR());
+    window->DLObject().AddWideText(QStringLiteral("ABCDEFGHIJKLMNOP"));
+    for (CCacheChar& e : Entries())
+        ASSERT_TRUE(small.CacheChar(e));
+    EXPECT_GT(small.PageCount(), 1);
+    window->SetFontEffectData(orvia::test::FontOf("DejaVu Sans", 200), EFFPAR());
+    window->DLObject().AddWideText(QStringLiteral("W"));
+    CCacheChar huge = Entries().back();
+    EXPECT_FALSE(small.CacheChar(huge));
+}
+
+TEST_F(Engine2DGlyphCache, CaretAndSelectionAreDrawnInClientPixels)
+{
+    window->DLObject().AddWideText(QStringLiteral("ab"));
+    window->DLObject().HomeCursor();
+    window->DLObject().CursorLeftRight(1, true);
+    RecordingGL gl;
+    window->PelPaintGL(&gl);
+    EXPECT_EQ(CountCalls(gl, "Begin"), 2);   // the selection's quads and the caret's line
+    EXPECT_EQ(CountCalls(gl, "Vertex2i"), 4 + 2);
+    const orvia::engine2d::Rect32 caret = window->DisplayCaret();
+    EXPECT_EQ(caret.left, window->DisplayData().ElementList().At(1)->GetX());
+    window->SetCaretEnabled(false);
+    EXPECT_TRUE(window->DisplayCaret().IsEmpty());
+}
+
+} // namespace
