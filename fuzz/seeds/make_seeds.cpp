@@ -9,8 +9,12 @@
 
 #include "ArchiveFuzzClasses.h"
 #include "FuzzSupport.h"
+#include "SceneFuzzSections.h"
 
+#include "core/lock/LockSettings.h"
 #include "core/strings/WideNameList.h"
+#include "objects2d/DdsReader.h"
+#include "objects2d/EmbeddedPicture.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
 #include "platform/gl/Image.h"
@@ -20,6 +24,16 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Interpolation.h"
 #include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "text/engine2d/EFFPAR.h"
+#include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/Pelmar2dCGDLObject.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/fonts/GlyphFontCache.h"
+#include "text/richtext/CharFormat.h"
+#include "text/richtext/RichTextPara.h"
 
 #include <png.h>
 
@@ -377,7 +391,235 @@ void CustomCsSeeds()
          StandardInput({{2, "\x80\x07\x00\x00"}, {1, " 486\t"}, {3, "0.9\n1.0"}, {4, "\x01\x02"}, {0, ""}}));
 }
 
+// ---- scene stream, node record, primitive record -------------------------
+
+void SceneSeeds()
+{
+    orvia::LockSettings::Load();
+    static orvia::fuzz::SceneFuzzSections sections;
+    orvia::SetSceneStreamSections(&sections);
+    {
+        CSceneGraph empty(false);
+        Save("scenestream", "empty", Stored([&empty](CArchive& ar) { empty.SerializeMessage(ar); }));
+    }
+    CSceneGraph scene(false);
+    auto* parent = new CNode(CSceneGraph::CreatePrimitive(0), &scene, true);
+    parent->SetName(QStringLiteral("Parent"));
+    const int32_t parentId = scene.AddLink(parent, nullptr, -1, true);
+    if (parentId < 0) {
+        Fail("the seed scene takes no node");
+    }
+    auto* child = new CNode(CSceneGraph::CreatePrimitive(0), &scene, true);
+    child->SetName(QStringLiteral("Child"));
+    child->SetLabel("L");
+    child->SetTag("T");
+    if (scene.AddLink(child, scene.GetNodeById(parentId), -1, true) < 0) {
+        Fail("the seed scene takes no child");
+    }
+    scene.SetTwoPassDepth(true);
+    Save("scenestream", "parent-child", Stored([&scene](CArchive& ar) { scene.SerializeMessage(ar); }));
+    Save("noderecord", "parent", Stored([parent](CArchive& ar) { parent->Serialize(ar, nullptr); }));
+    Save("noderecord", "child", Stored([child](CArchive& ar) { child->Serialize(ar, nullptr); }));
+    // An older node record (version 10), byte for byte as the node record tests give it.
+    Save("noderecord", "version10", Bytes{
+        0x0A, 0x00, 0x00, 0x00,             // version 10
+        0x00, 0x00, 0x00, 0x00,             // start 0
+        0xFF, 0xFE, 0xFF, 0x01, 0x4E, 0x00, // name "N"
+        0x07, 0x00, 0x00, 0x00,             // id 7
+        0x02, 0x00, 0x00, 0x00,             // child count 2
+        0x03, 0x00, 0x00, 0x00,             // child 3
+        0x09, 0x00, 0x00, 0x00,             // child 9
+        0x03, 0x00, 0x00, 0x00,             // edit level 3
+        0x00, 0x00, 0x00, 0x00,             // second flag
+        0x01, 0x4C,                         // label "L"
+        0xFF, 0xFF, 0xFF, 0xFF,             // light mask -1
+        0x01, 0x54,                         // tag "T"
+        0x00,                               // reserved
+        0x00,                               // no auto-follow settings
+    });
+    Save("primitiverecord", "group", Stored([parent](CArchive& ar) { parent->GetPrimitive()->Serialize(ar); }));
+    orvia::SetSceneStreamSections(nullptr);
+}
+
+// ---- DDS -----------------------------------------------------------------
+
+Bytes DdsOf(int width, int height, int levels, const char* fourCc, uint32_t bitCount, uint32_t r, uint32_t g,
+            uint32_t b, uint32_t a, size_t dataBytes)
+{
+    Bytes out(orvia::DdsReader::kHeaderBytes, 0);
+    auto put = [&out](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            out[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+        }
+    };
+    std::memcpy(out.data(), "DDS ", 4);
+    put(4, 124);                                         // header size
+    put(8, 0x1007 | (levels > 1 ? 0x20000u : 0u));      // caps, height, width, pixel format (, mipmaps)
+    put(12, static_cast<uint32_t>(height));
+    put(16, static_cast<uint32_t>(width));
+    put(28, static_cast<uint32_t>(levels));
+    put(76, 32);                                         // pixel format size
+    if (fourCc) {
+        put(80, 0x4);                                    // FourCC
+        std::memcpy(&out[84], fourCc, 4);
+    } else {
+        put(80, (a ? 0x1u : 0u) | (r == g && g == b ? 0x20000u : 0x40u));
+        put(88, bitCount);
+        put(92, r);
+        put(96, g);
+        put(100, b);
+        put(104, a);
+    }
+    put(108, 0x1000 | (levels > 1 ? 0x400008u : 0u));   // texture (, complex, mipmap)
+    for (size_t i = 0; i < dataBytes; ++i) {
+        out.push_back(static_cast<uint8_t>(i * 37 + 11));
+    }
+    return out;
+}
+
+void DdsSeeds()
+{
+    // DXT1 8 x 8 with 4 levels (8x8: 4 blocks, 4x4: 1, 2x2: 1, 1x1: 1).
+    const std::vector<std::pair<std::string, Bytes>> seeds = {
+        {"dxt1-mips", DdsOf(8, 8, 4, "DXT1", 0, 0, 0, 0, 0, 7 * 8)},
+        {"dxt3", DdsOf(4, 4, 1, "DXT3", 0, 0, 0, 0, 0, 16)},
+        {"dxt5-odd", DdsOf(5, 3, 1, "DXT5", 0, 0, 0, 0, 0, 2 * 16)},
+        {"bgra", DdsOf(3, 2, 1, nullptr, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000, 3 * 2 * 4)},
+        {"bgr", DdsOf(2, 2, 2, nullptr, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0, 2 * 2 * 3 + 3)},
+        {"luminance", DdsOf(4, 1, 1, nullptr, 8, 0xFF, 0xFF, 0xFF, 0, 4)},
+    };
+    for (const auto& [name, bytes] : seeds) {
+        orvia::DdsReader reader;
+        if (!reader.Read(bytes.data(), bytes.size())) {
+            Fail("the DDS seed %s is refused: %s", name.c_str(), reader.Error().c_str());
+        }
+        Save("dds", name, bytes);
+    }
+}
+
+// ---- embedded picture ----------------------------------------------------
+
+orvia::PixelBlockPtr CountingBlock(int w, int h, int bytesPerPixel)
+{
+    orvia::PixelBlockPtr block(PixelBlock::Create(w, h, bytesPerPixel));
+    if (!block) {
+        Fail("no memory for a seed block");
+    }
+    const size_t bytes = PixelBlock::ByteCount(w, h, bytesPerPixel);
+    for (size_t i = 0; i < bytes; ++i) {
+        block->pBits[i] = static_cast<uint8_t>(i);
+    }
+    return block;
+}
+
+void EmbeddedPictureSeeds()
+{
+    orvia::EmbeddedPicture picture;
+    picture.nBytesPerPixel = 4;
+    picture.nWidth = 3;
+    picture.nHeight = 2;
+    picture.bRGBOrder = false;
+    picture.dTexU = 0.75;
+    picture.dTexV = 0.5;
+    picture.nFitMode = 1;
+    picture.pixels = CountingBlock(4, 4, 4);
+    picture.savedPixels = CountingBlock(2, 1, 4);
+    picture.strPathA = "C:\\Pics\\logo.png";
+    picture.strName = "logo";
+    picture.dScaleX = 1.5;
+    picture.dScaleY = 2.5;
+    picture.dPixelAspect = 0.9;
+    Save("embeddedpicture", "rgba-second-block", Stored([&picture](CArchive& ar) { picture.Write(ar); }));
+    picture.bFlipRows = true;
+    picture.nBytesPerPixel = 3;
+    picture.pixels = CountingBlock(4, 2, 3);
+    picture.savedPixels.reset();
+    Save("embeddedpicture", "rgb-flipped", Stored([&picture](CArchive& ar) { picture.Write(ar); }));
+    orvia::EmbeddedPicture empty;
+    empty.pixels = orvia::MakeEmptyPixelBlock();
+    Save("embeddedpicture", "empty", Stored([&empty](CArchive& ar) { empty.Write(ar); }));
+}
+
+// ---- text engine record, paragraph record --------------------------------
+
+CGlyphFontCache& FontCache()
+{
+    static CGlyphFontCache* cache = new CGlyphFontCache(CGlyphFontCache::kDefaultByteBudget, [](const std::string&) {});
+    return *cache;
+}
+
+LOGFONTA FontOf(const char* face, int32_t pixels, bool bold = false)
+{
+    LOGFONTA font = orvia::engine2d::DefaultLogFont();
+    font.lfHeight = -pixels;
+    font.lfWeight = bold ? 700 : 400;
+    orvia::engine2d::SetFaceName(font, QString::fromLatin1(face));
+    return font;
+}
+
+void TextEngineSeeds()
+{
+    auto store = [](CPelmar2dCGWnd& window) {
+        return Stored([&window](CArchive& ar) { window.Serialize(ar); });
+    };
+    {
+        CPelmar2dCGWnd window(&FontCache());
+        window.Resize({0, 0, 320, 120});
+        window.SetDIOWndRect({0, 0, 320, 120});
+        window.SetFontEffectData(FontOf("DejaVu Sans", 30), EFFPAR());
+        window.DLObject().AddWideText(QStringLiteral("Hi"));
+        window.SetChangeCount(3);
+        Save("textengine", "hi", store(window));
+    }
+    {
+        CPelmar2dCGWnd window(&FontCache());
+        window.Resize({0, 0, 640, 200});
+        CPelmar2dCGDLObject& dl = window.DLObject();
+        EFFPAR blue;
+        blue.SetFaceColorWithAlpha(orvia::engine2d::ColorWithAlpha(0x0000FF, 255));
+        window.SetFontEffectData(FontOf("DejaVu Sans", 40), blue);
+        dl.AddWideText(QStringLiteral("Top row\t"));
+        EFFPAR green;
+        green.SetFaceColorWithAlpha(orvia::engine2d::ColorWithAlpha(0x00FF00, 40));
+        window.SetFontEffectData(FontOf("Liberation Serif", 22, true), green);
+        dl.AddWideText(QStringLiteral("\rsecond \U0001F600 row"));
+        dl.InsertRowTab();
+        window.SetKind(2);
+        Save("textengine", "two-rows", store(window));
+    }
+}
+
+void RichTextParaSeeds()
+{
+    orvia::CharFormat2A format = orvia::DefaultCharFormat();
+    format.SetFaceName("DejaVu Sans");
+    format.yHeight = 24 * 20;
+    {
+        CRichTextPara para(QStringLiteral("A"), format);
+        Save("richtextpara", "one-char", Stored([&para](CArchive& ar) { para.Serialize(ar); }));
+    }
+    CRichTextPara para(QString::fromUtf16(u"Hi \u05E9\u05DC\u05D5\u05DD"), format);
+    orvia::CharFormat2A bold = format;
+    bold.dwEffects |= orvia::kCfeBold;
+    para.SetCharFormat(0, 2, bold);
+    para.SetRightToLeft(true);
+    para.SetAlignment(CRichTextPara::kAlignCenter);
+    para.SetSelection(1, 3);
+    para.SetScaleAndDigits(1.5, orvia::DigitSubstitution::National);
+    para.SetKeyboardLayout(0x040D);
+    para.GetChar(0)->SetSpacing(4, 2.5);
+    Save("richtextpara", "mixed", Stored([&para](CArchive& ar) { para.Serialize(ar); }));
+}
+
 } // namespace
+
+// Fontconfig keeps its configuration (allocated on the first font lookup) for
+// the life of the process; the leak checker is told to pass over what the
+// library itself holds, and nothing else.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
 
 int main(int argc, char** argv)
 {
@@ -393,5 +635,10 @@ int main(int argc, char** argv)
     PngSeeds();
     NameListSeeds();
     CustomCsSeeds();
+    SceneSeeds();
+    DdsSeeds();
+    EmbeddedPictureSeeds();
+    TextEngineSeeds();
+    RichTextParaSeeds();
     return 0;
 }

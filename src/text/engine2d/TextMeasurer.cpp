@@ -14,6 +14,20 @@
 namespace orvia::engine2d {
 
 namespace {
+// Glyph boxes come from sizes and scales that a stored record sets; a damaged
+// record can make them larger than any pixel count. Saturate instead of
+// converting out of range.
+int32_t SaturateToInt32(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    constexpr double kMax = 2147483647.0;
+    constexpr double kMin = -2147483648.0;
+    return value >= kMax ? INT32_MAX : value <= kMin ? INT32_MIN : static_cast<int32_t>(value);
+}
+} // namespace
+
+namespace {
 
 constexpr int32_t kDefaultCellHeight = 50;
 
@@ -98,10 +112,10 @@ TextMeasurer::CharMetrics TextMeasurer::MeasureGlyph(char32_t code, const LOGFON
         return c;
     hb_glyph_extents_t extents{};
     if (hb_font_get_glyph_extents(face->HbFont(), glyph, &extents)) {
-        c.left = static_cast<int32_t>(std::floor(extents.x_bearing * scale * metrics.xScale));
-        c.top = static_cast<int32_t>(std::ceil(extents.y_bearing * scale));
-        c.width = static_cast<int32_t>(std::ceil(extents.width * scale * metrics.xScale));
-        c.height = static_cast<int32_t>(std::ceil(-extents.height * scale));
+        c.left = SaturateToInt32(std::floor(extents.x_bearing * scale * metrics.xScale));
+        c.top = SaturateToInt32(std::ceil(extents.y_bearing * scale));
+        c.width = SaturateToInt32(std::ceil(extents.width * scale * metrics.xScale));
+        c.height = SaturateToInt32(std::ceil(-extents.height * scale));
     }
     c.faceId = face->Id();
     c.glyph = glyph;

@@ -3,6 +3,7 @@
 // or foreign records refused with the archive exception.
 
 #include "text/engine2d/Engine2DTestSupport.h"
+#include "support/TempDir.h"
 
 #include "platform/archive/Archive.h"
 #include "text/engine2d/Legacy2DElement.h"
@@ -345,3 +346,21 @@ TEST(Engine2DRecord, LoadingForgetsTheUndoRecords)
 }
 
 } // namespace
+
+// Records whose fonts ask for absurd sizes (an effect aspect of 2.7e92, a
+// font 1.7e9 pixels high) are measured on load; the glyph boxes saturate
+// instead of converting out of range. Found by fuzzing.
+TEST(Engine2DRecord, AbsurdFontSizesLoadWithoutOverflow)
+{
+    for (const char* name : {"huge-aspect.bin", "huge-font-size.bin"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = orvia::test::readFile(std::string(ORVIA_TEST_DATA_DIR) + "/text/engine2d/" + name);
+        ASSERT_FALSE(bytes.empty());
+        auto window = orvia::test::MakeWindow();
+        try {
+            orvia::test::LoadWindow(*window, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        } catch (const CArchiveException&) {
+            // Refusing the record is as good as loading it.
+        }
+    }
+}
