@@ -4,7 +4,6 @@
 #include "core/timers/TimerPacer.h"
 #include "core/timers/TimerRegistry.h"
 
-#include "platform/log/Logger.h"
 
 namespace {
 
@@ -71,18 +70,7 @@ int32_t CMultimediaTimer::Stop()
 
 void CMultimediaTimer::TimeProc(uint32_t id)
 {
-    const auto entry = MultimediaRegistry().EnterTick(id);
-    if (!entry) {
-        return;
-    }
-    try {
-        entry->timer->OnTimer();
-    } catch (...) {
-        CLogger::Instance().Log(15, "Timer", "\"OnTimer\" caught exception");
-    }
-    // The timer may be gone by now (deleted by its own tick): only the gate,
-    // held here by reference count, is touched.
-    entry->gate->Leave();
+    MultimediaRegistry().RunTick(id);
 }
 
 std::size_t CMultimediaTimer::RegisteredCount()

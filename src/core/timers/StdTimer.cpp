@@ -4,7 +4,6 @@
 #include "core/timers/TimerPacer.h"
 #include "core/timers/TimerRegistry.h"
 
-#include "platform/log/Logger.h"
 #include "platform/messaging/MessageReceiver.h"
 #include "platform/messaging/Messaging.h"
 
@@ -97,16 +96,7 @@ int32_t CStdTimer::Stop()
 
 void CStdTimer::TimerProc(uint32_t id)
 {
-    const auto entry = WindowRegistry().EnterTick(id);
-    if (!entry) {
-        return;
-    }
-    try {
-        entry->timer->OnTimer();
-    } catch (...) {
-        CLogger::Instance().Log(15, "Timer", "\"OnTimer\" caught exception");
-    }
-    entry->gate->Leave();
+    WindowRegistry().RunTick(id);
 }
 
 std::size_t CStdTimer::RegisteredCount()

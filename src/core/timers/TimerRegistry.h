@@ -7,6 +7,7 @@
 // found timer's TickGate, which a tick enters before the mutex is released.
 
 #include "core/timers/TickGate.h"
+#include "platform/log/Logger.h"
 
 #include <cstdint>
 #include <memory>
@@ -49,6 +50,24 @@ public:
             return std::nullopt;
         }
         return it->second;
+    }
+
+    // Runs one tick of the timer registered under `id`: enters its gate, calls
+    // OnTimer (an exception is logged, never passed on), leaves the gate. The
+    // timer may be deleted by its own tick, so only the gate, held here by
+    // reference count, is touched afterwards.
+    void RunTick(uint32_t id)
+    {
+        const auto entry = EnterTick(id);
+        if (!entry) {
+            return;
+        }
+        try {
+            entry->timer->OnTimer();
+        } catch (...) {
+            CLogger::Instance().Log(15, "Timer", "\"OnTimer\" caught exception");
+        }
+        entry->gate->Leave();
     }
 
     std::size_t Count() const
