@@ -1,10 +1,14 @@
 // The 2D text engine with a 2,000-character text: building it through the
-// engine's calls (with and without undo records), laying it out again,
-// making display data, and storing and loading its record.
+// engine's calls (with and without undo records), laying it out again (shaped;
+// also with right-to-left and joined scripts mixed in), making display data,
+// storing and loading its record, and drawing glyphs with effects into the
+// glyph texture cache.
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
+#include "text/engine2d/MyCharObj.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/ROVUFontCache.h"
 
 #include <benchmark/benchmark.h>
 
@@ -114,6 +118,63 @@ void StoreAndLoad(benchmark::State& state)
     }
 }
 BENCHMARK(StoreAndLoad)->Unit(benchmark::kMicrosecond);
+
+// The same length of text with Hebrew and Arabic words between the Latin ones.
+void LayoutMixedScripts(benchmark::State& state)
+{
+    auto window = Window();
+    QString text;
+    const QString words[] = {QStringLiteral("Results "), QString::fromUtf16(u"\u05E9\u05DC\u05D5\u05DD "),
+                             QString::fromUtf16(u"\u0645\u0631\u062D\u0628\u0627 "), QStringLiteral("1234 ")};
+    for (int i = 0; text.size() < 2000; ++i) {
+        text.append(words[i % 4]);
+        if (i % 12 == 11)
+            text.append(u'\r');
+    }
+    text.truncate(2000);
+    window->DLObject().AddWideText(text);
+    for (auto _ : state) {
+        window->DisplayData().Touch();
+        window->DisplayData().Layout();
+    }
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(LayoutMixedScripts)->Unit(benchmark::kMicrosecond);
+
+// 62 glyphs at 40 pixels drawn into a fresh glyph texture cache, plain (0)
+// or with a border and a soft drop shadow (1).
+void CacheGlyphsWithEffects(benchmark::State& state)
+{
+    auto window = Window();
+    EFFPAR effects;
+    if (state.range(0)) {
+        effects.edgeCount = 2;
+        effects.edgeType[0] = EFFPAR::kEdgeBorder;
+        effects.edgeSize[0] = 3;
+        effects.edgeType[1] = EFFPAR::kEdgeDropShadow;
+        effects.edgeSize[1] = 6;
+        effects.edgeBlur[1] = 3;
+    }
+    LOGFONTA font = orvia::engine2d::DefaultLogFont();
+    font.lfHeight = -40;
+    orvia::engine2d::SetFaceName(font, QStringLiteral("DejaVu Sans"));
+    window->SetFontEffectData(font, effects);
+    window->DLObject().AddWideText(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"));
+    CMyDisplayData& data = window->DisplayData();
+    std::vector<CCacheChar> keys;
+    for (const auto& e : data.ElementList().Elements())
+        keys.push_back(CCacheChar::For(static_cast<const CMyCharObj&>(*e), data));
+    for (auto _ : state) {
+        ROVUFontCache cache(&data.Measurer().Cache());
+        const int32_t style = cache.StyleFor(effects);
+        for (CCacheChar key : keys) {
+            key.m_nStyle = style;
+            benchmark::DoNotOptimize(cache.CacheChar(key));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
+}
+BENCHMARK(CacheGlyphsWithEffects)->Arg(0)->Arg(1)->ArgName("effects")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -9,5 +9,9 @@ CCacheChar CCacheChar::For(const CMyCharObj& character, CMyDisplayData& data)
     const CMyCharObj::Metrics& m = character.GetMetrics();
     if (m.faceId < 0)
         return CCacheChar();
-    return data.FontCache().KeyFor(m.faceId, m.glyph, m.emPixels);
+    LOGFONTA font;
+    EFFPAR effects;
+    data.FontEffectOf(character, font, effects);
+    const double xScale = data.Measurer().Metrics(font, effects).xScale;
+    return data.FontCache().KeyFor(m.faceId, m.glyph, m.emPixels, effects, xScale);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // CCacheChar: one glyph of the engine's texture cache: the key (the face
-// that draws it, its glyph index and its size) and, once cached, where it lies
+// that draws it, its glyph index, its size and the style its effects are
+// drawn in, ROVUFontCache::StyleFor) and, once cached, where it lies
 // in the cache textures (page, texel rectangle) and how it is placed against
 // the pen position and the baseline.
 
@@ -18,15 +19,16 @@ class FontFace;
 class CCacheChar
 {
 public:
-    // The key of a measured character (an unmeasured one, or one without a
-    // glyph, gives a key without face). Drawing threads make keys from
-    // display data with ROVUFontCache::KeyFor.
+    // The key of a measured character, in the style of its font's effects
+    // (an unmeasured one, or one without a glyph, gives a key without face).
+    // Drawing threads make keys from display data with ROVUFontCache::KeyFor.
     static CCacheChar For(const CMyCharObj& character, CMyDisplayData& data);
 
     bool HasKey() const { return m_pFace != nullptr && m_nSize26_6 > 0; }
     bool SameKey(const CCacheChar& other) const
     {
-        return m_nFaceId == other.m_nFaceId && m_nGlyph == other.m_nGlyph && m_nSize26_6 == other.m_nSize26_6;
+        return m_nFaceId == other.m_nFaceId && m_nGlyph == other.m_nGlyph && m_nSize26_6 == other.m_nSize26_6
+            && m_nStyle == other.m_nStyle;
     }
 
     // Key.
@@ -34,6 +36,7 @@ public:
     int32_t m_nFaceId = -1;
     uint32_t m_nGlyph = 0;
     int32_t m_nSize26_6 = 0;   // pixels per em, 26.6 fixed point
+    int32_t m_nStyle = 0;      // 0 a plain white glyph, else an interned CGlyphStyle
 
     // Record, filled by the cache.
     int32_t m_nTexture = -1;   // page index
@@ -41,6 +44,6 @@ public:
     int32_t m_nTexY = 0;
     int32_t m_nWidth = 0;
     int32_t m_nHeight = 0;
-    int32_t m_nLeft = 0;       // pixels right of the pen
-    int32_t m_nTop = 0;        // pixels above the baseline
+    int32_t m_nLeft = 0;       // pixels right of the pen (the picture's left edge, effects included)
+    int32_t m_nTop = 0;        // pixels above the baseline (its top row)
 };

@@ -57,6 +57,7 @@ public:
         uint32_t glyphIndex = 0;
         float emPixels = 0.0f;
         uint32_t color = 0;        // face colour with alpha in the high byte
+        float xScale = 1.0f;       // horizontal stretch of the font (width and aspect)
     };
 
     // One row (free text: region 0, keyed; templates: region n, indexed).

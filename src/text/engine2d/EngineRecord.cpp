@@ -35,15 +35,18 @@ Rect32 LoadRect(CArchive& ar)
     return rc;
 }
 
-void StoreRow(CArchive& ar, const CMyElementRow& row)
+void StoreRow(CArchive& ar, const CMyElementRow& row, uint32_t version)
 {
     ar << row.Key() << row.Justification() << row.IndentStart() << row.IndentEnd() << row.RowColor()
        << row.SelectedRowColor() << row.Priority(0) << row.Priority(1) << static_cast<uint16_t>(row.GetNumberOfTabs());
-    for (int32_t tab : row.Tabs())
-        ar << tab;
+    for (const CRowTab& tab : row.TabRecords()) {
+        ar << tab.x;
+        if (version >= 2)
+            ar << tab.justification << tab.column << static_cast<uint8_t>(tab.autoErase ? 1 : 0);
+    }
 }
 
-void LoadRow(CArchive& ar, CMyElementRow& row)
+void LoadRow(CArchive& ar, CMyElementRow& row, uint32_t version)
 {
     int32_t justify = 0, indentStart = 0, indentEnd = 0, p0 = 0, p1 = 0;
     uint32_t color = 0, selected = 0;
@@ -58,9 +61,16 @@ void LoadRow(CArchive& ar, CMyElementRow& row)
     row.SetPriority(0, p0);
     row.SetPriority(1, p1);
     for (uint16_t i = 0; i < tabs; ++i) {
-        int32_t tab = 0;
-        ar >> tab;
-        if (tab < 0 || tab > kMaxTextSize || !row.AddTab(tab))
+        CRowTab tab;
+        ar >> tab.x;
+        if (version >= 2) {
+            uint8_t autoErase = 0;
+            ar >> tab.justification >> tab.column >> autoErase;
+            if (tab.justification < CRowTab::kTabNone || tab.justification > CRowTab::kTabDecimal || autoErase > 1)
+                BadSchema(ar);
+            tab.autoErase = autoErase;
+        }
+        if (tab.x < 0 || tab.x > kMaxTextSize || !row.AddTab(tab))
             BadSchema(ar);
     }
 }
@@ -154,7 +164,18 @@ void CheckReferences(CArchive& ar, CMyDisplayData& data, const CaretState& caret
 
 } // namespace
 
-void EngineRecord::StoreContent(CArchive& ar, CMyDisplayData& data, const CaretState& caret)
+uint32_t EngineRecord::NeededVersion(const CMyDisplayData& data)
+{
+    for (uint16_t key : data.RowOrder()) {
+        for (const CRowTab& tab : data.GetRow(key)->TabRecords()) {
+            if (tab.justification != CRowTab::kTabNone || tab.column != 0 || tab.autoErase != 0)
+                return 2;
+        }
+    }
+    return 1;
+}
+
+void EngineRecord::StoreContent(CArchive& ar, CMyDisplayData& data, const CaretState& caret, uint32_t version)
 {
     data.RecountFonts();
     data.RecountEmbedded();
@@ -166,7 +187,7 @@ void EngineRecord::StoreContent(CArchive& ar, CMyDisplayData& data, const CaretS
     data.RotationMap().Serialize(ar);
     ar << data.GetRowCount();
     for (uint16_t key : data.RowOrder())
-        StoreRow(ar, *data.GetRow(key));
+        StoreRow(ar, *data.GetRow(key), version);
     const CMyElementOL& list = data.ElementList();
     ar << static_cast<uint32_t>(list.GetCount());
     for (const auto& e : list.Elements())
@@ -176,8 +197,10 @@ void EngineRecord::StoreContent(CArchive& ar, CMyDisplayData& data, const CaretS
     CMyFontEffect(caret.font, caret.effects).Serialize(ar);
 }
 
-void EngineRecord::LoadContent(CArchive& ar, CMyDisplayData& data, CaretState& caret)
+void EngineRecord::LoadContent(CArchive& ar, CMyDisplayData& data, CaretState& caret, uint32_t version)
 {
+    if (version < 1 || version > kLatestVersion)
+        BadSchema(ar);
     CMyDisplayData scratch(&data.Measurer().Cache());
     scratch.SetTextRect(LoadRect(ar));
     int32_t justify = 0, tabSpacing = 0, generation = 0;
@@ -206,7 +229,7 @@ void EngineRecord::LoadContent(CArchive& ar, CMyDisplayData& data, CaretState& c
         if (key < 1 || key > CMyDisplayData::kMaxRows || !keys.insert(key).second)
             BadSchema(ar);
         CMyElementRow row(key);
-        LoadRow(ar, row);
+        LoadRow(ar, row, version);
         readRows.push_back(std::move(row));
     }
     scratch.ResetRows(std::move(readRows));

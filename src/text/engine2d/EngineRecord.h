@@ -29,11 +29,21 @@ class EngineRecord
 {
 public:
     static constexpr uint32_t kMaxElements = 1u << 20;
+    // Content versions: 2 stores the rows' tab records whole (justification,
+    // column, auto erase); 1 only their x.
+    static constexpr uint32_t kLatestVersion = 2;
 
-    // Counts the references anew and writes the content.
-    static void StoreContent(CArchive& ar, CMyDisplayData& data, const CaretState& caret);
-    // Reads content into `data` (see above), measures and lays it out.
-    static void LoadContent(CArchive& ar, CMyDisplayData& data, CaretState& caret);
+    // The lowest version that holds the content: 2 when a tab stop has more
+    // than its x, else 1 (so that content without such stops stays readable
+    // by readers of version 1).
+    static uint32_t NeededVersion(const CMyDisplayData& data);
+    // Counts the references anew and writes the content in `version` (1 drops
+    // what only version 2 holds).
+    static void StoreContent(CArchive& ar, CMyDisplayData& data, const CaretState& caret,
+                             uint32_t version = kLatestVersion);
+    // Reads content of `version` into `data` (see above), measures and lays it out.
+    static void LoadContent(CArchive& ar, CMyDisplayData& data, CaretState& caret,
+                            uint32_t version = kLatestVersion);
 
     static std::vector<uint8_t> ContentBytes(CMyDisplayData& data, const CaretState& caret);
     static void RestoreContent(const std::vector<uint8_t>& bytes, CMyDisplayData& data, CaretState& caret);

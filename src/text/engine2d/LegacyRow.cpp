@@ -1,6 +1,10 @@
 #include "text/engine2d/LegacyRow.h"
 
+#include "text/engine2d/MyDisplayData.h"
+#include "text/engine2d/RowShaper.h"
+
 #include <algorithm>
+#include <cmath>
 
 std::unique_ptr<CLegacyRow> CLegacyRow::Clone() const
 {
@@ -16,6 +20,8 @@ std::unique_ptr<CLegacyRow> CLegacyRow::Clone() const
     copy->m_nAscent = m_nAscent;
     copy->m_fTextWidth = m_fTextWidth;
     copy->m_wChangeCount = m_wChangeCount;
+    copy->m_frame = m_frame;
+    copy->m_fNaturalWidth = m_fNaturalWidth;
     return copy;
 }
 
@@ -129,4 +135,114 @@ void CLegacyRow::Renumber()
     for (size_t i = 0; i < m_entries.size(); ++i)
         m_entries[i].SetPosition(static_cast<int32_t>(i));
     RaiseChangeCount();
+}
+
+void CLegacyRow::SetFrame(const Frame& frame, CMyDisplayData* data)
+{
+    m_frame = frame;
+    m_start = frame.start;
+    if (data)
+        m_pData = data;
+}
+
+std::vector<CMyElementObj*> CLegacyRow::Characters() const
+{
+    std::vector<CMyElementObj*> out;
+    out.reserve(m_entries.size());
+    for (const CLegacyRowEntry& e : m_entries) {
+        if (e.GetCharacter())
+            out.push_back(e.GetCharacter());
+    }
+    return out;
+}
+
+float CLegacyRow::RowAdjust(CMyDisplayData* data)
+{
+    if (data)
+        m_pData = data;
+    const std::vector<CMyElementObj*> characters = Characters();
+    m_pens.assign(m_entries.size(), 0.0f);
+    m_visual.clear();
+    float width = 0.0f;
+    if (m_pData) {
+        const auto placement =
+            orvia::engine2d::RowShaper::Place(*m_pData, characters, {}, CMyDisplayData::kDefaultTabSpacing);
+        // Entry indices of the characters (entries without one get no pen).
+        std::vector<int32_t> entryOf;
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            if (m_entries[i].GetCharacter())
+                entryOf.push_back(static_cast<int32_t>(i));
+        }
+        for (size_t k = 0; k < characters.size(); ++k)
+            m_pens[static_cast<size_t>(entryOf[k])] = placement.pens[k];
+        for (int32_t k : placement.visual)
+            m_visual.push_back(entryOf[static_cast<size_t>(k)]);
+        width = placement.width;
+    } else {
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            m_pens[i] = width;
+            m_visual.push_back(static_cast<int32_t>(i));
+            if (const CMyCharObj* c = m_entries[i].GetCharacter())
+                width += c->Advance();
+        }
+    }
+    int32_t minimumHeight = m_frame.emptyHeight;
+    int32_t minimumAscent = m_frame.emptyAscent;
+    if (minimumHeight <= 0 && m_pData) {
+        const auto& fm = m_pData->Measurer().Metrics(m_pData->DefaultFont(), m_pData->DefaultEffects());
+        minimumHeight = fm.ascent + fm.descent;
+        minimumAscent = fm.ascent;
+    }
+    BaselineAdjust(minimumHeight, minimumAscent);
+    m_fTextWidth = width;
+    m_fNaturalWidth = width;
+    return width;
+}
+
+void CLegacyRow::CaretJustify(int32_t justification, int32_t width, int32_t flags)
+{
+    if (justification >= orvia::engine2d::kJustifyLeft && justification <= orvia::engine2d::kJustifyFull)
+        m_frame.justification = justification;
+    if (width > 0)
+        m_frame.width = width;
+    if ((flags & 1) || m_pens.size() != m_entries.size())
+        RowAdjust();
+    const double pen = m_fNaturalWidth;
+    const int32_t frameWidth = m_frame.width;
+    int32_t spaces = 0;
+    for (const CLegacyRowEntry& e : m_entries)
+        spaces += e.GetCharacter() && e.GetCharacter()->Code() == U' ' ? 1 : 0;
+    const double scale = (m_frame.sizeToFit && frameWidth > 0 && pen > frameWidth) ? frameWidth / pen : 1.0;
+    const int32_t justify = m_frame.justification;
+    const double extraPerSpace = (justify == orvia::engine2d::kJustifyFull && spaces > 0 && !m_frame.lastRow
+                                  && pen * scale < frameWidth)
+        ? (frameWidth - pen * scale) / spaces / scale
+        : 0.0;
+    int32_t offset = 0;
+    if (justify == orvia::engine2d::kJustifyCentre)
+        offset = static_cast<int32_t>(std::floor((frameWidth - pen * scale) / 2.0));
+    else if (justify == orvia::engine2d::kJustifyRight)
+        offset = static_cast<int32_t>(std::floor(frameWidth - pen * scale));
+    const int32_t startX = m_frame.start.x + offset;
+    const int32_t top = m_frame.start.y;
+    double extra = 0.0;
+    for (int32_t i : m_visual) {
+        CMyCharObj* c = m_entries[static_cast<size_t>(i)].GetCharacter();
+        if (!c)
+            continue;
+        const CMyCharObj::Metrics& m = c->GetMetrics();
+        const double intended = startX + (m_pens[static_cast<size_t>(i)] + extra) * scale;
+        const int32_t x = static_cast<int32_t>(std::lround(intended / scale));
+        c->SetOrigin(x + static_cast<int32_t>(std::lround(m.offsetX)),
+                     top + m_nAscent - m.ascent - static_cast<int32_t>(std::lround(m.offsetY)));
+        if (i < static_cast<int32_t>(m_underlines.size())) {
+            if (CMyCharObj* u = m_underlines[static_cast<size_t>(i)].GetCharacter())
+                u->SetOrigin(x, top + m_nAscent - u->GetMetrics().ascent);
+        }
+        if (c->Code() == U' ')
+            extra += extraPerSpace;
+    }
+    m_start = m_frame.start;
+    m_dScaling = scale;
+    m_fTextWidth = static_cast<float>(pen + extra);
 }

@@ -8,9 +8,14 @@
 // horizontally about the window's origin, so character x positions are kept
 // divided by it).
 
+#include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/LegacyRowEntry.h"
 
+class CMyDisplayData;
+class CMyElementObj;
+
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -70,12 +75,43 @@ public:
     // `minimumHeight` and `minimumAscent` for an empty row).
     void BaselineAdjust(int32_t minimumHeight = 0, int32_t minimumAscent = 0);
 
+    // The frame the template's layout gives the row: its top left, the
+    // template's width, justification and size-to-fit switch, whether it is
+    // the template's last row (full justification leaves that one alone), and
+    // the display data that measures it (not owned).
+    struct Frame
+    {
+        orvia::engine2d::Point32 start;
+        int32_t width = 0;
+        int32_t justification = orvia::engine2d::kJustifyLeft;
+        bool sizeToFit = false;
+        bool lastRow = true;
+        int32_t emptyHeight = 0;   // height and ascent of the row without characters
+        int32_t emptyAscent = 0;
+    };
+    void SetFrame(const Frame& frame, CMyDisplayData* data);
+    const Frame& GetFrame() const { return m_frame; }
+    // Recomputes the row's metrics: measures and shapes its characters again
+    // (with the display data given, else the one of the last layout), puts
+    // them in display order, and sets the height, ascent and text width.
+    // Returns the text width (in the row's unscaled pixels).
+    float RowAdjust(CMyDisplayData* data = nullptr);
+    // Places the characters (and their underline entries) after the row's
+    // justification inside its frame: with `justification` 1-4 that one is
+    // used (and kept), with `width` > 0 that width; 0 keeps the frame's.
+    // Size to fit squeezes a row wider than the frame (the scaling value);
+    // full justification spreads the spaces of every row but the last. With
+    // `flags` bit 0 the metrics are recomputed first (RowAdjust).
+    void CaretJustify(int32_t justification = 0, int32_t width = 0, int32_t flags = 0);
+
     // Raised by every change of the row's entries.
     uint16_t ChangeCount() const { return m_wChangeCount; }
     void RaiseChangeCount() { ++m_wChangeCount; }
 
 private:
     void Renumber();
+
+    std::vector<CMyElementObj*> Characters() const;
 
     std::vector<CLegacyRowEntry> m_entries;
     std::vector<CLegacyRowEntry> m_underlines;
@@ -85,4 +121,9 @@ private:
     int32_t m_nAscent = 0;
     float m_fTextWidth = 0.0f;
     uint16_t m_wChangeCount = 0;
+    Frame m_frame;
+    float m_fNaturalWidth = 0.0f;    // the text's advance before full justification
+    CMyDisplayData* m_pData = nullptr;
+    std::vector<float> m_pens;       // per entry: its pen from the row start (display order)
+    std::vector<int32_t> m_visual;   // entry indices from left to right
 };

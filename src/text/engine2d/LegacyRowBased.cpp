@@ -44,15 +44,6 @@ void ReadExactly(CArchive& ar, void* buffer, size_t size)
         throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
 }
 
-int32_t JustifyOffset(int32_t justify, int32_t width, double textWidth)
-{
-    if (justify == orvia::engine2d::kJustifyCentre)
-        return static_cast<int32_t>(std::floor((width - textWidth) / 2.0));
-    if (justify == orvia::engine2d::kJustifyRight)
-        return static_cast<int32_t>(std::floor(width - textWidth));
-    return 0;
-}
-
 } // namespace
 
 CLegacyRowBased::CLegacyRowBased(CMyDisplayData* owner)
@@ -695,49 +686,20 @@ void CLegacyRowBased::Layout(const Rect32& placement)
     EFFPAR effects;
     TextFont(font, effects);
     const auto& fm = m_pOwner->Measurer().Metrics(font, effects);
-    const int32_t width = placement.Width();
     int32_t top = placement.top;
     for (int32_t r = 0; r < RowCount(); ++r) {
         CLegacyRow& row = *m_rows[static_cast<size_t>(r)];
-        std::vector<double> pens(static_cast<size_t>(row.EntryCount()));
-        double pen = 0.0;
-        int32_t spaces = 0;
-        for (int32_t i = 0; i < row.EntryCount(); ++i) {
-            pens[static_cast<size_t>(i)] = pen;
-            CMyCharObj* c = row.GetEntry(i).GetCharacter();
-            if (!c)
-                continue;
-            if (c->FontCacheID() == -2)
-                m_pOwner->MeasureChar(*c);
-            pen += c->Advance();
-            spaces += c->Code() == U' ' ? 1 : 0;
-        }
-        row.BaselineAdjust(fm.ascent + fm.descent, fm.ascent);
-        const double scale = (m_bSizeToFit && width > 0 && pen > width) ? width / pen : 1.0;
-        const bool lastRow = r == RowCount() - 1;
-        const double extraPerSpace = (m_nJustification == orvia::engine2d::kJustifyFull && spaces > 0 && !lastRow
-                                      && pen * scale < width)
-            ? (width - pen * scale) / spaces / scale
-            : 0.0;
-        const int32_t startX = placement.left + JustifyOffset(m_nJustification, width, pen * scale);
-        double extra = 0.0;
-        for (int32_t i = 0; i < row.EntryCount(); ++i) {
-            CMyCharObj* c = row.GetEntry(i).GetCharacter();
-            if (!c)
-                continue;
-            const double intended = startX + (pens[static_cast<size_t>(i)] + extra) * scale;
-            const int32_t x = static_cast<int32_t>(std::lround(intended / scale));
-            c->SetOrigin(x, top + row.Ascent() - c->GetMetrics().ascent);
-            if (i < static_cast<int32_t>(row.UnderlineEntries().size())) {
-                if (CMyCharObj* u = row.UnderlineEntries()[static_cast<size_t>(i)].GetCharacter())
-                    u->SetOrigin(x, top + row.Ascent() - u->GetMetrics().ascent);
-            }
-            if (c->Code() == U' ')
-                extra += extraPerSpace;
-        }
-        row.SetStart({placement.left, top});
-        row.SetScalingValue(scale);
-        row.SetTextWidth(static_cast<float>(pen + extra));
+        CLegacyRow::Frame frame;
+        frame.start = {placement.left, top};
+        frame.width = placement.Width();
+        frame.justification = m_nJustification;
+        frame.sizeToFit = m_bSizeToFit;
+        frame.lastRow = r == RowCount() - 1;
+        frame.emptyHeight = fm.ascent + fm.descent;
+        frame.emptyAscent = fm.ascent;
+        row.SetFrame(frame, m_pOwner);
+        row.RowAdjust(m_pOwner);
+        row.CaretJustify(0, 0, 0);
         top += row.Height() + effects.leading;
     }
 }
@@ -791,6 +753,7 @@ void CLegacyRowBased::AppendDisplay(CDioTlsData& data, int32_t region) const
             g.faceId = m.faceId;
             g.glyphIndex = m.glyph;
             g.emPixels = m.emPixels;
+            g.xScale = m.xScale;
             const CMyFontEffect* entryFont = m_pOwner ? m_pOwner->FontEntry(c->CALFontID()) : nullptr;
             g.color = entryFont ? entryFont->m_effects.FaceColorWithAlpha() : m_effects.FaceColorWithAlpha();
             data.m_glyphs.push_back(g);

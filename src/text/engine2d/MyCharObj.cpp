@@ -1,11 +1,21 @@
 #include "text/engine2d/MyCharObj.h"
 
 #include "platform/archive/Archive.h"
+#include "platform/text/CodePage.h"
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/TextMeasurer.h"
 
 #include <cmath>
 #include <cstdio>
+
+std::atomic<int32_t> CMyCharObj::M_bUnicodeOnly{0};
+
+char32_t CMyCharObj::ToTypedCode(char32_t code)
+{
+    if (M_bUnicodeOnly.load(std::memory_order_relaxed) == 0 && code >= 0x80 && code <= 0x9F)
+        return orvia::Cp1252ToUnicode(static_cast<unsigned char>(code));
+    return code;
+}
 
 CMyCharObj::CMyCharObj(char32_t code, uint16_t fontId) : CMyElementObj(orvia::engine2d::kElementCharacter), m_code(code), m_wFontId(fontId)
 {

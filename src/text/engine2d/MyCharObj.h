@@ -11,6 +11,7 @@
 
 #include "text/engine2d/MyElementObj.h"
 
+#include <atomic>
 #include <cstdint>
 
 class CArchive;
@@ -19,6 +20,12 @@ class CMyCharObj : public CMyElementObj
 {
 public:
     static constexpr uint16_t kNoFont = 0xFFFF;
+    // Unicode-only entry (a preference): when clear, typed codes 0x80-0x9F
+    // (C1 controls, never text) are taken as the Windows-1252 bytes that
+    // legacy keyboards and translation deliver (0x80 the euro sign); when set
+    // every code is taken as Unicode. ToTypedCode applies it.
+    static std::atomic<int32_t> M_bUnicodeOnly;
+    static char32_t ToTypedCode(char32_t code);
 
     explicit CMyCharObj(char32_t code = U' ', uint16_t fontId = kNoFont);
     std::unique_ptr<CMyElementObj> Clone() const override;
@@ -80,10 +87,16 @@ public:
         int32_t faceId = -1;
         uint32_t glyph = 0;
         float emPixels = 0.0f;
+        float offsetX = 0.0f;      // shaping's move of the glyph from its pen (pixels, y up)
+        float offsetY = 0.0f;
+        uint8_t level = 0;         // bidirectional embedding level (odd: right to left)
+        float xScale = 1.0f;       // horizontal stretch of the font (width and aspect)
+        bool shaped = false;       // set by the row's shaping (the glyph may be a contextual form)
     };
     const Metrics& GetMetrics() const { return m_metrics; }
     void SetMetrics(const Metrics& metrics);
     float Advance() const { return m_metrics.advance; }
+    bool IsRightToLeft() const { return (m_metrics.level & 1) != 0; }
 
     // The blur size of a blur copy (0 for ordinary characters).
     int32_t BlurSize() const { return m_nBlurSize; }

@@ -5,6 +5,7 @@
 #include "text/engine2d/MyBitmapObj.h"
 #include "text/engine2d/MyCharObj.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/RowShaper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -259,13 +260,16 @@ void CMyDisplayData::SetDefaultFontEffect(const LOGFONTA& font, const EFFPAR& ef
     Touch();
 }
 
-void CMyDisplayData::MeasureChar(CMyCharObj& character)
+void CMyDisplayData::FontEffectOf(const CMyCharObj& character, LOGFONTA& font, EFFPAR& effects) const
 {
     const CMyFontEffect* entry = FontEntry(character.CALFontID());
-    const LOGFONTA& font = entry ? entry->m_font : m_defaultFont;
-    const EFFPAR& effects = entry ? entry->m_effects : m_defaultEffects;
-    const auto& fm = m_measurer.Metrics(font, effects);
-    const auto cm = m_measurer.Measure(character.Code(), font, effects);
+    font = entry ? entry->m_font : m_defaultFont;
+    effects = entry ? entry->m_effects : m_defaultEffects;
+}
+
+void CMyDisplayData::ApplyMetrics(CMyCharObj& character, const orvia::engine2d::TextMeasurer::CharMetrics& cm,
+                                  const orvia::engine2d::TextMeasurer::FontMetrics& fm, uint8_t level)
+{
     CMyCharObj::Metrics m;
     m.advance = cm.advance;
     m.glyphLeft = cm.left;
@@ -277,9 +281,43 @@ void CMyDisplayData::MeasureChar(CMyCharObj& character)
     m.faceId = cm.faceId;
     m.glyph = cm.glyph;
     m.emPixels = cm.emPixels;
+    m.offsetX = cm.offsetX;
+    m.offsetY = cm.offsetY;
+    m.level = level;
+    m.xScale = static_cast<float>(fm.xScale);
     character.SetMetrics(m);
     if (m.faceId >= 0 && m_registeredFaces.insert(m.faceId).second)
         m_fontCache.RegisterFace(m_measurer.FaceById(m.faceId));
+}
+
+void CMyDisplayData::MeasureChar(CMyCharObj& character)
+{
+    const CMyFontEffect* entry = FontEntry(character.CALFontID());
+    const LOGFONTA& font = entry ? entry->m_font : m_defaultFont;
+    const EFFPAR& effects = entry ? entry->m_effects : m_defaultEffects;
+    const auto& fm = m_measurer.Metrics(font, effects);
+    const CMyCharObj::Metrics before = character.GetMetrics();
+    orvia::engine2d::TextMeasurer::CharMetrics cm = m_measurer.Measure(character.Code(), font, effects);
+    // A shaped character in the same face and size keeps its shaped glyph and
+    // advance (a contextual form, a kerned advance): only the row's layout
+    // shapes it again.
+    const bool keepShape = before.shaped && before.faceId == cm.faceId && before.emPixels == cm.emPixels;
+    if (keepShape) {
+        cm.glyph = before.glyph;
+        cm.advance = before.advance;
+        cm.left = before.glyphLeft;
+        cm.top = before.glyphTop;
+        cm.width = before.glyphWidth;
+        cm.height = before.glyphHeight;
+        cm.offsetX = before.offsetX;
+        cm.offsetY = before.offsetY;
+    }
+    ApplyMetrics(character, cm, fm, before.level);
+    if (keepShape) {
+        CMyCharObj::Metrics m = character.GetMetrics();
+        m.shaped = true;
+        character.SetMetrics(m);
+    }
 }
 
 bool CMyDisplayData::RecacheChar(CMyCharObj* character)
@@ -329,42 +367,24 @@ void CMyDisplayData::Layout()
 void CMyDisplayData::LayoutRow(CMyElementRow& row, int32_t& top, const std::vector<CMyElementObj*>& elements)
 {
     const int32_t width = m_rcText.Width() - row.IndentStart() - row.IndentEnd();
-    std::vector<float> pens(elements.size());
-    float pen = 0.0f;
+    const orvia::engine2d::RowShaper::Placement placement =
+        orvia::engine2d::RowShaper::Place(*this, elements, row.TabRecords(), m_nTabSpacing);
+    const float pen = placement.width;
     int32_t ascent = 0;
     int32_t descent = 0;
     int32_t leading = 0;
     int32_t spaces = 0;
-    for (size_t i = 0; i < elements.size(); ++i) {
-        CMyElementObj* e = elements[i];
-        pens[i] = pen;
+    for (CMyElementObj* e : elements) {
         if (e->Kind() == orvia::engine2d::kElementCharacter) {
             auto* c = static_cast<CMyCharObj*>(e);
-            if (c->FontCacheID() == -2)
-                MeasureChar(*c);
-            CMyCharObj::Metrics m = c->GetMetrics();
-            if (c->Code() == U'\t') {
-                float stop = 0.0f;
-                for (int32_t tab : row.Tabs()) {
-                    if (tab > pen) {
-                        stop = static_cast<float>(tab);
-                        break;
-                    }
-                }
-                if (stop <= pen)
-                    stop = (std::floor(pen / m_nTabSpacing) + 1.0f) * m_nTabSpacing;
-                m.advance = stop - pen;
-                c->SetMetrics(m);
-            }
+            const CMyCharObj::Metrics& m = c->GetMetrics();
             ascent = std::max(ascent, m.ascent);
             descent = std::max(descent, m.descent);
             if (const CMyFontEffect* entry = FontEntry(c->CALFontID()))
                 leading = std::max(leading, entry->m_effects.leading);
             spaces += c->Code() == U' ' ? 1 : 0;
-            pen += m.advance;
         } else {
             ascent = std::max(ascent, e->Height());
-            pen += static_cast<float>(e->Width());
         }
     }
     if (elements.empty()) {
@@ -381,12 +401,14 @@ void CMyDisplayData::LayoutRow(CMyElementRow& row, int32_t& top, const std::vect
     const int32_t startX = m_rcText.left + row.IndentStart() + JustifyOffset(justify, width, pen);
     const int32_t baseline = top + ascent;
     float extra = 0.0f;
-    for (size_t i = 0; i < elements.size(); ++i) {
-        CMyElementObj* e = elements[i];
-        const int32_t x = startX + static_cast<int32_t>(std::lround(pens[i] + extra));
+    for (int32_t index : placement.visual) {
+        CMyElementObj* e = elements[static_cast<size_t>(index)];
+        const int32_t x = startX + static_cast<int32_t>(std::lround(placement.pens[static_cast<size_t>(index)] + extra));
         if (e->Kind() == orvia::engine2d::kElementCharacter) {
             auto* c = static_cast<CMyCharObj*>(e);
-            e->SetOrigin(x, baseline - c->GetMetrics().ascent);
+            const CMyCharObj::Metrics& m = c->GetMetrics();
+            e->SetOrigin(x + static_cast<int32_t>(std::lround(m.offsetX)),
+                         baseline - m.ascent - static_cast<int32_t>(std::lround(m.offsetY)));
             if (c->Code() == U' ')
                 extra += extraPerSpace;
         } else {
@@ -401,6 +423,7 @@ void CMyDisplayData::LayoutRow(CMyElementRow& row, int32_t& top, const std::vect
 bool CMyDisplayData::WrapRow(CMyElementRow& row, std::vector<CMyElementObj*>& elements, size_t& breakAt)
 {
     const float width = static_cast<float>(m_rcText.Width() - row.IndentStart() - row.IndentEnd());
+    orvia::engine2d::RowShaper::Shape(*this, elements);
     float pen = 0.0f;
     size_t overflow = elements.size();
     for (size_t i = 0; i < elements.size(); ++i) {
@@ -437,7 +460,7 @@ bool CMyDisplayData::WrapRow(CMyElementRow& row, std::vector<CMyElementObj*>& el
         return false;
     next->SetJustification(row.Justification());
     next->SetIndents(row.IndentStart(), row.IndentEnd());
-    for (int32_t tab : row.Tabs())
+    for (const CRowTab& tab : row.TabRecords())
         next->AddTab(tab);
     for (size_t i = breakAt; i < elements.size(); ++i)
         elements[i]->SetLine(static_cast<int16_t>(next->Key()));
@@ -551,6 +574,7 @@ void CMyDisplayData::AppendFreeText(CDioTlsData& data) const
             g.faceId = m.faceId;
             g.glyphIndex = m.glyph;
             g.emPixels = m.emPixels;
+            g.xScale = m.xScale;
             const CMyFontEffect* entry = FontEntry(c->CALFontID());
             g.color = entry ? entry->m_effects.FaceColorWithAlpha() : m_defaultEffects.FaceColorWithAlpha();
         } else {

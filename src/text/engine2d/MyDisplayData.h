@@ -117,6 +117,13 @@ public:
     // Measures a character with its font and effect pair (the default pair
     // for an unknown key).
     void MeasureChar(CMyCharObj& character);
+    // The font and effect pair a character is drawn with (the default pair
+    // for an unknown key).
+    void FontEffectOf(const CMyCharObj& character, LOGFONTA& font, EFFPAR& effects) const;
+    // Gives a character measured or shaped metrics (with its embedding level)
+    // and hands its face to the glyph texture cache.
+    void ApplyMetrics(CMyCharObj& character, const orvia::engine2d::TextMeasurer::CharMetrics& metrics,
+                      const orvia::engine2d::TextMeasurer::FontMetrics& font, uint8_t level = 0);
     // Measures a character again (its font entry changed) and puts its glyph
     // into the glyph texture cache; false without glyph.
     bool RecacheChar(CMyCharObj* character);

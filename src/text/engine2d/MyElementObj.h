@@ -30,7 +30,11 @@
 
 class CMyDisplayData;
 class CNode;
-class CRtfCommand;
+// The rich-text command record (src/text/rtf/RtfSink.h).
+namespace orvia {
+struct RtfEvent;
+}
+using CRtfCommand = orvia::RtfEvent;
 
 class CMyElementObj
 {

@@ -66,9 +66,19 @@ int32_t CMyElementRow::GetTabXPos(int32_t index) const
 
 bool CMyElementRow::AddTab(int32_t x)
 {
-    if (x < 0 || GetNumberOfTabs() >= kMaxTabs || std::find(m_tabs.begin(), m_tabs.end(), x) != m_tabs.end())
+    CRowTab tab;
+    tab.x = x;
+    return AddTab(tab);
+}
+
+bool CMyElementRow::AddTab(const CRowTab& tab)
+{
+    if (tab.x < 0 || tab.x > kMaxTabX || GetNumberOfTabs() >= kMaxTabs
+        || std::find(m_tabs.begin(), m_tabs.end(), tab.x) != m_tabs.end())
         return false;
-    m_tabs.insert(std::upper_bound(m_tabs.begin(), m_tabs.end(), x), x);
+    const auto at = std::upper_bound(m_tabs.begin(), m_tabs.end(), tab.x);
+    m_tabRecords.insert(m_tabRecords.begin() + (at - m_tabs.begin()), tab);
+    m_tabs.insert(at, tab.x);
     return true;
 }
 
@@ -77,7 +87,47 @@ bool CMyElementRow::RemoveTab(int32_t index)
     if (index < 0 || index >= GetNumberOfTabs())
         return false;
     m_tabs.erase(m_tabs.begin() + index);
+    m_tabRecords.erase(m_tabRecords.begin() + index);
     return true;
+}
+
+CRowTab* CMyElementRow::GetTab(int32_t index)
+{
+    return index >= 0 && index < GetNumberOfTabs() ? &m_tabRecords[static_cast<size_t>(index)] : nullptr;
+}
+
+const CRowTab* CMyElementRow::GetTab(int32_t index) const
+{
+    return const_cast<CMyElementRow*>(this)->GetTab(index);
+}
+
+int32_t CMyElementRow::SortTabs(int32_t keep)
+{
+    std::vector<std::pair<CRowTab, bool>> tabs;
+    for (size_t i = 0; i < m_tabRecords.size(); ++i) {
+        CRowTab t = m_tabRecords[i];
+        t.x = std::clamp(t.x, 0, kMaxTabX);
+        if (t.justification < CRowTab::kTabNone || t.justification > CRowTab::kTabDecimal)
+            t.justification = CRowTab::kTabNone;
+        t.autoErase = t.autoErase ? 1 : 0;
+        tabs.emplace_back(t, static_cast<int32_t>(i) == keep);
+    }
+    // The kept record first among equals, so that it wins a tie.
+    std::stable_sort(tabs.begin(), tabs.end(), [](const auto& a, const auto& b) {
+        return a.first.x != b.first.x ? a.first.x < b.first.x : (a.second && !b.second);
+    });
+    m_tabs.clear();
+    m_tabRecords.clear();
+    int32_t kept = -1;
+    for (const auto& [t, isKept] : tabs) {
+        if (!m_tabs.empty() && m_tabs.back() == t.x)
+            continue;
+        if (isKept)
+            kept = static_cast<int32_t>(m_tabs.size());
+        m_tabs.push_back(t.x);
+        m_tabRecords.push_back(t);
+    }
+    return kept;
 }
 
 void CMyElementRow::SetLayout(int32_t top, int32_t height, int32_t ascent, int32_t startX, float textWidth)

@@ -9,6 +9,7 @@
 // height, baseline, start x and text width.
 
 #include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/RowTab.h"
 
 #include <QString>
 
@@ -24,6 +25,7 @@ class CMyElementRow
 {
 public:
     static constexpr int32_t kMaxTabs = 64;
+    static constexpr int32_t kMaxTabX = 1 << 20;
 
     explicit CMyElementRow(uint16_t key = 1) : m_wKey(key) {}
 
@@ -52,10 +54,21 @@ public:
     int32_t GetNumberOfTabs() const { return static_cast<int32_t>(m_tabs.size()); }
     // Tab stop `index` in pixels from the row start; -1 outside.
     int32_t GetTabXPos(int32_t index) const;
-    // Adds a tab stop (kept sorted, at most 64); false when full or already there.
+    // Adds a tab stop (kept sorted, at most 64); false when full, out of
+    // range (0 .. 2^20) or already there.
     bool AddTab(int32_t x);
+    bool AddTab(const CRowTab& tab);
     bool RemoveTab(int32_t index);
     const std::vector<int32_t>& Tabs() const { return m_tabs; }
+    // The tab records (in step with Tabs()); a record may be edited in place
+    // (the row-tab dialog does) and SortTabs puts the stops in order again.
+    CRowTab* GetTab(int32_t index);
+    const CRowTab* GetTab(int32_t index) const;
+    const std::vector<CRowTab>& TabRecords() const { return m_tabRecords; }
+    // Brings edited records into range (x 0 .. 2^20, justification 0-5, auto
+    // erase 0 or 1) and into order; of two stops at one x the one at `keep`
+    // stays. Returns the new index of the record that was at `keep`, or -1.
+    int32_t SortTabs(int32_t keep = -1);
 
     // Layout results.
     int32_t Top() const { return m_nTop; }
@@ -82,7 +95,8 @@ private:
     uint32_t m_nRowColor = 0;
     uint32_t m_nSelColor = 0;
     int32_t m_nPriority[2] = {-1, -1};
-    std::vector<int32_t> m_tabs;
+    std::vector<int32_t> m_tabs;           // x of each stop, ascending
+    std::vector<CRowTab> m_tabRecords;     // the stops, in the same order
     int32_t m_nTop = 0;
     int32_t m_nHeight = 0;
     int32_t m_nAscent = 0;

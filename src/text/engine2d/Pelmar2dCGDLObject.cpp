@@ -236,8 +236,13 @@ bool CPelmar2dCGDLObject::SelectionRange(uint16_t& row0, int32_t& col0, uint16_t
 int32_t CPelmar2dCGDLObject::CaretX() const
 {
     const std::vector<CMyElementObj*> flow = RowFlow(m_caret.row);
-    if (m_caret.column < static_cast<int32_t>(flow.size()))
-        return flow[static_cast<size_t>(m_caret.column)]->GetX();
+    if (m_caret.column < static_cast<int32_t>(flow.size())) {
+        // Before a right-to-left character the caret stands at its right edge.
+        const CMyElementObj* at = flow[static_cast<size_t>(m_caret.column)];
+        if (at->Kind() == e2d::kElementCharacter && static_cast<const CMyCharObj*>(at)->IsRightToLeft())
+            return at->GetX() + static_cast<int32_t>(std::lround(static_cast<const CMyCharObj*>(at)->Advance()));
+        return at->GetX();
+    }
     if (!flow.empty()) {
         const CMyElementObj* last = flow.back();
         const int32_t width = last->Kind() == e2d::kElementCharacter
@@ -290,7 +295,7 @@ bool CPelmar2dCGDLObject::SplitRow()
         return false;
     next->SetJustification(current->Justification());
     next->SetIndents(current->IndentStart(), current->IndentEnd());
-    for (int32_t tab : current->Tabs())
+    for (const CRowTab& tab : current->TabRecords())
         next->AddTab(tab);
     for (size_t i = static_cast<size_t>(std::max(m_caret.column, 0)); i < flow.size(); ++i)
         flow[i]->SetLine(static_cast<int16_t>(next->Key()));
@@ -1290,6 +1295,21 @@ bool CPelmar2dCGDLObject::InsertRowTab()
     }
     EndEdit(scope);
     return added;
+}
+
+bool CPelmar2dCGDLObject::AlignOnRowTab(int32_t tab, CMyElementRow* row, int32_t flags, int32_t* newIndex)
+{
+    if (!row)
+        row = m_data.GetRow(m_caret.row);
+    if (!row || m_data.GetRow(row->Key()) != row || !row->GetTab(tab))
+        return false;
+    const int32_t moved = row->SortTabs(tab);
+    if (newIndex)
+        *newIndex = moved;
+    m_data.Touch();
+    if (flags & 1)
+        m_data.Layout();
+    return true;
 }
 
 // ---- templates -------------------------------------------------------------------------------

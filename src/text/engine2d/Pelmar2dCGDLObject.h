@@ -23,6 +23,7 @@
 
 #include "text/engine2d/CaretState.h"
 #include "text/engine2d/EngineUndoList.h"
+#include "text/engine2d/VaranoxRecord.h"
 #include "text/engine2d/tagTemplate0.h"
 
 #include <QString>
@@ -97,6 +98,16 @@ public:
     CLegacy2DElement* AddLegacy2D(const tagTemplate0* settings, const QString* text = nullptr,
                                   void* reserved = nullptr);
 
+    // An entry of the legacy character translation library (CVaranoxRecord):
+    // the record's format becomes the format of text typed next, the caret
+    // moves as the record asks (to its x on the row, onto a new row), the
+    // record's layout values go to the caret's row, and then `argument`, a
+    // character code (0: none; 8, 13 and 127 as HandleChar), is typed. One
+    // undo record; true when anything changed. The record is copied
+    // (LastVaranox); its marker tells whether a new row was opened.
+    bool AddVaranox(uint32_t argument, const CVaranoxRecord* record);
+    const CVaranoxRecord& LastVaranox() const { return m_lastVaranox; }
+
     // ---- caret
     void HomeCursor();
     void EndCursor();
@@ -170,6 +181,12 @@ public:
     bool DeleteRow();
     // Adds a tab stop to the caret's row at the caret.
     bool InsertRowTab();
+    // Applies tab `tab` of `row` (the caret's row when null) after its record
+    // was edited (x, justification): the stops are put in range and order
+    // again and, with `flags` bit 0, the text is laid out anew on them. The
+    // tab's new index goes to *newIndex. False for a row or tab that is not
+    // there.
+    bool AlignOnRowTab(int32_t tab, CMyElementRow* row, int32_t flags = 1, int32_t* newIndex = nullptr);
 
     // ---- templates
     bool InTemplate() const { return m_caret.activeRegion > 0; }
@@ -279,4 +296,5 @@ private:
     std::optional<std::vector<uint8_t>> m_compoundBefore;
     uint64_t m_nCompoundVersion = 0;
     std::vector<std::vector<uint8_t>> m_marks;
+    CVaranoxRecord m_lastVaranox;
 };

@@ -94,9 +94,10 @@ void CPelmar2dCGWnd::StoreWindowBlock(CArchive& ar) const
 void CPelmar2dCGWnd::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << kMagic << kRecordVersion;
+        const uint32_t version = e2d::EngineRecord::NeededVersion(m_data);
+        ar << kMagic << version;
         StoreWindowBlock(ar);
-        e2d::EngineRecord::StoreContent(ar, m_data, m_dl.Caret());
+        e2d::EngineRecord::StoreContent(ar, m_data, m_dl.Caret(), version);
         return;
     }
     uint32_t magic = 0;
@@ -105,7 +106,7 @@ void CPelmar2dCGWnd::Serialize(CArchive& ar)
     if (magic != kMagic)
         BadSchema(ar);
     ar >> version;
-    if (version != kRecordVersion)
+    if (version < 1 || version > kRecordVersion)
         BadSchema(ar);
     int32_t kind = 0, hScroll = 0, vScroll = 0, hExtent = 0, vExtent = 0, mode = 0;
     uint16_t changeCount = 0;
@@ -122,7 +123,7 @@ void CPelmar2dCGWnd::Serialize(CArchive& ar)
     CMyFontEffect defaults;
     defaults.Serialize(ar);
     e2d::CaretState caret;
-    e2d::EngineRecord::LoadContent(ar, m_data, caret);
+    e2d::EngineRecord::LoadContent(ar, m_data, caret, version);
 
     m_dl.Caret() = caret;
     m_nKind = kind;
@@ -261,8 +262,18 @@ bool CPelmar2dCGWnd::AdjustCrawlScrollPosition()
 bool CPelmar2dCGWnd::OnChar2DCG(uint32_t code, uint32_t repeat, uint32_t flags)
 {
     bool done = false;
-    for (uint32_t i = 0; i < std::max<uint32_t>(repeat, 1); ++i)
-        done = m_dl.HandleChar(code) || done;
+    // A key's repeat count is a 16-bit field of the key message.
+    const uint32_t times = std::clamp<uint32_t>(repeat, 1, 0xFFFF);
+    const char32_t typed = CMyCharObj::ToTypedCode(code);
+    if (times > 1 && typed >= 0x20 && typed != 0x7F && typed <= 0x10FFFF && !(typed >= 0xD800 && typed <= 0xDFFF)) {
+        // A repeated character goes in as one text (one layout, one undo record).
+        const char32_t one[1] = {typed};
+        const QString unit = QString::fromUcs4(one, 1);
+        done = m_dl.AddWideText(unit.repeated(times)) == 0;
+    } else {
+        for (uint32_t i = 0; i < times; ++i)
+            done = m_dl.HandleChar(typed) || done;
+    }
     m_bContentChanged = m_bContentChanged || done;
     return done;
 }
@@ -393,11 +404,13 @@ bool CPelmar2dCGWnd::OnReverseRowTab()
 int32_t CPelmar2dCGWnd::SelectRowTab(Point32 point, bool next)
 {
     const CMyElementRow* row = m_data.GetRow(m_dl.CurrentRow());
-    if (!row || row->GetNumberOfTabs() == 0)
-        return m_nSelectedTab = -1;
+    if (!row || row->GetNumberOfTabs() == 0) {
+        m_nSelectedTab = -1;
+        return 0;
+    }
     if (next) {
-        m_nSelectedTab = (m_nSelectedTab + 1) % row->GetNumberOfTabs();
-        return m_nSelectedTab;
+        m_nSelectedTab = (std::max(m_nSelectedTab, -1) + 1) % row->GetNumberOfTabs();
+        return m_nSelectedTab + 1;
     }
     const int32_t x = point.x - row->GetRowStartPos().x + row->IndentStart();
     int32_t best = 0;
@@ -405,22 +418,47 @@ int32_t CPelmar2dCGWnd::SelectRowTab(Point32 point, bool next)
         if (std::abs(row->GetTabXPos(i) - x) < std::abs(row->GetTabXPos(best) - x))
             best = i;
     }
-    return m_nSelectedTab = best;
+    m_nSelectedTab = best;
+    return best + 1;
+}
+
+int32_t CPelmar2dCGWnd::GetRowTab() const
+{
+    const CMyElementRow* row = m_data.GetRow(m_dl.CurrentRow());
+    return row && m_nSelectedTab >= 0 && m_nSelectedTab < row->GetNumberOfTabs() ? m_nSelectedTab : -1;
+}
+
+CRowTab* CPelmar2dCGWnd::GetRowTabRecord()
+{
+    CMyElementRow* row = m_data.GetRow(m_dl.CurrentRow());
+    return row ? row->GetTab(GetRowTab()) : nullptr;
+}
+
+bool CPelmar2dCGWnd::AlignOnRowTab(int32_t tab, CMyElementRow* row, int32_t flags)
+{
+    int32_t moved = -1;
+    if (!m_dl.AlignOnRowTab(tab, row, flags, &moved))
+        return false;
+    if (!row || row->Key() == m_dl.CurrentRow())
+        m_nSelectedTab = moved;
+    return true;
 }
 
 bool CPelmar2dCGWnd::SetAlike(int32_t tab, int32_t row, int32_t value)
 {
-    if (tab < 0 || value < 0)
+    if (tab < 0 || value < 0 || value > CMyElementRow::kMaxTabX)
         return false;
     bool changed = false;
     for (int32_t i = 0; i < m_data.GetRowCount(); ++i) {
         if (row >= 0 && i != row)
             continue;
         CMyElementRow* r = m_data.RowAt(i);
-        if (tab >= r->GetNumberOfTabs())
+        CRowTab* record = r->GetTab(tab);
+        if (!record || record->x == value)
             continue;
-        r->RemoveTab(tab);
-        changed = r->AddTab(value) || changed;
+        record->x = value;
+        r->SortTabs(tab);
+        changed = true;
     }
     if (changed) {
         m_data.Touch();

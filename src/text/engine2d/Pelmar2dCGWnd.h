@@ -28,6 +28,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 class BitmapFontRecord;
@@ -41,7 +43,9 @@ class CPelmar2dCGWnd
 {
 public:
     static constexpr uint32_t kMagic = 0x4432564F;   // "OV2D" in file order
-    static constexpr uint32_t kRecordVersion = 1;
+    // The record's version: the lowest that holds the content (1, or 2 when
+    // a row's tab stops carry more than their x); 1 and 2 are read.
+    static constexpr uint32_t kRecordVersion = 2;
 
     static std::atomic<int32_t> M_bDisableUndo;
     static std::atomic<bool> M_bRightToLeft;
@@ -148,10 +152,20 @@ public:
     bool OnRowTab();
     bool OnReverseRowTab();
     // Selects the tab of the caret's row nearest to a client x (or the next
-    // one); returns its index, -1 without tabs.
+    // one); returns its number (index + 1), 0 without tabs, so that callers
+    // that open the row's properties for a result below 1 do so only when
+    // there is no tab.
     int32_t SelectRowTab(orvia::engine2d::Point32 point, bool next);
-    int32_t GetRowTab() const { return m_nSelectedTab; }
-    // Sets tab `tab` of row `row` (every row for -1) to x `value`.
+    // The index of the selected tab of the caret's row, -1 none.
+    int32_t GetRowTab() const;
+    // The selected tab's record (the row-tab dialog edits it in place;
+    // AlignOnRowTab then applies it), null without a selected tab.
+    CRowTab* GetRowTabRecord();
+    // Aligns the caret's row (or `row`) on its tab `tab` after the record was
+    // edited; the selection follows the tab to its new place.
+    bool AlignOnRowTab(int32_t tab, CMyElementRow* row = nullptr, int32_t flags = 1);
+    // Sets tab `tab` of row `row` (every row for -1) to x `value`, keeping
+    // the rest of each tab's record.
     bool SetAlike(int32_t tab, int32_t row, int32_t value);
     void SetGlobalTabSpacing(int32_t spacing);
     // Narrows or widens the caret's row, or the word before (Left) or after
@@ -224,8 +238,17 @@ public:
     void PelPaintGL(CGL* gl = nullptr);
     // Lays the content out again and hands the display data over.
     void DrawResult(int32_t flags = 0);
-    // Pop-on files (the legacy compound format) are not read: false.
-    bool ReadPoponFile(const char* path) { return false; }
+    // Reads a pop-on file (CPoponFile: a compound storage file with the
+    // page's text and look) into the free text: the text replaces the free
+    // text (templates stay) in the file's font and effects (the current ones
+    // where the file has none), with its justification and leading, as one
+    // undo record. A file that cannot be read, or whose text does not fit the
+    // window, changes nothing: false, the reason in PoponError() and in the
+    // log ("Main"). `path` is UTF-8.
+    bool ReadPoponFile(const char* path);
+    // The same from the file's bytes.
+    bool ReadPoponData(std::span<const uint8_t> bytes);
+    const std::string& PoponError() const { return m_strPoponError; }
 
     // Fields the text window reads and writes.
     bool m_bRotated = false;
@@ -239,6 +262,7 @@ private:
     bool ScaleElements(const std::vector<CMyElementObj*>& elements, int32_t percent);
     bool MoveToTab(int32_t direction);
     void StoreWindowBlock(CArchive& ar) const;
+    bool ApplyPopon(const class CPoponFile& popon);
 
     CMyDisplayData m_data;
     CPelmar2dCGDLObject m_dl;
@@ -271,4 +295,5 @@ private:
     int32_t m_nRowHandle = -1;
     uint16_t m_wSelectedField = 0;
     QString m_strClipboard;
+    std::string m_strPoponError;
 };

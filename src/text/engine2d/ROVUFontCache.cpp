@@ -22,7 +22,7 @@ constexpr int32_t kPadding = 1;
 size_t ROVUFontCache::KeyHash::operator()(const CCacheChar& k) const
 {
     return (static_cast<size_t>(k.m_nFaceId) * 1000003u) ^ (static_cast<size_t>(k.m_nGlyph) * 7919u)
-        ^ std::hash<int32_t>()(k.m_nSize26_6);
+        ^ std::hash<int32_t>()(k.m_nSize26_6) ^ (static_cast<size_t>(k.m_nStyle) * 0x9E3779B1u);
 }
 
 ROVUFontCache::ROVUFontCache(CGlyphFontCache* glyphs, int32_t pageSize)
@@ -54,6 +54,48 @@ CCacheChar ROVUFontCache::KeyFor(int32_t faceId, uint32_t glyph, float emPixels)
     return key;
 }
 
+CCacheChar ROVUFontCache::KeyFor(int32_t faceId, uint32_t glyph, float emPixels, const EFFPAR& effects,
+                                 double xScale)
+{
+    CCacheChar key = KeyFor(faceId, glyph, emPixels);
+    if (key.HasKey())
+        key.m_nStyle = StyleFor(effects, xScale);
+    return key;
+}
+
+CCacheChar ROVUFontCache::KeyFor(const CDioTlsData::Glyph& glyph, const CDioTlsData& data)
+{
+    if (glyph.kind != orvia::engine2d::kElementCharacter || glyph.faceId < 0 || !data.m_fonts)
+        return CCacheChar();
+    auto it = data.m_fonts->find(glyph.fontId);
+    if (it == data.m_fonts->end())
+        return CCacheChar();
+    return KeyFor(glyph.faceId, glyph.glyphIndex, glyph.emPixels, it->second.m_effects, glyph.xScale);
+}
+
+int32_t ROVUFontCache::StyleFor(const EFFPAR& effects, double xScale)
+{
+    CGlyphStyle style = CGlyphStyle::From(effects, xScale);
+    if (style.IsPlain())
+        return 0;
+    std::lock_guard guard(m_lock);
+    auto it = std::find(m_styles.begin(), m_styles.end(), style);
+    if (it != m_styles.end())
+        return static_cast<int32_t>(it - m_styles.begin()) + 1;
+    if (m_styles.size() >= kMaxStyles) {
+        ClearLocked();
+        m_styles.clear();
+    }
+    m_styles.push_back(std::move(style));
+    return static_cast<int32_t>(m_styles.size());
+}
+
+size_t ROVUFontCache::StyleCount() const
+{
+    std::lock_guard guard(m_lock);
+    return m_styles.size();
+}
+
 bool ROVUFontCache::Allocate(int32_t width, int32_t height, int32_t& page, int32_t& x, int32_t& y)
 {
     const int32_t w = width + kPadding;
@@ -61,7 +103,7 @@ bool ROVUFontCache::Allocate(int32_t width, int32_t height, int32_t& page, int32
     if (w > m_nPageSize || h > m_nPageSize)
         return false;
     if (m_pages.empty())
-        m_pages.push_back(Page{std::vector<uint8_t>(static_cast<size_t>(m_nPageSize) * m_nPageSize, 0)});
+        m_pages.push_back(Page{std::vector<uint8_t>(static_cast<size_t>(m_nPageSize) * m_nPageSize * 4, 0)});
     Page* p = &m_pages.back();
     if (p->shelfX + w > m_nPageSize) {
         p->shelfY += p->shelfHeight;
@@ -69,7 +111,9 @@ bool ROVUFontCache::Allocate(int32_t width, int32_t height, int32_t& page, int32
         p->shelfHeight = 0;
     }
     if (p->shelfY + h > m_nPageSize) {
-        m_pages.push_back(Page{std::vector<uint8_t>(static_cast<size_t>(m_nPageSize) * m_nPageSize, 0)});
+        if (static_cast<int32_t>(m_pages.size()) >= kMaxPages)
+            ClearLocked();
+        m_pages.push_back(Page{std::vector<uint8_t>(static_cast<size_t>(m_nPageSize) * m_nPageSize * 4, 0)});
         p = &m_pages.back();
     }
     page = static_cast<int32_t>(m_pages.size()) - 1;
@@ -99,6 +143,21 @@ bool ROVUFontCache::CacheChar(CCacheChar& entry)
         m_glyphs->GetBitmap(*entry.m_pFace, entry.m_nGlyph, entry.m_nSize26_6);
     if (!bitmap)
         return false;
+    CGlyphStyle style;
+    if (entry.m_nStyle > 0) {
+        std::lock_guard guard(m_lock);
+        if (entry.m_nStyle > static_cast<int32_t>(m_styles.size()))
+            return false;
+        style = m_styles[static_cast<size_t>(entry.m_nStyle) - 1];
+    }
+    // A glyph that cannot fit a page is refused before it is drawn.
+    int32_t reachL = 0, reachT = 0, reachR = 0, reachB = 0;
+    style.Reach(reachL, reachT, reachR, reachB);
+    const double width = std::ceil(bitmap->width * style.XScale()) + 2.0 + reachL + reachR;
+    const double height = static_cast<double>(bitmap->height) + reachT + reachB;
+    if (width >= m_nPageSize || height >= m_nPageSize)
+        return false;
+    const CGlyphStyle::Picture picture = style.Render(*bitmap);
     std::lock_guard guard(m_lock);
     auto it = m_entries.find(entry);
     if (it != m_entries.end()) {
@@ -106,19 +165,20 @@ bool ROVUFontCache::CacheChar(CCacheChar& entry)
         return true;
     }
     int32_t page = 0, x = 0, y = 0;
-    if (!Allocate(bitmap->width, bitmap->height, page, x, y))
+    if (!Allocate(picture.width, picture.height, page, x, y))
         return false;
     std::vector<uint8_t>& texels = m_pages[static_cast<size_t>(page)].texels;
-    for (int32_t row = 0; row < bitmap->height; ++row)
-        std::memcpy(&texels[static_cast<size_t>(y + row) * m_nPageSize + x],
-                    &bitmap->coverage[static_cast<size_t>(row) * bitmap->width], static_cast<size_t>(bitmap->width));
+    const size_t rowBytes = static_cast<size_t>(picture.width) * 4;
+    for (int32_t row = 0; row < picture.height; ++row)
+        std::memcpy(&texels[(static_cast<size_t>(y + row) * m_nPageSize + x) * 4], &picture.rgba[row * rowBytes],
+                    rowBytes);
     entry.m_nTexture = page;
     entry.m_nTexX = x;
     entry.m_nTexY = y;
-    entry.m_nWidth = bitmap->width;
-    entry.m_nHeight = bitmap->height;
-    entry.m_nLeft = bitmap->left;
-    entry.m_nTop = bitmap->top;
+    entry.m_nWidth = picture.width;
+    entry.m_nHeight = picture.height;
+    entry.m_nLeft = picture.left;
+    entry.m_nTop = picture.top;
     m_entries.emplace(entry, entry);
     return true;
 }
@@ -147,8 +207,9 @@ bool ROVUFontCache::GetCacheCharDIB(const CCacheChar& entry, std::vector<uint32_
     pixels.assign(static_cast<size_t>(width) * height, 0);
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
-            const uint8_t alpha = texels[static_cast<size_t>(e.m_nTexY + y) * m_nPageSize + e.m_nTexX + x];
-            pixels[static_cast<size_t>(y) * width + x] = (static_cast<uint32_t>(alpha) << 24) | 0x00FFFFFFu;
+            const uint8_t* t = &texels[(static_cast<size_t>(e.m_nTexY + y) * m_nPageSize + e.m_nTexX + x) * 4];
+            pixels[static_cast<size_t>(y) * width + x] = (static_cast<uint32_t>(t[3]) << 24)
+                | (static_cast<uint32_t>(t[0]) << 16) | (static_cast<uint32_t>(t[1]) << 8) | t[2];
         }
     }
     return true;
@@ -174,10 +235,10 @@ bool ROVUFontCache::LoadTex(int32_t texture, CGL* gl)
     if (fresh || page.dirty) {
         gl->PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (fresh)
-            gl->TexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, m_nPageSize, m_nPageSize, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+            gl->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_nPageSize, m_nPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                            page.texels.data());
         else
-            gl->TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_nPageSize, m_nPageSize, GL_ALPHA, GL_UNSIGNED_BYTE,
+            gl->TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_nPageSize, m_nPageSize, GL_RGBA, GL_UNSIGNED_BYTE,
                               page.texels.data());
         page.dirty = false;
     }
@@ -212,6 +273,11 @@ size_t ROVUFontCache::EntryCount() const
 void ROVUFontCache::Clear()
 {
     std::lock_guard guard(m_lock);
+    ClearLocked();
+}
+
+void ROVUFontCache::ClearLocked()
+{
     for (const Page& page : m_pages) {
         if (page.texture)
             m_retired.push_back(page.texture);

@@ -1,10 +1,14 @@
 #pragma once
 
-// ROVUFontCache: the glyph texture cache of one window. Glyph coverage
-// bitmaps (from the process's glyph font cache) are packed into pages of
-// `pageSize` x `pageSize` 8-bit alpha texels, shelf by shelf, with one
-// texel of space around each glyph; a glyph larger than a page is not
-// cached. Each page becomes a GL texture on the first LoadTex with a GL
+// ROVUFontCache: the glyph texture cache of one window. Glyph pictures are
+// packed into pages of `pageSize` x `pageSize` RGBA texels, shelf by shelf,
+// with one texel of space around each glyph; a glyph larger than a page is not
+// cached. A picture is the glyph's coverage (from the process's glyph font
+// cache) drawn in a style (CGlyphStyle): the face colour and alpha, softness,
+// stretch and edge layers of its effects; style 0 is a plain white glyph. The
+// colours are in the texels, so glyphs are drawn with a white vertex colour
+// (times the window's opacity) and GL_MODULATE; texels are straight alpha
+// (blend with GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA). Each page becomes a GL texture on the first LoadTex with a GL
 // interface, and is sent again when glyphs were added to it since.
 //
 // Any thread may cache and look up glyphs (the entries and pages are guarded
@@ -13,6 +17,8 @@
 // destructor: call ReleaseTextures while that context is current.
 
 #include "text/engine2d/CacheChar.h"
+#include "text/engine2d/DioTlsData.h"
+#include "text/engine2d/GlyphStyle.h"
 #include "text/engine2d/EngineTypes.h"
 
 #include <atomic>
@@ -29,6 +35,12 @@ class ROVUFontCache
 {
 public:
     static constexpr int32_t kDefaultPageSize = 512;
+    // Bounds of what the cache holds: when a glyph needs a page past
+    // kMaxPages, or a style past kMaxStyles is asked for, the cache forgets
+    // every glyph (and, for styles, every style) and starts again; glyphs are
+    // cached anew as they are drawn (a key made before then finds nothing).
+    static constexpr int32_t kMaxPages = 32;
+    static constexpr size_t kMaxStyles = 4096;
 
     // Express mode: glyphs are not cached ahead when characters are laid
     // out, only when they are first drawn.
@@ -42,8 +54,16 @@ public:
     // Faces: the editing side registers each face it measures with, so that
     // any thread can make a key from a face id (display data carries ids).
     void RegisterFace(const std::shared_ptr<orvia::FontFace>& face);
-    // The key of a glyph of a registered face at a size (no face: no key).
+    // The key of a glyph of a registered face at a size (no face: no key),
+    // plain or in the style of effects at a horizontal stretch.
     CCacheChar KeyFor(int32_t faceId, uint32_t glyph, float emPixels) const;
+    CCacheChar KeyFor(int32_t faceId, uint32_t glyph, float emPixels, const EFFPAR& effects, double xScale = 1.0);
+    // The key of a character glyph of display data (its font table gives the
+    // effects); no key for other glyphs or an unknown font.
+    CCacheChar KeyFor(const CDioTlsData::Glyph& glyph, const CDioTlsData& data);
+    // The id of a style (0 for the plain one); equal styles share an id.
+    int32_t StyleFor(const EFFPAR& effects, double xScale = 1.0);
+    size_t StyleCount() const;
 
     // Puts the glyph of the key into a page (when it is not there yet) and
     // fills the entry's record; false without a glyph image or when it does
@@ -51,8 +71,9 @@ public:
     bool CacheChar(CCacheChar& entry);
     // Fills the record of a glyph already cached; false when it is not.
     bool GetCacheChar(CCacheChar& entry) const;
-    // The cached glyph as a 32-bit picture: white, its coverage as alpha,
-    // rows top down (bytes blue, green, red, alpha). False when not cached.
+    // The cached glyph as a 32-bit picture: rows top down, each pixel
+    // (alpha << 24) | (red << 16) | (green << 8) | blue (bytes blue, green,
+    // red, alpha). False when not cached.
     bool GetCacheCharDIB(const CCacheChar& entry, std::vector<uint32_t>& pixels, int32_t& width,
                          int32_t& height) const;
 
@@ -75,7 +96,7 @@ public:
 private:
     struct Page
     {
-        std::vector<uint8_t> texels;
+        std::vector<uint8_t> texels;   // RGBA
         int32_t shelfX = 0;
         int32_t shelfY = 0;
         int32_t shelfHeight = 0;
@@ -92,15 +113,18 @@ private:
         bool operator()(const CCacheChar& a, const CCacheChar& b) const { return a.SameKey(b); }
     };
 
+    // Forgets every glyph and page (under m_lock).
+    void ClearLocked();
     // Finds room for w x h texels; false when a glyph that size can never fit.
     bool Allocate(int32_t width, int32_t height, int32_t& page, int32_t& x, int32_t& y);
 
     CGlyphFontCache* m_glyphs;
     const int32_t m_nPageSize;
     std::atomic<int32_t> m_nFilter{1};
-    mutable std::mutex m_lock;   // guards m_entries, m_faces, m_pages, m_retired
+    mutable std::mutex m_lock;   // guards m_entries, m_faces, m_styles, m_pages, m_retired
     std::unordered_map<CCacheChar, CCacheChar, KeyHash, KeyEqual> m_entries;
     std::unordered_map<int32_t, std::shared_ptr<orvia::FontFace>> m_faces;
+    std::vector<CGlyphStyle> m_styles;   // style id n is m_styles[n - 1]
     std::vector<Page> m_pages;
     std::vector<unsigned int> m_retired;   // textures of cleared pages, deleted by ReleaseTextures
 };

@@ -312,7 +312,8 @@ TEST(Engine2DRecord, DamagedAndForeignRecordsAreRefused)
     const std::vector<Case> cases = {
         {"empty", [](Bytes& b) { b.clear(); }, CArchiveException::endOfFile},
         {"another engine's bytes", [](Bytes& b) { Patch(b, 0, uint32_t{0x00000014}); }, CArchiveException::badSchema},
-        {"version 2", [](Bytes& b) { Patch(b, 4, uint32_t{2}); }, CArchiveException::badSchema},
+        {"version 3", [](Bytes& b) { Patch(b, 4, uint32_t{3}); }, CArchiveException::badSchema},
+        {"version 0", [](Bytes& b) { Patch(b, 4, uint32_t{0}); }, CArchiveException::badSchema},
         {"kind 8", [](Bytes& b) { Patch(b, 8, int32_t{8}); }, CArchiveException::badSchema},
         {"no rows", [&](Bytes& b) { Patch(b, f.rowCountAt, uint16_t{0}); }, CArchiveException::badSchema},
         {"over-counted elements",

@@ -154,7 +154,7 @@ TEST_F(Engine2DWindowCommands, TabStopsMoveTheCaretAndAlign)
     ASSERT_TRUE(window->OnRowTab());
     EXPECT_EQ(window->GetRowTab(), 0);
     EXPECT_EQ(window->DLObject().Caret().column, 2);
-    EXPECT_EQ(window->SelectRowTab({}, true), 0);
+    EXPECT_EQ(window->SelectRowTab({}, true), 1);   // the number of the first tab
 }
 
 TEST_F(Engine2DWindowCommands, BackgroundModesFollowTheObjects)

@@ -1,0 +1,192 @@
+// Shaped layout: kerning pairs and joining forms reach the element positions
+// of free rows and template rows, right-to-left runs are put in display
+// order, and template rows re-measure (RowAdjust) and re-justify
+// (CaretJustify) on their own.
+
+#include "text/engine2d/Engine2DTestSupport.h"
+
+#include "text/TextTestSupport.h"
+#include "text/engine2d/Legacy2DElement.h"
+#include "text/engine2d/LegacyRowBased.h"
+#include "text/engine2d/MyCharObj.h"
+#include "text/engine2d/RowShaper.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using orvia::test::FontOf;
+using orvia::test::MakeWindow;
+
+class Engine2DShaping : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window->SetFontEffectData(FontOf("DejaVu Sans", 40), EFFPAR());
+    }
+    void TearDown() override { CPelmar2dCGWnd::M_bRightToLeft = false; }
+
+    CMyCharObj* Char(int32_t index)
+    {
+        return static_cast<CMyCharObj*>(window->DisplayData().ElementList().At(index));
+    }
+    // The nominal advance of a character in the window's font, unshaped.
+    float Nominal(char32_t code)
+    {
+        return window->DisplayData().Measurer().Measure(code, window->DefaultFont(), window->DefaultEffects()).advance;
+    }
+
+    std::unique_ptr<CPelmar2dCGWnd> window = MakeWindow();
+};
+
+TEST_F(Engine2DShaping, KerningPairsTightenTheAdvance)
+{
+    struct Case
+    {
+        const char16_t* text;
+        bool tighter;   // the pair has a kerning pair in the font
+    };
+    const Case cases[] = {{u"AV", true}, {u"To", true}, {u"HH", false}};
+    for (const Case& c : cases) {
+        window->DLObject().SetWideText(QString::fromUtf16(c.text));
+        const int32_t gap = Char(1)->GetX() - Char(0)->GetX();
+        const float nominal = Nominal(Char(0)->Code());
+        if (c.tighter)
+            EXPECT_LT(gap, std::lround(nominal) - 1) << QString::fromUtf16(c.text).toStdString();
+        else
+            EXPECT_EQ(gap, std::lround(nominal)) << QString::fromUtf16(c.text).toStdString();
+    }
+}
+
+TEST_F(Engine2DShaping, EffectsKerningAndSpaceWidthAddToShapedAdvances)
+{
+    EFFPAR effects;
+    effects.kerning = 7;
+    effects.spaceWidth = 30;
+    window->SetFontEffectData(FontOf("DejaVu Sans", 40), effects);
+    window->DLObject().SetWideText(QStringLiteral("H H"));
+    EXPECT_NEAR(Char(0)->Advance(), Nominal(U'H'), 0.01f);   // Nominal takes the effects too
+    EXPECT_FLOAT_EQ(Char(1)->Advance(), 37.0f);
+    EXPECT_EQ(Char(2)->GetX() - Char(0)->GetX(), std::lround(Char(0)->Advance() + 37.0f));
+}
+
+TEST_F(Engine2DShaping, RightToLeftRunsAreShownInDisplayOrder)
+{
+    struct Case
+    {
+        const char16_t* text;
+        bool rightToLeftEntry;
+        std::vector<int32_t> leftToRight;   // element indices from left to right
+    };
+    const Case cases[] = {
+        {u"\u05D0\u05D1\u05D2", false, {2, 1, 0}},                 // Hebrew: a right-to-left row
+        {u"ab \u05D0\u05D1", false, {0, 1, 2, 4, 3}},              // Latin first: a left-to-right row
+        {u"\u05D0\u05D1 ab", false, {3, 4, 2, 1, 0}},              // Hebrew first: a right-to-left row
+        {u"12", true, {0, 1}},                                     // numbers keep their order
+        {u"ab", true, {0, 1}},                                     // strong Latin wins over the switch
+    };
+    for (const Case& c : cases) {
+        CPelmar2dCGWnd::M_bRightToLeft = c.rightToLeftEntry;
+        window->DLObject().SetWideText(QString::fromUtf16(c.text));
+        for (size_t i = 1; i < c.leftToRight.size(); ++i) {
+            EXPECT_LT(Char(c.leftToRight[i - 1])->GetX(), Char(c.leftToRight[i])->GetX())
+                << QString::fromUtf16(c.text).toStdString() << " at " << i;
+        }
+    }
+}
+
+TEST_F(Engine2DShaping, ArabicTakesItsJoiningForms)
+{
+    window->DLObject().SetWideText(QString::fromUtf16(u"\u0628\u0628\u0628"));
+    const uint32_t isolated =
+        window->DisplayData().Measurer().Measure(U'\u0628', window->DefaultFont(), window->DefaultEffects()).glyph;
+    ASSERT_NE(isolated, 0u);
+    EXPECT_NE(Char(0)->GetMetrics().glyph, isolated);   // initial form
+    EXPECT_NE(Char(1)->GetMetrics().glyph, isolated);   // medial form
+    EXPECT_TRUE(Char(0)->IsRightToLeft());
+    EXPECT_GT(Char(0)->GetX(), Char(2)->GetX());
+    // Caching a character again keeps its joining form.
+    const uint32_t initial = Char(0)->GetMetrics().glyph;
+    EXPECT_TRUE(window->DisplayData().RecacheChar(Char(0)));
+    EXPECT_EQ(Char(0)->GetMetrics().glyph, initial);
+    // The caret before a right-to-left character stands at its right edge.
+    window->DLObject().HomeCursor();
+    EXPECT_EQ(window->DLObject()._GetCaret().x, Char(0)->GetX() + std::lround(Char(0)->Advance()));
+}
+
+TEST_F(Engine2DShaping, CombiningMarksSitOnTheirBase)
+{
+    // e + acute has a composed glyph that the base draws; x + acute draws the mark on its own.
+    struct Case
+    {
+        const char16_t* text;
+        bool composed;
+    };
+    for (const Case& c : {Case{u"e\u0301x", true}, Case{u"x\u0301x", false}}) {
+        window->DLObject().SetWideText(QString::fromUtf16(c.text));
+        const uint32_t nominal =
+            window->DisplayData().Measurer().Measure(Char(0)->Code(), window->DefaultFont(), window->DefaultEffects()).glyph;
+        EXPECT_FLOAT_EQ(Char(1)->Advance(), 0.0f);
+        EXPECT_EQ(Char(2)->GetX(), Char(0)->GetX() + std::lround(Char(0)->Advance()));
+        EXPECT_EQ(Char(0)->GetMetrics().glyph != nominal, c.composed);
+        EXPECT_EQ(Char(1)->GetMetrics().faceId >= 0, !c.composed);
+    }
+}
+
+TEST_F(Engine2DShaping, TemplateRowsAreShapedAndReJustifiedOnTheirOwn)
+{
+    tagTemplate0 settings;
+    settings.font = FontOf("DejaVu Sans", 40);
+    settings.placement = {10, 10, 410, 110};
+    settings.text = QStringLiteral("AV");
+    CLegacyRowBased* rb = window->DLObject().AddLegacy2D(&settings)->RowBased();
+    CLegacyRow* row = rb->GetRow(0);
+    ASSERT_NE(row, nullptr);
+    CMyCharObj* a = row->GetEntry(0).GetCharacter();
+    CMyCharObj* v = row->GetEntry(1).GetCharacter();
+    EXPECT_EQ(a->GetX(), 10);
+    EXPECT_LT(v->GetX() - a->GetX(), std::lround(Nominal(U'A')) - 1);
+    const float width = row->TextWidth();
+    EXPECT_NEAR(row->RowAdjust(), width, 0.01f);
+
+    struct Case
+    {
+        int32_t justification;
+        int32_t width;
+        int32_t expectedRight;   // the text's right end, or -1 for the left edge case
+    };
+    for (const Case& c : {Case{orvia::engine2d::kJustifyRight, 0, 410}, Case{orvia::engine2d::kJustifyRight, 200, 210},
+                          Case{orvia::engine2d::kJustifyLeft, 0, -1}}) {
+        row->CaretJustify(c.justification, c.width, 0);
+        const int32_t right = v->GetX() + std::lround(v->Advance());
+        if (c.expectedRight < 0)
+            EXPECT_EQ(a->GetX(), 10);
+        else
+            EXPECT_NEAR(right, c.expectedRight, 1);
+    }
+    // Entries put back by hand are placed again by CaretJustify with the metrics renewed.
+    row->InsertEntry(0, CLegacyRowEntry(std::make_unique<CMyCharObj>(U'W', a->CALFontID())));
+    row->CaretJustify(0, 0, 1);
+    EXPECT_EQ(row->GetEntry(0).GetCharacter()->GetX(), 10);
+    EXPECT_GT(a->GetX(), 10);
+    EXPECT_GT(row->TextWidth(), width);
+}
+
+TEST_F(Engine2DShaping, LongRunsAreShapedInPiecesAndTheRunCacheIsBounded)
+{
+    orvia::engine2d::TextMeasurer& m = window->DisplayData().Measurer();
+    const auto face = m.FaceFor(U'a', window->DefaultFont(), window->DefaultEffects());
+    const std::u32string longRun(orvia::engine2d::TextMeasurer::kMaxRunLength + 10, U'a');
+    const auto shaped = m.ShapeRun(longRun, face, window->DefaultFont(), window->DefaultEffects(), false);
+    ASSERT_EQ(shaped.size(), longRun.size());
+    EXPECT_FLOAT_EQ(shaped.back().advance, shaped.front().advance);
+    for (int i = 0; i < 9000; ++i)
+        m.ShapeRun(std::u32string(1, static_cast<char32_t>(U'A' + i)), face, window->DefaultFont(),
+                   window->DefaultEffects(), false);
+    EXPECT_LE(m.ShapedRunCount(), orvia::engine2d::TextMeasurer::kMaxShapedRuns);
+}
+
+} // namespace
