@@ -1,17 +1,22 @@
-// Scene benchmarks: the render order and render pass of 500 nodes on the
-// fallback GL (neutral calls), and storing and loading 2,000 nodes through
-// the message stream in memory.
+// Scene benchmarks: the render order and render pass of 500 nodes drawn
+// through the draw wrapper on the recording CGL of the tests (every GL call
+// noted, the notes dropped after each pass), the pass with view-frustum
+// culling, and storing and loading 2,000 nodes through the message stream
+// in memory.
 
+#include "gl/GLSelect.h"
 #include "output/SceneOutput.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
 #include "scene/animation/AttributeIds.h"
+#include "scene/graph/RenderRoles.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/graph/SceneStreamSections.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "support/gl/RecordingGL.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +33,39 @@ public:
         SetTypeId(orvia::ptype::Image2D);
         SetRenderPassMask(orvia::ptype::kMaskVisual);
     }
+};
+
+// A camera that finds every tenth primitive outside its view.
+class BenchCamera : public CPrimitive, public orvia::IViewFrustumRole
+{
+public:
+    BenchCamera()
+    {
+        SetTypeId(orvia::ptype::PerspectiveCamera);
+        SetRenderPassMask(orvia::ptype::kMaskCamera);
+    }
+    bool IsInViewFrustum(CPrimitive&) override { return ++m_tests % 10 != 0; }
+
+private:
+    int m_tests = 0;
+};
+
+// The recording CGL as every context type of the calling thread.
+class RecordingScope
+{
+public:
+    RecordingScope()
+    {
+        orvia::RegisterGLObjects(&gl, &gl, &gl, &pbuffer, &gl);
+        orvia::SetCurrentContextType(ContextTypeWin);
+    }
+    ~RecordingScope()
+    {
+        orvia::SetCurrentContextType(0);
+        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    orvia::test::RecordingGL gl;
+    orvia::test::RecordingGL pbuffer;
 };
 
 class BenchOutput : public orvia::ISceneOutput
@@ -63,8 +101,11 @@ void Fill(CSceneGraph& scene, int count, bool groups)
 {
     scene.SetOrderFlag(0, groups);
     CNode* parent = nullptr;
+    const float box[6] = {-1, 1, -1, 1, 0, 0};
     for (int i = 0; i < count; ++i) {
-        auto* node = new CNode(new ImagePrimitive, &scene, true);
+        auto* primitive = new ImagePrimitive;
+        primitive->SetExtents(box);
+        auto* node = new CNode(primitive, &scene, true);
         node->SetName(QStringLiteral("Node %1").arg(i));
         scene.AddLink(node, i % 10 == 0 ? nullptr : parent, -1, true);
         node->SetKeyFrame(orvia::attr::ZPosition, 0, static_cast<double>(i % 37), 0, 0, nullptr, false);
@@ -76,27 +117,42 @@ void Fill(CSceneGraph& scene, int count, bool groups)
 
 void BM_RenderOrder500(benchmark::State& state)
 {
+    RecordingScope gl;
     CSceneGraph scene(false);
     Fill(scene, 500, true);
     CSceneGraph::ZMap zmap;
     for (auto _ : state) {
         benchmark::DoNotOptimize(scene.BuildRenderOrder(-1, zmap, 0, 0));
     }
+    state.counters["nodes"] = static_cast<double>(zmap.size());
 }
 BENCHMARK(BM_RenderOrder500);
 
+// The render pass: order, hooks, 500 draws through the draw wrapper and the
+// end-of-pass bookkeeping; with state.range(0) the view-frustum culling.
 void BM_RenderPass500(benchmark::State& state)
 {
+    RecordingScope gl;
     CSceneGraph scene(false);
     BenchOutput output;
     scene.SetDefaultFrameBuffer(&output);
+    if (state.range(0)) {
+        auto* camera = new CNode(new BenchCamera, &scene, true);
+        scene.AddLink(camera, nullptr, -1, true);
+        scene.SetViewFrustumCulling(true);
+    }
     Fill(scene, 500, true);
+    std::size_t calls = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(scene.Render(-1, 0, 0, 0, false));
+        calls = gl.gl.Calls().size();
+        gl.gl.ClearCalls();
     }
+    state.counters["drawn"] = scene.GetDrawnCount();
+    state.counters["gl calls"] = static_cast<double>(calls);
     scene.SetDefaultFrameBuffer(nullptr);
 }
-BENCHMARK(BM_RenderPass500);
+BENCHMARK(BM_RenderPass500)->Arg(0)->Arg(1);
 
 void BM_StoreLoad2000(benchmark::State& state)
 {

@@ -9,6 +9,8 @@
 // a document opens) CurrentSceneDocument answers null and scene code takes
 // the document-free path.
 
+#include <QString>
+
 #include <atomic>
 #include <cstdint>
 
@@ -22,6 +24,7 @@ class ISceneDocument
 public:
     // Hints of UpdateAllViews that the scene sends.
     static constexpr uint32_t kHintNodeChanged = 4;     // a node was added or detached
+    static constexpr uint32_t kHintNodeRemoved = 5;     // a node is about to be removed
     static constexpr uint32_t kHintTransformDeleted = 22; // a node lost a transformation
 
     virtual ~ISceneDocument() = default;
@@ -36,6 +39,14 @@ public:
     // The document's change notification; runs on the user-interface thread
     // (the document posts it there when called from elsewhere).
     virtual void UpdateAllViews(uint32_t hint, CNode* node) = 0;
+    // A node is added to the scene in a way the user can undo: the document
+    // appends an add-node record to its undo list (not executed).
+    virtual void RecordNodeAdded(CNode* node) { (void)node; }
+    // The name of the node file being read or written (empty: none, or the
+    // clipboard); texture paths of the nodes resolve against it.
+    virtual void SetNodeFileName(const QString& name) { (void)name; }
+    // Hint of UpdateAllViews after nodes were imported.
+    static constexpr uint32_t kHintNodesImported = 23;
 };
 
 namespace detail {

@@ -42,6 +42,8 @@ public:
     virtual CNode* GetNextNode(const QString& name, const CNode* after, bool renderList) const = 0;
     // Back to a fresh manager (a full clear of the scene).
     virtual void Reset() = 0;
+    // Activates the stored transform set again (a scene about to play).
+    virtual void ReactivateTransformSet() {}
 };
 
 // What a scene has without a transform-event manager.

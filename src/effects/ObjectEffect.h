@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+class CPrimitive;
+
 namespace orvia {
 
 class IObjectEffect
@@ -31,6 +33,20 @@ public:
     // Name and default of an attribute of its block; false when it has none.
     virtual bool GetAttributeName(int32_t id, QString& name) const = 0;
     virtual bool GetAttributeDefault(int32_t id, double* value) const = 0;
+
+    // The passes around the owner's drawing. A primitive that draws for
+    // another node's effects (a 3D template drawing its characters) makes
+    // itself the effect's owner for the call and gives it back afterwards.
+    // An effect that leaves the picture to the object answers true (the
+    // owner's draw-object flag is ANDed with it for each draw).
+    virtual bool DrawsObject() const { return true; }
+    virtual void SetOwner(CPrimitive* owner) { (void)owner; }
+    // Before a frame (once per frame), before and after the owner draws,
+    // and applied to another node's drawing.
+    virtual void PrepareFrame() {}
+    virtual void PreRender(int32_t frame, int32_t field) { (void)frame; (void)field; }
+    virtual void PostRender(int32_t frame, int32_t field) { (void)frame; (void)field; }
+    virtual void ApplyToNode() {}
 };
 
 } // namespace orvia

@@ -117,7 +117,39 @@ int32_t C3DObjectVBO::Draw()
     if (!m_loaded)
         return -1;
     EnsureBuffers();
-    return DrawAll();
+    const int32_t drawn = DrawAll();
+    if (drawn >= 0 && m_highlightedSurface >= 0 && Bind() >= 0) {
+        DrawHighlight(1);
+        Unbind();
+    }
+    return drawn;
+}
+
+void C3DObjectVBO::DrawHighlight(int units)
+{
+    bool any = false;
+    for (const orvia::VboGroup& group : Groups())
+        any = any || (group.surface == m_highlightedSurface && !group.indices.empty());
+    if (!any)
+        return;
+    CGL* gl = GL(ContextTypeCurrent);
+    const CGLFunctionTable* table = CGLFunctionTable::Load();
+    gl->PushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT | GL_DEPTH_BUFFER_BIT);
+    for (int unit = units - 1; unit >= 0; --unit) {
+        if (units > 1)
+            table->ActiveTexture(GL_TEXTURE0 + static_cast<unsigned>(unit));
+        gl->Disable(GL_TEXTURE_2D, nullptr);
+    }
+    gl->Disable(GL_LIGHTING, nullptr);
+    gl->Enable(GL_BLEND, nullptr);
+    gl->BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl->DepthFunc(GL_LEQUAL);
+    gl->Color4f(kHighlightColour[0], kHighlightColour[1], kHighlightColour[2], kHighlightColour[3]);
+    for (size_t i = 0; i < Groups().size(); ++i) {
+        if (Groups()[i].surface == m_highlightedSurface && !Groups()[i].indices.empty())
+            DrawGroup(i);
+    }
+    gl->PopAttrib();
 }
 
 bool C3DObjectVBO::SetGroupLayers(size_t group, const std::array<orvia::ModelLayer, orvia::kMaxModelLayers>& layers)
@@ -213,6 +245,8 @@ int32_t C3DObjectVBO::Draw(const CAnimationState* state, int32_t)
             ++drawn;
         }
     }
+    if (m_highlightedSurface >= 0)
+        DrawHighlight(units);
     for (int unit = units - 1; unit >= 1; --unit) {
         table->ActiveTexture(GL_TEXTURE0 + static_cast<unsigned>(unit));
         gl->Disable(GL_TEXTURE_2D, nullptr);

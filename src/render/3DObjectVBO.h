@@ -160,6 +160,14 @@ public:
     static constexpr uint32_t kRecordStripWanted = 0x2;
     static constexpr uint32_t kRecordStripped = 0x4;
 
+    // The surface (material index) the texture page highlights, -1 for none:
+    // after the model, the groups of that surface are drawn again untextured
+    // and unlit, blended with kHighlightColour, so the surface shows in the
+    // canvas while the page's Highlight box is ticked.
+    void SetHighlightedSurface(int32_t surface) { m_highlightedSurface = surface; }
+    int32_t HighlightedSurface() const { return m_highlightedSurface; }
+    static constexpr float kHighlightColour[4] = {1.0f, 1.0f, 0.0f, 0.5f};
+
     // A property of the owner changed. Nothing to do: the buffer reads the
     // properties it needs when it loads.
     void OnPropertyChanged() {}
@@ -170,6 +178,7 @@ private:
     bool m_stripWanted = false;
     bool m_stripped = false;
     bool m_allocationFailed = false;
+    int32_t m_highlightedSurface = -1;
     bool m_shortCounts = false;
     bool m_storedLayoutMatches = true;
     int32_t m_lastLoadResult = 0;
@@ -178,4 +187,7 @@ private:
 
     // Sets the units up for a group; false when it has no layers.
     bool ApplyLayers(size_t group, const CAnimationState& state, int units);
+    // Draws the highlighted surface's groups over a bound buffer (textures
+    // off on `units` units); GL state is restored.
+    void DrawHighlight(int units);
 };

@@ -126,6 +126,14 @@ int32_t C3DTextVBO::PrepareGlyph(const CCharacterObject* character)
     return Load(character, 0);
 }
 
+void C3DTextVBO::ForgetCharacter(const CCharacterObject* character)
+{
+    if (character && character != m_character)
+        return;
+    m_character = nullptr;
+    m_textObject = m_cacheArrays ? m_cacheArrays->GlyphTextObject() : nullptr;
+}
+
 const CTextObject* C3DTextVBO::TextObject() const
 {
     return m_textObject;

@@ -71,6 +71,11 @@ public:
 
     bool IsShared() const { return m_shared; }
     void SetShared(bool shared) { m_shared = shared; }
+    // Forgets the character object the geometry was built from when it is
+    // `character` (any, for null), so that a shared buffer never reaches a
+    // character that has gone: the text object becomes the cached arrays'
+    // own (null without arrays) and a later Load(0) answers kVboPointer.
+    void ForgetCharacter(const CCharacterObject* character = nullptr);
 
     // Builds the ring around the glyph's outline into `ring` (replacing what
     // it held): the outline's segments are chained into contours, and each

@@ -1,6 +1,7 @@
 #include "render/TexParams.h"
 
 #include "render/MaterialLayerTexture.h"
+#include "render/PrimitiveTextureProperties.h"
 #include "render/TexturePropertySource.h"
 
 namespace {
@@ -43,6 +44,16 @@ void TexParams::LoadFromPrimitive(const orvia::ITexturePropertySource* primitive
     double anisotropy = 1.0;
     if (primitive->GetTextureDoubleProperty(kAnisotropyProperty, oneBased, textureIndex, 1.0, &anisotropy))
         maxAnisotropy = static_cast<float>(anisotropy);
+}
+
+void TexParams::LoadFromPrimitive(CPrimitive* primitive, int surfaceIndex, int textureIndex)
+{
+    if (!primitive) {
+        LoadFromPrimitive(static_cast<const orvia::ITexturePropertySource*>(nullptr), surfaceIndex, textureIndex);
+        return;
+    }
+    const orvia::PrimitiveTextureProperties properties(primitive);
+    LoadFromPrimitive(&properties, surfaceIndex, textureIndex);
 }
 
 void TexParams::LoadFromMaterialLayer(const orvia::MaterialLayerTexture* layer,

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class CPrimitive;
+
 namespace orvia {
 class ITexturePropertySource;
 struct MaterialLayerTexture;
@@ -43,6 +45,9 @@ struct TexParams
     // object does not answer leaves its field as it was, so callers Reset
     // first. A null object only stores surface and texture.
     void LoadFromPrimitive(const orvia::ITexturePropertySource* primitive, int surface, int texture);
+    // The same from a scene primitive's surface properties
+    // (PrimitiveTextureProperties).
+    void LoadFromPrimitive(CPrimitive* primitive, int surface, int texture);
 
     // From a layer of a 3D model's material: environment (through
     // EnvModeFromIndex), wrap, generation and the BGR flag (not the layer's

@@ -61,6 +61,7 @@ void TextureDroplet::Describe()
         flags |= orvia::kTexNoMipmaps;
     if (m_alphaBorder)
         flags |= orvia::kTexAlphaBorder;
+    flags |= m_keyFlags & orvia::kTexOddField;
     nFlags = flags;
 }
 

@@ -16,6 +16,11 @@ inline constexpr uint32_t kTexRGBOrder = 0x1;
 // The pixel rows run top row first (set by the pool on the entry; a movie
 // sets it on the pixels it registers).
 inline constexpr uint32_t kTexTopDown = 0x2;
+// The texture of the second (odd) field of an interlaced frame: a source that
+// draws each field apart (a plug-in) keeps one entry per field parity.
+inline constexpr uint32_t kTexOddField = 0x4;
+// The texture is filled by a plug-in texture source.
+inline constexpr uint32_t kTexPlugin = 0x8;
 // The pixels have fewer than 32 bits (3 bytes a pixel).
 inline constexpr uint32_t kTexBelow32Bits = 0x10;
 // A rectangle texture (GL_TEXTURE_RECTANGLE) is wanted.
@@ -38,6 +43,6 @@ inline constexpr uint32_t kTexPicture = 0x800;
 
 // The bits that make two requests for the same name different textures: the
 // pool key carries them (CTextureManager::MakeKey).
-inline constexpr uint32_t kTexKeyBits = kTexBelow32Bits | kTexRectangle | kTexExactSize;
+inline constexpr uint32_t kTexKeyBits = kTexOddField | kTexBelow32Bits | kTexRectangle | kTexExactSize;
 
 } // namespace orvia

@@ -16,6 +16,8 @@
 #include "render/TextureNames.h"
 #include "render/TextureUploader.h"
 #include "render/Thumbnails.h"
+#include "render/MaterialLayerTexture.h"
+#include "scene/primitive/Primitive.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -104,6 +106,34 @@ const char* StatusText(orvia::ImageReadStatus status)
 std::string Narrow(const QString& text)
 {
     return text.toStdString();
+}
+
+// More textures than any object has: an iteration that runs past it is
+// taken as a loop in the object's list and stopped.
+constexpr int kMaxObjectTextures = 1 << 16;
+
+// Where the object's texture iteration lists `texture`: its surface and its
+// index among the textures of that surface. False when it is not listed.
+bool LocateTexture(CPrimitive* primitive, const void* texture, int32_t* surface, int32_t* index)
+{
+    if (!primitive || !texture)
+        return false;
+    std::unordered_map<int32_t, int32_t> perSurface;
+    void* handle = nullptr;
+    for (int step = 0; step < kMaxObjectTextures; ++step) {
+        int32_t at = 0;
+        QString name;
+        handle = primitive->GetNextTexture(handle, &at, 0, &name);
+        if (!handle)
+            return false;
+        const int32_t position = perSurface[at]++;
+        if (handle == texture) {
+            *surface = at;
+            *index = position;
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -378,6 +408,47 @@ bool CTextureManager::FindImage(const void*, const QString& name, int surface, i
     return true;
 }
 
+bool CTextureManager::FindLayerImage(CPrimitive* primitive, const QString& name, const TexParams*,
+                                     const orvia::MaterialLayerTexture* layer, int32_t position)
+{
+    if (!layer) {
+        TextureLog(7, "No layer to find the image %s for", Narrow(name).c_str());
+        return false;
+    }
+    int32_t surface = layer->groupIndex + 1;
+    int32_t listed = 0;
+    LocateTexture(primitive, layer, &surface, &listed);
+    return FindImage(primitive, name, surface, position);
+}
+
+bool CTextureManager::ReplaceTexture(CPrimitive* primitive, const QString& file, const void* texture,
+                                     int32_t surface)
+{
+    if (file.isEmpty() || IsClearTextureName(file)) {
+        TextureLog(7, "REPLACE texture: no file");
+        return false;
+    }
+    int32_t listedSurface = surface;
+    int32_t index = 0;
+    if (!LocateTexture(primitive, texture, &listedSurface, &index)) {
+        TextureLog(7, "REPLACE %s: the object does not list the texture", Narrow(file).c_str());
+        return false;
+    }
+    if (listedSurface != surface)
+        TextureLog(3, "REPLACE %s: the texture is on surface %d, not %d", Narrow(file).c_str(), listedSurface,
+                   surface);
+    const bool found = FindImage(primitive, file, listedSurface, index);
+    TextureLog(found ? 1 : 7, "REPLACE %s-{%d,%d}: %s", Narrow(file).c_str(), listedSurface, index,
+               found ? "done" : "the image cannot be had");
+    return found;
+}
+
+bool CTextureManager::LoadSurfaceTexture(CPrimitive* primitive, const char* file, const void* texture,
+                                         int32_t surface)
+{
+    return ReplaceTexture(primitive, file ? AnsiToWide(file) : QString(), texture, surface);
+}
+
 bool CTextureManager::Purge(const QString& name)
 {
     std::lock_guard<std::mutex> lock(m_poolLock);
@@ -542,6 +613,46 @@ bool CTextureManager::Release(const char* name, uint32_t flags, const TexParams*
                               bool maskObject)
 {
     return Release(AnsiToWide(name), flags, params, keepPixels, maskObject);
+}
+
+bool CTextureManager::ReleaseFieldTextures(const QString& name, int32_t parity)
+{
+    const uint32_t wanted = parity ? orvia::kTexOddField : 0;
+    std::lock_guard<std::mutex> lock(m_poolLock);
+    const auto found = m_entries.find(name);
+    if (found == m_entries.end())
+        return false;
+    // Dropping may remove entries from the list: collect them first.
+    std::vector<TextureDroplet*> matching;
+    for (const auto& droplet : found->second) {
+        if ((droplet->KeyFlags() & orvia::kTexOddField) == wanted && droplet->nRefCount.load() > 0)
+            matching.push_back(droplet.get());
+    }
+    for (TextureDroplet* droplet : matching)
+        DropLocked(droplet, false, false);
+    if (!matching.empty())
+        TextureLog(1, "RELEASED %zu %s-field textures of %s", matching.size(), parity ? "odd" : "even",
+                   Narrow(name).c_str());
+    return !matching.empty();
+}
+
+bool CTextureManager::FindRecord(TexData* out, const TexData& record)
+{
+    *out = TexData{};
+    if (record.IsEmpty())
+        return false;
+    std::lock_guard<std::mutex> lock(m_poolLock);
+    for (const auto& [name, entries] : m_entries) {
+        for (const auto& droplet : entries) {
+            const bool samePixels = record.pPixels && droplet->pPixels == record.pPixels;
+            const bool sameTexture = record.pTexId && droplet->pTexId == record.pTexId;
+            if (sameTexture || (samePixels && !record.pTexId)) {
+                *out = *droplet;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 TextureDroplet* CTextureManager::FindTexture(const QString& name, uint32_t flags, const TexParams* params)

@@ -64,10 +64,12 @@
 #include <vector>
 
 class CDib;
+class CPrimitive;
 class TextureDroplet;
 struct PixelBlock;
 
 namespace orvia {
+struct MaterialLayerTexture;
 class PooledImage;
 class PromptService;
 }
@@ -158,6 +160,16 @@ public:
     // when the file cannot be read or no entry uses it.
     bool ReloadTexture(const QString& name, bool rgbOrder, const TexParams* params = nullptr);
 
+    // Drops one reference of every entry of the name made for one field
+    // parity (0: the even field, 1: the odd field, whose entries carry
+    // kTexOddField), whatever their parameters; an entry at zero is deleted.
+    // Whether any entry was released.
+    bool ReleaseFieldTextures(const QString& name, int32_t parity);
+
+    // The pool's current record of the entry that holds the record's pixels
+    // or texture name, without a reference; false when no entry does.
+    bool FindRecord(TexData* out, const TexData& record);
+
     // ---- gradient (ramp) textures ----
     //
     // A ramp picture is a 512 x 512 bitmap drawn from twelve anchors and a
@@ -200,6 +212,24 @@ public:
     // surface and channel (not -1) it is also known under "%s-{%d,%d}". The
     // owner is the object asking (the picture is shared by all).
     bool FindImage(const void* owner, const QString& name, int surface = -1, int channel = -1);
+    // The image of a texture layer of a 3D object: the layer's surface is the
+    // one on which the object's texture iteration (CPrimitive::GetNextTexture)
+    // lists the layer, else the layer's group index + 1; the image is looked
+    // up under the name, that surface and the layer's `position` (FindImage).
+    // The parameters do not select images (a name has one picture). False
+    // for a null layer or when the picture cannot be had.
+    bool FindLayerImage(CPrimitive* primitive, const QString& name, const TexParams* params,
+                        const orvia::MaterialLayerTexture* layer, int32_t position);
+    // Takes a file for one texture of an object: the texture (a handle of the
+    // object's texture iteration) is found among the textures of its surface,
+    // and the picture is looked up under the file, that surface and the
+    // texture's index on it (FindImage), ready for the object to load it.
+    // `surface` is where the caller met the texture; the object's own answer
+    // counts when they differ. False, with a log line, for an empty file, an
+    // object that does not list the texture, or a picture that cannot be had.
+    bool ReplaceTexture(CPrimitive* primitive, const QString& file, const void* texture, int32_t surface);
+    // The same with a narrow (Windows-1252) file name.
+    bool LoadSurfaceTexture(CPrimitive* primitive, const char* file, const void* texture, int32_t surface);
     // Forgets the picture of a name (and its layers and surface names) so that
     // the next request reads the file again. True when it was known.
     bool Purge(const QString& name);

@@ -7,12 +7,14 @@
 #include "render/TexParams.h"
 #include "render/TextureNames.h"
 #include "render/TexturePropertySource.h"
+#include "scene/primitive/Primitive.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -99,6 +101,72 @@ TEST(TexParams, AnsweredPropertiesFillEveryField)
     all.bools[TexParams::kRGBOrderProperty] = false;
     params.LoadFromPrimitive(&all, 0, 0);
     EXPECT_EQ(params.bBGR, 1u);
+}
+
+// A scene primitive answering surface properties by (property, surface, texture).
+class PropertyPrimitive : public CPrimitive
+{
+public:
+    using Key = std::tuple<int32_t, int32_t, int32_t>;
+    std::map<Key, int32_t> ints;
+    std::map<Key, bool> bools;
+    std::map<Key, double> doubles;
+
+    bool GetSurfaceInt(int32_t property, int32_t surface, int32_t channel, int32_t* value) override
+    {
+        return Answer(ints, {property, surface, channel}, value);
+    }
+    bool GetSurfaceBool(int32_t property, int32_t surface, int32_t channel, bool* value) override
+    {
+        return Answer(bools, {property, surface, channel}, value);
+    }
+    bool GetSurfaceDouble(int32_t property, int32_t surface, int32_t channel, double* value) override
+    {
+        return Answer(doubles, {property, surface, channel}, value);
+    }
+
+private:
+    template <typename T>
+    static bool Answer(const std::map<Key, T>& values, const Key& key, T* value)
+    {
+        const auto found = values.find(key);
+        if (found == values.end())
+            return false;
+        *value = found->second;
+        return true;
+    }
+};
+
+TEST(TexParams, ScenePrimitivesAnswerThroughTheirSurfaceProperties)
+{
+    PropertyPrimitive primitive;
+    // Surface index 1 is asked for as surface 2; texture 3 stays 3.
+    primitive.ints = {{{TexParams::kEnvModeProperty, 2, 3}, 0},
+                      {{TexParams::kWrapProperty, 2, 3}, 0x812F},
+                      {{TexParams::kMinFilterProperty, 2, 3}, 0x2703},
+                      {{TexParams::kMagFilterProperty, 2, 3}, 0x2600},
+                      {{TexParams::kEnvModeProperty, 1, 3}, 4}};   // another surface: not read
+    primitive.bools = {{{TexParams::kRGBOrderProperty, 2, 3}, true}};
+    primitive.doubles = {{{TexParams::kAnisotropyProperty, 2, 3}, 4.0}};
+    TexParams params;
+    params.LoadFromPrimitive(&primitive, 1, 3);
+    EXPECT_EQ(params.envMode, 0x2101u);
+    EXPECT_EQ(params.wrap, 0x812Fu);
+    EXPECT_EQ(params.texGen, 0) << "unanswered";
+    EXPECT_EQ(params.bBGR, 0u);
+    EXPECT_EQ(params.minFilter, 0x2703u);
+    EXPECT_EQ(params.magFilter, 0x2600u);
+    EXPECT_FLOAT_EQ(params.maxAnisotropy, 4.0f);
+    EXPECT_EQ(params.surface, 1);
+    EXPECT_EQ(params.texture, 3);
+
+    // The base primitive answers nothing yet: the defaults stay.
+    CPrimitive plain;
+    TexParams defaults;
+    defaults.LoadFromPrimitive(&plain, 0, 0);
+    EXPECT_EQ(defaults, TexParams{});
+    defaults.LoadFromPrimitive(static_cast<CPrimitive*>(nullptr), 2, 1);
+    EXPECT_EQ(defaults.surface, 2);
 }
 
 TEST(TexParams, MatchingIgnoresSurfaceAndTextureButNotSampling)

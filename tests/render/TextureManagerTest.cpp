@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 namespace orvia::test {
@@ -120,10 +121,13 @@ TEST_F(TextureManagerTest, MissingCorruptAndClearNamesGiveTheEmptyRecord)
     const QString corrupt = QString::fromStdString(WriteCorruptFile(dir, "corrupt.png"));
     const QString truncated =
         QString::fromStdString(WriteTruncatedPng(dir, "truncated.png", QuadrantPicture(50, 50), 100));
+    // Unreadable: a folder under a picture's name.
+    const QString folder = QString::fromStdString(dir.file("folder.png"));
+    ASSERT_TRUE(std::filesystem::create_directory(folder.toStdString()));
     const struct {
         QString name;
         bool listedMissing;
-    } cases[] = {{missing, true}, {corrupt, false}, {truncated, false}};
+    } cases[] = {{missing, true}, {corrupt, false}, {truncated, false}, {folder, false}};
     for (const auto& c : cases) {
         TexData record;
         record.pTexId = reinterpret_cast<uint32_t*>(0x1);  // overwritten

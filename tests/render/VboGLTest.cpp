@@ -218,6 +218,47 @@ TEST_F(VboGLTest, ModelsDrawOpaqueThenTranslucentAndStripped)
     EXPECT_EQ(none.Load(0), kVboPointer);
 }
 
+TEST_F(VboGLTest, TheHighlightedSurfaceIsTintedOverTheModel)
+{
+    ASSERT_NE(UseContext(64, 64), nullptr);
+    CMeshObject left, right;
+    AddSquare(&left, 0, 0, 32, 64, 0);
+    AddSquare(&right, 32, 0, 64, 64, 0);
+    ModelGroup first;
+    first.mesh = &left;
+    first.surface = 0;
+    ModelGroup second;
+    second.mesh = &right;
+    second.surface = 1;
+    C3DObjectVBO vbo(nullptr, {first, second});
+    ASSERT_EQ(vbo.Load(0), kVboOk);
+    EXPECT_EQ(vbo.HighlightedSurface(), -1);
+    CAnimationState state;
+    state.SetFrames(0, 7, 0);
+
+    for (int32_t highlighted : {1, 0, 5}) {
+        vbo.SetHighlightedSurface(highlighted);
+        for (bool withState : {false, true}) {
+            BeginFrame(64, 64, kBlack);
+            GL(ContextTypeCurrent)->Color4f(1, 1, 1, 1);
+            EXPECT_EQ(withState ? vbo.Draw(&state) : vbo.Draw(), 2);
+            GL(ContextTypeCurrent)->Finish();
+            const Image frame = ReadFrame();
+            // Half yellow over white; the frame's alpha is blended too.
+            const uint32_t tinted = 0xFFFF80BFu;
+            EXPECT_TRUE(PixelNear(frame, 10, 30, highlighted == 0 ? tinted : kWhite)) << highlighted;
+            EXPECT_TRUE(PixelNear(frame, 50, 30, highlighted == 1 ? tinted : kWhite)) << highlighted;
+        }
+    }
+    // The highlight leaves no state behind: the next plain draw is white.
+    vbo.SetHighlightedSurface(-1);
+    BeginFrame(64, 64, kBlack);
+    GL(ContextTypeCurrent)->Color4f(1, 1, 1, 1);
+    vbo.Draw();
+    GL(ContextTypeCurrent)->Finish();
+    EXPECT_TRUE(PixelNear(ReadFrame(), 50, 30, kWhite));
+}
+
 // A 1 x 1 texture of one colour (0xRRGGBBAA); the caller deletes it.
 uint32_t SolidTexture(uint32_t colour)
 {

@@ -792,6 +792,25 @@ bool CTransformation::RemoveKeyTrack(int32_t attributeId)
     return m_tracks.erase(attributeId) != 0;
 }
 
+bool CTransformation::MoveKeyTrack(int32_t fromId, int32_t toId)
+{
+    std::scoped_lock lock(m_definitionLock);
+    const auto from = m_tracks.find(fromId);
+    if (fromId == toId || from == m_tracks.end() || !from->second) {
+        return false;
+    }
+    auto moved = std::make_unique<CKeyTrack>(toId, TrackName(toId));
+    if (from->second->IsFieldResolution()) {
+        moved->ScaleTime(1.0, true);
+    }
+    for (const auto& [frame, key] : from->second->GetKeys()) {
+        moved->SetKey(frame, key);
+    }
+    m_tracks.erase(from);
+    m_tracks[toId] = std::move(moved);
+    return true;
+}
+
 void CTransformation::ClearKeys()
 {
     std::scoped_lock lock(m_definitionLock);

@@ -249,6 +249,9 @@ public:
     CKeyTrack* GetKeyTrack(int32_t attributeId);
     std::vector<int32_t> GetTrackIds() const;
     bool RemoveKeyTrack(int32_t attributeId);
+    // Moves the keys of one attribute to another (replacing that one's);
+    // false when the source has no track or the ids are equal.
+    bool MoveKeyTrack(int32_t fromId, int32_t toId);
     void ClearKeys();
 
     // The database link of the key (attribute, frame); with `create` an

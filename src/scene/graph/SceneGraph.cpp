@@ -12,6 +12,7 @@
 #include "scene/animation/Transformation.h"
 #include "scene/core/CaughtException.h"
 #include "scene/core/LivenessToken.h"
+#include "scene/graph/SceneGraphRoles.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveFactory.h"
@@ -19,6 +20,7 @@
 #include "transitions/TransitionRules.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -52,6 +54,19 @@ int32_t LightIndexOf(CPrimitive* primitive)
 {
     auto* light = dynamic_cast<orvia::ISceneLight*>(primitive);
     return light ? light->GetLightIndex() : -1;
+}
+
+orvia::ITextWindowSceneRole* TextWindowOf(CPrimitive* primitive)
+{
+    return dynamic_cast<orvia::ITextWindowSceneRole*>(primitive);
+}
+
+// The 3D template that owns a character or mesh node: the nearest ancestor
+// of type 24.
+CPrimitive* OwningTemplate(const CNode& node)
+{
+    CNode* owner = node.FindAncestorOfType(ptype::Template3D);
+    return owner ? owner->GetPrimitive() : nullptr;
 }
 
 bool IsNamed(const QString* name)
@@ -286,7 +301,9 @@ int32_t CSceneGraph::AddLink(CNode* node, CNode* parent, int32_t id, bool regist
         node->Release("CSceneGraph::AddLink");
         return -1;
     }
-    InsertIn(m_renderSet, newId, node);
+    if (IsDrawnOnItsOwn(*node)) {
+        InsertIn(m_renderSet, newId, node);
+    }
     if (registerTransforms) {
         RegisterTransforms(node);
     }
@@ -339,10 +356,16 @@ bool CSceneGraph::RegisterByCategory(CNode* node, CPrimitive* primitive)
     case ptype::kMaskVisual:
         if (ptype::IsMeshOrCharacter(type)) {
             m_meshCount.fetch_add(1);
+            if (CPrimitive* owner = OwningTemplate(*node)) {
+                owner->Hook89(node);
+            }
+        } else if (type == ptype::CameraTarget) {
+            LinkCameraTarget(primitive, node->GetNodeName());
         }
         break;
     case ptype::kMaskCamera:
         m_camera.store(primitive);
+        primitive->SetOwnerNode(node);
         break;
     case ptype::kMaskLight: {
         auto* light = dynamic_cast<orvia::ISceneLight*>(primitive);
@@ -364,9 +387,12 @@ bool CSceneGraph::RegisterByCategory(CNode* node, CPrimitive* primitive)
         break;
     }
     case ptype::kMaskTextWindow:
+        m_textWindowCount.fetch_add(1);
+        ApplyEmbeddedNodes(primitive, false);
         m_cachedClockCount.store(-1);
         break;
     case ptype::kMaskTimelineControl:
+        primitive->SetOwnerNode(node);
         if (type == ptype::Loop) {
             m_loopNode.store(node);
         } else if (type == ptype::Pause) {
@@ -379,6 +405,101 @@ bool CSceneGraph::RegisterByCategory(CNode* node, CPrimitive* primitive)
         break;
     }
     return true;
+}
+
+void CSceneGraph::DecrementTextWindowCount()
+{
+    int32_t count = m_textWindowCount.load();
+    while (count > 0 && !m_textWindowCount.compare_exchange_weak(count, count - 1)) {
+    }
+}
+
+bool CSceneGraph::IsDrawnOnItsOwn(const CNode& node)
+{
+    // Characters of a template that draws them itself are not ordered.
+    if (TypeOf(node) != ptype::Character3D) {
+        return true;
+    }
+    const CPrimitive* owner = OwningTemplate(node);
+    return !owner || owner->StopsVisibilityPropagation();
+}
+
+void CSceneGraph::LinkCameraTarget(CPrimitive* target, const QString& name)
+{
+    auto* camera = dynamic_cast<orvia::ICameraTargetSceneRole*>(GetCamera());
+    if (camera && camera->GetTargetMode() == 1 && camera->GetTargetName() == name) {
+        camera->LinkTarget(target);
+    }
+}
+
+void CSceneGraph::UnlinkCameraTarget(CPrimitive* target)
+{
+    (void)target;
+    if (auto* camera = dynamic_cast<orvia::ICameraTargetSceneRole*>(GetCamera())) {
+        camera->LinkTarget(nullptr);
+    }
+}
+
+void CSceneGraph::ApplyEmbeddedNodes(CPrimitive* window, bool remove)
+{
+    orvia::ITextWindowSceneRole* role = TextWindowOf(window);
+    if (!role) {
+        return;
+    }
+    role->RefreshLinks();
+    CNodeList embedded;
+    role->CollectEmbeddedNodes(0, embedded);
+    if (role->HasEmbeddedNodes() && !embedded.Nodes().empty()) {
+        ApplyNodeList(embedded, remove, false);
+    }
+}
+
+void CSceneGraph::ApplyNodeList(CNodeList& list, bool remove, bool notify)
+{
+    orvia::ISceneDocument* document = notify ? orvia::CurrentSceneDocument() : nullptr;
+    // The list holds no references: a copy keeps the walk steady while
+    // nodes leave.
+    const std::vector<CNode*> nodes(list.Nodes().begin(), list.Nodes().end());
+    CNode* returned = nullptr;
+    for (CNode* node : nodes) {
+        if (!node) {
+            continue;
+        }
+        if (remove) {
+            if (document) {
+                document->UpdateAllViews(orvia::ISceneDocument::kHintNodeRemoved, node);
+            }
+            returned = node == returned && returned ? RemoveNode(node, true, false) : RemoveNodeChecked(node, true, false);
+            continue;
+        }
+        if (!node->GetPrimitive()) {
+            continue;
+        }
+        if (!ContainsNode(node)) {
+            if (document) {
+                document->RecordNodeAdded(node);
+            }
+            node->AddRef("CSceneGraph::ApplyNodeList");
+            const int32_t id = AddLink(node, node->GetParent(), node->GetId(), true);
+            if (id >= 0 && document && !document->IsSerializing()) {
+                document->UpdateAllViews(orvia::ISceneDocument::kHintNodeChanged, node);
+            }
+            node->Release("CSceneGraph::ApplyNodeList");
+            if (id < 0) {
+                continue;
+            }
+        }
+        if (MaskOf(*node) == ptype::kMaskAnimatedElement) {
+            AddOrphan(node);
+            if (node->GetLoadedId() != -1) {
+                ScopedWriteLock guard(m_secondIds);
+                if (guard) {
+                    m_secondIds.Erase(node->GetLoadedId());
+                    m_secondIds.Insert(node->GetLoadedId(), node);
+                }
+            }
+        }
+    }
 }
 
 void CSceneGraph::RegisterTransforms(CNode* node)
@@ -462,13 +583,31 @@ void CSceneGraph::UnregisterByCategory(CNode* node, CPrimitive* primitive, bool 
             for (CNode* orphan : below) {
                 RemoveNodeChecked(orphan, false, false);
             }
+            // Text windows linked to the group forget it (a scene without
+            // text windows is not walked: groups come and go in numbers).
+            if (m_textWindowCount.load() > 0) {
+                for (CPrimitive* window = GetNextTextWindow(nullptr, false); window;
+                     window = GetNextTextWindow(window, false)) {
+                    orvia::ITextWindowSceneRole* role = TextWindowOf(window);
+                    if (role && role->GetLinkedNode() == node) {
+                        role->DropLink();
+                    }
+                }
+            }
         }
         if (ptype::IsMeshOrCharacter(type)) {
             int32_t count = m_meshCount.load();
             while (count > 0 && !m_meshCount.compare_exchange_weak(count, count - 1)) {
             }
+            if (CPrimitive* owner = OwningTemplate(*node)) {
+                owner->Hook88(node);
+            }
         }
-        primitive->Hook37(type == ptype::Flipbook || type == ptype::Media, true);
+        if (type == ptype::CameraTarget) {
+            UnlinkCameraTarget(primitive);
+        } else {
+            primitive->Hook37(type == ptype::Flipbook || type == ptype::Media, true);
+        }
         break;
     case ptype::kMaskCamera:
         if (primitive->IsRemovable()) {
@@ -493,6 +632,10 @@ void CSceneGraph::UnregisterByCategory(CNode* node, CPrimitive* primitive, bool 
         }
         break;
     }
+    case ptype::kMaskTextWindow:
+        DecrementTextWindowCount();
+        ApplyEmbeddedNodes(primitive, true);
+        break;
     case ptype::kMaskTimelineControl: {
         CNode* expected = node;
         m_loopNode.compare_exchange_strong(expected, nullptr);
@@ -574,7 +717,7 @@ void CSceneGraph::ForgetNodeMembers(const CNode* node)
     m_eventAnnouncementNode.compare_exchange_strong(expected, nullptr);
     expected = const_cast<CNode*>(node);
     m_captureNode.compare_exchange_strong(expected, nullptr);
-    for (std::atomic<CNode*>* member : {&m_loopNode, &m_pauseNode, &m_eventsNode}) {
+    for (std::atomic<CNode*>* member : {&m_loopNode, &m_pauseNode, &m_eventsNode, &m_pausedNode}) {
         expected = const_cast<CNode*>(node);
         member->compare_exchange_strong(expected, nullptr);
     }
@@ -611,10 +754,11 @@ bool CSceneGraph::ShouldClear(const CPrimitive* primitive, uint32_t flags)
 
 void CSceneGraph::ClearNodes(uint32_t flags)
 {
+    // A scene is emptied whether or not a canvas document is open: a clear
+    // that did nothing without one would leave every node of a destroyed
+    // play item's scene alive.
     orvia::ISceneDocument* document = orvia::CurrentSceneDocument();
     if (document) {
-        // The flags of the clock and timer windows met are set again as the
-        // text windows report their kinds; none do in the scene core.
         document->SetWindowKindFlags(false, false);
     }
     orvia::ISceneOutput* output = GetFrameBuffer();
@@ -629,6 +773,8 @@ void CSceneGraph::ClearNodes(uint32_t flags)
         ClearMap(m_objectTextureNodes);
     }
     std::vector<CNode*> taken;
+    bool clockWindows = false;
+    bool timerWindows = false;
     {
         ScopedWriteLock guard(m_nodes);
         if (!guard) {
@@ -636,7 +782,17 @@ void CSceneGraph::ClearNodes(uint32_t flags)
         }
         std::vector<int32_t> ids;
         for (const auto& [id, node] : m_nodes.GetEntries()) {
-            if (node && ShouldClear(node->GetPrimitive(), flags)) {
+            CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+            if (primitive && primitive->GetFlag116()) {
+                // Clock and timer windows are told to the document whether
+                // or not they go.
+                const orvia::ITextWindowSceneRole* window = TextWindowOf(primitive);
+                const int32_t kind = window ? window->GetWindowKind() : -1;
+                clockWindows = clockWindows || kind == orvia::ITextWindowSceneRole::kClock;
+                timerWindows = timerWindows || kind == orvia::ITextWindowSceneRole::kTimerUp
+                    || kind == orvia::ITextWindowSceneRole::kTimerDown;
+            }
+            if (node && ShouldClear(primitive, flags)) {
                 ids.push_back(id);
                 taken.push_back(node);
             }
@@ -644,6 +800,9 @@ void CSceneGraph::ClearNodes(uint32_t flags)
         for (int32_t id : ids) {
             m_nodes.Erase(id);
         }
+    }
+    if (document && (clockWindows || timerWindows)) {
+        document->SetWindowKindFlags(clockWindows, timerWindows);
     }
     for (CNode* node : taken) {
         ClearOneNode(node);
@@ -660,6 +819,14 @@ void CSceneGraph::ClearOneNode(CNode* node)
     CPrimitive* primitive = node->GetPrimitive();
     if (primitive && primitive->GetRenderPassMask() == ptype::kMaskLight) {
         ReleaseLight(node, primitive);
+    }
+    if (primitive && primitive->GetRenderPassMask() == ptype::kMaskTextWindow) {
+        DecrementTextWindowCount();
+    }
+    if (primitive && primitive->GetTypeId() == ptype::ClockTimer) {
+        if (orvia::ITextWindowSceneRole* clock = TextWindowOf(primitive)) {
+            clock->Stop();
+        }
     }
     if (primitive && ptype::IsMeshOrCharacter(primitive->GetTypeId())) {
         int32_t count = m_meshCount.load();
@@ -702,6 +869,7 @@ void CSceneGraph::ResetRegistries()
     m_loopNode.store(nullptr);
     m_pauseNode.store(nullptr);
     m_eventsNode.store(nullptr);
+    m_pausedNode.store(nullptr);
     m_meshCount.store(0);
     m_staticComputed.store(false);
     m_cachedClockCount.store(0);
@@ -740,12 +908,13 @@ int32_t CSceneGraph::AllocateNodeId(CNode* node, int32_t requested, bool* found)
     if (found) {
         *found = false;
     }
-    int32_t id = requested;
-    if (requested == -1) {
+    // Ids are never negative: any negative request asks for the next id.
+    int32_t id = requested < 0 ? -1 : requested;
+    if (id == -1) {
         id = m_nextNodeId.fetch_add(1);
-    } else {
-        int32_t expected = requested;
-        m_nextNodeId.compare_exchange_strong(expected, requested + 1);
+    } else if (id < std::numeric_limits<int32_t>::max()) {
+        int32_t expected = id;
+        m_nextNodeId.compare_exchange_strong(expected, id + 1);
     }
     ScopedReadLock guard(m_nodes);
     if (!guard) {
@@ -757,6 +926,9 @@ int32_t CSceneGraph::AllocateNodeId(CNode* node, int32_t requested, bool* found)
                 *found = true;
             }
             break;
+        }
+        if (id == std::numeric_limits<int32_t>::max()) {
+            return -1; // the id range is used up above the request
         }
         ++id;
         int32_t counter = m_nextNodeId.load();
@@ -787,7 +959,7 @@ void CSceneGraph::AddOrphan(CNode* node)
             // The newcomer takes a fresh id.
             int32_t tryId = AllocateNodeId(node, id, nullptr);
             while (tryId >= 0 && !m_orphans.Insert(tryId, node)) {
-                tryId = AllocateNodeId(node, tryId + 1, nullptr);
+                tryId = tryId == std::numeric_limits<int32_t>::max() ? -1 : AllocateNodeId(node, tryId + 1, nullptr);
             }
             if (tryId < 0) {
                 return;
@@ -907,8 +1079,10 @@ bool CSceneGraph::IsNodeInTimeline(const CNode* node) const
     if (!node) {
         return false;
     }
+    // The entry under the node's id must be this node: another scene's node
+    // (or one of none) that happens to share the id is not a member.
     ScopedReadLock guard(m_timelineNodes);
-    return guard && m_timelineNodes.HasId(node->GetId());
+    return guard && m_timelineNodes.Find(node->GetId()) == node;
 }
 
 CNode* CSceneGraph::GetNextTimelineNode(const CNode* node) const
@@ -939,7 +1113,9 @@ bool CSceneGraph::RemoveTimelineNode(const CNode* node)
 
 bool CSceneGraph::RemoveTimelineNodeById(const CNode* node)
 {
-    if (!node) {
+    // A node the scene does not hold must not take out the entry of the
+    // scene's node that has the same id.
+    if (!ContainsNode(node)) {
         return false;
     }
     ScopedWriteLock guard(m_timelineNodes);
@@ -1358,6 +1534,9 @@ int32_t CSceneGraph::GetCachedAnimationLength(bool recompute)
     m_cachedAnimationLength.store(GetMaxEndFrame());
     if (recompute && (!m_staticComputed.load() || m_staticFlag.load())) {
         IsStatic(true);
+    }
+    if (recompute && m_cachedClockCount.load() < 0) {
+        m_cachedClockCount.store(CountClockWindows(true) + CountTimerWindows(true));
     }
     return m_cachedAnimationLength.load();
 }

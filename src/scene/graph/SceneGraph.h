@@ -68,9 +68,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
+class CAnimationState;
 class CArchive;
 class CNode;
 class CPrimitive;
@@ -161,6 +163,40 @@ public:
     // primitive of a stored type (not 17 or 21, at most 511) whose frames
     // overlap the range (-1: open).
     void CollectStoreNodes(std::vector<CNode*>& nodes, CTransformation::FrameRange range) const;
+    // ---- node-tree stream (SceneGraphTreeStream.cpp) ----
+    // Import modes of the node-tree load: ask when a node's transformation
+    // is named apart from the active transform, rename it to the active
+    // transform, or keep the stored names.
+    enum TreeImportMode : int32_t { kImportAsk = 0, kImportRename = 1, kImportKeepNames = 2 };
+    // The node-tree stream in either direction: store writes every timeline
+    // node with its descendants as nested records (a thumbnail first when
+    // asked); load adds the stored trees to this scene. A failing record
+    // stops the load with the archive's exception; the nodes added before it
+    // stay, linked to their children. `notify` announces loaded top-level
+    // nodes to the document's views.
+    void SerializeScene(CArchive& ar, orvia::ISceneDocument* document, bool notify, bool thumbnail,
+                        bool allTransformations, int32_t mode);
+    // Reads one tree record under `parent`, or (null parent) tree records
+    // until `remaining` is used up. `mode` may change when the user answers.
+    void LoadNodeTree(CArchive& ar, CNode* parent, int64_t& remaining, orvia::ISceneDocument* document, bool notify,
+                      bool contextWasCurrent, int32_t& mode);
+    // Appends the node and its descendants to `written`; with an archive
+    // also writes their tree records.
+    void WriteNodeTree(std::vector<CNode*>& written, CNode* node, CArchive* ar, bool allTransformations);
+    // One node's record, type id, primitive record and transformations in
+    // either direction; false when there is no primitive to write, or the
+    // factory makes none for the type id read.
+    bool SerializeNodeRecord(CArchive& ar, CNode* node, bool allTransformations);
+    // The thumbnail fields of the node-tree stream (store: size and pixels;
+    // load: the pixels are passed over).
+    void ExchangeThumbnail(CArchive& ar);
+    // The node-tree stream in the compressed form that automation node
+    // streams carry: the inflated length (DWORD) and one zlib stream.
+    // Loading refuses blocks above the caps before anything is inflated.
+    static constexpr uint32_t kMaxCompressedTreeBytes = 64u << 20;
+    static constexpr uint32_t kMaxInflatedTreeBytes = 256u << 20;
+    std::vector<uint8_t> StoreNodeTreeCompressed(bool allTransformations);
+    void LoadNodeTreeCompressed(const uint8_t* data, std::size_t size, int32_t mode);
     // The stream's scene options.
     bool GetSelectiveLighting() const { return m_selectiveLighting; }
     void SetSelectiveLighting(bool on) { m_selectiveLighting = on; }
@@ -174,14 +210,68 @@ public:
     int32_t GetNextNodeId() const { return m_nextNodeId.load(); }
     void SetNextNodeId(int32_t id) { m_nextNodeId.store(id); }
 
+    // ---- node import (SceneGraphNodeFiles.cpp) ----
+    // Flags of LoadNodesFromArchive.
+    static constexpr uint32_t kFromClipboard = 0x1; // a paste
+    static constexpr uint32_t kFromNodeFile = 0x2;  // a node file that begins with its version
+    static constexpr uint32_t kNotifyViews = 0x4;   // the document's views are told afterwards
+    // Reads the nodes of a paste or a node file into the scene through the
+    // node-tree stream, with the plug-in events around it, and closes the
+    // archive. A node-file version above 2 throws the archive's bad-schema
+    // exception before anything else happens; a failing read is logged and
+    // answers false (the nodes read before the failure stay).
+    bool LoadNodesFromArchive(CArchive& ar, uint32_t flags);
+
     // ---- render order and render pass (SceneRender.cpp) ----
     // Depth -> node, in draw order from the first entry when drawn forward.
     using ZMap = std::multimap<double, CNode*>;
+    // Mask sets: render target -> node.
+    using MaskSet = std::multimap<int32_t, CNode*>;
     // Fills `zmap` with the render set's nodes whose primitive's category
     // shares a bit with `mask` and that draw at the frame and field, keyed
-    // by depth, and gives every ordered primitive its coplanar push-back.
-    // Returns the draw-forward flag.
-    bool BuildRenderOrder(int32_t mask, ZMap& zmap, int32_t frame, int32_t field);
+    // by depth, places each 3D template before the first of its characters,
+    // gives every ordered primitive its coplanar push-back and rebuilds the
+    // mask sets. With `eyeSpace` the depth is measured in the current
+    // modelview space from the reference camera. Returns the draw-forward flag.
+    bool BuildRenderOrder(int32_t mask, ZMap& zmap, bool eyeSpace, int32_t frame, int32_t field);
+    bool BuildRenderOrder(int32_t mask, ZMap& zmap, int32_t frame, int32_t field)
+    {
+        return BuildRenderOrder(mask, zmap, false, frame, field);
+    }
+    // Rebuilds the mask set and the masked set from the ordered nodes.
+    void UpdateMaskSets(const ZMap& zmap);
+    const MaskSet& GetMaskSet() const { return m_maskSet; }
+    const MaskSet& GetMaskedSet() const { return m_maskedSet; }
+    // The visible nodes of the last z-map that the predicate accepts, in
+    // draw order (no lock taken).
+    using NodePredicate = bool (*)(void* context, CNode* node);
+    ZMap& CollectOrderedNodes(ZMap& out, NodePredicate predicate, void* context) const;
+    // Marks every leaf primitive inside / outside the camera's view frustum
+    // (culling state 3 -> 0 or 1); the primitives not outside.
+    std::set<CPrimitive*> CullToViewFrustum();
+    // The transform-end announcement of the nodes of the z-map; always the
+    // not-implemented result.
+    int32_t FireTransitionEndEvents(const ZMap& zmap);
+    // "View Frustum Culling".
+    bool GetViewFrustumCulling() const { return m_viewFrustumCulling; }
+    void SetViewFrustumCulling(bool on) { m_viewFrustumCulling = on; }
+    // Set while the rendering mode is neither "Normal" (0) nor "Depth (2
+    // Pass)" (2): the z-map is drawn from the back.
+    bool IsFastOrder() const;
+    void SetRenderingMode(int32_t mode) { m_renderingMode = mode; }
+    // Only this node is ordered while set (object-texture captures).
+    CNode* GetCaptureNode() const { return m_captureNode.load(); }
+    void SetCaptureNode(CNode* node) { m_captureNode.store(node); }
+    // The reference node's state at the frame; outside its range the frame
+    // is clamped to its start or end. `used` receives the frame (0 without a
+    // reference node).
+    CAnimationState* GetStateForFrame(int32_t frame, int32_t field, int32_t* used);
+    // Program-wide switches: the scene trace (coplanar push-backs logged),
+    // the timeline's show-active-transition-only toggle, and the cue override
+    // that holds back start triggers.
+    static void SetSceneTrace(bool on) { s_sceneTrace.store(on); }
+    static void SetShowActiveTransitionOnly(bool on) { s_activeTransitionOnly.store(on); }
+    static void SetCueOverride(bool on) { s_cueOverride.store(on); }
     // Draws one frame or field (mask -1 every category) under the scene
     // lock; true when nothing in the scene still animates. Options bit 0 or
     // 1: no play bookkeeping (no triggers recorded). `eventsOnly` draws only
@@ -230,6 +320,12 @@ public:
     void ClearNodes(uint32_t flags);
     // ClearNodes under the scene lock; exceptions are caught and logged.
     void Clear(uint32_t flags);
+
+    // Adds (AddLink under each node's present parent with its id; animated
+    // elements also as orphans, their loaded id in the second-id map) or
+    // removes (with children) the listed nodes. With `notify` the current
+    // canvas document records additions for undo and announces each node.
+    void ApplyNodeList(CNodeList& list, bool remove, bool notify);
 
     // ---- ids, orphans and the node vector ----
     // A free id: the requested one or the next one counted (-1), moved up
@@ -341,7 +437,55 @@ public:
     int32_t GetCachedAnimationLength(bool recompute);
     void InvalidateAllStateCaches();
 
-    // ---- scene-wide passes ----
+    // ---- scene-wide passes (SceneGraphPasses.cpp) ----
+    // The enable pass of the render categories of `mask` (8 the lights, in
+    // slot order, after a new light pass begins; otherwise the render set):
+    // every node with a transformation enables or disables its primitive
+    // for the frame; with mask 4 the walk ends at the scene's camera. With
+    // `setCamera` the modelview matrix starts from the identity. The masking
+    // state of the pass (categories 0x33: masking mode not 1) is kept.
+    void EnableNodes(int32_t mask, int32_t frame, int32_t field, bool setCamera);
+    bool GetEnableMaskState() const { return m_enableMaskState.load(); }
+    // NotifyEffects on the camera, the global light, every light and the
+    // picture primitives of the last z-map.
+    void NotifyAllEffects();
+    // The last step of a render pass: each ordered primitive's Hook152 in
+    // draw order (an update still due on a node that holds its last frame
+    // clears `allDone`); then, with bookkeeping, every node but cameras is
+    // marked seen (play mark 3) and moves on to its next transformation
+    // when the running one ended (a move of a node that was not playing
+    // clears `allDone`); without bookkeeping any such node clears it.
+    void EndOfPassUpdate(const ZMap& zmap, bool forward, int32_t frame, bool* allDone, bool bookkeeping);
+    // A primitive not yet tested (culling state 3) is transformed at the
+    // node's frame and field and asked of the camera: outside its view
+    // frustum gives state 1, inside state 0 and a place in `inside`.
+    void CullNode(CNode* node, std::set<CPrimitive*>& inside);
+    // Before a scene plays: text windows leave object-texture drawing, their
+    // flag goes to 0, every transformation is reset to the start, and the
+    // transform set is activated again (not in the editing-system mode).
+    bool PrepareForPlay();
+    // Resets the play state of the active transformation of every node of
+    // the named transform (all nodes for null or "Default") to `frame`.
+    bool ResetTransformations(int32_t frame, const QString* name);
+    // Renders the primitive's node alone through the default output (the
+    // scene counts as loading meanwhile); a hidden primitive stays hidden.
+    // 0 without a primitive, an output or a node of this scene.
+    int32_t RenderNodeImage(CPrimitive* primitive, void* argument);
+    // The OR of every data object's preview in the render set.
+    bool PreviewDataObjects(bool on);
+    // Render set: every text window takes the byte.
+    void SetTextWindowsFlag(uint8_t value);
+    // Text windows of kind 4 or 5 / 3 (visible ones only when asked).
+    int32_t CountTimerWindows(bool visibleOnly) const;
+    int32_t CountClockWindows(bool visibleOnly) const;
+    // The first node (id order) of a MultiFX page (type 21).
+    CNode* FindFirstType21Node() const;
+    // Visible clocks and timers exist; counted again when asked or unknown.
+    bool HasClocksOrTimers(bool recount);
+    // The program runs for an editing system ("-VARORIZIR").
+    static void SetEditingSystemMode(bool on) { s_editingSystemMode.store(on); }
+    static bool IsEditingSystemMode() { return s_editingSystemMode.load(); }
+    bool IsManagerUpdating() const { return m_managerUpdate.load(); }
     void CallHook39OnAll();
     void ForEachNodeSetFlag();
     void SetChildrenInRenderSet(CNode* parent, bool include);
@@ -400,6 +544,9 @@ public:
     CPrimitive* GetGlobalLight() const { return m_globalLight.load(); }
     CNode* GetLoopNode() const { return m_loopNode.load(); }
     CNode* GetPauseNode() const { return m_pauseNode.load(); }
+    // The node whose crawl, roll or type-on holds the scene in a pause (not owned; null: none).
+    void SetPausedNode(CNode* node) { m_pausedNode.store(node); }
+    CNode* GetPausedNode() const { return m_pausedNode.load(); }
     CNode* GetEventsNode() const { return m_eventsNode.load(); }
     CNode* GetEventAnnouncementNode() const { return m_eventAnnouncementNode.load(); }
     void SetEventAnnouncementNode(CNode* node) { m_eventAnnouncementNode.store(node); }
@@ -407,6 +554,10 @@ public:
     int32_t GetCachedClockCount() const { return m_cachedClockCount.load(); }
     bool GetStaticFlag() const { return m_staticFlag.load(); }
     bool IsPristine() const { return m_pristine.load(); }
+    // While set, primitives keep the updates handed to them (slot 94) and
+    // apply them later.
+    bool IsHoldingUpdates() const { return m_holdUpdates.load(std::memory_order_acquire); }
+    void SetHoldingUpdates(bool hold) { m_holdUpdates.store(hold, std::memory_order_release); }
     bool IsLoading() const { return m_loading.load(std::memory_order_acquire); }
     void SetLoading(bool loading) { m_loading.store(loading, std::memory_order_release); }
     bool UsesQuaternions() const { return m_useQuaternions.load(); }
@@ -447,17 +598,34 @@ private:
     void LoadTrailer(CArchive& ar, int32_t version);
     void SkipTransformations(CArchive& ar);
     void LinkLoadedNodes();
+    // The node-tree stream's parts (SceneGraphTreeStream.cpp).
+    void ReadPrimitiveRecord(CArchive& ar, CNode* node, CPrimitive* primitive);
+    void LoadTreeRecord(CArchive& ar, CNode* parent, int64_t& remaining, orvia::ISceneDocument* document,
+                        bool notify, int32_t& mode);
+    void FinishTreeLoad();
     // Asks whether a loaded child that another parent holds moves to the
     // parent that claims it (unattended: no).
     static bool AskToMoveChild(CNode* child, CNode* present, CNode* claimant);
     // The render pass's parts (SceneRender.cpp).
+    struct OrderWalk;
+    struct PassContext;
     bool RenderNodes(int32_t mask, int32_t frame, int32_t field, uint32_t options, bool eventsOnly);
-    bool IsCameraFlipped(int32_t frame, int32_t field);
-    CNode* NextInOrderWalk(CNode* node, CNode*& root, bool group, bool nested) const;
-    void AssignPushBacks(const ZMap& zmap, const std::map<double, int32_t>& coplanar, bool polygonOffset);
-    void PrepareFrame(bool forward, int32_t frame);
-    void FinishFrame(bool forward);
-    bool DrawOrderedNode(CNode* node, int32_t frame, int32_t field, bool triggers);
+    bool IsCameraFlipped(CAnimationState* cameraState, bool eyeSpace, int32_t frame);
+    CNode* FirstInOrderWalk(const OrderWalk& walk) const;
+    CNode* NextInOrderWalk(const OrderWalk& walk, CNode* node, CNode*& root) const;
+    void OrderNode(OrderWalk& walk, CNode* node, ZMap& zmap);
+    void PlaceTemplates(ZMap& zmap, std::vector<CNode*>& listA, std::vector<CNode*>& listB, bool forward);
+    static bool IsDecliningTemplateParent(const CNode* parent);
+    void AssignPushBacks(const ZMap& zmap, const std::map<double, int32_t>& coplanar, bool polygonOffset,
+                         int32_t frame, int32_t field);
+    void ResetCullingStates();
+    void PrepareFrame(const ZMap& zmap, bool forward, int32_t frame);
+    void FinishFrame(const ZMap& zmap, const ZMap& filtered, const ZMap& deferred, bool forward, int32_t frame,
+                     int32_t field);
+    void DrawOrderedEntry(PassContext& pass, double depth, CNode* node, CNode* next);
+    void RecordPassTriggers(PassContext& pass, CNode* node, CTransformation& transformation, int32_t frame);
+    bool RecordPassTrigger(CTriggerMap& map, int32_t frame, CNode* node);
+    bool IsPassBusy() const;
 
     // Walks a registry one step at a time under its read lock.
     CNode* NextIn(const CNodeMap& map, const CNode* after) const;
@@ -470,7 +638,16 @@ private:
     // Walks the node map under one read lock, stopping when `visit` answers true.
     CNode* FindFirst(const std::function<bool(CNode&)>& visit, const CNode* after = nullptr) const;
 
+    int32_t CountTextWindowsOfKinds(int32_t first, int32_t second, bool visibleOnly) const;
+    void DecrementTextWindowCount();
     // AddLink's steps.
+    // False for a 3D character that its template draws itself.
+    static bool IsDrawnOnItsOwn(const CNode& node);
+    void LinkCameraTarget(CPrimitive* target, const QString& name);
+    void UnlinkCameraTarget(CPrimitive* target);
+    // A text window's embedded nodes join (remove false) or leave the scene
+    // with it, when the window says they belong to the scene.
+    void ApplyEmbeddedNodes(CPrimitive* window, bool remove);
     bool InsertNewNode(CNode* node, int32_t id);
     bool RegisterByCategory(CNode* node, CPrimitive* primitive);
     void RegisterTransforms(CNode* node);
@@ -495,6 +672,7 @@ private:
     CNodeMap m_lightSlots;
     std::atomic<CNode*> m_loopNode{nullptr};
     std::atomic<CNode*> m_pauseNode{nullptr};
+    std::atomic<CNode*> m_pausedNode{nullptr};
     std::atomic<CNode*> m_captureNode{nullptr};
     CNodeMap m_orphans;           // ref
     int32_t m_renderVersion = 0;
@@ -515,6 +693,11 @@ private:
     std::atomic<int32_t> m_cachedClockCount{-1};
     uint8_t m_drawOrderByte = 255;
     std::atomic<bool> m_loading{false};
+    std::atomic<bool> m_holdUpdates{false};
+    std::atomic<bool> m_enableMaskState{false};
+    std::atomic<int32_t> m_textWindowCount{0}; // text windows (category 16) in the node map
+    std::atomic<bool> m_managerUpdate{false};
+    static inline std::atomic<bool> s_editingSystemMode{false};
     orvia::SceneLock m_sceneLock;
     std::atomic<CNode*> m_eventAnnouncementNode{nullptr};
     CNodeMap m_timelineNodes;
@@ -540,6 +723,13 @@ private:
     CPrimitive* m_renderFilter = nullptr; // not owned
     QString m_currentNodeName;
     QString m_lastDrawnName;
+    MaskSet m_maskSet;
+    MaskSet m_maskedSet;
+    bool m_viewFrustumCulling = false;
+    bool m_cullingStatesSet = false; // a pass marked culling states
+    static inline std::atomic<bool> s_sceneTrace{false};
+    static inline std::atomic<bool> s_activeTransitionOnly{false};
+    static inline std::atomic<bool> s_cueOverride{false};
     int32_t m_buildCode = -1;
     orvia::ISceneDocument* const m_document;
     std::atomic<orvia::ISceneOutput*> m_defaultOutput{nullptr};

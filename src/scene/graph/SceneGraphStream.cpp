@@ -4,6 +4,7 @@
 
 #include "scene/graph/SceneGraph.h"
 
+#include "document/SceneDocument.h"
 #include "document/TransformEvents.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
@@ -11,6 +12,7 @@
 #include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"
 #include "scene/animation/Transformation.h"
+#include "scene/graph/SceneStreamReading.h"
 #include "scene/graph/SceneStreamSections.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
@@ -18,7 +20,9 @@
 #include "scene/primitive/PrimitiveTypes.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace orvia {
@@ -41,20 +45,24 @@ ISceneStreamSections* GetSceneStreamSections()
 
 namespace {
 
+using orvia::scenestream::LoadingNode;
+using orvia::scenestream::Progress;
+using ProgressItem = orvia::ISceneStreamSections::Progress;
+using orvia::scenestream::ReadByte;
+using orvia::scenestream::ReadDword;
+using orvia::scenestream::RequireSections;
+
 std::atomic<int32_t> g_nodeExportMode{0};
 
-uint32_t ReadDword(CArchive& ar)
+// Whether `node` is `descendant` or one of its ancestors.
+bool IsAncestorOf(const CNode* node, const CNode* descendant)
 {
-    uint32_t value = 0;
-    ar >> value;
-    return value;
-}
-
-uint8_t ReadByte(CArchive& ar)
-{
-    uint8_t value = 0;
-    ar >> value;
-    return value;
+    for (const CNode* at = descendant; at; at = at->GetParent()) {
+        if (at == node) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool IsLightType(int32_t typeId)
@@ -75,31 +83,6 @@ bool HasNoClass(int32_t typeId)
     }
 }
 
-orvia::ISceneStreamSections& RequireSections(const char* section)
-{
-    orvia::ISceneStreamSections* sections = orvia::GetSceneStreamSections();
-    if (!sections) {
-        CLogger::Instance().Log(7, "Scene", "The %s section of the scene stream has no owner", section);
-        throw CArchiveException(CArchiveException::badSchema);
-    }
-    return *sections;
-}
-
-// Holds the loader's reference on a node that is being read: a node that is
-// not added is destroyed when the holder goes.
-class LoadingNode
-{
-public:
-    explicit LoadingNode(CNode* node) : m_node(node) { m_node->AddRef("LoadScene"); }
-    ~LoadingNode() { m_node->Release("LoadScene"); }
-    LoadingNode(const LoadingNode&) = delete;
-    LoadingNode& operator=(const LoadingNode&) = delete;
-    CNode* get() const { return m_node; }
-
-private:
-    CNode* m_node;
-};
-
 } // namespace
 
 CPrimitive* CSceneGraph::CreatePrimitive(int32_t typeId)
@@ -107,11 +90,18 @@ CPrimitive* CSceneGraph::CreatePrimitive(int32_t typeId)
     if (typeId < 0 || typeId > orvia::ptype::kLastTypeId || HasNoClass(typeId)) {
         return nullptr;
     }
-    if (typeId == orvia::ptype::Group) {
-        return new CPrimitive(false);
+    try {
+        if (typeId == orvia::ptype::Group) {
+            return new CPrimitive(false);
+        }
+        // Lights are made without a light index; a light that is not ready
+        // comes back null from its maker.
+        const int32_t index = IsLightType(typeId) ? -1 : 0;
+        return orvia::PrimitiveFactory::Instance().Create(typeId, index).release();
+    } catch (const std::bad_alloc&) {
+        CLogger::Instance().Log(7, "Primitive Load", "No memory for a primitive of type %d", typeId);
+        return nullptr;
     }
-    const int32_t index = IsLightType(typeId) ? -1 : 0;
-    return orvia::PrimitiveFactory::Instance().Create(typeId, index).release();
 }
 
 void CSceneGraph::SetNodeExportMode(int32_t mode)
@@ -169,7 +159,12 @@ void CSceneGraph::StoreNodeList(CArchive& ar, const std::vector<CNode*>& nodes, 
     StoreHeader(ar, withSettings);
     ar << static_cast<uint32_t>(nodes.size());
     for (CNode* node : nodes) {
+        Progress(*this, ProgressItem::CurrentItem, node->GetNodeName());
         StoreEntry(ar, node);
+        Progress(*this, ProgressItem::LastItem, node->GetNodeName());
+        Progress(*this, ProgressItem::LastType, node->GetPrimitive()->GetTypeName());
+        Progress(*this, ProgressItem::CurrentItem, QString());
+        Progress(*this, ProgressItem::CurrentType, QStringLiteral("Unknown"));
     }
     StoreTrailer(ar);
 }
@@ -231,18 +226,26 @@ int32_t CSceneGraph::LoadScene(CArchive& ar, int32_t version)
     bool withSettings = true;
     const int32_t v = LoadHeader(ar, version, withSettings);
     const uint32_t count = ReadDword(ar);
-    CLogger::Instance().Log(1, "Scene", "<Starting Scene Load; %d nodes expected>", static_cast<int32_t>(count));
+    const QString starting = QStringLiteral("<Starting Scene Load; %1 nodes expected>").arg(count);
+    CLogger::Instance().Log(1, "Scene", "%s", starting.toUtf8().constData());
+    Progress(*this, ProgressItem::LastItem, starting);
+    Progress(*this, ProgressItem::CurrentType, QStringLiteral("Camera"));
     int32_t added = 0;
     // Nothing is reserved by the count: a count larger than the entries
     // present ends in the archive's end-of-file exception.
     for (uint32_t index = 0; index < count; ++index) {
         try {
-            if (LoadEntry(ar, v)) {
+            if (CNode* node = LoadEntry(ar, v)) {
                 ++added;
+                // A clock/timer message's nodes are announced one by one.
+                if (!withSettings && m_document) {
+                    m_document->UpdateAllViews(orvia::ISceneDocument::kHintNodeChanged, node);
+                }
             }
         } catch (...) {
-            ClearMap(m_secondIds);
+            // The nodes added so far stay, linked to each other.
             LinkLoadedNodes();
+            ClearMap(m_secondIds);
             throw;
         }
     }
@@ -280,11 +283,15 @@ int32_t CSceneGraph::LoadHeader(CArchive& ar, int32_t version, bool& withSetting
     if (withSettings) {
         m_firstPassFlag = v >= 8 ? ReadByte(ar) != 0 : false;
     }
+    Progress(*this, ProgressItem::LastItem, QStringLiteral("<Scene Graph Header>"));
     if (v >= 11) {
+        Progress(*this, ProgressItem::CurrentItem, QStringLiteral("<Textures>"));
         RequireSections("texture").SerializeTextures(*this, ar, 0);
+        Progress(*this, ProgressItem::LastItem, QStringLiteral("<Textures>"));
     }
     if (v >= 19 && ReadByte(ar) != 0) {
         CLogger::Instance().Log(7, "Scene", "<PhysX Scene>");
+        Progress(*this, ProgressItem::CurrentItem, QStringLiteral("<PhysX Scene>"));
         throw CArchiveException(CArchiveException::badSchema);
     }
     return v;
@@ -306,6 +313,7 @@ CNode* CSceneGraph::LoadEntry(CArchive& ar, int32_t v)
         node->Serialize(ar, nullptr);
     }
     const int32_t typeId = static_cast<int32_t>(ReadDword(ar));
+    Progress(*this, ProgressItem::CurrentItem, node->GetNodeName());
     CPrimitive* primitive = CreatePrimitive(typeId);
     if (!primitive) {
         CLogger::Instance().Log(7, "Primitive Load", "No primitive of type %d for %s", typeId,
@@ -314,6 +322,7 @@ CNode* CSceneGraph::LoadEntry(CArchive& ar, int32_t v)
     }
     node->SetPrimitive(primitive);
     primitive->SetOwnerNode(node);
+    Progress(*this, ProgressItem::CurrentType, primitive->GetTypeName());
     if (node->GetChildCount() > 0) {
         primitive->SetDepthTest(false);
         primitive->SetDepthWrite(false);
@@ -322,21 +331,7 @@ CNode* CSceneGraph::LoadEntry(CArchive& ar, int32_t v)
         node->SetNameA(legacyName);
         node->SetId(-1);
     }
-    try {
-        primitive->Serialize(ar);
-    } catch (const CArchiveException&) {
-        CLogger::Instance().Log(1, "Primitive Load", "Archive Exception thrown by primitive for %s",
-                                node->GetName().c_str());
-        throw;
-    } catch (const std::bad_alloc&) {
-        CLogger::Instance().Log(1, "Primitive Load", "Memory Exception thrown by primitive for %s",
-                                node->GetName().c_str());
-        throw;
-    } catch (...) {
-        CLogger::Instance().Log(1, "Primitive Load", "Exception occurred loading primitive for %s",
-                                node->GetName().c_str());
-        throw CArchiveException(CArchiveException::badClass);
-    }
+    ReadPrimitiveRecord(ar, node, primitive);
     if (v < 13) {
         primitive->SetPerSurfaceTextureAttributes(false);
     }
@@ -348,10 +343,12 @@ CNode* CSceneGraph::LoadEntry(CArchive& ar, int32_t v)
         return nullptr;
     }
     int32_t transformations = 0;
+    orvia::scenestream::EventListing listing(GetTransformEvents(), node);
     bool more = true;
     while (more) {
         auto t = std::make_unique<CTransformation>(QString(), node);
         more = t->Serialize(ar, CTransformation::FrameRange{}, false);
+        orvia::scenestream::NameUnnamed(*t);
         const QString name = t->GetName();
         if (CTransformation* previous = node->RemoveTransformation(name)) {
             delete previous; // a later record of the same name wins
@@ -362,6 +359,7 @@ CNode* CSceneGraph::LoadEntry(CArchive& ar, int32_t v)
         if (name == QStringLiteral("Default")) {
             node->RefreshStateCache(added);
         }
+        orvia::scenestream::ApplyLoadedStart(node);
         ++transformations;
     }
     if (v < 3) {
@@ -370,10 +368,16 @@ CNode* CSceneGraph::LoadEntry(CArchive& ar, int32_t v)
     CLogger::Instance().Log(1, "Noderefs", "Serialized %d Transforms for %s\n", transformations,
                             node->GetName().c_str());
     CLogger::Instance().Log(1, "Noderefs", "%s Start Time is %d\n", node->GetName().c_str(), node->GetStartFrame());
-    const int32_t id = AddLink(node, nullptr, node->GetId(), transformations == 0);
-    if (id == -1) {
+    // AddLink answers a negative id when it does not take the node.
+    const int32_t id = AddLink(node, nullptr, orvia::scenestream::RequestedId(node), transformations == 0);
+    if (id < 0) {
         return nullptr;
     }
+    listing.Keep();
+    Progress(*this, ProgressItem::LastItem, node->GetNodeName());
+    Progress(*this, ProgressItem::LastType, primitive->GetTypeName());
+    Progress(*this, ProgressItem::CurrentItem, QString());
+    Progress(*this, ProgressItem::CurrentType, QStringLiteral("Unknown"));
     CLogger::Instance().Log(1, "Primitive Load", "%s '%s' %s loaded from file",
                             primitive->GetTypeName().toUtf8().constData(), node->GetName().c_str(),
                             primitive->GetObjectName().toUtf8().constData());
@@ -402,6 +406,7 @@ void CSceneGraph::LoadTrailer(CArchive& ar, int32_t v)
         m_drawOrderByte = ReadByte(ar);
     }
     if (v >= 14) {
+        Progress(*this, ProgressItem::CurrentItem, QStringLiteral("Conditional Transitions"));
         orvia::ISceneStreamSections* sections = orvia::GetSceneStreamSections();
         if (!sections || !sections->SerializeTransitionRules(*this, ar)) {
             // Without a rules manager only the empty form can be read.
@@ -455,6 +460,13 @@ void CSceneGraph::LinkLoadedNodes()
             if (!child || child == parent) {
                 continue;
             }
+            if (IsAncestorOf(child, parent)) {
+                // A stream whose child lists form a loop: the link that
+                // would close it is dropped.
+                CLogger::Instance().Log(7, "Scene", "%s cannot be a child of its own descendant %s",
+                                        child->GetName().c_str(), parent->GetName().c_str());
+                continue;
+            }
             CNode* present = child->GetParent();
             if (present && present != parent) {
                 if (!AskToMoveChild(child, present, parent)) {
@@ -469,7 +481,7 @@ void CSceneGraph::LinkLoadedNodes()
         parent->PurgeUnresolvedChildren();
     }
     for (CNode* node : nodes) {
-        if (m_nextNodeId.load() <= node->GetId()) {
+        if (m_nextNodeId.load() <= node->GetId() && node->GetId() < INT32_MAX) {
             m_nextNodeId.store(node->GetId() + 1);
         }
         node->SetLoadedId(-1);

@@ -1,13 +1,23 @@
-// CSceneGraph's render order (the z-map of one frame, with coplanar
-// push-backs) and the render pass that draws it.
+// CSceneGraph's render order and render pass. The order: the z-map of one
+// frame (depth -> node) with its coplanar push-backs, the placement of 3D
+// templates before their characters, the mask sets, and the walk over the
+// ordered nodes that other passes use. The pass: view-frustum culling, the
+// pre- and post-frame hooks, drawing the z-map node by node, the triggers
+// of the nodes' transformations and the bookkeeping at the end of a pass.
 
 #include "scene/graph/SceneGraph.h"
 
+#include "document/TransformEvents.h"
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "platform/gl/GLHeaders.h"
 #include "output/SceneOutput.h"
 #include "platform/log/Logger.h"
+#include "platform/timer/PrecisionTimer.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
+#include "scene/graph/RenderRoles.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -20,8 +30,13 @@ namespace {
 // Order flags.
 enum : int32_t { kGroupPriority = 0, kNested = 1, kPositivePushBack = 2, kCoplanarFix = 3, kPolygonOffset = 4 };
 constexpr double kPushBackStep = 0.01;
-// Play-state bit 2: the scene plays.
-constexpr uint32_t kPlaying = 0x4;
+// The distance at which a 3D template is placed before its first character
+// (a single-precision 0.001).
+constexpr double kTemplateGap = 0.0010000000474974513;
+constexpr double kEventDepth = 3.4028234663852886e38;
+// Rendering modes that draw the z-map from the front: "Normal" and "Depth (2 Pass)".
+constexpr int32_t kNormalMode = 0;
+constexpr int32_t kDepthTwoPassMode = 2;
 
 double Single(double value)
 {
@@ -40,12 +55,139 @@ bool FacesBack(int32_t degrees)
     return degrees >= 91 && degrees <= 269;
 }
 
+const orvia::ITemplateRenderRole* TemplateRole(const CPrimitive* primitive)
+{
+    if (!primitive || primitive->GetTypeId() != orvia::ptype::Template3D) {
+        return nullptr;
+    }
+    return dynamic_cast<const orvia::ITemplateRenderRole*>(primitive);
+}
+
+// A 3D template whose characters are ordered one by one.
+bool OrdersChildrenSeparately(const CPrimitive* primitive)
+{
+    const orvia::ITemplateRenderRole* role = TemplateRole(primitive);
+    return role && role->OrdersChildrenSeparately();
+}
+
+// A 3D template that keeps its characters to itself.
+bool IsDecliningTemplate(const CPrimitive* primitive)
+{
+    if (!primitive || primitive->GetTypeId() != orvia::ptype::Template3D) {
+        return false;
+    }
+    const orvia::ITemplateRenderRole* role = TemplateRole(primitive);
+    return !role || !role->OrdersChildrenSeparately() || role->DrawsAsOnePiece();
+}
+
+void Remove(std::vector<CNode*>& list, const CNode* node)
+{
+    list.erase(std::remove(list.begin(), list.end(), node), list.end());
+}
+
+bool Holds(const std::vector<CNode*>& list, const CNode* node)
+{
+    return std::find(list.begin(), list.end(), node) != list.end();
+}
+
+// A text window drawn with the scene camera for one draw: the camera flag
+// follows the window's pick flag again and its layout words come back.
+class TextWindowCamera
+{
+public:
+    TextWindowCamera(orvia::ITextWindowRenderRole* window, bool sceneCamera)
+        : m_window(sceneCamera ? window : nullptr)
+    {
+        if (!m_window) {
+            return;
+        }
+        m_pickFlag = m_window->GetPickFlag();
+        m_window->GetLayoutWords(m_first, m_second);
+        m_window->SetUseSceneCamera(true);
+        m_window->Refresh();
+    }
+    ~TextWindowCamera()
+    {
+        if (!m_window) {
+            return;
+        }
+        m_window->SetUseSceneCamera(m_pickFlag);
+        m_window->Refresh();
+        m_window->SetLayoutWords(m_first, m_second);
+    }
+    TextWindowCamera(const TextWindowCamera&) = delete;
+    TextWindowCamera& operator=(const TextWindowCamera&) = delete;
+
+private:
+    orvia::ITextWindowRenderRole* m_window;
+    bool m_pickFlag = false;
+    int32_t m_first = 0;
+    int32_t m_second = 0;
+};
+
 } // namespace
 
-bool CSceneGraph::IsCameraFlipped(int32_t frame, int32_t field)
+// The state of one BuildRenderOrder walk.
+struct CSceneGraph::OrderWalk
+{
+    int32_t mask = -1;
+    int32_t frame = 0;
+    int32_t field = 0;
+    bool eyeSpace = false;
+    bool animating = false;
+    bool playing = false;
+    bool onOutput = false;
+    bool frameBufferFlag = false;
+    bool flipped = false;
+    bool group = false;
+    bool nested = false;
+    bool polygonOffset = false;
+    bool singleLookup = true;
+    CAnimationState* cameraState = nullptr;
+    double savedModelview[16] = {};
+    CNode* capture = nullptr;
+    // The active transform's name when only its nodes are walked.
+    QString transformName;
+    bool filtered = false;
+    std::map<double, int32_t> coplanar;
+    std::vector<CNode*> templatesA;
+    std::vector<CNode*> templatesB;
+};
+
+bool CSceneGraph::IsFastOrder() const
+{
+    // -1 ("Default") draws as "Normal".
+    return m_renderingMode != kNormalMode && m_renderingMode != kDepthTwoPassMode && m_renderingMode >= 0;
+}
+
+CAnimationState* CSceneGraph::GetStateForFrame(int32_t frame, int32_t field, int32_t* used)
 {
     CNode* reference = GetReferenceNode();
-    CAnimationState* state = reference ? reference->GetAnimationState(frame, field, false) : nullptr;
+    if (!reference) {
+        if (used) {
+            *used = 0;
+        }
+        return nullptr;
+    }
+    CAnimationState* state = reference->GetAnimationState(frame, field, false);
+    if (!state && frame >= 0) {
+        const int32_t start = reference->GetStartFrame();
+        frame = frame < start ? start : std::max(start, reference->GetEndFrame());
+        state = reference->GetAnimationState(frame, field, false);
+    }
+    if (used) {
+        *used = frame;
+    }
+    return state;
+}
+
+bool CSceneGraph::IsCameraFlipped(CAnimationState* cameraState, bool eyeSpace, int32_t frame)
+{
+    if (cameraState && eyeSpace) {
+        return true;
+    }
+    CNode* reference = GetCamera() ? GetReferenceNode() : nullptr;
+    CAnimationState* state = reference ? reference->GetAnimationState(frame, 0, false) : nullptr;
     if (!state) {
         return false;
     }
@@ -54,24 +196,30 @@ bool CSceneGraph::IsCameraFlipped(int32_t frame, int32_t field)
     return x != y;
 }
 
-CNode* CSceneGraph::NextInOrderWalk(CNode* node, CNode*& root, bool group, bool nested) const
+CNode* CSceneGraph::FirstInOrderWalk(const OrderWalk& walk) const
 {
-    if (!group) {
-        return GetNextNodeInSet(node, nullptr);
+    return GetNextNodeInSet(nullptr, walk.filtered ? &walk.transformName : nullptr);
+}
+
+CNode* CSceneGraph::NextInOrderWalk(const OrderWalk& walk, CNode* node, CNode*& root) const
+{
+    const QString* name = walk.filtered ? &walk.transformName : nullptr;
+    if (!walk.group) {
+        return GetNextNodeInSet(node, name);
     }
     if (!root) {
-        if (node->GetChildCount() == 0) {
-            return GetNextNodeInSet(node, nullptr);
+        if (node->GetChildCount() == 0 || IsDecliningTemplate(node->GetPrimitive())) {
+            return GetNextNodeInSet(node, name);
         }
         root = node;
         return node->GetNextChild(nullptr);
     }
-    if (nested && node != root && node->GetChildCount() > 0) {
+    if (walk.nested && node != root && node->GetChildCount() > 0 && !IsDecliningTemplate(node->GetPrimitive())) {
         root = node;
         return node->GetNextChild(nullptr);
     }
     CNode* next = root->GetNextChild(node);
-    while (!next && nested && root->GetParent() && root->GetParent() != root) {
+    while (!next && walk.nested && root->GetParent() && root->GetParent() != root) {
         CNode* done = root;
         root = root->GetParent();
         next = root->GetNextChild(done);
@@ -79,92 +227,192 @@ CNode* CSceneGraph::NextInOrderWalk(CNode* node, CNode*& root, bool group, bool 
     if (next) {
         return next;
     }
-    // The group is done: go on with the walk set after its top node.
-    CNode* top = root;
-    while (top->GetParent() && top->GetParent() != top) {
-        top = top->GetParent();
-    }
+    CNode* after = root;
     root = nullptr;
-    return GetNextNodeInSet(top, nullptr);
+    return GetNextNodeInSet(after, name);
 }
 
-bool CSceneGraph::BuildRenderOrder(int32_t mask, ZMap& zmap, int32_t frame, int32_t field)
+void CSceneGraph::OrderNode(OrderWalk& walk, CNode* node, ZMap& zmap)
+{
+    CPrimitive* primitive = node->GetPrimitive();
+    double depth = 0.0;
+    const bool draws = node->GetRenderOrderInfo(walk.frame, walk.field, walk.frameBufferFlag, walk.animating,
+                                                walk.playing, walk.onOutput, &depth);
+    if (walk.capture) {
+        const int32_t category = primitive->GetRenderPassMask();
+        if (node != walk.capture || category == orvia::ptype::kMaskCamera || category == orvia::ptype::kMaskLight) {
+            return;
+        }
+    }
+    CAnimationState* state = draws ? node->GetAnimationState(walk.frame, walk.field, false) : nullptr;
+    if (!state) {
+        return;
+    }
+    if (walk.eyeSpace) {
+        CGL* gl = GL(ContextTypeCurrent);
+        primitive->Transform(state, walk.frame, walk.field, true, true, true, true);
+        float x = 0.0f;
+        float y = 0.0f;
+        float z = 0.0f;
+        gl->Origin(&x, &y, &z);
+        gl->LoadMatrixd(walk.savedModelview);
+        depth = walk.cameraState->GetAttribute(orvia::attr::ZPosition, true) - z;
+    }
+    double z = state->GetAttribute(orvia::attr::ZPosition, true);
+    int32_t count = 1;
+    if (walk.polygonOffset) {
+        z += primitive->Hook20();
+        count = primitive->GetEffectCount() + 1;
+    }
+    double key = Single(depth);
+    if (primitive->GetTypeId() == orvia::ptype::Events) {
+        key = walk.flipped ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max();
+        z = walk.flipped ? kEventDepth : -kEventDepth;
+    }
+    const double lookup = walk.singleLookup ? Single(z) : z;
+    if (auto hit = walk.coplanar.find(lookup); hit != walk.coplanar.end()) {
+        hit->second += count;
+    } else {
+        walk.coplanar.emplace(Single(z), count);
+    }
+    for (auto [it, end] = zmap.equal_range(key); it != end; ++it) {
+        if (it->second == node) {
+            return;
+        }
+    }
+    zmap.emplace(key, node);
+}
+
+bool CSceneGraph::BuildRenderOrder(int32_t mask, ZMap& zmap, bool eyeSpace, int32_t frame, int32_t field)
 {
     zmap.clear();
-    const bool playing = (GetPlayStateWord() & kPlaying) != 0;
-    const bool animating = IsAnimating();
-    // On output while the output plays it: the scene has no view of the
-    // overlay managers that decide it otherwise.
-    const bool onOutput = animating;
-    const bool frameBufferFlag = GetDefaultFrameBuffer() != nullptr;
-    const bool flipped = IsCameraFlipped(frame, field);
-    const bool group = GetOrderFlag(kGroupPriority);
-    const bool nested = group && GetOrderFlag(kNested);
-    const bool polygonOffset = GetOrderFlag(kPolygonOffset);
-    const bool singleLookup = !(m_formatVersion == 13 && !GetOrderFlag(kCoplanarFix));
-    std::map<double, int32_t> coplanar;
+    OrderWalk walk;
+    walk.mask = mask;
+    walk.frame = frame;
+    walk.field = field;
+    walk.eyeSpace = eyeSpace;
+    walk.animating = IsAnimating();
+    walk.playing = IsRunning();
+    // On output while the output plays the scene: the scene does not see
+    // the overlay managers that decide it otherwise.
+    walk.onOutput = walk.animating;
+    const bool fastOrder = IsFastOrder();
+
+    int32_t cameraFrame = 0;
+    walk.cameraState = GetStateForFrame(frame, field, &cameraFrame);
+    if (!walk.cameraState && eyeSpace) {
+        CLogger::Instance().Log(7, "RenderOrder", "No camera state; no nodes ordered in zmap");
+        return !fastOrder;
+    }
+    walk.flipped = IsCameraFlipped(walk.cameraState, eyeSpace, cameraFrame);
+    if (eyeSpace) {
+        CGL* gl = GL(ContextTypeCurrent);
+        gl->MatrixMode(GL_MODELVIEW);
+        gl->GetDoublev(GL_MODELVIEW_MATRIX, walk.savedModelview);
+    }
+    walk.group = GetOrderFlag(kGroupPriority);
+    walk.nested = walk.group && GetOrderFlag(kNested);
+    if (GetElementsStateBit0() && s_activeTransitionOnly.load()) {
+        walk.filtered = true;
+        walk.transformName = GetActiveTransformName();
+    }
+    walk.polygonOffset = GetOrderFlag(kPolygonOffset);
+    walk.singleLookup = !(m_formatVersion == 13 && !GetOrderFlag(kCoplanarFix));
+    const orvia::ISceneOutput* defaultOutput = GetDefaultFrameBuffer();
+    walk.frameBufferFlag = defaultOutput && defaultOutput->ShowsOwnScene(*this);
+    walk.capture = GetCaptureNode();
+
     CNode* root = nullptr;
-    for (CNode* node = GetNextNodeInSet(nullptr, nullptr); node;) {
-        const bool child = node->GetParent() != nullptr;
-        if (child && group && !root && (node->GetChildCount() == 0 || nested)) {
-            node = GetNextNodeInSet(node, nullptr);
-            continue;
-        }
-        CPrimitive* primitive = node->GetPrimitive();
-        if (primitive && (primitive->GetRenderPassMask() & mask) != 0) {
-            double depth = 0.0;
-            const bool draws =
-                node->GetRenderOrderInfo(frame, field, frameBufferFlag, animating, playing, onOutput, &depth);
-            CAnimationState* state = draws ? node->GetAnimationState(frame, field, false) : nullptr;
-            if (!state) {
-                // Passed over; the group root stays as it is.
-                node = GetNextNodeInSet(node, nullptr);
+    for (CNode* node = FirstInOrderWalk(walk); node;) {
+        CNode* parent = node->GetParent();
+        if (parent && parent != node) {
+            const bool outsideGroup = walk.group && !root;
+            if ((outsideGroup && (node->GetChildCount() == 0 || walk.nested))
+                || IsDecliningTemplateParent(parent)) {
+                node = GetNextNodeInSet(node, walk.filtered ? &walk.transformName : nullptr);
                 continue;
             }
-            double z = state->GetAttribute(orvia::attr::ZPosition, true);
-            int32_t count = 1;
-            if (polygonOffset) {
-                z += primitive->Hook20();
-                count = primitive->GetEffectCount() + 1;
-            }
-            double key = Single(depth);
-            if (primitive->GetTypeId() == orvia::ptype::Events) {
-                key = flipped ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max();
-            }
-            const double lookup = singleLookup ? Single(z) : z;
-            if (auto hit = coplanar.find(lookup); hit != coplanar.end()) {
-                hit->second += count;
-            } else {
-                coplanar.emplace(Single(z), count);
-            }
-            bool present = false;
-            for (auto [it, end] = zmap.equal_range(key); it != end; ++it) {
-                present = present || it->second == node;
-            }
-            if (!present) {
-                zmap.emplace(key, node);
-            }
         }
-        node = NextInOrderWalk(node, root, group, nested);
+        CPrimitive* primitive = node->GetPrimitive();
+        const orvia::ITemplateRenderRole* role = TemplateRole(primitive);
+        if (role && role->OrdersChildrenSeparately() && node->GetChildCount() > 0 && !role->DrawsAsOnePiece()) {
+            walk.templatesA.push_back(node);
+            walk.templatesB.push_back(node);
+        }
+        if (primitive && (primitive->GetRenderPassMask() & mask) != 0) {
+            OrderNode(walk, node, zmap);
+        }
+        node = NextInOrderWalk(walk, node, root);
     }
-    AssignPushBacks(zmap, coplanar, polygonOffset);
+    const bool forward = !fastOrder != walk.flipped;
+    if (!walk.templatesA.empty()) {
+        PlaceTemplates(zmap, walk.templatesA, walk.templatesB, forward);
+    }
+    AssignPushBacks(zmap, walk.coplanar, walk.polygonOffset, frame, field);
+    UpdateMaskSets(zmap);
     CLogger::Instance().Log(1, "RenderOrder", "%d out of %d nodes in zmap for frame %d.%d",
                             static_cast<int32_t>(zmap.size()), static_cast<int32_t>(m_renderSet.Size()), frame,
                             field);
-    // Fast order (draw from the back) is not offered: forward unless flipped.
-    return !flipped;
+    return forward;
 }
 
-void CSceneGraph::AssignPushBacks(const ZMap& zmap, const std::map<double, int32_t>& coplanar, bool polygonOffset)
+bool CSceneGraph::IsDecliningTemplateParent(const CNode* parent)
+{
+    const CPrimitive* primitive = parent->GetPrimitive();
+    return primitive && primitive->GetTypeId() == orvia::ptype::Template3D && !OrdersChildrenSeparately(primitive);
+}
+
+void CSceneGraph::PlaceTemplates(ZMap& zmap, std::vector<CNode*>& listA, std::vector<CNode*>& listB, bool forward)
+{
+    // The entries in draw direction; entries inserted below land before the
+    // current one in that direction and are never walked here.
+    std::vector<ZMap::iterator> entries;
+    entries.reserve(zmap.size());
+    for (auto it = zmap.begin(); it != zmap.end(); ++it) {
+        entries.push_back(it);
+    }
+    if (!forward) {
+        std::reverse(entries.begin(), entries.end());
+    }
+    bool first = true;
+    double previousKey = 0.0;
+    for (ZMap::iterator entry : entries) {
+        const double key = entry->first;
+        CNode* node = entry->second;
+        if (Holds(listB, node)) {
+            Remove(listB, node);
+            if (Holds(listA, node)) {
+                // The template draws at its own depth.
+                Remove(listA, node);
+            } else {
+                // Already placed before one of its characters.
+                zmap.erase(entry);
+            }
+        } else if (CPrimitive* primitive = node->GetPrimitive();
+                   primitive && primitive->GetTypeId() == orvia::ptype::Character3D && node->GetParent()
+                   && Holds(listA, node->GetParent())) {
+            CNode* parent = node->GetParent();
+            const double placed = first ? (forward ? key - kTemplateGap : key + kTemplateGap) : (previousKey + key) * 0.5;
+            zmap.emplace(placed, parent);
+            Remove(listA, parent);
+        }
+        previousKey = key;
+        first = false;
+    }
+}
+
+void CSceneGraph::AssignPushBacks(const ZMap& zmap, const std::map<double, int32_t>& coplanar, bool polygonOffset,
+                                  int32_t frame, int32_t field)
 {
     std::map<double, int32_t> remaining = coplanar;
     std::map<double, int32_t> offsets;
     const bool singleLookup = !(m_formatVersion == 13 && !GetOrderFlag(kCoplanarFix));
     const double sign = GetOrderFlag(kPositivePushBack) ? 1.0 : -1.0;
+    const bool trace = s_sceneTrace.load();
     for (auto it = zmap.rbegin(); it != zmap.rend(); ++it) {
         CNode* node = it->second;
         CPrimitive* primitive = node->GetPrimitive();
-        CAnimationState* state = primitive ? node->GetAnimationState(-1, 0, false) : nullptr;
+        CAnimationState* state = primitive ? node->GetAnimationState(frame, field, false) : nullptr;
         if (!state) {
             continue;
         }
@@ -186,147 +434,445 @@ void CSceneGraph::AssignPushBacks(const ZMap& zmap, const std::map<double, int32
         }
         primitive->SetPushBack(pushBack);
         primitive->SetPolygonOffset(polygonOffset);
+        if (trace && count > 1) {
+            CLogger::Instance().Log(1, "RenderOrder", "Coplanar node \"%s\" pushback = %f (z=%f, cnt=%d)",
+                                    node->GetName().c_str(), static_cast<double>(pushBack), z, count);
+        }
         if (entry != remaining.end()) {
             entry->second -= unit;
         }
     }
 }
 
+void CSceneGraph::UpdateMaskSets(const ZMap& zmap)
+{
+    m_maskSet.clear();
+    m_maskedSet.clear();
+    const int32_t mode = GetMaskingMode();
+    if (mode == 1) {
+        return;
+    }
+    const auto collect = [&](bool masks) {
+        const auto visit = [&](CNode* node) {
+            CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+            if (!primitive || primitive->IsMaskObject() != masks) {
+                return;
+            }
+            (masks ? m_maskSet : m_maskedSet).emplace(primitive->GetRenderTarget(), node);
+        };
+        if (!IsFastOrder()) {
+            for (const auto& [depth, node] : zmap) {
+                visit(node);
+            }
+        } else {
+            for (auto it = zmap.rbegin(); it != zmap.rend(); ++it) {
+                visit(it->second);
+            }
+        }
+    };
+    collect(true);
+    if (m_maskSet.empty()) {
+        return;
+    }
+    if (mode < 4) {
+        collect(false);
+    }
+    CLogger::Instance().Log(1, "Scene", "Mask Mode %d, Mask Count %d, Masked Count %d", mode,
+                            static_cast<int32_t>(m_maskSet.size()), static_cast<int32_t>(m_maskedSet.size()));
+}
+
+CSceneGraph::ZMap& CSceneGraph::CollectOrderedNodes(ZMap& out, NodePredicate predicate, void* context) const
+{
+    out.clear();
+    const auto visit = [&](double depth, CNode* node) {
+        CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+        if (primitive && primitive->IsVisible() && predicate && predicate(context, node)) {
+            out.emplace(depth, node);
+        }
+    };
+    if (m_drawForward) {
+        for (const auto& [depth, node] : m_zmap) {
+            visit(depth, node);
+        }
+    } else {
+        for (auto it = m_zmap.rbegin(); it != m_zmap.rend(); ++it) {
+            visit(it->first, it->second);
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// View-frustum culling
+
+void CSceneGraph::ResetCullingStates()
+{
+    for (CNode* node = GetNextNodeInSet(nullptr, nullptr); node; node = GetNextNodeInSet(node, nullptr)) {
+        if (CPrimitive* primitive = node->GetPrimitive()) {
+            primitive->SetCullingState(3);
+        }
+    }
+    m_cullingStatesSet = false;
+}
+
+std::set<CPrimitive*> CSceneGraph::CullToViewFrustum()
+{
+    std::set<CPrimitive*> inside;
+    CPrimitive* camera = GetCamera();
+    CNode* reference = camera ? camera->GetOwnerNode() : nullptr;
+    if (!reference || !reference->GetPrimitive()) {
+        return inside;
+    }
+    // Every pass tests anew: a primitive outside in one frame may move back
+    // into view in the next.
+    ResetCullingStates();
+    m_cullingStatesSet = true;
+    QString name;
+    const bool filtered = GetElementsStateBit0() && s_activeTransitionOnly.load();
+    if (filtered) {
+        name = GetActiveTransformName();
+    }
+    const QString* walkName = filtered ? &name : nullptr;
+    CGL* gl = GL(ContextTypeCurrent);
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->PushMatrix();
+    gl->LoadIdentity();
+    for (CNode* node = GetNextNodeInSet(nullptr, walkName); node; node = GetNextNodeInSet(node, walkName)) {
+        CPrimitive* primitive = node->GetPrimitive();
+        if (!primitive || node->GetChildCount() > 0 || !primitive->IsVisible()) {
+            continue;
+        }
+        const std::array<float, 6>& box = primitive->GetExtents();
+        const bool flat = box[0] == box[1] && box[2] == box[3] && box[4] == box[5];
+        if (flat || CPrimitive::IsEmptyBox(box.data())) {
+            continue;
+        }
+        CullNode(node, inside);
+    }
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->PopMatrix();
+    return inside;
+}
+
 // ---------------------------------------------------------------------------
 // Render pass
+
+// The facts of one pass.
+struct CSceneGraph::PassContext
+{
+    int32_t frame = 0;
+    int32_t field = 0;
+    bool eventsOnly = false;
+    bool bookkeeping = true;
+    bool animating = false;
+    bool triggerPass = false;
+    bool excludeEvents = false;
+    bool sceneCamera = false;   // text windows switch to the scene camera
+    bool selection = false;     // a picking pass (GL_SELECT)
+    orvia::ISceneOutput* output = nullptr; // the calling thread's
+    ZMap filtered;
+    ZMap deferred;
+    CNode* previous = nullptr;
+};
 
 bool CSceneGraph::Render(int32_t mask, int32_t frame, int32_t field, uint32_t options, bool eventsOnly)
 {
     // Outputs that render their current frame pass -1 for the field: the
     // whole frame.
     field = std::max(field, 0);
-    orvia::SceneLock::Guard guard(m_sceneLock);
+    CPrecisionTimer timer;
+    const bool timing = CLogger::Instance().IsEnabled();
+    CPrecisionTimer* previousTimer = nullptr;
+    if (timing) {
+        previousTimer = CLogger::SetThreadTimer(&timer);
+        timer.Start();
+    }
+    bool result = true;
     try {
-        return RenderNodes(mask, frame, field, options, eventsOnly);
+        orvia::SceneLock::Guard guard(m_sceneLock);
+        result = RenderNodes(mask, frame, field, options, eventsOnly);
     } catch (...) {
         CLogger::Instance().Log(15, "Main", "CSceneGraph::Render caught exception");
-        return true;
+        result = true;
     }
+    if (timing) {
+        CLogger::SetThreadTimer(previousTimer);
+    }
+    return result;
 }
 
 bool CSceneGraph::RenderNodes(int32_t mask, int32_t frame, int32_t field, uint32_t options, bool eventsOnly)
 {
-    if (!GetDefaultFrameBuffer()) {
+    orvia::ISceneOutput* defaultOutput = GetDefaultFrameBuffer();
+    if (!defaultOutput) {
         return false;
     }
     ResetDrawCounters();
     if (!GetNextNode(nullptr)) {
         return true;
     }
-    const bool bookkeeping = (options & 0x3u) == 0;
-    m_drawForward = BuildRenderOrder(mask, m_zmap, frame, field);
+    PassContext pass;
+    pass.frame = frame;
+    pass.field = field;
+    pass.eventsOnly = eventsOnly;
+    pass.output = GetFrameBuffer();
+    pass.bookkeeping = (options & 0x3u) == 0 && !(pass.output && pass.output->IsBookkeepingOff());
+
+    if (m_viewFrustumCulling) {
+        CullToViewFrustum();
+    } else if (m_cullingStatesSet) {
+        ResetCullingStates();
+    }
+    m_drawForward = BuildRenderOrder(mask, m_zmap, false, frame, field);
+    defaultOutput->SetLastRenderedFrame(frame + 1);
     if (m_zmap.empty()) {
         CLogger::Instance().Log(7, "RenderOrder", "No nodes in zmap");
         return true;
     }
-    const bool animating = IsAnimating();
-    const bool triggers = bookkeeping && animating && field != 1;
+    CGL* gl = GL(ContextTypeCurrent);
+    gl->MatrixMode(GL_MODELVIEW);
+    if (!m_maskSet.empty()) {
+        gl->Enable(GL_STENCIL_TEST, nullptr);
+    }
+    const bool sameContext = GL(ContextTypeCurrent) == GL(ContextTypePBuf);
+    if (!sameContext) {
+        int renderMode = GL_RENDER;
+        gl->GetIntegerv(GL_RENDER_MODE, &renderMode);
+        pass.selection = renderMode == GL_SELECT;
+    }
+    pass.sceneCamera = pass.output && pass.output->WantsSceneCameraForText();
+    pass.animating = IsAnimating();
+    // Deferred transforms are activated by the transform code before the
+    // frame; only the trigger pass is decided here.
+    pass.triggerPass = field != 1 && pass.animating;
+    const std::string sceneName = m_messageName.toStdString();
     if (!eventsOnly) {
-        PrepareFrame(m_drawForward, frame);
+        PrepareFrame(m_zmap, m_drawForward, frame);
     }
-    std::vector<CNode*> order;
-    for (const auto& [depth, node] : m_zmap) {
-        order.push_back(node);
+    if (pass.animating) {
+        CLogger::Instance().LogTimed("Scene", "Pre-Render Scene (%s)", sceneName.c_str());
     }
+    pass.excludeEvents = pass.output && pass.output->ExcludesEvents();
+
+    // The walk: a copy of the entries in draw direction, so that a node's
+    // drawing cannot disturb it.
+    std::vector<std::pair<double, CNode*>> order(m_zmap.begin(), m_zmap.end());
     if (!m_drawForward) {
         std::reverse(order.begin(), order.end());
     }
-    CNode* previous = nullptr;
-    for (size_t index = 0; index < order.size(); ++index) {
-        CNode* node = order[index];
-        CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
-        const bool event = primitive && primitive->GetTypeId() == orvia::ptype::Events;
-        if (!primitive || (eventsOnly && !event) || primitive->GetCullingState() == 1
-            || (m_renderFilter && m_renderFilter != primitive)) {
-            continue;
-        }
-        m_previousDrawNode = previous;
-        m_nextDrawNode = index + 1 < order.size() ? order[index + 1] : nullptr;
-        if (node->GetActiveTransformation()) {
-            DrawOrderedNode(node, frame, field, triggers);
-        }
-        previous = node;
+    for (std::size_t index = 0; index < order.size(); ++index) {
+        CNode* next = index + 1 < order.size() ? order[index + 1].second : nullptr;
+        DrawOrderedEntry(pass, order[index].first, order[index].second, next);
     }
     if (!eventsOnly) {
-        FinishFrame(m_drawForward);
+        FinishFrame(m_zmap, pass.filtered, pass.deferred, m_drawForward, frame, field);
     }
-    return !animating;
+    FireTransitionEndEvents(m_zmap);
+    bool allDone = true;
+    EndOfPassUpdate(m_zmap, m_drawForward, frame, &allDone, pass.bookkeeping);
+    CNode* reference = GetReferenceNode();
+    if (!eventsOnly && reference && pass.bookkeeping) {
+        if (CTransformation* t = reference->GetActiveTransformation()) {
+            reference->RefreshStateCache(t);
+        }
+    }
+    const bool busy = IsPassBusy();
+    if (pass.animating) {
+        CLogger::Instance().LogTimed("Scene", "Post-Render Scene (%s)", sceneName.c_str());
+    }
+    return allDone && !busy;
 }
 
-bool CSceneGraph::DrawOrderedNode(CNode* node, int32_t frame, int32_t field, bool triggers)
+void CSceneGraph::DrawOrderedEntry(PassContext& pass, double depth, CNode* node, CNode* next)
 {
-    m_currentNodeName = node->GetNodeName();
-    if (!node->RenderPrimitive(frame, field)) {
-        m_currentNodeName.clear();
-        AddNotDrawnCount(1);
+    CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    if (!primitive) {
+        return;
+    }
+    const bool event = primitive->GetTypeId() == orvia::ptype::Events;
+    if ((pass.excludeEvents && event) || (pass.eventsOnly && !event) || primitive->GetCullingState() == 1
+        || (m_renderFilter && m_renderFilter != primitive)) {
+        return;
+    }
+    m_previousDrawNode = pass.previous;
+    m_nextDrawNode = next;
+    const std::string name = node->GetName();
+    if (CTransformation* t = node->GetActiveTransformation()) {
+        const int32_t f = t->GetStart() + t->ResolveFrame(pass.frame);
+        const orvia::ITemplateRenderRole* role = TemplateRole(primitive);
+        if (role && role->DrawsThroughFilterPass()) {
+            pass.filtered.emplace(depth, node);
+            pass.deferred.emplace(depth, node);
+            return;
+        }
+        if (primitive->IsMaskObject()) {
+            // Masks are drawn again after the others.
+            pass.deferred.emplace(depth, node);
+        }
+        orvia::ITextWindowRenderRole* window = primitive->GetRenderPassMask() == orvia::ptype::kMaskTextWindow
+            ? dynamic_cast<orvia::ITextWindowRenderRole*>(primitive)
+            : nullptr;
+        if (window && pass.selection && !window->GetPickFlag()) {
+            // Not picked, but still the previous node of the next one.
+            pass.previous = node;
+            return;
+        }
+        const TextWindowCamera camera(window, pass.sceneCamera);
+        if (pass.animating) {
+            CLogger::Instance().LogTimed("Scene", "Pre-Render Node (%s)", name.c_str());
+        }
+        node->SetRenderFlag(pass.bookkeeping);
+        m_currentNodeName = node->GetNodeName();
+        if (node->RenderPrimitive(f, pass.field)) {
+            m_lastDrawnName = m_currentNodeName;
+            if (pass.animating) {
+                CLogger::Instance().LogTimed("Scene", "Render Node (%s) @ %s (%d:%d)", name.c_str(),
+                                             t->GetName().toStdString().c_str(), f, pass.field);
+            }
+            if (pass.bookkeeping) {
+                RecordPassTriggers(pass, node, *t, f);
+            }
+        } else {
+            m_currentNodeName.clear();
+            AddNotDrawnCount(1);
+        }
+    }
+    pass.previous = node;
+    if (pass.animating) {
+        CLogger::Instance().LogTimed("Scene", "Post-Render Node (%s)", name.c_str());
+    }
+    if (orvia::ISceneOutput* output = GetDefaultFrameBuffer()) {
+        output->NotifyNodeRendered(node);
+    }
+}
+
+void CSceneGraph::RecordPassTriggers(PassContext& pass, CNode* node, CTransformation& transformation, int32_t frame)
+{
+    const int32_t startFrame = node->GetStartFrame();
+    const int32_t endFrame = node->GetEndFrame();
+    const int32_t mark = node->GetArmState();
+    bool start = frame == startFrame && (pass.triggerPass || mark != 1);
+    const bool end = frame == endFrame && frame != startFrame && pass.triggerPass;
+    if (frame == startFrame + 1 && mark == -1) {
+        const QString setName = GetTransformSetName();
+        start = transformation.GetName() == setName || !m_transformEvents->EventHoldsNode(setName, node);
+    }
+    const int32_t cue = pass.output ? pass.output->GetCueFrame() : 0;
+    if (transformation.IsRunning()) {
+        if (start && cue == 0 && !s_cueOverride.load()) {
+            node->SetStartFiredLatch(true);
+            RecordPassTrigger(m_startTriggers, cue, node);
+        }
+    } else if (node->GetStartFiredLatch()) {
+        if (!start) {
+            node->SetStartFiredLatch(false);
+        }
+    } else if (start) {
+        RecordPassTrigger(m_startTriggers, cue, node);
+    }
+    if (end) {
+        RecordPassTrigger(m_endTriggers, cue, node);
+    }
+}
+
+bool CSceneGraph::RecordPassTrigger(CTriggerMap& map, int32_t frame, CNode* node)
+{
+    // Play-state bits 9, 11 and 12 hold triggers back.
+    constexpr uint32_t kHeld = (1u << 9) | (1u << 11) | (1u << 12);
+    if (!IsAnimating() || (GetPlayStateWord() & kHeld) != 0) {
         return false;
     }
-    m_lastDrawnName = m_currentNodeName;
-    if (!triggers) {
-        return true;
-    }
-    const CTransformation* t = node->GetActiveTransformation();
-    const int32_t absolute = frame < 0 && t ? t->GetStart() + t->GetCurrentFrame() : frame;
-    const int32_t start = node->GetStartFrame();
-    const int32_t end = node->GetEndFrame();
-    if (absolute == start) {
-        m_startTriggers.Add(absolute, node);
-    }
-    if (absolute == end && end != start) {
-        m_endTriggers.Add(absolute, node);
+    map.Add(frame, node);
+    if (&map == &m_startTriggers) {
+        node->Arm();
     }
     return true;
 }
 
-void CSceneGraph::PrepareFrame(bool forward, int32_t frame)
+bool CSceneGraph::IsPassBusy() const
+{
+    // Play-state bits 8, 9 and 12: the scene elements still move between states.
+    constexpr uint32_t kMoving = (1u << 8) | (1u << 9) | (1u << 12);
+    return (GetPlayStateWord() & kMoving) != 0;
+}
+
+void CSceneGraph::PrepareFrame(const ZMap& zmap, bool forward, int32_t frame)
 {
     for (CPrimitive* fixed : {GetCamera(), GetGlobalLight()}) {
         if (fixed) {
             fixed->PrepareFrameEffects(frame);
         }
     }
+    for (uint32_t index = 1; index <= static_cast<uint32_t>(kMaxLightIndex); ++index) {
+        CNode* light = GetLightNode(index);
+        CPrimitive* primitive = light ? light->GetPrimitive() : nullptr;
+        if (primitive && primitive != GetGlobalLight() && primitive->GetCullingState() != 1) {
+            primitive->PrepareFrameEffects(frame);
+        }
+    }
     const auto visit = [frame](CNode* node) {
         CPrimitive* p = node->GetPrimitive();
-        if (p && p->GetCullingState() != 1 && (p->GetRenderPassMask() & 0x33) != 0 && p->IsVisible()) {
+        if (p && p->GetCullingState() != 1 && (p->GetRenderPassMask() & orvia::ptype::kMaskTemplate) != 0
+            && p->IsVisible()) {
             p->PrepareFrameEffects(frame);
         }
     };
     if (forward) {
-        for (auto& [depth, node] : m_zmap) {
+        for (const auto& [depth, node] : zmap) {
             visit(node);
         }
     } else {
-        for (auto it = m_zmap.rbegin(); it != m_zmap.rend(); ++it) {
+        for (auto it = zmap.rbegin(); it != zmap.rend(); ++it) {
             visit(it->second);
         }
     }
 }
 
-void CSceneGraph::FinishFrame(bool forward)
+void CSceneGraph::FinishFrame(const ZMap& zmap, const ZMap& filtered, const ZMap& deferred, bool forward,
+                              int32_t frame, int32_t field)
 {
     const auto visit = [](CNode* node) {
         CPrimitive* p = node->GetPrimitive();
-        if (p && p->GetCullingState() != 1 && (p->GetRenderPassMask() & 0x33) != 0) {
+        if (p && p->GetCullingState() != 1 && (p->GetRenderPassMask() & orvia::ptype::kMaskTemplate) != 0) {
             p->ApplyNodeEffects(node);
         }
     };
     if (forward) {
-        for (auto& [depth, node] : m_zmap) {
+        for (const auto& [depth, node] : zmap) {
             visit(node);
         }
     } else {
-        for (auto it = m_zmap.rbegin(); it != m_zmap.rend(); ++it) {
+        for (auto it = zmap.rbegin(); it != zmap.rend(); ++it) {
             visit(it->second);
         }
     }
+    // The filtered 3D templates and the deferred entries go to the filter
+    // pass of the object-texture code, which is not part of this build: the
+    // templates kept out of the main pass are not drawn, as when the output
+    // has no filter FBO.
+    (void)filtered;
+    (void)deferred;
+    (void)frame;
+    (void)field;
     for (CPrimitive* fixed : {GetCamera(), GetGlobalLight()}) {
         if (fixed) {
             fixed->ApplyNodeEffects(fixed->GetOwnerNode());
         }
     }
+    for (uint32_t index = 1; index <= static_cast<uint32_t>(kMaxLightIndex); ++index) {
+        CNode* light = GetLightNode(index);
+        CPrimitive* primitive = light ? light->GetPrimitive() : nullptr;
+        if (primitive && primitive != GetGlobalLight() && primitive->GetCullingState() != 1) {
+            primitive->ApplyNodeEffects(light);
+        }
+    }
+}
+
+int32_t CSceneGraph::FireTransitionEndEvents(const ZMap& zmap)
+{
+    // The announcement of ended transitions to plug-ins goes through the
+    // transform-event manager's fired marks, which the manager does not
+    // keep yet; the result is the not-implemented code callers ignore.
+    (void)zmap;
+    return CPrimitive::kNotImplemented;
 }

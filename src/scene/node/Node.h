@@ -176,6 +176,9 @@ public:
     int32_t GetArmState() const { return m_armState; }
     void Arm() { m_armState = 1; }
     void Disarm() { m_armState = 0; }
+    // The play mark the passes keep in the arm state: -1 just activated,
+    // 1 armed and playing, 3 seen by the end of a pass.
+    void SetArmState(int32_t state) { m_armState = state; }
     bool GetRenderFlag() const { return m_renderFlag; }
     // Also handed to the primitive.
     void SetRenderFlag(bool flag);
@@ -300,6 +303,44 @@ public:
     CNode* FindAncestorOfType(int32_t typeId) const;
     // Whether the hot-spot tools may use the node.
     bool IsHotSpotCandidate() const;
+    // Takes the primitive's pending visibility, then enables it for the
+    // frame (with a state, `draw`, and the node taking part) or disables it;
+    // true when enabled. `passMask` selects the render categories; `clipFlag`
+    // goes to clip primitives, `rebuild` asks the primitive to rebuild.
+    bool UpdateEnable(int32_t passMask, int32_t frame, int32_t field, bool draw, bool clipFlag, bool rebuild);
+    // False while restricted editing holds the node's edit level; else the
+    // primitive's answer when the scene renders fields (true otherwise).
+    bool CheckFieldMode() const;
+    // Adds every ancestor that the set does not hold yet.
+    void CollectAncestorsInto(CNodeMap& set) const;
+    // The scene's transform events list the node or an ancestor under the name.
+    bool IsOnAnyAncestorTransformation(const QString& name) const;
+    // Whether the node can be edited on its own: roots always, children when
+    // the parent's primitive stops visibility propagation; never without a
+    // scene or while the scene renders fields.
+    bool IsSeparatelyEditable() const;
+    bool CanKeyPlaybackEvents() const;
+    // True when the scene is not running (with an output) or there is no
+    // transformation; else the transformation's end test (flag 1: holding
+    // the last frame is not finished; flag 2: disabled is finished).
+    bool IsFinished(uint32_t flags) const;
+    bool IsDefaultTransformationActive() const;
+    int32_t GetCurrentFrame() const;
+    // Program-wide: the two display flags (lights are not drawn while the
+    // first is set and the second clear) and the restricted-editing setting.
+    static void SetLightDisplayFlags(bool first, bool second)
+    {
+        s_lightDisplayFirst.store(first);
+        s_lightDisplaySecond.store(second);
+    }
+    static void SetRestrictedEditing(bool on) { s_restrictedEditing.store(on); }
+    // The primitive's named property "_UI_TextColor" (0 when absent); a
+    // nonzero colour on an event primitive also sets the text-colour flag.
+    int32_t GetTextColour() const;
+    void SetTextColour(int32_t colour);
+    // The start-fired latch of the render pass's triggers.
+    bool GetStartFiredLatch() const { return m_activationWord != 0; }
+    void SetStartFiredLatch(bool fired) { m_activationWord = fired ? 1 : 0; }
 
     // ---- record (NodeRecord.cpp, docs/formats/node.md) ----
     // The versions this program writes: 11 with the text-colour flag, else 10.
@@ -336,6 +377,11 @@ protected:
 private:
     struct EvaluationContext;
 
+    // Rendering helpers (NodeRendering.cpp).
+    double OrderDepth(CAnimationState* state, int32_t frame, int32_t field);
+    bool HasTransformationInChain(const QString& name) const;
+    void DrawLocked(CAnimationState* state, int32_t frame, int32_t field);
+
     void StoreRecord(CArchive& ar, const int32_t* offset);
     void LoadRecord(CArchive& ar);
     void LoadRecordTail(CArchive& ar, uint32_t version);
@@ -355,6 +401,9 @@ private:
 
     // The program's diagnostics switch: inheritance is then logged on "Scene".
     static inline std::atomic<bool> s_diagnostics{false};
+    static inline std::atomic<bool> s_lightDisplayFirst{false};
+    static inline std::atomic<bool> s_lightDisplaySecond{false};
+    static inline std::atomic<bool> s_restrictedEditing{false};
 
     std::atomic<int32_t> m_id{-1};
     int32_t m_loadedId = -1;

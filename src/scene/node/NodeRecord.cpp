@@ -176,8 +176,15 @@ void CNode::SerializeTransformations(CArchive& ar, CTransformation::FrameRange r
     std::lock_guard<std::recursive_mutex> guard(m_transformations.GetLock());
     std::vector<CTransformation*> list;
     QString name;
-    while (GetNextTransformation(name)) {
-        if (CTransformation* t = FindTransformation(name)) {
+    // Bounded by the count, and stopped where the walk by name comes back
+    // to a transformation it has met (it cannot pass an empty name).
+    const int32_t count = GetTransformationCount();
+    for (int32_t index = 0; index < count && GetNextTransformation(name); ++index) {
+        CTransformation* t = FindTransformation(name);
+        if (t && std::find(list.begin(), list.end(), t) != list.end()) {
+            break;
+        }
+        if (t) {
             list.push_back(t);
         }
     }

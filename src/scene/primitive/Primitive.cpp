@@ -402,27 +402,13 @@ void CPrimitive::GetTwoValues(double* first, double* second)
     }
 }
 
-bool CPrimitive::GetScreenPosition(int32_t, int32_t, double[4], double[4], double[4], bool, const double*,
-                                   const int32_t*)
-{
-    return false;
-}
+// GetScreenPosition: PrimitiveBounds.cpp.
 
 void CPrimitive::ResetEffects()
 {
     for (const auto& effect : m_effects) {
         effect->Reset();
     }
-}
-
-bool CPrimitive::CopyTo(CPrimitive*)
-{
-    return false;
-}
-
-CPrimitive* CPrimitive::Clone()
-{
-    return nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -446,39 +432,6 @@ int32_t CPrimitive::GetDataSourceNames(QStringList&)
     return 0;
 }
 
-// ---------------------------------------------------------------------------
-// Typed properties (neutral until the property services exist)
-
-bool CPrimitive::SetSurfaceStringW(int32_t, int32_t, int32_t, const QString&) { return false; }
-bool CPrimitive::SetSurfaceBlock(int32_t, int32_t, int32_t, const void*, uint32_t) { return false; }
-bool CPrimitive::SetSurfaceReference(int32_t, int32_t, int32_t, void*) { return false; }
-bool CPrimitive::SetSurfaceBool(int32_t, int32_t, int32_t, bool) { return false; }
-bool CPrimitive::SetSurfaceString(int32_t, int32_t, int32_t, const std::string&) { return false; }
-bool CPrimitive::SetSurfaceInt(int32_t, int32_t, int32_t, int32_t) { return false; }
-bool CPrimitive::SetSurfaceDouble(int32_t, int32_t, int32_t, double) { return false; }
-bool CPrimitive::SetSurfaceValue(int32_t, int32_t, int32_t, const orvia::Variant&) { return false; }
-bool CPrimitive::SetBlockValue(int32_t, int32_t, const void*, uint32_t) { return false; }
-bool CPrimitive::SetReferenceValue(int32_t, int32_t, void*) { return false; }
-bool CPrimitive::SetBoolProperty(int32_t, int32_t, bool) { return false; }
-bool CPrimitive::SetStringValue(int32_t, int32_t, const std::string&) { return false; }
-bool CPrimitive::SetIntValue(int32_t, int32_t, int32_t) { return false; }
-bool CPrimitive::SetDoubleValue(int32_t, int32_t, double) { return false; }
-bool CPrimitive::SetOtherValue(int32_t, int32_t, const orvia::Variant&) { return false; }
-bool CPrimitive::GetSurfaceString(int32_t, int32_t, int32_t, std::string*) { return false; }
-bool CPrimitive::GetSurfaceBlock(int32_t, int32_t, int32_t, void*, uint32_t*) { return false; }
-bool CPrimitive::GetSurfaceStringW(int32_t, int32_t, int32_t, QString*) { return false; }
-bool CPrimitive::GetSurfaceBool(int32_t, int32_t, int32_t, bool*) { return false; }
-bool CPrimitive::GetSurfaceValue(int32_t, int32_t, int32_t, orvia::Variant*) { return false; }
-bool CPrimitive::GetSurfaceInt(int32_t, int32_t, int32_t, int32_t*) { return false; }
-int32_t CPrimitive::GetSurfaceIntValue(int32_t, int32_t, int32_t) { return 0; }
-bool CPrimitive::GetSurfaceDouble(int32_t, int32_t, int32_t, double*) { return false; }
-bool CPrimitive::GetBlockValue(int32_t, int32_t, void*, uint32_t*) { return false; }
-bool CPrimitive::GetReferenceValue(int32_t, int32_t, void**) { return false; }
-bool CPrimitive::GetBoolProperty(int32_t, int32_t, bool*) { return false; }
-bool CPrimitive::GetStringValue(int32_t, int32_t, std::string*) { return false; }
-bool CPrimitive::GetIntValue(int32_t, int32_t, int32_t*) { return false; }
-bool CPrimitive::GetDoubleValue(int32_t, int32_t, double*) { return false; }
-bool CPrimitive::MoveTextureChannelKeys(int32_t, int32_t, int32_t) { return false; }
 
 // ---------------------------------------------------------------------------
 // Hooks, flags and texture names
@@ -498,33 +451,7 @@ int32_t CPrimitive::Hook95()
     return kNotImplemented;
 }
 
-bool CPrimitive::ResolveTextureFileNameW(QString&) { return false; }
-bool CPrimitive::ResolveTextureFileName(std::string&) { return false; }
-bool CPrimitive::RemoveTextureFileNameW(const QString&) { return false; }
-bool CPrimitive::RemoveTextureFileName(const std::string&) { return false; }
-int32_t CPrimitive::CollectTextureFileNames() { return 0; }
-bool CPrimitive::AddTextureFileNameIfMissingW(const QString&) { return false; }
-bool CPrimitive::AddTextureFileNameIfMissing(const std::string&) { return false; }
-
-void CPrimitive::SetIntProperty(int32_t word, bool, int32_t)
-{
-    m_textureFilterWord = word;
-}
-
-int32_t CPrimitive::GetIntProperty(bool)
-{
-    return m_textureFilterWord;
-}
-
-void CPrimitive::ApplyTextureFilter(int32_t)
-{
-}
-
 void CPrimitive::DrawAxisHandles(int32_t, bool, CAnimationState*)
-{
-}
-
-void CPrimitive::ConvertLegacyTextureProperties()
 {
 }
 
@@ -533,9 +460,28 @@ void CPrimitive::RequestRebuild()
     SetGenWinDL(true);
 }
 
-void CPrimitive::SetVisible(bool visible, int32_t)
+void CPrimitive::SetVisible(bool visible, int32_t flags)
 {
+    // A content condition may refuse to show the primitive.
+    if (visible && (flags & 0x2) != 0 && m_contentCondition && !m_contentCondition->Evaluate(GetSceneGraph())) {
+        return;
+    }
     m_pendingVisibility.exchange(visible ? 1 : 0, std::memory_order_acq_rel);
+    const CSceneGraph* scene = m_ownerNode ? m_ownerNode->GetScene() : nullptr;
+    // While the scene plays, the render pass takes the change at its next frame.
+    if (!m_ownerNode || (flags & 0x4) != 0 || !scene || !scene->IsRunning()) {
+        ApplyPendingVisibility();
+    }
+    if (m_ownerNode && (flags & 0x1) != 0) {
+        for (CNode* child = m_ownerNode->GetNextChild(nullptr); child; child = m_ownerNode->GetNextChild(child)) {
+            if (CPrimitive* primitive = child->GetPrimitive()) {
+                primitive->SetVisible(visible, flags);
+            }
+        }
+    }
+    if (!visible && m_ownerNode && GetTypeId() == orvia::ptype::Events) {
+        m_ownerNode->SetTextColourFlag(true);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -606,11 +552,6 @@ bool CPrimitive::ToggleMaskObject()
     return before;
 }
 
-void CPrimitive::SetMaskObject(bool mask)
-{
-    m_maskObject = mask;
-}
-
 QString CPrimitive::GetTypeName() const
 {
     return QString::fromLatin1(orvia::ptype::TypeName(GetTypeId()));
@@ -646,10 +587,74 @@ void CPrimitive::NotifyEffects()
     }
 }
 
-void CPrimitive::PrepareFrameEffects(int32_t) {}
-void CPrimitive::PreRenderEffects(CNode*, int32_t, int32_t) {}
-void CPrimitive::PostRenderEffects(CNode*, int32_t, int32_t) {}
-void CPrimitive::ApplyNodeEffects(CNode*) {}
+bool CPrimitive::RunsEffectStep(uint32_t bit) const
+{
+    if ((m_passSuppression & 0x1u) != 0 || m_suppressionOverride || (m_passSuppression & bit) == 0) {
+        return true;
+    }
+    const CSceneGraph* scene = GetSceneGraph();
+    return scene && (scene->GetRenderOptions() & CSceneGraph::kShowAll) != 0;
+}
+
+void CPrimitive::RunNodeEffects(CPrimitive& owner, const std::function<void(orvia::IObjectEffect&)>& step)
+{
+    for (const auto& effect : owner.m_effects) {
+        m_drawObject = m_drawObject && effect->DrawsObject();
+        effect->SetOwner(this);
+        step(*effect);
+        effect->SetOwner(&owner);
+    }
+}
+
+void CPrimitive::PrepareFrameEffects(int32_t)
+{
+    if (!m_ownerNode || !HasEffects()) {
+        return;
+    }
+    const QString active = m_ownerNode->GetTransformationName();
+    if (active.isEmpty() || !m_ownerNode->FindTransformation(active)) {
+        return;
+    }
+    RunNodeEffects(*this, [](orvia::IObjectEffect& effect) { effect.PrepareFrame(); });
+    // The transformation's object texture is made again.
+    m_objectTextureStamps[2] = -1;
+    m_objectTextureStamps[3] = -1;
+}
+
+void CPrimitive::PreRenderEffects(CNode* node, int32_t frame, int32_t field)
+{
+    CPrimitive* owner = node ? node->GetPrimitive() : nullptr;
+    if (!RunsEffectStep(0x2) || !owner || !owner->HasEffects()) {
+        return;
+    }
+    RunNodeEffects(*owner, [&](orvia::IObjectEffect& effect) { effect.PreRender(frame, field); });
+}
+
+void CPrimitive::PostRenderEffects(CNode* node, int32_t frame, int32_t field)
+{
+    CPrimitive* owner = node ? node->GetPrimitive() : nullptr;
+    if (!RunsEffectStep(0x8) || !owner || !owner->HasEffects()) {
+        return;
+    }
+    RunNodeEffects(*owner, [&](orvia::IObjectEffect& effect) { effect.PostRender(frame, field); });
+}
+
+void CPrimitive::ApplyNodeEffects(CNode* node)
+{
+    CPrimitive* owner = node ? node->GetPrimitive() : nullptr;
+    if (!m_ownerNode || !owner || !owner->HasEffects()) {
+        return;
+    }
+    const QString active = m_ownerNode->GetTransformationName();
+    if (active.isEmpty() || !node->FindTransformation(active)) {
+        return;
+    }
+    // A character takes its template's effects first.
+    if (GetTypeId() == orvia::ptype::Character3D && node == m_ownerNode && node->GetParent()) {
+        ApplyNodeEffects(node->GetParent());
+    }
+    RunNodeEffects(*owner, [](orvia::IObjectEffect& effect) { effect.ApplyToNode(); });
+}
 
 uint32_t CPrimitive::GetClassSize() const
 {
@@ -708,13 +713,6 @@ void CPrimitive::RegisterByKey(std::map<QString, CPrimitive*>* map)
     }
 }
 
-CTemplateData* CPrimitive::CreateTemplateData(const QString&) { return nullptr; }
-bool CPrimitive::GetStringProperty(QString*, const QString&, int32_t) { return false; }
-bool CPrimitive::GetInternalProperty(const QString&, orvia::Variant*, int32_t) { return false; }
-bool CPrimitive::SetStringProperty(const QString&, const QString&, int32_t) { return false; }
-bool CPrimitive::SetInternalProperty(const QString&, const orvia::Variant&, int32_t) { return false; }
-bool CPrimitive::RemoveInternalProperty(const QString&, int32_t) { return false; }
-CPropertyContainer* CPrimitive::GetPropertyContainer(int32_t) { return nullptr; }
 
 // ---------------------------------------------------------------------------
 // Masks and layers
@@ -767,10 +765,6 @@ CPrimitive* CPrimitive::RemoveFromLayer(int32_t layer)
     return this;
 }
 
-bool CPrimitive::SetupMaskStencil(bool) { return false; }
-int32_t CPrimitive::GetStencilRef() const { return 0; }
-uint32_t CPrimitive::GetStencilMask() const { return 0; }
-int32_t CPrimitive::Update(int32_t, int32_t, int32_t, void*) { return 0; }
 
 // ---------------------------------------------------------------------------
 // Counters, rebuild, frame and geometry
@@ -843,34 +837,12 @@ bool CPrimitive::GetScreenRect(double*, double*, double*, double*, const int32_t
 // ---------------------------------------------------------------------------
 // Data links and elements
 
-bool CPrimitive::GetElementName(void*, int32_t, QString*) { return false; }
 
 bool CPrimitive::SetDataLinkNameW(const QString& name)
 {
     return SetDataLinkName(WideToAnsi(name));
 }
 
-void* CPrimitive::GetNextElement(void*, int32_t) { return nullptr; }
-void* CPrimitive::GetFirstElement(int32_t) { return nullptr; }
-void* CPrimitive::FindElementByName(const QString&) { return nullptr; }
-bool CPrimitive::GetElementData(void*, int32_t, orvia::Variant*) { return false; }
-void* CPrimitive::FindElement(void*, int32_t, int32_t, QString*) { return nullptr; }
-bool CPrimitive::SetElementDataAll(const orvia::Variant&) { return false; }
-bool CPrimitive::SetElementFlagAll(void*, int32_t, int32_t) { return false; }
-bool CPrimitive::SetElementData(void*, int32_t, const orvia::Variant&) { return false; }
-bool CPrimitive::SetElementFlag(void*, int32_t) { return false; }
-bool CPrimitive::ClearElementFlagAll(void*, int32_t, int32_t) { return false; }
-bool CPrimitive::ClearElementFlag(void*, int32_t) { return false; }
-bool CPrimitive::UpdateElementW(void*, const QString&) { return false; }
-bool CPrimitive::UpdateElement(void*, const std::string&) { return false; }
-bool CPrimitive::TestElementFlag(void*, int32_t) { return false; }
-std::string CPrimitive::GetElementText(void*) { return {}; }
-std::string CPrimitive::GetElementTextByIndex(int32_t) { return {}; }
-QString CPrimitive::GetElementTextW(void*) { return {}; }
-QString CPrimitive::GetElementTextByIndexW(int32_t) { return {}; }
-void CPrimitive::RefreshSurface(int32_t, int32_t) {}
-QString CPrimitive::GetElementXmpRule(int32_t, int32_t) { return GetXmpRule(); }
-void CPrimitive::SetElementXmpRule(int32_t, int32_t, const QString& rule) { SetXmpRule(rule); }
 
 const void* CPrimitive::FindObjectByGuid(const QString& guid) const
 {

@@ -13,10 +13,12 @@
 // declaration is the slot. Subclasses override what concerns them; most hooks
 // do nothing or answer false here.
 //
-// Operations whose base behaviour belongs to the property, geometry, record,
-// drawing, mask, texture-source, copy and handle services of the primitive
-// are declared with neutral answers (false, 0, null, nothing) until those
-// services are built; each such declaration says so ("neutral until ...").
+// Named properties live in the property container that the scene's
+// property manager keeps under the primitive's property key (namespace
+// "Pelmar.Orvia::Internal Properties" for the internal ones): without a
+// manager they answer false, null or empty. Operations whose base behaviour
+// belongs to services not built yet (editor outline, axis handles, mask
+// stencils, effect passes) say so ("neutral until ...").
 //
 // Type ids, names and render-pass masks: PrimitiveTypes.h. Attribute ids:
 // scene/animation/AttributeIds.h.
@@ -34,9 +36,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -46,6 +50,7 @@
 class CAnimationState;
 class CArchive;
 class CGL;
+class CS;
 class CNode;
 class CPropertyContainer;
 class CSceneGraph;
@@ -146,7 +151,10 @@ public:
     /*  28 */ virtual void OnTimeline(int32_t hint);
     // Writes 0.0 through each non-null pointer.
     /*  29 */ virtual void GetTwoValues(double* first, double* second);
-    // Neutral (false) until the bounds services are built.
+    // The window positions of the corners (-W/2, -H/2), (W/2, -H/2),
+    // (W/2, H/2), (-W/2, H/2) of the extent of slot 29 under the node's
+    // transform at the frame and field, through the output's view-angle
+    // matrix; false without a node, a state or an output (PrimitiveBounds.cpp).
     /*  30 */ virtual bool GetScreenPosition(int32_t frame, int32_t field, double x[4], double y[4], double z[4],
                                              bool contextCurrent, const double* projection, const int32_t* viewport);
     /*  31 */ virtual void Hook31() {}
@@ -155,8 +163,12 @@ public:
     /*  32 */ virtual void Serialize(CArchive& ar);
     // Resets every object effect, in list order.
     /*  33 */ virtual void ResetEffects();
-    // Neutral (false / null) until copy and clone are built.
+    // Stores this primitive's record and loads it into the target (of the
+    // same class); a target without a scene reaches this one's through the
+    // embedding link meanwhile. False when the record is refused.
     /*  34 */ virtual bool CopyTo(CPrimitive* target);
+    // A new primitive of the same type id with this one's record and owner
+    // node (the caller links it); null without a scene or a class.
     /*  35 */ virtual CPrimitive* Clone();
 
     // ---- content and file names ----
@@ -187,9 +199,12 @@ public:
     // an owner node; true when any key was set.
     /*  47 */ virtual bool AddDefaultKeysTo(CTransformation* transformation);
 
-    // ---- typed properties: neutral (false, nothing) until the property
-    // services are built. Surface forms: (property, surface, channel, value);
-    // indexed forms: (property, index, value). ----
+    // ---- typed properties. Surface forms: (property, surface, channel,
+    // value); indexed forms: (property, index, value). Surface forms pass on
+    // to the object forms; the base answers its bool properties 24, 30, 31,
+    // 35, 36, 39, the texture attributes (16-20, 45, 46 as keys of the
+    // surface and channel), the filters of a channel (49, 50, 51) and the
+    // node's Transparency (property 5); everything else is false. ----
     /*  48 */ virtual bool SetSurfaceStringW(int32_t property, int32_t surface, int32_t channel, const QString& value);
     /*  49 */ virtual bool SetSurfaceBlock(int32_t property, int32_t surface, int32_t channel, const void* data, uint32_t size);
     /*  50 */ virtual bool SetSurfaceReference(int32_t property, int32_t surface, int32_t channel, void* reference);
@@ -252,7 +267,8 @@ public:
     // Whether an update is pending.
     /*  96 */ virtual bool Hook96() { return false; }
 
-    // ---- texture file names: neutral until the copy and base services are built ----
+    // ---- texture file names: the internal property "_3D Object Texture
+    // Filename Array", full paths each followed by ","; look-ups ignore case ----
     /*  97 */ virtual bool ResolveTextureFileNameW(QString& name);
     /*  98 */ virtual bool ResolveTextureFileName(std::string& name);
     /*  99 */ virtual bool RemoveTextureFileNameW(const QString& name);
@@ -262,15 +278,17 @@ public:
     /* 103 */ virtual bool AddTextureFileNameIfMissing(const std::string& name);
 
     // ---- texture filter and state ----
-    // The cached texture-filter word (the write-through to the stored
-    // property waits for the property services).
+    // The cached texture-filter word; with write/read through also the
+    // internal property "_Texture Filter" (read through of a missing one
+    // writes 0 and answers 0).
     /* 104 */ virtual void SetIntProperty(int32_t word, bool writeThrough, int32_t ignored);
     /* 105 */ virtual int32_t GetIntProperty(bool readThrough);
-    // Neutral until the property services are built.
+    // The word's filters of the channel on the bound 2D texture.
     /* 106 */ virtual void ApplyTextureFilter(int32_t channel);
     // Neutral until the axis handles are built.
     /* 107 */ virtual void DrawAxisHandles(int32_t handle, bool selecting, CAnimationState* state);
-    // Neutral until the property services are built.
+    // Older messages' filter and composite-transform properties become the
+    // fields they stand for, and are removed.
     /* 108 */ virtual void ConvertLegacyTextureProperties();
     // Slot 205 with true.
     /* 109 */ virtual void RequestRebuild();
@@ -280,9 +298,13 @@ public:
     /* 110 */ virtual bool IsAttributeAvailable(int32_t id, const QString* name) const;
     /* 111 */ virtual void SetGLRenderState(int32_t stateNumber, CAnimationState* state) {}
     /* 112 */ virtual bool SetupTextureState(bool enable) { return false; }
-    // Hands the value over through the pending visibility (atomic); the
-    // rendering thread takes it with slot 115.
-    /* 113 */ virtual void SetVisible(bool visible, int32_t flag);
+    // Hands the value over through the pending visibility (atomic). It is
+    // applied at once without an owner node or a scene, with flag 0x4, or
+    // while the scene is not running; else the render pass takes it (slot
+    // 115). Flag 0x1 passes the call on to the children's primitives; flag
+    // 0x2 lets the content condition refuse to show. A hidden event
+    // primitive marks its node's text colour.
+    /* 113 */ virtual void SetVisible(bool visible, int32_t flags);
 
     // ---- visibility and plain flags ----
     // With children: the OR of the children's primitives' visibility (stored).
@@ -302,7 +324,9 @@ public:
     // Flips the mask-object flag, stores the value before the flip into the
     // depth-test bool and returns it.
     /* 123 */ virtual bool ToggleMaskObject();
-    // Sets the mask-object flag (the mask resources wait for the mask services).
+    // Sets the mask-object flag. Below masking mode 4 depth testing is the
+    // opposite; in mode 4 clearing it also clears the luma-source and
+    // show-source-ghost flags and the mask-inverted flag.
     /* 124 */ virtual void SetMaskObject(bool mask);
     /* 125 */ virtual void SetSecondMask(bool value) { m_secondMask = value; }
     /* 126 */ virtual bool IsSecondMask() const { return m_secondMask; }
@@ -333,13 +357,20 @@ public:
     /* 145 */ virtual bool DrawOutline(int32_t handle, CGL* gl);
     // Tells every effect, in list order.
     /* 146 */ virtual void NotifyEffects();
-    // Neutral until the copy and base services are built.
+    // Before a frame: every effect prepares it (with this primitive as its
+    // owner) while the node plays its active transformation; the
+    // transformation's object texture is made again.
     /* 147 */ virtual void PrepareFrameEffects(int32_t frame);
-    // Neutral until the effect passes are built.
+    // The effects of the node's primitive before (148) and after (150) this
+    // primitive draws, unless the pass-suppression word suppresses the step
+    // (0x2, 0x8; bit 0x1, the override byte and a scene showing everything
+    // cancel suppression). Each effect may clear the draw-object flag.
     /* 148 */ virtual void PreRenderEffects(CNode* node, int32_t first, int32_t second);
     // The 3D template's begin (false) and end (true) around filtered drawing.
     /* 149 */ virtual void Hook149(bool end, int32_t argument) {}
     /* 150 */ virtual void PostRenderEffects(CNode* node, int32_t first, int32_t second);
+    // Another node's effects applied to this primitive when that node plays
+    // the transformation this one plays (a character takes its template's first).
     /* 151 */ virtual void ApplyNodeEffects(CNode* node);
     // Per-frame node pass of the scene.
     /* 152 */ virtual void Hook152(CNode* owner, int32_t frame, bool bookkeeping) {}
@@ -369,7 +400,7 @@ public:
                                                   bool translation);
     /* 168 */ virtual void* GetExternalDispatch() { return nullptr; }
 
-    // ---- named properties and updates: neutral until the property services are built ----
+    // ---- named properties and updates ----
     // Slot 108, then slot 263 with (0, 0).
     /* 169 */ virtual void Refresh();
     // map[key] = this when the key is not empty.
@@ -384,8 +415,12 @@ public:
     /* 178 */ virtual int32_t GetTypeId() const { return m_typeId; }
     /* 179 */ virtual void SetRenderLayerBits(uint8_t bits) { m_renderLayerBits = bits; }
     /* 180 */ virtual uint8_t GetRenderLayerBits() const { return m_renderLayerBits; }
-    /* 181 */ virtual int32_t GetRenderTarget() const { return m_renderTarget; }
-    /* 182 */ virtual void SetRenderTarget(int32_t target) { m_renderTarget = target; }
+    // The lowest selected render layer (0 none); in masking mode 2 a layer
+    // above the output's last stencil layer gives -1.
+    /* 181 */ virtual int32_t GetRenderTarget() const;
+    // Selects layer 1..5 (1..6 in masking mode 2) alone, or none for 0 or
+    // for the layer already selected; false for layers out of range.
+    /* 182 */ virtual bool SetRenderTarget(int32_t layer);
 
     // ---- masks and layers ----
     /* 183 */ virtual void SetMaskInverted(bool inverted) { m_maskInverted = inverted; }
@@ -400,11 +435,17 @@ public:
     /* 189 */ virtual CPrimitive* ToggleLayer(int32_t layer);
     /* 190 */ virtual CPrimitive* AddToLayer(int32_t layer);
     /* 191 */ virtual CPrimitive* RemoveFromLayer(int32_t layer);
-    // Neutral until the mask services are built.
+    // The stencil test around one draw in the stencil masking modes
+    // (nothing in mode 1 or while the scene has no masks): a masked
+    // primitive tests against its reference; a mask writes it on its first
+    // draw of a frame and only tests on its second (PrimitiveMasks.cpp).
     /* 192 */ virtual bool SetupMaskStencil(bool begin);
+    // Layer-group bit (6, or 7 with seven layers; none for a second mask)
+    // OR (1 << 5, or 1 << 6) divided by the render-layer bits.
     /* 193 */ virtual int32_t GetStencilRef() const;
+    // The reference OR the high comparison bits (0xE0, or 0xC0 with seven layers).
     /* 194 */ virtual uint32_t GetStencilMask() const;
-    // Neutral (0) until the property services are built.
+    // Hands the update to slot 94 while the scene holds updates; 0.
     /* 195 */ virtual int32_t Update(int32_t region, int32_t source, int32_t operation, void* data);
     /* 196 */ virtual void SetFlag196(bool value) { m_flag196 = value; }
     /* 197 */ virtual bool GetFlag196() const { return m_flag196; }
@@ -465,8 +506,9 @@ public:
     // Copies from the source's primitive when a node takes over another's animation.
     /* 230 */ virtual bool Hook230(CPrimitive* source) { return false; }
     /* 231 */ virtual bool GetDataLink(void* record) { return false; }
-    // Neutral (false) until the property services are built.
-    /* 232 */ virtual bool GetElementName(void* element, int32_t index, QString* name);
+    // Kind 4 with the show-in-Alt-T flag: the owner node's name; true when
+    // the name is not empty (the second argument is the element kind).
+    /* 232 */ virtual bool GetElementName(void* element, int32_t kind, QString* name);
     /* 233 */ virtual bool SetDataLink(int32_t index, const void* record) { return false; }
     /* 234 */ virtual bool Hook234(int32_t first, int32_t second) { return false; }
     /* 235 */ virtual bool Hook235(int32_t argument) { return false; }
@@ -476,8 +518,10 @@ public:
     /* 238 */ virtual QString Hook238() { return QString(); }
     /* 239 */ virtual int32_t GetNextDataLink(int32_t position, void* record, uint32_t flags) { return 0; }
 
-    // ---- surfaces and elements: neutral (null, false, 0) until the property
-    // services are built. An element is an opaque handle of the subclass. ----
+    // ---- surfaces and elements. An element is an opaque handle of the
+    // subclass; the primitive itself (this) is the element of its own flags
+    // (kinds: 1 external update, 2 remote update, 3 data, 4 show in Alt-T).
+    // The base lists no further elements. ----
     /* 240 */ virtual void* GetNextElement(void* after, int32_t kind);
     /* 241 */ virtual void* GetFirstElement(int32_t kind);
     /* 242 */ virtual void* FindElementByName(const QString& name);
@@ -502,6 +546,9 @@ public:
     /* 261 */ virtual int32_t Hook261(int32_t first, int32_t second) { return 0; }
     /* 262 */ virtual int32_t Hook262(int32_t first, int32_t second) { return 0; }
     /* 263 */ virtual void RefreshSurface(int32_t surface, int32_t channel);
+    // Meshes and 3D text keep one rule per element in "XMP Rules", keyed by
+    // the node name and "-{surface,index}"; "-1" when the element has none.
+    // Other primitives use slots 265 and 267.
     /* 264 */ virtual QString GetElementXmpRule(int32_t surface, int32_t index);
     /* 265 */ virtual QString GetXmpRule() { return QString(); }
     /* 266 */ virtual void SetElementXmpRule(int32_t surface, int32_t index, const QString& rule);
@@ -512,6 +559,15 @@ public:
     // GUID text; null when none. The base answers itself when its property key
     // equals the text, ignoring case.
     /* 269 */ virtual const void* FindObjectByGuid(const QString& guid) const;
+
+    // ---- texture iteration (not a slot of the stored interface) ----
+    // The object's next texture after `after` (null: the first) for a kind
+    // (0: every texture; 4: those the template update shows), with its
+    // surface (numbered from 1, as the texture properties count them) and its
+    // name; null at the end. A handle is the object's own record of the
+    // texture (for a 3D model, the layer's orvia::MaterialLayerTexture) and
+    // stays the same while the object keeps the texture. The base has none.
+    virtual void* GetNextTexture(void* after, int32_t* surface, int32_t kind, QString* name) { return nullptr; }
 
     // ---- owner, scene and output (non-virtual) ----
     CNode* GetOwnerNode() const { return m_ownerNode; }
@@ -581,6 +637,28 @@ public:
     void SetObjectName(const QString& name) { m_objectName = name; }
     const QString& GetPropertyKey() const { return m_propertyKey; }
     void SetPropertyKey(const QString& key) { m_propertyKey = key; }
+    // With `clone` and a key, the container is copied under a new key first;
+    // an empty key (with `create`) or a failed clone gets a new container.
+    QString GetPropertyKey(bool create, bool clone);
+    // 1000 for text windows, -1 for every other primitive.
+    int32_t GetOwnPropertyIndex() const;
+    // The container index that a property index stands for: the base keeps
+    // one container (-1) whatever the index; text windows translate the
+    // window-level index 1000 to -1 and keep their elements' indices.
+    virtual int32_t ContainerIndex(int32_t index) const;
+    // Named values of the primitive's container (made when missing). Setting
+    // a value on a primitive embedded in a media primitive sets it there first.
+    bool GetPropertyValue(const QString& ns, const QString& name, orvia::Variant* value, int32_t index);
+    bool SetPropertyValue(const QString& ns, const QString& name, const orvia::Variant& value, int32_t index);
+    bool RemoveProperty(const QString& ns, const QString& name, int32_t index);
+    // Property 14 (a surface's texture-source kind) changed: the scene's
+    // object-texture registry follows the dynamic object-texture count.
+    void OnPropertyChanged(int32_t property);
+    // Records older than version 14: "Draw Backfaces", "Wireframe",
+    // "Lighting", "Depth Test", "Depth Write" become fields and go.
+    void ConvertLegacyRenderProperties();
+    // Writes the names of slot 42, each followed by a TAB, to "_2D DSNs".
+    void SetDataSourceNamesProperty();
     bool IsRemovable() const { return m_removable; }
     void SetRemovable(bool removable) { m_removable = removable; }
     uint32_t GetWinDL() const { return m_winDL; }
@@ -603,6 +681,12 @@ public:
     bool GetBoolProperty24() const { return m_boolProperty24; }
     // The four transform enables, ANDed with the arguments of Transform.
     void SetTransformEnables(bool translation, bool scale, bool rotation, bool inheritParent);
+    bool GetTranslationEnabled() const { return m_translationEnabled; }
+    bool GetScaleEnabled() const { return m_scaleEnabled; }
+    bool GetRotationEnabled() const { return m_rotationEnabled; }
+    bool GetInheritParentEnabled() const { return m_inheritParentEnabled; }
+    // Replaces the stored model-view matrix (subclasses with their own transform).
+    void SetStoredMatrix(const float* matrix) { std::copy(matrix, matrix + 16, m_storedMatrix.begin()); }
     // When false, the parent's transform applies with all three parts.
     void SetParentParts(bool parentParts) { m_parentParts = parentParts; }
     bool GetParentParts() const { return m_parentParts; }
@@ -675,6 +759,9 @@ public:
     bool GetByteOption() const { return m_byteOption; }
     void SetByteOption(bool on) { m_byteOption = on; }
     void SetFlagsWord(uint32_t flags) { m_flags = flags; }
+    // Dynamic text: drawn through vertex buffers while playing (flag 0x100).
+    bool IsDynamic() const { return (m_flags & 0x100u) != 0; }
+    void SetDynamic(bool on) { m_flags = on ? (m_flags | 0x100u) : (m_flags & ~0x100u); }
     bool GetPerSurfaceTextureAttributes() const { return m_perSurfaceTextureAttributes; }
     void SetPerSurfaceTextureAttributes(bool on) { m_perSurfaceTextureAttributes = on; }
 
@@ -722,6 +809,14 @@ public:
     // The axis-aligned box of the eight corners under the current modelview
     // matrix; an empty result leaves the box as it was.
     void TransformBoundingBox(float box[6]);
+    static constexpr uint32_t kBoundsWindow = 0x08;
+    // The primitive's bounds with the flags applied (parent space, window
+    // coordinates); the box stays untouched without a GL context. Always 0.
+    int32_t DrawBoundingBox(float box[6], uint32_t flags, CAnimationState* state);
+    // The canvas standard the primitive is shown on: the output's, else the
+    // process-wide default.
+    CS GetOutputRect() const;
+    static void SetDefaultOutputRect(const CS& standard);
 
 protected:
     // Subclass constructors set their type id and render-pass mask.
@@ -740,6 +835,7 @@ private:
     void ResetTextureMatrix(bool always);
     void ApplyBlend(bool restore);
     void ApplyDepth(bool restore);
+    void ApplySelectiveLighting(bool restore);
 
     uint32_t MakeFlagWord() const;
     void ApplyFlagWord(uint32_t word);
@@ -758,6 +854,18 @@ private:
     void LoadTail(CArchive& ar, uint32_t version);
     void LoadFlagWordTail(CArchive& ar);
 
+    bool RunsEffectStep(uint32_t bit) const;
+    void RunNodeEffects(CPrimitive& owner, const std::function<void(orvia::IObjectEffect&)>& step);
+    bool EnsurePropertyContainer(int32_t index);
+    bool* BoolPropertyField(int32_t property);
+    QString ReadTextureFileList(bool wide);
+    bool StoreTextureFileList(const QString& list, bool wide);
+    bool ResolveTextureFileNameIn(QString& path, bool wide);
+    bool RemoveTextureFileNameIn(const QString& path, bool wide);
+    bool AddTextureFileNameIfMissingIn(const QString& path, bool wide);
+    bool SetOwnElementFlag(int32_t kind, bool set);
+    bool ChangeElementFlags(void* element, int32_t index, int32_t kind, bool set);
+    QString XmpRuleKey(int32_t surface, int32_t index) const;
     bool GetEffectAttributeDefault(int32_t id, double* value) const;
     bool GetEffectAttributeName(int32_t id, QString* name) const;
     bool IsPrimitiveSpecificAvailable(int32_t id, const QString* name) const;
@@ -870,5 +978,4 @@ private:
     bool m_perSurfaceTextureAttributes = true;
     std::array<int32_t, 4> m_objectTextureStamps = {-1, -1, -1, -1};
     float m_pushBack = 0.0f;
-    int32_t m_renderTarget = 0;
 };

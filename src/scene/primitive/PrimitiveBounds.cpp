@@ -1,20 +1,99 @@
-// CPrimitive's bounding boxes: empty boxes, unions, a box under the current
-// modelview matrix, and the base bounds that combine the children's.
+// CPrimitive's bounding boxes (empty boxes, unions, a box under the current
+// modelview matrix, the base bounds that combine the children's, the bounds
+// with the flags applied), the window positions of the primitive's corners
+// and the canvas standard it is shown on.
 
 #include "scene/primitive/Primitive.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "platform/gl/GLHeaders.h"
+#include "gl/CS.h"
+#include "output/SceneOutput.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
 
 namespace {
 
 constexpr float kLargest = std::numeric_limits<float>::max();
+
+// The current matrices and viewport of the drawing thread's GL.
+struct ViewState
+{
+    double modelview[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    double projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    int viewport[4] = {0, 0, 0, 0};
+
+    explicit ViewState(CGL* gl)
+    {
+        gl->GetDoublev(GL_MODELVIEW_MATRIX, modelview);
+        gl->GetDoublev(GL_PROJECTION_MATRIX, projection);
+        gl->GetIntegerv(GL_VIEWPORT, viewport);
+    }
+};
+
+// A window-coordinate box (x and y in pixels) turned into world
+// coordinates at the depth of `z`.
+void WindowBoxToWorld(CGL* gl, float box[6], double z)
+{
+    const ViewState view(gl);
+    double wx = 0.0;
+    double wy = 0.0;
+    double depth = 0.0;
+    if (!gl->Project(0.0, 0.0, z, view.modelview, view.projection, view.viewport, &wx, &wy, &depth)) {
+        return;
+    }
+    float result[6];
+    CPrimitive::MakeEmptyBox(result);
+    for (int corner = 0; corner < 4; ++corner) {
+        double p[3] = {0.0, 0.0, 0.0};
+        if (!gl->UnProject(box[(corner & 1) ? 1 : 0], box[(corner & 2) ? 3 : 2], depth, view.modelview,
+                           view.projection, view.viewport, &p[0], &p[1], &p[2])) {
+            return;
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+            result[2 * axis] = std::min(result[2 * axis], static_cast<float>(p[axis]));
+            result[2 * axis + 1] = std::max(result[2 * axis + 1], static_cast<float>(p[axis]));
+        }
+    }
+    std::copy(result, result + 6, box);
+}
+
+// A world box turned into the window box of its eight projected corners.
+void WorldBoxToWindow(CGL* gl, float box[6])
+{
+    const ViewState view(gl);
+    float result[6];
+    CPrimitive::MakeEmptyBox(result);
+    for (int corner = 0; corner < 8; ++corner) {
+        double w[3] = {0.0, 0.0, 0.0};
+        if (!gl->Project(box[(corner & 1) ? 1 : 0], box[(corner & 2) ? 3 : 2], box[(corner & 4) ? 5 : 4],
+                         view.modelview, view.projection, view.viewport, &w[0], &w[1], &w[2])) {
+            return;
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+            result[2 * axis] = std::min(result[2 * axis], static_cast<float>(w[axis]));
+            result[2 * axis + 1] = std::max(result[2 * axis + 1], static_cast<float>(w[axis]));
+        }
+    }
+    std::copy(result, result + 6, box);
+}
+
+double NodeZ(CNode* node, int32_t frame, int32_t field)
+{
+    CAnimationState* state = node ? node->GetAnimationState(frame, field, false) : nullptr;
+    return state ? state->GetAttribute(orvia::attr::ZPosition, true) : 0.0;
+}
+
+std::mutex s_defaultRectLock; // guards s_defaultRect
+CS s_defaultRect;
 
 } // namespace
 
@@ -88,14 +167,20 @@ int32_t CPrimitive::GetChildrenBounds(float box[6], uint32_t flags)
         }
         float childBox[6];
         MakeEmptyBox(childBox);
-        // Window-coordinate results (negative) come only from subclasses
-        // that draw in window space; they have no place in a world box.
-        if (primitive->GetChildrenBounds(childBox, flags | kBoundsParentSpace) < 0 || IsEmptyBox(childBox)) {
+        const int32_t result = primitive->GetChildrenBounds(childBox, flags | kBoundsParentSpace);
+        if (IsEmptyBox(childBox)) {
             continue;
         }
         const CTransformation* t = child->GetActiveTransformation();
         const int32_t frame = (flags & kBoundsFromStart) && t ? t->GetStart() : primitive->GetCurrentFrame();
         const int32_t field = primitive->GetCurrentField();
+        if (result < 0) {
+            // A box in window coordinates comes back into the world at the
+            // child's depth.
+            WindowBoxToWorld(gl, childBox, NodeZ(child, frame, field));
+            UnionBox(box, childBox);
+            continue;
+        }
         CAnimationState* state = child->GetAnimationState(frame, field, false);
         gl->MatrixMode(GL_MODELVIEW);
         gl->PushMatrix();
@@ -106,4 +191,101 @@ int32_t CPrimitive::GetChildrenBounds(float box[6], uint32_t flags)
         UnionBox(box, childBox);
     }
     return 0;
+}
+
+int32_t CPrimitive::DrawBoundingBox(float box[6], uint32_t flags, CAnimationState* state)
+{
+    CGL* gl = GL(ContextTypeCurrent);
+    if (!gl->GetCurrentContext()) {
+        return 0;
+    }
+    const int32_t result = GetChildrenBounds(box, flags);
+    if (IsEmptyBox(box)) {
+        return 0;
+    }
+    const int32_t frame = state ? state->GetFrame() : GetCurrentFrame();
+    const int32_t field = state ? state->GetField() : GetCurrentField();
+    if (result < 0) {
+        int viewport[4] = {0, 0, 0, 0};
+        gl->GetIntegerv(GL_VIEWPORT, viewport);
+        const float height = static_cast<float>(viewport[3]);
+        const float top = height - box[2];
+        const float bottom = height - box[3];
+        box[2] = bottom;
+        box[3] = top;
+        if ((flags & kBoundsWindow) == 0) {
+            WindowBoxToWorld(gl, box, NodeZ(m_ownerNode, frame, field));
+        }
+        return 0;
+    }
+    if (flags & kBoundsParentSpace) {
+        CAnimationState* applied = state;
+        if (!applied && m_ownerNode) {
+            applied = m_ownerNode->GetAnimationState(frame, field, false);
+        }
+        gl->MatrixMode(GL_MODELVIEW);
+        gl->PushMatrix();
+        gl->LoadIdentity();
+        Transform(applied, frame, field, true, true, true, true);
+        TransformBoundingBox(box);
+        gl->MatrixMode(GL_MODELVIEW);
+        gl->PopMatrix();
+    }
+    if (flags & kBoundsWindow) {
+        WorldBoxToWindow(gl, box);
+    }
+    return 0;
+}
+
+bool CPrimitive::GetScreenPosition(int32_t frame, int32_t field, double x[4], double y[4], double z[4],
+                                   bool contextCurrent, const double* projection, const int32_t* viewport)
+{
+    if (!m_ownerNode) {
+        return false;
+    }
+    // Fetching the thread's rendering interface binds its context.
+    CGL* gl = GL(ContextTypeCurrent);
+    (void)contextCurrent;
+    CAnimationState* state = m_ownerNode->GetAnimationState(frame, field, false);
+    orvia::ISceneOutput* output = GetFrameBuffer();
+    double view[16];
+    if (!state || !output || !output->GetViewAngleMatrix(view)) {
+        return false;
+    }
+    // The corners are seen from the output's view angle: the primitive's
+    // transform applies on top of it. The caller saves and restores the matrix.
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->LoadMatrixd(view);
+    Transform(state, frame, field, true, true, true, true);
+    double model[16];
+    std::copy(view, view + 16, model);
+    gl->GetDoublev(GL_MODELVIEW_MATRIX, model);
+    double width = 0.0;
+    double height = 0.0;
+    GetTwoValues(&width, &height);
+    const double corners[4][2] = {
+        {-width / 2, -height / 2}, {width / 2, -height / 2}, {width / 2, height / 2}, {-width / 2, height / 2}};
+    int projected = 0;
+    for (int i = 0; i < 4; ++i) {
+        projected |= gl->Project(corners[i][0], corners[i][1], 0.0, model, projection, viewport, &x[i], &y[i], &z[i]);
+    }
+    return projected == 1;
+}
+
+CS CPrimitive::GetOutputRect() const
+{
+    CSceneGraph* scene = GetSceneGraph();
+    orvia::ISceneOutput* output = GetFrameBuffer();
+    CS standard;
+    if (scene && output && output->GetCanvasStandard(*scene, &standard)) {
+        return standard;
+    }
+    std::scoped_lock lock(s_defaultRectLock);
+    return s_defaultRect;
+}
+
+void CPrimitive::SetDefaultOutputRect(const CS& standard)
+{
+    std::scoped_lock lock(s_defaultRectLock);
+    s_defaultRect = standard;
 }

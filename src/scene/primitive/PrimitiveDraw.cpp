@@ -7,10 +7,12 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "output/SceneOutput.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
+#include "scene/graph/RenderRoles.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 
@@ -260,6 +262,32 @@ void CPrimitive::ApplyDepth(bool restore)
     }
 }
 
+void CPrimitive::ApplySelectiveLighting(bool restore)
+{
+    CSceneGraph* scene = GetSceneGraph();
+    if (!scene || !scene->GetSelectiveLighting()) {
+        return;
+    }
+    const int32_t lightMask = m_ownerNode ? m_ownerNode->GetLightMask() : -1;
+    // Exclusive lights shine only on the nodes whose light mask names their slot.
+    for (uint32_t slot = 0; slot < 7; ++slot) {
+        if ((static_cast<uint32_t>(lightMask) & (1u << slot)) != 0) {
+            continue;
+        }
+        CNode* lightNode = scene->GetLightNode(slot);
+        CPrimitive* light = lightNode ? lightNode->GetPrimitive() : nullptr;
+        auto* role = dynamic_cast<orvia::ISelectiveLightRole*>(light);
+        if (!role || !role->IsExclusive()) {
+            continue;
+        }
+        if (restore) {
+            role->Reenable();
+        } else {
+            light->Disable();
+        }
+    }
+}
+
 void CPrimitive::ApplyRenderState(bool restore, CAnimationState* state)
 {
     if (GetTypeId() == orvia::ptype::Events) {
@@ -285,9 +313,15 @@ void CPrimitive::ApplyRenderState(bool restore, CAnimationState* state)
         gl->Enable(GL_MULTISAMPLE, nullptr);
     } else if (!restore && m_multisampleMode == 2) {
         gl->Disable(GL_MULTISAMPLE, nullptr);
-    } else if (restore && m_multisampleMode != 1 && GetFrameBuffer()) {
-        // Frame buffers render multisampled.
-        gl->Enable(GL_MULTISAMPLE, nullptr);
+    } else if (restore && m_multisampleMode != 1) {
+        // Back to the output's own setting.
+        if (const orvia::ISceneOutput* output = GetFrameBuffer()) {
+            if (output->IsMultisampled()) {
+                gl->Enable(GL_MULTISAMPLE, nullptr);
+            } else {
+                gl->Disable(GL_MULTISAMPLE, nullptr);
+            }
+        }
     }
     if (!m_lighting) {
         if (restore) {
@@ -295,6 +329,8 @@ void CPrimitive::ApplyRenderState(bool restore, CAnimationState* state)
         } else {
             gl->Disable(GL_LIGHTING, nullptr);
         }
+    } else {
+        ApplySelectiveLighting(restore);
     }
     ApplyDepth(restore);
     if (!m_separateSpecular) {

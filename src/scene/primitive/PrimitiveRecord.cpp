@@ -224,6 +224,7 @@ void CPrimitive::ApplyFlagWord(uint32_t word)
 void CPrimitive::StoreRecord(CArchive& ar)
 {
     CollectTextureFileNames();
+    SetDataSourceNamesProperty();
     const uint32_t version = m_contentCondition ? kRecordVersionWithCondition : kRecordVersion;
     ar << version;
     s_processedVersion.store(static_cast<int32_t>(version), std::memory_order_release);
@@ -525,6 +526,7 @@ void CPrimitive::LoadRenderState(CArchive& ar, uint32_t version)
         default:
             break;
         }
+        ConvertLegacyRenderProperties();
     }
     if (version >= 15) {
         m_remoteUpdate = ReadNonZero(ar) ? 1 : 0;

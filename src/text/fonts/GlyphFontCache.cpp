@@ -2,6 +2,7 @@
 
 #include "platform/log/Logger.h"
 #include "text/fonts/FontDataRegistry.h"
+#include "text/fonts/GlyphBufferCache.h"
 #include "text/fonts/FontFace.h"
 #include "text/fonts/FontLocator.h"
 
@@ -52,6 +53,7 @@ CGlyphFontCache& CGlyphFontCache::Instance()
 CGlyphFontCache::CGlyphFontCache(size_t byteBudget, NoticeSink sink)
     : m_locator(std::make_unique<orvia::FontLocator>()),
       m_fontData(std::make_unique<orvia::FontDataRegistry>()),
+      m_buffers(std::make_unique<orvia::GlyphBufferCache>()),
       m_sink(sink ? std::move(sink) : NoticeSink(LogNotice)),
       m_byteBudget(byteBudget)
 {
@@ -335,4 +337,30 @@ void CGlyphFontCache::ClearGlyphs()
             m_bytes.fetch_sub(entry.bytes, std::memory_order_relaxed);
         shard.map.clear();
     }
+}
+
+orvia::GlyphBufferEntry* CGlyphFontCache::AcquireBuffer(const CFontData* font, orvia::IGlyphBufferClient* character,
+                                                        bool findOnly)
+{
+    return m_buffers->Acquire(font, character, findOnly);
+}
+
+bool CGlyphFontCache::ReleaseBuffer(orvia::IGlyphBufferClient* character)
+{
+    return m_buffers->Release(character);
+}
+
+bool CGlyphFontCache::DropIndexData(orvia::IGlyphBufferClient* character)
+{
+    return m_buffers->DropIndexData(character);
+}
+
+bool CGlyphFontCache::RegisterBuffer(const C3DTextVBO* buffer)
+{
+    return m_buffers->RegisterBuffer(buffer);
+}
+
+bool CGlyphFontCache::HasFont(const CFontData* font, std::string* name) const
+{
+    return m_buffers->HasFont(font, name);
 }

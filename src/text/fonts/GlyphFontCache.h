@@ -14,6 +14,10 @@
 // as shared pointers, so an entry trimmed from the cache stays valid for
 // whoever still holds it.
 //
+// 3D glyph buffers: flat 3D characters of one font and glyph share one
+// vertex buffer (GlyphBufferCache, reached through AcquireBuffer and its
+// family below).
+//
 // Threads: any thread may call any member. Glyph entries sit in 64 shards,
 // each under its own reader/writer lock; a hit takes one shared lock and one
 // reference count. A miss is rendered with no cache lock held (FreeType work
@@ -21,7 +25,8 @@
 // Lock order: m_fontLock, then the locator's Fontconfig lock (font lookups);
 // m_trimLock, then one shard lock at a time (trimming). m_fontLock and the
 // shard locks are never held together, and no cache lock is held while a
-// face renders.
+// face renders. The 3D buffer sharing has its own lock, never held together
+// with these.
 //
 // Size accounting counts the glyph images' bytes. When an insertion takes the
 // total over the byte budget, the least recently used entries are dropped
@@ -46,9 +51,13 @@
 #include <unordered_map>
 #include <vector>
 
+class C3DTextVBO;
 class CFontData;
 namespace orvia {
 class FontDataRegistry;
+class GlyphBufferCache;
+class GlyphBufferEntry;
+class IGlyphBufferClient;
 class FontFace;
 class FontLocator;
 struct LogFontA;
@@ -108,6 +117,21 @@ public:
     bool ReleaseCachedFont(CFontData* data);
     int32_t FontDataReferences(const CFontData* data) const;
 
+    // Shared vertex buffers of flat 3D characters (GlyphBufferCache): the
+    // entry of the font and the character's glyph with one reference added
+    // (filled from the character's own buffer on first use unless
+    // `findOnly`), null when it cannot be cached; one reference less (true
+    // when the character held an entry); the entry's index data cleared; the
+    // index data read again from a buffer the cache holds (true when it is
+    // one of the cache's); whether a font is held, and its face name.
+    orvia::GlyphBufferEntry* AcquireBuffer(const CFontData* font, orvia::IGlyphBufferClient* character,
+                                           bool findOnly = false);
+    bool ReleaseBuffer(orvia::IGlyphBufferClient* character);
+    bool DropIndexData(orvia::IGlyphBufferClient* character);
+    bool RegisterBuffer(const C3DTextVBO* buffer);
+    bool HasFont(const CFontData* font, std::string* name = nullptr) const;
+    orvia::GlyphBufferCache& Buffers() { return *m_buffers; }
+
     Stats GetStats() const;
     size_t ByteBudget() const { return m_byteBudget.load(std::memory_order_relaxed); }
     // Sets the budget and trims to it when the cache holds more.
@@ -163,6 +187,7 @@ private:
 
     std::unique_ptr<orvia::FontLocator> m_locator;
     std::unique_ptr<orvia::FontDataRegistry> m_fontData;
+    std::unique_ptr<orvia::GlyphBufferCache> m_buffers;
 
     mutable std::mutex m_fontLock;   // guards m_faces, m_faceByFile, m_faceByRequest, m_fallbacks, m_noticedFamilies
     std::vector<std::shared_ptr<orvia::FontFace>> m_faces;   // index = face id

@@ -1,9 +1,37 @@
 #include "text/richtext/RichTextGlyph.h"
 
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "text/richtext/RichTextGlyphHolder.h"
 #include "text/richtext/RichTextLine.h"
 #include "text/richtext/RichTextRun.h"
 
+namespace {
+
+// The glyph holder of a node's primitive when it is a 3D character.
+orvia::IRichTextGlyphHolder* HolderOf(const CNode* node)
+{
+    CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    if (!primitive || primitive->GetTypeId() != orvia::ptype::Character3D)
+        return nullptr;
+    return dynamic_cast<orvia::IRichTextGlyphHolder*>(primitive);
+}
+
+} // namespace
+
 CRichTextGlyph::CRichTextGlyph(uint32_t glyphId, int32_t charIndex) : m_glyphId(glyphId), m_charIndex(charIndex) {}
+
+void CRichTextGlyph::SetNode(CNode* node)
+{
+    if (node != m_node) {
+        if (orvia::IRichTextGlyphHolder* left = HolderOf(m_node))
+            left->SetGlyph(nullptr);
+    }
+    m_node = node;
+    if (orvia::IRichTextGlyphHolder* holder = HolderOf(node))
+        holder->SetGlyph(this);
+}
 
 bool CRichTextGlyph::IsRightToLeft() const
 {

@@ -60,9 +60,11 @@ public:
         m_shapeOffsetY = offsetY;
     }
 
-    // The node that draws this glyph (a 3D character), or null.
+    // The node that draws this glyph (a 3D character), or null. Setting it
+    // tells the 3D character of the new node (IRichTextGlyphHolder) that it
+    // draws this glyph, and the one of the node left that it draws none.
     CNode* GetNode() const { return m_node; }
-    void SetNode(CNode* node) { m_node = node; }
+    void SetNode(CNode* node);
 
     // The first glyph of its character's cluster in logical order.
     bool IsLeadGlyph() const { return m_lead; }

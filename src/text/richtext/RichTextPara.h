@@ -35,7 +35,10 @@
 
 class CArchive;
 class CGlyphFontCache;
-namespace orvia { class ParagraphLayout; }
+namespace orvia {
+class IRichEditControl;
+class ParagraphLayout;
+}
 
 class CRichTextPara
 {
@@ -120,6 +123,32 @@ public:
     // The paragraph-wide font scale and digit substitution (also given to
     // every line at layout).
     void SetScaleAndDigits(double fontScale, orvia::DigitSubstitution digits);
+
+    // ---- exchange with a rich-edit field (RichTextParaRichEdit.cpp) ----
+    // FillRichEdit options: empty the field first; give it the paragraph
+    // format (alignment, direction) too.
+    static constexpr uint32_t kFillReplaceAll = 0x1;
+    static constexpr uint32_t kFillParagraphFormat = 0x2;
+    // WriteToRichEdit flags: character formats; paragraph format.
+    static constexpr uint32_t kWriteCharFormats = 0x1;
+    static constexpr uint32_t kWriteParagraphFormat = 0x2;
+    // The character code an embedded object has in a field.
+    static constexpr char16_t kObjectReplacement = 0xFFFC;
+
+    // Writes the characters with their formats into the field at its
+    // selection (the whole field with kFillReplaceAll, after which the
+    // paragraph's selection is selected; otherwise the caret follows the
+    // text). False without a field.
+    bool FillRichEdit(orvia::IRichEditControl* control, uint32_t options) const;
+    // Takes text, character formats, paragraph format and selection from the
+    // field (U+FFFC becomes an embedded picture; lone surrogates U+FFFD).
+    // False, the paragraph unchanged, without a field or when the field
+    // holds more than kMaxStoredChars.
+    bool ReadFromRichEdit(const orvia::IRichEditControl* control);
+    // Gives the field's text, as far as it goes, the paragraph's character
+    // formats and/or paragraph format; the field's selection is kept. False
+    // without a field.
+    bool WriteToRichEdit(orvia::IRichEditControl* control, uint32_t flags) const;
 
     // ---- storage ----
     // Stores or loads the paragraph record (docs/formats/richtext-para.md):

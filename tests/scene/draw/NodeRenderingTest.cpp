@@ -1,9 +1,13 @@
 // A node drawing its primitive in the render pass, and the node queries.
 
-#include "../support/SceneTestSupport.h"
+#include "DrawTestSupport.h"
 
 #include "gl/GLSelect.h"
+#include "platform/dispatch/Variant.h"
+#include "plugins/PropertyManager.h"
 #include "scene/animation/AttributeIds.h"
+#include "scene/animation/Transformation.h"
+#include "scene/node/NodeMap.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
@@ -11,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -172,6 +177,234 @@ TEST_F(NodeRendering, HotSpotCandidates)
         CNode* node = Add(primitive, id++);
         EXPECT_EQ(node->IsHotSpotCandidate(), c.candidate);
     }
+}
+
+// Notes Draw, Render (slot 9), Enable and Disable.
+class EnablingPrimitive : public orvia::test::TestPrimitive
+{
+public:
+    explicit EnablingPrimitive(int32_t typeId) : TestPrimitive(typeId) {}
+    void Draw(CAnimationState*, const int32_t*, int32_t) override { ++draws; }
+    void Render(CAnimationState*, const int32_t*, int32_t) override { ++renders; }
+    void Enable(int32_t) override { ++enables; }
+    void Disable() override { ++disables; }
+    int draws = 0;
+    int renders = 0;
+    int enables = 0;
+    int disables = 0;
+};
+
+TEST_F(NodeRendering, ClipRenderDrawsTheFirstFrameOnlyFromFrameZero)
+{
+    orvia::test::DrawOutput output;
+    m_scene.SetDefaultFrameBuffer(&output);
+    auto* clip = new EnablingPrimitive(ptype::Clip);
+    CNode* node = Add(clip, 1);
+    EXPECT_TRUE(node->RenderPrimitive(0, 0));
+    EXPECT_EQ(clip->draws, 1);
+    output.clipRender = true;
+    EXPECT_TRUE(node->RenderPrimitive(0, 0));
+    EXPECT_EQ(clip->draws, 1);
+    EXPECT_EQ(clip->renders, 1);
+    node->SetStartFrame(5, false);
+    EXPECT_TRUE(node->RenderPrimitive(5, 0));
+    EXPECT_EQ(clip->renders, 1);
+    m_scene.SetDefaultFrameBuffer(nullptr);
+}
+
+TEST_F(NodeRendering, SkippedNodes)
+{
+    auto* light = new EnablingPrimitive(ptype::PositionalLight);
+    CNode* lightNode = Add(light, 1);
+    CNode::SetLightDisplayFlags(true, false);
+    EXPECT_FALSE(lightNode->RenderPrimitive(0, 0));
+    CNode::SetLightDisplayFlags(true, true);
+    EXPECT_TRUE(lightNode->RenderPrimitive(0, 0));
+    CNode::SetLightDisplayFlags(false, false);
+
+    // A 3D template that fails its check.
+    auto* tmpl = new orvia::test::TemplatePrimitive(nullptr, "t");
+    tmpl->passes = false;
+    CNode* templateNode = Add(tmpl, 2);
+    EXPECT_FALSE(templateNode->RenderPrimitive(0, 0));
+
+    // While only the update-out transition draws, other nodes are passed
+    // over as drawn; event nodes still draw.
+    auto* image = new EnablingPrimitive(ptype::Image2D);
+    CNode* imageNode = Add(image, 3);
+    auto* event = new EnablingPrimitive(ptype::Events);
+    CNode* eventNode = Add(event, 4);
+    m_scene.SetPlayStateWord(0x80);
+    EXPECT_TRUE(imageNode->RenderPrimitive(0, 0));
+    EXPECT_EQ(image->draws, 0);
+    EXPECT_TRUE(eventNode->RenderPrimitive(0, 0));
+    EXPECT_EQ(event->draws, 1);
+    ASSERT_TRUE(imageNode->AddTransformation(QStringLiteral("Update Out"), false, nullptr, 0));
+    EXPECT_TRUE(imageNode->RenderPrimitive(0, 0));
+    EXPECT_EQ(image->draws, 1);
+    m_scene.SetPlayStateWord(0);
+}
+
+TEST_F(NodeRendering, UpdateEnable)
+{
+    auto* image = new EnablingPrimitive(ptype::Image2D);
+    CNode* node = Add(image, 1);
+    // Another category: nothing happens.
+    EXPECT_FALSE(node->UpdateEnable(ptype::kMaskCamera, 0, 0, true, false, false));
+    EXPECT_EQ(image->enables + image->disables, 0);
+    EXPECT_TRUE(node->UpdateEnable(ptype::kMaskVisual, 0, 0, true, false, false));
+    EXPECT_EQ(image->enables, 1);
+    // Not drawing, or outside the transformation: disabled.
+    EXPECT_FALSE(node->UpdateEnable(ptype::kMaskVisual, 0, 0, false, false, false));
+    EXPECT_FALSE(node->UpdateEnable(ptype::kMaskVisual, node->GetEndFrame() + 50, 0, true, false, false));
+    EXPECT_EQ(image->disables, 2);
+    // Invisible: refused.
+    image->SetVisibleFlag(false);
+    EXPECT_FALSE(node->UpdateEnable(ptype::kMaskVisual, 0, 0, true, false, false));
+    EXPECT_EQ(image->enables, 1);
+
+    // A camera is clamped into its range and enabled even when hidden.
+    auto* camera = new EnablingPrimitive(ptype::PerspectiveCamera);
+    CNode* cameraNode = Add(camera, 2);
+    camera->SetVisibleFlag(false);
+    EXPECT_TRUE(cameraNode->UpdateEnable(ptype::kMaskCamera, cameraNode->GetEndFrame() + 50, 0, true, false, false));
+    EXPECT_EQ(camera->enables, 1);
+}
+
+TEST_F(NodeRendering, NodeQueries)
+{
+    CNode* group = Add(new CountingPrimitive(ptype::Group), 1);
+    CNode* image = Add(new CountingPrimitive(ptype::Image2D), 2, group);
+    CNode* leaf = Add(new CountingPrimitive(ptype::TextWindow), 3, image);
+
+    CNodeMap ancestors;
+    leaf->CollectAncestorsInto(ancestors);
+    leaf->CollectAncestorsInto(ancestors);
+    EXPECT_EQ(ancestors.Size(), 2u);
+    EXPECT_TRUE(ancestors.Holds(group));
+    EXPECT_TRUE(ancestors.Holds(image));
+
+    // Children are editable on their own when the parent stops visibility
+    // propagation (the base primitive does); roots always.
+    EXPECT_TRUE(group->IsSeparatelyEditable());
+    EXPECT_TRUE(leaf->IsSeparatelyEditable());
+    orvia::test::DrawOutput output;
+    output.fieldPlay = true;
+    m_scene.SetDefaultFrameBuffer(&output);
+    EXPECT_FALSE(group->IsSeparatelyEditable());
+    EXPECT_FALSE(leaf->CheckFieldMode()); // the base primitive refuses fields
+    output.fieldPlay = false;
+    EXPECT_TRUE(leaf->CheckFieldMode());
+    CNode::SetRestrictedEditing(true);
+    EXPECT_FALSE(leaf->CheckFieldMode());
+    CNode::SetRestrictedEditing(false);
+
+    EXPECT_TRUE(leaf->IsDefaultTransformationActive());
+    auto* tmpl = new orvia::test::TemplatePrimitive(nullptr, "t");
+    CNode* templateNode = Add(tmpl, 4);
+    EXPECT_TRUE(templateNode->CanKeyPlaybackEvents());
+    tmpl->keyable = false;
+    EXPECT_FALSE(templateNode->CanKeyPlaybackEvents());
+    EXPECT_TRUE(image->CanKeyPlaybackEvents());
+    m_scene.SetDefaultFrameBuffer(nullptr);
+}
+
+TEST_F(NodeRendering, IsFinished)
+{
+    orvia::test::DrawOutput output;
+    m_scene.SetDefaultFrameBuffer(&output);
+    CNode* node = Add(new CountingPrimitive(ptype::Image2D), 1);
+    CTransformation* t = node->GetActiveTransformation();
+    // Not running: finished.
+    EXPECT_TRUE(node->IsFinished(0));
+    m_scene.SetPlayStateWord(0x4);
+    EXPECT_FALSE(node->IsFinished(0));
+    t->SetCurrentFrame(t->GetStart() + t->GetLength() - 1);
+    EXPECT_TRUE(node->IsFinished(0));
+    t->SetHoldLast(true);
+    EXPECT_FALSE(node->IsFinished(0));
+    EXPECT_TRUE(node->IsFinished(1));
+    t->SetDisabled(true);
+    EXPECT_FALSE(node->IsFinished(0));
+    EXPECT_TRUE(node->IsFinished(2));
+    m_scene.SetPlayStateWord(0);
+    m_scene.SetDefaultFrameBuffer(nullptr);
+}
+
+// Keeps named values per key and name.
+class ValueManager : public orvia::IPropertyManager
+{
+public:
+    void RemoveContainer(const QString&, uint32_t) override {}
+    bool HasContainer(const QString&) const override { return true; }
+    bool GetPropertyValue(const QString& key, int32_t, const QString&, const QString& name,
+                          orvia::Variant* value) const override
+    {
+        auto it = values.find(key + "/" + name);
+        if (it == values.end()) {
+            return false;
+        }
+        *value = it->second;
+        return true;
+    }
+    bool SetPropertyValue(const QString& key, int32_t, const QString&, const QString& name,
+                          const orvia::Variant& value) override
+    {
+        values[key + "/" + name] = value;
+        return true;
+    }
+    std::map<QString, orvia::Variant> values;
+};
+
+TEST_F(NodeRendering, TextColour)
+{
+    ValueManager manager;
+    m_scene.SetPropertyManager(&manager);
+    auto* image = new CountingPrimitive(ptype::Image2D);
+    image->SetPropertyKey(QStringLiteral("{image}"));
+    CNode* imageNode = Add(image, 1);
+    auto* event = new CountingPrimitive(ptype::Events);
+    event->SetPropertyKey(QStringLiteral("{event}"));
+    CNode* eventNode = Add(event, 2);
+
+    EXPECT_EQ(imageNode->GetTextColour(), 0);
+    imageNode->SetTextColour(0xFF00);
+    EXPECT_EQ(imageNode->GetTextColour(), 0xFF00);
+    EXPECT_FALSE(imageNode->GetTextColourFlag());
+    eventNode->SetTextColour(0);
+    EXPECT_FALSE(eventNode->GetTextColourFlag());
+    eventNode->SetTextColour(7);
+    EXPECT_TRUE(eventNode->GetTextColourFlag());
+    // Stored as text by another writer.
+    manager.values[QStringLiteral("{event}/_UI_TextColor")] = orvia::Variant::FromString(QStringLiteral("12"));
+    EXPECT_EQ(eventNode->GetTextColour(), 12);
+    m_scene.SetPropertyManager(nullptr);
+}
+
+TEST_F(NodeRendering, OrderDepthOfACompositeChildIsItsEyeSpaceOrigin)
+{
+    orvia::test::GeometryGL gl;
+    orvia::RegisterGLObjects(&gl, &gl, &gl, &m_pbuffer, &gl);
+    CNode* parent = Add(new CountingPrimitive(ptype::Group), 1);
+    auto* childPrimitive = new CountingPrimitive(ptype::Image2D);
+    CNode* child = Add(childPrimitive, 2, parent);
+    ASSERT_TRUE(child->SetKeyFrame(orvia::attr::ZPosition, 0, 4.0, 0, 0, nullptr, false));
+    double depth = 0.0;
+    ASSERT_TRUE(child->GetRenderOrderInfo(0, 0, true, false, true, false, &depth));
+    EXPECT_EQ(depth, 4.0);
+    childPrimitive->SetCompositeTransform(true);
+    gl.origins = {-7.5f};
+    gl.ClearCalls();
+    ASSERT_TRUE(child->GetRenderOrderInfo(0, 0, true, false, true, false, &depth));
+    EXPECT_EQ(depth, -7.5);
+    const Calls calls = gl.Calls();
+    EXPECT_EQ(orvia::test::CountOf(calls, "PushMatrix()"), 1u);
+    EXPECT_EQ(orvia::test::CountOf(calls, "PopMatrix()"), 1u);
+    // A root keeps its Z position.
+    ASSERT_TRUE(parent->SetKeyFrame(orvia::attr::ZPosition, 0, 2.0, 0, 0, nullptr, false));
+    ASSERT_TRUE(parent->GetRenderOrderInfo(0, 0, true, false, true, false, &depth));
+    EXPECT_EQ(depth, 2.0);
+    orvia::RegisterGLObjects(&m_gl, &m_gl, &m_gl, &m_pbuffer, &m_gl);
 }
 
 } // namespace

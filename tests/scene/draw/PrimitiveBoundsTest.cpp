@@ -1,8 +1,9 @@
 // Bounding boxes: emptiness, unions, a box under the modelview matrix, and
 // the base bounds of a node with and without children.
 
-#include "../support/SceneTestSupport.h"
+#include "DrawTestSupport.h"
 
+#include "gl/CS.h"
 #include "gl/GLSelect.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -116,6 +117,115 @@ TEST_F(PrimitiveBounds, NodeBounds)
 
     parentPrimitive->GetChildrenBounds(box.data(), 0);
     EXPECT_EQ(box, (Box{0, 3, 0, 1, 0, 0}));
+}
+
+TEST_F(PrimitiveBounds, DrawBoundingBoxNeedsAContextAndAppliesTheTransform)
+{
+    CSceneGraph scene(false);
+    auto* primitive = new orvia::test::TestPrimitive(4);
+    auto* node = new CNode(primitive, &scene, true);
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    const float stored[6] = {0, 1, 0, 2, 0, 0};
+    primitive->SetExtents(stored);
+    m_gl.matrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 20, 30, 1};
+
+    // No current context: the box stays as it was.
+    Box box = {5, 5, 5, 5, 5, 5};
+    EXPECT_EQ(primitive->DrawBoundingBox(box.data(), CPrimitive::kBoundsParentSpace, nullptr), 0);
+    EXPECT_EQ(box, (Box{5, 5, 5, 5, 5, 5}));
+
+    int context = 0;
+    ASSERT_TRUE(m_gl.MakeCurrent(&context, nullptr));
+    primitive->DrawBoundingBox(box.data(), 0, nullptr);
+    EXPECT_EQ(box, (Box{0, 1, 0, 2, 0, 0}));
+    m_gl.ClearCalls();
+    primitive->DrawBoundingBox(box.data(), CPrimitive::kBoundsParentSpace, nullptr);
+    EXPECT_EQ(box, (Box{10, 11, 20, 22, 30, 30}));
+    const auto calls = m_gl.Calls();
+    EXPECT_EQ(orvia::test::CountOf(calls, "PushMatrix()"), orvia::test::CountOf(calls, "PopMatrix()"));
+    m_gl.MakeCurrent(nullptr, nullptr);
+}
+
+// The extent of slot 29.
+class ExtentPrimitive : public orvia::test::TestPrimitive
+{
+public:
+    ExtentPrimitive() : TestPrimitive(4) {}
+    void GetTwoValues(double* first, double* second) override
+    {
+        *first = width;
+        *second = height;
+    }
+    double width = 0.0;
+    double height = 0.0;
+};
+
+class ScreenPosition : public orvia::test::SceneTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        orvia::RegisterGLObjects(&m_gl, &m_gl, &m_gl, &m_gl, &m_gl);
+        m_scene.SetDefaultFrameBuffer(&m_output);
+        m_primitive = new ExtentPrimitive;
+        auto* node = new CNode(m_primitive, &m_scene, true);
+        ASSERT_GE(m_scene.AddLink(node, nullptr, -1, true), 0);
+    }
+    void TearDown() override
+    {
+        m_scene.SetDefaultFrameBuffer(nullptr);
+        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
+        SceneTest::TearDown();
+    }
+    bool Project(double x[4], double y[4], double z[4])
+    {
+        return m_primitive->GetScreenPosition(0, 0, x, y, z, true, kIdentity, kViewport);
+    }
+
+    static constexpr double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    static constexpr int32_t kViewport[4] = {0, 0, 100, 100};
+    orvia::test::GeometryGL m_gl;
+    orvia::test::DrawOutput m_output;
+    CSceneGraph m_scene{false};
+    ExtentPrimitive* m_primitive = nullptr;
+};
+
+TEST_F(ScreenPosition, CornersThroughTheOutputsViewAngle)
+{
+    double x[4];
+    double y[4];
+    double z[4];
+    // Without the output's view-angle matrix there is no answer.
+    EXPECT_FALSE(Project(x, y, z));
+    m_output.hasViewAngle = true;
+    // Extent 0 x 0: four equal points.
+    ASSERT_TRUE(Project(x, y, z));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ(x[i], 50.0);
+        EXPECT_DOUBLE_EQ(y[i], 50.0);
+    }
+    m_primitive->width = 1.0;
+    m_primitive->height = 0.5;
+    ASSERT_TRUE(Project(x, y, z));
+    EXPECT_EQ((std::vector<double>(x, x + 4)), (std::vector<double>{25, 75, 75, 25}));
+    EXPECT_EQ((std::vector<double>(y, y + 4)), (std::vector<double>{37.5, 37.5, 62.5, 62.5}));
+    // The view angle moves the corners: half the width to the right.
+    m_output.viewAngle[12] = 0.5;
+    ASSERT_TRUE(Project(x, y, z));
+    EXPECT_EQ((std::vector<double>(x, x + 4)), (std::vector<double>{50, 100, 100, 50}));
+}
+
+TEST_F(ScreenPosition, OutputRect)
+{
+    const CS standard(1920, 1080, 1, 1, 0, 0, 25.0f);
+    const CS fallback(720, 576, 16, 15, 0, 0, 25.0f);
+    CPrimitive::SetDefaultOutputRect(fallback);
+    EXPECT_TRUE(m_primitive->GetOutputRect().IsEqual(fallback));
+    m_output.canvas = &standard;
+    EXPECT_TRUE(m_primitive->GetOutputRect().IsEqual(standard));
+    m_output.canvas = nullptr;
+    CPrimitive::SetDefaultOutputRect(CS());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The draw wrapper: pass suppression, pick names, pbuffers, exceptions from
 // a primitive's drawing, the matrix stack, and the render state in GL.
 
-#include "../support/SceneTestSupport.h"
+#include "DrawTestSupport.h"
 
 #include "gl/GLSelect.h"
 #include "scene/animation/AnimationState.h"
@@ -40,10 +40,7 @@ public:
     bool throws = false;
 };
 
-size_t CountOf(const Calls& calls, const std::string& call)
-{
-    return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));
-}
+using orvia::test::CountOf;
 
 bool Has(const Calls& calls, const std::string& call)
 {
@@ -230,6 +227,140 @@ TEST_F(PrimitiveDraw, RenderStateIsAppliedAndRestored)
                              "LightModeli(0x81F8, 33273)", "LightModeli(0x81F8, 33274)"}) {
         EXPECT_TRUE(Has(calls, call)) << call;
     }
+}
+
+TEST_F(PrimitiveDraw, NormalDrawCallSequence)
+{
+    DrawingPrimitive* p = Add(ptype::Image2D, 7);
+    EXPECT_EQ(Draw(*p), (Calls{
+                            "MatrixMode(0x1702)", "LoadIdentity()",    // texture matrix reset
+                            "MatrixMode(0x1700)", "PushMatrix()",      // model-view pushed
+                            "PushName(0x30D47)", "PopName()",          // pick name 200007 around the motion path
+                            "Disable(0xBC0)",                          // alpha test off after the drawing
+                            "MatrixMode(0x1700)", "PopMatrix()",
+                        }));
+    EXPECT_EQ(p->draws, 1);
+
+    // A strict primitive: no pick name, no alpha-test switch.
+    p->SetStrict(true);
+    EXPECT_EQ(Draw(*p), (Calls{"MatrixMode(0x1702)", "LoadIdentity()", "MatrixMode(0x1700)", "PushMatrix()",
+                               "MatrixMode(0x1700)", "PopMatrix()"}));
+    EXPECT_EQ(p->draws, 2);
+}
+
+TEST_F(PrimitiveDraw, PickNamesOfNodeSeven)
+{
+    DrawingPrimitive* text = Add(ptype::TextWindow, 7);
+    text->SetMask(ptype::kMaskTextWindow);
+    EXPECT_EQ(text->GetPickName(), 3007u);
+    EXPECT_TRUE(Has(Draw(*text), "PushName(0xBBF)"));
+
+    CSceneGraph other(false);
+    auto* image = new DrawingPrimitive(ptype::Image2D);
+    auto* node = new CNode(image, &other, true);
+    ASSERT_EQ(other.AddLink(node, nullptr, 7, true), 7);
+    EXPECT_EQ(image->GetPickName(), 200007u);
+    EXPECT_TRUE(Has(Draw(*image), "PushName(0x30D47)"));
+}
+
+// Counts its motion-path draws; its effects can throw.
+class EffectPrimitive : public DrawingPrimitive
+{
+public:
+    EffectPrimitive() : DrawingPrimitive(ptype::Image2D) {}
+    void DrawMotionPath(CGL*) override { ++motionPaths; }
+    void PreRenderEffects(CNode*, int32_t, int32_t) override
+    {
+        if (effectThrows) {
+            throw std::runtime_error("effect failed");
+        }
+    }
+    int motionPaths = 0;
+    bool effectThrows = false;
+};
+
+TEST_F(PrimitiveDraw, PbufferDrawsNoMotionPath)
+{
+    auto* p = new EffectPrimitive;
+    auto* node = new CNode(p, &m_scene, true);
+    ASSERT_GE(m_scene.AddLink(node, nullptr, 9, true), 0);
+    Draw(*p);
+    EXPECT_EQ(p->motionPaths, 1);
+    orvia::SetCurrentContextType(ContextTypePBuf);
+    const int32_t frame = 0;
+    p->Draw(nullptr, &frame, 0);
+    EXPECT_EQ(p->motionPaths, 1);
+    EXPECT_EQ(p->draws, 2);
+}
+
+TEST_F(PrimitiveDraw, ThrowingEffectPassesOutWithTheStackBalanced)
+{
+    auto* p = new EffectPrimitive;
+    auto* node = new CNode(p, &m_scene, true);
+    ASSERT_GE(m_scene.AddLink(node, nullptr, 9, true), 0);
+    p->effectThrows = true;
+    m_gl.ClearCalls();
+    const int32_t frame = 0;
+    EXPECT_THROW(p->Draw(nullptr, &frame, 0), std::runtime_error);
+    const Calls calls = m_gl.Calls();
+    EXPECT_EQ(CountOf(calls, "PushMatrix()"), 1u);
+    EXPECT_EQ(CountOf(calls, "PopMatrix()"), 1u);
+    EXPECT_EQ(p->draws, 0);
+}
+
+TEST_F(PrimitiveDraw, MultisampleReturnsToTheOutputsSetting)
+{
+    orvia::test::DrawOutput output;
+    m_scene.SetDefaultFrameBuffer(&output);
+    DrawingPrimitive* p = Add(ptype::Image2D, 1);
+    p->SetMultisampleMode(0);
+    output.multisampled = false;
+    Calls calls = Draw(*p);
+    EXPECT_EQ(CountOf(calls, "Enable(0x809D)"), 1u);
+    EXPECT_EQ(CountOf(calls, "Disable(0x809D)"), 1u);
+    output.multisampled = true;
+    calls = Draw(*p);
+    EXPECT_EQ(CountOf(calls, "Enable(0x809D)"), 2u);
+    // Mode 1 leaves multisampling alone.
+    p->SetMultisampleMode(1);
+    calls = Draw(*p);
+    EXPECT_EQ(CountOf(calls, "Enable(0x809D)") + CountOf(calls, "Disable(0x809D)"), 0u);
+    m_scene.SetDefaultFrameBuffer(nullptr);
+}
+
+// An exclusive light in its slot.
+class ExclusiveLight : public orvia::test::TestLight, public orvia::ISelectiveLightRole
+{
+public:
+    explicit ExclusiveLight(int32_t index) : TestLight(index) {}
+    bool IsExclusive() const override { return exclusive; }
+    void Reenable() override { ++reenables; }
+    bool exclusive = true;
+    int reenables = 0;
+};
+
+TEST_F(PrimitiveDraw, SelectiveLightingSwitchesExclusiveLights)
+{
+    auto* light = new ExclusiveLight(1);
+    auto* lightNode = new CNode(light, &m_scene, true);
+    ASSERT_GE(m_scene.AddLink(lightNode, nullptr, -1, true), 0);
+    ASSERT_EQ(m_scene.GetLightNode(1), lightNode);
+    DrawingPrimitive* lit = Add(ptype::Image2D, 20);
+    DrawingPrimitive* unlit = Add(ptype::Image2D, 21);
+    lit->GetOwnerNode()->SetLightMask(0x2);
+    unlit->GetOwnerNode()->SetLightMask(0x1);
+
+    Draw(*unlit);
+    EXPECT_EQ(light->disableCalls, 0); // selective lighting off
+    m_scene.SetSelectiveLighting(true);
+    Draw(*lit);
+    EXPECT_EQ(light->disableCalls, 0);
+    Draw(*unlit);
+    EXPECT_EQ(light->disableCalls, 1);
+    EXPECT_EQ(light->reenables, 1);
+    light->exclusive = false;
+    Draw(*unlit);
+    EXPECT_EQ(light->disableCalls, 1);
 }
 
 } // namespace

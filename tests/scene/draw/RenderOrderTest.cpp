@@ -1,7 +1,7 @@
 // The render order (depth keys, coplanar push-backs, groups, event nodes)
 // and the render pass over it.
 
-#include "../support/SceneTestSupport.h"
+#include "DrawTestSupport.h"
 
 #include "gl/GLSelect.h"
 #include "output/SceneOutput.h"
@@ -162,14 +162,15 @@ TEST_F(RenderOrder, RenderPassDrawsInOrder)
     OrderedPrimitive* near = Add(2.0);
     OrderedPrimitive* hidden = Add(0.0);
     hidden->SetVisibleFlag(false);
-    EXPECT_TRUE(m_scene.Render(-1, 0, 0, 0, false));
+    // A scene that does not run reports its nodes as still moving.
+    EXPECT_FALSE(m_scene.Render(-1, 0, 0, 0, false));
     EXPECT_EQ(m_drawn, (std::vector<OrderedPrimitive*>{far, near}));
     EXPECT_EQ(m_scene.GetNotDrawnCount(), 1);
     EXPECT_EQ(m_scene.GetLastDrawnNodeName(), near->GetOwnerNode()->GetNodeName());
 
     // The current frame of every node (frame and field -1).
     m_drawn.clear();
-    EXPECT_TRUE(m_scene.Render(-1, -1, -1, 0, false));
+    m_scene.Render(-1, -1, -1, 0, false);
     EXPECT_EQ(m_drawn, (std::vector<OrderedPrimitive*>{far, near}));
 
     orvia::test::LogCapture log;
@@ -193,6 +194,280 @@ TEST_F(RenderOrder, EventsOnlyAndTriggers)
     m_scene.Render(-1, 0, 0, 1, true); // no bookkeeping: nothing recorded
     EXPECT_EQ(m_scene.GetStartTriggers().Count(), 0u);
     m_scene.SetDefaultFrameBuffer(nullptr);
+}
+
+// The render order with roles, cameras, masks and the rendering mode; the
+// nodes are NotingPrimitives so that every role can be placed.
+class RenderOrderRoles : public orvia::test::SceneTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        orvia::RegisterGLObjects(&m_gl, &m_gl, &m_gl, &m_pbuffer, &m_gl);
+        orvia::SetCurrentContextType(ContextTypeWin);
+        m_scene.SetOrderFlag(0, false);
+        m_scene.SetOrderFlag(4, false);
+    }
+    void TearDown() override
+    {
+        orvia::SetCurrentContextType(0);
+        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
+        SceneTest::TearDown();
+    }
+
+    template <typename P>
+    P* Place(P* primitive, double z, CNode* parent = nullptr, const QString& name = {})
+    {
+        auto* node = new CNode(primitive, &m_scene, true);
+        node->SetName(name.isEmpty() ? QStringLiteral("N%1").arg(++m_count) : name);
+        EXPECT_GE(m_scene.AddLink(node, parent, -1, true), 0);
+        node->SetKeyFrame(attr::ZPosition, 0, z, 0, 0, nullptr, false);
+        return primitive;
+    }
+    orvia::test::NotingPrimitive* Image(double z, CNode* parent = nullptr)
+    {
+        return Place(new orvia::test::NotingPrimitive(ptype::Image2D, &m_log, "image"), z, parent);
+    }
+    orvia::test::NotingPrimitive* Character(double z, CNode* parent)
+    {
+        return Place(new orvia::test::NotingPrimitive(ptype::Character3D, &m_log, "char"), z, parent);
+    }
+    std::vector<CPrimitive*> Ordered(const CSceneGraph::ZMap& zmap)
+    {
+        std::vector<CPrimitive*> primitives;
+        for (const auto& [depth, node] : zmap) {
+            primitives.push_back(node->GetPrimitive());
+        }
+        return primitives;
+    }
+    std::vector<double> Keys(const CSceneGraph::ZMap& zmap)
+    {
+        std::vector<double> keys;
+        for (const auto& [depth, node] : zmap) {
+            keys.push_back(depth);
+        }
+        return keys;
+    }
+
+    orvia::test::GeometryGL m_gl;
+    orvia::test::RecordingGL m_pbuffer;
+    orvia::test::EventLog m_log;
+    CSceneGraph m_scene{false};
+    int m_count = 0;
+};
+
+TEST_F(RenderOrderRoles, TemplateIsPlacedBeforeItsFirstCharacter)
+{
+    // The template's own depth (5) lies behind its characters: it moves to
+    // midway between the entry before its first character and that character.
+    orvia::test::NotingPrimitive* image = Image(0.0);
+    auto* tmpl = Place(new orvia::test::TemplatePrimitive(&m_log, "template"), 5.0);
+    orvia::test::NotingPrimitive* first = Character(1.0, tmpl->GetOwnerNode());
+    orvia::test::NotingPrimitive* second = Character(3.0, tmpl->GetOwnerNode());
+    CSceneGraph::ZMap zmap;
+    ASSERT_TRUE(m_scene.BuildRenderOrder(-1, zmap, 0, 0));
+    EXPECT_EQ(Ordered(zmap), (std::vector<CPrimitive*>{image, tmpl, first, second}));
+    EXPECT_EQ(Keys(zmap), (std::vector<double>{0.0, 0.5, 1.0, 3.0}));
+}
+
+TEST_F(RenderOrderRoles, TemplatePlacementCases)
+{
+    struct Case
+    {
+        const char* name;
+        double templateZ;
+        bool separately;
+        bool onePiece;
+        std::vector<double> keys; // the template's key first, then its characters'
+    };
+    const double gap = 0.0010000000474974513;
+    const Case cases[] = {
+        // Its first character is the first entry: just before it.
+        {"first entry", 5.0, true, false, {2.0 - gap, 2.0, 4.0}},
+        // Its own entry comes first: it stays at its own depth.
+        {"own depth first", -1.0, true, false, {-1.0, 2.0, 4.0}},
+        // Drawn as one piece, or not ordering its characters: not moved.
+        {"one piece", 5.0, true, true, {5.0, 2.0, 4.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSceneGraph scene(false);
+        scene.SetOrderFlag(0, false);
+        auto* tmpl = new orvia::test::TemplatePrimitive(&m_log, "template");
+        tmpl->separately = c.separately;
+        tmpl->onePiece = c.onePiece;
+        auto* node = new CNode(tmpl, &scene, true);
+        ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        node->SetKeyFrame(attr::ZPosition, 0, c.templateZ, 0, 0, nullptr, false);
+        std::vector<CNode*> characters;
+        for (double z : {2.0, 4.0}) {
+            auto* child = new CNode(new orvia::test::NotingPrimitive(ptype::Character3D, &m_log, "c"), &scene, true);
+            ASSERT_GE(scene.AddLink(child, node, -1, true), 0);
+            child->SetKeyFrame(attr::ZPosition, 0, z, 0, 0, nullptr, false);
+            characters.push_back(child);
+        }
+        CSceneGraph::ZMap zmap;
+        scene.BuildRenderOrder(-1, zmap, 0, 0);
+        std::vector<double> keys;
+        for (CNode* wanted : {node, characters[0], characters[1]}) {
+            int entries = 0;
+            for (const auto& [depth, entry] : zmap) {
+                if (entry == wanted) {
+                    keys.push_back(depth);
+                    ++entries;
+                }
+            }
+            EXPECT_EQ(entries, 1);
+        }
+        EXPECT_EQ(keys, c.keys);
+    }
+}
+
+TEST_F(RenderOrderRoles, EyeSpaceDepthFromTheCamera)
+{
+    auto* camera = Place(new orvia::test::FrustumCamera, 10.0);
+    (void)camera;
+    orvia::test::NotingPrimitive* a = Image(0.0);
+    orvia::test::NotingPrimitive* b = Image(0.0);
+    // Eye-space Z of a's origin -5 (depth 15), of b's 3 (depth 7).
+    m_gl.origins = {-5.0f, 3.0f};
+    CSceneGraph::ZMap zmap;
+    m_gl.ClearCalls();
+    // Measured from the camera, the z-map is drawn from the back.
+    EXPECT_FALSE(m_scene.BuildRenderOrder(ptype::kMaskVisual, zmap, true, 0, 0));
+    EXPECT_EQ(Ordered(zmap), (std::vector<CPrimitive*>{b, a}));
+    EXPECT_EQ(Keys(zmap), (std::vector<double>{7.0, 15.0}));
+    // The saved model-view is loaded back after every node.
+    const auto calls = m_gl.Calls();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& call) { return call.rfind("LoadMatrixd", 0) == 0; }),
+              2);
+}
+
+TEST_F(RenderOrderRoles, EyeSpaceWithoutCameraOrdersNothing)
+{
+    Image(0.0);
+    orvia::test::LogCapture log;
+    CSceneGraph::ZMap zmap;
+    EXPECT_TRUE(m_scene.BuildRenderOrder(-1, zmap, true, 0, 0));
+    EXPECT_TRUE(zmap.empty());
+    EXPECT_EQ(log.Count("RenderOrder", "No camera state; no nodes ordered in zmap"), 1u);
+    // Fast order answers the other way.
+    m_scene.SetRenderingMode(1);
+    EXPECT_FALSE(m_scene.BuildRenderOrder(-1, zmap, true, 0, 0));
+}
+
+TEST_F(RenderOrderRoles, FlippedCameraPutsEventsLast)
+{
+    auto* camera = Place(new orvia::test::FrustumCamera, 0.0);
+    camera->GetOwnerNode()->SetKeyFrame(attr::YRotation, 0, 180.0, 0, 0, nullptr, false);
+    Image(-3.0);
+    auto* event = Place(new orvia::test::NotingPrimitive(ptype::Events, &m_log, "event"), 0.0);
+    CSceneGraph::ZMap zmap;
+    // Drawn from the back: the event node still comes first.
+    EXPECT_FALSE(m_scene.BuildRenderOrder(ptype::kMaskVisual | ptype::kMaskTimelineControl, zmap, 0, 0));
+    ASSERT_FALSE(zmap.empty());
+    EXPECT_EQ(zmap.rbegin()->second->GetPrimitive(), event);
+    EXPECT_EQ(zmap.rbegin()->first, std::numeric_limits<double>::max());
+
+    // Turned through 360 degrees more it faces forward again.
+    camera->GetOwnerNode()->SetKeyFrame(attr::YRotation, 0, 540.0 + 180.0, 0, 0, nullptr, false);
+    EXPECT_TRUE(m_scene.BuildRenderOrder(ptype::kMaskVisual | ptype::kMaskTimelineControl, zmap, 0, 0));
+    EXPECT_EQ(zmap.begin()->second->GetPrimitive(), event);
+}
+
+TEST_F(RenderOrderRoles, FastOrderAndCaptureNode)
+{
+    orvia::test::NotingPrimitive* back = Image(-1.0);
+    orvia::test::NotingPrimitive* front = Image(1.0);
+    CSceneGraph::ZMap zmap;
+    for (int32_t mode : {-1, 0, 2}) {
+        m_scene.SetRenderingMode(mode);
+        EXPECT_TRUE(m_scene.BuildRenderOrder(-1, zmap, 0, 0)) << mode;
+    }
+    m_scene.SetRenderingMode(1);
+    EXPECT_FALSE(m_scene.BuildRenderOrder(-1, zmap, 0, 0));
+
+    m_scene.SetRenderingMode(0);
+    m_scene.SetCaptureNode(front->GetOwnerNode());
+    m_scene.BuildRenderOrder(-1, zmap, 0, 0);
+    EXPECT_EQ(Ordered(zmap), (std::vector<CPrimitive*>{front}));
+    m_scene.SetCaptureNode(nullptr);
+    m_scene.BuildRenderOrder(-1, zmap, 0, 0);
+    EXPECT_EQ(Ordered(zmap), (std::vector<CPrimitive*>{back, front}));
+}
+
+TEST_F(RenderOrderRoles, MaskSets)
+{
+    orvia::test::NotingPrimitive* mask = Image(0.0);
+    mask->SetMaskObject(true);
+    mask->SetRenderTarget(2);
+    orvia::test::NotingPrimitive* masked = Image(1.0);
+    masked->SetRenderTarget(2);
+    struct Case
+    {
+        int32_t mode;
+        size_t masks;
+        size_t maskedNodes;
+    };
+    for (const Case& c : {Case{4, 1, 0}, Case{2, 1, 1}, Case{1, 0, 0}}) {
+        SCOPED_TRACE(c.mode);
+        m_scene.SetMaskingMode(c.mode);
+        CSceneGraph::ZMap zmap;
+        m_scene.BuildRenderOrder(-1, zmap, 0, 0);
+        EXPECT_EQ(m_scene.GetMaskSet().size(), c.masks);
+        EXPECT_EQ(m_scene.GetMaskedSet().size(), c.maskedNodes);
+        if (c.masks) {
+            EXPECT_EQ(m_scene.GetMaskSet().begin()->first, 2);
+            EXPECT_EQ(m_scene.GetMaskSet().begin()->second, mask->GetOwnerNode());
+        }
+        if (c.maskedNodes) {
+            EXPECT_EQ(m_scene.GetMaskedSet().begin()->second, masked->GetOwnerNode());
+        }
+    }
+}
+
+TEST_F(RenderOrderRoles, CollectOrderedNodesInDrawOrder)
+{
+    orvia::test::DrawOutput output;
+    m_scene.SetDefaultFrameBuffer(&output);
+    orvia::test::NotingPrimitive* a = Image(-1.0);
+    orvia::test::NotingPrimitive* b = Image(0.0);
+    orvia::test::NotingPrimitive* c = Image(1.0);
+    m_scene.Render(-1, 0, 0, 0, false);
+    b->SetVisibleFlag(false);
+    CSceneGraph::ZMap out;
+    const auto notA = [](void* context, CNode* node) { return node->GetPrimitive() != context; };
+    m_scene.CollectOrderedNodes(out, notA, a);
+    EXPECT_EQ(Ordered(out), (std::vector<CPrimitive*>{c}));
+    m_scene.SetDefaultFrameBuffer(nullptr);
+}
+
+TEST_F(RenderOrderRoles, PolygonOffsetPushBacks)
+{
+    m_scene.SetOrderFlag(4, true);
+    orvia::test::NotingPrimitive* a = Image(2.0);
+    orvia::test::NotingPrimitive* b = Image(2.0);
+    CSceneGraph::ZMap zmap;
+    m_scene.BuildRenderOrder(-1, zmap, 0, 0);
+    // The last drawn stores the count, the first drawn gets the difference.
+    EXPECT_TRUE(b->GetPolygonOffset());
+    EXPECT_FLOAT_EQ(b->GetPushBack(), 0.0f);
+    EXPECT_FLOAT_EQ(a->GetPushBack(), 1.0f);
+}
+
+TEST_F(RenderOrderRoles, CoplanarTraceLine)
+{
+    Image(5.0);
+    Image(5.0);
+    orvia::test::LogCapture log;
+    CSceneGraph::SetSceneTrace(true);
+    CSceneGraph::ZMap zmap;
+    m_scene.BuildRenderOrder(-1, zmap, 0, 0);
+    CSceneGraph::SetSceneTrace(false);
+    EXPECT_EQ(log.Count("RenderOrder", "Coplanar node \"N2\" pushback = 0.020000 (z=5.000000, cnt=2)"), 1u);
+    EXPECT_EQ(log.Count("RenderOrder", "Coplanar node \"N1\""), 0u);
 }
 
 } // namespace

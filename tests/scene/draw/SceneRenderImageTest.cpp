@@ -1,8 +1,8 @@
-// A scene of coloured quads with transforms and transparency, rendered
-// off-screen through the host driver and compared with a reference picture
-// (tests/data/scene/quads.png). Set ORVIA_UPDATE_REFERENCES=1 to write the
-// reference anew; a mismatch writes the difference picture beside the
-// build (scene_quads_diff.png).
+// Scenes of coloured quads with transforms and transparency, rendered
+// off-screen through the host driver and compared with reference pictures
+// (tests/data/scene/quads.png, render_group_additive.png). Set
+// ORVIA_UPDATE_REFERENCES=1 to write the references anew; a mismatch writes
+// the difference picture beside the build (scene_<name>_diff.png).
 
 #include "../support/SceneTestSupport.h"
 
@@ -100,17 +100,54 @@ protected:
         SceneTest::TearDown();
     }
 
-    void AddQuad(CSceneGraph& scene, const QuadPlacement& q)
+    CNode* AddQuad(CSceneGraph& scene, const QuadPlacement& q, CNode* parent = nullptr, int32_t blendMode = 2)
     {
-        auto* node = new CNode(new QuadPrimitive(q.r, q.g, q.b, q.a), &scene, true);
-        ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        auto* primitive = new QuadPrimitive(q.r, q.g, q.b, q.a);
+        primitive->SetBlendMode(blendMode);
+        auto* node = new CNode(primitive, &scene, true);
+        EXPECT_GE(scene.AddLink(node, parent, -1, true), 0);
         const std::pair<int32_t, double> keys[] = {
             {attr::XPosition, q.x}, {attr::YPosition, q.y}, {attr::ZPosition, q.z}, {attr::ZRotation, q.rotation},
             {attr::XScale, q.scale}, {attr::YScale, q.scale},
         };
         for (const auto& [id, value] : keys) {
-            ASSERT_TRUE(node->SetKeyFrame(id, 0, value, 0, 0, nullptr, false));
+            EXPECT_TRUE(node->SetKeyFrame(id, 0, value, 0, 0, nullptr, false));
         }
+        return node;
+    }
+
+    // Clears the frame, renders the scene and compares it with the reference.
+    void RenderAndCompare(CSceneGraph& scene, const std::string& name, int32_t drawn)
+    {
+        CGL* gl = GL(ContextTypeCurrent);
+        gl->Viewport(0, 0, kWidth, kHeight);
+        gl->MatrixMode(GL_PROJECTION);
+        gl->LoadIdentity();
+        gl->Ortho(-8.0, 8.0, -4.5, 4.5, -10.0, 10.0);
+        gl->MatrixMode(GL_MODELVIEW);
+        gl->LoadIdentity();
+        gl->Disable(GL_DEPTH_TEST, nullptr);
+        gl->Disable(GL_LIGHTING, nullptr);
+        gl->Enable(GL_BLEND, nullptr);
+        gl->BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gl->ClearColor(0.1f, 0.1f, 0.1f, 1.0f);
+        gl->Clear(GL_COLOR_BUFFER_BIT);
+        scene.Render(-1, 0, 0, 0, false);
+        gl->Finish();
+        EXPECT_EQ(scene.GetDrawnCount(), drawn);
+
+        orvia::Image image;
+        std::string error;
+        ASSERT_TRUE(orvia::FrameReadback::ReadSurface(&image, &error)) << error;
+        const std::string reference = std::string(ORVIA_TEST_DATA_DIR) + "/scene/" + name + ".png";
+        if (std::getenv("ORVIA_UPDATE_REFERENCES")) {
+            ASSERT_TRUE(orvia::WritePng(reference, image, &error)) << error;
+        }
+        const std::string diff = std::string(ORVIA_BINARY_DIR) + "/scene_" + name + "_diff.png";
+        const auto difference = orvia::CompareImageWithPng(image, reference, kTolerance, diff, &error);
+        ASSERT_TRUE(difference.has_value()) << error;
+        EXPECT_TRUE(difference->Matches()) << difference->differingPixels << " pixels differ (largest "
+                                           << difference->maxChannelDifference << "); see " << diff;
     }
 
     std::unique_ptr<EglContext> m_context;
@@ -128,35 +165,26 @@ TEST_F(SceneRenderImage, TransformedTransparentQuads)
     AddQuad(scene, {0.0f, 1.0f, 0.0f, 0.5f, 1.0, 0.5, 0.0, 30.0, 3.0});
     AddQuad(scene, {0.0f, 0.0f, 1.0f, 0.75f, 2.5, -1.5, 1.0, 0.0, 1.5});
 
-    CGL* gl = GL(ContextTypeCurrent);
-    gl->Viewport(0, 0, kWidth, kHeight);
-    gl->MatrixMode(GL_PROJECTION);
-    gl->LoadIdentity();
-    gl->Ortho(-8.0, 8.0, -4.5, 4.5, -10.0, 10.0);
-    gl->MatrixMode(GL_MODELVIEW);
-    gl->LoadIdentity();
-    gl->Disable(GL_DEPTH_TEST, nullptr);
-    gl->Disable(GL_LIGHTING, nullptr);
-    gl->Enable(GL_BLEND, nullptr);
-    gl->BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    gl->ClearColor(0.1f, 0.1f, 0.1f, 1.0f);
-    gl->Clear(GL_COLOR_BUFFER_BIT);
-    scene.Render(-1, 0, 0, 0, false);
-    gl->Finish();
-    EXPECT_EQ(scene.GetDrawnCount(), 3);
+    RenderAndCompare(scene, "quads", 3);
+    scene.SetDefaultFrameBuffer(nullptr);
+}
 
-    orvia::Image image;
-    std::string error;
-    ASSERT_TRUE(orvia::FrameReadback::ReadSurface(&image, &error)) << error;
-    const std::string reference = std::string(ORVIA_TEST_DATA_DIR) + "/scene/quads.png";
-    if (std::getenv("ORVIA_UPDATE_REFERENCES")) {
-        ASSERT_TRUE(orvia::WritePng(reference, image, &error)) << error;
-    }
-    const std::string diff = std::string(ORVIA_BINARY_DIR) + "/scene_quads_diff.png";
-    const auto difference = orvia::CompareImageWithPng(image, reference, kTolerance, diff, &error);
-    ASSERT_TRUE(difference.has_value()) << error;
-    EXPECT_TRUE(difference->Matches()) << difference->differingPixels << " pixels differ (largest "
-                                       << difference->maxChannelDifference << "); see " << diff;
+TEST_F(SceneRenderImage, GroupTransformAndAdditiveBlend)
+{
+    CSceneGraph scene(false);
+    scene.SetOrderFlag(0, true); // group priority: the group's children follow it
+    Output output;
+    scene.SetDefaultFrameBuffer(&output);
+    // A rotated, scaled grey group quad carrying two children that move with
+    // it; an additive yellow quad over the red one; a coplanar pair.
+    CNode* group = AddQuad(scene, {0.5f, 0.5f, 0.5f, 1.0f, -4.0, 0.0, -2.0, 45.0, 2.0});
+    AddQuad(scene, {0.0f, 0.6f, 1.0f, 1.0f, 0.6, 0.0, 0.1, 0.0, 0.4}, group);
+    AddQuad(scene, {1.0f, 0.4f, 0.0f, 0.8f, -0.6, 0.0, 0.1, 0.0, 0.4}, group);
+    AddQuad(scene, {0.8f, 0.0f, 0.0f, 1.0f, 3.0, 1.0, -1.0, 0.0, 3.0});
+    AddQuad(scene, {0.6f, 0.6f, 0.0f, 0.7f, 4.0, 0.0, 0.0, 15.0, 2.5}, nullptr, 1);
+    AddQuad(scene, {1.0f, 1.0f, 1.0f, 0.5f, 0.5, -2.5, 0.5, 0.0, 1.5});
+    AddQuad(scene, {0.0f, 0.0f, 0.0f, 0.5f, 1.0, -3.0, 0.5, 0.0, 1.5});
+    RenderAndCompare(scene, "render_group_additive", 7);
     scene.SetDefaultFrameBuffer(nullptr);
 }
 

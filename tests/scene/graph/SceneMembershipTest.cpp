@@ -4,6 +4,8 @@
 
 #include "scene/support/SceneTestSupport.h"
 
+#include "automation/AutomationProxy.h"
+#include "plugins/PropertyManager.h"
 #include "scene/animation/Transformation.h"
 #include "scene/core/LivenessToken.h"
 #include "scene/graph/SceneGraph.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <thread>
 
@@ -84,6 +87,28 @@ TEST_F(SceneMembership, AllocatingPastTakenIds)
     // The counter moved once per collision above it: -1 hands out 2 next.
     EXPECT_EQ(m_scene.AllocateNodeId(fresh, -1, &found), 2);
     fresh->Release();
+}
+
+TEST_F(SceneMembership, NegativeAndTopmostRequestsStayInRange)
+{
+    Add(ptype::Group, "0", 0);
+    // A negative request (other than -1) asks for the next id.
+    CNode* negative = Add(ptype::Group, "negative", -33554432);
+    EXPECT_EQ(negative->GetId(), 1);
+    // The topmost id is given once; a second request for it finds no id
+    // above it and is refused instead of running past the range.
+    constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+    CNode* top = Add(ptype::Group, "top", kTop);
+    EXPECT_EQ(top->GetId(), kTop);
+    CNode* again = MakeNode(ptype::Group, "again");
+    again->AddRef();
+    bool found = true;
+    EXPECT_EQ(m_scene.AllocateNodeId(again, kTop, &found), -1);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(m_scene.AddLink(again, nullptr, kTop, false), -1);
+    EXPECT_EQ(again->GetScene(), nullptr);
+    again->Release();
+    EXPECT_EQ(m_scene.GetNextNodeId(), 2) << "the counter is not moved by the topmost id";
 }
 
 TEST_F(SceneMembership, AddLinkGivesTheNextFreeIdWhenTheRequestedOneIsTaken)
@@ -359,6 +384,46 @@ TEST_F(SceneMembership, DestructionReleasesEveryNode)
     EXPECT_EQ(kept->GetRefCount(), 1);
     EXPECT_EQ(kept->GetScene(), nullptr);
     kept->Release();
+}
+
+class ThrowingProxy : public orvia::IAutomationProxy
+{
+public:
+    void Release() override
+    {
+        delete this;
+        throw std::runtime_error("proxy release failed");
+    }
+};
+
+class ThrowingManager : public orvia::IPropertyManager
+{
+public:
+    void RemoveContainer(const QString&, uint32_t) override { throw std::runtime_error("container removal failed"); }
+    bool HasContainer(const QString&) const override { return true; }
+};
+
+// A failure inside the scene's or a primitive's destruction is logged with
+// its text and the destruction goes on: every node goes, every lock is free.
+TEST_F(SceneMembership, DestructionFailuresAreLoggedAndDestructionGoesOn)
+{
+    orvia::test::LogCapture log;
+    ThrowingManager manager;
+    std::shared_ptr<orvia::LivenessToken> gone;
+    {
+        CSceneGraph scene(false);
+        scene.SetPropertyManager(&manager);
+        CNode* node = MakeNode(ptype::Image2D, "Keyed");
+        node->GetPrimitive()->SetPropertyKey(QStringLiteral("{key}"));
+        gone = node->GetLivenessToken();
+        ASSERT_GE(scene.AddLink(node, nullptr, -1, false), 0);
+        scene.SetProxy(new ThrowingProxy);
+    }
+    EXPECT_FALSE(gone->IsAlive());
+    EXPECT_EQ(log.Count("Main", "CSceneGraph destructor caught exception"), 1u);
+    EXPECT_EQ(log.Count("Main", "proxy release failed"), 1u);
+    EXPECT_EQ(log.Count("Main", "CPrimitive::~CPrimitive (property container) caught exception"), 1u);
+    EXPECT_EQ(log.Count("Main", "container removal failed"), 1u);
 }
 
 TEST_F(SceneMembership, OrphansHoldAReferenceAndMoveAsideOnACollision)

@@ -153,6 +153,11 @@ TEST_F(PrimitiveBase, VisibilityIsHandedOverAndFollowsTheChildren)
     ASSERT_TRUE(group->AddChild(b));
     CPrimitive* pa = a->GetPrimitive();
     CPrimitive* pb = b->GetPrimitive();
+    // While the scene runs, the render pass takes the change.
+    CSceneGraph scene(false);
+    scene.SetPlayStateWord(0x4);
+    a->SetScene(&scene);
+    b->SetScene(&scene);
     pa->SetVisible(false, 1);
     EXPECT_TRUE(pa->IsVisible()); // pending until taken
     EXPECT_FALSE(pa->ApplyPendingVisibility());
@@ -166,6 +171,18 @@ TEST_F(PrimitiveBase, VisibilityIsHandedOverAndFollowsTheChildren)
     EXPECT_EQ(pa->GetSurfaceCount(), 0);
     pa->SetFlag141(true);
     EXPECT_FALSE(pa->GetFlag141()); // also needs IsVisible
+    // A scene at rest (or none) applies the change at once, flag 0x4 always.
+    pa->SetVisible(true, 4);
+    EXPECT_TRUE(pa->IsVisible());
+    scene.SetPlayStateWord(0);
+    pb->SetVisible(true, 0);
+    EXPECT_TRUE(pb->IsVisible());
+    // Flag 0x1 hands the call down to the children.
+    group->GetPrimitive()->SetVisible(false, 1);
+    EXPECT_FALSE(pa->IsVisible());
+    EXPECT_FALSE(pb->IsVisible());
+    a->SetScene(nullptr);
+    b->SetScene(nullptr);
     group->Release();
 }
 

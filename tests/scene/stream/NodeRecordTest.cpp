@@ -6,6 +6,7 @@
 #include "../support/SceneTestSupport.h"
 
 #include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,68 @@ TEST(NodeRecord, BadInputIsRefused)
         const Bytes cut(kVersion10.begin(), kVersion10.begin() + static_cast<std::ptrdiff_t>(size));
         EXPECT_EQ(LoadNode(loaded.node, cut), CArchiveException::endOfFile);
     }
+}
+
+} // namespace
+
+namespace {
+
+// tests/data/scene/stream/node-v10.bin and node-v11.bin: node "N", id 7,
+// children 3 and 9, edit level 3, second flag set, label "L", light mask 5,
+// tag "T"; version 11 adds the text-colour byte.
+TEST(NodeRecordFixtures, Versions10And11StoreAndLoadTheirBytes)
+{
+    for (const bool textColour : {false, true}) {
+        SCOPED_TRACE(textColour);
+        const Bytes fixture = Fixture(textColour ? "node-v11.bin" : "node-v10.bin");
+        ASSERT_FALSE(fixture.empty());
+
+        CSceneGraph scene(false);
+        CNode* node = orvia::test::MakeNode(0, QStringLiteral("N"), &scene);
+        ASSERT_EQ(scene.AddLink(node, nullptr, 7, true), 7);
+        for (int32_t id : {3, 9}) {
+            ASSERT_EQ(scene.AddLink(orvia::test::MakeNode(0, QStringLiteral("C%1").arg(id), &scene), node, id, true), id);
+        }
+        node->SetEditLevel(3);
+        node->SetSecondStoredFlag(true);
+        node->SetLabel("L");
+        node->SetLightMask(5);
+        node->SetTag("T");
+        node->SetTextColourFlag(textColour);
+        EXPECT_EQ(StoreNode(node), fixture);
+
+        NodeRef loaded(new CNode(nullptr, nullptr, false));
+        ASSERT_EQ(LoadNode(loaded.node, fixture), -1);
+        EXPECT_EQ(loaded->GetNodeName(), QStringLiteral("N"));
+        EXPECT_EQ(loaded->GetLoadedId(), 7);
+        EXPECT_EQ(ChildIds(loaded.node), (std::vector<int32_t>{3, 9}));
+        EXPECT_EQ(loaded->GetEditLevel(), 3);
+        EXPECT_TRUE(loaded->GetSecondStoredFlag());
+        EXPECT_EQ(loaded->GetLabel(), "L");
+        EXPECT_EQ(loaded->GetLightMask(), 5);
+        EXPECT_EQ(loaded->GetTag(), "T");
+        EXPECT_EQ(loaded->GetTextColourFlag(), textColour);
+    }
+}
+
+// A version-4 record ends after the label and one skipped DWORD: what
+// follows belongs to the next field of the stream.
+TEST(NodeRecordFixtures, Version4EndsAfterTheSkippedDword)
+{
+    Bytes v4 = {0x04, 0, 0, 0, 0, 0, 0, 0, 0x01, 'N', 0x07, 0, 0, 0, 0, 0, 0, 0,
+                0x03, 0, 0, 0, 0x00, 0, 0, 0, 0x01, 'L', 0xEE, 0xEE, 0xEE, 0xEE};
+    Append32(v4, 0x12345678);
+    NodeRef loaded(new CNode(nullptr, nullptr, false));
+    uint32_t next = 0;
+    ASSERT_EQ(Load(v4,
+                   [&](CArchive& ar) {
+                       loaded->Serialize(ar, nullptr);
+                       ar >> next;
+                   }),
+              -1);
+    EXPECT_EQ(next, 0x12345678u);
+    EXPECT_EQ(loaded->GetLabel(), "L");
+    EXPECT_EQ(loaded->GetTag(), "");
 }
 
 } // namespace

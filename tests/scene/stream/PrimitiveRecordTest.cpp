@@ -387,3 +387,72 @@ TEST(PrimitiveRecord, KeyWithoutContainerIsDropped)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PrimitiveRecordFixtures, Version26OfADefaultPrimitive)
+{
+    const Bytes fixture = Fixture("primitive-v26.bin");
+    ASSERT_EQ(fixture, kDefaultRecord);
+    CPrimitive p;
+    EXPECT_EQ(StorePrimitive(p), fixture);
+}
+
+// tests/data/scene/stream/primitive-v27-all-flags.bin: every flag bit set,
+// with the design size, the obsolete word and a content condition after the
+// fixed fields, and every render and texture field off its default.
+TEST(PrimitiveRecordFixtures, Version27WithEveryFlagBit)
+{
+    const Bytes fixture = Fixture("primitive-v27-all-flags.bin");
+    ASSERT_EQ(fixture.size(), 158u);
+    CPrimitive::SetContentConditionMaker(
+        []() -> std::unique_ptr<orvia::ITransitionCondition> { return std::make_unique<RecordedCondition>(); });
+    CPrimitive p;
+    p.SetFlagsWord(0x01);
+    p.SetObsoleteWord(4);
+    const int cause = LoadPrimitive(p, fixture);
+    CPrimitive::SetContentConditionMaker(nullptr);
+    ASSERT_EQ(cause, -1);
+    EXPECT_EQ(p.GetLoadedRecordVersion(), 27);
+    EXPECT_TRUE(p.GetBoolProperty24());
+    EXPECT_TRUE(p.GetCentreRelative());
+    EXPECT_TRUE(p.GetBoolProperty30());
+    EXPECT_TRUE(p.GetVisibleFlag());
+    EXPECT_TRUE(p.GetFlag116());
+    EXPECT_TRUE(p.GetFlag137());
+    EXPECT_TRUE(p.GetReflectionMapFlag());
+    EXPECT_TRUE(p.GetEyeLinearFlag());
+    EXPECT_TRUE(p.GetFlag196());
+    EXPECT_TRUE(p.GetCompositeTransform());
+    EXPECT_TRUE(p.GetShowInAltT());
+    EXPECT_EQ(p.GetOptionWord(), 1);
+    EXPECT_FALSE(p.GetByteOption());
+    EXPECT_TRUE(p.IsMaskObject());
+    EXPECT_EQ(p.GetFlags() & 0x18u, 0x18u);
+    EXPECT_EQ(p.GetDesignWidth(), 1920);
+    EXPECT_EQ(p.GetDesignHeight(), 1080);
+    EXPECT_EQ(p.GetObsoleteWord(), 0);
+    auto* condition = dynamic_cast<RecordedCondition*>(p.GetContentCondition());
+    ASSERT_NE(condition, nullptr);
+    EXPECT_EQ(condition->value, 0xC0DEu);
+    EXPECT_EQ(p.GetRenderLayerBits(), 0x05);
+    EXPECT_TRUE(p.IsMaskInverted());
+    EXPECT_EQ(p.GetCullMode(), 0x0404u);
+    EXPECT_FALSE(p.GetLighting());
+    EXPECT_TRUE(p.GetDepthTest());
+    EXPECT_FALSE(p.GetDepthWrite());
+    EXPECT_EQ(p.GetBlendMode(), 5);
+    EXPECT_EQ(p.GetFixedFrontFace(), 1);
+    EXPECT_EQ(p.GetObjectTextureCount(), 2);
+    EXPECT_EQ(p.GetTransformGroup(), (std::array<float, 9>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+
+    // Stored again in a node-export mode with the obsolete word set, the
+    // primitive writes the fixture's bytes.
+    p.SetObsoleteWord(9);
+    CSceneGraph::SetNodeExportMode(1);
+    const Bytes again = StorePrimitive(p);
+    CSceneGraph::SetNodeExportMode(0);
+    EXPECT_EQ(again, fixture);
+}
+
+} // namespace

@@ -14,33 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
 
 using namespace orvia::test::stream;
-
-// Sections that write a marker for the texture pool and have no rules manager.
-class MarkerSections : public orvia::ISceneStreamSections
-{
-public:
-    static constexpr uint32_t kTextureMarker = 0xAABBCCDD;
-    void SerializeTextures(CSceneGraph&, CArchive& ar, int32_t) override
-    {
-        if (ar.IsStoring()) {
-            ar << kTextureMarker;
-            return;
-        }
-        uint32_t marker = 0;
-        ar >> marker;
-        if (marker != kTextureMarker) {
-            throw CArchiveException(CArchiveException::badSchema);
-        }
-    }
-    bool HasBackgroundImage(CSceneGraph&) override { return false; }
-    void SerializeBackground(CSceneGraph&, CArchive&) override { throw CArchiveException(CArchiveException::badSchema); }
-    bool SerializeTransitionRules(CSceneGraph&, CArchive&) override { return false; }
-};
 
 class SceneStream : public orvia::test::SceneTest
 {
@@ -56,7 +35,6 @@ protected:
         SceneTest::TearDown();
     }
 
-private:
     MarkerSections m_sections;
 };
 
@@ -338,6 +316,134 @@ TEST(SceneStreamWithoutSections, StoreIsRefused)
         scene.SerializeMessage(ar);
     });
     EXPECT_EQ(cause, CArchiveException::badSchema);
+}
+
+} // namespace
+
+namespace {
+
+// tests/data/scene/stream/message-v17-empty.bin: the header, count 0 and the
+// trailer (the test sections' texture marker in the texture section).
+TEST_F(SceneStream, EmptyMessageFixture)
+{
+    const Bytes fixture = Fixture("message-v17-empty.bin");
+    ASSERT_FALSE(fixture.empty());
+    CSceneGraph scene(false);
+    EXPECT_EQ(StoreScene(scene), fixture);
+    CSceneGraph loaded(false);
+    EXPECT_EQ(LoadInto(loaded, fixture), -1);
+    EXPECT_EQ(loaded.GetNextNode(nullptr), nullptr);
+}
+
+// tests/data/scene/stream/message-v17-nodes.bin: node "Parent" (id 0) with
+// child "Child" (id 1), default primitives (type 0) and one "Default"
+// transformation each. Its entries are the node record, the type id, the
+// primitive record of primitive-v26.bin and the transformation record.
+// ORVIA_UPDATE_REFERENCES=1 writes it anew.
+TEST_F(SceneStream, MessageWithNodesFixture)
+{
+    CSceneGraph scene(false);
+    CNode* parent = orvia::test::MakeNode(0, QStringLiteral("Parent"), &scene);
+    ASSERT_EQ(scene.AddLink(parent, nullptr, 0, true), 0);
+    CNode* child = orvia::test::MakeNode(0, QStringLiteral("Child"), &scene);
+    ASSERT_EQ(scene.AddLink(child, parent, 1, true), 1);
+    parent->SetLabel("P");
+    child->SetLabel("C");
+    const Bytes stored = StoreScene(scene);
+    if (std::getenv("ORVIA_UPDATE_REFERENCES")) {
+        WriteFixture("message-v17-nodes.bin", stored);
+    }
+    const Bytes fixture = Fixture("message-v17-nodes.bin");
+    EXPECT_EQ(stored, fixture);
+
+    // Its parts: header (next id 2), count 2, the parent's entry, the child's, trailer.
+    Bytes header = kHeader;
+    Put32(header, 14, 2);
+    const Bytes parentRecord = Store([parent](CArchive& ar) { parent->Serialize(ar, nullptr); });
+    const Bytes primitive = Fixture("primitive-v26.bin");
+    ASSERT_GT(fixture.size(), header.size() + 4 + parentRecord.size() + 4 + primitive.size());
+    EXPECT_EQ(Bytes(fixture.begin(), fixture.begin() + static_cast<std::ptrdiff_t>(header.size())), header);
+    std::size_t at = header.size();
+    EXPECT_EQ(Bytes(fixture.begin() + static_cast<std::ptrdiff_t>(at), fixture.begin() + static_cast<std::ptrdiff_t>(at + 4)), CountOf(2));
+    at += 4;
+    EXPECT_EQ(Bytes(fixture.begin() + static_cast<std::ptrdiff_t>(at),
+                    fixture.begin() + static_cast<std::ptrdiff_t>(at + parentRecord.size())),
+              parentRecord);
+    at += parentRecord.size();
+    EXPECT_EQ(Bytes(fixture.begin() + static_cast<std::ptrdiff_t>(at), fixture.begin() + static_cast<std::ptrdiff_t>(at + 4)), CountOf(0));
+    at += 4;
+    EXPECT_EQ(Bytes(fixture.begin() + static_cast<std::ptrdiff_t>(at),
+                    fixture.begin() + static_cast<std::ptrdiff_t>(at + primitive.size())),
+              primitive);
+    EXPECT_EQ(Bytes(fixture.end() - static_cast<std::ptrdiff_t>(kTrailer.size()), fixture.end()), kTrailer);
+
+    CSceneGraph loaded(false);
+    ASSERT_EQ(LoadInto(loaded, fixture), -1);
+    CNode* loadedChild = loaded.GetNodeById(1);
+    ASSERT_NE(loadedChild, nullptr);
+    EXPECT_EQ(loadedChild->GetNodeName(), QStringLiteral("Child"));
+    EXPECT_EQ(loadedChild->GetParent(), loaded.GetNodeById(0));
+    EXPECT_EQ(loaded.GetNextNodeId(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// A failing entry stops the load: the document's current item names the
+// node, and the nodes added before it stay, linked to each other.
+TEST_F(SceneStream, NodesBeforeAFailureStayLinked)
+{
+    CSceneGraph source(false);
+    CNode* parent = orvia::test::MakeNode(0, QStringLiteral("Parent"), &source);
+    ASSERT_EQ(source.AddLink(parent, nullptr, 0, true), 0);
+    CNode* child = orvia::test::MakeNode(0, QStringLiteral("Child"), &source);
+    ASSERT_EQ(source.AddLink(child, parent, 1, true), 1);
+    CNode* bad = orvia::test::MakeNode(0, QStringLiteral("Bad"), &source);
+    ASSERT_EQ(source.AddLink(bad, nullptr, 2, true), 2);
+    Bytes badEntry = EntryOfNode(source, bad);
+    const Bytes badRecord = Store([bad](CArchive& ar) { bad->Serialize(ar, nullptr); });
+    Put32(badEntry, badRecord.size(), 43);
+    const Bytes bytes = Concat({kHeader, CountOf(3), EntryOfNode(source, parent), EntryOfNode(source, child), badEntry, kTrailer});
+
+    CSceneGraph loaded(false);
+    EXPECT_EQ(LoadInto(loaded, bytes), CArchiveException::badIndex);
+    EXPECT_EQ(m_sections.currentItem, QStringLiteral("Bad"));
+    CNode* loadedChild = loaded.GetNodeById(1);
+    ASSERT_NE(loadedChild, nullptr);
+    EXPECT_EQ(loadedChild->GetParent(), loaded.GetNodeById(0));
+    EXPECT_EQ(loaded.GetNodeById(2), nullptr);
+    for (CNode* node = loaded.GetNextNode(nullptr); node; node = loaded.GetNextNode(node)) {
+        EXPECT_EQ(node->GetLoadedId(), -1);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Two entries that list each other as children: the link that would close
+// the loop is dropped.
+TEST_F(SceneStream, ChildListsThatFormALoopAreBroken)
+{
+    CSceneGraph first(false);
+    CNode* p = orvia::test::MakeNode(0, QStringLiteral("P"), &first);
+    ASSERT_EQ(first.AddLink(p, nullptr, 0, true), 0);
+    ASSERT_EQ(first.AddLink(orvia::test::MakeNode(0, QStringLiteral("X"), &first), p, 1, true), 1);
+    CSceneGraph second(false);
+    CNode* c = orvia::test::MakeNode(0, QStringLiteral("C"), &second);
+    ASSERT_EQ(second.AddLink(c, nullptr, 1, true), 1);
+    ASSERT_EQ(second.AddLink(orvia::test::MakeNode(0, QStringLiteral("Y"), &second), c, 0, true), 0);
+    const Bytes bytes = Concat({kHeader, CountOf(2), EntryOfNode(first, p), EntryOfNode(second, c), kTrailer});
+
+    CSceneGraph loaded(false);
+    ASSERT_EQ(LoadInto(loaded, bytes), -1);
+    CNode* loadedP = loaded.GetNodeById(0);
+    CNode* loadedC = loaded.GetNodeById(1);
+    ASSERT_TRUE(loadedP && loadedC);
+    EXPECT_EQ(loadedC->GetParent(), loadedP);
+    EXPECT_EQ(loadedP->GetParent(), nullptr);
+    EXPECT_EQ(loadedC->GetChildCount(), 0);
 }
 
 } // namespace

@@ -6,10 +6,16 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
+#include "scene/graph/SceneStreamSections.h"
+
+#include <QString>
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace orvia::test::stream {
@@ -64,5 +70,59 @@ inline Bytes Concat(std::initializer_list<Bytes> parts)
     }
     return all;
 }
+
+// The bytes of a fixture under tests/data/scene/stream (empty when missing).
+inline Bytes Fixture(const std::string& name)
+{
+    std::ifstream in(std::string(ORVIA_TEST_DATA_DIR) + "/scene/stream/" + name, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Writes a fixture anew (ORVIA_UPDATE_REFERENCES=1 runs).
+inline void WriteFixture(const std::string& name, const Bytes& bytes)
+{
+    std::ofstream out(std::string(ORVIA_TEST_DATA_DIR) + "/scene/stream/" + name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Sections that write a marker for the texture pool, have no rules manager,
+// and note the document's progress texts and thumbnail requests.
+class MarkerSections : public orvia::ISceneStreamSections
+{
+public:
+    static constexpr uint32_t kTextureMarker = 0xAABBCCDD;
+    void SerializeTextures(CSceneGraph&, CArchive& ar, int32_t flag) override
+    {
+        lastTextureFlag = flag;
+        if (ar.IsStoring()) {
+            ar << kTextureMarker;
+            return;
+        }
+        uint32_t marker = 0;
+        ar >> marker;
+        if (marker != kTextureMarker) {
+            throw CArchiveException(CArchiveException::badSchema);
+        }
+    }
+    bool HasBackgroundImage(CSceneGraph&) override { return false; }
+    void SerializeBackground(CSceneGraph&, CArchive&) override { throw CArchiveException(CArchiveException::badSchema); }
+    bool SerializeTransitionRules(CSceneGraph&, CArchive&) override { return false; }
+    bool RenderThumbnail(CSceneGraph&, std::vector<uint8_t>& pixels) override
+    {
+        pixels.at(0) = 0x7F;
+        return true;
+    }
+    void SetProgress(CSceneGraph&, Progress which, const QString& text) override
+    {
+        if (which == Progress::CurrentItem) {
+            currentItem = text;
+        }
+    }
+    void SetSerializing(CSceneGraph&, bool on) override { serializing = on; }
+
+    int32_t lastTextureFlag = -1;
+    QString currentItem;
+    bool serializing = false;
+};
 
 } // namespace orvia::test::stream

@@ -1,0 +1,49 @@
+#pragma once
+
+// IPluginEvents: the broadcast of program events to the timeline, every
+// loaded plug-in and every automation client (FireEventEx). The plug-in host
+// implements it and publishes it with SetPluginEvents; without one (tests,
+// tools before the host starts) events go nowhere.
+
+#include <atomic>
+#include <cstdint>
+
+namespace orvia {
+
+class Variant;
+
+class IPluginEvents
+{
+public:
+    // Event numbers the scene broadcasts around node imports.
+    static constexpr int32_t kNodesStored = 2;
+    static constexpr int32_t kNodeFileLoading = 3;
+    static constexpr int32_t kNodeFileClosed = 4;
+    static constexpr int32_t kNodeFileLoaded = 11;
+    static constexpr int32_t kClipboardLoaded = 20;
+    static constexpr int32_t kClipboardLoading = 38;
+
+    virtual ~IPluginEvents() = default;
+    virtual void FireEventEx(int32_t event, const Variant& value) = 0;
+};
+
+namespace detail {
+inline std::atomic<IPluginEvents*>& PluginEventsSlot()
+{
+    static std::atomic<IPluginEvents*> slot{nullptr};
+    return slot;
+}
+} // namespace detail
+
+// Publishes the broadcaster (null withdraws it). It must outlive its use.
+inline void SetPluginEvents(IPluginEvents* events)
+{
+    detail::PluginEventsSlot().store(events, std::memory_order_release);
+}
+
+inline IPluginEvents* PluginEvents()
+{
+    return detail::PluginEventsSlot().load(std::memory_order_acquire);
+}
+
+} // namespace orvia

@@ -1,0 +1,108 @@
+// CSceneGraph's import of nodes from the clipboard or a node file (".orn"),
+// the load twin of the node export.
+
+#include "scene/graph/SceneGraph.h"
+
+#include "document/SceneDocument.h"
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "output/SceneOutput.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveException.h"
+#include "platform/archive/File.h"
+#include "platform/dispatch/Variant.h"
+#include "platform/log/Logger.h"
+#include "plugins/PluginEvents.h"
+#include "scene/core/CaughtException.h"
+
+namespace {
+
+// The newest node-file version this program reads.
+constexpr uint32_t kNodeFileVersion = 2;
+
+void Broadcast(int32_t event, const orvia::Variant& value)
+{
+    if (orvia::IPluginEvents* events = orvia::PluginEvents()) {
+        events->FireEventEx(event, value);
+    }
+}
+
+// Restores the program-wide export mode and the document's node-file name
+// however the import ends.
+class ImportScope
+{
+public:
+    ImportScope(orvia::ISceneDocument* document, int32_t mode) : m_document(document)
+    {
+        CSceneGraph::SetNodeExportMode(mode);
+    }
+    ~ImportScope()
+    {
+        if (m_document) {
+            m_document->SetNodeFileName(QString());
+        }
+        CSceneGraph::SetNodeExportMode(0);
+    }
+    ImportScope(const ImportScope&) = delete;
+    ImportScope& operator=(const ImportScope&) = delete;
+
+private:
+    orvia::ISceneDocument* m_document;
+};
+
+} // namespace
+
+bool CSceneGraph::LoadNodesFromArchive(CArchive& ar, uint32_t flags)
+{
+    const bool clipboard = (flags & kFromClipboard) != 0;
+    const bool nodeFile = (flags & kFromNodeFile) != 0;
+    orvia::ISceneDocument* document = GetDocument() ? GetDocument() : orvia::CurrentSceneDocument();
+    ImportScope scope(document, clipboard ? 2 : (nodeFile ? 1 : 0));
+    const orvia::ISceneOutput* output = GetFrameBuffer();
+    const orvia::Variant number = orvia::Variant::FromI4(output ? output->GetNumber() : 0);
+    bool loaded = false;
+    if (ar.IsLoading()) {
+        if (nodeFile) {
+            uint32_t version = 0;
+            ar >> version;
+            if (version > kNodeFileVersion) {
+                CLogger::Instance().Log(7, "Scene", "Node file version %u is newer than %u", version,
+                                        kNodeFileVersion);
+                const CFile* file = ar.GetFile();
+                throw CArchiveException(CArchiveException::badSchema, file ? file->GetFilePath() : QString());
+            }
+            ar.SetObjectSchema(version);
+        }
+        const CFile* file = ar.GetFile();
+        const QString fileName = !clipboard && file ? file->GetFilePath() : QString();
+        if (document) {
+            document->SetNodeFileName(fileName);
+        }
+        Broadcast(clipboard ? orvia::IPluginEvents::kClipboardLoading : orvia::IPluginEvents::kNodeFileLoading,
+                  number);
+        // The host context leaves this thread while the stream is read: the
+        // loaders borrow the contexts they need.
+        GL(ContextTypeWin)->MakeCurrent(nullptr, nullptr);
+        try {
+            SerializeScene(ar, document, false, !fileName.isEmpty(), true, clipboard && !nodeFile ? 1 : 2);
+            loaded = true;
+        } catch (...) {
+            orvia::LogCaughtSceneException("Main", "CSceneGraph::LoadNodesFromArchive caught exception");
+        }
+    }
+    try {
+        ar.Close();
+    } catch (...) {
+        orvia::LogCaughtSceneException("Main", "CSceneGraph::LoadNodesFromArchive caught exception");
+    }
+    if (!clipboard) {
+        Broadcast(orvia::IPluginEvents::kNodeFileClosed, number);
+    }
+    if (loaded) {
+        Broadcast(clipboard ? orvia::IPluginEvents::kClipboardLoaded : orvia::IPluginEvents::kNodeFileLoaded, number);
+        if ((flags & kNotifyViews) != 0 && document) {
+            document->UpdateAllViews(orvia::ISceneDocument::kHintNodesImported, nullptr);
+        }
+    }
+    return loaded;
+}

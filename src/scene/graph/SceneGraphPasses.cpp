@@ -1,0 +1,317 @@
+// CSceneGraph's scene-wide node passes: the enable pass of one render
+// category, effect notification, the end-of-pass update of the render pass,
+// the per-node culling step, the play preparation, node image capture, the
+// data-object preview and the text-window walks that set a flag on all.
+
+#include "scene/graph/SceneGraph.h"
+
+#include "core/lock/ScopedReadLock.h"
+#include "document/TransformEvents.h"
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "output/SceneOutput.h"
+#include "platform/gl/GLHeaders.h"
+#include "platform/log/Logger.h"
+#include "scene/animation/Transformation.h"
+#include "scene/core/CaughtException.h"
+#include "scene/graph/RenderRoles.h"
+#include "scene/graph/SceneGraphRoles.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
+
+namespace {
+
+namespace ptype = orvia::ptype;
+
+// Render categories that draw a picture: animated elements, visual
+// objects, text windows, timeline controls (1 + 2 + 16 + 32).
+constexpr int32_t kPictureCategories = 0x33;
+// Play-state bit 2: the scene plays.
+constexpr uint32_t kPlaying = 0x4;
+
+orvia::ITextWindowSceneRole* TextWindowOf(CNode& node)
+{
+    CPrimitive* primitive = node.GetPrimitive();
+    return primitive && primitive->GetRenderPassMask() == ptype::kMaskTextWindow
+        ? dynamic_cast<orvia::ITextWindowSceneRole*>(primitive)
+        : nullptr;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Enable pass
+
+void CSceneGraph::EnableNodes(int32_t mask, int32_t frame, int32_t field, bool setCamera)
+{
+    const bool playing = (GetPlayStateWord() & kPlaying) != 0;
+    const bool masking = (mask & kPictureCategories) != 0 ? GetMaskingMode() != 1 : m_enableMaskState.load();
+    const bool maskingChanged = masking != m_enableMaskState.load();
+    if (setCamera && NodeCount() > 0) {
+        CGL* gl = GL(ContextTypeCurrent);
+        gl->MatrixMode(GL_MODELVIEW);
+        gl->LoadIdentity();
+    }
+    const bool lights = mask == ptype::kMaskLight;
+    if (lights) {
+        ResetLightPass();
+    }
+    const CNodeMap& walked = lights ? m_lightSlots : m_renderSet;
+    const CPrimitive* camera = GetCamera();
+    {
+        ScopedReadLock guard(walked);
+        if (guard) {
+            for (CNode* node = walked.First(); node; node = walked.Next(node)) {
+                if (node->GetTransformation()) {
+                    node->UpdateEnable(mask, frame, field, setCamera, playing, maskingChanged);
+                }
+                if (mask == ptype::kMaskCamera && camera && node->GetPrimitive() == camera) {
+                    break;
+                }
+            }
+        }
+    }
+    m_enableMaskState.store(masking);
+}
+
+// ---------------------------------------------------------------------------
+// Effects and object textures
+
+void CSceneGraph::NotifyAllEffects()
+{
+    for (CPrimitive* fixed : {GetCamera(), GetGlobalLight()}) {
+        if (fixed) {
+            fixed->NotifyEffects();
+        }
+    }
+    {
+        ScopedReadLock guard(m_lightSlots);
+        if (guard) {
+            for (CNode* node = m_lightSlots.First(); node; node = m_lightSlots.Next(node)) {
+                if (CPrimitive* light = node->GetPrimitive()) {
+                    light->NotifyEffects();
+                }
+            }
+        }
+    }
+    for (const auto& [depth, node] : m_zmap) {
+        CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+        if (primitive && (primitive->GetRenderPassMask() & kPictureCategories) != 0) {
+            primitive->NotifyEffects();
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// End of a render pass
+
+void CSceneGraph::EndOfPassUpdate(const ZMap& zmap, bool forward, int32_t frame, bool* allDone, bool bookkeeping)
+{
+    bool done = allDone ? *allDone : true;
+    const auto visit = [&](CNode* node) {
+        CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+        if (!primitive) {
+            return;
+        }
+        primitive->Hook152(node, frame, bookkeeping);
+        if (primitive->NeedsUpdate() && node->GetHoldLastFrame()) {
+            done = false;
+        }
+    };
+    if (forward) {
+        for (const auto& entry : zmap) {
+            visit(entry.second);
+        }
+    } else {
+        for (auto it = zmap.rbegin(); it != zmap.rend(); ++it) {
+            visit(it->second);
+        }
+    }
+    {
+        ScopedReadLock guard(m_nodes);
+        if (guard) {
+            for (CNode* node = m_nodes.First(); node; node = m_nodes.Next(node)) {
+                const CPrimitive* primitive = node->GetPrimitive();
+                if (!primitive || primitive->GetRenderPassMask() == ptype::kMaskCamera) {
+                    continue;
+                }
+                if (!bookkeeping) {
+                    done = false;
+                    continue;
+                }
+                const bool wasPlaying = node->GetArmState() == 1;
+                node->SetArmState(3);
+                if (node->AdvanceTransformation() && !wasPlaying) {
+                    done = false;
+                }
+            }
+        }
+    }
+    if (allDone) {
+        *allDone = done;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Culling
+
+void CSceneGraph::CullNode(CNode* node, std::set<CPrimitive*>& inside)
+{
+    // Only nodes of this scene (a cheap test: the pass visits every node).
+    CPrimitive* primitive = node && node->GetScene() == this ? node->GetPrimitive() : nullptr;
+    if (!primitive || primitive->GetCullingState() != 3) {
+        return;
+    }
+    int32_t frame = primitive->GetCurrentFrame();
+    int32_t field = 0;
+    if (const CTransformation* transformation = node->GetActiveTransformation()) {
+        frame = transformation->GetStart() + transformation->ResolveFrame(frame);
+        const orvia::ISceneOutput* output = GetFrameBuffer();
+        field = output ? output->GetCurrentField() : 0;
+    } else {
+        field = primitive->GetCurrentField();
+    }
+    CGL* gl = GL(ContextTypeCurrent);
+    gl->PushMatrix();
+    CAnimationState* state = node->GetAnimationState(frame, field, false);
+    primitive->Transform(state, frame, field, true, true, true, true);
+    auto* camera = dynamic_cast<orvia::IViewFrustumRole*>(GetCamera());
+    // Without a camera that can tell, everything counts as inside.
+    const bool in = !camera || camera->IsInViewFrustum(*primitive);
+    primitive->SetCullingState(in ? 0 : 1);
+    if (in) {
+        inside.insert(primitive);
+    }
+    gl->PopMatrix();
+}
+
+// ---------------------------------------------------------------------------
+// Play preparation and captures
+
+bool CSceneGraph::PrepareForPlay()
+{
+    for (CNode* node = NextIn(m_renderSet, nullptr); node; node = NextIn(m_renderSet, node)) {
+        if (orvia::ITextWindowSceneRole* window = TextWindowOf(*node)) {
+            window->SetObjectTextureMode(false);
+        }
+    }
+    SetTextWindowsFlag(0);
+    ResetTransformations(-1, nullptr);
+    if (!s_editingSystemMode.load()) {
+        m_managerUpdate.store(true);
+        m_transformEvents->ReactivateTransformSet();
+        m_managerUpdate.store(false);
+    }
+    return true;
+}
+
+bool CSceneGraph::ResetTransformations(int32_t frame, const QString* name)
+{
+    for (CNode* node = GetNextNodeInTransform(nullptr, name); node; node = GetNextNodeInTransform(node, name)) {
+        if (CTransformation* transformation = node->GetActiveTransformation()) {
+            transformation->ResetPlayState(frame);
+        }
+    }
+    return true;
+}
+
+int32_t CSceneGraph::RenderNodeImage(CPrimitive* primitive, void* argument)
+{
+    orvia::ISceneOutput* output = GetDefaultFrameBuffer();
+    if (!primitive || !output) {
+        return 0;
+    }
+    CNode* node = primitive->GetOwnerNode();
+    m_captureNode.store(node);
+    if (!node || !ContainsNode(node)) {
+        m_captureNode.store(nullptr);
+        return 0;
+    }
+    const bool visible = primitive->IsVisible();
+    SetLoading(true);
+    int32_t result = 0;
+    try {
+        const bool pbuffer = GL(ContextTypeCurrent) == GL(ContextTypePBuf);
+        result = output->CaptureNode(*this, *node, 2, argument, pbuffer);
+    } catch (...) {
+        SetLoading(false);
+        m_captureNode.store(nullptr);
+        throw;
+    }
+    SetLoading(false);
+    m_captureNode.store(nullptr);
+    if (!visible) {
+        primitive->SetVisible(false, 1);
+    }
+    return result;
+}
+
+bool CSceneGraph::PreviewDataObjects(bool on)
+{
+    bool any = false;
+    ScopedReadLock guard(m_renderSet);
+    if (!guard) {
+        return false;
+    }
+    for (CNode* node = m_renderSet.First(); node; node = m_renderSet.Next(node)) {
+        if (auto* data = dynamic_cast<orvia::IDataObjectSceneRole*>(node->GetPrimitive())) {
+            any = data->Preview(on) || any;
+        }
+    }
+    return any;
+}
+
+// ---------------------------------------------------------------------------
+// Text windows
+
+void CSceneGraph::SetTextWindowsFlag(uint8_t value)
+{
+    for (CNode* node = NextIn(m_renderSet, nullptr); node; node = NextIn(m_renderSet, node)) {
+        if (orvia::ITextWindowSceneRole* window = TextWindowOf(*node)) {
+            window->SetWindowsFlag(value);
+        }
+    }
+}
+
+CNode* CSceneGraph::FindFirstType21Node() const
+{
+    return FindFirst([](CNode& node) {
+        return node.GetPrimitive() && node.GetPrimitive()->GetTypeId() == ptype::MultiFXPage;
+    });
+}
+
+int32_t CSceneGraph::CountTextWindowsOfKinds(int32_t first, int32_t second, bool visibleOnly) const
+{
+    int32_t count = 0;
+    for (CNode* node = NextIn(m_nodes, nullptr); node; node = NextIn(m_nodes, node)) {
+        const orvia::ITextWindowSceneRole* window = TextWindowOf(*node);
+        if (!window || (visibleOnly && !node->GetPrimitive()->IsVisible())) {
+            continue;
+        }
+        const int32_t kind = window->GetWindowKind();
+        count += kind == first || kind == second ? 1 : 0;
+    }
+    return count;
+}
+
+int32_t CSceneGraph::CountTimerWindows(bool visibleOnly) const
+{
+    return CountTextWindowsOfKinds(orvia::ITextWindowSceneRole::kTimerUp, orvia::ITextWindowSceneRole::kTimerDown,
+                                   visibleOnly);
+}
+
+int32_t CSceneGraph::CountClockWindows(bool visibleOnly) const
+{
+    return CountTextWindowsOfKinds(orvia::ITextWindowSceneRole::kClock, orvia::ITextWindowSceneRole::kClock,
+                                   visibleOnly);
+}
+
+bool CSceneGraph::HasClocksOrTimers(bool recount)
+{
+    if (!recount && m_cachedClockCount.load() >= 0) {
+        return m_cachedClockCount.load() > 0;
+    }
+    m_cachedClockCount.store(CountClockWindows(true) + CountTimerWindows(true));
+    return m_cachedClockCount.load() > 0;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+// What the scene's membership code (AddLink, RemoveNode, the clear) and its
+// scene-wide passes ask of primitives beyond the primitive base, in roles
+// that the owning subsystems implement next to CPrimitive: the text window
+// (its links and embedded nodes), the camera and its target, and the data
+// object. The scene finds a role with a dynamic_cast; a primitive without
+// the role is treated as the role's comments say.
+
+#include <cstdint>
+
+#include <QString>
+
+class CNode;
+class CNodeList;
+class CPrimitive;
+
+namespace orvia {
+
+// A text window (render-pass mask 16): text, crawl, roll, clock, timer,
+// type-on and spline windows. Without the role a text window has no links,
+// no embedded nodes and kind 0.
+class ITextWindowSceneRole
+{
+public:
+    // Window kinds.
+    enum Kind : int32_t {
+        kText = 0, kCrawl = 1, kRoll = 2, kClock = 3, kTimerUp = 4, kTimerDown = 5, kTypeOn = 6, kSpline = 7
+    };
+
+    virtual ~ITextWindowSceneRole() = default;
+
+    virtual int32_t GetWindowKind() const = 0;
+    // Brings the window's embedded primitives up to date (before their
+    // nodes are collected).
+    virtual void RefreshLinks() = 0;
+    // The embedded-node flag: the window's embedded nodes belong to the
+    // scene and join or leave it with the window.
+    virtual bool HasEmbeddedNodes() const = 0;
+    // Appends the scene nodes of the window's embedded primitives.
+    virtual void CollectEmbeddedNodes(int32_t mode, CNodeList& list) = 0;
+    // The node the window is linked to, or null; DropLink forgets it.
+    virtual CNode* GetLinkedNode() const = 0;
+    virtual void DropLink() = 0;
+    // Out of (false) or into object-texture drawing.
+    virtual void SetObjectTextureMode(bool on) = 0;
+    // The byte flag the play start and the canvas playback set.
+    virtual void SetWindowsFlag(uint8_t value) = 0;
+    // A clock or timer stops (its scene is cleared).
+    virtual void Stop() = 0;
+};
+
+// A camera whose target is a camera-target primitive (type 29) named in the
+// camera's settings. Without the role a camera has no target.
+class ICameraTargetSceneRole
+{
+public:
+    virtual ~ICameraTargetSceneRole() = default;
+
+    // 1: the camera looks at a target named by GetTargetName.
+    virtual int32_t GetTargetMode() const = 0;
+    virtual QString GetTargetName() const = 0;
+    // Links the camera and the target primitive to each other; null unlinks.
+    virtual void LinkTarget(CPrimitive* target) = 0;
+};
+
+// A data object (DataObjectPrimitive): its preview of the data it shows.
+class IDataObjectSceneRole
+{
+public:
+    virtual ~IDataObjectSceneRole() = default;
+
+    virtual bool Preview(bool on) = 0;
+};
+
+} // namespace orvia

@@ -1,0 +1,13 @@
+#include "text/fonts/FontPreferences.h"
+
+#include "platform/registry/RegistryStore.h"
+
+namespace orvia {
+
+bool IsRegistryFontsDisabled()
+{
+    return CRegistryStore::Instance().GetProfileInt(QStringLiteral("Preference"),
+                                                    QStringLiteral("DISABLE REGISTRY FONTS"), 0) != 0;
+}
+
+} // namespace orvia

@@ -1,0 +1,143 @@
+// Nodes imported from a node file or the clipboard: the version word, the
+// plug-in events around the read, the views' notice and the failures.
+
+#include "scene/support/SceneTestSupport.h"
+#include "scene/stream/StreamTestSupport.h"
+
+#include "document/SceneDocument.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveException.h"
+#include "platform/archive/MemFile.h"
+#include "platform/dispatch/Variant.h"
+#include "plugins/PluginEvents.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneStreamSections.h"
+#include "scene/node/Node.h"
+
+#include <gtest/gtest.h>
+
+#include <span>
+#include <vector>
+
+namespace {
+
+using namespace orvia::test::stream;
+
+class EventRecorder : public orvia::IPluginEvents
+{
+public:
+    void FireEventEx(int32_t event, const orvia::Variant& value) override
+    {
+        events.push_back(event);
+        numbers.push_back(static_cast<int32_t>(value.Int64()));
+    }
+    std::vector<int32_t> events;
+    std::vector<int32_t> numbers;
+};
+
+class ImportDocument : public orvia::ISceneDocument
+{
+public:
+    CSceneGraph* GetCurrentScene() override { return nullptr; }
+    bool IsSerializing() const override { return false; }
+    void SetWindowKindFlags(bool, bool) override {}
+    void UpdateAllViews(uint32_t hint, CNode*) override { hints.push_back(hint); }
+    void SetNodeFileName(const QString& name) override { names.push_back(name); }
+    std::vector<uint32_t> hints;
+    std::vector<QString> names;
+};
+
+class SceneNodeImport : public orvia::test::SceneTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        orvia::SetSceneStreamSections(&m_sections);
+        orvia::SetPluginEvents(&m_events);
+        orvia::SetCurrentSceneDocument(&m_document);
+        for (const char* name : {"One", "Two"}) {
+            CNode* node = orvia::test::MakeNode(0, QString::fromLatin1(name), &m_source);
+            ASSERT_GE(m_source.AddLink(node, nullptr, -1, true), 0);
+            m_source.AddTimelineNode(node);
+        }
+        m_trees = Store([&](CArchive& ar) { m_source.SerializeScene(ar, nullptr, false, false, true, 2); });
+    }
+    void TearDown() override
+    {
+        orvia::SetCurrentSceneDocument(nullptr);
+        orvia::SetPluginEvents(nullptr);
+        orvia::SetSceneStreamSections(nullptr);
+        SceneTest::TearDown();
+    }
+    // Imports the bytes with the flags; the archive exception's cause, -1
+    // when none escaped. `result` receives the answer.
+    int Import(const Bytes& bytes, uint32_t flags, bool* result)
+    {
+        CMemFile file(std::span<const uint8_t>(bytes.data(), bytes.size()));
+        CArchive ar(&file, CArchive::load);
+        try {
+            *result = m_target.LoadNodesFromArchive(ar, flags);
+        } catch (const CArchiveException& e) {
+            return e.m_cause;
+        }
+        return -1;
+    }
+    static Bytes Versioned(uint32_t version, const Bytes& body)
+    {
+        Bytes bytes;
+        Append32(bytes, version);
+        bytes.insert(bytes.end(), body.begin(), body.end());
+        return bytes;
+    }
+
+    MarkerSections m_sections;
+    EventRecorder m_events;
+    ImportDocument m_document;
+    CSceneGraph m_source{false};
+    CSceneGraph m_target{false};
+    Bytes m_trees;
+};
+
+TEST_F(SceneNodeImport, NodeFilesBeginWithTheirVersion)
+{
+    bool result = false;
+    EXPECT_EQ(Import(Versioned(2, m_trees), CSceneGraph::kFromNodeFile | CSceneGraph::kNotifyViews, &result), -1);
+    EXPECT_TRUE(result);
+    EXPECT_EQ(m_target.NodeCount(), 2);
+    EXPECT_EQ(m_events.events, (std::vector<int32_t>{3, 4, 11}));
+    EXPECT_EQ(m_events.numbers, (std::vector<int32_t>{0, 0, 0})) << "no output: frame buffer 0";
+    EXPECT_EQ(m_document.hints, std::vector<uint32_t>{23});
+    ASSERT_FALSE(m_document.names.empty());
+    EXPECT_TRUE(m_document.names.back().isEmpty()) << "the file name is forgotten afterwards";
+    EXPECT_EQ(CSceneGraph::GetNodeExportMode(), 0);
+}
+
+TEST_F(SceneNodeImport, ANewerNodeFileIsRefusedBeforeAnythingHappens)
+{
+    bool result = true;
+    EXPECT_EQ(Import(Versioned(3, m_trees), CSceneGraph::kFromNodeFile, &result), CArchiveException::badSchema);
+    EXPECT_TRUE(m_events.events.empty());
+    EXPECT_EQ(m_target.NodeCount(), 0);
+    EXPECT_EQ(CSceneGraph::GetNodeExportMode(), 0);
+}
+
+TEST_F(SceneNodeImport, PastesAndDamagedReads)
+{
+    bool result = false;
+    EXPECT_EQ(Import(m_trees, CSceneGraph::kFromClipboard | CSceneGraph::kNotifyViews, &result), -1);
+    EXPECT_TRUE(result);
+    EXPECT_EQ(m_target.NodeCount(), 2);
+    EXPECT_EQ(m_events.events, (std::vector<int32_t>{38, 20}));
+
+    // A cut stream: the read fails, the failure is an answer, not an exception.
+    m_events.events.clear();
+    m_document.hints.clear();
+    Bytes cut(m_trees.begin(), m_trees.begin() + static_cast<std::ptrdiff_t>(m_trees.size() / 2));
+    EXPECT_EQ(Import(Versioned(1, cut), CSceneGraph::kFromNodeFile | CSceneGraph::kNotifyViews, &result), -1);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(m_events.events, (std::vector<int32_t>{3, 4}));
+    EXPECT_TRUE(m_document.hints.empty());
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+// Text tools: keyboard layouts of a thread, the font preference, and the
+// glyph's tie to the 3D character that draws it.
+
+#include "platform/registry/RegistryStore.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "text/fonts/FontPreferences.h"
+#include "text/richtext/KeyboardLayout.h"
+#include "text/richtext/RichTextGlyph.h"
+#include "text/richtext/RichTextGlyphHolder.h"
+#include "text/rtf/KeyboardLanguage.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace orvia {
+namespace {
+
+TEST(KeyboardLayout, SwitchingReturnsThePreviousLayoutAndFollowsTheLanguage)
+{
+    std::thread([] {
+        EXPECT_EQ(CurrentKeyboardLayout(), 0x04090409u);
+        // Already active, or null: nothing changes, the current one comes back.
+        EXPECT_EQ(SwitchKeyboardLayout(0x04090409u, false), 0x04090409u);
+        EXPECT_EQ(SwitchKeyboardLayout(0, false), 0x04090409u);
+
+        EXPECT_EQ(SwitchKeyboardLayout(0xF0010401u, false), 0x04090409u) << "Arabic (a device variant)";
+        EXPECT_EQ(CurrentKeyboardLayout(), 0xF0010401u);
+        EXPECT_EQ(CurrentKeyboardLanguage(), 0x0401u);
+        EXPECT_EQ(SwitchKeyboardLayout(0x04070407u, false), 0xF0010401u);
+        EXPECT_EQ(SwitchKeyboardLayout(0x12340000u, false), 0u) << "no language";
+        EXPECT_EQ(CurrentKeyboardLayout(), 0x04070407u);
+
+        // A language switch by the RTF reader shows as that language's layout.
+        ActivateLanguageKeyboard(0x0419);
+        EXPECT_EQ(CurrentKeyboardLayout(), 0x04190419u);
+    }).join();
+    // Another thread keeps its own layout.
+    std::thread([] { EXPECT_EQ(CurrentKeyboardLayout(), 0x04090409u); }).join();
+}
+
+TEST(KeyboardLayout, TheChangeFlagHoldsForTheCallOnly)
+{
+    EXPECT_FALSE(IsKeyboardChanging());
+    SwitchKeyboardLayout(0x040C040Cu, true);
+    EXPECT_FALSE(IsKeyboardChanging());
+}
+
+TEST(FontPreferences, RegistryFontsAreDisabledByThePreference)
+{
+    CRegistryStore& store = CRegistryStore::Instance();
+    store.DeleteValue(QStringLiteral("Preference"), QStringLiteral("DISABLE REGISTRY FONTS"));
+    EXPECT_FALSE(IsRegistryFontsDisabled());
+    ASSERT_TRUE(store.WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("DISABLE REGISTRY FONTS"), 1));
+    EXPECT_TRUE(IsRegistryFontsDisabled());
+    ASSERT_TRUE(store.WriteProfileInt(QStringLiteral("Preference"), QStringLiteral("DISABLE REGISTRY FONTS"), 0));
+    EXPECT_FALSE(IsRegistryFontsDisabled());
+}
+
+// A 3D character (or another primitive) that records the glyphs it is given.
+class GlyphPrimitive : public CPrimitive, public IRichTextGlyphHolder
+{
+public:
+    explicit GlyphPrimitive(int32_t type) { SetTypeId(type); }
+    void SetGlyph(CRichTextGlyph* glyph) override { given.push_back(glyph); }
+    std::vector<CRichTextGlyph*> given;
+};
+
+TEST(RichTextGlyph, NodesTellTheirCharacterWhichGlyphItDraws)
+{
+    auto* character = new GlyphPrimitive(ptype::Character3D);
+    auto* other = new GlyphPrimitive(ptype::Character3D);
+    auto* group = new GlyphPrimitive(ptype::Group);
+    CNode* first = new CNode(character, nullptr, false);
+    CNode* second = new CNode(other, nullptr, false);
+    CNode* plain = new CNode(group, nullptr, false);
+    for (CNode* node : {first, second, plain})
+        node->AddRef();
+
+    CRichTextGlyph glyph(36, 0);
+    glyph.SetNode(first);
+    EXPECT_EQ(glyph.GetNode(), first);
+    EXPECT_EQ(character->given, std::vector<CRichTextGlyph*>{&glyph});
+    glyph.SetNode(second);
+    EXPECT_EQ(character->given, (std::vector<CRichTextGlyph*>{&glyph, nullptr})) << "the node left draws none";
+    EXPECT_EQ(other->given, std::vector<CRichTextGlyph*>{&glyph});
+    glyph.SetNode(plain);
+    EXPECT_TRUE(group->given.empty()) << "only 3D characters are told";
+    glyph.SetNode(nullptr);
+    EXPECT_EQ(glyph.GetNode(), nullptr);
+    EXPECT_EQ(other->given.back(), nullptr);
+
+    for (CNode* node : {first, second, plain})
+        node->Release();
+}
+
+} // namespace
+} // namespace orvia
