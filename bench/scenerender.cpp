@@ -154,34 +154,6 @@ void BM_RenderPass500(benchmark::State& state)
 }
 BENCHMARK(BM_RenderPass500)->Arg(0)->Arg(1);
 
-void BM_StoreLoad2000(benchmark::State& state)
-{
-    // The loader makes primitives through the factory.
-    orvia::PrimitiveFactory::Instance().Register(
-        orvia::ptype::Image2D, [](int32_t, int32_t) -> std::unique_ptr<CPrimitive> {
-            return std::make_unique<ImagePrimitive>();
-        });
-    EmptySections sections;
-    orvia::SetSceneStreamSections(&sections);
-    CSceneGraph scene(false);
-    Fill(scene, 2000, false);
-    for (auto _ : state) {
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            scene.SerializeMessage(ar);
-            ar.Close();
-        }
-        file.SeekToBegin();
-        CSceneGraph loaded(false);
-        CArchive ar(&file, CArchive::load);
-        benchmark::DoNotOptimize(loaded.LoadScene(ar, -1));
-    }
-    orvia::SetSceneStreamSections(nullptr);
-    orvia::PrimitiveFactory::Instance().Register(orvia::ptype::Image2D, nullptr);
-}
-BENCHMARK(BM_StoreLoad2000)->Unit(benchmark::kMillisecond);
-
 } // namespace
 
 BENCHMARK_MAIN();

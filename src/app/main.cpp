@@ -8,9 +8,11 @@
 #include "core/lock/LockSettings.h"
 #include "gl/DualGL.h"
 #include "gl/WGLWnd.h"
+#include "objects2d/ImageRegistration.h"
 #include "platform/gl/EglDisplay.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
+#include "text/window/Window2D.h"
 
 #include <sys/utsname.h>
 
@@ -119,6 +121,9 @@ int main(int argc, char** argv)
     // The rendering objects that GL() hands out: host driver, pbuffer, DVI,
     // renderer hardware and dual.
     CDualGL::Register();
+    // The scene objects that messages can hold: text windows and 2D images.
+    CWindow2D::RegisterKinds();
+    orvia::RegisterImagePrimitive();
     if (!StartOpenGL()) {
         CLogger::Shutdown(true);
         return 1;

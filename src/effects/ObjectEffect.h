@@ -47,6 +47,10 @@ public:
     virtual void PreRender(int32_t frame, int32_t field) { (void)frame; (void)field; }
     virtual void PostRender(int32_t frame, int32_t field) { (void)frame; (void)field; }
     virtual void ApplyToNode() {}
+    // Made ready after creation; an effect that fails is not attached.
+    virtual bool Initialize() { return true; }
+    // The effect has joined its primitive's effect list.
+    virtual void OnAttached() {}
 };
 
 } // namespace orvia

@@ -44,9 +44,13 @@ TEST(KeyboardLayout, SwitchingReturnsThePreviousLayoutAndFollowsTheLanguage)
 
 TEST(KeyboardLayout, TheChangeFlagHoldsForTheCallOnly)
 {
-    EXPECT_FALSE(IsKeyboardChanging());
-    SwitchKeyboardLayout(0x040C040Cu, true);
-    EXPECT_FALSE(IsKeyboardChanging());
+    // On a thread of its own: the layout is per thread, and the other tests
+    // of this program expect the default one on theirs.
+    std::thread([] {
+        EXPECT_FALSE(IsKeyboardChanging());
+        SwitchKeyboardLayout(0x040C040Cu, true);
+        EXPECT_FALSE(IsKeyboardChanging());
+    }).join();
 }
 
 TEST(FontPreferences, RegistryFontsAreDisabledByThePreference)

@@ -437,6 +437,67 @@ public:
     int32_t GetCachedAnimationLength(bool recompute);
     void InvalidateAllStateCaches();
 
+    // ---- templates (SceneGraphTemplates.cpp) ----
+    // One entry of the template list: a text window's region template
+    // (`owner` the window, `textTemplate` the window's handle, `region` 1..)
+    // or a 3D template (`owner` the template, no handle, region 0).
+    struct TemplateEntry
+    {
+        CPrimitive* owner = nullptr;
+        void* textTemplate = nullptr;
+        int32_t region = 0;
+    };
+    using TemplateList = std::vector<TemplateEntry>;
+    // Flags of CollectTemplates.
+    enum TemplateListFlag : uint32_t {
+        kSkipTemplatesWithoutId = 0x1, // text templates with an id below 0 stay out
+        kMultiRegionOnly = 0x4,        // 3D templates only with their multi-region word set
+        kSkip3DTemplates = 0x8,
+        kAltTOnly = 0x10,              // 3D templates only when shown in Alt-T (slot 229)
+    };
+    // The next 3D template, or text window that is not a clock, timer or
+    // spline window, after the given primitive (null: from the first), over
+    // the node map or the active transform's nodes.
+    CPrimitive* GetNextTemplate(const CPrimitive* after, bool inActiveTransform) const;
+    // The first text window holding a display element of the name; the
+    // outputs (each may be null) are left alone when none does.
+    bool FindTemplateByName(const QString& name, void** element, CPrimitive** window) const;
+    // Id -1: the first text window with an active template element;
+    // otherwise the first text window with a template element of that id.
+    bool FindSelectedTemplate(int32_t templateId, void** element, CPrimitive** window) const;
+    // Appends, for every node that passes its field-mode check (id order),
+    // the region templates of text windows and the 3D templates as the
+    // flags allow; `count` (may be null) grows by the entries appended.
+    void CollectTemplates(TemplateList& list, int32_t* count, uint32_t flags) const;
+    // One data target of the template update: a node (element null, index
+    // -1) or one element of its primitive with its place in the primitive's
+    // list. The receiver takes its own node reference when it keeps one.
+    struct UpdateTarget
+    {
+        CNode* node = nullptr;
+        void* element = nullptr;
+        int32_t index = -1;
+        QString name;
+        QString text;
+    };
+    // The result of CollectUpdateEntries for a scene without nodes.
+    static constexpr int32_t kInvalidPointer = static_cast<int32_t>(0x80004003u);
+    // Hands `add` a target for every node of the "Default" transform that
+    // passes its field-mode check and whose primitive's type id is listed
+    // (a mesh object only when it names itself), then one for each element
+    // the primitive lists (kind 4). 0, or kInvalidPointer without nodes.
+    int32_t CollectUpdateEntries(const std::vector<int32_t>& types,
+                                 const std::function<void(const UpdateTarget&)>& add) const;
+    // Node map: every text window forgets its regions' per-thread row data.
+    void ResetTextWindowThreadRows();
+    // Render set: every text window shows or hides its scroll bars.
+    void ShowTextWindowScrollBars(bool show);
+    // Node map: every text window with embedded objects lays itself out again.
+    void RefreshEmbeddedTextWindows();
+    // Some text window has more than one region, or some primitive has its
+    // multi-region word set.
+    bool NeedsMultiRegionText() const;
+
     // ---- scene-wide passes (SceneGraphPasses.cpp) ----
     // The enable pass of the render categories of `mask` (8 the lights, in
     // slot order, after a new light pass begins; otherwise the render set):

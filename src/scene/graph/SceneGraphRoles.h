@@ -50,6 +50,48 @@ public:
     virtual void Stop() = 0;
 };
 
+// A text window's text regions and templates as the scene's template
+// look-ups see them. Region 0 holds the window's own text; every further
+// region shows one template. Templates and elements are opaque handles of
+// the window. Without the role a text window has one region, no templates
+// and no named elements, and the region walks leave it alone.
+class ITextWindowTemplateRole
+{
+public:
+    virtual ~ITextWindowTemplateRole() = default;
+
+    // The number of text regions (at least 1).
+    virtual int32_t GetRegionCount() const = 0;
+    // The template that region 1 .. count - 1 shows, or null.
+    virtual void* GetRegionTemplate(int32_t region) const = 0;
+    // The template's id; below 0 for a template without one.
+    virtual int32_t GetTemplateId(const void* textTemplate) const = 0;
+    // The display element of that name (exact), or null.
+    virtual void* FindDisplayElement(const QString& name) const = 0;
+    // The template element (element kind 8) whose template id is `templateId`, or null.
+    virtual void* FindTemplateElement(int32_t templateId) const = 0;
+    // The template element the window's caret is in (its active template), or null.
+    virtual void* GetActiveTemplateElement() const = 0;
+    // Forgets the per-thread row data of every region (before a play range).
+    virtual void ResetThreadRows() = 0;
+    // Shows or hides the scroll bars of the window's editing windows.
+    virtual void ShowScrollBars(bool show) = 0;
+    // The embedded-objects flag: the window's text holds embedded objects.
+    virtual bool HasEmbeddedObjects() const = 0;
+    // Lays the window's text out again.
+    virtual void RebuildLayout() = 0;
+};
+
+// A primitive whose text is laid out in several regions (a 3D template, a
+// movie's text): its multi-region word. Without the role the word is clear.
+class IMultiRegionTextRole
+{
+public:
+    virtual ~IMultiRegionTextRole() = default;
+
+    virtual bool HasMultiRegionText() const = 0;
+};
+
 // A camera whose target is a camera-target primitive (type 29) named in the
 // camera's settings. Without the role a camera has no target.
 class ICameraTargetSceneRole

@@ -335,6 +335,13 @@ bool CNode::AddChild(CNode* child)
     if (!child || child == this) {
         return false;
     }
+    // A node may not become a child of its own descendant: the tree would
+    // close into a loop that every walk of it follows forever.
+    for (const CNode* ancestor = GetParent(); ancestor; ancestor = ancestor->GetParent()) {
+        if (ancestor == child) {
+            return false;
+        }
+    }
     bool placeholder = false;
     {
         ScopedReadLock guard(m_children);

@@ -38,6 +38,7 @@
 #include "scene/animation/AnimationNode.h"
 #include "scene/animation/AnimationStateCache.h"
 #include "scene/animation/Transformation.h"
+#include "scene/node/AutoFollowSettings.h"
 #include "scene/node/NodeMap.h"
 #include "scene/node/TransformationSet.h"
 
@@ -334,6 +335,7 @@ public:
         s_lightDisplaySecond.store(second);
     }
     static void SetRestrictedEditing(bool on) { s_restrictedEditing.store(on); }
+    static bool IsRestrictedEditing() { return s_restrictedEditing.load(); }
     // The primitive's named property "_UI_TextColor" (0 when absent); a
     // nonzero colour on an event primitive also sets the text-colour flag.
     int32_t GetTextColour() const;
@@ -359,6 +361,8 @@ public:
     bool GetSecondStoredFlag() const { return m_secondStoredFlag; }
     void SetSecondStoredFlag(bool flag) { m_secondStoredFlag = flag; }
     bool GetTextColourFlag() const { return m_textColourFlag; }
+    // The auto-follow settings, or null when the node follows nothing.
+    CAutoFollowSettings* GetAutoFollowSettings() const { return m_autoFollowSettings.get(); }
     void SetTextColourFlag(bool flag) { m_textColourFlag = flag; }
     // A new label: a GUID in registry format.
     static std::string NewLabel();
@@ -385,6 +389,7 @@ private:
     void StoreRecord(CArchive& ar, const int32_t* offset);
     void LoadRecord(CArchive& ar);
     void LoadRecordTail(CArchive& ar, uint32_t version);
+    void LoadAutoFollowSettings(CArchive& ar);
 
     void CreateDefaultTransformation();
     void RemoveAllChildren();
@@ -424,6 +429,7 @@ private:
     std::atomic<bool> m_static{true};
     bool m_renderFlag = true;
     CNode* m_follower = nullptr;       // not owned
+    std::unique_ptr<CAutoFollowSettings> m_autoFollowSettings;
     bool m_autoFollowGuard = false;
     int32_t m_editLevel = 3;
     bool m_secondStoredFlag = false;

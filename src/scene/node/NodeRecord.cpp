@@ -87,7 +87,10 @@ void CNode::StoreRecord(CArchive& ar, const int32_t* offset)
     ar << static_cast<uint32_t>(m_lightMask);
     ar << m_tag;
     ar << static_cast<uint8_t>(0); // reserved
-    ar << static_cast<uint8_t>(0); // no auto-follow settings
+    ar << static_cast<uint8_t>(m_autoFollowSettings ? 1 : 0);
+    if (m_autoFollowSettings) {
+        m_autoFollowSettings->Serialize(ar);
+    }
     if (version == kRecordVersionWithTextColour) {
         ar << static_cast<uint8_t>(m_textColourFlag ? 1 : 0);
     }
@@ -151,14 +154,27 @@ void CNode::LoadRecordTail(CArchive& ar, uint32_t version)
         Refuse("Node record has a reserved byte %d", 1);
     }
     if (version >= 9 && ReadByte(ar) != 0) {
-        // The auto-follow settings record belongs to the auto-follow
-        // settings, which this build does not keep: it cannot be skipped.
-        Refuse("Node record version %d carries auto-follow settings that cannot be read",
-               static_cast<int32_t>(version));
+        LoadAutoFollowSettings(ar);
     }
     if (version >= 11) {
         m_textColourFlag = ReadByte(ar) != 0;
     }
+}
+
+void CNode::LoadAutoFollowSettings(CArchive& ar)
+{
+    // The node's settings are replaced only by a record read in full.
+    auto read = std::make_unique<CAutoFollowSettings>();
+    read->Serialize(ar);
+    if (m_autoFollowSettings) {
+        *m_autoFollowSettings = *read;
+    } else {
+        m_autoFollowSettings = std::move(read);
+    }
+    const CAutoFollowSettings& settings = *m_autoFollowSettings;
+    CLogger::Instance().Log(1, "AutoFollow", "Node \"%s\" auto-follows \"%s\" by %s", m_name.toUtf8().constData(),
+                            settings.referenceName.toUtf8().constData(),
+                            settings.referenceKind == CAutoFollowSettings::kKindName ? "name" : "guid");
 }
 
 void CNode::SerializeTransformations(CArchive& ar, CTransformation::FrameRange range, bool all)

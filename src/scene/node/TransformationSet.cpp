@@ -48,10 +48,16 @@ bool TransformationSet::NextName(QString& name) const
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (name.isEmpty()) {
-        if (m_map.empty()) {
+        // An empty name starts the walk, so an entry stored under the empty
+        // name cannot be walked to: it would start the walk again forever.
+        auto first = m_map.begin();
+        if (first != m_map.end() && first->first.isEmpty()) {
+            ++first;
+        }
+        if (first == m_map.end()) {
             return false;
         }
-        name = m_map.begin()->first;
+        name = first->first;
         return true;
     }
     auto it = m_map.find(name);

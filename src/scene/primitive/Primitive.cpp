@@ -914,12 +914,32 @@ orvia::IPropertyManager* CPrimitive::GetPropertyManager() const
 
 void CPrimitive::AddEffect(std::unique_ptr<orvia::IObjectEffect> effect)
 {
+    InsertObjectEffect(std::move(effect), -1);
+}
+
+int32_t CPrimitive::InsertObjectEffect(std::unique_ptr<orvia::IObjectEffect> effect, int32_t index)
+{
     if (!effect) {
-        return;
+        return -1;
+    }
+    const int32_t count = GetEffectCount();
+    const int32_t position = index < 0 || index >= count ? count : index + 1;
+    orvia::IObjectEffect* added = effect.get();
+    m_effects.insert(EffectIteratorAt(position), std::move(effect));
+    added->OnAttached();
+    OnEffectAdded(added);
+    return position;
+}
+
+orvia::IObjectEffect* CPrimitive::AddObjectEffect(int32_t kind)
+{
+    std::unique_ptr<orvia::IObjectEffect> effect(CreateObjectEffect(kind));
+    if (!effect || !effect->Initialize()) {
+        return nullptr;
     }
     orvia::IObjectEffect* added = effect.get();
-    m_effects.push_back(std::move(effect));
-    OnEffectAdded(added);
+    InsertObjectEffect(std::move(effect), -1);
+    return added;
 }
 
 std::list<std::unique_ptr<orvia::IObjectEffect>>::iterator CPrimitive::EffectIteratorAt(int32_t position)

@@ -602,8 +602,15 @@ public:
     static int32_t ToSurfaceAttributeId(int32_t baseId, int32_t property);
 
     // ---- object effects ----
-    // The effect list owns its effects.
+    // The effect list owns its effects. AddEffect appends (InsertObjectEffect with -1).
     void AddEffect(std::unique_ptr<orvia::IObjectEffect> effect);
+    // Puts the effect after the one at `index` (at the end for -1 or any
+    // index outside the list), tells it it is attached and runs slot 154;
+    // its position, or -1 for a null effect.
+    int32_t InsertObjectEffect(std::unique_ptr<orvia::IObjectEffect> effect, int32_t index);
+    // A new effect of the kind, appended once it initialises; null when the
+    // kind cannot be made or its initialisation fails.
+    orvia::IObjectEffect* AddObjectEffect(int32_t kind);
     int32_t GetEffectCount() const { return static_cast<int32_t>(m_effects.size()); }
     // Position 0 or below gives the first; else that many steps after it.
     orvia::IObjectEffect* GetEffectAt(int32_t position) const;
@@ -845,6 +852,8 @@ private:
     void StoreDesignSize(CArchive& ar);
     void LoadRecord(CArchive& ar);
     void LoadPreFlagWordFlags(CArchive& ar, uint32_t version);
+    void LoadLegacyPropertyMap(CArchive& ar, uint32_t version);
+    void LoadMotionPath(CArchive& ar);
     void LoadItvLink(CArchive& ar);
     void LoadPropertyKey(CArchive& ar);
     void LoadSkip(CArchive& ar);
@@ -882,6 +891,8 @@ private:
     bool m_flag82 = false;
     int32_t m_recordVersion = 26;
     C3DMotionPath* m_motionPath = nullptr; // not owned
+    // The motion path last read from an old record; kept until another is read.
+    std::shared_ptr<C3DMotionPath> m_loadedMotionPath;
     bool m_byteOption = true;
     bool m_translationEnabled = true;
     bool m_scaleEnabled = true;

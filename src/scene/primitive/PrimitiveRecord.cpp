@@ -11,6 +11,8 @@
 #include "platform/log/Logger.h"
 #include "plugins/PropertyManager.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/primitive/3DMotionPath.h"
+#include "scene/primitive/MyMapStringToOb.h"
 #include "scene/primitive/RecordPart.h"
 #include "transitions/TransitionRules.h"
 
@@ -337,8 +339,7 @@ void CPrimitive::LoadRecord(CArchive& ar)
         LoadItvLink(ar);
     }
     if (version == 6 || version == 7 || (version == 8 && fileVersion != kItvFileVersion)) {
-        Refuse(CArchiveException::badSchema, "The legacy property map of record version %d cannot be read",
-               static_cast<int32_t>(version));
+        LoadLegacyPropertyMap(ar, version);
     }
     if (version >= 8 && version < 21) {
         const bool reflectionMap = ReadPositive(ar);
@@ -366,8 +367,7 @@ void CPrimitive::LoadRecord(CArchive& ar)
     }
     if (version >= 12) {
         if (version < 20 && ReadDword(ar) != 0) {
-            Refuse(CArchiveException::badSchema, "The motion path of record version %d cannot be read",
-                   static_cast<int32_t>(version));
+            LoadMotionPath(ar);
         }
         SetShowMotionPath(ReadPositive(ar));
         SetFlag143(ReadPositive(ar));
@@ -393,6 +393,45 @@ void CPrimitive::LoadPreFlagWordFlags(CArchive& ar, uint32_t version)
     if (version >= 4) {
         SetFlag137(ReadPositive(ar));
     }
+}
+
+void CPrimitive::LoadLegacyPropertyMap(CArchive& ar, uint32_t version)
+{
+    auto map = std::make_unique<CMyMapStringToOb>();
+    map->Serialize(ar);
+    // Version 6 named its namespaces without the owner's ProgID.
+    if (version == 6) {
+        for (const QString& name : map->GetKeys()) {
+            if (name == QStringLiteral("ITV Properties")) {
+                map->RenameKey(name, QString::fromLatin1(kItvNamespace));
+            } else if (!name.contains(QStringLiteral("::"))) {
+                map->RenameKey(name, QStringLiteral("::") + name);
+            }
+        }
+    }
+    orvia::IPropertyManager* manager = GetPropertyManager();
+    if (!manager) {
+        // The map has been read in full, so the rest of the record still
+        // lines up; only the old properties are lost.
+        CLogger::Instance().Log(3, "Primitive Load",
+                                "The old properties of a primitive of type %d are dropped: no property manager",
+                                GetTypeId());
+        return;
+    }
+    auto* records = dynamic_cast<orvia::IPropertyContainerRecords*>(manager);
+    if (!records) {
+        Refuse(CArchiveException::badSchema, "The old properties of a primitive of type %d cannot be converted",
+               GetTypeId());
+    }
+    m_propertyKey = records->ImportLegacyMap(this, std::move(map));
+}
+
+void CPrimitive::LoadMotionPath(CArchive& ar)
+{
+    auto path = std::make_shared<C3DMotionPath>(this);
+    path->Serialize(ar);
+    m_loadedMotionPath = std::move(path);
+    SetMotionPath(m_loadedMotionPath.get());
 }
 
 void CPrimitive::LoadItvLink(CArchive& ar)

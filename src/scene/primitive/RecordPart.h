@@ -8,9 +8,14 @@
 // interface cannot travel in a record: the record refuses it with the
 // archive's exception instead of writing a stream that could not be read.
 
+#include "scene/primitive/MyMapStringToOb.h"
+
 #include <QString>
 
+#include <memory>
+
 class CArchive;
+class CPrimitive;
 
 namespace orvia {
 
@@ -33,6 +38,14 @@ public:
     virtual QString LoadContainer(const QString& key, CArchive& ar) = 0;
     // Reads a container record and drops it.
     virtual void SkipContainer(CArchive& ar) = 0;
+    // Builds a container for the primitive from the namespaces of an old
+    // record (taking the map over) and registers it under a new GUID; the
+    // key, or empty when the manager made no container (the namespaces are
+    // then dropped).
+    virtual QString ImportLegacyMap(CPrimitive* /*owner*/, std::unique_ptr<CMyMapStringToOb> /*map*/)
+    {
+        return {};
+    }
 };
 
 } // namespace orvia

@@ -8,6 +8,7 @@
 #include "text/engine2d/RowShaper.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <unordered_map>
 
@@ -17,14 +18,29 @@ std::atomic<double> CMyDisplayData::M_dPixelAspect{0.9};
 
 namespace {
 
+// Row geometry adds stored values (leading, indents, rectangle edges) that a
+// damaged record can set to any 32-bit number: sums are taken wide and held
+// at the 32-bit range instead of wrapping.
+int32_t ClampToInt32(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+int32_t ClampToInt32(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int32_t>(std::clamp(value, double{INT32_MIN}, double{INT32_MAX}));
+}
+
 // How far the text of a row is moved right inside `width` by a justification.
 int32_t JustifyOffset(int32_t justify, int32_t width, float textWidth)
 {
     switch (justify) {
     case orvia::engine2d::kJustifyCentre:
-        return static_cast<int32_t>(std::floor((width - textWidth) / 2.0f));
+        return ClampToInt32(std::floor((static_cast<double>(width) - textWidth) / 2.0));
     case orvia::engine2d::kJustifyRight:
-        return static_cast<int32_t>(std::floor(width - textWidth));
+        return ClampToInt32(std::floor(static_cast<double>(width) - textWidth));
     default:
         return 0;
     }
@@ -366,7 +382,7 @@ void CMyDisplayData::Layout()
 
 void CMyDisplayData::LayoutRow(CMyElementRow& row, int32_t& top, const std::vector<CMyElementObj*>& elements)
 {
-    const int32_t width = m_rcText.Width() - row.IndentStart() - row.IndentEnd();
+    const int32_t width = ClampToInt32(int64_t{m_rcText.right} - m_rcText.left - row.IndentStart() - row.IndentEnd());
     const orvia::engine2d::RowShaper::Placement placement =
         orvia::engine2d::RowShaper::Place(*this, elements, row.TabRecords(), m_nTabSpacing);
     const float pen = placement.width;
@@ -398,26 +414,27 @@ void CMyDisplayData::LayoutRow(CMyElementRow& row, int32_t& top, const std::vect
     const float extraPerSpace = (justify == orvia::engine2d::kJustifyFull && spaces > 0 && !lastRow && pen < width)
         ? (width - pen) / static_cast<float>(spaces)
         : 0.0f;
-    const int32_t startX = m_rcText.left + row.IndentStart() + JustifyOffset(justify, width, pen);
-    const int32_t baseline = top + ascent;
+    const int32_t startX = ClampToInt32(int64_t{m_rcText.left} + row.IndentStart() + JustifyOffset(justify, width, pen));
+    const int32_t baseline = ClampToInt32(int64_t{top} + ascent);
     float extra = 0.0f;
     for (int32_t index : placement.visual) {
         CMyElementObj* e = elements[static_cast<size_t>(index)];
-        const int32_t x = startX + static_cast<int32_t>(std::lround(placement.pens[static_cast<size_t>(index)] + extra));
+        const int32_t x =
+            ClampToInt32(startX + std::round(double{placement.pens[static_cast<size_t>(index)]} + extra));
         if (e->Kind() == orvia::engine2d::kElementCharacter) {
             auto* c = static_cast<CMyCharObj*>(e);
             const CMyCharObj::Metrics& m = c->GetMetrics();
-            e->SetOrigin(x + static_cast<int32_t>(std::lround(m.offsetX)),
-                         baseline - m.ascent - static_cast<int32_t>(std::lround(m.offsetY)));
+            e->SetOrigin(ClampToInt32(x + std::round(double{m.offsetX})),
+                         ClampToInt32(static_cast<double>(baseline) - m.ascent - std::round(double{m.offsetY})));
             if (c->Code() == U' ')
                 extra += extraPerSpace;
         } else {
-            e->SetOrigin(x, baseline - e->Height());
+            e->SetOrigin(x, ClampToInt32(int64_t{baseline} - e->Height()));
         }
     }
-    const int32_t height = std::max(ascent + descent + leading, 1);
+    const int32_t height = std::max(ClampToInt32(int64_t{ascent} + descent + leading), 1);
     row.SetLayout(top, height, ascent, startX, pen + extra);
-    top += height;
+    top = ClampToInt32(int64_t{top} + height);
 }
 
 bool CMyDisplayData::WrapRow(CMyElementRow& row, std::vector<CMyElementObj*>& elements, size_t& breakAt)

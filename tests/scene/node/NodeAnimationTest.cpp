@@ -9,6 +9,7 @@
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/node/TransformationSet.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
 #include <gtest/gtest.h>
@@ -251,6 +252,29 @@ TEST_F(NodeTransformations, AttributeNamesOfTheNode)
     EXPECT_FALSE(node->GetAttributeName(1234, &name));
     EXPECT_EQ(name, "Attribute:1234");
     node->Release();
+}
+
+} // namespace
+
+namespace {
+
+// Walking a node's transformations by name ends even when one of them is
+// stored under the empty name, which is also the walk's start mark.
+TEST(NodeTransformationWalk, AnEmptyNameDoesNotRestartTheWalk)
+{
+    orvia::TransformationSet set;
+    CTransformation empty;
+    CTransformation named;
+    set.Put(QString(), &empty);
+    set.Put(QStringLiteral("Default"), &named);
+
+    QString name;
+    std::vector<QString> seen;
+    while (set.NextName(name) && seen.size() < 10) {
+        seen.push_back(name);
+    }
+    EXPECT_EQ(seen, std::vector<QString>{QStringLiteral("Default")});
+    set.TakeAll();
 }
 
 } // namespace

@@ -208,6 +208,25 @@ TEST_F(NodeLifetime, MovingAChildToAnotherParent)
     second->Release();
 }
 
+TEST_F(NodeLifetime, ANodeCannotBecomeTheChildOfItsDescendant)
+{
+    CNode* top = MakeNode(ptype::Group, "Top");
+    CNode* middle = MakeNode(ptype::Group, "Middle");
+    CNode* bottom = MakeNode(ptype::Group, "Bottom");
+    top->SetId(1);
+    middle->SetId(2);
+    bottom->SetId(3);
+    top->AddRef();
+    ASSERT_TRUE(top->AddChild(middle));
+    ASSERT_TRUE(middle->AddChild(bottom));
+
+    EXPECT_FALSE(bottom->AddChild(top));
+    EXPECT_FALSE(middle->AddChild(top));
+    EXPECT_EQ(top->GetParent(), nullptr);
+    EXPECT_EQ(bottom->GetChildCount(), 0);
+    top->Release();
+}
+
 TEST_F(NodeLifetime, LoadedPlaceholdersAreFilledByTheirChild)
 {
     CNode* parent = MakeNode(ptype::Group, "P");

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -164,7 +166,8 @@ TEST(NodeRecord, BadInputIsRefused)
         const Bytes* bytes;
         int cause;
     };
-    for (const Case& c : {Case{&reserved, CArchiveException::badSchema}, Case{&autoFollow, CArchiveException::badSchema},
+    // The auto-follow byte announces a settings record that is missing.
+    for (const Case& c : {Case{&reserved, CArchiveException::badSchema}, Case{&autoFollow, CArchiveException::endOfFile},
                           Case{&future, CArchiveException::badSchema},
                           Case{&overCounted, CArchiveException::endOfFile}}) {
         NodeRef loaded(new CNode(nullptr, nullptr, false));
@@ -175,6 +178,102 @@ TEST(NodeRecord, BadInputIsRefused)
         NodeRef loaded(new CNode(nullptr, nullptr, false));
         const Bytes cut(kVersion10.begin(), kVersion10.begin() + static_cast<std::ptrdiff_t>(size));
         EXPECT_EQ(LoadNode(loaded.node, cut), CArchiveException::endOfFile);
+    }
+}
+
+void AppendDouble(Bytes& bytes, double value)
+{
+    uint64_t word = 0;
+    std::memcpy(&word, &value, sizeof word);
+    Append32(bytes, static_cast<uint32_t>(word));
+    Append32(bytes, static_cast<uint32_t>(word >> 32));
+}
+
+// The version-10 record of FixtureNode with auto-follow settings: reference
+// "R" by name, external reference "E" of kind 1, every axis followed with
+// its own anchor, offset and connect point, scale on X and Z, paddings,
+// timing mode 1 at 2.5, flags 0x9.
+Bytes WithAutoFollow(uint32_t settingsVersion = 1)
+{
+    Bytes bytes = kVersion10;
+    bytes.at(kAutoFollowAt) = 1;
+    Append32(bytes, settingsVersion);
+    bytes.insert(bytes.end(), {0xFF, 0xFE, 0xFF, 0x01, 'R', 0x00}); // wide "R"
+    Append32(bytes, 0);
+    bytes.insert(bytes.end(), {0xFF, 0xFE, 0xFF, 0x01, 'E', 0x00}); // wide "E"
+    Append32(bytes, 1);
+    for (int axis = 0; axis < 3; ++axis) {
+        Append32(bytes, static_cast<uint32_t>(axis)); // anchor
+        AppendDouble(bytes, 10.0 * (axis + 1));       // offset
+    }
+    for (uint32_t value : {2u, 1u, 3u}) { // connect
+        Append32(bytes, value);
+    }
+    bytes.insert(bytes.end(), {1, 0, 1}); // scale
+    for (double value : {0.5, 1.5, 2.5}) { // padding
+        AppendDouble(bytes, value);
+    }
+    Append32(bytes, 1);
+    AppendDouble(bytes, 2.5);
+    Append32(bytes, 0x9);
+    return bytes;
+}
+
+TEST(NodeRecord, AutoFollowSettingsTravelWithTheNode)
+{
+    const Bytes bytes = WithAutoFollow();
+    NodeRef loaded(new CNode(nullptr, nullptr, false));
+    orvia::test::LogCapture log;
+    ASSERT_EQ(LoadNode(loaded.node, bytes), -1);
+    const CAutoFollowSettings* settings = loaded->GetAutoFollowSettings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->referenceName, QStringLiteral("R"));
+    EXPECT_EQ(settings->referenceKind, 0);
+    EXPECT_EQ(settings->externalReference, QStringLiteral("E"));
+    EXPECT_EQ(settings->externalReferenceKind, 1);
+    EXPECT_EQ(settings->anchor, (std::array<int32_t, 3>{0, 1, 2}));
+    EXPECT_EQ(settings->offset, (std::array<double, 3>{10.0, 20.0, 30.0}));
+    EXPECT_EQ(settings->connect, (std::array<int32_t, 3>{2, 1, 3}));
+    EXPECT_EQ(settings->scale, (std::array<bool, 3>{true, false, true}));
+    EXPECT_EQ(settings->scalePadding, (std::array<double, 3>{0.5, 1.5, 2.5}));
+    EXPECT_EQ(settings->updateTimingMode, 1);
+    EXPECT_EQ(settings->updateTiming, 2.5);
+    EXPECT_EQ(settings->flags, 0x9u);
+    EXPECT_EQ(log.Count("AutoFollow", "Node \"N\" auto-follows \"R\" by name"), 1u);
+    // Stored again (the unresolved children are purged first), the record
+    // ends with the same auto-follow byte and settings.
+    const Bytes stored = StoreNode(loaded.node);
+    const std::size_t tail = bytes.size() - kAutoFollowAt;
+    ASSERT_GE(stored.size(), tail);
+    EXPECT_EQ(Bytes(stored.end() - static_cast<std::ptrdiff_t>(tail), stored.end()),
+              Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(kAutoFollowAt), bytes.end()));
+}
+
+TEST(NodeRecord, NewAutoFollowSettingsHoldTheirDefaults)
+{
+    const CAutoFollowSettings settings;
+    EXPECT_TRUE(settings.referenceName.isEmpty());
+    EXPECT_EQ(settings.referenceKind, 2);
+    EXPECT_EQ(settings.externalReferenceKind, -1);
+    EXPECT_EQ(settings.anchor, (std::array<int32_t, 3>{-1, -1, -1}));
+    EXPECT_EQ(settings.connect, (std::array<int32_t, 3>{-1, -1, -1}));
+    EXPECT_EQ(settings.scale, (std::array<bool, 3>{false, false, false}));
+    EXPECT_EQ(settings.flags, 8u);
+}
+
+TEST(NodeRecord, DamagedAutoFollowSettingsAreRefused)
+{
+    NodeRef other(new CNode(nullptr, nullptr, false));
+    EXPECT_EQ(LoadNode(other.node, WithAutoFollow(2)), CArchiveException::badSchema);
+    EXPECT_EQ(other->GetAutoFollowSettings(), nullptr);
+
+    const Bytes bytes = WithAutoFollow();
+    for (std::size_t size = kAutoFollowAt + 1; size < bytes.size(); ++size) {
+        SCOPED_TRACE(size);
+        NodeRef loaded(new CNode(nullptr, nullptr, false));
+        const Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+        EXPECT_EQ(LoadNode(loaded.node, cut), CArchiveException::endOfFile);
+        EXPECT_EQ(loaded->GetAutoFollowSettings(), nullptr);
     }
 }
 

@@ -6,13 +6,19 @@
 #include "../support/SceneTestSupport.h"
 
 #include "platform/archive/Archive.h"
+#include "platform/archive/MemFile.h"
+#include "plugins/PropertyManager.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/3DMotionPath.h"
+#include "scene/primitive/MyMapStringToOb.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/RecordPart.h"
 #include "transitions/TransitionRules.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -453,6 +459,342 @@ TEST(PrimitiveRecordFixtures, Version27WithEveryFlagBit)
     const Bytes again = StorePrimitive(p);
     CSceneGraph::SetNodeExportMode(0);
     EXPECT_EQ(again, fixture);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Old records: the namespace map of versions 6 to 8 and the motion path of
+// versions 12 to 19.
+
+namespace {
+
+// The fields of a record below version 21 up to the property key: the six
+// flag DWORDs, the namespace map (versions 6 to 8, given by the caller), and
+// the legacy generation flags (version 8 on).
+Bytes OldRecordHead(uint32_t version, const Bytes& map = {})
+{
+    Bytes bytes;
+    Append32(bytes, version);
+    for (uint32_t value : {0u, 1u, 1u, 1u, 0u, 0u}) { // 24, 31, 30, visible, 116, 137
+        Append32(bytes, value);
+    }
+    bytes.insert(bytes.end(), map.begin(), map.end());
+    if (version >= 8) {
+        Append32(bytes, 0); // reflection map
+        Append32(bytes, 0); // eye linear
+    }
+    return bytes;
+}
+
+// A record of version 12 to 19 with the motion path's bytes after its flag
+// word (none: the word is 0).
+Bytes MotionPathRecord(uint32_t version, const Bytes& path)
+{
+    Bytes bytes = OldRecordHead(version);
+    bytes.push_back(0); // key ""
+    bytes.push_back(0); // layers
+    Append32(bytes, 0); // mask inverted
+    Append32(bytes, 0); // skip
+    Append32(bytes, path.empty() ? 0 : 1);
+    bytes.insert(bytes.end(), path.begin(), path.end());
+    Append32(bytes, 0); // 160
+    Append32(bytes, 1); // 143
+    if (version >= 13) {
+        Append32(bytes, 0); // effects
+    }
+    if (version >= 14) {
+        for (uint32_t value : {0x1B02u, 0x0405u, 1u, 1u, 1u, 1u, 1u}) {
+            Append32(bytes, value);
+        }
+    }
+    if (version >= 15) {
+        for (int i = 0; i < 3; ++i) {
+            Append32(bytes, 0);
+        }
+    }
+    if (version >= 16) {
+        for (uint32_t value : {0u, 0u, 1u}) {
+            Append32(bytes, value);
+        }
+    }
+    if (version == 17) {
+        Append32(bytes, 3); // legacy texture filter
+    }
+    if (version >= 19) {
+        Append32(bytes, 0x2901); // wrap
+        Append32(bytes, 0);      // generation
+    }
+    return bytes;
+}
+
+void AppendFloat(Bytes& bytes, float value)
+{
+    uint32_t word = 0;
+    std::memcpy(&word, &value, sizeof word);
+    Append32(bytes, word);
+}
+
+// A motion path record: schema, count, then each segment as kind, the two
+// handles, the two dash flags and the ease fractions (e2 from schema 2).
+Bytes PathBytes(uint16_t schema, uint32_t count, int segments)
+{
+    Bytes bytes = {static_cast<uint8_t>(schema), static_cast<uint8_t>(schema >> 8)};
+    Append32(bytes, count);
+    for (int s = 0; s < segments; ++s) {
+        Append32(bytes, 1); // spline
+        for (float value : {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f}) {
+            AppendFloat(bytes, value + static_cast<float>(s));
+        }
+        Append32(bytes, 1);          // start dash
+        Append32(bytes, 0xFFFFFFFF); // end dash: -1 is not set
+        AppendFloat(bytes, 0.25f);
+        if (schema > 1) {
+            AppendFloat(bytes, 0.75f);
+        }
+    }
+    return bytes;
+}
+
+TEST(PrimitiveRecordOld, MotionPathOfVersions12To19IsReadAndKept)
+{
+    for (uint32_t version : {12u, 13u, 14u, 15u, 16u, 17u, 18u, 19u}) {
+        for (uint16_t schema : {uint16_t{1}, uint16_t{2}}) {
+            SCOPED_TRACE(testing::Message() << "version " << version << " schema " << schema);
+            CPrimitive p;
+            ASSERT_EQ(LoadPrimitive(p, MotionPathRecord(version, PathBytes(schema, 2, 2))), -1);
+            C3DMotionPath* path = p.GetMotionPath(false);
+            ASSERT_NE(path, nullptr);
+            EXPECT_EQ(path->GetOwner(), &p);
+            ASSERT_EQ(path->GetSegmentCount(), 2);
+            const C3DMotionPath::Segment& second = path->GetSegments()[1];
+            EXPECT_EQ(second.kind, 1);
+            EXPECT_EQ(second.handle1, (std::array<float, 3>{2, 3, 4}));
+            EXPECT_EQ(second.handle2, (std::array<float, 3>{5, 6, 7}));
+            EXPECT_TRUE(second.dashStart);
+            EXPECT_FALSE(second.dashEnd);
+            EXPECT_EQ(second.ease1, 0.25f);
+            EXPECT_EQ(second.ease2, schema > 1 ? 0.75f : 0.5f);
+            // The fields after the path are read in their places.
+            EXPECT_TRUE(p.GetFlag143());
+            // The record written now is a current one; the path stays on the primitive.
+            const Bytes stored = StorePrimitive(p);
+            CPrimitive again;
+            ASSERT_EQ(LoadPrimitive(again, stored), -1);
+            EXPECT_EQ(p.GetMotionPath(false), path);
+        }
+    }
+}
+
+TEST(PrimitiveRecordOld, MotionPathRecordStoresWhatItReads)
+{
+    const Bytes bytes = PathBytes(2, 3, 3);
+    C3DMotionPath path(nullptr);
+    ASSERT_EQ(Load(bytes, [&path](CArchive& ar) { path.Serialize(ar); }), -1);
+    EXPECT_EQ(Store([&path](CArchive& ar) { path.Serialize(ar); }), [&] {
+        Bytes expected = bytes; // the end dash flag is written back as 0
+        for (std::size_t s = 0; s < 3; ++s) {
+            Put32(expected, 6 + s * 44 + 32, 0);
+        }
+        return expected;
+    }());
+}
+
+TEST(PrimitiveRecordOld, DamagedMotionPathEndsInEndOfFile)
+{
+    // A count far above the segments present ends at the end of the file.
+    CPrimitive huge;
+    Bytes bytes = OldRecordHead(19);
+    bytes.insert(bytes.end(), {0, 0});
+    Append32(bytes, 0);
+    Append32(bytes, 0);
+    Append32(bytes, 1);
+    const Bytes path = PathBytes(2, 0xFFFFFFFF, 1);
+    bytes.insert(bytes.end(), path.begin(), path.end());
+    EXPECT_EQ(LoadPrimitive(huge, bytes), CArchiveException::endOfFile);
+
+    const Bytes record = MotionPathRecord(19, PathBytes(2, 1, 1));
+    for (std::size_t size = 0; size < record.size(); ++size) {
+        SCOPED_TRACE(size);
+        const Bytes cut(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(size));
+        CPrimitive p;
+        EXPECT_EQ(LoadPrimitive(p, cut), CArchiveException::endOfFile);
+    }
+}
+
+TEST(PrimitiveRecordOld, Version20ReadsNoMotionPathWord)
+{
+    // From version 20 on the word is gone: the two flags follow the skip count.
+    Bytes bytes = MotionPathRecord(19, {});
+    const std::size_t wordAt = OldRecordHead(19).size() + 2 + 8;
+    bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(wordAt),
+                bytes.begin() + static_cast<std::ptrdiff_t>(wordAt + 4));
+    Put32(bytes, 0, 20);
+    CPrimitive p;
+    ASSERT_EQ(LoadPrimitive(p, bytes), -1);
+    EXPECT_EQ(p.GetMotionPath(false), nullptr);
+    EXPECT_TRUE(p.GetFlag143());
+}
+
+// A namespace object of the old records' kind: one DWORD of its own.
+class RecordTestNamespace : public CObject
+{
+    ORVIA_DECLARE_SERIAL(RecordTestNamespace)
+
+public:
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring()) {
+            ar << value;
+        } else {
+            ar >> value;
+        }
+    }
+    uint32_t value = 0;
+};
+ORVIA_IMPLEMENT_SERIAL(RecordTestNamespace, CObject, 1)
+
+void AppendText(Bytes& bytes, const std::string& text)
+{
+    bytes.push_back(static_cast<uint8_t>(text.size()));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+}
+
+// The namespace map of an old record: "ITV Properties" (value 1), "Plugin"
+// (value 2, an object of the class already seen) and "A::B" (value 3).
+Bytes LegacyMapBytes()
+{
+    Bytes bytes = {0x03, 0x00}; // count
+    AppendText(bytes, "ITV Properties");
+    bytes.insert(bytes.end(), {0xFF, 0xFF, 0x01, 0x00}); // new class, schema 1
+    const std::string name = "RecordTestNamespace";
+    bytes.insert(bytes.end(), {static_cast<uint8_t>(name.size()), 0x00});
+    bytes.insert(bytes.end(), name.begin(), name.end());
+    Append32(bytes, 1);
+    AppendText(bytes, "Plugin");
+    bytes.insert(bytes.end(), {0x01, 0x80}); // the class of map index 1
+    Append32(bytes, 2);
+    AppendText(bytes, "A::B");
+    bytes.insert(bytes.end(), {0x01, 0x80});
+    Append32(bytes, 3);
+    return bytes;
+}
+
+// Takes the namespace maps of old records over and registers them.
+class LegacyMapManager : public orvia::IPropertyManager, public orvia::IPropertyContainerRecords
+{
+public:
+    void RemoveContainer(const QString& key, uint32_t) override { maps.erase(key); }
+    bool HasContainer(const QString& key) const override { return maps.count(key) != 0; }
+    void StoreContainer(const QString&, CArchive&) override {}
+    QString LoadContainer(const QString& key, CArchive&) override { return key; }
+    void SkipContainer(CArchive&) override {}
+    QString ImportLegacyMap(CPrimitive* owner, std::unique_ptr<CMyMapStringToOb> map) override
+    {
+        lastOwner = owner;
+        const QString key = QStringLiteral("{LEGACY-%1}").arg(maps.size() + 1);
+        maps[key] = std::move(map);
+        return key;
+    }
+    std::map<QString, std::unique_ptr<CMyMapStringToOb>> maps;
+    CPrimitive* lastOwner = nullptr;
+};
+
+class PrimitiveRecordLegacyMap : public orvia::test::SceneTest
+{
+protected:
+    void TearDown() override
+    {
+        m_scene.Clear(CSceneGraph::kClearAll | CSceneGraph::kClearFlagged);
+        SceneTest::TearDown();
+    }
+    CPrimitive* Add()
+    {
+        CNode* node = orvia::test::MakeNode(0, QStringLiteral("Object"), &m_scene);
+        EXPECT_GE(m_scene.AddLink(node, nullptr, -1, false), 0);
+        return node->GetPrimitive();
+    }
+    static uint32_t ValueOf(const CMyMapStringToOb& map, const char* name)
+    {
+        auto* ns = dynamic_cast<RecordTestNamespace*>(map.Lookup(QString::fromLatin1(name)));
+        return ns ? ns->value : 0;
+    }
+
+    LegacyMapManager m_manager;
+    CSceneGraph m_scene{false};
+};
+
+TEST_F(PrimitiveRecordLegacyMap, VersionsSixToEightBecomeAContainer)
+{
+    m_scene.SetPropertyManager(&m_manager);
+    for (uint32_t version : {6u, 7u, 8u}) {
+        SCOPED_TRACE(version);
+        CPrimitive* p = Add();
+        ASSERT_EQ(LoadPrimitive(*p, OldRecordHead(version, LegacyMapBytes())), -1);
+        EXPECT_EQ(m_manager.lastOwner, p);
+        ASSERT_EQ(m_manager.maps.count(p->GetPropertyKey()), 1u);
+        const CMyMapStringToOb& map = *m_manager.maps[p->GetPropertyKey()];
+        ASSERT_EQ(map.GetCount(), 3);
+        if (version == 6) {
+            // Version 6 names gain their owner: the interactive-TV name in
+            // full, the others "::" in front unless they hold one.
+            EXPECT_EQ(ValueOf(map, "Pelmar.Orvia.ITV.Engine.1::ITV Properties"), 1u);
+            EXPECT_EQ(ValueOf(map, "::Plugin"), 2u);
+        } else {
+            EXPECT_EQ(ValueOf(map, "ITV Properties"), 1u);
+            EXPECT_EQ(ValueOf(map, "Plugin"), 2u);
+        }
+        EXPECT_EQ(ValueOf(map, "A::B"), 3u);
+        EXPECT_TRUE(p->GetVisibleFlag());
+    }
+}
+
+TEST_F(PrimitiveRecordLegacyMap, Version8OfFile14CarriesNoMap)
+{
+    m_scene.SetPropertyManager(&m_manager);
+    CPrimitive* p = Add();
+    // File version 14 reads the interactive-TV link instead of the map.
+    Bytes bytes = OldRecordHead(8);
+    bytes.insert(bytes.begin() + 28, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
+    CMemFile file(std::span<const uint8_t>(bytes.data(), bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    ar.SetObjectSchema(14);
+    EXPECT_NO_THROW(p->Serialize(ar));
+    EXPECT_TRUE(m_manager.maps.empty());
+    EXPECT_TRUE(p->GetPropertyKey().isEmpty());
+}
+
+TEST_F(PrimitiveRecordLegacyMap, WithoutAManagerTheMapIsReadAndDropped)
+{
+    CPrimitive* p = Add();
+    orvia::test::LogCapture log;
+    ASSERT_EQ(LoadPrimitive(*p, OldRecordHead(8, LegacyMapBytes())), -1);
+    EXPECT_TRUE(p->GetPropertyKey().isEmpty());
+    EXPECT_EQ(log.Count("Primitive Load", "The old properties of a primitive of type 0 are dropped: no property manager"),
+              1u);
+}
+
+TEST_F(PrimitiveRecordLegacyMap, DamagedMapsAreRefused)
+{
+    m_scene.SetPropertyManager(&m_manager);
+    const Bytes record = OldRecordHead(7, LegacyMapBytes());
+    for (std::size_t size = 0; size < record.size(); ++size) {
+        SCOPED_TRACE(size);
+        const Bytes cut(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(size));
+        CPrimitive* p = Add();
+        EXPECT_EQ(LoadPrimitive(*p, cut), CArchiveException::endOfFile);
+    }
+    // A count far above the entries present.
+    Bytes huge = record;
+    huge[28] = 0xFF;
+    huge[29] = 0xFF;
+    huge.insert(huge.begin() + 30, {0xFF, 0xFF, 0xFF, 0x7F});
+    EXPECT_EQ(LoadPrimitive(*Add(), huge), CArchiveException::endOfFile);
+    // A class the program does not know.
+    Bytes unknown = record;
+    unknown[28 + 2 + 15 + 6] = 'X';
+    EXPECT_EQ(LoadPrimitive(*Add(), unknown), CArchiveException::badClass);
+    EXPECT_TRUE(m_manager.maps.empty());
 }
 
 } // namespace

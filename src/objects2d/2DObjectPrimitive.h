@@ -1,0 +1,403 @@
+#pragma once
+
+// C2DObjectPrimitive: the scene object that shows one still image (type 4,
+// "2D Image"): logos, bugs, full-frame stills, the canvas background image and
+// the pictures inside text windows. It is drawn as one textured quad whose
+// size makes the image cover its display size in pixels of the output.
+//
+// Its picture comes from a file (through the texture pool), from a DIB (the
+// clipboard, a still server, another object), or from pixels stored in the
+// message. Usually the texture lives in the process-wide pool
+// (CTextureManager), keyed by the image's path and texture parameters and
+// shared by every object showing the same picture; the object keeps a copy of
+// its pool record (m_TexData). While the object holds pixels of its own
+// (ImagePixels::m_pPixels) it may have a texture of its own (m_nTexId).
+//
+// The methods are spread over several files:
+//   2DObjectPrimitive.cpp         construction, properties, option words
+//   2DObjectPrimitiveRecord.cpp   the record in the message
+//   2DObjectPrimitiveTexture.cpp  pool attachment, release, alpha border
+//   2DObjectPrimitiveLoad.cpp     file loading and the double buffer
+//   2DObjectPrimitiveUpload.cpp   the own texture upload
+//   2DObjectPrimitiveDraw.cpp     enable, geometry and drawing
+//   2DObjectPrimitiveSources.cpp  other sources, clipboard, copies, stream
+//
+// Threads: everything runs on the thread that owns the scene (the editing
+// thread, or a playout thread under the scene lock). Loads and draws take
+// the primitive's own lock (CPrimitive::Lock) around the content they change.
+
+#include "objects2d/BorderFrameRecord.h"
+#include "objects2d/2DTextImage.h"
+#include "objects2d/DBLinkInfo.h"
+#include "objects2d/ImageEffect.h"
+#include "objects2d/ImagePixels.h"
+#include "render/TexData.h"
+#include "render/TexInfo.h"
+#include "render/TexParams.h"
+#include "render/TexturePropertySource.h"
+#include "scene/primitive/Primitive.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+class CGL;
+class TextureDroplet;
+
+namespace orvia {
+class DdsReader;
+struct EmbeddedPicture;
+}
+
+class C2DObjectPrimitive : public CPrimitive, public C2DTextImage, public orvia::ImagePixels,
+                           public orvia::ITexturePropertySource
+{
+public:
+    // The record version written; versions 1 to kRecordVersion are read.
+    static constexpr int32_t kRecordVersion = 24;
+    // The largest image side a record may give.
+    static constexpr int32_t kMaxRecordSide = 4096;
+    // HRESULTs of LoadImageFile.
+    static constexpr int32_t kS_OK = 0;
+    static constexpr int32_t kE_POINTER = static_cast<int32_t>(0x80004003u);
+    static constexpr int32_t kE_INVALIDARG = static_cast<int32_t>(0x80070057u);
+    static constexpr int32_t kE_FAIL = static_cast<int32_t>(0x80004005u);
+    // LoadImageFile flags.
+    static constexpr uint32_t kLoadShowNotFound = 0x1;
+    static constexpr uint32_t kLoadQueueName = 0x2;
+    static constexpr uint32_t kLoadPrepare = 0x4;
+    static constexpr uint32_t kLoadFinish = 0x8;
+    // LoadImage flag: the object takes the new image's size.
+    static constexpr uint32_t kLoadResize = 0x8000;
+    // Numbered properties.
+    enum Property : int32_t {
+        kPropTransparency = 5,
+        kPropEnvMode = 9,
+        kPropColour = 10,
+        kPropSourceKind = 14,
+        kPropTexXScale = 16,
+        kPropTexYScale = 17,
+        kPropTex1XPos = 18,
+        kPropTex1YPos = 19,
+        kPropTexRot = 20,
+        kPropReapplyEffect = 21,
+        kPropFileName = 22,
+        kPropLODBias = 40,
+        kPropWrap = 41,
+        kPropTexGen = 42,
+        kPropTexFloat45 = 45,
+        kPropTexFloat46 = 46,
+        kPropTexFloat47 = 47,
+        kPropRGBOrder = 48,
+    };
+    // The image-effect name prefix of pictures an image effect made.
+    static constexpr const char* kEffectPrefix = "ImgEffect.";
+
+    C2DObjectPrimitive();
+    ~C2DObjectPrimitive() override;
+
+    // ---- C2DTextImage ----
+    void DrawInRect(CPrimitive* owner, CAnimationState* state, int32_t left, int32_t top, int32_t right,
+                    int32_t bottom, int32_t targetWidth, int32_t targetHeight) override;
+    void SetFitMode(int32_t mode) override { m_nFitMode = mode; }
+    bool CopyTo(CPrimitive* target) override;
+
+    // ---- CPrimitive ----
+    void Render(CAnimationState* state, const int32_t* frame, int32_t field) override;
+    bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override;
+    void Enable(int32_t argument) override;
+    void Transform(CAnimationState* state, int32_t frame, int32_t field, bool parent, bool scale, bool rotation,
+                   bool translation) override;
+    void Serialize(CArchive& ar) override;
+    void ResetEffects() override;
+    CPrimitive* Clone() override;
+    void SetIntProperty(int32_t word, bool writeThrough, int32_t ignored) override;
+    void SetGLRenderState(int32_t stateNumber, CAnimationState* state) override;
+    int32_t GetSurfaceCount() const override { return 1; }
+    bool GetTextureId(uint32_t* texture) override;
+    bool PushTextureMatrix(bool enable) override { return BeginFlipMatrix(enable); }
+    bool BindTexture() override;
+    void Refresh() override;
+    bool GetDataLink(void* record) override;
+    bool SetDataLink(int32_t index, const void* record) override;
+    bool SetBoolProperty(int32_t property, int32_t index, bool value) override;
+    bool SetStringValue(int32_t property, int32_t index, const std::string& value) override { return false; }
+    bool SetIntValue(int32_t property, int32_t index, int32_t value) override;
+    bool SetDoubleValue(int32_t property, int32_t index, double value) override;
+    bool GetBoolProperty(int32_t property, int32_t index, bool* value) override;
+    bool GetStringValue(int32_t property, int32_t index, std::string* value) override;
+    bool GetIntValue(int32_t property, int32_t index, int32_t* value) override;
+    bool GetDoubleValue(int32_t property, int32_t index, double* value) override;
+    bool GetInternalProperty(const QString& name, orvia::Variant* value, int32_t index) override;
+    bool SetInternalProperty(const QString& name, const orvia::Variant& value, int32_t index) override;
+    bool RemoveInternalProperty(const QString& name, int32_t index) override;
+    void GetFileNames(std::list<std::string>& names) override;
+
+    // ---- ITexturePropertySource (surface 1, texture 0 is the image) ----
+    bool GetTextureIntProperty(int id, int surface, int texture, int defaultValue, int* value) const override;
+    bool GetTextureBoolProperty(int id, int surface, int texture, bool defaultValue, bool* value) const override;
+    bool GetTextureFilterProperty(int id, int surface, int texture, unsigned defaultValue,
+                                  unsigned* value) const override;
+    bool GetTextureDoubleProperty(int id, int surface, int texture, double defaultValue,
+                                  double* value) const override;
+
+    // ---- own virtual operations ----
+    virtual int32_t LoadImageFileA(std::string& path, uint32_t flags);
+    virtual int32_t LoadImageFile(QString& path, uint32_t flags);
+    virtual bool EnableTexture();
+    virtual void BeginTextureDraw(bool begin, float alpha = 1.0f);
+    virtual int32_t ResetViewport();
+
+    // ---- named properties ----
+    double GetPixelAspect() const;
+    void SetPixelAspect(double aspect);
+    double GetAlphaTrim() const;
+    void SetAlphaTrim(double trim);
+    double GetBorderWidth() const;
+    QString GetPathAndFile() const;
+    void SetPathAndFile(const QString& path);
+    // A named property as stored (null Variant when absent).
+    bool GetNamedValue(const QString& name, orvia::Variant* value) const;
+    void SetNamedValue(const QString& name, const orvia::Variant& value);
+
+    // ---- option words ----
+    uint32_t GetOptionBits() const;
+    void SetOptionBits(uint32_t bits);
+    uint32_t GetStorageBits() const;
+    void SetStorageBits(uint32_t bits);
+    bool IsEmbedded() const { return m_nEmbedded != 0; }
+    void SetEmbedded(bool embedded) { m_nEmbedded = embedded ? 1 : 0; }
+    void SetCompressed(bool compressed) { m_bCompressed = compressed; }
+    double GetQuadHeight() const { return m_dQuadHeight; }
+    bool NeedsRowFlip() const;
+    // Bytes the picture takes when streamed (text windows' size request).
+    uint64_t GetMemorySize() const;
+    // The width the quad is drawn at: m_dQuadWidth x pixel aspect (alone for type 21).
+    double GetDisplayWidth() const;
+    int32_t GetPixelState();
+    bool HasImage() const { return m_pPixels || m_nTexId; }
+    bool GetTextureExtent(double* u, double* v) const;
+    // The base's keep-size-on-reload byte.
+    bool GetKeepSize() const { return m_bKeepSize; }
+    void SetKeepSize(bool keep) { m_bKeepSize = keep; }
+    // The rebuild flag (display list and geometry stale).
+    bool GetRebuildFlag() const { return m_bRebuild; }
+    void SetRebuildFlag(bool rebuild);
+    int32_t GetFitMode() const { return m_nFitMode; }
+    const QString& GetPath() const { return m_strPath; }
+    const std::string& GetPathA() const { return m_strPathA; }
+    const orvia::BorderFrameRecord& GetBorderFrameRecord() const { return m_borderFrame; }
+    const orvia::DBLinkRecord& GetDBLinkRecord() const { return m_DBLink; }
+    orvia::IImageEffect* GetImageEffect() const { return m_pEffect.get(); }
+    void SetImageEffect(std::unique_ptr<orvia::IImageEffect> effect);
+    // Whether this frame's scene holds updates for later (on air).
+    bool IsUpdatePending() const;
+    void MarkPendingUpdate();
+    int32_t ApplyPendingUpdate();
+    void ResetPendingState();
+    C2DObjectPrimitive* GetClone() const { return m_pClone; }
+    bool IsSwapPending() const { return m_bSwapPending; }
+
+    // ---- texture attachment (2DObjectPrimitiveTexture.cpp) ----
+    // 0 attached, 1 no texture in the pool, 2 released: another file took the name.
+    int32_t AttachTexture(const QString* name, uint32_t flags);
+    bool AddPixelsToPool(bool rectangle);
+    // Releases the texture (pool reference, own texture, display list) and,
+    // with freeMemory, the pixels; true when the pool kept the entry's pixels.
+    bool ReleaseImage(bool freeMemory, bool freeGL);
+    bool ApplyAlphaBorder(bool toggle, bool useOwnFrame, TextureDroplet* entry);
+    bool HandOverAlphaBorder(bool unused, TextureDroplet* entry);
+    bool SyncAlphaBorderState(bool onlyWhenShared, bool unused, TextureDroplet* entry);
+    void UpdateMaskUse(bool adding, TextureDroplet* entry);
+    int32_t ToggleAlphaBorder(bool force);
+    bool CreateOwnTexture(CGL* gl);
+    bool IsInPool();
+    void ReloadImage();
+    void SetNamesFromText(const std::string& name);
+    void SetNamesFromPath(const QString& path);
+    // The texture parameters of surface 0, texture 0.
+    TexParams MakeTexParams() const;
+    // The pool's flag for pixels of 3 bytes (a key bit of the pool entries
+    // made from the object's own pixels).
+    uint32_t PixelDepthFlag() const;
+    TextureDroplet* FindPoolEntry();
+    // The texture name in use (the pool's or the own one), 0 when none.
+    uint32_t TextureNameInUse() const;
+
+    // ---- file loading (2DObjectPrimitiveLoad.cpp) ----
+    bool SetImageFile(const QString& path, bool keepEffect);
+    bool SetImageFileA(const std::string& path, bool keepEffect);
+    bool LoadImageKeepEffect(const QString& path, bool keepEffect);
+    bool LoadImage(const QString& path, uint32_t flags);
+    bool RefreshImage(bool releasePixels);
+    void PrepareUpdate();
+    void ReloadFromPath();
+    bool SetValueText(int32_t element, const QString& text);
+
+    // ---- own texture (2DObjectPrimitiveUpload.cpp) ----
+    // The process-wide texture-size cap (starts at 1024, only lowered).
+    static int32_t GetTextureSizeCap();
+    static void ResetTextureSizeCapForTesting();
+    bool UploadPixels(bool keepSize);
+    bool RefreshTexture(bool keepSize);
+    bool UploadOwnTexture(bool exists);
+    bool DecompressTextureObject(const orvia::DdsReader& dds);
+    bool DecompressAndDropTextureObject();
+    bool BeginFlipMatrix(bool begin);
+    void SetTextureMatrix(bool push);
+    // The DDS image read from an old record (kept until it is uploaded or decompressed).
+    const orvia::DdsReader* GetTexSource() const { return m_pTexSource.get(); }
+
+    // ---- enable and drawing (2DObjectPrimitiveDraw.cpp) ----
+    void EnableWithState(CAnimationState* state);
+    void DrawQuad(uint32_t* listName, bool compile, CAnimationState* state);
+    bool UpdateGeometry();
+    bool GetObjectSize(double* width, double* height) const;
+    void GetQuadInfo(float info[8]) const;
+    void RenderAsBackground(float x, float y, float width, float height, int32_t targetWidth, int32_t targetHeight);
+    void RenderBackgroundFaded(CAnimationState* state, float x, float y, float width, float height,
+                               int32_t targetWidth, int32_t targetHeight);
+    void RenderBackgroundRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t targetWidth,
+                              int32_t targetHeight);
+    // The quad corners (top-left, bottom-left, bottom-right, top-right).
+    const std::array<std::array<float, 3>, 4>& GetCorners() const { return m_Corners; }
+    void SetDisplaySize(int32_t width, int32_t height);
+    double GetQuadWidth() const { return m_dQuadWidth; }
+    // Whether the primitive takes part in drawing.
+    bool IsShown() const { return m_bShown; }
+    void SetShown(bool shown) { m_bShown = shown; }
+    // Mask options of the object (the option word and the mask layer).
+    void SetMaskGroup(uint8_t group) { m_nMaskGroup = group; }
+    uint8_t GetMaskGroup() const { return m_nMaskGroup; }
+    void SetMaskInside(bool inside) { m_bMaskInside = inside; }
+    bool IsMaskInside() const { return m_bMaskInside; }
+    void SetAlphaTrimObject(bool on);
+    bool IsAlphaTrimObject() const { return m_bAlphaTrimObject; }
+    void SetSoftMask(bool on);
+    bool IsSoftMask() const { return m_bSoftMask; }
+    // The output draws masks with stencil interlace (its mask-group mode);
+    // the output sets it on the images it plays.
+    void SetStencilInterlaced(bool on) { m_bStencilInterlaced = on; }
+    // The scene's playable flag, which orders the two passes of the
+    // level-of-detail blur; true until the scene says otherwise.
+    void SetPlayable(bool playable) { m_bPlayable = playable; }
+    // The display list the quad was compiled into (0: none).
+    uint32_t GetDisplayList() const { return m_displayList; }
+
+    // ---- other sources, copies, stream (2DObjectPrimitiveSources.cpp) ----
+    // Imports a packed DIB (ImagePixels::ImportDib), names the image after
+    // the object and offers the pixels to the pool.
+    bool ImportDib(const void* dib, size_t size, bool keepAlpha);
+    bool LoadFromStillServer(const std::string& name);
+    bool LoadFromPixels(const uint8_t* pixels, int32_t width, int32_t height);
+    bool CreateBlankImage(const void* id, int32_t width, int32_t height, bool resize, uint32_t flags);
+    bool SetImageFromDib(int32_t kind, int32_t unused, CDib* dib);
+    bool CopyToClipboard();
+    bool PasteFromClipboard();
+    bool PasteDib();
+    // The packed 24-bit DIB the clipboard gets (empty without pixels).
+    std::vector<uint8_t> MakeClipboardDib();
+    void CopySettingsFrom(const C2DObjectPrimitive& source);
+    bool IsDifferent(const C2DObjectPrimitive& other) const;
+    void ToggleAlphaBorderShown();
+    bool ToggleMatte();
+    // Writes (storing) or reads the embedded-picture record of a text window.
+    void SerializeEmbedded(CArchive& ar);
+    bool AssignXmp();
+    QString GetRawXmpData();
+    void SetRawXmpData(const QString& text);
+    bool HasMetaDataXml() const;
+    bool GetXmpSceneAndName(int32_t* scene, std::string* name) const;
+    QString GetXmpRules() const;
+    void SetXmpRules(const QString& rules);
+    bool HasClipboardMetafile() const { return false; }
+
+    // ---- state (the image's members) ----
+    bool m_bNoTexFlip = false;
+    bool m_bAlphaBorderOff = true;
+    bool m_bAnimatedColour = false;
+    bool m_bPixelAlign = false;
+    std::array<int32_t, 4> m_rcViewport{};
+    std::array<std::array<float, 3>, 4> m_Corners{};
+    QString m_strPath;
+    QString m_strFirstPath;
+    uint32_t m_nTexId = 0;
+    uint32_t* m_pTexId = nullptr;
+    bool m_bToggleOrder = false;
+    std::string m_strPathA;
+    double m_dQuadWidth = 0.0;
+    double m_dQuadHeight = 0.0;
+    bool m_bLegacyRecord = false;
+    int32_t m_nFitMode = -1;
+    bool m_bStreamLoading = false;
+    int32_t m_nDBLinkIndex = 0;
+    bool m_bKeepNonPow2 = false;
+    bool m_bNoLoadFlag80 = true;
+    bool m_bUseMsgPixels = true;
+    std::array<float, 3> m_fTint = {1.0f, 1.0f, 1.0f};
+    bool m_bCompressed = false;
+    int32_t m_nXmpScene = 0;
+    bool m_bHasXmp = false;
+    int32_t m_nRecordVersion = -1;
+    bool m_bExternalLoad = false;
+    TexData m_TexData;
+    double m_dPixelAspect = 1.0;
+
+protected:
+    bool IsMaskImage() const override { return IsMaskObject(); }
+
+private:
+    // Properties that the base does not keep itself.
+    void StoreRecord(CArchive& ar);
+    void LoadRecord(CArchive& ar);
+    void LoadInlinePixels(CArchive& ar, int32_t version, int32_t schema);
+    void LoadSavedBlock(CArchive& ar);
+    bool ReadCompressedPixels(CArchive& ar, int32_t version);
+    void LoadEffect(CArchive& ar);
+    void AttachAfterLoad(int32_t version, uint32_t poolFlags);
+    void LogUpload(bool ok, uint32_t name, int32_t width, int32_t height, uint32_t error);
+    bool UploadScaled(CGL* gl, int32_t width, int32_t height, int32_t internalFormat, uint32_t format,
+                      bool downscaled, bool keepSize);
+    void DrawLodPasses(CGL* gl, CAnimationState* state, bool mipmap);
+    void DrawQuadGeometry(CGL* gl);
+    void SetupQuadStencil(CGL* gl, bool* stencilWasOn);
+    void RestoreQuadStencil(CGL* gl, bool stencilWasOn);
+    void ApplyImageFilter(CGL* gl) const;
+    bool IsContextCurrent() const;
+    double GetAttributeValue(CAnimationState* state, int32_t id, double fallback) const;
+    bool SetColourProperty(double value);
+    int32_t GetSourceKind() const;
+    bool GetFileNameProperty(std::string* name) const;
+
+    int32_t m_nEmbedded = 1;            // the embedded-pixels integer
+    bool m_bKeepSize = true;            // keep the displayed size when the image changes
+    bool m_bRebuild = true;             // display list and geometry stale
+    bool m_bShown = true;
+    bool m_bUpdatePending = false;
+    bool m_bSwapPending = false;
+    C2DObjectPrimitive* m_pClone = nullptr;   // owned
+    std::unique_ptr<orvia::DdsReader> m_pTexSource;
+    std::unique_ptr<uint8_t[]> m_pPreview;
+    std::unique_ptr<orvia::IImageEffect> m_pEffect;
+    orvia::DBLinkRecord m_DBLink;
+    orvia::BorderFrameRecord m_borderFrame;
+    std::array<float, 8> m_texFloats = {1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    uint32_t m_nWrap = 0x2901;          // GL_REPEAT
+    std::map<QString, orvia::Variant> m_namedProperties;
+    std::map<QString, QString> m_xmpRules;
+    bool m_bMaterial = false;
+    bool m_bUseTransparency = true;
+    bool m_bTexturing = true;
+    bool m_bAlphaTrimObject = false;
+    bool m_bSoftMask = false;
+    bool m_bMaskInside = false;
+    uint8_t m_nMaskGroup = 0;
+    std::array<int32_t, 3> m_baseWords{};
+    uint32_t m_displayList = 0;
+    bool m_bStencilInterlaced = false;
+    bool m_bPlayable = true;
+};

@@ -1,0 +1,318 @@
+// File loading of a 2D image: from a name to an object attached to its pool
+// texture, and the double-buffered load of an image that is on air.
+
+#include "objects2d/2DObjectPrimitive.h"
+
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "gl/TexFilter.h"
+#include "objects2d/ImageHost.h"
+#include "platform/dispatch/Variant.h"
+#include "platform/text/CodePage.h"
+#include "render/Dib.h"
+#include "render/TextureDroplet.h"
+#include "render/TextureFlags.h"
+#include "render/TextureManager.h"
+#include "render/TextureNames.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+
+#include <string>
+
+namespace {
+
+// The text that a load throws when its pixels cannot be had.
+struct LoadGuard
+{
+    orvia::IImageEffect* effect;
+    bool enabled;
+    CPrimitive* primitive;
+    ~LoadGuard()
+    {
+        if (effect) {
+            effect->SetPrimitive(primitive);
+            effect->SetEnabled(enabled);
+        }
+    }
+};
+
+} // namespace
+
+int32_t C2DObjectPrimitive::LoadImageFileA(std::string& path, uint32_t flags)
+{
+    QString wide = orvia::Cp1252ToUtf16(path);
+    const int32_t result = LoadImageFile(wide, flags);
+    path = orvia::Utf16ToCp1252(wide);
+    return result;
+}
+
+int32_t C2DObjectPrimitive::LoadImageFile(QString& path, uint32_t flags)
+{
+    if (!GetFrameBuffer())
+        return kE_POINTER;
+    if (!IsClearTextureName(path)) {
+        const QString asPassed = path;
+        if (!orvia::ImageHostResolvePath(path, QStringLiteral("IMAGES"))) {
+            if (m_strFirstPath.isEmpty()) {
+                if (flags & kLoadShowNotFound)
+                    orvia::ImageHostMessageBox(QStringLiteral("File Not Found: %1").arg(asPassed));
+                path = asPassed;
+                return kE_INVALIDARG;
+            }
+            path = m_strFirstPath;
+        }
+    }
+    if (!SetImageFile(path, true))
+        return kE_FAIL;
+    CSceneGraph* scene = GetSceneGraph();
+    if ((flags & kLoadQueueName) && scene && GetOwnerNode())
+        scene->QueueName(QString::fromStdString(GetOwnerNode()->GetDescription(true)));
+    if ((flags & kLoadPrepare) && !IsUpdatePending())
+        PrepareUpdate();
+    if ((flags & kLoadFinish) && IsContextCurrent())
+        GL(ContextTypeCurrent)->Finish();
+    return kS_OK;
+}
+
+bool C2DObjectPrimitive::SetImageFileA(const std::string& path, bool keepEffect)
+{
+    return SetImageFile(orvia::Cp1252ToUtf16(path), keepEffect);
+}
+
+bool C2DObjectPrimitive::SetImageFile(const QString& path, bool keepEffect)
+{
+    if (path.isEmpty())
+        return false;
+    if (!IsUpdatePending())
+        return LoadImageKeepEffect(path, keepEffect);
+
+    // On air: the new image goes into the double buffer and replaces this
+    // object when the scene releases its updates.
+    if (!m_pClone) {
+        m_pClone = dynamic_cast<C2DObjectPrimitive*>(Clone());
+        if (!m_pClone)
+            return false;
+        m_pClone->m_strFirstPath = m_strFirstPath;
+    }
+    if (m_bKeepSize) {
+        m_pClone->m_dQuadWidth = m_dQuadWidth;
+        m_pClone->m_dQuadHeight = m_dQuadHeight;
+        if (m_nRecordVersion > 0)
+            m_pClone->m_nRecordVersion = m_nRecordVersion;
+        m_pClone->m_rcViewport = m_rcViewport;
+        m_pClone->m_Corners = m_Corners;
+    }
+    m_pClone->SetOwnerNode(GetOwnerNode());
+    m_bSwapPending = m_pClone->LoadImageKeepEffect(path, keepEffect);
+    if (m_bSwapPending && !m_pClone->m_strPath.isEmpty())
+        m_pClone->RefreshImage(false);
+    return m_bSwapPending;
+}
+
+bool C2DObjectPrimitive::LoadImageKeepEffect(const QString& path, bool keepEffect)
+{
+    LoadGuard guard{m_pEffect.get(), m_pEffect && m_pEffect->IsEnabled(), this};
+    if (m_pEffect)
+        m_pEffect->SetEnabled(false);
+    if (m_nFitMode != -1)
+        m_bShown = true;
+    uint32_t flags = m_bKeepSize ? 0 : kLoadResize;
+    if (!keepEffect)
+        flags |= orvia::kTexFromLoader;
+    try {
+        return LoadImage(path, flags);
+    } catch (const std::string&) {
+        return false;
+    } catch (const char*) {
+        return false;
+    }
+}
+
+bool C2DObjectPrimitive::LoadImage(const QString& path, uint32_t flags)
+{
+    m_nPixelState = -1;
+    if (m_strPath.isEmpty() && !m_strPathA.empty())
+        m_strPath = orvia::Cp1252ToUtf16(m_strPathA);
+    const QString previous = m_strPath;
+    if (m_bRGBOrder)
+        m_bToggleOrder = true;
+    m_bRGBOrder = false;
+    const CTexFilter filter(static_cast<unsigned>(GetIntProperty(false)));
+    if (filter.IsMipmap(0))
+        m_bNonPow2 = false;
+
+    if (m_bRectTexture)
+        flags |= orvia::kTexRectangle;
+    else if (m_bNonPow2)
+        flags |= orvia::kTexExactSize;
+    if (flags & orvia::kTexNoMipmaps)
+        m_bNoLoadFlag80 = false;
+    bool resize = (flags & kLoadResize) != 0;
+    flags &= ~kLoadResize;
+
+    CTextureManager& pool = CTextureManager::Instance();
+    if (m_pPixels && path.compare(previous, Qt::CaseInsensitive) == 0) {
+        const TexParams params = MakeTexParams();
+        TexData record;
+        if (pool.RetrieveTexture(&record, path, flags | orvia::kTexNoReference, &params) &&
+            record.pPixels == m_pPixels)
+            flags |= orvia::kTexNoReference;
+    }
+
+    Lock();
+    if (IsClearTextureName(path)) {
+        ReleaseImage(true, true);
+        m_strPath.clear();
+        m_strPathA.clear();
+        Unlock();
+        return true;
+    }
+    if (AttachTexture(&path, flags) != 0) {
+        const QString error = CDib::M_sLastImageMagickErr();
+        if (!error.isEmpty()) {
+            const QString text = QStringLiteral("Error Loading File %1").arg(path) + QStringLiteral("\n\n") + error;
+            orvia::ImageHostMessageBox(text);
+        }
+        if (m_pPixels)
+            SetNamesFromPath(previous);
+        Unlock();
+        return false;
+    }
+
+    const TexParams params = MakeTexParams();
+    TexInfo info;
+    pool.GetTexInfo(&info, m_strPath, flags, &params);
+    if (info.nTexWidth > 0 && info.nTexHeight > 0) {
+        m_dTexU = 1.0;
+        m_dTexV = 1.0;
+    }
+    m_nWidth = info.nWidth;
+    m_nHeight = info.nHeight;
+    m_nBytesPerPixel = 4;
+    if (m_nOrigWidth == 0)
+        resize = true;
+    SetPathAndFile(m_strPath);
+    m_bRebuild = true;
+    m_bRectTexture = (info.nFlags & orvia::kTexRectangle) != 0;
+    m_bNonPow2 = (info.nFlags & orvia::kTexExactSize) != 0;
+    FitToSize(m_nWidth, m_nHeight, m_nWidth, m_nHeight, info.nTexWidth, info.nTexHeight);
+    if (resize) {
+        m_nOrigWidth = m_nWidth;
+        m_nOrigHeight = m_nHeight;
+        UpdateGeometry();
+    }
+    m_nPixelState = 1;
+    TextureDroplet* entry = FindPoolEntry();
+    const bool border = SyncAlphaBorderState(!(flags & orvia::kTexNoReference), true, entry);
+    if (!border && m_bAlphaBorder && !CPrimitive::IsMaskObject())
+        ApplyAlphaBorder(true, false, entry);
+    else
+        UpdateMaskUse(false, entry);
+    Unlock();
+    return true;
+}
+
+bool C2DObjectPrimitive::RefreshImage(bool releasePixels)
+{
+    if (m_nRecordVersion >= 0 && m_nRecordVersion < 23) {
+        orvia::Variant meta;
+        if (GetNamedValue(QStringLiteral("Meta Data XML"), &meta) && meta.Type() == orvia::VT_BSTR &&
+            !meta.String().isEmpty())
+            SetXmpRules(meta.String());
+    }
+    SetPixelAspect(GetPixelAspect());
+    const bool fileBased = !IsEmbedded() || GetSourceKind() == 3;
+    const CTexFilter filter(static_cast<unsigned>(GetIntProperty(false)));
+    if (filter.IsMipmap(0) && m_bNonPow2)
+        SetIntProperty(GetIntProperty(false), true, 0);
+
+    if (fileBased) {
+        const QString path = GetPathAndFile();
+        uint32_t flags = 0;
+        if (TextureNameInUse() != 0 && path == m_strPath)
+            flags |= orvia::kTexNoReference;
+        if (m_bRGBOrder)
+            flags |= orvia::kTexRGBOrder;
+        if (m_bNonPow2)
+            flags |= orvia::kTexExactSize;
+        if (!m_bNoLoadFlag80)
+            flags |= orvia::kTexNoMipmaps;
+        if (AttachTexture(&path, flags) == 0) {
+            SetNamesFromPath(path);
+            if (!m_bKeepSize) {
+                TexInfo info;
+                const TexParams params = MakeTexParams();
+                if (CTextureManager::Instance().GetTexInfo(&info, m_strPath, flags, &params) && info.HasSize()) {
+                    m_nOrigWidth = info.nWidth;
+                    m_nOrigHeight = info.nHeight;
+                    m_dQuadWidth = 0.0;
+                    m_dQuadHeight = 0.0;
+                }
+            }
+        } else {
+            AttachTexture(nullptr, flags);
+        }
+        AssignXmp();
+    }
+    if (m_dQuadWidth == 0.0 || m_dQuadHeight == 0.0)
+        UpdateGeometry();
+    const float w = static_cast<float>(GetDisplayWidth());
+    const float h = static_cast<float>(m_dQuadHeight);
+    const float extents[6] = {-w / 2, w / 2, -h / 2, h / 2, 0.005f, 0.005f};
+    SetExtents(extents);
+
+    bool result = fileBased;
+    if (m_pEffect)
+        result = m_pEffect->Refresh() || result;
+    if (!m_bAnimatedColour && GetOwnerNode()) {
+        double colour = 16777215.0;
+        if (GetDoubleValue(kPropColour, 0, &colour))
+            GetOwnerNode()->SetAttributeAt(orvia::attr::RGBADiffuse, colour, GetCurrentFrame(), 0);
+    }
+    if (releasePixels && m_pPixels)
+        ReleaseImage(true, false);
+    return result;
+}
+
+void C2DObjectPrimitive::PrepareUpdate()
+{
+    RefreshImage(false);
+}
+
+void C2DObjectPrimitive::ReloadFromPath()
+{
+    if (!m_strPath.isEmpty())
+        LoadImage(m_strPath, 0);
+}
+
+void C2DObjectPrimitive::Refresh()
+{
+    CPrimitive::Refresh();
+    SetPixelAspect(GetPixelAspect());
+    const QString path = GetPathAndFile();
+    if (!path.isEmpty() && path != m_strPath) {
+        SetImageFile(path, true);
+        PrepareUpdate();
+    }
+    if (m_strFirstPath.isEmpty())
+        m_strFirstPath = path;
+}
+
+bool C2DObjectPrimitive::SetValueText(int32_t, const QString& input)
+{
+    if (!GetFrameBuffer())
+        return false;
+    QString text = input;
+    if (text.startsWith(QLatin1Char('[')) && !IsClearTextureName(text))
+        text = text.mid(1, text.size() - 2);
+    if (text.size() < 2) {
+        if (text.isEmpty() || text == QStringLiteral("\r") || text == QStringLiteral(" "))
+            return true;
+        if (text == QStringLiteral("-")) {
+            m_bShown = false;
+            return true;
+        }
+    }
+    return LoadImageFile(text, kLoadQueueName | kLoadPrepare | kLoadFinish) >= 0;
+}

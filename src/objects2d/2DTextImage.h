@@ -1,0 +1,34 @@
+#pragma once
+
+// C2DTextImage: what a text window asks of a picture it shows inside its text
+// or behind it (a still image, a flipbook, a movie): draw yourself into a
+// rectangle, take a fit mode, carry a name, copy yourself.
+//
+// The name is narrow text (Windows-1252), the picture's display or file name.
+
+#include <cstdint>
+#include <string>
+
+class CAnimationState;
+class CPrimitive;
+
+class C2DTextImage
+{
+public:
+    // A null name gives "".
+    explicit C2DTextImage(const char* name = nullptr) : m_strName(name ? name : "") {}
+    virtual ~C2DTextImage() = default;
+
+    // Draws the picture into the rectangle (left, top, right, bottom) of a
+    // target of width x height pixels, for `owner` (the embedding primitive),
+    // faded by the state's transparency when a state is given.
+    virtual void DrawInRect(CPrimitive* owner, CAnimationState* state, int32_t left, int32_t top, int32_t right,
+                            int32_t bottom, int32_t targetWidth, int32_t targetHeight) = 0;
+    virtual void SetFitMode(int32_t mode) = 0;
+    virtual void SetName(const char* name) { m_strName = name ? name : ""; }
+    virtual const std::string& GetName() const { return m_strName; }
+    virtual bool CopyTo(CPrimitive* target) { return false; }
+
+protected:
+    std::string m_strName;
+};

@@ -1,0 +1,23 @@
+#include "objects2d/ImageClipboard.h"
+
+#include <atomic>
+
+namespace orvia {
+
+namespace {
+
+std::atomic<IImageClipboard*> g_clipboard{nullptr};
+
+} // namespace
+
+IImageClipboard* GetImageClipboard()
+{
+    return g_clipboard.load();
+}
+
+void SetImageClipboard(IImageClipboard* clipboard)
+{
+    g_clipboard.store(clipboard);
+}
+
+} // namespace orvia

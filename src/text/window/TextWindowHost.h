@@ -1,0 +1,65 @@
+#pragma once
+
+// ITextWindowHost: what a text window needs of the program above it (the
+// frame buffers, the canvas standard and the main frame): the width of the
+// output a new window is made for, the pixel aspect handed to the 2D text
+// engine, and the application's legacy font table. The output subsystem (or
+// the application) installs one host at start-up; tests install their own.
+// Without a host a window is made for a narrow output, the pixel aspect is
+// square and there is no legacy font table.
+//
+// The installed host is read by any thread (an atomic pointer); the host
+// outlives every text window.
+
+#include "text/engine2d/EFFPAR.h"
+#include "text/engine2d/EngineTypes.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class CPrimitive;
+
+namespace orvia {
+
+class ILegacyFontTable;
+
+class ITextWindowHost
+{
+public:
+    virtual ~ITextWindowHost() = default;
+
+    // The width in pixels of the output rectangle the primitive draws into
+    // (its frame buffer's or view's); 0 when unknown.
+    virtual int32_t OutputWidth(const CPrimitive& primitive) const = 0;
+    // The pixel aspect of the primitive's frame buffer (null: the main
+    // frame's current channel): 1.0 when the output's pixel-aspect mode is 1,
+    // else the ratio of the two pixel-aspect numbers of its canvas standard.
+    virtual double PixelAspect(const CPrimitive* primitive) const = 0;
+    // The application-wide table of the 16 legacy bitmap fonts and their
+    // palette; null when the application has none.
+    virtual ILegacyFontTable* LegacyFontTable() const { return nullptr; }
+    // The asset browser's font catalogue: the record with the hot-key name
+    // (ignoring case; `byHotKey`) or the face name (exactly); false when the
+    // catalogue or the record is missing.
+    virtual bool FindCatalogueFont(const QString& /*name*/, bool /*byHotKey*/, LOGFONTA* /*font*/,
+                                   EFFPAR* /*effects*/) const
+    {
+        return false;
+    }
+    // Entry `entry` (0..15) of the main frame's colour palette `palette`
+    // (0..6); false without a main frame or palette.
+    virtual bool PaletteColor(int32_t /*palette*/, int32_t /*entry*/, uint32_t* /*colour*/) const { return false; }
+    // The "DISABLE REGISTRY FONTS" preference.
+    virtual bool RegistryFontsDisabled() const { return false; }
+    // Whether the scene the primitive belongs to is playing (embedded objects
+    // made then are deleted on the user-interface thread).
+    virtual bool IsScenePlaying(const CPrimitive& /*primitive*/) const { return false; }
+
+    // The installed host, or null.
+    static ITextWindowHost* Get();
+    // Installs a host (null removes it); returns the one it replaced.
+    static ITextWindowHost* Set(ITextWindowHost* host);
+};
+
+} // namespace orvia

@@ -1,0 +1,806 @@
+#pragma once
+
+// CWindow2D: the scene object (primitive type 11) that shows formatted 2D
+// text: a static text window, a crawl (horizontal ticker), a roll (vertical
+// credits), a type-on, and the base of clocks and timers (CClockTimer, type
+// 16) and of text on a spline (CSplineWindow, type 22).
+//
+// The text itself is kept and laid out by one engine window (CPelmar2dCGWnd,
+// src/text/engine2d), held by value in `m_wnd`, which points back at this
+// window. The window feeds it rich text through its second base IRtfSink,
+// stores and loads it inside its own record (docs/formats/text-window.md),
+// and draws the engine's laid-out elements in OpenGL.
+//
+// Kinds (`m_nKind`, copied into the engine window's kind):
+//   0 Text, 1 Crawl, 2 Roll, 3 Clock, 4 Timer counting up, 5 Timer counting
+//   down, 6 TypeOn, 7 Spline.
+//
+// The class spreads over a few files: Window2D.cpp (construction, kinds,
+// factory registration), Window2DContent.cpp (fonts, background, kind names,
+// stored properties, content operations), Window2DEditing.cpp (editing view
+// support: scroll bars, extents, hit tests, caret elements),
+// Window2DRecord.cpp (the window record), Window2DRtf.cpp (the rich-text
+// sink), Window2DTiming.cpp (crawl, roll and type-on timing),
+// Window2DPauseKeys.cpp (animation rate and pause keys), Window2DBlocks.cpp
+// (the text block map), Window2DBuildBlocks.cpp (cutting the text into
+// blocks and element groups), Window2DCrawlLayout.cpp (the dynamic text manager),
+// Window2DNeutral.cpp (drawing and motion operations that answer
+// neutrally until the rendering, crawl/roll layout and update code is built).
+//
+// Threads and locks: the window is used from the user-interface thread
+// (editing, loading, rich-text input), from playout threads (enable and
+// render) and from automation and plug-in threads (updates).
+//   - `m_csTemplateText` guards the two template-text maps (a leaf lock).
+//   - `m_csTextFX` guards `m_mapTextFX` (a leaf lock; playout threads read
+//     effect blocks while the effect dialog edits them).
+//   - display-thread data handed over by a clock or timer goes through the
+//     atomic shared pointer `m_pPendingTlsData`.
+//   - the flags and counters that playout threads read while the editing
+//     thread writes them are atomics (`m_bEnabled`, `m_bJustLoaded`,
+//     `m_bFixedScrollPos`, `m_bObjectTexture`, the type-on positions, ...).
+//   - the primitive's own lock (CPrimitive::Lock) is taken after the scene's
+//     and node's locks and before the two leaf locks above.
+// Everything else (editing state, scroll bars, regions) belongs to the
+// user-interface thread.
+
+#include "platform/dispatch/Variant.h"
+#include "scene/primitive/Primitive.h"
+#include "text/engine2d/EFFPAR.h"
+#include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/rtf/RtfSink.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class C2DTextMgr;
+class CAnimationState;
+class CArchive;
+class CCacheChar;
+class CMyCharObj;
+class CMyDisplayData;
+class CDioTlsData;
+class CGDIScroll;
+class CGL;
+class CLegacy2DElement;
+class CLegacyRow;
+class CLegacyRowBased;
+class CMyElementObj;
+class CNode;
+class CTextBlock;
+class CTextBlockMap;
+class CTransformation;
+
+namespace orvia {
+class ILegacyFontTable;
+class ISceneOutput;
+class ITextWindowView;
+class ThreadEvent;
+} // namespace orvia
+
+class CWindow2D : public CPrimitive, public orvia::IRtfSink
+{
+public:
+    using Rect32 = orvia::engine2d::Rect32;
+    using Point32 = orvia::engine2d::Point32;
+    using HRESULT = orvia::HRESULT;
+
+    // Window kinds.
+    enum Kind : int32_t {
+        kText = 0,
+        kCrawl = 1,
+        kRoll = 2,
+        kClock = 3,
+        kTimerUp = 4,
+        kTimerDown = 5,
+        kTypeOn = 6,
+        kSpline = 7,
+    };
+
+    // The version of the window block this program writes.
+    static constexpr uint32_t kRecordVersion = 20;
+    // The scroll extent of crawls and rolls, and the least extent kept.
+    static constexpr int32_t kScrollRange = 32767;
+    // Outputs at least this wide give new windows the larger rectangle.
+    static constexpr int32_t kWideOutputWidth = 801;
+    // One advanced text-effect parameter block (stored raw).
+    static constexpr size_t kTextFXBlockSize = 288;
+    // The template key of a text-effect entry: this mark | template number.
+    static constexpr uint32_t kTemplateKeyMark = 0xF0000000u;
+    // The text property id of the font face name.
+    static constexpr int32_t kFontNameProperty = 26;
+    // The pick names of the editing frame (see GetSelectionKey for the window's own).
+    static constexpr int32_t kFirstHandlePickName = 300;
+    static constexpr int32_t kCaptionPickName = 308;
+    static constexpr int32_t kWindowAreaPickName = 309;
+    static constexpr int32_t kFirstFieldPickName = 310;
+    // The editing frame's hit margin and the scroll bars' thickness, pixels.
+    static constexpr int32_t kFrameHitMargin = 8;
+    static constexpr int32_t kScrollBarThickness = 15;
+    // Named properties of the window.
+    static const char* const kTemplateLockProperty;   // "Window2D Template Lock"
+    static const char* const kPauseDataProperty;      // "_Pause Data"
+    static const char* const kAnimationRateProperty;  // "_Animation Rate"
+    static const char* const kFontNamesProperty;      // "_2D Font Names"
+
+    // A pair of advanced text-effect parameter blocks (either may be absent).
+    using TextFXBlock = std::array<uint8_t, kTextFXBlockSize>;
+    struct TextFXEntry
+    {
+        std::unique_ptr<TextFXBlock> first;
+        std::unique_ptr<TextFXBlock> second;
+    };
+
+    // An owned object of a class built elsewhere: the code that makes it
+    // passes its deleter, so that this header needs only a declaration.
+    template <class T>
+    using OwnedPtr = std::unique_ptr<T, void (*)(T*)>;
+    template <class T>
+    static OwnedPtr<T> NoObject() { return OwnedPtr<T>(nullptr, [](T*) {}); }
+
+    // Makes the background object of kind 2 or 3 (solid or ramp) that a
+    // record carries; installed by the subsystem that owns the class.
+    using BackgroundMaker = std::unique_ptr<CPrimitive> (*)();
+
+    // Kind 0, rectangle (0, 0, 200, 100); resets the engine's vertical text offset.
+    CWindow2D();
+    // A window of the kind, sized for the output (see the construction notes
+    // in Window2D.cpp).
+    explicit CWindow2D(int32_t kind);
+    ~CWindow2D() override;
+    CWindow2D(const CWindow2D&) = delete;
+    CWindow2D& operator=(const CWindow2D&) = delete;
+
+    // Registers the maker of type 11 with the primitive factory; the
+    // application calls it at start-up (safe to call more than once).
+    static void RegisterKinds();
+    static void SetBackgroundMaker(BackgroundMaker maker);
+
+    // =====================================================================
+    // Overrides of the primitive's virtual operations (in slot order)
+    // =====================================================================
+    // Drawing inside the window's scissor box (Window2DRender.cpp).
+    void Render(CAnimationState* state, const int32_t* frame, int32_t field) override;
+    // Per-frame preparation before drawing: the enabled mark of a play run,
+    // the text blocks of its first frame (Window2DEnable.cpp).
+    void Enable(int32_t argument) override;
+    // The window record (Window2DRecord.cpp).
+    void Serialize(CArchive& ar) override;
+    // Playout reset (neutral until the enable is built).
+    void ResetEffects() override;
+    // The default animation rate of a moving window, then the base refresh (Window2DLayout.cpp).
+    void Refresh() override;
+    // The display name of the kind.
+    QString GetTypeName() const override;
+    // Content updates: source kUpdateSourceText (data: zero-terminated rich
+    // text) or kUpdateSourceFile (data: a file path); operation
+    // kUpdateReplace or kUpdateAppend; region -1 all, 0 free text, n > 0
+    // template field n (Window2DEnable.cpp).
+    int32_t Update(int32_t region, int32_t source, int32_t operation, void* data) override;
+
+    // The primitive operations the base does not have yet; they become
+    // overrides when the base declares them.
+    // Font face name as text property 26; other ids and null text or buffer: false.
+    virtual bool SetTextProperty(int32_t id, int32_t ignored, const QString* text);
+    virtual bool GetTextProperty(int32_t id, int32_t ignored, QString* text) const;
+    // Dynamic, and the text manager holds text.
+    virtual bool HasDynamicText() const;
+    virtual bool OnFrameReached(int32_t frame);
+    virtual void CollectTextureNames(QStringList* names);
+    virtual bool ResetEffectKeys();
+    virtual void* GetNameSpaceMap(int32_t scope);
+    virtual bool SetValueText(const QString& text, int32_t region);
+    virtual QString GetValueTextW(CLegacyRowBased* rowBased) const;
+
+    // =====================================================================
+    // The window's own virtual operations (overridden by clocks, timers and
+    // spline windows)
+    // =====================================================================
+    // A positive justification is applied once to the rows.
+    virtual void SetJustify(int32_t justification);
+    virtual bool DrawRows(CLegacy2DElement* rowBased, const CDioTlsData* data, CGL* gl);
+    // Hands the image to the engine window as its background image.
+    virtual void SetBackgroundImage(CPrimitive* image);
+    virtual bool CreateLegacyWindow(orvia::ITextWindowView* parent, const Point32* size, int32_t ignored);
+    virtual bool DrawTextBlocks(uint8_t pass, CAnimationState* state, const Rect32* clip, CGL* gl);
+    // With the flag and a background image: false; else whether the engine
+    // has nothing to display.
+    virtual bool IsBlank(bool withTemplates);
+    virtual bool RebuildTextBlocks(CGL* gl);
+    // Empties the text-block map; true without one.
+    virtual bool ReleaseTextBlocks(CGL* gl);
+    virtual bool AddRowBlocks(CTextBlock* parent, CMyElementObj* rowBased);
+    virtual bool FinishTextBlock(CTextBlockMap* map, CTextBlock* block, std::list<CMyElementObj*>* deferred,
+                                 uint8_t compile, CGL* gl);
+    virtual bool DrawTextBlock(CTextBlock* block, const Rect32* clip, int32_t flags, CGL* gl);
+    virtual bool DrawBlockAndChildren(CTextBlock* block, const Rect32* region, bool compile, CGL* gl);
+    virtual bool DrawBlockBackground(CTextBlock* block, bool compile, CGL* gl);
+    virtual bool DrawChildBlocks(CTextBlock* block, const Rect32* region, bool compile, CGL* gl);
+    virtual bool DrawScaledTextBlock(CPrimitive* owner, CTextBlock* block, bool compile, const Rect32* region,
+                                     CGL* gl);
+    virtual void TransformScaledLayout(CAnimationState* state, int32_t frame, int32_t field);
+
+    // =====================================================================
+    // Transform, render state and glyph quads (Window2DTransform.cpp)
+    // =====================================================================
+    void Transform(CAnimationState* state, int32_t frame, int32_t field, bool parent, bool scale, bool rotation,
+                   bool translation) override;
+    // Bits: 1 enter glyph drawing, 4 material and colour from the state, 2 leave glyph drawing.
+    void SetGLRenderState(int32_t stateNumber, CAnimationState* state) override;
+    // The transform of a window whose layout already carries the node's scale.
+    void TransformScaledLayout(CAnimationState* state, int32_t frame, int32_t field, bool parent, bool scale,
+                               bool rotation, bool translation);
+    // The cached glyph of a character; the record is copied to `out` when given.
+    static bool LookupCachedChar(CCacheChar* out, const CMyCharObj* element, CMyDisplayData& data, CGL* gl);
+    // The quad of a cached character: x0, y0, x1, y1 (window pixels), s0, t0,
+    // s1, t1 (texture coordinates at x0/y0 and x1/y1, inset by half a texel).
+    static bool GetCachedCharQuad(CCacheChar* glyph, const CMyCharObj* element, CMyDisplayData& data, float quad[8],
+                                  CGL* gl);
+    // Closes an open glyph batch and returns the texture environment to modulate.
+    void EndGlyphBatch(CGL* gl);
+    // Mask: GL_REPLACE and blending off; else GL_MODULATE and blending on.
+    void SetGlyphTexEnv(bool mask, CGL* gl);
+    float GetOpacity() const { return m_fOpacity.load(); }
+    bool IsScaleUnchanged() const { return m_bScaleUnchanged; }
+    void SetScaleUnchanged(bool unchanged) { m_bScaleUnchanged = unchanged; }
+    const std::array<double, 3>& GetLastScale() const { return m_adLastScale; }
+    bool IsGlyphBatchOpen() const { return m_bInBegin; }
+    uint32_t GetBoundGlyphTexture() const { return m_nBoundGlyphTexture.load(); }
+    void ResetGlyphBatchState() { m_nBoundGlyphTexture = 0; m_bInBegin = false; }
+    bool GetCullEnabled() const { return m_bCullEnabled; }
+    void SetCullEnabled(bool on) { m_bCullEnabled = on; }
+
+    // =====================================================================
+    // Glyph caching (Window2DGlyphCache.cpp)
+    // =====================================================================
+    bool CacheChar(CMyCharObj* character);
+    // Emits one quad of a cached character into the open glyph batch.
+    void DrawCachedGlyphQuad(CMyCharObj* character, CMyDisplayData* data, CGL* gl);
+    bool HasSpecialGlyph(const CMyCharObj* character, bool argument);
+
+    // =====================================================================
+    // Embedded primitives and element services (Window2DEmbedded.cpp)
+    // =====================================================================
+    CPrimitive* GetEmbeddedPrimitive(const CMyElementObj* element) const;
+    bool EraseEmbeddedPrimitive(CPrimitive* primitive);
+    // Takes a primitive for an embedded object of the kind (1, 9, 10) under a
+    // new key of the embedded-object map (count 1); 65535 when no key is free.
+    uint16_t AddEmbeddedPrimitive(std::unique_ptr<CPrimitive> primitive, int32_t kind);
+    void DrawEmbeddedImage(CAnimationState* state, CMyElementObj* element, CGL* gl);
+    QString GetElementText(const CMyElementObj* element) const;
+
+    // =====================================================================
+    // Drawing the element list and the text blocks (Window2DDrawBlocks.cpp)
+    // =====================================================================
+    void DrawElementList(CAnimationState* state, const Rect32* clip, CGL* gl);
+    static Rect32* GetElementListBounds(Rect32* out, const std::list<CMyElementObj*>& elements);
+    // The scene render flag: true (front first) without a frame buffer.
+    bool IsFrontFirst() const;
+
+    // =====================================================================
+    // Drawing rows and legacy-font elements (Window2DDrawRows.cpp)
+    // =====================================================================
+    void DrawLegacyElements(CAnimationState* state, const Rect32* clip, CGL* gl);
+
+    // =====================================================================
+    // IRtfSink (Window2DRtf.cpp)
+    // =====================================================================
+    // Justification of the paragraph (SetJustify).
+    HRESULT OnParagraph(int32_t alignment) override;
+    // The current font (-1) or a font of the font catalogue by number.
+    HRESULT GetCharFormat(int32_t fontNumber, LOGFONTA* format) override;
+    HRESULT GetFontByName(const char* faceName, LOGFONTA* format) override;
+    HRESULT SetCharFormat(const LOGFONTA* format) override;
+    HRESULT GetColor(int32_t slot, int32_t index, uint32_t* colour) override;
+    HRESULT SetColor(int32_t slot, uint32_t colour) override;
+    HRESULT AddText(const char16_t* text) override;
+    // Binds a timed trigger to the element being typed.
+    HRESULT QueueEvent(orvia::RtfEvent* event) override;
+    // Executes a command at once (the window's command execution).
+    HRESULT DoEvent(orvia::RtfEvent* event) override;
+    HRESULT InsertObject(const orvia::RtfObjectRecord* object) override;
+
+    // =====================================================================
+    // Kinds, engine window and plain state
+    // =====================================================================
+    int32_t GetKind() const { return m_nKind; }
+    // Sets the kind here and in the engine window; false (nothing changes)
+    // for a value outside 0..7.
+    bool SetKind(int32_t kind);
+    static bool IsValidKind(int32_t kind);
+    // Crawl, roll and type-on.
+    bool IsScrollingKind() const;
+    static QString KindName(int32_t kind);
+    CPelmar2dCGWnd& LegacyWindow() { return m_wnd; }
+    const CPelmar2dCGWnd& LegacyWindow() const { return m_wnd; }
+    const QString& GetName() const { return m_strName; }
+    void SetName(const QString& name) { m_strName = name; }
+    const Rect32& GetWindowRect() const { return m_rcWindow; }
+    void SetWindowRect(const Rect32& rect) { m_rcWindow = rect; }
+    const Rect32& GetCanvasRect() const { return m_rcCanvas; }
+    void SetCanvasRect(const Rect32& rect) { m_rcCanvas = rect; }
+    const Rect32& GetCaptionRect() const { return m_rcCaption; }
+    void SetCaptionRect(const Rect32& rect) { m_rcCaption = rect; }
+    int32_t GetHScrollRange() const { return m_nHScrollRange; }
+    int32_t GetVScrollRange() const { return m_nVScrollRange; }
+    int32_t GetCrawlDirection() const { return m_nCrawlDirection; }
+    void SetCrawlDirection(int32_t direction) { m_nCrawlDirection = direction; }
+    int32_t GetRollDirection() const { return m_nRollDirection; }
+    void SetRollDirection(int32_t direction) { m_nRollDirection = direction; }
+    const LOGFONTA& GetFontData() const { return m_fontData; }
+    const EFFPAR& GetEffectData() const { return m_effpar; }
+    int32_t GetLoadedVersion() const { return m_nLoadedVersion; }
+    int32_t GetTemplateLock() const { return m_nTemplateLock; }
+    void SetTemplateLock(int32_t lock) { m_nTemplateLock = lock; }
+    bool IsEnabledInCG() const { return m_bEnabledInCG.load(); }
+    float GetTextScale() const { return m_fTextScale.load(); }
+    void SetTextScale(float scale) { m_fTextScale.store(scale); }
+    bool GetUseSceneCamera() const { return m_bUseSceneCamera; }
+    void SetUseSceneCamera(bool on) { m_bUseSceneCamera = on; }
+    bool GetApplyNodeScale() const { return m_bApplyNodeScale; }
+    void SetApplyNodeScale(bool on) { m_bApplyNodeScale = on; }
+    bool GetShowScrollBars() const { return m_bShowScrollBars; }
+    void SetShowScrollBars(bool on) { m_bShowScrollBars = on; }
+    bool GetScaleToView() const { return m_bScaleToView; }
+    void SetScaleToView(bool on) { m_bScaleToView = on; }
+    bool IsJustLoaded() const { return m_bJustLoaded.load(); }
+    // Takes the just-loaded mark (the next enable consumes it).
+    bool TakeJustLoaded() { return m_bJustLoaded.exchange(false); }
+    bool IsObjectTexture() const { return m_bObjectTexture.load(); }
+    void SetObjectTexture(bool on) { m_bObjectTexture.store(on); }
+    bool GetAdvancedTextFX() const { return m_bAdvancedTextFX.load(); }
+    void SetAdvancedTextFX(bool on) { m_bAdvancedTextFX.store(on); }
+    bool GetTypeOnOption1() const { return m_bTypeOnOption1; }
+    void SetTypeOnOption1(bool on) { m_bTypeOnOption1 = on; }
+    bool GetRandomTypeOn() const { return m_bRandomTypeOn; }
+    void SetRandomTypeOn(bool on) { m_bRandomTypeOn = on; }
+    int32_t GetRandomSeed() const { return m_nRandomSeed; }
+    void SetRandomSeed(int32_t seed) { m_nRandomSeed = seed; }
+    int32_t GetWidth() const { return m_nWidth; }
+    int32_t GetHeight() const { return m_nHeight; }
+    void SetSize(int32_t width, int32_t height) { m_nWidth = width; m_nHeight = height; }
+    const Rect32& GetTextRect() const { return m_rcText; }
+    void SetTextRect(const Rect32& rect) { m_rcText = rect; }
+    const std::array<int32_t, 4>& GetScissor() const { return m_anScissor; }
+    void SetScissor(const std::array<int32_t, 4>& box) { m_anScissor = box; }
+    const std::array<int32_t, 2>& GetSpare() const { return m_anSpare; }
+    void SetSpare(const std::array<int32_t, 2>& spare) { m_anSpare = spare; }
+    uint16_t GetChangeCount() const { return m_wChangeCount.load(); }
+    orvia::ITextWindowView* GetParentView() const { return m_pParentWnd; }
+    void SetParentView(orvia::ITextWindowView* view) { m_pParentWnd = view; }
+    CPrimitive* GetLastMedia() const { return m_pLastMedia; }
+    orvia::RtfEvent* GetTriggerList() const { return m_pTriggerList; }
+    // Takes the chain of triggers not bound to an element (the caller owns it).
+    orvia::RtfEvent* TakeTriggerList();
+    bool HasLegacyFonts() const { return m_bLegacyFonts; }
+    const std::array<std::string, 16>& GetLegacyFontNames() const { return m_astrLegacyFontNames; }
+    // The legacy palette (257 entries, colours at 1..256), or null.
+    const uint32_t* GetLegacyPalette() const;
+    int32_t GetTypeOnPos() const { return m_nTypeOnPos.load(); }
+    int32_t GetTypeOnTotal() const { return m_nTypeOnTotal.load(); }
+    void SetTypeOnProgress(int32_t position, int32_t total);
+    // The highest block key drawn by the last text-block pass.
+    int32_t GetLastTypeOnPos() const { return m_nLastTypeOnPos.load(); }
+    void SetLastTypeOnPos(int32_t key) { m_nLastTypeOnPos.store(key); }
+
+    // ---- advanced text effects (the map of Window2DContent.cpp)
+    // Number of entries, and a copy of one entry's blocks (false when absent).
+    size_t GetTextFXCount() const;
+    bool GetTextFX(int32_t key, TextFXBlock* first, TextFXBlock* second) const;
+    // Puts an entry (replacing both blocks of an existing one); null blocks stay absent.
+    void SetTextFX(int32_t key, const TextFXBlock* first, const TextFXBlock* second);
+    std::vector<int32_t> GetTextFXKeys() const;
+    // Removes every entry.
+    void ClearTextFX();
+    // Removes the entries whose row or template no longer exists (-1 stays).
+    void PruneTextFX();
+
+    // =====================================================================
+    // Fonts, background, kinds and content (Window2DContent.cpp)
+    // =====================================================================
+    // The font and effects at the caret, both in and out.
+    void SyncCaretFont(LOGFONTA* font, EFFPAR* effects);
+    // The font files used by the window, for a backup of the message.
+    void CollectFontFiles(QStringList* files);
+    // For each font in order: its file, added at the head of the list unless
+    // it is there; fonts without a file are logged and skipped. True when any
+    // file was found.
+    static bool FindFontFileForBackup(const std::vector<LOGFONTA>& fonts, QStringList* files);
+    // The face names of the fonts the window uses (own, each region's, each
+    // font entry in use), each once, in that order.
+    QStringList CollectFontNames() const;
+    // Enabled, not embedded texture names of every effect record.
+    void CollectEffectTextureNames(QStringList* names) const;
+    // Passes each enabled, not embedded texture name of the record through the
+    // primitive's texture-path update, which may rewrite it.
+    void ForEachEffectTexture(EFFPAR& effects);
+    // After loading a record of version 20 or later: ForEachEffectTexture on
+    // every effect entry in use, every region's effects, `m_effpar` and the
+    // engine window's defaults.
+    void RefreshEffectData();
+
+    void SetBackground(CPrimitive* background, int32_t type);
+    CPrimitive* GetActiveTemplateBkg() const;
+    CPrimitive* GetBackgroundPrimitive() const;
+    bool HasBackground() const;
+    bool SwapRows(int32_t direction);
+    bool UpdateLegacy2D(CLegacyRowBased* rowBased, const tagTemplate0& settings, const QString* text = nullptr);
+    CLegacyRowBased* GetLegacyRows(const QString& name) const;
+    CLegacyRowBased* GetLegacyRowsByNumber(int32_t number) const;
+    CLegacy2DElement* GetTemplateElement(int32_t region) const;
+    // The region 1..count-1 whose template element is the given one; -1 when none.
+    int32_t FindTemplateIndex(const CMyElementObj* element) const;
+    bool RegionHasContent(int32_t region) const;
+    void MarkContentChanged();
+    void PurgeElements();
+    void ClearRegionSelection(int32_t region);
+    void ClearRegionSelections();
+    void DeleteEmbeddedElements(bool alsoObjects);
+    void DeferRowUpdates();
+    void FlushRowUpdates();
+    // Gives the engine the pixel aspect of the primitive's output (1.0 is kept as 0.9).
+    void SetLegacyPixelAspect();
+
+    // Stored properties (through the primitive's property mechanism).
+    int32_t GetPauseData();
+    bool SetPauseData(int32_t data);
+    bool SetAnimationRate(double rate);
+
+    // ---- type-on and pauses
+    // Seeds the type-on order: a new seed from the time outside the pbuffer
+    // context, the stored one inside; returns the seed used (-1: none).
+    int32_t SeedTypeOnRandom(bool inPbufferContext, uint32_t now);
+    // Draws the next number of the window's own type-on generator (0..32767).
+    int32_t NextTypeOnRandom();
+    bool IsAtPause(int32_t* mode, int32_t* type, int32_t* timeout);
+    bool CrossedPauseType5();
+
+    // ---- crawl, roll and type-on timing (Window2DTiming.cpp)
+    // The rate (pixels a frame; type-on steps a second) that passes the text
+    // in `frames` frames; 0.0 for other kinds and for no frames.
+    double GetRateForFrames(int32_t frames, float frameRate);
+    // The rate that passes the text in the node's length; 0.0 without a node.
+    double GetDefaultAnimationRate();
+    // The frames the text needs at `rate`; the node's length - 1 for other
+    // kinds and for a rate that is not positive.
+    int32_t GetFramesForRate(double rate, float frameRate);
+    // Non-space characters, embedded media and visible row entries.
+    int32_t CountTypeOnSteps() const;
+    // The fade of a type-on block for this pass, advancing it.
+    float GetTypeOnBlockFade(orvia::ISceneOutput* frameBuffer, CTextBlock* block, CGL* gl);
+    // Pause handling before the text blocks are drawn.
+    bool UpdatePauseState();
+
+    // ---- rate, run-out and pause keys (Window2DPauseKeys.cpp)
+    double GetAnimationRate(bool nonZero);
+    float* GetRunOutOffset(float out[2], const int32_t extent[4]);
+    bool FitLengthToRate();
+    bool PlacePauseKeys(bool rebuild);
+    int32_t GetPauseFrame() const { return m_nPauseFrame; }
+
+    // ---- text blocks (Window2DBlocks.cpp)
+    CTextBlockMap* GetTextBlocks() const { return m_pTextBlocks.get(); }
+    // The window's text block map, made (empty) when it has none.
+    CTextBlockMap* EnsureTextBlocks();
+
+    // ---- element groups for the vertex buffers of dynamic text (Window2DBuildBlocks.cpp)
+    // Group number (from 0) -> element, in the order the elements were taken.
+    using ElementGroups = std::multimap<int32_t, CMyElementObj*>;
+    // Lines, words or characters of the element list as groups: E_POINTER
+    // for a null map, else S_OK.
+    HRESULT GroupElements(ElementGroups* out, bool includeRowBased, bool includeSpaces);
+    // Region 0: GroupElements (out, false, includeSpaces); -1: E_INVALIDARG;
+    // a region without a template: E_POINTER; else the template's rows.
+    HRESULT GroupRegionElements(ElementGroups* out, int32_t region, bool includeSpaces);
+
+    // ---- dynamic crawl and roll text (Window2DCrawlLayout.cpp)
+    const std::array<float, 4>& GetProjectionRect() const { return m_rcfProjection; }
+    C2DTextMgr* GetTextMgr() const { return m_pTextMgr.get(); }
+    // The window's text manager, made when it has none.
+    C2DTextMgr* EnsureTextMgr();
+
+    // =====================================================================
+    // Editing view support (Window2DEditing.cpp)
+    // =====================================================================
+    // Whether the window shows its editing decorations (needs the view's
+    // settings: false until the canvas view tells the window).
+    bool ShowsEditDecorations() const;
+    void SetEditDecorationsShown(bool shown) { m_bDecorationsShown = shown; }
+    bool UsesTextManager(bool fromOtherThread) const;
+    void HideScrollBars();
+    void UpdateScrollBars(double ignoredX, double ignoredY, bool redraw);
+    // Scroll-bar codes: 0 line up, 1 line down, 2 page up, 3 page down, 4
+    // thumb position, 5 thumb track, 6-8 keep, 100 set unclamped.
+    void ScrollVertical(int32_t code, int32_t position, bool redraw);
+    void ScrollHorizontal(int32_t code, int32_t position, bool redraw);
+    // The scroll limits of the kind and direction (min, max).
+    std::pair<int32_t, int32_t> HScrollLimits() const;
+    std::pair<int32_t, int32_t> VScrollLimits() const;
+    void EnsureCaretVisible();
+    // The union of element boxes: index >= 0 one template, -1 all from the
+    // window rectangle, -2 all from empty, -3 all with the entry edge pinned.
+    Rect32 GetTextExtents(int32_t templateIndex, Rect32* out, Rect32* lastBox = nullptr);
+    Rect32 GetElementScreenRect(Rect32* out, CMyElementObj* element) const;
+    void RefreshEditFrame();
+    int32_t HitTestHandles(int32_t x, int32_t y);
+    // Inside the caption, or inside the canvas rectangle grown by 8 pixels.
+    bool HitTestFrame(Point32 point) const;
+    int32_t FlipY(int32_t y) const;
+    float GetTextBoundsWidth() const;
+    float GetTextBoundsHeight() const;
+    // Lines and columns of the text (the layout's template mode word: 1).
+    void CountLinesAndColumns(int32_t modeWord, int32_t* currentLine, int32_t* longestLine, int32_t* lines) const;
+    CMyElementObj* GetInsertionElement() const;
+    CMyElementObj* GetCaretCharElement() const;
+    void ShowCaret();
+    void HideCaret();
+    uint32_t GetSelectionKey() const;
+    CNode* GetAnimatedNode();
+    void SetAnimatedNode(CNode* node);
+    // The handle regions (polygons in view pixels) of the editing frame.
+    void SetHandleRegion(int32_t index, std::vector<Point32> polygon);
+    int32_t GetRowHandleMode() const { return m_nRowHandleMode; }
+    void SetSelectMode(int32_t mode) { m_nSelectMode = mode; }
+    int32_t GetSelectMode() const { return m_nSelectMode; }
+    bool IsRotated() const { return m_bRotated; }
+    void SetRotated(bool rotated) { m_bRotated = rotated; }
+    bool GetFixedScrollPos() const { return m_bFixedScrollPos.load(); }
+    void SetFixedScrollPos(bool fixed) { m_bFixedScrollPos.store(fixed); }
+    void SetProjectionRect(const std::array<float, 4>& rect) { m_rcfProjection = rect; }
+    void SetViewport(const std::array<int32_t, 4>& viewport) { m_anViewport = viewport; }
+
+    // =====================================================================
+    // Primitive services and template-field queries (Window2DServices.cpp)
+    // =====================================================================
+    // Hides the scroll bars and releases the text blocks; an editing system
+    // also clears the enabled mark.
+    void Disable() override;
+    // False while drawn under the scene camera; else the window rectangle.
+    bool GetScreenRect(double* left, double* right, double* bottom, double* top, const int32_t* viewport,
+                       const double* modelView, const double* projection) override;
+    // Mode 1 keeps the node's scale out of the text.
+    virtual void SetScalingMode(int32_t mode);
+    int32_t GetScalingMode() const { return m_nScalingMode; }
+    // Layers 1 to 8: depth test off and the layer's bit set; others: nothing.
+    virtual void AddRenderLayer(int32_t layer);
+    // Every kind but type-on and spline draws fields.
+    virtual bool RendersFields() const;
+    // Left, right, bottom, top of the window rectangle, 0, 0; the negative
+    // result marks window pixels that the caller unprojects.
+    virtual int32_t GetProjectedExtents(float extents[6]) const;
+    // The template after `previous` (the first for null); an empty name reads
+    // "Template %d" with its number.
+    virtual CLegacyRowBased* GetNextTemplate(const CLegacyRowBased* previous, int32_t* number, int32_t ignored,
+                                             QString* name) const;
+    // The rows of the display data.
+    int32_t GetRowCount() const;
+    // Field n >= 1 as (x0, x1, y0, y1); false when there is no such field.
+    bool GetTemplateFieldRectF(int32_t number, float out[4]) const;
+    // The visible template elements (meeting the clip when given), sorted by
+    // drawing order, equal orders in list order.
+    void CollectRowBasedElements(std::vector<CLegacy2DElement*>* out, const Rect32* clip) const;
+    bool UsesTextBlocks() const;
+    // The background pass of field n (0: the window): E_INVALIDARG for -1,
+    // E_POINTER for a field without content, E_FAIL when the pass is not the
+    // output's.
+    int32_t DrawTemplateBackground(int32_t number, bool pass, CGL* gl);
+
+    // =====================================================================
+    // Rendering (Window2DRender.cpp)
+    // =====================================================================
+    // The content of the kind: element list of clocks and timers; text blocks,
+    // legacy elements, or element list and template fields of the others.
+    void DrawContentOfKind(CAnimationState* state, const Rect32* clip, bool renderFlag, CGL* gl);
+    // The visible template fields, front to back when `forward`.
+    void DrawElementArray(const std::vector<CLegacy2DElement*>& fields, bool forward, CGL* gl);
+    // Display data for the next render (another thread's update).
+    void SetPendingTlsData(std::shared_ptr<const CDioTlsData> data) { m_pPendingTlsData.store(std::move(data)); }
+
+    // =====================================================================
+    // Layout switches (Window2DLayout.cpp)
+    // =====================================================================
+    // The offset (x for a crawl, y for a roll, text pixels) that the node's
+    // "EffectPct" gives a playing window that moves without the text
+    // manager; it is kept as the engine window's scroll position.
+    std::array<float, 2> ComputePlayScrollOffset(const CAnimationState* state);
+    // Off: scroll bars as wanted, text blocks released, not enabled; on:
+    // scroll bars hidden (outside the pbuffer context).
+    void SetObjectTextureMode(bool on);
+    void ToggleScrollBars();
+
+    // =====================================================================
+    // Updates and commands (Window2DEnable.cpp)
+    // =====================================================================
+    static constexpr int32_t kUpdateSourceText = 1;
+    static constexpr int32_t kUpdateSourceFile = 2;
+    static constexpr int32_t kUpdateReplace = 1;
+    static constexpr int32_t kUpdateAppend = 2;
+    // Text from a data source as rich text that reads back as the same plain
+    // text: backslash and braces escaped, line breaks as paragraphs, other
+    // characters as Unicode escapes; no control word can come through.
+    static std::string EscapeRtfPlainText(const QString& text);
+    // Update with a data source's value, escaped as plain text.
+    int32_t UpdatePlainText(int32_t region, int32_t operation, const QString& text);
+    // A command of the rich text for the running crawl or roll: E_FAIL for a
+    // null record, without a text manager, or a number outside 1 to 10.
+    HRESULT ExecuteCommand(orvia::RtfEvent* command);
+    // Records the event at the output's cue frame; E_POINTER without output.
+    HRESULT AddEvent(int32_t event);
+    const std::multimap<int32_t, int32_t>& GetEvents() const { return m_mapEvents; }
+    // Set by the first enable of a play run, cleared by an enable while not playing.
+    bool IsPlayEnabled() const { return m_bEnabled.load(); }
+
+    // =====================================================================
+    // Rich-text input helpers (Window2DRtf.cpp)
+    // =====================================================================
+    // Loads a picture into a 2D image primitive for embedding (fitted, named
+    // after the object) and gives its pixel size; null when it cannot be
+    // loaded. Installed by the subsystem that owns the 2D image.
+    using ImageLoader = std::unique_ptr<CPrimitive> (*)(const QString& file, const QString& objectName,
+                                                        int32_t* width, int32_t* height);
+    static void SetImageLoader(ImageLoader loader);
+    // False when the picture cannot be loaded (nothing is added then).
+    bool InsertImage(const QString& file, const QString& objectName);
+    bool InsertMovie(const QString& file, const QString& objectName);
+    void SetLastMovieAlphaOption(bool on);
+    bool GoToTemplateField(int32_t field);
+    CMyElementObj* GetTriggerElement(bool current) const;
+    // The hot-key name of a font number: "Alt + %d" or "Alt + Shift + %d".
+    static QString FontHotKeyName(int32_t fontNumber);
+
+protected:
+    // The command table behind ExecuteCommand's checks (Window2DEnable.cpp).
+    HRESULT ApplyCommand(orvia::RtfEvent* command);
+    // Record parts (Window2DRecord.cpp).
+    void StoreWindowBlock(CArchive& ar);
+    void LoadWindowBlock(CArchive& ar);
+    void StoreLegacyFonts(CArchive& ar);
+    void LoadLegacyFonts(CArchive& ar);
+    void StoreTextFX(CArchive& ar);
+    void LoadTextFX(CArchive& ar);
+    void SerializeBackgroundImages(CArchive& ar);
+    void SerializeBackgrounds(CArchive& ar);
+    void SerializeEmbeddedObjects(CArchive& ar);
+    void SerializeElementNodes(CArchive& ar, int32_t version);
+    void SerializeElementNode(CArchive& ar, CMyElementObj* element, int32_t version);
+
+private:
+    // The engine window's display-list object from const operations (the
+    // engine offers it only non-const).
+    CPelmar2dCGDLObject& DL() const { return const_cast<CPelmar2dCGWnd&>(m_wnd).DLObject(); }
+    void Construct(int32_t kind);
+    void ClampScroll(int32_t& position, bool horizontal) const;
+    void SetScrollPosition(bool horizontal, int32_t position, bool redraw);
+    std::unique_ptr<CPrimitive> MakeRecordObject(int32_t kind) const;
+    CPrimitive* AdoptObject(std::unique_ptr<CPrimitive> object);
+    void ReleaseAdoptedObjects();
+    // The distance the text travels: whole window (-1) or all text (-2)
+    // extents, shortened to the centre for a pause at the centre.
+    double GetMotionDistance(int32_t extentsMode);
+    // The pause keys of each pause mode (Window2DPauseKeys.cpp).
+    void PlaceGroupPauses(CNode& node, CTransformation& t, CTextBlockMap& blocks);
+    void PlaceWindowPauses(CNode& node, CTransformation& t, CTextBlockMap& blocks);
+    void PlaceCentrePause(CNode& node, CTransformation& t, CTextBlockMap& blocks, int32_t type, int32_t timeout);
+    double GetCentrePausePercent(CTextBlockMap& blocks);
+
+    // Face culling on (front faces counter-clockwise, back faces culled) or
+    // off, ending the glyph batch first.
+    void SetCullFace(bool on, CGL& gl);
+    // The background of a template element drawn between its glyphs.
+    void DrawRowsBackground(CLegacy2DElement* element, CGL& gl);
+
+    // ---- members in the order of the class description ----
+    bool m_bApplyNodeScale = true;
+    std::list<CLegacyRow*> m_lstRowReplay;
+    std::list<CLegacyRow*>::iterator m_itRowReplay;
+    int32_t m_nFirstFieldPickName = -1;
+    int32_t m_nFieldPickNameCount = 0;
+    float m_fViewScaleX = 1.0f;
+    float m_fViewScaleY = 1.0f;
+    float m_fViewScale2X = 1.0f;
+    float m_fViewScale2Y = 1.0f;
+    std::unique_ptr<orvia::ThreadEvent> m_pTemplateUpdateEvent;   // auto-reset, not signalled
+    std::atomic<std::shared_ptr<const CDioTlsData>> m_pPendingTlsData;
+    std::atomic<float> m_fTextScale{1.0f};
+    OwnedPtr<CAnimationState> m_pOwnAnimState = NoObject<CAnimationState>();
+    QString m_strName;
+    std::atomic<uint16_t> m_wChangeCount{0};
+    std::atomic<bool> m_bAdvancedTextFX{false};
+    std::atomic<CNode*> m_pAnimatedNode{nullptr};   // not owned
+    std::atomic<bool> m_bHasFXNodes{false};
+    int32_t m_nLoadedVersion = 11;
+    bool m_bShowScrollBars = true;
+    int32_t m_nCrawlDirection = 1;
+    int32_t m_nRollDirection = 1;
+    std::atomic<bool> m_bObjectTexture{false};
+    OwnedPtr<CGDIScroll> m_pVScrollBar = NoObject<CGDIScroll>();
+    OwnedPtr<CGDIScroll> m_pHScrollBar = NoObject<CGDIScroll>();
+    int32_t m_nHScrollShown = -1;
+    int32_t m_nVScrollShown = -1;
+    std::atomic<bool> m_bEnabledInCG{true};
+    int32_t m_nTemplateLock = 0;
+    std::array<int32_t, 4> m_anRenderViewport{};
+    Rect32 m_rcWindow{0, 0, 200, 100};
+    Rect32 m_rcText{};
+    std::array<int32_t, 2> m_anSpare{};
+    orvia::ITextWindowView* m_pParentWnd = nullptr;   // not owned
+    std::array<int32_t, 4> m_anViewport{};
+    std::array<std::vector<Point32>, 13> m_aRgn;
+    std::atomic<bool> m_bSkipEmpty{false};
+    int32_t m_nWidth = 0;
+    int32_t m_nHeight = 0;
+    int32_t m_nRowHandleMode = -1;
+    CPelmar2dCGWnd m_wnd;
+    int32_t m_nKind = kText;
+    int32_t m_nSelectMode = 0;
+    Rect32 m_rcCaption{};
+    bool m_bRotated = false;
+    bool m_bScaleUnchanged = false;
+    std::atomic<bool> m_bFixedScrollPos{false};
+    LOGFONTA m_fontData;
+    EFFPAR m_effpar;
+    Rect32 m_rcCanvas{};
+    int32_t m_nHScrollRange = 0;
+    int32_t m_nVScrollRange = 0;
+    std::array<int32_t, 4> m_anScissor{};
+    bool m_bScaleToView = true;
+    std::array<double, 3> m_adLastScale = {1.0, 1.0, 1.0};
+    std::atomic<uint32_t> m_nBoundGlyphTexture{0};
+    bool m_bInBegin = false;
+    std::array<double, 3> m_adTextOrigin{};
+    OwnedPtr<CTextBlockMap> m_pTextBlocks = NoObject<CTextBlockMap>();
+    orvia::ILegacyFontTable* m_pLegacyFontTable = nullptr;   // not owned
+    bool m_bLegacyFonts = false;
+    std::array<std::string, 16> m_astrLegacyFontNames;
+    std::unique_ptr<uint32_t[]> m_pOwnLegacyPalette;   // the window's own copy (no table)
+    uint32_t* m_pLegacyPalette = nullptr;              // own copy or the table's palette
+    std::atomic<int32_t> m_nTypeOnPos{-1};
+    std::atomic<int32_t> m_nTypeOnTotal{-1};
+    std::atomic<int32_t> m_nLastTypeOnPos{0};
+    std::array<float, 4> m_rcfProjection{};
+    std::array<float, 2> m_afSubPixelOffset{};
+    bool m_bTypeOnOption1 = false;
+    bool m_bRandomTypeOn = false;
+    int32_t m_nRandomSeed = -1;
+    std::atomic<bool> m_bEnabled{false};
+    std::atomic<float> m_fOpacity{1.0f};
+    bool m_bReplaceTexEnv = false;
+    bool m_bUseSceneCamera = false;
+    bool m_bCullEnabled = false;
+    double m_dRefWidth = 1.0;
+    double m_dRefHeight = 1.0;
+    bool m_bFieldSelected = false;
+    std::atomic<bool> m_bJustLoaded{false};
+    std::atomic<int32_t> m_nLastPlayCounter{-1};
+    std::map<int32_t, TextFXEntry> m_mapTextFX;           // guarded by m_csTextFX
+    std::map<int32_t, QString> m_mapTemplateText;         // guarded by m_csTemplateText
+    std::map<int32_t, QString> m_mapTemplatePrevText;     // guarded by m_csTemplateText
+    mutable std::recursive_mutex m_csTemplateText;        // the two template-text maps
+    mutable std::mutex m_csTextFX;                        // m_mapTextFX
+    std::multimap<int32_t, int32_t> m_mapEvents;          // frame -> event
+    int32_t m_nPauseFrame = 0;
+    OwnedPtr<C2DTextMgr> m_pTextMgr = NoObject<C2DTextMgr>();
+    orvia::RtfEvent* m_pTriggerList = nullptr;            // owned chain
+    CPrimitive* m_pLastMedia = nullptr;                   // not owned
+
+    // ---- state of this implementation ----
+    // Objects a record made for the engine window (backgrounds and embedded
+    // primitives): the engine holds them by plain pointer, the window owns them.
+    std::vector<std::unique_ptr<CPrimitive>> m_adoptedObjects;
+    // The window's own type-on random generator (compatible with the stored seeds).
+    uint32_t m_nTypeOnRandomState = 0;
+    // Set by the canvas view while its decoration settings let this window show them.
+    bool m_bDecorationsShown = false;
+    // The primitive's scaling mode (SetScalingMode).
+    int32_t m_nScalingMode = 0;
+};

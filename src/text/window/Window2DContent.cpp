@@ -1,0 +1,585 @@
+// CWindow2D: fonts, background, stored properties, content operations,
+// type-on seeding and the advanced text-effect map.
+
+#include "text/window/Window2D.h"
+
+#include "platform/dispatch/Variant.h"
+#include "platform/log/Logger.h"
+#include "scene/node/Node.h"
+#include "scene/animation/AnimationState.h"
+#include "text/engine2d/Legacy2DElement.h"
+#include "text/engine2d/LegacyRow.h"
+#include "text/engine2d/LegacyRowBased.h"
+#include "text/engine2d/MyCharObj.h"
+#include "text/engine2d/MyDisplayData.h"
+#include "text/engine2d/MyElementObj.h"
+#include "text/fonts/FontLocator.h"
+#include "text/window/TextWindowHost.h"
+#include "text/window/TextWindowView.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace e2d = orvia::engine2d;
+
+namespace {
+
+constexpr int32_t kAttrPauseMode = 21;
+constexpr int32_t kAttrPauseType = 22;
+constexpr int32_t kAttrPauseTimeout = 23;
+
+bool HasFaceName(const LOGFONTA& font)
+{
+    return font.lfFaceName[0] != '\0';
+}
+
+// Applies the view angle of the parent view around work that needs a GL
+// context when the calling thread has none.
+class ViewAngleScope
+{
+public:
+    explicit ViewAngleScope(orvia::ITextWindowView* view)
+        : m_view(view && view->HasViewAngle() ? view : nullptr)
+    {
+        if (m_view)
+            m_view->ApplyViewAngle(true);
+    }
+    ~ViewAngleScope()
+    {
+        if (m_view)
+            m_view->ApplyViewAngle(false);
+    }
+    ViewAngleScope(const ViewAngleScope&) = delete;
+    ViewAngleScope& operator=(const ViewAngleScope&) = delete;
+
+private:
+    orvia::ITextWindowView* m_view;
+};
+
+void AddUniqueString(QStringList* list, const QString& text)
+{
+    if (list && !text.isEmpty() && !list->contains(text))
+        list->prepend(text);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Fonts
+
+bool CWindow2D::SetTextProperty(int32_t id, int32_t, const QString* text)
+{
+    if (id != kFontNameProperty || !text)
+        return false;
+    e2d::SetFaceName(m_fontData, *text);
+    m_wnd.SetFontData(m_fontData);
+    return true;
+}
+
+bool CWindow2D::GetTextProperty(int32_t id, int32_t, QString* text) const
+{
+    if (id != kFontNameProperty || !text)
+        return false;
+    *text = e2d::FaceNameOf(m_fontData);
+    return true;
+}
+
+void CWindow2D::SyncCaretFont(LOGFONTA* font, EFFPAR* effects)
+{
+    if (!font || !effects)
+        return;
+    CPelmar2dCGDLObject& dl = m_wnd.DLObject();
+    CMyElementObj* current = dl.CurrentElement();
+    if (!current || !dl.InTemplate()) {
+        if (HasFaceName(m_wnd.DefaultFont())) {
+            *font = m_wnd.DefaultFont();
+            *effects = m_wnd.DefaultEffects();
+        } else if (HasFaceName(*font)) {
+            m_wnd.SetFontEffectData(*font, *effects);
+        } else {
+            m_wnd.SetFontEffectData(e2d::DefaultLogFont(), m_wnd.DefaultEffects());
+            *font = m_wnd.DefaultFont();
+            *effects = m_wnd.DefaultEffects();
+        }
+        return;
+    }
+    if (current->Kind() != e2d::kElementRowBased)
+        return;
+    CLegacyRowBased* rowBased = static_cast<CLegacy2DElement*>(current)->RowBased();
+    if (!rowBased)
+        return;
+    if (!rowBased->HasOwnFont()) {
+        if (!HasFaceName(m_wnd.DefaultFont()) && !HasFaceName(*font))
+            m_wnd.SetFontEffectData(e2d::DefaultLogFont(), m_wnd.DefaultEffects());
+        const LOGFONTA fontCopy = m_wnd.DefaultFont();
+        const EFFPAR effectsCopy = m_wnd.DefaultEffects();
+        rowBased->SetColorFontProperties(fontCopy, effectsCopy);
+    }
+    *font = rowBased->Font();
+    *effects = rowBased->Effects();
+}
+
+QStringList CWindow2D::CollectFontNames() const
+{
+    QStringList names;
+    auto add = [&names](const LOGFONTA& font) {
+        const QString name = e2d::FaceNameOf(font);
+        if (!name.isEmpty() && !names.contains(name))
+            names.append(name);
+    };
+    add(m_fontData);
+    const CMyDisplayData& data = m_wnd.DisplayData();
+    const CMyElementOL& list = data.ElementList();
+    for (int32_t region = 1; region < list.GetNumberOfTextRegions(); ++region) {
+        if (const CLegacyRowBased* rowBased = list.GetTextRegionPtr(region))
+            add(rowBased->Font());
+    }
+    data.EffectMap().ForEach([&](uint16_t, const auto& entry) {
+        if (entry.m_nRefCount > 0 && entry.m_pData)
+            add(entry.m_pData->m_font);
+    });
+    return names;
+}
+
+bool CWindow2D::FindFontFileForBackup(const std::vector<LOGFONTA>& fonts, QStringList* files)
+{
+    static orvia::FontLocator locator;
+    bool found = false;
+    for (const LOGFONTA& font : fonts) {
+        const QString face = e2d::FaceNameOf(font);
+        const std::string faceUtf8 = face.toStdString();
+        if (face.trimmed().isEmpty()) {
+            CLogger::Instance().Log(7, "Main", "Could not create LOGFONT %s for Backup", faceUtf8.c_str());
+            continue;
+        }
+        const QString key = face.trimmed().toUpper();
+        orvia::FontRequest request;
+        request.family = face.trimmed().toStdString();
+        request.weight = font.lfWeight;
+        request.italic = font.lfItalic != 0;
+        const std::optional<orvia::FontLocation> location = locator.Locate(request);
+        if (!location) {
+            CLogger::Instance().Log(7, "Main", "Could not find LOGFONT %s (%s) in Font File Map for Backup",
+                                    faceUtf8.c_str(), key.toStdString().c_str());
+            continue;
+        }
+        found = true;
+        AddUniqueString(files, QString::fromStdString(location->path));
+    }
+    return found;
+}
+
+void CWindow2D::CollectFontFiles(QStringList* files)
+{
+    std::vector<LOGFONTA> fonts;
+    fonts.push_back(m_fontData);
+    const CMyDisplayData& data = m_wnd.DisplayData();
+    const CMyElementOL& list = data.ElementList();
+    for (int32_t region = 1; region < list.GetNumberOfTextRegions(); ++region) {
+        if (const CLegacyRowBased* rowBased = list.GetTextRegionPtr(region))
+            fonts.push_back(rowBased->Font());
+    }
+    data.EffectMap().ForEach([&](uint16_t, const auto& entry) {
+        if (entry.m_nRefCount > 0 && entry.m_pData)
+            fonts.push_back(entry.m_pData->m_font);
+    });
+    FindFontFileForBackup(fonts, files);
+}
+
+void CWindow2D::CollectEffectTextureNames(QStringList* names) const
+{
+    if (!names)
+        return;
+    auto addFrom = [names](const EFFPAR& effects) {
+        if (effects.FaceTextureInUse() && !effects.faceTextureEmbedded)
+            AddUniqueString(names, QString::fromStdString(effects.FaceTextureName()));
+        for (int32_t edge = 0; edge < kEdgeSlots; ++edge) {
+            if (effects.EdgeTextureInUse(edge) && !effects.edgeTextureEmbedded[edge])
+                AddUniqueString(names, QString::fromStdString(effects.EdgeTextureName(edge)));
+        }
+    };
+    m_wnd.DisplayData().EffectMap().ForEach([&](uint16_t, const auto& entry) {
+        if (entry.m_pData)
+            addFrom(entry.m_pData->m_effects);
+    });
+}
+
+void CWindow2D::ForEachEffectTexture(EFFPAR& effects)
+{
+    if (effects.FaceTextureInUse() && !effects.faceTextureEmbedded) {
+        std::string name = effects.FaceTextureName();
+        if (ResolveTextureFileName(name))
+            effects.SetFaceTextureName(name);
+    }
+    for (int32_t edge = 0; edge < kEdgeSlots; ++edge) {
+        if (effects.EdgeTextureInUse(edge) && !effects.edgeTextureEmbedded[edge]) {
+            std::string name = effects.EdgeTextureName(edge);
+            if (ResolveTextureFileName(name))
+                effects.SetEdgeTextureName(edge, name);
+        }
+    }
+}
+
+void CWindow2D::RefreshEffectData()
+{
+    CMyDisplayData& data = m_wnd.DisplayData();
+    data.EffectMap().ForEach([&](uint16_t, const auto& entry) {
+        if (entry.m_nRefCount > 0 && entry.m_pData)
+            ForEachEffectTexture(entry.m_pData->m_effects);
+    });
+    CMyElementOL& list = data.ElementList();
+    for (int32_t region = 1; region < list.GetNumberOfTextRegions(); ++region) {
+        if (CLegacyRowBased* rowBased = list.GetTextRegionPtr(region))
+            ForEachEffectTexture(rowBased->Effects());
+    }
+    ForEachEffectTexture(m_effpar);
+    ForEachEffectTexture(m_wnd.DefaultEffects());
+}
+
+// ---------------------------------------------------------------------------
+// Background
+
+void CWindow2D::SetBackground(CPrimitive* background, int32_t type)
+{
+    m_wnd.SetBackground(background, type);
+}
+
+void CWindow2D::SetBackgroundImage(CPrimitive* image)
+{
+    m_wnd.SetBKG(image);
+}
+
+CPrimitive* CWindow2D::GetActiveTemplateBkg() const
+{
+    return m_wnd.GetActiveTemplateBKG();
+}
+
+CPrimitive* CWindow2D::GetBackgroundPrimitive() const
+{
+    const int32_t mode = m_wnd.BackgroundMode();
+    if (mode == 4)
+        return m_wnd.BackgroundImage();
+    return mode != 0 ? m_wnd.BackgroundObject() : nullptr;
+}
+
+bool CWindow2D::HasBackground() const
+{
+    if (DL().InTemplate())
+        return GetActiveTemplateBkg() != nullptr;
+    return GetBackgroundPrimitive() != nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Content
+
+bool CWindow2D::IsBlank(bool withTemplates)
+{
+    if (withTemplates && m_wnd.BackgroundImage())
+        return false;
+    return !m_wnd.DisplayData().Displayable(withTemplates);
+}
+
+void CWindow2D::SetJustify(int32_t justification)
+{
+    if (justification > 0)
+        m_wnd.DLObject().RowJustifyOneShot(justification);
+}
+
+bool CWindow2D::SwapRows(int32_t direction)
+{
+    const bool swapped = m_wnd.DLObject().SwapRows(direction);
+    if (swapped && m_pParentWnd)
+        m_pParentWnd->Invalidate();
+    return swapped;
+}
+
+bool CWindow2D::UpdateLegacy2D(CLegacyRowBased* rowBased, const tagTemplate0& settings, const QString* text)
+{
+    const bool updated = m_wnd.UpdateLegacy2D(rowBased, settings, text);
+    if (m_pParentWnd)
+        m_pParentWnd->Invalidate();
+    return updated;
+}
+
+CLegacyRowBased* CWindow2D::GetLegacyRows(const QString& name) const
+{
+    return m_wnd.DisplayData().GetLegacyPtr(name);
+}
+
+CLegacyRowBased* CWindow2D::GetLegacyRowsByNumber(int32_t number) const
+{
+    return m_wnd.DisplayData().GetLegacyPtrByNumber(number);
+}
+
+CLegacy2DElement* CWindow2D::GetTemplateElement(int32_t region) const
+{
+    return m_wnd.DisplayData().ElementList().Get2DElementForTemplate(region);
+}
+
+int32_t CWindow2D::FindTemplateIndex(const CMyElementObj* element) const
+{
+    const CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    for (int32_t region = 1; element && region < list.GetNumberOfTextRegions(); ++region) {
+        if (list.Get2DElementForTemplate(region) == element)
+            return region;
+    }
+    return -1;
+}
+
+bool CWindow2D::RegionHasContent(int32_t region) const
+{
+    if (region == 0) {
+        const int32_t mode = m_wnd.BackgroundMode();
+        return ((mode == 2 || mode == 3) && m_wnd.BackgroundObject()) || (mode == 4 && m_wnd.BackgroundImage());
+    }
+    if (region < 0)
+        return false;
+    const CLegacyRowBased* rowBased = m_wnd.DisplayData().ElementList().GetTextRegionPtr(region);
+    return rowBased && (rowBased->BackgroundObject() || rowBased->BackgroundImage());
+}
+
+void CWindow2D::MarkContentChanged()
+{
+    const uint16_t count = static_cast<uint16_t>(m_wChangeCount.fetch_add(1) + 1);
+    m_wnd.SetChangeCount(count);
+    PurgeElements();
+    ClearRegionSelections();
+}
+
+void CWindow2D::PurgeElements()
+{
+    // Only characters marked deleted go: they are kept for undo until the
+    // content is marked changed. Live text stays.
+    CPelmar2dCGDLObject& dl = m_wnd.DLObject();
+    CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    std::vector<CMyElementObj*> purge;
+    for (const auto& element : list.Elements()) {
+        if (element->Kind() == e2d::kElementCharacter && element->IsDeleted())
+            purge.push_back(element.get());
+    }
+    for (CMyElementObj* element : purge)
+        dl.DeleteElement(element, true, true);
+    dl.BuildRowIndexes();
+}
+
+void CWindow2D::ClearRegionSelection(int32_t region)
+{
+    CLegacyRowBased* rowBased = m_wnd.DisplayData().ElementList().GetTextRegionPtr(region);
+    if (!rowBased)
+        return;
+    rowBased->ClearSelection(true);
+    for (const auto& row : rowBased->LegacyRowArray()) {
+        if (!row)
+            continue;
+        row->RaiseChangeCount();
+        row->EraseRow();
+    }
+}
+
+void CWindow2D::ClearRegionSelections()
+{
+    const int32_t count = m_wnd.DisplayData().ElementList().GetNumberOfTextRegions();
+    for (int32_t region = 1; region < count; ++region)
+        ClearRegionSelection(region);
+}
+
+void CWindow2D::DeleteEmbeddedElements(bool alsoObjects)
+{
+    ViewAngleScope view(m_pParentWnd);
+    if (alsoObjects)
+        m_wnd.DeleteEmbedded(true);
+    CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    std::vector<CMyElementObj*> embedded;
+    for (const auto& element : list.Elements()) {
+        if (!element->IsDeleted() && element->IsImage())
+            embedded.push_back(element.get());
+    }
+    for (CMyElementObj* element : embedded)
+        m_wnd.DLObject().DeleteElement(element, false, alsoObjects);
+    m_pLastMedia = nullptr;
+}
+
+void CWindow2D::DeferRowUpdates()
+{
+    CMyDisplayData& data = m_wnd.DisplayData();
+    CMyElementOL& list = data.ElementList();
+    bool first = true;
+    for (int32_t region = 1; region < list.GetNumberOfTextRegions(); ++region) {
+        CLegacyRowBased* rowBased = list.GetTextRegionPtr(region);
+        if (!rowBased)
+            continue;
+        rowBased->SetTlsData(rowBased->NewTlsData());
+        if (first) {
+            data.DeferredDelete();
+            first = false;
+        }
+    }
+}
+
+void CWindow2D::FlushRowUpdates()
+{
+    CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    for (int32_t region = 1; region < list.GetNumberOfTextRegions(); ++region) {
+        CLegacyRowBased* rowBased = list.GetTextRegionPtr(region);
+        if (rowBased && rowBased->GetTlsData())
+            rowBased->SetTLSUpdate(rowBased->GetTlsData());
+    }
+}
+
+void CWindow2D::SetLegacyPixelAspect()
+{
+    const orvia::ITextWindowHost* host = orvia::ITextWindowHost::Get();
+    const double aspect = host ? host->PixelAspect(this) : 1.0;
+    CMyDisplayData::SetPixelAspect(aspect);
+}
+
+bool CWindow2D::ReleaseTextBlocks(CGL*)
+{
+    if (!m_pTextBlocks)
+        return true;
+    if (!m_pParentWnd)
+        return false;
+    // The text blocks hold display lists: emptying them belongs to the text
+    // block map, which deletes its lists through the GL at hand.
+    ViewAngleScope view(m_pParentWnd);
+    m_pTextBlocks.reset();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Stored properties
+
+int32_t CWindow2D::GetPauseData()
+{
+    orvia::Variant value;
+    if (!GetInternalProperty(QString::fromLatin1(kPauseDataProperty), &value, 0))
+        return 0;
+    return static_cast<int32_t>(value.Int64());
+}
+
+bool CWindow2D::SetPauseData(int32_t data)
+{
+    return SetInternalProperty(QString::fromLatin1(kPauseDataProperty), orvia::Variant::FromI4(data), 0);
+}
+
+bool CWindow2D::SetAnimationRate(double rate)
+{
+    return SetInternalProperty(QString::fromLatin1(kAnimationRateProperty), orvia::Variant::FromR8(rate), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Type-on and pauses
+
+int32_t CWindow2D::SeedTypeOnRandom(bool inPbufferContext, uint32_t now)
+{
+    if (m_nKind != kTypeOn)
+        return -1;
+    if (!inPbufferContext)
+        m_nRandomSeed = static_cast<int32_t>(now & 0x7FFFFFFFu);
+    if (m_nRandomSeed == -1)
+        return -1;
+    m_nTypeOnRandomState = static_cast<uint32_t>(m_nRandomSeed);
+    return m_nRandomSeed;
+}
+
+int32_t CWindow2D::NextTypeOnRandom()
+{
+    m_nTypeOnRandomState = m_nTypeOnRandomState * 214013u + 2531011u;
+    return static_cast<int32_t>((m_nTypeOnRandomState >> 16) & 0x7FFFu);
+}
+
+bool CWindow2D::IsAtPause(int32_t* mode, int32_t* type, int32_t* timeout)
+{
+    CNode* node = GetOwnerNode();
+    CAnimationState* state = node ? node->GetAnimationState(0, 0) : nullptr;
+    if (!state)
+        return false;
+    const int32_t pauseMode = static_cast<int32_t>(state->GetAttribute(kAttrPauseMode, false));
+    if (mode)
+        *mode = pauseMode;
+    if (type)
+        *type = static_cast<int32_t>(state->GetAttribute(kAttrPauseType, false));
+    if (timeout)
+        *timeout = static_cast<int32_t>(state->GetAttribute(kAttrPauseTimeout, false));
+    return pauseMode != 0;
+}
+
+bool CWindow2D::CrossedPauseType5()
+{
+    CNode* node = GetOwnerNode();
+    if (!node || GetCurrentField() == 1)
+        return false;
+    const int32_t frame = GetCurrentFrame();
+    const int32_t last = m_nLastPlayCounter.exchange(frame);
+    if (frame <= last)
+        return false;
+    CAnimationState* state = node->GetAnimationState(frame, 0);
+    return state && static_cast<int32_t>(state->GetAttribute(kAttrPauseType, false)) == 5;
+}
+
+// ---------------------------------------------------------------------------
+// Advanced text-effect map
+
+size_t CWindow2D::GetTextFXCount() const
+{
+    std::lock_guard<std::mutex> guard(m_csTextFX);
+    return m_mapTextFX.size();
+}
+
+bool CWindow2D::GetTextFX(int32_t key, TextFXBlock* first, TextFXBlock* second) const
+{
+    std::lock_guard<std::mutex> guard(m_csTextFX);
+    const auto it = m_mapTextFX.find(key);
+    if (it == m_mapTextFX.end())
+        return false;
+    if (first)
+        *first = it->second.first ? *it->second.first : TextFXBlock{};
+    if (second)
+        *second = it->second.second ? *it->second.second : TextFXBlock{};
+    return true;
+}
+
+void CWindow2D::SetTextFX(int32_t key, const TextFXBlock* first, const TextFXBlock* second)
+{
+    TextFXEntry entry;
+    if (first)
+        entry.first = std::make_unique<TextFXBlock>(*first);
+    if (second)
+        entry.second = std::make_unique<TextFXBlock>(*second);
+    std::lock_guard<std::mutex> guard(m_csTextFX);
+    m_mapTextFX[key] = std::move(entry);
+}
+
+std::vector<int32_t> CWindow2D::GetTextFXKeys() const
+{
+    std::lock_guard<std::mutex> guard(m_csTextFX);
+    std::vector<int32_t> keys;
+    keys.reserve(m_mapTextFX.size());
+    for (const auto& [key, entry] : m_mapTextFX)
+        keys.push_back(key);
+    return keys;
+}
+
+void CWindow2D::ClearTextFX()
+{
+    std::lock_guard<std::mutex> guard(m_csTextFX);
+    m_mapTextFX.clear();
+}
+
+void CWindow2D::PruneTextFX()
+{
+    const CMyDisplayData& data = m_wnd.DisplayData();
+    std::lock_guard<std::mutex> guard(m_csTextFX);
+    for (auto it = m_mapTextFX.begin(); it != m_mapTextFX.end();) {
+        const int32_t key = it->first;
+        const uint32_t bits = static_cast<uint32_t>(key);
+        bool keep = true;
+        if (key != -1) {
+            if ((bits & 0xFFFF0000u) == kTemplateKeyMark)
+                keep = data.GetLegacyPtrByNumber(static_cast<int32_t>(bits & 0xFFFFu)) != nullptr;
+            else
+                keep = data.GetRow(static_cast<uint16_t>(bits & 0xFFFFu)) != nullptr;
+        }
+        it = keep ? std::next(it) : m_mapTextFX.erase(it);
+    }
+}

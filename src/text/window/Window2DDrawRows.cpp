@@ -1,0 +1,289 @@
+// CWindow2D: drawing the rows of a template placed in the window, and the
+// element list of a window whose text uses legacy bitmap fonts, line by line.
+//
+// Some characters are held back and drawn after the others of their row
+// (embedded objects when the output draws front first, upside-down rotated
+// characters). A frame buffer that draws one frame twice takes the rows in
+// its record pass (m_lstRowReplay) and draws the same rows in its replay
+// pass, even when the template changed in between.
+
+#include "text/window/Window2D.h"
+
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "objects2d/2DTextImage.h"
+#include "output/SceneOutput.h"
+#include "text/engine2d/Legacy2DElement.h"
+#include "text/engine2d/LegacyRow.h"
+#include "text/engine2d/LegacyRowBased.h"
+#include "text/engine2d/MyCharObj.h"
+#include "text/engine2d/MyDisplayData.h"
+#include "text/engine2d/MyRotationRecord.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using Rect32 = orvia::engine2d::Rect32;
+
+bool Intersects(const Rect32& a, const Rect32& b)
+{
+    return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+bool HasRowBackground(const CLegacyRowBased& rb)
+{
+    const int32_t kind = rb.BackgroundKind();
+    return kind == 2 || kind == 3 || kind == 4;
+}
+
+// The entry of a row, checked against its array's count.
+const CLegacyRowEntry& EntryAt(const std::vector<CLegacyRowEntry>& entries, size_t index)
+{
+    if (index >= entries.size())
+        throw std::invalid_argument("row entry index out of range");
+    return entries[index];
+}
+
+} // namespace
+
+void CWindow2D::SetCullFace(bool on, CGL& gl)
+{
+    EndGlyphBatch(&gl);
+    if (on) {
+        gl.FrontFace(GL_CCW);
+        gl.Enable(GL_CULL_FACE, nullptr);
+        gl.CullFace(GL_BACK);
+    } else {
+        gl.Disable(GL_CULL_FACE, nullptr);
+    }
+}
+
+void CWindow2D::DrawRowsBackground(CLegacy2DElement* element, CGL& gl)
+{
+    CLegacyRowBased* rb = element->RowBased();
+    CPrimitive* background = rb ? rb->GetActiveTemplateBKG() : nullptr;
+    EndGlyphBatch(&gl);
+    m_nBoundGlyphTexture.store(0);
+    if (auto* image = dynamic_cast<C2DTextImage*>(background)) {
+        const Rect32 rc = element->GetRect(&m_wnd.DisplayData());
+        image->DrawInRect(this, nullptr, rc.left, rc.top, rc.right, rc.bottom, rc.right - rc.left, rc.bottom - rc.top);
+        gl.Enable(GL_TEXTURE_2D, nullptr);
+    }
+}
+
+bool CWindow2D::DrawRows(CLegacy2DElement* element, const CDioTlsData*, CGL* gl)
+{
+    if (!element || !element->RowBased())
+        return false;
+    CGL& g = gl ? *gl : *GL(ContextTypeCurrent);
+    CMyDisplayData& data = m_wnd.DisplayData();
+    const bool frontFirst = IsFrontFirst();
+    orvia::ISceneOutput* output = GetFrameBuffer();
+    const bool replayMode = output && GL(ContextTypeCurrent) == GL(ContextTypePBuf) && output->IsInPlayRun();
+    const int32_t pass = replayMode ? output->GetFramePass() : 0;
+
+    CLegacyRowBased& rb = *element->RowBased();
+    const bool background = HasRowBackground(rb);
+    bool cullOn = m_bCullEnabled;
+    if (background) {
+        if (!frontFirst) {
+            if (cullOn) {
+                SetCullFace(false, g);
+                cullOn = false;
+            }
+            DrawRowsBackground(element, g);
+        }
+        if (!cullOn) {
+            SetCullFace(true, g);
+            cullOn = true;
+        }
+    }
+
+    if (pass == 1) {
+        m_itRowReplay = m_lstRowReplay.end();
+    } else if (pass == 2 && (m_itRowReplay == m_lstRowReplay.end() || m_lstRowReplay.empty())) {
+        m_itRowReplay = m_lstRowReplay.begin();
+    }
+
+    std::vector<CMyCharObj*> deferred;
+    auto drawNow = [&](CMyCharObj* c) { DrawCachedGlyphQuad(c, &data, &g); };
+    auto upsideDown = [&](const CMyCharObj* c) {
+        const CMyRotationRecord* record = data.RotationMap().Lookup(c->Key());
+        return record && record->IsUpsideDown(frontFirst);
+    };
+
+    for (int32_t i = 0; i < rb.RowCount(); ++i) {
+        CLegacyRow* row = nullptr;
+        if (pass == 1) {
+            row = rb.GetRow(i, false);
+            m_lstRowReplay.push_back(row);
+        } else if (pass == 2) {
+            if (m_itRowReplay != m_lstRowReplay.end())
+                row = *m_itRowReplay++;
+        } else {
+            row = rb.GetRow(i, true);
+        }
+        if (!row)
+            continue;
+        const double s = row->GetScalingValue();
+        const bool scaled = s != 1.0;
+        if (scaled) {
+            EndGlyphBatch(&g);
+            g.PushMatrix();
+            g.Scalef(static_cast<float>(s), 1.0f, 1.0f);
+        }
+        const auto& underlines = row->UnderlineEntries();
+        if (!underlines.empty())
+            row->SetUnderlineVisibleFlag();
+        for (size_t k = 0; k < underlines.size(); ++k) {
+            const CLegacyRowEntry& entry = EntryAt(underlines, k);
+            CMyCharObj* c = entry.GetCharacter();
+            if (!c || entry.IsHidden())
+                continue;
+            if (c->IsImage() || c->Kind() != orvia::engine2d::kElementCharacter) {
+                if (frontFirst)
+                    deferred.push_back(c);
+                else
+                    drawNow(c);
+            } else if (c->Key() != 0xFFFF) {
+                if (upsideDown(c)) {
+                    deferred.push_back(c);
+                    deferred.push_back(c);
+                } else {
+                    drawNow(c);
+                    deferred.push_back(c);
+                }
+            } else {
+                drawNow(c);
+            }
+        }
+        const auto& entries = row->Entries();
+        for (size_t k = 0; k < entries.size(); ++k) {
+            const CLegacyRowEntry& entry = EntryAt(entries, k);
+            CMyCharObj* c = entry.GetCharacter();
+            if (!c || entry.IsHidden() || c->IsSpace())
+                continue;
+            if (c->IsImage() || c->Kind() != orvia::engine2d::kElementCharacter) {
+                if (frontFirst)
+                    deferred.push_back(c);
+                else
+                    drawNow(c);
+            } else if (c->Key() != 0xFFFF && upsideDown(c)) {
+                deferred.push_back(c);
+            } else {
+                drawNow(c);
+            }
+        }
+        for (CMyCharObj* c : deferred)
+            drawNow(c);
+        deferred.clear();
+        if (scaled) {
+            EndGlyphBatch(&g);
+            g.PopMatrix();
+        }
+    }
+
+    if (background && frontFirst) {
+        if (cullOn) {
+            SetCullFace(false, g);
+            cullOn = false;
+        }
+        DrawRowsBackground(element, g);
+    }
+    if (cullOn != m_bCullEnabled)
+        SetCullFace(m_bCullEnabled, g);
+    return true;
+}
+
+void CWindow2D::DrawLegacyElements(CAnimationState* state, const Rect32* clip, CGL* gl)
+{
+    CGL& g = gl ? *gl : *GL(ContextTypeCurrent);
+    CMyDisplayData& data = m_wnd.DisplayData();
+    const bool frontFirst = IsFrontFirst();
+    m_nBoundGlyphTexture.store(0);
+    m_bInBegin = false;
+
+    std::multimap<int16_t, CMyElementObj*> lines;
+    const auto& elements = data.ElementList().Elements();
+    auto add = [&](CMyElementObj* e) {
+        if (!e->IsDeleted() && !e->AnimationMode())
+            lines.emplace(e->Line(), e);
+    };
+    // From the head with the scene render flag clear, from the tail with it set.
+    if (!frontFirst) {
+        for (const auto& e : elements)
+            add(e.get());
+    } else {
+        for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+            add(it->get());
+    }
+
+    std::vector<CMyElementObj*> deferred;
+    auto flush = [&]() {
+        for (CMyElementObj* e : deferred) {
+            if (e->Kind() != orvia::engine2d::kElementCharacter)
+                DrawEmbeddedImage(state, e, &g);
+            else
+                DrawCachedGlyphQuad(static_cast<CMyCharObj*>(e), &data, &g);
+        }
+        deferred.clear();
+    };
+    auto visit = [&](CMyElementObj* e) {
+        switch (e->Kind()) {
+        case orvia::engine2d::kElementCharacter: {
+            auto* c = static_cast<CMyCharObj*>(e);
+            if (c->IsSpace())
+                return;
+            if (clip && !Intersects(c->GetRect(&data), *clip))
+                return;
+            if (HasSpecialGlyph(c, frontFirst))
+                deferred.push_back(c);
+            else
+                DrawCachedGlyphQuad(c, &data, &g);
+            return;
+        }
+        case orvia::engine2d::kElementImage:
+        case orvia::engine2d::kElementFlipbook:
+        case orvia::engine2d::kElementMovie:
+            if (frontFirst)
+                deferred.push_back(e);
+            else
+                DrawEmbeddedImage(state, e, &g);
+            return;
+        case orvia::engine2d::kElementRowBased: {
+            auto* rowBased = static_cast<CLegacy2DElement*>(e);
+            if (rowBased->Visible())
+                DrawRows(rowBased, nullptr, &g);
+            return;
+        }
+        default:
+            return;
+        }
+    };
+
+    auto walk = [&](auto begin, auto end) {
+        bool first = true;
+        int16_t line = 0;
+        for (auto it = begin; it != end; ++it) {
+            if (first || it->first != line) {
+                flush();
+                line = it->first;
+                first = false;
+            }
+            visit(it->second);
+        }
+    };
+    // Lines ascending with the scene render flag clear, descending with it set.
+    if (!frontFirst)
+        walk(lines.begin(), lines.end());
+    else
+        walk(lines.rbegin(), lines.rend());
+    flush();
+    EndGlyphBatch(&g);
+}

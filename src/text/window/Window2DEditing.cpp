@@ -1,0 +1,519 @@
+// CWindow2D: editing view support: scroll positions and ranges, text extents,
+// hit tests of the editing frame, caret elements and line counts.
+
+#include "text/window/Window2D.h"
+
+#include "output/SceneOutput.h"
+#include "platform/threads/UiThread.h"
+#include "text/engine2d/Legacy2DElement.h"
+#include "text/engine2d/LegacyRow.h"
+#include "text/engine2d/LegacyRowBased.h"
+#include "text/engine2d/LegacyRowEntry.h"
+#include "text/engine2d/MyCharObj.h"
+#include "text/engine2d/MyDisplayData.h"
+#include "text/engine2d/MyElementObj.h"
+#include "text/window/TextWindowView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace e2d = orvia::engine2d;
+
+namespace {
+
+// Scroll-bar codes.
+enum ScrollCode : int32_t {
+    kLineUp = 0,
+    kLineDown = 1,
+    kPageUp = 2,
+    kPageDown = 3,
+    kThumbPosition = 4,
+    kThumbTrack = 5,
+    kSetPosition = 100,
+};
+
+int32_t RoundHalfAway(double value)
+{
+    const double rounded = value < 0.0 ? -std::floor(-value + 0.5) : std::floor(value + 0.5);
+    if (rounded >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (rounded <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(rounded);
+}
+
+// Even-odd test of a point against a polygon.
+bool PolygonContains(const std::vector<e2d::Point32>& polygon, int32_t x, int32_t y)
+{
+    bool inside = false;
+    const size_t n = polygon.size();
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const e2d::Point32& a = polygon[i];
+        const e2d::Point32& b = polygon[j];
+        if ((a.y > y) != (b.y > y)) {
+            const double cross = static_cast<double>(b.x - a.x) * (y - a.y) / static_cast<double>(b.y - a.y) + a.x;
+            if (x < cross)
+                inside = !inside;
+        }
+    }
+    return n >= 3 && inside;
+}
+
+int64_t Saturated(int64_t value)
+{
+    return std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Decorations and the dynamic text path
+
+bool CWindow2D::ShowsEditDecorations() const
+{
+    const orvia::ISceneOutput* output = GetFrameBuffer();
+    if (output && GetSceneGraph() && output->IsAnimating(*GetSceneGraph()))
+        return false;
+    return m_bDecorationsShown && m_bShowScrollBars && GetVisibleFlag();
+}
+
+bool CWindow2D::UsesTextManager(bool fromOtherThread) const
+{
+    if (!m_pTextMgr || !const_cast<CWindow2D*>(this)->IsAnimated())
+        return false;
+    if (m_nKind != kText && m_nKind != kCrawl && m_nKind != kRoll)
+        return false;
+    const orvia::ISceneOutput* output = GetFrameBuffer();
+    if (output && output->IsFieldPlay())
+        return true;
+    return fromOtherThread && !orvia::UiThread::IsUiThread();
+}
+
+// ---------------------------------------------------------------------------
+// Scrolling
+
+std::pair<int32_t, int32_t> CWindow2D::HScrollLimits() const
+{
+    if (m_nCrawlDirection != 1)
+        return {-m_nHScrollRange, 0};
+    return {0, m_nHScrollRange};
+}
+
+std::pair<int32_t, int32_t> CWindow2D::VScrollLimits() const
+{
+    return {0, m_nVScrollRange};
+}
+
+void CWindow2D::ClampScroll(int32_t& position, bool horizontal) const
+{
+    const auto [low, high] = horizontal ? HScrollLimits() : VScrollLimits();
+    position = std::clamp(position, low, high);
+}
+
+void CWindow2D::SetScrollPosition(bool horizontal, int32_t position, bool redraw)
+{
+    if (horizontal)
+        m_wnd.SetScrollPositions(position, m_wnd.VScroll());
+    else
+        m_wnd.SetScrollPositions(m_wnd.HScroll(), position);
+    m_wnd.DisplayCaret();
+    if (redraw && m_pParentWnd)
+        m_pParentWnd->Invalidate();
+}
+
+void CWindow2D::HideScrollBars()
+{
+    // The scroll bar controls themselves belong to the editing frame; the
+    // window keeps their shown state.
+    if (m_nHScrollShown == 1)
+        m_nHScrollShown = 0;
+    if (m_nVScrollShown == 1)
+        m_nVScrollShown = 0;
+}
+
+void CWindow2D::UpdateScrollBars(double, double, bool redraw)
+{
+    m_nHScrollRange = static_cast<int32_t>(
+        std::min<double>(std::numeric_limits<int32_t>::max(), kScrollRange * m_wnd.InverseScaleX()));
+    m_nVScrollRange = static_cast<int32_t>(
+        std::min<double>(std::numeric_limits<int32_t>::max(), kScrollRange * m_wnd.InverseScaleY()));
+
+    const Rect32 caret = m_wnd.DisplayCaret();
+    const int32_t clientWidth = m_rcWindow.Width();
+    const int32_t clientHeight = m_rcWindow.Height();
+    int32_t h = m_wnd.HScroll();
+    int32_t v = m_wnd.VScroll();
+    if (!m_bFixedScrollPos.load() && !caret.IsEmpty()) {
+        if (caret.left < h)
+            h = caret.left;
+        else if (caret.right > h + clientWidth)
+            h = caret.right - clientWidth;
+        if (caret.top < v)
+            v = caret.top;
+        else if (caret.bottom > v + clientHeight)
+            v = caret.bottom - clientHeight;
+    }
+    ClampScroll(h, true);
+    ClampScroll(v, false);
+    const bool changed = h != m_wnd.HScroll() || v != m_wnd.VScroll();
+    m_wnd.SetScrollPositions(h, v);
+    m_wnd.DisplayCaret();
+    if (changed && redraw && m_pParentWnd)
+        m_pParentWnd->Invalidate();
+}
+
+void CWindow2D::ScrollVertical(int32_t code, int32_t position, bool redraw)
+{
+    int32_t metrics[2] = {0, 0};
+    m_wnd.DLObject()._GetTM(metrics);
+    const int32_t line = std::max(1, metrics[0]);
+    const int32_t current = m_wnd.VScroll();
+    int64_t next = current;
+    const bool rowPages = m_nKind == kRoll && metrics[0] > 0;
+    switch (code) {
+    case kLineUp:
+        next = int64_t(current) - line;
+        break;
+    case kLineDown:
+        next = int64_t(current) + line;
+        break;
+    case kPageUp:
+    case kPageDown: {
+        const int32_t step = rowPages ? metrics[0] : std::max(1, m_rcWindow.Height());
+        next = int64_t(current) + (code == kPageDown ? step : -int64_t(step));
+        if (rowPages) {
+            // Whole rows: snap down to a multiple of the row height.
+            const int64_t rows = next >= 0 ? next / step : -((-next + step - 1) / step);
+            next = rows * step;
+        }
+        break;
+    }
+    case kThumbPosition:
+    case kThumbTrack:
+        next = position;
+        break;
+    case kSetPosition:
+        SetScrollPosition(false, position, redraw);
+        return;
+    default:
+        return;
+    }
+    int32_t clamped = static_cast<int32_t>(Saturated(next));
+    ClampScroll(clamped, false);
+    SetScrollPosition(false, clamped, redraw);
+}
+
+void CWindow2D::ScrollHorizontal(int32_t code, int32_t position, bool redraw)
+{
+    int32_t metrics[2] = {0, 0};
+    m_wnd.DLObject()._GetTM(metrics);
+    const int32_t line = std::max(1, metrics[1]);
+    const int32_t current = m_wnd.HScroll();
+    int64_t next = current;
+    switch (code) {
+    case kLineUp:
+        next = int64_t(current) - line;
+        break;
+    case kLineDown:
+        next = int64_t(current) + line;
+        break;
+    case kPageUp:
+        next = int64_t(current) - std::max(1, m_rcWindow.Width());
+        break;
+    case kPageDown:
+        next = int64_t(current) + std::max(1, m_rcWindow.Width());
+        break;
+    case kThumbPosition:
+    case kThumbTrack:
+        next = position;
+        break;
+    case kSetPosition:
+        SetScrollPosition(true, position, redraw);
+        return;
+    default:
+        return;
+    }
+    int32_t clamped = static_cast<int32_t>(Saturated(next));
+    ClampScroll(clamped, true);
+    SetScrollPosition(true, clamped, redraw);
+}
+
+void CWindow2D::EnsureCaretVisible()
+{
+    const Rect32 caret = m_wnd.DisplayCaret();
+    if (caret.IsEmpty())
+        return;
+    if (m_nKind == kCrawl) {
+        const int32_t h = m_wnd.HScroll();
+        const int32_t width = m_rcWindow.Width();
+        if (caret.left < h || caret.right > h + width) {
+            int32_t centred = caret.left + caret.Width() / 2 - width / 2;
+            ClampScroll(centred, true);
+            SetScrollPosition(true, centred, false);
+        }
+    } else if (m_nKind == kRoll) {
+        const int32_t v = m_wnd.VScroll();
+        const int32_t height = m_rcWindow.Height();
+        if (caret.top < v || caret.bottom > v + height) {
+            int32_t centred = caret.top + caret.Height() / 2 - height / 2;
+            ClampScroll(centred, false);
+            SetScrollPosition(false, centred, false);
+        }
+    }
+}
+
+void CWindow2D::RefreshEditFrame()
+{
+    if (!m_bObjectTexture.load())
+        UpdateScrollBars(0.0, 0.0, false);
+}
+
+// ---------------------------------------------------------------------------
+// Extents and geometry
+
+CWindow2D::Rect32 CWindow2D::GetTextExtents(int32_t templateIndex, Rect32* out, Rect32* lastBox)
+{
+    const int32_t width = m_rcWindow.Width();
+    const int32_t height = m_rcWindow.Height();
+    bool empty = templateIndex != -1;
+    int64_t left = 0, top = 0, right = empty ? 0 : width, bottom = empty ? 0 : height;
+    const bool crawl = m_nKind == kCrawl;
+
+    auto add = [&](const CMyElementObj* element) {
+        if (!element || element->IsDeleted())
+            return;
+        if (element->Kind() == e2d::kElementCharacter && static_cast<const CMyCharObj*>(element)->IsSpace())
+            return;
+        const int64_t x0 = element->GetX();
+        const int64_t y0 = element->GetY();
+        const int64_t x1 = x0 + element->Width();
+        const int64_t y1 = y0 + element->Height();
+        bool pushed = false;
+        if (empty) {
+            left = x0;
+            top = y0;
+            right = x1;
+            bottom = y1;
+            empty = false;
+            pushed = true;
+        } else {
+            left = std::min(left, x0);
+            top = std::min(top, y0);
+            if (x1 > right) {
+                right = x1;
+                pushed = pushed || crawl;
+            }
+            if (y1 > bottom) {
+                bottom = y1;
+                pushed = true;
+            }
+        }
+        if (pushed && lastBox)
+            *lastBox = {static_cast<int32_t>(Saturated(x0)), static_cast<int32_t>(Saturated(y0)),
+                        static_cast<int32_t>(Saturated(x1)), static_cast<int32_t>(Saturated(y1))};
+    };
+
+    const CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    if (templateIndex >= 0) {
+        const CLegacyRowBased* rowBased = list.GetTextRegionPtr(templateIndex + 1);
+        if (rowBased) {
+            for (const auto& row : rowBased->LegacyRowArray()) {
+                if (!row)
+                    continue;
+                for (const CLegacyRowEntry& entry : row->Entries())
+                    add(entry.GetCharacter());
+            }
+        }
+    } else {
+        for (const auto& element : list.Elements())
+            add(element.get());
+        if (templateIndex == -3) {
+            if (crawl) {
+                if (m_nCrawlDirection == 1)
+                    left = 0;
+                else
+                    right = width;
+            } else if (m_nKind == kRoll) {
+                if (m_nRollDirection == 1)
+                    top = 0;
+                else
+                    bottom = height;
+            }
+        }
+    }
+
+    const Rect32 result{static_cast<int32_t>(Saturated(left)), static_cast<int32_t>(Saturated(top)),
+                        static_cast<int32_t>(Saturated(right)), static_cast<int32_t>(Saturated(bottom))};
+    m_nVScrollRange = static_cast<int32_t>(std::max<int64_t>(kScrollRange, Saturated(bottom - top)));
+    m_nHScrollRange = static_cast<int32_t>(std::max<int64_t>(kScrollRange, Saturated(right - left)));
+    m_wnd.SetExtents(m_nHScrollRange, m_nVScrollRange);
+    if (out)
+        *out = result;
+    return result;
+}
+
+CWindow2D::Rect32 CWindow2D::GetElementScreenRect(Rect32* out, CMyElementObj* element) const
+{
+    Rect32 rect;
+    if (element) {
+        const double sx = m_wnd.ScaleX();
+        const double sy = m_wnd.ScaleY();
+        const int32_t dx = m_rcCanvas.left - RoundHalfAway(m_wnd.HScroll() * sx);
+        const int32_t dy = m_rcCanvas.top - RoundHalfAway(m_wnd.VScroll() * sy);
+        rect.left = RoundHalfAway(element->GetX() * sx) + dx;
+        rect.top = RoundHalfAway(element->GetY() * sy) + dy;
+        rect.right = rect.left + RoundHalfAway(element->Width() * sx);
+        rect.bottom = rect.top + RoundHalfAway(element->Height() * sy);
+    }
+    if (out)
+        *out = rect;
+    return rect;
+}
+
+void CWindow2D::SetHandleRegion(int32_t index, std::vector<Point32> polygon)
+{
+    if (index >= 0 && index < static_cast<int32_t>(m_aRgn.size()))
+        m_aRgn[static_cast<size_t>(index)] = std::move(polygon);
+}
+
+int32_t CWindow2D::HitTestHandles(int32_t x, int32_t y)
+{
+    if (!m_nSelectMode)
+        return -1;
+    static constexpr int32_t kCodes[8] = {5, 7, 4, 6, 5, 7, 4, 6};
+    for (int32_t index = 0; index < static_cast<int32_t>(m_aRgn.size()); ++index) {
+        if (!PolygonContains(m_aRgn[static_cast<size_t>(index)], x, y))
+            continue;
+        m_nRowHandleMode = index;
+        if (index >= 8)
+            return 8;
+        return m_bRotated ? -1 : kCodes[index];
+    }
+    return -1;
+}
+
+bool CWindow2D::HitTestFrame(Point32 point) const
+{
+    if (m_rcCaption.Contains(point.x, point.y))
+        return true;
+    const Rect32 grown{m_rcCanvas.left - kFrameHitMargin, m_rcCanvas.top - kFrameHitMargin,
+                       m_rcCanvas.right + kFrameHitMargin, m_rcCanvas.bottom + kFrameHitMargin};
+    return grown.Contains(point.x, point.y);
+}
+
+int32_t CWindow2D::FlipY(int32_t y) const
+{
+    return m_anViewport[3] - y;
+}
+
+float CWindow2D::GetTextBoundsWidth() const
+{
+    return std::fabs(m_rcfProjection[2] - m_rcfProjection[0]);
+}
+
+float CWindow2D::GetTextBoundsHeight() const
+{
+    return std::fabs(m_rcfProjection[3] - m_rcfProjection[1]);
+}
+
+void CWindow2D::CountLinesAndColumns(int32_t modeWord, int32_t* currentLine, int32_t* longestLine,
+                                     int32_t* lines) const
+{
+    int32_t count = 0;
+    int32_t longest = 0;
+    int32_t lineCount = 0;
+    if (modeWord != 1) {
+        bool first = true;
+        int16_t previousRow = 0;
+        for (const auto& element : m_wnd.DisplayData().ElementList().Elements()) {
+            if (first || element->Line() != previousRow) {
+                longest = std::max(longest, count);
+                count = 1;
+                ++lineCount;
+            } else {
+                ++count;
+            }
+            previousRow = element->Line();
+            first = false;
+        }
+    } else if (const CLegacyRowBased* rowBased = DL().ActiveTemplate()) {
+        for (const auto& row : rowBased->LegacyRowArray()) {
+            if (!row)
+                continue;
+            longest = std::max(longest, count);
+            count = 1;
+            ++lineCount;
+            for (const CLegacyRowEntry& entry : row->Entries()) {
+                if (entry.GetCharacter() && !entry.IsHidden())
+                    ++count;
+            }
+        }
+    }
+    longest = std::max(longest, count);
+    if (currentLine)
+        *currentLine = count;
+    if (longestLine)
+        *longestLine = longest;
+    if (lines)
+        *lines = lineCount;
+}
+
+// ---------------------------------------------------------------------------
+// Caret and selection
+
+CMyElementObj* CWindow2D::GetInsertionElement() const
+{
+    const CPelmar2dCGDLObject& dl = DL();
+    CMyElementObj* current = dl.CurrentElement();
+    if (!current)
+        return dl.InsertionElement();
+    if (current->Kind() == e2d::kElementRowBased)
+        return current;
+    if (m_wnd.DisplayData().ElementList().GetLastInRow(current))
+        return nullptr;
+    return dl.InsertionElement();
+}
+
+CMyElementObj* CWindow2D::GetCaretCharElement() const
+{
+    CMyElementObj* element = GetInsertionElement();
+    if (element && element->Kind() == e2d::kElementRowBased) {
+        const CLegacyRowBased* rowBased = static_cast<CLegacy2DElement*>(element)->RowBased();
+        element = rowBased ? rowBased->CurrentElement() : nullptr;
+    }
+    if (element && (element->Kind() == e2d::kElementCharacter || element->IsImage()))
+        return element;
+    return nullptr;
+}
+
+void CWindow2D::ShowCaret()
+{
+    m_wnd.SetCaretEnabled(true);
+    m_wnd.DisplayCaret();
+}
+
+void CWindow2D::HideCaret()
+{
+    m_wnd.SetCaretEnabled(false);
+}
+
+uint32_t CWindow2D::GetSelectionKey() const
+{
+    return kTemplateKeyMark | m_wnd.SelectedField();
+}
+
+CNode* CWindow2D::GetAnimatedNode()
+{
+    if (!m_bAdvancedTextFX.load()) {
+        m_pAnimatedNode.store(nullptr);
+        return nullptr;
+    }
+    return m_pAnimatedNode.load();
+}
+
+void CWindow2D::SetAnimatedNode(CNode* node)
+{
+    if (m_bAdvancedTextFX.load())
+        m_pAnimatedNode.store(node);
+}

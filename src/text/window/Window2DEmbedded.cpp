@@ -1,0 +1,160 @@
+// CWindow2D: the primitives that images, flipbooks and movies in the text flow
+// are drawn by, reached through the reference-counted embedded-object map of
+// the engine window (key -> CMyBitmapDWord payload naming the primitive).
+//
+// The window owns its embedded primitives (m_adoptedObjects); the map only
+// names them. When an element's primitive is erased, the map entry is
+// released and, when other references keep the entry, its payload stops
+// naming the deleted primitive, so no later look-up reaches freed memory.
+
+#include "text/window/Window2D.h"
+
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "objects2d/2DTextImage.h"
+#include "platform/log/Logger.h"
+#include "platform/threads/UiThread.h"
+#include "plugins/PropertyManager.h"
+#include "text/engine2d/MyBitmapDWord.h"
+#include "text/engine2d/MyDisplayData.h"
+#include "text/engine2d/MyElementObj.h"
+#include "text/window/TextWindowView.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+namespace {
+
+// Applies the parent view's view angle (its GL context) around a deletion
+// when the calling thread has no context current.
+class DeletionContextScope
+{
+public:
+    explicit DeletionContextScope(orvia::ITextWindowView* view)
+    {
+        CGL* gl = GL(ContextTypeCurrent);
+        if (view && view->HasViewAngle() && (!gl || !gl->GetCurrentContext())) {
+            m_view = view;
+            m_view->ApplyViewAngle(true);
+        }
+    }
+    ~DeletionContextScope()
+    {
+        if (m_view)
+            m_view->ApplyViewAngle(false);
+    }
+    DeletionContextScope(const DeletionContextScope&) = delete;
+    DeletionContextScope& operator=(const DeletionContextScope&) = delete;
+
+private:
+    orvia::ITextWindowView* m_view = nullptr;
+};
+
+} // namespace
+
+CPrimitive* CWindow2D::GetEmbeddedPrimitive(const CMyElementObj* element) const
+{
+    if (!element || !element->IsImage())
+        return nullptr;
+    const CMyBitmapDWord* payload = m_wnd.DisplayData().EmbeddedMap().Lookup(element->Key());
+    return payload ? payload->Value() : nullptr;
+}
+
+uint16_t CWindow2D::AddEmbeddedPrimitive(std::unique_ptr<CPrimitive> primitive, int32_t kind)
+{
+    if (!primitive)
+        return CMyMapWordToObj<CMyBitmapDWord>::kNoKey;
+    CPrimitive* raw = primitive.get();
+    const uint16_t key = m_wnd.DisplayData().EmbeddedMap().Add(std::make_unique<CMyBitmapDWord>(raw, kind));
+    if (key != CMyMapWordToObj<CMyBitmapDWord>::kNoKey)
+        AdoptObject(std::move(primitive));
+    return key;
+}
+
+bool CWindow2D::EraseEmbeddedPrimitive(CPrimitive* primitive)
+{
+    CLogger& log = CLogger::Instance();
+    auto& map = m_wnd.DisplayData().EmbeddedMap();
+    const QByteArray name = m_strName.toUtf8();
+    if (log.IsEnabled())
+        log.Log(1, "Textures", "Erasing embedded primitive %p from \"%s\" (%d embedded, maxkey %d)",
+                static_cast<void*>(primitive), name.constData(), map.GetCount(), static_cast<int>(map.NextKey()));
+
+    int32_t foundKey = -1;
+    if (primitive) {
+        map.ForEach([&](uint16_t key, const CMyDataTemp<CMyBitmapDWord>& entry) {
+            if (foundKey < 0 && entry.m_pData && entry.m_pData->Value() == primitive)
+                foundKey = key;
+        });
+    }
+    if (foundKey < 0) {
+        if (log.IsEnabled())
+            log.Log(7, "Textures", "Could not find embedded primitive");
+        return false;
+    }
+    const uint16_t key = static_cast<uint16_t>(foundKey);
+    const int32_t remaining = map.Release(key, true);
+    if (log.IsEnabled())
+        log.Log(1, "Textures", "Found embedded primitive at key %d (refs %d)", foundKey, remaining);
+    // An entry that other references keep must not go on naming the
+    // primitive deleted below.
+    if (CMyBitmapDWord* payload = map.Lookup(key))
+        payload->SetValue(nullptr);
+
+    const QString objectName = primitive->GetObjectName();
+    if (m_pLastMedia == primitive)
+        m_pLastMedia = nullptr;
+
+    auto owned = std::find_if(m_adoptedObjects.begin(), m_adoptedObjects.end(),
+                              [&](const std::unique_ptr<CPrimitive>& p) { return p.get() == primitive; });
+    if (owned != m_adoptedObjects.end()) {
+        std::unique_ptr<CPrimitive> doomed = std::move(*owned);
+        m_adoptedObjects.erase(owned);
+        // Off the user-interface thread the view deletes it there.
+        const bool posted = !orvia::UiThread::IsUiThread() && m_pParentWnd && m_pParentWnd->PostDeletePrimitive(doomed);
+        if (!posted && doomed) {
+            DeletionContextScope context(m_pParentWnd);
+            doomed.reset();
+        }
+    } else if (log.IsEnabled()) {
+        log.Log(7, "Textures", "Embedded primitive %p is not owned by \"%s\"", static_cast<void*>(primitive),
+                name.constData());
+    }
+
+    if (orvia::IPropertyManager* properties = GetPropertyManager()) {
+        if (!objectName.isEmpty())
+            properties->RemoveContainer(objectName, 0);
+    }
+    return true;
+}
+
+void CWindow2D::DrawEmbeddedImage(CAnimationState* state, CMyElementObj* element, CGL* gl)
+{
+    CGL& g = gl ? *gl : *GL(ContextTypeCurrent);
+    if (element && element->IsImage()) {
+        CMyDisplayData& data = m_wnd.DisplayData();
+        CPrimitive* primitive = GetEmbeddedPrimitive(element);
+        if (primitive) {
+            const Rect32 rc = element->GetRect(&data);
+            EndGlyphBatch(&g);
+            m_nBoundGlyphTexture.store(0);
+            if (auto* image = dynamic_cast<C2DTextImage*>(primitive))
+                image->DrawInRect(this, state, rc.left, rc.top, rc.right, rc.bottom, rc.right - rc.left,
+                                  rc.bottom - rc.top);
+        }
+    }
+    g.Enable(GL_TEXTURE_2D, nullptr);
+}
+
+QString CWindow2D::GetElementText(const CMyElementObj* element) const
+{
+    if (!element)
+        return QString();
+    QString text = element->NameW(&m_wnd.DisplayData());
+    if (text.isEmpty()) {
+        if (auto* image = dynamic_cast<C2DTextImage*>(GetEmbeddedPrimitive(element)))
+            text = QString::fromLatin1(image->GetName().c_str());
+    }
+    return text;
+}

@@ -1,0 +1,365 @@
+// CWindow2D: content updates from automation, plug-ins and data sources, and
+// the commands that rich text carries to a running window.
+//
+// Update parses rich text (given as text or as a file) into the whole
+// window, its free text or one template field. Text that comes from a data
+// source is plain text: UpdatePlainText escapes it first, so that a value
+// can never reach the reader as control words (pictures, movies, events,
+// transitions and loop switches are for local automation only).
+
+#include "text/window/Window2D.h"
+
+#include "gl/GLSelect.h"
+#include "platform/log/Logger.h"
+#include "platform/threads/UiThread.h"
+#include "output/SceneOutput.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/animation/KeyFrame.h"
+#include "scene/animation/Transformation.h"
+#include "scene/node/Node.h"
+#include "text/engine2d/EngineGlobals.h"
+#include "text/engine2d/Legacy2DElement.h"
+#include "text/engine2d/LegacyRowBased.h"
+#include "text/engine2d/MyDisplayData.h"
+#include "text/engine2d/MyElementObj.h"
+#include "text/rtf/RtfParser.h"
+#include "text/window/2DTextMgr.h"
+
+#include <QFile>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kEFail = static_cast<int32_t>(0x80004005u);
+constexpr int32_t kEPointer = static_cast<int32_t>(0x80004003u);
+constexpr int32_t kEInvalidArg = static_cast<int32_t>(0x80070057u);
+
+// The whole content of a rich-text file, or false when it cannot be read or
+// is larger than the reader accepts (nothing larger is allocated).
+bool ReadTextFile(const char* path, std::string* text)
+{
+    QFile file(QString::fromUtf8(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.read(static_cast<qint64>(orvia::kMaxRtfInputBytes) + 1);
+    if (bytes.size() > static_cast<qsizetype>(orvia::kMaxRtfInputBytes))
+        return false;
+    text->assign(bytes.constData(), static_cast<size_t>(bytes.size()));
+    return true;
+}
+
+} // namespace
+
+std::string CWindow2D::EscapeRtfPlainText(const QString& text)
+{
+    std::string out;
+    out.reserve(static_cast<size_t>(text.size()) + 8);
+    bool unicodeCountSet = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c == u'\\' || c == u'{' || c == u'}') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == u'\r') {
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            out += "\\par ";
+        } else if (c == u'\n') {
+            out += "\\par ";
+        } else if (c < 0x20 || c >= 0x80) {
+            // Control and non-ASCII characters as Unicode escapes
+            // (a signed 16-bit number; no fallback characters follow).
+            if (!unicodeCountSet) {
+                out += "\\uc0 ";
+                unicodeCountSet = true;
+            }
+            out += "\\u";
+            out += std::to_string(static_cast<int16_t>(c));
+            out += ' ';
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+int32_t CWindow2D::UpdatePlainText(int32_t region, int32_t operation, const QString& text)
+{
+    const std::string escaped = EscapeRtfPlainText(text);
+    return Update(region, kUpdateSourceText, operation, const_cast<char*>(escaped.c_str()));
+}
+
+int32_t CWindow2D::Update(int32_t region, int32_t source, int32_t operation, void* data)
+{
+    CPrimitive::Update(region, source, operation, data);
+
+    std::string fileText;
+    const char* text = nullptr;
+    if (source == kUpdateSourceText) {
+        if (!data)
+            return kEPointer;
+        text = static_cast<const char*>(data);
+    } else if (source == kUpdateSourceFile) {
+        if (!data)
+            return kEPointer;
+        if (!ReadTextFile(static_cast<const char*>(data), &fileText))
+            return kEInvalidArg;
+        text = fileText.c_str();
+    } else {
+        return kEInvalidArg;
+    }
+
+    CSceneGraph* scene = GetSceneGraph();
+    const bool playing = scene && scene->IsRunning();
+    if (playing && operation == kUpdateAppend && !IsDynamic())
+        return kEInvalidArg;
+
+    // The target is checked before anything changes: a missing template
+    // leaves the window as it was.
+    CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    CLegacyRowBased* rowBased = nullptr;
+    if (region > 0) {
+        CLegacy2DElement* element = list.Get2DElementForTemplate(region);
+        rowBased = element ? element->RowBased() : nullptr;
+        if (!rowBased)
+            return kEInvalidArg;
+    }
+
+    // While the scene runs the text is parsed into fresh display data; the
+    // data on air stays untouched and comes back afterwards.
+    CMyDisplayData& display = m_wnd.DisplayData();
+    int32_t memMark = -1;
+    std::shared_ptr<const CDioTlsData> onAir;
+    const bool isolate = playing && IsVisible();
+    if (isolate) {
+        memMark = m_wnd.DLObject().GetMemMark();
+        onAir = display.SetTlsData(display.NewTlsData());
+    }
+
+    if (KeyboardLTR())
+        m_wnd.DLObject().CtrlHomeCursor();
+    else
+        m_wnd.DLObject().CtrlEndCursor();
+
+    if (operation == kUpdateReplace || !playing)
+        DeleteEmbeddedElements(!playing);
+
+    // Replacing the window's text removes the free text that is there; the
+    // purge alone would only drop characters already marked deleted, and the
+    // new text would land in front of the old.
+    if (operation == kUpdateReplace && region <= 0) {
+        std::vector<CMyElementObj*> freeText;
+        for (const auto& element : list.Elements()) {
+            if (element->Kind() == orvia::engine2d::kElementCharacter && !element->IsDeleted())
+                freeText.push_back(element.get());
+        }
+        if (!freeText.empty())
+            m_wnd.DLObject().DeleteAction(freeText, false);
+    }
+
+    EFFPAR scratch;
+    int32_t saved = 0;
+    if (region == -1) {
+        const uint16_t count = static_cast<uint16_t>(m_wChangeCount.fetch_add(1) + 1);
+        m_wnd.SetChangeCount(count);
+        PurgeElements();
+        ClearRegionSelections();
+    } else if (region == 0) {
+        PurgeElements();
+    } else {
+        ClearRegionSelection(region);
+        rowBased->PreProcess(scratch, saved);
+        GoToTemplateField(region);
+    }
+
+    const HRESULT result = ParseRtf(text);
+
+    if (rowBased) {
+        const QString fieldText = rowBased->GetUnicodeText(true, 13);
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_csTemplateText);
+            auto it = m_mapTemplateText.find(region - 1);
+            if (it != m_mapTemplateText.end())
+                m_mapTemplatePrevText[region - 1] = it->second;
+            m_mapTemplateText[region - 1] = fieldText;
+        }
+        rowBased->PostProcess(scratch, saved, nullptr);
+        rowBased->InsertUnderlines();
+    }
+
+    // A running crawl or roll places the new text itself; it takes copies of
+    // the triggers that no element took.
+    if (C2DTextMgr* manager = m_pTextMgr.get()) {
+        std::vector<orvia::TextTrigger> triggers;
+        for (const orvia::RtfEvent* event = m_pTriggerList; event; event = event->pNext)
+            triggers.push_back({0.0f, 0.0f, static_cast<uint32_t>(event->nKind), true});
+        if (manager->UpdateRegion(region, operation, &triggers) >= 0) {
+            orvia::RtfEvent::DeleteChain(m_pTriggerList);
+            m_pTriggerList = nullptr;
+        }
+    }
+    if (m_pTriggerList) {
+        CLogger::Instance().Log(3, "Main", "Text window deleting one or more unattached triggers");
+        orvia::RtfEvent::DeleteChain(m_pTriggerList);
+        m_pTriggerList = nullptr;
+    }
+
+    if (isolate) {
+        m_wnd.DLObject().ClearMem(memMark);
+        display.SetTlsData(onAir);
+    }
+    return result;
+}
+
+orvia::HRESULT CWindow2D::ExecuteCommand(orvia::RtfEvent* command)
+{
+    if (!command || !m_pTextMgr || command->nKind < orvia::kRtfEventEvent || command->nKind > orvia::kRtfEventLoop)
+        return kEFail;
+    return ApplyCommand(command);
+}
+
+orvia::HRESULT CWindow2D::ApplyCommand(orvia::RtfEvent* command)
+{
+    const int64_t number = command->value.Int64();
+    C2DTextMgr* manager = m_pTextMgr.get();
+    switch (command->nKind) {
+    case orvia::kRtfEventEvent:
+        AddEvent(static_cast<int32_t>(number));
+        return orvia::S_OK;
+    case orvia::kRtfEventTrans:
+        // The text of a transition group goes to the view that shows the
+        // scene; the command itself answers as an unknown one.
+        return kEFail;
+    case orvia::kRtfEventPause:
+        if (!manager)
+            return kEFail;
+        manager->SetPause(static_cast<int32_t>(number));
+        return orvia::S_OK;
+    case orvia::kRtfEventSpeed:
+        if (manager)
+            manager->SetSpeed(number);
+        else
+            SetAnimationRate(orvia::CRtfParser::SpeedRate(number));
+        return orvia::S_OK;
+    case orvia::kRtfEventRate: {
+        const double rate = command->value.Type() == orvia::VT_R8 || command->value.Type() == orvia::VT_R4
+                                ? command->value.Real()
+                                : static_cast<double>(number);
+        if (manager)
+            manager->SetRate(rate);
+        else
+            SetAnimationRate(rate);
+        return orvia::S_OK;
+    }
+    case orvia::kRtfEventTemplate:
+        GoToTemplateField(static_cast<int32_t>(number));
+        return orvia::S_OK;
+    case orvia::kRtfEventFlush:
+        if (!manager)
+            return kEFail;
+        manager->Flush(number != 0);
+        return orvia::S_OK;
+    case orvia::kRtfEventX:
+    case orvia::kRtfEventY:
+        if (CMyElementObj* element = GetTriggerElement(true)) {
+            // The position is origin plus offset: the offset takes the difference.
+            const orvia::engine2d::Point32 origin = element->GetX0Y0();
+            orvia::engine2d::Point32 offset{element->GetX() - origin.x, element->GetY() - origin.y};
+            if (command->nKind == orvia::kRtfEventX)
+                offset.x = static_cast<int32_t>(number) - origin.x;
+            else
+                offset.y = static_cast<int32_t>(number) - origin.y;
+            element->SetOffset(offset);
+        }
+        return orvia::S_OK;
+    case orvia::kRtfEventLoop:
+        if (!manager)
+            return kEFail;
+        // The loop switch of the node's active motion; without a seam on
+        // screen the end event is armed.
+        if (CNode* node = GetOwnerNode()) {
+            if (CTransformation* transformation = node->GetActiveTransformation())
+                transformation->SetLoop(number != 0);
+        }
+        if (!manager->IsSeamActive())
+            manager->ArmEndEvent();
+        return orvia::S_OK;
+    default:
+        return kEFail;
+    }
+}
+
+orvia::HRESULT CWindow2D::AddEvent(int32_t event)
+{
+    orvia::ISceneOutput* frameBuffer = GetFrameBuffer();
+    if (!frameBuffer)
+        return kEPointer;
+    const int32_t cue = frameBuffer->GetCueFrame();
+    m_mapEvents.emplace(cue, event);
+    if (frameBuffer->IsRenderBusy() && !frameBuffer->IsOutputRunning())
+        OnFrameReached(cue);
+    return orvia::S_OK;
+}
+
+bool CWindow2D::ResetEffectKeys()
+{
+    CNode* node = GetOwnerNode();
+    if (!node || (m_nKind != kCrawl && m_nKind != kRoll && m_nKind != kTypeOn))
+        return false;
+    // The motion runs from 0 % at the node's first frame to 100 % at its last.
+    const CTransformation* transformation = node->GetActiveTransformation();
+    auto setKey = [&](int32_t frame, double value) {
+        KeyFrame key;
+        const bool same = transformation &&
+                          transformation->GetKeyData(orvia::attr::EffectPct, frame - transformation->GetStart(), key) &&
+                          key.value == value;
+        if (same)
+            return false;
+        return node->SetKeyFrame(orvia::attr::EffectPct, frame, value, -1, 1, nullptr, false);
+    };
+    const bool startChanged = setKey(node->GetStartFrame(), 0.0);
+    const bool endChanged = setKey(node->GetEndFrame(), 100.0);
+    const bool changed = startChanged || endChanged;
+    if (changed)
+        PlacePauseKeys(true);
+    return changed;
+}
+
+void CWindow2D::Enable(int32_t argument)
+{
+    CPrimitive::Enable(argument);
+    CGL* gl = GL(-1);
+    const bool inPbuffer = gl == GL(4);
+    const orvia::ISceneOutput* frameBuffer = GetFrameBuffer();
+    const CSceneGraph* scene = GetSceneGraph();
+
+    const bool blocks = m_nKind != kText && UsesTextBlocks();
+    const bool started = frameBuffer && frameBuffer->IsOutputRunning();
+    const bool pending = frameBuffer && frameBuffer->IsPlayRequested() && frameBuffer->IsRenderBusy();
+    const bool sceneRuns = scene && scene->IsRunning() && (inPbuffer || !orvia::UiThread::IsUiThread());
+    const bool playing = started || pending || sceneRuns;
+
+    // The first enable of a play run fixes the scroll position; any enable
+    // while not playing clears the mark.
+    bool first = true;
+    if (!playing) {
+        m_bEnabled = false;
+    } else if (!m_bEnabled.exchange(true)) {
+        m_bFixedScrollPos = true;
+    } else {
+        first = false;
+    }
+
+    if (first && blocks && !UsesTextManager(inPbuffer))
+        RebuildTextBlocks(gl);
+
+    // After loading, a window without advanced text effects needs no
+    // measuring in its view.
+    if (m_bJustLoaded && !m_bAdvancedTextFX)
+        m_bJustLoaded = false;
+}

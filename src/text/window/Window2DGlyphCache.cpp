@@ -1,0 +1,117 @@
+// CWindow2D: putting characters into the window's glyph texture cache and
+// drawing cached characters as quads of one open GL_QUADS batch.
+//
+// The cache texture is bound only when it changes from one character to the
+// next (m_nBoundGlyphTexture); drawing a background or an embedded image
+// resets it to 0 so that the next glyph binds its texture again.
+
+#include "text/window/Window2D.h"
+
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "platform/log/Logger.h"
+#include "text/engine2d/CacheChar.h"
+#include "text/engine2d/MyCharObj.h"
+#include "text/engine2d/MyDisplayData.h"
+#include "text/engine2d/MyRotationRecord.h"
+#include "text/engine2d/ROVUFontCache.h"
+#include "text/window/LegacyFontTable.h"
+#include "text/window/LegacyGlyphSelection.h"
+
+#include <GL/gl.h>
+
+#include <stdexcept>
+
+namespace {
+
+// The character's code as one printable byte for the log line.
+int PrintableCode(char32_t code)
+{
+    return code >= 0x20 && code < 0x7F ? static_cast<int>(code) : '?';
+}
+
+} // namespace
+
+bool CWindow2D::CacheChar(CMyCharObj* character)
+{
+    if (!character || character->IsSpace())
+        return false;
+    CMyDisplayData& data = m_wnd.DisplayData();
+    if (character->FontCacheID() < -1)
+        character->GetCharPars(&data);
+    if (character->FontCacheID() == -1)
+        return false;
+    try {
+        CCacheChar entry = CCacheChar::For(*character, data);
+        if (entry.HasKey() && data.FontCache().CacheChar(entry))
+            return true;
+        if (character->CALFontID() == CMyCharObj::kNoFont)
+            return false;
+        // The font entry may have changed since the character was measured.
+        return data.RecacheChar(character);
+    } catch (const std::invalid_argument&) {
+        std::string font;
+        LOGFONTA face;
+        EFFPAR effects;
+        data.FontEffectOf(*character, face, effects);
+        font.assign(face.lfFaceName);
+        CLogger::Instance().Log(15, "Main", "Exception on Char %c from %s DibArray %d first %d x %d",
+                                PrintableCode(character->Code()), font.c_str(), 0, -1, -1);
+        return false;
+    } catch (...) {
+        CLogger::Instance().Log(15, "Main", "Exception caching 2D Character");
+        return false;
+    }
+}
+
+void CWindow2D::DrawCachedGlyphQuad(CMyCharObj* character, CMyDisplayData* data, CGL* gl)
+{
+    CGL& g = gl ? *gl : *GL(ContextTypeCurrent);
+    CMyDisplayData& dd = data ? *data : m_wnd.DisplayData();
+    CCacheChar glyph;
+    float quad[8];
+    if (!GetCachedCharQuad(&glyph, character, dd, quad, &g))
+        return;
+    const uint32_t texture = static_cast<uint32_t>(glyph.m_nTexture) + 1;   // 0 stands for none
+    if (texture != m_nBoundGlyphTexture.load()) {
+        EndGlyphBatch(&g);
+        if (!dd.FontCache().LoadTex(glyph.m_nTexture, &g))
+            return;
+        m_nBoundGlyphTexture.store(texture);
+    }
+    SetGlyphTexEnv(character->IsMask(&dd), &g);
+    const float p = static_cast<float>(character->PixelAspectScale(&dd));
+    if (!m_bInBegin) {
+        g.Begin(GL_QUADS);
+        m_bInBegin = true;
+    }
+    g.TexCoord2f(quad[4], quad[5]);
+    g.Vertex2f(quad[0] * p, quad[1]);
+    g.TexCoord2f(quad[4], quad[7]);
+    g.Vertex2f(quad[0] * p, quad[3]);
+    g.TexCoord2f(quad[6], quad[7]);
+    g.Vertex2f(quad[2] * p, quad[3]);
+    g.TexCoord2f(quad[6], quad[5]);
+    g.Vertex2f(quad[2] * p, quad[1]);
+}
+
+bool CWindow2D::HasSpecialGlyph(const CMyCharObj* character, bool argument)
+{
+    // Only characters of legacy bitmap fonts have special glyphs.
+    if (!character || !m_bLegacyFonts)
+        return false;
+    const uint16_t rotationKey = character->Key();
+    if (rotationKey == 0xFFFF) {
+        if (!m_pLegacyFontTable)
+            return false;
+        const int32_t index = LegacyGlyphSelection::NormaliseIndex(character->CALFontID());
+        if (!orvia::ILegacyFontTable::IsValidFontIndex(index))
+            return false;
+        const orvia::ILegacyFontTable::BitmapFont* font = m_pLegacyFontTable->GetBitmapFont(index);
+        if (!font || !font->dib)
+            return false;
+        return m_pLegacyFontTable->HasSpecialChar(index, static_cast<uint32_t>(character->Code()));
+    }
+    const CMyRotationRecord* record = m_wnd.DisplayData().RotationMap().Lookup(rotationKey);
+    return record ? record->IsUpsideDown(argument) : false;
+}

@@ -1,0 +1,562 @@
+// CWindow2D: the text window record (docs/formats/text-window.md): the base
+// primitive record, the window block (version 20), the engine window's own
+// record, the backgrounds, the embedded primitives and the element nodes.
+
+#include "text/window/Window2D.h"
+
+#include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveException.h"
+#include "platform/dispatch/Variant.h"
+#include "platform/log/Logger.h"
+#include "platform/text/CodePage.h"
+#include "text/engine2d/Legacy2DElement.h"
+#include "text/engine2d/LegacyRow.h"
+#include "text/engine2d/LegacyRowBased.h"
+#include "text/engine2d/LegacyRowEntry.h"
+#include "text/engine2d/MyCharObj.h"
+#include "text/engine2d/MyDisplayData.h"
+#include "text/engine2d/MyElementObj.h"
+#include "text/window/LegacyFontTable.h"
+#include "text/window/TextWindowHost.h"
+
+namespace e2d = orvia::engine2d;
+
+namespace {
+
+constexpr int32_t kLegacyFontCount = 16;
+constexpr int32_t kLegacyColours = 256;
+// More text-effect entries than rows, templates and the window together
+// cannot be meant: such a count is refused before anything is read by it.
+constexpr uint32_t kMaxTextFXEntries = 0x20000;
+
+[[noreturn]] void Refuse(const CArchive& ar, int cause)
+{
+    throw CArchiveException(cause, ar.m_strFileName);
+}
+
+void WriteRect(CArchive& ar, const e2d::Rect32& rect)
+{
+    ar << rect.left << rect.top << rect.right << rect.bottom;
+}
+
+e2d::Rect32 ReadRect(CArchive& ar)
+{
+    e2d::Rect32 rect;
+    ar >> rect.left >> rect.top >> rect.right >> rect.bottom;
+    return rect;
+}
+
+uint32_t ReadDword(CArchive& ar)
+{
+    uint32_t value = 0;
+    ar >> value;
+    return value;
+}
+
+int32_t ReadLong(CArchive& ar)
+{
+    int32_t value = 0;
+    ar >> value;
+    return value;
+}
+
+bool ReadFlag(CArchive& ar)
+{
+    return ReadDword(ar) == 1;
+}
+
+void WriteFlag(CArchive& ar, bool flag)
+{
+    ar << static_cast<uint32_t>(flag ? 1 : 0);
+}
+
+// A narrow string as the record keeps it: the Windows-1252 bytes, or the
+// wide form when the text has characters without a byte (the reader takes
+// either).
+void WriteName(CArchive& ar, const QString& text)
+{
+    bool lossy = false;
+    const std::string narrow = orvia::Utf16ToCp1252(text, &lossy);
+    if (lossy)
+        ar << text;
+    else
+        ar << narrow;
+}
+
+// The kind of a template's background as it is stored: a kind whose object is
+// missing is stored as 0 (and then nothing follows).
+int32_t StoredBackgroundKind(int32_t kind, const CPrimitive* object, const CPrimitive* image)
+{
+    if (!object && !image)
+        return 0;
+    if (kind == 4)
+        return image ? 4 : 0;
+    if (kind < 4 && kind != 1 && !object)
+        return 0;
+    return kind;
+}
+
+} // namespace
+
+void CWindow2D::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        SetInternalProperty(QString::fromLatin1(kTemplateLockProperty), orvia::Variant::FromI4(m_nTemplateLock), 0);
+        CPrimitive::Serialize(ar);
+        StoreWindowBlock(ar);
+        QString joined;
+        for (const QString& name : CollectFontNames())
+            joined += name + QLatin1Char('\t');
+        SetInternalProperty(QString::fromLatin1(kFontNamesProperty), orvia::Variant::FromString(joined), 0);
+    } else {
+        CPrimitive::Serialize(ar);
+        m_bJustLoaded.store(true);
+        m_bScaleToView = false;
+        LoadWindowBlock(ar);
+        m_wnd.SetKind(m_nKind);
+        orvia::Variant lock;
+        m_nTemplateLock = GetInternalProperty(QString::fromLatin1(kTemplateLockProperty), &lock, 0)
+            ? static_cast<int32_t>(lock.Int64())
+            : 0;
+    }
+    const int32_t version = ar.IsStoring() ? static_cast<int32_t>(kRecordVersion) : m_nLoadedVersion;
+
+    // The engine window's own record; the text manager and the deferred
+    // deletions are settled first (the text manager is cleared with the
+    // crawl and roll layout).
+    if (!m_bObjectTexture.load())
+        m_wnd.DisplayData().DeferredDelete();
+    m_wnd.Serialize(ar);
+    if (ar.IsLoading())
+        m_wnd.SetKind(m_nKind);
+
+    if (version >= 5 && version <= 12)
+        SerializeBackgroundImages(ar);
+    if (version >= 13)
+        SerializeBackgrounds(ar);
+    if (version >= 7)
+        SerializeEmbeddedObjects(ar);
+    if (version >= 9) {
+        if (ar.IsStoring())
+            WriteFlag(ar, m_bAdvancedTextFX.load());
+        else
+            m_bAdvancedTextFX.store(ReadFlag(ar));
+        SerializeElementNodes(ar, version);
+    }
+    if (ar.IsLoading()) {
+        if (version >= 14 && GetTextFXCount() != 0)
+            PruneTextFX();
+        if (version >= 20)
+            RefreshEffectData();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The window block
+
+void CWindow2D::StoreWindowBlock(CArchive& ar)
+{
+    ar << kRecordVersion;
+    ar << static_cast<uint32_t>(m_nKind);
+    ar << m_rcWindow.Width() << m_rcWindow.Height();
+    WriteFlag(ar, m_bShowScrollBars);
+    ar << static_cast<uint32_t>(m_nVScrollRange) << static_cast<uint32_t>(m_nHScrollRange);
+    WriteRect(ar, m_rcCanvas);
+    WriteFlag(ar, m_bScaleToView);
+    WriteName(ar, m_strName);
+    WriteRect(ar, m_rcWindow);
+    WriteRect(ar, m_rcText);
+    ar << m_anSpare[0] << m_anSpare[1];
+    ar << m_nWidth << m_nHeight;
+    WriteRect(ar, m_rcCaption);
+    ar << m_anScissor[0] << m_anScissor[1] << m_anScissor[2] << m_anScissor[3];
+    ar << static_cast<uint8_t>(m_bTypeOnOption1 ? 1 : 0) << static_cast<uint8_t>(m_bRandomTypeOn ? 1 : 0);
+    ar << m_nRandomSeed;
+    StoreLegacyFonts(ar);
+    StoreTextFX(ar);
+    WriteFlag(ar, m_bUseSceneCamera);
+    ar << static_cast<uint32_t>(m_nCrawlDirection) << static_cast<uint32_t>(m_nRollDirection);
+    WriteFlag(ar, m_bApplyNodeScale);
+    for (int i = 0; i < 4; ++i)
+        ar << uint32_t(0);
+    WriteFlag(ar, m_bEnabledInCG.load());
+    ar << m_fTextScale.load();
+}
+
+void CWindow2D::LoadWindowBlock(CArchive& ar)
+{
+    int32_t version = static_cast<int32_t>(ReadDword(ar));
+    if (version < 1 || version > static_cast<int32_t>(kRecordVersion))
+        Refuse(ar, CArchiveException::badSchema);
+    if (version == 12) {
+        const uint32_t schema = ar.GetObjectSchema();
+        ar.SetObjectSchema(schema);
+        if (schema == 13)
+            version = 13;
+    }
+    m_nLoadedVersion = version;
+
+    if (version >= 2) {
+        // The engine window keeps only the eight kinds; another value could
+        // not be stored again.
+        const int32_t kind = static_cast<int32_t>(ReadDword(ar));
+        if (!IsValidKind(kind))
+            Refuse(ar, CArchiveException::badSchema);
+        m_nKind = kind;
+    }
+    const int32_t width = ReadLong(ar);
+    const int32_t height = ReadLong(ar);
+    m_rcWindow.left = 0;
+    m_rcWindow.right = width;
+    m_rcWindow.top = 0;
+    m_rcWindow.bottom = height;
+    m_bShowScrollBars = ReadFlag(ar);
+    if (version >= 3) {
+        m_nVScrollRange = static_cast<int32_t>(ReadDword(ar));
+        m_nHScrollRange = static_cast<int32_t>(ReadDword(ar));
+    }
+    m_rcCanvas = version >= 4 ? ReadRect(ar) : m_rcWindow;
+    if (version >= 6)
+        ReadDword(ar);   // the stored scale-to-view never survives a load
+    m_bScaleToView = false;
+    if (version >= 7) {
+        QString name;
+        ar >> name;
+        m_strName = name;
+        m_rcWindow = ReadRect(ar);
+        m_rcText = ReadRect(ar);
+        ar >> m_anSpare[0] >> m_anSpare[1];
+        ar >> m_nWidth >> m_nHeight;
+        m_rcCaption = ReadRect(ar);
+        ar >> m_anScissor[0] >> m_anScissor[1] >> m_anScissor[2] >> m_anScissor[3];
+        if (version >= 10) {
+            uint8_t option = 0;
+            uint8_t random = 0;
+            ar >> option >> random;
+            m_bTypeOnOption1 = option != 0;
+            m_bRandomTypeOn = random != 0;
+        }
+        if (version >= 11)
+            ar >> m_nRandomSeed;
+        m_rcWindow.right = static_cast<int32_t>(static_cast<int64_t>(m_rcWindow.left) + m_nWidth);
+        m_rcWindow.bottom = static_cast<int32_t>(static_cast<int64_t>(m_rcWindow.top) + m_nHeight);
+    } else {
+        m_anScissor = {0, 0, 0, 0};
+    }
+    if (version >= 8)
+        LoadLegacyFonts(ar);
+    if (version >= 14)
+        LoadTextFX(ar);
+    if (version >= 15)
+        m_bUseSceneCamera = ReadFlag(ar);
+    if (version >= 16) {
+        m_nCrawlDirection = static_cast<int32_t>(ReadDword(ar));
+        m_nRollDirection = static_cast<int32_t>(ReadDword(ar));
+        m_bApplyNodeScale = ReadFlag(ar);
+        for (int i = 0; i < 4; ++i)
+            ReadDword(ar);
+    }
+    m_bEnabledInCG.store(version >= 19 ? ReadFlag(ar) : true);
+    if (version >= 20) {
+        float scale = 1.0f;
+        ar >> scale;
+        m_fTextScale.store(scale);
+    } else {
+        m_fTextScale.store(1.0f);
+    }
+    if (version == 17)
+        ReadDword(ar);
+}
+
+// ---------------------------------------------------------------------------
+// Legacy fonts and palette
+
+void CWindow2D::StoreLegacyFonts(CArchive& ar)
+{
+    const orvia::ITextWindowHost* host = orvia::ITextWindowHost::Get();
+    orvia::ILegacyFontTable* table = host ? host->LegacyFontTable() : nullptr;
+    if (m_pLegacyFontTable)
+        m_bLegacyFonts = true;
+    if (m_bLegacyFonts && !table)
+        m_bLegacyFonts = false;
+    WriteFlag(ar, m_bLegacyFonts);
+    if (!m_bLegacyFonts)
+        return;
+    for (int32_t i = 0; i < kLegacyFontCount; ++i)
+        WriteName(ar, table->FontName(i));
+    const uint32_t* palette = m_pLegacyPalette ? m_pLegacyPalette : table->Palette().data();
+    for (int32_t i = 1; i <= kLegacyColours; ++i)
+        ar << palette[i];
+}
+
+void CWindow2D::LoadLegacyFonts(CArchive& ar)
+{
+    m_bLegacyFonts = ReadDword(ar) != 0;
+    if (!m_bLegacyFonts)
+        return;
+    const orvia::ITextWindowHost* host = orvia::ITextWindowHost::Get();
+    orvia::ILegacyFontTable* table = host ? host->LegacyFontTable() : nullptr;
+    if (table)
+        table->CancelFontBrowse();
+    for (int32_t i = 0; i < kLegacyFontCount; ++i) {
+        std::string name;
+        ar >> name;
+        m_astrLegacyFontNames[static_cast<size_t>(i)] = name;
+        if (table)
+            table->SetFont(i, orvia::Cp1252ToUtf16(name));
+    }
+    // Read into a scratch palette first: a short record leaves the window's
+    // palette as it was.
+    auto palette = std::make_unique<uint32_t[]>(orvia::ILegacyFontTable::kPaletteSize);
+    palette[0] = 0;
+    for (int32_t i = 1; i <= kLegacyColours; ++i)
+        ar >> palette[static_cast<size_t>(i)];
+    if (table) {
+        m_pLegacyFontTable = table;
+        table->NotifyWindows();
+        auto& target = table->Palette();
+        std::copy(palette.get(), palette.get() + orvia::ILegacyFontTable::kPaletteSize, target.begin());
+        m_pOwnLegacyPalette.reset();
+        m_pLegacyPalette = target.data();
+    } else {
+        m_pOwnLegacyPalette = std::move(palette);
+        m_pLegacyPalette = m_pOwnLegacyPalette.get();
+    }
+    if (m_pLegacyFontTable)
+        m_pLegacyFontTable->SetLoaded(true);
+}
+
+// ---------------------------------------------------------------------------
+// Advanced text effects
+
+void CWindow2D::StoreTextFX(CArchive& ar)
+{
+    PruneTextFX();
+    static const TextFXBlock kEmpty{};
+    std::lock_guard<std::mutex> guard(m_csTextFX);
+    ar << static_cast<uint32_t>(m_mapTextFX.size());
+    for (const auto& [key, entry] : m_mapTextFX) {
+        ar << key;
+        ar.Write((entry.first ? *entry.first : kEmpty).data(), kTextFXBlockSize);
+        ar.Write((entry.second ? *entry.second : kEmpty).data(), kTextFXBlockSize);
+    }
+}
+
+void CWindow2D::LoadTextFX(CArchive& ar)
+{
+    const uint32_t count = ReadDword(ar);
+    if (count > kMaxTextFXEntries)
+        Refuse(ar, CArchiveException::badSchema);
+    for (uint32_t i = 0; i < count; ++i) {
+        const int32_t key = ReadLong(ar);
+        auto first = std::make_unique<TextFXBlock>();
+        auto second = std::make_unique<TextFXBlock>();
+        if (ar.Read(first->data(), kTextFXBlockSize) != kTextFXBlockSize
+            || ar.Read(second->data(), kTextFXBlockSize) != kTextFXBlockSize)
+            Refuse(ar, CArchiveException::endOfFile);
+        std::lock_guard<std::mutex> guard(m_csTextFX);
+        // The first entry of a key wins; later blocks are freed.
+        if (m_mapTextFX.count(key) == 0)
+            m_mapTextFX[key] = TextFXEntry{std::move(first), std::move(second)};
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Backgrounds
+
+void CWindow2D::SerializeBackgroundImages(CArchive& ar)
+{
+    CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    const int32_t templates = list.GetNumberOfTextRegions() - 1;
+    if (ar.IsStoring()) {
+        CPrimitive* image = m_wnd.BackgroundImage();
+        WriteFlag(ar, image != nullptr);
+        if (image)
+            image->Serialize(ar);
+        ar << static_cast<uint32_t>(templates);
+        for (int32_t region = 1; region <= templates; ++region) {
+            CLegacyRowBased* rowBased = list.GetTextRegionPtr(region);
+            CPrimitive* regionImage = rowBased ? rowBased->BackgroundImage() : nullptr;
+            WriteFlag(ar, regionImage != nullptr);
+            if (regionImage)
+                regionImage->Serialize(ar);
+        }
+        return;
+    }
+    if (ReadDword(ar) != 0) {
+        std::unique_ptr<CPrimitive> image = MakeRecordObject(4);
+        if (!image)
+            Refuse(ar, CArchiveException::badClass);
+        image->Serialize(ar);
+        m_wnd.SetBKG(AdoptObject(std::move(image)));
+    }
+    const uint32_t count = ReadDword(ar);
+    // Entries beyond the templates read nothing, so the walk ends with them.
+    const int32_t walk = static_cast<int32_t>(std::min<uint32_t>(count, static_cast<uint32_t>(templates)));
+    for (int32_t region = 1; region <= walk; ++region) {
+        CLegacyRowBased* rowBased = list.GetTextRegionPtr(region);
+        if (!rowBased)
+            continue;
+        if (ReadDword(ar) == 0)
+            continue;
+        std::unique_ptr<CPrimitive> image = MakeRecordObject(4);
+        if (!image)
+            Refuse(ar, CArchiveException::badClass);
+        image->Serialize(ar);
+        rowBased->SetBackground(4, rowBased->BackgroundObject(), AdoptObject(std::move(image)));
+    }
+}
+
+void CWindow2D::SerializeBackgrounds(CArchive& ar)
+{
+    CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    const int32_t templates = list.GetNumberOfTextRegions() - 1;
+    if (ar.IsStoring()) {
+        const int32_t mode = m_wnd.BackgroundMode();
+        CPrimitive* object = (mode == 2 || mode == 3) ? m_wnd.BackgroundObject() : nullptr;
+        CPrimitive* image = mode == 4 ? m_wnd.BackgroundImage() : nullptr;
+        const int32_t stored = (mode == 2 || mode == 3) ? (object ? mode : 0) : (mode == 4 ? (image ? 4 : 0) : mode);
+        ar << static_cast<uint32_t>(stored);
+        if (stored == 2 || stored == 3)
+            object->Serialize(ar);
+        else if (stored == 4)
+            image->Serialize(ar);
+        ar << static_cast<uint32_t>(templates);
+        for (int32_t region = 1; region <= templates; ++region) {
+            CLegacyRowBased* rowBased = list.GetTextRegionPtr(region);
+            if (!rowBased) {
+                ar << uint32_t(0);
+                continue;
+            }
+            const int32_t kind =
+                StoredBackgroundKind(rowBased->BackgroundKind(), rowBased->BackgroundObject(),
+                                     rowBased->BackgroundImage());
+            ar << static_cast<uint32_t>(kind);
+            if (kind == 2 || kind == 3)
+                rowBased->BackgroundObject()->Serialize(ar);
+            else if (kind == 4)
+                rowBased->BackgroundImage()->Serialize(ar);
+        }
+        return;
+    }
+    const int32_t mode = static_cast<int32_t>(ReadDword(ar));
+    if (mode == 2 || mode == 3 || mode == 4) {
+        std::unique_ptr<CPrimitive> object = MakeRecordObject(mode);
+        if (!object)
+            Refuse(ar, CArchiveException::badClass);
+        object->SetParentPrimitive(this);
+        object->Serialize(ar);
+        if (mode == 4)
+            m_wnd.SetBKG(AdoptObject(std::move(object)));
+        else
+            m_wnd.SetBackground(AdoptObject(std::move(object)), mode);
+    }
+    const uint32_t count = ReadDword(ar);
+    const int32_t walk = static_cast<int32_t>(std::min<uint32_t>(count, static_cast<uint32_t>(templates)));
+    for (int32_t region = 1; region <= walk; ++region) {
+        CLegacyRowBased* rowBased = list.GetTextRegionPtr(region);
+        if (!rowBased)
+            continue;
+        const int32_t kind = static_cast<int32_t>(ReadDword(ar));
+        if (kind == 2 || kind == 3 || kind == 4) {
+            std::unique_ptr<CPrimitive> object = MakeRecordObject(kind);
+            if (!object)
+                Refuse(ar, CArchiveException::badClass);
+            object->SetParentPrimitive(this);
+            object->Serialize(ar);
+            CPrimitive* adopted = AdoptObject(std::move(object));
+            if (kind == 4)
+                rowBased->SetBackground(4, rowBased->BackgroundObject(), adopted);
+            else
+                rowBased->SetBackground(kind, adopted, rowBased->BackgroundImage());
+        } else {
+            rowBased->SetBackground(kind, rowBased->BackgroundObject(), rowBased->BackgroundImage());
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Embedded primitives
+
+void CWindow2D::SerializeEmbeddedObjects(CArchive& ar)
+{
+    auto& map = m_wnd.DisplayData().EmbeddedMap();
+    if (ar.IsStoring()) {
+        // The engine's record wrote the entries in use in this order; their
+        // primitives follow in the same order, without keys or counts.
+        std::vector<CPrimitive*> objects;
+        map.ForEach([&](uint16_t, const auto& entry) {
+            if (entry.m_nRefCount > 0 && entry.m_pData && entry.m_pData->Value())
+                objects.push_back(entry.m_pData->Value());
+        });
+        for (CPrimitive* object : objects)
+            object->Serialize(ar);
+        return;
+    }
+    std::vector<CMyBitmapDWord*> payloads;
+    map.ForEach([&](uint16_t, const auto& entry) {
+        if (entry.m_pData)
+            payloads.push_back(entry.m_pData.get());
+    });
+    for (CMyBitmapDWord* payload : payloads) {
+        std::unique_ptr<CPrimitive> object = MakeRecordObject(payload->Kind());
+        if (!object)
+            Refuse(ar, CArchiveException::badClass);
+        object->Serialize(ar);
+        payload->SetValue(AdoptObject(std::move(object)));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Element nodes
+
+void CWindow2D::SerializeElementNodes(CArchive& ar, int32_t version)
+{
+    std::vector<CMyElementObj*> elements;
+    for (const auto& element : m_wnd.DisplayData().ElementList().Elements()) {
+        if (!element->IsDeleted())
+            elements.push_back(element.get());
+    }
+    for (CMyElementObj* element : elements) {
+        SerializeElementNode(ar, element, version);
+        if (version < 14 || element->Kind() != e2d::kElementRowBased)
+            continue;
+        // The character nodes of a template's rows follow, one per character
+        // that is not a space, whether or not the window has a node.
+        const CLegacyRowBased* rowBased = static_cast<CLegacy2DElement*>(element)->RowBased();
+        if (!rowBased)
+            continue;
+        for (const auto& row : rowBased->LegacyRowArray()) {
+            if (!row)
+                continue;
+            for (const CLegacyRowEntry& entry : row->Entries()) {
+                CMyCharObj* character = entry.GetCharacter();
+                if (character && !character->IsSpace())
+                    SerializeElementNode(ar, character, version);
+            }
+        }
+    }
+}
+
+void CWindow2D::SerializeElementNode(CArchive& ar, CMyElementObj* element, int32_t version)
+{
+    if (ar.IsStoring()) {
+        // Character nodes are made by the advanced text effects; a node of
+        // this window is stored by them. Here the element carries none.
+        if (element->Node())
+            CLogger::Instance().Log(3, "Main", "Text window \"%s\": element node not stored",
+                                    m_strName.toStdString().c_str());
+        ar << uint32_t(0);
+        if (version >= 14)
+            ar << uint32_t(0);
+        return;
+    }
+    // A stored node needs the 2D character class to be read; without it the
+    // rest of the record cannot be found, so the record is refused.
+    if (ReadDword(ar) != 0)
+        Refuse(ar, CArchiveException::badSchema);
+    if (version < 14)
+        return;
+    if (ReadDword(ar) != 0)
+        Refuse(ar, CArchiveException::badSchema);
+}

@@ -1,0 +1,320 @@
+// CWindow2D as a rich-text sink: fonts and colours the RTF reader asks for
+// and sets, text runs, paragraph justification and timed triggers bound to
+// the element being typed.
+
+#include "text/window/Window2D.h"
+
+#include "platform/log/Logger.h"
+#include <QFileInfo>
+#include <atomic>
+
+#include "text/engine2d/BitmapFontRecord.h"
+#include "text/engine2d/Legacy2DElement.h"
+#include "text/engine2d/LegacyRowBased.h"
+#include "text/engine2d/MyElementObj.h"
+#include "text/richtext/CharSetAcceptsChar.h"
+#include "text/window/TextWindowHost.h"
+#include "text/window/TextWindowView.h"
+
+#include <cstring>
+
+namespace e2d = orvia::engine2d;
+using orvia::HRESULT;
+
+namespace {
+
+constexpr orvia::HRESULT kEFail = static_cast<orvia::HRESULT>(0x80004005u);
+constexpr uint8_t kDefaultCharSet = 1;
+constexpr int32_t kPaletteCount = 7;
+constexpr int32_t kPaletteEntries = 16;
+
+// The second colour of the effect parameters is the first edge layer's.
+constexpr int32_t kSecondColourEdge = 0;
+
+// Makes the parent view's context current around work on a thread that has none.
+class ViewContextScope
+{
+public:
+    explicit ViewContextScope(orvia::ITextWindowView* view)
+        : m_view(view && view->HasViewAngle() ? view : nullptr)
+    {
+        if (m_view)
+            m_view->ApplyViewAngle(true);
+    }
+    ~ViewContextScope()
+    {
+        if (m_view)
+            m_view->ApplyViewAngle(false);
+    }
+    ViewContextScope(const ViewContextScope&) = delete;
+    ViewContextScope& operator=(const ViewContextScope&) = delete;
+
+private:
+    orvia::ITextWindowView* m_view;
+};
+
+} // namespace
+
+QString CWindow2D::FontHotKeyName(int32_t fontNumber)
+{
+    if (fontNumber < 10)
+        return QStringLiteral("Alt + %1").arg(fontNumber);
+    return QStringLiteral("Alt + Shift + %1").arg(fontNumber % 10);
+}
+
+HRESULT CWindow2D::OnParagraph(int32_t alignment)
+{
+    SetJustify(alignment);
+    return orvia::S_OK;
+}
+
+HRESULT CWindow2D::GetCharFormat(int32_t fontNumber, LOGFONTA* format)
+{
+    if (!format)
+        return orvia::E_POINTER;
+    if (fontNumber == -1) {
+        *format = m_wnd.DefaultFont();
+        const auto& bitmapFonts = m_wnd.BitmapFonts();
+        if (!bitmapFonts.empty()) {
+            const QString face = e2d::FaceNameOf(*format);
+            bool matched = false;
+            for (const auto& font : bitmapFonts)
+                matched = matched || (font && font->NameMatch(face));
+            if (!matched)
+                m_wnd.DefaultEffects().SetBitmapFontPointer(nullptr);
+        }
+        m_effpar = m_wnd.DefaultEffects();
+        return orvia::S_OK;
+    }
+    if (fontNumber < 0)
+        return orvia::E_INVALIDARG;
+    const orvia::ITextWindowHost* host = orvia::ITextWindowHost::Get();
+    LOGFONTA font;
+    EFFPAR effects;
+    if (!host || !host->FindCatalogueFont(FontHotKeyName(fontNumber), true, &font, &effects))
+        return orvia::E_INVALIDARG;
+    m_effpar = effects;
+    *format = font;
+    return orvia::S_OK;
+}
+
+HRESULT CWindow2D::GetFontByName(const char* faceName, LOGFONTA* format)
+{
+    if (!faceName || !format)
+        return orvia::E_POINTER;
+    const orvia::ITextWindowHost* host = orvia::ITextWindowHost::Get();
+    LOGFONTA font;
+    EFFPAR effects;
+    const QString name = QString::fromLatin1(faceName, static_cast<qsizetype>(strnlen(faceName, 256)));
+    if (!host || !host->FindCatalogueFont(name, false, &font, &effects))
+        return orvia::E_INVALIDARG;
+    m_effpar = effects;
+    *format = font;
+    return orvia::S_OK;
+}
+
+HRESULT CWindow2D::SetCharFormat(const LOGFONTA* format)
+{
+    if (!format)
+        return orvia::E_POINTER;
+    const bool differs = !e2d::SameLogFont(*format, m_wnd.DefaultFont());
+    m_fontData = *format;
+    EFFPAR effects = m_effpar;
+    effects.changedMark = 1;
+    if (differs)
+        effects.NewGuid();
+    m_wnd.SetFontEffectData(m_fontData, effects);
+    return orvia::S_OK;
+}
+
+HRESULT CWindow2D::GetColor(int32_t slot, int32_t index, uint32_t* colour)
+{
+    if (!colour)
+        return orvia::E_POINTER;
+    if (index == -1) {
+        if (slot == orvia::kRtfColorText) {
+            *colour = m_effpar.FaceColorWithAlpha();
+            return orvia::S_OK;
+        }
+        if (slot == orvia::kRtfColorBackground) {
+            *colour = m_effpar.EdgeColorWithAlpha(kSecondColourEdge);
+            return orvia::S_OK;
+        }
+        return orvia::E_INVALIDARG;
+    }
+    if (slot < 0 || slot >= kPaletteCount || index < 0 || index >= kPaletteEntries)
+        return orvia::E_INVALIDARG;
+    const orvia::ITextWindowHost* host = orvia::ITextWindowHost::Get();
+    if (!host || !host->PaletteColor(slot, index, colour))
+        return orvia::E_INVALIDARG;
+    return orvia::S_OK;
+}
+
+HRESULT CWindow2D::SetColor(int32_t slot, uint32_t colour)
+{
+    if (slot != orvia::kRtfColorText && slot != orvia::kRtfColorSecond)
+        return orvia::E_INVALIDARG;
+    EFFPAR effects = m_wnd.DefaultEffects();
+    if (slot == orvia::kRtfColorText) {
+        effects.SetFaceColorWithAlpha(colour);
+        effects.faceHasTexture = 0;
+    } else {
+        effects.SetEdgeColorWithAlpha(kSecondColourEdge, colour);
+        effects.edgeHasTexture[kSecondColourEdge] = 0;
+    }
+    effects.changedMark = 0;
+    if (EFFPAR::IsBasicallyTheSame(effects, m_wnd.DefaultEffects()))
+        effects.NewGuid();
+    m_wnd.SetFontEffectData(m_wnd.DefaultFont(), effects);
+    return orvia::S_OK;
+}
+
+HRESULT CWindow2D::AddText(const char16_t* text)
+{
+    if (!text)
+        return orvia::E_POINTER;
+    ViewContextScope context(m_pParentWnd);
+    const QString all = QString::fromUtf16(text);
+    CPelmar2dCGDLObject& dl = m_wnd.DLObject();
+    const orvia::ITextWindowHost* host = orvia::ITextWindowHost::Get();
+    QString run;
+    if (host && host->RegistryFontsDisabled()) {
+        const uint8_t original = m_fontData.lfCharSet;
+        for (const QChar ch : all) {
+            const char16_t code = ch.unicode();
+            const uint8_t current = m_fontData.lfCharSet;
+            if (!CharSetAcceptsChar(current, code)) {
+                uint8_t next = current;
+                if (current == kDefaultCharSet)
+                    next = original == kDefaultCharSet ? current : original;
+                else
+                    next = kDefaultCharSet;
+                if (next != current) {
+                    if (!run.isEmpty() && dl.AddWideText(run) != 0)
+                        return kEFail;
+                    run.clear();
+                    LOGFONTA font = m_fontData;
+                    font.lfCharSet = next;
+                    SetCharFormat(&font);
+                }
+            }
+            run.append(ch);
+        }
+    } else {
+        run = all;
+    }
+    if (dl.AddWideText(run) != 0)
+        return kEFail;
+    return orvia::S_OK;
+}
+
+CMyElementObj* CWindow2D::GetTriggerElement(bool current) const
+{
+    const CPelmar2dCGDLObject& dl = DL();
+    CMyElementObj* element = dl.CurrentElement();
+    if (element && element->Kind() == e2d::kElementRowBased) {
+        const CLegacyRowBased* rowBased = static_cast<CLegacy2DElement*>(element)->RowBased();
+        if (!rowBased)
+            return nullptr;
+        return current ? rowBased->CurrentElement() : rowBased->PreviousElement();
+    }
+    return current ? element : dl.PreviousElement();
+}
+
+namespace {
+std::atomic<CWindow2D::ImageLoader> g_imageLoader{nullptr};
+} // namespace
+
+HRESULT CWindow2D::QueueEvent(orvia::RtfEvent* event)
+{
+    if (!event)
+        return orvia::E_POINTER;
+    if (event->nAnchor == orvia::kRtfAnchorNow) {
+        // Not bound: executed at once. The record is ours once we succeed.
+        const HRESULT result = DoEvent(event);
+        if (orvia::Succeeded(result)) {
+            event->pNext = nullptr;
+            orvia::RtfEvent::DeleteChain(event);
+        }
+        return result;
+    }
+    // The reader hands over single records; a chain behind one is not ours to keep.
+    event->pNext = nullptr;
+    CMyElementObj* element = GetTriggerElement(true);
+    orvia::RtfEvent* head = element ? element->TriggerChain() : m_pTriggerList;
+    if (!head) {
+        if (element)
+            element->SetTriggerChain(event);
+        else
+            m_pTriggerList = event;
+        return orvia::S_OK;
+    }
+    event->pNext = head->pNext;
+    head->pNext = event;
+    return orvia::S_OK;
+}
+
+HRESULT CWindow2D::DoEvent(orvia::RtfEvent* event)
+{
+    return ExecuteCommand(event);
+}
+
+HRESULT CWindow2D::InsertObject(const orvia::RtfObjectRecord* object)
+{
+    if (!object)
+        return orvia::E_POINTER;
+    const QString file = QString::fromLatin1(object->szName).trimmed();
+    switch (object->nKind) {
+    case orvia::kRtfObjectImage:
+        // A picture that cannot be loaded adds nothing; the reader is told
+        // and goes on with the text after it.
+        return InsertImage(file, QFileInfo(file).completeBaseName()) ? orvia::S_OK : orvia::STG_E_FILENOTFOUND;
+    default:
+        // Flipbooks and movies are embedded by the media subsystem, not here.
+        return orvia::E_NOTIMPL;
+    }
+}
+
+bool CWindow2D::GoToTemplateField(int32_t field)
+{
+    CLegacy2DElement* element = m_wnd.DisplayData().ElementList().Get2DElementForTemplate(field);
+    CLegacyRowBased* rowBased = element ? element->RowBased() : nullptr;
+    if (!rowBased)
+        return false;
+    rowBased->SetFilling(true);
+    m_wnd.DLObject().SetNextLegacyFld(rowBased);
+    rowBased->HomeCursor();
+    return true;
+}
+
+void CWindow2D::SetImageLoader(ImageLoader loader)
+{
+    g_imageLoader.store(loader);
+}
+
+bool CWindow2D::InsertImage(const QString& file, const QString& objectName)
+{
+    if (file.isEmpty())
+        return true;
+    const ImageLoader loader = g_imageLoader.load();
+    int32_t width = 0;
+    int32_t height = 0;
+    std::unique_ptr<CPrimitive> image = loader ? loader(file, objectName, &width, &height) : nullptr;
+    if (!image) {
+        CLogger::Instance().Log(2, "Main", "Text window cannot load image '%s'", file.toUtf8().constData());
+        return false;
+    }
+    CPrimitive* adopted = AdoptObject(std::move(image));
+    m_wnd.DLObject().AddBmp(orvia::engine2d::kElementImage, adopted, width, height, 0);
+    m_pLastMedia = adopted;
+    return true;
+}
+
+bool CWindow2D::InsertMovie(const QString&, const QString&)
+{
+    return true;
+}
+
+void CWindow2D::SetLastMovieAlphaOption(bool)
+{
+}

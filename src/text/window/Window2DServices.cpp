@@ -1,0 +1,187 @@
+// CWindow2D: the primitive services a text window answers in its own way
+// (disable, render layers, fields, screen rectangle, templates), and the
+// queries and background passes that the drawing of its template fields uses.
+
+#include "text/window/Window2D.h"
+
+#include "gl/GLSelect.h"
+#include "output/SceneOutput.h"
+#include "scene/graph/SceneGraph.h"
+#include "text/engine2d/Legacy2DElement.h"
+#include "text/engine2d/LegacyRowBased.h"
+#include "text/engine2d/MyDisplayData.h"
+#include "text/engine2d/MyElementOL.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr int32_t kEFail = static_cast<int32_t>(0x80004005u);
+constexpr int32_t kEPointer = static_cast<int32_t>(0x80004003u);
+constexpr int32_t kEInvalidArg = static_cast<int32_t>(0x80070057u);
+constexpr int32_t kGLSelectCurrent = -1;
+constexpr int32_t kGLSelectPbuffer = 4;
+
+bool Intersects(const orvia::engine2d::Rect32& a, const orvia::engine2d::Rect32& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+} // namespace
+
+void CWindow2D::Disable()
+{
+    HideScrollBars();
+    ReleaseTextBlocks(GL(kGLSelectCurrent));
+    if (CSceneGraph::IsEditingSystemMode())
+        m_bEnabled = false;
+}
+
+void CWindow2D::SetScalingMode(int32_t mode)
+{
+    m_nScalingMode = mode;
+    m_bApplyNodeScale = mode != 1;
+}
+
+void CWindow2D::AddRenderLayer(int32_t layer)
+{
+    if (layer < 1 || layer > 8)
+        return;
+    SetDepthTest(false);
+    SetRenderLayerBits(static_cast<uint8_t>(GetRenderLayerBits() | (1u << (layer - 1))));
+}
+
+bool CWindow2D::RendersFields() const
+{
+    return m_nKind != kTypeOn && m_nKind != kSpline;
+}
+
+bool CWindow2D::GetScreenRect(double* left, double* right, double* bottom, double* top, const int32_t*,
+                              const double*, const double*)
+{
+    if (m_bUseSceneCamera)
+        return false;
+    if (left)
+        *left = static_cast<float>(m_rcWindow.left);
+    if (right)
+        *right = static_cast<float>(m_rcWindow.right);
+    if (top)
+        *top = static_cast<float>(m_rcWindow.top);
+    if (bottom)
+        *bottom = static_cast<float>(m_rcWindow.bottom);
+    return true;
+}
+
+int32_t CWindow2D::GetProjectedExtents(float extents[6]) const
+{
+    const Rect32& rect = GetWindowRect();
+    extents[0] = static_cast<float>(rect.left);
+    extents[1] = static_cast<float>(rect.right);
+    extents[2] = static_cast<float>(rect.bottom);
+    extents[3] = static_cast<float>(rect.top);
+    extents[4] = 0.0f;
+    extents[5] = 0.0f;
+    // Negative: the extents are window pixels that the caller unprojects.
+    return INT32_MIN;
+}
+
+CLegacyRowBased* CWindow2D::GetNextTemplate(const CLegacyRowBased* previous, int32_t* number, int32_t,
+                                            QString* name) const
+{
+    CLegacyRowBased* next = m_wnd.DisplayData().GetNextLegacyPtr(previous);
+    if (!next)
+        return nullptr;
+    if (number)
+        *number = next->Number();
+    if (name) {
+        *name = next->Name();
+        if (name->isEmpty())
+            *name = QStringLiteral("Template %1").arg(next->Number());
+    }
+    return next;
+}
+
+int32_t CWindow2D::GetRowCount() const
+{
+    return static_cast<uint16_t>(m_wnd.DisplayData().RowOrder().size());
+}
+
+bool CWindow2D::GetTemplateFieldRectF(int32_t number, float out[4]) const
+{
+    if (number < 1)
+        return false;
+    const CMyDisplayData& data = m_wnd.DisplayData();
+    const CLegacy2DElement* element = data.ElementList().Get2DElementForTemplate(number);
+    if (!element)
+        return false;
+    const Point32 origin = element->GetX0Y0(&data);
+    const float x0 = static_cast<float>(origin.x);
+    const float y0 = static_cast<float>(origin.y);
+    out[0] = x0;
+    out[1] = x0 + static_cast<float>(element->Width());
+    out[2] = y0;
+    out[3] = y0 + static_cast<float>(element->Height());
+    return true;
+}
+
+void CWindow2D::CollectRowBasedElements(std::vector<CLegacy2DElement*>* out, const Rect32* clip) const
+{
+    const CMyDisplayData& data = m_wnd.DisplayData();
+    for (const auto& element : data.ElementList().Elements()) {
+        if (element->Kind() != orvia::engine2d::kElementRowBased || element->IsDeleted())
+            continue;
+        auto* rowBased = static_cast<CLegacy2DElement*>(element.get());
+        if (clip) {
+            const Rect32 size = rowBased->GetRect(&data);
+            const int32_t x = rowBased->GetX(&data);
+            const int32_t y = rowBased->GetY(&data);
+            const Rect32 placed{x, y, x + (size.right - size.left), y + (size.bottom - size.top)};
+            if (!Intersects(placed, *clip))
+                continue;
+        }
+        // Sorted by drawing order; an equal value goes after the ones there.
+        const int32_t order = rowBased->RowBased() ? rowBased->RowBased()->Priority() : 0;
+        auto at = std::upper_bound(out->begin(), out->end(), order, [](int32_t value, const CLegacy2DElement* e) {
+            return value < (e->RowBased() ? e->RowBased()->Priority() : 0);
+        });
+        out->insert(at, rowBased);
+    }
+}
+
+bool CWindow2D::UsesTextBlocks() const
+{
+    orvia::ISceneOutput* frameBuffer = GetFrameBuffer();
+    if (!frameBuffer)
+        return false;
+    if (m_nKind != kCrawl && m_nKind != kRoll && m_nKind != kTypeOn)
+        return m_nKind == kSpline;
+    const bool inPbuffer = GL(kGLSelectCurrent) == GL(kGLSelectPbuffer);
+    if (UsesTextManager(inPbuffer))
+        return false;
+    if (frameBuffer->IsBoardOutput()) {
+        const CSceneGraph* scene = GetSceneGraph();
+        if (scene && scene->GetElementsStateBit0())
+            return frameBuffer->IsPlayRequested();
+        return true;
+    }
+    return frameBuffer->IsPlaying() && !frameBuffer->IsRenderBusy();
+}
+
+int32_t CWindow2D::DrawTemplateBackground(int32_t number, bool pass, CGL* gl)
+{
+    if (number == -1)
+        return kEInvalidArg;
+    const orvia::ISceneOutput* frameBuffer = GetFrameBuffer();
+    const CSceneGraph* scene = GetSceneGraph();
+    const bool renderFlag = frameBuffer && scene ? frameBuffer->GetSceneRenderFlag(*scene) : true;
+    if (number != 0 && !RegionHasContent(number))
+        return kEPointer;
+    if (pass != renderFlag)
+        return kEFail;
+    // The background object paints after the glyphs drawn so far: close the
+    // batch and forget the bound glyph texture first.
+    EndGlyphBatch(gl);
+    m_nBoundGlyphTexture = 0;
+    return orvia::S_OK;
+}

@@ -1,0 +1,233 @@
+// CWindow2D: the arithmetic that ties the motion of crawls, rolls and
+// type-ons to time (the rate that passes the text in a number of frames,
+// the frames a rate needs, the type-on steps and the per-block fade) and the
+// pause handling run before the text blocks are drawn.
+
+#include "text/window/Window2D.h"
+
+#include "gl/GLSelect.h"
+#include "output/SceneOutput.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "text/engine2d/Legacy2DElement.h"
+#include "text/engine2d/LegacyRow.h"
+#include "text/engine2d/LegacyRowBased.h"
+#include "text/engine2d/MyCharObj.h"
+#include "text/engine2d/MyDisplayData.h"
+#include "text/engine2d/MyElementOL.h"
+#include "text/window/TextBlock.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+namespace e2d = orvia::engine2d;
+
+constexpr int32_t kAttrPauseMode = 21;
+constexpr int32_t kAttrPauseType = 22;
+constexpr int32_t kAttrPauseTimeout = 23;
+// The pause mode and type of the pause at the centre that ends the run.
+constexpr int32_t kPauseModeCentre = 6;
+constexpr int32_t kPauseTypeCentre = 4;
+// A mode of 5 at a frame marks a pause key there.
+constexpr int32_t kPauseModeKey = 5;
+// The frames at the end of a type-on node reserved for the block fade.
+constexpr int32_t kFadeFrames = 4;
+constexpr float kFallbackFrameRate = 29.97f;
+// The off-screen GL interface (the pbuffer contexts).
+constexpr int32_t kPBufferGL = 4;
+
+struct PauseInfo
+{
+    int32_t mode = 0;
+    int32_t type = 0;
+    int32_t timeout = 0;
+};
+
+// The node's pause settings at an absolute frame; all 0 without a state.
+PauseInfo ReadPauseInfo(CNode* node, int32_t frame)
+{
+    PauseInfo info;
+    CAnimationState* state = node ? node->GetAnimationState(frame, 0) : nullptr;
+    if (!state)
+        return info;
+    info.mode = static_cast<int32_t>(state->GetAttribute(kAttrPauseMode, false));
+    info.type = static_cast<int32_t>(state->GetAttribute(kAttrPauseType, false));
+    info.timeout = static_cast<int32_t>(state->GetAttribute(kAttrPauseTimeout, false));
+    return info;
+}
+
+bool IsSpaceCharacter(const CMyElementObj* element)
+{
+    return element->Kind() == e2d::kElementCharacter && static_cast<const CMyCharObj*>(element)->IsSpace();
+}
+
+int32_t CountRowSteps(const CLegacyRowBased& rowBased)
+{
+    int32_t steps = 0;
+    for (int32_t r = 0; r < rowBased.RowCount(); ++r) {
+        const CLegacyRow* row = rowBased.GetRow(r);
+        if (!row)
+            continue;
+        for (const CLegacyRowEntry& entry : row->Entries()) {
+            const CMyCharObj* character = entry.GetCharacter();
+            if (character && !character->IsSpace() && entry.Flags() == 0)
+                ++steps;
+        }
+    }
+    return steps;
+}
+
+} // namespace
+
+double CWindow2D::GetMotionDistance(int32_t extentsMode)
+{
+    CNode* node = GetOwnerNode();
+    const PauseInfo atStart = node ? ReadPauseInfo(node, node->GetStartFrame()) : PauseInfo{};
+    const bool centre = atStart.mode == kPauseModeCentre && atStart.type == kPauseTypeCentre;
+    const double pauseData = centre ? static_cast<double>(GetPauseData()) : 0.0;
+
+    Rect32 extents;
+    Rect32 farElement;
+    GetTextExtents(extentsMode, &extents, centre ? &farElement : nullptr);
+    const double visibleWidth = static_cast<double>(m_rcfProjection[2]) - m_rcfProjection[0];
+    const double visibleHeight = static_cast<double>(m_rcfProjection[3]) - m_rcfProjection[1];
+    if (m_nKind == kCrawl) {
+        if (centre)
+            return static_cast<double>(farElement.right) - farElement.left - 0.5 * visibleWidth - pauseData;
+        return static_cast<double>(extents.right) - extents.left;
+    }
+    if (centre)
+        return static_cast<double>(farElement.bottom) - farElement.top - 0.5 * visibleHeight - pauseData;
+    return static_cast<double>(extents.bottom) - extents.top;
+}
+
+double CWindow2D::GetRateForFrames(int32_t frames, float frameRate)
+{
+    if (m_nKind != kCrawl && m_nKind != kRoll && m_nKind != kTypeOn)
+        return 0.0;
+    if (m_nKind == kTypeOn) {
+        if (m_bTypeOnOption1)
+            frames -= kFadeFrames;
+        // No frames left to reveal in: no finite rate.
+        if (frames <= 0)
+            return 0.0;
+        return static_cast<double>(CountTypeOnSteps()) * frameRate / frames;
+    }
+    if (frames <= 0)
+        return 0.0;
+    return GetMotionDistance(IsDynamic() ? -1 : -2) / frames;
+}
+
+double CWindow2D::GetDefaultAnimationRate()
+{
+    CNode* node = GetOwnerNode();
+    if (!node)
+        return 0.0;
+    float frameRate = kFallbackFrameRate;
+    if (const orvia::ISceneOutput* output = GetFrameBuffer()) {
+        const double viewRate = output->GetViewFrameRate();
+        if (viewRate > 0.0)
+            frameRate = static_cast<float>(viewRate);
+    }
+    return GetRateForFrames(node->GetLength() - 1, frameRate);
+}
+
+int32_t CWindow2D::GetFramesForRate(double rate, float frameRate)
+{
+    CNode* node = GetOwnerNode();
+    const int32_t length = node ? node->GetLength() - 1 : 0;
+    if (m_nKind != kCrawl && m_nKind != kRoll && m_nKind != kTypeOn)
+        return length;
+    // A rate that is 0, negative or not a number never passes the text.
+    if (!(rate > 0.0))
+        return length;
+    double frames = 0.0;
+    if (m_nKind == kTypeOn)
+        frames = std::ceil(static_cast<double>(CountTypeOnSteps()) / rate * frameRate);
+    else
+        frames = std::ceil(GetMotionDistance(-1) / rate);
+    if (!std::isfinite(frames))
+        return length;
+    const int32_t extra = (m_nKind == kTypeOn && m_bTypeOnOption1) ? kFadeFrames : 0;
+    const double clamped = std::clamp(frames, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX - extra));
+    return static_cast<int32_t>(clamped) + extra;
+}
+
+int32_t CWindow2D::CountTypeOnSteps() const
+{
+    int32_t steps = 0;
+    const CMyElementOL& list = const_cast<CPelmar2dCGWnd&>(m_wnd).DisplayData().ElementList();
+    for (const auto& element : list.Elements()) {
+        if (!element || element->IsDeleted())
+            continue;
+        switch (element->Kind()) {
+        case e2d::kElementCharacter:
+            if (!IsSpaceCharacter(element.get()))
+                ++steps;
+            break;
+        case e2d::kElementImage:
+        case e2d::kElementFlipbook:
+        case e2d::kElementMovie:
+            ++steps;
+            break;
+        case e2d::kElementRowBased:
+            if (const CLegacyRowBased* rowBased = static_cast<const CLegacy2DElement*>(element.get())->RowBased())
+                steps += CountRowSteps(*rowBased);
+            break;
+        default:
+            break;
+        }
+    }
+    return steps;
+}
+
+float CWindow2D::GetTypeOnBlockFade(orvia::ISceneOutput* frameBuffer, CTextBlock* block, CGL* gl)
+{
+    if (!block)
+        return 1.0f;
+    CSceneGraph* scene = GetSceneGraph();
+    const bool mayAdvance = !(frameBuffer && frameBuffer->IsClone() && gl && gl == ::GL(kPBufferGL));
+    const bool running = frameBuffer && frameBuffer->IsOutputRunning();
+    if ((scene && scene->IsRunning()) || running) {
+        if (block->m_nSequenceKey > m_nLastTypeOnPos.load())
+            block->m_fFade = 0.0f;
+        const float fade = block->m_fFade;
+        if (fade >= 1.0f || !mayAdvance)
+            return fade;
+        const bool fields = frameBuffer && frameBuffer->UsesFields();
+        block->m_fFade = std::min(1.0f, fade + (fields ? 0.125f : 0.25f));
+        return fade;
+    }
+    return 1.0f;
+}
+
+bool CWindow2D::UpdatePauseState()
+{
+    CNode* node = GetOwnerNode();
+    const int32_t frame = GetCurrentFrame();
+    const PauseInfo atFrame = ReadPauseInfo(node, frame);
+    const bool crossed = CrossedPauseType5();
+    CTransformation* transformation = node ? node->GetTransformation() : nullptr;
+    CSceneGraph* scene = GetSceneGraph();
+
+    if (atFrame.mode == kPauseModeKey && transformation && transformation->IsPaused()) {
+        if (transformation->IsPauseOver(frame, GetCurrentField()) && scene)
+            scene->SetPausedNode(nullptr);
+        return crossed;
+    }
+    if (!crossed)
+        return false;
+    if (!node)
+        return true;
+    const PauseInfo atStart = ReadPauseInfo(node, node->GetStartFrame());
+    if (scene)
+        scene->SetPausedNode(node);
+    if (transformation && !transformation->IsPaused())
+        transformation->SetPause(atStart.type, atStart.timeout);
+    return true;
+}

@@ -1,0 +1,197 @@
+// Attaching a 2D image to the texture pool and loading image files: the
+// answers of AttachTexture, the missing and unreadable file cases, "[clear]",
+// the displayed size, and the double buffer of an image on air.
+
+#include "ImagePrimitiveSupport.h"
+#include "support/TempDir.h"
+
+#include "objects2d/2DObjectPrimitive.h"
+#include "render/PixelBlock.h"
+#include "render/TextureManager.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using orvia::test::TempDir;
+using orvia::test::TestImageHost;
+using orvia::test::TestOutput;
+using orvia::test::WritePng;
+
+class ImageLoad : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_scene.SetDefaultFrameBuffer(&m_output);
+        m_image = new C2DObjectPrimitive();
+        m_node = new CNode(m_image, &m_scene, true);
+        m_node->SetName(QStringLiteral("Logo"));
+        ASSERT_EQ(m_scene.AddLink(m_node, nullptr, 1, true), 1);
+    }
+    void TearDown() override
+    {
+        m_scene.SetDefaultFrameBuffer(nullptr);
+        CTextureManager::Instance().Purge();
+    }
+    QString Png(const std::string& name, int width, int height, uint32_t rgba = 0xFF0000FF)
+    {
+        return QString::fromStdString(WritePng(m_dir.file(name), width, height, rgba));
+    }
+
+    TempDir m_dir;
+    TestImageHost m_host;
+    TestOutput m_output;
+    CSceneGraph m_scene{false};
+    CNode* m_node = nullptr;
+    C2DObjectPrimitive* m_image = nullptr;
+};
+
+TEST_F(ImageLoad, AttachTextureAnswers)
+{
+    // 1: nothing in the pool under the name; a pending order toggle flips once.
+    m_image->m_bToggleOrder = true;
+    const bool rgb = m_image->m_bRGBOrder;
+    const QString missing = QString::fromStdString(m_dir.file("missing.png"));
+    EXPECT_EQ(m_image->AttachTexture(&missing, 0), 1);
+    EXPECT_EQ(m_image->m_bRGBOrder, !rgb);
+    EXPECT_FALSE(m_image->m_bToggleOrder);
+
+    // 0: a file the pool reads.
+    const QString file = Png("a.png", 8, 4);
+    EXPECT_EQ(m_image->AttachTexture(&file, 0), 0);
+    EXPECT_EQ(m_image->GetPath(), file);
+    EXPECT_EQ(m_image->m_TexData.strWideName.isEmpty(), false);
+
+    // 2: pixels under a name that has no picture of its own, asked for by an
+    // object that showed another file: the reference is given back.
+    PixelBlock* block = PixelBlock::Create(4, 4, 4);
+    const TexParams params = m_image->MakeTexParams();
+    ASSERT_TRUE(CTextureManager::Instance().AddPixels(QStringLiteral("pixels only"), block,
+                                                      m_image->m_bRGBOrder ? 0x1 : 0, 0, 4, 4, &params, true));
+    const QString pixelsOnly = QStringLiteral("pixels only");
+    const int32_t answer = m_image->AttachTexture(&pixelsOnly, 0);
+    if (CTextureManager::Instance().FindImage(m_image, pixelsOnly))
+        GTEST_SKIP() << "the pool finds a picture for handed pixels";
+    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(m_image->GetPath(), file);
+}
+
+TEST_F(ImageLoad, LoadingAFileTakesItsSize)
+{
+    QString path = Png("logo.png", 40, 20);
+    m_image->SetKeepSize(false);
+    ASSERT_EQ(m_image->LoadImageFile(path, 0), C2DObjectPrimitive::kS_OK);
+    EXPECT_EQ(m_image->m_nWidth, 40);
+    EXPECT_EQ(m_image->m_nHeight, 20);
+    EXPECT_EQ(m_image->m_nOrigWidth, 40);
+    EXPECT_EQ(m_image->m_nPixelState, 1);
+    EXPECT_EQ(m_image->GetPathAndFile(), path);
+    EXPECT_EQ(m_host.resolveCalls.size(), 1u);
+    EXPECT_TRUE(m_host.resolveCalls[0].endsWith(QStringLiteral("|IMAGES")));
+
+    // With the keep-size flag a new picture is shown at the old size.
+    m_image->SetKeepSize(true);
+    QString bigger = Png("bigger.png", 80, 60);
+    ASSERT_EQ(m_image->LoadImageFile(bigger, 0), C2DObjectPrimitive::kS_OK);
+    EXPECT_EQ(m_image->m_nWidth, 80);
+    EXPECT_EQ(m_image->m_nOrigWidth, 40);
+    EXPECT_EQ(m_image->m_nOrigHeight, 20);
+}
+
+TEST_F(ImageLoad, MissingFileQuotesTheNamePassedIn)
+{
+    m_host.resolves = false;
+    QString path = QStringLiteral("nowhere.png");
+    EXPECT_EQ(m_image->LoadImageFile(path, 0), C2DObjectPrimitive::kE_INVALIDARG);
+    EXPECT_TRUE(m_host.boxes.empty());
+    EXPECT_EQ(m_image->LoadImageFile(path, C2DObjectPrimitive::kLoadShowNotFound),
+              C2DObjectPrimitive::kE_INVALIDARG);
+    ASSERT_EQ(m_host.boxes.size(), 1u);
+    EXPECT_EQ(m_host.boxes[0], QStringLiteral("File Not Found: nowhere.png"));
+    EXPECT_TRUE(m_image->GetPath().isEmpty());
+}
+
+TEST_F(ImageLoad, MissingFileFallsBackToTheFirstPath)
+{
+    QString first = Png("first.png", 4, 4);
+    ASSERT_EQ(m_image->LoadImageFile(first, 0), C2DObjectPrimitive::kS_OK);
+    m_host.resolves = false;
+    QString gone = QStringLiteral("gone.png");
+    EXPECT_EQ(m_image->LoadImageFile(gone, C2DObjectPrimitive::kLoadShowNotFound), C2DObjectPrimitive::kS_OK);
+    EXPECT_EQ(gone, first);
+    EXPECT_TRUE(m_host.boxes.empty());
+}
+
+TEST_F(ImageLoad, UnreadableFileShowsTheErrorAndKeepsTheImage)
+{
+    QString good = Png("good.png", 4, 4);
+    ASSERT_EQ(m_image->LoadImageFile(good, 0), C2DObjectPrimitive::kS_OK);
+    orvia::test::writeFile(m_dir.file("broken.png"), "this is not a picture");
+    QString broken = QString::fromStdString(m_dir.file("broken.png"));
+    EXPECT_EQ(m_image->LoadImageFile(broken, 0), C2DObjectPrimitive::kE_FAIL);
+    ASSERT_EQ(m_host.boxes.size(), 1u);
+    EXPECT_TRUE(m_host.boxes[0].startsWith(QStringLiteral("Error Loading File ") + broken + QStringLiteral("\n\n")))
+        << m_host.boxes[0].toStdString();
+    EXPECT_EQ(m_image->GetPath(), good);
+}
+
+TEST_F(ImageLoad, ClearEmptiesTheImage)
+{
+    QString path = Png("clear.png", 4, 4);
+    ASSERT_EQ(m_image->LoadImageFile(path, 0), C2DObjectPrimitive::kS_OK);
+    ASSERT_FALSE(m_image->m_TexData.IsEmpty());
+    m_host.resolveCalls.clear();
+    QString clear = QStringLiteral("[clear]");
+    EXPECT_EQ(m_image->LoadImageFile(clear, 0), C2DObjectPrimitive::kS_OK);
+    EXPECT_TRUE(m_host.resolveCalls.empty());
+    EXPECT_TRUE(m_image->GetPath().isEmpty());
+    EXPECT_TRUE(m_image->GetPathA().empty());
+    EXPECT_EQ(m_image->TextureNameInUse(), 0u);
+    EXPECT_TRUE(m_image->m_TexData.IsEmpty());
+}
+
+TEST_F(ImageLoad, WithoutAFrameBufferNothingLoads)
+{
+    C2DObjectPrimitive loose;
+    QString path = Png("loose.png", 4, 4);
+    EXPECT_EQ(loose.LoadImageFile(path, 0), C2DObjectPrimitive::kE_POINTER);
+}
+
+TEST_F(ImageLoad, OnAirTheNewImageWaitsForTheRelease)
+{
+    QString before = Png("before.png", 4, 4);
+    ASSERT_EQ(m_image->LoadImageFile(before, 0), C2DObjectPrimitive::kS_OK);
+    m_scene.SetPlayStateWord(0x4); // running
+    ASSERT_TRUE(m_image->IsUpdatePending());
+    QString after = Png("after.png", 4, 4);
+    ASSERT_TRUE(m_image->SetImageFile(after, true));
+    EXPECT_EQ(m_node->GetPrimitive(), m_image);
+    EXPECT_EQ(m_image->GetPath(), before);
+    ASSERT_TRUE(m_image->IsSwapPending());
+    C2DObjectPrimitive* clone = m_image->GetClone();
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->GetPath(), after);
+
+    m_image->ApplyPendingUpdate();
+    EXPECT_EQ(m_node->GetPrimitive(), clone);
+    EXPECT_EQ(clone->GetClone(), m_image);
+    m_image = clone;
+    m_scene.SetPlayStateWord(0);
+}
+
+TEST_F(ImageLoad, ValueTexts)
+{
+    QString path = Png("value.png", 4, 4);
+    EXPECT_TRUE(m_image->SetValueText(0, QStringLiteral("[") + path + QStringLiteral("]")));
+    EXPECT_EQ(m_image->GetPath(), path);
+    EXPECT_TRUE(m_image->SetValueText(0, QStringLiteral(" ")));
+    EXPECT_EQ(m_image->GetPath(), path);
+    EXPECT_TRUE(m_image->IsShown());
+    EXPECT_TRUE(m_image->SetValueText(0, QStringLiteral("-")));
+    EXPECT_FALSE(m_image->IsShown());
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+// A 2D image with alpha, loaded from a file through the texture pool, scaled
+// and rotated over a coloured quad, rendered off-screen at 1920 x 1080 through
+// the host driver and compared with a reference picture
+// (tests/data/objects2d/image_over_quad.png). Set ORVIA_UPDATE_REFERENCES=1
+// to write the reference anew; a mismatch writes the difference picture
+// beside the build (objects2d_image_over_quad_diff.png).
+
+#include "ImagePrimitiveSupport.h"
+#include "support/TempDir.h"
+
+#include "gl/CGL.h"
+#include "gl/DualGL.h"
+#include "gl/GLSelect.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "platform/gl/EglContext.h"
+#include "platform/gl/FrameReadback.h"
+#include "platform/gl/GLHeaders.h"
+#include "platform/gl/Image.h"
+#include "platform/gl/ImageCompare.h"
+#include "platform/gl/PngFile.h"
+#include "render/TextureManager.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace attr = orvia::attr;
+using orvia::EglContext;
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kTolerance = 4;
+
+// A quad of one colour, w x h units, placed by its node.
+class ColourQuad : public CPrimitive
+{
+public:
+    ColourQuad(float w, float h) : m_w(w), m_h(h) { SetTypeId(orvia::ptype::Image2D); }
+    bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override
+    {
+        Transform(state, frame ? *frame : 0, field, true, true, true, true);
+        CGL* gl = GL(ContextTypeCurrent);
+        gl->Disable(GL_TEXTURE_2D, nullptr);
+        gl->Color4f(0.1f, 0.35f, 0.8f, 1.0f);
+        gl->Begin(GL_QUADS);
+        gl->Vertex3f(-m_w / 2, -m_h / 2, 0.0f);
+        gl->Vertex3f(m_w / 2, -m_h / 2, 0.0f);
+        gl->Vertex3f(m_w / 2, m_h / 2, 0.0f);
+        gl->Vertex3f(-m_w / 2, m_h / 2, 0.0f);
+        gl->End();
+        return true;
+    }
+
+private:
+    float m_w;
+    float m_h;
+};
+
+// A 320 x 160 picture: an opaque orange frame, a translucent white middle
+// and a transparent hole, so that the alpha shows over the quad.
+orvia::Image MakeLogo()
+{
+    orvia::Image image(320, 160);
+    for (int y = 0; y < 160; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const bool frame = x < 24 || x >= 296 || y < 24 || y >= 136;
+            const double dx = (x - 160) / 40.0;
+            const double dy = (y - 80) / 40.0;
+            const bool hole = dx * dx + dy * dy < 1.0;
+            uint32_t rgba = 0xFFFFFF80;           // translucent white
+            if (frame)
+                rgba = 0xF08020FF;                // opaque orange
+            else if (hole)
+                rgba = 0x00000000;                // transparent
+            else if (x < 160)
+                rgba = 0x20E040C0;                // green, three quarters
+            image.SetPixelRGBA(x, y, rgba);
+        }
+    }
+    return image;
+}
+
+class ImageRenderImage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!EglContext::Root())
+            GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
+        CDualGL::Register();
+        orvia::SetCurrentContextType(ContextTypeWin);
+        std::string error;
+        m_context = EglContext::Create(kWidth, kHeight, {}, &error);
+        ASSERT_NE(m_context, nullptr) << error;
+        ASSERT_TRUE(m_context->MakeCurrent());
+    }
+    void TearDown() override
+    {
+        CTextureManager::Instance().Purge();
+        if (m_context)
+            m_context->DoneCurrent();
+    }
+
+    std::unique_ptr<EglContext> m_context;
+    orvia::test::TempDir m_dir;
+};
+
+CNode* Place(CSceneGraph& scene, CPrimitive* primitive, double x, double y, double rotation, double scale)
+{
+    auto* node = new CNode(primitive, &scene, true);
+    EXPECT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    const std::pair<int32_t, double> keys[] = {
+        {attr::XPosition, x}, {attr::YPosition, y}, {attr::ZRotation, rotation},
+        {attr::XScale, scale}, {attr::YScale, scale},
+    };
+    for (const auto& [id, value] : keys)
+        EXPECT_TRUE(node->SetKeyFrame(id, 0, value, 0, 0, nullptr, false));
+    return node;
+}
+
+TEST_F(ImageRenderImage, ImageWithAlphaScaledAndRotatedOverAQuad)
+{
+    std::string error;
+    const std::string logo = m_dir.file("logo.png");
+    ASSERT_TRUE(orvia::WritePng(logo, MakeLogo(), &error)) << error;
+
+    CGL* gl = GL(ContextTypeCurrent);
+    gl->Viewport(0, 0, kWidth, kHeight);
+    gl->MatrixMode(GL_PROJECTION);
+    gl->LoadIdentity();
+    gl->Perspective(45.0, static_cast<double>(kWidth) / kHeight, 0.1, 100.0);
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->LoadIdentity();
+
+    CSceneGraph scene(false);
+    scene.SetOrderFlag(0, false);
+    orvia::test::TestOutput output;
+    scene.SetDefaultFrameBuffer(&output);
+    Place(scene, new ColourQuad(0.9f, 0.5f), -0.2, 0.0, 0.0, 1.0);
+    auto* image = new C2DObjectPrimitive();
+    image->SetPixelAspect(1.0);
+    image->SetKeepSize(false);
+    Place(scene, image, 0.15, 0.05, 20.0, 1.5);
+    QString path = QString::fromStdString(logo);
+    ASSERT_EQ(image->LoadImageFile(path, 0), C2DObjectPrimitive::kS_OK);
+    EXPECT_EQ(image->m_nOrigWidth, 320);
+    image->Enable(0);
+    // 320 pixels of 1920 at a depth of 2 under a 45 degree view.
+    const double expected = 320.0 / kHeight * 2.0 * 2.0 * std::tan(22.5 * M_PI / 180.0);
+    EXPECT_NEAR(image->m_dQuadWidth, expected, 1e-4);
+
+    // The camera stands 2 units in front of the objects.
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->LoadIdentity();
+    gl->Translatef(0.0f, 0.0f, -2.0f);
+    gl->Disable(GL_DEPTH_TEST, nullptr);
+    gl->Disable(GL_LIGHTING, nullptr);
+    gl->Enable(GL_BLEND, nullptr);
+    gl->BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl->ClearColor(0.1f, 0.1f, 0.1f, 1.0f);
+    gl->Clear(GL_COLOR_BUFFER_BIT);
+    scene.Render(-1, 0, 0, 0, false);
+    gl->Finish();
+    EXPECT_EQ(scene.GetDrawnCount(), 2);
+
+    orvia::Image frame;
+    ASSERT_TRUE(orvia::FrameReadback::ReadSurface(&frame, &error)) << error;
+    const std::string reference = std::string(ORVIA_TEST_DATA_DIR) + "/objects2d/image_over_quad.png";
+    if (std::getenv("ORVIA_UPDATE_REFERENCES")) {
+        ASSERT_TRUE(orvia::WritePng(reference, frame, &error)) << error;
+    }
+    const std::string diff = std::string(ORVIA_BINARY_DIR) + "/objects2d_image_over_quad_diff.png";
+    const auto difference = orvia::CompareImageWithPng(frame, reference, kTolerance, diff, &error);
+    ASSERT_TRUE(difference.has_value()) << error;
+    EXPECT_TRUE(difference->Matches()) << difference->differingPixels << " pixels differ (largest "
+                                       << difference->maxChannelDifference << "); see " << diff;
+    scene.SetDefaultFrameBuffer(nullptr);
+}
+
+} // namespace

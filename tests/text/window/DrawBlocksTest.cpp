@@ -1,0 +1,229 @@
+// Drawing a text window's element list (clip, deferral by rotation records)
+// and its text blocks (display lists, mattes, row scale, the walk over the
+// visible child blocks of a roll), and the bounds of an element list.
+
+#include "text/window/TextWindowTestSupport.h"
+
+#include "gl/GLSelect.h"
+#include "support/gl/RecordingGL.h"
+#include "text/engine2d/MyCharObj.h"
+#include "text/engine2d/MyDisplayData.h"
+#include "text/engine2d/MyRotationRecord.h"
+#include "text/window/TextBlock.h"
+#include "text/window/TextBlockMap.h"
+#include "text/window/Window2D.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using orvia::test::RecordingGL;
+using Calls = std::vector<std::string>;
+using Rect32 = orvia::engine2d::Rect32;
+
+int CountPrefix(const Calls& calls, const std::string& prefix)
+{
+    return static_cast<int>(
+        std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
+}
+
+Calls Only(const Calls& calls, const std::string& prefix)
+{
+    Calls out;
+    std::copy_if(calls.begin(), calls.end(), std::back_inserter(out),
+                 [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+    return out;
+}
+
+class DrawWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::RegisterGLObjects(&gl, &gl, &gl, &gl, &gl);
+        orvia::SetCurrentContextType(ContextTypeWin);
+    }
+    void TearDown() override
+    {
+        orvia::SetCurrentContextType(0);
+        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    void Fill(CWindow2D& window, const QString& text)
+    {
+        window.LegacyWindow().DLObject().AddWideText(text);
+        CMyDisplayData& data = window.LegacyWindow().DisplayData();
+        data.Layout();
+        for (const auto& element : data.ElementList().Elements()) {
+            if (element->Kind() == 0)
+                window.CacheChar(static_cast<CMyCharObj*>(element.get()));
+        }
+    }
+
+    orvia::test::ScopedHost host;
+    RecordingGL gl;
+};
+
+TEST_F(DrawWindow, AZeroWidthClipIssuesNoGLCall)
+{
+    CWindow2D window;
+    Fill(window, QStringLiteral("Hello"));
+    const Rect32 zeroWidth{10, 0, 10, 50};
+    gl.ClearCalls();
+    window.DrawElementList(nullptr, &zeroWidth, &gl);
+    EXPECT_TRUE(gl.Calls().empty());
+
+    const Rect32 all{-1000, -1000, 1000, 1000};
+    window.DrawElementList(nullptr, &all, &gl);
+    EXPECT_EQ(CountPrefix(gl.Calls(), "Vertex2f("), 20);
+    EXPECT_EQ(CountPrefix(gl.Calls(), "End()"), 1);
+    EXPECT_FALSE(window.IsGlyphBatchOpen());
+}
+
+TEST_F(DrawWindow, UpsideDownCharactersAreDeferredToTheEndOfTheirRow)
+{
+    CWindow2D window;
+    Fill(window, QStringLiteral("abc"));
+    CMyDisplayData& data = window.LegacyWindow().DisplayData();
+    auto record = std::make_unique<CMyRotationRecord>();
+    record->m_entries.push_back({0, 180});
+    const uint16_t key = data.RotationMap().Add(std::move(record));
+    auto* b = static_cast<CMyCharObj*>(data.ElementList().At(1));
+    b->SetKey(key);
+    const float bx = static_cast<float>(b->GetX());
+
+    gl.ClearCalls();
+    window.DrawElementList(nullptr, nullptr, &gl);   // no output: front first
+    const Calls vertices = Only(gl.Calls(), "Vertex2f(");
+    ASSERT_EQ(vertices.size(), 12u);
+    // The last quad is b's: its left edge lies at b's pen (plus its bearing).
+    const std::string last = vertices[8];
+    const float x = std::stof(last.substr(9));
+    EXPECT_NEAR(x, bx * static_cast<float>(b->PixelAspectScale(&data)), 4.0f);
+    const float firstX = std::stof(vertices[0].substr(9));
+    EXPECT_LT(firstX, x);
+
+    // A record key that the map does not hold: the character is skipped.
+    b->SetKey(static_cast<uint16_t>(key + 5));
+    gl.ClearCalls();
+    window.DrawElementList(nullptr, nullptr, &gl);
+    EXPECT_EQ(CountPrefix(gl.Calls(), "Vertex2f("), 8);
+}
+
+TEST(ElementListBounds, UnionOfTheElementRectangles)
+{
+    Rect32 out{};
+    std::list<CMyElementObj*> elements;
+    ASSERT_EQ(CWindow2D::GetElementListBounds(&out, elements), &out);
+    EXPECT_EQ(out.left, INT_MAX);
+    EXPECT_EQ(out.top, INT_MAX);
+    EXPECT_EQ(out.right, INT_MIN);
+    EXPECT_EQ(out.bottom, INT_MIN);
+
+    CMyCharObj a(U'a');
+    CMyCharObj b(U'b');
+    a.SetOrigin(10, 5);
+    a.SetSize(8, 12);
+    b.SetOrigin(30, 2);
+    b.SetSize(6, 20);
+    elements = {&a, &b};
+    CWindow2D::GetElementListBounds(&out, elements);
+    EXPECT_EQ(out.left, 10);
+    EXPECT_EQ(out.top, 2);
+    EXPECT_EQ(out.right, 36);
+    EXPECT_EQ(out.bottom, 22);
+    EXPECT_EQ(CWindow2D::GetElementListBounds(nullptr, elements), nullptr);
+}
+
+class DrawBlocks : public DrawWindow
+{
+protected:
+    CMyCharObj element{U'x'};
+};
+
+TEST_F(DrawBlocks, ABlockIsCompiledOnceAndCalledAfterwards)
+{
+    CWindow2D window;
+    Fill(window, QStringLiteral("ab"));
+    CMyDisplayData& data = window.LegacyWindow().DisplayData();
+    CTextBlock block;
+    EXPECT_FALSE(window.DrawTextBlock(&block, nullptr, 1, &gl));   // no elements
+    block.m_elements.push_back(data.ElementList().At(0));
+    block.m_elements.push_back(data.ElementList().At(1));
+    gl.ClearCalls();
+    ASSERT_TRUE(window.DrawTextBlock(&block, nullptr, 1, &gl));
+    Calls calls = gl.Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "GenLists(1)");
+    EXPECT_EQ(CountPrefix(calls, "NewList(0x1, 0x1300)"), 1);
+    EXPECT_EQ(calls.back(), "EndList()");
+    EXPECT_EQ(block.m_nDisplayList, 1u);
+
+    gl.ClearCalls();
+    window.DrawTextBlock(&block, nullptr, 1, &gl);
+    EXPECT_EQ(gl.Calls(), (Calls{"CallList(0x1)"}));
+
+    block.m_bMask = true;
+    gl.ClearCalls();
+    window.DrawTextBlock(&block, nullptr, 0, &gl);
+    const Calls matte = {"TexEnvi(0x2300, 0x2200, 7681)", "Disable(0xBE2)", "CallList(0x1)",
+                         "TexEnvi(0x2300, 0x2200, 8448)", "Enable(0xBE2)"};
+    EXPECT_EQ(gl.Calls(), matte);
+}
+
+TEST_F(DrawBlocks, RowScaleWrapsTheBlockInOnePushedMatrix)
+{
+    CWindow2D window;
+    CTextBlock block;
+    block.m_elements.push_back(&element);
+    block.m_nDisplayList = 7;
+    block.m_dScale = 0.8;
+    gl.ClearCalls();
+    ASSERT_TRUE(window.DrawScaledTextBlock(&window, &block, false, nullptr, &gl));
+    EXPECT_EQ(gl.Calls(), (Calls{"PushMatrix()", "Scalef(0.8, 1, 1)", "CallList(0x7)", "PopMatrix()"}));
+
+    block.m_dScale = 1.0;
+    gl.ClearCalls();
+    window.DrawScaledTextBlock(&window, &block, false, nullptr, &gl);
+    EXPECT_EQ(gl.Calls(), (Calls{"CallList(0x7)"}));
+    EXPECT_FALSE(window.DrawScaledTextBlock(nullptr, &block, false, nullptr, &gl));
+}
+
+TEST_F(DrawBlocks, ARollDrawsTheVisibleBlocksAndStopsPastTheRegion)
+{
+    CWindow2D window(CWindow2D::kRoll);
+    CTextBlock parent(true);
+    CTextBlockMap& children = *parent.Children();
+    const int32_t tops[] = {-60, 0, 50, 120, 200};
+    uint32_t list = 100;
+    for (int32_t top : tops) {
+        auto* child = new CTextBlock();
+        child->m_rect = {0, top, 100, top + 40};
+        child->m_elements.push_back(&element);
+        child->m_nDisplayList = ++list;
+        children.Insert(top, child);
+    }
+    children.BuildEntryChain(CTextBlockMap::kVertical);
+    const Rect32 region{0, 0, 100, 100};
+    gl.ClearCalls();
+    ASSERT_TRUE(window.DrawChildBlocks(&parent, &region, false, &gl));
+    // From the block at the region's top; the block at 120 is past the region.
+    EXPECT_EQ(Only(gl.Calls(), "CallList("), (Calls{"CallList(0x66)", "CallList(0x67)"}));
+
+    // Without a region every block is drawn in key order.
+    gl.ClearCalls();
+    window.DrawChildBlocks(&parent, nullptr, false, &gl);
+    EXPECT_EQ(CountPrefix(gl.Calls(), "CallList("), 5);
+
+    // A zero-width region draws nothing and issues no GL call.
+    const Rect32 empty{50, 0, 50, 100};
+    gl.ClearCalls();
+    window.DrawChildBlocks(&parent, &empty, false, &gl);
+    EXPECT_TRUE(gl.Calls().empty());
+}
+
+} // namespace

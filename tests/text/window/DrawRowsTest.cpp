@@ -1,0 +1,277 @@
+// Drawing the rows of a template placed in a text window (row scale, hidden
+// entries) and the line order of a legacy-font window.
+
+#include "text/window/TextWindowTestSupport.h"
+
+#include "gl/GLSelect.h"
+#include "output/SceneOutput.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "support/gl/RecordingGL.h"
+#include "text/engine2d/Legacy2DElement.h"
+#include "text/engine2d/LegacyRow.h"
+#include "text/engine2d/LegacyRowBased.h"
+#include "text/engine2d/MyCharObj.h"
+#include "text/engine2d/MyDisplayData.h"
+#include "text/engine2d/MyRotationRecord.h"
+#include "text/engine2d/tagTemplate0.h"
+#include "text/window/Window2D.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using orvia::test::RecordingGL;
+using Calls = std::vector<std::string>;
+
+Calls Only(const Calls& calls, const std::string& prefix)
+{
+    Calls out;
+    std::copy_if(calls.begin(), calls.end(), std::back_inserter(out),
+                 [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+    return out;
+}
+
+class DrawRowsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::RegisterGLObjects(&gl, &gl, &gl, &gl, &gl);
+        orvia::SetCurrentContextType(ContextTypeWin);
+    }
+    void TearDown() override
+    {
+        orvia::SetCurrentContextType(0);
+        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    CLegacy2DElement* AddTemplate(const QString& text)
+    {
+        tagTemplate0 settings;
+        settings.placement = {10, 10, 310, 200};
+        settings.number = 1;
+        settings.name = QStringLiteral("Name");
+        settings.text = text;
+        CLegacy2DElement* element = window.LegacyWindow().DLObject().AddLegacy2D(&settings);
+        window.LegacyWindow().DisplayData().Layout();
+        CLegacyRowBased* rb = element ? element->RowBased() : nullptr;
+        for (int32_t i = 0; rb && i < rb->RowCount(); ++i) {
+            for (const CLegacyRowEntry& entry : rb->GetRow(i)->Entries())
+                window.CacheChar(entry.GetCharacter());
+        }
+        return element;
+    }
+
+    orvia::test::ScopedHost host;
+    RecordingGL gl;
+    CWindow2D window;
+};
+
+TEST_F(DrawRowsTest, ARowScaledBelowOneIsDrawnInsideOnePushedMatrix)
+{
+    CLegacy2DElement* element = AddTemplate(QStringLiteral("AB\rCD"));
+    ASSERT_NE(element, nullptr);
+    CLegacyRowBased* rb = element->RowBased();
+    ASSERT_EQ(rb->RowCount(), 2);
+    rb->GetRow(1)->SetScalingValue(0.8);
+
+    gl.ClearCalls();
+    ASSERT_TRUE(window.DrawRows(element, nullptr, &gl));
+    window.EndGlyphBatch(&gl);
+    const Calls calls = gl.Calls();
+    EXPECT_EQ(Only(calls, "PushMatrix("), Calls{"PushMatrix()"});
+    EXPECT_EQ(Only(calls, "Scalef("), Calls{"Scalef(0.8, 1, 1)"});
+    EXPECT_EQ(Only(calls, "PopMatrix("), Calls{"PopMatrix()"});
+    EXPECT_EQ(Only(calls, "Vertex2f(").size(), 16u);
+    // The first row's glyphs come before the push.
+    const auto push = std::find(calls.begin(), calls.end(), "PushMatrix()");
+    EXPECT_EQ(std::count_if(calls.begin(), push, [](const std::string& c) { return c.rfind("Vertex2f(", 0) == 0; }), 8);
+
+    EXPECT_FALSE(window.DrawRows(nullptr, nullptr, &gl));
+}
+
+TEST_F(DrawRowsTest, HiddenEntriesAndSpacesAreNotDrawn)
+{
+    CLegacy2DElement* element = AddTemplate(QStringLiteral("A B"));
+    ASSERT_NE(element, nullptr);
+    CLegacyRow* row = element->RowBased()->GetRow(0);
+    ASSERT_EQ(row->Entries().size(), 3u);
+    row->Entries()[2].SetFlags(1);   // hidden
+    gl.ClearCalls();
+    window.DrawRows(element, nullptr, &gl);
+    EXPECT_EQ(Only(gl.Calls(), "Vertex2f(").size(), 4u);
+    EXPECT_TRUE(Only(gl.Calls(), "PushMatrix(").empty());
+}
+
+TEST_F(DrawRowsTest, LegacyLinesAreDrawnLastLineFirstWhenFrontFirst)
+{
+    window.LegacyWindow().DLObject().AddWideText(QStringLiteral("a\rb\rc"));
+    CMyDisplayData& data = window.LegacyWindow().DisplayData();
+    data.Layout();
+    std::vector<int32_t> tops;
+    for (const auto& e : data.ElementList().Elements()) {
+        if (e->Kind() == 0 && !static_cast<CMyCharObj*>(e.get())->IsSpace()) {
+            window.CacheChar(static_cast<CMyCharObj*>(e.get()));
+            tops.push_back(e->GetY());
+        }
+    }
+    ASSERT_EQ(tops.size(), 3u);
+    ASSERT_LT(tops[0], tops[2]);
+    gl.ClearCalls();
+    window.DrawLegacyElements(nullptr, nullptr, &gl);   // no output: the scene render flag is set
+    const Calls vertices = Only(gl.Calls(), "Vertex2f(");
+    ASSERT_EQ(vertices.size(), 12u);
+    std::vector<float> ys;
+    for (size_t q = 0; q < 3; ++q) {
+        const std::string& v = vertices[q * 4];
+        ys.push_back(std::stof(v.substr(v.find(',') + 1)));
+    }
+    EXPECT_GT(ys[0], ys[1]);
+    EXPECT_GT(ys[1], ys[2]);
+    EXPECT_EQ(Only(gl.Calls(), "End(").size(), 1u);
+}
+
+// An output whose scene render flag is chosen.
+class FlagOutput : public orvia::ISceneOutput
+{
+public:
+    int32_t GetNumber() const override { return 1; }
+    bool IsFieldOneFirst() const override { return true; }
+    bool IsFieldPlay() const override { return false; }
+    bool IsAnimating(const CSceneGraph&) const override { return false; }
+    void ForgetScene(CSceneGraph&) override {}
+    void ClearTrackedPrimitive() override {}
+    bool GetSceneRenderFlag(const CSceneGraph&) const override { return flag; }
+    int32_t GetFramePass() const override { return pass; }
+    bool IsInPlayRun() const override { return playRun; }
+    bool flag = false;
+    int32_t pass = 0;
+    bool playRun = false;
+};
+
+TEST(DrawOrder, LegacyLinesFollowTheSceneRenderFlag)
+{
+    orvia::test::ScopedHost host;
+    RecordingGL gl;
+    orvia::RegisterGLObjects(&gl, &gl, &gl, &gl, &gl);
+    orvia::SetCurrentContextType(ContextTypeWin);
+    {
+        CSceneGraph scene(false);
+        FlagOutput output;
+        scene.SetDefaultFrameBuffer(&output);
+        auto* window = new CWindow2D();
+        auto* node = new CNode(window, &scene, true);
+        ASSERT_EQ(scene.AddLink(node, nullptr, 1, true), 1);
+        window->LegacyWindow().DLObject().AddWideText(QStringLiteral("a\rb\rcd"));
+        CMyDisplayData& data = window->LegacyWindow().DisplayData();
+        data.Layout();
+        for (const auto& e : data.ElementList().Elements()) {
+            if (e->Kind() == 0)
+                window->CacheChar(static_cast<CMyCharObj*>(e.get()));
+        }
+        // The first corner of each quad drawn, in order.
+        auto corners = [&]() {
+            const Calls vertices = Only(gl.Calls(), "Vertex2f(");
+            std::vector<std::pair<float, float>> out;
+            for (size_t q = 0; q + 3 < vertices.size(); q += 4) {
+                const std::string& v = vertices[q];
+                out.emplace_back(std::stof(v.substr(9)), std::stof(v.substr(v.find(',') + 1)));
+            }
+            return out;
+        };
+        output.flag = false;   // lines 1, 2, 3
+        EXPECT_FALSE(window->IsFrontFirst());
+        gl.ClearCalls();
+        window->DrawLegacyElements(nullptr, nullptr, &gl);
+        auto quads = corners();
+        ASSERT_EQ(quads.size(), 4u);
+        EXPECT_LT(quads[0].second, quads[1].second);
+        EXPECT_LT(quads[1].second, quads[2].second);
+        output.flag = true;    // lines 3, 2, 1
+        gl.ClearCalls();
+        window->DrawLegacyElements(nullptr, nullptr, &gl);
+        quads = corners();
+        ASSERT_EQ(quads.size(), 4u);
+        EXPECT_GT(quads[1].second, quads[2].second);
+        EXPECT_GT(quads[2].second, quads[3].second);
+
+        // Element list without front first (walked from the tail): an upright
+        // character with a rotation record goes to the end of its row.
+        auto upright = std::make_unique<CMyRotationRecord>();
+        upright->m_entries.push_back({0, 0});
+        const uint16_t key = data.RotationMap().Add(std::move(upright));
+        output.flag = false;
+        gl.ClearCalls();
+        window->DrawElementList(nullptr, nullptr, &gl);
+        quads = corners();
+        ASSERT_EQ(quads.size(), 4u);
+        EXPECT_GT(quads[0].first, quads[1].first);   // d, then c
+        CMyElementObj* d = data.ElementList().At(data.ElementList().GetCount() - 1);
+        ASSERT_EQ(static_cast<CMyCharObj*>(d)->Code(), U'd');
+        d->SetKey(key);
+        gl.ClearCalls();
+        window->DrawElementList(nullptr, nullptr, &gl);
+        quads = corners();
+        ASSERT_EQ(quads.size(), 4u);
+        EXPECT_LT(quads[0].first, quads[1].first);   // c, then the deferred d
+        scene.SetDefaultFrameBuffer(nullptr);
+    }
+    orvia::SetCurrentContextType(0);
+    orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST(DrawOrder, TheReplayPassDrawsTheRowsOfTheRecordPass)
+{
+    orvia::test::ScopedHost host;
+    RecordingGL gl;
+    orvia::RegisterGLObjects(&gl, &gl, &gl, &gl, &gl);   // the thread draws into the pbuffer context
+    orvia::SetCurrentContextType(ContextTypeWin);
+    {
+        CSceneGraph scene(false);
+        FlagOutput output;
+        scene.SetDefaultFrameBuffer(&output);
+        auto* window = new CWindow2D();
+        auto* node = new CNode(window, &scene, true);
+        ASSERT_EQ(scene.AddLink(node, nullptr, 1, true), 1);
+        tagTemplate0 first;
+        first.placement = {10, 10, 310, 100};
+        first.number = 1;
+        first.name = QStringLiteral("First");
+        first.text = QStringLiteral("AB");
+        tagTemplate0 second = first;
+        second.placement = {10, 110, 310, 200};
+        second.number = 2;
+        second.name = QStringLiteral("Second");
+        second.text = QStringLiteral("CDE");
+        CLegacy2DElement* a = window->LegacyWindow().DLObject().AddLegacy2D(&first);
+        CLegacy2DElement* b = window->LegacyWindow().DLObject().AddLegacy2D(&second);
+        ASSERT_TRUE(a && b);
+        window->LegacyWindow().DisplayData().Layout();
+        for (CLegacy2DElement* e : {a, b}) {
+            for (const CLegacyRowEntry& entry : e->RowBased()->GetRow(0)->Entries())
+                window->CacheChar(entry.GetCharacter());
+        }
+        auto vertices = [&](CLegacy2DElement* e) {
+            gl.ClearCalls();
+            window->DrawRows(e, nullptr, &gl);
+            window->EndGlyphBatch(&gl);
+            return Only(gl.Calls(), "Vertex2f(").size();
+        };
+        output.playRun = true;
+        output.pass = 1;   // record pass
+        EXPECT_EQ(vertices(a), 8u);
+        output.pass = 2;   // replay pass: the recorded row, whatever the library holds now
+        EXPECT_EQ(vertices(b), 8u);
+        output.playRun = false;   // not replaying: the element's own rows
+        EXPECT_EQ(vertices(b), 12u);
+        scene.SetDefaultFrameBuffer(nullptr);
+    }
+    orvia::SetCurrentContextType(0);
+    orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,465 @@
+// Content updates of a text window (results, change counter, isolation while
+// the scene runs), plain text from data sources, and the commands of the
+// rich text.
+
+#include "text/window/TextWindowTestSupport.h"
+
+#include "scene/graph/SceneGraph.h"
+#include "output/SceneOutput.h"
+#include "scene/animation/Transformation.h"
+#include "scene/node/Node.h"
+#include "text/engine2d/MyCharObj.h"
+#include "text/engine2d/MyDisplayData.h"
+#include "text/engine2d/MyElementObj.h"
+#include "text/window/2DTextMgr.h"
+#include "text/window/Window2D.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <string>
+
+namespace {
+
+using orvia::test::ScopedHost;
+
+constexpr int32_t kEFail = static_cast<int32_t>(0x80004005u);
+constexpr int32_t kEPointer = static_cast<int32_t>(0x80004003u);
+constexpr int32_t kEInvalidArg = static_cast<int32_t>(0x80070057u);
+
+// The characters of the window in list order (deleted ones left out).
+QString TextOf(CWindow2D& window)
+{
+    QString text;
+    for (const auto& element : window.LegacyWindow().DisplayData().ElementList().Elements()) {
+        if (element->IsDeleted() || element->Kind() != orvia::engine2d::kElementCharacter)
+            continue;
+        const char32_t code = static_cast<const CMyCharObj*>(element.get())->Code();
+        text += QString::fromUcs4(&code, 1);
+    }
+    return text;
+}
+
+size_t ElementCount(CWindow2D& window)
+{
+    return window.LegacyWindow().DisplayData().ElementList().Elements().size();
+}
+
+class WindowUpdate : public ::testing::Test
+{
+protected:
+    ScopedHost m_host{720};
+};
+
+TEST_F(WindowUpdate, ResultTable)
+{
+    struct Case
+    {
+        const char* label;
+        int32_t region;
+        int32_t source;
+        int32_t operation;
+        const char* data;   // "<null>": no data
+        int32_t result;
+    };
+    const Case cases[] = {
+        {"text, all, replace", -1, 1, 1, "Hello", orvia::S_OK},
+        {"text, free text, append", 0, 1, 2, "Hello", orvia::S_OK},
+        {"text without data", -1, 1, 1, "<null>", kEPointer},
+        {"file without data", 0, 2, 1, "<null>", kEPointer},
+        {"unknown source kind", 0, 3, 1, "Hello", kEInvalidArg},
+        {"source kind 0", 0, 0, 1, "Hello", kEInvalidArg},
+        {"file that does not exist", 3, 2, 1, "/nonexistent/orvia/update.rtf", kEInvalidArg},
+        {"template region that does not exist", 3, 1, 1, "Hello", kEInvalidArg},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CWindow2D window;
+        const bool noData = std::string(c.data) == "<null>";
+        void* data = noData ? nullptr : const_cast<char*>(c.data);
+        EXPECT_EQ(window.Update(c.region, c.source, c.operation, data), c.result);
+    }
+}
+
+TEST_F(WindowUpdate, WholeWindowOnAStoppedSceneCountsAChangeAndParsesDirectly)
+{
+    CWindow2D window;
+    const uint16_t before = window.GetChangeCount();
+    char text[] = "{\\rtf1 Hello}";
+    ASSERT_EQ(window.Update(-1, CWindow2D::kUpdateSourceText, CWindow2D::kUpdateReplace, text), orvia::S_OK);
+    EXPECT_EQ(window.GetChangeCount(), before + 1);
+    EXPECT_EQ(window.LegacyWindow().ChangeCount(), window.GetChangeCount());
+    EXPECT_EQ(TextOf(window), QStringLiteral("Hello"));
+}
+
+TEST_F(WindowUpdate, ReplaceAndAppendOfTheFreeText)
+{
+    const struct
+    {
+        int32_t region;
+        int32_t operation;
+        const char* expected;
+    } cases[] = {
+        {-1, CWindow2D::kUpdateReplace, "New"},
+        {0, CWindow2D::kUpdateReplace, "New"},
+        {0, CWindow2D::kUpdateAppend, "NewOld"},   // the caret starts at the text's start
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.region * 10 + c.operation);
+        CWindow2D window;
+        ASSERT_EQ(window.AddText(u"Old"), orvia::S_OK);
+        char text[] = "New";
+        ASSERT_EQ(window.Update(c.region, CWindow2D::kUpdateSourceText, c.operation, text), orvia::S_OK);
+        EXPECT_EQ(TextOf(window), QString::fromLatin1(c.expected));
+    }
+}
+
+TEST_F(WindowUpdate, MissingTemplateChangesNothing)
+{
+    CWindow2D window;
+    ASSERT_EQ(window.AddText(u"Kept"), orvia::S_OK);
+    const size_t elements = ElementCount(window);
+    const uint16_t count = window.GetChangeCount();
+    char text[] = "Lost";
+    EXPECT_EQ(window.Update(2, CWindow2D::kUpdateSourceText, CWindow2D::kUpdateReplace, text), kEInvalidArg);
+    EXPECT_EQ(ElementCount(window), elements);
+    EXPECT_EQ(window.GetChangeCount(), count);
+    EXPECT_EQ(TextOf(window), QStringLiteral("Kept"));
+}
+
+TEST_F(WindowUpdate, AppendToAStaticWindowWhileTheSceneRunsIsRefused)
+{
+    CSceneGraph scene(false);
+    auto* window = new CWindow2D();
+    CNode* node = new CNode(window, &scene, true);
+    node->AddRef();
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    ASSERT_EQ(window->GetSceneGraph(), &scene);
+    ASSERT_EQ(window->AddText(u"On air"), orvia::S_OK);
+    scene.SetPlayStateWord(0x4u);
+    ASSERT_TRUE(scene.IsRunning());
+    ASSERT_FALSE(window->IsDynamic());
+    const size_t elements = ElementCount(*window);
+    char text[] = "more";
+    EXPECT_EQ(window->Update(0, CWindow2D::kUpdateSourceText, CWindow2D::kUpdateAppend, text), kEInvalidArg);
+    EXPECT_EQ(ElementCount(*window), elements);
+    EXPECT_EQ(TextOf(*window), QStringLiteral("On air"));
+    scene.SetPlayStateWord(0);
+    node->Release();
+}
+
+TEST_F(WindowUpdate, WhileTheSceneRunsTheContentOnAirStaysUntouched)
+{
+    CSceneGraph scene(false);
+    auto* window = new CWindow2D();
+    CNode* node = new CNode(window, &scene, true);
+    node->AddRef();
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    ASSERT_EQ(window->AddText(u"On air"), orvia::S_OK);
+    window->LegacyWindow().DisplayData().Publish();
+    const auto onAir = window->LegacyWindow().DisplayData().GetTlsData();
+    scene.SetPlayStateWord(0x4u);
+    ASSERT_TRUE(window->IsVisible());
+    char text[] = "Replacement";
+    EXPECT_EQ(window->Update(-1, CWindow2D::kUpdateSourceText, CWindow2D::kUpdateReplace, text), orvia::S_OK);
+    // Without a text manager to take the new text, the parse is undone and
+    // the display data on air comes back.
+    EXPECT_EQ(TextOf(*window), QStringLiteral("On air"));
+    EXPECT_EQ(window->LegacyWindow().DisplayData().GetTlsData(), onAir);
+    scene.SetPlayStateWord(0);
+    node->Release();
+}
+
+TEST_F(WindowUpdate, FileContentIsParsed)
+{
+    const std::string path = ::testing::TempDir() + "orvia_window_update.rtf";
+    {
+        FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("{\\rtf1 From file}", file);
+        std::fclose(file);
+    }
+    CWindow2D window;
+    EXPECT_EQ(window.Update(0, CWindow2D::kUpdateSourceFile, CWindow2D::kUpdateReplace,
+                            const_cast<char*>(path.c_str())),
+              orvia::S_OK);
+    EXPECT_EQ(TextOf(window), QStringLiteral("From file"));
+    std::remove(path.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// Plain text from data sources
+
+TEST(WindowPlainText, EscapesControlCharactersOfTheReader)
+{
+    struct Case
+    {
+        QString value;
+        const char* escaped;
+    };
+    const Case cases[] = {
+        {QStringLiteral("plain"), "plain"},
+        {QStringLiteral("a\\b"), "a\\\\b"},
+        {QStringLiteral("{x}"), "\\{x\\}"},
+        {QStringLiteral("line\r\nnext"), "line\\par next"},
+        {QStringLiteral("one\ntwo"), "one\\par two"},
+        {QString::fromUtf8("\xC3\xA9"), "\\uc0 \\u233 "},
+        {QString::fromUtf8("\xE2\x82\xAC x\xC3\xA9"), "\\uc0 \\u8364  x\\u233 "},
+        {QString(QChar(0xFFFD)), "\\uc0 \\u-3 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        EXPECT_EQ(CWindow2D::EscapeRtfPlainText(c.value), c.escaped);
+    }
+}
+
+TEST(WindowPlainText, ControlWordsInDataArriveAsText)
+{
+    ScopedHost host(720);
+    // Values that would embed a picture, a movie, fire an event, start a
+    // transition or switch looping if they reached the reader as rich text.
+    const QString values[] = {
+        QStringLiteral("{\\img /etc/passwd;}"),
+        QStringLiteral("{\\mov clip.mov;}"),
+        QStringLiteral("{\\event 7}"),
+        QStringLiteral("{\\trans Cut}"),
+        QStringLiteral("\\loop1 \\pause5"),
+        QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC {braces}"),
+    };
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toStdString());
+        CWindow2D window;
+        ASSERT_EQ(window.UpdatePlainText(-1, CWindow2D::kUpdateReplace, value), orvia::S_OK);
+        EXPECT_EQ(TextOf(window), value);
+        EXPECT_EQ(window.GetTriggerList(), nullptr);
+        EXPECT_TRUE(window.GetEvents().empty());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+// Reaches the command table behind the text-manager check.
+class CommandWindow : public CWindow2D
+{
+public:
+    using CWindow2D::ApplyCommand;
+    explicit CommandWindow(int32_t kind) : CWindow2D(kind) {}
+};
+
+orvia::RtfEvent Command(int32_t number, int32_t value)
+{
+    orvia::RtfEvent event;
+    event.nAnchor = orvia::kRtfAnchorNow;
+    event.nKind = number;
+    event.value = orvia::Variant::FromI4(value);
+    return event;
+}
+
+TEST(WindowCommands, RefusedWithoutRecordNumberOrTextManager)
+{
+    ScopedHost host(720);
+    CWindow2D window(CWindow2D::kCrawl);
+    EXPECT_EQ(window.ExecuteCommand(nullptr), kEFail);
+    // A window without text manager (every clock and timer) ignores all commands.
+    for (int32_t number : {0, 1, 3, 4, 5, 7, 10, 11, 12}) {
+        SCOPED_TRACE(number);
+        orvia::RtfEvent command = Command(number, 1);
+        EXPECT_EQ(window.ExecuteCommand(&command), kEFail);
+    }
+}
+
+TEST(WindowCommands, ResultTable)
+{
+    ScopedHost host(720);
+    struct Case
+    {
+        const char* label;
+        int32_t number;
+        int32_t value;
+        int32_t result;
+    };
+    // Pause, flush and loop act on the text manager of a running crawl and
+    // answer as unknown commands without one (ExecuteCommand itself refuses
+    // every command without it).
+    const Case cases[] = {
+        {"event without output", 1, 7, orvia::S_OK},
+        {"trans", 2, 0, kEFail},
+        {"pause", 3, 5, kEFail},
+        {"speed 3", 4, 3, orvia::S_OK},
+        {"speed 99", 4, 99, orvia::S_OK},
+        {"rate", 5, 7, orvia::S_OK},
+        {"t of a missing field", 6, 4, orvia::S_OK},
+        {"flush", 7, 1, kEFail},
+        {"x without element", 8, 12, orvia::S_OK},
+        {"y without element", 9, 12, orvia::S_OK},
+        {"loop", 10, 1, kEFail},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CommandWindow window(CWindow2D::kCrawl);
+        orvia::RtfEvent command = Command(c.number, c.value);
+        EXPECT_EQ(window.ApplyCommand(&command), c.result);
+    }
+}
+
+TEST(WindowCommands, TableWithTextManager)
+{
+    ScopedHost host(720);
+    auto* window = new CWindow2D(CWindow2D::kCrawl);
+    CNode* node = new CNode(window, nullptr, true);
+    node->AddRef();
+    C2DTextMgr* manager = window->EnsureTextMgr();
+    ASSERT_NE(manager, nullptr);
+    struct Case
+    {
+        const char* label;
+        int32_t number;
+        int32_t value;
+        int32_t result;
+        double rate;   // the manager's rate afterwards; < 0: not checked
+    };
+    const Case cases[] = {
+        {"event without output", 1, 7, orvia::S_OK, -1.0},
+        {"trans", 2, 0, kEFail, -1.0},
+        {"pause", 3, 5, orvia::S_OK, -1.0},
+        {"speed 3", 4, 3, orvia::S_OK, 1.0},
+        {"speed 99", 4, 99, orvia::S_OK, 24.0},
+        {"speed -4", 4, -4, orvia::S_OK, 0.0},
+        {"rate", 5, 7, orvia::S_OK, 7.0},
+        {"t of a missing field", 6, 4, orvia::S_OK, -1.0},
+        {"flush", 7, 1, orvia::S_OK, -1.0},
+        {"x", 8, 12, orvia::S_OK, -1.0},
+        {"y", 9, 12, orvia::S_OK, -1.0},
+        {"loop", 10, 1, orvia::S_OK, -1.0},
+        {"number 0", 0, 1, kEFail, -1.0},
+        {"number 11", 11, 1, kEFail, -1.0},
+        {"number 12 (bkgx)", 12, 1, kEFail, -1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        orvia::RtfEvent command = Command(c.number, c.value);
+        EXPECT_EQ(window->ExecuteCommand(&command), c.result);
+        if (c.rate >= 0.0) {
+            EXPECT_DOUBLE_EQ(manager->GetRate(), c.rate);
+        }
+    }
+    EXPECT_TRUE(node->GetActiveTransformation()->GetLoop());
+    orvia::RtfEvent loopOff = Command(10, 0);
+    EXPECT_EQ(window->ExecuteCommand(&loopOff), orvia::S_OK);
+    EXPECT_FALSE(node->GetActiveTransformation()->GetLoop());
+    node->Release();
+}
+
+TEST(WindowCommands, XAndYPlaceTheTypedElement)
+{
+    ScopedHost host(720);
+    CommandWindow window(CWindow2D::kCrawl);
+    ASSERT_EQ(window.AddText(u"AB"), orvia::S_OK);
+    CMyElementObj* element = window.GetTriggerElement(true);
+    ASSERT_NE(element, nullptr);
+    orvia::RtfEvent x = Command(8, 40);
+    orvia::RtfEvent y = Command(9, 25);
+    EXPECT_EQ(window.ApplyCommand(&x), orvia::S_OK);
+    EXPECT_EQ(window.ApplyCommand(&y), orvia::S_OK);
+    EXPECT_EQ(element->GetX(), 40);
+    EXPECT_EQ(element->GetY(), 25);
+}
+
+} // namespace
+
+namespace {
+
+// An output that plays.
+class PlayingOutput : public orvia::ISceneOutput
+{
+public:
+    int32_t GetNumber() const override { return 1; }
+    bool IsFieldOneFirst() const override { return true; }
+    bool IsFieldPlay() const override { return false; }
+    bool IsAnimating(const CSceneGraph&) const override { return true; }
+    void ForgetScene(CSceneGraph&) override {}
+    void ClearTrackedPrimitive() override {}
+    bool IsOutputRunning() const override { return running; }
+    bool running = true;
+};
+
+TEST(WindowEnable, FirstEnableOfAPlayRunFixesTheScrollPosition)
+{
+    ScopedHost host(720);
+    CSceneGraph scene(false);
+    PlayingOutput output;
+    scene.SetDefaultFrameBuffer(&output);
+    auto* window = new CWindow2D(CWindow2D::kCrawl);
+    CNode* node = new CNode(window, &scene, true);
+    node->AddRef();
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    ASSERT_EQ(window->GetFrameBuffer(), &output);
+
+    window->Enable(0);
+    EXPECT_TRUE(window->IsPlayEnabled());
+    EXPECT_TRUE(window->GetFixedScrollPos());
+    window->Enable(0);
+    EXPECT_TRUE(window->IsPlayEnabled());
+
+    output.running = false;
+    window->Enable(0);
+    EXPECT_FALSE(window->IsPlayEnabled());
+    scene.SetDefaultFrameBuffer(nullptr);
+    node->Release();
+}
+
+TEST(WindowEnable, DisableClearsTheMarkOnlyForAnEditingSystem)
+{
+    ScopedHost host(720);
+    struct Restore
+    {
+        ~Restore() { CSceneGraph::SetEditingSystemMode(false); }
+    } restore;
+    for (bool editing : {false, true}) {
+        SCOPED_TRACE(editing);
+        CSceneGraph scene(false);
+        PlayingOutput output;
+        scene.SetDefaultFrameBuffer(&output);
+        auto* window = new CWindow2D(CWindow2D::kCrawl);
+        CNode* node = new CNode(window, &scene, true);
+        node->AddRef();
+        ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        window->Enable(0);
+        ASSERT_TRUE(window->IsPlayEnabled());
+        CSceneGraph::SetEditingSystemMode(editing);
+        window->Disable();
+        EXPECT_EQ(window->IsPlayEnabled(), !editing);
+        CSceneGraph::SetEditingSystemMode(false);
+        scene.SetDefaultFrameBuffer(nullptr);
+        node->Release();
+    }
+}
+
+TEST(WindowEnable, EffectKeysRunFromZeroToHundred)
+{
+    ScopedHost host(720);
+    struct Case
+    {
+        int32_t kind;
+        bool changes;
+    };
+    const Case cases[] = {{CWindow2D::kCrawl, true}, {CWindow2D::kRoll, true}, {CWindow2D::kTypeOn, true},
+                          {CWindow2D::kText, false}, {CWindow2D::kClock, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto* window = new CWindow2D(c.kind);
+        CNode* node = new CNode(window, nullptr, true);
+        node->AddRef();
+        ASSERT_TRUE(node->GetActiveTransformation()->Resize(99.0f, false, true));
+        EXPECT_EQ(window->ResetEffectKeys(), c.changes);
+        // A second call finds both keys in place.
+        EXPECT_FALSE(window->ResetEffectKeys());
+        node->Release();
+    }
+    CWindow2D loose(CWindow2D::kCrawl);
+    EXPECT_FALSE(loose.ResetEffectKeys());
+}
+
+} // namespace

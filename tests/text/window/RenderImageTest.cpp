@@ -1,0 +1,146 @@
+// A static text window rendered off-screen through the host driver and
+// compared with its reference picture (tests/data/text/window/static_window.png).
+// Set ORVIA_UPDATE_REFERENCES=1 to write the reference anew; a mismatch
+// writes the difference picture beside the build.
+
+#include "text/window/TextWindowTestSupport.h"
+
+#include "gl/CGL.h"
+#include "gl/DualGL.h"
+#include "gl/GLSelect.h"
+#include "platform/gl/EglContext.h"
+#include "platform/gl/FrameReadback.h"
+#include "platform/gl/GLHeaders.h"
+#include "platform/gl/Image.h"
+#include "platform/gl/ImageCompare.h"
+#include "platform/gl/PngFile.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "text/engine2d/MyCharObj.h"
+#include "text/engine2d/MyDisplayData.h"
+#include "text/window/Window2D.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+using orvia::EglContext;
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 120;
+constexpr int kTolerance = 3;
+
+class WindowRenderImage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!EglContext::Root())
+            GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
+        CDualGL::Register();
+        orvia::SetCurrentContextType(ContextTypeWin);
+        std::string error;
+        m_context = EglContext::Create(kWidth, kHeight, {}, &error);
+        ASSERT_NE(m_context, nullptr) << error;
+        ASSERT_TRUE(m_context->MakeCurrent());
+    }
+    void TearDown() override
+    {
+        if (m_context)
+            m_context->DoneCurrent();
+        orvia::SetCurrentContextType(0);
+    }
+
+    void Compare(const std::string& name)
+    {
+        orvia::Image image;
+        std::string error;
+        ASSERT_TRUE(orvia::FrameReadback::ReadSurface(&image, &error)) << error;
+        const std::string reference = std::string(ORVIA_TEST_DATA_DIR) + "/text/window/" + name + ".png";
+        if (std::getenv("ORVIA_UPDATE_REFERENCES")) {
+            ASSERT_TRUE(orvia::WritePng(reference, image, &error)) << error;
+        }
+        const std::string diff = std::string(ORVIA_BINARY_DIR) + "/text_" + name + "_diff.png";
+        const auto difference = orvia::CompareImageWithPng(image, reference, kTolerance, diff, &error);
+        ASSERT_TRUE(difference.has_value()) << error;
+        EXPECT_TRUE(difference->Matches()) << difference->differingPixels << " pixels differ (largest "
+                                           << difference->maxChannelDifference << "); see " << diff;
+    }
+
+    orvia::test::ScopedHost m_host{720};
+    std::unique_ptr<EglContext> m_context;
+};
+
+// Lays the text out, caches its glyphs and places the window at the
+// output's top left, unscaled.
+void Prepare(CWindow2D& window, const QString& text)
+{
+    window.LegacyWindow().Resize({0, 0, kWidth, kHeight});
+    window.LegacyWindow().DLObject().AddWideText(text);
+    CMyDisplayData& data = window.LegacyWindow().DisplayData();
+    data.Layout();
+    for (const auto& element : data.ElementList().Elements()) {
+        if (element->Kind() == 0)
+            window.CacheChar(static_cast<CMyCharObj*>(element.get()));
+    }
+    // The placement of a window drawn at the output's top left, unscaled.
+    window.SetWindowRect({0, 0, kWidth, kHeight});
+    window.SetScissor({0, 0, kWidth, kHeight});
+    window.SetViewport({0, 0, kWidth, kHeight});
+    window.SetProjectionRect({0.0f, 0.0f, float(kWidth), float(kHeight)});
+}
+
+void ClearFrame()
+{
+    CGL* gl = GL(ContextTypeCurrent);
+    gl->Viewport(0, 0, kWidth, kHeight);
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->LoadIdentity();
+    gl->Disable(GL_DEPTH_TEST, nullptr);
+    gl->Disable(GL_LIGHTING, nullptr);
+    gl->Enable(GL_BLEND, nullptr);
+    gl->BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The texturing state the scene sets up for its primitives.
+    gl->Enable(GL_TEXTURE_2D, nullptr);
+    gl->TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    gl->ClearColor(0.1f, 0.1f, 0.3f, 1.0f);
+    gl->Clear(GL_COLOR_BUFFER_BIT);
+}
+
+TEST_F(WindowRenderImage, StaticWindow)
+{
+    CWindow2D window;
+    Prepare(window, QStringLiteral("Orvia on air"));
+    ClearFrame();
+    const int32_t frame = 0;
+    window.Render(nullptr, &frame, 0);
+    GL(ContextTypeCurrent)->Finish();
+    Compare("static_window");
+}
+
+TEST_F(WindowRenderImage, CrawlAtThreePositions)
+{
+    CWindow2D window(CWindow2D::kCrawl);
+    Prepare(window, QStringLiteral("Crawl across the output"));
+    const struct
+    {
+        double pct;
+        const char* name;
+    } positions[] = {{0.0, "crawl_0"}, {25.0, "crawl_25"}, {50.0, "crawl_50"}};
+    for (const auto& p : positions) {
+        SCOPED_TRACE(p.name);
+        CAnimationState state;
+        state.SetAttribute(orvia::attr::EffectPct, p.pct);
+        ClearFrame();
+        const int32_t frame = 0;
+        window.Render(&state, &frame, 0);
+        GL(ContextTypeCurrent)->Finish();
+        Compare(p.name);
+    }
+}
+
+} // namespace

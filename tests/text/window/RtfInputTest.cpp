@@ -1,0 +1,219 @@
+// Rich-text input into a text window: catalogue hot-key names of font
+// numbers, triggers chained on the typed element, and immediate commands.
+
+#include "text/window/TextWindowTestSupport.h"
+
+#include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/MyCharObj.h"
+#include "text/engine2d/MyDisplayData.h"
+#include "text/engine2d/MyElementObj.h"
+#include "text/window/Window2D.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using orvia::test::ScopedHost;
+
+TEST(WindowRtfInput, HotKeyNamesOfFontNumbers)
+{
+    const struct
+    {
+        int32_t number;
+        const char* name;
+    } cases[] = {
+        {0, "Alt + 0"}, {3, "Alt + 3"}, {9, "Alt + 9"}, {10, "Alt + Shift + 0"}, {19, "Alt + Shift + 9"},
+        {23, "Alt + Shift + 3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CWindow2D::FontHotKeyName(c.number), QString::fromLatin1(c.name)) << c.number;
+}
+
+orvia::RtfEvent* Trigger(int32_t kind, int32_t anchor = 0)
+{
+    auto* event = new orvia::RtfEvent;
+    event->nAnchor = anchor;
+    event->nKind = kind;
+    return event;
+}
+
+std::vector<int32_t> KindsOf(const orvia::RtfEvent* chain)
+{
+    std::vector<int32_t> kinds;
+    for (; chain; chain = chain->pNext)
+        kinds.push_back(chain->nKind);
+    return kinds;
+}
+
+TEST(WindowRtfInput, TriggersChainBehindTheFirstOnTheTypedElement)
+{
+    ScopedHost host(720);
+    CWindow2D window(CWindow2D::kCrawl);
+    ASSERT_EQ(window.AddText(u"Go"), orvia::S_OK);
+    CMyElementObj* element = window.GetTriggerElement(true);
+    ASSERT_NE(element, nullptr);
+    for (int32_t kind : {1, 2, 3})
+        ASSERT_EQ(window.QueueEvent(Trigger(kind)), orvia::S_OK);
+    // Each new trigger goes right behind the first: 1, 3, 2.
+    EXPECT_EQ(KindsOf(element->TriggerChain()), (std::vector<int32_t>{1, 3, 2}));
+    EXPECT_EQ(window.GetTriggerList(), nullptr);
+}
+
+TEST(WindowRtfInput, TriggersWithoutElementWaitOnTheWindow)
+{
+    ScopedHost host(720);
+    CWindow2D window(CWindow2D::kCrawl);
+    ASSERT_EQ(window.GetTriggerElement(true), nullptr);
+    for (int32_t kind : {1, 2, 3})
+        ASSERT_EQ(window.QueueEvent(Trigger(kind)), orvia::S_OK);
+    EXPECT_EQ(KindsOf(window.GetTriggerList()), (std::vector<int32_t>{1, 3, 2}));
+    // An update frees the triggers that nothing took.
+    char text[] = "x";
+    EXPECT_EQ(window.Update(0, CWindow2D::kUpdateSourceText, CWindow2D::kUpdateAppend, text), orvia::S_OK);
+    EXPECT_EQ(window.GetTriggerList(), nullptr);
+}
+
+// A host whose "DISABLE REGISTRY FONTS" preference is on.
+class NoRegistryFontsHost : public ScopedHost
+{
+public:
+    NoRegistryFontsHost() : ScopedHost(720) {}
+    bool RegistryFontsDisabled() const override { return true; }
+};
+
+// The character set each character was typed in.
+std::vector<int> CharSetsOf(CWindow2D& window)
+{
+    std::vector<int> sets;
+    CMyDisplayData& data = window.LegacyWindow().DisplayData();
+    for (const auto& element : data.ElementList().Elements()) {
+        LOGFONTA font;
+        EFFPAR effects;
+        if (element->Kind() == orvia::engine2d::kElementCharacter && data.GetFontEffect(element.get(), &font, &effects))
+            sets.push_back(font.lfCharSet);
+    }
+    return sets;
+}
+
+TEST(WindowRtfInput, CharacterSetRunsWithoutRegistryFonts)
+{
+    struct Case
+    {
+        const char* label;
+        uint8_t charSet;
+        const char16_t* text;
+        std::vector<int> sets;
+    };
+    const Case cases[] = {
+        // ANSI shows codes below 256: the ideographs switch to the default set,
+        // which shows everything that follows.
+        {"ANSI then CJK", 0, u"ab\u65E5\u672Cc", {0, 0, 1, 1, 1}},
+        // Shift-JIS shows the CJK ranges only.
+        {"Shift-JIS then Latin", 128, u"\u65E5x", {128, 1}},
+        {"default set", 1, u"a\u65E5", {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        NoRegistryFontsHost host;
+        CWindow2D window;
+        LOGFONTA font = orvia::engine2d::DefaultLogFont();
+        font.lfCharSet = c.charSet;
+        ASSERT_EQ(window.SetCharFormat(&font), orvia::S_OK);
+        ASSERT_EQ(window.AddText(c.text), orvia::S_OK);
+        EXPECT_EQ(CharSetsOf(window), c.sets);
+    }
+}
+
+TEST(WindowRtfInput, NullTriggerIsRefused)
+{
+    ScopedHost host(720);
+    CWindow2D window;
+    EXPECT_EQ(window.QueueEvent(nullptr), orvia::E_POINTER);
+}
+
+} // namespace
+
+namespace {
+
+int g_loads = 0;
+
+std::unique_ptr<CPrimitive> LoadNothing(const QString&, const QString&, int32_t*, int32_t*)
+{
+    ++g_loads;
+    return nullptr;
+}
+
+// Any primitive stands in for the loaded picture.
+std::unique_ptr<CPrimitive> LoadStandIn(const QString&, const QString&, int32_t* width, int32_t* height)
+{
+    ++g_loads;
+    *width = 16;
+    *height = 12;
+    return std::make_unique<CWindow2D>();
+}
+
+struct LoaderScope
+{
+    explicit LoaderScope(CWindow2D::ImageLoader loader)
+    {
+        g_loads = 0;
+        CWindow2D::SetImageLoader(loader);
+    }
+    ~LoaderScope() { CWindow2D::SetImageLoader(nullptr); }
+};
+
+size_t ImageCount(CWindow2D& window)
+{
+    size_t count = 0;
+    for (const auto& element : window.LegacyWindow().DisplayData().ElementList().Elements())
+        count += element->Kind() == orvia::engine2d::kElementImage ? 1 : 0;
+    return count;
+}
+
+TEST(WindowRtfInput, AnImageThatCannotBeLoadedIsReportedAndTheTextGoesOn)
+{
+    ScopedHost host(720);
+    for (CWindow2D::ImageLoader loader : {static_cast<CWindow2D::ImageLoader>(nullptr), &LoadNothing}) {
+        LoaderScope scope(loader);
+        CWindow2D window;
+        orvia::RtfObjectRecord record;
+        std::snprintf(record.szName, sizeof(record.szName), "%s", "missing.png");
+        EXPECT_EQ(window.InsertObject(&record), orvia::STG_E_FILENOTFOUND);
+        EXPECT_EQ(window.GetLastMedia(), nullptr);
+        ASSERT_EQ(window.ParseRtf("{\\rtf1 A{\\img missing.png;}B}"), orvia::S_OK);
+        EXPECT_EQ(ImageCount(window), 0u);
+        EXPECT_EQ(window.LegacyWindow().DisplayData().ElementList().Elements().size(), 2u);
+    }
+}
+
+TEST(WindowRtfInput, ALoadedImageIsEmbeddedAndRemembered)
+{
+    ScopedHost host(720);
+    LoaderScope scope(&LoadStandIn);
+    CWindow2D window;
+    orvia::RtfObjectRecord record;
+    std::snprintf(record.szName, sizeof(record.szName), "%s", "logo.png");
+    EXPECT_EQ(window.InsertObject(&record), orvia::S_OK);
+    EXPECT_EQ(g_loads, 1);
+    EXPECT_EQ(ImageCount(window), 1u);
+    EXPECT_NE(window.GetLastMedia(), nullptr);
+    EXPECT_EQ(window.InsertObject(nullptr), orvia::E_POINTER);
+}
+
+TEST(WindowRtfInput, ImmediateCommandsRunThroughTheCommandTable)
+{
+    ScopedHost host(720);
+    CWindow2D window(CWindow2D::kCrawl);
+    auto* event = new orvia::RtfEvent;
+    event->nAnchor = orvia::kRtfAnchorNow;
+    event->nKind = orvia::kRtfEventPause;
+    // Without a text manager the command is refused and the record stays the caller's.
+    EXPECT_EQ(window.QueueEvent(event), static_cast<int32_t>(0x80004005u));
+    delete event;
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+#include "text/window/TextWindowTestSupport.h"
+
+#include "support/TempDir.h"
+
+#include "platform/archive/Archive.h"
+#include "platform/archive/MemFile.h"
+#include "text/window/Window2D.h"
+
+namespace orvia::test {
+
+ScopedHost::ScopedHost(int32_t width, double aspect)
+    : outputWidth(width), pixelAspect(aspect), m_previous(ITextWindowHost::Set(this))
+{
+}
+
+ScopedHost::~ScopedHost()
+{
+    ITextWindowHost::Set(m_previous);
+}
+
+bool ScopedHost::FindCatalogueFont(const QString& name, bool byHotKey, LOGFONTA* font, EFFPAR* effects) const
+{
+    lookups.push_back(name);
+    for (const CatalogueFont& entry : catalogue) {
+        const bool match = byHotKey ? (entry.hotKey && entry.name.compare(name, Qt::CaseInsensitive) == 0)
+                                    : (!entry.hotKey && entry.name == name);
+        if (!match)
+            continue;
+        *font = entry.font;
+        *effects = EFFPAR();
+        effects->SetFaceColorWithAlpha(entry.colour | 0xFF000000u);
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+template <class F>
+Bytes Store(F&& write)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    write(ar);
+    ar.Close();
+    const auto data = file.GetData();
+    return {data.begin(), data.end()};
+}
+
+} // namespace
+
+Bytes StoreRecord(CWindow2D& window)
+{
+    return Store([&](CArchive& ar) { window.Serialize(ar); });
+}
+
+Bytes StoreBase(CWindow2D& window)
+{
+    return Store([&](CArchive& ar) { window.CPrimitive::Serialize(ar); });
+}
+
+Bytes StoreEngine(CWindow2D& window)
+{
+    return Store([&](CArchive& ar) { window.LegacyWindow().Serialize(ar); });
+}
+
+void LoadRecord(CWindow2D& window, const Bytes& bytes, uint32_t schema)
+{
+    CMemFile file(std::span<const uint8_t>(bytes.data(), bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    ar.SetObjectSchema(schema);
+    window.Serialize(ar);
+    ar.Close();
+}
+
+Builder& Builder::Narrow(const std::string& text)
+{
+    Put(static_cast<uint8_t>(text.size()));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return *this;
+}
+
+Bytes ReadDataFile(const std::string& relative)
+{
+    const std::string data = readFile(std::string(ORVIA_TEST_DATA_DIR) + "/" + relative);
+    return {data.begin(), data.end()};
+}
+
+} // namespace orvia::test

@@ -1,0 +1,107 @@
+#pragma once
+
+// Helpers of the text window tests: a host with a chosen output width and
+// pixel aspect, record bytes of a window and of its parts, and a builder of
+// little-endian fields.
+
+#include "text/window/LegacyFontTable.h"
+#include "text/window/TextWindowHost.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+class CWindow2D;
+
+namespace orvia::test {
+
+using Bytes = std::vector<uint8_t>;
+
+// A legacy font table in memory.
+class FakeLegacyFontTable : public ILegacyFontTable
+{
+public:
+    void SetFont(int32_t index, const QString& name) override { names[static_cast<size_t>(index)] = name; }
+    QString FontName(int32_t index) const override { return names[static_cast<size_t>(index)]; }
+    std::array<uint32_t, kPaletteSize>& Palette() override { return palette; }
+    void NotifyWindows() override { ++notified; }
+    void SetLoaded(bool on) override { loaded = on; }
+
+    std::array<QString, kFontCount> names;
+    std::array<uint32_t, kPaletteSize> palette{};
+    int notified = 0;
+    bool loaded = false;
+};
+
+// Installed for the lifetime of the object; the one before comes back after.
+class ScopedHost : public ITextWindowHost
+{
+public:
+    explicit ScopedHost(int32_t outputWidth = 720, double pixelAspect = 1.0);
+    ~ScopedHost() override;
+    ScopedHost(const ScopedHost&) = delete;
+    ScopedHost& operator=(const ScopedHost&) = delete;
+
+    int32_t OutputWidth(const CPrimitive&) const override { return outputWidth; }
+    double PixelAspect(const CPrimitive*) const override { return pixelAspect; }
+    ILegacyFontTable* LegacyFontTable() const override { return fontTable; }
+    bool FindCatalogueFont(const QString& name, bool byHotKey, LOGFONTA* font, EFFPAR* effects) const override;
+
+    int32_t outputWidth;
+    double pixelAspect;
+    ILegacyFontTable* fontTable = nullptr;
+    // The catalogue: hot-key or face name -> font (face colour in `colour`).
+    struct CatalogueFont
+    {
+        QString name;
+        bool hotKey = true;
+        LOGFONTA font;
+        uint32_t colour = 0xFFFFFF;
+    };
+    std::vector<CatalogueFont> catalogue;
+    mutable std::vector<QString> lookups;
+
+private:
+    ITextWindowHost* m_previous;
+};
+
+// The stored record of a window, of its base primitive part alone, and of
+// its engine window alone.
+Bytes StoreRecord(CWindow2D& window);
+Bytes StoreBase(CWindow2D& window);
+Bytes StoreEngine(CWindow2D& window);
+// Loads a record into a window; exceptions pass. With a schema, the archive
+// holds it as the current object schema (as the scene stream sets it).
+void LoadRecord(CWindow2D& window, const Bytes& bytes, uint32_t schema = 0xFFFFFFFFu);
+
+// Little-endian writer of documented fields.
+class Builder
+{
+public:
+    Bytes bytes;
+
+    template <class T>
+    Builder& Put(T value)
+    {
+        uint8_t raw[sizeof(T)];
+        std::memcpy(raw, &value, sizeof(T));
+        bytes.insert(bytes.end(), raw, raw + sizeof(T));
+        return *this;
+    }
+    Builder& Rect(int32_t l, int32_t t, int32_t r, int32_t b) { return Put(l).Put(t).Put(r).Put(b); }
+    // A narrow archive string (one-byte length prefix).
+    Builder& Narrow(const std::string& text);
+    Builder& Append(const Bytes& more)
+    {
+        bytes.insert(bytes.end(), more.begin(), more.end());
+        return *this;
+    }
+};
+
+Bytes ReadDataFile(const std::string& relative);
+
+} // namespace orvia::test
