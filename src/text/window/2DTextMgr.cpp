@@ -21,7 +21,6 @@ namespace {
 
 constexpr orvia::HRESULT kEAbort = static_cast<orvia::HRESULT>(0x80004004u);
 constexpr int32_t kAttrEffectPct = 17;
-constexpr int32_t kVboOk = 0;
 
 } // namespace
 

@@ -277,7 +277,7 @@ public:
     // new key of the embedded-object map (count 1); 65535 when no key is free.
     uint16_t AddEmbeddedPrimitive(std::unique_ptr<CPrimitive> primitive, int32_t kind);
     void DrawEmbeddedImage(CAnimationState* state, CMyElementObj* element, CGL* gl);
-    QString GetElementText(const CMyElementObj* element) const;
+    QString ElementDisplayText(const CMyElementObj* element) const;
 
     // =====================================================================
     // Drawing the element list and the text blocks (Window2DDrawBlocks.cpp)

@@ -147,7 +147,7 @@ void CWindow2D::DrawEmbeddedImage(CAnimationState* state, CMyElementObj* element
     g.Enable(GL_TEXTURE_2D, nullptr);
 }
 
-QString CWindow2D::GetElementText(const CMyElementObj* element) const
+QString CWindow2D::ElementDisplayText(const CMyElementObj* element) const
 {
     if (!element)
         return QString();

@@ -170,10 +170,10 @@ TEST_F(EmbeddedPrimitives, DrawingAnImageEndsTheBatchAndForcesANewGlyphBind)
 TEST_F(EmbeddedPrimitives, ElementTextFallsBackToThePictureName)
 {
     CMyCharObj character(U'Q');
-    EXPECT_EQ(window.GetElementText(&character), QStringLiteral("Q"));
-    EXPECT_EQ(window.GetElementText(nullptr), QString());
+    EXPECT_EQ(window.ElementDisplayText(&character), QStringLiteral("Q"));
+    EXPECT_EQ(window.ElementDisplayText(nullptr), QString());
     CMyBitmapObj image(1, key, 40, 20);
-    const QString text = window.GetElementText(&image);
+    const QString text = window.ElementDisplayText(&image);
     EXPECT_FALSE(text.isEmpty());
 }
 
