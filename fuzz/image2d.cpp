@@ -67,8 +67,11 @@ bool Read(C2DObjectPrimitive& image, std::span<const uint8_t> bytes, bool pipe)
         return true;
     } catch (CArchiveException e) {
         orvia::fuzz::Note("record refused: %s", e.what());
+        // badClass: old base records carry archive objects, and an unknown
+        // class among them refuses the record.
         if (e.m_cause != CArchiveException::endOfFile && e.m_cause != CArchiveException::badSchema &&
-            e.m_cause != CArchiveException::badIndex && e.m_cause != CArchiveException::genericException)
+            e.m_cause != CArchiveException::badIndex && e.m_cause != CArchiveException::badClass &&
+            e.m_cause != CArchiveException::genericException)
             Fail("a refused record threw cause %d (%s)", e.m_cause, CArchiveException::CauseName(e.m_cause));
     } catch (CFileException e) {
         orvia::fuzz::Note("record refused by the file: %s", e.what());
