@@ -24,6 +24,8 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 
+#include "support/ReferenceImage.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -172,17 +174,7 @@ TEST_F(ImageRenderImage, ImageWithAlphaScaledAndRotatedOverAQuad)
     gl->Finish();
     EXPECT_EQ(scene.GetDrawnCount(), 2);
 
-    orvia::Image frame;
-    ASSERT_TRUE(orvia::FrameReadback::ReadSurface(&frame, &error)) << error;
-    const std::string reference = std::string(ORVIA_TEST_DATA_DIR) + "/objects2d/image_over_quad.png";
-    if (std::getenv("ORVIA_UPDATE_REFERENCES")) {
-        ASSERT_TRUE(orvia::WritePng(reference, frame, &error)) << error;
-    }
-    const std::string diff = std::string(ORVIA_BINARY_DIR) + "/objects2d_image_over_quad_diff.png";
-    const auto difference = orvia::CompareImageWithPng(frame, reference, kTolerance, diff, &error);
-    ASSERT_TRUE(difference.has_value()) << error;
-    EXPECT_TRUE(difference->Matches()) << difference->differingPixels << " pixels differ (largest "
-                                       << difference->maxChannelDifference << "); see " << diff;
+    orvia::test::ExpectSurfaceMatchesReference("objects2d/image_over_quad", kTolerance);
     scene.SetDefaultFrameBuffer(nullptr);
 }
 

@@ -21,6 +21,8 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 
+#include "support/ReferenceImage.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -136,18 +138,7 @@ protected:
         gl->Finish();
         EXPECT_EQ(scene.GetDrawnCount(), drawn);
 
-        orvia::Image image;
-        std::string error;
-        ASSERT_TRUE(orvia::FrameReadback::ReadSurface(&image, &error)) << error;
-        const std::string reference = std::string(ORVIA_TEST_DATA_DIR) + "/scene/" + name + ".png";
-        if (std::getenv("ORVIA_UPDATE_REFERENCES")) {
-            ASSERT_TRUE(orvia::WritePng(reference, image, &error)) << error;
-        }
-        const std::string diff = std::string(ORVIA_BINARY_DIR) + "/scene_" + name + "_diff.png";
-        const auto difference = orvia::CompareImageWithPng(image, reference, kTolerance, diff, &error);
-        ASSERT_TRUE(difference.has_value()) << error;
-        EXPECT_TRUE(difference->Matches()) << difference->differingPixels << " pixels differ (largest "
-                                           << difference->maxChannelDifference << "); see " << diff;
+        orvia::test::ExpectSurfaceMatchesReference("scene/" + name, kTolerance);
     }
 
     std::unique_ptr<EglContext> m_context;

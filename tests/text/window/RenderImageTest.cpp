@@ -20,6 +20,8 @@
 #include "text/engine2d/MyDisplayData.h"
 #include "text/window/Window2D.h"
 
+#include "support/ReferenceImage.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -57,18 +59,7 @@ protected:
 
     void Compare(const std::string& name)
     {
-        orvia::Image image;
-        std::string error;
-        ASSERT_TRUE(orvia::FrameReadback::ReadSurface(&image, &error)) << error;
-        const std::string reference = std::string(ORVIA_TEST_DATA_DIR) + "/text/window/" + name + ".png";
-        if (std::getenv("ORVIA_UPDATE_REFERENCES")) {
-            ASSERT_TRUE(orvia::WritePng(reference, image, &error)) << error;
-        }
-        const std::string diff = std::string(ORVIA_BINARY_DIR) + "/text_" + name + "_diff.png";
-        const auto difference = orvia::CompareImageWithPng(image, reference, kTolerance, diff, &error);
-        ASSERT_TRUE(difference.has_value()) << error;
-        EXPECT_TRUE(difference->Matches()) << difference->differingPixels << " pixels differ (largest "
-                                           << difference->maxChannelDifference << "); see " << diff;
+        orvia::test::ExpectSurfaceMatchesReference("text/window/" + name, kTolerance);
     }
 
     orvia::test::ScopedHost m_host{720};
