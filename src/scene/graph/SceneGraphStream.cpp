@@ -275,7 +275,15 @@ int32_t CSceneGraph::LoadHeader(CArchive& ar, int32_t version, bool& withSetting
     if (withSettings && v >= 4) {
         int32_t next = 0;
         ar >> next;
-        m_nextNodeId.store(next);
+        // A counter outside the range of requestable ids would make every
+        // node that asks for a new id take one that the next load refuses
+        // again, so the stream would never store the same twice: such a
+        // counter is not taken, and the scene's own goes on.
+        if (next >= 0 && next <= orvia::scenestream::kLargestRequestedId) {
+            m_nextNodeId.store(next);
+        } else {
+            CLogger::Instance().Log(7, "Scene", "The stored next node id %d is out of range and is not used", next);
+        }
     }
     if (withSettings && v >= 5 && ReadDword(ar) != 0) {
         RequireSections("background").SerializeBackground(*this, ar);

@@ -158,6 +158,27 @@ TEST_F(SceneStream, NodesComeBackWithTheirChildren)
     EXPECT_EQ(StoreScene(reloaded), again);
 }
 
+TEST_F(SceneStream, AnOutOfRangeIdCounterIsNotTakenSoTheStreamSettles)
+{
+    // A node id above the requestable range asks for a new one on load; a
+    // stored counter just as large would hand out such ids for ever.
+    CSceneGraph scene(false);
+    scene.SetNextNodeId(0x6C010003);
+    ASSERT_EQ(AddNode(scene, QStringLiteral("Far")), 0x6C010003);
+    const Bytes stored = StoreScene(scene);
+
+    CSceneGraph loaded(false);
+    ASSERT_EQ(LoadInto(loaded, stored), -1);
+    EXPECT_LE(loaded.GetNextNodeId(), 0x3FFFFFFF);
+    CNode* far = loaded.GetNextNode(nullptr);
+    ASSERT_NE(far, nullptr);
+    EXPECT_LT(far->GetId(), loaded.GetNextNodeId());
+    const Bytes again = StoreScene(loaded);
+    CSceneGraph reloaded(false);
+    ASSERT_EQ(LoadInto(reloaded, again), -1);
+    EXPECT_EQ(StoreScene(reloaded), again);
+}
+
 TEST_F(SceneStream, UnknownTypeIdFailsWithBadIndexAndKeepsEarlierNodes)
 {
     CSceneGraph source(false);
