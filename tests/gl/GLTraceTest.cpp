@@ -303,16 +303,20 @@ TEST_F(GLTraceTest, TimeModeWritesADurationLineAfterTheTraceLine)
 
 TEST_F(GLTraceTest, RegisteredAverageNamesWriteTheAverageLine)
 {
-    CPrecisionTimer::RegisterAverage("GLTraceAverageTest");
+    // Averages are process-wide: a fresh name per run keeps the counts at 1
+    // and 2 when the test is repeated.
+    static int run = 0;
+    const std::string name = "GLTraceAverageTest" + std::to_string(++run);
+    CPrecisionTimer::RegisterAverage(name.c_str());
     m_gl.Time(true);
     m_gl.Flush();
-    m_gl.TimeLog("GLTraceAverageTest");
+    m_gl.TimeLog(name.c_str());
     m_gl.Flush();
-    m_gl.TimeLog("GLTraceAverageTest");
-    const std::regex lines("Flush \\(\\)\n"
-                           "GLTraceAverageTest [0-9.]+ \\\\ 1 = [0-9.]+ seconds average\\.\n"
-                           "Flush \\(\\)\n"
-                           "GLTraceAverageTest [0-9.]+ \\\\ 2 = [0-9.]+ seconds average\\.\n");
+    m_gl.TimeLog(name.c_str());
+    const std::regex lines("Flush \\(\\)\n" + name
+                           + " [0-9.]+ \\\\ 1 = [0-9.]+ seconds average\\.\n"
+                             "Flush \\(\\)\n"
+                           + name + " [0-9.]+ \\\\ 2 = [0-9.]+ seconds average\\.\n");
     EXPECT_TRUE(std::regex_match(Trace(), lines)) << Trace();
 }
 
