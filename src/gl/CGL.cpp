@@ -81,6 +81,7 @@ CGL::CGL()
 CGL::~CGL()
 {
     Log(nullptr);
+    orvia::ForgetGL(this);
 }
 
 // ---- call trace ----

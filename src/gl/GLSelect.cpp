@@ -6,14 +6,43 @@
 
 namespace {
 
-// The calling thread's selection state.
+// The calling thread's selection state. `t_forgetCount` is the value of
+// g_forgetCount when the thread last checked its current CGL.
 thread_local int32_t t_contextType = ContextTypeWin;
 thread_local CGL* t_currentGL = nullptr;
+thread_local uint64_t t_forgetCount = 0;
 
 // The registered objects by context type (index 0 unused).
 std::atomic<CGL*> g_objects[6] = {};
+// Raised each time a CGL object is destroyed: threads then check that their
+// current CGL is still one that GL() hands out.
+std::atomic<uint64_t> g_forgetCount{0};
 
 constexpr unsigned int kTypeCount = 6;
+
+// Whether `gl` is an object that GL() hands out now.
+bool IsHandedOut(const CGL* gl)
+{
+    for (unsigned int type = 1; type < kTypeCount; ++type) {
+        if (g_objects[type].load(std::memory_order_acquire) == gl)
+            return true;
+    }
+    return gl == orvia::FallbackGL();
+}
+
+// The calling thread's current CGL, dropped when a CGL was destroyed since the
+// thread last looked and its own is no longer handed out (it may be the one
+// that went).
+CGL* ThreadCurrentGL()
+{
+    const uint64_t forgets = g_forgetCount.load(std::memory_order_acquire);
+    if (forgets != t_forgetCount) {
+        t_forgetCount = forgets;
+        if (t_currentGL && !IsHandedOut(t_currentGL))
+            t_currentGL = nullptr;
+    }
+    return t_currentGL;
+}
 
 } // namespace
 
@@ -22,9 +51,9 @@ CGL* GL(int type)
     if (type == ContextTypeCurrent)
         type = t_contextType;
     if (static_cast<unsigned int>(type) >= kTypeCount)
-        return t_currentGL;
+        return ThreadCurrentGL();
     if (type == ContextTypeThread) {
-        if (CGL* current = t_currentGL)
+        if (CGL* current = ThreadCurrentGL())
             return current;
         type = ContextTypeWin;
     }
@@ -58,6 +87,19 @@ CGL* FallbackGL()
         return gl;
     }();
     return fallback;
+}
+
+void ForgetGL(const CGL* gl)
+{
+    if (!gl)
+        return;
+    for (unsigned int type = 1; type < kTypeCount; ++type) {
+        CGL* expected = const_cast<CGL*>(gl);
+        g_objects[type].compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel);
+    }
+    if (t_currentGL == gl)
+        t_currentGL = nullptr;
+    g_forgetCount.fetch_add(1, std::memory_order_acq_rel);
 }
 
 int32_t CurrentContextType()

@@ -26,7 +26,9 @@
 // module registers their addresses once at start-up with
 // orvia::RegisterGLObjects. Until it has, every type from 1 to 5 answers with
 // one process-wide object of the base class (it traces and returns neutral
-// results), so GL() never returns null for a type from -1 to 5.
+// results), so GL() never returns null for a type from -1 to 5. A CGL that is
+// destroyed is forgotten (orvia::ForgetGL): GL() never hands out one that
+// has gone.
 
 #include <cstdint>
 
@@ -52,6 +54,12 @@ namespace orvia {
 // driver, dual, pbuffer, DVI). A null entry falls back to the base-class
 // object. The objects must outlive every thread that draws.
 void RegisterGLObjects(CGL* zarn, CGL* win, CGL* dual, CGL* pbuf, CGL* dvi);
+
+// Called by the CGL destructor: a registered entry holding the object falls
+// back to the base-class object, the calling thread forgets it as its current
+// CGL at once, and every other thread on its next GL() call (a thread whose
+// current CGL is no longer handed out then has none).
+void ForgetGL(const CGL* gl);
 
 // The process-wide base-class object that answers for unregistered types.
 CGL* FallbackGL();

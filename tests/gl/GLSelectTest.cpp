@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -144,6 +147,67 @@ TEST(CGLSelectFallbackTest, UnregisteredTypesAnswerWithTheBaseObject)
         EXPECT_EQ(GL(4), fallback);
         EXPECT_EQ(orvia::CurrentContextType(), ContextTypePBuf);
     });
+}
+
+} // namespace
+
+namespace {
+
+// A CGL that goes while threads hold it as their current one: no later GL()
+// call hands it out, on the thread that destroyed it or on any other.
+TEST(CGLSelectLifetime, ADestroyedGLIsNeverHandedOutAgain)
+{
+    RecordingGL kept;
+    auto doomed = std::make_unique<RecordingGL>();
+    orvia::RegisterGLObjects(nullptr, doomed.get(), nullptr, &kept, nullptr);
+    const CGL* gone = doomed.get();
+
+    // Another thread chooses the object and waits while it is destroyed.
+    std::mutex lock;
+    std::condition_variable changed;
+    int stage = 0;
+    std::vector<CGL*> otherThread;
+    std::thread worker([&] {
+        otherThread.push_back(GL(ContextTypeWin));
+        std::unique_lock guard(lock);
+        stage = 1;
+        changed.notify_all();
+        changed.wait(guard, [&] { return stage == 2; });
+        otherThread.push_back(GL(ContextTypeThread));
+        otherThread.push_back(GL(7));
+        otherThread.push_back(GL(ContextTypeWin));
+    });
+    {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [&] { return stage == 1; });
+    }
+    EXPECT_EQ(GL(ContextTypeWin), gone);
+    doomed.reset();
+    {
+        std::lock_guard guard(lock);
+        stage = 2;
+    }
+    changed.notify_all();
+    worker.join();
+
+    // The destroying thread: the host driver falls back, the cached choice is gone.
+    EXPECT_EQ(GL(7), nullptr);
+    EXPECT_EQ(GL(ContextTypeThread), orvia::FallbackGL());
+    EXPECT_EQ(GL(ContextTypeWin), orvia::FallbackGL());
+    // The other thread forgot it on its next call.
+    ASSERT_EQ(otherThread.size(), 4u);
+    EXPECT_EQ(otherThread[0], gone);
+    EXPECT_EQ(otherThread[1], orvia::FallbackGL());
+    EXPECT_EQ(otherThread[2], orvia::FallbackGL());
+    EXPECT_EQ(otherThread[3], orvia::FallbackGL());
+    // A thread whose current object is still registered keeps it.
+    OnNewThread([&] {
+        EXPECT_EQ(GL(ContextTypePBuf), &kept);
+        auto passing = std::make_unique<RecordingGL>();
+        passing.reset();
+        EXPECT_EQ(GL(ContextTypeThread), &kept);
+    });
+    orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 } // namespace
