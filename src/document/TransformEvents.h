@@ -44,6 +44,17 @@ public:
     virtual void Reset() = 0;
     // Activates the stored transform set again (a scene about to play).
     virtual void ReactivateTransformSet() {}
+    // A real manager (false for the stand-in a scene has without one).
+    virtual bool IsManager() const { return true; }
+    // Activates the event of the name; false when there is none.
+    virtual bool ActivateEvent(const QString& name) { return HasEvent(name); }
+    // Marks the event of the name fired (its transition has ended); true
+    // only when the event exists and was not marked yet. Never creates one.
+    virtual bool MarkEventFired(const QString& name)
+    {
+        (void)name;
+        return false;
+    }
 };
 
 // What a scene has without a transform-event manager.
@@ -58,6 +69,7 @@ public:
     bool EventHoldsNode(const QString&, const CNode*) const override { return false; }
     CNode* GetNextNode(const QString&, const CNode*, bool) const override { return nullptr; }
     void Reset() override {}
+    bool IsManager() const override { return false; }
 };
 
 // Makes the manager of a new scene.

@@ -14,6 +14,9 @@ class CSceneGraph;
 
 namespace orvia {
 
+class IFilterResources;
+class IMaskResources;
+
 class ISceneOutput
 {
 public:
@@ -37,6 +40,12 @@ public:
     // masking mode 2 works with seven layers and masks' second draws only
     // switch the stencil test off).
     virtual bool HasEighthStencilLayer() const { return true; }
+    // The calling thread's mask resources of this output (masking mode 4);
+    // null when the output has none.
+    virtual IMaskResources* GetMaskResources() { return nullptr; }
+    // The calling thread's filter-pass resources of this output; null
+    // without a filter target.
+    virtual IFilterResources* GetFilterResources() { return nullptr; }
     // The field the output is drawing now (0 a whole frame, 1 or 2).
     virtual int32_t GetCurrentField() const { return 0; }
     // Renders one node of the scene alone into an image (the scene's node
@@ -105,6 +114,8 @@ public:
     virtual bool IsOutputRunning() const { return false; }
     // The output draws fields (two passes a frame).
     virtual bool UsesFields() const { return false; }
+    // The frame the output shows (on the scene's timeline).
+    virtual int32_t GetDisplayFrame() const { return 0; }
     // The frame rate of the canvas view that shows the output; 0 without a view.
     virtual double GetViewFrameRate() const { return 0.0; }
     // The scene render flag of a scene: set, text windows draw front first

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstdint>
 
+class QString;
+
 namespace orvia {
 
 class Variant;
@@ -25,6 +27,17 @@ public:
 
     virtual ~IPluginEvents() = default;
     virtual void FireEventEx(int32_t event, const Variant& value) = 0;
+    // Event kinds of FireTransitionEvent.
+    static constexpr int32_t kTransitionEnded = 2;
+    // A scene's transition `name` changed state on frame buffer
+    // `frameBuffer`; `sceneId` is the play item's id (-1 without one).
+    virtual void FireTransitionEvent(int32_t frameBuffer, int32_t sceneId, const QString& name, int32_t kind)
+    {
+        (void)frameBuffer;
+        (void)sceneId;
+        (void)name;
+        (void)kind;
+    }
 };
 
 namespace detail {

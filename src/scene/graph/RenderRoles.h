@@ -33,6 +33,21 @@ public:
     virtual bool PassesCheck() const = 0;
     // Whether playback events may be keyed on the template's node.
     virtual bool CanKeyPlaybackEvents() const = 0;
+
+    // ---- the filter pass (a template without these draws no alpha map) ----
+    // Set while the template draws its alpha map; cleared for its colour draw.
+    virtual void SetAlphaPass(bool on) { (void)on; }
+    // The modelview matrix the template saved when it was last drawn; false
+    // when it has none.
+    virtual bool GetFilterModelview(double matrix[16]) const
+    {
+        (void)matrix;
+        return false;
+    }
+    // The filter's strength handed to the alpha-map program.
+    virtual float GetFilterValue() const { return 1.0f; }
+    // Draws the template's characters for the alpha map (their third pass).
+    virtual void DrawCharactersForAlphaMap() {}
 };
 
 // A camera: whether a primitive lies inside its view frustum, the current

@@ -448,7 +448,10 @@ void CSceneGraph::ApplyEmbeddedNodes(CPrimitive* window, bool remove)
     }
     role->RefreshLinks();
     CNodeList embedded;
-    role->CollectEmbeddedNodes(0, embedded);
+    // Leaving, the window's effect nodes are handed back (mode 0 switches
+    // its advanced text effects off); joining, the collection keeps the
+    // window's own setting, so that a loaded window keeps its effects.
+    role->CollectEmbeddedNodes(!remove && role->UsesAdvancedEffects() ? 1 : 0, embedded);
     if (role->HasEmbeddedNodes() && !embedded.Nodes().empty()) {
         ApplyNodeList(embedded, remove, false);
     }
@@ -535,6 +538,7 @@ CNode* CSceneGraph::RemoveNode(CNode* node, bool removeChildren, bool keepAsOrph
     }
     m_transformEvents->RemoveNodeFromAll(node);
     RemoveFromNodeVector(node);
+    LeaveAutoFollow(node);
     if (CPrimitive* primitive = node->GetPrimitive()) {
         primitive->Hook39();
         if (orvia::ISceneOutput* output = GetDefaultFrameBuffer()) {
@@ -731,6 +735,19 @@ void CSceneGraph::ForgetNodeMembers(const CNode* node)
 
 // ---------------------------------------------------------------------------
 // Membership: clear
+
+void CSceneGraph::LeaveAutoFollow(CNode* node)
+{
+    std::lock_guard<std::mutex> lock(m_autoFollowLock);
+    if (!m_autoFollowList) {
+        return;
+    }
+    // The node's reference must not point at a follower that is gone.
+    if (CNode* reference = node->GetAutoFollowTargetChecked()) {
+        reference->ForgetFollower(node);
+    }
+    m_autoFollowList->Remove(node);
+}
 
 void CSceneGraph::Clear(uint32_t flags)
 {

@@ -52,6 +52,7 @@
 // text, and release their locks.
 
 #include "scene/animation/Transformation.h"
+#include "scene/graph/TemplateDataList.h"
 #include "scene/graph/LabelMap.h"
 #include "scene/graph/NodeVector.h"
 #include "scene/graph/SceneLock.h"
@@ -80,6 +81,7 @@ class CPrimitive;
 namespace orvia {
 class IAutomationProxy;
 class IPropertyManager;
+class ISceneManager;
 class ISceneDocument;
 class ISceneOutput;
 class ITransformEvents;
@@ -163,6 +165,38 @@ public:
     // primitive of a stored type (not 17 or 21, at most 511) whose frames
     // overlap the range (-1: open).
     void CollectStoreNodes(std::vector<CNode*>& nodes, CTransformation::FrameRange range) const;
+    // ---- loading steps (SceneGraphLoadSteps.cpp) ----
+    // Brings the render set back in step with the nodes' ids (an entry whose
+    // key is not its node's id moves under that id) and drops the 3D
+    // characters of templates that keep their characters out of the
+    // timeline. The timeline-node set is re-keyed the same way.
+    void RekeyRenderSet();
+    void RekeyTimelineNodeSet();
+    // Books a node that arrived with a message: the document's undo list
+    // records its addition, and a text window whose embedded nodes are not
+    // the scene's keeps them as orphans. Nothing without a document, a
+    // primitive, or for a primitive that cannot be removed.
+    void OnNodeLoaded(orvia::ISceneDocument* document, CNode* node);
+    // Links every perspective camera to the camera target named by it, both ways.
+    void LinkCameraTargets();
+    // The events node. Without one and with *create, a new "Events" node is
+    // added (*create tells whether it joined); with one and *create, it gets
+    // a transformation of the name (empty: the active transform) when it has
+    // none, and *create becomes false.
+    CNode* GetEventsNode(bool* create, const QString& transformName);
+    // The loops and pauses of old messages' "Loops" and "Pauses" nodes move
+    // into the events node; false when no events node can be had.
+    bool MergeLoopsAndPausesIntoEvents();
+    // The scene-wide settings and the internal properties of the global
+    // light, which carry them in the message: storing writes the settings
+    // into the properties, loading reads them back (absent ones take their
+    // defaults). Nothing without a global light or its property container
+    // (SceneGraphLoadSettings.cpp).
+    void ExchangeSettings(CArchive& ar);
+    // "_OSG Persistant": the scene stays loaded between plays.
+    bool IsPersistent() const { return m_persistent.load(); }
+    void SetPersistent(bool on) { m_persistent.store(on); }
+
     // ---- node-tree stream (SceneGraphTreeStream.cpp) ----
     // Import modes of the node-tree load: ask when a node's transformation
     // is named apart from the active transform, rename it to the active
@@ -252,6 +286,63 @@ public:
     // The transform-end announcement of the nodes of the z-map; always the
     // not-implemented result.
     int32_t FireTransitionEndEvents(const ZMap& zmap);
+
+    // ---- masks of a pass (SceneRenderMasks.cpp) ----
+    // The mask step of the pass for a node (null: the start or the end of
+    // the frame). Below masking mode 4, with `maskingMode` not above the
+    // scene's: the masks that cut the node (DrawMasksFor). In mode 4, when
+    // `maskingMode` is the scene's: the masks of the mask set are drawn into
+    // the output's mask target, with each layer's key and invert flag given
+    // to the mask programs.
+    void RenderMaskLayerKeys(CNode* node, int32_t frame, int32_t field, int32_t maskingMode);
+    // Draws the masks of the node's render target before the first masked
+    // node of that target is drawn (stencil masking).
+    void DrawMasksFor(CNode* node, int32_t frame, int32_t field);
+    // Whether a mask of the layer (1-based; 0 every layer) inverts its data;
+    // under the scene lock.
+    bool InvertMaskData(int32_t layer);
+    // The filter pass (SceneRenderFilter.cpp): the 3D templates kept out of
+    // the main pass (`filtered`) are drawn with the other late entries
+    // (`deferred`, ascending depth) into the output's filter target, their
+    // alpha map beside them, and composited onto the frame through the
+    // quality filter. Nothing with render option 4, without filtered
+    // templates or without the programs; logged without a filter target.
+    void RenderFilteredTemplates(const ZMap& filtered, const ZMap& deferred, int32_t frame, int32_t field);
+
+    // ---- transform activation (SceneRenderTransforms.cpp) ----
+    // Flags of ActivateTransform.
+    static constexpr uint32_t kRefreshViews = 0x1; // the document's views follow
+    static constexpr uint32_t kActivateNow = 0x2;  // never deferred
+    // Activates the names in order under the scene lock; the last one that
+    // the transform-event manager activates becomes the active transform.
+    // False without a manager.
+    bool SetActiveTransform(const QStringList& names);
+    // Activates the named transform; while the scene runs on output (and
+    // without kActivateNow) the name is only queued and becomes active at
+    // the next rendered frame. False without a manager.
+    bool ActivateTransform(const QString& name, uint32_t flags);
+    // Queues a name for the next rendered frame.
+    void DeferTransform(const QString& name);
+    // Activates the queued names in queue order; the number activated.
+    int32_t ActivateDeferredTransforms();
+    void ClearDeferredTransforms();
+    QStringList GetDeferredTransforms();
+
+    // ---- output state (SceneRenderTransforms.cpp) ----
+    // A play item (scene elements) holds the scene; `manager` is the scene
+    // manager that plays it (null: none).
+    void AttachSceneElements(orvia::ISceneManager* manager);
+    void DetachSceneElements();
+    bool HasSceneElements() const { return m_hasSceneElements.load(std::memory_order_acquire); }
+    // The play item's pending play-state word (0 without a play item).
+    uint32_t GetPendingPlayStateWord() const { return m_pendingPlayState.load(std::memory_order_acquire); }
+    void SetPendingPlayStateWord(uint32_t word) { m_pendingPlayState.store(word, std::memory_order_release); }
+    // A play item of an active scene manager holds the scene (whatever
+    // output the calling thread renders for).
+    bool IsOnOutput() const;
+    // The scene runs (play-state bit 2 in the current or pending word)
+    // without being on output.
+    bool IsPlayingOffOutput() const;
     // "View Frustum Culling".
     bool GetViewFrustumCulling() const { return m_viewFrustumCulling; }
     void SetViewFrustumCulling(bool on) { m_viewFrustumCulling = on; }
@@ -498,6 +589,30 @@ public:
     // multi-region word set.
     bool NeedsMultiRegionText() const;
 
+    // ---- look-ups over primitives of a kind (SceneGraphLookups.cpp) ----
+    // With `apply` and non-zero bits: every 3D template of the render set
+    // whose flag word has bit 4 (0x10) set takes the bits into it.
+    void Set3DTemplateFlags(uint32_t bits, bool apply);
+    // The first node (id order) with a surface (1 .. the surface count)
+    // whose texture source is of kind 3 (another node's picture) and whose
+    // source name finds `node` by name; null for none or a null node.
+    CNode* FindTextureSourceUser(const CNode* node) const;
+    // Every clip of the scene stops when it must not run on.
+    void ForEachClipPrimitive();
+    // Some visible node that has not reached its end plays a movie, a
+    // flipbook, (with `includeClocks`) a clock or timer, or carries an
+    // object effect of kind 2: a still frame may then not be held.
+    bool HasTimeDrivenContent(bool includeClocks) const;
+    // Every open movie and loaded flipbook prepares the frame; false at the
+    // first that refuses it.
+    bool PrepareMediaFrames(int32_t frame);
+
+    // ---- camera state (SceneGraphPasses.cpp) ----
+    // The reference camera takes its node's state at (frame, field); when
+    // there is none there, at the node's start frame (frame before the
+    // node's end) or end frame. False without a camera, its node or a state.
+    bool ApplyCameraState(int32_t frame, int32_t field);
+
     // ---- scene-wide passes (SceneGraphPasses.cpp) ----
     // The enable pass of the render categories of `mask` (8 the lights, in
     // slot order, after a new light pass begins; otherwise the render set):
@@ -525,6 +640,22 @@ public:
     // flag goes to 0, every transformation is reset to the start, and the
     // transform set is activated again (not in the editing-system mode).
     bool PrepareForPlay();
+
+    // ---- auto-follow list (SceneGraphPasses.cpp) ----
+    // Rebuilds the list of following nodes (references first) and brings
+    // content conditions and pending visibilities up to date (`changed` is
+    // set when a content condition changed something); true when the list
+    // has entries.
+    bool BuildAutoFollowList(bool* changed, CNode* node);
+    // Applies the list at the frame. With a node: the one-time relations of
+    // the followers recorded on it and its ancestors (live ones count as
+    // applied); without: every entry, once more with `secondPass` when the
+    // order could not be settled. False without entries.
+    bool ApplyAutoFollow(int32_t frame, CNode* node, bool secondPass);
+    // Entries of the list (0 before the first build).
+    int32_t GetAutoFollowCount() const;
+    // The live nodes of the list in list order.
+    std::vector<CNode*> GetAutoFollowNodes() const;
     // Resets the play state of the active transformation of every node of
     // the named transform (all nodes for null or "Default") to `frame`.
     bool ResetTransformations(int32_t frame, const QString* name);
@@ -716,6 +847,8 @@ private:
     void UnregisterByCategory(CNode* node, CPrimitive* primitive, bool keepAsOrphan);
     void RemoveChildrenOf(CNode* node);
     CNode* DetachUnremovable(CNode* node);
+    // A removed node leaves the auto-follow list; its reference forgets it.
+    void LeaveAutoFollow(CNode* node);
     CNode* EraseAndRelease(CNode* node);
     void ForgetNodeMembers(const CNode* node);
     // ClearNodes' steps.
@@ -808,12 +941,18 @@ private:
     float m_timeScale = 1.0f;
     std::mutex m_deferredLock; // guards m_deferredTransforms
     QStringList m_deferredTransforms;
+    std::atomic<bool> m_hasSceneElements{false};
+    std::atomic<orvia::ISceneManager*> m_sceneManager{nullptr};
+    std::atomic<uint32_t> m_pendingPlayState{0};
+    std::atomic<bool> m_persistent{false};
     std::mutex m_lightPassLock; // guards m_lightPass
     std::map<int32_t, uint32_t> m_lightPass;
     std::atomic<orvia::IPropertyManager*> m_propertyManager{nullptr};
     std::atomic<uint32_t> m_playState{0};
     orvia::IAutomationProxy* m_proxy = nullptr; // one reference held
     std::shared_ptr<orvia::LivenessToken> m_liveness;
+    mutable std::mutex m_autoFollowLock; // guards m_autoFollowList
+    std::unique_ptr<CTemplateDataList> m_autoFollowList;
     // Distinguishes this scene from any earlier one at the same address in
     // the threads' output bindings.
     const uint64_t m_serial;

@@ -100,6 +100,7 @@ bool CSceneGraph::LoadNodesFromArchive(CArchive& ar, uint32_t flags)
     }
     if (loaded) {
         Broadcast(clipboard ? orvia::IPluginEvents::kClipboardLoaded : orvia::IPluginEvents::kNodeFileLoaded, number);
+        BuildAutoFollowList(nullptr, nullptr);
         if ((flags & kNotifyViews) != 0 && document) {
             document->UpdateAllViews(orvia::ISceneDocument::kHintNodesImported, nullptr);
         }

@@ -19,6 +19,10 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "transitions/TransitionRules.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -29,6 +33,8 @@ namespace ptype = orvia::ptype;
 constexpr int32_t kPictureCategories = 0x33;
 // Play-state bit 2: the scene plays.
 constexpr uint32_t kPlaying = 0x4;
+// Play-state bit 7: primitives take their pending visibility.
+constexpr uint32_t kPendingVisibility = 0x80;
 
 orvia::ITextWindowSceneRole* TextWindowOf(CNode& node)
 {
@@ -52,6 +58,7 @@ void CSceneGraph::EnableNodes(int32_t mask, int32_t frame, int32_t field, bool s
         CGL* gl = GL(ContextTypeCurrent);
         gl->MatrixMode(GL_MODELVIEW);
         gl->LoadIdentity();
+        ApplyCameraState(frame, field);
     }
     const bool lights = mask == ptype::kMaskLight;
     if (lights) {
@@ -59,11 +66,20 @@ void CSceneGraph::EnableNodes(int32_t mask, int32_t frame, int32_t field, bool s
     }
     const CNodeMap& walked = lights ? m_lightSlots : m_renderSet;
     const CPrimitive* camera = GetCamera();
+    // Followers of the auto-follow list are enabled after the others, in list
+    // order; a follower the list does not hold (not built since it joined)
+    // is enabled with the others rather than not at all.
+    const bool listPass = mask != ptype::kMaskCamera;
+    const std::vector<CNode*> followers = listPass ? GetAutoFollowNodes() : std::vector<CNode*>{};
+    const auto inList = [&followers](const CNode* node) {
+        return std::find(followers.begin(), followers.end(), node) != followers.end();
+    };
     {
         ScopedReadLock guard(walked);
         if (guard) {
             for (CNode* node = walked.First(); node; node = walked.Next(node)) {
-                if (node->GetTransformation()) {
+                // Followers are enabled after their references, in list order.
+                if (node->GetTransformation() && !(node->HasAutoFollow() && inList(node))) {
                     node->UpdateEnable(mask, frame, field, setCamera, playing, maskingChanged);
                 }
                 if (mask == ptype::kMaskCamera && camera && node->GetPrimitive() == camera) {
@@ -72,7 +88,32 @@ void CSceneGraph::EnableNodes(int32_t mask, int32_t frame, int32_t field, bool s
             }
         }
     }
+    for (CNode* node : followers) {
+        node->UpdateEnable(mask, frame, field, setCamera, playing, maskingChanged);
+    }
     m_enableMaskState.store(masking);
+}
+
+bool CSceneGraph::ApplyCameraState(int32_t frame, int32_t field)
+{
+    CPrimitive* camera = GetCamera();
+    CNode* node = camera ? camera->GetOwnerNode() : nullptr;
+    if (!node) {
+        return false;
+    }
+    CAnimationState* state = node->GetAnimationState(frame, field, false);
+    if (!state) {
+        // Outside the camera's frames it holds its first or its last state.
+        const int32_t held = frame < node->GetEndFrame() ? node->GetStartFrame() : node->GetEndFrame();
+        state = node->GetAnimationState(held, field, false);
+    }
+    if (!state) {
+        return false;
+    }
+    if (auto* role = dynamic_cast<orvia::ICameraStateRole*>(camera)) {
+        role->TakeState(*state);
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -203,7 +244,92 @@ bool CSceneGraph::PrepareForPlay()
         m_transformEvents->ReactivateTransformSet();
         m_managerUpdate.store(false);
     }
-    return true;
+    // A scene without followers is ready as it is; otherwise the followers
+    // must have been placed.
+    return GetAutoFollowCount() == 0 || ApplyAutoFollow(0, nullptr, false);
+}
+
+// ---------------------------------------------------------------------------
+// Auto-follow list
+
+bool CSceneGraph::BuildAutoFollowList(bool* changed, CNode* node)
+{
+    (void)node; // re-spacing of auto-spacing groups joins here when they are built
+    int32_t count = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_autoFollowLock);
+        if (!m_autoFollowList) {
+            m_autoFollowList = std::make_unique<CTemplateDataList>();
+        }
+        m_autoFollowList->BuildFromScene(*this, CTemplateDataList::kReferencesFirst);
+        count = m_autoFollowList->GetCount();
+    }
+    CLogger::Instance().Log(1, "AutoFollow", "AutoFollow List built, %d items", count);
+    const bool pendingVisibility = (GetPlayStateWord() & kPendingVisibility) != 0;
+    for (CNode* walked = NextIn(m_renderSet, nullptr); walked; walked = NextIn(m_renderSet, walked)) {
+        CPrimitive* primitive = walked->GetPrimitive();
+        if (!primitive) {
+            continue;
+        }
+        if (orvia::ITransitionCondition* condition = primitive->GetContentCondition()) {
+            if (condition->Evaluate(this) && changed) {
+                *changed = true;
+            }
+        }
+        if (pendingVisibility) {
+            primitive->ApplyPendingVisibility();
+        }
+    }
+    return count > 0;
+}
+
+bool CSceneGraph::ApplyAutoFollow(int32_t frame, CNode* node, bool secondPass)
+{
+    std::lock_guard<std::mutex> guard(m_autoFollowLock);
+    if (!m_autoFollowList || m_autoFollowList->GetCount() == 0) {
+        return false;
+    }
+    CLogger::Instance().Log(3, "AutoFollow", "ApplyAutoFollow called on %d nodes", m_autoFollowList->GetCount());
+    bool result = false;
+    if (node) {
+        const std::vector<CNode*> chain = node->GetFollowerChain();
+        bool any = false;
+        result = true;
+        for (CNode* follower : chain) {
+            // A follower pointer outlives its node; only nodes of this scene are used.
+            if (!ContainsNode(follower)) {
+                continue;
+            }
+            any = true;
+            const CAutoFollowSettings* settings = follower->GetAutoFollowSettings();
+            const uint32_t mode = settings ? settings->flags & (CNode::kSettingsAsKeys | CNode::kSettingsSuspended) : 0;
+            if (mode != CNode::kSettingsAsKeys) {
+                continue; // live relations follow while they evaluate
+            }
+            result = m_autoFollowList->ApplyFrom(follower, frame) && result;
+        }
+        result = any && result;
+    } else {
+        bool again = false;
+        result = m_autoFollowList->ApplyAll(frame, &again);
+        if (secondPass && again) {
+            result = m_autoFollowList->ApplyAll(frame, nullptr);
+        }
+    }
+    CLogger::Instance().Log(3, "AutoFollow", "ApplyAutoFollow Complete");
+    return result;
+}
+
+int32_t CSceneGraph::GetAutoFollowCount() const
+{
+    std::lock_guard<std::mutex> guard(m_autoFollowLock);
+    return m_autoFollowList ? m_autoFollowList->GetCount() : 0;
+}
+
+std::vector<CNode*> CSceneGraph::GetAutoFollowNodes() const
+{
+    std::lock_guard<std::mutex> guard(m_autoFollowLock);
+    return m_autoFollowList ? m_autoFollowList->GetNodes() : std::vector<CNode*>{};
 }
 
 bool CSceneGraph::ResetTransformations(int32_t frame, const QString* name)

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+class CAnimationState;
 class CNode;
 class CNodeList;
 class CPrimitive;
@@ -37,8 +38,14 @@ public:
     // The embedded-node flag: the window's embedded nodes belong to the
     // scene and join or leave it with the window.
     virtual bool HasEmbeddedNodes() const = 0;
-    // Appends the scene nodes of the window's embedded primitives.
+    // Appends the scene nodes of the window's embedded primitives. Mode 0
+    // switches the window's advanced text effects off (the nodes collected
+    // are the ones to remove), 1 collects the nodes that exist with the
+    // effects on, 2 builds them for playout.
     virtual void CollectEmbeddedNodes(int32_t mode, CNodeList& list) = 0;
+    // The window uses advanced text effects (its nodes are collected with
+    // mode 1 when it joins a scene, so that joining keeps the setting).
+    virtual bool UsesAdvancedEffects() const { return false; }
     // The node the window is linked to, or null; DropLink forgets it.
     virtual CNode* GetLinkedNode() const = 0;
     virtual void DropLink() = 0;
@@ -104,6 +111,43 @@ public:
     virtual QString GetTargetName() const = 0;
     // Links the camera and the target primitive to each other; null unlinks.
     virtual void LinkTarget(CPrimitive* target) = 0;
+};
+
+// A camera as the enable pass sees it: it takes the reference node's
+// animation state for the frame being enabled. Without the role a camera
+// keeps whatever state it has.
+class ICameraStateRole
+{
+public:
+    virtual ~ICameraStateRole() = default;
+
+    virtual void TakeState(CAnimationState& state) = 0;
+};
+
+// A clip (type 14) as the scene's play start sees it: a clip that must not
+// run on when its scene stops is stopped. Without the role nothing happens.
+class IClipSceneRole
+{
+public:
+    virtual ~IClipSceneRole() = default;
+
+    virtual void StopAtEnd() = 0;
+};
+
+// A movie (type 27) or a flipbook (type 19) as the scene's media look-ups
+// see it. Without the role a primitive plays nothing and has nothing to
+// prepare.
+class IMediaSceneRole
+{
+public:
+    virtual ~IMediaSceneRole() = default;
+
+    // The movie plays / the flipbook's playing flag is set.
+    virtual bool IsPlaying() const = 0;
+    // The movie is open / the flipbook is loaded.
+    virtual bool IsReady() const = 0;
+    // Prepares the frame for drawing; false when the media refuses it.
+    virtual bool PrepareFrame(int32_t frame) = 0;
 };
 
 // A data object (DataObjectPrimitive): its preview of the data it shows.

@@ -121,11 +121,13 @@ void CSceneGraph::SerializeMessage(CArchive& ar)
 {
     if (!ar.IsStoring()) {
         LoadScene(ar, -1);
+        ExchangeSettings(ar);
         return;
     }
     std::vector<CNode*> nodes;
     CollectStoreNodes(nodes, CTransformation::FrameRange{});
     StoreNodeList(ar, nodes, true);
+    ExchangeSettings(ar);
 }
 
 void CSceneGraph::CollectStoreNodes(std::vector<CNode*>& nodes, CTransformation::FrameRange range) const
@@ -249,8 +251,12 @@ int32_t CSceneGraph::LoadScene(CArchive& ar, int32_t version)
             throw;
         }
     }
+    ActivateTransform(GetTransformSetName(), 0);
+    MergeLoopsAndPausesIntoEvents();
     LinkLoadedNodes();
+    RekeyRenderSet();
     LoadTrailer(ar, v);
+    LinkCameraTargets();
     ClearMap(m_secondIds);
     return added;
 }
@@ -382,6 +388,7 @@ CNode* CSceneGraph::LoadEntry(CArchive& ar, int32_t v)
         return nullptr;
     }
     listing.Keep();
+    OnNodeLoaded(m_document ? m_document : orvia::CurrentSceneDocument(), node);
     Progress(*this, ProgressItem::LastItem, node->GetNodeName());
     Progress(*this, ProgressItem::LastType, primitive->GetTypeName());
     Progress(*this, ProgressItem::CurrentItem, QString());

@@ -370,6 +370,7 @@ void CSceneGraph::SerializeScene(CArchive& ar, orvia::ISceneDocument* document, 
             FinishTreeLoad();
             throw;
         }
+        ActivateTransform(GetActiveTransformName(), kRefreshViews);
         FinishTreeLoad();
         if (notify && document) {
             document->UpdateAllViews(kHintSceneLoaded, nullptr);
@@ -507,6 +508,9 @@ void CSceneGraph::LoadTreeRecord(CArchive& ar, CNode* parent, int64_t& remaining
         }
         added = true;
         listing.Keep();
+        if (mode == kImportRename) {
+            ActivateTransform(GetActiveTransformName(), 0);
+        }
         node->SetId(id);
         if (node->GetLoadedId() != -1) {
             InsertIn(m_secondIds, node->GetLoadedId(), node);
@@ -543,6 +547,7 @@ void CSceneGraph::LoadTreeRecord(CArchive& ar, CNode* parent, int64_t& remaining
     const bool hidden = parentPrimitive && parentPrimitive->GetTypeId() == orvia::ptype::Template3D
         && !parentPrimitive->StopsVisibilityPropagation();
     if (notify && document && !hidden) {
+        OnNodeLoaded(document, node);
         document->UpdateAllViews(orvia::ISceneDocument::kHintNodeChanged, node);
     }
 }

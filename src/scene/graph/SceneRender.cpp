@@ -14,6 +14,7 @@
 #include "output/SceneOutput.h"
 #include "platform/log/Logger.h"
 #include "platform/timer/PrecisionTimer.h"
+#include "plugins/PluginEvents.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
@@ -293,9 +294,8 @@ bool CSceneGraph::BuildRenderOrder(int32_t mask, ZMap& zmap, bool eyeSpace, int3
     walk.eyeSpace = eyeSpace;
     walk.animating = IsAnimating();
     walk.playing = IsRunning();
-    // On output while the output plays the scene: the scene does not see
-    // the overlay managers that decide it otherwise.
-    walk.onOutput = walk.animating;
+    // A scene that animates on output is on output by definition.
+    walk.onOutput = walk.animating || IsOnOutput();
     const bool fastOrder = IsFastOrder();
 
     int32_t cameraFrame = 0;
@@ -569,6 +569,7 @@ struct CSceneGraph::PassContext
     bool excludeEvents = false;
     bool sceneCamera = false;   // text windows switch to the scene camera
     bool selection = false;     // a picking pass (GL_SELECT)
+    bool fastOrder = false;     // drawn from the back; masks follow each node
     orvia::ISceneOutput* output = nullptr; // the calling thread's
     ZMap filtered;
     ZMap deferred;
@@ -634,6 +635,7 @@ bool CSceneGraph::RenderNodes(int32_t mask, int32_t frame, int32_t field, uint32
     if (!m_maskSet.empty()) {
         gl->Enable(GL_STENCIL_TEST, nullptr);
     }
+    RenderMaskLayerKeys(nullptr, frame, field, 4);
     const bool sameContext = GL(ContextTypeCurrent) == GL(ContextTypePBuf);
     if (!sameContext) {
         int renderMode = GL_RENDER;
@@ -642,9 +644,17 @@ bool CSceneGraph::RenderNodes(int32_t mask, int32_t frame, int32_t field, uint32
     }
     pass.sceneCamera = pass.output && pass.output->WantsSceneCameraForText();
     pass.animating = IsAnimating();
-    // Deferred transforms are activated by the transform code before the
-    // frame; only the trigger pass is decided here.
-    pass.triggerPass = field != 1 && pass.animating;
+    pass.fastOrder = IsFastOrder();
+    if (field != 1 && (pass.animating || IsPlayingOffOutput())) {
+        // Transforms queued while the scene ran take effect with this frame;
+        // triggers recorded for it under the old transform no longer apply.
+        if (ActivateDeferredTransforms() > 0) {
+            m_startTriggers.Remove(frame);
+            m_updateTriggers.Remove(frame);
+            m_endTriggers.Remove(frame);
+        }
+        pass.triggerPass = pass.animating;
+    }
     const std::string sceneName = m_messageName.toStdString();
     if (!eventsOnly) {
         PrepareFrame(m_zmap, m_drawForward, frame);
@@ -699,6 +709,9 @@ void CSceneGraph::DrawOrderedEntry(PassContext& pass, double depth, CNode* node,
     const std::string name = node->GetName();
     if (CTransformation* t = node->GetActiveTransformation()) {
         const int32_t f = t->GetStart() + t->ResolveFrame(pass.frame);
+        if (!pass.fastOrder) {
+            RenderMaskLayerKeys(node, pass.frame, pass.field, 1);
+        }
         const orvia::ITemplateRenderRole* role = TemplateRole(primitive);
         if (role && role->DrawsThroughFilterPass()) {
             pass.filtered.emplace(depth, node);
@@ -735,6 +748,12 @@ void CSceneGraph::DrawOrderedEntry(PassContext& pass, double depth, CNode* node,
         } else {
             m_currentNodeName.clear();
             AddNotDrawnCount(1);
+        }
+        if (pass.fastOrder) {
+            RenderMaskLayerKeys(node, pass.frame, pass.field, 1);
+            if (!next) {
+                RenderMaskLayerKeys(nullptr, pass.frame, pass.field, 1);
+            }
         }
     }
     pass.previous = node;
@@ -846,14 +865,7 @@ void CSceneGraph::FinishFrame(const ZMap& zmap, const ZMap& filtered, const ZMap
             visit(it->second);
         }
     }
-    // The filtered 3D templates and the deferred entries go to the filter
-    // pass of the object-texture code, which is not part of this build: the
-    // templates kept out of the main pass are not drawn, as when the output
-    // has no filter FBO.
-    (void)filtered;
-    (void)deferred;
-    (void)frame;
-    (void)field;
+    RenderFilteredTemplates(filtered, deferred, frame, field);
     for (CPrimitive* fixed : {GetCamera(), GetGlobalLight()}) {
         if (fixed) {
             fixed->ApplyNodeEffects(fixed->GetOwnerNode());
@@ -870,9 +882,32 @@ void CSceneGraph::FinishFrame(const ZMap& zmap, const ZMap& filtered, const ZMap
 
 int32_t CSceneGraph::FireTransitionEndEvents(const ZMap& zmap)
 {
-    // The announcement of ended transitions to plug-ins goes through the
-    // transform-event manager's fired marks, which the manager does not
-    // keep yet; the result is the not-implemented code callers ignore.
-    (void)zmap;
+    // Per transform name, the transformation of the z-map that ends last.
+    std::map<QString, CTransformation*> lastEnding;
+    for (const auto& [depth, node] : zmap) {
+        CTransformation* t = node ? node->GetActiveTransformation() : nullptr;
+        if (!t) {
+            continue;
+        }
+        const int64_t end = int64_t{t->GetStart()} + t->GetLength() - 1;
+        auto [it, added] = lastEnding.emplace(t->GetName(), t);
+        if (!added && end > int64_t{it->second->GetStart()} + it->second->GetLength() - 1) {
+            it->second = t;
+        }
+    }
+    orvia::IPluginEvents* events = orvia::PluginEvents();
+    const orvia::ISceneOutput* output = GetFrameBuffer();
+    const int32_t number = output ? output->GetNumber() : 0;
+    for (const auto& [name, t] : lastEnding) {
+        const int64_t reached = int64_t{t->GetCurrentFrame()} - t->GetStart();
+        if (reached < int64_t{t->GetLength()} - 1) {
+            continue;
+        }
+        // The manager's fired mark makes the announcement once per transition.
+        if (m_transformEvents->MarkEventFired(name) && events) {
+            events->FireTransitionEvent(number, -1, name, orvia::IPluginEvents::kTransitionEnded);
+        }
+    }
+    // Callers ignore the result.
     return CPrimitive::kNotImplemented;
 }

@@ -17,6 +17,12 @@ bool CTriggerMap::RemoveNode(const CNode* node)
     return false;
 }
 
+bool CTriggerMap::Remove(int32_t frame)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_entries.erase(frame) > 0;
+}
+
 void CTriggerMap::Clear()
 {
     std::lock_guard<std::mutex> guard(m_lock);

@@ -22,6 +22,8 @@ public:
     void Add(int32_t frame, CNode* node);
     // Erases every entry of the node; always false (as callers expect).
     bool RemoveNode(const CNode* node);
+    // Erases every entry of the frame; true when there was one.
+    bool Remove(int32_t frame);
     void Clear();
     std::size_t Count() const;
     // The nodes recorded at a frame, in the order they were added.

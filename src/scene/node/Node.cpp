@@ -1218,7 +1218,16 @@ void CNode::EvaluateAnimationState(int32_t relativeFrame, int32_t field, CAnimat
         fields ? CTransformation::FieldPosition(relativeFrame, field, context.fieldOneFirst) : relativeFrame;
     source->EvaluateTracks(*target, relativeFrame, field, position, fields, context.useQuaternions);
     target->SetOwner(this);
-    (void)allowAutoFollow; // auto-follow joins here when it is built
+    // A live relation places the node on its reference in every evaluation;
+    // the guard keeps auto-follow's own evaluations of this node from coming back.
+    const bool live = HasAutoFollow() && (m_autoFollowSettings->flags & kSettingsAsKeys) == 0;
+    if (allowAutoFollow && live && !m_autoFollowGuard) {
+        try {
+            AutoFollow(relativeFrame, field, target, 0);
+        } catch (...) {
+            // A failing measurement leaves the evaluated state as it is.
+        }
+    }
 }
 
 CAnimationState* CNode::EvaluateFrame(CTransformation* transformation, int32_t frame, int32_t field)
@@ -1313,6 +1322,14 @@ bool CNode::UpdateStaticFlag()
         if (isStatic && m_primitive
             && (m_primitive->IsAnimated() || m_primitive->Hook90() || m_primitive->GetObjectTextureCount() != 0)) {
             isStatic = false;
+        }
+        if (isStatic && m_autoFollowSettings) {
+            // A follower is as static as its reference, unless the two follow each other.
+            CNode* reference = ResolveAutoFollowTarget(*m_autoFollowSettings);
+            const CAutoFollowSettings* back = reference ? reference->m_autoFollowSettings.get() : nullptr;
+            if (reference && reference != this && !(back && reference->ResolveAutoFollowTarget(*back) == this)) {
+                isStatic = UpdateStaticFlagFrom(*reference);
+            }
         }
     }
     m_static.store(isStatic);

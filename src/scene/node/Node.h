@@ -43,6 +43,7 @@
 #include "scene/node/TransformationSet.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdint>
@@ -325,6 +326,66 @@ public:
     // transformation; else the transformation's end test (flag 1: holding
     // the last frame is not finished; flag 2: disabled is finished).
     bool IsFinished(uint32_t flags) const;
+    // Appends the data source of every database link whose key still
+    // exists, over all transformations (links of deleted keys are left
+    // out); the number appended.
+    int32_t CollectDBLinks(QStringList& names) const;
+    // The node follows another: it has auto-follow settings naming a reference.
+    bool HasAutoFollow() const;
+
+    // ---- auto-follow (NodeAutoFollow.cpp) ----
+    // AutoFollow flags: write keys (else only the state's values are set),
+    // animate the scale over time, measure the reference through its
+    // "Default" transformation.
+    static constexpr uint32_t kFollowWriteKeys = 0x1;
+    static constexpr uint32_t kFollowAnimateScale = 0x2;
+    static constexpr uint32_t kFollowFromDefault = 0x4;
+    // Settings flags: the reference's parent transform stays out of its box,
+    // the relation is applied once as keys, the one-time application is suspended.
+    static constexpr uint32_t kSettingsNoParentTransform = 0x1;
+    static constexpr uint32_t kSettingsAsKeys = 0x2;
+    static constexpr uint32_t kSettingsSuspended = 0x4;
+    // Copies the settings in (null clears them). False when the named target
+    // refuses this node (the program-wide refusal flag is raised), when the
+    // reference is empty, or when a one-time application fails; a live
+    // relation answers true at once.
+    bool SetAutoFollow(const CAutoFollowSettings* settings);
+    void ClearAutoFollow();
+    // The reference the settings (null: the node's own) name, or null; a
+    // found reference records this node as its follower.
+    CNode* GetAutoFollowTarget(const CAutoFollowSettings* settings = nullptr);
+    // The same; a sibling reference must also accept this node.
+    CNode* GetAutoFollowTargetChecked(const CAutoFollowSettings* settings = nullptr);
+    // Asked of a prospective reference: whether `follower` may follow it
+    // (no clock, attribute 0 available, no cycle, not its child); records
+    // the follower when it may.
+    bool CanAutoFollow(CNode* follower, const CAutoFollowSettings* settings);
+    CNode* GetFollower() const { return m_follower; }
+    // Drops the recorded follower when it is `follower` (a node leaving the scene).
+    void ForgetFollower(const CNode* follower)
+    {
+        if (m_follower == follower) {
+            m_follower = nullptr;
+        }
+    }
+    // The followers recorded on this node and on each ancestor, in that order.
+    std::vector<CNode*> GetFollowerChain() const;
+    // Places and sizes the node on its reference at relative frame `frame`
+    // into the state (or as keys); true when any attribute was written.
+    bool AutoFollow(int32_t frame, int32_t field, CAnimationState* state, uint32_t flags);
+    // A one-time relation is written again as keys of "Default" (frame
+    // relative to it); a live one only drops the cached states. False
+    // without a relation or when the keys could not be made.
+    bool ReapplyAutoFollow(int32_t frame);
+    // The transformation's auto-follow frame after a keyed scale animation, or -1.
+    int32_t InheritAndAutoScale(CTransformation* transformation);
+    void DeleteAutoFollowKeys(CTransformation* transformation);
+    // Writes an attribute's value into the state, or with `makeKey` as a key
+    // at the state's (absolute) frame in the state's transformation.
+    bool SetAttributeValue(int32_t attribute, double* value, CAnimationState* state, bool makeKey);
+    // Set when a reference refused a follower in SetAutoFollow; the caller reports it.
+    static bool GetAutoFollowRefused() { return s_autoFollowRefused.load(); }
+    static void ClearAutoFollowRefused() { s_autoFollowRefused.store(false); }
     bool IsDefaultTransformationActive() const;
     int32_t GetCurrentFrame() const;
     // Program-wide: the two display flags (lights are not drawn while the
@@ -390,6 +451,11 @@ private:
     void LoadRecord(CArchive& ar);
     void LoadRecordTail(CArchive& ar, uint32_t version);
     void LoadAutoFollowSettings(CArchive& ar);
+    // Auto-follow helpers (NodeAutoFollow.cpp).
+    CNode* ResolveAutoFollowTarget(const CAutoFollowSettings& settings) const;
+    bool OneTimeAutoFollow(int32_t activeStart);
+    CTransformation* OwnTransformation(const CAnimationState& state) const;
+    bool UpdateStaticFlagFrom(CNode& reference);
 
     void CreateDefaultTransformation();
     void RemoveAllChildren();
@@ -409,6 +475,7 @@ private:
     static inline std::atomic<bool> s_lightDisplayFirst{false};
     static inline std::atomic<bool> s_lightDisplaySecond{false};
     static inline std::atomic<bool> s_restrictedEditing{false};
+    static inline std::atomic<bool> s_autoFollowRefused{false};
 
     std::atomic<int32_t> m_id{-1};
     int32_t m_loadedId = -1;
@@ -431,6 +498,7 @@ private:
     CNode* m_follower = nullptr;       // not owned
     std::unique_ptr<CAutoFollowSettings> m_autoFollowSettings;
     bool m_autoFollowGuard = false;
+    bool m_staticWalk = false; // set while the static flag is taken from the reference chain
     int32_t m_editLevel = 3;
     bool m_secondStoredFlag = false;
     int32_t m_armState = 0;

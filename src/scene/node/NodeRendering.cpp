@@ -19,6 +19,8 @@
 #include "scene/primitive/PrimitiveTypes.h"
 
 #include <algorithm>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -331,6 +333,58 @@ bool CNode::IsFinished(uint32_t flags) const
     }
     // At its last frame: still going while it holds there, unless flag 1.
     return !(t->GetHoldLast() && (flags & 0x1u) == 0);
+}
+
+namespace {
+
+// The relative frames of one attribute's keys, ascending. With keys at
+// field resolution two keys may share a frame; each frame comes once.
+std::vector<int32_t> KeyFramesOf(const CTransformation& t, int32_t attributeId)
+{
+    std::vector<int32_t> frames;
+    for (int32_t frame = t.GetFirstKeyFrame(attributeId); frame >= 0;) {
+        frames.push_back(frame);
+        int32_t next = t.GetNextKeyFrame(attributeId, frame);
+        if (next == frame) {
+            // The second field's key of this frame: the next frame may
+            // hold a key of its first field, which the walk would step over.
+            next = t.GetKeyParams(frame + 1, attributeId, nullptr, nullptr, nullptr)
+                ? frame + 1
+                : t.GetNextKeyFrame(attributeId, frame + 1);
+        }
+        if (next <= frame) {
+            break;
+        }
+        frame = next;
+    }
+    return frames;
+}
+
+} // namespace
+
+int32_t CNode::CollectDBLinks(QStringList& names) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_transformations.GetLock());
+    int32_t count = 0;
+    for (CTransformation* t : m_transformations.Objects()) {
+        if (!t) {
+            continue;
+        }
+        for (int32_t attributeId : t->GetTrackIds()) {
+            for (int32_t frame : KeyFramesOf(*t, attributeId)) {
+                if (const KeyDBLink* link = t->GetKeyDBLink(attributeId, frame, false)) {
+                    names.append(link->text1);
+                    ++count;
+                }
+            }
+        }
+    }
+    return count;
+}
+
+bool CNode::HasAutoFollow() const
+{
+    return m_autoFollowSettings && !m_autoFollowSettings->referenceName.isEmpty();
 }
 
 bool CNode::IsDefaultTransformationActive() const

@@ -427,9 +427,22 @@ void CPrimitive::GetFileNamesW(QStringList& names)
     }
 }
 
-int32_t CPrimitive::GetDataSourceNames(QStringList&)
+int32_t CPrimitive::GetDataSourceNames(QStringList& names)
 {
-    return 0;
+    // The base has no data link of its own (kinds with one add theirs);
+    // the database links of the node's keys join at the head of the list,
+    // each name once. The count is the node's.
+    if (!m_ownerNode) {
+        return 0;
+    }
+    QStringList links;
+    const int32_t count = m_ownerNode->CollectDBLinks(links);
+    for (const QString& name : links) {
+        if (!name.isEmpty() && !names.contains(name)) {
+            names.prepend(name);
+        }
+    }
+    return count;
 }
 
 

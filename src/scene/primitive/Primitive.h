@@ -183,7 +183,8 @@ public:
     /*  40 */ virtual void GetFileNames(std::list<std::string>& names);
     // The names of slot 40 converted to wide text, appended.
     /*  41 */ virtual void GetFileNamesW(QStringList& names);
-    // Neutral (0) until the property services are built.
+    // Adds the data-source names of the node's key database links at the
+    // head, each once; the number of links the node has.
     /*  42 */ virtual int32_t GetDataSourceNames(QStringList& names);
     // Readiness test of pictures for the node's draw check.
     /*  43 */ virtual bool Hook43(int32_t argument) { return true; }
@@ -445,6 +446,13 @@ public:
     /* 193 */ virtual int32_t GetStencilRef() const;
     // The reference OR the high comparison bits (0xE0, or 0xC0 with seven layers).
     /* 194 */ virtual uint32_t GetStencilMask() const;
+    // The mask step around one draw with the scene's masking mode: below 4
+    // the stencil set-up (SetupMaskStencil); from 4 on, a mask shows its
+    // source or stays undrawn on its second draw, and a masked primitive on
+    // a render layer is drawn into the output's mask target and composited
+    // back through the mask shader (PrimitiveMaskTarget.cpp). Nothing while
+    // the scene shows everything.
+    void ApplyMask(bool begin, int32_t maskingMode);
     // Hands the update to slot 94 while the scene holds updates; 0.
     /* 195 */ virtual int32_t Update(int32_t region, int32_t source, int32_t operation, void* data);
     /* 196 */ virtual void SetFlag196(bool value) { m_flag196 = value; }
@@ -843,6 +851,10 @@ private:
     void ApplyBlend(bool restore);
     void ApplyDepth(bool restore);
     void ApplySelectiveLighting(bool restore);
+    // ApplyMask's parts in masking mode 4.
+    void ApplyMaskAsMask(bool begin, CSceneGraph& scene);
+    void CompositeMaskTarget(CSceneGraph& scene);
+    void SetDepthTestFor(bool on);
 
     uint32_t MakeFlagWord() const;
     void ApplyFlagWord(uint32_t word);

@@ -160,6 +160,11 @@ void CPrimitive::DrawNormal(CSceneGraph* scene, bool showAll, CAnimationState* s
     }
     m_drawObject = m_drawObjectDefault || showAll;
     const int32_t frameNumber = frame ? *frame : 0;
+    // Groups (type 0) take no part in masks.
+    const bool masks = scene && GetTypeId() != 0;
+    if (masks) {
+        ApplyMask(true, scene->GetMaskingMode());
+    }
     PreRenderEffects(m_ownerNode, frameNumber, field);
     if (m_drawObject && !IsStepSuppressed(kSuppressDraw, showAll)) {
         ApplyRenderState(false, state);
@@ -177,6 +182,9 @@ void CPrimitive::DrawNormal(CSceneGraph* scene, bool showAll, CAnimationState* s
         }
     }
     PostRenderEffects(m_ownerNode, frameNumber, field);
+    if (masks) {
+        ApplyMask(false, scene->GetMaskingMode());
+    }
     SetupTextureState(false);
 }
 

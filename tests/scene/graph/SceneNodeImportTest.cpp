@@ -12,6 +12,7 @@
 #include "plugins/PluginEvents.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/graph/SceneStreamSections.h"
+#include "scene/node/AutoFollowSettings.h"
 #include "scene/node/Node.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,31 @@ TEST_F(SceneNodeImport, PastesAndDamagedReads)
     EXPECT_FALSE(result);
     EXPECT_EQ(m_events.events, (std::vector<int32_t>{3, 4}));
     EXPECT_TRUE(m_document.hints.empty());
+}
+
+TEST_F(SceneNodeImport, ImportedFollowersJoinTheAutoFollowList)
+{
+    CSceneGraph source(false);
+    CNode* reference = orvia::test::MakeNode(0, QStringLiteral("Reference"), &source);
+    CNode* follower = orvia::test::MakeNode(0, QStringLiteral("Follower"), &source);
+    ASSERT_GE(source.AddLink(reference, nullptr, -1, true), 0);
+    ASSERT_GE(source.AddLink(follower, nullptr, -1, true), 0);
+    source.AddTimelineNode(reference);
+    source.AddTimelineNode(follower);
+    CAutoFollowSettings settings;
+    settings.referenceName = QStringLiteral("Reference");
+    settings.referenceKind = CAutoFollowSettings::kKindName;
+    settings.anchor = {2, -1, -1};
+    settings.connect = {0, -1, -1};
+    follower->SetAutoFollow(&settings);
+    ASSERT_TRUE(source.BuildAutoFollowList(nullptr, nullptr));
+    const Bytes trees = Store([&](CArchive& ar) { source.SerializeScene(ar, nullptr, false, false, true, 2); });
+
+    bool result = false;
+    EXPECT_EQ(Import(Versioned(2, trees), CSceneGraph::kFromNodeFile, &result), -1);
+    ASSERT_TRUE(result);
+    ASSERT_EQ(m_target.NodeCount(), 2);
+    EXPECT_EQ(m_target.GetAutoFollowCount(), 1) << "the import builds the list again";
 }
 
 } // namespace

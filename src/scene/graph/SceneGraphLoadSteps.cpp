@@ -1,0 +1,217 @@
+// CSceneGraph's steps after nodes arrive from a stream: booking each loaded
+// node with the document, re-keying the id-keyed registries, linking
+// cameras to their targets, and merging the loop and pause nodes of old
+// messages into the events node.
+
+#include "scene/graph/SceneGraph.h"
+
+#include "core/lock/ScopedWriteLock.h"
+#include "document/SceneDocument.h"
+#include "events/EventsMergeRole.h"
+#include "models3d/CameraTargetRole.h"
+#include "platform/log/Logger.h"
+#include "scene/graph/SceneGraphRoles.h"
+#include "scene/node/Node.h"
+#include "scene/node/NodeList.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A 3D character whose template keeps its characters out of the timeline.
+bool IsCharacterOfHidingTemplate(const CNode* node)
+{
+    const CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    if (!primitive || primitive->GetTypeId() != orvia::ptype::Character3D) {
+        return false;
+    }
+    const CNode* parent = node->GetParent();
+    const CPrimitive* owner = parent && parent != node ? parent->GetPrimitive() : nullptr;
+    return owner && owner->GetTypeId() == orvia::ptype::Template3D && !owner->StopsVisibilityPropagation();
+}
+
+// Re-keys a registry by its nodes' ids; `drop` picks entries to remove.
+template <typename Drop>
+void RekeyByIds(CNodeMap& map, Drop drop)
+{
+    ScopedWriteLock guard(map);
+    if (!guard) {
+        return;
+    }
+    std::vector<std::pair<int32_t, CNode*>> moved;
+    std::vector<int32_t> dropped;
+    for (const auto& [key, node] : map.GetEntries()) {
+        if (!node) {
+            continue;
+        }
+        if (drop(node)) {
+            dropped.push_back(key);
+        } else if (node->GetId() != key) {
+            moved.emplace_back(key, node);
+        }
+    }
+    for (int32_t key : dropped) {
+        map.Erase(key);
+    }
+    // All moved entries leave before any returns, so that two nodes that
+    // swapped ids both find their place.
+    for (const auto& [key, node] : moved) {
+        map.Erase(key);
+    }
+    for (const auto& [key, node] : moved) {
+        if (!map.Insert(node->GetId(), node)) {
+            CLogger::Instance().Log(7, "Scene", "Node %s cannot take id %d in a registry: the id is taken",
+                                    node->GetName().c_str(), node->GetId());
+        }
+    }
+}
+
+} // namespace
+
+void CSceneGraph::RekeyRenderSet()
+{
+    RekeyByIds(m_renderSet, [](const CNode* node) { return IsCharacterOfHidingTemplate(node); });
+}
+
+void CSceneGraph::RekeyTimelineNodeSet()
+{
+    RekeyByIds(m_timelineNodes, [](const CNode*) { return false; });
+}
+
+void CSceneGraph::OnNodeLoaded(orvia::ISceneDocument* document, CNode* node)
+{
+    CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    if (!document || !primitive || !primitive->IsRemovable()) {
+        return;
+    }
+    document->RecordNodeAdded(node);
+    auto* window = dynamic_cast<orvia::ITextWindowSceneRole*>(primitive);
+    if (!window || primitive->GetRenderPassMask() != orvia::ptype::kMaskTextWindow || window->HasEmbeddedNodes()) {
+        return;
+    }
+    CNodeList embedded;
+    window->CollectEmbeddedNodes(0, embedded);
+    for (CNode* child : embedded.Nodes()) {
+        if (child) {
+            AddOrphan(child);
+        }
+    }
+}
+
+void CSceneGraph::LinkCameraTargets()
+{
+    for (CNode* cameraNode = FindNodeByPrimitiveId(orvia::ptype::PerspectiveCamera, nullptr, nullptr); cameraNode;
+         cameraNode = FindNodeByPrimitiveId(orvia::ptype::PerspectiveCamera, cameraNode, nullptr)) {
+        CPrimitive* camera = cameraNode->GetPrimitive();
+        auto* aiming = dynamic_cast<orvia::ICameraTargetSceneRole*>(camera);
+        if (!aiming) {
+            continue;
+        }
+        const QString name = aiming->GetTargetName();
+        for (CNode* targetNode = FindNodeByPrimitiveId(orvia::ptype::CameraTarget, nullptr, nullptr); targetNode;
+             targetNode = FindNodeByPrimitiveId(orvia::ptype::CameraTarget, targetNode, nullptr)) {
+            if (targetNode->GetNodeName() != name) {
+                continue;
+            }
+            CPrimitive* target = targetNode->GetPrimitive();
+            aiming->LinkTarget(target);
+            if (auto* role = dynamic_cast<orvia::ICameraTargetRole*>(target)) {
+                role->SetCamera(camera);
+            }
+            break;
+        }
+    }
+}
+
+CNode* CSceneGraph::GetEventsNode(bool* create, const QString& transformName)
+{
+    const QString name = transformName.isEmpty() ? GetActiveTransformName() : transformName;
+    const bool wanted = create && *create;
+    CNode* events = GetEventsNode();
+    if (!events) {
+        if (create) {
+            *create = false;
+        }
+        if (!wanted) {
+            return nullptr;
+        }
+        CPrimitive* primitive = CreatePrimitive(orvia::ptype::Events);
+        if (!primitive) {
+            return nullptr;
+        }
+        auto* node = new CNode(primitive, this, true);
+        node->SetHoldLastFrame(false);
+        node->SetName(QStringLiteral("Events"));
+        const bool joined = AddLink(node, nullptr, -1, true) >= 0;
+        if (!joined) {
+            if (node->GetRefCount() == 0) {
+                // No one took it: one reference, released, ends it.
+                node->AddRef("GetEventsNode");
+                node->Release("GetEventsNode");
+            }
+            return nullptr;
+        }
+        *create = true;
+        if (m_document) {
+            m_document->UpdateAllViews(orvia::ISceneDocument::kHintNodeChanged, node);
+        }
+        return node;
+    }
+    if (wanted && !events->HasTransformation(name)) {
+        // The new transformation starts from the node's present look.
+        CAnimationState* state = events->GetAnimationState(0, 0, false);
+        if (events->AddTransformation(name, false, state, events->GetStartFrame())) {
+            events->SetActiveTransformation(name);
+            events->SetHoldLastFrame(false);
+        }
+    }
+    if (create) {
+        *create = false;
+    }
+    return events;
+}
+
+bool CSceneGraph::MergeLoopsAndPausesIntoEvents()
+{
+    CNode* loops = GetLoopNode();
+    CNode* pauses = GetPauseNode();
+    if (!loops && !pauses) {
+        return true;
+    }
+    bool created = true;
+    CNode* events = GetEventsNode(&created, QString());
+    CPrimitive* primitive = events ? events->GetPrimitive() : nullptr;
+    if (!primitive) {
+        return false;
+    }
+    if (created) {
+        // The new events node spans the nodes it takes over.
+        int32_t start = INT32_MAX;
+        int32_t end = INT32_MIN;
+        for (const CNode* node : {loops, pauses}) {
+            if (node) {
+                start = std::min(start, node->GetStartFrame());
+                end = std::max(end, node->GetEndFrame());
+            }
+        }
+        events->SetStartFrame(start, false);
+        if (CTransformation* t = events->GetActiveTransformation(); t && end >= start) {
+            t->SetEndOffset(static_cast<float>(end - start), false, true);
+        }
+    }
+    if (auto* role = dynamic_cast<orvia::IEventsMergeRole*>(primitive)) {
+        if (pauses) {
+            role->TakeOverPauses(*pauses);
+        }
+        if (loops) {
+            role->TakeOverLoops(*loops);
+        }
+    } else {
+        CLogger::Instance().Log(7, "Scene", "The events node cannot take over loops and pauses");
+    }
+    return true;
+}

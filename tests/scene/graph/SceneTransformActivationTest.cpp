@@ -1,0 +1,216 @@
+// Transform activation around the render pass: names activated while the
+// scene runs on output wait for the next rendered frame; the scene's output
+// state; the announcement of transitions that reached their end.
+
+#include "../draw/DrawTestSupport.h"
+
+#include "document/TransformEvents.h"
+#include "gl/GLSelect.h"
+#include "output/SceneManager.h"
+#include "plugins/PluginEvents.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace ptype = orvia::ptype;
+
+// A manager with real lists that keeps the fired marks of its events.
+class FiringEvents : public orvia::test::ListTransformEvents
+{
+public:
+    FiringEvents()
+    {
+        for (const char* name : {"Default", "Effect In", "Effect Out"}) {
+            lists[QString::fromLatin1(name)];
+        }
+    }
+    bool MarkEventFired(const QString& name) override
+    {
+        return HasEvent(name) && fired.insert(name).second;
+    }
+    std::set<QString> fired;
+};
+
+FiringEvents* g_lastEvents = nullptr;
+
+std::unique_ptr<orvia::ITransformEvents> MakeFiringEvents(CSceneGraph&)
+{
+    auto events = std::make_unique<FiringEvents>();
+    g_lastEvents = events.get();
+    return events;
+}
+
+class NotingPluginEvents : public orvia::IPluginEvents
+{
+public:
+    void FireEventEx(int32_t, const orvia::Variant&) override {}
+    void FireTransitionEvent(int32_t frameBuffer, int32_t sceneId, const QString& name, int32_t kind) override
+    {
+        fired.push_back(std::to_string(frameBuffer) + " " + std::to_string(sceneId) + " " + name.toStdString() + " "
+                        + std::to_string(kind));
+    }
+    std::vector<std::string> fired;
+};
+
+class Manager : public orvia::ISceneManager
+{
+public:
+    bool IsActive() const override { return active; }
+    bool active = false;
+};
+
+class TransformActivation : public orvia::test::SceneTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        orvia::SetTransformEventsFactory(&MakeFiringEvents);
+        orvia::SetPluginEvents(&m_plugins);
+        orvia::RegisterGLObjects(&m_gl, &m_gl, &m_gl, &m_gl, &m_gl);
+        orvia::SetCurrentContextType(ContextTypeWin);
+        m_scene = std::make_unique<CSceneGraph>(false);
+        m_events = g_lastEvents;
+        m_scene->SetDefaultFrameBuffer(&m_output);
+        m_node = orvia::test::MakeNode(ptype::Image2D, QStringLiteral("n"), m_scene.get());
+        ASSERT_GE(m_scene->AddLink(m_node, nullptr, -1, true), 0);
+    }
+    void TearDown() override
+    {
+        m_scene.reset();
+        orvia::SetCurrentContextType(0);
+        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
+        orvia::SetPluginEvents(nullptr);
+        orvia::SetTransformEventsFactory(nullptr);
+        SceneTest::TearDown();
+    }
+
+    orvia::test::RecordingGL m_gl;
+    orvia::test::DrawOutput m_output;
+    NotingPluginEvents m_plugins;
+    std::unique_ptr<CSceneGraph> m_scene;
+    FiringEvents* m_events = nullptr;
+    CNode* m_node = nullptr;
+};
+
+TEST_F(TransformActivation, NamesWaitForTheNextFrameWhileTheSceneAnimates)
+{
+    orvia::test::LogCapture log;
+    m_output.animating = true;
+    EXPECT_TRUE(m_scene->ActivateTransform(QStringLiteral("Effect In"), CSceneGraph::kRefreshViews));
+    EXPECT_TRUE(m_scene->ActivateTransform(QStringLiteral("Effect Out"), CSceneGraph::kRefreshViews));
+    EXPECT_EQ(m_scene->GetActiveTransformName(), QStringLiteral("Default"));
+    EXPECT_EQ(m_scene->GetDeferredTransforms(), (QStringList{"Effect In", "Effect Out"}));
+    EXPECT_EQ(log.Count("Timing", "*** Deferring transform Effect In @ 0,0 ***"), 1u);
+
+    // Triggers recorded for the frame under the old transform are dropped.
+    m_scene->GetStartTriggers().Add(5, m_node);
+    m_scene->GetEndTriggers().Add(5, m_node);
+    m_scene->GetEndTriggers().Add(6, m_node);
+
+    // The second field of a frame activates nothing.
+    m_scene->Render(-1, 5, 1, 0, false);
+    EXPECT_EQ(m_scene->GetDeferredTransforms().size(), 2);
+    EXPECT_EQ(m_scene->GetStartTriggers().NodesAt(5).size(), 1u);
+
+    m_scene->Render(-1, 5, 0, 0, false);
+    EXPECT_TRUE(m_scene->GetDeferredTransforms().isEmpty());
+    EXPECT_EQ(m_scene->GetActiveTransformName(), QStringLiteral("Effect Out"));
+    EXPECT_EQ(log.Count("Timing", "*** Activating deferred transform Effect In @ 0,0 ***"), 1u);
+    EXPECT_EQ(log.Count("OSG", "Transition \"Effect Out\" activated for scene Untitled"), 1u);
+    EXPECT_TRUE(m_scene->GetStartTriggers().NodesAt(5).empty());
+    EXPECT_TRUE(m_scene->GetEndTriggers().NodesAt(5).empty());
+    EXPECT_EQ(m_scene->GetEndTriggers().NodesAt(6).size(), 1u);
+
+    // Activating now never waits; a cleared list activates nothing.
+    EXPECT_TRUE(m_scene->ActivateTransform(QStringLiteral("Default"), CSceneGraph::kActivateNow));
+    EXPECT_EQ(m_scene->GetActiveTransformName(), QStringLiteral("Default"));
+    m_scene->DeferTransform(QStringLiteral("Effect In"));
+    m_scene->ClearDeferredTransforms();
+    EXPECT_EQ(m_scene->ActivateDeferredTransforms(), 0);
+    EXPECT_EQ(m_scene->GetActiveTransformName(), QStringLiteral("Default"));
+}
+
+TEST_F(TransformActivation, ActivationAtRestAndItsChains)
+{
+    EXPECT_TRUE(m_scene->ActivateTransform(QStringLiteral("Effect In"), 0));
+    EXPECT_EQ(m_scene->GetActiveTransformName(), QStringLiteral("Effect In"));
+    // An unknown name changes nothing, yet the call succeeds.
+    EXPECT_TRUE(m_scene->ActivateTransform(QStringLiteral("Nope"), 0));
+    EXPECT_EQ(m_scene->GetActiveTransformName(), QStringLiteral("Effect In"));
+    // The last name that activates wins.
+    EXPECT_TRUE(m_scene->SetActiveTransform({"Effect Out", "Nope", "Default"}));
+    EXPECT_EQ(m_scene->GetActiveTransformName(), QStringLiteral("Default"));
+
+    // Without a transform-event manager nothing activates.
+    orvia::SetTransformEventsFactory(nullptr);
+    CSceneGraph bare{false};
+    EXPECT_FALSE(bare.ActivateTransform(QStringLiteral("Default"), 0));
+    EXPECT_FALSE(bare.SetActiveTransform({"Default"}));
+}
+
+TEST_F(TransformActivation, OutputState)
+{
+    struct Case
+    {
+        const char* name;
+        bool elements;
+        bool manager;
+        bool active;
+        uint32_t current;
+        uint32_t pending;
+        bool onOutput;
+        bool offOutput;
+    };
+    const Case cases[] = {
+        {"no play item", false, true, true, 0x4, 0x4, false, false},
+        {"held, not running", true, true, true, 0, 0, true, false},
+        {"on output, running", true, true, true, 0x4, 0, true, false},
+        {"inactive manager, pending run", true, true, false, 0, 0x4, false, true},
+        {"no manager, running", true, false, false, 0x4, 0, false, true},
+        {"no manager, at rest", true, false, false, 0, 0, false, false},
+    };
+    Manager manager;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_scene->DetachSceneElements();
+        if (c.elements) {
+            m_scene->AttachSceneElements(c.manager ? &manager : nullptr);
+        }
+        manager.active = c.active;
+        m_scene->SetPlayStateWord(c.current);
+        m_scene->SetPendingPlayStateWord(c.pending);
+        EXPECT_EQ(m_scene->IsOnOutput(), c.onOutput);
+        EXPECT_EQ(m_scene->IsPlayingOffOutput(), c.offOutput);
+    }
+    m_scene->DetachSceneElements();
+    m_scene->SetPlayStateWord(0);
+}
+
+TEST_F(TransformActivation, TransitionsThatReachTheirEndAreAnnouncedOnce)
+{
+    CTransformation* t = m_node->GetActiveTransformation();
+    ASSERT_NE(t, nullptr);
+    const int32_t last = t->GetStart() + t->GetLength() - 1;
+    t->SetCurrentFrame(t->GetStart());
+    m_scene->Render(-1, t->GetStart(), 0, 0, false);
+    EXPECT_TRUE(m_plugins.fired.empty());
+
+    t->SetCurrentFrame(last);
+    m_scene->Render(-1, last, 0, 0, false);
+    EXPECT_EQ(m_plugins.fired, (std::vector<std::string>{"1 -1 Default 2"}));
+    m_scene->Render(-1, last, 0, 0, false);
+    EXPECT_EQ(m_plugins.fired.size(), 1u);
+}
+
+} // namespace
