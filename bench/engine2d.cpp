@@ -141,8 +141,9 @@ void LayoutMixedScripts(benchmark::State& state)
 }
 BENCHMARK(LayoutMixedScripts)->Unit(benchmark::kMicrosecond);
 
-// 62 glyphs at 40 pixels drawn into a fresh glyph texture cache, plain (0)
-// or with a border and a soft drop shadow (1).
+// 62 glyphs at 40 pixels drawn into a fresh glyph texture cache, plain (0),
+// with a border and a soft drop shadow (1), or with those, a ramp on the face,
+// a sheared face and a rotation (2).
 void CacheGlyphsWithEffects(benchmark::State& state)
 {
     auto window = Window();
@@ -154,6 +155,16 @@ void CacheGlyphsWithEffects(benchmark::State& state)
         effects.edgeType[1] = EFFPAR::kEdgeDropShadow;
         effects.edgeSize[1] = 6;
         effects.edgeBlur[1] = 3;
+    }
+    if (state.range(0) == 2) {
+        for (int corner : {0, 3, 6, 9}) {
+            effects.faceRamp[corner].SetColor(corner == 0 || corner == 9 ? 0x0000FF : 0xFF0000);
+            effects.faceRamp[corner].alpha = 255;
+            effects.faceRamp[corner].inUse = 1;
+        }
+        effects.faceHasRamp = 1;
+        effects.hShear = 0.3;
+        effects.rotate = 15;
     }
     LOGFONTA font = orvia::engine2d::DefaultLogFont();
     font.lfHeight = -40;
@@ -174,7 +185,7 @@ void CacheGlyphsWithEffects(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
 }
-BENCHMARK(CacheGlyphsWithEffects)->Arg(0)->Arg(1)->ArgName("effects")->Unit(benchmark::kMillisecond);
+BENCHMARK(CacheGlyphsWithEffects)->Arg(0)->Arg(1)->Arg(2)->ArgName("effects")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -44,6 +44,30 @@ TEST(CharFormat, LogFontRoundTrip)
     EXPECT_STREQ(back.lfFaceName, "Liberation Serif");
 }
 
+TEST(CharFormat, VerticalMarksAreDroppedOnceAndForAll)
+{
+    const struct
+    {
+        const char* given;
+        const char* kept;
+    } cases[] = {
+        {"@Arial", "Arial"},
+        {"@@@Arial", "Arial"},
+        {"@", ""},
+        {"Ar@ial", "Ar@ial"},
+        {"@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        orvia::CharFormat2A format;
+        format.SetFaceName(c.given);
+        EXPECT_EQ(format.FaceName(), c.kept);
+        orvia::CharFormat2A again = format;
+        again.SetFaceName(format.FaceName());
+        EXPECT_EQ(0, std::memcmp(again.szFaceName, format.szFaceName, sizeof(format.szFaceName)));
+    }
+}
+
 TEST(CharFormat, FontRequestFollowsWeightAndFace)
 {
     CharFormat2A format = DefaultCharFormat();

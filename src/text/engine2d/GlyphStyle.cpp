@@ -1,9 +1,12 @@
 #include "text/engine2d/GlyphStyle.h"
 
+#include "render/RampImage.h"
+#include "text/engine2d/GlyphTextureSource.h"
 #include "text/fonts/GlyphBitmap.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -189,6 +192,252 @@ Coverage Stretch(const orvia::GlyphBitmap& glyph, double scale)
     return c;
 }
 
+
+// x' = a x + b y + e, y' = c x + d y + f, in pixels from the pen with y up.
+struct Affine
+{
+    double a = 1.0, b = 0.0, c = 0.0, d = 1.0, e = 0.0, f = 0.0;
+
+    bool IsIdentity() const { return a == 1.0 && b == 0.0 && c == 0.0 && d == 1.0 && e == 0.0 && f == 0.0; }
+    // This after `first`.
+    Affine After(const Affine& first) const
+    {
+        Affine r;
+        r.a = a * first.a + b * first.c;
+        r.b = a * first.b + b * first.d;
+        r.c = c * first.a + d * first.c;
+        r.d = c * first.b + d * first.d;
+        r.e = a * first.e + b * first.f + e;
+        r.f = c * first.e + d * first.f + f;
+        return r;
+    }
+    void Apply(double x, double y, double& ox, double& oy) const
+    {
+        ox = a * x + b * y + e;
+        oy = c * x + d * y + f;
+    }
+    // False when the mapping cannot be undone.
+    bool Inverse(Affine& out) const
+    {
+        const double det = a * d - b * c;
+        if (!(std::fabs(det) > 1.0e-9))
+            return false;
+        out.a = d / det;
+        out.b = -b / det;
+        out.c = -c / det;
+        out.d = a / det;
+        out.e = -(out.a * e + out.b * f);
+        out.f = -(out.c * e + out.d * f);
+        return true;
+    }
+};
+
+// Flips about (cx, cy), then the shears.
+Affine GeometryAffine(const CGlyphStyle::Geometry& g, double cx, double cy)
+{
+    Affine flip;
+    if (g.hFlip) {
+        flip.a = -1.0;
+        flip.e = 2.0 * cx;
+    }
+    if (g.vFlip) {
+        flip.d = -1.0;
+        flip.f = 2.0 * cy;
+    }
+    Affine shear;
+    shear.b = g.hShear1024 / 1024.0;
+    shear.c = g.vShear1024 / 1024.0;
+    return shear.After(flip);
+}
+
+Affine RotationAffine(int32_t degrees)
+{
+    Affine r;
+    if (degrees % 360 == 0)
+        return r;
+    const double radians = degrees * 3.14159265358979323846 / 180.0;
+    r.a = std::cos(radians);
+    r.b = -std::sin(radians);
+    r.c = std::sin(radians);
+    r.d = std::cos(radians);
+    return r;
+}
+
+int32_t Shear1024(double shear)
+{
+    if (!std::isfinite(shear))
+        return 0;
+    return static_cast<int32_t>(std::lround(std::clamp(shear, -CGlyphStyle::kMaxShear, CGlyphStyle::kMaxShear) * 1024.0));
+}
+
+CGlyphStyle::Fill FillOf(bool hasRamp, const AnchorInformation* anchors, int32_t drawingCase, bool textureInUse,
+                         const std::string& texture)
+{
+    CGlyphStyle::Fill fill;
+    if (hasRamp) {
+        fill.ramp = true;
+        std::memcpy(fill.anchors.data(), anchors, fill.anchors.size());
+        fill.drawingCase = (drawingCase >= 0 && drawingCase <= 8) ? drawingCase : 0;
+    } else if (textureInUse) {
+        fill.texture = texture;
+    }
+    return fill;
+}
+
+// The largest picture a warp may make (pixels); a bigger one keeps the glyph unwarped.
+constexpr int64_t kMaxWarpPixels = int64_t{4096} * 4096;
+
+// The pixel box (left, top, width, height; y up) of a box mapped through `t`;
+// false when it is too large to draw.
+bool WarpedBox(int32_t left, int32_t top, int32_t width, int32_t height, const Affine& t, Coverage& out)
+{
+    double minX = 1.0e300, maxX = -1.0e300, minY = 1.0e300, maxY = -1.0e300;
+    const double xs[2] = {static_cast<double>(left), static_cast<double>(left) + width};
+    const double ys[2] = {static_cast<double>(top), static_cast<double>(top) - height};
+    for (double x : xs) {
+        for (double y : ys) {
+            double ox = 0.0, oy = 0.0;
+            t.Apply(x, y, ox, oy);
+            minX = std::min(minX, ox);
+            maxX = std::max(maxX, ox);
+            minY = std::min(minY, oy);
+            maxY = std::max(maxY, oy);
+        }
+    }
+    if (!(maxX - minX < 1.0e6) || !(maxY - minY < 1.0e6))
+        return false;
+    // Bounds a rounding error away from a whole pixel stay on it.
+    constexpr double kSnap = 1.0e-6;
+    out.left = static_cast<int32_t>(std::floor(minX + kSnap));
+    out.top = static_cast<int32_t>(std::ceil(maxY - kSnap));
+    out.width = static_cast<int32_t>(std::ceil(maxX - kSnap)) - out.left;
+    out.height = out.top - static_cast<int32_t>(std::floor(minY + kSnap));
+    return out.width > 0 && out.height > 0 && int64_t{out.width} * out.height <= kMaxWarpPixels;
+}
+
+// The coverage mapped through `t` (pen coordinates), sampled bilinearly.
+Coverage Warp(const Coverage& src, const Affine& t)
+{
+    if (t.IsIdentity() || src.width <= 0 || src.height <= 0)
+        return src;
+    Affine inv;
+    Coverage out;
+    if (!t.Inverse(inv) || !WarpedBox(src.left, src.top, src.width, src.height, t, out))
+        return src;
+    out.values.assign(static_cast<size_t>(out.width) * out.height, 0.0f);
+    auto sample = [&src](int32_t col, int32_t row) -> float {
+        if (col < 0 || row < 0 || col >= src.width || row >= src.height)
+            return 0.0f;
+        return src.values[static_cast<size_t>(row) * src.width + col];
+    };
+    for (int32_t row = 0; row < out.height; ++row) {
+        const double py = out.top - row - 0.5;
+        for (int32_t col = 0; col < out.width; ++col) {
+            const double px = out.left + col + 0.5;
+            double sx = 0.0, sy = 0.0;
+            inv.Apply(px, py, sx, sy);
+            // Source texel space: column from the left, row from the top, centres at .5.
+            const double u = sx - src.left - 0.5;
+            const double v = src.top - sy - 0.5;
+            const int32_t u0 = static_cast<int32_t>(std::floor(u));
+            const int32_t v0 = static_cast<int32_t>(std::floor(v));
+            const float fu = static_cast<float>(u - u0);
+            const float fv = static_cast<float>(v - v0);
+            const float top = sample(u0, v0) * (1.0f - fu) + sample(u0 + 1, v0) * fu;
+            const float bottom = sample(u0, v0 + 1) * (1.0f - fu) + sample(u0 + 1, v0 + 1) * fu;
+            out.values[static_cast<size_t>(row) * out.width + col] = top * (1.0f - fv) + bottom * fv;
+        }
+    }
+    return out;
+}
+
+// Where a layer's colour comes from, texel by texel of the picture.
+class FillSource
+{
+public:
+    FillSource(const CGlyphStyle::Fill& fill, uint32_t color, int32_t w, int32_t h, int32_t penLeft, int32_t penTop)
+        : m_color(color), m_w(w), m_penLeft(penLeft), m_penTop(penTop)
+    {
+        if (!fill.texture.empty()) {
+            m_texture = CGlyphTextureSource::Instance().Get(fill.texture);
+        } else if (fill.ramp) {
+            AnchorInformation anchors[kAnchorCount];
+            std::memcpy(anchors, fill.anchors.data(), sizeof(anchors));
+            m_ramp.assign(static_cast<size_t>(w) * h * 4, 0);
+            if (!orvia::DrawRamp(m_ramp.data(), w, h, w * 4, false, anchors, fill.drawingCase))
+                m_ramp.clear();
+        }
+    }
+    // Straight RGB (red in the low byte) and alpha 0..1 of texel i.
+    void At(size_t i, uint32_t& rgb, float& alpha) const
+    {
+        if (m_texture) {
+            const int32_t x = static_cast<int32_t>(i % static_cast<size_t>(m_w)) + m_penLeft;
+            const int32_t y = static_cast<int32_t>(i / static_cast<size_t>(m_w)) - m_penTop;
+            const uint32_t argb = m_texture->TexelAt(x, y);
+            rgb = ((argb >> 16) & 0xFF) | (argb & 0xFF00) | ((argb & 0xFF) << 16);
+            alpha = static_cast<float>(argb >> 24) / 255.0f;
+        } else if (!m_ramp.empty()) {
+            const uint8_t* p = &m_ramp[i * 4];   // B, G, R, A
+            rgb = uint32_t{p[2]} | (uint32_t{p[1]} << 8) | (uint32_t{p[0]} << 16);
+            alpha = p[3] / 255.0f;
+        } else {
+            rgb = m_color;
+            alpha = 1.0f;
+        }
+    }
+
+private:
+    uint32_t m_color;
+    int32_t m_w;
+    int32_t m_penLeft;
+    int32_t m_penTop;
+    std::shared_ptr<const CGlyphTextureSource::Picture> m_texture;
+    std::vector<uint8_t> m_ramp;
+};
+
+
+// The face's and each edge's mapping (pen coordinates) for a glyph box whose
+// centre is (cx, cy).
+void LayerAffines(const CGlyphStyle& style, double cx, double cy, Affine& face, std::vector<Affine>& edges)
+{
+    const Affine rotation = RotationAffine(style.Rotation());
+    const Affine faceShape = GeometryAffine(style.FaceGeometry(), cx, cy);
+    face = rotation.After(faceShape);
+    edges.clear();
+    for (const CGlyphStyle::Layer& layer : style.Edges())
+        edges.push_back(layer.geometry.IsIdentity()
+                            ? face
+                            : rotation.After(GeometryAffine(layer.geometry, cx, cy).After(faceShape)));
+}
+
+// The box of the stretched coverage of a glyph (as Stretch makes it), without its samples.
+Coverage StretchedBox(const orvia::GlyphBitmap& glyph, double scale)
+{
+    Coverage c;
+    c.height = glyph.height;
+    c.top = glyph.top;
+    if (scale == 1.0) {
+        c.width = glyph.width;
+        c.left = glyph.left;
+        return c;
+    }
+    c.left = static_cast<int32_t>(std::floor(glyph.left * scale));
+    const int32_t right = static_cast<int32_t>(std::ceil((glyph.left + glyph.width) * scale));
+    c.width = std::max(right - c.left, 0);
+    return c;
+}
+
+// The box a coverage takes after the mapping (the unmapped box when it cannot be mapped).
+Coverage MappedBox(const Coverage& box, const Affine& t)
+{
+    Coverage out;
+    Affine inv;
+    if (t.IsIdentity() || box.width <= 0 || box.height <= 0 || !t.Inverse(inv)
+        || !WarpedBox(box.left, box.top, box.width, box.height, t, out))
+        return box;
+    return out;
+}
 } // namespace
 
 CGlyphStyle CGlyphStyle::From(const EFFPAR& effects, double xScale)
@@ -200,6 +449,13 @@ CGlyphStyle CGlyphStyle::From(const EFFPAR& effects, double xScale)
     if (!(xScale > 0.0) || !std::isfinite(xScale))
         xScale = 1.0;
     style.m_xScale1024 = static_cast<int32_t>(std::lround(std::clamp(xScale, 1.0 / 16.0, 16.0) * 1024.0));
+    style.m_faceFill = FillOf(effects.faceHasRamp != 0, effects.faceRamp, effects.faceDrawingCase,
+                              effects.FaceTextureInUse(), effects.FaceTextureName());
+    style.m_faceGeometry.hShear1024 = Shear1024(effects.hShear);
+    style.m_faceGeometry.vShear1024 = Shear1024(effects.vShear);
+    style.m_faceGeometry.hFlip = effects.hFlip != 0;
+    style.m_faceGeometry.vFlip = effects.vFlip != 0;
+    style.m_rotate = ((effects.rotate % 360) + 360) % 360;
     const int32_t count = std::clamp(effects.edgeCount, 0, kEdgeSlots);
     for (int32_t e = 0; e < count; ++e) {
         Layer layer;
@@ -210,6 +466,12 @@ CGlyphStyle CGlyphStyle::From(const EFFPAR& effects, double xScale)
         layer.blur = std::min(Bounded(effects.edgeBlur[e]) + Bounded(effects.edgeSoftness[e]), kMaxReach);
         layer.color = orvia::engine2d::RgbOf(effects.edgeColor[e]);
         layer.alpha = orvia::engine2d::AlphaOf(effects.EdgeColorWithAlpha(e));
+        layer.fill = FillOf(effects.edgeHasRamp[e] != 0, effects.edgeRamp[e], effects.edgeDrawingCase[e],
+                            effects.EdgeTextureInUse(e), effects.EdgeTextureName(e));
+        layer.geometry.hShear1024 = Shear1024(effects.edgeHShear[e]);
+        layer.geometry.vShear1024 = Shear1024(effects.edgeVShear[e]);
+        layer.geometry.hFlip = effects.edgeHFlip[e] != 0;
+        layer.geometry.vFlip = effects.edgeVFlip[e] != 0;
         if (layer.type == EFFPAR::kEdgeDropShadow || layer.type == EFFPAR::kEdgeOffset) {
             const double radians = (effects.edgeAngle[e] % 360) * 3.14159265358979323846 / 180.0;
             layer.dx = static_cast<int32_t>(std::lround(std::sin(radians) * layer.size));
@@ -227,7 +489,7 @@ CGlyphStyle CGlyphStyle::From(const EFFPAR& effects, double xScale)
 bool CGlyphStyle::IsPlain() const
 {
     return m_faceColor == 0xFFFFFF && m_faceAlpha == 255 && m_softness == 0 && m_xScale1024 == 1024
-        && m_edges.empty();
+        && m_edges.empty() && m_faceFill.IsPlain() && m_faceGeometry.IsIdentity() && m_rotate == 0;
 }
 
 void CGlyphStyle::Reach(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const
@@ -250,48 +512,101 @@ void CGlyphStyle::Reach(int32_t& left, int32_t& top, int32_t& right, int32_t& bo
     }
 }
 
+void CGlyphStyle::Extent(const orvia::GlyphBitmap& glyph, int32_t& width, int32_t& height) const
+{
+    const Coverage box = StretchedBox(glyph, m_xScale1024 / 1024.0);
+    Affine face;
+    std::vector<Affine> edges;
+    LayerAffines(*this, box.left + box.width / 2.0, box.top - box.height / 2.0, face, edges);
+    const Coverage faceBox = MappedBox(box, face);
+    int64_t minLeft = faceBox.left, maxRight = faceBox.left + faceBox.width;
+    int64_t maxTop = faceBox.top, minBottom = faceBox.top - faceBox.height;
+    for (const Affine& t : edges) {
+        const Coverage c = MappedBox(box, t);
+        minLeft = std::min<int64_t>(minLeft, c.left);
+        maxRight = std::max<int64_t>(maxRight, c.left + c.width);
+        maxTop = std::max<int64_t>(maxTop, c.top);
+        minBottom = std::min<int64_t>(minBottom, c.top - c.height);
+    }
+    int32_t padL = 0, padT = 0, padR = 0, padB = 0;
+    Reach(padL, padT, padR, padB);
+    width = static_cast<int32_t>(std::min<int64_t>(maxRight - minLeft + padL + padR, INT32_MAX));
+    height = static_cast<int32_t>(std::min<int64_t>(maxTop - minBottom + padT + padB, INT32_MAX));
+}
+
 CGlyphStyle::Picture CGlyphStyle::Render(const orvia::GlyphBitmap& glyph) const
 {
     const Coverage cov = Stretch(glyph, m_xScale1024 / 1024.0);
+    // Each layer's coverage in pen coordinates: flips about the glyph's box centre.
+    const double cx = cov.left + cov.width / 2.0;
+    const double cy = cov.top - cov.height / 2.0;
+    Affine faceAffine;
+    std::vector<Affine> edgeAffines;
+    LayerAffines(*this, cx, cy, faceAffine, edgeAffines);
+    const Coverage face = Warp(cov, faceAffine);
+    std::vector<Coverage> edges;
+    edges.reserve(m_edges.size());
+    for (size_t k = 0; k < m_edges.size(); ++k)
+        edges.push_back(m_edges[k].geometry.IsIdentity() ? face : Warp(cov, edgeAffines[k]));
+
+    // The picture frame: every layer's coverage and the reach of the effects.
+    int32_t minLeft = face.left, maxRight = face.left + face.width;
+    int32_t maxTop = face.top, minBottom = face.top - face.height;
+    for (const Coverage& c : edges) {
+        minLeft = std::min(minLeft, c.left);
+        maxRight = std::max(maxRight, c.left + c.width);
+        maxTop = std::max(maxTop, c.top);
+        minBottom = std::min(minBottom, c.top - c.height);
+    }
     int32_t padL = 0, padT = 0, padR = 0, padB = 0;
     Reach(padL, padT, padR, padB);
     Picture picture;
-    const int32_t w = cov.width + padL + padR;
-    const int32_t h = cov.height + padT + padB;
+    const int32_t w = (maxRight - minLeft) + padL + padR;
+    const int32_t h = (maxTop - minBottom) + padT + padB;
     picture.width = w;
     picture.height = h;
-    picture.left = cov.left - padL;
-    picture.top = cov.top + padT;
-    if (w <= 0 || h <= 0) {
+    picture.left = minLeft - padL;
+    picture.top = maxTop + padT;
+    if (face.width <= 0 || face.height <= 0 || w <= 0 || h <= 0) {
         picture.width = picture.height = 0;
         return picture;
     }
     const size_t n = static_cast<size_t>(w) * h;
-    Mask glyphMask(n, 0.0f);
-    for (int32_t y = 0; y < cov.height; ++y)
-        std::copy_n(&cov.values[static_cast<size_t>(y) * cov.width], cov.width,
-                    &glyphMask[static_cast<size_t>(y + padT) * w + padL]);
+    auto place = [&](const Coverage& c) {
+        Mask mask(n, 0.0f);
+        const int32_t x0 = c.left - picture.left;
+        const int32_t y0 = picture.top - c.top;
+        for (int32_t y = 0; y < c.height; ++y)
+            std::copy_n(&c.values[static_cast<size_t>(y) * c.width], c.width,
+                        &mask[static_cast<size_t>(y + y0) * w + x0]);
+        return mask;
+    };
 
     // Premultiplied accumulation, furthest layer first.
     std::vector<float> acc(n * 4, 0.0f);
-    auto paint = [&](const Mask& mask, uint32_t color, uint8_t alpha) {
-        const float r = (color & 0xFF) / 255.0f;
-        const float g = ((color >> 8) & 0xFF) / 255.0f;
-        const float b = ((color >> 16) & 0xFF) / 255.0f;
+    auto paint = [&](const Mask& mask, const Fill& fill, uint32_t color, uint8_t alpha) {
+        const FillSource source(fill, color, w, h, picture.left, picture.top);
         const float layerAlpha = alpha / 255.0f;
         for (size_t i = 0; i < n; ++i) {
-            const float a = std::clamp(mask[i], 0.0f, 1.0f) * layerAlpha;
+            const float coverage = std::clamp(mask[i], 0.0f, 1.0f) * layerAlpha;
+            if (coverage <= 0.0f)
+                continue;
+            uint32_t rgb = 0;
+            float fillAlpha = 1.0f;
+            source.At(i, rgb, fillAlpha);
+            const float a = coverage * fillAlpha;
             if (a <= 0.0f)
                 continue;
             float* p = &acc[i * 4];
-            p[0] = r * a + p[0] * (1.0f - a);
-            p[1] = g * a + p[1] * (1.0f - a);
-            p[2] = b * a + p[2] * (1.0f - a);
+            p[0] = (rgb & 0xFF) / 255.0f * a + p[0] * (1.0f - a);
+            p[1] = ((rgb >> 8) & 0xFF) / 255.0f * a + p[1] * (1.0f - a);
+            p[2] = ((rgb >> 16) & 0xFF) / 255.0f * a + p[2] * (1.0f - a);
             p[3] = a + p[3] * (1.0f - a);
         }
     };
-    for (auto it = m_edges.rbegin(); it != m_edges.rend(); ++it) {
-        const Layer& layer = *it;
+    for (size_t k = m_edges.size(); k-- > 0;) {
+        const Layer& layer = m_edges[k];
+        const Mask glyphMask = place(edges[k]);
         Mask mask;
         switch (layer.type) {
         case EFFPAR::kEdgeGlow: {
@@ -310,11 +625,11 @@ CGlyphStyle::Picture CGlyphStyle::Render(const orvia::GlyphBitmap& glyph) const
             BoxBlur(mask, w, h, layer.blur);
             break;
         }
-        paint(mask, layer.color, layer.alpha);
+        paint(mask, layer.fill, layer.color, layer.alpha);
     }
-    Mask face = glyphMask;
-    BoxBlur(face, w, h, m_softness);
-    paint(face, m_faceColor, m_faceAlpha);
+    Mask faceMask = place(face);
+    BoxBlur(faceMask, w, h, m_softness);
+    paint(faceMask, m_faceFill, m_faceColor, m_faceAlpha);
 
     // Straight RGBA; uncovered texels take the colour of the layer furthest back.
     const uint32_t back = m_edges.empty() ? m_faceColor : m_edges.back().color;

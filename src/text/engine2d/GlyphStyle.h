@@ -18,9 +18,23 @@
 // from the transparency). Edge 0 lies right under the face, later edges
 // further back. The picture is straight (not premultiplied) RGBA; texels that
 // nothing covers take the colour of the layer furthest back, so that linear
-// filtering does not darken the rim. Textures, colour ramps, shears, flips and
-// rotations of the effects are not drawn into glyphs (the text window draws
-// those).
+// filtering does not darken the rim.
+//
+// Fills: a layer (the face or an edge) is drawn in its colour, or, with its
+// ramp switch set, in its colour ramp (twelve anchors and a drawing case,
+// spread over the glyph's picture), or, with its texture in use, in its
+// texture (CGlyphTextureSource; repeated, one texel a pixel, from the pen
+// position). The layer's alpha multiplies the ramp's or texture's alpha. A
+// texture that cannot be read leaves the layer in its colour.
+//
+// Geometry: the glyph's coverage is flipped (about the centre of its box),
+// sheared (horizontal shear moves x by shear * height above the baseline,
+// vertical shear moves y by shear * x from the pen) and rotated (degrees
+// counter-clockwise about the pen on the baseline) before the layers are made
+// from it. The face uses the face's flips and shears; an edge adds its own
+// flips and shears on top of the face's (so a border follows a sheared face,
+// and a shadow can lean further); the rotation turns them all. Shears are
+// bounded to -4 .. 4.
 //
 // Sizes from stored effects are bounded (edge size and the blurs to 64
 // pixels, the stretch to 1/16 .. 16) so that a damaged record cannot ask for
@@ -28,7 +42,9 @@
 
 #include "text/engine2d/EFFPAR.h"
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace orvia {
@@ -39,6 +55,30 @@ class CGlyphStyle
 {
 public:
     static constexpr int32_t kMaxReach = 64;
+    static constexpr double kMaxShear = 4.0;
+
+    // What a layer is filled with: a texture (name not empty), else a ramp
+    // (when `ramp`), else the layer's colour.
+    struct Fill
+    {
+        std::string texture;
+        bool ramp = false;
+        std::array<uint8_t, 192> anchors{};   // the ramp's twelve anchors as stored
+        int32_t drawingCase = 0;
+        bool IsPlain() const { return texture.empty() && !ramp; }
+        bool operator==(const Fill&) const = default;
+    };
+
+    // Flips and shears (shears in 1/1024 steps, so that styles compare exactly).
+    struct Geometry
+    {
+        int32_t hShear1024 = 0;
+        int32_t vShear1024 = 0;
+        bool hFlip = false;
+        bool vFlip = false;
+        bool IsIdentity() const { return hShear1024 == 0 && vShear1024 == 0 && !hFlip && !vFlip; }
+        bool operator==(const Geometry&) const = default;
+    };
 
     struct Layer
     {
@@ -49,6 +89,8 @@ public:
         int32_t blur = 0;
         uint32_t color = 0;       // RGB, red in the low byte
         uint8_t alpha = 255;
+        Fill fill;
+        Geometry geometry;        // on top of the face's
         bool operator==(const Layer&) const = default;
     };
 
@@ -76,9 +118,14 @@ public:
     uint8_t FaceAlpha() const { return m_faceAlpha; }
     double XScale() const { return m_xScale1024 / 1024.0; }
     const std::vector<Layer>& Edges() const { return m_edges; }
+    const Fill& FaceFill() const { return m_faceFill; }
+    const Geometry& FaceGeometry() const { return m_faceGeometry; }
+    int32_t Rotation() const { return m_rotate; }
     // Pixels the picture reaches past the glyph's box on each side.
     void Reach(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const;
 
+    // The size of the picture Render makes of the glyph, without drawing it.
+    void Extent(const orvia::GlyphBitmap& glyph, int32_t& width, int32_t& height) const;
     // Draws a glyph's coverage in this style.
     Picture Render(const orvia::GlyphBitmap& glyph) const;
 
@@ -88,4 +135,7 @@ private:
     int32_t m_softness = 0;
     int32_t m_xScale1024 = 1024;   // horizontal stretch, 1/1024 steps
     std::vector<Layer> m_edges;
+    Fill m_faceFill;
+    Geometry m_faceGeometry;
+    int32_t m_rotate = 0;          // degrees counter-clockwise, 0..359
 };

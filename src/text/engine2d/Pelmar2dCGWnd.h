@@ -218,6 +218,16 @@ public:
     CPrimitive* BackgroundImage() const { return m_pBkgImage; }
     CPrimitive* GetActiveTemplateBKG() const;
 
+    // ---- template colours: the two colour words of the template the caret
+    // was last synchronised with (face and edge colour), for the colour
+    // controls; not stored.
+    uint32_t TemplateColorWord(int32_t index) const { return m_adwTemplateColor[index == 0 ? 0 : 1]; }
+    void SetTemplateColorWords(uint32_t face, uint32_t edge)
+    {
+        m_adwTemplateColor[0] = face;
+        m_adwTemplateColor[1] = edge;
+    }
+
     // ---- selection, undo, embedded objects
     bool TextSelected() const { return m_dl.TextSelected(); }
     void SelectAllChar() { m_dl.SelAll(); }
@@ -287,6 +297,7 @@ private:
     CPrimitive* m_pBkgObject = nullptr;
     int32_t m_nBkgObjectType = 2;   // 2 solid or 3 ramp: the mode the object gives
     CPrimitive* m_pBkgImage = nullptr;
+    uint32_t m_adwTemplateColor[2] = {0, 0};
 
     bool m_bShift = false;
     bool m_bControl = false;

@@ -151,10 +151,8 @@ bool ROVUFontCache::CacheChar(CCacheChar& entry)
         style = m_styles[static_cast<size_t>(entry.m_nStyle) - 1];
     }
     // A glyph that cannot fit a page is refused before it is drawn.
-    int32_t reachL = 0, reachT = 0, reachR = 0, reachB = 0;
-    style.Reach(reachL, reachT, reachR, reachB);
-    const double width = std::ceil(bitmap->width * style.XScale()) + 2.0 + reachL + reachR;
-    const double height = static_cast<double>(bitmap->height) + reachT + reachB;
+    int32_t width = 0, height = 0;
+    style.Extent(*bitmap, width, height);
     if (width >= m_nPageSize || height >= m_nPageSize)
         return false;
     const CGlyphStyle::Picture picture = style.Render(*bitmap);

@@ -25,7 +25,10 @@ std::string CharFormat2A::FaceName() const
 
 void CharFormat2A::SetFaceName(const std::string& face)
 {
-    const size_t skip = (!face.empty() && face[0] == '@') ? 1 : 0;
+    // A leading '@' marks a vertical face; every one is dropped, so that a
+    // name set again from what it gives stays the same.
+    const size_t first = face.find_first_not_of('@');
+    const size_t skip = first == std::string::npos ? face.size() : first;
     const size_t length = std::min(face.size() - skip, static_cast<size_t>(kFaceNameSize - 1));
     std::memset(szFaceName, 0, sizeof(szFaceName));
     std::memcpy(szFaceName, face.data() + skip, length);

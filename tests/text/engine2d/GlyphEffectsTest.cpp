@@ -1,6 +1,6 @@
 // Effects drawn into the glyph pictures of the glyph texture cache: face
 // colour and alpha, softness, stretch, borders, glows, drop shadows and
-// offsets, compared with small reference pictures under
+// offsets, a face ramp, a shear and a rotation, compared with small reference pictures under
 // tests/data/text/engine2d/ (tolerance 2 per channel), and the style keys
 // that keep differently drawn glyphs apart.
 //
@@ -116,6 +116,26 @@ TEST_F(Engine2DGlyphEffects, PicturesMatchTheReferences)
         {"aspect", [] {
              EFFPAR e;
              e.aspect = 1.6;
+             return e;
+         }},
+        {"ramp-face", [] {
+             EFFPAR e;
+             for (int corner : {0, 3, 6, 9}) {
+                 e.faceRamp[corner].SetColor(corner == 0 || corner == 9 ? 0x00FFFF : 0xFF0000);
+                 e.faceRamp[corner].alpha = 255;
+                 e.faceRamp[corner].inUse = 1;
+             }
+             e.faceHasRamp = 1;
+             return e;
+         }},
+        {"shear-border", [] {
+             EFFPAR e = Edge(EFFPAR::kEdgeBorder, 2, 0x0000FF);
+             e.hShear = 0.4;
+             return e;
+         }},
+        {"rotate-shadow", [] {
+             EFFPAR e = Edge(EFFPAR::kEdgeDropShadow, 5, 0x000000);
+             e.rotate = 30;
              return e;
          }},
     };
