@@ -23,6 +23,7 @@ class CPrimitive;
 namespace orvia {
 
 class ILegacyFontTable;
+class ITextLayoutView;
 
 class ITextWindowHost
 {
@@ -55,6 +56,9 @@ public:
     // Whether the scene the primitive belongs to is playing (embedded objects
     // made then are deleted on the user-interface thread).
     virtual bool IsScenePlaying(const CPrimitive& /*primitive*/) const { return false; }
+    // The view the primitive is laid out for (its frame buffer's view); null
+    // when it has none (the window then keeps its last layout).
+    virtual ITextLayoutView* LayoutView(const CPrimitive& /*primitive*/) const { return nullptr; }
 
     // The installed host, or null.
     static ITextWindowHost* Get();

@@ -8,6 +8,7 @@
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/MyElementObj.h"
 #include "text/window/TextWindowHost.h"
+#include "text/window/Window2DQuadSource.h"
 
 #include <atomic>
 
@@ -141,7 +142,9 @@ void CWindow2D::Construct(int32_t kind)
     m_fontData = m_wnd.DefaultFont();
     m_effpar = m_wnd.DefaultEffects();
 
+    EnsureTextBlocks();
     m_pTemplateUpdateEvent = std::make_unique<orvia::ThreadEvent>(orvia::ThreadEvent::ResetMode::Automatic, false);
+    EnsureTextMgr();
     m_itRowReplay = m_lstRowReplay.end();
     m_nTypeOnRandomState = 0;
     SetLegacyPixelAspect();

@@ -24,8 +24,11 @@
 // Window2DPauseKeys.cpp (animation rate and pause keys), Window2DBlocks.cpp
 // (the text block map), Window2DBuildBlocks.cpp (cutting the text into
 // blocks and element groups), Window2DCrawlLayout.cpp (the dynamic text manager),
-// Window2DNeutral.cpp (drawing and motion operations that answer
-// neutrally until the rendering, crawl/roll layout and update code is built).
+// Window2DNodeServices.cpp (what the window asks of its node and view: the
+// type-on reveal, the centre pause, projections and the scene-camera switch,
+// row markers), Window2DNeutral.cpp (the frame events of continuous updates
+// and the plug-in property namespaces, which answer neutrally until the
+// work they come with is built).
 //
 // Threads and locks: the window is used from the user-interface thread
 // (editing, loading, rich-text input), from playout threads (enable and
@@ -44,6 +47,7 @@
 // user-interface thread.
 
 #include "platform/dispatch/Variant.h"
+#include "scene/graph/SceneGraphRoles.h"
 #include "scene/primitive/Primitive.h"
 #include "text/engine2d/EFFPAR.h"
 #include "text/engine2d/EngineTypes.h"
@@ -76,10 +80,12 @@ class CLegacy2DElement;
 class CLegacyRow;
 class CLegacyRowBased;
 class CMyElementObj;
+class CMyElementRow;
 class CNode;
 class CTextBlock;
 class CTextBlockMap;
 class CTransformation;
+class CWindow2DQuadSource;
 
 namespace orvia {
 class ILegacyFontTable;
@@ -88,7 +94,10 @@ class ITextWindowView;
 class ThreadEvent;
 } // namespace orvia
 
-class CWindow2D : public CPrimitive, public orvia::IRtfSink
+class CWindow2D : public CPrimitive,
+                  public orvia::IRtfSink,
+                  public orvia::ITextWindowSceneRole,
+                  public orvia::ITextWindowTemplateRole
 {
 public:
     using Rect32 = orvia::engine2d::Rect32;
@@ -225,6 +234,15 @@ public:
     virtual bool DrawTextBlock(CTextBlock* block, const Rect32* clip, int32_t flags, CGL* gl);
     virtual bool DrawBlockAndChildren(CTextBlock* block, const Rect32* region, bool compile, CGL* gl);
     virtual bool DrawBlockBackground(CTextBlock* block, bool compile, CGL* gl);
+    // The window's own background (solid, ramp or image of the engine
+    // window), drawn over its client area at the scroll offset (x0, y0), faded
+    // by the state; only for a window created in a view (Window2DBackground.cpp).
+    void DrawWindowBackground(CAnimationState* state, int32_t x0, int32_t y0);
+    // The solid or ramp background object over the client area, lighting off.
+    void DrawBackgroundObject(CAnimationState* state, int32_t x0, int32_t y0);
+    // The background of a template element (solid, ramp or image) at the
+    // element's place and size; false when the template has none.
+    bool DrawRowBasedBackground(CLegacy2DElement* element);
     virtual bool DrawChildBlocks(CTextBlock* block, const Rect32* region, bool compile, CGL* gl);
     virtual bool DrawScaledTextBlock(CPrimitive* owner, CTextBlock* block, bool compile, const Rect32* region,
                                      CGL* gl);
@@ -346,7 +364,11 @@ public:
     float GetTextScale() const { return m_fTextScale.load(); }
     void SetTextScale(float scale) { m_fTextScale.store(scale); }
     bool GetUseSceneCamera() const { return m_bUseSceneCamera; }
-    void SetUseSceneCamera(bool on) { m_bUseSceneCamera = on; }
+    // Switches between the window's own flat camera and the scene's camera
+    // (Window2DNodeServices.cpp): on a change the window is laid out again at
+    // its node's start frame and its camera text scale measured; when on, the
+    // glyph textures are filtered with mipmaps.
+    void SetUseSceneCamera(bool on);
     bool GetApplyNodeScale() const { return m_bApplyNodeScale; }
     void SetApplyNodeScale(bool on) { m_bApplyNodeScale = on; }
     bool GetShowScrollBars() const { return m_bShowScrollBars; }
@@ -596,6 +618,40 @@ public:
     int32_t DrawTemplateBackground(int32_t number, bool pass, CGL* gl);
 
     // =====================================================================
+    // What the window asks of its node and view (Window2DNodeServices.cpp)
+    // =====================================================================
+    // How far the type-on unit of the block (its sequence key) has faded in
+    // at the output's display frame (see CWindowNodeServices::GetTypeOnReveal).
+    float GetTypeOnReveal(const CTextBlock* block, const orvia::ISceneOutput* frameBuffer) const;
+    // Resets the last play counter; true when the node stops at its centre
+    // pause, else whether a pending pause of the node was released.
+    bool IsStoppedAtPause();
+    // Moves the node's position keys so that each keeps its window position
+    // one point two units deeper (through ProjectPoint on the current GL);
+    // returns the keys changed (0 without a node or a GL).
+    int32_t ConvertPositionKeysForCamera();
+    // ProjectPoint flags: window pixels to object (else object to window
+    // pixels); with it, the given window depth instead of the window plane's.
+    static constexpr int32_t kProjectToObject = 1;
+    static constexpr int32_t kProjectGivenDepth = 2;
+    // Projects an object point to window pixels (y down) and depth, or back,
+    // through the current GL's matrices and viewport; false for a null
+    // pointer, without a GL, or when the projection fails.
+    bool ProjectPoint(int32_t flags, double* objX, double* objY, double* objZ, double* winX, double* winY,
+                      double* winZ);
+    // Measures the width of the canvas rectangle at the text depth, flat and
+    // under the scene camera, and sets the text scale to their ratio.
+    void UpdateCameraTextScale();
+    // The glyph pages' filter from a packed texture-filter word: nearest when
+    // its minification samples the nearest texel (with or without mipmaps),
+    // else linear (the pages have no mipmaps).
+    void SetGlyphTextureFilter(uint32_t packedFilter);
+    // The editing decorations of a row (rectangle in the engine window's
+    // client pixels) with the view's scales and highlight flag; returns the
+    // triangle under the mouse (CRowMarkers::Hit).
+    int32_t DrawRowMarkers(const CMyElementRow& row, const Rect32& rect, Point32 mouse, CGL* gl);
+
+    // =====================================================================
     // Rendering (Window2DRender.cpp)
     // =====================================================================
     // The content of the kind: element list of clocks and timers; text blocks,
@@ -617,6 +673,22 @@ public:
     // scroll bars hidden (outside the pbuffer context).
     void SetObjectTextureMode(bool on);
     void ToggleScrollBars();
+    // Lays the window out for the state: its rectangle, canvas rectangle,
+    // scissor box, projection rectangle and sub-pixel offset from the node's
+    // position and scale as the view projects them; returns the scroll offset
+    // (x for a crawl, y for a roll, text pixels) in `out`. Unless
+    // `keepProjection` the projection is pushed and, once laid out, set to the
+    // window's orthographic projection (the caller pops it); `clipPlanes`
+    // bounds a window under the scene camera by four clip planes.
+    float* ComputeLayout(float out[2], CAnimationState* state, int32_t frame, bool keepProjection, bool clipPlanes);
+    // Whether the last ComputeLayout laid the window out (false: it stopped
+    // for want of a view, a state or a depth, and set no projection).
+    bool IsLaidOut() const { return m_bLaidOut; }
+    // The editing-view scale factors from the view's client and canvas sizes.
+    void UpdateViewScale();
+    const std::array<float, 2>& GetSubPixelOffset() const { return m_afSubPixelOffset; }
+    const std::array<int32_t, 4>& GetViewport() const { return m_anViewport; }
+    std::array<float, 4> GetViewScales() const { return {m_fViewScaleX, m_fViewScaleY, m_fViewScale2X, m_fViewScale2Y}; }
 
     // =====================================================================
     // Updates and commands (Window2DEnable.cpp)
@@ -639,6 +711,29 @@ public:
     const std::multimap<int32_t, int32_t>& GetEvents() const { return m_mapEvents; }
     // Set by the first enable of a play run, cleared by an enable while not playing.
     bool IsPlayEnabled() const { return m_bEnabled.load(); }
+    // The measuring of a just-loaded window with advanced text effects in its
+    // view (once; the mark stays until a view is there).
+    void MeasureAfterLoad(CGL* gl);
+    void SetJustLoaded(bool on) { m_bJustLoaded.store(on); }
+
+    // =====================================================================
+    // Template field updates and the record of their texts (Window2DTemplates.cpp)
+    // =====================================================================
+    // The display-thread half of template updates (every enable): each field
+    // takes its pending data; true when one did (a waiting SetValueText is
+    // released then).
+    bool UpdateDynamicTemplates();
+    // The latest and the previous text given to template index `index` (region index + 1).
+    void RecordTemplateText(int32_t index, const QString& text);
+    // Records the field's current text under its index (-1: looked up); false
+    // when the field is not one of the window's.
+    bool RecordTemplateTextOf(CLegacyRowBased* rowBased, int32_t index);
+    void RecordAllTemplateTexts();
+    // The latest recorded text of the index (empty when none), and the one before it.
+    QString GetTemplateText(int32_t index) const;
+    QString GetPreviousTemplateText(int32_t index) const;
+    // The latest recorded text of the field (index -1: looked up), trimmed.
+    void GetTemplateTextOf(QString* out, const CLegacyRowBased* rowBased, int32_t index) const;
 
     // =====================================================================
     // Rich-text input helpers (Window2DRtf.cpp)
@@ -657,6 +752,36 @@ public:
     CMyElementObj* GetTriggerElement(bool current) const;
     // The hot-key name of a font number: "Alt + %d" or "Alt + Shift + %d".
     static QString FontHotKeyName(int32_t fontNumber);
+
+    // =====================================================================
+    // The window as the scene sees it (Window2DRoles.cpp)
+    // =====================================================================
+    // Scene role: the kind; the companion node of advanced text effects as
+    // the window's linked node; the embedded-node flag (the last collection
+    // found nodes); the element nodes collected; the byte flag is the
+    // fixed-scroll-position mark. SetObjectTextureMode is declared above.
+    int32_t GetWindowKind() const override;
+    void RefreshLinks() override;
+    bool HasEmbeddedNodes() const override;
+    void CollectEmbeddedNodes(int32_t mode, CNodeList& list) override;
+    bool UsesAdvancedEffects() const override { return m_bAdvancedTextFX.load(); }
+    CNode* GetLinkedNode() const override;
+    void DropLink() override;
+    void SetWindowsFlag(uint8_t value) override;
+    void Stop() override;
+    // Template role: regions and templates are the element list's; a
+    // template handle is its CLegacyRowBased, an element handle its
+    // CLegacy2DElement; a template's id is its field number.
+    int32_t GetRegionCount() const override;
+    void* GetRegionTemplate(int32_t region) const override;
+    int32_t GetTemplateId(const void* textTemplate) const override;
+    void* FindDisplayElement(const QString& name) const override;
+    void* FindTemplateElement(int32_t templateId) const override;
+    void* GetActiveTemplateElement() const override;
+    void ResetThreadRows() override;
+    void ShowScrollBars(bool show) override;
+    bool HasEmbeddedObjects() const override;
+    void RebuildLayout() override;
 
 protected:
     // The command table behind ExecuteCommand's checks (Window2DEnable.cpp).
@@ -803,4 +928,8 @@ private:
     bool m_bDecorationsShown = false;
     // The primitive's scaling mode (SetScalingMode).
     int32_t m_nScalingMode = 0;
+    // Set when the last layout placed the window (ComputeLayout).
+    bool m_bLaidOut = false;
+    // The quads of the text regions for the text manager's vertex buffers.
+    std::unique_ptr<CWindow2DQuadSource> m_pQuadSource;
 };

@@ -16,6 +16,7 @@
 #include "text/fonts/FontLocator.h"
 #include "text/window/TextWindowHost.h"
 #include "text/window/TextWindowView.h"
+#include "text/window/ViewAngleScope.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,28 +34,7 @@ bool HasFaceName(const LOGFONTA& font)
     return font.lfFaceName[0] != '\0';
 }
 
-// Applies the view angle of the parent view around work that needs a GL
-// context when the calling thread has none.
-class ViewAngleScope
-{
-public:
-    explicit ViewAngleScope(orvia::ITextWindowView* view)
-        : m_view(view && view->HasViewAngle() ? view : nullptr)
-    {
-        if (m_view)
-            m_view->ApplyViewAngle(true);
-    }
-    ~ViewAngleScope()
-    {
-        if (m_view)
-            m_view->ApplyViewAngle(false);
-    }
-    ViewAngleScope(const ViewAngleScope&) = delete;
-    ViewAngleScope& operator=(const ViewAngleScope&) = delete;
-
-private:
-    orvia::ITextWindowView* m_view;
-};
+using orvia::ViewAngleScope;
 
 void AddUniqueString(QStringList* list, const QString& text)
 {
@@ -117,6 +97,8 @@ void CWindow2D::SyncCaretFont(LOGFONTA* font, EFFPAR* effects)
     }
     *font = rowBased->Font();
     *effects = rowBased->Effects();
+    // The colour controls show the template's colours.
+    m_wnd.SetTemplateColorWords(rowBased->ColorWord(0), rowBased->ColorWord(1));
 }
 
 QStringList CWindow2D::CollectFontNames() const
@@ -582,4 +564,9 @@ void CWindow2D::PruneTextFX()
         }
         it = keep ? std::next(it) : m_mapTextFX.erase(it);
     }
+}
+
+void CWindow2D::CollectTextureNames(QStringList* names)
+{
+    CollectEffectTextureNames(names);
 }

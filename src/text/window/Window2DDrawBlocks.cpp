@@ -17,12 +17,18 @@
 #include "gl/GLSelect.h"
 #include "gl/Rounding.h"
 #include "output/SceneOutput.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "text/engine2d/CacheChar.h"
+#include "text/engine2d/Legacy2DElement.h"
+#include "text/engine2d/LegacyRowBased.h"
 #include "text/engine2d/MyCharObj.h"
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/MyElementOL.h"
 #include "text/engine2d/MyRotationRecord.h"
+#include "text/engine2d/ROVUFontCache.h"
 #include "text/window/TextBlock.h"
 #include "text/window/TextBlockMap.h"
 
@@ -30,6 +36,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <iterator>
+#include <map>
 #include <vector>
 
 namespace {
@@ -158,6 +167,126 @@ CWindow2D::Rect32* CWindow2D::GetElementListBounds(Rect32* out, const std::list<
     return out;
 }
 
+namespace {
+
+// Whether a block outside the clip lies on the side the moving text has
+// already left (it is skipped; a block on the other side ends the walk).
+bool HasLeftTheClip(int32_t kind, int32_t crawlDirection, int32_t rollDirection, const CWindow2D::Rect32& rect,
+                    const CWindow2D::Rect32& clip)
+{
+    if (kind == CWindow2D::kRoll)
+        return rollDirection == 1 ? rect.bottom <= clip.top : rect.top >= clip.bottom;
+    if (kind == CWindow2D::kCrawl)
+        return crawlDirection == 1 ? rect.right <= clip.left : rect.left >= clip.right;
+    return false;
+}
+
+} // namespace
+
+bool CWindow2D::DrawTextBlocks(uint8_t pass, CAnimationState* state, const Rect32* clip, CGL* gl)
+{
+    if (!m_pTextBlocks)
+        return false;
+    CTextBlockMap& map = *m_pTextBlocks;
+    CGL& g = gl ? *gl : *GL(ContextTypeCurrent);
+    // Blocks drawn after the walk, by drawing key (they stay the map's).
+    std::multimap<int32_t, CTextBlock*> deferred;
+    m_nTypeOnPos = -1;
+    m_nTypeOnTotal = -1;
+    const bool legacy = m_pLegacyFontTable != nullptr;
+
+    int32_t startKey = 0;
+    if (clip) {
+        switch (m_nKind) {
+        case kText:
+        case kRoll:
+            startKey = legacy ? 0 : (m_nRollDirection == 1 ? clip->top : -clip->bottom);
+            break;
+        case kCrawl:
+            startKey = m_nCrawlDirection == 1 ? clip->left : -clip->right;
+            break;
+        case kTypeOn:
+            if (state && !map.empty()) {
+                const CTextBlock* last = std::prev(map.end())->second;
+                const int32_t total = std::prev(map.end())->first
+                                      + (last->HasChildren() ? static_cast<int32_t>(last->Children()->size()) : 0);
+                // The single-precision epsilon lets 100 % reach the total.
+                const double percent = state->GetAttribute(orvia::attr::EffectPct, true);
+                m_nTypeOnPos = static_cast<int32_t>(std::floor((percent + 1.1920928955078125e-7) * 0.01 * total));
+                m_nTypeOnTotal = total;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    auto position = map.begin();
+    if (clip) {
+        while (position != map.end() && position->first < startKey)
+            ++position;
+    }
+
+    m_nBoundGlyphTexture = 0;
+    m_bInBegin = false;
+    const bool frontFirst = IsFrontFirst();
+    const int32_t rows = GetRowCount();
+    UpdatePauseState();
+
+    const bool chain = m_nKind == kCrawl || m_nKind == kRoll;
+    CTextBlock* block = nullptr;
+    if (chain) {
+        const Rect32 everywhere{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
+        block = map.FindAt(m_nKind, startKey, clip ? *clip : everywhere);
+    } else if (position != map.end()) {
+        block = position->second;
+    }
+    while (block) {
+        const int32_t key = chain ? block->m_nSequenceKey : position->first;
+        bool skip = false;
+        if (clip && !block->m_rect.Intersects(*clip)) {
+            if (m_nKind == kText || HasLeftTheClip(m_nKind, m_nCrawlDirection, m_nRollDirection, block->m_rect, *clip))
+                skip = true;
+            else if (legacy)
+                skip = true;
+            else
+                break;
+        }
+        if (!skip && m_nKind == kTypeOn && m_nTypeOnPos >= 0 && key > m_nTypeOnPos && !block->HasChildren())
+            skip = true;
+        if (!skip) {
+            if (legacy) {
+                deferred.emplace(block->m_nGroup, block);
+            } else if (!block->HasChildren() && pass == 0) {
+                deferred.emplace(rows - block->m_nGroup, block);
+            } else if (m_nKind == kTypeOn) {
+                DrawTextBlock(block, clip, 0, &g);
+            } else if (pass == 1 && block->HasChildren() && !block->m_elements.empty()) {
+                const auto* first = dynamic_cast<const CLegacy2DElement*>(block->m_elements.front());
+                const int32_t order = first && first->RowBased() ? first->RowBased()->Priority() : 0;
+                // Before the blocks already there under the same order.
+                deferred.emplace_hint(deferred.lower_bound(order), order, block);
+            }
+        }
+        if (chain) {
+            block = block->m_pNext;
+        } else {
+            ++position;
+            block = position != map.end() ? position->second : nullptr;
+        }
+    }
+
+    if (frontFirst) {
+        for (auto it = deferred.rbegin(); it != deferred.rend(); ++it)
+            DrawTextBlock(it->second, clip, 0, &g);
+    } else {
+        for (const auto& entry : deferred)
+            DrawTextBlock(entry.second, clip, 0, &g);
+    }
+    m_nLastTypeOnPos = m_nTypeOnPos.load();
+    EndGlyphBatch(&g);
+    return true;
+}
+
 bool CWindow2D::DrawTextBlock(CTextBlock* block, const Rect32* region, int32_t compile, CGL* gl)
 {
     if (!block || block->m_elements.empty())
@@ -175,6 +304,17 @@ bool CWindow2D::DrawTextBlock(CTextBlock* block, const Rect32* region, int32_t c
     if (block->m_nDisplayList == 0) {
         uint32_t list = 0;
         if (compile) {
+            // Glyph pages are uploaded now: an upload compiled into the list
+            // would reach the texture only when this list runs, after lists
+            // drawn earlier had bound the page empty.
+            EndGlyphBatch(&g);
+            for (CMyElementObj* element : block->m_elements) {
+                if (!element || element->Kind() != orvia::engine2d::kElementCharacter)
+                    continue;
+                CCacheChar glyph;
+                if (LookupCachedChar(&glyph, static_cast<CMyCharObj*>(element), data, &g))
+                    data.FontCache().LoadTex(glyph.m_nTexture, &g);
+            }
             list = g.GenLists(1);
             g.NewList(list, GL_COMPILE);
             m_nBoundGlyphTexture.store(0);
@@ -215,9 +355,29 @@ bool CWindow2D::DrawBlockAndChildren(CTextBlock* block, const Rect32* region, bo
     if (!block || !block->HasChildren())
         return false;
     CGL& g = gl ? *gl : *GL(ContextTypeCurrent);
+    const bool frontFirst = IsFrontFirst();
+    // The template of the block's first element may have a background.
+    const auto* first = block->m_elements.empty() ? nullptr
+                                                  : dynamic_cast<const CLegacy2DElement*>(block->m_elements.front());
+    const int32_t backgroundKind = first && first->RowBased() ? first->RowBased()->BackgroundKind() : 0;
+    const bool background = backgroundKind == 2 || backgroundKind == 3 || backgroundKind == 4;
+    auto drawBackground = [&] {
+        EndGlyphBatch(&g);
+        g.Disable(GL_CULL_FACE, nullptr);
+        DrawBlockBackground(block, compile, &g);
+    };
+    if (background && !frontFirst) {
+        drawBackground();
+        EndGlyphBatch(&g);
+        g.FrontFace(GL_CCW);
+        g.Enable(GL_CULL_FACE, nullptr);
+        g.CullFace(GL_BACK);
+    }
     DrawChildBlocks(block, region, compile, &g);
     if (m_bTypeOnOption1)
         g.Color4f(1.0f, 1.0f, 1.0f, 1.0f);
+    if (background && frontFirst)
+        drawBackground();
     EndGlyphBatch(&g);
     if (m_bCullEnabled)
         g.Enable(GL_CULL_FACE, nullptr);

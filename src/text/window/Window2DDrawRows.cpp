@@ -66,15 +66,9 @@ void CWindow2D::SetCullFace(bool on, CGL& gl)
 
 void CWindow2D::DrawRowsBackground(CLegacy2DElement* element, CGL& gl)
 {
-    CLegacyRowBased* rb = element->RowBased();
-    CPrimitive* background = rb ? rb->GetActiveTemplateBKG() : nullptr;
     EndGlyphBatch(&gl);
     m_nBoundGlyphTexture.store(0);
-    if (auto* image = dynamic_cast<C2DTextImage*>(background)) {
-        const Rect32 rc = element->GetRect(&m_wnd.DisplayData());
-        image->DrawInRect(this, nullptr, rc.left, rc.top, rc.right, rc.bottom, rc.right - rc.left, rc.bottom - rc.top);
-        gl.Enable(GL_TEXTURE_2D, nullptr);
-    }
+    DrawRowBasedBackground(element);
 }
 
 bool CWindow2D::DrawRows(CLegacy2DElement* element, const CDioTlsData*, CGL* gl)

@@ -517,3 +517,13 @@ void CWindow2D::SetAnimatedNode(CNode* node)
     if (m_bAdvancedTextFX.load())
         m_pAnimatedNode.store(node);
 }
+
+bool CWindow2D::CreateLegacyWindow(orvia::ITextWindowView* parent, const Point32* size, int32_t)
+{
+    m_pParentWnd = parent;
+    if (size && size->x > 0 && size->y > 0) {
+        m_rcWindow = {0, 0, size->x, size->y};
+        m_wnd.Resize(m_rcWindow);
+    }
+    return parent != nullptr;
+}

@@ -9,6 +9,8 @@
 
 #include "text/window/Window2D.h"
 
+#include "gl/CGL.h"
+#include "gl/CS.h"
 #include "gl/GLSelect.h"
 #include "platform/log/Logger.h"
 #include "platform/threads/UiThread.h"
@@ -22,9 +24,13 @@
 #include "text/engine2d/Legacy2DElement.h"
 #include "text/engine2d/LegacyRowBased.h"
 #include "text/engine2d/MyDisplayData.h"
+#include "text/engine2d/MyElementOL.h"
 #include "text/engine2d/MyElementObj.h"
 #include "text/rtf/RtfParser.h"
 #include "text/window/2DTextMgr.h"
+#include "text/window/TextWindowView.h"
+
+#include <GL/gl.h>
 
 #include <QFile>
 
@@ -180,14 +186,7 @@ int32_t CWindow2D::Update(int32_t region, int32_t source, int32_t operation, voi
     const HRESULT result = ParseRtf(text);
 
     if (rowBased) {
-        const QString fieldText = rowBased->GetUnicodeText(true, 13);
-        {
-            std::lock_guard<std::recursive_mutex> lock(m_csTemplateText);
-            auto it = m_mapTemplateText.find(region - 1);
-            if (it != m_mapTemplateText.end())
-                m_mapTemplatePrevText[region - 1] = it->second;
-            m_mapTemplateText[region - 1] = fieldText;
-        }
+        RecordTemplateText(region - 1, rowBased->GetUnicodeText(true, 13));
         rowBased->PostProcess(scratch, saved, nullptr);
         rowBased->InsertUnderlines();
     }
@@ -344,6 +343,10 @@ void CWindow2D::Enable(int32_t argument)
     const bool sceneRuns = scene && scene->IsRunning() && (inPbuffer || !orvia::UiThread::IsUiThread());
     const bool playing = started || pending || sceneRuns;
 
+    // Template fields take the data other threads handed over.
+    if (!(m_bObjectTexture && orvia::UiThread::IsUiThread() && !inPbuffer))
+        UpdateDynamicTemplates();
+
     // The first enable of a play run fixes the scroll position; any enable
     // while not playing clears the mark.
     bool first = true;
@@ -358,8 +361,56 @@ void CWindow2D::Enable(int32_t argument)
     if (first && blocks && !UsesTextManager(inPbuffer))
         RebuildTextBlocks(gl);
 
+    MeasureAfterLoad(gl);
+}
+
+void CWindow2D::MeasureAfterLoad(CGL* gl)
+{
     // After loading, a window without advanced text effects needs no
     // measuring in its view.
-    if (m_bJustLoaded && !m_bAdvancedTextFX)
+    if (!m_bJustLoaded)
+        return;
+    if (!m_bAdvancedTextFX) {
         m_bJustLoaded = false;
+        return;
+    }
+    // The effect nodes need the window's place in its view: lay it out once
+    // there, at the node's first frame. Without a view the next enable tries again.
+    CNode* node = GetOwnerNode();
+    if (!m_pParentWnd || !gl || !node)
+        return;
+    const int32_t start = node->GetStartFrame();
+    CAnimationState* state = node->GetAnimationState(start, 0);
+    int32_t viewport[4] = {0, 0, 0, 0};
+    gl->GetIntegerv(GL_VIEWPORT, viewport);
+    const bool applyView = m_pParentWnd->HasViewAngle();
+    if (applyView)
+        m_pParentWnd->ApplyViewAngle(true);
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->PushMatrix();
+    const CS standard = GetOutputRect();
+    const double aspect = standard.GetPixelAspect() > 0.0 ? standard.GetPixelAspect() : 1.0;
+    gl->Viewport(viewport[0], viewport[1], static_cast<int32_t>(viewport[2] * aspect), viewport[3]);
+    float offset[2];
+    ComputeLayout(offset, state, start, true, true);
+    m_bJustLoaded = false;
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->PopMatrix();
+    if (applyView)
+        m_pParentWnd->ApplyViewAngle(false);
+    gl->Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+void CWindow2D::ResetEffects()
+{
+    CPrimitive::ResetEffects();
+    CNode* node = GetOwnerNode();
+    if (!node)
+        return;
+    // The editing scroll bars stay as they are: the program keeps them on a
+    // reset. The legacy window itself is created by the view that shows the
+    // window (CreateLegacyWindow).
+    CMyDisplayData& data = m_wnd.DisplayData();
+    data.ElementList().CheckSort(data);
+    RecordAllTemplateTexts();
 }

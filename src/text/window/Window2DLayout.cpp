@@ -1,15 +1,35 @@
-// CWindow2D: where a playing crawl or roll has moved its text, the
-// object-texture and scene-camera switches, and the scroll-bar toggle.
+// CWindow2D: the layout (where the window lies on the output and the
+// projection that puts its text pixels there), where a playing crawl or roll
+// has moved its text, the object-texture and scene-camera switches, and the
+// scroll-bar toggle.
+//
+// The layout projects an anchor of the node through the current matrices
+// into the viewport, sizes the window by the node's scale, turns that box
+// into the view's pixels (the editing view) or the output's (off screen), and
+// sets an orthographic projection whose edges carry the sub-pixel part of
+// the placement, so that a moving text lands on the same pixel grid every
+// field. All sub-pixel values are rounded to 4 decimals and the scissor box
+// to whole pixels.
 
 #include "text/window/Window2D.h"
 
+#include "gl/CGL.h"
+#include "gl/CS.h"
 #include "gl/GLSelect.h"
+#include "gl/Rounding.h"
+#include "output/SceneOutput.h"
+#include "platform/log/Logger.h"
+#include "platform/threads/UiThread.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "text/window/2DTextMgr.h"
 #include "text/window/TextBlockMap.h"
+#include "text/window/TextLayoutView.h"
+#include "text/window/TextWindowHost.h"
+
+#include <GL/gl.h>
 
 #include <cmath>
 
@@ -23,7 +43,329 @@ bool InPbufferContext()
     return GL(kGLSelectCurrent) == GL(kGLSelectPbuffer);
 }
 
+orvia::ITextLayoutView* LayoutViewOf(const CPrimitive& primitive)
+{
+    const orvia::ITextWindowHost* host = orvia::ITextWindowHost::Get();
+    return host ? host->LayoutView(primitive) : nullptr;
+}
+
+double Round4(double value)
+{
+    return RoundToDecimals(value, 4);
+}
+
+// Differences below a ten-thousandth of a pixel are noise of the rounding.
+double DropNoise(double value)
+{
+    return std::fabs(value) < 0.0001 ? 0.0 : value;
+}
+
+// The pixel aspect of a standard; a standard without one counts as square.
+double PixelAspectOf(const CS& standard)
+{
+    const double aspect = standard.GetPixelAspect();
+    return aspect > 0.0 ? aspect : 1.0;
+}
+
 } // namespace
+
+float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t frame, bool keepProjection,
+                                bool clipPlanes)
+{
+    namespace attr = orvia::attr;
+    out[0] = 0.0f;
+    out[1] = 0.0f;
+    m_bLaidOut = false;
+    CGL* gl = GL(kGLSelectCurrent);
+    if (!gl)
+        return out;
+    const bool inPbuffer = gl == GL(kGLSelectPbuffer);
+    const orvia::ISceneOutput* frameBuffer = GetFrameBuffer();
+    const CSceneGraph* scene = GetSceneGraph();
+    const bool templateScene = scene && scene->GetNext3DTemplate(nullptr, false) != nullptr;
+    const bool translation = GetTranslationEnabled() && !templateScene;
+    const bool rotation = GetRotationEnabled() && !templateScene;
+    orvia::ITextLayoutView* view = LayoutViewOf(*this);
+    const bool offscreen = view && view->IsOffscreenOutput();
+
+    // The document view sets its viewport for the canvas before it is read.
+    if (view && view->IsDocumentView() && !templateScene && !inPbuffer && !keepProjection && !offscreen)
+        view->ApplyCanvasViewport(*gl);
+
+    int32_t viewport[4] = {0, 0, 0, 0};
+    gl->GetIntegerv(GL_VIEWPORT, viewport);
+    m_anViewport = {viewport[0], viewport[1], viewport[2], viewport[3]};
+    int32_t renderMode = GL_RENDER;
+    gl->GetIntegerv(GL_RENDER_MODE, &renderMode);
+    double model[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    double projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    gl->GetDoublev(GL_MODELVIEW_MATRIX, model);
+    if (renderMode == GL_SELECT && m_bUseSceneCamera && view) {
+        // Picking: the pick matrix stands in the projection; the camera's own
+        // projection places the window.
+        gl->MatrixMode(GL_PROJECTION);
+        gl->PushMatrix();
+        gl->LoadIdentity();
+        view->LoadCameraProjection(*gl);
+        gl->GetDoublev(GL_PROJECTION_MATRIX, projection);
+        gl->PopMatrix();
+        gl->MatrixMode(GL_MODELVIEW);
+    } else {
+        gl->GetDoublev(GL_PROJECTION_MATRIX, projection);
+    }
+
+    const bool camScaled = m_bUseSceneCamera && !m_bScaleUnchanged;
+    if (!keepProjection) {
+        gl->MatrixMode(GL_PROJECTION);
+        gl->PushMatrix();
+        if (!camScaled)
+            gl->LoadIdentity();
+    }
+    if (!view || !view->HasViewAngle() || !state)
+        return out;
+    const double posX = state->GetAttribute(attr::XPosition, true);
+    const double posY = state->GetAttribute(attr::YPosition, true);
+    const double posZ = state->GetAttribute(attr::ZPosition, true);
+    if (posZ == 0.0)
+        return out;
+
+    // The anchor of the window in the node's space.
+    double sx = state->GetAttribute(attr::XScale, true);
+    double sy = state->GetAttribute(attr::YScale, true);
+    double sz = state->GetAttribute(attr::ZScale, true);
+    const bool unitScaleUnderCamera = m_bUseSceneCamera && m_nScalingMode != 1;
+    std::array<double, 3> anchor{};
+    if (camScaled || keepProjection) {
+        if (unitScaleUnderCamera)
+            sx = sy = sz = 1.0;
+        anchor = {posX * (sx + 1.0) * 0.5, posY * (sy + 1.0) * 0.5, posZ * (sz + 1.0) * 0.5};
+    } else {
+        if (m_bUseSceneCamera)
+            sx = sy = sz = 1.0;
+        // A scale of 0 leaves nothing to place (and no anchor to divide by).
+        if (sx == 0.0 || sy == 0.0 || sz == 0.0)
+            return out;
+        anchor = {posX * (0.5 - 0.5 / sx), posY * (0.5 - 0.5 / sy), posZ * (0.5 - 0.5 / sz)};
+    }
+    double winX = 0.0;
+    double winY = 0.0;
+    double winZ = 0.0;
+    if (!gl->Project(anchor[0], anchor[1], anchor[2], model, projection, viewport, &winX, &winY, &winZ))
+        return out;
+    const double topAdjust = (m_nLoadedVersion < 9 && !m_bScaleToView) ? 0.0 : 1.0;
+    double left = winX;
+    double top = winY;
+    if (templateScene) {
+        left = 0.0;
+        top = topAdjust;
+    }
+
+    // The size: scaled by the node unless the text is already laid out at its scale.
+    double width = m_nWidth;
+    double height = m_nHeight;
+    if (!m_bScaleUnchanged || m_bObjectTexture) {
+        width *= unitScaleUnderCamera ? 1.0 : sx;
+        height *= unitScaleUnderCamera ? 1.0 : sy;
+    }
+
+    // The scroll offset: the scroll bars while editing, the motion while playing.
+    if (!m_bObjectTexture && !m_bFixedScrollPos) {
+        if (orvia::UiThread::IsUiThread()) {
+            out[0] = static_cast<float>(m_wnd.HScroll());
+            out[1] = static_cast<float>(m_wnd.VScroll());
+        } else {
+            CLogger::Instance().Log(1, "Main", "%s", "Ignoring scrollbar roll/crawl position outside of UI thread");
+        }
+    } else {
+        const std::array<float, 2> offset = ComputePlayScrollOffset(state);
+        out[0] = offset[0];
+        out[1] = offset[1];
+        if (!m_bObjectTexture && orvia::UiThread::IsUiThread() && (m_nKind == kCrawl || m_nKind == kRoll)) {
+            SetScrollPosition(true, static_cast<int32_t>(std::lround(out[0])), true);
+            SetScrollPosition(false, static_cast<int32_t>(std::lround(out[1])), true);
+        }
+    }
+
+    // Off screen, the output may be drawn at another size than its canvas.
+    const CS outputRect = GetOutputRect();
+    double outputScaleX = 1.0;
+    double outputScaleY = 1.0;
+    if (frameBuffer && (inPbuffer || templateScene || offscreen)) {
+        const CS canvas = view->GetCanvas();
+        const double canvasWidth = canvas.width;
+        const double canvasHeight = canvas.height;
+        const double outWidth = outputRect.width;
+        const double outHeight = outputRect.height;
+        if (outWidth != 0.0 && outHeight != 0.0 && !outputRect.IsEqual(canvas)) {
+            outputScaleX = canvasWidth / outWidth;
+            outputScaleY = canvasHeight / outHeight;
+        }
+        if (!view->KeepsCanvasScale()) {
+            if (GetDesignWidth() != 0 && GetDesignWidth() != canvas.width)
+                outputScaleX *= canvasWidth / GetDesignWidth();
+            if (GetDesignHeight() != 0 && GetDesignHeight() != canvas.height)
+                outputScaleY *= canvasHeight / GetDesignHeight();
+        }
+    }
+    top -= topAdjust;
+
+    const Rect32 previousWindow = m_rcWindow;
+    m_rcWindow = {RoundToInt(left), RoundToInt(top), RoundToInt(left + width), RoundToInt(top + height)};
+
+    // The scissor and viewport box.
+    double vx = 0.0;
+    double vy = 0.0;
+    double vw = 0.0;
+    double vh = 0.0;
+    const double pixelAspect = PixelAspectOf(outputRect);
+    if (!inPbuffer && !templateScene && !offscreen) {
+        UpdateViewScale();
+        vx = Round4(m_fViewScale2X * left);
+        vy = Round4(m_fViewScale2Y * top);
+        vw = Round4(m_fViewScaleX * width);
+        vh = Round4(m_fViewScaleY * height);
+        m_rcCanvas = view->ProjectBox(vx, vy, vw, vh);
+        if (camScaled)
+            gl->Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        m_anScissor = {static_cast<int32_t>(std::floor(vx)), static_cast<int32_t>(std::floor(vy)),
+                       m_rcCanvas.Width(), m_rcCanvas.Height()};
+        m_bJustLoaded = false;
+    } else {
+        vx = Round4(left);
+        vy = Round4(top);
+        // Non-square output pixels widen the box by their aspect.
+        vw = Round4(pixelAspect * outputScaleX * width);
+        vh = Round4(outputScaleY * height);
+        const int32_t scissorX = static_cast<int32_t>(std::floor(vx));
+        const int32_t scissorY = static_cast<int32_t>(std::floor(vy));
+        m_anScissor = {scissorX, scissorY, static_cast<int32_t>(std::ceil(vw + vx)) - scissorX,
+                       static_cast<int32_t>(std::ceil(vh + vy)) - scissorY};
+        if (!camScaled)
+            gl->Viewport(m_anScissor[0], m_anScissor[1], m_anScissor[2], m_anScissor[3]);
+    }
+    m_bLaidOut = true;
+    if (keepProjection)
+        return out;
+
+    if (rotation && (!m_bScaleUnchanged || m_bObjectTexture) && !m_bUseSceneCamera) {
+        const double rx = state->GetAttribute(attr::XRotation, true);
+        const double ry = state->GetAttribute(attr::YRotation, true);
+        const double rz = state->GetAttribute(attr::ZRotation, true);
+        if (rx != 0.0 || ry != 0.0 || rz != 0.0) {
+            m_bRotated = true;
+            gl->XYZRotatef(static_cast<float>(rx), static_cast<float>(ry), static_cast<float>(rz));
+        }
+    }
+
+    // The sub-pixel part of the placement moves the projection's edges.
+    const double dx = DropNoise(m_anScissor[0] - vx);
+    const double dy = DropNoise((vy + vh) - (m_anScissor[1] + m_anScissor[3]));
+    const double kx = vw != 0.0 ? width / vw : 1.0;
+    const double ky = vh != 0.0 ? height / vh : 1.0;
+    const double ox = Round4(dx * kx);
+    const double oy = Round4(ky * dy);
+    m_afSubPixelOffset = {static_cast<float>(-ox), static_cast<float>(-oy)};
+    m_rcfProjection = {out[0], out[1], static_cast<float>(Round4(m_anScissor[2] * kx) + out[0]),
+                       static_cast<float>(Round4(m_anScissor[3] * ky) + out[1])};
+
+    if (m_bScaleUnchanged || !m_bUseSceneCamera) {
+        gl->Ortho(ox + m_rcfProjection[0], m_rcfProjection[2] + ox, m_rcfProjection[3] + oy, m_rcfProjection[1] + oy,
+                  -2000.0, 2000.0);
+        gl->MatrixMode(GL_MODELVIEW);
+    } else {
+        // Under the scene camera the window is a flat object of the scene: the
+        // node's transform, then text pixels mapped onto the projected box.
+        const double rx = viewport[2] != 0 ? m_dRefWidth / viewport[2] : 1.0;
+        const double ry = viewport[3] != 0 ? m_dRefHeight / viewport[3] : 1.0;
+        const double cameraScaleX = rx / kx;
+        const double cameraScaleY = ry / ky;
+        const double cameraHeight = cameraScaleY * vh;
+        const double centreX = cameraScaleX * vw / (2.0 * pixelAspect);
+        const double centreY = cameraHeight * 0.5;
+        double ux = 0.0;
+        double uy = 0.0;
+        double uz = 0.0;
+        gl->UnProject(m_anScissor[0], m_anScissor[1], winZ, model, projection, viewport, &ux, &uy, &uz);
+        const bool centred = GetCentreRelative();
+        const double savedCentreX = state->GetAttribute(attr::XCenter, true);
+        const double savedCentreY = state->GetAttribute(attr::YCenter, true);
+        if (centred) {
+            state->SetAttribute(attr::XCenter, savedCentreX + centreX);
+            state->SetAttribute(attr::YCenter, savedCentreY + centreY);
+        }
+        gl->MatrixMode(GL_MODELVIEW);
+        Transform(state, frame, 0, true, true, rotation, translation);
+        if (centred) {
+            state->SetAttribute(attr::XCenter, savedCentreX);
+            state->SetAttribute(attr::YCenter, savedCentreY);
+        }
+        gl->Translatef(static_cast<float>(ux - (1.0 - rx) * anchor[0]),
+                       static_cast<float>(uy - (1.0 + ry) * anchor[1] + ry * topAdjust + cameraHeight * ky), 0.0f);
+        gl->Scalef(static_cast<float>(cameraScaleX), static_cast<float>(-cameraScaleY), 1.0f);
+        gl->Translatef(static_cast<float>(-ox), static_cast<float>(-oy), 0.0f);
+        if (m_bApplyNodeScale) {
+            gl->Scalef(static_cast<float>(sx), static_cast<float>(sy), static_cast<float>(sz));
+            const float textScale = m_fTextScale.load();
+            gl->Scalef(textScale, textScale, 1.0f);
+        }
+        if (clipPlanes) {
+            const double planes[4][4] = {
+                {1.0, 0.0, 0.0, 0.0}, {0.0, 1.0, 0.0, 0.0}, {-1.0, 0.0, 0.0, width}, {0.0, -1.0, 0.0, height}};
+            for (uint32_t plane = 0; plane < 4; ++plane) {
+                gl->ClipPlane(GL_CLIP_PLANE0 + plane, planes[plane]);
+                gl->Enable(GL_CLIP_PLANE0 + plane, nullptr);
+            }
+        }
+    }
+
+    if (!inPbuffer && !m_bObjectTexture) {
+        if (!(previousWindow == m_rcWindow))
+            RefreshEditFrame();
+        m_wnd.SetDIOWndRect(m_rcCanvas);
+    }
+    return out;
+}
+
+void CWindow2D::UpdateViewScale()
+{
+    orvia::ITextLayoutView* view = LayoutViewOf(*this);
+    if (!view)
+        return;
+    double clientWidth = 0.0;
+    double clientHeight = 0.0;
+    double canvasWidth = 0.0;
+    double canvasHeight = 0.0;
+    view->GetClientSize(&clientWidth, &clientHeight);
+    view->GetCanvasSize(&canvasWidth, &canvasHeight);
+    const CS outputRect = GetOutputRect();
+    const double outHeight = outputRect.height;
+    const double outWidth = RoundToInt(outputRect.width * PixelAspectOf(outputRect));
+    // A view or output without area has no scale: keep the last one.
+    if (clientWidth <= 0.0 || clientHeight <= 0.0 || canvasWidth <= 0.0 || canvasHeight <= 0.0 || outWidth <= 0.0
+        || outHeight <= 0.0)
+        return;
+    double viewScaleX = canvasWidth / outWidth;
+    double viewScaleY = canvasHeight / outHeight;
+    double xScale = clientWidth / outWidth;
+    double yScale = clientHeight / outHeight;
+    const double refWidth = GetDesignWidth();
+    const double refHeight = GetDesignHeight();
+    if (refWidth > 0.0) {
+        viewScaleX *= canvasWidth / refWidth;
+        if (outWidth != refWidth)
+            xScale *= clientWidth / refWidth;
+    }
+    if (refHeight > 0.0) {
+        viewScaleY *= canvasHeight / refHeight;
+        if (outHeight != refHeight)
+            yScale *= clientHeight / refHeight;
+    }
+    m_fViewScaleX = static_cast<float>(viewScaleX);
+    m_fViewScaleY = static_cast<float>(viewScaleY);
+    m_fViewScale2X = static_cast<float>(canvasWidth / clientWidth);
+    m_fViewScale2Y = static_cast<float>(canvasHeight / clientHeight);
+    m_wnd.SetViewTransform(xScale, yScale, {m_rcCanvas.left, m_rcCanvas.top});
+}
 
 std::array<float, 2> CWindow2D::ComputePlayScrollOffset(const CAnimationState* state)
 {
@@ -34,11 +376,11 @@ std::array<float, 2> CWindow2D::ComputePlayScrollOffset(const CAnimationState* s
         return out;
 
     // The text's extent: from the laid-out blocks while the scene plays (or
-    // without a node), else from the elements.
+    // without a node), else (and before any block is laid out) from the elements.
     const CNode* node = GetOwnerNode();
     const CSceneGraph* scene = GetSceneGraph();
     Rect32 extent{};
-    if ((!node || (scene && scene->IsRunning())) && m_pTextBlocks) {
+    if ((!node || (scene && scene->IsRunning())) && m_pTextBlocks && !m_pTextBlocks->empty()) {
         extent = m_pTextBlocks->Bounds();
     } else {
         GetTextExtents(-1, &extent);
@@ -71,7 +413,7 @@ void CWindow2D::SetObjectTextureMode(bool on)
     if (!on) {
         if (!inPbuffer)
             UpdateScrollBars(0.0, 0.0, false);
-        m_nLastPlayCounter = -1;
+        IsStoppedAtPause();
         ReleaseTextBlocks(nullptr);
         if (m_pTextMgr)
             m_pTextMgr->Reset();

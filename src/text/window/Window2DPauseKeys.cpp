@@ -180,8 +180,11 @@ bool CWindow2D::PlacePauseKeys(bool rebuild)
     if (!blocks || !t)
         return false;
     const PauseSettings pause = ReadPause(*node, node->GetStartFrame());
-    if (pause.mode == kNoPause)
+    if (pause.mode == kNoPause) {
+        // No pause: a pause still pending from an earlier setting goes.
+        IsStoppedAtPause();
         return false;
+    }
 
     if (pause.mode != kPauseAtCentre)
         t->RestoreTiming();

@@ -1,18 +1,24 @@
 // CWindow2D::Render: takes over the display data a clock or updater handed
-// in, leaves windows without area alone, then draws the content of the kind
-// inside the window's scissor box under the orthographic projection of its
-// last layout, in the order the output's scene render flag asks for.
+// in, leaves windows without area alone, lays the window out for its view
+// (without a view, or when the layout cannot place it, the orthographic
+// projection of its last layout stands), then draws the window background and
+// the content of the kind inside the window's scissor box, in the order the
+// output's scene render flag asks for.
 
 #include "text/window/Window2D.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "gl/Rounding.h"
 #include "output/SceneOutput.h"
 #include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "text/engine2d/Legacy2DElement.h"
 #include "text/engine2d/MyDisplayData.h"
 #include "text/window/2DTextMgr.h"
+#include "text/window/TextLayoutView.h"
+#include "text/window/TextWindowHost.h"
 
 #include <GL/gl.h>
 
@@ -23,6 +29,15 @@ namespace {
 
 constexpr int32_t kGLSelectCurrent = -1;
 constexpr int32_t kGLSelectPbuffer = 4;
+// The depth at which flat text windows are drawn in front of the scene.
+constexpr float kFlatDepth = 1.2f;
+
+// The scale of one axis that the clip rectangle divides out; 0 counts as 1.
+double ClipScale(const CAnimationState& state, int32_t attribute, bool unit)
+{
+    const double scale = unit ? 1.0 : state.GetAttribute(attribute, true);
+    return scale != 0.0 ? scale : 1.0;
+}
 
 } // namespace
 
@@ -45,18 +60,46 @@ void CWindow2D::Render(CAnimationState* state, const int32_t* frame, int32_t fie
         return;
 
     const bool renderFlag = frameBuffer && scene ? frameBuffer->GetSceneRenderFlag(*scene) : true;
-    const std::array<float, 2> offset = ComputePlayScrollOffset(state);
-    const int32_t x0 = static_cast<int32_t>(std::lround(offset[0]));
-    const int32_t y0 = static_cast<int32_t>(std::lround(offset[1]));
+    const bool inPbuffer = GL(kGLSelectPbuffer) == gl;
+    const int32_t frameNumber = frame ? *frame : 0;
+    const orvia::ITextWindowHost* host = orvia::ITextWindowHost::Get();
+    orvia::ITextLayoutView* view = host ? host->LayoutView(*this) : nullptr;
 
-    // The projection of the window's text pixels onto its scissor box.
-    gl->MatrixMode(GL_PROJECTION);
-    gl->PushMatrix();
-    gl->LoadIdentity();
-    gl->Ortho(m_afSubPixelOffset[0] + m_rcfProjection[0] + offset[0], m_rcfProjection[2] + offset[0],
-              m_rcfProjection[3] + offset[1], m_rcfProjection[1] + offset[1] + m_afSubPixelOffset[1], -2000.0,
-              2000.0);
-    gl->MatrixMode(GL_MODELVIEW);
+    std::array<float, 2> offset{0.0f, 0.0f};
+    m_bLaidOut = false;
+    if (view) {
+        if (!inPbuffer && !view->IsOffscreenOutput())
+            view->ApplyCanvasViewport(*gl);
+        gl->GetIntegerv(GL_VIEWPORT, m_anViewport.data());
+        if (m_bScaleUnchanged || !m_bUseSceneCamera)
+            Transform(state, frameNumber, field, true, true, true, true);
+        // The layout pushes the projection and, once it places the window, sets it.
+        ComputeLayout(offset.data(), state, frameNumber, false, true);
+        gl->GetIntegerv(GL_VIEWPORT, m_anRenderViewport.data());
+        if (!m_bUseSceneCamera && m_nScalingMode != 1) {
+            gl->MatrixMode(GL_MODELVIEW);
+            gl->LoadIdentity();
+            gl->Translatef(0.0f, 0.0f, kFlatDepth);
+        }
+    } else {
+        gl->MatrixMode(GL_PROJECTION);
+        gl->PushMatrix();
+    }
+    if (!m_bLaidOut) {
+        // The projection of the last layout, moved by a playing crawl or roll.
+        offset = ComputePlayScrollOffset(state);
+        gl->MatrixMode(GL_PROJECTION);
+        gl->LoadIdentity();
+        gl->Ortho(m_afSubPixelOffset[0] + m_rcfProjection[0] + offset[0], m_rcfProjection[2] + offset[0],
+                  m_rcfProjection[3] + offset[1], m_rcfProjection[1] + offset[1] + m_afSubPixelOffset[1], -2000.0,
+                  2000.0);
+        gl->MatrixMode(GL_MODELVIEW);
+    }
+    const int32_t x0 = RoundToInt(offset[0]);
+    const int32_t y0 = RoundToInt(offset[1]);
+
+    if (!renderFlag)
+        DrawWindowBackground(state, x0, y0);
 
     m_bCullEnabled = m_wnd.BackgroundMode() != 0;
     if (m_bCullEnabled) {
@@ -66,7 +109,16 @@ void CWindow2D::Render(CAnimationState* state, const int32_t* frame, int32_t fie
         gl->CullFace(GL_BACK);
     }
 
-    const Rect32 clip{x0, y0, x0 + m_rcWindow.Width(), y0 + m_rcWindow.Height()};
+    // The clip rectangle in text pixels: a window drawn scaled divides the scale out.
+    Rect32 clip{x0, y0, x0 + m_rcWindow.Width(), y0 + m_rcWindow.Height()};
+    if ((!m_bScaleUnchanged || m_bObjectTexture) && state) {
+        const bool unit = m_bUseSceneCamera && m_nScalingMode != 1;
+        const double sx = ClipScale(*state, orvia::attr::XScale, unit);
+        const double sy = ClipScale(*state, orvia::attr::YScale, unit);
+        const int32_t left = RoundToInt(x0 / sx);
+        const int32_t top = RoundToInt(y0 / sy);
+        clip = {left, top, left + RoundToInt(m_rcWindow.Width() / sx), top + RoundToInt(m_rcWindow.Height() / sy)};
+    }
     SetGLRenderState(4, state);
     if (!m_bAdvancedTextFX || m_bObjectTexture) {
         const bool scissor = m_bScaleUnchanged || !m_bUseSceneCamera;
@@ -86,6 +138,8 @@ void CWindow2D::Render(CAnimationState* state, const int32_t* frame, int32_t fie
     SetGLRenderState(2, nullptr);
     if (m_bCullEnabled)
         gl->Disable(GL_CULL_FACE, nullptr);
+    if (renderFlag)
+        DrawWindowBackground(state, x0, y0);
 
     gl->MatrixMode(GL_PROJECTION);
     gl->PopMatrix();

@@ -183,5 +183,9 @@ int32_t CWindow2D::DrawTemplateBackground(int32_t number, bool pass, CGL* gl)
     // batch and forget the bound glyph texture first.
     EndGlyphBatch(gl);
     m_nBoundGlyphTexture = 0;
+    if (number == 0)
+        DrawWindowBackground(nullptr, 0, 0);
+    else
+        DrawRowBasedBackground(GetTemplateElement(number));
     return orvia::S_OK;
 }

@@ -193,6 +193,10 @@ float CWindow2D::GetTypeOnBlockFade(orvia::ISceneOutput* frameBuffer, CTextBlock
     CSceneGraph* scene = GetSceneGraph();
     const bool mayAdvance = !(frameBuffer && frameBuffer->IsClone() && gl && gl == ::GL(kPBufferGL));
     const bool running = frameBuffer && frameBuffer->IsOutputRunning();
+    // A play being started (or an idle output) shows the reveal the node's
+    // timing gives, without stepping the block.
+    if (frameBuffer && frameBuffer->IsPlayRequested() && (!frameBuffer->IsRenderBusy() || !running))
+        return GetTypeOnReveal(block, frameBuffer);
     if ((scene && scene->IsRunning()) || running) {
         if (block->m_nSequenceKey > m_nLastTypeOnPos.load())
             block->m_fFade = 0.0f;

@@ -65,7 +65,7 @@ protected:
     void TearDown() override
     {
         orvia::SetCurrentContextType(0);
-        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
+        orvia::test::ReleaseTestGL();
     }
     void Fill(CWindow2D& window, const QString& text)
     {

@@ -5,6 +5,8 @@
 #include "text/window/TextWindowTestSupport.h"
 
 #include "gl/GLSelect.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
 #include "support/gl/RecordingGL.h"
 #include "text/engine2d/MyCharObj.h"
 #include "text/engine2d/MyDisplayData.h"
@@ -51,7 +53,7 @@ protected:
     void TearDown() override
     {
         orvia::SetCurrentContextType(0);
-        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
+        orvia::test::ReleaseTestGL();
     }
     void Fill(CWindow2D& window, const QString& text)
     {
@@ -158,7 +160,11 @@ TEST_F(DrawBlocks, ABlockIsCompiledOnceAndCalledAfterwards)
     ASSERT_TRUE(window.DrawTextBlock(&block, nullptr, 1, &gl));
     Calls calls = gl.Calls();
     ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.front(), "GenLists(1)");
+    // The glyph page is uploaded before the list is compiled, never inside it.
+    const auto gen = std::find(calls.begin(), calls.end(), "GenLists(1)");
+    ASSERT_NE(gen, calls.end());
+    EXPECT_GE(CountPrefix(Calls(calls.begin(), gen), "TexImage2D("), 1);
+    EXPECT_EQ(CountPrefix(Calls(gen, calls.end()), "TexImage2D("), 0);
     EXPECT_EQ(CountPrefix(calls, "NewList(0x1, 0x1300)"), 1);
     EXPECT_EQ(calls.back(), "EndList()");
     EXPECT_EQ(block.m_nDisplayList, 1u);
@@ -224,6 +230,75 @@ TEST_F(DrawBlocks, ARollDrawsTheVisibleBlocksAndStopsPastTheRegion)
     gl.ClearCalls();
     window.DrawChildBlocks(&parent, &empty, false, &gl);
     EXPECT_TRUE(gl.Calls().empty());
+}
+
+TEST_F(DrawBlocks, TypeOnRevealsTheBlocksUpToTheEffectPercent)
+{
+    CWindow2D window(CWindow2D::kTypeOn);
+    CTextBlockMap& map = *window.EnsureTextBlocks();
+    for (int32_t key = 1; key <= 40; ++key) {
+        auto* block = new CTextBlock();
+        block->m_rect = {key * 10, 0, key * 10 + 10, 20};
+        block->m_elements.push_back(&element);
+        block->m_nDisplayList = static_cast<uint32_t>(key);
+        map.Insert(key, block);
+    }
+    const Rect32 clip{0, 0, 1000, 100};
+    const struct
+    {
+        double percent;
+        int drawn;
+    } cases[] = {{100.0, 40}, {50.0, 20}, {0.0, 0}, {2.5, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.percent);
+        CAnimationState state;
+        state.SetAttribute(orvia::attr::EffectPct, c.percent);
+        gl.ClearCalls();
+        ASSERT_TRUE(window.DrawTextBlocks(0, &state, &clip, &gl));
+        EXPECT_EQ(CountPrefix(gl.Calls(), "CallList("), c.drawn);
+        EXPECT_EQ(window.GetTypeOnPos(), c.drawn);
+        EXPECT_EQ(window.GetTypeOnTotal(), 40);
+        EXPECT_EQ(window.GetLastTypeOnPos(), c.drawn);
+    }
+    // Pass 1 draws a type-on's blocks at once, in key order.
+    CAnimationState state;
+    state.SetAttribute(orvia::attr::EffectPct, 100.0);
+    gl.ClearCalls();
+    window.DrawTextBlocks(1, &state, &clip, &gl);
+    EXPECT_EQ(CountPrefix(gl.Calls(), "CallList("), 40);
+}
+
+TEST_F(DrawBlocks, CrawlWalksTheEntryChainFromTheClipAndStopsPastIt)
+{
+    CWindow2D window(CWindow2D::kCrawl);
+    window.SetCrawlDirection(1);
+    CTextBlockMap& map = *window.EnsureTextBlocks();
+    // Keyed in entry order from 100; the walk starts at the clip's left edge.
+    const int32_t lefts[] = {-100, 50, 150, 250, 400};
+    int32_t key = 0;
+    for (int32_t left : lefts) {
+        auto* block = new CTextBlock();
+        block->m_rect = {left, 0, left + 60, 40};
+        block->m_elements.push_back(&element);
+        block->m_nDisplayList = static_cast<uint32_t>(1000 + left);
+        block->m_nSequenceKey = key += 100;
+        map.Insert(key, block);
+    }
+    map.SetLeftFirst(true);
+    map.BuildEntryChain(CTextBlockMap::kHorizontal);
+    const Rect32 clip{100, 0, 300, 100};
+    gl.ClearCalls();
+    ASSERT_TRUE(window.DrawTextBlocks(0, nullptr, &clip, &gl));
+    // The block that left the clip is skipped, the one beyond it ends the walk.
+    Calls drawn = Only(gl.Calls(), "CallList(");
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, (Calls{"CallList(0x41A)", "CallList(0x47E)", "CallList(0x4E2)"}));
+
+    CWindow2D empty(CWindow2D::kCrawl);
+    empty.ReleaseTextBlocks(nullptr);
+    gl.ClearCalls();
+    EXPECT_TRUE(empty.DrawTextBlocks(0, nullptr, &clip, &gl));
+    EXPECT_EQ(CountPrefix(gl.Calls(), "CallList("), 0);
 }
 
 } // namespace

@@ -47,7 +47,7 @@ protected:
     void TearDown() override
     {
         orvia::SetCurrentContextType(0);
-        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
+        orvia::test::ReleaseTestGL();
     }
     CLegacy2DElement* AddTemplate(const QString& text)
     {
@@ -221,7 +221,7 @@ TEST(DrawOrder, LegacyLinesFollowTheSceneRenderFlag)
         scene.SetDefaultFrameBuffer(nullptr);
     }
     orvia::SetCurrentContextType(0);
-    orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
+    orvia::test::ReleaseTestGL();
 }
 
 TEST(DrawOrder, TheReplayPassDrawsTheRowsOfTheRecordPass)
@@ -271,7 +271,7 @@ TEST(DrawOrder, TheReplayPassDrawsTheRowsOfTheRecordPass)
         scene.SetDefaultFrameBuffer(nullptr);
     }
     orvia::SetCurrentContextType(0);
-    orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
+    orvia::test::ReleaseTestGL();
 }
 
 } // namespace

@@ -83,7 +83,7 @@ protected:
     void TearDown() override
     {
         orvia::SetCurrentContextType(0);
-        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
+        orvia::test::ReleaseTestGL();
     }
     CMyMapWordToObj<CMyBitmapDWord>& map() { return window.LegacyWindow().DisplayData().EmbeddedMap(); }
 

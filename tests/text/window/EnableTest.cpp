@@ -257,13 +257,14 @@ orvia::RtfEvent Command(int32_t number, int32_t value)
     return event;
 }
 
-TEST(WindowCommands, RefusedWithoutRecordNumberOrTextManager)
+TEST(WindowCommands, RefusedWithoutRecordOrKnownNumber)
 {
     ScopedHost host(720);
     CWindow2D window(CWindow2D::kCrawl);
     EXPECT_EQ(window.ExecuteCommand(nullptr), kEFail);
-    // A window without text manager (every clock and timer) ignores all commands.
-    for (int32_t number : {0, 1, 3, 4, 5, 7, 10, 11, 12}) {
+    // Every window owns a text manager from its construction; numbers outside
+    // 1 to 10 are refused.
+    for (int32_t number : {0, -1, 11, 12}) {
         SCOPED_TRACE(number);
         orvia::RtfEvent command = Command(number, 1);
         EXPECT_EQ(window.ExecuteCommand(&command), kEFail);
@@ -280,21 +281,19 @@ TEST(WindowCommands, ResultTable)
         int32_t value;
         int32_t result;
     };
-    // Pause, flush and loop act on the text manager of a running crawl and
-    // answer as unknown commands without one (ExecuteCommand itself refuses
-    // every command without it).
+    // Pause, flush and loop act on the text manager every window owns.
     const Case cases[] = {
         {"event without output", 1, 7, orvia::S_OK},
         {"trans", 2, 0, kEFail},
-        {"pause", 3, 5, kEFail},
+        {"pause", 3, 5, orvia::S_OK},
         {"speed 3", 4, 3, orvia::S_OK},
         {"speed 99", 4, 99, orvia::S_OK},
         {"rate", 5, 7, orvia::S_OK},
         {"t of a missing field", 6, 4, orvia::S_OK},
-        {"flush", 7, 1, kEFail},
+        {"flush", 7, 1, orvia::S_OK},
         {"x without element", 8, 12, orvia::S_OK},
         {"y without element", 9, 12, orvia::S_OK},
-        {"loop", 10, 1, kEFail},
+        {"loop", 10, 1, orvia::S_OK},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -42,7 +42,7 @@ protected:
     void TearDown() override
     {
         orvia::SetCurrentContextType(0);
-        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
+        orvia::test::ReleaseTestGL();
     }
     CMyDisplayData& data() { return window.LegacyWindow().DisplayData(); }
     CMyCharObj* Char(int32_t index) { return static_cast<CMyCharObj*>(data().ElementList().At(index)); }

@@ -42,7 +42,7 @@ protected:
     void TearDown() override
     {
         orvia::SetCurrentContextType(0);
-        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
+        orvia::test::ReleaseTestGL();
     }
 
     Calls Transform(CWindow2D& window, CAnimationState& state)

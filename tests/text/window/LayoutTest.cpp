@@ -1,19 +1,36 @@
-// The scroll offset of a playing crawl or roll from the node's "EffectPct",
-// and the object-texture and scroll-bar switches.
+// The layout of a text window for its view (rectangles, scissor box,
+// sub-pixel offset and projection), the scroll offset of a playing crawl or
+// roll from the node's "EffectPct", and the object-texture and scroll-bar
+// switches.
 
 #include "text/window/TextWindowTestSupport.h"
+#include "text/window/LayoutTestSupport.h"
 
+#include "gl/GLSelect.h"
+#include "gl/Rounding.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/MyElementObj.h"
+#include "text/window/TextLayoutView.h"
 #include "text/window/Window2D.h"
 
+#include "support/gl/RecordingGL.h"
+
+#include <GL/gl.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace {
 
+using orvia::test::FakeLayoutView;
+using orvia::test::MatrixGL;
+using orvia::test::RecordingGL;
 using orvia::test::ScopedHost;
+using Rect32 = CWindow2D::Rect32;
 
 // Two characters whose boxes span x 0..width and y 0..height.
 void TextSpanning(CWindow2D& window, int32_t width, int32_t height)
@@ -27,6 +44,205 @@ void TextSpanning(CWindow2D& window, int32_t width, int32_t height)
     elements[1]->SetOrigin(width - 20, height - 20);
     elements[1]->SetOffset({0, 0});
     elements[1]->SetSize(20, 20);
+}
+
+// The recording GL as every context type, a host with the fake view.
+class WindowLayoutView : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The window draws on its own context, not on the pbuffer's.
+        orvia::RegisterGLObjects(&gl, &gl, &gl, &pbuffer, &gl);
+        orvia::SetCurrentContextType(ContextTypeWin);
+        gl.PixelProjection(720, 486);
+        host.layoutView = &view;
+    }
+    void TearDown() override
+    {
+        orvia::SetCurrentContextType(0);
+        orvia::test::ReleaseTestGL();
+    }
+
+    // The window 200 x 100 at depth -1 with the position and scale.
+    static CAnimationState StateAt(double x, double y, double scale)
+    {
+        CAnimationState state;
+        state.SetAttribute(orvia::attr::XPosition, x);
+        state.SetAttribute(orvia::attr::YPosition, y);
+        state.SetAttribute(orvia::attr::ZPosition, -1.0);
+        for (int32_t id : {orvia::attr::XScale, orvia::attr::YScale, orvia::attr::ZScale})
+            state.SetAttribute(id, scale);
+        return state;
+    }
+
+    ScopedHost host{720};
+    MatrixGL gl;
+    RecordingGL pbuffer;
+    CWindow2D window;
+    FakeLayoutView view{window.GetOutputRect()};
+};
+
+TEST_F(WindowLayoutView, MeasuringPlacesTheWindowByItsAnchorAndScale)
+{
+    struct Case
+    {
+        const char* label;
+        double scale;
+        bool sceneCamera;
+        Rect32 window;
+    };
+    // Measuring anchors at position x (scale + 1) / 2; the top is one pixel up.
+    const Case cases[] = {
+        {"scale 1", 1.0, false, {100, 49, 300, 149}},
+        {"scale 2 doubles the size", 2.0, false, {150, 74, 550, 274}},
+        {"scene camera keeps the size unscaled", 2.0, true, {100, 49, 300, 149}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CWindow2D measured;
+        measured.SetUseSceneCamera(c.sceneCamera);
+        CAnimationState state = StateAt(100.0, 50.0, c.scale);
+        gl.ClearCalls();
+        float out[2] = {-1.0f, -1.0f};
+        measured.ComputeLayout(out, &state, 0, true, true);
+        EXPECT_TRUE(measured.IsLaidOut());
+        EXPECT_EQ(measured.GetWindowRect(), c.window);
+        EXPECT_EQ(measured.GetCanvasRect(), c.window);
+        const std::array<int32_t, 4> scissor{c.window.left, c.window.top, c.window.Width(), c.window.Height()};
+        EXPECT_EQ(measured.GetScissor(), scissor);
+        EXPECT_EQ(out[0], 0.0f);
+        EXPECT_EQ(out[1], 0.0f);
+        // Measuring leaves the projection alone.
+        EXPECT_EQ(gl.CountOf("PushMatrix"), 0u);
+        EXPECT_EQ(gl.CountOf("Ortho"), 0u);
+    }
+}
+
+TEST_F(WindowLayoutView, SubPixelPlacementMovesTheProjectionEdges)
+{
+    // The node's transform put the window's origin at (100.25, 50.5).
+    gl.Translation(100.25, 50.5, 0.0);
+    CAnimationState state = StateAt(0.0, 0.0, 1.0);
+    gl.ClearCalls();
+    float out[2];
+    window.ComputeLayout(out, &state, 0, false, true);
+    ASSERT_TRUE(window.IsLaidOut());
+    EXPECT_EQ(window.GetWindowRect(), (Rect32{100, 50, 300, 150}));
+    EXPECT_EQ(window.GetScissor(), (std::array<int32_t, 4>{100, 49, 200, 100}));
+    EXPECT_EQ(window.GetSubPixelOffset(), (std::array<float, 2>{0.25f, -0.5f}));
+    EXPECT_EQ(window.GetProjectionRect(), (std::array<float, 4>{0.0f, 0.0f, 200.0f, 100.0f}));
+    const std::vector<std::string> tail = {"MatrixMode(0x1701)", "PushMatrix()", "LoadIdentity()",
+                                           "Ortho(-0.25, 199.75, 100.5, 0.5, -2000, 2000)", "MatrixMode(0x1700)"};
+    const auto calls = gl.Calls();
+    ASSERT_GE(calls.size(), tail.size());
+    EXPECT_EQ(std::vector<std::string>(calls.end() - static_cast<std::ptrdiff_t>(tail.size()), calls.end()), tail);
+    EXPECT_EQ(view.viewportsApplied, 1);
+    EXPECT_EQ(window.LegacyWindow().DIOWndRect(), window.GetCanvasRect());
+}
+
+TEST_F(WindowLayoutView, RenderDrawsUnderTheLayoutsProjection)
+{
+    ASSERT_EQ(window.AddText(u"Hi"), orvia::S_OK);
+    gl.Translation(100.25, 50.5, 0.0);
+    CAnimationState state = StateAt(0.0, 0.0, 1.0);
+    gl.ClearCalls();
+    const int32_t frame = 0;
+    window.Render(&state, &frame, 0);
+    EXPECT_TRUE(window.IsLaidOut());
+    EXPECT_EQ(gl.CountOf("Ortho("), 1u);
+    EXPECT_TRUE(gl.Has("Ortho(-0.25, 199.75, 100.5, 0.5, -2000, 2000)"));
+    EXPECT_TRUE(gl.Has("Scissor(100, 49, 200, 100)"));
+    EXPECT_EQ(gl.CountOf("PushMatrix("), gl.CountOf("PopMatrix("));
+    EXPECT_EQ(view.viewportsApplied, 2);   // by the render and by the layout
+}
+
+TEST_F(WindowLayoutView, PlayingCrawlMovesTheProjectionByItsOffset)
+{
+    CWindow2D crawl(CWindow2D::kCrawl);
+    TextSpanning(crawl, 1000, 100);
+    crawl.SetFixedScrollPos(true);
+    crawl.SetProjectionRect({0.0f, 0.0f, 200.0f, 100.0f});
+    gl.Translation(100.0, 49.0, 0.0);
+    CAnimationState state = StateAt(0.0, 0.0, 1.0);
+    state.SetAttribute(orvia::attr::EffectPct, 50.0);
+    float out[2];
+    crawl.ComputeLayout(out, &state, 0, false, true);
+    ASSERT_TRUE(crawl.IsLaidOut());
+    EXPECT_FLOAT_EQ(out[0], 500.0f);
+    EXPECT_FLOAT_EQ(out[1], 0.0f);
+    const auto& projection = crawl.GetProjectionRect();
+    EXPECT_FLOAT_EQ(projection[0], 500.0f);
+    EXPECT_FLOAT_EQ(projection[2], 500.0f + crawl.GetWidth());
+    EXPECT_EQ(crawl.LegacyWindow().HScroll(), 500);
+    EXPECT_TRUE(gl.Has("Ortho(500, " + std::to_string(500 + crawl.GetWidth()) + ", 100, 0, -2000, 2000)"));
+}
+
+TEST_F(WindowLayoutView, EditingOutsideTheUserInterfaceThreadKeepsOffsetZero)
+{
+    CWindow2D crawl(CWindow2D::kCrawl);
+    crawl.LegacyWindow().SetScrollPositions(300, 0);
+    CAnimationState state = StateAt(0.0, 0.0, 1.0);
+    float out[2] = {-1.0f, -1.0f};
+    crawl.ComputeLayout(out, &state, 0, false, true);
+    EXPECT_TRUE(crawl.IsLaidOut());
+    EXPECT_EQ(out[0], 0.0f);
+    EXPECT_EQ(out[1], 0.0f);
+}
+
+TEST_F(WindowLayoutView, OffscreenBoxCoversThePartialPixels)
+{
+    view.offscreen = true;
+    gl.Translation(100.25, 50.5, 0.0);
+    CAnimationState state = StateAt(0.0, 0.0, 1.0);
+    gl.ClearCalls();
+    float out[2];
+    window.ComputeLayout(out, &state, 0, false, true);
+    ASSERT_TRUE(window.IsLaidOut());
+    EXPECT_EQ(window.GetScissor(), (std::array<int32_t, 4>{100, 49, 201, 101}));
+    EXPECT_TRUE(gl.Has("Viewport(100, 49, 201, 101)"));
+    // The document view's viewport is not applied off screen.
+    EXPECT_EQ(view.viewportsApplied, 0);
+}
+
+TEST_F(WindowLayoutView, NoLayoutWithoutViewStateDepthOrProjection)
+{
+    struct Case
+    {
+        const char* label;
+        bool view;
+        bool viewAngle;
+        bool state;
+        double depth;
+        bool projectFails;
+    };
+    const Case cases[] = {
+        {"no view", false, true, true, -1.0, false},
+        {"no view angle", true, false, true, -1.0, false},
+        {"no state", true, true, false, -1.0, false},
+        {"depth 0", true, true, true, 0.0, false},
+        {"projection fails", true, true, true, -1.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        host.layoutView = c.view ? &view : nullptr;
+        view.viewAngle = c.viewAngle;
+        gl.projectFails = c.projectFails;
+        CWindow2D unplaced;
+        const Rect32 before = unplaced.GetWindowRect();
+        CAnimationState state = StateAt(100.0, 50.0, 1.0);
+        state.SetAttribute(orvia::attr::ZPosition, c.depth);
+        gl.ClearCalls();
+        float out[2] = {-1.0f, -1.0f};
+        unplaced.ComputeLayout(out, c.state ? &state : nullptr, 0, false, true);
+        EXPECT_FALSE(unplaced.IsLaidOut());
+        EXPECT_EQ(out[0], 0.0f);
+        EXPECT_EQ(out[1], 0.0f);
+        EXPECT_EQ(unplaced.GetWindowRect(), before);
+        // The projection is pushed (the caller pops it) but not set.
+        EXPECT_EQ(gl.CountOf("PushMatrix"), 1u);
+        EXPECT_EQ(gl.CountOf("Ortho"), 0u);
+    }
 }
 
 TEST(WindowLayout, PlayScrollOffsetFollowsEffectPct)

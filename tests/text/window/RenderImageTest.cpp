@@ -1,5 +1,6 @@
-// A static text window rendered off-screen through the host driver and
-// compared with its reference picture (tests/data/text/window/static_window.png).
+// Text windows rendered off-screen through the host driver and compared with
+// their reference pictures (tests/data/text/window/*.png): a static window, a
+// crawl at three positions, a roll and a type-on half way.
 // Set ORVIA_UPDATE_REFERENCES=1 to write the reference anew; a mismatch
 // writes the difference picture beside the build.
 
@@ -16,6 +17,9 @@
 #include "platform/gl/PngFile.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "output/SceneOutput.h"
 #include "text/engine2d/MyCharObj.h"
 #include "text/engine2d/MyDisplayData.h"
 #include "text/window/Window2D.h"
@@ -132,6 +136,58 @@ TEST_F(WindowRenderImage, CrawlAtThreePositions)
         GL(ContextTypeCurrent)->Finish();
         Compare(p.name);
     }
+}
+
+TEST_F(WindowRenderImage, RollPartWay)
+{
+    CWindow2D window(CWindow2D::kRoll);
+    Prepare(window, QStringLiteral("First line\rSecond line\rThird line\rFourth line"));
+    CAnimationState state;
+    state.SetAttribute(orvia::attr::EffectPct, 30.0);
+    ClearFrame();
+    const int32_t frame = 0;
+    window.Render(&state, &frame, 0);
+    GL(ContextTypeCurrent)->Finish();
+    Compare("roll_30");
+}
+
+// An output that plays the scene: crawls, rolls and type-ons draw their blocks.
+class PlayingOutput : public orvia::ISceneOutput
+{
+public:
+    int32_t GetNumber() const override { return 1; }
+    bool IsFieldOneFirst() const override { return true; }
+    bool IsFieldPlay() const override { return false; }
+    bool IsAnimating(const CSceneGraph&) const override { return true; }
+    void ForgetScene(CSceneGraph&) override {}
+    void ClearTrackedPrimitive() override {}
+    bool IsPlaying() const override { return true; }
+};
+
+TEST_F(WindowRenderImage, TypeOnHalfWay)
+{
+    CSceneGraph scene(false);
+    PlayingOutput output;
+    scene.SetDefaultFrameBuffer(&output);
+    auto* window = new CWindow2D(CWindow2D::kTypeOn);
+    auto* node = new CNode(window, &scene, true);
+    node->AddRef();
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    Prepare(*window, QStringLiteral("Typed on air"));
+    ASSERT_TRUE(window->UsesTextBlocks());
+    ASSERT_TRUE(window->RebuildTextBlocks(GL(ContextTypeCurrent)));
+    CAnimationState state;
+    state.SetAttribute(orvia::attr::EffectPct, 50.0);
+    ClearFrame();
+    const int32_t frame = 0;
+    window->Render(&state, &frame, 0);
+    GL(ContextTypeCurrent)->Finish();
+    Compare("typeon_50");
+    EXPECT_GT(window->GetTypeOnTotal(), 0);
+    EXPECT_EQ(window->GetTypeOnPos(), window->GetTypeOnTotal() / 2);
+    window->ReleaseTextBlocks(GL(ContextTypeCurrent));
+    scene.SetDefaultFrameBuffer(nullptr);
+    node->Release();
 }
 
 } // namespace

@@ -24,7 +24,7 @@ class RenderWindow : public ::testing::Test
 {
 protected:
     void SetUp() override { orvia::RegisterGLObjects(&gl, &gl, &gl, &gl, &gl); }
-    void TearDown() override { orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr); }
+    void TearDown() override { orvia::test::ReleaseTestGL(); }
 
     size_t CountOf(const std::string& prefix) const
     {

@@ -208,12 +208,17 @@ TEST(WindowRtfInput, ImmediateCommandsRunThroughTheCommandTable)
 {
     ScopedHost host(720);
     CWindow2D window(CWindow2D::kCrawl);
+    // The window's text manager takes the pause; the record is the window's then.
     auto* event = new orvia::RtfEvent;
     event->nAnchor = orvia::kRtfAnchorNow;
     event->nKind = orvia::kRtfEventPause;
-    // Without a text manager the command is refused and the record stays the caller's.
-    EXPECT_EQ(window.QueueEvent(event), static_cast<int32_t>(0x80004005u));
-    delete event;
+    EXPECT_EQ(window.QueueEvent(event), orvia::S_OK);
+    // An unknown command is refused and the record stays the caller's.
+    auto* unknown = new orvia::RtfEvent;
+    unknown->nAnchor = orvia::kRtfAnchorNow;
+    unknown->nKind = 99;
+    EXPECT_EQ(window.QueueEvent(unknown), static_cast<int32_t>(0x80004005u));
+    delete unknown;
 }
 
 } // namespace

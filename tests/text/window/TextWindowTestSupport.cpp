@@ -1,5 +1,7 @@
 #include "text/window/TextWindowTestSupport.h"
 
+#include "gl/GLSelect.h"
+
 #include "support/TempDir.h"
 
 #include "platform/archive/Archive.h"
@@ -84,6 +86,13 @@ Bytes ReadDataFile(const std::string& relative)
 {
     const std::string data = readFile(std::string(ORVIA_TEST_DATA_DIR) + "/" + relative);
     return {data.begin(), data.end()};
+}
+
+void ReleaseTestGL()
+{
+    RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
+    SetCurrentContextType(0);
+    (void)GL(ContextTypeWin);
 }
 
 } // namespace orvia::test

@@ -50,10 +50,12 @@ public:
     double PixelAspect(const CPrimitive*) const override { return pixelAspect; }
     ILegacyFontTable* LegacyFontTable() const override { return fontTable; }
     bool FindCatalogueFont(const QString& name, bool byHotKey, LOGFONTA* font, EFFPAR* effects) const override;
+    ITextLayoutView* LayoutView(const CPrimitive&) const override { return layoutView; }
 
     int32_t outputWidth;
     double pixelAspect;
     ILegacyFontTable* fontTable = nullptr;
+    ITextLayoutView* layoutView = nullptr;
     // The catalogue: hot-key or face name -> font (face colour in `colour`).
     struct CatalogueFont
     {
@@ -103,5 +105,10 @@ public:
 };
 
 Bytes ReadDataFile(const std::string& relative);
+
+// Unregisters the test's GL objects and makes the process's default GL the
+// thread's current one again. A GL object that is destroyed is forgotten by
+// GL() itself, so this only returns the thread to its first state early.
+void ReleaseTestGL();
 
 } // namespace orvia::test

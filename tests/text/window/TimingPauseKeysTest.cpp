@@ -177,6 +177,17 @@ TEST_F(PauseKeys, Mode2OfATypeOnWithoutStepsPlacesNothing)
     EXPECT_EQ(KeyFrames(kPauseMode), (std::vector<int32_t>{0}));
 }
 
+TEST_F(PauseKeys, Mode0ReleasesAPendingPauseAndPlacesNothing)
+{
+    RatedWindow& window = MakeWindow(CWindow2D::kCrawl, 0);
+    AddBlock(1, 0, {0, 0, 150, 20});
+    m_t->SetPause(1, 0);
+    ASSERT_TRUE(m_t->IsPaused());
+    EXPECT_FALSE(window.PlacePauseKeys(false));
+    EXPECT_FALSE(m_t->IsPaused());
+    EXPECT_EQ(KeyFrames(kPauseMode), (std::vector<int32_t>{0}));
+}
+
 TEST_F(PauseKeys, Mode4PausesAfterEveryWindowOfText)
 {
     RatedWindow& window = MakeWindow(CWindow2D::kCrawl, 4);

@@ -1,0 +1,217 @@
+// CWindow2D as the scene sees it: the scene role (kind, links, embedded
+// nodes, the byte flag) and the template role (text regions, templates and
+// their elements) through which the scene's membership code, its passes and
+// its template look-ups reach a text window without knowing the class.
+//
+// Handles: a region's template is its CLegacyRowBased; a display or
+// template element is the CLegacy2DElement that places a template.
+
+#include "text/window/Window2D.h"
+
+#include "scene/node/NodeList.h"
+#include "text/engine2d/Legacy2DElement.h"
+#include "text/engine2d/LegacyRow.h"
+#include "text/engine2d/LegacyRowBased.h"
+#include "text/engine2d/LegacyRowEntry.h"
+#include "text/engine2d/MyBitmapDWord.h"
+#include "text/engine2d/MyCharObj.h"
+#include "text/engine2d/MyDisplayData.h"
+#include "text/engine2d/MyElementOL.h"
+#include "text/engine2d/MyElementObj.h"
+
+namespace {
+
+// Appends the element's node and the node of its blur copy, when present.
+void AppendElementNodes(const CMyElementObj& element, CNodeList& list)
+{
+    if (CNode* node = element.Node())
+        list.Nodes().push_back(node);
+    if (const CMyElementObj* blur = element.GetBlurElement()) {
+        if (CNode* node = blur->Node())
+            list.Nodes().push_back(node);
+    }
+}
+
+// The nodes of a template's characters (spaces have none), row by row.
+void AppendTemplateNodes(const CLegacyRowBased& rowBased, CNodeList& list)
+{
+    for (const auto& row : rowBased.LegacyRowArray()) {
+        if (!row)
+            continue;
+        for (const CLegacyRowEntry& entry : row->Entries()) {
+            if (const CMyCharObj* character = entry.GetCharacter())
+                AppendElementNodes(*character, list);
+        }
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Scene role
+
+int32_t CWindow2D::GetWindowKind() const
+{
+    return m_nKind;
+}
+
+void CWindow2D::RefreshLinks()
+{
+    // The embedded primitives reach their scene through the window: every
+    // one the embedded-object map names gets the window as its parent.
+    m_wnd.DisplayData().EmbeddedMap().ForEach([this](uint16_t, const CMyDataTemp<CMyBitmapDWord>& entry) {
+        CPrimitive* embedded = entry.m_pData ? entry.m_pData->Value() : nullptr;
+        if (embedded && embedded != this && embedded->GetParentPrimitive() != this)
+            embedded->SetParentPrimitive(this);
+    });
+}
+
+bool CWindow2D::HasEmbeddedNodes() const
+{
+    return m_bHasFXNodes.load();
+}
+
+void CWindow2D::CollectEmbeddedNodes(int32_t mode, CNodeList& list)
+{
+    // Mode 0 switches advanced text effects off (the nodes collected are
+    // then the ones to remove), 1 collects the nodes that exist, 2 collects
+    // them for playout.
+    const bool detached = m_pParentWnd == nullptr && !m_bScaleToView;
+    m_bAdvancedTextFX = mode != 0;
+    if (mode == 0)
+        m_pAnimatedNode = nullptr;
+    if (detached && !m_bHasFXNodes.load() && mode == 0)
+        return;
+    const CMyElementOL& elements = m_wnd.DisplayData().ElementList();
+    if (elements.IsEmpty())
+        return;
+    list.Nodes().clear();
+    for (const auto& element : elements.Elements()) {
+        if (element->Kind() == orvia::engine2d::kElementRowBased) {
+            if (const CLegacyRowBased* rowBased = static_cast<const CLegacy2DElement&>(*element).RowBased())
+                AppendTemplateNodes(*rowBased, list);
+            continue;
+        }
+        // Without advanced effects the element is drawn by the window again.
+        if (mode == 0)
+            element->AnimationMode(false);
+        AppendElementNodes(*element, list);
+    }
+    m_bHasFXNodes = !list.Nodes().empty();
+}
+
+CNode* CWindow2D::GetLinkedNode() const
+{
+    return m_pAnimatedNode.load();
+}
+
+void CWindow2D::DropLink()
+{
+    m_pAnimatedNode = nullptr;
+}
+
+void CWindow2D::SetWindowsFlag(uint8_t value)
+{
+    // The play start clears it: the next enable of a play run sets it again.
+    m_bFixedScrollPos = value != 0;
+}
+
+void CWindow2D::Stop()
+{
+    // A text window has nothing that runs by itself; clocks and timers stop here.
+}
+
+// ---------------------------------------------------------------------------
+// Template role
+
+int32_t CWindow2D::GetRegionCount() const
+{
+    return m_wnd.DisplayData().ElementList().GetNumberOfTextRegions();
+}
+
+void* CWindow2D::GetRegionTemplate(int32_t region) const
+{
+    if (region < 1 || region >= GetRegionCount())
+        return nullptr;
+    return m_wnd.DisplayData().ElementList().GetTextRegionPtr(region);
+}
+
+int32_t CWindow2D::GetTemplateId(const void* textTemplate) const
+{
+    // Only a template of this window is read.
+    const auto* rowBased = static_cast<const CLegacyRowBased*>(textTemplate);
+    const CMyElementOL& elements = m_wnd.DisplayData().ElementList();
+    if (!rowBased || elements.RegionOf(rowBased) < 1)
+        return -1;
+    return rowBased->Number();
+}
+
+void* CWindow2D::FindDisplayElement(const QString& name) const
+{
+    const CMyElementOL& elements = m_wnd.DisplayData().ElementList();
+    for (int32_t region = 1; region < elements.GetNumberOfTextRegions(); ++region) {
+        const CLegacyRowBased* rowBased = elements.GetTextRegionPtr(region);
+        CLegacy2DElement* element = elements.Get2DElementForTemplate(region);
+        if (rowBased && element && !element->IsDeleted() && rowBased->Name() == name)
+            return element;
+    }
+    return nullptr;
+}
+
+void* CWindow2D::FindTemplateElement(int32_t templateId) const
+{
+    const CMyElementOL& elements = m_wnd.DisplayData().ElementList();
+    for (int32_t region = 1; region < elements.GetNumberOfTextRegions(); ++region) {
+        const CLegacyRowBased* rowBased = elements.GetTextRegionPtr(region);
+        CLegacy2DElement* element = elements.Get2DElementForTemplate(region);
+        if (rowBased && element && !element->IsDeleted() && rowBased->Number() == templateId)
+            return element;
+    }
+    return nullptr;
+}
+
+void* CWindow2D::GetActiveTemplateElement() const
+{
+    const CPelmar2dCGDLObject& dl = DL();
+    if (!dl.InTemplate())
+        return nullptr;
+    const CLegacyRowBased* rowBased = dl.ActiveTemplate();
+    return rowBased ? rowBased->Element() : nullptr;
+}
+
+void CWindow2D::ResetThreadRows()
+{
+    // Each template starts the play range with fresh update data made from
+    // its present text; an update already handed to the drawing thread is
+    // kept, so that no new text is lost.
+    const CMyElementOL& elements = m_wnd.DisplayData().ElementList();
+    for (int32_t region = 1; region < elements.GetNumberOfTextRegions(); ++region) {
+        if (CLegacyRowBased* rowBased = elements.GetTextRegionPtr(region))
+            rowBased->SetTlsData(rowBased->NewTlsData());
+    }
+}
+
+void CWindow2D::ShowScrollBars(bool show)
+{
+    // The stored wish (m_bShowScrollBars) stays; an object texture has none shown.
+    if (m_bObjectTexture.load())
+        return;
+    if (show && m_bShowScrollBars)
+        UpdateScrollBars(0.0, 0.0, false);
+    else if (!show)
+        HideScrollBars();
+}
+
+bool CWindow2D::HasEmbeddedObjects() const
+{
+    for (const auto& element : m_wnd.DisplayData().ElementList().Elements()) {
+        if (!element->IsDeleted() && element->IsImage())
+            return true;
+    }
+    return false;
+}
+
+void CWindow2D::RebuildLayout()
+{
+    m_wnd.DrawResult();
+}

@@ -1,0 +1,156 @@
+// CWindow2D: template field updates and the record of the texts given to
+// each field.
+//
+// A field update from another thread is a handshake: the caller fills new
+// display data of the field and hands it over (CLegacyRowBased::SetTLSUpdate),
+// then waits briefly for the drawing thread, whose next enable takes the data
+// (UpdateDynamicTemplates) and signals `m_pTemplateUpdateEvent`. When the wait
+// times out the text still reaches the screen with the following enable.
+//
+// A value set on a running dynamic crawl or roll comes from a data source or
+// automation: it goes to the text manager as plain text (escaped), so that it
+// cannot carry rich-text control words.
+
+#include "text/window/Window2D.h"
+
+#include "output/SceneOutput.h"
+#include "platform/log/Logger.h"
+#include "platform/threads/ThreadEvent.h"
+#include "scene/graph/SceneGraph.h"
+#include "text/engine2d/Legacy2DElement.h"
+#include "text/engine2d/LegacyRowBased.h"
+#include "text/engine2d/MyDisplayData.h"
+#include "text/engine2d/MyElementOL.h"
+
+#include <mutex>
+
+namespace {
+
+// How long a caller waits for the drawing thread to take a field's new data.
+constexpr uint32_t kTemplateUpdateWaitMs = 500;
+
+} // namespace
+
+bool CWindow2D::SetValueText(const QString& text, int32_t region)
+{
+    CLegacy2DElement* element = region > 0 ? GetTemplateElement(region) : nullptr;
+    CLegacyRowBased* rb = element ? element->RowBased() : nullptr;
+    if (!rb)
+        return false;
+    orvia::ISceneOutput* frameBuffer = GetFrameBuffer();
+    CSceneGraph* scene = GetSceneGraph();
+
+    // A running dynamic window takes the value through its text manager.
+    const bool dynamicKind = m_nKind == kText || m_nKind == kCrawl || m_nKind == kRoll;
+    if (m_pTextMgr && IsDynamic() && dynamicKind && frameBuffer && frameBuffer->IsFieldPlay()) {
+        const int32_t index = FindTemplateIndex(element);
+        if (index < 1)
+            return true;
+        UpdatePlainText(index, m_nKind == kText ? kUpdateReplace : kUpdateAppend, text);
+        return true;
+    }
+
+    // While the scene plays the drawing thread takes the field's new data.
+    const bool wait = scene && scene->IsRunning();
+    std::shared_ptr<CDioTlsData> data = rb->NewTlsData(rb->GetTlsData());
+    if (!rb->SetTlsData(data)) {
+        if (wait) {
+            CLogger::Instance().Log(15, "Main", "Cannot update template %d in text window %s", rb->Number(),
+                                    m_strName.toUtf8().constData());
+            return false;
+        }
+        data.reset();
+    }
+    const bool autoFollow = (rb->FollowFlags() & 1) != 0;
+    if (autoFollow)
+        m_wnd.SetUpAutoFollow(rb);
+    rb->ClearAll();
+    rb->SetText(text);
+    if (autoFollow) {
+        m_wnd.CheckAutoFollow(rb);
+    } else {
+        rb->SetChanged(true);
+        if (scene)
+            scene->QueueName(QString::fromStdString(rb->PropertyGUID()));
+    }
+    if (data) {
+        m_pTemplateUpdateEvent->Reset();
+        rb->SetTLSUpdate(data, 0);
+        if (wait)
+            m_pTemplateUpdateEvent->Wait(kTemplateUpdateWaitMs);
+    }
+    RecordTemplateTextOf(rb, -1);
+    return true;
+}
+
+bool CWindow2D::UpdateDynamicTemplates()
+{
+    const CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    const int32_t count = list.GetNumberOfTextRegions();
+    bool changed = false;
+    for (int32_t region = 1; region < count; ++region) {
+        CLegacyRowBased* rb = list.GetTextRegionPtr(region);
+        if (rb && rb->UpdateIfNeeded()) {
+            changed = true;
+            RecordTemplateTextOf(rb, -1);
+        }
+    }
+    if (changed)
+        m_pTemplateUpdateEvent->Set();
+    return changed;
+}
+
+void CWindow2D::RecordTemplateText(int32_t index, const QString& text)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_csTemplateText);
+    m_mapTemplatePrevText[index] = GetTemplateText(index);
+    m_mapTemplateText[index] = text;
+}
+
+bool CWindow2D::RecordTemplateTextOf(CLegacyRowBased* rowBased, int32_t index)
+{
+    if (!rowBased)
+        return false;
+    if (index == -1)
+        index = m_wnd.DisplayData().TemplateIndex(rowBased);
+    if (index < 0)
+        return false;
+    RecordTemplateText(index, rowBased->GetUnicodeText(true, 13));
+    return true;
+}
+
+void CWindow2D::RecordAllTemplateTexts()
+{
+    const CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    const int32_t count = list.GetNumberOfTextRegions();
+    for (int32_t region = 1; region < count; ++region)
+        RecordTemplateTextOf(list.GetTextRegionPtr(region), region - 1);
+}
+
+QString CWindow2D::GetTemplateText(int32_t index) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_csTemplateText);
+    const auto it = m_mapTemplateText.find(index);
+    return it != m_mapTemplateText.end() ? it->second : QString();
+}
+
+QString CWindow2D::GetPreviousTemplateText(int32_t index) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_csTemplateText);
+    const auto it = m_mapTemplatePrevText.find(index);
+    return it != m_mapTemplatePrevText.end() ? it->second : QString();
+}
+
+void CWindow2D::GetTemplateTextOf(QString* out, const CLegacyRowBased* rowBased, int32_t index) const
+{
+    if (!out)
+        return;
+    if (index == -1)
+        index = rowBased ? m_wnd.DisplayData().TemplateIndex(rowBased) : -1;
+    *out = index >= 0 ? GetTemplateText(index).trimmed() : QString();
+}
+
+QString CWindow2D::GetValueTextW(CLegacyRowBased* rowBased) const
+{
+    return rowBased ? rowBased->GetUnicodeText(true, 13) : QString();
+}
