@@ -3,11 +3,13 @@
 // SIGTERM, then shuts down cleanly.
 
 #include "app/CommandLine.h"
+#include "app/QtImageClipboard.h"
 #include "app/SignalWaiter.h"
 #include "core/crash/CrashHandler.h"
 #include "core/lock/LockSettings.h"
 #include "gl/DualGL.h"
 #include "gl/WGLWnd.h"
+#include "objects2d/ImageClipboard.h"
 #include "objects2d/ImageRegistration.h"
 #include "platform/gl/EglDisplay.h"
 #include "platform/log/Logger.h"
@@ -124,6 +126,10 @@ int main(int argc, char** argv)
     // The scene objects that messages can hold: text windows and 2D images.
     CWindow2D::RegisterKinds();
     orvia::RegisterImagePrimitive();
+    // Images copy to and paste from the system clipboard (once the program
+    // has its GUI application; until then the clipboard stays closed).
+    static orvia::QtImageClipboard imageClipboard;
+    orvia::SetImageClipboard(&imageClipboard);
     if (!StartOpenGL()) {
         CLogger::Shutdown(true);
         return 1;
@@ -135,6 +141,7 @@ int main(int argc, char** argv)
     const int signal = orvia::SignalWaiter::Wait();
     CLogger::Instance().Log(1, "Main", "Shutting down on signal %d", signal);
     std::printf("Shutting down.\n");
+    orvia::SetImageClipboard(nullptr);
     orvia::EglDisplay::Terminate();
     CLogger::Shutdown(true);
     return 0;

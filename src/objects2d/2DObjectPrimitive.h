@@ -19,7 +19,9 @@
 //   2DObjectPrimitiveTexture.cpp  pool attachment, release, alpha border
 //   2DObjectPrimitiveLoad.cpp     file loading and the double buffer
 //   2DObjectPrimitiveUpload.cpp   the own texture upload
-//   2DObjectPrimitiveDraw.cpp     enable, geometry and drawing
+//   2DObjectPrimitiveDraw.cpp     enable, geometry, the quad and the background draw
+//   2DObjectPrimitiveContent.cpp  the content draw of the framework, mask stencil
+//   2DObjectPrimitiveGeometry.cpp screen corners, extents, NDC placement, preview
 //   2DObjectPrimitiveSources.cpp  other sources, clipboard, copies, stream
 //
 // Threads: everything runs on the thread that owns the scene (the editing
@@ -44,12 +46,16 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CGL;
 class TextureDroplet;
 
 namespace orvia {
 class DdsReader;
+class ICameraEyeRole;
+class IPreviewWindow;
 struct EmbeddedPicture;
 }
 
@@ -117,6 +123,10 @@ public:
     CPrimitive* Clone() override;
     void SetIntProperty(int32_t word, bool writeThrough, int32_t ignored) override;
     void SetGLRenderState(int32_t stateNumber, CAnimationState* state) override;
+    bool GetScreenPosition(int32_t frame, int32_t field, double x[4], double y[4], double z[4], bool contextCurrent,
+                           const double* projection, const int32_t* viewport) override;
+    // The stencil and alpha test of the mask options around the framework's draw.
+    bool SetupMaskStencil(bool begin) override;
     int32_t GetSurfaceCount() const override { return 1; }
     bool GetTextureId(uint32_t* texture) override;
     bool PushTextureMatrix(bool enable) override { return BeginFlipMatrix(enable); }
@@ -263,6 +273,18 @@ public:
                                int32_t targetWidth, int32_t targetHeight);
     void RenderBackgroundRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t targetWidth,
                               int32_t targetHeight);
+    // ---- screen geometry and preview (2DObjectPrimitiveGeometry.cpp) ----
+    // The quad's extents as the scene's background raster sees it through
+    // the scene camera: x from, x to, y from, y to and two depths; false
+    // without a background record or a camera.
+    bool GetProjectedExtents(float extents[6]);
+    // Keys the node so that the image fills the part (x, y, width, height)
+    // of the viewport, in fractions of it from the top left, at the current
+    // frame; false when nothing could be keyed.
+    bool SetSizeAndPositionNDC(double x, double y, double width, double height);
+    // Draws the pixels scaled to the window's client area (rows reversed
+    // unless they are already in place).
+    void DrawPreview(orvia::IPreviewWindow* window, bool rowsInPlace);
     // The quad corners (top-left, bottom-left, bottom-right, top-right).
     const std::array<std::array<float, 3>, 4>& GetCorners() const { return m_Corners; }
     void SetDisplaySize(int32_t width, int32_t height);
@@ -364,9 +386,26 @@ private:
                       bool downscaled, bool keepSize);
     void DrawLodPasses(CGL* gl, CAnimationState* state, bool mipmap);
     void DrawQuadGeometry(CGL* gl);
+    void DrawLegacyQuad(CGL* gl, float u, float v);
     void SetupQuadStencil(CGL* gl, bool* stencilWasOn);
     void RestoreQuadStencil(CGL* gl, bool stencilWasOn);
     void ApplyImageFilter(CGL* gl) const;
+    // The content draw (2DObjectPrimitiveContent.cpp).
+    bool DrawImageContent(CAnimationState* state, const int32_t* frame, int32_t field);
+    bool DrawContentEffect(CAnimationState* state, const int32_t* frame, int32_t field);
+    std::array<float, 4> ContentColour(CAnimationState* state);
+    void ApplyContentColour(CGL* gl, CAnimationState* state);
+    void ApplyTexGen(CGL* gl);
+    std::pair<int, int> ContentTextureSize(CGL* gl);
+    void PushContentTextureMatrix(CGL* gl, CAnimationState* state);
+    void DrawContentGeometry(CGL* gl, unsigned mode);
+    void DrawContentPasses(CGL* gl, CAnimationState* state, bool mipmap);
+    void DrawContentOutline(CGL* gl);
+    void BeginMaskStencil(CGL* gl);
+    void BeginAlphaTrim(CGL* gl);
+    void LoadCameraAndImage(CGL* gl, orvia::ICameraEyeRole* camera, CAnimationState* state, int32_t frame,
+                            bool scale, double cameraMatrix[16], float model[16]);
+    bool BuildPreview(int32_t width, int32_t height, bool rowsInPlace);
     bool IsContextCurrent() const;
     double GetAttributeValue(CAnimationState* state, int32_t id, double fallback) const;
     bool SetColourProperty(double value);
@@ -382,6 +421,7 @@ private:
     C2DObjectPrimitive* m_pClone = nullptr;   // owned
     std::unique_ptr<orvia::DdsReader> m_pTexSource;
     std::unique_ptr<uint8_t[]> m_pPreview;
+    std::array<int32_t, 2> m_previewSize{};   // client size m_pPreview was scaled to
     std::unique_ptr<orvia::IImageEffect> m_pEffect;
     orvia::DBLinkRecord m_DBLink;
     orvia::BorderFrameRecord m_borderFrame;

@@ -148,8 +148,6 @@ bool C2DObjectPrimitive::EnableTexture()
 
 bool C2DObjectPrimitive::UpdateGeometry()
 {
-    const float halfW = static_cast<float>(m_nOrigWidth) / 2.0f;
-    const float halfH = static_cast<float>(m_nOrigHeight) / 2.0f;
     bool ok = false;
     if (IsContextCurrent()) {
         CGL* gl = GL(ContextTypeCurrent);
@@ -185,6 +183,10 @@ bool C2DObjectPrimitive::UpdateGeometry()
             }
         }
     }
+    // The corners span the quad in object units (the drawn width, pixel
+    // aspect included), not the display size in pixels.
+    const float halfW = static_cast<float>(GetDisplayWidth() / 2.0);
+    const float halfH = static_cast<float>(m_dQuadHeight / 2.0);
     m_Corners = {{{-halfW, halfH, 0.0f}, {-halfW, -halfH, 0.0f}, {halfW, -halfH, 0.0f}, {halfW, halfH, 0.0f}}};
     return ok;
 }
@@ -238,16 +240,7 @@ bool C2DObjectPrimitive::DrawContent(CAnimationState* state, const int32_t* fram
         if (!m_pPixels && TextureNameInUse() == 0) {
             result = true;
         } else if (m_bShown) {
-            if (m_pEffect && m_pEffect->IsActive() && !m_bLegacyRecord &&
-                m_pEffect->Render(state, frame, field)) {
-                result = true;
-            } else {
-                SetGLRenderState(4, state);
-                Transform(state, frame ? *frame : 0, field, true, true, true, true);
-                DrawQuad(nullptr, false, state);
-                SetGLRenderState(2, state);
-                result = true;
-            }
+            result = DrawImageContent(state, frame, field);
         } else {
             result = true;
         }
@@ -408,32 +401,38 @@ void C2DObjectPrimitive::RestoreQuadStencil(CGL* gl, bool stencilWasOn)
     }
 }
 
+// An image of an old record is a quad one unit high under its node,
+// as wide as the texture's aspect, hanging below the origin; u and v are
+// the far texture coordinates. Closes the Begin of the caller.
+void C2DObjectPrimitive::DrawLegacyQuad(CGL* gl, float u, float v)
+{
+    double aspect = 1.0;
+    if (m_pPixels && m_pPixels->nTexHeight > 0) {
+        aspect = static_cast<double>(m_pPixels->nTexWidth) / m_pPixels->nTexHeight;
+    } else {
+        int w = 0, h = 0;
+        gl->GetTexLevelParameteriv(GetTextureTarget(), 0, kGLTextureWidth, &w);
+        gl->GetTexLevelParameteriv(GetTextureTarget(), 0, kGLTextureHeight, &h);
+        if (h > 0)
+            aspect = static_cast<double>(w) / h;
+    }
+    const float a = static_cast<float>(aspect / 2.0);
+    gl->TexCoord3f(0.0f, 0.0f, 0.0f);
+    gl->Vertex3f(-a, 0.0f, 0.0f);
+    gl->TexCoord3f(0.0f, v, 0.0f);
+    gl->Vertex3f(-a, -1.0f, 0.0f);
+    gl->TexCoord3f(u, v, 0.0f);
+    gl->Vertex3f(a, -1.0f, 0.0f);
+    gl->TexCoord3f(u, 0.0f, 0.0f);
+    gl->Vertex3f(a, 0.0f, 0.0f);
+    gl->End();
+}
+
 void C2DObjectPrimitive::DrawQuadGeometry(CGL* gl)
 {
     gl->Begin(kGLQuads);
     if (m_bLegacyRecord) {
-        double aspect = 1.0;
-        if (m_pPixels && m_pPixels->nTexHeight > 0) {
-            aspect = static_cast<double>(m_pPixels->nTexWidth) / m_pPixels->nTexHeight;
-        } else {
-            int w = 0, h = 0;
-            gl->GetTexLevelParameteriv(GetTextureTarget(), 0, kGLTextureWidth, &w);
-            gl->GetTexLevelParameteriv(GetTextureTarget(), 0, kGLTextureHeight, &h);
-            if (h > 0)
-                aspect = static_cast<double>(w) / h;
-        }
-        const float a = static_cast<float>(aspect / 2.0);
-        const float u = static_cast<float>(m_dTexU);
-        const float v = static_cast<float>(m_dTexV);
-        gl->TexCoord3f(0.0f, 0.0f, 0.0f);
-        gl->Vertex3f(-a, 0.0f, 0.0f);
-        gl->TexCoord3f(0.0f, v, 0.0f);
-        gl->Vertex3f(-a, -1.0f, 0.0f);
-        gl->TexCoord3f(u, v, 0.0f);
-        gl->Vertex3f(a, -1.0f, 0.0f);
-        gl->TexCoord3f(u, 0.0f, 0.0f);
-        gl->Vertex3f(a, 0.0f, 0.0f);
-        gl->End();
+        DrawLegacyQuad(gl, static_cast<float>(m_dTexU), static_cast<float>(m_dTexV));
         return;
     }
     const float w = static_cast<float>(GetDisplayWidth());

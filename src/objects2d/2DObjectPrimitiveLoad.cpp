@@ -210,6 +210,8 @@ bool C2DObjectPrimitive::LoadImage(const QString& path, uint32_t flags)
     else
         UpdateMaskUse(false, entry);
     Unlock();
+    // The metadata follows the file just loaded, not the one before it.
+    AssignXmp();
     return true;
 }
 

@@ -214,6 +214,12 @@ void C2DObjectPrimitive::LoadRecord(CArchive& ar)
     CNode* node = GetOwnerNode();
     if ((version <= 7 || m_strPath.isEmpty()) && node)
         SetNamesFromText(node->GetName());
+    if (m_strPath.isEmpty()) {
+        // The image of the scene's background record is keyed after the record.
+        orvia::SceneBackgroundInfo background;
+        if (orvia::ImageHostSceneBackground(nullptr, &background) && background.image == this)
+            SetNamesFromPath(QString::asprintf("[Background:%d]", background.number));
+    }
 
     // Inline pixels of old records go to the pool.
     uint32_t poolFlags = (m_bRGBOrder ? orvia::kTexRGBOrder : 0) | PixelDepthFlag();

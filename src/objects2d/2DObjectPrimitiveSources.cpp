@@ -7,7 +7,10 @@
 #include "devices/StillStore.h"
 #include "objects2d/EmbeddedPicture.h"
 #include "objects2d/ImageClipboard.h"
+#include "objects2d/Objects2dLog.h"
 #include "objects2d/PixelBlockPtr.h"
+#include "objects2d/XmpPacket.h"
+#include "objects2d/XmpRegistry.h"
 #include "platform/archive/Archive.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/text/CodePage.h"
@@ -19,8 +22,11 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 
+#include <QFileInfo>
+
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -231,6 +237,10 @@ std::vector<uint8_t> C2DObjectPrimitive::MakeClipboardDib()
         uint8_t* out = dib.data() + header + static_cast<size_t>(height - 1 - y) * rowBytes;
         for (int32_t x = 0; x < width; ++x) {
             std::memcpy(out + static_cast<size_t>(x) * 3, in + static_cast<size_t>(x) * m_nBytesPerPixel, 3);
+            // DIB pixels are blue-green-red: red-first pixels are turned
+            // round, or a paste (which reads them as a DIB) swaps red and blue.
+            if (m_bRGBOrder)
+                std::swap(out[static_cast<size_t>(x) * 3], out[static_cast<size_t>(x) * 3 + 2]);
         }
     }
     return dib;
@@ -417,12 +427,34 @@ bool C2DObjectPrimitive::AssignXmp()
     uint32_t flags = m_bRGBOrder ? orvia::kTexRGBOrder : 0;
     if (!m_bNoLoadFlag80)
         flags |= orvia::kTexNoMipmaps;
-    const std::string packet = CTextureManager::Instance().GetXmp(m_strPath, flags, &m_TexData.params);
-    m_bHasXmp = !packet.empty();
-    if (!m_bHasXmp || !GetOwnerNode())
+    std::string packet = CTextureManager::Instance().GetXmp(m_strPath, flags, &m_TexData.params);
+    if (packet.empty() && !m_strPath.isEmpty() && QFileInfo(m_strPath).isFile()) {
+        // The reader of the pool found none: look for the packet in the
+        // file's bytes.
+        QString error;
+        packet = orvia::XmpPacket::FindInFile(m_strPath, &error);
+        if (!error.isEmpty())
+            orvia::Objects2dLog(7, "Textures", "Cannot read XMP metadata of %s: %s", m_strPathA.c_str(),
+                                error.toStdString().c_str());
+    }
+    orvia::XmpPacket::Properties properties;
+    QString error;
+    m_bHasXmp = false;
+    if (packet.empty())
         return false;
-    // No metadata library is linked: the scene number stays unknown.
-    m_nXmpScene = -1024;
+    if (!orvia::XmpPacket::Parse(packet, &properties, &error)) {
+        orvia::Objects2dLog(7, "Textures", "Bad XMP metadata in %s: %s", m_strPathA.c_str(),
+                            error.toStdString().c_str());
+        return false;
+    }
+    m_bHasXmp = true;
+    CNode* node = GetOwnerNode();
+    if (!node)
+        return false;
+    const QString description = QString::fromStdString(node->GetDescription(true));
+    m_nXmpScene = orvia::XmpRegistry::Instance().Register(GetSceneGraph(), description,
+                                                          QString::fromStdString(node->GetName()), properties);
+    SetXmpRules(orvia::XmpRegistry::Instance().RulesText(m_nXmpScene, description));
     return true;
 }
 

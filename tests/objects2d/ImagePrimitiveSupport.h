@@ -39,12 +39,21 @@ public:
         return true;
     }
     void MessageBox(const QString& text, const QString& caption) override { boxes.push_back(text); }
+    bool GetSceneBackground(const CSceneGraph*, SceneBackgroundInfo* info) const override
+    {
+        if (!hasBackground)
+            return false;
+        *info = background;
+        return true;
+    }
 
     int32_t channel = 0;
     double pixelAspect = 1.0;
     bool resolves = true;
     std::vector<QString> resolveCalls;
     std::vector<QString> boxes;
+    bool hasBackground = false;
+    SceneBackgroundInfo background;
 };
 
 class TestOutput : public ISceneOutput
@@ -56,6 +65,18 @@ public:
     bool IsAnimating(const CSceneGraph&) const override { return false; }
     void ForgetScene(CSceneGraph&) override {}
     void ClearTrackedPrimitive() override {}
+    bool GetViewAngleMatrix(double matrix[16]) const override
+    {
+        if (!hasViewMatrix)
+            return false;
+        for (int i = 0; i < 16; ++i)
+            matrix[i] = viewMatrix[i];
+        return true;
+    }
+
+    // The view angle's matrix, when set.
+    bool hasViewMatrix = false;
+    double viewMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };
 
 // Collects the 2D image objects' log lines while it lives.

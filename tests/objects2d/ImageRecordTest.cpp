@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 namespace {
@@ -442,6 +444,30 @@ TEST_F(ImageRecord, ThreeBytePixelsReachThePoolAsThreeBytePixels)
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->nExtra, 3);
     EXPECT_FALSE(image.m_TexData.IsEmpty());
+}
+
+TEST_F(ImageRecord, BackgroundImageWithoutPathIsKeyedAfterItsRecord)
+{
+    Bytes record = Version24(16, -1, 0);
+    const Bytes named = {0xFF, 0xFE, 0xFF, 1, 'a', 0};
+    const auto at = std::search(record.begin(), record.end(), named.begin(), named.end());
+    ASSERT_NE(at, record.end());
+    const auto next = record.erase(at, at + static_cast<std::ptrdiff_t>(named.size()));
+    record.insert(next, {0xFF, 0xFE, 0xFF, 0});
+
+    orvia::test::TestImageHost host;
+    C2DObjectPrimitive image;
+    host.background.number = 3;
+    host.background.image = &image;
+    host.hasBackground = true;
+    EXPECT_EQ(LoadBytes(record, [&](CArchive& ar) { image.Serialize(ar); }), 0u);
+    EXPECT_EQ(image.GetPath(), QStringLiteral("[Background:3]"));
+    EXPECT_EQ(image.GetPathA(), "[Background:3]");
+
+    // Another object's background leaves the path empty.
+    C2DObjectPrimitive other;
+    EXPECT_EQ(LoadBytes(record, [&](CArchive& ar) { other.Serialize(ar); }), 0u);
+    EXPECT_TRUE(other.GetPath().isEmpty());
 }
 
 } // namespace

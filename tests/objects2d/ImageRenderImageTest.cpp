@@ -67,8 +67,9 @@ private:
     float m_h;
 };
 
-// A 320 x 160 picture: an opaque orange frame, a translucent white middle
-// and a transparent hole, so that the alpha shows over the quad.
+// A 320 x 160 picture: an opaque orange frame with a red top-left corner
+// (which shows the picture's orientation), a translucent white middle and a
+// transparent hole, so that the alpha shows over the quad.
 orvia::Image MakeLogo()
 {
     orvia::Image image(320, 160);
@@ -79,7 +80,9 @@ orvia::Image MakeLogo()
             const double dy = (y - 80) / 40.0;
             const bool hole = dx * dx + dy * dy < 1.0;
             uint32_t rgba = 0xFFFFFF80;           // translucent white
-            if (frame)
+            if (x < 24 && y < 24)
+                rgba = 0xE02020FF;                // opaque red: the top-left corner
+            else if (frame)
                 rgba = 0xF08020FF;                // opaque orange
             else if (hole)
                 rgba = 0x00000000;                // transparent

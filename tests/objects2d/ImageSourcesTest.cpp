@@ -71,10 +71,12 @@ TEST_F(ImageSources, ClipboardGetsABottomUp24BitDib)
     EXPECT_EQ(dib[14], 24);
     EXPECT_EQ(U32(dib, 20), 24u);   // 12-byte rows
     EXPECT_EQ(U32(dib, 24), 3780u);
-    // Block row 0 is the DIB's last row; each pixel keeps its first three bytes.
-    EXPECT_EQ(dib[40 + 12 + 0], 0);
-    EXPECT_EQ(dib[40 + 12 + 3], 4);
-    EXPECT_EQ(dib[40 + 0], 32);     // block row 1 starts at byte 8 x 4
+    // Block row 0 is the DIB's last row; each pixel keeps its first three
+    // bytes, turned round to blue-green-red from the block's red-first order.
+    EXPECT_EQ(dib[40 + 12 + 0], 2);
+    EXPECT_EQ(dib[40 + 12 + 2], 0);
+    EXPECT_EQ(dib[40 + 12 + 3], 6);
+    EXPECT_EQ(dib[40 + 0], 34);     // block row 1 starts at byte 8 x 4
 
     // Pasting it back imports it (BGR order, opaque).
     C2DObjectPrimitive pasted;
@@ -84,6 +86,27 @@ TEST_F(ImageSources, ClipboardGetsABottomUp24BitDib)
     EXPECT_EQ(pasted.m_nHeight, 2);
     EXPECT_FALSE(pasted.m_bRGBOrder);
     EXPECT_EQ(pasted.GetPath(), QStringLiteral("Pasted"));
+}
+
+TEST_F(ImageSources, ClipboardKeepsTheColoursOfEitherByteOrder)
+{
+    for (const bool rgbOrder : {true, false}) {
+        SCOPED_TRACE(rgbOrder ? "RGB" : "BGR");
+        // One red pixel in the block's own order.
+        C2DObjectPrimitive image;
+        image.SetPixels(PixelBlock::Create(1, 1, 3));
+        image.m_nBytesPerPixel = 3;
+        image.m_nWidth = 1;
+        image.m_nHeight = 1;
+        image.m_bRGBOrder = rgbOrder;
+        const uint8_t red[3] = {rgbOrder ? uint8_t{200} : uint8_t{0}, 0, rgbOrder ? uint8_t{0} : uint8_t{200}};
+        std::memcpy(image.m_pPixels->pBits, red, 3);
+        const std::vector<uint8_t> dib = image.MakeClipboardDib();
+        ASSERT_EQ(dib.size(), 40u + 4u);
+        // Blue, green, red.
+        EXPECT_EQ(dib[40], 0);
+        EXPECT_EQ(dib[42], 200);
+    }
 }
 
 TEST_F(ImageSources, NothingWithoutAClipboard)

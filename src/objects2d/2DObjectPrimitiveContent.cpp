@@ -1,0 +1,435 @@
+// The full content draw of a 2D image (the framework's draw path): colour,
+// material and texture-coordinate generation of the node's state, the
+// per-surface texture transform with a half-texel inset, the stencil of the
+// mask options, the level-of-detail passes and the anti-aliased outline of
+// the same texture around the quad.
+
+#include "objects2d/2DObjectPrimitive.h"
+
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "gl/TexFilter.h"
+#include "objects2d/Objects2dLog.h"
+#include "render/PixelBlock.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveTypes.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace attr = orvia::attr;
+
+namespace {
+
+constexpr unsigned kGLTexture2D = 0x0DE1;
+constexpr unsigned kGLQuads = 0x0007;
+constexpr unsigned kGLLineLoop = 0x0002;
+constexpr unsigned kGLLineSmooth = 0x0B20;
+constexpr unsigned kGLTexture = 0x1702;
+constexpr unsigned kGLModelView = 0x1700;
+constexpr unsigned kGLTextureEnv = 0x2300;
+constexpr unsigned kGLTextureEnvMode = 0x2200;
+constexpr unsigned kGLModulate = 0x2100;
+constexpr unsigned kGLTextureFilterControl = 0x8500;
+constexpr unsigned kGLTextureLodBias = 0x8501;
+constexpr unsigned kGLTextureBaseLevel = 0x813C;
+constexpr unsigned kGLTextureMaxLevel = 0x813D;
+constexpr unsigned kGLTextureWidth = 0x1000;
+constexpr unsigned kGLTextureHeight = 0x1001;
+constexpr unsigned kGLTextureWrapS = 0x2802;
+constexpr unsigned kGLTextureWrapT = 0x2803;
+constexpr unsigned kGLTextureGenS = 0x0C60;
+constexpr unsigned kGLTextureGenT = 0x0C61;
+constexpr unsigned kGLS = 0x2000;
+constexpr unsigned kGLT = 0x2001;
+constexpr unsigned kGLTextureGenMode = 0x2500;
+constexpr unsigned kGLFrontAndBack = 0x0408;
+constexpr unsigned kGLAmbient = 0x1200;
+constexpr unsigned kGLDiffuse = 0x1201;
+constexpr unsigned kGLSpecular = 0x1202;
+constexpr unsigned kGLEmission = 0x1600;
+constexpr unsigned kGLShininess = 0x1601;
+constexpr unsigned kGLSmooth = 0x1D01;
+
+// Surface 0, texture 0 of the per-surface texture attributes.
+constexpr int32_t kSurfaceTexture = 2010;
+constexpr int32_t kTexScaleX = kSurfaceTexture + 0;
+constexpr int32_t kTexScaleY = kSurfaceTexture + 1;
+constexpr int32_t kTexOffsetX = kSurfaceTexture + 2;
+constexpr int32_t kTexOffsetY = kSurfaceTexture + 3;
+constexpr int32_t kTexRotate = kSurfaceTexture + 4;
+constexpr int32_t kTexCenterX = kSurfaceTexture + 6;
+constexpr int32_t kTexCenterY = kSurfaceTexture + 7;
+
+// A per-surface texture attribute of the state: its value when the state
+// holds it, else the attribute's own default (1 for the scales), so that a
+// state made without an owner never collapses the texture to a point.
+double SurfaceValue(const CAnimationState& state, int32_t id)
+{
+    if (state.GetAttributeMap().HasAttribute(id))
+        return state.GetAttribute(id, true);
+    return attr::SurfaceTextureDefault(id);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Colour of the draw
+
+std::array<float, 4> C2DObjectPrimitive::ContentColour(CAnimationState* state)
+{
+    double alpha = 1.0;
+    if (m_bUseTransparency)
+        alpha = (100.0 - std::trunc(GetAttributeValue(state, attr::Transparency, 0.0))) * 0.01;
+    if (CNode* node = GetOwnerNode())
+        alpha *= GetCumulativeOpacity(node->GetParent(), nullptr);
+    std::array<float, 4> colour = {m_fTint[0], m_fTint[1], m_fTint[2], static_cast<float>(alpha)};
+    if (state && m_bAnimatedColour) {
+        const auto packed = static_cast<uint32_t>(GetAttributeValue(state, attr::RGBADiffuse, 16777215.0));
+        colour[0] = static_cast<float>(packed & 0xFF) / 255.0f;
+        colour[1] = static_cast<float>((packed >> 8) & 0xFF) / 255.0f;
+        colour[2] = static_cast<float>((packed >> 16) & 0xFF) / 255.0f;
+    }
+    return colour;
+}
+
+void C2DObjectPrimitive::ApplyContentColour(CGL* gl, CAnimationState* state)
+{
+    const std::array<float, 4> colour = ContentColour(state);
+    gl->Color4fv(colour.data());
+    if (!m_bMaterial)
+        return;
+    static const float kEmission[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    gl->Materialfv(kGLFrontAndBack, kGLDiffuse, colour.data());
+    gl->Materialfv(kGLFrontAndBack, kGLSpecular, colour.data());
+    gl->Materialfv(kGLFrontAndBack, kGLAmbient, colour.data());
+    gl->Materialf(kGLFrontAndBack, kGLShininess,
+                  static_cast<float>(std::trunc(GetAttributeValue(state, attr::Shine, 0.0))));
+    gl->Materialfv(kGLFrontAndBack, kGLEmission, kEmission);
+    gl->ShadeModel(kGLSmooth);
+}
+
+void C2DObjectPrimitive::ApplyTexGen(CGL* gl)
+{
+    const uint32_t mode = GetTexGenMode();
+    if (mode == 0) {
+        gl->Disable(kGLTextureGenS, nullptr);
+        gl->Disable(kGLTextureGenT, nullptr);
+        return;
+    }
+    gl->TexGeni(kGLS, kGLTextureGenMode, static_cast<int>(mode));
+    gl->TexGeni(kGLT, kGLTextureGenMode, static_cast<int>(mode));
+    gl->Enable(kGLTextureGenS, nullptr);
+    gl->Enable(kGLTextureGenT, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Texture matrix
+
+std::pair<int, int> C2DObjectPrimitive::ContentTextureSize(CGL* gl)
+{
+    int width = 0;
+    int height = 0;
+    const unsigned target = GetTextureTarget();
+    if (m_bRectTexture) {
+        gl->GetTexLevelParameteriv(target, 0, kGLTextureWidth, &width);
+        gl->GetTexLevelParameteriv(target, 0, kGLTextureHeight, &height);
+        m_dTexU = width;
+        m_dTexV = height;
+    } else if (m_pPixels) {
+        width = m_pPixels->nTexWidth;
+        height = m_pPixels->nTexHeight;
+    } else if (TextureNameInUse() != 0) {
+        gl->GetTexLevelParameteriv(target, 0, kGLTextureWidth, &width);
+        gl->GetTexLevelParameteriv(target, 0, kGLTextureHeight, &height);
+    }
+    return {width, height};
+}
+
+void C2DObjectPrimitive::PushContentTextureMatrix(CGL* gl, CAnimationState* state)
+{
+    gl->MatrixMode(kGLTexture);
+    gl->PushMatrix();
+    gl->LoadIdentity();
+    const auto [width, height] = ContentTextureSize(gl);
+    const double du = width > 0 ? 0.5 / width : 0.0;
+    const double dv = height > 0 ? 0.5 / height : 0.0;
+    // The quad's texture coordinates run 0..1; they are mapped onto
+    // du .. U - du (and dv .. V - dv) so that the edge samples fall on the
+    // centres of the outer texels and never pull in the opposite edge through
+    // the repeat wrap. The translation is applied after the scale (GL
+    // multiplies on the right), which keeps the inset exactly half a texel
+    // whatever part of the texture the image covers.
+    gl->Translatef(static_cast<float>(du), static_cast<float>(dv), 0.0f);
+    gl->Scalef(static_cast<float>(m_dTexU - 2.0 * du), static_cast<float>(m_dTexV - 2.0 * dv), 1.0f);
+    if (state) {
+        const double tx = state->GetAttribute(attr::Tex1XPos, true) + SurfaceValue(*state, kTexOffsetX);
+        const double ty = state->GetAttribute(attr::Tex1YPos, true) + SurfaceValue(*state, kTexOffsetY);
+        if (tx != 0.0 || ty != 0.0)
+            gl->Translatef(static_cast<float>(tx), static_cast<float>(ty), 0.0f);
+        const double cx = SurfaceValue(*state, kTexCenterX);
+        const double cy = SurfaceValue(*state, kTexCenterY);
+        const bool centred = cx != 0.0 || cy != 0.0;
+        if (centred)
+            gl->Translatef(static_cast<float>(cx), static_cast<float>(cy), 0.0f);
+        const double rotation = state->GetAttribute(attr::TexRot, true) + SurfaceValue(*state, kTexRotate);
+        gl->Rotatef(static_cast<float>(rotation), 0.0f, 0.0f, 1.0f);
+        const double sx = state->GetAttribute(attr::TexXScale, true) * SurfaceValue(*state, kTexScaleX);
+        const double sy = state->GetAttribute(attr::TexYScale, true) * SurfaceValue(*state, kTexScaleY);
+        if (sx != 1.0 || sy != 1.0)
+            gl->Scalef(static_cast<float>(sx), static_cast<float>(sy), 1.0f);
+        if (centred)
+            gl->Translatef(static_cast<float>(-cx), static_cast<float>(-cy), 0.0f);
+    }
+    gl->MatrixMode(kGLModelView);
+    gl->TexEnvi(kGLTextureEnv, kGLTextureEnvMode, static_cast<int>(kGLModulate));
+}
+
+// ---------------------------------------------------------------------------
+// Geometry
+
+void C2DObjectPrimitive::DrawContentGeometry(CGL* gl, unsigned mode)
+{
+    gl->Begin(mode);
+    if (m_bLegacyRecord) {
+        DrawLegacyQuad(gl, 1.0f, 1.0f);
+        return;
+    }
+    const float extents[6] = {m_Corners[1][0], m_Corners[3][0], m_Corners[1][1], m_Corners[3][1], 0.005f, 0.005f};
+    SetExtents(extents);
+    const bool flip = NeedsRowFlip();
+    const float t0 = flip ? 0.0f : 1.0f;
+    const float t1 = flip ? 1.0f : 0.0f;
+    const float coords[4][2] = {{0.0f, t1}, {0.0f, t0}, {1.0f, t0}, {1.0f, t1}};
+    static const float kNormal[3] = {0.0f, 0.0f, 1.0f};
+    for (int i = 0; i < 4; ++i) {
+        gl->Normal3fv(kNormal);
+        gl->TexCoord2f(coords[i][0], coords[i][1]);
+        gl->Vertex3f(m_Corners[i][0], m_Corners[i][1], m_Corners[i][2]);
+    }
+    gl->End();
+}
+
+void C2DObjectPrimitive::DrawContentPasses(CGL* gl, CAnimationState* state, bool mipmap)
+{
+    const double bias = GetAttributeValue(state, attr::LODBias, 0.0) * 0.01;
+    if (bias == 0.0 || !mipmap) {
+        if (bias == 0.0) {
+            gl->TexEnvi(kGLTextureFilterControl, kGLTextureLodBias, 0);
+            gl->TexParameteri(kGLTexture2D, kGLTextureBaseLevel, 0);
+            gl->TexParameteri(kGLTexture2D, kGLTextureMaxLevel, 1000);
+        }
+        gl->TexParameteri(kGLTexture2D, kGLTextureWrapS, static_cast<int>(m_nWrap));
+        gl->TexParameteri(kGLTexture2D, kGLTextureWrapT, static_cast<int>(m_nWrap));
+        DrawContentGeometry(gl, kGLQuads);
+        return;
+    }
+    // Two passes around the bias: the first one level coarser when the
+    // scene is not playable, the second the other way round.
+    const int first = m_bPlayable ? 0 : 1;
+    for (const int extra : {first, 1 - first}) {
+        ApplyContentColour(gl, state);
+        gl->TexEnvi(kGLTextureFilterControl, kGLTextureLodBias, static_cast<int>(std::trunc(bias)) + extra);
+        const int level = static_cast<int>(std::trunc(extra + bias + 1.0));
+        gl->TexParameteri(kGLTexture2D, kGLTextureBaseLevel, level);
+        gl->TexParameteri(kGLTexture2D, kGLTextureMaxLevel, level);
+        gl->TexParameteri(kGLTexture2D, kGLTextureWrapS, static_cast<int>(m_nWrap));
+        gl->TexParameteri(kGLTexture2D, kGLTextureWrapT, static_cast<int>(m_nWrap));
+        DrawContentGeometry(gl, kGLQuads);
+    }
+}
+
+void C2DObjectPrimitive::DrawContentOutline(CGL* gl)
+{
+    if (CPrimitive::IsMaskObject())
+        return;
+    const double width = GetBorderWidth();
+    if (!(width >= static_cast<double>(FLT_EPSILON)))
+        return;
+    gl->Enable(kGLLineSmooth, nullptr);
+    gl->LineWidth(static_cast<float>(width));
+    const bool depthOff = GetPolygonOffset();
+    if (depthOff)
+        gl->DepthMask(0);
+    DrawContentGeometry(gl, kGLLineLoop);
+    gl->Disable(kGLLineSmooth, nullptr);
+    if (depthOff)
+        gl->DepthMask(GetDepthWrite() ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------
+// The draw
+
+bool C2DObjectPrimitive::DrawContentEffect(CAnimationState* state, const int32_t* frame, int32_t field)
+{
+    if (!m_pEffect || !m_pEffect->IsActive() || m_bLegacyRecord)
+        return false;
+    CSceneGraph* scene = GetSceneGraph();
+    if (scene && (scene->GetPlayStateWord() & 0x3u) != 0)
+        field = 0;
+    int32_t clamped = frame ? *frame : 0;
+    CPrimitive* parent = GetParentPrimitive();
+    CNode* node = GetOwnerNode();
+    if (frame && parent && node && parent->GetTypeId() == orvia::ptype::Media && clamped > node->GetEndFrame())
+        clamped = node->GetEndFrame();
+    return m_pEffect->Render(state, frame ? &clamped : nullptr, field);
+}
+
+bool C2DObjectPrimitive::DrawImageContent(CAnimationState* state, const int32_t* frame, int32_t field)
+{
+    const uint32_t name = TextureNameInUse();
+    if (!m_pPixels && name == 0)
+        return true;
+    if (DrawContentEffect(state, frame, field))
+        return true;
+    CGL* gl = GL(ContextTypeCurrent);
+    if (!gl)
+        return true;
+    const unsigned target = GetTextureTarget();
+    if (m_bTexturing) {
+        gl->Enable(target, nullptr);
+        if (name != 0)
+            gl->BindTexture(target, name);
+    } else {
+        gl->Disable(target, nullptr);
+    }
+    ApplyContentColour(gl, state);
+    ApplyTexGen(gl);
+    PushContentTextureMatrix(gl, state);
+    Transform(state, frame ? *frame : 0, field, true, true, true, true);
+
+    bool stencilWasOn = false;
+    CSceneGraph* scene = GetSceneGraph();
+    const bool stencil = scene && scene->GetMaskingMode() < 4;
+    if (stencil)
+        SetupQuadStencil(gl, &stencilWasOn);
+    ApplyImageFilter(gl);
+    const CTexFilter filter(static_cast<unsigned>(GetIntProperty(false)));
+    DrawContentPasses(gl, state, filter.IsMipmap(0));
+    gl->TexEnvi(kGLTextureFilterControl, kGLTextureLodBias, 0);
+    gl->TexParameteri(kGLTexture2D, kGLTextureBaseLevel, 0);
+    gl->TexParameteri(kGLTexture2D, kGLTextureMaxLevel, 0);
+    DrawContentOutline(gl);
+    if (stencil)
+        RestoreQuadStencil(gl, stencilWasOn);
+    gl->MatrixMode(kGLTexture);
+    gl->PopMatrix();
+    gl->MatrixMode(kGLModelView);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Mask stencil around the framework's draw
+
+namespace {
+
+constexpr unsigned kGLStencilTest = 0x0B90;
+constexpr unsigned kGLAlphaTest = 0x0BC0;
+constexpr unsigned kGLKeep = 0x1E00;
+constexpr unsigned kGLReplace = 0x1E01;
+constexpr unsigned kGLEqual = 0x0202;
+constexpr unsigned kGLGreater = 0x0204;
+constexpr unsigned kGLGequal = 0x0206;
+constexpr unsigned kGLZero = 0;
+constexpr unsigned kGLOne = 1;
+constexpr unsigned kGLSrcAlpha = 0x0302;
+constexpr unsigned kGLOneMinusSrcAlpha = 0x0303;
+constexpr unsigned kColourStencilDepthBits = 0x4500;
+constexpr unsigned kColourBufferBit = 0x4000;
+
+} // namespace
+
+void C2DObjectPrimitive::BeginAlphaTrim(CGL* gl)
+{
+    gl->Enable(kGLAlphaTest, nullptr);
+    gl->AlphaFunc(kGLGreater, static_cast<float>(GetAlphaTrim()));
+}
+
+void C2DObjectPrimitive::BeginMaskStencil(CGL* gl)
+{
+    const int32_t ref = GetStencilRef();
+    const unsigned mask = GetStencilMask();
+    const bool firstPass = GetMaskPass() == 0;
+    const bool grouped = m_nMaskGroup != 0;
+    const bool interlace = m_bStencilInterlaced;
+    const bool playable = m_bPlayable;
+    // The mask's own colour stays out of the picture while it only marks the stencil.
+    const auto markOnly = [&] {
+        gl->StencilFunc(kGLGreater, ref, mask);
+        gl->StencilOp(kGLKeep, kGLKeep, kGLReplace);
+        gl->ColorMask(0, 0, 0, 0);
+    };
+    const auto testOnly = [&](unsigned function) {
+        gl->StencilFunc(function, ref, mask);
+        gl->StencilOp(kGLKeep, kGLKeep, kGLKeep);
+    };
+    if (!m_bSoftMask) {
+        if (!playable && grouped) {
+            if (firstPass)
+                markOnly();
+            else if (interlace)
+                testOnly(kGLGequal);
+            else
+                gl->Disable(kGLStencilTest, nullptr);
+        } else if (!playable) {
+            if (interlace)
+                testOnly(kGLGequal);
+            else
+                gl->Disable(kGLStencilTest, nullptr);
+            gl->BlendFuncSeparate(kGLSrcAlpha, kGLZero, kGLOne, kGLZero);
+        } else {
+            gl->StencilFunc(kGLGreater, ref, mask);
+            gl->StencilOp(kGLKeep, kGLKeep, kGLReplace);
+        }
+    } else {
+        if (playable || grouped) {
+            if (firstPass)
+                markOnly();
+            else
+                testOnly(kGLEqual);
+        }
+        if (GetMaskPass() == 1)
+            gl->BlendFunc(kGLZero, m_bMaskInside ? kGLOneMinusSrcAlpha : kGLSrcAlpha);
+    }
+    if (m_bAlphaTrimObject)
+        BeginAlphaTrim(gl);
+}
+
+bool C2DObjectPrimitive::SetupMaskStencil(bool begin)
+{
+    if (IsMaskingMode1())
+        return false;
+    CGL* gl = GL(ContextTypeCurrent);
+    if (!gl)
+        return false;
+    if (!CPrimitive::IsMaskObject()) {
+        if (!m_bAlphaTrimObject)
+            return CPrimitive::SetupMaskStencil(begin);
+        if (begin) {
+            const bool result = CPrimitive::SetupMaskStencil(true);
+            gl->PushAttrib(kColourBufferBit);
+            BeginAlphaTrim(gl);
+            return result;
+        }
+        gl->PopAttrib();
+        return CPrimitive::SetupMaskStencil(false);
+    }
+    if (begin) {
+        gl->PushAttrib(kColourStencilDepthBits);
+        BeginMaskStencil(gl);
+        return true;
+    }
+    // A soft mask, or a grouped mask while the scene is not playable, draws
+    // in two passes: the first marks, the second tests.
+    if (m_bSoftMask || (m_nMaskGroup != 0 && !m_bPlayable)) {
+        if (GetMaskPass() == 0)
+            NextMaskPass();
+        else
+            ResetMaskPass();
+    }
+    gl->PopAttrib();
+    return true;
+}

@@ -1,0 +1,201 @@
+// Where a 2D image stands on the screen, on a real GL (EGL on llvmpipe):
+// its projected corners, the move of its node so that it fills part of the
+// viewport, and its extents in the scene background's raster.
+
+#include "ImagePrimitiveSupport.h"
+
+#include "gl/CGL.h"
+#include "gl/DualGL.h"
+#include "gl/GLSelect.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/CameraEyeRole.h"
+#include "platform/gl/EglContext.h"
+#include "platform/gl/GLHeaders.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace attr = orvia::attr;
+using orvia::EglContext;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+// The camera's eye offset (none: one eye in the middle) and the output's view.
+constexpr double kEye[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// A scene camera with that eye offset and the projection the test sets.
+class TestCamera : public CPrimitive, public orvia::ICameraEyeRole
+{
+public:
+    TestCamera()
+    {
+        SetTypeId(orvia::ptype::PerspectiveCamera);
+        SetRenderPassMask(orvia::ptype::kMaskCamera);
+    }
+    void ApplyEyeOffset(CGL* gl) override { gl->MultMatrixd(kEye); }
+    void GetEyeOffsetMatrix(double matrix[16]) const override
+    {
+        for (int i = 0; i < 16; ++i)
+            matrix[i] = kEye[i];
+    }
+    void GetProjectionMatrix(double matrix[16]) const override
+    {
+        for (int i = 0; i < 16; ++i)
+            matrix[i] = projection[i];
+    }
+    double projection[16] = {};
+};
+
+class ImageGeometry : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!EglContext::Root())
+            GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
+        CDualGL::Register();
+        orvia::SetCurrentContextType(ContextTypeWin);
+        std::string error;
+        m_context = EglContext::Create(kWidth, kHeight, {}, &error);
+        ASSERT_NE(m_context, nullptr) << error;
+        ASSERT_TRUE(m_context->MakeCurrent());
+        m_gl = GL(ContextTypeCurrent);
+        m_gl->Viewport(0, 0, kWidth, kHeight);
+        m_gl->MatrixMode(GL_PROJECTION);
+        m_gl->LoadIdentity();
+        m_gl->Perspective(45.0, static_cast<double>(kWidth) / kHeight, 0.1, 100.0);
+        m_gl->GetDoublev(GL_PROJECTION_MATRIX, m_projection);
+        m_gl->MatrixMode(GL_MODELVIEW);
+        m_gl->LoadIdentity();
+
+        for (int i = 0; i < 16; ++i)
+            m_output.viewMatrix[i] = kEye[i];
+        m_output.hasViewMatrix = true;
+        m_scene.SetDefaultFrameBuffer(&m_output);
+        m_image = new C2DObjectPrimitive();
+        m_image->SetPixelAspect(1.0);
+        m_node = new CNode(m_image, &m_scene, true);
+        ASSERT_GE(m_scene.AddLink(m_node, nullptr, -1, true), 0);
+        // The image stands 2 units in front of the camera.
+        ASSERT_TRUE(m_node->SetKeyFrame(attr::ZPosition, 0, -2.0, 0, 0, nullptr, false));
+        // A 320 x 180 picture: half the viewport's width and height.
+        m_image->m_nTexId = 1;
+        m_image->SetDisplaySize(kWidth / 2, kHeight / 2);
+        ASSERT_TRUE(m_image->UpdateGeometry());
+    }
+    void TearDown() override
+    {
+        m_scene.SetDefaultFrameBuffer(nullptr);
+        if (m_context)
+            m_context->DoneCurrent();
+    }
+
+    // The image's corners in window pixels, y from the bottom.
+    bool Corners(double x[4], double y[4])
+    {
+        const int32_t viewport[4] = {0, 0, kWidth, kHeight};
+        double z[4];
+        m_gl->MatrixMode(GL_MODELVIEW);
+        m_gl->PushMatrix();
+        const bool ok = m_image->GetScreenPosition(m_image->GetCurrentFrame(), 0, x, y, z, true, m_projection,
+                                                   viewport);
+        m_gl->PopMatrix();
+        return ok;
+    }
+
+    std::unique_ptr<EglContext> m_context;
+    CGL* m_gl = nullptr;
+    double m_projection[16] = {};
+    orvia::test::TestOutput m_output;
+    CSceneGraph m_scene{false};
+    CNode* m_node = nullptr;
+    C2DObjectPrimitive* m_image = nullptr;
+};
+
+TEST_F(ImageGeometry, CornersProjectToTheDisplaySizeAroundTheCentre)
+{
+    double x[4], y[4];
+    ASSERT_TRUE(Corners(x, y));
+    // Bottom-left, bottom-right, top-right, top-left.
+    const double expectedX[4] = {160, 480, 480, 160};
+    const double expectedY[4] = {90, 90, 270, 270};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(x[i], expectedX[i], 0.5) << i;
+        EXPECT_NEAR(y[i], expectedY[i], 0.5) << i;
+    }
+    // Without the output's view the corners are unknown.
+    m_output.hasViewMatrix = false;
+    EXPECT_FALSE(Corners(x, y));
+}
+
+TEST_F(ImageGeometry, SizeAndPositionNDCFillsThePartOfTheViewport)
+{
+    auto* camera = new TestCamera();
+    std::copy(m_projection, m_projection + 16, camera->projection);
+    ASSERT_GE(m_scene.AddLink(new CNode(camera, &m_scene, true), nullptr, -1, true), 0);
+    // The image's own extra scale is taken into account.
+    m_image->m_dScaleX = 2.0;
+
+    // A quarter of the width and half of the height, from (0.5, 0.25) of
+    // the viewport measured from the top left.
+    ASSERT_TRUE(m_image->SetSizeAndPositionNDC(0.5, 0.25, 0.25, 0.5));
+    double x[4], y[4];
+    ASSERT_TRUE(Corners(x, y));
+    const double left = 0.5 * kWidth;
+    const double right = left + 0.25 * kWidth;
+    const double top = kHeight - 0.25 * kHeight;
+    const double bottom = top - 0.5 * kHeight;
+    EXPECT_NEAR(x[3], left, 0.5);
+    EXPECT_NEAR(y[3], top, 0.5);
+    EXPECT_NEAR(x[1], right, 0.5);
+    EXPECT_NEAR(y[1], bottom, 0.5);
+}
+
+TEST_F(ImageGeometry, SizeAndPositionNDCOfAnEmptyQuadKeysNothing)
+{
+    m_image->SetDisplaySize(0, 0);
+    m_image->UpdateGeometry();
+    EXPECT_FALSE(m_image->SetSizeAndPositionNDC(0.0, 0.0, 1.0, 1.0));
+    CTransformation* transformation = m_node->GetActiveTransformation();
+    EXPECT_TRUE(!transformation || !transformation->HasKeyTrack(attr::XScale));
+}
+
+TEST_F(ImageGeometry, ProjectedExtentsNeedTheBackgroundAndTheCamera)
+{
+    orvia::test::TestImageHost host;
+    m_image->SetPixelAspect(0.9);
+    float extents[6] = {};
+    EXPECT_FALSE(m_image->GetProjectedExtents(extents));
+
+    auto* camera = new TestCamera();
+    std::copy(m_projection, m_projection + 16, camera->projection);
+    ASSERT_GE(m_scene.AddLink(new CNode(camera, &m_scene, true), nullptr, -1, true), 0);
+    EXPECT_FALSE(m_image->GetProjectedExtents(extents));
+
+    host.hasBackground = true;
+    host.background.width = kWidth;
+    host.background.height = kHeight;
+    ASSERT_TRUE(m_image->GetProjectedExtents(extents));
+    // Half the raster at a depth of 2 under a 45 degree view is tan(22.5)
+    // units high; the width follows the raster's aspect and the pixel aspect.
+    const double h = 2.0 * std::tan(22.5 * M_PI / 180.0);
+    const double w = h * kWidth / kHeight;
+    EXPECT_NEAR(extents[0], -w * 0.9 / 2, 1e-4);
+    EXPECT_NEAR(extents[1], w * 0.9 / 2, 1e-4);
+    EXPECT_NEAR(extents[2], -h / 2, 1e-4);
+    EXPECT_NEAR(extents[3], h / 2, 1e-4);
+    EXPECT_FLOAT_EQ(extents[4], 0.005f);
+}
+
+} // namespace
