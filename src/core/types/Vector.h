@@ -28,6 +28,7 @@ public:
     constexpr CVector(const CPoint3D& p) : x(p.x), y(p.y), z(p.z) {}
     constexpr CVector(const CVector2D& v) : x(v.x), y(v.y), z(0.0) {}
     constexpr CVector(const CPoint2D& p) : x(p.x), y(p.y), z(0.0) {}
+    constexpr CVector(const CVector&) = default;
 
     CVector& operator=(const CVector&) = default;
     CVector& operator=(const CSVector& v) { return Set(v.x, v.y, v.z); }

@@ -671,7 +671,7 @@ public:
     std::array<float, 2> ComputePlayScrollOffset(const CAnimationState* state);
     // Off: scroll bars as wanted, text blocks released, not enabled; on:
     // scroll bars hidden (outside the pbuffer context).
-    void SetObjectTextureMode(bool on);
+    void SetObjectTextureMode(bool on) override;
     void ToggleScrollBars();
     // Lays the window out for the state: its rectangle, canvas rectangle,
     // scissor box, projection rectangle and sub-pixel offset from the node's
