@@ -89,6 +89,7 @@ const TextMeasurer::FontMetrics& TextMeasurer::Metrics(const LOGFONTA& font, con
         m.emPixels = -static_cast<double>(font.lfHeight);
     else
         m.emPixels = (font.lfHeight > 0 ? font.lfHeight : kDefaultCellHeight) * upem / std::max(1.0, asc + desc);
+    m.emPixels = std::min(m.emPixels, kMaxEmPixels);
     m.ascent = static_cast<int32_t>(std::lround(asc * m.emPixels / upem));
     m.descent = static_cast<int32_t>(std::lround(desc * m.emPixels / upem));
     double widthScale = 1.0;

@@ -58,6 +58,10 @@ public:
         float offsetY = 0.0f;
     };
 
+    // The largest em a font is measured at (pixels): far above any output,
+    // and small enough that a row's ascent, descent and leading add up
+    // within 32 bits whatever height a damaged record asks for.
+    static constexpr double kMaxEmPixels = 1 << 20;
     static constexpr size_t kMaxShapedRuns = 8192;
     static constexpr size_t kMaxRunLength = 4096;
 

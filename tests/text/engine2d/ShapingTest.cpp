@@ -189,4 +189,19 @@ TEST_F(Engine2DShaping, LongRunsAreShapedInPiecesAndTheRunCacheIsBounded)
     EXPECT_LE(m.ShapedRunCount(), orvia::engine2d::TextMeasurer::kMaxShapedRuns);
 }
 
+TEST_F(Engine2DShaping, HugeStoredFontHeightsAreMeasuredAtTheLargestEm)
+{
+    orvia::engine2d::TextMeasurer& m = window->DisplayData().Measurer();
+    for (int32_t height : {INT32_MIN + 1, -2000000000, 2000000000, INT32_MAX}) {
+        SCOPED_TRACE(height);
+        LOGFONTA font = FontOf("DejaVu Sans", 40);
+        font.lfHeight = height;
+        const auto& metrics = m.Metrics(font, EFFPAR());
+        EXPECT_LE(metrics.emPixels, orvia::engine2d::TextMeasurer::kMaxEmPixels);
+        EXPECT_GT(metrics.ascent, 0);
+        // A row adds ascent, descent and more: the sum must stay far from overflow.
+        EXPECT_LT(int64_t{metrics.ascent} + metrics.descent, int64_t{INT32_MAX} / 4);
+    }
+}
+
 } // namespace
