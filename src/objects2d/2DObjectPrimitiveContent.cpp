@@ -9,6 +9,7 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "gl/TexFilter.h"
+#include "objects2d/ImageGLConstants.h"
 #include "objects2d/Objects2dLog.h"
 #include "render/PixelBlock.h"
 #include "scene/animation/AnimationState.h"
@@ -22,25 +23,12 @@
 
 namespace attr = orvia::attr;
 
+using namespace orvia::image2d;
+
 namespace {
 
-constexpr unsigned kGLTexture2D = 0x0DE1;
-constexpr unsigned kGLQuads = 0x0007;
 constexpr unsigned kGLLineLoop = 0x0002;
 constexpr unsigned kGLLineSmooth = 0x0B20;
-constexpr unsigned kGLTexture = 0x1702;
-constexpr unsigned kGLModelView = 0x1700;
-constexpr unsigned kGLTextureEnv = 0x2300;
-constexpr unsigned kGLTextureEnvMode = 0x2200;
-constexpr unsigned kGLModulate = 0x2100;
-constexpr unsigned kGLTextureFilterControl = 0x8500;
-constexpr unsigned kGLTextureLodBias = 0x8501;
-constexpr unsigned kGLTextureBaseLevel = 0x813C;
-constexpr unsigned kGLTextureMaxLevel = 0x813D;
-constexpr unsigned kGLTextureWidth = 0x1000;
-constexpr unsigned kGLTextureHeight = 0x1001;
-constexpr unsigned kGLTextureWrapS = 0x2802;
-constexpr unsigned kGLTextureWrapT = 0x2803;
 constexpr unsigned kGLTextureGenS = 0x0C60;
 constexpr unsigned kGLTextureGenT = 0x0C61;
 constexpr unsigned kGLS = 0x2000;
@@ -326,12 +314,6 @@ bool C2DObjectPrimitive::DrawImageContent(CAnimationState* state, const int32_t*
 
 namespace {
 
-constexpr unsigned kGLStencilTest = 0x0B90;
-constexpr unsigned kGLAlphaTest = 0x0BC0;
-constexpr unsigned kGLKeep = 0x1E00;
-constexpr unsigned kGLReplace = 0x1E01;
-constexpr unsigned kGLEqual = 0x0202;
-constexpr unsigned kGLGreater = 0x0204;
 constexpr unsigned kGLGequal = 0x0206;
 constexpr unsigned kGLZero = 0;
 constexpr unsigned kGLOne = 1;

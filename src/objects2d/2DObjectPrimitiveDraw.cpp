@@ -7,6 +7,7 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "gl/TexFilter.h"
+#include "objects2d/ImageGLConstants.h"
 #include "objects2d/Objects2dLog.h"
 #include "render/PixelBlock.h"
 #include "render/TexInfo.h"
@@ -21,37 +22,18 @@
 
 namespace attr = orvia::attr;
 
+using namespace orvia::image2d;
+
 namespace {
 
-constexpr unsigned kGLTexture2D = 0x0DE1;
 constexpr unsigned kGLTextureRectangle = 0x84F5;
-constexpr unsigned kGLQuads = 0x0007;
-constexpr unsigned kGLStencilTest = 0x0B90;
-constexpr unsigned kGLAlphaTest = 0x0BC0;
 constexpr unsigned kGLLighting = 0x0B50;
-constexpr unsigned kGLKeep = 0x1E00;
-constexpr unsigned kGLReplace = 0x1E01;
-constexpr unsigned kGLEqual = 0x0202;
 constexpr unsigned kGLNotEqual = 0x0205;
-constexpr unsigned kGLGreater = 0x0204;
 constexpr unsigned kGLAlways = 0x0207;
-constexpr unsigned kGLTextureEnv = 0x2300;
-constexpr unsigned kGLTextureEnvMode = 0x2200;
-constexpr unsigned kGLModulate = 0x2100;
-constexpr unsigned kGLTextureFilterControl = 0x8500;
-constexpr unsigned kGLTextureLodBias = 0x8501;
-constexpr unsigned kGLTextureBaseLevel = 0x813C;
-constexpr unsigned kGLTextureMaxLevel = 0x813D;
-constexpr unsigned kGLTextureWidth = 0x1000;
-constexpr unsigned kGLTextureHeight = 0x1001;
-constexpr unsigned kGLTextureWrapS = 0x2802;
-constexpr unsigned kGLTextureWrapT = 0x2803;
 constexpr unsigned kGLViewport = 0x0BA2;
 constexpr unsigned kGLProjectionMatrix = 0x0BA7;
 constexpr unsigned kGLRenderMode = 0x0C40;
 constexpr unsigned kGLSelect = 0x1C02;
-constexpr unsigned kGLTexture = 0x1702;
-constexpr unsigned kGLModelView = 0x1700;
 constexpr unsigned kGLCompile = 0x1300;
 
 // CTexFilter::Apply through the drawing thread's CGL.
