@@ -6,10 +6,14 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/fonts/FontPreferences.h"
+#include "text/richtext/GlyphCharacterMaker.h"
 #include "text/richtext/KeyboardLayout.h"
+#include "text/richtext/RichTextPara.h"
 #include "text/richtext/RichTextGlyph.h"
 #include "text/richtext/RichTextGlyphHolder.h"
 #include "text/rtf/KeyboardLanguage.h"
+
+#include "TextTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +103,66 @@ TEST(RichTextGlyph, NodesTellTheirCharacterWhichGlyphItDraws)
 
     for (CNode* node : {first, second, plain})
         node->Release();
+}
+
+// The 3D text's side of the glyph builder: makes a node with a recording 3D
+// character for each request (none for the code 'x', as when the character
+// cannot be made) and keeps the requests.
+class RecordingCharacterMaker : public IGlyphCharacterMaker
+{
+public:
+    ~RecordingCharacterMaker() override
+    {
+        for (CNode* node : nodes)
+            node->Release();
+    }
+    CNode* MakeGlyphCharacter(const CRichTextGlyph&, const GlyphCharacterRequest& request) override
+    {
+        requests.push_back(request);
+        if (request.code == 'x')
+            return nullptr;
+        auto* character = new GlyphPrimitive(ptype::Character3D);
+        CNode* node = new CNode(character, nullptr, false);
+        node->AddRef();
+        nodes.push_back(node);
+        characters.push_back(character);
+        return node;
+    }
+    std::vector<GlyphCharacterRequest> requests;
+    std::vector<CNode*> nodes;
+    std::vector<GlyphPrimitive*> characters;
+};
+
+TEST(RichTextGlyph, BuildingCharactersGivesEveryGlyphWithoutANodeItsOwn)
+{
+    CRichTextPara para(QStringLiteral("ax b\r"), test::FormatOf("DejaVu Sans", 30));
+    ASSERT_TRUE(para.Layout(0.0, &test::LayoutCache()));
+    const int32_t glyphs = para.GetGlyphCount();
+    ASSERT_EQ(glyphs, 4) << "a, x, space and b; the paragraph end has none";
+
+    RecordingCharacterMaker maker;
+    EXPECT_EQ(para.BuildGlyphCharacters(maker), 3) << "'x' could not be made";
+    ASSERT_EQ(maker.requests.size(), 4u);
+    for (const GlyphCharacterRequest& request : maker.requests) {
+        EXPECT_EQ(request.buildParam, -100000);
+        EXPECT_EQ(request.horizontalScale, 1.0);
+        EXPECT_EQ(request.textFlags, 0);
+        EXPECT_STREQ(request.logFont.lfFaceName, "DejaVu Sans");
+        EXPECT_EQ(request.logFont.lfHeight, -40) << "30 pt at 96 pixels per inch";
+    }
+    EXPECT_EQ(maker.requests[0].code, 'a');
+    EXPECT_EQ(maker.requests[0].glyphId, para.GetGlyph(0)->GetGlyphId());
+    EXPECT_EQ(para.GetGlyph(0)->GetNode(), maker.nodes[0]);
+    EXPECT_EQ(maker.characters[0]->given, std::vector<CRichTextGlyph*>{para.GetGlyph(0)});
+    EXPECT_EQ(para.GetGlyph(1)->GetNode(), nullptr);
+
+    // A second build only asks again for the glyph that still has no node.
+    maker.requests.clear();
+    EXPECT_EQ(para.BuildGlyphCharacters(maker), 0);
+    ASSERT_EQ(maker.requests.size(), 1u);
+    EXPECT_EQ(maker.requests[0].code, 'x');
+    for (int32_t g = 0; g < glyphs; ++g)
+        para.GetGlyph(g)->SetNode(nullptr);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "text/fonts/FontFace.h"
 #include "text/fonts/GlyphFontCache.h"
+#include "text/richtext/GlyphCharacterMaker.h"
 #include "text/richtext/ParagraphLayout.h"
 
 #include "platform/archive/Archive.h"
@@ -430,6 +431,25 @@ int32_t CRichTextPara::GetFirstGlyphOfLine(int32_t lineIndex) const
 {
     const CRichTextLine* line = GetLine(lineIndex);
     return line ? line->GetFirstGlyph() : -1;
+}
+
+int32_t CRichTextPara::BuildGlyphCharacters(orvia::IGlyphCharacterMaker& maker)
+{
+    int32_t made = 0;
+    for (CRichTextGlyph* glyph : m_glyphIndex) {
+        if (glyph == nullptr || glyph->GetNode() != nullptr || glyph->GetChar() == nullptr)
+            continue;
+        const CRichTextChar& character = *glyph->GetChar();
+        orvia::GlyphCharacterRequest request;
+        request.code = character.GetCode();
+        request.logFont = orvia::CharFormatToLogFont(GetCharFormat(character.GetFormatIndex()));
+        request.glyphId = static_cast<uint16_t>(glyph->GetGlyphId());
+        if (CNode* node = maker.MakeGlyphCharacter(*glyph, request)) {
+            glyph->SetNode(node);
+            ++made;
+        }
+    }
+    return made;
 }
 
 // ---- storage -------------------------------------------------------------

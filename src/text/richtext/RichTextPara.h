@@ -36,6 +36,7 @@
 class CArchive;
 class CGlyphFontCache;
 namespace orvia {
+class IGlyphCharacterMaker;
 class IRichEditControl;
 class ParagraphLayout;
 }
@@ -186,6 +187,12 @@ public:
     const CRichTextGlyph* GetGlyph(int32_t index) const;
     int32_t GetLineOfGlyph(int32_t glyphIndex) const;
     int32_t GetFirstGlyphOfLine(int32_t lineIndex) const;
+
+    // Gives every laid-out glyph without a node a 3D character of its own:
+    // the maker's glyph constructor with the glyph's code, font and glyph id,
+    // no template, build parameter -100000, scale 1.0 and no flags. Glyphs
+    // that already have a node keep it. Returns the number of nodes made.
+    int32_t BuildGlyphCharacters(orvia::IGlyphCharacterMaker& maker);
 
 private:
     friend class orvia::ParagraphLayout;
