@@ -2,8 +2,10 @@
 
 #include "gl/GLCmd.h"
 #include "gl/GLCmdList.h"
+#include "gl/GLFunctionTable.h"
 #include "gl/GLSelect.h"
 #include "gl/SmpteTimeCode.h"
+#include "platform/gl/GLProc.h"
 #include "platform/log/Logger.h"
 #include "platform/log/ScopedCLocale.h"
 #include "platform/prompt/PromptRequest.h"
@@ -2164,4 +2166,33 @@ int CGL::ScaleImage(unsigned int format, int widthIn, int heightIn, unsigned int
                  typeIn, static_cast<const void*>(dataIn), widthOut, heightOut, typeOut,
                  static_cast<const void*>(dataOut));
     return 0;
+}
+
+// ---- extension calls ----
+
+void CGL::ActiveTexture(unsigned int texture)
+{
+    if (Tracing())
+        WriteLog(true, "ActiveTexture (%X)\n", texture);
+    const CGLFunctionTable* table = glewGetContext();
+    if (!table)
+        return;
+    if (PFNGLACTIVETEXTUREPROC entry = table->ActiveTexture ? table->ActiveTexture : table->ActiveTextureARB)
+        entry(texture);
+    TimeLog("ActiveTexture");
+}
+
+void CGL::PolygonOffset(float factor, float units)
+{
+    if (Tracing())
+        WriteLog(true, "PolygonOffset (%g, %g)\n", factor, units);
+    // The table proves that a context has been current; the 1.1 entry itself
+    // is read once from the loader (it does not depend on the context).
+    if (!glewGetContext())
+        return;
+    using PolygonOffsetEntry = void (*)(GLfloat, GLfloat);
+    static const auto entry = orvia::GetGLProcAs<PolygonOffsetEntry>("glPolygonOffset");
+    if (entry)
+        entry(factor, units);
+    TimeLog("PolygonOffset");
 }

@@ -22,8 +22,9 @@
 // (CHostGL and its CWinGL, CPBufGL, CDVIGL), the renderer-hardware class
 // CZarnGL and CDualGL, which drives both. A subclass operation calls the base
 // operation first (the trace line), then the real call, then TimeLog with the
-// operation's name. Subclasses append their own virtual operations after
-// slot 257.
+// operation's name. After slot 257 come the two extension calls
+// (ActiveTexture, PolygonOffset), real in this class; subclasses append
+// their own virtual operations after those.
 //
 // The virtual operations keep a fixed slot order (the number before each
 // declaration; slot 0 is the destructor): plug-ins are built against it, so
@@ -400,6 +401,19 @@ public:
     /* 257 */ virtual int ScaleImage(unsigned int format, int widthIn, int heightIn,
                                      unsigned int typeIn, const void* dataIn, int widthOut,
                                      int heightOut, unsigned int typeOut, void* dataOut);
+
+    // Extension calls. The drawing code makes these two beside the numbered
+    // slots; they come after the last slot so that no slot moves. Unlike the
+    // slots they are real in the base class, and no driver class overrides
+    // them: each writes its trace line, then calls the entry of the process
+    // function table (gl/GLFunctionTable.h) when a context's table is loaded,
+    // and nothing without one, then TimeLog.
+    // glActiveTexture: the core entry, else the GL_ARB_multitexture one; a
+    // context that offers neither ignores the call. Callers that depend on a
+    // second unit test glewGetContext()->ActiveTexture first.
+    virtual void ActiveTexture(unsigned int texture);
+    // glPolygonOffset (OpenGL 1.1, so every context has it).
+    virtual void PolygonOffset(float factor, float units);
 
     // ---- call trace ----
 

@@ -110,6 +110,17 @@ public:
     void DrawInRect(CPrimitive* owner, CAnimationState* state, int32_t left, int32_t top, int32_t right,
                     int32_t bottom, int32_t targetWidth, int32_t targetHeight) override;
     void SetFitMode(int32_t mode) override { m_nFitMode = mode; }
+    bool GetFirstImageSize(int32_t* width, int32_t* height) const override
+    {
+        *width = m_nOrigWidth;
+        *height = m_nOrigHeight;
+        return true;
+    }
+    void SetFirstImageSize(int32_t width, int32_t height) override
+    {
+        m_nOrigWidth = width;
+        m_nOrigHeight = height;
+    }
     bool CopyTo(CPrimitive* target) override;
 
     // ---- CPrimitive ----
@@ -127,6 +138,11 @@ public:
                            const double* projection, const int32_t* viewport) override;
     // The stencil and alpha test of the mask options around the framework's draw.
     bool SetupMaskStencil(bool begin) override;
+    // The polygon state around the framework's draw: polygon-offset fill on
+    // (with the render order's units when it orders by polygon offset), the
+    // 2D target on unit 0 without coordinate generation; off again at the
+    // end. Answers true: the image sets its own state.
+    bool SetupTextureState(bool begin) override;
     int32_t GetSurfaceCount() const override { return 1; }
     bool GetTextureId(uint32_t* texture) override;
     bool PushTextureMatrix(bool enable) override { return BeginFlipMatrix(enable); }
@@ -400,12 +416,23 @@ private:
     void PushContentTextureMatrix(CGL* gl, CAnimationState* state);
     void DrawContentGeometry(CGL* gl, unsigned mode);
     void DrawContentPasses(CGL* gl, CAnimationState* state, bool mipmap);
-    void DrawContentOutline(CGL* gl);
+    void DrawContentOutline(CGL* gl, CAnimationState* state);
+    // Which side of the quad the viewer sees under the current matrices:
+    // positive for the front, negative for the back (the winding of the
+    // projected corners against the effective front face), 0 when a corner
+    // lies behind the eye.
+    double GetFacing(CGL* gl, CAnimationState* state) const;
     void BeginMaskStencil(CGL* gl);
     void BeginAlphaTrim(CGL* gl);
     void LoadCameraAndImage(CGL* gl, orvia::ICameraEyeRole* camera, CAnimationState* state, int32_t frame,
                             bool scale, double cameraMatrix[16], float model[16]);
     bool BuildPreview(int32_t width, int32_t height, bool rowsInPlace);
+    // The camera of the image's scene as the image uses it, or null.
+    orvia::ICameraEyeRole* GetSceneCamera() const;
+    // The modelview matrix of the camera's eye offset alone (identity
+    // without a camera), read back through GL; the matrix stack is left
+    // as it was.
+    void GetCameraEyeMatrix(CGL* gl, double matrix[16]) const;
     bool IsContextCurrent() const;
     double GetAttributeValue(CAnimationState* state, int32_t id, double fallback) const;
     bool SetColourProperty(double value);

@@ -28,6 +28,9 @@ using namespace orvia::image2d;
 namespace {
 
 constexpr unsigned kGLLineLoop = 0x0002;
+constexpr unsigned kGLTextureRectangle = 0x84F5;
+constexpr unsigned kGLTexture0 = 0x84C0;
+constexpr unsigned kGLPolygonOffsetFill = 0x8037;
 constexpr unsigned kGLLineSmooth = 0x0B20;
 constexpr unsigned kGLTextureGenS = 0x0C60;
 constexpr unsigned kGLTextureGenT = 0x0C61;
@@ -41,6 +44,11 @@ constexpr unsigned kGLSpecular = 0x1202;
 constexpr unsigned kGLEmission = 0x1600;
 constexpr unsigned kGLShininess = 0x1601;
 constexpr unsigned kGLSmooth = 0x1D01;
+constexpr unsigned kGLFront = 0x0404;
+constexpr unsigned kGLBack = 0x0405;
+constexpr unsigned kGLClockwise = 0x0900;
+constexpr unsigned kGLModelViewMatrix = 0x0BA6;
+constexpr unsigned kGLProjectionMatrix = 0x0BA7;
 
 // Surface 0, texture 0 of the per-surface texture attributes.
 constexpr int32_t kSurfaceTexture = 2010;
@@ -230,10 +238,50 @@ void C2DObjectPrimitive::DrawContentPasses(CGL* gl, CAnimationState* state, bool
     }
 }
 
-void C2DObjectPrimitive::DrawContentOutline(CGL* gl)
+double C2DObjectPrimitive::GetFacing(CGL* gl, CAnimationState* state) const
+{
+    float model[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    gl->GetFloatv(kGLModelViewMatrix, model);
+    gl->GetFloatv(kGLProjectionMatrix, projection);
+    // The corners in normalised device coordinates (column-major matrices).
+    std::array<std::array<double, 2>, 4> ndc{};
+    for (size_t i = 0; i < 4; ++i) {
+        const double v[4] = {m_Corners[i][0], m_Corners[i][1], m_Corners[i][2], 1.0};
+        double eye[4] = {};
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                eye[r] += model[c * 4 + r] * v[c];
+        double clip[4] = {};
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                clip[r] += projection[c * 4 + r] * eye[c];
+        // A corner behind the eye has no screen winding.
+        if (!(clip[3] > 0.0))
+            return 0.0;
+        ndc[i] = {clip[0] / clip[3], clip[1] / clip[3]};
+    }
+    double area = 0.0;
+    for (size_t i = 0; i < 4; ++i) {
+        const auto& a = ndc[i];
+        const auto& b = ndc[(i + 1) % 4];
+        area += a[0] * b[1] - b[0] * a[1];
+    }
+    // The corners run counter-clockwise seen from the front of the quad.
+    return GetEffectiveFrontFace(state) == kGLClockwise ? -area : area;
+}
+
+void C2DObjectPrimitive::DrawContentOutline(CGL* gl, CAnimationState* state)
 {
     if (CPrimitive::IsMaskObject())
         return;
+    // The outline of a side that culling hides is not drawn either.
+    const uint32_t cull = GetCullMode();
+    if (cull == kGLFront || cull == kGLBack) {
+        const double facing = GetFacing(gl, state);
+        if ((cull == kGLFront && facing > 0.0) || (cull == kGLBack && facing < 0.0))
+            return;
+    }
     const double width = GetBorderWidth();
     if (!(width >= static_cast<double>(FLT_EPSILON)))
         return;
@@ -277,6 +325,7 @@ bool C2DObjectPrimitive::DrawImageContent(CAnimationState* state, const int32_t*
     if (!gl)
         return true;
     const unsigned target = GetTextureTarget();
+    gl->ActiveTexture(kGLTexture0);
     if (m_bTexturing) {
         gl->Enable(target, nullptr);
         if (name != 0)
@@ -284,6 +333,10 @@ bool C2DObjectPrimitive::DrawImageContent(CAnimationState* state, const int32_t*
     } else {
         gl->Disable(target, nullptr);
     }
+    // Without the render order's polygon offset the push-back becomes a
+    // slope factor (the fill itself is switched on by SetupTextureState).
+    if (GetOwnerNode() && !GetPolygonOffset())
+        gl->PolygonOffset(GetPushBack() * 50.0f, -1.0f);
     ApplyContentColour(gl, state);
     ApplyTexGen(gl);
     PushContentTextureMatrix(gl, state);
@@ -300,12 +353,36 @@ bool C2DObjectPrimitive::DrawImageContent(CAnimationState* state, const int32_t*
     gl->TexEnvi(kGLTextureFilterControl, kGLTextureLodBias, 0);
     gl->TexParameteri(kGLTexture2D, kGLTextureBaseLevel, 0);
     gl->TexParameteri(kGLTexture2D, kGLTextureMaxLevel, 0);
-    DrawContentOutline(gl);
+    DrawContentOutline(gl, state);
     if (stencil)
         RestoreQuadStencil(gl, stencilWasOn);
     gl->MatrixMode(kGLTexture);
     gl->PopMatrix();
     gl->MatrixMode(kGLModelView);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Polygon state around the framework's draw
+
+bool C2DObjectPrimitive::SetupTextureState(bool begin)
+{
+    CGL* gl = GL(ContextTypeCurrent);
+    if (!gl)
+        return true;
+    if (!begin) {
+        gl->Disable(kGLPolygonOffsetFill, nullptr);
+        gl->Disable(kGLTextureRectangle, nullptr);
+        return true;
+    }
+    gl->Enable(kGLPolygonOffsetFill, nullptr);
+    if (GetPolygonOffset())
+        gl->PolygonOffset(1.0f, GetPushBack());
+    gl->Disable(kGLTextureRectangle, nullptr);
+    gl->Enable(kGLTexture2D, nullptr);
+    gl->ActiveTexture(kGLTexture0);
+    gl->Disable(kGLTextureGenS, nullptr);
+    gl->Disable(kGLTextureGenT, nullptr);
     return true;
 }
 

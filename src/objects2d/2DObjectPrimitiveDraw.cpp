@@ -27,6 +27,7 @@ using namespace orvia::image2d;
 namespace {
 
 constexpr unsigned kGLTextureRectangle = 0x84F5;
+constexpr unsigned kGLTexture0 = 0x84C0;
 constexpr unsigned kGLLighting = 0x0B50;
 constexpr unsigned kGLNotEqual = 0x0205;
 constexpr unsigned kGLAlways = 0x0207;
@@ -148,15 +149,17 @@ bool C2DObjectPrimitive::UpdateGeometry()
                 w -= 1.0;
                 h -= 1.0;
             }
-            static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+            // The image stands 2 units in front of the scene camera's eye.
+            double eye[16];
+            GetCameraEyeMatrix(gl, eye);
             double projection[16] = {};
             gl->GetDoublev(kGLProjectionMatrix, projection);
             double wx = 0.0, wy = 0.0, wz = 0.0;
             double x0 = 0.0, y0 = 0.0, z0 = 0.0;
             double x1 = 0.0, y1 = 0.0, z1 = 0.0;
-            if (gl->Project(0.0, 0.0, -2.0, kIdentity, projection, viewport.data(), &wx, &wy, &wz) &&
-                gl->UnProject(0.0, 0.0, wz, kIdentity, projection, viewport.data(), &x0, &y0, &z0) &&
-                gl->UnProject(w, h, wz, kIdentity, projection, viewport.data(), &x1, &y1, &z1)) {
+            if (gl->Project(0.0, 0.0, -2.0, eye, projection, viewport.data(), &wx, &wy, &wz) &&
+                gl->UnProject(0.0, 0.0, wz, eye, projection, viewport.data(), &x0, &y0, &z0) &&
+                gl->UnProject(w, h, wz, eye, projection, viewport.data(), &x1, &y1, &z1)) {
                 m_dQuadWidth = x1 - x0;
                 m_dQuadHeight = y1 - y0;
                 m_rcViewport = viewport;
@@ -240,6 +243,7 @@ void C2DObjectPrimitive::SetGLRenderState(int32_t stateNumber, CAnimationState* 
     if (!gl)
         return;
     const unsigned target = GetTextureTarget();
+    gl->ActiveTexture(kGLTexture0);
     if (stateNumber & 1) {
         gl->Enable(kGLLighting, nullptr);
         gl->Enable(target, nullptr);
@@ -433,9 +437,11 @@ void C2DObjectPrimitive::DrawQuadGeometry(CGL* gl)
     const float t0 = texH > 0 ? 0.5f / static_cast<float>(texH) : 0.0f;
     const float u = static_cast<float>(m_dTexU);
     const float v = static_cast<float>(m_dTexV);
+    // Rows to flip are stored bottom row first, so the top edge takes the
+    // far end of the texture, as in the content draw.
     const bool flip = NeedsRowFlip();
-    const float top = flip ? t0 : v - t0;
-    const float bottom = flip ? v - t0 : t0;
+    const float top = flip ? v - t0 : t0;
+    const float bottom = flip ? t0 : v - t0;
     static const float kNormal[3] = {0.0f, 0.0f, 1.0f};
     gl->Normal3fv(kNormal);
     gl->TexCoord2f(s0, top);
@@ -576,6 +582,7 @@ void C2DObjectPrimitive::RenderAsBackground(float x, float y, float width, float
         }
     }
     const unsigned target = GetTextureTarget();
+    gl->ActiveTexture(kGLTexture0);
     gl->BindTexture(target, name);
     ApplyImageFilter(gl);
 

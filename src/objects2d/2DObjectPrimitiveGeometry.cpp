@@ -5,9 +5,9 @@
 #include "objects2d/2DObjectPrimitive.h"
 
 #include "gl/CGL.h"
+#include "document/SceneBackground.h"
 #include "gl/GLSelect.h"
 #include "objects2d/CameraEyeRole.h"
-#include "objects2d/ImageHost.h"
 #include "objects2d/PreviewWindow.h"
 #include "objects2d/ScalePixels.h"
 #include "output/SceneOutput.h"
@@ -46,11 +46,6 @@ constexpr unsigned kGLBGR = 0x80E0;
 constexpr unsigned kGLBGRA = 0x80E1;
 
 constexpr double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
-orvia::ICameraEyeRole* SceneCamera(const CSceneGraph* scene)
-{
-    return scene ? dynamic_cast<orvia::ICameraEyeRole*>(scene->GetCamera()) : nullptr;
-}
 
 // The point (x, y, z, 1) through a column-major matrix, divided by w.
 std::array<double, 2> TransformPoint(const float m[16], const std::array<float, 3>& p)
@@ -99,6 +94,26 @@ void ShiftKeys(CNode& node, int32_t attribute, int32_t frame, double current, do
 
 } // namespace
 
+orvia::ICameraEyeRole* C2DObjectPrimitive::GetSceneCamera() const
+{
+    const CSceneGraph* scene = GetSceneGraph();
+    return scene ? dynamic_cast<orvia::ICameraEyeRole*>(scene->GetCamera()) : nullptr;
+}
+
+void C2DObjectPrimitive::GetCameraEyeMatrix(CGL* gl, double matrix[16]) const
+{
+    std::memcpy(matrix, kIdentity, sizeof kIdentity);
+    orvia::ICameraEyeRole* camera = GetSceneCamera();
+    if (!camera)
+        return;
+    gl->MatrixMode(kGLModelView);
+    gl->PushMatrix();
+    gl->LoadIdentity();
+    camera->ApplyEyeOffset(gl);
+    gl->GetDoublev(kGLModelViewMatrix, matrix);
+    gl->PopMatrix();
+}
+
 // ---------------------------------------------------------------------------
 // Screen corners
 
@@ -142,16 +157,16 @@ bool C2DObjectPrimitive::GetScreenPosition(int32_t frame, int32_t field, double 
 bool C2DObjectPrimitive::GetProjectedExtents(float extents[6])
 {
     CSceneGraph* scene = GetSceneGraph();
-    orvia::SceneBackgroundInfo background;
-    orvia::ICameraEyeRole* camera = SceneCamera(scene);
+    orvia::SceneBackgroundRecord background;
+    orvia::ICameraEyeRole* camera = GetSceneCamera();
     CGL* gl = GL(ContextTypeCurrent);
-    if (!extents || !scene || !camera || !gl || !orvia::ImageHostSceneBackground(scene, &background))
+    if (!extents || !scene || !camera || !gl || !orvia::FindSceneBackground(scene->GetDocument(), scene, &background))
         return false;
     double eye[16];
     double projection[16];
     camera->GetEyeOffsetMatrix(eye);
     camera->GetProjectionMatrix(projection);
-    const int32_t viewport[4] = {0, 0, static_cast<int32_t>(std::lround(background.width * background.pixelRatio)),
+    const int32_t viewport[4] = {0, 0, static_cast<int32_t>(std::lround(background.width * background.PixelRatio())),
                                  background.height};
     const double width = m_nOrigWidth - (m_bPixelAlign ? 2.0 : 0.0);
     std::array<double, 4> corners{};
@@ -202,7 +217,7 @@ bool C2DObjectPrimitive::SetSizeAndPositionNDC(double x, double y, double width,
     CAnimationState* state = node->GetAnimationState(frame, 0, false);
     if (!state)
         return false;
-    orvia::ICameraEyeRole* camera = SceneCamera(GetSceneGraph());
+    orvia::ICameraEyeRole* camera = GetSceneCamera();
     double projection[16];
     std::memcpy(projection, kIdentity, sizeof kIdentity);
     if (camera)

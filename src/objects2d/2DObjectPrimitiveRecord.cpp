@@ -9,6 +9,7 @@
 
 #include "objects2d/2DObjectPrimitive.h"
 
+#include "document/SceneBackground.h"
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "gl/TextureSize.h"
@@ -216,8 +217,8 @@ void C2DObjectPrimitive::LoadRecord(CArchive& ar)
         SetNamesFromText(node->GetName());
     if (m_strPath.isEmpty()) {
         // The image of the scene's background record is keyed after the record.
-        orvia::SceneBackgroundInfo background;
-        if (orvia::ImageHostSceneBackground(nullptr, &background) && background.image == this)
+        orvia::SceneBackgroundRecord background;
+        if (orvia::FindSceneBackground(nullptr, nullptr, &background) && background.image == this)
             SetNamesFromPath(QString::asprintf("[Background:%d]", background.number));
     }
 

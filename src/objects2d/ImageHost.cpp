@@ -41,12 +41,6 @@ bool ImageHostResolvePath(QString& path, const QString& folder)
     return host ? host->ResolveMessagePath(path, folder) : true;
 }
 
-bool ImageHostSceneBackground(const CSceneGraph* scene, SceneBackgroundInfo* info)
-{
-    IImageHost* host = GetImageHost();
-    return host && info && host->GetSceneBackground(scene, info);
-}
-
 void ImageHostMessageBox(const QString& text, const QString& caption)
 {
     if (IImageHost* host = GetImageHost()) {

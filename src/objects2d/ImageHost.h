@@ -13,23 +13,7 @@
 
 #include <cstdint>
 
-class CPrimitive;
-class CSceneGraph;
-
 namespace orvia {
-
-// The background record of a scene (its canvas background) as the images
-// see it: the record's number, the raster it stands for and the image it
-// shows (kind 4), if any.
-struct SceneBackgroundInfo
-{
-    int32_t number = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    // The raster's pixel ratio (denominator over numerator of its standard).
-    double pixelRatio = 1.0;
-    const CPrimitive* image = nullptr;
-};
 
 class IImageHost
 {
@@ -45,14 +29,6 @@ public:
     virtual bool ResolveMessagePath(QString& path, const QString& folder) = 0;
     // Shows an OK message box with the text.
     virtual void MessageBox(const QString& text, const QString& caption) = 0;
-    // The background record of the scene (the current scene when `scene`
-    // is null); false when it has none.
-    virtual bool GetSceneBackground(const CSceneGraph* scene, SceneBackgroundInfo* info) const
-    {
-        (void)scene;
-        (void)info;
-        return false;
-    }
 };
 
 // The installed host (not owned), or null.
@@ -65,7 +41,5 @@ double ImageHostPixelAspect();
 // True, the path unchanged, without a host.
 bool ImageHostResolvePath(QString& path, const QString& folder);
 void ImageHostMessageBox(const QString& text, const QString& caption = QString());
-// False without a host.
-bool ImageHostSceneBackground(const CSceneGraph* scene, SceneBackgroundInfo* info);
 
 } // namespace orvia

@@ -361,6 +361,9 @@ TEST_F(ImageBackground, TexelInsetAndRowOrder)
     ASSERT_EQ(coords.size(), 4u);
     // One texel of 512 x 256 in from every side.
     EXPECT_EQ(coords[0], "TexCoord2f(0.00195312, 0.00390625)");
+    // Texture unit 0 takes the picture.
+    const Calls units = Matching(m_gl.Calls(), "ActiveTexture");
+    EXPECT_EQ(units, Calls{"ActiveTexture(0x84C0)"});
 
     // A rectangle texture is addressed in texels, without the inset.
     m_image.m_bRectTexture = true;

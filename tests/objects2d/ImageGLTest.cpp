@@ -361,8 +361,10 @@ TEST_F(ImageQuad, LevelOfDetailPasses)
     EXPECT_EQ(Matching(calls, "Begin").size(), 1u);
 }
 
-TEST_F(ImageQuad, FlippedRowsSwapTheTopAndBottomTexelRows)
+TEST_F(ImageQuad, FlippedRowsPutTheFarTexelRowOnTop)
 {
+    // Rows stored bottom row first (flipped) show the far end of the texture
+    // at the top edge, as the content draw does; top-down rows the near end.
     m_image->SetPixels(PixelBlock::Create(4, 2, 4));
     m_image->m_dTexU = 1.0;
     m_image->m_dTexV = 1.0;
@@ -370,14 +372,14 @@ TEST_F(ImageQuad, FlippedRowsSwapTheTopAndBottomTexelRows)
     Calls calls = Draw();
     std::vector<std::string> coords = Matching(calls, "TexCoord2f");
     ASSERT_EQ(coords.size(), 4u);
-    EXPECT_EQ(coords[0], "TexCoord2f(0.125, 0.75)");
-    EXPECT_EQ(coords[1], "TexCoord2f(0.125, 0.25)");
+    EXPECT_EQ(coords[0], "TexCoord2f(0.125, 0.25)");
+    EXPECT_EQ(coords[1], "TexCoord2f(0.125, 0.75)");
     m_image->m_bFlipRows = true;
     calls = Draw();
     coords = Matching(calls, "TexCoord2f");
     ASSERT_EQ(coords.size(), 4u);
-    EXPECT_EQ(coords[0], "TexCoord2f(0.125, 0.25)");
-    EXPECT_EQ(coords[2], "TexCoord2f(0.875, 0.75)");
+    EXPECT_EQ(coords[0], "TexCoord2f(0.125, 0.75)");
+    EXPECT_EQ(coords[2], "TexCoord2f(0.875, 0.25)");
     EXPECT_TRUE(Has(calls, "Vertex3f(-1, 0.5, 0)")) << ::testing::PrintToString(Matching(calls, "Vertex"));
 }
 

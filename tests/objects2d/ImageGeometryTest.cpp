@@ -8,7 +8,7 @@
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
 #include "objects2d/2DObjectPrimitive.h"
-#include "objects2d/CameraEyeRole.h"
+#include "models3d/CameraEyeOffset.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
 #include "scene/animation/AttributeIds.h"
@@ -17,6 +17,7 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "support/gl/RecordingGL.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +32,12 @@ using orvia::EglContext;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
-// The camera's eye offset (none: one eye in the middle) and the output's view.
+// The output view angle's matrix: the identity.
 constexpr double kEye[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-// A scene camera with that eye offset and the projection the test sets.
-class TestCamera : public CPrimitive, public orvia::ICameraEyeRole
+// A scene camera: the camera part the images use, with the projection the
+// test sets and the eye offset off unless a test turns it on.
+class TestCamera : public CPrimitive, public orvia::CameraEyeOffset
 {
 public:
     TestCamera()
@@ -43,18 +45,6 @@ public:
         SetTypeId(orvia::ptype::PerspectiveCamera);
         SetRenderPassMask(orvia::ptype::kMaskCamera);
     }
-    void ApplyEyeOffset(CGL* gl) override { gl->MultMatrixd(kEye); }
-    void GetEyeOffsetMatrix(double matrix[16]) const override
-    {
-        for (int i = 0; i < 16; ++i)
-            matrix[i] = kEye[i];
-    }
-    void GetProjectionMatrix(double matrix[16]) const override
-    {
-        for (int i = 0; i < 16; ++i)
-            matrix[i] = projection[i];
-    }
-    double projection[16] = {};
 };
 
 class ImageGeometry : public ::testing::Test
@@ -101,6 +91,16 @@ protected:
             m_context->DoneCurrent();
     }
 
+    // A camera for the scene, with the test's projection.
+    TestCamera* AddCamera()
+    {
+        auto* camera = new TestCamera();
+        camera->SetProjectionMatrix(m_projection);
+        EXPECT_GE(m_scene.AddLink(new CNode(camera, &m_scene, true), nullptr, -1, true), 0);
+        EXPECT_EQ(m_scene.GetCamera(), camera);
+        return camera;
+    }
+
     // The image's corners in window pixels, y from the bottom.
     bool Corners(double x[4], double y[4])
     {
@@ -141,9 +141,7 @@ TEST_F(ImageGeometry, CornersProjectToTheDisplaySizeAroundTheCentre)
 
 TEST_F(ImageGeometry, SizeAndPositionNDCFillsThePartOfTheViewport)
 {
-    auto* camera = new TestCamera();
-    std::copy(m_projection, m_projection + 16, camera->projection);
-    ASSERT_GE(m_scene.AddLink(new CNode(camera, &m_scene, true), nullptr, -1, true), 0);
+    AddCamera();
     // The image's own extra scale is taken into account.
     m_image->m_dScaleX = 2.0;
 
@@ -173,20 +171,20 @@ TEST_F(ImageGeometry, SizeAndPositionNDCOfAnEmptyQuadKeysNothing)
 
 TEST_F(ImageGeometry, ProjectedExtentsNeedTheBackgroundAndTheCamera)
 {
-    orvia::test::TestImageHost host;
+    orvia::test::TestBackgroundDocument document;
     m_image->SetPixelAspect(0.9);
     float extents[6] = {};
     EXPECT_FALSE(m_image->GetProjectedExtents(extents));
 
-    auto* camera = new TestCamera();
-    std::copy(m_projection, m_projection + 16, camera->projection);
-    ASSERT_GE(m_scene.AddLink(new CNode(camera, &m_scene, true), nullptr, -1, true), 0);
+    TestCamera* camera = AddCamera();
     EXPECT_FALSE(m_image->GetProjectedExtents(extents));
 
-    host.hasBackground = true;
-    host.background.width = kWidth;
-    host.background.height = kHeight;
+    document.hasBackground = true;
+    document.background.width = kWidth;
+    document.background.height = kHeight;
     ASSERT_TRUE(m_image->GetProjectedExtents(extents));
+    ASSERT_FALSE(document.askedFor.empty());
+    EXPECT_EQ(document.askedFor.back(), &m_scene);
     // Half the raster at a depth of 2 under a 45 degree view is tan(22.5)
     // units high; the width follows the raster's aspect and the pixel aspect.
     const double h = 2.0 * std::tan(22.5 * M_PI / 180.0);
@@ -196,6 +194,52 @@ TEST_F(ImageGeometry, ProjectedExtentsNeedTheBackgroundAndTheCamera)
     EXPECT_NEAR(extents[2], -h / 2, 1e-4);
     EXPECT_NEAR(extents[3], h / 2, 1e-4);
     EXPECT_FLOAT_EQ(extents[4], 0.005f);
+
+    // With the eye stepped back 1.2 units the image stands at a depth of 3.2.
+    camera->SetEyeOffset(true);
+    ASSERT_TRUE(m_image->GetProjectedExtents(extents));
+    EXPECT_NEAR(extents[3], h / 2 * 1.6, 1e-4);
+    // A pixel ratio of 2 doubles the raster's width: the image's pixels
+    // cover half as much of it.
+    document.background.aspectNumerator = 1;
+    document.background.aspectDenominator = 2;
+    ASSERT_TRUE(m_image->GetProjectedExtents(extents));
+    EXPECT_NEAR(extents[1], w * 0.9 / 2 * 1.6 / 2, 1e-4);
+}
+
+TEST_F(ImageGeometry, QuadIsSizedAtTwoUnitsInFrontOfTheCameraEye)
+{
+    // Half the viewport's height at a depth of 2 under a 45 degree view.
+    const double atDepthTwo = 2.0 * std::tan(22.5 * M_PI / 180.0);
+    EXPECT_NEAR(m_image->m_dQuadHeight, atDepthTwo, 1e-4);
+    TestCamera* camera = AddCamera();
+    ASSERT_TRUE(m_image->UpdateGeometry());
+    EXPECT_NEAR(m_image->m_dQuadHeight, atDepthTwo, 1e-4);
+    // The eye 1.2 units back: the image covers its pixels at a depth of 3.2.
+    camera->SetEyeOffset(true);
+    ASSERT_TRUE(m_image->UpdateGeometry());
+    EXPECT_NEAR(m_image->m_dQuadHeight, atDepthTwo * 1.6, 1e-4);
+    // The modelview matrix is left as it was.
+    double model[16];
+    m_gl->GetDoublev(GL_MODELVIEW_MATRIX, model);
+    EXPECT_DOUBLE_EQ(model[14], 0.0);
+}
+
+TEST(CameraEyeOffset, MatrixAndTranslationAgree)
+{
+    orvia::CameraEyeOffset eye;
+    double m[16];
+    eye.GetEyeOffsetMatrix(m);
+    EXPECT_DOUBLE_EQ(m[14], 0.0);
+    EXPECT_DOUBLE_EQ(m[0] * m[5] * m[10] * m[15], 1.0);
+    eye.SetEyeOffset(true);
+    eye.GetEyeOffsetMatrix(m);
+    EXPECT_DOUBLE_EQ(m[14], -1.2);
+    orvia::test::RecordingGL gl;
+    eye.ApplyEyeOffset(&gl);
+    eye.SetEyeOffset(false);
+    eye.ApplyEyeOffset(&gl);
+    EXPECT_EQ(gl.Calls(), std::vector<std::string>{"Translatef(0, 0, -1.2)"});
 }
 
 } // namespace

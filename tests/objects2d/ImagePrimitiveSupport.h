@@ -1,9 +1,12 @@
 #pragma once
 
 // Helpers of the 2D image primitive tests: a host whose answers a test sets,
-// a scene output, the "Primitive Load" / "Scene" log lines, and picture files
-// in a temporary folder.
+// a canvas document with background records, a scene output, the
+// "Primitive Load" / "Scene" log lines, and picture files in a temporary
+// folder.
 
+#include "document/SceneBackground.h"
+#include "document/SceneDocument.h"
 #include "objects2d/ImageHost.h"
 #include "output/SceneOutput.h"
 
@@ -15,6 +18,7 @@
 #include <tuple>
 #include <vector>
 
+class CNode;
 class CSceneGraph;
 
 namespace orvia::test {
@@ -39,21 +43,40 @@ public:
         return true;
     }
     void MessageBox(const QString& text, const QString& caption) override { boxes.push_back(text); }
-    bool GetSceneBackground(const CSceneGraph*, SceneBackgroundInfo* info) const override
-    {
-        if (!hasBackground)
-            return false;
-        *info = background;
-        return true;
-    }
 
     int32_t channel = 0;
     double pixelAspect = 1.0;
     bool resolves = true;
     std::vector<QString> resolveCalls;
     std::vector<QString> boxes;
+};
+
+// A canvas document, published while it lives, that keeps one background
+// record for every scene (when `hasBackground`); it notes the scene asked for.
+class TestBackgroundDocument : public ISceneDocument, public ISceneBackgroundSource
+{
+public:
+    TestBackgroundDocument() { SetCurrentSceneDocument(this); }
+    ~TestBackgroundDocument() override { SetCurrentSceneDocument(nullptr); }
+    TestBackgroundDocument(const TestBackgroundDocument&) = delete;
+    TestBackgroundDocument& operator=(const TestBackgroundDocument&) = delete;
+
+    CSceneGraph* GetCurrentScene() override { return nullptr; }
+    bool IsSerializing() const override { return false; }
+    void SetWindowKindFlags(bool, bool) override {}
+    void UpdateAllViews(uint32_t, CNode*) override {}
+    bool GetSceneBackground(const CSceneGraph* scene, SceneBackgroundRecord* record) const override
+    {
+        askedFor.push_back(scene);
+        if (!hasBackground)
+            return false;
+        *record = background;
+        return true;
+    }
+
     bool hasBackground = false;
-    SceneBackgroundInfo background;
+    SceneBackgroundRecord background;
+    mutable std::vector<const CSceneGraph*> askedFor;
 };
 
 class TestOutput : public ISceneOutput

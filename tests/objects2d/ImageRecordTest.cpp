@@ -455,11 +455,11 @@ TEST_F(ImageRecord, BackgroundImageWithoutPathIsKeyedAfterItsRecord)
     const auto next = record.erase(at, at + static_cast<std::ptrdiff_t>(named.size()));
     record.insert(next, {0xFF, 0xFE, 0xFF, 0});
 
-    orvia::test::TestImageHost host;
+    orvia::test::TestBackgroundDocument document;
     C2DObjectPrimitive image;
-    host.background.number = 3;
-    host.background.image = &image;
-    host.hasBackground = true;
+    document.background.number = 3;
+    document.background.image = &image;
+    document.hasBackground = true;
     EXPECT_EQ(LoadBytes(record, [&](CArchive& ar) { image.Serialize(ar); }), 0u);
     EXPECT_EQ(image.GetPath(), QStringLiteral("[Background:3]"));
     EXPECT_EQ(image.GetPathA(), "[Background:3]");

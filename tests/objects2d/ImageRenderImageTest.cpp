@@ -30,6 +30,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -178,6 +179,75 @@ TEST_F(ImageRenderImage, ImageWithAlphaScaledAndRotatedOverAQuad)
     EXPECT_EQ(scene.GetDrawnCount(), 2);
 
     orvia::test::ExpectSurfaceMatchesReference("objects2d/image_over_quad", kTolerance);
+    scene.SetDefaultFrameBuffer(nullptr);
+}
+
+// The picking draw and the content draw show the picture the same way up:
+// the red corner of the logo is the top-left one in both.
+TEST_F(ImageRenderImage, PickingDrawKeepsTheContentDrawsRowOrder)
+{
+    std::string error;
+    const std::string logo = m_dir.file("logo.png");
+    ASSERT_TRUE(orvia::WritePng(logo, MakeLogo(), &error)) << error;
+
+    CGL* gl = GL(ContextTypeCurrent);
+    gl->Viewport(0, 0, kWidth, kHeight);
+    gl->MatrixMode(GL_PROJECTION);
+    gl->LoadIdentity();
+    gl->Perspective(45.0, static_cast<double>(kWidth) / kHeight, 0.1, 100.0);
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->LoadIdentity();
+
+    CSceneGraph scene(false);
+    orvia::test::TestOutput output;
+    scene.SetDefaultFrameBuffer(&output);
+    auto* image = new C2DObjectPrimitive();
+    image->SetPixelAspect(1.0);
+    image->SetKeepSize(false);
+    CNode* node = Place(scene, image, 0.0, 0.0, 0.0, 1.0);
+    QString path = QString::fromStdString(logo);
+    ASSERT_EQ(image->LoadImageFile(path, 0), C2DObjectPrimitive::kS_OK);
+    image->Enable(0);
+
+    // The 320 x 160 picture covers its own pixels in the middle of the frame;
+    // (10, 10) inside its top-left corner, in read-back rows from the top.
+    const int cornerX = kWidth / 2 - 160 + 10;
+    const int cornerY = kHeight / 2 - 80 + 10;
+    const auto drawAndReadCorner = [&](const std::function<void()>& draw) {
+        gl->MatrixMode(GL_MODELVIEW);
+        gl->LoadIdentity();
+        gl->Translatef(0.0f, 0.0f, -2.0f);
+        gl->Disable(GL_DEPTH_TEST, nullptr);
+        gl->Disable(GL_LIGHTING, nullptr);
+        gl->Enable(GL_BLEND, nullptr);
+        gl->BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gl->ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gl->Clear(GL_COLOR_BUFFER_BIT);
+        draw();
+        gl->Finish();
+        orvia::Image frame;
+        std::string readError;
+        EXPECT_TRUE(orvia::FrameReadback::ReadSurface(&frame, &readError)) << readError;
+        return frame.IsEmpty() ? 0u : frame.PixelRGBA(cornerX, cornerY);
+    };
+    constexpr uint32_t kRed = 0xE02020FF;
+    const auto near = [](uint32_t a, uint32_t b) {
+        for (int shift = 8; shift < 32; shift += 8) {
+            const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+            if (d > kTolerance || d < -kTolerance)
+                return false;
+        }
+        return true;
+    };
+
+    const uint32_t content = drawAndReadCorner([&] { scene.Render(-1, 0, 0, 0, false); });
+    EXPECT_TRUE(near(content, kRed)) << std::hex << content;
+
+    const uint32_t picking = drawAndReadCorner([&] {
+        const int32_t frame = 0;
+        image->DrawForPicking(node->GetAnimationState(0, 0, false), &frame, 0);
+    });
+    EXPECT_TRUE(near(picking, kRed)) << std::hex << picking;
     scene.SetDefaultFrameBuffer(nullptr);
 }
 

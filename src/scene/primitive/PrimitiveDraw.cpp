@@ -66,6 +66,20 @@ bool IsMeshType(int32_t typeId)
         || typeId == orvia::ptype::PictureObject;
 }
 
+// A 2D image lies flat in front of what shares its depth; its push-back
+// from the render order moves it by polygon offset: as units when the scene
+// orders by polygon offset, else as a slope factor (x 50) with a fixed pull
+// of one unit towards the viewer.
+void BeginImagePolygonOffset(CGL* gl, bool polygonOffset, float pushBack)
+{
+    gl->Enable(GL_POLYGON_OFFSET_FILL, nullptr);
+    if (polygonOffset) {
+        gl->PolygonOffset(1.0f, pushBack);
+    } else {
+        gl->PolygonOffset(pushBack * 50.0f, -1.0f);
+    }
+}
+
 } // namespace
 
 uint32_t CPrimitive::GetPickName() const
@@ -208,9 +222,14 @@ void CPrimitive::DrawForPicking(CAnimationState* state, const int32_t* frame, in
     PreRenderEffects(m_ownerNode, frameCopy, field);
     if (m_drawObject) {
         ApplyRenderState(false, state);
-        // The polygon offset that 2D images take from their push-back is
-        // not applied: the drawing interface has no polygon-offset call.
+        const bool image = GetTypeId() == orvia::ptype::Image2D;
+        if (image) {
+            BeginImagePolygonOffset(gl, m_polygonOffset, m_pushBack);
+        }
         Render(state, &frameCopy, field);
+        if (image) {
+            gl->Disable(GL_POLYGON_OFFSET_FILL, nullptr);
+        }
         if (!IsMaskObject()) {
             gl->Disable(GL_ALPHA_TEST, nullptr);
         }

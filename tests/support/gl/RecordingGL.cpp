@@ -865,4 +865,18 @@ void RecordingGL::PickMatrix(double x, double y, double width, double height, in
     Call("PickMatrix", x, y, width, height, viewport);
 }
 
+void RecordingGL::ActiveTexture(unsigned int texture)
+{
+    if (Tracing())
+        WriteLog(true, "ActiveTexture (%X)\n", texture);
+    Call("ActiveTexture", texture);
+}
+
+void RecordingGL::PolygonOffset(float factor, float units)
+{
+    if (Tracing())
+        WriteLog(true, "PolygonOffset (%g, %g)\n", factor, units);
+    Call("PolygonOffset", factor, units);
+}
+
 } // namespace orvia::test

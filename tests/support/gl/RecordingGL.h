@@ -177,6 +177,10 @@ public:
     void Perspective(double fovy, double aspect, double zNear, double zFar) override;
     void LookAt(double eyeX, double eyeY, double eyeZ, double centerX, double centerY, double centerZ, double upX, double upY, double upZ) override;
     void PickMatrix(double x, double y, double width, double height, int* viewport) override;
+    // These two only note the call: the base operations would reach the
+    // driver of a context that a test has made current.
+    void ActiveTexture(unsigned int texture) override;
+    void PolygonOffset(float factor, float units) override;
 
     // A float or double array as the call lines print it.
     struct FloatValues
