@@ -14,8 +14,10 @@ class CSceneGraph;
 
 namespace orvia {
 
+class ICanvasEditorView;
 class IFilterResources;
 class IMaskResources;
+class IObjectTextureResources;
 
 class ISceneOutput
 {
@@ -46,6 +48,9 @@ public:
     // The calling thread's filter-pass resources of this output; null
     // without a filter target.
     virtual IFilterResources* GetFilterResources() { return nullptr; }
+    // The calling thread's object-texture back end of this output (targets,
+    // canvas view context); null when the output makes no object textures.
+    virtual IObjectTextureResources* GetObjectTextureResources() { return nullptr; }
     // The field the output is drawing now (0 a whole frame, 1 or 2).
     virtual int32_t GetCurrentField() const { return 0; }
     // Renders one node of the scene alone into an image (the scene's node
@@ -130,6 +135,30 @@ public:
     virtual bool IsBoardOutput() const { return false; }
     // The output plays.
     virtual bool IsPlaying() const { return false; }
+
+    // ---- what the scene's auto-follow list asks of the output ----
+    // The output is in its special output mode: a scene is not enabled on
+    // it when its auto-follow list is built.
+    virtual bool IsSpecialOutputMode() const { return false; }
+    // Enables the scene's primitives of the render categories `mask` at the
+    // output's present frame, so that their bounds are current before the
+    // followers are placed. A plain output has no present frame of its own:
+    // it enables nothing.
+    virtual void EnableScene(CSceneGraph& scene, int32_t mask)
+    {
+        (void)scene;
+        (void)mask;
+    }
+    // Makes the GL context of the output's canvas view current on the
+    // calling thread, which has none, for bounds computations; false (and
+    // nothing changed) without a view. ReleaseViewContext gives it back.
+    virtual bool MakeViewContextCurrent() { return false; }
+    virtual void ReleaseViewContext() {}
+
+    // ---- what a primitive's editor drawing asks of the output ----
+    // The canvas view that shows the output, while the output has a main
+    // frame and a canvas view; null otherwise (no editor drawing then).
+    virtual ICanvasEditorView* GetEditorView() { return nullptr; }
 };
 
 } // namespace orvia

@@ -1738,8 +1738,13 @@ void CSceneGraph::BindFrameBuffer(orvia::ISceneOutput* output)
 
 bool CSceneGraph::IsAnimating() const
 {
-    const orvia::ISceneOutput* output = GetFrameBuffer();
-    return output && output->IsAnimating(*this);
+    // The scene runs on output: a play item of an active scene manager holds
+    // it and its current or pending play-state word has the running bit.
+    // The answer is the same on every thread, whatever output it renders for.
+    if (!IsOnOutput()) {
+        return false;
+    }
+    return ((GetPlayStateWord() | GetPendingPlayStateWord()) & 0x4u) != 0;
 }
 
 CNode* CSceneGraph::GetReferenceNode() const

@@ -80,7 +80,10 @@ class CPrimitive;
 
 namespace orvia {
 class IAutomationProxy;
+class IObjectTextureTarget;
 class IPropertyManager;
+class ISceneElementsCanvas;
+class ITransportView;
 class ISceneManager;
 class ISceneDocument;
 class ISceneOutput;
@@ -328,11 +331,48 @@ public:
     void ClearDeferredTransforms();
     QStringList GetDeferredTransforms();
 
+    // ---- saved start frames (SceneGraphStartFrames.cpp) ----
+    // Every node of the node map (id order, children with their parents)
+    // saves / restores the start frame of its active transformation; the AND
+    // of the nodes' results (true for an empty scene). After restoring, the
+    // document's views follow when this is the document's current scene.
+    bool SaveNodeStartFrames();
+    bool RestoreNodeStartFrames();
+
+    // ---- object textures (SceneGraphObjectTextures.cpp) ----
+    // Options of GenerateObjectTextures.
+    static constexpr uint32_t kObjectTexturesAll = 0x1;      // every snapshot (not while playing off output)
+    static constexpr uint32_t kObjectTexturesStale = 0x2;    // snapshots of kind 6 that are out of date
+    static constexpr uint32_t kObjectTexturesPlugins = 0x4;  // plug-in textures
+    static constexpr uint32_t kObjectTexturesAnnounce = 0x8; // the views hear of the rendered sources
+    // Renders the nodes that other nodes' surfaces show as textures into
+    // those textures, through the output's object-texture back end. `only`
+    // limits the pass to one primitive; `layer` 0 takes layers 0..3 of a
+    // multi-textured primitive (else layer 0), another value only that
+    // layer. True when a texture was rendered. Nothing without a default
+    // output, while a capture runs, or in a picking pass.
+    bool GenerateObjectTextures(uint32_t options, CPrimitive* only, int32_t layer);
+    // Makes the targets the object textures will be rendered into ahead of
+    // play (the calling thread's output's pool), and switches the output to
+    // object textures when a 3D template asks for them.
+    void PrepareObjectTextureTargets();
+
+    // ---- camera after a message load (SceneGraphLoadSteps.cpp) ----
+    // A loaded camera (record version 6 or more) keeps the picture's
+    // proportions on the play item's current output: its aspect is scaled by
+    // the display aspect of the stored canvas standard over that of the
+    // current one, when the play item's flag word asks for it. False when
+    // nothing was changed.
+    bool RescaleLoadedCameraAspect(CPrimitive* camera);
+
     // ---- output state (SceneRenderTransforms.cpp) ----
     // A play item (scene elements) holds the scene; `manager` is the scene
     // manager that plays it (null: none).
     void AttachSceneElements(orvia::ISceneManager* manager);
+    // The same with the play item's canvas standards (null: none kept).
+    void AttachSceneElements(orvia::ISceneManager* manager, orvia::ISceneElementsCanvas* canvas);
     void DetachSceneElements();
+    orvia::ISceneElementsCanvas* GetSceneElementsCanvas() const { return m_elementsCanvas.load(); }
     bool HasSceneElements() const { return m_hasSceneElements.load(std::memory_order_acquire); }
     // The play item's pending play-state word (0 without a play item).
     uint32_t GetPendingPlayStateWord() const { return m_pendingPlayState.load(std::memory_order_acquire); }
@@ -343,6 +383,11 @@ public:
     // The scene runs (play-state bit 2 in the current or pending word)
     // without being on output.
     bool IsPlayingOffOutput() const;
+    // The play item counts the scene as running: play-state bit 2 of the
+    // current word; with `withPending` also bits 9, 12 or 11 (moving into
+    // play); with `withOutput` also bits 8 or 10; and in any case bit 2 of
+    // the pending word. False without a play item.
+    bool IsRunning(bool withOutput, bool withPending) const;
     // "View Frustum Culling".
     bool GetViewFrustumCulling() const { return m_viewFrustumCulling; }
     void SetViewFrustumCulling(bool on) { m_viewFrustumCulling = on; }
@@ -528,6 +573,39 @@ public:
     int32_t GetCachedAnimationLength(bool recompute);
     void InvalidateAllStateCaches();
 
+    // ---- priority moves (SceneGraphPriority.cpp) ----
+    // Node ids are draw priorities. Moves `a` to `b`'s priority: `a` takes
+    // `b`'s id, and `b` with every node between them moves one id towards
+    // `a`'s old id, keeping their order; the id-keyed registries follow and
+    // the auto-follow list is rebuilt. A camera or the global light keeps its
+    // place: `b` on one moves on to the next node that is neither (true when
+    // that is `a` itself). False for a missing node, a node of another
+    // scene, `a` a camera or the global light, or no node left for `b`.
+    bool SwapPriority(CNode* a, CNode* b);
+    // The macro line that replays the move (the names as string literals).
+    static QString SwapPriorityMacroLine(const CNode& a, const CNode& b);
+    // Records that line when macros are being recorded; false otherwise.
+    static bool RecordSwapPriority(const CNode& a, const CNode& b);
+
+    // ---- media frame and auto-spacing groups (SceneGraphPasses.cpp) ----
+    // Hands the frame to the media of every node (id order): movies, flipbooks,
+    // 3D objects' material movies, plug-in objects, 3D characters and 3D
+    // templates (MediaFrameRole.h). The answer of the last of them, false
+    // without any. Play start passes 0, a reset -1.
+    bool SetMediaFrame(int32_t frame);
+    // Turns the group node of `member` (null: the event announcement node)
+    // into an auto-spacing group: a new auto-spacing primitive (from the
+    // primitive factory) takes its spacing from the scene and replaces the
+    // node's primitive, which is deleted. Null, changing nothing, for a node
+    // without children, a 3D template or a 3D template's child, a node
+    // inside an auto-spacing group, or without a maker of the group kind.
+    CPrimitive* CreateAutoSpacingGroup(CPrimitive* member);
+    // The reverse: the group (null: the first one on the event announcement
+    // node's parent chain) spaces its children once more and gives way to a
+    // plain group primitive, which is returned; the auto-follow list is
+    // rebuilt. Null, changing nothing, for no group or a group without children.
+    CPrimitive* RemoveAutoSpacingGroup(CPrimitive* group);
+
     // ---- templates (SceneGraphTemplates.cpp) ----
     // One entry of the template list: a text window's region template
     // (`owner` the window, `textTemplate` the window's handle, `region` 1..)
@@ -636,7 +714,8 @@ public:
     // node's frame and field and asked of the camera: outside its view
     // frustum gives state 1, inside state 0 and a place in `inside`.
     void CullNode(CNode* node, std::set<CPrimitive*>& inside);
-    // Before a scene plays: text windows leave object-texture drawing, their
+    // Before a scene plays: the media are reset (SetMediaFrame(-1)), text
+    // windows leave object-texture drawing, their
     // flag goes to 0, every transformation is reset to the start, and the
     // transform set is activated again (not in the editing-system mode).
     bool PrepareForPlay();
@@ -644,10 +723,15 @@ public:
     // ---- auto-follow list (SceneGraphPasses.cpp) ----
     // Rebuilds the list of following nodes (references first) and brings
     // content conditions and pending visibilities up to date (`changed` is
-    // set when a content condition changed something); true when the list
+    // set when a content condition or a group's spacing changed something);
+    // the first 3D template with a layout pending lays itself out, the scene
+    // is enabled on its default output while it is neither running nor
+    // taking pending visibility, and (for no node, or a node inside one) the
+    // auto-spacing groups space their children again. True when the list
     // has entries.
     bool BuildAutoFollowList(bool* changed, CNode* node);
-    // Applies the list at the frame. With a node: the one-time relations of
+    // Applies the list at the frame (a thread without a GL context borrows
+    // the default output's view context for it). With a node: the one-time relations of
     // the followers recorded on it and its ancestors (live ones count as
     // applied); without: every entry, once more with `secondPass` when the
     // order could not be settled. False without entries.
@@ -721,7 +805,8 @@ public:
     bool GetElementsStateBit0() const { return (GetPlayStateWord() & 0x1u) != 0; }
     // The scene plays (play-state bit 2).
     bool IsRunning() const { return (GetPlayStateWord() & 0x4u) != 0; }
-    // The calling thread's output plays the scene.
+    // The scene runs on output (IsOnOutput and play-state bit 2 in the
+    // current or pending word); the same answer on every thread.
     bool IsAnimating() const;
 
     // ---- locks ----
@@ -769,6 +854,15 @@ public:
     const QString& GetMessageDescription() const { return m_messageDescription; }
     const QString& GetStoredTransformName() const { return m_storedTransformName; }
     const QString& GetVersionAndBuild() const { return m_versionAndBuild; }
+    // The writer version text of a loaded message ("<product> <version> (<kind>
+    // <build>)" or "... (<kind> <major>.<minor>.<patch>)").
+    void SetVersionAndBuild(const QString& text) { m_versionAndBuild = text; }
+    // The writer version parsed (SceneGraphWriterVersion.cpp): with a dotted
+    // release, build = 1000 and dotted = major x 10000 + minor x 100 + patch;
+    // with one build number, build = that number and dotted = 0. False when
+    // the text does not parse.
+    bool GetWriterVersion(float* version, int32_t* build, int32_t* dotted) const;
+    static bool ParseWriterVersion(const QString& text, float* version, int32_t* build, int32_t* dotted);
     // Order flags: group priority, nested priority, positive push-back,
     // coplanar fix, polygon offset.
     bool GetOrderFlag(int32_t index) const;
@@ -818,6 +912,18 @@ private:
     void RecordPassTriggers(PassContext& pass, CNode* node, CTransformation& transformation, int32_t frame);
     bool RecordPassTrigger(CTriggerMap& map, int32_t frame, CNode* node);
     bool IsPassBusy() const;
+    // The object-texture pass's parts (SceneGraphObjectTextures.cpp).
+    struct ObjectTextureWalk;
+    void WalkObjectTextureLayers(ObjectTextureWalk& walk, CPrimitive* target);
+    void RenderObjectTextureSource(ObjectTextureWalk& walk, CPrimitive* target, int32_t surface, int32_t layer,
+                                   int32_t kind, const QString& name);
+    void RenderPluginTexture(ObjectTextureWalk& walk, CPrimitive* target, int32_t surface, int32_t layer,
+                             const QString& source);
+    // The canvas view whose transport follows transform activations, or null.
+    orvia::ITransportView* CanvasTransportView() const;
+    // Renders the scene's capture node alone into the target, keeping the
+    // pass in progress (its z-map, masks and counters) as it was.
+    bool RenderCaptureInto(orvia::IObjectTextureTarget& target);
 
     // Walks a registry one step at a time under its read lock.
     CNode* NextIn(const CNodeMap& map, const CNode* after) const;
@@ -943,6 +1049,7 @@ private:
     QStringList m_deferredTransforms;
     std::atomic<bool> m_hasSceneElements{false};
     std::atomic<orvia::ISceneManager*> m_sceneManager{nullptr};
+    std::atomic<orvia::ISceneElementsCanvas*> m_elementsCanvas{nullptr};
     std::atomic<uint32_t> m_pendingPlayState{0};
     std::atomic<bool> m_persistent{false};
     std::mutex m_lightPassLock; // guards m_lightPass

@@ -8,8 +8,11 @@
 #include "core/lock/ScopedWriteLock.h"
 #include "document/SceneDocument.h"
 #include "events/EventsMergeRole.h"
+#include "gl/CS.h"
+#include "models3d/CameraAspectRole.h"
 #include "models3d/CameraTargetRole.h"
 #include "platform/log/Logger.h"
+#include "scene/graph/SceneElementsCanvas.h"
 #include "scene/graph/SceneGraphRoles.h"
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
@@ -17,10 +20,14 @@
 #include "scene/primitive/PrimitiveTypes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// Cameras stored before this version of their own record keep their aspect.
+constexpr int32_t kFirstRescaledCameraVersion = 6;
 
 // A 3D character whose template keeps its characters out of the timeline.
 bool IsCharacterOfHidingTemplate(const CNode* node)
@@ -213,5 +220,32 @@ bool CSceneGraph::MergeLoopsAndPausesIntoEvents()
     } else {
         CLogger::Instance().Log(7, "Scene", "The events node cannot take over loops and pauses");
     }
+    return true;
+}
+
+bool CSceneGraph::RescaleLoadedCameraAspect(CPrimitive* camera)
+{
+    const orvia::ISceneElementsCanvas* canvas = GetSceneElementsCanvas();
+    auto* aspect = dynamic_cast<orvia::ICameraAspectRole*>(camera);
+    if (!camera || camera != GetCamera() || !HasSceneElements() || !canvas || !aspect
+        || (canvas->GetFlagWord() & orvia::ISceneElementsCanvas::kRescaleCamera) == 0
+        || aspect->GetRecordVersion() < kFirstRescaledCameraVersion) {
+        return false;
+    }
+    CS stored;
+    CS current;
+    if (!canvas->GetStoredStandard(&stored) || !canvas->GetCurrentStandard(&current)) {
+        return false;
+    }
+    const double from = stored.GetDisplayAspect();
+    const double to = current.GetDisplayAspect();
+    // A standard without a height has no display aspect (0): scaling by it
+    // would leave the camera with no aspect or an infinite one.
+    if (!(from > 0.0) || !(to > 0.0) || !std::isfinite(from) || !std::isfinite(to)) {
+        CLogger::Instance().Log(7, "Primitive Load", "Camera aspect kept: the canvas standards give no display aspect");
+        return false;
+    }
+    const double rescaled = static_cast<double>(aspect->GetAspect()) * from / to;
+    aspect->SetAspect(static_cast<float>(rescaled));
     return true;
 }

@@ -14,14 +14,18 @@
 #include "platform/log/Logger.h"
 #include "scene/animation/Transformation.h"
 #include "scene/core/CaughtException.h"
+#include "scene/graph/AutoSpacingRoles.h"
+#include "scene/graph/MediaFrameRole.h"
 #include "scene/graph/RenderRoles.h"
 #include "scene/graph/SceneGraphRoles.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "transitions/TransitionRules.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -35,6 +39,65 @@ constexpr int32_t kPictureCategories = 0x33;
 constexpr uint32_t kPlaying = 0x4;
 // Play-state bit 7: primitives take their pending visibility.
 constexpr uint32_t kPendingVisibility = 0x80;
+
+// The kinds that carry media driven by the scene's frame: 3D characters, 3D
+// objects, flipbooks, 3D templates, movies and plug-in objects.
+bool CarriesFrameMedia(int32_t type)
+{
+    switch (type) {
+    case ptype::Character3D:
+    case ptype::WavefrontObject:
+    case ptype::StudioObject:
+    case ptype::Flipbook:
+    case ptype::Template3D:
+    case ptype::Media:
+    case ptype::PluginObject:
+    case ptype::PictureObject:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int32_t TypeOf(const CPrimitive* primitive)
+{
+    return primitive ? primitive->GetTypeId() : -1;
+}
+
+// Gives the node the primitive and deletes the one it replaces; the output
+// forgets the primitive it tracks, as when a node leaves the scene, so that
+// it never holds the deleted one.
+void ReplacePrimitive(CSceneGraph& scene, CNode& node, CPrimitive* primitive)
+{
+    delete node.SetPrimitive(primitive);
+    if (orvia::ISceneOutput* output = scene.GetDefaultFrameBuffer()) {
+        output->ClearTrackedPrimitive();
+    }
+}
+
+// Borrows the GL context of the output's view for a thread that has none,
+// and gives it back at the end of the scope.
+class ViewContextScope
+{
+public:
+    explicit ViewContextScope(orvia::ISceneOutput* output)
+    {
+        if (output && !GL(ContextTypeCurrent)->GetCurrentContext() && output->MakeViewContextCurrent()) {
+            m_output = output;
+        }
+    }
+    ~ViewContextScope()
+    {
+        if (m_output) {
+            m_output->ReleaseViewContext();
+        }
+    }
+    ViewContextScope(const ViewContextScope&) = delete;
+    ViewContextScope& operator=(const ViewContextScope&) = delete;
+
+private:
+    orvia::ISceneOutput* m_output = nullptr;
+};
 
 orvia::ITextWindowSceneRole* TextWindowOf(CNode& node)
 {
@@ -232,6 +295,7 @@ void CSceneGraph::CullNode(CNode* node, std::set<CPrimitive*>& inside)
 
 bool CSceneGraph::PrepareForPlay()
 {
+    SetMediaFrame(-1);
     for (CNode* node = NextIn(m_renderSet, nullptr); node; node = NextIn(m_renderSet, node)) {
         if (orvia::ITextWindowSceneRole* window = TextWindowOf(*node)) {
             window->SetObjectTextureMode(false);
@@ -254,7 +318,6 @@ bool CSceneGraph::PrepareForPlay()
 
 bool CSceneGraph::BuildAutoFollowList(bool* changed, CNode* node)
 {
-    (void)node; // re-spacing of auto-spacing groups joins here when they are built
     int32_t count = 0;
     {
         std::lock_guard<std::mutex> guard(m_autoFollowLock);
@@ -266,10 +329,18 @@ bool CSceneGraph::BuildAutoFollowList(bool* changed, CNode* node)
     }
     CLogger::Instance().Log(1, "AutoFollow", "AutoFollow List built, %d items", count);
     const bool pendingVisibility = (GetPlayStateWord() & kPendingVisibility) != 0;
+    orvia::ITemplateLayoutRole* pendingLayout = nullptr;
+    std::vector<CNode*> spacingGroups;
     for (CNode* walked = NextIn(m_renderSet, nullptr); walked; walked = NextIn(m_renderSet, walked)) {
         CPrimitive* primitive = walked->GetPrimitive();
         if (!primitive) {
             continue;
+        }
+        if (primitive->GetTypeId() == ptype::Template3D && !pendingLayout) {
+            auto* layout = dynamic_cast<orvia::ITemplateLayoutRole*>(primitive);
+            pendingLayout = layout && layout->IsLayoutPending() ? layout : nullptr;
+        } else if (primitive->GetTypeId() == ptype::AutoSpacingGroup) {
+            spacingGroups.push_back(walked);
         }
         if (orvia::ITransitionCondition* condition = primitive->GetContentCondition()) {
             if (condition->Evaluate(this) && changed) {
@@ -280,11 +351,36 @@ bool CSceneGraph::BuildAutoFollowList(bool* changed, CNode* node)
             primitive->ApplyPendingVisibility();
         }
     }
+    // One template lays itself out again; the others follow at their next draw.
+    if (pendingLayout) {
+        pendingLayout->Relayout();
+    }
+    // The bounds the followers are placed by must be current on the output.
+    orvia::ISceneOutput* output = GetDefaultFrameBuffer();
+    if (output && !output->IsSpecialOutputMode() && !IsRunning() && !pendingVisibility) {
+        output->EnableScene(*this, ptype::kMaskTemplate);
+    }
+    if (!node || node->FindAncestorOfType(ptype::AutoSpacingGroup)) {
+        for (CNode* groupNode : spacingGroups) {
+            // A group that re-spaced before may have changed the scene.
+            CPrimitive* group = ContainsNode(groupNode) ? groupNode->GetPrimitive() : nullptr;
+            if (auto* spacing = TypeOf(group) == ptype::AutoSpacingGroup
+                    ? dynamic_cast<orvia::IAutoSpacingRole*>(group)
+                    : nullptr) {
+                spacing->Respace(changed, node);
+            }
+        }
+    }
     return count > 0;
 }
 
 bool CSceneGraph::ApplyAutoFollow(int32_t frame, CNode* node, bool secondPass)
 {
+    if (GetAutoFollowCount() == 0) {
+        return false;
+    }
+    // Bounding boxes need a GL context: a thread without one borrows the view's.
+    ViewContextScope context(GetDefaultFrameBuffer());
     std::lock_guard<std::mutex> guard(m_autoFollowLock);
     if (!m_autoFollowList || m_autoFollowList->GetCount() == 0) {
         return false;
@@ -318,6 +414,66 @@ bool CSceneGraph::ApplyAutoFollow(int32_t frame, CNode* node, bool secondPass)
     }
     CLogger::Instance().Log(3, "AutoFollow", "ApplyAutoFollow Complete");
     return result;
+}
+
+// ---------------------------------------------------------------------------
+// Media frame and auto-spacing groups
+
+bool CSceneGraph::SetMediaFrame(int32_t frame)
+{
+    bool result = false;
+    // The media may change the scene while they take the frame: one step at a time.
+    for (CNode* node = NextIn(m_nodes, nullptr); node; node = NextIn(m_nodes, node)) {
+        CPrimitive* primitive = node->GetPrimitive();
+        if (!primitive || !CarriesFrameMedia(primitive->GetTypeId())) {
+            continue;
+        }
+        auto* media = dynamic_cast<orvia::IMediaFrameRole*>(primitive);
+        result = media ? media->TakeMediaFrame(frame) : false;
+    }
+    return result;
+}
+
+CPrimitive* CSceneGraph::CreateAutoSpacingGroup(CPrimitive* member)
+{
+    CNode* node = member ? member->GetOwnerNode() : GetEventAnnouncementNode();
+    if (!node || !ContainsNode(node) || node->GetChildCount() < 1) {
+        return nullptr;
+    }
+    const CNode* parent = node->GetParent();
+    if (TypeOf(node->GetPrimitive()) == ptype::Template3D
+        || (parent && parent != node && TypeOf(parent->GetPrimitive()) == ptype::Template3D)
+        || FindAutoSpacingAncestor(node)) {
+        return nullptr;
+    }
+    std::unique_ptr<CPrimitive> group = orvia::PrimitiveFactory::Instance().Create(ptype::AutoSpacingGroup);
+    if (!group) {
+        return nullptr;
+    }
+    if (auto* spacing = dynamic_cast<orvia::IAutoSpacingRole*>(group.get())) {
+        spacing->TakeSpacingFrom(*this);
+    }
+    CPrimitive* created = group.release();
+    ReplacePrimitive(*this, *node, created);
+    return created;
+}
+
+CPrimitive* CSceneGraph::RemoveAutoSpacingGroup(CPrimitive* group)
+{
+    if (!group) {
+        group = FindAutoSpacingAncestor(nullptr);
+    }
+    CNode* node = TypeOf(group) == ptype::AutoSpacingGroup ? group->GetOwnerNode() : nullptr;
+    if (!node || node->GetPrimitive() != group || node->GetChildCount() < 1) {
+        return nullptr;
+    }
+    if (auto* spacing = dynamic_cast<orvia::IAutoSpacingRole*>(group)) {
+        spacing->Respace(nullptr, nullptr);
+    }
+    auto* plain = new CPrimitive(false);
+    ReplacePrimitive(*this, *node, plain);
+    BuildAutoFollowList(nullptr, nullptr);
+    return plain;
 }
 
 int32_t CSceneGraph::GetAutoFollowCount() const

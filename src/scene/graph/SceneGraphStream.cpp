@@ -389,6 +389,8 @@ CNode* CSceneGraph::LoadEntry(CArchive& ar, int32_t v)
     }
     listing.Keep();
     OnNodeLoaded(m_document ? m_document : orvia::CurrentSceneDocument(), node);
+    // The camera keeps the picture's proportions on the output it plays on.
+    RescaleLoadedCameraAspect(primitive);
     Progress(*this, ProgressItem::LastItem, node->GetNodeName());
     Progress(*this, ProgressItem::LastType, primitive->GetTypeName());
     Progress(*this, ProgressItem::CurrentItem, QString());

@@ -375,6 +375,8 @@ void CSceneGraph::SerializeScene(CArchive& ar, orvia::ISceneDocument* document, 
         if (notify && document) {
             document->UpdateAllViews(kHintSceneLoaded, nullptr);
         }
+        // The loaded nodes' surfaces that show other nodes get their pictures.
+        GenerateObjectTextures(kObjectTexturesAll | kObjectTexturesStale | kObjectTexturesAnnounce, nullptr, 0);
         return;
     }
     if (thumbnail) {

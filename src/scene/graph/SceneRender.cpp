@@ -625,7 +625,11 @@ bool CSceneGraph::RenderNodes(int32_t mask, int32_t frame, int32_t field, uint32
         ResetCullingStates();
     }
     m_drawForward = BuildRenderOrder(mask, m_zmap, false, frame, field);
-    defaultOutput->SetLastRenderedFrame(frame + 1);
+    // A capture (one node rendered alone, e.g. into an object texture) is
+    // not a frame of the output.
+    if (!GetCaptureNode()) {
+        defaultOutput->SetLastRenderedFrame(frame + 1);
+    }
     if (m_zmap.empty()) {
         CLogger::Instance().Log(7, "RenderOrder", "No nodes in zmap");
         return true;
@@ -844,6 +848,12 @@ void CSceneGraph::PrepareFrame(const ZMap& zmap, bool forward, int32_t frame)
         for (auto it = zmap.rbegin(); it != zmap.rend(); ++it) {
             visit(it->second);
         }
+    }
+    // The dynamic object textures (out-of-date snapshots and plug-in
+    // textures) are made before the frame draws the surfaces that show them;
+    // never from inside a capture, which is itself such a rendering.
+    if (!GetCaptureNode()) {
+        GenerateObjectTextures(kObjectTexturesStale | kObjectTexturesPlugins, nullptr, 0);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "scene/graph/SceneGraph.h"
 
+#include "document/CanvasViewRoles.h"
 #include "document/SceneDocument.h"
 #include "document/TransformEvents.h"
 #include "output/SceneManager.h"
@@ -26,6 +27,19 @@ std::string Utf8(const QString& text)
 }
 
 } // namespace
+
+orvia::ITransportView* CSceneGraph::CanvasTransportView() const
+{
+    // The view of the output that shows the scene; without an output, the
+    // document's own canvas view.
+    orvia::ICanvasViewOwner* owner = nullptr;
+    if (orvia::ISceneOutput* output = GetDefaultFrameBuffer()) {
+        owner = dynamic_cast<orvia::ICanvasViewOwner*>(output);
+    } else if (m_document) {
+        owner = dynamic_cast<orvia::ICanvasViewOwner*>(m_document);
+    }
+    return owner ? owner->GetCanvasTransportView() : nullptr;
+}
 
 bool CSceneGraph::SetActiveTransform(const QStringList& names)
 {
@@ -65,6 +79,13 @@ bool CSceneGraph::ActivateTransform(const QString& name, uint32_t flags)
     if ((flags & kRefreshViews) != 0 && m_document && m_document->GetCurrentScene() == this
         && !IsEditingSystemMode() && orvia::UiThread::IsUiThread()) {
         m_document->UpdateAllViews(orvia::ISceneDocument::kHintTransformDeleted, nullptr);
+        // The timeline shows the new transform from the start frames the
+        // nodes had before an edit moved them, and the canvas view's
+        // transport follows the new transform's range.
+        RestoreNodeStartFrames();
+        if (orvia::ITransportView* view = CanvasTransportView()) {
+            view->UpdateTransportState();
+        }
     }
     return true;
 }
@@ -134,7 +155,13 @@ QStringList CSceneGraph::GetDeferredTransforms()
 
 void CSceneGraph::AttachSceneElements(orvia::ISceneManager* manager)
 {
+    AttachSceneElements(manager, nullptr);
+}
+
+void CSceneGraph::AttachSceneElements(orvia::ISceneManager* manager, orvia::ISceneElementsCanvas* canvas)
+{
     m_sceneManager.store(manager, std::memory_order_release);
+    m_elementsCanvas.store(canvas, std::memory_order_release);
     m_hasSceneElements.store(true, std::memory_order_release);
 }
 
@@ -142,6 +169,7 @@ void CSceneGraph::DetachSceneElements()
 {
     m_hasSceneElements.store(false, std::memory_order_release);
     m_sceneManager.store(nullptr, std::memory_order_release);
+    m_elementsCanvas.store(nullptr, std::memory_order_release);
     m_pendingPlayState.store(0, std::memory_order_release);
 }
 
@@ -161,4 +189,23 @@ bool CSceneGraph::IsPlayingOffOutput() const
     }
     const bool running = ((GetPlayStateWord() | GetPendingPlayStateWord()) & kRunningBit) != 0;
     return running && !IsOnOutput();
+}
+
+bool CSceneGraph::IsRunning(bool withOutput, bool withPending) const
+{
+    if (!HasSceneElements()) {
+        return false;
+    }
+    const uint32_t current = GetPlayStateWord();
+    const bool pendingRuns = (GetPendingPlayStateWord() & kRunningBit) != 0;
+    bool running = (current & kRunningBit) != 0;
+    // Moving into play (bits 9, 12 and 11) counts when asked for.
+    if (!running && withPending) {
+        running = (current & ((1u << 9) | (1u << 12) | (1u << 11))) != 0;
+    }
+    // On its way to or from output (bits 8 and 10) counts when asked for.
+    if (withOutput && (current & ((1u << 8) | (1u << 10))) != 0) {
+        running = true;
+    }
+    return running || pendingRuns;
 }

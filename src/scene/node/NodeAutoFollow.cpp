@@ -11,6 +11,7 @@
 
 #include "output/SceneOutput.h"
 #include "platform/log/Logger.h"
+#include "plugins/AutoFollowParametersRole.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
@@ -396,6 +397,11 @@ bool CNode::AutoFollow(int32_t frame, int32_t field, CAnimationState* state, uin
             padded[axis] = e + (e != 0.0 ? s.scalePadding[axis] : 0.0);
             const double o = ownEmpty ? 0.0 : Extent(ownBox, axis);
             ratio[axis] = o != 0.0 ? padded[axis] / o : (axis == 2 ? 1.0 : 0.0);
+        }
+        // A plug-in object that takes the parameters sizes itself: X is the size.
+        if (auto* plugin = dynamic_cast<orvia::IAutoFollowParametersRole*>(m_primitive);
+            plugin && plugin->TakeAutoFollowParameters(s, padded.data())) {
+            ratio[0] = padded[0];
         }
 
         const int32_t savedFrame = state->GetFrame();

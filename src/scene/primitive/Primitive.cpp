@@ -1,6 +1,7 @@
 #include "scene/primitive/Primitive.h"
 
 #include "core/strings/StringConversions.h"
+#include "effects/2DObjectEffect.h"
 #include "effects/ObjectEffect.h"
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -275,10 +276,6 @@ int32_t CPrimitive::ToSurfaceAttributeId(int32_t baseId, int32_t property)
 // ---------------------------------------------------------------------------
 // Drawing, transform and lifecycle
 
-void CPrimitive::DrawMotionPath(CGL*)
-{
-}
-
 void CPrimitive::Render(CAnimationState* state, const int32_t*, int32_t)
 {
     OnRender(state);
@@ -464,10 +461,6 @@ int32_t CPrimitive::Hook95()
     return kNotImplemented;
 }
 
-void CPrimitive::DrawAxisHandles(int32_t, bool, CAnimationState*)
-{
-}
-
 void CPrimitive::RequestRebuild()
 {
     SetGenWinDL(true);
@@ -587,11 +580,6 @@ bool CPrimitive::GetFlag143()
 
 // ---------------------------------------------------------------------------
 // Editor drawing and effects
-
-bool CPrimitive::DrawOutline(int32_t, CGL*)
-{
-    return false;
-}
 
 void CPrimitive::NotifyEffects()
 {
@@ -792,6 +780,47 @@ void CPrimitive::SetGenWinDL(bool value)
 
 void CPrimitive::Rebuild()
 {
+    // The primitive that holds the texture may itself hand it on once more.
+    CPrimitive* owner = GetTextureOwner();
+    CPrimitive* holder = owner ? owner->GetTextureOwner() : nullptr;
+    if (holder && holder->m_attachedImageEffect) {
+        holder->m_attachedImageEffect->Reset();
+    }
+}
+
+void CPrimitive::SetAttachedImageEffect(C2DObjectEffect* effect)
+{
+    CPrimitive* owner = GetTextureOwner();
+    if (!owner) {
+        return;
+    }
+    C2DObjectEffect* previous = owner->m_attachedImageEffect;
+    owner->m_attachedImageEffect = effect;
+    if (previous && previous != effect) {
+        previous->Detach();
+    }
+    // The list drew the picture without (or with the earlier) effect.
+    owner->DeleteWinDisplayList();
+    if (effect && effect->GetOwner() != owner) {
+        effect->SetOwner(owner);
+    }
+}
+
+void CPrimitive::ClearAttachedImageEffect()
+{
+    if (CPrimitive* owner = GetTextureOwner()) {
+        owner->m_attachedImageEffect = nullptr;
+    }
+}
+
+void CPrimitive::DisposeAttachedImageEffect()
+{
+    CPrimitive* owner = GetTextureOwner();
+    C2DObjectEffect* effect = owner ? owner->m_attachedImageEffect : nullptr;
+    if (effect && effect->CanDispose()) {
+        owner->m_attachedImageEffect = nullptr;
+        delete effect;
+    }
 }
 
 CTransformation* CPrimitive::ActiveTransformation() const

@@ -58,6 +58,7 @@ class CTemplateData;
 class CTransformation;
 class C2DObjectEffect;
 class C3DMotionPath;
+struct HandleRequest;
 
 namespace orvia {
 class IObjectEffect;
@@ -110,7 +111,9 @@ public:
     /*   7 */ virtual ~CPrimitive();
 
     // ---- drawing, transform and lifecycle ----
-    // Neutral until the editor outline is built.
+    // The active transformation's motion path, seen from the output's view
+    // angle, moved by the first timeline child's position (editor drawing,
+    // PrimitiveEditorDrawing.cpp). The argument is not used.
     /*   8 */ virtual void DrawMotionPath(CGL* gl);
     // Calls OnRender with the state.
     /*   9 */ virtual void Render(CAnimationState* state, const int32_t* frame, int32_t field);
@@ -286,8 +289,10 @@ public:
     /* 105 */ virtual int32_t GetIntProperty(bool readThrough);
     // The word's filters of the channel on the bound 2D texture.
     /* 106 */ virtual void ApplyTextureFilter(int32_t channel);
-    // Neutral until the axis handles are built.
-    /* 107 */ virtual void DrawAxisHandles(int32_t handle, bool selecting, CAnimationState* state);
+    // The three axes through the state's centre with their pick names, end
+    // glyphs and plane squares as the request asks; false when the scene,
+    // its output, the scene the output shows or its camera is missing.
+    /* 107 */ virtual bool DrawAxisHandles(const HandleRequest* request, bool selecting, CAnimationState* state);
     // Older messages' filter and composite-transform properties become the
     // fields they stand for, and are removed.
     /* 108 */ virtual void ConvertLegacyTextureProperties();
@@ -354,8 +359,9 @@ public:
     /* 144 */ virtual bool GetFlag143();
 
     // ---- editor drawing and effects ----
-    // Neutral (false) until the editor outline is built.
-    /* 145 */ virtual bool DrawOutline(int32_t handle, CGL* gl);
+    // The editor's box around the primitive in its state colour, with the
+    // axis handles (the request is handed on to them); true when drawn.
+    /* 145 */ virtual bool DrawOutline(const HandleRequest* request, CGL* gl);
     // Tells every effect, in list order.
     /* 146 */ virtual void NotifyEffects();
     // Before a frame: every effect prepares it (with this primitive as its
@@ -684,6 +690,25 @@ public:
     void SetCullingState(int32_t state) { m_cullingState = state; }
     void SetExtents(const float extents[6]);
     const std::array<float, 6>& GetExtents() const { return m_extents; }
+    // ---- axis-handle helpers (PrimitiveEditorDrawing.cpp) ----
+    // The pick name of handle 1..6 in handle set 0..3: 800000 + the set's
+    // base (0, 14, 7, 21) + the handle's offset (2, 3, 7, 4, 5, 6); -1 for
+    // another handle, 800000 for another set.
+    static int32_t GetHandlePickName(int32_t handle, int32_t handleSet);
+    // Kind 1 a sphere, 2 a cube, 3 a cube (with `flag`) or four small
+    // cubes, else a cone; size r, detail rounded to the slice count.
+    static void DrawHandleGlyph(CGL* gl, int32_t kind, bool flag, float size, float detail);
+    // The box of half sizes (hx, hy, hz) as six quads with normals and texture coordinates.
+    static void DrawBox(CGL* gl, float hx, float hy, float hz);
+    // Measures the unit directions of the X, Y and Z axes under the matrix
+    // (16 floats, column-major) through the centre, `margin` past the extents.
+    void ComputeAxisDirections(float margin, const float* matrix, const float centre[3]);
+    const std::array<float, 9>& GetAxisDirections() const { return m_axisDirections; }
+    // Half the longest image of the three segments centre +- size along an
+    // axis under the matrix, divided by the size.
+    static float GetHandleScale(float size, const float* matrix, const float centre[3]);
+    int32_t GetHighlightedAxes() const { return m_highlightedAxes; }
+    void SetHighlightedAxes(int32_t axes) { m_highlightedAxes = axes; }
     int32_t GetBlendMode() const { return m_blendMode; }
     float GetPushBack() const { return m_pushBack; }
     void SetPushBack(float pushBack) { m_pushBack = pushBack; }
@@ -717,6 +742,14 @@ public:
     void SetContentCondition(std::unique_ptr<orvia::ITransitionCondition> condition);
     orvia::ITransitionCondition* GetContentCondition() const { return m_contentCondition.get(); }
     C2DObjectEffect* GetAttachedImageEffect() const { return m_attachedImageEffect; }
+    // The texture owner's (slot 207) image effect: attaching replaces the
+    // earlier one (told to let go when it differs), deletes the owner's
+    // WinDL list so that it is made again, and makes the owner the effect's
+    // owner. Clearing forgets it untouched; disposing deletes it when it says
+    // it may be, then forgets it. The effect is not owned otherwise.
+    void SetAttachedImageEffect(C2DObjectEffect* effect);
+    void ClearAttachedImageEffect();
+    void DisposeAttachedImageEffect();
     // The scene's property manager, or null.
     orvia::IPropertyManager* GetPropertyManager() const;
 

@@ -8,8 +8,10 @@
 #include "../support/SceneTestSupport.h"
 
 #include "gl/CS.h"
+#include "output/SceneManager.h"
 #include "output/SceneOutput.h"
 #include "scene/graph/RenderRoles.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/primitive/Primitive.h"
 #include "support/gl/RecordingGL.h"
 
@@ -20,13 +22,34 @@
 
 namespace orvia::test {
 
+// An overlay scene manager: while it is active, a scene that one of its play
+// items holds is on output.
+class OverlayManager : public orvia::ISceneManager
+{
+public:
+    bool IsActive() const override { return active; }
+    bool active = true;
+};
+
+// Puts the scene on output and running (the scene animates: its play item's
+// pending play-state word has the running bit), or takes it off output.
+inline void SetAnimating(CSceneGraph& scene, OverlayManager& manager, bool on)
+{
+    if (on) {
+        scene.AttachSceneElements(&manager);
+        scene.SetPendingPlayStateWord(0x4);
+    } else {
+        scene.DetachSceneElements();
+    }
+}
+
 class DrawOutput : public orvia::ISceneOutput
 {
 public:
     int32_t GetNumber() const override { return 1; }
     bool IsFieldOneFirst() const override { return true; }
     bool IsFieldPlay() const override { return fieldPlay; }
-    bool IsAnimating(const CSceneGraph&) const override { return animating; }
+    bool IsAnimating(const CSceneGraph&) const override { return false; }
     void ForgetScene(CSceneGraph&) override {}
     void ClearTrackedPrimitive() override {}
     bool IsBookkeepingOff() const override { return bookkeepingOff; }
@@ -49,7 +72,6 @@ public:
         return canvas != nullptr;
     }
 
-    bool animating = false;
     bool fieldPlay = false;
     bool bookkeepingOff = false;
     bool excludeEvents = false;

@@ -27,10 +27,9 @@ public:
     int32_t GetNumber() const override { return 1; }
     bool IsFieldOneFirst() const override { return true; }
     bool IsFieldPlay() const override { return false; }
-    bool IsAnimating(const CSceneGraph&) const override { return animating; }
+    bool IsAnimating(const CSceneGraph&) const override { return false; }
     void ForgetScene(CSceneGraph&) override {}
     void ClearTrackedPrimitive() override {}
-    bool animating = false;
 };
 
 // Notes the order in which primitives draw.
@@ -182,7 +181,8 @@ TEST_F(RenderOrder, RenderPassDrawsInOrder)
 TEST_F(RenderOrder, EventsOnlyAndTriggers)
 {
     Output output;
-    output.animating = true;
+    orvia::test::OverlayManager manager;
+    orvia::test::SetAnimating(m_scene, manager, true);
     m_scene.SetDefaultFrameBuffer(&output);
     Add(0.0);
     OrderedPrimitive* event = Add(1.0, ptype::Events);
@@ -193,6 +193,7 @@ TEST_F(RenderOrder, EventsOnlyAndTriggers)
     m_scene.ClearTriggers();
     m_scene.Render(-1, 0, 0, 1, true); // no bookkeeping: nothing recorded
     EXPECT_EQ(m_scene.GetStartTriggers().Count(), 0u);
+    orvia::test::SetAnimating(m_scene, manager, false);
     m_scene.SetDefaultFrameBuffer(nullptr);
 }
 

@@ -307,7 +307,8 @@ TEST_F(RenderPass, StartAndEndTriggers)
         SCOPED_TRACE(c.name);
         CSceneGraph scene(false);
         orvia::test::DrawOutput output;
-        output.animating = c.animating;
+        orvia::test::OverlayManager manager;
+        orvia::test::SetAnimating(scene, manager, c.animating);
         output.cueFrame = 0;
         scene.SetDefaultFrameBuffer(&output);
         scene.SetPlayStateWord(c.playState);
@@ -324,13 +325,15 @@ TEST_F(RenderPass, StartAndEndTriggers)
             EXPECT_EQ(scene.GetStartTriggers().NodesAt(0), (std::vector<CNode*>{node}));
             EXPECT_TRUE(node->GetStartFiredLatch());
         }
+        orvia::test::SetAnimating(scene, manager, false);
         scene.SetDefaultFrameBuffer(nullptr);
     }
 }
 
 TEST_F(RenderPass, StoppedTransformationFiresItsStartOnce)
 {
-    m_output.animating = true;
+    orvia::test::OverlayManager manager;
+    orvia::test::SetAnimating(m_scene, manager, true);
     m_output.cueFrame = 12;
     NotingPrimitive* p = Image(0.0, "p");
     CNode* node = p->GetOwnerNode();
@@ -345,6 +348,7 @@ TEST_F(RenderPass, StoppedTransformationFiresItsStartOnce)
     EXPECT_EQ(m_scene.GetStartTriggers().Count(), 1u);
     m_scene.Render(-1, node->GetStartFrame() + 2, 0, 0, false);
     EXPECT_FALSE(node->GetStartFiredLatch());
+    orvia::test::SetAnimating(m_scene, manager, false);
 }
 
 TEST_F(RenderPass, ResultOfThePass)

@@ -106,7 +106,8 @@ protected:
 TEST_F(TransformActivation, NamesWaitForTheNextFrameWhileTheSceneAnimates)
 {
     orvia::test::LogCapture log;
-    m_output.animating = true;
+    orvia::test::OverlayManager onAir;
+    orvia::test::SetAnimating(*m_scene, onAir, true);
     EXPECT_TRUE(m_scene->ActivateTransform(QStringLiteral("Effect In"), CSceneGraph::kRefreshViews));
     EXPECT_TRUE(m_scene->ActivateTransform(QStringLiteral("Effect Out"), CSceneGraph::kRefreshViews));
     EXPECT_EQ(m_scene->GetActiveTransformName(), QStringLiteral("Default"));
@@ -139,6 +140,7 @@ TEST_F(TransformActivation, NamesWaitForTheNextFrameWhileTheSceneAnimates)
     m_scene->ClearDeferredTransforms();
     EXPECT_EQ(m_scene->ActivateDeferredTransforms(), 0);
     EXPECT_EQ(m_scene->GetActiveTransformName(), QStringLiteral("Default"));
+    orvia::test::SetAnimating(*m_scene, onAir, false);
 }
 
 TEST_F(TransformActivation, ActivationAtRestAndItsChains)
@@ -161,6 +163,9 @@ TEST_F(TransformActivation, ActivationAtRestAndItsChains)
 
 TEST_F(TransformActivation, OutputState)
 {
+    // Exactly one of animating (running on output) and playing off output
+    // holds while a scene with a play item runs; neither while it rests.
+    // The answers do not depend on the output the calling thread renders for.
     struct Case
     {
         const char* name;
@@ -170,17 +175,21 @@ TEST_F(TransformActivation, OutputState)
         uint32_t current;
         uint32_t pending;
         bool onOutput;
+        bool animating;
         bool offOutput;
     };
     const Case cases[] = {
-        {"no play item", false, true, true, 0x4, 0x4, false, false},
-        {"held, not running", true, true, true, 0, 0, true, false},
-        {"on output, running", true, true, true, 0x4, 0, true, false},
-        {"inactive manager, pending run", true, true, false, 0, 0x4, false, true},
-        {"no manager, running", true, false, false, 0x4, 0, false, true},
-        {"no manager, at rest", true, false, false, 0, 0, false, false},
+        {"no play item", false, true, true, 0x4, 0x4, false, false, false},
+        {"held, not running", true, true, true, 0, 0, true, false, false},
+        {"on output, running", true, true, true, 0x4, 0, true, true, false},
+        {"on output, pending run", true, true, true, 0, 0x4, true, true, false},
+        {"on output, other bits only", true, true, true, ~0x4u, ~0x4u, true, false, false},
+        {"inactive manager, pending run", true, true, false, 0, 0x4, false, false, true},
+        {"no manager, running", true, false, false, 0x4, 0, false, false, true},
+        {"no manager, at rest", true, false, false, 0, 0, false, false, false},
     };
     Manager manager;
+    orvia::test::DrawOutput bound;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_scene->DetachSceneElements();
@@ -191,7 +200,51 @@ TEST_F(TransformActivation, OutputState)
         m_scene->SetPlayStateWord(c.current);
         m_scene->SetPendingPlayStateWord(c.pending);
         EXPECT_EQ(m_scene->IsOnOutput(), c.onOutput);
+        EXPECT_EQ(m_scene->IsAnimating(), c.animating);
         EXPECT_EQ(m_scene->IsPlayingOffOutput(), c.offOutput);
+        m_scene->BindFrameBuffer(&bound);
+        EXPECT_EQ(m_scene->IsAnimating(), c.animating);
+        m_scene->BindFrameBuffer(nullptr);
+    }
+    m_scene->DetachSceneElements();
+    m_scene->SetPlayStateWord(0);
+}
+
+TEST_F(TransformActivation, RunningAsThePlayItemCountsIt)
+{
+    struct Case
+    {
+        const char* name;
+        bool elements;
+        uint32_t current;
+        uint32_t pending;
+        bool plain;       // IsRunning(false, false)
+        bool withPending; // IsRunning(false, true)
+        bool withOutput;  // IsRunning(true, false)
+    };
+    const Case cases[] = {
+        {"no play item", false, 0x4, 0x4, false, false, false},
+        {"at rest", true, 0, 0, false, false, false},
+        {"running", true, 0x4, 0, true, true, true},
+        {"pending run", true, 0, 0x4, true, true, true},
+        {"moving into play (bit 9)", true, 1u << 9, 0, false, true, false},
+        {"moving into play (bit 11)", true, 1u << 11, 0, false, true, false},
+        {"moving into play (bit 12)", true, 1u << 12, 0, false, true, false},
+        {"toward output (bit 8)", true, 1u << 8, 0, false, false, true},
+        {"toward output (bit 10)", true, 1u << 10, 0, false, false, true},
+    };
+    Manager manager;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_scene->DetachSceneElements();
+        if (c.elements) {
+            m_scene->AttachSceneElements(&manager);
+        }
+        m_scene->SetPlayStateWord(c.current);
+        m_scene->SetPendingPlayStateWord(c.pending);
+        EXPECT_EQ(m_scene->IsRunning(false, false), c.plain);
+        EXPECT_EQ(m_scene->IsRunning(false, true), c.withPending);
+        EXPECT_EQ(m_scene->IsRunning(true, false), c.withOutput);
     }
     m_scene->DetachSceneElements();
     m_scene->SetPlayStateWord(0);

@@ -1,0 +1,79 @@
+#pragma once
+
+// Macro recording as the subsystems below the macro host see it: whether
+// lines are being recorded, and appending one. The macro host publishes its
+// recorder; without one nothing is recorded.
+//
+// Text that goes into a recorded line as a string argument is written as a
+// VBScript string literal (VBScriptString), so that a name holding quotes or
+// line breaks can neither end the literal early nor add statements to the
+// macro.
+
+#include <QString>
+
+#include <atomic>
+
+namespace orvia {
+
+class IMacroRecorder
+{
+public:
+    virtual ~IMacroRecorder() = default;
+    virtual bool IsRecording() const = 0;
+    // Appends one line, the text as given.
+    virtual void RecordLine(const QString& line) = 0;
+};
+
+namespace detail {
+inline std::atomic<IMacroRecorder*>& MacroRecorderSlot()
+{
+    static std::atomic<IMacroRecorder*> slot{nullptr};
+    return slot;
+}
+} // namespace detail
+
+// Publishes the recorder (null withdraws it). It must outlive its use.
+inline void SetMacroRecorder(IMacroRecorder* recorder)
+{
+    detail::MacroRecorderSlot().store(recorder, std::memory_order_release);
+}
+
+inline bool IsMacroRecording()
+{
+    const IMacroRecorder* recorder = detail::MacroRecorderSlot().load(std::memory_order_acquire);
+    return recorder && recorder->IsRecording();
+}
+
+// Appends the line when lines are being recorded; false otherwise.
+inline bool RecordMacroLine(const QString& line)
+{
+    IMacroRecorder* recorder = detail::MacroRecorderSlot().load(std::memory_order_acquire);
+    if (!recorder || !recorder->IsRecording()) {
+        return false;
+    }
+    recorder->RecordLine(line);
+    return true;
+}
+
+// The text as a VBScript string literal, quotes included: an inner quote is
+// doubled, and a control character (a line break, a tab, ...) is joined in
+// as Chr(n), since a literal cannot hold it.
+inline QString VBScriptString(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"')) {
+            out += QStringLiteral("\"\"");
+        } else if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            out += QStringLiteral("\" & Chr(%1) & \"").arg(c.unicode());
+        } else {
+            out += c;
+        }
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+} // namespace orvia

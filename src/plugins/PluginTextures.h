@@ -1,0 +1,92 @@
+#pragma once
+
+// The plug-in host's texture services as the scene's object-texture pass
+// uses them. A surface layer whose texture source is of kind 7 names a
+// plug-in object and one of its texture objects: "Name{GUID}". The plug-in
+// object lists, per GUID, the scene nodes it wants rendered into the
+// texture, and takes the texture update after they were rendered.
+//
+// The plug-in host implements IPluginTextureHost and publishes it with
+// SetPluginTextureHost; without one (tests, tools before the host starts)
+// no plug-in object is found and plug-in layers are skipped.
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <cstdint>
+
+namespace orvia {
+
+// What a plug-in object is told after its texture was brought up to date.
+struct PluginTextureUpdate
+{
+    QString guid;
+    uint32_t texture = 0;        // the GL texture name of the target layer
+    int32_t frame = -1;          // relative to the target node's start, not below -1
+    int32_t field = 0;
+    int32_t playId = -1;         // the scene's play item, -1 without one
+    bool onOutput = false;
+    QString nodeName;            // the target node's name
+    QString transformName;       // the name of its active transformation
+};
+
+class IPluginTextureSource
+{
+public:
+    // Flag values of the plug-in object's flag word.
+    static constexpr uint32_t kAlwaysUpdate = 0x10;
+    static constexpr uint32_t kTextureChanged = 0x20;
+
+    virtual ~IPluginTextureSource() = default;
+    // Reads and clears the texture-changed flag.
+    virtual bool TakeTextureChanged() = 0;
+    virtual bool AlwaysUpdates() const = 0;
+    // The node names of the texture objects of the GUID, in their order.
+    virtual QStringList GetTextureNodeNames(const QString& guid) const = 0;
+    virtual void UpdateTexture(const PluginTextureUpdate& update) = 0;
+};
+
+class IPluginTextureHost
+{
+public:
+    virtual ~IPluginTextureHost() = default;
+    // The loaded plug-in object of the name, or null.
+    virtual IPluginTextureSource* FindPluginObjectByName(const QString& name) = 0;
+};
+
+// Splits "Name{GUID}" into the name and the GUID with its braces; false
+// (both left empty) when the text does not end in a braced GUID.
+inline bool SplitNameAndGuid(const QString& text, QString* name, QString* guid)
+{
+    name->clear();
+    guid->clear();
+    const qsizetype open = text.lastIndexOf(QLatin1Char('{'));
+    if (open < 0 || !text.endsWith(QLatin1Char('}')) || text.size() - open < 3) {
+        return false;
+    }
+    *name = text.left(open).trimmed();
+    *guid = text.mid(open);
+    return true;
+}
+
+namespace detail {
+inline std::atomic<IPluginTextureHost*>& PluginTextureHostSlot()
+{
+    static std::atomic<IPluginTextureHost*> slot{nullptr};
+    return slot;
+}
+} // namespace detail
+
+// Publishes the host (null withdraws it). It must outlive its use.
+inline void SetPluginTextureHost(IPluginTextureHost* host)
+{
+    detail::PluginTextureHostSlot().store(host, std::memory_order_release);
+}
+
+inline IPluginTextureHost* PluginTextureHost()
+{
+    return detail::PluginTextureHostSlot().load(std::memory_order_acquire);
+}
+
+} // namespace orvia
