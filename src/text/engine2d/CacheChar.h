@@ -1,8 +1,10 @@
 #pragma once
 
 // CCacheChar: one glyph of the engine's texture cache: the key (the face
-// that draws it, its glyph index, its size and the style its effects are
-// drawn in, ROVUFontCache::StyleFor) and, once cached, where it lies
+// that draws it, its glyph index, its size, the style its effects are drawn
+// in, ROVUFontCache::StyleFor, and, for a style with a ramp or texture fill,
+// the ramp frame: where the character's row lies against its pen, so that the
+// glyphs of a row show one ramp or pattern) and, once cached, where it lies
 // in the cache textures (page, texel rectangle) and how it is placed against
 // the pen position and the baseline.
 
@@ -28,7 +30,8 @@ public:
     bool SameKey(const CCacheChar& other) const
     {
         return m_nFaceId == other.m_nFaceId && m_nGlyph == other.m_nGlyph && m_nSize26_6 == other.m_nSize26_6
-            && m_nStyle == other.m_nStyle;
+            && m_nStyle == other.m_nStyle && m_nRampLeft == other.m_nRampLeft && m_nRampTop == other.m_nRampTop
+            && m_nRampWidth == other.m_nRampWidth && m_nRampHeight == other.m_nRampHeight;
     }
 
     // Key.
@@ -37,6 +40,13 @@ public:
     uint32_t m_nGlyph = 0;
     int32_t m_nSize26_6 = 0;   // pixels per em, 26.6 fixed point
     int32_t m_nStyle = 0;      // 0 a plain white glyph, else an interned CGlyphStyle
+    // The ramp frame (CGlyphStyle::RampFrame: pixels right of the pen, above
+    // the baseline, and its size); all 0 when the fills keep to the glyph's
+    // own picture (no ramp or texture, or a character that no row placed).
+    int32_t m_nRampLeft = 0;
+    int32_t m_nRampTop = 0;
+    int32_t m_nRampWidth = 0;
+    int32_t m_nRampHeight = 0;
 
     // Record, filled by the cache.
     int32_t m_nTexture = -1;   // page index

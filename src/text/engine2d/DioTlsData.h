@@ -58,6 +58,7 @@ public:
         float emPixels = 0.0f;
         uint32_t color = 0;        // face colour with alpha in the high byte
         float xScale = 1.0f;       // horizontal stretch of the font (width and aspect)
+        orvia::engine2d::Rect32 rowBox;   // the box of its row (CMyCharObj::RowBox)
     };
 
     // One row (free text: region 0, keyed; templates: region n, indexed).

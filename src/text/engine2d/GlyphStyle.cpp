@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -351,36 +352,119 @@ Coverage Warp(const Coverage& src, const Affine& t)
     return out;
 }
 
-// Where a layer's colour comes from, texel by texel of the picture.
+// A ramp drawn over a frame and read at points of pen coordinates. The ramp
+// picture is drawn once at min(frame size, kMaxRampSamples) samples a side and
+// read bilinearly, clamped at its edges; at full size a texel centre reads
+// exactly one sample. The last picture drawn on a thread is kept, since the
+// glyphs of one row ask for the same ramp over the same frame one after the
+// other.
+class RampSampler
+{
+public:
+    RampSampler(const CGlyphStyle::Fill& fill, const CGlyphStyle::RampFrame& frame) : m_frame(frame)
+    {
+        m_w = std::clamp(frame.width, 1, CGlyphStyle::kMaxRampSamples);
+        m_h = std::clamp(frame.height, 1, CGlyphStyle::kMaxRampSamples);
+        m_pixels = Picture(fill, m_w, m_h);
+    }
+    bool IsValid() const { return m_pixels != nullptr; }
+    // Straight RGB (red in the low byte) and alpha 0..1 at the point (x right
+    // of the pen, y up from the baseline).
+    void At(double x, double y, uint32_t& rgb, float& alpha) const
+    {
+        const double fx = std::clamp((x - m_frame.left) * m_w / m_frame.width - 0.5, 0.0, m_w - 1.0);
+        const double fy = std::clamp((m_frame.top - y) * m_h / m_frame.height - 0.5, 0.0, m_h - 1.0);
+        const int32_t x0 = static_cast<int32_t>(fx);
+        const int32_t y0 = static_cast<int32_t>(fy);
+        const int32_t x1 = std::min(x0 + 1, m_w - 1);
+        const int32_t y1 = std::min(y0 + 1, m_h - 1);
+        const double ax = fx - x0;
+        const double ay = fy - y0;
+        double c[4];
+        for (int k = 0; k < 4; ++k) {   // B, G, R, A
+            const double top = Sample(x0, y0, k) * (1.0 - ax) + Sample(x1, y0, k) * ax;
+            const double bottom = Sample(x0, y1, k) * (1.0 - ax) + Sample(x1, y1, k) * ax;
+            c[k] = top * (1.0 - ay) + bottom * ay;
+        }
+        auto byte = [](double v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 255.0))); };
+        rgb = byte(c[2]) | (byte(c[1]) << 8) | (byte(c[0]) << 16);
+        alpha = static_cast<float>(c[3] / 255.0);
+    }
+
+private:
+    using Pixels = std::shared_ptr<const std::vector<uint8_t>>;
+
+    double Sample(int32_t x, int32_t y, int k) const
+    {
+        return (*m_pixels)[(static_cast<size_t>(y) * m_w + x) * 4 + k];
+    }
+
+    // The w x h picture (B, G, R, A, rows top down) of the fill's ramp; null
+    // when the ramp cannot be drawn.
+    static Pixels Picture(const CGlyphStyle::Fill& fill, int32_t w, int32_t h)
+    {
+        struct Memo
+        {
+            std::array<uint8_t, 192> anchors{};
+            int32_t drawingCase = -1;
+            int32_t w = 0;
+            int32_t h = 0;
+            Pixels pixels;
+        };
+        thread_local Memo memo;
+        if (memo.pixels && memo.anchors == fill.anchors && memo.drawingCase == fill.drawingCase && memo.w == w
+            && memo.h == h)
+            return memo.pixels;
+        AnchorInformation anchors[kAnchorCount];
+        std::memcpy(anchors, fill.anchors.data(), sizeof(anchors));
+        auto pixels = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(w) * h * 4, 0);
+        if (!orvia::DrawRamp(pixels->data(), w, h, w * 4, false, anchors, fill.drawingCase))
+            return nullptr;
+        memo = Memo{fill.anchors, fill.drawingCase, w, h, pixels};
+        return pixels;
+    }
+
+    CGlyphStyle::RampFrame m_frame;
+    int32_t m_w = 1;
+    int32_t m_h = 1;
+    Pixels m_pixels;
+};
+
+// Where a layer's colour comes from, texel by texel of the picture (w texels
+// wide, its top left texel at (penLeft, penTop) in pen coordinates).
 class FillSource
 {
 public:
-    FillSource(const CGlyphStyle::Fill& fill, uint32_t color, int32_t w, int32_t h, int32_t penLeft, int32_t penTop)
+    FillSource(const CGlyphStyle::Fill& fill, uint32_t color, int32_t w, int32_t h, int32_t penLeft, int32_t penTop,
+               const CGlyphStyle::RampFrame* rampFrame)
         : m_color(color), m_w(w), m_penLeft(penLeft), m_penTop(penTop)
     {
         if (!fill.texture.empty()) {
             m_texture = CGlyphTextureSource::Instance().Get(fill.texture);
+            // With a row frame the texture starts at the row's top left, else at the pen on the baseline.
+            if (rampFrame && !rampFrame->IsEmpty()) {
+                m_textureX = -rampFrame->left;
+                m_textureY = rampFrame->top;
+            }
         } else if (fill.ramp) {
-            AnchorInformation anchors[kAnchorCount];
-            std::memcpy(anchors, fill.anchors.data(), sizeof(anchors));
-            m_ramp.assign(static_cast<size_t>(w) * h * 4, 0);
-            if (!orvia::DrawRamp(m_ramp.data(), w, h, w * 4, false, anchors, fill.drawingCase))
-                m_ramp.clear();
+            const CGlyphStyle::RampFrame frame =
+                rampFrame && !rampFrame->IsEmpty() ? *rampFrame : CGlyphStyle::RampFrame{penLeft, penTop, w, h};
+            m_ramp = std::make_unique<RampSampler>(fill, frame);
+            if (!m_ramp->IsValid())
+                m_ramp.reset();
         }
     }
     // Straight RGB (red in the low byte) and alpha 0..1 of texel i.
     void At(size_t i, uint32_t& rgb, float& alpha) const
     {
+        const int32_t col = static_cast<int32_t>(i % static_cast<size_t>(m_w));
+        const int32_t row = static_cast<int32_t>(i / static_cast<size_t>(m_w));
         if (m_texture) {
-            const int32_t x = static_cast<int32_t>(i % static_cast<size_t>(m_w)) + m_penLeft;
-            const int32_t y = static_cast<int32_t>(i / static_cast<size_t>(m_w)) - m_penTop;
-            const uint32_t argb = m_texture->TexelAt(x, y);
+            const uint32_t argb = m_texture->TexelAt(col + m_penLeft + m_textureX, row - m_penTop + m_textureY);
             rgb = ((argb >> 16) & 0xFF) | (argb & 0xFF00) | ((argb & 0xFF) << 16);
             alpha = static_cast<float>(argb >> 24) / 255.0f;
-        } else if (!m_ramp.empty()) {
-            const uint8_t* p = &m_ramp[i * 4];   // B, G, R, A
-            rgb = uint32_t{p[2]} | (uint32_t{p[1]} << 8) | (uint32_t{p[0]} << 16);
-            alpha = p[3] / 255.0f;
+        } else if (m_ramp) {
+            m_ramp->At(m_penLeft + col + 0.5, m_penTop - row - 0.5, rgb, alpha);
         } else {
             rgb = m_color;
             alpha = 1.0f;
@@ -392,8 +476,10 @@ private:
     int32_t m_w;
     int32_t m_penLeft;
     int32_t m_penTop;
+    int32_t m_textureX = 0;   // texture origin against the pen (x right, y down)
+    int32_t m_textureY = 0;
     std::shared_ptr<const CGlyphTextureSource::Picture> m_texture;
-    std::vector<uint8_t> m_ramp;
+    std::unique_ptr<RampSampler> m_ramp;
 };
 
 
@@ -492,6 +578,26 @@ bool CGlyphStyle::IsPlain() const
         && m_edges.empty() && m_faceFill.IsPlain() && m_faceGeometry.IsIdentity() && m_rotate == 0;
 }
 
+CGlyphStyle::RampFrame CGlyphStyle::RowRampFrame(const orvia::engine2d::Rect32& rowBox, int32_t penX,
+                                                  int32_t baselineY)
+{
+    if (rowBox.IsEmpty())
+        return {};
+    const int64_t left = int64_t{rowBox.left} - penX;
+    const int64_t top = int64_t{baselineY} - rowBox.top;
+    constexpr int64_t kLimit = std::numeric_limits<int32_t>::max();
+    if (left < -kLimit || left > kLimit || top < -kLimit || top > kLimit)
+        return {};
+    return {static_cast<int32_t>(left), static_cast<int32_t>(top), rowBox.Width(), rowBox.Height()};
+}
+
+bool CGlyphStyle::HasPlacedFill() const
+{
+    auto placed = [](const Fill& fill) { return fill.ramp || !fill.texture.empty(); };
+    return placed(m_faceFill)
+        || std::any_of(m_edges.begin(), m_edges.end(), [&](const Layer& layer) { return placed(layer.fill); });
+}
+
 void CGlyphStyle::Reach(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const
 {
     left = top = right = bottom = 2 * m_softness;
@@ -534,7 +640,7 @@ void CGlyphStyle::Extent(const orvia::GlyphBitmap& glyph, int32_t& width, int32_
     height = static_cast<int32_t>(std::min<int64_t>(maxTop - minBottom + padT + padB, INT32_MAX));
 }
 
-CGlyphStyle::Picture CGlyphStyle::Render(const orvia::GlyphBitmap& glyph) const
+CGlyphStyle::Picture CGlyphStyle::Render(const orvia::GlyphBitmap& glyph, const RampFrame* rampFrame) const
 {
     const Coverage cov = Stretch(glyph, m_xScale1024 / 1024.0);
     // Each layer's coverage in pen coordinates: flips about the glyph's box centre.
@@ -585,7 +691,7 @@ CGlyphStyle::Picture CGlyphStyle::Render(const orvia::GlyphBitmap& glyph) const
     // Premultiplied accumulation, furthest layer first.
     std::vector<float> acc(n * 4, 0.0f);
     auto paint = [&](const Mask& mask, const Fill& fill, uint32_t color, uint8_t alpha) {
-        const FillSource source(fill, color, w, h, picture.left, picture.top);
+        const FillSource source(fill, color, w, h, picture.left, picture.top, rampFrame);
         const float layerAlpha = alpha / 255.0f;
         for (size_t i = 0; i < n; ++i) {
             const float coverage = std::clamp(mask[i], 0.0f, 1.0f) * layerAlpha;

@@ -22,10 +22,14 @@
 //
 // Fills: a layer (the face or an edge) is drawn in its colour, or, with its
 // ramp switch set, in its colour ramp (twelve anchors and a drawing case,
-// spread over the glyph's picture), or, with its texture in use, in its
+// spread over a ramp frame: the box of the row the character stands in, so
+// that the glyphs of a row show one continuous ramp; without a frame, over
+// the glyph's own picture), or, with its texture in use, in its
 // texture (CGlyphTextureSource; repeated, one texel a pixel, from the pen
-// position). The layer's alpha multiplies the ramp's or texture's alpha. A
-// texture that cannot be read leaves the layer in its colour.
+// position, or, with a ramp frame, from the top left of the row, so that a
+// row shows one unbroken pattern). The layer's alpha multiplies the ramp's or
+// texture's alpha. A texture that cannot be read leaves the layer in its
+// colour.
 //
 // Geometry: the glyph's coverage is flipped (about the centre of its box),
 // sheared (horizontal shear moves x by shear * height above the baseline,
@@ -97,6 +101,25 @@ public:
     // A picture: straight RGBA bytes (red, green, blue, alpha), rows top down,
     // placed `left` pixels right of the pen with its top row `top` pixels
     // above the baseline.
+    // The box a ramp spans, in pen coordinates: `left` pixels right of the
+    // pen, its top row `top` pixels above the baseline, `width` x `height`.
+    // Texels outside it take the colour of its nearest edge.
+    struct RampFrame
+    {
+        int32_t left = 0;
+        int32_t top = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        bool IsEmpty() const { return width <= 0 || height <= 0; }
+        bool operator==(const RampFrame&) const = default;
+    };
+    // The frame of a row box (client pixels, y down) for a glyph whose pen
+    // stands at x `penX` on the baseline at y `baselineY`; empty for an empty box.
+    static RampFrame RowRampFrame(const orvia::engine2d::Rect32& rowBox, int32_t penX, int32_t baselineY);
+    // A ramp is drawn at most this many samples a side and stretched over a
+    // larger frame (ramps are smooth; a long row then costs no more).
+    static constexpr int32_t kMaxRampSamples = 1024;
+
     struct Picture
     {
         int32_t width = 0;
@@ -112,6 +135,9 @@ public:
 
     // A white, opaque face without softness, stretch or edges.
     bool IsPlain() const;
+    // Whether the face or an edge is filled with a ramp or a texture: its
+    // picture then depends on the frame of the glyph's row.
+    bool HasPlacedFill() const;
     bool operator==(const CGlyphStyle&) const = default;
 
     uint32_t FaceColor() const { return m_faceColor; }
@@ -126,8 +152,10 @@ public:
 
     // The size of the picture Render makes of the glyph, without drawing it.
     void Extent(const orvia::GlyphBitmap& glyph, int32_t& width, int32_t& height) const;
-    // Draws a glyph's coverage in this style.
-    Picture Render(const orvia::GlyphBitmap& glyph) const;
+    // Draws a glyph's coverage in this style; ramps span `rampFrame` and
+    // textures start at its top left when it is given and not empty, else
+    // ramps span the picture and textures start at the pen.
+    Picture Render(const orvia::GlyphBitmap& glyph, const RampFrame* rampFrame = nullptr) const;
 
 private:
     uint32_t m_faceColor = 0xFFFFFF;

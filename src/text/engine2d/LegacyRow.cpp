@@ -245,4 +245,18 @@ void CLegacyRow::CaretJustify(int32_t justification, int32_t width, int32_t flag
     m_start = m_frame.start;
     m_dScaling = scale;
     m_fTextWidth = static_cast<float>(pen + extra);
+    // The row's box in the characters' (unscaled) pixels, which the colour
+    // ramps of its characters span.
+    constexpr double kLimit = 1 << 30;
+    const double left = std::clamp(std::round(startX / scale), -kLimit, kLimit);
+    const double right = std::clamp(left + std::ceil(pen + extra), -kLimit, kLimit);
+    const double bottom = std::clamp(static_cast<double>(top) + m_nHeight, -kLimit, kLimit);
+    const orvia::engine2d::Rect32 box{static_cast<int32_t>(left), top, static_cast<int32_t>(right),
+                                      static_cast<int32_t>(bottom)};
+    for (std::vector<CLegacyRowEntry>* entries : {&m_entries, &m_underlines}) {
+        for (CLegacyRowEntry& entry : *entries) {
+            if (CMyCharObj* c = entry.GetCharacter())
+                c->SetRowBox(box);
+        }
+    }
 }

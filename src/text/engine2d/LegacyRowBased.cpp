@@ -754,6 +754,7 @@ void CLegacyRowBased::AppendDisplay(CDioTlsData& data, int32_t region) const
             g.glyphIndex = m.glyph;
             g.emPixels = m.emPixels;
             g.xScale = m.xScale;
+            g.rowBox = c->RowBox();
             const CMyFontEffect* entryFont = m_pOwner ? m_pOwner->FontEntry(c->CALFontID()) : nullptr;
             g.color = entryFont ? entryFont->m_effects.FaceColorWithAlpha() : m_effects.FaceColorWithAlpha();
             data.m_glyphs.push_back(g);

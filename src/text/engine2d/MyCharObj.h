@@ -98,6 +98,13 @@ public:
     float Advance() const { return m_metrics.advance; }
     bool IsRightToLeft() const { return (m_metrics.level & 1) != 0; }
 
+    // The box of the row the layout placed the character in (client pixels;
+    // in a template row x is in the row's unscaled pixels, like the
+    // character's own x); empty until a row layout placed it. Colour ramps
+    // of the character's effects span it.
+    const orvia::engine2d::Rect32& RowBox() const { return m_rcRow; }
+    void SetRowBox(const orvia::engine2d::Rect32& box) { m_rcRow = box; }
+
     // The blur size of a blur copy (0 for ordinary characters).
     int32_t BlurSize() const { return m_nBlurSize; }
     void SetBlurSize(int32_t size) { m_nBlurSize = size; }
@@ -120,4 +127,5 @@ private:
     int32_t m_nFontCacheId = -2;   // -2 not measured yet
     int32_t m_nBlurSize = 0;
     Metrics m_metrics;
+    orvia::engine2d::Rect32 m_rcRow;
 };

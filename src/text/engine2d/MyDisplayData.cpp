@@ -434,6 +434,13 @@ void CMyDisplayData::LayoutRow(CMyElementRow& row, int32_t& top, const std::vect
     }
     const int32_t height = std::max(ClampToInt32(int64_t{ascent} + descent + leading), 1);
     row.SetLayout(top, height, ascent, startX, pen + extra);
+    // The row's box, which the colour ramps of its characters span.
+    const Rect32 box{startX, top, ClampToInt32(int64_t{startX} + static_cast<int64_t>(std::ceil(pen + extra))),
+                     ClampToInt32(int64_t{top} + height)};
+    for (CMyElementObj* e : elements) {
+        if (e->Kind() == orvia::engine2d::kElementCharacter)
+            static_cast<CMyCharObj*>(e)->SetRowBox(box);
+    }
     top = ClampToInt32(int64_t{top} + height);
 }
 
@@ -592,6 +599,7 @@ void CMyDisplayData::AppendFreeText(CDioTlsData& data) const
             g.glyphIndex = m.glyph;
             g.emPixels = m.emPixels;
             g.xScale = m.xScale;
+            g.rowBox = c->RowBox();
             const CMyFontEffect* entry = FontEntry(c->CALFontID());
             g.color = entry ? entry->m_effects.FaceColorWithAlpha() : m_defaultEffects.FaceColorWithAlpha();
         } else {

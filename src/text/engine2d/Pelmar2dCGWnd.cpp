@@ -11,6 +11,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 using orvia::engine2d::Point32;
@@ -226,6 +227,14 @@ void CPelmar2dCGWnd::SetScrollPositions(int32_t horizontal, int32_t vertical)
 {
     m_nHScroll = horizontal;
     m_nVScroll = vertical;
+}
+
+void CPelmar2dCGWnd::AddPendingScroll(int32_t horizontal, int32_t vertical)
+{
+    auto add = [](int32_t a, int32_t b) {
+        return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
+    };
+    m_ptPendingScroll = {add(m_ptPendingScroll.x, horizontal), add(m_ptPendingScroll.y, vertical)};
 }
 
 bool CPelmar2dCGWnd::AdjustRollScrollPosition()

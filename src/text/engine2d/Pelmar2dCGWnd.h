@@ -118,6 +118,12 @@ public:
     void SetExtents(int32_t horizontal, int32_t vertical) { m_nHExtent = horizontal; m_nVExtent = vertical; }
     int32_t HExtent() const { return m_nHExtent; }
     int32_t VExtent() const { return m_nVExtent; }
+    // Scroll moves asked for but not applied yet (client pixels, x and y):
+    // the editing view takes them (with the horizontal one's sign turned for
+    // a right-to-left crawl) when it next places its scroll bars.
+    void AddPendingScroll(int32_t horizontal, int32_t vertical);
+    orvia::engine2d::Point32 PendingScroll() const { return m_ptPendingScroll; }
+    void ClearPendingScroll() { m_ptPendingScroll = {}; }
     // Scrolls a roll so that the caret's row is visible; a crawl likewise horizontally.
     bool AdjustRollScrollPosition();
     bool AdjustCrawlScrollPosition();
@@ -292,6 +298,7 @@ private:
     int32_t m_nVScroll = 0;
     int32_t m_nHExtent = 0;
     int32_t m_nVExtent = 0;
+    orvia::engine2d::Point32 m_ptPendingScroll;
 
     int32_t m_nBackgroundMode = 0;
     CPrimitive* m_pBkgObject = nullptr;

@@ -21,8 +21,11 @@ constexpr int32_t kPadding = 1;
 
 size_t ROVUFontCache::KeyHash::operator()(const CCacheChar& k) const
 {
-    return (static_cast<size_t>(k.m_nFaceId) * 1000003u) ^ (static_cast<size_t>(k.m_nGlyph) * 7919u)
+    size_t h = (static_cast<size_t>(k.m_nFaceId) * 1000003u) ^ (static_cast<size_t>(k.m_nGlyph) * 7919u)
         ^ std::hash<int32_t>()(k.m_nSize26_6) ^ (static_cast<size_t>(k.m_nStyle) * 0x9E3779B1u);
+    for (const int32_t v : {k.m_nRampLeft, k.m_nRampTop, k.m_nRampWidth, k.m_nRampHeight})
+        h = h * 31u + static_cast<size_t>(static_cast<uint32_t>(v));
+    return h;
 }
 
 ROVUFontCache::ROVUFontCache(CGlyphFontCache* glyphs, int32_t pageSize)
@@ -55,11 +58,22 @@ CCacheChar ROVUFontCache::KeyFor(int32_t faceId, uint32_t glyph, float emPixels)
 }
 
 CCacheChar ROVUFontCache::KeyFor(int32_t faceId, uint32_t glyph, float emPixels, const EFFPAR& effects,
-                                 double xScale)
+                                 double xScale, const CGlyphStyle::RampFrame* rampFrame)
 {
     CCacheChar key = KeyFor(faceId, glyph, emPixels);
-    if (key.HasKey())
-        key.m_nStyle = StyleFor(effects, xScale);
+    if (!key.HasKey())
+        return key;
+    key.m_nStyle = StyleFor(effects, xScale);
+    if (key.m_nStyle <= 0 || !rampFrame || rampFrame->IsEmpty())
+        return key;
+    std::lock_guard guard(m_lock);
+    const size_t index = static_cast<size_t>(key.m_nStyle) - 1;
+    if (index < m_styles.size() && m_styles[index].HasPlacedFill()) {
+        key.m_nRampLeft = rampFrame->left;
+        key.m_nRampTop = rampFrame->top;
+        key.m_nRampWidth = rampFrame->width;
+        key.m_nRampHeight = rampFrame->height;
+    }
     return key;
 }
 
@@ -70,7 +84,8 @@ CCacheChar ROVUFontCache::KeyFor(const CDioTlsData::Glyph& glyph, const CDioTlsD
     auto it = data.m_fonts->find(glyph.fontId);
     if (it == data.m_fonts->end())
         return CCacheChar();
-    return KeyFor(glyph.faceId, glyph.glyphIndex, glyph.emPixels, it->second.m_effects, glyph.xScale);
+    const CGlyphStyle::RampFrame frame = CGlyphStyle::RowRampFrame(glyph.rowBox, glyph.x, glyph.y + glyph.ascent);
+    return KeyFor(glyph.faceId, glyph.glyphIndex, glyph.emPixels, it->second.m_effects, glyph.xScale, &frame);
 }
 
 int32_t ROVUFontCache::StyleFor(const EFFPAR& effects, double xScale)
@@ -155,7 +170,9 @@ bool ROVUFontCache::CacheChar(CCacheChar& entry)
     style.Extent(*bitmap, width, height);
     if (width >= m_nPageSize || height >= m_nPageSize)
         return false;
-    const CGlyphStyle::Picture picture = style.Render(*bitmap);
+    const CGlyphStyle::RampFrame rampFrame{entry.m_nRampLeft, entry.m_nRampTop, entry.m_nRampWidth,
+                                           entry.m_nRampHeight};
+    const CGlyphStyle::Picture picture = style.Render(*bitmap, &rampFrame);
     std::lock_guard guard(m_lock);
     auto it = m_entries.find(entry);
     if (it != m_entries.end()) {

@@ -57,9 +57,12 @@ public:
     // The key of a glyph of a registered face at a size (no face: no key),
     // plain or in the style of effects at a horizontal stretch.
     CCacheChar KeyFor(int32_t faceId, uint32_t glyph, float emPixels) const;
-    CCacheChar KeyFor(int32_t faceId, uint32_t glyph, float emPixels, const EFFPAR& effects, double xScale = 1.0);
+    // A style with a ramp takes the ramp frame into the key (see CCacheChar).
+    CCacheChar KeyFor(int32_t faceId, uint32_t glyph, float emPixels, const EFFPAR& effects, double xScale = 1.0,
+                      const CGlyphStyle::RampFrame* rampFrame = nullptr);
     // The key of a character glyph of display data (its font table gives the
-    // effects); no key for other glyphs or an unknown font.
+    // effects, its row box the ramp frame); no key for other glyphs or an
+    // unknown font.
     CCacheChar KeyFor(const CDioTlsData::Glyph& glyph, const CDioTlsData& data);
     // The id of a style (0 for the plain one); equal styles share an id.
     int32_t StyleFor(const EFFPAR& effects, double xScale = 1.0);

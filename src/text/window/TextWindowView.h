@@ -3,11 +3,14 @@
 // ITextWindowView: the view window a text window's engine window was created
 // in (the canvas view), as the text window uses it: it is redrawn after
 // content changes, its view angle (its GL context and projection) is applied
-// around work that needs a context when the calling thread has none,. The canvas view implements it.
+// around work that needs a context when the calling thread has none, and its
+// frame-buffer object takes the measuring render of a just-loaded window. The
+// canvas view and the frame buffers' text views implement it.
 
 #include <cstdint>
 #include <memory>
 
+class CGDIScroll;
 class CPrimitive;
 
 namespace orvia {
@@ -29,6 +32,22 @@ public:
     // The view's marker-highlight flag: the left row-marker triangle under the
     // mouse is drawn highlighted only while it is set.
     virtual bool IsMarkerHighlightOn() const { return false; }
+    // Binds the view's frame-buffer object on the calling thread's context
+    // (it is pushed on the binding stack); false when the view has none, and
+    // nothing is bound then.
+    virtual bool BindFrameBufferObject() { return false; }
+    // Pops the view's frame-buffer object and binds the one below again.
+    virtual void UnbindFrameBufferObject() {}
+    // The editing scroll bars of the text windows made in this view: the view
+    // shows a scroll-bar widget for each bar as the bar says (place, range,
+    // position, line and page steps, shown) and is told after every change;
+    // the widget hands the user's scroll actions to CGDIScroll::HScroll or
+    // VScroll. A removed bar is gone once RemoveScrollBar returns; a view that
+    // goes away first calls CGDIScroll::Detach on every bar it shows.
+    virtual void UpdateScrollBar(CGDIScroll& bar) { (void)bar; }
+    virtual void RemoveScrollBar(CGDIScroll& bar) { (void)bar; }
+    // The program-wide switch that lets editing scroll bars show (on unless changed).
+    virtual bool ScrollBarsEnabled() const { return true; }
 };
 
 } // namespace orvia

@@ -12,6 +12,7 @@
 #include "text/engine2d/MyCharObj.h"
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/MyElementObj.h"
+#include "text/window/GDIScroll.h"
 #include "text/window/TextWindowView.h"
 
 #include <algorithm>
@@ -30,6 +31,9 @@ enum ScrollCode : int32_t {
     kPageDown = 3,
     kThumbPosition = 4,
     kThumbTrack = 5,
+    kTop = 6,
+    kBottom = 7,
+    kEndScroll = 8,
     kSetPosition = 100,
 };
 
@@ -58,6 +62,13 @@ bool PolygonContains(const std::vector<e2d::Point32>& polygon, int32_t x, int32_
         }
     }
     return n >= 3 && inside;
+}
+
+// The scroll-bar widgets belong to the user-interface thread: other threads
+// leave the bars alone (before start-up records that thread, every thread may).
+bool MayTouchScrollBars()
+{
+    return !orvia::UiThread::IsInitialized() || orvia::UiThread::IsUiThread();
 }
 
 int64_t Saturated(int64_t value)
@@ -102,6 +113,11 @@ std::pair<int32_t, int32_t> CWindow2D::HScrollLimits() const
 
 std::pair<int32_t, int32_t> CWindow2D::VScrollLimits() const
 {
+    // Like a right-to-left crawl, a roll whose text enters from the other
+    // side scrolls on the negative side of 0, so that its bar's range and the
+    // clamping of its scroll codes agree.
+    if (m_nRollDirection != 1)
+        return {-m_nVScrollRange, 0};
     return {0, m_nVScrollRange};
 }
 
@@ -117,126 +133,230 @@ void CWindow2D::SetScrollPosition(bool horizontal, int32_t position, bool redraw
         m_wnd.SetScrollPositions(position, m_wnd.VScroll());
     else
         m_wnd.SetScrollPositions(m_wnd.HScroll(), position);
+    CGDIScroll* bar = horizontal ? m_pHScrollBar.get() : m_pVScrollBar.get();
+    if (bar && MayTouchScrollBars())
+        bar->SetScrollPos(position);
     m_wnd.DisplayCaret();
     if (redraw && m_pParentWnd)
         m_pParentWnd->Invalidate();
 }
 
+void CWindow2D::CreateScrollBars()
+{
+    if (!m_pParentWnd || (m_nKind != kRoll && m_nKind != kCrawl) || !MayTouchScrollBars())
+        return;
+    const Rect32 text = m_wnd.DisplayRect();
+    // Text pixels to view pixels, truncated.
+    auto scaled = [](int32_t value, double scale) {
+        const double v = value * scale;
+        if (!std::isfinite(v))
+            return 0;
+        return static_cast<int32_t>(std::clamp<double>(std::trunc(v), std::numeric_limits<int32_t>::min(),
+                                                       std::numeric_limits<int32_t>::max()));
+    };
+    const bool roll = m_nKind == kRoll;
+    OwnedPtr<CGDIScroll> bar(new CGDIScroll, [](CGDIScroll* b) { delete b; });
+    if (roll) {
+        // Inside the right edge of the text, in view pixels.
+        const double sx = m_wnd.ScaleX(), sy = m_wnd.ScaleY();
+        bar->Create(CGDIScroll::kVertical,
+                    {scaled(text.right - kScrollBarThickness, sx), scaled(text.top, sy), scaled(text.right, sx),
+                     scaled(text.bottom, sy)},
+                    m_pParentWnd, CGDIScroll::kVerticalId);
+    } else {
+        // Below the text.
+        bar->Create(CGDIScroll::kHorizontal, {text.left, text.bottom, text.right, text.bottom + kScrollBarThickness},
+                    m_pParentWnd, CGDIScroll::kHorizontalId);
+    }
+    bar->ShowScrollBar(ShowsEditDecorations());
+    bar->m_pOwner = this;
+    if (roll) {
+        m_pVScrollBar = std::move(bar);
+        m_nVScrollShown = -1;
+    } else {
+        m_pHScrollBar = std::move(bar);
+        m_nHScrollShown = -1;
+    }
+    PlaceScrollBars();
+}
+
 void CWindow2D::HideScrollBars()
 {
-    // The scroll bar controls themselves belong to the editing frame; the
-    // window keeps their shown state.
-    if (m_nHScrollShown == 1)
-        m_nHScrollShown = 0;
-    if (m_nVScrollShown == 1)
-        m_nVScrollShown = 0;
+    const bool touch = MayTouchScrollBars();
+    auto hide = [touch](CGDIScroll* bar, int32_t& shown) {
+        if (!bar) {
+            if (shown == 1)
+                shown = 0;
+        } else if (touch && shown != 0) {
+            bar->ShowScrollBar(false);
+            shown = 0;
+        }
+    };
+    hide(m_pHScrollBar.get(), m_nHScrollShown);
+    hide(m_pVScrollBar.get(), m_nVScrollShown);
 }
+
+void CWindow2D::UpdateScrollBarVisibility()
+{
+    if (!MayTouchScrollBars())
+        return;
+    const bool show = ShowsEditDecorations() && m_pParentWnd && m_pParentWnd->ScrollBarsEnabled();
+    auto apply = [show](CGDIScroll* bar, int32_t& shown) {
+        if (!bar || shown == (show ? 1 : 0))
+            return;
+        bar->ShowScrollBar(show);
+        shown = show ? 1 : 0;
+    };
+    apply(m_pHScrollBar.get(), m_nHScrollShown);
+    apply(m_pVScrollBar.get(), m_nVScrollShown);
+}
+
+CWindow2D::ScrollSteps CWindow2D::GetScrollSteps(bool horizontal) const
+{
+    // A line is one of the library's text metrics: the line height
+    // vertically, its second value horizontally.
+    int32_t metrics[2] = {0, 0};
+    DL()._GetTM(metrics);
+    ScrollSteps steps;
+    if (horizontal) {
+        steps.line = std::max(1, metrics[1]);
+        steps.page = std::max(1, m_rcWindow.Width());
+    } else if (m_nKind == kRoll && metrics[0] > 0) {
+        steps.line = metrics[0];
+        steps.page = metrics[0];   // one row
+        steps.wholePages = true;
+    } else {
+        steps.line = std::max(1, metrics[0]);
+        steps.page = std::max(1, m_rcWindow.Height());
+    }
+    return steps;
+}
+
+void CWindow2D::PlaceScrollBars()
+{
+    if (!MayTouchScrollBars())
+        return;
+    // 15 pixels thick along the legacy window's display rectangle.
+    const Rect32 display = m_wnd.DisplayRect();
+    auto place = [this](CGDIScroll* bar, bool horizontal, const Rect32& rect) {
+        if (!bar)
+            return;
+        bar->MoveWindow(rect);
+        const auto [low, high] = horizontal ? HScrollLimits() : VScrollLimits();
+        bar->SetScrollRange(low, high);
+        const ScrollSteps steps = GetScrollSteps(horizontal);
+        bar->SetSteps(steps.line, steps.page);
+        bar->SetScrollPos(horizontal ? m_wnd.HScroll() : m_wnd.VScroll());
+    };
+    place(m_pVScrollBar.get(), false,
+          {display.right - kScrollBarThickness, display.top, display.right, display.bottom});
+    place(m_pHScrollBar.get(), true,
+          {display.left, display.bottom, display.right, display.bottom + kScrollBarThickness});
+}
+
+namespace {
+
+// A scroll range of 32767 text pixels at the view's inverse scale, truncated.
+int32_t ScaledScrollRange(double inverseScale)
+{
+    const double range = CWindow2D::kScrollRange * inverseScale;
+    if (!(range > 0.0))
+        return 0;
+    return static_cast<int32_t>(std::min<double>(std::numeric_limits<int32_t>::max(), range));
+}
+
+// The next position of one axis: moved by the library's pending offset and,
+// unless the position is fixed, just far enough to show the caret span
+// [caretLow, caretHigh) in `visible` pixels.
+int32_t FollowPosition(int32_t position, int32_t pending, bool fixed, bool hasCaret, int32_t caretLow,
+                       int32_t caretHigh, int32_t visible)
+{
+    int64_t next = int64_t{position} + pending;
+    if (!fixed && hasCaret) {
+        if (caretLow < next)
+            next = caretLow;
+        else if (caretHigh > next + visible)
+            next = int64_t{caretHigh} - visible;
+    }
+    return static_cast<int32_t>(Saturated(next));
+}
+
+} // namespace
 
 void CWindow2D::UpdateScrollBars(double, double, bool redraw)
 {
-    m_nHScrollRange = static_cast<int32_t>(
-        std::min<double>(std::numeric_limits<int32_t>::max(), kScrollRange * m_wnd.InverseScaleX()));
-    m_nVScrollRange = static_cast<int32_t>(
-        std::min<double>(std::numeric_limits<int32_t>::max(), kScrollRange * m_wnd.InverseScaleY()));
+    Point32 pending = m_wnd.PendingScroll();
+    m_nHScrollRange = ScaledScrollRange(m_wnd.InverseScaleX());
+    m_nVScrollRange = ScaledScrollRange(m_wnd.InverseScaleY());
+    if (m_nCrawlDirection != 1)
+        pending.x = static_cast<int32_t>(Saturated(-int64_t{pending.x}));
 
     const Rect32 caret = m_wnd.DisplayCaret();
-    const int32_t clientWidth = m_rcWindow.Width();
-    const int32_t clientHeight = m_rcWindow.Height();
-    int32_t h = m_wnd.HScroll();
-    int32_t v = m_wnd.VScroll();
-    if (!m_bFixedScrollPos.load() && !caret.IsEmpty()) {
-        if (caret.left < h)
-            h = caret.left;
-        else if (caret.right > h + clientWidth)
-            h = caret.right - clientWidth;
-        if (caret.top < v)
-            v = caret.top;
-        else if (caret.bottom > v + clientHeight)
-            v = caret.bottom - clientHeight;
-    }
+    const bool fixed = m_bFixedScrollPos.load();
+    int32_t h = FollowPosition(m_wnd.HScroll(), pending.x, fixed, !caret.IsEmpty(), caret.left, caret.right,
+                               m_rcWindow.Width());
+    int32_t v = FollowPosition(m_wnd.VScroll(), pending.y, fixed, !caret.IsEmpty(), caret.top, caret.bottom,
+                               m_rcWindow.Height());
     ClampScroll(h, true);
     ClampScroll(v, false);
-    const bool changed = h != m_wnd.HScroll() || v != m_wnd.VScroll();
+    if (h != m_wnd.HScroll())
+        SetScrollPosition(true, h, redraw);
+    if (v != m_wnd.VScroll())
+        SetScrollPosition(false, v, redraw);
+    m_wnd.ClearPendingScroll();
+    PlaceScrollBars();
     m_wnd.SetScrollPositions(h, v);
-    m_wnd.DisplayCaret();
-    if (changed && redraw && m_pParentWnd)
-        m_pParentWnd->Invalidate();
+    if (m_nSelectMode && !m_bUseSceneCamera)
+        m_wnd.DisplayCaret();
+}
+
+void CWindow2D::ScrollAxis(bool horizontal, const ScrollSteps& steps, int32_t code, int32_t position, bool redraw)
+{
+    const int32_t current = horizontal ? m_wnd.HScroll() : m_wnd.VScroll();
+    int64_t next = current;
+    switch (code) {
+    case kLineUp:
+        next -= steps.line;
+        break;
+    case kLineDown:
+        next += steps.line;
+        break;
+    case kPageUp:
+    case kPageDown:
+        next += code == kPageDown ? steps.page : -int64_t{steps.page};
+        if (steps.wholePages) {
+            // Whole pages: snap down to a multiple of the page.
+            const int64_t pages = next >= 0 ? next / steps.page : -((-next + steps.page - 1) / steps.page);
+            next = pages * steps.page;
+        }
+        break;
+    case kThumbPosition:
+    case kThumbTrack:
+        next = position;
+        break;
+    case kTop:
+    case kBottom:
+    case kEndScroll:
+        break;   // the position stays
+    case kSetPosition:
+        SetScrollPosition(horizontal, position, redraw);
+        return;
+    default:
+        return;
+    }
+    int32_t clamped = static_cast<int32_t>(Saturated(next));
+    ClampScroll(clamped, horizontal);
+    SetScrollPosition(horizontal, clamped, redraw);
 }
 
 void CWindow2D::ScrollVertical(int32_t code, int32_t position, bool redraw)
 {
-    int32_t metrics[2] = {0, 0};
-    m_wnd.DLObject()._GetTM(metrics);
-    const int32_t line = std::max(1, metrics[0]);
-    const int32_t current = m_wnd.VScroll();
-    int64_t next = current;
-    const bool rowPages = m_nKind == kRoll && metrics[0] > 0;
-    switch (code) {
-    case kLineUp:
-        next = int64_t(current) - line;
-        break;
-    case kLineDown:
-        next = int64_t(current) + line;
-        break;
-    case kPageUp:
-    case kPageDown: {
-        const int32_t step = rowPages ? metrics[0] : std::max(1, m_rcWindow.Height());
-        next = int64_t(current) + (code == kPageDown ? step : -int64_t(step));
-        if (rowPages) {
-            // Whole rows: snap down to a multiple of the row height.
-            const int64_t rows = next >= 0 ? next / step : -((-next + step - 1) / step);
-            next = rows * step;
-        }
-        break;
-    }
-    case kThumbPosition:
-    case kThumbTrack:
-        next = position;
-        break;
-    case kSetPosition:
-        SetScrollPosition(false, position, redraw);
-        return;
-    default:
-        return;
-    }
-    int32_t clamped = static_cast<int32_t>(Saturated(next));
-    ClampScroll(clamped, false);
-    SetScrollPosition(false, clamped, redraw);
+    ScrollAxis(false, GetScrollSteps(false), code, position, redraw);
 }
 
 void CWindow2D::ScrollHorizontal(int32_t code, int32_t position, bool redraw)
 {
-    int32_t metrics[2] = {0, 0};
-    m_wnd.DLObject()._GetTM(metrics);
-    const int32_t line = std::max(1, metrics[1]);
-    const int32_t current = m_wnd.HScroll();
-    int64_t next = current;
-    switch (code) {
-    case kLineUp:
-        next = int64_t(current) - line;
-        break;
-    case kLineDown:
-        next = int64_t(current) + line;
-        break;
-    case kPageUp:
-        next = int64_t(current) - std::max(1, m_rcWindow.Width());
-        break;
-    case kPageDown:
-        next = int64_t(current) + std::max(1, m_rcWindow.Width());
-        break;
-    case kThumbPosition:
-    case kThumbTrack:
-        next = position;
-        break;
-    case kSetPosition:
-        SetScrollPosition(true, position, redraw);
-        return;
-    default:
-        return;
-    }
-    int32_t clamped = static_cast<int32_t>(Saturated(next));
-    ClampScroll(clamped, true);
-    SetScrollPosition(true, clamped, redraw);
+    ScrollAxis(true, GetScrollSteps(true), code, position, redraw);
 }
 
 void CWindow2D::EnsureCaretVisible()
@@ -244,7 +364,7 @@ void CWindow2D::EnsureCaretVisible()
     const Rect32 caret = m_wnd.DisplayCaret();
     if (caret.IsEmpty())
         return;
-    if (m_nKind == kCrawl) {
+    if (m_nKind == kCrawl && m_pHScrollBar) {
         const int32_t h = m_wnd.HScroll();
         const int32_t width = m_rcWindow.Width();
         if (caret.left < h || caret.right > h + width) {
@@ -252,7 +372,7 @@ void CWindow2D::EnsureCaretVisible()
             ClampScroll(centred, true);
             SetScrollPosition(true, centred, false);
         }
-    } else if (m_nKind == kRoll) {
+    } else if (m_nKind == kRoll && m_pVScrollBar) {
         const int32_t v = m_wnd.VScroll();
         const int32_t height = m_rcWindow.Height();
         if (caret.top < v || caret.bottom > v + height) {
@@ -525,5 +645,7 @@ bool CWindow2D::CreateLegacyWindow(orvia::ITextWindowView* parent, const Point32
         m_rcWindow = {0, 0, size->x, size->y};
         m_wnd.Resize(m_rcWindow);
     }
+    // A roll scrolls with a vertical bar, a crawl with a horizontal one.
+    CreateScrollBars();
     return parent != nullptr;
 }

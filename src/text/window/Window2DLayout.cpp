@@ -412,7 +412,7 @@ void CWindow2D::SetObjectTextureMode(bool on)
     const bool inPbuffer = InPbufferContext();
     if (!on) {
         if (!inPbuffer)
-            UpdateScrollBars(0.0, 0.0, false);
+            UpdateScrollBarVisibility();
         IsStoppedAtPause();
         ReleaseTextBlocks(nullptr);
         if (m_pTextMgr)
@@ -429,7 +429,7 @@ void CWindow2D::ToggleScrollBars()
     if (m_bObjectTexture)
         return;
     if (m_bShowScrollBars)
-        UpdateScrollBars(0.0, 0.0, true);
+        UpdateScrollBarVisibility();
     else
         HideScrollBars();
 }

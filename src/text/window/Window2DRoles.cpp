@@ -8,6 +8,7 @@
 
 #include "text/window/Window2D.h"
 
+#include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
 #include "text/engine2d/Legacy2DElement.h"
 #include "text/engine2d/LegacyRow.h"
@@ -43,6 +44,32 @@ void AppendTemplateNodes(const CLegacyRowBased& rowBased, CNodeList& list)
                 AppendElementNodes(*character, list);
         }
     }
+}
+
+// Makes (or takes) the node of an element and of its blur copy for the
+// advanced text effects: special nodes go to the front, others to the end;
+// a blur node made now is named after the element's node with ".blur", and
+// the blur node starts with the element's.
+void CollectCharNodes(CWindow2D& window, CMyElementObj& element, CNodeList& list)
+{
+    bool special = false;
+    CNode* node = window.GetCharNode(&element, &special, false);
+    if (!node)
+        return;
+    auto& nodes = list.Nodes();
+    special ? nodes.push_front(node) : nodes.push_back(node);
+    CMyElementObj* blur = element.GetBlurElement();
+    if (!blur)
+        return;
+    const bool made = blur->Node() == nullptr;
+    bool blurSpecial = false;
+    CNode* blurNode = window.GetCharNode(blur, &blurSpecial, false);
+    if (!blurNode)
+        return;
+    if (made)
+        blurNode->SetNameA(node->GetName() + ".blur");
+    blurNode->SetStartFrame(node->GetStartFrame(), true);
+    nodes.push_back(blurNode);
 }
 
 } // namespace
@@ -92,10 +119,14 @@ void CWindow2D::CollectEmbeddedNodes(int32_t mode, CNodeList& list)
                 AppendTemplateNodes(*rowBased, list);
             continue;
         }
-        // Without advanced effects the element is drawn by the window again.
-        if (mode == 0)
+        // Without advanced effects the element is drawn by the window again;
+        // with them every element that draws something gets its node.
+        if (mode == 0) {
             element->AnimationMode(false);
-        AppendElementNodes(*element, list);
+            AppendElementNodes(*element, list);
+        } else {
+            CollectCharNodes(*this, *element, list);
+        }
     }
     m_bHasFXNodes = !list.Nodes().empty();
 }
@@ -197,7 +228,7 @@ void CWindow2D::ShowScrollBars(bool show)
     if (m_bObjectTexture.load())
         return;
     if (show && m_bShowScrollBars)
-        UpdateScrollBars(0.0, 0.0, false);
+        UpdateScrollBarVisibility();
     else if (!show)
         HideScrollBars();
 }
