@@ -9,8 +9,10 @@
 #include "core/lock/LockSettings.h"
 #include "gl/DualGL.h"
 #include "gl/WGLWnd.h"
+#include "objects2d/2DCharPrimitive.h"
 #include "objects2d/ImageClipboard.h"
 #include "objects2d/ImageRegistration.h"
+#include "output/OutputTextWindowHost.h"
 #include "platform/gl/EglDisplay.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
@@ -125,7 +127,13 @@ int main(int argc, char** argv)
     CDualGL::Register();
     // The scene objects that messages can hold: text windows and 2D images.
     CWindow2D::RegisterKinds();
+    // Text windows find the views of their outputs through this host; the
+    // outputs add themselves as they start.
+    static orvia::COutputTextWindowHost textWindowHost;
+    textWindowHost.Install();
     orvia::RegisterImagePrimitive();
+    // The animated elements of text windows with advanced text effects.
+    C2DCharPrimitive::RegisterType();
     // Images copy to and paste from the system clipboard (once the program
     // has its GUI application; until then the clipboard stays closed).
     static orvia::QtImageClipboard imageClipboard;

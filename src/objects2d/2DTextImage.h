@@ -28,6 +28,14 @@ public:
     virtual void SetName(const char* name) { m_strName = name ? name : ""; }
     virtual const std::string& GetName() const { return m_strName; }
     virtual bool CopyTo(CPrimitive* target) { return false; }
+    // The fit mode (-1 none) and the size of the first image shown, which a
+    // template's background image follows while its element is animated;
+    // ResetViewport lets the picture lay its viewport out again.
+    virtual int32_t GetFitMode() const { return -1; }
+    // False (and nothing set) for a picture that keeps no first-image size.
+    virtual bool GetFirstImageSize(int32_t* width, int32_t* height) const { return false; }
+    virtual void SetFirstImageSize(int32_t width, int32_t height) {}
+    virtual int32_t ResetViewport() { return 0; }
 
 protected:
     std::string m_strName;

@@ -45,6 +45,12 @@ public:
     virtual CS GetCanvas() const = 0;
     // The frame buffer keeps its canvas scale (no reference-size scaling).
     virtual bool KeepsCanvasScale() const { return false; }
+    // Makes the frame buffer's render context current on the calling thread
+    // (before a window is measured in its parent view); false when it cannot.
+    virtual bool MakeFrameBufferCurrent() { return true; }
+    // Makes the frame buffer's drawing context (its pbuffer context, else its
+    // window context) current again after the parent view's context was used.
+    virtual void RestoreFrameBufferContext() {}
 };
 
 } // namespace orvia

@@ -3,10 +3,12 @@
 // ITextWindowHost: what a text window needs of the program above it (the
 // frame buffers, the canvas standard and the main frame): the width of the
 // output a new window is made for, the pixel aspect handed to the 2D text
-// engine, and the application's legacy font table. The output subsystem (or
-// the application) installs one host at start-up; tests install their own.
-// Without a host a window is made for a narrow output, the pixel aspect is
-// square and there is no legacy font table.
+// engine, the application's legacy font table, the view of the window's
+// output (its layout) and the document's view (where its legacy window is
+// made). The output subsystem installs one host at start-up
+// (COutputTextWindowHost); tests install their own. Without a host a window
+// is made for a narrow output, the pixel aspect is square, there is no legacy
+// font table and the window keeps the projection of its last layout.
 //
 // The installed host is read by any thread (an atomic pointer); the host
 // outlives every text window.
@@ -24,6 +26,7 @@ namespace orvia {
 
 class ILegacyFontTable;
 class ITextLayoutView;
+class ITextWindowView;
 
 class ITextWindowHost
 {
@@ -59,6 +62,13 @@ public:
     // The view the primitive is laid out for (its frame buffer's view); null
     // when it has none (the window then keeps its last layout).
     virtual ITextLayoutView* LayoutView(const CPrimitive& /*primitive*/) const { return nullptr; }
+    // The canvas view of the document that owns the primitive's frame buffer
+    // (the view a legacy window is created in); null when there is none.
+    virtual ITextWindowView* DocumentView(const CPrimitive& /*primitive*/) const { return nullptr; }
+    // The program-wide keep-scroll-bars switch (on unless changed): while it
+    // is off, a reset hides the editing scroll bars of a window whose legacy
+    // window exists.
+    virtual bool KeepsScrollBars() const { return true; }
 
     // The installed host, or null.
     static ITextWindowHost* Get();

@@ -152,6 +152,8 @@ void CWindow2D::Construct(int32_t kind)
 
 CWindow2D::~CWindow2D()
 {
+    // The elements give back their character nodes (Window2DCharNodes.cpp).
+    ReleaseCharNodes(0);
     m_pVScrollBar.reset();
     m_pHScrollBar.reset();
     for (auto& region : m_aRgn)

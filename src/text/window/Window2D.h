@@ -24,7 +24,8 @@
 // Window2DPauseKeys.cpp (animation rate and pause keys), Window2DBlocks.cpp
 // (the text block map), Window2DBuildBlocks.cpp (cutting the text into
 // blocks and element groups), Window2DCrawlLayout.cpp (the dynamic text manager),
-// Window2DNodeServices.cpp (what the window asks of its node and view: the
+// Window2DCharNodes.cpp (the scene nodes of elements animated by advanced
+// text effects), Window2DNodeServices.cpp (what the window asks of its node and view: the
 // type-on reveal, the centre pause, projections and the scene-camera switch,
 // row markers), Window2DNeutral.cpp (the frame events of continuous updates
 // and the plug-in property namespaces, which answer neutrally until the
@@ -296,6 +297,33 @@ public:
     uint16_t AddEmbeddedPrimitive(std::unique_ptr<CPrimitive> primitive, int32_t kind);
     void DrawEmbeddedImage(CAnimationState* state, CMyElementObj* element, CGL* gl);
     QString ElementDisplayText(const CMyElementObj* element) const;
+    // Refreshes one element: a template's rows, a character's glyph, an
+    // embedded primitive's enable, then its blur copy; false for null or deleted.
+    bool UpdateEmbeddedElements(CMyElementObj* element);
+    // Refreshes the characters of a template element (and its background
+    // image's first-image size in animation mode); false without a template.
+    bool UpdateRowBasedElements(CMyElementObj* element);
+    // Field n > 0: that template's element alone; -1 every element; 0 every
+    // element but the templates.
+    bool UpdateTemplateElements(int32_t field);
+
+    // =====================================================================
+    // Character nodes of advanced text effects (Window2DCharNodes.cpp)
+    // =====================================================================
+    // The element's scene node, made on first use: a node (one reference,
+    // held by the element) owning a 2D character primitive (type 17, made
+    // by the primitive factory). Null for null or deleted elements, spaces,
+    // and when no node can be made. `isSpecial` (optional) reports an
+    // embedded object, or an upside-down character.
+    CNode* GetCharNode(CMyElementObj* element, bool* isSpecial, bool allCharacters);
+    // Releases the nodes of the elements from list index `position` to the
+    // end (with their template characters and blur copies) and clears the fields.
+    void ReleaseCharNodes(size_t position);
+    // The window's mask settings, which its character nodes copy.
+    bool IsMaskInside() const { return m_bMaskInside; }
+    void SetMaskInside(bool inside) { m_bMaskInside = inside; }
+    uint8_t GetMaskGroup() const { return m_nMaskGroup; }
+    void SetMaskGroup(uint8_t group) { m_nMaskGroup = group; }
 
     // =====================================================================
     // Drawing the element list and the text blocks (Window2DDrawBlocks.cpp)
@@ -549,6 +577,16 @@ public:
     std::pair<int32_t, int32_t> HScrollLimits() const;
     std::pair<int32_t, int32_t> VScrollLimits() const;
     void EnsureCaretVisible();
+    // Shows each scroll bar not shown yet while the editing decorations are
+    // shown and the view lets scroll bars show; otherwise hides each shown one.
+    void UpdateScrollBarVisibility();
+    // The editing scroll bars (a roll's vertical, a crawl's horizontal one;
+    // null before the legacy window is made) and their shown states (-1 not
+    // known yet, 0 hidden, 1 shown).
+    CGDIScroll* GetHScrollBar() const { return m_pHScrollBar.get(); }
+    CGDIScroll* GetVScrollBar() const { return m_pVScrollBar.get(); }
+    int32_t GetHScrollShown() const { return m_nHScrollShown; }
+    int32_t GetVScrollShown() const { return m_nVScrollShown; }
     // The union of element boxes: index >= 0 one template, -1 all from the
     // window rectangle, -2 all from empty, -3 all with the entry edge pinned.
     Rect32 GetTextExtents(int32_t templateIndex, Rect32* out, Rect32* lastBox = nullptr);
@@ -715,6 +753,16 @@ public:
     // view (once; the mark stays until a view is there).
     void MeasureAfterLoad(CGL* gl);
     void SetJustLoaded(bool on) { m_bJustLoaded.store(on); }
+    // Whether the position keys of a window whose legacy window is created
+    // now lie in the old depth and move to the flat depth: the scene's writer
+    // version is 6.0 or later with a build of 1001 to 1030, or a dotted
+    // release above 5.11.29 (and the scene draws flat windows in front).
+    // False without a scene or with a writer version that does not parse.
+    static bool WriterUsesOldDepth(const CSceneGraph* scene);
+    // The shown state of the horizontal or vertical editing scroll bar
+    // (-1 not yet known, 0 hidden, 1 shown).
+    int32_t GetScrollBarShown(bool horizontal) const { return horizontal ? m_nHScrollShown : m_nVScrollShown; }
+    void SetScrollBarShown(bool horizontal, int32_t shown) { (horizontal ? m_nHScrollShown : m_nVScrollShown) = shown; }
 
     // =====================================================================
     // Template field updates and the record of their texts (Window2DTemplates.cpp)
@@ -734,6 +782,17 @@ public:
     QString GetPreviousTemplateText(int32_t index) const;
     // The latest recorded text of the field (index -1: looked up), trimmed.
     void GetTemplateTextOf(QString* out, const CLegacyRowBased* rowBased, int32_t index) const;
+    // Sets a field's text for callers that hold the text already (data and
+    // plug-in paths): a running dynamic window feeds its text manager, else
+    // the field takes the text through new display-thread data; `region`
+    // below 1 is looked up. False for a null field, or when the field cannot
+    // take new data while the scene plays.
+    bool SetTemplateText(CLegacyRowBased* rowBased, const QString& text, int32_t region);
+    // The same with a zero-terminated wide text (null: empty).
+    bool SetTemplateText(CLegacyRowBased* rowBased, const char16_t* text, int32_t region);
+    // Places a template at the caret; with advanced text effects its element
+    // gets its node at once. Returns the new element (null when none was placed).
+    CMyElementObj* InsertTemplate(const tagTemplate0* settings);
 
     // =====================================================================
     // Rich-text input helpers (Window2DRtf.cpp)
@@ -798,6 +857,8 @@ protected:
     void SerializeEmbeddedObjects(CArchive& ar);
     void SerializeElementNodes(CArchive& ar, int32_t version);
     void SerializeElementNode(CArchive& ar, CMyElementObj* element, int32_t version);
+    // Reads one character node into the element's node field (one reference).
+    void LoadCharNode(CArchive& ar, CMyElementObj* element);
 
 private:
     // The engine window's display-list object from const operations (the
@@ -806,6 +867,22 @@ private:
     void Construct(int32_t kind);
     void ClampScroll(int32_t& position, bool horizontal) const;
     void SetScrollPosition(bool horizontal, int32_t position, bool redraw);
+    // The steps of one scroll axis: a line, a page, and whether positions
+    // snap down to whole pages (a roll with a row height pages by rows).
+    struct ScrollSteps
+    {
+        int32_t line = 1;
+        int32_t page = 1;
+        bool wholePages = false;
+    };
+    ScrollSteps GetScrollSteps(bool horizontal) const;
+    // A scroll-bar code on one axis (ScrollHorizontal, ScrollVertical).
+    void ScrollAxis(bool horizontal, const ScrollSteps& steps, int32_t code, int32_t position, bool redraw);
+    // Makes the crawl's or roll's scroll bar in the parent view (CreateLegacyWindow).
+    void CreateScrollBars();
+    // Places both bars along the legacy window's display rectangle and gives
+    // them their ranges, positions and steps.
+    void PlaceScrollBars();
     std::unique_ptr<CPrimitive> MakeRecordObject(int32_t kind) const;
     CPrimitive* AdoptObject(std::unique_ptr<CPrimitive> object);
     void ReleaseAdoptedObjects();
@@ -932,4 +1009,7 @@ private:
     bool m_bLaidOut = false;
     // The quads of the text regions for the text manager's vertex buffers.
     std::unique_ptr<CWindow2DQuadSource> m_pQuadSource;
+    // The mask settings the character nodes copy (IsMaskInside, GetMaskGroup).
+    bool m_bMaskInside = false;
+    uint8_t m_nMaskGroup = 0;
 };

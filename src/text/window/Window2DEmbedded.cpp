@@ -3,7 +3,11 @@
 // the engine window (key -> CMyBitmapDWord payload naming the primitive).
 //
 // The window owns its embedded primitives (m_adoptedObjects); the map only
-// names them. When an element's primitive is erased, the map entry is
+// names them.
+//
+// Refreshing elements (UpdateEmbeddedElements and the two walks over it)
+// caches characters' glyphs, enables embedded primitives and refreshes the
+// characters of templates placed in the window. When an element's primitive is erased, the map entry is
 // released and, when other references keep the entry, its payload stops
 // naming the deleted primitive, so no later look-up reaches freed memory.
 
@@ -15,8 +19,14 @@
 #include "platform/log/Logger.h"
 #include "platform/threads/UiThread.h"
 #include "plugins/PropertyManager.h"
+#include "text/engine2d/Legacy2DElement.h"
+#include "text/engine2d/LegacyRow.h"
+#include "text/engine2d/LegacyRowBased.h"
+#include "text/engine2d/LegacyRowEntry.h"
 #include "text/engine2d/MyBitmapDWord.h"
+#include "text/engine2d/MyCharObj.h"
 #include "text/engine2d/MyDisplayData.h"
+#include "text/engine2d/MyElementOL.h"
 #include "text/engine2d/MyElementObj.h"
 #include "text/window/TextWindowView.h"
 
@@ -27,11 +37,11 @@
 namespace {
 
 // Applies the parent view's view angle (its GL context) around a deletion
-// when the calling thread has no context current.
-class DeletionContextScope
+// or a refresh when the calling thread has no context current.
+class ViewContextScope
 {
 public:
-    explicit DeletionContextScope(orvia::ITextWindowView* view)
+    explicit ViewContextScope(orvia::ITextWindowView* view)
     {
         CGL* gl = GL(ContextTypeCurrent);
         if (view && view->HasViewAngle() && (!gl || !gl->GetCurrentContext())) {
@@ -39,17 +49,25 @@ public:
             m_view->ApplyViewAngle(true);
         }
     }
-    ~DeletionContextScope()
+    ~ViewContextScope()
     {
         if (m_view)
             m_view->ApplyViewAngle(false);
     }
-    DeletionContextScope(const DeletionContextScope&) = delete;
-    DeletionContextScope& operator=(const DeletionContextScope&) = delete;
+    ViewContextScope(const ViewContextScope&) = delete;
+    ViewContextScope& operator=(const ViewContextScope&) = delete;
 
 private:
     orvia::ITextWindowView* m_view = nullptr;
 };
+
+// The template object of a template element, or null.
+CLegacyRowBased* RowBasedOf(CMyElementObj* element)
+{
+    if (!element || element->Kind() != orvia::engine2d::kElementRowBased)
+        return nullptr;
+    return static_cast<CLegacy2DElement*>(element)->RowBased();
+}
 
 } // namespace
 
@@ -114,7 +132,7 @@ bool CWindow2D::EraseEmbeddedPrimitive(CPrimitive* primitive)
         // Off the user-interface thread the view deletes it there.
         const bool posted = !orvia::UiThread::IsUiThread() && m_pParentWnd && m_pParentWnd->PostDeletePrimitive(doomed);
         if (!posted && doomed) {
-            DeletionContextScope context(m_pParentWnd);
+            ViewContextScope context(m_pParentWnd);
             doomed.reset();
         }
     } else if (log.IsEnabled()) {
@@ -157,4 +175,75 @@ QString CWindow2D::ElementDisplayText(const CMyElementObj* element) const
             text = QString::fromLatin1(image->GetName().c_str());
     }
     return text;
+}
+
+bool CWindow2D::UpdateEmbeddedElements(CMyElementObj* element)
+{
+    if (!element || element->IsDeleted())
+        return false;
+    const uint8_t kind = element->Kind();
+    if (kind == orvia::engine2d::kElementRowBased) {
+        UpdateRowBasedElements(element);
+    } else if (kind == orvia::engine2d::kElementCharacter) {
+        CacheChar(static_cast<CMyCharObj*>(element));
+    } else if (element->IsImage()) {
+        // An embedded image that its own node does not animate is left as it is.
+        CPrimitive* primitive = GetEmbeddedPrimitive(element);
+        const bool stillImage = kind == orvia::engine2d::kElementImage && !element->AnimationMode();
+        if (primitive && !stillImage)
+            primitive->Enable(0);
+    }
+    if (CMyElementObj* blur = element->GetBlurElement())
+        UpdateEmbeddedElements(blur);
+    return true;
+}
+
+bool CWindow2D::UpdateRowBasedElements(CMyElementObj* element)
+{
+    CLegacyRowBased* rowBased = RowBasedOf(element);
+    if (!rowBased)
+        return false;
+
+    // An animated template's background image follows the element's size.
+    CPrimitive* background = rowBased->BackgroundKind() == 4 ? rowBased->BackgroundImage() : nullptr;
+    if (background && element->AnimationMode()) {
+        if (auto* image = dynamic_cast<C2DTextImage*>(background); image && image->GetFitMode() == 0) {
+            int32_t width = 0;
+            int32_t height = 0;
+            const int32_t elementWidth = element->Width();
+            const int32_t elementBottom = element->GetRect(&m_wnd.DisplayData()).bottom;
+            if (image->GetFirstImageSize(&width, &height) && (width != elementWidth || height != elementBottom)) {
+                image->SetFirstImageSize(elementWidth, elementBottom);
+                image->ResetViewport();
+            }
+        }
+    }
+
+    for (const auto& row : rowBased->LegacyRowArray()) {
+        if (!row)
+            continue;
+        for (const CLegacyRowEntry& entry : row->UnderlineEntries())
+            UpdateEmbeddedElements(entry.GetCharacter());
+        for (const CLegacyRowEntry& entry : row->Entries())
+            UpdateEmbeddedElements(entry.GetCharacter());
+    }
+    return true;
+}
+
+bool CWindow2D::UpdateTemplateElements(int32_t field)
+{
+    ViewContextScope context(m_pParentWnd);
+    const CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    if (field != -1 && field != 0)
+        return UpdateRowBasedElements(list.Get2DElementForTemplate(field));
+    // Collected first: a refresh may not change the list, but the walk does
+    // not rely on it.
+    std::vector<CMyElementObj*> elements;
+    for (const auto& element : list.Elements()) {
+        if (field == -1 || element->Kind() != orvia::engine2d::kElementRowBased)
+            elements.push_back(element.get());
+    }
+    for (CMyElementObj* element : elements)
+        UpdateEmbeddedElements(element);
+    return true;
 }

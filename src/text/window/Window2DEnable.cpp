@@ -1,5 +1,7 @@
-// CWindow2D: content updates from automation, plug-ins and data sources, and
-// the commands that rich text carries to a running window.
+// CWindow2D: content updates from automation, plug-ins and data sources, the
+// commands that rich text carries to a running window, the enable of every
+// frame with the one-off measuring of a just-loaded window in its view, and
+// the reset that makes the window's legacy window in the document's view.
 //
 // Update parses rich text (given as text or as a file) into the whole
 // window, its free text or one template field. Text that comes from a data
@@ -28,7 +30,10 @@
 #include "text/engine2d/MyElementObj.h"
 #include "text/rtf/RtfParser.h"
 #include "text/window/2DTextMgr.h"
+#include "text/window/TextLayoutView.h"
+#include "text/window/TextWindowHost.h"
 #include "text/window/TextWindowView.h"
+#include "text/window/ViewAngleScope.h"
 
 #include <GL/gl.h>
 
@@ -375,12 +380,20 @@ void CWindow2D::MeasureAfterLoad(CGL* gl)
         return;
     }
     // The effect nodes need the window's place in its view: lay it out once
-    // there, at the node's first frame. Without a view the next enable tries again.
+    // there, at the node's first frame. Without a view, or while the frame
+    // buffer cannot take its context, the next enable tries again.
     CNode* node = GetOwnerNode();
     if (!m_pParentWnd || !gl || !node)
         return;
     const int32_t start = node->GetStartFrame();
+    const orvia::ITextWindowHost* host = orvia::ITextWindowHost::Get();
+    orvia::ITextLayoutView* frameView = host ? host->LayoutView(*this) : nullptr;
+    if (frameView && !frameView->MakeFrameBufferCurrent())
+        return;
+    const bool inPbuffer = gl == GL(4);
+    const bool offscreen = frameView && frameView->IsOffscreenOutput();
     CAnimationState* state = node->GetAnimationState(start, 0);
+
     int32_t viewport[4] = {0, 0, 0, 0};
     gl->GetIntegerv(GL_VIEWPORT, viewport);
     const bool applyView = m_pParentWnd->HasViewAngle();
@@ -390,15 +403,41 @@ void CWindow2D::MeasureAfterLoad(CGL* gl)
     gl->PushMatrix();
     const CS standard = GetOutputRect();
     const double aspect = standard.GetPixelAspect() > 0.0 ? standard.GetPixelAspect() : 1.0;
+    // Object textures and off-screen outputs measure where they draw; a view
+    // measures in its own frame-buffer object when it has one.
+    const bool boundObject = !inPbuffer && !offscreen && m_pParentWnd->BindFrameBufferObject();
     gl->Viewport(viewport[0], viewport[1], static_cast<int32_t>(viewport[2] * aspect), viewport[3]);
-    float offset[2];
-    ComputeLayout(offset, state, start, true, true);
+    if (boundObject) {
+        int32_t frame = start;
+        Render(state, &frame, 0);
+        m_pParentWnd->UnbindFrameBufferObject();
+    } else {
+        float offset[2];
+        ComputeLayout(offset, state, start, true, true);
+    }
     m_bJustLoaded = false;
     gl->MatrixMode(GL_MODELVIEW);
     gl->PopMatrix();
     if (applyView)
         m_pParentWnd->ApplyViewAngle(false);
+    if (frameView)
+        frameView->RestoreFrameBufferContext();
     gl->Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+bool CWindow2D::WriterUsesOldDepth(const CSceneGraph* scene)
+{
+    float version = 0.0f;
+    int32_t build = 0;
+    int32_t dotted = 0;
+    if (!scene || !scene->GetWriterVersion(&version, &build, &dotted))
+        return false;
+    if (version < 6.0f)
+        return false;
+    const bool writerBuild = (build >= 1001 && build <= 1030) || (build <= 1000 && dotted > 51129);
+    // Flat windows are always drawn in front of the scene here (the scene
+    // keeps no flat-depth setting that could switch that off).
+    return writerBuild;
 }
 
 void CWindow2D::ResetEffects()
@@ -407,9 +446,26 @@ void CWindow2D::ResetEffects()
     CNode* node = GetOwnerNode();
     if (!node)
         return;
-    // The editing scroll bars stay as they are: the program keeps them on a
-    // reset. The legacy window itself is created by the view that shows the
-    // window (CreateLegacyWindow).
+    CAnimationState* state = node->GetAnimationState(GetCurrentFrame(), 0);
+    if (!state)
+        state = node->GetAnimationState(node->GetStartFrame(), 0);
+    if (state) {
+        const orvia::ITextWindowHost* host = orvia::ITextWindowHost::Get();
+        if (m_pParentWnd) {
+            if (host && !host->KeepsScrollBars())
+                HideScrollBars();
+        } else if (orvia::ITextWindowView* view = host ? host->DocumentView(*this) : nullptr) {
+            // The legacy window is made in the document's view; a window
+            // written where its keys lay in the old depth moves them to the
+            // depth flat windows are drawn at.
+            const bool convert = WriterUsesOldDepth(GetSceneGraph());
+            const Point32 size{m_rcWindow.Width(), m_rcWindow.Height()};
+            if (CreateLegacyWindow(view, &size, 0) && convert) {
+                orvia::ViewAngleScope scope(m_pParentWnd);
+                ConvertPositionKeysForCamera();
+            }
+        }
+    }
     CMyDisplayData& data = m_wnd.DisplayData();
     data.ElementList().CheckSort(data);
     RecordAllTemplateTexts();

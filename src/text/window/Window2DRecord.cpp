@@ -9,6 +9,10 @@
 #include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
 #include "platform/text/CodePage.h"
+#include "scene/animation/Transformation.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveFactory.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "text/engine2d/Legacy2DElement.h"
 #include "text/engine2d/LegacyRow.h"
 #include "text/engine2d/LegacyRowBased.h"
@@ -16,6 +20,7 @@
 #include "text/engine2d/MyCharObj.h"
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/MyElementObj.h"
+#include "text/window/CharElementPrimitive.h"
 #include "text/window/LegacyFontTable.h"
 #include "text/window/TextWindowHost.h"
 
@@ -512,51 +517,125 @@ void CWindow2D::SerializeEmbeddedObjects(CArchive& ar)
 
 void CWindow2D::SerializeElementNodes(CArchive& ar, int32_t version)
 {
-    std::vector<CMyElementObj*> elements;
-    for (const auto& element : m_wnd.DisplayData().ElementList().Elements()) {
-        if (!element->IsDeleted())
-            elements.push_back(element.get());
-    }
-    for (CMyElementObj* element : elements) {
-        SerializeElementNode(ar, element, version);
-        if (version < 14 || element->Kind() != e2d::kElementRowBased)
+    const auto& elements = m_wnd.DisplayData().ElementList().Elements();
+    for (size_t index = 0; index < elements.size(); ++index) {
+        CMyElementObj* element = elements[index].get();
+        if (!element || element->IsDeleted())
             continue;
-        // The character nodes of a template's rows follow, one per character
-        // that is not a space, whether or not the window has a node.
-        const CLegacyRowBased* rowBased = static_cast<CLegacy2DElement*>(element)->RowBased();
-        if (!rowBased)
-            continue;
-        for (const auto& row : rowBased->LegacyRowArray()) {
-            if (!row)
+        try {
+            SerializeElementNode(ar, element, version);
+            if (version < 14 || element->Kind() != e2d::kElementRowBased)
                 continue;
-            for (const CLegacyRowEntry& entry : row->Entries()) {
-                CMyCharObj* character = entry.GetCharacter();
-                if (character && !character->IsSpace())
-                    SerializeElementNode(ar, character, version);
+            // The character nodes of a template's rows follow, one per
+            // character that is not a space.
+            const CLegacyRowBased* rowBased = static_cast<CLegacy2DElement*>(element)->RowBased();
+            if (!rowBased)
+                continue;
+            for (const auto& row : rowBased->LegacyRowArray()) {
+                if (!row)
+                    continue;
+                for (const CLegacyRowEntry& entry : row->Entries()) {
+                    CMyCharObj* character = entry.GetCharacter();
+                    if (character && !character->IsSpace())
+                        SerializeElementNode(ar, character, version);
+                }
             }
+        } catch (...) {
+            // A record that cannot be read leaves no half-read nodes behind:
+            // this element and every later one give theirs back.
+            if (ar.IsLoading())
+                ReleaseCharNodes(index);
+            throw;
         }
+    }
+}
+
+namespace {
+
+constexpr const char* kNodeHolder = "CWindow2D::SerializeElementNode";
+
+// One character node as the node stream keeps it: the node's record, the
+// primitive's type id and record, then the active transformation.
+void StoreCharNode(CArchive& ar, CNode& node)
+{
+    CPrimitive* primitive = node.GetPrimitive();
+    node.Serialize(ar, nullptr);
+    ar << static_cast<uint32_t>(primitive->GetTypeId());
+    primitive->Serialize(ar);
+    node.SerializeTransformations(ar, CTransformation::FrameRange{}, false);
+}
+
+} // namespace
+
+void CWindow2D::LoadCharNode(CArchive& ar, CMyElementObj* element)
+{
+    // Without the character primitive's class the node cannot be read, and
+    // the rest of the record cannot be found.
+    if (!orvia::PrimitiveFactory::Instance().HasMaker(orvia::ptype::AnimatedElement))
+        Refuse(ar, CArchiveException::badSchema);
+    // The element holds the node from the start, so that a failing read
+    // leaves it to ReleaseCharNodes.
+    CNode* node = new CNode(nullptr, nullptr, true);
+    node->AddRef(kNodeHolder);
+    if (CNode* previous = element->Node())
+        previous->Release(kNodeHolder);
+    element->SetNode(node);
+    node->Serialize(ar, nullptr);
+    if (ReadDword(ar) != static_cast<uint32_t>(orvia::ptype::AnimatedElement))
+        Refuse(ar, CArchiveException::badSchema);
+    std::unique_ptr<CPrimitive> made = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::AnimatedElement);
+    auto* animated = dynamic_cast<orvia::ICharElementPrimitive*>(made.get());
+    if (!animated)
+        Refuse(ar, CArchiveException::badSchema);
+    CPrimitive* primitive = made.release();
+    node->SetPrimitive(primitive);
+    primitive->SetOwnerNode(node);
+    primitive->Serialize(ar);
+    animated->SetWindow(this);
+    animated->SetElement(element);
+    bool more = true;
+    while (more) {
+        auto transformation = std::make_unique<CTransformation>(QString(), node);
+        more = transformation->Serialize(ar, CTransformation::FrameRange{}, false);
+        if (transformation->GetName().isEmpty())
+            transformation->SetName(QStringLiteral("Default"));
+        delete node->RemoveTransformation(transformation->GetName());
+        node->AddTransformationObject(transformation.release());
     }
 }
 
 void CWindow2D::SerializeElementNode(CArchive& ar, CMyElementObj* element, int32_t version)
 {
     if (ar.IsStoring()) {
-        // Character nodes are made by the advanced text effects; a node of
-        // this window is stored by them. Here the element carries none.
-        if (element->Node())
-            CLogger::Instance().Log(3, "Main", "Text window \"%s\": element node not stored",
-                                    m_strName.toStdString().c_str());
-        ar << uint32_t(0);
-        if (version >= 14)
-            ar << uint32_t(0);
+        // Nodes are stored whole: the document's save range is not known
+        // here, so no node is moved into it or left out.
+        CNode* node = element->Node();
+        const bool withNode = node && node->GetPrimitive();
+        WriteFlag(ar, withNode);
+        if (withNode) {
+            m_bHasFXNodes = true;
+            StoreCharNode(ar, *node);
+        }
+        if (version < 14)
+            return;
+        const CMyElementObj* blur = element->GetBlurElement();
+        CNode* blurNode = blur ? blur->Node() : nullptr;
+        const bool withBlur = withNode && blurNode && blurNode->GetPrimitive();
+        WriteFlag(ar, withBlur);
+        if (withBlur)
+            StoreCharNode(ar, *blurNode);
         return;
     }
-    // A stored node needs the 2D character class to be read; without it the
-    // rest of the record cannot be found, so the record is refused.
-    if (ReadDword(ar) != 0)
-        Refuse(ar, CArchiveException::badSchema);
+    if (ReadDword(ar) != 0) {
+        m_bHasFXNodes = true;
+        LoadCharNode(ar, element);
+    }
     if (version < 14)
         return;
-    if (ReadDword(ar) != 0)
-        Refuse(ar, CArchiveException::badSchema);
+    if (ReadDword(ar) != 0) {
+        CMyElementObj* blur = element->GetBlurElement();
+        if (!blur)
+            Refuse(ar, CArchiveException::badSchema);
+        LoadCharNode(ar, blur);
+    }
 }

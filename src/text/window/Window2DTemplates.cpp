@@ -13,6 +13,8 @@
 
 #include "text/window/Window2D.h"
 
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
 #include "output/SceneOutput.h"
 #include "platform/log/Logger.h"
 #include "platform/threads/ThreadEvent.h"
@@ -21,13 +23,22 @@
 #include "text/engine2d/LegacyRowBased.h"
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/MyElementOL.h"
+#include "text/window/TextWindowView.h"
 
 #include <mutex>
 
 namespace {
 
-// How long a caller waits for the drawing thread to take a field's new data.
+// How long a caller waits for the drawing thread to take a field's new data
+// (SetValueText; SetTemplateText, called from data and plug-in paths, waits less).
 constexpr uint32_t kTemplateUpdateWaitMs = 500;
+constexpr uint32_t kTemplateTextWaitMs = 50;
+
+void FlushCurrentGL()
+{
+    if (CGL* gl = GL(ContextTypeCurrent))
+        gl->Flush();
+}
 
 } // namespace
 
@@ -67,12 +78,16 @@ bool CWindow2D::SetValueText(const QString& text, int32_t region)
     rb->ClearAll();
     rb->SetText(text);
     if (autoFollow) {
+        // The fields that follow this one move: every element is refreshed first.
+        UpdateTemplateElements(-1);
+        FlushCurrentGL();
         m_wnd.CheckAutoFollow(rb);
     } else {
         rb->SetChanged(true);
         if (scene)
             scene->QueueName(QString::fromStdString(rb->PropertyGUID()));
     }
+    UpdateRowBasedElements(element);
     if (data) {
         m_pTemplateUpdateEvent->Reset();
         rb->SetTLSUpdate(data, 0);
@@ -81,6 +96,72 @@ bool CWindow2D::SetValueText(const QString& text, int32_t region)
     }
     RecordTemplateTextOf(rb, -1);
     return true;
+}
+
+bool CWindow2D::SetTemplateText(CLegacyRowBased* rb, const QString& text, int32_t region)
+{
+    if (!rb)
+        return false;
+    CLegacy2DElement* element = rb->Element();
+    CSceneGraph* scene = GetSceneGraph();
+    const bool playing = scene ? scene->IsRunning() : m_bObjectTexture.load();
+    const bool feedsTextManager = playing && IsDynamic();
+
+    // A running dynamic window draws from its text manager: the field is
+    // changed in place and no display-thread data is made.
+    std::shared_ptr<CDioTlsData> data;
+    if (!feedsTextManager) {
+        data = rb->NewTlsData(rb->GetTlsData());
+        if (!rb->SetTlsData(data)) {
+            if (playing) {
+                CLogger::Instance().Log(15, "Main", "Cannot update template %d in text window %s", rb->Number(),
+                                        m_strName.toUtf8().constData());
+                return false;
+            }
+            data.reset();
+        }
+    }
+    rb->ClearAll();
+    rb->SetText(text);
+    m_wnd.CheckAutoFollow(rb);
+    UpdateRowBasedElements(element);
+    if (data) {
+        m_pTemplateUpdateEvent->Reset();
+        rb->SetTLSUpdate(data, 0);
+    }
+
+    if (feedsTextManager) {
+        // A field that is not one of the window's regions feeds nothing: the
+        // whole window (-1) or its free text (0) must not be replaced by it.
+        if (region < 1)
+            region = FindTemplateIndex(element);
+        if (region >= 1)
+            UpdatePlainText(region, kUpdateReplace, text);
+    } else if (!IsVisible()) {
+        // A shown window records the text when its drawing thread takes it.
+        RecordTemplateTextOf(rb, -1);
+    }
+    rb->SetChanged(true);
+    if (scene)
+        scene->QueueName(QString::fromStdString(rb->PropertyGUID()));
+    if (playing && data)
+        m_pTemplateUpdateEvent->Wait(kTemplateTextWaitMs);
+    return true;
+}
+
+bool CWindow2D::SetTemplateText(CLegacyRowBased* rb, const char16_t* text, int32_t region)
+{
+    return SetTemplateText(rb, text ? QString::fromUtf16(text) : QString(), region);
+}
+
+CMyElementObj* CWindow2D::InsertTemplate(const tagTemplate0* settings)
+{
+    CLegacy2DElement* element = m_wnd.DLObject().AddLegacy2D(settings, nullptr, nullptr);
+    if (element && m_bAdvancedTextFX.load())
+        GetCharNode(element, nullptr, false);
+    if (m_pParentWnd)
+        m_pParentWnd->Invalidate();
+    return element;
 }
 
 bool CWindow2D::UpdateDynamicTemplates()

@@ -1,0 +1,120 @@
+#pragma once
+
+// C2DCharPrimitive (type 17, "Animated Element"): one element of a text
+// window (a character, an embedded object or a placed template) that moves
+// on a scene node of its own for advanced text effects. The window makes it
+// when it gives the element a node (CWindow2D::GetCharNode) and reads it back
+// with the window's record (docs/formats/text-window.md, "Element nodes").
+//
+// The primitive measures its element in the window's pixels and keeps the
+// rectangle as a quad in the canvas's object units (a normal pair, and a
+// second pair for the object-texture context), and keys its node's centre at
+// the quad's middle so that rotation and scale turn about the element.
+//
+// Threads: made, measured and loaded on the user-interface thread; the
+// element and window pointers are not owned and are cleared by the window
+// before either goes (CWindow2D::ReleaseCharNodes).
+
+#include "scene/primitive/Primitive.h"
+#include "text/window/CharElementPrimitive.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CArchive;
+class CMyElementObj;
+class CWindow2D;
+
+class C2DCharPrimitive : public CPrimitive, public orvia::ICharElementPrimitive
+{
+public:
+    // The record version written; later versions are refused.
+    static constexpr uint32_t kRecordVersion = 3;
+    // The largest side of a composed texture bitmap, pixels.
+    static constexpr int32_t kMaxTextureSide = 4096;
+    static constexpr size_t kBitmapHeaderSize = 40;
+
+    // The composed texture of a template element: a 40-byte bitmap-info
+    // header and its rows (bottom row first, each padded to 4 bytes).
+    struct TextureBitmap
+    {
+        std::array<uint8_t, kBitmapHeaderSize> header{};
+        std::vector<uint8_t> bits;
+        int32_t Width() const;
+        int32_t Height() const;
+        int32_t BitCount() const;
+    };
+
+    // Empty: the type factory's primitive, bound later (SetWindow, SetElement).
+    C2DCharPrimitive();
+    // The primitive of an element of the window: the element switches to
+    // animation mode and the vertical centre follows its row.
+    C2DCharPrimitive(CMyElementObj* element, CWindow2D* window);
+    ~C2DCharPrimitive() override;
+
+    // Registers the maker of type 17 with the primitive factory (safe to call
+    // more than once); the application calls it at start-up.
+    static void RegisterType();
+
+    // ---- primitive overrides ----
+    void Serialize(CArchive& ar) override;
+    int32_t GetSurfaceCount() const override { return 1; }
+
+    // ---- ICharElementPrimitive ----
+    void BeginAnimating(CMyElementObj* element, CWindow2D* window) override;
+    void SetWindow(CWindow2D* window) override { m_pWindow = window; }
+    // Takes the element; a character's font and position are recorded.
+    CMyElementObj* SetElement(CMyElementObj* element) override;
+    CMyElementObj* GetElement() const override { return m_pElement; }
+    CWindow2D* GetWindow() const override { return m_pWindow; }
+    void SetMaskInside(bool inside) override { m_bMaskInside = inside; }
+    void SetMaskGroup(uint8_t group) override { m_nMaskGroup = group; }
+    // First prepare clears its mark; then, with window, element and node:
+    // a character or embedded object is refreshed and measured; a template
+    // answers whether it has a texture bitmap; other kinds answer true.
+    bool Prepare() override;
+
+    bool IsMaskInside() const { return m_bMaskInside; }
+    uint8_t GetMaskGroup() const { return m_nMaskGroup; }
+
+    // The quad from a window rectangle (pixels, y down) in object units,
+    // and the node's centre keys at its start frame; false without a node,
+    // without a GL or when the projection fails (the quad is kept then).
+    bool SetPositionFromWindowRect(double left, double top, double right, double bottom);
+    // Measures a character element from its cached glyph quad.
+    bool MeasureCharElement();
+
+    // The quad of the current context (or of the object texture with the flag).
+    float GetQuadWidth(bool objectTexture) const;
+    float GetQuadHeight(bool objectTexture) const;
+    const std::array<float, 2>& GetQuadOffset() const { return m_afQuadOffset; }
+    double GetRowScale() const { return m_dRowScale; }
+    bool IsCentreOnRow() const { return m_bCentreOnRow; }
+    bool IsFirstPrepare() const { return m_bFirstPrepare; }
+    const TextureBitmap* GetTextureBitmap() const { return m_pTexture.get(); }
+    void SetTextureBitmap(std::unique_ptr<TextureBitmap> texture) { m_pTexture = std::move(texture); }
+
+private:
+    void Construct();
+    bool InObjectTextureContext() const;
+    void StoreRecord(CArchive& ar);
+    void LoadRecord(CArchive& ar);
+    static std::unique_ptr<TextureBitmap> ReadTexture(CArchive& ar);
+
+    CMyElementObj* m_pElement = nullptr;   // not owned
+    CWindow2D* m_pWindow = nullptr;        // not owned
+    std::unique_ptr<TextureBitmap> m_pTexture;
+    std::array<float, 2> m_afQuadSize{};
+    std::array<float, 2> m_afQuadOffset{};
+    std::array<float, 2> m_afTexQuadSize{};
+    std::array<float, 2> m_afTexQuadOffset{};
+    double m_dRowScale = 1.0;
+    bool m_bCentreOnRow = false;
+    bool m_bFirstPrepare = true;
+    int32_t m_nFontId = 0;
+    std::array<int32_t, 2> m_anElementPos{};
+    bool m_bMaskInside = false;
+    uint8_t m_nMaskGroup = 0;
+};

@@ -1,0 +1,108 @@
+#include "output/OutputTextWindowHost.h"
+
+#include "output/FrameBufferTextView.h"
+#include "output/SceneOutput.h"
+#include "scene/primitive/Primitive.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace orvia {
+
+COutputTextWindowHost::~COutputTextWindowHost()
+{
+    // Only a host that is still the installed one gives the place back.
+    if (m_installed && ITextWindowHost::Get() == this)
+        ITextWindowHost::Set(m_previous);
+}
+
+void COutputTextWindowHost::Install()
+{
+    if (m_installed)
+        return;
+    m_previous = ITextWindowHost::Set(this);
+    m_installed = true;
+}
+
+void COutputTextWindowHost::AddOutput(const ISceneOutput& output, CFrameBufferTextView& view,
+                                      ITextWindowView* documentView, int32_t pixelAspectMode)
+{
+    std::unique_lock lock(m_outputsLock);
+    const Entry entry{&output, &view, documentView ? documentView : &view, pixelAspectMode};
+    auto found = std::find_if(m_outputs.begin(), m_outputs.end(), [&](const Entry& e) { return e.output == &output; });
+    if (found != m_outputs.end())
+        *found = entry;
+    else
+        m_outputs.push_back(entry);
+    if (!m_current)
+        m_current = &output;
+}
+
+void COutputTextWindowHost::RemoveOutput(const ISceneOutput& output)
+{
+    std::unique_lock lock(m_outputsLock);
+    std::erase_if(m_outputs, [&](const Entry& e) { return e.output == &output; });
+    if (m_current == &output)
+        m_current = m_outputs.empty() ? nullptr : m_outputs.front().output;
+}
+
+bool COutputTextWindowHost::SetCurrentOutput(const ISceneOutput& output)
+{
+    std::unique_lock lock(m_outputsLock);
+    if (!FindLocked(&output))
+        return false;
+    m_current = &output;
+    return true;
+}
+
+const COutputTextWindowHost::Entry* COutputTextWindowHost::FindLocked(const ISceneOutput* output) const
+{
+    if (!output)
+        return nullptr;
+    auto found = std::find_if(m_outputs.begin(), m_outputs.end(), [&](const Entry& e) { return e.output == output; });
+    return found != m_outputs.end() ? &*found : nullptr;
+}
+
+int32_t COutputTextWindowHost::OutputWidth(const CPrimitive& primitive) const
+{
+    // The scene is asked before the host's lock is taken: the host never
+    // waits for a scene while it holds its lock.
+    const ISceneOutput* output = primitive.GetFrameBuffer();
+    std::shared_lock lock(m_outputsLock);
+    const Entry* entry = FindLocked(output);
+    return entry ? entry->view->GetOutputWidth() : 0;
+}
+
+double COutputTextWindowHost::PixelAspect(const CPrimitive* primitive) const
+{
+    const ISceneOutput* output = primitive ? primitive->GetFrameBuffer() : nullptr;
+    std::shared_lock lock(m_outputsLock);
+    const Entry* entry = FindLocked(primitive ? output : m_current);
+    if (!entry || entry->pixelAspectMode == kSquarePixels)
+        return 1.0;
+    const double aspect = entry->view->GetCanvas().GetPixelAspect();
+    // A standard without a valid aspect counts as square.
+    return aspect > 0.0 ? aspect : 1.0;
+}
+
+ITextLayoutView* COutputTextWindowHost::LayoutView(const CPrimitive& primitive) const
+{
+    // The scene is asked before the host's lock is taken: the host never
+    // waits for a scene while it holds its lock.
+    const ISceneOutput* output = primitive.GetFrameBuffer();
+    std::shared_lock lock(m_outputsLock);
+    const Entry* entry = FindLocked(output);
+    return entry ? entry->view : nullptr;
+}
+
+ITextWindowView* COutputTextWindowHost::DocumentView(const CPrimitive& primitive) const
+{
+    // The scene is asked before the host's lock is taken: the host never
+    // waits for a scene while it holds its lock.
+    const ISceneOutput* output = primitive.GetFrameBuffer();
+    std::shared_lock lock(m_outputsLock);
+    const Entry* entry = FindLocked(output);
+    return entry ? entry->documentView : nullptr;
+}
+
+} // namespace orvia

@@ -1,0 +1,79 @@
+#pragma once
+
+// COutputTextWindowHost: the text windows' host over the program's outputs.
+// Each output (frame buffer) is added with its text view (the view its
+// windows are laid out for), the view its document shows (where legacy
+// windows are created; the output's own view when there is no canvas
+// window) and its pixel-aspect mode. A window finds its output through its
+// scene (CPrimitive::GetFrameBuffer on the drawing thread).
+//
+// Install() makes it the process's host; the destructor puts the host it
+// replaced back. Outputs are added and removed from any thread; the views
+// must outlive their entries (remove an output before its view dies).
+
+#include "text/window/TextWindowHost.h"
+
+#include <atomic>
+#include <cstdint>
+#include <shared_mutex>
+#include <vector>
+
+namespace orvia {
+
+class CFrameBufferTextView;
+class ISceneOutput;
+
+class COutputTextWindowHost : public ITextWindowHost
+{
+public:
+    // Pixel-aspect mode 1: the output shows square pixels whatever its standard.
+    static constexpr int32_t kSquarePixels = 1;
+
+    COutputTextWindowHost() = default;
+    ~COutputTextWindowHost() override;
+    COutputTextWindowHost(const COutputTextWindowHost&) = delete;
+    COutputTextWindowHost& operator=(const COutputTextWindowHost&) = delete;
+
+    // Installs the host for the process (once).
+    void Install();
+
+    // Adds (or replaces) an output. `documentView` null: the text view is the
+    // document's view too. The first output added is the current channel
+    // until SetCurrentOutput names another.
+    void AddOutput(const ISceneOutput& output, CFrameBufferTextView& view, ITextWindowView* documentView = nullptr,
+                   int32_t pixelAspectMode = 0);
+    void RemoveOutput(const ISceneOutput& output);
+    // The main frame's current channel (asked for the pixel aspect of no
+    // particular window); false when the output was not added.
+    bool SetCurrentOutput(const ISceneOutput& output);
+    // The program-wide keep-scroll-bars switch.
+    void SetKeepScrollBars(bool keep) { m_keepScrollBars.store(keep); }
+
+    // ---- ITextWindowHost ----
+    int32_t OutputWidth(const CPrimitive& primitive) const override;
+    double PixelAspect(const CPrimitive* primitive) const override;
+    ITextLayoutView* LayoutView(const CPrimitive& primitive) const override;
+    ITextWindowView* DocumentView(const CPrimitive& primitive) const override;
+    bool KeepsScrollBars() const override { return m_keepScrollBars.load(); }
+
+private:
+    struct Entry
+    {
+        const ISceneOutput* output;
+        CFrameBufferTextView* view;
+        ITextWindowView* documentView;
+        int32_t pixelAspectMode;
+    };
+    // The entry of an output; null for none or one not added. Called with
+    // m_outputsLock held.
+    const Entry* FindLocked(const ISceneOutput* output) const;
+
+    mutable std::shared_mutex m_outputsLock;   // guards m_outputs and m_current
+    std::vector<Entry> m_outputs;
+    const ISceneOutput* m_current = nullptr;
+    std::atomic<bool> m_keepScrollBars{true};
+    bool m_installed = false;
+    ITextWindowHost* m_previous = nullptr;
+};
+
+} // namespace orvia

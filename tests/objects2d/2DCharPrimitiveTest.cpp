@@ -1,0 +1,259 @@
+// The 2D character primitive (type 17): what it is made as, its record in
+// the message (round trip, old versions, refused input), and its life as the
+// node primitive of a text window's element.
+
+#include "objects2d/2DCharPrimitive.h"
+
+#include "Objects2dTestSupport.h"
+#include "gl/GLSelect.h"
+#include "platform/archive/ArchiveException.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveFactory.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "support/gl/RecordingGL.h"
+#include "text/engine2d/Legacy2DElement.h"
+#include "text/engine2d/MyBitmapObj.h"
+#include "text/engine2d/MyCharObj.h"
+#include "text/engine2d/MyDisplayData.h"
+#include "text/engine2d/MyElementOL.h"
+#include "text/engine2d/tagTemplate0.h"
+#include "text/window/Window2D.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+using orvia::test::Bytes;
+using orvia::test::LoadBytes;
+using orvia::test::PutU32;
+using orvia::test::StoreBytes;
+
+void PutF32(Bytes& out, float value)
+{
+    uint32_t raw = 0;
+    std::memcpy(&raw, &value, sizeof raw);
+    PutU32(out, raw);
+}
+
+// A 40-byte bitmap-info header.
+Bytes BitmapHeader(int32_t width, int32_t height, uint16_t bitCount)
+{
+    Bytes header(C2DCharPrimitive::kBitmapHeaderSize, 0);
+    const uint32_t size = 40;
+    std::memcpy(header.data(), &size, 4);
+    std::memcpy(header.data() + 4, &width, 4);
+    std::memcpy(header.data() + 8, &height, 4);
+    const uint16_t planes = 1;
+    std::memcpy(header.data() + 12, &planes, 2);
+    std::memcpy(header.data() + 14, &bitCount, 2);
+    return header;
+}
+
+// The base primitive record of a fresh character primitive, then the fields.
+Bytes Record(uint32_t version, const Bytes& texture, bool withTail = true)
+{
+    C2DCharPrimitive base;
+    Bytes out = StoreBytes([&](CArchive& ar) { base.CPrimitive::Serialize(ar); });
+    PutU32(out, version);
+    PutF32(out, 12.0f);   // quad size, discarded
+    PutF32(out, 8.0f);
+    PutF32(out, -3.5f);   // quad offset
+    PutF32(out, 1.25f);
+    PutU32(out, texture.empty() ? 0 : 1);
+    out.insert(out.end(), texture.begin(), texture.end());
+    if (withTail) {
+        if (version >= 2)
+            orvia::test::PutF64(out, 0.8);
+        if (version >= 3)
+            PutU32(out, 1);
+    }
+    return out;
+}
+
+TEST(CharPrimitive, IsMadeAsAnAnimatedElement)
+{
+    C2DCharPrimitive empty;
+    EXPECT_EQ(empty.GetTypeId(), orvia::ptype::AnimatedElement);
+    EXPECT_EQ(empty.GetTypeName(), QStringLiteral("Animated Element"));
+    EXPECT_EQ(empty.GetRenderPassMask(), orvia::ptype::kMaskAnimatedElement);
+    EXPECT_FALSE(empty.GetLighting());
+    EXPECT_TRUE(empty.GetDepthTest());
+    EXPECT_FALSE(empty.GetDepthWrite());
+    EXPECT_EQ(empty.GetSurfaceCount(), 1);
+    EXPECT_FALSE(empty.IsCentreOnRow());
+    EXPECT_TRUE(empty.IsFirstPrepare());
+    EXPECT_EQ(empty.GetRowScale(), 1.0);
+    EXPECT_FALSE(empty.Prepare()) << "nothing to measure without window, element and node";
+
+    CWindow2D window;
+    CMyCharObj character(U'Q');
+    C2DCharPrimitive bound(&character, &window);
+    EXPECT_TRUE(character.AnimationMode()) << "its node draws the element now";
+    EXPECT_TRUE(bound.IsCentreOnRow());
+    EXPECT_EQ(bound.GetElement(), &character);
+    EXPECT_EQ(bound.GetWindow(), &window);
+
+    C2DCharPrimitive::RegisterType();
+    std::unique_ptr<CPrimitive> made = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::AnimatedElement);
+    EXPECT_NE(dynamic_cast<C2DCharPrimitive*>(made.get()), nullptr);
+}
+
+TEST(CharPrimitive, TheRecordKeepsOffsetTextureRowScaleAndCentre)
+{
+    Bytes texture = BitmapHeader(2, 3, 32);
+    for (int i = 0; i < 2 * 3 * 4; ++i)
+        texture.push_back(static_cast<uint8_t>(i));
+    const Bytes record = Record(3, texture);
+
+    C2DCharPrimitive loaded;
+    EXPECT_EQ(LoadBytes(record, [&](CArchive& ar) { loaded.Serialize(ar); }), 0u);
+    EXPECT_EQ(loaded.GetQuadWidth(false), 0.0f) << "the size is measured again";
+    EXPECT_EQ(loaded.GetQuadHeight(false), 0.0f);
+    EXPECT_EQ(loaded.GetQuadOffset(), (std::array<float, 2>{-3.5f, 1.25f}));
+    ASSERT_NE(loaded.GetTextureBitmap(), nullptr);
+    EXPECT_EQ(loaded.GetTextureBitmap()->Width(), 2);
+    EXPECT_EQ(loaded.GetTextureBitmap()->Height(), 3);
+    EXPECT_EQ(loaded.GetTextureBitmap()->bits.size(), 24u);
+    EXPECT_EQ(loaded.GetRowScale(), 0.8);
+    EXPECT_TRUE(loaded.IsCentreOnRow());
+    EXPECT_FALSE(loaded.IsFirstPrepare());
+
+    // Stored again: the same fields after the base record, with the size as
+    // now measured (none).
+    const size_t base = StoreBytes([&](CArchive& ar) { loaded.CPrimitive::Serialize(ar); }).size();
+    Bytes expected(record.end() - static_cast<std::ptrdiff_t>(texture.size() + 36), record.end());
+    std::memset(expected.data() + 4, 0, 8);
+    const Bytes again = StoreBytes([&](CArchive& ar) { loaded.Serialize(ar); });
+    ASSERT_EQ(again.size(), base + expected.size());
+    EXPECT_EQ(Bytes(again.begin() + static_cast<std::ptrdiff_t>(base), again.end()), expected);
+}
+
+TEST(CharPrimitive, OlderRecordsReadWithTheDefaults)
+{
+    struct Case
+    {
+        uint32_t version;
+        double rowScale;
+        bool centre;
+    };
+    for (const Case& c : {Case{1, 1.0, false}, Case{2, 0.8, false}, Case{3, 0.8, true}}) {
+        C2DCharPrimitive loaded;
+        EXPECT_EQ(LoadBytes(Record(c.version, {}), [&](CArchive& ar) { loaded.Serialize(ar); }), 0u) << c.version;
+        EXPECT_EQ(loaded.GetRowScale(), c.rowScale) << c.version;
+        EXPECT_EQ(loaded.IsCentreOnRow(), c.centre) << c.version;
+        EXPECT_EQ(loaded.GetTextureBitmap(), nullptr);
+    }
+}
+
+TEST(CharPrimitive, BadRecordsAreRefused)
+{
+    Bytes shortHeader = BitmapHeader(2, 2, 32);
+    shortHeader.resize(30);
+    Bytes truncatedRows = BitmapHeader(2, 2, 32);
+    truncatedRows.resize(truncatedRows.size() + 5);
+    struct Case
+    {
+        const char* what;
+        Bytes record;
+        int cause;
+    };
+    const Case cases[] = {
+        {"a later version", Record(4, {}), CArchiveException::badSchema},
+        {"a short bitmap header", Record(3, shortHeader, false), CArchiveException::badIndex},
+        {"a bitmap wider than a texture", Record(3, BitmapHeader(4097, 2, 32)), CArchiveException::badSchema},
+        {"a bitmap without rows", Record(3, BitmapHeader(2, 0, 32)), CArchiveException::badSchema},
+        {"a 16-bit bitmap", Record(3, BitmapHeader(2, 2, 16)), CArchiveException::badSchema},
+        {"rows cut short", Record(3, truncatedRows, false), CArchiveException::endOfFile},
+    };
+    for (const Case& c : cases) {
+        C2DCharPrimitive loaded;
+        try {
+            LoadBytes(c.record, [&](CArchive& ar) { loaded.Serialize(ar); });
+            ADD_FAILURE() << c.what << " was read";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, c.cause) << c.what;
+        }
+    }
+}
+
+class CharPrimitiveInWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::RegisterGLObjects(&gl, &gl, &gl, &gl, &gl);
+        orvia::SetCurrentContextType(ContextTypeWin);
+        C2DCharPrimitive::RegisterType();
+    }
+    void TearDown() override
+    {
+        orvia::SetCurrentContextType(0);
+        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    CMyElementOL& List(CWindow2D& w) { return w.LegacyWindow().DisplayData().ElementList(); }
+
+    orvia::test::RecordingGL gl;
+};
+
+TEST_F(CharPrimitiveInWindow, AnElementsNodeOwnsACharacterPrimitiveThatStoresAndLoads)
+{
+    CWindow2D window;
+    window.SetMaskInside(true);
+    window.SetMaskGroup(2);
+    window.LegacyWindow().DLObject().AddText("W");
+    CMyElementObj* element = List(window).At(0);
+    ASSERT_NE(element, nullptr);
+    CNode* node = window.GetCharNode(element, nullptr, false);
+    ASSERT_NE(node, nullptr);
+    auto* primitive = dynamic_cast<C2DCharPrimitive*>(node->GetPrimitive());
+    ASSERT_NE(primitive, nullptr);
+    EXPECT_EQ(primitive->GetElement(), element);
+    EXPECT_EQ(primitive->GetWindow(), &window);
+    EXPECT_EQ(primitive->GetOwnerNode(), node);
+    EXPECT_TRUE(primitive->IsMaskInside());
+    EXPECT_EQ(primitive->GetMaskGroup(), 2);
+    EXPECT_TRUE(element->AnimationMode());
+
+    const Bytes record = StoreBytes([&](CArchive& ar) { window.Serialize(ar); });
+    CWindow2D loaded;
+    EXPECT_EQ(LoadBytes(record, [&](CArchive& ar) { loaded.Serialize(ar); }), 0u);
+    CMyElementObj* loadedElement = List(loaded).At(0);
+    ASSERT_NE(loadedElement, nullptr);
+    ASSERT_NE(loadedElement->Node(), nullptr);
+    auto* loadedPrimitive = dynamic_cast<C2DCharPrimitive*>(loadedElement->Node()->GetPrimitive());
+    ASSERT_NE(loadedPrimitive, nullptr);
+    EXPECT_EQ(loadedPrimitive->GetElement(), loadedElement);
+    EXPECT_EQ(loadedPrimitive->GetWindow(), &loaded);
+    EXPECT_TRUE(loadedPrimitive->IsCentreOnRow());
+    EXPECT_EQ(loadedElement->Node()->GetName(), "W");
+}
+
+TEST_F(CharPrimitiveInWindow, PrepareAnswersByElementKind)
+{
+    CWindow2D window;
+    tagTemplate0 settings;
+    settings.placement = {10, 10, 310, 60};
+    settings.number = 1;
+    settings.text = QStringLiteral("Hi");
+    CLegacy2DElement* field = window.LegacyWindow().DLObject().AddLegacy2D(&settings);
+    ASSERT_NE(field, nullptr);
+    CMyElementObj* flipbook = List(window).Insert(0, std::make_unique<CMyBitmapObj>(9, 1, 40, 20));
+
+    auto* templatePrimitive = dynamic_cast<C2DCharPrimitive*>(window.GetCharNode(field, nullptr, false)->GetPrimitive());
+    ASSERT_NE(templatePrimitive, nullptr);
+    EXPECT_FALSE(templatePrimitive->Prepare()) << "a template without a composed texture";
+    templatePrimitive->SetTextureBitmap(std::make_unique<C2DCharPrimitive::TextureBitmap>());
+    EXPECT_TRUE(templatePrimitive->Prepare());
+
+    auto* flipbookPrimitive =
+        dynamic_cast<C2DCharPrimitive*>(window.GetCharNode(flipbook, nullptr, false)->GetPrimitive());
+    ASSERT_NE(flipbookPrimitive, nullptr);
+    EXPECT_TRUE(flipbookPrimitive->Prepare());
+}
+
+} // namespace

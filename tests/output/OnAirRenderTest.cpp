@@ -1,0 +1,113 @@
+// A scene on air: a static text window and a crawl drawn by the scene's
+// render pass into an off-screen 1920 x 1080 output, laid out through the
+// output's text view and the host, and compared with the reference picture
+// tests/data/output/on_air_text.png. Set ORVIA_UPDATE_REFERENCES=1 to write
+// the reference anew; a mismatch writes the difference picture beside the
+// build.
+
+#include "EglTestSupport.h"
+#include "OutputTestSupport.h"
+
+#include "gl/CGL.h"
+#include "output/FrameBufferTextView.h"
+#include "output/OutputTextWindowHost.h"
+#include "output/ViewAngle.h"
+#include "text/engine2d/MyCharObj.h"
+#include "text/engine2d/MyDisplayData.h"
+
+#include "support/ReferenceImage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using orvia::CFrameBufferTextView;
+using orvia::COutputTextWindowHost;
+using orvia::CViewAngle;
+using orvia::test::CanvasOutput;
+using orvia::test::OutputScene;
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kTolerance = 3;
+const CS kHD(kWidth, kHeight, 1, 1, 0, 0, 29.97f);
+
+// Gives the window its size and text, laid out and with its glyphs cached.
+void PrepareText(CWindow2D& window, int32_t width, int32_t height, const QString& text)
+{
+    window.SetSize(width, height);
+    window.SetWindowRect({0, 0, width, height});
+    window.LegacyWindow().Resize({0, 0, width, height});
+    window.LegacyWindow().DLObject().AddWideText(text);
+    CMyDisplayData& data = window.LegacyWindow().DisplayData();
+    data.Layout();
+    for (const auto& element : data.ElementList().Elements()) {
+        if (element->Kind() == 0)
+            window.CacheChar(static_cast<CMyCharObj*>(element.get()));
+    }
+}
+
+class OnAirRender : public orvia::test::EglFixture
+{
+protected:
+    void SetUp() override
+    {
+        m_view.SetDocumentView(false);
+        m_host.AddOutput(m_output, m_view);
+        m_host.Install();
+        m_output.playing = true;
+    }
+
+    // The output's frame: its view angle, cleared, with the render state the
+    // output sets up for its scenes.
+    void StartFrame(CGL& gl)
+    {
+        m_view.GetViewAngle().ApplyViewport(gl);
+        gl.MatrixMode(GL_PROJECTION);
+        gl.LoadMatrixd(m_view.GetViewAngle().GetProjection().data());
+        gl.MatrixMode(GL_MODELVIEW);
+        gl.LoadIdentity();
+        gl.Disable(GL_DEPTH_TEST, nullptr);
+        gl.Disable(GL_LIGHTING, nullptr);
+        gl.Enable(GL_BLEND, nullptr);
+        gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gl.Enable(GL_TEXTURE_2D, nullptr);
+        gl.TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        gl.ClearColor(0.1f, 0.1f, 0.3f, 1.0f);
+        gl.Clear(GL_COLOR_BUFFER_BIT);
+    }
+
+    CanvasOutput m_output{kHD};
+    CFrameBufferTextView m_view{kHD, kWidth, kHeight, CViewAngle(0, 0, kWidth, kHeight), true};
+    COutputTextWindowHost m_host;
+};
+
+TEST_F(OnAirRender, StaticWindowAndCrawlThroughTheScenePass)
+{
+    ORVIA_START_GL_OR_SKIP(kWidth, kHeight);
+    OutputScene onAir(m_output);
+    // Node positions are the windows' lower left corners in output pixels.
+    CWindow2D* title = onAir.AddWindow(new CWindow2D(CWindow2D::kText), 160.0, 760.0, 1.0);
+    CWindow2D* crawl = onAir.AddWindow(new CWindow2D(CWindow2D::kCrawl), 0.0, 120.0, 1.0);
+    PrepareText(*title, 800, 120, QStringLiteral("Orvia on air"));
+    PrepareText(*crawl, kWidth, 120, QStringLiteral("Crawl across the whole output at full size"));
+    ASSERT_TRUE(crawl->GetOwnerNode()->SetKeyFrame(orvia::attr::EffectPct, 0, 25.0, 0, 0, nullptr, false));
+
+    CGL* gl = GL(ContextTypeCurrent);
+    StartFrame(*gl);
+    // The output's frame: the enable pass, then the render pass (which
+    // answers whether everything is done; a crawl on its way is not).
+    onAir.scene.EnableNodes(-1, 0, 0, true);
+    onAir.scene.Render(-1, 0, 0, 0, false);
+    gl->Finish();
+    EXPECT_EQ(onAir.scene.GetDrawnCount(), 2);
+
+    // Each window was laid out where its node puts it on the output.
+    EXPECT_EQ(title->GetWindowRect().left, 160);
+    EXPECT_EQ(title->GetWindowRect().Width(), 800);
+    EXPECT_EQ(crawl->GetWindowRect().Width(), kWidth);
+    EXPECT_TRUE(crawl->GetFixedScrollPos()) << "the playing output fixed the crawl's scroll position";
+    orvia::test::ExpectSurfaceMatchesReference("output/on_air_text", kTolerance);
+}
+
+} // namespace

@@ -1,0 +1,410 @@
+// Character nodes of a text window: the scene node an element gets for
+// advanced text effects (made once, named after the element, timed like the
+// window's node, with the window's mask settings), their release, their
+// record in the window record, and the effect-node collection that makes them.
+//
+// The window makes the node's primitive through the primitive factory (type
+// 17); here a recording stand-in is registered for it.
+
+#include "text/window/TextWindowTestSupport.h"
+
+#include "gl/GLSelect.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveException.h"
+#include "scene/animation/Transformation.h"
+#include "scene/node/Node.h"
+#include "scene/node/NodeList.h"
+#include "scene/primitive/PrimitiveFactory.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "support/gl/RecordingGL.h"
+#include "text/engine2d/Legacy2DElement.h"
+#include "text/engine2d/LegacyRow.h"
+#include "text/engine2d/LegacyRowBased.h"
+#include "text/engine2d/LegacyRowEntry.h"
+#include "text/engine2d/MyBitmapObj.h"
+#include "text/engine2d/MyCharObj.h"
+#include "text/engine2d/MyDisplayData.h"
+#include "text/engine2d/MyElementOL.h"
+#include "text/engine2d/MyRotationRecord.h"
+#include "text/engine2d/tagTemplate0.h"
+#include "text/window/CharElementPrimitive.h"
+#include "text/window/Window2D.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using orvia::test::RecordingGL;
+
+// Counts the stand-ins alive, and which load throws (0: none).
+int g_alive = 0;
+int g_loads = 0;
+int g_throwOnLoad = 0;
+
+// What the window asks of a character primitive, noted.
+class RecordingCharPrimitive : public CPrimitive, public orvia::ICharElementPrimitive
+{
+public:
+    RecordingCharPrimitive() : CPrimitive(true)
+    {
+        SetTypeId(orvia::ptype::AnimatedElement);
+        ++g_alive;
+    }
+    ~RecordingCharPrimitive() override { --g_alive; }
+
+    void Serialize(CArchive& ar) override
+    {
+        CPrimitive::Serialize(ar);
+        if (ar.IsLoading() && ++g_loads == g_throwOnLoad)
+            throw CArchiveException(CArchiveException::badSchema);
+    }
+    void BeginAnimating(CMyElementObj* e, CWindow2D* w) override
+    {
+        element = e;
+        window = w;
+        began = true;
+    }
+    void SetWindow(CWindow2D* w) override { window = w; }
+    CMyElementObj* SetElement(CMyElementObj* e) override { return element = e; }
+    CMyElementObj* GetElement() const override { return element; }
+    CWindow2D* GetWindow() const override { return window; }
+    void SetMaskInside(bool inside) override { maskInside = inside; }
+    void SetMaskGroup(uint8_t group) override { maskGroup = group; }
+    bool Prepare() override
+    {
+        ++prepared;
+        // The node exists and is named when the primitive prepares.
+        preparedWithNode = GetOwnerNode() != nullptr;
+        return true;
+    }
+
+    CMyElementObj* element = nullptr;
+    CWindow2D* window = nullptr;
+    bool began = false;
+    bool maskInside = false;
+    uint8_t maskGroup = 0;
+    int prepared = 0;
+    bool preparedWithNode = false;
+};
+
+std::unique_ptr<CPrimitive> MakeRecording(int32_t, int32_t)
+{
+    return std::make_unique<RecordingCharPrimitive>();
+}
+
+std::unique_ptr<CPrimitive> MakePlain(int32_t, int32_t)
+{
+    return std::make_unique<CPrimitive>(true);
+}
+
+RecordingCharPrimitive* Recorded(const CNode* node)
+{
+    return node ? dynamic_cast<RecordingCharPrimitive*>(node->GetPrimitive()) : nullptr;
+}
+
+class CharNodes : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::RegisterGLObjects(&gl, &gl, &gl, &gl, &gl);
+        orvia::SetCurrentContextType(ContextTypeWin);
+        orvia::PrimitiveFactory::Instance().Register(orvia::ptype::AnimatedElement, &MakeRecording);
+        g_loads = 0;
+        g_throwOnLoad = 0;
+    }
+    void TearDown() override
+    {
+        orvia::PrimitiveFactory::Instance().Register(orvia::ptype::AnimatedElement, nullptr);
+        orvia::SetCurrentContextType(0);
+        orvia::test::ReleaseTestGL();
+    }
+    CMyElementOL& List(CWindow2D& w) { return w.LegacyWindow().DisplayData().ElementList(); }
+    CMyElementObj* AddChar(CWindow2D& w, char32_t code)
+    {
+        return List(w).Insert(List(w).GetCount(), std::make_unique<CMyCharObj>(code));
+    }
+    CLegacy2DElement* AddTemplate(CWindow2D& w, const QString& text)
+    {
+        tagTemplate0 settings;
+        settings.placement = {10, 10, 310, 60};
+        settings.number = 1;
+        settings.name = QStringLiteral("Field 1");
+        settings.text = text;
+        CLegacy2DElement* element = w.LegacyWindow().DLObject().AddLegacy2D(&settings);
+        w.LegacyWindow().DisplayData().Layout();
+        return element;
+    }
+
+    orvia::test::ScopedHost host;
+    RecordingGL gl;
+    CWindow2D window;
+};
+
+TEST_F(CharNodes, ANodeIsMadeOnceNamedAfterItsElement)
+{
+    CMyElementObj* a = AddChar(window, U'A');
+    bool special = true;
+    CNode* node = window.GetCharNode(a, &special, false);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(a->Node(), node);
+    EXPECT_EQ(node->GetName(), "A");
+    EXPECT_EQ(node->GetRefCount(), 1) << "the element holds the one reference";
+    RecordingCharPrimitive* primitive = Recorded(node);
+    ASSERT_NE(primitive, nullptr);
+    EXPECT_TRUE(primitive->began);
+    EXPECT_EQ(primitive->element, a);
+    EXPECT_EQ(primitive->window, &window);
+    EXPECT_EQ(primitive->prepared, 1);
+    EXPECT_TRUE(primitive->preparedWithNode);
+    EXPECT_TRUE(special) << "an ordinary character leaves the flag as it was";
+
+    const int alive = g_alive;
+    EXPECT_EQ(window.GetCharNode(a, nullptr, true), node);
+    EXPECT_EQ(g_alive, alive) << "no second primitive";
+    EXPECT_EQ(node->GetRefCount(), 1);
+}
+
+TEST_F(CharNodes, WhichElementsGetANode)
+{
+    // Rotation records: turned by 200 and by 90 degrees.
+    auto& rotations = window.LegacyWindow().DisplayData().RotationMap();
+    auto turned = std::make_unique<CMyRotationRecord>();
+    turned->m_entries.push_back({0, 200});
+    auto tilted = std::make_unique<CMyRotationRecord>();
+    tilted->m_entries.push_back({0, 90});
+    auto withRotation = [](uint16_t key) {
+        auto character = std::make_unique<CMyCharObj>(U'r');
+        character->SetKey(key);
+        return character;
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::unique_ptr<CMyElementObj> element;
+        bool deleted;
+        bool node;
+        bool special;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"character", std::make_unique<CMyCharObj>(U'x'), false, true, false});
+    cases.push_back({"upside-down character", withRotation(rotations.Add(std::move(turned))), false, true, true});
+    cases.push_back({"tilted character", withRotation(rotations.Add(std::move(tilted))), false, true, false});
+    cases.push_back({"unknown rotation", withRotation(0x7777), false, true, false});
+    cases.push_back({"space", std::make_unique<CMyCharObj>(U' '), false, false, false});
+    cases.push_back({"deleted character", std::make_unique<CMyCharObj>(U'x'), true, false, false});
+    cases.push_back({"image", std::make_unique<CMyBitmapObj>(1, 1, 40, 20), false, true, true});
+    cases.push_back({"movie", std::make_unique<CMyBitmapObj>(10, 2, 40, 20), false, true, true});
+    for (Case& c : cases) {
+        CMyElementObj* element = List(window).Insert(List(window).GetCount(), std::move(c.element));
+        if (c.deleted)
+            element->SetDelFlag();
+        bool special = false;
+        CNode* node = window.GetCharNode(element, &special, false);
+        EXPECT_EQ(node != nullptr, c.node) << c.what;
+        EXPECT_EQ(special, c.special) << c.what;
+        EXPECT_EQ(element->Node(), node) << c.what;
+    }
+    EXPECT_EQ(window.GetCharNode(nullptr, nullptr, true), nullptr);
+
+    // Without a character primitive class nothing is made.
+    orvia::PrimitiveFactory::Instance().Register(orvia::ptype::AnimatedElement, &MakePlain);
+    CMyElementObj* b = AddChar(window, U'b');
+    EXPECT_EQ(window.GetCharNode(b, nullptr, false), nullptr);
+    EXPECT_EQ(b->Node(), nullptr);
+}
+
+TEST_F(CharNodes, TheNodeTakesTheWindowNodesFramesAndTheMaskSettings)
+{
+    auto* owned = new CWindow2D;
+    CNode* windowNode = new CNode(owned, nullptr, true);
+    windowNode->AddRef();
+    ASSERT_TRUE(windowNode->SetStartFrame(10, true));
+    ASSERT_TRUE(windowNode->GetTransformation()->Resize(39.0f, false, true));
+    owned->SetMaskInside(true);
+    owned->SetMaskGroup(3);
+
+    CMyElementObj* a = AddChar(*owned, U'A');
+    CNode* node = owned->GetCharNode(a, nullptr, false);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->GetStartFrame(), 10);
+    EXPECT_EQ(node->GetEndFrame(), windowNode->GetEndFrame());
+    EXPECT_EQ(node->GetEndFrame(), 49);
+    RecordingCharPrimitive* primitive = Recorded(node);
+    ASSERT_NE(primitive, nullptr);
+    EXPECT_TRUE(primitive->maskInside);
+    EXPECT_EQ(primitive->maskGroup, 3);
+
+    // The window's destruction gives the element's node back.
+    const int alive = g_alive;
+    windowNode->Release();
+    EXPECT_EQ(g_alive, alive - 1);
+}
+
+TEST_F(CharNodes, ReleaseClearsTheElementsAndBlurFieldsFromThePosition)
+{
+    CMyElementObj* first = AddChar(window, U'A');
+    CMyElementObj* second = AddChar(window, U'B');
+    second->SetBlurElement(std::make_unique<CMyCharObj>(U'B'));
+    CMyElementObj* blur = second->GetBlurElement();
+    CLegacy2DElement* field = AddTemplate(window, QStringLiteral("Hi"));
+    ASSERT_NE(field, nullptr);
+    CMyCharObj* rowChar = field->RowBased()->LegacyRowArray().at(0)->Entries().at(0).GetCharacter();
+    ASSERT_NE(rowChar, nullptr);
+
+    CNode* firstNode = window.GetCharNode(first, nullptr, false);
+    CNode* secondNode = window.GetCharNode(second, nullptr, false);
+    ASSERT_NE(window.GetCharNode(blur, nullptr, false), nullptr);
+    ASSERT_NE(window.GetCharNode(rowChar, nullptr, false), nullptr);
+    ASSERT_NE(window.GetCharNode(field, nullptr, false), nullptr);
+    // A scene keeps the second node: it outlives the release, detached.
+    secondNode->AddRef();
+    const int alive = g_alive;
+
+    window.ReleaseCharNodes(1);
+    EXPECT_EQ(first->Node(), firstNode) << "elements before the position keep theirs";
+    EXPECT_EQ(second->Node(), nullptr);
+    EXPECT_EQ(blur->Node(), nullptr);
+    EXPECT_EQ(rowChar->Node(), nullptr);
+    EXPECT_EQ(field->Node(), nullptr);
+    EXPECT_EQ(g_alive, alive - 3);
+    EXPECT_EQ(secondNode->GetRefCount(), 1);
+    RecordingCharPrimitive* kept = Recorded(secondNode);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->element, nullptr);
+    EXPECT_EQ(kept->window, nullptr);
+    secondNode->Release();
+
+    window.ReleaseCharNodes(0);
+    EXPECT_EQ(first->Node(), nullptr);
+    EXPECT_EQ(g_alive, alive - 5);
+}
+
+TEST_F(CharNodes, NodesStoreAndLoadWithTheWindowRecord)
+{
+    // Stored characters need the engine's rows and fonts: typed text.
+    window.LegacyWindow().DLObject().AddText("A C");
+    ASSERT_EQ(List(window).GetCount(), 3);
+    CMyElementObj* a = List(window).At(0);
+    CMyElementObj* c = List(window).At(2);
+    ASSERT_NE(window.GetCharNode(a, nullptr, false), nullptr);
+    ASSERT_NE(window.GetCharNode(c, nullptr, false), nullptr);
+    const orvia::test::Bytes bytes = orvia::test::StoreRecord(window);
+
+    CWindow2D loaded;
+    orvia::test::LoadRecord(loaded, bytes);
+    const auto& elements = List(loaded).Elements();
+    ASSERT_EQ(elements.size(), 3u);
+    for (size_t i : {size_t{0}, size_t{2}}) {
+        CNode* node = elements[i]->Node();
+        ASSERT_NE(node, nullptr) << i;
+        EXPECT_EQ(node->GetName(), i == 0 ? "A" : "C");
+        EXPECT_EQ(node->GetRefCount(), 1);
+        RecordingCharPrimitive* primitive = Recorded(node);
+        ASSERT_NE(primitive, nullptr);
+        EXPECT_EQ(primitive->element, elements[i].get());
+        EXPECT_EQ(primitive->window, &loaded);
+        EXPECT_EQ(primitive->GetOwnerNode(), node);
+    }
+    EXPECT_EQ(elements[1]->Node(), nullptr);
+    EXPECT_TRUE(loaded.HasEmbeddedNodes());
+
+    // Stored again, the record has the same length (the primitives' property
+    // keys are their own, so the bytes are not compared).
+    EXPECT_EQ(orvia::test::StoreRecord(loaded).size(), bytes.size());
+}
+
+TEST_F(CharNodes, AFailingElementRecordReleasesTheNodesOfTheRestOfTheList)
+{
+    window.LegacyWindow().DLObject().AddText("ABC");
+    ASSERT_EQ(List(window).GetCount(), 3);
+    for (int32_t i = 0; i < 3; ++i)
+        ASSERT_NE(window.GetCharNode(List(window).At(i), nullptr, false), nullptr);
+    const orvia::test::Bytes bytes = orvia::test::StoreRecord(window);
+
+    struct Case
+    {
+        const char* what;
+        orvia::PrimitiveFactory::Maker maker;
+        int throwOnLoad;
+        size_t keptNodes;   // elements (from the first) that keep their node
+    };
+    const Case cases[] = {
+        {"the second primitive's record throws", &MakeRecording, 2, 1},
+        {"the node's primitive is not a character primitive", &MakePlain, 0, 0},
+        {"no character primitive class", nullptr, 0, 0},
+    };
+    for (const Case& c : cases) {
+        orvia::PrimitiveFactory::Instance().Register(orvia::ptype::AnimatedElement, c.maker);
+        g_loads = 0;
+        g_throwOnLoad = c.throwOnLoad;
+        const int alive = g_alive;
+        {
+            CWindow2D loaded;
+            try {
+                orvia::test::LoadRecord(loaded, bytes);
+                ADD_FAILURE() << c.what << ": the load went through";
+            } catch (const CArchiveException& e) {
+                EXPECT_EQ(e.m_cause, CArchiveException::badSchema) << c.what;
+            }
+            const auto& elements = List(loaded).Elements();
+            ASSERT_EQ(elements.size(), 3u) << c.what;
+            for (size_t i = 0; i < elements.size(); ++i)
+                EXPECT_EQ(elements[i]->Node() != nullptr, i < c.keptNodes) << c.what << ", element " << i;
+        }
+        EXPECT_EQ(g_alive, alive) << c.what << ": every node read was released";
+    }
+}
+
+TEST_F(CharNodes, TheEffectCollectionMakesTheNodesOfItsElements)
+{
+    CMyElementObj* a = AddChar(window, U'A');
+    AddChar(window, U' ');
+    CMyElementObj* image = List(window).Insert(List(window).GetCount(), std::make_unique<CMyBitmapObj>(1, 1, 40, 20));
+    a->SetBlurElement(std::make_unique<CMyCharObj>(U'A'));
+    window.SetScaleToView(true);
+
+    CNodeList list;
+    orvia::ITextWindowSceneRole& role = window;
+    role.CollectEmbeddedNodes(1, list);
+    ASSERT_NE(a->Node(), nullptr);
+    ASSERT_NE(image->Node(), nullptr);
+    CNode* blurNode = a->GetBlurElement()->Node();
+    ASSERT_NE(blurNode, nullptr);
+    EXPECT_EQ(blurNode->GetName(), "A.blur");
+    const std::vector<CNode*> collected(list.Nodes().begin(), list.Nodes().end());
+    EXPECT_EQ(collected, (std::vector<CNode*>{image->Node(), a->Node(), blurNode}))
+        << "the embedded object first, then each character with its blur copy";
+    EXPECT_TRUE(role.HasEmbeddedNodes());
+
+    // Collected again, the same nodes come back.
+    role.CollectEmbeddedNodes(2, list);
+    EXPECT_EQ(std::vector<CNode*>(list.Nodes().begin(), list.Nodes().end()), collected);
+}
+
+TEST_F(CharNodes, InsertingATemplateGivesItANodeWithAdvancedEffects)
+{
+    tagTemplate0 settings;
+    settings.placement = {10, 10, 310, 60};
+    settings.number = 4;
+    settings.text = QStringLiteral("Name");
+    CMyElementObj* plain = window.InsertTemplate(&settings);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->Node(), nullptr);
+
+    window.SetAdvancedTextFX(true);
+    settings.number = 5;
+    CMyElementObj* animated = window.InsertTemplate(&settings);
+    ASSERT_NE(animated, nullptr);
+    ASSERT_NE(animated->Node(), nullptr);
+    EXPECT_EQ(animated->Node()->GetName(), animated->Name());
+    EXPECT_EQ(window.InsertTemplate(nullptr), nullptr);
+}
+
+} // namespace
