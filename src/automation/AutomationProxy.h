@@ -23,6 +23,11 @@ public:
     virtual ~IAutomationProxy() = default;
     // Drops one reference; the proxy deletes itself at zero.
     virtual void Release() = 0;
+    // The ready flag that automation clients poll: false while the scene
+    // is busy with a change of its own (its followers being placed), so a
+    // client waits rather than read half-placed nodes. Ready by default.
+    virtual void SetReady(bool ready) { (void)ready; }
+    virtual bool IsReady() const { return true; }
 };
 
 class INodeProxyFactory

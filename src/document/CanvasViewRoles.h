@@ -9,6 +9,9 @@
 // document. An owner implements ICanvasViewOwner next to ISceneOutput or
 // ISceneDocument; scene code finds it with a dynamic_cast. An owner without
 // the role, or without a view, is left alone: nothing is refreshed.
+//
+// The same owners lend the view's GL context to a thread that has none
+// (the scene's auto-follow pass measures bounds with it).
 
 namespace orvia {
 
@@ -26,6 +29,12 @@ public:
     virtual ~ICanvasViewOwner() = default;
     // The canvas view of the owner, or null while it has none.
     virtual ITransportView* GetCanvasTransportView() = 0;
+    // Makes the GL context of the owner's canvas view current on the calling
+    // thread, which has none, so that bounds can be computed there; false
+    // (and nothing changed) without a view. ReleaseCanvasViewContext gives
+    // the context back.
+    virtual bool MakeCanvasViewContextCurrent() { return false; }
+    virtual void ReleaseCanvasViewContext() {}
 };
 
 } // namespace orvia

@@ -279,7 +279,7 @@ public:
     const orvia::DdsReader* GetTexSource() const { return m_pTexSource.get(); }
 
     // ---- enable and drawing (2DObjectPrimitiveDraw.cpp) ----
-    void EnableWithState(CAnimationState* state);
+    void EnableWithState(CAnimationState* state) override;
     void DrawQuad(uint32_t* listName, bool compile, CAnimationState* state);
     bool UpdateGeometry();
     bool GetObjectSize(double* width, double* height) const;
@@ -323,6 +323,8 @@ public:
     // The scene's playable flag, which orders the two passes of the
     // level-of-detail blur; true until the scene says otherwise.
     void SetPlayable(bool playable) { m_bPlayable = playable; }
+    // Whether the last content draw drew the quad as its own outline.
+    bool IsQuadDrawnAsOutline() const { return m_bQuadDrawnAsOutline; }
     // The display list the quad was compiled into (0: none).
     uint32_t GetDisplayList() const { return m_displayList; }
 
@@ -467,4 +469,7 @@ private:
     uint32_t m_displayList = 0;
     bool m_bStencilInterlaced = false;
     bool m_bPlayable = true;
+    // The last content draw's passes came out as lines (both faces' polygon
+    // mode was GL_LINE): the quad was itself drawn as the outline.
+    bool m_bQuadDrawnAsOutline = false;
 };

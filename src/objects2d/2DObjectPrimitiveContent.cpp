@@ -38,6 +38,16 @@ constexpr unsigned kGLS = 0x2000;
 constexpr unsigned kGLT = 0x2001;
 constexpr unsigned kGLTextureGenMode = 0x2500;
 constexpr unsigned kGLFrontAndBack = 0x0408;
+constexpr unsigned kGLPolygonMode = 0x0B40;
+constexpr int kGLLine = 0x1B01;
+
+// Both faces are drawn as lines: a filled draw comes out as outlines.
+bool PolygonModeIsLine(CGL* gl)
+{
+    int mode[2] = {0, 0};
+    gl->GetIntegerv(kGLPolygonMode, mode);
+    return mode[0] == kGLLine && mode[1] == kGLLine;
+}
 constexpr unsigned kGLAmbient = 0x1200;
 constexpr unsigned kGLDiffuse = 0x1201;
 constexpr unsigned kGLSpecular = 0x1202;
@@ -273,7 +283,9 @@ double C2DObjectPrimitive::GetFacing(CGL* gl, CAnimationState* state) const
 
 void C2DObjectPrimitive::DrawContentOutline(CGL* gl, CAnimationState* state)
 {
-    if (CPrimitive::IsMaskObject())
+    // A quad drawn in line mode is its own outline: a second one would
+    // double it with the border width.
+    if (CPrimitive::IsMaskObject() || m_bQuadDrawnAsOutline)
         return;
     // The outline of a side that culling hides is not drawn either.
     const uint32_t cull = GetCullMode();
@@ -349,6 +361,7 @@ bool C2DObjectPrimitive::DrawImageContent(CAnimationState* state, const int32_t*
         SetupQuadStencil(gl, &stencilWasOn);
     ApplyImageFilter(gl);
     const CTexFilter filter(static_cast<unsigned>(GetIntProperty(false)));
+    m_bQuadDrawnAsOutline = PolygonModeIsLine(gl);
     DrawContentPasses(gl, state, filter.IsMipmap(0));
     gl->TexEnvi(kGLTextureFilterControl, kGLTextureLodBias, 0);
     gl->TexParameteri(kGLTexture2D, kGLTextureBaseLevel, 0);

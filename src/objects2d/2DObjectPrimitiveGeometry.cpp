@@ -218,13 +218,6 @@ bool C2DObjectPrimitive::SetSizeAndPositionNDC(double x, double y, double width,
     if (!state)
         return false;
     orvia::ICameraEyeRole* camera = GetSceneCamera();
-    double projection[16];
-    std::memcpy(projection, kIdentity, sizeof kIdentity);
-    if (camera)
-        camera->GetProjectionMatrix(projection);
-    else
-        gl->GetDoublev(kGLProjectionMatrix, projection);
-
     double cameraMatrix[16];
     float model[16];
     int32_t viewport[4] = {};
@@ -234,6 +227,14 @@ bool C2DObjectPrimitive::SetSizeAndPositionNDC(double x, double y, double width,
     LoadCameraAndImage(gl, camera, state, frame, false, cameraMatrix, model);
     gl->GetIntegerv(kGLViewport, viewport);
     gl->PopMatrix();
+    // Read after the eye offset: applying it brings the camera's field of
+    // view (and so its projection) up to date.
+    double projection[16];
+    std::memcpy(projection, kIdentity, sizeof kIdentity);
+    if (camera)
+        camera->GetProjectionMatrix(projection);
+    else
+        gl->GetDoublev(kGLProjectionMatrix, projection);
 
     const auto bottomLeft = TransformPoint(model, m_Corners[1]);
     const auto bottomRight = TransformPoint(model, m_Corners[2]);

@@ -11,6 +11,7 @@ class CNode;
 class CPrimitive;
 class CS;
 class CSceneGraph;
+class QString;
 
 namespace orvia {
 
@@ -159,6 +160,10 @@ public:
     // The canvas view that shows the output, while the output has a main
     // frame and a canvas view; null otherwise (no editor drawing then).
     virtual ICanvasEditorView* GetEditorView() { return nullptr; }
+
+    // The output's error message (the last failure an operation on its
+    // scene left for the operator); empty text clears it.
+    virtual void SetErrorMessage(const QString& text) { (void)text; }
 };
 
 } // namespace orvia

@@ -10,6 +10,7 @@
 
 #include "gl/GLSelect.h"
 #include "platform/dispatch/Variant.h"
+#include "platform/gl/GLHeaders.h"
 #include "render/PixelBlock.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
@@ -50,6 +51,21 @@ Calls TextureMatrixCalls(const Calls& calls)
     return Calls(push, back);
 }
 
+// Answers the polygon mode a test sets (both faces); the other queries as recorded.
+class PolygonModeGL : public orvia::test::RecordingGL
+{
+public:
+    void GetIntegerv(unsigned int pname, int* params) override
+    {
+        RecordingGL::GetIntegerv(pname, params);
+        if (pname == GL_POLYGON_MODE && params) {
+            params[0] = polygonMode;
+            params[1] = polygonMode;
+        }
+    }
+    int polygonMode = GL_FILL;
+};
+
 class ImageContent : public ::testing::Test
 {
 protected:
@@ -89,7 +105,7 @@ protected:
         return m_gl.Calls();
     }
 
-    orvia::test::RecordingGL m_gl;
+    PolygonModeGL m_gl;
     CSceneGraph m_scene{false};
     CNode* m_node = nullptr;
     C2DObjectPrimitive* m_image = nullptr;
@@ -173,6 +189,23 @@ TEST_F(ImageContent, OutlineFollowsTheBorderWidth)
         // The quad itself is drawn once in every case.
         EXPECT_EQ(Matching(calls, "Begin(0x7)").size(), 1u);
     }
+}
+
+TEST_F(ImageContent, QuadDrawnInLineModeIsItsOwnOutline)
+{
+    // In line mode the quad's pass already draws its edges: no second,
+    // smoothed loop over them.
+    m_gl.polygonMode = GL_LINE;
+    Calls calls = Draw();
+    EXPECT_TRUE(m_image->IsQuadDrawnAsOutline());
+    EXPECT_EQ(Matching(calls, "Begin(0x7)").size(), 1u);
+    EXPECT_TRUE(Matching(calls, "Begin(0x2)").empty());
+    EXPECT_FALSE(Has(calls, "Enable(0xB20)"));
+    // Filled again: the outline follows the quad once more.
+    m_gl.polygonMode = GL_FILL;
+    calls = Draw();
+    EXPECT_FALSE(m_image->IsQuadDrawnAsOutline());
+    EXPECT_EQ(Matching(calls, "Begin(0x2)").size(), 1u);
 }
 
 TEST_F(ImageContent, MaskObjectMarksTheStencilAroundTheQuad)

@@ -160,6 +160,24 @@ TEST_F(ImageGeometry, SizeAndPositionNDCFillsThePartOfTheViewport)
     EXPECT_NEAR(y[1], bottom, 0.5);
 }
 
+TEST_F(ImageGeometry, SizeAndPositionNDCSeesThroughTheCamerasFocus)
+{
+    TestCamera* camera = AddCamera();
+    // The operator keyed a wider view than the projection the camera holds.
+    ASSERT_TRUE(camera->GetOwnerNode()->SetKeyFrame(attr::Focus, 0, 90.0, 0, 0, nullptr, false));
+    ASSERT_TRUE(m_image->SetSizeAndPositionNDC(0.25, 0.25, 0.5, 0.5));
+    EXPECT_DOUBLE_EQ(camera->GetFieldOfView(), 90.0);
+    // Seen through the camera's view the image fills the part asked for.
+    camera->GetProjectionMatrix(m_projection);
+    EXPECT_NEAR(m_projection[5], 1.0, 1e-12);
+    double x[4], y[4];
+    ASSERT_TRUE(Corners(x, y));
+    EXPECT_NEAR(x[3], 0.25 * kWidth, 0.5);
+    EXPECT_NEAR(y[3], 0.75 * kHeight, 0.5);
+    EXPECT_NEAR(x[1], 0.75 * kWidth, 0.5);
+    EXPECT_NEAR(y[1], 0.25 * kHeight, 0.5);
+}
+
 TEST_F(ImageGeometry, SizeAndPositionNDCOfAnEmptyQuadKeysNothing)
 {
     m_image->SetDisplaySize(0, 0);
@@ -223,6 +241,79 @@ TEST_F(ImageGeometry, QuadIsSizedAtTwoUnitsInFrontOfTheCameraEye)
     double model[16];
     m_gl->GetDoublev(GL_MODELVIEW_MATRIX, model);
     EXPECT_DOUBLE_EQ(model[14], 0.0);
+}
+
+// A camera primitive on a node of its own scene, with a 45 degree view.
+struct FocusCamera
+{
+    FocusCamera()
+    {
+        camera = new TestCamera();
+        double projection[16];
+        orvia::CameraEyeOffset::PerspectiveMatrix(45.0, 2.0, 0.1, 100.0, projection);
+        camera->SetProjectionMatrix(projection);
+        node = new CNode(camera, &scene, true);
+        EXPECT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    }
+    CSceneGraph scene{false};
+    TestCamera* camera = nullptr;
+    CNode* node = nullptr;
+};
+
+TEST(CameraEyeOffset, FieldOfViewFollowsFocusUnlessFixed)
+{
+    struct Case
+    {
+        const char* what;
+        bool onNode;
+        bool fixed;
+        double focus;
+        double expectedView;
+        double expectedFocal; // projection[5]
+    };
+    const double focal45 = 1.0 / std::tan(22.5 * M_PI / 180.0);
+    const Case cases[] = {
+        {"taken from the keyed Focus", true, false, 90.0, 90.0, 1.0},
+        {"fixed: the keyed Focus is left alone", true, true, 90.0, 45.0, focal45},
+        {"no node: nothing to take", false, false, 90.0, 45.0, focal45},
+        {"a Focus of 0 is kept but cannot re-focus", true, false, 0.0, 0.0, focal45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FocusCamera f;
+        f.camera->SetFieldOfViewFixed(c.fixed);
+        ASSERT_TRUE(f.node->SetKeyFrame(attr::Focus, 0, c.focus, 0, 0, nullptr, false));
+        TestCamera* camera = f.camera;
+        std::unique_ptr<TestCamera> loose;
+        if (!c.onNode) {
+            loose = std::make_unique<TestCamera>();
+            double projection[16];
+            f.camera->GetProjectionMatrix(projection);
+            loose->SetProjectionMatrix(projection);
+            camera = loose.get();
+        }
+        orvia::test::RecordingGL gl;
+        camera->ApplyEyeOffset(&gl);
+        EXPECT_DOUBLE_EQ(camera->GetFieldOfView(), c.expectedView);
+        double m[16];
+        camera->GetProjectionMatrix(m);
+        EXPECT_NEAR(m[5], c.expectedFocal, 1e-12);
+        EXPECT_NEAR(m[5] / m[0], 2.0, 1e-12) << "the aspect is kept";
+        EXPECT_TRUE(gl.Calls().empty()) << "eye offset off: no translation";
+    }
+}
+
+TEST(CameraEyeOffset, OrthographicProjectionIsNotRefocused)
+{
+    orvia::CameraEyeOffset eye;
+    const double ortho[16] = {0.5, 0, 0, 0, 0, 1, 0, 0, 0, 0, -0.001, 0, 0, 0, -1, 1};
+    eye.SetProjectionMatrix(ortho);
+    eye.SetFieldOfView(30.0);
+    EXPECT_DOUBLE_EQ(eye.GetFieldOfView(), 30.0);
+    double m[16];
+    eye.GetProjectionMatrix(m);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_DOUBLE_EQ(m[i], ortho[i]) << i;
 }
 
 TEST(CameraEyeOffset, MatrixAndTranslationAgree)

@@ -789,6 +789,15 @@ void CSceneGraph::ClearNodes(uint32_t flags)
         ClearMap(m_renderSet);
         ClearMap(m_objectTextureNodes);
     }
+    // The auto-follow list is rebuilt from what stays; rules that waited for
+    // a deferral belong to elements that may be gone.
+    {
+        std::lock_guard<std::mutex> lock(m_autoFollowLock);
+        if (m_autoFollowList) {
+            m_autoFollowList->DeleteAll();
+        }
+    }
+    m_xmpRules.Reset();
     std::vector<CNode*> taken;
     bool clockWindows = false;
     bool timerWindows = false;

@@ -57,6 +57,7 @@
 #include "scene/graph/NodeVector.h"
 #include "scene/graph/SceneLock.h"
 #include "scene/graph/TriggerMap.h"
+#include "scene/graph/XmpSceneRules.h"
 #include "scene/node/NodeList.h"
 #include "scene/node/NodeMap.h"
 
@@ -79,6 +80,7 @@ class CNode;
 class CPrimitive;
 
 namespace orvia {
+struct CRule;
 class IAutomationProxy;
 class IObjectTextureTarget;
 class IPropertyManager;
@@ -356,6 +358,9 @@ public:
     // play (the calling thread's output's pool), and switches the output to
     // object textures when a 3D template asks for them.
     void PrepareObjectTextureTargets();
+    // Set while GenerateObjectTextures runs: what is drawn then goes into an
+    // object texture, not into a view (text windows measure where they draw).
+    bool IsGeneratingObjectTextures() const { return m_generatingObjectTextures.load(); }
 
     // ---- camera after a message load (SceneGraphLoadSteps.cpp) ----
     // A loaded camera (record version 6 or more) keeps the picture's
@@ -427,6 +432,11 @@ public:
     // suppression applies).
     static constexpr uint32_t kShowAll = 0x40;
     uint32_t GetRenderOptions() const { return m_renderOptions; }
+    // Outline-suppress word: while it is non-zero no primitive of the scene
+    // draws its editor outline (a caller that draws the scene for a picture
+    // of its own sets it around the draw). Read by the drawing thread.
+    uint32_t GetOutlineSuppress() const { return m_outlineSuppress.load(std::memory_order_acquire); }
+    void SetOutlineSuppress(uint32_t word) { m_outlineSuppress.store(word, std::memory_order_release); }
     void SetRenderOptions(uint32_t options) { m_renderOptions = options; }
     // Primitives drawn, and entered but not drawn, since the last reset.
     int32_t GetDrawnCount() const { return m_drawnCount.load(); }
@@ -773,6 +783,30 @@ public:
     void QueueName(const QString& name);
     bool IsNameQueued(const QString& name) const;
     void ClearQueuedNames();
+    // Takes the name out of the queue (an element whose value now comes
+    // from its image's metadata).
+    void RemoveQueuedName(const QString& name)
+    {
+        std::lock_guard<std::mutex> guard(m_queuedNamesLock);
+        m_queuedNames.removeAll(name);
+    }
+
+    // ---- XMP rules (SceneGraphXmpRules.cpp) ----
+    // Runs the rules the metadata library holds for the element: false
+    // without an output, for an empty GUID, without rules, or when a
+    // validation rule failed (reported in a message box); true otherwise,
+    // and at once while the rules are deferred (the GUID then waits).
+    bool ExecuteXMPRules(const QString& guid);
+    // Sets the deferral; clearing it runs the waiting GUIDs' rules in order.
+    void DeferXMPRules(bool defer);
+    bool IsXMPRuleDeferral() const { return m_xmpRules.IsDeferred(); }
+    QStringList GetDeferredXMPRules() const { return m_xmpRules.GetDeferred(); }
+    // The scene's number with the metadata library (negative when missing).
+    int32_t GetMetadataSceneNumber() const { return m_xmpRules.GetSceneNumber(); }
+    // The message box of a failed validation rule (parsed and unparsed
+    // forms of the rule; either may be missing).
+    void ReportXMPValidationFailure(const QString& guid, const orvia::CRule* parsed, const orvia::CRule* unparsed,
+                                    int32_t reason);
 
     // ---- label map and triggers ----
     bool AddToLabelMap(CNode* node);
@@ -842,6 +876,10 @@ public:
     int32_t GetFormatVersion() const { return m_formatVersion; }
     int32_t GetMaskingMode() const { return m_maskingMode.load(); }
     void SetMaskingMode(int32_t mode) { m_maskingMode.store(mode); }
+    // Flat text windows are drawn 1.2 units in front of the scene (the
+    // setting "_Flat Depth"; on unless a message turns it off).
+    bool UsesFlatDepth() const { return m_flatDepth.load(); }
+    void SetFlatDepth(bool on) { m_flatDepth.store(on); }
     int32_t GetTwoPassBlendMode() const { return m_twoPassBlendMode; }
     int32_t GetRenderingMode() const { return m_renderingMode; }
     int32_t GetRenderVersion() const { return m_renderVersion; }
@@ -969,6 +1007,8 @@ private:
     CNodeMap m_secondIds;
     CNodeMap m_objectTextureNodes;
     std::atomic<int32_t> m_nextNodeId{0};
+    std::atomic<uint32_t> m_outlineSuppress{0};
+    CXmpSceneRules m_xmpRules;
     CNodeMap m_lightSlots;
     std::atomic<CNode*> m_loopNode{nullptr};
     std::atomic<CNode*> m_pauseNode{nullptr};
@@ -1006,6 +1046,8 @@ private:
     int32_t m_renderingMode = -1;
     bool m_orderFlags[5] = {true, true, true, true, true};
     std::atomic<int32_t> m_maskingMode{4};
+    std::atomic<bool> m_flatDepth{true};
+    std::atomic<bool> m_generatingObjectTextures{false};
     int32_t m_twoPassBlendMode = 2;
     std::atomic<CPrimitive*> m_camera{nullptr};
     std::atomic<CPrimitive*> m_globalLight{nullptr};

@@ -114,6 +114,7 @@ void CSceneGraph::ExchangeSettings(CArchive& ar)
         Write(*light, "_OSG Scene Priority", orvia::Variant::FromI4(m_scenePriority));
         Write(*light, "_Active Transition", orvia::Variant::FromString(GetActiveTransformName()));
         Write(*light, "_Use Polygon Offset", orvia::Variant::FromI4(GetOrderFlag(kPolygonOffset) ? 1 : 0));
+        Write(*light, "_Flat Depth", orvia::Variant::FromI4(UsesFlatDepth() ? 1 : 0));
         return;
     }
     m_scenePriority = static_cast<int32_t>(ReadInteger(*light, "_OSG Scene Priority", 3));
@@ -136,6 +137,9 @@ void CSceneGraph::ExchangeSettings(CArchive& ar)
     SetOrderFlag(kPositivePushBack, ReadOrderFlag(*light, "_Positive PushBack", true));
     SetOrderFlag(kCoplanarFix, ReadOrderFlag(*light, "_Coplanar Fix", m_formatVersion != 13));
     SetOrderFlag(kPolygonOffset, ReadOrderFlag(*light, "_Use Polygon Offset", false));
+    // Flat windows in front of the scene unless the message turns it off
+    // (messages written before the setting existed keep it on).
+    SetFlatDepth(ReadInteger(*light, "_Flat Depth", 1) != 0);
 
     QString masking;
     ReadText(*light, "Masking Mode", &masking);

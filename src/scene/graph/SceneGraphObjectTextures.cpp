@@ -136,6 +136,17 @@ struct CSceneGraph::ObjectTextureWalk
 
 bool CSceneGraph::GenerateObjectTextures(uint32_t options, CPrimitive* only, int32_t layer)
 {
+    // The scene says it generates object textures for the whole call; a
+    // nested call leaves the state as the outer one set it.
+    struct GeneratingScope
+    {
+        std::atomic<bool>& state;
+        const bool previous;
+        explicit GeneratingScope(std::atomic<bool>& s) : state(s), previous(s.exchange(true)) {}
+        ~GeneratingScope() { state.store(previous); }
+        GeneratingScope(const GeneratingScope&) = delete;
+        GeneratingScope& operator=(const GeneratingScope&) = delete;
+    } generating(m_generatingObjectTextures);
     ObjectTextureWalk walk;
     walk.options = options;
     walk.layer = layer;
@@ -184,6 +195,8 @@ bool CSceneGraph::GenerateObjectTextures(uint32_t options, CPrimitive* only, int
     // The walk: every node (all mode) or the nodes with dynamic object
     // textures, one step at a time under the registry's read lock; with a
     // primitive given, only its node.
+    // Rules of elements that the sources change run once, after the walk.
+    DeferXMPRules(true);
     const CNodeMap& map = walk.allMode ? m_nodes : m_objectTextureNodes;
     if (only) {
         CNode* node = only->GetOwnerNode();
@@ -197,6 +210,7 @@ bool CSceneGraph::GenerateObjectTextures(uint32_t options, CPrimitive* only, int
             }
         }
     }
+    DeferXMPRules(false);
     if (madeCurrent) {
         walk.resources->ReleaseViewContext();
     }

@@ -5,7 +5,10 @@
 
 #include "scene/graph/SceneGraph.h"
 
+#include "automation/AutomationProxy.h"
 #include "core/lock/ScopedReadLock.h"
+#include "document/CanvasViewRoles.h"
+#include "document/SceneDocument.h"
 #include "document/TransformEvents.h"
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -14,6 +17,7 @@
 #include "platform/log/Logger.h"
 #include "scene/animation/Transformation.h"
 #include "scene/core/CaughtException.h"
+#include "scene/core/LogTimerScope.h"
 #include "scene/graph/AutoSpacingRoles.h"
 #include "scene/graph/MediaFrameRole.h"
 #include "scene/graph/RenderRoles.h"
@@ -75,21 +79,31 @@ void ReplacePrimitive(CSceneGraph& scene, CNode& node, CPrimitive* primitive)
     }
 }
 
-// Borrows the GL context of the output's view for a thread that has none,
-// and gives it back at the end of the scope.
+// Borrows a canvas view's GL context for a thread that has none: the
+// output's view, else the document's; gives it back at the end of the scope.
 class ViewContextScope
 {
 public:
-    explicit ViewContextScope(orvia::ISceneOutput* output)
+    ViewContextScope(orvia::ISceneOutput* output, orvia::ISceneDocument* document)
     {
-        if (output && !GL(ContextTypeCurrent)->GetCurrentContext() && output->MakeViewContextCurrent()) {
+        if (GL(ContextTypeCurrent)->GetCurrentContext()) {
+            return;
+        }
+        if (output && output->MakeViewContextCurrent()) {
             m_output = output;
+            return;
+        }
+        auto* owner = dynamic_cast<orvia::ICanvasViewOwner*>(document);
+        if (owner && owner->MakeCanvasViewContextCurrent()) {
+            m_owner = owner;
         }
     }
     ~ViewContextScope()
     {
         if (m_output) {
             m_output->ReleaseViewContext();
+        } else if (m_owner) {
+            m_owner->ReleaseCanvasViewContext();
         }
     }
     ViewContextScope(const ViewContextScope&) = delete;
@@ -97,6 +111,31 @@ public:
 
 private:
     orvia::ISceneOutput* m_output = nullptr;
+    orvia::ICanvasViewOwner* m_owner = nullptr;
+};
+
+// Marks the scene's automation proxy busy (not ready) for the life of the
+// scope; a scene without a proxy has nothing to mark.
+class ProxyBusyScope
+{
+public:
+    explicit ProxyBusyScope(orvia::IAutomationProxy* proxy) : m_proxy(proxy)
+    {
+        if (m_proxy) {
+            m_proxy->SetReady(false);
+        }
+    }
+    ~ProxyBusyScope()
+    {
+        if (m_proxy) {
+            m_proxy->SetReady(true);
+        }
+    }
+    ProxyBusyScope(const ProxyBusyScope&) = delete;
+    ProxyBusyScope& operator=(const ProxyBusyScope&) = delete;
+
+private:
+    orvia::IAutomationProxy* m_proxy;
 };
 
 orvia::ITextWindowSceneRole* TextWindowOf(CNode& node)
@@ -318,6 +357,7 @@ bool CSceneGraph::PrepareForPlay()
 
 bool CSceneGraph::BuildAutoFollowList(bool* changed, CNode* node)
 {
+    LogTimerScope timing(CLogger::Instance().IsEnabled());
     int32_t count = 0;
     {
         std::lock_guard<std::mutex> guard(m_autoFollowLock);
@@ -327,7 +367,7 @@ bool CSceneGraph::BuildAutoFollowList(bool* changed, CNode* node)
         m_autoFollowList->BuildFromScene(*this, CTemplateDataList::kReferencesFirst);
         count = m_autoFollowList->GetCount();
     }
-    CLogger::Instance().Log(1, "AutoFollow", "AutoFollow List built, %d items", count);
+    CLogger::Instance().LogTimed("AutoFollow", "AutoFollow List built, %d items", count);
     const bool pendingVisibility = (GetPlayStateWord() & kPendingVisibility) != 0;
     orvia::ITemplateLayoutRole* pendingLayout = nullptr;
     std::vector<CNode*> spacingGroups;
@@ -380,12 +420,13 @@ bool CSceneGraph::ApplyAutoFollow(int32_t frame, CNode* node, bool secondPass)
         return false;
     }
     // Bounding boxes need a GL context: a thread without one borrows the view's.
-    ViewContextScope context(GetDefaultFrameBuffer());
+    ViewContextScope context(GetDefaultFrameBuffer(), m_document);
     std::lock_guard<std::mutex> guard(m_autoFollowLock);
     if (!m_autoFollowList || m_autoFollowList->GetCount() == 0) {
         return false;
     }
     CLogger::Instance().Log(3, "AutoFollow", "ApplyAutoFollow called on %d nodes", m_autoFollowList->GetCount());
+    ProxyBusyScope busy(m_proxy);
     bool result = false;
     if (node) {
         const std::vector<CNode*> chain = node->GetFollowerChain();

@@ -18,6 +18,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "scene/core/LogTimerScope.h"
 
 #include <array>
 #include <cmath>
@@ -122,6 +123,15 @@ double ReferencePoint(const Box& box, int axis, int32_t anchor)
 double OwnPoint(const Box& box, int axis, int32_t connect)
 {
     return ReferencePoint(box, axis, connect);
+}
+
+// Enables the primitive for the state (slot 14) under its lock, as the
+// enable pass does, so that its bounds follow the state.
+void EnableForMeasure(CPrimitive& primitive, CAnimationState* state)
+{
+    primitive.Lock();
+    primitive.EnableWithState(state);
+    primitive.Unlock();
 }
 
 bool AnyAnchor(const CAutoFollowSettings& settings)
@@ -367,6 +377,8 @@ bool CNode::AutoFollow(int32_t frame, int32_t field, CAnimationState* state, uin
         && frame + 1 < transformation->GetLength() - 1;
     const bool applyPosition = positionOn && (flags & kFollowAnimateScale) == 0;
     const bool clock = m_primitive->GetRenderPassMask() == orvia::ptype::kMaskTextWindow;
+    // With the log on, the call is timed: its closing line carries the time.
+    LogTimerScope timing(CLogger::Instance().IsEnabled());
 
     // The reference's state and box.
     const int32_t start = transformation->GetStart();
@@ -376,6 +388,13 @@ bool CNode::AutoFollow(int32_t frame, int32_t field, CAnimationState* state, uin
         if (referenceDefault && referenceDefault != reference->GetActiveTransformation()) {
             referenceState = reference->EvaluateFrame(referenceDefault, start + frame, field);
         }
+    }
+    // Bounds are only current once the primitives were enabled with the
+    // states; a running scene has already enabled a visible reference.
+    if (!(m_scene && m_scene->IsRunning() && reference->m_primitive->IsVisible())) {
+        EnableForMeasure(*m_primitive, state);
+        CAnimationState* enabledState = referenceState ? referenceState : reference->GetAnimationState(frame, field);
+        EnableForMeasure(*reference->m_primitive, enabledState);
     }
     const bool inheritParent = GetParent() != reference->GetParent() && (s.flags & kSettingsNoParentTransform) == 0;
     MeasureOptions referenceOptions;
@@ -515,8 +534,8 @@ bool CNode::AutoFollow(int32_t frame, int32_t field, CAnimationState* state, uin
     }
 
     if (s_diagnostics.load()) {
-        CLogger::Instance().Log(1, "AutoFollow", "AutoFollow complete on \"%s\" (reference \"%s\")",
-                                GetName().c_str(), reference->GetName().c_str());
+        CLogger::Instance().LogTimed("AutoFollow", "AutoFollow complete on \"%s\" (reference \"%s\")",
+                                     GetName().c_str(), reference->GetName().c_str());
     }
     return written;
 }

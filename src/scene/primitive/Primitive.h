@@ -128,6 +128,15 @@ public:
     // logged and the draw goes on (PrimitiveDraw.cpp).
     /*  13 */ virtual void Draw(CAnimationState* state, const int32_t* frame, int32_t field);
     /*  14 */ virtual void Enable(int32_t argument);
+    // Slot 14 as the auto-follow measurement calls it: enables the primitive
+    // for an evaluated state so that its bounds are current. The base passes
+    // on to Enable(1), as the enable pass does; a primitive whose enable
+    // needs the state overrides this.
+    virtual void EnableWithState(CAnimationState* state)
+    {
+        (void)state;
+        Enable(1);
+    }
     // Multiplies the current model-view matrix of the drawing thread's GL by
     // the node's transform for the state, ancestors first (PrimitiveTransform.h).
     /*  15 */ virtual void Transform(CAnimationState* state, int32_t frame, int32_t field, bool parent, bool scale,

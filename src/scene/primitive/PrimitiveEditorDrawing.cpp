@@ -497,7 +497,8 @@ bool CPrimitive::DrawOutline(const HandleRequest* request, CGL* target)
     }
     // With outlines off an auto-spacing group still measures its children.
     const bool computeOnly = !view->AreOutlinesShown();
-    if ((computeOnly && GetTypeId() != ptype::AutoSpacingGroup) || view->IsOutlineSuppressed()) {
+    if ((computeOnly && GetTypeId() != ptype::AutoSpacingGroup) || view->IsOutlineSuppressed()
+        || scene->GetOutlineSuppress() != 0) {
         return false;
     }
     CGL* gl = target ? target : GL(ContextTypeCurrent);

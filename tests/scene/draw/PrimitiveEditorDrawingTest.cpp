@@ -242,6 +242,10 @@ TEST_F(PrimitiveEditorDrawing, OutlineIsRefusedWhereNoneBelongs)
     m_output.view.suppressed = true;
     EXPECT_FALSE(primitive->DrawOutline(&request, &m_gl)) << "suppressed";
     m_output.view.suppressed = false;
+    m_scene.SetOutlineSuppress(2);
+    EXPECT_FALSE(primitive->DrawOutline(&request, &m_gl)) << "the scene's outline-suppress word";
+    m_scene.SetOutlineSuppress(0);
+    EXPECT_TRUE(primitive->DrawOutline(&request, &m_gl)) << "the word cleared";
     m_output.fieldPlay = true;
     EXPECT_FALSE(primitive->DrawOutline(&request, &m_gl)) << "fields";
     m_output.fieldPlay = false;

@@ -41,9 +41,17 @@ public:
         if (watched) {
             watchedVisible.push_back(watched->IsVisible());
         }
+        if (const CSceneGraph* scene = GetSceneGraph()) {
+            generating.push_back(scene->IsGeneratingObjectTextures());
+            deferringRules.push_back(scene->IsXMPRuleDeferral());
+        }
     }
     CPrimitive* watched = nullptr;
     std::vector<bool> watchedVisible;
+    // Whether the scene said it generates object textures, and whether it
+    // held back XMP rules, at each draw.
+    std::vector<bool> generating;
+    std::vector<bool> deferringRules;
 };
 
 class TemplateSource : public SourcePrimitive, public orvia::ITemplateObjectTextureRole
@@ -175,6 +183,22 @@ TEST_F(ObjectTextures, ASourceIsRenderedOnceAndShownByEveryTarget)
     EXPECT_TRUE(m_scene.GenerateObjectTextures(CSceneGraph::kObjectTexturesAll, nullptr, 0));
     EXPECT_EQ(m_resources.created.size(), 1u);
     EXPECT_EQ(made.target->binds, 2);
+}
+
+TEST_F(ObjectTextures, TheSceneSaysItGeneratesObjectTexturesAndHoldsRulesOnlyMeanwhile)
+{
+    AddTarget(ptype::Image2D, 3, "logo");
+    EXPECT_FALSE(m_scene.IsGeneratingObjectTextures());
+    EXPECT_TRUE(m_scene.GenerateObjectTextures(CSceneGraph::kObjectTexturesAll, nullptr, 0));
+    EXPECT_EQ(m_source->generating, (std::vector<bool>{true}));
+    EXPECT_EQ(m_source->deferringRules, (std::vector<bool>{true}));
+    EXPECT_FALSE(m_scene.IsGeneratingObjectTextures());
+    EXPECT_FALSE(m_scene.IsXMPRuleDeferral());
+    // A call that renders nothing leaves the state clear as well.
+    m_scene.SetDefaultFrameBuffer(nullptr);
+    EXPECT_FALSE(m_scene.GenerateObjectTextures(CSceneGraph::kObjectTexturesAll, nullptr, 0));
+    EXPECT_FALSE(m_scene.IsGeneratingObjectTextures());
+    m_scene.SetDefaultFrameBuffer(&m_output);
 }
 
 TEST_F(ObjectTextures, OptionsAndModesSelectTheLayers)

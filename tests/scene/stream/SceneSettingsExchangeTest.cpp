@@ -163,6 +163,31 @@ TEST_F(SettingsExchange, LoadingTakesTheValuesOrTheirDefaults)
     EXPECT_EQ(m_scene.GetScenePriority(), 7);
 }
 
+TEST_F(SettingsExchange, FlatDepthTravelsAndDefaultsToOn)
+{
+    const struct
+    {
+        const char* name;
+        std::map<QString, Variant> values;
+        bool flat;
+    } cases[] = {
+        {"a message from before the setting", {}, true},
+        {"turned off", {{"_Flat Depth", Variant::FromI4(0)}}, false},
+        {"on as text", {{"_Flat Depth", Variant::FromString("1")}}, true},
+        {"unreadable text keeps it on", {{"_Flat Depth", Variant::FromString("deep")}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_manager.values = c.values;
+        m_scene.SetFlatDepth(!c.flat);
+        Exchange(m_scene, false);
+        EXPECT_EQ(m_scene.UsesFlatDepth(), c.flat);
+    }
+    m_scene.SetFlatDepth(false);
+    Exchange(m_scene, true);
+    EXPECT_EQ(m_manager.Text("_Flat Depth"), QStringLiteral("0"));
+}
+
 TEST_F(SettingsExchange, AMessageWithoutGlobalLightKeepsItsSettings)
 {
     CSceneGraph bare(false);
