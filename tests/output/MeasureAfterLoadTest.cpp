@@ -52,6 +52,8 @@ public:
     void UnbindFrameBufferObject() override
     {
         ++unbinds;
+        if (scene)
+            modeWhileBound = scene->GetMaskingMode();
         CFrameBufferTextView::UnbindFrameBufferObject();
     }
 
@@ -60,6 +62,9 @@ public:
     int binds = 0;
     int unbinds = 0;
     GLint boundName = 0;
+    // The scene whose output mode is read when the measuring render is done.
+    const CSceneGraph* scene = nullptr;
+    int32_t modeWhileBound = -1;
 };
 
 class MeasureAfterLoad : public orvia::test::EglFixture
@@ -142,6 +147,39 @@ TEST_F(MeasureAfterLoad, MeasuresOnceWhereTheViewAndOutputAllow)
         EXPECT_EQ(depth, 1);
         gl->GetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
         EXPECT_EQ(depth, 1);
+        m_host.RemoveOutput(m_output);
+    }
+}
+
+// The measuring render sets up no legacy stencil masks: a scene in output
+// mode 1 is in mode 3 while it runs and in mode 1 again afterwards; other
+// modes stay as they are.
+TEST_F(MeasureAfterLoad, OutputModeOneIsThreeWhileTheWindowIsMeasured)
+{
+    ORVIA_START_GL_OR_SKIP(kWidth, kHeight);
+    const struct
+    {
+        int32_t mode;
+        int32_t whileMeasured;
+    } cases[] = {{1, 3}, {2, 2}, {4, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        CountingView view(false);
+        ASSERT_TRUE(view.CreateFrameBufferObject());
+        m_host.AddOutput(m_output, view);
+        OutputScene onAir(m_output);
+        onAir.scene.SetMaskingMode(c.mode);
+        view.scene = &onAir.scene;
+        CWindow2D* window = onAir.AddWindow(new CWindow2D, 20.0, 60.0, 1.0);
+        window->SetParentView(&view);
+        window->SetAdvancedTextFX(true);
+        window->SetJustLoaded(true);
+        CGL* gl = GL(ContextTypeCurrent);
+        StartFrame(*gl);
+        window->MeasureAfterLoad(gl);
+        EXPECT_EQ(view.binds, 1);
+        EXPECT_EQ(view.modeWhileBound, c.whileMeasured);
+        EXPECT_EQ(onAir.scene.GetMaskingMode(), c.mode);
         m_host.RemoveOutput(m_output);
     }
 }

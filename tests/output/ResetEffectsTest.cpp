@@ -118,6 +118,35 @@ TEST_F(ResetOnOutput, ConvertsPositionKeysOfOldDepthWriters)
             EXPECT_DOUBLE_EQ(z, -5.0);
         }
     }
+    // A window whose legacy window is made again (in another view) keeps
+    // the keys it has: they were moved to the flat depth once.
+    {
+        OutputScene onAir(m_output);
+        onAir.scene.SetVersionAndBuild(QStringLiteral("Orvia 6.0 (Build 1012)"));
+        CWindow2D* window = onAir.AddWindow(new CWindow2D, 1.0, 0.5, -5.0);
+        ASSERT_TRUE(window->LegacyPositionsInOldDepth());
+        window->ResetEffects();
+        EXPECT_FALSE(window->LegacyPositionsInOldDepth());
+        CAnimationState* state = window->GetOwnerNode()->GetAnimationState(0, 0, true);
+        const double once = state->GetAttribute(orvia::attr::ZPosition, true);
+        EXPECT_NE(once, -5.0);
+        window->SetParentView(nullptr);
+        window->ResetEffects();
+        ASSERT_EQ(window->GetParentView(), &view);
+        state = window->GetOwnerNode()->GetAnimationState(0, 0, true);
+        EXPECT_DOUBLE_EQ(state->GetAttribute(orvia::attr::ZPosition, true), once);
+    }
+    // A scene that does not draw flat windows in front moves nothing.
+    {
+        OutputScene onAir(m_output);
+        onAir.scene.SetVersionAndBuild(QStringLiteral("Orvia 6.0 (Build 1012)"));
+        onAir.scene.SetFlatDepth(false);
+        CWindow2D* window = onAir.AddWindow(new CWindow2D, 1.0, 0.5, -5.0);
+        window->ResetEffects();
+        CAnimationState* state = window->GetOwnerNode()->GetAnimationState(0, 0, true);
+        EXPECT_DOUBLE_EQ(state->GetAttribute(orvia::attr::ZPosition, true), -5.0);
+        EXPECT_TRUE(window->LegacyPositionsInOldDepth());
+    }
     // The view's context scope was closed again.
     CGL* gl = GL(ContextTypeCurrent);
     int32_t depth = 0;

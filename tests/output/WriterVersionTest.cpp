@@ -57,6 +57,16 @@ TEST(WriterVersion, ParsesTheStoredTextsAndChoosesTheOldDepth)
     }
 }
 
+TEST(WriterVersion, AWriterOfTheOldDepthMovesNothingWithoutFlatDepth)
+{
+    CSceneGraph scene(false);
+    scene.SetVersionAndBuild(QStringLiteral("Orvia 6.0 (Build 1012)"));
+    ASSERT_TRUE(scene.UsesFlatDepth()) << "flat windows are in front unless the message says otherwise";
+    EXPECT_TRUE(CWindow2D::WriterUsesOldDepth(&scene));
+    scene.SetFlatDepth(false);
+    EXPECT_FALSE(CWindow2D::WriterUsesOldDepth(&scene));
+}
+
 TEST(WriterVersion, ThisProgramsOwnScenesAndNoSceneKeepTheirDepth)
 {
     CSceneGraph scene(false);

@@ -435,7 +435,9 @@ void CMyDisplayData::LayoutRow(CMyElementRow& row, int32_t& top, const std::vect
     const int32_t height = std::max(ClampToInt32(int64_t{ascent} + descent + leading), 1);
     row.SetLayout(top, height, ascent, startX, pen + extra);
     // The row's box, which the colour ramps of its characters span.
-    const Rect32 box{startX, top, ClampToInt32(int64_t{startX} + static_cast<int64_t>(std::ceil(pen + extra))),
+    // A damaged record can make the row's width overflow to infinity: the
+    // box saturates.
+    const Rect32 box{startX, top, ClampToInt32(static_cast<double>(startX) + std::ceil(double{pen} + double{extra})),
                      ClampToInt32(int64_t{top} + height)};
     for (CMyElementObj* e : elements) {
         if (e->Kind() == orvia::engine2d::kElementCharacter)

@@ -63,6 +63,16 @@ QString CMyElementObj::NameW(const CMyDisplayData* dd) const
     return QString::fromStdString(Name(dd));
 }
 
+bool CMyElementObj::RefreshNode(int animate)
+{
+    if (!m_pNode)
+        return false;
+    // An element whose node draws it must not be drawn by the window as well,
+    // and one the window draws again must not stay hidden behind its node.
+    AnimationMode(animate != 0);
+    return true;
+}
+
 void CMyElementObj::SetTriggerChain(CRtfCommand* chain)
 {
     if (m_pTriggers && m_pTriggers != chain) {

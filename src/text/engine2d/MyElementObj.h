@@ -119,6 +119,11 @@ public:
 
     CNode* Node() const { return m_pNode; }
     void SetNode(CNode* node) { m_pNode = node; }
+    // Ties the element to the node it already has again: `animate` non-zero
+    // hands the element's drawing to the node (animation mode on), 0 gives
+    // it back to the window. Without a node nothing changes; returns whether
+    // the element has a node.
+    bool RefreshNode(int animate);
     CMyElementObj* GetBlurElement() const { return m_pBlur.get(); }
     void SetBlurElement(std::unique_ptr<CMyElementObj> blur) { m_pBlur = std::move(blur); }
     CRtfCommand* TriggerChain() const { return m_pTriggers; }

@@ -284,10 +284,60 @@ bool CPelmar2dCGWnd::OnChar2DCG(uint32_t code, uint32_t repeat, uint32_t flags)
             done = m_dl.HandleChar(typed) || done;
     }
     m_bContentChanged = m_bContentChanged || done;
+    if (done)
+        NoteCaretScroll();
     return done;
 }
 
 bool CPelmar2dCGWnd::OnKeyDown(uint32_t key, uint32_t repeat, uint32_t flags)
+{
+    const bool done = HandleKeyDown(key, repeat, flags);
+    if (done)
+        NoteCaretScroll();
+    return done;
+}
+
+void CPelmar2dCGWnd::NoteCaretScroll()
+{
+    // Only crawls (1) scroll sideways and rolls (2) up and down.
+    if (m_nKind != 1 && m_nKind != 2)
+        return;
+    const Point32 caret = m_dl._GetCaret();
+    // The span the caret needs, and the visible span once the moves already
+    // asked for are applied.
+    auto needed = [](int64_t low, int64_t high, int64_t position, int64_t visible) -> int64_t {
+        if (low < position)
+            return low - position;
+        if (high > position + visible)
+            return high - (position + visible);
+        return 0;
+    };
+    auto clamp32 = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    if (m_nKind == 1) {
+        const int64_t position = int64_t{m_nHScroll} + m_ptPendingScroll.x;
+        const int64_t delta = needed(caret.x, caret.x, position, std::max(0, m_rcDisplay.Width()));
+        if (delta != 0)
+            AddPendingScroll(clamp32(delta), 0);
+    } else {
+        const int64_t position = int64_t{m_nVScroll} + m_ptPendingScroll.y;
+        const int64_t bottom = int64_t{caret.y} + std::max(0, m_dl.CaretHeight());
+        const int64_t delta = needed(caret.y, bottom, position, std::max(0, m_rcDisplay.Height()));
+        if (delta != 0)
+            AddPendingScroll(0, clamp32(delta));
+    }
+}
+
+void CPelmar2dCGWnd::Create(const void* parent, const Rect32& rect, int32_t id)
+{
+    m_pParentWnd = parent;
+    m_pNotifyWnd = parent;
+    m_pOwnerWnd = parent;
+    m_nChildId = id;
+    m_rcClient = rect;
+    m_bCreated = true;
+}
+
+bool CPelmar2dCGWnd::HandleKeyDown(uint32_t key, uint32_t repeat, uint32_t flags)
 {
     m_dl.NoteNoEdit();
     const int32_t count = static_cast<int32_t>(std::max<uint32_t>(repeat, 1));
@@ -326,8 +376,12 @@ bool CPelmar2dCGWnd::PelOnLButtonDown(uint32_t flags, Point32 point, void* dc, b
 {
     m_dl.NoteNoEdit();
     MyScreenToClient(point);
-    if (!(flags & kMouseShift) || m_dl.InTemplate())
-        return m_dl._SetCaret(nullptr, point, false);
+    if (!(flags & kMouseShift) || m_dl.InTemplate()) {
+        const bool placed = m_dl._SetCaret(nullptr, point, false);
+        if (placed)
+            NoteCaretScroll();
+        return placed;
+    }
     e2d::CaretState& caret = m_dl.Caret();
     const bool hadAnchor = caret.hasAnchor;
     const uint16_t anchorRow = hadAnchor ? caret.anchorRow : caret.row;

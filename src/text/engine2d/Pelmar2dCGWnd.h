@@ -120,13 +120,33 @@ public:
     int32_t VExtent() const { return m_nVExtent; }
     // Scroll moves asked for but not applied yet (client pixels, x and y):
     // the editing view takes them (with the horizontal one's sign turned for
-    // a right-to-left crawl) when it next places its scroll bars.
+    // a right-to-left crawl) when it next places its scroll bars. The window
+    // asks for them itself whenever the caret of a crawl (kind 1) or roll
+    // (kind 2) leaves the visible part of the display rectangle: a caret
+    // move, typing past the edge, a click (NoteCaretScroll).
     void AddPendingScroll(int32_t horizontal, int32_t vertical);
     orvia::engine2d::Point32 PendingScroll() const { return m_ptPendingScroll; }
     void ClearPendingScroll() { m_ptPendingScroll = {}; }
     // Scrolls a roll so that the caret's row is visible; a crawl likewise horizontally.
     bool AdjustRollScrollPosition();
     bool AdjustCrawlScrollPosition();
+
+    // ---- the window in its view
+    // Makes the window a child window of `parent` (the editing view; not
+    // owned, not used here) with the client rectangle and the child id.
+    void Create(const void* parent, const orvia::engine2d::Rect32& rect, int32_t id);
+    bool IsCreated() const { return m_bCreated; }
+    int32_t ChildId() const { return m_nChildId; }
+    const void* ParentWnd() const { return m_pParentWnd; }
+    const void* NotifyWnd() const { return m_pNotifyWnd; }
+    const void* OwnerWnd() const { return m_pOwnerWnd; }
+    const orvia::engine2d::Rect32& ClientRect() const { return m_rcClient; }
+    // The window's mode word (2 once the editing view made it).
+    int32_t ModeWord() const { return m_nModeWord; }
+    void SetModeWord(int32_t mode) { m_nModeWord = mode; }
+    // The selection mode while the editing view has the focus (0: none).
+    int32_t SelectionMode() const { return m_nSelectionMode; }
+    void SetSelectionMode(int32_t mode) { m_nSelectionMode = mode; }
 
     // ---- keyboard and mouse
     void SetKeyState(bool shift, bool control) { m_bShift = shift; m_bControl = control; }
@@ -273,6 +293,10 @@ public:
     int32_t m_anScissor[4] = {0, 0, 0, 0};
 
 private:
+    // Asks for the scroll move that brings the caret of a crawl or roll back
+    // into view (nothing when it is visible or for other kinds).
+    void NoteCaretScroll();
+    bool HandleKeyDown(uint32_t key, uint32_t repeat, uint32_t flags);
     bool ScaleRow(int32_t percent);
     bool ScaleWord(bool after, int32_t percent);
     bool ScaleElements(const std::vector<CMyElementObj*>& elements, int32_t percent);
@@ -299,6 +323,14 @@ private:
     int32_t m_nHExtent = 0;
     int32_t m_nVExtent = 0;
     orvia::engine2d::Point32 m_ptPendingScroll;
+    const void* m_pParentWnd = nullptr;   // not owned
+    const void* m_pNotifyWnd = nullptr;   // not owned
+    const void* m_pOwnerWnd = nullptr;    // not owned
+    int32_t m_nChildId = 0;
+    orvia::engine2d::Rect32 m_rcClient;
+    bool m_bCreated = false;
+    int32_t m_nModeWord = 0;
+    int32_t m_nSelectionMode = 0;
 
     int32_t m_nBackgroundMode = 0;
     CPrimitive* m_pBkgObject = nullptr;

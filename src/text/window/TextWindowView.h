@@ -7,11 +7,15 @@
 // frame-buffer object takes the measuring render of a just-loaded window. The
 // canvas view and the frame buffers' text views implement it.
 
+#include "text/engine2d/EngineTypes.h"
+
 #include <cstdint>
 #include <memory>
 
 class CGDIScroll;
+class CLegacyRowBased;
 class CPrimitive;
+class CWindow2D;
 
 namespace orvia {
 
@@ -48,6 +52,31 @@ public:
     virtual void RemoveScrollBar(CGDIScroll& bar) { (void)bar; }
     // The program-wide switch that lets editing scroll bars show (on unless changed).
     virtual bool ScrollBarsEnabled() const { return true; }
+    // After a template field of the window changed: with advanced text
+    // effects on, the effect nodes of that template (of every element for
+    // null) are made as needed and go into the window's scene, so that new
+    // characters animate too (TextWindowView.cpp).
+    virtual void RefreshTextFXNodes(CWindow2D& window, CLegacyRowBased* rowBased);
+
+    // ---- what the editing frame of a selected text window reads ----
+    // The view's client rectangle, pixels (empty while the view has no size).
+    virtual engine2d::Rect32 GetClientRect() const { return {}; }
+    // Whether keyboard focus lets the window edit with its selection mode:
+    // the focus is on the view, on its frame window, or nowhere.
+    virtual bool HasEditingFocus() const { return true; }
+    // Whether the program's foreground window has this title (compared
+    // without regard to case); the view answers for the dialogs it opens.
+    virtual bool IsForegroundWindowTitled(const char* title) const { (void)title; return false; }
+    // The view's last mouse point (view pixels) and its mouse-button flags
+    // (bit 0: the left button is down).
+    virtual engine2d::Point32 GetLastMousePoint() const { return {}; }
+    virtual uint32_t GetMouseButtonFlags() const { return 0; }
+    // The height of a window caption bar, pixels.
+    virtual int32_t GetCaptionHeight() const { return 23; }
+    // The program's restricted editing mode, and the access level of the
+    // window's node in it (only levels below 3 may be edited there).
+    virtual bool IsRestrictedEditing() const { return false; }
+    virtual int32_t GetNodeAccessLevel(const CPrimitive& primitive) const { (void)primitive; return 0; }
 };
 
 } // namespace orvia

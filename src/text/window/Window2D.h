@@ -182,7 +182,8 @@ public:
     // Drawing inside the window's scissor box (Window2DRender.cpp).
     void Render(CAnimationState* state, const int32_t* frame, int32_t field) override;
     // Per-frame preparation before drawing: the enabled mark of a play run,
-    // the text blocks of its first frame (Window2DEnable.cpp).
+    // the refresh of every element and the text blocks (or the text manager's
+    // start) of its first frame (Window2DEnable.cpp).
     void Enable(int32_t argument) override;
     // The window record (Window2DRecord.cpp).
     void Serialize(CArchive& ar) override;
@@ -306,6 +307,12 @@ public:
     // Field n > 0: that template's element alone; -1 every element; 0 every
     // element but the templates.
     bool UpdateTemplateElements(int32_t field);
+    // The refresh of every element when the window is enabled (and when a
+    // clock precaches its characters): glyphs cached, embedded primitives
+    // enabled, templates' characters refreshed, with texturing on; a legacy
+    // font table just loaded counts as refreshed afterwards. `hasContext`:
+    // the caller's GL context is current (else the view's is used).
+    void RefreshAllElements(bool hasContext);
 
     // =====================================================================
     // Character nodes of advanced text effects (Window2DCharNodes.cpp)
@@ -319,6 +326,10 @@ public:
     // Releases the nodes of the elements from list index `position` to the
     // end (with their template characters and blur copies) and clears the fields.
     void ReleaseCharNodes(size_t position);
+    // With advanced text effects on, the character nodes (made as needed) of
+    // one template of the window, or of every element for null, into `list`
+    // (emptied first); nothing for a template of another window.
+    void CollectTextFXNodes(CLegacyRowBased* rowBased, CNodeList& list);
     // The window's mask settings, which its character nodes copy.
     bool IsMaskInside() const { return m_bMaskInside; }
     void SetMaskInside(bool inside) { m_bMaskInside = inside; }
@@ -400,7 +411,9 @@ public:
     bool GetApplyNodeScale() const { return m_bApplyNodeScale; }
     void SetApplyNodeScale(bool on) { m_bApplyNodeScale = on; }
     bool GetShowScrollBars() const { return m_bShowScrollBars; }
-    void SetShowScrollBars(bool on) { m_bShowScrollBars = on; }
+    // Stores the wish and shows (on) or hides (off) the bars at once, unless
+    // the window is an object texture or has no bars; returns `on`.
+    bool SetShowScrollBars(bool on);
     bool GetScaleToView() const { return m_bScaleToView; }
     void SetScaleToView(bool on) { m_bScaleToView = on; }
     bool IsJustLoaded() const { return m_bJustLoaded.load(); }
@@ -620,6 +633,36 @@ public:
     void SetViewport(const std::array<int32_t, 4>& viewport) { m_anViewport = viewport; }
 
     // =====================================================================
+    // The editing frame of a selected window (Window2DEditFrame.cpp)
+    // =====================================================================
+    // The child id the next legacy window gets (the first is 123).
+    static constexpr int32_t kFirstChildWindowId = 123;
+    static int32_t PeekNextChildWindowId();
+    // Called by the canvas view for the selected node while it draws: keeps
+    // the node's name and the selection mode, then draws the frame (not in
+    // the pbuffer context, nor under the scene camera with the scale changed).
+    void SetEditFrame(const QString* nodeName, int32_t ignored, int32_t selectMode);
+    // The frame, its eight handles, the caption bar, the template-field
+    // markers and the engine's caret and selection, with their pick names.
+    void DrawEditFrame();
+    // The dotted baseline and markers of template field `field` (0-based);
+    // `out` gets the line (left, y, right, y) when it is drawn.
+    void DrawFieldMarker(int32_t field, Rect32* out);
+    // The red outline of a template element inside the canvas rectangle;
+    // `rect` gets the element's view rectangle with the sides that lie on or
+    // outside the canvas set to 0. Under the scene camera: a black pick area
+    // and white inner sides. False when the element is not in view.
+    bool DrawFieldOutline(CMyElementObj* element, Rect32* rect);
+    // Clocks, timers and spline windows: false; others unless the program's
+    // restricted editing mode keeps the node (access level 3 and up) locked.
+    bool CanEditFields() const;
+    // The 13 hit regions of the sizing frame (user-interface thread only).
+    void BuildHandleRegions();
+    const std::vector<Point32>& GetHandleRegion(int32_t index) const;
+    int32_t GetFirstFieldPickName() const { return m_nFirstFieldPickName; }
+    int32_t GetFieldPickNameCount() const { return m_nFieldPickNameCount; }
+
+    // =====================================================================
     // Primitive services and template-field queries (Window2DServices.cpp)
     // =====================================================================
     // Hides the scroll bars and releases the text blocks; an editing system
@@ -759,6 +802,10 @@ public:
     // release above 5.11.29 (and the scene draws flat windows in front).
     // False without a scene or with a writer version that does not parse.
     static bool WriterUsesOldDepth(const CSceneGraph* scene);
+    // The legacy window's report on its positions: they lie in the old depth
+    // until the window's position keys were moved to the flat depth once
+    // (ResetEffects), so that no reset moves them twice.
+    bool LegacyPositionsInOldDepth() const { return !m_bPositionsAtFlatDepth; }
     // The shown state of the horizontal or vertical editing scroll bar
     // (-1 not yet known, 0 hidden, 1 shown).
     int32_t GetScrollBarShown(bool horizontal) const { return horizontal ? m_nHScrollShown : m_nVScrollShown; }
@@ -900,6 +947,11 @@ private:
     void SetCullFace(bool on, CGL& gl);
     // The background of a template element drawn between its glyphs.
     void DrawRowsBackground(CLegacy2DElement* element, CGL& gl);
+    // The handles and the caption bar of the editing frame (Window2DEditFrame.cpp).
+    void DrawFrameHandles(CGL& gl);
+    void DrawCaptionBar(CGL& gl, uint32_t windowName);
+    // The outlines of the template elements the frame shows.
+    void DrawFieldOutlines(CGL& gl);
 
     // ---- members in the order of the class description ----
     bool m_bApplyNodeScale = true;
@@ -983,6 +1035,7 @@ private:
     double m_dRefHeight = 1.0;
     bool m_bFieldSelected = false;
     std::atomic<bool> m_bJustLoaded{false};
+    bool m_bPositionsAtFlatDepth = false;   // position keys moved to the flat depth (ResetEffects)
     std::atomic<int32_t> m_nLastPlayCounter{-1};
     std::map<int32_t, TextFXEntry> m_mapTextFX;           // guarded by m_csTextFX
     std::map<int32_t, QString> m_mapTemplateText;         // guarded by m_csTemplateText

@@ -120,6 +120,10 @@ CNode* CWindow2D::GetCharNode(CMyElementObj* element, bool* isSpecial, bool allC
         animated->SetMaskInside(IsMaskInside());
         animated->SetMaskGroup(GetMaskGroup());
         animated->Prepare();
+    } else {
+        // A node made before (and perhaps given back to the window by a
+        // collection that switched the effects off) draws its element again.
+        element->RefreshNode(1);
     }
 
     // An embedded object's node is a special one (collected first).

@@ -3,6 +3,8 @@
 
 #include "text/window/Window2D.h"
 
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
 #include "output/SceneOutput.h"
 #include "platform/threads/UiThread.h"
 #include "text/engine2d/Legacy2DElement.h"
@@ -15,13 +17,18 @@
 #include "text/window/GDIScroll.h"
 #include "text/window/TextWindowView.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
 namespace e2d = orvia::engine2d;
 
 namespace {
+
+constexpr int32_t kGLSelectCurrent = -1;
 
 // Scroll-bar codes.
 enum ScrollCode : int32_t {
@@ -638,14 +645,92 @@ void CWindow2D::SetAnimatedNode(CNode* node)
         m_pAnimatedNode.store(node);
 }
 
+namespace {
+
+// The child-window id of the next legacy window; process-wide, raised after
+// every creation.
+std::atomic<int32_t> g_nextChildWindowId{CWindow2D::kFirstChildWindowId};
+
+// Truncates a double to int, saturating (and 0 for what is not a number).
+int32_t TruncToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int32_t>(std::clamp<double>(std::trunc(value), std::numeric_limits<int32_t>::min(),
+                                                   std::numeric_limits<int32_t>::max()));
+}
+
+} // namespace
+
+int32_t CWindow2D::PeekNextChildWindowId()
+{
+    return g_nextChildWindowId.load();
+}
+
 bool CWindow2D::CreateLegacyWindow(orvia::ITextWindowView* parent, const Point32* size, int32_t)
 {
-    m_pParentWnd = parent;
-    if (size && size->x > 0 && size->y > 0) {
-        m_rcWindow = {0, 0, size->x, size->y};
-        m_wnd.Resize(m_rcWindow);
+    // The viewport of the context current while the window is made: the
+    // text rectangle is measured from its bottom.
+    int32_t viewportHeight = 0;
+    if (CGL* gl = GL(kGLSelectCurrent); gl && gl->GetCurrentContext()) {
+        int viewport[4] = {0, 0, 0, 0};
+        gl->GetIntegerv(GL_VIEWPORT, viewport);
+        m_anViewport = {viewport[0], viewport[1], viewport[2], viewport[3]};
+        viewportHeight = viewport[3];
     }
+    m_pParentWnd = parent;
+
+    int32_t cx = size ? size->x : m_rcWindow.Width();
+    int32_t cy = size ? size->y : m_rcWindow.Height();
+    m_wnd.Create(parent, {0, 0, cx, cy}, g_nextChildWindowId.fetch_add(1));
+    if (m_bScaleToView) {
+        // The size comes in view pixels; the window keeps canvas pixels.
+        UpdateViewScale();
+        if (m_fViewScaleX > 0.0f)
+            cx = TruncToInt(cx / static_cast<double>(m_fViewScaleX));
+        if (m_fViewScaleY > 0.0f)
+            cy = TruncToInt(cy / static_cast<double>(m_fViewScaleY));
+    }
+    cx = std::max(0, cx);
+    cy = std::max(0, cy);
+
+    m_rcWindow = {0, 0, cx, cy};
+    m_rcText = m_rcWindow;
+    m_nWidth = cx;
+    m_nHeight = cy;
+    if (viewportHeight != 0)
+        m_rcText.top = viewportHeight - cy;
+    // The 15 pixels below the text hold a crawl's scroll bar (a window lower
+    // than that keeps an empty text rectangle, not an upside-down one).
+    m_rcText.bottom = m_rcText.top + std::max(0, cy - kScrollBarThickness);
+    m_wnd.Resize(m_rcText);
+    if (m_bScaleToView)
+        m_wnd.SetDIOWndRect({0, 0, m_rcText.Width(), m_rcText.Height()});
+    m_wnd.SetModeWord(2);
+
     // A roll scrolls with a vertical bar, a crawl with a horizontal one.
     CreateScrollBars();
+
+    if (m_bScaleToView) {
+        m_rcCanvas = m_rcWindow;
+    } else {
+        GetTextExtents(-1, &m_rcCanvas);
+        UpdateViewScale();
+    }
+    BuildHandleRegions();
+    // Making the bars touches no GL context here, so the view's context
+    // stays current and needs no restoring.
     return parent != nullptr;
+}
+
+bool CWindow2D::SetShowScrollBars(bool on)
+{
+    m_bShowScrollBars = on;
+    if (m_bObjectTexture.load() || (!m_pHScrollBar && !m_pVScrollBar))
+        return on;
+    if (on)
+        UpdateScrollBarVisibility();
+    else
+        HideScrollBars();
+    return on;
 }

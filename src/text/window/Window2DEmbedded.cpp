@@ -28,11 +28,13 @@
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/MyElementOL.h"
 #include "text/engine2d/MyElementObj.h"
+#include "text/window/LegacyFontTable.h"
 #include "text/window/TextWindowView.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -246,4 +248,24 @@ bool CWindow2D::UpdateTemplateElements(int32_t field)
     for (CMyElementObj* element : elements)
         UpdateEmbeddedElements(element);
     return true;
+}
+
+void CWindow2D::RefreshAllElements(bool hasContext)
+{
+    // Without a context of the caller's the view's is applied for the whole
+    // refresh (the glyphs go into textures of that context).
+    std::optional<ViewContextScope> context;
+    if (!hasContext)
+        context.emplace(m_pParentWnd);
+    CGL* gl = GL(ContextTypeCurrent);
+    if (gl)
+        gl->Enable(GL_TEXTURE_2D, nullptr);
+    UpdateTemplateElements(-1);
+    if (gl) {
+        gl->Flush();
+        gl->Disable(GL_TEXTURE_2D, nullptr);
+    }
+    // The fonts of a table loaded from a record are cached now.
+    if (m_pLegacyFontTable)
+        m_pLegacyFontTable->SetLoaded(false);
 }

@@ -342,6 +342,20 @@ void CWindow2D::Enable(int32_t argument)
     const orvia::ISceneOutput* frameBuffer = GetFrameBuffer();
     const CSceneGraph* scene = GetSceneGraph();
 
+    // A frame drawn twice in a play run: the record pass enabled the window
+    // already when the replay pass comes. The record pass starts the list of
+    // rows it fetches anew, so that the replay draws this frame's rows (and
+    // the list does not grow with every frame).
+    if (inPbuffer && frameBuffer && frameBuffer->IsInPlayRun()) {
+        const int32_t pass = frameBuffer->GetFramePass();
+        if (pass == 2)
+            return;
+        if (pass == 1) {
+            m_lstRowReplay.clear();
+            m_itRowReplay = m_lstRowReplay.end();
+        }
+    }
+
     const bool blocks = m_nKind != kText && UsesTextBlocks();
     const bool started = frameBuffer && frameBuffer->IsOutputRunning();
     const bool pending = frameBuffer && frameBuffer->IsPlayRequested() && frameBuffer->IsRenderBusy();
@@ -363,8 +377,20 @@ void CWindow2D::Enable(int32_t argument)
         first = false;
     }
 
-    if (first && blocks && !UsesTextManager(inPbuffer))
-        RebuildTextBlocks(gl);
+    // Once per play run (and at every enable outside one) every element is
+    // refreshed: characters' glyphs cached, embedded primitives enabled and
+    // the characters of templates placed in the window refreshed. Then a
+    // running dynamic window starts its text manager, any other moving
+    // window lays out its text blocks.
+    if (first) {
+        RefreshAllElements(gl != nullptr && gl->GetCurrentContext() != nullptr);
+        if (UsesTextManager(inPbuffer)) {
+            if (C2DTextMgr* manager = m_pTextMgr.get(); manager && manager->IsIdle())
+                manager->GetProjection();
+        } else if (blocks) {
+            RebuildTextBlocks(gl);
+        }
+    }
 
     MeasureAfterLoad(gl);
 }
@@ -390,7 +416,8 @@ void CWindow2D::MeasureAfterLoad(CGL* gl)
     orvia::ITextLayoutView* frameView = host ? host->LayoutView(*this) : nullptr;
     if (frameView && !frameView->MakeFrameBufferCurrent())
         return;
-    const bool inPbuffer = gl == GL(4);
+    CSceneGraph* scene = GetSceneGraph();
+    const bool objectTextures = scene && scene->IsGeneratingObjectTextures();
     const bool offscreen = frameView && frameView->IsOffscreenOutput();
     CAnimationState* state = node->GetAnimationState(start, 0);
 
@@ -405,12 +432,20 @@ void CWindow2D::MeasureAfterLoad(CGL* gl)
     const double aspect = standard.GetPixelAspect() > 0.0 ? standard.GetPixelAspect() : 1.0;
     // Object textures and off-screen outputs measure where they draw; a view
     // measures in its own frame-buffer object when it has one.
-    const bool boundObject = !inPbuffer && !offscreen && m_pParentWnd->BindFrameBufferObject();
+    const bool boundObject = !objectTextures && !offscreen && m_pParentWnd->BindFrameBufferObject();
     gl->Viewport(viewport[0], viewport[1], static_cast<int32_t>(viewport[2] * aspect), viewport[3]);
     if (boundObject) {
+        // The measuring render sets up no stencil: a scene in output mode 1
+        // (its masking mode of legacy masks, which each window sets up in the
+        // stencil itself) is in mode 3 meanwhile, without telling anyone.
+        const bool maskMode = scene && scene->GetMaskingMode() == 1;
+        if (maskMode)
+            scene->SetMaskingMode(3);
         int32_t frame = start;
         Render(state, &frame, 0);
         m_pParentWnd->UnbindFrameBufferObject();
+        if (maskMode)
+            scene->SetMaskingMode(1);
     } else {
         float offset[2];
         ComputeLayout(offset, state, start, true, true);
@@ -435,9 +470,9 @@ bool CWindow2D::WriterUsesOldDepth(const CSceneGraph* scene)
     if (version < 6.0f)
         return false;
     const bool writerBuild = (build >= 1001 && build <= 1030) || (build <= 1000 && dotted > 51129);
-    // Flat windows are always drawn in front of the scene here (the scene
-    // keeps no flat-depth setting that could switch that off).
-    return writerBuild;
+    // Only a scene that draws its flat windows in front (its flat-depth
+    // setting) needs the keys at that depth.
+    return writerBuild && scene->UsesFlatDepth();
 }
 
 void CWindow2D::ResetEffects()
@@ -457,12 +492,15 @@ void CWindow2D::ResetEffects()
         } else if (orvia::ITextWindowView* view = host ? host->DocumentView(*this) : nullptr) {
             // The legacy window is made in the document's view; a window
             // written where its keys lay in the old depth moves them to the
-            // depth flat windows are drawn at.
+            // depth flat windows are drawn at, once: a window made again
+            // (another view) keeps the keys it has.
             const bool convert = WriterUsesOldDepth(GetSceneGraph());
             const Point32 size{m_rcWindow.Width(), m_rcWindow.Height()};
-            if (CreateLegacyWindow(view, &size, 0) && convert) {
+            const bool made = CreateLegacyWindow(view, &size, 0);
+            if (made && convert && LegacyPositionsInOldDepth()) {
                 orvia::ViewAngleScope scope(m_pParentWnd);
                 ConvertPositionKeysForCamera();
+                m_bPositionsAtFlatDepth = true;
             }
         }
     }

@@ -65,10 +65,13 @@ void CWindow2D::Render(CAnimationState* state, const int32_t* frame, int32_t fie
     const orvia::ITextWindowHost* host = orvia::ITextWindowHost::Get();
     orvia::ITextLayoutView* view = host ? host->LayoutView(*this) : nullptr;
 
+    // A window without a scene counts as drawn for an object texture when it
+    // is in that mode.
+    const bool generatingTextures = scene ? scene->IsGeneratingObjectTextures() : m_bObjectTexture.load();
     std::array<float, 2> offset{0.0f, 0.0f};
     m_bLaidOut = false;
     if (view) {
-        if (!inPbuffer && !view->IsOffscreenOutput())
+        if (!inPbuffer && !generatingTextures && !view->IsOffscreenOutput())
             view->ApplyCanvasViewport(*gl);
         gl->GetIntegerv(GL_VIEWPORT, m_anViewport.data());
         if (m_bScaleUnchanged || !m_bUseSceneCamera)
@@ -79,7 +82,8 @@ void CWindow2D::Render(CAnimationState* state, const int32_t* frame, int32_t fie
         if (!m_bUseSceneCamera && m_nScalingMode != 1) {
             gl->MatrixMode(GL_MODELVIEW);
             gl->LoadIdentity();
-            gl->Translatef(0.0f, 0.0f, kFlatDepth);
+            if (!scene || scene->UsesFlatDepth())
+                gl->Translatef(0.0f, 0.0f, kFlatDepth);
         }
     } else {
         gl->MatrixMode(GL_PROJECTION);
@@ -120,7 +124,7 @@ void CWindow2D::Render(CAnimationState* state, const int32_t* frame, int32_t fie
         clip = {left, top, left + RoundToInt(m_rcWindow.Width() / sx), top + RoundToInt(m_rcWindow.Height() / sy)};
     }
     SetGLRenderState(4, state);
-    if (!m_bAdvancedTextFX || m_bObjectTexture) {
+    if (!m_bAdvancedTextFX || generatingTextures) {
         const bool scissor = m_bScaleUnchanged || !m_bUseSceneCamera;
         if (scissor) {
             gl->Scissor(m_anScissor[0], m_anScissor[1], m_anScissor[2], m_anScissor[3]);

@@ -72,6 +72,19 @@ void CollectCharNodes(CWindow2D& window, CMyElementObj& element, CNodeList& list
     nodes.push_back(blurNode);
 }
 
+// Makes (or takes) the nodes of a template's characters, row by row.
+void CollectTemplateCharNodes(CWindow2D& window, const CLegacyRowBased& rowBased, CNodeList& list)
+{
+    for (const auto& row : rowBased.LegacyRowArray()) {
+        if (!row)
+            continue;
+        for (const CLegacyRowEntry& entry : row->Entries()) {
+            if (CMyCharObj* character = entry.GetCharacter())
+                CollectCharNodes(window, *character, list);
+        }
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -129,6 +142,30 @@ void CWindow2D::CollectEmbeddedNodes(int32_t mode, CNodeList& list)
         }
     }
     m_bHasFXNodes = !list.Nodes().empty();
+}
+
+void CWindow2D::CollectTextFXNodes(CLegacyRowBased* rowBased, CNodeList& list)
+{
+    list.Nodes().clear();
+    if (!m_bAdvancedTextFX.load())
+        return;
+    const CMyElementOL& elements = m_wnd.DisplayData().ElementList();
+    if (rowBased) {
+        // Only a template of this window.
+        if (elements.RegionOf(rowBased) >= 1)
+            CollectTemplateCharNodes(*this, *rowBased, list);
+        return;
+    }
+    for (const auto& element : elements.Elements()) {
+        if (element->IsDeleted())
+            continue;
+        if (element->Kind() == orvia::engine2d::kElementRowBased) {
+            if (const CLegacyRowBased* fieldRows = static_cast<const CLegacy2DElement&>(*element).RowBased())
+                CollectTemplateCharNodes(*this, *fieldRows, list);
+            continue;
+        }
+        CollectCharNodes(*this, *element, list);
+    }
 }
 
 CNode* CWindow2D::GetLinkedNode() const

@@ -82,6 +82,8 @@ bool CWindow2D::SetValueText(const QString& text, int32_t region)
         UpdateTemplateElements(-1);
         FlushCurrentGL();
         m_wnd.CheckAutoFollow(rb);
+        if (m_pParentWnd)
+            m_pParentWnd->RefreshTextFXNodes(*this, rb);
     } else {
         rb->SetChanged(true);
         if (scene)

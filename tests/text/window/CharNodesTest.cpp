@@ -28,7 +28,9 @@
 #include "text/engine2d/MyRotationRecord.h"
 #include "text/engine2d/tagTemplate0.h"
 #include "text/window/CharElementPrimitive.h"
+#include "text/window/TextWindowView.h"
 #include "text/window/Window2D.h"
+#include "scene/graph/SceneGraph.h"
 
 #include <gtest/gtest.h>
 
@@ -405,6 +407,89 @@ TEST_F(CharNodes, InsertingATemplateGivesItANodeWithAdvancedEffects)
     ASSERT_NE(animated->Node(), nullptr);
     EXPECT_EQ(animated->Node()->GetName(), animated->Name());
     EXPECT_EQ(window.InsertTemplate(nullptr), nullptr);
+}
+
+// A node made before draws its element again when it is asked for: a
+// collection that switched the effects off gave the element back to the
+// window, and the element must not stay drawn by both (or by neither).
+TEST_F(CharNodes, AskingForAnExistingNodeHandsTheElementToItAgain)
+{
+    CMyElementObj* a = AddChar(window, U'A');
+    CNode* node = window.GetCharNode(a, nullptr, false);
+    ASSERT_NE(node, nullptr);
+    a->AnimationMode(true);   // as the node's primitive sets it when it begins
+    window.SetScaleToView(true);
+    CNodeList list;
+    orvia::ITextWindowSceneRole& role = window;
+    role.CollectEmbeddedNodes(0, list);
+    ASSERT_FALSE(a->AnimationMode()) << "effects off: the window draws the element";
+
+    EXPECT_EQ(window.GetCharNode(a, nullptr, false), node);
+    EXPECT_TRUE(a->AnimationMode());
+    EXPECT_EQ(Recorded(node)->prepared, 1) << "the node is not made or prepared again";
+
+    // The element operation itself: without a node nothing changes.
+    CMyCharObj loose(U'B');
+    EXPECT_FALSE(loose.RefreshNode(1));
+    EXPECT_FALSE(loose.AnimationMode());
+    EXPECT_TRUE(a->RefreshNode(0));
+    EXPECT_FALSE(a->AnimationMode());
+}
+
+// A view that shows the scene of the window; nothing else.
+class PlainView : public orvia::ITextWindowView
+{
+public:
+    void Invalidate() override {}
+    bool HasViewAngle() const override { return false; }
+    void ApplyViewAngle(bool) override {}
+};
+
+TEST_F(CharNodes, AChangedTemplateBringsItsNewCharacterNodesIntoTheScene)
+{
+    CSceneGraph scene(false);
+    auto* owned = new CWindow2D();
+    CNode* windowNode = new CNode(owned, &scene, true);
+    windowNode->AddRef();
+    ASSERT_GE(scene.AddLink(windowNode, nullptr, -1, true), 0);
+    CLegacy2DElement* field = AddTemplate(*owned, QStringLiteral("Hi"));
+    CMyElementObj* free = AddChar(*owned, U'Z');
+    ASSERT_NE(field, nullptr);
+    PlainView view;
+
+    // Without advanced effects nothing is made.
+    view.RefreshTextFXNodes(*owned, field->RowBased());
+    EXPECT_EQ(free->Node(), nullptr);
+
+    owned->SetAdvancedTextFX(true);
+    view.RefreshTextFXNodes(*owned, field->RowBased());
+    std::vector<CNode*> fieldNodes;
+    for (const auto& row : field->RowBased()->LegacyRowArray()) {
+        for (const CLegacyRowEntry& entry : row->Entries()) {
+            if (entry.GetCharacter() && !entry.GetCharacter()->IsSpace())
+                fieldNodes.push_back(entry.GetCharacter()->Node());
+        }
+    }
+    ASSERT_EQ(fieldNodes.size(), 2u);
+    for (CNode* node : fieldNodes) {
+        ASSERT_NE(node, nullptr);
+        EXPECT_TRUE(scene.ContainsNode(node));
+    }
+    EXPECT_EQ(free->Node(), nullptr) << "one template: the free text is left alone";
+
+    // A template of another window brings nothing; null brings every element.
+    CWindow2D other;
+    CLegacy2DElement* foreign = AddTemplate(other, QStringLiteral("No"));
+    CNodeList list;
+    owned->CollectTextFXNodes(foreign->RowBased(), list);
+    EXPECT_TRUE(list.Nodes().empty());
+    view.RefreshTextFXNodes(*owned, nullptr);
+    ASSERT_NE(free->Node(), nullptr);
+    EXPECT_TRUE(scene.ContainsNode(free->Node()));
+
+    owned->CollectTextFXNodes(nullptr, list);
+    scene.ApplyNodeList(list, true, false);
+    windowNode->Release();
 }
 
 } // namespace

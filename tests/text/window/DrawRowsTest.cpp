@@ -268,6 +268,24 @@ TEST(DrawOrder, TheReplayPassDrawsTheRowsOfTheRecordPass)
         EXPECT_EQ(vertices(b), 8u);
         output.playRun = false;   // not replaying: the element's own rows
         EXPECT_EQ(vertices(b), 12u);
+
+        // Frame after frame the enable of the record pass starts the list
+        // anew: each replay draws the rows its own frame recorded.
+        output.playRun = true;
+        const struct
+        {
+            CLegacy2DElement* recorded;
+            CLegacy2DElement* replayed;
+            size_t vertices;
+        } frames[] = {{b, a, 12u}, {a, b, 8u}, {b, a, 12u}};
+        for (const auto& frame : frames) {
+            output.pass = 1;
+            window->Enable(0);
+            vertices(frame.recorded);
+            output.pass = 2;
+            window->Enable(0);
+            EXPECT_EQ(vertices(frame.replayed), frame.vertices);
+        }
         scene.SetDefaultFrameBuffer(nullptr);
     }
     orvia::SetCurrentContextType(0);

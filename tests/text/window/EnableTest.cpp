@@ -8,7 +8,9 @@
 #include "output/SceneOutput.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
+#include "text/engine2d/MyBitmapObj.h"
 #include "text/engine2d/MyCharObj.h"
+#include "text/engine2d/MyElementOL.h"
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/MyElementObj.h"
 #include "text/window/2DTextMgr.h"
@@ -18,6 +20,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -407,6 +410,82 @@ TEST(WindowEnable, FirstEnableOfAPlayRunFixesTheScrollPosition)
     EXPECT_FALSE(window->IsPlayEnabled());
     scene.SetDefaultFrameBuffer(nullptr);
     node->Release();
+}
+
+class CountingPrimitive : public CPrimitive
+{
+public:
+    void Enable(int32_t) override { ++enables; }
+    int enables = 0;
+};
+
+// Every element is refreshed by the first enable of a play run and by every
+// enable outside one: here an embedded movie, which is enabled with it.
+TEST(WindowEnable, TheFirstEnableOfAPlayRunRefreshesEveryElement)
+{
+    ScopedHost host(720);
+    CSceneGraph scene(false);
+    PlayingOutput output;
+    scene.SetDefaultFrameBuffer(&output);
+    auto* window = new CWindow2D();
+    CNode* node = new CNode(window, &scene, true);
+    node->AddRef();
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    auto movie = std::make_unique<CountingPrimitive>();
+    CountingPrimitive* counted = movie.get();
+    const uint16_t key = window->AddEmbeddedPrimitive(std::move(movie), 10);
+    window->LegacyWindow().DisplayData().ElementList().Insert(0, std::make_unique<CMyBitmapObj>(10, key, 40, 20));
+
+    const struct
+    {
+        const char* what;
+        bool running;
+        int enables;
+    } steps[] = {
+        {"first enable of the play run", true, 1},
+        {"later enables of the run", true, 1},
+        {"enable outside a run", false, 2},
+        {"another enable outside a run", false, 3},
+        {"first enable of the next run", true, 4},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        output.running = step.running;
+        window->Enable(0);
+        EXPECT_EQ(counted->enables, step.enables);
+    }
+    scene.SetDefaultFrameBuffer(nullptr);
+    node->Release();
+}
+
+// An output that plays fields: a moving dynamic window draws through its
+// text manager, which its first enable of the run starts.
+class FieldPlayOutput : public PlayingOutput
+{
+public:
+    bool IsFieldPlay() const override { return true; }
+};
+
+TEST(WindowEnable, TheFirstEnableStartsAnIdleTextManagerOfAMovingWindow)
+{
+    ScopedHost host(720);
+    for (bool moving : {true, false}) {
+        SCOPED_TRACE(moving);
+        CSceneGraph scene(false);
+        FieldPlayOutput output;
+        scene.SetDefaultFrameBuffer(&output);
+        auto* window = new CWindow2D(CWindow2D::kCrawl);
+        CNode* node = new CNode(window, &scene, true);
+        node->AddRef();
+        ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        window->SetFlag196(moving);
+        C2DTextMgr* manager = window->EnsureTextMgr();
+        ASSERT_TRUE(manager->IsIdle());
+        window->Enable(0);
+        EXPECT_EQ(manager->IsRunning(), moving);
+        scene.SetDefaultFrameBuffer(nullptr);
+        node->Release();
+    }
 }
 
 TEST(WindowEnable, DisableClearsTheMarkOnlyForAnEditingSystem)

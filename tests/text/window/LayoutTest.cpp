@@ -10,6 +10,8 @@
 #include "gl/Rounding.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/MyElementObj.h"
 #include "text/window/TextLayoutView.h"
@@ -155,6 +157,26 @@ TEST_F(WindowLayoutView, RenderDrawsUnderTheLayoutsProjection)
     EXPECT_TRUE(gl.Has("Scissor(100, 49, 200, 100)"));
     EXPECT_EQ(gl.CountOf("PushMatrix("), gl.CountOf("PopMatrix("));
     EXPECT_EQ(view.viewportsApplied, 2);   // by the render and by the layout
+}
+
+TEST_F(WindowLayoutView, TheFlatDepthFollowsTheScenesSetting)
+{
+    CSceneGraph scene(false);
+    auto* owned = new CWindow2D();
+    CNode* node = new CNode(owned, &scene, true);
+    node->AddRef();
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    ASSERT_EQ(owned->AddText(u"Hi"), orvia::S_OK);
+    CAnimationState state = StateAt(0.0, 0.0, 1.0);
+    const int32_t frame = 0;
+    for (const bool flat : {true, false}) {
+        SCOPED_TRACE(flat ? "flat depth" : "no flat depth");
+        scene.SetFlatDepth(flat);
+        gl.ClearCalls();
+        owned->Render(&state, &frame, 0);
+        EXPECT_EQ(gl.Has("Translatef(0, 0, 1.2)"), flat);
+    }
+    node->Release();
 }
 
 TEST_F(WindowLayoutView, PlayingCrawlMovesTheProjectionByItsOffset)

@@ -6,6 +6,7 @@
 #include "text/window/TextWindowTestSupport.h"
 
 #include "platform/archive/ArchiveException.h"
+#include "text/engine2d/MyCharObj.h"
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/MyElementRow.h"
 #include "text/window/Window2D.h"
@@ -605,5 +606,23 @@ TEST(Window2DRecordDamage, HugeStoredLeadingDoesNotOverflowTheRowLayout)
         ASSERT_NE(row, nullptr);
         EXPECT_GE(row->Top(), previousTop);
         previousTop = row->Top();
+    }
+}
+
+// A record found by fuzzing: its characters are so wide that the width of
+// their row overflows to infinity. The row box the colour ramps span
+// saturates instead of converting infinity to an integer.
+TEST(Window2DRecordDamage, InfinitelyWideRowKeepsItsBoxInRange)
+{
+    const Bytes record = orvia::test::ReadDataFile("text/window/row-width-overflow.bin");
+    ASSERT_FALSE(record.empty());
+    CWindow2D window;
+    if (LoadCause(window, record))
+        return;
+    for (const auto& element : window.LegacyWindow().DisplayData().ElementList().Elements()) {
+        if (element->Kind() != orvia::engine2d::kElementCharacter)
+            continue;
+        const auto& box = static_cast<const CMyCharObj&>(*element).RowBox();
+        EXPECT_GE(box.right, box.left);
     }
 }

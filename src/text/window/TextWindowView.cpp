@@ -1,0 +1,26 @@
+// ITextWindowView: what every view does for the text windows made in it.
+
+#include "text/window/TextWindowView.h"
+
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/NodeList.h"
+#include "text/window/Window2D.h"
+
+namespace orvia {
+
+void ITextWindowView::RefreshTextFXNodes(CWindow2D& window, CLegacyRowBased* rowBased)
+{
+    if (!window.GetAdvancedTextFX())
+        return;
+    CSceneGraph* scene = window.GetSceneGraph();
+    if (!scene)
+        return;
+    CNodeList nodes;
+    window.CollectTextFXNodes(rowBased, nodes);
+    // Nodes the scene shows already stay as they are; new ones join it and
+    // the document's views hear of them.
+    if (!nodes.Nodes().empty())
+        scene->ApplyNodeList(nodes, false, true);
+}
+
+} // namespace orvia

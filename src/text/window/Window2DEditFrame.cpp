@@ -1,0 +1,517 @@
+// CWindow2D: the editing frame that the canvas view draws over the selected
+// text window: a blue outline with eight resize handles, a caption bar
+// coloured by the selection mode, the baseline markers of the template
+// fields and the engine's own caret and selection. Every part is drawn under
+// a GL pick name, so that the view's picking finds what the mouse is over:
+//   300 .. 307  the handles, anticlockwise from the bottom-left corner
+//               (corners even, edges odd);
+//   308         the caption bar;
+//   309         the whole window area;
+//   310 + n     the markers of template field n;
+//   node id + 3000  the window itself and the field lines.
+// The 13 hit regions of the sizing frame are built here as well.
+
+#include "text/window/Window2D.h"
+
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "platform/threads/UiThread.h"
+#include "scene/node/Node.h"
+#include "text/engine2d/Legacy2DElement.h"
+#include "text/engine2d/LegacyRowBased.h"
+#include "text/engine2d/MyDisplayData.h"
+#include "text/engine2d/MyElementOL.h"
+#include "text/engine2d/MyElementObj.h"
+#include "text/window/GDIScroll.h"
+#include "text/window/TextWindowView.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace e2d = orvia::engine2d;
+
+namespace {
+
+constexpr int32_t kGLSelectCurrent = -1;
+constexpr int32_t kGLSelectPbuffer = 4;
+// The window's own pick name is its node id plus this.
+constexpr int32_t kWindowPickOffset = 3000;
+// The handle pick names, from the bottom-left corner anticlockwise.
+constexpr uint32_t kPickBottomLeft = 300;
+constexpr uint32_t kPickBottom = 301;
+constexpr uint32_t kPickBottomRight = 302;
+constexpr uint32_t kPickRight = 303;
+constexpr uint32_t kPickTopRight = 304;
+constexpr uint32_t kPickTop = 305;
+constexpr uint32_t kPickTopLeft = 306;
+constexpr uint32_t kPickLeft = 307;
+// Access levels from this one up cannot be edited in restricted editing.
+constexpr int32_t kRestrictedAccessLevel = 3;
+// The engine's unset coordinate.
+constexpr int32_t kUnsetCoordinate = -99999999;
+// The title of the advanced text effects dialog: while the window uses those
+// effects, its field markers show only while that dialog is in front.
+constexpr const char* kAdvancedTextFXTitle = "Advanced Text Effects";
+
+bool InPbufferContext()
+{
+    return GL(kGLSelectCurrent) == GL(kGLSelectPbuffer);
+}
+
+int32_t Trunc(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int32_t>(std::clamp<double>(std::trunc(value), std::numeric_limits<int32_t>::min(),
+                                                   std::numeric_limits<int32_t>::max()));
+}
+
+void Vertex(CGL& gl, int32_t x, int32_t y)
+{
+    gl.Vertex2i(x, y);
+}
+
+void Quad(CGL& gl, const e2d::Rect32& r, unsigned int mode)
+{
+    gl.Begin(mode);
+    Vertex(gl, r.left, r.top);
+    Vertex(gl, r.right, r.top);
+    Vertex(gl, r.right, r.bottom);
+    Vertex(gl, r.left, r.bottom);
+    gl.End();
+}
+
+// Whether the point lies in the box (left and top edges in, right and bottom out).
+bool PtInRect(const e2d::Rect32& r, e2d::Point32 p)
+{
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Handle regions
+
+void CWindow2D::BuildHandleRegions()
+{
+    if (orvia::UiThread::IsInitialized() && !orvia::UiThread::IsUiThread())
+        return;
+    const int32_t L = m_rcCanvas.left;
+    const int32_t R = m_rcCanvas.right;
+    const int32_t Y0 = m_rcWindow.top;
+    const int32_t Y1 = Y0 + m_rcCanvas.Height();
+    auto square = [](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        return std::vector<Point32>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    };
+    m_aRgn[0] = {{L - 3, Y0 + 15}, {L - 3, Y0 - 3}, {L + 15, Y0 - 3}, {L + 15, Y0 + 3}, {L + 3, Y0 + 3}, {L + 3, Y0 + 15}};
+    m_aRgn[1] = {{L + 15, Y0 - 3}, {R - 15, Y0 - 3}, {R - 15, Y0 + 3}, {L + 15, Y0 + 3}};
+    m_aRgn[2] = {{R - 15, Y0 - 3}, {R + 3, Y0 - 3}, {R + 3, Y0 + 15}, {R - 3, Y0 + 15}, {R - 3, Y0 + 3}, {R - 15, Y0 + 3}};
+    m_aRgn[3] = {{R - 3, Y0 + 15}, {R + 3, Y0 + 15}, {R + 3, Y1 - 15}, {R - 3, Y1 - 15}};
+    m_aRgn[4] = {{R - 3, Y1 - 15}, {R + 3, Y1 - 15}, {R + 3, Y1 + 3}, {R - 15, Y1 + 3}, {R - 15, Y1 - 3}, {R - 3, Y1 - 3}};
+    m_aRgn[5] = {{L + 15, Y1 - 3}, {R - 15, Y1 - 3}, {R - 15, Y1 + 3}, {L + 15, Y1 + 3}};
+    m_aRgn[6] = {{L - 3, Y1 - 15}, {L + 3, Y1 - 15}, {L + 3, Y1 - 3}, {L + 15, Y1 - 3}, {L + 15, Y1 + 3}, {L - 3, Y1 + 3}};
+    m_aRgn[7] = {{L - 3, Y0 + 15}, {L + 3, Y0 + 15}, {L + 3, Y1 - 15}, {L - 3, Y1 - 15}};
+    m_aRgn[8] = {{L, Y1}, {R, Y1}, {R, Y1 + 20}, {L, Y1 + 20}};
+    m_aRgn[9] = square(L + 3, Y0 + 3, L + 15, Y0 + 15);
+    m_aRgn[10] = square(R - 15, Y0 + 3, R - 3, Y0 + 15);
+    m_aRgn[11] = square(R - 15, Y1 - 15, R - 3, Y1 - 3);
+    m_aRgn[12] = square(L + 3, Y1 - 15, L + 15, Y1 - 3);
+}
+
+const std::vector<CWindow2D::Point32>& CWindow2D::GetHandleRegion(int32_t index) const
+{
+    static const std::vector<Point32> kNone;
+    if (index < 0 || index >= static_cast<int32_t>(m_aRgn.size()))
+        return kNone;
+    return m_aRgn[static_cast<size_t>(index)];
+}
+
+// ---------------------------------------------------------------------------
+// The frame
+
+bool CWindow2D::CanEditFields() const
+{
+    if (m_nKind == kClock || m_nKind == kTimerUp || m_nKind == kTimerDown || m_nKind == kSpline)
+        return false;
+    if (m_pParentWnd && m_pParentWnd->IsRestrictedEditing())
+        return m_pParentWnd->GetNodeAccessLevel(*this) < kRestrictedAccessLevel;
+    return true;
+}
+
+void CWindow2D::SetEditFrame(const QString* nodeName, int32_t, int32_t selectMode)
+{
+    if (InPbufferContext())
+        return;
+    if (nodeName && *nodeName != m_strName)
+        m_strName = *nodeName;
+    m_nSelectMode = selectMode;
+    if (m_bUseSceneCamera && !m_bScaleUnchanged)
+        return;
+    DrawEditFrame();
+}
+
+void CWindow2D::DrawEditFrame()
+{
+    CGL* glp = GL(kGLSelectCurrent);
+    if (!glp)
+        return;
+    CGL& gl = *glp;
+    gl.Disable(GL_LIGHTING, nullptr);
+    if (InPbufferContext())
+        return;
+    if (!ShowsEditDecorations() || !m_pParentWnd) {
+        HideScrollBars();
+        return;
+    }
+    const Rect32 client = m_pParentWnd->GetClientRect();
+    const CNode* node = GetOwnerNode();
+    const uint32_t windowName = static_cast<uint32_t>((node ? node->GetId() : 0) + kWindowPickOffset);
+    const bool screen = m_bScaleUnchanged || !m_bUseSceneCamera;
+
+    // Set-up: the view's pixels (y down), or the scene camera's text pixels.
+    gl.PushName(windowName);
+    gl.MatrixMode(GL_MODELVIEW);
+    gl.PushMatrix();
+    if (screen) {
+        gl.MatrixMode(GL_PROJECTION);
+        gl.PushMatrix();
+        gl.LoadIdentity();
+        gl.Ortho(0.0, client.Width(), client.Height(), 0.0, -1.0, 1.0);
+        gl.MatrixMode(GL_MODELVIEW);
+        gl.LoadIdentity();
+    } else {
+        gl.Disable(GL_TEXTURE_2D, nullptr);
+        gl.Scalef(static_cast<float>(m_wnd.InverseScaleX()), static_cast<float>(m_wnd.InverseScaleY()), 1.0f);
+        gl.Translatef(static_cast<float>(-m_rcCanvas.left), static_cast<float>(-m_rcCanvas.top), 0.0f);
+    }
+
+    // What is restored at the end (lighting stays off: it was switched off above).
+    int polygonModes[2] = {GL_FILL, GL_FILL};
+    gl.GetIntegerv(GL_POLYGON_MODE, polygonModes);
+    float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    gl.GetFloatv(GL_CURRENT_COLOR, colour);
+    // The engine's scissor box sits one pixel lower than the layout's (none
+    // for an old record that does not scale to the view). It is a copy: the
+    // layout's box stays as laid out, however often the frame is drawn.
+    std::array<int32_t, 4> scissor = m_anScissor;
+    scissor[1] += (m_nLoadedVersion < 9 && !m_bScaleToView) ? 0 : 1;
+    m_wnd.SetDIOWndRect(m_rcCanvas);
+    BuildHandleRegions();
+
+    // The engine selects only while the view (or its frame) has the focus.
+    m_wnd.SetSelectionMode(m_pParentWnd->HasEditingFocus() ? m_nSelectMode : 0);
+
+    gl.LineWidth(1.0f);
+    const bool cull = gl.IsEnabled(GL_CULL_FACE) != 0;
+    gl.Disable(GL_CULL_FACE, nullptr);
+    if (!m_bRotated || m_bScaleUnchanged)
+        UpdateScrollBarVisibility();
+    else
+        HideScrollBars();
+
+    DrawFrameHandles(gl);
+    DrawCaptionBar(gl, windowName);
+
+    if (cull)
+        gl.Enable(GL_CULL_FACE, nullptr);
+    gl.Translatef(m_afSubPixelOffset[0], m_afSubPixelOffset[1], 0.0f);
+
+    // Template fields.
+    if (CanEditFields() && (!m_bAdvancedTextFX.load() || m_pParentWnd->IsForegroundWindowTitled(kAdvancedTextFXTitle))) {
+        const int32_t fields = std::max(0, m_wnd.DisplayData().ElementList().GetNumberOfTextRegions() - 1);
+        for (int32_t field = 0; field < fields; ++field) {
+            Rect32 line;
+            DrawFieldMarker(field, &line);
+        }
+        m_nFirstFieldPickName = fields + kFirstFieldPickName;
+        m_nFieldPickNameCount = 0;
+        DrawFieldOutlines(gl);
+    }
+
+    // The engine's caret and selection.
+    if (m_nSelectMode) {
+        gl.Disable(GL_CULL_FACE, nullptr);
+        std::copy(scissor.begin(), scissor.end(), m_wnd.m_anScissor);
+        m_wnd.PelPaintGL(&gl);
+        if (cull)
+            gl.Enable(GL_CULL_FACE, nullptr);
+    }
+
+    gl.MatrixMode(GL_MODELVIEW);
+    gl.PopMatrix();
+    if (screen) {
+        gl.MatrixMode(GL_PROJECTION);
+        gl.PopMatrix();
+        gl.MatrixMode(GL_MODELVIEW);
+    } else {
+        gl.Enable(GL_TEXTURE_2D, nullptr);
+    }
+    if (polygonModes[0] == GL_POINT || polygonModes[0] == GL_FILL)
+        gl.PolygonMode(GL_FRONT, static_cast<unsigned int>(polygonModes[0]));
+    if (polygonModes[1] == GL_POINT || polygonModes[1] == GL_FILL)
+        gl.PolygonMode(GL_BACK, static_cast<unsigned int>(polygonModes[1]));
+    gl.Color4fv(colour);
+    gl.PopName();
+}
+
+void CWindow2D::DrawFrameHandles(CGL& gl)
+{
+    const int32_t L = m_rcCanvas.left;
+    const int32_t T = m_rcCanvas.top;
+    const int32_t R = m_rcCanvas.right;
+    const int32_t B = m_rcCanvas.bottom;
+    const int32_t hx = Trunc(0.1 * m_rcWindow.Width());
+    const int32_t hy = Trunc(0.1 * m_rcWindow.Height());
+    // The top corners reach down no further than the canvas bottom.
+    const int32_t topY = std::min(T + hy, B);
+
+    gl.Color4f(0.0f, 0.0f, 1.0f, 1.0f);
+    gl.PolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    auto polyline = [&gl](uint32_t name, std::initializer_list<Point32> points) {
+        gl.LoadName(name);
+        gl.Begin(GL_LINE_STRIP);
+        for (const Point32& p : points)
+            Vertex(gl, p.x, p.y);
+        gl.End();
+    };
+    polyline(kPickTopLeft, {{L, topY}, {L, T}, {L + hx, T}});
+    polyline(kPickTopRight, {{R - hx, T}, {R, T}, {R, topY}});
+    polyline(kPickBottomRight, {{R, B - hy}, {R, B}, {R - hx, B}});
+    polyline(kPickBottomLeft, {{L + hx, B}, {L, B}, {L, B - hy}});
+    polyline(kPickTop, {{L + hx, T}, {R - hx, T}});
+    polyline(kPickRight, {{R, topY}, {R, B - hy}});
+    polyline(kPickBottom, {{R - hx, B}, {L + hx, B}});
+    polyline(kPickLeft, {{L, B - hy}, {L, topY}});
+
+    // The whole area, invisible, for picking.
+    const bool blend = gl.IsEnabled(GL_BLEND) != 0;
+    gl.PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    gl.DepthMask(GL_FALSE);
+    gl.Enable(GL_BLEND, nullptr);
+    gl.Color4f(0.0f, 0.0f, 1.0f, 0.0f);
+    gl.LoadName(kWindowAreaPickName);
+    Quad(gl, m_rcCanvas, GL_QUADS);
+    gl.DepthMask(GL_TRUE);
+    if (!blend)
+        gl.Disable(GL_BLEND, nullptr);
+}
+
+void CWindow2D::DrawCaptionBar(CGL& gl, uint32_t windowName)
+{
+    const int32_t height = m_pParentWnd ? m_pParentWnd->GetCaptionHeight() : 0;
+    m_rcCaption = {m_rcCanvas.left, m_rcCanvas.top - height, m_rcCanvas.right, m_rcCanvas.top};
+    gl.Color4f(0.0f, 0.0f, 1.0f, 1.0f);
+    gl.PolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    gl.LoadName(windowName);
+    Quad(gl, m_rcCaption, GL_POLYGON);
+
+    const Rect32 inner{m_rcCaption.left + 1, m_rcCaption.top + 1, m_rcCaption.right - 1, m_rcCaption.bottom - 1};
+    gl.PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    gl.LoadName(kCaptionPickName);
+    if (m_nSelectMode == 1 && m_bRotated)
+        gl.Color4f(1.0f, 0.0f, 0.0f, 1.0f);
+    else if (m_nSelectMode == 1 && m_bScaleUnchanged)
+        gl.Color4f(1.0f, 1.0f, 0.0f, 1.0f);
+    else if (m_nSelectMode == 1)
+        gl.Color4f(0.75f, 0.75f, 0.75f, 1.0f);
+    else
+        gl.Color4f(0.25f, 0.25f, 0.25f, 1.0f);
+    Quad(gl, inner, GL_QUADS);
+}
+
+void CWindow2D::DrawFieldMarker(int32_t field, Rect32* out)
+{
+    CGL* glp = GL(kGLSelectCurrent);
+    const CLegacyRowBased* rowBased = m_wnd.DisplayData().ElementList().GetTextRegionPtr(field + 1);
+    const CLegacy2DElement* element = rowBased ? rowBased->Element() : nullptr;
+    if (!glp || field < 0 || !element)
+        return;
+    CGL& gl = *glp;
+
+    // The first row's baseline (the engine keeps it in client pixels, the
+    // template's top included), in view pixels.
+    const double zy = m_wnd.ScaleY();
+    const double y0 = rowBased->GetBaselineY(0);
+    const int32_t y = Trunc(Trunc(y0 * zy) - m_wnd.VScroll() * zy) + m_rcCanvas.top;
+    if (y < m_rcCanvas.top || y > m_rcCanvas.bottom)
+        return;
+    Rect32 line{m_rcCanvas.left, y, m_rcCanvas.right - (m_nKind == kRoll ? kScrollBarThickness : 0), y};
+    if (out)
+        *out = line;
+
+    const CNode* node = GetOwnerNode();
+    const uint32_t windowName = static_cast<uint32_t>((node ? node->GetId() : 0) + kWindowPickOffset);
+    if (m_nTemplateLock == 0)
+        gl.Color4f(0.0f, 1.0f, 0.0f, 1.0f);
+    else
+        gl.Color4f(1.0f, 0.0f, 0.0f, 1.0f);
+    gl.Enable(GL_LINE_STIPPLE, nullptr);
+    gl.LineStipple(1, 0x4444);
+    gl.LoadName(windowName);
+    gl.Begin(GL_LINES);
+    Vertex(gl, line.left, y);
+    Vertex(gl, line.right, y);
+    gl.End();
+    gl.Disable(GL_LINE_STIPPLE, nullptr);
+
+    // The justification tick.
+    const Rect32 text = element->GetRect();
+    int32_t tickX = kUnsetCoordinate;
+    switch (rowBased->Justification()) {
+    case e2d::kJustifyLeft:
+        tickX = text.left + 5;
+        break;
+    case e2d::kJustifyRight:
+        tickX = text.right - 5;
+        break;
+    case e2d::kJustifyCentre:
+        tickX = Trunc((static_cast<double>(text.left) + text.right) / 2.0);
+        break;
+    default:
+        break;
+    }
+    if (tickX != kUnsetCoordinate) {
+        Point32 tick{tickX, 0};
+        m_wnd.MyClientToScreen(tick);
+        gl.Begin(GL_LINES);
+        Vertex(gl, tick.x, y - 3);
+        Vertex(gl, tick.x, y + 3);
+        gl.End();
+    }
+
+    // The end triangles: magenta while pressed under the mouse, red for the
+    // engine's current field, green for the others.
+    const int32_t w = Trunc(10.0 * m_wnd.InverseScaleX());
+    const int32_t h = Trunc(5.0 * m_wnd.InverseScaleY());
+    auto toClient = [this](Point32 p) {
+        m_wnd.MyScreenToClient(p);
+        return Point32{p.x + m_rcCanvas.left, p.y + m_rcCanvas.top};
+    };
+    const Point32 leftEnd = toClient({line.left, y});
+    const Point32 rightEnd = toClient({line.right, y});
+    const Point32 mouse = toClient(m_pParentWnd ? m_pParentWnd->GetLastMousePoint() : Point32{});
+    const bool over = PtInRect({leftEnd.x, leftEnd.y - h, leftEnd.x + w, leftEnd.y + h}, mouse)
+                      || PtInRect({rightEnd.x - w, rightEnd.y - h, rightEnd.x, rightEnd.y + h}, mouse);
+    const bool pressed = m_pParentWnd && (m_pParentWnd->GetMouseButtonFlags() & 1u) != 0;
+    if (over && pressed)
+        gl.Color4f(1.0f, 0.0f, 1.0f, 1.0f);
+    else if (DL().ActiveTemplate() == rowBased)
+        gl.Color4f(1.0f, 0.0f, 0.0f, 1.0f);
+    else
+        gl.Color4f(0.0f, 1.0f, 0.0f, 1.0f);
+
+    if (2 * int64_t{line.left} + 10 >= 0 || m_bUseSceneCamera) {
+        gl.LoadName(static_cast<uint32_t>(kFirstFieldPickName + field));
+        gl.Begin(GL_TRIANGLES);
+        Vertex(gl, line.left, y + 5);
+        Vertex(gl, line.left + 10, y);
+        Vertex(gl, line.left, y - 5);
+        gl.End();
+    }
+    if (line.right > 0 || m_bUseSceneCamera) {
+        gl.Begin(GL_TRIANGLES);
+        Vertex(gl, line.right - 11, y);
+        Vertex(gl, line.right - 1, y + 5);
+        Vertex(gl, line.right - 1, y - 5);
+        gl.End();
+    }
+}
+
+void CWindow2D::DrawFieldOutlines(CGL& gl)
+{
+    const CMyElementObj* current = DL().CurrentElement();
+    for (const auto& owned : m_wnd.DisplayData().ElementList().Elements()) {
+        CMyElementObj* element = owned.get();
+        if (!element || element->Kind() != e2d::kElementRowBased || element->IsDeleted())
+            continue;
+        const bool selected = m_nSelectMode && element == current;
+        if (m_bRotated && !m_bUseSceneCamera && !selected)
+            continue;
+        Rect32 outline;
+        if (!DrawFieldOutline(element, &outline) || m_bUseSceneCamera || outline.left <= 0)
+            continue;
+        // The left side again, from the visible top to the visible bottom.
+        gl.Begin(GL_LINES);
+        Vertex(gl, outline.left, outline.top != 0 ? outline.top : m_rcCanvas.top + 1);
+        Vertex(gl, outline.left, outline.bottom != 0 ? outline.bottom : m_rcCanvas.bottom - 1);
+        gl.End();
+    }
+}
+
+bool CWindow2D::DrawFieldOutline(CMyElementObj* element, Rect32* rect)
+{
+    CGL* glp = GL(kGLSelectCurrent);
+    if (!glp || !element)
+        return false;
+    CGL& gl = *glp;
+    gl.LineWidth(1.0f);
+    Rect32 r;
+    GetElementScreenRect(&r, element);
+    if (rect)
+        *rect = r;
+    const Rect32& window = m_rcCanvas;
+    const bool overlaps = r.left < window.right && r.right > window.left && r.top < window.bottom
+                          && r.bottom > window.top;
+    if (!overlaps)
+        return false;
+
+    if (!m_bUseSceneCamera) {
+        if (r.right <= 0 || r.bottom <= 0)
+            return false;
+        // Sides on or outside the window are not drawn (0); the others span
+        // the element, or the window inset by a pixel where a side is cut.
+        const Rect32 sides{r.left > window.left ? r.left : 0, r.top > window.top ? r.top : 0,
+                           r.right < window.right ? r.right : 0, r.bottom < window.bottom ? r.bottom : 0};
+        const int32_t x0 = sides.left != 0 ? sides.left : window.left + 1;
+        const int32_t x1 = sides.right != 0 ? sides.right : window.right - 1;
+        const int32_t y0 = sides.top != 0 ? sides.top : window.top + 1;
+        const int32_t y1 = sides.bottom != 0 ? sides.bottom : window.bottom - 1;
+        gl.Color4f(1.0f, 0.0f, 0.0f, 1.0f);
+        gl.Begin(GL_LINES);
+        if (sides.left != 0) {
+            Vertex(gl, sides.left, y0);
+            Vertex(gl, sides.left, y1);
+        }
+        if (sides.top != 0) {
+            Vertex(gl, x0, sides.top);
+            Vertex(gl, x1, sides.top);
+        }
+        if (sides.right != 0) {
+            Vertex(gl, sides.right, y0);
+            Vertex(gl, sides.right, y1);
+        }
+        if (sides.bottom != 0) {
+            Vertex(gl, x0, sides.bottom);
+            Vertex(gl, x1, sides.bottom);
+        }
+        gl.End();
+        if (rect)
+            *rect = sides;
+        return true;
+    }
+
+    // Under the scene camera: a black area to pick the field by, then its
+    // sides in white (those on the window's edge a pixel inside).
+    const Rect32 clipped{std::max(r.left, window.left), std::max(r.top, window.top), std::min(r.right, window.right),
+                         std::min(r.bottom, window.bottom)};
+    gl.LoadName(static_cast<uint32_t>(m_nFirstFieldPickName + m_nFieldPickNameCount));
+    gl.PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    gl.Color4f(0.0f, 0.0f, 0.0f, 1.0f);
+    Quad(gl, clipped, GL_QUADS);
+    const int32_t x0 = clipped.left == window.left ? clipped.left + 1 : clipped.left;
+    const int32_t x1 = clipped.right == window.right ? clipped.right - 1 : clipped.right;
+    const int32_t y0 = clipped.top == window.top ? clipped.top + 1 : clipped.top;
+    const int32_t y1 = clipped.bottom == window.bottom ? clipped.bottom - 1 : clipped.bottom;
+    gl.Color4f(1.0f, 1.0f, 1.0f, 1.0f);
+    gl.Begin(GL_LINE_LOOP);
+    Vertex(gl, x0, y0);
+    Vertex(gl, x1, y0);
+    Vertex(gl, x1, y1);
+    Vertex(gl, x0, y1);
+    gl.End();
+    return true;
+}
