@@ -132,6 +132,9 @@ public:
     // software play run (its play-run flag).
     virtual int32_t GetFramePass() const { return 0; }
     virtual bool IsInPlayRun() const { return false; }
+    // The output asks its text windows to lay out their text blocks again
+    // (its re-layout request flag).
+    virtual bool IsRelayoutRequested() const { return false; }
     // The output is a video-board output.
     virtual bool IsBoardOutput() const { return false; }
     // The output plays.

@@ -238,7 +238,7 @@ bool CNode::UpdateEnable(int32_t passMask, int32_t frame, int32_t field, bool dr
             m_primitive->SetGenWinDL(true);
         }
         m_primitive->Lock();
-        m_primitive->Enable(1);
+        m_primitive->EnableWithState(state);
         m_primitive->Unlock();
         return true;
     }

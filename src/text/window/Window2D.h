@@ -185,6 +185,10 @@ public:
     // the refresh of every element and the text blocks (or the text manager's
     // start) of its first frame (Window2DEnable.cpp).
     void Enable(int32_t argument) override;
+    // The enable with the node's state for the frame: a state for frame 0
+    // that is not a plain display state refreshes the elements as a new
+    // play run would.
+    void EnableWithState(CAnimationState* state) override;
     // The window record (Window2DRecord.cpp).
     void Serialize(CArchive& ar) override;
     // Playout reset (neutral until the enable is built).
@@ -794,6 +798,7 @@ public:
     bool IsPlayEnabled() const { return m_bEnabled.load(); }
     // The measuring of a just-loaded window with advanced text effects in its
     // view (once; the mark stays until a view is there).
+    void EnableFor(const CAnimationState* state, int32_t argument);
     void MeasureAfterLoad(CGL* gl);
     void SetJustLoaded(bool on) { m_bJustLoaded.store(on); }
     // Whether the position keys of a window whose legacy window is created

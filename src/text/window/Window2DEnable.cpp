@@ -18,6 +18,7 @@
 #include "platform/threads/UiThread.h"
 #include "output/SceneOutput.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/KeyFrame.h"
 #include "scene/animation/Transformation.h"
@@ -30,6 +31,7 @@
 #include "text/engine2d/MyElementObj.h"
 #include "text/rtf/RtfParser.h"
 #include "text/window/2DTextMgr.h"
+#include "text/window/TextBlockMap.h"
 #include "text/window/TextLayoutView.h"
 #include "text/window/TextWindowHost.h"
 #include "text/window/TextWindowView.h"
@@ -336,6 +338,16 @@ bool CWindow2D::ResetEffectKeys()
 
 void CWindow2D::Enable(int32_t argument)
 {
+    EnableFor(nullptr, argument);
+}
+
+void CWindow2D::EnableWithState(CAnimationState* state)
+{
+    EnableFor(state, 1);
+}
+
+void CWindow2D::EnableFor(const CAnimationState* state, int32_t argument)
+{
     CPrimitive::Enable(argument);
     CGL* gl = GL(-1);
     const bool inPbuffer = gl == GL(4);
@@ -356,7 +368,7 @@ void CWindow2D::Enable(int32_t argument)
         }
     }
 
-    const bool blocks = m_nKind != kText && UsesTextBlocks();
+    bool blocks = m_nKind != kText && UsesTextBlocks();
     const bool started = frameBuffer && frameBuffer->IsOutputRunning();
     const bool pending = frameBuffer && frameBuffer->IsPlayRequested() && frameBuffer->IsRenderBusy();
     const bool sceneRuns = scene && scene->IsRunning() && (inPbuffer || !orvia::UiThread::IsUiThread());
@@ -377,14 +389,28 @@ void CWindow2D::Enable(int32_t argument)
         first = false;
     }
 
+    // A state for frame 0 that is not a plain display state (status 1)
+    // refreshes a window that lays out its own blocks as a new run would.
+    const bool textManager = UsesTextManager(inPbuffer);
+    const bool refresh = first || (state && state->GetFrame() == 0 && state->GetStatus() != 1 && !textManager);
+    // The output's re-layout request lays the blocks out again, unless they
+    // exist and belong to a play run or to another frame than the node's
+    // first.
+    if (frameBuffer && frameBuffer->IsRelayoutRequested() && m_nKind != kText) {
+        const CNode* node = GetOwnerNode();
+        const bool keep = m_pTextBlocks && m_pTextBlocks->size() > 0
+            && (frameBuffer->IsInPlayRun() || (node && node->GetStartFrame() != frameBuffer->GetDisplayFrame()));
+        blocks = !keep;
+    }
+
     // Once per play run (and at every enable outside one) every element is
     // refreshed: characters' glyphs cached, embedded primitives enabled and
     // the characters of templates placed in the window refreshed. Then a
     // running dynamic window starts its text manager, any other moving
     // window lays out its text blocks.
-    if (first) {
+    if (refresh) {
         RefreshAllElements(gl != nullptr && gl->GetCurrentContext() != nullptr);
-        if (UsesTextManager(inPbuffer)) {
+        if (textManager) {
             if (C2DTextMgr* manager = m_pTextMgr.get(); manager && manager->IsIdle())
                 manager->GetProjection();
         } else if (blocks) {

@@ -4,6 +4,7 @@
 
 #include "text/window/TextWindowTestSupport.h"
 
+#include "scene/animation/AnimationState.h"
 #include "scene/graph/SceneGraph.h"
 #include "output/SceneOutput.h"
 #include "scene/animation/Transformation.h"
@@ -452,6 +453,49 @@ TEST(WindowEnable, TheFirstEnableOfAPlayRunRefreshesEveryElement)
         SCOPED_TRACE(step.what);
         output.running = step.running;
         window->Enable(0);
+        EXPECT_EQ(counted->enables, step.enables);
+    }
+    scene.SetDefaultFrameBuffer(nullptr);
+    node->Release();
+}
+
+// Within a play run the node's state decides: a state for frame 0 that is
+// not a plain display state (status 1) refreshes the elements again.
+TEST(WindowEnable, AStateAtFrameZeroThatIsNotDisplayedRefreshesAgain)
+{
+    ScopedHost host(720);
+    CSceneGraph scene(false);
+    PlayingOutput output;
+    scene.SetDefaultFrameBuffer(&output);
+    auto* window = new CWindow2D();
+    CNode* node = new CNode(window, &scene, true);
+    node->AddRef();
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    auto movie = std::make_unique<CountingPrimitive>();
+    CountingPrimitive* counted = movie.get();
+    const uint16_t key = window->AddEmbeddedPrimitive(std::move(movie), 10);
+    window->LegacyWindow().DisplayData().ElementList().Insert(0, std::make_unique<CMyBitmapObj>(10, key, 40, 20));
+
+    window->EnableWithState(nullptr);
+    ASSERT_EQ(counted->enables, 1) << "the first enable of the run";
+    const struct
+    {
+        const char* what;
+        int32_t frame;
+        int32_t status;
+        int enables;
+    } steps[] = {
+        {"frame 0, displayed", 0, 1, 1},
+        {"frame 0, not displayed", 0, 0, 2},
+        {"frame 5, not displayed", 5, 0, 2},
+        {"frame 0, another status", 0, 3, 3},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        CAnimationState state;
+        state.SetFrames(step.frame, step.frame, 0);
+        state.SetStatus(step.status);
+        window->EnableWithState(&state);
         EXPECT_EQ(counted->enables, step.enables);
     }
     scene.SetDefaultFrameBuffer(nullptr);
