@@ -420,22 +420,42 @@ public:
     int enables = 0;
 };
 
+// A playing text window in a scene whose only element embeds a movie that
+// counts how often it is enabled.
+class WindowWithMovie : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        scene.SetDefaultFrameBuffer(&output);
+        window = new CWindow2D();
+        node = new CNode(window, &scene, true);
+        node->AddRef();
+        ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        auto movie = std::make_unique<CountingPrimitive>();
+        counted = movie.get();
+        const uint16_t key = window->AddEmbeddedPrimitive(std::move(movie), 10);
+        window->LegacyWindow().DisplayData().ElementList().Insert(0,
+                                                                  std::make_unique<CMyBitmapObj>(10, key, 40, 20));
+    }
+    void TearDown() override
+    {
+        scene.SetDefaultFrameBuffer(nullptr);
+        node->Release();
+    }
+
+    ScopedHost host{720};
+    CSceneGraph scene{false};
+    PlayingOutput output;
+    CWindow2D* window = nullptr;
+    CNode* node = nullptr;
+    CountingPrimitive* counted = nullptr;
+};
+
 // Every element is refreshed by the first enable of a play run and by every
 // enable outside one: here an embedded movie, which is enabled with it.
-TEST(WindowEnable, TheFirstEnableOfAPlayRunRefreshesEveryElement)
+TEST_F(WindowWithMovie, TheFirstEnableOfAPlayRunRefreshesEveryElement)
 {
-    ScopedHost host(720);
-    CSceneGraph scene(false);
-    PlayingOutput output;
-    scene.SetDefaultFrameBuffer(&output);
-    auto* window = new CWindow2D();
-    CNode* node = new CNode(window, &scene, true);
-    node->AddRef();
-    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
-    auto movie = std::make_unique<CountingPrimitive>();
-    CountingPrimitive* counted = movie.get();
-    const uint16_t key = window->AddEmbeddedPrimitive(std::move(movie), 10);
-    window->LegacyWindow().DisplayData().ElementList().Insert(0, std::make_unique<CMyBitmapObj>(10, key, 40, 20));
 
     const struct
     {
@@ -455,26 +475,12 @@ TEST(WindowEnable, TheFirstEnableOfAPlayRunRefreshesEveryElement)
         window->Enable(0);
         EXPECT_EQ(counted->enables, step.enables);
     }
-    scene.SetDefaultFrameBuffer(nullptr);
-    node->Release();
 }
 
 // Within a play run the node's state decides: a state for frame 0 that is
 // not a plain display state (status 1) refreshes the elements again.
-TEST(WindowEnable, AStateAtFrameZeroThatIsNotDisplayedRefreshesAgain)
+TEST_F(WindowWithMovie, AStateAtFrameZeroThatIsNotDisplayedRefreshesAgain)
 {
-    ScopedHost host(720);
-    CSceneGraph scene(false);
-    PlayingOutput output;
-    scene.SetDefaultFrameBuffer(&output);
-    auto* window = new CWindow2D();
-    CNode* node = new CNode(window, &scene, true);
-    node->AddRef();
-    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
-    auto movie = std::make_unique<CountingPrimitive>();
-    CountingPrimitive* counted = movie.get();
-    const uint16_t key = window->AddEmbeddedPrimitive(std::move(movie), 10);
-    window->LegacyWindow().DisplayData().ElementList().Insert(0, std::make_unique<CMyBitmapObj>(10, key, 40, 20));
 
     window->EnableWithState(nullptr);
     ASSERT_EQ(counted->enables, 1) << "the first enable of the run";
@@ -498,8 +504,6 @@ TEST(WindowEnable, AStateAtFrameZeroThatIsNotDisplayedRefreshesAgain)
         window->EnableWithState(&state);
         EXPECT_EQ(counted->enables, step.enables);
     }
-    scene.SetDefaultFrameBuffer(nullptr);
-    node->Release();
 }
 
 // An output that plays fields: a moving dynamic window draws through its
