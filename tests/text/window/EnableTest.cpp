@@ -15,6 +15,8 @@
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/MyElementObj.h"
 #include "text/window/2DTextMgr.h"
+#include "text/window/TextBlock.h"
+#include "text/window/TextBlockMap.h"
 #include "text/window/Window2D.h"
 
 #include <gtest/gtest.h>
@@ -558,6 +560,78 @@ TEST(WindowEnable, DisableClearsTheMarkOnlyForAnEditingSystem)
         window->Disable();
         EXPECT_EQ(window->IsPlayEnabled(), !editing);
         CSceneGraph::SetEditingSystemMode(false);
+        scene.SetDefaultFrameBuffer(nullptr);
+        node->Release();
+    }
+}
+
+// A stopped output that asks its text windows to lay their blocks out again.
+class RelayoutOutput : public PlayingOutput
+{
+public:
+    RelayoutOutput() { running = false; }
+    bool IsRelayoutRequested() const override { return requested; }
+    bool IsInPlayRun() const override { return playRun; }
+    int32_t GetDisplayFrame() const override { return frame; }
+    bool requested = true;
+    bool playRun = false;
+    int32_t frame = 0;
+};
+
+// A crawl that counts how often its text blocks are laid out.
+class CountingCrawl : public CWindow2D
+{
+public:
+    CountingCrawl() : CWindow2D(CWindow2D::kCrawl) {}
+    bool RebuildTextBlocks(CGL*) override
+    {
+        ++rebuilds;
+        return true;
+    }
+    int rebuilds = 0;
+};
+
+// A stopped crawl lays out no blocks of its own accord; the output's
+// re-layout request makes it, unless laid-out blocks belong to a play run or
+// the output shows another frame than the node's first.
+TEST(WindowEnable, TheOutputsRelayoutRequestRebuildsTheBlocksUnlessTheyAreInUse)
+{
+    ScopedHost host(720);
+    struct Case
+    {
+        const char* label;
+        bool requested;
+        bool haveBlocks;
+        bool playRun;
+        int32_t displayFrame;
+        int rebuilds;
+    };
+    const Case cases[] = {
+        {"no request", false, false, false, 0, 0},
+        {"request, no blocks yet", true, false, false, 0, 1},
+        {"request, no blocks, in a play run", true, false, true, 7, 1},
+        {"request, blocks, at the node's first frame", true, true, false, 0, 1},
+        {"request, blocks, in a play run", true, true, true, 0, 0},
+        {"request, blocks, another frame shown", true, true, false, 7, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CSceneGraph scene(false);
+        RelayoutOutput output;
+        output.requested = c.requested;
+        output.playRun = c.playRun;
+        output.frame = c.displayFrame;
+        scene.SetDefaultFrameBuffer(&output);
+        auto* window = new CountingCrawl();
+        CNode* node = new CNode(window, &scene, true);
+        node->AddRef();
+        ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        ASSERT_EQ(node->GetStartFrame(), 0);
+        ASSERT_FALSE(window->UsesTextBlocks());
+        if (c.haveBlocks)
+            window->EnsureTextBlocks()->Insert(10, new CTextBlock());
+        window->Enable(0);
+        EXPECT_EQ(window->rebuilds, c.rebuilds);
         scene.SetDefaultFrameBuffer(nullptr);
         node->Release();
     }
