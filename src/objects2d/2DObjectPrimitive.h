@@ -176,7 +176,7 @@ public:
     virtual int32_t LoadImageFile(QString& path, uint32_t flags);
     virtual bool EnableTexture();
     virtual void BeginTextureDraw(bool begin, float alpha = 1.0f);
-    virtual int32_t ResetViewport();
+    int32_t ResetViewport() override;
 
     // ---- named properties ----
     double GetPixelAspect() const;
@@ -213,7 +213,7 @@ public:
     // The rebuild flag (display list and geometry stale).
     bool GetRebuildFlag() const { return m_bRebuild; }
     void SetRebuildFlag(bool rebuild);
-    int32_t GetFitMode() const { return m_nFitMode; }
+    int32_t GetFitMode() const override { return m_nFitMode; }
     const QString& GetPath() const { return m_strPath; }
     const std::string& GetPathA() const { return m_strPathA; }
     const orvia::BorderFrameRecord& GetBorderFrameRecord() const { return m_borderFrame; }
