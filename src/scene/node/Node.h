@@ -265,6 +265,16 @@ public:
     // `extend` a frame past the end first makes the transformation end there.
     bool SetKeyFrame(int32_t attribute, int32_t frame, double value, int32_t interpolation, uint32_t flags,
                      CTransformation* transformation, bool extend);
+    // Moves every key of an attribute so that its value at the absolute
+    // frame becomes `value` (the keys' values and handle values get the
+    // difference added), or, with `scale`, multiplies them by `value`.
+    // Every transformation of the node changes while the active one is named
+    // "Default", else the active one alone; a transformation without keys of
+    // the attribute gets one at its start. Transparency (16) stays within
+    // 0..100. With `keyIfMissing` a key is also set at the frame where none
+    // is. False without an active transformation or a state at the frame,
+    // for a frame outside it, or when no key was written (NodeKeyOffsets.cpp).
+    bool OffsetAttributeKeys(int32_t attribute, int32_t frame, double value, bool keyIfMissing, bool scale);
     // New start for the active transformation (and the children's).
     bool SetStartFrame(int32_t start, bool withChildren);
     void SetHoldLastFrame(bool hold);

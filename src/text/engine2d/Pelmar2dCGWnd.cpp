@@ -223,6 +223,18 @@ void CPelmar2dCGWnd::MyScreenToClient(Point32& point) const
     point.y = static_cast<int32_t>(std::lround((point.y - m_ptOrigin.y) / m_dScaleY)) + m_nVScroll;
 }
 
+int32_t CPelmar2dCGWnd::LowestLinePosition() const
+{
+    int32_t lowest = m_rcDisplay.top;
+    for (int32_t i = 0; i < m_data.GetRowCount(); ++i) {
+        if (const CMyElementRow* row = m_data.RowAt(i))
+            lowest = std::max(lowest, row->Top() + row->Height());
+    }
+    Point32 point{0, lowest};
+    MyClientToScreen(point);
+    return point.y;
+}
+
 void CPelmar2dCGWnd::SetScrollPositions(int32_t horizontal, int32_t vertical)
 {
     m_nHScroll = horizontal;

@@ -232,6 +232,12 @@ public:
     bool SelectTemplateFieldOpenGL(int32_t field);
     bool SelectRowHandleOpenGL(orvia::engine2d::Point32 point, int32_t handle);
     int32_t SelectedRowHandle() const { return m_nRowHandle; }
+    // Tab-move mode: while on, a dragged tab takes the tabs right of it along.
+    bool TabMoveMode() const { return m_bTabMoveMode; }
+    void SetTabMoveMode(bool on) { m_bTabMoveMode = on; }
+    // The view y of the bottom of the lowest row (the display rectangle's
+    // top without rows).
+    int32_t LowestLinePosition() const;
     uint16_t SelectedField() const { return m_wSelectedField; }
     void SetSelectedField(uint16_t field) { m_wSelectedField = field; }
 
@@ -343,6 +349,7 @@ private:
     bool m_bCaretEnabled = true;
     int32_t m_nSelectedTab = -1;
     int32_t m_nRowHandle = -1;
+    bool m_bTabMoveMode = false;
     uint16_t m_wSelectedField = 0;
     QString m_strClipboard;
     std::string m_strPoponError;

@@ -667,6 +667,53 @@ public:
     int32_t GetFieldPickNameCount() const { return m_nFieldPickNameCount; }
 
     // =====================================================================
+    // Editing geometry: resizing by a handle, picking, template outlines,
+    // baselines and tab stops (Window2DEditGeometry.cpp)
+    // =====================================================================
+    // The text extents of the template with the number (null: the current
+    // template), clipped to the GL viewport; `out` is left alone when there
+    // is no such template. Returns `out`.
+    Rect32* GetTemplateFieldRect(Rect32* out, const int32_t* templateNumber);
+    // Sizes the window by the handle in GetRowHandleMode (0 to 7) by a drag
+    // of (dx, dy) view pixels (y up) at the frame, keeping the node's
+    // position keys in step: a move keys X and Y at the frame, a resize
+    // shifts all their keys. The window keeps at least 10 pixels a side.
+    // False, with nothing changed, for a drag the handle does not take, or
+    // without a node, its state at the frame, or a GL to project with.
+    bool ResizeByHandle(int32_t dx, int32_t dy, int32_t frame);
+    void SetRowHandleMode(int32_t mode) { m_nRowHandleMode = mode; }
+    // What a GL pick name selects: 310 + i row handle i (i below the row
+    // count; the field flag stays clear), 309 the window, the field names
+    // (GetFirstFieldPickName + j) template field j; anything else nothing.
+    // Every earlier selection is dropped first. True when something was selected.
+    bool PickSelection(int32_t pickName, int32_t x, int32_t y);
+    bool IsFieldSelected() const { return m_bFieldSelected; }
+    // The range of the template-field pick names the frame hands out.
+    void SetFieldPickNames(int32_t first, int32_t count)
+    {
+        m_nFirstFieldPickName = first;
+        m_nFieldPickNameCount = count;
+    }
+    // The pick names and markers of the baselines of a template's rows that
+    // lie inside the canvas, between the sides of `rect` (the outline of
+    // DrawFieldOutline: a side of 0 is cut by the window). Returns the rows marked.
+    int32_t PickRowBaselines(CMyElementObj* element, const Rect32* rect);
+    // The tab stops of the row with the key along `rect` (its top is the
+    // row's top): dotted lines and triangles, green, magenta for the
+    // selected tab of the caret's row (and, in tab-move mode, the tabs right
+    // of it), red for the tab under the mouse. Returns the tabs drawn.
+    int32_t DrawTabStops(int32_t rowKey, const Rect32* rect);
+    // The bounds of the template's characters that are not spaces, in view
+    // pixels (each side taken to the ceiling); starts from (INT_MAX,
+    // INT_MAX, INT_MIN, INT_MIN), which stays when there is nothing to bound.
+    // Returns `out` (left alone for a null template).
+    Rect32* GetRowBasedTextBounds(Rect32* out, const CLegacyRowBased* rowBased) const;
+    // Moves and sizes an unscaled window so that its canvas rectangle (view
+    // pixels) becomes `rc`; false, with nothing changed, for a window whose
+    // node is scaled at its start frame, without a node, a state or a view.
+    bool SetScreenRect(const Rect32* rc);
+
+    // =====================================================================
     // Primitive services and template-field queries (Window2DServices.cpp)
     // =====================================================================
     // Hides the scroll bars and releases the text blocks; an editing system

@@ -419,11 +419,16 @@ void CWindow2D::DrawFieldMarker(int32_t field, Rect32* out)
         Vertex(gl, line.right - 1, y - 5);
         gl.End();
     }
+
+    // The tab stops along the field's line.
+    DrawTabStops(field, &line);
 }
 
 void CWindow2D::DrawFieldOutlines(CGL& gl)
 {
-    const CMyElementObj* current = DL().CurrentElement();
+    CMyElementObj* current = DL().CurrentElement();
+    // The outline of the element being edited, for its row baselines.
+    Rect32 currentOutline{};
     for (const auto& owned : m_wnd.DisplayData().ElementList().Elements()) {
         CMyElementObj* element = owned.get();
         if (!element || element->Kind() != e2d::kElementRowBased || element->IsDeleted())
@@ -432,7 +437,10 @@ void CWindow2D::DrawFieldOutlines(CGL& gl)
         if (m_bRotated && !m_bUseSceneCamera && !selected)
             continue;
         Rect32 outline;
-        if (!DrawFieldOutline(element, &outline) || m_bUseSceneCamera || outline.left <= 0)
+        const bool drawn = DrawFieldOutline(element, &outline);
+        if (selected && m_wnd.CaretEnabled())
+            currentOutline = outline;
+        if (!drawn || m_bUseSceneCamera || outline.left <= 0)
             continue;
         // The left side again, from the visible top to the visible bottom.
         gl.Begin(GL_LINES);
@@ -440,6 +448,9 @@ void CWindow2D::DrawFieldOutlines(CGL& gl)
         Vertex(gl, outline.left, outline.bottom != 0 ? outline.bottom : m_rcCanvas.bottom - 1);
         gl.End();
     }
+    // The baselines of the current template's rows get their pick names.
+    if (current && current->Kind() == e2d::kElementRowBased && !current->IsDeleted())
+        PickRowBaselines(current, &currentOutline);
 }
 
 bool CWindow2D::DrawFieldOutline(CMyElementObj* element, Rect32* rect)

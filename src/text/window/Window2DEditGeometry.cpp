@@ -1,0 +1,450 @@
+// CWindow2D: the editing geometry behind the canvas view's mouse work on a
+// text window: resizing by a handle with the node's position keys kept in
+// step, the automation's move-and-size to a screen rectangle, picking by GL
+// name, the pick names and markers of a template's row baselines, the tab
+// stops of a row, and the bounds of a template's text.
+//
+// The resize works in the window rectangle's own convention (y grows
+// upwards) and moves the node through the current GL: the node's position is
+// projected into window pixels, moved there by the handle's share of the
+// drag, and projected back.
+
+#include "text/window/Window2D.h"
+
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "text/engine2d/Legacy2DElement.h"
+#include "text/engine2d/LegacyRow.h"
+#include "text/engine2d/LegacyRowBased.h"
+#include "text/engine2d/LegacyRowEntry.h"
+#include "text/engine2d/MyCharObj.h"
+#include "text/engine2d/MyDisplayData.h"
+#include "text/engine2d/MyElementObj.h"
+#include "text/engine2d/MyElementRow.h"
+#include "text/window/TextWindowView.h"
+#include "text/window/ViewAngleScope.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace e2d = orvia::engine2d;
+namespace attr = orvia::attr;
+
+namespace {
+
+constexpr int32_t kGLSelectCurrent = -1;
+// The least width and height a handle leaves the window.
+constexpr int32_t kMinWindowSize = 10;
+// The depth of the window's own flat camera.
+constexpr float kFlatCameraDepth = -1.2f;
+// Tab-stop marks: the dotted line reaches at least this far below the row
+// top; the triangle is this wide on each side and this high.
+constexpr int32_t kTabLineDrop = 30;
+constexpr int32_t kTabHalfWidth = 5;
+constexpr int32_t kTabHeight = 10;
+constexpr uint16_t kTabStipple = 0xAAAA;
+
+int32_t Saturate(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int32_t>(std::clamp<double>(value, std::numeric_limits<int32_t>::min(),
+                                                   std::numeric_limits<int32_t>::max()));
+}
+
+int32_t Trunc(double value)
+{
+    return Saturate(std::trunc(value));
+}
+
+int32_t Add(int32_t a, int64_t b)
+{
+    return Saturate(static_cast<double>(a + b));
+}
+
+void Vertex(CGL& gl, int32_t x, int32_t y)
+{
+    gl.Vertex2i(x, y);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Template rectangles and bounds
+
+CWindow2D::Rect32* CWindow2D::GetTemplateFieldRect(Rect32* out, const int32_t* templateNumber)
+{
+    if (!out)
+        return out;
+    const CLegacyRowBased* rowBased = templateNumber ? GetLegacyRowsByNumber(*templateNumber) : DL().ActiveTemplate();
+    const int32_t region = rowBased ? FindTemplateIndex(rowBased->Element()) : -1;
+    if (region < 1)
+        return out;
+    Rect32 extents;
+    GetTextExtents(region - 1, &extents);
+    if (CGL* gl = GL(kGLSelectCurrent)) {
+        int32_t viewport[4] = {0, 0, 0, 0};
+        gl->GetIntegerv(GL_VIEWPORT, viewport);
+        if (viewport[2] > 0 && viewport[3] > 0) {
+            extents.left = std::clamp(extents.left, viewport[0], viewport[0] + viewport[2]);
+            extents.right = std::clamp(extents.right, viewport[0], viewport[0] + viewport[2]);
+            extents.top = std::clamp(extents.top, viewport[1], viewport[1] + viewport[3]);
+            extents.bottom = std::clamp(extents.bottom, viewport[1], viewport[1] + viewport[3]);
+        }
+    }
+    *out = extents;
+    return out;
+}
+
+CWindow2D::Rect32* CWindow2D::GetRowBasedTextBounds(Rect32* out, const CLegacyRowBased* rowBased) const
+{
+    if (!out || !rowBased)
+        return out;
+    int32_t left = std::numeric_limits<int32_t>::max();
+    int32_t top = std::numeric_limits<int32_t>::max();
+    int32_t right = std::numeric_limits<int32_t>::min();
+    int32_t bottom = std::numeric_limits<int32_t>::min();
+    const CMyDisplayData& data = m_wnd.DisplayData();
+    for (const auto& row : rowBased->LegacyRowArray()) {
+        if (!row)
+            continue;
+        for (const CLegacyRowEntry& entry : row->Entries()) {
+            const CMyCharObj* character = entry.GetCharacter();
+            if (!character || character->IsSpace())
+                continue;
+            const Rect32 box = character->GetRect(&data);
+            left = std::min(left, box.left);
+            top = std::min(top, box.top);
+            right = std::max(right, box.right);
+            bottom = std::max(bottom, box.bottom);
+        }
+    }
+    // The empty start values stay as they are when nothing widened them
+    // (scaling them would overflow).
+    const double sx = m_wnd.ScaleX();
+    const double sy = m_wnd.ScaleY();
+    *out = {Saturate(std::ceil(left * sx)), Saturate(std::ceil(top * sy)), Saturate(std::ceil(right * sx)),
+            Saturate(std::ceil(bottom * sy))};
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Resizing by a handle
+
+bool CWindow2D::ResizeByHandle(int32_t dx, int32_t dy, int32_t frame)
+{
+    CNode* node = GetOwnerNode();
+    CAnimationState* state = node ? node->GetAnimationState(frame, 0) : nullptr;
+    CGL* gl = GL(kGLSelectCurrent);
+    if (!state || !gl)
+        return false;
+
+    // View pixels to the window's pixels.
+    dx = Trunc(dx * m_wnd.InverseScaleX());
+    dy = Trunc(dy * m_wnd.InverseScaleY());
+    Rect32 rect = m_rcWindow;
+    int32_t px = 0;
+    int32_t py = 0;
+    switch (m_nRowHandleMode) {
+    case 0:
+        rect.left = Add(rect.left, dx);
+        rect.bottom = Add(rect.bottom, -int64_t{dy});
+        px = dx;
+        py = Saturate(-static_cast<double>(dy));
+        break;
+    case 1:
+        if (dy == 0)
+            return false;
+        rect.bottom = Add(rect.bottom, -int64_t{dy});
+        py = Saturate(-static_cast<double>(dy));
+        break;
+    case 2:
+        rect.right = Add(rect.right, dx);
+        rect.bottom = Add(rect.bottom, -int64_t{dy});
+        py = Saturate(-static_cast<double>(dy));
+        break;
+    case 3:
+        if (dx == 0)
+            return false;
+        rect.right = Add(rect.right, dx);
+        break;
+    case 4:
+        rect.right = Add(rect.right, dx);
+        rect.top = Add(rect.top, -int64_t{dy});
+        break;
+    case 5:
+        if (dy == 0)
+            return false;
+        rect.top = Add(rect.top, -int64_t{dy});
+        break;
+    case 6:
+        rect.top = Add(rect.top, -int64_t{dy});
+        rect.left = Add(rect.left, dx);
+        px = dx;
+        break;
+    case 7:
+        if (dx == 0)
+            return false;
+        rect.left = Add(rect.left, dx);
+        px = dx;
+        break;
+    default:
+        return false;
+    }
+
+    // The least size; the handles that move the node move it only as far as
+    // the window really shrank.
+    if (int64_t{rect.bottom} < int64_t{rect.top} + kMinWindowSize) {
+        if (m_nRowHandleMode <= 2)
+            py = Saturate(static_cast<double>(py) + kMinWindowSize + rect.top - rect.bottom);
+        rect.bottom = Add(rect.top, kMinWindowSize);
+    }
+    if (int64_t{rect.right} < int64_t{rect.left} + kMinWindowSize) {
+        if (m_nRowHandleMode == 0 || m_nRowHandleMode == 6 || m_nRowHandleMode == 7)
+            px = Saturate(static_cast<double>(px) - (static_cast<double>(rect.left) - rect.right + kMinWindowSize));
+        rect.right = Add(rect.left, kMinWindowSize);
+    }
+
+    // The node's new position: projected into the window, moved, projected back.
+    double object[3] = {state->GetAttribute(attr::XPosition, true), state->GetAttribute(attr::YPosition, true),
+                        state->GetAttribute(attr::ZPosition, true)};
+    const CSceneGraph* scene = GetSceneGraph();
+    const bool ownCamera = !m_bUseSceneCamera && !(scene && scene->GetCamera());
+    if (ownCamera) {
+        gl->MatrixMode(GL_MODELVIEW);
+        gl->PushMatrix();
+        gl->LoadIdentity();
+        gl->Translatef(0.0f, 0.0f, kFlatCameraDepth);
+    }
+    double window[3] = {0.0, 0.0, 0.0};
+    bool projected = ProjectPoint(0, &object[0], &object[1], &object[2], &window[0], &window[1], &window[2]);
+    if (projected) {
+        m_adTextOrigin = {window[0], window[1], window[2]};
+        window[0] += px * m_wnd.ScaleX();
+        window[1] += py * m_wnd.ScaleY();
+        // Back at the depth the position was projected to.
+        projected = ProjectPoint(kProjectToObject | kProjectGivenDepth, &object[0], &object[1], &object[2], &window[0],
+                                 &window[1], &window[2]);
+    }
+    if (ownCamera) {
+        gl->MatrixMode(GL_MODELVIEW);
+        gl->PopMatrix();
+    }
+    if (!projected || !std::isfinite(object[0]) || !std::isfinite(object[1]))
+        return false;
+
+    m_rcWindow = rect;
+    if (rect.Width() == m_nWidth && rect.Height() == m_nHeight) {
+        // A move: the position is keyed at the frame.
+        node->SetKeyFrame(attr::XPosition, frame, object[0], -1, 1, nullptr, false);
+        node->SetKeyFrame(attr::YPosition, frame, object[1], -1, 1, nullptr, false);
+    } else {
+        // A resize: the whole path moves with the window's corner.
+        node->OffsetAttributeKeys(attr::XPosition, frame, object[0], false, false);
+        node->OffsetAttributeKeys(attr::YPosition, frame, object[1], false, false);
+        // A window whose text carries the node's scale under the scene
+        // camera keeps its size in unscaled units.
+        double sx = 1.0;
+        double sy = 1.0;
+        if (m_nScalingMode == 1 && m_bUseSceneCamera) {
+            if (CAnimationState* scaled = node->GetAnimationState(frame, 0)) {
+                sx = scaled->GetAttribute(attr::XScale, true);
+                sy = scaled->GetAttribute(attr::YScale, true);
+            }
+        }
+        m_nWidth = sx != 0.0 ? Trunc(rect.Width() / sx) : rect.Width();
+        m_nHeight = sy != 0.0 ? Trunc(rect.Height() / sy) : rect.Height();
+    }
+
+    BuildHandleRegions();
+    if ((m_nKind == kCrawl && node->GetAnimationState(frame, 0)) || m_nKind == kRoll)
+        UpdateScrollBars(0.0, 0.0, true);
+    m_wnd.Resize(m_rcWindow);
+    if (m_pParentWnd)
+        m_pParentWnd->Invalidate();
+    return true;
+}
+
+bool CWindow2D::SetScreenRect(const Rect32* rc)
+{
+    CNode* node = GetOwnerNode();
+    if (!rc || !node)
+        return false;
+    const int32_t start = node->GetStartFrame();
+    CAnimationState* state = node->GetAnimationState(start, 0);
+    if (!state)
+        return false;
+    // Only an unscaled window can be placed by its screen rectangle.
+    for (int32_t id : {attr::XScale, attr::YScale, attr::ZScale}) {
+        if (std::fabs(state->GetAttribute(id, true) - 1.0) > FLT_EPSILON)
+            return false;
+    }
+
+    orvia::ViewAngleScope viewAngle(m_pParentWnd);
+    CGL* gl = GL(kGLSelectCurrent);
+    if (!gl)
+        return false;
+    const bool sceneCamera = m_bUseSceneCamera;
+    const int32_t handleMode = m_nRowHandleMode;
+    SetUseSceneCamera(true);
+
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->PushMatrix();
+    gl->LoadIdentity();
+    gl->Translatef(0.0f, 0.0f, kFlatCameraDepth);
+    bool placed = false;
+    state = node->GetAnimationState(start, 0);
+    if (state) {
+        const double scaleX = state->GetAttribute(attr::XScale, true);
+        const double scaleY = state->GetAttribute(attr::YScale, true);
+        float offset[2] = {0.0f, 0.0f};
+        ComputeLayout(offset, state, start, true, true);
+        const Rect32 canvas = m_rcCanvas;
+        state->SetAttribute(attr::XScale, 1.0);
+        state->SetAttribute(attr::YScale, 1.0);
+        ComputeLayout(offset, state, start, true, true);
+        placed = m_bLaidOut;
+        if (placed) {
+            auto drag = [this, start](int32_t handle, int32_t dx, int32_t dy) {
+                m_nRowHandleMode = handle;
+                ResizeByHandle(dx, dy, start);
+            };
+            // Each pair is dragged in the order that never squeezes the
+            // window below its least size on the way.
+            const int32_t dl = rc->left - canvas.left;
+            const int32_t dr = rc->right - canvas.right;
+            if (rc->left < canvas.right - kMinWindowSize) {
+                drag(7, dl, 0);
+                drag(3, dr, 0);
+            } else {
+                drag(3, dr, 0);
+                drag(7, dl, 0);
+            }
+            const int32_t dt = canvas.top - rc->top;
+            const int32_t db = canvas.bottom - rc->bottom;
+            if (rc->top < canvas.bottom - kMinWindowSize) {
+                drag(5, 0, dt);
+                drag(1, 0, db);
+            } else {
+                drag(1, 0, db);
+                drag(5, 0, dt);
+            }
+        }
+        if (CAnimationState* after = node->GetAnimationState(start, 0)) {
+            after->SetAttribute(attr::XScale, scaleX);
+            after->SetAttribute(attr::YScale, scaleY);
+        }
+    }
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->PopMatrix();
+    m_nRowHandleMode = handleMode;
+    SetUseSceneCamera(sceneCamera);
+    return placed;
+}
+
+// ---------------------------------------------------------------------------
+// Picking
+
+bool CWindow2D::PickSelection(int32_t pickName, int32_t x, int32_t y)
+{
+    const Point32 point{x, y};
+    m_wnd.SelectRowHandleOpenGL(point, -1);
+    m_bFieldSelected = false;
+    m_wnd.SetSelectedField(0);
+    const int32_t handles = m_wnd.DisplayData().GetRowCount();
+    if (pickName >= kFirstFieldPickName && pickName - kFirstFieldPickName < handles)
+        return m_wnd.SelectRowHandleOpenGL(point, pickName - kFirstFieldPickName);
+    if (pickName == kWindowAreaPickName) {
+        m_bFieldSelected = true;
+        return true;
+    }
+    const int64_t field = int64_t{pickName} - m_nFirstFieldPickName;
+    if (m_nFirstFieldPickName < 0 || field < 0 || field >= m_nFieldPickNameCount)
+        return false;
+    // Field j is the template of region j + 1 (region 0 is the free text).
+    m_wnd.SelectTemplateFieldOpenGL(static_cast<int32_t>(field) + 1);
+    m_bFieldSelected = true;
+    return true;
+}
+
+int32_t CWindow2D::PickRowBaselines(CMyElementObj* element, const Rect32* rect)
+{
+    CGL* gl = GL(kGLSelectCurrent);
+    if (!gl || !element || !rect || element->Kind() != e2d::kElementRowBased)
+        return 0;
+    const CLegacyRowBased* rowBased = static_cast<CLegacy2DElement*>(element)->RowBased();
+    if (!rowBased)
+        return 0;
+    const double zy = m_wnd.ScaleY();
+    const int32_t x0 = rect->left != 0 ? rect->left + 1 : m_rcCanvas.left + 2;
+    const int32_t x1 = rect->right != 0 ? rect->right : m_rcCanvas.right - 1;
+    const Point32 mouse = m_pParentWnd ? m_pParentWnd->GetLastMousePoint() : Point32{};
+    int32_t marked = 0;
+    for (int32_t index = 0; index < rowBased->RowCount(); ++index) {
+        // The baseline in view pixels, at the view's scroll position.
+        const int32_t y = Trunc(Trunc(rowBased->GetBaselineY(index) * zy) - m_wnd.VScroll() * zy) + m_rcCanvas.top;
+        if (y <= m_rcCanvas.top || y >= m_rcCanvas.bottom)
+            continue;
+        gl->LoadName(static_cast<uint32_t>(m_nFirstFieldPickName + m_nFieldPickNameCount + index));
+        // A template row has no indents of its own: its markers are those of a plain row.
+        const CMyElementRow row(static_cast<uint16_t>(index + 1));
+        DrawRowMarkers(row, {x0, y, x1, y}, mouse, gl);
+        ++marked;
+    }
+    return marked;
+}
+
+int32_t CWindow2D::DrawTabStops(int32_t rowKey, const Rect32* rect)
+{
+    CGL* glp = GL(kGLSelectCurrent);
+    if (!glp || !rect || rowKey < 0 || rowKey > std::numeric_limits<uint16_t>::max())
+        return 0;
+    const CMyElementRow* row = m_wnd.DisplayData().GetRow(static_cast<uint16_t>(rowKey));
+    if (!row)
+        return 0;
+    CGL& gl = *glp;
+    const bool caretRow = DL().CurrentRow() == row->Key();
+    const int32_t selected = caretRow ? m_wnd.GetRowTab() : -1;
+    const bool tabMove = m_wnd.TabMoveMode();
+    const Point32 mouse = m_pParentWnd ? m_pParentWnd->GetLastMousePoint() : Point32{};
+    const int32_t top = rect->top;
+    const int32_t bottom = std::max(rect->bottom - kTabLineDrop, m_wnd.LowestLinePosition());
+    int32_t drawn = 0;
+    for (int32_t i = 0; i < row->GetNumberOfTabs(); ++i) {
+        const int32_t x = Add(m_rcCanvas.left, Trunc(row->GetTabXPos(i) * m_wnd.ScaleX()));
+        if (x < m_rcCanvas.left || x >= m_rcCanvas.right)
+            continue;
+        const bool magenta = selected >= 0 && (i == selected || (tabMove && i > selected));
+        const bool underMouse = caretRow && mouse.x >= x - kTabHalfWidth && mouse.x <= x + kTabHalfWidth
+                                && mouse.y >= top - kTabHeight && mouse.y <= top;
+        if (magenta)
+            gl.Color4f(1.0f, 0.0f, 1.0f, 1.0f);
+        else if (underMouse)
+            gl.Color4f(1.0f, 0.0f, 0.0f, 1.0f);
+        else
+            gl.Color4f(0.0f, 1.0f, 0.0f, 1.0f);
+        gl.Enable(GL_LINE_STIPPLE, nullptr);
+        gl.LineStipple(1, kTabStipple);
+        gl.Begin(GL_LINES);
+        Vertex(gl, x, top);
+        Vertex(gl, x, bottom);
+        gl.End();
+        gl.Disable(GL_LINE_STIPPLE, nullptr);
+        gl.Begin(GL_TRIANGLES);
+        Vertex(gl, x - kTabHalfWidth, top);
+        Vertex(gl, x, top - kTabHeight);
+        Vertex(gl, x + kTabHalfWidth, top);
+        gl.End();
+        ++drawn;
+    }
+    return drawn;
+}
