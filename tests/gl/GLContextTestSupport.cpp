@@ -2,14 +2,11 @@
 
 #include "gl/CGL.h"
 #include "gl/DualGL.h"
+#include "gl/GLFunctionTable.h"
 #include "gl/GLSelect.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
-#include "platform/log/LogLibrary.h"
-#include "platform/log/Logger.h"
-
-#include <filesystem>
-#include <sstream>
+#include "platform/gl/ScopedContext.h"
 
 namespace orvia::test {
 
@@ -35,6 +32,18 @@ void RenderContextTest::TearDown()
     if (EglContext* current = EglContext::Current()) {
         current->DoneCurrent();
     }
+}
+
+void TargetContextTest::SetUp()
+{
+    RenderContextTest::SetUp();
+    EglContextOptions options;
+    options.surface = EglSurfaceKind::Surfaceless;
+    options.name = m_name;
+    m_context = EglContext::Create(m_width, m_height, options);
+    ASSERT_NE(m_context, nullptr);
+    ScopedContext scope(m_context.get());
+    ASSERT_NE(CGLFunctionTable::Load(), nullptr);
 }
 
 bool TestWindow::ViewRect(WindowRect* rect) const
@@ -85,55 +94,6 @@ void DrawQuad(int width, int height, uint32_t background, int x0, int y0, int x1
     }
     return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is 0x" << std::hex << found
                                          << ", expected 0x" << colour;
-}
-
-LogCapture::LogCapture()
-{
-    CLogger::ResetForTesting();
-    CLogger::SetProgramFolder(m_dir.path());
-    writeFile(m_dir.file("ClientConfig.icf"), "[StdLog]\nFolder=" + m_dir.path() + "/logs\n");
-    CLogger::Instance().Enable(true);
-}
-
-LogCapture::~LogCapture()
-{
-    CLogger::Instance().Enable(false);
-    CLogger::ResetForTesting();
-}
-
-std::vector<std::string> LogCapture::Lines(const std::string& channel)
-{
-    CLogLibrary::Instance().Shutdown();
-    std::vector<std::string> lines;
-    const std::filesystem::path folder = m_dir.path() + "/logs";
-    if (!std::filesystem::exists(folder)) {
-        return lines;
-    }
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        std::istringstream in(readFile(entry.path().string()));
-        // Records: time, level, channel, source, text, separated by TABs.
-        for (std::string line; std::getline(in, line);) {
-            std::vector<std::string> fields;
-            size_t start = 0;
-            for (size_t tab; fields.size() < 4 && (tab = line.find('\t', start)) != std::string::npos;
-                 start = tab + 1) {
-                fields.push_back(line.substr(start, tab - start));
-            }
-            if (fields.size() == 4 && fields[2] == channel) {
-                lines.push_back(line.substr(start));
-            }
-        }
-    }
-    return lines;
-}
-
-size_t LogCapture::Count(const std::string& channel, const std::string& text)
-{
-    size_t count = 0;
-    for (const std::string& line : Lines(channel)) {
-        count += line.find(text) != std::string::npos ? 1 : 0;
-    }
-    return count;
 }
 
 } // namespace orvia::test

@@ -5,14 +5,18 @@
 // GL(-1), and a capture of the log lines written while it lives.
 
 #include "gl/GLWindow.h"
+#include "platform/gl/EglContext.h"
 #include "platform/gl/Image.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvia::test {
@@ -31,6 +35,27 @@ class RenderContextTest : public ::testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
+};
+
+// Fixture of the off-screen target tests: a surfaceless context of the
+// test's size and name with the function table loaded (the table's first
+// reading logs a line of its own, out of the way of the test); the context
+// is not current when a test starts.
+class TargetContextTest : public RenderContextTest
+{
+protected:
+    TargetContextTest(int width, int height, std::string name)
+        : m_width(width), m_height(height), m_name(std::move(name))
+    {
+    }
+    void SetUp() override;
+
+    std::unique_ptr<EglContext> m_context;
+
+private:
+    int m_width;
+    int m_height;
+    std::string m_name;
 };
 
 // A window for window contexts: alive until Close(), with a client rectangle
@@ -62,24 +87,5 @@ void DrawQuad(int width, int height, uint32_t background, int x0, int y0, int x1
 
 // Whether pixel (x, y) in GL coordinates (origin bottom left) has `colour`.
 ::testing::AssertionResult GLPixelIs(const Image& image, int x, int y, uint32_t colour);
-
-// The program's log lines written while it lives (its own log folder).
-class LogCapture
-{
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    // The texts of the lines of `channel` so far (flushes the log). Call once
-    // the lines of interest are written.
-    std::vector<std::string> Lines(const std::string& channel);
-    // How many of them contain `text`.
-    size_t Count(const std::string& channel, const std::string& text);
-
-private:
-    TempDir m_dir;
-};
 
 } // namespace orvia::test

@@ -2,7 +2,6 @@
 
 #include "GLContextTestSupport.h"
 
-#include "gl/GLFunctionTable.h"
 #include "gl/MultisampleFramebuffer.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLDeletionQueue.h"
@@ -18,21 +17,10 @@ using orvia::test::kOpaqueBlack;
 using orvia::test::kOpaqueGreen;
 using orvia::test::LogCapture;
 
-class MultisampleFramebufferTest : public orvia::test::RenderContextTest
+class MultisampleFramebufferTest : public orvia::test::TargetContextTest
 {
 protected:
-    void SetUp() override
-    {
-        RenderContextTest::SetUp();
-        orvia::EglContextOptions options;
-        options.surface = orvia::EglSurfaceKind::Surfaceless;
-        options.name = "target test";
-        m_context = orvia::EglContext::Create(1920, 1080, options);
-        ASSERT_NE(m_context, nullptr);
-        // The table's first reading logs a line of its own: out of the way.
-        orvia::ScopedContext scope(m_context.get());
-        ASSERT_NE(CGLFunctionTable::Load(), nullptr);
-    }
+    MultisampleFramebufferTest() : TargetContextTest(1920, 1080, "target test") {}
 
     static int MaxSamples()
     {
@@ -40,8 +28,6 @@ protected:
         glGetIntegerv(GL_MAX_SAMPLES, &samples);
         return samples;
     }
-
-    std::unique_ptr<orvia::EglContext> m_context;
 };
 
 TEST_F(MultisampleFramebufferTest, FullHdWithFourSamplesIsDrawnResolvedAndReadBack)

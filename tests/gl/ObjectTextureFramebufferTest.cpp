@@ -3,7 +3,6 @@
 
 #include "GLContextTestSupport.h"
 
-#include "gl/GLFunctionTable.h"
 #include "gl/MultisampleFramebuffer.h"
 #include "gl/ObjectTextureFramebuffer.h"
 #include "platform/gl/EglContext.h"
@@ -17,22 +16,10 @@ using orvia::test::kOpaqueBlack;
 using orvia::test::kOpaqueBlue;
 using orvia::test::kOpaqueGreen;
 
-class ObjectTextureFramebufferTest : public orvia::test::RenderContextTest
+class ObjectTextureFramebufferTest : public orvia::test::TargetContextTest
 {
 protected:
-    void SetUp() override
-    {
-        RenderContextTest::SetUp();
-        orvia::EglContextOptions options;
-        options.surface = orvia::EglSurfaceKind::Surfaceless;
-        options.name = "object texture test";
-        m_context = orvia::EglContext::Create(64, 64, options);
-        ASSERT_NE(m_context, nullptr);
-        orvia::ScopedContext scope(m_context.get());
-        ASSERT_NE(CGLFunctionTable::Load(), nullptr);
-    }
-
-    std::unique_ptr<orvia::EglContext> m_context;
+    ObjectTextureFramebufferTest() : TargetContextTest(64, 64, "object texture test") {}
 };
 
 TEST_F(ObjectTextureFramebufferTest, DrawnInsideAnotherTargetAndGivesItBack)

@@ -4,6 +4,8 @@
 // the same texture, the stencil of a mask object and the preview drawn into
 // a dialog window.
 
+#include "ImageDrawTestSupport.h"
+
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/PreviewWindow.h"
 #include "support/gl/RecordingGL.h"
@@ -26,22 +28,9 @@
 
 namespace {
 
-using Calls = std::vector<std::string>;
-
-bool Has(const Calls& calls, const std::string& call)
-{
-    return std::find(calls.begin(), calls.end(), call) != calls.end();
-}
-
-std::vector<std::string> Matching(const Calls& calls, const std::string& prefix)
-{
-    std::vector<std::string> out;
-    for (const std::string& call : calls) {
-        if (call.rfind(prefix, 0) == 0)
-            out.push_back(call);
-    }
-    return out;
-}
+using orvia::test::Calls;
+using orvia::test::Has;
+using orvia::test::Matching;
 
 // The calls between the texture matrix's push and the return to the modelview matrix.
 Calls TextureMatrixCalls(const Calls& calls)
@@ -66,36 +55,18 @@ public:
     int polygonMode = GL_FILL;
 };
 
-class ImageContent : public ::testing::Test
+class ImageContent : public orvia::test::ImageOnNode<PolygonModeGL>
 {
 protected:
     void SetUp() override
     {
-        orvia::RegisterGLObjects(nullptr, &m_gl, nullptr, nullptr, nullptr);
-        orvia::SetCurrentContextType(ContextTypeWin);
-        static int context = 0;
-        m_gl.MakeCurrent(&context, &context);
-        m_image = new C2DObjectPrimitive();
-        m_node = new CNode(m_image, &m_scene, true);
-        ASSERT_EQ(m_scene.AddLink(m_node, nullptr, 1, true), 1);
+        ImageOnNode::SetUp();
         // A 4 x 2 texture of own pixels, half of whose width the image covers.
-        m_image->SetPixels(PixelBlock::Create(4, 2, 4));
-        m_image->m_nBytesPerPixel = 4;
         m_image->m_nWidth = 2;
         m_image->m_nHeight = 2;
         m_image->m_bNonPow2 = false;
         m_image->m_dTexU = 0.5;
         m_image->m_dTexV = 1.0;
-        m_image->SetPixelAspect(1.0);
-        m_image->m_dQuadWidth = 2.0;
-        m_image->m_dQuadHeight = 1.0;
-        m_image->m_Corners = {{{-1.0f, 0.5f, 0.0f}, {-1.0f, -0.5f, 0.0f}, {1.0f, -0.5f, 0.0f}, {1.0f, 0.5f, 0.0f}}};
-    }
-    void TearDown() override
-    {
-        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
-        orvia::SetCurrentContextType(ContextTypeWin);
-        GL(ContextTypeWin);
     }
 
     Calls Draw(CAnimationState* state = nullptr)
@@ -104,11 +75,6 @@ protected:
         EXPECT_TRUE(m_image->DrawContent(state, nullptr, 0));
         return m_gl.Calls();
     }
-
-    PolygonModeGL m_gl;
-    CSceneGraph m_scene{false};
-    CNode* m_node = nullptr;
-    C2DObjectPrimitive* m_image = nullptr;
 };
 
 TEST_F(ImageContent, TextureMatrixInsetsByHalfATexel)
@@ -317,15 +283,12 @@ public:
     }
 };
 
-class ImageBackground : public ::testing::Test
+class ImageBackground : public orvia::test::WindowGLTest<SizedGL>
 {
 protected:
     void SetUp() override
     {
-        orvia::RegisterGLObjects(nullptr, &m_gl, nullptr, nullptr, nullptr);
-        orvia::SetCurrentContextType(ContextTypeWin);
-        static int context = 0;
-        m_gl.MakeCurrent(&context, &context);
+        WindowGLTest::SetUp();
         m_gl.GenTextures(1, &m_image.m_nTexId);
         m_image.m_pTexId = &m_image.m_nTexId;
         // A 360 x 243 picture in a 512 x 256 texture.
@@ -337,13 +300,6 @@ protected:
         m_image.m_bRectTexture = false;
         m_image.SetPixelAspect(1.0);
     }
-    void TearDown() override
-    {
-        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
-        orvia::SetCurrentContextType(ContextTypeWin);
-        GL(ContextTypeWin);
-    }
-
     Calls Vertices()
     {
         m_gl.ClearCalls();
@@ -351,7 +307,6 @@ protected:
         return Matching(m_gl.Calls(), "Vertex3f");
     }
 
-    SizedGL m_gl;
     C2DObjectPrimitive m_image;
 };
 

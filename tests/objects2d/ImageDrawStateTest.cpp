@@ -3,6 +3,8 @@
 // the framework's draw, texture unit 0 before every bind, and the outline
 // left out on the side that culling hides.
 
+#include "ImageDrawTestSupport.h"
+
 #include "objects2d/2DObjectPrimitive.h"
 #include "support/gl/RecordingGL.h"
 
@@ -19,31 +21,14 @@
 
 namespace {
 
-using Calls = std::vector<std::string>;
+using orvia::test::Calls;
+using orvia::test::Has;
+using orvia::test::IndexOf;
+using orvia::test::Matching;
 
 constexpr unsigned kGLFront = 0x0404;
 constexpr unsigned kGLBack = 0x0405;
 constexpr unsigned kGLCW = 0x0900;
-
-bool Has(const Calls& calls, const std::string& call)
-{
-    return std::find(calls.begin(), calls.end(), call) != calls.end();
-}
-
-size_t IndexOf(const Calls& calls, const std::string& call)
-{
-    return static_cast<size_t>(std::find(calls.begin(), calls.end(), call) - calls.begin());
-}
-
-Calls Matching(const Calls& calls, const std::string& prefix)
-{
-    Calls out;
-    for (const std::string& call : calls) {
-        if (call.rfind(prefix, 0) == 0)
-            out.push_back(call);
-    }
-    return out;
-}
 
 // A recording GL whose modelview matrix can be turned half round the y axis,
 // so that the viewer sees the back of the quad.
@@ -62,33 +47,17 @@ public:
     bool turned = false;
 };
 
-class ImageDrawState : public ::testing::Test
+class ImageDrawState : public orvia::test::ImageOnNode<TurningGL>
 {
 protected:
     void SetUp() override
     {
-        orvia::RegisterGLObjects(nullptr, &m_gl, nullptr, nullptr, nullptr);
-        orvia::SetCurrentContextType(ContextTypeWin);
-        static int context = 0;
-        m_gl.MakeCurrent(&context, &context);
-        m_image = new C2DObjectPrimitive();
-        m_node = new CNode(m_image, &m_scene, true);
-        ASSERT_EQ(m_scene.AddLink(m_node, nullptr, 1, true), 1);
-        m_image->SetPixels(PixelBlock::Create(4, 2, 4));
-        m_image->m_nBytesPerPixel = 4;
+        ImageOnNode::SetUp();
+        // Texture 5, whole.
         m_image->m_nTexId = 5;
         m_image->m_pTexId = &m_image->m_nTexId;
         m_image->m_dTexU = 1.0;
         m_image->m_dTexV = 1.0;
-        m_image->SetPixelAspect(1.0);
-        m_image->m_dQuadWidth = 2.0;
-        m_image->m_dQuadHeight = 1.0;
-        m_image->m_Corners = {{{-1.0f, 0.5f, 0.0f}, {-1.0f, -0.5f, 0.0f}, {1.0f, -0.5f, 0.0f}, {1.0f, 0.5f, 0.0f}}};
-    }
-    void TearDown() override
-    {
-        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
-        orvia::SetCurrentContextType(ContextTypeWin);
     }
 
     // The framework's draw of the image.
@@ -99,11 +68,6 @@ protected:
         m_image->Draw(nullptr, &frame, 0);
         return m_gl.Calls();
     }
-
-    TurningGL m_gl;
-    CSceneGraph m_scene{false};
-    CNode* m_node = nullptr;
-    C2DObjectPrimitive* m_image = nullptr;
 };
 
 TEST_F(ImageDrawState, FrameworkDrawOffsetsTheImageByItsPushBack)

@@ -3,6 +3,8 @@
 // cap, driver errors, the stencil set-up of the mask options and the
 // level-of-detail passes.
 
+#include "ImageDrawTestSupport.h"
+
 #include "objects2d/2DObjectPrimitive.h"
 #include "support/gl/RecordingGL.h"
 
@@ -23,7 +25,9 @@
 
 namespace {
 
-using Calls = std::vector<std::string>;
+using orvia::test::Calls;
+using orvia::test::Has;
+using orvia::test::Matching;
 
 constexpr unsigned kGLMaxTextureSize = 0x0D33;
 
@@ -57,38 +61,17 @@ public:
     unsigned uploadError = 0;
 };
 
-bool Has(const Calls& calls, const std::string& call)
-{
-    return std::find(calls.begin(), calls.end(), call) != calls.end();
-}
-
-std::vector<std::string> Matching(const Calls& calls, const std::string& prefix)
-{
-    std::vector<std::string> out;
-    for (const std::string& call : calls) {
-        if (call.rfind(prefix, 0) == 0)
-            out.push_back(call);
-    }
-    return out;
-}
-
-class ImageGL : public ::testing::Test
+class ImageGL : public orvia::test::WindowGLTest<DriverGL>
 {
 protected:
     void SetUp() override
     {
-        orvia::RegisterGLObjects(nullptr, &m_gl, nullptr, nullptr, nullptr);
-        orvia::SetCurrentContextType(ContextTypeWin);
-        static int context = 0;
-        m_gl.MakeCurrent(&context, &context);
+        WindowGLTest::SetUp();
         C2DObjectPrimitive::ResetTextureSizeCapForTesting();
     }
     void TearDown() override
     {
-        // Back to the neutral objects, also as the thread's current one.
-        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
-        orvia::SetCurrentContextType(ContextTypeWin);
-        GL(ContextTypeWin);
+        WindowGLTest::TearDown();
         C2DObjectPrimitive::ResetTextureSizeCapForTesting();
     }
 
@@ -103,8 +86,6 @@ protected:
         image.m_bRectTexture = false;
         image.SetEmbedded(true);
     }
-
-    DriverGL m_gl;
 };
 
 TEST_F(ImageGL, UploadRoundsUpToThePowerOfTwoSize)

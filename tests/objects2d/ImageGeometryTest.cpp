@@ -5,11 +5,9 @@
 #include "ImagePrimitiveSupport.h"
 
 #include "gl/CGL.h"
-#include "gl/DualGL.h"
 #include "gl/GLSelect.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "models3d/CameraEyeOffset.h"
-#include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
@@ -18,6 +16,8 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/gl/RecordingGL.h"
+
+#include "support/gl/HostGLSurfaceTest.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,6 @@
 namespace {
 
 namespace attr = orvia::attr;
-using orvia::EglContext;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
@@ -47,19 +46,16 @@ public:
     }
 };
 
-class ImageGeometry : public ::testing::Test
+class ImageGeometry : public orvia::test::HostGLSurfaceTest<>
 {
 protected:
+    ImageGeometry() : HostGLSurfaceTest(kWidth, kHeight) {}
+
     void SetUp() override
     {
-        if (!EglContext::Root())
-            GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
-        CDualGL::Register();
-        orvia::SetCurrentContextType(ContextTypeWin);
-        std::string error;
-        m_context = EglContext::Create(kWidth, kHeight, {}, &error);
-        ASSERT_NE(m_context, nullptr) << error;
-        ASSERT_TRUE(m_context->MakeCurrent());
+        HostGLSurfaceTest::SetUp();
+        if (!Ready())
+            return;
         m_gl = GL(ContextTypeCurrent);
         m_gl->Viewport(0, 0, kWidth, kHeight);
         m_gl->MatrixMode(GL_PROJECTION);
@@ -87,8 +83,7 @@ protected:
     void TearDown() override
     {
         m_scene.SetDefaultFrameBuffer(nullptr);
-        if (m_context)
-            m_context->DoneCurrent();
+        HostGLSurfaceTest::TearDown();
     }
 
     // A camera for the scene, with the test's projection.
@@ -114,7 +109,6 @@ protected:
         return ok;
     }
 
-    std::unique_ptr<EglContext> m_context;
     CGL* m_gl = nullptr;
     double m_projection[16] = {};
     orvia::test::TestOutput m_output;

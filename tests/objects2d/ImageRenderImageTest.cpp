@@ -9,10 +9,8 @@
 #include "support/TempDir.h"
 
 #include "gl/CGL.h"
-#include "gl/DualGL.h"
 #include "gl/GLSelect.h"
 #include "objects2d/2DObjectPrimitive.h"
-#include "platform/gl/EglContext.h"
 #include "platform/gl/FrameReadback.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/gl/Image.h"
@@ -26,6 +24,8 @@
 
 #include "support/ReferenceImage.h"
 
+#include "support/gl/HostGLSurfaceTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,7 +37,6 @@
 namespace {
 
 namespace attr = orvia::attr;
-using orvia::EglContext;
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
@@ -95,28 +94,42 @@ orvia::Image MakeLogo()
     return image;
 }
 
-class ImageRenderImage : public ::testing::Test
+class ImageRenderImage : public orvia::test::HostGLSurfaceTest<>
 {
 protected:
-    void SetUp() override
-    {
-        if (!EglContext::Root())
-            GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
-        CDualGL::Register();
-        orvia::SetCurrentContextType(ContextTypeWin);
-        std::string error;
-        m_context = EglContext::Create(kWidth, kHeight, {}, &error);
-        ASSERT_NE(m_context, nullptr) << error;
-        ASSERT_TRUE(m_context->MakeCurrent());
-    }
+    ImageRenderImage() : HostGLSurfaceTest(kWidth, kHeight) {}
+
     void TearDown() override
     {
         CTextureManager::Instance().Purge();
-        if (m_context)
-            m_context->DoneCurrent();
+        HostGLSurfaceTest::TearDown();
     }
 
-    std::unique_ptr<EglContext> m_context;
+    // A 45 degree perspective over the whole surface, the modelview matrix reset.
+    static void ViewWholeSurface(CGL* gl)
+    {
+        gl->Viewport(0, 0, kWidth, kHeight);
+        gl->MatrixMode(GL_PROJECTION);
+        gl->LoadIdentity();
+        gl->Perspective(45.0, static_cast<double>(kWidth) / kHeight, 0.1, 100.0);
+        gl->MatrixMode(GL_MODELVIEW);
+        gl->LoadIdentity();
+    }
+    // The camera 2 units in front of the objects, which blend without depth or
+    // lighting over a frame cleared to the grey.
+    static void ClearBehindTheObjects(CGL* gl, float grey)
+    {
+        gl->MatrixMode(GL_MODELVIEW);
+        gl->LoadIdentity();
+        gl->Translatef(0.0f, 0.0f, -2.0f);
+        gl->Disable(GL_DEPTH_TEST, nullptr);
+        gl->Disable(GL_LIGHTING, nullptr);
+        gl->Enable(GL_BLEND, nullptr);
+        gl->BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gl->ClearColor(grey, grey, grey, 1.0f);
+        gl->Clear(GL_COLOR_BUFFER_BIT);
+    }
+
     orvia::test::TempDir m_dir;
 };
 
@@ -140,12 +153,7 @@ TEST_F(ImageRenderImage, ImageWithAlphaScaledAndRotatedOverAQuad)
     ASSERT_TRUE(orvia::WritePng(logo, MakeLogo(), &error)) << error;
 
     CGL* gl = GL(ContextTypeCurrent);
-    gl->Viewport(0, 0, kWidth, kHeight);
-    gl->MatrixMode(GL_PROJECTION);
-    gl->LoadIdentity();
-    gl->Perspective(45.0, static_cast<double>(kWidth) / kHeight, 0.1, 100.0);
-    gl->MatrixMode(GL_MODELVIEW);
-    gl->LoadIdentity();
+    ViewWholeSurface(gl);
 
     CSceneGraph scene(false);
     scene.SetOrderFlag(0, false);
@@ -165,15 +173,7 @@ TEST_F(ImageRenderImage, ImageWithAlphaScaledAndRotatedOverAQuad)
     EXPECT_NEAR(image->m_dQuadWidth, expected, 1e-4);
 
     // The camera stands 2 units in front of the objects.
-    gl->MatrixMode(GL_MODELVIEW);
-    gl->LoadIdentity();
-    gl->Translatef(0.0f, 0.0f, -2.0f);
-    gl->Disable(GL_DEPTH_TEST, nullptr);
-    gl->Disable(GL_LIGHTING, nullptr);
-    gl->Enable(GL_BLEND, nullptr);
-    gl->BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    gl->ClearColor(0.1f, 0.1f, 0.1f, 1.0f);
-    gl->Clear(GL_COLOR_BUFFER_BIT);
+    ClearBehindTheObjects(gl, 0.1f);
     scene.Render(-1, 0, 0, 0, false);
     gl->Finish();
     EXPECT_EQ(scene.GetDrawnCount(), 2);
@@ -191,12 +191,7 @@ TEST_F(ImageRenderImage, PickingDrawKeepsTheContentDrawsRowOrder)
     ASSERT_TRUE(orvia::WritePng(logo, MakeLogo(), &error)) << error;
 
     CGL* gl = GL(ContextTypeCurrent);
-    gl->Viewport(0, 0, kWidth, kHeight);
-    gl->MatrixMode(GL_PROJECTION);
-    gl->LoadIdentity();
-    gl->Perspective(45.0, static_cast<double>(kWidth) / kHeight, 0.1, 100.0);
-    gl->MatrixMode(GL_MODELVIEW);
-    gl->LoadIdentity();
+    ViewWholeSurface(gl);
 
     CSceneGraph scene(false);
     orvia::test::TestOutput output;
@@ -214,15 +209,7 @@ TEST_F(ImageRenderImage, PickingDrawKeepsTheContentDrawsRowOrder)
     const int cornerX = kWidth / 2 - 160 + 10;
     const int cornerY = kHeight / 2 - 80 + 10;
     const auto drawAndReadCorner = [&](const std::function<void()>& draw) {
-        gl->MatrixMode(GL_MODELVIEW);
-        gl->LoadIdentity();
-        gl->Translatef(0.0f, 0.0f, -2.0f);
-        gl->Disable(GL_DEPTH_TEST, nullptr);
-        gl->Disable(GL_LIGHTING, nullptr);
-        gl->Enable(GL_BLEND, nullptr);
-        gl->BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        gl->ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        gl->Clear(GL_COLOR_BUFFER_BIT);
+        ClearBehindTheObjects(gl, 0.0f);
         draw();
         gl->Finish();
         orvia::Image frame;

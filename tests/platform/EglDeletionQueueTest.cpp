@@ -41,31 +41,40 @@ GLuint MakeTexture()
     return name;
 }
 
+// Makes one object through the named generator and binds it to the target
+// once (a name becomes an object at its first bind), through the named binder.
+GLuint MakeBound(const char* generate, const char* bind, GLenum target)
+{
+    // Every name generator takes (count, names); every binder (target, name).
+    using Generate = PFNGLGENBUFFERSPROC;
+    using Bind = PFNGLBINDBUFFERPROC;
+    GLuint name = 0;
+    GetGLProcAs<Generate>(generate)(1, &name);
+    GetGLProcAs<Bind>(bind)(target, name);
+    GetGLProcAs<Bind>(bind)(target, 0);
+    return name;
+}
+
 GLuint MakeBuffer()
 {
-    GLuint name = 0;
-    GetGLProcAs<PFNGLGENBUFFERSPROC>("glGenBuffers")(1, &name);
-    GetGLProcAs<PFNGLBINDBUFFERPROC>("glBindBuffer")(GL_ARRAY_BUFFER, name);
-    GetGLProcAs<PFNGLBINDBUFFERPROC>("glBindBuffer")(GL_ARRAY_BUFFER, 0);
-    return name;
+    return MakeBound("glGenBuffers", "glBindBuffer", GL_ARRAY_BUFFER);
 }
 
 GLuint MakeRenderbuffer()
 {
-    GLuint name = 0;
-    GetGLProcAs<PFNGLGENRENDERBUFFERSPROC>("glGenRenderbuffers")(1, &name);
-    GetGLProcAs<PFNGLBINDRENDERBUFFERPROC>("glBindRenderbuffer")(GL_RENDERBUFFER, name);
-    GetGLProcAs<PFNGLBINDRENDERBUFFERPROC>("glBindRenderbuffer")(GL_RENDERBUFFER, 0);
-    return name;
+    return MakeBound("glGenRenderbuffers", "glBindRenderbuffer", GL_RENDERBUFFER);
 }
 
 GLuint MakeFramebuffer()
 {
-    GLuint name = 0;
-    GetGLProcAs<PFNGLGENFRAMEBUFFERSPROC>("glGenFramebuffers")(1, &name);
-    GetGLProcAs<PFNGLBINDFRAMEBUFFERPROC>("glBindFramebuffer")(GL_FRAMEBUFFER, name);
-    GetGLProcAs<PFNGLBINDFRAMEBUFFERPROC>("glBindFramebuffer")(GL_FRAMEBUFFER, 0);
-    return name;
+    return MakeBound("glGenFramebuffers", "glBindFramebuffer", GL_FRAMEBUFFER);
+}
+
+// A frame buffer made in the context, which is current only meanwhile.
+GLuint FramebufferMadeIn(EglContext& context)
+{
+    ScopedContext scope(&context);
+    return MakeFramebuffer();
 }
 
 bool FramebufferExists(GLuint name)
@@ -162,11 +171,7 @@ TEST_F(EglDeletionQueueTest, FramebufferWaitsForTheContextThatMadeIt)
     ASSERT_NE(owner, nullptr);
     ASSERT_NE(other, nullptr);
     GLDeletionQueue& queue = GLDeletionQueue::Instance();
-    GLuint framebuffer = 0;
-    {
-        ScopedContext scope(owner.get());
-        framebuffer = MakeFramebuffer();
-    }
+    const GLuint framebuffer = FramebufferMadeIn(*owner);
     EXPECT_EQ(ReleaseElsewhere(GLObjectKind::Framebuffer, framebuffer, 1, owner->Id()), GLReleaseResult::Queued);
     {
         ScopedContext scope(other.get());   // frame buffers are not shared: not for this one
@@ -184,11 +189,7 @@ TEST_F(EglDeletionQueueTest, FramebufferGoesWithItsContext)
 {
     std::unique_ptr<EglContext> owner = MakeContext(8, 8, EglSurfaceKind::Pbuffer, 0, "owner");
     ASSERT_NE(owner, nullptr);
-    GLuint framebuffer = 0;
-    {
-        ScopedContext scope(owner.get());
-        framebuffer = MakeFramebuffer();
-    }
+    const GLuint framebuffer = FramebufferMadeIn(*owner);
     const uint64_t id = owner->Id();
     EXPECT_EQ(ReleaseElsewhere(GLObjectKind::Framebuffer, framebuffer, 1, id), GLReleaseResult::Queued);
     owner.reset();

@@ -43,15 +43,18 @@ inline void SetAnimating(CSceneGraph& scene, OverlayManager& manager, bool on)
     }
 }
 
-class DrawOutput : public orvia::ISceneOutput
+// Orders the scene by depth alone: no group priority (order flag 0) and no
+// polygon offset (order flag 4).
+inline void OrderByDepthAlone(CSceneGraph& scene)
+{
+    scene.SetOrderFlag(0, false);
+    scene.SetOrderFlag(4, false);
+}
+
+class DrawOutput : public StillOutput
 {
 public:
-    int32_t GetNumber() const override { return 1; }
-    bool IsFieldOneFirst() const override { return true; }
     bool IsFieldPlay() const override { return fieldPlay; }
-    bool IsAnimating(const CSceneGraph&) const override { return false; }
-    void ForgetScene(CSceneGraph&) override {}
-    void ClearTrackedPrimitive() override {}
     bool IsBookkeepingOff() const override { return bookkeepingOff; }
     bool ExcludesEvents() const override { return excludeEvents; }
     int32_t GetCueFrame() const override { return cueFrame; }

@@ -1,6 +1,7 @@
 // A node drawing its primitive in the render pass, and the node queries.
 
 #include "DrawTestSupport.h"
+#include "../support/RecordingGLSceneTest.h"
 
 #include "gl/GLSelect.h"
 #include "platform/dispatch/Variant.h"
@@ -40,22 +41,9 @@ public:
     bool throws = false;
 };
 
-class NodeRendering : public orvia::test::SceneTest
+class NodeRendering : public orvia::test::RecordingGLSceneTest<>
 {
 protected:
-    void SetUp() override
-    {
-        SceneTest::SetUp();
-        orvia::RegisterGLObjects(&m_gl, &m_gl, &m_gl, &m_pbuffer, &m_gl);
-        orvia::SetCurrentContextType(ContextTypeWin);
-    }
-    void TearDown() override
-    {
-        orvia::SetCurrentContextType(0);
-        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
-        SceneTest::TearDown();
-    }
-
     CNode* Add(CPrimitive* primitive, int32_t id, CNode* parent = nullptr)
     {
         auto* node = new CNode(primitive, &m_scene, true);
@@ -64,8 +52,6 @@ protected:
         return node;
     }
 
-    orvia::test::RecordingGL m_gl;
-    orvia::test::RecordingGL m_pbuffer;
     CSceneGraph m_scene{false};
 };
 

@@ -6,14 +6,14 @@
 #include "../graph/ObjectTextureFakes.h"
 
 #include "gl/CGL.h"
-#include "gl/DualGL.h"
 #include "gl/GLSelect.h"
 #include "output/FramebufferTextureTarget.h"
-#include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/gl/Image.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+
+#include "support/gl/HostGLSurfaceTest.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,6 @@
 
 namespace {
 
-using orvia::EglContext;
 
 constexpr int kSurfaceSide = 48;
 
@@ -84,31 +83,10 @@ private:
     std::vector<Pooled> m_pool;
 };
 
-class ObjectTextureImage : public orvia::test::SceneTest
+class ObjectTextureImage : public orvia::test::HostGLSurfaceTest<orvia::test::SceneTest>
 {
 protected:
-    void SetUp() override
-    {
-        SceneTest::SetUp();
-        if (!EglContext::Root()) {
-            GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
-        }
-        CDualGL::Register();
-        orvia::SetCurrentContextType(ContextTypeWin);
-        std::string error;
-        m_context = EglContext::Create(kSurfaceSide, kSurfaceSide, {}, &error);
-        ASSERT_NE(m_context, nullptr) << error;
-        ASSERT_TRUE(m_context->MakeCurrent());
-    }
-    void TearDown() override
-    {
-        if (m_context) {
-            m_context->DoneCurrent();
-        }
-        SceneTest::TearDown();
-    }
-
-    std::unique_ptr<EglContext> m_context;
+    ObjectTextureImage() : HostGLSurfaceTest(kSurfaceSide, kSurfaceSide) {}
 };
 
 // The pixel at (x, y) of a top-row-first picture.

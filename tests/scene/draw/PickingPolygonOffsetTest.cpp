@@ -3,6 +3,7 @@
 // polygon offset, else as a slope factor; other objects get no offset.
 
 #include "DrawTestSupport.h"
+#include "../support/RecordingGLSceneTest.h"
 
 #include "gl/GLSelect.h"
 #include "scene/graph/SceneGraph.h"
@@ -31,22 +32,9 @@ private:
     orvia::test::RecordingGL* m_gl;
 };
 
-class PickingPolygonOffset : public orvia::test::SceneTest
+class PickingPolygonOffset : public orvia::test::RecordingGLSceneTest<>
 {
 protected:
-    void SetUp() override
-    {
-        SceneTest::SetUp();
-        orvia::RegisterGLObjects(&m_gl, &m_gl, &m_gl, &m_pbuffer, &m_gl);
-        orvia::SetCurrentContextType(ContextTypeWin);
-    }
-    void TearDown() override
-    {
-        orvia::SetCurrentContextType(0);
-        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
-        SceneTest::TearDown();
-    }
-
     PickedPrimitive* Add(int32_t typeId)
     {
         auto* primitive = new PickedPrimitive(typeId, &m_gl);
@@ -69,8 +57,6 @@ protected:
         return out;
     }
 
-    orvia::test::RecordingGL m_gl;
-    orvia::test::RecordingGL m_pbuffer;
     CSceneGraph m_scene{false};
 };
 

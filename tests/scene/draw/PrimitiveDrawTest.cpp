@@ -2,6 +2,7 @@
 // a primitive's drawing, the matrix stack, and the render state in GL.
 
 #include "DrawTestSupport.h"
+#include "../support/RecordingGLSceneTest.h"
 
 #include "gl/GLSelect.h"
 #include "scene/animation/AnimationState.h"
@@ -47,22 +48,9 @@ bool Has(const Calls& calls, const std::string& call)
     return CountOf(calls, call) != 0;
 }
 
-class PrimitiveDraw : public orvia::test::SceneTest
+class PrimitiveDraw : public orvia::test::RecordingGLSceneTest<>
 {
 protected:
-    void SetUp() override
-    {
-        SceneTest::SetUp();
-        orvia::RegisterGLObjects(&m_gl, &m_gl, &m_gl, &m_pbuffer, &m_gl);
-        orvia::SetCurrentContextType(ContextTypeWin);
-    }
-    void TearDown() override
-    {
-        orvia::SetCurrentContextType(0);
-        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
-        SceneTest::TearDown();
-    }
-
     // A node with a drawing primitive of the type, added under the id.
     DrawingPrimitive* Add(int32_t typeId, int32_t id)
     {
@@ -81,8 +69,6 @@ protected:
         return m_gl.Calls();
     }
 
-    orvia::test::RecordingGL m_gl;
-    orvia::test::RecordingGL m_pbuffer;
     CSceneGraph m_scene{false};
 };
 

@@ -67,15 +67,10 @@ public:
     std::vector<const CNode*> pathNodes;
 };
 
-class EditorOutput : public orvia::ISceneOutput
+class EditorOutput : public orvia::test::StillOutput
 {
 public:
-    int32_t GetNumber() const override { return 1; }
-    bool IsFieldOneFirst() const override { return true; }
     bool IsFieldPlay() const override { return fieldPlay; }
-    bool IsAnimating(const CSceneGraph&) const override { return false; }
-    void ForgetScene(CSceneGraph&) override {}
-    void ClearTrackedPrimitive() override {}
     orvia::ICanvasEditorView* GetEditorView() override { return withView ? &view : nullptr; }
 
     EditorView view;

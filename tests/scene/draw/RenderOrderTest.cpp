@@ -2,6 +2,7 @@
 // and the render pass over it.
 
 #include "DrawTestSupport.h"
+#include "../support/RecordingGLSceneTest.h"
 
 #include "gl/GLSelect.h"
 #include "output/SceneOutput.h"
@@ -21,16 +22,7 @@ namespace {
 namespace ptype = orvia::ptype;
 namespace attr = orvia::attr;
 
-class Output : public orvia::ISceneOutput
-{
-public:
-    int32_t GetNumber() const override { return 1; }
-    bool IsFieldOneFirst() const override { return true; }
-    bool IsFieldPlay() const override { return false; }
-    bool IsAnimating(const CSceneGraph&) const override { return false; }
-    void ForgetScene(CSceneGraph&) override {}
-    void ClearTrackedPrimitive() override {}
-};
+using Output = orvia::test::StillOutput;
 
 // Notes the order in which primitives draw.
 class OrderedPrimitive : public orvia::test::TestPrimitive
@@ -43,23 +35,14 @@ private:
     std::vector<OrderedPrimitive*>* m_drawn;
 };
 
-class RenderOrder : public orvia::test::SceneTest
+class RenderOrder : public orvia::test::RecordingGLSceneTest<>
 {
 protected:
     void SetUp() override
     {
-        SceneTest::SetUp();
-        orvia::RegisterGLObjects(&m_gl, &m_gl, &m_gl, &m_pbuffer, &m_gl);
-        orvia::SetCurrentContextType(ContextTypeWin);
-        m_scene.SetOrderFlag(0, false); // no group priority unless a test asks
-        m_scene.SetOrderFlag(4, false); // no polygon offset
+        RecordingGLSceneTest::SetUp();
+        orvia::test::OrderByDepthAlone(m_scene); // unless a test asks
         m_scene.SetOrderFlag(2, true);  // positive push-back
-    }
-    void TearDown() override
-    {
-        orvia::SetCurrentContextType(0);
-        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
-        SceneTest::TearDown();
     }
 
     OrderedPrimitive* Add(double z, int32_t typeId = ptype::Image2D, CNode* parent = nullptr)
@@ -83,8 +66,6 @@ protected:
         return primitives;
     }
 
-    orvia::test::RecordingGL m_gl;
-    orvia::test::RecordingGL m_pbuffer;
     CSceneGraph m_scene{false};
     std::vector<OrderedPrimitive*> m_drawn;
     int m_count = 0;
@@ -199,22 +180,13 @@ TEST_F(RenderOrder, EventsOnlyAndTriggers)
 
 // The render order with roles, cameras, masks and the rendering mode; the
 // nodes are NotingPrimitives so that every role can be placed.
-class RenderOrderRoles : public orvia::test::SceneTest
+class RenderOrderRoles : public orvia::test::RecordingGLSceneTest<orvia::test::GeometryGL>
 {
 protected:
     void SetUp() override
     {
-        SceneTest::SetUp();
-        orvia::RegisterGLObjects(&m_gl, &m_gl, &m_gl, &m_pbuffer, &m_gl);
-        orvia::SetCurrentContextType(ContextTypeWin);
-        m_scene.SetOrderFlag(0, false);
-        m_scene.SetOrderFlag(4, false);
-    }
-    void TearDown() override
-    {
-        orvia::SetCurrentContextType(0);
-        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
-        SceneTest::TearDown();
+        RecordingGLSceneTest::SetUp();
+        orvia::test::OrderByDepthAlone(m_scene);
     }
 
     template <typename P>
@@ -251,8 +223,6 @@ protected:
         return keys;
     }
 
-    orvia::test::GeometryGL m_gl;
-    orvia::test::RecordingGL m_pbuffer;
     orvia::test::EventLog m_log;
     CSceneGraph m_scene{false};
     int m_count = 0;

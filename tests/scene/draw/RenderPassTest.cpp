@@ -3,6 +3,7 @@
 // triggers a pass records, its result, and the GL state it leaves.
 
 #include "DrawTestSupport.h"
+#include "../support/RecordingGLSceneTest.h"
 
 #include "gl/GLSelect.h"
 #include "platform/gl/GLHeaders.h"
@@ -111,24 +112,19 @@ public:
     void PrepareFrameEffects(int32_t) override { throw std::runtime_error("hook failed"); }
 };
 
-class RenderPass : public orvia::test::SceneTest
+class RenderPass : public orvia::test::RecordingGLSceneTest<SelectGL>
 {
 protected:
     void SetUp() override
     {
-        SceneTest::SetUp();
-        orvia::RegisterGLObjects(&m_gl, &m_gl, &m_gl, &m_pbuffer, &m_gl);
-        orvia::SetCurrentContextType(ContextTypeWin);
-        m_scene.SetOrderFlag(0, false);
-        m_scene.SetOrderFlag(4, false);
+        RecordingGLSceneTest::SetUp();
+        orvia::test::OrderByDepthAlone(m_scene);
         m_scene.SetDefaultFrameBuffer(&m_output);
     }
     void TearDown() override
     {
         m_scene.SetDefaultFrameBuffer(nullptr);
-        orvia::SetCurrentContextType(0);
-        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
-        SceneTest::TearDown();
+        RecordingGLSceneTest::TearDown();
     }
 
     template <typename P>
@@ -161,8 +157,6 @@ protected:
         return draws;
     }
 
-    SelectGL m_gl;
-    orvia::test::RecordingGL m_pbuffer;
     orvia::test::DrawOutput m_output;
     EventLog m_log;
     CSceneGraph m_scene{false};

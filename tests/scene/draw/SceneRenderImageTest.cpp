@@ -7,10 +7,8 @@
 #include "../support/SceneTestSupport.h"
 
 #include "gl/CGL.h"
-#include "gl/DualGL.h"
 #include "gl/GLSelect.h"
 #include "output/SceneOutput.h"
-#include "platform/gl/EglContext.h"
 #include "platform/gl/FrameReadback.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/gl/Image.h"
@@ -22,6 +20,7 @@
 #include "scene/primitive/Primitive.h"
 
 #include "support/ReferenceImage.h"
+#include "support/gl/HostGLSurfaceTest.h"
 
 #include <gtest/gtest.h>
 
@@ -32,22 +31,12 @@
 namespace {
 
 namespace attr = orvia::attr;
-using orvia::EglContext;
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 180;
 constexpr int kTolerance = 3;
 
-class Output : public orvia::ISceneOutput
-{
-public:
-    int32_t GetNumber() const override { return 1; }
-    bool IsFieldOneFirst() const override { return true; }
-    bool IsFieldPlay() const override { return false; }
-    bool IsAnimating(const CSceneGraph&) const override { return false; }
-    void ForgetScene(CSceneGraph&) override {}
-    void ClearTrackedPrimitive() override {}
-};
+using Output = orvia::test::StillOutput;
 
 // A unit quad of one colour, placed by its node's transform.
 class QuadPrimitive : public orvia::test::TestPrimitive
@@ -78,29 +67,10 @@ struct QuadPlacement
     double x, y, z, rotation, scale;
 };
 
-class SceneRenderImage : public orvia::test::SceneTest
+class SceneRenderImage : public orvia::test::HostGLSurfaceTest<orvia::test::SceneTest>
 {
 protected:
-    void SetUp() override
-    {
-        SceneTest::SetUp();
-        if (!EglContext::Root()) {
-            GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
-        }
-        CDualGL::Register();
-        orvia::SetCurrentContextType(ContextTypeWin);
-        std::string error;
-        m_context = EglContext::Create(kWidth, kHeight, {}, &error);
-        ASSERT_NE(m_context, nullptr) << error;
-        ASSERT_TRUE(m_context->MakeCurrent());
-    }
-    void TearDown() override
-    {
-        if (m_context) {
-            m_context->DoneCurrent();
-        }
-        SceneTest::TearDown();
-    }
+    SceneRenderImage() : HostGLSurfaceTest(kWidth, kHeight) {}
 
     CNode* AddQuad(CSceneGraph& scene, const QuadPlacement& q, CNode* parent = nullptr, int32_t blendMode = 2)
     {
@@ -140,8 +110,6 @@ protected:
 
         orvia::test::ExpectSurfaceMatchesReference("scene/" + name, kTolerance);
     }
-
-    std::unique_ptr<EglContext> m_context;
 };
 
 TEST_F(SceneRenderImage, TransformedTransparentQuads)

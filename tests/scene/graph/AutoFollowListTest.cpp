@@ -2,6 +2,7 @@
 // of the whole list and from one node, recursion, removed nodes, the enable
 // pass's order and the play preparation.
 
+#include "scene/support/RecordingGLSceneTest.h"
 #include "scene/support/SceneTestSupport.h"
 
 #include "gl/GLSelect.h"
@@ -43,21 +44,9 @@ private:
     std::string m_name;
 };
 
-class AutoFollowList : public orvia::test::SceneTest
+class AutoFollowList : public orvia::test::CurrentGLSceneTest
 {
 protected:
-    void SetUp() override
-    {
-        SceneTest::SetUp();
-        orvia::RegisterGLObjects(&m_gl, &m_gl, &m_gl, &m_gl, &m_gl);
-        ASSERT_TRUE(m_gl.MakeCurrent(&m_context, nullptr));
-    }
-    void TearDown() override
-    {
-        m_gl.MakeCurrent(nullptr, nullptr);
-        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
-        SceneTest::TearDown();
-    }
     CNode* Add(const std::string& name, float width)
     {
         auto* node = new CNode(new EnablePrimitive(m_enabled, name), &m_scene, true);
@@ -84,8 +73,6 @@ protected:
         return key ? key->value : -1.0;
     }
 
-    orvia::test::RecordingGL m_gl;
-    int m_context = 0;
     EventLog m_enabled;
     CSceneGraph m_scene{false};
 };

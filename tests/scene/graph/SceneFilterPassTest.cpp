@@ -3,6 +3,7 @@
 // composited onto the frame.
 
 #include "../draw/DrawTestSupport.h"
+#include "../support/RecordingGLSceneTest.h"
 #include "OutputTargetFakes.h"
 
 #include "gl/GLSelect.h"
@@ -82,16 +83,13 @@ private:
     EventLog* m_log;
 };
 
-class SceneFilterPass : public orvia::test::SceneTest
+class SceneFilterPass : public orvia::test::RecordingGLSceneTest<>
 {
 protected:
     void SetUp() override
     {
-        SceneTest::SetUp();
-        orvia::RegisterGLObjects(&m_gl, &m_gl, &m_gl, &m_pbuffer, &m_gl);
-        orvia::SetCurrentContextType(ContextTypeWin);
-        m_scene.SetOrderFlag(0, false);
-        m_scene.SetOrderFlag(4, false);
+        RecordingGLSceneTest::SetUp();
+        orvia::test::OrderByDepthAlone(m_scene);
         m_scene.SetDefaultFrameBuffer(&m_output);
         Place(new orvia::test::NotingPrimitive(ptype::Image2D, &m_log, "image"), 1.0);
         Place(new FilteredTemplate(&m_log, "template"), 0.0);
@@ -99,9 +97,7 @@ protected:
     void TearDown() override
     {
         m_scene.SetDefaultFrameBuffer(nullptr);
-        orvia::SetCurrentContextType(0);
-        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
-        SceneTest::TearDown();
+        RecordingGLSceneTest::TearDown();
     }
     void Place(CPrimitive* primitive, double z)
     {
@@ -120,8 +116,6 @@ protected:
         return draws;
     }
 
-    orvia::test::RecordingGL m_gl;
-    orvia::test::RecordingGL m_pbuffer;
     EventLog m_log;
     FilterOutput m_output{&m_log};
     CSceneGraph m_scene{false};

@@ -4,6 +4,7 @@
 // mask query.
 
 #include "../draw/DrawTestSupport.h"
+#include "../support/RecordingGLSceneTest.h"
 
 #include "gl/GLSelect.h"
 #include "OutputTargetFakes.h"
@@ -75,24 +76,19 @@ private:
     std::string m_label;
 };
 
-class SceneMaskPass : public orvia::test::SceneTest
+class SceneMaskPass : public orvia::test::RecordingGLSceneTest<>
 {
 protected:
     void SetUp() override
     {
-        SceneTest::SetUp();
-        orvia::RegisterGLObjects(&m_gl, &m_gl, &m_gl, &m_pbuffer, &m_gl);
-        orvia::SetCurrentContextType(ContextTypeWin);
-        m_scene.SetOrderFlag(0, false);
-        m_scene.SetOrderFlag(4, false);
+        RecordingGLSceneTest::SetUp();
+        orvia::test::OrderByDepthAlone(m_scene);
         m_scene.SetDefaultFrameBuffer(&m_output);
     }
     void TearDown() override
     {
         m_scene.SetDefaultFrameBuffer(nullptr);
-        orvia::SetCurrentContextType(0);
-        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
-        SceneTest::TearDown();
+        RecordingGLSceneTest::TearDown();
     }
 
     LayerPrimitive* Place(const char* label, double z, uint8_t layers, bool mask)
@@ -118,8 +114,6 @@ protected:
     }
     bool Logged(const std::string& event) const { return m_log.IndexOf(event) >= 0; }
 
-    orvia::test::RecordingGL m_gl;
-    orvia::test::RecordingGL m_pbuffer;
     EventLog m_log;
     MaskOutput m_output{&m_log};
     CSceneGraph m_scene{false};
@@ -180,8 +174,7 @@ TEST_F(SceneMaskPass, NoMaskPassWithoutMasksTargetOrWhenShowingAll)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CSceneGraph scene{false};
-        scene.SetOrderFlag(0, false);
-        scene.SetOrderFlag(4, false);
+        orvia::test::OrderByDepthAlone(scene);
         EventLog log;
         MaskOutput output(&log);
         output.resources.hasTarget = c.hasTarget;

@@ -91,14 +91,9 @@ private:
     bool m_pending;
 };
 
-class ListOutput : public orvia::ISceneOutput
+class ListOutput : public orvia::test::StillOutput
 {
 public:
-    int32_t GetNumber() const override { return 1; }
-    bool IsFieldOneFirst() const override { return true; }
-    bool IsFieldPlay() const override { return false; }
-    bool IsAnimating(const CSceneGraph&) const override { return false; }
-    void ForgetScene(CSceneGraph&) override {}
     void ClearTrackedPrimitive() override { ++forgotten; }
     bool IsSpecialOutputMode() const override { return special; }
     void EnableScene(CSceneGraph&, int32_t mask) override { enabled.push_back(mask); }

@@ -122,15 +122,9 @@ private:
     bool m_answer;
 };
 
-class CaptureOutput : public orvia::ISceneOutput
+class CaptureOutput : public orvia::test::StillOutput
 {
 public:
-    int32_t GetNumber() const override { return 1; }
-    bool IsFieldOneFirst() const override { return true; }
-    bool IsFieldPlay() const override { return false; }
-    bool IsAnimating(const CSceneGraph&) const override { return false; }
-    void ForgetScene(CSceneGraph&) override {}
-    void ClearTrackedPrimitive() override {}
     int32_t CaptureNode(CSceneGraph& scene, CNode& node, int32_t mode, void* argument, bool) override
     {
         captured = &node;

@@ -1,6 +1,7 @@
 // A plug-in object that follows another node's size takes the relation's
 // parameters first; when it takes them its X scale is the size itself.
 
+#include "scene/support/RecordingGLSceneTest.h"
 #include "scene/support/SceneTestSupport.h"
 
 #include "gl/GLSelect.h"
@@ -41,21 +42,9 @@ private:
     bool m_takes;
 };
 
-class NodeAutoFollowPlugin : public orvia::test::SceneTest
+class NodeAutoFollowPlugin : public orvia::test::CurrentGLSceneTest
 {
 protected:
-    void SetUp() override
-    {
-        SceneTest::SetUp();
-        orvia::RegisterGLObjects(&m_gl, &m_gl, &m_gl, &m_gl, &m_gl);
-        ASSERT_TRUE(m_gl.MakeCurrent(&m_context, nullptr));
-    }
-    void TearDown() override
-    {
-        m_gl.MakeCurrent(nullptr, nullptr);
-        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
-        SceneTest::TearDown();
-    }
     CNode* Add(CPrimitive* primitive, const QString& name, const std::array<float, 6>& box)
     {
         primitive->SetExtents(box.data());
@@ -71,8 +60,6 @@ protected:
         return state ? state->GetAttribute(attr::XScale, true) : -999.0;
     }
 
-    orvia::test::RecordingGL m_gl;
-    int m_context = 0;
     CSceneGraph m_scene{false};
 };
 

@@ -1,6 +1,7 @@
 // Auto-follow of a node: placement on the reference's box, scaling to it,
 // one-time keys, refusal of cycles and the scale animation's timing.
 
+#include "scene/support/RecordingGLSceneTest.h"
 #include "scene/support/SceneTestSupport.h"
 
 #include "gl/GLSelect.h"
@@ -21,21 +22,13 @@ namespace {
 namespace attr = orvia::attr;
 using orvia::test::MakeNode;
 
-class NodeAutoFollow : public orvia::test::SceneTest
+class NodeAutoFollow : public orvia::test::CurrentGLSceneTest
 {
 protected:
     void SetUp() override
     {
-        SceneTest::SetUp();
-        orvia::RegisterGLObjects(&m_gl, &m_gl, &m_gl, &m_gl, &m_gl);
-        ASSERT_TRUE(m_gl.MakeCurrent(&m_context, nullptr));
+        CurrentGLSceneTest::SetUp();
         CNode::ClearAutoFollowRefused();
-    }
-    void TearDown() override
-    {
-        m_gl.MakeCurrent(nullptr, nullptr);
-        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
-        SceneTest::TearDown();
     }
     // A node of the scene whose box is (x0, x1, y0, y1, z0, z1).
     CNode* Add(const QString& name, const std::array<float, 6>& box, CNode* parent = nullptr)
@@ -59,8 +52,6 @@ protected:
         return state ? state->GetAttribute(attribute, true) : -999.0;
     }
 
-    orvia::test::RecordingGL m_gl;
-    int m_context = 0;
     CSceneGraph m_scene{false};
 };
 

@@ -21,15 +21,9 @@ namespace ptype = orvia::ptype;
 using orvia::test::MakeNode;
 using Calls = std::vector<std::string>;
 
-class SevenLayerOutput : public orvia::ISceneOutput
+class SevenLayerOutput : public orvia::test::StillOutput
 {
 public:
-    int32_t GetNumber() const override { return 1; }
-    bool IsFieldOneFirst() const override { return true; }
-    bool IsFieldPlay() const override { return false; }
-    bool IsAnimating(const CSceneGraph&) const override { return false; }
-    void ForgetScene(CSceneGraph&) override {}
-    void ClearTrackedPrimitive() override {}
     bool HasEighthStencilLayer() const override { return false; }
 };
 

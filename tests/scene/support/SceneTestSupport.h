@@ -2,12 +2,14 @@
 
 // Helpers of the scene core's tests: primitives of any type id, a light that
 // takes a light slot, a transform-event manager that keeps real lists, a
-// recorder of lifetime events, a capture of log lines, and the fixture that
-// switches registry locking on (as every mode runs).
+// recorder of lifetime events, a capture of log lines, a still output, and
+// the fixture that switches registry locking on (as every mode runs).
 
 #include "document/TransformEvents.h"
 #include "models3d/SceneLight.h"
+#include "output/SceneOutput.h"
 #include "scene/primitive/Primitive.h"
+#include "support/LogCapture.h"
 
 #include <QString>
 
@@ -105,23 +107,17 @@ public:
     static ListTransformEvents* Last();
 };
 
-// Collects the log lines written while it lives (logging on, to a file of
-// its own).
-class LogCapture
+// A still output: number 1, field 1 first, frames rather than fields, not
+// animating; it keeps nothing of a scene. Tests derive what else they ask.
+class StillOutput : public ISceneOutput
 {
 public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    // The texts of the lines of a channel so far (flushes the log).
-    std::vector<std::string> Lines(const std::string& channel);
-    // How many of them contain `text`.
-    size_t Count(const std::string& channel, const std::string& text);
-
-private:
-    std::string m_dir;
+    int32_t GetNumber() const override { return 1; }
+    bool IsFieldOneFirst() const override { return true; }
+    bool IsFieldPlay() const override { return false; }
+    bool IsAnimating(const CSceneGraph&) const override { return false; }
+    void ForgetScene(CSceneGraph&) override {}
+    void ClearTrackedPrimitive() override {}
 };
 
 // Registry locking on, with the re-entrant lock kind; restored afterwards.

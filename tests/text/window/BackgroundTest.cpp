@@ -3,6 +3,7 @@
 // blocks' compiled image backgrounds, and where Render draws them.
 
 #include "text/window/TextWindowTestSupport.h"
+#include "text/window/WindowGLFixture.h"
 
 #include "gl/GLSelect.h"
 #include "objects2d/2DTextImage.h"
@@ -95,19 +96,13 @@ public:
     void ApplyViewAngle(bool) override {}
 };
 
-class WindowBackground : public ::testing::Test
+class WindowBackground : public orvia::test::RecordingGLWindowTest
 {
 protected:
     void SetUp() override
     {
-        orvia::RegisterGLObjects(&gl, &gl, &gl, &gl, &gl);
-        orvia::SetCurrentContextType(ContextTypeWin);
+        RecordingGLWindowTest::SetUp();
         window.LegacyWindow().Resize({0, 0, 320, 120});
-    }
-    void TearDown() override
-    {
-        orvia::SetCurrentContextType(0);
-        orvia::test::ReleaseTestGL();
     }
     CLegacy2DElement* AddTemplate()
     {
@@ -131,8 +126,6 @@ protected:
         return static_cast<size_t>(std::find(calls.begin(), calls.end(), call) - calls.begin());
     }
 
-    orvia::test::ScopedHost host;
-    RecordingGL gl;
     CWindow2D window;
     ParentView parent;
     SolidBackground solid{gl};

@@ -4,6 +4,7 @@
 // into element groups for the vertex buffers of dynamic text.
 
 #include "text/window/TextWindowTestSupport.h"
+#include "text/window/WindowGLFixture.h"
 
 #include "gl/GLSelect.h"
 #include "support/gl/RecordingGL.h"
@@ -27,13 +28,8 @@
 
 namespace {
 
+using orvia::test::CountPrefix;
 using orvia::test::RecordingGL;
-
-int CountPrefix(const std::vector<std::string>& calls, const std::string& prefix)
-{
-    return static_cast<int>(
-        std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
-}
 
 // The text of a block's characters, in drawing order.
 std::string TextOf(const CTextBlock& block)
@@ -54,29 +50,9 @@ std::vector<const CTextBlock*> Blocks(const CTextBlockMap& map)
     return out;
 }
 
-class BuildBlocksTest : public ::testing::Test
+class BuildBlocksTest : public orvia::test::RecordingGLWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        orvia::RegisterGLObjects(&gl, &gl, &gl, &gl, &gl);
-        orvia::SetCurrentContextType(ContextTypeWin);
-    }
-    void TearDown() override
-    {
-        orvia::SetCurrentContextType(0);
-        orvia::test::ReleaseTestGL();
-    }
-    void Fill(CWindow2D& window, const QString& text)
-    {
-        window.LegacyWindow().DLObject().AddWideText(text);
-        CMyDisplayData& data = window.LegacyWindow().DisplayData();
-        data.Layout();
-        for (const auto& element : data.ElementList().Elements()) {
-            if (element->Kind() == 0)
-                window.CacheChar(static_cast<CMyCharObj*>(element.get()));
-        }
-    }
     CLegacy2DElement* AddTemplate(CWindow2D& window, const QString& text)
     {
         tagTemplate0 settings;
@@ -98,9 +74,6 @@ protected:
         c->SetKey(data.RotationMap().Add(std::move(record)));
         return c;
     }
-
-    orvia::test::ScopedHost host;
-    RecordingGL gl;
 };
 
 TEST_F(BuildBlocksTest, ACrawlCutsOneBlockPerWordAndLeavesTheSpaceOut)

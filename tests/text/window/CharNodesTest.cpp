@@ -7,6 +7,7 @@
 // 17); here a recording stand-in is registered for it.
 
 #include "text/window/TextWindowTestSupport.h"
+#include "text/window/WindowGLFixture.h"
 
 #include "gl/GLSelect.h"
 #include "platform/archive/Archive.h"
@@ -109,13 +110,12 @@ RecordingCharPrimitive* Recorded(const CNode* node)
     return node ? dynamic_cast<RecordingCharPrimitive*>(node->GetPrimitive()) : nullptr;
 }
 
-class CharNodes : public ::testing::Test
+class CharNodes : public orvia::test::RecordingGLWindowTest
 {
 protected:
     void SetUp() override
     {
-        orvia::RegisterGLObjects(&gl, &gl, &gl, &gl, &gl);
-        orvia::SetCurrentContextType(ContextTypeWin);
+        RecordingGLWindowTest::SetUp();
         orvia::PrimitiveFactory::Instance().Register(orvia::ptype::AnimatedElement, &MakeRecording);
         g_loads = 0;
         g_throwOnLoad = 0;
@@ -123,8 +123,7 @@ protected:
     void TearDown() override
     {
         orvia::PrimitiveFactory::Instance().Register(orvia::ptype::AnimatedElement, nullptr);
-        orvia::SetCurrentContextType(0);
-        orvia::test::ReleaseTestGL();
+        RecordingGLWindowTest::TearDown();
     }
     CMyElementOL& List(CWindow2D& w) { return w.LegacyWindow().DisplayData().ElementList(); }
     CMyElementObj* AddChar(CWindow2D& w, char32_t code)
@@ -143,8 +142,6 @@ protected:
         return element;
     }
 
-    orvia::test::ScopedHost host;
-    RecordingGL gl;
     CWindow2D window;
 };
 

@@ -4,9 +4,9 @@
 // the pause commands, the speed table, and per-field positions that follow
 // the ideal linear path.
 
+#include "text/window/OutputFakes.h"
 #include "text/window/TextWindowTestSupport.h"
 
-#include "output/SceneOutput.h"
 #include "platform/log/LogLibrary.h"
 #include "platform/log/Logger.h"
 #include "support/TempDir.h"
@@ -80,17 +80,6 @@ private:
     orvia::test::TempDir m_dir;
 };
 
-class CueOutput : public orvia::ISceneOutput
-{
-public:
-    int32_t GetNumber() const override { return 1; }
-    bool IsFieldOneFirst() const override { return true; }
-    bool IsFieldPlay() const override { return false; }
-    bool IsAnimating(const CSceneGraph&) const override { return true; }
-    void ForgetScene(CSceneGraph&) override {}
-    void ClearTrackedPrimitive() override {}
-};
-
 // A dynamic window of the kind on a running scene, visible 100 x 50, whose
 // text manager holds one run of text `length` long (collapsed to the entry
 // edge first, as after a flush).
@@ -137,7 +126,7 @@ protected:
     size_t EndEvents() const { return m_window->GetEvents().count(0); }
 
     ScopedHost m_host{1920};
-    CueOutput m_output;
+    orvia::test::FakeOutput m_output;
     std::unique_ptr<CSceneGraph> m_scene;
     CWindow2D* m_window = nullptr;
     CNode* m_node = nullptr;

@@ -3,6 +3,7 @@
 // visible child blocks of a roll), and the bounds of an element list.
 
 #include "text/window/TextWindowTestSupport.h"
+#include "text/window/WindowGLFixture.h"
 
 #include "gl/GLSelect.h"
 #include "scene/animation/AnimationState.h"
@@ -24,51 +25,13 @@
 
 namespace {
 
+using orvia::test::CountPrefix;
+using orvia::test::Only;
 using orvia::test::RecordingGL;
 using Calls = std::vector<std::string>;
 using Rect32 = orvia::engine2d::Rect32;
 
-int CountPrefix(const Calls& calls, const std::string& prefix)
-{
-    return static_cast<int>(
-        std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
-}
-
-Calls Only(const Calls& calls, const std::string& prefix)
-{
-    Calls out;
-    std::copy_if(calls.begin(), calls.end(), std::back_inserter(out),
-                 [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
-    return out;
-}
-
-class DrawWindow : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        orvia::RegisterGLObjects(&gl, &gl, &gl, &gl, &gl);
-        orvia::SetCurrentContextType(ContextTypeWin);
-    }
-    void TearDown() override
-    {
-        orvia::SetCurrentContextType(0);
-        orvia::test::ReleaseTestGL();
-    }
-    void Fill(CWindow2D& window, const QString& text)
-    {
-        window.LegacyWindow().DLObject().AddWideText(text);
-        CMyDisplayData& data = window.LegacyWindow().DisplayData();
-        data.Layout();
-        for (const auto& element : data.ElementList().Elements()) {
-            if (element->Kind() == 0)
-                window.CacheChar(static_cast<CMyCharObj*>(element.get()));
-        }
-    }
-
-    orvia::test::ScopedHost host;
-    RecordingGL gl;
-};
+using DrawWindow = orvia::test::RecordingGLWindowTest;
 
 TEST_F(DrawWindow, AZeroWidthClipIssuesNoGLCall)
 {

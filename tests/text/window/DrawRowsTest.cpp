@@ -1,10 +1,11 @@
 // Drawing the rows of a template placed in a text window (row scale, hidden
 // entries) and the line order of a legacy-font window.
 
+#include "text/window/OutputFakes.h"
 #include "text/window/TextWindowTestSupport.h"
+#include "text/window/WindowGLFixture.h"
 
 #include "gl/GLSelect.h"
-#include "output/SceneOutput.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/gl/RecordingGL.h"
@@ -20,35 +21,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
+using orvia::test::Only;
 using orvia::test::RecordingGL;
 using Calls = std::vector<std::string>;
 
-Calls Only(const Calls& calls, const std::string& prefix)
-{
-    Calls out;
-    std::copy_if(calls.begin(), calls.end(), std::back_inserter(out),
-                 [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
-    return out;
-}
-
-class DrawRowsTest : public ::testing::Test
+class DrawRowsTest : public orvia::test::RecordingGLWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        orvia::RegisterGLObjects(&gl, &gl, &gl, &gl, &gl);
-        orvia::SetCurrentContextType(ContextTypeWin);
-    }
-    void TearDown() override
-    {
-        orvia::SetCurrentContextType(0);
-        orvia::test::ReleaseTestGL();
-    }
     CLegacy2DElement* AddTemplate(const QString& text)
     {
         tagTemplate0 settings;
@@ -66,8 +51,6 @@ protected:
         return element;
     }
 
-    orvia::test::ScopedHost host;
-    RecordingGL gl;
     CWindow2D window;
 };
 
@@ -135,161 +118,142 @@ TEST_F(DrawRowsTest, LegacyLinesAreDrawnLastLineFirstWhenFrontFirst)
     EXPECT_EQ(Only(gl.Calls(), "End(").size(), 1u);
 }
 
-// An output whose scene render flag is chosen.
-class FlagOutput : public orvia::ISceneOutput
+// A window of kind 0 on a node of a scene that shows through a still output
+// drawing the rows in the order of its render flag (unset at first). The
+// scene goes before the GL is released.
+class DrawOrder : public orvia::test::RecordingGLWindowTest
 {
-public:
-    int32_t GetNumber() const override { return 1; }
-    bool IsFieldOneFirst() const override { return true; }
-    bool IsFieldPlay() const override { return false; }
-    bool IsAnimating(const CSceneGraph&) const override { return false; }
-    void ForgetScene(CSceneGraph&) override {}
-    void ClearTrackedPrimitive() override {}
-    bool GetSceneRenderFlag(const CSceneGraph&) const override { return flag; }
-    int32_t GetFramePass() const override { return pass; }
-    bool IsInPlayRun() const override { return playRun; }
-    bool flag = false;
-    int32_t pass = 0;
-    bool playRun = false;
+protected:
+    void SetUp() override
+    {
+        RecordingGLWindowTest::SetUp();
+        output.animating = false;
+        output.renderFlag = false;
+        scene = std::make_unique<CSceneGraph>(false);
+        scene->SetDefaultFrameBuffer(&output);
+        window = new CWindow2D();
+        auto* node = new CNode(window, scene.get(), true);
+        ASSERT_EQ(scene->AddLink(node, nullptr, 1, true), 1);
+    }
+    void TearDown() override
+    {
+        scene->SetDefaultFrameBuffer(nullptr);
+        scene.reset();
+        RecordingGLWindowTest::TearDown();
+    }
+
+    orvia::test::FakeOutput output;
+    std::unique_ptr<CSceneGraph> scene;
+    CWindow2D* window = nullptr;
 };
 
-TEST(DrawOrder, LegacyLinesFollowTheSceneRenderFlag)
+TEST_F(DrawOrder, LegacyLinesFollowTheSceneRenderFlag)
 {
-    orvia::test::ScopedHost host;
-    RecordingGL gl;
-    orvia::RegisterGLObjects(&gl, &gl, &gl, &gl, &gl);
-    orvia::SetCurrentContextType(ContextTypeWin);
-    {
-        CSceneGraph scene(false);
-        FlagOutput output;
-        scene.SetDefaultFrameBuffer(&output);
-        auto* window = new CWindow2D();
-        auto* node = new CNode(window, &scene, true);
-        ASSERT_EQ(scene.AddLink(node, nullptr, 1, true), 1);
-        window->LegacyWindow().DLObject().AddWideText(QStringLiteral("a\rb\rcd"));
-        CMyDisplayData& data = window->LegacyWindow().DisplayData();
-        data.Layout();
-        for (const auto& e : data.ElementList().Elements()) {
-            if (e->Kind() == 0)
-                window->CacheChar(static_cast<CMyCharObj*>(e.get()));
-        }
-        // The first corner of each quad drawn, in order.
-        auto corners = [&]() {
-            const Calls vertices = Only(gl.Calls(), "Vertex2f(");
-            std::vector<std::pair<float, float>> out;
-            for (size_t q = 0; q + 3 < vertices.size(); q += 4) {
-                const std::string& v = vertices[q];
-                out.emplace_back(std::stof(v.substr(9)), std::stof(v.substr(v.find(',') + 1)));
-            }
-            return out;
-        };
-        output.flag = false;   // lines 1, 2, 3
-        EXPECT_FALSE(window->IsFrontFirst());
-        gl.ClearCalls();
-        window->DrawLegacyElements(nullptr, nullptr, &gl);
-        auto quads = corners();
-        ASSERT_EQ(quads.size(), 4u);
-        EXPECT_LT(quads[0].second, quads[1].second);
-        EXPECT_LT(quads[1].second, quads[2].second);
-        output.flag = true;    // lines 3, 2, 1
-        gl.ClearCalls();
-        window->DrawLegacyElements(nullptr, nullptr, &gl);
-        quads = corners();
-        ASSERT_EQ(quads.size(), 4u);
-        EXPECT_GT(quads[1].second, quads[2].second);
-        EXPECT_GT(quads[2].second, quads[3].second);
-
-        // Element list without front first (walked from the tail): an upright
-        // character with a rotation record goes to the end of its row.
-        auto upright = std::make_unique<CMyRotationRecord>();
-        upright->m_entries.push_back({0, 0});
-        const uint16_t key = data.RotationMap().Add(std::move(upright));
-        output.flag = false;
-        gl.ClearCalls();
-        window->DrawElementList(nullptr, nullptr, &gl);
-        quads = corners();
-        ASSERT_EQ(quads.size(), 4u);
-        EXPECT_GT(quads[0].first, quads[1].first);   // d, then c
-        CMyElementObj* d = data.ElementList().At(data.ElementList().GetCount() - 1);
-        ASSERT_EQ(static_cast<CMyCharObj*>(d)->Code(), U'd');
-        d->SetKey(key);
-        gl.ClearCalls();
-        window->DrawElementList(nullptr, nullptr, &gl);
-        quads = corners();
-        ASSERT_EQ(quads.size(), 4u);
-        EXPECT_LT(quads[0].first, quads[1].first);   // c, then the deferred d
-        scene.SetDefaultFrameBuffer(nullptr);
+    window->LegacyWindow().DLObject().AddWideText(QStringLiteral("a\rb\rcd"));
+    CMyDisplayData& data = window->LegacyWindow().DisplayData();
+    data.Layout();
+    for (const auto& e : data.ElementList().Elements()) {
+        if (e->Kind() == 0)
+            window->CacheChar(static_cast<CMyCharObj*>(e.get()));
     }
-    orvia::SetCurrentContextType(0);
-    orvia::test::ReleaseTestGL();
+    // The first corner of each quad drawn, in order.
+    auto corners = [&]() {
+        const Calls vertices = Only(gl.Calls(), "Vertex2f(");
+        std::vector<std::pair<float, float>> out;
+        for (size_t q = 0; q + 3 < vertices.size(); q += 4) {
+            const std::string& v = vertices[q];
+            out.emplace_back(std::stof(v.substr(9)), std::stof(v.substr(v.find(',') + 1)));
+        }
+        return out;
+    };
+    output.renderFlag = false;   // lines 1, 2, 3
+    EXPECT_FALSE(window->IsFrontFirst());
+    gl.ClearCalls();
+    window->DrawLegacyElements(nullptr, nullptr, &gl);
+    auto quads = corners();
+    ASSERT_EQ(quads.size(), 4u);
+    EXPECT_LT(quads[0].second, quads[1].second);
+    EXPECT_LT(quads[1].second, quads[2].second);
+    output.renderFlag = true;    // lines 3, 2, 1
+    gl.ClearCalls();
+    window->DrawLegacyElements(nullptr, nullptr, &gl);
+    quads = corners();
+    ASSERT_EQ(quads.size(), 4u);
+    EXPECT_GT(quads[1].second, quads[2].second);
+    EXPECT_GT(quads[2].second, quads[3].second);
+
+    // Element list without front first (walked from the tail): an upright
+    // character with a rotation record goes to the end of its row.
+    auto upright = std::make_unique<CMyRotationRecord>();
+    upright->m_entries.push_back({0, 0});
+    const uint16_t key = data.RotationMap().Add(std::move(upright));
+    output.renderFlag = false;
+    gl.ClearCalls();
+    window->DrawElementList(nullptr, nullptr, &gl);
+    quads = corners();
+    ASSERT_EQ(quads.size(), 4u);
+    EXPECT_GT(quads[0].first, quads[1].first);   // d, then c
+    CMyElementObj* d = data.ElementList().At(data.ElementList().GetCount() - 1);
+    ASSERT_EQ(static_cast<CMyCharObj*>(d)->Code(), U'd');
+    d->SetKey(key);
+    gl.ClearCalls();
+    window->DrawElementList(nullptr, nullptr, &gl);
+    quads = corners();
+    ASSERT_EQ(quads.size(), 4u);
+    EXPECT_LT(quads[0].first, quads[1].first);   // c, then the deferred d
 }
 
-TEST(DrawOrder, TheReplayPassDrawsTheRowsOfTheRecordPass)
+TEST_F(DrawOrder, TheReplayPassDrawsTheRowsOfTheRecordPass)
 {
-    orvia::test::ScopedHost host;
-    RecordingGL gl;
-    orvia::RegisterGLObjects(&gl, &gl, &gl, &gl, &gl);   // the thread draws into the pbuffer context
-    orvia::SetCurrentContextType(ContextTypeWin);
-    {
-        CSceneGraph scene(false);
-        FlagOutput output;
-        scene.SetDefaultFrameBuffer(&output);
-        auto* window = new CWindow2D();
-        auto* node = new CNode(window, &scene, true);
-        ASSERT_EQ(scene.AddLink(node, nullptr, 1, true), 1);
-        tagTemplate0 first;
-        first.placement = {10, 10, 310, 100};
-        first.number = 1;
-        first.name = QStringLiteral("First");
-        first.text = QStringLiteral("AB");
-        tagTemplate0 second = first;
-        second.placement = {10, 110, 310, 200};
-        second.number = 2;
-        second.name = QStringLiteral("Second");
-        second.text = QStringLiteral("CDE");
-        CLegacy2DElement* a = window->LegacyWindow().DLObject().AddLegacy2D(&first);
-        CLegacy2DElement* b = window->LegacyWindow().DLObject().AddLegacy2D(&second);
-        ASSERT_TRUE(a && b);
-        window->LegacyWindow().DisplayData().Layout();
-        for (CLegacy2DElement* e : {a, b}) {
-            for (const CLegacyRowEntry& entry : e->RowBased()->GetRow(0)->Entries())
-                window->CacheChar(entry.GetCharacter());
-        }
-        auto vertices = [&](CLegacy2DElement* e) {
-            gl.ClearCalls();
-            window->DrawRows(e, nullptr, &gl);
-            window->EndGlyphBatch(&gl);
-            return Only(gl.Calls(), "Vertex2f(").size();
-        };
-        output.playRun = true;
-        output.pass = 1;   // record pass
-        EXPECT_EQ(vertices(a), 8u);
-        output.pass = 2;   // replay pass: the recorded row, whatever the library holds now
-        EXPECT_EQ(vertices(b), 8u);
-        output.playRun = false;   // not replaying: the element's own rows
-        EXPECT_EQ(vertices(b), 12u);
-
-        // Frame after frame the enable of the record pass starts the list
-        // anew: each replay draws the rows its own frame recorded.
-        output.playRun = true;
-        const struct
-        {
-            CLegacy2DElement* recorded;
-            CLegacy2DElement* replayed;
-            size_t vertices;
-        } frames[] = {{b, a, 12u}, {a, b, 8u}, {b, a, 12u}};
-        for (const auto& frame : frames) {
-            output.pass = 1;
-            window->Enable(0);
-            vertices(frame.recorded);
-            output.pass = 2;
-            window->Enable(0);
-            EXPECT_EQ(vertices(frame.replayed), frame.vertices);
-        }
-        scene.SetDefaultFrameBuffer(nullptr);
+    tagTemplate0 first;
+    first.placement = {10, 10, 310, 100};
+    first.number = 1;
+    first.name = QStringLiteral("First");
+    first.text = QStringLiteral("AB");
+    tagTemplate0 second = first;
+    second.placement = {10, 110, 310, 200};
+    second.number = 2;
+    second.name = QStringLiteral("Second");
+    second.text = QStringLiteral("CDE");
+    CLegacy2DElement* a = window->LegacyWindow().DLObject().AddLegacy2D(&first);
+    CLegacy2DElement* b = window->LegacyWindow().DLObject().AddLegacy2D(&second);
+    ASSERT_TRUE(a && b);
+    window->LegacyWindow().DisplayData().Layout();
+    for (CLegacy2DElement* e : {a, b}) {
+        for (const CLegacyRowEntry& entry : e->RowBased()->GetRow(0)->Entries())
+            window->CacheChar(entry.GetCharacter());
     }
-    orvia::SetCurrentContextType(0);
-    orvia::test::ReleaseTestGL();
+    auto vertices = [&](CLegacy2DElement* e) {
+        gl.ClearCalls();
+        window->DrawRows(e, nullptr, &gl);
+        window->EndGlyphBatch(&gl);
+        return Only(gl.Calls(), "Vertex2f(").size();
+    };
+    output.playRun = true;
+    output.framePass = 1;   // record pass
+    EXPECT_EQ(vertices(a), 8u);
+    output.framePass = 2;   // replay pass: the recorded row, whatever the library holds now
+    EXPECT_EQ(vertices(b), 8u);
+    output.playRun = false;   // not replaying: the element's own rows
+    EXPECT_EQ(vertices(b), 12u);
+
+    // Frame after frame the enable of the record pass starts the list
+    // anew: each replay draws the rows its own frame recorded.
+    output.playRun = true;
+    const struct
+    {
+        CLegacy2DElement* recorded;
+        CLegacy2DElement* replayed;
+        size_t vertices;
+    } frames[] = {{b, a, 12u}, {a, b, 8u}, {b, a, 12u}};
+    for (const auto& frame : frames) {
+        output.framePass = 1;
+        window->Enable(0);
+        vertices(frame.recorded);
+        output.framePass = 2;
+        window->Enable(0);
+        EXPECT_EQ(vertices(frame.replayed), frame.vertices);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // embedded image into its element's rectangle, and the element text.
 
 #include "text/window/TextWindowTestSupport.h"
+#include "text/window/WindowGLFixture.h"
 
 #include "gl/GLSelect.h"
 #include "objects2d/2DTextImage.h"
@@ -69,26 +70,18 @@ TEST(EmbeddedMap, ReleaseCountsDownAndRemovesAtZero)
     EXPECT_EQ(map.GetCount(), 0);
 }
 
-class EmbeddedPrimitives : public ::testing::Test
+class EmbeddedPrimitives : public orvia::test::RecordingGLWindowTest
 {
 protected:
     void SetUp() override
     {
-        orvia::RegisterGLObjects(&gl, &gl, &gl, &gl, &gl);
-        orvia::SetCurrentContextType(ContextTypeWin);
+        RecordingGLWindowTest::SetUp();
         auto picture = std::make_unique<PicturePrimitive>(&deleted);
         raw = picture.get();
         key = window.AddEmbeddedPrimitive(std::move(picture), 1);
     }
-    void TearDown() override
-    {
-        orvia::SetCurrentContextType(0);
-        orvia::test::ReleaseTestGL();
-    }
     CMyMapWordToObj<CMyBitmapDWord>& map() { return window.LegacyWindow().DisplayData().EmbeddedMap(); }
 
-    orvia::test::ScopedHost host;
-    RecordingGL gl;
     CWindow2D window;
     bool deleted = false;
     PicturePrimitive* raw = nullptr;

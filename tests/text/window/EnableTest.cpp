@@ -2,11 +2,12 @@
 // the scene runs), plain text from data sources, and the commands of the
 // rich text.
 
+#include "text/window/OutputFakes.h"
 #include "text/window/TextWindowTestSupport.h"
+#include "text/window/WindowOnScene.h"
 
 #include "scene/animation/AnimationState.h"
 #include "scene/graph/SceneGraph.h"
-#include "output/SceneOutput.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
 #include "text/engine2d/MyBitmapObj.h"
@@ -28,7 +29,9 @@
 
 namespace {
 
+using orvia::test::FakeOutput;
 using orvia::test::ScopedHost;
+using orvia::test::WindowOnScene;
 
 constexpr int32_t kEFail = static_cast<int32_t>(0x80004005u);
 constexpr int32_t kEPointer = static_cast<int32_t>(0x80004003u);
@@ -376,30 +379,14 @@ TEST(WindowCommands, XAndYPlaceTheTypedElement)
 
 namespace {
 
-// An output that plays.
-class PlayingOutput : public orvia::ISceneOutput
-{
-public:
-    int32_t GetNumber() const override { return 1; }
-    bool IsFieldOneFirst() const override { return true; }
-    bool IsFieldPlay() const override { return false; }
-    bool IsAnimating(const CSceneGraph&) const override { return true; }
-    void ForgetScene(CSceneGraph&) override {}
-    void ClearTrackedPrimitive() override {}
-    bool IsOutputRunning() const override { return running; }
-    bool running = true;
-};
-
 TEST(WindowEnable, FirstEnableOfAPlayRunFixesTheScrollPosition)
 {
     ScopedHost host(720);
-    CSceneGraph scene(false);
-    PlayingOutput output;
-    scene.SetDefaultFrameBuffer(&output);
-    auto* window = new CWindow2D(CWindow2D::kCrawl);
-    CNode* node = new CNode(window, &scene, true);
-    node->AddRef();
-    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    FakeOutput output;
+    output.running = true;
+    WindowOnScene on(new CWindow2D(CWindow2D::kCrawl), output);
+    ASSERT_GE(on.link, 0);
+    auto* window = on.window;
     ASSERT_EQ(window->GetFrameBuffer(), &output);
 
     window->Enable(0);
@@ -411,8 +398,6 @@ TEST(WindowEnable, FirstEnableOfAPlayRunFixesTheScrollPosition)
     output.running = false;
     window->Enable(0);
     EXPECT_FALSE(window->IsPlayEnabled());
-    scene.SetDefaultFrameBuffer(nullptr);
-    node->Release();
 }
 
 class CountingPrimitive : public CPrimitive
@@ -429,6 +414,7 @@ class WindowWithMovie : public ::testing::Test
 protected:
     void SetUp() override
     {
+        output.running = true;
         scene.SetDefaultFrameBuffer(&output);
         window = new CWindow2D();
         node = new CNode(window, &scene, true);
@@ -448,7 +434,7 @@ protected:
 
     ScopedHost host{720};
     CSceneGraph scene{false};
-    PlayingOutput output;
+    FakeOutput output;
     CWindow2D* window = nullptr;
     CNode* node = nullptr;
     CountingPrimitive* counted = nullptr;
@@ -508,33 +494,24 @@ TEST_F(WindowWithMovie, AStateAtFrameZeroThatIsNotDisplayedRefreshesAgain)
     }
 }
 
-// An output that plays fields: a moving dynamic window draws through its
-// text manager, which its first enable of the run starts.
-class FieldPlayOutput : public PlayingOutput
-{
-public:
-    bool IsFieldPlay() const override { return true; }
-};
-
 TEST(WindowEnable, TheFirstEnableStartsAnIdleTextManagerOfAMovingWindow)
 {
     ScopedHost host(720);
     for (bool moving : {true, false}) {
         SCOPED_TRACE(moving);
-        CSceneGraph scene(false);
-        FieldPlayOutput output;
-        scene.SetDefaultFrameBuffer(&output);
-        auto* window = new CWindow2D(CWindow2D::kCrawl);
-        CNode* node = new CNode(window, &scene, true);
-        node->AddRef();
-        ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        // An output that plays fields: a moving dynamic window draws
+        // through its text manager, which its first enable of the run starts.
+        FakeOutput output;
+        output.running = true;
+        output.fieldPlay = true;
+        WindowOnScene on(new CWindow2D(CWindow2D::kCrawl), output);
+        ASSERT_GE(on.link, 0);
+        auto* window = on.window;
         window->SetFlag196(moving);
         C2DTextMgr* manager = window->EnsureTextMgr();
         ASSERT_TRUE(manager->IsIdle());
         window->Enable(0);
         EXPECT_EQ(manager->IsRunning(), moving);
-        scene.SetDefaultFrameBuffer(nullptr);
-        node->Release();
     }
 }
 
@@ -547,36 +524,19 @@ TEST(WindowEnable, DisableClearsTheMarkOnlyForAnEditingSystem)
     } restore;
     for (bool editing : {false, true}) {
         SCOPED_TRACE(editing);
-        CSceneGraph scene(false);
-        PlayingOutput output;
-        scene.SetDefaultFrameBuffer(&output);
-        auto* window = new CWindow2D(CWindow2D::kCrawl);
-        CNode* node = new CNode(window, &scene, true);
-        node->AddRef();
-        ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        FakeOutput output;
+        output.running = true;
+        WindowOnScene on(new CWindow2D(CWindow2D::kCrawl), output);
+        ASSERT_GE(on.link, 0);
+        auto* window = on.window;
         window->Enable(0);
         ASSERT_TRUE(window->IsPlayEnabled());
         CSceneGraph::SetEditingSystemMode(editing);
         window->Disable();
         EXPECT_EQ(window->IsPlayEnabled(), !editing);
         CSceneGraph::SetEditingSystemMode(false);
-        scene.SetDefaultFrameBuffer(nullptr);
-        node->Release();
     }
 }
-
-// A stopped output that asks its text windows to lay their blocks out again.
-class RelayoutOutput : public PlayingOutput
-{
-public:
-    RelayoutOutput() { running = false; }
-    bool IsRelayoutRequested() const override { return requested; }
-    bool IsInPlayRun() const override { return playRun; }
-    int32_t GetDisplayFrame() const override { return frame; }
-    bool requested = true;
-    bool playRun = false;
-    int32_t frame = 0;
-};
 
 // A crawl that counts how often its text blocks are laid out.
 class CountingCrawl : public CWindow2D
@@ -616,24 +576,21 @@ TEST(WindowEnable, TheOutputsRelayoutRequestRebuildsTheBlocksUnlessTheyAreInUse)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        CSceneGraph scene(false);
-        RelayoutOutput output;
-        output.requested = c.requested;
+        // A stopped output that asks its text windows to lay their blocks out again.
+        FakeOutput output;
+        output.relayoutRequested = c.requested;
         output.playRun = c.playRun;
-        output.frame = c.displayFrame;
-        scene.SetDefaultFrameBuffer(&output);
-        auto* window = new CountingCrawl();
-        CNode* node = new CNode(window, &scene, true);
-        node->AddRef();
-        ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        output.displayFrame = c.displayFrame;
+        WindowOnScene on(new CountingCrawl(), output);
+        ASSERT_GE(on.link, 0);
+        auto* window = on.window;
+        CNode* node = on.node;
         ASSERT_EQ(node->GetStartFrame(), 0);
         ASSERT_FALSE(window->UsesTextBlocks());
         if (c.haveBlocks)
             window->EnsureTextBlocks()->Insert(10, new CTextBlock());
         window->Enable(0);
         EXPECT_EQ(window->rebuilds, c.rebuilds);
-        scene.SetDefaultFrameBuffer(nullptr);
-        node->Release();
     }
 }
 

@@ -2,6 +2,7 @@
 // quads; the legacy bitmap-glyph selection.
 
 #include "text/window/TextWindowTestSupport.h"
+#include "text/window/WindowGLFixture.h"
 
 #include "gl/GLSelect.h"
 #include "support/gl/RecordingGL.h"
@@ -18,37 +19,24 @@
 
 namespace {
 
+using orvia::test::CountPrefix;
 using orvia::test::RecordingGL;
 using Calls = std::vector<std::string>;
 
-int CountPrefix(const Calls& calls, const std::string& prefix)
-{
-    return static_cast<int>(
-        std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
-}
-
-class WindowGlyphBatch : public ::testing::Test
+class WindowGlyphBatch : public orvia::test::RecordingGLWindowTest
 {
 protected:
     void SetUp() override
     {
-        orvia::RegisterGLObjects(&gl, &gl, &gl, &gl, &gl);
-        orvia::SetCurrentContextType(ContextTypeWin);
+        RecordingGLWindowTest::SetUp();
         window.LegacyWindow().DLObject().AddWideText(QStringLiteral("abc"));
         data().Layout();
         for (int32_t i = 0; i < 3; ++i)
             ASSERT_TRUE(window.CacheChar(Char(i)));
     }
-    void TearDown() override
-    {
-        orvia::SetCurrentContextType(0);
-        orvia::test::ReleaseTestGL();
-    }
     CMyDisplayData& data() { return window.LegacyWindow().DisplayData(); }
     CMyCharObj* Char(int32_t index) { return static_cast<CMyCharObj*>(data().ElementList().At(index)); }
 
-    orvia::test::ScopedHost host;
-    RecordingGL gl;
     CWindow2D window;
 };
 

@@ -2,6 +2,7 @@
 // rotation), its glyph render state and the quads of cached glyphs.
 
 #include "text/window/TextWindowTestSupport.h"
+#include "text/window/WindowGLFixture.h"
 
 #include "gl/GLSelect.h"
 #include "scene/animation/AnimationState.h"
@@ -22,38 +23,19 @@
 namespace {
 
 namespace attr = orvia::attr;
+using orvia::test::CountPrefix;
 using orvia::test::RecordingGL;
 using Calls = std::vector<std::string>;
 
-int CountPrefix(const Calls& calls, const std::string& prefix)
-{
-    return static_cast<int>(
-        std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
-}
-
-class WindowGL : public ::testing::Test
+class WindowGL : public orvia::test::RecordingGLWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        orvia::RegisterGLObjects(&gl, &gl, &gl, &gl, &gl);
-        orvia::SetCurrentContextType(ContextTypeWin);
-    }
-    void TearDown() override
-    {
-        orvia::SetCurrentContextType(0);
-        orvia::test::ReleaseTestGL();
-    }
-
     Calls Transform(CWindow2D& window, CAnimationState& state)
     {
         gl.ClearCalls();
         window.Transform(&state, 0, 0, true, true, true, true);
         return gl.Calls();
     }
-
-    orvia::test::ScopedHost host;
-    RecordingGL gl;
 };
 
 struct ScaleCase

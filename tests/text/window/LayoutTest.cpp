@@ -32,21 +32,8 @@ using orvia::test::FakeLayoutView;
 using orvia::test::MatrixGL;
 using orvia::test::RecordingGL;
 using orvia::test::ScopedHost;
+using orvia::test::TextSpanning;
 using Rect32 = CWindow2D::Rect32;
-
-// Two characters whose boxes span x 0..width and y 0..height.
-void TextSpanning(CWindow2D& window, int32_t width, int32_t height)
-{
-    ASSERT_EQ(window.AddText(u"AB"), orvia::S_OK);
-    auto& elements = window.LegacyWindow().DisplayData().ElementList().Elements();
-    ASSERT_EQ(elements.size(), 2u);
-    elements[0]->SetOrigin(0, 0);
-    elements[0]->SetOffset({0, 0});
-    elements[0]->SetSize(20, 20);
-    elements[1]->SetOrigin(width - 20, height - 20);
-    elements[1]->SetOffset({0, 0});
-    elements[1]->SetSize(20, 20);
-}
 
 // The recording GL as every context type, a host with the fake view.
 class WindowLayoutView : public ::testing::Test

@@ -4,11 +4,11 @@
 // camera, and the row markers of the editing view.
 
 #include "text/window/LayoutTestSupport.h"
+#include "text/window/OutputFakes.h"
 #include "text/window/TextWindowTestSupport.h"
 
 #include "gl/GLSelect.h"
 #include "gl/TexFilter.h"
-#include "output/SceneOutput.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/KeyFrame.h"
@@ -32,36 +32,12 @@
 namespace {
 
 using orvia::test::FakeLayoutView;
+using orvia::test::FakeOutput;
 using orvia::test::MatrixGL;
 using orvia::test::RecordingGL;
 using orvia::test::ScopedHost;
 using Rect32 = CWindow2D::Rect32;
 constexpr int32_t kLinear = 0;
-
-// An output asked to play, showing a given frame.
-class PlayOutput : public orvia::ISceneOutput
-{
-public:
-    int32_t GetNumber() const override { return 1; }
-    bool IsFieldOneFirst() const override { return true; }
-    bool IsFieldPlay() const override { return fields; }
-    bool IsAnimating(const CSceneGraph&) const override { return true; }
-    void ForgetScene(CSceneGraph&) override {}
-    void ClearTrackedPrimitive() override {}
-    bool IsPlayRequested() const override { return playRequested; }
-    bool IsRenderBusy() const override { return busy; }
-    bool IsOutputRunning() const override { return running; }
-    bool UsesFields() const override { return fields; }
-    int32_t GetCurrentField() const override { return field; }
-    int32_t GetDisplayFrame() const override { return frame; }
-
-    bool playRequested = true;
-    bool busy = false;
-    bool running = false;
-    bool fields = false;
-    int32_t field = 0;
-    int32_t frame = 0;
-};
 
 // A window of the kind on a node of 101 frames (the node owns the window).
 class WindowOnNode : public ::testing::Test
@@ -122,12 +98,13 @@ TEST_F(WindowOnNode, AStartingPlayShowsTheRevealOfTheNodesTiming)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        PlayOutput output;
+        FakeOutput output;
+        output.playRequested = true;
         output.busy = c.busy;
         output.running = c.running;
-        output.fields = c.fields;
+        output.SetFields(c.fields);
         output.field = c.field;
-        output.frame = start + c.frame;
+        output.displayFrame = start + c.frame;
         CTextBlock block;
         block.m_nSequenceKey = 2;
         block.m_fFade = 0.5f;
@@ -138,7 +115,8 @@ TEST_F(WindowOnNode, AStartingPlayShowsTheRevealOfTheNodesTiming)
                         c.busy && c.running ? 0.5f : c.fade);
     }
     // No block, no output: nothing revealed.
-    PlayOutput output;
+    FakeOutput output;
+    output.playRequested = true;
     EXPECT_EQ(window.GetTypeOnReveal(nullptr, &output), 0.0f);
     CTextBlock block;
     block.m_nSequenceKey = 2;

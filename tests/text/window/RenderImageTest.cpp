@@ -4,12 +4,12 @@
 // Set ORVIA_UPDATE_REFERENCES=1 to write the reference anew; a mismatch
 // writes the difference picture beside the build.
 
+#include "text/window/OutputFakes.h"
 #include "text/window/TextWindowTestSupport.h"
+#include "text/window/WindowOnScene.h"
 
 #include "gl/CGL.h"
-#include "gl/DualGL.h"
 #include "gl/GLSelect.h"
-#include "platform/gl/EglContext.h"
 #include "platform/gl/FrameReadback.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/gl/Image.h"
@@ -19,12 +19,13 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "output/SceneOutput.h"
 #include "text/engine2d/MyCharObj.h"
 #include "text/engine2d/MyDisplayData.h"
 #include "text/window/Window2D.h"
 
 #include "support/ReferenceImage.h"
+
+#include "support/gl/HostGLSurfaceTest.h"
 
 #include <gtest/gtest.h>
 
@@ -34,30 +35,18 @@
 
 namespace {
 
-using orvia::EglContext;
-
 constexpr int kWidth = 320;
 constexpr int kHeight = 120;
 constexpr int kTolerance = 3;
 
-class WindowRenderImage : public ::testing::Test
+class WindowRenderImage : public orvia::test::HostGLSurfaceTest<>
 {
 protected:
-    void SetUp() override
-    {
-        if (!EglContext::Root())
-            GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
-        CDualGL::Register();
-        orvia::SetCurrentContextType(ContextTypeWin);
-        std::string error;
-        m_context = EglContext::Create(kWidth, kHeight, {}, &error);
-        ASSERT_NE(m_context, nullptr) << error;
-        ASSERT_TRUE(m_context->MakeCurrent());
-    }
+    WindowRenderImage() : HostGLSurfaceTest(kWidth, kHeight) {}
+
     void TearDown() override
     {
-        if (m_context)
-            m_context->DoneCurrent();
+        HostGLSurfaceTest::TearDown();
         orvia::SetCurrentContextType(0);
     }
 
@@ -67,7 +56,6 @@ protected:
     }
 
     orvia::test::ScopedHost m_host{720};
-    std::unique_ptr<EglContext> m_context;
 };
 
 // Lays the text out, caches its glyphs and places the window at the
@@ -151,28 +139,14 @@ TEST_F(WindowRenderImage, RollPartWay)
     Compare("roll_30");
 }
 
-// An output that plays the scene: crawls, rolls and type-ons draw their blocks.
-class PlayingOutput : public orvia::ISceneOutput
-{
-public:
-    int32_t GetNumber() const override { return 1; }
-    bool IsFieldOneFirst() const override { return true; }
-    bool IsFieldPlay() const override { return false; }
-    bool IsAnimating(const CSceneGraph&) const override { return true; }
-    void ForgetScene(CSceneGraph&) override {}
-    void ClearTrackedPrimitive() override {}
-    bool IsPlaying() const override { return true; }
-};
-
 TEST_F(WindowRenderImage, TypeOnHalfWay)
 {
-    CSceneGraph scene(false);
-    PlayingOutput output;
-    scene.SetDefaultFrameBuffer(&output);
-    auto* window = new CWindow2D(CWindow2D::kTypeOn);
-    auto* node = new CNode(window, &scene, true);
-    node->AddRef();
-    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    // An output that plays the scene: type-ons draw their blocks.
+    orvia::test::FakeOutput output;
+    output.playing = true;
+    orvia::test::WindowOnScene on(new CWindow2D(CWindow2D::kTypeOn), output);
+    ASSERT_GE(on.link, 0);
+    auto* window = on.window;
     Prepare(*window, QStringLiteral("Typed on air"));
     ASSERT_TRUE(window->UsesTextBlocks());
     ASSERT_TRUE(window->RebuildTextBlocks(GL(ContextTypeCurrent)));
@@ -186,8 +160,6 @@ TEST_F(WindowRenderImage, TypeOnHalfWay)
     EXPECT_GT(window->GetTypeOnTotal(), 0);
     EXPECT_EQ(window->GetTypeOnPos(), window->GetTypeOnTotal() / 2);
     window->ReleaseTextBlocks(GL(ContextTypeCurrent));
-    scene.SetDefaultFrameBuffer(nullptr);
-    node->Release();
 }
 
 } // namespace

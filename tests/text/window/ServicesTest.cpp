@@ -2,9 +2,9 @@
 // scaling mode, screen rectangle and projected extents, disable, and the
 // template-field queries.
 
+#include "text/window/OutputFakes.h"
 #include "text/window/TextWindowTestSupport.h"
 
-#include "output/SceneOutput.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "text/engine2d/Legacy2DElement.h"
@@ -196,22 +196,6 @@ TEST(WindowServices, TemplateUpdateRecordsTheFieldText)
 
 namespace {
 
-class BlocksOutput : public orvia::ISceneOutput
-{
-public:
-    int32_t GetNumber() const override { return 1; }
-    bool IsFieldOneFirst() const override { return true; }
-    bool IsFieldPlay() const override { return false; }
-    bool IsAnimating(const CSceneGraph&) const override { return true; }
-    void ForgetScene(CSceneGraph&) override {}
-    void ClearTrackedPrimitive() override {}
-    bool IsBoardOutput() const override { return board; }
-    bool IsPlaying() const override { return playing; }
-    bool IsRenderBusy() const override { return busy; }
-    bool IsPlayRequested() const override { return requested; }
-    bool board = false, playing = false, busy = false, requested = false;
-};
-
 TEST(WindowServices, TextBlocksByKindAndOutputState)
 {
     ScopedHost host(720);
@@ -237,11 +221,11 @@ TEST(WindowServices, TextBlocksByKindAndOutputState)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         CSceneGraph scene(false);
-        BlocksOutput output;
+        orvia::test::FakeOutput output;
         output.board = c.board;
         output.playing = c.playing;
         output.busy = c.busy;
-        output.requested = c.requested;
+        output.playRequested = c.requested;
         scene.SetDefaultFrameBuffer(&output);
         scene.SetPlayStateWord(c.playState);
         auto* window = new CWindow2D(c.kind);

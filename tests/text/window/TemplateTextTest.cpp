@@ -3,6 +3,7 @@
 // a template's characters, its animated background image, embedded objects.
 
 #include "text/window/TextWindowTestSupport.h"
+#include "text/window/WindowGLFixture.h"
 
 #include "gl/GLSelect.h"
 #include "objects2d/2DTextImage.h"
@@ -57,35 +58,7 @@ public:
     int enables = 0;
 };
 
-class TemplateText : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        orvia::RegisterGLObjects(&gl, &gl, &gl, &gl, &gl);
-        orvia::SetCurrentContextType(ContextTypeWin);
-    }
-    void TearDown() override
-    {
-        orvia::SetCurrentContextType(0);
-        orvia::test::ReleaseTestGL();
-    }
-    static CLegacy2DElement* AddTemplate(CWindow2D& w, int32_t number, const QString& text)
-    {
-        tagTemplate0 settings;
-        settings.placement = {10, 10 + 50 * number, 310, 50 + 50 * number};
-        settings.number = number;
-        settings.name = QStringLiteral("Field %1").arg(number);
-        settings.text = text;
-        CLegacy2DElement* element = w.LegacyWindow().DLObject().AddLegacy2D(&settings);
-        w.LegacyWindow().DisplayData().Layout();
-        return element;
-    }
-
-    orvia::test::ScopedHost host;
-    RecordingGL gl;
-    CWindow2D window;
-};
+using TemplateText = orvia::test::TemplateWindowTest;
 
 TEST_F(TemplateText, AStoppedWindowTakesTheTextThroughDisplayData)
 {

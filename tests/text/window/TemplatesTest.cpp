@@ -2,10 +2,12 @@
 // texts given to each field), what every new window owns, the quads its text
 // manager's vertex buffers take, and the measuring after a load.
 
+#include "text/window/OutputFakes.h"
 #include "text/window/TextWindowTestSupport.h"
+#include "text/window/WindowOnScene.h"
+#include "text/window/WindowGLFixture.h"
 
 #include "gl/GLSelect.h"
-#include "output/SceneOutput.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/gl/RecordingGL.h"
@@ -28,39 +30,11 @@ namespace {
 
 using orvia::test::RecordingGL;
 
-class TemplateFields : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        orvia::RegisterGLObjects(&gl, &gl, &gl, &gl, &gl);
-        orvia::SetCurrentContextType(ContextTypeWin);
-    }
-    void TearDown() override
-    {
-        orvia::SetCurrentContextType(0);
-        orvia::test::ReleaseTestGL();
-    }
-    CLegacy2DElement* AddTemplate(int32_t number, const QString& text)
-    {
-        tagTemplate0 settings;
-        settings.placement = {10, 10 + 50 * number, 310, 50 + 50 * number};
-        settings.number = number;
-        settings.name = QStringLiteral("Field %1").arg(number);
-        settings.text = text;
-        CLegacy2DElement* element = window.LegacyWindow().DLObject().AddLegacy2D(&settings);
-        window.LegacyWindow().DisplayData().Layout();
-        return element;
-    }
-
-    orvia::test::ScopedHost host;
-    RecordingGL gl;
-    CWindow2D window;
-};
+using TemplateFields = orvia::test::TemplateWindowTest;
 
 TEST_F(TemplateFields, SuccessiveValuesKeepTheLatestAndThePrevious)
 {
-    ASSERT_NE(AddTemplate(1, QStringLiteral("Start")), nullptr);
+    ASSERT_NE(AddTemplate(window, 1, QStringLiteral("Start")), nullptr);
     EXPECT_TRUE(window.SetValueText(QStringLiteral("First"), 1));
     EXPECT_TRUE(window.SetValueText(QStringLiteral("Second"), 1));
     EXPECT_EQ(window.GetTemplateText(0), QStringLiteral("Second"));
@@ -80,7 +54,7 @@ TEST_F(TemplateFields, SuccessiveValuesKeepTheLatestAndThePrevious)
 
 TEST_F(TemplateFields, TheDrawingThreadTakesHandedOverDataOnce)
 {
-    ASSERT_NE(AddTemplate(1, QStringLiteral("Start")), nullptr);
+    ASSERT_NE(AddTemplate(window, 1, QStringLiteral("Start")), nullptr);
     EXPECT_FALSE(window.UpdateDynamicTemplates());
     ASSERT_TRUE(window.SetValueText(QStringLiteral("News"), 1));
     EXPECT_TRUE(window.GetTemplateElement(1)->RowBased()->HasPendingUpdate());
@@ -90,8 +64,8 @@ TEST_F(TemplateFields, TheDrawingThreadTakesHandedOverDataOnce)
 
 TEST_F(TemplateFields, RecordingAllFieldsTakesEachFieldsText)
 {
-    ASSERT_NE(AddTemplate(1, QStringLiteral("  One  ")), nullptr);
-    ASSERT_NE(AddTemplate(2, QStringLiteral("Two")), nullptr);
+    ASSERT_NE(AddTemplate(window, 1, QStringLiteral("  One  ")), nullptr);
+    ASSERT_NE(AddTemplate(window, 2, QStringLiteral("Two")), nullptr);
     window.RecordAllTemplateTexts();
     EXPECT_EQ(window.GetTemplateText(1), QStringLiteral("Two"));
     QString trimmed;
@@ -102,29 +76,17 @@ TEST_F(TemplateFields, RecordingAllFieldsTakesEachFieldsText)
     EXPECT_EQ(window.GetTemplateText(1), QStringLiteral("Two"));
 }
 
-// An output that plays field by field: dynamic windows take values through
-// their text manager.
-class FieldOutput : public orvia::ISceneOutput
-{
-public:
-    int32_t GetNumber() const override { return 1; }
-    bool IsFieldOneFirst() const override { return true; }
-    bool IsFieldPlay() const override { return true; }
-    bool IsAnimating(const CSceneGraph&) const override { return false; }
-    void ForgetScene(CSceneGraph&) override {}
-    void ClearTrackedPrimitive() override {}
-};
-
 TEST(TemplateFieldValues, ADynamicCrawlTakesTheValueAsPlainText)
 {
     orvia::test::ScopedHost host;
-    CSceneGraph scene(false);
-    FieldOutput output;
-    scene.SetDefaultFrameBuffer(&output);
-    auto* window = new CWindow2D(CWindow2D::kCrawl);
-    CNode* node = new CNode(window, &scene, true);
-    node->AddRef();
-    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    // An output that plays field by field: dynamic windows take values
+    // through their text manager.
+    orvia::test::FakeOutput output;
+    output.fieldPlay = true;
+    output.animating = false;
+    orvia::test::WindowOnScene on(new CWindow2D(CWindow2D::kCrawl), output);
+    ASSERT_GE(on.link, 0);
+    auto* window = on.window;
     tagTemplate0 settings;
     settings.placement = {10, 10, 310, 60};
     settings.number = 1;
@@ -140,8 +102,6 @@ TEST(TemplateFieldValues, ADynamicCrawlTakesTheValueAsPlainText)
     const QString text = window->GetTemplateElement(1)->RowBased()->GetUnicodeText(true, 13);
     EXPECT_TRUE(text.endsWith(value)) << text.toStdString();
     EXPECT_EQ(window->GetTriggerList(), nullptr);
-    scene.SetDefaultFrameBuffer(nullptr);
-    node->Release();
 }
 
 TEST(Window2DOwnership, EveryWindowOwnsItsBlockMapAndTextManager)

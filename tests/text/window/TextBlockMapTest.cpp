@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,19 @@ CTextBlock* Block(int32_t key, int32_t group, Rect32 rect = {}, bool children = 
     block->m_nGroup = group;
     block->m_rect = rect;
     return block;
+}
+
+// Blocks keyed 1, 2 and 3 at the places, in the groups, inserted into the map.
+std::array<CTextBlock*, 3> InsertBlocks(CTextBlockMap& map, const std::array<Rect32, 3>& places,
+                                        const std::array<int32_t, 3>& groups = {})
+{
+    std::array<CTextBlock*, 3> blocks{};
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const int32_t key = static_cast<int32_t>(i) + 1;
+        blocks[i] = Block(key, groups[i], places[i]);
+        map.Insert(key, blocks[i]);
+    }
+    return blocks;
 }
 
 std::vector<int32_t> Keys(const CTextBlockMap& map)
@@ -192,12 +206,8 @@ TEST(TextBlockMap, RenumberNeedsAnOrderAndKeepsBlocksItDoesNotName)
 TEST(TextBlockMap, RollChainBlocksTheSecondBlockOfALine)
 {
     CTextBlockMap map;
-    CTextBlock* first = Block(1, 0, {0, 0, 100, 20});
-    CTextBlock* sameLine = Block(2, 0, {120, 5, 200, 25});
-    CTextBlock* below = Block(3, 1, {0, 40, 100, 60});
-    map.Insert(3, below);
-    map.Insert(2, sameLine);
-    map.Insert(1, first);
+    const auto [first, sameLine, below] =
+        InsertBlocks(map, {Rect32{0, 0, 100, 20}, Rect32{120, 5, 200, 25}, Rect32{0, 40, 100, 60}}, {0, 0, 1});
     map.BuildEntryChain(CTextBlockMap::kVertical);
     EXPECT_EQ(first->m_pPrevious, nullptr);
     EXPECT_EQ(first->m_pNext, sameLine);
@@ -212,12 +222,8 @@ TEST(TextBlockMap, RollChainBlocksTheSecondBlockOfALine)
 TEST(TextBlockMap, CrawlChainOrderFollowsTheLeftFirstFlag)
 {
     CTextBlockMap map;
-    CTextBlock* left = Block(1, 0, {0, 0, 50, 20});
-    CTextBlock* overlapping = Block(2, 0, {40, 30, 90, 50});
-    CTextBlock* right = Block(3, 0, {200, 0, 250, 20});
-    map.Insert(1, left);
-    map.Insert(2, overlapping);
-    map.Insert(3, right);
+    const auto [left, overlapping, right] =
+        InsertBlocks(map, {Rect32{0, 0, 50, 20}, Rect32{40, 30, 90, 50}, Rect32{200, 0, 250, 20}});
     // Default: by right edge descending (the text enters from the right).
     map.BuildEntryChain(CTextBlockMap::kHorizontal);
     EXPECT_EQ(right->m_pNext, overlapping);
@@ -235,12 +241,7 @@ TEST(TextBlockMap, BlockerChainsAcrossAGap)
 {
     // Direction 2: a, b on one line; c overlaps b's blocker a but not b.
     CTextBlockMap map;
-    CTextBlock* a = Block(1, 0, {0, 0, 10, 30});
-    CTextBlock* b = Block(2, 0, {20, 2, 30, 10});
-    CTextBlock* c = Block(3, 0, {40, 20, 50, 40});
-    map.Insert(1, a);
-    map.Insert(2, b);
-    map.Insert(3, c);
+    const auto [a, b, c] = InsertBlocks(map, {Rect32{0, 0, 10, 30}, Rect32{20, 2, 30, 10}, Rect32{40, 20, 50, 40}});
     map.BuildEntryChain(CTextBlockMap::kVertical);
     EXPECT_EQ(b->m_pBlocker, a);
     EXPECT_EQ(c->m_pBlocker, a);
@@ -249,12 +250,7 @@ TEST(TextBlockMap, BlockerChainsAcrossAGap)
 TEST(TextBlockMap, FindAtFollowsBlockers)
 {
     CTextBlockMap map;
-    CTextBlock* a = Block(1, 0, {0, 0, 10, 10});
-    CTextBlock* b = Block(2, 0, {20, 0, 30, 10});
-    CTextBlock* c = Block(3, 0, {40, 0, 50, 10});
-    map.Insert(1, a);
-    map.Insert(2, b);
-    map.Insert(3, c);
+    const auto [a, b, c] = InsertBlocks(map, {Rect32{0, 0, 10, 10}, Rect32{20, 0, 30, 10}, Rect32{40, 0, 50, 10}});
     c->m_pBlocker = b;
     b->m_pBlocker = a;
     EXPECT_EQ(map.FindAt(1, 3, {0, 0, 5, 5}), a);

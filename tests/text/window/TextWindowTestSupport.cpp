@@ -6,7 +6,11 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
+#include "text/engine2d/MyDisplayData.h"
+#include "text/engine2d/MyElementObj.h"
 #include "text/window/Window2D.h"
+
+#include <gtest/gtest.h>
 
 namespace orvia::test {
 
@@ -86,6 +90,19 @@ Bytes ReadDataFile(const std::string& relative)
 {
     const std::string data = readFile(std::string(ORVIA_TEST_DATA_DIR) + "/" + relative);
     return {data.begin(), data.end()};
+}
+
+void TextSpanning(CWindow2D& window, int32_t width, int32_t height)
+{
+    ASSERT_EQ(window.AddText(u"AB"), orvia::S_OK);
+    auto& elements = window.LegacyWindow().DisplayData().ElementList().Elements();
+    ASSERT_EQ(elements.size(), 2u);
+    elements[0]->SetOrigin(0, 0);
+    elements[0]->SetOffset({0, 0});
+    elements[0]->SetSize(20, 20);
+    elements[1]->SetOrigin(width - 20, height - 20);
+    elements[1]->SetOffset({0, 0});
+    elements[1]->SetSize(20, 20);
 }
 
 void ReleaseTestGL()

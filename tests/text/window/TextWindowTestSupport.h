@@ -106,6 +106,10 @@ public:
 
 Bytes ReadDataFile(const std::string& relative);
 
+// Gives the window the text "AB" and places its two 20 x 20 characters so
+// that their boxes span x 0..width and y 0..height (checks fail the test).
+void TextSpanning(CWindow2D& window, int32_t width, int32_t height);
+
 // Unregisters the test's GL objects and makes the process's default GL the
 // thread's current one again. A GL object that is destroyed is forgotten by
 // GL() itself, so this only returns the thread to its first state early.

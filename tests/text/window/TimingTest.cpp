@@ -2,10 +2,10 @@
 // node's length, the frames a rate needs, the type-on steps, the per-block
 // fade and the answers for frame counts and rates with no finite result.
 
+#include "text/window/OutputFakes.h"
 #include "text/window/TextWindowTestSupport.h"
 
 #include "gl/GLSelect.h"
-#include "output/SceneOutput.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
 #include "text/engine2d/MyDisplayData.h"
@@ -22,25 +22,9 @@
 
 namespace {
 
+using orvia::test::FakeOutput;
 using orvia::test::ScopedHost;
-
-// An output that runs, drawing frames or fields.
-class RunningOutput : public orvia::ISceneOutput
-{
-public:
-    int32_t GetNumber() const override { return 1; }
-    bool IsFieldOneFirst() const override { return true; }
-    bool IsFieldPlay() const override { return fields; }
-    bool IsAnimating(const CSceneGraph&) const override { return true; }
-    void ForgetScene(CSceneGraph&) override {}
-    void ClearTrackedPrimitive() override {}
-    bool IsOutputRunning() const override { return true; }
-    bool UsesFields() const override { return fields; }
-    bool IsClone() const override { return clone; }
-
-    bool fields = false;
-    bool clone = false;
-};
+using orvia::test::TextSpanning;
 
 // A window of the kind on a node of `length` frames (the node owns the window).
 class WindowTiming : public ::testing::Test
@@ -63,20 +47,6 @@ protected:
     {
         if (m_node)
             m_node->Release();
-    }
-
-    // Two characters whose boxes span x 0..width and y 0..height.
-    static void TextSpanning(CWindow2D& window, int32_t width, int32_t height)
-    {
-        ASSERT_EQ(window.AddText(u"AB"), orvia::S_OK);
-        auto& elements = window.LegacyWindow().DisplayData().ElementList().Elements();
-        ASSERT_EQ(elements.size(), 2u);
-        elements[0]->SetOrigin(0, 0);
-        elements[0]->SetOffset({0, 0});
-        elements[0]->SetSize(20, 20);
-        elements[1]->SetOrigin(width - 20, height - 20);
-        elements[1]->SetOffset({0, 0});
-        elements[1]->SetSize(20, 20);
     }
 
     ScopedHost m_host{1920};
@@ -200,13 +170,16 @@ TEST_F(WindowTiming, TypeOnBlockFadeHoldsWhenTheSceneIsStill)
 TEST_F(WindowTiming, TypeOnBlockFadeStepsInOnARunningOutput)
 {
     CWindow2D& window = *MakeWindow(CWindow2D::kTypeOn, 31);
-    RunningOutput frames;
-    RunningOutput fields;
-    fields.fields = true;
+    // Outputs that run, drawing frames or fields.
+    FakeOutput frames;
+    frames.running = true;
+    FakeOutput fields;
+    fields.running = true;
+    fields.SetFields(true);
     struct Case
     {
         const char* label;
-        RunningOutput* output;
+        FakeOutput* output;
         std::vector<float> reads;   // the fades read pass after pass
     };
     const Case cases[] = {
@@ -235,7 +208,8 @@ TEST_F(WindowTiming, TypeOnBlockFadeStepsInOnARunningOutput)
 TEST_F(WindowTiming, TypeOnBlockFadeOfACloneOnThePbufferDoesNotAdvance)
 {
     CWindow2D& window = *MakeWindow(CWindow2D::kTypeOn, 31);
-    RunningOutput clone;
+    FakeOutput clone;
+    clone.running = true;
     clone.clone = true;
     CTextBlock block;
     block.m_fFade = 0.25f;

@@ -1,0 +1,60 @@
+#include "support/LogCapture.h"
+
+#include "platform/log/LogLibrary.h"
+#include "platform/log/Logger.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+namespace orvia::test {
+
+LogCapture::LogCapture()
+{
+    CLogger::ResetForTesting();
+    CLogger::SetProgramFolder(m_dir.path());
+    writeFile(m_dir.file("ClientConfig.icf"), "[StdLog]\nFolder=" + m_dir.path() + "/logs\n");
+    CLogger::Instance().Enable(true);
+}
+
+LogCapture::~LogCapture()
+{
+    CLogger::Instance().Enable(false);
+    CLogger::ResetForTesting();
+}
+
+std::vector<std::string> LogCapture::Lines(const std::string& channel)
+{
+    CLogLibrary::Instance().Shutdown();
+    std::vector<std::string> lines;
+    const std::filesystem::path folder = m_dir.path() + "/logs";
+    if (!std::filesystem::exists(folder)) {
+        return lines;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::istringstream in(readFile(entry.path().string()));
+        // Records: time, level, channel, source, text, separated by TABs.
+        for (std::string line; std::getline(in, line);) {
+            std::vector<std::string> fields;
+            size_t start = 0;
+            for (size_t tab; fields.size() < 4 && (tab = line.find('\t', start)) != std::string::npos;
+                 start = tab + 1) {
+                fields.push_back(line.substr(start, tab - start));
+            }
+            if (fields.size() == 4 && fields[2] == channel) {
+                lines.push_back(line.substr(start));
+            }
+        }
+    }
+    return lines;
+}
+
+size_t LogCapture::Count(const std::string& channel, const std::string& text)
+{
+    const std::vector<std::string> lines = Lines(channel);
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find(text) != std::string::npos;
+    }));
+}
+
+} // namespace orvia::test
