@@ -670,6 +670,14 @@ public:
     // Editing geometry: resizing by a handle, picking, template outlines,
     // baselines and tab stops (Window2DEditGeometry.cpp)
     // =====================================================================
+    // The window's rectangle in view pixels: the left and top of its
+    // placement with the scissor box's width and height, clipped to the GL
+    // viewport. (GetWindowRect() without argument is the stored window
+    // rectangle in canvas pixels.) Returns `out`.
+    Rect32* GetWindowRect(Rect32* out) const;
+    // Clips a rectangle in window pixels against the current GL viewport;
+    // without a current GL or viewport it stays as it is.
+    static void ClipToViewport(Rect32& rect);
     // The text extents of the template with the number (null: the current
     // template), clipped to the GL viewport; `out` is left alone when there
     // is no such template. Returns `out`.
@@ -729,8 +737,9 @@ public:
     virtual void AddRenderLayer(int32_t layer);
     // Every kind but type-on and spline draws fields.
     virtual bool RendersFields() const;
-    // Left, right, bottom, top of the window rectangle, 0, 0; the negative
-    // result marks window pixels that the caller unprojects.
+    // Left, right, bottom, top of the window rectangle in view pixels
+    // (GetWindowRect(out)), 0, 0; the negative result marks window pixels
+    // that the caller unprojects.
     virtual int32_t GetProjectedExtents(float extents[6]) const;
     // The template after `previous` (the first for null); an empty name reads
     // "Template %d" with its number.

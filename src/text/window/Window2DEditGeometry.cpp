@@ -91,18 +91,37 @@ CWindow2D::Rect32* CWindow2D::GetTemplateFieldRect(Rect32* out, const int32_t* t
         return out;
     Rect32 extents;
     GetTextExtents(region - 1, &extents);
-    if (CGL* gl = GL(kGLSelectCurrent)) {
-        int32_t viewport[4] = {0, 0, 0, 0};
-        gl->GetIntegerv(GL_VIEWPORT, viewport);
-        if (viewport[2] > 0 && viewport[3] > 0) {
-            extents.left = std::clamp(extents.left, viewport[0], viewport[0] + viewport[2]);
-            extents.right = std::clamp(extents.right, viewport[0], viewport[0] + viewport[2]);
-            extents.top = std::clamp(extents.top, viewport[1], viewport[1] + viewport[3]);
-            extents.bottom = std::clamp(extents.bottom, viewport[1], viewport[1] + viewport[3]);
-        }
-    }
+    ClipToViewport(extents);
     *out = extents;
     return out;
+}
+
+CWindow2D::Rect32* CWindow2D::GetWindowRect(Rect32* out) const
+{
+    if (!out)
+        return out;
+    Rect32 rect{m_rcCanvas.left, m_rcCanvas.top, Add(m_rcCanvas.left, m_anScissor[2]),
+                Add(m_rcCanvas.top, m_anScissor[3])};
+    ClipToViewport(rect);
+    *out = rect;
+    return out;
+}
+
+void CWindow2D::ClipToViewport(Rect32& rect)
+{
+    CGL* gl = GL(kGLSelectCurrent);
+    if (!gl)
+        return;
+    int32_t viewport[4] = {0, 0, 0, 0};
+    gl->GetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] <= 0 || viewport[3] <= 0)
+        return;
+    const int32_t right = Add(viewport[0], viewport[2]);
+    const int32_t bottom = Add(viewport[1], viewport[3]);
+    rect.left = std::clamp(rect.left, viewport[0], right);
+    rect.right = std::clamp(rect.right, viewport[0], right);
+    rect.top = std::clamp(rect.top, viewport[1], bottom);
+    rect.bottom = std::clamp(rect.bottom, viewport[1], bottom);
 }
 
 CWindow2D::Rect32* CWindow2D::GetRowBasedTextBounds(Rect32* out, const CLegacyRowBased* rowBased) const

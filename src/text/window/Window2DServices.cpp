@@ -75,7 +75,8 @@ bool CWindow2D::GetScreenRect(double* left, double* right, double* bottom, doubl
 
 int32_t CWindow2D::GetProjectedExtents(float extents[6]) const
 {
-    const Rect32& rect = GetWindowRect();
+    Rect32 rect;
+    GetWindowRect(&rect);
     extents[0] = static_cast<float>(rect.left);
     extents[1] = static_cast<float>(rect.right);
     extents[2] = static_cast<float>(rect.bottom);

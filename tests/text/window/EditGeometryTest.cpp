@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -558,6 +559,46 @@ TEST_F(EditGeometry, TemplateFieldRectIsTheTemplatesExtentsInTheViewport)
     const int32_t missing = 8;
     window->GetTemplateFieldRect(&untouched, &missing);
     EXPECT_EQ(untouched, (Rect32{1, 2, 3, 4}));
+}
+
+} // namespace
+
+namespace {
+
+// The window's rectangle in view pixels is its placement's corner with the
+// scissor box's size, clipped to the viewport; it is what the editor
+// unprojects for the window's extents.
+TEST_F(EditGeometry, WindowRectIsThePlacementWithTheScissorSizeInTheViewport)
+{
+    struct Case
+    {
+        const char* label;
+        Rect32 canvas;
+        std::array<int32_t, 4> scissor;
+        Rect32 expected;
+    };
+    const Case cases[] = {
+        {"inside the viewport", {20, 30, 999, 999}, {0, 0, 100, 40}, {20, 30, 120, 70}},
+        {"past the viewport's right and bottom", {250, 450, 0, 0}, {0, 0, 100, 100}, {250, 450, 300, 500}},
+        {"left of and above the viewport", {-40, -10, 0, 0}, {0, 0, 100, 40}, {0, 0, 60, 30}},
+    };
+    gl.Viewport(0, 0, 300, 500);
+    window->SetWindowRect({0, 0, 5, 5});   // the stored canvas-pixel rectangle plays no part
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        window->SetCanvasRect(c.canvas);
+        window->SetScissor(c.scissor);
+        Rect32 rect;
+        EXPECT_EQ(window->GetWindowRect(&rect), &rect);
+        EXPECT_EQ(rect, c.expected);
+        float extents[6] = {-1, -1, -1, -1, -1, -1};
+        EXPECT_EQ(window->GetProjectedExtents(extents), INT32_MIN);
+        const float expected[6] = {static_cast<float>(c.expected.left), static_cast<float>(c.expected.right),
+                                   static_cast<float>(c.expected.bottom), static_cast<float>(c.expected.top), 0.0f,
+                                   0.0f};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(extents[i], expected[i]) << i;
+    }
 }
 
 } // namespace

@@ -84,9 +84,13 @@ TEST(WindowServices, ScreenRectAndProjectedExtents)
     EXPECT_EQ(top, 20.0);
     EXPECT_EQ(bottom, 70.0);
 
+    // The extents are the view-pixel rectangle: the placement's corner with
+    // the scissor box's size (no GL here, so no viewport clips it).
+    window.SetCanvasRect({15, 25, 0, 0});
+    window.SetScissor({0, 0, 200, 100});
     float extents[6] = {-1, -1, -1, -1, -1, -1};
     EXPECT_EQ(window.GetProjectedExtents(extents), INT32_MIN);
-    const float expected[6] = {10.0f, 110.0f, 70.0f, 20.0f, 0.0f, 0.0f};
+    const float expected[6] = {15.0f, 215.0f, 125.0f, 25.0f, 0.0f, 0.0f};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(extents[i], expected[i]) << i;
 
