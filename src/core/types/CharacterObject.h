@@ -50,8 +50,8 @@ public:
 private:
     float m_fAdvanceWidth = 0.0f;
     float m_fAdvanceHeight = 0.0f;
-    int32_t m_nReserved0 = 0;
-    int32_t m_nReserved1 = 0;
+    [[maybe_unused]] int32_t m_nReserved0 = 0;
+    [[maybe_unused]] int32_t m_nReserved1 = 0;
     int32_t m_nVertical = 0;
     std::vector<uint16_t> m_glyphIds;
     int32_t m_nLegacy = 0;

@@ -54,6 +54,6 @@ public:
 
 private:
     orvia::EnumLogFontA m_EnumLogFont;
-    uint32_t m_nReserved = 0;
+    [[maybe_unused]] uint32_t m_nReserved = 0;
     orvia::NewTextMetricA m_TextMetrics;
 };

@@ -68,7 +68,7 @@ private:
     uint32_t m_dwMeshFlags = 0;
     CSVectorArray m_Normals;
     int32_t m_nReserved0 = 0;
-    void* m_pReserved = nullptr;
+    [[maybe_unused]] void* m_pReserved = nullptr;
     CMeshTriangleArray m_Triangles;
     CSVectorArray m_Vertices;
     int32_t m_nReserved1 = 0;

@@ -127,6 +127,6 @@ private:
     int32_t m_nJustification = kLeft;
     float m_fMaximumCornerDepth = 0.0f;
     uint32_t m_dwTextFlags = 0;
-    int32_t m_nReserved = 0;
+    [[maybe_unused]] int32_t m_nReserved = 0;
     CVector m_vScale{1.0, 1.0, 0.0};
 };

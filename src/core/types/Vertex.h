@@ -39,8 +39,8 @@ public:
     void SetNormal(const CVector& normal) { m_vNormal = normal; }
 
 private:
-    int32_t m_nReserved0 = 0;
-    int32_t m_nReserved1 = 0;
+    [[maybe_unused]] int32_t m_nReserved0 = 0;
+    [[maybe_unused]] int32_t m_nReserved1 = 0;
     uint32_t m_dwFlags = 0;
     CVector m_vPoint;
     CVector m_vNormal;

@@ -60,7 +60,7 @@ public:
 
 private:
     VertexIndexArray m_Indices;
-    int32_t m_nReserved = 0;
+    [[maybe_unused]] int32_t m_nReserved = 0;
     uint32_t m_dwFlags = 0;
     uint32_t m_nType = 0;
 };
