@@ -50,12 +50,17 @@ void RecordingGL::Note(std::string line)
     m_calls.push_back(std::move(line));
 }
 
+std::string Hex(unsigned int value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", value);
+    return text;
+}
+
 void RecordingGL::AppendArgument(std::string& line, int index, unsigned int value)
 {
     Separate(line, index);
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", value);
-    line += text;
+    line += Hex(value);
 }
 
 void RecordingGL::AppendArgument(std::string& line, int index, int value)

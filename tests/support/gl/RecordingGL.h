@@ -40,6 +40,10 @@
 
 namespace orvia::test {
 
+// An unsigned word as a recorded call line prints it ("0x%X"), for building
+// the expected lines.
+std::string Hex(unsigned int value);
+
 class RecordingGL : public CGL
 {
 public:

@@ -28,16 +28,10 @@
 
 namespace {
 
+using orvia::test::Hex;
 using orvia::test::RecordingGL;
 using Calls = std::vector<std::string>;
 using Rect32 = CWindow2D::Rect32;
-
-std::string Hex(uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", value);
-    return text;
-}
 
 // What one draw of a background received, and how many GL calls came before it.
 struct Drawn

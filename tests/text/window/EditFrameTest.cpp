@@ -25,6 +25,7 @@
 
 namespace {
 
+using orvia::test::Hex;
 using orvia::test::RecordingGL;
 using orvia::test::ScopedHost;
 using Point32 = orvia::engine2d::Point32;
@@ -54,13 +55,6 @@ public:
     bool restricted = false;
     int32_t accessLevel = 0;
 };
-
-std::string Hex(uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", value);
-    return text;
-}
 
 class EditFrame : public ::testing::Test
 {

@@ -39,6 +39,7 @@ namespace {
 
 namespace attr = orvia::attr;
 using orvia::test::MatrixGL;
+using orvia::test::Hex;
 using orvia::test::RecordingGL;
 using orvia::test::ScopedHost;
 using Point32 = orvia::engine2d::Point32;
@@ -81,13 +82,6 @@ public:
     Point32 mouse{-1000, -1000};
     int invalidated = 0;
 };
-
-std::string Hex(uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", value);
-    return text;
-}
 
 // A text window owned by a node whose active transformation runs frames
 // 0..29, placed at (100, 50, -1).
