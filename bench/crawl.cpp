@@ -5,11 +5,11 @@
 // coordinates are re-based as text scrolls out) and the growth of the
 // process's resident memory over the run.
 
-#include "output/SceneOutput.h"
 #include "render/2DTextVBO.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneOutput.h"
 #include "text/window/2DTextMgr.h"
 #include "text/window/Window2D.h"
 

@@ -5,14 +5,14 @@
 // in memory.
 
 #include "gl/GLSelect.h"
-#include "output/SceneOutput.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
 #include "scene/animation/AttributeIds.h"
-#include "scene/graph/RenderRoles.h"
 #include "scene/graph/SceneGraph.h"
-#include "scene/graph/SceneStreamSections.h"
 #include "scene/node/Node.h"
+#include "scene/ports/RenderRoles.h"
+#include "scene/ports/SceneOutput.h"
+#include "scene/ports/SceneStreamSections.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"

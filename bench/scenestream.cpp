@@ -11,8 +11,8 @@
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
 #include "scene/graph/SceneGraph.h"
-#include "scene/graph/SceneStreamSections.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneStreamSections.h"
 #include "scene/primitive/Primitive.h"
 
 #include <benchmark/benchmark.h>

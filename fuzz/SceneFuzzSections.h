@@ -9,7 +9,7 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
-#include "scene/graph/SceneStreamSections.h"
+#include "scene/ports/SceneStreamSections.h"
 
 #include <cstdint>
 

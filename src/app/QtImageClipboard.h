@@ -13,7 +13,7 @@
 // is copied or pasted. Clipboard contents come from other programs, so every
 // size is checked before it is used.
 
-#include "objects2d/ImageClipboard.h"
+#include "objects2d/ports/ImageClipboard.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -16,7 +16,7 @@
 // before either goes (CWindow2D::ReleaseCharNodes).
 
 #include "scene/primitive/Primitive.h"
-#include "text/window/CharElementPrimitive.h"
+#include "text/ports/CharElementPrimitive.h"
 
 #include <array>
 #include <cstdint>

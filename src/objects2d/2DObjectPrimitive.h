@@ -29,15 +29,15 @@
 // the primitive's own lock (CPrimitive::Lock) around the content they change.
 
 #include "objects2d/BorderFrameRecord.h"
-#include "objects2d/2DTextImage.h"
 #include "objects2d/DBLinkInfo.h"
-#include "objects2d/ImageEffect.h"
 #include "objects2d/ImagePixels.h"
+#include "objects2d/ports/ImageEffect.h"
+#include "render/ports/TexturePropertySource.h"
 #include "render/TexData.h"
 #include "render/TexInfo.h"
 #include "render/TexParams.h"
-#include "render/TexturePropertySource.h"
 #include "scene/primitive/Primitive.h"
+#include "text/ports/2DTextImage.h"
 
 #include <QString>
 
@@ -54,7 +54,7 @@ class TextureDroplet;
 
 namespace orvia {
 class DdsReader;
-class ICameraEyeRole;
+class ICameraRole;
 class IPreviewWindow;
 struct EmbeddedPicture;
 }
@@ -426,11 +426,11 @@ private:
     double GetFacing(CGL* gl, CAnimationState* state) const;
     void BeginMaskStencil(CGL* gl);
     void BeginAlphaTrim(CGL* gl);
-    void LoadCameraAndImage(CGL* gl, orvia::ICameraEyeRole* camera, CAnimationState* state, int32_t frame,
+    void LoadCameraAndImage(CGL* gl, orvia::ICameraRole* camera, CAnimationState* state, int32_t frame,
                             bool scale, double cameraMatrix[16], float model[16]);
     bool BuildPreview(int32_t width, int32_t height, bool rowsInPlace);
     // The camera of the image's scene as the image uses it, or null.
-    orvia::ICameraEyeRole* GetSceneCamera() const;
+    orvia::ICameraRole* GetSceneCamera() const;
     // The modelview matrix of the camera's eye offset alone (identity
     // without a camera), read back through GL; the matrix stack is left
     // as it was.

@@ -5,12 +5,10 @@
 #include "objects2d/2DObjectPrimitive.h"
 
 #include "gl/CGL.h"
-#include "document/SceneBackground.h"
 #include "gl/GLSelect.h"
-#include "objects2d/CameraEyeRole.h"
-#include "objects2d/PreviewWindow.h"
+#include "objects2d/ports/PreviewWindow.h"
+#include "objects2d/ports/SceneBackground.h"
 #include "objects2d/ScalePixels.h"
-#include "output/SceneOutput.h"
 #include "render/PixelBlock.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
@@ -18,6 +16,8 @@
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/CameraRole.h"
+#include "scene/ports/SceneOutput.h"
 
 #include <cmath>
 #include <cstring>
@@ -94,16 +94,16 @@ void ShiftKeys(CNode& node, int32_t attribute, int32_t frame, double current, do
 
 } // namespace
 
-orvia::ICameraEyeRole* C2DObjectPrimitive::GetSceneCamera() const
+orvia::ICameraRole* C2DObjectPrimitive::GetSceneCamera() const
 {
     const CSceneGraph* scene = GetSceneGraph();
-    return scene ? dynamic_cast<orvia::ICameraEyeRole*>(scene->GetCamera()) : nullptr;
+    return scene ? dynamic_cast<orvia::ICameraRole*>(scene->GetCamera()) : nullptr;
 }
 
 void C2DObjectPrimitive::GetCameraEyeMatrix(CGL* gl, double matrix[16]) const
 {
     std::memcpy(matrix, kIdentity, sizeof kIdentity);
-    orvia::ICameraEyeRole* camera = GetSceneCamera();
+    orvia::ICameraRole* camera = GetSceneCamera();
     if (!camera)
         return;
     gl->MatrixMode(kGLModelView);
@@ -158,14 +158,15 @@ bool C2DObjectPrimitive::GetProjectedExtents(float extents[6])
 {
     CSceneGraph* scene = GetSceneGraph();
     orvia::SceneBackgroundRecord background;
-    orvia::ICameraEyeRole* camera = GetSceneCamera();
+    orvia::ICameraRole* camera = GetSceneCamera();
     CGL* gl = GL(ContextTypeCurrent);
     if (!extents || !scene || !camera || !gl || !orvia::FindSceneBackground(scene->GetDocument(), scene, &background))
         return false;
     double eye[16];
     double projection[16];
     camera->GetEyeOffsetMatrix(eye);
-    camera->GetProjectionMatrix(projection);
+    if (!camera->GetProjectionMatrix(projection))
+        return false;
     const int32_t viewport[4] = {0, 0, static_cast<int32_t>(std::lround(background.width * background.PixelRatio())),
                                  background.height};
     const double width = m_nOrigWidth - (m_bPixelAlign ? 2.0 : 0.0);
@@ -187,7 +188,7 @@ bool C2DObjectPrimitive::GetProjectedExtents(float extents[6])
 // ---------------------------------------------------------------------------
 // Placing the node
 
-void C2DObjectPrimitive::LoadCameraAndImage(CGL* gl, orvia::ICameraEyeRole* camera, CAnimationState* state,
+void C2DObjectPrimitive::LoadCameraAndImage(CGL* gl, orvia::ICameraRole* camera, CAnimationState* state,
                                             int32_t frame, bool scale, double cameraMatrix[16], float model[16])
 {
     gl->LoadIdentity();
@@ -217,7 +218,7 @@ bool C2DObjectPrimitive::SetSizeAndPositionNDC(double x, double y, double width,
     CAnimationState* state = node->GetAnimationState(frame, 0, false);
     if (!state)
         return false;
-    orvia::ICameraEyeRole* camera = GetSceneCamera();
+    orvia::ICameraRole* camera = GetSceneCamera();
     double cameraMatrix[16];
     float model[16];
     int32_t viewport[4] = {};
@@ -231,9 +232,7 @@ bool C2DObjectPrimitive::SetSizeAndPositionNDC(double x, double y, double width,
     // view (and so its projection) up to date.
     double projection[16];
     std::memcpy(projection, kIdentity, sizeof kIdentity);
-    if (camera)
-        camera->GetProjectionMatrix(projection);
-    else
+    if (!camera || !camera->GetProjectionMatrix(projection))
         gl->GetDoublev(kGLProjectionMatrix, projection);
 
     const auto bottomLeft = TransformPoint(model, m_Corners[1]);

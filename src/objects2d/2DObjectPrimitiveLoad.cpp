@@ -6,7 +6,7 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "gl/TexFilter.h"
-#include "objects2d/ImageHost.h"
+#include "objects2d/ports/ImageHost.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/text/CodePage.h"
 #include "render/Dib.h"

@@ -9,15 +9,15 @@
 
 #include "objects2d/2DObjectPrimitive.h"
 
-#include "document/SceneBackground.h"
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "gl/TextureSize.h"
 #include "objects2d/ArchiveBytes.h"
 #include "objects2d/DdsReader.h"
-#include "objects2d/ImageHost.h"
 #include "objects2d/ImageWords.h"
 #include "objects2d/Objects2dLog.h"
+#include "objects2d/ports/ImageHost.h"
+#include "objects2d/ports/SceneBackground.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/File.h"

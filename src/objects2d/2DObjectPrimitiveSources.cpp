@@ -4,11 +4,11 @@
 
 #include "objects2d/2DObjectPrimitive.h"
 
-#include "devices/StillStore.h"
 #include "objects2d/EmbeddedPicture.h"
-#include "objects2d/ImageClipboard.h"
 #include "objects2d/Objects2dLog.h"
 #include "objects2d/PixelBlockPtr.h"
+#include "objects2d/ports/ImageClipboard.h"
+#include "objects2d/ports/StillStore.h"
 #include "objects2d/XmpPacket.h"
 #include "objects2d/XmpRegistry.h"
 #include "platform/archive/Archive.h"

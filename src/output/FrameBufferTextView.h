@@ -15,8 +15,8 @@
 #include "gl/CS.h"
 #include "output/FrameBufferObject.h"
 #include "output/ViewAngle.h"
-#include "text/window/TextLayoutView.h"
-#include "text/window/TextWindowView.h"
+#include "text/ports/TextLayoutView.h"
+#include "text/ports/TextWindowView.h"
 
 #include <atomic>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // on the current context. A frame buffer's object-texture pool keeps these.
 
 #include "gl/ObjectTextureFramebuffer.h"
-#include "output/ObjectTextureResources.h"
+#include "scene/ports/ObjectTextureResources.h"
 
 namespace orvia {
 

@@ -1,7 +1,7 @@
 #include "output/OutputTextWindowHost.h"
 
 #include "output/FrameBufferTextView.h"
-#include "output/SceneOutput.h"
+#include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 // replaced back. Outputs are added and removed from any thread; the views
 // must outlive their entries (remove an output before its view dies).
 
-#include "text/window/TextWindowHost.h"
+#include "text/ports/TextWindowHost.h"
 
 #include <atomic>
 #include <cstdint>

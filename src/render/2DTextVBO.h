@@ -8,7 +8,7 @@
 // buffer then also marks itself scrolled past when it lies wholly left of or
 // above the view, the sides through which crawls and rolls leave.
 
-#include "render/TextQuadSource.h"
+#include "render/ports/TextQuadSource.h"
 #include "render/VBO.h"
 
 #include <cstdint>

@@ -5,10 +5,10 @@
 #include "gl/GLSelect.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
-#include "render/GLObjectRelease.h"
 #include "render/EdgeRing.h"
-#include "render/GlyphMeshArrays.h"
+#include "render/GLObjectRelease.h"
 #include "render/MeshGeometry.h"
+#include "render/ports/GlyphMeshArrays.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

@@ -6,7 +6,7 @@
 // getters (GetSurfaceInt, GetSurfaceBool, GetSurfaceDouble). A primitive
 // that answers ITexturePropertySource itself is asked directly.
 
-#include "render/TexturePropertySource.h"
+#include "render/ports/TexturePropertySource.h"
 
 class CPrimitive;
 

@@ -1,8 +1,8 @@
 #include "render/TexParams.h"
 
 #include "render/MaterialLayerTexture.h"
+#include "render/ports/TexturePropertySource.h"
 #include "render/PrimitiveTextureProperties.h"
-#include "render/TexturePropertySource.h"
 
 namespace {
 

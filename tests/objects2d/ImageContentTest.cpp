@@ -7,7 +7,7 @@
 #include "ImageDrawTestSupport.h"
 
 #include "objects2d/2DObjectPrimitive.h"
-#include "objects2d/PreviewWindow.h"
+#include "objects2d/ports/PreviewWindow.h"
 #include "support/gl/RecordingGL.h"
 
 #include "gl/GLSelect.h"

@@ -5,10 +5,10 @@
 // "Primitive Load" / "Scene" log lines, and picture files in a temporary
 // folder.
 
-#include "document/SceneBackground.h"
-#include "document/SceneDocument.h"
-#include "objects2d/ImageHost.h"
-#include "output/SceneOutput.h"
+#include "objects2d/ports/ImageHost.h"
+#include "objects2d/ports/SceneBackground.h"
+#include "scene/ports/SceneDocument.h"
+#include "scene/ports/SceneOutput.h"
 
 #include <QString>
 

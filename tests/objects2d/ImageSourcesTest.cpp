@@ -6,7 +6,7 @@
 #include "Objects2dTestSupport.h"
 
 #include "objects2d/2DObjectPrimitive.h"
-#include "objects2d/ImageClipboard.h"
+#include "objects2d/ports/ImageClipboard.h"
 #include "render/Dib.h"
 #include "render/PixelBlock.h"
 #include "render/TextureManager.h"

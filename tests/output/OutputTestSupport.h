@@ -4,10 +4,10 @@
 // canvas standard, and a scene holding text windows on that output.
 
 #include "gl/CS.h"
-#include "output/SceneOutput.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneOutput.h"
 #include "text/window/Window2D.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Texture parameters from a 3D model's material layers, and layer chains.
 
 #include "render/MaterialLayerTexture.h"
+#include "render/ports/TexturePropertySource.h"
 #include "render/TexParams.h"
-#include "render/TexturePropertySource.h"
 
 #include <gtest/gtest.h>
 

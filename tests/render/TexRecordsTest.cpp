@@ -2,11 +2,11 @@
 // parameters, their property mapping and matching, and the record copies.
 
 #include "render/PixelBlock.h"
+#include "render/ports/TexturePropertySource.h"
 #include "render/TexData.h"
 #include "render/TexInfo.h"
 #include "render/TexParams.h"
 #include "render/TextureNames.h"
-#include "render/TexturePropertySource.h"
 #include "scene/primitive/Primitive.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "platform/archive/MemFile.h"
 #include "render/3DTextVBO.h"
 #include "render/EdgeRing.h"
-#include "render/GlyphMeshArrays.h"
+#include "render/ports/GlyphMeshArrays.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The rich text model's exchange with a rich-edit field: filling it, reading
 // it back, and writing formats over its text.
 
-#include "text/richtext/RichEditControl.h"
+#include "text/ports/RichEditControl.h"
 #include "text/richtext/RichTextPara.h"
 
 #include <gtest/gtest.h>

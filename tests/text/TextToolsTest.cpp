@@ -6,11 +6,11 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/fonts/FontPreferences.h"
-#include "text/richtext/GlyphCharacterMaker.h"
+#include "text/ports/GlyphCharacterMaker.h"
 #include "text/richtext/KeyboardLayout.h"
-#include "text/richtext/RichTextPara.h"
 #include "text/richtext/RichTextGlyph.h"
 #include "text/richtext/RichTextGlyphHolder.h"
+#include "text/richtext/RichTextPara.h"
 #include "text/rtf/KeyboardLanguage.h"
 
 #include "TextTestSupport.h"

@@ -2,8 +2,8 @@
 
 #include "scene/animation/AnimationNode.h"
 #include "scene/animation/AttributeIds.h"
-#include "scene/animation/ImportedAnimation.h"
 #include "scene/animation/Transformation.h"
+#include "scene/ports/ImportedAnimation.h"
 
 namespace {
 

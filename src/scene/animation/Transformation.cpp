@@ -6,11 +6,11 @@
 #include "scene/animation/AnimationNode.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
-#include "scene/animation/ExternalAnimationSource.h"
-#include "scene/animation/ImportedAnimation.h"
 #include "scene/animation/Interpolation.h"
 #include "scene/animation/QuaternionKeys.h"
 #include "scene/animation/TransformationRecord.h"
+#include "scene/ports/ExternalAnimationSource.h"
+#include "scene/ports/ImportedAnimation.h"
 
 #include <algorithm>
 #include <atomic>

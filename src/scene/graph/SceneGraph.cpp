@@ -1,23 +1,24 @@
 #include "scene/graph/SceneGraph.h"
 
-#include "automation/AutomationProxy.h"
 #include "core/lock/ScopedReadLock.h"
 #include "core/lock/ScopedWriteLock.h"
 #include "core/strings/StringConversions.h"
-#include "document/SceneDocument.h"
-#include "document/TransformEvents.h"
-#include "models3d/SceneLight.h"
-#include "output/SceneOutput.h"
 #include "platform/log/Logger.h"
 #include "scene/animation/Transformation.h"
 #include "scene/core/CaughtException.h"
 #include "scene/core/LivenessToken.h"
-#include "scene/graph/SceneGraphRoles.h"
 #include "scene/node/Node.h"
+#include "scene/ports/AutomationProxy.h"
+#include "scene/ports/CameraRole.h"
+#include "scene/ports/LightRole.h"
+#include "scene/ports/SceneDocument.h"
+#include "scene/ports/SceneGraphRoles.h"
+#include "scene/ports/SceneOutput.h"
+#include "scene/ports/TransformEvents.h"
+#include "scene/ports/TransitionRules.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
-#include "transitions/TransitionRules.h"
 
 #include <algorithm>
 #include <limits>
@@ -52,7 +53,7 @@ int32_t MaskOf(const CNode& node)
 // The light index of a light primitive, -1 when it has none.
 int32_t LightIndexOf(CPrimitive* primitive)
 {
-    auto* light = dynamic_cast<orvia::ISceneLight*>(primitive);
+    auto* light = dynamic_cast<orvia::ILightRole*>(primitive);
     return light ? light->GetLightIndex() : -1;
 }
 
@@ -368,7 +369,7 @@ bool CSceneGraph::RegisterByCategory(CNode* node, CPrimitive* primitive)
         primitive->SetOwnerNode(node);
         break;
     case ptype::kMaskLight: {
-        auto* light = dynamic_cast<orvia::ISceneLight*>(primitive);
+        auto* light = dynamic_cast<orvia::ILightRole*>(primitive);
         const int32_t index = light ? light->GetLightIndex() : -1;
         if (index < 0 || index > kMaxLightIndex) {
             break; // a light without a slot of its own
@@ -426,7 +427,7 @@ bool CSceneGraph::IsDrawnOnItsOwn(const CNode& node)
 
 void CSceneGraph::LinkCameraTarget(CPrimitive* target, const QString& name)
 {
-    auto* camera = dynamic_cast<orvia::ICameraTargetSceneRole*>(GetCamera());
+    auto* camera = dynamic_cast<orvia::ICameraRole*>(GetCamera());
     if (camera && camera->GetTargetMode() == 1 && camera->GetTargetName() == name) {
         camera->LinkTarget(target);
     }
@@ -435,7 +436,7 @@ void CSceneGraph::LinkCameraTarget(CPrimitive* target, const QString& name)
 void CSceneGraph::UnlinkCameraTarget(CPrimitive* target)
 {
     (void)target;
-    if (auto* camera = dynamic_cast<orvia::ICameraTargetSceneRole*>(GetCamera())) {
+    if (auto* camera = dynamic_cast<orvia::ICameraRole*>(GetCamera())) {
         camera->LinkTarget(nullptr);
     }
 }
@@ -620,7 +621,7 @@ void CSceneGraph::UnregisterByCategory(CNode* node, CPrimitive* primitive, bool 
         }
         break;
     case ptype::kMaskLight: {
-        auto* light = dynamic_cast<orvia::ISceneLight*>(primitive);
+        auto* light = dynamic_cast<orvia::ILightRole*>(primitive);
         const int32_t index = light ? light->GetLightIndex() : -1;
         if (index > 0) {
             int32_t count = m_lightCount.load();

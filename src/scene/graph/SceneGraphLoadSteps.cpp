@@ -6,16 +6,15 @@
 #include "scene/graph/SceneGraph.h"
 
 #include "core/lock/ScopedWriteLock.h"
-#include "document/SceneDocument.h"
-#include "events/EventsMergeRole.h"
 #include "gl/CS.h"
-#include "models3d/CameraAspectRole.h"
-#include "models3d/CameraTargetRole.h"
 #include "platform/log/Logger.h"
-#include "scene/graph/SceneElementsCanvas.h"
-#include "scene/graph/SceneGraphRoles.h"
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
+#include "scene/ports/CameraRole.h"
+#include "scene/ports/EventsMergeRole.h"
+#include "scene/ports/SceneDocument.h"
+#include "scene/ports/SceneElementsCanvas.h"
+#include "scene/ports/SceneGraphRoles.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
@@ -114,11 +113,12 @@ void CSceneGraph::LinkCameraTargets()
     for (CNode* cameraNode = FindNodeByPrimitiveId(orvia::ptype::PerspectiveCamera, nullptr, nullptr); cameraNode;
          cameraNode = FindNodeByPrimitiveId(orvia::ptype::PerspectiveCamera, cameraNode, nullptr)) {
         CPrimitive* camera = cameraNode->GetPrimitive();
-        auto* aiming = dynamic_cast<orvia::ICameraTargetSceneRole*>(camera);
-        if (!aiming) {
+        auto* aiming = dynamic_cast<orvia::ICameraRole*>(camera);
+        const QString name = aiming ? aiming->GetTargetName() : QString();
+        // A camera that names no target has nothing to link.
+        if (name.isEmpty()) {
             continue;
         }
-        const QString name = aiming->GetTargetName();
         for (CNode* targetNode = FindNodeByPrimitiveId(orvia::ptype::CameraTarget, nullptr, nullptr); targetNode;
              targetNode = FindNodeByPrimitiveId(orvia::ptype::CameraTarget, targetNode, nullptr)) {
             if (targetNode->GetNodeName() != name) {
@@ -226,7 +226,7 @@ bool CSceneGraph::MergeLoopsAndPausesIntoEvents()
 bool CSceneGraph::RescaleLoadedCameraAspect(CPrimitive* camera)
 {
     const orvia::ISceneElementsCanvas* canvas = GetSceneElementsCanvas();
-    auto* aspect = dynamic_cast<orvia::ICameraAspectRole*>(camera);
+    auto* aspect = dynamic_cast<orvia::ICameraRole*>(camera);
     if (!camera || camera != GetCamera() || !HasSceneElements() || !canvas || !aspect
         || (canvas->GetFlagWord() & orvia::ISceneElementsCanvas::kRescaleCamera) == 0
         || aspect->GetRecordVersion() < kFirstRescaledCameraVersion) {

@@ -11,8 +11,8 @@
 #include "scene/graph/SceneGraph.h"
 
 #include "core/lock/ScopedReadLock.h"
-#include "scene/graph/SceneGraphRoles.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneGraphRoles.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 

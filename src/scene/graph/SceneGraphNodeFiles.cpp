@@ -3,17 +3,17 @@
 
 #include "scene/graph/SceneGraph.h"
 
-#include "document/SceneDocument.h"
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "output/SceneOutput.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/File.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
-#include "plugins/PluginEvents.h"
 #include "scene/core/CaughtException.h"
+#include "scene/ports/PluginEvents.h"
+#include "scene/ports/SceneDocument.h"
+#include "scene/ports/SceneOutput.h"
 
 namespace {
 

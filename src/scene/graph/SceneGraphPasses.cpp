@@ -5,28 +5,29 @@
 
 #include "scene/graph/SceneGraph.h"
 
-#include "automation/AutomationProxy.h"
 #include "core/lock/ScopedReadLock.h"
-#include "document/CanvasViewRoles.h"
-#include "document/SceneDocument.h"
-#include "document/TransformEvents.h"
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "output/SceneOutput.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "scene/animation/Transformation.h"
 #include "scene/core/CaughtException.h"
 #include "scene/core/LogTimerScope.h"
-#include "scene/graph/AutoSpacingRoles.h"
-#include "scene/graph/MediaFrameRole.h"
-#include "scene/graph/RenderRoles.h"
-#include "scene/graph/SceneGraphRoles.h"
 #include "scene/node/Node.h"
+#include "scene/ports/AutomationProxy.h"
+#include "scene/ports/AutoSpacingRoles.h"
+#include "scene/ports/CameraRole.h"
+#include "scene/ports/CanvasViewRoles.h"
+#include "scene/ports/MediaFrameRole.h"
+#include "scene/ports/RenderRoles.h"
+#include "scene/ports/SceneDocument.h"
+#include "scene/ports/SceneGraphRoles.h"
+#include "scene/ports/SceneOutput.h"
+#include "scene/ports/TransformEvents.h"
+#include "scene/ports/TransitionRules.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
-#include "transitions/TransitionRules.h"
 
 #include <algorithm>
 #include <memory>
@@ -212,7 +213,7 @@ bool CSceneGraph::ApplyCameraState(int32_t frame, int32_t field)
     if (!state) {
         return false;
     }
-    if (auto* role = dynamic_cast<orvia::ICameraStateRole*>(camera)) {
+    if (auto* role = dynamic_cast<orvia::ICameraRole*>(camera)) {
         role->TakeState(*state);
     }
     return true;

@@ -8,9 +8,9 @@
 
 #include "core/lock/ScopedReadLock.h"
 #include "core/lock/ScopedWriteLock.h"
-#include "macros/MacroRecording.h"
 #include "platform/log/Logger.h"
 #include "scene/node/Node.h"
+#include "scene/ports/MacroRecording.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 

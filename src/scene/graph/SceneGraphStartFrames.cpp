@@ -5,9 +5,9 @@
 
 #include "scene/graph/SceneGraph.h"
 
-#include "document/SceneDocument.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneDocument.h"
 
 namespace {
 

@@ -4,8 +4,6 @@
 
 #include "scene/graph/SceneGraph.h"
 
-#include "document/SceneDocument.h"
-#include "document/TransformEvents.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/log/Logger.h"
@@ -13,8 +11,10 @@
 #include "platform/prompt/PromptService.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneStreamReading.h"
-#include "scene/graph/SceneStreamSections.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneDocument.h"
+#include "scene/ports/SceneStreamSections.h"
+#include "scene/ports/TransformEvents.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"

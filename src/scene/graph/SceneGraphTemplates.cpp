@@ -5,8 +5,8 @@
 
 #include "scene/graph/SceneGraph.h"
 
-#include "scene/graph/SceneGraphRoles.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneGraphRoles.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 

@@ -8,13 +8,13 @@
 
 #include "scene/graph/SceneGraph.h"
 
-#include "output/SceneOutput.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"
-#include "scene/graph/XmpRuleLibrary.h"
 #include "scene/graph/XmpRuleOperations.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneOutput.h"
+#include "scene/ports/XmpRuleLibrary.h"
 #include "scene/primitive/Primitive.h"
 
 namespace {

@@ -7,19 +7,19 @@
 
 #include "scene/graph/SceneGraph.h"
 
-#include "document/TransformEvents.h"
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "platform/gl/GLHeaders.h"
-#include "output/SceneOutput.h"
 #include "platform/log/Logger.h"
 #include "platform/timer/PrecisionTimer.h"
-#include "plugins/PluginEvents.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
-#include "scene/graph/RenderRoles.h"
 #include "scene/node/Node.h"
+#include "scene/ports/PluginEvents.h"
+#include "scene/ports/RenderRoles.h"
+#include "scene/ports/SceneOutput.h"
+#include "scene/ports/TransformEvents.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 

@@ -8,13 +8,13 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "output/FilterResources.h"
-#include "output/SceneOutput.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "scene/animation/Transformation.h"
-#include "scene/graph/RenderRoles.h"
 #include "scene/node/Node.h"
+#include "scene/ports/FilterResources.h"
+#include "scene/ports/RenderRoles.h"
+#include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 

@@ -8,8 +8,6 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "output/MaskResources.h"
-#include "output/SceneOutput.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "scene/animation/AnimationState.h"
@@ -17,6 +15,8 @@
 #include "scene/animation/Transformation.h"
 #include "scene/core/CaughtException.h"
 #include "scene/node/Node.h"
+#include "scene/ports/MaskResources.h"
+#include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 

@@ -6,14 +6,14 @@
 
 #include "scene/graph/SceneGraph.h"
 
-#include "document/CanvasViewRoles.h"
-#include "document/SceneDocument.h"
-#include "document/TransformEvents.h"
-#include "output/SceneManager.h"
-#include "output/SceneOutput.h"
 #include "platform/log/Logger.h"
 #include "platform/threads/UiThread.h"
 #include "scene/core/CaughtException.h"
+#include "scene/ports/CanvasViewRoles.h"
+#include "scene/ports/SceneDocument.h"
+#include "scene/ports/SceneManager.h"
+#include "scene/ports/SceneOutput.h"
+#include "scene/ports/TransformEvents.h"
 
 #include <string>
 

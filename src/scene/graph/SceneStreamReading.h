@@ -7,10 +7,10 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/log/Logger.h"
-#include "document/TransformEvents.h"
 #include "scene/animation/Transformation.h"
-#include "scene/graph/SceneStreamSections.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneStreamSections.h"
+#include "scene/ports/TransformEvents.h"
 
 #include <QString>
 

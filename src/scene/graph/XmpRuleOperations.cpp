@@ -6,9 +6,9 @@
 
 #include "platform/log/Logger.h"
 #include "scene/graph/SceneGraph.h"
-#include "scene/graph/XmpRuleLibrary.h"
-#include "scene/graph/XmpRuleRoles.h"
 #include "scene/node/Node.h"
+#include "scene/ports/XmpRuleLibrary.h"
+#include "scene/ports/XmpRuleRoles.h"
 #include "scene/primitive/Primitive.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "scene/graph/XmpSceneRules.h"
 
 #include "platform/log/Logger.h"
-#include "scene/graph/XmpRuleLibrary.h"
+#include "scene/ports/XmpRuleLibrary.h"
 
 namespace {
 

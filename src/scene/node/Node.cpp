@@ -1,11 +1,7 @@
 #include "scene/node/Node.h"
 
-#include "automation/AutomationProxy.h"
 #include "core/strings/StringConversions.h"
-#include "document/SceneDocument.h"
-#include "document/TransformEvents.h"
 #include "gl/GLSelect.h"
-#include "output/SceneOutput.h"
 #include "platform/log/Logger.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
@@ -15,6 +11,10 @@
 #include "scene/core/LivenessToken.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/StateRequest.h"
+#include "scene/ports/AutomationProxy.h"
+#include "scene/ports/SceneDocument.h"
+#include "scene/ports/SceneOutput.h"
+#include "scene/ports/TransformEvents.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 

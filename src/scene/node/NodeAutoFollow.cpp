@@ -9,16 +9,16 @@
 
 #include "scene/node/Node.h"
 
-#include "output/SceneOutput.h"
 #include "platform/log/Logger.h"
-#include "plugins/AutoFollowParametersRole.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
+#include "scene/core/LogTimerScope.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/ports/AutoFollowParametersRole.h"
+#include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
-#include "scene/core/LogTimerScope.h"
 
 #include <array>
 #include <cmath>

@@ -1,24 +1,24 @@
 #include "scene/primitive/Primitive.h"
 
 #include "core/strings/StringConversions.h"
-#include "effects/2DObjectEffect.h"
-#include "effects/ObjectEffect.h"
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/gl/GLDeletionQueue.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/log/Logger.h"
-#include "plugins/PropertyManager.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "scene/core/CaughtException.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/2DObjectEffect.h"
+#include "scene/ports/ObjectEffect.h"
+#include "scene/ports/PropertyManager.h"
+#include "scene/ports/TransitionRules.h"
 #include "scene/primitive/AttributeAvailability.h"
 #include "scene/primitive/StateTransform.h"
-#include "transitions/TransitionRules.h"
 
 #include <algorithm>
 #include <iterator>

@@ -6,15 +6,15 @@
 #include "scene/primitive/Primitive.h"
 
 #include "gl/CGL.h"
+#include "gl/CS.h"
 #include "gl/GLSelect.h"
 #include "platform/gl/GLHeaders.h"
-#include "gl/CS.h"
-#include "output/SceneOutput.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneOutput.h"
 
 #include <algorithm>
 #include <limits>

@@ -7,14 +7,15 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "output/SceneOutput.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
-#include "scene/graph/RenderRoles.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/LightRole.h"
+#include "scene/ports/RenderRoles.h"
+#include "scene/ports/SceneOutput.h"
 
 #include <cmath>
 
@@ -303,7 +304,7 @@ void CPrimitive::ApplySelectiveLighting(bool restore)
         }
         CNode* lightNode = scene->GetLightNode(slot);
         CPrimitive* light = lightNode ? lightNode->GetPrimitive() : nullptr;
-        auto* role = dynamic_cast<orvia::ISelectiveLightRole*>(light);
+        auto* role = dynamic_cast<orvia::ILightRole*>(light);
         if (!role || !role->IsExclusive()) {
             continue;
         }

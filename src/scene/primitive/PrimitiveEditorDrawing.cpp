@@ -8,15 +8,15 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "models3d/CameraViewRole.h"
-#include "output/SceneOutput.h"
 #include "platform/gl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/CameraRole.h"
+#include "scene/ports/CanvasEditorView.h"
+#include "scene/ports/SceneOutput.h"
 #include "scene/primitive/3DMotionPath.h"
-#include "views/CanvasEditorView.h"
 
 #include <algorithm>
 #include <array>
@@ -71,7 +71,7 @@ constexpr std::array<float, 16> kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0,
 void LoadEditorView(CGL* gl, const CSceneGraph& scene, orvia::ISceneOutput* output)
 {
     double view[16];
-    const auto* camera = dynamic_cast<const orvia::ICameraViewRole*>(scene.GetCamera());
+    const auto* camera = dynamic_cast<const orvia::ICameraRole*>(scene.GetCamera());
     if ((camera && camera->GetViewMatrix(view)) || (output && output->GetViewAngleMatrix(view))) {
         gl->LoadMatrixd(view);
     } else {

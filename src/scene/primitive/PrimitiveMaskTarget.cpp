@@ -9,10 +9,10 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "output/MaskResources.h"
-#include "output/SceneOutput.h"
 #include "platform/gl/GLHeaders.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/ports/MaskResources.h"
+#include "scene/ports/SceneOutput.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
 #include <algorithm>

@@ -6,9 +6,9 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "output/SceneOutput.h"
 #include "platform/gl/GLHeaders.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/ports/SceneOutput.h"
 
 #include <atomic>
 

@@ -8,12 +8,12 @@
 #include "gl/TexFilter.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
-#include "plugins/PropertyManager.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/PropertyManager.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 
 #include "scene/primitive/Primitive.h"
 
-#include "effects/ObjectEffect.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/log/Logger.h"
-#include "plugins/PropertyManager.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/ports/ObjectEffect.h"
+#include "scene/ports/PropertyManager.h"
+#include "scene/ports/TransitionRules.h"
 #include "scene/primitive/3DMotionPath.h"
 #include "scene/primitive/MyMapStringToOb.h"
 #include "scene/primitive/RecordPart.h"
-#include "transitions/TransitionRules.h"
 
 #include <atomic>
 #include <mutex>

@@ -11,7 +11,7 @@
 // Entries live in the cache (GlyphBufferCache) and change under its lock; a
 // character reads the buffer and the box while it holds a reference.
 
-#include "render/GlyphMeshArrays.h"
+#include "render/ports/GlyphMeshArrays.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "text/fonts/FontFace.h"
 #include "text/fonts/GlyphFontCache.h"
-#include "text/richtext/GlyphCharacterMaker.h"
+#include "text/ports/GlyphCharacterMaker.h"
 #include "text/richtext/ParagraphLayout.h"
 
 #include "platform/archive/Archive.h"

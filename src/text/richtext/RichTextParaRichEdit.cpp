@@ -1,6 +1,6 @@
 // CRichTextPara: the exchange of text and formats with a rich-edit field.
 
-#include "text/richtext/RichEditControl.h"
+#include "text/ports/RichEditControl.h"
 #include "text/richtext/RichTextPara.h"
 
 #include <algorithm>

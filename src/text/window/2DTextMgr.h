@@ -20,7 +20,7 @@
 #include "text/window/BBox2D.h"
 
 #include "platform/dispatch/Variant.h"
-#include "render/TextQuadSource.h"
+#include "render/ports/TextQuadSource.h"
 
 #include <atomic>
 #include <cstdint>

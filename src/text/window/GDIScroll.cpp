@@ -1,6 +1,6 @@
 #include "text/window/GDIScroll.h"
 
-#include "text/window/TextWindowView.h"
+#include "text/ports/TextWindowView.h"
 #include "text/window/Window2D.h"
 
 #include <algorithm>

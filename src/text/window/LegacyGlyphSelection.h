@@ -6,7 +6,7 @@
 // have bitmaps, and only codes below 0xC0 whose flag byte is 0xAA or has one
 // of the bits 0x42 come from the bitmap.
 
-#include "text/window/LegacyFontTable.h"
+#include "text/ports/LegacyFontTable.h"
 
 #include <cstdint>
 

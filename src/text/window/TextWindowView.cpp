@@ -1,6 +1,6 @@
 // ITextWindowView: what every view does for the text windows made in it.
 
-#include "text/window/TextWindowView.h"
+#include "text/ports/TextWindowView.h"
 
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/NodeList.h"

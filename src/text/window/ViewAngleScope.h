@@ -5,7 +5,7 @@
 // needs a context when the calling thread has none. A view without a view
 // angle, or none, leaves the thread as it is.
 
-#include "text/window/TextWindowView.h"
+#include "text/ports/TextWindowView.h"
 
 namespace orvia {
 

@@ -7,7 +7,7 @@
 #include "text/engine2d/LegacyRowBased.h"
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/MyElementObj.h"
-#include "text/window/TextWindowHost.h"
+#include "text/ports/TextWindowHost.h"
 #include "text/window/Window2DQuadSource.h"
 
 #include <atomic>

@@ -48,7 +48,7 @@
 // user-interface thread.
 
 #include "platform/dispatch/Variant.h"
-#include "scene/graph/SceneGraphRoles.h"
+#include "scene/ports/SceneGraphRoles.h"
 #include "scene/primitive/Primitive.h"
 #include "text/engine2d/EFFPAR.h"
 #include "text/engine2d/EngineTypes.h"

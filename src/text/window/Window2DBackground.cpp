@@ -12,11 +12,11 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "objects2d/2DTextImage.h"
 #include "text/engine2d/Legacy2DElement.h"
 #include "text/engine2d/LegacyRowBased.h"
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/MyElementObj.h"
+#include "text/ports/2DTextImage.h"
 #include "text/window/2DTextBackground.h"
 #include "text/window/TextBlock.h"
 

@@ -21,10 +21,10 @@
 #include "text/engine2d/LegacyRowEntry.h"
 #include "text/engine2d/MyCharObj.h"
 #include "text/engine2d/MyDisplayData.h"
-#include "text/engine2d/MyElementOL.h"
 #include "text/engine2d/MyElementObj.h"
+#include "text/engine2d/MyElementOL.h"
 #include "text/engine2d/MyRotationRecord.h"
-#include "text/window/CharElementPrimitive.h"
+#include "text/ports/CharElementPrimitive.h"
 
 #include <new>
 

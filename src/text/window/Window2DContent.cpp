@@ -5,8 +5,8 @@
 
 #include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
-#include "scene/node/Node.h"
 #include "scene/animation/AnimationState.h"
+#include "scene/node/Node.h"
 #include "text/engine2d/Legacy2DElement.h"
 #include "text/engine2d/LegacyRow.h"
 #include "text/engine2d/LegacyRowBased.h"
@@ -14,8 +14,8 @@
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/MyElementObj.h"
 #include "text/fonts/FontLocator.h"
-#include "text/window/TextWindowHost.h"
-#include "text/window/TextWindowView.h"
+#include "text/ports/TextWindowHost.h"
+#include "text/ports/TextWindowView.h"
 #include "text/window/ViewAngleScope.h"
 
 #include <algorithm>

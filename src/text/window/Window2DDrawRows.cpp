@@ -11,14 +11,14 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "objects2d/2DTextImage.h"
-#include "output/SceneOutput.h"
+#include "scene/ports/SceneOutput.h"
 #include "text/engine2d/Legacy2DElement.h"
 #include "text/engine2d/LegacyRow.h"
 #include "text/engine2d/LegacyRowBased.h"
 #include "text/engine2d/MyCharObj.h"
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/MyRotationRecord.h"
+#include "text/ports/2DTextImage.h"
 
 #include <GL/gl.h>
 

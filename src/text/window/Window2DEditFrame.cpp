@@ -20,10 +20,10 @@
 #include "text/engine2d/Legacy2DElement.h"
 #include "text/engine2d/LegacyRowBased.h"
 #include "text/engine2d/MyDisplayData.h"
-#include "text/engine2d/MyElementOL.h"
 #include "text/engine2d/MyElementObj.h"
+#include "text/engine2d/MyElementOL.h"
+#include "text/ports/TextWindowView.h"
 #include "text/window/GDIScroll.h"
-#include "text/window/TextWindowView.h"
 
 #include <GL/gl.h>
 

@@ -25,7 +25,7 @@
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/MyElementObj.h"
 #include "text/engine2d/MyElementRow.h"
-#include "text/window/TextWindowView.h"
+#include "text/ports/TextWindowView.h"
 #include "text/window/ViewAngleScope.h"
 
 #include <GL/gl.h>

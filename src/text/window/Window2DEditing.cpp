@@ -5,8 +5,8 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "output/SceneOutput.h"
 #include "platform/threads/UiThread.h"
+#include "scene/ports/SceneOutput.h"
 #include "text/engine2d/Legacy2DElement.h"
 #include "text/engine2d/LegacyRow.h"
 #include "text/engine2d/LegacyRowBased.h"
@@ -14,8 +14,8 @@
 #include "text/engine2d/MyCharObj.h"
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/MyElementObj.h"
+#include "text/ports/TextWindowView.h"
 #include "text/window/GDIScroll.h"
-#include "text/window/TextWindowView.h"
 
 #include <GL/gl.h>
 

@@ -15,10 +15,9 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "objects2d/2DTextImage.h"
 #include "platform/log/Logger.h"
 #include "platform/threads/UiThread.h"
-#include "plugins/PropertyManager.h"
+#include "scene/ports/PropertyManager.h"
 #include "text/engine2d/Legacy2DElement.h"
 #include "text/engine2d/LegacyRow.h"
 #include "text/engine2d/LegacyRowBased.h"
@@ -26,10 +25,11 @@
 #include "text/engine2d/MyBitmapDWord.h"
 #include "text/engine2d/MyCharObj.h"
 #include "text/engine2d/MyDisplayData.h"
-#include "text/engine2d/MyElementOL.h"
 #include "text/engine2d/MyElementObj.h"
-#include "text/window/LegacyFontTable.h"
-#include "text/window/TextWindowView.h"
+#include "text/engine2d/MyElementOL.h"
+#include "text/ports/2DTextImage.h"
+#include "text/ports/LegacyFontTable.h"
+#include "text/ports/TextWindowView.h"
 
 #include <GL/gl.h>
 

@@ -15,7 +15,7 @@
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/MyRotationRecord.h"
 #include "text/engine2d/ROVUFontCache.h"
-#include "text/window/LegacyFontTable.h"
+#include "text/ports/LegacyFontTable.h"
 #include "text/window/LegacyGlyphSelection.h"
 
 #include <GL/gl.h>

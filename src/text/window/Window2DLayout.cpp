@@ -17,17 +17,17 @@
 #include "gl/CS.h"
 #include "gl/GLSelect.h"
 #include "gl/Rounding.h"
-#include "output/SceneOutput.h"
 #include "platform/log/Logger.h"
 #include "platform/threads/UiThread.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneOutput.h"
+#include "text/ports/TextLayoutView.h"
+#include "text/ports/TextWindowHost.h"
 #include "text/window/2DTextMgr.h"
 #include "text/window/TextBlockMap.h"
-#include "text/window/TextLayoutView.h"
-#include "text/window/TextWindowHost.h"
 
 #include <GL/gl.h>
 

@@ -10,7 +10,7 @@
 // the thread that updates the dynamic text; with a GL context current the
 // glyph pages are uploaded and each quad names its page's texture.
 
-#include "render/TextQuadSource.h"
+#include "render/ports/TextQuadSource.h"
 
 #include <cstdint>
 #include <vector>

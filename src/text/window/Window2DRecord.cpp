@@ -20,9 +20,9 @@
 #include "text/engine2d/MyCharObj.h"
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/MyElementObj.h"
-#include "text/window/CharElementPrimitive.h"
-#include "text/window/LegacyFontTable.h"
-#include "text/window/TextWindowHost.h"
+#include "text/ports/CharElementPrimitive.h"
+#include "text/ports/LegacyFontTable.h"
+#include "text/ports/TextWindowHost.h"
 
 namespace e2d = orvia::engine2d;
 

@@ -10,15 +10,15 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "gl/Rounding.h"
-#include "output/SceneOutput.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/ports/SceneOutput.h"
 #include "text/engine2d/Legacy2DElement.h"
 #include "text/engine2d/MyDisplayData.h"
+#include "text/ports/TextLayoutView.h"
+#include "text/ports/TextWindowHost.h"
 #include "text/window/2DTextMgr.h"
-#include "text/window/TextLayoutView.h"
-#include "text/window/TextWindowHost.h"
 
 #include <GL/gl.h>
 

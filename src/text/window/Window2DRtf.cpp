@@ -12,9 +12,9 @@
 #include "text/engine2d/Legacy2DElement.h"
 #include "text/engine2d/LegacyRowBased.h"
 #include "text/engine2d/MyElementObj.h"
+#include "text/ports/TextWindowHost.h"
+#include "text/ports/TextWindowView.h"
 #include "text/richtext/CharSetAcceptsChar.h"
-#include "text/window/TextWindowHost.h"
-#include "text/window/TextWindowView.h"
 
 #include <cstring>
 

@@ -5,8 +5,8 @@
 #include "text/window/Window2D.h"
 
 #include "gl/GLSelect.h"
-#include "output/SceneOutput.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/ports/SceneOutput.h"
 #include "text/engine2d/Legacy2DElement.h"
 #include "text/engine2d/LegacyRowBased.h"
 #include "text/engine2d/MyDisplayData.h"

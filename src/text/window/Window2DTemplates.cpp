@@ -15,15 +15,15 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "output/SceneOutput.h"
 #include "platform/log/Logger.h"
 #include "platform/threads/ThreadEvent.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/ports/SceneOutput.h"
 #include "text/engine2d/Legacy2DElement.h"
 #include "text/engine2d/LegacyRowBased.h"
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/MyElementOL.h"
-#include "text/window/TextWindowView.h"
+#include "text/ports/TextWindowView.h"
 
 #include <mutex>
 

@@ -6,11 +6,11 @@
 #include "text/window/Window2D.h"
 
 #include "gl/GLSelect.h"
-#include "output/SceneOutput.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneOutput.h"
 #include "text/engine2d/Legacy2DElement.h"
 #include "text/engine2d/LegacyRow.h"
 #include "text/engine2d/LegacyRowBased.h"

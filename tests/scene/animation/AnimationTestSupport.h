@@ -5,9 +5,9 @@
 // through memory.
 
 #include "scene/animation/AnimationNode.h"
-#include "scene/animation/ImportedAnimation.h"
 #include "scene/animation/KeyTrack.h"
 #include "scene/animation/Transformation.h"
+#include "scene/ports/ImportedAnimation.h"
 
 #include <cstdint>
 #include <map>

@@ -5,13 +5,13 @@
 // template and a camera in the roles the render order asks for, and a
 // recording CGL that answers Origin and Project with real numbers.
 
-#include "../support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include "gl/CS.h"
-#include "output/SceneManager.h"
-#include "output/SceneOutput.h"
-#include "scene/graph/RenderRoles.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/ports/RenderRoles.h"
+#include "scene/ports/SceneManager.h"
+#include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"
 #include "support/gl/RecordingGL.h"
 

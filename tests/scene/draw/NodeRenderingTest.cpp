@@ -1,16 +1,16 @@
 // A node drawing its primitive in the render pass, and the node queries.
 
+#include "support/scene/RecordingGLSceneTest.h"
 #include "DrawTestSupport.h"
-#include "../support/RecordingGLSceneTest.h"
 
 #include "gl/GLSelect.h"
 #include "platform/dispatch/Variant.h"
-#include "plugins/PropertyManager.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
-#include "scene/node/NodeMap.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/node/NodeMap.h"
+#include "scene/ports/PropertyManager.h"
 #include "scene/primitive/Primitive.h"
 #include "support/gl/RecordingGL.h"
 

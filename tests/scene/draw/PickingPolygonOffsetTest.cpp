@@ -3,7 +3,7 @@
 // polygon offset, else as a slope factor; other objects get no offset.
 
 #include "DrawTestSupport.h"
-#include "../support/RecordingGLSceneTest.h"
+#include "support/scene/RecordingGLSceneTest.h"
 
 #include "gl/GLSelect.h"
 #include "scene/graph/SceneGraph.h"

@@ -1,8 +1,8 @@
 // The draw wrapper: pass suppression, pick names, pbuffers, exceptions from
 // a primitive's drawing, the matrix stack, and the render state in GL.
 
+#include "support/scene/RecordingGLSceneTest.h"
 #include "DrawTestSupport.h"
-#include "../support/RecordingGLSceneTest.h"
 
 #include "gl/GLSelect.h"
 #include "scene/animation/AnimationState.h"
@@ -315,7 +315,7 @@ TEST_F(PrimitiveDraw, MultisampleReturnsToTheOutputsSetting)
 }
 
 // An exclusive light in its slot.
-class ExclusiveLight : public orvia::test::TestLight, public orvia::ISelectiveLightRole
+class ExclusiveLight : public orvia::test::TestLight
 {
 public:
     explicit ExclusiveLight(int32_t index) : TestLight(index) {}

@@ -2,18 +2,18 @@
 // axis directions, the outline box and its state colour, the axis handles'
 // names, colours and glyphs, and the motion path.
 
-#include "scene/support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include "gl/GLSelect.h"
-#include "output/SceneOutput.h"
 #include "platform/gl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/CanvasEditorView.h"
+#include "scene/ports/SceneOutput.h"
 #include "scene/primitive/3DMotionPath.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/gl/RecordingGL.h"
-#include "views/CanvasEditorView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The render order (depth keys, coplanar push-backs, groups, event nodes)
 // and the render pass over it.
 
+#include "support/scene/RecordingGLSceneTest.h"
 #include "DrawTestSupport.h"
-#include "../support/RecordingGLSceneTest.h"
 
 #include "gl/GLSelect.h"
-#include "output/SceneOutput.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"
 #include "support/gl/RecordingGL.h"
 

@@ -3,7 +3,7 @@
 // triggers a pass records, its result, and the GL state it leaves.
 
 #include "DrawTestSupport.h"
-#include "../support/RecordingGLSceneTest.h"
+#include "support/scene/RecordingGLSceneTest.h"
 
 #include "gl/GLSelect.h"
 #include "platform/gl/GLHeaders.h"

@@ -4,11 +4,10 @@
 // ORVIA_UPDATE_REFERENCES=1 to write the references anew; a mismatch writes
 // the difference picture beside the build (scene_<name>_diff.png).
 
-#include "../support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "output/SceneOutput.h"
 #include "platform/gl/FrameReadback.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/gl/Image.h"
@@ -17,10 +16,11 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"
 
-#include "support/ReferenceImage.h"
 #include "support/gl/HostGLSurfaceTest.h"
+#include "support/ReferenceImage.h"
 
 #include <gtest/gtest.h>
 

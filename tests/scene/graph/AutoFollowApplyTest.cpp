@@ -3,11 +3,8 @@
 // busy while the list applies, a thread without a GL context borrows the
 // output's or the document's canvas view, and the list build is timed.
 
-#include "scene/support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
-#include "automation/AutomationProxy.h"
-#include "document/CanvasViewRoles.h"
-#include "document/SceneDocument.h"
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "scene/animation/AttributeIds.h"
@@ -16,6 +13,9 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/AutoFollowSettings.h"
 #include "scene/node/Node.h"
+#include "scene/ports/AutomationProxy.h"
+#include "scene/ports/CanvasViewRoles.h"
+#include "scene/ports/SceneDocument.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/gl/RecordingGL.h"
 

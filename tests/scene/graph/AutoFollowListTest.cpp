@@ -2,8 +2,8 @@
 // of the whole list and from one node, recursion, removed nodes, the enable
 // pass's order and the play preparation.
 
-#include "scene/support/RecordingGLSceneTest.h"
-#include "scene/support/SceneTestSupport.h"
+#include "support/scene/RecordingGLSceneTest.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include "gl/GLSelect.h"
 #include "scene/animation/AttributeIds.h"

@@ -1,7 +1,7 @@
 // The node map's index: membership by pointer, walks from a node, and
 // placeholders.
 
-#include "scene/support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include "scene/node/Node.h"
 #include "scene/node/NodeMap.h"

@@ -7,9 +7,9 @@
 
 #include "../draw/DrawTestSupport.h"
 
-#include "output/ObjectTextureResources.h"
-#include "plugins/PluginTextures.h"
-#include "scene/graph/ObjectTextureRoles.h"
+#include "scene/ports/ObjectTextureResources.h"
+#include "scene/ports/ObjectTextureRoles.h"
+#include "scene/ports/PluginTextures.h"
 
 #include <functional>
 #include <map>

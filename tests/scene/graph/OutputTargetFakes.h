@@ -4,9 +4,9 @@
 // noted in an event log ("<program> use", "<program> <uniform>=<value>",
 // "target bind", "unit 0 colour 0 clamped", ...).
 
-#include "../support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
-#include "output/OutputTarget.h"
+#include "scene/ports/OutputTarget.h"
 
 #include <string>
 

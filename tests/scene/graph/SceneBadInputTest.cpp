@@ -2,7 +2,7 @@
 // scene's and the node's operations: each answers its failure result
 // (false, null, -1, nothing), changes nothing, and never throws.
 
-#include "scene/support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"

@@ -3,14 +3,14 @@
 // composited onto the frame.
 
 #include "../draw/DrawTestSupport.h"
-#include "../support/RecordingGLSceneTest.h"
+#include "support/scene/RecordingGLSceneTest.h"
 #include "OutputTargetFakes.h"
 
 #include "gl/GLSelect.h"
-#include "output/FilterResources.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/FilterResources.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,16 @@
 // user of a node's picture as a texture, clips at play start, time-driven
 // content and media frame preparation; the camera state of the enable pass.
 
-#include "scene/support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
-#include "effects/ObjectEffect.h"
 #include "gl/GLSelect.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
-#include "scene/graph/SceneGraphRoles.h"
 #include "scene/node/Node.h"
+#include "scene/ports/CameraRole.h"
+#include "scene/ports/ObjectEffect.h"
+#include "scene/ports/SceneGraphRoles.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/gl/RecordingGL.h"
 
@@ -99,7 +100,7 @@ private:
     int32_t m_kind;
 };
 
-class StateCamera : public TestPrimitive, public orvia::ICameraStateRole
+class StateCamera : public TestPrimitive, public orvia::ICameraRole
 {
 public:
     StateCamera() : TestPrimitive(ptype::PerspectiveCamera) {}

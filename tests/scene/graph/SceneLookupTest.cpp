@@ -2,7 +2,7 @@
 // with and without braces, and walking them in id order or in the order of a
 // named transform.
 
-#include "scene/support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"

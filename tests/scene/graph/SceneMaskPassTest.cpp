@@ -4,15 +4,15 @@
 // mask query.
 
 #include "../draw/DrawTestSupport.h"
-#include "../support/RecordingGLSceneTest.h"
+#include "support/scene/RecordingGLSceneTest.h"
 
 #include "gl/GLSelect.h"
 #include "OutputTargetFakes.h"
-#include "output/MaskResources.h"
 #include "platform/gl/GLHeaders.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/MaskResources.h"
 #include "scene/primitive/Primitive.h"
 
 #include <gtest/gtest.h>

@@ -2,14 +2,14 @@
 // groups made and removed, and what the auto-follow list build and apply ask
 // of templates, groups and the output.
 
-#include "scene/support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
-#include "output/SceneOutput.h"
-#include "scene/graph/AutoSpacingRoles.h"
-#include "scene/graph/MediaFrameRole.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/AutoFollowSettings.h"
 #include "scene/node/Node.h"
+#include "scene/ports/AutoSpacingRoles.h"
+#include "scene/ports/MediaFrameRole.h"
+#include "scene/ports/SceneOutput.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
 

@@ -2,14 +2,14 @@
 // orphans, the timeline-node set, the default content and the settings of a
 // new scene.
 
-#include "scene/support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
-#include "automation/AutomationProxy.h"
-#include "plugins/PropertyManager.h"
 #include "scene/animation/Transformation.h"
 #include "scene/core/LivenessToken.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/AutomationProxy.h"
+#include "scene/ports/PropertyManager.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
 

@@ -1,19 +1,19 @@
 // Nodes imported from a node file or the clipboard: the version word, the
 // plug-in events around the read, the views' notice and the failures.
 
-#include "scene/support/SceneTestSupport.h"
 #include "scene/stream/StreamTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
-#include "document/SceneDocument.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
 #include "platform/dispatch/Variant.h"
-#include "plugins/PluginEvents.h"
 #include "scene/graph/SceneGraph.h"
-#include "scene/graph/SceneStreamSections.h"
 #include "scene/node/AutoFollowSettings.h"
 #include "scene/node/Node.h"
+#include "scene/ports/PluginEvents.h"
+#include "scene/ports/SceneDocument.h"
+#include "scene/ports/SceneStreamSections.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 #include "../draw/DrawTestSupport.h"
 #include "ObjectTextureFakes.h"
 
-#include "document/SceneDocument.h"
 #include "gl/GLSelect.h"
 #include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneDocument.h"
 
 #include <gtest/gtest.h>
 

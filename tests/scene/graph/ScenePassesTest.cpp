@@ -3,18 +3,19 @@
 // what AddLink, RemoveNode and the clear do for text windows, 3D templates
 // and camera targets.
 
-#include "scene/support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
-#include "document/SceneDocument.h"
-#include "effects/ObjectEffect.h"
 #include "gl/GLSelect.h"
-#include "output/SceneOutput.h"
 #include "scene/animation/Transformation.h"
-#include "scene/graph/RenderRoles.h"
 #include "scene/graph/SceneGraph.h"
-#include "scene/graph/SceneGraphRoles.h"
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
+#include "scene/ports/CameraRole.h"
+#include "scene/ports/ObjectEffect.h"
+#include "scene/ports/RenderRoles.h"
+#include "scene/ports/SceneDocument.h"
+#include "scene/ports/SceneGraphRoles.h"
+#include "scene/ports/SceneOutput.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/gl/RecordingGL.h"
 
@@ -94,7 +95,7 @@ public:
     int stops = 0;
 };
 
-class TargetCamera : public TestPrimitive, public orvia::ICameraTargetSceneRole, public orvia::IViewFrustumRole
+class TargetCamera : public TestPrimitive, public orvia::ICameraRole, public orvia::IViewFrustumRole
 {
 public:
     TargetCamera() : TestPrimitive(ptype::PerspectiveCamera) {}

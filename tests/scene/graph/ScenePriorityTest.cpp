@@ -2,11 +2,11 @@
 // light keeping their place, siblings keeping their parent, the id-keyed
 // registries following, and the recorded macro line.
 
-#include "scene/support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
-#include "macros/MacroRecording.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/MacroRecording.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 
 #include "../draw/DrawTestSupport.h"
 
-#include "document/CanvasViewRoles.h"
-#include "document/SceneDocument.h"
 #include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/CanvasViewRoles.h"
+#include "scene/ports/SceneDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // the template list under its flags, and the walks that reach every text
 // window through its template role.
 
-#include "scene/support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include "scene/graph/SceneGraph.h"
-#include "scene/graph/SceneGraphRoles.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneGraphRoles.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
 #include <gtest/gtest.h>

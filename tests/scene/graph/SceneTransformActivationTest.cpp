@@ -4,14 +4,14 @@
 
 #include "../draw/DrawTestSupport.h"
 
-#include "document/TransformEvents.h"
 #include "gl/GLSelect.h"
-#include "output/SceneManager.h"
-#include "plugins/PluginEvents.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/PluginEvents.h"
+#include "scene/ports/SceneManager.h"
+#include "scene/ports/TransformEvents.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 // rules with its error messages and validation stop, and the deferral that
 // makes each waiting element's rules run once.
 
-#include "scene/support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include "../draw/DrawTestSupport.h"
 #include "platform/prompt/PromptCollector.h"
 #include "scene/graph/SceneGraph.h"
-#include "scene/graph/XmpRuleLibrary.h"
 #include "scene/graph/XmpRuleOperations.h"
-#include "scene/graph/XmpRuleRoles.h"
 #include "scene/node/Node.h"
+#include "scene/ports/XmpRuleLibrary.h"
+#include "scene/ports/XmpRuleRoles.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // holds, the stencil field, the caches, activation, and the chaining of
 // "Effect In" and "Effect Out".
 
-#include "scene/support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"

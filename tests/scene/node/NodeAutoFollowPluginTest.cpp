@@ -1,16 +1,16 @@
 // A plug-in object that follows another node's size takes the relation's
 // parameters first; when it takes them its X scale is the size itself.
 
-#include "scene/support/RecordingGLSceneTest.h"
-#include "scene/support/SceneTestSupport.h"
+#include "support/scene/RecordingGLSceneTest.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include "gl/GLSelect.h"
-#include "plugins/AutoFollowParametersRole.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/AutoFollowSettings.h"
 #include "scene/node/Node.h"
+#include "scene/ports/AutoFollowParametersRole.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/gl/RecordingGL.h"
 

@@ -1,8 +1,8 @@
 // Auto-follow of a node: placement on the reference's box, scaling to it,
 // one-time keys, refusal of cycles and the scale animation's timing.
 
-#include "scene/support/RecordingGLSceneTest.h"
-#include "scene/support/SceneTestSupport.h"
+#include "support/scene/RecordingGLSceneTest.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include "gl/GLSelect.h"
 #include "scene/animation/AnimationState.h"

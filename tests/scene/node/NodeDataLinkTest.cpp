@@ -2,7 +2,7 @@
 // exist, over every transformation, keys at field resolution once each) and
 // how the primitive's data-source names take them.
 
-#include "scene/support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"

@@ -4,7 +4,7 @@
 // transformation while "Default" is active, and a single key where there
 // was no track.
 
-#include "scene/support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"

@@ -1,11 +1,11 @@
 // A node's life: references, the order of its destruction, its children,
 // ids, names and labels.
 
-#include "scene/support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
-#include "automation/AutomationProxy.h"
 #include "scene/core/LivenessToken.h"
 #include "scene/node/Node.h"
+#include "scene/ports/AutomationProxy.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
 #include <QRegularExpression>

@@ -2,20 +2,20 @@
 // its destructor releases, layers and masks, visibility, effects, opacity
 // and the plain flags with behaviour.
 
-#include "scene/support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
-#include "effects/ObjectEffect.h"
 #include "gl/GLSelect.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
 #include "platform/gl/GLDeletionQueue.h"
-#include "plugins/PropertyManager.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/ObjectEffect.h"
+#include "scene/ports/PropertyManager.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/gl/RecordingGL.h"
 

@@ -1,9 +1,9 @@
 // Inserting object effects at a position: where each lands, what it is
 // told, and the effects that the primitive base cannot make.
 
-#include "scene/support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
-#include "effects/ObjectEffect.h"
+#include "scene/ports/ObjectEffect.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // its drawing (with pass suppression), and another node's effects applied
 // to it.
 
-#include "scene/support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
-#include "effects/ObjectEffect.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/ObjectEffect.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
 #include <gtest/gtest.h>

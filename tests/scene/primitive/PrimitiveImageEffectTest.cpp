@@ -1,9 +1,9 @@
 // The image effect attached to the primitive that holds the texture: a
 // rebuild resets it, attaching replaces and hands over, disposing asks it.
 
-#include "scene/support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
-#include "effects/2DObjectEffect.h"
+#include "scene/ports/2DObjectEffect.h"
 #include "scene/primitive/Primitive.h"
 
 #include <gtest/gtest.h>

@@ -3,19 +3,19 @@
 // slots, the texture-file-name list, the element flags, XMP rules, updates
 // held by the scene, and copy and clone.
 
-#include "scene/support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include "gl/TexFilter.h"
-#include "platform/dispatch/Variant.h"
 #include "platform/archive/Archive.h"
-#include "plugins/PropertyManager.h"
-#include "scene/primitive/RecordPart.h"
+#include "platform/dispatch/Variant.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/PropertyManager.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "scene/primitive/RecordPart.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The primitive transform: the GL calls issued for an animation state, in
 // order, through the drawing thread's GL, with the ancestors first.
 
-#include "scene/support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include "gl/GLSelect.h"
 #include "scene/animation/AnimationState.h"

@@ -1,7 +1,7 @@
 // The type-id table: display names and render-pass masks, and what the
 // primitive base derives from a type id.
 
-#include "scene/support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include "scene/primitive/PrimitiveTypes.h"
 

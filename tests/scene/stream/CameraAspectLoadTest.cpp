@@ -2,14 +2,14 @@
 // item plays on: its aspect is scaled by the display aspect of the canvas
 // standard the message was stored for over that of the current one.
 
+#include "support/scene/SceneTestSupport.h"
 #include "StreamTestSupport.h"
-#include "../support/SceneTestSupport.h"
 
 #include "gl/CS.h"
-#include "models3d/CameraAspectRole.h"
-#include "scene/graph/SceneElementsCanvas.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/CameraRole.h"
+#include "scene/ports/SceneElementsCanvas.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
@@ -26,7 +26,7 @@ constexpr float kStoredAspect = 4.0f / 3.0f;
 // The version of the camera record the next camera reads.
 int32_t g_recordVersion = 6;
 
-class AspectCamera : public orvia::test::TestPrimitive, public orvia::ICameraAspectRole
+class AspectCamera : public orvia::test::TestPrimitive, public orvia::ICameraRole
 {
 public:
     AspectCamera() : TestPrimitive(ptype::PerspectiveCamera), m_version(g_recordVersion) {}

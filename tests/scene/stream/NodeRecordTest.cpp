@@ -3,7 +3,7 @@
 
 #include "StreamTestSupport.h"
 
-#include "../support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"

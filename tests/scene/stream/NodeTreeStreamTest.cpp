@@ -5,13 +5,13 @@
 
 #include "StreamTestSupport.h"
 
-#include "../support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
-#include "document/SceneDocument.h"
 #include "platform/prompt/PromptCollector.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneDocument.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"

@@ -3,18 +3,18 @@
 
 #include "StreamTestSupport.h"
 
-#include "../support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
-#include "plugins/PropertyManager.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/PropertyManager.h"
+#include "scene/ports/TransitionRules.h"
 #include "scene/primitive/3DMotionPath.h"
 #include "scene/primitive/MyMapStringToOb.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/RecordPart.h"
-#include "transitions/TransitionRules.h"
 
 #include <gtest/gtest.h>
 

@@ -3,16 +3,16 @@
 // each loaded node booked with the document, and the id-keyed registries
 // re-keyed.
 
+#include "support/scene/SceneTestSupport.h"
 #include "StreamTestSupport.h"
-#include "../support/SceneTestSupport.h"
 
-#include "document/SceneDocument.h"
-#include "events/EventsMergeRole.h"
-#include "models3d/CameraTargetRole.h"
 #include "scene/graph/SceneGraph.h"
-#include "scene/graph/SceneGraphRoles.h"
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
+#include "scene/ports/CameraRole.h"
+#include "scene/ports/EventsMergeRole.h"
+#include "scene/ports/SceneDocument.h"
+#include "scene/ports/SceneGraphRoles.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -27,7 +27,7 @@ namespace {
 using namespace orvia::test::stream;
 namespace ptype = orvia::ptype;
 
-class AimingCamera : public orvia::test::TestPrimitive, public orvia::ICameraTargetSceneRole
+class AimingCamera : public orvia::test::TestPrimitive, public orvia::ICameraRole
 {
 public:
     AimingCamera() : TestPrimitive(ptype::PerspectiveCamera) {}

@@ -1,12 +1,12 @@
 // The scene settings that travel as internal properties of the global light.
 
+#include "support/scene/SceneTestSupport.h"
 #include "StreamTestSupport.h"
-#include "../support/SceneTestSupport.h"
 
 #include "platform/dispatch/Variant.h"
-#include "plugins/PropertyManager.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/PropertyManager.h"
 
 #include <gtest/gtest.h>
 

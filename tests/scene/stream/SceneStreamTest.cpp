@@ -3,12 +3,12 @@
 
 #include "StreamTestSupport.h"
 
-#include "../support/SceneTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include "platform/prompt/PromptCollector.h"
 #include "scene/graph/SceneGraph.h"
-#include "scene/graph/SceneStreamSections.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneStreamSections.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveFactory.h"
 

@@ -6,7 +6,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
-#include "scene/graph/SceneStreamSections.h"
+#include "scene/ports/SceneStreamSections.h"
 
 #include <QString>
 

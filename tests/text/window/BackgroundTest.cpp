@@ -6,16 +6,16 @@
 #include "text/window/WindowGLFixture.h"
 
 #include "gl/GLSelect.h"
-#include "objects2d/2DTextImage.h"
 #include "scene/animation/AnimationState.h"
 #include "support/gl/RecordingGL.h"
 #include "text/engine2d/Legacy2DElement.h"
 #include "text/engine2d/LegacyRowBased.h"
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/tagTemplate0.h"
+#include "text/ports/2DTextImage.h"
+#include "text/ports/TextWindowView.h"
 #include "text/window/2DTextBackground.h"
 #include "text/window/TextBlock.h"
-#include "text/window/TextWindowView.h"
 #include "text/window/Window2D.h"
 
 #include <GL/gl.h>

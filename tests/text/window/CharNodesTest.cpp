@@ -13,6 +13,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
 #include "scene/primitive/PrimitiveFactory.h"
@@ -28,10 +29,9 @@
 #include "text/engine2d/MyElementOL.h"
 #include "text/engine2d/MyRotationRecord.h"
 #include "text/engine2d/tagTemplate0.h"
-#include "text/window/CharElementPrimitive.h"
-#include "text/window/TextWindowView.h"
+#include "text/ports/CharElementPrimitive.h"
+#include "text/ports/TextWindowView.h"
 #include "text/window/Window2D.h"
-#include "scene/graph/SceneGraph.h"
 
 #include <gtest/gtest.h>
 

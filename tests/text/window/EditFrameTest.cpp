@@ -7,8 +7,8 @@
 #include "text/engine2d/Legacy2DElement.h"
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/tagTemplate0.h"
+#include "text/ports/TextWindowView.h"
 #include "text/window/GDIScroll.h"
-#include "text/window/TextWindowView.h"
 #include "text/window/Window2D.h"
 
 #include "gl/GLSelect.h"

@@ -19,8 +19,8 @@
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/MyElementRow.h"
 #include "text/engine2d/tagTemplate0.h"
-#include "text/window/TextLayoutView.h"
-#include "text/window/TextWindowView.h"
+#include "text/ports/TextLayoutView.h"
+#include "text/ports/TextWindowView.h"
 #include "text/window/Window2D.h"
 
 #include "support/gl/RecordingGL.h"

@@ -6,13 +6,13 @@
 #include "text/window/WindowGLFixture.h"
 
 #include "gl/GLSelect.h"
-#include "objects2d/2DTextImage.h"
 #include "platform/log/Logger.h"
 #include "support/gl/RecordingGL.h"
 #include "text/engine2d/MyBitmapDWord.h"
 #include "text/engine2d/MyBitmapObj.h"
 #include "text/engine2d/MyCharObj.h"
 #include "text/engine2d/MyDisplayData.h"
+#include "text/ports/2DTextImage.h"
 #include "text/window/Window2D.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // roll from the node's "EffectPct", and the object-texture and scroll-bar
 // switches.
 
-#include "text/window/TextWindowTestSupport.h"
 #include "text/window/LayoutTestSupport.h"
+#include "text/window/TextWindowTestSupport.h"
 
 #include "gl/GLSelect.h"
 #include "gl/Rounding.h"
@@ -14,7 +14,7 @@
 #include "scene/node/Node.h"
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/MyElementObj.h"
-#include "text/window/TextLayoutView.h"
+#include "text/ports/TextLayoutView.h"
 #include "text/window/Window2D.h"
 
 #include "support/gl/RecordingGL.h"

@@ -6,7 +6,7 @@
 
 #include "gl/CS.h"
 #include "gl/Rounding.h"
-#include "text/window/TextLayoutView.h"
+#include "text/ports/TextLayoutView.h"
 
 #include "support/gl/RecordingGL.h"
 

@@ -17,8 +17,8 @@
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/MyElementRow.h"
 #include "text/engine2d/RowMarkers.h"
+#include "text/ports/TextWindowView.h"
 #include "text/window/TextBlock.h"
-#include "text/window/TextWindowView.h"
 #include "text/window/Window2D.h"
 
 #include <GL/gl.h>

@@ -4,7 +4,7 @@
 // field is what the matching question returns. The defaults are those of a
 // plain output that animates its scene (output 1, field 1 first).
 
-#include "output/SceneOutput.h"
+#include "scene/ports/SceneOutput.h"
 
 #include <cstdint>
 

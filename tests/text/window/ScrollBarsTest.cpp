@@ -2,8 +2,8 @@
 // where it is placed, the range, position and steps the window gives it, when
 // it shows, and the scroll actions its widget hands back.
 
+#include "text/ports/TextWindowView.h"
 #include "text/window/GDIScroll.h"
-#include "text/window/TextWindowView.h"
 #include "text/window/Window2D.h"
 
 #include "text/window/TextWindowTestSupport.h"

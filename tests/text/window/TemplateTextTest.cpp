@@ -6,7 +6,6 @@
 #include "text/window/WindowGLFixture.h"
 
 #include "gl/GLSelect.h"
-#include "objects2d/2DTextImage.h"
 #include "support/gl/RecordingGL.h"
 #include "text/engine2d/Legacy2DElement.h"
 #include "text/engine2d/LegacyRowBased.h"
@@ -15,6 +14,7 @@
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/MyElementOL.h"
 #include "text/engine2d/tagTemplate0.h"
+#include "text/ports/2DTextImage.h"
 #include "text/window/Window2D.h"
 
 #include <gtest/gtest.h>

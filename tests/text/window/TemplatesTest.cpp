@@ -4,8 +4,8 @@
 
 #include "text/window/OutputFakes.h"
 #include "text/window/TextWindowTestSupport.h"
-#include "text/window/WindowOnScene.h"
 #include "text/window/WindowGLFixture.h"
+#include "text/window/WindowOnScene.h"
 
 #include "gl/GLSelect.h"
 #include "scene/graph/SceneGraph.h"
@@ -16,9 +16,9 @@
 #include "text/engine2d/MyCharObj.h"
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/tagTemplate0.h"
+#include "text/ports/TextWindowView.h"
 #include "text/window/2DTextMgr.h"
 #include "text/window/TextBlockMap.h"
-#include "text/window/TextWindowView.h"
 #include "text/window/Window2D.h"
 #include "text/window/Window2DQuadSource.h"
 

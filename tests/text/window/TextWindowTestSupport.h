@@ -4,8 +4,8 @@
 // pixel aspect, record bytes of a window and of its parts, and a builder of
 // little-endian fields.
 
-#include "text/window/LegacyFontTable.h"
-#include "text/window/TextWindowHost.h"
+#include "text/ports/LegacyFontTable.h"
+#include "text/ports/TextWindowHost.h"
 
 #include <QString>
 

@@ -5,14 +5,14 @@
 #include "text/window/TextWindowTestSupport.h"
 
 #include "scene/graph/SceneGraph.h"
-#include "scene/graph/SceneGraphRoles.h"
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
+#include "scene/ports/SceneGraphRoles.h"
 #include "text/engine2d/Legacy2DElement.h"
 #include "text/engine2d/LegacyRowBased.h"
 #include "text/engine2d/MyDisplayData.h"
-#include "text/engine2d/MyElementOL.h"
 #include "text/engine2d/MyElementObj.h"
+#include "text/engine2d/MyElementOL.h"
 #include "text/engine2d/tagTemplate0.h"
 #include "text/window/Window2D.h"
 

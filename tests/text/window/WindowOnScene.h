@@ -5,9 +5,9 @@
 // node; on leaving, the scene lets the output go and the node (with its
 // window) is released, also when a test stops half way.
 
-#include "output/SceneOutput.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneOutput.h"
 #include "text/window/Window2D.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // object-texture target) and the surface that shows it gets that texture.
 // Skipped where OpenGL cannot start.
 
-#include "../graph/ObjectTextureFakes.h"
+#include "../scene/graph/ObjectTextureFakes.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"

@@ -5,9 +5,9 @@
 // recorder of lifetime events, a capture of log lines, a still output, and
 // the fixture that switches registry locking on (as every mode runs).
 
-#include "document/TransformEvents.h"
-#include "models3d/SceneLight.h"
-#include "output/SceneOutput.h"
+#include "scene/ports/LightRole.h"
+#include "scene/ports/SceneOutput.h"
+#include "scene/ports/TransformEvents.h"
 #include "scene/primitive/Primitive.h"
 #include "support/LogCapture.h"
 
@@ -60,7 +60,7 @@ private:
 
 // A light primitive with its light index (type 7 for index 0, else 9); the
 // global light is not removable, as in the models subsystem.
-class TestLight : public TestPrimitive, public ISceneLight
+class TestLight : public TestPrimitive, public ILightRole
 {
 public:
     explicit TestLight(int32_t index);

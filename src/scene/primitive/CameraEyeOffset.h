@@ -1,10 +1,10 @@
 #pragma once
 
-// CameraEyeOffset: the part of a perspective camera that the 2D images use
-// to place themselves (ICameraEyeRole): the eye offset, a step of 1.2 units
+// CameraEyeOffset: the part of a perspective camera's ICameraRole that the
+// 2D images use to place themselves: the eye offset, a step of 1.2 units
 // back along the view axis when it is on, the camera's projection matrix and
-// its field of view. The camera primitive keeps one and answers the role
-// through it; it sets the projection whenever it sets up its view.
+// its field of view. A camera primitive derives from it and sets the
+// projection whenever it sets up its view.
 //
 // Field of view: unless it is fixed, applying the eye offset first takes
 // the field of view from the Focus attribute of the camera node's state at
@@ -14,10 +14,10 @@
 // more; another camera answers ReadFocus itself.
 
 #include "gl/CGL.h"
-#include "objects2d/CameraEyeRole.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/node/Node.h"
+#include "scene/ports/CameraRole.h"
 #include "scene/primitive/Primitive.h"
 
 #include <algorithm>
@@ -26,7 +26,7 @@
 
 namespace orvia {
 
-class CameraEyeOffset : public ICameraEyeRole
+class CameraEyeOffset : public ICameraRole
 {
 public:
     // The distance the eye steps back from the scene's origin.
@@ -71,7 +71,7 @@ public:
         matrix[14] = 2.0 * farPlane * nearPlane / (nearPlane - farPlane);
     }
 
-    // ---- ICameraEyeRole ----
+    // ---- ICameraRole ----
     void ApplyEyeOffset(CGL* gl) override
     {
         double focus = 0.0;
@@ -86,9 +86,10 @@ public:
         matrix[0] = matrix[5] = matrix[10] = matrix[15] = 1.0;
         matrix[14] = m_eyeOffset ? -kEyeDistance : 0.0;
     }
-    void GetProjectionMatrix(double matrix[16]) const override
+    bool GetProjectionMatrix(double matrix[16]) const override
     {
         std::copy(m_projection.begin(), m_projection.end(), matrix);
+        return true;
     }
 
 protected:

@@ -1,4 +1,4 @@
-#include "objects2d/ImageClipboard.h"
+#include "objects2d/ports/ImageClipboard.h"
 
 #include <atomic>
 

@@ -8,7 +8,7 @@
 // program comes from "Shaders\3DTQ4x.frag" or "Shaders\3DTQ8x.frag", built
 // when a filtered template is prepared.
 
-#include "output/OutputTarget.h"
+#include "scene/ports/OutputTarget.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "text/window/TextWindowHost.h"
+#include "text/ports/TextWindowHost.h"
 
 #include <atomic>
 

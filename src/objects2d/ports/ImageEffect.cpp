@@ -1,4 +1,4 @@
-#include "objects2d/ImageEffect.h"
+#include "objects2d/ports/ImageEffect.h"
 
 #include <atomic>
 

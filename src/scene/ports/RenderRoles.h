@@ -60,18 +60,6 @@ public:
     virtual bool IsInViewFrustum(CPrimitive& primitive) = 0;
 };
 
-// A light as selective lighting sees it: exclusive lights shine only on
-// the nodes whose light mask names their slot.
-class ISelectiveLightRole
-{
-public:
-    virtual ~ISelectiveLightRole() = default;
-
-    virtual bool IsExclusive() const = 0;
-    // Switches the light on again as its node's current state says.
-    virtual void Reenable() = 0;
-};
-
 // A text window (render category 16) as the render pass draws it: its pick
 // flag (a window without it is not drawn in a picking pass) and the switch
 // to the scene camera that some outputs ask for. Without the role a text

@@ -9,7 +9,7 @@
 // dynamic_cast. A document without the role, or no document, has no
 // background records.
 
-#include "document/SceneDocument.h"
+#include "scene/ports/SceneDocument.h"
 
 #include <cstdint>
 

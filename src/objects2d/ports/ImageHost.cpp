@@ -1,4 +1,4 @@
-#include "objects2d/ImageHost.h"
+#include "objects2d/ports/ImageHost.h"
 
 #include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"

@@ -3,9 +3,10 @@
 // What the scene's membership code (AddLink, RemoveNode, the clear) and its
 // scene-wide passes ask of primitives beyond the primitive base, in roles
 // that the owning subsystems implement next to CPrimitive: the text window
-// (its links and embedded nodes), the camera and its target, and the data
-// object. The scene finds a role with a dynamic_cast; a primitive without
-// the role is treated as the role's comments say.
+// (its links and embedded nodes), clips, media and the data object. The
+// scene finds a role with a dynamic_cast; a primitive without the role is
+// treated as the role's comments say. Cameras and lights have their own
+// roles (CameraRole.h, LightRole.h).
 
 #include <cstdint>
 
@@ -97,31 +98,6 @@ public:
     virtual ~IMultiRegionTextRole() = default;
 
     virtual bool HasMultiRegionText() const = 0;
-};
-
-// A camera whose target is a camera-target primitive (type 29) named in the
-// camera's settings. Without the role a camera has no target.
-class ICameraTargetSceneRole
-{
-public:
-    virtual ~ICameraTargetSceneRole() = default;
-
-    // 1: the camera looks at a target named by GetTargetName.
-    virtual int32_t GetTargetMode() const = 0;
-    virtual QString GetTargetName() const = 0;
-    // Links the camera and the target primitive to each other; null unlinks.
-    virtual void LinkTarget(CPrimitive* target) = 0;
-};
-
-// A camera as the enable pass sees it: it takes the reference node's
-// animation state for the frame being enabled. Without the role a camera
-// keeps whatever state it has.
-class ICameraStateRole
-{
-public:
-    virtual ~ICameraStateRole() = default;
-
-    virtual void TakeState(CAnimationState& state) = 0;
 };
 
 // A clip (type 14) as the scene's play start sees it: a clip that must not

@@ -17,7 +17,7 @@
 // onto the frame through "MaskTarget", which samples the three attachments
 // and the depth attachment.
 
-#include "output/OutputTarget.h"
+#include "scene/ports/OutputTarget.h"
 
 #include <cstdint>
 
