@@ -10,6 +10,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneStreamSections.h"
@@ -47,7 +48,7 @@ EmptySections g_sections;
 void Prepare()
 {
     orvia::LockSettings::SetForTesting(orvia::LockSettings::kReentrantKind, true);
-    orvia::SetSceneStreamSections(&g_sections);
+    orvia::InstallService<orvia::ISceneStreamSections>(&g_sections);
 }
 
 // `count` nodes: every tenth a top-level timeline node, the nine after it its children.

@@ -28,6 +28,7 @@
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
 #include "platform/archive/FileException.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 
@@ -86,7 +87,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     orvia::fuzz::Initialize();
     orvia::LockSettings::Load();
-    orvia::SetSceneStreamSections(&g_sections);
+    orvia::InstallService<orvia::ISceneStreamSections>(&g_sections);
     return 0;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/gl/PngFile.h"
 #include "platform/registry/RegFile.h"
 #include "platform/registry/RegKey.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Interpolation.h"
 #include "scene/animation/Transformation.h"
@@ -397,7 +398,7 @@ void SceneSeeds()
 {
     orvia::LockSettings::Load();
     static orvia::fuzz::SceneFuzzSections sections;
-    orvia::SetSceneStreamSections(&sections);
+    orvia::ScopedService<orvia::ISceneStreamSections> installed(&sections);
     {
         CSceneGraph empty(false);
         Save("scenestream", "empty", Stored([&empty](CArchive& ar) { empty.SerializeMessage(ar); }));
@@ -438,7 +439,6 @@ void SceneSeeds()
         0x00,                               // no auto-follow settings
     });
     Save("primitiverecord", "group", Stored([parent](CArchive& ar) { parent->GetPrimitive()->Serialize(ar); }));
-    orvia::SetSceneStreamSections(nullptr);
 }
 
 // ---- DDS -----------------------------------------------------------------

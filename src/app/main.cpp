@@ -16,6 +16,7 @@
 #include "platform/gl/EglDisplay.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
 #include "text/window/Window2D.h"
 
 #include <sys/utsname.h>
@@ -130,14 +131,14 @@ int main(int argc, char** argv)
     // Text windows find the views of their outputs through this host; the
     // outputs add themselves as they start.
     static orvia::COutputTextWindowHost textWindowHost;
-    textWindowHost.Install();
+    orvia::InstallService<orvia::ITextWindowHost>(&textWindowHost);
     orvia::RegisterImagePrimitive();
     // The animated elements of text windows with advanced text effects.
     C2DCharPrimitive::RegisterType();
     // Images copy to and paste from the system clipboard (once the program
     // has its GUI application; until then the clipboard stays closed).
     static orvia::QtImageClipboard imageClipboard;
-    orvia::SetImageClipboard(&imageClipboard);
+    orvia::InstallService<orvia::IImageClipboard>(&imageClipboard);
     if (!StartOpenGL()) {
         CLogger::Shutdown(true);
         return 1;
@@ -149,7 +150,8 @@ int main(int argc, char** argv)
     const int signal = orvia::SignalWaiter::Wait();
     CLogger::Instance().Log(1, "Main", "Shutting down on signal %d", signal);
     std::printf("Shutting down.\n");
-    orvia::SetImageClipboard(nullptr);
+    orvia::InstallService<orvia::IImageClipboard>(nullptr);
+    orvia::InstallService<orvia::ITextWindowHost>(nullptr);
     orvia::EglDisplay::Terminate();
     CLogger::Shutdown(true);
     return 0;

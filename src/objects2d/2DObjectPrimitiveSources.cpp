@@ -248,7 +248,7 @@ std::vector<uint8_t> C2DObjectPrimitive::MakeClipboardDib()
 
 bool C2DObjectPrimitive::CopyToClipboard()
 {
-    orvia::IImageClipboard* clipboard = orvia::GetImageClipboard();
+    orvia::IImageClipboard* clipboard = orvia::Service<orvia::IImageClipboard>();
     const std::vector<uint8_t> dib = MakeClipboardDib();
     if (!clipboard || dib.empty())
         return false;
@@ -257,7 +257,7 @@ bool C2DObjectPrimitive::CopyToClipboard()
 
 bool C2DObjectPrimitive::PasteFromClipboard()
 {
-    orvia::IImageClipboard* clipboard = orvia::GetImageClipboard();
+    orvia::IImageClipboard* clipboard = orvia::Service<orvia::IImageClipboard>();
     if (!clipboard)
         return false;
     if (clipboard->HasMetafile() && HasClipboardMetafile())
@@ -269,7 +269,7 @@ bool C2DObjectPrimitive::PasteFromClipboard()
 
 bool C2DObjectPrimitive::PasteDib()
 {
-    orvia::IImageClipboard* clipboard = orvia::GetImageClipboard();
+    orvia::IImageClipboard* clipboard = orvia::Service<orvia::IImageClipboard>();
     std::vector<uint8_t> dib;
     if (!clipboard || !clipboard->GetDib(&dib))
         return false;

@@ -9,21 +9,6 @@
 
 namespace orvia {
 
-COutputTextWindowHost::~COutputTextWindowHost()
-{
-    // Only a host that is still the installed one gives the place back.
-    if (m_installed && ITextWindowHost::Get() == this)
-        ITextWindowHost::Set(m_previous);
-}
-
-void COutputTextWindowHost::Install()
-{
-    if (m_installed)
-        return;
-    m_previous = ITextWindowHost::Set(this);
-    m_installed = true;
-}
-
 void COutputTextWindowHost::AddOutput(const ISceneOutput& output, CFrameBufferTextView& view,
                                       ITextWindowView* documentView, int32_t pixelAspectMode)
 {

@@ -7,9 +7,9 @@
 // window) and its pixel-aspect mode. A window finds its output through its
 // scene (CPrimitive::GetFrameBuffer on the drawing thread).
 //
-// Install() makes it the process's host; the destructor puts the host it
-// replaced back. Outputs are added and removed from any thread; the views
-// must outlive their entries (remove an output before its view dies).
+// The program installs it as the ITextWindowHost service. Outputs are added
+// and removed from any thread; the views must outlive their entries (remove
+// an output before its view dies).
 
 #include "text/ports/TextWindowHost.h"
 
@@ -30,12 +30,9 @@ public:
     static constexpr int32_t kSquarePixels = 1;
 
     COutputTextWindowHost() = default;
-    ~COutputTextWindowHost() override;
+    ~COutputTextWindowHost() override = default;
     COutputTextWindowHost(const COutputTextWindowHost&) = delete;
     COutputTextWindowHost& operator=(const COutputTextWindowHost&) = delete;
-
-    // Installs the host for the process (once).
-    void Install();
 
     // Adds (or replaces) an output. `documentView` null: the text view is the
     // document's view too. The first output added is the current channel
@@ -72,8 +69,6 @@ private:
     std::vector<Entry> m_outputs;
     const ISceneOutput* m_current = nullptr;
     std::atomic<bool> m_keepScrollBars{true};
-    bool m_installed = false;
-    ITextWindowHost* m_previous = nullptr;
 };
 
 } // namespace orvia

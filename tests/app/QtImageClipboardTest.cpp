@@ -5,6 +5,7 @@
 #include "app/QtImageClipboard.h"
 
 #include "objects2d/2DObjectPrimitive.h"
+#include "platform/services/ServiceSlot.h"
 #include "render/PixelBlock.h"
 #include "render/TextureManager.h"
 
@@ -40,12 +41,10 @@ protected:
     }
     void SetUp() override
     {
-        orvia::SetImageClipboard(&m_clipboard);
         QGuiApplication::clipboard()->clear();
     }
     void TearDown() override
     {
-        orvia::SetImageClipboard(nullptr);
         CTextureManager::Instance().Purge();
     }
 
@@ -62,6 +61,7 @@ protected:
     }
 
     QtImageClipboard m_clipboard;
+    orvia::ScopedService<orvia::IImageClipboard> m_clipboardService{&m_clipboard};
 };
 
 TEST_F(QtClipboard, CopiedImagePastesBack)

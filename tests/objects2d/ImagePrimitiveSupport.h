@@ -7,6 +7,7 @@
 
 #include "objects2d/ports/ImageHost.h"
 #include "objects2d/ports/SceneBackground.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/ports/SceneDocument.h"
 #include "scene/ports/SceneOutput.h"
 
@@ -26,8 +27,7 @@ namespace orvia::test {
 class TestImageHost : public IImageHost
 {
 public:
-    TestImageHost() { SetImageHost(this); }
-    ~TestImageHost() override { SetImageHost(nullptr); }
+    TestImageHost() = default;
     TestImageHost(const TestImageHost&) = delete;
     TestImageHost& operator=(const TestImageHost&) = delete;
 
@@ -49,6 +49,9 @@ public:
     bool resolves = true;
     std::vector<QString> resolveCalls;
     std::vector<QString> boxes;
+
+private:
+    ScopedService<IImageHost> m_service{this};
 };
 
 // A canvas document, published while it lives, that keeps one background
@@ -56,8 +59,7 @@ public:
 class TestBackgroundDocument : public ISceneDocument, public ISceneBackgroundSource
 {
 public:
-    TestBackgroundDocument() { SetCurrentSceneDocument(this); }
-    ~TestBackgroundDocument() override { SetCurrentSceneDocument(nullptr); }
+    TestBackgroundDocument() = default;
     TestBackgroundDocument(const TestBackgroundDocument&) = delete;
     TestBackgroundDocument& operator=(const TestBackgroundDocument&) = delete;
 
@@ -77,6 +79,9 @@ public:
     bool hasBackground = false;
     SceneBackgroundRecord background;
     mutable std::vector<const CSceneGraph*> askedFor;
+
+private:
+    ScopedService<ISceneDocument> m_service{this};
 };
 
 class TestOutput : public ISceneOutput

@@ -7,6 +7,7 @@
 
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ports/ImageClipboard.h"
+#include "platform/services/ServiceSlot.h"
 #include "render/Dib.h"
 #include "render/PixelBlock.h"
 #include "render/TextureManager.h"
@@ -30,8 +31,9 @@ uint32_t U32(const std::vector<uint8_t>& bytes, size_t at)
 class FakeClipboard : public orvia::IImageClipboard
 {
 public:
-    FakeClipboard() { orvia::SetImageClipboard(this); }
-    ~FakeClipboard() override { orvia::SetImageClipboard(nullptr); }
+    FakeClipboard() = default;
+    FakeClipboard(const FakeClipboard&) = delete;
+    FakeClipboard& operator=(const FakeClipboard&) = delete;
     bool SetDib(const std::vector<uint8_t>& packedDib) override
     {
         dib = packedDib;
@@ -44,6 +46,9 @@ public:
         return !dib.empty();
     }
     std::vector<uint8_t> dib;
+
+private:
+    orvia::ScopedService<orvia::IImageClipboard> m_service{this};
 };
 
 class ImageSources : public ::testing::Test

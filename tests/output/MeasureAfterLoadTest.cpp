@@ -13,6 +13,7 @@
 #include "output/OutputTextWindowHost.h"
 #include "output/ViewAngle.h"
 #include "platform/gl/GLHeaders.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <gtest/gtest.h>
 
@@ -70,8 +71,6 @@ public:
 class MeasureAfterLoad : public orvia::test::EglFixture
 {
 protected:
-    void SetUp() override { m_host.Install(); }
-
     // The GL state of a frame about to be drawn.
     static void StartFrame(CGL& gl)
     {
@@ -85,6 +84,7 @@ protected:
 
     CanvasOutput m_output{kCanvas};
     COutputTextWindowHost m_host;
+    orvia::ScopedService<orvia::ITextWindowHost> m_hostService{&m_host};
 };
 
 TEST_F(MeasureAfterLoad, MeasuresOnceWhereTheViewAndOutputAllow)

@@ -12,6 +12,7 @@
 #include "output/FrameBufferTextView.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/ViewAngle.h"
+#include "platform/services/ServiceSlot.h"
 #include "text/engine2d/MyCharObj.h"
 #include "text/engine2d/MyDisplayData.h"
 
@@ -54,7 +55,6 @@ protected:
     {
         m_view.SetDocumentView(false);
         m_host.AddOutput(m_output, m_view);
-        m_host.Install();
         m_output.playing = true;
     }
 
@@ -80,6 +80,7 @@ protected:
     CanvasOutput m_output{kHD};
     CFrameBufferTextView m_view{kHD, kWidth, kHeight, CViewAngle(0, 0, kWidth, kHeight), true};
     COutputTextWindowHost m_host;
+    orvia::ScopedService<orvia::ITextWindowHost> m_hostService{&m_host};
 };
 
 TEST_F(OnAirRender, StaticWindowAndCrawlThroughTheScenePass)

@@ -7,6 +7,7 @@
 #include "output/FrameBufferTextView.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/ViewAngle.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <gtest/gtest.h>
 
@@ -100,16 +101,16 @@ TEST_F(OutputHost, PixelAspectOfNoWindowIsTheCurrentChannels)
 
 TEST_F(OutputHost, InstallingGivesThePreviousHostBackAfterwards)
 {
-    EXPECT_EQ(orvia::ITextWindowHost::Get(), nullptr);
+    EXPECT_EQ(orvia::Service<orvia::ITextWindowHost>(), nullptr);
     {
         COutputTextWindowHost host;
-        host.Install();
-        EXPECT_EQ(orvia::ITextWindowHost::Get(), &host);
+        orvia::ScopedService<orvia::ITextWindowHost> installed(&host);
+        EXPECT_EQ(orvia::Service<orvia::ITextWindowHost>(), &host);
         EXPECT_TRUE(host.KeepsScrollBars()) << "the switch is on unless changed";
         host.SetKeepScrollBars(false);
         EXPECT_FALSE(host.KeepsScrollBars());
     }
-    EXPECT_EQ(orvia::ITextWindowHost::Get(), nullptr);
+    EXPECT_EQ(orvia::Service<orvia::ITextWindowHost>(), nullptr);
 }
 
 } // namespace

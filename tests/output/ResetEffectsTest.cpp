@@ -10,6 +10,7 @@
 #include "output/FrameBufferTextView.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/ViewAngle.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/animation/AnimationState.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +28,10 @@ const CS kHD(1920, 1080, 1, 1, 0, 0, 29.97f);
 class ResetOnOutput : public orvia::test::EglFixture
 {
 protected:
-    void SetUp() override { m_host.Install(); }
-
     CanvasOutput m_output{kHD};
     CFrameBufferTextView m_view{kHD, 1920, 1080, CViewAngle(0, 0, 1920, 1080), false};
     COutputTextWindowHost m_host;
+    orvia::ScopedService<orvia::ITextWindowHost> m_hostService{&m_host};
 };
 
 TEST_F(ResetOnOutput, MakesTheLegacyWindowInTheDocumentView)

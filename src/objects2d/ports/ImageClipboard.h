@@ -3,7 +3,10 @@
 // IImageClipboard: the clipboard as the 2D image uses it: a packed DIB
 // (CF_DIB: the 40-byte bitmap header, then the rows) put on it or taken from
 // it. The application layer implements it over the system clipboard
-// (QClipboard) and installs it; without one nothing is copied or pasted.
+// (QClipboard) and installs it as the IImageClipboard service; without one
+// nothing is copied or pasted.
+
+#include "platform/services/ServiceSlot.h"
 
 #include <cstdint>
 #include <vector>
@@ -23,8 +26,5 @@ public:
     // Whether it offers a metafile picture (never pasted as an image).
     virtual bool HasMetafile() const { return false; }
 };
-
-IImageClipboard* GetImageClipboard();
-void SetImageClipboard(IImageClipboard* clipboard);
 
 } // namespace orvia

@@ -2,11 +2,14 @@
 
 // IImageEffect: an image effect attached to a 2D image (a cut transition's
 // or a picture effect's own drawing of the image). The effects subsystem
-// implements the kinds and registers a maker; the image stores the effect's
-// kind and record in its own record and lets an active effect draw it.
+// implements the kinds and installs an IImageEffectMaker service; the image
+// stores the effect's kind and record in its own record and lets an active
+// effect draw it.
 //
 // Without a maker for a kind, a stored effect of that kind is refused as
 // an unknown kind.
+
+#include "platform/services/ServiceSlot.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,9 +39,20 @@ public:
     virtual bool Refresh() = 0;
 };
 
-// Makes an effect of a kind (null for a kind it does not know).
-using ImageEffectMaker = std::unique_ptr<IImageEffect> (*)(int32_t kind);
-void SetImageEffectMaker(ImageEffectMaker maker);
-std::unique_ptr<IImageEffect> CreateImageEffect(int32_t kind);
+// Makes effects by kind (a service: Service<IImageEffectMaker>()).
+class IImageEffectMaker
+{
+public:
+    virtual ~IImageEffectMaker() = default;
+    // An effect of a kind; null for a kind it does not know.
+    virtual std::unique_ptr<IImageEffect> Create(int32_t kind) = 0;
+};
+
+// The installed maker's effect, or null without a maker.
+inline std::unique_ptr<IImageEffect> CreateImageEffect(int32_t kind)
+{
+    IImageEffectMaker* maker = Service<IImageEffectMaker>();
+    return maker ? maker->Create(kind) : nullptr;
+}
 
 } // namespace orvia

@@ -5,9 +5,12 @@
 // image starts from, the look-up of an image name in the "IMAGES" folder of
 // the message data, and the message boxes a load shows.
 //
-// The application installs its implementation at start-up (SetImageHost).
+// The application installs its implementation at start-up as the IImageHost
+// service (Service<IImageHost>()).
 // Without one: channel 0, pixel aspect 1.0, names are taken as they are (no
 // look-up), and message boxes go to the prompt service.
+
+#include "platform/services/ServiceSlot.h"
 
 #include <QString>
 
@@ -30,10 +33,6 @@ public:
     // Shows an OK message box with the text.
     virtual void MessageBox(const QString& text, const QString& caption) = 0;
 };
-
-// The installed host (not owned), or null.
-IImageHost* GetImageHost();
-void SetImageHost(IImageHost* host);
 
 // The host's answers, or the defaults above without a host.
 int32_t ImageHostChannel();

@@ -50,7 +50,7 @@ public:
 inline bool FindSceneBackground(ISceneDocument* document, const CSceneGraph* scene, SceneBackgroundRecord* record)
 {
     if (!document)
-        document = CurrentSceneDocument();
+        document = Service<ISceneDocument>();
     const auto* source = dynamic_cast<const ISceneBackgroundSource*>(document);
     return source && record && source->GetSceneBackground(scene, record);
 }

@@ -3,10 +3,11 @@
 // IStillStoreFile: one still of a clip/still server, as the 2D image loads
 // it: its pixels (format 0: width x height 32-bit pixels, B, G, R, A bytes,
 // rows top first), its size and the host name of the server that holds it.
-// The clip-server subsystem implements it and installs the opener; without
-// an opener no still can be opened.
+// The clip-server subsystem implements it and installs an IStillStoreOpener
+// service; without an opener no still can be opened.
 
-#include <atomic>
+#include "platform/services/ServiceSlot.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,25 +25,21 @@ public:
     virtual std::string Hostname() const = 0;
 };
 
-// Opens the still of a name (narrow text) with an option word (0); null when
-// there is none.
-using StillStoreOpener = std::unique_ptr<IStillStoreFile> (*)(const std::string& name, int32_t option);
-
-inline std::atomic<StillStoreOpener>& StillStoreOpenerSlot()
+// Opens stills by name (a service: Service<IStillStoreOpener>()).
+class IStillStoreOpener
 {
-    static std::atomic<StillStoreOpener> opener{nullptr};
-    return opener;
-}
+public:
+    virtual ~IStillStoreOpener() = default;
+    // The still of a name (narrow text) with an option word (0); null when
+    // there is none.
+    virtual std::unique_ptr<IStillStoreFile> Open(const std::string& name, int32_t option) = 0;
+};
 
-inline void SetStillStoreOpener(StillStoreOpener opener)
-{
-    StillStoreOpenerSlot().store(opener);
-}
-
+// The installed opener's still, or null without an opener.
 inline std::unique_ptr<IStillStoreFile> OpenStillStoreFile(const std::string& name, int32_t option)
 {
-    StillStoreOpener opener = StillStoreOpenerSlot().load();
-    return opener ? opener(name, option) : nullptr;
+    IStillStoreOpener* opener = Service<IStillStoreOpener>();
+    return opener ? opener->Open(name, option) : nullptr;
 }
 
 } // namespace orvia

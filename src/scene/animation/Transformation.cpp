@@ -11,6 +11,7 @@
 #include "scene/animation/TransformationRecord.h"
 #include "scene/ports/ExternalAnimationSource.h"
 #include "scene/ports/ImportedAnimation.h"
+#include "scene/ports/ModifierKeys.h"
 
 #include <algorithm>
 #include <atomic>
@@ -21,12 +22,12 @@ namespace attr = orvia::attr;
 namespace {
 
 std::atomic<int32_t> g_defaultLength{151};
-std::atomic<bool (*)()> g_ctrlKeyQuery{nullptr};
-
+// Whether the operator holds Ctrl, which keeps keys from being scaled by a
+// resize; never without the user interface's modifier-key service.
 bool CtrlKeyHeld()
 {
-    bool (*query)() = g_ctrlKeyQuery.load();
-    return query && query();
+    const orvia::IModifierKeys* keys = orvia::Service<orvia::IModifierKeys>();
+    return keys && keys->IsCtrlHeld();
 }
 
 // The display name a new track takes.
@@ -105,11 +106,6 @@ bool CTransformation::SetDefaultLength(int32_t length)
     }
     g_defaultLength.store(length);
     return true;
-}
-
-void CTransformation::SetCtrlKeyQuery(bool (*query)())
-{
-    g_ctrlKeyQuery.store(query);
 }
 
 // ---------------------------------------------------------------------------

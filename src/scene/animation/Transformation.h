@@ -102,10 +102,6 @@ public:
     // preference; 151 at start). Accepts 1 .. kMaxLength.
     static int32_t GetDefaultLength();
     static bool SetDefaultLength(int32_t length);
-    // How the store learns whether the operator holds Ctrl (which keeps keys
-    // from being scaled by a resize). The user interface installs it; null
-    // (the default) means never held.
-    static void SetCtrlKeyQuery(bool (*query)());
 
     // ---- identity and owner ----
     QString GetName() const;

@@ -460,7 +460,7 @@ void CSceneGraph::ApplyEmbeddedNodes(CPrimitive* window, bool remove)
 
 void CSceneGraph::ApplyNodeList(CNodeList& list, bool remove, bool notify)
 {
-    orvia::ISceneDocument* document = notify ? orvia::CurrentSceneDocument() : nullptr;
+    orvia::ISceneDocument* document = notify ? orvia::Service<orvia::ISceneDocument>() : nullptr;
     // The list holds no references: a copy keeps the walk steady while
     // nodes leave.
     const std::vector<CNode*> nodes(list.Nodes().begin(), list.Nodes().end());
@@ -676,7 +676,7 @@ CNode* CSceneGraph::DetachUnremovable(CNode* node)
 {
     CNode* parent = node->GetParent();
     node->SetParent(nullptr);
-    if (orvia::ISceneDocument* document = orvia::CurrentSceneDocument()) {
+    if (orvia::ISceneDocument* document = orvia::Service<orvia::ISceneDocument>()) {
         document->UpdateAllViews(orvia::ISceneDocument::kHintNodeChanged, node);
     }
     if (parent) {
@@ -775,7 +775,7 @@ void CSceneGraph::ClearNodes(uint32_t flags)
     // A scene is emptied whether or not a canvas document is open: a clear
     // that did nothing without one would leave every node of a destroyed
     // play item's scene alive.
-    orvia::ISceneDocument* document = orvia::CurrentSceneDocument();
+    orvia::ISceneDocument* document = orvia::Service<orvia::ISceneDocument>();
     if (document) {
         document->SetWindowKindFlags(false, false);
     }

@@ -22,7 +22,7 @@ constexpr uint32_t kNodeFileVersion = 2;
 
 void Broadcast(int32_t event, const orvia::Variant& value)
 {
-    if (orvia::IPluginEvents* events = orvia::PluginEvents()) {
+    if (orvia::IPluginEvents* events = orvia::Service<orvia::IPluginEvents>()) {
         events->FireEventEx(event, value);
     }
 }
@@ -56,7 +56,7 @@ bool CSceneGraph::LoadNodesFromArchive(CArchive& ar, uint32_t flags)
 {
     const bool clipboard = (flags & kFromClipboard) != 0;
     const bool nodeFile = (flags & kFromNodeFile) != 0;
-    orvia::ISceneDocument* document = GetDocument() ? GetDocument() : orvia::CurrentSceneDocument();
+    orvia::ISceneDocument* document = GetDocument() ? GetDocument() : orvia::Service<orvia::ISceneDocument>();
     ImportScope scope(document, clipboard ? 2 : (nodeFile ? 1 : 0));
     const orvia::ISceneOutput* output = GetFrameBuffer();
     const orvia::Variant number = orvia::Variant::FromI4(output ? output->GetNumber() : 0);

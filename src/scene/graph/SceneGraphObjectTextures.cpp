@@ -287,7 +287,7 @@ void CSceneGraph::RenderPluginTexture(ObjectTextureWalk& walk, CPrimitive* targe
 {
     QString name;
     QString guid;
-    orvia::IPluginTextureHost* host = orvia::PluginTextureHost();
+    orvia::IPluginTextureHost* host = orvia::Service<orvia::IPluginTextureHost>();
     if (!orvia::SplitNameAndGuid(source, &name, &guid) || !host) {
         return;
     }
@@ -481,7 +481,7 @@ void CSceneGraph::PrepareObjectTextureTargets()
     if (!guard) {
         return;
     }
-    orvia::IPluginTextureHost* host = orvia::PluginTextureHost();
+    orvia::IPluginTextureHost* host = orvia::Service<orvia::IPluginTextureHost>();
     bool templatesWantTextures = false;
     for (CNode* node = NextIn(m_nodes, nullptr); node; node = NextIn(m_nodes, node)) {
         CPrimitive* target = node->GetPrimitive();

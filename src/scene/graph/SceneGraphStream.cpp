@@ -25,24 +25,6 @@
 #include <new>
 #include <vector>
 
-namespace orvia {
-
-namespace {
-std::atomic<ISceneStreamSections*> g_sections{nullptr};
-} // namespace
-
-void SetSceneStreamSections(ISceneStreamSections* sections)
-{
-    g_sections.store(sections, std::memory_order_release);
-}
-
-ISceneStreamSections* GetSceneStreamSections()
-{
-    return g_sections.load(std::memory_order_acquire);
-}
-
-} // namespace orvia
-
 namespace {
 
 using orvia::scenestream::LoadingNode;
@@ -213,7 +195,7 @@ void CSceneGraph::StoreTrailer(CArchive& ar)
     ar << static_cast<uint32_t>(m_twoPassDepth ? 1 : 0);
     ar << static_cast<uint32_t>(UsesQuaternions() ? 1 : 0);
     ar << m_drawOrderByte;
-    orvia::ISceneStreamSections* sections = orvia::GetSceneStreamSections();
+    orvia::ISceneStreamSections* sections = orvia::Service<orvia::ISceneStreamSections>();
     if (!sections || !sections->SerializeTransitionRules(*this, ar)) {
         ar << static_cast<uint32_t>(1) << static_cast<uint32_t>(0);
     }
@@ -388,7 +370,7 @@ CNode* CSceneGraph::LoadEntry(CArchive& ar, int32_t v)
         return nullptr;
     }
     listing.Keep();
-    OnNodeLoaded(m_document ? m_document : orvia::CurrentSceneDocument(), node);
+    OnNodeLoaded(m_document ? m_document : orvia::Service<orvia::ISceneDocument>(), node);
     // The camera keeps the picture's proportions on the output it plays on.
     RescaleLoadedCameraAspect(primitive);
     Progress(*this, ProgressItem::LastItem, node->GetNodeName());
@@ -424,7 +406,7 @@ void CSceneGraph::LoadTrailer(CArchive& ar, int32_t v)
     }
     if (v >= 14) {
         Progress(*this, ProgressItem::CurrentItem, QStringLiteral("Conditional Transitions"));
-        orvia::ISceneStreamSections* sections = orvia::GetSceneStreamSections();
+        orvia::ISceneStreamSections* sections = orvia::Service<orvia::ISceneStreamSections>();
         if (!sections || !sections->SerializeTransitionRules(*this, ar)) {
             // Without a rules manager only the empty form can be read.
             const uint32_t first = ReadDword(ar);

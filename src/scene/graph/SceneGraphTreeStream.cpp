@@ -81,7 +81,7 @@ public:
 private:
     void Set(bool on)
     {
-        if (ISceneStreamSections* sections = orvia::GetSceneStreamSections()) {
+        if (ISceneStreamSections* sections = orvia::Service<orvia::ISceneStreamSections>()) {
             sections->SetSerializing(m_scene, on);
         }
     }
@@ -282,7 +282,7 @@ void CSceneGraph::ExchangeThumbnail(CArchive& ar)
         return;
     }
     std::vector<uint8_t> pixels(kThumbnailBytes, 0);
-    if (ISceneStreamSections* sections = orvia::GetSceneStreamSections()) {
+    if (ISceneStreamSections* sections = orvia::Service<orvia::ISceneStreamSections>()) {
         // Only the timeline nodes show in the thumbnail.
         std::vector<std::pair<CPrimitive*, bool>> shown;
         for (CNode* node = GetNextNodeInTransform(nullptr, nullptr); node;

@@ -62,7 +62,7 @@ bool CSceneGraph::ExecuteXMPRules(const QString& guid)
         return true;
     }
     output->SetErrorMessage(QString());
-    orvia::IXmpRuleLibrary* library = orvia::XmpRuleLibrary();
+    orvia::IXmpRuleLibrary* library = orvia::Service<orvia::IXmpRuleLibrary>();
     const int32_t sceneNumber = m_xmpRules.GetSceneNumber();
     orvia::XmpRuleArray rules;
     if (!library || library->ParseRules(sceneNumber, guid, rules) != 1) {

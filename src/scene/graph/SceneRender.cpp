@@ -905,7 +905,7 @@ int32_t CSceneGraph::FireTransitionEndEvents(const ZMap& zmap)
             it->second = t;
         }
     }
-    orvia::IPluginEvents* events = orvia::PluginEvents();
+    orvia::IPluginEvents* events = orvia::Service<orvia::IPluginEvents>();
     const orvia::ISceneOutput* output = GetFrameBuffer();
     const int32_t number = output ? output->GetNumber() : 0;
     for (const auto& [name, t] : lastEnding) {

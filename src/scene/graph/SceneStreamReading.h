@@ -36,7 +36,7 @@ inline uint8_t ReadByte(CArchive& ar)
 // refused with bad schema.
 inline ISceneStreamSections& RequireSections(const char* section)
 {
-    ISceneStreamSections* sections = GetSceneStreamSections();
+    ISceneStreamSections* sections = Service<ISceneStreamSections>();
     if (!sections) {
         CLogger::Instance().Log(7, "Scene", "The %s section of the scene stream has no owner", section);
         throw CArchiveException(CArchiveException::badSchema);
@@ -47,7 +47,7 @@ inline ISceneStreamSections& RequireSections(const char* section)
 // Passes a progress text to the document's side, when one is registered.
 inline void Progress(CSceneGraph& scene, ISceneStreamSections::Progress which, const QString& text)
 {
-    if (ISceneStreamSections* sections = GetSceneStreamSections()) {
+    if (ISceneStreamSections* sections = Service<ISceneStreamSections>()) {
         sections->SetProgress(scene, which, text);
     }
 }

@@ -7,7 +7,7 @@ namespace {
 
 int32_t RegisterScene()
 {
-    orvia::IXmpRuleLibrary* library = orvia::XmpRuleLibrary();
+    orvia::IXmpRuleLibrary* library = orvia::Service<orvia::IXmpRuleLibrary>();
     const int32_t number = library ? library->AddScene() : orvia::kXmpLibraryMissing;
     CLogger::Instance().Log(number < 0 ? 7 : 1, "Automation", "Added XMP scene %d", number);
     return number;
@@ -20,7 +20,7 @@ CXmpSceneRules::CXmpSceneRules() : m_sceneNumber(RegisterScene()) {}
 CXmpSceneRules::~CXmpSceneRules()
 {
     CLogger::Instance().Log(1, "Automation", "Deleting XMP scene %d", m_sceneNumber);
-    orvia::IXmpRuleLibrary* library = orvia::XmpRuleLibrary();
+    orvia::IXmpRuleLibrary* library = orvia::Service<orvia::IXmpRuleLibrary>();
     if (library && m_sceneNumber >= 0) {
         library->DeleteScene(m_sceneNumber);
     }

@@ -314,7 +314,7 @@ CPrimitive* CNode::SetPrimitive(CPrimitive* primitive)
 
 orvia::IAutomationProxy* CNode::GetProxy(bool temporary)
 {
-    orvia::INodeProxyFactory* factory = orvia::NodeProxyFactory();
+    orvia::INodeProxyFactory* factory = orvia::Service<orvia::INodeProxyFactory>();
     if (!factory) {
         return nullptr;
     }
@@ -725,7 +725,7 @@ QString CNode::TransformSetName() const
     if (m_scene) {
         return m_scene->GetTransformSetName();
     }
-    orvia::ISceneDocument* document = orvia::CurrentSceneDocument();
+    orvia::ISceneDocument* document = orvia::Service<orvia::ISceneDocument>();
     CSceneGraph* current = document ? document->GetCurrentScene() : nullptr;
     return current ? current->GetTransformSetName() : kDefault;
 }

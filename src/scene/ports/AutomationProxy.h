@@ -8,10 +8,10 @@
 // token (scene/core/LivenessToken.h), so a proxy that outlives its target
 // answers "invalid item" and never touches freed memory.
 //
-// INodeProxyFactory: makes node proxies; the automation subsystem publishes
-// one. Without a factory nodes have no proxy (GetProxy answers null).
+// INodeProxyFactory: makes node proxies; the automation subsystem installs
+// one as a service (Service<INodeProxyFactory>()). Without a factory nodes have no proxy (GetProxy answers null).
 
-#include <atomic>
+#include "platform/services/ServiceSlot.h"
 
 class CNode;
 
@@ -37,24 +37,5 @@ public:
     // A new proxy for the node holding one reference for the caller.
     virtual IAutomationProxy* CreateNodeProxy(CNode& node) = 0;
 };
-
-namespace detail {
-inline std::atomic<INodeProxyFactory*>& NodeProxyFactorySlot()
-{
-    static std::atomic<INodeProxyFactory*> slot{nullptr};
-    return slot;
-}
-} // namespace detail
-
-// Publishes the factory (null withdraws it). It must outlive every node.
-inline void SetNodeProxyFactory(INodeProxyFactory* factory)
-{
-    detail::NodeProxyFactorySlot().store(factory, std::memory_order_release);
-}
-
-inline INodeProxyFactory* NodeProxyFactory()
-{
-    return detail::NodeProxyFactorySlot().load(std::memory_order_acquire);
-}
 
 } // namespace orvia

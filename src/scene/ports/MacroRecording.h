@@ -1,17 +1,17 @@
 #pragma once
 
 // Macro recording as the subsystems below the macro host see it: whether
-// lines are being recorded, and appending one. The macro host publishes its
-// recorder; without one nothing is recorded.
+// lines are being recorded, and appending one. The macro host installs its
+// recorder as the IMacroRecorder service; without one nothing is recorded.
 //
 // Text that goes into a recorded line as a string argument is written as a
 // VBScript string literal (VBScriptString), so that a name holding quotes or
 // line breaks can neither end the literal early nor add statements to the
 // macro.
 
-#include <QString>
+#include "platform/services/ServiceSlot.h"
 
-#include <atomic>
+#include <QString>
 
 namespace orvia {
 
@@ -24,30 +24,16 @@ public:
     virtual void RecordLine(const QString& line) = 0;
 };
 
-namespace detail {
-inline std::atomic<IMacroRecorder*>& MacroRecorderSlot()
-{
-    static std::atomic<IMacroRecorder*> slot{nullptr};
-    return slot;
-}
-} // namespace detail
-
-// Publishes the recorder (null withdraws it). It must outlive its use.
-inline void SetMacroRecorder(IMacroRecorder* recorder)
-{
-    detail::MacroRecorderSlot().store(recorder, std::memory_order_release);
-}
-
 inline bool IsMacroRecording()
 {
-    const IMacroRecorder* recorder = detail::MacroRecorderSlot().load(std::memory_order_acquire);
+    const IMacroRecorder* recorder = Service<IMacroRecorder>();
     return recorder && recorder->IsRecording();
 }
 
 // Appends the line when lines are being recorded; false otherwise.
 inline bool RecordMacroLine(const QString& line)
 {
-    IMacroRecorder* recorder = detail::MacroRecorderSlot().load(std::memory_order_acquire);
+    IMacroRecorder* recorder = Service<IMacroRecorder>();
     if (!recorder || !recorder->IsRecording()) {
         return false;
     }

@@ -2,10 +2,11 @@
 
 // IPluginEvents: the broadcast of program events to the timeline, every
 // loaded plug-in and every automation client (FireEventEx). The plug-in host
-// implements it and publishes it with SetPluginEvents; without one (tests,
-// tools before the host starts) events go nowhere.
+// implements it and installs it as a service (Service<IPluginEvents>());
+// without one (tests, tools before the host starts) events go nowhere.
 
-#include <atomic>
+#include "platform/services/ServiceSlot.h"
+
 #include <cstdint>
 
 class QString;
@@ -39,24 +40,5 @@ public:
         (void)kind;
     }
 };
-
-namespace detail {
-inline std::atomic<IPluginEvents*>& PluginEventsSlot()
-{
-    static std::atomic<IPluginEvents*> slot{nullptr};
-    return slot;
-}
-} // namespace detail
-
-// Publishes the broadcaster (null withdraws it). It must outlive its use.
-inline void SetPluginEvents(IPluginEvents* events)
-{
-    detail::PluginEventsSlot().store(events, std::memory_order_release);
-}
-
-inline IPluginEvents* PluginEvents()
-{
-    return detail::PluginEventsSlot().load(std::memory_order_acquire);
-}
 
 } // namespace orvia

@@ -6,14 +6,15 @@
 // object lists, per GUID, the scene nodes it wants rendered into the
 // texture, and takes the texture update after they were rendered.
 //
-// The plug-in host implements IPluginTextureHost and publishes it with
-// SetPluginTextureHost; without one (tests, tools before the host starts)
+// The plug-in host implements IPluginTextureHost and installs it as a
+// service (Service<IPluginTextureHost>()); without one (tests, tools before the host starts)
 // no plug-in object is found and plug-in layers are skipped.
+
+#include "platform/services/ServiceSlot.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
 #include <cstdint>
 
 namespace orvia {
@@ -68,25 +69,6 @@ inline bool SplitNameAndGuid(const QString& text, QString* name, QString* guid)
     *name = text.left(open).trimmed();
     *guid = text.mid(open);
     return true;
-}
-
-namespace detail {
-inline std::atomic<IPluginTextureHost*>& PluginTextureHostSlot()
-{
-    static std::atomic<IPluginTextureHost*> slot{nullptr};
-    return slot;
-}
-} // namespace detail
-
-// Publishes the host (null withdraws it). It must outlive its use.
-inline void SetPluginTextureHost(IPluginTextureHost* host)
-{
-    detail::PluginTextureHostSlot().store(host, std::memory_order_release);
-}
-
-inline IPluginTextureHost* PluginTextureHost()
-{
-    return detail::PluginTextureHostSlot().load(std::memory_order_acquire);
 }
 
 } // namespace orvia

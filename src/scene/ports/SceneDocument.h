@@ -4,14 +4,16 @@
 // shows it. The canvas document implements it; the scene keeps a plain
 // pointer and never owns it (the document owns its scenes and outlives them).
 //
-// The application's current canvas document is published through
-// SetCurrentSceneDocument; with none published (tests, headless tools before
-// a document opens) CurrentSceneDocument answers null and scene code takes
-// the document-free path.
+// The application's current canvas document is published as the
+// ISceneDocument service (Service<ISceneDocument>(), platform/services);
+// with none published (tests, headless tools before a document opens) scene
+// code takes the document-free path. The application installs it when a
+// document opens and withdraws it (null) before the document dies.
+
+#include "platform/services/ServiceSlot.h"
 
 #include <QString>
 
-#include <atomic>
 #include <cstdint>
 
 class CNode;
@@ -48,25 +50,5 @@ public:
     // Hint of UpdateAllViews after nodes were imported.
     static constexpr uint32_t kHintNodesImported = 23;
 };
-
-namespace detail {
-inline std::atomic<ISceneDocument*>& CurrentSceneDocumentSlot()
-{
-    static std::atomic<ISceneDocument*> slot{nullptr};
-    return slot;
-}
-} // namespace detail
-
-// The application's canvas document, or null. The application publishes it
-// when a document opens and withdraws it (null) before the document dies.
-inline ISceneDocument* CurrentSceneDocument()
-{
-    return detail::CurrentSceneDocumentSlot().load(std::memory_order_acquire);
-}
-
-inline void SetCurrentSceneDocument(ISceneDocument* document)
-{
-    detail::CurrentSceneDocumentSlot().store(document, std::memory_order_release);
-}
 
 } // namespace orvia

@@ -6,10 +6,12 @@
 // Beside the sections, the document's side of a stream: the thumbnail
 // rendering of the node-tree stream and the progress texts the document
 // shows when a load fails; those have defaults (no view, no texts).
-// The subsystem that owns them registers one implementation at start-up
-// (SetSceneStreamSections); without one, the message stream cannot be
+// The subsystem that owns them installs one implementation at start-up as
+// the ISceneStreamSections service; without one, the message stream cannot be
 // stored and a stream that carries these sections cannot be read, and both
 // say so with the archive's exception.
+
+#include "platform/services/ServiceSlot.h"
 
 #include <QString>
 
@@ -62,9 +64,5 @@ public:
         (void)on;
     }
 };
-
-// Registers the process's sections (null withdraws them); not owned.
-void SetSceneStreamSections(ISceneStreamSections* sections);
-ISceneStreamSections* GetSceneStreamSections();
 
 } // namespace orvia

@@ -3,17 +3,18 @@
 // ITransformEvents: a scene's named transforms ("Default", "Effect In",
 // "Update Out", ...), each an event that lists the nodes animating under
 // that name, in the order they joined. The document subsystem implements it
-// (the transform-event manager); every scene owns one, made by the factory
-// published with SetTransformEventsFactory. Without a factory a scene gets
+// (the transform-event manager); every scene owns one, made by the
+// ITransformEventsFactory service. Without a factory a scene gets
 // the NullTransformEvents below: no events, transform set "Default", so
 // every walk falls back to the scene's own node maps.
 //
 // Calls come from the thread that edits the scene and from playout threads
 // walking it; the implementation guards its own lists.
 
+#include "platform/services/ServiceSlot.h"
+
 #include <QString>
 
-#include <atomic>
 #include <memory>
 
 class CNode;
@@ -72,28 +73,20 @@ public:
     bool IsManager() const override { return false; }
 };
 
-// Makes the manager of a new scene.
-using TransformEventsFactory = std::unique_ptr<ITransformEvents> (*)(CSceneGraph& scene);
-
-namespace detail {
-inline std::atomic<TransformEventsFactory>& TransformEventsFactorySlot()
+// Makes the manager of a new scene (a service: Service<ITransformEventsFactory>()).
+class ITransformEventsFactory
 {
-    static std::atomic<TransformEventsFactory> slot{nullptr};
-    return slot;
-}
-} // namespace detail
+public:
+    virtual ~ITransformEventsFactory() = default;
+    // The manager of `scene`; null leaves the scene a NullTransformEvents.
+    virtual std::unique_ptr<ITransformEvents> Create(CSceneGraph& scene) = 0;
+};
 
-// Publishes the factory (null withdraws it); scenes made afterwards use it.
-inline void SetTransformEventsFactory(TransformEventsFactory factory)
-{
-    detail::TransformEventsFactorySlot().store(factory, std::memory_order_release);
-}
-
-// A manager for a new scene: the published factory's, else a NullTransformEvents.
+// A manager for a new scene: the installed factory's, else a NullTransformEvents.
 inline std::unique_ptr<ITransformEvents> MakeTransformEvents(CSceneGraph& scene)
 {
-    const TransformEventsFactory factory = detail::TransformEventsFactorySlot().load(std::memory_order_acquire);
-    std::unique_ptr<ITransformEvents> events = factory ? factory(scene) : nullptr;
+    ITransformEventsFactory* factory = Service<ITransformEventsFactory>();
+    std::unique_ptr<ITransformEvents> events = factory ? factory->Create(scene) : nullptr;
     return events ? std::move(events) : std::make_unique<NullTransformEvents>();
 }
 

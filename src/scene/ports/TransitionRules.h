@@ -3,7 +3,7 @@
 // The conditional-transition services a scene and its primitives use:
 //
 // ITransitionRules: a scene's transition rules. Every scene owns one, made by
-// the factory published with SetTransitionRulesFactory; without a factory a
+// the ITransitionRulesFactory service; without a factory a
 // scene gets NullTransitionRules (no rules: a reset does nothing and an
 // evaluation answers 0).
 //
@@ -12,7 +12,8 @@
 //
 // The transitions subsystem implements both.
 
-#include <atomic>
+#include "platform/services/ServiceSlot.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -48,26 +49,20 @@ public:
     virtual bool Evaluate(CSceneGraph* scene) = 0;
 };
 
-using TransitionRulesFactory = std::unique_ptr<ITransitionRules> (*)(CSceneGraph& scene);
-
-namespace detail {
-inline std::atomic<TransitionRulesFactory>& TransitionRulesFactorySlot()
+// Makes the rules of a new scene (a service: Service<ITransitionRulesFactory>()).
+class ITransitionRulesFactory
 {
-    static std::atomic<TransitionRulesFactory> slot{nullptr};
-    return slot;
-}
-} // namespace detail
+public:
+    virtual ~ITransitionRulesFactory() = default;
+    // The rules of `scene`; null leaves the scene NullTransitionRules.
+    virtual std::unique_ptr<ITransitionRules> Create(CSceneGraph& scene) = 0;
+};
 
-inline void SetTransitionRulesFactory(TransitionRulesFactory factory)
-{
-    detail::TransitionRulesFactorySlot().store(factory, std::memory_order_release);
-}
-
-// The rules of a new scene: the published factory's, else NullTransitionRules.
+// The rules of a new scene: the installed factory's, else NullTransitionRules.
 inline std::unique_ptr<ITransitionRules> MakeTransitionRules(CSceneGraph& scene)
 {
-    const TransitionRulesFactory factory = detail::TransitionRulesFactorySlot().load(std::memory_order_acquire);
-    std::unique_ptr<ITransitionRules> rules = factory ? factory(scene) : nullptr;
+    ITransitionRulesFactory* factory = Service<ITransitionRulesFactory>();
+    std::unique_ptr<ITransitionRules> rules = factory ? factory->Create(scene) : nullptr;
     return rules ? std::move(rules) : std::make_unique<NullTransitionRules>();
 }
 

@@ -5,14 +5,15 @@
 // metadata to elements of the scene; the scene runs them when an image with
 // metadata is assigned to an element (CSceneGraph::ExecuteXMPRules).
 //
-// The application publishes the library it loaded (SetXmpRuleLibrary); with
-// none published every entry point answers kXmpLibraryMissing, as a missing
+// The application installs the library it loaded as the IXmpRuleLibrary
+// service; with none installed every entry point answers kXmpLibraryMissing, as a missing
 // library does, and no rule runs.
+
+#include "platform/services/ServiceSlot.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -68,25 +69,5 @@ public:
     // The same rules unparsed, one per rule in the same order.
     virtual int32_t GetRules(int32_t sceneNumber, const QString& guid, XmpRuleArray& rules) = 0;
 };
-
-namespace detail {
-inline std::atomic<IXmpRuleLibrary*>& XmpRuleLibrarySlot()
-{
-    static std::atomic<IXmpRuleLibrary*> slot{nullptr};
-    return slot;
-}
-} // namespace detail
-
-// Publishes the library (null withdraws it). It must outlive every scene
-// registered with it.
-inline void SetXmpRuleLibrary(IXmpRuleLibrary* library)
-{
-    detail::XmpRuleLibrarySlot().store(library, std::memory_order_release);
-}
-
-inline IXmpRuleLibrary* XmpRuleLibrary()
-{
-    return detail::XmpRuleLibrarySlot().load(std::memory_order_acquire);
-}
 
 } // namespace orvia

@@ -5,14 +5,16 @@
 // output a new window is made for, the pixel aspect handed to the 2D text
 // engine, the application's legacy font table, the view of the window's
 // output (its layout) and the document's view (where its legacy window is
-// made). The output subsystem installs one host at start-up
-// (COutputTextWindowHost); tests install their own. Without a host a window
-// is made for a narrow output, the pixel aspect is square, there is no legacy
-// font table and the window keeps the projection of its last layout.
+// made). The program installs the output subsystem's host
+// (COutputTextWindowHost) as the ITextWindowHost service at start-up; tests
+// install their own. Without a host a window is made for a narrow output,
+// the pixel aspect is square, there is no legacy font table and the window
+// keeps the projection of its last layout.
 //
-// The installed host is read by any thread (an atomic pointer); the host
-// outlives every text window.
+// The installed host is read by any thread; the host outlives every text
+// window.
 
+#include "platform/services/ServiceSlot.h"
 #include "text/engine2d/EFFPAR.h"
 #include "text/engine2d/EngineTypes.h"
 
@@ -69,11 +71,6 @@ public:
     // is off, a reset hides the editing scroll bars of a window whose legacy
     // window exists.
     virtual bool KeepsScrollBars() const { return true; }
-
-    // The installed host, or null.
-    static ITextWindowHost* Get();
-    // Installs a host (null removes it); returns the one it replaced.
-    static ITextWindowHost* Set(ITextWindowHost* host);
 };
 
 } // namespace orvia

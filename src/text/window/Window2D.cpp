@@ -115,7 +115,7 @@ CWindow2D::CWindow2D(int32_t kind)
         m_nHScrollRange = kScrollRange;
     if (kind == kRoll)
         m_nVScrollRange = kScrollRange;
-    const orvia::ITextWindowHost* host = orvia::ITextWindowHost::Get();
+    const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>();
     const int32_t outputWidth = host ? host->OutputWidth(*this) : 0;
     m_rcWindow = outputWidth >= kWideOutputWidth ? Rect32{0, 0, 500, 250} : Rect32{0, 0, 200, 100};
     // The size at scale 1 starts as the rectangle's, so that a record of a new

@@ -410,7 +410,7 @@ void CWindow2D::FlushRowUpdates()
 
 void CWindow2D::SetLegacyPixelAspect()
 {
-    const orvia::ITextWindowHost* host = orvia::ITextWindowHost::Get();
+    const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>();
     const double aspect = host ? host->PixelAspect(this) : 1.0;
     CMyDisplayData::SetPixelAspect(aspect);
 }

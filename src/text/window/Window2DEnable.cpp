@@ -438,7 +438,7 @@ void CWindow2D::MeasureAfterLoad(CGL* gl)
     if (!m_pParentWnd || !gl || !node)
         return;
     const int32_t start = node->GetStartFrame();
-    const orvia::ITextWindowHost* host = orvia::ITextWindowHost::Get();
+    const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>();
     orvia::ITextLayoutView* frameView = host ? host->LayoutView(*this) : nullptr;
     if (frameView && !frameView->MakeFrameBufferCurrent())
         return;
@@ -511,7 +511,7 @@ void CWindow2D::ResetEffects()
     if (!state)
         state = node->GetAnimationState(node->GetStartFrame(), 0);
     if (state) {
-        const orvia::ITextWindowHost* host = orvia::ITextWindowHost::Get();
+        const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>();
         if (m_pParentWnd) {
             if (host && !host->KeepsScrollBars())
                 HideScrollBars();

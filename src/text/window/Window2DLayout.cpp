@@ -45,7 +45,7 @@ bool InPbufferContext()
 
 orvia::ITextLayoutView* LayoutViewOf(const CPrimitive& primitive)
 {
-    const orvia::ITextWindowHost* host = orvia::ITextWindowHost::Get();
+    const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>();
     return host ? host->LayoutView(primitive) : nullptr;
 }
 

@@ -42,7 +42,7 @@ std::atomic<float> g_cameraCanvasWidth{0.0f};
 
 orvia::ITextLayoutView* LayoutViewOf(const CPrimitive& primitive)
 {
-    const orvia::ITextWindowHost* host = orvia::ITextWindowHost::Get();
+    const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>();
     return host ? host->LayoutView(primitive) : nullptr;
 }
 

@@ -278,7 +278,7 @@ void CWindow2D::LoadWindowBlock(CArchive& ar)
 
 void CWindow2D::StoreLegacyFonts(CArchive& ar)
 {
-    const orvia::ITextWindowHost* host = orvia::ITextWindowHost::Get();
+    const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>();
     orvia::ILegacyFontTable* table = host ? host->LegacyFontTable() : nullptr;
     if (m_pLegacyFontTable)
         m_bLegacyFonts = true;
@@ -299,7 +299,7 @@ void CWindow2D::LoadLegacyFonts(CArchive& ar)
     m_bLegacyFonts = ReadDword(ar) != 0;
     if (!m_bLegacyFonts)
         return;
-    const orvia::ITextWindowHost* host = orvia::ITextWindowHost::Get();
+    const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>();
     orvia::ILegacyFontTable* table = host ? host->LegacyFontTable() : nullptr;
     if (table)
         table->CancelFontBrowse();

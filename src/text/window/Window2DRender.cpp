@@ -62,7 +62,7 @@ void CWindow2D::Render(CAnimationState* state, const int32_t* frame, int32_t fie
     const bool renderFlag = frameBuffer && scene ? frameBuffer->GetSceneRenderFlag(*scene) : true;
     const bool inPbuffer = GL(kGLSelectPbuffer) == gl;
     const int32_t frameNumber = frame ? *frame : 0;
-    const orvia::ITextWindowHost* host = orvia::ITextWindowHost::Get();
+    const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>();
     orvia::ITextLayoutView* view = host ? host->LayoutView(*this) : nullptr;
 
     // A window without a scene counts as drawn for an object texture when it

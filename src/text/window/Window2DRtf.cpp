@@ -88,7 +88,7 @@ HRESULT CWindow2D::GetCharFormat(int32_t fontNumber, LOGFONTA* format)
     }
     if (fontNumber < 0)
         return orvia::E_INVALIDARG;
-    const orvia::ITextWindowHost* host = orvia::ITextWindowHost::Get();
+    const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>();
     LOGFONTA font;
     EFFPAR effects;
     if (!host || !host->FindCatalogueFont(FontHotKeyName(fontNumber), true, &font, &effects))
@@ -102,7 +102,7 @@ HRESULT CWindow2D::GetFontByName(const char* faceName, LOGFONTA* format)
 {
     if (!faceName || !format)
         return orvia::E_POINTER;
-    const orvia::ITextWindowHost* host = orvia::ITextWindowHost::Get();
+    const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>();
     LOGFONTA font;
     EFFPAR effects;
     const QString name = QString::fromLatin1(faceName, static_cast<qsizetype>(strnlen(faceName, 256)));
@@ -144,7 +144,7 @@ HRESULT CWindow2D::GetColor(int32_t slot, int32_t index, uint32_t* colour)
     }
     if (slot < 0 || slot >= kPaletteCount || index < 0 || index >= kPaletteEntries)
         return orvia::E_INVALIDARG;
-    const orvia::ITextWindowHost* host = orvia::ITextWindowHost::Get();
+    const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>();
     if (!host || !host->PaletteColor(slot, index, colour))
         return orvia::E_INVALIDARG;
     return orvia::S_OK;
@@ -176,7 +176,7 @@ HRESULT CWindow2D::AddText(const char16_t* text)
     ViewContextScope context(m_pParentWnd);
     const QString all = QString::fromUtf16(text);
     CPelmar2dCGDLObject& dl = m_wnd.DLObject();
-    const orvia::ITextWindowHost* host = orvia::ITextWindowHost::Get();
+    const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>();
     QString run;
     if (host && host->RegistryFontsDisabled()) {
         const uint8_t original = m_fontData.lfCharSet;

@@ -67,7 +67,6 @@ public:
     {
         CKeyTrack::SetDefaultInterpolation(m_interpolation);
         CTransformation::SetDefaultLength(m_length);
-        CTransformation::SetCtrlKeyQuery(nullptr);
     }
 
 private:

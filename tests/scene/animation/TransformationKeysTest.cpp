@@ -7,6 +7,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Interpolation.h"
 #include "scene/animation/Transformation.h"
+#include "scene/ports/ModifierKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -182,8 +183,13 @@ TEST_F(TransformationKeys, ResizeScalesKeysOnlyWhenAsked)
         {"shorter, scaled", 10.0f, true, false, false, {0, 5, 10}, 11},
         {"shorter, not scaled, loses the keys after the end", 15.4f, false, false, false, {0, 10}, 16},
     };
-    static bool ctrlHeld = false;
-    CTransformation::SetCtrlKeyQuery([] { return ctrlHeld; });
+    // The operator's Ctrl key as the user interface would report it.
+    struct Keys : orvia::IModifierKeys {
+        bool IsCtrlHeld() const override { return held; }
+        bool held = false;
+    } keys;
+    orvia::ScopedService<orvia::IModifierKeys> installed(&keys);
+    bool& ctrlHeld = keys.held;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CTransformation copy(t);

@@ -104,7 +104,7 @@ TEST_F(SceneLookup, WalkingInTransformOrder)
 {
     ListTransformEventsScope scope;
     m_scene = std::make_unique<CSceneGraph>(false);
-    ListTransformEvents* events = ListTransformEventsScope::Last();
+    ListTransformEvents* events = scope.Last();
     ASSERT_NE(events, nullptr);
     CNode* a = Add("A");
     CNode* b = Add("B");

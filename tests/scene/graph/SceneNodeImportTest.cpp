@@ -8,6 +8,7 @@
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
 #include "platform/dispatch/Variant.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/AutoFollowSettings.h"
 #include "scene/node/Node.h"
@@ -54,9 +55,6 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        orvia::SetSceneStreamSections(&m_sections);
-        orvia::SetPluginEvents(&m_events);
-        orvia::SetCurrentSceneDocument(&m_document);
         for (const char* name : {"One", "Two"}) {
             CNode* node = orvia::test::MakeNode(0, QString::fromLatin1(name), &m_source);
             ASSERT_GE(m_source.AddLink(node, nullptr, -1, true), 0);
@@ -66,9 +64,6 @@ protected:
     }
     void TearDown() override
     {
-        orvia::SetCurrentSceneDocument(nullptr);
-        orvia::SetPluginEvents(nullptr);
-        orvia::SetSceneStreamSections(nullptr);
         SceneTest::TearDown();
     }
     // Imports the bytes with the flags; the archive exception's cause, -1
@@ -95,6 +90,9 @@ protected:
     MarkerSections m_sections;
     EventRecorder m_events;
     ImportDocument m_document;
+    orvia::ScopedService<orvia::ISceneStreamSections> m_sectionsService{&m_sections};
+    orvia::ScopedService<orvia::IPluginEvents> m_eventsService{&m_events};
+    orvia::ScopedService<orvia::ISceneDocument> m_documentService{&m_document};
     CSceneGraph m_source{false};
     CSceneGraph m_target{false};
     Bytes m_trees;

@@ -7,6 +7,7 @@
 #include "ObjectTextureFakes.h"
 
 #include "gl/GLSelect.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -106,7 +107,6 @@ protected:
     {
         m_scene.DetachSceneElements();
         m_scene.SetDefaultFrameBuffer(nullptr);
-        orvia::SetPluginTextureHost(nullptr);
         orvia::SetCurrentContextType(0);
         orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
         SceneTest::TearDown();
@@ -358,7 +358,7 @@ TEST_F(ObjectTextures, TargetsArePreparedForTemplateSources)
 TEST_F(ObjectTextures, PluginTexturesFollowTheirPlugin)
 {
     PluginHost host;
-    orvia::SetPluginTextureHost(&host);
+    orvia::ScopedService<orvia::IPluginTextureHost> installed(&host);
     SurfacePrimitive* target = AddTarget(ptype::PluginObject, 7, "Ticker{7A5E}");
     CNode* owner = target->GetOwnerNode();
 

@@ -6,6 +6,7 @@
 #include "support/scene/SceneTestSupport.h"
 
 #include "gl/GLSelect.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -406,7 +407,7 @@ TEST_F(ScenePasses, RemovingAGroupDropsTheLinksOfTextWindows)
 TEST_F(ScenePasses, ClearTellsTheDocumentOfClocksAndStopsThem)
 {
     RecordingDocument document;
-    orvia::SetCurrentSceneDocument(&document);
+    orvia::ScopedService<orvia::ISceneDocument> installed(&document);
     auto* kept = new TestWindow(orvia::ITextWindowSceneRole::kTimerUp);
     kept->SetFlag116(true);
     auto* clock = new TestWindow(orvia::ITextWindowSceneRole::kClock, ptype::ClockTimer);
@@ -419,7 +420,6 @@ TEST_F(ScenePasses, ClearTellsTheDocumentOfClocksAndStopsThem)
     EXPECT_FALSE(document.clockFlag);
     EXPECT_EQ(stops, 1) << "the clock stopped before it went";
     EXPECT_EQ(m_scene.NodeCount(), 1);
-    orvia::SetCurrentSceneDocument(nullptr);
 }
 
 TEST_F(ScenePasses, TemplatesHearOfTheirCharactersAndDrawThem)
@@ -470,7 +470,7 @@ TEST_F(ScenePasses, CameraTargetsLinkByName)
 TEST_F(ScenePasses, NodeListsJoinWithUndoRecordsAndLeave)
 {
     RecordingDocument document;
-    orvia::SetCurrentSceneDocument(&document);
+    orvia::ScopedService<orvia::ISceneDocument> installed(&document);
     CNodeList list;
     CNode* element = MakeNode(ptype::AnimatedElement, "Element");
     element->SetLoadedId(41);
@@ -490,7 +490,6 @@ TEST_F(ScenePasses, NodeListsJoinWithUndoRecordsAndLeave)
     EXPECT_FALSE(m_scene.ContainsNode(element));
     EXPECT_FALSE(m_scene.ContainsNode(image));
     EXPECT_EQ(document.hints, (std::vector<uint32_t>{4, 4, 5, 5}));
-    orvia::SetCurrentSceneDocument(nullptr);
     element->Release();
     image->Release();
 }

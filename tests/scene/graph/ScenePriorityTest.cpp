@@ -4,6 +4,7 @@
 
 #include "support/scene/SceneTestSupport.h"
 
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
@@ -184,13 +185,14 @@ TEST_F(ScenePriority, MacroLineQuotesTheNames)
 
     EXPECT_FALSE(CSceneGraph::RecordSwapPriority(*a, *b)) << "no recorder";
     LineRecorder recorder;
-    orvia::SetMacroRecorder(&recorder);
-    recorder.recording = false;
-    EXPECT_FALSE(CSceneGraph::RecordSwapPriority(*a, *b));
-    recorder.recording = true;
-    CNode* plain = Add("Plain", 3);
-    EXPECT_TRUE(CSceneGraph::RecordSwapPriority(*plain, *a));
-    orvia::SetMacroRecorder(nullptr);
+    {
+        orvia::ScopedService<orvia::IMacroRecorder> installed(&recorder);
+        recorder.recording = false;
+        EXPECT_FALSE(CSceneGraph::RecordSwapPriority(*a, *b));
+        recorder.recording = true;
+        CNode* plain = Add("Plain", 3);
+        EXPECT_TRUE(CSceneGraph::RecordSwapPriority(*plain, *a));
+    }
     ASSERT_EQ(recorder.lines.size(), 1u);
     EXPECT_EQ(recorder.lines[0], "ActiveCanvas.Scene.SwapPriority \"Plain\",\"Title \"\"Main\"\"\"");
 }

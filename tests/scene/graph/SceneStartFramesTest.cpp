@@ -55,7 +55,7 @@ protected:
         // Transform activations refresh views only on the user-interface thread.
         ASSERT_TRUE(orvia::UiThread::Initialize());
         m_scene = std::make_unique<CSceneGraph>(false, &m_document);
-        orvia::test::ListTransformEventsScope::Last()->lists[QStringLiteral("Effect In")];
+        m_events.Last()->lists[QStringLiteral("Effect In")];
         m_document.current = m_scene.get();
         m_parent = orvia::test::MakeNode(ptype::Image2D, QStringLiteral("parent"), m_scene.get());
         ASSERT_GE(m_scene->AddLink(m_parent, nullptr, -1, true), 0);

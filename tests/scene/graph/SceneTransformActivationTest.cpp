@@ -5,6 +5,7 @@
 #include "../draw/DrawTestSupport.h"
 
 #include "gl/GLSelect.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
@@ -41,14 +42,18 @@ public:
     std::set<QString> fired;
 };
 
-FiringEvents* g_lastEvents = nullptr;
-
-std::unique_ptr<orvia::ITransformEvents> MakeFiringEvents(CSceneGraph&)
+// Gives each new scene a FiringEvents; `last` is the one made last.
+class FiringEventsFactory : public orvia::ITransformEventsFactory
 {
-    auto events = std::make_unique<FiringEvents>();
-    g_lastEvents = events.get();
-    return events;
-}
+public:
+    std::unique_ptr<orvia::ITransformEvents> Create(CSceneGraph&) override
+    {
+        auto events = std::make_unique<FiringEvents>();
+        last = events.get();
+        return events;
+    }
+    FiringEvents* last = nullptr;
+};
 
 class NotingPluginEvents : public orvia::IPluginEvents
 {
@@ -75,12 +80,10 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        orvia::SetTransformEventsFactory(&MakeFiringEvents);
-        orvia::SetPluginEvents(&m_plugins);
         orvia::RegisterGLObjects(&m_gl, &m_gl, &m_gl, &m_gl, &m_gl);
         orvia::SetCurrentContextType(ContextTypeWin);
         m_scene = std::make_unique<CSceneGraph>(false);
-        m_events = g_lastEvents;
+        m_events = m_factory.last;
         m_scene->SetDefaultFrameBuffer(&m_output);
         m_node = orvia::test::MakeNode(ptype::Image2D, QStringLiteral("n"), m_scene.get());
         ASSERT_GE(m_scene->AddLink(m_node, nullptr, -1, true), 0);
@@ -90,14 +93,15 @@ protected:
         m_scene.reset();
         orvia::SetCurrentContextType(0);
         orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
-        orvia::SetPluginEvents(nullptr);
-        orvia::SetTransformEventsFactory(nullptr);
         SceneTest::TearDown();
     }
 
     orvia::test::RecordingGL m_gl;
     orvia::test::DrawOutput m_output;
     NotingPluginEvents m_plugins;
+    FiringEventsFactory m_factory;
+    orvia::ScopedService<orvia::ITransformEventsFactory> m_factoryService{&m_factory};
+    orvia::ScopedService<orvia::IPluginEvents> m_pluginsService{&m_plugins};
     std::unique_ptr<CSceneGraph> m_scene;
     FiringEvents* m_events = nullptr;
     CNode* m_node = nullptr;
@@ -155,7 +159,7 @@ TEST_F(TransformActivation, ActivationAtRestAndItsChains)
     EXPECT_EQ(m_scene->GetActiveTransformName(), QStringLiteral("Default"));
 
     // Without a transform-event manager nothing activates.
-    orvia::SetTransformEventsFactory(nullptr);
+    orvia::ScopedService<orvia::ITransformEventsFactory> noFactory(nullptr);
     CSceneGraph bare{false};
     EXPECT_FALSE(bare.ActivateTransform(QStringLiteral("Default"), 0));
     EXPECT_FALSE(bare.SetActiveTransform({"Default"}));

@@ -6,6 +6,7 @@
 
 #include "../draw/DrawTestSupport.h"
 #include "platform/prompt/PromptCollector.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/graph/XmpRuleOperations.h"
 #include "scene/node/Node.h"
@@ -113,7 +114,6 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        orvia::SetXmpRuleLibrary(&m_library);
         m_scene = std::make_unique<CSceneGraph>(false);
         m_scene->SetDefaultFrameBuffer(&m_output);
         m_title = Add(new TextTarget(kTitle, orvia::IXmpTargetRole::Kind::kRowBased, QStringLiteral("Evening News")));
@@ -123,7 +123,6 @@ protected:
     {
         m_scene->SetDefaultFrameBuffer(nullptr);
         m_scene.reset();
-        orvia::SetXmpRuleLibrary(nullptr);
         SceneTest::TearDown();
     }
     TextTarget* Add(TextTarget* target)
@@ -134,6 +133,7 @@ protected:
     }
 
     FakeLibrary m_library;
+    orvia::ScopedService<orvia::IXmpRuleLibrary> m_libraryService{&m_library};
     MessageOutput m_output;
     std::unique_ptr<CSceneGraph> m_scene;
     TextTarget* m_title = nullptr;
@@ -308,16 +308,16 @@ TEST_F(SceneXmpRules, NothingRunsWithoutOutputGuidRulesOrLibrary)
     m_scene->SetDefaultFrameBuffer(nullptr);
     EXPECT_FALSE(m_scene->ExecuteXMPRules(kImage)) << "no output";
     m_scene->SetDefaultFrameBuffer(&m_output);
-    orvia::SetXmpRuleLibrary(nullptr);
-    EXPECT_FALSE(m_scene->ExecuteXMPRules(kImage)) << "no library";
-    EXPECT_EQ(m_title->pushes, 0);
-    orvia::SetXmpRuleLibrary(&m_library);
+    {
+        orvia::ScopedService<orvia::IXmpRuleLibrary> noLibrary(nullptr);
+        EXPECT_FALSE(m_scene->ExecuteXMPRules(kImage)) << "no library";
+        EXPECT_EQ(m_title->pushes, 0);
+    }
     EXPECT_EQ(m_scene->GetMetadataSceneNumber(), 7);
     // A scene built while no library is published has the missing number.
-    orvia::SetXmpRuleLibrary(nullptr);
+    orvia::ScopedService<orvia::IXmpRuleLibrary> noLibrary(nullptr);
     CSceneGraph unregistered(false);
     EXPECT_EQ(unregistered.GetMetadataSceneNumber(), orvia::kXmpLibraryMissing);
-    orvia::SetXmpRuleLibrary(&m_library);
 }
 
 TEST_F(SceneXmpRules, DeferralQueuesEachElementOnceAndRunsInOrder)

@@ -3,6 +3,7 @@
 
 #include "support/scene/SceneTestSupport.h"
 
+#include "platform/services/ServiceSlot.h"
 #include "scene/core/LivenessToken.h"
 #include "scene/node/Node.h"
 #include "scene/ports/AutomationProxy.h"
@@ -43,15 +44,12 @@ private:
 class NotingProxyFactory : public orvia::INodeProxyFactory
 {
 public:
-    explicit NotingProxyFactory(std::function<void()> onRelease) : m_onRelease(std::move(onRelease))
-    {
-        orvia::SetNodeProxyFactory(this);
-    }
-    ~NotingProxyFactory() override { orvia::SetNodeProxyFactory(nullptr); }
+    explicit NotingProxyFactory(std::function<void()> onRelease) : m_onRelease(std::move(onRelease)) {}
     orvia::IAutomationProxy* CreateNodeProxy(CNode&) override { return new NotingProxy(m_onRelease); }
 
 private:
     std::function<void()> m_onRelease;
+    orvia::ScopedService<orvia::INodeProxyFactory> m_service{this};
 };
 
 TEST_F(NodeLifetime, DestructorOrder)

@@ -6,6 +6,7 @@
 #include "StreamTestSupport.h"
 
 #include "gl/CS.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/CameraRole.h"
@@ -69,14 +70,12 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        orvia::SetSceneStreamSections(&m_sections);
         orvia::PrimitiveFactory::Instance().Register(ptype::PerspectiveCamera, &MakeCamera);
     }
     void TearDown() override
     {
         g_recordVersion = 6;
         orvia::PrimitiveFactory::Instance().Register(ptype::PerspectiveCamera, nullptr);
-        orvia::SetSceneStreamSections(nullptr);
         SceneTest::TearDown();
     }
     static Bytes StoreCamera()
@@ -89,6 +88,7 @@ protected:
     }
 
     MarkerSections m_sections;
+    orvia::ScopedService<orvia::ISceneStreamSections> m_sectionsService{&m_sections};
 };
 
 TEST_F(CameraAspectLoad, TheLoadedCameraFollowsThePlayItemsOutput)

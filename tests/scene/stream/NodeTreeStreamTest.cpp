@@ -8,6 +8,7 @@
 #include "support/scene/SceneTestSupport.h"
 
 #include "platform/prompt/PromptCollector.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -50,16 +51,6 @@ public:
 class NodeTreeStream : public orvia::test::SceneTest
 {
 protected:
-    void SetUp() override
-    {
-        SceneTest::SetUp();
-        orvia::SetSceneStreamSections(&sections);
-    }
-    void TearDown() override
-    {
-        orvia::SetSceneStreamSections(nullptr);
-        SceneTest::TearDown();
-    }
 
     // Adds a node (a timeline node unless it has a parent).
     static CNode* Add(CSceneGraph& scene, const QString& name, CNode* parent = nullptr, int32_t type = 0)
@@ -104,6 +95,7 @@ protected:
     }
 
     MarkerSections sections;
+    orvia::ScopedService<orvia::ISceneStreamSections> sectionsService{&sections};
 };
 
 // A scene of one tree (P > C > G) and a childless timeline node T.
@@ -303,7 +295,7 @@ TEST_F(NodeTreeStream, DroppedNodesLeaveTheTransformEvents)
         for (std::size_t size = 0; size < bytes->size(); size += 5) {
             SCOPED_TRACE(size);
             CSceneGraph loaded(false);
-            orvia::test::ListTransformEvents* events = orvia::test::ListTransformEventsScope::Last();
+            orvia::test::ListTransformEvents* events = scope.Last();
             const Bytes cut(bytes->begin(), bytes->begin() + static_cast<std::ptrdiff_t>(size));
             const int cause = bytes == &tree ? LoadTrees(loaded, cut)
                                              : Load(cut, [&](CArchive& ar) { loaded.LoadScene(ar, -1); });

@@ -4,6 +4,7 @@
 #include "StreamTestSupport.h"
 #include "../graph/ObjectTextureFakes.h"
 
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveFactory.h"
@@ -32,13 +33,11 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        orvia::SetSceneStreamSections(&m_sections);
         orvia::PrimitiveFactory::Instance().Register(ptype::Image2D, &MakeShowingImage);
     }
     void TearDown() override
     {
         orvia::PrimitiveFactory::Instance().Register(ptype::Image2D, nullptr);
-        orvia::SetSceneStreamSections(nullptr);
         SceneTest::TearDown();
     }
     static void AddTimelineNode(CSceneGraph& scene, int32_t type, const QString& name)
@@ -49,6 +48,7 @@ protected:
     }
 
     MarkerSections m_sections;
+    orvia::ScopedService<orvia::ISceneStreamSections> m_sectionsService{&m_sections};
 };
 
 TEST_F(ObjectTextureTreeLoad, LoadedSurfacesShowTheirSources)

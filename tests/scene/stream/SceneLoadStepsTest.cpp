@@ -6,6 +6,7 @@
 #include "support/scene/SceneTestSupport.h"
 #include "StreamTestSupport.h"
 
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
@@ -117,7 +118,6 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        orvia::SetSceneStreamSections(&m_sections);
         for (int32_t type : kTypes) {
             orvia::PrimitiveFactory::Instance().Register(type, &MakeTestPrimitive);
         }
@@ -127,7 +127,6 @@ protected:
         for (int32_t type : kTypes) {
             orvia::PrimitiveFactory::Instance().Register(type, nullptr);
         }
-        orvia::SetSceneStreamSections(nullptr);
         SceneTest::TearDown();
     }
     CNode* Add(CSceneGraph& scene, CPrimitive* primitive, const QString& name, CNode* parent = nullptr)
@@ -145,6 +144,7 @@ protected:
     static constexpr int32_t kTypes[] = {ptype::PerspectiveCamera, ptype::CameraTarget, ptype::Events, ptype::Loop,
                                          ptype::Pause};
     MarkerSections m_sections;
+    orvia::ScopedService<orvia::ISceneStreamSections> m_sectionsService{&m_sections};
 };
 
 TEST_F(SceneLoadSteps, LoadedCamerasFindTheirTargetsByName)
@@ -178,7 +178,7 @@ TEST_F(SceneLoadSteps, LoadingActivatesTheTransformSetAndBooksEveryNode)
 
     BookingDocument document;
     CSceneGraph loaded(false, &document);
-    orvia::test::ListTransformEvents* manager = orvia::test::ListTransformEventsScope::Last();
+    orvia::test::ListTransformEvents* manager = events.Last();
     manager->setName = QStringLiteral("Effect In");
     manager->lists[QStringLiteral("Effect In")];
     loaded.SetActiveTransformName(QStringLiteral("Default"));

@@ -6,6 +6,7 @@
 #include "support/scene/SceneTestSupport.h"
 
 #include "platform/prompt/PromptCollector.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneStreamSections.h"
@@ -24,18 +25,9 @@ using namespace orvia::test::stream;
 class SceneStream : public orvia::test::SceneTest
 {
 protected:
-    void SetUp() override
-    {
-        SceneTest::SetUp();
-        orvia::SetSceneStreamSections(&m_sections);
-    }
-    void TearDown() override
-    {
-        orvia::SetSceneStreamSections(nullptr);
-        SceneTest::TearDown();
-    }
 
     MarkerSections m_sections;
+    orvia::ScopedService<orvia::ISceneStreamSections> m_sectionsService{&m_sections};
 };
 
 // The header of a version-17 message stream with settings, next id 0.

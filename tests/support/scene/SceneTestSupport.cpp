@@ -96,31 +96,11 @@ CNode* ListTransformEvents::GetNextNode(const QString& name, const CNode* after,
     return at == list.end() || at + 1 == list.end() ? nullptr : *(at + 1);
 }
 
-namespace {
-ListTransformEvents* g_lastEvents = nullptr;
-
-std::unique_ptr<ITransformEvents> MakeListEvents(CSceneGraph&)
+std::unique_ptr<ITransformEvents> ListTransformEventsScope::Create(CSceneGraph&)
 {
     auto events = std::make_unique<ListTransformEvents>();
-    g_lastEvents = events.get();
+    m_last = events.get();
     return events;
-}
-} // namespace
-
-ListTransformEventsScope::ListTransformEventsScope()
-{
-    SetTransformEventsFactory(&MakeListEvents);
-}
-
-ListTransformEventsScope::~ListTransformEventsScope()
-{
-    SetTransformEventsFactory(nullptr);
-    g_lastEvents = nullptr;
-}
-
-ListTransformEvents* ListTransformEventsScope::Last()
-{
-    return g_lastEvents;
 }
 
 void SceneTest::SetUp()

@@ -5,6 +5,7 @@
 // recorder of lifetime events, a capture of log lines, a still output, and
 // the fixture that switches registry locking on (as every mode runs).
 
+#include "platform/services/ServiceSlot.h"
 #include "scene/ports/LightRole.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/ports/TransformEvents.h"
@@ -99,12 +100,15 @@ public:
 
 // Makes every scene built while it lives use a ListTransformEvents; Last()
 // is the manager of the scene built last.
-class ListTransformEventsScope
+class ListTransformEventsScope : public ITransformEventsFactory
 {
 public:
-    ListTransformEventsScope();
-    ~ListTransformEventsScope();
-    static ListTransformEvents* Last();
+    std::unique_ptr<ITransformEvents> Create(CSceneGraph& scene) override;
+    ListTransformEvents* Last() const { return m_last; }
+
+private:
+    ListTransformEvents* m_last = nullptr;
+    ScopedService<ITransformEventsFactory> m_service{this};
 };
 
 // A still output: number 1, field 1 first, frames rather than fields, not

@@ -15,13 +15,8 @@
 namespace orvia::test {
 
 ScopedHost::ScopedHost(int32_t width, double aspect)
-    : outputWidth(width), pixelAspect(aspect), m_previous(ITextWindowHost::Set(this))
+    : outputWidth(width), pixelAspect(aspect), m_service(this)
 {
-}
-
-ScopedHost::~ScopedHost()
-{
-    ITextWindowHost::Set(m_previous);
 }
 
 bool ScopedHost::FindCatalogueFont(const QString& name, bool byHotKey, LOGFONTA* font, EFFPAR* effects) const

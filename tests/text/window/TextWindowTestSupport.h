@@ -4,6 +4,7 @@
 // pixel aspect, record bytes of a window and of its parts, and a builder of
 // little-endian fields.
 
+#include "platform/services/ServiceSlot.h"
 #include "text/ports/LegacyFontTable.h"
 #include "text/ports/TextWindowHost.h"
 
@@ -42,7 +43,6 @@ class ScopedHost : public ITextWindowHost
 {
 public:
     explicit ScopedHost(int32_t outputWidth = 720, double pixelAspect = 1.0);
-    ~ScopedHost() override;
     ScopedHost(const ScopedHost&) = delete;
     ScopedHost& operator=(const ScopedHost&) = delete;
 
@@ -68,7 +68,7 @@ public:
     mutable std::vector<QString> lookups;
 
 private:
-    ITextWindowHost* m_previous;
+    ScopedService<ITextWindowHost> m_service;
 };
 
 // The stored record of a window, of its base primitive part alone, and of

@@ -1,0 +1,19 @@
+#pragma once
+
+// IModifierKeys: the state of the operator's modifier keys as the animation
+// model asks for it (holding Ctrl keeps keys from being scaled when a
+// transformation is resized). The user interface installs it as a service
+// (Service<IModifierKeys>()); without one no key is held.
+
+#include "platform/services/ServiceSlot.h"
+
+namespace orvia {
+
+class IModifierKeys
+{
+public:
+    virtual ~IModifierKeys() = default;
+    virtual bool IsCtrlHeld() const = 0;
+};
+
+} // namespace orvia
