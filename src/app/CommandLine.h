@@ -1,8 +1,8 @@
 #pragma once
 
-// The switches of the orvia program. Switches keep the original program's
-// rule of matching by substring in the upper-cased command line ("-CREATEVO",
-// "-SILENT", ...), so both "--headless" and "-HEADLESS" select headless mode.
+// The switches of the orvia program. Switches are matched by substring in
+// the upper-cased command line ("-CREATEVO", "-SILENT", ...), so both
+// "--headless" and "-HEADLESS" select headless mode.
 
 #include <string>
 #include <vector>

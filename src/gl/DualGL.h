@@ -14,7 +14,7 @@
 // own for them; each member traces and times itself. GetClipPlane asks only
 // the renderer hardware.
 //
-// Forwarded besides the drawing and state calls of the original set: the
+// Forwarded besides the plain drawing and state calls: the
 // depth, alpha, cull, colour-mask, stipple, evaluator, frustum, stencil and
 // blend-equation state, the texture-level and texture-image queries, the
 // client-array calls and the modelview origin, so that both halves draw the

@@ -223,7 +223,7 @@ public:
     // Whether this frame's scene holds updates for later (on air).
     bool IsUpdatePending() const;
     void MarkPendingUpdate();
-    int32_t ApplyPendingUpdate();
+    int32_t ApplyPendingUpdate() override;
     void ResetPendingState();
     C2DObjectPrimitive* GetClone() const { return m_pClone; }
     bool IsSwapPending() const { return m_bSwapPending; }

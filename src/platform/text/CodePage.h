@@ -1,7 +1,7 @@
 #pragma once
 
-// Windows-1252 ("ANSI" code page) conversions. Narrow text that the original
-// program stored in the ANSI code page is Windows-1252 on disk; inside the
+// Windows-1252 ("ANSI" code page) conversions. Narrow text that message
+// files and settings store in the ANSI code page is Windows-1252 on disk; inside the
 // program wide text is UTF-16 and file names are UTF-8.
 //
 // All 256 byte values convert: the five bytes Windows-1252 leaves undefined

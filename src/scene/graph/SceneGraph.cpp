@@ -351,14 +351,14 @@ bool CSceneGraph::RegisterByCategory(CNode* node, CPrimitive* primitive)
     case ptype::kMaskAnimatedElement:
         if (!m_document || !m_document->IsSerializing()) {
             AddOrphan(node);
-            primitive->Hook36();
+            primitive->OnMadeOrphan();
         }
         break;
     case ptype::kMaskVisual:
         if (ptype::IsMeshOrCharacter(type)) {
             m_meshCount.fetch_add(1);
             if (CPrimitive* owner = OwningTemplate(*node)) {
-                owner->Hook89(node);
+                owner->OnChildNodeAdded(node);
             }
         } else if (type == ptype::CameraTarget) {
             LinkCameraTarget(primitive, node->GetNodeName());
@@ -541,7 +541,7 @@ CNode* CSceneGraph::RemoveNode(CNode* node, bool removeChildren, bool keepAsOrph
     RemoveFromNodeVector(node);
     LeaveAutoFollow(node);
     if (CPrimitive* primitive = node->GetPrimitive()) {
-        primitive->Hook39();
+        primitive->OnLeftScene();
         if (orvia::ISceneOutput* output = GetDefaultFrameBuffer()) {
             output->ClearTrackedPrimitive();
         }
@@ -569,7 +569,7 @@ void CSceneGraph::UnregisterByCategory(CNode* node, CPrimitive* primitive, bool 
         if (keepAsOrphan) {
             AddOrphan(node);
         }
-        primitive->Hook37(false, true);
+        primitive->OnLeavingScene(false, true);
         break;
     case ptype::kMaskVisual:
         if (type == ptype::Group) {
@@ -605,13 +605,13 @@ void CSceneGraph::UnregisterByCategory(CNode* node, CPrimitive* primitive, bool 
             while (count > 0 && !m_meshCount.compare_exchange_weak(count, count - 1)) {
             }
             if (CPrimitive* owner = OwningTemplate(*node)) {
-                owner->Hook88(node);
+                owner->OnChildNodeRemoved(node);
             }
         }
         if (type == ptype::CameraTarget) {
             UnlinkCameraTarget(primitive);
         } else {
-            primitive->Hook37(type == ptype::Flipbook || type == ptype::Media, true);
+            primitive->OnLeavingScene(type == ptype::Flipbook || type == ptype::Media, true);
         }
         break;
     case ptype::kMaskCamera:
@@ -766,7 +766,7 @@ void CSceneGraph::Clear(uint32_t flags)
 
 bool CSceneGraph::ShouldClear(const CPrimitive* primitive, uint32_t flags)
 {
-    const bool flagged = primitive && primitive->GetFlag116();
+    const bool flagged = primitive && primitive->HoldsFrames();
     return flagged ? (flags & kClearFlagged) != 0 : (flags & kClearAll) != 0;
 }
 
@@ -786,7 +786,7 @@ void CSceneGraph::ClearNodes(uint32_t flags)
         if (output) {
             output->ForgetScene(*this);
         }
-        CallHook39OnAll();
+        NotifyAllLeftScene();
         ClearMap(m_renderSet);
         ClearMap(m_objectTextureNodes);
     }
@@ -810,7 +810,7 @@ void CSceneGraph::ClearNodes(uint32_t flags)
         std::vector<int32_t> ids;
         for (const auto& [id, node] : m_nodes.GetEntries()) {
             CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
-            if (primitive && primitive->GetFlag116()) {
+            if (primitive && primitive->HoldsFrames()) {
                 // Clock and timer windows are told to the document whether
                 // or not they go.
                 const orvia::ITextWindowSceneRole* window = TextWindowOf(primitive);
@@ -1578,7 +1578,7 @@ void CSceneGraph::InvalidateAllStateCaches()
 // ---------------------------------------------------------------------------
 // Scene-wide passes
 
-void CSceneGraph::CallHook39OnAll()
+void CSceneGraph::NotifyAllLeftScene()
 {
     ScopedReadLock guard(m_nodes);
     if (!guard) {
@@ -1587,10 +1587,10 @@ void CSceneGraph::CallHook39OnAll()
     for (CNode* node = m_nodes.First(); node; node = m_nodes.Next(node)) {
         try {
             if (CPrimitive* primitive = node->GetPrimitive()) {
-                primitive->Hook39();
+                primitive->OnLeftScene();
             }
         } catch (...) {
-            orvia::LogCaughtSceneException("Main", "CSceneGraph::CallHook39OnAll caught exception");
+            orvia::LogCaughtSceneException("Main", "CSceneGraph::NotifyAllLeftScene caught exception");
         }
     }
 }

@@ -100,7 +100,7 @@ public:
     // Flags of ClearNodes.
     enum ClearFlag : uint32_t {
         kClearAll = 0x4,           // every node, and the registries reset
-        kClearFlagged = 0x8,       // the nodes whose primitive answers GetFlag116 true
+        kClearFlagged = 0x8,       // the nodes whose primitive answers HoldsFrames true
         kClearDestroying = 0x10,   // passed by the destructor
     };
     // Criteria of CollectNodes.
@@ -632,7 +632,7 @@ public:
         kSkipTemplatesWithoutId = 0x1, // text templates with an id below 0 stay out
         kMultiRegionOnly = 0x4,        // 3D templates only with their multi-region word set
         kSkip3DTemplates = 0x8,
-        kAltTOnly = 0x10,              // 3D templates only when shown in Alt-T (slot 229)
+        kAltTOnly = 0x10,              // 3D templates only when shown in Alt-T (GetShowInAltT)
     };
     // The next 3D template, or text window that is not a clock, timer or
     // spline window, after the given primitive (null: from the first), over
@@ -713,7 +713,7 @@ public:
     // NotifyEffects on the camera, the global light, every light and the
     // picture primitives of the last z-map.
     void NotifyAllEffects();
-    // The last step of a render pass: each ordered primitive's Hook152 in
+    // The last step of a render pass: each ordered primitive's OnFramePass in
     // draw order (an update still due on a node that holds its last frame
     // clears `allDone`); then, with bookkeeping, every node but cameras is
     // marked seen (play mark 3) and moves on to its next transformation
@@ -772,7 +772,7 @@ public:
     static void SetEditingSystemMode(bool on) { s_editingSystemMode.store(on); }
     static bool IsEditingSystemMode() { return s_editingSystemMode.load(); }
     bool IsManagerUpdating() const { return m_managerUpdate.load(); }
-    void CallHook39OnAll();
+    void NotifyAllLeftScene();
     void ForEachNodeSetFlag();
     void SetChildrenInRenderSet(CNode* parent, bool include);
     bool HoldLastFramesAtEnd();
@@ -865,7 +865,7 @@ public:
     int32_t GetCachedClockCount() const { return m_cachedClockCount.load(); }
     bool GetStaticFlag() const { return m_staticFlag.load(); }
     bool IsPristine() const { return m_pristine.load(); }
-    // While set, primitives keep the updates handed to them (slot 94) and
+    // While set, primitives keep the updates handed to them (DeferUpdate) and
     // apply them later.
     bool IsHoldingUpdates() const { return m_holdUpdates.load(std::memory_order_acquire); }
     void SetHoldingUpdates(bool hold) { m_holdUpdates.store(hold, std::memory_order_release); }

@@ -240,7 +240,7 @@ void CSceneGraph::WalkObjectTextureLayers(ObjectTextureWalk& walk, CPrimitive* t
     if (!ShowsTextures(type)) {
         if (walk.refresh) {
             target->SetGenWinDL(true);
-            target->Hook84();
+            target->Reserved84();
             if (type == ptype::Media) {
                 target->RefreshSurface(0, 0);
             }

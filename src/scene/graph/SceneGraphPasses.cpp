@@ -258,7 +258,7 @@ void CSceneGraph::EndOfPassUpdate(const ZMap& zmap, bool forward, int32_t frame,
         if (!primitive) {
             return;
         }
-        primitive->Hook152(node, frame, bookkeeping);
+        primitive->OnFramePass(node, frame, bookkeeping);
         if (primitive->NeedsUpdate() && node->GetHoldLastFrame()) {
             done = false;
         }

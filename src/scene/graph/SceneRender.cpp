@@ -262,7 +262,7 @@ void CSceneGraph::OrderNode(OrderWalk& walk, CNode* node, ZMap& zmap)
     double z = state->GetAttribute(orvia::attr::ZPosition, true);
     int32_t count = 1;
     if (walk.polygonOffset) {
-        z += primitive->Hook20();
+        z += primitive->GetDepthOffset();
         count = primitive->GetEffectCount() + 1;
     }
     double key = Single(depth);
@@ -419,7 +419,7 @@ void CSceneGraph::AssignPushBacks(const ZMap& zmap, const std::map<double, int32
         double z = state->GetAttribute(orvia::attr::ZPosition, true);
         int32_t unit = 1;
         if (polygonOffset) {
-            z += primitive->Hook20();
+            z += primitive->GetDepthOffset();
             unit = primitive->GetEffectCount() + 1;
         }
         auto entry = remaining.find(singleLookup ? Single(z) : z);

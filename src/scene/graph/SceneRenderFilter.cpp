@@ -143,9 +143,9 @@ void CSceneGraph::RenderFilteredTemplates(const ZMap& filtered, const ZMap& defe
         role->SetAlphaPass(true);
         alphaMap->SetUniformFloat("alpha", role->GetFilterValue());
         CPrimitive* primitive = node->GetPrimitive();
-        primitive->Hook149(false, 0);
+        primitive->OnFilteredDraw(false, 0);
         role->DrawCharactersForAlphaMap();
-        primitive->Hook149(true, 0);
+        primitive->OnFilteredDraw(true, 0);
     }
     alphaMap->Stop();
     gl->PopAttrib();

@@ -177,7 +177,7 @@ bool CNode::CopyAnimationFrom(CNode* source)
     if (name.isEmpty()) {
         return false;
     }
-    const bool takesOver = !m_primitive || m_primitive->Hook91(source);
+    const bool takesOver = !m_primitive || m_primitive->CanTakeAnimationFrom(source);
     const bool activated = SetActiveTransformation(name);
     if (!takesOver || !activated) {
         return false;
@@ -185,7 +185,7 @@ bool CNode::CopyAnimationFrom(CNode* source)
     CopyTransformationFrom(source);
     m_armState = 0;
     if (m_primitive) {
-        m_primitive->Hook230(source->GetPrimitive());
+        m_primitive->TakeOverFrom(source->GetPrimitive());
     }
     return true;
 }
@@ -367,7 +367,7 @@ bool CNode::AddChild(CNode* child)
     }
     child->SetParent(this);
     if (m_primitive) {
-        m_primitive->Hook89(child);
+        m_primitive->OnChildNodeAdded(child);
         if (m_primitive->IsMaskedOnLayer(-1) && child->GetPrimitive()) {
             CPrimitive* childPrimitive = child->GetPrimitive();
             childPrimitive->SetRenderLayerBits(
@@ -416,7 +416,7 @@ bool CNode::RemoveChild(CNode* child)
         }
         if (found) {
             if (m_primitive) {
-                m_primitive->Hook88(child);
+                m_primitive->OnChildNodeRemoved(child);
             }
             m_children.Erase(id);
         }
@@ -713,7 +713,7 @@ void CNode::SetRenderFlag(bool flag)
 {
     m_renderFlag = flag;
     if (m_primitive) {
-        m_primitive->Hook81(flag);
+        m_primitive->TakeNodeRenderFlag(flag);
     }
 }
 
@@ -852,7 +852,7 @@ void CNode::AddInitialKeys(CTransformation& transformation, const CAnimationStat
                 SetKeyFrame(id, start, initialState->GetAttribute(id, false), -1, 1, &transformation, false);
             }
         }
-        m_primitive->Hook153();
+        m_primitive->OnInitialKeysWritten();
     }
     m_primitive->OnTimeline(0);
 }
@@ -1028,7 +1028,7 @@ bool CNode::SetActiveTransformation(const QString& name)
         }
     }
     if (m_primitive) {
-        m_primitive->Hook268();
+        m_primitive->OnActiveTransformChanged();
     }
     InheritStartState(*transformation, previous);
     if (transformation == previous) {
@@ -1320,7 +1320,7 @@ bool CNode::UpdateStaticFlag()
             isStatic = m_transformations.Count() < 2 && active->IsStatic();
         }
         if (isStatic && m_primitive
-            && (m_primitive->IsAnimated() || m_primitive->Hook90() || m_primitive->GetObjectTextureCount() != 0)) {
+            && (m_primitive->IsAnimated() || m_primitive->HasLinkedAudio() || m_primitive->GetObjectTextureCount() != 0)) {
             isStatic = false;
         }
         if (isStatic && m_autoFollowSettings) {

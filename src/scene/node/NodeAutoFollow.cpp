@@ -125,7 +125,7 @@ double OwnPoint(const Box& box, int axis, int32_t connect)
     return ReferencePoint(box, axis, connect);
 }
 
-// Enables the primitive for the state (slot 14) under its lock, as the
+// Enables the primitive for the state (Enable) under its lock, as the
 // enable pass does, so that its bounds follow the state.
 void EnableForMeasure(CPrimitive& primitive, CAnimationState* state)
 {
@@ -304,7 +304,7 @@ bool CNode::SetAttributeValue(int32_t attribute, double* value, CAnimationState*
     if (!value || !state) {
         return false;
     }
-    const bool hooked = m_primitive && m_primitive->Hook226(attribute, value, state);
+    const bool hooked = m_primitive && m_primitive->OnSetAttribute(attribute, value, state);
     bool written = false;
     if (makeKey) {
         CTransformation* transformation = OwnTransformation(*state);
@@ -313,7 +313,7 @@ bool CNode::SetAttributeValue(int32_t attribute, double* value, CAnimationState*
         written = state->SetAttribute(attribute, *value);
     }
     if (hooked) {
-        m_primitive->Hook227();
+        m_primitive->OnAttributeSet();
     }
     return written;
 }

@@ -81,7 +81,7 @@ bool CNode::GetRenderOrderInfo(int32_t frame, int32_t field, bool frameBufferFla
         const CTransformation* t = GetActiveTransformation();
         drawn = !t || t->GetStart() == 0;
     }
-    if (m_primitive->GetTypeId() == orvia::ptype::PictureObject && onOutput && !m_primitive->Hook43(1)) {
+    if (m_primitive->GetTypeId() == orvia::ptype::PictureObject && onOutput && !m_primitive->IsReadyToDraw(1)) {
         return false;
     }
     if (state && !playing) {
@@ -121,7 +121,7 @@ double CNode::OrderDepth(CAnimationState* state, int32_t frame, int32_t field)
         gl->PopMatrix();
         return z;
     }
-    return state->GetAttribute(orvia::attr::ZPosition, true) + m_primitive->Hook20();
+    return state->GetAttribute(orvia::attr::ZPosition, true) + m_primitive->GetDepthOffset();
 }
 
 bool CNode::HasTransformationInChain(const QString& name) const
@@ -258,7 +258,7 @@ bool CNode::CheckFieldMode() const
     if (!output || !output->IsFieldPlay() || !m_primitive) {
         return true;
     }
-    return m_primitive->Hook199();
+    return m_primitive->RendersFields();
 }
 
 void CNode::CollectAncestorsInto(CNodeMap& set) const

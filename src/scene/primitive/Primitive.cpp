@@ -451,12 +451,12 @@ bool CPrimitive::HasFlags(uint32_t mask) const
     return (GetFlags() & mask) == mask;
 }
 
-int32_t CPrimitive::Hook94(int32_t, int32_t, int32_t, void*)
+int32_t CPrimitive::DeferUpdate(int32_t, int32_t, int32_t, void*)
 {
     return kNotImplemented;
 }
 
-int32_t CPrimitive::Hook95()
+int32_t CPrimitive::ApplyPendingUpdate()
 {
     return kNotImplemented;
 }
@@ -568,14 +568,14 @@ int32_t CPrimitive::GetSurfaceCount() const
     return m_ownerNode && m_ownerNode->GetChildCount() > 0 ? 1 : 0;
 }
 
-bool CPrimitive::GetFlag141()
+bool CPrimitive::IsSelected()
 {
-    return m_flag141 && IsVisible();
+    return m_selected && IsVisible();
 }
 
-bool CPrimitive::GetFlag143()
+bool CPrimitive::GetShowRotationCentre()
 {
-    return m_flag143 && IsVisible();
+    return m_showRotationCentre && IsVisible();
 }
 
 // ---------------------------------------------------------------------------
@@ -680,7 +680,7 @@ void CPrimitive::SetMotionPath(C3DMotionPath* path)
 {
     m_motionPath = path;
     if (!path) {
-        m_flag164 = false;
+        m_motionPathEditing = false;
         m_showMotionPath = false;
     }
 }
@@ -845,9 +845,9 @@ int32_t CPrimitive::GetAnimationFrame() const
     return transformation ? transformation->GetCurrentFrame() : 0;
 }
 
-bool CPrimitive::SetWord218(int32_t value)
+bool CPrimitive::SetReservedWord218(int32_t value)
 {
-    m_word218 = value;
+    m_reservedWord218 = value;
     return true;
 }
 
@@ -1072,7 +1072,7 @@ bool CPrimitive::IsAnimated()
     case orvia::ptype::PluginSpecificObject:
         return true;
     default:
-        return GetFlag196();
+        return GetUpdateFlag();
     }
 }
 

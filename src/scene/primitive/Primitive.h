@@ -11,7 +11,9 @@
 // display lists, the lock) and a virtual interface whose operations keep the
 // slot order of the stored primitive interface: the number before each
 // declaration is the slot. Subclasses override what concerns them; most hooks
-// do nothing or answer false here.
+// do nothing or answer false here. Slots whose use is not known yet are
+// named ReservedNN (ReservedFlagNN, ReservedWordNN for the plain values some
+// slots keep): they hold their place in the order and their base answer.
 //
 // Named properties live in the property container that the scene's
 // property manager keeps under the primitive's property key (namespace
@@ -148,7 +150,7 @@ public:
     /*  18 */ virtual void SetStoreMatrix(bool value, bool propagate);
     /*  19 */ virtual bool GetStoreMatrix() const { return m_storeMatrix; }
     // The primitive's depth offset for the render order.
-    /*  20 */ virtual double Hook20() { return 0.0; }
+    /*  20 */ virtual double GetDepthOffset() { return 0.0; }
     // 0..1: the node's opacity times its ancestors' (100 - Transparency, in
     // percent, when the opacity-from-transparency flag is set).
     /*  21 */ virtual double GetCumulativeOpacity(CNode* node, CAnimationState* state);
@@ -156,20 +158,20 @@ public:
     /*  23 */ virtual bool Activate(int32_t frame) { return true; }
     /*  24 */ virtual bool HandleUpdateEvent(int32_t event) { return true; }
     // End-of-activation hook (a clip hands over to the next clip here).
-    /*  25 */ virtual bool Hook25(int32_t argument) { return true; }
+    /*  25 */ virtual bool OnActivationEnd(int32_t argument) { return true; }
     /*  26 */ virtual bool Select() { return true; }
-    /*  27 */ virtual bool Hook27() { return true; }
+    /*  27 */ virtual bool Reserved27() { return true; }
     // Passes the hint to the primitive of every child node.
     /*  28 */ virtual void OnTimeline(int32_t hint);
     // Writes 0.0 through each non-null pointer.
     /*  29 */ virtual void GetTwoValues(double* first, double* second);
     // The window positions of the corners (-W/2, -H/2), (W/2, -H/2),
-    // (W/2, H/2), (-W/2, H/2) of the extent of slot 29 under the node's
+    // (W/2, H/2), (-W/2, H/2) of the extent of GetTwoValues under the node's
     // transform at the frame and field, through the output's view-angle
     // matrix; false without a node, a state or an output (PrimitiveBounds.cpp).
     /*  30 */ virtual bool GetScreenPosition(int32_t frame, int32_t field, double x[4], double y[4], double z[4],
                                              bool contextCurrent, const double* projection, const int32_t* viewport);
-    /*  31 */ virtual void Hook31() {}
+    /*  31 */ virtual void Reserved31() {}
     // The primitive record (docs/formats/primitive.md): stores when the
     // archive stores, loads otherwise (PrimitiveRecord.cpp).
     /*  32 */ virtual void Serialize(CArchive& ar);
@@ -185,23 +187,23 @@ public:
 
     // ---- content and file names ----
     // The node was made an orphan of its scene (animated elements).
-    /*  36 */ virtual void Hook36() {}
+    /*  36 */ virtual void OnMadeOrphan() {}
     // The node leaves its scene.
-    /*  37 */ virtual void Hook37(bool releaseMedia, bool leaving) {}
-    /*  38 */ virtual bool Hook38() { return false; }
+    /*  37 */ virtual void OnLeavingScene(bool releaseMedia, bool leaving) {}
+    /*  38 */ virtual bool Reserved38() { return false; }
     // Run when the node leaves the scene and on every primitive by a full clear.
-    /*  39 */ virtual void Hook39() {}
+    /*  39 */ virtual void OnLeftScene() {}
     // Narrow file names the primitive uses (none in the base).
     /*  40 */ virtual void GetFileNames(std::list<std::string>& names);
-    // The names of slot 40 converted to wide text, appended.
+    // The names of GetFileNames converted to wide text, appended.
     /*  41 */ virtual void GetFileNamesW(QStringList& names);
     // Adds the data-source names of the node's key database links at the
     // head, each once; the number of links the node has.
     /*  42 */ virtual int32_t GetDataSourceNames(QStringList& names);
     // Readiness test of pictures for the node's draw check.
-    /*  43 */ virtual bool Hook43(int32_t argument) { return true; }
-    /*  44 */ virtual int32_t Hook44(int32_t first, int32_t second) { return 0; }
-    // Clears every key track of the transformation, then slot 47 with it;
+    /*  43 */ virtual bool IsReadyToDraw(int32_t argument) { return true; }
+    /*  44 */ virtual int32_t Reserved44(int32_t first, int32_t second) { return 0; }
+    // Clears every key track of the transformation, then AddDefaultKeysTo with it;
     // null gives false.
     /*  45 */ virtual bool ResetTransformationKeys(CTransformation* transformation);
     // Slot 47 with null.
@@ -251,34 +253,38 @@ public:
 
     // ---- subclass hooks with trivial defaults ----
     // Load (true) or release (false) the primitive's resources.
-    /*  78 */ virtual void Hook78(bool load) {}
+    /*  78 */ virtual void LoadResources(bool load) {}
     // Whether the resources are ready within the time-out.
-    /*  79 */ virtual bool Hook79(uint32_t timeoutMs) { return false; }
-    /*  80 */ virtual void Hook80() {}
+    /*  79 */ virtual bool AreResourcesReady(uint32_t timeoutMs) { return false; }
+    /*  80 */ virtual void Reserved80() {}
     // Receives the node's render flag.
-    /*  81 */ virtual bool Hook81(bool renderFlag) { return false; }
-    /*  82 */ virtual void SetFlag82(bool value) { m_flag82 = value; }
-    /*  83 */ virtual bool GetFlag82() const { return m_flag82; }
-    /*  84 */ virtual bool Hook84() { return false; }
+    /*  81 */ virtual bool TakeNodeRenderFlag(bool renderFlag) { return false; }
+    // A plain flag that only subclasses read.
+    /*  82 */ virtual void SetReservedFlag82(bool value) { m_reservedFlag82 = value; }
+    /*  83 */ virtual bool GetReservedFlag82() const { return m_reservedFlag82; }
+    /*  84 */ virtual bool Reserved84() { return false; }
     // Asked of every visible primitive by the scene's enable check.
-    /*  85 */ virtual bool Hook85(int32_t argument) { return false; }
-    /*  86 */ virtual bool Hook86(int32_t first, int32_t second, int32_t third) { return false; }
+    /*  85 */ virtual bool IsPausable(int32_t argument) { return false; }
+    /*  86 */ virtual bool Reserved86(int32_t first, int32_t second, int32_t third) { return false; }
     /*  87 */ virtual bool StopsVisibilityPropagation() const { return true; }
     // A child node goes (88) or was added (89).
-    /*  88 */ virtual void Hook88(CNode* child) {}
-    /*  89 */ virtual void Hook89(CNode* child) {}
+    /*  88 */ virtual void OnChildNodeRemoved(CNode* child) {}
+    /*  89 */ virtual void OnChildNodeAdded(CNode* child) {}
     // True makes the node report a linked audio identifier.
-    /*  90 */ virtual bool Hook90() { return false; }
+    /*  90 */ virtual bool HasLinkedAudio() { return false; }
     // Whether the primitive takes over another node's animation.
-    /*  91 */ virtual bool Hook91(CNode* source) { return true; }
+    /*  91 */ virtual bool CanTakeAnimationFrom(CNode* source) { return true; }
     // Every bit of the mask set in the flags word.
     /*  92 */ virtual bool HasFlags(uint32_t mask) const;
     /*  93 */ virtual uint32_t GetFlags() const { return m_flags; }
-    // Update hand-over while the scene holds updates, and the later apply.
-    /*  94 */ virtual int32_t Hook94(int32_t region, int32_t source, int32_t operation, void* data);
-    /*  95 */ virtual int32_t Hook95();
+    // The pending-update trio: while the scene holds updates (on air),
+    // Update hands each update to DeferUpdate; when the scene releases them,
+    // primitives that answer HasPendingUpdate apply theirs in
+    // ApplyPendingUpdate. The base keeps none (E_NOTIMPL).
+    /*  94 */ virtual int32_t DeferUpdate(int32_t region, int32_t source, int32_t operation, void* data);
+    /*  95 */ virtual int32_t ApplyPendingUpdate();
     // Whether an update is pending.
-    /*  96 */ virtual bool Hook96() { return false; }
+    /*  96 */ virtual bool HasPendingUpdate() { return false; }
 
     // ---- texture file names: the internal property "_3D Object Texture
     // Filename Array", full paths each followed by ","; look-ups ignore case ----
@@ -325,17 +331,21 @@ public:
     // With children: the OR of the children's primitives' visibility (stored).
     /* 114 */ virtual bool IsVisible();
     // Takes the pending visibility (atomic exchange with -1); when one was
-    // pending and slot 87 answers false, the children take theirs too.
+    // pending and StopsVisibilityPropagation answers false, the children take theirs too.
     /* 115 */ virtual bool ApplyPendingVisibility();
-    /* 116 */ virtual bool GetFlag116() const { return m_flag116; }
-    /* 117 */ virtual void SetFlag116(bool value) { m_flag116 = value; }
-    /* 118 */ virtual bool Hook118() { return false; }
+    // The primitive holds its frames: drawn outside its node's range it
+    // shows the first or last frame, and a plain clear of the scene keeps it
+    // (clocks and timers that run across messages).
+    /* 116 */ virtual bool HoldsFrames() const { return m_holdsFrames; }
+    /* 117 */ virtual void SetHoldsFrames(bool value) { m_holdsFrames = value; }
+    /* 118 */ virtual bool Reserved118() { return false; }
     // Editor kind: 8 by default; type 1 gives 10, types 2, 3, 17, 42 give 14,
     // type 4 gives 8, each with true; other types false.
     /* 119 */ virtual bool GetEditorKind(int32_t* kind) const;
     /* 120 */ virtual bool IsMaskObject() const { return m_maskObject; }
-    /* 121 */ virtual void SetFlag121(bool value) { m_flag121 = value; }
-    /* 122 */ virtual bool GetFlag121() const { return m_flag121; }
+    // The object menu's alpha-trim switch.
+    /* 121 */ virtual void SetAlphaTrimOn(bool value) { m_alphaTrim = value; }
+    /* 122 */ virtual bool IsAlphaTrimOn() const { return m_alphaTrim; }
     // Flips the mask-object flag, stores the value before the flip into the
     // depth-test bool and returns it.
     /* 123 */ virtual bool ToggleMaskObject();
@@ -351,21 +361,26 @@ public:
     /* 130 */ virtual int32_t GetRenderPassMask() const { return m_renderPassMask; }
     // Type id 1, 2, 3 or 42.
     /* 131 */ virtual bool IsMeshOrCharacter() const;
-    /* 132 */ virtual int32_t Hook132() { return 0; }
-    /* 133 */ virtual int32_t Hook133() { return 0; }
+    /* 132 */ virtual int32_t Reserved132() { return 0; }
+    /* 133 */ virtual int32_t Reserved133() { return 0; }
     /* 134 */ virtual QString GetTypeName() const;
     /* 135 */ virtual QString GetOwnerDescription() const { return QString(); }
     // 1 when the owner node has children, else 0.
     /* 136 */ virtual int32_t GetSurfaceCount() const;
-    /* 137 */ virtual bool GetFlag137() const { return m_flag137; }
-    /* 138 */ virtual void SetFlag137(bool value) { m_flag137 = value; }
-    /* 139 */ virtual bool GetFlag139() const { return m_flag139; }
-    /* 140 */ virtual void SetFlag139(bool value) { m_flag139 = value; }
-    /* 141 */ virtual void SetFlag141(bool value) { m_flag141 = value; }
+    // Locked against position, scale, rotation and centre edits (the
+    // editor refuses drags of a locked primitive).
+    /* 137 */ virtual bool IsPositionLocked() const { return m_positionLocked; }
+    /* 138 */ virtual void SetPositionLocked(bool value) { m_positionLocked = value; }
+    // The editor draws the bounding box.
+    /* 139 */ virtual bool GetShowBoundingBox() const { return m_showBoundingBox; }
+    /* 140 */ virtual void SetShowBoundingBox(bool value) { m_showBoundingBox = value; }
+    // Selected in the editor.
+    /* 141 */ virtual void SetSelected(bool value) { m_selected = value; }
     // The flag and IsVisible.
-    /* 142 */ virtual bool GetFlag141();
-    /* 143 */ virtual void SetFlag143(bool value) { m_flag143 = value; }
-    /* 144 */ virtual bool GetFlag143();
+    /* 142 */ virtual bool IsSelected();
+    // The editor shows the centre of rotation.
+    /* 143 */ virtual void SetShowRotationCentre(bool value) { m_showRotationCentre = value; }
+    /* 144 */ virtual bool GetShowRotationCentre();
 
     // ---- editor drawing and effects ----
     // The editor's box around the primitive in its state colour, with the
@@ -383,18 +398,19 @@ public:
     // cancel suppression). Each effect may clear the draw-object flag.
     /* 148 */ virtual void PreRenderEffects(CNode* node, int32_t first, int32_t second);
     // The 3D template's begin (false) and end (true) around filtered drawing.
-    /* 149 */ virtual void Hook149(bool end, int32_t argument) {}
+    /* 149 */ virtual void OnFilteredDraw(bool end, int32_t argument) {}
     /* 150 */ virtual void PostRenderEffects(CNode* node, int32_t first, int32_t second);
     // Another node's effects applied to this primitive when that node plays
     // the transformation this one plays (a character takes its template's first).
     /* 151 */ virtual void ApplyNodeEffects(CNode* node);
     // Per-frame node pass of the scene.
-    /* 152 */ virtual void Hook152(CNode* owner, int32_t frame, bool bookkeeping) {}
+    /* 152 */ virtual void OnFramePass(CNode* owner, int32_t frame, bool bookkeeping) {}
     // Run after an initial state was written as keys of a new transformation.
-    /* 153 */ virtual bool Hook153() { return false; }
+    /* 153 */ virtual bool OnInitialKeysWritten() { return false; }
     /* 154 */ virtual bool OnEffectAdded(orvia::IObjectEffect* effect) { return false; }
     /* 155 */ virtual bool OnEffectRemoved(orvia::IObjectEffect* effect) { return false; }
-    /* 156 */ virtual void SetWord156(int32_t value) { m_word156 = value; }
+    // A plain word that only subclasses read.
+    /* 156 */ virtual void SetReservedWord156(int32_t value) { m_reservedWord156 = value; }
     /* 157 */ virtual int32_t GetFixedFrontFace() const { return m_fixedFrontFace; }
     /* 158 */ virtual void SetFixedFrontFace(int32_t value) { m_fixedFrontFace = value; }
     // sizeof the class for types 1, 2, 3, 4 and 42 (each class answers its
@@ -406,8 +422,9 @@ public:
     /* 162 */ virtual void SetMotionPath(C3DMotionPath* path);
     // With `inherit` and none here, the parent node's primitive's.
     /* 163 */ virtual C3DMotionPath* GetMotionPath(bool inherit) const;
-    /* 164 */ virtual void SetFlag164(bool value) { m_flag164 = value; }
-    /* 165 */ virtual bool GetFlag164() const { return m_flag164; }
+    // The motion path is being edited (its handles are shown).
+    /* 164 */ virtual void SetMotionPathEditing(bool value) { m_motionPathEditing = value; }
+    /* 165 */ virtual bool GetMotionPathEditing() const { return m_motionPathEditing; }
     // The model-view matrix Transform stored (16 floats, column-major).
     /* 166 */ virtual const float* GetStoredMatrix() const { return m_storedMatrix.data(); }
     // Used instead of Transform for imported animation: neutral until the
@@ -417,7 +434,7 @@ public:
     /* 168 */ virtual void* GetExternalDispatch() { return nullptr; }
 
     // ---- named properties and updates ----
-    // Slot 108, then slot 263 with (0, 0).
+    // ConvertLegacyTextureProperties, then RefreshSurface with (0, 0).
     /* 169 */ virtual void Refresh();
     // map[key] = this when the key is not empty.
     /* 170 */ virtual void RegisterByKey(std::map<QString, CPrimitive*>* map);
@@ -468,13 +485,15 @@ public:
     // back through the mask shader (PrimitiveMaskTarget.cpp). Nothing while
     // the scene shows everything.
     void ApplyMask(bool begin, int32_t maskingMode);
-    // Hands the update to slot 94 while the scene holds updates; 0.
+    // Hands the update to DeferUpdate while the scene holds updates; 0.
     /* 195 */ virtual int32_t Update(int32_t region, int32_t source, int32_t operation, void* data);
-    /* 196 */ virtual void SetFlag196(bool value) { m_flag196 = value; }
-    /* 197 */ virtual bool GetFlag196() const { return m_flag196; }
-    /* 198 */ virtual bool NeedsUpdate() const { return GetFlag196(); }
+    // Bit 0x100 of the stored flag word: the primitive changes from frame to
+    // frame and needs an update (NeedsUpdate, the scene's animation test).
+    /* 196 */ virtual void SetUpdateFlag(bool value) { m_updateFlag = value; }
+    /* 197 */ virtual bool GetUpdateFlag() const { return m_updateFlag; }
+    /* 198 */ virtual bool NeedsUpdate() const { return GetUpdateFlag(); }
     // Asked by the node's field-mode check when the scene renders fields.
-    /* 199 */ virtual bool Hook199() { return false; }
+    /* 199 */ virtual bool RendersFields() const { return false; }
 
     // ---- counters, rebuild and attachments ----
     /* 200 */ virtual int32_t GetMaskPass() const { return m_maskPass; }
@@ -482,17 +501,18 @@ public:
     /* 202 */ virtual void NextMaskPass() { ++m_maskPass; }
     /* 203 */ virtual void SetGenZarnDL(bool value) { m_genZarnDL = value; }
     /* 204 */ virtual bool GetGenZarnDL() const { return m_genZarnDL; }
-    // Stores the flag; true also calls slot 214.
+    // Stores the flag; true also calls Rebuild.
     /* 205 */ virtual void SetGenWinDL(bool value);
     /* 206 */ virtual bool GetGenWinDL() const { return m_genWinDL; }
     /* 207 */ virtual CPrimitive* GetTextureOwner() { return this; }
     /* 208 */ virtual bool GetTextureId(uint32_t* texture) { return false; }
-    /* 209 */ virtual bool Hook209(int32_t* first, int32_t* second) { return false; }
-    /* 210 */ virtual bool Hook210(int32_t* first, int32_t* second) { return false; }
+    /* 209 */ virtual bool Reserved209(int32_t* first, int32_t* second) { return false; }
+    /* 210 */ virtual bool Reserved210(int32_t* first, int32_t* second) { return false; }
     /* 211 */ virtual bool PushTextureMatrix(bool enable) { return false; }
     /* 212 */ virtual bool BindTexture() { return false; }
     /* 213 */ virtual bool SetupTexture(int32_t first, int32_t second, int32_t third) { return false; }
-    // Neutral until the copy and base services are built.
+    // Resets the image effect attached to the texture owner's holder, so it
+    // prepares itself again at its next use.
     /* 214 */ virtual void Rebuild();
 
     // ---- frame, geometry and effects list ----
@@ -503,8 +523,9 @@ public:
     /* 216 */ virtual int32_t GetCurrentField() const;
     // The current frame of the owner node's active transformation; 0 without.
     /* 217 */ virtual int32_t GetAnimationFrame() const;
-    /* 218 */ virtual bool SetWord218(int32_t value);
-    /* 219 */ virtual int32_t GetWord218() const { return m_word218; }
+    // A plain word (default -1) that only subclasses read.
+    /* 218 */ virtual bool SetReservedWord218(int32_t value);
+    /* 219 */ virtual int32_t GetReservedWord218() const { return m_reservedWord218; }
     /* 220 */ virtual bool HasEffects() const { return !m_effects.empty(); }
     // Neutral (false / 0) until the bounds services are built.
     /* 221 */ virtual bool ComputeChildBounds(uint32_t flags);
@@ -522,23 +543,23 @@ public:
 
     // ---- data links, further hooks and element names ----
     // Pre-set (226) and post-set (227) hooks of a node's attribute change.
-    /* 226 */ virtual bool Hook226(int32_t attribute, double* value, CAnimationState* state) { return false; }
-    /* 227 */ virtual bool Hook227() { return false; }
+    /* 226 */ virtual bool OnSetAttribute(int32_t attribute, double* value, CAnimationState* state) { return false; }
+    /* 227 */ virtual bool OnAttributeSet() { return false; }
     /* 228 */ virtual void SetShowInAltT(bool value) { m_showInAltT = value; }
     /* 229 */ virtual bool GetShowInAltT() const { return m_showInAltT; }
     // Copies from the source's primitive when a node takes over another's animation.
-    /* 230 */ virtual bool Hook230(CPrimitive* source) { return false; }
+    /* 230 */ virtual bool TakeOverFrom(CPrimitive* source) { return false; }
     /* 231 */ virtual bool GetDataLink(void* record) { return false; }
     // Kind 4 with the show-in-Alt-T flag: the owner node's name; true when
     // the name is not empty (the second argument is the element kind).
     /* 232 */ virtual bool GetElementName(void* element, int32_t kind, QString* name);
     /* 233 */ virtual bool SetDataLink(int32_t index, const void* record) { return false; }
-    /* 234 */ virtual bool Hook234(int32_t first, int32_t second) { return false; }
-    /* 235 */ virtual bool Hook235(int32_t argument) { return false; }
+    /* 234 */ virtual bool Reserved234(int32_t first, int32_t second) { return false; }
+    /* 235 */ virtual bool Reserved235(int32_t argument) { return false; }
     /* 236 */ virtual bool SetDataLinkName(const std::string& name) { return false; }
-    // The wide text converted to the narrow code page, then slot 236.
+    // The wide text converted to the narrow code page, then SetDataLinkName.
     /* 237 */ virtual bool SetDataLinkNameW(const QString& name);
-    /* 238 */ virtual QString Hook238() { return QString(); }
+    /* 238 */ virtual QString Reserved238() { return QString(); }
     /* 239 */ virtual int32_t GetNextDataLink(int32_t position, void* record, uint32_t flags) { return 0; }
 
     // ---- surfaces and elements. An element is an opaque handle of the
@@ -563,11 +584,11 @@ public:
     /* 255 */ virtual std::string GetElementTextByIndex(int32_t index);
     /* 256 */ virtual QString GetElementTextW(void* element);
     /* 257 */ virtual QString GetElementTextByIndexW(int32_t index);
-    /* 258 */ virtual int32_t Hook258(int32_t argument) { return 0; }
+    /* 258 */ virtual int32_t Reserved258(int32_t argument) { return 0; }
     /* 259 */ virtual void* GetSurfaceTextureRecord(int32_t surfaceIndex, int32_t channel) { return nullptr; }
-    /* 260 */ virtual int32_t Hook260(int32_t argument) { return 0; }
-    /* 261 */ virtual int32_t Hook261(int32_t first, int32_t second) { return 0; }
-    /* 262 */ virtual int32_t Hook262(int32_t first, int32_t second) { return 0; }
+    /* 260 */ virtual int32_t Reserved260(int32_t argument) { return 0; }
+    /* 261 */ virtual int32_t Reserved261(int32_t first, int32_t second) { return 0; }
+    /* 262 */ virtual int32_t Reserved262(int32_t first, int32_t second) { return 0; }
     /* 263 */ virtual void RefreshSurface(int32_t surface, int32_t channel);
     // Meshes and 3D text keep one rule per element in "XMP Rules", keyed by
     // the node name and "-{surface,index}"; "-1" when the element has none.
@@ -577,7 +598,7 @@ public:
     /* 266 */ virtual void SetElementXmpRule(int32_t surface, int32_t index, const QString& rule);
     /* 267 */ virtual void SetXmpRule(const QString& rule) {}
     // Told when the node's active transformation changes.
-    /* 268 */ virtual void Hook268() {}
+    /* 268 */ virtual void OnActiveTransformChanged() {}
     // The object (this primitive, or an element of it) registered under the
     // GUID text; null when none. The base answers itself when its property key
     // equals the text, ignoring case.
@@ -628,7 +649,7 @@ public:
     // The effect list owns its effects. AddEffect appends (InsertObjectEffect with -1).
     void AddEffect(std::unique_ptr<orvia::IObjectEffect> effect);
     // Puts the effect after the one at `index` (at the end for -1 or any
-    // index outside the list), tells it it is attached and runs slot 154;
+    // index outside the list), tells it it is attached and runs OnEffectAdded;
     // its position, or -1 for a null effect.
     int32_t InsertObjectEffect(std::unique_ptr<orvia::IObjectEffect> effect, int32_t index);
     // A new effect of the kind, appended once it initialises; null when the
@@ -687,7 +708,7 @@ public:
     // Records older than version 14: "Draw Backfaces", "Wireframe",
     // "Lighting", "Depth Test", "Depth Write" become fields and go.
     void ConvertLegacyRenderProperties();
-    // Writes the names of slot 42, each followed by a TAB, to "_2D DSNs".
+    // Writes the names of GetDataSourceNames, each followed by a TAB, to "_2D DSNs".
     void SetDataSourceNamesProperty();
     bool IsRemovable() const { return m_removable; }
     void SetRemovable(bool removable) { m_removable = removable; }
@@ -751,7 +772,7 @@ public:
     void SetContentCondition(std::unique_ptr<orvia::ITransitionCondition> condition);
     orvia::ITransitionCondition* GetContentCondition() const { return m_contentCondition.get(); }
     C2DObjectEffect* GetAttachedImageEffect() const { return m_attachedImageEffect; }
-    // The texture owner's (slot 207) image effect: attaching replaces the
+    // The texture owner's (GetTextureOwner) image effect: attaching replaces the
     // earlier one (told to let go when it differs), deletes the owner's
     // WinDL list so that it is made again, and makes the owner the effect's
     // owner. Clearing forgets it untouched; disposing deletes it when it says
@@ -942,7 +963,7 @@ private:
     int32_t m_optionWord = 1;
     bool m_storeMatrix = true;
     uint32_t m_flags = 0x63;
-    bool m_flag82 = false;
+    bool m_reservedFlag82 = false;
     int32_t m_recordVersion = 26;
     C3DMotionPath* m_motionPath = nullptr; // not owned
     // The motion path last read from an old record; kept until another is read.
@@ -962,7 +983,7 @@ private:
     bool m_bool1 = true;
     int32_t m_fixedFrontFace = 0;
     int32_t m_highlightedAxes = -1;
-    int32_t m_word156 = 0;
+    int32_t m_reservedWord156 = 0;
     int32_t m_designWidth = 0;
     int32_t m_designHeight = 0;
     uint32_t m_polygonMode = 0x1B02; // GL_FILL
@@ -991,7 +1012,7 @@ private:
     int32_t m_remoteUpdate = 0;
     int32_t m_wordAfterUpdateFlags = -1;
     int32_t m_inheritedWord = 0;
-    bool m_flag196 = false;
+    bool m_updateFlag = false;
     int32_t m_maskPass = 0;
     C2DObjectEffect* m_attachedImageEffect = nullptr; // not owned
     bool m_maskInverted = false;
@@ -1014,24 +1035,24 @@ private:
     bool m_genZarnDL = true;
     bool m_genWinDL = true;
     CNode* m_ownerNode = nullptr; // not owned
-    bool m_flag116 = false;
-    bool m_flag141 = false;
-    bool m_flag139 = false;
-    bool m_flag143 = false;
+    bool m_holdsFrames = false;
+    bool m_selected = false;
+    bool m_showBoundingBox = false;
+    bool m_showRotationCentre = false;
     bool m_showMotionPath = false;
-    bool m_flag137 = false;
+    bool m_positionLocked = false;
     QString m_propertyKey;
     QString m_objectName;
     CPrimitive* m_parentPrimitive = nullptr; // not owned
     int32_t m_legacyTextureFilter = 0;
     int32_t m_textureFilterWord = 0;
     bool m_maskObject = false;
-    bool m_flag121 = false;
+    bool m_alphaTrim = false;
     bool m_secondMask = false;
-    bool m_flag164 = false;
+    bool m_motionPathEditing = false;
     std::unique_ptr<orvia::IPrimitiveAttachment> m_attachment;
     std::array<float, 6> m_extents{};
-    int32_t m_word218 = -1;
+    int32_t m_reservedWord218 = -1;
     bool m_strict = false;
     std::list<std::unique_ptr<orvia::IObjectEffect>> m_effects;
     std::unique_ptr<orvia::ITransitionCondition> m_contentCondition;

@@ -339,7 +339,7 @@ int32_t CPrimitive::Update(int32_t region, int32_t source, int32_t operation, vo
 {
     CSceneGraph* scene = GetSceneGraph();
     if (scene && scene->IsHoldingUpdates()) {
-        Hook94(region, source, operation, data);
+        DeferUpdate(region, source, operation, data);
     }
     return 0;
 }

@@ -164,11 +164,11 @@ uint32_t CPrimitive::MakeFlagWord() const
     set(kBitProperty31, m_boolProperty31);
     set(kBitProperty30, m_boolProperty30);
     set(kBitVisible, m_visible);
-    set(kBitFlag116, m_flag116);
-    set(kBitFlag137, m_flag137);
+    set(kBitFlag116, m_holdsFrames);
+    set(kBitFlag137, m_positionLocked);
     set(kBitReflectionMap, m_reflectionMap);
     set(kBitEyeLinear, m_eyeLinear);
-    set(kBitFlag196, m_flag196);
+    set(kBitFlag196, m_updateFlag);
     set(kBitCompositeTransform, m_compositeTransform);
     set(kBitTextureNameCollection, m_textureNameCollection != 0);
     set(kBitShowInAltT, GetShowInAltT());
@@ -193,8 +193,8 @@ void CPrimitive::ApplyFlagWord(uint32_t word)
     m_boolProperty31 = has(kBitProperty31);
     m_boolProperty30 = has(kBitProperty30);
     m_visible = has(kBitVisible);
-    m_flag116 = has(kBitFlag116);
-    m_flag137 = has(kBitFlag137);
+    m_holdsFrames = has(kBitFlag116);
+    m_positionLocked = has(kBitFlag137);
     m_reflectionMap = has(kBitReflectionMap);
     if (m_reflectionMap) {
         m_texGenMode = kGlReflectionMap;
@@ -204,7 +204,7 @@ void CPrimitive::ApplyFlagWord(uint32_t word)
     if (m_eyeLinear) {
         m_texGenMode = kGlEyeLinear;
     }
-    m_flag196 = has(kBitFlag196);
+    m_updateFlag = has(kBitFlag196);
     m_compositeTransform = has(kBitCompositeTransform);
     m_textureNameCollection = has(kBitTextureNameCollection) ? 1 : 0;
     SetShowInAltT(has(kBitShowInAltT));
@@ -237,7 +237,7 @@ void CPrimitive::StoreRecord(CArchive& ar)
     WriteBool(ar, m_maskInverted);
     ar << static_cast<uint32_t>(0); // skip count
     WriteBool(ar, m_showMotionPath);
-    WriteBool(ar, m_flag143);
+    WriteBool(ar, m_showRotationCentre);
     StoreEffects(ar);
     ar << m_polygonMode << m_cullMode << static_cast<uint32_t>(m_multisampleMode);
     WriteBool(ar, m_lighting);
@@ -370,7 +370,7 @@ void CPrimitive::LoadRecord(CArchive& ar)
             LoadMotionPath(ar);
         }
         SetShowMotionPath(ReadPositive(ar));
-        SetFlag143(ReadPositive(ar));
+        SetShowRotationCentre(ReadPositive(ar));
     }
     if (version >= 13) {
         LoadEffects(ar);
@@ -389,9 +389,9 @@ void CPrimitive::LoadPreFlagWordFlags(CArchive& ar, uint32_t version)
     if (version >= 2) {
         m_visible = ReadPositive(ar);
     }
-    SetFlag116(version >= 3 ? ReadPositive(ar) : false);
+    SetHoldsFrames(version >= 3 ? ReadPositive(ar) : false);
     if (version >= 4) {
-        SetFlag137(ReadPositive(ar));
+        SetPositionLocked(ReadPositive(ar));
     }
 }
 

@@ -191,7 +191,9 @@ public:
     void EnableWithState(CAnimationState* state) override;
     // The window record (Window2DRecord.cpp).
     void Serialize(CArchive& ar) override;
-    // Playout reset (neutral until the enable is built).
+    // Playout reset: the base reset, then the legacy editing window in the
+    // document's view (made once; old-depth position keys move to the flat
+    // depth), or the scroll bars hidden when the program does not keep them.
     void ResetEffects() override;
     // The default animation rate of a moving window, then the base refresh (Window2DLayout.cpp).
     void Refresh() override;
@@ -736,7 +738,7 @@ public:
     // Layers 1 to 8: depth test off and the layer's bit set; others: nothing.
     virtual void AddRenderLayer(int32_t layer);
     // Every kind but type-on and spline draws fields.
-    virtual bool RendersFields() const;
+    bool RendersFields() const override;
     // Left, right, bottom, top of the window rectangle in view pixels
     // (GetWindowRect(out)), 0, 0; the negative result marks window pixels
     // that the caller unprojects.

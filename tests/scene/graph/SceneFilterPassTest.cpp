@@ -77,7 +77,7 @@ public:
     }
     float GetFilterValue() const override { return 0.5f; }
     void DrawCharactersForAlphaMap() override { m_log->Note(Label() + " characters"); }
-    void Hook149(bool end, int32_t) override { m_log->Note(Label() + (end ? " filter end" : " filter begin")); }
+    void OnFilteredDraw(bool end, int32_t) override { m_log->Note(Label() + (end ? " filter end" : " filter begin")); }
 
 private:
     EventLog* m_log;

@@ -276,11 +276,11 @@ TEST_F(SceneMembership, ClearByFlags)
         CSceneGraph scene(false);
         for (int i = 0; i < 4; ++i) {
             CNode* node = MakeNode(i < 2 ? ptype::WavefrontObject : ptype::Image2D, QStringLiteral("N%1").arg(i));
-            node->GetPrimitive()->SetFlag116(i < 2);
+            node->GetPrimitive()->SetHoldsFrames(i < 2);
             ASSERT_GE(scene.AddLink(node, nullptr, -1, false), 0);
         }
         CNode* light = MakeLightNode(1);
-        light->GetPrimitive()->SetFlag116(true);
+        light->GetPrimitive()->SetHoldsFrames(true);
         ASSERT_GE(scene.AddLink(light, nullptr, -1, false), 0);
         EXPECT_EQ(scene.GetMeshCount(), 2);
         EXPECT_EQ(scene.GetLightCount(), 1);
@@ -290,7 +290,7 @@ TEST_F(SceneMembership, ClearByFlags)
         const CNode* first = scene.GetNextNode(nullptr);
         if (c.left > 0) {
             ASSERT_NE(first, nullptr);
-            EXPECT_EQ(first->GetPrimitive()->GetFlag116(), c.flaggedLeft);
+            EXPECT_EQ(first->GetPrimitive()->HoldsFrames(), c.flaggedLeft);
         }
         if (c.flags & 4) {
             EXPECT_EQ(scene.GetLightCount(), 0);
@@ -313,7 +313,7 @@ TEST_F(SceneMembership, ClearByFlags)
 class ThrowingPrimitive : public TestPrimitive
 {
 public:
-    bool GetFlag116() const override
+    bool HoldsFrames() const override
     {
         if (throws) {
             throws = false;
@@ -351,7 +351,7 @@ TEST_F(SceneMembership, ClearLogsAnExceptionWithItsTextAndReleasesEveryLock)
 class ThrowingHookPrimitive : public TestPrimitive
 {
 public:
-    void Hook39() override { throw std::runtime_error("hook failed"); }
+    void OnLeftScene() override { throw std::runtime_error("hook failed"); }
 };
 
 TEST_F(SceneMembership, AFailingPrimitiveDoesNotStopTheFullClear)
@@ -363,7 +363,7 @@ TEST_F(SceneMembership, AFailingPrimitiveDoesNotStopTheFullClear)
     m_scene.Clear(4);
     EXPECT_EQ(m_scene.NodeCount(), 0);
     EXPECT_FALSE(token->IsAlive());
-    EXPECT_EQ(log.Count("Main", "CSceneGraph::CallHook39OnAll caught exception"), 1u);
+    EXPECT_EQ(log.Count("Main", "CSceneGraph::NotifyAllLeftScene caught exception"), 1u);
     EXPECT_EQ(log.Count("Main", "hook failed"), 1u);
 }
 
@@ -474,11 +474,11 @@ TEST_F(SceneMembership, TimelineNodes)
     EXPECT_EQ(m_scene.GetNextTimelineNode(child), nullptr); // not in the set
     int visited = 0;
     m_scene.ForEachTimelinePrimitive([&](CPrimitive& primitive) {
-        primitive.SetFlag137(true);
+        primitive.SetPositionLocked(true);
         ++visited;
     });
     EXPECT_EQ(visited, 2);
-    EXPECT_TRUE(b->GetPrimitive()->GetFlag137());
+    EXPECT_TRUE(b->GetPrimitive()->IsPositionLocked());
 
     a->AddRef();
     m_scene.RemoveNode(a, false, false);

@@ -34,12 +34,12 @@ using orvia::test::MakeLightNode;
 using orvia::test::MakeNode;
 using orvia::test::TestPrimitive;
 
-// Notes its Hook152 calls.
+// Notes its OnFramePass calls.
 class PassPrimitive : public TestPrimitive
 {
 public:
     PassPrimitive(int32_t type, EventLog& log, std::string label) : TestPrimitive(type), m_log(log), m_label(label) {}
-    void Hook152(CNode* owner, int32_t frame, bool bookkeeping) override
+    void OnFramePass(CNode* owner, int32_t frame, bool bookkeeping) override
     {
         m_log.Note(m_label + " " + std::to_string(frame) + (bookkeeping ? " b" : "") + (owner ? "" : " no owner"));
     }
@@ -409,7 +409,7 @@ TEST_F(ScenePasses, ClearTellsTheDocumentOfClocksAndStopsThem)
     RecordingDocument document;
     orvia::ScopedService<orvia::ISceneDocument> installed(&document);
     auto* kept = new TestWindow(orvia::ITextWindowSceneRole::kTimerUp);
-    kept->SetFlag116(true);
+    kept->SetHoldsFrames(true);
     auto* clock = new TestWindow(orvia::ITextWindowSceneRole::kClock, ptype::ClockTimer);
     Add(kept, "Kept timer");
     Add(clock, "Clock");
@@ -427,8 +427,8 @@ TEST_F(ScenePasses, TemplatesHearOfTheirCharactersAndDrawThem)
     struct Template : TestPrimitive
     {
         Template() : TestPrimitive(ptype::Template3D) {}
-        void Hook89(CNode* child) override { added.push_back(child); }
-        void Hook88(CNode* child) override { removed.push_back(child); }
+        void OnChildNodeAdded(CNode* child) override { added.push_back(child); }
+        void OnChildNodeRemoved(CNode* child) override { removed.push_back(child); }
         bool StopsVisibilityPropagation() const override { return false; }
         std::vector<CNode*> added;
         std::vector<CNode*> removed;

@@ -169,8 +169,8 @@ TEST_F(PrimitiveBase, VisibilityIsHandedOverAndFollowsTheChildren)
     EXPECT_FALSE(group->GetPrimitive()->IsVisible());
     EXPECT_EQ(group->GetPrimitive()->GetSurfaceCount(), 1);
     EXPECT_EQ(pa->GetSurfaceCount(), 0);
-    pa->SetFlag141(true);
-    EXPECT_FALSE(pa->GetFlag141()); // also needs IsVisible
+    pa->SetSelected(true);
+    EXPECT_FALSE(pa->IsSelected()); // also needs IsVisible
     // A scene at rest (or none) applies the change at once, flag 0x4 always.
     pa->SetVisible(true, 4);
     EXPECT_TRUE(pa->IsVisible());
@@ -258,7 +258,7 @@ TEST_F(PrimitiveBase, AnimatedKindsAndObjectTextureStamps)
     EXPECT_TRUE(TestPrimitive(ptype::Media).IsAnimated()); // visible
     TestPrimitive image(ptype::Image2D);
     EXPECT_FALSE(image.IsAnimated());
-    image.SetFlag196(true);
+    image.SetUpdateFlag(true);
     EXPECT_TRUE(image.IsAnimated());
     EXPECT_TRUE(image.NeedsUpdate());
 

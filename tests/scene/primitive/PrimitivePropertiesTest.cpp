@@ -422,7 +422,7 @@ class UpdateRecorder : public TestPrimitive
 {
 public:
     using TestPrimitive::TestPrimitive;
-    int32_t Hook94(int32_t, int32_t, int32_t, void*) override
+    int32_t DeferUpdate(int32_t, int32_t, int32_t, void*) override
     {
         ++held;
         return 0;

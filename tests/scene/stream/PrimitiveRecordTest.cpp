@@ -169,11 +169,11 @@ TEST(PrimitiveRecord, EachFlagBitLoadsIntoItsField)
         {0x2, false, [](CPrimitive& p) { return !p.GetCentreRelative(); }},
         {0x4, false, [](CPrimitive& p) { return !p.GetBoolProperty30(); }},
         {0x8, false, [](CPrimitive& p) { return !p.GetVisibleFlag(); }},
-        {0x10, true, [](CPrimitive& p) { return p.GetFlag116(); }},
-        {0x20, true, [](CPrimitive& p) { return p.GetFlag137(); }},
+        {0x10, true, [](CPrimitive& p) { return p.HoldsFrames(); }},
+        {0x20, true, [](CPrimitive& p) { return p.IsPositionLocked(); }},
         {0x40, true, [](CPrimitive& p) { return p.GetReflectionMapFlag(); }},
         {0x80, true, [](CPrimitive& p) { return p.GetEyeLinearFlag(); }},
-        {0x100, true, [](CPrimitive& p) { return p.GetFlag196(); }},
+        {0x100, true, [](CPrimitive& p) { return p.GetUpdateFlag(); }},
         {0x200, true, [](CPrimitive& p) { return p.GetCompositeTransform(); }},
         {0x800, true, [](CPrimitive& p) { return p.GetShowInAltT(); }},
         {0x2000, false, [](CPrimitive& p) { return p.GetOptionWord() == 0; }},
@@ -424,11 +424,11 @@ TEST(PrimitiveRecordFixtures, Version27WithEveryFlagBit)
     EXPECT_TRUE(p.GetCentreRelative());
     EXPECT_TRUE(p.GetBoolProperty30());
     EXPECT_TRUE(p.GetVisibleFlag());
-    EXPECT_TRUE(p.GetFlag116());
-    EXPECT_TRUE(p.GetFlag137());
+    EXPECT_TRUE(p.HoldsFrames());
+    EXPECT_TRUE(p.IsPositionLocked());
     EXPECT_TRUE(p.GetReflectionMapFlag());
     EXPECT_TRUE(p.GetEyeLinearFlag());
-    EXPECT_TRUE(p.GetFlag196());
+    EXPECT_TRUE(p.GetUpdateFlag());
     EXPECT_TRUE(p.GetCompositeTransform());
     EXPECT_TRUE(p.GetShowInAltT());
     EXPECT_EQ(p.GetOptionWord(), 1);
@@ -576,7 +576,7 @@ TEST(PrimitiveRecordOld, MotionPathOfVersions12To19IsReadAndKept)
             EXPECT_EQ(second.ease1, 0.25f);
             EXPECT_EQ(second.ease2, schema > 1 ? 0.75f : 0.5f);
             // The fields after the path are read in their places.
-            EXPECT_TRUE(p.GetFlag143());
+            EXPECT_TRUE(p.GetShowRotationCentre());
             // The record written now is a current one; the path stays on the primitive.
             const Bytes stored = StorePrimitive(p);
             CPrimitive again;
@@ -633,7 +633,7 @@ TEST(PrimitiveRecordOld, Version20ReadsNoMotionPathWord)
     CPrimitive p;
     ASSERT_EQ(LoadPrimitive(p, bytes), -1);
     EXPECT_EQ(p.GetMotionPath(false), nullptr);
-    EXPECT_TRUE(p.GetFlag143());
+    EXPECT_TRUE(p.GetShowRotationCentre());
 }
 
 // A namespace object of the old records' kind: one DWORD of its own.

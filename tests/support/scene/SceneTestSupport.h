@@ -52,7 +52,7 @@ public:
     void SetMask(int32_t mask) { SetRenderPassMask(mask); }
     std::function<void()> onDelete;
     int hook39Calls = 0;
-    void Hook39() override { ++hook39Calls; }
+    void OnLeftScene() override { ++hook39Calls; }
 
 private:
     EventLog* m_log;

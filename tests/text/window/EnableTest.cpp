@@ -507,7 +507,7 @@ TEST(WindowEnable, TheFirstEnableStartsAnIdleTextManagerOfAMovingWindow)
         WindowOnScene on(new CWindow2D(CWindow2D::kCrawl), output);
         ASSERT_GE(on.link, 0);
         auto* window = on.window;
-        window->SetFlag196(moving);
+        window->SetUpdateFlag(moving);
         C2DTextMgr* manager = window->EnsureTextMgr();
         ASSERT_TRUE(manager->IsIdle());
         window->Enable(0);
