@@ -5,6 +5,7 @@
 #include "gl/GLSelect.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
+#include "platform/gl/GLHeaders.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveFactory.h"
@@ -14,8 +15,6 @@
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/MyElementObj.h"
 #include "text/window/Window2D.h"
-
-#include <GL/gl.h>
 
 #include <cstring>
 

@@ -32,6 +32,7 @@
 #include "objects2d/DBLinkInfo.h"
 #include "objects2d/ImagePixels.h"
 #include "objects2d/ports/ImageEffect.h"
+#include "platform/dispatch/HResult.h"
 #include "render/ports/TexturePropertySource.h"
 #include "render/TexData.h"
 #include "render/TexInfo.h"
@@ -68,10 +69,6 @@ public:
     // The largest image side a record may give.
     static constexpr int32_t kMaxRecordSide = 4096;
     // HRESULTs of LoadImageFile.
-    static constexpr int32_t kS_OK = 0;
-    static constexpr int32_t kE_POINTER = static_cast<int32_t>(0x80004003u);
-    static constexpr int32_t kE_INVALIDARG = static_cast<int32_t>(0x80070057u);
-    static constexpr int32_t kE_FAIL = static_cast<int32_t>(0x80004005u);
     // LoadImageFile flags.
     static constexpr uint32_t kLoadShowNotFound = 0x1;
     static constexpr uint32_t kLoadQueueName = 0x2;

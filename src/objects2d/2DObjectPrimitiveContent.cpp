@@ -9,8 +9,8 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "gl/TexFilter.h"
-#include "objects2d/ImageGLConstants.h"
 #include "objects2d/Objects2dLog.h"
+#include "platform/gl/GLHeaders.h"
 #include "render/PixelBlock.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
@@ -23,42 +23,15 @@
 
 namespace attr = orvia::attr;
 
-using namespace orvia::image2d;
-
 namespace {
-
-constexpr unsigned kGLLineLoop = 0x0002;
-constexpr unsigned kGLTextureRectangle = 0x84F5;
-constexpr unsigned kGLTexture0 = 0x84C0;
-constexpr unsigned kGLPolygonOffsetFill = 0x8037;
-constexpr unsigned kGLLineSmooth = 0x0B20;
-constexpr unsigned kGLTextureGenS = 0x0C60;
-constexpr unsigned kGLTextureGenT = 0x0C61;
-constexpr unsigned kGLS = 0x2000;
-constexpr unsigned kGLT = 0x2001;
-constexpr unsigned kGLTextureGenMode = 0x2500;
-constexpr unsigned kGLFrontAndBack = 0x0408;
-constexpr unsigned kGLPolygonMode = 0x0B40;
-constexpr int kGLLine = 0x1B01;
 
 // Both faces are drawn as lines: a filled draw comes out as outlines.
 bool PolygonModeIsLine(CGL* gl)
 {
     int mode[2] = {0, 0};
-    gl->GetIntegerv(kGLPolygonMode, mode);
-    return mode[0] == kGLLine && mode[1] == kGLLine;
+    gl->GetIntegerv(GL_POLYGON_MODE, mode);
+    return mode[0] == GL_LINE && mode[1] == GL_LINE;
 }
-constexpr unsigned kGLAmbient = 0x1200;
-constexpr unsigned kGLDiffuse = 0x1201;
-constexpr unsigned kGLSpecular = 0x1202;
-constexpr unsigned kGLEmission = 0x1600;
-constexpr unsigned kGLShininess = 0x1601;
-constexpr unsigned kGLSmooth = 0x1D01;
-constexpr unsigned kGLFront = 0x0404;
-constexpr unsigned kGLBack = 0x0405;
-constexpr unsigned kGLClockwise = 0x0900;
-constexpr unsigned kGLModelViewMatrix = 0x0BA6;
-constexpr unsigned kGLProjectionMatrix = 0x0BA7;
 
 // Surface 0, texture 0 of the per-surface texture attributes.
 constexpr int32_t kSurfaceTexture = 2010;
@@ -109,27 +82,27 @@ void C2DObjectPrimitive::ApplyContentColour(CGL* gl, CAnimationState* state)
     if (!m_bMaterial)
         return;
     static const float kEmission[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    gl->Materialfv(kGLFrontAndBack, kGLDiffuse, colour.data());
-    gl->Materialfv(kGLFrontAndBack, kGLSpecular, colour.data());
-    gl->Materialfv(kGLFrontAndBack, kGLAmbient, colour.data());
-    gl->Materialf(kGLFrontAndBack, kGLShininess,
+    gl->Materialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, colour.data());
+    gl->Materialfv(GL_FRONT_AND_BACK, GL_SPECULAR, colour.data());
+    gl->Materialfv(GL_FRONT_AND_BACK, GL_AMBIENT, colour.data());
+    gl->Materialf(GL_FRONT_AND_BACK, GL_SHININESS,
                   static_cast<float>(std::trunc(GetAttributeValue(state, attr::Shine, 0.0))));
-    gl->Materialfv(kGLFrontAndBack, kGLEmission, kEmission);
-    gl->ShadeModel(kGLSmooth);
+    gl->Materialfv(GL_FRONT_AND_BACK, GL_EMISSION, kEmission);
+    gl->ShadeModel(GL_SMOOTH);
 }
 
 void C2DObjectPrimitive::ApplyTexGen(CGL* gl)
 {
     const uint32_t mode = GetTexGenMode();
     if (mode == 0) {
-        gl->Disable(kGLTextureGenS, nullptr);
-        gl->Disable(kGLTextureGenT, nullptr);
+        gl->Disable(GL_TEXTURE_GEN_S, nullptr);
+        gl->Disable(GL_TEXTURE_GEN_T, nullptr);
         return;
     }
-    gl->TexGeni(kGLS, kGLTextureGenMode, static_cast<int>(mode));
-    gl->TexGeni(kGLT, kGLTextureGenMode, static_cast<int>(mode));
-    gl->Enable(kGLTextureGenS, nullptr);
-    gl->Enable(kGLTextureGenT, nullptr);
+    gl->TexGeni(GL_S, GL_TEXTURE_GEN_MODE, static_cast<int>(mode));
+    gl->TexGeni(GL_T, GL_TEXTURE_GEN_MODE, static_cast<int>(mode));
+    gl->Enable(GL_TEXTURE_GEN_S, nullptr);
+    gl->Enable(GL_TEXTURE_GEN_T, nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -141,23 +114,23 @@ std::pair<int, int> C2DObjectPrimitive::ContentTextureSize(CGL* gl)
     int height = 0;
     const unsigned target = GetTextureTarget();
     if (m_bRectTexture) {
-        gl->GetTexLevelParameteriv(target, 0, kGLTextureWidth, &width);
-        gl->GetTexLevelParameteriv(target, 0, kGLTextureHeight, &height);
+        gl->GetTexLevelParameteriv(target, 0, GL_TEXTURE_WIDTH, &width);
+        gl->GetTexLevelParameteriv(target, 0, GL_TEXTURE_HEIGHT, &height);
         m_dTexU = width;
         m_dTexV = height;
     } else if (m_pPixels) {
         width = m_pPixels->nTexWidth;
         height = m_pPixels->nTexHeight;
     } else if (TextureNameInUse() != 0) {
-        gl->GetTexLevelParameteriv(target, 0, kGLTextureWidth, &width);
-        gl->GetTexLevelParameteriv(target, 0, kGLTextureHeight, &height);
+        gl->GetTexLevelParameteriv(target, 0, GL_TEXTURE_WIDTH, &width);
+        gl->GetTexLevelParameteriv(target, 0, GL_TEXTURE_HEIGHT, &height);
     }
     return {width, height};
 }
 
 void C2DObjectPrimitive::PushContentTextureMatrix(CGL* gl, CAnimationState* state)
 {
-    gl->MatrixMode(kGLTexture);
+    gl->MatrixMode(GL_TEXTURE);
     gl->PushMatrix();
     gl->LoadIdentity();
     const auto [width, height] = ContentTextureSize(gl);
@@ -190,8 +163,8 @@ void C2DObjectPrimitive::PushContentTextureMatrix(CGL* gl, CAnimationState* stat
         if (centred)
             gl->Translatef(static_cast<float>(-cx), static_cast<float>(-cy), 0.0f);
     }
-    gl->MatrixMode(kGLModelView);
-    gl->TexEnvi(kGLTextureEnv, kGLTextureEnvMode, static_cast<int>(kGLModulate));
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<int>(GL_MODULATE));
 }
 
 // ---------------------------------------------------------------------------
@@ -224,13 +197,13 @@ void C2DObjectPrimitive::DrawContentPasses(CGL* gl, CAnimationState* state, bool
     const double bias = GetAttributeValue(state, attr::LODBias, 0.0) * 0.01;
     if (bias == 0.0 || !mipmap) {
         if (bias == 0.0) {
-            gl->TexEnvi(kGLTextureFilterControl, kGLTextureLodBias, 0);
-            gl->TexParameteri(kGLTexture2D, kGLTextureBaseLevel, 0);
-            gl->TexParameteri(kGLTexture2D, kGLTextureMaxLevel, 1000);
+            gl->TexEnvi(GL_TEXTURE_FILTER_CONTROL, GL_TEXTURE_LOD_BIAS, 0);
+            gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+            gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
         }
-        gl->TexParameteri(kGLTexture2D, kGLTextureWrapS, static_cast<int>(m_nWrap));
-        gl->TexParameteri(kGLTexture2D, kGLTextureWrapT, static_cast<int>(m_nWrap));
-        DrawContentGeometry(gl, kGLQuads);
+        gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<int>(m_nWrap));
+        gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<int>(m_nWrap));
+        DrawContentGeometry(gl, GL_QUADS);
         return;
     }
     // Two passes around the bias: the first one level coarser when the
@@ -238,13 +211,13 @@ void C2DObjectPrimitive::DrawContentPasses(CGL* gl, CAnimationState* state, bool
     const int first = m_bPlayable ? 0 : 1;
     for (const int extra : {first, 1 - first}) {
         ApplyContentColour(gl, state);
-        gl->TexEnvi(kGLTextureFilterControl, kGLTextureLodBias, static_cast<int>(std::trunc(bias)) + extra);
+        gl->TexEnvi(GL_TEXTURE_FILTER_CONTROL, GL_TEXTURE_LOD_BIAS, static_cast<int>(std::trunc(bias)) + extra);
         const int level = static_cast<int>(std::trunc(extra + bias + 1.0));
-        gl->TexParameteri(kGLTexture2D, kGLTextureBaseLevel, level);
-        gl->TexParameteri(kGLTexture2D, kGLTextureMaxLevel, level);
-        gl->TexParameteri(kGLTexture2D, kGLTextureWrapS, static_cast<int>(m_nWrap));
-        gl->TexParameteri(kGLTexture2D, kGLTextureWrapT, static_cast<int>(m_nWrap));
-        DrawContentGeometry(gl, kGLQuads);
+        gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, level);
+        gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+        gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<int>(m_nWrap));
+        gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<int>(m_nWrap));
+        DrawContentGeometry(gl, GL_QUADS);
     }
 }
 
@@ -252,8 +225,8 @@ double C2DObjectPrimitive::GetFacing(CGL* gl, CAnimationState* state) const
 {
     float model[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    gl->GetFloatv(kGLModelViewMatrix, model);
-    gl->GetFloatv(kGLProjectionMatrix, projection);
+    gl->GetFloatv(GL_MODELVIEW_MATRIX, model);
+    gl->GetFloatv(GL_PROJECTION_MATRIX, projection);
     // The corners in normalised device coordinates (column-major matrices).
     std::array<std::array<double, 2>, 4> ndc{};
     for (size_t i = 0; i < 4; ++i) {
@@ -278,7 +251,7 @@ double C2DObjectPrimitive::GetFacing(CGL* gl, CAnimationState* state) const
         area += a[0] * b[1] - b[0] * a[1];
     }
     // The corners run counter-clockwise seen from the front of the quad.
-    return GetEffectiveFrontFace(state) == kGLClockwise ? -area : area;
+    return GetEffectiveFrontFace(state) == GL_CW ? -area : area;
 }
 
 void C2DObjectPrimitive::DrawContentOutline(CGL* gl, CAnimationState* state)
@@ -289,21 +262,21 @@ void C2DObjectPrimitive::DrawContentOutline(CGL* gl, CAnimationState* state)
         return;
     // The outline of a side that culling hides is not drawn either.
     const uint32_t cull = GetCullMode();
-    if (cull == kGLFront || cull == kGLBack) {
+    if (cull == GL_FRONT || cull == GL_BACK) {
         const double facing = GetFacing(gl, state);
-        if ((cull == kGLFront && facing > 0.0) || (cull == kGLBack && facing < 0.0))
+        if ((cull == GL_FRONT && facing > 0.0) || (cull == GL_BACK && facing < 0.0))
             return;
     }
     const double width = GetBorderWidth();
     if (!(width >= static_cast<double>(FLT_EPSILON)))
         return;
-    gl->Enable(kGLLineSmooth, nullptr);
+    gl->Enable(GL_LINE_SMOOTH, nullptr);
     gl->LineWidth(static_cast<float>(width));
     const bool depthOff = GetPolygonOffset();
     if (depthOff)
         gl->DepthMask(0);
-    DrawContentGeometry(gl, kGLLineLoop);
-    gl->Disable(kGLLineSmooth, nullptr);
+    DrawContentGeometry(gl, GL_LINE_LOOP);
+    gl->Disable(GL_LINE_SMOOTH, nullptr);
     if (depthOff)
         gl->DepthMask(GetDepthWrite() ? 1 : 0);
 }
@@ -337,7 +310,7 @@ bool C2DObjectPrimitive::DrawImageContent(CAnimationState* state, const int32_t*
     if (!gl)
         return true;
     const unsigned target = GetTextureTarget();
-    gl->ActiveTexture(kGLTexture0);
+    gl->ActiveTexture(GL_TEXTURE0);
     if (m_bTexturing) {
         gl->Enable(target, nullptr);
         if (name != 0)
@@ -363,15 +336,15 @@ bool C2DObjectPrimitive::DrawImageContent(CAnimationState* state, const int32_t*
     const CTexFilter filter(static_cast<unsigned>(GetIntProperty(false)));
     m_bQuadDrawnAsOutline = PolygonModeIsLine(gl);
     DrawContentPasses(gl, state, filter.IsMipmap(0));
-    gl->TexEnvi(kGLTextureFilterControl, kGLTextureLodBias, 0);
-    gl->TexParameteri(kGLTexture2D, kGLTextureBaseLevel, 0);
-    gl->TexParameteri(kGLTexture2D, kGLTextureMaxLevel, 0);
+    gl->TexEnvi(GL_TEXTURE_FILTER_CONTROL, GL_TEXTURE_LOD_BIAS, 0);
+    gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     DrawContentOutline(gl, state);
     if (stencil)
         RestoreQuadStencil(gl, stencilWasOn);
-    gl->MatrixMode(kGLTexture);
+    gl->MatrixMode(GL_TEXTURE);
     gl->PopMatrix();
-    gl->MatrixMode(kGLModelView);
+    gl->MatrixMode(GL_MODELVIEW);
     return true;
 }
 
@@ -384,18 +357,18 @@ bool C2DObjectPrimitive::SetupTextureState(bool begin)
     if (!gl)
         return true;
     if (!begin) {
-        gl->Disable(kGLPolygonOffsetFill, nullptr);
-        gl->Disable(kGLTextureRectangle, nullptr);
+        gl->Disable(GL_POLYGON_OFFSET_FILL, nullptr);
+        gl->Disable(GL_TEXTURE_RECTANGLE, nullptr);
         return true;
     }
-    gl->Enable(kGLPolygonOffsetFill, nullptr);
+    gl->Enable(GL_POLYGON_OFFSET_FILL, nullptr);
     if (GetPolygonOffset())
         gl->PolygonOffset(1.0f, GetPushBack());
-    gl->Disable(kGLTextureRectangle, nullptr);
-    gl->Enable(kGLTexture2D, nullptr);
-    gl->ActiveTexture(kGLTexture0);
-    gl->Disable(kGLTextureGenS, nullptr);
-    gl->Disable(kGLTextureGenT, nullptr);
+    gl->Disable(GL_TEXTURE_RECTANGLE, nullptr);
+    gl->Enable(GL_TEXTURE_2D, nullptr);
+    gl->ActiveTexture(GL_TEXTURE0);
+    gl->Disable(GL_TEXTURE_GEN_S, nullptr);
+    gl->Disable(GL_TEXTURE_GEN_T, nullptr);
     return true;
 }
 
@@ -404,11 +377,8 @@ bool C2DObjectPrimitive::SetupTextureState(bool begin)
 
 namespace {
 
-constexpr unsigned kGLGequal = 0x0206;
 constexpr unsigned kGLZero = 0;
 constexpr unsigned kGLOne = 1;
-constexpr unsigned kGLSrcAlpha = 0x0302;
-constexpr unsigned kGLOneMinusSrcAlpha = 0x0303;
 constexpr unsigned kColourStencilDepthBits = 0x4500;
 constexpr unsigned kColourBufferBit = 0x4000;
 
@@ -416,8 +386,8 @@ constexpr unsigned kColourBufferBit = 0x4000;
 
 void C2DObjectPrimitive::BeginAlphaTrim(CGL* gl)
 {
-    gl->Enable(kGLAlphaTest, nullptr);
-    gl->AlphaFunc(kGLGreater, static_cast<float>(GetAlphaTrim()));
+    gl->Enable(GL_ALPHA_TEST, nullptr);
+    gl->AlphaFunc(GL_GREATER, static_cast<float>(GetAlphaTrim()));
 }
 
 void C2DObjectPrimitive::BeginMaskStencil(CGL* gl)
@@ -430,41 +400,41 @@ void C2DObjectPrimitive::BeginMaskStencil(CGL* gl)
     const bool playable = m_bPlayable;
     // The mask's own colour stays out of the picture while it only marks the stencil.
     const auto markOnly = [&] {
-        gl->StencilFunc(kGLGreater, ref, mask);
-        gl->StencilOp(kGLKeep, kGLKeep, kGLReplace);
+        gl->StencilFunc(GL_GREATER, ref, mask);
+        gl->StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
         gl->ColorMask(0, 0, 0, 0);
     };
     const auto testOnly = [&](unsigned function) {
         gl->StencilFunc(function, ref, mask);
-        gl->StencilOp(kGLKeep, kGLKeep, kGLKeep);
+        gl->StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     };
     if (!m_bSoftMask) {
         if (!playable && grouped) {
             if (firstPass)
                 markOnly();
             else if (interlace)
-                testOnly(kGLGequal);
+                testOnly(GL_GEQUAL);
             else
-                gl->Disable(kGLStencilTest, nullptr);
+                gl->Disable(GL_STENCIL_TEST, nullptr);
         } else if (!playable) {
             if (interlace)
-                testOnly(kGLGequal);
+                testOnly(GL_GEQUAL);
             else
-                gl->Disable(kGLStencilTest, nullptr);
-            gl->BlendFuncSeparate(kGLSrcAlpha, kGLZero, kGLOne, kGLZero);
+                gl->Disable(GL_STENCIL_TEST, nullptr);
+            gl->BlendFuncSeparate(GL_SRC_ALPHA, kGLZero, kGLOne, kGLZero);
         } else {
-            gl->StencilFunc(kGLGreater, ref, mask);
-            gl->StencilOp(kGLKeep, kGLKeep, kGLReplace);
+            gl->StencilFunc(GL_GREATER, ref, mask);
+            gl->StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
         }
     } else {
         if (playable || grouped) {
             if (firstPass)
                 markOnly();
             else
-                testOnly(kGLEqual);
+                testOnly(GL_EQUAL);
         }
         if (GetMaskPass() == 1)
-            gl->BlendFunc(kGLZero, m_bMaskInside ? kGLOneMinusSrcAlpha : kGLSrcAlpha);
+            gl->BlendFunc(kGLZero, m_bMaskInside ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA);
     }
     if (m_bAlphaTrimObject)
         BeginAlphaTrim(gl);

@@ -7,8 +7,8 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "gl/TexFilter.h"
-#include "objects2d/ImageGLConstants.h"
 #include "objects2d/Objects2dLog.h"
+#include "platform/gl/GLHeaders.h"
 #include "render/PixelBlock.h"
 #include "render/TexInfo.h"
 #include "render/TextureFlags.h"
@@ -22,20 +22,7 @@
 
 namespace attr = orvia::attr;
 
-using namespace orvia::image2d;
-
 namespace {
-
-constexpr unsigned kGLTextureRectangle = 0x84F5;
-constexpr unsigned kGLTexture0 = 0x84C0;
-constexpr unsigned kGLLighting = 0x0B50;
-constexpr unsigned kGLNotEqual = 0x0205;
-constexpr unsigned kGLAlways = 0x0207;
-constexpr unsigned kGLViewport = 0x0BA2;
-constexpr unsigned kGLProjectionMatrix = 0x0BA7;
-constexpr unsigned kGLRenderMode = 0x0C40;
-constexpr unsigned kGLSelect = 0x1C02;
-constexpr unsigned kGLCompile = 0x1300;
 
 // CTexFilter::Apply through the drawing thread's CGL.
 thread_local CGL* t_filterGL = nullptr;
@@ -102,7 +89,7 @@ bool C2DObjectPrimitive::EnableTexture()
         return false;
     CGL* gl = GL(ContextTypeCurrent);
     std::array<int32_t, 4> viewport{};
-    gl->GetIntegerv(kGLViewport, viewport.data());
+    gl->GetIntegerv(GL_VIEWPORT, viewport.data());
     bool changed = false;
     if (viewport != m_rcViewport || m_dQuadWidth == 0.0 || m_dQuadHeight == 0.0)
         changed = UpdateGeometry();
@@ -135,14 +122,14 @@ bool C2DObjectPrimitive::UpdateGeometry()
     if (IsContextCurrent()) {
         CGL* gl = GL(ContextTypeCurrent);
         int mode = 0;
-        gl->GetIntegerv(kGLRenderMode, &mode);
-        if (static_cast<unsigned>(mode) != kGLSelect) {
+        gl->GetIntegerv(GL_RENDER_MODE, &mode);
+        if (static_cast<unsigned>(mode) != GL_SELECT) {
             if (m_nOrigWidth == 0 || m_nOrigHeight == 0) {
                 m_dQuadWidth = 0.0;
                 m_dQuadHeight = 0.0;
             }
             std::array<int32_t, 4> viewport{};
-            gl->GetIntegerv(kGLViewport, viewport.data());
+            gl->GetIntegerv(GL_VIEWPORT, viewport.data());
             double w = m_nOrigWidth;
             double h = m_nOrigHeight;
             if (m_bPixelAlign) {
@@ -153,7 +140,7 @@ bool C2DObjectPrimitive::UpdateGeometry()
             double eye[16];
             GetCameraEyeMatrix(gl, eye);
             double projection[16] = {};
-            gl->GetDoublev(kGLProjectionMatrix, projection);
+            gl->GetDoublev(GL_PROJECTION_MATRIX, projection);
             double wx = 0.0, wy = 0.0, wz = 0.0;
             double x0 = 0.0, y0 = 0.0, z0 = 0.0;
             double x1 = 0.0, y1 = 0.0, z1 = 0.0;
@@ -243,9 +230,9 @@ void C2DObjectPrimitive::SetGLRenderState(int32_t stateNumber, CAnimationState* 
     if (!gl)
         return;
     const unsigned target = GetTextureTarget();
-    gl->ActiveTexture(kGLTexture0);
+    gl->ActiveTexture(GL_TEXTURE0);
     if (stateNumber & 1) {
-        gl->Enable(kGLLighting, nullptr);
+        gl->Enable(GL_LIGHTING, nullptr);
         gl->Enable(target, nullptr);
     }
     if (stateNumber & 4) {
@@ -265,9 +252,9 @@ void C2DObjectPrimitive::SetGLRenderState(int32_t stateNumber, CAnimationState* 
             gl->Enable(target, nullptr);
         if (const uint32_t name = TextureNameInUse())
             gl->BindTexture(target, name);
-        gl->TexParameteri(kGLTexture2D, kGLTextureWrapS, static_cast<int>(m_nWrap));
-        gl->TexParameteri(kGLTexture2D, kGLTextureWrapT, static_cast<int>(m_nWrap));
-        gl->MatrixMode(kGLTexture);
+        gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<int>(m_nWrap));
+        gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<int>(m_nWrap));
+        gl->MatrixMode(GL_TEXTURE);
         gl->LoadIdentity();
         const double tx = state ? state->GetAttribute(attr::Tex1XPos, true) : 0.0;
         const double ty = state ? state->GetAttribute(attr::Tex1YPos, true) : 0.0;
@@ -279,15 +266,15 @@ void C2DObjectPrimitive::SetGLRenderState(int32_t stateNumber, CAnimationState* 
         const double sy = state ? state->GetAttribute(attr::TexYScale, true) : 1.0;
         if (sx != 1.0 || sy != 1.0)
             gl->Scalef(static_cast<float>(sx), static_cast<float>(sy), 1.0f);
-        gl->MatrixMode(kGLModelView);
+        gl->MatrixMode(GL_MODELVIEW);
     }
     if (stateNumber & 2) {
         gl->Disable(target, nullptr);
-        gl->Disable(kGLLighting, nullptr);
-        gl->Disable(kGLAlphaTest, nullptr);
-        gl->MatrixMode(kGLTexture);
+        gl->Disable(GL_LIGHTING, nullptr);
+        gl->Disable(GL_ALPHA_TEST, nullptr);
+        gl->MatrixMode(GL_TEXTURE);
         gl->LoadIdentity();
-        gl->MatrixMode(kGLModelView);
+        gl->MatrixMode(GL_MODELVIEW);
     }
 }
 
@@ -298,15 +285,15 @@ void C2DObjectPrimitive::BeginTextureDraw(bool begin, float alpha)
         return;
     const unsigned target = GetTextureTarget();
     if (begin) {
-        gl->Disable(kGLLighting, nullptr);
+        gl->Disable(GL_LIGHTING, nullptr);
         gl->Color4f(1.0f, 1.0f, 1.0f, alpha);
         gl->Enable(target, nullptr);
         return;
     }
-    gl->Disable(kGLTexture2D, nullptr);
-    gl->Disable(kGLTextureRectangle, nullptr);
+    gl->Disable(GL_TEXTURE_2D, nullptr);
+    gl->Disable(GL_TEXTURE_RECTANGLE, nullptr);
     gl->Color4f(1.0f, 1.0f, 1.0f, 1.0f);
-    gl->Disable(kGLLighting, nullptr);
+    gl->Disable(GL_LIGHTING, nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -318,50 +305,50 @@ void C2DObjectPrimitive::SetupQuadStencil(CGL* gl, bool* stencilWasOn)
     const uint32_t group = m_nMaskGroup;
     const bool modeOne = IsMaskingMode1();
     const bool interlace = m_bStencilInterlaced;
-    *stencilWasOn = gl->IsEnabled(kGLStencilTest) != 0;
+    *stencilWasOn = gl->IsEnabled(GL_STENCIL_TEST) != 0;
     if (modeOne) {
         if (mask) {
-            gl->Enable(kGLStencilTest, nullptr);
+            gl->Enable(GL_STENCIL_TEST, nullptr);
             if (interlace && group != 0) {
-                gl->StencilFunc(kGLNotEqual, 0xFF, 0xFF);
+                gl->StencilFunc(GL_NOTEQUAL, 0xFF, 0xFF);
                 gl->StencilMask(group);
-                gl->StencilOp(kGLKeep, kGLKeep, kGLReplace);
+                gl->StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
             } else if (interlace) {
-                gl->StencilFunc(kGLNotEqual, 1, 1);
+                gl->StencilFunc(GL_NOTEQUAL, 1, 1);
                 gl->StencilMask(1);
-                gl->StencilOp(kGLKeep, kGLKeep, kGLReplace);
+                gl->StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
             } else if (group != 0) {
-                gl->StencilFunc(kGLEqual, static_cast<int>(group), 1);
-                gl->StencilOp(kGLReplace, kGLReplace, kGLReplace);
+                gl->StencilFunc(GL_EQUAL, static_cast<int>(group), 1);
+                gl->StencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
             } else {
-                gl->StencilFunc(kGLNotEqual, 1, 1);
-                gl->StencilOp(kGLReplace, kGLReplace, kGLReplace);
+                gl->StencilFunc(GL_NOTEQUAL, 1, 1);
+                gl->StencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
             }
             if (m_bAlphaTrimObject) {
-                gl->Enable(kGLAlphaTest, nullptr);
-                gl->AlphaFunc(kGLGreater, static_cast<float>(GetAlphaTrim()));
+                gl->Enable(GL_ALPHA_TEST, nullptr);
+                gl->AlphaFunc(GL_GREATER, static_cast<float>(GetAlphaTrim()));
             } else {
-                gl->AlphaFunc(kGLAlways, 0.0f);
-                gl->Disable(kGLAlphaTest, nullptr);
+                gl->AlphaFunc(GL_ALWAYS, 0.0f);
+                gl->Disable(GL_ALPHA_TEST, nullptr);
             }
         } else if (group != 0) {
             gl->StencilMask(0xFF);
-            gl->Enable(kGLStencilTest, nullptr);
+            gl->Enable(GL_STENCIL_TEST, nullptr);
             if (m_bMaskInside)
-                gl->StencilFunc(kGLEqual, static_cast<int>(group), interlace ? 0xFF : group);
+                gl->StencilFunc(GL_EQUAL, static_cast<int>(group), interlace ? 0xFF : group);
             else
-                gl->StencilFunc(kGLNotEqual, static_cast<int>(group), group);
-            gl->StencilOp(kGLKeep, kGLKeep, kGLKeep);
+                gl->StencilFunc(GL_NOTEQUAL, static_cast<int>(group), group);
+            gl->StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
         } else if (interlace) {
             gl->StencilMask(0xFF);
-            gl->Enable(kGLStencilTest, nullptr);
-            gl->StencilFunc(kGLNotEqual, 0xFF, 1);
-            gl->StencilOp(kGLKeep, kGLKeep, kGLKeep);
+            gl->Enable(GL_STENCIL_TEST, nullptr);
+            gl->StencilFunc(GL_NOTEQUAL, 0xFF, 1);
+            gl->StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
         }
     }
     const bool plainInterlaced = modeOne && !mask && group == 0 && interlace;
     if ((mask || group == 0) && !plainInterlaced)
-        gl->TexEnvi(kGLTextureEnv, kGLTextureEnvMode, static_cast<int>(kGLModulate));
+        gl->TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<int>(GL_MODULATE));
 }
 
 void C2DObjectPrimitive::RestoreQuadStencil(CGL* gl, bool stencilWasOn)
@@ -372,18 +359,18 @@ void C2DObjectPrimitive::RestoreQuadStencil(CGL* gl, bool stencilWasOn)
     if (CPrimitive::IsMaskObject()) {
         gl->StencilMask(0xFF);
         if (m_bStencilInterlaced) {
-            gl->StencilOp(kGLKeep, kGLKeep, kGLKeep);
-            gl->StencilFunc(kGLNotEqual, 1, 0xFF);
+            gl->StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            gl->StencilFunc(GL_NOTEQUAL, 1, 0xFF);
         } else if (group != 0 && !stencilWasOn) {
-            gl->Disable(kGLStencilTest, nullptr);
+            gl->Disable(GL_STENCIL_TEST, nullptr);
         } else {
-            gl->StencilFunc(kGLNotEqual, 1, 1);
-            gl->StencilOp(kGLKeep, kGLKeep, kGLKeep);
+            gl->StencilFunc(GL_NOTEQUAL, 1, 1);
+            gl->StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
         }
         if (m_bAlphaTrimObject)
-            gl->Disable(kGLAlphaTest, nullptr);
+            gl->Disable(GL_ALPHA_TEST, nullptr);
     } else if (group != 0) {
-        gl->Disable(kGLStencilTest, nullptr);
+        gl->Disable(GL_STENCIL_TEST, nullptr);
     }
 }
 
@@ -397,8 +384,8 @@ void C2DObjectPrimitive::DrawLegacyQuad(CGL* gl, float u, float v)
         aspect = static_cast<double>(m_pPixels->nTexWidth) / m_pPixels->nTexHeight;
     } else {
         int w = 0, h = 0;
-        gl->GetTexLevelParameteriv(GetTextureTarget(), 0, kGLTextureWidth, &w);
-        gl->GetTexLevelParameteriv(GetTextureTarget(), 0, kGLTextureHeight, &h);
+        gl->GetTexLevelParameteriv(GetTextureTarget(), 0, GL_TEXTURE_WIDTH, &w);
+        gl->GetTexLevelParameteriv(GetTextureTarget(), 0, GL_TEXTURE_HEIGHT, &h);
         if (h > 0)
             aspect = static_cast<double>(w) / h;
     }
@@ -416,7 +403,7 @@ void C2DObjectPrimitive::DrawLegacyQuad(CGL* gl, float u, float v)
 
 void C2DObjectPrimitive::DrawQuadGeometry(CGL* gl)
 {
-    gl->Begin(kGLQuads);
+    gl->Begin(GL_QUADS);
     if (m_bLegacyRecord) {
         DrawLegacyQuad(gl, static_cast<float>(m_dTexU), static_cast<float>(m_dTexV));
         return;
@@ -430,8 +417,8 @@ void C2DObjectPrimitive::DrawQuadGeometry(CGL* gl)
         texW = m_pPixels->nTexWidth;
         texH = m_pPixels->nTexHeight;
     } else {
-        gl->GetTexLevelParameteriv(GetTextureTarget(), 0, kGLTextureWidth, &texW);
-        gl->GetTexLevelParameteriv(GetTextureTarget(), 0, kGLTextureHeight, &texH);
+        gl->GetTexLevelParameteriv(GetTextureTarget(), 0, GL_TEXTURE_WIDTH, &texW);
+        gl->GetTexLevelParameteriv(GetTextureTarget(), 0, GL_TEXTURE_HEIGHT, &texH);
     }
     const float s0 = texW > 0 ? 0.5f / static_cast<float>(texW) : 0.0f;
     const float t0 = texH > 0 ? 0.5f / static_cast<float>(texH) : 0.0f;
@@ -466,14 +453,14 @@ void C2DObjectPrimitive::DrawLodPasses(CGL* gl, CAnimationState* state, bool mip
     const double alpha = o * (node ? GetCumulativeOpacity(node->GetParent(), nullptr) : 1.0);
 
     if (b == 0.0) {
-        gl->TexEnvi(kGLTextureFilterControl, kGLTextureLodBias, 0);
-        gl->TexParameteri(kGLTexture2D, kGLTextureBaseLevel, 0);
-        gl->TexParameteri(kGLTexture2D, kGLTextureMaxLevel, 1000);
+        gl->TexEnvi(GL_TEXTURE_FILTER_CONTROL, GL_TEXTURE_LOD_BIAS, 0);
+        gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+        gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
         DrawQuadGeometry(gl);
         return;
     }
     if (!mipmap) {
-        gl->TexEnvi(kGLTextureFilterControl, kGLTextureLodBias, 0);
+        gl->TexEnvi(GL_TEXTURE_FILTER_CONTROL, GL_TEXTURE_LOD_BIAS, 0);
         DrawQuadGeometry(gl);
         return;
     }
@@ -505,10 +492,10 @@ void C2DObjectPrimitive::DrawLodPasses(CGL* gl, CAnimationState* state, bool mip
     }
     for (const Pass& pass : passes) {
         gl->Color4f(m_fTint[0], m_fTint[1], m_fTint[2], static_cast<float>(pass.alpha));
-        gl->TexEnvi(kGLTextureFilterControl, kGLTextureLodBias, static_cast<int>(i) + pass.offset);
+        gl->TexEnvi(GL_TEXTURE_FILTER_CONTROL, GL_TEXTURE_LOD_BIAS, static_cast<int>(i) + pass.offset);
         const int level = static_cast<int>(std::trunc(b + pass.offset + 1.0));
-        gl->TexParameteri(kGLTexture2D, kGLTextureBaseLevel, level);
-        gl->TexParameteri(kGLTexture2D, kGLTextureMaxLevel, level);
+        gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, level);
+        gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
         DrawQuadGeometry(gl);
     }
 }
@@ -525,7 +512,7 @@ void C2DObjectPrimitive::DrawQuad(uint32_t* listName, bool compile, CAnimationSt
         if (*listName == 0)
             *listName = gl->GenLists(1);
         if (*listName != 0)
-            gl->NewList(*listName, kGLCompile);
+            gl->NewList(*listName, GL_COMPILE);
     }
     const unsigned target = GetTextureTarget();
     if (const uint32_t name = TextureNameInUse())
@@ -535,9 +522,9 @@ void C2DObjectPrimitive::DrawQuad(uint32_t* listName, bool compile, CAnimationSt
     ApplyImageFilter(gl);
     const CTexFilter filter(static_cast<unsigned>(GetIntProperty(false)));
     DrawLodPasses(gl, state, filter.IsMipmap(0));
-    gl->TexEnvi(kGLTextureFilterControl, kGLTextureLodBias, 0);
-    gl->TexParameteri(kGLTexture2D, kGLTextureBaseLevel, 0);
-    gl->TexParameteri(kGLTexture2D, kGLTextureMaxLevel, 0);
+    gl->TexEnvi(GL_TEXTURE_FILTER_CONTROL, GL_TEXTURE_LOD_BIAS, 0);
+    gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     RestoreQuadStencil(gl, stencilWasOn);
     if (compiling && *listName != 0)
         gl->EndList();
@@ -582,7 +569,7 @@ void C2DObjectPrimitive::RenderAsBackground(float x, float y, float width, float
         }
     }
     const unsigned target = GetTextureTarget();
-    gl->ActiveTexture(kGLTexture0);
+    gl->ActiveTexture(GL_TEXTURE0);
     gl->BindTexture(target, name);
     ApplyImageFilter(gl);
 
@@ -599,17 +586,17 @@ void C2DObjectPrimitive::RenderAsBackground(float x, float y, float width, float
         height = static_cast<float>(height * m_dScaleY);
     }
     if (CPrimitive::IsMaskObject() && IsMaskingMode1()) {
-        gl->Enable(kGLStencilTest, nullptr);
-        gl->StencilFunc(kGLAlways, 1, 1);
-        gl->StencilOp(kGLReplace, kGLReplace, kGLReplace);
+        gl->Enable(GL_STENCIL_TEST, nullptr);
+        gl->StencilFunc(GL_ALWAYS, 1, 1);
+        gl->StencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
     }
     float du = texWidth > 0 ? static_cast<float>(1.0 / texWidth) : 0.0f;
     float dv = texHeight > 0 ? static_cast<float>(1.0 / texHeight) : 0.0f;
     if (m_bRectTexture) {
         int w = 0, h = 0;
-        gl->GetTexLevelParameteriv(target, 0, kGLTextureWidth, &w);
-        gl->GetTexLevelParameteriv(target, 0, kGLTextureHeight, &h);
-        if (target == kGLTextureRectangle) {
+        gl->GetTexLevelParameteriv(target, 0, GL_TEXTURE_WIDTH, &w);
+        gl->GetTexLevelParameteriv(target, 0, GL_TEXTURE_HEIGHT, &h);
+        if (target == GL_TEXTURE_RECTANGLE) {
             m_dTexU = w;
             m_dTexV = h;
         }
@@ -618,11 +605,11 @@ void C2DObjectPrimitive::RenderAsBackground(float x, float y, float width, float
     }
     const float u = static_cast<float>(m_dTexU);
     const float v = static_cast<float>(m_dTexV);
-    gl->MatrixMode(kGLTexture);
+    gl->MatrixMode(GL_TEXTURE);
     gl->LoadIdentity();
-    gl->MatrixMode(kGLModelView);
+    gl->MatrixMode(GL_MODELVIEW);
     const bool flip = m_bFlipRows;
-    gl->Begin(kGLQuads);
+    gl->Begin(GL_QUADS);
     gl->TexCoord2f(du, flip ? v - dv : dv);
     gl->Vertex3f(x, y, 0.0f);
     gl->TexCoord2f(du, flip ? dv : v - dv);

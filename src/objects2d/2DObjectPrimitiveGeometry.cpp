@@ -9,6 +9,7 @@
 #include "objects2d/ports/PreviewWindow.h"
 #include "objects2d/ports/SceneBackground.h"
 #include "objects2d/ScalePixels.h"
+#include "platform/gl/GLHeaders.h"
 #include "render/PixelBlock.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
@@ -25,25 +26,6 @@
 namespace attr = orvia::attr;
 
 namespace {
-
-constexpr unsigned kGLModelView = 0x1700;
-constexpr unsigned kGLProjection = 0x1701;
-constexpr unsigned kGLModelViewMatrix = 0x0BA6;
-constexpr unsigned kGLProjectionMatrix = 0x0BA7;
-constexpr unsigned kGLViewport = 0x0BA2;
-constexpr unsigned kGLRenderMode = 0x0C40;
-constexpr unsigned kGLSelect = 0x1C02;
-constexpr unsigned kGLColorBufferBit = 0x4000;
-constexpr unsigned kGLDepthBufferBit = 0x0100;
-constexpr unsigned kGLDepthTest = 0x0B71;
-constexpr unsigned kGLBlend = 0x0BE2;
-constexpr unsigned kGLSrcAlpha = 0x0302;
-constexpr unsigned kGLOneMinusSrcAlpha = 0x0303;
-constexpr unsigned kGLUnsignedByte = 0x1401;
-constexpr unsigned kGLRGB = 0x1907;
-constexpr unsigned kGLRGBA = 0x1908;
-constexpr unsigned kGLBGR = 0x80E0;
-constexpr unsigned kGLBGRA = 0x80E1;
 
 constexpr double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
@@ -106,11 +88,11 @@ void C2DObjectPrimitive::GetCameraEyeMatrix(CGL* gl, double matrix[16]) const
     orvia::ICameraRole* camera = GetSceneCamera();
     if (!camera)
         return;
-    gl->MatrixMode(kGLModelView);
+    gl->MatrixMode(GL_MODELVIEW);
     gl->PushMatrix();
     gl->LoadIdentity();
     camera->ApplyEyeOffset(gl);
-    gl->GetDoublev(kGLModelViewMatrix, matrix);
+    gl->GetDoublev(GL_MODELVIEW_MATRIX, matrix);
     gl->PopMatrix();
 }
 
@@ -135,12 +117,12 @@ bool C2DObjectPrimitive::GetScreenPosition(int32_t frame, int32_t field, double 
     if (m_bRebuild)
         EnableTexture();
     // The caller saves and restores the modelview matrix.
-    gl->MatrixMode(kGLModelView);
+    gl->MatrixMode(GL_MODELVIEW);
     gl->LoadMatrixd(view);
     Transform(state, frame, field, true, true, true, true);
     double model[16];
     std::memcpy(model, view, sizeof model);
-    gl->GetDoublev(kGLModelViewMatrix, model);
+    gl->GetDoublev(GL_MODELVIEW_MATRIX, model);
     const double w = GetDisplayWidth();
     const double h = m_dQuadHeight;
     const double corners[4][2] = {{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}};
@@ -196,12 +178,12 @@ void C2DObjectPrimitive::LoadCameraAndImage(CGL* gl, orvia::ICameraRole* camera,
         camera->ApplyEyeOffset(gl);
     if (cameraMatrix) {
         std::memcpy(cameraMatrix, kIdentity, sizeof kIdentity);
-        gl->GetDoublev(kGLModelViewMatrix, cameraMatrix);
+        gl->GetDoublev(GL_MODELVIEW_MATRIX, cameraMatrix);
     }
     Transform(state, frame, 0, true, scale, true, true);
     for (int i = 0; i < 16; ++i)
         model[i] = static_cast<float>(kIdentity[i]);
-    gl->GetFloatv(kGLModelViewMatrix, model);
+    gl->GetFloatv(GL_MODELVIEW_MATRIX, model);
 }
 
 bool C2DObjectPrimitive::SetSizeAndPositionNDC(double x, double y, double width, double height)
@@ -211,8 +193,8 @@ bool C2DObjectPrimitive::SetSizeAndPositionNDC(double x, double y, double width,
     if (!gl || !node)
         return false;
     int mode = 0;
-    gl->GetIntegerv(kGLRenderMode, &mode);
-    if (static_cast<unsigned>(mode) == kGLSelect)
+    gl->GetIntegerv(GL_RENDER_MODE, &mode);
+    if (static_cast<unsigned>(mode) == GL_SELECT)
         return false;
     const int32_t frame = GetCurrentFrame();
     CAnimationState* state = node->GetAnimationState(frame, 0, false);
@@ -222,18 +204,18 @@ bool C2DObjectPrimitive::SetSizeAndPositionNDC(double x, double y, double width,
     double cameraMatrix[16];
     float model[16];
     int32_t viewport[4] = {};
-    gl->MatrixMode(kGLModelView);
+    gl->MatrixMode(GL_MODELVIEW);
     gl->PushMatrix();
     // The unscaled quad: the scale keys are worked out from it.
     LoadCameraAndImage(gl, camera, state, frame, false, cameraMatrix, model);
-    gl->GetIntegerv(kGLViewport, viewport);
+    gl->GetIntegerv(GL_VIEWPORT, viewport);
     gl->PopMatrix();
     // Read after the eye offset: applying it brings the camera's field of
     // view (and so its projection) up to date.
     double projection[16];
     std::memcpy(projection, kIdentity, sizeof kIdentity);
     if (!camera || !camera->GetProjectionMatrix(projection))
-        gl->GetDoublev(kGLProjectionMatrix, projection);
+        gl->GetDoublev(GL_PROJECTION_MATRIX, projection);
 
     const auto bottomLeft = TransformPoint(model, m_Corners[1]);
     const auto bottomRight = TransformPoint(model, m_Corners[2]);
@@ -321,20 +303,20 @@ void C2DObjectPrimitive::DrawPreview(orvia::IPreviewWindow* window, bool rowsInP
         const uint32_t face = window->GetFaceColour();
         gl->ClearColor(static_cast<float>(face & 0xFF) / 255.0f, static_cast<float>((face >> 8) & 0xFF) / 255.0f,
                        static_cast<float>((face >> 16) & 0xFF) / 255.0f, 1.0f);
-        gl->Clear(kGLColorBufferBit | kGLDepthBufferBit);
-        gl->Enable(kGLDepthTest, nullptr);
-        gl->Enable(kGLBlend, nullptr);
-        gl->BlendFunc(kGLSrcAlpha, kGLOneMinusSrcAlpha);
+        gl->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gl->Enable(GL_DEPTH_TEST, nullptr);
+        gl->Enable(GL_BLEND, nullptr);
+        gl->BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
     gl->Viewport(0, 0, width, height);
-    gl->MatrixMode(kGLProjection);
+    gl->MatrixMode(GL_PROJECTION);
     gl->LoadIdentity();
     gl->Ortho(0.0, width - 1.0, 0.0, height - 1.0, -1.0, 1.0);
-    gl->MatrixMode(kGLModelView);
+    gl->MatrixMode(GL_MODELVIEW);
     gl->LoadIdentity();
-    const unsigned format = m_nBytesPerPixel == 4 ? (m_bRGBOrder ? kGLRGBA : kGLBGRA) : (m_bRGBOrder ? kGLRGB : kGLBGR);
+    const unsigned format = m_nBytesPerPixel == 4 ? (m_bRGBOrder ? GL_RGBA : GL_BGRA) : (m_bRGBOrder ? GL_RGB : GL_BGR);
     gl->RasterPos2f(0.0f, 0.0f);
-    gl->DrawPixels(width, height, format, kGLUnsignedByte, m_pPreview.get());
+    gl->DrawPixels(width, height, format, GL_UNSIGNED_BYTE, m_pPreview.get());
     gl->Flush();
     window->EndGL();
 }

@@ -50,7 +50,7 @@ int32_t C2DObjectPrimitive::LoadImageFileA(std::string& path, uint32_t flags)
 int32_t C2DObjectPrimitive::LoadImageFile(QString& path, uint32_t flags)
 {
     if (!GetFrameBuffer())
-        return kE_POINTER;
+        return orvia::E_POINTER;
     if (!IsClearTextureName(path)) {
         const QString asPassed = path;
         if (!orvia::ImageHostResolvePath(path, QStringLiteral("IMAGES"))) {
@@ -58,13 +58,13 @@ int32_t C2DObjectPrimitive::LoadImageFile(QString& path, uint32_t flags)
                 if (flags & kLoadShowNotFound)
                     orvia::ImageHostMessageBox(QStringLiteral("File Not Found: %1").arg(asPassed));
                 path = asPassed;
-                return kE_INVALIDARG;
+                return orvia::E_INVALIDARG;
             }
             path = m_strFirstPath;
         }
     }
     if (!SetImageFile(path, true))
-        return kE_FAIL;
+        return orvia::E_FAIL;
     CSceneGraph* scene = GetSceneGraph();
     if ((flags & kLoadQueueName) && scene && GetOwnerNode())
         scene->QueueName(QString::fromStdString(GetOwnerNode()->GetDescription(true)));
@@ -72,7 +72,7 @@ int32_t C2DObjectPrimitive::LoadImageFile(QString& path, uint32_t flags)
         PrepareUpdate();
     if ((flags & kLoadFinish) && IsContextCurrent())
         GL(ContextTypeCurrent)->Finish();
-    return kS_OK;
+    return orvia::S_OK;
 }
 
 bool C2DObjectPrimitive::SetImageFileA(const std::string& path, bool keepEffect)

@@ -12,14 +12,15 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "gl/TextureSize.h"
-#include "objects2d/ArchiveBytes.h"
 #include "objects2d/DdsReader.h"
 #include "objects2d/ImageWords.h"
 #include "objects2d/Objects2dLog.h"
 #include "objects2d/ports/ImageHost.h"
 #include "objects2d/ports/SceneBackground.h"
 #include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveBytes.h"
 #include "platform/archive/ArchiveException.h"
+#include "platform/archive/ArchiveReads.h"
 #include "platform/archive/File.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/registry/RegistryStore.h"
@@ -37,19 +38,8 @@
 
 namespace {
 
-int32_t ReadInt(CArchive& ar)
-{
-    int32_t value = 0;
-    ar >> value;
-    return value;
-}
-
-double ReadDouble(CArchive& ar)
-{
-    double value = 0.0;
-    ar >> value;
-    return value;
-}
+using orvia::archive::ReadDouble;
+using orvia::archive::ReadLong;
 
 [[noreturn]] void BadSchema(const CArchive& ar)
 {
@@ -59,7 +49,7 @@ double ReadDouble(CArchive& ar)
 // A size word of the record: 0 to kMaxRecordSide.
 int32_t ReadSide(CArchive& ar)
 {
-    const int32_t side = ReadInt(ar);
+    const int32_t side = ReadLong(ar);
     if (side < 0 || side > C2DObjectPrimitive::kMaxRecordSide)
         BadSchema(ar);
     return side;
@@ -146,7 +136,7 @@ void C2DObjectPrimitive::LoadRecord(CArchive& ar)
     CPrimitive::Serialize(ar);
     const int32_t baseVersion = CPrimitive::GetProcessedRecordVersion();
 
-    int32_t version = ReadInt(ar);
+    int32_t version = ReadLong(ar);
     if (version > kRecordVersion || version < 1)
         BadSchema(ar);
     bool effectField = version >= 15;
@@ -160,10 +150,10 @@ void C2DObjectPrimitive::LoadRecord(CArchive& ar)
     }
 
     // The fixed head, checked before anything changes.
-    const int32_t bytesPerPixel = ReadInt(ar);
+    const int32_t bytesPerPixel = ReadLong(ar);
     const int32_t width = ReadSide(ar);
     const int32_t height = ReadSide(ar);
-    const bool rgbOrder = version > 1 ? ReadInt(ar) != 0 : m_bRGBOrder;
+    const bool rgbOrder = version > 1 ? ReadLong(ar) != 0 : m_bRGBOrder;
     double texU = m_dTexU;
     double texV = m_dTexV;
     if (version > 2) {
@@ -172,12 +162,12 @@ void C2DObjectPrimitive::LoadRecord(CArchive& ar)
     }
     int32_t fitMode = m_nFitMode;
     if (version >= 5) {
-        fitMode = ReadInt(ar);
+        fitMode = ReadLong(ar);
         if (fitMode < 0 || fitMode > 3)
             fitMode = -1;
     }
     const uint32_t storage =
-        version >= 18 ? static_cast<uint32_t>(ReadInt(ar)) : orvia::kImageStorageEmbedded;
+        version >= 18 ? static_cast<uint32_t>(ReadLong(ar)) : orvia::kImageStorageEmbedded;
     const bool embedded = (storage & orvia::kImageStorageEmbedded) != 0;
     const bool inlinePixels = embedded && version <= 20;
     if (inlinePixels && bytesPerPixel != 3 && bytesPerPixel != 4)
@@ -245,20 +235,20 @@ void C2DObjectPrimitive::LoadRecord(CArchive& ar)
         m_dScaleY = ReadDouble(ar);
     }
     if (version >= 10 && version <= 19)
-        m_baseWords[0] = ReadInt(ar);
+        m_baseWords[0] = ReadLong(ar);
     if (version >= 10) {
         ar >> m_strName;
         m_nOrigWidth = ReadSide(ar);
         m_nOrigHeight = ReadSide(ar);
     }
     if (version >= 11 && version <= 19)
-        m_baseWords[1] = ReadInt(ar);
+        m_baseWords[1] = ReadLong(ar);
     if (version >= 12 && version <= 19)
-        m_baseWords[2] = ReadInt(ar);
+        m_baseWords[2] = ReadLong(ar);
     if (version >= 13) {
         ar >> m_DBLink.strDataSource >> m_DBLink.strTable >> m_DBLink.strField;
-        m_DBLink.nRecord = ReadInt(ar);
-        m_DBLink.nOption = ReadInt(ar);
+        m_DBLink.nRecord = ReadLong(ar);
+        m_DBLink.nOption = ReadLong(ar);
         if (m_DBLink.nOption != 0)
             m_DBLink.nOption &= 0xFF;
     }
@@ -269,13 +259,13 @@ void C2DObjectPrimitive::LoadRecord(CArchive& ar)
     if (version >= 16) {
         if (embedded)
             m_borderFrame.Read(ar);
-        m_bAlphaBorder = ReadInt(ar) != 0;
+        m_bAlphaBorder = ReadLong(ar) != 0;
     } else {
         m_borderFrame = orvia::BorderFrameRecord::MakeDefault(width, height);
         m_bAlphaBorder = true;
     }
     if (version >= 17) {
-        SetOptionBits(static_cast<uint32_t>(ReadInt(ar)));
+        SetOptionBits(static_cast<uint32_t>(ReadLong(ar)));
     } else {
         SetOptionBits(0);
         m_bNonPow2 = false;
@@ -340,7 +330,7 @@ void C2DObjectPrimitive::LoadInlinePixels(CArchive& ar, int32_t version, int32_t
 
     if (version < 7)
         return;
-    const int32_t presence = ReadInt(ar);
+    const int32_t presence = ReadLong(ar);
     if (presence == 0)
         return;
     if (presence == 1 || version != 16 || !ar.GetFile() || !ar.GetFile()->IsSeekable()) {
@@ -351,7 +341,7 @@ void C2DObjectPrimitive::LoadInlinePixels(CArchive& ar, int32_t version, int32_t
     // no inline pixels: read the presence word again from where they began.
     SetPixels(nullptr);
     SeekFile(ar, start);
-    const int32_t again = ReadInt(ar);
+    const int32_t again = ReadLong(ar);
     if (again == 1)
         LoadSavedBlock(ar);
     else if (again != 0)
@@ -394,7 +384,7 @@ bool C2DObjectPrimitive::ReadCompressedPixels(CArchive& ar, int32_t)
 
 void C2DObjectPrimitive::LoadEffect(CArchive& ar)
 {
-    const int32_t kind = ReadInt(ar);
+    const int32_t kind = ReadLong(ar);
     if (kind == -1) {
         m_pEffect.reset();
         return;

@@ -5,6 +5,7 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "objects2d/DdsReader.h"
+#include "platform/gl/GLHeaders.h"
 #include "platform/text/CodePage.h"
 #include "render/GLObjectRelease.h"
 #include "render/PixelBlock.h"
@@ -13,19 +14,6 @@
 #include "render/TextureManager.h"
 
 namespace {
-
-constexpr unsigned kGLTextureRectangle = 0x84F5;
-constexpr unsigned kGLTextureWrapS = 0x2802;
-constexpr unsigned kGLTextureWrapT = 0x2803;
-constexpr unsigned kGLTextureMinFilter = 0x2801;
-constexpr unsigned kGLTextureMagFilter = 0x2800;
-constexpr unsigned kGLLinear = 0x2601;
-constexpr unsigned kGLRepeat = 0x2901;
-constexpr unsigned kGLClampToBorder = 0x812D;
-constexpr unsigned kGLUnpackAlignment = 0x0CF5;
-constexpr unsigned kGLTextureEnv = 0x2300;
-constexpr unsigned kGLTextureEnvMode = 0x2200;
-constexpr unsigned kGLModulate = 0x2100;
 
 } // namespace
 
@@ -309,13 +297,13 @@ bool C2DObjectPrimitive::CreateOwnTexture(CGL* gl)
     m_pTexId = &m_nTexId;
     gl->BindTexture(target, m_nTexId);
     gl->ClearErrorStack(10);
-    gl->PixelStorei(kGLUnpackAlignment, 4);
-    const int wrap = static_cast<int>(target == kGLTextureRectangle ? kGLClampToBorder : kGLRepeat);
-    gl->TexParameteri(target, kGLTextureWrapS, wrap);
-    gl->TexParameteri(target, kGLTextureWrapT, wrap);
-    gl->TexEnvi(kGLTextureEnv, kGLTextureEnvMode, static_cast<int>(kGLModulate));
-    gl->TexParameteri(target, kGLTextureMinFilter, static_cast<int>(kGLLinear));
-    gl->TexParameteri(target, kGLTextureMagFilter, static_cast<int>(kGLLinear));
+    gl->PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    const int wrap = static_cast<int>(target == GL_TEXTURE_RECTANGLE ? GL_CLAMP_TO_BORDER : GL_REPEAT);
+    gl->TexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
+    gl->TexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
+    gl->TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<int>(GL_MODULATE));
+    gl->TexParameteri(target, GL_TEXTURE_MIN_FILTER, static_cast<int>(GL_LINEAR));
+    gl->TexParameteri(target, GL_TEXTURE_MAG_FILTER, static_cast<int>(GL_LINEAR));
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "objects2d/DdsReader.h"
 #include "objects2d/PixelBlockPtr.h"
 #include "objects2d/ScalePixels.h"
+#include "platform/gl/GLHeaders.h"
 #include "render/PixelBlock.h"
 #include "render/TextureLog.h"
 #include "render/TextureManager.h"
@@ -21,20 +22,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr unsigned kGLTexture2D = 0x0DE1;
-constexpr unsigned kGLRGB = 0x1907;
-constexpr unsigned kGLRGBA = 0x1908;
-constexpr unsigned kGLBGR = 0x80E0;
-constexpr unsigned kGLBGRA = 0x80E1;
-constexpr unsigned kGLRGBA8 = 0x8058;
-constexpr unsigned kGLUnsignedByte = 0x1401;
-constexpr unsigned kGLMaxTextureSize = 0x0D33;
-constexpr unsigned kGLMaxRectangleTextureSize = 0x84F8;
-constexpr unsigned kGLCompressedRGB = 0x84ED;
-constexpr unsigned kGLCompressedRGBA = 0x84EE;
-constexpr unsigned kGLTexture = 0x1702;
-constexpr unsigned kGLModelView = 0x1700;
 
 std::atomic<int32_t> g_textureSizeCap{1024};
 
@@ -68,16 +55,16 @@ bool C2DObjectPrimitive::UploadPixels(bool keepSize)
         return false;
     uint32_t format = 0;
     if (m_nBytesPerPixel == 3)
-        format = m_bRGBOrder ? kGLRGB : kGLBGR;
+        format = m_bRGBOrder ? GL_RGB : GL_BGR;
     else if (m_nBytesPerPixel == 4)
-        format = m_bRGBOrder ? kGLRGBA : kGLBGRA;
+        format = m_bRGBOrder ? GL_RGBA : GL_BGRA;
     else
         return false;
     if (!keepSize) {
         if (!CreateOwnTexture(gl))
             return false;
     } else if (m_nTexId != 0) {
-        gl->BindTexture(kGLTexture2D, m_nTexId);
+        gl->BindTexture(GL_TEXTURE_2D, m_nTexId);
     }
 
     int32_t width = m_pPixels->nTexWidth;
@@ -90,7 +77,7 @@ bool C2DObjectPrimitive::UploadPixels(bool keepSize)
     }
 
     int maximum = 0;
-    gl->GetIntegerv(m_bRectTexture ? kGLMaxRectangleTextureSize : kGLMaxTextureSize, &maximum);
+    gl->GetIntegerv(m_bRectTexture ? GL_MAX_RECTANGLE_TEXTURE_SIZE : GL_MAX_TEXTURE_SIZE, &maximum);
     int32_t cap = g_textureSizeCap.load();
     if (maximum <= 0) {
         maximum = cap;
@@ -100,7 +87,7 @@ bool C2DObjectPrimitive::UploadPixels(bool keepSize)
     }
     int32_t internalFormat = m_nBytesPerPixel;
     if (m_bCompressed && gl->HasExtension("GL_ARB_texture_compression"))
-        internalFormat = static_cast<int32_t>(m_nBytesPerPixel == 3 ? kGLCompressedRGB : kGLCompressedRGBA);
+        internalFormat = static_cast<int32_t>(m_nBytesPerPixel == 3 ? GL_COMPRESSED_RGB : GL_COMPRESSED_RGBA);
 
     // Downscale until both sides fit the driver. An integer factor below 2
     // (a side between the maximum and twice the cap) would never shrink the
@@ -123,7 +110,7 @@ bool C2DObjectPrimitive::UploadPixels(bool keepSize)
     if (width == m_pPixels->nTexWidth && height == m_pPixels->nTexHeight) {
         if (!keepSize) {
             gl->ClearErrorStack(10);
-            gl->Build2DMipmaps(kGLTexture2D, m_nBytesPerPixel, width, height, format, kGLUnsignedByte,
+            gl->Build2DMipmaps(GL_TEXTURE_2D, m_nBytesPerPixel, width, height, format, GL_UNSIGNED_BYTE,
                                m_pPixels->pBits);
             const uint32_t error = gl->GetError();
             LogUpload(error == 0, m_nTexId, width, height, error);
@@ -156,14 +143,14 @@ bool C2DObjectPrimitive::UploadScaled(CGL* gl, int32_t width, int32_t height, in
     } else {
         scaled.reset(PixelBlock::Create(width, height, m_nBytesPerPixel));
         if (!scaled) {
-            gl->Disable(kGLTexture2D, nullptr);
+            gl->Disable(GL_TEXTURE_2D, nullptr);
             return false;
         }
         const int rowOut = width * m_nBytesPerPixel;
         const int rowIn = source->nTexWidth * m_nBytesPerPixel;
         if (!orvia::ScalePixels(scaled->pBits, width, height, rowOut, source->pBits, source->nTexWidth,
                                 source->nTexHeight, rowIn, m_nBytesPerPixel)) {
-            gl->Disable(kGLTexture2D, nullptr);
+            gl->Disable(GL_TEXTURE_2D, nullptr);
             return false;
         }
         orvia::TextureLog(3, "SCALED IMAGE FROM (%d x %d) to (%d x %d)", source->nTexWidth, source->nTexHeight,
@@ -172,7 +159,7 @@ bool C2DObjectPrimitive::UploadScaled(CGL* gl, int32_t width, int32_t height, in
     }
 
     gl->GetError();
-    gl->TexImage2D(kGLTexture2D, 0, internalFormat, width, height, 0, format, kGLUnsignedByte, pixels);
+    gl->TexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
     const uint32_t error = gl->GetError();
     LogUpload(error == 0, m_nTexId, width, height, error);
     if (error != 0) {
@@ -237,7 +224,7 @@ bool C2DObjectPrimitive::UploadOwnTexture(bool exists)
     bool ok = m_pTexSource->PrepareUpload(0, false, &upload);
     if (ok) {
         gl->ClearErrorStack(10);
-        gl->TexImage2D(kGLTexture2D, 0, static_cast<int>(kGLRGBA8), upload.width, upload.height, 0, upload.format,
+        gl->TexImage2D(GL_TEXTURE_2D, 0, static_cast<int>(GL_RGBA8), upload.width, upload.height, 0, upload.format,
                        upload.type, upload.Bytes().data());
         const uint32_t error = gl->GetError();
         LogUpload(error == 0, TextureNameInUse(), upload.width, upload.height, error);
@@ -294,9 +281,9 @@ bool C2DObjectPrimitive::BeginFlipMatrix(bool begin)
     if (!gl)
         return false;
     if (!begin) {
-        gl->MatrixMode(kGLTexture);
+        gl->MatrixMode(GL_TEXTURE);
         gl->PopMatrix();
-        gl->MatrixMode(kGLModelView);
+        gl->MatrixMode(GL_MODELVIEW);
         return true;
     }
     if (!NeedsRowFlip())
@@ -310,7 +297,7 @@ void C2DObjectPrimitive::SetTextureMatrix(bool push)
     CGL* gl = GL(ContextTypeCurrent);
     if (!gl)
         return;
-    gl->MatrixMode(kGLTexture);
+    gl->MatrixMode(GL_TEXTURE);
     if (push) {
         gl->PushMatrix();
         gl->LoadIdentity();
@@ -321,5 +308,5 @@ void C2DObjectPrimitive::SetTextureMatrix(bool push)
     } else {
         gl->PopMatrix();
     }
-    gl->MatrixMode(kGLModelView);
+    gl->MatrixMode(GL_MODELVIEW);
 }

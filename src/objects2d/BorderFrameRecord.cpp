@@ -1,7 +1,7 @@
 #include "objects2d/BorderFrameRecord.h"
 
-#include "objects2d/ArchiveBytes.h"
 #include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveBytes.h"
 #include "platform/archive/ArchiveException.h"
 #include "render/PixelFrame.h"
 

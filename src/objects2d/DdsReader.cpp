@@ -1,8 +1,9 @@
 #include "objects2d/DdsReader.h"
 
-#include "objects2d/ArchiveBytes.h"
 #include "objects2d/DxtBlocks.h"
 #include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveBytes.h"
+#include "platform/gl/GLHeaders.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -45,10 +46,6 @@ constexpr uint32_t kFormatAlphaPixels = 0x1;   // DDPF_ALPHAPIXELS
 constexpr uint32_t kFormatFourCC = 0x4;        // DDPF_FOURCC
 constexpr uint32_t kFormatRGB = 0x40;          // DDPF_RGB
 constexpr uint32_t kFormatLuminance = 0x20000; // DDPF_LUMINANCE
-
-constexpr uint32_t kGLRGBA8 = 0x8058;
-constexpr uint32_t kGLRGBA = 0x1908;
-constexpr uint32_t kGLUnsignedByte = 0x1401;
 
 uint32_t U32(const uint8_t* p)
 {
@@ -127,11 +124,11 @@ uint32_t DdsReader::CompressedGLFormat() const
 {
     switch (m_format) {
     case Format::DXT1:
-        return kGLCompressedRGBADxt1;   // RGBA, so that the one-bit alpha is kept
+        return GL_COMPRESSED_RGBA_S3TC_DXT1_EXT;   // RGBA, so that the one-bit alpha is kept
     case Format::DXT3:
-        return kGLCompressedRGBADxt3;
+        return GL_COMPRESSED_RGBA_S3TC_DXT3_EXT;
     case Format::DXT5:
-        return kGLCompressedRGBADxt5;
+        return GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
     default:
         return 0;
     }
@@ -357,9 +354,9 @@ bool DdsReader::PrepareUpload(int level, bool driverTakesS3tc, Upload* out) cons
         out->stored = LevelBytes(level);
         return true;
     }
-    out->internalFormat = kGLRGBA8;
-    out->format = kGLRGBA;
-    out->type = kGLUnsignedByte;
+    out->internalFormat = GL_RGBA8;
+    out->format = GL_RGBA;
+    out->type = GL_UNSIGNED_BYTE;
     return DecompressLevel(level, &out->decoded);
 }
 

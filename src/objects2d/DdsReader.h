@@ -26,6 +26,8 @@
 // CompressedGLFormat(); any other driver gets the level decoded to RGBA8
 // (DecompressLevel). PrepareUpload chooses.
 
+#include "platform/gl/GLHeaders.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -49,9 +51,6 @@ public:
     static constexpr const char* kS3tcExtension = "GL_EXT_texture_compression_s3tc";
 
     // GL formats of the compressed levels.
-    static constexpr uint32_t kGLCompressedRGBADxt1 = 0x83F1;   // GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
-    static constexpr uint32_t kGLCompressedRGBADxt3 = 0x83F2;   // GL_COMPRESSED_RGBA_S3TC_DXT3_EXT
-    static constexpr uint32_t kGLCompressedRGBADxt5 = 0x83F3;   // GL_COMPRESSED_RGBA_S3TC_DXT5_EXT
 
     // One mipmap level: its size and where its bytes lie in LevelBytes.
     struct Level

@@ -1,8 +1,9 @@
 #include "objects2d/EmbeddedPicture.h"
 
-#include "objects2d/ArchiveBytes.h"
 #include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveBytes.h"
 #include "platform/archive/ArchiveException.h"
+#include "platform/archive/ArchiveReads.h"
 
 #include <cstring>
 #include <optional>
@@ -12,6 +13,9 @@
 namespace orvia {
 
 namespace {
+
+using orvia::archive::ReadDouble;
+using orvia::archive::ReadLong;
 
 // The first version that starts with its version word (older records start
 // with their bytes per pixel) and carries the name and the pixel aspect.
@@ -46,20 +50,6 @@ bool HoldsRows(const PixelBlock* block, int32_t rows)
     ThrowArchiveException(ar, CArchiveException::badSchema);
 }
 
-int32_t ReadInt(CArchive& ar)
-{
-    int32_t value = 0;
-    ar >> value;
-    return value;
-}
-
-double ReadDouble(CArchive& ar)
-{
-    double value = 0.0;
-    ar >> value;
-    return value;
-}
-
 void WriteText(CArchive& ar, const std::string& text)
 {
     ar << static_cast<int32_t>(text.size());
@@ -69,7 +59,7 @@ void WriteText(CArchive& ar, const std::string& text)
 // A length word and that many bytes.
 std::string ReadText(CArchive& ar)
 {
-    const int32_t length = ReadInt(ar);
+    const int32_t length = ReadLong(ar);
     if (length < 0)
         Refuse(ar);
     std::vector<uint8_t> bytes;
@@ -81,7 +71,7 @@ std::string ReadText(CArchive& ar)
 // A texture side of the record: 0 to kMaxTextureSide.
 int32_t ReadSide(CArchive& ar)
 {
-    const int32_t side = ReadInt(ar);
+    const int32_t side = ReadLong(ar);
     if (side < 0 || side > EmbeddedPicture::kMaxTextureSide)
         Refuse(ar);
     return side;
@@ -156,10 +146,10 @@ void EmbeddedPicture::Write(CArchive& ar) const
 void EmbeddedPicture::Read(CArchive& ar)
 {
     EmbeddedPicture in;
-    const int32_t first = ReadInt(ar);
+    const int32_t first = ReadLong(ar);
     if (first == kNamedVersion || first == kFlipVersion) {
         in.nVersion = first;
-        in.nBytesPerPixel = ReadInt(ar);
+        in.nBytesPerPixel = ReadLong(ar);
     } else if (first == 3 || first == 4) {
         in.nVersion = first;
         in.nBytesPerPixel = first;
@@ -168,8 +158,8 @@ void EmbeddedPicture::Read(CArchive& ar)
     }
     if (in.nBytesPerPixel != 3 && in.nBytesPerPixel != 4)
         Refuse(ar);
-    in.nWidth = ReadInt(ar);
-    in.nHeight = ReadInt(ar);
+    in.nWidth = ReadLong(ar);
+    in.nHeight = ReadLong(ar);
     if (in.nWidth < 0 || in.nHeight < 0)
         Refuse(ar);
     uint8_t rgb = 0;
@@ -177,7 +167,7 @@ void EmbeddedPicture::Read(CArchive& ar)
     in.bRGBOrder = rgb != 0;
     in.dTexU = ReadDouble(ar);
     in.dTexV = ReadDouble(ar);
-    in.nFitMode = ReadInt(ar);
+    in.nFitMode = ReadLong(ar);
 
     const int32_t texWidth = ReadSide(ar);
     const int32_t texHeight = ReadSide(ar);
@@ -187,7 +177,7 @@ void EmbeddedPicture::Read(CArchive& ar)
         Refuse(ar);
     in.pixels = ReadBlock(ar, texWidth, texHeight, in.nBytesPerPixel, rows ? in.nHeight : 0);
 
-    if (ReadInt(ar) != 0) {
+    if (ReadLong(ar) != 0) {
         const int32_t savedWidth = ReadSide(ar);
         const int32_t savedHeight = ReadSide(ar);
         in.savedPixels = ReadBlock(ar, savedWidth, savedHeight, in.nBytesPerPixel, savedHeight);
@@ -195,12 +185,12 @@ void EmbeddedPicture::Read(CArchive& ar)
 
     in.strPathA = ReadText(ar);
     if (in.nVersion >= kFlipVersion)
-        in.bFlipRows = ReadInt(ar) != 0;
+        in.bFlipRows = ReadLong(ar) != 0;
     if (in.nVersion >= kNamedVersion)
         in.strName = ReadText(ar);
     in.dScaleX = ReadDouble(ar);
     in.dScaleY = ReadDouble(ar);
-    ReadInt(ar);   // reserved
+    ReadLong(ar);   // reserved
     if (in.nVersion >= kNamedVersion)
         in.dPixelAspect = ReadDouble(ar);
 

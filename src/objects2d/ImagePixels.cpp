@@ -1,12 +1,13 @@
 #include "objects2d/ImagePixels.h"
 
 #include "gl/CGL.h"
-#include "objects2d/ArchiveBytes.h"
 #include "objects2d/PackedDib.h"
 #include "objects2d/ScalePixels.h"
 #include "objects2d/TextureSizes.h"
 #include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveBytes.h"
 #include "platform/archive/ArchiveException.h"
+#include "platform/gl/GLHeaders.h"
 #include "render/Dib.h"
 #include "render/TextureLog.h"
 
@@ -20,17 +21,6 @@
 namespace orvia {
 
 namespace {
-
-constexpr uint32_t kGLTexture2D = 0x0DE1;
-constexpr uint32_t kGLTextureRectangle = 0x84F5;
-constexpr uint32_t kGLRGB = 0x1907;
-constexpr uint32_t kGLRGBA = 0x1908;
-constexpr uint32_t kGLBGR = 0x80E0;
-constexpr uint32_t kGLBGRA = 0x80E1;
-constexpr uint32_t kGLUnsignedByte = 0x1401;
-constexpr uint32_t kGLTextureWidth = 0x1000;
-constexpr uint32_t kGLTextureHeight = 0x1001;
-constexpr uint32_t kGLPackAlignment = 0x0D05;
 
 // A float image side as an int: truncated, 0 for negative, NaN or infinite
 // values, at most INT32_MAX.
@@ -110,8 +100,8 @@ void ImagePixels::ComputeTextureSize(int* texWidth, int* texHeight, float width,
 uint32_t ImagePixels::GetTextureTarget() const
 {
     if (m_bNonPow2)
-        return kGLTexture2D;
-    return m_bRectTexture ? kGLTextureRectangle : kGLTexture2D;
+        return GL_TEXTURE_2D;
+    return m_bRectTexture ? GL_TEXTURE_RECTANGLE : GL_TEXTURE_2D;
 }
 
 PixelBlock* ImagePixels::TakePixels()
@@ -393,14 +383,14 @@ bool ImagePixels::WriteTexturePixels(CArchive& ar, CGL& gl, uint32_t target, uin
 {
     if ((m_nBytesPerPixel != 3 && m_nBytesPerPixel != 4) || m_nWidth < 0 || m_nHeight < 0)
         return false;
-    const uint32_t format = m_nBytesPerPixel == 3 ? (m_bRGBOrder ? kGLRGB : kGLBGR) : (m_bRGBOrder ? kGLRGBA : kGLBGRA);
+    const uint32_t format = m_nBytesPerPixel == 3 ? (m_bRGBOrder ? GL_RGB : GL_BGR) : (m_bRGBOrder ? GL_RGBA : GL_BGRA);
 
     gl.Enable(target, nullptr);
     gl.BindTexture(target, texture);
     int width = 0;
     int height = 0;
-    gl.GetTexLevelParameteriv(target, 0, kGLTextureWidth, &width);
-    gl.GetTexLevelParameteriv(target, 0, kGLTextureHeight, &height);
+    gl.GetTexLevelParameteriv(target, 0, GL_TEXTURE_WIDTH, &width);
+    gl.GetTexLevelParameteriv(target, 0, GL_TEXTURE_HEIGHT, &height);
     bool ok = width >= m_nWidth && height >= m_nHeight && width <= kMaxImageSide && height <= kMaxImageSide;
     std::vector<uint8_t> pixels;
     if (ok && width > 0 && height > 0) {
@@ -413,10 +403,10 @@ bool ImagePixels::WriteTexturePixels(CArchive& ar, CGL& gl, uint32_t target, uin
     if (ok && !pixels.empty()) {
         // Tight rows, whatever the pack alignment was.
         int alignment = 4;
-        gl.GetIntegerv(kGLPackAlignment, &alignment);
-        gl.PixelStorei(kGLPackAlignment, 1);
-        gl.GetTexImage(target, 0, format, kGLUnsignedByte, pixels.data());
-        gl.PixelStorei(kGLPackAlignment, alignment);
+        gl.GetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+        gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+        gl.GetTexImage(target, 0, format, GL_UNSIGNED_BYTE, pixels.data());
+        gl.PixelStorei(GL_PACK_ALIGNMENT, alignment);
     }
     gl.Disable(target, nullptr);
     if (!ok)

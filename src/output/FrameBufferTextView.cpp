@@ -4,8 +4,7 @@
 #include "gl/GLSelect.h"
 #include "gl/Rounding.h"
 #include "platform/gl/EglContext.h"
-
-#include <GL/gl.h>
+#include "platform/gl/GLHeaders.h"
 
 namespace orvia {
 

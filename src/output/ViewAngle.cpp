@@ -1,8 +1,7 @@
 #include "output/ViewAngle.h"
 
 #include "gl/CGL.h"
-
-#include <GL/gl.h>
+#include "platform/gl/GLHeaders.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "platform/dispatch/HResult.h"
+#include "platform/gl/GLHeaders.h"
 #include "render/GLObjectRelease.h"
-
-#include <GL/gl.h>
 
 #include <algorithm>
 
@@ -33,12 +33,12 @@ C2DTextVBO::~C2DTextVBO() = default;
 int32_t C2DTextVBO::Load(int32_t mode)
 {
     if (mode != 0)
-        return orvia::kVboInvalidArg;
+        return orvia::E_INVALIDARG;
     if (!m_window)
-        return orvia::kVboPointer;
+        return orvia::E_POINTER;
     std::vector<orvia::TextQuad> quads;
     if (!m_window->CollectRegionQuads(m_region, &quads))
-        return orvia::kVboFail;
+        return orvia::E_FAIL;
     SetQuads(quads);
     if (orvia::HasCurrentContext())
         CreateBuffers();

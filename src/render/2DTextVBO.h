@@ -8,6 +8,7 @@
 // buffer then also marks itself scrolled past when it lies wholly left of or
 // above the view, the sides through which crawls and rolls leave.
 
+#include "platform/dispatch/HResult.h"
 #include "render/ports/TextQuadSource.h"
 #include "render/VBO.h"
 
@@ -22,8 +23,8 @@ public:
     ~C2DTextVBO() override;
 
     // Mode 0: takes the region's quads from the window and, with a context
-    // current, makes the GL buffers. kVboOk; kVboPointer without a window;
-    // kVboFail when the window has no such region; kVboInvalidArg for
+    // current, makes the GL buffers. kVboOk; orvia::E_POINTER without a window;
+    // orvia::E_FAIL when the window has no such region; orvia::E_INVALIDARG for
     // another mode.
     int32_t Load(int32_t mode) override;
     // Takes quads directly (the geometry only; GL buffers are made by Load

@@ -2,6 +2,8 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
+#include "platform/dispatch/HResult.h"
+#include "platform/gl/GLHeaders.h"
 #include "render/GLObjectRelease.h"
 #include "render/MeshGeometry.h"
 #include "render/TriangleStrips.h"
@@ -9,9 +11,6 @@
 #include "gl/CGL.h"
 #include "gl/GLFunctionTable.h"
 #include "gl/GLSelect.h"
-
-#include <GL/gl.h>
-#include <GL/glext.h>
 
 namespace {
 
@@ -38,16 +37,16 @@ C3DObjectVBO::~C3DObjectVBO() = default;
 int32_t C3DObjectVBO::Load(int32_t mode)
 {
     if (mode != 0)
-        return orvia::kVboInvalidArg;
+        return orvia::E_INVALIDARG;
     if (m_model.empty())
-        return orvia::kVboPointer;
+        return orvia::E_POINTER;
 
     orvia::MeshGeometry geometry;
     std::vector<orvia::VboGroup> groups;
     std::vector<std::pair<size_t, size_t>> generated;  // vertex ranges that need coordinates
     for (const orvia::ModelGroup& part : m_model) {
         if (!part.mesh)
-            return orvia::kVboPointer;
+            return orvia::E_POINTER;
         const size_t first = geometry.Vertices().size();
         const bool ownCoords = !part.texCoords.empty();
         const auto triangles = geometry.Add(*part.mesh, ownCoords ? &part.texCoords : nullptr);
@@ -62,7 +61,7 @@ int32_t C3DObjectVBO::Load(int32_t mode)
         groups.push_back(std::move(group));
     }
     if (geometry.Vertices().empty())
-        return orvia::kVboFail;
+        return orvia::E_FAIL;
 
     orvia::Box3f box;
     for (const orvia::VboVertex& vertex : geometry.Vertices())

@@ -6,6 +6,7 @@
 // coordinates get them by a planar projection of the model's box (x to s,
 // y to t).
 
+#include "platform/dispatch/HResult.h"
 #include "render/TexParams.h"
 #include "render/VBO.h"
 
@@ -99,8 +100,8 @@ public:
 
     // Mode 0: builds the vertices and index groups from the model (strips when
     // they are wanted) and, with a context current, the GL buffers. kVboOk;
-    // kVboPointer without a model; kVboFail when it has no triangles;
-    // kVboInvalidArg for another mode.
+    // orvia::E_POINTER without a model; orvia::E_FAIL when it has no triangles;
+    // orvia::E_INVALIDARG for another mode.
     int32_t Load(int32_t mode) override;
     bool IsLoaded() const { return m_loaded; }
     // False once making the GL buffers failed (the owner then draws the

@@ -5,13 +5,12 @@
 #include "gl/GLSelect.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
+#include "platform/dispatch/HResult.h"
+#include "platform/gl/GLHeaders.h"
 #include "render/EdgeRing.h"
 #include "render/GLObjectRelease.h"
 #include "render/MeshGeometry.h"
 #include "render/ports/GlyphMeshArrays.h"
-
-#include <GL/gl.h>
-#include <GL/glext.h>
 
 #include <array>
 #include <cmath>
@@ -54,14 +53,14 @@ int32_t C3DTextVBO::Load(const CCharacterObject* character, int32_t mode)
     if (mode == kLoadFromCache)
         return LoadFromArrays(character);
     if (mode != 0)
-        return orvia::kVboInvalidArg;
+        return orvia::E_INVALIDARG;
     if (!character)
-        return orvia::kVboPointer;
+        return orvia::E_POINTER;
 
     orvia::MeshGeometry geometry;
     const std::vector<orvia::MeshGeometry::Triangle> triangles = geometry.Add(*character, nullptr);
     if (triangles.empty())
-        return orvia::kVboFail;
+        return orvia::E_FAIL;
 
     std::vector<orvia::VboGroup> groups(3);
     for (int32_t surface = 0; surface < 3; ++surface)
@@ -143,24 +142,24 @@ int32_t C3DTextVBO::LoadFromArrays(const CCharacterObject* character)
 {
     const orvia::IGlyphMeshArrays* arrays = m_cacheArrays;
     if (!arrays)
-        return orvia::kVboPointer;
+        return orvia::E_POINTER;
     const std::vector<orvia::VboVertex>& vertices = arrays->GlyphVertices();
     std::vector<orvia::VboGroup> groups(3);
     size_t triangles = 0;
     for (int32_t surface = 0; surface < 3; ++surface) {
         const std::vector<uint32_t>& indices = arrays->GlyphTriangles(surface);
         if (indices.size() % 3 != 0)
-            return orvia::kVboInvalidArg;
+            return orvia::E_INVALIDARG;
         for (uint32_t index : indices) {
             if (index >= vertices.size())
-                return orvia::kVboInvalidArg;
+                return orvia::E_INVALIDARG;
         }
         groups[static_cast<size_t>(surface)].surface = surface;
         groups[static_cast<size_t>(surface)].indices = indices;
         triangles += indices.size() / 3;
     }
     if (triangles == 0)
-        return orvia::kVboFail;
+        return orvia::E_FAIL;
 
     // The front of the Face group: triangles whose winding faces +z.
     const std::vector<uint32_t>& face = groups[kFace].indices;
@@ -251,7 +250,7 @@ uint32_t C3DTextVBO::FaceMode() const
 int32_t C3DTextVBO::DrawIndexGroup(int32_t, int32_t, size_t group)
 {
     if (group >= Groups().size())
-        return orvia::kVboInvalidArg;
+        return orvia::E_INVALIDARG;
     if (!IsBound())
         return -1;
     DrawGroup(group);

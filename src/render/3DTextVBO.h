@@ -10,6 +10,7 @@
 // Flat characters of the same font and glyph share one buffer held by the
 // glyph font cache; such a buffer carries the shared flag.
 
+#include "platform/dispatch/HResult.h"
 #include "render/VBO.h"
 
 #include <cstdint>
@@ -42,14 +43,14 @@ public:
     int32_t Load(int32_t mode) override;
     // Builds the geometry from the character's mesh (mode 0) and, with a
     // context current, the GL buffers; the character becomes the buffer's
-    // text object. kVboOk; kVboPointer without a character; kVboFail when
-    // its mesh has no triangles; kVboInvalidArg for another mode.
+    // text object. kVboOk; orvia::E_POINTER without a character; orvia::E_FAIL when
+    // its mesh has no triangles; orvia::E_INVALIDARG for another mode.
     int32_t Load(const CCharacterObject* character, int32_t mode);
     // Mode 3 (kLoadFromCache): builds the geometry from the cached glyph's
     // arrays (SetCacheArrays; the buffer is then the cache's: shared) and,
     // with a context current, the GL buffers; the character, when given,
-    // becomes the text object, else the arrays' own. kVboOk; kVboPointer
-    // without arrays; kVboFail when they hold no triangle; kVboInvalidArg
+    // becomes the text object, else the arrays' own. kVboOk; orvia::E_POINTER
+    // without arrays; orvia::E_FAIL when they hold no triangle; orvia::E_INVALIDARG
     // for an index beyond the vertices or a triangle list whose length is not
     // a multiple of 3.
     void SetCacheArrays(const orvia::IGlyphMeshArrays* arrays) { m_cacheArrays = arrays; }
@@ -74,7 +75,7 @@ public:
     // Forgets the character object the geometry was built from when it is
     // `character` (any, for null), so that a shared buffer never reaches a
     // character that has gone: the text object becomes the cached arrays'
-    // own (null without arrays) and a later Load(0) answers kVboPointer.
+    // own (null without arrays) and a later Load(0) answers orvia::E_POINTER.
     void ForgetCharacter(const CCharacterObject* character = nullptr);
 
     // Builds the ring around the glyph's outline into `ring` (replacing what
@@ -107,7 +108,7 @@ public:
     // Sets the buffer up for drawing (negative: nothing to draw) and back.
     int32_t BindForDrawing() { return EnsureBuffers(), Bind(); }
     void UnbindForDrawing() { Unbind(); }
-    // Draws one index group of a bound buffer; kVboInvalidArg for a group
+    // Draws one index group of a bound buffer; orvia::E_INVALIDARG for a group
     // that does not exist, -1 when the buffer is not bound.
     int32_t DrawIndexGroup(int32_t frame, int32_t field, size_t group);
 

@@ -1,16 +1,11 @@
 #include "render/TexParams.h"
 
+#include "platform/gl/GLHeaders.h"
 #include "render/MaterialLayerTexture.h"
 #include "render/ports/TexturePropertySource.h"
 #include "render/PrimitiveTextureProperties.h"
 
 namespace {
-
-constexpr uint32_t kGLDecal = 0x2101;
-constexpr uint32_t kGLReplace = 0x1E01;
-constexpr uint32_t kGLModulate = 0x2100;
-constexpr uint32_t kGLRepeat = 0x2901;
-constexpr uint32_t kGLLinear = 0x2601;
 
 } // namespace
 
@@ -25,7 +20,7 @@ void TexParams::LoadFromPrimitive(const orvia::ITexturePropertySource* primitive
     int intValue = 0;
     if (primitive->GetTextureIntProperty(kEnvModeProperty, oneBased, textureIndex, 0, &intValue))
         envMode = EnvModeFromIndex(intValue);
-    if (primitive->GetTextureIntProperty(kWrapProperty, oneBased, textureIndex, static_cast<int>(kGLRepeat),
+    if (primitive->GetTextureIntProperty(kWrapProperty, oneBased, textureIndex, static_cast<int>(GL_REPEAT),
                                          &intValue))
         wrap = static_cast<uint32_t>(intValue);
     if (primitive->GetTextureIntProperty(kTexGenProperty, oneBased, textureIndex, 0, &intValue))
@@ -35,10 +30,10 @@ void TexParams::LoadFromPrimitive(const orvia::ITexturePropertySource* primitive
     if (primitive->GetTextureBoolProperty(kRGBOrderProperty, oneBased, textureIndex, false, &rgbOrder))
         bBGR = rgbOrder ? 0 : 1;
 
-    unsigned filter = kGLLinear;
-    if (primitive->GetTextureFilterProperty(kMinFilterProperty, oneBased, textureIndex, kGLLinear, &filter))
+    unsigned filter = GL_LINEAR;
+    if (primitive->GetTextureFilterProperty(kMinFilterProperty, oneBased, textureIndex, GL_LINEAR, &filter))
         minFilter = filter;
-    if (primitive->GetTextureFilterProperty(kMagFilterProperty, oneBased, textureIndex, kGLLinear, &filter))
+    if (primitive->GetTextureFilterProperty(kMagFilterProperty, oneBased, textureIndex, GL_LINEAR, &filter))
         magFilter = filter;
 
     double anisotropy = 1.0;
@@ -72,13 +67,13 @@ uint32_t TexParams::EnvModeFromIndex(int index)
 {
     switch (index) {
     case 0:
-        return kGLDecal;
+        return GL_DECAL;
     case 2:
         return 2;
     case 4:
-        return kGLReplace;
+        return GL_REPLACE;
     default:
-        return kGLModulate;
+        return GL_MODULATE;
     }
 }
 

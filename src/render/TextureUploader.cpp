@@ -2,12 +2,10 @@
 
 #include "gl/CGL.h"
 #include "gl/TextureSize.h"
+#include "platform/gl/GLHeaders.h"
 #include "render/PooledImage.h"
 #include "render/ResizePixels.h"
 #include "render/TextureFlags.h"
-
-#include <GL/gl.h>
-#include <GL/glext.h>
 
 #include <algorithm>
 #include <cstdio>

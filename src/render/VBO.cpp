@@ -2,11 +2,10 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "platform/dispatch/HResult.h"
+#include "platform/gl/GLHeaders.h"
 #include "render/GLObjectRelease.h"
 #include "render/TriangleStrips.h"
-
-#include <GL/gl.h>
-#include <GL/glext.h>
 
 #include <cstddef>
 #include <limits>
@@ -284,19 +283,19 @@ bool CVBO::ComputeFacePlanes()
 int32_t CVBO::ComputeEdges(float x, float y, float z, float w, int32_t mode, orvia::VboEdges* edges, int32_t)
 {
     if (!edges || m_vertices.empty())
-        return orvia::kVboPointer;
+        return orvia::E_POINTER;
     edges->vertices.clear();
     edges->count = 0;
     if (mode != 0 && mode != 1 && mode != 3)
-        return orvia::kVboInvalidArg;
+        return orvia::E_INVALIDARG;
     if (mode == 0 && !(w > 0.0f))
-        return orvia::kVboInvalidArg;
+        return orvia::E_INVALIDARG;
     if (!HasEdgeData()) {
         BuildEdgeTable(true);
         ComputeFacePlanes();
     }
     if (m_edges.TriangleCount() == 0)
-        return orvia::kVboFail;
+        return orvia::E_FAIL;
     if (mode == 0) {
         m_edges.FeatureEdges(w, edges);
     } else {

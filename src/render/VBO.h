@@ -16,6 +16,7 @@
 // A buffer is used by one drawing thread at a time; only the owner word is
 // changed by other threads (an interlocked exchange).
 
+#include "platform/dispatch/HResult.h"
 #include "render/EdgeTable.h"
 #include "render/VboGeometry.h"
 
@@ -89,8 +90,8 @@ public:
     // light in object space (w 0 for a direction): the silhouette quads, four
     // vertices each (EdgeTable::Silhouette). Mode 0: w is the angle in degrees
     // beyond which two triangles make a feature edge (x, y, z are not used):
-    // two vertices a line. Results: kVboOk; kVboPointer without vertices or
-    // output; kVboFail without triangles; kVboInvalidArg for another mode or
+    // two vertices a line. Results: kVboOk; orvia::E_POINTER without vertices or
+    // output; orvia::E_FAIL without triangles; orvia::E_INVALIDARG for another mode or
     // for mode 0 with w not above 0. Edge data are built first when missing.
     int32_t ComputeEdges(float x, float y, float z, float w, int32_t mode, orvia::VboEdges* edges,
                          int32_t reserved = 0);

@@ -2,6 +2,8 @@
 
 // The geometry records the vertex buffers (CVBO and its family) are made of.
 
+#include "platform/dispatch/HResult.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -9,10 +11,6 @@ namespace orvia {
 
 // Results of the vertex-buffer operations that answer in COM style.
 inline constexpr int32_t kVboOk = 0;
-inline constexpr int32_t kVboFail = static_cast<int32_t>(0x80004005u);        // E_FAIL
-inline constexpr int32_t kVboPointer = static_cast<int32_t>(0x80004003u);     // E_POINTER
-inline constexpr int32_t kVboInvalidArg = static_cast<int32_t>(0x80070057u);  // E_INVALIDARG
-inline constexpr int32_t kVboOutOfMemory = static_cast<int32_t>(0x8007000Eu); // E_OUTOFMEMORY
 
 // One interleaved vertex: position, normal, texture coordinates and colour
 // (36 bytes, the stride of the vertex buffer).

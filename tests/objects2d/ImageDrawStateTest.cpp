@@ -9,6 +9,7 @@
 #include "support/gl/RecordingGL.h"
 
 #include "gl/GLSelect.h"
+#include "platform/gl/GLHeaders.h"
 #include "render/PixelBlock.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -25,10 +26,6 @@ using orvia::test::Calls;
 using orvia::test::Has;
 using orvia::test::IndexOf;
 using orvia::test::Matching;
-
-constexpr unsigned kGLFront = 0x0404;
-constexpr unsigned kGLBack = 0x0405;
-constexpr unsigned kGLCW = 0x0900;
 
 // A recording GL whose modelview matrix can be turned half round the y axis,
 // so that the viewer sees the back of the quad.
@@ -130,17 +127,17 @@ TEST_F(ImageDrawState, OutlineIsLeftOutOnTheCulledSide)
     };
     const Case cases[] = {
         {"both sides drawn", 0, false, false, true},
-        {"back culled, front seen", kGLBack, false, false, true},
-        {"front culled, front seen", kGLFront, false, false, false},
-        {"back culled, back seen", kGLBack, false, true, false},
-        {"front culled, back seen", kGLFront, false, true, true},
-        {"clockwise front, back culled", kGLBack, true, false, false},
-        {"clockwise front, front culled", kGLFront, true, false, true},
+        {"back culled, front seen", GL_BACK, false, false, true},
+        {"front culled, front seen", GL_FRONT, false, false, false},
+        {"back culled, back seen", GL_BACK, false, true, false},
+        {"front culled, back seen", GL_FRONT, false, true, true},
+        {"clockwise front, back culled", GL_BACK, true, false, false},
+        {"clockwise front, front culled", GL_FRONT, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_image->SetCullMode(c.cull);
-        m_image->SetFrontFace(c.clockwise ? kGLCW : 0x0901);
+        m_image->SetFrontFace(c.clockwise ? GL_CW : GL_CCW);
         m_image->SetFixedFrontFace(1);
         m_gl.turned = c.turned;
         m_gl.ClearCalls();

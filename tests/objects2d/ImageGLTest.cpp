@@ -10,6 +10,7 @@
 
 #include "gl/GLSelect.h"
 #include "gl/TexFilter.h"
+#include "platform/gl/GLHeaders.h"
 #include "render/PixelBlock.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
@@ -29,8 +30,6 @@ using orvia::test::Calls;
 using orvia::test::Has;
 using orvia::test::Matching;
 
-constexpr unsigned kGLMaxTextureSize = 0x0D33;
-
 // A driver with a maximum texture size that reports an error after a
 // texture upload when asked to.
 class DriverGL : public orvia::test::RecordingGL
@@ -40,7 +39,7 @@ public:
     void GetIntegerv(unsigned int pname, int* params) override
     {
         RecordingGL::GetIntegerv(pname, params);
-        if (pname == kGLMaxTextureSize && params)
+        if (pname == GL_MAX_TEXTURE_SIZE && params)
             params[0] = maxTextureSize;
     }
     void TexImage2D(unsigned int target, int level, int internalFormat, int width, int height, int border,

@@ -6,6 +6,7 @@
 #include "support/TempDir.h"
 
 #include "objects2d/2DObjectPrimitive.h"
+#include "platform/dispatch/HResult.h"
 #include "render/PixelBlock.h"
 #include "render/TextureManager.h"
 #include "scene/graph/SceneGraph.h"
@@ -83,7 +84,7 @@ TEST_F(ImageLoad, LoadingAFileTakesItsSize)
 {
     QString path = Png("logo.png", 40, 20);
     m_image->SetKeepSize(false);
-    ASSERT_EQ(m_image->LoadImageFile(path, 0), C2DObjectPrimitive::kS_OK);
+    ASSERT_EQ(m_image->LoadImageFile(path, 0), orvia::S_OK);
     EXPECT_EQ(m_image->m_nWidth, 40);
     EXPECT_EQ(m_image->m_nHeight, 20);
     EXPECT_EQ(m_image->m_nOrigWidth, 40);
@@ -95,7 +96,7 @@ TEST_F(ImageLoad, LoadingAFileTakesItsSize)
     // With the keep-size flag a new picture is shown at the old size.
     m_image->SetKeepSize(true);
     QString bigger = Png("bigger.png", 80, 60);
-    ASSERT_EQ(m_image->LoadImageFile(bigger, 0), C2DObjectPrimitive::kS_OK);
+    ASSERT_EQ(m_image->LoadImageFile(bigger, 0), orvia::S_OK);
     EXPECT_EQ(m_image->m_nWidth, 80);
     EXPECT_EQ(m_image->m_nOrigWidth, 40);
     EXPECT_EQ(m_image->m_nOrigHeight, 20);
@@ -105,10 +106,10 @@ TEST_F(ImageLoad, MissingFileQuotesTheNamePassedIn)
 {
     m_host.resolves = false;
     QString path = QStringLiteral("nowhere.png");
-    EXPECT_EQ(m_image->LoadImageFile(path, 0), C2DObjectPrimitive::kE_INVALIDARG);
+    EXPECT_EQ(m_image->LoadImageFile(path, 0), orvia::E_INVALIDARG);
     EXPECT_TRUE(m_host.boxes.empty());
     EXPECT_EQ(m_image->LoadImageFile(path, C2DObjectPrimitive::kLoadShowNotFound),
-              C2DObjectPrimitive::kE_INVALIDARG);
+              orvia::E_INVALIDARG);
     ASSERT_EQ(m_host.boxes.size(), 1u);
     EXPECT_EQ(m_host.boxes[0], QStringLiteral("File Not Found: nowhere.png"));
     EXPECT_TRUE(m_image->GetPath().isEmpty());
@@ -117,10 +118,10 @@ TEST_F(ImageLoad, MissingFileQuotesTheNamePassedIn)
 TEST_F(ImageLoad, MissingFileFallsBackToTheFirstPath)
 {
     QString first = Png("first.png", 4, 4);
-    ASSERT_EQ(m_image->LoadImageFile(first, 0), C2DObjectPrimitive::kS_OK);
+    ASSERT_EQ(m_image->LoadImageFile(first, 0), orvia::S_OK);
     m_host.resolves = false;
     QString gone = QStringLiteral("gone.png");
-    EXPECT_EQ(m_image->LoadImageFile(gone, C2DObjectPrimitive::kLoadShowNotFound), C2DObjectPrimitive::kS_OK);
+    EXPECT_EQ(m_image->LoadImageFile(gone, C2DObjectPrimitive::kLoadShowNotFound), orvia::S_OK);
     EXPECT_EQ(gone, first);
     EXPECT_TRUE(m_host.boxes.empty());
 }
@@ -128,10 +129,10 @@ TEST_F(ImageLoad, MissingFileFallsBackToTheFirstPath)
 TEST_F(ImageLoad, UnreadableFileShowsTheErrorAndKeepsTheImage)
 {
     QString good = Png("good.png", 4, 4);
-    ASSERT_EQ(m_image->LoadImageFile(good, 0), C2DObjectPrimitive::kS_OK);
+    ASSERT_EQ(m_image->LoadImageFile(good, 0), orvia::S_OK);
     orvia::test::writeFile(m_dir.file("broken.png"), "this is not a picture");
     QString broken = QString::fromStdString(m_dir.file("broken.png"));
-    EXPECT_EQ(m_image->LoadImageFile(broken, 0), C2DObjectPrimitive::kE_FAIL);
+    EXPECT_EQ(m_image->LoadImageFile(broken, 0), orvia::E_FAIL);
     ASSERT_EQ(m_host.boxes.size(), 1u);
     EXPECT_TRUE(m_host.boxes[0].startsWith(QStringLiteral("Error Loading File ") + broken + QStringLiteral("\n\n")))
         << m_host.boxes[0].toStdString();
@@ -141,11 +142,11 @@ TEST_F(ImageLoad, UnreadableFileShowsTheErrorAndKeepsTheImage)
 TEST_F(ImageLoad, ClearEmptiesTheImage)
 {
     QString path = Png("clear.png", 4, 4);
-    ASSERT_EQ(m_image->LoadImageFile(path, 0), C2DObjectPrimitive::kS_OK);
+    ASSERT_EQ(m_image->LoadImageFile(path, 0), orvia::S_OK);
     ASSERT_FALSE(m_image->m_TexData.IsEmpty());
     m_host.resolveCalls.clear();
     QString clear = QStringLiteral("[clear]");
-    EXPECT_EQ(m_image->LoadImageFile(clear, 0), C2DObjectPrimitive::kS_OK);
+    EXPECT_EQ(m_image->LoadImageFile(clear, 0), orvia::S_OK);
     EXPECT_TRUE(m_host.resolveCalls.empty());
     EXPECT_TRUE(m_image->GetPath().isEmpty());
     EXPECT_TRUE(m_image->GetPathA().empty());
@@ -157,13 +158,13 @@ TEST_F(ImageLoad, WithoutAFrameBufferNothingLoads)
 {
     C2DObjectPrimitive loose;
     QString path = Png("loose.png", 4, 4);
-    EXPECT_EQ(loose.LoadImageFile(path, 0), C2DObjectPrimitive::kE_POINTER);
+    EXPECT_EQ(loose.LoadImageFile(path, 0), orvia::E_POINTER);
 }
 
 TEST_F(ImageLoad, OnAirTheNewImageWaitsForTheRelease)
 {
     QString before = Png("before.png", 4, 4);
-    ASSERT_EQ(m_image->LoadImageFile(before, 0), C2DObjectPrimitive::kS_OK);
+    ASSERT_EQ(m_image->LoadImageFile(before, 0), orvia::S_OK);
     m_scene.SetPlayStateWord(0x4); // running
     ASSERT_TRUE(m_image->IsUpdatePending());
     QString after = Png("after.png", 4, 4);

@@ -11,6 +11,7 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "objects2d/2DObjectPrimitive.h"
+#include "platform/dispatch/HResult.h"
 #include "platform/gl/FrameReadback.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/gl/Image.h"
@@ -165,7 +166,7 @@ TEST_F(ImageRenderImage, ImageWithAlphaScaledAndRotatedOverAQuad)
     image->SetKeepSize(false);
     Place(scene, image, 0.15, 0.05, 20.0, 1.5);
     QString path = QString::fromStdString(logo);
-    ASSERT_EQ(image->LoadImageFile(path, 0), C2DObjectPrimitive::kS_OK);
+    ASSERT_EQ(image->LoadImageFile(path, 0), orvia::S_OK);
     EXPECT_EQ(image->m_nOrigWidth, 320);
     image->Enable(0);
     // 320 pixels of 1920 at a depth of 2 under a 45 degree view.
@@ -201,7 +202,7 @@ TEST_F(ImageRenderImage, PickingDrawKeepsTheContentDrawsRowOrder)
     image->SetKeepSize(false);
     CNode* node = Place(scene, image, 0.0, 0.0, 0.0, 1.0);
     QString path = QString::fromStdString(logo);
-    ASSERT_EQ(image->LoadImageFile(path, 0), C2DObjectPrimitive::kS_OK);
+    ASSERT_EQ(image->LoadImageFile(path, 0), orvia::S_OK);
     image->Enable(0);
 
     // The 320 x 160 picture covers its own pixels in the middle of the frame;

@@ -9,6 +9,7 @@
 #include "objects2d/Objects2dLog.h"
 #include "objects2d/XmpPacket.h"
 #include "objects2d/XmpRegistry.h"
+#include "platform/dispatch/HResult.h"
 #include "render/TextureManager.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -195,7 +196,7 @@ protected:
 TEST_F(ImageXmp, PacketOfTheFileBecomesTheNodesRules)
 {
     QString path = PngWith("logo.png", "xmp_packet_in_bytes.bin");
-    ASSERT_EQ(m_image->LoadImageFile(path, 0), C2DObjectPrimitive::kS_OK);
+    ASSERT_EQ(m_image->LoadImageFile(path, 0), orvia::S_OK);
     EXPECT_TRUE(m_image->m_bHasXmp);
     EXPECT_TRUE(m_image->GetXmpRules().contains(QStringLiteral("dc:title=Station Logo\n")))
         << m_image->GetXmpRules().toStdString();
@@ -209,7 +210,7 @@ TEST_F(ImageXmp, PacketOfTheFileBecomesTheNodesRules)
 TEST_F(ImageXmp, BadOrMissingPacketLeavesNoMetadata)
 {
     QString bad = PngWith("bad.png", "xmp_packet_malformed.bin");
-    ASSERT_EQ(m_image->LoadImageFile(bad, 0), C2DObjectPrimitive::kS_OK);
+    ASSERT_EQ(m_image->LoadImageFile(bad, 0), orvia::S_OK);
     EXPECT_FALSE(m_image->m_bHasXmp);
     EXPECT_EQ(m_image->GetXmpRules(), QStringLiteral("-"));
     bool logged = false;
@@ -218,7 +219,7 @@ TEST_F(ImageXmp, BadOrMissingPacketLeavesNoMetadata)
     EXPECT_TRUE(logged) << ::testing::PrintToString(m_lines);
 
     QString plain = QString::fromStdString(orvia::test::WritePng(m_dir.file("plain.png"), 4, 4, 0xFF0000FF));
-    ASSERT_EQ(m_image->LoadImageFile(plain, 0), C2DObjectPrimitive::kS_OK);
+    ASSERT_EQ(m_image->LoadImageFile(plain, 0), orvia::S_OK);
     EXPECT_FALSE(m_image->m_bHasXmp);
     EXPECT_FALSE(m_image->GetXmpSceneAndName(nullptr, nullptr));
 }

@@ -1,3 +1,4 @@
+#include "platform/prompt/PromptService.h"
 #include "platform/timer/PTimer.h"
 #include "platform/timer/PerformanceCounter.h"
 #include "platform/timer/PrecisionTimer.h"
@@ -65,7 +66,7 @@ protected:
     void TearDown() override
     {
         orvia::SetPerformanceCounterForTesting(nullptr, nullptr);
-        orvia::SetSplitMessageBoxHook(nullptr);
+        orvia::PromptService::Instance().SetStatusHook(nullptr);
         CPrecisionTimer::ClearAveragesForTesting();
     }
 
@@ -228,9 +229,10 @@ TEST_F(PrecisionTimerTest, DisplaySplitDoesNotCountTimeInTheBox)
 {
     std::string shownText;
     std::string shownCaption;
-    orvia::SetSplitMessageBoxHook([&](const std::string& text, const std::string& caption) {
-        shownText = text;
-        shownCaption = caption;
+    // The box goes through the prompt service, which shows it and waits.
+    orvia::PromptService::Instance().SetStatusHook([&](const orvia::PromptRecord& record) {
+        shownText = record.text.toStdString();
+        shownCaption = record.caption.toStdString();
         FakeCounter::value = 9000.0;  // the operator takes a while to press OK
     });
     CPrecisionTimer timer;

@@ -5,6 +5,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
+#include "platform/dispatch/HResult.h"
 #include "render/3DObjectVBO.h"
 #include "scene/animation/AnimationState.h"
 
@@ -158,7 +159,7 @@ TEST_F(ObjectVboRecordTest, ChangedModelIsNoticed)
 
     C3DObjectVBO empty(nullptr, {});
     Load(empty, Store(vbo));
-    EXPECT_EQ(empty.LastLoadResult(), kVboPointer) << "a load without a model fails, the record is still read";
+    EXPECT_EQ(empty.LastLoadResult(), orvia::E_POINTER) << "a load without a model fails, the record is still read";
     EXPECT_FALSE(empty.IsLoaded());
 }
 

@@ -4,6 +4,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
+#include "platform/dispatch/HResult.h"
 #include "render/3DTextVBO.h"
 #include "render/EdgeRing.h"
 #include "render/ports/GlyphMeshArrays.h"
@@ -78,7 +79,7 @@ TEST(TextVboTest, CacheArraysLoadIntoThreeSurfacesWithTheFrontOutline)
 {
     SquareGlyph glyph;
     C3DTextVBO vbo;
-    EXPECT_EQ(vbo.Load(nullptr, C3DTextVBO::kLoadFromCache), kVboPointer) << "no arrays given";
+    EXPECT_EQ(vbo.Load(nullptr, C3DTextVBO::kLoadFromCache), orvia::E_POINTER) << "no arrays given";
     vbo.SetCacheArrays(&glyph);
     ASSERT_EQ(vbo.Load(nullptr, C3DTextVBO::kLoadFromCache), kVboOk);
     EXPECT_TRUE(vbo.IsShared()) << "the cache's buffer";
@@ -100,9 +101,9 @@ TEST(TextVboTest, BadCacheArraysAreRefused)
         void (*spoil)(SquareGlyph&);
         int32_t result;
     } cases[] = {
-        {"index beyond the vertices", [](SquareGlyph& g) { g.surfaces[0][4] = 6; }, kVboInvalidArg},
-        {"list not of triangles", [](SquareGlyph& g) { g.surfaces[2].pop_back(); }, kVboInvalidArg},
-        {"no triangles", [](SquareGlyph& g) { g.surfaces[0].clear(); g.surfaces[2].clear(); }, kVboFail},
+        {"index beyond the vertices", [](SquareGlyph& g) { g.surfaces[0][4] = 6; }, orvia::E_INVALIDARG},
+        {"list not of triangles", [](SquareGlyph& g) { g.surfaces[2].pop_back(); }, orvia::E_INVALIDARG},
+        {"no triangles", [](SquareGlyph& g) { g.surfaces[0].clear(); g.surfaces[2].clear(); }, orvia::E_FAIL},
     };
     for (const Case& c : cases) {
         SquareGlyph glyph;
@@ -114,7 +115,7 @@ TEST(TextVboTest, BadCacheArraysAreRefused)
         EXPECT_FALSE(vbo.IsShared()) << c.what;
     }
     C3DTextVBO vbo;
-    EXPECT_EQ(vbo.Load(nullptr, 2), kVboInvalidArg);
+    EXPECT_EQ(vbo.Load(nullptr, 2), orvia::E_INVALIDARG);
 }
 
 TEST(TextVboTest, RecordKeepsTheSharedFlagAndTheCounts)

@@ -8,6 +8,7 @@
 #include "core/types/MeshObject.h"
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "platform/dispatch/HResult.h"
 #include "platform/gl/GLDeletionQueue.h"
 #include "platform/gl/GLHeaders.h"
 #include "render/2DTextVBO.h"
@@ -159,11 +160,11 @@ TEST_F(VboGLTest, LoadingNeedsAWindowAndItsRegion)
 {
     FakeWindow window;
     C2DTextVBO noWindow(nullptr, 0);
-    EXPECT_EQ(noWindow.Load(0), kVboPointer);
+    EXPECT_EQ(noWindow.Load(0), orvia::E_POINTER);
     C2DTextVBO noRegion(&window, 5);
-    EXPECT_EQ(noRegion.Load(0), kVboFail);
+    EXPECT_EQ(noRegion.Load(0), orvia::E_FAIL);
     C2DTextVBO badMode(&window, 0);
-    EXPECT_EQ(badMode.Load(1), kVboInvalidArg);
+    EXPECT_EQ(badMode.Load(1), orvia::E_INVALIDARG);
 }
 
 TEST_F(VboGLTest, TriggersAreArmedWhenInTheVisibleRectangle)
@@ -215,7 +216,7 @@ TEST_F(VboGLTest, ModelsDrawOpaqueThenTranslucentAndStripped)
     EXPECT_FALSE(vbo.SetGroupAppearance(2, 0, 1.0f));
     EXPECT_TRUE(vbo.IsAllocated()) << "appearance changes keep the buffers";
     C3DObjectVBO none(nullptr, {});
-    EXPECT_EQ(none.Load(0), kVboPointer);
+    EXPECT_EQ(none.Load(0), orvia::E_POINTER);
 }
 
 TEST_F(VboGLTest, TheHighlightedSurfaceIsTintedOverTheModel)
@@ -363,7 +364,7 @@ TEST_F(VboGLTest, CharactersSplitIntoFaceBevelAndSides)
     glyph.GetTriangles()->Add(CMeshTriangle(0, 1, v(3), 0, 0, 0));
 
     C3DTextVBO vbo(nullptr);
-    EXPECT_EQ(vbo.Load(nullptr, 0), kVboPointer);
+    EXPECT_EQ(vbo.Load(nullptr, 0), orvia::E_POINTER);
     ASSERT_EQ(vbo.Load(&glyph, 0), kVboOk);
     EXPECT_EQ(vbo.TextObject(), &glyph);
     EXPECT_EQ(vbo.FaceTriangleCount(), 2);
@@ -376,7 +377,7 @@ TEST_F(VboGLTest, CharactersSplitIntoFaceBevelAndSides)
 
     ASSERT_GE(vbo.BindForDrawing(), 0);
     EXPECT_EQ(vbo.DrawIndexGroup(0, 0, C3DTextVBO::kFace), kVboOk);
-    EXPECT_EQ(vbo.DrawIndexGroup(0, 0, 7), kVboInvalidArg);
+    EXPECT_EQ(vbo.DrawIndexGroup(0, 0, 7), orvia::E_INVALIDARG);
     vbo.UnbindForDrawing();
     EXPECT_EQ(vbo.DrawIndexGroup(0, 0, 0), -1);
     uint32_t format = 0;
@@ -397,7 +398,7 @@ TEST_F(VboGLTest, EdgesOfABuffer)
     AddSquare(&glyph, 0, 0, 1, 1, 0);
     C3DTextVBO vbo(nullptr);
     VboEdges edges;
-    EXPECT_EQ(vbo.ComputeEdges(0, 0, 1, 0, 1, &edges), kVboPointer) << "no vertices yet";
+    EXPECT_EQ(vbo.ComputeEdges(0, 0, 1, 0, 1, &edges), orvia::E_POINTER) << "no vertices yet";
     ASSERT_EQ(vbo.Load(&glyph, 0), kVboOk);
     EXPECT_FALSE(vbo.HasEdgeData());
     EXPECT_TRUE(vbo.BuildEdgeTable(true));
@@ -413,19 +414,19 @@ TEST_F(VboGLTest, EdgesOfABuffer)
         {0.0f, 1, kVboOk, 4},          // lit from the front: the open square's four edges
         {0.0f, 3, kVboOk, 4},
         {30.0f, 0, kVboOk, 4},         // open edges are feature edges
-        {0.0f, 0, kVboInvalidArg, 0},  // no threshold
-        {1.0f, 2, kVboInvalidArg, 0},
+        {0.0f, 0, orvia::E_INVALIDARG, 0},  // no threshold
+        {1.0f, 2, orvia::E_INVALIDARG, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(vbo.ComputeEdges(0, 0, 1, c.w, c.mode, &edges), c.result) << "mode " << c.mode;
         EXPECT_EQ(edges.count, c.count) << "mode " << c.mode;
     }
-    EXPECT_EQ(vbo.ComputeEdges(0, 0, 1, 0, 1, nullptr), kVboPointer);
+    EXPECT_EQ(vbo.ComputeEdges(0, 0, 1, 0, 1, nullptr), orvia::E_POINTER);
 
     CCharacterObject flat;
     flat.GetVerticies()->Add(CSVector(0, 0, 0));
     C3DTextVBO noTriangles(nullptr);
-    EXPECT_EQ(noTriangles.Load(&flat, 0), kVboFail);
+    EXPECT_EQ(noTriangles.Load(&flat, 0), orvia::E_FAIL);
 }
 
 TEST_F(VboGLTest, BuffersReleasedWithoutAContextWaitForTheNextHolder)

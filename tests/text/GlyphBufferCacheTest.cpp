@@ -5,6 +5,7 @@
 #include "core/types/CharacterObject.h"
 #include "core/types/FontData.h"
 #include "core/types/MeshObject.h"
+#include "platform/dispatch/HResult.h"
 #include "render/3DTextVBO.h"
 #include "text/fonts/GlyphBufferCache.h"
 #include "text/fonts/GlyphBufferClient.h"
@@ -159,7 +160,7 @@ TEST_F(GlyphBufferCacheTest, ReleasesCountDownAndTheLastOneDestroysTheBuffer)
     EXPECT_EQ(buffer->GetOwner(), nullptr) << "the owner word named the character that left";
     EXPECT_NE(buffer->TextObject(), &a->object) << "the buffer no longer reaches the character";
     a.reset();
-    EXPECT_EQ(buffer->Load(0), kVboPointer);
+    EXPECT_EQ(buffer->Load(0), orvia::E_POINTER);
     EXPECT_EQ(buffer->Load(nullptr, C3DTextVBO::kLoadFromCache), kVboOk);
     EXPECT_FALSE(cache.Release(&stranger)) << "a character that took nothing releases nothing";
     EXPECT_EQ(entry->References(), 1);

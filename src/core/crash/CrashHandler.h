@@ -32,6 +32,7 @@
 // constructor creates the service client) and destroyed at exit.
 
 #include "core/crash/ExceptionPointers.h"
+#include "platform/dispatch/HResult.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -45,11 +46,11 @@ class CCrashHandler
 public:
     using TerminationCallback = void (*)();
 
-    static constexpr int32_t kResultOk = 0;
-    static constexpr int32_t kResultNotTriggered = 1;                               // S_FALSE
-    static constexpr int32_t kResultNoClient = static_cast<int32_t>(0x80004001);    // E_NOTIMPL
-    static constexpr int32_t kResultDisabled = static_cast<int32_t>(0x80004004);    // E_ABORT
-    static constexpr int32_t kResultBusy = static_cast<int32_t>(0x80004005);        // another dump did not finish
+    static constexpr int32_t kResultOk = orvia::S_OK;
+    static constexpr int32_t kResultNotTriggered = orvia::S_FALSE;
+    static constexpr int32_t kResultNoClient = orvia::E_NOTIMPL;
+    static constexpr int32_t kResultDisabled = orvia::E_ABORT;
+    static constexpr int32_t kResultBusy = orvia::E_FAIL; // another dump did not finish
 
     static constexpr const char* kSettingsKey = "Preference\\Crash Dump";
 

@@ -2,6 +2,7 @@
 
 #include "core/crash/CpuRegisters.h"
 #include "core/crash/SignalSafeBuffer.h"
+#include "platform/dispatch/HResult.h"
 #include "platform/ipc/RuntimeDir.h"
 
 #include <cerrno>
@@ -258,7 +259,7 @@ int32_t MiniDumpStarter::SendSettingsOn(int fd, const char* path, uint32_t flags
     const size_t size = CrashProtocol::EncodeSettings(flags, path, folderLength, path + slash, length - slash,
                                                       message, sizeof message);
     if (size == 0)
-        return kInvalidArgument;
+        return orvia::E_INVALIDARG;
     const int32_t r = SendRequest(fd, message, size, CrashProtocol::kKindSettings, reply);
     return r == kRefused ? kSettingsRefused : r;
 }
@@ -274,7 +275,7 @@ int32_t MiniDumpStarter::SendExceptionOn(int fd, pid_t servicePid, const orvia::
     request.registerCount = static_cast<uint32_t>(orvia::CpuRegisters::FromContext(pointers->context, request.registers));
     const size_t size = CrashProtocol::EncodeException(request, m_exceptionMessage, sizeof m_exceptionMessage);
     if (size == 0)
-        return kInvalidArgument;
+        return orvia::E_INVALIDARG;
     // Where the system lets only ancestors trace a process (Yama), name the
     // service as this process's tracer while it reads the other threads.
     prctl(PR_SET_PTRACER, static_cast<unsigned long>(servicePid), 0, 0, 0);
@@ -299,7 +300,7 @@ int32_t MiniDumpStarter::SendException(const orvia::ExceptionPointers* pointers,
                                        orvia::CrashReply* reply)
 {
     if (!pointers)
-        return kInvalidArgument;
+        return orvia::E_INVALIDARG;
     orvia::CrashReply local;
     int32_t result = kNoService;
     pid_t servicePid = 0;
@@ -315,7 +316,7 @@ int32_t MiniDumpStarter::WriteDump(const orvia::ExceptionPointers* pointers, Cra
                                    const char* path, uint32_t flags, orvia::CrashReply* reply)
 {
     if (!pointers)
-        return kInvalidArgument;
+        return orvia::E_INVALIDARG;
     int32_t result = kNoService;
     pid_t servicePid = 0;
     const int fd = FindService(&result, &servicePid);
@@ -324,7 +325,7 @@ int32_t MiniDumpStarter::WriteDump(const orvia::ExceptionPointers* pointers, Cra
     const int32_t settings = SendSettingsOn(fd, path, flags, reply);
     // A service that did not answer the settings will not answer the
     // exception either: give up now rather than wait a second time-out.
-    if (settings < 0 && settings != kSettingsRefused && settings != kInvalidArgument) {
+    if (settings < 0 && settings != kSettingsRefused && settings != orvia::E_INVALIDARG) {
         close(fd);
         return settings;
     }

@@ -21,6 +21,7 @@
 
 #include "core/crash/CrashProtocol.h"
 #include "core/crash/ExceptionPointers.h"
+#include "platform/dispatch/HResult.h"
 
 #include <atomic>
 #include <climits>
@@ -35,15 +36,15 @@ public:
     static constexpr const char* kServiceName = "orvia-crashsvc"; // the program and its socket
     static constexpr int kRequestTimeoutMs = 10000;
 
-    static constexpr int32_t kOk = 0;
-    static constexpr int32_t kRefused = 1;                                      // S_FALSE
-    static constexpr int32_t kSettingsRefused = static_cast<int32_t>(0x80004001); // E_NOTIMPL
-    static constexpr int32_t kFailed = static_cast<int32_t>(0x80004005);          // E_FAIL
-    static constexpr int32_t kAccessDenied = static_cast<int32_t>(0x80070005);    // a service of another user
-    static constexpr int32_t kNoService = static_cast<int32_t>(0x80070006);
-    static constexpr int32_t kInvalidArgument = static_cast<int32_t>(0x80070057);
-    static constexpr int32_t kBrokenPipe = static_cast<int32_t>(0x8007006D);      // the service went away
-    static constexpr int32_t kTimedOut = static_cast<int32_t>(0x800705B4);        // no answer in time
+    // The service's answers and the client's own failures.
+    static constexpr int32_t kOk = orvia::S_OK;
+    static constexpr int32_t kRefused = orvia::S_FALSE;
+    static constexpr int32_t kSettingsRefused = orvia::E_NOTIMPL;
+    static constexpr int32_t kFailed = orvia::E_FAIL;
+    static constexpr int32_t kAccessDenied = orvia::E_ACCESSDENIED; // a service of another user
+    static constexpr int32_t kNoService = orvia::E_HANDLE;
+    static constexpr int32_t kBrokenPipe = orvia::E_BROKENPIPE;     // the service went away
+    static constexpr int32_t kTimedOut = static_cast<int32_t>(0x800705B4); // no answer in time
 
     // Prepares the socket address and the service's path (the running
     // program's folder + "/orvia-crashsvc"). When the runtime folder cannot
@@ -78,7 +79,7 @@ public:
     // kSettingsRefused when the service refused them, or a transport failure.
     int32_t SendSettings(const char* path, uint32_t flags, orvia::CrashReply* reply = nullptr);
     // The exception request on a connection of its own. Null pointers answer
-    // kInvalidArgument without sending anything. Fills the request's thread
+    // orvia::E_INVALIDARG without sending anything. Fills the request's thread
     // and process ids, record and registers from the calling thread and
     // `pointers`; the caller fills the trigger, options, frames and log path.
     int32_t SendException(const orvia::ExceptionPointers* pointers, orvia::CrashExceptionRequest& request,

@@ -11,6 +11,8 @@
 // keeps alive. VT_BOOL holds VARIANT_BOOL (-1 true, 0 false) and reads any
 // non-zero value as true.
 
+#include "platform/dispatch/HResult.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -20,7 +22,6 @@ namespace orvia {
 
 using VARTYPE = uint16_t;
 using VARIANT_BOOL = int16_t;
-using HRESULT = int32_t;
 
 enum : VARTYPE
 {
@@ -50,20 +51,6 @@ enum : VARTYPE
 
 constexpr VARIANT_BOOL VARIANT_TRUE = -1;
 constexpr VARIANT_BOOL VARIANT_FALSE = 0;
-
-constexpr HRESULT S_OK = 0;
-constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003u);
-constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
-constexpr HRESULT DISP_E_PARAMNOTFOUND = static_cast<HRESULT>(0x80020004u);
-constexpr HRESULT DISP_E_TYPEMISMATCH = static_cast<HRESULT>(0x80020005u);
-constexpr HRESULT S_FALSE = 1;
-constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
-constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
-constexpr HRESULT E_UNEXPECTED = static_cast<HRESULT>(0x8000FFFFu);
-constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
-constexpr HRESULT STG_E_FILENOTFOUND = static_cast<HRESULT>(0x80030002u);
-
-constexpr bool Succeeded(HRESULT hr) { return hr >= 0; }
 
 class Variant
 {

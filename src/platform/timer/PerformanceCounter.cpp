@@ -1,9 +1,6 @@
 #include "platform/timer/PerformanceCounter.h"
 
-#include "platform/log/Logger.h"
-
 #include <atomic>
-#include <mutex>
 #include <time.h>
 
 namespace orvia {
@@ -33,9 +30,6 @@ double SystemFrequency()
 std::atomic<CounterReader> g_now{&SystemCounter};
 std::atomic<CounterReader> g_frequency{&SystemFrequency};
 
-std::mutex g_hookMutex;
-SplitMessageBoxHook g_hook;
-
 } // namespace
 
 double CounterToDouble(uint64_t value)
@@ -59,27 +53,6 @@ void SetPerformanceCounterForTesting(CounterReader now, CounterReader frequency)
 {
     g_now.store(now ? now : &SystemCounter);
     g_frequency.store(frequency ? frequency : &SystemFrequency);
-}
-
-void SetSplitMessageBoxHook(SplitMessageBoxHook hook)
-{
-    std::lock_guard lock(g_hookMutex);
-    g_hook = std::move(hook);
-}
-
-void ShowSplitMessageBox(const std::string& text, const char* caption)
-{
-    const std::string title = caption ? caption : "DisplaySplit";
-    SplitMessageBoxHook hook;
-    {
-        std::lock_guard lock(g_hookMutex);
-        hook = g_hook;
-    }
-    if (hook) {
-        hook(text, title);
-        return;
-    }
-    CLogger::Instance().LogToChannel(title + ": " + text, "MessageBox", 1);
 }
 
 } // namespace orvia

@@ -9,8 +9,6 @@
 // without a counter) through SetPerformanceCounterForTesting.
 
 #include <cstdint>
-#include <functional>
-#include <string>
 
 namespace orvia {
 
@@ -28,12 +26,5 @@ double PerformanceCounterFrequency();
 using CounterReader = double (*)();
 void SetPerformanceCounterForTesting(CounterReader now, CounterReader frequency);
 
-// Shows a timer's "took" text in a message box with an OK button. The prompt
-// service installs the real box with SetSplitMessageBoxHook; until it does,
-// the text is logged on channel "MessageBox" instead, so timings requested
-// in headless runs and tests are never lost and never block.
-using SplitMessageBoxHook = std::function<void(const std::string& text, const std::string& caption)>;
-void SetSplitMessageBoxHook(SplitMessageBoxHook hook);
-void ShowSplitMessageBox(const std::string& text, const char* caption);
 
 } // namespace orvia

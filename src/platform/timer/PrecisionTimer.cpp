@@ -1,7 +1,6 @@
 #include "platform/timer/PrecisionTimer.h"
 
 #include "platform/log/ScopedCLocale.h"
-#include "platform/timer/PerformanceCounter.h"
 
 #include <map>
 #include <mutex>
@@ -40,54 +39,26 @@ bool AddToAverage(const char* name, double seconds, orvia::TimingAverage* result
 
 } // namespace
 
-CPrecisionTimer::CPrecisionTimer() : m_frequency(orvia::PerformanceCounterFrequency()) {}
 
+CPrecisionTimer::CPrecisionTimer() = default;
 CPrecisionTimer::CPrecisionTimer(const CPrecisionTimer& other) = default;
 CPrecisionTimer& CPrecisionTimer::operator=(const CPrecisionTimer& other) = default;
 CPrecisionTimer::~CPrecisionTimer() = default;
 
-double CPrecisionTimer::Now()
-{
-    return orvia::ReadPerformanceCounter();
-}
-
-double CPrecisionTimer::Frequency()
-{
-    return orvia::PerformanceCounterFrequency();
-}
-
-double CPrecisionTimer::ElapsedSince(double count)
-{
-    return Now() - count;
-}
-
 double CPrecisionTimer::Start()
 {
-    m_reference = Now();
-    m_marks.push_back(m_reference);
-    return m_reference;
+    m_marks.push_back(MarkReference());
+    return m_marks.back();
 }
 
 void CPrecisionTimer::Restart()
 {
-    m_reference = Now();
-}
-
-double CPrecisionTimer::Split()
-{
-    const double ticks = Now() - m_reference;
-    m_reference = Now();
-    return ticks;
+    MarkReference();
 }
 
 void CPrecisionTimer::ResetSplit()
 {
-    m_reference = Now();
-}
-
-double CPrecisionTimer::TicksToSeconds(double ticks) const
-{
-    return m_frequency == 0.0 ? 0.0 : ticks / m_frequency;
+    MarkReference();
 }
 
 void CPrecisionTimer::PopMark()
@@ -96,13 +67,13 @@ void CPrecisionTimer::PopMark()
         return;
     m_marks.pop_back();
     if (!m_marks.empty())
-        m_reference = m_marks.back();
+        SetReference(m_marks.back());
 }
 
 void CPrecisionTimer::RewindToMark()
 {
     if (!m_marks.empty())
-        m_reference = m_marks.back();
+        SetReference(m_marks.back());
 }
 
 void CPrecisionTimer::RegisterAverage(const std::string& name)
@@ -139,16 +110,8 @@ void CPrecisionTimer::LogSplit(FILE* stream, const char* name, const char* prefi
     if (!stream)
         return;
 
-    // Names and prefixes are written as text, never used as formats.
     orvia::ScopedCLocale cLocale;
-    if (prefix && *prefix) {
-        std::fputs(prefix, stream);
-        std::fputs(": ", stream);
-    }
-    if (name && *name) {
-        std::fputs(name, stream);
-        std::fputc(' ', stream);
-    }
+    WriteLineHead(stream, name, prefix);
     // The commas let the "took" lines be read as comma-separated values.
     if (averaged)
         std::fprintf(stream, "%f \\ %d = %f seconds average.\n", average.total, average.count,
@@ -157,17 +120,4 @@ void CPrecisionTimer::LogSplit(FILE* stream, const char* name, const char* prefi
         std::fprintf(stream, "took ,%f, seconds\n", seconds);
     std::fflush(stream);
     Restart();
-}
-
-void CPrecisionTimer::DisplaySplit(const char* what, const char* caption)
-{
-    const double seconds = TicksToSeconds(Split());
-    char text[1024];
-    {
-        orvia::ScopedCLocale cLocale;
-        std::snprintf(text, sizeof text, "%s took %f seconds", what ? what : "", seconds);
-    }
-    orvia::ShowSplitMessageBox(text, caption);
-    // The time the box stayed open is not part of the next interval.
-    ResetSplit();
 }

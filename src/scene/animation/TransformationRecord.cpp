@@ -1,11 +1,14 @@
 #include "scene/animation/TransformationRecord.h"
 
 #include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveReads.h"
 #include "scene/animation/AttributeIds.h"
 
 #include <algorithm>
 
 namespace {
+
+using orvia::archive::ReadStrictByteFlag;
 
 // Counts in a record are never used to allocate: the reader takes element
 // after element, each at least one byte long, so a count larger than the
@@ -19,16 +22,6 @@ namespace {
 void WriteFlag(CArchive& ar, bool flag)
 {
     ar << static_cast<uint8_t>(flag ? 1 : 0);
-}
-
-bool ReadFlag(CArchive& ar)
-{
-    uint8_t flag = 0;
-    ar >> flag;
-    if (flag > 1) {
-        ThrowBad(ar);
-    }
-    return flag == 1;
 }
 
 int32_t ReadKind(CArchive& ar)
@@ -159,12 +152,12 @@ bool CTransformationRecord::Load(CTransformation& t, CArchive& ar)
     if (def.start < 0 || def.start > CTransformation::kMaxStart || def.length < 1 || def.length > CTransformation::kMaxLength) {
         ThrowBad(ar);
     }
-    def.holdFirst = ReadFlag(ar);
-    def.holdLast = ReadFlag(ar);
-    def.disabled = ReadFlag(ar);
-    def.loop = ReadFlag(ar);
-    def.allowSmoothLoop = ReadFlag(ar);
-    def.interlaced = ReadFlag(ar);
+    def.holdFirst = ReadStrictByteFlag(ar);
+    def.holdLast = ReadStrictByteFlag(ar);
+    def.disabled = ReadStrictByteFlag(ar);
+    def.loop = ReadStrictByteFlag(ar);
+    def.allowSmoothLoop = ReadStrictByteFlag(ar);
+    def.interlaced = ReadStrictByteFlag(ar);
     ar >> def.nextName >> def.inheritFlags >> def.inheritNodeName;
     def.inheritNodeKind = ReadKind(ar);
     ar >> def.inheritSceneName;
@@ -180,7 +173,7 @@ bool CTransformationRecord::Load(CTransformation& t, CArchive& ar)
     if (def.autoFollowFrame < -1) {
         ThrowBad(ar);
     }
-    def.autoFollowKeysPending = ReadFlag(ar);
+    def.autoFollowKeysPending = ReadStrictByteFlag(ar);
 
     CKeyTrack::TrackMap tracks;
     const uint64_t trackCount = ar.ReadCount();
@@ -207,7 +200,7 @@ bool CTransformationRecord::Load(CTransformation& t, CArchive& ar)
             ThrowBad(ar);
         }
     }
-    const bool anotherFollows = ReadFlag(ar);
+    const bool anotherFollows = ReadStrictByteFlag(ar);
 
     {
         std::scoped_lock lock(t.m_definitionLock);

@@ -1461,7 +1461,8 @@ int32_t CSceneGraph::CountEventPrimitiveNodes(const QString& transformName) cons
     return count;
 }
 
-CPrimitive* CSceneGraph::GetNextTextWindow(const CPrimitive* after, bool inActiveTransform) const
+CPrimitive* CSceneGraph::GetNextPrimitiveWhere(const CPrimitive* after, bool inActiveTransform,
+                                               const std::function<bool(const CNode&)>& wanted) const
 {
     const QString active = GetActiveTransformName();
     const QString* name = inActiveTransform ? &active : nullptr;
@@ -1470,27 +1471,23 @@ CPrimitive* CSceneGraph::GetNextTextWindow(const CPrimitive* after, bool inActiv
         return nullptr;
     }
     for (CNode* node = GetNextNodeInTransform(start, name); node; node = GetNextNodeInTransform(node, name)) {
-        if (MaskOf(*node) == ptype::kMaskTextWindow) {
+        if (wanted(*node)) {
             return node->GetPrimitive();
         }
     }
     return nullptr;
 }
 
+CPrimitive* CSceneGraph::GetNextTextWindow(const CPrimitive* after, bool inActiveTransform) const
+{
+    return GetNextPrimitiveWhere(after, inActiveTransform,
+                                 [](const CNode& node) { return MaskOf(node) == ptype::kMaskTextWindow; });
+}
+
 CPrimitive* CSceneGraph::GetNext3DTemplate(const CPrimitive* after, bool inActiveTransform) const
 {
-    const QString active = GetActiveTransformName();
-    const QString* name = inActiveTransform ? &active : nullptr;
-    const CNode* start = after ? after->GetOwnerNode() : nullptr;
-    if (after && !start) {
-        return nullptr;
-    }
-    for (CNode* node = GetNextNodeInTransform(start, name); node; node = GetNextNodeInTransform(node, name)) {
-        if (TypeOf(*node) == ptype::Template3D) {
-            return node->GetPrimitive();
-        }
-    }
-    return nullptr;
+    return GetNextPrimitiveWhere(after, inActiveTransform,
+                                 [](const CNode& node) { return TypeOf(node) == ptype::Template3D; });
 }
 
 CPrimitive* CSceneGraph::GetFlipbook(int32_t index) const

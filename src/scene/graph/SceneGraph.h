@@ -51,6 +51,7 @@
 // "<operation> caught exception" at level 15 on "Main" with the exception's
 // text, and release their locks.
 
+#include "platform/dispatch/HResult.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/TemplateDataList.h"
 #include "scene/graph/LabelMap.h"
@@ -660,11 +661,10 @@ public:
         QString text;
     };
     // The result of CollectUpdateEntries for a scene without nodes.
-    static constexpr int32_t kInvalidPointer = static_cast<int32_t>(0x80004003u);
     // Hands `add` a target for every node of the "Default" transform that
     // passes its field-mode check and whose primitive's type id is listed
     // (a mesh object only when it names itself), then one for each element
-    // the primitive lists (kind 4). 0, or kInvalidPointer without nodes.
+    // the primitive lists (kind 4). 0, or orvia::E_POINTER without nodes.
     int32_t CollectUpdateEntries(const std::vector<int32_t>& types,
                                  const std::function<void(const UpdateTarget&)>& add) const;
     // Node map: every text window forgets its regions' per-thread row data.
@@ -922,6 +922,10 @@ private:
     void LoadTrailer(CArchive& ar, int32_t version);
     void SkipTransformations(CArchive& ar);
     void LinkLoadedNodes();
+    // Reads a node's primitive type, makes the primitive through the factory
+    // and gives it to the node (both ways); a type without a maker is refused
+    // with badIndex.
+    CPrimitive* LoadNodePrimitive(CArchive& ar, CNode* node);
     // The node-tree stream's parts (SceneGraphTreeStream.cpp).
     void ReadPrimitiveRecord(CArchive& ar, CNode* node, CPrimitive* primitive);
     void LoadTreeRecord(CArchive& ar, CNode* parent, int64_t& remaining, orvia::ISceneDocument* document,
@@ -973,6 +977,12 @@ private:
     void ClearMap(CNodeMap& map);
     // Walks the node map under one read lock, stopping when `visit` answers true.
     CNode* FindFirst(const std::function<bool(CNode&)>& visit, const CNode* after = nullptr) const;
+    // The primitive of the next node after `after`'s node (from the start
+    // when null) that `wanted` accepts, walking the scene's transform order
+    // (the active transform only when `inActiveTransform`); null when none
+    // follows, or when `after` has no node.
+    CPrimitive* GetNextPrimitiveWhere(const CPrimitive* after, bool inActiveTransform,
+                                      const std::function<bool(const CNode&)>& wanted) const;
 
     int32_t CountTextWindowsOfKinds(int32_t first, int32_t second, bool visibleOnly) const;
     void DecrementTextWindowCount();

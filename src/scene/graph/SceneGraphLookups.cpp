@@ -15,6 +15,7 @@
 #include "scene/ports/SceneGraphRoles.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "scene/primitive/TextureProperties.h"
 
 #include <string>
 
@@ -24,11 +25,6 @@ namespace ptype = orvia::ptype;
 
 // Bit 4 of a 3D template's flag word: the template takes scene-wide flags.
 constexpr uint32_t kTakesSceneFlags = 0x10;
-// Texture properties read per surface: the source kind and the source name.
-constexpr int32_t kTextureSourceKind = 14;
-constexpr int32_t kTextureSourceName = 22;
-// The source kind of a surface that shows another node's picture.
-constexpr int32_t kNodeTextureSource = 3;
 // The object-effect kind that changes the picture over time by itself.
 constexpr int32_t kTimeDrivenEffectKind = 2;
 // The node end test's mode 1: a node holding its last frame has ended.
@@ -80,8 +76,8 @@ CNode* CSceneGraph::FindTextureSourceUser(const CNode* node) const
         for (int32_t surface = 1; surface <= surfaces; ++surface) {
             int32_t kind = 0;
             std::string source;
-            if (primitive->GetIntValue(kTextureSourceKind, surface, &kind) && kind == kNodeTextureSource
-                && primitive->GetStringValue(kTextureSourceName, surface, &source) && !source.empty()
+            if (primitive->GetIntValue(orvia::texprop::kSourceKind, surface, &kind) && kind == orvia::texprop::kNodeSnapshot
+                && primitive->GetStringValue(orvia::texprop::kSourceName, surface, &source) && !source.empty()
                 && FindNode(source, nullptr) == node) {
                 return candidate;
             }

@@ -34,6 +34,7 @@
 #include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "scene/primitive/TextureProperties.h"
 
 #include <algorithm>
 #include <map>
@@ -44,17 +45,6 @@ namespace {
 
 namespace ptype = orvia::ptype;
 
-// Texture properties read per surface and layer.
-constexpr int32_t kTextureSourceKind = 14;
-constexpr int32_t kTextureSourceName = 22;
-// A 3D text primitive with this texture property at 0 (or absent) shows
-// one surface only.
-constexpr int32_t kPerSurfaceTextures = 3;
-// Texture source kinds.
-constexpr int32_t kReloadedLayer = 2;
-constexpr int32_t kSnapshot = 3;
-constexpr int32_t kRefreshedSnapshot = 6;
-constexpr int32_t kPluginTexture = 7;
 // Object-texture stamp pairs: the snapshot and the plug-in texture.
 constexpr uint32_t kSnapshotStamp = 0x1;
 constexpr uint32_t kPluginStamp = 0x2;
@@ -92,7 +82,7 @@ bool MakesPreparedTargets(int32_t type)
 QString SourceName(CPrimitive* target, int32_t surface, int32_t layer)
 {
     std::string name;
-    if (!target->GetSurfaceString(kTextureSourceName, surface, layer, &name)) {
+    if (!target->GetSurfaceString(orvia::texprop::kSourceName, surface, layer, &name)) {
         return QString();
     }
     return QString::fromUtf8(name.c_str(), static_cast<qsizetype>(name.size()));
@@ -260,19 +250,19 @@ void CSceneGraph::WalkObjectTextureLayers(ObjectTextureWalk& walk, CPrimitive* t
         }
         for (int32_t layer = first; layer <= last; ++layer) {
             int32_t kind = 0;
-            if (!target->GetSurfaceInt(kTextureSourceKind, surface, layer, &kind) || kind == 0) {
+            if (!target->GetSurfaceInt(orvia::texprop::kSourceKind, surface, layer, &kind) || kind == 0) {
                 break;
             }
-            if (walk.refresh && kind == kReloadedLayer) {
+            if (walk.refresh && kind == orvia::texprop::kReloadedLayer) {
                 target->RefreshSurface(surface, layer);
             }
-            const bool take = (kind == kSnapshot && walk.allMode) || (kind == kRefreshedSnapshot && walk.staleSnapshots)
-                || (kind == kPluginTexture && (walk.options & kObjectTexturesPlugins) != 0);
+            const bool take = (kind == orvia::texprop::kNodeSnapshot && walk.allMode) || (kind == orvia::texprop::kRefreshedSnapshot && walk.staleSnapshots)
+                || (kind == orvia::texprop::kPluginTexture && (walk.options & kObjectTexturesPlugins) != 0);
             if (!take) {
                 continue;
             }
             const QString source = SourceName(target, surface, layer);
-            if (kind == kPluginTexture) {
+            if (kind == orvia::texprop::kPluginTexture) {
                 ++walk.dynamicMet;
                 RenderPluginTexture(walk, target, surface, layer, source);
             } else {
@@ -305,7 +295,7 @@ void CSceneGraph::RenderPluginTexture(ObjectTextureWalk& walk, CPrimitive* targe
         if (node.isEmpty()) {
             break;
         }
-        RenderObjectTextureSource(walk, target, surface, layer, kPluginTexture, node);
+        RenderObjectTextureSource(walk, target, surface, layer, orvia::texprop::kPluginTexture, node);
     }
 
     // The plug-in takes the texture with texturing on, as it draws into it.
@@ -365,7 +355,7 @@ void CSceneGraph::RenderObjectTextureSource(ObjectTextureWalk& walk, CPrimitive*
     SetLoading(true);
     if (templateSource && walk.refresh) {
         sourcePrimitive->Enable(0);
-        if (kind != kPluginTexture) {
+        if (kind != orvia::texprop::kPluginTexture) {
             target->InvalidateObjectTextures(kSnapshotStamp);
         }
     }
@@ -376,7 +366,7 @@ void CSceneGraph::RenderObjectTextureSource(ObjectTextureWalk& walk, CPrimitive*
     }
     uint32_t texture = 0;
     bool success = false;
-    if (walk.useFramebufferObjects || templateSource || kind == kPluginTexture) {
+    if (walk.useFramebufferObjects || templateSource || kind == orvia::texprop::kPluginTexture) {
         int32_t width = 0;
         int32_t height = 0;
         if (walk.resources && surfaces && surfaces->GetObjectTextureSize(surface, layer, &width, &height)) {
@@ -412,7 +402,7 @@ void CSceneGraph::RenderObjectTextureSource(ObjectTextureWalk& walk, CPrimitive*
         if (texture != 0 && surfaces) {
             surfaces->ApplyObjectTexture(surface, layer, texture);
         }
-        if (kind != kPluginTexture) {
+        if (kind != orvia::texprop::kPluginTexture) {
             target->StampObjectTextures(kSnapshotStamp, target->GetCurrentFrame(), target->GetCurrentField());
         }
         walk.renderedInOrder.push_back(source);
@@ -499,7 +489,7 @@ void CSceneGraph::PrepareObjectTextureTargets()
         int32_t surfaces = target->GetSurfaceCount();
         if (target->Is3DText()) {
             double perSurface = 0.0;
-            if (!target->GetSurfaceDouble(kPerSurfaceTextures, 1, 0, &perSurface) || perSurface == 0.0) {
+            if (!target->GetSurfaceDouble(orvia::texprop::kPerSurfaceTextures, 1, 0, &perSurface) || perSurface == 0.0) {
                 surfaces = std::min(surfaces, 1);
             }
         }
@@ -508,13 +498,13 @@ void CSceneGraph::PrepareObjectTextureTargets()
         for (int32_t surface = 1; surface <= surfaces; ++surface) {
             for (int32_t layer = 0; layer < layers; ++layer) {
                 int32_t kind = 0;
-                if (!target->GetSurfaceInt(kTextureSourceKind, surface, layer, &kind) || kind == 0) {
+                if (!target->GetSurfaceInt(orvia::texprop::kSourceKind, surface, layer, &kind) || kind == 0) {
                     break;
                 }
                 QStringList names;
-                if (kind == kSnapshot || kind == kRefreshedSnapshot) {
+                if (kind == orvia::texprop::kNodeSnapshot || kind == orvia::texprop::kRefreshedSnapshot) {
                     names.append(SourceName(target, surface, layer));
-                } else if (kind == kPluginTexture) {
+                } else if (kind == orvia::texprop::kPluginTexture) {
                     QString name;
                     QString guid;
                     orvia::IPluginTextureSource* plugin = nullptr;

@@ -293,6 +293,22 @@ int32_t CSceneGraph::LoadHeader(CArchive& ar, int32_t version, bool& withSetting
     return v;
 }
 
+CPrimitive* CSceneGraph::LoadNodePrimitive(CArchive& ar, CNode* node)
+{
+    const int32_t typeId = static_cast<int32_t>(ReadDword(ar));
+    Progress(*this, ProgressItem::CurrentItem, node->GetNodeName());
+    CPrimitive* primitive = CreatePrimitive(typeId);
+    if (!primitive) {
+        CLogger::Instance().Log(7, "Primitive Load", "No primitive of type %d for %s", typeId,
+                                node->GetName().c_str());
+        throw CArchiveException(CArchiveException::badIndex);
+    }
+    node->SetPrimitive(primitive);
+    primitive->SetOwnerNode(node);
+    Progress(*this, ProgressItem::CurrentType, primitive->GetTypeName());
+    return primitive;
+}
+
 CNode* CSceneGraph::LoadEntry(CArchive& ar, int32_t v)
 {
     int32_t legacyStart = 0;
@@ -308,17 +324,7 @@ CNode* CSceneGraph::LoadEntry(CArchive& ar, int32_t v)
     if (v >= 3) {
         node->Serialize(ar, nullptr);
     }
-    const int32_t typeId = static_cast<int32_t>(ReadDword(ar));
-    Progress(*this, ProgressItem::CurrentItem, node->GetNodeName());
-    CPrimitive* primitive = CreatePrimitive(typeId);
-    if (!primitive) {
-        CLogger::Instance().Log(7, "Primitive Load", "No primitive of type %d for %s", typeId,
-                                node->GetName().c_str());
-        throw CArchiveException(CArchiveException::badIndex);
-    }
-    node->SetPrimitive(primitive);
-    primitive->SetOwnerNode(node);
-    Progress(*this, ProgressItem::CurrentType, primitive->GetTypeName());
+    CPrimitive* primitive = LoadNodePrimitive(ar, node);
     if (node->GetChildCount() > 0) {
         primitive->SetDepthTest(false);
         primitive->SetDepthWrite(false);

@@ -5,6 +5,7 @@
 
 #include "scene/graph/SceneGraph.h"
 
+#include "platform/dispatch/HResult.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneGraphRoles.h"
 #include "scene/primitive/Primitive.h"
@@ -94,18 +95,9 @@ constexpr int32_t kUpdateElementKind = 4;
 
 CPrimitive* CSceneGraph::GetNextTemplate(const CPrimitive* after, bool inActiveTransform) const
 {
-    const QString active = GetActiveTransformName();
-    const QString* name = inActiveTransform ? &active : nullptr;
-    const CNode* start = after ? after->GetOwnerNode() : nullptr;
-    if (after && !start) {
-        return nullptr;
-    }
-    for (CNode* node = GetNextNodeInTransform(start, name); node; node = GetNextNodeInTransform(node, name)) {
-        if (Is3DTemplate(*node) || (IsTextWindow(*node) && ShowsTemplates(*node) && IsEditable(*node))) {
-            return node->GetPrimitive();
-        }
-    }
-    return nullptr;
+    return GetNextPrimitiveWhere(after, inActiveTransform, [](const CNode& node) {
+        return Is3DTemplate(node) || (IsTextWindow(node) && ShowsTemplates(node) && IsEditable(node));
+    });
 }
 
 bool CSceneGraph::FindTemplateByName(const QString& name, void** element, CPrimitive** window) const
@@ -212,7 +204,7 @@ int32_t CSceneGraph::CollectUpdateEntries(const std::vector<int32_t>& types,
     const QString name = QStringLiteral("Default");
     CNode* node = GetNextNodeInTransform(nullptr, &name);
     if (!node) {
-        return kInvalidPointer;
+        return orvia::E_POINTER;
     }
     for (; node; node = GetNextNodeInTransform(node, &name)) {
         CPrimitive* primitive = node->GetPrimitive();

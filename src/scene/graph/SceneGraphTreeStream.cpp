@@ -450,17 +450,7 @@ void CSceneGraph::LoadTreeRecord(CArchive& ar, CNode* parent, int64_t& remaining
     uint32_t childCount = 0;
     try {
         node->Serialize(ar, nullptr);
-        const int32_t typeId = static_cast<int32_t>(ReadDword(ar));
-        Progress(*this, ProgressItem::CurrentItem, node->GetNodeName());
-        CPrimitive* primitive = CreatePrimitive(typeId);
-        if (!primitive) {
-            CLogger::Instance().Log(7, "Primitive Load", "No primitive of type %d for %s", typeId,
-                                    node->GetName().c_str());
-            throw CArchiveException(CArchiveException::badIndex);
-        }
-        node->SetPrimitive(primitive);
-        primitive->SetOwnerNode(node);
-        Progress(*this, ProgressItem::CurrentType, primitive->GetTypeName());
+        CPrimitive* primitive = LoadNodePrimitive(ar, node);
         ReadPrimitiveRecord(ar, node, primitive);
 
         // All of the node's transformations are read before the import mode

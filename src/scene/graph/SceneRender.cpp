@@ -9,6 +9,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "platform/dispatch/HResult.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "platform/timer/PrecisionTimer.h"
@@ -919,5 +920,5 @@ int32_t CSceneGraph::FireTransitionEndEvents(const ZMap& zmap)
         }
     }
     // Callers ignore the result.
-    return CPrimitive::kNotImplemented;
+    return orvia::E_NOTIMPL;
 }

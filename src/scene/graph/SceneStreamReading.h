@@ -6,6 +6,7 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
+#include "platform/archive/ArchiveReads.h"
 #include "platform/log/Logger.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
@@ -18,19 +19,8 @@
 
 namespace orvia::scenestream {
 
-inline uint32_t ReadDword(CArchive& ar)
-{
-    uint32_t value = 0;
-    ar >> value;
-    return value;
-}
-
-inline uint8_t ReadByte(CArchive& ar)
-{
-    uint8_t value = 0;
-    ar >> value;
-    return value;
-}
+using orvia::archive::ReadByte;
+using orvia::archive::ReadDword;
 
 // The registered sections; a stream that needs one without an owner is
 // refused with bad schema.

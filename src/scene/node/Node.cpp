@@ -2,6 +2,7 @@
 
 #include "core/strings/StringConversions.h"
 #include "gl/GLSelect.h"
+#include "platform/dispatch/HResult.h"
 #include "platform/log/Logger.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
@@ -477,11 +478,11 @@ int32_t CNode::GetNextChildId(int32_t id) const
 int32_t CNode::EnumChildren(ChildCallback callback, void* argument) const
 {
     if (!callback) {
-        return kInvalidArgument;
+        return orvia::E_INVALIDARG;
     }
     ScopedReadLock guard(m_children);
     if (!guard) {
-        return kPointerError;
+        return orvia::E_POINTER;
     }
     for (const auto& [id, child] : m_children.GetEntries()) {
         const int32_t result = callback(child, argument);
@@ -1092,7 +1093,7 @@ bool CNode::AdvanceTransformation()
         && !m_primitive->StopsVisibilityPropagation()) {
         EnumChildren(
             [](CNode* child, void*) -> int32_t {
-                return child && !child->AdvanceTransformation() ? kPointerError : 0;
+                return child && !child->AdvanceTransformation() ? orvia::E_POINTER : 0;
             },
             nullptr);
     }

@@ -35,6 +35,7 @@
 // Objects that others hold: proxies and handles reach the node through its
 // liveness token (GetLivenessToken); the destructor detaches it first.
 
+#include "platform/dispatch/HResult.h"
 #include "scene/animation/AnimationNode.h"
 #include "scene/animation/AnimationStateCache.h"
 #include "scene/animation/Transformation.h"
@@ -68,8 +69,6 @@ public:
     // Longest name kept.
     static constexpr int kMaxNameLength = 128;
     // Errors of EnumChildren.
-    static constexpr int32_t kInvalidArgument = static_cast<int32_t>(0x80070057u);
-    static constexpr int32_t kPointerError = static_cast<int32_t>(0x80004003u);
 
     using ChildCallback = int32_t (*)(CNode* child, void* argument);
 
@@ -134,7 +133,7 @@ public:
     int32_t GetNextChildId(int32_t id) const;
     // Calls the callback for every entry's node (placeholders as null) in id
     // order under the read lock; stops at the first negative result and
-    // returns it; a null callback gives kInvalidArgument; else 0.
+    // returns it; a null callback gives orvia::E_INVALIDARG; else 0.
     int32_t EnumChildren(ChildCallback callback, void* argument) const;
     void CollectChildIds(std::vector<int32_t>& ids, bool onlyUnresolved) const;
     // Records a child id whose node comes later (a loader's placeholder).

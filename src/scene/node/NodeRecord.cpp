@@ -7,6 +7,7 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
+#include "platform/archive/ArchiveReads.h"
 #include "platform/log/Logger.h"
 #include "scene/animation/Transformation.h"
 
@@ -15,19 +16,8 @@
 
 namespace {
 
-uint32_t ReadDword(CArchive& ar)
-{
-    uint32_t value = 0;
-    ar >> value;
-    return value;
-}
-
-uint8_t ReadByte(CArchive& ar)
-{
-    uint8_t value = 0;
-    ar >> value;
-    return value;
-}
+using orvia::archive::ReadByte;
+using orvia::archive::ReadDword;
 
 [[noreturn]] void Refuse(const char* format, int32_t value)
 {

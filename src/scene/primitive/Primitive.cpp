@@ -4,6 +4,7 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "platform/archive/ArchiveException.h"
+#include "platform/dispatch/HResult.h"
 #include "platform/gl/GLDeletionQueue.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/log/Logger.h"
@@ -442,7 +443,6 @@ int32_t CPrimitive::GetDataSourceNames(QStringList& names)
     return count;
 }
 
-
 // ---------------------------------------------------------------------------
 // Hooks, flags and texture names
 
@@ -453,12 +453,12 @@ bool CPrimitive::HasFlags(uint32_t mask) const
 
 int32_t CPrimitive::DeferUpdate(int32_t, int32_t, int32_t, void*)
 {
-    return kNotImplemented;
+    return orvia::E_NOTIMPL;
 }
 
 int32_t CPrimitive::ApplyPendingUpdate()
 {
-    return kNotImplemented;
+    return orvia::E_NOTIMPL;
 }
 
 void CPrimitive::RequestRebuild()
@@ -714,7 +714,6 @@ void CPrimitive::RegisterByKey(std::map<QString, CPrimitive*>* map)
     }
 }
 
-
 // ---------------------------------------------------------------------------
 // Masks and layers
 
@@ -765,7 +764,6 @@ CPrimitive* CPrimitive::RemoveFromLayer(int32_t layer)
     }
     return this;
 }
-
 
 // ---------------------------------------------------------------------------
 // Counters, rebuild, frame and geometry
@@ -879,12 +877,10 @@ bool CPrimitive::GetScreenRect(double*, double*, double*, double*, const int32_t
 // ---------------------------------------------------------------------------
 // Data links and elements
 
-
 bool CPrimitive::SetDataLinkNameW(const QString& name)
 {
     return SetDataLinkName(WideToAnsi(name));
 }
-
 
 const void* CPrimitive::FindObjectByGuid(const QString& guid) const
 {

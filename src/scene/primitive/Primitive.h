@@ -32,6 +32,7 @@
 // pending visibility is an atomic word written by any thread. Everything else
 // is used on the thread that renders or edits the scene, under the scene lock.
 
+#include "platform/dispatch/HResult.h"
 #include "scene/primitive/PrimitiveAttachment.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
@@ -74,7 +75,6 @@ class CPrimitive
 {
 public:
     // The error of the update hooks that a subclass does not implement.
-    static constexpr int32_t kNotImplemented = static_cast<int32_t>(0x80004001u);
     // Pick names: a node's primitive is named node id + 200000 (+ 3000 for text windows).
     static constexpr uint32_t kPickNameBase = 200000;
 

@@ -7,6 +7,7 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
+#include "platform/archive/ArchiveReads.h"
 #include "platform/log/Logger.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/ObjectEffect.h"
@@ -20,6 +21,11 @@
 #include <mutex>
 
 namespace {
+
+using orvia::archive::ReadDword;
+using orvia::archive::ReadDwordFlagNonZero;
+using orvia::archive::ReadLong;
+using orvia::archive::ReadLongFlagPositive;
 
 // Flag-word bits.
 enum : uint32_t {
@@ -69,31 +75,6 @@ QString GetFlashCodeBase()
 
 std::atomic<int32_t> s_processedVersion{CPrimitive::kRecordVersion};
 std::atomic<CPrimitive::ContentConditionMaker> s_conditionMaker{nullptr};
-
-uint32_t ReadDword(CArchive& ar)
-{
-    uint32_t value = 0;
-    ar >> value;
-    return value;
-}
-
-int32_t ReadLong(CArchive& ar)
-{
-    int32_t value = 0;
-    ar >> value;
-    return value;
-}
-
-// The positive reading of a boolean DWORD: true when above 0 as a signed value.
-bool ReadPositive(CArchive& ar)
-{
-    return ReadLong(ar) > 0;
-}
-
-bool ReadNonZero(CArchive& ar)
-{
-    return ReadDword(ar) != 0;
-}
 
 void WriteBool(CArchive& ar, bool value)
 {
@@ -342,8 +323,8 @@ void CPrimitive::LoadRecord(CArchive& ar)
         LoadLegacyPropertyMap(ar, version);
     }
     if (version >= 8 && version < 21) {
-        const bool reflectionMap = ReadPositive(ar);
-        const bool eyeLinear = ReadPositive(ar);
+        const bool reflectionMap = ReadLongFlagPositive(ar);
+        const bool eyeLinear = ReadLongFlagPositive(ar);
         SetLegacyTexGenFlags(reflectionMap, eyeLinear);
         if (reflectionMap) {
             m_texGenMode = kGlReflectionMap;
@@ -362,15 +343,15 @@ void CPrimitive::LoadRecord(CArchive& ar)
         uint8_t layers = 0;
         ar >> layers;
         SetRenderLayerBits(layers);
-        SetMaskInverted(ReadNonZero(ar));
+        SetMaskInverted(ReadDwordFlagNonZero(ar));
         LoadSkip(ar);
     }
     if (version >= 12) {
         if (version < 20 && ReadDword(ar) != 0) {
             LoadMotionPath(ar);
         }
-        SetShowMotionPath(ReadPositive(ar));
-        SetShowRotationCentre(ReadPositive(ar));
+        SetShowMotionPath(ReadLongFlagPositive(ar));
+        SetShowRotationCentre(ReadLongFlagPositive(ar));
     }
     if (version >= 13) {
         LoadEffects(ar);
@@ -382,16 +363,16 @@ void CPrimitive::LoadRecord(CArchive& ar)
 
 void CPrimitive::LoadPreFlagWordFlags(CArchive& ar, uint32_t version)
 {
-    m_boolProperty24 = ReadPositive(ar);
-    m_boolProperty31 = ReadPositive(ar);
-    m_boolProperty30 = ReadPositive(ar);
+    m_boolProperty24 = ReadLongFlagPositive(ar);
+    m_boolProperty31 = ReadLongFlagPositive(ar);
+    m_boolProperty30 = ReadLongFlagPositive(ar);
     m_visible = true;
     if (version >= 2) {
-        m_visible = ReadPositive(ar);
+        m_visible = ReadLongFlagPositive(ar);
     }
-    SetHoldsFrames(version >= 3 ? ReadPositive(ar) : false);
+    SetHoldsFrames(version >= 3 ? ReadLongFlagPositive(ar) : false);
     if (version >= 4) {
-        SetPositionLocked(ReadPositive(ar));
+        SetPositionLocked(ReadLongFlagPositive(ar));
     }
 }
 
@@ -536,10 +517,10 @@ void CPrimitive::LoadRenderState(CArchive& ar, uint32_t version)
         m_polygonMode = static_cast<uint32_t>(ReadLong(ar));
         m_cullMode = ReadDword(ar);
         m_multisampleMode = ReadLong(ar);
-        m_lighting = ReadNonZero(ar);
-        m_depthTest = ReadNonZero(ar);
-        m_depthWrite = ReadNonZero(ar);
-        m_separateSpecular = ReadNonZero(ar);
+        m_lighting = ReadDwordFlagNonZero(ar);
+        m_depthTest = ReadDwordFlagNonZero(ar);
+        m_depthWrite = ReadDwordFlagNonZero(ar);
+        m_separateSpecular = ReadDwordFlagNonZero(ar);
     } else {
         m_polygonMode = kGlFill;
         m_cullMode = 0;
@@ -568,9 +549,9 @@ void CPrimitive::LoadRenderState(CArchive& ar, uint32_t version)
         ConvertLegacyRenderProperties();
     }
     if (version >= 15) {
-        m_remoteUpdate = ReadNonZero(ar) ? 1 : 0;
-        m_externalUpdate = ReadNonZero(ar) ? 1 : 0;
-        m_wordAfterUpdateFlags = ReadNonZero(ar) ? 1 : 0;
+        m_remoteUpdate = ReadDwordFlagNonZero(ar) ? 1 : 0;
+        m_externalUpdate = ReadDwordFlagNonZero(ar) ? 1 : 0;
+        m_wordAfterUpdateFlags = ReadDwordFlagNonZero(ar) ? 1 : 0;
     } else {
         SetUpdateWords(0, 0, -1);
     }
@@ -580,11 +561,11 @@ void CPrimitive::LoadTextureState(CArchive& ar, uint32_t version)
 {
     TextureChannel& first = m_textureChannels[0];
     if (version >= 16) {
-        first.flags[0] = ReadNonZero(ar);
+        first.flags[0] = ReadDwordFlagNonZero(ar);
         if (first.flags[0]) {
             m_texGenMode = kGlSphereMap;
         }
-        first.flags[1] = ReadNonZero(ar);
+        first.flags[1] = ReadDwordFlagNonZero(ar);
         if (first.flags[1]) {
             m_texGenMode = kGlEyeLinear;
         }

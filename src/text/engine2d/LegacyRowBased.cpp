@@ -1,6 +1,7 @@
 #include "text/engine2d/LegacyRowBased.h"
 
 #include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveReads.h"
 #include "platform/text/CodePage.h"
 #include "text/engine2d/Legacy2DElement.h"
 #include "text/engine2d/MyDisplayData.h"
@@ -20,6 +21,8 @@ std::atomic<bool> CLegacyRowBased::M_bAllCapsOverride{false};
 
 namespace {
 
+using orvia::archive::ReadExactly;
+
 constexpr size_t kMaxLinkText = tagTemplate0::kLinkTextSize - 1;
 
 void NewIdentity(uint8_t (&guid)[16])
@@ -36,12 +39,6 @@ void NewIdentity(uint8_t (&guid)[16])
 std::string LinkText(const std::string& text)
 {
     return text.substr(0, kMaxLinkText);
-}
-
-void ReadExactly(CArchive& ar, void* buffer, size_t size)
-{
-    if (ar.Read(buffer, size) != size)
-        throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "text/engine2d/MyFontEffect.h"
 
 #include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveReads.h"
 #include "text/engine2d/BitmapFontRecord.h"
 
 #include <cstring>
@@ -8,15 +9,11 @@
 
 namespace {
 
+using orvia::archive::ReadExactly;
+
 void WriteLogFont(CArchive& ar, const LOGFONTA& font)
 {
     ar.Write(&font, sizeof(LOGFONTA));
-}
-
-void ReadExactly(CArchive& ar, void* buffer, size_t size)
-{
-    if (ar.Read(buffer, size) != size)
-        throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
 }
 
 } // namespace

@@ -3,12 +3,11 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "platform/archive/Archive.h"
+#include "platform/gl/GLHeaders.h"
 #include "text/engine2d/BitmapFontRecord.h"
 #include "text/engine2d/EngineRecord.h"
 #include "text/engine2d/Legacy2DElement.h"
 #include "text/engine2d/MyCharObj.h"
-
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <climits>

@@ -1,10 +1,9 @@
 #include "text/engine2d/ROVUFontCache.h"
 
 #include "gl/CGL.h"
+#include "platform/gl/GLHeaders.h"
 #include "text/fonts/FontFace.h"
 #include "text/fonts/GlyphFontCache.h"
-
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,8 @@
 #include "text/engine2d/RowMarkers.h"
 
 #include "gl/CGL.h"
+#include "platform/gl/GLHeaders.h"
 #include "text/engine2d/MyElementRow.h"
-
-#include <GL/gl.h>
 
 #include <cmath>
 

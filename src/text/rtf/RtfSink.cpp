@@ -14,7 +14,6 @@ void RtfEvent::DeleteChain(RtfEvent* head)
     while (head != nullptr) {
         std::unique_ptr<RtfEvent> record(head);
         head = record->pNext;
-        record->value = Variant();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "platform/dispatch/HResult.h"
 #include "platform/log/Logger.h"
 #include "render/2DTextVBO.h"
 #include "scene/animation/AnimationState.h"
@@ -18,8 +19,6 @@
 #include <new>
 
 namespace {
-
-constexpr orvia::HRESULT kEAbort = static_cast<orvia::HRESULT>(0x80004004u);
 constexpr int32_t kAttrEffectPct = 17;
 
 } // namespace
@@ -109,7 +108,7 @@ orvia::HRESULT C2DTextMgr::UpdateRegion(int32_t region, int32_t operation,
         BeginBatch();
         const int32_t count =
             m_pOwner ? m_pOwner->LegacyWindow().DisplayData().ElementList().GetNumberOfTextRegions() : 0;
-        orvia::HRESULT result = kEAbort;
+        orvia::HRESULT result = orvia::E_ABORT;
         for (int32_t r = 0; r < count; ++r)
             result = UpdateRegion(r, operation, triggers);
         FlushPending();

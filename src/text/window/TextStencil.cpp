@@ -1,8 +1,7 @@
 #include "text/window/TextStencil.h"
 
 #include "gl/CGL.h"
-
-#include <GL/gl.h>
+#include "platform/gl/GLHeaders.h"
 
 namespace {
 constexpr unsigned int kAllBits = 0xFF;

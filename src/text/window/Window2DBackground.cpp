@@ -12,6 +12,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "platform/gl/GLHeaders.h"
 #include "text/engine2d/Legacy2DElement.h"
 #include "text/engine2d/LegacyRowBased.h"
 #include "text/engine2d/MyDisplayData.h"
@@ -19,8 +20,6 @@
 #include "text/ports/2DTextImage.h"
 #include "text/window/2DTextBackground.h"
 #include "text/window/TextBlock.h"
-
-#include <GL/gl.h>
 
 namespace {
 

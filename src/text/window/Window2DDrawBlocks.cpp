@@ -16,6 +16,7 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "gl/Rounding.h"
+#include "platform/gl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
@@ -31,8 +32,6 @@
 #include "text/engine2d/ROVUFontCache.h"
 #include "text/window/TextBlock.h"
 #include "text/window/TextBlockMap.h"
-
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <climits>

@@ -11,6 +11,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "platform/gl/GLHeaders.h"
 #include "scene/ports/SceneOutput.h"
 #include "text/engine2d/Legacy2DElement.h"
 #include "text/engine2d/LegacyRow.h"
@@ -19,8 +20,6 @@
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/MyRotationRecord.h"
 #include "text/ports/2DTextImage.h"
-
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <map>

@@ -15,6 +15,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "platform/gl/GLHeaders.h"
 #include "platform/threads/UiThread.h"
 #include "scene/node/Node.h"
 #include "text/engine2d/Legacy2DElement.h"
@@ -25,8 +26,6 @@
 #include "text/ports/TextWindowView.h"
 #include "text/window/GDIScroll.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -36,8 +35,6 @@ namespace e2d = orvia::engine2d;
 
 namespace {
 
-constexpr int32_t kGLSelectCurrent = -1;
-constexpr int32_t kGLSelectPbuffer = 4;
 // The window's own pick name is its node id plus this.
 constexpr int32_t kWindowPickOffset = 3000;
 // The handle pick names, from the bottom-left corner anticlockwise.
@@ -59,7 +56,7 @@ constexpr const char* kAdvancedTextFXTitle = "Advanced Text Effects";
 
 bool InPbufferContext()
 {
-    return GL(kGLSelectCurrent) == GL(kGLSelectPbuffer);
+    return GL(ContextTypeCurrent) == GL(ContextTypePBuf);
 }
 
 int32_t Trunc(double value)
@@ -156,7 +153,7 @@ void CWindow2D::SetEditFrame(const QString* nodeName, int32_t, int32_t selectMod
 
 void CWindow2D::DrawEditFrame()
 {
-    CGL* glp = GL(kGLSelectCurrent);
+    CGL* glp = GL(ContextTypeCurrent);
     if (!glp)
         return;
     CGL& gl = *glp;
@@ -325,7 +322,7 @@ void CWindow2D::DrawCaptionBar(CGL& gl, uint32_t windowName)
 
 void CWindow2D::DrawFieldMarker(int32_t field, Rect32* out)
 {
-    CGL* glp = GL(kGLSelectCurrent);
+    CGL* glp = GL(ContextTypeCurrent);
     const CLegacyRowBased* rowBased = m_wnd.DisplayData().ElementList().GetTextRegionPtr(field + 1);
     const CLegacy2DElement* element = rowBased ? rowBased->Element() : nullptr;
     if (!glp || field < 0 || !element)
@@ -455,7 +452,7 @@ void CWindow2D::DrawFieldOutlines(CGL& gl)
 
 bool CWindow2D::DrawFieldOutline(CMyElementObj* element, Rect32* rect)
 {
-    CGL* glp = GL(kGLSelectCurrent);
+    CGL* glp = GL(ContextTypeCurrent);
     if (!glp || !element)
         return false;
     CGL& gl = *glp;

@@ -13,6 +13,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "platform/gl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
@@ -27,8 +28,6 @@
 #include "text/engine2d/MyElementRow.h"
 #include "text/ports/TextWindowView.h"
 #include "text/window/ViewAngleScope.h"
-
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <cfloat>

@@ -5,6 +5,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "platform/gl/GLHeaders.h"
 #include "platform/threads/UiThread.h"
 #include "scene/ports/SceneOutput.h"
 #include "text/engine2d/Legacy2DElement.h"
@@ -16,8 +17,6 @@
 #include "text/engine2d/MyElementObj.h"
 #include "text/ports/TextWindowView.h"
 #include "text/window/GDIScroll.h"
-
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <atomic>

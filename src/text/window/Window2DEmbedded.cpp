@@ -15,6 +15,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "platform/gl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "platform/threads/UiThread.h"
 #include "scene/ports/PropertyManager.h"
@@ -30,8 +31,6 @@
 #include "text/ports/2DTextImage.h"
 #include "text/ports/LegacyFontTable.h"
 #include "text/ports/TextWindowView.h"
-
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <optional>

@@ -14,6 +14,8 @@
 #include "gl/CGL.h"
 #include "gl/CS.h"
 #include "gl/GLSelect.h"
+#include "platform/dispatch/HResult.h"
+#include "platform/gl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "platform/threads/UiThread.h"
 #include "scene/animation/AnimationState.h"
@@ -37,8 +39,6 @@
 #include "text/window/TextBlockMap.h"
 #include "text/window/ViewAngleScope.h"
 
-#include <GL/gl.h>
-
 #include <QFile>
 
 #include <memory>
@@ -47,10 +47,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int32_t kEFail = static_cast<int32_t>(0x80004005u);
-constexpr int32_t kEPointer = static_cast<int32_t>(0x80004003u);
-constexpr int32_t kEInvalidArg = static_cast<int32_t>(0x80070057u);
 
 // The whole content of a rich-text file, or false when it cannot be read or
 // is larger than the reader accepts (nothing larger is allocated).
@@ -115,22 +111,22 @@ int32_t CWindow2D::Update(int32_t region, int32_t source, int32_t operation, voi
     const char* text = nullptr;
     if (source == kUpdateSourceText) {
         if (!data)
-            return kEPointer;
+            return orvia::E_POINTER;
         text = static_cast<const char*>(data);
     } else if (source == kUpdateSourceFile) {
         if (!data)
-            return kEPointer;
+            return orvia::E_POINTER;
         if (!ReadTextFile(static_cast<const char*>(data), &fileText))
-            return kEInvalidArg;
+            return orvia::E_INVALIDARG;
         text = fileText.c_str();
     } else {
-        return kEInvalidArg;
+        return orvia::E_INVALIDARG;
     }
 
     CSceneGraph* scene = GetSceneGraph();
     const bool playing = scene && scene->IsRunning();
     if (playing && operation == kUpdateAppend && !IsDynamic())
-        return kEInvalidArg;
+        return orvia::E_INVALIDARG;
 
     // The target is checked before anything changes: a missing template
     // leaves the window as it was.
@@ -140,7 +136,7 @@ int32_t CWindow2D::Update(int32_t region, int32_t source, int32_t operation, voi
         CLegacy2DElement* element = list.Get2DElementForTemplate(region);
         rowBased = element ? element->RowBased() : nullptr;
         if (!rowBased)
-            return kEInvalidArg;
+            return orvia::E_INVALIDARG;
     }
 
     // While the scene runs the text is parsed into fresh display data; the
@@ -225,7 +221,7 @@ int32_t CWindow2D::Update(int32_t region, int32_t source, int32_t operation, voi
 orvia::HRESULT CWindow2D::ExecuteCommand(orvia::RtfEvent* command)
 {
     if (!command || !m_pTextMgr || command->nKind < orvia::kRtfEventEvent || command->nKind > orvia::kRtfEventLoop)
-        return kEFail;
+        return orvia::E_FAIL;
     return ApplyCommand(command);
 }
 
@@ -240,10 +236,10 @@ orvia::HRESULT CWindow2D::ApplyCommand(orvia::RtfEvent* command)
     case orvia::kRtfEventTrans:
         // The text of a transition group goes to the view that shows the
         // scene; the command itself answers as an unknown one.
-        return kEFail;
+        return orvia::E_FAIL;
     case orvia::kRtfEventPause:
         if (!manager)
-            return kEFail;
+            return orvia::E_FAIL;
         manager->SetPause(static_cast<int32_t>(number));
         return orvia::S_OK;
     case orvia::kRtfEventSpeed:
@@ -267,7 +263,7 @@ orvia::HRESULT CWindow2D::ApplyCommand(orvia::RtfEvent* command)
         return orvia::S_OK;
     case orvia::kRtfEventFlush:
         if (!manager)
-            return kEFail;
+            return orvia::E_FAIL;
         manager->Flush(number != 0);
         return orvia::S_OK;
     case orvia::kRtfEventX:
@@ -285,7 +281,7 @@ orvia::HRESULT CWindow2D::ApplyCommand(orvia::RtfEvent* command)
         return orvia::S_OK;
     case orvia::kRtfEventLoop:
         if (!manager)
-            return kEFail;
+            return orvia::E_FAIL;
         // The loop switch of the node's active motion; without a seam on
         // screen the end event is armed.
         if (CNode* node = GetOwnerNode()) {
@@ -296,7 +292,7 @@ orvia::HRESULT CWindow2D::ApplyCommand(orvia::RtfEvent* command)
             manager->ArmEndEvent();
         return orvia::S_OK;
     default:
-        return kEFail;
+        return orvia::E_FAIL;
     }
 }
 
@@ -304,7 +300,7 @@ orvia::HRESULT CWindow2D::AddEvent(int32_t event)
 {
     orvia::ISceneOutput* frameBuffer = GetFrameBuffer();
     if (!frameBuffer)
-        return kEPointer;
+        return orvia::E_POINTER;
     const int32_t cue = frameBuffer->GetCueFrame();
     m_mapEvents.emplace(cue, event);
     if (frameBuffer->IsRenderBusy() && !frameBuffer->IsOutputRunning())

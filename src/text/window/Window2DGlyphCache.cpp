@@ -9,6 +9,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "platform/gl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "text/engine2d/CacheChar.h"
 #include "text/engine2d/MyCharObj.h"
@@ -17,8 +18,6 @@
 #include "text/engine2d/ROVUFontCache.h"
 #include "text/ports/LegacyFontTable.h"
 #include "text/window/LegacyGlyphSelection.h"
-
-#include <GL/gl.h>
 
 #include <stdexcept>
 

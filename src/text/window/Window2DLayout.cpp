@@ -17,6 +17,7 @@
 #include "gl/CS.h"
 #include "gl/GLSelect.h"
 #include "gl/Rounding.h"
+#include "platform/gl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "platform/threads/UiThread.h"
 #include "scene/animation/AnimationState.h"
@@ -29,18 +30,13 @@
 #include "text/window/2DTextMgr.h"
 #include "text/window/TextBlockMap.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 
 namespace {
 
-constexpr int32_t kGLSelectCurrent = -1;
-constexpr int32_t kGLSelectPbuffer = 4;
-
 bool InPbufferContext()
 {
-    return GL(kGLSelectCurrent) == GL(kGLSelectPbuffer);
+    return GL(ContextTypeCurrent) == GL(ContextTypePBuf);
 }
 
 orvia::ITextLayoutView* LayoutViewOf(const CPrimitive& primitive)
@@ -76,10 +72,10 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
     out[0] = 0.0f;
     out[1] = 0.0f;
     m_bLaidOut = false;
-    CGL* gl = GL(kGLSelectCurrent);
+    CGL* gl = GL(ContextTypeCurrent);
     if (!gl)
         return out;
-    const bool inPbuffer = gl == GL(kGLSelectPbuffer);
+    const bool inPbuffer = gl == GL(ContextTypePBuf);
     const orvia::ISceneOutput* frameBuffer = GetFrameBuffer();
     const CSceneGraph* scene = GetSceneGraph();
     const bool templateScene = scene && scene->GetNext3DTemplate(nullptr, false) != nullptr;

@@ -10,6 +10,7 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "gl/TexFilter.h"
+#include "platform/gl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/node/Node.h"
@@ -22,8 +23,6 @@
 #include "text/ports/TextWindowView.h"
 #include "text/window/TextBlock.h"
 #include "text/window/ViewAngleScope.h"
-
-#include <GL/gl.h>
 
 #include <atomic>
 #include <cmath>

@@ -2,13 +2,12 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "platform/gl/GLHeaders.h"
 #include "text/engine2d/CacheChar.h"
 #include "text/engine2d/MyCharObj.h"
 #include "text/engine2d/MyDisplayData.h"
 #include "text/engine2d/ROVUFontCache.h"
 #include "text/window/Window2D.h"
-
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <map>

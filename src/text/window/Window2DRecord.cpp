@@ -6,6 +6,7 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
+#include "platform/archive/ArchiveReads.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
 #include "platform/text/CodePage.h"
@@ -28,6 +29,10 @@ namespace e2d = orvia::engine2d;
 
 namespace {
 
+using orvia::archive::ReadDword;
+using orvia::archive::ReadDwordFlagIsOne;
+using orvia::archive::ReadLong;
+
 constexpr int32_t kLegacyFontCount = 16;
 constexpr int32_t kLegacyColours = 256;
 // More text-effect entries than rows, templates and the window together
@@ -49,25 +54,6 @@ e2d::Rect32 ReadRect(CArchive& ar)
     e2d::Rect32 rect;
     ar >> rect.left >> rect.top >> rect.right >> rect.bottom;
     return rect;
-}
-
-uint32_t ReadDword(CArchive& ar)
-{
-    uint32_t value = 0;
-    ar >> value;
-    return value;
-}
-
-int32_t ReadLong(CArchive& ar)
-{
-    int32_t value = 0;
-    ar >> value;
-    return value;
-}
-
-bool ReadFlag(CArchive& ar)
-{
-    return ReadDword(ar) == 1;
 }
 
 void WriteFlag(CArchive& ar, bool flag)
@@ -145,7 +131,7 @@ void CWindow2D::Serialize(CArchive& ar)
         if (ar.IsStoring())
             WriteFlag(ar, m_bAdvancedTextFX.load());
         else
-            m_bAdvancedTextFX.store(ReadFlag(ar));
+            m_bAdvancedTextFX.store(ReadDwordFlagIsOne(ar));
         SerializeElementNodes(ar, version);
     }
     if (ar.IsLoading()) {
@@ -215,7 +201,7 @@ void CWindow2D::LoadWindowBlock(CArchive& ar)
     m_rcWindow.right = width;
     m_rcWindow.top = 0;
     m_rcWindow.bottom = height;
-    m_bShowScrollBars = ReadFlag(ar);
+    m_bShowScrollBars = ReadDwordFlagIsOne(ar);
     if (version >= 3) {
         m_nVScrollRange = static_cast<int32_t>(ReadDword(ar));
         m_nHScrollRange = static_cast<int32_t>(ReadDword(ar));
@@ -253,15 +239,15 @@ void CWindow2D::LoadWindowBlock(CArchive& ar)
     if (version >= 14)
         LoadTextFX(ar);
     if (version >= 15)
-        m_bUseSceneCamera = ReadFlag(ar);
+        m_bUseSceneCamera = ReadDwordFlagIsOne(ar);
     if (version >= 16) {
         m_nCrawlDirection = static_cast<int32_t>(ReadDword(ar));
         m_nRollDirection = static_cast<int32_t>(ReadDword(ar));
-        m_bApplyNodeScale = ReadFlag(ar);
+        m_bApplyNodeScale = ReadDwordFlagIsOne(ar);
         for (int i = 0; i < 4; ++i)
             ReadDword(ar);
     }
-    m_bEnabledInCG.store(version >= 19 ? ReadFlag(ar) : true);
+    m_bEnabledInCG.store(version >= 19 ? ReadDwordFlagIsOne(ar) : true);
     if (version >= 20) {
         float scale = 1.0f;
         ar >> scale;

@@ -10,6 +10,7 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "gl/Rounding.h"
+#include "platform/gl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
@@ -19,8 +20,6 @@
 #include "text/ports/TextLayoutView.h"
 #include "text/ports/TextWindowHost.h"
 #include "text/window/2DTextMgr.h"
-
-#include <GL/gl.h>
 
 #include <cmath>
 #include <vector>

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <atomic>
 
+#include "platform/dispatch/HResult.h"
 #include "text/engine2d/BitmapFontRecord.h"
 #include "text/engine2d/Legacy2DElement.h"
 #include "text/engine2d/LegacyRowBased.h"
@@ -22,8 +23,6 @@ namespace e2d = orvia::engine2d;
 using orvia::HRESULT;
 
 namespace {
-
-constexpr orvia::HRESULT kEFail = static_cast<orvia::HRESULT>(0x80004005u);
 constexpr uint8_t kDefaultCharSet = 1;
 constexpr int32_t kPaletteCount = 7;
 constexpr int32_t kPaletteEntries = 16;
@@ -191,7 +190,7 @@ HRESULT CWindow2D::AddText(const char16_t* text)
                     next = kDefaultCharSet;
                 if (next != current) {
                     if (!run.isEmpty() && dl.AddWideText(run) != 0)
-                        return kEFail;
+                        return orvia::E_FAIL;
                     run.clear();
                     LOGFONTA font = m_fontData;
                     font.lfCharSet = next;
@@ -204,7 +203,7 @@ HRESULT CWindow2D::AddText(const char16_t* text)
         run = all;
     }
     if (dl.AddWideText(run) != 0)
-        return kEFail;
+        return orvia::E_FAIL;
     return orvia::S_OK;
 }
 

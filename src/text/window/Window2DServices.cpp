@@ -5,6 +5,7 @@
 #include "text/window/Window2D.h"
 
 #include "gl/GLSelect.h"
+#include "platform/dispatch/HResult.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/SceneOutput.h"
 #include "text/engine2d/Legacy2DElement.h"
@@ -16,10 +17,6 @@
 #include <climits>
 
 namespace {
-
-constexpr int32_t kEFail = static_cast<int32_t>(0x80004005u);
-constexpr int32_t kEPointer = static_cast<int32_t>(0x80004003u);
-constexpr int32_t kEInvalidArg = static_cast<int32_t>(0x80070057u);
 constexpr int32_t kGLSelectCurrent = -1;
 constexpr int32_t kGLSelectPbuffer = 4;
 
@@ -172,14 +169,14 @@ bool CWindow2D::UsesTextBlocks() const
 int32_t CWindow2D::DrawTemplateBackground(int32_t number, bool pass, CGL* gl)
 {
     if (number == -1)
-        return kEInvalidArg;
+        return orvia::E_INVALIDARG;
     const orvia::ISceneOutput* frameBuffer = GetFrameBuffer();
     const CSceneGraph* scene = GetSceneGraph();
     const bool renderFlag = frameBuffer && scene ? frameBuffer->GetSceneRenderFlag(*scene) : true;
     if (number != 0 && !RegionHasContent(number))
-        return kEPointer;
+        return orvia::E_POINTER;
     if (pass != renderFlag)
-        return kEFail;
+        return orvia::E_FAIL;
     // The background object paints after the glyphs drawn so far: close the
     // batch and forget the bound glyph texture first.
     EndGlyphBatch(gl);

@@ -5,6 +5,7 @@
 
 #include "core/crash/CrashService.h"
 #include "core/crash/MiniDumpStarter.h"
+#include "platform/dispatch/HResult.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +75,7 @@ TEST_F(CrashClientTest, NullExceptionInformationIsNotSent)
     StartService();
     MiniDumpStarter client;
     auto request = std::make_unique<orvia::CrashExceptionRequest>();
-    EXPECT_EQ(client.SendException(nullptr, *request), MiniDumpStarter::kInvalidArgument);
+    EXPECT_EQ(client.SendException(nullptr, *request), orvia::E_INVALIDARG);
     EXPECT_EQ(m_service->ReportsWritten(), 0u);
 }
 

@@ -5,6 +5,7 @@
 
 #include "support/scene/SceneTestSupport.h"
 
+#include "platform/dispatch/HResult.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneGraphRoles.h"
@@ -309,7 +310,7 @@ TEST_F(SceneTemplateLookup, CollectUpdateEntriesListsNodesThenElements)
     const std::vector<int32_t> types = {ptype::Image2D, ptype::TextWindow, 2 /* mesh */};
     std::vector<CSceneGraph::UpdateTarget> targets;
     auto add = [&](const CSceneGraph::UpdateTarget& target) { targets.push_back(target); };
-    EXPECT_EQ(m_scene->CollectUpdateEntries(types, add), CSceneGraph::kInvalidPointer);
+    EXPECT_EQ(m_scene->CollectUpdateEntries(types, add), orvia::E_POINTER);
     EXPECT_TRUE(targets.empty());
 
     auto* image = Add(new FakeElements(ptype::Image2D), QStringLiteral("Picture"));

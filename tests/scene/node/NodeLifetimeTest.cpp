@@ -3,6 +3,7 @@
 
 #include "support/scene/SceneTestSupport.h"
 
+#include "platform/dispatch/HResult.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/core/LivenessToken.h"
 #include "scene/node/Node.h"
@@ -270,7 +271,7 @@ TEST_F(NodeLifetime, ChildrenWalksAndEnumeration)
     EXPECT_EQ(children[0]->GetNextSibling(), children[2]);
     EXPECT_EQ(children[0]->GetPrevSibling(), children[1]);
 
-    EXPECT_EQ(parent->EnumChildren(nullptr, nullptr), CNode::kInvalidArgument);
+    EXPECT_EQ(parent->EnumChildren(nullptr, nullptr), orvia::E_INVALIDARG);
     std::vector<std::string> seen;
     auto visit = [](CNode* child, void* argument) -> int32_t {
         auto* names = static_cast<std::vector<std::string>*>(argument);

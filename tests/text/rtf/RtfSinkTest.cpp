@@ -106,15 +106,21 @@ TEST(RtfSinkTest, NewRecordsStartAsTheSinkExpects)
 
 TEST(RtfSinkTest, DeleteChainFreesEveryRecord)
 {
+    // Every record holds a copy of one shared text: the text is ours alone
+    // again only when every record of the chain was destroyed.
+    const QString text = QString::fromLatin1("text ") + QString::number(42);
+    ASSERT_TRUE(text.isDetached());
     RtfEvent* head = nullptr;
     for (int i = 0; i < 3; ++i) {
         auto* event = new RtfEvent;
-        event->value = Variant::FromString(QStringLiteral("text"));
+        event->value = Variant::FromString(text);
         event->pNext = head;
         head = event;
     }
-    RtfEvent::DeleteChain(head);  // the leak checker of the sanitizer builds watches this
-    RtfEvent::DeleteChain(nullptr);
+    ASSERT_FALSE(text.isDetached()) << "the records share the text";
+    RtfEvent::DeleteChain(head);
+    EXPECT_TRUE(text.isDetached()) << "a record of the chain was not freed";
+    RtfEvent::DeleteChain(nullptr);  // an empty chain is nothing to do
 }
 
 TEST(RtfSinkTest, ParseRtfPutsTheKeyboardLanguageBack)

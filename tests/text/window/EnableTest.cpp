@@ -6,6 +6,7 @@
 #include "text/window/TextWindowTestSupport.h"
 #include "text/window/WindowOnScene.h"
 
+#include "platform/dispatch/HResult.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/animation/Transformation.h"
@@ -32,10 +33,6 @@ namespace {
 using orvia::test::FakeOutput;
 using orvia::test::ScopedHost;
 using orvia::test::WindowOnScene;
-
-constexpr int32_t kEFail = static_cast<int32_t>(0x80004005u);
-constexpr int32_t kEPointer = static_cast<int32_t>(0x80004003u);
-constexpr int32_t kEInvalidArg = static_cast<int32_t>(0x80070057u);
 
 // The characters of the window in list order (deleted ones left out).
 QString TextOf(CWindow2D& window)
@@ -75,12 +72,12 @@ TEST_F(WindowUpdate, ResultTable)
     const Case cases[] = {
         {"text, all, replace", -1, 1, 1, "Hello", orvia::S_OK},
         {"text, free text, append", 0, 1, 2, "Hello", orvia::S_OK},
-        {"text without data", -1, 1, 1, "<null>", kEPointer},
-        {"file without data", 0, 2, 1, "<null>", kEPointer},
-        {"unknown source kind", 0, 3, 1, "Hello", kEInvalidArg},
-        {"source kind 0", 0, 0, 1, "Hello", kEInvalidArg},
-        {"file that does not exist", 3, 2, 1, "/nonexistent/orvia/update.rtf", kEInvalidArg},
-        {"template region that does not exist", 3, 1, 1, "Hello", kEInvalidArg},
+        {"text without data", -1, 1, 1, "<null>", orvia::E_POINTER},
+        {"file without data", 0, 2, 1, "<null>", orvia::E_POINTER},
+        {"unknown source kind", 0, 3, 1, "Hello", orvia::E_INVALIDARG},
+        {"source kind 0", 0, 0, 1, "Hello", orvia::E_INVALIDARG},
+        {"file that does not exist", 3, 2, 1, "/nonexistent/orvia/update.rtf", orvia::E_INVALIDARG},
+        {"template region that does not exist", 3, 1, 1, "Hello", orvia::E_INVALIDARG},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -131,7 +128,7 @@ TEST_F(WindowUpdate, MissingTemplateChangesNothing)
     const size_t elements = ElementCount(window);
     const uint16_t count = window.GetChangeCount();
     char text[] = "Lost";
-    EXPECT_EQ(window.Update(2, CWindow2D::kUpdateSourceText, CWindow2D::kUpdateReplace, text), kEInvalidArg);
+    EXPECT_EQ(window.Update(2, CWindow2D::kUpdateSourceText, CWindow2D::kUpdateReplace, text), orvia::E_INVALIDARG);
     EXPECT_EQ(ElementCount(window), elements);
     EXPECT_EQ(window.GetChangeCount(), count);
     EXPECT_EQ(TextOf(window), QStringLiteral("Kept"));
@@ -151,7 +148,7 @@ TEST_F(WindowUpdate, AppendToAStaticWindowWhileTheSceneRunsIsRefused)
     ASSERT_FALSE(window->IsDynamic());
     const size_t elements = ElementCount(*window);
     char text[] = "more";
-    EXPECT_EQ(window->Update(0, CWindow2D::kUpdateSourceText, CWindow2D::kUpdateAppend, text), kEInvalidArg);
+    EXPECT_EQ(window->Update(0, CWindow2D::kUpdateSourceText, CWindow2D::kUpdateAppend, text), orvia::E_INVALIDARG);
     EXPECT_EQ(ElementCount(*window), elements);
     EXPECT_EQ(TextOf(*window), QStringLiteral("On air"));
     scene.SetPlayStateWord(0);
@@ -270,13 +267,13 @@ TEST(WindowCommands, RefusedWithoutRecordOrKnownNumber)
 {
     ScopedHost host(720);
     CWindow2D window(CWindow2D::kCrawl);
-    EXPECT_EQ(window.ExecuteCommand(nullptr), kEFail);
+    EXPECT_EQ(window.ExecuteCommand(nullptr), orvia::E_FAIL);
     // Every window owns a text manager from its construction; numbers outside
     // 1 to 10 are refused.
     for (int32_t number : {0, -1, 11, 12}) {
         SCOPED_TRACE(number);
         orvia::RtfEvent command = Command(number, 1);
-        EXPECT_EQ(window.ExecuteCommand(&command), kEFail);
+        EXPECT_EQ(window.ExecuteCommand(&command), orvia::E_FAIL);
     }
 }
 
@@ -293,7 +290,7 @@ TEST(WindowCommands, ResultTable)
     // Pause, flush and loop act on the text manager every window owns.
     const Case cases[] = {
         {"event without output", 1, 7, orvia::S_OK},
-        {"trans", 2, 0, kEFail},
+        {"trans", 2, 0, orvia::E_FAIL},
         {"pause", 3, 5, orvia::S_OK},
         {"speed 3", 4, 3, orvia::S_OK},
         {"speed 99", 4, 99, orvia::S_OK},
@@ -330,7 +327,7 @@ TEST(WindowCommands, TableWithTextManager)
     };
     const Case cases[] = {
         {"event without output", 1, 7, orvia::S_OK, -1.0},
-        {"trans", 2, 0, kEFail, -1.0},
+        {"trans", 2, 0, orvia::E_FAIL, -1.0},
         {"pause", 3, 5, orvia::S_OK, -1.0},
         {"speed 3", 4, 3, orvia::S_OK, 1.0},
         {"speed 99", 4, 99, orvia::S_OK, 24.0},
@@ -341,9 +338,9 @@ TEST(WindowCommands, TableWithTextManager)
         {"x", 8, 12, orvia::S_OK, -1.0},
         {"y", 9, 12, orvia::S_OK, -1.0},
         {"loop", 10, 1, orvia::S_OK, -1.0},
-        {"number 0", 0, 1, kEFail, -1.0},
-        {"number 11", 11, 1, kEFail, -1.0},
-        {"number 12 (bkgx)", 12, 1, kEFail, -1.0},
+        {"number 0", 0, 1, orvia::E_FAIL, -1.0},
+        {"number 11", 11, 1, orvia::E_FAIL, -1.0},
+        {"number 12 (bkgx)", 12, 1, orvia::E_FAIL, -1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

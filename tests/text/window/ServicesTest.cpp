@@ -5,6 +5,7 @@
 #include "text/window/OutputFakes.h"
 #include "text/window/TextWindowTestSupport.h"
 
+#include "platform/dispatch/HResult.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "text/engine2d/Legacy2DElement.h"
@@ -23,8 +24,6 @@ namespace {
 
 using orvia::test::ScopedHost;
 using Rect32 = orvia::engine2d::Rect32;
-
-constexpr int32_t kEInvalidArg = static_cast<int32_t>(0x80070057u);
 
 TEST(WindowServices, FieldsByKind)
 {
@@ -112,7 +111,7 @@ TEST(WindowServices, TemplateQueriesWithoutTemplates)
     std::vector<CLegacy2DElement*> elements;
     window.CollectRowBasedElements(&elements, nullptr);
     EXPECT_TRUE(elements.empty());
-    EXPECT_EQ(window.DrawTemplateBackground(-1, true, nullptr), kEInvalidArg);
+    EXPECT_EQ(window.DrawTemplateBackground(-1, true, nullptr), orvia::E_INVALIDARG);
     const int32_t rows = window.GetRowCount();
     ASSERT_EQ(window.AddText(u"A\rB\rC"), orvia::S_OK);
     EXPECT_EQ(window.GetRowCount(), rows + 2);

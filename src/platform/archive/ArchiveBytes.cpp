@@ -1,4 +1,4 @@
-#include "objects2d/ArchiveBytes.h"
+#include "platform/archive/ArchiveBytes.h"
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
