@@ -66,8 +66,8 @@ protected:
         m_gl->LoadIdentity();
 
         for (int i = 0; i < 16; ++i)
-            m_output.viewMatrix[i] = kEye[i];
-        m_output.hasViewMatrix = true;
+            m_output.viewAngle[i] = kEye[i];
+        m_output.hasViewAngle = true;
         m_scene.SetDefaultFrameBuffer(&m_output);
         m_image = new C2DObjectPrimitive();
         m_image->SetPixelAspect(1.0);
@@ -111,7 +111,7 @@ protected:
 
     CGL* m_gl = nullptr;
     double m_projection[16] = {};
-    orvia::test::TestOutput m_output;
+    orvia::test::FakeSceneOutput m_output;
     CSceneGraph m_scene{false};
     CNode* m_node = nullptr;
     C2DObjectPrimitive* m_image = nullptr;
@@ -129,7 +129,7 @@ TEST_F(ImageGeometry, CornersProjectToTheDisplaySizeAroundTheCentre)
         EXPECT_NEAR(y[i], expectedY[i], 0.5) << i;
     }
     // Without the output's view the corners are unknown.
-    m_output.hasViewMatrix = false;
+    m_output.hasViewAngle = false;
     EXPECT_FALSE(Corners(x, y));
 }
 
@@ -183,7 +183,7 @@ TEST_F(ImageGeometry, SizeAndPositionNDCOfAnEmptyQuadKeysNothing)
 
 TEST_F(ImageGeometry, ProjectedExtentsNeedTheBackgroundAndTheCamera)
 {
-    orvia::test::TestBackgroundDocument document;
+    orvia::test::BackgroundDocument document;
     m_image->SetPixelAspect(0.9);
     float extents[6] = {};
     EXPECT_FALSE(m_image->GetProjectedExtents(extents));

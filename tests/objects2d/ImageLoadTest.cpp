@@ -18,7 +18,7 @@ namespace {
 
 using orvia::test::TempDir;
 using orvia::test::TestImageHost;
-using orvia::test::TestOutput;
+using orvia::test::FakeSceneOutput;
 using orvia::test::WritePng;
 
 class ImageLoad : public ::testing::Test
@@ -44,7 +44,7 @@ protected:
 
     TempDir m_dir;
     TestImageHost m_host;
-    TestOutput m_output;
+    FakeSceneOutput m_output;
     CSceneGraph m_scene{false};
     CNode* m_node = nullptr;
     C2DObjectPrimitive* m_image = nullptr;

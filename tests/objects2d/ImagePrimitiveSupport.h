@@ -1,15 +1,16 @@
 #pragma once
 
 // Helpers of the 2D image primitive tests: a host whose answers a test sets,
-// a canvas document with background records, a scene output, the
-// "Primitive Load" / "Scene" log lines, and picture files in a temporary
-// folder.
+// a canvas document with background records, the "Primitive Load" / "Scene"
+// log lines, and picture files in a temporary folder. The scene output is the
+// shared FakeSceneOutput.
 
 #include "objects2d/ports/ImageHost.h"
 #include "objects2d/ports/SceneBackground.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/SceneDocument.h"
-#include "scene/ports/SceneOutput.h"
+#include "support/scene/FakeSceneDocument.h"
+#include "support/scene/FakeSceneOutput.h"
 
 #include <QString>
 
@@ -54,19 +55,12 @@ private:
     ScopedService<IImageHost> m_service{this};
 };
 
-// A canvas document, published while it lives, that keeps one background
-// record for every scene (when `hasBackground`); it notes the scene asked for.
-class TestBackgroundDocument : public ISceneDocument, public ISceneBackgroundSource
+// A canvas document, published while it lives, with the background role the
+// shared document fake leaves out: it keeps one background record for every
+// scene (when `hasBackground`) and notes the scene asked for.
+class BackgroundDocument : public FakeSceneDocument, public ISceneBackgroundSource
 {
 public:
-    TestBackgroundDocument() = default;
-    TestBackgroundDocument(const TestBackgroundDocument&) = delete;
-    TestBackgroundDocument& operator=(const TestBackgroundDocument&) = delete;
-
-    CSceneGraph* GetCurrentScene() override { return nullptr; }
-    bool IsSerializing() const override { return false; }
-    void SetWindowKindFlags(bool, bool) override {}
-    void UpdateAllViews(uint32_t, CNode*) override {}
     bool GetSceneBackground(const CSceneGraph* scene, SceneBackgroundRecord* record) const override
     {
         askedFor.push_back(scene);
@@ -82,29 +76,6 @@ public:
 
 private:
     ScopedService<ISceneDocument> m_service{this};
-};
-
-class TestOutput : public ISceneOutput
-{
-public:
-    int32_t GetNumber() const override { return 1; }
-    bool IsFieldOneFirst() const override { return true; }
-    bool IsFieldPlay() const override { return false; }
-    bool IsAnimating(const CSceneGraph&) const override { return false; }
-    void ForgetScene(CSceneGraph&) override {}
-    void ClearTrackedPrimitive() override {}
-    bool GetViewAngleMatrix(double matrix[16]) const override
-    {
-        if (!hasViewMatrix)
-            return false;
-        for (int i = 0; i < 16; ++i)
-            matrix[i] = viewMatrix[i];
-        return true;
-    }
-
-    // The view angle's matrix, when set.
-    bool hasViewMatrix = false;
-    double viewMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };
 
 // Collects the 2D image objects' log lines while it lives.

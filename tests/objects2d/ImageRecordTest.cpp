@@ -455,7 +455,7 @@ TEST_F(ImageRecord, BackgroundImageWithoutPathIsKeyedAfterItsRecord)
     const auto next = record.erase(at, at + static_cast<std::ptrdiff_t>(named.size()));
     record.insert(next, {0xFF, 0xFE, 0xFF, 0});
 
-    orvia::test::TestBackgroundDocument document;
+    orvia::test::BackgroundDocument document;
     C2DObjectPrimitive image;
     document.background.number = 3;
     document.background.image = &image;

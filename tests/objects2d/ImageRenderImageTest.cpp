@@ -158,7 +158,7 @@ TEST_F(ImageRenderImage, ImageWithAlphaScaledAndRotatedOverAQuad)
 
     CSceneGraph scene(false);
     scene.SetOrderFlag(0, false);
-    orvia::test::TestOutput output;
+    orvia::test::FakeSceneOutput output;
     scene.SetDefaultFrameBuffer(&output);
     Place(scene, new ColourQuad(0.9f, 0.5f), -0.2, 0.0, 0.0, 1.0);
     auto* image = new C2DObjectPrimitive();
@@ -195,7 +195,7 @@ TEST_F(ImageRenderImage, PickingDrawKeepsTheContentDrawsRowOrder)
     ViewWholeSurface(gl);
 
     CSceneGraph scene(false);
-    orvia::test::TestOutput output;
+    orvia::test::FakeSceneOutput output;
     scene.SetDefaultFrameBuffer(&output);
     auto* image = new C2DObjectPrimitive();
     image->SetPixelAspect(1.0);

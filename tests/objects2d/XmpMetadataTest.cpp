@@ -186,7 +186,7 @@ protected:
 
     orvia::test::TempDir m_dir;
     orvia::test::TestImageHost m_host;
-    orvia::test::TestOutput m_output;
+    orvia::test::FakeSceneOutput m_output;
     CSceneGraph m_scene{false};
     CNode* m_node = nullptr;
     C2DObjectPrimitive* m_image = nullptr;

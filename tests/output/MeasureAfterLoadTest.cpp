@@ -23,7 +23,7 @@ using orvia::CFrameBufferObject;
 using orvia::CFrameBufferTextView;
 using orvia::COutputTextWindowHost;
 using orvia::CViewAngle;
-using orvia::test::CanvasOutput;
+using orvia::test::FakeSceneOutput;
 using orvia::test::OutputScene;
 
 constexpr int kWidth = 320;
@@ -71,6 +71,8 @@ public:
 class MeasureAfterLoad : public orvia::test::EglFixture
 {
 protected:
+    MeasureAfterLoad() { m_output.canvasStandard = kCanvas; }
+
     // The GL state of a frame about to be drawn.
     static void StartFrame(CGL& gl)
     {
@@ -82,7 +84,7 @@ protected:
         gl.LoadIdentity();
     }
 
-    CanvasOutput m_output{kCanvas};
+    FakeSceneOutput m_output;
     COutputTextWindowHost m_host;
     orvia::ScopedService<orvia::ITextWindowHost> m_hostService{&m_host};
 };

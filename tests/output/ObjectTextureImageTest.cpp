@@ -101,8 +101,8 @@ TEST_F(ObjectTextureImage, ANodeIsRenderedIntoTheTextureItsTargetShows)
 {
     CSceneGraph scene(false);
     HostTextureResources resources;
-    orvia::test::TextureOutput output;
-    output.resources = &resources;
+    orvia::test::FakeSceneOutput output;
+    output.objectTextureResources = &resources;
     scene.SetDefaultFrameBuffer(&output);
     auto* quadNode = new CNode(new RedQuad, &scene, true);
     quadNode->SetNameA("Quad");

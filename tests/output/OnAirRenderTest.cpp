@@ -25,7 +25,7 @@ namespace {
 using orvia::CFrameBufferTextView;
 using orvia::COutputTextWindowHost;
 using orvia::CViewAngle;
-using orvia::test::CanvasOutput;
+using orvia::test::FakeSceneOutput;
 using orvia::test::OutputScene;
 
 constexpr int kWidth = 1920;
@@ -51,11 +51,13 @@ void PrepareText(CWindow2D& window, int32_t width, int32_t height, const QString
 class OnAirRender : public orvia::test::EglFixture
 {
 protected:
+    OnAirRender() { m_output.canvasStandard = kHD; }
+
     void SetUp() override
     {
         m_view.SetDocumentView(false);
         m_host.AddOutput(m_output, m_view);
-        m_output.playing = true;
+        m_output.SetOnAir(true);
     }
 
     // The output's frame: its view angle, cleared, with the render state the
@@ -77,7 +79,7 @@ protected:
         gl.Clear(GL_COLOR_BUFFER_BIT);
     }
 
-    CanvasOutput m_output{kHD};
+    FakeSceneOutput m_output;
     CFrameBufferTextView m_view{kHD, kWidth, kHeight, CViewAngle(0, 0, kWidth, kHeight), true};
     COutputTextWindowHost m_host;
     orvia::ScopedService<orvia::ITextWindowHost> m_hostService{&m_host};

@@ -1,13 +1,14 @@
 #pragma once
 
-// Helpers of the output tests: an output that shows a scene on a given
-// canvas standard, and a scene holding text windows on that output.
+// Helpers of the output tests: a scene holding text windows on an output (the
+// shared FakeSceneOutput, given the canvas standard it shows the scene on).
 
 #include "gl/CS.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneOutput.h"
+#include "support/scene/FakeSceneOutput.h"
 #include "text/window/Window2D.h"
 
 #include <gtest/gtest.h>
@@ -15,31 +16,6 @@
 #include <vector>
 
 namespace orvia::test {
-
-class CanvasOutput : public orvia::ISceneOutput
-{
-public:
-    explicit CanvasOutput(const CS& standard, int32_t number = 1) : canvas(standard), m_number(number) {}
-    int32_t GetNumber() const override { return m_number; }
-    bool IsFieldOneFirst() const override { return true; }
-    bool IsFieldPlay() const override { return false; }
-    bool IsAnimating(const CSceneGraph&) const override { return playing; }
-    void ForgetScene(CSceneGraph&) override {}
-    void ClearTrackedPrimitive() override {}
-    bool IsPlaying() const override { return playing; }
-    bool IsOutputRunning() const override { return playing; }
-    bool GetCanvasStandard(const CSceneGraph&, CS* standard) const override
-    {
-        *standard = canvas;
-        return true;
-    }
-
-    CS canvas;
-    bool playing = false;
-
-private:
-    int32_t m_number;
-};
 
 // A scene on an output; windows added to it are released with it.
 class OutputScene

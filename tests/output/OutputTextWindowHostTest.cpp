@@ -16,7 +16,7 @@ namespace {
 using orvia::CFrameBufferTextView;
 using orvia::COutputTextWindowHost;
 using orvia::CViewAngle;
-using orvia::test::CanvasOutput;
+using orvia::test::FakeSceneOutput;
 using orvia::test::OutputScene;
 
 const CS kHD(1920, 1080, 1, 1, 0, 0, 29.97f);
@@ -25,8 +25,15 @@ const CS kSD(720, 486, 9, 10, 0, 0, 29.97f);
 class OutputHost : public ::testing::Test
 {
 protected:
-    CanvasOutput m_hdOutput{kHD, 1};
-    CanvasOutput m_sdOutput{kSD, 2};
+    OutputHost()
+    {
+        m_hdOutput.canvasStandard = kHD;
+        m_sdOutput.canvasStandard = kSD;
+        m_sdOutput.number = 2;
+    }
+
+    FakeSceneOutput m_hdOutput;
+    FakeSceneOutput m_sdOutput;
     CFrameBufferTextView m_hdView{kHD, 1920, 1080, CViewAngle(0, 0, 1920, 1080), true};
     CFrameBufferTextView m_sdView{kSD, 720, 486, CViewAngle(0, 0, 720, 486), false};
     COutputTextWindowHost m_host;
@@ -62,7 +69,9 @@ TEST_F(OutputHost, WindowsFindTheViewsOfTheirOutput)
 TEST_F(OutputHost, PixelAspectFollowsTheOutputAndItsMode)
 {
     const CS badAspect(720, 486, 9, 0, 0, 0, 29.97f);
-    CanvasOutput badOutput{badAspect, 3};
+    FakeSceneOutput badOutput;
+    badOutput.canvasStandard = badAspect;
+    badOutput.number = 3;
     CFrameBufferTextView badView{badAspect, 720, 486, CViewAngle(0, 0, 720, 486), false};
     OutputScene sd(m_sdOutput);
     OutputScene bad(badOutput);

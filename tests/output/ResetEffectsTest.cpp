@@ -20,7 +20,7 @@ namespace {
 using orvia::CFrameBufferTextView;
 using orvia::COutputTextWindowHost;
 using orvia::CViewAngle;
-using orvia::test::CanvasOutput;
+using orvia::test::FakeSceneOutput;
 using orvia::test::OutputScene;
 
 const CS kHD(1920, 1080, 1, 1, 0, 0, 29.97f);
@@ -28,7 +28,9 @@ const CS kHD(1920, 1080, 1, 1, 0, 0, 29.97f);
 class ResetOnOutput : public orvia::test::EglFixture
 {
 protected:
-    CanvasOutput m_output{kHD};
+    ResetOnOutput() { m_output.canvasStandard = kHD; }
+
+    FakeSceneOutput m_output;
     CFrameBufferTextView m_view{kHD, 1920, 1080, CViewAngle(0, 0, 1920, 1080), false};
     COutputTextWindowHost m_host;
     orvia::ScopedService<orvia::ITextWindowHost> m_hostService{&m_host};

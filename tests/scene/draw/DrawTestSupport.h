@@ -1,10 +1,11 @@
 #pragma once
 
-// Helpers of the drawing tests: an output whose render-pass answers the test
-// sets, primitives that note their draws and hooks in one event log, a 3D
-// template and a camera in the roles the render order asks for, and a
-// recording CGL that answers Origin and Project with real numbers.
+// Helpers of the drawing tests: primitives that note their draws and hooks in
+// one event log, a 3D template and a camera in the roles the render order asks
+// for, and a recording CGL that answers Origin and Project with real numbers.
+// The output the tests draw into is the shared FakeSceneOutput.
 
+#include "support/scene/FakeSceneOutput.h"
 #include "support/scene/SceneTestSupport.h"
 
 #include "gl/CS.h"
@@ -50,43 +51,6 @@ inline void OrderByDepthAlone(CSceneGraph& scene)
     scene.SetOrderFlag(0, false);
     scene.SetOrderFlag(4, false);
 }
-
-class DrawOutput : public StillOutput
-{
-public:
-    bool IsFieldPlay() const override { return fieldPlay; }
-    bool IsBookkeepingOff() const override { return bookkeepingOff; }
-    bool ExcludesEvents() const override { return excludeEvents; }
-    int32_t GetCueFrame() const override { return cueFrame; }
-    void SetLastRenderedFrame(int32_t frame) override { lastRendered = frame; }
-    void NotifyNodeRendered(CNode* node) override { rendered.push_back(node); }
-    bool IsMultisampled() const override { return multisampled; }
-    bool IsClipRender() const override { return clipRender; }
-    bool GetViewAngleMatrix(double matrix[16]) const override
-    {
-        std::copy(viewAngle, viewAngle + 16, matrix);
-        return hasViewAngle;
-    }
-    bool GetCanvasStandard(const CSceneGraph&, CS* standard) const override
-    {
-        if (canvas) {
-            *standard = *canvas;
-        }
-        return canvas != nullptr;
-    }
-
-    bool fieldPlay = false;
-    bool bookkeepingOff = false;
-    bool excludeEvents = false;
-    bool multisampled = true;
-    bool clipRender = false;
-    bool hasViewAngle = false;
-    double viewAngle[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    const CS* canvas = nullptr;
-    int32_t cueFrame = 0;
-    int32_t lastRendered = -100;
-    std::vector<CNode*> rendered;
-};
 
 // Notes "<label> draw", "<label> pre" (pre-frame hook) and "<label> post"
 // (post-frame hook) in the log.

@@ -182,7 +182,7 @@ public:
 
 TEST_F(NodeRendering, ClipRenderDrawsTheFirstFrameOnlyFromFrameZero)
 {
-    orvia::test::DrawOutput output;
+    orvia::test::FakeSceneOutput output;
     m_scene.SetDefaultFrameBuffer(&output);
     auto* clip = new EnablingPrimitive(ptype::Clip);
     CNode* node = Add(clip, 1);
@@ -274,7 +274,7 @@ TEST_F(NodeRendering, NodeQueries)
     // propagation (the base primitive does); roots always.
     EXPECT_TRUE(group->IsSeparatelyEditable());
     EXPECT_TRUE(leaf->IsSeparatelyEditable());
-    orvia::test::DrawOutput output;
+    orvia::test::FakeSceneOutput output;
     output.fieldPlay = true;
     m_scene.SetDefaultFrameBuffer(&output);
     EXPECT_FALSE(group->IsSeparatelyEditable());
@@ -297,7 +297,7 @@ TEST_F(NodeRendering, NodeQueries)
 
 TEST_F(NodeRendering, IsFinished)
 {
-    orvia::test::DrawOutput output;
+    orvia::test::FakeSceneOutput output;
     m_scene.SetDefaultFrameBuffer(&output);
     CNode* node = Add(new CountingPrimitive(ptype::Image2D), 1);
     CTransformation* t = node->GetActiveTransformation();

@@ -186,7 +186,7 @@ protected:
     static constexpr double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     static constexpr int32_t kViewport[4] = {0, 0, 100, 100};
     orvia::test::GeometryGL m_gl;
-    orvia::test::DrawOutput m_output;
+    orvia::test::FakeSceneOutput m_output;
     CSceneGraph m_scene{false};
     ExtentPrimitive* m_primitive = nullptr;
 };
@@ -222,9 +222,9 @@ TEST_F(ScreenPosition, OutputRect)
     const CS fallback(720, 576, 16, 15, 0, 0, 25.0f);
     CPrimitive::SetDefaultOutputRect(fallback);
     EXPECT_TRUE(m_primitive->GetOutputRect().IsEqual(fallback));
-    m_output.canvas = &standard;
+    m_output.canvasStandard = standard;
     EXPECT_TRUE(m_primitive->GetOutputRect().IsEqual(standard));
-    m_output.canvas = nullptr;
+    m_output.canvasStandard.reset();
     CPrimitive::SetDefaultOutputRect(CS());
 }
 

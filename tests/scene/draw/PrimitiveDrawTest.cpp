@@ -296,7 +296,7 @@ TEST_F(PrimitiveDraw, ThrowingEffectPassesOutWithTheStackBalanced)
 
 TEST_F(PrimitiveDraw, MultisampleReturnsToTheOutputsSetting)
 {
-    orvia::test::DrawOutput output;
+    orvia::test::FakeSceneOutput output;
     m_scene.SetDefaultFrameBuffer(&output);
     DrawingPrimitive* p = Add(ptype::Image2D, 1);
     p->SetMultisampleMode(0);

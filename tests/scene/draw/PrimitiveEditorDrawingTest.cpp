@@ -2,6 +2,7 @@
 // axis directions, the outline box and its state colour, the axis handles'
 // names, colours and glyphs, and the motion path.
 
+#include "support/scene/FakeSceneOutput.h"
 #include "support/scene/SceneTestSupport.h"
 
 #include "gl/GLSelect.h"
@@ -67,17 +68,6 @@ public:
     std::vector<const CNode*> pathNodes;
 };
 
-class EditorOutput : public orvia::test::StillOutput
-{
-public:
-    bool IsFieldPlay() const override { return fieldPlay; }
-    orvia::ICanvasEditorView* GetEditorView() override { return withView ? &view : nullptr; }
-
-    EditorView view;
-    bool withView = true;
-    bool fieldPlay = false;
-};
-
 class PrimitiveEditorDrawing : public orvia::test::SceneTest
 {
 protected:
@@ -86,11 +76,12 @@ protected:
         SceneTest::SetUp();
         orvia::RegisterGLObjects(&m_gl, &m_gl, &m_gl, nullptr, &m_gl);
         ASSERT_TRUE(m_gl.MakeCurrent(&m_context, nullptr));
+        m_output.editorView = &m_view;
         m_scene.SetDefaultFrameBuffer(&m_output);
-        m_output.view.scene = &m_scene;
+        m_view.scene = &m_scene;
         Add(ptype::PerspectiveCamera, "Camera");
         m_node = Add(ptype::Image2D, "Box");
-        m_output.view.timeline = {m_node};
+        m_view.timeline = {m_node};
         ASSERT_TRUE(m_scene.AddTimelineNode(m_node));
         const float box[6] = {-1, 1, -2, 2, 0, 0};
         m_node->GetPrimitive()->SetExtents(box);
@@ -128,7 +119,8 @@ protected:
 
     SelectingGL m_gl;
     int m_context = 0;
-    EditorOutput m_output;
+    EditorView m_view;
+    orvia::test::FakeSceneOutput m_output;
     CSceneGraph m_scene{false};
     CNode* m_node = nullptr;
 };
@@ -209,7 +201,7 @@ TEST_F(PrimitiveEditorDrawing, OutlineColourTellsTheState)
         {false, "Other", "Color4fv([1, 0, 0, 1])"},
     };
     for (const Case& c : cases) {
-        m_output.view.current = c.current ? primitive : nullptr;
+        m_view.current = c.current ? primitive : nullptr;
         m_scene.SetActiveTransformName(c.activeName);
         m_gl.ClearCalls();
         EXPECT_TRUE(primitive->DrawOutline(&request, &m_gl));
@@ -231,12 +223,12 @@ TEST_F(PrimitiveEditorDrawing, OutlineIsRefusedWhereNoneBelongs)
     CPrimitive* primitive = m_node->GetPrimitive();
     HandleRequest request;
     ASSERT_TRUE(primitive->DrawOutline(&request, &m_gl));
-    m_output.view.outlines = false;
+    m_view.outlines = false;
     EXPECT_FALSE(primitive->DrawOutline(&request, &m_gl)) << "outlines off";
-    m_output.view.outlines = true;
-    m_output.view.suppressed = true;
+    m_view.outlines = true;
+    m_view.suppressed = true;
     EXPECT_FALSE(primitive->DrawOutline(&request, &m_gl)) << "suppressed";
-    m_output.view.suppressed = false;
+    m_view.suppressed = false;
     m_scene.SetOutlineSuppress(2);
     EXPECT_FALSE(primitive->DrawOutline(&request, &m_gl)) << "the scene's outline-suppress word";
     m_scene.SetOutlineSuppress(0);
@@ -244,18 +236,18 @@ TEST_F(PrimitiveEditorDrawing, OutlineIsRefusedWhereNoneBelongs)
     m_output.fieldPlay = true;
     EXPECT_FALSE(primitive->DrawOutline(&request, &m_gl)) << "fields";
     m_output.fieldPlay = false;
-    m_output.withView = false;
+    m_output.editorView = nullptr;
     EXPECT_FALSE(primitive->DrawOutline(&request, &m_gl)) << "no view";
-    m_output.withView = true;
+    m_output.editorView = &m_view;
     CNode* loop = Add(ptype::Loop, "Loop");
     EXPECT_FALSE(loop->GetPrimitive()->DrawOutline(&request, &m_gl)) << "a timeline control";
     // Not a timeline node of the scene the document shows, and not under edit.
     CNode* child = Add(ptype::Image2D, "Child", m_node);
     EXPECT_FALSE(child->GetPrimitive()->DrawOutline(&request, &m_gl));
-    m_output.view.current = child->GetPrimitive();
+    m_view.current = child->GetPrimitive();
     EXPECT_TRUE(child->GetPrimitive()->DrawOutline(&request, &m_gl));
     // Outlines off: an auto-spacing group only measures, and draws nothing.
-    m_output.view.outlines = false;
+    m_view.outlines = false;
     auto* group = new orvia::test::TestPrimitive(ptype::AutoSpacingGroup);
     delete m_node->SetPrimitive(group);
     m_gl.ClearCalls();
@@ -266,7 +258,7 @@ TEST_F(PrimitiveEditorDrawing, OutlineIsRefusedWhereNoneBelongs)
 TEST_F(PrimitiveEditorDrawing, PickingDrawsNoBoxForAChildlessObject)
 {
     CPrimitive* primitive = m_node->GetPrimitive();
-    m_output.view.current = primitive; // no handles either
+    m_view.current = primitive; // no handles either
     HandleRequest request;
     m_gl.selecting = true;
     m_gl.ClearCalls();
@@ -344,27 +336,27 @@ TEST_F(PrimitiveEditorDrawing, MotionPathOfATimelineNode)
     C3DMotionPath path(primitive);
     primitive->SetMotionPath(&path);
     primitive->DrawMotionPath(&m_gl);
-    EXPECT_TRUE(m_output.view.paths.empty()) << "not shown";
+    EXPECT_TRUE(m_view.paths.empty()) << "not shown";
     primitive->SetShowMotionPath(true);
     primitive->DrawMotionPath(&m_gl);
-    ASSERT_EQ(m_output.view.paths.size(), 1u);
-    EXPECT_EQ(m_output.view.paths[0], &path);
-    EXPECT_EQ(m_output.view.pathNodes[0], m_node);
+    ASSERT_EQ(m_view.paths.size(), 1u);
+    EXPECT_EQ(m_view.paths[0], &path);
+    EXPECT_EQ(m_view.pathNodes[0], m_node);
 
     // Another scene in the document, or a node outside the timeline: nothing.
     CSceneGraph other(false);
-    m_output.view.scene = &other;
+    m_view.scene = &other;
     primitive->DrawMotionPath(&m_gl);
-    m_output.view.scene = &m_scene;
-    m_output.view.timeline.clear();
+    m_view.scene = &m_scene;
+    m_view.timeline.clear();
     primitive->DrawMotionPath(&m_gl);
-    EXPECT_EQ(m_output.view.paths.size(), 1u);
+    EXPECT_EQ(m_view.paths.size(), 1u);
     // A group is drawn where its first timeline child stands.
     CNode* child = Add(ptype::Image2D, "Child", m_node);
-    m_output.view.timeline = {child};
+    m_view.timeline = {child};
     m_gl.ClearCalls();
     primitive->DrawMotionPath(&m_gl);
-    EXPECT_EQ(m_output.view.paths.size(), 2u);
+    EXPECT_EQ(m_view.paths.size(), 2u);
     EXPECT_EQ(Calls("Translatef").size(), 1u);
     primitive->SetMotionPath(nullptr);
 }

@@ -22,7 +22,7 @@ namespace {
 namespace ptype = orvia::ptype;
 namespace attr = orvia::attr;
 
-using Output = orvia::test::StillOutput;
+using orvia::test::FakeSceneOutput;
 
 // Notes the order in which primitives draw.
 class OrderedPrimitive : public orvia::test::TestPrimitive
@@ -133,7 +133,7 @@ TEST_F(RenderOrder, CategoryMaskSelectsNodes)
 
 TEST_F(RenderOrder, RenderPassDrawsInOrder)
 {
-    Output output;
+    FakeSceneOutput output;
     EXPECT_FALSE(m_scene.Render(-1, 0, 0, 0, false)); // no frame buffer
     m_scene.SetDefaultFrameBuffer(&output);
     EXPECT_TRUE(m_scene.Render(-1, 0, 0, 0, false)); // no nodes
@@ -161,7 +161,7 @@ TEST_F(RenderOrder, RenderPassDrawsInOrder)
 
 TEST_F(RenderOrder, EventsOnlyAndTriggers)
 {
-    Output output;
+    FakeSceneOutput output;
     orvia::test::OverlayManager manager;
     orvia::test::SetAnimating(m_scene, manager, true);
     m_scene.SetDefaultFrameBuffer(&output);
@@ -401,7 +401,7 @@ TEST_F(RenderOrderRoles, MaskSets)
 
 TEST_F(RenderOrderRoles, CollectOrderedNodesInDrawOrder)
 {
-    orvia::test::DrawOutput output;
+    FakeSceneOutput output;
     m_scene.SetDefaultFrameBuffer(&output);
     orvia::test::NotingPrimitive* a = Image(-1.0);
     orvia::test::NotingPrimitive* b = Image(0.0);

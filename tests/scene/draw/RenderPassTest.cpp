@@ -157,7 +157,7 @@ protected:
         return draws;
     }
 
-    orvia::test::DrawOutput m_output;
+    orvia::test::FakeSceneOutput m_output;
     EventLog m_log;
     CSceneGraph m_scene{false};
 };
@@ -171,15 +171,15 @@ TEST_F(RenderPass, FrameHooksAroundTheDraws)
     m_scene.Render(ptype::kMaskVisual, 0, 0, 0, false);
     EXPECT_EQ(m_log.Events(), (Events{"camera pre", "light pre", "a pre", "b pre", "a draw", "b draw", "a post",
                                       "b post", "camera post", "light post"}));
-    EXPECT_EQ(m_output.lastRendered, 1);
-    ASSERT_EQ(m_output.rendered.size(), 2u);
+    EXPECT_EQ(m_output.lastRenderedFrame, 1);
+    ASSERT_EQ(m_output.renderedNodes.size(), 2u);
 
     // Events only: no hooks, only event nodes.
     Place(new NotingPrimitive(ptype::Events, &m_log, "event"), 0.0, QStringLiteral("event"));
     const size_t mark = m_log.Events().size();
     m_scene.Render(-1, 3, 0, 0, true);
     EXPECT_EQ(Since(mark), (Events{"event draw"}));
-    EXPECT_EQ(m_output.lastRendered, 4);
+    EXPECT_EQ(m_output.lastRenderedFrame, 4);
 }
 
 TEST_F(RenderPass, NeighboursAndEventExclusion)
@@ -201,7 +201,7 @@ TEST_F(RenderPass, NeighboursAndEventExclusion)
     m_scene.SetRenderingMode(0);
 
     Place(new NotingPrimitive(ptype::Events, &m_log, "event"), 0.0, QStringLiteral("event"));
-    m_output.excludeEvents = true;
+    m_output.excludesEvents = true;
     const size_t mark = m_log.Events().size();
     m_scene.Render(-1, 0, 0, 0, false);
     EXPECT_EQ(Draws(mark), (Events{"a draw", "b draw", "c draw"}));
@@ -227,11 +227,8 @@ TEST_F(RenderPass, PickingPassSkipsUnpickedTextWindows)
 
 TEST_F(RenderPass, TextWindowsSwitchToTheSceneCameraForOneDraw)
 {
-    class CameraOutput : public orvia::test::DrawOutput
-    {
-    public:
-        bool WantsSceneCameraForText() const override { return true; }
-    } output;
+    orvia::test::FakeSceneOutput output;
+    output.sceneCameraForText = true;
     m_scene.SetDefaultFrameBuffer(&output);
     auto* window = Place(new PickableWindow(&m_log, "window"), 0.0, QStringLiteral("window"));
     m_scene.Render(-1, 0, 0, 0, false);
@@ -300,7 +297,7 @@ TEST_F(RenderPass, StartAndEndTriggers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CSceneGraph scene(false);
-        orvia::test::DrawOutput output;
+        orvia::test::FakeSceneOutput output;
         orvia::test::OverlayManager manager;
         orvia::test::SetAnimating(scene, manager, c.animating);
         output.cueFrame = 0;

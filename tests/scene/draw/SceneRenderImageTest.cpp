@@ -4,6 +4,7 @@
 // ORVIA_UPDATE_REFERENCES=1 to write the references anew; a mismatch writes
 // the difference picture beside the build (scene_<name>_diff.png).
 
+#include "support/scene/FakeSceneOutput.h"
 #include "support/scene/SceneTestSupport.h"
 
 #include "gl/CGL.h"
@@ -36,7 +37,7 @@ constexpr int kWidth = 320;
 constexpr int kHeight = 180;
 constexpr int kTolerance = 3;
 
-using Output = orvia::test::StillOutput;
+using orvia::test::FakeSceneOutput;
 
 // A unit quad of one colour, placed by its node's transform.
 class QuadPrimitive : public orvia::test::TestPrimitive
@@ -116,7 +117,7 @@ TEST_F(SceneRenderImage, TransformedTransparentQuads)
 {
     CSceneGraph scene(false);
     scene.SetOrderFlag(0, false);
-    Output output;
+    FakeSceneOutput output;
     scene.SetDefaultFrameBuffer(&output);
     // Drawn back to front: the red square behind, a rotated translucent
     // green one, a small blue one in front.
@@ -132,7 +133,7 @@ TEST_F(SceneRenderImage, GroupTransformAndAdditiveBlend)
 {
     CSceneGraph scene(false);
     scene.SetOrderFlag(0, true); // group priority: the group's children follow it
-    Output output;
+    FakeSceneOutput output;
     scene.SetDefaultFrameBuffer(&output);
     // A rotated, scaled grey group quad carrying two children that move with
     // it; an additive yellow quad over the red one; a coplanar pair.

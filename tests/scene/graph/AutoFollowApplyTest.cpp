@@ -3,6 +3,7 @@
 // busy while the list applies, a thread without a GL context borrows the
 // output's or the document's canvas view, and the list build is timed.
 
+#include "support/scene/FakeSceneDocument.h"
 #include "support/scene/SceneTestSupport.h"
 
 #include "gl/CGL.h"
@@ -75,15 +76,12 @@ private:
     std::string m_name;
 };
 
-// A document whose canvas view lends its GL context.
-class ViewDocument : public orvia::ISceneDocument, public orvia::ICanvasViewOwner
+// A document whose canvas view lends its GL context: the owner role, which
+// the shared fake leaves out, makes the context current on the calling thread.
+class ViewDocument : public orvia::test::FakeSceneDocument, public orvia::ICanvasViewOwner
 {
 public:
     explicit ViewDocument(orvia::test::RecordingGL& gl) : m_gl(gl) {}
-    CSceneGraph* GetCurrentScene() override { return nullptr; }
-    bool IsSerializing() const override { return false; }
-    void SetWindowKindFlags(bool, bool) override {}
-    void UpdateAllViews(uint32_t, CNode*) override {}
     orvia::ITransportView* GetCanvasTransportView() override { return nullptr; }
     bool MakeCanvasViewContextCurrent() override
     {

@@ -1,11 +1,12 @@
 #pragma once
 
 // Fakes of the object-texture tests: a back end that pools fake targets (or
-// real ones, made by a factory the test gives), an output that hands it out,
-// and a primitive whose surfaces name their texture sources and keep the
+// real ones, made by a factory the test gives) for a FakeSceneOutput to hand
+// out, and a primitive whose surfaces name their texture sources and keep the
 // textures applied to them.
 
 #include "../draw/DrawTestSupport.h"
+#include "support/scene/FakeSceneOutput.h"
 
 #include "scene/ports/ObjectTextureResources.h"
 #include "scene/ports/ObjectTextureRoles.h"
@@ -101,13 +102,6 @@ public:
 
 private:
     std::vector<std::unique_ptr<FakeTextureTarget>> m_targets;
-};
-
-class TextureOutput : public DrawOutput
-{
-public:
-    orvia::IObjectTextureResources* GetObjectTextureResources() override { return resources; }
-    orvia::IObjectTextureResources* resources = nullptr;
 };
 
 // Surfaces 1..surfaces; each (surface, layer) names a source of a kind.

@@ -50,15 +50,6 @@ public:
     int32_t height = 50;
 };
 
-class FilterOutput : public orvia::test::DrawOutput
-{
-public:
-    explicit FilterOutput(EventLog* log) : resources(log) {}
-    orvia::IFilterResources* GetFilterResources() override { return withResources ? &resources : nullptr; }
-    NotingFilterResources resources;
-    bool withResources = true;
-};
-
 // A filtered template that notes its filter-pass calls.
 class FilteredTemplate : public orvia::test::TemplatePrimitive
 {
@@ -90,6 +81,7 @@ protected:
     {
         RecordingGLSceneTest::SetUp();
         orvia::test::OrderByDepthAlone(m_scene);
+        m_output.filterResources = &m_resources;
         m_scene.SetDefaultFrameBuffer(&m_output);
         Place(new orvia::test::NotingPrimitive(ptype::Image2D, &m_log, "image"), 1.0);
         Place(new FilteredTemplate(&m_log, "template"), 0.0);
@@ -117,7 +109,8 @@ protected:
     }
 
     EventLog m_log;
-    FilterOutput m_output{&m_log};
+    NotingFilterResources m_resources{&m_log};
+    orvia::test::FakeSceneOutput m_output;
     CSceneGraph m_scene{false};
 };
 
@@ -164,9 +157,9 @@ TEST_F(SceneFilterPass, WithoutTargetProgramsOrWhenSwitchedOffTheTemplatesStayUn
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_log = EventLog{};
-        m_output.withResources = c.resources;
-        m_output.resources.hasTarget = c.target;
-        m_output.resources.hasPrograms = c.programs;
+        m_output.filterResources = c.resources ? &m_resources : nullptr;
+        m_resources.hasTarget = c.target;
+        m_resources.hasPrograms = c.programs;
         m_scene.SetRenderOptions(c.options);
         orvia::test::LogCapture log;
         m_scene.Render(-1, 0, 0, 0, false);
@@ -178,7 +171,7 @@ TEST_F(SceneFilterPass, WithoutTargetProgramsOrWhenSwitchedOffTheTemplatesStayUn
 
 TEST_F(SceneFilterPass, UnknownOutputSizeFallsBackToTheFrameRectangle)
 {
-    m_output.resources.width = 0;
+    m_resources.width = 0;
     orvia::test::LogCapture log;
     m_scene.Render(-1, 0, 0, 0, false);
     EXPECT_EQ(log.Count("FBO", "FB1 width/height uninitialized; forcing to 720 x 486; pbuf=0"), 1u);

@@ -53,14 +53,6 @@ private:
     std::map<std::string, std::unique_ptr<NotingProgram>> m_programs;
 };
 
-class MaskOutput : public orvia::test::DrawOutput
-{
-public:
-    explicit MaskOutput(EventLog* log) : resources(log) {}
-    orvia::IMaskResources* GetMaskResources() override { return &resources; }
-    NotingResources resources;
-};
-
 // Notes "<label> render" from its own drawing, so that the draw wrapper and
 // its mask step run around it.
 class LayerPrimitive : public orvia::test::TestPrimitive
@@ -83,6 +75,7 @@ protected:
     {
         RecordingGLSceneTest::SetUp();
         orvia::test::OrderByDepthAlone(m_scene);
+        m_output.maskResources = &m_resources;
         m_scene.SetDefaultFrameBuffer(&m_output);
     }
     void TearDown() override
@@ -115,7 +108,8 @@ protected:
     bool Logged(const std::string& event) const { return m_log.IndexOf(event) >= 0; }
 
     EventLog m_log;
-    MaskOutput m_output{&m_log};
+    NotingResources m_resources{&m_log};
+    orvia::test::FakeSceneOutput m_output;
     CSceneGraph m_scene{false};
 };
 
@@ -176,8 +170,10 @@ TEST_F(SceneMaskPass, NoMaskPassWithoutMasksTargetOrWhenShowingAll)
         CSceneGraph scene{false};
         orvia::test::OrderByDepthAlone(scene);
         EventLog log;
-        MaskOutput output(&log);
-        output.resources.hasTarget = c.hasTarget;
+        NotingResources resources(&log);
+        resources.hasTarget = c.hasTarget;
+        orvia::test::FakeSceneOutput output;
+        output.maskResources = &resources;
         scene.SetDefaultFrameBuffer(&output);
         scene.SetRenderOptions(c.options);
         const auto add = [&](const char* label, double z, bool mask) {

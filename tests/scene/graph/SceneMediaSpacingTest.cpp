@@ -2,6 +2,7 @@
 // groups made and removed, and what the auto-follow list build and apply ask
 // of templates, groups and the output.
 
+#include "support/scene/FakeSceneOutput.h"
 #include "support/scene/SceneTestSupport.h"
 
 #include "scene/graph/SceneGraph.h"
@@ -91,27 +92,6 @@ private:
     bool m_pending;
 };
 
-class ListOutput : public orvia::test::StillOutput
-{
-public:
-    void ClearTrackedPrimitive() override { ++forgotten; }
-    bool IsSpecialOutputMode() const override { return special; }
-    void EnableScene(CSceneGraph&, int32_t mask) override { enabled.push_back(mask); }
-    bool MakeViewContextCurrent() override
-    {
-        ++borrowed;
-        return hasView;
-    }
-    void ReleaseViewContext() override { ++released; }
-
-    bool special = false;
-    bool hasView = true;
-    std::vector<int32_t> enabled;
-    int borrowed = 0;
-    int released = 0;
-    int forgotten = 0;
-};
-
 class SceneMediaSpacing : public orvia::test::SceneTest
 {
 protected:
@@ -185,7 +165,8 @@ TEST_F(SceneMediaSpacing, GroupBecomesAutoSpacingAndBack)
     CNode* group = Add(new TestPrimitive(ptype::Group, &lives, "plain"), "Group");
     CNode* child = Add(ptype::Image2D, "Child", group);
     m_scene.SetEventAnnouncementNode(group);
-    ListOutput output;
+    orvia::test::FakeSceneOutput output;
+    output.lendsViewContext = true;
     m_scene.SetDefaultFrameBuffer(&output);
 
     CPrimitive* spacing = m_scene.CreateAutoSpacingGroup(nullptr);
@@ -196,7 +177,7 @@ TEST_F(SceneMediaSpacing, GroupBecomesAutoSpacingAndBack)
     EXPECT_EQ(lives.Events(), (std::vector<std::string>{"plain deleted"}));
     EXPECT_EQ(m_notes.Events(), (std::vector<std::string>{"spacing taken"}));
     EXPECT_EQ(m_scene.FindAutoSpacingAncestor(child), spacing);
-    EXPECT_EQ(output.forgotten, 1) << "the output never tracks the deleted primitive";
+    EXPECT_EQ(output.trackedPrimitiveClears, 1) << "the output never tracks the deleted primitive";
     // Inside a group no further group is made.
     CNode* inner = Add(ptype::Group, "Inner", group);
     Add(ptype::Image2D, "Leaf", inner);
@@ -212,7 +193,7 @@ TEST_F(SceneMediaSpacing, GroupBecomesAutoSpacingAndBack)
     EXPECT_EQ(m_notes.Events(), (std::vector<std::string>{"respaced", "group deleted"}));
     EXPECT_EQ(m_scene.FindAutoSpacingAncestor(child), nullptr);
     EXPECT_EQ(m_scene.RemoveAutoSpacingGroup(nullptr), nullptr) << "no group left";
-    EXPECT_EQ(output.forgotten, 2);
+    EXPECT_EQ(output.trackedPrimitiveClears, 2);
     m_scene.SetDefaultFrameBuffer(nullptr);
 }
 
@@ -249,7 +230,8 @@ TEST_F(SceneMediaSpacing, GroupsAreRefusedWhereTheyCannotBe)
 
 TEST_F(SceneMediaSpacing, ListBuildLaysOutSpacesAndEnables)
 {
-    ListOutput output;
+    orvia::test::FakeSceneOutput output;
+    output.lendsViewContext = true;
     m_scene.SetDefaultFrameBuffer(&output);
     EventLog layouts;
     Add(new LayoutTemplate(layouts, "settled", false), "Settled");
@@ -263,7 +245,7 @@ TEST_F(SceneMediaSpacing, ListBuildLaysOutSpacesAndEnables)
     m_scene.BuildAutoFollowList(&changed, nullptr);
     // One pending template at a time.
     EXPECT_EQ(layouts.Events(), (std::vector<std::string>{"first laid out"}));
-    EXPECT_EQ(output.enabled, (std::vector<int32_t>{ptype::kMaskTemplate}));
+    EXPECT_EQ(output.enabledMasks, (std::vector<int32_t>{ptype::kMaskTemplate}));
     EXPECT_EQ(m_notes.Events(), (std::vector<std::string>{"respaced"}));
     EXPECT_TRUE(changed);
 
@@ -275,21 +257,22 @@ TEST_F(SceneMediaSpacing, ListBuildLaysOutSpacesAndEnables)
     EXPECT_EQ(layouts.Events(), (std::vector<std::string>{"first laid out", "second laid out"}));
 
     // Running, taking pending visibility, or in the special mode: not enabled.
-    output.enabled.clear();
+    output.enabledMasks.clear();
     for (uint32_t word : {0x4u, 0x80u}) {
         m_scene.SetPlayStateWord(word);
         m_scene.BuildAutoFollowList(nullptr, nullptr);
     }
     m_scene.SetPlayStateWord(0);
-    output.special = true;
+    output.specialOutputMode = true;
     m_scene.BuildAutoFollowList(nullptr, nullptr);
-    EXPECT_TRUE(output.enabled.empty());
+    EXPECT_TRUE(output.enabledMasks.empty());
     m_scene.SetDefaultFrameBuffer(nullptr);
 }
 
 TEST_F(SceneMediaSpacing, ApplyBorrowsTheViewContextWithoutOne)
 {
-    ListOutput output;
+    orvia::test::FakeSceneOutput output;
+    output.lendsViewContext = true;
     m_scene.SetDefaultFrameBuffer(&output);
     CNode* reference = Add(ptype::Image2D, "Reference");
     CNode* follower = Add(ptype::Image2D, "Follower");
@@ -301,17 +284,17 @@ TEST_F(SceneMediaSpacing, ApplyBorrowsTheViewContextWithoutOne)
     ASSERT_TRUE(follower->SetAutoFollow(&settings));
 
     m_scene.ApplyAutoFollow(0, nullptr, false);
-    EXPECT_EQ(output.borrowed, 0) << "an empty list needs no context";
+    EXPECT_EQ(output.viewContextBorrows, 0) << "an empty list needs no context";
     ASSERT_TRUE(m_scene.BuildAutoFollowList(nullptr, nullptr));
     // This thread has no GL context current: the view's is borrowed and given back.
     m_scene.ApplyAutoFollow(0, nullptr, false);
-    EXPECT_EQ(output.borrowed, 1);
-    EXPECT_EQ(output.released, 1);
+    EXPECT_EQ(output.viewContextBorrows, 1);
+    EXPECT_EQ(output.viewContextReleases, 1);
     // Without a view nothing is given back.
-    output.hasView = false;
+    output.lendsViewContext = false;
     m_scene.ApplyAutoFollow(0, nullptr, false);
-    EXPECT_EQ(output.borrowed, 2);
-    EXPECT_EQ(output.released, 1);
+    EXPECT_EQ(output.viewContextBorrows, 2);
+    EXPECT_EQ(output.viewContextReleases, 1);
     m_scene.SetDefaultFrameBuffer(nullptr);
 }
 

@@ -2,6 +2,7 @@
 // plug-in events around the read, the views' notice and the failures.
 
 #include "scene/stream/StreamTestSupport.h"
+#include "support/scene/FakeSceneDocument.h"
 #include "support/scene/SceneTestSupport.h"
 
 #include "platform/archive/Archive.h"
@@ -35,18 +36,6 @@ public:
     }
     std::vector<int32_t> events;
     std::vector<int32_t> numbers;
-};
-
-class ImportDocument : public orvia::ISceneDocument
-{
-public:
-    CSceneGraph* GetCurrentScene() override { return nullptr; }
-    bool IsSerializing() const override { return false; }
-    void SetWindowKindFlags(bool, bool) override {}
-    void UpdateAllViews(uint32_t hint, CNode*) override { hints.push_back(hint); }
-    void SetNodeFileName(const QString& name) override { names.push_back(name); }
-    std::vector<uint32_t> hints;
-    std::vector<QString> names;
 };
 
 class SceneNodeImport : public orvia::test::SceneTest
@@ -89,7 +78,7 @@ protected:
 
     MarkerSections m_sections;
     EventRecorder m_events;
-    ImportDocument m_document;
+    orvia::test::FakeSceneDocument m_document;
     orvia::ScopedService<orvia::ISceneStreamSections> m_sectionsService{&m_sections};
     orvia::ScopedService<orvia::IPluginEvents> m_eventsService{&m_events};
     orvia::ScopedService<orvia::ISceneDocument> m_documentService{&m_document};
@@ -106,9 +95,9 @@ TEST_F(SceneNodeImport, NodeFilesBeginWithTheirVersion)
     EXPECT_EQ(m_target.NodeCount(), 2);
     EXPECT_EQ(m_events.events, (std::vector<int32_t>{3, 4, 11}));
     EXPECT_EQ(m_events.numbers, (std::vector<int32_t>{0, 0, 0})) << "no output: frame buffer 0";
-    EXPECT_EQ(m_document.hints, std::vector<uint32_t>{23});
-    ASSERT_FALSE(m_document.names.empty());
-    EXPECT_TRUE(m_document.names.back().isEmpty()) << "the file name is forgotten afterwards";
+    EXPECT_EQ(m_document.Hints(), std::vector<uint32_t>{23});
+    ASSERT_FALSE(m_document.nodeFileNames.empty());
+    EXPECT_TRUE(m_document.nodeFileNames.back().isEmpty()) << "the file name is forgotten afterwards";
     EXPECT_EQ(CSceneGraph::GetNodeExportMode(), 0);
 }
 
@@ -131,12 +120,12 @@ TEST_F(SceneNodeImport, PastesAndDamagedReads)
 
     // A cut stream: the read fails, the failure is an answer, not an exception.
     m_events.events.clear();
-    m_document.hints.clear();
+    m_document.viewUpdates.clear();
     Bytes cut(m_trees.begin(), m_trees.begin() + static_cast<std::ptrdiff_t>(m_trees.size() / 2));
     EXPECT_EQ(Import(Versioned(1, cut), CSceneGraph::kFromNodeFile | CSceneGraph::kNotifyViews, &result), -1);
     EXPECT_FALSE(result);
     EXPECT_EQ(m_events.events, (std::vector<int32_t>{3, 4}));
-    EXPECT_TRUE(m_document.hints.empty());
+    EXPECT_TRUE(m_document.viewUpdates.empty());
 }
 
 TEST_F(SceneNodeImport, ImportedFollowersJoinTheAutoFollowList)

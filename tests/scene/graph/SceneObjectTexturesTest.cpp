@@ -5,6 +5,7 @@
 
 #include "../draw/DrawTestSupport.h"
 #include "ObjectTextureFakes.h"
+#include "support/scene/FakeSceneDocument.h"
 
 #include "gl/GLSelect.h"
 #include "platform/services/ServiceSlot.h"
@@ -99,7 +100,7 @@ protected:
         SceneTest::SetUp();
         orvia::RegisterGLObjects(&m_gl, &m_gl, &m_gl, &m_gl, &m_gl);
         orvia::SetCurrentContextType(ContextTypeWin);
-        m_output.resources = &m_resources;
+        m_output.objectTextureResources = &m_resources;
         m_scene.SetDefaultFrameBuffer(&m_output);
         m_source = AddSource(new SourcePrimitive(ptype::Image2D, &m_log, "logo"), "Logo");
     }
@@ -144,7 +145,7 @@ protected:
     orvia::test::RecordingGL m_gl;
     orvia::test::EventLog m_log;
     FakeTextureResources m_resources;
-    orvia::test::TextureOutput m_output;
+    orvia::test::FakeSceneOutput m_output;
     CSceneGraph m_scene{false};
     SourcePrimitive* m_source = nullptr;
 };
@@ -228,8 +229,8 @@ TEST_F(ObjectTextures, OptionsAndModesSelectTheLayers)
         SCOPED_TRACE(c.name);
         CSceneGraph scene(false);
         FakeTextureResources resources;
-        orvia::test::TextureOutput output;
-        output.resources = &resources;
+        orvia::test::FakeSceneOutput output;
+        output.objectTextureResources = &resources;
         scene.SetDefaultFrameBuffer(&output);
         auto* source = new SourcePrimitive(ptype::Image2D, &m_log, "logo");
         auto* sourceNode = new CNode(source, &scene, true);
@@ -319,8 +320,8 @@ TEST_F(ObjectTextures, TheRenderPassMakesStaleSnapshotsFirst)
     EXPECT_EQ(SourceDraws(), 2);
     EXPECT_EQ(target->applied.size(), 1u);
     EXPECT_EQ(m_scene.GetZMap().size(), 2u);
-    EXPECT_EQ(std::count(m_output.rendered.begin(), m_output.rendered.end(), target->GetOwnerNode()), 1);
-    EXPECT_EQ(m_output.lastRendered, 1);
+    EXPECT_EQ(std::count(m_output.renderedNodes.begin(), m_output.renderedNodes.end(), target->GetOwnerNode()), 1);
+    EXPECT_EQ(m_output.lastRenderedFrame, 1);
 
     // The snapshot is current now: the next frame does not make it again.
     m_scene.Render(-1, 0, 0, 0, false);
@@ -393,23 +394,12 @@ TEST_F(ObjectTextures, PluginTexturesFollowTheirPlugin)
     EXPECT_EQ(host.source.updates.size(), 2u);
 }
 
-class NotedDocument : public orvia::ISceneDocument
-{
-public:
-    CSceneGraph* GetCurrentScene() override { return current; }
-    bool IsSerializing() const override { return false; }
-    void SetWindowKindFlags(bool, bool) override {}
-    void UpdateAllViews(uint32_t hint, CNode* node) override { hints.emplace_back(hint, node); }
-    CSceneGraph* current = nullptr;
-    std::vector<std::pair<uint32_t, CNode*>> hints;
-};
-
 TEST_F(ObjectTextures, TheViewsHearOfRenderedSourcesOnTheUserInterfaceThread)
 {
     ASSERT_TRUE(orvia::UiThread::Initialize());
-    NotedDocument document;
+    orvia::test::FakeSceneDocument document;
     CSceneGraph scene(false, &document);
-    document.current = &scene;
+    document.currentScene = &scene;
     scene.SetDefaultFrameBuffer(&m_output);
     auto* source = new CNode(new SourcePrimitive(ptype::Image2D, &m_log, "logo"), &scene, true);
     source->SetNameA("Logo");
@@ -423,13 +413,13 @@ TEST_F(ObjectTextures, TheViewsHearOfRenderedSourcesOnTheUserInterfaceThread)
     ASSERT_TRUE(m_gl.MakeCurrent(&context, nullptr));
     const uint32_t all = CSceneGraph::kObjectTexturesAll;
     EXPECT_TRUE(scene.GenerateObjectTextures(all | CSceneGraph::kObjectTexturesAnnounce, nullptr, 0));
-    EXPECT_EQ(document.hints, (std::vector<std::pair<uint32_t, CNode*>>{{19, source}}));
+    EXPECT_EQ(document.viewUpdates, (std::vector<orvia::test::FakeSceneDocument::ViewUpdate>{{19, source}}));
     EXPECT_EQ(m_resources.madeCurrent, 0); // the current context was used
     EXPECT_EQ(m_resources.invalidated, 0);
 
     // Without the announcement the edited view is drawn again instead.
     EXPECT_TRUE(scene.GenerateObjectTextures(all, nullptr, 0));
-    EXPECT_EQ(document.hints.size(), 1u);
+    EXPECT_EQ(document.viewUpdates.size(), 1u);
     EXPECT_EQ(m_resources.invalidated, 1);
     m_gl.MakeCurrent(nullptr, nullptr);
     scene.SetDefaultFrameBuffer(nullptr);

@@ -3,6 +3,8 @@
 // what AddLink, RemoveNode and the clear do for text windows, 3D templates
 // and camera targets.
 
+#include "support/scene/FakeSceneDocument.h"
+#include "support/scene/FakeSceneOutput.h"
 #include "support/scene/SceneTestSupport.h"
 
 #include "gl/GLSelect.h"
@@ -124,41 +126,19 @@ private:
     bool m_answer;
 };
 
-class CaptureOutput : public orvia::test::StillOutput
+// Notes what the scene says of the capture while the output captures: the
+// fake notes only the call's arguments.
+class CaptureOutput : public orvia::test::FakeSceneOutput
 {
 public:
-    int32_t CaptureNode(CSceneGraph& scene, CNode& node, int32_t mode, void* argument, bool) override
+    int32_t CaptureNode(CSceneGraph& scene, CNode& node, int32_t mode, void* argument, bool pbuffer) override
     {
-        captured = &node;
         loadingDuringCapture = scene.IsLoading();
         captureNodeDuring = scene.GetCaptureNode();
-        capturedMode = mode;
-        capturedArgument = argument;
-        return 77;
+        return FakeSceneOutput::CaptureNode(scene, node, mode, argument, pbuffer);
     }
-    CNode* captured = nullptr;
     CNode* captureNodeDuring = nullptr;
     bool loadingDuringCapture = false;
-    int32_t capturedMode = 0;
-    void* capturedArgument = nullptr;
-};
-
-class RecordingDocument : public orvia::ISceneDocument
-{
-public:
-    CSceneGraph* GetCurrentScene() override { return nullptr; }
-    bool IsSerializing() const override { return false; }
-    void SetWindowKindFlags(bool clocks, bool timers) override
-    {
-        clockFlag = clocks;
-        timerFlag = timers;
-    }
-    void UpdateAllViews(uint32_t hint, CNode*) override { hints.push_back(hint); }
-    void RecordNodeAdded(CNode*) override { ++undoRecords; }
-    bool clockFlag = false;
-    bool timerFlag = false;
-    std::vector<uint32_t> hints;
-    int undoRecords = 0;
 };
 
 class ScenePasses : public orvia::test::SceneTest
@@ -272,6 +252,7 @@ TEST_F(ScenePasses, CullingAsksTheCameraOnceAPass)
 TEST_F(ScenePasses, NodeCaptureThroughTheDefaultOutput)
 {
     CaptureOutput output;
+    output.captureResult = 77;
     auto* primitive = new TestPrimitive(ptype::Image2D);
     CNode* node = Add(primitive, "Still");
     int argument = 0;
@@ -279,11 +260,12 @@ TEST_F(ScenePasses, NodeCaptureThroughTheDefaultOutput)
     m_scene.SetDefaultFrameBuffer(&output);
     primitive->SetVisible(false, 4);
     EXPECT_EQ(m_scene.RenderNodeImage(primitive, &argument), 77);
-    EXPECT_EQ(output.captured, node);
+    ASSERT_FALSE(output.captures.empty());
+    EXPECT_EQ(output.captures.back().node, node);
     EXPECT_EQ(output.captureNodeDuring, node);
     EXPECT_TRUE(output.loadingDuringCapture);
-    EXPECT_EQ(output.capturedMode, 2);
-    EXPECT_EQ(output.capturedArgument, &argument);
+    EXPECT_EQ(output.captures.back().mode, 2);
+    EXPECT_EQ(output.captures.back().argument, &argument);
     EXPECT_FALSE(m_scene.IsLoading());
     EXPECT_EQ(m_scene.GetCaptureNode(), nullptr);
     EXPECT_FALSE(primitive->IsVisible()) << "a hidden primitive stays hidden";
@@ -295,9 +277,9 @@ TEST_F(ScenePasses, NodeCaptureThroughTheDefaultOutput)
     CSceneGraph other(false);
     CNode* foreign = MakeNode(ptype::Image2D, "Foreign");
     ASSERT_GE(other.AddLink(foreign, nullptr, -1, false), 0);
-    output.captured = nullptr;
+    output.captures.clear();
     EXPECT_EQ(m_scene.RenderNodeImage(foreign->GetPrimitive(), nullptr), 0);
-    EXPECT_EQ(output.captured, nullptr);
+    EXPECT_TRUE(output.captures.empty());
     m_scene.SetDefaultFrameBuffer(nullptr);
 }
 
@@ -406,7 +388,7 @@ TEST_F(ScenePasses, RemovingAGroupDropsTheLinksOfTextWindows)
 
 TEST_F(ScenePasses, ClearTellsTheDocumentOfClocksAndStopsThem)
 {
-    RecordingDocument document;
+    orvia::test::FakeSceneDocument document;
     orvia::ScopedService<orvia::ISceneDocument> installed(&document);
     auto* kept = new TestWindow(orvia::ITextWindowSceneRole::kTimerUp);
     kept->SetHoldsFrames(true);
@@ -416,8 +398,9 @@ TEST_F(ScenePasses, ClearTellsTheDocumentOfClocksAndStopsThem)
     int stops = 0;
     clock->onDelete = [&] { stops = clock->stops; };
     m_scene.Clear(CSceneGraph::kClearAll);
-    EXPECT_TRUE(document.timerFlag) << "a flagged timer window is reported though it stays";
-    EXPECT_FALSE(document.clockFlag);
+    ASSERT_FALSE(document.windowKinds.empty());
+    EXPECT_TRUE(document.windowKinds.back().timerWindows) << "a flagged timer window is reported though it stays";
+    EXPECT_FALSE(document.windowKinds.back().clockWindows);
     EXPECT_EQ(stops, 1) << "the clock stopped before it went";
     EXPECT_EQ(m_scene.NodeCount(), 1);
 }
@@ -469,7 +452,7 @@ TEST_F(ScenePasses, CameraTargetsLinkByName)
 
 TEST_F(ScenePasses, NodeListsJoinWithUndoRecordsAndLeave)
 {
-    RecordingDocument document;
+    orvia::test::FakeSceneDocument document;
     orvia::ScopedService<orvia::ISceneDocument> installed(&document);
     CNodeList list;
     CNode* element = MakeNode(ptype::AnimatedElement, "Element");
@@ -483,13 +466,13 @@ TEST_F(ScenePasses, NodeListsJoinWithUndoRecordsAndLeave)
     EXPECT_TRUE(m_scene.ContainsNode(image));
     EXPECT_TRUE(m_scene.IsOrphan(element));
     EXPECT_EQ(m_scene.GetNodeBySecondId(41), element);
-    EXPECT_EQ(document.undoRecords, 2);
-    EXPECT_EQ(document.hints, (std::vector<uint32_t>{4, 4}));
+    EXPECT_EQ(document.nodesAdded.size(), 2u);
+    EXPECT_EQ(document.Hints(), (std::vector<uint32_t>{4, 4}));
 
     m_scene.ApplyNodeList(list, true, true);
     EXPECT_FALSE(m_scene.ContainsNode(element));
     EXPECT_FALSE(m_scene.ContainsNode(image));
-    EXPECT_EQ(document.hints, (std::vector<uint32_t>{4, 4, 5, 5}));
+    EXPECT_EQ(document.Hints(), (std::vector<uint32_t>{4, 4, 5, 5}));
     element->Release();
     image->Release();
 }

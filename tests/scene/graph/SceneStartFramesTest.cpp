@@ -2,7 +2,9 @@
 // does beside activating: the document's views are told, the nodes' saved
 // start frames come back, and the canvas view's transport follows.
 
-#include "../draw/DrawTestSupport.h"
+#include "support/scene/FakeSceneDocument.h"
+#include "support/scene/FakeSceneOutput.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
@@ -26,23 +28,19 @@ public:
     int updates = 0;
 };
 
-class ViewOutput : public orvia::test::DrawOutput, public orvia::ICanvasViewOwner
+// An output and a document with a canvas view: the scene finds the view
+// through the owner role, which the shared fakes leave out.
+class ViewOutput : public orvia::test::FakeSceneOutput, public orvia::ICanvasViewOwner
 {
 public:
     orvia::ITransportView* GetCanvasTransportView() override { return &view; }
     Transport view;
 };
 
-class ViewDocument : public orvia::ISceneDocument, public orvia::ICanvasViewOwner
+class ViewDocument : public orvia::test::FakeSceneDocument, public orvia::ICanvasViewOwner
 {
 public:
-    CSceneGraph* GetCurrentScene() override { return current; }
-    bool IsSerializing() const override { return false; }
-    void SetWindowKindFlags(bool, bool) override {}
-    void UpdateAllViews(uint32_t hint, CNode*) override { hints.push_back(hint); }
     orvia::ITransportView* GetCanvasTransportView() override { return &view; }
-    CSceneGraph* current = nullptr;
-    std::vector<uint32_t> hints;
     Transport view;
 };
 
@@ -56,7 +54,7 @@ protected:
         ASSERT_TRUE(orvia::UiThread::Initialize());
         m_scene = std::make_unique<CSceneGraph>(false, &m_document);
         m_events.Last()->lists[QStringLiteral("Effect In")];
-        m_document.current = m_scene.get();
+        m_document.currentScene = m_scene.get();
         m_parent = orvia::test::MakeNode(ptype::Image2D, QStringLiteral("parent"), m_scene.get());
         ASSERT_GE(m_scene->AddLink(m_parent, nullptr, -1, true), 0);
         m_child = orvia::test::MakeNode(ptype::Image2D, QStringLiteral("child"), m_scene.get());
@@ -93,7 +91,7 @@ TEST_F(StartFrames, RestoringBringsEveryNodeBackOnce)
     EXPECT_TRUE(m_scene->RestoreNodeStartFrames());
     EXPECT_EQ(m_parent->GetStartFrame(), 10);
     EXPECT_EQ(m_child->GetStartFrame(), 12);
-    EXPECT_EQ(m_document.hints, (std::vector<uint32_t>{3}));
+    EXPECT_EQ(m_document.Hints(), (std::vector<uint32_t>{3}));
 
     // Nothing saved any more: a later move stays.
     m_parent->SetStartFrame(30, false);
@@ -112,7 +110,7 @@ TEST_F(StartFrames, AVisibleActivationRestoresStartsAndUpdatesTheTransport)
     SaveAndMove();
     EXPECT_TRUE(m_scene->ActivateTransform(QStringLiteral("Effect In"), CSceneGraph::kRefreshViews));
     EXPECT_EQ(m_scene->GetActiveTransformName(), QStringLiteral("Effect In"));
-    EXPECT_EQ(m_document.hints, (std::vector<uint32_t>{22, 3}));
+    EXPECT_EQ(m_document.Hints(), (std::vector<uint32_t>{22, 3}));
     EXPECT_EQ(m_parent->GetStartFrame(), 10);
     EXPECT_EQ(m_child->GetStartFrame(), 12);
     // The view of the output that shows the scene, not the document's.
@@ -135,10 +133,10 @@ TEST_F(StartFrames, ActivationsTheUserDoesNotSeeLeaveStartsAndViews)
     playout.join();
     EXPECT_EQ(m_scene->GetActiveTransformName(), QStringLiteral("Default"));
     // For a scene the document does not show.
-    m_document.current = nullptr;
+    m_document.currentScene = nullptr;
     EXPECT_TRUE(m_scene->ActivateTransform(QStringLiteral("Effect In"), CSceneGraph::kRefreshViews));
 
-    EXPECT_TRUE(m_document.hints.empty());
+    EXPECT_TRUE(m_document.viewUpdates.empty());
     EXPECT_EQ(m_parent->GetStartFrame(), 40);
     EXPECT_EQ(m_document.view.updates, 0);
 }

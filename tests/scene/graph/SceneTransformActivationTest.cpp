@@ -97,7 +97,7 @@ protected:
     }
 
     orvia::test::RecordingGL m_gl;
-    orvia::test::DrawOutput m_output;
+    orvia::test::FakeSceneOutput m_output;
     NotingPluginEvents m_plugins;
     FiringEventsFactory m_factory;
     orvia::ScopedService<orvia::ITransformEventsFactory> m_factoryService{&m_factory};
@@ -193,7 +193,7 @@ TEST_F(TransformActivation, OutputState)
         {"no manager, at rest", true, false, false, 0, 0, false, false, false},
     };
     Manager manager;
-    orvia::test::DrawOutput bound;
+    orvia::test::FakeSceneOutput bound;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_scene->DetachSceneElements();

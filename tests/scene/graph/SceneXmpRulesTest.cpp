@@ -2,9 +2,9 @@
 // rules with its error messages and validation stop, and the deferral that
 // makes each waiting element's rules run once.
 
+#include "support/scene/FakeSceneOutput.h"
 #include "support/scene/SceneTestSupport.h"
 
-#include "../draw/DrawTestSupport.h"
 #include "platform/prompt/PromptCollector.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
@@ -101,13 +101,6 @@ private:
     }
 };
 
-class MessageOutput : public orvia::test::DrawOutput
-{
-public:
-    void SetErrorMessage(const QString& text) override { messages.push_back(text); }
-    std::vector<QString> messages;
-};
-
 class SceneXmpRules : public orvia::test::SceneTest
 {
 protected:
@@ -134,7 +127,7 @@ protected:
 
     FakeLibrary m_library;
     orvia::ScopedService<orvia::IXmpRuleLibrary> m_libraryService{&m_library};
-    MessageOutput m_output;
+    orvia::test::FakeSceneOutput m_output;
     std::unique_ptr<CSceneGraph> m_scene;
     TextTarget* m_title = nullptr;
     TextTarget* m_template = nullptr;
@@ -247,11 +240,11 @@ TEST_F(SceneXmpRules, PlainFailuresLeaveMessagesAndTheRunGoesOn)
     };
     EXPECT_TRUE(m_scene->ExecuteXMPRules(kImage));
     EXPECT_EQ(m_title->text, QStringLiteral("Pushed")) << "the rule after the failures ran";
-    ASSERT_EQ(m_output.messages.size(), 3u);
-    EXPECT_TRUE(m_output.messages[0].isEmpty()) << "the message is cleared first";
-    EXPECT_EQ(m_output.messages[1],
+    ASSERT_EQ(m_output.errorMessages.size(), 3u);
+    EXPECT_TRUE(m_output.errorMessages[0].isEmpty()) << "the message is cleared first";
+    EXPECT_EQ(m_output.errorMessages[1],
               QStringLiteral("XMP Rule #1 failed: Value specified in tag does not match string specified"));
-    EXPECT_EQ(m_output.messages[2], QStringLiteral(
+    EXPECT_EQ(m_output.errorMessages[2], QStringLiteral(
         "XMP Rule #3 failed: Value specified in tag couldn't be matched to any possible string"));
 }
 
@@ -284,7 +277,7 @@ TEST_F(SceneXmpRules, ValidationFailureStopsWithItsReport)
     m_scene->QueueName(kImage);
     EXPECT_TRUE(m_scene->ExecuteXMPRules(kImage));
     EXPECT_EQ(prompts.Count(), 2u);
-    EXPECT_EQ(m_output.messages.back(), QStringLiteral(
+    EXPECT_EQ(m_output.errorMessages.back(), QStringLiteral(
         "Node updated fails validation rule #1: Value specified in tag does not match string in template"));
 }
 

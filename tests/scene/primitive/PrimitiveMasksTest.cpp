@@ -1,6 +1,7 @@
 // Render layers, stencil references and the stencil set-up of masks and
 // masked primitives, as exact call sequences through the recording CGL.
 
+#include "support/scene/FakeSceneOutput.h"
 #include "support/scene/SceneTestSupport.h"
 
 #include "gl/GLSelect.h"
@@ -20,12 +21,6 @@ namespace {
 namespace ptype = orvia::ptype;
 using orvia::test::MakeNode;
 using Calls = std::vector<std::string>;
-
-class SevenLayerOutput : public orvia::test::StillOutput
-{
-public:
-    bool HasEighthStencilLayer() const override { return false; }
-};
 
 class PrimitiveMasks : public orvia::test::SceneTest
 {
@@ -81,7 +76,8 @@ TEST_F(PrimitiveMasks, LayersAndReferences)
     EXPECT_EQ(m_mask->GetStencilRef(), 0x20);
 
     // Masking mode 2 on an output with seven layers.
-    SevenLayerOutput output;
+    orvia::test::FakeSceneOutput output;
+    output.eighthStencilLayer = false;
     m_scene.SetDefaultFrameBuffer(&output);
     m_scene.SetMaskingMode(2);
     EXPECT_TRUE(m_masked->SetRenderTarget(6));

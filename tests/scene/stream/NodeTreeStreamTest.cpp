@@ -5,6 +5,7 @@
 
 #include "StreamTestSupport.h"
 
+#include "support/scene/FakeSceneDocument.h"
 #include "support/scene/SceneTestSupport.h"
 
 #include "platform/prompt/PromptCollector.h"
@@ -27,26 +28,6 @@
 namespace {
 
 using namespace orvia::test::stream;
-
-// Notes the hints its views get.
-class RecordingDocument : public orvia::ISceneDocument
-{
-public:
-    CSceneGraph* GetCurrentScene() override { return current; }
-    bool IsSerializing() const override { return false; }
-    void SetWindowKindFlags(bool, bool) override {}
-    void UpdateAllViews(uint32_t hint, CNode* node) override { hints.emplace_back(hint, node); }
-    int Count(uint32_t hint) const
-    {
-        int count = 0;
-        for (const auto& entry : hints) {
-            count += entry.first == hint ? 1 : 0;
-        }
-        return count;
-    }
-    CSceneGraph* current = nullptr;
-    std::vector<std::pair<uint32_t, CNode*>> hints;
-};
 
 class NodeTreeStream : public orvia::test::SceneTest
 {
@@ -197,7 +178,7 @@ TEST_F(NodeTreeStream, AnimatedElementsAndRefusedLightsAreNotImported)
     Add(source, QStringLiteral("After"));
     const Bytes bytes = StoreTrees(source);
     CSceneGraph target(false);
-    RecordingDocument document;
+    orvia::test::FakeSceneDocument document;
     orvia::PrimitiveFactory::Instance().Register(
         orvia::ptype::AnimatedElement,
         [](int32_t type, int32_t) -> std::unique_ptr<CPrimitive> { return std::make_unique<orvia::test::TestPrimitive>(type); });
@@ -207,8 +188,8 @@ TEST_F(NodeTreeStream, AnimatedElementsAndRefusedLightsAreNotImported)
     EXPECT_EQ(Named(target, QStringLiteral("Element")), nullptr);
     CNode* after = Named(target, QStringLiteral("After"));
     ASSERT_NE(after, nullptr);
-    EXPECT_EQ(document.Count(orvia::ISceneDocument::kHintNodeChanged), 1);
-    EXPECT_EQ(document.Count(18), 1);
+    EXPECT_EQ(document.HintCount(orvia::ISceneDocument::kHintNodeChanged), 1);
+    EXPECT_EQ(document.HintCount(18), 1);
 
     // A light whose slot the scene has taken already.
     CSceneGraph lights(false);
@@ -324,7 +305,7 @@ TEST_F(NodeTreeStream, UnknownTypeInAChildEndsTheLoadAndTheParentStays)
     });
     const std::size_t typeAt = 8 + pTree.size() + cRecord.size();
     Put32(bytes, typeAt, 15);
-    RecordingDocument document;
+    orvia::test::FakeSceneDocument document;
     CSceneGraph loaded(false);
     EXPECT_EQ(LoadTrees(loaded, bytes, CSceneGraph::kImportKeepNames, &document), CArchiveException::badIndex);
     EXPECT_EQ(sections.currentItem, QStringLiteral("C"));

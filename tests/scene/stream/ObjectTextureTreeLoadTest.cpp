@@ -60,8 +60,8 @@ TEST_F(ObjectTextureTreeLoad, LoadedSurfacesShowTheirSources)
 
     CSceneGraph loaded(false);
     orvia::test::FakeTextureResources resources;
-    orvia::test::TextureOutput output;
-    output.resources = &resources;
+    orvia::test::FakeSceneOutput output;
+    output.objectTextureResources = &resources;
     loaded.SetDefaultFrameBuffer(&output);
     ASSERT_EQ(Load(bytes, [&](CArchive& ar) { loaded.SerializeScene(ar, nullptr, false, false, true, 2); }), -1);
 

@@ -3,6 +3,7 @@
 // each loaded node booked with the document, and the id-keyed registries
 // re-keyed.
 
+#include "support/scene/FakeSceneDocument.h"
 #include "support/scene/SceneTestSupport.h"
 #include "StreamTestSupport.h"
 
@@ -66,17 +67,6 @@ std::unique_ptr<CPrimitive> MakeTestPrimitive(int32_t typeId, int32_t)
     default: return std::make_unique<orvia::test::TestPrimitive>(typeId);
     }
 }
-
-class BookingDocument : public orvia::ISceneDocument
-{
-public:
-    CSceneGraph* GetCurrentScene() override { return nullptr; }
-    bool IsSerializing() const override { return false; }
-    void SetWindowKindFlags(bool, bool) override {}
-    void UpdateAllViews(uint32_t, CNode*) override {}
-    void RecordNodeAdded(CNode* node) override { booked.push_back(node); }
-    std::vector<CNode*> booked;
-};
 
 // A text window whose embedded nodes stay its own (embedded-node flag clear).
 class EmbeddingWindow : public orvia::test::TestPrimitive, public orvia::ITextWindowSceneRole
@@ -176,7 +166,7 @@ TEST_F(SceneLoadSteps, LoadingActivatesTheTransformSetAndBooksEveryNode)
     Add(stored, new orvia::test::TestPrimitive(0), QStringLiteral("B"));
     const Bytes bytes = StoreScene(stored);
 
-    BookingDocument document;
+    orvia::test::FakeSceneDocument document;
     CSceneGraph loaded(false, &document);
     orvia::test::ListTransformEvents* manager = events.Last();
     manager->setName = QStringLiteral("Effect In");
@@ -184,8 +174,8 @@ TEST_F(SceneLoadSteps, LoadingActivatesTheTransformSetAndBooksEveryNode)
     loaded.SetActiveTransformName(QStringLiteral("Default"));
     ASSERT_EQ(Load(bytes, [&](CArchive& ar) { loaded.LoadScene(ar, -1); }), -1);
     EXPECT_EQ(loaded.GetActiveTransformName(), QStringLiteral("Effect In"));
-    ASSERT_EQ(document.booked.size(), 2u);
-    EXPECT_EQ(document.booked[0]->GetNodeName(), QStringLiteral("A"));
+    ASSERT_EQ(document.nodesAdded.size(), 2u);
+    EXPECT_EQ(document.nodesAdded[0]->GetNodeName(), QStringLiteral("A"));
 }
 
 TEST_F(SceneLoadSteps, OldLoopAndPauseNodesMergeIntoTheEventsNode)
@@ -220,7 +210,7 @@ TEST_F(SceneLoadSteps, OldLoopAndPauseNodesMergeIntoTheEventsNode)
 
 TEST_F(SceneLoadSteps, BookingKeepsAWindowsOwnEmbeddedNodesAsOrphans)
 {
-    BookingDocument document;
+    orvia::test::FakeSceneDocument document;
     CSceneGraph scene(false, &document);
     auto* window = new EmbeddingWindow;
     CNode* windowNode = Add(scene, window, QStringLiteral("Window"));
@@ -229,9 +219,9 @@ TEST_F(SceneLoadSteps, BookingKeepsAWindowsOwnEmbeddedNodesAsOrphans)
     window->modes.clear(); // joining the scene collected them once already
 
     scene.OnNodeLoaded(nullptr, windowNode);
-    EXPECT_TRUE(document.booked.empty());
+    EXPECT_TRUE(document.nodesAdded.empty());
     scene.OnNodeLoaded(&document, windowNode);
-    EXPECT_EQ(document.booked, (std::vector<CNode*>{windowNode}));
+    EXPECT_EQ(document.nodesAdded, (std::vector<CNode*>{windowNode}));
     EXPECT_EQ(window->modes, (std::vector<int32_t>{0}));
     EXPECT_TRUE(scene.IsOrphan(embedded));
 
@@ -242,7 +232,7 @@ TEST_F(SceneLoadSteps, BookingKeepsAWindowsOwnEmbeddedNodesAsOrphans)
     window->SetRemovable(true);
     window->embeddedFlag = true;
     scene.OnNodeLoaded(&document, windowNode);
-    EXPECT_EQ(document.booked.size(), 2u);
+    EXPECT_EQ(document.nodesAdded.size(), 2u);
     EXPECT_EQ(window->modes.size(), 1u);
 }
 

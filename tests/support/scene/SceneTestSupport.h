@@ -2,12 +2,12 @@
 
 // Helpers of the scene core's tests: primitives of any type id, a light that
 // takes a light slot, a transform-event manager that keeps real lists, a
-// recorder of lifetime events, a capture of log lines, a still output, and
-// the fixture that switches registry locking on (as every mode runs).
+// recorder of lifetime events, a capture of log lines, and the fixture that
+// switches registry locking on (as every mode runs). The scene output and the
+// canvas document fakes are in FakeSceneOutput.h and FakeSceneDocument.h.
 
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/LightRole.h"
-#include "scene/ports/SceneOutput.h"
 #include "scene/ports/TransformEvents.h"
 #include "scene/primitive/Primitive.h"
 #include "support/LogCapture.h"
@@ -109,19 +109,6 @@ public:
 private:
     ListTransformEvents* m_last = nullptr;
     ScopedService<ITransformEventsFactory> m_service{this};
-};
-
-// A still output: number 1, field 1 first, frames rather than fields, not
-// animating; it keeps nothing of a scene. Tests derive what else they ask.
-class StillOutput : public ISceneOutput
-{
-public:
-    int32_t GetNumber() const override { return 1; }
-    bool IsFieldOneFirst() const override { return true; }
-    bool IsFieldPlay() const override { return false; }
-    bool IsAnimating(const CSceneGraph&) const override { return false; }
-    void ForgetScene(CSceneGraph&) override {}
-    void ClearTrackedPrimitive() override {}
 };
 
 // Registry locking on, with the re-entrant lock kind; restored afterwards.

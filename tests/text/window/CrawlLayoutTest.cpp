@@ -4,7 +4,7 @@
 // the pause commands, the speed table, and per-field positions that follow
 // the ideal linear path.
 
-#include "text/window/OutputFakes.h"
+#include "support/scene/FakeSceneOutput.h"
 #include "text/window/TextWindowTestSupport.h"
 
 #include "platform/log/LogLibrary.h"
@@ -86,6 +86,7 @@ private:
 class CrawlLayout : public ::testing::Test
 {
 protected:
+    CrawlLayout() { m_output.animating = true; }
     C2DTextMgr& Start(int32_t kind, int32_t direction, float length, double rate, bool loop = false)
     {
         m_scene = std::make_unique<CSceneGraph>(false);
@@ -126,7 +127,7 @@ protected:
     size_t EndEvents() const { return m_window->GetEvents().count(0); }
 
     ScopedHost m_host{1920};
-    orvia::test::FakeOutput m_output;
+    orvia::test::FakeSceneOutput m_output;
     std::unique_ptr<CSceneGraph> m_scene;
     CWindow2D* m_window = nullptr;
     CNode* m_node = nullptr;

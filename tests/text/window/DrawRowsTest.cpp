@@ -1,7 +1,7 @@
 // Drawing the rows of a template placed in a text window (row scale, hidden
 // entries) and the line order of a legacy-font window.
 
-#include "text/window/OutputFakes.h"
+#include "support/scene/FakeSceneOutput.h"
 #include "text/window/TextWindowTestSupport.h"
 #include "text/window/WindowGLFixture.h"
 
@@ -128,7 +128,7 @@ protected:
     {
         RecordingGLWindowTest::SetUp();
         output.animating = false;
-        output.renderFlag = false;
+        output.sceneRenderFlag = false;
         scene = std::make_unique<CSceneGraph>(false);
         scene->SetDefaultFrameBuffer(&output);
         window = new CWindow2D();
@@ -142,7 +142,7 @@ protected:
         RecordingGLWindowTest::TearDown();
     }
 
-    orvia::test::FakeOutput output;
+    orvia::test::FakeSceneOutput output;
     std::unique_ptr<CSceneGraph> scene;
     CWindow2D* window = nullptr;
 };
@@ -166,7 +166,7 @@ TEST_F(DrawOrder, LegacyLinesFollowTheSceneRenderFlag)
         }
         return out;
     };
-    output.renderFlag = false;   // lines 1, 2, 3
+    output.sceneRenderFlag = false;   // lines 1, 2, 3
     EXPECT_FALSE(window->IsFrontFirst());
     gl.ClearCalls();
     window->DrawLegacyElements(nullptr, nullptr, &gl);
@@ -174,7 +174,7 @@ TEST_F(DrawOrder, LegacyLinesFollowTheSceneRenderFlag)
     ASSERT_EQ(quads.size(), 4u);
     EXPECT_LT(quads[0].second, quads[1].second);
     EXPECT_LT(quads[1].second, quads[2].second);
-    output.renderFlag = true;    // lines 3, 2, 1
+    output.sceneRenderFlag = true;    // lines 3, 2, 1
     gl.ClearCalls();
     window->DrawLegacyElements(nullptr, nullptr, &gl);
     quads = corners();
@@ -187,7 +187,7 @@ TEST_F(DrawOrder, LegacyLinesFollowTheSceneRenderFlag)
     auto upright = std::make_unique<CMyRotationRecord>();
     upright->m_entries.push_back({0, 0});
     const uint16_t key = data.RotationMap().Add(std::move(upright));
-    output.renderFlag = false;
+    output.sceneRenderFlag = false;
     gl.ClearCalls();
     window->DrawElementList(nullptr, nullptr, &gl);
     quads = corners();
@@ -229,17 +229,17 @@ TEST_F(DrawOrder, TheReplayPassDrawsTheRowsOfTheRecordPass)
         window->EndGlyphBatch(&gl);
         return Only(gl.Calls(), "Vertex2f(").size();
     };
-    output.playRun = true;
+    output.inPlayRun = true;
     output.framePass = 1;   // record pass
     EXPECT_EQ(vertices(a), 8u);
     output.framePass = 2;   // replay pass: the recorded row, whatever the library holds now
     EXPECT_EQ(vertices(b), 8u);
-    output.playRun = false;   // not replaying: the element's own rows
+    output.inPlayRun = false;   // not replaying: the element's own rows
     EXPECT_EQ(vertices(b), 12u);
 
     // Frame after frame the enable of the record pass starts the list
     // anew: each replay draws the rows its own frame recorded.
-    output.playRun = true;
+    output.inPlayRun = true;
     const struct
     {
         CLegacy2DElement* recorded;

@@ -2,7 +2,7 @@
 // the scene runs), plain text from data sources, and the commands of the
 // rich text.
 
-#include "text/window/OutputFakes.h"
+#include "support/scene/FakeSceneOutput.h"
 #include "text/window/TextWindowTestSupport.h"
 #include "text/window/WindowOnScene.h"
 
@@ -30,7 +30,7 @@
 
 namespace {
 
-using orvia::test::FakeOutput;
+using orvia::test::FakeSceneOutput;
 using orvia::test::ScopedHost;
 using orvia::test::WindowOnScene;
 
@@ -379,8 +379,9 @@ namespace {
 TEST(WindowEnable, FirstEnableOfAPlayRunFixesTheScrollPosition)
 {
     ScopedHost host(720);
-    FakeOutput output;
-    output.running = true;
+    FakeSceneOutput output;
+    output.animating = true;
+    output.outputRunning = true;
     WindowOnScene on(new CWindow2D(CWindow2D::kCrawl), output);
     ASSERT_GE(on.link, 0);
     auto* window = on.window;
@@ -392,7 +393,7 @@ TEST(WindowEnable, FirstEnableOfAPlayRunFixesTheScrollPosition)
     window->Enable(0);
     EXPECT_TRUE(window->IsPlayEnabled());
 
-    output.running = false;
+    output.outputRunning = false;
     window->Enable(0);
     EXPECT_FALSE(window->IsPlayEnabled());
 }
@@ -411,7 +412,8 @@ class WindowWithMovie : public ::testing::Test
 protected:
     void SetUp() override
     {
-        output.running = true;
+        output.animating = true;
+        output.outputRunning = true;
         scene.SetDefaultFrameBuffer(&output);
         window = new CWindow2D();
         node = new CNode(window, &scene, true);
@@ -431,7 +433,7 @@ protected:
 
     ScopedHost host{720};
     CSceneGraph scene{false};
-    FakeOutput output;
+    FakeSceneOutput output;
     CWindow2D* window = nullptr;
     CNode* node = nullptr;
     CountingPrimitive* counted = nullptr;
@@ -456,7 +458,7 @@ TEST_F(WindowWithMovie, TheFirstEnableOfAPlayRunRefreshesEveryElement)
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
-        output.running = step.running;
+        output.outputRunning = step.running;
         window->Enable(0);
         EXPECT_EQ(counted->enables, step.enables);
     }
@@ -498,8 +500,9 @@ TEST(WindowEnable, TheFirstEnableStartsAnIdleTextManagerOfAMovingWindow)
         SCOPED_TRACE(moving);
         // An output that plays fields: a moving dynamic window draws
         // through its text manager, which its first enable of the run starts.
-        FakeOutput output;
-        output.running = true;
+        FakeSceneOutput output;
+        output.animating = true;
+        output.outputRunning = true;
         output.fieldPlay = true;
         WindowOnScene on(new CWindow2D(CWindow2D::kCrawl), output);
         ASSERT_GE(on.link, 0);
@@ -521,8 +524,9 @@ TEST(WindowEnable, DisableClearsTheMarkOnlyForAnEditingSystem)
     } restore;
     for (bool editing : {false, true}) {
         SCOPED_TRACE(editing);
-        FakeOutput output;
-        output.running = true;
+        FakeSceneOutput output;
+        output.animating = true;
+        output.outputRunning = true;
         WindowOnScene on(new CWindow2D(CWindow2D::kCrawl), output);
         ASSERT_GE(on.link, 0);
         auto* window = on.window;
@@ -574,9 +578,10 @@ TEST(WindowEnable, TheOutputsRelayoutRequestRebuildsTheBlocksUnlessTheyAreInUse)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         // A stopped output that asks its text windows to lay their blocks out again.
-        FakeOutput output;
+        FakeSceneOutput output;
+        output.animating = true;
         output.relayoutRequested = c.requested;
-        output.playRun = c.playRun;
+        output.inPlayRun = c.playRun;
         output.displayFrame = c.displayFrame;
         WindowOnScene on(new CountingCrawl(), output);
         ASSERT_GE(on.link, 0);

@@ -4,7 +4,7 @@
 // camera, and the row markers of the editing view.
 
 #include "text/window/LayoutTestSupport.h"
-#include "text/window/OutputFakes.h"
+#include "support/scene/FakeSceneOutput.h"
 #include "text/window/TextWindowTestSupport.h"
 
 #include "gl/GLSelect.h"
@@ -32,7 +32,7 @@
 namespace {
 
 using orvia::test::FakeLayoutView;
-using orvia::test::FakeOutput;
+using orvia::test::FakeSceneOutput;
 using orvia::test::MatrixGL;
 using orvia::test::RecordingGL;
 using orvia::test::ScopedHost;
@@ -98,12 +98,13 @@ TEST_F(WindowOnNode, AStartingPlayShowsTheRevealOfTheNodesTiming)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        FakeOutput output;
+        FakeSceneOutput output;
+        output.animating = true;
         output.playRequested = true;
-        output.busy = c.busy;
-        output.running = c.running;
+        output.renderBusy = c.busy;
+        output.outputRunning = c.running;
         output.SetFields(c.fields);
-        output.field = c.field;
+        output.currentField = c.field;
         output.displayFrame = start + c.frame;
         CTextBlock block;
         block.m_nSequenceKey = 2;
@@ -115,7 +116,8 @@ TEST_F(WindowOnNode, AStartingPlayShowsTheRevealOfTheNodesTiming)
                         c.busy && c.running ? 0.5f : c.fade);
     }
     // No block, no output: nothing revealed.
-    FakeOutput output;
+    FakeSceneOutput output;
+    output.animating = true;
     output.playRequested = true;
     EXPECT_EQ(window.GetTypeOnReveal(nullptr, &output), 0.0f);
     CTextBlock block;

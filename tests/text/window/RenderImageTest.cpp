@@ -4,7 +4,7 @@
 // Set ORVIA_UPDATE_REFERENCES=1 to write the reference anew; a mismatch
 // writes the difference picture beside the build.
 
-#include "text/window/OutputFakes.h"
+#include "support/scene/FakeSceneOutput.h"
 #include "text/window/TextWindowTestSupport.h"
 #include "text/window/WindowOnScene.h"
 
@@ -142,7 +142,8 @@ TEST_F(WindowRenderImage, RollPartWay)
 TEST_F(WindowRenderImage, TypeOnHalfWay)
 {
     // An output that plays the scene: type-ons draw their blocks.
-    orvia::test::FakeOutput output;
+    orvia::test::FakeSceneOutput output;
+    output.animating = true;
     output.playing = true;
     orvia::test::WindowOnScene on(new CWindow2D(CWindow2D::kTypeOn), output);
     ASSERT_GE(on.link, 0);

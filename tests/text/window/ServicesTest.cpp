@@ -2,7 +2,7 @@
 // scaling mode, screen rectangle and projected extents, disable, and the
 // template-field queries.
 
-#include "text/window/OutputFakes.h"
+#include "support/scene/FakeSceneOutput.h"
 #include "text/window/TextWindowTestSupport.h"
 
 #include "platform/dispatch/HResult.h"
@@ -224,10 +224,11 @@ TEST(WindowServices, TextBlocksByKindAndOutputState)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         CSceneGraph scene(false);
-        orvia::test::FakeOutput output;
-        output.board = c.board;
+        orvia::test::FakeSceneOutput output;
+        output.animating = true;
+        output.boardOutput = c.board;
         output.playing = c.playing;
-        output.busy = c.busy;
+        output.renderBusy = c.busy;
         output.playRequested = c.requested;
         scene.SetDefaultFrameBuffer(&output);
         scene.SetPlayStateWord(c.playState);

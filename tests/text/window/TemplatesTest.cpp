@@ -2,7 +2,7 @@
 // texts given to each field), what every new window owns, the quads its text
 // manager's vertex buffers take, and the measuring after a load.
 
-#include "text/window/OutputFakes.h"
+#include "support/scene/FakeSceneOutput.h"
 #include "text/window/TextWindowTestSupport.h"
 #include "text/window/WindowGLFixture.h"
 #include "text/window/WindowOnScene.h"
@@ -81,7 +81,7 @@ TEST(TemplateFieldValues, ADynamicCrawlTakesTheValueAsPlainText)
     orvia::test::ScopedHost host;
     // An output that plays field by field: dynamic windows take values
     // through their text manager.
-    orvia::test::FakeOutput output;
+    orvia::test::FakeSceneOutput output;
     output.fieldPlay = true;
     output.animating = false;
     orvia::test::WindowOnScene on(new CWindow2D(CWindow2D::kCrawl), output);

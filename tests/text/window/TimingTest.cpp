@@ -2,7 +2,7 @@
 // node's length, the frames a rate needs, the type-on steps, the per-block
 // fade and the answers for frame counts and rates with no finite result.
 
-#include "text/window/OutputFakes.h"
+#include "support/scene/FakeSceneOutput.h"
 #include "text/window/TextWindowTestSupport.h"
 
 #include "gl/GLSelect.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-using orvia::test::FakeOutput;
+using orvia::test::FakeSceneOutput;
 using orvia::test::ScopedHost;
 using orvia::test::TextSpanning;
 
@@ -171,15 +171,17 @@ TEST_F(WindowTiming, TypeOnBlockFadeStepsInOnARunningOutput)
 {
     CWindow2D& window = *MakeWindow(CWindow2D::kTypeOn, 31);
     // Outputs that run, drawing frames or fields.
-    FakeOutput frames;
-    frames.running = true;
-    FakeOutput fields;
-    fields.running = true;
+    FakeSceneOutput frames;
+    frames.animating = true;
+    frames.outputRunning = true;
+    FakeSceneOutput fields;
+    fields.animating = true;
+    fields.outputRunning = true;
     fields.SetFields(true);
     struct Case
     {
         const char* label;
-        FakeOutput* output;
+        FakeSceneOutput* output;
         std::vector<float> reads;   // the fades read pass after pass
     };
     const Case cases[] = {
@@ -208,8 +210,9 @@ TEST_F(WindowTiming, TypeOnBlockFadeStepsInOnARunningOutput)
 TEST_F(WindowTiming, TypeOnBlockFadeOfACloneOnThePbufferDoesNotAdvance)
 {
     CWindow2D& window = *MakeWindow(CWindow2D::kTypeOn, 31);
-    FakeOutput clone;
-    clone.running = true;
+    FakeSceneOutput clone;
+    clone.animating = true;
+    clone.outputRunning = true;
     clone.clone = true;
     CTextBlock block;
     block.m_fFade = 0.25f;
