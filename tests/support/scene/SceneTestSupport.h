@@ -51,8 +51,8 @@ public:
 
     void SetMask(int32_t mask) { SetRenderPassMask(mask); }
     std::function<void()> onDelete;
-    int hook39Calls = 0;
-    void OnLeftScene() override { ++hook39Calls; }
+    int leftSceneCalls = 0;
+    void OnLeftScene() override { ++leftSceneCalls; }
 
 private:
     EventLog* m_log;
