@@ -27,7 +27,7 @@ using orvia::CrashReply;
 using orvia::CrashService;
 using orvia::IpcStatus;
 using orvia::LocalSocket;
-using orvia::test::LogCapture;
+using orvia::test::CrashLogCapture;
 using orvia::test::TempDir;
 
 // A service of the test's own, on a socket name no other test uses.
@@ -104,7 +104,7 @@ protected:
 
 TEST_F(CrashServiceTest, GarbageIsRefusedWithALoggedReason)
 {
-    LogCapture log;
+    CrashLogCapture log;
     LocalSocket socket = Connect();
     const std::vector<uint8_t> garbage{'G', 'E', 'T', ' ', '/', ' ', 'H', 'T', 'T', 'P'};
     std::vector<uint8_t> answer;
@@ -118,7 +118,7 @@ TEST_F(CrashServiceTest, GarbageIsRefusedWithALoggedReason)
 
 TEST_F(CrashServiceTest, OversizedRequestClosesTheConnection)
 {
-    LogCapture log;
+    CrashLogCapture log;
     LocalSocket socket = Connect();
     socket.SetMaxMessageSize(4 * CrashProtocol::kMaxMessageBytes);
     const std::vector<uint8_t> huge(2 * CrashProtocol::kMaxMessageBytes, 'x');
@@ -129,7 +129,7 @@ TEST_F(CrashServiceTest, OversizedRequestClosesTheConnection)
 
 TEST_F(CrashServiceTest, UnsafeReportNamesAreRefused)
 {
-    LogCapture log;
+    CrashLogCapture log;
     const struct
     {
         const char* name;

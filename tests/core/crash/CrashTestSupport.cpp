@@ -76,7 +76,7 @@ EnvOverride::~EnvOverride()
         unsetenv(m_name.c_str());
 }
 
-LogCapture::LogCapture()
+CrashLogCapture::CrashLogCapture()
 {
     static int s_count = 0;
     m_folder = testRoot() + "/crashlog-" + std::to_string(getpid()) + "-" + std::to_string(++s_count);
@@ -87,13 +87,13 @@ LogCapture::LogCapture()
     CLogger::Instance().Enable(true);
 }
 
-LogCapture::~LogCapture()
+CrashLogCapture::~CrashLogCapture()
 {
     CLogger::Instance().Enable(false);
     CLogger::ResetForTesting();
 }
 
-std::vector<LogCapture::Line> LogCapture::Lines()
+std::vector<CrashLogCapture::Line> CrashLogCapture::Lines()
 {
     // Records of level 7 and up reach the file at once; no flush is needed
     // (and shutting the library down would drop the lines of other threads).
@@ -118,7 +118,7 @@ std::vector<LogCapture::Line> LogCapture::Lines()
     return lines;
 }
 
-bool LogCapture::Contains(int level, const std::string& channel, const std::string& text, int boundMs)
+bool CrashLogCapture::Contains(int level, const std::string& channel, const std::string& text, int boundMs)
 {
     for (int waited = 0;; waited += 10) {
         const auto lines = Lines();

@@ -42,8 +42,10 @@ private:
     std::string m_previous;
 };
 
-// Makes the program's logger write into a private folder while it lives.
-class LogCapture
+// Makes the program's logger write into a private folder while it lives and
+// reads its records with their levels (named apart from support/LogCapture,
+// which reads the lines of one channel).
+class CrashLogCapture
 {
 public:
     struct Line
@@ -53,10 +55,10 @@ public:
         std::string text; // without the "pid tid: " prefix
     };
 
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
+    CrashLogCapture();
+    ~CrashLogCapture();
+    CrashLogCapture(const CrashLogCapture&) = delete;
+    CrashLogCapture& operator=(const CrashLogCapture&) = delete;
 
     // The records of level 7 and up written so far (lower levels may still
     // sit in the library's buffer).

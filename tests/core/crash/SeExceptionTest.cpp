@@ -19,7 +19,7 @@
 
 namespace {
 
-using orvia::test::LogCapture;
+using orvia::test::CrashLogCapture;
 
 TEST(SeException, CodeNamesFollowTheTable)
 {
@@ -168,7 +168,7 @@ TEST(SeException, TranslatorScopesRestoreInReverseOrder)
 
 TEST(SeException, DefaultTranslatorLogsAndThrows)
 {
-    LogCapture log;
+    CrashLogCapture log;
     // Offered to the crash handler, but not dumped: no service is involved.
     CCrashHandler::ResetForTesting();
     CCrashHandler::SetTriggers(0);
@@ -208,7 +208,7 @@ TEST(SeException, GuardsLogTheOperationName)
         {"CSceneGraph::Clear", {"Main", false}, "Main", "CSceneGraph::Clear caught exception"},
     };
     for (const auto& c : cases) {
-        LogCapture log;
+        CrashLogCapture log;
         EXPECT_FALSE(orvia::GuardedCall(c.name, [] { throw std::runtime_error("boom"); }, c.options));
         EXPECT_TRUE(orvia::GuardedCall(c.name, [] {}, c.options));
         const auto lines = log.Lines();
@@ -221,7 +221,7 @@ TEST(SeException, GuardsLogTheOperationName)
 
 TEST(SeException, GuardPassesTheExceptionOnWhenAsked)
 {
-    LogCapture log;
+    CrashLogCapture log;
     orvia::CatchAllOptions options;
     options.rethrowIf = [] { return true; };
     EXPECT_THROW(orvia::GuardedCall("X::Y", [] { throw 7; }, options), int);
