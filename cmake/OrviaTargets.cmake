@@ -47,9 +47,6 @@ function(orvia_add_test_suite folder)
   set(exe orvia_tests_${flat})
   add_executable(${exe} ${srcs})
   target_link_libraries(${exe} PRIVATE orvia_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
-  target_compile_definitions(${exe} PRIVATE
-    ORVIA_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
-    ORVIA_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${exe}
     TEST_PREFIX "${folder}."
     DISCOVERY_TIMEOUT 60

@@ -19,7 +19,7 @@
 
 namespace {
 
-const std::string kProgram = std::string(ORVIA_BINARY_DIR) + "/bin/orvia";
+const std::string kProgram = orvia::test::buildDir() + "/bin/orvia";
 
 // A child running orvia with its standard output on a pipe.
 struct Child

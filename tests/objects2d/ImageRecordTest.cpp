@@ -31,7 +31,7 @@ using orvia::test::StoreBytes;
 
 Bytes Fixture()
 {
-    const std::string bytes = orvia::test::readFile(ORVIA_TEST_DATA_DIR "/objects2d/image_v24.bin");
+    const std::string bytes = orvia::test::readFile(orvia::test::testDataDir() + "/objects2d/image_v24.bin");
     return Bytes(bytes.begin(), bytes.end());
 }
 

@@ -26,7 +26,7 @@ namespace {
 
 using orvia::XmpPacket;
 
-const std::string kData = std::string(ORVIA_TEST_DATA_DIR) + "/objects2d/";
+const std::string kData = orvia::test::testDataDir() + "/objects2d/";
 
 std::string ReadAll(const std::string& path)
 {

@@ -1,4 +1,5 @@
 #include "support/ReferenceImage.h"
+#include "support/TempDir.h"
 
 #include "platform/gl/FrameReadback.h"
 #include "platform/gl/ImageCompare.h"
@@ -14,13 +15,13 @@ namespace orvia::test {
 void ExpectImageMatchesReference(const orvia::Image& image, const std::string& reference, int tolerance)
 {
     std::string error;
-    const std::string path = std::string(ORVIA_TEST_DATA_DIR) + "/" + reference + ".png";
+    const std::string path = testDataDir() + "/" + reference + ".png";
     if (std::getenv("ORVIA_UPDATE_REFERENCES")) {
         ASSERT_TRUE(orvia::WritePng(path, image, &error)) << error;
     }
     std::string flat = reference;
     std::replace(flat.begin(), flat.end(), '/', '_');
-    const std::string diff = std::string(ORVIA_BINARY_DIR) + "/" + flat + "_diff.png";
+    const std::string diff = buildDir() + "/" + flat + "_diff.png";
     const auto difference = orvia::CompareImageWithPng(image, path, tolerance, diff, &error);
     ASSERT_TRUE(difference.has_value()) << error;
     EXPECT_TRUE(difference->Matches()) << difference->differingPixels << " pixels differ (largest "

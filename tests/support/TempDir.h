@@ -30,4 +30,9 @@ void writeFile(const std::string& path, const std::string& bytes);
 // and documents folders (set up by the test main before any test runs).
 const std::string& testRoot();
 
+// The test data of the source tree (tests/data).
+const std::string& testDataDir();
+// The build folder the test programs belong to (its bin/ holds the programs).
+const std::string& buildDir();
+
 } // namespace orvia::test

@@ -20,7 +20,7 @@
 namespace orvia {
 namespace {
 
-const std::string kReference = std::string(ORVIA_TEST_DATA_DIR) + "/text/render_sample.png";
+const std::string kReference = orvia::test::testDataDir() + "/text/render_sample.png";
 
 CRichTextPara SamplePara()
 {

@@ -18,7 +18,7 @@ namespace orvia::test {
 
 std::string CrashServiceProgram()
 {
-    return std::string(ORVIA_BINARY_DIR) + "/bin/orvia-crashsvc";
+    return buildDir() + "/bin/orvia-crashsvc";
 }
 
 ChildEnd RunInChild(const std::function<void()>& body, int boundMs, const std::function<void()>& poll)

@@ -7,6 +7,7 @@
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
 #include "scene/ports/SceneStreamSections.h"
+#include "support/TempDir.h"
 
 #include <QString>
 
@@ -74,14 +75,14 @@ inline Bytes Concat(std::initializer_list<Bytes> parts)
 // The bytes of a fixture under tests/data/scene/stream (empty when missing).
 inline Bytes Fixture(const std::string& name)
 {
-    std::ifstream in(std::string(ORVIA_TEST_DATA_DIR) + "/scene/stream/" + name, std::ios::binary);
+    std::ifstream in(orvia::test::testDataDir() + "/scene/stream/" + name, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Writes a fixture anew (ORVIA_UPDATE_REFERENCES=1 runs).
 inline void WriteFixture(const std::string& name, const Bytes& bytes)
 {
-    std::ofstream out(std::string(ORVIA_TEST_DATA_DIR) + "/scene/stream/" + name, std::ios::binary);
+    std::ofstream out(orvia::test::testDataDir() + "/scene/stream/" + name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 

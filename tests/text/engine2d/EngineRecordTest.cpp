@@ -355,7 +355,7 @@ TEST(Engine2DRecord, AbsurdFontSizesLoadWithoutOverflow)
 {
     for (const char* name : {"huge-aspect.bin", "huge-font-size.bin"}) {
         SCOPED_TRACE(name);
-        const std::string bytes = orvia::test::readFile(std::string(ORVIA_TEST_DATA_DIR) + "/text/engine2d/" + name);
+        const std::string bytes = orvia::test::readFile(orvia::test::testDataDir() + "/text/engine2d/" + name);
         ASSERT_FALSE(bytes.empty());
         auto window = orvia::test::MakeWindow();
         try {

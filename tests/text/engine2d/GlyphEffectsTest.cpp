@@ -29,7 +29,7 @@ namespace {
 using orvia::test::FontOf;
 using orvia::test::MakeWindow;
 
-const std::string kDataDir = std::string(ORVIA_TEST_DATA_DIR) + "/text/engine2d/";
+const std::string kDataDir = orvia::test::testDataDir() + "/text/engine2d/";
 
 EFFPAR Edge(int32_t type, int32_t size, uint32_t rgb, int32_t angle = 135, int32_t blur = 0)
 {

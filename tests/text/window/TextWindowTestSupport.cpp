@@ -83,7 +83,7 @@ Builder& Builder::Narrow(const std::string& text)
 
 Bytes ReadDataFile(const std::string& relative)
 {
-    const std::string data = readFile(std::string(ORVIA_TEST_DATA_DIR) + "/" + relative);
+    const std::string data = readFile(testDataDir() + "/" + relative);
     return {data.begin(), data.end()};
 }
 
