@@ -29,16 +29,18 @@ function(orvia_add_library name)
   if(srcs)
     add_library(${name} STATIC ${srcs} ${hdrs})
     target_link_libraries(${name} PUBLIC orvia_options ${ARG_DEPS})
+    orvia_precompile(${name})
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE orvia_options ${ARG_DEPS})
   endif()
 endfunction()
 
-# orvia_add_test_suite(<folder> [DEPS <targets...>])
+# orvia_add_test_suite(<folder> [UNITY] [DEPS <targets...>])
 # One test program per folder under tests/, every test registered with CTest.
+# UNITY compiles its files in batches (see orvia_unity_build).
 function(orvia_add_test_suite folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(NOT srcs)
     return()
@@ -47,6 +49,10 @@ function(orvia_add_test_suite folder)
   set(exe orvia_tests_${flat})
   add_executable(${exe} ${srcs})
   target_link_libraries(${exe} PRIVATE orvia_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
+  orvia_precompile(${exe} TEST)
+  if(ARG_UNITY)
+    orvia_unity_build(${exe})
+  endif()
   gtest_discover_tests(${exe}
     TEST_PREFIX "${folder}."
     DISCOVERY_TIMEOUT 60
