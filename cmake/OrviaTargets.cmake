@@ -10,6 +10,8 @@ if(ORVIA_SANITIZE)
   target_compile_options(orvia_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                  -fno-sanitize-recover=undefined)
   target_link_options(orvia_options INTERFACE -fsanitize=address,undefined)
+  # Lets a test that makes a fault the sanitizers stop first say so.
+  target_compile_definitions(orvia_options INTERFACE ORVIA_SANITIZED)
 endif()
 target_include_directories(orvia_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(orvia_options INTERFACE

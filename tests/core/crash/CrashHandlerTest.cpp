@@ -33,6 +33,18 @@ using orvia::test::FilesIn;
 using orvia::test::RunInChild;
 using orvia::test::TempDir;
 
+// The address and undefined-behaviour sanitizers stop a null write, a
+// division by zero or an allocation past any address space before the fault
+// reaches the crash handler (UBSan does not recover), and the sanitizer's
+// report ends the child instead. The tests that make such faults run in the
+// builds without sanitizers; in a sanitizer build they say why they did not.
+#ifdef ORVIA_SANITIZED
+#define SKIP_WHERE_THE_SANITIZERS_STOP_THE_FAULT() \
+    GTEST_SKIP() << "the sanitizers stop this fault before the crash handler sees it"
+#else
+#define SKIP_WHERE_THE_SANITIZERS_STOP_THE_FAULT() static_cast<void>(0)
+#endif
+
 // Liveness bound for a crashing child: far above any path it can take.
 constexpr int kChildBoundMs = 90000;
 
@@ -108,6 +120,7 @@ protected:
 // What a fault leads to, by settings.
 TEST_F(CrashHandlerTest, NullWriteEndsAsTheTriggersSay)
 {
+    SKIP_WHERE_THE_SANITIZERS_STOP_THE_FAULT();
     const struct
     {
         const char* name;
@@ -147,6 +160,7 @@ TEST_F(CrashHandlerTest, NullWriteEndsAsTheTriggersSay)
 
 TEST_F(CrashHandlerTest, ReportHoldsTheSignalAndTheStack)
 {
+    SKIP_WHERE_THE_SANITIZERS_STOP_THE_FAULT();
     const ChildEnd end = RunInChild(
         [&] {
             PrepareChild();
@@ -230,6 +244,7 @@ void ThrowPastNoexcept() noexcept
 // Each hardware fault keeps its own signal and exception code in the report.
 TEST_F(CrashHandlerTest, HardwareFaultsCarryTheirCodes)
 {
+    SKIP_WHERE_THE_SANITIZERS_STOP_THE_FAULT();
     const struct
     {
         void (*fault)();
@@ -262,6 +277,7 @@ TEST_F(CrashHandlerTest, HardwareFaultsCarryTheirCodes)
 // Events without a fault: an unhandled C++ exception and a failed allocation.
 TEST_F(CrashHandlerTest, CppEventsAreReportedUnderTheirTriggers)
 {
+    SKIP_WHERE_THE_SANITIZERS_STOP_THE_FAULT();
     const struct
     {
         void (*event)();
@@ -293,6 +309,7 @@ TEST_F(CrashHandlerTest, CppEventsAreReportedUnderTheirTriggers)
 
 TEST_F(CrashHandlerTest, HandlerStartsTheServiceItself)
 {
+    SKIP_WHERE_THE_SANITIZERS_STOP_THE_FAULT();
     const ChildEnd end = RunInChild(
         [&] {
             PrepareChild();
@@ -308,6 +325,7 @@ TEST_F(CrashHandlerTest, HandlerStartsTheServiceItself)
 
 TEST_F(CrashHandlerTest, HungServiceDelaysTheEndOnlyByTheTimeOut)
 {
+    SKIP_WHERE_THE_SANITIZERS_STOP_THE_FAULT();
     // A server that takes connections and never answers.
     orvia::LocalServer hung;
     {
@@ -337,6 +355,9 @@ TEST_F(CrashHandlerTest, HungServiceDelaysTheEndOnlyByTheTimeOut)
 
 TEST_F(CrashHandlerTest, MissingServiceEndsTheProcessWithoutAReport)
 {
+    // Under the sanitizers the child would end with their exit code 1 and no
+    // report as well, without the crash handler having run.
+    SKIP_WHERE_THE_SANITIZERS_STOP_THE_FAULT();
     const ChildEnd end = RunInChild(
         [&] {
             PrepareChild(300, m_runtime.file("no-such-program"));
@@ -351,6 +372,7 @@ TEST_F(CrashHandlerTest, MissingServiceEndsTheProcessWithoutAReport)
 
 TEST_F(CrashHandlerTest, TwoThreadsFaultingAtOnceGiveOneReport)
 {
+    SKIP_WHERE_THE_SANITIZERS_STOP_THE_FAULT();
     const ChildEnd end = RunInChild(
         [&] {
             PrepareChild();

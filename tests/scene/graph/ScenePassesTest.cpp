@@ -75,6 +75,8 @@ class TestWindow : public TestPrimitive, public orvia::ITextWindowSceneRole
 {
 public:
     explicit TestWindow(int32_t kind, int32_t type = ptype::TextWindow) : TestPrimitive(type), kind(kind) {}
+    // A hook may read the window's counts: it runs while they still exist.
+    ~TestWindow() override { RunOnDelete(); }
     int32_t GetWindowKind() const override { return kind; }
     void RefreshLinks() override { ++refreshes; }
     bool HasEmbeddedNodes() const override { return embeddedFlag; }

@@ -43,6 +43,9 @@ private:
 
 // A primitive of a type id with the render-pass mask its class sets; with a
 // log it notes "<label> deleted" when it dies and runs `onDelete` first.
+// TestPrimitive's destructor runs after those of the classes derived from it:
+// a derived class whose members a hook reads calls RunOnDelete() from its own
+// destructor, while those members still live.
 class TestPrimitive : public CPrimitive
 {
 public:
@@ -53,6 +56,17 @@ public:
     std::function<void()> onDelete;
     int leftSceneCalls = 0;
     void OnLeftScene() override { ++leftSceneCalls; }
+
+protected:
+    // Runs `onDelete` once; the base destructor then finds it gone.
+    void RunOnDelete()
+    {
+        if (onDelete) {
+            const std::function<void()> hook = std::move(onDelete);
+            onDelete = nullptr;
+            hook();
+        }
+    }
 
 private:
     EventLog* m_log;
