@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <csignal>
@@ -57,6 +58,34 @@ void LeaveMark()
     const int fd = open(g_markPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd >= 0)
         close(fd);
+}
+
+// A thread of the child that sleeps in pause() until the process ends.
+std::atomic<pid_t> g_idleThread{0};
+void SleepForever()
+{
+    g_idleThread = static_cast<pid_t>(gettid());
+    for (;;)
+        pause();
+}
+
+// Waits until the idle thread sleeps in the kernel (state S in its stat
+// line), as a report made from outside would find it. Starting the thread is
+// not enough: on a busy machine it may still be running its first
+// instructions when the fault comes.
+bool IdleThreadSleeps()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (const pid_t tid = g_idleThread.load()) {
+            const std::string stat = orvia::test::readFile("/proc/self/task/" + std::to_string(tid) + "/stat");
+            const size_t paren = stat.rfind(')');
+            if (paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'S')
+                return true;
+        }
+        std::this_thread::yield();
+    }
+    return false;
 }
 
 __attribute__((noinline)) void CrashByNullWrite()
@@ -167,13 +196,16 @@ TEST_F(CrashHandlerTest, ReportHoldsTheSignalAndTheStack)
             CCrashHandler::SetTriggers(0x20002);
             if (!CCrashHandler::SetDumpFolder(m_reports.path()))
                 _exit(97);
-            std::thread idle([] { pause(); });
+            std::thread idle(SleepForever);
             idle.detach();
+            if (!IdleThreadSleeps())
+                _exit(96);
             CrashByNullWrite();
         },
         kChildBoundMs);
     ASSERT_TRUE(end.finished);
     ASSERT_TRUE(end.exited);
+    ASSERT_NE(end.exitCode, 96) << "the idle thread never went to sleep";
     ASSERT_EQ(end.exitCode, 1) << "97: the service refused the folder";
 
     const auto reports = Reports();
