@@ -312,6 +312,7 @@ TEST_F(PromptServiceTest, ClosingAThreadsPromptsAnswersThemWithTheCancellingKey)
     std::atomic<int32_t> answer{0};
     std::atomic<size_t> closed{0};
     ThreadEvent finished;
+    ThreadEvent aborted;
     const int32_t playerId = player.ThreadId();
     ASSERT_TRUE(player.Post([&] {
         answer = m_service->Prompt(Request("Error on Play", PromptButtons::OKCancel, PromptIcon::Error));
@@ -320,8 +321,12 @@ TEST_F(PromptServiceTest, ClosingAThreadsPromptsAnswersThemWithTheCancellingKey)
     ASSERT_TRUE(aborter.Post([&] {
         presenter->shown.Wait(kLongWaitMs);
         closed = m_service->CloseThreadPrompts(playerId);
+        aborted.Set();
     }));
+    // The player's prompt returns as soon as it is closed, which can be
+    // before CloseThreadPrompts has returned its count: wait for both.
     ASSERT_TRUE(WaitPumping(finished, kLongWaitMs));
+    ASSERT_TRUE(WaitPumping(aborted, kLongWaitMs));
     EXPECT_EQ(closed.load(), 1u);
     EXPECT_EQ(answer.load(), IDCANCEL);
 }
