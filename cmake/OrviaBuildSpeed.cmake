@@ -66,7 +66,9 @@ set(ORVIA_TEST_PCH_HEADERS ${ORVIA_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
 # orvia_precompile(<target> [TEST])
 function(orvia_precompile target)
   cmake_parse_arguments(ARG "TEST" "" "" ${ARGN})
-  if(NOT ORVIA_PCH)
+  # clang writes the absolute paths of the header into its precompiled
+  # header, so every file that uses it would miss the cache in another clone.
+  if(NOT ORVIA_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     return()
   endif()
   get_target_property(srcs ${target} SOURCES)
@@ -81,10 +83,6 @@ function(orvia_precompile target)
     target_precompile_headers(${target} PRIVATE ${ORVIA_PCH_HEADERS})
   endif()
 endfunction()
-if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  # A clang precompiled header without its time stamp can come from the cache.
-  add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
-endif()
 
 # ---- unity builds -----------------------------------------------------------
 # orvia_unity_build(<target> [BATCH <files>])
