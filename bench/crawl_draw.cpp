@@ -10,8 +10,8 @@
 #include "platform/gl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
-#include "text/engine2d/MyCharObj.h"
-#include "text/engine2d/MyDisplayData.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"
 
 #include <benchmark/benchmark.h>

@@ -6,9 +6,9 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
-#include "text/engine2d/MyCharObj.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
-#include "text/engine2d/ROVUFontCache.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/glyphs/ROVUFontCache.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,8 @@
 
 #include "gl/GLSelect.h"
 #include "support/gl/RecordingGL.h"
-#include "text/engine2d/MyCharObj.h"
-#include "text/engine2d/MyDisplayData.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"
 
 #include <benchmark/benchmark.h>

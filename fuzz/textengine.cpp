@@ -20,10 +20,10 @@
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/FileException.h"
 #include "platform/archive/MemFile.h"
-#include "text/engine2d/EFFPAR.h"
 #include "text/engine2d/EngineTypes.h"
-#include "text/engine2d/Pelmar2dCGDLObject.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
+#include "text/engine2d/effects/EFFPAR.h"
 #include "text/fonts/GlyphFontCache.h"
 
 #include <QString>

@@ -10,10 +10,10 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
-#include "text/engine2d/CacheChar.h"
-#include "text/engine2d/MyCharObj.h"
-#include "text/engine2d/MyDisplayData.h"
-#include "text/engine2d/MyElementObj.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementObj.h"
+#include "text/engine2d/glyphs/CacheChar.h"
 #include "text/window/Window2D.h"
 
 #include <cstring>

@@ -11,12 +11,12 @@
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/gl/RecordingGL.h"
-#include "text/engine2d/Legacy2DElement.h"
-#include "text/engine2d/MyBitmapObj.h"
-#include "text/engine2d/MyCharObj.h"
-#include "text/engine2d/MyDisplayData.h"
-#include "text/engine2d/MyElementOL.h"
-#include "text/engine2d/tagTemplate0.h"
+#include "text/engine2d/elements/MyBitmapObj.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementOL.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"
 
 #include <gtest/gtest.h>

@@ -13,8 +13,8 @@
 #include "output/OutputTextWindowHost.h"
 #include "output/ViewAngle.h"
 #include "platform/services/ServiceSlot.h"
-#include "text/engine2d/MyCharObj.h"
-#include "text/engine2d/MyDisplayData.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
 
 #include "support/ReferenceImage.h"
 

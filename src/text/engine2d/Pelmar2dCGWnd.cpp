@@ -4,10 +4,10 @@
 #include "gl/GLSelect.h"
 #include "platform/archive/Archive.h"
 #include "platform/gl/GLHeaders.h"
-#include "text/engine2d/BitmapFontRecord.h"
-#include "text/engine2d/EngineRecord.h"
-#include "text/engine2d/Legacy2DElement.h"
-#include "text/engine2d/MyCharObj.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/glyphs/BitmapFontRecord.h"
+#include "text/engine2d/records/EngineRecord.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
 
 #include <algorithm>
 #include <climits>

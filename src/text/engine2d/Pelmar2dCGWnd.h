@@ -17,11 +17,11 @@
 // Threads: the window is edited by one thread at a time; drawing threads read
 // only the display data (GetDisplayData) and template hand-overs.
 
-#include "text/engine2d/EFFPAR.h"
 #include "text/engine2d/EngineTypes.h"
-#include "text/engine2d/MyDisplayData.h"
-#include "text/engine2d/Pelmar2dCGDLObject.h"
-#include "text/engine2d/tagTemplate0.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
+#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/templates/tagTemplate0.h"
 
 #include <QString>
 

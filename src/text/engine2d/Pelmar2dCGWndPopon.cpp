@@ -3,8 +3,8 @@
 #include "text/engine2d/Pelmar2dCGWnd.h"
 
 #include "platform/log/Logger.h"
-#include "text/engine2d/EngineRecord.h"
-#include "text/engine2d/PoponFile.h"
+#include "text/engine2d/records/EngineRecord.h"
+#include "text/engine2d/records/PoponFile.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 // window.
 
 #include "platform/services/ServiceSlot.h"
-#include "text/engine2d/EFFPAR.h"
 #include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/effects/EFFPAR.h"
 
 #include <QString>
 

@@ -4,9 +4,9 @@
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/engine2d/EngineGlobals.h"
-#include "text/engine2d/LegacyRowBased.h"
-#include "text/engine2d/MyDisplayData.h"
-#include "text/engine2d/MyElementObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementObj.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/ports/TextWindowHost.h"
 #include "text/window/Window2DQuadSource.h"
 

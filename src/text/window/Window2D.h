@@ -50,9 +50,9 @@
 #include "platform/dispatch/Variant.h"
 #include "scene/ports/SceneGraphRoles.h"
 #include "scene/primitive/Primitive.h"
-#include "text/engine2d/EFFPAR.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/effects/EFFPAR.h"
 #include "text/rtf/RtfSink.h"
 
 #include <QString>

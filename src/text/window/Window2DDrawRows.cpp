@@ -13,12 +13,12 @@
 #include "gl/GLSelect.h"
 #include "platform/gl/GLHeaders.h"
 #include "scene/ports/SceneOutput.h"
-#include "text/engine2d/Legacy2DElement.h"
-#include "text/engine2d/LegacyRow.h"
-#include "text/engine2d/LegacyRowBased.h"
-#include "text/engine2d/MyCharObj.h"
-#include "text/engine2d/MyDisplayData.h"
-#include "text/engine2d/MyRotationRecord.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyRotationRecord.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/LegacyRow.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/ports/2DTextImage.h"
 
 #include <algorithm>

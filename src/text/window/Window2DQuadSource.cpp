@@ -3,10 +3,10 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "platform/gl/GLHeaders.h"
-#include "text/engine2d/CacheChar.h"
-#include "text/engine2d/MyCharObj.h"
-#include "text/engine2d/MyDisplayData.h"
-#include "text/engine2d/ROVUFontCache.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/glyphs/CacheChar.h"
+#include "text/engine2d/glyphs/ROVUFontCache.h"
 #include "text/window/Window2D.h"
 
 #include <algorithm>

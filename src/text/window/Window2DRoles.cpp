@@ -10,15 +10,15 @@
 
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
-#include "text/engine2d/Legacy2DElement.h"
-#include "text/engine2d/LegacyRow.h"
-#include "text/engine2d/LegacyRowBased.h"
-#include "text/engine2d/LegacyRowEntry.h"
-#include "text/engine2d/MyBitmapDWord.h"
-#include "text/engine2d/MyCharObj.h"
-#include "text/engine2d/MyDisplayData.h"
-#include "text/engine2d/MyElementOL.h"
-#include "text/engine2d/MyElementObj.h"
+#include "text/engine2d/elements/MyBitmapDWord.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementOL.h"
+#include "text/engine2d/elements/MyElementObj.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/LegacyRow.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
+#include "text/engine2d/templates/LegacyRowEntry.h"
 
 namespace {
 

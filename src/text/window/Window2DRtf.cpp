@@ -9,10 +9,10 @@
 #include <atomic>
 
 #include "platform/dispatch/HResult.h"
-#include "text/engine2d/BitmapFontRecord.h"
-#include "text/engine2d/Legacy2DElement.h"
-#include "text/engine2d/LegacyRowBased.h"
-#include "text/engine2d/MyElementObj.h"
+#include "text/engine2d/elements/MyElementObj.h"
+#include "text/engine2d/glyphs/BitmapFontRecord.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/ports/TextWindowHost.h"
 #include "text/ports/TextWindowView.h"
 #include "text/richtext/CharSetAcceptsChar.h"

@@ -19,10 +19,10 @@
 #include "platform/threads/ThreadEvent.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/SceneOutput.h"
-#include "text/engine2d/Legacy2DElement.h"
-#include "text/engine2d/LegacyRowBased.h"
-#include "text/engine2d/MyDisplayData.h"
-#include "text/engine2d/MyElementOL.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementOL.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/ports/TextWindowView.h"
 
 #include <mutex>

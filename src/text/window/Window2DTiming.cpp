@@ -11,12 +11,12 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneOutput.h"
-#include "text/engine2d/Legacy2DElement.h"
-#include "text/engine2d/LegacyRow.h"
-#include "text/engine2d/LegacyRowBased.h"
-#include "text/engine2d/MyCharObj.h"
-#include "text/engine2d/MyDisplayData.h"
-#include "text/engine2d/MyElementOL.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementOL.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/LegacyRow.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/window/TextBlock.h"
 
 #include <algorithm>

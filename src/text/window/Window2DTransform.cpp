@@ -21,10 +21,10 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "text/engine2d/CacheChar.h"
-#include "text/engine2d/MyCharObj.h"
-#include "text/engine2d/MyDisplayData.h"
-#include "text/engine2d/ROVUFontCache.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/glyphs/CacheChar.h"
+#include "text/engine2d/glyphs/ROVUFontCache.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
 // Effect parameters: the stored layout, comparisons, colour words, range
 // checks, edges and the shared bitmap font.
 
-#include "text/engine2d/BitmapFontRecord.h"
-#include "text/engine2d/EFFPAR.h"
-#include "text/engine2d/ROVUColorGradient.h"
+#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/effects/ROVUColorGradient.h"
+#include "text/engine2d/glyphs/BitmapFontRecord.h"
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"

@@ -3,9 +3,9 @@
 // Helpers of the 2D text engine tests: fonts and effects of a given look, a
 // window on the quiet shared font cache, and the text of its free rows.
 
-#include "text/engine2d/EFFPAR.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/effects/EFFPAR.h"
 
 #include <QString>
 

@@ -6,8 +6,8 @@
 #include "support/TempDir.h"
 
 #include "platform/archive/Archive.h"
-#include "text/engine2d/Legacy2DElement.h"
-#include "text/engine2d/MyCharObj.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
 
 #include <gtest/gtest.h>
 

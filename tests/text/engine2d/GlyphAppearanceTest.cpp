@@ -2,9 +2,9 @@
 // the face and the edges, and flips, shears and rotations of the glyph, on
 // small synthetic glyphs whose pictures are easy to reason about.
 
-#include "text/engine2d/GlyphStyle.h"
-#include "text/engine2d/GlyphTextureSource.h"
-#include "text/engine2d/ROVUFontCache.h"
+#include "text/engine2d/glyphs/GlyphStyle.h"
+#include "text/engine2d/glyphs/GlyphTextureSource.h"
+#include "text/engine2d/glyphs/ROVUFontCache.h"
 #include "text/fonts/GlyphBitmap.h"
 
 #include <gtest/gtest.h>

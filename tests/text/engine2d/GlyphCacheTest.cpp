@@ -6,8 +6,8 @@
 
 #include "support/gl/RecordingGL.h"
 #include "text/TextTestSupport.h"
-#include "text/engine2d/MyCharObj.h"
-#include "text/engine2d/ROVUFontCache.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/glyphs/ROVUFontCache.h"
 
 #include <gtest/gtest.h>
 

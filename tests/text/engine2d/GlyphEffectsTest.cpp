@@ -13,9 +13,9 @@
 #include "platform/gl/PngFile.h"
 #include "support/TempDir.h"
 #include "text/TextTestSupport.h"
-#include "text/engine2d/GlyphStyle.h"
-#include "text/engine2d/MyCharObj.h"
-#include "text/engine2d/ROVUFontCache.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/glyphs/GlyphStyle.h"
+#include "text/engine2d/glyphs/ROVUFontCache.h"
 
 #include <gtest/gtest.h>
 

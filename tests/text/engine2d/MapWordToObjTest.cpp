@@ -1,7 +1,7 @@
 // The 16-bit key maps: key hand-out, reference counts and the map record.
 
-#include "text/engine2d/MyBitmapDWord.h"
-#include "text/engine2d/MyMapWordToObj.h"
+#include "text/engine2d/elements/MyBitmapDWord.h"
+#include "text/engine2d/elements/MyMapWordToObj.h"
 
 #include "platform/archive/MemFile.h"
 

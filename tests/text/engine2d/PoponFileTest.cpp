@@ -6,8 +6,8 @@
 
 #include "CompoundFileWriter.h"
 #include "support/TempDir.h"
-#include "text/engine2d/CompoundFile.h"
-#include "text/engine2d/MyCharObj.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/records/CompoundFile.h"
 
 #include <gtest/gtest.h>
 

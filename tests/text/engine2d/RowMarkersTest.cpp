@@ -1,14 +1,14 @@
 // Row markers of the editing view (recorded GL) and the template colour words
 // that the caret's font synchronisation hands to the engine window.
 
-#include "text/engine2d/RowMarkers.h"
+#include "text/engine2d/editing/RowMarkers.h"
 
 #include "Engine2DTestSupport.h"
 #include "support/gl/RecordingGL.h"
-#include "text/engine2d/Legacy2DElement.h"
-#include "text/engine2d/LegacyRowBased.h"
-#include "text/engine2d/MyElementRow.h"
-#include "text/engine2d/tagTemplate0.h"
+#include "text/engine2d/elements/MyElementRow.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
+#include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/TextWindowTestSupport.h"
 #include "text/window/Window2D.h"
 

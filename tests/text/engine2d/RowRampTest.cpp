@@ -8,16 +8,16 @@
 
 #include "text/engine2d/Engine2DTestSupport.h"
 
-#include "text/engine2d/CacheChar.h"
-#include "text/engine2d/GlyphStyle.h"
-#include "text/engine2d/GlyphTextureSource.h"
-#include "text/engine2d/LegacyRow.h"
-#include "text/engine2d/LegacyRowBased.h"
-#include "text/engine2d/Legacy2DElement.h"
-#include "text/engine2d/MyCharObj.h"
-#include "text/engine2d/MyDisplayData.h"
-#include "text/engine2d/ROVUFontCache.h"
-#include "text/engine2d/tagTemplate0.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/glyphs/CacheChar.h"
+#include "text/engine2d/glyphs/GlyphStyle.h"
+#include "text/engine2d/glyphs/GlyphTextureSource.h"
+#include "text/engine2d/glyphs/ROVUFontCache.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/LegacyRow.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
+#include "text/engine2d/templates/tagTemplate0.h"
 #include "text/fonts/GlyphBitmap.h"
 
 #include <gtest/gtest.h>

@@ -6,10 +6,10 @@
 #include "text/engine2d/Engine2DTestSupport.h"
 
 #include "text/TextTestSupport.h"
-#include "text/engine2d/Legacy2DElement.h"
-#include "text/engine2d/LegacyRowBased.h"
-#include "text/engine2d/MyCharObj.h"
-#include "text/engine2d/RowShaper.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/RowShaper.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "text/engine2d/Engine2DTestSupport.h"
 
-#include "text/engine2d/MyCharObj.h"
+#include "text/engine2d/elements/MyCharObj.h"
 
 #include <gtest/gtest.h>
 

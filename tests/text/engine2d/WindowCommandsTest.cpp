@@ -4,8 +4,8 @@
 
 #include "text/engine2d/Engine2DTestSupport.h"
 
-#include "text/engine2d/Legacy2DElement.h"
-#include "text/engine2d/MyCharObj.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
 
 #include <gtest/gtest.h>
 

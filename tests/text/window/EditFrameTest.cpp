@@ -4,9 +4,9 @@
 // markers with their pick names, the scroll bars' visibility, and the scroll
 // moves the engine asks for when its caret leaves the visible text.
 
-#include "text/engine2d/Legacy2DElement.h"
-#include "text/engine2d/MyDisplayData.h"
-#include "text/engine2d/tagTemplate0.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/tagTemplate0.h"
 #include "text/ports/TextWindowView.h"
 #include "text/window/GDIScroll.h"
 #include "text/window/Window2D.h"

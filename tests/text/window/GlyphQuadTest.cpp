@@ -8,9 +8,9 @@
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "support/gl/RecordingGL.h"
-#include "text/engine2d/CacheChar.h"
-#include "text/engine2d/MyCharObj.h"
-#include "text/engine2d/MyDisplayData.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/glyphs/CacheChar.h"
 #include "text/window/TextStencil.h"
 #include "text/window/Window2D.h"
 

@@ -12,8 +12,8 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "text/engine2d/MyDisplayData.h"
-#include "text/engine2d/MyElementObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementObj.h"
 #include "text/ports/TextLayoutView.h"
 #include "text/window/Window2D.h"
 

@@ -6,7 +6,7 @@
 
 #include "gl/GLSelect.h"
 #include "support/gl/RecordingGL.h"
-#include "text/engine2d/MyDisplayData.h"
+#include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"
 
 #include <gtest/gtest.h>

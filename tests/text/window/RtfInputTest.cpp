@@ -4,9 +4,9 @@
 #include "text/window/TextWindowTestSupport.h"
 
 #include "text/engine2d/EngineTypes.h"
-#include "text/engine2d/MyCharObj.h"
-#include "text/engine2d/MyDisplayData.h"
-#include "text/engine2d/MyElementObj.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementObj.h"
 #include "text/window/Window2D.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
-#include "text/engine2d/MyDisplayData.h"
-#include "text/engine2d/MyElementObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementObj.h"
 #include "text/window/Window2D.h"
 
 #include <gtest/gtest.h>

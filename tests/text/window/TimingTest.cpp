@@ -8,8 +8,8 @@
 #include "gl/GLSelect.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
-#include "text/engine2d/MyDisplayData.h"
-#include "text/engine2d/MyElementObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementObj.h"
 #include "text/window/TextBlock.h"
 #include "text/window/Window2D.h"
 

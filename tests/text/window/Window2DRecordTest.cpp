@@ -6,9 +6,9 @@
 #include "text/window/TextWindowTestSupport.h"
 
 #include "platform/archive/ArchiveException.h"
-#include "text/engine2d/MyCharObj.h"
-#include "text/engine2d/MyDisplayData.h"
-#include "text/engine2d/MyElementRow.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementRow.h"
 #include "text/window/Window2D.h"
 
 #include <gtest/gtest.h>

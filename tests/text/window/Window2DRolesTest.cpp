@@ -8,12 +8,12 @@
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
 #include "scene/ports/SceneGraphRoles.h"
-#include "text/engine2d/Legacy2DElement.h"
-#include "text/engine2d/LegacyRowBased.h"
-#include "text/engine2d/MyDisplayData.h"
-#include "text/engine2d/MyElementObj.h"
-#include "text/engine2d/MyElementOL.h"
-#include "text/engine2d/tagTemplate0.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementObj.h"
+#include "text/engine2d/elements/MyElementOL.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
+#include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "text/window/WindowGLFixture.h"
 
 #include "gl/GLSelect.h"
-#include "text/engine2d/Legacy2DElement.h"
-#include "text/engine2d/MyCharObj.h"
-#include "text/engine2d/MyDisplayData.h"
-#include "text/engine2d/tagTemplate0.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/tagTemplate0.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,0 +1,238 @@
+#include "text/engine2d/elements/RowShaper.h"
+
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/richtext/BidiClassTable.h"
+#include "text/richtext/BidiResolver.h"
+
+#include <cmath>
+#include <string>
+
+namespace orvia::engine2d {
+
+namespace {
+
+const CMyCharObj* AsChar(const CMyElementObj* e)
+{
+    return e->Kind() == kElementCharacter ? static_cast<const CMyCharObj*>(e) : nullptr;
+}
+
+// Characters shaped in runs: not tabs and not controls.
+bool Shapeable(const CMyCharObj* c)
+{
+    return c && c->Code() >= 0x20 && c->Code() != 0x7F;
+}
+
+BidiClass ClassOf(const CMyElementObj* e)
+{
+    const CMyCharObj* c = AsChar(e);
+    if (!c)
+        return BidiClass::ON;   // an embedded object counts as U+FFFC
+    if (c->Code() == U'\t')
+        return BidiClass::S;
+    return BidiClassOf(c->Code());
+}
+
+float AdvanceOf(const CMyElementObj* e)
+{
+    const CMyCharObj* c = AsChar(e);
+    return c ? c->Advance() : static_cast<float>(e->Width());
+}
+
+bool IsDigitCode(char32_t code)
+{
+    return (code >= U'0' && code <= U'9') || (code >= 0x660 && code <= 0x669) || (code >= 0x6F0 && code <= 0x6F9);
+}
+
+// How far into the segment that starts at `first` (up to the next tab) the
+// point lies that a stop of that justification aligns with.
+float SegmentAnchor(const std::vector<CMyElementObj*>& elements, size_t first, int32_t justification)
+{
+    if (justification == CRowTab::kTabNone || justification == CRowTab::kTabLeft)
+        return 0.0f;
+    size_t end = first;
+    while (end < elements.size()) {
+        const CMyCharObj* c = AsChar(elements[end]);
+        if (c && c->Code() == U'\t')
+            break;
+        ++end;
+    }
+    float width = 0.0f;
+    for (size_t i = first; i < end; ++i)
+        width += AdvanceOf(elements[i]);
+    switch (justification) {
+    case CRowTab::kTabCentre:
+        return width / 2.0f;
+    case CRowTab::kTabNumeric: {
+        float pen = 0.0f;
+        float lastDigitEnd = -1.0f;
+        for (size_t i = first; i < end; ++i) {
+            pen += AdvanceOf(elements[i]);
+            const CMyCharObj* c = AsChar(elements[i]);
+            if (c && IsDigitCode(c->Code()))
+                lastDigitEnd = pen;
+        }
+        return lastDigitEnd >= 0.0f ? lastDigitEnd : width;
+    }
+    case CRowTab::kTabDecimal:
+        for (char32_t separator : {U'.', U','}) {
+            float pen = 0.0f;
+            for (size_t i = first; i < end; ++i) {
+                const CMyCharObj* c = AsChar(elements[i]);
+                if (c && c->Code() == separator)
+                    return pen;
+                pen += AdvanceOf(elements[i]);
+            }
+        }
+        return width;
+    default:   // right
+        return width;
+    }
+}
+
+} // namespace
+
+std::vector<uint8_t> RowShaper::Shape(CMyDisplayData& data, const std::vector<CMyElementObj*>& elements,
+                                      uint8_t* baseLevelOut)
+{
+    const size_t n = elements.size();
+    std::vector<BidiClass> classes(n);
+    uint8_t base = 255;
+    bool anyRtl = false;
+    for (size_t i = 0; i < n; ++i) {
+        classes[i] = ClassOf(elements[i]);
+        const bool rtl = classes[i] == BidiClass::R || classes[i] == BidiClass::AL;
+        anyRtl = anyRtl || rtl || classes[i] == BidiClass::AN;
+        if (base == 255 && (rtl || classes[i] == BidiClass::L))
+            base = rtl ? 1 : 0;
+    }
+    if (base == 255)
+        base = CPelmar2dCGWnd::M_bRightToLeft.load() ? 1 : 0;
+    std::vector<uint8_t> levels;
+    if (!anyRtl && base == 0) {
+        levels.assign(n, 0);
+    } else {
+        levels = BidiResolver::ResolveLevels(classes, base);
+        BidiResolver::ResetLineEndLevels(classes, levels, 0, n, base);
+    }
+    if (baseLevelOut)
+        *baseLevelOut = base;
+
+    TextMeasurer& measurer = data.Measurer();
+    size_t i = 0;
+    while (i < n) {
+        auto* c = elements[i]->Kind() == kElementCharacter ? static_cast<CMyCharObj*>(elements[i]) : nullptr;
+        if (!c) {
+            ++i;
+            continue;
+        }
+        LOGFONTA font;
+        EFFPAR effects;
+        data.FontEffectOf(*c, font, effects);
+        const TextMeasurer::FontMetrics& fm = measurer.Metrics(font, effects);
+        if (!Shapeable(c)) {
+            data.ApplyMetrics(*c, measurer.Measure(c->Code(), font, effects), fm, levels[i]);
+            ++i;
+            continue;
+        }
+        // The run: same font key, face and level.
+        const std::shared_ptr<FontFace> face = measurer.FaceFor(c->Code(), font, effects);
+        std::u32string codes(1, c->Code());
+        size_t end = i + 1;
+        while (end < n) {
+            const CMyCharObj* d = AsChar(elements[end]);
+            if (!Shapeable(d) || d->CALFontID() != c->CALFontID() || levels[end] != levels[i])
+                break;
+            if (measurer.FaceFor(d->Code(), font, effects) != face)
+                break;
+            codes.push_back(d->Code());
+            ++end;
+        }
+        const std::vector<TextMeasurer::CharMetrics> shaped =
+            measurer.ShapeRun(codes, face, font, effects, (levels[i] & 1) != 0);
+        for (size_t k = i; k < end; ++k) {
+            auto* d = static_cast<CMyCharObj*>(elements[k]);
+            data.ApplyMetrics(*d, shaped[k - i], fm, levels[k]);
+            CMyCharObj::Metrics m = d->GetMetrics();
+            m.shaped = true;
+            d->SetMetrics(m);
+        }
+        i = end;
+    }
+    return levels;
+}
+
+RowShaper::Placement RowShaper::Place(CMyDisplayData& data, const std::vector<CMyElementObj*>& elements,
+                                      const std::vector<CRowTab>& tabs, int32_t tabSpacing)
+{
+    Placement p;
+    const size_t n = elements.size();
+    p.levels = Shape(data, elements, &p.baseLevel);
+    p.pens.assign(n, 0.0f);
+    // Runs of one level, in logical order, then in display order.
+    std::vector<size_t> runStart;
+    std::vector<uint8_t> runLevels;
+    for (size_t i = 0; i < n; ++i) {
+        if (i == 0 || p.levels[i] != p.levels[i - 1]) {
+            runStart.push_back(i);
+            runLevels.push_back(p.levels[i]);
+        }
+    }
+    runStart.push_back(n);
+    std::vector<int32_t> runOrder;
+    if (runLevels.size() == 1 && runLevels[0] == 0) {
+        runOrder.push_back(0);
+    } else {
+        runOrder = BidiResolver::VisualOrder(runLevels);
+    }
+    p.visual.reserve(n);
+    for (int32_t r : runOrder) {
+        const size_t b = runStart[static_cast<size_t>(r)];
+        const size_t e = runStart[static_cast<size_t>(r) + 1];
+        if (runLevels[static_cast<size_t>(r)] & 1) {
+            for (size_t k = e; k > b; --k)
+                p.visual.push_back(static_cast<int32_t>(k - 1));
+        } else {
+            for (size_t k = b; k < e; ++k)
+                p.visual.push_back(static_cast<int32_t>(k));
+        }
+    }
+    const float spacing = static_cast<float>(tabSpacing > 0 ? tabSpacing : CMyDisplayData::kDefaultTabSpacing);
+    float pen = 0.0f;
+    for (int32_t index : p.visual) {
+        CMyElementObj* e = elements[static_cast<size_t>(index)];
+        p.pens[static_cast<size_t>(index)] = pen;
+        if (e->Kind() != kElementCharacter) {
+            pen += static_cast<float>(e->Width());
+            continue;
+        }
+        auto* c = static_cast<CMyCharObj*>(e);
+        if (c->Code() == U'\t') {
+            const CRowTab* stop = nullptr;
+            for (const CRowTab& tab : tabs) {
+                if (tab.x > pen) {
+                    stop = &tab;
+                    break;
+                }
+            }
+            float advance = 0.0f;
+            if (!stop) {
+                advance = (std::floor(pen / spacing) + 1.0f) * spacing - pen;
+            } else {
+                const float anchor = p.baseLevel == 0
+                    ? SegmentAnchor(elements, static_cast<size_t>(index) + 1, stop->justification)
+                    : 0.0f;
+                advance = std::max(static_cast<float>(stop->x) - anchor - pen, 0.0f);
+            }
+            CMyCharObj::Metrics m = c->GetMetrics();
+            m.advance = advance;
+            c->SetMetrics(m);
+        }
+        pen += c->Advance();
+    }
+    p.width = pen;
+    return p;
+}
+
+} // namespace orvia::engine2d

@@ -1,0 +1,50 @@
+#pragma once
+
+// RowShaper: measures and places the elements of one row, as the free rows
+// and the template rows of a window lay out: the characters are cut into runs
+// of one font and effect pair, one face and one direction, each run shaped by
+// HarfBuzz (kerning pairs, ligatures, joining forms, marks), and the row's
+// elements are then put into display order after the bidirectional algorithm.
+//
+// The row's direction is that of its first strong character; a row without
+// one runs right to left when right-to-left entry is on
+// (CPelmar2dCGWnd::M_bRightToLeft). Tabs and controls split runs; a tab
+// advances to the next of the row's stops after the pen (stops are pixels
+// from the row start; past them, multiples of the tab spacing). Embedded
+// objects advance by their width and count as neutral characters.
+//
+// Every character gets its shaped metrics (CMyCharObj::SetMetrics, with its
+// embedding level); the result gives each element's pen from the row start in
+// display order, the order itself and the row's width. Runs on the window's
+// editing thread.
+
+#include "text/engine2d/elements/RowTab.h"
+
+#include <cstdint>
+#include <vector>
+
+class CMyDisplayData;
+class CMyElementObj;
+
+namespace orvia::engine2d {
+
+class RowShaper
+{
+public:
+    struct Placement
+    {
+        std::vector<float> pens;        // per element (logical order): its left edge from the row start
+        std::vector<uint8_t> levels;    // per element: its embedding level (odd: right to left)
+        std::vector<int32_t> visual;    // element indices from left to right
+        float width = 0.0f;             // the row's advance
+        uint8_t baseLevel = 0;
+    };
+
+    static Placement Place(CMyDisplayData& data, const std::vector<CMyElementObj*>& elements,
+                           const std::vector<CRowTab>& tabs, int32_t tabSpacing);
+    // Only measures and shapes (the advances WrapRow needs); returns the levels.
+    static std::vector<uint8_t> Shape(CMyDisplayData& data, const std::vector<CMyElementObj*>& elements,
+                                      uint8_t* baseLevel = nullptr);
+};
+
+} // namespace orvia::engine2d

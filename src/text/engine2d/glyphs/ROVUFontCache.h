@@ -1,0 +1,133 @@
+#pragma once
+
+// ROVUFontCache: the glyph texture cache of one window. Glyph pictures are
+// packed into pages of `pageSize` x `pageSize` RGBA texels, shelf by shelf,
+// with one texel of space around each glyph; a glyph larger than a page is not
+// cached. A picture is the glyph's coverage (from the process's glyph font
+// cache) drawn in a style (CGlyphStyle): the face colour and alpha, softness,
+// stretch and edge layers of its effects; style 0 is a plain white glyph. The
+// colours are in the texels, so glyphs are drawn with a white vertex colour
+// (times the window's opacity) and GL_MODULATE; texels are straight alpha
+// (blend with GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA). Each page becomes a GL texture on the first LoadTex with a GL
+// interface, and is sent again when glyphs were added to it since.
+//
+// Any thread may cache and look up glyphs (the entries and pages are guarded
+// by one lock); LoadTex and ReleaseTextures run with the window's GL context
+// current, whose textures the pages are. The textures are not deleted by the
+// destructor: call ReleaseTextures while that context is current.
+
+#include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/elements/DioTlsData.h"
+#include "text/engine2d/glyphs/CacheChar.h"
+#include "text/engine2d/glyphs/GlyphStyle.h"
+
+#include <atomic>
+#include <memory>
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+class CGL;
+class CGlyphFontCache;
+
+class ROVUFontCache
+{
+public:
+    static constexpr int32_t kDefaultPageSize = 512;
+    // Bounds of what the cache holds: when a glyph needs a page past
+    // kMaxPages, or a style past kMaxStyles is asked for, the cache forgets
+    // every glyph (and, for styles, every style) and starts again; glyphs are
+    // cached anew as they are drawn (a key made before then finds nothing).
+    static constexpr int32_t kMaxPages = 32;
+    static constexpr size_t kMaxStyles = 4096;
+
+    // Express mode: glyphs are not cached ahead when characters are laid
+    // out, only when they are first drawn.
+    static std::atomic<bool> M_bExpressCache;
+
+    explicit ROVUFontCache(CGlyphFontCache* glyphs = nullptr, int32_t pageSize = kDefaultPageSize);
+    ~ROVUFontCache();
+    ROVUFontCache(const ROVUFontCache&) = delete;
+    ROVUFontCache& operator=(const ROVUFontCache&) = delete;
+
+    // Faces: the editing side registers each face it measures with, so that
+    // any thread can make a key from a face id (display data carries ids).
+    void RegisterFace(const std::shared_ptr<orvia::FontFace>& face);
+    // The key of a glyph of a registered face at a size (no face: no key),
+    // plain or in the style of effects at a horizontal stretch.
+    CCacheChar KeyFor(int32_t faceId, uint32_t glyph, float emPixels) const;
+    // A style with a ramp takes the ramp frame into the key (see CCacheChar).
+    CCacheChar KeyFor(int32_t faceId, uint32_t glyph, float emPixels, const EFFPAR& effects, double xScale = 1.0,
+                      const CGlyphStyle::RampFrame* rampFrame = nullptr);
+    // The key of a character glyph of display data (its font table gives the
+    // effects, its row box the ramp frame); no key for other glyphs or an
+    // unknown font.
+    CCacheChar KeyFor(const CDioTlsData::Glyph& glyph, const CDioTlsData& data);
+    // The id of a style (0 for the plain one); equal styles share an id.
+    int32_t StyleFor(const EFFPAR& effects, double xScale = 1.0);
+    size_t StyleCount() const;
+
+    // Puts the glyph of the key into a page (when it is not there yet) and
+    // fills the entry's record; false without a glyph image or when it does
+    // not fit a page.
+    bool CacheChar(CCacheChar& entry);
+    // Fills the record of a glyph already cached; false when it is not.
+    bool GetCacheChar(CCacheChar& entry) const;
+    // The cached glyph as a 32-bit picture: rows top down, each pixel
+    // (alpha << 24) | (red << 16) | (green << 8) | blue (bytes blue, green,
+    // red, alpha). False when not cached.
+    bool GetCacheCharDIB(const CCacheChar& entry, std::vector<uint32_t>& pixels, int32_t& width,
+                         int32_t& height) const;
+
+    // Binds page `texture` on GL_TEXTURE_2D (making or refreshing its texture
+    // first); false for a page that does not exist or without GL.
+    bool LoadTex(int32_t texture, CGL* gl);
+    // The size of a page in texels ((0, 0) for a bad index).
+    orvia::engine2d::Point32 TexSize(int32_t texture) const;
+    // 0 nearest, 1 linear; applied to the textures as they are bound next.
+    void TextureFilter(int32_t filter);
+    int32_t TextureFilter() const { return m_nFilter.load(); }
+
+    int32_t PageCount() const;
+    size_t EntryCount() const;
+    // Forgets every glyph and page (their textures stay until ReleaseTextures).
+    void Clear();
+    // Deletes the pages' textures with the given GL.
+    void ReleaseTextures(CGL* gl);
+
+private:
+    struct Page
+    {
+        std::vector<uint8_t> texels;   // RGBA
+        int32_t shelfX = 0;
+        int32_t shelfY = 0;
+        int32_t shelfHeight = 0;
+        bool dirty = true;
+        unsigned int texture = 0;
+        int32_t filter = -1;   // the filter the texture has
+    };
+    struct KeyHash
+    {
+        size_t operator()(const CCacheChar& k) const;
+    };
+    struct KeyEqual
+    {
+        bool operator()(const CCacheChar& a, const CCacheChar& b) const { return a.SameKey(b); }
+    };
+
+    // Forgets every glyph and page (under m_lock).
+    void ClearLocked();
+    // Finds room for w x h texels; false when a glyph that size can never fit.
+    bool Allocate(int32_t width, int32_t height, int32_t& page, int32_t& x, int32_t& y);
+
+    CGlyphFontCache* m_glyphs;
+    const int32_t m_nPageSize;
+    std::atomic<int32_t> m_nFilter{1};
+    mutable std::mutex m_lock;   // guards m_entries, m_faces, m_styles, m_pages, m_retired
+    std::unordered_map<CCacheChar, CCacheChar, KeyHash, KeyEqual> m_entries;
+    std::unordered_map<int32_t, std::shared_ptr<orvia::FontFace>> m_faces;
+    std::vector<CGlyphStyle> m_styles;   // style id n is m_styles[n - 1]
+    std::vector<Page> m_pages;
+    std::vector<unsigned int> m_retired;   // textures of cleared pages, deleted by ReleaseTextures
+};

@@ -1,0 +1,263 @@
+#pragma once
+
+// CLegacyRowBased: a template: a rectangle of rows placed in a window (by a
+// CLegacy2DElement) whose text is replaced as a whole, by the operator, by
+// automation and by data links, while the rest of the window stays. It has a
+// field number and a name, an identity (property GUID), its settings
+// (justification, size to fit, all caps, auto-follow, update switches, a
+// database link), two font and effect pairs (its own font, used for its text
+// when set, and a default font for characters that carry none), a background
+// (kind 0 none, 2 and 3 a background object, 4 an image; the objects are the
+// program's and are not owned here), rows of entries, and a caret and
+// selection of its own.
+//
+// On air, new text reaches the drawing thread through display data: the
+// updating thread makes new data (NewTlsData), installs it (SetTlsData),
+// changes the text and hands the data over (SetTLSUpdate); the drawing thread
+// takes it before it draws (UpdateIfNeeded), merging the template's new glyphs
+// into the window's display data by an atomic exchange. The pending slot is an
+// atomic shared pointer; everything else belongs to the editing thread.
+
+#include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/elements/DioTlsData.h"
+#include "text/engine2d/templates/LegacyRow.h"
+#include "text/engine2d/templates/tagTemplate0.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CArchive;
+class CLegacy2DElement;
+class CMyDisplayData;
+class CPrimitive;
+
+class CLegacyRowBased
+{
+public:
+    static constexpr int32_t kMaxRows = 4096;
+    static constexpr int32_t kMaxEntriesPerRow = 65535;
+    static constexpr uint32_t kRecordVersion = 1;
+
+    // The library-wide switch that shows every template in capitals.
+    static std::atomic<bool> M_bAllCapsOverride;
+
+    explicit CLegacyRowBased(CMyDisplayData* owner = nullptr);
+    ~CLegacyRowBased();
+    CLegacyRowBased(const CLegacyRowBased&) = delete;
+    CLegacyRowBased& operator=(const CLegacyRowBased&) = delete;
+
+    // A copy of the template's content and settings (not its pending display data).
+    std::unique_ptr<CLegacyRowBased> Clone(CMyDisplayData* owner) const;
+
+    CMyDisplayData* Owner() const { return m_pOwner; }
+    void SetOwner(CMyDisplayData* owner) { m_pOwner = owner; }
+    CLegacy2DElement* Element() const { return m_pElement; }
+    void SetElement(CLegacy2DElement* element) { m_pElement = element; }
+
+    // Settings.
+    void ApplySettings(const tagTemplate0& settings);   // everything but placement and text
+    void FillSettings(tagTemplate0& settings) const;    // placement from the element, text from the rows
+    int32_t Number() const { return m_nNumber; }
+    void SetNumber(int32_t number) { m_nNumber = number; }
+    const QString& Name() const { return m_strName; }
+    void SetName(const QString& name) { m_strName = name; }
+    // The identity as "{...}" text, or without the braces.
+    std::string PropertyGUID(bool braces = true) const;
+    int32_t Justification() const { return m_nJustification; }
+    void SetJustification(int32_t justification) { m_nJustification = justification; }
+    bool IsSizeToFit() const { return m_bSizeToFit; }
+    bool AllCaps() const { return m_bAllCaps; }
+    int32_t TextLines() const { return m_nTextLines; }
+    int32_t FollowFlags() const { return m_nFollowFlags; }
+    int32_t FollowSpacing() const { return m_nFollowSpacing; }
+    void SetFollow(int32_t flags, int32_t spacing) { m_nFollowFlags = flags; m_nFollowSpacing = spacing; }
+    bool RemoteUpdate() const { return m_bRemoteUpdate; }
+    bool ExternalUpdate() const { return m_bExternalUpdate; }
+    int32_t Priority() const { return m_nPriority; }
+
+    // Fonts: the template's own pair (used when set) and the default pair.
+    bool HasOwnFont() const { return m_bHasOwnFont; }
+    const LOGFONTA& Font() const { return m_font; }
+    const EFFPAR& Effects() const { return m_effects; }
+    EFFPAR& Effects() { return m_effects; }
+    const LOGFONTA& DefaultFont() const { return m_defaultFont; }
+    const EFFPAR& DefaultEffects() const { return m_defaultEffects; }
+    bool HasDefaultFont() const { return m_bHasDefaultFont; }
+    // The pair new text is written in: the own pair, else the default pair.
+    void TextFont(LOGFONTA& font, EFFPAR& effects) const;
+    // Gives the template its own font and applies it to every character.
+    void SetColorFontProperties(const LOGFONTA& font, const EFFPAR& effects);
+    void ChangeDefaultFont(const LOGFONTA& font, const EFFPAR& effects);
+    // The template's two colour words (face and edge colour of its own pair).
+    uint32_t ColorWord(int32_t index) const;
+
+    // Background (objects owned by the program).
+    int32_t BackgroundKind() const { return m_nBkgKind; }
+    void SetBackground(int32_t kind, CPrimitive* object, CPrimitive* image);
+    CPrimitive* BackgroundObject() const { return m_pBkgObject; }
+    CPrimitive* BackgroundImage() const { return m_pBkgImage; }
+    // The background primitive of the kind in use (the image for 4, the object
+    // for 2 and 3), or null.
+    CPrimitive* GetActiveTemplateBKG() const;
+
+    // Text.
+    // Replaces the text: rows split at CR, LF or CR LF; capitals when the
+    // template or the library-wide switch asks for them.
+    void SetText(const QString& text, int32_t flags = 0);
+    // Windows-1252 text.
+    void SetText(const std::string& text, int32_t flags = 0);
+    // The rows' text joined with `separator` (all rows; with allRows false
+    // only the caret's row).
+    QString GetUnicodeText(bool allRows = true, int32_t separator = 13) const;
+    // Empties every row (one empty row stays) and puts the caret home.
+    void ClearAll();
+    // Types one character at the caret: CR opens a new row, backspace (8)
+    // removes the character before the caret (joining rows at a row's start),
+    // other codes are inserted (replacing the selection when there is one).
+    void HandleChar(char32_t code);
+
+    // Rows.
+    int32_t RowCount() const { return static_cast<int32_t>(m_rows.size()); }
+    // Row `index`, or null. (The flag is accepted for the callers that pass
+    // it: drawing threads read the display data instead of rows.)
+    CLegacyRow* GetRow(int32_t index, bool forDisplay = false) const;
+    const std::vector<std::unique_ptr<CLegacyRow>>& LegacyRowArray() const { return m_rows; }
+    // The index-th character over the whole template (rows counted in
+    // order): its object, font, effects and position; false past the end.
+    bool GetCharacter(int32_t index, CMyCharObj** character, LOGFONTA* font, EFFPAR* effects,
+                      orvia::engine2d::Point32* position) const;
+    int32_t CharacterCount() const;
+
+    // Caret and selection (row index, entry index before which text goes in).
+    void HomeCursor(int32_t row = 0, int32_t entry = 0);
+    void SetCaret(int32_t row, int32_t entry);
+    int32_t CaretRow() const { return m_nCaretRow; }
+    int32_t CaretEntry() const { return m_nCaretEntry; }
+    // The character before the caret (the one just typed), and the one before it.
+    CMyCharObj* CurrentElement() const;
+    CMyCharObj* PreviousElement() const;
+    void SelectAllChar();
+    void ClearSelection(bool redraw = true);
+    bool HasSelection() const;
+    // Removes the selected characters; false when nothing was selected.
+    bool DeleteSelection();
+    // Places the caret at the entry under a client point; false when the
+    // point is outside the template.
+    bool HitElement(orvia::engine2d::Point32 point);
+    // Selects the word under a client point.
+    bool OnLButtonDblClk(orvia::engine2d::Point32 point);
+
+    // A full update: PreProcess keeps the template's effects in `scratch` and
+    // its size-to-fit switch in `saved`; PostProcess lays the new text out,
+    // puts the switch back and marks the template changed.
+    void PreProcess(EFFPAR& scratch, int32_t& saved);
+    void PostProcess(const EFFPAR& scratch, int32_t saved, void* reserved = nullptr);
+    // Makes underline entries under every character when the template's font is underlined.
+    void InsertUnderlines();
+    // Gives every non-space character a blur copy; returns how many were made.
+    int32_t CreateBlur(int32_t horizontal, int32_t vertical);
+
+    // Geometry (client pixels). The union of the glyph boxes of the text.
+    orvia::engine2d::Rect32 BoundingBox() const;
+    // The baseline of row `row` plus `originY`; 0 for a missing row.
+    int32_t GetBaselineY(int32_t row, int32_t originY = 0) const;
+    // Resizes the template (its element keeps its position).
+    void ResizeWindow(int32_t width, int32_t height);
+    // Lays the rows out inside `placement`.
+    void Layout(const orvia::engine2d::Rect32& placement);
+
+    // Display data.
+    // New data for this template: a snapshot of its current content.
+    std::shared_ptr<CDioTlsData> NewTlsData(const std::shared_ptr<const CDioTlsData>& current = nullptr) const;
+    // Installs data as the one the next SetTLSUpdate fills; false for null data.
+    bool SetTlsData(std::shared_ptr<CDioTlsData> data);
+    std::shared_ptr<CDioTlsData> GetTlsData() const { return m_pStaging; }
+    // Fills the data with the template's current text and hands it to the
+    // drawing thread (a newer hand-over replaces one not yet taken).
+    void SetTLSUpdate(std::shared_ptr<CDioTlsData> data, int32_t flags = 0);
+    // Drawing thread: installs a pending hand-over into the window's display
+    // data; true when there was one.
+    bool UpdateIfNeeded();
+    bool HasPendingUpdate() const { return static_cast<bool>(m_pPending.load()); }
+    // Drops display data (the pending hand-over included).
+    static void DeleteTLSData(CLegacyRowBased* row, std::shared_ptr<CDioTlsData>& data);
+
+    // The plug-in property namespaces the program attached (not owned).
+    void* NameSpaceMap() const { return m_pNameSpaceMap; }
+    void SetNameSpaceMap(void* map) { m_pNameSpaceMap = map; }
+
+    // Marks.
+    bool IsChanged() const { return m_bChanged; }
+    void SetChanged(bool on) { m_bChanged = on; }
+    bool IsFilling() const { return m_bFilling; }
+    void SetFilling(bool on) { m_bFilling = on; }
+    int32_t RegionIndex() const;
+
+    // The template's record (docs/formats/text-engine.md).
+    void Serialize(CArchive& ar);
+
+    // Appends the template's glyphs and rows to display data (region `region`).
+    void AppendDisplay(CDioTlsData& data, int32_t region) const;
+
+private:
+    std::unique_ptr<CMyCharObj> MakeChar(char32_t code) const;
+    void EnsureRow();
+    void ClampCaret();
+    void ClampAnchor();
+    // Selection bounds in text order: (row, entry) of the start and the end.
+    bool SelectionBounds(int32_t& r0, int32_t& e0, int32_t& r1, int32_t& e1) const;
+    void Relayout();
+    void StoreRows(CArchive& ar) const;
+    void LoadRows(CArchive& ar);
+
+    CMyDisplayData* m_pOwner;
+    CLegacy2DElement* m_pElement = nullptr;
+
+    int32_t m_nNumber = -1;
+    QString m_strName;
+    uint8_t m_guid[16] = {};
+    int32_t m_nJustification = orvia::engine2d::kJustifyLeft;
+    int32_t m_nPriority = 0;
+    int32_t m_nTextLines = 1;
+    int32_t m_nOptions = 0;
+    bool m_bRemoteUpdate = true;
+    bool m_bExternalUpdate = false;
+    int32_t m_nFollowFlags = 0;
+    int32_t m_nFollowSpacing = 0;
+    bool m_bAllCaps = false;
+    bool m_bSizeToFit = false;
+    int32_t m_nLinkWord = 0;
+    int32_t m_nLinkValue2 = 0;
+    std::string m_strDataSource;
+    std::string m_strTable;
+    std::string m_strColumn;
+
+    bool m_bHasOwnFont = false;
+    LOGFONTA m_font;
+    EFFPAR m_effects;
+    bool m_bHasDefaultFont = true;
+    LOGFONTA m_defaultFont;
+    EFFPAR m_defaultEffects;
+
+    int32_t m_nBkgKind = 0;
+    CPrimitive* m_pBkgObject = nullptr;
+    CPrimitive* m_pBkgImage = nullptr;
+
+    std::vector<std::unique_ptr<CLegacyRow>> m_rows;
+    int32_t m_nCaretRow = 0;
+    int32_t m_nCaretEntry = 0;
+    int32_t m_nAnchorRow = -1;     // selection anchor; -1: no selection
+    int32_t m_nAnchorEntry = 0;
+    bool m_bChanged = false;
+    bool m_bFilling = false;
+
+    std::shared_ptr<CDioTlsData> m_pStaging;
+    std::atomic<std::shared_ptr<const CDioTlsData>> m_pPending;   // handed over, not yet taken
+    void* m_pNameSpaceMap = nullptr;
+};
