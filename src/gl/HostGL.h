@@ -202,12 +202,12 @@ public:
                              const void* dataIn, int widthOut, int heightOut, unsigned int typeOut,
                              void* dataOut) override;
 
-    // ---- appended after the CGL slots ----
+    // ---- appended after the CGL slots and the two extension calls ----
     // The address of an OpenGL extension entry point, for the current
     // context; null without a current context.
-    /* 258 */ virtual orvia::GLProc GetFunction(const char* name);
+    /* 260 */ virtual orvia::GLProc GetFunction(const char* name);
     // The native rendering context current on the calling thread, or null.
-    /* 259 */ virtual void* CurrentContext() = 0;
+    /* 261 */ virtual void* CurrentContext() = 0;
 
     // The context map (tests, diagnostics).
     CContextMap& ContextMap() { return m_contextMap; }
@@ -216,10 +216,10 @@ protected:
     /*   4 */ void CommandList(CGLCmdList* list) override;
     /*   5 */ CGLCmdList* CommandList() override;
 
-    /* 260 */ virtual CContextData* ContextData(void* context);
-    /* 261 */ virtual CContextData* ContextData();
-    /* 262 */ virtual void InBegin(bool on);
-    /* 263 */ virtual bool InBegin();
+    /* 262 */ virtual CContextData* ContextData(void* context);
+    /* 263 */ virtual CContextData* ContextData();
+    /* 264 */ virtual void InBegin(bool on);
+    /* 265 */ virtual bool InBegin();
 
 private:
     CContextMap m_contextMap;

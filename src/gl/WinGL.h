@@ -137,7 +137,7 @@ public:
     /* 241 */ void DrawArrays(unsigned int mode, int first, int count) override;
     /* 243 */ void DrawElements(unsigned int mode, int count, unsigned int type, int* indices) override;
 
-    /* 259 */ void* CurrentContext() override;
+    /* 261 */ void* CurrentContext() override;
 
     // Contexts owned by the host driver (made by CreateContext of any
     // host-driver object, or adopted) and not yet deleted; process-wide.

@@ -163,5 +163,5 @@ public:
                              const void* dataIn, int widthOut, int heightOut, unsigned int typeOut,
                              void* dataOut) override;
 
-    /* 259 */ void* CurrentContext() override;
+    /* 261 */ void* CurrentContext() override;
 };
