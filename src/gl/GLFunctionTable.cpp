@@ -99,10 +99,9 @@ void CGLFunctionTable::ReadExtensions()
 
 void CGLFunctionTable::ResolveEntries()
 {
-#define ORVIA_GL_RESOLVE_ENTRY(type, member, name, wantMajor, wantMinor, extension)                     \
-    member = Offers(wantMajor, wantMinor, extension) ? orvia::GetGLProcAs<type>(name) : nullptr;
-    ORVIA_GL_ENTRIES(ORVIA_GL_RESOLVE_ENTRY)
-#undef ORVIA_GL_RESOLVE_ENTRY
+#define ORVIA_GL_ENTRY(type, member, wantMajor, wantMinor, extension)                                    \
+    member = Offers(wantMajor, wantMinor, extension) ? orvia::GetGLProcAs<type>("gl" #member) : nullptr;
+#include "gl/GLFunctionTable.def"
 }
 
 void CGLFunctionTable::ResolveFlags()

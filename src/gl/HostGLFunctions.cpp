@@ -63,11 +63,13 @@ void Resolve(F& slot, void* entry, const char* name)
 
 void LoadTable(HostGLFunctions& table)
 {
-#define ORVIA_HOSTGL_RESOLVE_GL(name) \
+#define ORVIA_HOSTGL_RESOLVE_GL(name)                                                                    \
     Resolve(table.name, reinterpret_cast<void*>(GetGLProc("gl" #name)), "gl" #name);
 #define ORVIA_HOSTGL_RESOLVE_GLU(name) Resolve(table.name, GluEntry("glu" #name), "glu" #name);
-    ORVIA_HOSTGL_GL_ENTRIES(ORVIA_HOSTGL_RESOLVE_GL)
-    ORVIA_HOSTGL_GLU_ENTRIES(ORVIA_HOSTGL_RESOLVE_GLU)
+#define ORVIA_GL_OP(slot, result, name, parameters, arguments, host, ...)                                \
+    ORVIA_HOSTGL_ENTRY(host, name, ORVIA_HOSTGL_RESOLVE_GL, ORVIA_HOSTGL_RESOLVE_GLU)
+#include "gl/GLOperations.def"
+    ORVIA_HOSTGL_OWN_GL_ENTRIES(ORVIA_HOSTGL_RESOLVE_GL)
 #undef ORVIA_HOSTGL_RESOLVE_GL
 #undef ORVIA_HOSTGL_RESOLVE_GLU
 }

@@ -15,46 +15,41 @@
 // stand-in that does nothing and returns 0, so a missing library can never
 // turn a drawing call into a crash.
 
+#include "gl/GLOperations.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 namespace orvia {
 
-// The OpenGL 1.1 entries, named without their "gl" prefix.
-#define ORVIA_HOSTGL_GL_ENTRIES(X) \
-    X(PushAttrib) X(PopAttrib) X(GetIntegerv) X(GetBooleanv) X(GetFloatv) X(GetDoublev) X(Hint) \
-    X(IsEnabled) X(LoadName) X(GetError) X(GetString) X(FeedbackBuffer) X(RenderMode) \
-    X(InitNames) X(PushName) X(PopName) X(SelectBuffer) X(Scalef) X(Translatef) X(Rotatef) \
-    X(Flush) X(Finish) X(BlendFunc) X(Clear) X(ClearColor) X(ClearDepth) X(Color4f) X(Color4fv) \
-    X(Vertex2f) X(Vertex3f) X(Color3f) X(FrontFace) X(Color3fv) X(Vertex3fv) X(Vertex4fv) \
-    X(Normal3fv) X(LineStipple) X(Vertex2fv) X(PolygonMode) X(ShadeModel) X(LineWidth) \
-    X(PointSize) X(Vertex2i) X(Recti) X(ClipPlane) X(GetClipPlane) X(AlphaFunc) X(DepthFunc) \
-    X(CullFace) X(ColorMask) X(PolygonStipple) X(Map2f) X(MapGrid2f) X(EvalMesh2) X(IsList) \
-    X(GenLists) X(NewList) X(EndList) X(DeleteLists) X(ListBase) X(ReadPixels) X(DrawPixels) \
-    X(PixelZoom) X(RasterPos2f) X(LoadIdentity) X(MatrixMode) X(PushMatrix) X(PopMatrix) \
-    X(LoadMatrixd) X(MultMatrixd) X(Ortho) X(Frustum) X(Scissor) X(Viewport) X(DepthMask) \
-    X(PixelStorei) X(TexCoord2f) X(TexCoord3f) X(TexEnvi) X(TexImage2D) X(TexSubImage2D) \
-    X(TexParameteri) X(TexCoord2fv) X(TexGeni) X(TexGenfv) X(GetTexParameteriv) \
-    X(GetTexParameterfv) X(GetTexLevelParameterfv) X(GetTexLevelParameteriv) X(GenTextures) \
-    X(IsTexture) X(BindTexture) X(DeleteTextures) X(GetTexImage) X(Lightf) X(Lightfv) \
-    X(LightModelfv) X(LightModeli) X(ColorMaterial) X(Materialfv) X(GetMaterialfv) X(Materialf) \
-    X(StencilFunc) X(StencilOp) X(StencilMask) X(ClearStencil) X(Enable) X(Disable) X(Begin) \
-    X(End) X(CallList) X(CallLists) X(DrawBuffer) X(VertexPointer) X(NormalPointer) \
-    X(ColorPointer) X(TexCoordPointer) X(EdgeFlagPointer) X(EdgeFlag) X(EnableClientState) \
-    X(DisableClientState) X(ArrayElement) X(DrawArrays) X(DrawElements) X(TexCoord4f) \
-    X(Vertex4f) X(Normal3f)
+// The entries, named without their "gl" or "glu" prefix: one for each
+// operation that a host-driver class forwards in a generated body (host
+// column GL, GLU, WIN or WIN_AS of gl/GLOperations.def), and the ones that
+// the forwarding operations with bodies of their own call (column GL_OWN).
+//
+// ORVIA_HOSTGL_ENTRY(host, name, gl, glu) names the row's entry: gl(entry)
+// for an OpenGL entry, glu(entry) for a GLU entry, nothing for a row without.
+#define ORVIA_HOSTGL_ENTRY(host, name, gl, glu) ORVIA_GLOP_SELECT(ORVIA_HOSTGL_ENTRY_, host, name, gl, glu)
+#define ORVIA_HOSTGL_ENTRY_GL(payload, name, gl, glu) gl(name)
+#define ORVIA_HOSTGL_ENTRY_GLU(payload, name, gl, glu) glu(name)
+#define ORVIA_HOSTGL_ENTRY_WIN(payload, name, gl, glu) gl(name)
+#define ORVIA_HOSTGL_ENTRY_WIN_AS(entry, name, gl, glu) gl entry
+#define ORVIA_HOSTGL_ENTRY_GL_OWN ORVIA_GLOP_NOTHING
+#define ORVIA_HOSTGL_ENTRY_NONE ORVIA_GLOP_NOTHING
 
-// The GLU entries, named without their "glu" prefix.
-#define ORVIA_HOSTGL_GLU_ENTRIES(X) \
-    X(Build2DMipmaps) X(Perspective) X(LookAt) X(PickMatrix) X(Project) X(UnProject) \
-    X(ScaleImage)
+// The OpenGL entries that the operations of column GL_OWN call (gl/HostGL.cpp;
+// Version calls GetString, an entry of its own row).
+#define ORVIA_HOSTGL_OWN_GL_ENTRIES(X)                                                                   \
+    X(Enable) X(Disable) X(Begin) X(End) X(CallList) X(CallLists) X(DrawBuffer)
 
 struct HostGLFunctions
 {
 #define ORVIA_HOSTGL_GL_MEMBER(name) decltype(&::gl##name) name = nullptr;
 #define ORVIA_HOSTGL_GLU_MEMBER(name) decltype(&::glu##name) name = nullptr;
-    ORVIA_HOSTGL_GL_ENTRIES(ORVIA_HOSTGL_GL_MEMBER)
-    ORVIA_HOSTGL_GLU_ENTRIES(ORVIA_HOSTGL_GLU_MEMBER)
+#define ORVIA_GL_OP(slot, result, name, parameters, arguments, host, ...)                                \
+    ORVIA_HOSTGL_ENTRY(host, name, ORVIA_HOSTGL_GL_MEMBER, ORVIA_HOSTGL_GLU_MEMBER)
+#include "gl/GLOperations.def"
+    ORVIA_HOSTGL_OWN_GL_ENTRIES(ORVIA_HOSTGL_GL_MEMBER)
 #undef ORVIA_HOSTGL_GL_MEMBER
 #undef ORVIA_HOSTGL_GLU_MEMBER
 

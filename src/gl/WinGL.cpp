@@ -471,101 +471,19 @@ bool CWinGL::UseFontOutlines(void* device, uint32_t first, uint32_t count, uint3
 }
 
 // ---- client arrays and immediate-mode variants ----
+//
+// Generated from the rows of gl/GLOperations.def whose host column is WIN (the
+// driver entry of the operation's name) or WIN_AS(entry).
 
-void CWinGL::VertexPointer(int size, unsigned int type, int stride, void* pointer)
-{
-    CGL::VertexPointer(size, type, stride, pointer);
-    orvia::g_hostGL.VertexPointer(size, type, stride, pointer);
-    TimeLog("VertexPointer");
-}
+#define ORVIA_CWINGL_BODY_WIN(payload, result, name, parameters, arguments)                              \
+    ORVIA_HOSTGL_FORWARD_BODY(CWinGL, result, name, parameters, arguments, name)
+#define ORVIA_CWINGL_BODY_WIN_AS(entry, result, name, parameters, arguments)                             \
+    ORVIA_HOSTGL_FORWARD_BODY(CWinGL, result, name, parameters, arguments, ORVIA_GLOP_UNPAREN entry)
+#define ORVIA_CWINGL_BODY_GL ORVIA_GLOP_NOTHING
+#define ORVIA_CWINGL_BODY_GLU ORVIA_GLOP_NOTHING
+#define ORVIA_CWINGL_BODY_GL_OWN ORVIA_GLOP_NOTHING
+#define ORVIA_CWINGL_BODY_NONE ORVIA_GLOP_NOTHING
+#define ORVIA_GL_OP(slot, result, name, parameters, arguments, host, ...)                                \
+    ORVIA_GLOP_SELECT(ORVIA_CWINGL_BODY_, host, result, name, parameters, arguments)
+#include "gl/GLOperations.def"
 
-void CWinGL::NormalPointer(unsigned int type, int stride, void* pointer)
-{
-    CGL::NormalPointer(type, stride, pointer);
-    orvia::g_hostGL.NormalPointer(type, stride, pointer);
-    TimeLog("NormalPointer");
-}
-
-void CWinGL::ColorPointer(int size, unsigned int type, int stride, void* pointer)
-{
-    CGL::ColorPointer(size, type, stride, pointer);
-    orvia::g_hostGL.ColorPointer(size, type, stride, pointer);
-    TimeLog("ColorPointer");
-}
-
-void CWinGL::TexCoordPointer(int size, unsigned int type, int stride, void* pointer)
-{
-    CGL::TexCoordPointer(size, type, stride, pointer);
-    orvia::g_hostGL.TexCoordPointer(size, type, stride, pointer);
-    TimeLog("TexCoordPointer");
-}
-
-void CWinGL::EdgeFlagPointer(int stride, void* pointer)
-{
-    CGL::EdgeFlagPointer(stride, pointer);
-    orvia::g_hostGL.EdgeFlagPointer(stride, pointer);
-    TimeLog("EdgeFlagPointer");
-}
-
-void CWinGL::EdgeFlag(unsigned char flag)
-{
-    CGL::EdgeFlag(flag);
-    orvia::g_hostGL.EdgeFlag(flag);
-    TimeLog("EdgeFlag");
-}
-
-void CWinGL::EnableClientState(unsigned int array)
-{
-    CGL::EnableClientState(array);
-    orvia::g_hostGL.EnableClientState(array);
-    TimeLog("EnableClientState");
-}
-
-void CWinGL::DisableClientState(unsigned int array)
-{
-    CGL::DisableClientState(array);
-    orvia::g_hostGL.DisableClientState(array);
-    TimeLog("DisableClientState");
-}
-
-void CWinGL::ArrayElement(int i)
-{
-    CGL::ArrayElement(i);
-    orvia::g_hostGL.ArrayElement(i);
-    TimeLog("ArrayElement");
-}
-
-void CWinGL::DrawArrays(unsigned int mode, int first, int count)
-{
-    CGL::DrawArrays(mode, first, count);
-    orvia::g_hostGL.DrawArrays(mode, first, count);
-    TimeLog("DrawArrays");
-}
-
-void CWinGL::DrawElements(unsigned int mode, int count, unsigned int type, int* indices)
-{
-    CGL::DrawElements(mode, count, type, indices);
-    orvia::g_hostGL.DrawElements(mode, count, type, indices);
-    TimeLog("DrawElements");
-}
-
-void CWinGL::TexCoordf(float s, float t, float r, float q)
-{
-    CGL::TexCoordf(s, t, r, q);
-    orvia::g_hostGL.TexCoord4f(s, t, r, q);
-    TimeLog("TexCoordf");
-}
-
-void CWinGL::Vertexf(float x, float y, float z, float w)
-{
-    CGL::Vertexf(x, y, z, w);
-    orvia::g_hostGL.Vertex4f(x, y, z, w);
-    TimeLog("Vertexf");
-}
-
-void CWinGL::Normalf(float nx, float ny, float nz)
-{
-    CGL::Normalf(nx, ny, nz);
-    orvia::g_hostGL.Normal3f(nx, ny, nz);
-    TimeLog("Normalf");
-}

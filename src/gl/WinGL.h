@@ -61,6 +61,7 @@
 // CommandList() is null in the host-driver classes, nothing is recorded or
 // replayed.
 
+#include "gl/GLOperations.h"
 #include "gl/HostDevice.h"
 #include "gl/HostGL.h"
 
@@ -121,23 +122,26 @@ public:
                                    float deviation, float extrusion, int format,
                                    _GLYPHMETRICSFLOAT* metrics) override;
 
-    // Client arrays and immediate-mode variants
-    /* 223 */ void VertexPointer(int size, unsigned int type, int stride, void* pointer) override;
-    /* 224 */ void NormalPointer(unsigned int type, int stride, void* pointer) override;
-    /* 225 */ void ColorPointer(int size, unsigned int type, int stride, void* pointer) override;
-    /* 228 */ void TexCoordPointer(int size, unsigned int type, int stride, void* pointer) override;
-    /* 229 */ void EdgeFlagPointer(int stride, void* pointer) override;
-    /* 230 */ void EdgeFlag(unsigned char flag) override;
-    /* 231 */ void TexCoordf(float s, float t, float r, float q) override;
-    /* 235 */ void Vertexf(float x, float y, float z, float w) override;
-    /* 236 */ void Normalf(float nx, float ny, float nz) override;
-    /* 237 */ void EnableClientState(unsigned int array) override;
-    /* 238 */ void DisableClientState(unsigned int array) override;
-    /* 240 */ void ArrayElement(int i) override;
-    /* 241 */ void DrawArrays(unsigned int mode, int first, int count) override;
-    /* 243 */ void DrawElements(unsigned int mode, int count, unsigned int type, int* indices) override;
+    // Client arrays and immediate-mode variants, forwarded to the driver as
+    // CHostGL forwards its operations (host column WIN or WIN_AS of
+    // gl/GLOperations.def).
+#define ORVIA_CWINGL_DECLARE_WIN(payload, result, name, parameters) result name parameters override;
+#define ORVIA_CWINGL_DECLARE_WIN_AS ORVIA_CWINGL_DECLARE_WIN
+#define ORVIA_CWINGL_DECLARE_GL ORVIA_GLOP_NOTHING
+#define ORVIA_CWINGL_DECLARE_GLU ORVIA_GLOP_NOTHING
+#define ORVIA_CWINGL_DECLARE_GL_OWN ORVIA_GLOP_NOTHING
+#define ORVIA_CWINGL_DECLARE_NONE ORVIA_GLOP_NOTHING
+#define ORVIA_GL_OP(slot, result, name, parameters, arguments, host, ...)                                \
+    ORVIA_GLOP_SELECT(ORVIA_CWINGL_DECLARE_, host, result, name, parameters)
+#include "gl/GLOperations.def"
+#undef ORVIA_CWINGL_DECLARE_WIN
+#undef ORVIA_CWINGL_DECLARE_WIN_AS
+#undef ORVIA_CWINGL_DECLARE_GL
+#undef ORVIA_CWINGL_DECLARE_GLU
+#undef ORVIA_CWINGL_DECLARE_GL_OWN
+#undef ORVIA_CWINGL_DECLARE_NONE
 
-    /* 259 */ void* CurrentContext() override;
+    /* 261 */ void* CurrentContext() override;
 
     // Contexts owned by the host driver (made by CreateContext of any
     // host-driver object, or adopted) and not yet deleted; process-wide.

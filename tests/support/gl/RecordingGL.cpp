@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <cstdio>
+#include <type_traits>
 #include <utility>
 
 namespace orvia::test {
@@ -22,6 +23,23 @@ void AppendFormatted(std::string& line, const char* format, double value)
     char text[64];
     std::snprintf(text, sizeof text, format, value);
     line += text;
+}
+
+// A float or double array as "[v0, v1, ...]" (each as %g), or "null".
+template <typename Values>
+void AppendValues(std::string& line, int index, const Values& value)
+{
+    Separate(line, index);
+    if (!value.values) {
+        line += "null";
+        return;
+    }
+    line += '[';
+    for (int i = 0; i < value.count; ++i) {
+        Separate(line, i);
+        AppendFormatted(line, "%g", value.values[i]);
+    }
+    line += ']';
 }
 
 } // namespace
@@ -101,28 +119,12 @@ void RecordingGL::AppendArgument(std::string& line, int index, double value)
 
 void RecordingGL::AppendArgument(std::string& line, int index, FloatValues value)
 {
-    Separate(line, index);
-    if (!value.values) {
-        line += "null";
-        return;
-    }
-    line += '[';
-    for (int i = 0; i < value.count; ++i)
-        AppendArgument(line, i, value.values[i]);
-    line += ']';
+    AppendValues(line, index, value);
 }
 
 void RecordingGL::AppendArgument(std::string& line, int index, DoubleValues value)
 {
-    Separate(line, index);
-    if (!value.values) {
-        line += "null";
-        return;
-    }
-    line += '[';
-    for (int i = 0; i < value.count; ++i)
-        AppendArgument(line, i, value.values[i]);
-    line += ']';
+    AppendValues(line, index, value);
 }
 
 void RecordingGL::AppendArgument(std::string& line, int index, const void* value)
@@ -300,374 +302,6 @@ unsigned char RecordingGL::IsTexture(unsigned int texture)
     return texture != 0 && texture < m_nextTexture ? GL_TRUE : GL_FALSE;
 }
 
-// ---- operations that are only noted ----
-
-void RecordingGL::PushAttrib(unsigned int mask)
-{
-    CGL::PushAttrib(mask);
-    Call("PushAttrib", mask);
-}
-
-void RecordingGL::PopAttrib()
-{
-    CGL::PopAttrib();
-    Call("PopAttrib");
-}
-
-void RecordingGL::Hint(unsigned int target, unsigned int mode)
-{
-    CGL::Hint(target, mode);
-    Call("Hint", target, mode);
-}
-
-void RecordingGL::LoadName(unsigned int name)
-{
-    CGL::LoadName(name);
-    Call("LoadName", name);
-}
-
-void RecordingGL::InitNames()
-{
-    CGL::InitNames();
-    Call("InitNames");
-}
-
-void RecordingGL::PushName(unsigned int name)
-{
-    CGL::PushName(name);
-    Call("PushName", name);
-}
-
-void RecordingGL::PopName()
-{
-    CGL::PopName();
-    Call("PopName");
-}
-
-void RecordingGL::SelectBuffer(int size, unsigned int* buffer)
-{
-    CGL::SelectBuffer(size, buffer);
-    Call("SelectBuffer", size, buffer);
-}
-
-void RecordingGL::Scalef(float x, float y, float z)
-{
-    CGL::Scalef(x, y, z);
-    Call("Scalef", x, y, z);
-}
-
-void RecordingGL::Translatef(float x, float y, float z)
-{
-    CGL::Translatef(x, y, z);
-    Call("Translatef", x, y, z);
-}
-
-void RecordingGL::Rotatef(float angle, float x, float y, float z)
-{
-    CGL::Rotatef(angle, x, y, z);
-    Call("Rotatef", angle, x, y, z);
-}
-
-void RecordingGL::End()
-{
-    CGL::End();
-    Call("End");
-}
-
-void RecordingGL::Flush()
-{
-    CGL::Flush();
-    Call("Flush");
-}
-
-void RecordingGL::Finish()
-{
-    CGL::Finish();
-    Call("Finish");
-}
-
-void RecordingGL::BlendEquation(unsigned int mode)
-{
-    CGL::BlendEquation(mode);
-    Call("BlendEquation", mode);
-}
-
-void RecordingGL::BlendFuncSeparate(unsigned int srcRGB, unsigned int dstRGB, unsigned int srcAlpha, unsigned int dstAlpha)
-{
-    CGL::BlendFuncSeparate(srcRGB, dstRGB, srcAlpha, dstAlpha);
-    Call("BlendFuncSeparate", srcRGB, dstRGB, srcAlpha, dstAlpha);
-}
-
-void RecordingGL::Clear(unsigned int mask)
-{
-    CGL::Clear(mask);
-    Call("Clear", mask);
-}
-
-void RecordingGL::ClearColor(float red, float green, float blue, float alpha)
-{
-    CGL::ClearColor(red, green, blue, alpha);
-    Call("ClearColor", red, green, blue, alpha);
-}
-
-void RecordingGL::ClearDepth(double depth)
-{
-    CGL::ClearDepth(depth);
-    Call("ClearDepth", depth);
-}
-
-void RecordingGL::Color4f(float red, float green, float blue, float alpha)
-{
-    CGL::Color4f(red, green, blue, alpha);
-    Call("Color4f", red, green, blue, alpha);
-}
-
-void RecordingGL::Color4fv(const float* v)
-{
-    CGL::Color4fv(v);
-    Call("Color4fv", Values(v, 4));
-}
-
-void RecordingGL::Vertex2f(float x, float y)
-{
-    CGL::Vertex2f(x, y);
-    Call("Vertex2f", x, y);
-}
-
-void RecordingGL::Vertex3f(float x, float y, float z)
-{
-    CGL::Vertex3f(x, y, z);
-    Call("Vertex3f", x, y, z);
-}
-
-void RecordingGL::Color3f(float red, float green, float blue)
-{
-    CGL::Color3f(red, green, blue);
-    Call("Color3f", red, green, blue);
-}
-
-void RecordingGL::FrontFace(unsigned int mode)
-{
-    CGL::FrontFace(mode);
-    Call("FrontFace", mode);
-}
-
-void RecordingGL::Color3fv(const float* v)
-{
-    CGL::Color3fv(v);
-    Call("Color3fv", Values(v, 3));
-}
-
-void RecordingGL::Vertex3fv(const float* v)
-{
-    CGL::Vertex3fv(v);
-    Call("Vertex3fv", Values(v, 3));
-}
-
-void RecordingGL::Vertex4fv(const float* v)
-{
-    CGL::Vertex4fv(v);
-    Call("Vertex4fv", Values(v, 4));
-}
-
-void RecordingGL::Normal3fv(const float* v)
-{
-    CGL::Normal3fv(v);
-    Call("Normal3fv", Values(v, 3));
-}
-
-void RecordingGL::LineStipple(int factor, unsigned short pattern)
-{
-    CGL::LineStipple(factor, pattern);
-    Call("LineStipple", factor, pattern);
-}
-
-void RecordingGL::Vertex2fv(const float* v)
-{
-    CGL::Vertex2fv(v);
-    Call("Vertex2fv", Values(v, 2));
-}
-
-void RecordingGL::PolygonMode(unsigned int face, unsigned int mode)
-{
-    CGL::PolygonMode(face, mode);
-    Call("PolygonMode", face, mode);
-}
-
-void RecordingGL::ShadeModel(unsigned int mode)
-{
-    CGL::ShadeModel(mode);
-    Call("ShadeModel", mode);
-}
-
-void RecordingGL::LineWidth(float width)
-{
-    CGL::LineWidth(width);
-    Call("LineWidth", width);
-}
-
-void RecordingGL::PointSize(float size)
-{
-    CGL::PointSize(size);
-    Call("PointSize", size);
-}
-
-void RecordingGL::Vertex2i(int x, int y)
-{
-    CGL::Vertex2i(x, y);
-    Call("Vertex2i", x, y);
-}
-
-void RecordingGL::Recti(int x1, int y1, int x2, int y2)
-{
-    CGL::Recti(x1, y1, x2, y2);
-    Call("Recti", x1, y1, x2, y2);
-}
-
-void RecordingGL::ClipPlane(unsigned int plane, const double* equation)
-{
-    CGL::ClipPlane(plane, equation);
-    Call("ClipPlane", plane, Values(equation, 4));
-}
-
-void RecordingGL::AlphaFunc(unsigned int func, float ref)
-{
-    CGL::AlphaFunc(func, ref);
-    Call("AlphaFunc", func, ref);
-}
-
-void RecordingGL::DepthFunc(unsigned int func)
-{
-    CGL::DepthFunc(func);
-    Call("DepthFunc", func);
-}
-
-void RecordingGL::CullFace(unsigned int mode)
-{
-    CGL::CullFace(mode);
-    Call("CullFace", mode);
-}
-
-void RecordingGL::ColorMask(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha)
-{
-    CGL::ColorMask(red, green, blue, alpha);
-    Call("ColorMask", red, green, blue, alpha);
-}
-
-void RecordingGL::CallList(unsigned int list)
-{
-    CGL::CallList(list);
-    Call("CallList", list);
-}
-
-void RecordingGL::NewList(unsigned int list, unsigned int mode)
-{
-    CGL::NewList(list, mode);
-    Call("NewList", list, mode);
-}
-
-void RecordingGL::EndList()
-{
-    CGL::EndList();
-    Call("EndList");
-}
-
-void RecordingGL::DeleteLists(unsigned int list, int range)
-{
-    CGL::DeleteLists(list, range);
-    Call("DeleteLists", list, range);
-}
-
-void RecordingGL::ListBase(unsigned int base)
-{
-    CGL::ListBase(base);
-    Call("ListBase", base);
-}
-
-void RecordingGL::CallLists(int n, unsigned int type, const void* lists)
-{
-    CGL::CallLists(n, type, lists);
-    Call("CallLists", n, type, lists);
-}
-
-void RecordingGL::ReadPixels(int x, int y, int width, int height, unsigned int format, unsigned int type, void* pixels)
-{
-    CGL::ReadPixels(x, y, width, height, format, type, pixels);
-    Call("ReadPixels", x, y, width, height, format, type, pixels);
-}
-
-void RecordingGL::DrawPixels(int width, int height, unsigned int format, unsigned int type, const void* pixels)
-{
-    CGL::DrawPixels(width, height, format, type, pixels);
-    Call("DrawPixels", width, height, format, type, pixels);
-}
-
-void RecordingGL::PixelZoom(float xfactor, float yfactor)
-{
-    CGL::PixelZoom(xfactor, yfactor);
-    Call("PixelZoom", xfactor, yfactor);
-}
-
-void RecordingGL::RasterPos2f(float x, float y)
-{
-    CGL::RasterPos2f(x, y);
-    Call("RasterPos2f", x, y);
-}
-
-void RecordingGL::LoadIdentity()
-{
-    CGL::LoadIdentity();
-    Call("LoadIdentity");
-}
-
-void RecordingGL::MatrixMode(unsigned int mode)
-{
-    CGL::MatrixMode(mode);
-    Call("MatrixMode", mode);
-}
-
-void RecordingGL::PushMatrix()
-{
-    CGL::PushMatrix();
-    Call("PushMatrix");
-}
-
-void RecordingGL::PopMatrix()
-{
-    CGL::PopMatrix();
-    Call("PopMatrix");
-}
-
-void RecordingGL::LoadMatrixd(const double* m)
-{
-    CGL::LoadMatrixd(m);
-    Call("LoadMatrixd", Values(m, 16));
-}
-
-void RecordingGL::MultMatrixd(const double* m)
-{
-    CGL::MultMatrixd(m);
-    Call("MultMatrixd", Values(m, 16));
-}
-
-void RecordingGL::Ortho(double left, double right, double bottom, double top, double zNear, double zFar)
-{
-    CGL::Ortho(left, right, bottom, top, zNear, zFar);
-    Call("Ortho", left, right, bottom, top, zNear, zFar);
-}
-
-void RecordingGL::Frustum(double left, double right, double bottom, double top, double zNear, double zFar)
-{
-    CGL::Frustum(left, right, bottom, top, zNear, zFar);
-    Call("Frustum", left, right, bottom, top, zNear, zFar);
-}
-
-void RecordingGL::Scissor(int x, int y, int width, int height)
-{
-    CGL::Scissor(x, y, width, height);
-    Call("Scissor", x, y, width, height);
-}
-
 void RecordingGL::Viewport(int x, int y, int width, int height)
 {
     CGL::Viewport(x, y, width, height);
@@ -678,197 +312,27 @@ void RecordingGL::Viewport(int x, int y, int width, int height)
     Call("Viewport", x, y, width, height);
 }
 
-void RecordingGL::DepthMask(unsigned char flag)
-{
-    CGL::DepthMask(flag);
-    Call("DepthMask", flag);
-}
+// ---- operations that are only noted ----
+//
+// Generated from the rows of gl/GLOperations.def whose recording column is
+// NOTE (the arguments as they are) or NOTE_AS(values).
 
-void RecordingGL::PixelStorei(unsigned int pname, int param)
-{
-    CGL::PixelStorei(pname, param);
-    Call("PixelStorei", pname, param);
-}
+#define ORVIA_RECORDINGGL_BODY_NOTE(payload, result, name, parameters, arguments)                        \
+    ORVIA_RECORDINGGL_BODY_NOTE_AS(arguments, result, name, parameters, arguments)
+#define ORVIA_RECORDINGGL_BODY_NOTE_AS(values, result, name, parameters, arguments)                      \
+    result RecordingGL::name parameters                                                                  \
+    {                                                                                                    \
+        static_assert(std::is_void_v<result>, "NOTE is for operations without a result");                \
+        CGL::name arguments;                                                                             \
+        Call(#name ORVIA_GLOP_COMMA_THEN values);                                                        \
+    }
+#define ORVIA_RECORDINGGL_BODY_OWN ORVIA_GLOP_NOTHING
+#define ORVIA_RECORDINGGL_BODY_NONE ORVIA_GLOP_NOTHING
+#define ORVIA_GL_OP(slot, result, name, parameters, arguments, host, dual, recording, ...)               \
+    ORVIA_GLOP_SELECT(ORVIA_RECORDINGGL_BODY_, recording, result, name, parameters, arguments)
+#include "gl/GLOperations.def"
 
-void RecordingGL::TexCoord2f(float s, float t)
-{
-    CGL::TexCoord2f(s, t);
-    Call("TexCoord2f", s, t);
-}
-
-void RecordingGL::TexCoord3f(float s, float t, float r)
-{
-    CGL::TexCoord3f(s, t, r);
-    Call("TexCoord3f", s, t, r);
-}
-
-void RecordingGL::TexEnvi(unsigned int target, unsigned int pname, int param)
-{
-    CGL::TexEnvi(target, pname, param);
-    Call("TexEnvi", target, pname, param);
-}
-
-void RecordingGL::TexImage2D(unsigned int target, int level, int internalFormat, int width, int height, int border, unsigned int format, unsigned int type, const void* pixels)
-{
-    CGL::TexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
-    Call("TexImage2D", target, level, internalFormat, width, height, border, format, type, pixels);
-}
-
-void RecordingGL::TexSubImage2D(unsigned int target, int level, int xoffset, int yoffset, int width, int height, unsigned int format, unsigned int type, const void* pixels)
-{
-    CGL::TexSubImage2D(target, level, xoffset, yoffset, width, height, format, type, pixels);
-    Call("TexSubImage2D", target, level, xoffset, yoffset, width, height, format, type, pixels);
-}
-
-void RecordingGL::TexParameteri(unsigned int target, unsigned int pname, int param)
-{
-    CGL::TexParameteri(target, pname, param);
-    Call("TexParameteri", target, pname, param);
-}
-
-void RecordingGL::TexCoord2fv(const float* v)
-{
-    CGL::TexCoord2fv(v);
-    Call("TexCoord2fv", Values(v, 2));
-}
-
-void RecordingGL::TexGeni(unsigned int coord, unsigned int pname, int param)
-{
-    CGL::TexGeni(coord, pname, param);
-    Call("TexGeni", coord, pname, param);
-}
-
-void RecordingGL::BindTexture(unsigned int target, unsigned int texture)
-{
-    CGL::BindTexture(target, texture);
-    Call("BindTexture", target, texture);
-}
-
-void RecordingGL::DeleteTextures(int n, const unsigned int* textures)
-{
-    CGL::DeleteTextures(n, textures);
-    Call("DeleteTextures", n, textures);
-}
-
-void RecordingGL::Lightf(unsigned int light, unsigned int pname, float param)
-{
-    CGL::Lightf(light, pname, param);
-    Call("Lightf", light, pname, param);
-}
-
-void RecordingGL::Lightfv(unsigned int light, unsigned int pname, const float* params)
-{
-    CGL::Lightfv(light, pname, params);
-    Call("Lightfv", light, pname, Values(params, 4));
-}
-
-void RecordingGL::LightModelfv(unsigned int pname, const float* params)
-{
-    CGL::LightModelfv(pname, params);
-    Call("LightModelfv", pname, Values(params, 4));
-}
-
-void RecordingGL::LightModeli(unsigned int pname, int param)
-{
-    CGL::LightModeli(pname, param);
-    Call("LightModeli", pname, param);
-}
-
-void RecordingGL::ColorMaterial(unsigned int face, unsigned int mode)
-{
-    CGL::ColorMaterial(face, mode);
-    Call("ColorMaterial", face, mode);
-}
-
-void RecordingGL::Materialfv(unsigned int face, unsigned int pname, const float* params)
-{
-    CGL::Materialfv(face, pname, params);
-    Call("Materialfv", face, pname, Values(params, 4));
-}
-
-void RecordingGL::Materialf(unsigned int face, unsigned int pname, float param)
-{
-    CGL::Materialf(face, pname, param);
-    Call("Materialf", face, pname, param);
-}
-
-void RecordingGL::StencilFunc(unsigned int func, int ref, unsigned int mask)
-{
-    CGL::StencilFunc(func, ref, mask);
-    Call("StencilFunc", func, ref, mask);
-}
-
-void RecordingGL::StencilOp(unsigned int fail, unsigned int zfail, unsigned int zpass)
-{
-    CGL::StencilOp(fail, zfail, zpass);
-    Call("StencilOp", fail, zfail, zpass);
-}
-
-void RecordingGL::StencilMask(unsigned int mask)
-{
-    CGL::StencilMask(mask);
-    Call("StencilMask", mask);
-}
-
-void RecordingGL::ClearStencil(int s)
-{
-    CGL::ClearStencil(s);
-    Call("ClearStencil", s);
-}
-
-void RecordingGL::TexCoordf(float s, float t, float r, float q)
-{
-    CGL::TexCoordf(s, t, r, q);
-    Call("TexCoordf", s, t, r, q);
-}
-
-void RecordingGL::MultiTexCoordf(unsigned int target, float s, float t, float r, float q)
-{
-    CGL::MultiTexCoordf(target, s, t, r, q);
-    Call("MultiTexCoordf", target, s, t, r, q);
-}
-
-void RecordingGL::SecondaryColorf(float red, float green, float blue)
-{
-    CGL::SecondaryColorf(red, green, blue);
-    Call("SecondaryColorf", red, green, blue);
-}
-
-void RecordingGL::Vertexf(float x, float y, float z, float w)
-{
-    CGL::Vertexf(x, y, z, w);
-    Call("Vertexf", x, y, z, w);
-}
-
-void RecordingGL::Normalf(float nx, float ny, float nz)
-{
-    CGL::Normalf(nx, ny, nz);
-    Call("Normalf", nx, ny, nz);
-}
-
-void RecordingGL::Build2DMipmaps(unsigned int target, int components, int width, int height, unsigned int format, unsigned int type, const void* data)
-{
-    CGL::Build2DMipmaps(target, components, width, height, format, type, data);
-    Call("Build2DMipmaps", target, components, width, height, format, type, data);
-}
-
-void RecordingGL::Perspective(double fovy, double aspect, double zNear, double zFar)
-{
-    CGL::Perspective(fovy, aspect, zNear, zFar);
-    Call("Perspective", fovy, aspect, zNear, zFar);
-}
-
-void RecordingGL::LookAt(double eyeX, double eyeY, double eyeZ, double centerX, double centerY, double centerZ, double upX, double upY, double upZ)
-{
-    CGL::LookAt(eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ);
-    Call("LookAt", eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ);
-}
-
-void RecordingGL::PickMatrix(double x, double y, double width, double height, int* viewport)
-{
-    CGL::PickMatrix(x, y, width, height, viewport);
-    Call("PickMatrix", x, y, width, height, viewport);
-}
+// ---- extension calls ----
 
 void RecordingGL::ActiveTexture(unsigned int texture)
 {

@@ -30,6 +30,7 @@
 // Calls from several threads are noted under a lock.
 
 #include "gl/CGL.h"
+#include "gl/GLOperations.h"
 
 #include <cstdint>
 #include <deque>
@@ -65,122 +66,22 @@ public:
     CGLCmdList* AttachedList() const { return m_list; }
 
     // ---- overrides ----
+    // The rows of gl/GLOperations.def whose recording column is NOTE or
+    // NOTE_AS (only noted) or OWN (with the state above).
     using CGL::BlendFunc;
     using CGL::CommandList;
     using CGL::GetTimeCode;
-
-    void CommandList(CGLCmdList* list) override;
-    CGLCmdList* CommandList() override;
-    bool MakeCurrent(void* context, void* device) override;
-    void* GetCurrentContext() override;
-    bool GetTimeCode(void* context, uint32_t* code) override;
-    float GetFrameRate() override;
-    void BlendFunc(unsigned int sfactor, unsigned int dfactor) override;
-    void Enable(unsigned int cap, void* context) override;
-    void Disable(unsigned int cap, void* context) override;
-    unsigned char IsEnabled(unsigned int cap) override;
-    void PushAttrib(unsigned int mask) override;
-    void PopAttrib() override;
-    void GetIntegerv(unsigned int pname, int* params) override;
-    unsigned int GetError() override;
-    void Hint(unsigned int target, unsigned int mode) override;
-    void LoadName(unsigned int name) override;
-    void InitNames() override;
-    void PushName(unsigned int name) override;
-    void PopName() override;
-    int RenderMode(unsigned int mode) override;
-    void SelectBuffer(int size, unsigned int* buffer) override;
-    void Scalef(float x, float y, float z) override;
-    void Translatef(float x, float y, float z) override;
-    void Rotatef(float angle, float x, float y, float z) override;
-    int Begin(unsigned int mode) override;
-    void End() override;
-    void Flush() override;
-    void Finish() override;
-    void BlendEquation(unsigned int mode) override;
-    void BlendFuncSeparate(unsigned int srcRGB, unsigned int dstRGB, unsigned int srcAlpha, unsigned int dstAlpha) override;
-    void Clear(unsigned int mask) override;
-    void ClearColor(float red, float green, float blue, float alpha) override;
-    void ClearDepth(double depth) override;
-    void Color4f(float red, float green, float blue, float alpha) override;
-    void Color4fv(const float* v) override;
-    void Vertex2f(float x, float y) override;
-    void Vertex3f(float x, float y, float z) override;
-    void Color3f(float red, float green, float blue) override;
-    void FrontFace(unsigned int mode) override;
-    void Color3fv(const float* v) override;
-    void Vertex3fv(const float* v) override;
-    void Vertex4fv(const float* v) override;
-    void Normal3fv(const float* v) override;
-    void LineStipple(int factor, unsigned short pattern) override;
-    void Vertex2fv(const float* v) override;
-    void PolygonMode(unsigned int face, unsigned int mode) override;
-    void ShadeModel(unsigned int mode) override;
-    void LineWidth(float width) override;
-    void PointSize(float size) override;
-    void Vertex2i(int x, int y) override;
-    void Recti(int x1, int y1, int x2, int y2) override;
-    void ClipPlane(unsigned int plane, const double* equation) override;
-    void AlphaFunc(unsigned int func, float ref) override;
-    void DepthFunc(unsigned int func) override;
-    void CullFace(unsigned int mode) override;
-    void ColorMask(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha) override;
-    void CallList(unsigned int list) override;
-    unsigned char IsList(unsigned int list) override;
-    unsigned int GenLists(int range) override;
-    void NewList(unsigned int list, unsigned int mode) override;
-    void EndList() override;
-    void DeleteLists(unsigned int list, int range) override;
-    void ListBase(unsigned int base) override;
-    void CallLists(int n, unsigned int type, const void* lists) override;
-    void ReadPixels(int x, int y, int width, int height, unsigned int format, unsigned int type, void* pixels) override;
-    void DrawPixels(int width, int height, unsigned int format, unsigned int type, const void* pixels) override;
-    void PixelZoom(float xfactor, float yfactor) override;
-    void RasterPos2f(float x, float y) override;
-    void LoadIdentity() override;
-    void MatrixMode(unsigned int mode) override;
-    void PushMatrix() override;
-    void PopMatrix() override;
-    void LoadMatrixd(const double* m) override;
-    void MultMatrixd(const double* m) override;
-    void Ortho(double left, double right, double bottom, double top, double zNear, double zFar) override;
-    void Frustum(double left, double right, double bottom, double top, double zNear, double zFar) override;
-    void Scissor(int x, int y, int width, int height) override;
-    void Viewport(int x, int y, int width, int height) override;
-    void DepthMask(unsigned char flag) override;
-    void PixelStorei(unsigned int pname, int param) override;
-    void TexCoord2f(float s, float t) override;
-    void TexCoord3f(float s, float t, float r) override;
-    void TexEnvi(unsigned int target, unsigned int pname, int param) override;
-    void TexImage2D(unsigned int target, int level, int internalFormat, int width, int height, int border, unsigned int format, unsigned int type, const void* pixels) override;
-    void TexSubImage2D(unsigned int target, int level, int xoffset, int yoffset, int width, int height, unsigned int format, unsigned int type, const void* pixels) override;
-    void TexParameteri(unsigned int target, unsigned int pname, int param) override;
-    void TexCoord2fv(const float* v) override;
-    void TexGeni(unsigned int coord, unsigned int pname, int param) override;
-    void GenTextures(int n, unsigned int* textures) override;
-    unsigned char IsTexture(unsigned int texture) override;
-    void BindTexture(unsigned int target, unsigned int texture) override;
-    void DeleteTextures(int n, const unsigned int* textures) override;
-    void Lightf(unsigned int light, unsigned int pname, float param) override;
-    void Lightfv(unsigned int light, unsigned int pname, const float* params) override;
-    void LightModelfv(unsigned int pname, const float* params) override;
-    void LightModeli(unsigned int pname, int param) override;
-    void ColorMaterial(unsigned int face, unsigned int mode) override;
-    void Materialfv(unsigned int face, unsigned int pname, const float* params) override;
-    void Materialf(unsigned int face, unsigned int pname, float param) override;
-    void StencilFunc(unsigned int func, int ref, unsigned int mask) override;
-    void StencilOp(unsigned int fail, unsigned int zfail, unsigned int zpass) override;
-    void StencilMask(unsigned int mask) override;
-    void ClearStencil(int s) override;
-    void TexCoordf(float s, float t, float r, float q) override;
-    void MultiTexCoordf(unsigned int target, float s, float t, float r, float q) override;
-    void SecondaryColorf(float red, float green, float blue) override;
-    void Vertexf(float x, float y, float z, float w) override;
-    void Normalf(float nx, float ny, float nz) override;
-    void Build2DMipmaps(unsigned int target, int components, int width, int height, unsigned int format, unsigned int type, const void* data) override;
-    void Perspective(double fovy, double aspect, double zNear, double zFar) override;
-    void LookAt(double eyeX, double eyeY, double eyeZ, double centerX, double centerY, double centerZ, double upX, double upY, double upZ) override;
-    void PickMatrix(double x, double y, double width, double height, int* viewport) override;
+#define ORVIA_RECORDINGGL_DECLARE_NOTE(payload, result, name, parameters) result name parameters override;
+#define ORVIA_RECORDINGGL_DECLARE_NOTE_AS ORVIA_RECORDINGGL_DECLARE_NOTE
+#define ORVIA_RECORDINGGL_DECLARE_OWN ORVIA_RECORDINGGL_DECLARE_NOTE
+#define ORVIA_RECORDINGGL_DECLARE_NONE ORVIA_GLOP_NOTHING
+#define ORVIA_GL_OP(slot, result, name, parameters, arguments, host, dual, recording, ...)               \
+    ORVIA_GLOP_SELECT(ORVIA_RECORDINGGL_DECLARE_, recording, result, name, parameters)
+#include "gl/GLOperations.def"
+#undef ORVIA_RECORDINGGL_DECLARE_NOTE
+#undef ORVIA_RECORDINGGL_DECLARE_NOTE_AS
+#undef ORVIA_RECORDINGGL_DECLARE_OWN
+#undef ORVIA_RECORDINGGL_DECLARE_NONE
     // These two only note the call: the base operations would reach the
     // driver of a context that a test has made current.
     void ActiveTexture(unsigned int texture) override;
