@@ -53,7 +53,13 @@ endforeach()
 # is under 12,000). Each library and test program with enough files gets them
 # precompiled once; a small target would spend more making the header than
 # its files save.
-option(ORVIA_PCH "Precompile the common standard-library, Qt Core and test headers" ON)
+#
+# Off by default. Measured on two cores of a busy eight-core machine
+# (orvia_tests_core with its libraries, 110 objects): with the headers
+# precompiled a cold build took 270 s and a warm one (every object a cache
+# hit) 86 s; without, 193 s and 11 s. Each precompiled header is some 100 MB,
+# which every compilation maps and which ccache hashes again for every hit.
+option(ORVIA_PCH "Precompile the common standard-library, Qt Core and test headers" OFF)
 set(ORVIA_PCH_MIN_SOURCES 6)
 set(ORVIA_PCH_HEADERS
     <algorithm> <array> <atomic> <cerrno> <chrono> <climits> <cmath> <condition_variable>

@@ -22,33 +22,19 @@
 
 namespace orvia::archive {
 
-inline uint8_t ReadByte(CArchive& ar)
+// One stored value of type T, read as the archive stores it.
+template <class T>
+T ReadValue(CArchive& ar)
 {
-    uint8_t value = 0;
+    T value{};
     ar >> value;
     return value;
 }
 
-inline uint32_t ReadDword(CArchive& ar)
-{
-    uint32_t value = 0;
-    ar >> value;
-    return value;
-}
-
-inline int32_t ReadLong(CArchive& ar)
-{
-    int32_t value = 0;
-    ar >> value;
-    return value;
-}
-
-inline double ReadDouble(CArchive& ar)
-{
-    double value = 0.0;
-    ar >> value;
-    return value;
-}
+inline uint8_t ReadByte(CArchive& ar) { return ReadValue<uint8_t>(ar); }
+inline uint32_t ReadDword(CArchive& ar) { return ReadValue<uint32_t>(ar); }
+inline int32_t ReadLong(CArchive& ar) { return ReadValue<int32_t>(ar); }
+inline double ReadDouble(CArchive& ar) { return ReadValue<double>(ar); }
 
 inline bool ReadDwordFlagIsOne(CArchive& ar)
 {

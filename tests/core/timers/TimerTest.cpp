@@ -338,10 +338,35 @@ TEST(StdTimer, TicksRunOnTheStartingThreadThroughItsMessageLoop)
     EXPECT_EQ(CStdTimer::RegisteredCount(), 0u);
 }
 
-TEST(StdTimer, UnknownIdsAreIgnored)
+// A tick for an id that no running timer holds reaches no timer; the same
+// dispatch with the running timer's own id does (so the first half is not
+// silent merely because nothing ever dispatches).
+template <class Kind>
+void ExpectOnlyTheRunningIdTicks(void (*dispatch)(uint32_t), std::size_t (*registered)())
 {
-    CStdTimer::TimerProc(0xFFFFFFF0u);
-    CMultimediaTimer::TimeProc(0xFFFFFFF0u);
+    RecordingTimer<Kind> timer([] { return true; });
+    ASSERT_TRUE(timer.Start(3600 * 1000)); // never ticks by itself here
+    const uint32_t id = timer.GetId();
+    ASSERT_NE(id, 0u);
+    const std::size_t before = registered();
+
+    dispatch(id ^ 0xFFFF0000u);
+    dispatch(0xFFFFFFF0u);
+    EXPECT_EQ(timer.Ticks(), 0);
+    EXPECT_EQ(registered(), before);
+
+    dispatch(id);
+    EXPECT_EQ(timer.Ticks(), 1);
+
+    timer.Stop();
+    dispatch(id);
+    EXPECT_EQ(timer.Ticks(), 1) << "a stopped timer's id no longer reaches it";
+}
+
+TEST(TimerDispatch, UnknownIdsReachNoTimer)
+{
+    ExpectOnlyTheRunningIdTicks<CStdTimer>(&CStdTimer::TimerProc, &CStdTimer::RegisteredCount);
+    ExpectOnlyTheRunningIdTicks<CMultimediaTimer>(&CMultimediaTimer::TimeProc, &CMultimediaTimer::RegisteredCount);
 }
 
 class MockTickTarget : public orvia::ITimerTickTarget

@@ -7,6 +7,7 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,20 @@ TEST(Engine2DEffpar, PaletteEntriesSetTheFace)
     EXPECT_EQ(e.faceHasRamp, 1);
     EXPECT_EQ(e.faceDrawingCase, kDrawOneRowSplit);
     EXPECT_FALSE(EFFPAR::SetToPaletteEntry(&e, 17, &palettes));
+}
+
+TEST(Engine2DEffpar, WithoutAPaletteSetTheApplicationsIsUsed)
+{
+    EFFPAR e;
+    {
+        orvia::ScopedService<ROVUColorGradient> none(nullptr);
+        EXPECT_FALSE(EFFPAR::SetToPaletteEntry(&e, 2)) << "no palette set anywhere";
+    }
+    ROVUColorGradient application;
+    ASSERT_TRUE(application.SetPaletteEntryAnchors(0, 3, application.GetEntry(4, 0)->anchors.data()));
+    orvia::ScopedService<ROVUColorGradient> installed(&application);
+    ASSERT_TRUE(EFFPAR::SetToPaletteEntry(&e, 3));
+    EXPECT_EQ(e.faceHasRamp, 1) << "entry 3 of the installed set carries the ramp";
 }
 
 TEST(Engine2DBitmapFont, SlotsNamesAndRecord)

@@ -3,6 +3,8 @@
 #include "text/engine2d/effects/ROVUColorGradient.h"
 #include "text/engine2d/glyphs/BitmapFontRecord.h"
 
+#include "platform/services/ServiceSlot.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -298,7 +300,7 @@ EFFPAR::EdgeExtents EFFPAR::GetEdgeExtents() const
 bool EFFPAR::SetToPaletteEntry(EFFPAR* effects, int32_t index, const ROVUColorGradient* palettes)
 {
     if (!palettes)
-        palettes = ROVUColorGradient::ApplicationPalette();
+        palettes = orvia::Service<ROVUColorGradient>();
     if (!effects || !palettes)
         return false;
     const ROVUColorGradient::Entry* entry = palettes->GetEntry(0, index);

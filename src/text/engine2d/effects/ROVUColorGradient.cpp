@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-std::atomic<ROVUColorGradient*> ROVUColorGradient::s_application{nullptr};
 
 namespace {
 
@@ -260,14 +259,4 @@ void ROVUColorGradient::Serialize(CArchive& ar)
         }
     }
     m_palettes = *read;
-}
-
-void ROVUColorGradient::SetApplicationPalette(ROVUColorGradient* palettes)
-{
-    s_application.store(palettes);
-}
-
-ROVUColorGradient* ROVUColorGradient::ApplicationPalette()
-{
-    return s_application.load();
 }

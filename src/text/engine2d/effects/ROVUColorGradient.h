@@ -18,7 +18,6 @@
 #include "core/types/AnchorInformation.h"
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -79,13 +78,8 @@ public:
     // The set's archive form (docs/formats/text-engine.md).
     void Serialize(CArchive& ar);
 
-    // The application's palette set (null before it registers one).
-    static void SetApplicationPalette(ROVUColorGradient* palettes);
-    static ROVUColorGradient* ApplicationPalette();
-
 private:
     Entry* MutableEntry(int32_t palette, int32_t entry);
 
     std::array<std::array<Entry, kEntries>, kPalettes> m_palettes;
-    static std::atomic<ROVUColorGradient*> s_application;
 };
