@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr uint32_t kTimerMessage = 0x0113;    // the timer tick
-constexpr uint32_t kKickIdleMessage = 0x036A; // the framework's idle kick
-
 // Ends the loop when SIGINT or SIGTERM arrives (the signals are blocked in
 // every thread, SignalWaiter::Block, so only this thread takes them).
 class SignalQuitThread
@@ -83,6 +80,7 @@ int COrviaApp::Run()
         std::printf("Orvia is ready: it runs headless and waits for SIGINT or SIGTERM.\n");
         std::fflush(stdout);
     }
+    m_qtApp->SetIdleTask([this] { OnIdle(); });
     SignalQuitThread signals(m_qtApp.get());
     return RunGuarded([this] { return m_qtApp->exec(); });
 }
@@ -97,19 +95,15 @@ int COrviaApp::RunGuarded(const std::function<int()>& loop)
     }
 }
 
-bool COrviaApp::IsIdleMessage(uint32_t message)
-{
-    return message != kTimerMessage;
-}
-
-bool COrviaApp::IsDispatched(uint32_t message)
-{
-    return message != kKickIdleMessage;
-}
-
 void COrviaApp::OnIdle()
 {
-    orvia::PendingSubsystem("Remote control", "TrackPlay");
+    // The remote interface reports play progress here once it is built; its
+    // pending step is logged once, not at every pass.
+    static bool logged = false;
+    if (!logged) {
+        orvia::PendingSubsystem("Remote control", "TrackPlay");
+        logged = true;
+    }
 }
 
 int COrviaApp::DoMessageBox(const QString& prompt, uint32_t type, uint32_t helpId)

@@ -32,10 +32,10 @@
 
 class CCrashHandler;
 class CTimelineDoc;
-class QGuiApplication;
 
 namespace orvia {
 class COutputTextWindowHost;
+class OrviaGuiApplication;
 class QtImageClipboard;
 } // namespace orvia
 
@@ -69,11 +69,8 @@ public:
     // Every message box of the application: topmost, broadcast as a status
     // event, logged on "MessageBox" with its answer; the answer.
     int DoMessageBox(const QString& prompt, uint32_t type, uint32_t helpId = 0);
-    // A message restarts idle processing unless it is a timer tick.
-    static bool IsIdleMessage(uint32_t message);
-    // The loop never dispatches the idle kick.
-    static bool IsDispatched(uint32_t message);
-    // Each idle pass: the remote interface's play progress first.
+    // Each idle pass of the loop (see OrviaGuiApplication): the remote
+    // interface's play progress first.
     void OnIdle();
 
     // ---- state ----
@@ -131,7 +128,7 @@ private:
     char** m_argv;
     orvia::CommandLine m_commandLine;
     std::unique_ptr<CCrashHandler> m_crashHandler;
-    std::unique_ptr<QGuiApplication> m_qtApp;
+    std::unique_ptr<orvia::OrviaGuiApplication> m_qtApp;
     std::unique_ptr<CTimelineDoc> m_document;
     std::unique_ptr<orvia::COutputTextWindowHost> m_textWindowHost;
     std::unique_ptr<orvia::QtImageClipboard> m_imageClipboard;

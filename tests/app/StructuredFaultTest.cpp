@@ -1,5 +1,6 @@
-// A structured exception that escapes the user-interface thread's loop: the
-// crash handler writes its report and the loop ends with exit code 666.
+// The user-interface thread's loop: a structured exception that escapes it
+// gives the crash handler's report and exit code 666; idle processing runs
+// once per wait and timer ticks never start it again.
 
 #include "app/OrviaApp.h"
 #include "app/OrviaGuiApplication.h"
@@ -7,6 +8,7 @@
 #include "core/crash/SeException.h"
 #include "support/TempDir.h"
 
+#include <QEvent>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -63,6 +65,39 @@ TEST_F(StructuredFaultTest, AFaultOutsideAnyHandlerIsAnsweredTheSameWay)
     EXPECT_EQ(COrviaApp::RunGuarded([]() -> int { throw CSeException(orvia::kCodeIntDivideByZero, nullptr); }),
               COrviaApp::kStructuredFaultExit);
     EXPECT_EQ(COrviaApp::RunGuarded([] { return 7; }), 7);
+}
+
+TEST(UserInterfaceLoop, TimerTicksNeverRestartIdleProcessing)
+{
+    static int argc = 1;
+    static char name[] = "orvia_tests_app";
+    static char* argv[] = {name, nullptr};
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "this test makes the program's own application object";
+    orvia::OrviaGuiApplication app(argc, argv);
+    int idlePasses = 0;
+    int ticks = 0;
+    app.SetIdleTask([&idlePasses] { ++idlePasses; });
+
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    QTimer check;
+    QTimer finish;
+    check.setSingleShot(true);
+    finish.setSingleShot(true);
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        EXPECT_EQ(idlePasses, 1) << "after " << ticks << " ticks";
+        // A posted event (not a timer tick) starts idle processing again.
+        QCoreApplication::postEvent(&app, new QEvent(QEvent::User));
+        finish.start(100);
+    });
+    QObject::connect(&finish, &QTimer::timeout, [&] {
+        EXPECT_EQ(idlePasses, 2) << "one more pass, and none for the ticks since";
+        app.quit();
+    });
+    ticker.start(5);
+    check.start(150);
+    app.exec();
+    EXPECT_GT(ticks, 5);
 }
 
 } // namespace
