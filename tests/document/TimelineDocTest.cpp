@@ -174,4 +174,19 @@ TEST_F(TimelineDocTest, ASecondCanvasIsRefused)
     EXPECT_EQ(m_doc->GetSerializationState(), CTimelineDoc::kSerialNew) << "the first stays open";
 }
 
+TEST_F(TimelineDocTest, TheScenesRemovalReachesTheDocumentAsItsService)
+{
+    orvia::ScopedService<orvia::ISceneDocument> published(m_doc.get());
+    m_doc->SelectNode(m_nodes[0], true, false, false);
+    CNodeList removed;
+    removed.Nodes() = {m_nodes[0]};
+    m_scene->ApplyNodeList(removed, true, true);
+
+    ASSERT_FALSE(m_view.updates.empty());
+    EXPECT_EQ(m_view.updates.front().hint, hint::kNodesLeft);
+    EXPECT_EQ(m_doc->GetSelectedNode(), m_nodes[1]) << "the selection left the removed node";
+    EXPECT_EQ(m_doc->GetNextTimelineNode(nullptr), m_nodes[1]);
+    EXPECT_TRUE(m_doc->IsModified());
+}
+
 } // namespace

@@ -42,11 +42,12 @@ public:
     // (the document posts it there when called from elsewhere).
     virtual void UpdateAllViews(uint32_t hint, CNode* node) = 0;
     // A node is added to the scene in a way the user can undo: the document
-    // appends an add-node record to its undo list (not executed).
+    // appends an add-node record to its undo list (not executed). Does
+    // nothing until the node-structure undo events are built.
     virtual void RecordNodeAdded(CNode* node) { (void)node; }
     // The name of the node file being read or written (empty: none, or the
     // clipboard); texture paths of the nodes resolve against it.
-    virtual void SetNodeFileName(const QString& name) { (void)name; }
+    virtual void SetNodeFileName(const QString& name) = 0;
     // Hint of UpdateAllViews after nodes were imported.
     static constexpr uint32_t kHintNodesImported = 23;
 };
