@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 class CCrashHandler;
@@ -132,6 +133,7 @@ private:
     std::unique_ptr<CTimelineDoc> m_document;
     std::unique_ptr<orvia::COutputTextWindowHost> m_textWindowHost;
     std::unique_ptr<orvia::QtImageClipboard> m_imageClipboard;
+    std::thread m_glWarmUp; // opens the process's EGL display while start-up goes on
     orvia::InstanceLock m_instanceLock;
     orvia::SplashStatus m_splash;
     orvia::WindowShownFlags m_shown;

@@ -28,6 +28,8 @@ const orvia::CatchAllOptions kShutdownGuard{"Main", false, nullptr};
 
 int COrviaApp::ExitInstance()
 {
+    if (m_glWarmUp.joinable())
+        m_glWarmUp.join();
     orvia::GuardedCall("Display collection release", [] {
         orvia::PendingSubsystem("Display collection", "Release");
     }, kShutdownGuard);

@@ -121,6 +121,9 @@ void COrviaApp::StartFramework()
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     m_qtApp = std::make_unique<orvia::OrviaGuiApplication>(m_argc, m_argv);
     orvia::UiThread::Initialize();
+    // Opening the display loads the driver, the longest step of start-up: it
+    // runs beside the steps up to the frame buffers' GPU set-up.
+    m_glWarmUp = std::thread([] { orvia::EglDisplay::Instance(); });
     m_crashHandler = std::make_unique<CCrashHandler>();
     CCrashHandler::SerializeSettings(true);
     CCrashHandler::InstallThreadHandlers();
@@ -382,6 +385,8 @@ void COrviaApp::StartNetworkTransitions()
 // Brings OpenGL up on the process's display and reports the renderer.
 bool COrviaApp::StartOpenGL()
 {
+    if (m_glWarmUp.joinable())
+        m_glWarmUp.join();
     orvia::EglDisplay& display = orvia::EglDisplay::Instance();
     const orvia::EglDisplay::GLInfo info = display.IsValid() ? display.GetGLInfo() : orvia::EglDisplay::GLInfo{};
     if (info.renderer.empty()) {
