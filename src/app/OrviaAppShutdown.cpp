@@ -9,7 +9,7 @@
 #include "app/QtImageClipboard.h"
 #include "core/crash/GuardedCall.h"
 #include "document/TimelineDoc.h"
-#include "document/ports/UndoHost.h"
+#include "document/undo/UndoHost.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "output/FrameBufferManager.h"
 #include "output/OutputTextWindowHost.h"
@@ -67,6 +67,7 @@ void COrviaApp::ReleaseCanvas()
 {
     orvia::InstallService<orvia::IUndoHost>(nullptr);
     orvia::InstallService<orvia::ISceneDocument>(nullptr);
+    orvia::InstallService<CTimelineDoc>(nullptr);
     if (m_document) {
         m_document->OnCloseDocument();
         m_document.reset();

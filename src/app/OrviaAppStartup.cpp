@@ -13,7 +13,7 @@
 #include "core/crash/CrashHandler.h"
 #include "core/lock/LockSettings.h"
 #include "document/TimelineDoc.h"
-#include "document/ports/UndoHost.h"
+#include "document/undo/UndoHost.h"
 #include "gl/DualGL.h"
 #include "gl/GLCapabilities.h"
 #include "gl/WGLWnd.h"
@@ -330,6 +330,7 @@ void COrviaApp::CreateCanvas()
 {
     m_document = std::make_unique<CTimelineDoc>();
     m_document->OnNewDocument();
+    orvia::InstallService<CTimelineDoc>(m_document.get());
     orvia::InstallService<orvia::ISceneDocument>(m_document.get());
     orvia::InstallService<orvia::IUndoHost>(m_document.get());
     orvia::PendingSubsystem("Style sheet", "OpenStyleDocument");

@@ -8,14 +8,17 @@
 // CanvasHints.h) that keep every view in step.
 //
 // It is the scene's document (orvia::ISceneDocument) and the undo history's
-// host (orvia::IUndoHost); the application publishes the open one as both
-// services.
+// host (orvia::IUndoHost). The application publishes the open canvas
+// document as three services: Service<CTimelineDoc>() for the folders after
+// this one (views, remote control, automation, ...), and the two interfaces
+// for the scene and for compound undo lists; it withdraws all three before
+// the document closes.
 //
 // User-interface thread only, except IsUpdateSuspended. Notifications sent
 // from another thread, or while updates are suspended, are dropped (the
 // senders re-send them from the user-interface thread).
 
-#include "document/ports/UndoHost.h"
+#include "document/undo/UndoHost.h"
 #include "scene/ports/SceneDocument.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "document/undo/UndoList.h"
 
-#include "document/ports/UndoHost.h"
+#include "document/undo/UndoHost.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"

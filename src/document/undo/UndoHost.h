@@ -1,6 +1,8 @@
 #pragma once
 
-// IUndoHost: what an undo history asks of the canvas document that owns it.
+// IUndoHost: what an undo history asks of the canvas document that owns it
+// (CTimelineDoc implements it; the history is kept free of the document's
+// other parts so that it can be used and tested alone).
 // The history marks the document modified for the scene an added event
 // concerns, and makes the canvas view's render context current before it
 // deletes a background event (which frees GL objects).
