@@ -6,6 +6,7 @@
 #include "app/SignalWaiter.h"
 #include "core/crash/CrashHandler.h"
 #include "core/crash/SeException.h"
+#include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
 #include "output/OutputTextWindowHost.h"
 #include "platform/log/Logger.h"
@@ -53,7 +54,8 @@ private:
 } // namespace
 
 COrviaApp::COrviaApp(int& argc, char** argv)
-    : m_argc(argc), m_argv(argv), m_commandLine(std::vector<std::string>(argv + 1, argv + argc))
+    : m_argc(argc), m_argv(argv), m_commandLine(std::vector<std::string>(argv + 1, argv + argc)),
+      m_currentTime(std::make_unique<CCurrentTime>())
 {
     orvia::InstallService<COrviaApp>(this);
 }

@@ -32,6 +32,7 @@
 #include <vector>
 
 class CCrashHandler;
+class CCurrentTime;
 class CTimelineDoc;
 
 namespace orvia {
@@ -76,6 +77,8 @@ public:
 
     // ---- state ----
     CTimelineDoc* GetTimelineDoc() const { return m_document.get(); }
+    // The canvas's current frame shared by every time view.
+    CCurrentTime& GetCurrentTime() { return *m_currentTime; }
     const std::vector<orvia::CWindowTableEntry>& GetWindowTable() const { return m_windowTable; }
     const orvia::SplashStatus& Splash() const { return m_splash; }
     const orvia::CommandLine& GetCommandLine() const { return m_commandLine; }
@@ -131,6 +134,7 @@ private:
     std::unique_ptr<CCrashHandler> m_crashHandler;
     std::unique_ptr<orvia::OrviaGuiApplication> m_qtApp;
     std::unique_ptr<CTimelineDoc> m_document;
+    std::unique_ptr<CCurrentTime> m_currentTime;
     std::unique_ptr<orvia::COutputTextWindowHost> m_textWindowHost;
     std::unique_ptr<orvia::QtImageClipboard> m_imageClipboard;
     std::thread m_glWarmUp; // opens the process's EGL display while start-up goes on

@@ -8,6 +8,7 @@
 #include "app/PendingSubsystem.h"
 #include "app/QtImageClipboard.h"
 #include "core/crash/GuardedCall.h"
+#include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
 #include "document/undo/UndoHost.h"
 #include "objects2d/ports/ImageClipboard.h"
@@ -68,6 +69,7 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::IUndoHost>(nullptr);
     orvia::InstallService<orvia::ISceneDocument>(nullptr);
     orvia::InstallService<CTimelineDoc>(nullptr);
+    orvia::InstallService<CCurrentTime>(nullptr);
     if (m_document) {
         m_document->OnCloseDocument();
         m_document.reset();

@@ -12,6 +12,7 @@
 #include "app/QtImageClipboard.h"
 #include "core/crash/CrashHandler.h"
 #include "core/lock/LockSettings.h"
+#include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
 #include "document/undo/UndoHost.h"
 #include "gl/DualGL.h"
@@ -292,6 +293,7 @@ void COrviaApp::StartMainFrame()
 {
     orvia::PendingSubsystem("Main frame", "LoadFrame");
     CLogger::SetMainWindowThreadId(orvia::UiThread::Id());
+    orvia::InstallService<CCurrentTime>(m_currentTime.get());
     m_mainFrameStarted = true;
 }
 

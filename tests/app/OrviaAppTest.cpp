@@ -2,6 +2,7 @@
 // shutdown withdraws, and the canvas document it owns.
 
 #include "app/OrviaApp.h"
+#include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
 #include "document/undo/UndoHost.h"
 #include "objects2d/ports/ImageClipboard.h"
@@ -35,6 +36,7 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         EXPECT_EQ(orvia::Service<orvia::ISceneDocument>(), document);
         EXPECT_EQ(orvia::Service<orvia::IUndoHost>(), document);
         EXPECT_NE(orvia::Service<orvia::ITextWindowHost>(), nullptr);
+        EXPECT_EQ(orvia::Service<CCurrentTime>(), &app.GetCurrentTime());
         EXPECT_NE(orvia::Service<orvia::IImageClipboard>(), nullptr);
         EXPECT_EQ(document->GetSerializationState(), CTimelineDoc::kSerialNew);
         EXPECT_EQ(app.GetWindowTable().size(), 13u);
@@ -52,6 +54,7 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         EXPECT_EQ(orvia::Service<orvia::ISceneDocument>(), nullptr);
         EXPECT_EQ(orvia::Service<orvia::IUndoHost>(), nullptr);
         EXPECT_EQ(orvia::Service<orvia::ITextWindowHost>(), nullptr);
+        EXPECT_EQ(orvia::Service<CCurrentTime>(), nullptr);
         EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(QStringLiteral("OrviaStatus"), QStringLiteral("Exit"), 0), 1)
             << "the clean exit is the last step";
     }
