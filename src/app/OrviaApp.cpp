@@ -114,6 +114,21 @@ int COrviaApp::DoMessageBox(const QString& prompt, uint32_t type, uint32_t helpI
     return orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(prompt, type | orvia::MB_TOPMOST));
 }
 
+bool COrviaApp::EnableModalSuppressor(bool on)
+{
+    orvia::PromptService::Instance().SetSuppressed(on);
+    if (on)
+        CLogger::Instance().Log(3, "Main", "Modal Suppressor enabled for %s", "");
+    else
+        CLogger::Instance().Log(3, "Main", "Modal Suppressor disabled");
+    return IsModalSuppressorOn();
+}
+
+bool COrviaApp::IsModalSuppressorOn()
+{
+    return orvia::PromptService::Instance().IsSuppressed();
+}
+
 void COrviaApp::InstallPromptHooks()
 {
     orvia::PromptService& prompts = orvia::PromptService::Instance();

@@ -71,6 +71,13 @@ public:
     // Every message box of the application: topmost, broadcast as a status
     // event, logged on "MessageBox" with its answer; the answer.
     int DoMessageBox(const QString& prompt, uint32_t type, uint32_t helpId = 0);
+    // The modal-dialog suppressor: while it is on, every prompt is answered
+    // unattended and its text goes to the status bar ("Prompt suppressed: ").
+    // Answers whether it is on now.
+    bool EnableModalSuppressor(bool on);
+    // The "Toggle Suppression of Modal Dialogs" command.
+    void OnToggleModalSuppressor() { EnableModalSuppressor(!IsModalSuppressorOn()); }
+    static bool IsModalSuppressorOn();
     // Each idle pass of the loop (see OrviaGuiApplication): the remote
     // interface's play progress first.
     void OnIdle();

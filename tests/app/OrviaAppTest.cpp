@@ -6,9 +6,11 @@
 #include "document/TimelineDoc.h"
 #include "document/undo/UndoHost.h"
 #include "objects2d/ports/ImageClipboard.h"
+#include "platform/prompt/PromptRequest.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/SceneDocument.h"
+#include "support/LogCapture.h"
 #include "text/ports/TextWindowHost.h"
 
 #include <QCoreApplication>
@@ -25,6 +27,7 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
     static char name[] = "orvia";
     static char headless[] = "--headless";
     static char* argv[] = {name, headless, nullptr};
+    orvia::test::LogCapture log;
     {
         COrviaApp app(argc, argv);
         EXPECT_EQ(orvia::Service<COrviaApp>(), &app);
@@ -47,6 +50,20 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         EXPECT_EQ(app.Splash().Shown().front(), "Reading hardware settings from registry...");
         EXPECT_EQ(app.Splash().Shown().back(), "Checking for off-screen windows...");
         EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(QStringLiteral("OrviaStatus"), QStringLiteral("Exit"), 0), 0);
+
+        // Headless, a message box is answered unattended (Cancel where there
+        // is one), logged with its answer and broadcast as a status event.
+        EXPECT_EQ(app.DoMessageBox(QStringLiteral("Check the output"), orvia::MB_OKCANCEL | orvia::MB_ICONEXCLAMATION),
+                  orvia::IDCANCEL);
+        EXPECT_EQ(log.Count("MessageBox", "Check the output"), 2u) << "the prompt, and what the suppressor answered";
+        EXPECT_EQ(log.Count("MessageBox", "Prompt suppressed: Check the output"), 1u);
+        EXPECT_EQ(log.Count("MessageBox", "Prompt Canceled"), 1u);
+        EXPECT_GE(log.Count("Main", "Plug-ins is not built yet: FireStatus does nothing"), 1u);
+
+        app.OnToggleModalSuppressor();
+        EXPECT_TRUE(COrviaApp::IsModalSuppressorOn());
+        EXPECT_EQ(log.Count("Main", "Modal Suppressor enabled for "), 1u);
+        EXPECT_FALSE(app.EnableModalSuppressor(false));
 
         EXPECT_EQ(app.ExitInstance(), 0);
         EXPECT_EQ(app.GetTimelineDoc(), nullptr);

@@ -231,4 +231,19 @@ TEST(OrviaProgram, ASecondInstanceIsRefusedUnlessSettingsAllowIt)
     close(first.out);
 }
 
+TEST(OrviaProgram, AutomatedRunsWithoutSplashAndLooksForItsLauncher)
+{
+    WriteSettings();
+    Child child = Start({"-FORCESERVER", "--headless"});
+    const std::string out = ReadUntil(child.out, kReady);
+    ASSERT_NE(out.find(kReady), std::string::npos) << out;
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(child.pid), 0);
+    close(child.out);
+    EXPECT_EQ(out.find("Initializing Vexlan..."), std::string::npos) << "no splash when automated";
+    const std::string logs = Logs();
+    EXPECT_EQ(logs.find("Splash: "), std::string::npos);
+    EXPECT_NE(logs.find("Orvia Startup Event not found"), std::string::npos) << "no launcher made the event";
+}
+
 } // namespace
