@@ -1,5 +1,6 @@
-// Runs the orvia program itself: headless start-up, the start-up log line, and
-// a clean stop on SIGTERM.
+// Runs the orvia program itself: headless start-up in order, the start-up log
+// lines, the registration switches, the single-instance rule, a file argument
+// of any characters, and a clean stop on SIGTERM that records the clean exit.
 
 #include "support/TempDir.h"
 
@@ -66,6 +67,37 @@ std::string ReadUntil(int fd, const std::string& text)
     return output;
 }
 
+// Writes the settings file the program reads: logging on, plus `extra`
+// lines of the product key's "Preference" section and any further sections.
+void WriteSettings(const std::string& preference = {}, const std::string& sections = {})
+{
+    std::ofstream reg(std::getenv("ORVIA_REGISTRY"), std::ios::trunc);
+    reg << "Windows Registry Editor Version 5.00\r\n\r\n"
+        << "[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\Preference]\r\n"
+        << "\"ENABLE LOGGING\"=dword:00000001\r\n"
+        << preference << "\r\n"
+        << sections;
+}
+
+std::string Settings()
+{
+    return orvia::test::readFile(std::getenv("ORVIA_REGISTRY"));
+}
+
+// Every log file of the program so far.
+std::string Logs()
+{
+    const std::string logs = std::string(std::getenv("XDG_STATE_HOME")) + "/Orvia/logs";
+    std::string all;
+    if (!std::filesystem::exists(logs))
+        return all;
+    for (const auto& entry : std::filesystem::directory_iterator(logs))
+        all += orvia::test::readFile(entry.path().string());
+    return all;
+}
+
+const char* const kReady = "waits for SIGINT or SIGTERM";
+
 int WaitExit(pid_t pid)
 {
     int status = 0;
@@ -89,32 +121,129 @@ TEST(OrviaProgram, VersionPrintsAndExits)
     close(child.out);
 }
 
-TEST(OrviaProgram, HeadlessLogsStartupPrintsRendererAndStopsOnSigterm)
+TEST(OrviaProgram, HeadlessStartsInOrderAndRecordsTheCleanExitOnSigterm)
 {
-    // Logging on through the settings store the program reads.
-    const std::string registry = std::getenv("ORVIA_REGISTRY");
-    {
-        std::ofstream reg(registry, std::ios::trunc);
-        reg << "Windows Registry Editor Version 5.00\r\n\r\n"
-            << "[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\Preference]\r\n"
-            << "\"ENABLE LOGGING\"=dword:00000001\r\n";
-    }
+    WriteSettings();
     Child child = Start({"--headless"});
     ASSERT_GT(child.pid, 0);
-    const std::string out = ReadUntil(child.out, "waits for SIGINT or SIGTERM");
+    const std::string out = ReadUntil(child.out, kReady);
+    ASSERT_NE(out.find(kReady), std::string::npos) << out;
     EXPECT_NE(out.find("OpenGL renderer: "), std::string::npos) << out;
-    ASSERT_NE(out.find("waits for SIGINT or SIGTERM"), std::string::npos) << out;
+    // The splash texts, in the order of the start-up steps.
+    size_t at = 0;
+    for (const char* text : {"Reading hardware settings from registry...", "Searching for Clip Devices...",
+                             "Initializing User Interface...", "Initializing Vexlan...",
+                             "Checking for off-screen windows..."}) {
+        const size_t found = out.find(text, at);
+        ASSERT_NE(found, std::string::npos) << text << " after offset " << at << " in\n" << out;
+        at = found;
+    }
+    EXPECT_EQ(Settings().find("OrviaStatus"), std::string::npos) << "no exit recorded while it runs";
 
     kill(child.pid, SIGTERM);
     EXPECT_EQ(WaitExit(child.pid), 0);
     close(child.out);
 
-    // The start-up line is in the standard log.
-    const std::string logs = std::string(std::getenv("XDG_STATE_HOME")) + "/Orvia/logs";
-    std::string all;
-    for (const auto& entry : std::filesystem::directory_iterator(logs))
-        all += orvia::test::readFile(entry.path().string());
-    EXPECT_NE(all.find("Logger Initialized - Orvia "), std::string::npos) << all;
+    const std::string logs = Logs();
+    EXPECT_NE(logs.find("Logger Initialized - Orvia "), std::string::npos) << logs;
+    EXPECT_NE(logs.find("Command line = --HEADLESS"), std::string::npos);
+    EXPECT_NE(logs.find("Splash: Initializing Vexlan..."), std::string::npos);
+    EXPECT_NE(logs.find("LockSTL enabled"), std::string::npos) << "scene locking is on by default";
+    EXPECT_LT(logs.find("Frame buffers are not built yet: SearchBoards"), logs.find("Splash: Initializing Vexlan..."));
+    const std::string settings = Settings();
+    EXPECT_NE(settings.find("[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\OrviaStatus]\r\n\"Exit\"=dword:00000001"),
+              std::string::npos)
+        << settings;
+}
+
+TEST(OrviaProgram, LockStlZeroSwitchesSceneLockingOff)
+{
+    WriteSettings({}, "[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\Settings]\r\n\"LockSTL\"=dword:00000000\r\n");
+    Child child = Start({"--headless"});
+    ASSERT_NE(ReadUntil(child.out, kReady).find(kReady), std::string::npos);
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(child.pid), 0);
+    close(child.out);
+    EXPECT_NE(Logs().find("LockSTL disabled"), std::string::npos);
+}
+
+TEST(OrviaProgram, AFileArgumentKeepsItsCharacters)
+{
+    WriteSettings();
+    const std::string file = orvia::test::testRoot() + "/Grüße 日本.orv";
+    Child child = Start({"--headless", file});
+    const std::string out = ReadUntil(child.out, kReady);
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(child.pid), 0);
+    close(child.out);
+    const std::string line = "Could not open file \"" + file + "\" from command line";
+    EXPECT_NE(out.find(line), std::string::npos) << out;
+    EXPECT_NE(Logs().find(line), std::string::npos);
+}
+
+TEST(OrviaProgram, RegistrationSwitchesWriteAndRemoveTheUsersBusService)
+{
+    const std::string data = orvia::test::testRoot() + "/data";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const std::string service = data + "/dbus-1/services/Orvia.OrviaServer.service";
+    WriteSettings();
+
+    Child reg = Start({"-REGISTER", "-SILENT", "--headless"});
+    EXPECT_EQ(WaitExit(reg.pid), 0);
+    close(reg.out);
+    ASSERT_TRUE(std::filesystem::exists(service));
+    const std::string text = orvia::test::readFile(service);
+    EXPECT_NE(text.find("Name=Orvia.OrviaServer\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("/orvia\" -FORCESERVER\n"), std::string::npos) << text;
+
+    // "-UNREGISTER" holds "REGISTER" but is not "-REGISTER".
+    Child unreg = Start({"-unregister", "--headless"});
+    const std::string out = ReadUntil(unreg.out, "PlugIn");
+    EXPECT_EQ(WaitExit(unreg.pid), 0);
+    close(unreg.out);
+    EXPECT_NE(out.find("Successfully Unregistered Orvia PlugIn"), std::string::npos) << out;
+    EXPECT_FALSE(std::filesystem::exists(service));
+    EXPECT_NE(Logs().find("MessageBox"), std::string::npos) << "without -SILENT the message is a prompt";
+}
+
+TEST(OrviaProgram, ASecondInstanceIsRefusedUnlessSettingsAllowIt)
+{
+    WriteSettings();
+    Child first = Start({"--headless"});
+    ASSERT_NE(ReadUntil(first.out, kReady).find(kReady), std::string::npos);
+
+    Child second = Start({"--headless"});
+    const std::string refused = ReadUntil(second.out, "already running");
+    EXPECT_EQ(WaitExit(second.pid), 1) << "the unattended answer is Abort";
+    close(second.out);
+    EXPECT_NE(refused.find("Orvia is already running!"), std::string::npos) << refused;
+    EXPECT_NE(Logs().find("Orvia is already running!"), std::string::npos);
+
+    WriteSettings("\"IGNORE OTHER ORVIAS\"=dword:00000001\r\n");
+    Child allowed = Start({"--headless"});
+    EXPECT_NE(ReadUntil(allowed.out, kReady).find(kReady), std::string::npos);
+    kill(allowed.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(allowed.pid), 0);
+    close(allowed.out);
+
+    kill(first.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(first.pid), 0);
+    close(first.out);
+}
+
+TEST(OrviaProgram, AutomatedRunsWithoutSplashAndLooksForItsLauncher)
+{
+    WriteSettings();
+    Child child = Start({"-FORCESERVER", "--headless"});
+    const std::string out = ReadUntil(child.out, kReady);
+    ASSERT_NE(out.find(kReady), std::string::npos) << out;
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(child.pid), 0);
+    close(child.out);
+    EXPECT_EQ(out.find("Initializing Vexlan..."), std::string::npos) << "no splash when automated";
+    const std::string logs = Logs();
+    EXPECT_EQ(logs.find("Splash: "), std::string::npos);
+    EXPECT_NE(logs.find("Orvia Startup Event not found"), std::string::npos) << "no launcher made the event";
 }
 
 } // namespace

@@ -38,15 +38,18 @@ public:
     // The two window-kind flags a full clear resets and then sets again for
     // the clock windows (first) and the timer windows (second) it meets.
     virtual void SetWindowKindFlags(bool clockWindows, bool timerWindows) = 0;
-    // The document's change notification; runs on the user-interface thread
-    // (the document posts it there when called from elsewhere).
+    // The document's change notification. It counts only on the
+    // user-interface thread: sent from another thread (or while the
+    // document's updates are suspended) it is dropped, so a thread that must
+    // be heard posts its change to the user-interface thread first.
     virtual void UpdateAllViews(uint32_t hint, CNode* node) = 0;
     // A node is added to the scene in a way the user can undo: the document
-    // appends an add-node record to its undo list (not executed).
+    // appends an add-node record to its undo list (not executed). Does
+    // nothing until the node-structure undo events are built.
     virtual void RecordNodeAdded(CNode* node) { (void)node; }
     // The name of the node file being read or written (empty: none, or the
     // clipboard); texture paths of the nodes resolve against it.
-    virtual void SetNodeFileName(const QString& name) { (void)name; }
+    virtual void SetNodeFileName(const QString& name) = 0;
     // Hint of UpdateAllViews after nodes were imported.
     static constexpr uint32_t kHintNodesImported = 23;
 };

@@ -1,0 +1,151 @@
+#include "app/OrviaApp.h"
+
+#include "app/OrviaGuiApplication.h"
+#include "app/PendingSubsystem.h"
+#include "app/QtImageClipboard.h"
+#include "app/SignalWaiter.h"
+#include "core/crash/CrashHandler.h"
+#include "core/crash/SeException.h"
+#include "document/CurrentTime.h"
+#include "document/TimelineDoc.h"
+#include "output/OutputTextWindowHost.h"
+#include "platform/log/Logger.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+
+#include <pthread.h>
+#include <csignal>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+// Ends the loop when SIGINT or SIGTERM arrives (the signals are blocked in
+// every thread, SignalWaiter::Block, so only this thread takes them).
+class SignalQuitThread
+{
+public:
+    explicit SignalQuitThread(QCoreApplication* app)
+        : m_thread([this, app] {
+              const int signal = orvia::SignalWaiter::Wait();
+              if (m_loopEnded.load())
+                  return;
+              CLogger::Instance().Log(1, "Main", "Shutting down on signal %d", signal);
+              QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+          })
+    {
+    }
+    ~SignalQuitThread()
+    {
+        m_loopEnded.store(true);
+        // Wakes the waiter when no signal came (a no-op when it has left).
+        pthread_kill(m_thread.native_handle(), SIGTERM);
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_loopEnded{false};
+    std::thread m_thread; // waits for SIGINT and SIGTERM
+};
+
+} // namespace
+
+COrviaApp::COrviaApp(int& argc, char** argv)
+    : m_argc(argc), m_argv(argv), m_commandLine(std::vector<std::string>(argv + 1, argv + argc)),
+      m_currentTime(std::make_unique<CCurrentTime>())
+{
+    orvia::InstallService<COrviaApp>(this);
+}
+
+COrviaApp::~COrviaApp()
+{
+    orvia::InstallService<COrviaApp>(nullptr);
+    m_document.reset();
+    m_qtApp.reset();
+    m_crashHandler.reset();
+}
+
+bool COrviaApp::HasUserSettings()
+{
+    CRegistryStore& store = CRegistryStore::Instance();
+    return store.KeyExists(QString()) && store.EnumKeys(QString()).size() > 2;
+}
+
+int COrviaApp::Run()
+{
+    if (!m_qtApp)
+        return 1;
+    if (m_headless) {
+        std::printf("Orvia is ready: it runs headless and waits for SIGINT or SIGTERM.\n");
+        std::fflush(stdout);
+    }
+    m_qtApp->SetIdleTask([this] { OnIdle(); });
+    SignalQuitThread signals(m_qtApp.get());
+    return RunGuarded([this] { return m_qtApp->exec(); });
+}
+
+int COrviaApp::RunGuarded(const std::function<int()>& loop)
+{
+    try {
+        return loop();
+    } catch (const CSeException& fault) {
+        orvia::OrviaGuiApplication::ReportStructuredFault(fault);
+        return kStructuredFaultExit;
+    }
+}
+
+void COrviaApp::OnIdle()
+{
+    // The remote interface reports play progress here once it is built; its
+    // pending step is logged once, not at every pass.
+    static bool logged = false;
+    if (!logged) {
+        orvia::PendingSubsystem("Remote control", "TrackPlay");
+        logged = true;
+    }
+}
+
+int COrviaApp::DoMessageBox(const QString& prompt, uint32_t type, uint32_t helpId)
+{
+    (void)helpId; // the help file is not built
+    return orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(prompt, type | orvia::MB_TOPMOST));
+}
+
+bool COrviaApp::EnableModalSuppressor(bool on)
+{
+    orvia::PromptService::Instance().SetSuppressed(on);
+    if (on)
+        CLogger::Instance().Log(3, "Main", "Modal Suppressor enabled for %s", "");
+    else
+        CLogger::Instance().Log(3, "Main", "Modal Suppressor disabled");
+    return IsModalSuppressorOn();
+}
+
+bool COrviaApp::IsModalSuppressorOn()
+{
+    return orvia::PromptService::Instance().IsSuppressed();
+}
+
+void COrviaApp::InstallPromptHooks()
+{
+    orvia::PromptService& prompts = orvia::PromptService::Instance();
+    prompts.SetHeadless(m_headless || m_uiHidden);
+    // Plug-ins and automation clients see every prompt as a status event.
+    prompts.SetStatusHook([](const orvia::PromptRecord&) { orvia::PendingSubsystem("Plug-ins", "FireStatus"); });
+    // The main frame's status bar shows what the suppressor answered; until
+    // it is built the text goes to the log.
+    prompts.SetSuppressedTextHook([](const QString& text, bool onUiThread) {
+        CLogger::Instance().Log(3, "MessageBox", "%s (%s)", text.toUtf8().constData(),
+                                onUiThread ? "status pane" : "position pane");
+    });
+}
+
+void COrviaApp::EmergencyCleanup()
+{
+    // Runs inside the crash handler (possibly in a signal handler): nothing
+    // more is logged, and only what is safe there is done.
+    CLogger::Instance().Enable(false);
+}

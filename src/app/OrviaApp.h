@@ -1,0 +1,168 @@
+#pragma once
+
+// COrviaApp: the application object. InitInstance brings the whole system up
+// in a fixed order (each step in OrviaAppStartup.cpp names what it does), Run
+// runs the user-interface thread's loop, ExitInstance takes the system down
+// in order and, as its last own step, records the clean exit ("Exit" = 1 in
+// section "OrviaStatus").
+//
+// Headless (--headless, or no display) the same object runs on Qt's
+// offscreen platform: no window is shown, prompts are answered unattended
+// and logged, the splash texts go to the log and the standard output, and
+// SIGINT or SIGTERM ends the loop.
+//
+// Steps of subsystems that are not built yet call PendingSubsystem, which
+// logs one line and does nothing.
+//
+// The application publishes itself as a service (Service<COrviaApp>()) for
+// the crash handler's clean-up and for code that needs the canvas document.
+
+#include "app/CommandLine.h"
+#include "app/InstanceLock.h"
+#include "app/SplashStatus.h"
+#include "app/WindowTable.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+class CCrashHandler;
+class CCurrentTime;
+class CTimelineDoc;
+
+namespace orvia {
+class COutputTextWindowHost;
+class OrviaGuiApplication;
+class QtImageClipboard;
+} // namespace orvia
+
+class COrviaApp
+{
+public:
+    // The exit code of a loop that a structured exception ended.
+    static constexpr int kStructuredFaultExit = 666;
+
+    COrviaApp(int& argc, char** argv);
+    ~COrviaApp();
+    COrviaApp(const COrviaApp&) = delete;
+    COrviaApp& operator=(const COrviaApp&) = delete;
+
+    // True when the system is up; false ends the process (ExitInstance still runs).
+    bool InitInstance();
+    // The user-interface thread's loop until it quits (or a signal ends it headless).
+    int Run();
+    // The shutdown sequence; the exit code.
+    int ExitInstance();
+    // The exit code when InitInstance answered false: 0 after a registration
+    // switch acted successfully, 1 otherwise.
+    int StartupExitCode() const { return m_startupExitCode; }
+
+    // Runs `loop`; a structured exception (CSeException) that escapes it is
+    // reported through the crash handler and answered with 666.
+    static int RunGuarded(const std::function<int()>& loop);
+    // The crash handler's clean-up before it ends the process.
+    static void EmergencyCleanup();
+
+    // Every message box of the application: topmost, broadcast as a status
+    // event, logged on "MessageBox" with its answer; the answer.
+    int DoMessageBox(const QString& prompt, uint32_t type, uint32_t helpId = 0);
+    // The modal-dialog suppressor: while it is on, every prompt is answered
+    // unattended and its text goes to the status bar ("Prompt suppressed: ").
+    // Answers whether it is on now.
+    bool EnableModalSuppressor(bool on);
+    // The "Toggle Suppression of Modal Dialogs" command.
+    void OnToggleModalSuppressor() { EnableModalSuppressor(!IsModalSuppressorOn()); }
+    static bool IsModalSuppressorOn();
+    // Each idle pass of the loop (see OrviaGuiApplication): the remote
+    // interface's play progress first.
+    void OnIdle();
+
+    // ---- state ----
+    CTimelineDoc* GetTimelineDoc() const { return m_document.get(); }
+    // The canvas's current frame shared by every time view.
+    CCurrentTime& GetCurrentTime() { return *m_currentTime; }
+    const std::vector<orvia::CWindowTableEntry>& GetWindowTable() const { return m_windowTable; }
+    const orvia::SplashStatus& Splash() const { return m_splash; }
+    const orvia::CommandLine& GetCommandLine() const { return m_commandLine; }
+    bool IsHeadless() const { return m_headless; }
+    bool IsAutomated() const { return m_automated; }
+    bool IsUiHidden() const { return m_uiHidden; }
+    bool IsFreshProfile() const { return m_freshProfile; }
+    const std::string& ProgramFolder() const { return m_programFolder; }
+    // True when the product key existed before and has more than two subkeys.
+    static bool HasUserSettings();
+
+private:
+    // Start-up steps, in order (OrviaAppStartup.cpp).
+    void StartFramework();
+    void ReadCommandLineMode();
+    void ApplyProcessPriority();
+    void FindProgramFolder();
+    void StartLogging();
+    int HandleRegistrationSwitches();
+    void DecideAutomation();
+    bool CheckOtherInstance();
+    void OpenSplash();
+    void StartPlatformServices();
+    void ReadLockSetting();
+    void RegisterKinds();
+    void StartMainFrame();
+    void StartPlugins();
+    void RestoreWindows();
+    void StartMacrosAndDevices();
+    void CreateCanvas();
+    void StartFrameBuffers();
+    void ShowMainWindow();
+    void StartRemoteControl();
+    void FinishWindows();
+    void ReadViewAdjust();
+    void StartNetworkTransitions();
+    void ReportOpenGL();
+    bool ProcessShellCommand();
+    void ReadLateSettings();
+    void SignalStartupEvent();
+    bool StartOpenGL();
+
+    // Shutdown steps (OrviaAppShutdown.cpp).
+    void ShutdownSubsystems();
+    void ReleaseCanvas();
+    void RecordCleanExit();
+
+    void InstallPromptHooks();
+
+    int& m_argc;
+    char** m_argv;
+    orvia::CommandLine m_commandLine;
+    std::unique_ptr<CCrashHandler> m_crashHandler;
+    std::unique_ptr<orvia::OrviaGuiApplication> m_qtApp;
+    std::unique_ptr<CTimelineDoc> m_document;
+    std::unique_ptr<CCurrentTime> m_currentTime;
+    std::unique_ptr<orvia::COutputTextWindowHost> m_textWindowHost;
+    std::unique_ptr<orvia::QtImageClipboard> m_imageClipboard;
+    std::thread m_glWarmUp; // opens the process's EGL display while start-up goes on
+    orvia::InstanceLock m_instanceLock;
+    orvia::SplashStatus m_splash;
+    orvia::WindowShownFlags m_shown;
+    std::vector<orvia::CWindowTableEntry> m_windowTable;
+    std::string m_programFolder;
+    QString m_helpFile;
+    QString m_priorityText;
+    int32_t m_viewAdjust = 0;
+    int m_autoFollowSingleTake = 0;
+    int m_advancedVlOrdering = 0;
+    int m_startupExitCode = 1;
+    bool m_headless = false;
+    bool m_editingSystemMode = false;
+    bool m_freshProfile = false;
+    bool m_automated = false;
+    bool m_uiHidden = false;
+    bool m_basicWindowsOnly = true;
+    bool m_inShellCommand = false;
+    bool m_crashHandlerInstalled = false;
+    bool m_mainFrameStarted = false;
+};

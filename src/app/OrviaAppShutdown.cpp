@@ -1,0 +1,87 @@
+// The shutdown sequence of the application object. Steps that may throw run
+// under catch-alls of their own; an exception in any other step skips the
+// rest of the sequence, the clean-exit marker included, so that the next
+// start sees that the last run did not end cleanly.
+
+#include "app/OrviaApp.h"
+
+#include "app/PendingSubsystem.h"
+#include "app/QtImageClipboard.h"
+#include "core/crash/GuardedCall.h"
+#include "document/CurrentTime.h"
+#include "document/TimelineDoc.h"
+#include "document/undo/UndoHost.h"
+#include "objects2d/ports/ImageClipboard.h"
+#include "output/FrameBufferManager.h"
+#include "output/OutputTextWindowHost.h"
+#include "platform/gl/EglDisplay.h"
+#include "platform/log/Logger.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+
+#include <cstdio>
+
+namespace {
+
+const orvia::CatchAllOptions kShutdownGuard{"Main", false, nullptr};
+
+} // namespace
+
+int COrviaApp::ExitInstance()
+{
+    if (m_glWarmUp.joinable())
+        m_glWarmUp.join();
+    orvia::GuardedCall("Display collection release", [] {
+        orvia::PendingSubsystem("Display collection", "Release");
+    }, kShutdownGuard);
+    try {
+        ShutdownSubsystems();
+        ReleaseCanvas();
+        m_windowTable.clear();
+        RecordCleanExit();
+    } catch (...) {
+        orvia::LogCaughtException("COrviaApp::ExitInstance", kShutdownGuard);
+    }
+    if (m_headless)
+        std::printf("Shutting down.\n");
+    orvia::EglDisplay::Terminate();
+    CLogger::Shutdown(true);
+    return 0;
+}
+
+void COrviaApp::ShutdownSubsystems()
+{
+    orvia::GuardedCall("Touch input shutdown", [] { orvia::PendingSubsystem("Touch input", "Shutdown"); },
+                       kShutdownGuard);
+    if (!m_mainFrameStarted) {
+        orvia::GuardedCall("Clip devices shutdown", [] { orvia::PendingSubsystem("Clip devices", "Shutdown"); },
+                           kShutdownGuard);
+    }
+    orvia::GuardedCall("Macros stop", [] { orvia::PendingSubsystem("Macros", "StopMacros"); }, kShutdownGuard);
+    orvia::GuardedCall("Plug-ins release", [] { orvia::PendingSubsystem("Plug-ins", "ReleasePlugins"); },
+                       kShutdownGuard);
+    orvia::PendingSubsystem("Automation", "RevokeClassObjects");
+}
+
+// The canvas document and the engines' services are withdrawn before they go.
+void COrviaApp::ReleaseCanvas()
+{
+    orvia::InstallService<orvia::IUndoHost>(nullptr);
+    orvia::InstallService<orvia::ISceneDocument>(nullptr);
+    orvia::InstallService<CTimelineDoc>(nullptr);
+    orvia::InstallService<CCurrentTime>(nullptr);
+    if (m_document) {
+        m_document->OnCloseDocument();
+        m_document.reset();
+    }
+    orvia::InstallService<orvia::IImageClipboard>(nullptr);
+    orvia::InstallService<orvia::ITextWindowHost>(nullptr);
+    m_imageClipboard.reset();
+    m_textWindowHost.reset();
+}
+
+void COrviaApp::RecordCleanExit()
+{
+    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("OrviaStatus"), QStringLiteral("Exit"), 1);
+    CLogger::Instance().Log(1, "Main", "Clean exit recorded");
+}

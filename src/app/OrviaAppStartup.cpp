@@ -1,0 +1,457 @@
+// The start-up sequence of the application object, in the order the system
+// comes up. Each step is one member; steps of subsystems that are not built
+// yet call PendingSubsystem.
+
+#include "app/OrviaApp.h"
+
+#include "app/AutomationRegistration.h"
+#include "app/OpenGLReport.h"
+#include "app/OrviaGuiApplication.h"
+#include "app/PendingSubsystem.h"
+#include "app/ProcessPriority.h"
+#include "app/QtImageClipboard.h"
+#include "core/crash/CrashHandler.h"
+#include "core/lock/LockSettings.h"
+#include "document/CurrentTime.h"
+#include "document/TimelineDoc.h"
+#include "document/undo/UndoHost.h"
+#include "gl/DualGL.h"
+#include "gl/GLCapabilities.h"
+#include "gl/WGLWnd.h"
+#include "objects2d/2DCharPrimitive.h"
+#include "objects2d/ImageRegistration.h"
+#include "objects2d/ports/ImageClipboard.h"
+#include "output/FrameBufferManager.h"
+#include "output/OutputTextWindowHost.h"
+#include "platform/gl/EglDisplay.h"
+#include "platform/ipc/NamedEvent.h"
+#include "platform/log/Logger.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "platform/threads/UiThread.h"
+#include "text/window/Window2D.h"
+
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const char* const kProductName = "Orvia";
+
+QString Section(const char* name)
+{
+    return QString::fromLatin1(name);
+}
+
+int ProfileInt(const char* section, const char* entry, int defaultValue)
+{
+    return CRegistryStore::Instance().GetProfileInt(Section(section), Section(entry), defaultValue);
+}
+
+std::string PlatformText()
+{
+    struct utsname info {};
+    if (uname(&info) != 0)
+        return "Linux";
+    return std::string(info.sysname) + " " + info.release + " " + info.machine;
+}
+
+bool DisplayPresent()
+{
+    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+} // namespace
+
+bool COrviaApp::InitInstance()
+{
+    StartFramework();
+    CLogger::Instance().Log(1, "Main", "Starting Orvia");
+    // The crash handler, with the application's clean-up before it ends the process.
+    CCrashHandler::InstallProcessHandlers(&COrviaApp::EmergencyCleanup);
+    m_crashHandlerInstalled = true;
+    ReadCommandLineMode();
+    m_freshProfile = !HasUserSettings();
+    ApplyProcessPriority();
+    FindProgramFolder();
+    StartLogging();
+    orvia::PendingSubsystem("QuickTime", "InitializeInterface");
+    orvia::PendingSubsystem("Touch input", "Initialize");
+    if (const int acted = HandleRegistrationSwitches(); acted != 0) {
+        m_startupExitCode = acted > 0 ? 0 : 1;
+        return false;
+    }
+    DecideAutomation();
+    InstallPromptHooks();
+    if (CheckOtherInstance())
+        return false;
+    OpenSplash();
+    StartPlatformServices();
+    ReadLockSetting();
+    RegisterKinds();
+    StartMainFrame();
+    StartPlugins();
+    RestoreWindows();
+    StartMacrosAndDevices();
+    CreateCanvas();
+    StartFrameBuffers();
+    ShowMainWindow();
+    StartRemoteControl();
+    FinishWindows();
+    ReadViewAdjust();
+    StartNetworkTransitions();
+    ReportOpenGL();
+    orvia::PendingSubsystem("Data provider", "LoadApplicationParameters");
+    if (!ProcessShellCommand())
+        return false;
+    ReadLateSettings();
+    SignalStartupEvent();
+    return true;
+}
+
+// The Qt application (offscreen when headless or without a display), the
+// thread's crash handlers and the crash report settings.
+void COrviaApp::StartFramework()
+{
+    m_headless = m_commandLine.Headless() || !DisplayPresent();
+    if (m_headless && !std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    m_qtApp = std::make_unique<orvia::OrviaGuiApplication>(m_argc, m_argv);
+    orvia::UiThread::Initialize();
+    // Opening the display loads the driver, the longest step of start-up: it
+    // runs beside the steps up to the frame buffers' GPU set-up.
+    m_glWarmUp = std::thread([] { orvia::EglDisplay::Instance(); });
+    m_crashHandler = std::make_unique<CCrashHandler>();
+    CCrashHandler::SerializeSettings(true);
+    CCrashHandler::InstallThreadHandlers();
+    orvia::PendingSubsystem("Display collection", "Initialize");
+}
+
+void COrviaApp::ReadCommandLineMode()
+{
+    m_editingSystemMode = m_commandLine.EditingSystemMode();
+}
+
+void COrviaApp::ApplyProcessPriority()
+{
+    m_priorityText = CRegistryStore::Instance().GetProfileString(Section("Settings"), Section("Process Priority"));
+    orvia::ApplyProcessPriority(orvia::ParseProcessPriority(m_priorityText));
+}
+
+// The folder of the executable, with its trailing separator; empty when the
+// path cannot be read.
+void COrviaApp::FindProgramFolder()
+{
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return;
+    std::string exe(path, static_cast<size_t>(n));
+    m_programFolder = exe.substr(0, exe.rfind('/') + 1);
+}
+
+// "ENABLE LOGGING" switches logging; the command line and the priority are
+// logged once it is on.
+void COrviaApp::StartLogging()
+{
+    CLogger& logger = CLogger::Instance();
+    const bool wanted = ProfileInt("Preference", "ENABLE LOGGING", logger.IsEnabled() ? 1 : 0) == 1;
+    if (wanted != logger.IsEnabled() && !logger.Enable(wanted)) {
+        std::fprintf(stderr, "Cannot enable logger!\n\n%s\n", "the log library could not start");
+        logger.Enable(false);
+    }
+    if (!logger.IsEnabled())
+        return;
+    char line[512];
+    std::snprintf(line, sizeof line, "Logger Initialized - %s %s %s for %s", kProductName, ORVIA_VERSION_STRING,
+                  __DATE__, PlatformText().c_str());
+    logger.LogToChannel(line, "Main", 1);
+    logger.Log(1, "SplashScreen", "Command line = %s", m_commandLine.UpperCased().c_str());
+    if (!m_priorityText.isEmpty())
+        logger.Log(3, "SplashScreen", "Process priority %s", m_priorityText.toUtf8().constData());
+    std::string path;
+    if (logger.GetLogFile(&path, false))
+        std::printf("Logging to %s\n", path.c_str());
+}
+
+// "-REGISTER" / "-UNREGISTER": 1 when registered or unregistered, -1 when
+// that failed (start-up ends either way), 0 without such a switch.
+int COrviaApp::HandleRegistrationSwitches()
+{
+    const bool unregister = m_commandLine.Unregister();
+    const bool reg = m_commandLine.Register();
+    if (!reg && !unregister)
+        return 0;
+    char message[160];
+    int32_t result = 0;
+    if (reg) {
+        result = orvia::RegisterAutomationServer(m_programFolder + "orvia");
+        if (result == 0)
+            std::snprintf(message, sizeof message, "Successfully Registered Orvia PlugIn");
+        else
+            std::snprintf(message, sizeof message, "Error Registering Orvia PlugIn: %x", static_cast<unsigned>(result));
+    } else {
+        result = orvia::UnregisterAutomationServer();
+        if (result == 0)
+            std::snprintf(message, sizeof message, "Successfully Unregistered Orvia PlugIn");
+        else
+            std::snprintf(message, sizeof message, "Error Unregistering Orvia PlugIn: %x",
+                          static_cast<unsigned>(result));
+    }
+    CLogger::Instance().Log(1, "Main", "%s", message);
+    std::printf("%s\n", message);
+    if (!m_commandLine.Silent()) {
+        orvia::PromptService::Instance().SetHeadless(m_headless);
+        DoMessageBox(QString::fromLatin1(message), orvia::MB_OK);
+    }
+    return result == 0 ? 1 : -1;
+}
+
+// Started by the automation bus, forced as a server, or in the editing-system
+// mode: automated, the main window stays hidden.
+void COrviaApp::DecideAutomation()
+{
+    m_automated = m_commandLine.StartedByAutomation() || m_editingSystemMode || m_commandLine.ForceServer();
+    m_uiHidden = m_automated;
+}
+
+// Another Orvia of this user: "Orvia is already running!" with Abort, Retry
+// and Ignore. True when start-up must end (Abort).
+bool COrviaApp::CheckOtherInstance()
+{
+    if (CRegistryStore::Instance().GetDword(Section("Preference"), Section("IGNORE OTHER ORVIAS"), 0) != 0)
+        return false;
+    if (m_instanceLock.TryAcquire() || !m_instanceLock.OtherRunning())
+        return false;
+    CLogger::Instance().Log(7, "Main", "Another Orvia runs (process %d)", static_cast<int>(m_instanceLock.OtherPid()));
+    for (;;) {
+        orvia::PromptRequest request = orvia::PromptRequest::FromType(
+            QStringLiteral("Orvia is already running!\n"), orvia::MB_ABORTRETRYIGNORE | orvia::MB_TOPMOST);
+        request.caption = QStringLiteral("Warning!");
+        const int answer = orvia::PromptService::Instance().Prompt(request);
+        if (answer == orvia::IDRETRY) {
+            if (m_instanceLock.WaitAndAcquire(5000))
+                return false;
+            continue;
+        }
+        if (m_instanceLock.OtherRunning())
+            CRegistryStore::Instance().WriteProfileInt(Section("OrviaStatus"), Section("Exit"), 1);
+        if (answer == orvia::IDABORT)
+            std::printf("Orvia is already running!\n");
+        return answer == orvia::IDABORT;
+    }
+}
+
+// The splash shows the start-up texts, except when automated outside the
+// editing-system mode.
+void COrviaApp::OpenSplash()
+{
+    if (!m_automated || m_editingSystemMode)
+        m_splash.Open();
+    m_helpFile = QString::fromStdString(m_programFolder) + QStringLiteral("Orvia.chm");
+}
+
+// Macros, the document manager, OLE, sockets, the automation module, the
+// rich-edit set-up and the recent-file list.
+void COrviaApp::StartPlatformServices()
+{
+    orvia::PendingSubsystem("Macros", "EnableMacroEngine");
+    orvia::PendingSubsystem("Automation", "InitAtlModule");
+    orvia::PendingSubsystem("Recent files", "LoadStdProfileSettings");
+}
+
+// "LockSTL": read once, before the first shared container is built; logs
+// "LockSTL enabled" or "LockSTL disabled".
+void COrviaApp::ReadLockSetting()
+{
+    orvia::LockSettings::Load();
+}
+
+// The kinds that messages hold and the services of the engines: the GL
+// objects GL() hands out, text windows and their host, 2D images, the
+// characters of advanced text effects, the image clipboard.
+void COrviaApp::RegisterKinds()
+{
+    CDualGL::Register();
+    CWindow2D::RegisterKinds();
+    m_textWindowHost = std::make_unique<orvia::COutputTextWindowHost>();
+    orvia::InstallService<orvia::ITextWindowHost>(m_textWindowHost.get());
+    orvia::RegisterImagePrimitive();
+    C2DCharPrimitive::RegisterType();
+    m_imageClipboard = std::make_unique<orvia::QtImageClipboard>();
+    orvia::InstallService<orvia::IImageClipboard>(m_imageClipboard.get());
+    orvia::PendingSubsystem("Automation", "RegisterClassObjects");
+}
+
+// The main frame. Its thread is the user-interface thread that the rest of
+// the system tests against.
+void COrviaApp::StartMainFrame()
+{
+    orvia::PendingSubsystem("Main frame", "LoadFrame");
+    CLogger::SetMainWindowThreadId(orvia::UiThread::Id());
+    orvia::InstallService<CCurrentTime>(m_currentTime.get());
+    m_mainFrameStarted = true;
+}
+
+void COrviaApp::StartPlugins()
+{
+    orvia::PendingSubsystem("Plug-ins", "CustomProperties");
+    orvia::PendingSubsystem("Plug-ins", "SearchPlugins");
+    orvia::PendingSubsystem("File types", "RegisterFileTypes");
+    orvia::PendingSubsystem("Asset browser", "RegisterDataSource");
+    orvia::PendingSubsystem("Still store", "QueltaReady");
+}
+
+// Fresh profiles show the three docking windows; otherwise each shows when
+// its window key was saved.
+void COrviaApp::RestoreWindows()
+{
+    CRegistryStore& store = CRegistryStore::Instance();
+    m_shown.sceneGraph = m_freshProfile || store.KeyExists(QStringLiteral("Scene Graph"));
+    m_shown.timeline = m_freshProfile || store.KeyExists(QStringLiteral("Time Line"));
+    m_shown.sceneTree = m_freshProfile || store.KeyExists(QStringLiteral("Scene Tree"));
+    m_shown.keyframeGraph = store.KeyExists(QStringLiteral("Key Frame"));
+}
+
+void COrviaApp::StartMacrosAndDevices()
+{
+    m_splash.Show("Reading hardware settings from registry...");
+    orvia::PendingSubsystem("Main frame", "ReadHardwareSettings");
+    m_splash.Show("Searching for Clip Devices...");
+    orvia::PendingSubsystem("Clip devices", "SearchDevices");
+    m_splash.Show("Initializing User Interface...");
+}
+
+// The one canvas document, published as the scene's document and as the
+// undo histories' host.
+void COrviaApp::CreateCanvas()
+{
+    m_document = std::make_unique<CTimelineDoc>();
+    m_document->OnNewDocument();
+    orvia::InstallService<CTimelineDoc>(m_document.get());
+    orvia::InstallService<orvia::ISceneDocument>(m_document.get());
+    orvia::InstallService<orvia::IUndoHost>(m_document.get());
+    orvia::PendingSubsystem("Style sheet", "OpenStyleDocument");
+    m_basicWindowsOnly = false;
+}
+
+// The frame-buffer manager: board search, the start of each channel, the GPU
+// set-up (OpenGL on the process's display), the 3D canvas set-up.
+void COrviaApp::StartFrameBuffers()
+{
+    orvia::PendingSubsystem("Plug-ins", "LoadCustomProperties");
+    orvia::IFrameBufferManager* frameBuffers = m_document->GetFrameBufferMgr();
+    frameBuffers->SearchBoards();
+    frameBuffers->StartFrameBuffers();
+    StartOpenGL();
+    frameBuffers->SetupGpu();
+    frameBuffers->Init3D();
+}
+
+void COrviaApp::ShowMainWindow()
+{
+    orvia::PendingSubsystem("Main frame", "ApplyPlayoutMode");
+    if (m_uiHidden)
+        m_splash.Show("Hiding Orvia UI for automated use...");
+}
+
+void COrviaApp::StartRemoteControl()
+{
+    m_splash.Show("Initializing Vexlan...");
+    orvia::PendingSubsystem("Remote control", "CVLStart");
+}
+
+void COrviaApp::FinishWindows()
+{
+    m_splash.Show("Checking for off-screen windows...");
+    orvia::PendingSubsystem("Main frame", "BringChildrenIntoView");
+    m_windowTable = orvia::BuildWindowTable(m_shown);
+    m_splash.Close();
+}
+
+void COrviaApp::ReadViewAdjust()
+{
+    m_viewAdjust = static_cast<int32_t>(CRegistryStore::Instance().GetDword(
+        Section("Preference"), Section("XY VIEW ADJUST"), static_cast<uint32_t>(m_viewAdjust)));
+}
+
+void COrviaApp::StartNetworkTransitions()
+{
+    if (ProfileInt("Preference", "ENABLE NETWORK TRANSITIONS", 0) != 0)
+        orvia::PendingSubsystem("Network transitions", "StartNetworkTransitions");
+}
+
+// Brings OpenGL up on the process's display and reports the renderer.
+bool COrviaApp::StartOpenGL()
+{
+    if (m_glWarmUp.joinable())
+        m_glWarmUp.join();
+    orvia::EglDisplay& display = orvia::EglDisplay::Instance();
+    const orvia::EglDisplay::GLInfo info = display.IsValid() ? display.GetGLInfo() : orvia::EglDisplay::GLInfo{};
+    if (info.renderer.empty()) {
+        std::fprintf(stderr, "orvia: OpenGL is not available: %s\n", display.Error().c_str());
+        CLogger::Instance().Log(15, "Main", "OpenGL is not available: %s", display.Error().c_str());
+        return false;
+    }
+    CWGLWnd::EnsureProbed();
+    std::printf("OpenGL renderer: %s (%s, %s)\n", info.renderer.c_str(), info.vendor.c_str(), info.version.c_str());
+    std::fflush(stdout);
+    CLogger::Instance().Log(1, "Main", "OpenGL renderer %s, vendor %s, version %s", info.renderer.c_str(),
+                            info.vendor.c_str(), info.version.c_str());
+    return true;
+}
+
+// Missing OpenGL features are reported and start-up goes on.
+void COrviaApp::ReportOpenGL()
+{
+    if (!orvia::CapabilitiesRead())
+        return;
+    const std::string missing = orvia::MissingOpenGLFeatures(orvia::Capabilities(), 0);
+    if (!missing.empty())
+        DoMessageBox(QString::fromStdString(missing), orvia::MB_ICONSTOP);
+}
+
+// The file named on the command line. Opening message files by name is not
+// built yet: a file that does not exist is logged as not opened, one that
+// does is handed to the pending opener. Start-up goes on either way.
+bool COrviaApp::ProcessShellCommand()
+{
+    m_inShellCommand = true;
+    m_splash.Show("Processing startup info...");
+    const QString file = m_commandLine.FileName();
+    if (!file.isEmpty()) {
+        const std::string utf8 = file.toStdString();
+        if (access(utf8.c_str(), R_OK) != 0) {
+            CLogger::Instance().Log(7, "Main", "Could not open file \"%s\" from command line", utf8.c_str());
+            std::printf("Could not open file \"%s\" from command line\n", utf8.c_str());
+        } else {
+            orvia::PendingSubsystem("Message files", "OpenFileByType");
+        }
+    }
+    m_inShellCommand = false;
+    return true;
+}
+
+void COrviaApp::ReadLateSettings()
+{
+    m_autoFollowSingleTake = ProfileInt("Settings", "Auto Follow Single Take", m_autoFollowSingleTake);
+    m_advancedVlOrdering = ProfileInt("Settings", "Advanced VL Ordering Options", m_advancedVlOrdering);
+}
+
+// A launcher that started Orvia for automation waits on "OrviaStartupEvent".
+void COrviaApp::SignalStartupEvent()
+{
+    if (!m_uiHidden)
+        return;
+    orvia::NamedEvent event;
+    if (event.Open("OrviaStartupEvent")) {
+        CLogger::Instance().Log(1, "SplashScreen", "Setting Orvia Startup Event");
+        event.Set();
+    } else {
+        CLogger::Instance().Log(3, "SplashScreen", "Orvia Startup Event not found");
+    }
+}

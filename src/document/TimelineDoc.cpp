@@ -1,0 +1,146 @@
+#include "document/TimelineDoc.h"
+
+#include "document/CanvasHints.h"
+#include "document/ports/DocumentView.h"
+#include "document/undo/UndoList.h"
+#include "output/FrameBufferManager.h"
+#include "output/PendingFrameBufferManager.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/threads/UiThread.h"
+#include "scene/graph/SceneGraph.h"
+
+#include <algorithm>
+
+namespace {
+
+std::atomic<int> g_liveDocuments{0};
+
+constexpr int32_t kLargestMessageNumber = 99999999;
+
+} // namespace
+
+CTimelineDoc::CTimelineDoc(std::unique_ptr<orvia::IFrameBufferManager> frameBuffers)
+    : m_undo(std::make_unique<CUndoList>(this)), m_frameBuffers(std::move(frameBuffers))
+{
+    ++g_liveDocuments;
+    if (!m_frameBuffers)
+        m_frameBuffers = std::make_unique<orvia::CPendingFrameBufferManager>();
+}
+
+CTimelineDoc::~CTimelineDoc()
+{
+    m_undo.reset();
+    m_frameBuffers.reset();
+    m_canvasView = nullptr;
+    --g_liveDocuments;
+}
+
+int CTimelineDoc::LiveCount()
+{
+    return g_liveDocuments.load();
+}
+
+bool CTimelineDoc::OnNewDocument()
+{
+    m_serialState = kSerialIdle;
+    if (LiveCount() > 1) {
+        orvia::PromptService::Instance().Prompt(
+            orvia::PromptRequest::FromType(QStringLiteral("File open failed!\nA scene is already open."), orvia::MB_OK));
+        return false;
+    }
+    GetMfcglView();
+    m_modified = false;
+    m_serialState = kSerialNew;
+    return true;
+}
+
+void CTimelineDoc::OnCloseDocument()
+{
+    if (orvia::IDocumentView* view = GetMfcglView())
+        view->MakeContextCurrent();
+    if (GetFrameBuffer())
+        UpdateAllViews(nullptr, orvia::hint::kUpdatesSuspended, nullptr);
+    m_frameBuffers->StopAll();
+    m_undo = std::make_unique<CUndoList>(this);
+    m_currentNodes.clear();
+    m_canvasView = nullptr;
+    m_views.clear();
+}
+
+orvia::ISceneOutput* CTimelineDoc::GetFrameBuffer() const
+{
+    return m_frameBuffers->GetFrameBuffer(m_frameBuffers->GetCurrentNumber());
+}
+
+int32_t CTimelineDoc::GetFrameBufferNumber() const
+{
+    return m_frameBuffers->GetCurrentNumber();
+}
+
+CSceneGraph* CTimelineDoc::GetCurrentScene()
+{
+    return m_frameBuffers->GetScene(m_frameBuffers->GetCurrentNumber());
+}
+
+bool CTimelineDoc::SetMessageNumber(int32_t number)
+{
+    if (number < 0 || number > kLargestMessageNumber)
+        return false;
+    m_messageNumber = number;
+    return true;
+}
+
+void CTimelineDoc::AddView(orvia::IDocumentView* view)
+{
+    if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+        m_views.push_back(view);
+}
+
+void CTimelineDoc::RemoveView(orvia::IDocumentView* view)
+{
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+    if (m_canvasView == view)
+        m_canvasView = nullptr;
+}
+
+orvia::IDocumentView* CTimelineDoc::GetMfcglView()
+{
+    if (m_canvasView)
+        return m_canvasView;
+    for (orvia::IDocumentView* view : m_views) {
+        if (view->IsCanvasView()) {
+            m_canvasView = view;
+            break;
+        }
+    }
+    return m_canvasView;
+}
+
+void CTimelineDoc::SetModified(bool modified, CSceneGraph* scene)
+{
+    (void)scene; // the scene's own modified flag lives with its play item
+    m_modified = modified;
+}
+
+bool CTimelineDoc::IsSerializing() const
+{
+    // Reading (2) and writing (4) a message.
+    return m_serialState == 2 || m_serialState == 4;
+}
+
+void CTimelineDoc::SetWindowKindFlags(bool clockWindows, bool timerWindows)
+{
+    m_clockWindows = clockWindows;
+    m_timerWindows = timerWindows;
+}
+
+void CTimelineDoc::MarkModifiedByUndo(CSceneGraph* scene)
+{
+    SetModified(true, scene);
+}
+
+bool CTimelineDoc::MakeCanvasContextCurrent()
+{
+    orvia::IDocumentView* view = GetMfcglView();
+    return view && view->MakeContextCurrent();
+}

@@ -1,0 +1,216 @@
+// The canvas document's selection: each scene's current node and timeline
+// set, interactive selection with toggle and range, and the keyframe channels.
+
+#include "document/TimelineDoc.h"
+
+#include "document/ports/InputState.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+
+#include <algorithm>
+
+namespace {
+
+struct HeldKeys
+{
+    bool control = false;
+    bool shift = false;
+    bool pointing = false; // primary button or an arrow key
+};
+
+HeldKeys ReadHeldKeys()
+{
+    const orvia::IInputState* input = orvia::Service<orvia::IInputState>();
+    if (!input)
+        return {};
+    return {input->ControlDown(), input->ShiftDown(), input->PrimaryButtonDown() || input->ArrowKeyDown()};
+}
+
+void TellSelected(CNode* node, bool selected)
+{
+    if (node && node->GetPrimitive())
+        node->GetPrimitive()->SetSelected(selected);
+}
+
+} // namespace
+
+CSceneGraph* CTimelineDoc::SceneOr(CSceneGraph* scene)
+{
+    return scene ? scene : GetCurrentScene();
+}
+
+bool CTimelineDoc::IsSelectable(const CNode* node) const
+{
+    return node && node->GetScene();
+}
+
+CNode* CTimelineDoc::GetSelectedNode(CSceneGraph* scene)
+{
+    scene = SceneOr(scene);
+    if (!scene)
+        return nullptr;
+    const auto it = m_currentNodes.find(scene);
+    if (it == m_currentNodes.end() || !it->second.node)
+        return nullptr;
+    // A node deleted since it became current is no longer the scene's.
+    if (!scene->ContainsNode(it->second.node) || it->second.node->GetId() != it->second.id) {
+        m_currentNodes.erase(it);
+        return nullptr;
+    }
+    return it->second.node;
+}
+
+bool CTimelineDoc::IsTimelineNode(const CNode* node, CSceneGraph* scene)
+{
+    scene = SceneOr(scene);
+    return scene && node && scene->ContainsNode(node) && scene->IsNodeInTimeline(node);
+}
+
+CNode* CTimelineDoc::GetNextTimelineNode(const CNode* node, CSceneGraph* scene)
+{
+    scene = SceneOr(scene);
+    return scene ? scene->GetNextTimelineNode(node) : nullptr;
+}
+
+CNode* CTimelineDoc::GetPrevTimelineNode(const CNode* node)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene || (node && !scene->ContainsNode(node)))
+        return nullptr;
+    return scene->GetPreviousTimelineNode(node);
+}
+
+void CTimelineDoc::SelectNode(CNode* node, bool select, bool toggle, bool extend, CSceneGraph* scene)
+{
+    if (node && !IsSelectable(node))
+        return;
+    // Held keys count only while the primary button or an arrow key is down;
+    // the arguments always count.
+    const HeldKeys keys = ReadHeldKeys();
+    toggle = toggle || (keys.pointing && keys.control);
+    extend = extend || (keys.pointing && keys.shift);
+    scene = scene ? scene : (node ? node->GetScene() : GetCurrentScene());
+    if (!scene)
+        return;
+    CNode* current = GetSelectedNode(scene);
+    if (node && toggle && current)
+        ToggleSelect(node, scene);
+    else if (node && extend && current && node != current)
+        RangeSelect(node, scene);
+    else if (node)
+        PlainSelect(node, select, scene);
+    if (node)
+        SetCurrentNode(node, scene);
+}
+
+void CTimelineDoc::PlainSelect(CNode* node, bool select, CSceneGraph* scene)
+{
+    if (select)
+        scene->ClearTimelineNodes();
+    SetSelectedNode(node, scene);
+}
+
+void CTimelineDoc::ToggleSelect(CNode* node, CSceneGraph* scene)
+{
+    if (scene->IsNodeInTimeline(node) && scene->GetTimelineNodeCount() > 1) {
+        DeselectNode(node, scene);
+        CNode* first = scene->GetNextTimelineNode(nullptr);
+        SetCurrentNode(first, scene);
+        TellSelected(first, true);
+        return;
+    }
+    SetSelectedNode(node, scene);
+}
+
+void CTimelineDoc::RangeSelect(CNode* node, CSceneGraph* scene)
+{
+    CNode* current = GetSelectedNode(scene);
+    CNode* low = current->GetId() <= node->GetId() ? current : node;
+    CNode* high = low == current ? node : current;
+    scene->ClearTimelineNodes();
+    for (CNode* walk = low; walk; walk = scene->GetNextNodeInTransform(walk, nullptr)) {
+        SetSelectedNode(walk, scene);
+        if (walk == high)
+            break;
+    }
+}
+
+bool CTimelineDoc::SetSelectedNode(CNode* node, CSceneGraph* scene)
+{
+    scene = SceneOr(scene);
+    if (!scene || !node || !scene->ContainsNode(node))
+        return false;
+    CNode* previous = GetSelectedNode(scene);
+    if (previous && previous != node && previous->GetPrimitive() != node->GetPrimitive())
+        TellSelected(previous, false);
+    TellSelected(node, true);
+    scene->AddTimelineNode(node);
+    return true;
+}
+
+void CTimelineDoc::SetCurrentNode(CNode* node, CSceneGraph* scene)
+{
+    scene = SceneOr(scene);
+    if (!scene)
+        return;
+    if (!node) {
+        m_currentNodes.erase(scene);
+        return;
+    }
+    m_currentNodes[scene] = {node, node->GetId()};
+}
+
+bool CTimelineDoc::DeselectNode(CNode* node, CSceneGraph* scene)
+{
+    scene = SceneOr(scene);
+    if (!scene || !node || !scene->ContainsNode(node))
+        return false;
+    scene->RemoveTimelineNode(node);
+    TellSelected(node, false);
+    return true;
+}
+
+bool CTimelineDoc::ClearTimelineSelection(CSceneGraph* scene)
+{
+    scene = SceneOr(scene);
+    if (!scene)
+        return false;
+    scene->ClearTimelineNodes();
+    return true;
+}
+
+void CTimelineDoc::SelectNodes(const std::vector<CNode*>& nodes, CSceneGraph* scene)
+{
+    scene = SceneOr(scene);
+    if (!scene)
+        return;
+    scene->ClearTimelineNodes();
+    for (CNode* node : nodes)
+        SetSelectedNode(node, scene);
+}
+
+void CTimelineDoc::ReselectCurrentNode()
+{
+    if (CNode* node = GetSelectedNode())
+        SelectNode(node, true, false, false);
+}
+
+void CTimelineDoc::SelectChannel(uint32_t channel)
+{
+    constexpr uint32_t kLastGroupedChannel = 8;
+    const HeldKeys keys = ReadHeldKeys();
+    if (channel > kLastGroupedChannel && !m_channels.empty())
+        return;
+    if (!keys.control && !keys.shift) {
+        m_channels.assign(1, channel);
+        return;
+    }
+    if (std::find(m_channels.begin(), m_channels.end(), channel) != m_channels.end())
+        return;
+    const uint32_t group = channel / 3;
+    m_channels.erase(std::remove_if(m_channels.begin(), m_channels.end(),
+                                    [group](uint32_t selected) { return selected / 3 != group; }),
+                     m_channels.end());
+    m_channels.push_back(channel);
+}

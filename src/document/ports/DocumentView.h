@@ -1,0 +1,29 @@
+#pragma once
+
+// IDocumentView: a view of the canvas document (the canvas view, the
+// timeline, the keyframe graph, the scene tree and the all-scenes view). The
+// document delivers its change notifications to every attached view except
+// the sender, on the user-interface thread.
+//
+// A view attaches itself with CTimelineDoc::AddView and detaches before it
+// dies (RemoveView). The hint's low word is the change code, its high word
+// the code's argument; the object is the code's (usually a node, sometimes a
+// CNodeList or a scene, see CanvasHints.h).
+
+#include <cstdint>
+
+namespace orvia {
+
+class IDocumentView
+{
+public:
+    virtual ~IDocumentView() = default;
+
+    virtual void OnUpdate(IDocumentView* sender, uint32_t hint, void* object) = 0;
+    // The canvas view answers true: the document caches it as its canvas view.
+    virtual bool IsCanvasView() const { return false; }
+    // The canvas view makes its render context current; false without one.
+    virtual bool MakeContextCurrent() { return false; }
+};
+
+} // namespace orvia

@@ -1,0 +1,42 @@
+#pragma once
+
+// IFrameBufferManager: the output channels of a canvas as their owner, the
+// canvas document, sees them: which channel is current, the scene each one
+// shows, and the start-up and shutdown steps of the whole set (board search,
+// start of each channel, GPU set-up, 3D canvas set-up; stopping and deleting
+// them all).
+//
+// The document makes one at construction and owns it for its whole life.
+// Channel numbers count from 0.
+
+#include <cstdint>
+
+class CSceneGraph;
+
+namespace orvia {
+
+class ISceneOutput;
+
+class IFrameBufferManager
+{
+public:
+    virtual ~IFrameBufferManager() = default;
+
+    virtual int32_t GetCurrentNumber() const = 0;
+    virtual int32_t GetCount() const = 0;
+    // The channel `number`, or null.
+    virtual ISceneOutput* GetFrameBuffer(int32_t number) const = 0;
+    // The scene channel `number` shows, or null.
+    virtual CSceneGraph* GetScene(int32_t number) const = 0;
+
+    // Start-up, in this order.
+    virtual void SearchBoards() = 0;
+    virtual void StartFrameBuffers() = 0;
+    virtual void SetupGpu() = 0;
+    virtual void Init3D() = 0;
+    // Shutdown and emergency clean-up.
+    virtual void StopAll() = 0;
+    virtual void DeleteAll() = 0;
+};
+
+} // namespace orvia

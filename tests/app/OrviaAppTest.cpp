@@ -1,0 +1,81 @@
+// The application object in this process: what start-up registers and what
+// shutdown withdraws, and the canvas document it owns.
+
+#include "app/OrviaApp.h"
+#include "document/CurrentTime.h"
+#include "document/TimelineDoc.h"
+#include "document/undo/UndoHost.h"
+#include "objects2d/ports/ImageClipboard.h"
+#include "platform/prompt/PromptRequest.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/ports/SceneDocument.h"
+#include "support/LogCapture.h"
+#include "text/ports/TextWindowHost.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    CRegistryStore::Instance().DeleteKey(QStringLiteral("OrviaStatus"));
+    static int argc = 2;
+    static char name[] = "orvia";
+    static char headless[] = "--headless";
+    static char* argv[] = {name, headless, nullptr};
+    orvia::test::LogCapture log;
+    {
+        COrviaApp app(argc, argv);
+        EXPECT_EQ(orvia::Service<COrviaApp>(), &app);
+        ASSERT_TRUE(app.InitInstance());
+
+        CTimelineDoc* document = app.GetTimelineDoc();
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(orvia::Service<CTimelineDoc>(), document);
+        EXPECT_EQ(orvia::Service<orvia::ISceneDocument>(), document);
+        EXPECT_EQ(orvia::Service<orvia::IUndoHost>(), document);
+        EXPECT_NE(orvia::Service<orvia::ITextWindowHost>(), nullptr);
+        EXPECT_EQ(orvia::Service<CCurrentTime>(), &app.GetCurrentTime());
+        EXPECT_NE(orvia::Service<orvia::IImageClipboard>(), nullptr);
+        EXPECT_EQ(document->GetSerializationState(), CTimelineDoc::kSerialNew);
+        EXPECT_EQ(app.GetWindowTable().size(), 13u);
+        EXPECT_TRUE(app.IsHeadless());
+        EXPECT_FALSE(app.IsAutomated());
+        EXPECT_FALSE(app.Splash().IsOpen()) << "the splash closes before the command line is processed";
+        ASSERT_FALSE(app.Splash().Shown().empty());
+        EXPECT_EQ(app.Splash().Shown().front(), "Reading hardware settings from registry...");
+        EXPECT_EQ(app.Splash().Shown().back(), "Checking for off-screen windows...");
+        EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(QStringLiteral("OrviaStatus"), QStringLiteral("Exit"), 0), 0);
+
+        // Headless, a message box is answered unattended (Cancel where there
+        // is one), logged with its answer and broadcast as a status event.
+        EXPECT_EQ(app.DoMessageBox(QStringLiteral("Check the output"), orvia::MB_OKCANCEL | orvia::MB_ICONEXCLAMATION),
+                  orvia::IDCANCEL);
+        EXPECT_EQ(log.Count("MessageBox", "Check the output"), 2u) << "the prompt, and what the suppressor answered";
+        EXPECT_EQ(log.Count("MessageBox", "Prompt suppressed: Check the output"), 1u);
+        EXPECT_EQ(log.Count("MessageBox", "Prompt Canceled"), 1u);
+        EXPECT_GE(log.Count("Main", "Plug-ins is not built yet: FireStatus does nothing"), 1u);
+
+        app.OnToggleModalSuppressor();
+        EXPECT_TRUE(COrviaApp::IsModalSuppressorOn());
+        EXPECT_EQ(log.Count("Main", "Modal Suppressor enabled for "), 1u);
+        EXPECT_FALSE(app.EnableModalSuppressor(false));
+
+        EXPECT_EQ(app.ExitInstance(), 0);
+        EXPECT_EQ(app.GetTimelineDoc(), nullptr);
+        EXPECT_EQ(orvia::Service<CTimelineDoc>(), nullptr);
+        EXPECT_EQ(orvia::Service<orvia::ISceneDocument>(), nullptr);
+        EXPECT_EQ(orvia::Service<orvia::IUndoHost>(), nullptr);
+        EXPECT_EQ(orvia::Service<orvia::ITextWindowHost>(), nullptr);
+        EXPECT_EQ(orvia::Service<CCurrentTime>(), nullptr);
+        EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(QStringLiteral("OrviaStatus"), QStringLiteral("Exit"), 0), 1)
+            << "the clean exit is the last step";
+    }
+    EXPECT_EQ(orvia::Service<COrviaApp>(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+#pragma once
+
+// Helpers of the document's tests: an undo event that notes what happens to
+// it, and the fixture of a canvas document on a scene of a few nodes, with the
+// test thread as the user-interface thread.
+
+#include "document/TimelineDoc.h"
+#include "document/ports/DocumentView.h"
+#include "document/undo/UndoEvent.h"
+#include "output/FrameBufferManager.h"
+#include "support/scene/SceneTestSupport.h"
+
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvia::test {
+
+// An undo event that writes "<name> undo", "<name> redo", "<name> finish",
+// "<name> discard self|null" and "<name> deleted" into a shared log.
+class NotedUndoEvent : public CUndoEvent
+{
+public:
+    NotedUndoEvent(std::vector<std::string>& log, const std::string& name, CNode* node = nullptr,
+                   int32_t kind = kKindNone);
+    ~NotedUndoEvent() override;
+
+    bool Undo() override;
+    bool Redo() override;
+    bool Finish() override;
+    void OnDiscard(CUndoEvent* dropped) override;
+    bool Matches(int32_t categories) const override { return MatchesNodeCategories(categories); }
+
+    bool finishAnswer = true;
+
+private:
+    std::vector<std::string>& m_log;
+    std::string m_label;
+};
+
+// The channels of a canvas: one, showing `scene`.
+class OneSceneFrameBuffers : public IFrameBufferManager
+{
+public:
+    explicit OneSceneFrameBuffers(CSceneGraph* scene) : m_scene(scene) {}
+    int32_t GetCurrentNumber() const override { return 0; }
+    int32_t GetCount() const override { return 1; }
+    ISceneOutput* GetFrameBuffer(int32_t) const override { return nullptr; }
+    CSceneGraph* GetScene(int32_t number) const override { return number == 0 ? m_scene : nullptr; }
+    void SearchBoards() override {}
+    void StartFrameBuffers() override {}
+    void SetupGpu() override {}
+    void Init3D() override {}
+    void StopAll() override {}
+    void DeleteAll() override {}
+
+private:
+    CSceneGraph* m_scene;
+};
+
+// A view that notes every notification.
+class NotedView : public IDocumentView
+{
+public:
+    struct Update
+    {
+        uint32_t hint;
+        void* object;
+    };
+    void OnUpdate(IDocumentView*, uint32_t hint, void* object) override { updates.push_back({hint, object}); }
+    std::vector<uint32_t> Hints() const;
+    std::vector<Update> updates;
+};
+
+// Makes the test thread the user-interface thread (once per program).
+void EnsureUiThread();
+
+// A canvas document on a scene with nodes "N0" .. "N4" (ids in that order)
+// and one view attached.
+class CanvasDocumentTest : public SceneTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<CSceneGraph> m_scene;
+    std::unique_ptr<CTimelineDoc> m_doc;
+    NotedView m_view;
+    std::vector<CNode*> m_nodes;
+};
+
+} // namespace orvia::test
