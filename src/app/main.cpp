@@ -9,6 +9,7 @@
 #include "core/lock/LockSettings.h"
 #include "gl/DualGL.h"
 #include "gl/WGLWnd.h"
+#include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "objects2d/2DCharPrimitive.h"
 #include "objects2d/ImageRegistration.h"
 #include "objects2d/ports/ImageClipboard.h"
@@ -135,6 +136,8 @@ int main(int argc, char** argv)
     orvia::RegisterImagePrimitive();
     // The animated elements of text windows with advanced text effects.
     C2DCharPrimitive::RegisterType();
+    // Every message has a camera and lights.
+    orvia::RegisterCameraAndLightPrimitives();
     // Images copy to and paste from the system clipboard (once the program
     // has its GUI application; until then the clipboard stays closed).
     static orvia::QtImageClipboard imageClipboard;

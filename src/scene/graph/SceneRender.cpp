@@ -593,6 +593,7 @@ bool CSceneGraph::Render(int32_t mask, int32_t frame, int32_t field, uint32_t op
     try {
         orvia::SceneLock::Guard guard(m_sceneLock);
         result = RenderNodes(mask, frame, field, options, eventsOnly);
+        PostRenderLights();
     } catch (...) {
         CLogger::Instance().Log(15, "Main", "CSceneGraph::Render caught exception");
         result = true;
