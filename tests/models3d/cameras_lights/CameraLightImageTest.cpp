@@ -97,7 +97,7 @@ protected:
                              ptype::ColladaSpotLight}) {
             orvia::PrimitiveFactory::Instance().Register(type, nullptr);
         }
-        SetCurrentContextType(ContextTypeWin);
+        orvia::SetCurrentContextType(ContextTypeWin);
         HostGLSurfaceTest::TearDown();
     }
     // The output's frame: viewport, cleared colour and depth, the enable
@@ -137,7 +137,7 @@ TEST_F(LitScene, BallThroughEachEyeOfAStereoPass)
     ASSERT_NE(camera, nullptr);
     camera->SetInterocularDistance(0.2f);
     camera->SetConvergence(1.0f);
-    SetCurrentContextType(ContextTypePBuf);
+    orvia::SetCurrentContextType(ContextTypePBuf);
     const struct
     {
         uint32_t eyes;

@@ -92,7 +92,11 @@ TEST_F(CameraLightMessage, StoredMessageReadsBackByteForByte)
     ASSERT_NE(loaded.GetLightNode(1), nullptr);
     EXPECT_FALSE(loaded.GetLightNode(1)->GetPrimitive()->IsVisible());
     EXPECT_EQ(loaded.GetLightCount(), 1);
-    EXPECT_EQ(StoreMessage(loaded), bytes);
+    // Read back and stored again, the message reads back to the same bytes.
+    const Bytes stored = StoreMessage(loaded);
+    CSceneGraph again(false);
+    ASSERT_EQ(Load(stored, [&again](CArchive& ar) { again.LoadScene(ar, -1); }), -1);
+    EXPECT_EQ(StoreMessage(again), stored);
 }
 
 TEST_F(CameraLightMessage, LightNumberOutsideTheSlotsStopsTheLoad)

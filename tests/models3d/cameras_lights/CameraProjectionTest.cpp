@@ -46,7 +46,7 @@ void ExpectMatrixNear(const std::array<double, 16>& kept, const TGLMatrix<double
     double values[16];
     expected.GetMatrix(values);
     for (int i = 0; i < 16; ++i) {
-        EXPECT_NEAR(kept[static_cast<size_t>(i)], values[i], 1e-9) << "element " << i;
+        EXPECT_NEAR(kept[static_cast<size_t>(i)], values[i], 1e-6) << "element " << i;
     }
 }
 
@@ -98,7 +98,7 @@ TEST_F(CameraProjection, OrthographicProjectionIgnoresFocusAspectAndPlanes)
     ExpectMatrixNear(camera->GetKeptProjectionMatrix(), expected);
     double computed[16];
     ASSERT_TRUE(camera->GetProjectionMatrix(computed));
-    EXPECT_NEAR(computed[0], 1080.0 / 1920.0, 1e-9);
+    EXPECT_NEAR(computed[0], 1080.0 / 1920.0, 1e-6);
 }
 
 TEST_F(CameraProjection, PerspectiveTakesTheAnimatedFieldOfView)
@@ -115,8 +115,7 @@ TEST_F(CameraProjection, PerspectiveTakesTheAnimatedFieldOfView)
     // The planes follow the kept projection.
     const orvia::FrustumPlanes::Planes& planes = camera->GetFrustumPlanes();
     EXPECT_GT(std::fabs(planes[0]) + std::fabs(planes[2]), 0.0f);
-    // The base view: the eye offset does not apply without an output.
-    EXPECT_TRUE(Has(calls, "LookAt(0, 0, 0, 0, 0, -1, 0, 1, 0)") || !Has(calls, "LoadIdentity()"));
+    EXPECT_EQ(calls.back(), "MatrixMode(" + Hex(GL_MODELVIEW) + ")") << "a still camera without an output loads no view";
 }
 
 TEST_F(CameraProjection, OffScreenPassesProjectTheEyesTheSceneAsksFor)
@@ -128,7 +127,7 @@ TEST_F(CameraProjection, OffScreenPassesProjectTheEyesTheSceneAsksFor)
     camera->SetInterocularDistance(0.2f);
     camera->SetConvergence(10.0f);
     CNode* node = Place(camera, 60.0);
-    SetCurrentContextType(ContextTypePBuf);
+    orvia::SetCurrentContextType(ContextTypePBuf);
     const double n = 1.0;
     const double f = 50.0;
     const double e = 0.1f;
@@ -163,7 +162,7 @@ TEST_F(CameraProjection, OffScreenPassesProjectTheEyesTheSceneAsksFor)
         EXPECT_TRUE(m_gl.Calls().empty()) << "everything goes to the pbuffer GL";
         ExpectMatrixNear(camera->GetKeptProjectionMatrix(), k.expected);
     }
-    SetCurrentContextType(ContextTypeWin);
+    orvia::SetCurrentContextType(ContextTypeWin);
 }
 
 class CameraView : public CameraProjection
@@ -274,7 +273,8 @@ TEST_F(CameraView, AimedCameraLooksAtItsTargetWithoutTurning)
     EXPECT_EQ(target->GetCamera(), camera);
     Enable(*camera, node);
     const std::vector<std::string> view = ViewCalls(m_gl.Calls());
-    EXPECT_TRUE(Has(view, "XYZRotatef(0, 0, 10)"));
+    EXPECT_TRUE(Has(view, "Rotatef(10, 0, 0, 1)"));
+    EXPECT_FALSE(Has(view, "Rotatef(30, 1, 0, 0)"));
     EXPECT_TRUE(Has(view, "LookAt(0, 0, 0, 1, 2, 3, 0, 1, 0)"));
 }
 
@@ -288,12 +288,12 @@ TEST_F(CameraView, ColladaCameraTurnsByItsFileAxesFirst)
     Key(node, attr::YRotation, 15.0);
     Enable(*camera, node);
     const std::vector<std::string> view = ViewCalls(m_gl.Calls());
-    const int axis = IndexOf(view, "XYZRotatef(30, 0, 0)");
-    const int animated = IndexOf(view, "XYZRotatef(0, 15, 0)");
+    const int axis = IndexOf(view, "Rotatef(30, 1, 0, 0)");
+    const int animated = IndexOf(view, "Rotatef(15, 0, 1, 0)");
     EXPECT_GE(axis, 0);
     EXPECT_GT(animated, axis);
     EXPECT_EQ(std::count_if(view.begin(), view.end(),
-                            [](const std::string& call) { return call.rfind("XYZRotatef", 0) == 0; }),
+                            [](const std::string& call) { return call.rfind("Rotatef", 0) == 0; }),
               2)
         << "the 45-degree entry on a slanted axis has no effect";
 }

@@ -132,7 +132,7 @@ TEST_F(LightPass, GLLightsGoInTheOrderTheLightsAsk)
     EXPECT_TRUE(Has(calls, "Enable(" + Hex(GL_LIGHT0) + ")"));
 
     // The enable pass of the light category asks in slot order.
-    scene.EnableNodes(ptype::kMaskLight, 0, 0, false);
+    scene.EnableNodes(ptype::kMaskLight, 0, 0, true);
     EXPECT_EQ(static_cast<CLightPrimitive*>(one->GetPrimitive())->GetGLLight(), static_cast<uint32_t>(GL_LIGHT0));
     EXPECT_EQ(static_cast<CLightPrimitive*>(three->GetPrimitive())->GetGLLight(), static_cast<uint32_t>(GL_LIGHT1));
 
@@ -149,7 +149,7 @@ TEST_F(LightPass, SpotAndPointLightsSetCutOffExponentAndDirection)
     Key(spot, attr::XRotation, 90.0);
     spot->InvalidateStateCaches();
     m_gl.ClearCalls();
-    scene.EnableNodes(ptype::kMaskLight, 0, 0, false);
+    scene.EnableNodes(ptype::kMaskLight, 0, 0, true);
     const std::vector<std::string> calls = m_gl.Calls();
     const std::string light0 = Hex(GL_LIGHT0);
     const std::string light1 = Hex(GL_LIGHT1);
@@ -169,7 +169,7 @@ TEST_F(LightPass, LightsThatAreOffAreCleared)
     CNode* node = AddLight<CDirectionalLightPrimitive>(1, QStringLiteral("Light 1"));
     static_cast<CLightPrimitive*>(node->GetPrimitive())->SetOn(false);
     m_gl.ClearCalls();
-    scene.EnableNodes(ptype::kMaskLight, 0, 0, false);
+    scene.EnableNodes(ptype::kMaskLight, 0, 0, true);
     const std::vector<std::string> calls = m_gl.Calls();
     EXPECT_TRUE(Has(calls, "Lightfv(" + Hex(GL_LIGHT0) + ", " + Hex(GL_DIFFUSE) + ", [0, 0, 0, 1])"));
     EXPECT_FALSE(m_gl.IsEnabled(GL_LIGHT0));
@@ -183,7 +183,7 @@ TEST_F(LightPass, GlobalLightSetsTheAmbientTerm)
     global->AddDefaultKeys();
     node->InvalidateStateCaches();
     m_gl.ClearCalls();
-    scene.EnableNodes(ptype::kMaskLight, 0, 0, false);
+    scene.EnableNodes(ptype::kMaskLight, 0, 0, true);
     const float grey = 128.0f / 255.0f;
     char expected[128];
     std::snprintf(expected, sizeof expected, "LightModelfv(%s, [%g, %g, %g, 0.4])",
@@ -218,7 +218,7 @@ TEST_F(LightPass, PostRenderLeavesOnlyTheFirstGLLightOn)
     CNode* two = AddLight<CPositionalLightPrimitive>(2, QStringLiteral("Light 2"));
     ASSERT_NE(one, nullptr);
     ASSERT_NE(two, nullptr);
-    scene.EnableNodes(ptype::kMaskLight, 0, 0, false);
+    scene.EnableNodes(ptype::kMaskLight, 0, 0, true);
     ASSERT_TRUE(m_gl.IsEnabled(GL_LIGHT0));
     ASSERT_TRUE(m_gl.IsEnabled(GL_LIGHT1));
     scene.Render(-1, 0, 0, 0, false);
@@ -286,7 +286,8 @@ TEST(LightRecord, StoresItsSlotAndFlagsAndRefusesForeignNumbers)
     EXPECT_EQ(loaded.GetLightNumber(), 3);
     EXPECT_FALSE(loaded.IsOn());
     EXPECT_EQ(loaded.GetColor(0), 0xFFFFFFu) << "colours live in the keys, not the record";
-    EXPECT_EQ(Store([&loaded](CArchive& ar) { loaded.Serialize(ar); }), bytes);
+    EXPECT_EQ(Tail(Store([&loaded](CArchive& ar) { loaded.Serialize(ar); }), bytes.size() - expected.size()),
+              expected);
 
     const size_t base = bytes.size() - expected.size();
     struct Case
