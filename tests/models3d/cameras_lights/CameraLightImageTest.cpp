@@ -45,6 +45,8 @@ public:
         static constexpr float kShine[4] = {0.5f, 0.5f, 0.5f, 1.0f};
         gl->Enable(GL_LIGHTING, nullptr);
         gl->Enable(GL_DEPTH_TEST, nullptr);
+        gl->DepthMask(GL_TRUE);
+        gl->DepthFunc(GL_LESS);
         gl->Enable(GL_NORMALIZE, nullptr);
         gl->Disable(GL_TEXTURE_2D, nullptr);
         gl->Disable(GL_BLEND, nullptr);
@@ -74,8 +76,8 @@ protected:
         m_scene->SetDefaultFrameBuffer(&m_output);
         CNode* light = m_scene->GetLightNode(1);
         ASSERT_NE(light, nullptr);
-        Key(light, attr::XPosition, 1.5);
-        Key(light, attr::YPosition, 1.5);
+        Key(light, attr::XPosition, 2.0);
+        Key(light, attr::YPosition, 2.0);
         Key(light, attr::ZPosition, 1.0);
         Key(light, attr::RGBADiffuse, static_cast<double>(0x40C0FF)); // orange
         light->InvalidateStateCaches();
@@ -83,7 +85,7 @@ protected:
         ASSERT_NE(ball, nullptr);
         Key(ball, attr::XPosition, 0.0);
         Key(ball, attr::YPosition, 0.0);
-        Key(ball, attr::ZPosition, -1.0);
+        Key(ball, attr::ZPosition, -3.0);
     }
     void TearDown() override
     {
@@ -135,7 +137,7 @@ TEST_F(LitScene, BallThroughEachEyeOfAStereoPass)
     }
     auto* camera = dynamic_cast<CCameraPrimitive*>(m_scene->GetCamera());
     ASSERT_NE(camera, nullptr);
-    camera->SetInterocularDistance(0.2f);
+    camera->SetInterocularDistance(0.6f);
     camera->SetConvergence(1.0f);
     orvia::SetCurrentContextType(ContextTypePBuf);
     const struct
