@@ -23,9 +23,9 @@
 // view, int32 eye offset (v3+), float near and far (v4+), int32 target mode
 // and the narrow target name (v5+), float aspect (v6+), float half eye
 // separation and float stored convergence (v7). A version below 1 or above
-// 7, a projection kind other than 0 or 1, or an unusable number (near or
-// far not above 0, a field of view outside 0..180) is refused with the
-// archive's badSchema exception.
+// 7, a projection kind other than 0 or 1, or a number that is not finite
+// (field of view, planes, aspect, separation, convergence) is refused with
+// the archive's badSchema exception, the camera left as it was.
 //
 // Threads: used on the thread that renders its scene, under the scene lock;
 // the editor changes its settings on the user-interface thread.

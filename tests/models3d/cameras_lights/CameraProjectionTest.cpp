@@ -332,3 +332,66 @@ TEST_F(CameraView, CullingUsesTheLoadedProjection)
 }
 
 } // namespace
+
+namespace {
+
+// A recording GL that selects (GL_RENDER_MODE answers GL_SELECT).
+class SelectingGL : public orvia::test::RecordingGL
+{
+public:
+    using RecordingGL::GetIntegerv;
+    void GetIntegerv(unsigned int pname, int* params) override
+    {
+        RecordingGL::GetIntegerv(pname, params);
+        if (pname == GL_RENDER_MODE) {
+            params[0] = GL_SELECT;
+        }
+    }
+};
+
+class CameraPicking : public orvia::test::RecordingGLSceneTest<SelectingGL>
+{
+protected:
+    CSceneGraph scene{false};
+};
+
+TEST_F(CameraPicking, SelectionDrawsNarrowTheProjectionToThePickRegion)
+{
+    auto* camera = new CPerspectiveCameraPrimitive;
+    camera->SetAspect(2.0f);
+    CNode* node = AddNode(scene, camera, QStringLiteral("Camera"));
+    Key(node, attr::Focus, 45.0);
+    m_gl.Viewport(0, 0, 200, 100);
+    camera->SetPickRegion(50, 30, 4, 6);
+    int32_t x = 0;
+    int32_t y = 0;
+    camera->GetPickPoint(&x, &y);
+    EXPECT_EQ(x, 50);
+    EXPECT_EQ(y, 30);
+    m_gl.ClearCalls();
+    camera->EnableWithState(node->GetAnimationState(0, 0));
+    const std::vector<std::string> calls = m_gl.Calls();
+    const int pick = IndexOf(calls, "PickMatrix(50, 70, 4, 6, ptr)");
+    EXPECT_GE(pick, 0);
+    EXPECT_GT(IndexOf(calls, "Perspective(45, 2, 0.01, 100)"), pick) << "the pick matrix comes first";
+    // The kept projection holds the pick region: its centre maps to the middle.
+    TGLMatrix<double> expected;
+    expected.Translate((200.0 - 2.0 * 50.0) / 4.0, (100.0 - 2.0 * 70.0) / 6.0, 0.0);
+    expected.Scale(200.0 / 4.0, 100.0 / 6.0, 1.0);
+    expected.Perspective(45.0, 2.0, static_cast<double>(0.01f), 100.0);
+    ExpectMatrixNear(camera->GetKeptProjectionMatrix(), expected);
+}
+
+TEST_F(CameraPicking, ApplyProjectionLeavesThePickRegionOut)
+{
+    CPerspectiveCameraPrimitive camera;
+    camera.SetAspect(2.0f);
+    camera.SetFieldOfView(30.0);
+    m_gl.ClearCalls();
+    camera.ApplyProjection();
+    const std::vector<std::string> calls = m_gl.Calls();
+    EXPECT_EQ(IndexOf(calls, "PickMatrix(0, 0, 4, 4, ptr)"), -1);
+    EXPECT_TRUE(Has(calls, "Perspective(30, 2, 0.01, 100)"));
+}
+
+} // namespace
