@@ -260,17 +260,34 @@ bool CCameraPrimitive::HasFrameBuffer() const
     return GetFrameBuffer() != nullptr;
 }
 
+const orvia::IOutputCameraView* CCameraPrimitive::GetOutputCameraView() const
+{
+    return dynamic_cast<const orvia::IOutputCameraView*>(GetFrameBuffer());
+}
+
+uint32_t CCameraPrimitive::GetEyeFlags() const
+{
+    const orvia::IOutputCameraView* view = GetOutputCameraView();
+    return view ? view->GetEyeFlags() : kEyeMono;
+}
+
 bool CCameraPrimitive::InCameraViewAngle() const
 {
-    const orvia::ISceneOutput* output = GetFrameBuffer();
-    return output && output->GetViewAngleIndex() == 0;
+    if (!HasFrameBuffer()) {
+        return false;
+    }
+    const orvia::IOutputCameraView* view = GetOutputCameraView();
+    return !view || view->GetViewAngleIndex() == 0;
 }
 
 bool CCameraPrimitive::IsVisible()
 {
-    const orvia::ISceneOutput* output = GetFrameBuffer();
-    if (output && output->GetViewAngleKind() == orvia::IOutputRenderState::kCameraViewAngle) {
-        return false;
+    if (HasFrameBuffer()) {
+        const orvia::IOutputCameraView* view = GetOutputCameraView();
+        const int32_t kind = view ? view->GetViewAngleKind() : orvia::IOutputCameraView::kCameraViewAngle;
+        if (kind == orvia::IOutputCameraView::kCameraViewAngle) {
+            return false;
+        }
     }
     return CPrimitive::IsVisible();
 }

@@ -31,6 +31,7 @@
 // the editor changes its settings on the user-interface thread.
 
 #include "models3d/cameras_lights/FrustumPlanes.h"
+#include "models3d/ports/OutputCameraView.h"
 #include "scene/ports/CameraRole.h"
 #include "scene/ports/RenderRoles.h"
 #include "scene/primitive/Primitive.h"
@@ -53,10 +54,10 @@ public:
     static constexpr double kDefaultFieldOfView = 45.0;
     static constexpr float kEyeDistance = 1.2f;
     enum ProjectionKind : int32_t { kOrthographic = 0, kPerspective = 1 };
-    // Bits of the scene's eye word in an off-screen pass.
-    static constexpr uint32_t kEyeMono = 0x4;
-    static constexpr uint32_t kEyeRight = 0x10;
-    static constexpr uint32_t kEyeLeft = 0x20;
+    // Bits of the output's eye word in an off-screen pass.
+    static constexpr uint32_t kEyeMono = orvia::IOutputCameraView::kEyeMono;
+    static constexpr uint32_t kEyeRight = orvia::IOutputCameraView::kEyeRight;
+    static constexpr uint32_t kEyeLeft = orvia::IOutputCameraView::kEyeLeft;
 
     ~CCameraPrimitive() override;
 
@@ -178,6 +179,11 @@ protected:
     // is no frame buffer to say otherwise.
     bool InCameraViewAngle() const;
     bool HasFrameBuffer() const;
+    // The camera side of the output (null: the output has none, or there is
+    // no output).
+    const orvia::IOutputCameraView* GetOutputCameraView() const;
+    // The eye word of the pass (both eyes without the output's camera side).
+    uint32_t GetEyeFlags() const;
     // The target's state at the state's frame and field; null without.
     CAnimationState* TargetState(const CAnimationState& state) const;
     // The Focus of the node's state at its start frame; false without.

@@ -128,17 +128,19 @@ void CCameraPrimitive::ApplyViewTransform(CAnimationState* state)
     KeepModelView(view);
 }
 
-void CCameraPrimitive::ApplyEditingDolly(orvia::MatrixMirror& view, const ViewInputs& in)
+void CCameraPrimitive::ApplyEditingDolly(orvia::MatrixMirror& matrix, const ViewInputs& in)
 {
     const orvia::ISceneOutput* output = GetFrameBuffer();
+    const orvia::IOutputCameraView* view = GetOutputCameraView();
     const CSceneGraph* scene = GetSceneGraph();
     double distance = 0.0;
-    if (!output || output->IsPlaying() || (scene && scene->IsRunning()) || !output->GetEditingViewDistance(&distance)) {
+    if (!output || !view || output->IsPlaying() || (scene && scene->IsRunning())
+        || !view->GetEditingViewDistance(&distance)) {
         return;
     }
     double direction[3] = {in.look[0] - in.x, in.look[1] - in.y, in.look[2] - in.z};
     Normalize3(direction);
-    view.Translate(distance * direction[0], distance * direction[1], distance * direction[2]);
+    matrix.Translate(distance * direction[0], distance * direction[1], distance * direction[2]);
 }
 
 void CCameraPrimitive::ApplyExternalView(CAnimationState* state)

@@ -2,6 +2,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "models3d/cameras_lights/AxisListTransform.h"
 #include "platform/archive/Archive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
@@ -44,4 +45,10 @@ void CColladaDirectionalLightPrimitive::Serialize(CArchive& ar)
         ar >> version;
     }
     m_rotations.Serialize(ar);
+}
+
+void CColladaDirectionalLightPrimitive::Transform(CAnimationState* state, int32_t frame, int32_t field, bool parent,
+                                       bool scale, bool rotation, bool translation)
+{
+    orvia::AxisListTransform::Apply(*this, m_rotations, state, frame, field, parent, scale, rotation, translation);
 }

@@ -24,6 +24,9 @@ public:
     using CDirectionalLightPrimitive::Enable;
     void Enable(CAnimationState* state) override;
     void Serialize(CArchive& ar) override;
+    // The imported model transform: the axis rotations before the Euler ones.
+    void Transform(CAnimationState* state, int32_t frame, int32_t field, bool parent, bool scale, bool rotation,
+                   bool translation) override;
 
 protected:
     void TurnSymbol() override;

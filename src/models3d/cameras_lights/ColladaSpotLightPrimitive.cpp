@@ -1,5 +1,6 @@
 #include "models3d/cameras_lights/ColladaSpotLightPrimitive.h"
 
+#include "models3d/cameras_lights/AxisListTransform.h"
 #include "platform/archive/Archive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
@@ -36,4 +37,10 @@ void CColladaSpotLightPrimitive::Serialize(CArchive& ar)
         ar >> version;
     }
     m_rotations.Serialize(ar);
+}
+
+void CColladaSpotLightPrimitive::Transform(CAnimationState* state, int32_t frame, int32_t field, bool parent,
+                                       bool scale, bool rotation, bool translation)
+{
+    orvia::AxisListTransform::Apply(*this, m_rotations, state, frame, field, parent, scale, rotation, translation);
 }

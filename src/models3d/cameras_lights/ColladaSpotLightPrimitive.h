@@ -22,6 +22,9 @@ public:
     using CSpotLightPrimitive::Enable;
     void Enable(CAnimationState* state) override;
     void Serialize(CArchive& ar) override;
+    // The imported model transform: the axis rotations before the Euler ones.
+    void Transform(CAnimationState* state, int32_t frame, int32_t field, bool parent, bool scale, bool rotation,
+                   bool translation) override;
 
 private:
     orvia::RotationList m_rotations;

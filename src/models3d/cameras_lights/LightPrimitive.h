@@ -69,8 +69,9 @@ public:
     // Sets the light up for the state; a null state does nothing.
     virtual void Enable(CAnimationState* state) = 0;
     void EnableWithState(CAnimationState* state) override { Enable(state); }
-    // After the scene's render: every light but the one on GL_LIGHT0 goes off.
-    void PostRender() override;
+    // After the scene's render: every light but the one on GL_LIGHT0 goes
+    // off (the scene does the same for the lights of its slots).
+    void PostRender();
     // The light's colour from the state: diffuse and specular the colour,
     // ambient black, the light enabled.
     virtual void ApplyColor(uint32_t glLight, CAnimationState* state);

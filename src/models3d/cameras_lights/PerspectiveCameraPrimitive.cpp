@@ -60,7 +60,7 @@ void CPerspectiveCameraPrimitive::Enable(CAnimationState* state)
     const double fieldOfView = state->GetAttribute(orvia::attr::Focus, true);
     const CSceneGraph* scene = GetSceneGraph();
     if (scene && gl == GL(ContextTypePBuf)) {
-        LoadStereo(projection, fieldOfView, scene->GetEyeFlags());
+        LoadStereo(projection, fieldOfView, GetEyeFlags());
     } else {
         projection.Perspective(fieldOfView, GetAspect(), GetNearPlane(), GetFarPlane());
     }

@@ -710,9 +710,6 @@ public:
     // state of the pass (categories 0x33: masking mode not 1) is kept.
     void EnableNodes(int32_t mask, int32_t frame, int32_t field, bool setCamera);
     bool GetEnableMaskState() const { return m_enableMaskState.load(); }
-    // After a render: every light of the light slots switches itself off
-    // unless it holds the first GL light (ILightRole::PostRender).
-    void PostRenderLights();
     // NotifyEffects on the camera, the global light, every light and the
     // picture primitives of the last z-map.
     void NotifyAllEffects();
@@ -876,11 +873,6 @@ public:
     void SetLoading(bool loading) { m_loading.store(loading, std::memory_order_release); }
     bool UsesQuaternions() const { return m_useQuaternions.load(); }
     void SetUseQuaternions(bool use) { m_useQuaternions.store(use); }
-    // The eye word of an off-screen pass, set by the output for each pass:
-    // bit 0x4 both eyes (a plain perspective), 0x10 the right eye, 0x20 the
-    // left eye of a stereo camera. A scene starts with 0x4.
-    uint32_t GetEyeFlags() const { return m_eyeFlags.load(); }
-    void SetEyeFlags(uint32_t flags) { m_eyeFlags.store(flags); }
     int32_t GetFormatVersion() const { return m_formatVersion; }
     int32_t GetMaskingMode() const { return m_maskingMode.load(); }
     void SetMaskingMode(int32_t mode) { m_maskingMode.store(mode); }
@@ -1100,7 +1092,6 @@ private:
     std::unique_ptr<orvia::ITransformEvents> m_transformEvents;
     std::unique_ptr<orvia::ITransitionRules> m_transitionRules;
     std::atomic<bool> m_useQuaternions{false};
-    std::atomic<uint32_t> m_eyeFlags{0x4};
     int32_t m_scenePriority = 3;
     QString m_messageName = QStringLiteral("Untitled");
     QString m_messageDescription;

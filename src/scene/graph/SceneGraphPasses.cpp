@@ -18,7 +18,6 @@
 #include "scene/ports/AutoSpacingRoles.h"
 #include "scene/ports/CameraRole.h"
 #include "scene/ports/CanvasViewRoles.h"
-#include "scene/ports/LightRole.h"
 #include "scene/ports/MediaFrameRole.h"
 #include "scene/ports/RenderRoles.h"
 #include "scene/ports/SceneDocument.h"
@@ -218,24 +217,6 @@ bool CSceneGraph::ApplyCameraState(int32_t frame, int32_t field)
         role->TakeState(*state);
     }
     return true;
-}
-
-void CSceneGraph::PostRenderLights()
-{
-    std::vector<orvia::ILightRole*> lights;
-    {
-        ScopedReadLock guard(m_lightSlots);
-        if (guard) {
-            for (CNode* node = m_lightSlots.First(); node; node = m_lightSlots.Next(node)) {
-                if (auto* light = dynamic_cast<orvia::ILightRole*>(node->GetPrimitive())) {
-                    lights.push_back(light);
-                }
-            }
-        }
-    }
-    for (orvia::ILightRole* light : lights) {
-        light->PostRender();
-    }
 }
 
 // ---------------------------------------------------------------------------

@@ -30,9 +30,6 @@ public:
     virtual bool IsExclusive() const { return false; }
     // Switches the light on again as its node's current state says.
     virtual void Reenable() {}
-    // Run on every light of the scene after each render: a light switches
-    // itself off unless it holds the first GL light.
-    virtual void PostRender() {}
 };
 
 } // namespace orvia

@@ -48,21 +48,6 @@ public:
     // The matrix of the output's current view angle (16 doubles, column-major);
     // false when the output has none.
     virtual bool GetViewAngleMatrix(double matrix[16]) const { (void)matrix; return false; }
-    // The index of the output's current view angle; 0 is the camera view,
-    // through which the scene's camera looks (its eye offset applies there).
-    virtual int32_t GetViewAngleIndex() const { return 0; }
-    // The kind of the output's current view angle; kCameraViewAngle (the
-    // camera view) hides the camera's own editor symbol.
-    static constexpr int32_t kCameraViewAngle = 4;
-    virtual int32_t GetViewAngleKind() const { return kCameraViewAngle; }
-    // The viewing distance of the output's editing view angle, by which a
-    // perspective camera moves its eye back along the line of sight while
-    // the output is not playing; false (no move) for an output without one.
-    virtual bool GetEditingViewDistance(double* distance) const
-    {
-        (void)distance;
-        return false;
-    }
     // The canvas standard on which the output shows the scene; false when the
     // output keeps none.
     virtual bool GetCanvasStandard(const CSceneGraph& scene, CS* standard) const

@@ -116,7 +116,7 @@ protected:
         gl->Finish();
     }
 
-    orvia::test::FakeSceneOutput m_output;
+    CameraViewOutput m_output;
     std::unique_ptr<CSceneGraph> m_scene;
 };
 
@@ -150,7 +150,7 @@ TEST_F(LitScene, BallThroughEachEyeOfAStereoPass)
     };
     for (const auto& pass : passes) {
         SCOPED_TRACE(pass.reference);
-        m_scene->SetEyeFlags(pass.eyes);
+        m_output.eyes = pass.eyes;
         RenderFrame();
         orvia::test::ExpectSurfaceMatchesReference(pass.reference, kTolerance);
     }

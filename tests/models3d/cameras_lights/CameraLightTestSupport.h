@@ -9,11 +9,14 @@
 #include "platform/archive/MemFile.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "models3d/ports/OutputCameraView.h"
 #include "scene/ports/SceneStreamSections.h"
+#include "support/scene/FakeSceneOutput.h"
 
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,6 +114,28 @@ public:
     bool SerializeTransitionRules(CSceneGraph&, CArchive&) override { return false; }
     bool RenderThumbnail(CSceneGraph&, std::vector<uint8_t>&) override { return false; }
     void SetProgress(CSceneGraph&, Progress, const QString&) override {}
+};
+
+// The shared fake output with the camera side of an output.
+class CameraViewOutput : public FakeSceneOutput, public IOutputCameraView
+{
+public:
+    int32_t GetViewAngleIndex() const override { return viewAngleIndex; }
+    int32_t GetViewAngleKind() const override { return viewAngleKind; }
+    bool GetEditingViewDistance(double* distance) const override
+    {
+        if (!editingViewDistance) {
+            return false;
+        }
+        *distance = *editingViewDistance;
+        return true;
+    }
+    uint32_t GetEyeFlags() const override { return eyes; }
+
+    int32_t viewAngleIndex = 0;
+    int32_t viewAngleKind = kCameraViewAngle;
+    std::optional<double> editingViewDistance;
+    uint32_t eyes = kEyeMono;
 };
 
 } // namespace orvia::test::camlight

@@ -127,6 +127,8 @@ TEST_F(CameraProjection, OffScreenPassesProjectTheEyesTheSceneAsksFor)
     camera->SetInterocularDistance(0.2f);
     camera->SetConvergence(10.0f);
     CNode* node = Place(camera, 60.0);
+    CameraViewOutput output;
+    scene.SetDefaultFrameBuffer(&output);
     orvia::SetCurrentContextType(ContextTypePBuf);
     const double n = 1.0;
     const double f = 50.0;
@@ -157,12 +159,13 @@ TEST_F(CameraProjection, OffScreenPassesProjectTheEyesTheSceneAsksFor)
     cases[3].eyes = 0x1;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        scene.SetEyeFlags(k.eyes);
+        output.eyes = k.eyes;
         Enable(*camera, node);
         EXPECT_TRUE(m_gl.Calls().empty()) << "everything goes to the pbuffer GL";
         ExpectMatrixNear(camera->GetKeptProjectionMatrix(), k.expected);
     }
     orvia::SetCurrentContextType(ContextTypeWin);
+    scene.SetDefaultFrameBuffer(nullptr);
 }
 
 class CameraView : public CameraProjection
@@ -183,7 +186,7 @@ protected:
         const int from = IndexOf(calls, "MatrixMode(" + Hex(GL_MODELVIEW) + ")");
         return from < 0 ? std::vector<std::string>{} : std::vector<std::string>(calls.begin() + from, calls.end());
     }
-    orvia::test::FakeSceneOutput m_output;
+    CameraViewOutput m_output;
 };
 
 TEST_F(CameraView, StillCameraWithoutEyeOffsetLeavesTheViewAlone)

@@ -8,6 +8,7 @@
 #include "models3d/cameras_lights/ColladaSpotLightPrimitive.h"
 #include "models3d/cameras_lights/DirectionalLightPrimitive.h"
 #include "models3d/cameras_lights/GlobalLightPrimitive.h"
+#include "models3d/cameras_lights/PerspectiveCameraPrimitive.h"
 #include "models3d/cameras_lights/PositionalLightPrimitive.h"
 #include "models3d/cameras_lights/SpotLightPrimitive.h"
 #include "platform/gl/GLHeaders.h"
@@ -113,7 +114,7 @@ protected:
     }
     CAnimationState* StateOf(CNode* node) { return node->GetAnimationState(0, 0); }
 
-    orvia::test::FakeSceneOutput m_output;
+    CameraViewOutput m_output;
     CSceneGraph scene{false};
 };
 
@@ -143,7 +144,7 @@ TEST_F(LightPass, GLLightsGoInTheOrderTheLightsAsk)
 TEST_F(LightPass, SpotAndPointLightsSetCutOffExponentAndDirection)
 {
     CNode* spot = AddLight<CSpotLightPrimitive>(1, QStringLiteral("Spot"));
-    CNode* point = AddLight<CPositionalLightPrimitive>(2, QStringLiteral("Point"));
+    ASSERT_NE(AddLight<CPositionalLightPrimitive>(2, QStringLiteral("Point")), nullptr);
     Key(spot, attr::Focus, 30.0);
     Key(spot, attr::Shine, 2.0);
     Key(spot, attr::XRotation, 90.0);
@@ -348,6 +349,83 @@ TEST(LightConversion, ConvertedLightsKeepSlotFlagsAndColours)
     CDirectionalLightPrimitive directional(spot);
     EXPECT_EQ(directional.GetTypeId(), ptype::DirectionalLight);
     EXPECT_EQ(directional.GetLightNumber(), 5);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LightPass, SpotSymbolShowsItsConeUpToNinetyDegrees)
+{
+    struct Case
+    {
+        double focus;
+        const char* sphereTop;
+        bool cone;
+    };
+    const Case cases[] = {
+        {30.0, "Vertex3f(0, 0, 0.01)", true},
+        {120.0, "Vertex3f(0, 0, 0.03)", false},
+    };
+    CNode* node = AddLight<CSpotLightPrimitive>(1, QStringLiteral("Spot"));
+    ASSERT_NE(node, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "focus " << c.focus);
+        Key(node, attr::Focus, c.focus);
+        node->InvalidateStateCaches();
+        m_gl.ClearCalls();
+        scene.Render(-1, 0, 0, 0, false);
+        const std::vector<std::string> calls = m_gl.Calls();
+        EXPECT_TRUE(Has(calls, c.sphereTop));
+        EXPECT_EQ(Has(calls, "Color3f(1, 0, 0)"), c.cone);
+        EXPECT_TRUE(Has(calls, "Enable(" + Hex(GL_LINE_SMOOTH) + ")")) << "the spot's drawing state";
+    }
+    // Hidden, the symbol is not drawn.
+    node->GetPrimitive()->SetVisible(false, 0);
+    m_gl.ClearCalls();
+    scene.Render(-1, 0, 0, 0, false);
+    EXPECT_FALSE(Has(m_gl.Calls(), "Vertex3f(0, 0, 0.03)"));
+}
+
+TEST_F(LightPass, CameraSymbolIsHiddenInTheCameraView)
+{
+    auto* camera = new CPerspectiveCameraPrimitive;
+    ASSERT_NE(AddNode(scene, camera, QStringLiteral("Camera")), nullptr);
+    EXPECT_FALSE(camera->IsVisible()) << "the output shows the camera view";
+    m_output.viewAngleKind = 1;
+    EXPECT_TRUE(camera->IsVisible()) << "a front view shows the camera";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LightPass, ImportedLightsTurnByTheirFileAxesBeforeTheirOwnRotation)
+{
+    auto* light = new CColladaSpotLightPrimitive(1, nullptr);
+    light->Rotations().Append({1.0f, 0.0f, 0.0f, 30.0f});
+    light->Rotations().Append({0.5f, 0.5f, 0.0f, 90.0f});
+    light->Rotations().Append({1.0f, 1.0f, 0.0f, 20.0f});
+    CNode* node = AddNode(scene, light, QStringLiteral("Imported spot"));
+    ASSERT_NE(node, nullptr);
+    light->AddDefaultKeys();
+    Key(node, attr::XPosition, 2.0);
+    Key(node, attr::YRotation, 15.0);
+    node->InvalidateStateCaches();
+    m_gl.ClearCalls();
+    light->Transform(StateOf(node), 0, 0, true, true, true, true);
+    const std::vector<std::string> calls = m_gl.Calls();
+    const std::vector<std::string> expected = {
+        "Translatef(2, 0, 1.14)", "Rotatef(30, 1, 0, 0)", "Rotatef(20, 1, 0, 0)", "Rotatef(20, 0, 1, 0)",
+        "Rotatef(15, 0, 1, 0)",
+    };
+    size_t from = 0;
+    for (const std::string& call : expected) {
+        const auto it = std::find(calls.begin() + static_cast<std::ptrdiff_t>(from), calls.end(), call);
+        ASSERT_NE(it, calls.end()) << call << " in order";
+        from = static_cast<size_t>(it - calls.begin()) + 1;
+    }
+    EXPECT_FALSE(Has(calls, "Rotatef(90, 1, 0, 0)")) << "a slanted axis has no effect";
 }
 
 } // namespace

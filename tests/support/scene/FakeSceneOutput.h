@@ -87,16 +87,6 @@ public:
         std::copy(viewAngle, viewAngle + 16, matrix);
         return true;
     }
-    int32_t GetViewAngleIndex() const override { return viewAngleIndex; }
-    int32_t GetViewAngleKind() const override { return viewAngleKind; }
-    bool GetEditingViewDistance(double* distance) const override
-    {
-        if (!editingViewDistance) {
-            return false;
-        }
-        *distance = *editingViewDistance;
-        return true;
-    }
     bool GetCanvasStandard(const CSceneGraph&, CS* standard) const override
     {
         if (!canvasStandard) {
@@ -173,9 +163,6 @@ public:
     bool hasViewAngle = false;
     double viewAngle[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     std::optional<CS> canvasStandard;
-    int32_t viewAngleIndex = 0;
-    int32_t viewAngleKind = IOutputRenderState::kCameraViewAngle;
-    std::optional<double> editingViewDistance;
 
     // ---- answers: play timing ----
     bool clone = false;
