@@ -13,6 +13,14 @@
 
 #include "core/lock/LockSettings.h"
 #include "core/strings/WideNameList.h"
+#include "models3d/cameras_lights/CameraTarget.h"
+#include "models3d/cameras_lights/ColladaDirectionalLightPrimitive.h"
+#include "models3d/cameras_lights/ColladaPerspectiveCameraPrimitive.h"
+#include "models3d/cameras_lights/ColladaSpotLightPrimitive.h"
+#include "models3d/cameras_lights/GlobalLightPrimitive.h"
+#include "models3d/cameras_lights/OrthographicCameraPrimitive.h"
+#include "models3d/cameras_lights/PositionalLightPrimitive.h"
+#include "models3d/cameras_lights/SpotLightPrimitive.h"
 #include "objects2d/DdsReader.h"
 #include "objects2d/EmbeddedPicture.h"
 #include "platform/archive/Archive.h"
@@ -611,6 +619,46 @@ void RichTextParaSeeds()
     Save("richtextpara", "mixed", Stored([&para](CArchive& ar) { para.Serialize(ar); }));
 }
 
+// ---- cameralight ---------------------------------------------------------
+// The class byte, then the class's record (see fuzz/cameralight.cpp).
+
+void SaveRecord(const char* name, uint8_t choice, CPrimitive& primitive)
+{
+    Bytes bytes{choice};
+    const Bytes record = Stored([&primitive](CArchive& ar) { primitive.Serialize(ar); });
+    bytes.insert(bytes.end(), record.begin(), record.end());
+    Save("cameralight", name, bytes);
+}
+
+void CameraLightSeeds()
+{
+    COrthographicCameraPrimitive orthographic;
+    SaveRecord("orthographic_camera", 0, orthographic);
+    CPerspectiveCameraPrimitive perspective;
+    perspective.SetTargetMode(1);
+    perspective.SetTargetName("Camera-Target");
+    SaveRecord("perspective_camera", 1, perspective);
+    CColladaPerspectiveCameraPrimitive collada(1);
+    collada.Rotations().Append({1.0f, 0.0f, 0.0f, 30.0f});
+    SaveRecord("collada_camera", 2, collada);
+    CCameraTarget target;
+    SaveRecord("camera_target", 3, target);
+    CGlobalLightPrimitive global;
+    SaveRecord("global_light", 4, global);
+    CDirectionalLightPrimitive directional(1, nullptr);
+    SaveRecord("directional_light", 5, directional);
+    CPositionalLightPrimitive positional(2, nullptr);
+    SaveRecord("positional_light", 6, positional);
+    CSpotLightPrimitive spot(3, nullptr);
+    SaveRecord("spot_light", 7, spot);
+    CColladaDirectionalLightPrimitive colladaDirectional(4, nullptr);
+    colladaDirectional.Rotations().Append({0.0f, 1.0f, 0.0f, 90.0f});
+    SaveRecord("collada_directional_light", 8, colladaDirectional);
+    CColladaSpotLightPrimitive colladaSpot(5, nullptr);
+    colladaSpot.Rotations().Append({0.0f, 0.0f, 1.0f, 45.0f});
+    SaveRecord("collada_spot_light", 9, colladaSpot);
+}
+
 } // namespace
 
 // Fontconfig keeps its configuration (allocated on the first font lookup) for
@@ -640,5 +688,6 @@ int main(int argc, char** argv)
     EmbeddedPictureSeeds();
     TextEngineSeeds();
     RichTextParaSeeds();
+    CameraLightSeeds();
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "gl/DualGL.h"
 #include "gl/GLCapabilities.h"
 #include "gl/WGLWnd.h"
+#include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "objects2d/2DCharPrimitive.h"
 #include "objects2d/ImageRegistration.h"
 #include "objects2d/ports/ImageClipboard.h"
@@ -273,7 +274,8 @@ void COrviaApp::ReadLockSetting()
 
 // The kinds that messages hold and the services of the engines: the GL
 // objects GL() hands out, text windows and their host, 2D images, the
-// characters of advanced text effects, the image clipboard.
+// characters of advanced text effects, cameras and lights, the image
+// clipboard.
 void COrviaApp::RegisterKinds()
 {
     CDualGL::Register();
@@ -282,6 +284,8 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::ITextWindowHost>(m_textWindowHost.get());
     orvia::RegisterImagePrimitive();
     C2DCharPrimitive::RegisterType();
+    // Every message has a camera and lights.
+    orvia::RegisterCameraAndLightPrimitives();
     m_imageClipboard = std::make_unique<orvia::QtImageClipboard>();
     orvia::InstallService<orvia::IImageClipboard>(m_imageClipboard.get());
     orvia::PendingSubsystem("Automation", "RegisterClassObjects");

@@ -140,9 +140,12 @@ void CSceneGraph::CreateDefaultContent()
         return added;
     };
     if (std::unique_ptr<CPrimitive> camera = orvia::PrimitiveFactory::Instance().Create(ptype::PerspectiveCamera)) {
-        auto* node = new CNode(camera.release(), this, true);
+        CPrimitive* primitive = camera.release();
+        auto* node = new CNode(primitive, this, true);
         node->SetName(QStringLiteral("Camera"));
-        add(node);
+        if (add(node)) {
+            primitive->AddDefaultKeys();
+        }
     }
     add(GetOrCreateLight(0));
     CNode* light1 = GetOrCreateLight(1);

@@ -17,6 +17,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
+#include "scene/ports/LightRole.h"
 #include "scene/ports/PluginEvents.h"
 #include "scene/ports/RenderRoles.h"
 #include "scene/ports/SceneOutput.h"
@@ -28,6 +29,22 @@
 #include <limits>
 
 namespace {
+
+// After a render every light of the scene's slots goes off, except the one
+// that holds the first GL light of the pass (the global light takes its
+// place in the pass's assignment like the others; switched off, it clears
+// the ambient term).
+void SwitchOffLightsAfterRender(CSceneGraph& scene)
+{
+    for (uint32_t index = 0; index <= CSceneGraph::kMaxLightIndex; ++index) {
+        CNode* node = scene.GetLightNode(index);
+        CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+        const auto* light = dynamic_cast<orvia::ILightRole*>(primitive);
+        if (light && scene.GetGLLightId(light->GetLightIndex()) != CSceneGraph::kFirstGLLight) {
+            primitive->Disable();
+        }
+    }
+}
 
 // Order flags.
 enum : int32_t { kGroupPriority = 0, kNested = 1, kPositivePushBack = 2, kCoplanarFix = 3, kPolygonOffset = 4 };
@@ -593,6 +610,7 @@ bool CSceneGraph::Render(int32_t mask, int32_t frame, int32_t field, uint32_t op
     try {
         orvia::SceneLock::Guard guard(m_sceneLock);
         result = RenderNodes(mask, frame, field, options, eventsOnly);
+        SwitchOffLightsAfterRender(*this);
     } catch (...) {
         CLogger::Instance().Log(15, "Main", "CSceneGraph::Render caught exception");
         result = true;
