@@ -78,6 +78,17 @@ TEST(BidiParagraph, CharacterPropertiesComeFromTheLibrary)
     EXPECT_FALSE(p.IsStrongLetter(12));
 }
 
+TEST(BidiParagraph, CodesOutsideUnicodeReadAsLeftToRightLetters)
+{
+    // A window's character codes are 32 bits wide; what lies past Unicode or
+    // is a lone surrogate must not upset the ordering.
+    const std::u32string text = {0x110000, 0xFFFFFFFF, 0xD800, 0x05D0, U'('};
+    const BidiParagraph p(text.data(), text.size(), Direction::FirstStrong, 1);
+    EXPECT_EQ(p.BaseLevel(), 0);
+    EXPECT_EQ(p.LineLevels(0, text.size()), (std::vector<uint8_t>{0, 0, 0, 1, 0}));
+    EXPECT_EQ(BidiParagraph::Mirrored(0xFFFFFFFF), char32_t(0xFFFFFFFF));
+}
+
 TEST(BidiParagraph, VisualOrderOfRunsReversesFromTheHighestLevel)
 {
     EXPECT_EQ(BidiParagraph::VisualOrderOfRuns({0, 1, 1, 0}), (std::vector<int32_t>{0, 2, 1, 3}));
