@@ -23,18 +23,10 @@ using test::kOrderCases;
 using test::OrderCase;
 using test::WithoutControls;
 
-std::u32string CodePoints(const QString& text)
-{
-    std::u32string out;
-    for (const char32_t c : text.toStdU32String())
-        out.push_back(c);
-    return out;
-}
-
 // Visual order of a single line, character by character.
 QString Reorder(const QString& logical, Direction direction)
 {
-    const std::u32string text = CodePoints(logical);
+    const std::u32string text = logical.toStdU32String();
     const BidiParagraph paragraph(text.data(), text.size(), direction);
     QString visual;
     for (const int32_t index : paragraph.VisualOrder(0, text.size()))
