@@ -2,7 +2,8 @@
 
 #include "text/fonts/FontFace.h"
 #include "text/fonts/GlyphFontCache.h"
-#include "text/richtext/BidiResolver.h"
+#include "text/richtext/BidiMirroring.h"
+#include "text/richtext/BidiParagraph.h"
 #include "text/richtext/RichTextPara.h"
 
 #include <hb-ot.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace orvia {
 
@@ -42,11 +44,6 @@ bool IsNoEnd(char32_t c)
                                      u"\uFF3B\uFF5F\uFF62";
     return c <= 0xFFFF
         && std::char_traits<char16_t>::find(kNoEnd, std::size(kNoEnd) - 1, static_cast<char16_t>(c)) != nullptr;
-}
-
-bool IsWhiteSpaceClass(BidiClass c)
-{
-    return c == BidiClass::WS || c == BidiClass::S;
 }
 
 // Characters shaped with the character before them, whatever font has them.
@@ -152,17 +149,32 @@ void ParagraphLayout::DecodeText()
 
 void ParagraphLayout::ResolveBidi()
 {
-    m_classes.resize(static_cast<size_t>(m_count));
+    // The algorithm runs on code points: a surrogate pair is one character,
+    // an embedded object counts as the object replacement character.
+    std::u32string text;
+    text.reserve(static_cast<size_t>(m_count));
+    m_bidiIndex.assign(static_cast<size_t>(m_count), 0);
     for (int32_t i = 0; i < m_count; ++i) {
         const size_t u = static_cast<size_t>(i);
-        if (m_isTrail[u])
-            m_classes[u] = BidiClass::BN;   // the pair is typed by its first unit
-        else if (m_para.m_chars[u].IsEmbeddedObject())
-            m_classes[u] = BidiClass::ON;
-        else
-            m_classes[u] = BidiClassOf(m_codepoints[u]);
+        if (m_isTrail[u]) {
+            m_bidiIndex[u] = text.size() - 1;
+            continue;
+        }
+        m_bidiIndex[u] = text.size();
+        text.push_back(m_para.m_chars[u].IsEmbeddedObject() ? U'\uFFFC' : m_codepoints[u]);
     }
-    m_levels = BidiResolver::ResolveLevels(m_classes, m_baseLevel);
+    const auto direction =
+        (m_baseLevel & 1) ? BidiParagraph::Direction::RightToLeft : BidiParagraph::Direction::LeftToRight;
+    m_bidi = std::make_unique<BidiParagraph>(text.data(), text.size(), direction);
+    m_levels.resize(static_cast<size_t>(m_count));
+    for (size_t u = 0; u < m_levels.size(); ++u)
+        m_levels[u] = m_bidi->Levels()[m_bidiIndex[u]];
+}
+
+bool ParagraphLayout::IsSpaceOrTab(int32_t i) const
+{
+    const size_t u = static_cast<size_t>(i);
+    return !m_isTrail[u] && m_bidi->IsSpaceOrTab(m_bidiIndex[u]);
 }
 
 void ParagraphLayout::ResolveScripts()
@@ -214,8 +226,7 @@ void ParagraphLayout::SubstituteDigits()
     char32_t lastStrong = 0;
     for (int32_t i = 0; i < m_count; ++i) {
         const size_t u = static_cast<size_t>(i);
-        const BidiClass c = m_classes[u];
-        if (c == BidiClass::L || c == BidiClass::R || c == BidiClass::AL)
+        if (!m_isTrail[u] && m_bidi->IsStrongLetter(m_bidiIndex[u]))
             lastStrong = m_codepoints[u];
         const char16_t unit = m_units[u];
         if (unit < u'0' || unit > u'9')
@@ -311,13 +322,13 @@ void ParagraphLayout::FindBreakOpportunities()
             character.SetLogicalAttributes(0);
             continue;
         }
-        const bool white = IsWhiteSpaceClass(m_classes[u]);
+        const bool white = IsSpaceOrTab(i);
         bool softBreak = false;
         if (previous >= 0 && !white) {
             const size_t p = static_cast<size_t>(previous);
             const char32_t here = m_codepoints[u];
             const char32_t before = m_codepoints[p];
-            if (IsWhiteSpaceClass(m_classes[p]))
+            if (IsSpaceOrTab(previous))
                 softBreak = true;
             else if ((IsCjk(here) || IsCjk(before)) && !IsNoStart(here) && !IsNoEnd(before))
                 softBreak = true;
@@ -372,6 +383,7 @@ std::vector<ParagraphLayout::ShapedGlyph> ParagraphLayout::Shape(int32_t start, 
     hb_buffer_clear_contents(m_buffer);
     hb_buffer_add_utf16(m_buffer, reinterpret_cast<const uint16_t*>(m_shapeUnits.data()), m_count,
                         static_cast<unsigned>(start), end - start);
+    hb_buffer_set_unicode_funcs(m_buffer, BidiMirroringUnicodeFuncs());   // mirrored brackets in right-to-left runs
     hb_buffer_set_direction(m_buffer, (level & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_script(m_buffer, static_cast<hb_script_t>(item.script));
     const CharFormat2A& format = m_para.GetFormat(item.format);
@@ -479,8 +491,14 @@ void ParagraphLayout::BuildLine(const LineRange& range, int32_t lineIndex)
     line.SetLineIndex(lineIndex);
     line.SetCharRange(range.start, range.end - range.start);
     line.SetScaleAndDigits(m_scale, m_para.m_digits);
-    BidiResolver::ResetLineEndLevels(m_classes, m_levels, static_cast<size_t>(range.start),
-                                     static_cast<size_t>(range.end), m_baseLevel);
+    // Rule L1 on the line: its trailing white space goes back to the paragraph's level.
+    if (range.end > range.start) {
+        const size_t first = m_bidiIndex[static_cast<size_t>(range.start)];
+        const std::vector<uint8_t> lineLevels =
+            m_bidi->LineLevels(first, m_bidiIndex[static_cast<size_t>(range.end) - 1] + 1);
+        for (int32_t i = range.start; i < range.end; ++i)
+            m_levels[static_cast<size_t>(i)] = lineLevels[m_bidiIndex[static_cast<size_t>(i)] - first];
+    }
     for (int32_t i = range.start; i < range.end; ++i) {
         CRichTextChar& character = m_para.m_chars[static_cast<size_t>(i)];
         character.SetLine(lineIndex);
@@ -536,7 +554,7 @@ void ParagraphLayout::BuildLine(const LineRange& range, int32_t lineIndex)
     std::vector<uint8_t> runLevels;
     for (const CRichTextRun& run : runs)
         runLevels.push_back(run.GetBidiLevel());
-    line.SetVisualOrder(BidiResolver::VisualOrder(runLevels));
+    line.SetVisualOrder(BidiParagraph::VisualOrderOfRuns(runLevels));
     double pen = 0.0;
     double ascent = 0.0;
     double descent = 0.0;

@@ -2,8 +2,8 @@
 
 // ParagraphLayout: lays one CRichTextPara out (CRichTextPara::Layout makes
 // one per call). The steps, each a member below:
-//   1. code points, bidirectional types and levels, scripts, fonts and the
-//      digits to show, per UTF-16 unit;
+//   1. code points, bidirectional levels (BidiParagraph), scripts, fonts and
+//      the digits to show, per UTF-16 unit;
 //   2. break opportunities (after white space, around CJK characters);
 //   3. items: ranges of one level, script, font and format, shaped with
 //      HarfBuzz over the whole text (so that joining sees its neighbours);
@@ -13,8 +13,6 @@
 //      unsafe or the level changed), runs reordered for display, glyphs
 //      placed and the line aligned;
 //   6. the paragraph's glyph index and the links between characters and glyphs.
-
-#include "text/richtext/BidiClassTable.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +25,7 @@ struct hb_buffer_t;
 
 namespace orvia {
 
+class BidiParagraph;
 class FontFace;
 struct CharFormat2A;
 
@@ -72,6 +71,7 @@ private:
     };
 
     bool IsControlUnit(int32_t i) const;
+    bool IsSpaceOrTab(int32_t i) const;
     void DecodeText();
     void ResolveBidi();
     void ResolveScripts();
@@ -101,7 +101,8 @@ private:
     std::vector<char16_t> m_shapeUnits;  // the text as shaped (digits substituted, tabs as spaces)
     std::vector<char32_t> m_codepoints;  // per unit: its code point (both units of a pair)
     std::vector<bool> m_isTrail;         // second unit of a surrogate pair
-    std::vector<BidiClass> m_classes;
+    std::unique_ptr<BidiParagraph> m_bidi;   // over the code points, a pair's at its first unit
+    std::vector<size_t> m_bidiIndex;         // per unit: its code point's position in m_bidi
     std::vector<uint8_t> m_levels;
     std::vector<uint32_t> m_scripts;
     std::vector<std::shared_ptr<FontFace>> m_fonts;

@@ -5,6 +5,7 @@
 
 #include "text/engine2d/Engine2DTestSupport.h"
 
+#include "text/BidiOrderCases.h"
 #include "text/TextTestSupport.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/RowShaper.h"
@@ -13,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -96,6 +100,46 @@ TEST_F(Engine2DShaping, RightToLeftRunsAreShownInDisplayOrder)
                 << QString::fromUtf16(c.text).toStdString() << " at " << i;
         }
     }
+}
+
+// The rows order as the bidirectional algorithm says: bracket pairs,
+// embeddings, overrides and isolates included.
+TEST_F(Engine2DShaping, RowsOrderAsTheAlgorithmSays)
+{
+    for (const orvia::test::OrderCase& c : orvia::test::kOrderCases) {
+        if (!c.row)
+            continue;
+        CPelmar2dCGWnd::M_bRightToLeft = c.direction == orvia::test::kRtl;
+        const QString logical = QString::fromUtf16(c.logical);
+        window->DLObject().SetWideText(logical);
+        // The characters that take room, by their left edge.
+        std::vector<std::pair<int32_t, int32_t>> byX;
+        for (int32_t i = 0; i < logical.size(); ++i) {
+            if (!orvia::test::IsFormatControl(Char(i)->Code()))
+                byX.emplace_back(Char(i)->GetX(), i);
+        }
+        std::sort(byX.begin(), byX.end());
+        QString visual;
+        for (const auto& [x, i] : byX)
+            visual.append(logical.at(i));
+        EXPECT_EQ(visual, QString::fromUtf16(c.visual)) << logical.toStdString();
+    }
+}
+
+// A bracket in a right-to-left run shows the glyph of its mirror.
+TEST_F(Engine2DShaping, BracketsInRightToLeftRowsAreMirrored)
+{
+    auto glyphAt = [this](const char16_t* text, int32_t index) {
+        window->DLObject().SetWideText(QString::fromUtf16(text));
+        return Char(index)->GetMetrics().glyph;
+    };
+    const uint32_t open = glyphAt(u"a(b", 1);
+    const uint32_t close = glyphAt(u"a)b", 1);
+    ASSERT_NE(open, close);
+    EXPECT_EQ(glyphAt(u"\u05D0(\u05D1)", 1), close);
+    EXPECT_EQ(glyphAt(u"\u05D0(\u05D1)", 3), open);
+    // Latin in brackets inside a Hebrew row keeps its brackets as they are.
+    EXPECT_EQ(glyphAt(u"\u05D0 abc (def)", 6), open);
 }
 
 TEST_F(Engine2DShaping, ArabicTakesItsJoiningForms)

@@ -1,6 +1,8 @@
 // Text windows rendered off-screen through the host driver and compared with
 // their reference pictures (tests/data/text/window/*.png): a static window, a
-// crawl at three positions, a roll and a type-on half way.
+// crawl at three positions, a roll and a type-on half way, and right-to-left
+// text: a Hebrew window with numbers and parentheses and a crawl of Arabic
+// mixed with Latin.
 // Set ORVIA_UPDATE_REFERENCES=1 to write the reference anew; a mismatch
 // writes the difference picture beside the build.
 
@@ -161,6 +163,33 @@ TEST_F(WindowRenderImage, TypeOnHalfWay)
     EXPECT_GT(window->GetTypeOnTotal(), 0);
     EXPECT_EQ(window->GetTypeOnPos(), window->GetTypeOnTotal() / 2);
     window->ReleaseTextBlocks(GL(ContextTypeCurrent));
+}
+
+// Hebrew with a number in parentheses and an amount: the row reads from
+// the right, the numbers keep their order, and the parentheses are mirrored.
+TEST_F(WindowRenderImage, HebrewWindowWithNumbersAndParentheses)
+{
+    CWindow2D window;
+    Prepare(window, QString::fromUtf16(u"\u05DE\u05D7\u05D9\u05E8 (24): 1,5"));
+    ClearFrame();
+    const int32_t frame = 0;
+    window.Render(nullptr, &frame, 0);
+    GL(ContextTypeCurrent)->Finish();
+    Compare("hebrew_window");
+}
+
+// An Arabic headline with a Latin name and a number, part way across.
+TEST_F(WindowRenderImage, MixedArabicAndLatinCrawl)
+{
+    CWindow2D window(CWindow2D::kCrawl);
+    Prepare(window, QString::fromUtf16(u"\u0623\u062E\u0628\u0627\u0631 Orvia News 24 \u0639\u0627\u062C\u0644"));
+    CAnimationState state;
+    state.SetAttribute(orvia::attr::EffectPct, 40.0);
+    ClearFrame();
+    const int32_t frame = 0;
+    window.Render(&state, &frame, 0);
+    GL(ContextTypeCurrent)->Finish();
+    Compare("crawl_arabic_latin_40");
 }
 
 } // namespace

@@ -3,8 +3,7 @@
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
-#include "text/richtext/BidiClassTable.h"
-#include "text/richtext/BidiResolver.h"
+#include "text/richtext/BidiParagraph.h"
 
 #include <cmath>
 #include <string>
@@ -24,14 +23,11 @@ bool Shapeable(const CMyCharObj* c)
     return c && c->Code() >= 0x20 && c->Code() != 0x7F;
 }
 
-BidiClass ClassOf(const CMyElementObj* e)
+// The character the bidirectional algorithm sees for an element.
+char32_t BidiCodeOf(const CMyElementObj* e)
 {
     const CMyCharObj* c = AsChar(e);
-    if (!c)
-        return BidiClass::ON;   // an embedded object counts as U+FFFC
-    if (c->Code() == U'\t')
-        return BidiClass::S;
-    return BidiClassOf(c->Code());
+    return c ? c->Code() : U'\uFFFC';   // an embedded object counts as the object replacement character
 }
 
 float AdvanceOf(const CMyElementObj* e)
@@ -97,25 +93,15 @@ std::vector<uint8_t> RowShaper::Shape(CMyDisplayData& data, const std::vector<CM
                                       uint8_t* baseLevelOut)
 {
     const size_t n = elements.size();
-    std::vector<BidiClass> classes(n);
-    uint8_t base = 255;
-    bool anyRtl = false;
-    for (size_t i = 0; i < n; ++i) {
-        classes[i] = ClassOf(elements[i]);
-        const bool rtl = classes[i] == BidiClass::R || classes[i] == BidiClass::AL;
-        anyRtl = anyRtl || rtl || classes[i] == BidiClass::AN;
-        if (base == 255 && (rtl || classes[i] == BidiClass::L))
-            base = rtl ? 1 : 0;
-    }
-    if (base == 255)
-        base = CPelmar2dCGWnd::M_bRightToLeft.load() ? 1 : 0;
-    std::vector<uint8_t> levels;
-    if (!anyRtl && base == 0) {
-        levels.assign(n, 0);
-    } else {
-        levels = BidiResolver::ResolveLevels(classes, base);
-        BidiResolver::ResetLineEndLevels(classes, levels, 0, n, base);
-    }
+    std::u32string codes(n, U'\0');
+    for (size_t i = 0; i < n; ++i)
+        codes[i] = BidiCodeOf(elements[i]);
+    // The row takes the direction of its first strong character; without one
+    // it follows right-to-left entry. A row is one line: its end is reset.
+    const BidiParagraph bidi(codes.data(), n, BidiParagraph::Direction::FirstStrong,
+                             CPelmar2dCGWnd::M_bRightToLeft.load() ? 1 : 0);
+    const uint8_t base = bidi.BaseLevel();
+    std::vector<uint8_t> levels = bidi.LineLevels(0, n);
     if (baseLevelOut)
         *baseLevelOut = base;
 
@@ -180,12 +166,7 @@ RowShaper::Placement RowShaper::Place(CMyDisplayData& data, const std::vector<CM
         }
     }
     runStart.push_back(n);
-    std::vector<int32_t> runOrder;
-    if (runLevels.size() == 1 && runLevels[0] == 0) {
-        runOrder.push_back(0);
-    } else {
-        runOrder = BidiResolver::VisualOrder(runLevels);
-    }
+    const std::vector<int32_t> runOrder = BidiParagraph::VisualOrderOfRuns(runLevels);
     p.visual.reserve(n);
     for (int32_t r : runOrder) {
         const size_t b = runStart[static_cast<size_t>(r)];

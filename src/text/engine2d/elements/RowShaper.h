@@ -6,9 +6,12 @@
 // HarfBuzz (kerning pairs, ligatures, joining forms, marks), and the row's
 // elements are then put into display order after the bidirectional algorithm.
 //
-// The row's direction is that of its first strong character; a row without
-// one runs right to left when right-to-left entry is on
-// (CPelmar2dCGWnd::M_bRightToLeft). Tabs and controls split runs; a tab
+// The row is ordered as one paragraph and one line of the Unicode
+// bidirectional algorithm (BidiParagraph): embedding, override and isolate
+// controls are honoured, bracket pairs resolve together, and brackets in
+// right-to-left runs are shown mirrored. The row's direction is that of its
+// first strong character outside isolates; a row without one runs right to
+// left when right-to-left entry is on (CPelmar2dCGWnd::M_bRightToLeft). Tabs and controls split runs; a tab
 // advances to the next of the row's stops after the pen (stops are pixels
 // from the row start; past them, multiples of the tab spacing). Embedded
 // objects advance by their width and count as neutral characters.

@@ -4,6 +4,7 @@
 #include "text/fonts/FontFace.h"
 #include "text/fonts/FontRequest.h"
 #include "text/fonts/GlyphFontCache.h"
+#include "text/richtext/BidiMirroring.h"
 
 #include <hb.h>
 
@@ -159,6 +160,7 @@ std::vector<TextMeasurer::CharMetrics> TextMeasurer::ShapePiece(const char32_t* 
     hb_buffer_clear_contents(m_buffer);
     hb_buffer_add_utf32(m_buffer, reinterpret_cast<const uint32_t*>(codes), static_cast<int>(count), 0,
                         static_cast<int>(count));
+    hb_buffer_set_unicode_funcs(m_buffer, BidiMirroringUnicodeFuncs());   // mirrored brackets in right-to-left runs
     hb_buffer_set_direction(m_buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_cluster_level(m_buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
     hb_buffer_guess_segment_properties(m_buffer);
