@@ -59,6 +59,7 @@ bool CGLObject::GetParameter(GLenum pname, GLint* value)
     if (!IsValid() || !value)
         return false;
     const CGLFunctionTable* gl = Entries();
+    DropGLErrors();
     if (IsShaderName() && gl->GetShaderiv)
         gl->GetShaderiv(m_handle, pname, value);
     else if (IsProgramName() && gl->GetProgramiv)
@@ -73,6 +74,7 @@ bool CGLObject::SetParameter(GLenum pname, GLint value)
     const CGLFunctionTable* gl = Entries();
     if (!IsValid() || !gl || !gl->ProgramParameteri)
         return false;
+    DropGLErrors();
     gl->ProgramParameteri(m_handle, pname, value);
     return NoGLError();
 }
@@ -88,6 +90,7 @@ bool CGLObject::GetInfoLog(std::string& log)
     // `length` bytes with the terminating zero.
     std::string text(static_cast<size_t>(length), '\0');
     GLsizei written = 0;
+    DropGLErrors();
     const CGLFunctionTable* gl = Entries();
     if (IsShaderName() && gl->GetShaderInfoLog)
         gl->GetShaderInfoLog(m_handle, length, &written, text.data());
@@ -116,6 +119,7 @@ bool CGLObject::Attach(CGLObject* shader)
     const CGLFunctionTable* gl = Entries();
     if (!IsValid() || !shader || !gl || !gl->AttachShader)
         return false;
+    DropGLErrors();
     gl->AttachShader(m_handle, shader->GetHandle());
     if (!NoGLError()) {
         shader->Release();
@@ -130,6 +134,7 @@ bool CGLObject::Detach(CGLObject* shader)
     const CGLFunctionTable* gl = Entries();
     if (!IsValid() || !shader || !gl || !gl->DetachShader)
         return false;
+    DropGLErrors();
     gl->DetachShader(m_handle, shader->GetHandle());
     if (!NoGLError())
         return false;

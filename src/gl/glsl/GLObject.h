@@ -71,6 +71,10 @@ public:
     // Whether glGetError reports no error (it reads every pending one, so
     // that an old error is not blamed on a later call).
     static bool NoGLError();
+    // Reads and drops every pending OpenGL error. Each checked operation
+    // starts with it, so that an error left by earlier, unrelated drawing does
+    // not make the operation fail.
+    static void DropGLErrors() { NoGLError(); }
 
 protected:
     explicit CGLObject(GLenum shaderType) : m_shaderType(shaderType) {}

@@ -14,6 +14,7 @@ bool CGLSLAttribute::Query(int index)
     std::string& buffer = owner->NameBuffer();
     if (buffer.empty())
         buffer.assign(1, '\0');
+    CGLObject::DropGLErrors();
     GLsizei length = 0;
     GLint size = 0;
     GLenum type = 0;

@@ -77,6 +77,7 @@ bool CGLSLProgram::Relink()
     const CGLFunctionTable* gl = Entries();
     if (!IsValid() || !gl || !gl->LinkProgram)
         return false;
+    DropGLErrors();
     gl->LinkProgram(m_handle);
     glFinish();
     if (!NoGLError())
@@ -99,6 +100,7 @@ bool CGLSLProgram::Use(bool enable)
     const CGLFunctionTable* gl = Entries();
     if (!gl || !gl->UseProgram)
         return false;
+    DropGLErrors();
     if (enable) {
         if (!IsValid())
             return false;

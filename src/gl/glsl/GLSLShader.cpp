@@ -106,6 +106,7 @@ bool CGLSLShader::Compile()
     const CGLFunctionTable* gl = Entries();
     if (!IsValid() || !gl || !gl->CompileShader)
         return false;
+    DropGLErrors();
     gl->CompileShader(m_handle);
     glFinish();
     if (!NoGLError())

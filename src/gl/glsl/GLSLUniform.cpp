@@ -14,6 +14,7 @@ bool CGLSLUniform::Query(int index)
     std::string& buffer = owner->NameBuffer();
     if (buffer.empty())
         buffer.assign(1, '\0');
+    CGLObject::DropGLErrors();
     GLsizei length = 0;
     GLint size = 0;
     GLenum type = 0;
@@ -35,6 +36,7 @@ bool CGLSLUniform::GetValue(GLfloat* values)
     CGLVariables* owner = GetOwner();
     if (!values || !gl || !gl->GetUniformfv || !owner || !owner->GetProgram())
         return false;
+    CGLObject::DropGLErrors();
     gl->GetUniformfv(owner->GetProgram()->GetHandle(), GetLocation(), values);
     return CGLObject::NoGLError();
 }
