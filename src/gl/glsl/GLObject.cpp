@@ -1,6 +1,8 @@
 #include "gl/glsl/GLObject.h"
 
 #include "gl/GLFunctionTable.h"
+#include "platform/gl/EglContext.h"
+#include "platform/gl/GLDeletionQueue.h"
 
 #include <algorithm>
 
@@ -151,10 +153,15 @@ bool CGLObject::Delete()
     if (!IsValid())
         return false;
     const CGLFunctionTable* gl = Entries();
-    if (IsShaderName() && gl->DeleteShader)
+    if (!orvia::EglContext::Current() || !gl) {
+        // No context of ours on this thread: the next holder of one deletes it.
+        orvia::GLDeletionQueue::Instance().Release(
+            m_shaderType ? orvia::GLObjectKind::Shader : orvia::GLObjectKind::Program, m_handle);
+    } else if (IsShaderName() && gl->DeleteShader) {
         gl->DeleteShader(m_handle);
-    else if (IsProgramName() && gl->DeleteProgram)
+    } else if (IsProgramName() && gl->DeleteProgram) {
         gl->DeleteProgram(m_handle);
+    }
     m_handle = 0;
     ReleaseAttached();
     return true;

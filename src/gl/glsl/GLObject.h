@@ -37,8 +37,10 @@ public:
 
     // Makes the OpenGL object when there is none yet; whether there is one.
     /*  1 */ virtual bool Create() = 0;
-    // Deletes the OpenGL object and releases every attached object once;
-    // false (nothing changes) when there is no OpenGL object.
+    // Deletes the OpenGL object (deferred to the next holder of a context
+    // when no context of ours is current on the thread) and releases every
+    // attached object once; false (nothing changes) when there is no OpenGL
+    // object.
     /*  2 */ virtual bool Delete();
     // Attaches a shader, taking over the caller's reference on success. On
     // an OpenGL error the shader is released and the answer is false; when

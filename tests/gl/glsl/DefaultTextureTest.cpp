@@ -8,10 +8,13 @@
 #include "gl/glsl/DefaultTexture.h"
 #include "gl/glsl/ImageResource.h"
 #include "platform/gl/FrameReadback.h"
+#include "platform/gl/GLDeletionQueue.h"
 #include "platform/gl/ScopedContext.h"
 #include "support/gl/RecordingGL.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -177,7 +180,12 @@ TEST_F(DefaultTextureDrawTest, DrawsThePlaceholderAndIsRemadeInTheNextContext)
     ASSERT_NE(texture.GetTexture(), 0u);
     EXPECT_EQ(glIsTexture(texture.GetTexture()), GL_TRUE);
     EXPECT_EQ(DrawnCentre(texture.GetTexture()), 0xCCCCCCFFu);
-    texture.Release();
+    // The last user goes on a thread without a context: the deletion waits
+    // for the next holder of one.
+    const size_t before = orvia::GLDeletionQueue::Instance().Pending();
+    std::thread([&texture] { texture.Release(); }).join();
+    EXPECT_EQ(texture.GetTexture(), 0u);
+    EXPECT_EQ(orvia::GLDeletionQueue::Instance().Pending(), before + 1);
 }
 
 } // namespace

@@ -13,7 +13,10 @@
 #include "platform/paths/PathService.h"
 #include "support/LogCapture.h"
 
+#include "platform/gl/GLDeletionQueue.h"
+
 #include <chrono>
+#include <thread>
 #include <memory>
 
 namespace {
@@ -344,6 +347,36 @@ TEST_F(GLSLContextTest, FragmentOutputsBindBeforeTheLink)
     ASSERT_TRUE(program.Link());
     EXPECT_EQ(program.GetFragDataLocation("OutputFragColor"), 1);
     EXPECT_EQ(program.GetFragDataLocation("second"), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GLSLContextTest, ObjectsReleasedWithoutAContextAreDeletedByTheNextHolder)
+{
+    auto program = LinkedProgram();
+    const GLuint name = program->GetHandle();
+    const size_t before = orvia::GLDeletionQueue::Instance().Pending();
+    std::thread([&program] { program.reset(); }).join();
+    // The program and its two shaders wait for a context.
+    EXPECT_EQ(orvia::GLDeletionQueue::Instance().Pending(), before + 3);
+    orvia::GLDeletionQueue::Instance().Drain();
+    EXPECT_EQ(glewGetContext()->IsProgram(name), GL_FALSE);
+}
+
+TEST_F(GLSLContextTest, AnErrorLeftByEarlierDrawingDoesNotFailTheNextCall)
+{
+    glEnable(0xFFFF); // GL_INVALID_ENUM, left pending
+    CGLSLProgram program;
+    auto* shader = new CGLSLFragmentShader;
+    ASSERT_TRUE(shader->SetSource("void main() { gl_FragColor = vec4(1.0); }"));
+    EXPECT_TRUE(program.Attach(shader));
+    glEnable(0xFFFF);
+    EXPECT_TRUE(program.Link());
+    glEnable(0xFFFF);
+    EXPECT_TRUE(program.Use(true));
+    EXPECT_TRUE(program.Use(false));
 }
 
 } // namespace
