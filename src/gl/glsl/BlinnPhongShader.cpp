@@ -36,8 +36,12 @@ bool CBlinnPhongShader::LoadVertexShader()
         vertex->Release();
         return false;
     }
-    if (!Attach(vertex))
-        return false; // Attach released it, or it never had an OpenGL object
+    if (!Attach(vertex)) {
+        // A shader that this program without an OpenGL object would not take.
+        if (!IsValid())
+            vertex->Release();
+        return false;
+    }
     m_vertex = vertex;
     return true;
 }
