@@ -4,6 +4,7 @@
 #include "platform/log/Logger.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -25,8 +26,17 @@ LogCapture::~LogCapture()
 
 std::vector<std::string> LogCapture::Lines(const std::string& channel)
 {
-    CLogLibrary::Instance().Shutdown();
     std::vector<std::string> lines;
+    for (auto& [level, text] : LevelLines(channel)) {
+        lines.push_back(std::move(text));
+    }
+    return lines;
+}
+
+std::vector<std::pair<int, std::string>> LogCapture::LevelLines(const std::string& channel)
+{
+    CLogLibrary::Instance().Shutdown();
+    std::vector<std::pair<int, std::string>> lines;
     const std::filesystem::path folder = m_dir.path() + "/logs";
     if (!std::filesystem::exists(folder)) {
         return lines;
@@ -42,7 +52,7 @@ std::vector<std::string> LogCapture::Lines(const std::string& channel)
                 fields.push_back(line.substr(start, tab - start));
             }
             if (fields.size() == 4 && fields[2] == channel) {
-                lines.push_back(line.substr(start));
+                lines.emplace_back(std::atoi(fields[1].c_str()), line.substr(start));
             }
         }
     }
