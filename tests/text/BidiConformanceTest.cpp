@@ -142,7 +142,7 @@ TEST(BidiConformance, EveryLineOfBidiTest)
 {
     std::ifstream file;
     if (!OpenData(file, "BidiTest.txt"))
-        GTEST_SKIP() << kUnicodeData << "BidiTest.txt is not installed (Debian package unicode-data)";
+        FAIL() << kUnicodeData << "BidiTest.txt is not installed (Debian package unicode-data)";
     Expectation expected;
     Failures failures;
     int lines = 0;
@@ -195,7 +195,7 @@ TEST(BidiConformance, EveryLineOfBidiCharacterTest)
 {
     std::ifstream file;
     if (!OpenData(file, "BidiCharacterTest.txt"))
-        GTEST_SKIP() << kUnicodeData << "BidiCharacterTest.txt is not installed (Debian package unicode-data)";
+        FAIL() << kUnicodeData << "BidiCharacterTest.txt is not installed (Debian package unicode-data)";
     Failures failures;
     int lines = 0;
     int lineNumber = 0;
