@@ -98,7 +98,12 @@ std::basic_string<Char> Escape(const Unit* text)
         return out;
     char reference[16];
     for (; *text; ++text) {
-        const auto c = static_cast<uint32_t>(*text);
+        auto c = static_cast<uint32_t>(*text);
+        // A surrogate pair is one character: one reference for its code point.
+        if (sizeof(Unit) == 2 && c >= 0xD800 && c <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<uint32_t>(text[1]) - 0xDC00);
+            ++text;
+        }
         switch (c) {
         case 34: out += AsciiTo<Char>("&quot;"); continue;
         case 38: out += AsciiTo<Char>("&amp;"); continue;
