@@ -137,7 +137,8 @@ HRESULT DetectEncoding(IStream* stream, int& encoding)
     stream->Seek(0, STREAM_SEEK_SET, nullptr);
     for (int i = count < 0 ? 0 : count; i < 8; ++i)
         b[i] = 0;
-    const int guessed = GuessWithoutMark(b);
+    // A single byte says nothing about its encoding.
+    const int guessed = count < 2 ? 0 : GuessWithoutMark(b);
     if (!guessed)
         return PEL_E_NOTFOUND;
     encoding = guessed;
