@@ -6,8 +6,8 @@
 
 #include "pel/dom/XMLParser.h"
 
-#include <libxml/tree.h>
-#include <libxml/xpath.h>
+struct _xmlDoc;
+struct _xmlXPathObject;
 
 namespace orvia::pel {
 
@@ -27,10 +27,10 @@ protected:
 private:
     // The nodes the expression selects, or null (with the failure) when it
     // cannot be evaluated or selects no node set.
-    xmlXPathObjectPtr Evaluate(const WChar* expression, HRESULT& failure);
+    _xmlXPathObject* Evaluate(const WChar* expression, HRESULT& failure);
     void FreeDocument();
 
-    xmlDocPtr m_document = nullptr;
+    _xmlDoc* m_document = nullptr;
 };
 
 } // namespace orvia::pel

@@ -12,19 +12,24 @@ namespace orvia::pel {
 
 namespace {
 
-// Text in a CDATA section: "]]>" inside it closes one section and opens the next.
+// Text in a CDATA section, written so that it reads back unchanged: "]]>"
+// inside it closes one section and opens the next, a carriage return (which a
+// reader would turn into a line feed) goes between sections as a character
+// reference, and control characters that XML cannot hold are dropped, as the
+// escaping drops them.
 WString CdataSection(const WString& text)
 {
     WString out = u"<![CDATA[";
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find(u"]]>", start);
-        if (end == WString::npos) {
-            out += text.substr(start);
-            break;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const WChar c = text[i];
+        if (c == u']' && text.compare(i, 3, u"]]>") == 0) {
+            out += u"]]]]><![CDATA[>";
+            i += 2;
+        } else if (c == u'\r') {
+            out += u"]]>&#13;<![CDATA[";
+        } else if (c >= 32 || c == u'\t' || c == u'\n') {
+            out.push_back(c);
         }
-        out += text.substr(start, end - start) + u"]]]]><![CDATA[>";
-        start = end + 3;
     }
     return out + u"]]>";
 }

@@ -111,7 +111,8 @@ TEST(PelXmlWrite, CdataFormatReadsBackUnchanged)
 {
     // Text with a less-than sign goes into a CDATA section unescaped; a "]]>"
     // inside it is split across two sections.
-    const WString texts[] = {u"a < b && c", u"x]]>y", u"<tag attr=\"v\">]]]]></tag>", u"plain & simple"};
+    const WString texts[] = {u"a < b && c", u"x]]>y", u"<tag attr=\"v\">]]]]></tag>", u"plain & simple",
+                             u"<\r\n>\r", u"<]]]>>"};
     for (const WString& text : texts) {
         Held<CElement> e(CreateTextElement(u"e", text.c_str()));
         const WString written = ElementToString(e.get(), 0);
