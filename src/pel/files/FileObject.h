@@ -19,6 +19,8 @@ public:
     // Takes an already open file (a new temporary file) with its path and mode.
     HRESULT Adopt(std::FILE* file, const WString& path, const WString& mode);
     HRESULT CloseFile();
+    // The file was moved while closed: it is now found at path.
+    void Moved(const WString& path) { m_path = path; }
     // Closes the file, then deletes it at the stored path.
     HRESULT Delete();
     std::FILE* GetFile() const { return m_file; }

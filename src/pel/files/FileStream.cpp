@@ -314,6 +314,7 @@ HRESULT CFileStream::SaveAs(const WChar* path)
     if (!MoveFile(NativePath(oldPath), NativePath(path)))
         return PEL_E_MOVEFAILED;
     m_temporary = false;
+    m_file->Moved(path);
     if (wasOpen) {
         const WString mode = ReopenMode(oldMode);
         const HRESULT hr = m_file->Open(path, mode.c_str());

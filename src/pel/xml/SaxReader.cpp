@@ -19,6 +19,7 @@ struct SaxSession {
     SAXContentHandlerImpl* content;
     CErrorHandler* errors;
     HRESULT failure = PEL_OK;
+    int firstErrorCode = 0; // libxml2's number of the first error
 };
 
 SaxSession* Session(void* context)
@@ -140,7 +141,10 @@ void OnError(void* context, xmlError* error)
     auto* parser = static_cast<xmlParserCtxtPtr>(context);
     if (!error || !parser || !parser->_private)
         return;
-    CErrorHandler* errors = Session(context)->errors;
+    SaxSession* session = Session(context);
+    if (error->level != XML_ERR_WARNING && session->firstErrorCode == 0)
+        session->firstErrorCode = error->code;
+    CErrorHandler* errors = session->errors;
     if (error->level == XML_ERR_WARNING)
         errors->ignorableWarning(error->message, error->line, error->int2);
     else if (error->level == XML_ERR_FATAL)
@@ -212,6 +216,10 @@ HRESULT CSaxReader::Parse(const char* bytes, size_t size, const char* baseUrl, b
     if (!wellFormed) {
         if (!m_errors->HasError())
             m_errors->fatalError("The XML is not well formed.", 0, 0);
+        // An end tag that does not match and a second root element are the
+        // tree builder's own refusals.
+        if (session.firstErrorCode == XML_ERR_TAG_NAME_MISMATCH || session.firstErrorCode == XML_ERR_DOCUMENT_END)
+            return PEL_E_FAIL;
         return PEL_E_FAILED;
     }
     return PEL_OK;

@@ -21,7 +21,9 @@ public:
     CSaxReader(SAXContentHandlerImpl* content, CErrorHandler* errors);
 
     // forceUtf8: the bytes are UTF-8 whatever the document's declaration says.
-    // Result: 0; the handler's failure; PEL_E_FAILED for XML that is not well formed.
+    // Result: 0; the handler's failure; PEL_E_FAIL for an end tag that does not
+    // match or a second root element; PEL_E_FAILED for other XML that is not
+    // well formed.
     HRESULT Parse(const char* bytes, size_t size, const char* baseUrl, bool forceUtf8);
 
 private:

@@ -6,8 +6,8 @@
 // thrown away. On failure no document is returned.
 //
 // Results: 0 (or the document's non-negative Validate result); 232 for a
-// null, empty or "-1" text; PEL_E_FAILED for XML that is not well formed;
-// PEL_E_FAIL for an end tag that does not match or a second root element; a
+// null, empty or "-1" text; PEL_E_FAIL for an end tag that does not match or
+// a second root element; PEL_E_FAILED for other XML that is not well formed; a
 // file error; a negative Validate result. When error is given it receives the
 // reason of a failed parse.
 //

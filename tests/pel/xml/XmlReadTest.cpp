@@ -26,6 +26,14 @@ CElement* Parse(const WChar* text, HRESULT* result = nullptr)
     return document;
 }
 
+// A DTD file that declares the entity leak.
+std::string dtd0(const orvia::test::TempDir& dir)
+{
+    const std::string path = dir.file("p.dtd");
+    orvia::test::writeFile(path, "<!ENTITY leak 'TOP-SECRET'>");
+    return path;
+}
+
 WString Wide(const std::string& text)
 {
     WString out;
@@ -150,10 +158,10 @@ TEST(PelXmlRead, MalformedInputFailsWithoutADocumentOrDanglingObjects)
         const WChar* text;
         HRESULT result;
     } cases[] = {
-        {u"<a><b></a>", PEL_E_FAILED},
+        {u"<a><b></a>", PEL_E_FAIL},
         {u"<a>", PEL_E_FAILED},
         {u"not xml", PEL_E_FAILED},
-        {u"<a></a><b/>", PEL_E_FAILED},
+        {u"<a></a><b/>", PEL_E_FAIL},
         {u"<a x='1' x='2'/>", PEL_E_FAILED},
         {u"<a>&undefined;</a>", PEL_E_FAILED},
         {u"<\u00FF\uFFFF/>", PEL_E_FAILED},
@@ -206,14 +214,23 @@ TEST(PelXmlRead, NothingOutsideTheDocumentIsLoaded)
         EXPECT_TRUE(Failed(hr));
     }
 
-    // An external DTD is not fetched: its default attribute never appears.
-    const std::string dtd = dir.file("d.dtd");
-    orvia::test::writeFile(dtd, "<!ATTLIST a leaked CDATA 'yes'>");
-    Held<CElement> withDtd(Parse(Wide("<!DOCTYPE a SYSTEM \"" + dtd + "\"><a/>").c_str()));
-    ASSERT_NE(withDtd.get(), nullptr);
+    // Nor an external parameter entity or an external DTD: the entity they
+    // would declare stays unknown.
+    const std::string dtd = dtd0(dir);
+    const std::string viaParameter =
+        "<!DOCTYPE a [<!ENTITY % p SYSTEM \"file://" + dtd + "\"> %p;]><a>&leak;</a>";
+    const std::string viaDtd = "<!DOCTYPE a SYSTEM \"" + dtd + "\"><a>&leak;</a>";
+    for (const std::string& text : {viaParameter, viaDtd}) {
+        CElement* loaded = nullptr;
+        ParseXmlString(Wide(text).c_str(), &loaded);
+        if (loaded) {
+            WString value;
+            loaded->GetValue(u"a", value);
+            EXPECT_EQ(Utf8(value).find("TOP-SECRET"), std::string::npos) << text;
+            loaded->Release();
+        }
+    }
     WString value;
-    Held<CElement> a(withDtd->GetChildElement(0));
-    EXPECT_EQ(a->GetAttribute(u"leaked", value), PEL_E_NOTFOUND);
 
     // Internal entities expand, within libxml2's limits.
     Held<CElement> internal(Parse(u"<!DOCTYPE a [<!ENTITY n 'name'>]><a>&n;-&n;</a>"));
