@@ -66,3 +66,5 @@ void BM_WriteEscapedWide(benchmark::State& state)
 BENCHMARK(BM_WriteEscapedWide)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+BENCHMARK_MAIN();

@@ -133,17 +133,21 @@ void CObject::DetachChild(CObject* child)
 
 void CObject::DetachAllChildren()
 {
-    for (;;) {
-        CObject* first = nullptr;
-        {
-            std::lock_guard guard(m_lock);
-            if (m_children.empty())
-                return;
-            first = m_children.front();
-            first->AddRef();
+    // The whole list leaves at once (removing children one by one from the
+    // front would cost quadratic time on wide trees); each child is then told
+    // in order, without the lock held, and its reference released.
+    std::vector<CObject*> children;
+    {
+        std::lock_guard guard(m_lock);
+        children.swap(m_children);
+        for (CObject* child : children) {
+            std::lock_guard childGuard(child->m_lock);
+            child->m_parent = nullptr;
         }
-        DetachChild(first);
-        first->Release();
+    }
+    for (CObject* child : children) {
+        OnNotify(child, NOTIFY_DETACHED);
+        child->Release();
     }
 }
 

@@ -64,6 +64,15 @@ public:
     bool IsLinkedTo(CObject* other);
     bool IsClosed();
 
+    // This object's place in the live-object registry (ObjectRegistry.cpp),
+    // guarded by the registry's lock.
+    struct RegistryLinks {
+        CObject* previous = nullptr;
+        CObject* next = nullptr;
+        bool listed = false;
+    };
+    RegistryLinks& RegistryEntry() { return m_registryLinks; }
+
 protected:
     virtual ~CObject();
 
@@ -82,6 +91,7 @@ private:
     bool m_ownsTarget = false;
     bool m_notificationsEnabled = true;
     uint32_t m_state = 0;
+    RegistryLinks m_registryLinks;
 };
 
 // Releases when not null; returns the new count, or 0 for null.

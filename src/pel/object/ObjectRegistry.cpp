@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
-#include <set>
+#include <vector>
+#include <algorithm>
+#include <functional>
 
 namespace orvia::pel {
 
@@ -20,12 +22,52 @@ constexpr int64_t kRefreshIntervalMs = 10000;
 
 std::atomic<bool> g_registryEnabled{false};
 
-// The live objects, in address order.
+// The live objects: an intrusive list through the objects themselves, so
+// that creating an object costs no allocation; listed in address order.
 struct LiveObjects {
     LiveObjects() { g_registryEnabled = true; }
     ~LiveObjects() { g_registryEnabled = false; }
-    std::mutex lock; // guards objects
-    std::set<CObject*> objects;
+
+    void Add(CObject* object)
+    {
+        CObject::RegistryLinks& links = object->RegistryEntry();
+        if (links.listed)
+            return;
+        links.listed = true;
+        links.previous = nullptr;
+        links.next = head;
+        if (head)
+            head->RegistryEntry().previous = object;
+        head = object;
+        ++count;
+    }
+    void Remove(CObject* object)
+    {
+        CObject::RegistryLinks& links = object->RegistryEntry();
+        if (!links.listed)
+            return;
+        if (links.previous)
+            links.previous->RegistryEntry().next = links.next;
+        else
+            head = links.next;
+        if (links.next)
+            links.next->RegistryEntry().previous = links.previous;
+        links = CObject::RegistryLinks{};
+        --count;
+    }
+    std::vector<CObject*> InAddressOrder() const
+    {
+        std::vector<CObject*> objects;
+        objects.reserve(count);
+        for (CObject* walk = head; walk; walk = walk->RegistryEntry().next)
+            objects.push_back(walk);
+        std::sort(objects.begin(), objects.end(), std::less<CObject*>());
+        return objects;
+    }
+
+    std::mutex lock; // guards head, count and every object's registry links
+    CObject* head = nullptr;
+    size_t count = 0;
 };
 
 // Instance counts per class name, refreshed from the live objects.
@@ -69,9 +111,9 @@ void RegisterObject(CObject* object, bool add)
         return;
     std::lock_guard guard(g_live.lock);
     if (add)
-        g_live.objects.insert(object);
+        g_live.Add(object);
     else
-        g_live.objects.erase(object);
+        g_live.Remove(object);
 }
 
 void DumpObjects(IStream* stream)
@@ -82,7 +124,8 @@ void DumpObjects(IStream* stream)
     const char* header = "%-10.10s %-3.3s %-20.20s %-22.22s %-20.20s";
     WriteLine(stream, header, "Objects", "Ref", "Class", "Name", "Owner");
     WriteLine(stream, header, kDashes, kDashes, kDashes, kDashes, kDashes);
-    for (CObject* object : g_live.objects) {
+    const std::vector<CObject*> objects = g_live.InAddressOrder();
+    for (CObject* object : objects) {
         WString name;
         object->GetName(name);
         WString owner;
@@ -95,7 +138,7 @@ void DumpObjects(IStream* stream)
                   Utf8(object->GetClassName()).c_str(), Utf8(name).c_str(), Utf8(owner).c_str());
     }
     WriteLine(stream, "%s", kDashes);
-    WriteLine(stream, "%d dangling object(s)", static_cast<int>(g_live.objects.size()));
+    WriteLine(stream, "%d dangling object(s)", static_cast<int>(objects.size()));
 }
 
 void RefreshClassStatistics()
@@ -112,7 +155,7 @@ void RefreshClassStatistics()
     if (!IsRegistryEnabled())
         return;
     std::lock_guard liveGuard(g_live.lock);
-    for (CObject* object : g_live.objects) {
+    for (CObject* object = g_live.head; object; object = object->RegistryEntry().next) {
         const WString name = object->GetClassName();
         std::lock_guard guard(statistics.lock);
         ++statistics.counts[name];

@@ -83,10 +83,10 @@ void CElement::AppendText(const WChar* text)
     AppendText(WString(text ? text : u""));
 }
 
-void CElement::SetText(const WString& text)
+void CElement::SetText(WString text)
 {
     std::lock_guard guard(m_lock);
-    m_text = text;
+    m_text = std::move(text);
 }
 
 void CElement::AppendText(const WString& text)
@@ -121,12 +121,23 @@ HRESULT CElement::Validate()
 
 HRESULT CElement::SetAttribute(const WChar* name, const WChar* value)
 {
+    const WString key(name ? name : u"");
     std::lock_guard guard(m_lock);
-    m_attributes[name ? name : u""] = value ? value : u"";
+    const auto it = FindAttribute(key);
+    if (it != m_attributes.end() && it->first == key)
+        it->second = value ? value : u"";
+    else
+        m_attributes.emplace(it, key, value ? value : u"");
     return PEL_OK;
 }
 
-std::map<WString, WString> CElement::Attributes()
+AttributeList::iterator CElement::FindAttribute(const WString& name)
+{
+    return std::lower_bound(m_attributes.begin(), m_attributes.end(), name,
+                            [](const auto& entry, const WString& key) { return entry.first < key; });
+}
+
+AttributeList CElement::Attributes()
 {
     std::lock_guard guard(m_lock);
     return m_attributes;
@@ -154,8 +165,8 @@ HRESULT CElement::GetAttribute(const WChar* name, WString& value)
     if (!name)
         return PEL_E_NOTFOUND;
     std::lock_guard guard(m_lock);
-    const auto it = m_attributes.find(name);
-    if (it == m_attributes.end())
+    const auto it = FindAttribute(name);
+    if (it == m_attributes.end() || it->first != name)
         return PEL_E_NOTFOUND;
     value = it->second;
     return PEL_OK;
@@ -176,10 +187,8 @@ HRESULT CElement::GetAttributeAt(int index, WString& name, WString& value)
     std::lock_guard guard(m_lock);
     if (index < 0 || index >= static_cast<int>(m_attributes.size()))
         return PEL_E_NOTFOUND;
-    auto it = m_attributes.begin();
-    std::advance(it, index);
-    name = it->first;
-    value = it->second;
+    name = m_attributes[static_cast<size_t>(index)].first;
+    value = m_attributes[static_cast<size_t>(index)].second;
     return PEL_OK;
 }
 

@@ -14,13 +14,16 @@
 #include "pel/object/ObjectList.h"
 #include "pel/object/Result.h"
 
-#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
 namespace orvia::pel {
 
 class IStream;
+
+// Attributes as (name, value), kept sorted by name (ordinal), one per name.
+using AttributeList = std::vector<std::pair<WString, WString>>;
 
 class CElement : public CObject {
 public:
@@ -39,7 +42,7 @@ public:
     virtual void WriteEndTag(IStream* stream, int depth, bool qualified);
 
     // Text of known length (the SAX reader's character runs).
-    void SetText(const WString& text);
+    void SetText(WString text);
     void AppendText(const WString& text);
 
     const WChar* GetTagName() const { return m_tagName.c_str(); }
@@ -70,7 +73,7 @@ public:
 
     // The child elements in order, up to the first child that is no element.
     std::vector<CElement*> ChildElementsUntilOther();
-    std::map<WString, WString> Attributes();
+    AttributeList Attributes();
     WString Text();
 
 protected:
@@ -82,7 +85,8 @@ private:
     WString m_tagName;
     WString m_text;
     WString m_qualifiedName;
-    std::map<WString, WString> m_attributes;
+    AttributeList m_attributes; // sorted by name
+    AttributeList::iterator FindAttribute(const WString& name);
     int32_t m_userValue = 0;
 };
 
