@@ -213,8 +213,8 @@ protected:
 
 TEST_F(ImageOnAir, APictureChangedOnAirAppearsAtTheNextFrame)
 {
-    const QString before = Png("before.png", 4, 4);
-    const QString after = Png("after.png", 4, 4);
+    QString before = Png("before.png", 4, 4);
+    QString after = Png("after.png", 4, 4);
     ASSERT_EQ(m_image->LoadImageFile(before, 0), orvia::S_OK);
     m_image->SetObjectName(QStringLiteral("Logo image"));
     m_scene.SetPlayStateWord(0x4); // running
@@ -242,8 +242,8 @@ TEST_F(ImageOnAir, APictureChangedOnAirAppearsAtTheNextFrame)
 
 TEST_F(ImageOnAir, HeldUpdatesWaitForTheRelease)
 {
-    const QString before = Png("before.png", 4, 4);
-    const QString after = Png("after.png", 4, 4);
+    QString before = Png("before.png", 4, 4);
+    QString after = Png("after.png", 4, 4);
     ASSERT_EQ(m_image->LoadImageFile(before, 0), orvia::S_OK);
     m_scene.HoldUpdates();
     m_scene.SetPlayStateWord(0x4);
@@ -276,7 +276,7 @@ TEST_F(ImageOnAir, AnUpdateHandedOverWhileHeldIsMarkedUntilTheRelease)
 
 TEST_F(ImageOnAir, OffAirAPictureLoadsStraightIn)
 {
-    const QString after = Png("after.png", 4, 4);
+    QString after = Png("after.png", 4, 4);
     ASSERT_EQ(m_image->LoadImageFile(after, 0), orvia::S_OK);
     EXPECT_EQ(m_image->GetPath(), after);
     EXPECT_EQ(m_image->GetClone(), nullptr);
