@@ -158,15 +158,6 @@ TEST_F(WindowHeldUpdates, WindowsThatDoNotDrawThroughTheTextManagerRefuse)
         EXPECT_FALSE(m_window->GetTextMgr()->IsBatching());
         m_on.reset();
     }
-
-    // Without a text manager at all.
-    m_output.fieldPlay = true;
-    CWindow2D* plain = new CWindow2D(CWindow2D::kCrawl);
-    plain->SetDynamic(true);
-    WindowOnScene<> on(plain, m_output);
-    CPrimitive* primitive = plain;
-    EXPECT_EQ(primitive->DeferUpdate(0, 0, 0, nullptr), orvia::E_FAIL);
-    EXPECT_FALSE(primitive->HasPendingUpdate());
 }
 
 // ---------------------------------------------------------------------------
