@@ -150,8 +150,11 @@ float C2DCharPrimitive::GetQuadHeight(bool objectTexture) const
 
 bool C2DCharPrimitive::Prepare()
 {
-    if (m_bFirstPrepare && orvia::CurrentContextType() != ContextTypeZarn)
+    if (m_bFirstPrepare && orvia::CurrentContextType() != ContextTypeZarn) {
         m_bFirstPrepare = false;
+        if (!CPrimitive::Prepare())
+            return false;
+    }
     if (!m_pWindow || !m_pElement || !GetOwnerNode())
         return false;
     switch (m_pElement->Kind()) {

@@ -366,6 +366,15 @@ void C2DObjectPrimitive::DrawInRect(CPrimitive* owner, CAnimationState* state, i
 // ---------------------------------------------------------------------------
 // Data link
 
+int32_t C2DObjectPrimitive::GetDataSourceNames(QStringList& names)
+{
+    const int32_t count = CPrimitive::GetDataSourceNames(names);
+    const QString source = orvia::Cp1252ToUtf16(m_DBLink.strDataSource);
+    if (!source.isEmpty() && !names.contains(source))
+        names.prepend(source);
+    return count;
+}
+
 bool C2DObjectPrimitive::GetDataLink(void* record)
 {
     if (!record)
@@ -652,22 +661,36 @@ bool C2DObjectPrimitive::IsUpdatePending() const
     if (m_bUpdatePending)
         return true;
     CSceneGraph* scene = GetSceneGraph();
-    return scene && scene->IsRunning();
+    return scene && (scene->IsRunning() || scene->IsHoldingUpdates());
 }
 
-void C2DObjectPrimitive::MarkPendingUpdate()
+int32_t C2DObjectPrimitive::DeferUpdate(int32_t, int32_t, int32_t, void*)
 {
     CSceneGraph* scene = GetSceneGraph();
     m_bUpdatePending = scene && scene->IsRunning();
+    return orvia::S_OK;
+}
+
+bool C2DObjectPrimitive::HasPendingUpdate()
+{
+    if (m_bUpdatePending || m_bSwapPending)
+        return true;
+    CSceneGraph* scene = GetSceneGraph();
+    return scene && scene->IsHoldingUpdates();
 }
 
 int32_t C2DObjectPrimitive::ApplyPendingUpdate()
 {
+    // Under the primitive's lock: the loading thread hands the double buffer
+    // over under it too.
+    Lock();
     m_bUpdatePending = false;
-    if (!m_bSwapPending || !m_pClone)
+    C2DObjectPrimitive* clone = m_bSwapPending ? m_pClone : nullptr;
+    if (!clone) {
+        Unlock();
         return 0;
+    }
     m_bSwapPending = false;
-    C2DObjectPrimitive* clone = m_pClone;
     m_pClone = nullptr;
     const QString myName = GetObjectName();
     SetObjectName(clone->GetObjectName());
@@ -677,10 +700,13 @@ int32_t C2DObjectPrimitive::ApplyPendingUpdate()
         // The node now owns the clone and hands this object back; the clone
         // keeps it as its own double buffer.
         CPrimitive* previous = node->SetPrimitive(clone);
-        clone->m_pClone = static_cast<C2DObjectPrimitive*>(previous == this ? this : previous);
+        clone->m_pClone = previous == this ? this : nullptr;
+        if (previous != this)
+            delete previous;
     } else {
         delete clone;
     }
+    Unlock();
     return 0;
 }
 

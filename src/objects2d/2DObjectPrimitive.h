@@ -145,6 +145,9 @@ public:
     bool PushTextureMatrix(bool enable) override { return BeginFlipMatrix(enable); }
     bool BindTexture() override;
     void Refresh() override;
+    // The node's key links (the base), then the image's own data source at
+    // the head of the list when its link names one.
+    int32_t GetDataSourceNames(QStringList& names) override;
     bool GetDataLink(void* record) override;
     bool SetDataLink(int32_t index, const void* record) override;
     bool SetBoolProperty(int32_t property, int32_t index, bool value) override;
@@ -217,9 +220,17 @@ public:
     const orvia::DBLinkRecord& GetDBLinkRecord() const { return m_DBLink; }
     orvia::IImageEffect* GetImageEffect() const { return m_pEffect.get(); }
     void SetImageEffect(std::unique_ptr<orvia::IImageEffect> effect);
-    // Whether this frame's scene holds updates for later (on air).
+    // Whether a new image goes into the double buffer: an update was marked,
+    // or the scene runs or holds its updates.
     bool IsUpdatePending() const;
-    void MarkPendingUpdate();
+    // The pending-update trio. DeferUpdate marks an update while the scene
+    // runs; HasPendingUpdate answers a mark, a loaded double buffer, or a
+    // scene that holds its updates; ApplyPendingUpdate swaps a loaded double
+    // buffer in as the node's primitive (this object becomes the new one's
+    // buffer) and clears the mark. The scene calls the last two between
+    // frames and when it releases held updates.
+    int32_t DeferUpdate(int32_t region, int32_t source, int32_t operation, void* data) override;
+    bool HasPendingUpdate() override;
     int32_t ApplyPendingUpdate() override;
     void ResetPendingState();
     C2DObjectPrimitive* GetClone() const { return m_pClone; }
@@ -289,8 +300,9 @@ public:
     // ---- screen geometry and preview (2DObjectPrimitiveGeometry.cpp) ----
     // The quad's extents as the scene's background raster sees it through
     // the scene camera: x from, x to, y from, y to and two depths; false
-    // without a background record or a camera.
-    bool GetProjectedExtents(float extents[6]);
+    // without a background record or a camera. 1 (extents in scene units),
+    // or 0.
+    int32_t GetProjectedExtents(float extents[6]) override;
     // Keys the node so that the image fills the part (x, y, width, height)
     // of the viewport, in fractions of it from the top left, at the current
     // frame; false when nothing could be keyed.

@@ -136,25 +136,25 @@ bool C2DObjectPrimitive::GetScreenPosition(int32_t frame, int32_t field, double 
 // ---------------------------------------------------------------------------
 // Extents in the background raster
 
-bool C2DObjectPrimitive::GetProjectedExtents(float extents[6])
+int32_t C2DObjectPrimitive::GetProjectedExtents(float extents[6])
 {
     CSceneGraph* scene = GetSceneGraph();
     orvia::SceneBackgroundRecord background;
     orvia::ICameraRole* camera = GetSceneCamera();
     CGL* gl = GL(ContextTypeCurrent);
     if (!extents || !scene || !camera || !gl || !orvia::FindSceneBackground(scene->GetDocument(), scene, &background))
-        return false;
+        return 0;
     double eye[16];
     double projection[16];
     camera->GetEyeOffsetMatrix(eye);
     if (!camera->GetProjectionMatrix(projection))
-        return false;
+        return 0;
     const int32_t viewport[4] = {0, 0, static_cast<int32_t>(std::lround(background.width * background.PixelRatio())),
                                  background.height};
     const double width = m_nOrigWidth - (m_bPixelAlign ? 2.0 : 0.0);
     std::array<double, 4> corners{};
     if (!UnprojectAtImageDepth(gl, eye, projection, viewport, width, m_nOrigHeight, &corners))
-        return false;
+        return 0;
     const double w = corners[2] - corners[0];
     const double h = corners[3] - corners[1];
     const double aspect = GetPixelAspect();
@@ -164,7 +164,7 @@ bool C2DObjectPrimitive::GetProjectedExtents(float extents[6])
     extents[3] = static_cast<float>(h / 2.0);
     extents[4] = 0.005f;
     extents[5] = 0.005f;
-    return true;
+    return 1;
 }
 
 // ---------------------------------------------------------------------------

@@ -88,26 +88,39 @@ bool C2DObjectPrimitive::SetImageFile(const QString& path, bool keepEffect)
         return LoadImageKeepEffect(path, keepEffect);
 
     // On air: the new image goes into the double buffer and replaces this
-    // object when the scene releases its updates.
-    if (!m_pClone) {
-        m_pClone = dynamic_cast<C2DObjectPrimitive*>(Clone());
-        if (!m_pClone)
+    // object at the next frame boundary or when the scene releases its held
+    // updates. The buffer is taken out while it loads, so that a swap on the
+    // drawing thread never meets a half-loaded image.
+    Lock();
+    std::unique_ptr<C2DObjectPrimitive> clone(m_pClone);
+    m_pClone = nullptr;
+    m_bSwapPending = false;
+    Unlock();
+    if (!clone) {
+        std::unique_ptr<CPrimitive> made(Clone());
+        clone.reset(dynamic_cast<C2DObjectPrimitive*>(made.get()));
+        if (!clone)
             return false;
-        m_pClone->m_strFirstPath = m_strFirstPath;
+        made.release();
+        clone->m_strFirstPath = m_strFirstPath;
     }
     if (m_bKeepSize) {
-        m_pClone->m_dQuadWidth = m_dQuadWidth;
-        m_pClone->m_dQuadHeight = m_dQuadHeight;
+        clone->m_dQuadWidth = m_dQuadWidth;
+        clone->m_dQuadHeight = m_dQuadHeight;
         if (m_nRecordVersion > 0)
-            m_pClone->m_nRecordVersion = m_nRecordVersion;
-        m_pClone->m_rcViewport = m_rcViewport;
-        m_pClone->m_Corners = m_Corners;
+            clone->m_nRecordVersion = m_nRecordVersion;
+        clone->m_rcViewport = m_rcViewport;
+        clone->m_Corners = m_Corners;
     }
-    m_pClone->SetOwnerNode(GetOwnerNode());
-    m_bSwapPending = m_pClone->LoadImageKeepEffect(path, keepEffect);
-    if (m_bSwapPending && !m_pClone->m_strPath.isEmpty())
-        m_pClone->RefreshImage(false);
-    return m_bSwapPending;
+    clone->SetOwnerNode(GetOwnerNode());
+    const bool loaded = clone->LoadImageKeepEffect(path, keepEffect);
+    if (loaded && !clone->m_strPath.isEmpty())
+        clone->RefreshImage(false);
+    Lock();
+    m_pClone = clone.release();
+    m_bSwapPending = loaded;
+    Unlock();
+    return loaded;
 }
 
 bool C2DObjectPrimitive::LoadImageKeepEffect(const QString& path, bool keepEffect)

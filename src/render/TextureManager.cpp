@@ -199,8 +199,15 @@ void CTextureManager::HitLocked(TextureDroplet* droplet, uint32_t flags)
         droplet->SetRequestFlags(droplet->RequestFlags() & ~orvia::kTexNoMipmaps);
         upload = true;
     }
-    if (upload && orvia::HasCurrentContext())
+    if (!upload)
+        return;
+    // Without a context the texture cannot be made now: the entry is marked
+    // stale so that the next request on a thread with a context uploads it
+    // (with the mipmaps a request has just asked for).
+    if (orvia::HasCurrentContext())
         droplet->Upload();
+    else
+        droplet->MarkStale();
 }
 
 size_t CTextureManager::RemoveLocked(const TextureDroplet* droplet)

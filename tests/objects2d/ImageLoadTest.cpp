@@ -4,7 +4,9 @@
 
 #include "ImagePrimitiveSupport.h"
 #include "support/TempDir.h"
+#include "support/gl/RecordingGL.h"
 
+#include "gl/GLSelect.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "platform/dispatch/HResult.h"
 #include "render/PixelBlock.h"
@@ -74,8 +76,8 @@ TEST_F(ImageLoad, AttachTextureAnswers)
                                                       m_image->m_bRGBOrder ? 0x1 : 0, 0, 4, 4, &params, true));
     const QString pixelsOnly = QStringLiteral("pixels only");
     const int32_t answer = m_image->AttachTexture(&pixelsOnly, 0);
-    if (CTextureManager::Instance().FindImage(m_image, pixelsOnly))
-        GTEST_SKIP() << "the pool finds a picture for handed pixels";
+    EXPECT_FALSE(CTextureManager::Instance().FindImage(m_image, pixelsOnly))
+        << "handed pixels have no picture of their own";
     EXPECT_EQ(answer, 2);
     EXPECT_EQ(m_image->GetPath(), file);
 }
@@ -176,11 +178,111 @@ TEST_F(ImageLoad, OnAirTheNewImageWaitsForTheRelease)
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->GetPath(), after);
 
-    m_image->ApplyPendingUpdate();
+    m_scene.ReleaseUpdates();
     EXPECT_EQ(m_node->GetPrimitive(), clone);
     EXPECT_EQ(clone->GetClone(), m_image);
     m_image = clone;
     m_scene.SetPlayStateWord(0);
+}
+
+// The path of a play: the scene on the simulated output is rendered frame by
+// frame through a recording GL; a picture changed on air waits in the double
+// buffer and is swapped in between frames, or, while the scene holds its
+// updates, when it releases them.
+class ImageOnAir : public ImageLoad
+{
+protected:
+    void SetUp() override
+    {
+        orvia::RegisterGLObjects(&m_gl, &m_gl, &m_gl, &m_gl, &m_gl);
+        orvia::SetCurrentContextType(ContextTypeWin);
+        ImageLoad::SetUp();
+    }
+    void TearDown() override
+    {
+        m_scene.SetPlayStateWord(0);
+        ImageLoad::TearDown();
+        orvia::SetCurrentContextType(0);
+        orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    void RenderFrame(int32_t frame) { m_scene.Render(-1, frame, 0, 0, false); }
+    C2DObjectPrimitive* Shown() const { return dynamic_cast<C2DObjectPrimitive*>(m_node->GetPrimitive()); }
+
+    orvia::test::RecordingGL m_gl;
+};
+
+TEST_F(ImageOnAir, APictureChangedOnAirAppearsAtTheNextFrame)
+{
+    QString before = Png("before.png", 4, 4);
+    QString after = Png("after.png", 4, 4);
+    ASSERT_EQ(m_image->LoadImageFile(before, 0), orvia::S_OK);
+    m_image->SetObjectName(QStringLiteral("Logo image"));
+    m_scene.SetPlayStateWord(0x4); // running
+    RenderFrame(0);
+    ASSERT_EQ(Shown(), m_image);
+
+    ASSERT_EQ(m_image->LoadImageFile(after, 0), orvia::S_OK);
+    EXPECT_EQ(Shown()->GetPath(), before) << "the frame on air is not disturbed";
+    RenderFrame(1);
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_NE(Shown(), m_image);
+    EXPECT_EQ(Shown()->GetPath(), after);
+    EXPECT_EQ(Shown()->GetObjectName(), QStringLiteral("Logo image"));
+    EXPECT_EQ(Shown()->GetClone(), m_image) << "the old picture is the new one's double buffer";
+    EXPECT_FALSE(Shown()->HasPendingUpdate());
+
+    // The next change loads into the buffer that went off air.
+    C2DObjectPrimitive* live = Shown();
+    ASSERT_EQ(live->LoadImageFile(before, 0), orvia::S_OK);
+    EXPECT_EQ(live->GetClone(), m_image);
+    RenderFrame(2);
+    EXPECT_EQ(Shown(), m_image);
+    EXPECT_EQ(Shown()->GetPath(), before);
+}
+
+TEST_F(ImageOnAir, HeldUpdatesWaitForTheRelease)
+{
+    QString before = Png("before.png", 4, 4);
+    QString after = Png("after.png", 4, 4);
+    ASSERT_EQ(m_image->LoadImageFile(before, 0), orvia::S_OK);
+    m_scene.HoldUpdates();
+    m_scene.SetPlayStateWord(0x4);
+    ASSERT_EQ(m_image->LoadImageFile(after, 0), orvia::S_OK);
+    RenderFrame(0);
+    EXPECT_EQ(Shown(), m_image) << "held";
+    EXPECT_TRUE(m_scene.IsHoldingUpdates());
+
+    EXPECT_EQ(m_scene.ReleaseUpdates(), 0);
+    EXPECT_FALSE(m_scene.IsHoldingUpdates());
+    ASSERT_NE(Shown(), m_image);
+    EXPECT_EQ(Shown()->GetPath(), after);
+}
+
+TEST_F(ImageOnAir, AnUpdateHandedOverWhileHeldIsMarkedUntilTheRelease)
+{
+    CPrimitive* primitive = m_image;
+    m_scene.SetPlayStateWord(0x4);
+    // Not held: the update is not kept.
+    primitive->Update(0, 1, 1, nullptr);
+    EXPECT_FALSE(primitive->HasPendingUpdate());
+
+    m_scene.HoldUpdates();
+    primitive->Update(0, 1, 1, nullptr);
+    EXPECT_TRUE(primitive->HasPendingUpdate());
+    m_scene.ReleaseUpdates();
+    EXPECT_FALSE(primitive->HasPendingUpdate());
+    EXPECT_EQ(Shown(), m_image) << "a mark without a new picture swaps nothing";
+}
+
+TEST_F(ImageOnAir, OffAirAPictureLoadsStraightIn)
+{
+    QString after = Png("after.png", 4, 4);
+    ASSERT_EQ(m_image->LoadImageFile(after, 0), orvia::S_OK);
+    EXPECT_EQ(m_image->GetPath(), after);
+    EXPECT_EQ(m_image->GetClone(), nullptr);
+    EXPECT_FALSE(m_image->HasPendingUpdate());
+    RenderFrame(0);
+    EXPECT_EQ(Shown(), m_image);
 }
 
 TEST_F(ImageLoad, ValueTexts)

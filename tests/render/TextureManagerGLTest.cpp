@@ -214,6 +214,33 @@ TEST_F(TextureManagerGLTest, ARequestWithMipmapsGivesAnEntryWithoutThemItsMipmap
     EXPECT_EQ(info.nFlags & kTexNoMipmaps, 0u);
 }
 
+TEST_F(TextureManagerGLTest, AMipmapRequestWithoutAContextMakesThemAtTheNextRequestWithOne)
+{
+    EglContext* context = UseContext(32, 32);
+    ASSERT_NE(context, nullptr);
+    CTextureManager pool;
+    const QString path = Picture("late-mips.png", 32, 32);
+    TexData record;
+    ASSERT_TRUE(pool.RetrieveTexture(&record, path, kTexNoMipmaps));
+    int width = 0, height = 0;
+    LevelSize(record.TextureName(), 1, &width, &height);
+    ASSERT_EQ(width, 0);
+
+    // A request for mipmaps from a thread without a context: nothing can be
+    // uploaded there.
+    context->DoneCurrent();
+    TexData withoutContext;
+    EXPECT_TRUE(pool.RetrieveTexture(&withoutContext, path, 0));
+    ASSERT_TRUE(context->MakeCurrent());
+    LevelSize(record.TextureName(), 1, &width, &height);
+    EXPECT_EQ(width, 0) << "no context: not yet";
+
+    // The next request with a context, whatever its own mipmap bit, makes them.
+    ASSERT_TRUE(pool.RetrieveTexture(&record, path, kTexNoMipmaps));
+    LevelSize(record.TextureName(), 1, &width, &height);
+    EXPECT_EQ(width, 16);
+}
+
 TEST_F(TextureManagerGLTest, NewParametersReachTheTextureNowOrAtTheNextRequestWithAContext)
 {
     EglContext* context = UseContext(32, 32);

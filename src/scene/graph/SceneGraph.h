@@ -778,6 +778,10 @@ public:
     bool HoldLastFramesAtEnd();
     void QueueNodeName(const CNode* node);
     void UpdateObjectTextureNode(CNode* node, bool remove);
+    // The first node (node-map order) whose primitive shows `node` as an
+    // object texture: a surface layer of source kind 3 whose source name
+    // finds `node`; null without a node or such a user.
+    CNode* FindObjectTextureUser(const CNode* node) const;
 
     // ---- queued names ----
     void QueueName(const QString& name);
@@ -869,6 +873,18 @@ public:
     // apply them later.
     bool IsHoldingUpdates() const { return m_holdUpdates.load(std::memory_order_acquire); }
     void SetHoldingUpdates(bool hold) { m_holdUpdates.store(hold, std::memory_order_release); }
+    // Sets the hold; 0 (SceneGraphUpdates.cpp).
+    /*  4 */ virtual int32_t HoldUpdates();
+    // Every primitive of the node map (id order) that has a pending update
+    // applies it, then the hold is cleared; an exception is logged ("Main",
+    // "CSceneGraph::ReleaseUpdates caught exception") and leaves the hold as
+    // it was. Always 0.
+    /*  5 */ virtual int32_t ReleaseUpdates();
+    // The pending updates of the node map applied without touching the hold:
+    // the render pass runs it before a frame of a scene that does not hold
+    // its updates, so that a change made on air (a picture loaded into its
+    // double buffer) appears at a frame boundary. Returns the updates applied.
+    int32_t ApplyPendingUpdates();
     bool IsLoading() const { return m_loading.load(std::memory_order_acquire); }
     void SetLoading(bool loading) { m_loading.store(loading, std::memory_order_release); }
     bool UsesQuaternions() const { return m_useQuaternions.load(); }

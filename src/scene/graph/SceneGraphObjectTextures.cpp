@@ -554,3 +554,34 @@ void CSceneGraph::PrepareObjectTextureTargets()
         resources->SetUseObjectTextures(true);
     }
 }
+
+CNode* CSceneGraph::FindObjectTextureUser(const CNode* node) const
+{
+    if (!node) {
+        return nullptr;
+    }
+    for (CNode* user = NextIn(m_nodes, nullptr); user; user = NextIn(m_nodes, user)) {
+        CPrimitive* primitive = user->GetPrimitive();
+        if (!primitive || user == node) {
+            continue;
+        }
+        const int32_t layers = primitive->IsMeshOrCharacter() ? kMultiTextureLayers : 1;
+        const int32_t surfaces = primitive->GetSurfaceCount();
+        for (int32_t surface = 1; surface <= surfaces; ++surface) {
+            for (int32_t layer = 0; layer < layers; ++layer) {
+                const int32_t kind = primitive->GetSurfaceIntValue(orvia::texprop::kSourceKind, surface, layer);
+                if (kind == 0) {
+                    break;
+                }
+                if (kind != orvia::texprop::kNodeSnapshot) {
+                    continue;
+                }
+                const QString name = SourceName(primitive, surface, layer);
+                if (!name.isEmpty() && FindNodeW(name, nullptr) == node) {
+                    return user;
+                }
+            }
+        }
+    }
+    return nullptr;
+}

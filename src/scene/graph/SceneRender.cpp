@@ -638,6 +638,12 @@ bool CSceneGraph::RenderNodes(int32_t mask, int32_t frame, int32_t field, uint32
     pass.output = GetFrameBuffer();
     pass.bookkeeping = (options & 0x3u) == 0 && !(pass.output && pass.output->IsBookkeepingOff());
 
+    // Changes made on air wait in their primitives' double buffers and are
+    // swapped in here, between frames; a scene that holds its updates keeps
+    // them until it releases them.
+    if (!IsHoldingUpdates() && !GetCaptureNode()) {
+        ApplyPendingUpdates();
+    }
     if (m_viewFrustumCulling) {
         CullToViewFrustum();
     } else if (m_cullingStatesSet) {

@@ -436,9 +436,12 @@ public:
     // ---- named properties and updates ----
     // ConvertLegacyTextureProperties, then RefreshSurface with (0, 0).
     /* 169 */ virtual void Refresh();
-    // map[key] = this when the key is not empty.
+    // map[key] = this when the key is not empty; null (unregistering) does
+    // nothing here.
     /* 170 */ virtual void RegisterByKey(std::map<QString, CPrimitive*>* map);
-    /* 171 */ virtual CTemplateData* CreateTemplateData(const QString& key);
+    // A record of the owner node and this primitive when the key equals the
+    // primitive's property key (ignoring case); null otherwise.
+    /* 171 */ virtual std::unique_ptr<CTemplateData> CreateTemplateData(const QString& key);
     /* 172 */ virtual bool GetStringProperty(QString* text, const QString& name, int32_t index);
     /* 173 */ virtual bool GetInternalProperty(const QString& name, orvia::Variant* value, int32_t index);
     /* 174 */ virtual bool SetStringProperty(const QString& name, const QString& text, int32_t index);
@@ -603,6 +606,25 @@ public:
     // GUID text; null when none. The base answers itself when its property key
     // equals the text, ignoring case.
     /* 269 */ virtual const void* FindObjectByGuid(const QString& guid) const;
+
+    // ---- placement (not a slot of the stored interface) ----
+    // Readies a primitive that code has just placed in a scene (an element's
+    // node, an entry of a group) for its first draw; false when it cannot be
+    // placed yet. The base has nothing to place and answers true.
+    virtual bool Prepare() { return true; }
+    // The scaling mode word (stored); mode 1 keeps the node's scale out of a
+    // text window's layout.
+    virtual void SetScalingMode(int32_t mode) { m_scalingMode = mode; }
+    int32_t GetScalingMode() const { return m_scalingMode; }
+    // The primitive's extents for a caller that places it: six floats (x from,
+    // x to, y from or bottom, y to or top, two depths). A positive answer gives
+    // them in the primitive's own units, a negative one in window pixels that
+    // the caller unprojects; 0: none (the base).
+    virtual int32_t GetProjectedExtents(float extents[6])
+    {
+        (void)extents;
+        return 0;
+    }
 
     // ---- texture iteration (not a slot of the stored interface) ----
     // The object's next texture after `after` (null: the first) for a kind
@@ -1064,4 +1086,5 @@ private:
     bool m_perSurfaceTextureAttributes = true;
     std::array<int32_t, 4> m_objectTextureStamps = {-1, -1, -1, -1};
     float m_pushBack = 0.0f;
+    int32_t m_scalingMode = 0;
 };

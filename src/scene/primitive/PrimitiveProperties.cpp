@@ -3,6 +3,7 @@
 // slots, the texture-file-name list and the older-message conversions.
 
 #include "scene/primitive/Primitive.h"
+#include "scene/primitive/TemplateData.h"
 
 #include "core/strings/StringConversions.h"
 #include "gl/TexFilter.h"
@@ -193,11 +194,14 @@ bool CPrimitive::SetStringProperty(const QString& name, const QString& text, int
     return SetInternalProperty(name, orvia::Variant::FromString(text), index);
 }
 
-CTemplateData* CPrimitive::CreateTemplateData(const QString&)
+std::unique_ptr<CTemplateData> CPrimitive::CreateTemplateData(const QString& key)
 {
-    // The template records belong to the template-update service, which
-    // registers its own primitives' answers; the base makes none.
-    return nullptr;
+    // A primitive without a key has no name to be found by (making one here
+    // could never match the name asked for).
+    if (m_propertyKey.isEmpty() || key.compare(m_propertyKey, Qt::CaseInsensitive) != 0) {
+        return nullptr;
+    }
+    return std::make_unique<CTemplateData>(m_ownerNode, this, nullptr, -1);
 }
 
 void CPrimitive::OnPropertyChanged(int32_t property)

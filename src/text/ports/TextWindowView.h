@@ -14,6 +14,7 @@
 
 class CGDIScroll;
 class CLegacyRowBased;
+class CNode;
 class CPrimitive;
 class CWindow2D;
 
@@ -52,6 +53,15 @@ public:
     virtual void RemoveScrollBar(CGDIScroll& bar) { (void)bar; }
     // The program-wide switch that lets editing scroll bars show (on unless changed).
     virtual bool ScrollBarsEnabled() const { return true; }
+    // Lays the window out for its node when the node plays another
+    // transformation than its scene's set (the view places it itself);
+    // whether it could. A view without such a placement answers true.
+    virtual bool LayOutForNode(CWindow2D& window, CNode& node)
+    {
+        (void)window;
+        (void)node;
+        return true;
+    }
     // After a template field of the window changed: with advanced text
     // effects on, the effect nodes of that template (of every element for
     // null) are made as needed and go into the window's scene, so that new

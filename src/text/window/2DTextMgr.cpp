@@ -105,13 +105,17 @@ orvia::HRESULT C2DTextMgr::UpdateRegion(int32_t region, int32_t operation,
     if (m_nState.load() != kRunning)
         return orvia::E_FAIL;
     if (region == -1) {
+        // The regions are placed together; a batch that a held scene opened
+        // stays open until the scene releases it.
+        const bool ownBatch = !IsBatching();
         BeginBatch();
         const int32_t count =
             m_pOwner ? m_pOwner->LegacyWindow().DisplayData().ElementList().GetNumberOfTextRegions() : 0;
         orvia::HRESULT result = orvia::E_ABORT;
         for (int32_t r = 0; r < count; ++r)
             result = UpdateRegion(r, operation, triggers);
-        FlushPending();
+        if (ownBatch)
+            FlushPending();
         return result;
     }
     auto vbo = std::unique_ptr<C2DTextVBO>(new (std::nothrow) C2DTextVBO(m_pQuads, region));

@@ -732,17 +732,51 @@ public:
     // False while drawn under the scene camera; else the window rectangle.
     bool GetScreenRect(double* left, double* right, double* bottom, double* top, const int32_t* viewport,
                        const double* modelView, const double* projection) override;
-    // Mode 1 keeps the node's scale out of the text.
-    virtual void SetScalingMode(int32_t mode);
-    int32_t GetScalingMode() const { return m_nScalingMode; }
+    // The base stores the mode; mode 1 keeps the node's scale out of the text.
+    void SetScalingMode(int32_t mode) override;
     // Layers 1 to 8: depth test off and the layer's bit set; others: nothing.
-    virtual void AddRenderLayer(int32_t layer);
+    CPrimitive* AddToLayer(int32_t layer) override;
     // Every kind but type-on and spline draws fields.
     bool RendersFields() const override;
     // Left, right, bottom, top of the window rectangle in view pixels
     // (GetWindowRect(out)), 0, 0; the negative result marks window pixels
     // that the caller unprojects.
-    virtual int32_t GetProjectedExtents(float extents[6]) const;
+    int32_t GetProjectedExtents(float extents[6]) override;
+    // The rebuild of the base, then the window's texture filter (its
+    // cached filter word) handed to the glyph cache.
+    void RequestRebuild() override;
+    // The primitive of the first node of the scene that shows this window's
+    // node as an object texture; null without node, scene or such a node.
+    CPrimitive* GetTextureOwner() override;
+    // Registers (map given) or unregisters (null: the property containers
+    // under the names go from the scene's property manager) the names of
+    // the embedded objects (their keys) and templates (their property GUIDs)
+    // with this window, their background objects' own names, the window's
+    // background object's names, then the window's own key.
+    void RegisterByKey(std::map<QString, CPrimitive*>* map) override;
+    // The first embedded object whose key, or template whose property GUID,
+    // equals the name (ignoring case); else the base's record.
+    std::unique_ptr<CTemplateData> CreateTemplateData(const QString& name) override;
+    // The data sources of the window: each linked embedded image's and each
+    // linked template's, at the head of the list, each once; the list's count.
+    int32_t GetDataSourceNames(QStringList& names) override;
+    // Shown while the scene runs: the regions' display-thread data first; then
+    // the base; then the scroll bars follow (updated when shown, hidden when not).
+    void SetVisible(bool visible, int32_t flags) override;
+    // A window whose node plays another transformation than the scene's set
+    // is laid out by its view (its answer); otherwise the base.
+    bool Prepare() override;
+    // The pending-update trio goes to the text manager while the window draws
+    // through it (TakesPendingUpdates): DeferUpdate starts a batch (S_OK),
+    // ApplyPendingUpdate places it (S_OK, or S_FALSE with nothing pending),
+    // HasPendingUpdate answers whether a batch waits. Otherwise E_FAIL,
+    // E_FAIL and false.
+    int32_t DeferUpdate(int32_t region, int32_t source, int32_t operation, void* data) override;
+    int32_t ApplyPendingUpdate() override;
+    bool HasPendingUpdate() override;
+    // A text manager, dynamic text, kind Text, Crawl or Roll, and an output
+    // that plays fields.
+    bool TakesPendingUpdates() const;
     // The template after `previous` (the first for null); an empty name reads
     // "Template %d" with its number.
     virtual CLegacyRowBased* GetNextTemplate(const CLegacyRowBased* previous, int32_t* number, int32_t ignored,
@@ -1119,8 +1153,6 @@ private:
     uint32_t m_nTypeOnRandomState = 0;
     // Set by the canvas view while its decoration settings let this window show them.
     bool m_bDecorationsShown = false;
-    // The primitive's scaling mode (SetScalingMode).
-    int32_t m_nScalingMode = 0;
     // Set when the last layout placed the window (ComputeLayout).
     bool m_bLaidOut = false;
     // The quads of the text regions for the text manager's vertex buffers.

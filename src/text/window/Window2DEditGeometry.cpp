@@ -273,7 +273,7 @@ bool CWindow2D::ResizeByHandle(int32_t dx, int32_t dy, int32_t frame)
         // camera keeps its size in unscaled units.
         double sx = 1.0;
         double sy = 1.0;
-        if (m_nScalingMode == 1 && m_bUseSceneCamera) {
+        if (GetScalingMode() == 1 && m_bUseSceneCamera) {
             if (CAnimationState* scaled = node->GetAnimationState(frame, 0)) {
                 sx = scaled->GetAttribute(attr::XScale, true);
                 sy = scaled->GetAttribute(attr::YScale, true);

@@ -129,7 +129,7 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
     double sx = state->GetAttribute(attr::XScale, true);
     double sy = state->GetAttribute(attr::YScale, true);
     double sz = state->GetAttribute(attr::ZScale, true);
-    const bool unitScaleUnderCamera = m_bUseSceneCamera && m_nScalingMode != 1;
+    const bool unitScaleUnderCamera = m_bUseSceneCamera && GetScalingMode() != 1;
     std::array<double, 3> anchor{};
     if (camScaled || keepProjection) {
         if (unitScaleUnderCamera)

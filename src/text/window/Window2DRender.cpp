@@ -78,7 +78,7 @@ void CWindow2D::Render(CAnimationState* state, const int32_t* frame, int32_t fie
         // The layout pushes the projection and, once it places the window, sets it.
         ComputeLayout(offset.data(), state, frameNumber, false, true);
         gl->GetIntegerv(GL_VIEWPORT, m_anRenderViewport.data());
-        if (!m_bUseSceneCamera && m_nScalingMode != 1) {
+        if (!m_bUseSceneCamera && GetScalingMode() != 1) {
             gl->MatrixMode(GL_MODELVIEW);
             gl->LoadIdentity();
             if (!scene || scene->UsesFlatDepth())
@@ -115,7 +115,7 @@ void CWindow2D::Render(CAnimationState* state, const int32_t* frame, int32_t fie
     // The clip rectangle in text pixels: a window drawn scaled divides the scale out.
     Rect32 clip{x0, y0, x0 + m_rcWindow.Width(), y0 + m_rcWindow.Height()};
     if ((!m_bScaleUnchanged || m_bObjectTexture) && state) {
-        const bool unit = m_bUseSceneCamera && m_nScalingMode != 1;
+        const bool unit = m_bUseSceneCamera && GetScalingMode() != 1;
         const double sx = ClipScale(*state, orvia::attr::XScale, unit);
         const double sy = ClipScale(*state, orvia::attr::YScale, unit);
         const int32_t left = RoundToInt(x0 / sx);

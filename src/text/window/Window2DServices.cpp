@@ -37,16 +37,17 @@ void CWindow2D::Disable()
 
 void CWindow2D::SetScalingMode(int32_t mode)
 {
-    m_nScalingMode = mode;
+    CPrimitive::SetScalingMode(mode);
     m_bApplyNodeScale = mode != 1;
 }
 
-void CWindow2D::AddRenderLayer(int32_t layer)
+CPrimitive* CWindow2D::AddToLayer(int32_t layer)
 {
     if (layer < 1 || layer > 8)
-        return;
+        return this;
+    // Drawn on a layer, the window is not depth tested.
     SetDepthTest(false);
-    SetRenderLayerBits(static_cast<uint8_t>(GetRenderLayerBits() | (1u << (layer - 1))));
+    return CPrimitive::AddToLayer(layer);
 }
 
 bool CWindow2D::RendersFields() const
@@ -70,7 +71,7 @@ bool CWindow2D::GetScreenRect(double* left, double* right, double* bottom, doubl
     return true;
 }
 
-int32_t CWindow2D::GetProjectedExtents(float extents[6]) const
+int32_t CWindow2D::GetProjectedExtents(float extents[6])
 {
     Rect32 rect;
     GetWindowRect(&rect);

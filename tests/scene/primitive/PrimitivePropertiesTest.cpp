@@ -16,10 +16,14 @@
 #include "scene/ports/PropertyManager.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "scene/primitive/RecordPart.h"
+#include "scene/primitive/TemplateData.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <stdexcept>
 #include <tuple>
 
 namespace {
@@ -427,8 +431,71 @@ public:
         ++held;
         return 0;
     }
+    bool HasPendingUpdate() override { return held > applied; }
+    int32_t ApplyPendingUpdate() override
+    {
+        if (throws)
+            throw std::runtime_error("apply");
+        applied = held;
+        return 0;
+    }
     int held = 0;
+    int applied = 0;
+    bool throws = false;
 };
+
+TEST_F(PrimitiveProperties, ReleasingUpdatesAppliesThePendingOnesAndLiftsTheHold)
+{
+    auto* pending = new UpdateRecorder(ptype::Image2D);
+    auto* idle = new UpdateRecorder(ptype::Image2D);
+    ASSERT_GE(m_scene.AddLink(new CNode(pending, &m_scene, true), nullptr, -1, false), 0);
+    ASSERT_GE(m_scene.AddLink(new CNode(idle, &m_scene, true), nullptr, -1, false), 0);
+    EXPECT_EQ(m_scene.HoldUpdates(), 0);
+    EXPECT_TRUE(m_scene.IsHoldingUpdates());
+    CPrimitive* base = pending;
+    base->Update(0, 0, 0, nullptr);
+    ASSERT_TRUE(base->HasPendingUpdate());
+
+    EXPECT_EQ(m_scene.ReleaseUpdates(), 0);
+    EXPECT_FALSE(m_scene.IsHoldingUpdates());
+    EXPECT_EQ(pending->applied, 1);
+    EXPECT_EQ(idle->applied, 0);
+    // Releasing a scene with nothing pending only clears the hold.
+    m_scene.HoldUpdates();
+    EXPECT_EQ(m_scene.ReleaseUpdates(), 0);
+    EXPECT_FALSE(m_scene.IsHoldingUpdates());
+    EXPECT_EQ(pending->applied, 1);
+}
+
+TEST_F(PrimitiveProperties, AFailedReleaseIsLoggedAndKeepsTheHold)
+{
+    orvia::test::LogCapture log;
+    auto* primitive = new UpdateRecorder(ptype::Image2D);
+    ASSERT_GE(m_scene.AddLink(new CNode(primitive, &m_scene, true), nullptr, -1, false), 0);
+    m_scene.HoldUpdates();
+    primitive->Update(0, 0, 0, nullptr);
+    primitive->throws = true;
+    EXPECT_EQ(m_scene.ReleaseUpdates(), 0);
+    EXPECT_TRUE(m_scene.IsHoldingUpdates());
+    EXPECT_EQ(log.Count("Main", "CSceneGraph::ReleaseUpdates caught exception"), 1u);
+    primitive->throws = false;
+    m_scene.ReleaseUpdates();
+    EXPECT_FALSE(m_scene.IsHoldingUpdates());
+}
+
+TEST_F(PrimitiveProperties, TheTemplateRecordOfAPrimitiveFoundByItsKey)
+{
+    CPrimitive* primitive = Add(ptype::Group, QStringLiteral("Group"));
+    EXPECT_EQ(primitive->CreateTemplateData(QString()), nullptr) << "no key, no name";
+    primitive->SetPropertyKey(QStringLiteral("{ABC-1}"));
+    std::unique_ptr<CTemplateData> record = primitive->CreateTemplateData(QStringLiteral("{abc-1}"));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetNode(), primitive->GetOwnerNode());
+    EXPECT_EQ(record->GetPrimitive(), primitive);
+    EXPECT_EQ(record->GetField(), nullptr);
+    EXPECT_EQ(record->GetIndex(), -1);
+    EXPECT_EQ(primitive->CreateTemplateData(QStringLiteral("{ABC-2}")), nullptr);
+}
 
 TEST_F(PrimitiveProperties, UpdatesAreHandedOverWhileTheSceneHoldsThem)
 {

@@ -48,14 +48,15 @@ TEST(WindowServices, RenderLayersOneToEight)
 {
     ScopedHost host(720);
     CWindow2D window;
+    CPrimitive* primitive = &window;
     ASSERT_TRUE(window.GetDepthTest());
-    window.AddRenderLayer(0);
-    window.AddRenderLayer(9);
-    window.AddRenderLayer(-1);
+    primitive->AddToLayer(0);
+    primitive->AddToLayer(9);
+    primitive->AddToLayer(-1);
     EXPECT_EQ(window.GetRenderLayerBits(), 0u);
     EXPECT_TRUE(window.GetDepthTest());
-    window.AddRenderLayer(1);
-    window.AddRenderLayer(8);
+    EXPECT_EQ(primitive->AddToLayer(1), primitive);
+    primitive->AddToLayer(8);
     EXPECT_EQ(window.GetRenderLayerBits(), 0x81u);
     EXPECT_FALSE(window.GetDepthTest());
 }
@@ -64,8 +65,9 @@ TEST(WindowServices, ScalingModeOneKeepsNodeScaleOutOfTheText)
 {
     ScopedHost host(720);
     CWindow2D window;
+    CPrimitive* primitive = &window;
     for (int32_t mode : {1, 0, 2, 1}) {
-        window.SetScalingMode(mode);
+        primitive->SetScalingMode(mode);
         EXPECT_EQ(window.GetApplyNodeScale(), mode != 1) << mode;
         EXPECT_EQ(window.GetScalingMode(), mode);
     }
@@ -88,7 +90,8 @@ TEST(WindowServices, ScreenRectAndProjectedExtents)
     window.SetCanvasRect({15, 25, 0, 0});
     window.SetScissor({0, 0, 200, 100});
     float extents[6] = {-1, -1, -1, -1, -1, -1};
-    EXPECT_EQ(window.GetProjectedExtents(extents), INT32_MIN);
+    CPrimitive* primitive = &window;
+    EXPECT_EQ(primitive->GetProjectedExtents(extents), INT32_MIN);
     const float expected[6] = {15.0f, 215.0f, 125.0f, 25.0f, 0.0f, 0.0f};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(extents[i], expected[i]) << i;

@@ -80,6 +80,10 @@ public:
     bool RemoteUpdate() const { return m_bRemoteUpdate; }
     bool ExternalUpdate() const { return m_bExternalUpdate; }
     int32_t Priority() const { return m_nPriority; }
+    // The database link: on when the low byte of the link word is set; its
+    // data source (narrow text).
+    bool HasDataLink() const { return (m_nLinkWord & 0xFF) != 0; }
+    const std::string& DataSource() const { return m_strDataSource; }
 
     // Fonts: the template's own pair (used when set) and the default pair.
     bool HasOwnFont() const { return m_bHasOwnFont; }

@@ -1,0 +1,81 @@
+// CWindow2D: the primitive operations through which the scene and the
+// program reach a text window without knowing its class: updates held while
+// the scene is on air, the rebuild request, the object that shows the window
+// as a texture, showing and hiding, and the preparation of a placed window.
+
+#include "text/window/Window2D.h"
+
+#include "platform/dispatch/HResult.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/SceneOutput.h"
+#include "text/ports/TextWindowView.h"
+#include "text/window/2DTextMgr.h"
+
+bool CWindow2D::TakesPendingUpdates() const
+{
+    if (!m_pTextMgr || !IsDynamic())
+        return false;
+    if (m_nKind != kText && m_nKind != kCrawl && m_nKind != kRoll)
+        return false;
+    const orvia::ISceneOutput* output = GetFrameBuffer();
+    return output && output->IsFieldPlay();
+}
+
+int32_t CWindow2D::DeferUpdate(int32_t, int32_t, int32_t, void*)
+{
+    if (!TakesPendingUpdates())
+        return orvia::E_FAIL;
+    m_pTextMgr->BeginBatch();
+    return orvia::S_OK;
+}
+
+int32_t CWindow2D::ApplyPendingUpdate()
+{
+    if (!TakesPendingUpdates())
+        return orvia::E_FAIL;
+    return m_pTextMgr->FlushPending() ? orvia::S_OK : orvia::S_FALSE;
+}
+
+bool CWindow2D::HasPendingUpdate()
+{
+    return TakesPendingUpdates() && m_pTextMgr->IsBatching();
+}
+
+void CWindow2D::RequestRebuild()
+{
+    CPrimitive::RequestRebuild();
+    SetGlyphTextureFilter(static_cast<uint32_t>(GetIntProperty(false)));
+}
+
+CPrimitive* CWindow2D::GetTextureOwner()
+{
+    CNode* node = GetOwnerNode();
+    CSceneGraph* scene = GetSceneGraph();
+    if (!node || !scene)
+        return nullptr;
+    CNode* user = scene->FindObjectTextureUser(node);
+    return user ? user->GetPrimitive() : nullptr;
+}
+
+void CWindow2D::SetVisible(bool visible, int32_t flags)
+{
+    // Shown on air: the regions take the text handed to them meanwhile first.
+    const CSceneGraph* scene = GetSceneGraph();
+    if (visible && scene && scene->IsRunning())
+        FlushRowUpdates();
+    CPrimitive::SetVisible(visible, flags);
+    if (visible)
+        UpdateScrollBarVisibility();
+    else
+        HideScrollBars();
+}
+
+bool CWindow2D::Prepare()
+{
+    CNode* node = GetOwnerNode();
+    const CSceneGraph* scene = GetSceneGraph();
+    if (node && scene && m_pParentWnd && node->GetTransformationName() != scene->GetTransformSetName())
+        return m_pParentWnd->LayOutForNode(*this, *node);
+    return CPrimitive::Prepare();
+}
