@@ -3,21 +3,19 @@
 // SIGTERM, then shuts down cleanly.
 
 #include "app/CommandLine.h"
+#include "app/PrimitiveKinds.h"
 #include "app/QtImageClipboard.h"
 #include "app/SignalWaiter.h"
 #include "core/crash/CrashHandler.h"
 #include "core/lock/LockSettings.h"
 #include "gl/DualGL.h"
 #include "gl/WGLWnd.h"
-#include "objects2d/2DCharPrimitive.h"
-#include "objects2d/ImageRegistration.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "output/OutputTextWindowHost.h"
 #include "platform/gl/EglDisplay.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
-#include "text/window/Window2D.h"
 
 #include <sys/utsname.h>
 
@@ -38,6 +36,22 @@ std::string PlatformText()
     return std::string(info.sysname) + " " + info.release + " " + info.machine;
 }
 
+// "OS version %d.%d build %d %s": the kernel's release numbers (major, minor
+// and patch level as the build) and its version text.
+void LogOsVersion(CLogger& logger)
+{
+    struct utsname info {};
+    int major = 0;
+    int minor = 0;
+    int build = 0;
+    const char* text = "";
+    if (uname(&info) == 0) {
+        std::sscanf(info.release, "%d.%d.%d", &major, &minor, &build);
+        text = info.version;
+    }
+    logger.Log(1, "SplashScreen", "OS version %d.%d build %d %s", major, minor, build, text);
+}
+
 // Switches logging on when the preference "ENABLE LOGGING" is 1, and writes
 // the start-up line. Failure leaves logging off and says why.
 void StartLogging()
@@ -49,7 +63,7 @@ void StartLogging()
     if (wanted != 1)
         return;
     if (!logger.Enable(true)) {
-        std::fprintf(stderr, "Cannot enable logger!\n\n%s\n", "the log library could not start");
+        std::fprintf(stderr, "Cannot enable logger!\n\n%s\n", logger.LastErrorText().c_str());
         logger.Enable(false);
         return;
     }
@@ -60,6 +74,7 @@ void StartLogging()
     std::string path;
     if (logger.GetLogFile(&path, false))
         std::printf("Logging to %s\n", path.c_str());
+    LogOsVersion(logger);
 }
 
 // Brings OpenGL up on the process's display and reports the renderer.
@@ -126,15 +141,12 @@ int main(int argc, char** argv)
     // The rendering objects that GL() hands out: host driver, pbuffer, DVI,
     // renderer hardware and dual.
     CDualGL::Register();
-    // The scene objects that messages can hold: text windows and 2D images.
-    CWindow2D::RegisterKinds();
+    // The scene objects that messages can hold.
+    orvia::RegisterPrimitiveKinds();
     // Text windows find the views of their outputs through this host; the
     // outputs add themselves as they start.
     static orvia::COutputTextWindowHost textWindowHost;
     orvia::InstallService<orvia::ITextWindowHost>(&textWindowHost);
-    orvia::RegisterImagePrimitive();
-    // The animated elements of text windows with advanced text effects.
-    C2DCharPrimitive::RegisterType();
     // Images copy to and paste from the system clipboard (once the program
     // has its GUI application; until then the clipboard stays closed).
     static orvia::QtImageClipboard imageClipboard;
