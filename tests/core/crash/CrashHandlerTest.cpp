@@ -27,6 +27,27 @@
 #include <thread>
 #include <unistd.h>
 
+namespace crash_test_shapes {
+
+// A shape whose constructor reaches its own pure virtual member through a
+// base pointer: the call lands in the run-time's pure-virtual-call handler.
+// Outside the anonymous namespace, so the compiler cannot know every class
+// derived from it and call Square's member directly.
+struct Shape
+{
+    Shape() { Describe(this); }
+    virtual ~Shape() = default;
+    virtual int Corners() const = 0;
+    __attribute__((noipa)) static int Describe(const Shape* shape) { return shape->Corners(); }
+};
+
+struct Square : Shape
+{
+    int Corners() const override { return 4; }
+};
+
+} // namespace crash_test_shapes
+
 namespace {
 
 using orvia::test::ChildEnd;
@@ -274,24 +295,9 @@ void ThrowPastNoexcept() noexcept
     Throw();
 }
 
-// A shape whose constructor reaches its own pure virtual member through a
-// base pointer: the call lands in the run-time's pure-virtual-call handler.
-struct Shape
-{
-    Shape() { Describe(this); }
-    virtual ~Shape() = default;
-    virtual int Corners() const = 0;
-    __attribute__((noipa)) static int Describe(const Shape* shape) { return shape->Corners(); }
-};
-
-struct Square final : Shape
-{
-    int Corners() const override { return 4; }
-};
-
 void CallPureVirtual()
 {
-    const Square square;
+    const crash_test_shapes::Square square;
     static_cast<void>(square.Corners());
 }
 
