@@ -45,6 +45,7 @@
 #include "text/richtext/RichTextPara.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -336,6 +337,36 @@ Bytes PngOf(uint32_t format, int width, int height, const std::function<uint8_t(
     return bytes;
 }
 
+// A PNG chunk: length, type, payload and CRC.
+Bytes PngChunk(const char* type, const Bytes& payload)
+{
+    Bytes chunk;
+    const auto put32 = [&chunk](uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            chunk.push_back(static_cast<uint8_t>(value >> shift));
+        }
+    };
+    put32(static_cast<uint32_t>(payload.size()));
+    Bytes body(type, type + 4);
+    body.insert(body.end(), payload.begin(), payload.end());
+    chunk.insert(chunk.end(), body.begin(), body.end());
+    put32(static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
+    return chunk;
+}
+
+// 69 bytes whose header declares 16384 x 16384 RGBA at 16 bits over 12
+// bytes of image data: refused before the pixels are allocated.
+Bytes PngDeclaringMoreThanItHolds()
+{
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const Bytes header = {0, 0, 0x40, 0, 0, 0, 0x40, 0, 16, 6, 0, 0, 0};
+    const Bytes data = {0x78, 0x9C, 0x63, 0x60, 0, 0, 0, 2, 0, 1, 0, 0};
+    for (const Bytes& chunk : {PngChunk("IHDR", header), PngChunk("IDAT", data), PngChunk("IEND", {})}) {
+        png.insert(png.end(), chunk.begin(), chunk.end());
+    }
+    return png;
+}
+
 void PngSeeds()
 {
     orvia::Image rgba(3, 2);
@@ -353,6 +384,7 @@ void PngSeeds()
     Save("png", "palette-4x2.png",
          PngOf(PNG_FORMAT_RGB_COLORMAP, 4, 2, [](std::size_t i) { return uint8_t(i % 3); },
                {255, 0, 0, 0, 255, 0, 0, 0, 255}));
+    Save("png", "declares-16384-16bit.png", PngDeclaringMoreThanItHolds());
 }
 
 // ---- wnamelist -----------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "app/OpenGLReport.h"
 #include "app/OrviaGuiApplication.h"
 #include "app/PendingSubsystem.h"
+#include "app/PrimitiveKinds.h"
 #include "app/ProcessPriority.h"
 #include "app/QtImageClipboard.h"
 #include "core/crash/CrashHandler.h"
@@ -18,9 +19,6 @@
 #include "gl/DualGL.h"
 #include "gl/GLCapabilities.h"
 #include "gl/WGLWnd.h"
-#include "models3d/cameras_lights/CameraLightRegistration.h"
-#include "objects2d/2DCharPrimitive.h"
-#include "objects2d/ImageRegistration.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "output/FrameBufferManager.h"
 #include "output/OutputTextWindowHost.h"
@@ -31,7 +29,6 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
-#include "text/window/Window2D.h"
 
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -59,6 +56,22 @@ std::string PlatformText()
     if (uname(&info) != 0)
         return "Linux";
     return std::string(info.sysname) + " " + info.release + " " + info.machine;
+}
+
+// "OS version %d.%d build %d %s": the kernel's release numbers (major, minor
+// and patch level as the build) and its version text.
+void LogOsVersion(CLogger& logger)
+{
+    struct utsname info {};
+    int major = 0;
+    int minor = 0;
+    int build = 0;
+    const char* text = "";
+    if (uname(&info) == 0) {
+        std::sscanf(info.release, "%d.%d.%d", &major, &minor, &build);
+        text = info.version;
+    }
+    logger.Log(1, "SplashScreen", "OS version %d.%d build %d %s", major, minor, build, text);
 }
 
 bool DisplayPresent()
@@ -162,7 +175,7 @@ void COrviaApp::StartLogging()
     CLogger& logger = CLogger::Instance();
     const bool wanted = ProfileInt("Preference", "ENABLE LOGGING", logger.IsEnabled() ? 1 : 0) == 1;
     if (wanted != logger.IsEnabled() && !logger.Enable(wanted)) {
-        std::fprintf(stderr, "Cannot enable logger!\n\n%s\n", "the log library could not start");
+        std::fprintf(stderr, "Cannot enable logger!\n\n%s\n", logger.LastErrorText().c_str());
         logger.Enable(false);
     }
     if (!logger.IsEnabled())
@@ -177,6 +190,7 @@ void COrviaApp::StartLogging()
     std::string path;
     if (logger.GetLogFile(&path, false))
         std::printf("Logging to %s\n", path.c_str());
+    LogOsVersion(logger);
 }
 
 // "-REGISTER" / "-UNREGISTER": 1 when registered or unregistered, -1 when
@@ -279,13 +293,9 @@ void COrviaApp::ReadLockSetting()
 void COrviaApp::RegisterKinds()
 {
     CDualGL::Register();
-    CWindow2D::RegisterKinds();
+    orvia::RegisterPrimitiveKinds();
     m_textWindowHost = std::make_unique<orvia::COutputTextWindowHost>();
     orvia::InstallService<orvia::ITextWindowHost>(m_textWindowHost.get());
-    orvia::RegisterImagePrimitive();
-    C2DCharPrimitive::RegisterType();
-    // Every message has a camera and lights.
-    orvia::RegisterCameraAndLightPrimitives();
     m_imageClipboard = std::make_unique<orvia::QtImageClipboard>();
     orvia::InstallService<orvia::IImageClipboard>(m_imageClipboard.get());
     orvia::PendingSubsystem("Automation", "RegisterClassObjects");

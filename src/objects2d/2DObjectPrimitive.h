@@ -259,6 +259,10 @@ public:
     // made from the object's own pixels).
     uint32_t PixelDepthFlag() const;
     TextureDroplet* FindPoolEntry();
+    // Whether the scene that holds the image (its own, else its output's)
+    // was written by a release whose version-21 and -22 records carried the
+    // alpha border frame with the pool (6.14 or later, builds 1228 to 1238).
+    bool WriterHandedBorderToPool() const;
     // The texture name in use (the pool's or the own one), 0 when none.
     uint32_t TextureNameInUse() const;
 
@@ -267,9 +271,22 @@ public:
     bool SetImageFileA(const std::string& path, bool keepEffect);
     bool LoadImageKeepEffect(const QString& path, bool keepEffect);
     bool LoadImage(const QString& path, uint32_t flags);
+    // The narrow twin of LoadImage that text windows, image effects and
+    // template updates use: the resize request is its own argument (forced
+    // while no displayed size is known), after a resize `releasePixels`
+    // frees a held pixel block, and a failure always puts the previous key
+    // back. The three integers are not used.
+    bool LoadImageA(const std::string& path, int32_t unused1, int32_t unused2, bool resize, bool releasePixels,
+                    int32_t unused3, uint32_t flags);
     bool RefreshImage(bool releasePixels);
     void PrepareUpdate();
     void ReloadFromPath();
+    // The parts LoadImage and LoadImageA share.
+    uint32_t TextureTargetFlags(uint32_t flags) const;
+    uint32_t SameFileFlag(const QString& path, const QString& previous, uint32_t flags);
+    void TakeLoadedSize(uint32_t flags, bool resize);
+    void AfterLoadUnlocked();
+    void ShowLoadError(const QString& path);
     bool SetValueText(int32_t element, const QString& text);
 
     // ---- own texture (2DObjectPrimitiveUpload.cpp) ----

@@ -7,6 +7,7 @@
 #include "gl/GLSelect.h"
 #include "gl/TexFilter.h"
 #include "objects2d/ports/ImageHost.h"
+#include "objects2d/ports/SceneBackground.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/text/CodePage.h"
 #include "render/Dib.h"
@@ -155,23 +156,12 @@ bool C2DObjectPrimitive::LoadImage(const QString& path, uint32_t flags)
     if (filter.IsMipmap(0))
         m_bNonPow2 = false;
 
-    if (m_bRectTexture)
-        flags |= orvia::kTexRectangle;
-    else if (m_bNonPow2)
-        flags |= orvia::kTexExactSize;
+    flags = TextureTargetFlags(flags);
     if (flags & orvia::kTexNoMipmaps)
         m_bNoLoadFlag80 = false;
-    bool resize = (flags & kLoadResize) != 0;
+    const bool resize = (flags & kLoadResize) != 0;
     flags &= ~kLoadResize;
-
-    CTextureManager& pool = CTextureManager::Instance();
-    if (m_pPixels && path.compare(previous, Qt::CaseInsensitive) == 0) {
-        const TexParams params = MakeTexParams();
-        TexData record;
-        if (pool.RetrieveTexture(&record, path, flags | orvia::kTexNoReference, &params) &&
-            record.pPixels == m_pPixels)
-            flags |= orvia::kTexNoReference;
-    }
+    flags |= SameFileFlag(path, previous, flags);
 
     Lock();
     if (IsClearTextureName(path)) {
@@ -182,20 +172,84 @@ bool C2DObjectPrimitive::LoadImage(const QString& path, uint32_t flags)
         return true;
     }
     if (AttachTexture(&path, flags) != 0) {
-        const QString error = CDib::M_sLastImageMagickErr();
-        if (!error.isEmpty()) {
-            const QString text = QStringLiteral("Error Loading File %1").arg(path) + QStringLiteral("\n\n") + error;
-            orvia::ImageHostMessageBox(text);
-        }
+        ShowLoadError(path);
         if (m_pPixels)
             SetNamesFromPath(previous);
         Unlock();
         return false;
     }
+    TakeLoadedSize(flags, resize);
+    TextureDroplet* entry = FindPoolEntry();
+    const bool border = SyncAlphaBorderState(!(flags & orvia::kTexNoReference), true, entry);
+    if (!border && m_bAlphaBorder && !CPrimitive::IsMaskObject())
+        ApplyAlphaBorder(true, false, entry);
+    else
+        UpdateMaskUse(false, entry);
+    Unlock();
+    AfterLoadUnlocked();
+    return true;
+}
 
+bool C2DObjectPrimitive::LoadImageA(const std::string& path, int32_t, int32_t, bool resize, bool releasePixels,
+                                    int32_t, uint32_t flags)
+{
+    m_nPixelState = -1;
+    const std::string previous = m_strPathA;
+    if (m_bRGBOrder)
+        m_bToggleOrder = true;
+    m_bRGBOrder = false;
+    flags = TextureTargetFlags(flags);
+    const QString wide = orvia::Cp1252ToUtf16(path);
+    flags |= SameFileFlag(wide, orvia::Cp1252ToUtf16(previous), flags);
+
+    Lock();
+    if (AttachTexture(&wide, flags) != 0) {
+        ShowLoadError(wide);
+        SetNamesFromText(previous);
+        Unlock();
+        return false;
+    }
+    const bool resized = resize || m_nOrigWidth == 0;
+    TakeLoadedSize(flags, resized);
+    if (resized && releasePixels && m_pPixels)
+        ReleaseImage(true, false);
+    const bool border = SyncAlphaBorderState(!(flags & orvia::kTexNoReference), true, nullptr);
+    if (!border && m_bAlphaBorder && !CPrimitive::IsMaskObject())
+        ApplyAlphaBorder(true, false, nullptr);
+    else
+        UpdateMaskUse(false, nullptr);
+    Unlock();
+    AfterLoadUnlocked();
+    return true;
+}
+
+uint32_t C2DObjectPrimitive::TextureTargetFlags(uint32_t flags) const
+{
+    if (m_bRectTexture)
+        return flags | orvia::kTexRectangle;
+    return m_bNonPow2 ? flags | orvia::kTexExactSize : flags;
+}
+
+// The load asks for no new reference when the pool entry of the same file
+// already holds this object's own pixel block.
+uint32_t C2DObjectPrimitive::SameFileFlag(const QString& path, const QString& previous, uint32_t flags)
+{
+    if (!m_pPixels || path.compare(previous, Qt::CaseInsensitive) != 0)
+        return 0;
+    const TexParams params = MakeTexParams();
+    TexData record;
+    const bool own = CTextureManager::Instance().RetrieveTexture(&record, path, flags | orvia::kTexNoReference, &params)
+                     && record.pPixels == m_pPixels;
+    return own ? orvia::kTexNoReference : 0;
+}
+
+// After the pool attached the file: its sizes, the path, the stale display
+// lists and, with `resize`, the displayed size.
+void C2DObjectPrimitive::TakeLoadedSize(uint32_t flags, bool resize)
+{
     const TexParams params = MakeTexParams();
     TexInfo info;
-    pool.GetTexInfo(&info, m_strPath, flags, &params);
+    CTextureManager::Instance().GetTexInfo(&info, m_strPath, flags, &params);
     if (info.nTexWidth > 0 && info.nTexHeight > 0) {
         m_dTexU = 1.0;
         m_dTexV = 1.0;
@@ -206,7 +260,9 @@ bool C2DObjectPrimitive::LoadImage(const QString& path, uint32_t flags)
     if (m_nOrigWidth == 0)
         resize = true;
     SetPathAndFile(m_strPath);
+    // Both display lists of the object are made again.
     m_bRebuild = true;
+    SetGenZarnDL(true);
     m_bRectTexture = (info.nFlags & orvia::kTexRectangle) != 0;
     m_bNonPow2 = (info.nFlags & orvia::kTexExactSize) != 0;
     FitToSize(m_nWidth, m_nHeight, m_nWidth, m_nHeight, info.nTexWidth, info.nTexHeight);
@@ -216,16 +272,34 @@ bool C2DObjectPrimitive::LoadImage(const QString& path, uint32_t flags)
         UpdateGeometry();
     }
     m_nPixelState = 1;
-    TextureDroplet* entry = FindPoolEntry();
-    const bool border = SyncAlphaBorderState(!(flags & orvia::kTexNoReference), true, entry);
-    if (!border && m_bAlphaBorder && !CPrimitive::IsMaskObject())
-        ApplyAlphaBorder(true, false, entry);
-    else
-        UpdateMaskUse(false, entry);
-    Unlock();
+}
+
+// An image whose file carries metadata changes what the scene's templates
+// show: the nodes of an externally loaded scene take their object textures
+// again; otherwise the canvas view, when it is the render context, sets the
+// scene's template up again with its background record.
+void C2DObjectPrimitive::AfterLoadUnlocked()
+{
     // The metadata follows the file just loaded, not the one before it.
     AssignXmp();
-    return true;
+    CSceneGraph* scene = GetSceneGraph();
+    if (!m_bHasXmp || !scene)
+        return;
+    if (m_bExternalLoad) {
+        scene->ForEachNodeSetFlag();
+        return;
+    }
+    orvia::SceneBackgroundRecord background;
+    if (orvia::FindSceneBackground(scene->GetDocument(), scene, &background))
+        orvia::ImageHostEnableTemplate(*scene, background);
+}
+
+void C2DObjectPrimitive::ShowLoadError(const QString& path)
+{
+    const QString error = CDib::M_sLastImageMagickErr();
+    if (error.isEmpty())
+        return;
+    orvia::ImageHostMessageBox(QStringLiteral("Error Loading File %1").arg(path) + QStringLiteral("\n\n") + error);
 }
 
 bool C2DObjectPrimitive::RefreshImage(bool releasePixels)

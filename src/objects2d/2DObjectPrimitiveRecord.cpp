@@ -26,6 +26,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/text/CodePage.h"
 #include "render/PixelBlock.h"
+#include "scene/graph/SceneGraph.h"
 #include "render/TextureDroplet.h"
 #include "render/TextureFlags.h"
 #include "render/TextureManager.h"
@@ -398,6 +399,20 @@ void C2DObjectPrimitive::LoadEffect(CArchive& ar)
     SetImageEffect(std::move(effect));
 }
 
+bool C2DObjectPrimitive::WriterHandedBorderToPool() const
+{
+    constexpr float kFirstVersion = 6.14f;
+    constexpr int32_t kFirstBuild = 1228;
+    constexpr int32_t kLastBuild = 1238;
+    const CSceneGraph* scene = GetSceneGraph();
+    float version = 0.0f;
+    int32_t build = 0;
+    int32_t dotted = 0;
+    if (!scene || !scene->GetWriterVersion(&version, &build, &dotted))
+        return false;
+    return version >= kFirstVersion && build >= kFirstBuild && build <= kLastBuild;
+}
+
 void C2DObjectPrimitive::AttachAfterLoad(int32_t version, uint32_t poolFlags)
 {
     uint32_t flags = poolFlags | orvia::kTexFromLoader;
@@ -422,7 +437,7 @@ void C2DObjectPrimitive::AttachAfterLoad(int32_t version, uint32_t poolFlags)
         if (CPrimitive::IsMaskObject())
             UpdateMaskUse(true, nullptr);
         else if (!border && m_bAlphaBorder && m_bUseMsgPixels)
-            HandOverAlphaBorder(!m_borderFrame.IsEmpty(), nullptr);
+            HandOverAlphaBorder(!m_borderFrame.IsEmpty() || WriterHandedBorderToPool(), nullptr);
     }
     SetPathAndFile(m_strPath);
     if (CPrimitive::IsMaskObject() || m_nMaskGroup != 0)

@@ -29,7 +29,10 @@ struct Child
     int out = -1;
 };
 
-Child Start(const std::vector<std::string>& args)
+// `environment` holds NAME=value settings the child runs with; with
+// `errorsToo` its standard error goes to the same pipe.
+Child Start(const std::vector<std::string>& args, const std::vector<std::string>& environment = {},
+            bool errorsToo = false)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
@@ -37,6 +40,10 @@ Child Start(const std::vector<std::string>& args)
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(fds[1], STDOUT_FILENO);
+        if (errorsToo)
+            dup2(fds[1], STDERR_FILENO);
+        for (const std::string& setting : environment)
+            putenv(const_cast<char*>(setting.c_str()));
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(kProgram.c_str()));
         for (const std::string& arg : args)
@@ -146,6 +153,7 @@ TEST(OrviaProgram, HeadlessStartsInOrderAndRecordsTheCleanExitOnSigterm)
 
     const std::string logs = Logs();
     EXPECT_NE(logs.find("Logger Initialized - Orvia "), std::string::npos) << logs;
+    EXPECT_NE(logs.find("OS version "), std::string::npos) << logs;
     EXPECT_NE(logs.find("Command line = --HEADLESS"), std::string::npos);
     EXPECT_NE(logs.find("Splash: Initializing Vexlan..."), std::string::npos);
     EXPECT_NE(logs.find("LockSTL enabled"), std::string::npos) << "scene locking is on by default";
@@ -244,6 +252,32 @@ TEST(OrviaProgram, AutomatedRunsWithoutSplashAndLooksForItsLauncher)
     const std::string logs = Logs();
     EXPECT_EQ(logs.find("Splash: "), std::string::npos);
     EXPECT_NE(logs.find("Orvia Startup Event not found"), std::string::npos) << "no launcher made the event";
+}
+
+// Logging asked for where no log can be written: the program says why, in
+// the log library's own words, and runs on without logging.
+TEST(OrviaProgram, ALoggerThatCannotStartSaysWhy)
+{
+    const std::string registry = std::getenv("ORVIA_REGISTRY");
+    {
+        std::ofstream reg(registry, std::ios::trunc);
+        reg << "Windows Registry Editor Version 5.00\r\n\r\n"
+            << "[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\Preference]\r\n"
+            << "\"ENABLE LOGGING\"=dword:00000001\r\n";
+    }
+    // A file where the log folder's parent should be.
+    orvia::test::TempDir dir;
+    const std::string blocker = dir.file("not-a-folder");
+    std::ofstream(blocker) << "x";
+    Child child = Start({"--headless"}, {"XDG_STATE_HOME=" + blocker}, true);
+    ASSERT_GT(child.pid, 0);
+    const std::string out = ReadUntil(child.out, "waits for SIGINT or SIGTERM");
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(child.pid), 0);
+    close(child.out);
+    const size_t at = out.find("Cannot enable logger!\n\n");
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_NE(out.find("cannot create log folder", at), std::string::npos) << out;
 }
 
 } // namespace

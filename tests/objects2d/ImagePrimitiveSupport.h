@@ -18,6 +18,7 @@
 #include <mutex>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 class CNode;
@@ -44,12 +45,19 @@ public:
         return true;
     }
     void MessageBox(const QString& text, const QString& caption) override { boxes.push_back(text); }
+    bool EnableTemplate(CSceneGraph& scene, const SceneBackgroundRecord& background) override
+    {
+        templates.emplace_back(&scene, background.width);
+        return true;
+    }
 
     int32_t channel = 0;
     double pixelAspect = 1.0;
     bool resolves = true;
     std::vector<QString> resolveCalls;
     std::vector<QString> boxes;
+    // (scene, width of its background record) of each EnableTemplate.
+    std::vector<std::pair<CSceneGraph*, int32_t>> templates;
 
 private:
     ScopedService<IImageHost> m_service{this};

@@ -207,6 +207,42 @@ TEST_F(ImageXmp, PacketOfTheFileBecomesTheNodesRules)
     EXPECT_EQ(scene, m_image->m_nXmpScene);
 }
 
+// A file with metadata changes what the scene's templates show: the canvas
+// view sets the scene's template up again with its background record, unless
+// the scene was loaded from outside (its nodes take their object textures
+// again instead). Without metadata, or without a background, nothing happens.
+TEST_F(ImageXmp, AFileWithMetadataSetsTheScenesTemplateUpAgain)
+{
+    orvia::test::BackgroundDocument document;
+    document.background.width = 1920;
+    const struct
+    {
+        const char* name;
+        const char* fixture;
+        bool external;
+        bool hasBackground;
+        size_t templates;
+    } cases[] = {
+        {"with.png", "xmp_packet_in_bytes.bin", false, true, 1},
+        {"external.png", "xmp_packet_in_bytes.bin", true, true, 0},
+        {"nobackground.png", "xmp_packet_in_bytes.bin", false, false, 0},
+        {"without.png", "xmp_packet_malformed.bin", false, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_host.templates.clear();
+        document.hasBackground = c.hasBackground;
+        m_image->m_bExternalLoad = c.external;
+        QString path = PngWith(c.name, c.fixture);
+        ASSERT_EQ(m_image->LoadImageFile(path, 0), orvia::S_OK);
+        ASSERT_EQ(m_host.templates.size(), c.templates);
+        if (c.templates) {
+            EXPECT_EQ(m_host.templates[0].first, &m_scene);
+            EXPECT_EQ(m_host.templates[0].second, 1920);
+        }
+    }
+}
+
 TEST_F(ImageXmp, BadOrMissingPacketLeavesNoMetadata)
 {
     QString bad = PngWith("bad.png", "xmp_packet_malformed.bin");

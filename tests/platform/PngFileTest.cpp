@@ -215,6 +215,67 @@ INSTANTIATE_TEST_SUITE_P(
                                           45)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// One chunk: length, type, payload and its CRC.
+std::string Chunk(const char* type, const std::string& payload)
+{
+    std::string chunk;
+    auto put32 = [&chunk](uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            chunk.push_back(static_cast<char>(value >> (24 - 8 * i)));
+        }
+    };
+    put32(static_cast<uint32_t>(payload.size()));
+    const std::string body = std::string(type, 4) + payload;
+    chunk += body;
+    put32(static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    return chunk;
+}
+
+// A file whose header declares `width` x `height` RGBA at `depth` bits and
+// whose image data is `data` (not a whole zlib stream).
+std::string DeclaredPicture(uint32_t width, uint32_t height, uint8_t depth, const std::string& data)
+{
+    std::string header;
+    for (uint32_t value : {width, height}) {
+        for (int i = 0; i < 4; ++i) {
+            header.push_back(static_cast<char>(value >> (24 - 8 * i)));
+        }
+    }
+    header += std::string{static_cast<char>(depth), 6, 0, 0, 0};
+    return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + Chunk("IDAT", data) + Chunk("IEND", "");
+}
+
+// A 69-byte file declaring 16384 x 16384 at 16 bits: the picture would need
+// 2 GiB of samples that 12 bytes of image data cannot hold, so it is refused
+// from its chunk list, before anything is allocated for the pixels.
+TEST(PngFileTest, RefusesAPictureItsImageDataCannotHold)
+{
+    const std::string png = DeclaredPicture(16384, 16384, 16, std::string("\x78\x9c\x63\x60\x00\x00\x00\x02\x00\x01\x00\x00", 12));
+    ASSERT_EQ(png.size(), 69u);
+    TempDir dir;
+    const std::string path = dir.file("declares-16384.png");
+    writeFile(path, png);
+    std::string error;
+    EXPECT_FALSE(ReadPng(path, &error));
+    EXPECT_NE(error.find("16384x16384"), std::string::npos) << error;
+    EXPECT_NE(error.find("12 bytes of image data"), std::string::npos) << error;
+}
+
+// The most a deflate stream can inflate to is still read: a picture of one
+// colour compresses about a thousand times, and reads back whole.
+TEST(PngFileTest, ReadsAPictureAtTheLimitOfCompression)
+{
+    Image flat(2048, 2048);
+    flat.pixels.assign(flat.pixels.size(), 0);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(EncodePng(flat, &bytes));
+    ASSERT_LT(bytes.size() * 500, flat.pixels.size()); // compressed hard
+    std::string error;
+    const std::optional<Image> image = DecodePng(bytes.data(), bytes.size(), &error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_TRUE(SamePixels(*image, flat));
+}
+
 // Every prefix of a valid file is refused: no truncation reads as a picture.
 TEST(PngFileTest, RefusesEveryTruncation)
 {

@@ -4,6 +4,7 @@
 #include "core/crash/CrashSignals.h"
 #include "core/crash/CrashTriggers.h"
 #include "core/crash/MiniDumpStarter.h"
+#include "core/crash/PureCallHandler.h"
 #include "core/crash/SeException.h"
 #include "core/crash/SeTranslator.h"
 #include "core/crash/SignalSafeBuffer.h"
@@ -196,6 +197,12 @@ void FillFrames(orvia::CrashExceptionRequest& request)
     std::abort();
 }
 
+// A pure virtual call: report under its trigger; the call then aborts.
+void OnPureCall()
+{
+    CCrashHandler::TriggerMiniDump(orvia::kTriggerPureCall, orvia::CaptureExceptionPointers(0));
+}
+
 // Allocation failure: report, then let the allocation fail as usual (a new
 // handler that returned would make operator new retry for ever).
 void OnAllocationFailure()
@@ -266,6 +273,7 @@ bool CCrashHandler::InstallProcessHandlers(TerminationCallback callback)
     void* warmUp[4];
     backtrace(warmUp, 4);
     std::set_new_handler(OnAllocationFailure);
+    orvia::SetPureCallHandler(OnPureCall);
     const bool faults = InstallFilter();
     const bool signals = CrashSignals::InstallProcessSignals();
     return faults && signals;
@@ -297,7 +305,10 @@ bool CCrashHandler::EnforceFilter()
 
 bool CCrashHandler::RestoreFilter()
 {
-    return true;
+    // Taking the fault handlers away gives the signals back what they had
+    // before ours. That is faithful only while ours are still in place: one
+    // that other code replaced since would be lost, so nothing is restored.
+    return CrashSignals::FaultHandlersIntact();
 }
 
 bool CCrashHandler::DisableSehFilter()
@@ -486,7 +497,16 @@ int32_t CCrashHandler::TriggerMiniDump(uint32_t trigger, const ExceptionPointers
         return kResultBusy;
     }
     RefreshLogPath();
+    // The fault handlers are lifted while the report is made, so a fault in
+    // the reporting takes the signal's own course instead of re-entering,
+    // and put in force again afterwards.
+    const bool hadFaultHandlers = CrashSignals::HasFaultHandlers();
+    const bool lifted = DisableSehFilter();
+    if (!lifted)
+        CLogger::Instance().Log(7, "Main", "DisableSehFilter Failed");
     const int32_t result = Trigger(trigger, pointers, false);
+    if (lifted && hadFaultHandlers)
+        InstallFilter();
     CrashSerializer::Leave();
     if (result != kResultDisabled)
         CLogger::Instance().Log(1, "Main", "TriggerMiniDump completed with retval 0x%x", static_cast<unsigned>(result));

@@ -8,6 +8,7 @@
 // Events and their triggers on this system:
 //   hardware faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL from the processor)  0x2
 //   std::terminate (an unhandled C++ exception)                           0x4
+//   a pure virtual call (__cxa_pure_virtual, PureCallHandler.h)           0x8
 //   a failed allocation (the new handler)                                 0x20
 //   signals sent by software: SIGABRT 0x40, SIGFPE 0x80, SIGILL 0x100,
 //   SIGINT 0x200, SIGSEGV 0x400, SIGTERM 0x800
@@ -115,8 +116,11 @@ public:
     static std::string DefaultDumpFolder();
 
     // The fault handlers. InstallFilter puts them in place and EnforceFilter
-    // puts back any that other code replaced since; DisableSehFilter removes
-    // them (RestoreFilter has nothing to undo: no system code is patched).
+    // puts back any that other code replaced since. RestoreFilter answers
+    // whether they can be taken away faithfully (false when other code has
+    // replaced one since); DisableSehFilter then removes them. TriggerMiniDump
+    // lifts them for the time of a report ("DisableSehFilter Failed" when it
+    // cannot) and puts them in force again afterwards.
     static bool InstallFilter();
     static bool EnforceFilter();
     static bool RestoreFilter();

@@ -209,6 +209,26 @@ bool CrashSignals::RemoveFaultHandlers()
     return ok;
 }
 
+bool CrashSignals::HasFaultHandlers()
+{
+    std::lock_guard lock(g_installMutex);
+    for (int signal : kFaultSignals) {
+        if (g_installed[signal])
+            return true;
+    }
+    return false;
+}
+
+bool CrashSignals::FaultHandlersIntact()
+{
+    std::lock_guard lock(g_installMutex);
+    for (int signal : kFaultSignals) {
+        if (g_installed[signal] && !IsOurs(signal))
+            return false;
+    }
+    return true;
+}
+
 bool CrashSignals::InstallProcessSignals()
 {
     std::lock_guard lock(g_installMutex);

@@ -32,6 +32,11 @@ public:
     static bool EnforceFaultHandlers(int* restored = nullptr);
     // Gives the fault signals back the handlers they had before ours.
     static bool RemoveFaultHandlers();
+    // Whether our handler is in place for any fault signal.
+    static bool HasFaultHandlers();
+    // Whether every fault signal we installed for still has our handler
+    // (true when none is installed).
+    static bool FaultHandlersIntact();
     // SIGABRT, and SIGINT and SIGTERM unless they are ignored. Idempotent.
     static bool InstallProcessSignals();
     // An alternate signal stack for the calling thread, freed when the thread

@@ -11,8 +11,8 @@
 //
 // On this system a hardware fault (SIGSEGV, SIGBUS, SIGFPE, SIGILL raised by
 // the processor) is the unhandled fault of source 0x2; the signal sources
-// (0x40 to 0x800) are signals sent by software (raise, kill, abort). Sources
-// 0x8 and 0x10 have no event here and never fire.
+// (0x40 to 0x800) are signals sent by software (raise, kill, abort). Source
+// 0x8 is a pure virtual call; source 0x10 has no event here and never fires.
 
 #include <cstdint>
 #include <string>

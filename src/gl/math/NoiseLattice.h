@@ -11,6 +11,7 @@
 
 #include "platform/gl/GLHeaders.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -36,4 +36,10 @@ void ImageHostMessageBox(const QString& text, const QString& caption)
     PromptService::Instance().Prompt(request);
 }
 
+bool ImageHostEnableTemplate(CSceneGraph& scene, const SceneBackgroundRecord& background)
+{
+    IImageHost* host = Service<IImageHost>();
+    return host && host->EnableTemplate(scene, background);
+}
+
 } // namespace orvia

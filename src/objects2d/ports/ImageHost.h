@@ -16,7 +16,11 @@
 
 #include <cstdint>
 
+class CSceneGraph;
+
 namespace orvia {
+
+struct SceneBackgroundRecord;
 
 class IImageHost
 {
@@ -32,6 +36,16 @@ public:
     virtual bool ResolveMessagePath(QString& path, const QString& folder) = 0;
     // Shows an OK message box with the text.
     virtual void MessageBox(const QString& text, const QString& caption) = 0;
+    // An image with metadata loaded into `scene`: the canvas view, when it is
+    // the render context, sets the scene's template up again with the
+    // scene's background record. False when no canvas view is the render
+    // context (and without a view at all).
+    virtual bool EnableTemplate(CSceneGraph& scene, const SceneBackgroundRecord& background)
+    {
+        (void)scene;
+        (void)background;
+        return false;
+    }
 };
 
 // The host's answers, or the defaults above without a host.
@@ -40,5 +54,7 @@ double ImageHostPixelAspect();
 // True, the path unchanged, without a host.
 bool ImageHostResolvePath(QString& path, const QString& folder);
 void ImageHostMessageBox(const QString& text, const QString& caption = QString());
+// False without a host.
+bool ImageHostEnableTemplate(CSceneGraph& scene, const SceneBackgroundRecord& background);
 
 } // namespace orvia

@@ -7,6 +7,14 @@ CArchiveException::CArchiveException(int cause, const QString& fileName)
     SetWhat(GetErrorMessage());
 }
 
+CArchiveException::CArchiveException(int cause, const QString& fileName, const QString& detail)
+    : m_cause(cause)
+    , m_strFileName(fileName)
+    , m_strDetail(detail)
+{
+    SetWhat(GetErrorMessage());
+}
+
 const char* CArchiveException::CauseName(int cause)
 {
     switch (cause) {
@@ -38,6 +46,9 @@ QString CArchiveException::GetErrorMessage() const
     text += QStringLiteral(" (cause %1)").arg(m_cause);
     if (!m_strFileName.isEmpty()) {
         text += QStringLiteral(": ") + m_strFileName;
+    }
+    if (!m_strDetail.isEmpty()) {
+        text += QStringLiteral(" - ") + m_strDetail;
     }
     return text;
 }

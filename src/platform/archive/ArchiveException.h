@@ -22,6 +22,9 @@ public:
     };
 
     explicit CArchiveException(int cause = none, const QString& fileName = QString());
+    // With a text that says what in the stream was refused (for example the
+    // kind of object a reader cannot make); the error message ends with it.
+    CArchiveException(int cause, const QString& fileName, const QString& detail);
 
     QString GetErrorMessage() const override;
     // The cause's name ("endOfFile", ...), or "unknown".
@@ -29,4 +32,5 @@ public:
 
     int m_cause;
     QString m_strFileName;
+    QString m_strDetail;
 };

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -164,6 +165,68 @@ bool ReachesEndChunk(const uint8_t* data, size_t size)
     return false;
 }
 
+// Deflate turns at most 258 bytes into 2 bits of a code, so a zlib stream of
+// n bytes inflates to no more than about 1032 n bytes; the margin covers the
+// stream's header, its end and the final partial byte.
+constexpr uint64_t kMaxInflateRatio = 1032;
+constexpr uint64_t kInflateSlack = 1024;
+
+// Samples per pixel of a PNG colour type; 0 for a type PNG does not define.
+uint64_t ChannelsOf(uint8_t colourType)
+{
+    switch (colourType) {
+    case 0: return 1; // grey
+    case 2: return 3; // RGB
+    case 3: return 1; // palette index
+    case 4: return 2; // grey and alpha
+    case 6: return 4; // RGBA
+    default: return 0;
+    }
+}
+
+// Whether the image data chunks can hold the picture that the header
+// declares. The decoder allocates the whole picture before it inflates a
+// row, so a file of a few bytes declaring 16384 x 16384 at 16 bits would
+// cost a gigabyte before the data is found missing. Each row needs its
+// filter byte and its samples (interlaced pictures need a little more); a
+// header that the reader would refuse anyway is left to the reader. Runs on
+// a chunk list that ReachesEndChunk has accepted.
+bool ImageDataCanHoldPicture(const uint8_t* data, size_t size, std::string* error)
+{
+    constexpr size_t kHeaderEnd = 8 + 8 + 13;
+    if (size < kHeaderEnd || std::memcmp(data + 12, "IHDR", 4) != 0 || BigEndian32(data + 8) != 13) {
+        return true;
+    }
+    const uint64_t width = BigEndian32(data + 16);
+    const uint64_t height = BigEndian32(data + 20);
+    const uint64_t depth = data[24];
+    const uint64_t channels = ChannelsOf(data[25]);
+    if (width == 0 || height == 0 || channels == 0 || depth == 0 || depth > 16
+        || width * height > static_cast<uint64_t>(kMaxPngPixels)) {
+        return true;
+    }
+    uint64_t compressed = 0;
+    for (size_t at = 8; size - at >= 12;) {
+        const uint32_t length = BigEndian32(data + at);
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0 || length > size - at - 12) {
+            break;
+        }
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) {
+            compressed += length;
+        }
+        at += 12 + size_t{length};
+    }
+    const uint64_t rowBytes = 1 + (width * channels * depth + 7) / 8;
+    const uint64_t needed = rowBytes * height;
+    if (needed <= compressed * kMaxInflateRatio + kInflateSlack) {
+        return true;
+    }
+    Fail(error, "PNG declares " + std::to_string(width) + "x" + std::to_string(height) + " pixels at "
+                    + std::to_string(depth) + " bits but holds only " + std::to_string(compressed)
+                    + " bytes of image data");
+    return false;
+}
+
 } // namespace
 
 bool EncodePng(const Image& image, std::vector<uint8_t>* bytes, std::string* error)
@@ -203,6 +266,9 @@ std::optional<Image> DecodePng(const uint8_t* data, size_t size, std::string* er
     // file declaring a huge chunk would otherwise cost gigabytes.
     if (!ReachesEndChunk(data, size)) {
         Fail(error, "truncated PNG: the end chunk is missing");
+        return std::nullopt;
+    }
+    if (!ImageDataCanHoldPicture(data, size, error)) {
         return std::nullopt;
     }
     png_image png;

@@ -344,17 +344,31 @@ bool CLogger::Initialize()
         return true;
     // Once the main window exists only its thread brings the library up.
     const int32_t mainThread = g_mainWindowThreadId.load();
-    if (mainThread != 0 && mainThread != CurrentThreadId())
+    if (mainThread != 0 && mainThread != CurrentThreadId()) {
+        std::lock_guard<std::mutex> guard(m_errorMutex);
+        m_lastError = "only the main window's thread may start the log library";
         return false;
+    }
     std::string path = ProgramFolder();
     if (path.empty() || path.back() != '/')
         path += '/';
     path += GetConfigFileName();
     if (library.Initialize(m_libraryName, path))
         return true;
+    const std::string error = library.LastErrorText();
+    {
+        std::lock_guard<std::mutex> guard(m_errorMutex);
+        m_lastError = error;
+    }
     if (DebuggerEchoWanted())
-        DebugOutput(library.LastErrorText().c_str());
+        DebugOutput(error.c_str());
     return false;
+}
+
+std::string CLogger::LastErrorText() const
+{
+    std::lock_guard<std::mutex> guard(m_errorMutex);
+    return m_lastError;
 }
 
 bool CLogger::Shutdown(bool terminateOnHang)

@@ -50,6 +50,8 @@ public:
     bool IsEnabled() const { return m_enabled.load(std::memory_order_relaxed); }
     // Brings the library up if it is not; whether it is up.
     bool Initialize();
+    // Why the last attempt to bring the library up failed (empty when none did).
+    std::string LastErrorText() const;
     // Common tail of the log calls.
     bool Write(const std::string& source, const char* channel, const char* text, int32_t level);
 
@@ -120,6 +122,8 @@ private:
     std::string m_logFilePath;
     std::atomic<bool> m_haveLogFile{false};
     std::string m_libraryName{"Orvia"};
+    mutable std::mutex m_errorMutex; // guards m_lastError
+    std::string m_lastError;
     int32_t m_processId = 0;
     std::atomic<int64_t> m_lastPrivateBytes{0};
 };

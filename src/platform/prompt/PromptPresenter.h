@@ -17,6 +17,10 @@
 
 namespace orvia {
 
+// Added to the answer Present returns when the prompt has a check box
+// (PromptRecord::checkBoxText) and the user ticked it.
+inline constexpr int32_t kPromptCheckBoxTicked = 0x10000;
+
 class PromptPresenter
 {
 public:

@@ -39,6 +39,8 @@ struct PromptRecord
     int32_t statusKind = 2;       // status event kind: 1 question, 2 plain, 3 warning, 4 error
     int32_t logLevel = 3;
     int32_t openerThreadId = 0;   // kernel id of the thread that asked
+    QString checkBoxText;         // empty: no check box
+    bool checkBoxTicked = false;  // the user ticked the box (shown prompts only)
     int32_t answer = 0;           // 0 while open
     PromptOutcome outcome = PromptOutcome::Open;
 };

@@ -72,9 +72,19 @@ struct PromptRequest
     // suppressor, collector, no presenter). 0: the answer of the set's
     // cancelling key (see PromptRules.h).
     int32_t defaultAnswer = 0;
+    // The text of a check box shown under the message ("&Don't show
+    // again"); empty: no box. Unattended, the box stays clear.
+    QString checkBoxText;
 
     // A request from a message-box type word (buttons, icon, default button).
     static PromptRequest FromType(const QString& text, uint32_t type, int32_t defaultAnswer = 0);
+};
+
+// What a prompt with a check box gives back.
+struct PromptReply
+{
+    int32_t answer = 0;
+    bool checkBoxTicked = false;
 };
 
 } // namespace orvia

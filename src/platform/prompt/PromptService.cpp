@@ -101,16 +101,29 @@ PromptService::~PromptService()
 
 int32_t PromptService::Prompt(const PromptRequest& request)
 {
+    return Run(request)->Answer();
+}
+
+PromptReply PromptService::Ask(const PromptRequest& request)
+{
+    const std::shared_ptr<PromptState> state = Run(request);
+    return PromptReply{state->Answer(), state->Snapshot().checkBoxTicked};
+}
+
+std::shared_ptr<PromptState> PromptService::Run(const PromptRequest& request)
+{
     const std::shared_ptr<PromptState> state = Begin(request);
     if (AnswerAtOnce(state))
-        return state->Answer();
-    if (UiThread::IsUiThread())
-        return PresentHere(state);
+        return state;
+    if (UiThread::IsUiThread()) {
+        PresentHere(state);
+        return state;
+    }
     if (PostToUi(ShowPromptMessage(), state))
         WaitPumping([&state] { return state->IsAnswered(); }, kInfinite);
     else
         Conclude(state, state->UnattendedAnswer(), PromptOutcome::Abandoned);
-    return state->Answer();
+    return state;
 }
 
 PromptHandle PromptService::Open(const PromptRequest& request)
@@ -190,6 +203,7 @@ std::shared_ptr<PromptState> PromptService::Begin(const PromptRequest& request)
     record.id = m_nextId.fetch_add(1);
     record.text = request.text;
     record.caption = request.caption;
+    record.checkBoxText = request.checkBoxText;
     record.buttons = request.buttons;
     record.icon = request.icon;
     record.shownIcon = ShownIcon(request.buttons, request.icon);
@@ -271,6 +285,10 @@ int32_t PromptService::PresentHere(const std::shared_ptr<PromptState>& state)
     if (const std::optional<int32_t> closeAnswer = state->RequestedCloseAnswer()) {
         Conclude(state, *closeAnswer, PromptOutcome::ClosedByOpener);
     } else {
+        if (answer & kPromptCheckBoxTicked) {
+            answer &= ~kPromptCheckBoxTicked;
+            state->SetCheckBoxTicked();
+        }
         // A box closed by its window frame answers like its cancelling key.
         if (!IsAnswerOf(state->Buttons(), answer))
             answer = CancellingAnswer(state->Buttons());

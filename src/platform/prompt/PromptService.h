@@ -66,6 +66,8 @@ public:
 
     // Asks and waits for the answer.
     int32_t Prompt(const PromptRequest& request);
+    // Asks and waits for the answer and the state of the prompt's check box.
+    PromptReply Ask(const PromptRequest& request);
     // Asks without waiting.
     PromptHandle Open(const PromptRequest& request);
     // Closes every open prompt asked by the thread (kernel id) with the
@@ -103,6 +105,8 @@ private:
 
     std::shared_ptr<PromptState> Begin(const PromptRequest& request);
     bool AnswerAtOnce(const std::shared_ptr<PromptState>& state);
+    // Begins the prompt and waits until it has its answer.
+    std::shared_ptr<PromptState> Run(const PromptRequest& request);
     int32_t PresentHere(const std::shared_ptr<PromptState>& state);
     bool PostToUi(uint32_t msg, const std::shared_ptr<PromptState>& state);
     intptr_t OnUiMessage(uint32_t msg, std::unique_ptr<MessagePayload> payload);

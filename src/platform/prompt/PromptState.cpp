@@ -37,6 +37,13 @@ bool PromptState::BeginPresenting()
     return true;
 }
 
+void PromptState::SetCheckBoxTicked()
+{
+    std::lock_guard<std::mutex> guard(m_stateLock);
+    if (!IsAnswered() && !m_record.checkBoxText.isEmpty())
+        m_record.checkBoxTicked = true;
+}
+
 bool PromptState::Complete(int32_t answer, PromptOutcome outcome)
 {
     {

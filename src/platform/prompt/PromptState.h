@@ -39,6 +39,8 @@ public:
     bool BeginPresenting();
     // Sets the answer; true only for the first call.
     bool Complete(int32_t answer, PromptOutcome outcome);
+    // The user ticked the prompt's check box (before Complete).
+    void SetCheckBoxTicked();
 
     enum class CloseAction
     {

@@ -154,6 +154,12 @@ public:
     // clipboard, 1 while they are written to a node file, 0 otherwise.
     static void SetNodeExportMode(int32_t mode);
     static int32_t GetNodeExportMode();
+    // The answer to the claimed-by question that the operator asked to keep
+    // ("&Don't show again"): it holds for every scene for the rest of the
+    // program run.
+    enum class ClaimAnswer : int32_t { Ask = 0, AlwaysMove = 1, NeverMove = 2 };
+    static ClaimAnswer GetRememberedClaimAnswer();
+    static void SetRememberedClaimAnswer(ClaimAnswer answer);
     // The message stream: the header, `nodes` (every node's record, type id,
     // primitive record and transformations) and the trailer. The writer
     // always writes version 17. `withSettings` is false for clock/timer
@@ -937,7 +943,9 @@ private:
     CNode* LoadEntry(CArchive& ar, int32_t version);
     void LoadTrailer(CArchive& ar, int32_t version);
     void SkipTransformations(CArchive& ar);
-    void LinkLoadedNodes();
+    // Links the loaded nodes to the parents that list them; `document` is
+    // the one a node-tree import announces to (null for a message load).
+    void LinkLoadedNodes(const orvia::ISceneDocument* document);
     // Reads a node's primitive type, makes the primitive through the factory
     // and gives it to the node (both ways); a type without a maker is refused
     // with badIndex.
@@ -946,10 +954,19 @@ private:
     void ReadPrimitiveRecord(CArchive& ar, CNode* node, CPrimitive* primitive);
     void LoadTreeRecord(CArchive& ar, CNode* parent, int64_t& remaining, orvia::ISceneDocument* document,
                         bool notify, int32_t& mode);
-    void FinishTreeLoad();
-    // Asks whether a loaded child that another parent holds moves to the
-    // parent that claims it (unattended: no).
+    void FinishTreeLoad(const orvia::ISceneDocument* document);
+    // Takes the writer version of a loaded message from its global light's
+    // setting "_VersionAndBuild".
+    void TakeWriterVersion(CPrimitive& light);
+    // Whether a loaded child that another parent holds moves to the parent
+    // that claims it: the remembered answer, else the claimed-by question
+    // (unattended: no), whose "&Don't show again" box remembers the answer.
     static bool AskToMoveChild(CNode* child, CNode* present, CNode* claimant);
+    // Drops, from every loaded node's child list, the ids that name a deeper
+    // descendant (early messages listed grandchildren too).
+    void PruneIndirectChildIds();
+    // Whether a message load of this format version must prune indirect child ids.
+    bool NeedsIndirectChildPruning() const;
     // The render pass's parts (SceneRender.cpp).
     struct OrderWalk;
     struct PassContext;

@@ -6,13 +6,16 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
+#include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneStreamReading.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneDocument.h"
+#include "scene/ports/SceneElementsCanvas.h"
 #include "scene/ports/SceneStreamSections.h"
 #include "scene/ports/TransformEvents.h"
 #include "scene/primitive/Primitive.h"
@@ -23,6 +26,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <set>
 #include <vector>
 
 namespace {
@@ -35,6 +39,7 @@ using orvia::scenestream::ReadDword;
 using orvia::scenestream::RequireSections;
 
 std::atomic<int32_t> g_nodeExportMode{0};
+std::atomic<CSceneGraph::ClaimAnswer> g_claimAnswer{CSceneGraph::ClaimAnswer::Ask};
 
 // Whether `node` is `descendant` or one of its ancestors.
 bool IsAncestorOf(const CNode* node, const CNode* descendant)
@@ -96,6 +101,16 @@ int32_t CSceneGraph::GetNodeExportMode()
     return g_nodeExportMode.load();
 }
 
+CSceneGraph::ClaimAnswer CSceneGraph::GetRememberedClaimAnswer()
+{
+    return g_claimAnswer.load();
+}
+
+void CSceneGraph::SetRememberedClaimAnswer(ClaimAnswer answer)
+{
+    g_claimAnswer.store(answer);
+}
+
 // ---------------------------------------------------------------------------
 // Store
 
@@ -139,6 +154,10 @@ void CSceneGraph::StoreNodeList(CArchive& ar, const std::vector<CNode*>& nodes, 
 {
     if (ar.IsLoading()) {
         throw CArchiveException(CArchiveException::readOnly);
+    }
+    // The transform sets travel with the global light's record.
+    if (GetTransformEvents().IsManager()) {
+        GetTransformEvents().SaveToScene(*this);
     }
     StoreHeader(ar, withSettings);
     ar << static_cast<uint32_t>(nodes.size());
@@ -228,14 +247,14 @@ int32_t CSceneGraph::LoadScene(CArchive& ar, int32_t version)
             }
         } catch (...) {
             // The nodes added so far stay, linked to each other.
-            LinkLoadedNodes();
+            LinkLoadedNodes(nullptr);
             ClearMap(m_secondIds);
             throw;
         }
     }
     ActivateTransform(GetTransformSetName(), 0);
     MergeLoopsAndPausesIntoEvents();
-    LinkLoadedNodes();
+    LinkLoadedNodes(nullptr);
     RekeyRenderSet();
     LoadTrailer(ar, v);
     LinkCameraTargets();
@@ -299,9 +318,14 @@ CPrimitive* CSceneGraph::LoadNodePrimitive(CArchive& ar, CNode* node)
     Progress(*this, ProgressItem::CurrentItem, node->GetNodeName());
     CPrimitive* primitive = CreatePrimitive(typeId);
     if (!primitive) {
-        CLogger::Instance().Log(7, "Primitive Load", "No primitive of type %d for %s", typeId,
-                                node->GetName().c_str());
-        throw CArchiveException(CArchiveException::badIndex);
+        // A kind this program has a maker for, a kind not built yet, or an id
+        // that names no kind: the refusal says which.
+        const QString why = orvia::PrimitiveFactory::Instance().HasMaker(typeId)
+                                ? QStringLiteral("no object of type %1 could be made").arg(typeId)
+                                : orvia::PrimitiveFactory::DescribeUnavailable(typeId);
+        CLogger::Instance().Log(7, "Primitive Load", "No primitive for %s: %s", node->GetName().c_str(),
+                                why.toUtf8().constData());
+        throw CArchiveException(CArchiveException::badIndex, QString(), why);
     }
     node->SetPrimitive(primitive);
     primitive->SetOwnerNode(node);
@@ -379,6 +403,9 @@ CNode* CSceneGraph::LoadEntry(CArchive& ar, int32_t v)
     OnNodeLoaded(m_document ? m_document : orvia::Service<orvia::ISceneDocument>(), node);
     // The camera keeps the picture's proportions on the output it plays on.
     RescaleLoadedCameraAspect(primitive);
+    if (primitive == GetGlobalLight()) {
+        TakeWriterVersion(*primitive);
+    }
     Progress(*this, ProgressItem::LastItem, node->GetNodeName());
     Progress(*this, ProgressItem::LastType, primitive->GetTypeName());
     Progress(*this, ProgressItem::CurrentItem, QString());
@@ -390,6 +417,17 @@ CNode* CSceneGraph::LoadEntry(CArchive& ar, int32_t v)
         InsertIn(m_secondIds, node->GetLoadedId(), node);
     }
     return node;
+}
+
+void CSceneGraph::TakeWriterVersion(CPrimitive& light)
+{
+    // The version of the program that wrote the message, which the loaders
+    // of older records consult (GetWriterVersion).
+    orvia::Variant written;
+    if (light.GetInternalProperty(QStringLiteral("_VersionAndBuild"), &written, 0) && written.Type() == orvia::VT_BSTR
+        && !written.String().isEmpty()) {
+        SetVersionAndBuild(written.String());
+    }
 }
 
 void CSceneGraph::SkipTransformations(CArchive& ar)
@@ -404,8 +442,10 @@ void CSceneGraph::SkipTransformations(CArchive& ar)
 void CSceneGraph::LoadTrailer(CArchive& ar, int32_t v)
 {
     m_twoPassDepth = v >= 10 ? ReadDword(ar) != 0 : false;
+    bool legacyQuaternions = false;
     if (v >= 12) {
         SetUseQuaternions(ReadDword(ar) != 0);
+        legacyQuaternions = UsesQuaternions() && v < 15;
     }
     if (v >= 13) {
         m_drawOrderByte = ReadByte(ar);
@@ -423,7 +463,23 @@ void CSceneGraph::LoadTrailer(CArchive& ar, int32_t v)
             }
         }
     }
+    if (legacyQuaternions) {
+        orvia::PromptRequest request;
+        request.text =
+            QStringLiteral("This message uses legacy FBX code and may require a reload of the original FBX file.");
+        request.icon = orvia::PromptIcon::Warning;
+        orvia::PromptService::Instance().Prompt(request);
+    }
+    if (GetTransformEvents().IsManager()) {
+        GetTransformEvents().LoadFromScene(*this);
+    }
     m_fbxManagerFlag = v >= 15 ? ReadDword(ar) != 0 : false;
+    if (m_fbxManagerFlag
+        && CRegistryStore::Instance().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("IgnoreFBX"), 1) == 0) {
+        // The scene's FBX manager comes with the FBX layer; until then the
+        // flag is kept and stored again.
+        CLogger::Instance().Log(3, "Primitive Load", "Scene requires FBX SDK Manager");
+    }
     // Older messages pushed coplanar objects backwards, and only version 13
     // kept its own choice of the coplanar fix.
     if (v < 13) {
@@ -436,6 +492,14 @@ void CSceneGraph::LoadTrailer(CArchive& ar, int32_t v)
 
 bool CSceneGraph::AskToMoveChild(CNode* child, CNode* present, CNode* claimant)
 {
+    switch (GetRememberedClaimAnswer()) {
+    case ClaimAnswer::AlwaysMove:
+        return true;
+    case ClaimAnswer::NeverMove:
+        return false;
+    case ClaimAnswer::Ask:
+        break;
+    }
     const QString childName = child->GetNodeName();
     const QString claimantName = claimant->GetNodeName();
     orvia::PromptRequest request;
@@ -444,11 +508,67 @@ bool CSceneGraph::AskToMoveChild(CNode* child, CNode* present, CNode* claimant)
     request.buttons = orvia::PromptButtons::YesNo;
     request.icon = orvia::PromptIcon::Warning;
     request.defaultAnswer = orvia::IDNO; // unattended: keep the child where it is
-    return orvia::PromptService::Instance().Prompt(request) == orvia::IDYES;
+    request.checkBoxText = QStringLiteral("&Don't show again");
+    const orvia::PromptReply reply = orvia::PromptService::Instance().Ask(request);
+    const bool move = reply.answer == orvia::IDYES;
+    if (reply.checkBoxTicked) {
+        SetRememberedClaimAnswer(move ? ClaimAnswer::AlwaysMove : ClaimAnswer::NeverMove);
+    }
+    return move;
 }
 
-void CSceneGraph::LinkLoadedNodes()
+bool CSceneGraph::NeedsIndirectChildPruning() const
 {
+    // Messages of format 11 or older saved before 12 September 2006 listed
+    // every descendant of a node as its child.
+    constexpr int32_t kLastListingFormat = 11;
+    const orvia::ISceneElementsCanvas* canvas = GetSceneElementsCanvas();
+    return m_formatVersion <= kLastListingFormat && canvas && canvas->CompareFileDate(2006, 9, 12) == 1;
+}
+
+void CSceneGraph::PruneIndirectChildIds()
+{
+    try {
+        for (CNode* node = GetNextNode(nullptr); node; node = GetNextNode(node)) {
+            if (node->GetLoadedId() == -1) {
+                continue;
+            }
+            std::vector<int32_t> ids;
+            node->CollectChildIds(ids, true);
+            // Every id below the listed children, at any depth.
+            std::set<int32_t> deeper;
+            std::vector<int32_t> pending = ids;
+            std::set<int32_t> walked;
+            while (!pending.empty()) {
+                const int32_t id = pending.back();
+                pending.pop_back();
+                CNode* listed = walked.insert(id).second ? FindIn(m_secondIds, id) : nullptr;
+                if (!listed) {
+                    continue;
+                }
+                std::vector<int32_t> below;
+                listed->CollectChildIds(below, true);
+                for (int32_t child : below) {
+                    deeper.insert(child);
+                    pending.push_back(child);
+                }
+            }
+            for (int32_t id : ids) {
+                if (deeper.count(id) != 0) {
+                    node->RemoveChildEntry(id);
+                }
+            }
+        }
+    } catch (...) {
+        CLogger::Instance().Log(7, "Scene", "PruneIndirectChildIds caught exception");
+    }
+}
+
+void CSceneGraph::LinkLoadedNodes(const orvia::ISceneDocument* document)
+{
+    if (!document && NeedsIndirectChildPruning()) {
+        PruneIndirectChildIds();
+    }
     std::vector<CNode*> nodes;
     for (CNode* node = GetNextNode(nullptr); node; node = GetNextNode(node)) {
         nodes.push_back(node);

@@ -367,11 +367,11 @@ void CSceneGraph::SerializeScene(CArchive& ar, orvia::ISceneDocument* document, 
                 LoadNodeTree(ar, nullptr, remaining, document, notify, false, mode);
             }
         } catch (...) {
-            FinishTreeLoad();
+            FinishTreeLoad(notify ? document : nullptr);
             throw;
         }
         ActivateTransform(GetActiveTransformName(), kRefreshViews);
-        FinishTreeLoad();
+        FinishTreeLoad(notify ? document : nullptr);
         if (notify && document) {
             document->UpdateAllViews(kHintSceneLoaded, nullptr);
         }
@@ -544,9 +544,9 @@ void CSceneGraph::LoadTreeRecord(CArchive& ar, CNode* parent, int64_t& remaining
     }
 }
 
-void CSceneGraph::FinishTreeLoad()
+void CSceneGraph::FinishTreeLoad(const orvia::ISceneDocument* document)
 {
-    LinkLoadedNodes();
+    LinkLoadedNodes(document);
     std::vector<CNode*> loaded;
     for (CNode* node = NextIn(m_secondIds, nullptr); node; node = NextIn(m_secondIds, node)) {
         loaded.push_back(node);

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class CPrimitive;
 
@@ -23,6 +24,8 @@ public:
 
     // The effect's kind number (kind 2 is driven by time).
     virtual int32_t GetKind() const = 0;
+    // The effect's name, as logs and the effects list show it.
+    virtual QString GetName() const = 0;
     // Something of the owning primitive changed.
     virtual void Notify() = 0;
     // Back to the state before its first frame.
@@ -51,6 +54,16 @@ public:
     virtual bool Initialize() { return true; }
     // The effect has joined its primitive's effect list.
     virtual void OnAttached() {}
+};
+
+// Makes object effects by kind (a service: Service<IObjectEffectFactory>(),
+// installed by the effects subsystem).
+class IObjectEffectFactory
+{
+public:
+    virtual ~IObjectEffectFactory() = default;
+    // A new effect of `kind`; null for a kind the factory does not make.
+    virtual std::unique_ptr<IObjectEffect> Create(int32_t kind) = 0;
 };
 
 } // namespace orvia

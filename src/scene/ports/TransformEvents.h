@@ -49,6 +49,11 @@ public:
     virtual bool IsManager() const { return true; }
     // Activates the event of the name; false when there is none.
     virtual bool ActivateEvent(const QString& name) { return HasEvent(name); }
+    // The transform sets travel with a message in the scene setting
+    // "_TransformEventMgrBlob" (an internal property of the global light):
+    // saved there before the message is stored, read back after it loads.
+    virtual void SaveToScene(CSceneGraph& scene) { (void)scene; }
+    virtual void LoadFromScene(CSceneGraph& scene) { (void)scene; }
     // Marks the event of the name fired (its transition has ended); true
     // only when the event exists and was not marked yet. Never creates one.
     virtual bool MarkEventFired(const QString& name)

@@ -47,6 +47,8 @@ public:
     virtual ~ITransitionCondition() = default;
     // Whether the condition holds for the scene.
     virtual bool Evaluate(CSceneGraph* scene) = 0;
+    // A primitive's record has just read the condition.
+    virtual void PrimitiveRecordRead() {}
 };
 
 // Makes the rules of a new scene (a service: Service<ITransitionRulesFactory>()).

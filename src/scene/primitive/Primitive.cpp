@@ -8,6 +8,7 @@
 #include "platform/gl/GLDeletionQueue.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
@@ -1048,9 +1049,13 @@ int32_t CPrimitive::GetNextEffectAttributeId(const orvia::IObjectEffect* except)
 
 orvia::IObjectEffect* CPrimitive::CreateObjectEffect(int32_t kind)
 {
-    CLogger::Instance().Log(7, "Effects", "Object effect kind %d cannot be made: no effect classes are available",
-                            kind);
-    return nullptr;
+    orvia::IObjectEffectFactory* factory = orvia::Service<orvia::IObjectEffectFactory>();
+    if (!factory) {
+        CLogger::Instance().Log(7, "Effects", "Object effect kind %d cannot be made: no effect classes are available",
+                                kind);
+        return nullptr;
+    }
+    return factory->Create(kind).release();
 }
 
 bool CPrimitive::IsAnimated()

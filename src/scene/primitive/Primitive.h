@@ -688,7 +688,8 @@ public:
     int32_t RemoveEffectAt(int32_t position);
     // The larger of 20000 and the block end of every effect but `except`.
     int32_t GetNextEffectAttributeId(const orvia::IObjectEffect* except) const;
-    // Needs the effect classes: null until the effects subsystem registers them.
+    // A new effect of `kind` from the installed IObjectEffectFactory; null
+    // without one or for a kind it does not make.
     orvia::IObjectEffect* CreateObjectEffect(int32_t kind);
 
     // Whether the primitive changes by itself over time (its node is then

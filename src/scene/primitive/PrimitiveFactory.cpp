@@ -1,8 +1,67 @@
 #include "scene/primitive/PrimitiveFactory.h"
 
 #include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
+
+#include <algorithm>
+#include <array>
 
 namespace orvia {
+
+namespace {
+
+// The kinds not built yet: every id of the type table that has a class but no
+// maker in this program. Built so far: 0 (the base class), 4 and 17
+// (objects2d), 11 (text), and the cameras, camera target and lights 5 to 10,
+// 29 and 36 to 38 (models3d).
+constexpr std::array kPendingKinds = {
+    PrimitiveFactory::PendingKind{ptype::Character3D, "CCharacterPrimitive"},
+    PrimitiveFactory::PendingKind{ptype::WavefrontObject, "CWavefrontPrimitive"},
+    PrimitiveFactory::PendingKind{ptype::StudioObject, "C3DStudioPrimitive"},
+    PrimitiveFactory::PendingKind{ptype::Loop, "CLoopPrimitive"},
+    PrimitiveFactory::PendingKind{ptype::Pause, "CPausePrimitive"},
+    PrimitiveFactory::PendingKind{ptype::Clip, "CClipPrimitive"},
+    PrimitiveFactory::PendingKind{ptype::ClockTimer, "CClockTimer"},
+    PrimitiveFactory::PendingKind{ptype::Flipbook, "CFlipbookPrimitive"},
+    PrimitiveFactory::PendingKind{ptype::ITVEvent, "CITVEventPrimitive"},
+    PrimitiveFactory::PendingKind{ptype::SplineWindow, "CSplineWindow"},
+    PrimitiveFactory::PendingKind{ptype::Template3D, "C3DTemplate"},
+    PrimitiveFactory::PendingKind{ptype::PluginSpecificObject, "CProxyBasedPrimitive"},
+    PrimitiveFactory::PendingKind{ptype::Media, "CMoviePrimitive"},
+    PrimitiveFactory::PendingKind{ptype::Events, "CEventPrimitive"},
+    PrimitiveFactory::PendingKind{ptype::PluginExObject, "CPluginExObject"},
+    PrimitiveFactory::PendingKind{ptype::PluginObject, "CPluginExObject"},
+    PrimitiveFactory::PendingKind{ptype::ColladaObject, "C3DColladaPrimitive"},
+    PrimitiveFactory::PendingKind{ptype::AutoSpacingGroup, "CAutoSpacingPrimitive"},
+    PrimitiveFactory::PendingKind{ptype::DataObject, "DataObjectPrimitive"},
+    PrimitiveFactory::PendingKind{ptype::PictureObject, "CPicturePrimitive"},
+};
+
+} // namespace
+
+std::span<const PrimitiveFactory::PendingKind> PrimitiveFactory::PendingKinds()
+{
+    return kPendingKinds;
+}
+
+const PrimitiveFactory::PendingKind* PrimitiveFactory::FindPending(int32_t typeId)
+{
+    const auto found = std::find_if(kPendingKinds.begin(), kPendingKinds.end(),
+                                    [typeId](const PendingKind& kind) { return kind.typeId == typeId; });
+    return found == kPendingKinds.end() ? nullptr : &*found;
+}
+
+QString PrimitiveFactory::DescribeUnavailable(int32_t typeId)
+{
+    const PendingKind* pending = FindPending(typeId);
+    if (!pending) {
+        return QStringLiteral("type %1 names no kind of object").arg(typeId);
+    }
+    const QString name = QString::fromLatin1(ptype::TypeName(typeId));
+    const QString what = QStringLiteral("type %1, %2").arg(typeId).arg(QString::fromLatin1(pending->className));
+    return (name.isEmpty() ? QStringLiteral("An object (%1)").arg(what) : QStringLiteral("%1 (%2)").arg(name, what))
+         + QStringLiteral(" is not available in this version");
+}
 
 PrimitiveFactory& PrimitiveFactory::Instance()
 {

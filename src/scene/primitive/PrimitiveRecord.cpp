@@ -5,6 +5,7 @@
 
 #include "scene/primitive/Primitive.h"
 
+#include "gl/CS.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/ArchiveReads.h"
@@ -293,9 +294,10 @@ void CPrimitive::StoreDesignSize(CArchive& ar)
         ar << static_cast<uint32_t>(m_designWidth) << static_cast<uint32_t>(m_designHeight);
         return;
     }
-    // Without a design size the output canvas's raster size would be
-    // written; primitives have no output canvas yet, so the size is 0 x 0.
-    ar << static_cast<uint32_t>(0) << static_cast<uint32_t>(0);
+    // Without a design size the raster of the output canvas the primitive
+    // plays on stands in, so that a copy keeps the size it was laid out at.
+    const CS raster = GetOutputRect();
+    ar << static_cast<uint32_t>(raster.width) << static_cast<uint32_t>(raster.height);
 }
 
 // ---------------------------------------------------------------------------
@@ -505,7 +507,7 @@ void CPrimitive::LoadEffects(CArchive& ar)
         }
         std::unique_ptr<orvia::IObjectEffect> owned(effect);
         CLogger::Instance().Log(1, "Primitive Load", "Serializing object effect \"%s\" (type=%d)",
-                                QStringLiteral("kind %1").arg(kind).toUtf8().constData(), kind);
+                                effect->GetName().toUtf8().constData(), kind);
         part->Serialize(ar);
         m_effects.push_back(std::move(owned));
     }
@@ -630,6 +632,7 @@ void CPrimitive::LoadFlagWordTail(CArchive& ar)
                    GetTypeId());
         }
         part->Serialize(ar);
+        condition->PrimitiveRecordRead();
         m_contentCondition = std::move(condition);
     }
 }

@@ -10,6 +10,7 @@
 #include "core/crash/ExceptionPointers.h"
 #include "platform/ipc/LocalServer.h"
 #include "platform/registry/RegistryStore.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,27 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+
+namespace crash_test_shapes {
+
+// A shape whose constructor reaches its own pure virtual member through a
+// base pointer: the call lands in the run-time's pure-virtual-call handler.
+// Outside the anonymous namespace, so the compiler cannot know every class
+// derived from it and call Square's member directly.
+struct Shape
+{
+    Shape() { Describe(this); }
+    virtual ~Shape() = default;
+    virtual int Corners() const = 0;
+    __attribute__((noipa)) static int Describe(const Shape* shape) { return shape->Corners(); }
+};
+
+struct Square : Shape
+{
+    int Corners() const override { return 4; }
+};
+
+} // namespace crash_test_shapes
 
 namespace {
 
@@ -273,6 +295,12 @@ void ThrowPastNoexcept() noexcept
     Throw();
 }
 
+void CallPureVirtual()
+{
+    const crash_test_shapes::Square square;
+    static_cast<void>(square.Corners());
+}
+
 // Each hardware fault keeps its own signal and exception code in the report.
 TEST_F(CrashHandlerTest, HardwareFaultsCarryTheirCodes)
 {
@@ -318,6 +346,7 @@ TEST_F(CrashHandlerTest, CppEventsAreReportedUnderTheirTriggers)
     } cases[] = {
         {ThrowPastNoexcept, 0x4, "0x4 (Unhandled C++ Exception)"},
         {AllocateTooMuch, 0x20, "0x20 (Memory allocation failure)"},
+        {CallPureVirtual, 0x8, "0x8 (Pure Virtual Function Call)"},
     };
     for (const auto& c : cases) {
         const ChildEnd end = RunInChild(
@@ -529,6 +558,45 @@ TEST_F(CrashHandlerStateTest, TriggerResultsFollowTheSettings)
     EXPECT_EQ(FilesIn(m_reports.path()).size(), 2u);
     EXPECT_EQ(CCrashHandler::DumpCountForTesting(), 2u);
     EXPECT_EQ(CCrashHandler::FindNewestDump(), m_reports.path() + "/" + CCrashHandler::GetBaseName() + "_2.dmp");
+}
+
+// A report lifts the fault handlers and puts them in force again; when other
+// code has replaced one, they cannot be lifted faithfully: the report says so
+// in the log, goes on, and leaves the other code's handler in place.
+TEST_F(CrashHandlerTest, AReportLiftsTheFaultHandlersAndPutsThemBack)
+{
+    const ChildEnd end = RunInChild(
+        [&] {
+            PrepareChild();
+            LoadSettings(0x2);
+            orvia::test::LogCapture log;
+            struct sigaction ours{};
+            sigaction(SIGSEGV, nullptr, &ours);
+            if (!(ours.sa_flags & SA_SIGINFO) || !CCrashHandler::RestoreFilter())
+                _exit(10);
+            // Intact: lifted and put back without a word.
+            CCrashHandler::TriggerMiniDump(0x1, nullptr);
+            struct sigaction after{};
+            sigaction(SIGSEGV, nullptr, &after);
+            if (after.sa_sigaction != ours.sa_sigaction || log.Count("Main", "DisableSehFilter Failed") != 0)
+                _exit(11);
+            // Replaced by other code: restore answers false, the report goes on.
+            struct sigaction theirs{};
+            theirs.sa_handler = SIG_IGN;
+            sigaction(SIGBUS, &theirs, nullptr);
+            if (CCrashHandler::RestoreFilter())
+                _exit(12);
+            if (CCrashHandler::TriggerMiniDump(0x1, nullptr) != CCrashHandler::kResultNotTriggered)
+                _exit(13);
+            struct sigaction bus{};
+            sigaction(SIGBUS, nullptr, &bus);
+            if ((bus.sa_flags & SA_SIGINFO) || bus.sa_handler != SIG_IGN)
+                _exit(14);
+            _exit(log.Count("Main", "DisableSehFilter Failed") == 1 ? 0 : 15);
+        },
+        kChildBoundMs);
+    ASSERT_TRUE(end.finished);
+    EXPECT_EQ(end.exitCode, 0);
 }
 
 TEST_F(CrashHandlerStateTest, RefusedSettingsFallBack)

@@ -386,3 +386,39 @@ TEST_F(PromptServiceTest, DefaultAnswerThatIsNotAButtonIsReplacedAndLogged)
 
 } // namespace
 } // namespace orvia
+
+namespace orvia {
+namespace {
+
+// A prompt with a check box: the presenter reports the ticked box beside its
+// answer; a box that was not asked for, or a prompt nobody saw, stays clear.
+TEST_F(PromptServiceTest, ACheckBoxComesBackTickedOnlyWhenShownAndTicked)
+{
+    auto presenter = InstallPresenter();
+    presenter->answer = IDNO | kPromptCheckBoxTicked;
+    PromptRequest request = Request("Move it?", PromptButtons::YesNo);
+    request.checkBoxText = QStringLiteral("&Don't show again");
+    const PromptReply ticked = m_service->Ask(request);
+    EXPECT_EQ(ticked.answer, IDNO);
+    EXPECT_TRUE(ticked.checkBoxTicked);
+    ASSERT_FALSE(presenter->Presented().empty());
+    EXPECT_EQ(presenter->Presented().back().checkBoxText, QStringLiteral("&Don't show again"));
+
+    presenter->answer = IDYES;
+    EXPECT_FALSE(m_service->Ask(request).checkBoxTicked);
+
+    PromptRequest plain = Request("Move it?", PromptButtons::YesNo);
+    presenter->answer = IDYES | kPromptCheckBoxTicked;
+    const PromptReply withoutBox = m_service->Ask(plain);
+    EXPECT_EQ(withoutBox.answer, IDYES);
+    EXPECT_FALSE(withoutBox.checkBoxTicked);
+
+    m_service->SetHeadless(true);
+    request.defaultAnswer = IDNO;
+    const PromptReply unattended = m_service->Ask(request);
+    EXPECT_EQ(unattended.answer, IDNO);
+    EXPECT_FALSE(unattended.checkBoxTicked);
+}
+
+} // namespace
+} // namespace orvia

@@ -89,6 +89,7 @@ class KindEffect : public orvia::IObjectEffect
 public:
     explicit KindEffect(int32_t kind) : m_kind(kind) {}
     int32_t GetKind() const override { return m_kind; }
+    QString GetName() const override { return QStringLiteral("Test Effect"); }
     void Notify() override {}
     void Reset() override {}
     int32_t GetAttributeBlockEnd() const override { return 20000; }

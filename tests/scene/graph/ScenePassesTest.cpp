@@ -58,6 +58,7 @@ class CountingEffect : public orvia::IObjectEffect
 public:
     CountingEffect(EventLog& log, std::string label) : m_log(log), m_label(std::move(label)) {}
     int32_t GetKind() const override { return 1; }
+    QString GetName() const override { return QStringLiteral("Test Effect"); }
     void Notify() override { m_log.Note(m_label); }
     void Reset() override {}
     int32_t GetAttributeBlockEnd() const override { return 20000; }

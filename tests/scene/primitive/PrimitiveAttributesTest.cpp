@@ -26,6 +26,7 @@ class BlockEffect : public orvia::IObjectEffect
 public:
     BlockEffect(int32_t first, int32_t count, int32_t kind = 1) : m_first(first), m_count(count), m_kind(kind) {}
     int32_t GetKind() const override { return m_kind; }
+    QString GetName() const override { return QStringLiteral("Test Effect"); }
     void Notify() override { ++notified; }
     void Reset() override { ++resets; }
     int32_t GetAttributeBlockEnd() const override { return m_first + m_count; }

@@ -21,6 +21,7 @@ class TaggedEffect : public orvia::IObjectEffect
 public:
     TaggedEffect(int32_t kind, EventLog& log) : m_kind(kind), m_log(log) {}
     int32_t GetKind() const override { return m_kind; }
+    QString GetName() const override { return QStringLiteral("Test Effect"); }
     void Notify() override {}
     void Reset() override {}
     int32_t GetAttributeBlockEnd() const override { return 0; }

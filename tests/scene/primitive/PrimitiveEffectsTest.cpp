@@ -29,6 +29,7 @@ public:
     {
     }
     int32_t GetKind() const override { return 1; }
+    QString GetName() const override { return QStringLiteral("Test Effect"); }
     void Notify() override {}
     void Reset() override {}
     int32_t GetAttributeBlockEnd() const override { return 20000; }

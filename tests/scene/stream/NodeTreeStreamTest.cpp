@@ -6,8 +6,10 @@
 #include "StreamTestSupport.h"
 
 #include "support/scene/FakeSceneDocument.h"
+#include "support/scene/FakeSceneOutput.h"
 #include "support/scene/SceneTestSupport.h"
 
+#include "gl/CS.h"
 #include "platform/prompt/PromptCollector.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/Transformation.h"
@@ -145,6 +147,43 @@ TEST_F(NodeTreeStream, TreesImportIntoASceneThatHasNodes)
     EXPECT_GT(target.GetNextNodeId(), g->GetId());
     ExpectLoadFinished(target);
     EXPECT_FALSE(sections.serializing);
+}
+
+// Nodes copied or written to a node file carry the size they were laid out
+// at: the design size, or without one the raster of the canvas they play on.
+TEST_F(NodeTreeStream, ExportedNodesCarryTheirCanvasSize)
+{
+    orvia::test::FakeSceneOutput output;
+    output.canvasStandard = CS(1920, 1080, 1, 1, 0, 0, 25.0f);
+    const struct
+    {
+        int32_t mode;
+        int32_t designWidth, designHeight;
+        orvia::ISceneOutput* frameBuffer;
+        int32_t width, height;
+    } cases[] = {
+        {2, 0, 0, &output, 1920, 1080},  // copied to the clipboard: the canvas
+        {1, 0, 0, &output, 1920, 1080},  // written to a node file: the canvas
+        {2, 720, 576, &output, 720, 576}, // a design size of its own wins
+        {0, 0, 0, &output, 0, 0},         // a message file carries no size
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        CSceneGraph source(false);
+        source.SetDefaultFrameBuffer(c.frameBuffer);
+        CNode* node = Add(source, QStringLiteral("Lower Third"));
+        node->GetPrimitive()->SetDesignSize(c.designWidth, c.designHeight);
+        CSceneGraph::SetNodeExportMode(c.mode);
+        const Bytes bytes = StoreTrees(source);
+        CSceneGraph::SetNodeExportMode(0);
+
+        CSceneGraph target(false);
+        ASSERT_EQ(LoadTrees(target, bytes), -1);
+        CNode* loaded = Named(target, QStringLiteral("Lower Third"));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->GetPrimitive()->GetDesignWidth(), c.width);
+        EXPECT_EQ(loaded->GetPrimitive()->GetDesignHeight(), c.height);
+    }
 }
 
 TEST_F(NodeTreeStream, ObjectSchemaZeroOrOneLeavesTheTexturesOut)

@@ -7,8 +7,10 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/ObjectEffect.h"
 #include "scene/ports/PropertyManager.h"
 #include "scene/ports/TransitionRules.h"
 #include "scene/primitive/3DMotionPath.h"
@@ -357,6 +359,63 @@ TEST(PrimitiveRecord, UnknownEffectKindIsRefusedAndKindZeroSkipped)
     CPrimitive q;
     EXPECT_EQ(LoadPrimitive(q, unknown), CArchiveException::badSchema);
     EXPECT_EQ(log.Count("Primitive Load", "Unknown object effect type 7"), 1u);
+}
+
+// An effect with a record of one DWORD, made by kind through the installed
+// effect factory.
+class StoredEffect : public orvia::IObjectEffect, public orvia::IRecordPart
+{
+public:
+    explicit StoredEffect(int32_t kind) : m_kind(kind) {}
+    int32_t GetKind() const override { return m_kind; }
+    QString GetName() const override { return QStringLiteral("Glow"); }
+    void Notify() override {}
+    void Reset() override {}
+    int32_t GetAttributeBlockEnd() const override { return 20000; }
+    bool OwnsAttribute(int32_t) const override { return false; }
+    bool GetAttributeName(int32_t, QString&) const override { return false; }
+    bool GetAttributeDefault(int32_t, double*) const override { return false; }
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar << value;
+        else
+            ar >> value;
+    }
+    uint32_t value = 0;
+
+private:
+    int32_t m_kind;
+};
+
+class GlowFactory : public orvia::IObjectEffectFactory
+{
+public:
+    std::unique_ptr<orvia::IObjectEffect> Create(int32_t kind) override
+    {
+        return kind == 3 ? std::make_unique<StoredEffect>(kind) : nullptr;
+    }
+};
+
+// A kind the installed factory makes is read and logged under the effect's
+// name; a kind it does not make is refused.
+TEST(PrimitiveRecord, EffectsComeFromTheInstalledFactoryAndAreLoggedByName)
+{
+    GlowFactory factory;
+    orvia::ScopedService<orvia::IObjectEffectFactory> installed(&factory);
+    Bytes bytes = kDefaultRecord;
+    Put32(bytes, kEffectCountAt, 1);
+    bytes.insert(bytes.begin() + kEffectCountAt + 4, {3, 0, 0, 0, 0x2A, 0, 0, 0});
+    orvia::test::LogCapture log;
+    CPrimitive p;
+    ASSERT_EQ(LoadPrimitive(p, bytes), -1);
+    ASSERT_EQ(p.GetEffectCount(), 1);
+    EXPECT_EQ(dynamic_cast<StoredEffect*>(p.GetEffectAt(0))->value, 0x2Au);
+    EXPECT_EQ(log.Count("Primitive Load", "Serializing object effect \"Glow\" (type=3)"), 1u);
+
+    Put32(bytes, kEffectCountAt + 4, 4);
+    CPrimitive q;
+    EXPECT_EQ(LoadPrimitive(q, bytes), CArchiveException::badSchema);
 }
 
 TEST(PrimitiveRecord, SkipCountMovesOverItsBytes)

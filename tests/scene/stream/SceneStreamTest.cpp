@@ -5,18 +5,28 @@
 
 #include "support/scene/SceneTestSupport.h"
 
+#include "gl/CS.h"
+#include "platform/dispatch/Variant.h"
 #include "platform/prompt/PromptCollector.h"
+#include "platform/prompt/PromptPresenter.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/threads/UiThread.h"
+#include "support/LogCapture.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneElementsCanvas.h"
 #include "scene/ports/SceneStreamSections.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveFactory.h"
+#include "scene/primitive/PrimitiveTypes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -192,6 +202,43 @@ TEST_F(SceneStream, UnknownTypeIdFailsWithBadIndexAndKeepsEarlierNodes)
     EXPECT_EQ(loaded.GetNextNode(loaded.GetNextNode(nullptr)), nullptr);
 }
 
+// A kind not built yet, or an id without a class, fails the load with bad
+// index and a text that names the kind.
+TEST_F(SceneStream, AKindThatCannotBeMadeIsNamedInTheRefusal)
+{
+    CSceneGraph source(false);
+    AddNode(source, QStringLiteral("First"));
+    const Bytes entry = EntryOf(source);
+    CNode* node = source.GetNextNode(nullptr);
+    const Bytes record = Store([node](CArchive& ar) { node->Serialize(ar, nullptr); });
+    const struct
+    {
+        int32_t typeId;
+        const char* text;
+    } cases[] = {
+        {1, "3D Character (type 1, CCharacterPrimitive) is not available in this version"},
+        {41, "An object (type 41, DataObjectPrimitive) is not available in this version"},
+        {15, "type 15 names no kind of object"},
+        {43, "type 43 names no kind of object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typeId);
+        Bytes bad = entry;
+        Put32(bad, record.size(), static_cast<uint32_t>(c.typeId));
+        const Bytes bytes = Concat({kHeader, CountOf(1), bad, kTrailer});
+        CMemFile file(std::span<const uint8_t>(bytes.data(), bytes.size()));
+        CArchive ar(&file, CArchive::load);
+        CSceneGraph loaded(false);
+        try {
+            loaded.LoadScene(ar, -1);
+            ADD_FAILURE() << "loaded";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+            EXPECT_TRUE(e.GetErrorMessage().endsWith(QString::fromLatin1(c.text))) << e.what();
+        }
+    }
+}
+
 TEST_F(SceneStream, OverCountedAndTruncatedStreamsEndInEndOfFile)
 {
     CSceneGraph source(false);
@@ -287,6 +334,271 @@ TEST_F(SceneStream, ASecondClaimOnAChildAsksAndKeepsItWhereItIs)
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->GetParent(), loaded.GetNodeById(0));
     EXPECT_EQ(loaded.GetNodeById(2)->GetChildCount(), 0);
+}
+
+// A presenter that answers every prompt alike and counts them.
+class AnsweringPresenter : public orvia::PromptPresenter
+{
+public:
+    int32_t Present(const orvia::PromptRecord& prompt) override
+    {
+        texts.push_back(prompt.text);
+        return answer;
+    }
+    void Dismiss(uint64_t, int32_t) override {}
+    int32_t answer = orvia::IDNO;
+    std::vector<QString> texts;
+};
+
+// The claimed-by question on screen: "&Don't show again" keeps the answer
+// for every later claim of the program run, in any scene.
+class ClaimedChild : public SceneStream
+{
+protected:
+    void SetUp() override
+    {
+        SceneStream::SetUp();
+        ASSERT_TRUE(orvia::UiThread::Initialize());
+        orvia::PromptService::Instance().SetPresenter(m_presenter);
+        CSceneGraph::SetRememberedClaimAnswer(CSceneGraph::ClaimAnswer::Ask);
+    }
+    void TearDown() override
+    {
+        CSceneGraph::SetRememberedClaimAnswer(CSceneGraph::ClaimAnswer::Ask);
+        orvia::PromptService::Instance().SetPresenter(nullptr);
+        SceneStream::TearDown();
+    }
+
+    // P1 holds C; P2 claims it too.
+    static Bytes TwoClaims()
+    {
+        CSceneGraph first(false);
+        CNode* p1 = orvia::test::MakeNode(0, QStringLiteral("P1"), &first);
+        EXPECT_EQ(first.AddLink(p1, nullptr, 0, true), 0);
+        CNode* c = orvia::test::MakeNode(0, QStringLiteral("C"), &first);
+        EXPECT_EQ(first.AddLink(c, p1, 1, true), 1);
+        CSceneGraph second(false);
+        CNode* p2 = orvia::test::MakeNode(0, QStringLiteral("P2"), &second);
+        EXPECT_EQ(second.AddLink(p2, nullptr, 2, true), 2);
+        CNode* d = orvia::test::MakeNode(0, QStringLiteral("D"), &second);
+        EXPECT_EQ(second.AddLink(d, p2, 1, true), 1);
+        return Concat({kHeader, CountOf(3), EntryOfNode(first, p1), EntryOfNode(first, c), EntryOfNode(second, p2),
+                       kTrailer});
+    }
+    // The parent of C after a load of the two claims.
+    QString ParentOfChildAfterLoad()
+    {
+        CSceneGraph loaded(false);
+        EXPECT_EQ(LoadInto(loaded, TwoClaims()), -1);
+        CNode* child = loaded.GetNodeById(1);
+        return child && child->GetParent() ? child->GetParent()->GetNodeName() : QString();
+    }
+
+    std::shared_ptr<AnsweringPresenter> m_presenter = std::make_shared<AnsweringPresenter>();
+};
+
+TEST_F(ClaimedChild, AnAnswerKeptForGoodIsNotAskedAgain)
+{
+    const struct
+    {
+        int32_t answer;
+        const char* parent;
+        CSceneGraph::ClaimAnswer remembered;
+    } cases[] = {
+        {orvia::IDNO | orvia::kPromptCheckBoxTicked, "P1", CSceneGraph::ClaimAnswer::NeverMove},
+        {orvia::IDYES | orvia::kPromptCheckBoxTicked, "P2", CSceneGraph::ClaimAnswer::AlwaysMove},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        CSceneGraph::SetRememberedClaimAnswer(CSceneGraph::ClaimAnswer::Ask);
+        m_presenter->texts.clear();
+        m_presenter->answer = c.answer;
+        EXPECT_EQ(ParentOfChildAfterLoad(), QString::fromLatin1(c.parent));
+        ASSERT_EQ(m_presenter->texts.size(), 1u);
+        EXPECT_EQ(CSceneGraph::GetRememberedClaimAnswer(), c.remembered);
+        // A later load, of another scene, takes the kept answer unasked.
+        m_presenter->answer = orvia::IDCANCEL;
+        EXPECT_EQ(ParentOfChildAfterLoad(), QString::fromLatin1(c.parent));
+        EXPECT_EQ(m_presenter->texts.size(), 1u);
+    }
+}
+
+TEST_F(ClaimedChild, AnAnswerWithoutTheBoxIsAskedEachTime)
+{
+    for (int32_t answer : {orvia::IDYES, orvia::IDNO}) {
+        m_presenter->texts.clear();
+        m_presenter->answer = answer;
+        EXPECT_EQ(ParentOfChildAfterLoad(), answer == orvia::IDYES ? QStringLiteral("P2") : QStringLiteral("P1"));
+        EXPECT_EQ(ParentOfChildAfterLoad(), answer == orvia::IDYES ? QStringLiteral("P2") : QStringLiteral("P1"));
+        EXPECT_EQ(m_presenter->texts.size(), 2u);
+        EXPECT_EQ(CSceneGraph::GetRememberedClaimAnswer(), CSceneGraph::ClaimAnswer::Ask);
+    }
+}
+
+// A play item whose message file has a date.
+class DatedPlayItem : public orvia::ISceneElementsCanvas
+{
+public:
+    uint32_t GetFlagWord() const override { return 0; }
+    bool GetStoredStandard(CS*) const override { return false; }
+    bool GetCurrentStandard(CS*) const override { return false; }
+    int32_t CompareFileDate(int year, int month, int day) const override
+    {
+        asked = year * 10000 + month * 100 + day;
+        return olderThanAsked;
+    }
+    int32_t olderThanAsked = 1;
+    mutable int asked = 0;
+};
+
+// Messages of format 11 saved before 12 September 2006 list every descendant
+// of a node as its child: the deeper ids are dropped before linking, so a
+// grandchild stays with its own parent and nobody is asked.
+TEST_F(SceneStream, OldMessagesDropChildIdsOfDeeperDescendants)
+{
+    // P lists C and G; C lists G.
+    CSceneGraph flat(false);
+    CNode* p = orvia::test::MakeNode(0, QStringLiteral("P"), &flat);
+    ASSERT_EQ(flat.AddLink(p, nullptr, 0, true), 0);
+    CNode* c = orvia::test::MakeNode(0, QStringLiteral("C"), &flat);
+    ASSERT_EQ(flat.AddLink(c, p, 1, true), 1);
+    CNode* g = orvia::test::MakeNode(0, QStringLiteral("G"), &flat);
+    ASSERT_EQ(flat.AddLink(g, p, 2, true), 2);
+    CSceneGraph nested(false);
+    CNode* c2 = orvia::test::MakeNode(0, QStringLiteral("C"), &nested);
+    ASSERT_EQ(nested.AddLink(c2, nullptr, 1, true), 1);
+    CNode* g2 = orvia::test::MakeNode(0, QStringLiteral("G"), &nested);
+    ASSERT_EQ(nested.AddLink(g2, c2, 2, true), 2);
+    // A version-11 header: settings, next id, no background, first pass, textures.
+    Bytes v11 = {0x0B, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0x00};
+    Append32(v11, MarkerSections::kTextureMarker);
+    const Bytes bytes = Concat({v11, CountOf(3), EntryOfNode(flat, p), EntryOfNode(nested, c2),
+                                EntryOfNode(nested, g2), CountOf(0) /* two-pass depth */});
+
+    const struct
+    {
+        int32_t fileDate;
+        bool pruned;
+    } cases[] = {{1, true}, {0, false}, {-1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fileDate);
+        DatedPlayItem item;
+        item.olderThanAsked = c.fileDate;
+        orvia::PromptCollector prompts;
+        CSceneGraph loaded(false);
+        loaded.AttachSceneElements(nullptr, &item);
+        ASSERT_EQ(LoadInto(loaded, bytes), -1);
+        EXPECT_EQ(item.asked, 20060912);
+        CNode* child = loaded.GetNodeById(1);
+        CNode* grandchild = loaded.GetNodeById(2);
+        ASSERT_TRUE(child && grandchild);
+        EXPECT_EQ(child->GetParent(), loaded.GetNodeById(0));
+        // Unpruned, the grandchild is claimed twice: asked, and kept where
+        // it went first (the unattended answer).
+        EXPECT_EQ(grandchild->GetParent(), c.pruned ? child : loaded.GetNodeById(0));
+        EXPECT_EQ(prompts.Count(), c.pruned ? 0u : 1u);
+        loaded.DetachSceneElements();
+    }
+}
+
+// A version-12 to 14 message that uses quaternions was made with the legacy
+// FBX code: it says so once per load. Later versions do not.
+TEST_F(SceneStream, LegacyQuaternionMessagesWarnOnce)
+{
+    for (uint32_t version : {12u, 14u, 15u}) {
+        SCOPED_TRACE(version);
+        CSceneGraph source(false);
+        source.SetUseQuaternions(true);
+        AddNode(source, QStringLiteral("A"));
+        AddNode(source, QStringLiteral("B"));
+        Bytes bytes = StoreScene(source);
+        Put32(bytes, 0, version);
+        // Older headers lack the selective-lighting flag and the transform name.
+        bytes.erase(bytes.begin() + 4, bytes.begin() + 13);
+        orvia::PromptCollector prompts;
+        CSceneGraph loaded(false);
+        Load(bytes, [&](CArchive& ar) { loaded.LoadScene(ar, -1); });
+        const size_t expected = version < 15 ? 1u : 0u;
+        ASSERT_EQ(prompts.Count(), expected);
+        if (expected) {
+            EXPECT_EQ(prompts.Records().front().text,
+                      QStringLiteral("This message uses legacy FBX code and may require a reload of the original FBX file."));
+            EXPECT_EQ(prompts.Records().front().icon, orvia::PromptIcon::Warning);
+        }
+    }
+}
+
+// The transform sets travel with the message: the manager saves them into the
+// scene before a store and reads them back after a load.
+TEST_F(SceneStream, TransformSetsTravelWithTheMessage)
+{
+    orvia::test::ListTransformEventsScope events;
+    CSceneGraph source(false);
+    orvia::test::ListTransformEvents* sourceEvents = events.Last();
+    AddNode(source, QStringLiteral("A"));
+    const Bytes bytes = StoreScene(source);
+    EXPECT_EQ(sourceEvents->savedToScene, 1);
+    CSceneGraph loaded(false);
+    orvia::test::ListTransformEvents* loadedEvents = events.Last();
+    ASSERT_EQ(LoadInto(loaded, bytes), -1);
+    EXPECT_EQ(loadedEvents->loadedFromScene, 1);
+    EXPECT_EQ(loadedEvents->savedToScene, 0);
+}
+
+// A message that asks for the FBX manager says so when "IgnoreFBX" is 0;
+// by default the request is ignored quietly.
+TEST_F(SceneStream, AnFbxSceneIsNotedUnlessIgnored)
+{
+    Bytes bytes = Concat({kHeader, CountOf(0), kTrailer});
+    Put32(bytes, bytes.size() - 4, 1); // FBX manager present
+    for (int ignore : {1, 0}) {
+        SCOPED_TRACE(ignore);
+        CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("IgnoreFBX"), ignore);
+        orvia::test::LogCapture log;
+        CSceneGraph loaded(false);
+        ASSERT_EQ(LoadInto(loaded, bytes), -1);
+        EXPECT_TRUE(loaded.GetFbxManagerFlag());
+        EXPECT_EQ(log.Count("Primitive Load", "Scene requires FBX SDK Manager"), ignore == 0 ? 1u : 0u);
+    }
+    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("IgnoreFBX"), 1);
+}
+
+// A global light whose settings say which program wrote the message.
+class WrittenByLight : public orvia::test::TestLight
+{
+public:
+    WrittenByLight() : TestLight(0) {}
+    bool GetInternalProperty(const QString& name, orvia::Variant* value, int32_t) override
+    {
+        if (name != QStringLiteral("_VersionAndBuild") || writer.isEmpty())
+            return false;
+        *value = orvia::Variant::FromString(writer);
+        return true;
+    }
+    static inline QString writer;
+};
+
+// The loaded global light hands the writer's version to the scene, which the
+// readers of older records consult; without the setting the scene keeps its own.
+TEST_F(SceneStream, TheGlobalLightCarriesTheWritersVersion)
+{
+    auto& factory = orvia::PrimitiveFactory::Instance();
+    factory.Register(orvia::ptype::GlobalLight,
+                     [](int32_t, int32_t) -> std::unique_ptr<CPrimitive> { return std::make_unique<WrittenByLight>(); });
+    CSceneGraph source(false);
+    CNode* light = orvia::test::MakeLightNode(0, QStringLiteral("Global Light"));
+    ASSERT_GE(source.AddLink(light, nullptr, -1, true), 0);
+    const Bytes bytes = Concat({kHeader, CountOf(1), EntryOfNode(source, light), kTrailer});
+    for (const QString& writer : {QStringLiteral("Orvia 6.14 (Build 1230)"), QString()}) {
+        SCOPED_TRACE(writer.toStdString());
+        WrittenByLight::writer = writer;
+        CSceneGraph loaded(false);
+        const QString own = loaded.GetVersionAndBuild();
+        ASSERT_EQ(LoadInto(loaded, bytes), -1);
+        ASSERT_NE(loaded.GetGlobalLight(), nullptr);
+        EXPECT_EQ(loaded.GetVersionAndBuild(), writer.isEmpty() ? own : writer);
+    }
+    factory.Register(orvia::ptype::GlobalLight, nullptr);
 }
 
 TEST_F(SceneStream, AnimatedElementsAndMultiFXPagesAreNotStored)

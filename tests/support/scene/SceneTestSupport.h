@@ -107,8 +107,12 @@ public:
     bool EventHoldsNode(const QString& name, const CNode* node) const override;
     CNode* GetNextNode(const QString& name, const CNode* after, bool renderList) const override;
     void Reset() override { lists.clear(); }
+    void SaveToScene(CSceneGraph&) override { ++savedToScene; }
+    void LoadFromScene(CSceneGraph&) override { ++loadedFromScene; }
 
     QString setName = QStringLiteral("Default");
+    int savedToScene = 0;
+    int loadedFromScene = 0;
     std::map<QString, std::vector<CNode*>> lists;
 };
 

@@ -1,0 +1,25 @@
+#include "app/PrimitiveKinds.h"
+
+#include "models3d/cameras_lights/CameraLightRegistration.h"
+#include "objects2d/2DCharPrimitive.h"
+#include "objects2d/ImageRegistration.h"
+#include "scene/primitive/Primitive.h"
+#include "text/window/Window2D.h"
+#include "transitions/TransitionConditionContent.h"
+
+namespace orvia {
+
+void RegisterPrimitiveKinds()
+{
+    // Text windows (11), 2D images (4) and the animated elements of text
+    // windows with advanced text effects (17).
+    CWindow2D::RegisterKinds();
+    RegisterImagePrimitive();
+    C2DCharPrimitive::RegisterType();
+    // Every message has a camera and lights.
+    RegisterCameraAndLightPrimitives();
+    // The content condition (auto-hide) that primitive records may carry.
+    CPrimitive::SetContentConditionMaker(&CTransitionConditionContent::MakeForPrimitive);
+}
+
+} // namespace orvia
