@@ -61,6 +61,19 @@ ImageReadResult CheckSize(int64_t width, int64_t height, const std::string& what
     return {};
 }
 
+// The header's size checked against the limits and against the bytes of the
+// file that must hold its pixels.
+ImageReadResult CheckHeaderSize(int64_t width, int64_t height, uint64_t fileBytes, const std::string& what)
+{
+    if (ImageReadResult size = CheckSize(width, height, what); !size.Ok())
+        return size;
+    if (!ImageFileReader::BackedByFile(width * height, fileBytes))
+        return Fail(ImageReadStatus::Corrupt, what + ": the header claims " + std::to_string(width) + " x " +
+                                                  std::to_string(height) + " pixels, more than a file of " +
+                                                  std::to_string(fileBytes) + " bytes can hold");
+    return {};
+}
+
 // Reads through ImageMagick; ImageMagick warnings keep the picture when one
 // was read, errors refuse it.
 template <typename Action>
@@ -148,7 +161,11 @@ ImageReadResult PingFirst(const std::string& path, int32_t* width, int32_t* heig
         return result;
     const int64_t columns = static_cast<int64_t>(header.columns());
     const int64_t rows = static_cast<int64_t>(header.rows());
-    if (ImageReadResult size = CheckSize(columns, rows, path); !size.Ok())
+    std::error_code error;
+    const uintmax_t fileBytes = std::filesystem::file_size(path, error);
+    if (error)
+        return Fail(ImageReadStatus::Unreadable, "Cannot read: " + path);
+    if (ImageReadResult size = CheckHeaderSize(columns, rows, fileBytes, path); !size.Ok())
         return size;
     if (width)
         *width = static_cast<int32_t>(header.columns());
@@ -203,6 +220,13 @@ int64_t ImageFileReader::MaxPixels()
 bool ImageFileReader::WithinLimits(int64_t width, int64_t height)
 {
     return width >= 1 && height >= 1 && width <= MaxSide() && height <= MaxSide() && width * height <= MaxPixels();
+}
+
+bool ImageFileReader::BackedByFile(int64_t pixels, uint64_t fileBytes)
+{
+    if (pixels <= kFreePixels)
+        return true;
+    return static_cast<uint64_t>(pixels - 1) / kMaxPixelsPerByte < fileBytes;
 }
 
 const std::string& ImageFileReader::LastError()
@@ -339,8 +363,8 @@ std::shared_ptr<PooledImage> ImageFileReader::Decode(const void* data, size_t si
         outcome = Guarded(
             "picture data", [&] { header.ping(blob); }, [&] { return header.columns() > 0 && header.rows() > 0; });
         if (outcome.Ok())
-            outcome = CheckSize(static_cast<int64_t>(header.columns()), static_cast<int64_t>(header.rows()),
-                                "picture data");
+            outcome = CheckHeaderSize(static_cast<int64_t>(header.columns()), static_cast<int64_t>(header.rows()),
+                                      size, "picture data");
         Magick::Image image;
         if (outcome.Ok())
             outcome = Guarded(
