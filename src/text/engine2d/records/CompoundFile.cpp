@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sys/stat.h>
 
 namespace {
@@ -69,6 +70,57 @@ std::string TakeMessage(GError* error, const char* otherwise)
     g_error_free(error);
     return text;
 }
+
+// libgsf reads past much damage, reporting it through GLib's log as warnings
+// and failed checks. While this reader calls it, a thread collects what
+// libgsf reports (instead of printing it), and a file it complained about
+// is refused with that complaint as the reason.
+thread_local std::vector<std::string>* t_complaints = nullptr;
+
+void CollectComplaint(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer)
+{
+    if (!t_complaints) {
+        g_log_default_handler(domain, level, message, nullptr);
+        return;
+    }
+    t_complaints->emplace_back(message ? message : "");
+}
+
+struct ComplaintScope
+{
+    ComplaintScope()
+    {
+        static std::once_flag once;
+        std::call_once(once, [] {
+            const auto levels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL);
+            for (const char* domain : {"libgsf:msole", "libgsf"})
+                g_log_set_handler(domain, levels, CollectComplaint, nullptr);
+        });
+        t_complaints = &complaints;
+    }
+    ~ComplaintScope() { t_complaints = nullptr; }
+    ComplaintScope(const ComplaintScope&) = delete;
+    ComplaintScope& operator=(const ComplaintScope&) = delete;
+
+    // The first complaint that refuses the file, in plain words; empty when
+    // there is none. A directory whose links run in a loop is read up to the
+    // loop, as before.
+    std::string Refusal() const
+    {
+        for (const std::string& text : complaints) {
+            if (text.find("seen_before") != std::string::npos)
+                continue;
+            if (text.find("size <=") != std::string::npos)
+                return "a stream is larger than the file";
+            if (text.find("instead of a terminator") != std::string::npos)
+                return "a sector chain runs into itself or does not end";
+            return "libgsf: " + text.substr(0, text.find('\n'));
+        }
+        return {};
+    }
+
+    std::vector<std::string> complaints;
+};
 
 // Drops a reference to a libgsf object.
 struct Unref
@@ -132,13 +184,16 @@ bool CCompoundFile::Open(std::span<const uint8_t> bytes, std::string* error)
         gsf_input_memory_new(m_bytes.data(), static_cast<gsf_off_t>(m_bytes.size()), /*needs_free=*/FALSE));
     if (!storage->input)
         return Fail(error, "the compound file cannot be read");
+    const std::string damaged = "the compound file's sector chains, tables or directory are damaged: ";
+    ComplaintScope complaints;
     GError* gerror = nullptr;
     storage->root.reset(gsf_infile_msole_new(storage->input.get(), &gerror));
     if (!storage->root)
-        return Fail(error, "the compound file's tables or directory are damaged: "
-                               + TakeMessage(gerror, "libgsf cannot read them"));
+        return Fail(error, damaged + TakeMessage(gerror, "libgsf cannot read them"));
     if (gerror)
         g_error_free(gerror);
+    if (const std::string refusal = complaints.Refusal(); !refusal.empty())
+        return Fail(error, damaged + refusal);
     m_storage = std::move(storage);
     return true;
 }
@@ -148,6 +203,7 @@ std::vector<QString> CCompoundFile::StreamNames() const
     std::vector<QString> names;
     if (!m_storage)
         return names;
+    ComplaintScope complaints;   // a damaged stream is refused when it is read
     GsfInfile* root = m_storage->root.get();
     const int count = gsf_infile_num_children(root);
     for (int i = 0; i < count; ++i) {
@@ -188,12 +244,15 @@ std::optional<std::vector<uint8_t>> CCompoundFile::ReadStream(const QString& nam
     // The class's own lookup gives libgsf's reason when the stream's chain
     // cannot be followed.
     GsfInfile* root = m_storage->root.get();
+    ComplaintScope complaints;
     GError* gerror = nullptr;
     InputRef child(GSF_INFILE_CLASS(G_OBJECT_GET_CLASS(root))->child_by_index(root, index, &gerror));
     if (!child)
         return refuse("is damaged (its sector chain): " + TakeMessage(gerror, "libgsf cannot follow it"));
     if (gerror)
         g_error_free(gerror);
+    if (const std::string refusal = complaints.Refusal(); !refusal.empty())
+        return refuse("is damaged: " + refusal);
     if (gsf_infile_num_children(GSF_INFILE(child.get())) >= 0)
         return std::nullopt;   // a storage, not a stream
     const gsf_off_t size = gsf_input_size(child.get());
@@ -204,5 +263,7 @@ std::optional<std::vector<uint8_t>> CCompoundFile::ReadStream(const QString& nam
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     if (!bytes.empty() && !gsf_input_read(child.get(), bytes.size(), bytes.data()))
         return refuse("is damaged: its sector chain is shorter than its size");
+    if (const std::string refusal = complaints.Refusal(); !refusal.empty())
+        return refuse("is damaged: " + refusal);
     return bytes;
 }
