@@ -135,6 +135,28 @@ TEST_F(ImageFileReaderTest, SmallFilesCannotClaimLargePictures)
     EXPECT_EQ(result.error.find("more than a file of"), std::string::npos) << result.error;
 }
 
+TEST_F(ImageFileReaderTest, PngChunksLongerThanTheFileAreRefused)
+{
+    // A text chunk after the pixels that claims 2 GB: libpng would allocate
+    // it before finding the file ends.
+    std::vector<uint8_t> bytes = PngClaiming(dir, 4, 4);
+    const uint8_t chunk[] = {0x7A, 0x65, 0x00, 0x00, 't', 'E', 'X', 't', 'd', 'a', 't', 'e'};
+    bytes.insert(bytes.end() - 12, std::begin(chunk), std::end(chunk));
+    const std::string path = dir.file("long-chunk.png");
+    writeFile(path, std::string(bytes.begin(), bytes.end()));
+    ImageReadResult result;
+    EXPECT_EQ(ImageFileReader::Decode(bytes.data(), bytes.size(), &result), nullptr);
+    EXPECT_EQ(result.status, ImageReadStatus::Corrupt);
+    EXPECT_NE(result.error.find("chunk claims more bytes"), std::string::npos) << result.error;
+    CDib dib;
+    EXPECT_FALSE(dib.Read(QString::fromStdString(path)));
+    EXPECT_NE(CDib::M_sLastImageMagickErr().toStdString().find("chunk claims more bytes"), std::string::npos);
+    EXPECT_EQ(ImageFileReader::LayerCount(path), 0);
+    // The same file without the chunk reads.
+    const std::vector<uint8_t> plain = PngClaiming(dir, 4, 4);
+    EXPECT_NE(ImageFileReader::Decode(plain.data(), plain.size(), &result), nullptr) << result.error;
+}
+
 TEST_F(ImageFileReaderTest, LayeredFilesGiveTheirLayers)
 {
     const std::string path = WriteLayeredPsd(dir, "layers.psd", 64, 32,
