@@ -93,7 +93,8 @@ struct ComplaintScope
         static std::once_flag once;
         std::call_once(once, [] {
             const auto levels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL);
-            for (const char* domain : {"libgsf:msole", "libgsf"})
+            // libgsf's generic storage code logs without a domain of its own.
+            for (const char* domain : {"libgsf:msole", "libgsf", static_cast<const char*>(nullptr)})
                 g_log_set_handler(domain, levels, CollectComplaint, nullptr);
         });
         t_complaints = &complaints;
