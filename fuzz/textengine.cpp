@@ -2,17 +2,15 @@
 // loading: magic, version, window block, then the content that
 // orvia::engine2d::EngineRecord reads), as a text window's stream holds it.
 //
-// Input: the archive bytes of one record; the same bytes are also read as a
-// pop-on file (CPelmar2dCGWnd::ReadPoponData: a compound storage file).
+// Input: the archive bytes of one record. (Pop-on files, which the engine
+// also reads, have their own target: popon.)
 //
 // The record is read into a window of 640 x 200 pixels on a shared font cache
 // that already holds a row of text. Checked besides crashes:
 // - a refused record throws CArchiveException endOfFile or badSchema and
 //   leaves the window as it was (it stores the same bytes);
 // - an accepted record stores, the stored record loads into a new window,
-//   and that window stores the same bytes (from the second store on);
-// - a refused pop-on file gives a reason and leaves the window as it was; an
-//   accepted one leaves a window whose record stores and loads again.
+//   and that window stores the same bytes (from the second store on).
 
 #include "FuzzSupport.h"
 
@@ -94,30 +92,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
-namespace {
-
-void ReadAsPoponFile(const uint8_t* data, size_t size)
-{
-    auto window = MakeWindow();
-    window->DLObject().AddWideText(QStringLiteral("Hi"));
-    const std::vector<uint8_t> before = Stored(*window);
-    if (!window->ReadPoponData(std::span<const uint8_t>(data, size))) {
-        orvia::fuzz::Note("pop-on file refused: %s", window->PoponError().c_str());
-        if (window->PoponError().empty())
-            Fail("a refused pop-on file gave no reason");
-        if (Stored(*window) != before)
-            Fail("a refused pop-on file changed the window it was read into");
-        return;
-    }
-    orvia::fuzz::Note("pop-on file read");
-    Reloaded(Stored(*window), "a record stored after a pop-on file");
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ReadAsPoponFile(data, size);
     auto window = MakeWindow();
     LOGFONTA font = orvia::engine2d::DefaultLogFont();
     font.lfHeight = -30;

@@ -7,10 +7,17 @@
 // The layouts are the targets' own; see the comment at the top of each
 // fuzz/<target>.cpp.
 
+// libgsf's headers first: GLib names members after Qt's keywords.
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-output.h>
+
 #include "ArchiveFuzzClasses.h"
 #include "FuzzSupport.h"
 #include "SceneFuzzSections.h"
 
+#include "core/crash/CrashProtocol.h"
 #include "core/lock/LockSettings.h"
 #include "core/strings/WideNameList.h"
 #include "models3d/cameras_lights/CameraTarget.h"
@@ -44,6 +51,7 @@
 #include "text/richtext/CharFormat.h"
 #include "text/richtext/RichTextPara.h"
 
+#include <Magick++.h>
 #include <png.h>
 #include <zlib.h>
 
@@ -51,6 +59,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -629,6 +638,224 @@ void TextEngineSeeds()
     }
 }
 
+// ---- popon ----------------------------------------------------------------
+// Compound storage files written by libgsf's own writer (another
+// implementation than the reader's, so the seeds are as other programs
+// write them).
+
+Bytes CompoundFile(const std::vector<std::pair<const char*, Bytes>>& streams, int sectorSize,
+                   const char* storage = nullptr)
+{
+    GsfOutput* sink = gsf_output_memory_new();
+    GsfOutfile* root = gsf_outfile_msole_new_full(sink, static_cast<guint>(sectorSize), 64);
+    if (!root)
+        Fail("libgsf cannot write a compound file");
+    auto write = [](GsfOutfile* parent, const char* name, const Bytes& data) {
+        GsfOutput* child = gsf_outfile_new_child(parent, name, FALSE);
+        if (!data.empty())
+            gsf_output_write(child, data.size(), data.data());
+        gsf_output_close(child);
+        g_object_unref(child);
+    };
+    for (const auto& [name, data] : streams)
+        write(root, name, data);
+    if (storage) {
+        GsfOutput* folder = gsf_outfile_new_child(root, storage, TRUE);
+        write(GSF_OUTFILE(folder), "Text", {'n', 0, 'o', 0});
+        gsf_output_close(folder);
+        g_object_unref(folder);
+    }
+    gsf_output_close(GSF_OUTPUT(root));
+    g_object_unref(root);
+    const guint8* data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink));
+    const Bytes bytes(data, data + gsf_output_size(sink));
+    g_object_unref(sink);
+    return bytes;
+}
+
+Bytes Utf16(const QString& text)
+{
+    Bytes bytes;
+    for (QChar c : text) {
+        bytes.push_back(static_cast<uint8_t>(c.unicode()));
+        bytes.push_back(static_cast<uint8_t>(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+template <class T>
+Bytes BytesOf(const T& value)
+{
+    Bytes bytes(sizeof(T));
+    std::memcpy(bytes.data(), &value, sizeof(T));
+    return bytes;
+}
+
+void PoponSeeds()
+{
+    Bytes layout;
+    for (int32_t v : {1, 2, 4}) {
+        const Bytes b = BytesOf(v);
+        layout.insert(layout.end(), b.begin(), b.end());
+    }
+    EFFPAR blue;
+    blue.SetFaceColorWithAlpha(orvia::engine2d::ColorWithAlpha(0x0000FF, 255));
+    Bytes effects(EFFPAR::kRecordSize);
+    blue.WriteRecord(effects.data());
+    const std::vector<std::pair<const char*, Bytes>> page = {
+        {"Text", Utf16(QStringLiteral("Line one\r\nLine two"))},
+        {"Font", BytesOf(FontOf("DejaVu Sans", 24))},
+        {"Effects", effects},
+        {"Layout", layout}};
+    Save("popon", "page", CompoundFile(page, 512));
+    Save("popon", "page-4096", CompoundFile(page, 4096));
+    Save("popon", "text-only", CompoundFile({{"TEXT", Utf16(QStringLiteral("Hi"))}}, 512));
+    Save("popon", "large-text", CompoundFile({{"Text", Utf16(QString(2500, u'x'))}}, 512));
+    Save("popon", "with-storage", CompoundFile({{"Text", Utf16(QStringLiteral("a\nb"))}}, 512, "Other"));
+}
+
+// ---- image ----------------------------------------------------------------
+// A steering byte (extension, read) and a small picture written by
+// ImageMagick (see fuzz/image.cpp).
+
+Bytes ImageInput(int extension, int read, const Magick::Blob& blob)
+{
+    Bytes input{static_cast<uint8_t>(extension | read << 3)};
+    const auto* data = static_cast<const uint8_t*>(blob.data());
+    input.insert(input.end(), data, data + blob.length());
+    return input;
+}
+
+Magick::Image Picture(size_t width, size_t height, const char* colour)
+{
+    Magick::Image image(Magick::Geometry(width, height), Magick::Color(colour));
+    image.draw(Magick::DrawableRectangle(1, 1, static_cast<double>(width) / 2, static_cast<double>(height) / 2));
+    return image;
+}
+
+void ImageSeeds()
+{
+    Magick::InitializeMagick(nullptr);
+    // Extension index as in fuzz/image.cpp: png, tga, bmp, tif, psd, dds, jpg, none.
+    const struct {
+        const char* magick;
+        int extension;
+    } formats[] = {{"PNG", 0}, {"TGA", 1}, {"BMP", 2}, {"TIFF", 3}, {"DDS", 5}, {"JPEG", 6}};
+    for (const auto& format : formats) {
+        Magick::Image image = Picture(16, 8, "orange");
+        image.magick(format.magick);
+        Magick::Blob blob;
+        image.write(&blob);
+        const std::string name = std::string(format.magick);
+        Save("image", name + "-decode", ImageInput(format.extension, 0, blob));
+        Save("image", name + "-bitmap", ImageInput(format.extension, 1, blob));
+    }
+    std::list<Magick::Image> layers;
+    layers.push_back(Picture(24, 12, "white"));
+    Magick::Image red = Picture(10, 6, "red");
+    red.page(Magick::Geometry(10, 6, 3, 2));
+    red.label("Red box");
+    layers.push_back(red);
+    Magick::Image blue = Picture(6, 6, "blue");
+    blue.page(Magick::Geometry(6, 6, 14, 4));
+    blue.label("Blue");
+    layers.push_back(blue);
+    layers.front().magick("PSD");
+    Magick::Blob psd;
+    Magick::writeImages(layers.begin(), layers.end(), &psd, true);
+    Save("image", "PSD-layers", ImageInput(4, 3, psd));
+    Save("image", "PSD-merged", ImageInput(4, 2, psd));
+    Save("image", "PSD-decode", ImageInput(4, 0, psd));
+}
+
+// ---- logconfig ------------------------------------------------------------
+
+void LogConfigSeeds()
+{
+    SaveText("logconfig", "full",
+             "\xEF\xBB\xBF# Orvia log settings\r\n"
+             "[StdLog]\r\nFolder=logs\r\nFile=Orvia.log\r\nMaxSizeKB=2048\r\nKeep=3\r\nLevel=2\r\n"
+             "\r\n[Channels]\r\n*=off\r\nMain=on\r\nPrimitive Load=12\r\nNoderefs=no\r\n");
+    SaveText("logconfig", "problems",
+             "; every way a line can be wrong\nLevel=3\n[StdLog\n[Other]\nKey=1\n[StdLog]\nFile=a/b\n"
+             "MaxSizeKB=ten\nKeep=100\nNoEquals\nUnknown=1\n[channels]\nMain=maybe\n");
+    SaveText("logconfig", "absolute", "[stdlog]\nfolder=/var/log/orvia\nfile=StdLog\nmaxsizekb=0\nkeep=0\n");
+}
+
+// ---- crashmessage ---------------------------------------------------------
+
+void CrashMessageSeeds()
+{
+    using orvia::CrashProtocol;
+    Bytes buffer(CrashProtocol::kMaxMessageBytes);
+    auto save = [&](const char* name, size_t size) {
+        if (size == 0)
+            Fail("the crash message seed %s does not encode", name);
+        Save("crashmessage", name, Bytes(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(size)));
+    };
+    const std::string folder = "/var/crash/orvia";
+    const std::string file = "Orvia.dmp";
+    save("settings", CrashProtocol::EncodeSettings(3, folder.data(), folder.size(), file.data(), file.size(),
+                                                   buffer.data(), buffer.size()));
+    auto request = std::make_unique<orvia::CrashExceptionRequest>();
+    request->threadId = 12;
+    request->processId = 3456;
+    request->trigger = 1;
+    request->options = orvia::CrashExceptionRequest::kOptionExits;
+    request->record.code = 0xC0000005;
+    request->record.signal = 11;
+    request->record.faultAddress = 0x10;
+    request->arch = 1;
+    request->registerCount = 4;
+    for (uint32_t i = 0; i < 4; ++i)
+        request->registers[i] = 0x1000 + i;
+    request->frameCount = 3;
+    for (uint32_t i = 0; i < 3; ++i)
+        request->frames[i] = 0x400000 + 16 * i;
+    const std::string log = "/tmp/Orvia.log";
+    std::memcpy(request->logPath, log.data(), log.size());
+    request->logPathLength = static_cast<uint32_t>(log.size());
+    save("exception", CrashProtocol::EncodeException(*request, buffer.data(), buffer.size()));
+    Save("crashmessage", "reply-settings",
+         CrashProtocol::EncodeReply(CrashProtocol::kKindSettings, true, "/var/crash/orvia/Orvia.dmp", ""));
+    Save("crashmessage", "reply-refused",
+         CrashProtocol::EncodeReply(CrashProtocol::kKindException, false, "", "the folder cannot be written"));
+}
+
+// ---- ipc ------------------------------------------------------------------
+// See fuzz/ipc.cpp: a cap byte, then records (control, 16-bit size, bytes);
+// or 0x80 and an event block.
+
+void IpcSeeds()
+{
+    auto record = [](Bytes& input, uint8_t control, const std::string& text) {
+        input.push_back(control);
+        input.push_back(static_cast<uint8_t>(text.size()));
+        input.push_back(static_cast<uint8_t>(text.size() >> 8));
+        input.insert(input.end(), text.begin(), text.end());
+    };
+    Bytes plain{4};
+    record(plain, 0, "hello");
+    record(plain, 4 | 1, "with one descriptor");
+    record(plain, 4 | 2, "with two descriptors");
+    record(plain, 3, "three, not asked for");
+    record(plain, 0, std::string(100, 'x'));
+    Save("ipc", "records", plain);
+    Bytes large{1};
+    record(large, 0, std::string(40, 'y'));
+    record(large, 0, "never read");
+    Save("ipc", "over-the-cap", large);
+    Bytes empty{8};
+    record(empty, 0, "");
+    Save("ipc", "empty-record", empty);
+    Bytes event{0x80};
+    for (uint32_t word : {0x56454f52u, 1u, 1u, 1u, 0u, 0u, 0u, 0u}) {
+        const Bytes b = BytesOf(word);
+        event.insert(event.end(), b.begin(), b.end());
+    }
+    Save("ipc", "event-block", event);
+}
+
 void RichTextParaSeeds()
 {
     orvia::CharFormat2A format = orvia::DefaultCharFormat();
@@ -721,5 +948,10 @@ int main(int argc, char** argv)
     TextEngineSeeds();
     RichTextParaSeeds();
     CameraLightSeeds();
+    PoponSeeds();
+    ImageSeeds();
+    LogConfigSeeds();
+    CrashMessageSeeds();
+    IpcSeeds();
     return 0;
 }

@@ -6,8 +6,10 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <list>
 #include <mutex>
@@ -27,10 +29,63 @@ constexpr MagickCore::MagickSizeType kHardListLength = 4096;
 
 thread_local std::string t_lastError;
 
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+// Whether every chunk of a PNG file lies within the file's `size` bytes
+// (true for a file of another kind). libpng allocates an ancillary chunk at
+// the length the file claims before it reads the chunk's bytes, and
+// ImageMagick lifts libpng's own cap on that, so a file of a few hundred
+// bytes could otherwise make the reader allocate 2 GB. `readAt(offset, out,
+// count)` reads bytes of the file.
+template <typename ReadAt>
+bool PngChunksWithinFile(uint64_t size, ReadAt readAt)
+{
+    uint8_t head[8];
+    if (size < sizeof(head) || !readAt(0, head, sizeof(head)) || std::memcmp(head, kPngSignature, 8) != 0)
+        return true;
+    for (uint64_t at = sizeof(kPngSignature); at + 8 <= size;) {
+        if (!readAt(at, head, 8))
+            return false;
+        const uint64_t length = uint64_t{head[0]} << 24 | uint64_t{head[1]} << 16 | uint64_t{head[2]} << 8 | head[3];
+        if (at + 12 + length > size)
+            return false;
+        if (std::memcmp(head + 4, "IEND", 4) == 0)
+            break;
+        at += 12 + length;
+    }
+    return true;
+}
+
+bool PngChunksWithinFile(const std::string& path, uint64_t size)
+{
+    std::ifstream in(path, std::ios::binary);
+    return PngChunksWithinFile(size, [&in](uint64_t offset, uint8_t* out, size_t count) {
+        in.seekg(static_cast<std::streamoff>(offset));
+        return static_cast<bool>(in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(count)));
+    });
+}
+
+bool PngChunksWithinFile(const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    return PngChunksWithinFile(size, [bytes, size](uint64_t offset, uint8_t* out, size_t count) {
+        if (offset + count > size)
+            return false;
+        std::memcpy(out, bytes + offset, count);
+        return true;
+    });
+}
+
+
 ImageReadResult Fail(ImageReadStatus status, const std::string& text)
 {
     ImageFileReader::SetLastError(text);
     return {status, text};
+}
+
+ImageReadResult ChunkTooLong(const std::string& what)
+{
+    return Fail(ImageReadStatus::Corrupt, what + ": a PNG chunk claims more bytes than the file holds");
 }
 
 void Report(ImageReadResult* result, const ImageReadResult& value)
@@ -58,6 +113,19 @@ ImageReadResult CheckSize(int64_t width, int64_t height, const std::string& what
     if (!ImageFileReader::WithinLimits(width, height))
         return Fail(ImageReadStatus::TooLarge, what + ": the picture is too large (" + std::to_string(width) + " x " +
                                                    std::to_string(height) + ")");
+    return {};
+}
+
+// The header's size checked against the limits and against the bytes of the
+// file that must hold its pixels.
+ImageReadResult CheckHeaderSize(int64_t width, int64_t height, uint64_t fileBytes, const std::string& what)
+{
+    if (ImageReadResult size = CheckSize(width, height, what); !size.Ok())
+        return size;
+    if (!ImageFileReader::BackedByFile(width * height, fileBytes))
+        return Fail(ImageReadStatus::Corrupt, what + ": the header claims " + std::to_string(width) + " x " +
+                                                  std::to_string(height) + " pixels, more than a file of " +
+                                                  std::to_string(fileBytes) + " bytes can hold");
     return {};
 }
 
@@ -139,6 +207,12 @@ std::shared_ptr<PooledImage> ToPooled(Magick::Image& image, const std::string& p
 // Reads the header of the first picture and checks its size.
 ImageReadResult PingFirst(const std::string& path, int32_t* width, int32_t* height)
 {
+    std::error_code error;
+    const uintmax_t fileBytes = std::filesystem::file_size(path, error);
+    if (error)
+        return Fail(ImageReadStatus::Unreadable, "Cannot read: " + path);
+    if (!PngChunksWithinFile(path, fileBytes))
+        return ChunkTooLong(path);
     Magick::Image header;
     header.subImage(0);
     header.subRange(1);
@@ -148,7 +222,7 @@ ImageReadResult PingFirst(const std::string& path, int32_t* width, int32_t* heig
         return result;
     const int64_t columns = static_cast<int64_t>(header.columns());
     const int64_t rows = static_cast<int64_t>(header.rows());
-    if (ImageReadResult size = CheckSize(columns, rows, path); !size.Ok())
+    if (ImageReadResult size = CheckHeaderSize(columns, rows, fileBytes, path); !size.Ok())
         return size;
     if (width)
         *width = static_cast<int32_t>(header.columns());
@@ -203,6 +277,13 @@ int64_t ImageFileReader::MaxPixels()
 bool ImageFileReader::WithinLimits(int64_t width, int64_t height)
 {
     return width >= 1 && height >= 1 && width <= MaxSide() && height <= MaxSide() && width * height <= MaxPixels();
+}
+
+bool ImageFileReader::BackedByFile(int64_t pixels, uint64_t fileBytes)
+{
+    if (pixels <= kFreePixels)
+        return true;
+    return static_cast<uint64_t>(pixels - 1) / kMaxPixelsPerByte < fileBytes;
 }
 
 const std::string& ImageFileReader::LastError()
@@ -333,14 +414,16 @@ std::shared_ptr<PooledImage> ImageFileReader::Decode(const void* data, size_t si
     std::shared_ptr<PooledImage> pooled;
     if (!data || size == 0) {
         outcome = Fail(ImageReadStatus::Corrupt, "no picture data");
+    } else if (!PngChunksWithinFile(data, size)) {
+        outcome = ChunkTooLong("picture data");
     } else {
         const Magick::Blob blob(data, size);
         Magick::Image header;
         outcome = Guarded(
             "picture data", [&] { header.ping(blob); }, [&] { return header.columns() > 0 && header.rows() > 0; });
         if (outcome.Ok())
-            outcome = CheckSize(static_cast<int64_t>(header.columns()), static_cast<int64_t>(header.rows()),
-                                "picture data");
+            outcome = CheckHeaderSize(static_cast<int64_t>(header.columns()), static_cast<int64_t>(header.rows()),
+                                      size, "picture data");
         Magick::Image image;
         if (outcome.Ok())
             outcome = Guarded(

@@ -6,7 +6,11 @@
 // Pictures come out as 4-byte RGBA pixels, top row first, in a block of
 // exactly the picture's size. Before any pixel is decoded the file's header
 // is read and a picture above the size limits is refused, so that a forged
-// header cannot make us allocate without limit.
+// header cannot make us allocate without limit. A header may also not claim
+// far more pixels than its file can hold: a picture above kFreePixels needs
+// at least one byte of file for every kMaxPixelsPerByte pixels (well beyond
+// what real compression reaches on real pictures), so a small forged file
+// cannot make the reader allocate a large picture it has no pixels for.
 //
 // Layered files: a Photoshop file holds the composite picture and then its
 // layers; ReadLayers gives the layers with their offsets in the document,
@@ -52,6 +56,11 @@ public:
     // The default limits: sides up to 16384 pixels, 64 million pixels.
     static constexpr int32_t kDefaultMaxSide = 16384;
     static constexpr int64_t kDefaultMaxPixels = int64_t{8192} * 8192;
+    // Pictures of up to this many pixels are read from a file of any size.
+    static constexpr int64_t kFreePixels = int64_t{4096} * 4096;
+    // Above kFreePixels, the pixels a file may claim for each of its bytes
+    // (one-bit pictures compressed by deflate reach about 8,300).
+    static constexpr int64_t kMaxPixelsPerByte = 16384;
 
     // Starts ImageMagick once (also done by every read).
     static void Initialize();
@@ -75,6 +84,9 @@ public:
     static int64_t MaxPixels();
     // Whether a picture of this size is within the limits.
     static bool WithinLimits(int64_t width, int64_t height);
+    // Whether a file of `fileBytes` bytes may claim a picture of this many
+    // pixels (kFreePixels, kMaxPixelsPerByte).
+    static bool BackedByFile(int64_t pixels, uint64_t fileBytes);
 
     // The calling thread's text of its last failed read ("" after a success).
     static const std::string& LastError();

@@ -219,6 +219,17 @@ TEST_F(LogLibraryTest, UsableLinesApplyDespiteBadOnes)
     EXPECT_TRUE(Log("Scene", 3, "kept"));
 }
 
+TEST_F(LogLibraryTest, OnlyTheFirstMiBOfTheConfigurationIsRead)
+{
+    std::string padding;
+    while (padding.size() < 1024 * 1024)
+        padding += "# " + std::string(1000, 'p') + "\n";
+    ASSERT_TRUE(Start("Level=3\n" + padding + "Level=9\n"));
+    EXPECT_NE(Library().LastErrorText().find("larger than 1 MiB"), std::string::npos) << Library().LastErrorText();
+    EXPECT_FALSE(Log("Scene", 2, "below level"));
+    EXPECT_TRUE(Log("Scene", 3, "the level before the cut applies"));
+}
+
 TEST_F(LogLibraryTest, UnreadableConfigurationGivesDefaults)
 {
     const std::string fifo = m_dir.file("fifo.icf");

@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <fstream>
+#include <iterator>
+
 namespace orvia::test {
 namespace {
 
@@ -16,6 +21,22 @@ uint32_t PixelOf(const PooledImage& image, int x, int y)
 {
     const uint8_t* p = image.Block()->pBits + (static_cast<size_t>(y) * image.width + x) * 4;
     return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+
+// A small PNG file whose header claims width x height pixels (its CRC
+// mended, so that only the size is wrong).
+std::vector<uint8_t> PngClaiming(const TempDir& dir, uint32_t width, uint32_t height)
+{
+    std::ifstream in(WriteTestPng(dir, "small.png", QuadrantPicture(4, 4)), std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto put32 = [&bytes](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+    };
+    put32(16, width);   // IHDR data starts after the signature, length and type
+    put32(20, height);
+    put32(29, static_cast<uint32_t>(crc32(0, bytes.data() + 12, 17)));
+    return bytes;
 }
 
 class ImageFileReaderTest : public ::testing::Test
@@ -88,6 +109,52 @@ TEST_F(ImageFileReaderTest, OversizedPicturesAreRefusedFromTheirHeader)
     EXPECT_TRUE(ImageFileReader::Ping(path, &width, &height, &result));
     EXPECT_EQ(width, 300);
     EXPECT_EQ(height, 200);
+}
+
+TEST_F(ImageFileReaderTest, SmallFilesCannotClaimLargePictures)
+{
+    // 8192 x 8192 is within the size limits, but a file of a hundred bytes
+    // cannot hold its pixels: refused before any pixel is allocated.
+    const std::vector<uint8_t> forged = PngClaiming(dir, 8192, 8192);
+    ASSERT_LT(forged.size(), 8192u * 8192 / ImageFileReader::kMaxPixelsPerByte);
+    const std::string path = dir.file("forged.png");
+    writeFile(path, std::string(forged.begin(), forged.end()));
+    ImageReadResult result;
+    EXPECT_EQ(ImageFileReader::Read(path, false, &result), nullptr);
+    EXPECT_EQ(result.status, ImageReadStatus::Corrupt);
+    EXPECT_NE(result.error.find("more than a file of"), std::string::npos) << result.error;
+    EXPECT_EQ(ImageFileReader::Read(path, true, &result), nullptr);
+    EXPECT_EQ(ImageFileReader::LayerCount(path), 0);
+    EXPECT_EQ(ImageFileReader::Decode(forged.data(), forged.size(), &result), nullptr);
+    EXPECT_EQ(result.status, ImageReadStatus::Corrupt);
+    CDib dib;
+    EXPECT_FALSE(dib.Read(QString::fromStdString(path)));
+    EXPECT_NE(CDib::M_sLastImageMagickErr().toStdString().find("more than a file of"), std::string::npos);
+    // A header within the free size is read as far as the file goes.
+    EXPECT_EQ(ImageFileReader::Decode(PngClaiming(dir, 64, 64).data(), forged.size(), &result), nullptr);
+    EXPECT_EQ(result.error.find("more than a file of"), std::string::npos) << result.error;
+}
+
+TEST_F(ImageFileReaderTest, PngChunksLongerThanTheFileAreRefused)
+{
+    // A text chunk after the pixels that claims 2 GB: libpng would allocate
+    // it before finding the file ends.
+    std::vector<uint8_t> bytes = PngClaiming(dir, 4, 4);
+    const uint8_t chunk[] = {0x7A, 0x65, 0x00, 0x00, 't', 'E', 'X', 't', 'd', 'a', 't', 'e'};
+    bytes.insert(bytes.end() - 12, std::begin(chunk), std::end(chunk));
+    const std::string path = dir.file("long-chunk.png");
+    writeFile(path, std::string(bytes.begin(), bytes.end()));
+    ImageReadResult result;
+    EXPECT_EQ(ImageFileReader::Decode(bytes.data(), bytes.size(), &result), nullptr);
+    EXPECT_EQ(result.status, ImageReadStatus::Corrupt);
+    EXPECT_NE(result.error.find("chunk claims more bytes"), std::string::npos) << result.error;
+    CDib dib;
+    EXPECT_FALSE(dib.Read(QString::fromStdString(path)));
+    EXPECT_NE(CDib::M_sLastImageMagickErr().toStdString().find("chunk claims more bytes"), std::string::npos);
+    EXPECT_EQ(ImageFileReader::LayerCount(path), 0);
+    // The same file without the chunk reads.
+    const std::vector<uint8_t> plain = PngClaiming(dir, 4, 4);
+    EXPECT_NE(ImageFileReader::Decode(plain.data(), plain.size(), &result), nullptr) << result.error;
 }
 
 TEST_F(ImageFileReaderTest, LayeredFilesGiveTheirLayers)

@@ -211,9 +211,17 @@ ReadResult ReadSmallFile(const std::string& path, std::string* bytes, std::strin
         *error = "not a regular file";
         return ReadResult::Failed;
     }
-    bytes->resize(kMaxFileBytes + 1);
+    // Room for the size the file has now (it may still grow while it is
+    // read), never more than the cap and the byte that tells it was passed.
+    const size_t limit = kMaxFileBytes + 1;
+    bytes->resize(std::min<uint64_t>(static_cast<uint64_t>(info.st_size), kMaxFileBytes) + 1);
     size_t filled = 0;
-    while (filled < bytes->size()) {
+    for (;;) {
+        if (filled == bytes->size()) {
+            if (filled == limit)
+                break;
+            bytes->resize(std::min(limit, filled * 2));
+        }
         const ssize_t n = ::read(fd, bytes->data() + filled, bytes->size() - filled);
         if (n < 0 && errno == EINTR)
             continue;
