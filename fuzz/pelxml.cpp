@@ -18,8 +18,11 @@
 #include "pel/xml/XmlParse.h"
 #include "pel/xml/XmlWriters.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 using orvia::fuzz::Fail;
 using namespace orvia::pel;
@@ -57,8 +60,27 @@ void Query(CElement* document)
         element->Release();
 }
 
+// libxml2 recovers from a name with two colons ("a:b:c", not a qualified
+// name) by dropping part of it, so such a tree cannot promise to read back.
+bool HasMalformedQualifiedNames(CElement* root)
+{
+    std::vector<CElement*> all;
+    root->FindElements(all, nullptr, true);
+    all.push_back(root);
+    root->AddRef();
+    bool malformed = false;
+    for (CElement* element : all) {
+        const std::u16string_view name(element->GetQualifiedName());
+        malformed = malformed || std::count(name.begin(), name.end(), u':') > 1;
+        element->Release();
+    }
+    return malformed;
+}
+
 void RoundTrip(CElement* root)
 {
+    if (HasMalformedQualifiedNames(root))
+        return;
     const WString written = ElementToString(root, 0);
     CElement* again = nullptr;
     XmlParseError error;
