@@ -1,5 +1,7 @@
 #include "pel/strings/TextConversions.h"
 
+#include "platform/text/CodePage.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -23,24 +25,6 @@ void AppendCodePoint(WString& out, char32_t cp)
     }
 }
 
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 // Decodes one UTF-8 sequence at text; returns its length, or 0 when invalid.
 int DecodeUtf8(const unsigned char* text, char32_t& cp)
@@ -156,7 +140,7 @@ void ToUtf8(std::string& out, const WChar* text)
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
             cp = 0xFFFD;
         }
-        AppendUtf8(out, cp);
+        orvia::AppendUtf8(out, cp);
     }
 }
 

@@ -17,6 +17,9 @@
 
 namespace orvia {
 
+// Appends the UTF-8 form of one code point (at most U+10FFFF).
+void AppendUtf8(std::string& out, char32_t cp);
+
 // The code unit for one Windows-1252 byte.
 char16_t Cp1252ToUnicode(unsigned char byte);
 // The Windows-1252 byte for a code unit, or -1 when it has none.

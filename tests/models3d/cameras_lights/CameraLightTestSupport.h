@@ -11,6 +11,7 @@
 #include "scene/node/Node.h"
 #include "models3d/ports/OutputCameraView.h"
 #include "scene/ports/SceneStreamSections.h"
+#include "scene/stream/StreamTestSupport.h"
 #include "support/scene/FakeSceneOutput.h"
 
 #include <cstdint>
@@ -22,32 +23,9 @@
 
 namespace orvia::test::camlight {
 
-using Bytes = std::vector<uint8_t>;
-
-inline Bytes Store(const std::function<void(CArchive&)>& store)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        store(ar);
-        ar.Close();
-    }
-    const auto data = file.GetData();
-    return Bytes(data.begin(), data.end());
-}
-
-// The archive exception's cause, or -1 when the bytes load.
-inline int Load(const Bytes& bytes, const std::function<void(CArchive&)>& load)
-{
-    CMemFile file(std::span<const uint8_t>(bytes.data(), bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    try {
-        load(ar);
-        return -1;
-    } catch (const CArchiveException& e) {
-        return e.m_cause;
-    }
-}
+using stream::Bytes;
+using stream::Load;
+using stream::Store;
 
 // Little-endian values, appended in order.
 class RecordWriter
