@@ -8,6 +8,7 @@
 #include "core/crash/SeException.h"
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
+#include "document/message/DocumentStreamSections.h"
 #include "output/OutputTextWindowHost.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"

@@ -36,6 +36,7 @@ class CCurrentTime;
 class CTimelineDoc;
 
 namespace orvia {
+class CDocumentStreamSections;
 class COutputTextWindowHost;
 class OrviaGuiApplication;
 class QtImageClipboard;
@@ -81,6 +82,18 @@ public:
     // Each idle pass of the loop (see OrviaGuiApplication): the remote
     // interface's play progress first.
     void OnIdle();
+
+    // ---- opening documents by name (OrviaAppOpen.cpp) ----
+    // What an open by name gave: a document, a file handled without one
+    // (reported only for unattended opens: start-up, macros, automation), or
+    // nothing (failure, or an interactive open handled without a document).
+    enum class OpenResult { Nothing, Document, Handled };
+    // Every open by name ends here: the file goes to the part that owns its
+    // kind (FileKinds.h). `quiet` suppresses the warnings of a message open.
+    OpenResult OpenDocumentFileW(const QString& path, bool quiet);
+    OpenResult OpenFileByType(const QString& path, bool quiet);
+    // The start-up file open runs, or the program runs for automation.
+    bool IsUnattendedOpen() const { return m_inShellCommand || m_automated; }
 
     // ---- state ----
     CTimelineDoc* GetTimelineDoc() const { return m_document.get(); }
@@ -144,6 +157,7 @@ private:
     std::unique_ptr<CCurrentTime> m_currentTime;
     std::unique_ptr<orvia::COutputTextWindowHost> m_textWindowHost;
     std::unique_ptr<orvia::QtImageClipboard> m_imageClipboard;
+    std::unique_ptr<orvia::CDocumentStreamSections> m_streamSections;
     std::thread m_glWarmUp; // opens the process's EGL display while start-up goes on
     orvia::InstanceLock m_instanceLock;
     orvia::SplashStatus m_splash;

@@ -10,6 +10,7 @@
 #include "core/crash/GuardedCall.h"
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
+#include "document/message/DocumentStreamSections.h"
 #include "document/undo/UndoHost.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "output/FrameBufferManager.h"
@@ -66,6 +67,7 @@ void COrviaApp::ShutdownSubsystems()
 // The canvas document and the engines' services are withdrawn before they go.
 void COrviaApp::ReleaseCanvas()
 {
+    orvia::InstallService<orvia::ISceneStreamSections>(nullptr);
     orvia::InstallService<orvia::IUndoHost>(nullptr);
     orvia::InstallService<orvia::ISceneDocument>(nullptr);
     orvia::InstallService<CTimelineDoc>(nullptr);
@@ -78,6 +80,7 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::ITextWindowHost>(nullptr);
     m_imageClipboard.reset();
     m_textWindowHost.reset();
+    m_streamSections.reset();
 }
 
 void COrviaApp::RecordCleanExit()

@@ -15,6 +15,7 @@
 #include "core/lock/LockSettings.h"
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
+#include "document/message/DocumentStreamSections.h"
 #include "document/undo/UndoHost.h"
 #include "gl/DualGL.h"
 #include "gl/GLCapabilities.h"
@@ -349,6 +350,9 @@ void COrviaApp::CreateCanvas()
     orvia::InstallService<CTimelineDoc>(m_document.get());
     orvia::InstallService<orvia::ISceneDocument>(m_document.get());
     orvia::InstallService<orvia::IUndoHost>(m_document.get());
+    // The document's sections of the scene streams that messages carry.
+    m_streamSections = std::make_unique<orvia::CDocumentStreamSections>();
+    orvia::InstallService<orvia::ISceneStreamSections>(m_streamSections.get());
     orvia::PendingSubsystem("Style sheet", "OpenStyleDocument");
     m_basicWindowsOnly = false;
 }
@@ -437,14 +441,11 @@ bool COrviaApp::ProcessShellCommand()
     m_inShellCommand = true;
     m_splash.Show("Processing startup info...");
     const QString file = m_commandLine.FileName();
-    if (!file.isEmpty()) {
+    if (!file.isEmpty() && OpenDocumentFileW(file, false) == OpenResult::Nothing) {
+        // A file that cannot be opened never ends start-up.
         const std::string utf8 = file.toStdString();
-        if (access(utf8.c_str(), R_OK) != 0) {
-            CLogger::Instance().Log(7, "Main", "Could not open file \"%s\" from command line", utf8.c_str());
-            std::printf("Could not open file \"%s\" from command line\n", utf8.c_str());
-        } else {
-            orvia::PendingSubsystem("Message files", "OpenFileByType");
-        }
+        CLogger::Instance().Log(7, "SplashScreen", "Could not open file \"%s\" from command line", utf8.c_str());
+        std::printf("Could not open file \"%s\" from command line\n", utf8.c_str());
     }
     m_inShellCommand = false;
     return true;

@@ -2,6 +2,9 @@
 
 #include "document/CanvasHints.h"
 #include "document/ports/DocumentView.h"
+#include "document/message/CustomPrimitiveArray.h"
+#include "document/message/MessageEntry.h"
+#include "document/message/MessageFrameDefaults.h"
 #include "document/undo/UndoList.h"
 #include "output/FrameBufferManager.h"
 #include "output/PendingFrameBufferManager.h"
@@ -20,7 +23,11 @@ constexpr int32_t kLargestMessageNumber = 99999999;
 } // namespace
 
 CTimelineDoc::CTimelineDoc(std::unique_ptr<orvia::IFrameBufferManager> frameBuffers)
-    : m_undo(std::make_unique<CUndoList>(this)), m_frameBuffers(std::move(frameBuffers))
+    : m_undo(std::make_unique<CUndoList>(this)),
+      m_frameDefaults(std::make_unique<orvia::MessageFrameDefaults>()),
+      m_customPrimitives(std::make_unique<CCustomPrimitiveArray>()),
+      m_writerVersion(QStringLiteral("%1 (%2)").arg(QStringLiteral(ORVIA_VERSION_STRING), QStringLiteral("Linux"))),
+      m_frameBuffers(std::move(frameBuffers))
 {
     ++g_liveDocuments;
     if (!m_frameBuffers)
@@ -84,10 +91,9 @@ CSceneGraph* CTimelineDoc::GetCurrentScene()
 
 bool CTimelineDoc::SetMessageNumber(int32_t number)
 {
-    if (number < 0 || number > kLargestMessageNumber)
-        return false;
-    m_messageNumber = number;
-    return true;
+    const bool inRange = number >= 0 && number <= kLargestMessageNumber;
+    m_messageNumber = inRange ? number : 0;
+    return inRange;
 }
 
 void CTimelineDoc::AddView(orvia::IDocumentView* view)

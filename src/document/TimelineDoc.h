@@ -29,6 +29,9 @@
 #include <unordered_map>
 #include <vector>
 
+class CArchive;
+class CCustomPrimitiveArray;
+class CException;
 class CNode;
 class CSceneGraph;
 class CUndoList;
@@ -36,7 +39,10 @@ class CUndoList;
 namespace orvia {
 class IDocumentView;
 class IFrameBufferManager;
+class IMessageFrame;
 class ISceneOutput;
+class MessageFrameDefaults;
+struct MessageEntry;
 } // namespace orvia
 
 class CTimelineDoc : public orvia::ISceneDocument, public orvia::IUndoHost
@@ -46,6 +52,10 @@ public:
     // Serialisation states.
     static constexpr int32_t kSerialIdle = 0;
     static constexpr int32_t kSerialNew = 1;
+    static constexpr int32_t kSerialReading = 2;
+    static constexpr int32_t kSerialRead = 3;
+    static constexpr int32_t kSerialWriting = 4;
+    static constexpr int32_t kSerialDone = 5;
 
     // Takes the frame-buffer manager (null: one without channels).
     explicit CTimelineDoc(std::unique_ptr<orvia::IFrameBufferManager> frameBuffers = nullptr);
@@ -71,8 +81,92 @@ public:
     int32_t GetSerializationState() const { return m_serialState; }
     bool IsModified() const { return m_modified; }
     int32_t GetMessageNumber() const { return m_messageNumber; }
-    // Numbers run 0 to 99,999,999; others are refused.
+    // Numbers run 0 to 99,999,999; others store 0 and answer false.
     bool SetMessageNumber(int32_t number);
+
+    // ---- message file (TimelineDocMessageFile.cpp, docs/formats/message-file.md) ----
+    // The message record of a scene (null: the current scene), made on first use.
+    orvia::MessageEntry& GetMessageEntry(CSceneGraph* scene = nullptr);
+    // The next Serialize works on this entry's scene instead of the current one.
+    void SetTargetEntry(CSceneGraph* scene) { m_targetScene = scene; }
+    // The whole file: the message body, then the embedded FBX scenes.
+    void Serialize(CArchive& ar);
+    // The message body (or the keyframe body while the timeline-only flag is set).
+    void SerializeMessage(CArchive& ar);
+    // The keyframe-file body (TimelineDocKeyframes.cpp).
+    void SerializeTimeline(CArchive& ar);
+    // The background record; 1 when a background was written or read.
+    int32_t SerializeBackground(CArchive& ar);
+    CCustomPrimitiveArray& GetCustomPrimitives() { return *m_customPrimitives; }
+    int32_t GetPreloadFrames() const { return m_preloadFrames; }
+    // The writer version stored with every save ("%s (%s)").
+    const QString& GetWriterVersion() const { return m_writerVersion; }
+    void SetWriterVersion(const QString& text) { m_writerVersion = text; }
+    bool IsLoadingFlagSet() const { return m_loadingFlag; }
+    void SetTimelineOnly(bool on) { m_timelineOnly = on; }
+    // The main frame's answers (the installed service, else the defaults).
+    orvia::IMessageFrame& Frame() const;
+
+    // ---- by path (TimelineDocFiles.cpp) ----
+    // Reads / writes a message file; throw the archive's and file's
+    // exceptions. Writing goes to a temporary file in the same folder that
+    // is synced and renamed over the path: a failing save leaves the old
+    // file as it was.
+    void ReadMessageFile(const QString& path);
+    void WriteMessageFile(const QString& path);
+    // WriteMessageFile with the failure reported; false when it failed.
+    bool SaveMessage(const QString& path);
+    // Opens the message into the scene (null: the current one). A file
+    // that cannot be read is reported and the canvas is put back as it was.
+    bool OpenMessage(const QString& path, CSceneGraph* scene = nullptr);
+    // The error text of a failed open or save (shown by ReportLoadError).
+    QString LoadErrorText(const QString& path, const CException* error, bool saving) const;
+    void ReportLoadError(const QString& path, const CException* error, bool saving);
+    bool CheckSavePath(const QString& path);
+    bool SaveToPath(const QString& path, bool skipCheck);
+    // mode 0 saved, 1 recorded, 2 no browser entry.
+    void OnMessageSaved(const QString& path, int32_t mode, bool rename);
+    // Flags: 8 the record dialog, 16 the alternate record.
+    static constexpr uint32_t kRecordDialog = 8;
+    static constexpr uint32_t kRecordAlternate = 16;
+    bool Record(uint32_t flags);
+    const QString& GetMessageFile() const { return m_messageFile; }
+    void SetMessageFile(const QString& path) { m_messageFile = path; }
+    const QString& GetDisplayName() const { return m_displayName; }
+    void SetDisplayName(const QString& name) { m_displayName = name; }
+    bool IsMessageNumberValid() const { return m_messageNumberValid; }
+    // Whether the saving flag is up (one SaveToPath runs).
+    bool IsSaving() const { return m_saving; }
+
+    // Shows a message box with the text (exclamation icon) through the prompt service.
+    static void ShowMessage(const QString& text);
+
+    // ---- keyframe and default-effect files (TimelineDocKeyframes.cpp) ----
+    // Writes / reads the timeline set's keys (".kyf"). A keyframe file is read
+    // completely before any node changes; versions above 2 are refused.
+    bool SaveTimelineFile(const QString& path);
+    bool OpenTimelineFile(const QString& path);
+    // The "CutEffects" settings as a default-effect file; loading imports
+    // only keys under "CutEffects" and refuses a file that names any other.
+    bool SaveDefaultEffects(const QString& path);
+    bool LoadDefaultEffects(const QString& path);
+
+    // ---- numbers and paths (TimelineDocPaths.cpp) ----
+    // folder + separator + the number as 8 digits (the last 8 of a longer
+    // one; unpadded in naming mode) + the extension (a dot added when missing).
+    static QString BuildNumberedFileName(int32_t number, const QString& folder, const QString& extension,
+                                         bool namedMode = false);
+    // The path without its folders; with `strip` also from the first "." on.
+    static QString GetFileTitle(const QString& path, bool strip);
+    // kind: "MESSAGES", "EFFECTS", "PLAYLISTS" or "CLIP FILES".
+    QString GetAssetFilePath(int32_t number, const char* kind, const QString& extension) const;
+    QString GetMessageFilePath(int32_t number, const QString& extension) const;
+    // The numbered message file of the current number.
+    QString GetMessagePathName() const;
+    // Searches the message folder from the current number for the next free
+    // numbers; false when none was found ("Next message number not found").
+    bool NextMessageNumber();
+    void AdvanceMessageName();
 
     // ---- views ----
     void AddView(orvia::IDocumentView* view);
@@ -133,6 +227,14 @@ private:
     void PrepareNodesLeftHint(uint32_t hint, void* object);
     void MoveSelectionAfterRemoval(const std::vector<CNode*>& removed, CSceneGraph* scene, bool list);
     void DeliverToViews(orvia::IDocumentView* sender, uint32_t hint, void* object);
+    // Message file steps (TimelineDocMessageFile.cpp).
+    void StoreMessageBody(CArchive& ar, CSceneGraph* scene, orvia::MessageEntry& entry);
+    void LoadMessageBody(CArchive& ar, CSceneGraph* scene, orvia::MessageEntry& entry);
+    void LoadSceneGuarded(CArchive& ar, CSceneGraph* scene, orvia::MessageEntry& entry, uint32_t version,
+                          int32_t storedId);
+    int32_t ExchangeBackground(CArchive& ar, orvia::MessageEntry& entry);
+    void RestoreSelection(CSceneGraph* scene, int32_t storedId, uint32_t version);
+    void SerializeFbxScenes(CArchive& ar, CSceneGraph* scene);
 
     // A scene's current node, checked against the scene on every read.
     struct CurrentNode
@@ -142,6 +244,18 @@ private:
     };
 
     std::unique_ptr<CUndoList> m_undo;
+    std::unique_ptr<orvia::MessageFrameDefaults> m_frameDefaults;
+    std::unique_ptr<CCustomPrimitiveArray> m_customPrimitives;
+    std::unordered_map<const CSceneGraph*, std::unique_ptr<orvia::MessageEntry>> m_entries;
+    CSceneGraph* m_targetScene = nullptr;
+    QString m_writerVersion;
+    QString m_messageFile;
+    QString m_displayName;
+    int32_t m_preloadFrames = 0;
+    bool m_loadingFlag = false;
+    bool m_timelineOnly = false;
+    bool m_messageNumberValid = false;
+    bool m_saving = false;
     std::unique_ptr<orvia::IFrameBufferManager> m_frameBuffers;
     std::vector<orvia::IDocumentView*> m_views;
     orvia::IDocumentView* m_canvasView = nullptr;

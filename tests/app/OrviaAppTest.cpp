@@ -10,6 +10,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/SceneDocument.h"
+#include "scene/ports/SceneStreamSections.h"
 #include "support/LogCapture.h"
 #include "text/ports/TextWindowHost.h"
 
@@ -60,6 +61,14 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         EXPECT_EQ(log.Count("MessageBox", "Prompt Canceled"), 1u);
         EXPECT_GE(log.Count("Main", "Plug-ins is not built yet: FireStatus does nothing"), 1u);
 
+        // Every open by name goes through the one dispatcher: a message goes
+        // to the canvas document, whose scene comes with the output channels.
+        EXPECT_NE(orvia::Service<orvia::ISceneStreamSections>(), nullptr);
+        EXPECT_EQ(app.OpenDocumentFileW(QStringLiteral("/nowhere/00000001.orv"), true), COrviaApp::OpenResult::Nothing);
+        EXPECT_EQ(log.Count("Main", "Opening /nowhere/00000001.orv as message"), 1u);
+        EXPECT_EQ(app.OpenDocumentFileW(QStringLiteral("/old.orv/notes.txt"), false), COrviaApp::OpenResult::Nothing);
+        EXPECT_EQ(log.Count("Main", "Opening /old.orv/notes.txt as unknown"), 1u);
+
         app.OnToggleModalSuppressor();
         EXPECT_TRUE(COrviaApp::IsModalSuppressorOn());
         EXPECT_EQ(log.Count("Main", "Modal Suppressor enabled for "), 1u);
@@ -72,6 +81,7 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         EXPECT_EQ(orvia::Service<orvia::IUndoHost>(), nullptr);
         EXPECT_EQ(orvia::Service<orvia::ITextWindowHost>(), nullptr);
         EXPECT_EQ(orvia::Service<CCurrentTime>(), nullptr);
+        EXPECT_EQ(orvia::Service<orvia::ISceneStreamSections>(), nullptr);
         EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(QStringLiteral("OrviaStatus"), QStringLiteral("Exit"), 0), 1)
             << "the clean exit is the last step";
     }

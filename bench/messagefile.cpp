@@ -1,0 +1,119 @@
+// The message file through the canvas document: writing and reading a
+// message of 5,000 nodes, opening a 200-node message from disk, and the
+// free-number scan over a folder of 10,000 messages.
+
+#include "document/TimelineDoc.h"
+#include "document/message/DocumentStreamSections.h"
+#include "document/message/MessageNumbers.h"
+#include "output/FrameBufferManager.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/MemFile.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class OneScene : public orvia::IFrameBufferManager
+{
+public:
+    explicit OneScene(CSceneGraph* scene) : m_scene(scene) {}
+    int32_t GetCurrentNumber() const override { return 0; }
+    int32_t GetCount() const override { return 1; }
+    orvia::ISceneOutput* GetFrameBuffer(int32_t) const override { return nullptr; }
+    CSceneGraph* GetScene(int32_t number) const override { return number == 0 ? m_scene : nullptr; }
+    void SearchBoards() override {}
+    void StartFrameBuffers() override {}
+    void SetupGpu() override {}
+    void Init3D() override {}
+    void StopAll() override {}
+    void DeleteAll() override {}
+
+private:
+    CSceneGraph* m_scene;
+};
+
+struct Canvas
+{
+    explicit Canvas(int nodes) : scene(std::make_unique<CSceneGraph>(false)), doc(std::make_unique<OneScene>(scene.get()))
+    {
+        for (int i = 0; i < nodes; ++i) {
+            auto* node = new CNode(new CPrimitive(false), nullptr, true);
+            node->SetName(QStringLiteral("Node %1").arg(i));
+            scene->AddLink(node, nullptr, -1, false);
+        }
+    }
+    std::unique_ptr<CSceneGraph> scene;
+    CTimelineDoc doc;
+};
+
+std::vector<uint8_t> Store(CTimelineDoc& doc)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    doc.Serialize(ar);
+    ar.Close();
+    const auto data = file.GetData();
+    return {data.begin(), data.end()};
+}
+
+orvia::CDocumentStreamSections g_sections;
+
+void BM_WriteAndReadMessage(benchmark::State& state)
+{
+    orvia::ScopedService<orvia::ISceneStreamSections> sections(&g_sections);
+    Canvas source(static_cast<int>(state.range(0)));
+    Canvas target(0);
+    for (auto _ : state) {
+        const std::vector<uint8_t> bytes = Store(source.doc);
+        CMemFile file(std::span<const uint8_t>(bytes.data(), bytes.size()));
+        CArchive ar(&file, CArchive::load);
+        target.doc.Serialize(ar);
+        benchmark::DoNotOptimize(bytes.size());
+    }
+}
+BENCHMARK(BM_WriteAndReadMessage)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_OpenMessageFromDisk(benchmark::State& state)
+{
+    orvia::ScopedService<orvia::ISceneStreamSections> sections(&g_sections);
+    const QString path = QDir::tempPath() + QStringLiteral("/orvia_bench_open.orv");
+    {
+        Canvas source(static_cast<int>(state.range(0)));
+        source.doc.WriteMessageFile(path);
+    }
+    Canvas target(0);
+    for (auto _ : state)
+        target.doc.ReadMessageFile(path);
+    QFile::remove(path);
+}
+BENCHMARK(BM_OpenMessageFromDisk)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_FreeNumberScan(benchmark::State& state)
+{
+    const QString folder = QDir::tempPath() + QStringLiteral("/orvia_bench_numbers");
+    QDir().mkpath(folder);
+    const int count = static_cast<int>(state.range(0));
+    for (int n = 0; n < count; ++n) {
+        QFile file(CTimelineDoc::BuildNumberedFileName(n, folder, QStringLiteral(".orv")));
+        if (!file.exists())
+            file.open(QIODevice::WriteOnly);
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(orvia::FindFreeMessageNumbers(folder, 0, 10).first);
+    QDir(folder).removeRecursively();
+}
+BENCHMARK(BM_FreeNumberScan)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

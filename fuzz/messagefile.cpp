@@ -1,0 +1,162 @@
+// Fuzz target: the canvas document's message file reader
+// (CTimelineDoc::Serialize loading: header, background record, custom
+// objects, the scene's stream, trailer) and its keyframe-file reader
+// (CTimelineDoc::SerializeTimeline).
+//
+// Input: the bytes of a message file; or 'K' followed by a keyframe file,
+// read into a scene of three timeline nodes.
+//
+// Checked besides crashes:
+// - a refused file throws CArchiveException or CFileException;
+// - an accepted message stores again, the stored bytes load into a fresh
+//   document, and that document stores the same bytes;
+// - a refused keyframe file leaves every node's start frame as it was.
+
+#include "FuzzSupport.h"
+
+#include "core/lock/LockSettings.h"
+#include "document/TimelineDoc.h"
+#include "document/message/DocumentStreamSections.h"
+#include "output/FrameBufferManager.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveException.h"
+#include "platform/archive/FileException.h"
+#include "platform/archive/MemFile.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+using orvia::fuzz::Fail;
+
+namespace {
+
+orvia::CDocumentStreamSections g_sections;
+
+// The channels of a canvas: one, showing one scene.
+class OneScene : public orvia::IFrameBufferManager
+{
+public:
+    explicit OneScene(CSceneGraph* scene) : m_scene(scene) {}
+    int32_t GetCurrentNumber() const override { return 0; }
+    int32_t GetCount() const override { return 1; }
+    orvia::ISceneOutput* GetFrameBuffer(int32_t) const override { return nullptr; }
+    CSceneGraph* GetScene(int32_t number) const override { return number == 0 ? m_scene : nullptr; }
+    void SearchBoards() override {}
+    void StartFrameBuffers() override {}
+    void SetupGpu() override {}
+    void Init3D() override {}
+    void StopAll() override {}
+    void DeleteAll() override {}
+
+private:
+    CSceneGraph* m_scene;
+};
+
+struct Canvas
+{
+    Canvas() : scene(std::make_unique<CSceneGraph>(false)), doc(std::make_unique<OneScene>(scene.get())) {}
+    std::unique_ptr<CSceneGraph> scene;
+    CTimelineDoc doc;
+};
+
+std::vector<uint8_t> Store(CTimelineDoc& doc)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        doc.Serialize(ar);
+        ar.Close();
+    }
+    const std::span<const uint8_t> data = file.GetData();
+    return {data.begin(), data.end()};
+}
+
+void Load(CTimelineDoc& doc, std::span<const uint8_t> bytes)
+{
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    ar.m_pDocument = &doc;
+    doc.Serialize(ar);
+    ar.Abort();
+}
+
+void CheckRoundTrip(CTimelineDoc& loaded)
+{
+    const std::vector<uint8_t> stored = Store(loaded);
+    Canvas again;
+    try {
+        Load(again.doc, stored);
+    } catch (const CException& e) {
+        Fail("a message stored from a loaded one does not load: %s", e.what());
+    }
+    if (Store(again.doc) != stored)
+        Fail("a stored message loads into a document that stores differently");
+}
+
+void FuzzKeyframes(std::span<const uint8_t> bytes)
+{
+    Canvas canvas;
+    std::vector<int32_t> starts;
+    for (int i = 0; i < 3; ++i) {
+        auto* node = new CNode(new CPrimitive(false), nullptr, true);
+        canvas.scene->AddLink(node, nullptr, -1, false);
+        node->SetStartFrame(10 * i, false);
+        canvas.doc.SelectNode(node, true, false, true, canvas.scene.get());
+        starts.push_back(node->GetStartFrame());
+    }
+    canvas.doc.SetTimelineOnly(true);
+    try {
+        CMemFile file(bytes);
+        CArchive ar(&file, CArchive::load);
+        canvas.doc.SerializeMessage(ar);
+        ar.Abort();
+        orvia::fuzz::Note("keyframe file read");
+    } catch (const CArchiveException& e) {
+        orvia::fuzz::Note("keyframe file refused: %s", e.what());
+        std::size_t i = 0;
+        for (CNode* node = canvas.scene->GetNextNode(nullptr); node; node = canvas.scene->GetNextNode(node), ++i) {
+            if (i < starts.size() && node->GetStartFrame() != starts[i])
+                Fail("a refused keyframe file changed a node");
+        }
+    } catch (const CFileException& e) {
+        orvia::fuzz::Note("keyframe file refused by the file: %s", e.what());
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    orvia::fuzz::Initialize();
+    orvia::LockSettings::Load();
+    orvia::InstallService<orvia::ISceneStreamSections>(&g_sections);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > 0 && data[0] == 'K') {
+        FuzzKeyframes(std::span<const uint8_t>(data + 1, size - 1));
+        return 0;
+    }
+    Canvas canvas;
+    bool accepted = false;
+    try {
+        Load(canvas.doc, std::span<const uint8_t>(data, size));
+        accepted = true;
+        orvia::fuzz::Note("message read");
+    } catch (const CArchiveException& e) {
+        orvia::fuzz::Note("message refused: %s", e.what());
+    } catch (const CFileException& e) {
+        orvia::fuzz::Note("message refused by the file: %s", e.what());
+    }
+    if (accepted)
+        CheckRoundTrip(canvas.doc);
+    return 0;
+}

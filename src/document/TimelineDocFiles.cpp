@@ -1,0 +1,279 @@
+// The canvas document's message files by path: reading and writing them,
+// opening a message (a file that cannot be read leaves the canvas as it
+// was), the save checks, saving, recording and the error reports.
+
+#include "document/TimelineDoc.h"
+
+#include "document/CanvasHints.h"
+#include "document/message/MessageEntry.h"
+#include "document/ports/MessageFrame.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveException.h"
+#include "platform/archive/File.h"
+#include "platform/archive/FileException.h"
+#include "platform/archive/MemFile.h"
+#include "platform/log/Logger.h"
+#include "platform/prompt/PromptRequest.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/registry/AtomicFile.h"
+#include "scene/graph/SceneGraph.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The bytes of a message written into memory.
+std::string StoreToBytes(CTimelineDoc& doc, CSceneGraph* scene, const QString& path)
+{
+    CMemFile memory;
+    CArchive ar(&memory, CArchive::store);
+    ar.m_pDocument = &doc;
+    ar.m_strFileName = path;
+    doc.SetTargetEntry(scene);
+    doc.Serialize(ar);
+    ar.Close();
+    const auto data = memory.GetData();
+    return std::string(reinterpret_cast<const char*>(data.data()), data.size());
+}
+
+bool IsInvalidFormat(int cause)
+{
+    return cause == CArchiveException::endOfFile || cause == CArchiveException::badIndex
+        || cause == CArchiveException::badClass || cause == CArchiveException::badSchema;
+}
+
+} // namespace
+
+void CTimelineDoc::ShowMessage(const QString& text)
+{
+    orvia::PromptService::Instance().Prompt(
+        orvia::PromptRequest::FromType(text, orvia::MB_OK | orvia::MB_ICONEXCLAMATION));
+}
+
+void CTimelineDoc::ReadMessageFile(const QString& path)
+{
+    CFile file(path, CFile::modeRead | CFile::typeBinary);
+    CArchive ar(&file, CArchive::load);
+    ar.m_pDocument = this;
+    ar.m_strFileName = path;
+    Serialize(ar);
+    ar.Close();
+}
+
+// The message goes to memory first, then to a temporary file beside the
+// path that is synced and renamed over it: a save that fails at any point
+// leaves the previous file byte for byte as it was.
+void CTimelineDoc::WriteMessageFile(const QString& path)
+{
+    const std::string bytes = StoreToBytes(*this, m_targetScene, path);
+    std::string error;
+    if (!orvia::AtomicFile::Write(path.toStdString(), bytes, &error)) {
+        CLogger::Instance().Log(7, "Main", "Cannot write %s: %s", path.toUtf8().constData(), error.c_str());
+        throw CFileException(errno == ENOSPC ? CFileException::diskFull : CFileException::accessDenied, errno, path);
+    }
+}
+
+bool CTimelineDoc::SaveMessage(const QString& path)
+{
+    try {
+        WriteMessageFile(path);
+        return true;
+    } catch (const CException& error) {
+        ReportLoadError(path, &error, true);
+        return false;
+    }
+}
+
+bool CTimelineDoc::OpenMessage(const QString& path, CSceneGraph* scene)
+{
+    if (Frame().IsEventLogging())
+        CLogger::Instance().Log(1, "Primitive Load", "OnOpenDocument called for %s", path.toUtf8().constData());
+    m_serialState = kSerialIdle;
+    if (LiveCount() > 1) {
+        ShowMessage(QStringLiteral("File open failed!\nA scene is already open."));
+        return false;
+    }
+    scene = SceneOr(scene);
+    if (!scene) {
+        ReportLoadError(path, nullptr, false);
+        return false;
+    }
+    // What the canvas holds now, so that a file that cannot be read leaves it as it was.
+    std::string before;
+    const orvia::MessageEntry& entry = GetMessageEntry(scene);
+    const QString previousFile = m_messageFile;
+    const QString previousName = entry.name;
+    const QString previousEntryFile = entry.fileName;
+    try {
+        before = StoreToBytes(*this, scene, QString());
+    } catch (const CException& error) {
+        CLogger::Instance().Log(7, "Main", "The open canvas could not be kept before reading %s: %s",
+                                path.toUtf8().constData(), error.GetErrorMessage().toUtf8().constData());
+    }
+    m_messageFile = path;
+    GetMessageEntry(scene).fileName = path;
+    try {
+        SetTargetEntry(scene);
+        ReadMessageFile(path);
+        if (Frame().IsEventLogging())
+            CLogger::Instance().Log(1, "Primitive Load", "OnOpenDocument exited successfully");
+        return true;
+    } catch (const CException& error) {
+        m_targetScene = nullptr;
+        m_serialState = kSerialIdle;
+        const QString text = LoadErrorText(path, &error, false);
+        if (!before.empty()) {
+            try {
+                CMemFile memory(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(before.data()), before.size()));
+                CArchive ar(&memory, CArchive::load);
+                ar.m_pDocument = this;
+                SetTargetEntry(scene);
+                Serialize(ar);
+            } catch (const CException& restore) {
+                CLogger::Instance().Log(15, "Main", "The canvas could not be put back after %s failed: %s",
+                                        path.toUtf8().constData(), restore.GetErrorMessage().toUtf8().constData());
+            }
+        }
+        m_targetScene = nullptr;
+        m_serialState = kSerialIdle;
+        m_messageFile = previousFile;
+        GetMessageEntry(scene).name = previousName;
+        GetMessageEntry(scene).fileName = previousEntryFile;
+        CLogger::Instance().Log(7, "Main", "%s", text.toUtf8().constData());
+        ShowMessage(text);
+        return false;
+    }
+}
+
+QString CTimelineDoc::LoadErrorText(const QString& path, const CException* error, bool saving) const
+{
+    const QString title = path.isEmpty() ? QStringLiteral("an unnamed file") : GetFileTitle(path, false);
+    if (const auto* archive = dynamic_cast<const CArchiveException*>(error)) {
+        QString text = IsInvalidFormat(archive->m_cause)
+            ? QStringLiteral("Unexpected file format: %1 is not a message this program can read.").arg(title)
+            : QStringLiteral("%1 %2.").arg(saving ? QStringLiteral("Cannot save") : QStringLiteral("Cannot open"), title);
+        text += QStringLiteral("\n") + archive->GetErrorMessage();
+        if (!saving) {
+            CSceneGraph* scene = const_cast<CTimelineDoc*>(this)->GetCurrentScene();
+            const QString writer = scene ? scene->GetVersionAndBuild() : QString();
+            text += QStringLiteral("\n\nMessage Saved In:\t%1").arg(writer);
+        }
+        return text;
+    }
+    if (const auto* file = dynamic_cast<const CFileException*>(error)) {
+        return QStringLiteral("%1 %2: %3")
+            .arg(saving ? QStringLiteral("Cannot save") : QStringLiteral("Cannot open"), path, file->GetErrorMessage());
+    }
+    if (error)
+        return error->GetErrorMessage();
+    return saving ? QStringLiteral("Failed to save document %1.").arg(title)
+                  : QStringLiteral("Failed to open document %1.").arg(title);
+}
+
+void CTimelineDoc::ReportLoadError(const QString& path, const CException* error, bool saving)
+{
+    const QString text = LoadErrorText(path, error, saving);
+    CLogger::Instance().Log(7, "Main", "%s", text.toUtf8().constData());
+    ShowMessage(text);
+}
+
+bool CTimelineDoc::CheckSavePath(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists()) {
+        ShowMessage(QStringLiteral("Directory %1 does not exist. Cannot save").arg(info.absolutePath()));
+        m_messageNumberValid = true;
+        return false;
+    }
+    if (info.exists() && !info.isWritable()) {
+        ShowMessage(QStringLiteral("%1 is read only. Cannot save").arg(path));
+        m_messageNumberValid = true;
+        return false;
+    }
+    if (info.exists() && Frame().ConfirmOnOverwrite()) {
+        const QString base = info.completeBaseName();
+        bool digits = !base.isEmpty();
+        for (const QChar c : base)
+            digits = digits && c.isDigit();
+        const QString title = digits ? QStringLiteral("Confirm Overwrite - %1").arg(base.toInt())
+                                     : QStringLiteral("Confirm Overwrite");
+        orvia::PromptRequest request = orvia::PromptRequest::FromType(
+            QStringLiteral("Overwrite existing file?\n%1\nModified: %2, Size: %3 bytes")
+                .arg(path, info.lastModified().toString(Qt::TextDate))
+                .arg(info.size()),
+            orvia::MB_OKCANCEL | orvia::MB_ICONQUESTION | orvia::MB_TOPMOST);
+        request.caption = title;
+        if (orvia::PromptService::Instance().Prompt(request) != orvia::IDOK) {
+            m_messageNumberValid = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CTimelineDoc::SaveToPath(const QString& path, bool skipCheck)
+{
+    if (path.isEmpty())
+        return false;
+    if (!skipCheck && !CheckSavePath(path))
+        return false;
+    m_saving = true;
+    if (!SaveMessage(path)) {
+        ShowMessage(QStringLiteral("Cannot save document to %1").arg(path));
+        m_saving = false;
+        return false;
+    }
+    const int32_t mode = QFileInfo(path) != QFileInfo(m_messageFile) ? 1 : 0;
+    OnMessageSaved(path, mode, skipCheck);
+    m_saving = false;
+    return true;
+}
+
+void CTimelineDoc::OnMessageSaved(const QString& path, int32_t mode, bool rename)
+{
+    if (rename) {
+        m_messageFile = path;
+        AdvanceMessageName();
+    }
+    const QFileInfo info(path);
+    QString name = info.fileName();
+    if (info.suffix().compare(QStringLiteral("orv"), Qt::CaseInsensitive) == 0)
+        name = info.completeBaseName();
+    Frame().ShowStatusText(QStringLiteral("%1 %2 in %3")
+                               .arg(mode == 1 ? QStringLiteral("Recorded") : QStringLiteral("Saved"), name,
+                                    QDir::toNativeSeparators(info.absolutePath())));
+    UpdateAllViews(nullptr, orvia::hint::kOutputSwitching, nullptr);
+}
+
+bool CTimelineDoc::Record(uint32_t flags)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (scene && scene->IsRunning()) {
+        ShowMessage(QStringLiteral("Please stop the animation before saving it to file"));
+        return false;
+    }
+    QString path = (flags & kRecordAlternate) != 0 ? m_displayName : QString();
+    if (path.isEmpty())
+        path = GetMessageFilePath(m_messageNumber, QStringLiteral(".orv"));
+    if ((flags & kRecordDialog) == 0 && !CheckSavePath(path))
+        return false;
+    m_messageNumberValid = true;
+    if ((flags & kRecordDialog) != 0) {
+        // The record dialog and its other targets come with the dialogs.
+        ShowMessage(QStringLiteral("Option not supported"));
+        return false;
+    }
+    if (!SaveMessage(path)) {
+        ShowMessage(QStringLiteral("Cannot save Orvia file"));
+        return false;
+    }
+    OnMessageSaved(path, 1, (flags & kRecordAlternate) == 0);
+    m_displayName = path;
+    return true;
+}

@@ -1,0 +1,242 @@
+// The canvas document's keyframe files (".kyf": the timing and keys of the
+// timeline set's nodes, docs/formats/keyframe-file.md) and default-effect
+// files (the "CutEffects" settings as registry text behind a two-word
+// header).
+
+#include "document/TimelineDoc.h"
+
+#include "document/CanvasHints.h"
+#include "document/ports/MessageFrame.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveException.h"
+#include "platform/archive/File.h"
+#include "platform/archive/FileException.h"
+#include "platform/log/Logger.h"
+#include "platform/paths/PathService.h"
+#include "platform/registry/RegFile.h"
+#include "platform/registry/RegistryStore.h"
+#include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+
+#include <QFile>
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kKeyframeVersion = 2;
+constexpr uint16_t kEffectsVersion = 1;
+constexpr uint16_t kEffectsMagic = 0x4658;
+const QString kCutEffectsKey = QStringLiteral("CutEffects");
+
+// One node's record, read completely before anything is applied.
+struct KeyframeRecord
+{
+    int32_t start = 0;
+    int32_t end = 0;
+    std::unique_ptr<CTransformation> transformation;
+};
+
+std::vector<CNode*> TimelineSet(CTimelineDoc& doc, CSceneGraph* scene)
+{
+    std::vector<CNode*> nodes;
+    for (CNode* node = doc.GetNextTimelineNode(nullptr, scene); node; node = doc.GetNextTimelineNode(node, scene))
+        nodes.push_back(node);
+    return nodes;
+}
+
+// A temporary file name for registry text.
+std::string TemporaryRegPath()
+{
+    return orvia::PathService::Instance().TempFolder() + "/" + std::to_string(::getpid()) + "_"
+        + std::to_string(std::clock()) + "DefaultFx.reg";
+}
+
+} // namespace
+
+void CTimelineDoc::SerializeTimeline(CArchive& ar)
+{
+    CSceneGraph* scene = m_targetScene ? m_targetScene : GetCurrentScene();
+    m_targetScene = nullptr;
+    if (!scene)
+        throw CArchiveException(CArchiveException::genericException, ar.m_strFileName,
+                                QStringLiteral("there is no scene for the keyframe file"));
+    const std::vector<CNode*> nodes = TimelineSet(*this, scene);
+    if (ar.IsStoring()) {
+        ar << kKeyframeVersion << static_cast<uint32_t>(nodes.size());
+        for (CNode* node : nodes) {
+            CTransformation* transformation = node->GetTransformation();
+            if (!transformation)
+                throw CArchiveException(CArchiveException::genericException, ar.m_strFileName,
+                                        QStringLiteral("node %1 has no transformation").arg(node->GetId()));
+            ar << node->GetStartFrame() << node->GetEndFrame();
+            transformation->Serialize(ar);
+        }
+        return;
+    }
+    uint32_t version = 0;
+    uint32_t count = 0;
+    ar >> version >> count;
+    if (version > kKeyframeVersion)
+        throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName,
+                                QStringLiteral("keyframe file version %1 is newer than this program reads").arg(version));
+    // The whole file is read before a node changes: a damaged file changes nothing.
+    std::vector<KeyframeRecord> records;
+    for (std::size_t i = 0; i < nodes.size() && i < count; ++i) {
+        CTransformation* active = nodes[i]->GetTransformation();
+        KeyframeRecord record;
+        record.transformation = active ? std::make_unique<CTransformation>(*active) : std::make_unique<CTransformation>();
+        if (version >= 2) {
+            ar >> record.start >> record.end;
+            record.transformation->Serialize(ar);
+        } else {
+            record.transformation->Serialize(ar);
+            ar >> record.start >> record.end;
+        }
+        records.push_back(std::move(record));
+    }
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        CNode* node = nodes[i];
+        delete node->ReplaceActiveTransformation(records[i].transformation.release(), false);
+        node->SetStartFrame(records[i].start, true);
+        node->InvalidateStateCaches();
+        UpdateAllViews(nullptr, orvia::hint::kKeysChanged, node);
+    }
+}
+
+bool CTimelineDoc::SaveDefaultEffects(const QString& path)
+{
+    const std::string temporary = TemporaryRegPath();
+    try {
+        std::string error;
+        if (!CRegistryStore::Instance().ExportKey(kCutEffectsKey, temporary, &error)) {
+            CLogger::Instance().Log(7, "Main", "Cannot export the default effects: %s", error.c_str());
+            ::unlink(temporary.c_str());
+            return false;
+        }
+        QFile exported(QString::fromStdString(temporary));
+        if (!exported.open(QIODevice::ReadOnly)) {
+            ::unlink(temporary.c_str());
+            return false;
+        }
+        const QByteArray text = exported.readAll();
+        exported.close();
+        ::unlink(temporary.c_str());
+        CFile file(path, CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        ar << kEffectsVersion << kEffectsMagic;
+        ar.Write(text.constData(), static_cast<std::size_t>(text.size()));
+        ar.Close();
+        return true;
+    } catch (const CException& e) {
+        CLogger::Instance().Log(7, "Main", "Cannot save the default effects to %s: %s", path.toUtf8().constData(),
+                                e.GetErrorMessage().toUtf8().constData());
+        return false;
+    }
+}
+
+// Imports the registry text in-process through the settings store, and only
+// when every key it names lies under "CutEffects": an effect file cannot
+// change any other setting.
+bool CTimelineDoc::LoadDefaultEffects(const QString& path)
+{
+    QByteArray text;
+    try {
+        CFile file(path, CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        uint16_t version = 0;
+        uint16_t magic = 0;
+        ar >> version >> magic;
+        if (magic != kEffectsMagic)
+            return false;
+        char buffer[4096];
+        for (std::size_t got; (got = ar.Read(buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<qsizetype>(got));
+    } catch (const CException& e) {
+        CLogger::Instance().Log(7, "Main", "Cannot read the default effects from %s: %s", path.toUtf8().constData(),
+                                e.GetErrorMessage().toUtf8().constData());
+        return false;
+    }
+    std::string error;
+    const auto document = orvia::RegFile::Parse(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), &error);
+    if (!document) {
+        CLogger::Instance().Log(7, "Main", "Default effects of %s refused: %s", path.toUtf8().constData(), error.c_str());
+        return false;
+    }
+    for (const orvia::RegOperation& operation : document->operations) {
+        if (operation.key.isEmpty() || operation.key.front().compare(kCutEffectsKey, Qt::CaseInsensitive) != 0) {
+            CLogger::Instance().Log(7, "Main", "Default effects of %s refused: key \"%s\" is not under CutEffects",
+                                    path.toUtf8().constData(), operation.key.join(QLatin1Char('\\')).toUtf8().constData());
+            return false;
+        }
+    }
+    if (document->outsideKeys > 0) {
+        CLogger::Instance().Log(7, "Main", "Default effects of %s refused: keys outside the product key",
+                                path.toUtf8().constData());
+        return false;
+    }
+    const std::string temporary = TemporaryRegPath();
+    QFile out(QString::fromStdString(temporary));
+    bool imported = false;
+    if (out.open(QIODevice::WriteOnly) && out.write(text) == text.size()) {
+        out.close();
+        imported = CRegistryStore::Instance().ImportReg(temporary, &error);
+    }
+    ::unlink(temporary.c_str());
+    if (!imported)
+        CLogger::Instance().Log(7, "Main", "Default effects of %s not imported: %s", path.toUtf8().constData(),
+                                error.c_str());
+    return imported;
+}
+
+bool CTimelineDoc::SaveTimelineFile(const QString& path)
+{
+    m_timelineOnly = true;
+    bool saved = false;
+    try {
+        WriteMessageFile(path);
+        saved = true;
+    } catch (const CException& e) {
+        CLogger::Instance().Log(7, "Main", "Cannot save timeline to %s: %s", path.toUtf8().constData(),
+                                e.GetErrorMessage().toUtf8().constData());
+    }
+    m_timelineOnly = false;
+    if (saved)
+        Frame().ShowStatusText(QStringLiteral("File saved to %1").arg(path));
+    else
+        ShowMessage(QStringLiteral("Cannot save timeline to %1").arg(path));
+    return saved;
+}
+
+bool CTimelineDoc::OpenTimelineFile(const QString& path)
+{
+    if (path.section(QLatin1Char('.'), -1).compare(QStringLiteral("kyf"), Qt::CaseInsensitive) != 0)
+        return false;
+    m_timelineOnly = true;
+    bool read = false;
+    try {
+        CFile file(path, CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        ar.m_pDocument = this;
+        ar.m_strFileName = path;
+        SerializeMessage(ar);
+        read = true;
+    } catch (const CException& e) {
+        CLogger::Instance().Log(7, "Main", "Cannot load timeline to %s: %s", path.toUtf8().constData(),
+                                e.GetErrorMessage().toUtf8().constData());
+    }
+    m_timelineOnly = false;
+    if (read) {
+        SetModified(true);
+        Frame().ShowStatusText(QStringLiteral("Timeline loaded from %1").arg(path));
+    } else {
+        ShowMessage(QStringLiteral("Cannot load timeline to %1").arg(path));
+    }
+    return read;
+}

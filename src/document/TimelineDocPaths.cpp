@@ -1,0 +1,110 @@
+// The canvas document's message numbers and file paths: numbered file
+// names ("%08d.orv" in the message folder), asset folders by kind, file
+// titles, the free-number search and the advance after a save.
+
+#include "document/TimelineDoc.h"
+
+#include "document/message/MessageNumbers.h"
+#include "document/ports/MessageFrame.h"
+#include "platform/paths/PathService.h"
+
+#include <QDir>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kLargestMessageNumber = 99999999;
+
+} // namespace
+
+QString CTimelineDoc::BuildNumberedFileName(int32_t number, const QString& folder, const QString& extension,
+                                            bool namedMode)
+{
+    QString path = folder;
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')) && !path.endsWith(QLatin1Char('\\')))
+        path += QLatin1Char('/');
+    if (namedMode) {
+        path += QString::number(number);
+    } else {
+        // Eight digits: the last eight of a longer number.
+        char digits[24];
+        std::snprintf(digits, sizeof digits, "%08d", number);
+        const std::size_t length = std::strlen(digits);
+        path += QString::fromLatin1(digits + (length > 8 ? length - 8 : 0));
+    }
+    if (!extension.isEmpty()) {
+        if (!extension.startsWith(QLatin1Char('.')))
+            path += QLatin1Char('.');
+        path += extension;
+    }
+    return path;
+}
+
+QString CTimelineDoc::GetFileTitle(const QString& path, bool strip)
+{
+    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    QString title = path.mid(slash + 1);
+    if (strip) {
+        const qsizetype dot = title.indexOf(QLatin1Char('.'));
+        if (dot >= 0)
+            title.truncate(dot);
+    }
+    return title;
+}
+
+QString CTimelineDoc::GetAssetFilePath(int32_t number, const char* kind, const QString& extension) const
+{
+    const orvia::PathService& paths = orvia::PathService::Instance();
+    std::string folder;
+    if (std::strcmp(kind, orvia::PathService::kEffectsValue) == 0)
+        folder = paths.EffectsFolder();
+    else if (std::strcmp(kind, orvia::PathService::kPlaylistsValue) == 0)
+        folder = paths.PlaylistsFolder();
+    else if (std::strcmp(kind, orvia::PathService::kClipFilesValue) == 0)
+        folder = paths.ClipFilesFolder();
+    else
+        folder = paths.MessagesFolder();
+    return BuildNumberedFileName(number, QString::fromStdString(folder), extension, Frame().IsNamedMessageMode());
+}
+
+QString CTimelineDoc::GetMessageFilePath(int32_t number, const QString& extension) const
+{
+    return GetAssetFilePath(number, orvia::PathService::kMessagesValue, extension);
+}
+
+QString CTimelineDoc::GetMessagePathName() const
+{
+    return GetMessageFilePath(m_messageNumber, QStringLiteral(".orv"));
+}
+
+bool CTimelineDoc::NextMessageNumber()
+{
+    const QString folder = QString::fromStdString(orvia::PathService::Instance().MessagesFolder());
+    const orvia::FreeNumbers found =
+        orvia::FindFreeMessageNumbers(folder, m_messageNumber, Frame().GetMessageSearchCount());
+    if (found.first < 0) {
+        Frame().ShowStatusText(QStringLiteral("Next message number not found"));
+        ShowMessage(QStringLiteral("Next message number not found"));
+        return false;
+    }
+    SetMessageNumber(found.first);
+    Frame().ShowStatusText(QStringLiteral("%1/ - %2 thru %3 free")
+                               .arg(QDir::toNativeSeparators(folder))
+                               .arg(found.first)
+                               .arg(found.first + found.count - 1));
+    return true;
+}
+
+void CTimelineDoc::AdvanceMessageName()
+{
+    if (Frame().IsNamedMessageMode()) {
+        // The message-number bar steps through named files; it comes with the bars.
+        return;
+    }
+    int32_t number = m_messageNumber;
+    if (Frame().GetAdvanceAfterSave() && number < kLargestMessageNumber)
+        ++number;
+    SetMessageNumber(number);
+}

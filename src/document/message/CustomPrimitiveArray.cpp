@@ -1,0 +1,89 @@
+#include "document/message/CustomPrimitiveArray.h"
+
+#include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveException.h"
+#include "platform/log/Logger.h"
+
+#include <string>
+
+namespace {
+
+uint32_t ReadCount(CArchive& ar, const char* what)
+{
+    uint32_t count = 0;
+    ar >> count;
+    if (count > CCustomPrimitiveArray::kMaxObjects)
+        throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName,
+                                QStringLiteral("%1 count %2").arg(QLatin1String(what)).arg(count));
+    return count;
+}
+
+} // namespace
+
+int32_t CCustomPrimitiveArray::Add(const QString& className, std::unique_ptr<CPrimitive> record)
+{
+    const int32_t id = m_nextId++;
+    m_entries.push_back(Entry{className, std::move(record), id});
+    return id;
+}
+
+void CCustomPrimitiveArray::RemoveAll()
+{
+    m_entries.clear();
+}
+
+void CCustomPrimitiveArray::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << kArrayVersion << static_cast<uint32_t>(m_entries.size());
+        for (const Entry& entry : m_entries) {
+            ar << kObjectVersion << entry.className.toLatin1().toStdString();
+            entry.record->Serialize(ar);
+        }
+        return;
+    }
+    RemoveAll();
+    uint32_t version = 0;
+    ar >> version;
+    const uint32_t count = ReadCount(ar, "custom object");
+    for (uint32_t i = 0; i < count; ++i)
+        LoadObject(ar);
+}
+
+void CCustomPrimitiveArray::LoadObject(CArchive& ar)
+{
+    uint32_t version = 0;
+    ar >> version;
+    QString className;
+    if (version == 1) {
+        uint32_t first = 0;
+        uint32_t second = 0;
+        std::string dropped;
+        ar >> first >> second >> dropped;
+        className = QStringLiteral("ITVHotSpot");
+    } else {
+        ar >> className;
+    }
+    auto record = std::make_unique<CPrimitive>(false);
+    record->Serialize(ar);
+    Add(className, std::move(record));
+}
+
+void CCustomPrimitiveArray::LoadLegacyHotSpots(CArchive& ar)
+{
+    RemoveAll();
+    uint32_t version = 0;
+    ar >> version;
+    const uint32_t count = ReadCount(ar, "hot-spot");
+    for (uint32_t i = 0; i < count; ++i) {
+        std::string unused;
+        std::string target;
+        std::string kind;
+        int32_t corners[4] = {};
+        uint32_t ignored = 0;
+        ar >> unused >> target >> kind >> corners[0] >> corners[1] >> corners[2] >> corners[3] >> ignored;
+    }
+    if (count > 0)
+        CLogger::Instance().Log(7, "Main", "%u hot spots of an older message dropped: the ITV engine plug-in is not loaded",
+                                count);
+}

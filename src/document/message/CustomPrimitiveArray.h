@@ -1,0 +1,57 @@
+#pragma once
+
+// CCustomPrimitiveArray: the custom (plug-in defined) objects of a message,
+// kept by the canvas document and stored in the message file: version 1,
+// the count of objects, then each object's record (its version 2, its class
+// name, then the base primitive's record). A version-1 object record holds
+// two words and a text instead of the class name and becomes an
+// "ITVHotSpot".
+//
+// The plug-in host that raises the objects' events is not built: the array
+// keeps each object's class name and base record so that a message's custom
+// objects survive open and save unchanged, and raises no event.
+//
+// The older block of version-14 messages (hot-spot records) is read by
+// LoadLegacyHotSpots; without the interactive-TV engine plug-in its records
+// are read and dropped, with a log line.
+
+#include "scene/primitive/Primitive.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CArchive;
+
+class CCustomPrimitiveArray
+{
+public:
+    static constexpr uint32_t kArrayVersion = 1;
+    static constexpr uint32_t kObjectVersion = 2;
+    // Counts above this are refused as damaged (badSchema).
+    static constexpr uint32_t kMaxObjects = 1u << 20;
+
+    struct Entry
+    {
+        QString className;
+        std::unique_ptr<CPrimitive> record;
+        int32_t id = 0;
+    };
+
+    void Serialize(CArchive& ar);
+    void LoadLegacyHotSpots(CArchive& ar);
+    // Appends an object under the next id; returns the id.
+    int32_t Add(const QString& className, std::unique_ptr<CPrimitive> record);
+    void RemoveAll();
+
+    const std::vector<Entry>& Entries() const { return m_entries; }
+    std::size_t GetSize() const { return m_entries.size(); }
+
+private:
+    void LoadObject(CArchive& ar);
+
+    std::vector<Entry> m_entries;
+    int32_t m_nextId = 0;
+};

@@ -1,0 +1,191 @@
+// Keyframe files (".kyf") and default-effect files through the canvas
+// document.
+
+#include "document/DocumentTestSupport.h"
+#include "document/TimelineDoc.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/MemFile.h"
+#include "platform/prompt/PromptCollector.h"
+#include "platform/registry/RegistryStore.h"
+#include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "support/TempDir.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace orvia::test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void Put32(Bytes& out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+Bytes TransformationBytes(CNode* node)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    node->GetTransformation()->Serialize(ar);
+    ar.Close();
+    const auto data = file.GetData();
+    return Bytes(data.begin(), data.end());
+}
+
+class KeyframeFileTest : public CanvasDocumentTest
+{
+protected:
+    std::vector<CNode*> Timeline()
+    {
+        std::vector<CNode*> nodes;
+        for (CNode* node = m_doc->GetNextTimelineNode(nullptr); node; node = m_doc->GetNextTimelineNode(node))
+            nodes.push_back(node);
+        return nodes;
+    }
+
+    // A keyframe file of the given version for the start frames.
+    Bytes File(uint32_t version, const std::vector<int32_t>& starts)
+    {
+        Bytes out;
+        Put32(out, version);
+        Put32(out, static_cast<uint32_t>(starts.size()));
+        const std::vector<CNode*> nodes = Timeline();
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            const Bytes transformation = TransformationBytes(nodes[i % nodes.size()]);
+            if (version == 1)
+                out.insert(out.end(), transformation.begin(), transformation.end());
+            Put32(out, static_cast<uint32_t>(starts[i]));
+            Put32(out, static_cast<uint32_t>(starts[i] + 10));
+            if (version >= 2)
+                out.insert(out.end(), transformation.begin(), transformation.end());
+        }
+        return out;
+    }
+
+    TempDir m_dir;
+};
+
+TEST_F(KeyframeFileTest, WritesVersion2WithEachTimelineNodesFramesAndTransformation)
+{
+    const std::vector<CNode*> nodes = Timeline();
+    ASSERT_EQ(nodes.size(), 5u);
+    Bytes golden;
+    Put32(golden, 2);
+    Put32(golden, 5);
+    for (CNode* node : nodes) {
+        Put32(golden, static_cast<uint32_t>(node->GetStartFrame()));
+        Put32(golden, static_cast<uint32_t>(node->GetEndFrame()));
+        const Bytes transformation = TransformationBytes(node);
+        golden.insert(golden.end(), transformation.begin(), transformation.end());
+    }
+    const std::string path = m_dir.file("timeline.kyf");
+    ASSERT_TRUE(m_doc->SaveTimelineFile(QString::fromStdString(path)));
+    EXPECT_EQ(ReadBytes(path), golden);
+}
+
+TEST_F(KeyframeFileTest, Versions1And2MoveTheNodesAndFewerRecordsLeaveTheRestAlone)
+{
+    for (uint32_t version : {1u, 2u}) {
+        SCOPED_TRACE(version);
+        for (CNode* node : Timeline())
+            node->SetStartFrame(0, true);
+        const std::string path = m_dir.file("v" + std::to_string(version) + ".KYF");
+        WriteBytes(path, File(version, {30, 40}));
+        ASSERT_TRUE(m_doc->OpenTimelineFile(QString::fromStdString(path)));
+        const std::vector<CNode*> nodes = Timeline();
+        EXPECT_EQ(nodes[0]->GetStartFrame(), 30);
+        EXPECT_EQ(nodes[1]->GetStartFrame(), 40);
+        EXPECT_EQ(nodes[2]->GetStartFrame(), 0);
+        EXPECT_TRUE(m_doc->IsModified());
+    }
+}
+
+TEST_F(KeyframeFileTest, ANewerOrCutFileChangesNoNode)
+{
+    for (CNode* node : Timeline())
+        node->SetStartFrame(5, true);
+    Bytes cut = File(2, {30, 40, 50});
+    cut.resize(cut.size() - 3);
+    const struct
+    {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {{"newer.kyf", File(3, {30, 40})}, {"cut.kyf", cut}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(m_dir.file(c.name), c.bytes);
+        PromptCollector prompts;
+        EXPECT_FALSE(m_doc->OpenTimelineFile(QString::fromStdString(m_dir.file(c.name))));
+        for (CNode* node : Timeline())
+            EXPECT_EQ(node->GetStartFrame(), 5);
+        ASSERT_EQ(prompts.Count(), 1u);
+        EXPECT_TRUE(prompts.Records()[0].text.startsWith(QStringLiteral("Cannot load timeline to ")));
+    }
+}
+
+TEST_F(KeyframeFileTest, OnlyKeyframeFilesAreRead)
+{
+    const std::string path = m_dir.file("timeline.txt");
+    WriteBytes(path, File(2, {30}));
+    EXPECT_FALSE(m_doc->OpenTimelineFile(QString::fromStdString(path)));
+    EXPECT_EQ(Timeline()[0]->GetStartFrame(), 0);
+}
+
+TEST_F(KeyframeFileTest, DefaultEffectsTravelAsRegistryTextBehindVersionAndMagic)
+{
+    CRegistryStore& store = CRegistryStore::Instance();
+    ASSERT_TRUE(store.WriteProfileString(QStringLiteral("CutEffects"), QStringLiteral("Cut"), QStringLiteral("Wipe 3")));
+    const std::string path = m_dir.file("defaults.efx");
+    ASSERT_TRUE(m_doc->SaveDefaultEffects(QString::fromStdString(path)));
+    const Bytes bytes = ReadBytes(path);
+    ASSERT_GT(bytes.size(), 4u);
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 4), (Bytes{1, 0, 0x58, 0x46}));
+
+    ASSERT_TRUE(store.WriteProfileString(QStringLiteral("CutEffects"), QStringLiteral("Cut"), QStringLiteral("none")));
+    ASSERT_TRUE(m_doc->LoadDefaultEffects(QString::fromStdString(path)));
+    EXPECT_EQ(store.GetProfileString(QStringLiteral("CutEffects"), QStringLiteral("Cut")), QStringLiteral("Wipe 3"));
+
+    // Another first word is accepted; another magic is not.
+    Bytes otherVersion = bytes;
+    otherVersion[0] = 7;
+    WriteBytes(m_dir.file("v7.efx"), otherVersion);
+    EXPECT_TRUE(m_doc->LoadDefaultEffects(QString::fromStdString(m_dir.file("v7.efx"))));
+    Bytes noMagic = bytes;
+    noMagic[2] = 0;
+    WriteBytes(m_dir.file("nomagic.efx"), noMagic);
+    EXPECT_FALSE(m_doc->LoadDefaultEffects(QString::fromStdString(m_dir.file("nomagic.efx"))));
+}
+
+TEST_F(KeyframeFileTest, ADefaultEffectFileCannotChangeSettingsOutsideCutEffects)
+{
+    CRegistryStore& store = CRegistryStore::Instance();
+    ASSERT_TRUE(store.WriteProfileString(QStringLiteral("Settings"), QStringLiteral("Process Priority"), QStringLiteral("Normal")));
+    Bytes bytes{1, 0, 0x58, 0x46};
+    const std::string text = "Windows Registry Editor Version 5.00\r\n\r\n"
+                             "[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\CutEffects]\r\n\"Cut\"=\"Mix\"\r\n\r\n"
+                             "[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\Settings]\r\n\"Process Priority\"=\"RealTime\"\r\n";
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    WriteBytes(m_dir.file("forged.efx"), bytes);
+    EXPECT_FALSE(m_doc->LoadDefaultEffects(QString::fromStdString(m_dir.file("forged.efx"))));
+    EXPECT_EQ(store.GetProfileString(QStringLiteral("Settings"), QStringLiteral("Process Priority")),
+              QStringLiteral("Normal"));
+}
+
+} // namespace
+} // namespace orvia::test

@@ -1,0 +1,435 @@
+// The message file through the canvas document: the bytes of the header,
+// background record and trailer, the round trip by path, the versions the
+// reader accepts and refuses, the canvas reconciliation, the restoring of
+// the selection, and saves that fail without touching the file on disk.
+
+#include "document/DocumentTestSupport.h"
+#include "document/TimelineDoc.h"
+#include "document/message/DocumentStreamSections.h"
+#include "platform/services/ServiceSlot.h"
+#include "document/message/CustomPrimitiveArray.h"
+#include "document/message/MessageEntry.h"
+#include "document/message/MessageHeader.h"
+#include "document/message/StoredBackground.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveException.h"
+#include "platform/archive/MemFile.h"
+#include "platform/prompt/PromptCollector.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvia::test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void Put32(Bytes& out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void Put16(Bytes& out, uint16_t value)
+{
+    out.push_back(static_cast<uint8_t>(value));
+    out.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+template <class T>
+void PutRaw(Bytes& out, T value)
+{
+    uint8_t raw[sizeof(T)];
+    std::memcpy(raw, &value, sizeof(T));
+    out.insert(out.end(), raw, raw + sizeof(T));
+}
+
+// A primitive whose record cannot be written: the save fails half-way.
+class UnwritablePrimitive : public TestPrimitive
+{
+public:
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            throw CArchiveException(CArchiveException::genericException, QString(), QStringLiteral("disk gone"));
+        TestPrimitive::Serialize(ar);
+    }
+};
+
+class MessageFileTest : public CanvasDocumentTest
+{
+protected:
+    // What the document writes for its current scene.
+    Bytes Store()
+    {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        m_doc->Serialize(ar);
+        ar.Close();
+        const auto data = file.GetData();
+        return Bytes(data.begin(), data.end());
+    }
+
+    // Reads the bytes as a full open of this document; the archive cause, -1 when read.
+    int Load(const Bytes& bytes)
+    {
+        CMemFile file(std::span<const uint8_t>(bytes.data(), bytes.size()));
+        CArchive ar(&file, CArchive::load);
+        ar.m_pDocument = m_doc.get();
+        try {
+            m_doc->Serialize(ar);
+            return -1;
+        } catch (const CArchiveException& e) {
+            return e.m_cause;
+        }
+    }
+
+    // The scene's own stream, as the body of a message holds it.
+    Bytes SceneStream()
+    {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        m_scene->SerializeMessage(ar);
+        ar.Close();
+        const auto data = file.GetData();
+        return Bytes(data.begin(), data.end());
+    }
+
+    std::vector<std::string> NodeNames()
+    {
+        std::vector<std::string> names;
+        for (CNode* node = m_scene->GetNextNode(nullptr); node; node = m_scene->GetNextNode(node))
+            names.push_back(node->GetName());
+        return names;
+    }
+
+    TempDir m_dir;
+    CDocumentStreamSections m_sections;
+    ScopedService<ISceneStreamSections> m_sectionsService{&m_sections};
+};
+
+// ---------------------------------------------------------------------------
+// Layout
+
+TEST_F(MessageFileTest, WritesTheVersion17HeaderBackgroundRecordAndTrailerByteForByte)
+{
+    m_doc->SetSelectedNode(m_nodes[2]);
+    MessageEntry& entry = m_doc->GetMessageEntry();
+    entry.canvas = CS(1920, 1080, 1, 1, 0, 0, 25.0f);
+    for (std::size_t i = 0; i < MessageEntry::kCounterCount; ++i)
+        entry.counters[i] = static_cast<uint16_t>(10 + i);
+    m_doc->SetWriterVersion(QStringLiteral("7.1 (test)"));
+
+    const Bytes stream = SceneStream();
+    Bytes golden;
+    Put32(golden, 17);
+    Put32(golden, static_cast<uint32_t>(m_scene->GetMaxEndFrame()));
+    Put32(golden, 1920);
+    Put32(golden, 1080);
+    PutRaw(golden, 1.0);
+    PutRaw(golden, 25.0f);
+    Put32(golden, static_cast<uint32_t>(m_nodes[2]->GetId()));
+    for (uint16_t c = 10; c < 17; ++c) // counter 7 is not stored
+        Put16(golden, c);
+    Put32(golden, 0);               // no background
+    Put32(golden, 1);               // custom objects: version 1,
+    Put32(golden, 0);               // none
+    golden.insert(golden.end(), stream.begin(), stream.end());
+    golden.push_back(10);           // writer version, a counted narrow string
+    for (char c : std::string("7.1 (test)"))
+        golden.push_back(static_cast<uint8_t>(c));
+    Put32(golden, 0);               // preload
+    for (int i = 0; i < 10; ++i)
+        Put32(golden, 0);           // reserved
+
+    EXPECT_EQ(Store(), golden);
+}
+
+TEST_F(MessageFileTest, AColourBackgroundIsStoredWithItsKindAndReadBack)
+{
+    m_doc->GetMessageEntry().background = std::make_unique<CStoredBackground>(CStoredBackground::kSolid, 0x00336699u, 0.5f);
+    const Bytes bytes = Store();
+    // The record follows the 36-byte header and 14 counter bytes.
+    const std::size_t at = 4 * 7 + 8 + 14 - 4;
+    ASSERT_GT(bytes.size(), at + 12);
+    EXPECT_EQ(bytes[at], 1u);      // present
+    EXPECT_EQ(bytes[at + 4], 0u);  // reserved
+    EXPECT_EQ(bytes[at + 8], 2u);  // kind: solid
+
+    m_doc->GetMessageEntry().background.reset();
+    ASSERT_EQ(Load(bytes), -1);
+    auto* background = dynamic_cast<CStoredBackground*>(m_doc->GetMessageEntry().background.get());
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->GetColour(), 0x00336699u);
+    EXPECT_FLOAT_EQ(background->GetAlpha(), 0.5f);
+    EXPECT_EQ(Store(), bytes);
+}
+
+TEST_F(MessageFileTest, CustomObjectsPassThroughOpenAndSaveUnchanged)
+{
+    m_doc->GetCustomPrimitives().Add(QStringLiteral("OrviaMovie"), std::make_unique<CPrimitive>(false));
+    m_doc->GetCustomPrimitives().Add(QStringLiteral("PluginThing"), std::make_unique<CPrimitive>(false));
+    const Bytes bytes = Store();
+    m_doc->GetCustomPrimitives().RemoveAll();
+    ASSERT_EQ(Load(bytes), -1);
+    ASSERT_EQ(m_doc->GetCustomPrimitives().GetSize(), 2u);
+    EXPECT_EQ(m_doc->GetCustomPrimitives().Entries()[1].className, QStringLiteral("PluginThing"));
+    EXPECT_EQ(Store(), bytes);
+}
+
+// ---------------------------------------------------------------------------
+// Round trip through the program's path
+
+TEST_F(MessageFileTest, ASavedMessageOpensAgainWithItsCanvasCountersSelectionAndWriter)
+{
+    m_doc->SetSelectedNode(m_nodes[3]);
+    MessageEntry& entry = m_doc->GetMessageEntry();
+    entry.canvas = CS(1280, 720, 1, 1, 0, 0, 59.94f);
+    entry.counters = {1, 2, 3, 4, 5, 6, 7, 8};
+    m_doc->SetWriterVersion(QStringLiteral("Orvia 9 (round trip)"));
+    const std::string path = m_dir.file("00000042.orv");
+    ASSERT_TRUE(m_doc->SaveMessage(QString::fromStdString(path)));
+    const Bytes saved = ReadBytes(path);
+    const std::vector<std::string> names = NodeNames();
+
+    entry.canvas = CS(1, 1, 1, 1, 0, 0, 30.0f);
+    entry.counters = {};
+    m_doc->SetSelectedNode(m_nodes[0]);
+    ASSERT_TRUE(m_doc->OpenMessage(QString::fromStdString(path)));
+
+    const MessageEntry& read = m_doc->GetMessageEntry();
+    EXPECT_EQ(read.canvas.width, 1280);
+    EXPECT_EQ(read.canvas.height, 720);
+    EXPECT_FLOAT_EQ(read.canvas.frameRate, 59.94f);
+    EXPECT_EQ(read.changeWord, 0u);
+    EXPECT_EQ(read.counters[6], 7);
+    EXPECT_EQ(read.counters[7], 0); // counter 7 is not stored
+    EXPECT_EQ(NodeNames(), names);
+    ASSERT_NE(m_doc->GetSelectedNode(), nullptr);
+    EXPECT_EQ(m_doc->GetSelectedNode()->GetName(), "N3");
+    EXPECT_EQ(m_scene->GetVersionAndBuild(), QStringLiteral("Orvia 9 (round trip)"));
+    EXPECT_EQ(m_doc->GetSerializationState(), CTimelineDoc::kSerialRead);
+
+    ASSERT_TRUE(m_doc->SaveMessage(QString::fromStdString(m_dir.file("again.orv"))));
+    EXPECT_EQ(ReadBytes(m_dir.file("again.orv")), saved);
+}
+
+TEST_F(MessageFileTest, AnEmptyCanvasThatWasSavedOpensAgainWithNothingSelected)
+{
+    m_scene->Clear(CSceneGraph::kClearAll);
+    const std::string path = m_dir.file("empty.orv");
+    ASSERT_TRUE(m_doc->SaveMessage(QString::fromStdString(path)));
+    PromptCollector prompts;
+    EXPECT_TRUE(m_doc->OpenMessage(QString::fromStdString(path)));
+    EXPECT_EQ(m_doc->GetSelectedNode(), nullptr);
+    EXPECT_EQ(prompts.Count(), 0u);
+}
+
+TEST_F(MessageFileTest, AMissingSelectedNodeSelectsTheLastTimelineNodeAndSaysSo)
+{
+    m_doc->SetSelectedNode(m_nodes[1]);
+    Bytes bytes = Store();
+    // Field 7 (selected id) lies at offset 28.
+    const uint32_t missing = 9999;
+    std::memcpy(&bytes[28], &missing, 4);
+    LogCapture log;
+    ASSERT_EQ(Load(bytes), -1);
+    ASSERT_NE(m_doc->GetSelectedNode(), nullptr);
+    EXPECT_EQ(m_doc->GetSelectedNode()->GetName(), "N4");
+    EXPECT_EQ(log.Count("Main", "Selected node 9999 not found, selecting last node N4"), 1u);
+}
+
+// ---------------------------------------------------------------------------
+// Versions
+
+// A message of an older version: its header fields, then the body.
+Bytes OlderMessage(uint32_t version, const Bytes& stream)
+{
+    Bytes out;
+    Put32(out, version);
+    if (version > 6) {
+        if (version >= 9)
+            Put32(out, 100);
+        Put32(out, 720);
+        Put32(out, 576);
+        if (version >= 8) {
+            PutRaw(out, 1.067);
+            PutRaw(out, 25.0f);
+        }
+        if (version >= 10)
+            Put32(out, 0xFFFFFFFFu);
+        if (version >= 11)
+            for (uint16_t c = 1; c <= 5; ++c)
+                Put16(out, c);
+        if (version >= 12) {
+            Put16(out, 6);
+            Put16(out, 7);
+        }
+        if (version >= 13)
+            Put32(out, 0);
+        if (version == 14) {
+            Put32(out, 1); // older hot-spot block: version, no records
+            Put32(out, 0);
+        } else if (version > 14) {
+            Put32(out, 1);
+            Put32(out, 0);
+        }
+    }
+    out.insert(out.end(), stream.begin(), stream.end());
+    if (version >= 16) {
+        out.push_back(0); // empty writer version
+        Put32(out, 0);
+        for (int i = 0; i < 10; ++i)
+            Put32(out, 0);
+    }
+    return out;
+}
+
+TEST_F(MessageFileTest, OlderVersionsReadTheFieldsTheirVersionHolds)
+{
+    const Bytes stream = SceneStream();
+    const std::vector<std::string> names = NodeNames();
+    struct Case
+    {
+        uint32_t version;
+        int width;
+        double aspect;
+        float rate;
+        uint16_t counter4;
+        uint16_t counter6;
+    } cases[] = {
+        // Legacy: the canvas of the main frame (720 x 486, 0.9, 29.97).
+        {6, 720, 0.9, 29.97f, 0, 0},
+        // Size only: the built-in standard of 720 x 576.
+        {7, 720, CS::ForSize(720, 576).GetPixelAspect(), CS::ForSize(720, 576).frameRate, 0, 0},
+        {8, 720, 1.067, 25.0f, 0, 0},
+        {11, 720, 1.067, 25.0f, 5, 0},
+        {12, 720, 1.067, 25.0f, 5, 7},
+        {13, 720, 1.067, 25.0f, 5, 7},
+        {14, 720, 1.067, 25.0f, 5, 7},
+        {15, 720, 1.067, 25.0f, 5, 7},
+        {16, 720, 1.067, 25.0f, 5, 7},
+        {17, 720, 1.067, 25.0f, 5, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        m_doc->GetMessageEntry().counters = {};
+        ASSERT_EQ(Load(OlderMessage(c.version, stream)), -1);
+        const MessageEntry& entry = m_doc->GetMessageEntry();
+        EXPECT_EQ(entry.canvas.width, c.width);
+        EXPECT_NEAR(entry.canvas.GetPixelAspect(), c.aspect, 1e-4);
+        EXPECT_FLOAT_EQ(entry.canvas.frameRate, c.rate);
+        EXPECT_EQ(entry.counters[4], c.counter4);
+        EXPECT_EQ(entry.counters[6], c.counter6);
+        EXPECT_EQ(NodeNames(), names);
+    }
+}
+
+TEST_F(MessageFileTest, DamagedAndNewerFilesAreRefusedWithTheirCause)
+{
+    const Bytes good = Store();
+    Bytes newer = good;
+    newer[0] = 18;
+    Bytes shortSize;
+    Put32(shortSize, 17);
+    Put32(shortSize, 0);
+    Put32(shortSize, 720); // the height is missing
+    struct Case
+    {
+        const char* name;
+        Bytes bytes;
+        int cause;
+    } cases[] = {
+        {"newer", newer, CArchiveException::badSchema},
+        {"short size block", shortSize, CArchiveException::endOfFile},
+        {"cut in the body", Bytes(good.begin(), good.begin() + static_cast<long>(good.size() / 2)),
+         CArchiveException::endOfFile},
+        {"empty", Bytes{}, CArchiveException::endOfFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Load(c.bytes), c.cause);
+    }
+}
+
+TEST_F(MessageFileTest, ANewerOrDamagedFileLeavesTheOpenCanvasAsItWasAndSaysWhy)
+{
+    m_doc->SetSelectedNode(m_nodes[2]);
+    const std::vector<std::string> names = NodeNames();
+    const Bytes good = Store();
+    Bytes newer = good;
+    newer[0] = 18;
+    const std::string newerPath = m_dir.file("newer.orv");
+    WriteBytes(newerPath, newer);
+    const std::string cutPath = m_dir.file("cut.orv");
+    WriteBytes(cutPath, Bytes(good.begin(), good.end() - 30));
+
+    for (const std::string& path : {newerPath, cutPath}) {
+        SCOPED_TRACE(path);
+        PromptCollector prompts;
+        EXPECT_FALSE(m_doc->OpenMessage(QString::fromStdString(path)));
+        EXPECT_EQ(NodeNames(), names);
+        ASSERT_NE(m_doc->GetSelectedNode(), nullptr);
+        EXPECT_EQ(m_doc->GetSelectedNode()->GetName(), "N2");
+        EXPECT_EQ(m_doc->GetSerializationState(), CTimelineDoc::kSerialIdle);
+        ASSERT_EQ(prompts.Count(), 1u);
+        EXPECT_TRUE(prompts.Records()[0].text.contains(QStringLiteral("Unexpected file format")));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Failing saves
+
+TEST_F(MessageFileTest, ASaveThatFailsHalfWayLeavesThePreviousFileIntactAndSaysRecordFailed)
+{
+    const std::string path = m_dir.file("00000007.orv");
+    ASSERT_TRUE(m_doc->SaveMessage(QString::fromStdString(path)));
+    const Bytes before = ReadBytes(path);
+
+    auto* node = new CNode(new UnwritablePrimitive, nullptr, true);
+    ASSERT_GE(m_scene->AddLink(node, nullptr, -1, false), 0);
+    PromptCollector prompts;
+    EXPECT_FALSE(m_doc->SaveMessage(QString::fromStdString(path)));
+    EXPECT_EQ(ReadBytes(path), before);
+    ASSERT_GE(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Records()[0].text, QStringLiteral("Record failed!"));
+}
+
+TEST_F(MessageFileTest, ASaveIntoAFolderThatCannotBeWrittenKeepsTheOldFile)
+{
+    const std::string path = m_dir.file("00000008.orv");
+    ASSERT_TRUE(m_doc->SaveMessage(QString::fromStdString(path)));
+    const Bytes before = ReadBytes(path);
+    m_scene->Clear(CSceneGraph::kClearAll);
+    ::chmod(m_dir.path().c_str(), 0500);
+    PromptCollector prompts;
+    const bool saved = m_doc->SaveMessage(QString::fromStdString(path));
+    ::chmod(m_dir.path().c_str(), 0700);
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(ReadBytes(path), before);
+    }
+}
+
+} // namespace
+} // namespace orvia::test
