@@ -51,6 +51,14 @@ Bytes TransformationBytes(CNode* node)
 class KeyframeFileTest : public CanvasDocumentTest
 {
 protected:
+    // The timeline set is the selected top-level nodes: all five.
+    void SetUp() override
+    {
+        CanvasDocumentTest::SetUp();
+        m_doc->SelectNodes(m_nodes);
+        ASSERT_EQ(Timeline().size(), 5u);
+    }
+
     std::vector<CNode*> Timeline()
     {
         std::vector<CNode*> nodes;

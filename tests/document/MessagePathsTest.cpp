@@ -11,6 +11,7 @@
 #include "document/ports/MessageFrame.h"
 #include "platform/paths/PathService.h"
 #include "platform/prompt/PromptCollector.h"
+#include "scene/graph/SceneGraph.h"
 #include "platform/services/ServiceSlot.h"
 #include "support/TempDir.h"
 
