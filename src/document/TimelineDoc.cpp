@@ -5,6 +5,7 @@
 #include "document/message/CustomPrimitiveArray.h"
 #include "document/message/MessageEntry.h"
 #include "document/message/MessageFrameDefaults.h"
+#include "document/message/ToggleFile.h"
 #include "document/undo/UndoList.h"
 #include "output/FrameBufferManager.h"
 #include "output/PendingFrameBufferManager.h"

@@ -31,6 +31,8 @@
 
 class CArchive;
 class CCustomPrimitiveArray;
+class CFile;
+class CToggleFile;
 class CException;
 class CNode;
 class CSceneGraph;
@@ -137,6 +139,18 @@ public:
     bool IsMessageNumberValid() const { return m_messageNumberValid; }
     // Whether the saving flag is up (one SaveToPath runs).
     bool IsSaving() const { return m_saving; }
+
+    // Reads a message from an already open file (rewound first); with
+    // `erase` as a full open of this document. `name`, when given, becomes
+    // the display name. False for a null file or a file that cannot be read
+    // (reported).
+    bool ReadFromFile(CFile* file, bool erase, const QString* name);
+    // The toggle between two messages: the current message goes into a
+    // fresh in-memory toggle file; with `second`, the two toggle files
+    // exchange contents; then the toggle file is read back into the canvas.
+    // The document keeps its path name.
+    bool SwapWithToggleFile(CToggleFile* second);
+    CToggleFile* GetToggleFile() const { return m_toggleFile.get(); }
 
     // Shows a message box with the text (exclamation icon) through the prompt service.
     static void ShowMessage(const QString& text);
@@ -246,6 +260,7 @@ private:
     std::unique_ptr<CUndoList> m_undo;
     std::unique_ptr<orvia::MessageFrameDefaults> m_frameDefaults;
     std::unique_ptr<CCustomPrimitiveArray> m_customPrimitives;
+    std::unique_ptr<CToggleFile> m_toggleFile;
     std::unordered_map<const CSceneGraph*, std::unique_ptr<orvia::MessageEntry>> m_entries;
     CSceneGraph* m_targetScene = nullptr;
     QString m_writerVersion;

@@ -6,6 +6,7 @@
 
 #include "document/CanvasHints.h"
 #include "document/message/MessageEntry.h"
+#include "document/message/ToggleFile.h"
 #include "document/ports/MessageFrame.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
@@ -276,4 +277,54 @@ bool CTimelineDoc::Record(uint32_t flags)
     OnMessageSaved(path, 1, (flags & kRecordAlternate) == 0);
     m_displayName = path;
     return true;
+}
+
+bool CTimelineDoc::ReadFromFile(CFile* file, bool erase, const QString* name)
+{
+    if (!file)
+        return false;
+    try {
+        file->SeekToBegin();
+        CArchive ar(file, CArchive::load);
+        ar.m_pDocument = erase ? this : nullptr;
+        Serialize(ar);
+        ar.Close();
+        if (name)
+            SetDisplayName(*name);
+        return true;
+    } catch (const CException& error) {
+        ReportLoadError(QString(), &error, false);
+        return false;
+    }
+}
+
+bool CTimelineDoc::SwapWithToggleFile(CToggleFile* second)
+{
+    auto toggle = std::make_unique<CToggleFile>(CToggleFile::kMessageCopyGrowth);
+    try {
+        CArchive ar(toggle.get(), CArchive::store);
+        Serialize(ar);
+        ar.Close();
+    } catch (const CException& error) {
+        ReportLoadError(QString(), &error, true);
+        return false;
+    }
+    m_toggleFile = std::move(toggle);
+    if (second) {
+        // The two files exchange their bytes.
+        const auto mine = m_toggleFile->GetData();
+        const std::vector<uint8_t> kept(mine.begin(), mine.end());
+        const auto theirs = second->GetData();
+        const std::vector<uint8_t> incoming(theirs.begin(), theirs.end());
+        m_toggleFile->SetLength(0);
+        m_toggleFile->SeekToBegin();
+        m_toggleFile->Write(incoming.data(), incoming.size());
+        second->SetLength(0);
+        second->SeekToBegin();
+        second->Write(kept.data(), kept.size());
+    }
+    const QString path = m_messageFile;
+    const bool read = ReadFromFile(m_toggleFile.get(), true, nullptr);
+    m_messageFile = path;
+    return read;
 }

@@ -11,6 +11,7 @@
 #include "document/message/MessageEntry.h"
 #include "document/message/MessageHeader.h"
 #include "document/message/StoredBackground.h"
+#include "document/message/ToggleFile.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
@@ -433,6 +434,37 @@ TEST_F(MessageFileTest, ANewerOrDamagedFileLeavesTheOpenCanvasAsItWasAndSaysWhy)
         ASSERT_EQ(prompts.Count(), 1u);
         EXPECT_TRUE(prompts.Records()[0].text.contains(QStringLiteral("Unexpected file format")));
     }
+}
+
+// ---------------------------------------------------------------------------
+// Toggle between two messages
+
+TEST_F(MessageFileTest, TheToggleSwapsTheCanvasWithTheMessageHeldInMemory)
+{
+    m_doc->SelectNode(m_nodes[4], true, false, false);
+    const std::vector<std::string> five = NodeNames();
+    // The other message, in memory: the five nodes.
+    CToggleFile other(CToggleFile::kAutomationGrowth);
+    {
+        CArchive ar(&other, CArchive::store);
+        m_doc->Serialize(ar);
+        ar.Close();
+    }
+    // The canvas now: three of them.
+    m_scene->RemoveNode(m_nodes[4], true, false);
+    m_scene->RemoveNode(m_nodes[3], true, false);
+    m_doc->SelectNode(m_nodes[2], true, false, false);
+    const std::vector<std::string> three = NodeNames();
+    ASSERT_EQ(three.size(), 3u);
+
+    m_doc->SetMessageFile(QStringLiteral("/m/00000001.orv"));
+    ASSERT_TRUE(m_doc->SwapWithToggleFile(&other));
+    EXPECT_EQ(NodeNames(), five);
+    ASSERT_TRUE(m_doc->SwapWithToggleFile(&other));
+    EXPECT_EQ(NodeNames(), three);
+    EXPECT_EQ(m_doc->GetMessageFile(), QStringLiteral("/m/00000001.orv"));
+    ASSERT_NE(m_doc->GetToggleFile(), nullptr);
+    EXPECT_FALSE(m_doc->ReadFromFile(nullptr, true, nullptr));
 }
 
 // ---------------------------------------------------------------------------
