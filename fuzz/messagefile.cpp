@@ -9,7 +9,7 @@
 // Checked besides crashes:
 // - a refused file throws CArchiveException or CFileException;
 // - an accepted message stores again, the stored bytes load into a fresh
-//   document, and that document stores the same bytes;
+//   document, and from there on every store gives the same bytes;
 // - a refused keyframe file leaves every node's start frame as it was.
 
 #include "FuzzSupport.h"
@@ -86,6 +86,8 @@ void Load(CTimelineDoc& doc, std::span<const uint8_t> bytes)
     ar.Abort();
 }
 
+// A stored message loads, and from the second store on the bytes stay the
+// same (the first store may settle what the file left open).
 void CheckRoundTrip(CTimelineDoc& loaded)
 {
     const std::vector<uint8_t> stored = Store(loaded);
@@ -95,7 +97,14 @@ void CheckRoundTrip(CTimelineDoc& loaded)
     } catch (const CException& e) {
         Fail("a message stored from a loaded one does not load: %s", e.what());
     }
-    if (Store(again.doc) != stored)
+    const std::vector<uint8_t> twice = Store(again.doc);
+    Canvas third;
+    try {
+        Load(third.doc, twice);
+    } catch (const CException& e) {
+        Fail("a message stored from a reloaded one does not load: %s", e.what());
+    }
+    if (Store(third.doc) != twice)
         Fail("a stored message loads into a document that stores differently");
 }
 
