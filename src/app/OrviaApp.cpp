@@ -3,6 +3,7 @@
 #include "app/OrviaGuiApplication.h"
 #include "app/PendingSubsystem.h"
 #include "app/QtImageClipboard.h"
+#include "app/QtSceneClipboard.h"
 #include "app/SignalWaiter.h"
 #include "core/crash/CrashHandler.h"
 #include "core/crash/SeException.h"

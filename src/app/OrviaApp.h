@@ -40,6 +40,7 @@ class CDocumentStreamSections;
 class COutputTextWindowHost;
 class OrviaGuiApplication;
 class QtImageClipboard;
+class QtSceneClipboard;
 } // namespace orvia
 
 class COrviaApp
@@ -158,6 +159,7 @@ private:
     std::unique_ptr<orvia::COutputTextWindowHost> m_textWindowHost;
     std::unique_ptr<orvia::QtImageClipboard> m_imageClipboard;
     std::unique_ptr<orvia::CDocumentStreamSections> m_streamSections;
+    std::unique_ptr<orvia::QtSceneClipboard> m_sceneClipboard;
     std::thread m_glWarmUp; // opens the process's EGL display while start-up goes on
     orvia::InstanceLock m_instanceLock;
     orvia::SplashStatus m_splash;

@@ -7,6 +7,7 @@
 
 #include "app/PendingSubsystem.h"
 #include "app/QtImageClipboard.h"
+#include "app/QtSceneClipboard.h"
 #include "core/crash/GuardedCall.h"
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
@@ -77,8 +78,10 @@ void COrviaApp::ReleaseCanvas()
         m_document.reset();
     }
     orvia::InstallService<orvia::IImageClipboard>(nullptr);
+    orvia::InstallService<orvia::ISceneClipboard>(nullptr);
     orvia::InstallService<orvia::ITextWindowHost>(nullptr);
     m_imageClipboard.reset();
+    m_sceneClipboard.reset();
     m_textWindowHost.reset();
     m_streamSections.reset();
 }

@@ -11,6 +11,7 @@
 #include "app/PrimitiveKinds.h"
 #include "app/ProcessPriority.h"
 #include "app/QtImageClipboard.h"
+#include "app/QtSceneClipboard.h"
 #include "core/crash/CrashHandler.h"
 #include "core/lock/LockSettings.h"
 #include "document/CurrentTime.h"
@@ -299,6 +300,8 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::ITextWindowHost>(m_textWindowHost.get());
     m_imageClipboard = std::make_unique<orvia::QtImageClipboard>();
     orvia::InstallService<orvia::IImageClipboard>(m_imageClipboard.get());
+    m_sceneClipboard = std::make_unique<orvia::QtSceneClipboard>();
+    orvia::InstallService<orvia::ISceneClipboard>(m_sceneClipboard.get());
     orvia::PendingSubsystem("Automation", "RegisterClassObjects");
 }
 

@@ -152,6 +152,17 @@ public:
     bool SwapWithToggleFile(CToggleFile* second);
     CToggleFile* GetToggleFile() const { return m_toggleFile.get(); }
 
+    // ---- node copy and paste (TimelineDocClipboard.cpp) ----
+    // The current scene's timeline set with descendants as the node stream:
+    // for the clipboard without a version word, for a node file with one.
+    bool WriteNodes(CArchive& ar, bool clipboard);
+    // Reads nodes into the current scene; the message file stays the same.
+    bool ReadNodes(CArchive& ar, bool clipboard, bool versioned);
+    // "SceneFormat" through the ISceneClipboard service; false when nothing
+    // was copied or pasted.
+    bool CopyNodesToClipboard();
+    bool PasteNodes();
+
     // Shows a message box with the text (exclamation icon) through the prompt service.
     static void ShowMessage(const QString& text);
 

@@ -1,0 +1,59 @@
+#include "app/QtSceneClipboard.h"
+
+#include <QByteArray>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QThread>
+
+namespace orvia {
+
+namespace {
+
+QClipboard* Clipboard()
+{
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app || QThread::currentThread() != app->thread())
+        return nullptr;
+    return QGuiApplication::clipboard();
+}
+
+QString Format()
+{
+    return QString::fromLatin1(ISceneClipboard::kFormat);
+}
+
+} // namespace
+
+bool QtSceneClipboard::SetSceneData(const std::vector<uint8_t>& bytes)
+{
+    QClipboard* clipboard = Clipboard();
+    if (!clipboard)
+        return false;
+    auto* data = new QMimeData;
+    data->setData(Format(), QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    clipboard->setMimeData(data);
+    return true;
+}
+
+bool QtSceneClipboard::HasSceneData() const
+{
+    QClipboard* clipboard = Clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    return data && data->hasFormat(Format());
+}
+
+bool QtSceneClipboard::GetSceneData(std::vector<uint8_t>* bytes) const
+{
+    QClipboard* clipboard = Clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    if (!bytes || !data || !data->hasFormat(Format()))
+        return false;
+    const QByteArray raw = data->data(Format());
+    if (static_cast<std::size_t>(raw.size()) > kMaxBytes)
+        return false;
+    bytes->assign(raw.begin(), raw.end());
+    return true;
+}
+
+} // namespace orvia

@@ -1,0 +1,25 @@
+#pragma once
+
+// QtSceneClipboard: the canvas document's node clipboard over the system
+// clipboard (QClipboard): the node stream under the format "SceneFormat".
+// It works on the program's QGuiApplication thread only; elsewhere, or
+// without one, the clipboard "cannot be opened".
+
+#include "document/ports/SceneClipboard.h"
+
+#include <cstddef>
+
+namespace orvia {
+
+class QtSceneClipboard : public ISceneClipboard
+{
+public:
+    // The largest node stream taken from the clipboard (another program may have put anything there).
+    static constexpr std::size_t kMaxBytes = 256u << 20;
+
+    bool SetSceneData(const std::vector<uint8_t>& bytes) override;
+    bool HasSceneData() const override;
+    bool GetSceneData(std::vector<uint8_t>* bytes) const override;
+};
+
+} // namespace orvia

@@ -1,0 +1,27 @@
+#pragma once
+
+// ISceneClipboard: the system clipboard as the canvas document uses it for
+// whole nodes: the node stream of the copied nodes under the clipboard
+// format "SceneFormat". The application implements it over the system
+// clipboard and installs it as a service; without one nothing is copied and
+// a paste finds nothing.
+
+#include <cstdint>
+#include <vector>
+
+namespace orvia {
+
+class ISceneClipboard
+{
+public:
+    // The clipboard format's name.
+    static constexpr const char* kFormat = "SceneFormat";
+
+    virtual ~ISceneClipboard() = default;
+    // Replaces the clipboard's contents; false when it cannot be opened.
+    virtual bool SetSceneData(const std::vector<uint8_t>& bytes) = 0;
+    virtual bool HasSceneData() const = 0;
+    virtual bool GetSceneData(std::vector<uint8_t>* bytes) const = 0;
+};
+
+} // namespace orvia

@@ -1,0 +1,86 @@
+// Node copy and paste through the canvas document: the timeline set goes to
+// the clipboard as the scene's node stream ("SceneFormat") and comes back as
+// new nodes of the scene that pastes it.
+
+#include "document/DocumentTestSupport.h"
+#include "document/TimelineDoc.h"
+#include "document/message/DocumentStreamSections.h"
+#include "document/ports/SceneClipboard.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+
+#include <algorithm>
+
+namespace orvia::test {
+namespace {
+
+// A clipboard that keeps its bytes in memory.
+class MemoryClipboard : public ISceneClipboard
+{
+public:
+    bool SetSceneData(const std::vector<uint8_t>& bytes) override
+    {
+        data = bytes;
+        held = true;
+        return true;
+    }
+    bool HasSceneData() const override { return held; }
+    bool GetSceneData(std::vector<uint8_t>* bytes) const override
+    {
+        *bytes = data;
+        return held;
+    }
+    std::vector<uint8_t> data;
+    bool held = false;
+};
+
+class NodeClipboardTest : public CanvasDocumentTest
+{
+protected:
+    int CountNamed(const std::string& name)
+    {
+        int count = 0;
+        for (CNode* node = m_scene->GetNextNode(nullptr); node; node = m_scene->GetNextNode(node))
+            count += node->GetName() == name ? 1 : 0;
+        return count;
+    }
+
+    CDocumentStreamSections m_sections;
+    ScopedService<ISceneStreamSections> m_sectionsService{&m_sections};
+    MemoryClipboard m_clipboard;
+};
+
+TEST_F(NodeClipboardTest, CopiedNodesPasteBackAsNewNodes)
+{
+    ScopedService<ISceneClipboard> clipboard(&m_clipboard);
+    m_doc->SelectNodes({m_nodes[1], m_nodes[3]});
+    ASSERT_TRUE(m_doc->CopyNodesToClipboard());
+    EXPECT_FALSE(m_clipboard.data.empty());
+    const int32_t before = m_scene->NodeCount();
+    m_doc->SetMessageFile(QStringLiteral("/m/00000003.orv"));
+    ASSERT_TRUE(m_doc->PasteNodes());
+    EXPECT_EQ(m_scene->NodeCount(), before + 2);
+    EXPECT_EQ(CountNamed("N0"), 1);
+    EXPECT_GE(CountNamed("N1"), 1);
+    EXPECT_EQ(m_doc->GetMessageFile(), QStringLiteral("/m/00000003.orv"));
+}
+
+TEST_F(NodeClipboardTest, WithoutAClipboardNothingIsCopiedOrPasted)
+{
+    m_doc->SelectNodes({m_nodes[0]});
+    EXPECT_FALSE(m_doc->CopyNodesToClipboard());
+    EXPECT_FALSE(m_doc->PasteNodes());
+}
+
+TEST_F(NodeClipboardTest, DamagedClipboardDataPastesNothingAndKeepsTheScene)
+{
+    ScopedService<ISceneClipboard> clipboard(&m_clipboard);
+    m_clipboard.SetSceneData({0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3});
+    const int32_t before = m_scene->NodeCount();
+    EXPECT_FALSE(m_doc->PasteNodes());
+    EXPECT_EQ(m_scene->NodeCount(), before);
+}
+
+} // namespace
+} // namespace orvia::test
