@@ -152,6 +152,13 @@ public:
     bool SwapWithToggleFile(CToggleFile* second);
     CToggleFile* GetToggleFile() const { return m_toggleFile.get(); }
 
+    // ---- scene effects file (TimelineDocEffects.cpp) ----
+    // Every node's type, start frame and active transformation (".efx",
+    // version 1; newer versions are refused). Read completely before any
+    // node changes; the records apply to the scene's nodes in order.
+    void SerializeEffects(CArchive& ar);
+    bool EffectsFile(const QString& path, bool load);
+
     // ---- node copy and paste (TimelineDocClipboard.cpp) ----
     // The current scene's timeline set with descendants as the node stream:
     // for the clipboard without a version word, for a node file with one.

@@ -28,7 +28,9 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -74,10 +76,16 @@ void Warn(const QString& text)
 void RetimeScene(CSceneGraph* scene, double factor)
 {
     for (CNode* node = scene->GetNextNode(nullptr); node; node = scene->GetNextNode(node)) {
+        // The walk by name is bounded by the count and stops where it comes round.
+        std::vector<CTransformation*> done;
         QString name;
-        while (node->GetNextTransformation(name)) {
+        const int32_t count = node->GetTransformationCount();
+        for (int32_t i = 0; i < count && node->GetNextTransformation(name); ++i) {
             CTransformation* transformation = node->FindTransformation(name);
-            if (transformation && transformation->GetLength() > 1)
+            if (!transformation || std::find(done.begin(), done.end(), transformation) != done.end())
+                break;
+            done.push_back(transformation);
+            if (transformation->GetLength() > 1)
                 transformation->Resize(static_cast<float>((transformation->GetLength() - 1) * factor), true, true);
         }
         const int32_t start = node->GetStartFrame();

@@ -155,6 +155,39 @@ TEST_F(KeyframeFileTest, OnlyKeyframeFilesAreRead)
     EXPECT_EQ(Timeline()[0]->GetStartFrame(), 0);
 }
 
+TEST_F(KeyframeFileTest, AnEffectsFileCarriesEveryNodesTimingAndNewerVersionsAreRefused)
+{
+    std::vector<CNode*> nodes;
+    for (CNode* node = m_scene->GetNextNodeInTransform(nullptr, nullptr); node;
+         node = m_scene->GetNextNodeInTransform(node, nullptr))
+        nodes.push_back(node);
+    ASSERT_EQ(nodes.size(), 5u);
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        nodes[i]->SetStartFrame(static_cast<int32_t>(10 * i), false);
+    const std::string path = m_dir.file("scene.efx");
+    ASSERT_TRUE(m_doc->EffectsFile(QString::fromStdString(path), false));
+    Bytes bytes = ReadBytes(path);
+    ASSERT_GE(bytes.size(), 16u);
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 8), (Bytes{1, 0, 0, 0, 5, 0, 0, 0}));
+    EXPECT_EQ(Bytes(bytes.begin() + 8, bytes.begin() + 16), (Bytes{0, 0, 0, 0, 0, 0, 0, 0})); // type 0, start 0
+
+    for (CNode* node : nodes)
+        node->SetStartFrame(99, false);
+    ASSERT_TRUE(m_doc->EffectsFile(QString::fromStdString(path), true));
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        EXPECT_EQ(nodes[i]->GetStartFrame(), static_cast<int32_t>(10 * i));
+
+    bytes[0] = 2;
+    WriteBytes(m_dir.file("v2.efx"), bytes);
+    for (CNode* node : nodes)
+        node->SetStartFrame(7, false);
+    PromptCollector prompts;
+    EXPECT_FALSE(m_doc->EffectsFile(QString::fromStdString(m_dir.file("v2.efx")), true));
+    for (CNode* node : nodes)
+        EXPECT_EQ(node->GetStartFrame(), 7);
+    EXPECT_EQ(prompts.Count(), 1u);
+}
+
 TEST_F(KeyframeFileTest, DefaultEffectsTravelAsRegistryTextBehindVersionAndMagic)
 {
     CRegistryStore& store = CRegistryStore::Instance();

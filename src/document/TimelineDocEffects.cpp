@@ -1,0 +1,119 @@
+// The scene effects file (".efx"): the timing and animation of every node of
+// the current scene, applied to the nodes of another scene in the same
+// order (docs/formats/keyframe-file.md).
+
+#include "document/TimelineDoc.h"
+
+#include "document/CanvasHints.h"
+#include "document/ports/DocumentView.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveException.h"
+#include "platform/archive/File.h"
+#include "platform/log/Logger.h"
+#include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kEffectsFileVersion = 1;
+constexpr int32_t kTextWindowType = 11;
+// Transformation records of one node beyond this are refused as damaged.
+constexpr int kMaxTransformations = 4096;
+
+// One node's record, read completely before anything is applied.
+struct EffectsRecord
+{
+    int32_t type = 0;
+    int32_t start = 0;
+    std::vector<std::unique_ptr<CTransformation>> transformations;
+};
+
+std::vector<CNode*> SceneNodes(CSceneGraph& scene)
+{
+    std::vector<CNode*> nodes;
+    for (CNode* node = scene.GetNextNodeInTransform(nullptr, nullptr); node;
+         node = scene.GetNextNodeInTransform(node, nullptr))
+        nodes.push_back(node);
+    return nodes;
+}
+
+} // namespace
+
+void CTimelineDoc::SerializeEffects(CArchive& ar)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene)
+        throw CArchiveException(CArchiveException::genericException, ar.m_strFileName,
+                                QStringLiteral("there is no scene for the effects file"));
+    if (orvia::IDocumentView* view = GetMfcglView())
+        view->MakeContextCurrent();
+    const std::vector<CNode*> nodes = SceneNodes(*scene);
+    if (ar.IsStoring()) {
+        ar << kEffectsFileVersion << static_cast<uint32_t>(nodes.size());
+        for (CNode* node : nodes) {
+            const CPrimitive* primitive = node->GetPrimitive();
+            const int32_t type = primitive ? primitive->GetTypeId() : 0;
+            ar << type << node->GetStartFrame();
+            node->SerializeTransformations(ar, CTransformation::FrameRange{}, false);
+            if (type == kTextWindowType)
+                ar << int32_t{0}; // embedded nodes follow as records of their own
+        }
+        return;
+    }
+    uint32_t version = 0;
+    uint32_t count = 0;
+    ar >> version >> count;
+    if (version > kEffectsFileVersion)
+        throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName,
+                                QStringLiteral("effects file version %1 is newer than this program reads").arg(version));
+    std::vector<EffectsRecord> records;
+    for (std::size_t i = 0; i < nodes.size() && i < count; ++i) {
+        EffectsRecord record;
+        ar >> record.type >> record.start;
+        bool another = true;
+        for (int n = 0; another; ++n) {
+            if (n >= kMaxTransformations)
+                throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName,
+                                        QStringLiteral("too many transformations in one effects record"));
+            CTransformation* active = nodes[i]->GetTransformation();
+            auto transformation = active ? std::make_unique<CTransformation>(*active) : std::make_unique<CTransformation>();
+            another = transformation->Serialize(ar);
+            record.transformations.push_back(std::move(transformation));
+        }
+        if (record.type == kTextWindowType) {
+            int32_t embeds = 0;
+            ar >> embeds;
+        }
+        records.push_back(std::move(record));
+    }
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        CNode* node = nodes[i];
+        if (!records[i].transformations.empty())
+            delete node->ReplaceActiveTransformation(records[i].transformations.front().release(), false);
+        node->SetStartFrame(records[i].start, false);
+        node->InvalidateStateCaches();
+        UpdateAllViews(nullptr, orvia::hint::kTransformChanged, node);
+    }
+}
+
+bool CTimelineDoc::EffectsFile(const QString& path, bool load)
+{
+    if (path.isEmpty())
+        return false;
+    try {
+        CFile file(path, load ? CFile::modeRead : (CFile::modeCreate | CFile::modeWrite));
+        CArchive ar(&file, load ? CArchive::load : CArchive::store);
+        ar.m_strFileName = path;
+        SerializeEffects(ar);
+        ar.Close();
+        return true;
+    } catch (const CException& error) {
+        ReportLoadError(path, &error, !load);
+        return false;
+    }
+}
