@@ -5,6 +5,7 @@
 
 #include "document/DocumentTestSupport.h"
 #include "document/TimelineDoc.h"
+#include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "document/message/DocumentStreamSections.h"
 #include "platform/services/ServiceSlot.h"
 #include "document/message/CustomPrimitiveArray.h"
@@ -409,6 +410,16 @@ TEST_F(MessageFileTest, DamagedAndNewerFilesAreRefusedWithTheirCause)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Load(c.bytes), c.cause);
     }
+}
+
+TEST_F(MessageFileTest, ANewerFileIsRefusedAfterTheDefaultCamerasAreBack)
+{
+    RegisterCameraAndLightPrimitives();
+    Bytes newer = Store();
+    newer[0] = 18;
+    EXPECT_EQ(Load(newer), CArchiveException::badSchema);
+    EXPECT_NE(m_scene->GetCamera(), nullptr);
+    EXPECT_NE(m_scene->GetGlobalLight(), nullptr);
 }
 
 TEST_F(MessageFileTest, ANewerOrDamagedFileLeavesTheOpenCanvasAsItWasAndSaysWhy)
