@@ -232,8 +232,10 @@ std::string Chunk(const char* type, const std::string& payload)
 }
 
 // A file whose header declares `width` x `height` RGBA at `depth` bits and
-// whose image data is `data` (not a whole zlib stream).
-std::string DeclaredPicture(uint32_t width, uint32_t height, uint8_t depth, const std::string& data)
+// whose image data is `data` (not a whole zlib stream); `leading` chunks come
+// before the header.
+std::string DeclaredPicture(uint32_t width, uint32_t height, uint8_t depth, const std::string& data,
+                            const std::string& leading = {})
 {
     std::string header;
     for (uint32_t value : {width, height}) {
@@ -242,16 +244,26 @@ std::string DeclaredPicture(uint32_t width, uint32_t height, uint8_t depth, cons
         }
     }
     header += std::string{static_cast<char>(depth), 6, 0, 0, 0};
-    return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + Chunk("IDAT", data) + Chunk("IEND", "");
+    return std::string("\x89PNG\r\n\x1a\n", 8) + leading + Chunk("IHDR", header) + Chunk("IDAT", data)
+         + Chunk("IEND", "");
 }
 
-// A 69-byte file declaring 16384 x 16384 at 16 bits: the picture would need
-// 2 GiB of samples that 12 bytes of image data cannot hold, so it is refused
-// from its chunk list, before anything is allocated for the pixels.
-TEST(PngFileTest, RefusesAPictureItsImageDataCannotHold)
+struct UnholdablePicture {
+    const char* name;
+    std::string leading; // chunks before the header
+};
+
+class PngUnholdablePictureTest : public ::testing::TestWithParam<UnholdablePicture> {};
+
+// A file declaring 16384 x 16384 at 16 bits: the picture would need 2 GiB of
+// samples that 12 bytes of image data cannot hold, so it is refused from its
+// chunk list, before anything is allocated for the pixels; also when an
+// unknown ancillary chunk that libpng passes over comes before the header
+// (a fuzzed file took seconds and gigabytes that way).
+TEST_P(PngUnholdablePictureTest, RefusesAPictureItsImageDataCannotHold)
 {
-    const std::string png = DeclaredPicture(16384, 16384, 16, std::string("\x78\x9c\x63\x60\x00\x00\x00\x02\x00\x01\x00\x00", 12));
-    ASSERT_EQ(png.size(), 69u);
+    const std::string png = DeclaredPicture(16384, 16384, 16, std::string("\x78\x9c\x63\x60\x00\x00\x00\x02\x00\x01\x00\x00", 12),
+                                            GetParam().leading);
     TempDir dir;
     const std::string path = dir.file("declares-16384.png");
     writeFile(path, png);
@@ -260,6 +272,12 @@ TEST(PngFileTest, RefusesAPictureItsImageDataCannotHold)
     EXPECT_NE(error.find("16384x16384"), std::string::npos) << error;
     EXPECT_NE(error.find("12 bytes of image data"), std::string::npos) << error;
 }
+
+INSTANTIATE_TEST_SUITE_P(PngFiles, PngUnholdablePictureTest,
+                         ::testing::Values(UnholdablePicture{"header_first", ""},
+                                           UnholdablePicture{"after_unknown_chunk",
+                                                             Chunk("iHDR", std::string(13, '\x01'))}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The most a deflate stream can inflate to is still read: a picture of one
 // colour compresses about a thousand times, and reads back whole.

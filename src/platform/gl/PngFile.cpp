@@ -191,16 +191,37 @@ uint64_t ChannelsOf(uint8_t colourType)
 // filter byte and its samples (interlaced pictures need a little more); a
 // header that the reader would refuse anyway is left to the reader. Runs on
 // a chunk list that ReachesEndChunk has accepted.
+// The offset of the first header chunk in a chunk list that ReachesEndChunk
+// has accepted, or 0 when there is none before the end chunk. It need not
+// come first: libpng passes over an unknown ancillary chunk (such as
+// "iHDR") before it, so the check below must find the header wherever the
+// reader will.
+size_t FindHeaderChunk(const uint8_t* data, size_t size)
+{
+    for (size_t at = 8; size - at >= 12;) {
+        const uint32_t length = BigEndian32(data + at);
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0 || length > size - at - 12) {
+            break;
+        }
+        if (std::memcmp(data + at + 4, "IHDR", 4) == 0) {
+            return length == 13 ? at : 0;
+        }
+        at += 12 + size_t{length};
+    }
+    return 0;
+}
+
 bool ImageDataCanHoldPicture(const uint8_t* data, size_t size, std::string* error)
 {
-    constexpr size_t kHeaderEnd = 8 + 8 + 13;
-    if (size < kHeaderEnd || std::memcmp(data + 12, "IHDR", 4) != 0 || BigEndian32(data + 8) != 13) {
+    const size_t header = FindHeaderChunk(data, size);
+    if (header == 0) {
         return true;
     }
-    const uint64_t width = BigEndian32(data + 16);
-    const uint64_t height = BigEndian32(data + 20);
-    const uint64_t depth = data[24];
-    const uint64_t channels = ChannelsOf(data[25]);
+    const uint8_t* fields = data + header + 8;
+    const uint64_t width = BigEndian32(fields);
+    const uint64_t height = BigEndian32(fields + 4);
+    const uint64_t depth = fields[8];
+    const uint64_t channels = ChannelsOf(fields[9]);
     if (width == 0 || height == 0 || channels == 0 || depth == 0 || depth > 16
         || width * height > static_cast<uint64_t>(kMaxPngPixels)) {
         return true;
