@@ -2,6 +2,7 @@
 
 #include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "objects2d/2DCharPrimitive.h"
+#include "objects2d/ClockFlipbookRegistration.h"
 #include "objects2d/ImageRegistration.h"
 #include "scene/primitive/Primitive.h"
 #include "text/window/Window2D.h"
@@ -16,6 +17,9 @@ void RegisterPrimitiveKinds()
     CWindow2D::RegisterKinds();
     RegisterImagePrimitive();
     C2DCharPrimitive::RegisterType();
+    // Clocks and timers (16), flipbooks (19), auto-spacing groups (39) and
+    // the solid and ramp backgrounds of text windows.
+    RegisterClockFlipbookAndSpacingPrimitives();
     // Every message has a camera and lights.
     RegisterCameraAndLightPrimitives();
     // The content condition (auto-hide) that primitive records may carry.

@@ -1,0 +1,25 @@
+#include "objects2d/ClockFlipbookRegistration.h"
+
+#include "objects2d/background/Background.h"
+#include "objects2d/clocks/ClockTimer.h"
+
+#include <memory>
+
+namespace orvia {
+
+namespace {
+
+std::unique_ptr<CPrimitive> MakeBackground()
+{
+    return std::make_unique<CBackground>();
+}
+
+} // namespace
+
+void RegisterClockFlipbookAndSpacingPrimitives()
+{
+    CClockTimer::RegisterType();
+    CWindow2D::SetBackgroundMaker(&MakeBackground);
+}
+
+} // namespace orvia

@@ -1,0 +1,218 @@
+#pragma once
+
+// CClockTimer: a text window (primitive type 16) whose text the program
+// makes: the time of day (kind 3, clock), or elapsed time counting up
+// (kind 4) or down (kind 5). It owns a value (CClockValue, CTimerUpValue or
+// CTimerDownValue) that owns the format, twelve action bindings (keys and
+// GPI inputs), time notifications and the down timer's end alarm, and a
+// small state machine of flags driven by actions.
+//
+// Time: a clock reads the wall clock once per frame and formats the whole
+// text from that one reading. A timer counts the fields of the output it
+// plays on (CFieldTimeBase), so its text changes on the right field at every
+// rate; off air it follows the monotonic clock.
+//
+// The class spreads over ClockTimer.cpp (construction, flags, actions,
+// names), ClockTimerText.cpp (time base, text and drawing),
+// ClockTimerAlarm.cpp (notifications, end alarm, GPI) and
+// ClockTimerRecord.cpp (the record after the text window's).
+//
+// Threads: actions arrive on the user-interface thread and on playout
+// threads. The flag word and the own animation's counters are atomics; the
+// notifications are guarded by `m_notificationsLock`; the process-wide
+// global-timer map and notification id counter have their own locks.
+
+#include "objects2d/clocks/ClockTimerAction.h"
+#include "objects2d/clocks/ClockTimerOwner.h"
+#include "objects2d/clocks/ClockTimerValue.h"
+#include "objects2d/clocks/FieldTimeBase.h"
+#include "text/window/Window2D.h"
+
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace orvia {
+
+struct CClockTimerNotification
+{
+    int32_t milliseconds = 0;
+    int32_t id = 0;
+    bool fired = false;
+};
+
+// The default bindings new clocks copy (kept by the clock/timer property page).
+using ClockTimerActionDefaults = std::array<CClockTimerAction, CClockTimerAction::kActionCount>;
+
+} // namespace orvia
+
+class CClockTimer : public CWindow2D, public orvia::IClockTimerOwner
+{
+public:
+    enum Flag : uint32_t {
+        kShown = 0x1,
+        kRunning = 0x2,
+        kLive = 0x4,
+        kAnimating = 0x8,
+        kUpdateRequested = 0x10,
+        kHiddenByAction = 0x20,
+    };
+    enum AnimState : int32_t {
+        kAnimNone = 0,
+        kAnimatingIn = 1,
+        kAnimInDone = 2,
+        kAnimatingOut = 3,
+        kAnimOutDone = 4,
+    };
+    enum AlarmKind : int32_t {
+        kAlarmNone = 0,
+        kAlarmSound = 1,
+        kAlarmGpi = 2,
+    };
+    // The event broadcast when a notification fires (its id as VT_I4).
+    static constexpr int32_t kNotificationEvent = 26;
+    static constexpr uint32_t kRecordVersion = 6;
+    static constexpr int32_t kDefaultJustify = 3;
+    static const char* const kMaintainBaselineProperty;  // "Maintain Baseline"
+    static const char* const kJustifyProperty;           // "_Justify"
+    static const char* const kGlobalTimerProperty;       // "Global Timer"
+    static const char* const kLiteralFormatProperty;     // "_Literal Format"
+
+    // A clock of `kind` (3, 4 or 5; -1 is taken as 3) whose bindings copy
+    // `defaults` when given.
+    explicit CClockTimer(int32_t kind = kClock, const orvia::ClockTimerActionDefaults* defaults = nullptr);
+    ~CClockTimer() override;
+
+    // Registers the maker of type 16 with the primitive factory.
+    static void RegisterType();
+
+    // ---- Primitive and window overrides
+    void Render(CAnimationState* state, const int32_t* frame, int32_t field) override;
+    void Serialize(CArchive& ar) override;
+    void Refresh() override;
+    bool HasDynamicText() const override;
+    void SetJustify(int32_t justification) override;
+    void SetBackgroundImage(CPrimitive* image) override;
+    bool CreateLegacyWindow(orvia::ITextWindowView* parent, const Point32* size, int32_t ignored) override;
+
+    // ---- Kind, value and format
+    // Makes the value for kind 3 (clock), 4 (up) or 5 (down); others: false.
+    bool SetValueKind(int32_t kind);
+    orvia::CClockTimerValue& Value() { return *m_pValue; }
+    const orvia::CClockTimerValue& Value() const { return *m_pValue; }
+    // Installs a format spec: 0, or -1 with the old format kept.
+    int32_t SetFormat(const std::string& spec);
+    // "0hh:mm" for clocks, "mm:ss" for timers.
+    int32_t SetDefaultFormat();
+    std::string GetFieldText() { return m_pValue->GetFieldText(); }
+    int32_t SetStartValue(const std::string& text) { return m_pValue->SetStartValue(text); }
+    int32_t GetRefreshMs() const { return m_nRefreshMs; }
+
+    // ---- Actions and state
+    void DoAction(int32_t action, double time);
+    void Start(double time);
+    void Stop(double time);
+    int32_t StopAndClear();
+    void Reset();
+    void Show(bool show);
+    void Hide();
+    void AnimIn();
+    void AnimOut();
+    // Steps the own in/out animation by one frame (`fields` 2 per frame in
+    // field mode) and completes it after its length.
+    void StepOwnAnimation(int32_t length);
+    bool IsVisible() override;
+    bool IsRunning() const override { return HasFlag(kRunning); }
+    bool IsLive() const { return HasFlag(kLive); }
+    bool IsAnimating() const override { return HasFlag(kAnimating); }
+    bool IsUpdateRequested() const { return HasFlag(kUpdateRequested); }
+    bool IsHidden() const { return HasFlag(kHiddenByAction); }
+    uint32_t GetClockFlags() const { return m_nFlags.load(); }
+    void ClearFlags() { m_nFlags.store(0); }
+    int32_t GetAnimState() const { return m_nAnimState.load(); }
+    orvia::CClockTimerAction* GetAction(int32_t index);
+    bool IsGlobalTimer();
+    void SetMaintainBaseline(bool maintain);
+    bool GetMaintainBaseline() const { return m_bMaintainBaseline; }
+    // Gives the node a name no other node of its scene has.
+    void EnsureUniqueName();
+
+    // ---- Time and text
+    // The output showed `fields` more fields at `numerator / denominator`
+    // fields a second (the render pass calls it once per new field).
+    void CountOutputFields(int64_t fields, int64_t numerator, int64_t denominator);
+    orvia::CFieldTimeBase& TimeBase() { return m_timeBase; }
+    // Sets the update request; makes the text when live or requested.
+    void RequestTextUpdate();
+    // Makes the text from the value and gives it to the window when it
+    // changed; `update` ticks the value first.
+    void UpdateText(bool update);
+    const QString& GetLastText() const { return m_bstrLastText; }
+    // The characters the text can contain, set as the window's text so that
+    // their glyphs are cached, then cleared.
+    void PrecacheGlyphs();
+
+    // ---- Notifications and alarm
+    orvia::CClockTimerNotification AddNotification(int32_t frames);
+    void RemoveNotification(int32_t id);
+    void FireDueNotifications(int32_t milliseconds) override;
+    std::vector<orvia::CClockTimerNotification> GetNotifications() const;
+    void SetAlarm(const QString& text, int32_t kind);
+    QString GetAlarmText() const;
+    void SetAlarmGpi(int32_t gpi) { m_nAlarmGpi = gpi; }
+    bool RaiseEndAlarm() override;
+    bool CheckGlobalGpiConflicts();
+    void ReleaseActionGpis();
+    // Assigns each action's GPI input to this clock's node with the GPI manager.
+    void AssignActionGpis();
+
+    // ---- Global timers (process-wide, keyed by node name + "TimerStartValue")
+    static void StoreGlobalStart(const QString& nodeName, double reference);
+    static bool FindGlobalStart(const QString& nodeName, double* reference);
+    static void RemoveGlobalStart(const QString& nodeName);
+
+    // ---- IClockTimerOwner
+    void StopFromValue() override { Stop(0.0); }
+    double TimerNow() override { return m_timeBase.Now(); }
+    int64_t WallClockNow() override;
+    std::string GetLiteralFormatProperty() const override;
+    void SetLiteralFormatProperty(const std::string& literal) override;
+
+private:
+    bool HasFlag(uint32_t flag) const { return (m_nFlags.load() & flag) != 0; }
+    void SetFlags(uint32_t flags) { m_nFlags.fetch_or(flags); }
+    void ClearFlag(uint32_t flags) { m_nFlags.fetch_and(~flags); }
+    void SetWideText(const QString& text);
+    void RequestRedraw();
+    QString NodeName() const;
+    int32_t GetStoredJustify();
+    void SerializeOwn(CArchive& ar);
+    void LoadOwn(CArchive& ar);
+    void AfterLoad();
+
+    std::vector<orvia::CClockTimerNotification> m_aNotifications;
+    mutable std::mutex m_notificationsLock;  // guards m_aNotifications
+    bool m_bMaintainBaseline = false;
+    std::unique_ptr<orvia::CClockTimerValue> m_pValue;
+    bool m_bAnimInActive = true;
+    std::array<std::unique_ptr<orvia::CClockTimerAction>, orvia::CClockTimerAction::kActionCount> m_apActions;
+    std::atomic<uint32_t> m_nFlags{0};
+    std::atomic<int32_t> m_nAnimState{kAnimNone};
+    std::atomic<int32_t> m_nAnimFrame{0};
+    std::atomic<int32_t> m_nAnimField{2};
+    int32_t m_nRefreshMs = 500;
+    QString m_bstrLastText;
+    QString m_strAlarmSound;
+    bool m_bAlarmIsSound = false;
+    std::atomic<bool> m_bSoundPlayed{false};
+    int32_t m_nAlarmGpi = -1;
+    orvia::CFieldTimeBase m_timeBase;
+    // The last (frame, field) counted, so a field drawn twice counts once.
+    int64_t m_lastCountedField = INT64_MIN;
+    int64_t m_lastWallClockFrame = INT64_MIN;
+    int64_t m_wallClock = 0;
+};

@@ -1,0 +1,93 @@
+// CClockTimer: the time bases, the text and drawing.
+
+#include "objects2d/clocks/ClockTimer.h"
+
+#include "scene/node/Node.h"
+#include "scene/ports/SceneOutput.h"
+
+#include <ctime>
+
+void CClockTimer::CountOutputFields(int64_t fields, int64_t numerator, int64_t denominator)
+{
+    m_timeBase.SetFieldRate(numerator, denominator);
+    m_timeBase.CountFields(fields);
+}
+
+int64_t CClockTimer::WallClockNow()
+{
+    return m_wallClock != 0 ? m_wallClock : static_cast<int64_t>(std::time(nullptr));
+}
+
+void CClockTimer::Render(CAnimationState* state, const int32_t* frame, int32_t field)
+{
+    orvia::ISceneOutput* output = GetFrameBuffer();
+    const int64_t frameNumber = frame ? *frame : (output ? output->GetDisplayFrame() : 0);
+    // One wall-clock reading per frame: every field of the text comes from it.
+    if (frameNumber != m_lastWallClockFrame || m_wallClock == 0) {
+        m_lastWallClockFrame = frameNumber;
+        m_wallClock = static_cast<int64_t>(std::time(nullptr));
+    }
+    // A timer counts the fields the output shows; a frame drawn twice (two
+    // passes, or a replay) counts once.
+    const int64_t fieldKey = frameNumber * 4 + field;
+    if (output && output->IsPlaying()) {
+        if (fieldKey != m_lastCountedField) {
+            int64_t numerator = 0;
+            int64_t denominator = 1;
+            orvia::CFieldTimeBase::FieldRateOf(output->GetViewFrameRate(), &numerator, &denominator);
+            CountOutputFields(output->UsesFields() ? 1 : 2, numerator, denominator);
+            if (field != 1)
+                StepOwnAnimation(GetOwnerNode() ? GetOwnerNode()->GetLength() : 0);
+        }
+    } else if (m_timeBase.IsCounting()) {
+        m_timeBase.StopCounting();
+    }
+    m_lastCountedField = fieldKey;
+    if (HasFlag(kShown) && !IsHidden())
+        RequestTextUpdate();
+    if (IsHidden())
+        return;
+    CWindow2D::Render(state, frame, field);
+}
+
+void CClockTimer::RequestTextUpdate()
+{
+    SetFlags(kUpdateRequested);
+    UpdateText(false);
+    RequestRedraw();
+}
+
+void CClockTimer::UpdateText(bool update)
+{
+    if (!update && !IsLive() && !IsUpdateRequested())
+        return;
+    // A running value is ticked even while split, so that it still stops
+    // and raises its alarm on time; a clock always shows the time now.
+    const bool tick = update || IsRunning() || GetKind() == kClock;
+    const QString text = QString::fromLocal8Bit(m_pValue->GetText(tick));
+    ClearFlag(kUpdateRequested);
+    const bool frozen = IsRunning() && !IsLive() && !m_bstrLastText.isEmpty();
+    if (frozen || text == m_bstrLastText)
+        return;
+    m_bstrLastText = text;
+    SetWideText(text);
+    SetJustify(GetStoredJustify());
+}
+
+void CClockTimer::SetWideText(const QString& text)
+{
+    LegacyWindow().DLObject().SetWideText(text, nullptr);
+}
+
+void CClockTimer::PrecacheGlyphs()
+{
+    SetWideText(QString::fromLocal8Bit(m_pValue->GlyphSet()));
+    SetWideText(QString());
+    m_bstrLastText.clear();
+}
+
+void CClockTimer::RequestRedraw()
+{
+    // The output redraws every frame while it plays; the editing view
+    // redraws on its own timer. Nothing more to ask here.
+}
