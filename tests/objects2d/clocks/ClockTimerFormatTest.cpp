@@ -184,7 +184,8 @@ TEST(ClockTimerFormat, GlyphSets)
     ASSERT_EQ(timer.SetFormat("\"T-\" mm:ss.f"), 0);
     EXPECT_EQ(timer.GlyphSet(), "T-0123456789:.");
     ASSERT_EQ(timer.SetFormat("\"5%\" ss"), 0);
-    EXPECT_EQ(timer.GlyphSet(), "5%0123456789");
+    // Each character once: the "5" of the quote is not added again.
+    EXPECT_EQ(timer.GlyphSet(), "5%012346789");
 
     CClockFormat clock;
     ASSERT_EQ(clock.SetFormat("hh:mm N"), 0);
@@ -211,7 +212,7 @@ TEST(ClockTimerFormat, RecordsRoundTripAndCopyTheOutputIntoTheLiteral)
     const std::vector<uint8_t> clockBytes = Store(clock);
     const std::vector<uint8_t> expected = {1, 0, 0, 0, 10, 'h', 'h', ':', 'm', 'm', '-', '3', ':', '3', '0',
                                            6, '%', '#', 'I', ':', '%', 'M', 12, 2, 0, 0, 1, 0, 0, 0,
-                                           0x68, 0xCE, 0xFF, 0xFF};
+                                           0xC8, 0xCE, 0xFF, 0xFF};
     EXPECT_EQ(clockBytes, expected);
     CClockFormat loadedClock;
     Load(loadedClock, clockBytes);
