@@ -52,18 +52,20 @@ CBackground::CBackground(int32_t type, uint32_t colour, float alpha)
 {
 }
 
-CBackground::CBackground(int32_t row, int32_t column, bool /*fromPalette*/) : CPrimitive(false)
+std::unique_ptr<CBackground> CBackground::FromPreset(int32_t row, int32_t column)
 {
+    auto background = std::make_unique<CBackground>(kSolid, 0u, 1.0f);
     const ROVUColorGradient::Entry* entry = (row >= 0 && row < kPresetRows && column >= 0 && column < kPresetColumns)
         ? Presets().GetEntry(row, column)
         : nullptr;
     if (!entry)
-        return;
-    m_type = entry->solid ? kSolid : kRamp;
-    m_colour = entry->color;
-    m_alpha = static_cast<float>(entry->alpha) / 255.0f;
-    m_anchors = entry->anchors;
-    m_drawingCase = ROVUColorGradient::DrawingCase(m_anchors.data());
+        return background;
+    background->m_type = entry->solid ? kSolid : kRamp;
+    background->m_colour = entry->color;
+    background->m_alpha = static_cast<float>(entry->alpha) / 255.0f;
+    background->m_anchors = entry->anchors;
+    background->m_drawingCase = ROVUColorGradient::DrawingCase(background->m_anchors.data());
+    return background;
 }
 
 CBackground::~CBackground() = default;

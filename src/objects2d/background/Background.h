@@ -22,6 +22,7 @@
 #include "text/window/2DTextBackground.h"
 
 #include <cstdint>
+#include <memory>
 
 class CAnimationState;
 class CGL;
@@ -45,7 +46,7 @@ public:
     CBackground(int32_t type = kSolid, uint32_t colour = 0, float alpha = 1.0f);
     // A preset of the gradient palette (rows 0-6, columns 0-15); any other
     // place gives solid black.
-    CBackground(int32_t row, int32_t column, bool fromPalette);
+    static std::unique_ptr<CBackground> FromPreset(int32_t row, int32_t column);
     ~CBackground() override;
 
     // Copies alpha, drawing case, type, render target, colour and anchors.
