@@ -205,7 +205,7 @@ TEST(Background, RecordsOfVersionsZeroAndOne)
     AnchorRamp anchors = BaseRamp();
     anchors[1] = Anchor(1, 2, 3, 4, 0.5f);
     ramp.SetRamp(anchors, 3);
-    CBackground loaded(CBackground::kSolid, 0x123456u, 1.0f);  // a ramp record keeps no alpha
+    CBackground loaded(CBackground::kSolid, 0u, 1.0f);  // a ramp record keeps no colour or alpha
     orvia::test::LoadWith(orvia::test::StoreWith([&](CArchive& ar) { ramp.Serialize(ar); }),
                           [&](CArchive& ar) { loaded.Serialize(ar); });
     EXPECT_EQ(loaded.GetType(), CBackground::kRamp);
