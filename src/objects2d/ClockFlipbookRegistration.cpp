@@ -2,6 +2,7 @@
 
 #include "objects2d/background/Background.h"
 #include "objects2d/clocks/ClockTimer.h"
+#include "objects2d/flipbook/FlipbookPrimitive.h"
 
 #include <memory>
 
@@ -19,6 +20,7 @@ std::unique_ptr<CPrimitive> MakeBackground()
 void RegisterClockFlipbookAndSpacingPrimitives()
 {
     CClockTimer::RegisterType();
+    CFlipbookPrimitive::RegisterType();
     CWindow2D::SetBackgroundMaker(&MakeBackground);
 }
 

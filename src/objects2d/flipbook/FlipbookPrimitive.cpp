@@ -1,0 +1,250 @@
+// CFlipbookPrimitive: frames to images, drawing and options.
+
+#include "objects2d/flipbook/FlipbookPrimitive.h"
+
+#include "objects2d/2DObjectPrimitive.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveFactory.h"
+#include "scene/primitive/PrimitiveTypes.h"
+
+namespace {
+
+std::unique_ptr<CPrimitive> MakeFlipbook(int32_t, int32_t)
+{
+    return std::make_unique<CFlipbookPrimitive>();
+}
+
+constexpr uint32_t kFlipbookFlags = 0x7;  // flag bits 0, 1 and 2 of the base
+
+} // namespace
+
+const char* const CFlipbookPrimitive::kPathProperty = "_Flipbook Path";
+const char* const CFlipbookPrimitive::kFilesProperty = "_Flipbook Files";
+
+CFlipbookPrimitive::CFlipbookPrimitive() : CPrimitive(false)
+{
+    SetTypeId(orvia::ptype::Flipbook);
+    SetFlagsWord(GetFlags() | kFlipbookFlags);
+}
+
+CFlipbookPrimitive::~CFlipbookPrimitive()
+{
+    ReleaseImages();
+}
+
+void CFlipbookPrimitive::RegisterType()
+{
+    orvia::PrimitiveFactory::Instance().Register(orvia::ptype::Flipbook, &MakeFlipbook);
+}
+
+QString CFlipbookPrimitive::GetTypeName() const
+{
+    return QStringLiteral("Flipbook");
+}
+
+C2DObjectPrimitive* CFlipbookPrimitive::ImageByKey(int32_t key) const
+{
+    const auto found = m_images.find(key);
+    return found == m_images.end() ? nullptr : found->second.get();
+}
+
+void CFlipbookPrimitive::ReleaseImages()
+{
+    m_images.clear();
+}
+
+void CFlipbookPrimitive::Adopt(C2DObjectPrimitive& image)
+{
+    image.SetOwnerNode(GetOwnerNode());
+    image.SetParentPrimitive(this);
+}
+
+// ---------------------------------------------------------------------------
+// Frames to images
+
+int32_t CFlipbookPrimitive::FrameToImageIndex(int32_t frame) const
+{
+    const int32_t n = m_nFrameCount;
+    int32_t r = frame;
+    if (!(m_bIgnorePauses && m_fCounter >= 0.0f)) {
+        const CNode* node = GetOwnerNode();
+        r = node ? frame - node->GetStartFrame() : frame;
+    }
+    if (!m_bLoop && r >= n)
+        return n - 1;
+    if (n <= 0)
+        return 0;
+    // The sign of r stays: a frame before the start matches no image.
+    return r % n;
+}
+
+C2DObjectPrimitive* CFlipbookPrimitive::GetImageAtIndex(int32_t frame) const
+{
+    return ImageByKey(FrameToImageIndex(frame));
+}
+
+C2DObjectPrimitive* CFlipbookPrimitive::GetFrameImage(int32_t frame, bool useCounter) const
+{
+    if (useCounter && m_bIgnorePauses && m_fCounter >= 0.0f) {
+        if (C2DObjectPrimitive* image = ImageByKey(FrameToImageIndex(static_cast<int32_t>(m_fCounter))))
+            return image;
+    }
+    return ImageByKey(FrameToImageIndex(frame));
+}
+
+C2DObjectPrimitive* CFlipbookPrimitive::GetFieldImage(int32_t frame, int32_t field) const
+{
+    const int32_t n = static_cast<int32_t>(m_images.size());
+    if (n == 0)
+        return nullptr;
+    // One image serves every field (and there is no n - 1 to divide by).
+    if (n == 1)
+        return ImageByKey(0);
+    const int32_t f = (m_bIgnorePauses && m_fCounter >= 0.0f) ? static_cast<int32_t>(m_fCounter) : frame;
+    const int32_t d = 2 * f;
+    int32_t offset = field;
+    if (const CNode* node = GetOwnerNode()) {
+        const CTransformation* transformation = node->GetActiveTransformation();
+        if (transformation && transformation->GetFieldMode())
+            offset = 0;
+    }
+    return ImageByKey(d % (n - 1) != 0 ? FrameToImageIndex(d + offset) : FrameToImageIndex(d));
+}
+
+void CFlipbookPrimitive::AdvanceCounter(int32_t frame, int32_t field)
+{
+    if (m_bIgnorePauses && m_fCounter >= 0.0f && m_bRunning && !IsFinished(frame) && (field == 0 || field == 1))
+        m_fCounter += 1.0f;
+}
+
+bool CFlipbookPrimitive::IsFinished(int32_t frame) const
+{
+    const CNode* node = GetOwnerNode();
+    if (!node)
+        return true;
+    const int32_t end = node->GetEndFrame();
+    const int32_t n = m_nFrameCount;
+    if (m_bIgnorePauses && !m_bLoop) {
+        int32_t k = static_cast<int32_t>(m_fCounter) + 1;
+        if (m_bPlayToEnd)
+            return (m_bFieldMode ? 2 * k : k) > n - 1;
+        return k > end;
+    }
+    if (m_bPlayToEnd)
+        return (m_bFieldMode ? 2 * frame : frame) > n - 1;
+    return frame > end;
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+C2DObjectPrimitive* CFlipbookPrimitive::CurrentImage(int32_t frame, int32_t field) const
+{
+    return m_bFieldMode ? GetFieldImage(frame, field) : GetFrameImage(frame, true);
+}
+
+void CFlipbookPrimitive::Render(CAnimationState* state, const int32_t* frame, int32_t field)
+{
+    const int32_t at = frame ? *frame : GetCurrentFrame();
+    if (C2DObjectPrimitive* image = CurrentImage(at, field))
+        image->Render(state, frame, field);
+    AdvanceCounter(at, field);
+}
+
+void CFlipbookPrimitive::Enable(int32_t argument)
+{
+    for (auto& [key, image] : m_images) {
+        Adopt(*image);
+        image->Enable(argument);
+    }
+}
+
+void CFlipbookPrimitive::DrawInRect(CPrimitive* owner, CAnimationState* state, int32_t left, int32_t top,
+                                    int32_t right, int32_t bottom, int32_t targetWidth, int32_t targetHeight)
+{
+    const int32_t frame = owner ? owner->GetCurrentFrame() : GetCurrentFrame();
+    const int32_t field = owner ? owner->GetCurrentField() : GetCurrentField();
+    C2DObjectPrimitive* image = (m_bIgnorePauses && m_fCounter >= 0.0f)
+        ? ImageByKey(FrameToImageIndex(static_cast<int32_t>(m_fCounter)))
+        : GetImageAtIndex(frame);
+    if (image)
+        image->DrawInRect(owner, state, left, top, right, bottom, targetWidth, targetHeight);
+    AdvanceCounter(frame, field);
+}
+
+void CFlipbookPrimitive::SetFitMode(int32_t mode)
+{
+    for (auto& [key, image] : m_images)
+        image->SetFitMode(mode);
+}
+
+void CFlipbookPrimitive::SetName(const char* name)
+{
+    C2DTextImage::SetName(name);
+    for (auto& [key, image] : m_images)
+        image->SetName(name);
+}
+
+bool CFlipbookPrimitive::GetFirstImageSize(int32_t* width, int32_t* height) const
+{
+    *width = 0;
+    *height = 0;
+    if (m_images.empty() || !m_images.begin()->second->m_pPixels)
+        return false;
+    *width = m_images.begin()->second->m_nWidth;
+    *height = m_images.begin()->second->m_nHeight;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Options and state
+
+uint32_t CFlipbookPrimitive::GetOptionBits() const
+{
+    uint32_t bits = 0;
+    bits |= IsMaskObject() ? kOptMaskObject : 0;
+    bits |= IsAlphaTrimOn() ? kOptAlphaTrim : 0;
+    bits |= m_bIgnorePauses ? kOptIgnorePauses : 0;
+    bits |= m_bSoftMask ? kOptSoftMask : 0;
+    bits |= m_bPlayToEnd ? kOptPlayToEnd : 0;
+    bits |= m_bNonPowerOfTwo ? kOptNonPowerOfTwo : 0;
+    bits |= m_bCompress ? kOptCompress : 0;
+    bits |= m_bFieldMode ? kOptFieldMode : 0;
+    return bits;
+}
+
+void CFlipbookPrimitive::SetOptionBits(uint32_t bits)
+{
+    SetMaskObject((bits & kOptMaskObject) != 0);
+    SetAlphaTrimOn((bits & kOptAlphaTrim) != 0);
+    m_bIgnorePauses = (bits & kOptIgnorePauses) != 0;
+    m_bSoftMask = (bits & kOptSoftMask) != 0;
+    m_bPlayToEnd = (bits & kOptPlayToEnd) != 0;
+    // Exact-size textures only where the GL has them; this program asks
+    // for them through the texture pool, which decides per picture.
+    m_bNonPowerOfTwo = false;
+    m_bCompress = (bits & kOptCompress) != 0;
+    m_bFieldMode = (bits & kOptFieldMode) != 0;
+}
+
+bool CFlipbookPrimitive::SetRunning(bool running)
+{
+    m_bRunning = running;
+    return true;
+}
+
+void CFlipbookPrimitive::SetCompressImageData(bool compress)
+{
+    for (auto& [key, image] : m_images)
+        image->SetCompressed(compress);
+    m_bCompress = compress;
+}
+
+std::string CFlipbookPrimitive::GetTextureKeyList() const
+{
+    std::string list;
+    for (const auto& [key, image] : m_images)
+        list += image->GetPathA() + "\t";
+    return list;
+}

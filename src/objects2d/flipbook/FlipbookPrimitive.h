@@ -1,0 +1,150 @@
+#pragma once
+
+// CFlipbookPrimitive: a numbered image sequence played as one scene object
+// (primitive type 19). Each image is a 2D image (C2DObjectPrimitive) kept
+// in key order; every rendered frame (or field, in field mode) picks one by
+// the rules of FrameToImageIndex and draws it. It loops or holds its last
+// image, can count its images on its own counter so that it runs through
+// timeline pauses, and carries its images inside the message or reloads
+// them from their files.
+//
+// Images load through the 2D image, so their pixels come through the
+// process's texture pool. The file list is kept in two properties:
+// "_Flipbook Path" (the folder, ending in a separator) and "_Flipbook
+// Files" (file names, each followed by a TAB).
+//
+// Record (after the base primitive's, 32-bit little-endian): version 3;
+// image count; frame count; loop (from version 2); option word (from 3);
+// extension length and that many bytes (from 3); then one 2D image record
+// per image.
+//
+// The class spreads over FlipbookPrimitive.cpp (frames to images, drawing,
+// options), FlipbookLoad.cpp (sequences and file lists) and
+// FlipbookRecord.cpp (the record).
+//
+// Threads: rendering on a playout thread under the scene's lock; loading on
+// the user-interface thread.
+
+#include "scene/primitive/Primitive.h"
+#include "text/ports/2DTextImage.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+class C2DObjectPrimitive;
+
+class CFlipbookPrimitive : public CPrimitive, public C2DTextImage
+{
+public:
+    static constexpr uint32_t kRecordVersion = 3;
+    static constexpr int32_t kMaxFileName = 260;
+    static const char* const kPathProperty;   // "_Flipbook Path"
+    static const char* const kFilesProperty;  // "_Flipbook Files"
+    enum OptionBit : uint32_t {
+        kOptMaskObject = 1u << 0,
+        kOptAlphaTrim = 1u << 1,
+        kOptIgnorePauses = 1u << 2,
+        kOptSoftMask = 1u << 3,
+        kOptPlayToEnd = 1u << 4,
+        kOptNonPowerOfTwo = 1u << 5,
+        kOptCompress = 1u << 6,
+        kOptFieldMode = 1u << 7,
+    };
+
+    CFlipbookPrimitive();
+    ~CFlipbookPrimitive() override;
+
+    static void RegisterType();
+
+    // ---- Frames to images
+    int32_t FrameToImageIndex(int32_t frame) const;
+    C2DObjectPrimitive* GetImageAtIndex(int32_t frame) const;
+    C2DObjectPrimitive* GetFrameImage(int32_t frame, bool useCounter) const;
+    C2DObjectPrimitive* GetFieldImage(int32_t frame, int32_t field) const;
+    void AdvanceCounter(int32_t frame, int32_t field);
+    bool IsFinished(int32_t frame) const;
+
+    // ---- Primitive overrides
+    void Render(CAnimationState* state, const int32_t* frame, int32_t field) override;
+    void Enable(int32_t argument) override;
+    void Serialize(CArchive& ar) override;
+    void Refresh() override;
+    QString GetTypeName() const override;
+
+    // ---- C2DTextImage
+    void DrawInRect(CPrimitive* owner, CAnimationState* state, int32_t left, int32_t top, int32_t right,
+                    int32_t bottom, int32_t targetWidth, int32_t targetHeight) override;
+    void SetFitMode(int32_t mode) override;
+    void SetName(const char* name) override;
+    bool GetFirstImageSize(int32_t* width, int32_t* height) const override;
+
+    // ---- Loading (FlipbookLoad.cpp)
+    // The current file: prefix, the number with at least `width` digits, ".", extension.
+    void SetFramePath(const QString& prefix, const QString& extension, int32_t number, int32_t width);
+    static QString SequenceFileName(const QString& prefix, const QString& extension, int32_t number, int32_t width);
+    // Loads the current file as the next image; null when it does not load.
+    C2DObjectPrimitive* AddFrame();
+    void AppendFrameFile(QString* list, const C2DObjectPrimitive& image, bool setFolder);
+    // Loads the files numbered first to last; on a failure shows "Flipbook
+    // Load failed at frame %d\n%s" and leaves no images.
+    bool LoadSequence(const QString& prefix, const QString& extension, int32_t first, int32_t last, int32_t width);
+    // Rebuilds the images from the two file-list properties.
+    void LoadFromFileList();
+    bool ReloadFromDisk();
+    QString GetFlipbookPath();
+    void UpdateEndPaths();
+    void ReleaseImages();
+
+    // ---- Options and state
+    uint32_t GetOptionBits() const;
+    void SetOptionBits(uint32_t bits);
+    bool GetPlayToEnd() const { return m_bPlayToEnd; }
+    void SetPlayToEnd(bool value) { m_bPlayToEnd = value; }
+    bool GetLoop() const { return m_bLoop; }
+    void SetLoop(bool loop) { m_bLoop = loop; }
+    bool GetFieldMode() const { return m_bFieldMode; }
+    void SetFieldMode(bool on) { m_bFieldMode = on; }
+    bool GetIgnorePauses() const { return m_bIgnorePauses; }
+    void SetIgnorePauses(bool on) { m_bIgnorePauses = on; }
+    float GetCounter() const { return m_fCounter; }
+    void SetCounter(float counter) { m_fCounter = counter; }
+    bool SetRunning(bool running);
+    void SetCompressImageData(bool compress);
+    bool IsEmbedImageData() const { return m_nEmbed == 1; }
+    void SetEmbedImageData(bool embed) { m_nEmbed = embed ? 1 : 0; }
+    int32_t GetFrameCount() const { return m_nFrameCount; }
+    int32_t GetImageCount() const { return static_cast<int32_t>(m_images.size()); }
+    const QString& GetCurrentFile() const { return m_strCurrentFile; }
+    const QString& GetFirstPath() const { return m_strFirstPath; }
+    const QString& GetLastPath() const { return m_strLastPath; }
+    // The ANSI path of every image, each followed by a TAB.
+    std::string GetTextureKeyList() const;
+    C2DObjectPrimitive* ImageByKey(int32_t key) const;
+
+private:
+    // The images take this flipbook's node and scene.
+    void Adopt(C2DObjectPrimitive& image);
+    QString StringProperty(const char* name, bool* present);
+    void SetStringPropertyValue(const char* name, const QString& value);
+    C2DObjectPrimitive* CurrentImage(int32_t frame, int32_t field) const;
+
+    QString m_strCurrentFile;
+    bool m_bLoop = true;
+    int32_t m_nEmbed = 1;
+    int32_t m_nFrameCount = 0;
+    int32_t m_nNextKey = 0;
+    bool m_bFieldMode = false;
+    bool m_bIgnorePauses = false;
+    float m_fCounter = -1.0f;
+    bool m_bRunning = true;
+    bool m_bNonPowerOfTwo = false;
+    bool m_bSoftMask = false;
+    std::map<int32_t, std::unique_ptr<C2DObjectPrimitive>> m_images;
+    QString m_strFirstPath;
+    QString m_strLastPath;
+    bool m_bCompress = false;
+    bool m_bPlayToEnd = false;
+};

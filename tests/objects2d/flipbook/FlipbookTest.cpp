@@ -1,0 +1,297 @@
+// Flipbooks: which image each frame and field shows, play to end, the
+// counter that runs through pauses, sequences made with ImageMagick loaded
+// through the texture pool (and the failure message), the file-list
+// properties and the record of versions 2 and 3.
+
+#include "objects2d/ImagePrimitiveSupport.h"
+#include "objects2d/clocks/MapProperties.h"
+#include "objects2d/clocks/RecordBytes.h"
+#include "support/TempDir.h"
+
+#include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/ClockFlipbookRegistration.h"
+#include "objects2d/flipbook/FlipbookPrimitive.h"
+#include "platform/archive/ArchiveException.h"
+#include "platform/dispatch/Variant.h"
+#include "platform/prompt/PromptCollector.h"
+#include "render/TextureManager.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveFactory.h"
+#include "scene/primitive/PrimitiveTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using orvia::test::FakeSceneOutput;
+using orvia::test::TempDir;
+using orvia::test::TestImageHost;
+
+// Writes a `width` x `height` picture of one colour with ImageMagick.
+bool MakePicture(const std::string& path, const char* colour, int width = 4, int height = 4)
+{
+    const std::string command = "convert -size " + std::to_string(width) + "x" + std::to_string(height) + " xc:"
+        + colour + " '" + path + "' 2>/dev/null";
+    return std::system(command.c_str()) == 0;
+}
+
+class FlipbookOnScene : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::RegisterClockFlipbookAndSpacingPrimitives();
+        m_scene.SetDefaultFrameBuffer(&m_output);
+        m_scene.SetPropertyManager(&m_properties);
+        m_flipbook = new CFlipbookPrimitive();
+        m_node = new CNode(m_flipbook, &m_scene, true);
+        m_node->SetName(QStringLiteral("Logo spin"));
+        ASSERT_EQ(m_scene.AddLink(m_node, nullptr, 1, true), 1);
+    }
+    void TearDown() override
+    {
+        m_scene.SetDefaultFrameBuffer(nullptr);
+        m_scene.SetPropertyManager(nullptr);
+        CTextureManager::Instance().Purge();
+    }
+    // Images 0..count-1 without files, keyed in order.
+    void FillWith(int32_t count)
+    {
+        const QString prefix = QString::fromStdString(m_dir.file("frame_"));
+        for (int32_t i = 0; i < count; ++i)
+            ASSERT_TRUE(MakePicture(CFlipbookPrimitive::SequenceFileName(prefix, QStringLiteral("png"), i, 2)
+                                        .toStdString(),
+                                    i % 2 ? "blue" : "red"));
+        ASSERT_TRUE(m_flipbook->LoadSequence(prefix, QStringLiteral("png"), 0, count - 1, 2));
+    }
+    int32_t KeyOf(const C2DObjectPrimitive* image) const
+    {
+        for (int32_t key = 0; key < m_flipbook->GetImageCount(); ++key) {
+            if (m_flipbook->ImageByKey(key) == image)
+                return key;
+        }
+        return -1;
+    }
+
+    TempDir m_dir;
+    TestImageHost m_host;
+    FakeSceneOutput m_output;
+    orvia::test::MapProperties m_properties;
+    CSceneGraph m_scene{false};
+    CNode* m_node = nullptr;
+    CFlipbookPrimitive* m_flipbook = nullptr;
+};
+
+TEST(Flipbook, SequenceFileNames)
+{
+    const QString prefix = QStringLiteral("C:\\seq\\clip_");
+    EXPECT_EQ(CFlipbookPrimitive::SequenceFileName(prefix, QStringLiteral("tga"), 8, 3), QStringLiteral("C:\\seq\\clip_008.tga"));
+    EXPECT_EQ(CFlipbookPrimitive::SequenceFileName(prefix, QStringLiteral("tga"), 11, 3), QStringLiteral("C:\\seq\\clip_011.tga"));
+    EXPECT_EQ(CFlipbookPrimitive::SequenceFileName(prefix, QStringLiteral("tga"), 123, 2), QStringLiteral("C:\\seq\\clip_123.tga"));
+}
+
+TEST_F(FlipbookOnScene, FramesPickImagesLoopingOrHolding)
+{
+    FillWith(10);
+    ASSERT_EQ(m_flipbook->GetFrameCount(), 10);
+    ASSERT_TRUE(m_node->GetTransformation()->SetStart(100));
+    struct Case { bool loop; int32_t frame; int32_t index; } cases[] = {
+        {true, 100, 0}, {true, 109, 9}, {true, 110, 0}, {true, 99, -1}, {true, 125, 5},
+        {false, 150, 9}, {false, 105, 5},
+    };
+    for (const Case& c : cases) {
+        m_flipbook->SetLoop(c.loop);
+        EXPECT_EQ(m_flipbook->FrameToImageIndex(c.frame), c.index) << c.frame;
+        EXPECT_EQ(KeyOf(m_flipbook->GetFrameImage(c.frame, true)), c.index) << c.frame;
+    }
+}
+
+TEST_F(FlipbookOnScene, FieldModeSpendsTwoImagesAFrame)
+{
+    FillWith(10);
+    m_flipbook->SetFieldMode(true);
+    EXPECT_EQ(KeyOf(m_flipbook->GetFieldImage(3, 1)), 7);
+    EXPECT_EQ(KeyOf(m_flipbook->GetFieldImage(0, 1)), 0);
+    EXPECT_EQ(KeyOf(m_flipbook->GetFieldImage(2, 1)), 5);
+}
+
+TEST_F(FlipbookOnScene, OneImageInFieldModeIsShownEverywhere)
+{
+    FillWith(1);
+    m_flipbook->SetFieldMode(true);
+    for (int32_t frame : {0, 1, 7, 100})
+        for (int32_t field : {0, 1, 2})
+            EXPECT_EQ(KeyOf(m_flipbook->GetFieldImage(frame, field)), 0);
+}
+
+TEST_F(FlipbookOnScene, PlayToEndInFieldModeFinishesFromFrameFive)
+{
+    FillWith(10);
+    m_flipbook->SetPlayToEnd(true);
+    m_flipbook->SetFieldMode(true);
+    EXPECT_FALSE(m_flipbook->IsFinished(4));
+    EXPECT_TRUE(m_flipbook->IsFinished(5));
+    m_flipbook->SetFieldMode(false);
+    EXPECT_FALSE(m_flipbook->IsFinished(9));
+    EXPECT_TRUE(m_flipbook->IsFinished(10));
+}
+
+TEST_F(FlipbookOnScene, TheCounterRunsThroughPausesOnlyOnceStarted)
+{
+    FillWith(10);
+    m_flipbook->SetIgnorePauses(true);
+    m_flipbook->SetLoop(true);
+    ASSERT_TRUE(m_node->GetTransformation()->Resize(999.0f, false, true));
+    m_flipbook->AdvanceCounter(3, 1);
+    EXPECT_FLOAT_EQ(m_flipbook->GetCounter(), -1.0f);
+    EXPECT_EQ(KeyOf(m_flipbook->GetFrameImage(3, true)), 3);
+    m_flipbook->SetCounter(0.0f);
+    m_flipbook->AdvanceCounter(40, 1);
+    m_flipbook->AdvanceCounter(40, 2);  // the second field does not count
+    EXPECT_FLOAT_EQ(m_flipbook->GetCounter(), 1.0f);
+    EXPECT_EQ(KeyOf(m_flipbook->GetFrameImage(40, true)), 1);
+    m_flipbook->SetRunning(false);
+    m_flipbook->AdvanceCounter(41, 1);
+    EXPECT_FLOAT_EQ(m_flipbook->GetCounter(), 1.0f);
+}
+
+TEST_F(FlipbookOnScene, ASequenceLoadsThroughTheTexturePoolAndListsItsFiles)
+{
+    const QString prefix = QString::fromStdString(m_dir.file("clip_"));
+    for (int32_t number = 8; number <= 11; ++number)
+        ASSERT_TRUE(MakePicture(CFlipbookPrimitive::SequenceFileName(prefix, QStringLiteral("tga"), number, 3)
+                                    .toStdString(),
+                                "green", 6, 3));
+    ASSERT_TRUE(m_flipbook->LoadSequence(prefix, QStringLiteral("tga"), 8, 11, 3));
+    EXPECT_EQ(m_flipbook->GetImageCount(), 4);
+    EXPECT_EQ(m_flipbook->GetFrameCount(), 4);
+    EXPECT_EQ(m_flipbook->GetFlipbookPath(), QString::fromStdString(m_dir.file("")));
+    orvia::Variant files;
+    ASSERT_TRUE(m_flipbook->GetInternalProperty(QStringLiteral("_Flipbook Files"), &files, 0));
+    EXPECT_EQ(files.String(), QStringLiteral("clip_008.tga\tclip_009.tga\tclip_010.tga\tclip_011.tga\t"));
+    EXPECT_EQ(m_flipbook->ImageByKey(0)->m_nWidth, 6);
+    EXPECT_TRUE(m_flipbook->GetFirstPath().endsWith(QStringLiteral("clip_008.tga")));
+    EXPECT_TRUE(m_flipbook->GetLastPath().endsWith(QStringLiteral("clip_011.tga")));
+    EXPECT_EQ(m_flipbook->GetTextureKeyList().find("clip_008.tga\t") != std::string::npos, true);
+
+    // The same list rebuilds the same images.
+    auto* rebuilt = new CFlipbookPrimitive();
+    CNode* node = new CNode(rebuilt, &m_scene, true);
+    ASSERT_EQ(m_scene.AddLink(node, nullptr, 2, true), 2);
+    rebuilt->SetInternalProperty(QStringLiteral("_Flipbook Path"), orvia::Variant::FromString(m_flipbook->GetFlipbookPath()), 0);
+    rebuilt->SetInternalProperty(QStringLiteral("_Flipbook Files"),
+                                 orvia::Variant::FromString(QStringLiteral("clip_009.tga\tclip_010.tga\t")), 0);
+    rebuilt->LoadFromFileList();
+    EXPECT_EQ(rebuilt->GetImageCount(), 2);
+    EXPECT_EQ(rebuilt->GetFrameCount(), 2);
+}
+
+TEST_F(FlipbookOnScene, AMissingFileEndsTheLoadWithTheMessageAndNoImages)
+{
+    const QString prefix = QString::fromStdString(m_dir.file("clip_"));
+    for (int32_t number : {8, 9, 11})
+        ASSERT_TRUE(MakePicture(CFlipbookPrimitive::SequenceFileName(prefix, QStringLiteral("tga"), number, 3)
+                                    .toStdString(),
+                                "green"));
+    orvia::PromptCollector prompts;
+    EXPECT_FALSE(m_flipbook->LoadSequence(prefix, QStringLiteral("tga"), 8, 11, 3));
+    EXPECT_EQ(m_flipbook->GetImageCount(), 0);
+    EXPECT_TRUE(m_flipbook->GetCurrentFile().isEmpty());
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Records()[0].text,
+              QStringLiteral("Flipbook Load failed at frame 10\n") + prefix + QStringLiteral("010.tga"));
+}
+
+TEST_F(FlipbookOnScene, AnOverlongListedNameStopsTheRebuild)
+{
+    const QString folder = QString::fromStdString(m_dir.file(""));
+    ASSERT_TRUE(MakePicture(m_dir.file("a.png"), "red"));
+    m_flipbook->SetInternalProperty(QStringLiteral("_Flipbook Path"), orvia::Variant::FromString(folder), 0);
+    m_flipbook->SetInternalProperty(
+        QStringLiteral("_Flipbook Files"),
+        orvia::Variant::FromString(QStringLiteral("a.png\t") + QString(261, QLatin1Char('x')) + QStringLiteral("\ta.png\t")), 0);
+    m_flipbook->LoadFromFileList();
+    EXPECT_EQ(m_flipbook->GetImageCount(), 1);
+    EXPECT_EQ(m_flipbook->GetFrameCount(), 1);
+}
+
+TEST_F(FlipbookOnScene, RecordsRoundTripThroughTheFactory)
+{
+    FillWith(3);
+    m_flipbook->SetFieldMode(true);
+    m_flipbook->SetPlayToEnd(true);
+    m_flipbook->SetLoop(false);
+    const auto bytes = orvia::test::StoreWith([&](CArchive& ar) { m_flipbook->Serialize(ar); });
+    std::unique_ptr<CPrimitive> made = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::Flipbook);
+    auto* loaded = dynamic_cast<CFlipbookPrimitive*>(made.get());
+    ASSERT_NE(loaded, nullptr);
+    CNode* node = new CNode(made.release(), &m_scene, true);
+    ASSERT_EQ(m_scene.AddLink(node, nullptr, 2, true), 2);
+    orvia::test::LoadWith(bytes, [&](CArchive& ar) { loaded->Serialize(ar); });
+    EXPECT_EQ(loaded->GetImageCount(), 3);
+    EXPECT_EQ(loaded->GetFrameCount(), 3);
+    EXPECT_TRUE(loaded->GetFieldMode());
+    EXPECT_TRUE(loaded->GetPlayToEnd());
+    EXPECT_FALSE(loaded->GetLoop());
+    EXPECT_EQ(loaded->GetTypeName(), QStringLiteral("Flipbook"));
+    EXPECT_EQ(loaded->GetTypeId(), orvia::ptype::Flipbook);
+}
+
+// The flipbook header after the base record, with no images.
+orvia::test::RecordBytes HeaderOnly(uint32_t version, uint32_t options, uint32_t extension)
+{
+    CFlipbookPrimitive base;
+    orvia::test::RecordBytes bytes = orvia::test::StoreWith([&](CArchive& ar) { base.CPrimitive::Serialize(ar); });
+    orvia::test::RecordBuilder b;
+    b.Put(version).Put(uint32_t{0}).Put(int32_t{7});
+    if (version >= 2)
+        b.Put(uint32_t{0});
+    if (version >= 3) {
+        b.Put(options).Put(extension);
+        for (uint32_t i = 0; i < extension; ++i)
+            b.Put(uint8_t{0xEE});
+    }
+    b.Put(uint32_t{0x5A5A5A5A});  // what follows the record
+    bytes.insert(bytes.end(), b.bytes.begin(), b.bytes.end());
+    return bytes;
+}
+
+TEST(FlipbookRecord, VersionsTwoAndThreeAndTheirOptions)
+{
+    struct Case { uint32_t version; uint32_t options; uint32_t extension; bool fieldMode; } cases[] = {
+        {2, 0, 0, false}, {3, 0x80, 12, true}, {3, 0x80, 0, true}, {1, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        CFlipbookPrimitive flipbook;
+        flipbook.SetFieldMode(!c.fieldMode);
+        orvia::test::LoadWith(HeaderOnly(c.version, c.options, c.extension), [&](CArchive& ar) {
+            flipbook.Serialize(ar);
+            uint32_t next = 0;
+            ar >> next;
+            EXPECT_EQ(next, 0x5A5A5A5Au) << c.version;
+        });
+        EXPECT_EQ(flipbook.GetFieldMode(), c.fieldMode) << c.version;
+        EXPECT_EQ(flipbook.GetFrameCount(), 7);
+        EXPECT_FALSE(flipbook.GetLoop() && c.version >= 2);
+    }
+}
+
+TEST(FlipbookRecord, NewerAndDamagedRecordsRaiseTheArchiveException)
+{
+    CFlipbookPrimitive flipbook;
+    EXPECT_THROW(orvia::test::LoadWith(HeaderOnly(4, 0, 0), [&](CArchive& ar) { flipbook.Serialize(ar); }),
+                 CArchiveException);
+    const auto bytes = HeaderOnly(3, 0, 12);
+    for (std::size_t cut = 5; cut < 30; ++cut) {
+        CFlipbookPrimitive damaged;
+        EXPECT_THROW(orvia::test::LoadWith(orvia::test::RecordBytes(bytes.begin(), bytes.end() - cut),
+                                           [&](CArchive& ar) { damaged.Serialize(ar); }),
+                     CArchiveException)
+            << cut;
+    }
+}
+
+} // namespace
