@@ -30,6 +30,8 @@
 #include "models3d/cameras_lights/SpotLightPrimitive.h"
 #include "objects2d/DdsReader.h"
 #include "objects2d/EmbeddedPicture.h"
+#include "objects2d/clocks/ClockTimer.h"
+#include "objects2d/flipbook/FlipbookPrimitive.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
 #include "platform/gl/Image.h"
@@ -918,6 +920,41 @@ void CameraLightSeeds()
     SaveRecord("collada_spot_light", 9, colladaSpot);
 }
 
+// ---- clockrecord, flipbookrecord --------------------------------------------
+// The kind byte, then a clock/timer record (see fuzz/clockrecord.cpp); a
+// flipbook record without images (see fuzz/flipbookrecord.cpp).
+
+void ClockSeeds()
+{
+    struct Seed { const char* name; int32_t kind; const char* format; const char* start; };
+    const Seed seeds[] = {
+        {"clock", CWindow2D::kClock, "hh:mm:ss N", ""},
+        {"timer_up", CWindow2D::kTimerUp, "-0h:mm:ss.f", "0:01:05.5"},
+        {"timer_down", CWindow2D::kTimerDown, "\"T-\"mm:ss", "2:00"},
+    };
+    for (const Seed& seed : seeds) {
+        CClockTimer clock(seed.kind);
+        if (clock.SetFormat(seed.format) != 0 || clock.SetStartValue(seed.start) != 0)
+            Fail("a clock seed does not take its format");
+        clock.GetAction(0)->SetKey(0x3B, true, false, true);
+        Bytes input{static_cast<uint8_t>(seed.kind - CWindow2D::kClock)};
+        const Bytes record = Stored([&](CArchive& ar) { clock.Serialize(ar); });
+        input.insert(input.end(), record.begin(), record.end());
+        Save("clockrecord", seed.name, input);
+    }
+}
+
+void FlipbookSeeds()
+{
+    CFlipbookPrimitive looping;
+    Save("flipbookrecord", "empty", Stored([&](CArchive& ar) { looping.Serialize(ar); }));
+    CFlipbookPrimitive fields;
+    fields.SetFieldMode(true);
+    fields.SetPlayToEnd(true);
+    fields.SetLoop(false);
+    Save("flipbookrecord", "field_mode", Stored([&](CArchive& ar) { fields.Serialize(ar); }));
+}
+
 } // namespace
 
 // Fontconfig keeps its configuration (allocated on the first font lookup) for
@@ -953,5 +990,7 @@ int main(int argc, char** argv)
     LogConfigSeeds();
     CrashMessageSeeds();
     IpcSeeds();
+    ClockSeeds();
+    FlipbookSeeds();
     return 0;
 }

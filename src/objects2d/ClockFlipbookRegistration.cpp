@@ -3,6 +3,7 @@
 #include "objects2d/background/Background.h"
 #include "objects2d/clocks/ClockTimer.h"
 #include "objects2d/flipbook/FlipbookPrimitive.h"
+#include "objects2d/spacing/AutoSpacingPrimitive.h"
 
 #include <memory>
 
@@ -21,6 +22,7 @@ void RegisterClockFlipbookAndSpacingPrimitives()
 {
     CClockTimer::RegisterType();
     CFlipbookPrimitive::RegisterType();
+    CAutoSpacingPrimitive::RegisterType();
     CWindow2D::SetBackgroundMaker(&MakeBackground);
 }
 

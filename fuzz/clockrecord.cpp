@@ -1,0 +1,117 @@
+// Fuzz target: the clock/timer record (the text window record, then the
+// clock's own part: the value with its format, twelve action bindings, the
+// flag word, the own animation, the period and the alarm), as a message's
+// node stream holds it.
+//
+// Input: one byte choosing the kind the factory would make (its value
+// modulo 3: clock, timer counting up, timer counting down), then the
+// archive bytes of one record.
+//
+// Checked besides crashes, hangs and over-allocation:
+// - a refused record throws CArchiveException or CFileException, never
+//   anything else;
+// - a read clock has a value of its window's kind, and making its text
+//   (stopped, and ticked at two times) neither crashes nor overruns, even
+//   from a stored output format that holds printf conversions;
+// - a read record stores again, and from the second store on a record
+//   reads back to the same bytes.
+
+#include "FuzzSupport.h"
+
+#include "objects2d/clocks/ClockTimer.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveException.h"
+#include "platform/archive/FileException.h"
+#include "platform/archive/MemFile.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+using orvia::fuzz::Fail;
+
+namespace {
+
+std::unique_ptr<CClockTimer> Make(uint8_t choice)
+{
+    return std::make_unique<CClockTimer>(CWindow2D::kClock + choice % 3);
+}
+
+bool Read(CClockTimer& clock, std::span<const uint8_t> bytes)
+{
+    try {
+        CMemFile file{bytes};
+        CArchive ar(&file, CArchive::load);
+        clock.Serialize(ar);
+        ar.Abort();
+        return true;
+    } catch (const CArchiveException& e) {
+        orvia::fuzz::Note("record refused: %s", e.what());
+    } catch (const CFileException& e) {
+        orvia::fuzz::Note("record refused by the file: %s", e.what());
+    }
+    return false;
+}
+
+std::vector<uint8_t> Write(CClockTimer& clock)
+{
+    try {
+        CMemFile file;
+        CArchive ar(&file, CArchive::store);
+        clock.Serialize(ar);
+        ar.Close();
+        const std::span<const uint8_t> bytes = file.GetData();
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    } catch (const CArchiveException& e) {
+        Fail("a read record does not store: %s", e.what());
+    }
+    return {};
+}
+
+void Exercise(CClockTimer& clock)
+{
+    if (clock.GetKind() < CWindow2D::kClock || clock.GetKind() > CWindow2D::kTimerDown)
+        Fail("a read clock has window kind %d", clock.GetKind());
+    const std::string stopped = clock.Value().GetText(false);
+    if (stopped.size() > 4096)
+        Fail("a clock text of %zu characters", stopped.size());
+    clock.Start(100.0);
+    clock.CountOutputFields(1, 60000, 1001);
+    clock.UpdateText(true);
+    clock.CountOutputFields(5000, 60000, 1001);
+    clock.UpdateText(true);
+    clock.Stop(0.0);
+    (void)clock.GetFieldText();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    orvia::fuzz::Initialize();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const uint8_t choice = data[0];
+    const std::span<const uint8_t> record(data + 1, size - 1);
+    std::unique_ptr<CClockTimer> clock = Make(choice);
+    if (!Read(*clock, record))
+        return 0;
+    std::vector<uint8_t> stored = Write(*clock);
+    Exercise(*clock);
+    for (int generation = 0; generation < 2; ++generation) {
+        std::unique_ptr<CClockTimer> again = Make(choice);
+        if (!Read(*again, stored))
+            Fail("a stored record does not read again");
+        std::vector<uint8_t> next = Write(*again);
+        if (generation > 0 && next != stored)
+            Fail("a stored record reads back to other bytes");
+        stored = std::move(next);
+    }
+    return 0;
+}

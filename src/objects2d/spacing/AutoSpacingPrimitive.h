@@ -1,0 +1,131 @@
+#pragma once
+
+// CAutoSpacingPrimitive: the primitive of a group node (type 39, "Auto
+// Spacing Group") whose children are laid out one after another along one
+// axis inside a spacing area: a rectangle in canvas pixels, or the bounds
+// of a reference node. The fitting and alignment are CSpacingLayout's; this
+// class keeps the settings, their rules and the record.
+//
+// Spacings are stored with the group's sign convention: horizontal as they
+// are, vertical negated (see SpacingLayout.h).
+//
+// Record (after the base primitive's): LONG version (4, or 3 when the
+// current spacing is the default); LONG flags (bit 0 match text sizes, 1
+// reverse order, 2 allow overflow, 3 key the first frame only); the bullet
+// point, bar and tag sources (wide strings); from version 2 their kinds,
+// BYTE vertical, LONG alignment, the reference node name, DOUBLE minimum
+// and default spacing, LONG most bullets, 4 DOUBLE area (left, right, top,
+// bottom), DOUBLE text fit X and Y; from version 3 the saved X and Y; from
+// version 4 the current spacing.
+
+#include "objects2d/spacing/SpacingLayout.h"
+#include "scene/ports/AutoSpacingRoles.h"
+#include "scene/primitive/Primitive.h"
+
+#include <QString>
+
+#include <array>
+#include <cfloat>
+#include <cstdint>
+
+class CAutoSpacingPrimitive : public CPrimitive, public orvia::IAutoSpacingRole
+{
+public:
+    static constexpr int32_t kRecordVersion = 4;
+    static constexpr int32_t kRenderPassMask = 51;
+    static constexpr int32_t kDefaultMaxBullets = 6;
+    static constexpr double kNotSaved = DBL_MAX;
+    static const char* const kDefaultEntryBaseName;  // "Bullet Item"
+    enum FlagBit : uint32_t {
+        kMatchMinTextSize = 1u << 0,
+        kReverseOrder = 1u << 1,
+        kAllowOverflow = 1u << 2,
+        kKeyFirstFrame = 1u << 3,
+    };
+    enum Alignment : int32_t {
+        kLeft = 0,
+        kCentre = 1,
+        kRight = 2,
+        kTop = 4,
+        kMiddle = 5,
+        kBottom = 6,
+    };
+
+    CAutoSpacingPrimitive();
+    ~CAutoSpacingPrimitive() override;
+
+    static void RegisterType();
+    QString GetTypeName() const override;
+    void Serialize(CArchive& ar) override;
+    void Enable(int32_t) override {}
+
+    // ---- Settings and their rules
+    void SetVertical(bool vertical);
+    bool IsVertical() const { return m_bVertical; }
+    // Stores the code; the layout runs when it changed and entries are given.
+    bool SetAlignment(int32_t alignment);
+    int32_t GetAlignment() const { return m_nAlignment; }
+    void SetDefaultSpacing(double spacing);
+    double GetDefaultSpacing() const { return m_dDefaultSpacing; }
+    void SetMinimumSpacing(double spacing);
+    double GetMinimumSpacing() const { return m_dMinimumSpacing; }
+    double GetCurrentSpacing() const { return m_dCurrentSpacing; }
+    void SetRegionBounds(double left, double right, double top, double bottom);
+    const std::array<double, 4>& GetRegionBounds() const { return m_adRegionBounds; }
+    const QString& GetReferenceNode() const { return m_strReferenceNode; }
+    void SetReferenceNodeName(const QString& name) { m_strReferenceNode = name; }
+    uint32_t GetFlags() const;
+    void SetFlags(uint32_t flags);
+    bool GetAllowOverflow() const { return m_bAllowOverflow; }
+    void SetAllowOverflow(bool allow) { m_bAllowOverflow = allow; }
+    double GetSavedX() const { return m_dSavedX; }
+    double GetSavedY() const { return m_dSavedY; }
+    const QString& GetBulletSource(int32_t part) const;
+    int32_t GetBulletKind(int32_t part) const;
+    void SetBulletSource(int32_t part, const QString& source, int32_t kind);
+    const QString& GetEntryBaseName() const { return m_strEntryBaseName; }
+    int32_t GetMaxBullets() const { return m_nMaxBullets; }
+    // The guide handle being dragged (400-407; 408 none).
+    void SetDragHandle(int32_t handle) { m_nDragHandle = handle; }
+    // Moves the dragged edge or corner by (dx, dy) pixels (dy upward).
+    void DragRegionHandle(double dx, double dy);
+
+    // ---- Layout
+    // Fits `entries` into `area` and answers the layout result; `position`
+    // receives the group's position along the axis (saved first when the
+    // axis had none).
+    int32_t UpdateLayout(orvia::ISpacingEntries& entries, const orvia::SpacingRect& area, double currentPosition,
+                         double* position);
+
+    // ---- IAutoSpacingRole
+    void TakeSpacingFrom(CSceneGraph& scene) override;
+    void Respace(bool* changed, CNode* node) override;
+
+    // The spacing area of a new group on a raster: a 5% margin on every side.
+    static std::array<double, 4> DefaultRegion(int32_t width, int32_t height);
+
+private:
+    enum BulletPart : int32_t { kPoint = 0, kBar = 1, kTag = 2 };
+
+    bool m_bVertical = true;
+    int32_t m_nAlignment = kTop;
+    double m_dMinimumSpacing = 0.0;
+    double m_dDefaultSpacing = 0.0;
+    double m_dCurrentSpacing = 0.0;
+    std::array<double, 4> m_adRegionBounds{};
+    std::array<double, 4> m_adGuideRect{};
+    int32_t m_nDragHandle = 408;
+    QString m_strReferenceNode;
+    int32_t m_nMaxBullets = kDefaultMaxBullets;
+    double m_dSavedX = kNotSaved;
+    double m_dSavedY = kNotSaved;
+    bool m_bMatchMinTextSize = true;
+    double m_dTextFitX = 1.0;
+    double m_dTextFitY = 1.0;
+    bool m_bReverseOrder = false;
+    bool m_bAllowOverflow = true;
+    bool m_bKeyFirstFrame = false;
+    QString m_strEntryBaseName;
+    std::array<QString, 3> m_strBullet;
+    std::array<int32_t, 3> m_nBulletKind{};
+};
