@@ -204,7 +204,7 @@ void CBackground::Render(CAnimationState* state, float x, float y, float w, floa
     if (!GetVisibleFlag())
         return;
     const double opacity = state ? (100.0 - state->GetAttribute(orvia::attr::Transparency, false)) * 0.01 : 1.0;
-    Draw(state, x, y, w, h, target, static_cast<float>(opacity * m_alpha));
+    DrawFill(x, y, w, h, target, static_cast<float>(opacity * m_alpha));
 }
 
 void CBackground::RenderInRect(CAnimationState* state, int32_t left, int32_t top, int32_t right, int32_t bottom,
@@ -218,11 +218,11 @@ void CBackground::RenderRect(int32_t left, int32_t top, int32_t right, int32_t b
 {
     if (!GetVisibleFlag())
         return;
-    Draw(nullptr, static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
+    DrawFill(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
          static_cast<float>(bottom - top), 3, m_alpha);
 }
 
-void CBackground::Draw(CAnimationState*, float x, float y, float w, float h, int32_t target, float alphaFactor)
+void CBackground::DrawFill(float x, float y, float w, float h, int32_t target, float alphaFactor)
 {
     CGL* gl = GL(ContextTypeCurrent);
     if (!gl)

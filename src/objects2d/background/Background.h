@@ -68,6 +68,7 @@ public:
 
     // Draws at (x, y, w, h) for target 0-3, faded by the state's
     // transparency; nothing while the primitive is not shown.
+    using CPrimitive::Render;
     void Render(CAnimationState* state, float x, float y, float w, float h, int32_t target) override;
     void RenderRect(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     void RenderInRect(CAnimationState* state, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t target);
@@ -81,15 +82,15 @@ public:
     float GetAlpha() const { return m_alpha; }
     void SetAlpha(float alpha) { m_alpha = alpha; }
     int32_t GetDrawingCase() const { return m_drawingCase; }
-    int32_t GetRenderTarget() const { return m_renderTarget; }
+    // The target of the most recent drawing (0-3), stored with a ramp.
+    int32_t GetLastTarget() const { return m_renderTarget; }
     const AnchorRamp& GetAnchors() const { return m_anchors; }
 
 private:
     void DrawSolid(CGL* gl, float x, float y, float w, float h, float alphaFactor) const;
-    void Draw(CAnimationState* state, float x, float y, float w, float h, int32_t target, float alphaFactor);
+    void DrawFill(float x, float y, float w, float h, int32_t target, float alphaFactor);
     void LoadImageRecordInPlace(CArchive& ar, uint64_t recordStart);
 
-    uint8_t m_streamRead = 0;
     AnchorRamp m_anchors{};
     int32_t m_drawingCase = 0;
     int32_t m_renderTarget = 0;

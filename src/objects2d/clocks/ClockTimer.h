@@ -114,6 +114,8 @@ public:
 
     // ---- Actions and state
     void DoAction(int32_t action, double time);
+    // The scene's stop of the text window (no argument) stays the window's.
+    using CWindow2D::Stop;
     void Start(double time);
     void Stop(double time);
     int32_t StopAndClear();

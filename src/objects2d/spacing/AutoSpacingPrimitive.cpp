@@ -88,13 +88,13 @@ void CAutoSpacingPrimitive::SetRegionBounds(double left, double right, double to
     m_strReferenceNode.clear();
 }
 
-uint32_t CAutoSpacingPrimitive::GetFlags() const
+uint32_t CAutoSpacingPrimitive::GetGroupFlags() const
 {
     return (m_bMatchMinTextSize ? kMatchMinTextSize : 0u) | (m_bReverseOrder ? kReverseOrder : 0u)
         | (m_bAllowOverflow ? kAllowOverflow : 0u) | (m_bKeyFirstFrame ? kKeyFirstFrame : 0u);
 }
 
-void CAutoSpacingPrimitive::SetFlags(uint32_t flags)
+void CAutoSpacingPrimitive::SetGroupFlags(uint32_t flags)
 {
     m_bMatchMinTextSize = (flags & kMatchMinTextSize) != 0;
     m_bReverseOrder = (flags & kReverseOrder) != 0;
@@ -195,7 +195,7 @@ void CAutoSpacingPrimitive::Serialize(CArchive& ar)
     CPrimitive::Serialize(ar);
     if (ar.IsStoring()) {
         const int32_t version = m_dCurrentSpacing == m_dDefaultSpacing ? 3 : kRecordVersion;
-        ar << version << static_cast<int32_t>(GetFlags());
+        ar << version << static_cast<int32_t>(GetGroupFlags());
         for (const QString& source : m_strBullet)
             ar << source;
         for (int32_t kind : m_nBulletKind)
@@ -213,7 +213,7 @@ void CAutoSpacingPrimitive::Serialize(CArchive& ar)
     if (version < 0 || version > kRecordVersion)
         throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName,
                                 QStringLiteral("an auto-spacing group record of a version this program does not read"));
-    SetFlags(static_cast<uint32_t>(orvia::archive::ReadLong(ar)));
+    SetGroupFlags(static_cast<uint32_t>(orvia::archive::ReadLong(ar)));
     for (QString& source : m_strBullet)
         ar >> source;
     if (version < 2) {

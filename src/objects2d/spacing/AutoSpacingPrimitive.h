@@ -74,8 +74,9 @@ public:
     const std::array<double, 4>& GetRegionBounds() const { return m_adRegionBounds; }
     const QString& GetReferenceNode() const { return m_strReferenceNode; }
     void SetReferenceNodeName(const QString& name) { m_strReferenceNode = name; }
-    uint32_t GetFlags() const;
-    void SetFlags(uint32_t flags);
+    // The flag word of the record (bits as FlagBit).
+    uint32_t GetGroupFlags() const;
+    void SetGroupFlags(uint32_t flags);
     bool GetAllowOverflow() const { return m_bAllowOverflow; }
     void SetAllowOverflow(bool allow) { m_bAllowOverflow = allow; }
     double GetSavedX() const { return m_dSavedX; }
