@@ -152,6 +152,18 @@ void CFlipbookPrimitive::Render(CAnimationState* state, const int32_t* frame, in
     AdvanceCounter(at, field);
 }
 
+bool CFlipbookPrimitive::DrawContent(CAnimationState* state, const int32_t* frame, int32_t field)
+{
+    const int32_t at = frame ? *frame : GetCurrentFrame();
+    bool drawn = false;
+    if (C2DObjectPrimitive* image = CurrentImage(at, field)) {
+        Adopt(*image);
+        drawn = image->DrawContent(state, frame, field);
+    }
+    AdvanceCounter(at, field);
+    return drawn;
+}
+
 void CFlipbookPrimitive::Enable(int32_t argument)
 {
     for (auto& [key, image] : m_images) {

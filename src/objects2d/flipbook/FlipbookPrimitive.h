@@ -69,6 +69,8 @@ public:
 
     // ---- Primitive overrides
     void Render(CAnimationState* state, const int32_t* frame, int32_t field) override;
+    // The scene's draw of the node's content: the image of the frame draws itself.
+    bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override;
     void Enable(int32_t argument) override;
     void Serialize(CArchive& ar) override;
     void Refresh() override;
