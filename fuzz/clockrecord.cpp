@@ -87,6 +87,14 @@ void Exercise(CClockTimer& clock)
 
 } // namespace
 
+// Fontconfig keeps its configuration (allocated on the first font lookup of
+// the text window) for the life of the process; the leak checker is told to
+// pass over what the library itself holds, and nothing else.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     orvia::fuzz::Initialize();

@@ -934,7 +934,8 @@ void ClockSeeds()
     };
     for (const Seed& seed : seeds) {
         CClockTimer clock(seed.kind);
-        if (clock.SetFormat(seed.format) != 0 || clock.SetStartValue(seed.start) != 0)
+        const bool timer = seed.kind != CWindow2D::kClock;
+        if (clock.SetFormat(seed.format) != 0 || (timer && clock.SetStartValue(seed.start) != 0))
             Fail("a clock seed does not take its format");
         clock.GetAction(0)->SetKey(0x3B, true, false, true);
         Bytes input{static_cast<uint8_t>(seed.kind - CWindow2D::kClock)};

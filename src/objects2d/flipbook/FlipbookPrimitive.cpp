@@ -8,6 +8,9 @@
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 std::unique_ptr<CPrimitive> MakeFlipbook(int32_t, int32_t)
@@ -65,18 +68,18 @@ void CFlipbookPrimitive::Adopt(C2DObjectPrimitive& image)
 
 int32_t CFlipbookPrimitive::FrameToImageIndex(int32_t frame) const
 {
-    const int32_t n = m_nFrameCount;
-    int32_t r = frame;
+    const int64_t n = m_nFrameCount;
+    int64_t r = frame;
     if (!(m_bIgnorePauses && m_fCounter >= 0.0f)) {
         const CNode* node = GetOwnerNode();
-        r = node ? frame - node->GetStartFrame() : frame;
+        r = node ? static_cast<int64_t>(frame) - node->GetStartFrame() : frame;
     }
     if (!m_bLoop && r >= n)
-        return n - 1;
+        return static_cast<int32_t>(n - 1);
     if (n <= 0)
         return 0;
     // The sign of r stays: a frame before the start matches no image.
-    return r % n;
+    return static_cast<int32_t>(r % n);
 }
 
 C2DObjectPrimitive* CFlipbookPrimitive::GetImageAtIndex(int32_t frame) const
@@ -101,15 +104,16 @@ C2DObjectPrimitive* CFlipbookPrimitive::GetFieldImage(int32_t frame, int32_t fie
     // One image serves every field (and there is no n - 1 to divide by).
     if (n == 1)
         return ImageByKey(0);
-    const int32_t f = (m_bIgnorePauses && m_fCounter >= 0.0f) ? static_cast<int32_t>(m_fCounter) : frame;
-    const int32_t d = 2 * f;
+    const int64_t f = (m_bIgnorePauses && m_fCounter >= 0.0f) ? static_cast<int64_t>(m_fCounter) : frame;
+    const int32_t d = static_cast<int32_t>(std::clamp<int64_t>(2 * f, INT32_MIN, INT32_MAX));
     int32_t offset = field;
     if (const CNode* node = GetOwnerNode()) {
         const CTransformation* transformation = node->GetActiveTransformation();
         if (transformation && transformation->GetFieldMode())
             offset = 0;
     }
-    return ImageByKey(d % (n - 1) != 0 ? FrameToImageIndex(d + offset) : FrameToImageIndex(d));
+    const auto shifted = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(d) + offset, INT32_MIN, INT32_MAX));
+    return ImageByKey(d % (n - 1) != 0 ? FrameToImageIndex(shifted) : FrameToImageIndex(d));
 }
 
 void CFlipbookPrimitive::AdvanceCounter(int32_t frame, int32_t field)
@@ -123,16 +127,16 @@ bool CFlipbookPrimitive::IsFinished(int32_t frame) const
     const CNode* node = GetOwnerNode();
     if (!node)
         return true;
-    const int32_t end = node->GetEndFrame();
-    const int32_t n = m_nFrameCount;
+    const int64_t end = node->GetEndFrame();
+    const int64_t n = m_nFrameCount;
     if (m_bIgnorePauses && !m_bLoop) {
-        int32_t k = static_cast<int32_t>(m_fCounter) + 1;
+        const int64_t k = static_cast<int64_t>(m_fCounter) + 1;
         if (m_bPlayToEnd)
             return (m_bFieldMode ? 2 * k : k) > n - 1;
         return k > end;
     }
     if (m_bPlayToEnd)
-        return (m_bFieldMode ? 2 * frame : frame) > n - 1;
+        return (m_bFieldMode ? 2 * static_cast<int64_t>(frame) : frame) > n - 1;
     return frame > end;
 }
 

@@ -43,7 +43,8 @@ void CFlipbookPrimitive::Serialize(CArchive& ar)
             left -= chunk;
         }
     }
-    m_nFrameCount = frameCount;
+    // A damaged record's negative frame count maps no frame to an image.
+    m_nFrameCount = frameCount < 0 ? 0 : frameCount;
     m_bLoop = loop;
     SetOptionBits(options);
     ReleaseImages();

@@ -261,3 +261,19 @@ TEST(AutoSpacingGroup, RecordsRoundTripAndVersionOneDefaults)
 }
 
 } // namespace
+
+#include "objects2d/spacing/SpacingText.h"
+
+namespace {
+
+TEST(SpacingText, ShownWithThreeDecimalsAndNeverNegativeZero)
+{
+    struct Case { double stored; bool vertical; const char* text; } cases[] = {
+        {-7.0, true, "7.000"}, {7.0, false, "7.000"}, {0.0, true, "0.000"}, {-0.0, false, "0.000"},
+        {0.0001, true, "0.000"}, {-0.0004, false, "0.000"}, {2.5, true, "-2.500"}, {-0.0005, false, "-0.001"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(orvia::ShownSpacingText(c.stored, c.vertical), QString::fromLatin1(c.text)) << c.stored;
+}
+
+} // namespace
