@@ -14,6 +14,7 @@
 #include "scene/ports/SceneOutput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 
 namespace {
@@ -31,9 +32,10 @@ orvia::CClockTimerNotification CClockTimer::AddNotification(int32_t frames)
 {
     orvia::ISceneOutput* output = GetFrameBuffer();
     double rate = output ? output->GetViewFrameRate() : 0.0;
-    if (rate <= 0.0)
+    if (!(rate > 0.0) || !std::isfinite(rate))
         rate = kFallbackFrameRate;
-    const int32_t milliseconds = static_cast<int32_t>(1.0 / rate * frames * 1000.0);
+    const int32_t milliseconds =
+        static_cast<int32_t>(std::clamp(1.0 / rate * frames * 1000.0, -2147483648.0, 2147483647.0));
     std::lock_guard<std::mutex> lock(m_notificationsLock);
     for (const auto& notification : m_aNotifications) {
         if (notification.milliseconds == milliseconds)

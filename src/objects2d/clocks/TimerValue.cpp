@@ -143,7 +143,8 @@ double CTimerValue::Elapsed(double now) const
 void CTimerValue::NotifyOwner(double value)
 {
     if (Owner())
-        Owner()->FireDueNotifications(static_cast<int32_t>(std::clamp(value, 0.0, kLargestShown) * 1000.0));
+        Owner()->FireDueNotifications(
+            std::isfinite(value) ? static_cast<int32_t>(std::clamp(value * 1000.0, 0.0, 2147483647.0)) : 0);
 }
 
 void CTimerValue::Start(double referenceTime)
