@@ -46,7 +46,8 @@ TEST(PrimitiveKinds, EveryIdIsMadePendingOrClassless)
 TEST(PrimitiveKinds, TheKindsBuiltAreRegistered)
 {
     orvia::RegisterPrimitiveKinds();
-    for (int32_t id : {orvia::ptype::Image2D, orvia::ptype::TextWindow, orvia::ptype::AnimatedElement}) {
+    for (int32_t id : {orvia::ptype::Image2D, orvia::ptype::TextWindow, orvia::ptype::AnimatedElement,
+                       orvia::ptype::ClockTimer, orvia::ptype::Flipbook, orvia::ptype::AutoSpacingGroup}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(orvia::PrimitiveFactory::Instance().HasMaker(id));
     }

@@ -21,8 +21,6 @@ constexpr std::array kPendingKinds = {
     PrimitiveFactory::PendingKind{ptype::Loop, "CLoopPrimitive"},
     PrimitiveFactory::PendingKind{ptype::Pause, "CPausePrimitive"},
     PrimitiveFactory::PendingKind{ptype::Clip, "CClipPrimitive"},
-    PrimitiveFactory::PendingKind{ptype::ClockTimer, "CClockTimer"},
-    PrimitiveFactory::PendingKind{ptype::Flipbook, "CFlipbookPrimitive"},
     PrimitiveFactory::PendingKind{ptype::ITVEvent, "CITVEventPrimitive"},
     PrimitiveFactory::PendingKind{ptype::SplineWindow, "CSplineWindow"},
     PrimitiveFactory::PendingKind{ptype::Template3D, "C3DTemplate"},
@@ -32,7 +30,6 @@ constexpr std::array kPendingKinds = {
     PrimitiveFactory::PendingKind{ptype::PluginExObject, "CPluginExObject"},
     PrimitiveFactory::PendingKind{ptype::PluginObject, "CPluginExObject"},
     PrimitiveFactory::PendingKind{ptype::ColladaObject, "C3DColladaPrimitive"},
-    PrimitiveFactory::PendingKind{ptype::AutoSpacingGroup, "CAutoSpacingPrimitive"},
     PrimitiveFactory::PendingKind{ptype::DataObject, "DataObjectPrimitive"},
     PrimitiveFactory::PendingKind{ptype::PictureObject, "CPicturePrimitive"},
 };
