@@ -43,16 +43,15 @@ public:
     static constexpr int32_t kMaxFileName = 260;
     static const char* const kPathProperty;   // "_Flipbook Path"
     static const char* const kFilesProperty;  // "_Flipbook Files"
-    enum OptionBit : uint32_t {
-        kOptMaskObject = 1u << 0,
-        kOptAlphaTrim = 1u << 1,
-        kOptIgnorePauses = 1u << 2,
-        kOptSoftMask = 1u << 3,
-        kOptPlayToEnd = 1u << 4,
-        kOptNonPowerOfTwo = 1u << 5,
-        kOptCompress = 1u << 6,
-        kOptFieldMode = 1u << 7,
-    };
+    // Bits of the option word.
+    static constexpr uint32_t kOptMaskObject = 1u << 0;
+    static constexpr uint32_t kOptAlphaTrim = 1u << 1;
+    static constexpr uint32_t kOptIgnorePauses = 1u << 2;
+    static constexpr uint32_t kOptSoftMask = 1u << 3;
+    static constexpr uint32_t kOptPlayToEnd = 1u << 4;
+    static constexpr uint32_t kOptNonPowerOfTwo = 1u << 5;
+    static constexpr uint32_t kOptCompress = 1u << 6;
+    static constexpr uint32_t kOptFieldMode = 1u << 7;
 
     CFlipbookPrimitive();
     ~CFlipbookPrimitive() override;

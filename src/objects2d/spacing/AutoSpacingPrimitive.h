@@ -36,12 +36,11 @@ public:
     static constexpr int32_t kDefaultMaxBullets = 6;
     static constexpr double kNotSaved = DBL_MAX;
     static const char* const kDefaultEntryBaseName;  // "Bullet Item"
-    enum FlagBit : uint32_t {
-        kMatchMinTextSize = 1u << 0,
-        kReverseOrder = 1u << 1,
-        kAllowOverflow = 1u << 2,
-        kKeyFirstFrame = 1u << 3,
-    };
+    // Bits of the group's flag word.
+    static constexpr uint32_t kMatchMinTextSize = 1u << 0;
+    static constexpr uint32_t kReverseOrder = 1u << 1;
+    static constexpr uint32_t kAllowOverflow = 1u << 2;
+    static constexpr uint32_t kKeyFirstFrame = 1u << 3;
     enum Alignment : int32_t {
         kLeft = 0,
         kCentre = 1,
@@ -74,7 +73,7 @@ public:
     const std::array<double, 4>& GetRegionBounds() const { return m_adRegionBounds; }
     const QString& GetReferenceNode() const { return m_strReferenceNode; }
     void SetReferenceNodeName(const QString& name) { m_strReferenceNode = name; }
-    // The flag word of the record (bits as FlagBit).
+    // The flag word of the record (the bits above).
     uint32_t GetGroupFlags() const;
     void SetGroupFlags(uint32_t flags);
     bool GetAllowOverflow() const { return m_bAllowOverflow; }
