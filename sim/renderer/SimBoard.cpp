@@ -3,6 +3,7 @@
 #include <EGL/eglext.h>
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -29,7 +30,8 @@ struct SimContext
     std::vector<uint8_t> frame; // the last frame swapped out, RGBA rows bottom first
 };
 
-std::mutex g_lock; // guards everything below
+std::atomic<bool> g_recording{true}; // the knob "record", read on every call without the lock
+std::mutex g_lock;                   // guards everything below
 std::vector<std::string> g_log;
 std::map<std::string, long long> g_knobs;
 std::set<SimContext*> g_contexts;
@@ -113,6 +115,10 @@ SimContext* CreateBoardContext(int width, int height)
     context->egl = egl;
     context->width = width;
     context->height = height;
+    {
+        std::lock_guard<std::mutex> lock(g_lock);
+        g_contexts.insert(context);
+    }
     // Build the frame buffer on the board context, then give the caller's
     // context back.
     t_current = context;
@@ -120,6 +126,10 @@ SimContext* CreateBoardContext(int width, int height)
     const bool built = token && BuildFramebuffer(context);
     pelSimBorrowEnd(token);
     if (!built) {
+        {
+            std::lock_guard<std::mutex> lock(g_lock);
+            g_contexts.erase(context);
+        }
         eglDestroyContext(g_display, egl);
         delete context;
         return nullptr;
@@ -138,61 +148,17 @@ SimContext* Known(void* handle)
 
 // ---- recorder and knobs ----
 
-std::string SimFormat(long long value)
+SIM_EXPORT int pelSimRecording()
 {
-    return std::to_string(value);
-}
-
-std::string SimFormat(unsigned long long value)
-{
-    return std::to_string(value);
-}
-
-std::string SimFormat(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof(text), "%g", value);
-    return text;
-}
-
-std::string SimFormat(const void* pointer)
-{
-    if (!pointer)
-        return "0";
-    char text[32];
-    std::snprintf(text, sizeof(text), "0x%" PRIxPTR, reinterpret_cast<uintptr_t>(pointer));
-    return text;
-}
-
-std::string SimFormat(SimWords words)
-{
-    std::string text = "{";
-    const int count = words.data && words.bytes > 0 ? words.bytes / 4 : 0;
-    for (int i = 0; i < count; ++i) {
-        uint32_t word = 0;
-        std::memcpy(&word, static_cast<const uint8_t*>(words.data) + 4 * i, 4);
-        char piece[16];
-        std::snprintf(piece, sizeof(piece), "%s%X", i ? " " : "", word);
-        text += piece;
-    }
-    return text + "}";
-}
-
-bool SimRecording()
-{
-    return pelSimKnob("record", 1) != 0;
-}
-
-void SimRecordLine(const std::string& line)
-{
-    std::lock_guard<std::mutex> lock(g_lock);
-    g_log.push_back(line);
+    return g_recording.load(std::memory_order_relaxed) ? 1 : 0;
 }
 
 SIM_EXPORT void pelSimRecordLine(const char* line)
 {
-    if (line && SimRecording())
-        SimRecordLine(line);
+    if (!line || !g_recording.load(std::memory_order_relaxed))
+        return;
+    std::lock_guard<std::mutex> lock(g_lock);
+    g_log.emplace_back(line);
 }
 
 SIM_EXPORT long long pelSimKnob(const char* key, long long fallback)
@@ -206,6 +172,8 @@ SIM_EXPORT void pelSimSet(const char* key, long long value)
 {
     std::lock_guard<std::mutex> lock(g_lock);
     g_knobs[key] = value;
+    if (std::strcmp(key, "record") == 0)
+        g_recording = value != 0;
 }
 
 // Forgets the recorded lines and every knob.
@@ -214,6 +182,7 @@ SIM_EXPORT void pelSimReset()
     std::lock_guard<std::mutex> lock(g_lock);
     g_log.clear();
     g_knobs.clear();
+    g_recording = true;
 }
 
 // Copies the recorded lines, each ended by '\n', into `text` (at most `size`
@@ -266,6 +235,11 @@ SIM_EXPORT void* pelSimBorrowBegin()
     SimContext* board = t_current;
     if (!board)
         return nullptr;
+    if (t_borrowDepth == 0 && !Known(board)) {
+        // Deleted on another thread since this thread made it current.
+        t_current = nullptr;
+        return nullptr;
+    }
     if (t_borrowDepth++ > 0)
         return board;
     const EGLenum api = eglQueryAPI();
@@ -314,10 +288,6 @@ SIM_EXPORT void* pelCreateContext(int count, void** devices)
     SimContext* context = CreateBoardContext(static_cast<int>(pelSimKnob("width", 64)),
                                              static_cast<int>(pelSimKnob("height", 48)));
     t_current = saved;
-    if (context) {
-        std::lock_guard<std::mutex> lock(g_lock);
-        g_contexts.insert(context);
-    }
     return context;
 }
 

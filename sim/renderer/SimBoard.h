@@ -47,9 +47,19 @@ inline std::string SimFormat(unsigned short value) { return SimFormat(static_cas
 inline std::string SimFormat(unsigned char value) { return SimFormat(static_cast<unsigned long long>(value)); }
 inline std::string SimFormat(float value) { return SimFormat(static_cast<double>(value)); }
 
+// Exported by pelgl.so for the other simulated libraries and for tests.
+SIM_EXPORT int pelSimRecording();
+SIM_EXPORT void pelSimRecordLine(const char* line);
+
 // Whether recording is on (the knob "record", 1 by default).
-bool SimRecording();
-void SimRecordLine(const std::string& line);
+inline bool SimRecording()
+{
+    return pelSimRecording() != 0;
+}
+inline void SimRecordLine(const std::string& line)
+{
+    pelSimRecordLine(line.c_str());
+}
 
 template <class... Args>
 void SimRecord(const char* name, Args... args)
@@ -64,10 +74,8 @@ void SimRecord(const char* name, Args... args)
     SimRecordLine(line);
 }
 
-// Exported by pelgl.so for the other simulated libraries and for tests.
 SIM_EXPORT long long pelSimKnob(const char* key, long long fallback);
 SIM_EXPORT void pelSimSet(const char* key, long long value);
-SIM_EXPORT void pelSimRecordLine(const char* line);
 SIM_EXPORT void* pelSimBorrowBegin();
 SIM_EXPORT void pelSimBorrowEnd(void* token);
 

@@ -37,3 +37,15 @@ SIM_EXPORT GLenum glGetError()
     return borrow.Ready() && real ? real() : GL_NO_ERROR;
 }
 #endif
+
+// Records the names themselves, so that the order of deletions can be read
+// back.
+SIM_EXPORT void glDeleteTextures(GLsizei n, const GLuint* textures)
+{
+    SimRecord("glDeleteTextures", n, SimWords{textures, n > 0 ? n * 4 : 0});
+    SimBorrow borrow;
+    using Fn = void (*)(GLsizei, const GLuint*);
+    static const Fn real = RealGL<Fn>("glDeleteTextures");
+    if (borrow.Ready() && real)
+        real(n, textures);
+}

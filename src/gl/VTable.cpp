@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -77,15 +78,35 @@ void VTable::ReadVersion()
     using VersionText = const char* (*)();
     auto text = reinterpret_cast<VersionText>(::dlsym(m_module, kVersionExport));
     const char* version = text ? text() : nullptr;
-    if (!version)
+    if (version)
+        ParseFileVersion(version, m_version, &m_build);
+}
+
+void VTable::ParseFileVersion(const char* text, char (&version)[128], int* build)
+{
+    if (!text || !build)
         return;
-    std::string whole(version);
-    const size_t build = whole.find("Build");
-    std::string before = build == std::string::npos ? whole : whole.substr(0, build);
-    if (before.size() > sizeof(m_version) - 1)
-        before.resize(sizeof(m_version) - 1);
-    std::memcpy(m_version, before.c_str(), before.size() + 1);
-    m_build = build == std::string::npos ? 0 : std::atoi(whole.c_str() + build + 5);
+    const char* word = std::strstr(text, "Build");
+    const size_t length = word ? static_cast<size_t>(word - text) : std::strlen(text);
+    const size_t kept = length < sizeof(version) - 1 ? length : sizeof(version) - 1;
+    std::memcpy(version, text, kept);
+    version[kept] = '\0';
+    *build = 0;
+    if (!word)
+        return;
+    // The decimal number after the word (blanks first), held below INT_MAX.
+    const char* digit = word + 5;
+    while (*digit == ' ' || *digit == '\t')
+        ++digit;
+    long long number = 0;
+    for (; *digit >= '0' && *digit <= '9'; ++digit) {
+        number = number * 10 + (*digit - '0');
+        if (number > INT_MAX) {
+            number = INT_MAX;
+            break;
+        }
+    }
+    *build = static_cast<int>(number);
 }
 
 VTable::Entry VTable::GetProcAddress(const char* name)

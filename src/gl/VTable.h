@@ -75,6 +75,11 @@ public:
     // The full path of the library this table loaded ("" when none).
     const std::string& Path() const { return m_path; }
 
+    // Splits a file version text: `version` gets the part before the word
+    // "Build" (all of it without the word), cut to 127 characters; `build`
+    // the decimal number after the word (0 without one, at most INT_MAX).
+    static void ParseFileVersion(const char* text, char (&version)[128], int* build);
+
     // The longest name GetProcAddress looks up after the prefix is removed.
     static constexpr size_t kMaxNameLength = 127;
 

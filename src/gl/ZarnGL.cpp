@@ -85,9 +85,10 @@ void CZarnGL::UnloadFunctionTable()
     TimeLog("UnloadFunctionTable");
 }
 
+// Null while no renderer library is loaded (no board, no version).
 const char* CZarnGL::Version()
 {
-    return m_pelTable.Version();
+    return m_pelTable.Loaded() ? m_pelTable.Version() : nullptr;
 }
 
 int CZarnGL::Build()
