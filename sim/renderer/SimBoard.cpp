@@ -54,6 +54,8 @@ __thread bool t_switched = false;
 
 EGLDisplay Display()
 {
+    static std::mutex displayLock; // guards the first look-up of g_display
+    std::lock_guard<std::mutex> lock(displayLock);
     if (g_display != EGL_NO_DISPLAY)
         return g_display;
     auto platformDisplay =

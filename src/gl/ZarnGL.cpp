@@ -32,7 +32,8 @@ struct CZarnGL::ThreadState
 
 CZarnGL::CZarnGL() : m_serial(g_nextSerial.fetch_add(1, std::memory_order_relaxed)) {}
 
-CZarnGL::CZarnGL(std::string folder) : m_folder(std::move(folder)), m_serial(g_nextSerial.fetch_add(1))
+CZarnGL::CZarnGL(std::string folder)
+    : m_folder(std::move(folder)), m_fixedFolder(true), m_serial(g_nextSerial.fetch_add(1))
 {
     LoadTables();
 }
@@ -57,7 +58,7 @@ CZarnGL::ThreadState& CZarnGL::State()
 
 void CZarnGL::LoadTables()
 {
-    if (m_folder.empty())
+    if (!m_fixedFolder)
         m_folder = VTable::ConfiguredFolder();
     m_pelTable.Folder(m_folder);
     m_glTable.Folder(m_folder);
@@ -204,13 +205,17 @@ void* CZarnGL::CreateContext(int count, void** devices)
 
 bool CZarnGL::DeleteContext(void* context)
 {
-    const CallLock lock(*this);
-    CGL::DeleteContext(context);
-    if (auto remove = Pel<pelDeleteContext_t*>(PelIndex::pelDeleteContext))
-        remove(context);
-    // Retires the data; this thread's own selection, and every other
-    // thread's, finds it dead at the next call. The lock held above is on the
-    // retired shell, which stays valid.
+    {
+        const CallLock lock(*this);
+        CGL::DeleteContext(context);
+        if (auto remove = Pel<pelDeleteContext_t*>(PelIndex::pelDeleteContext))
+            remove(context);
+    }
+    // Retires the data (under its own lock, after any call on it in another
+    // thread has finished); this thread's selection, and every other
+    // thread's, finds it dead at the next call. Done after this thread's own
+    // context lock is released, so that two threads deleting each other's
+    // current contexts cannot wait for each other.
     ContextMap().FreeContext(context);
     TimeLog("DeleteContext");
     return true;

@@ -226,9 +226,6 @@ private:
     {
         return reinterpret_cast<Fn>(m_videoTable[index]);
     }
-    // A video getter that refuses a null pointer and is true only for 1.
-    template <class T, class... Args>
-    bool VideoGet(const char* name, long index, T* out, Args... before);
     // The OpenGL entry `index` as type Fn.
     template <class Fn>
     Fn GLEntry(long index)
@@ -245,6 +242,7 @@ private:
     void CheckTextureError();
 
     std::string m_folder;
+    bool m_fixedFolder = false; // given to the constructor, else read at each load
     const uint64_t m_serial;
     PelVTable m_pelTable;
     GlVTable m_glTable;
