@@ -116,7 +116,17 @@ bool CZarnGL::AlphaSupported(void*)
 
 void* CZarnGL::CurrentContext()
 {
-    return State().context;
+    ThreadState& state = State();
+    if (state.data && state.data->Dead())
+        LookUpAgain(state);
+    return state.context;
+}
+
+void CZarnGL::LookUpAgain(ThreadState& state)
+{
+    state.data = ContextMap().Find(state.context);
+    if (!state.data)
+        state.context = nullptr;
 }
 
 void CZarnGL::CurrentContext(void* context)
@@ -142,10 +152,8 @@ CContextData* CZarnGL::LockCurrentData()
         return data;
     // The context was deleted (on this or another thread): look it up again.
     data->UnlockContext();
-    data = ContextMap().Find(state.context);
-    state.data = data;
-    if (!data)
-        state.context = nullptr;
+    LookUpAgain(state);
+    data = state.data;
     if (data)
         data->LockContext();
     return data;

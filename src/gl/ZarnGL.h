@@ -208,6 +208,9 @@ private:
 
     struct ThreadState;
     ThreadState& State();
+    // After the thread's context data was found dead: the context's data
+    // again, or no context when it has none.
+    void LookUpAgain(ThreadState& state);
     // The locked data of the thread's current context, or null; a context
     // found dead is looked up again first.
     CContextData* LockCurrentData();

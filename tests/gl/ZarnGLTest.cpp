@@ -160,8 +160,8 @@ TEST_F(ZarnGLTest, DeletingAContextCurrentOnAnotherThreadLeavesThatThreadWithout
         m_gl->SetTextureError(true);
         selected.set_value();
         deleted.get_future().wait();
-        m_gl->Flush();
         EXPECT_EQ(m_gl->GetCurrentContext(), nullptr);
+        m_gl->Flush();
         EXPECT_FALSE(m_gl->GetTextureError());
         m_gl->DeferDeleteTextures(true);
     });
