@@ -366,6 +366,9 @@ void COrviaApp::StartFrameBuffers()
 {
     orvia::PendingSubsystem("Plug-ins", "LoadCustomProperties");
     orvia::IFrameBufferManager* frameBuffers = m_document->GetFrameBufferMgr();
+    // The renderer board's libraries, from the folder the settings name (none
+    // when it names none: the renderer then answers its defaults).
+    CDualGL::Instance().ZarnGL()->LoadFunctionTable();
     frameBuffers->SearchBoards();
     frameBuffers->StartFrameBuffers();
     StartOpenGL();

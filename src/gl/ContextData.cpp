@@ -27,6 +27,19 @@ CContextData::CContextData(void* context, CContextMap* map) : m_context(context)
 
 CContextData::~CContextData()
 {
+    ReleaseMembers();
+}
+
+void CContextData::Retire()
+{
+    m_contextLock.Lock();
+    m_dead.store(true, std::memory_order_release);
+    ReleaseMembers();
+    m_contextLock.Unlock();
+}
+
+void CContextData::ReleaseMembers()
+{
     delete m_localMatrix;
     m_localMatrix = nullptr;
     if (m_texDelList)
@@ -68,6 +81,8 @@ CGL* CContextData::GL() const
 
 CLocalMatrix* CContextData::LocalMatrix()
 {
+    if (Dead())
+        return nullptr;
     if (!m_localMatrix)
         m_localMatrix = new (std::nothrow) CLocalMatrix;
     return m_localMatrix;
@@ -75,6 +90,8 @@ CLocalMatrix* CContextData::LocalMatrix()
 
 std::vector<unsigned int>* CContextData::TexDelList()
 {
+    if (Dead())
+        return nullptr;
     if (!m_texDelList)
         m_texDelList = new (std::nothrow) std::vector<unsigned int>;
     return m_texDelList;
@@ -82,6 +99,8 @@ std::vector<unsigned int>* CContextData::TexDelList()
 
 CGLExtensionMap* CContextData::ExtensionMap()
 {
+    if (Dead())
+        return nullptr;
     if (!m_extensionMap)
         m_extensionMap = new (std::nothrow) CGLExtensionMap(this);
     return m_extensionMap;

@@ -73,6 +73,15 @@ public:
     bool InBegin() const { return m_inBegin; }
     void InBegin(bool on) { m_inBegin = on; }
 
+    // Marks the record dead and destroys what it owns, under its context lock
+    // (so a thread in the middle of a call on it finishes first). The map
+    // calls it when the context is deleted and keeps the dead shell until
+    // the map itself goes, so that a thread that still holds the record's
+    // address finds it dead after locking it and looks its context up again,
+    // instead of touching freed memory. A dead record makes no members.
+    void Retire();
+    bool Dead() const { return m_dead.load(std::memory_order_acquire); }
+
     bool DeferredDeletion() const { return m_deferDeletion; }
     void DeferredDeletion(bool on) { m_deferDeletion = on; }
     bool TextureError() const { return m_textureError; }
@@ -93,7 +102,10 @@ private:
         int m_depth = 0; // written only by the holder
     };
 
+    void ReleaseMembers();
+
     void* m_context = nullptr;
+    std::atomic<bool> m_dead{false};
     bool m_deferDeletion = false;
     bool m_textureError = false;
     OwnedLock m_contextLock;

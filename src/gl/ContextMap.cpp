@@ -63,6 +63,15 @@ CContextData* CContextMap::Lookup(void* context)
     return data;
 }
 
+CContextData* CContextMap::Find(void* context)
+{
+    if (!context)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(m_lock);
+    auto found = m_map.find(context);
+    return found == m_map.end() ? nullptr : found->second;
+}
+
 void CContextMap::FreeContext(void* context)
 {
     if (!context)
@@ -76,8 +85,16 @@ void CContextMap::FreeContext(void* context)
         data = found->second;
         m_map.erase(found);
         m_generation.fetch_add(1, std::memory_order_acq_rel);
+        try {
+            m_retired.push_back(data);
+        } catch (const std::bad_alloc&) {
+            // Without room to keep the shell, destroy it as before.
+            m_retired.shrink_to_fit();
+            delete data;
+            return;
+        }
     }
-    delete data;
+    data->Retire();
 }
 
 size_t CContextMap::Count() const
@@ -98,4 +115,7 @@ void CContextMap::clear()
     for (auto& [context, data] : m_map)
         delete data;
     m_map.clear();
+    for (CContextData* data : m_retired)
+        delete data;
+    m_retired.clear();
 }

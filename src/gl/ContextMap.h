@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <vector>
 
 class CGL;
 class CContextData;
@@ -37,7 +38,12 @@ public:
 
     // The handle's record, made on a miss; null for a null handle.
     CContextData* ContextData(void* context);
-    // Destroys the handle's record, if any.
+    // The handle's record when it has one, without making one.
+    CContextData* Find(void* context);
+    // Removes the handle's record, if any: the record is retired (marked dead,
+    // its members destroyed, CContextData::Retire) and its shell is kept until
+    // the map is destroyed, so that threads still holding its address can
+    // find out that it is dead.
     void FreeContext(void* context);
 
     // Records held (tests, diagnostics).
@@ -53,6 +59,7 @@ private:
     CContextData* Lookup(void* context);
 
     std::map<void*, CContextData*> m_map;
+    std::vector<CContextData*> m_retired; // dead shells, destroyed with the map
     mutable std::mutex m_lock;
     CGL* m_owner = nullptr;
     // Identity of this map for the per-thread cache (never reused), and the

@@ -55,8 +55,7 @@ class CGLCmdList;
 
 // The declarations of the forwarded operations (host column GL, GLU or GL_OWN
 // of gl/GLOperations.def). CHostGL forwards them to the driver, and CZarnGL,
-// which derives from it, takes each back to the base operation; both declare
-// them with
+// which derives from it, to the renderer's tables; both declare them with
 //     #define ORVIA_GL_OP ORVIA_HOSTGL_DECLARE_OPERATION
 //     #include "gl/GLOperations.def"
 #define ORVIA_HOSTGL_DECLARE_OPERATION(slot, result, name, parameters, arguments, host, ...)             \

@@ -1,0 +1,72 @@
+// The cost of one renderer-hardware call on the drawing path: lock of the
+// calling thread's current renderer context, the trace-flag test, the entry
+// looked up by index and called, the timing-flag test, unlock. Measured on
+// the simulated board with its recorder off and an entry that does no
+// OpenGL work of its own, so what remains is the forwarding itself (target:
+// under 50 ns).
+
+#include "gl/ZarnGL.h"
+#include "platform/gl/EglContext.h"
+
+#include <benchmark/benchmark.h>
+
+#include <dlfcn.h>
+
+#include <string>
+
+namespace {
+
+void SetBoardKnob(const char* knob, long long value)
+{
+    const std::string path = std::string(ORVIA_SIM_RENDERER_FOLDER) + "/pelgl.so";
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (!library)
+        return;
+    if (auto set = reinterpret_cast<void (*)(const char*, long long)>(dlsym(library, "pelSimSet")))
+        set(knob, value);
+    dlclose(library);
+}
+
+void BM_RendererLockAndForward(benchmark::State& state)
+{
+    if (!orvia::EglContext::Root()) {
+        state.SkipWithError("OpenGL cannot start");
+        return;
+    }
+    CZarnGL zarn(ORVIA_SIM_RENDERER_FOLDER);
+    CGL& gl = zarn;
+    void* context = gl.CreateContext(0, nullptr);
+    if (!context || !gl.MakeCurrent(context, nullptr)) {
+        state.SkipWithError("the simulated board is not there");
+        return;
+    }
+    SetBoardKnob("record", 0);
+    unsigned int field = 1;
+    for (auto _ : state) {
+        gl.WaitForField(field, context);
+        benchmark::DoNotOptimize(field);
+    }
+    SetBoardKnob("record", 1);
+    gl.MakeCurrent(nullptr, nullptr);
+    gl.DeleteContext(context);
+}
+BENCHMARK(BM_RendererLockAndForward);
+
+// The same call without a current context: no lock is taken.
+void BM_RendererForwardWithoutContext(benchmark::State& state)
+{
+    CZarnGL zarn(ORVIA_SIM_RENDERER_FOLDER);
+    CGL& gl = zarn;
+    SetBoardKnob("record", 0);
+    unsigned int field = 1;
+    for (auto _ : state) {
+        gl.WaitForField(field, nullptr);
+        benchmark::DoNotOptimize(field);
+    }
+    SetBoardKnob("record", 1);
+}
+BENCHMARK(BM_RendererForwardWithoutContext);
+
+} // namespace
+
+BENCHMARK_MAIN();
