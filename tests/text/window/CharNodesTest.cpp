@@ -6,6 +6,7 @@
 // The window makes the node's primitive through the primitive factory (type
 // 17); here a recording stand-in is registered for it.
 
+#include "text/window/RecordingCharPrimitive.h"
 #include "text/window/TextWindowTestSupport.h"
 #include "text/window/WindowGLFixture.h"
 
@@ -44,71 +45,13 @@ namespace {
 
 using orvia::test::RecordingGL;
 
-// Counts the stand-ins alive, and which load throws (0: none).
-int g_alive = 0;
-int g_loads = 0;
-int g_throwOnLoad = 0;
-
-// What the window asks of a character primitive, noted.
-class RecordingCharPrimitive : public CPrimitive, public orvia::ICharElementPrimitive
-{
-public:
-    RecordingCharPrimitive() : CPrimitive(true)
-    {
-        SetTypeId(orvia::ptype::AnimatedElement);
-        ++g_alive;
-    }
-    ~RecordingCharPrimitive() override { --g_alive; }
-
-    void Serialize(CArchive& ar) override
-    {
-        CPrimitive::Serialize(ar);
-        if (ar.IsLoading() && ++g_loads == g_throwOnLoad)
-            throw CArchiveException(CArchiveException::badSchema);
-    }
-    void BeginAnimating(CMyElementObj* e, CWindow2D* w) override
-    {
-        element = e;
-        window = w;
-        began = true;
-    }
-    void SetWindow(CWindow2D* w) override { window = w; }
-    CMyElementObj* SetElement(CMyElementObj* e) override { return element = e; }
-    CMyElementObj* GetElement() const override { return element; }
-    CWindow2D* GetWindow() const override { return window; }
-    void SetMaskInside(bool inside) override { maskInside = inside; }
-    void SetMaskGroup(uint8_t group) override { maskGroup = group; }
-    bool Prepare() override
-    {
-        ++prepared;
-        // The node exists and is named when the primitive prepares.
-        preparedWithNode = GetOwnerNode() != nullptr;
-        return true;
-    }
-
-    CMyElementObj* element = nullptr;
-    CWindow2D* window = nullptr;
-    bool began = false;
-    bool maskInside = false;
-    uint8_t maskGroup = 0;
-    int prepared = 0;
-    bool preparedWithNode = false;
-};
-
-std::unique_ptr<CPrimitive> MakeRecording(int32_t, int32_t)
-{
-    return std::make_unique<RecordingCharPrimitive>();
-}
-
-std::unique_ptr<CPrimitive> MakePlain(int32_t, int32_t)
-{
-    return std::make_unique<CPrimitive>(true);
-}
-
-RecordingCharPrimitive* Recorded(const CNode* node)
-{
-    return node ? dynamic_cast<RecordingCharPrimitive*>(node->GetPrimitive()) : nullptr;
-}
+using orvia::test::g_alive;
+using orvia::test::g_loads;
+using orvia::test::g_throwOnLoad;
+using orvia::test::MakePlain;
+using orvia::test::MakeRecording;
+using orvia::test::Recorded;
+using orvia::test::RecordingCharPrimitive;
 
 class CharNodes : public orvia::test::RecordingGLWindowTest
 {
