@@ -207,8 +207,10 @@ TEST_F(TextFX, AnElementGetsItsTemplatesEntryThenItsRowsThenTheWindows)
 
 TEST_F(TextFX, TheDialogsApplyWritesTheEntriesItsScopesName)
 {
-    AddTemplate(window, 1, QStringLiteral("Name"));
+    CLegacy2DElement* field = AddTemplate(window, 1, QStringLiteral("Name"));
     ASSERT_TRUE(window.GoToTemplateField(1));
+    // The caret on the template's row.
+    window.LegacyWindow().DLObject().Caret().row = static_cast<uint16_t>(field->Line());
     const int32_t row = window.LegacyWindow().DLObject().CurrentRow();
     const int32_t templateKey = CWindow2D::TemplateTextFXKey(1);
 
@@ -244,7 +246,6 @@ TEST_F(TextFX, TheDialogsApplyWritesTheEntriesItsScopesName)
 
     // A template scope without an active template writes nothing.
     window.ClearTextFX();
-    ASSERT_TRUE(window.GoToTemplateField(0) || true);
     window.LegacyWindow().DLObject().InTemplate(false);
     window.ApplyTextFX(&templateSecond, nullptr, 0);
     EXPECT_EQ(window.GetTextFXCount(), 0u);
@@ -338,11 +339,13 @@ TEST_F(TextFX, SwitchingOffADetachedWindowWithoutNodesChangesNothing)
     AddTemplate(window, 1, QStringLiteral("Name"));
     window.SetScaleToView(false);
     CNodeList list;
-    CNode sentinel(nullptr, nullptr, true);
-    list.Nodes().push_back(&sentinel);
+    // A node of the caller's (never dereferenced here).
+    CNode* sentinel = reinterpret_cast<CNode*>(&list);
+    list.Nodes().push_back(sentinel);
     static_cast<orvia::ITextWindowSceneRole&>(window).CollectEmbeddedNodes(0, list);
     ASSERT_EQ(list.Nodes().size(), 1u);
-    EXPECT_EQ(list.Nodes().front(), &sentinel);
+    EXPECT_EQ(list.Nodes().front(), sentinel);
+    list.Nodes().clear();
 }
 
 TEST_F(TextFX, AChangedTemplateRebuildsOnlyItsOwnNodes)
