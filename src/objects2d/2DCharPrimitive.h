@@ -105,6 +105,9 @@ public:
     // are the powers of two over its box (no bitmap above 4096 pixels); with
     // `setPosition` the quad is placed over the box.
     bool BuildRowTexture(bool setPosition);
+    // The texture of a box: each side the power of two not below it; false
+    // for an empty box or one above kMaxTextureSide.
+    static bool TextureSizeFor(int32_t boxWidth, int32_t boxHeight, int32_t* width, int32_t* height);
     // How far a glyph's picture drops for its vertical sub-pixel offset.
     static double GlyphDrop(double offset);
     // The GL viewport of the window's placement (editing: the view's).

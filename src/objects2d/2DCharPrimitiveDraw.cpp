@@ -92,6 +92,15 @@ double C2DCharPrimitive::GlyphDrop(double offset)
 // ---------------------------------------------------------------------------
 // Composing a template
 
+bool C2DCharPrimitive::TextureSizeFor(int32_t boxWidth, int32_t boxHeight, int32_t* width, int32_t* height)
+{
+    if (boxWidth <= 0 || boxHeight <= 0 || boxWidth > kMaxTextureSide || boxHeight > kMaxTextureSide)
+        return false;
+    *width = NextPowerOfTwo(boxWidth);
+    *height = NextPowerOfTwo(boxHeight);
+    return true;
+}
+
 std::unique_ptr<C2DCharPrimitive::TextureBitmap> C2DCharPrimitive::MakeBitmap(int32_t width, int32_t height)
 {
     auto bitmap = std::make_unique<TextureBitmap>();
@@ -195,12 +204,10 @@ bool C2DCharPrimitive::BuildRowTexture(bool setPosition)
     m_bTextureDirty = true;
     m_dRowScale = 1.0;
     const e2d::Rect32 box = rowBased->BoundingBox();
-    const int32_t boxWidth = box.right - box.left;
-    const int32_t boxHeight = box.bottom - box.top;
-    if (boxWidth <= 0 || boxHeight <= 0 || boxWidth > kMaxTextureSide || boxHeight > kMaxTextureSide)
+    int32_t width = 0;
+    int32_t height = 0;
+    if (!TextureSizeFor(box.right - box.left, box.bottom - box.top, &width, &height))
         return false;
-    const int32_t width = NextPowerOfTwo(boxWidth);
-    const int32_t height = NextPowerOfTwo(boxHeight);
     std::unique_ptr<TextureBitmap> bitmap = MakeBitmap(width, height);
 
     bool first = true;
