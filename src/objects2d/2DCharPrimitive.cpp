@@ -3,9 +3,12 @@
 #include "gl/CGL.h"
 #include "gl/CS.h"
 #include "gl/GLSelect.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/ports/ImageHost.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/gl/GLHeaders.h"
+#include "platform/text/CodePage.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
@@ -50,6 +53,24 @@ size_t RowBytes(int32_t width, int32_t bitCount)
 std::unique_ptr<CPrimitive> MakeCharPrimitive(int32_t, int32_t)
 {
     return std::make_unique<C2DCharPrimitive>();
+}
+
+// A picture named in a text window's rich text, loaded into a 2D image that
+// the window embeds (named after the object, at the picture's own size).
+std::unique_ptr<CPrimitive> LoadEmbeddedPicture(const QString& file, const QString& objectName, int32_t* width,
+                                                int32_t* height)
+{
+    auto image = std::make_unique<C2DObjectPrimitive>();
+    image->SetKeepSize(false);
+    // The picture is read now, outside any scene (the window embeds it
+    // before it is shown), from the media folder of images when the path
+    // is not found as given.
+    QString path = file;
+    if (!orvia::ImageHostResolvePath(path, QStringLiteral("IMAGES")) || !image->SetImageFile(path, true))
+        return nullptr;
+    image->C2DTextImage::SetName(orvia::Utf16ToCp1252(objectName, nullptr).c_str());
+    image->GetFirstImageSize(width, height);
+    return image;
 }
 
 // Saves the GL viewport and puts it back.
@@ -115,6 +136,8 @@ void C2DCharPrimitive::Construct()
 void C2DCharPrimitive::RegisterType()
 {
     orvia::PrimitiveFactory::Instance().Register(orvia::ptype::AnimatedElement, &MakeCharPrimitive);
+    // The pictures placed in the text flow are 2D images.
+    CWindow2D::SetImageLoader(&LoadEmbeddedPicture);
 }
 
 void C2DCharPrimitive::BeginAnimating(CMyElementObj* element, CWindow2D* window)

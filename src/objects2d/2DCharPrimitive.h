@@ -59,8 +59,9 @@ public:
     C2DCharPrimitive(CMyElementObj* element, CWindow2D* window);
     ~C2DCharPrimitive() override;
 
-    // Registers the maker of type 17 with the primitive factory (safe to call
-    // more than once); the application calls it at start-up.
+    // Registers the maker of type 17 with the primitive factory, and the
+    // loader of the pictures text windows embed (2D images); safe to call
+    // more than once; the application calls it at start-up.
     static void RegisterType();
 
     // ---- primitive overrides ----
