@@ -28,7 +28,10 @@
 #include "models3d/cameras_lights/OrthographicCameraPrimitive.h"
 #include "models3d/cameras_lights/PositionalLightPrimitive.h"
 #include "models3d/cameras_lights/SpotLightPrimitive.h"
+#include "objects2d/2DCharPrimitive.h"
+#include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/DdsReader.h"
+#include "objects2d/ImageRegistration.h"
 #include "objects2d/EmbeddedPicture.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
@@ -50,6 +53,12 @@
 #include "text/fonts/GlyphFontCache.h"
 #include "text/richtext/CharFormat.h"
 #include "text/richtext/RichTextPara.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementOL.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
+#include "text/engine2d/templates/tagTemplate0.h"
+#include "text/window/Window2D.h"
 
 #include <Magick++.h>
 #include <png.h>
@@ -638,6 +647,44 @@ void TextEngineSeeds()
     }
 }
 
+// ---- textwindow ----------------------------------------------------------
+// A window with a template whose background is a picture, an embedded
+// picture in its text, advanced text effects and a node for every element
+// (the template's with its composed bitmap).
+
+void TextWindowSeeds()
+{
+    orvia::RegisterImagePrimitive();
+    C2DCharPrimitive::RegisterType();
+    // The engine holds the pictures by plain pointer; they live to the end.
+    static std::vector<std::unique_ptr<CPrimitive>> pictures;
+    CWindow2D window;
+    window.LegacyWindow().Resize({0, 0, 320, 120});
+    tagTemplate0 settings;
+    settings.placement = {10, 10, 200, 50};
+    settings.number = 1;
+    settings.name = QStringLiteral("Field 1");
+    settings.text = QStringLiteral("Go");
+    CLegacy2DElement* field = window.LegacyWindow().DLObject().AddLegacy2D(&settings);
+    if (!field)
+        Fail("no template for the text window seed");
+    pictures.push_back(std::make_unique<C2DObjectPrimitive>());
+    field->RowBased()->SetBackground(4, nullptr, pictures.back().get());
+    pictures.push_back(std::make_unique<C2DObjectPrimitive>());
+    window.LegacyWindow().DLObject().AddBmp(orvia::engine2d::kElementImage, pictures.back().get(), 16, 12, 0);
+    window.LegacyWindow().DLObject().AddWideText(QStringLiteral("Hi"));
+    window.LegacyWindow().DisplayData().Layout();
+    CWindow2D::TextFXBlock all{};
+    all[0] = 1;
+    all[4] = 2;
+    window.SetTextFX(-1, &all, nullptr);
+    window.SetAdvancedTextFX(true);
+    for (const auto& element : window.LegacyWindow().DisplayData().ElementList().Elements())
+        window.GetCharNode(element.get(), nullptr, false);
+    Save("textwindow", "nodes-and-pictures", Stored([&window](CArchive& ar) { window.Serialize(ar); }));
+    window.ReleaseCharNodes(0);
+}
+
 // ---- popon ----------------------------------------------------------------
 // Compound storage files written by libgsf's own writer (another
 // implementation than the reader's, so the seeds are as other programs
@@ -949,6 +996,7 @@ int main(int argc, char** argv)
     RichTextParaSeeds();
     CameraLightSeeds();
     PoponSeeds();
+    TextWindowSeeds();
     ImageSeeds();
     LogConfigSeeds();
     CrashMessageSeeds();

@@ -432,4 +432,70 @@ TEST_F(CharNodes, AChangedTemplateBringsItsNewCharacterNodesIntoTheScene)
     windowNode->Release();
 }
 
+// The document saves a range of frames: a character node outside it is left
+// out, unless advanced text effects are on; then it is stored as if it
+// started with the window's node (and, when it ended before the range, ended
+// with it), hidden, while the node in memory keeps its frames and shown state.
+TEST_F(CharNodes, ANodeOutsideTheSaveRangeIsStoredMovedInOnlyWithAdvancedEffects)
+{
+    auto* owned = new CWindow2D();
+    CNode* windowNode = new CNode(owned, nullptr, true);
+    windowNode->AddRef();
+    windowNode->SetStartFrame(10, true);
+    CWindow2D::SetCharNodeEnd(*windowNode, 100);
+    owned->LegacyWindow().DLObject().AddText("A");
+    CMyElementObj* a = List(*owned).At(0);
+    CNode* node = owned->GetCharNode(a, nullptr, false);
+    ASSERT_NE(node, nullptr);
+    node->SetStartFrame(200, true);
+    CWindow2D::SetCharNodeEnd(*node, 250);
+    host.hasSaveRange = true;
+
+    const struct
+    {
+        const char* what;
+        int32_t first, last;
+        bool advanced;
+        bool stored;
+        int32_t start, end;   // of the stored node
+        bool shown;
+    } cases[] = {
+        {"inside an open range", -1, -1, false, true, 200, 250, true},
+        {"after the range, effects off", 0, 150, false, false, 0, 0, false},
+        {"after the range, effects on", 0, 150, true, true, 10, 60, false},
+        {"ended before the range, effects on", 300, -1, true, true, 10, 100, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.saveFirst = c.first;
+        host.saveLast = c.last;
+        owned->SetAdvancedTextFX(c.advanced);
+        const orvia::test::Bytes bytes = orvia::test::StoreRecord(*owned);
+        EXPECT_EQ(node->GetStartFrame(), 200) << "the node in memory keeps its frames";
+        EXPECT_EQ(node->GetEndFrame(), 250);
+        EXPECT_TRUE(node->GetPrimitive()->IsVisible());
+
+        CWindow2D loaded;
+        try {
+            orvia::test::LoadRecord(loaded, bytes);
+        } catch (const CArchiveException& e) {
+            ADD_FAILURE() << "the stored record does not load: " << e.what();
+            continue;
+        }
+        CMyElementObj* element = List(loaded).At(0);
+        ASSERT_NE(element, nullptr);
+        ASSERT_EQ(element->Node() != nullptr, c.stored);
+        if (!c.stored)
+            continue;
+        EXPECT_EQ(element->Node()->GetStartFrame(), c.start);
+        EXPECT_EQ(element->Node()->GetEndFrame(), c.end);
+        EXPECT_EQ(element->Node()->GetPrimitive()->IsVisible(), c.shown);
+        loaded.ReleaseCharNodes(0);
+    }
+    host.hasSaveRange = false;
+    owned->ReleaseCharNodes(0);
+    windowNode->Release();
+}
+
 } // namespace
+
