@@ -369,6 +369,10 @@ std::unique_ptr<C2DCharPrimitive::TextureBitmap> C2DCharPrimitive::ReadTexture(C
     // Only the bitmaps this primitive composes can be read: their rows'
     // length follows from the header, so anything else would lose the
     // rest of the record.
+    // A header that says it is longer than the 40 bytes read (a later
+    // bitmap header) would put its rest where the rows are expected.
+    if (HeaderInt32(texture->header, 0) != static_cast<int32_t>(kBitmapHeaderSize))
+        throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName);
     const int32_t width = texture->Width();
     const int32_t height = texture->Height();
     const int32_t bitCount = texture->BitCount();

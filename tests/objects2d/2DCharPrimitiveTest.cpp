@@ -57,6 +57,17 @@ Bytes BitmapHeader(int32_t width, int32_t height, uint16_t bitCount)
     return header;
 }
 
+// A header that gives a size above 40 bytes (a later bitmap header), with
+// rows as a 2 x 2 32-bit bitmap would have them.
+Bytes OversizedHeader()
+{
+    Bytes header = BitmapHeader(2, 2, 32);
+    const uint32_t size = 124;
+    std::memcpy(header.data(), &size, 4);
+    header.resize(header.size() + 16, 0);
+    return header;
+}
+
 // The base primitive record of a fresh character primitive, then the fields.
 Bytes Record(uint32_t version, const Bytes& texture, bool withTail = true)
 {
@@ -171,6 +182,7 @@ TEST(CharPrimitive, BadRecordsAreRefused)
         {"a bitmap wider than a texture", Record(3, BitmapHeader(4097, 2, 32)), CArchiveException::badSchema},
         {"a bitmap without rows", Record(3, BitmapHeader(2, 0, 32)), CArchiveException::badSchema},
         {"a 16-bit bitmap", Record(3, BitmapHeader(2, 2, 16)), CArchiveException::badSchema},
+        {"an oversized bitmap header", Record(3, OversizedHeader()), CArchiveException::badSchema},
         {"rows cut short", Record(3, truncatedRows, false), CArchiveException::endOfFile},
     };
     for (const Case& c : cases) {

@@ -473,25 +473,24 @@ void CWindow2D::SerializeBackgrounds(CArchive& ar)
 
 void CWindow2D::SerializeEmbeddedObjects(CArchive& ar)
 {
+    // The engine's record just wrote (or read) the map's entries; one
+    // primitive record follows per entry, without keys or counts, in the
+    // order of the framework's hash table filled in that record's order.
     auto& map = m_wnd.DisplayData().EmbeddedMap();
+    const std::vector<uint16_t> order = CMyMapWordToObj<CMyBitmapDWord>::HashOrder(map.RecordOrder());
     if (ar.IsStoring()) {
-        // The engine's record wrote the entries in use in this order; their
-        // primitives follow in the same order, without keys or counts.
-        std::vector<CPrimitive*> objects;
-        map.ForEach([&](uint16_t, const auto& entry) {
-            if (entry.m_nRefCount > 0 && entry.m_pData && entry.m_pData->Value())
-                objects.push_back(entry.m_pData->Value());
-        });
-        for (CPrimitive* object : objects)
-            object->Serialize(ar);
+        for (const uint16_t key : order) {
+            const CMyDataTemp<CMyBitmapDWord>* entry = map.LookupEntry(key);
+            if (entry && entry->m_nRefCount > 0 && entry->m_pData && entry->m_pData->Value())
+                entry->m_pData->Value()->Serialize(ar);
+        }
         return;
     }
-    std::vector<CMyBitmapDWord*> payloads;
-    map.ForEach([&](uint16_t, const auto& entry) {
-        if (entry.m_pData)
-            payloads.push_back(entry.m_pData.get());
-    });
-    for (CMyBitmapDWord* payload : payloads) {
+    for (const uint16_t key : order) {
+        const CMyDataTemp<CMyBitmapDWord>* entry = map.LookupEntry(key);
+        CMyBitmapDWord* payload = entry ? entry->m_pData.get() : nullptr;
+        if (!payload)
+            continue;
         std::unique_ptr<CPrimitive> object = MakeRecordObject(payload->Kind());
         if (!object)
             Refuse(ar, CArchiveException::badClass);
