@@ -28,11 +28,10 @@
 #include "models3d/cameras_lights/OrthographicCameraPrimitive.h"
 #include "models3d/cameras_lights/PositionalLightPrimitive.h"
 #include "models3d/cameras_lights/SpotLightPrimitive.h"
-#include "objects2d/2DCharPrimitive.h"
-#include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/DdsReader.h"
-#include "objects2d/ImageRegistration.h"
 #include "objects2d/EmbeddedPicture.h"
+#include "objects2d/clocks/ClockTimer.h"
+#include "objects2d/flipbook/FlipbookPrimitive.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
 #include "platform/gl/Image.h"
@@ -53,12 +52,6 @@
 #include "text/fonts/GlyphFontCache.h"
 #include "text/richtext/CharFormat.h"
 #include "text/richtext/RichTextPara.h"
-#include "text/engine2d/elements/MyDisplayData.h"
-#include "text/engine2d/elements/MyElementOL.h"
-#include "text/engine2d/templates/Legacy2DElement.h"
-#include "text/engine2d/templates/LegacyRowBased.h"
-#include "text/engine2d/templates/tagTemplate0.h"
-#include "text/window/Window2D.h"
 
 #include <Magick++.h>
 #include <png.h>
@@ -647,44 +640,6 @@ void TextEngineSeeds()
     }
 }
 
-// ---- textwindow ----------------------------------------------------------
-// A window with a template whose background is a picture, an embedded
-// picture in its text, advanced text effects and a node for every element
-// (the template's with its composed bitmap).
-
-void TextWindowSeeds()
-{
-    orvia::RegisterImagePrimitive();
-    C2DCharPrimitive::RegisterType();
-    // The engine holds the pictures by plain pointer; they live to the end.
-    static std::vector<std::unique_ptr<CPrimitive>> pictures;
-    CWindow2D window;
-    window.LegacyWindow().Resize({0, 0, 320, 120});
-    tagTemplate0 settings;
-    settings.placement = {10, 10, 200, 50};
-    settings.number = 1;
-    settings.name = QStringLiteral("Field 1");
-    settings.text = QStringLiteral("Go");
-    CLegacy2DElement* field = window.LegacyWindow().DLObject().AddLegacy2D(&settings);
-    if (!field)
-        Fail("no template for the text window seed");
-    pictures.push_back(std::make_unique<C2DObjectPrimitive>());
-    field->RowBased()->SetBackground(4, nullptr, pictures.back().get());
-    pictures.push_back(std::make_unique<C2DObjectPrimitive>());
-    window.LegacyWindow().DLObject().AddBmp(orvia::engine2d::kElementImage, pictures.back().get(), 16, 12, 0);
-    window.LegacyWindow().DLObject().AddWideText(QStringLiteral("Hi"));
-    window.LegacyWindow().DisplayData().Layout();
-    CWindow2D::TextFXBlock all{};
-    all[0] = 1;
-    all[4] = 2;
-    window.SetTextFX(-1, &all, nullptr);
-    window.SetAdvancedTextFX(true);
-    for (const auto& element : window.LegacyWindow().DisplayData().ElementList().Elements())
-        window.GetCharNode(element.get(), nullptr, false);
-    Save("textwindow", "nodes-and-pictures", Stored([&window](CArchive& ar) { window.Serialize(ar); }));
-    window.ReleaseCharNodes(0);
-}
-
 // ---- popon ----------------------------------------------------------------
 // Compound storage files written by libgsf's own writer (another
 // implementation than the reader's, so the seeds are as other programs
@@ -965,6 +920,42 @@ void CameraLightSeeds()
     SaveRecord("collada_spot_light", 9, colladaSpot);
 }
 
+// ---- clockrecord, flipbookrecord --------------------------------------------
+// The kind byte, then a clock/timer record (see fuzz/clockrecord.cpp); a
+// flipbook record without images (see fuzz/flipbookrecord.cpp).
+
+void ClockSeeds()
+{
+    struct Seed { const char* name; int32_t kind; const char* format; const char* start; };
+    const Seed seeds[] = {
+        {"clock", CWindow2D::kClock, "hh:mm:ss N", ""},
+        {"timer_up", CWindow2D::kTimerUp, "-0h:mm:ss.f", "0:01:05.5"},
+        {"timer_down", CWindow2D::kTimerDown, "\"T-\"mm:ss", "2:00"},
+    };
+    for (const Seed& seed : seeds) {
+        CClockTimer clock(seed.kind);
+        const bool timer = seed.kind != CWindow2D::kClock;
+        if (clock.SetFormat(seed.format) != 0 || (timer && clock.SetStartValue(seed.start) != 0))
+            Fail("a clock seed does not take its format");
+        clock.GetAction(0)->SetKey(0x3B, true, false, true);
+        Bytes input{static_cast<uint8_t>(seed.kind - CWindow2D::kClock)};
+        const Bytes record = Stored([&](CArchive& ar) { clock.Serialize(ar); });
+        input.insert(input.end(), record.begin(), record.end());
+        Save("clockrecord", seed.name, input);
+    }
+}
+
+void FlipbookSeeds()
+{
+    CFlipbookPrimitive looping;
+    Save("flipbookrecord", "empty", Stored([&](CArchive& ar) { looping.Serialize(ar); }));
+    CFlipbookPrimitive fields;
+    fields.SetFieldMode(true);
+    fields.SetPlayToEnd(true);
+    fields.SetLoop(false);
+    Save("flipbookrecord", "field_mode", Stored([&](CArchive& ar) { fields.Serialize(ar); }));
+}
+
 } // namespace
 
 // Fontconfig keeps its configuration (allocated on the first font lookup) for
@@ -996,10 +987,11 @@ int main(int argc, char** argv)
     RichTextParaSeeds();
     CameraLightSeeds();
     PoponSeeds();
-    TextWindowSeeds();
     ImageSeeds();
     LogConfigSeeds();
     CrashMessageSeeds();
     IpcSeeds();
+    ClockSeeds();
+    FlipbookSeeds();
     return 0;
 }
