@@ -3,12 +3,21 @@
 // batch, as a playout thread does every field.
 
 #include "gl/GLSelect.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
 #include "support/gl/RecordingGL.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
+#include "text/engine2d/templates/tagTemplate0.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"
 
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -72,6 +81,82 @@ void BM_TextWindowDraw300GlyphsWindowOnly(benchmark::State& state)
     DrawGlyphs<CountingGL>(state);
 }
 BENCHMARK(BM_TextWindowDraw300GlyphsWindowOnly)->Unit(benchmark::kMicrosecond);
+
+// An on-air template update: from SetValueText on an automation thread to
+// the first field that the playout thread draws with the new text. The
+// playout thread enables and draws the window once per field (50 fields a
+// second); each iteration's time is that latency, which must stay within one
+// field (20 ms) plus the draw; updates come at spread points of a field.
+// Counter "fields": the worst latency in fields.
+void BM_OnAirValueTextReachesTheNextField(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kField = std::chrono::microseconds(20000);
+    CountingGL gl;
+    orvia::RegisterGLObjects(&gl, &gl, &gl, &gl, &gl);
+    CSceneGraph scene(false);
+    auto* window = new CWindow2D();
+    CNode* node = new CNode(window, &scene, true);
+    node->AddRef();
+    scene.AddLink(node, nullptr, -1, true);
+    tagTemplate0 settings;
+    settings.placement = {10, 10, 610, 60};
+    settings.number = 1;
+    settings.text = QStringLiteral("Waiting");
+    CLegacy2DElement* field = window->LegacyWindow().DLObject().AddLegacy2D(&settings);
+    window->LegacyWindow().DisplayData().Layout();
+    scene.SetPlayStateWord(0x4u);   // on air
+
+    // The playout thread: one enable and draw per field; it notes when the
+    // first field with the value it waits for was drawn.
+    std::atomic<bool> stop{false};
+    std::atomic<int64_t> shownAt{0};
+    std::atomic<int32_t> wanted{-1};
+    std::thread playout([&] {
+        orvia::SetCurrentContextType(ContextTypeWin);
+        const orvia::engine2d::Rect32 clip{0, 0, 1920, 1080};
+        auto next = Clock::now();
+        while (!stop.load()) {
+            next += kField;
+            std::this_thread::sleep_until(next);
+            window->Enable(0);
+            window->DrawElementList(nullptr, &clip, &gl);
+            const int32_t value = wanted.load();
+            if (value >= 0 && shownAt.load() == 0
+                && window->GetTemplateText(0) == QStringLiteral("Value %1").arg(value))
+                shownAt.store(Clock::now().time_since_epoch().count());
+        }
+        orvia::SetCurrentContextType(0);
+    });
+
+    double worst = 0.0;
+    int32_t value = 0;
+    for (auto _ : state) {
+        // Updates arrive at any point of a field, not just after a draw.
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::microseconds((value * 7919) % 20000));
+        state.ResumeTiming();
+        shownAt.store(0);
+        wanted.store(value);
+        const auto start = Clock::now();
+        window->SetValueText(QStringLiteral("Value %1").arg(value), 1);
+        while (shownAt.load() == 0)
+            std::this_thread::yield();
+        const auto shown = Clock::time_point(Clock::duration(shownAt.load()));
+        const double seconds = std::chrono::duration<double>(shown - start).count();
+        state.SetIterationTime(seconds);
+        worst = std::max(worst, seconds);
+        ++value;
+    }
+    stop.store(true);
+    playout.join();
+    state.counters["fields"] = worst / std::chrono::duration<double>(kField).count();
+    (void)field;
+    scene.SetPlayStateWord(0);
+    node->Release();
+    orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+BENCHMARK(BM_OnAirValueTextReachesTheNextField)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

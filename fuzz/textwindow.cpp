@@ -1,7 +1,10 @@
 // Fuzz target: the text window record (CWindow2D::Serialize loading: the base
 // primitive record, the window block of versions 1 to 20, the engine window's
 // record, the backgrounds, embedded primitives and element nodes), as the
-// scene node stream hands it to a new text window.
+// scene node stream hands it to a new text window. The 2D image (background
+// images and embedded pictures) and the 2D character primitive (the nodes of
+// animated elements, with their composed bitmaps) are registered as the
+// program registers them, so that their blocks are read, not refused.
 //
 // Input: the archive bytes of one record.
 //
@@ -16,6 +19,8 @@
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/FileException.h"
 #include "platform/archive/MemFile.h"
+#include "objects2d/2DCharPrimitive.h"
+#include "objects2d/ImageRegistration.h"
 #include "text/window/Window2D.h"
 
 #include <cstdint>
@@ -66,6 +71,8 @@ extern "C" const char* __lsan_default_suppressions()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     orvia::fuzz::Initialize();
+    orvia::RegisterImagePrimitive();
+    C2DCharPrimitive::RegisterType();
     return 0;
 }
 

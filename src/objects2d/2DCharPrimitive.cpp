@@ -3,10 +3,14 @@
 #include "gl/CGL.h"
 #include "gl/CS.h"
 #include "gl/GLSelect.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/ports/ImageHost.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/gl/GLHeaders.h"
+#include "platform/text/CodePage.h"
 #include "scene/animation/AttributeIds.h"
+#include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -51,6 +55,24 @@ std::unique_ptr<CPrimitive> MakeCharPrimitive(int32_t, int32_t)
     return std::make_unique<C2DCharPrimitive>();
 }
 
+// A picture named in a text window's rich text, loaded into a 2D image that
+// the window embeds (named after the object, at the picture's own size).
+std::unique_ptr<CPrimitive> LoadEmbeddedPicture(const QString& file, const QString& objectName, int32_t* width,
+                                                int32_t* height)
+{
+    auto image = std::make_unique<C2DObjectPrimitive>();
+    image->SetKeepSize(false);
+    // The picture is read now, outside any scene (the window embeds it
+    // before it is shown), from the media folder of images when the path
+    // is not found as given.
+    QString path = file;
+    if (!orvia::ImageHostResolvePath(path, QStringLiteral("IMAGES")) || !image->SetImageFile(path, true))
+        return nullptr;
+    image->C2DTextImage::SetName(orvia::Utf16ToCp1252(objectName, nullptr).c_str());
+    image->GetFirstImageSize(width, height);
+    return image;
+}
+
 // Saves the GL viewport and puts it back.
 class ViewportScope
 {
@@ -93,7 +115,14 @@ C2DCharPrimitive::C2DCharPrimitive(CMyElementObj* element, CWindow2D* window) : 
     BeginAnimating(element, window);
 }
 
-C2DCharPrimitive::~C2DCharPrimitive() = default;
+C2DCharPrimitive::~C2DCharPrimitive()
+{
+    // The texture goes with the primitive when its GL is the current one.
+    if (m_nTextureName != 0 && m_pTextureGL && GL(ContextTypeCurrent) == m_pTextureGL) {
+        const unsigned int name = m_nTextureName;
+        m_pTextureGL->DeleteTextures(1, &name);
+    }
+}
 
 void C2DCharPrimitive::Construct()
 {
@@ -107,6 +136,8 @@ void C2DCharPrimitive::Construct()
 void C2DCharPrimitive::RegisterType()
 {
     orvia::PrimitiveFactory::Instance().Register(orvia::ptype::AnimatedElement, &MakeCharPrimitive);
+    // The pictures placed in the text flow are 2D images.
+    CWindow2D::SetImageLoader(&LoadEmbeddedPicture);
 }
 
 void C2DCharPrimitive::BeginAnimating(CMyElementObj* element, CWindow2D* window)
@@ -168,9 +199,33 @@ bool C2DCharPrimitive::Prepare()
     }
     case e2d::kElementRowBased:
         // A template is drawn from its composed texture bitmap.
+        BuildRowTexture(true);
         return m_pTexture != nullptr;
     default:
         return true;
+    }
+}
+
+void C2DCharPrimitive::Reload()
+{
+    if (!m_pWindow || !m_pElement || !m_pWindow->LegacyWindow().DisplayData().ElementList().FindAnimatedElement(m_pElement))
+        return;
+    if (m_pElement->IsDeleted())
+        m_pElement->DeSetDelFlag(&m_pWindow->LegacyWindow().DisplayData());
+    if (m_pElement->Kind() == e2d::kElementRowBased) {
+        BuildRowTexture(false);
+        return;
+    }
+    if (m_pElement->Kind() != e2d::kElementCharacter)
+        return;
+    const CMyDisplayData* data = &m_pWindow->LegacyWindow().DisplayData();
+    const auto* character = static_cast<const CMyCharObj*>(m_pElement);
+    const std::array<int32_t, 2> position = {character->GetX(data), character->GetY(data)};
+    if (character->CALFontID() != m_nFontId || position != m_anElementPos) {
+        // Measured again by the next prepare.
+        m_afQuadSize = {0.0f, 0.0f};
+        m_afTexQuadSize = {0.0f, 0.0f};
+        m_bFirstPrepare = false;
     }
 }
 
@@ -188,6 +243,19 @@ bool C2DCharPrimitive::MeasureCharElement()
     m_anElementPos = {character->GetX(&data), character->GetY(&data)};
     const double aspect = character->PixelAspectScale(&data);
     return SetPositionFromWindowRect(quad[0] * aspect, quad[1], quad[2] * aspect, quad[3]);
+}
+
+bool C2DCharPrimitive::KeepsTemplateCentre(CNode& node) const
+{
+    // A template's centre set by hand (both keys at the start) stays.
+    if (!m_pElement || m_pElement->Kind() != e2d::kElementRowBased)
+        return false;
+    CTransformation* transformation = node.GetTransformation();
+    if (!transformation)
+        return false;
+    const int32_t relative = node.GetStartFrame() - transformation->GetStart();
+    return transformation->FindKey(orvia::attr::XCenter, relative) != nullptr
+        && transformation->FindKey(orvia::attr::YCenter, relative) != nullptr;
 }
 
 bool C2DCharPrimitive::SetPositionFromWindowRect(double left, double top, double right, double bottom)
@@ -232,7 +300,7 @@ bool C2DCharPrimitive::SetPositionFromWindowRect(double left, double top, double
 
     // The node turns and scales about the quad's middle (keyed only for the
     // normal pair).
-    if (!objectTexture) {
+    if (!objectTexture && !KeepsTemplateCentre(*node)) {
         const int32_t start = node->GetStartFrame();
         node->SetKeyFrame(orvia::attr::XCenter, start, size[0] * 0.5, kKeyInterpolation, kKeyFlags, nullptr, false);
         node->SetKeyFrame(orvia::attr::YCenter, start, size[1] * 0.5, kKeyInterpolation, kKeyFlags, nullptr, false);
@@ -290,6 +358,7 @@ void C2DCharPrimitive::LoadRecord(CArchive& ar)
         m_bCentreOnRow = centre != 0;
     }
     m_bFirstPrepare = false;
+    m_bTextureDirty = true;
 }
 
 std::unique_ptr<C2DCharPrimitive::TextureBitmap> C2DCharPrimitive::ReadTexture(CArchive& ar)
@@ -300,6 +369,10 @@ std::unique_ptr<C2DCharPrimitive::TextureBitmap> C2DCharPrimitive::ReadTexture(C
     // Only the bitmaps this primitive composes can be read: their rows'
     // length follows from the header, so anything else would lose the
     // rest of the record.
+    // A header that says it is longer than the 40 bytes read (a later
+    // bitmap header) would put its rest where the rows are expected.
+    if (HeaderInt32(texture->header, 0) != static_cast<int32_t>(kBitmapHeaderSize))
+        throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName);
     const int32_t width = texture->Width();
     const int32_t height = texture->Height();
     const int32_t bitCount = texture->BitCount();

@@ -16,6 +16,7 @@
 // before either goes (CWindow2D::ReleaseCharNodes).
 
 #include "scene/primitive/Primitive.h"
+#include "text/engine2d/EngineTypes.h"
 #include "text/ports/CharElementPrimitive.h"
 
 #include <array>
@@ -23,7 +24,11 @@
 #include <memory>
 #include <vector>
 
+class CAnimationState;
 class CArchive;
+class CGL;
+class CLegacyRow;
+class CNode;
 class CMyElementObj;
 class CWindow2D;
 
@@ -54,11 +59,22 @@ public:
     C2DCharPrimitive(CMyElementObj* element, CWindow2D* window);
     ~C2DCharPrimitive() override;
 
-    // Registers the maker of type 17 with the primitive factory (safe to call
-    // more than once); the application calls it at start-up.
+    // Registers the maker of type 17 with the primitive factory, and the
+    // loader of the pictures text windows embed (2D images); safe to call
+    // more than once; the application calls it at start-up.
     static void RegisterType();
 
     // ---- primitive overrides ----
+    // Draws the element as one textured quad on the node (2DCharPrimitiveDraw.cpp):
+    // a character from the window's glyph page, an embedded image from its
+    // texture, a template from its composed texture bitmap.
+    void Render(CAnimationState* state, const int32_t* frame, int32_t field) override;
+    // Measures an element whose size is not known yet; a template with a
+    // bitmap is placed at its box.
+    void Enable(int32_t argument) override;
+    // Bit 1 saves the colour and viewport and enables texturing, bit 2
+    // restores them; the window's own render state comes first.
+    void SetGLRenderState(int32_t stateNumber, CAnimationState* state) override;
     void Serialize(CArchive& ar) override;
     int32_t GetSurfaceCount() const override { return 1; }
 
@@ -75,6 +91,7 @@ public:
     // a character or embedded object is refreshed and measured; a template
     // answers whether it has a texture bitmap; other kinds answer true.
     bool Prepare() override;
+    void Reload() override;
 
     bool IsMaskInside() const { return m_bMaskInside; }
     uint8_t GetMaskGroup() const { return m_nMaskGroup; }
@@ -85,6 +102,21 @@ public:
     bool SetPositionFromWindowRect(double left, double top, double right, double bottom);
     // Measures a character element from its cached glyph quad.
     bool MeasureCharElement();
+    // Composes a template element into a 32-bit texture bitmap whose sides
+    // are the powers of two over its box (no bitmap above 4096 pixels); with
+    // `setPosition` the quad is placed over the box.
+    bool BuildRowTexture(bool setPosition);
+    // The texture of a box: each side the power of two not below it; false
+    // for an empty box or one above kMaxTextureSide.
+    static bool TextureSizeFor(int32_t boxWidth, int32_t boxHeight, int32_t* width, int32_t* height);
+    // How far a glyph's picture drops for its vertical sub-pixel offset.
+    static double GlyphDrop(double offset);
+    // The GL viewport of the window's placement (editing: the view's).
+    void SetWindowViewport(CGL& gl, bool editing);
+    // The node's transform about the element: position plus the quad
+    // offset, centre, scale (with the row scale) and rotation; colour and
+    // opacity from the state.
+    void ApplyTransform(CAnimationState* state, int32_t frame, int32_t field);
 
     // The quad of the current context (or of the object texture with the flag).
     float GetQuadWidth(bool objectTexture) const;
@@ -94,9 +126,29 @@ public:
     bool IsCentreOnRow() const { return m_bCentreOnRow; }
     bool IsFirstPrepare() const { return m_bFirstPrepare; }
     const TextureBitmap* GetTextureBitmap() const { return m_pTexture.get(); }
-    void SetTextureBitmap(std::unique_ptr<TextureBitmap> texture) { m_pTexture = std::move(texture); }
+    void SetTextureBitmap(std::unique_ptr<TextureBitmap> texture)
+    {
+        m_pTexture = std::move(texture);
+        m_bTextureDirty = true;
+    }
 
 private:
+    struct GlyphTarget
+    {
+        int32_t left = 0;
+        int32_t top = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+    };
+    static std::unique_ptr<TextureBitmap> MakeBitmap(int32_t width, int32_t height);
+    static void OverlayGlyph(TextureBitmap& bitmap, const std::vector<uint32_t>& pixels, int32_t glyphWidth,
+                             int32_t glyphHeight, const GlyphTarget& target, bool blend);
+    bool CopyRowGlyphs(TextureBitmap& bitmap, CLegacyRow& row, const orvia::engine2d::Rect32& box, bool reversed,
+                       bool& first);
+    bool BindRowTexture(CGL& gl);
+    bool KeepsTemplateCentre(CNode& node) const;
+    static void DrawQuad(CGL& gl, const float v[4], const float t[4]);
+    void DrawElementQuad(CGL& gl, float width, float height);
     void Construct();
     bool InObjectTextureContext() const;
     void StoreRecord(CArchive& ar);
@@ -117,4 +169,8 @@ private:
     std::array<int32_t, 2> m_anElementPos{};
     bool m_bMaskInside = false;
     uint8_t m_nMaskGroup = 0;
+    // The GL texture of the composed bitmap, made on the GL that draws it.
+    uint32_t m_nTextureName = 0;
+    CGL* m_pTextureGL = nullptr;   // not owned
+    bool m_bTextureDirty = true;
 };

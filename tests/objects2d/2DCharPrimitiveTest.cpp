@@ -16,6 +16,8 @@
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementOL.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/LegacyRow.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"
 
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -51,6 +54,17 @@ Bytes BitmapHeader(int32_t width, int32_t height, uint16_t bitCount)
     const uint16_t planes = 1;
     std::memcpy(header.data() + 12, &planes, 2);
     std::memcpy(header.data() + 14, &bitCount, 2);
+    return header;
+}
+
+// A header that gives a size above 40 bytes (a later bitmap header), with
+// rows as a 2 x 2 32-bit bitmap would have them.
+Bytes OversizedHeader()
+{
+    Bytes header = BitmapHeader(2, 2, 32);
+    const uint32_t size = 124;
+    std::memcpy(header.data(), &size, 4);
+    header.resize(header.size() + 16, 0);
     return header;
 }
 
@@ -168,6 +182,7 @@ TEST(CharPrimitive, BadRecordsAreRefused)
         {"a bitmap wider than a texture", Record(3, BitmapHeader(4097, 2, 32)), CArchiveException::badSchema},
         {"a bitmap without rows", Record(3, BitmapHeader(2, 0, 32)), CArchiveException::badSchema},
         {"a 16-bit bitmap", Record(3, BitmapHeader(2, 2, 16)), CArchiveException::badSchema},
+        {"an oversized bitmap header", Record(3, OversizedHeader()), CArchiveException::badSchema},
         {"rows cut short", Record(3, truncatedRows, false), CArchiveException::endOfFile},
     };
     for (const Case& c : cases) {
@@ -246,9 +261,12 @@ TEST_F(CharPrimitiveInWindow, PrepareAnswersByElementKind)
 
     auto* templatePrimitive = dynamic_cast<C2DCharPrimitive*>(window.GetCharNode(field, nullptr, false)->GetPrimitive());
     ASSERT_NE(templatePrimitive, nullptr);
-    EXPECT_FALSE(templatePrimitive->Prepare()) << "a template without a composed texture";
-    templatePrimitive->SetTextureBitmap(std::make_unique<C2DCharPrimitive::TextureBitmap>());
-    EXPECT_TRUE(templatePrimitive->Prepare());
+    window.LegacyWindow().DisplayData().Layout();
+    EXPECT_TRUE(templatePrimitive->Prepare()) << "a template composes its texture";
+    EXPECT_NE(templatePrimitive->GetTextureBitmap(), nullptr);
+    field->SetDelFlag();
+    EXPECT_FALSE(templatePrimitive->BuildRowTexture(false)) << "a deleted template composes nothing";
+    field->DeSetDelFlag();
 
     auto* flipbookPrimitive =
         dynamic_cast<C2DCharPrimitive*>(window.GetCharNode(flipbook, nullptr, false)->GetPrimitive());
@@ -256,4 +274,83 @@ TEST_F(CharPrimitiveInWindow, PrepareAnswersByElementKind)
     EXPECT_TRUE(flipbookPrimitive->Prepare());
 }
 
+TEST(CharPrimitiveTexture, ATemplatesBoxGivesPowerOfTwoSidesUpTo4096)
+{
+    const struct
+    {
+        int32_t boxWidth, boxHeight;
+        bool made;
+        int32_t width, height;
+    } cases[] = {
+        {300, 70, true, 512, 128},
+        {3, 5, true, 4, 8},
+        {4096, 4096, true, 4096, 4096},
+        {4097, 10, false, 0, 0},
+        {10, 4097, false, 0, 0},
+        {0, 10, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        int32_t width = 0;
+        int32_t height = 0;
+        EXPECT_EQ(C2DCharPrimitive::TextureSizeFor(c.boxWidth, c.boxHeight, &width, &height), c.made)
+            << c.boxWidth << " x " << c.boxHeight;
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+    }
+}
+
+TEST(CharPrimitiveTexture, AGlyphDropsForItsVerticalSubPixelOffset)
+{
+    const std::pair<double, double> cases[] = {{0.5, 0.75}, {0.6, 0.6}, {0.4, 0.0}, {0.0, 0.0}, {0.9, 0.9}};
+    for (const auto& [offset, drop] : cases)
+        EXPECT_DOUBLE_EQ(C2DCharPrimitive::GlyphDrop(offset), drop) << offset;
+}
+
+TEST_F(CharPrimitiveInWindow, ATemplateIsComposedFromItsGlyphsAtItsSmallestRowScale)
+{
+    CWindow2D window;
+    tagTemplate0 settings;
+    settings.placement = {10, 10, 310, 80};
+    settings.number = 1;
+    settings.text = QStringLiteral("Ab\rCd");
+    CLegacy2DElement* field = window.LegacyWindow().DLObject().AddLegacy2D(&settings);
+    ASSERT_NE(field, nullptr);
+    window.LegacyWindow().DisplayData().Layout();
+    CLegacyRowBased* rowBased = field->RowBased();
+    ASSERT_GE(rowBased->RowCount(), 1);
+    rowBased->GetRow(0)->SetScalingValue(0.9);
+    if (rowBased->RowCount() > 1)
+        rowBased->GetRow(1)->SetScalingValue(0.8);
+
+    CNode* node = window.GetCharNode(field, nullptr, false);
+    ASSERT_NE(node, nullptr);
+    auto* primitive = dynamic_cast<C2DCharPrimitive*>(node->GetPrimitive());
+    ASSERT_NE(primitive, nullptr);
+    ASSERT_TRUE(primitive->BuildRowTexture(false));
+    const C2DCharPrimitive::TextureBitmap* bitmap = primitive->GetTextureBitmap();
+    ASSERT_NE(bitmap, nullptr);
+    const auto box = rowBased->BoundingBox();
+    int32_t width = 0;
+    int32_t height = 0;
+    ASSERT_TRUE(C2DCharPrimitive::TextureSizeFor(box.right - box.left, box.bottom - box.top, &width, &height));
+    EXPECT_EQ(bitmap->Width(), width);
+    EXPECT_EQ(bitmap->Height(), height);
+    EXPECT_EQ(bitmap->BitCount(), 32);
+    EXPECT_DOUBLE_EQ(primitive->GetRowScale(), rowBased->RowCount() > 1 ? 0.8 : 0.9);
+    EXPECT_DOUBLE_EQ(rowBased->GetRow(0)->GetScalingValue(), 0.9) << "each row keeps its own scale";
+    size_t covered = 0;
+    for (size_t i = 3; i < bitmap->bits.size(); i += 4)
+        covered += bitmap->bits[i] != 0 ? 1 : 0;
+    EXPECT_GT(covered, 0u) << "the glyphs are in the bitmap";
+    EXPECT_EQ(node->GetName(), field->Name()) << "the node takes the element's name";
+
+    // The composed bitmap goes with the record and comes back.
+    const Bytes record = StoreBytes([&](CArchive& ar) { primitive->Serialize(ar); });
+    C2DCharPrimitive loaded;
+    EXPECT_EQ(LoadBytes(record, [&](CArchive& ar) { loaded.Serialize(ar); }), 0u);
+    ASSERT_NE(loaded.GetTextureBitmap(), nullptr);
+    EXPECT_EQ(loaded.GetTextureBitmap()->bits, bitmap->bits);
+}
+
 } // namespace
+

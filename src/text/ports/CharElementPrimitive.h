@@ -33,6 +33,10 @@ public:
     virtual void SetMaskGroup(uint8_t group) = 0;
     // Measures the element (false when it cannot yet: no window, element or node).
     virtual bool Prepare() = 0;
+    // The element changed: a deleted element is taken back, a template is
+    // composed again and a character that moved or changed font is measured
+    // again at the next prepare.
+    virtual void Reload() = 0;
 };
 
 } // namespace orvia

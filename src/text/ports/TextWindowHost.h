@@ -71,6 +71,15 @@ public:
     // is off, a reset hides the editing scroll bars of a window whose legacy
     // window exists.
     virtual bool KeepsScrollBars() const { return true; }
+    // The file name of the document that holds the primitive's scene (empty
+    // when it has none or is not saved); remote commands name scenes by it.
+    virtual QString SceneFileName(const CPrimitive& /*primitive*/) const { return {}; }
+    // The first and last frame of the document's save range (-1 each when
+    // open) for the document of the primitive's scene; false without one.
+    virtual bool SaveRange(const CPrimitive& /*primitive*/, int32_t* /*first*/, int32_t* /*last*/) const
+    {
+        return false;
+    }
 };
 
 } // namespace orvia

@@ -67,6 +67,17 @@ public:
     // null) are made as needed and go into the window's scene, so that new
     // characters animate too (TextWindowView.cpp).
     virtual void RefreshTextFXNodes(CWindow2D& window, CLegacyRowBased* rowBased);
+    // A template element's own node gives way to its characters' nodes: the
+    // view takes it out of the scene it shows (TextWindowView.cpp).
+    virtual void DropNodeFromScene(CWindow2D& window, CNode& node);
+    // An event number that text reached on the playout thread, to be fired
+    // on the user-interface thread; false when the view cannot take it (the
+    // window then fires it at once).
+    virtual bool PostFrameEvent(int32_t event)
+    {
+        (void)event;
+        return false;
+    }
 
     // ---- what the editing frame of a selected text window reads ----
     // The view's client rectangle, pixels (empty while the view has no size).

@@ -3,6 +3,7 @@
 #include "text/ports/TextWindowView.h"
 
 #include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
 #include "text/window/Window2D.h"
 
@@ -21,6 +22,16 @@ void ITextWindowView::RefreshTextFXNodes(CWindow2D& window, CLegacyRowBased* row
     // the document's views hear of them.
     if (!nodes.Nodes().empty())
         scene->ApplyNodeList(nodes, false, true);
+}
+
+void ITextWindowView::DropNodeFromScene(CWindow2D& window, CNode& node)
+{
+    CSceneGraph* scene = node.GetScene() ? node.GetScene() : window.GetSceneGraph();
+    if (!scene)
+        return;
+    CNodeList nodes;
+    nodes.Nodes().push_back(&node);
+    scene->ApplyNodeList(nodes, true, true);
 }
 
 } // namespace orvia

@@ -65,6 +65,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,7 @@ class CLegacyRowBased;
 class CMyElementObj;
 class CMyElementRow;
 class CNode;
+class CNodeList;
 class CTextBlock;
 class CTextBlockMap;
 class CTransformation;
@@ -90,6 +92,7 @@ class CWindow2DQuadSource;
 
 namespace orvia {
 class ILegacyFontTable;
+class ITextEffect;
 class ISceneOutput;
 class ITextWindowView;
 class ThreadEvent;
@@ -212,6 +215,8 @@ public:
     virtual bool GetTextProperty(int32_t id, int32_t ignored, QString* text) const;
     // Dynamic, and the text manager holds text.
     virtual bool HasDynamicText() const;
+    // Raises the events queued for the frame, each once, in the order they
+    // were queued (Window2DFrameEvents.cpp); always true.
     virtual bool OnFrameReached(int32_t frame);
     virtual void CollectTextureNames(QStringList* names);
     virtual bool ResetEffectKeys();
@@ -336,6 +341,57 @@ public:
     // one template of the window, or of every element for null, into `list`
     // (emptied first); nothing for a template of another window.
     void CollectTextFXNodes(CLegacyRowBased* rowBased, CNodeList& list);
+    // Makes the node of a template's characters for an effect, or takes
+    // them back (modes as CollectEmbeddedNodes); special nodes go first; a
+    // blur node made now is named after its character's node with ".blur".
+    void BuildTextFXNodes(CMyElementObj* rowBased, CNodeList& list, int32_t mode, orvia::ITextEffect& fx,
+                          bool firstRow, bool* isSpecial);
+    // Rebuilds one template's effect nodes (advanced effects on).
+    void BuildElementTextFXNodes(CMyElementObj* rowBased, CNodeList& list);
+    // After template updates: the nodes of templates that changed.
+    void RefreshChangedTextFXNodes(CNodeList& list);
+    // The end of a character node's active transformation (absolute frame).
+    static void SetCharNodeEnd(CNode& node, int32_t end);
+
+    // =====================================================================
+    // Continuous-update events (Window2DFrameEvents.cpp)
+    // =====================================================================
+    void QueueFrameEvent(int32_t frame, int32_t event);
+    size_t GetPendingEventCount() const;
+    // The remote-control command of an event: "*U\@<scene file>\<node>\E<event>\\"
+    // with CR, LF and backslashes in the names made spaces.
+    static std::string RemoteUpdateEventCommand(const std::string& sceneFile, const std::string& nodeName,
+                                                int32_t event);
+
+    // =====================================================================
+    // Advanced text-effect parameters (Window2DTextFX.cpp)
+    // =====================================================================
+    // The pair that applies to an element, and its key.
+    struct TextFXParams
+    {
+        std::optional<TextFXBlock> first;
+        std::optional<TextFXBlock> second;
+        bool onlyWindowWide = false;   // the map holds only the window's entry
+        int32_t key = 0;
+    };
+    static int32_t TemplateTextFXKey(int32_t templateNumber);
+    // The blocks for an element (null: the caret's row and active template):
+    // the template's entry, else the row's, else the window's (-1).
+    bool FindTextFX(const CMyElementObj* element, TextFXParams* out) const;
+    // Copies the applying blocks into the buffers (a missing block leaves
+    // its buffer); false for a null buffer or when nothing applies.
+    bool GetTextFXFor(TextFXBlock* first, TextFXBlock* second, const CMyElementObj* element,
+                      bool* onlyWindowWide) const;
+    // The effect dialog's apply: each block goes to the entry its scope
+    // names (0 the caret's row, 1 the active template, 2 the whole window);
+    // two enabled blocks of different scopes are applied one by one, the
+    // first block first for order 0.
+    void ApplyTextFX(const TextFXBlock* first, const TextFXBlock* second, int32_t order);
+    void SetFirstTextFX(const TextFXBlock* first, const TextFXBlock* second);
+    void SetSecondTextFX(const TextFXBlock* first, const TextFXBlock* second);
+    // The template entries on a row: one block replaced, or the entries removed.
+    void SetTextFXForRow(int32_t row, const TextFXBlock& params, bool first);
+    void ClearTextFXForRow(int32_t row);
     // The window's mask settings, which its character nodes copy.
     bool IsMaskInside() const { return m_bMaskInside; }
     void SetMaskInside(bool inside) { m_bMaskInside = inside; }
@@ -1003,6 +1059,25 @@ protected:
     void SerializeElementNode(CArchive& ar, CMyElementObj* element, int32_t version);
     // Reads one character node into the element's node field (one reference).
     void LoadCharNode(CArchive& ar, CMyElementObj* element);
+    // The document's save range and a character node outside it.
+    struct SavedNodeFrames
+    {
+        int32_t start = 0;
+        int32_t end = 0;
+        bool shown = true;
+    };
+    bool InsideSaveRange(const CNode& node) const;
+    std::optional<SavedNodeFrames> MoveNodeIntoSaveRange(CNode& node);
+    static void RestoreNodeFrames(CNode& node, const SavedNodeFrames& saved);
+    // Text effects (Window2DTextFX.cpp, Window2DTextFXNodes.cpp).
+    int32_t CurrentTextFXRow() const;
+    void RaiseFrameEvent(int32_t event);
+    void SetOneTextFX(const TextFXBlock* own, const TextFXBlock* other, bool ownIsFirst);
+    std::vector<int32_t> TemplateKeysOnRow(int32_t row) const;
+    void CollectPass(int32_t mode, orvia::ITextEffect& fx, bool blurPass, CNodeList& list);
+    CNode* MakeBlurNode(CMyElementObj& element, const CNode* characterNode, std::list<CNode*>& nodes);
+    static void MoveNodeFrames(CNode& node, int32_t start, int32_t end);
+    void UseMipmappedGlyphs();
 
 private:
     // The engine window's display-list object from const operations (the
@@ -1139,7 +1214,8 @@ private:
     std::map<int32_t, QString> m_mapTemplatePrevText;     // guarded by m_csTemplateText
     mutable std::recursive_mutex m_csTemplateText;        // the two template-text maps
     mutable std::mutex m_csTextFX;                        // m_mapTextFX
-    std::multimap<int32_t, int32_t> m_mapEvents;          // frame -> event
+    std::multimap<int32_t, int32_t> m_mapEvents;          // frame -> event, guarded by m_csEvents
+    mutable std::mutex m_csEvents;                        // m_mapEvents
     int32_t m_nPauseFrame = 0;
     OwnedPtr<C2DTextMgr> m_pTextMgr = NoObject<C2DTextMgr>();
     orvia::RtfEvent* m_pTriggerList = nullptr;            // owned chain

@@ -40,14 +40,6 @@ orvia::ICharElementPrimitive* CharPrimitiveOf(const CNode* node)
     return node ? dynamic_cast<orvia::ICharElementPrimitive*>(node->GetPrimitive()) : nullptr;
 }
 
-// Makes the node's active transformation end at `end` (absolute), keys kept.
-void SetNodeEndFrame(CNode& node, int32_t end)
-{
-    CTransformation* transformation = node.GetTransformation();
-    if (transformation && end >= transformation->GetStart())
-        transformation->Resize(static_cast<float>(end - transformation->GetStart()), false, true);
-}
-
 // Gives back the element's reference of its node and clears the field.
 void ReleaseElementNode(CMyElementObj* element)
 {
@@ -115,7 +107,7 @@ CNode* CWindow2D::GetCharNode(CMyElementObj* element, bool* isSpecial, bool allC
         node->SetNameA(element->Name(&data));
         if (CNode* windowNode = GetOwnerNode()) {
             node->SetStartFrame(windowNode->GetStartFrame(), true);
-            SetNodeEndFrame(*node, windowNode->GetEndFrame());
+            SetCharNodeEnd(*node, windowNode->GetEndFrame());
         }
         animated->SetMaskInside(IsMaskInside());
         animated->SetMaskGroup(GetMaskGroup());
@@ -137,6 +129,14 @@ CNode* CWindow2D::GetCharNode(CMyElementObj* element, bool* isSpecial, bool allC
             *isSpecial = rotation->IsUpsideDown(false);
     }
     return node;
+}
+
+void CWindow2D::SetCharNodeEnd(CNode& node, int32_t end)
+{
+    // The node's active transformation ends at `end` (absolute), keys kept.
+    CTransformation* transformation = node.GetTransformation();
+    if (transformation && end >= transformation->GetStart())
+        transformation->Resize(static_cast<float>(end - transformation->GetStart()), false, true);
 }
 
 void CWindow2D::ReleaseCharNodes(size_t position)

@@ -302,7 +302,7 @@ orvia::HRESULT CWindow2D::AddEvent(int32_t event)
     if (!frameBuffer)
         return orvia::E_POINTER;
     const int32_t cue = frameBuffer->GetCueFrame();
-    m_mapEvents.emplace(cue, event);
+    QueueFrameEvent(cue, event);
     if (frameBuffer->IsRenderBusy() && !frameBuffer->IsOutputRunning())
         OnFrameReached(cue);
     return orvia::S_OK;

@@ -25,6 +25,8 @@
 #include "text/ports/LegacyFontTable.h"
 #include "text/ports/TextWindowHost.h"
 
+#include <optional>
+
 namespace e2d = orvia::engine2d;
 
 namespace {
@@ -471,25 +473,24 @@ void CWindow2D::SerializeBackgrounds(CArchive& ar)
 
 void CWindow2D::SerializeEmbeddedObjects(CArchive& ar)
 {
+    // The engine's record just wrote (or read) the map's entries; one
+    // primitive record follows per entry, without keys or counts, in the
+    // order of the framework's hash table filled in that record's order.
     auto& map = m_wnd.DisplayData().EmbeddedMap();
+    const std::vector<uint16_t> order = CMyMapWordToObj<CMyBitmapDWord>::HashOrder(map.RecordOrder());
     if (ar.IsStoring()) {
-        // The engine's record wrote the entries in use in this order; their
-        // primitives follow in the same order, without keys or counts.
-        std::vector<CPrimitive*> objects;
-        map.ForEach([&](uint16_t, const auto& entry) {
-            if (entry.m_nRefCount > 0 && entry.m_pData && entry.m_pData->Value())
-                objects.push_back(entry.m_pData->Value());
-        });
-        for (CPrimitive* object : objects)
-            object->Serialize(ar);
+        for (const uint16_t key : order) {
+            const CMyDataTemp<CMyBitmapDWord>* entry = map.LookupEntry(key);
+            if (entry && entry->m_nRefCount > 0 && entry->m_pData && entry->m_pData->Value())
+                entry->m_pData->Value()->Serialize(ar);
+        }
         return;
     }
-    std::vector<CMyBitmapDWord*> payloads;
-    map.ForEach([&](uint16_t, const auto& entry) {
-        if (entry.m_pData)
-            payloads.push_back(entry.m_pData.get());
-    });
-    for (CMyBitmapDWord* payload : payloads) {
+    for (const uint16_t key : order) {
+        const CMyDataTemp<CMyBitmapDWord>* entry = map.LookupEntry(key);
+        CMyBitmapDWord* payload = entry ? entry->m_pData.get() : nullptr;
+        if (!payload)
+            continue;
         std::unique_ptr<CPrimitive> object = MakeRecordObject(payload->Kind());
         if (!object)
             Refuse(ar, CArchiveException::badClass);
@@ -553,6 +554,50 @@ void StoreCharNode(CArchive& ar, CNode& node)
 
 } // namespace
 
+bool CWindow2D::InsideSaveRange(const CNode& node) const
+{
+    int32_t first = -1;
+    int32_t last = -1;
+    const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>();
+    // Without a document (a copy to the clipboard, a tool) the range is open.
+    if (!host || !host->SaveRange(*this, &first, &last))
+        return true;
+    if (last != -1 && node.GetStartFrame() > last)
+        return false;
+    if (first != -1 && node.GetEndFrame() < first)
+        return false;
+    return true;
+}
+
+std::optional<CWindow2D::SavedNodeFrames> CWindow2D::MoveNodeIntoSaveRange(CNode& node)
+{
+    CNode* windowNode = GetOwnerNode();
+    if (!windowNode || !m_bAdvancedTextFX.load())
+        return std::nullopt;
+    int32_t first = -1;
+    int32_t last = -1;
+    if (const orvia::ITextWindowHost* host = orvia::Service<orvia::ITextWindowHost>())
+        host->SaveRange(*this, &first, &last);
+    SavedNodeFrames saved;
+    saved.start = node.GetStartFrame();
+    saved.end = node.GetEndFrame();
+    saved.shown = node.GetPrimitive()->IsVisible();
+    const bool endedBefore = first != -1 && node.GetEndFrame() < first;
+    node.SetStartFrame(windowNode->GetStartFrame(), true);
+    node.GetPrimitive()->SetVisible(false, 1);
+    if (endedBefore)
+        SetCharNodeEnd(node, windowNode->GetEndFrame());
+    return saved;
+}
+
+void CWindow2D::RestoreNodeFrames(CNode& node, const SavedNodeFrames& saved)
+{
+    // The length first (at the moved start), then the start: the end follows.
+    SetCharNodeEnd(node, node.GetStartFrame() + (saved.end - saved.start));
+    node.SetStartFrame(saved.start, true);
+    node.GetPrimitive()->SetVisible(saved.shown, 1);
+}
+
 void CWindow2D::LoadCharNode(CArchive& ar, CMyElementObj* element)
 {
     // Without the character primitive's class the node cannot be read, and
@@ -593,23 +638,37 @@ void CWindow2D::LoadCharNode(CArchive& ar, CMyElementObj* element)
 void CWindow2D::SerializeElementNode(CArchive& ar, CMyElementObj* element, int32_t version)
 {
     if (ar.IsStoring()) {
-        // Nodes are stored whole: the document's save range is not known
-        // here, so no node is moved into it or left out.
         CNode* node = element->Node();
         const bool withNode = node && node->GetPrimitive();
-        WriteFlag(ar, withNode);
-        if (withNode) {
-            m_bHasFXNodes = true;
-            StoreCharNode(ar, *node);
+        // A node outside the document's save range is moved in (and hidden)
+        // for the write, and only with advanced text effects on.
+        std::optional<SavedNodeFrames> moved;
+        bool stored = withNode;
+        if (withNode && !InsideSaveRange(*node)) {
+            moved = MoveNodeIntoSaveRange(*node);
+            stored = moved.has_value();
         }
-        if (version < 14)
-            return;
-        const CMyElementObj* blur = element->GetBlurElement();
-        CNode* blurNode = blur ? blur->Node() : nullptr;
-        const bool withBlur = withNode && blurNode && blurNode->GetPrimitive();
-        WriteFlag(ar, withBlur);
-        if (withBlur)
-            StoreCharNode(ar, *blurNode);
+        try {
+            WriteFlag(ar, stored);
+            if (stored) {
+                m_bHasFXNodes = true;
+                StoreCharNode(ar, *node);
+            }
+            if (version >= 14) {
+                const CMyElementObj* blur = element->GetBlurElement();
+                CNode* blurNode = blur ? blur->Node() : nullptr;
+                const bool withBlur = stored && blurNode && blurNode->GetPrimitive();
+                WriteFlag(ar, withBlur);
+                if (withBlur)
+                    StoreCharNode(ar, *blurNode);
+            }
+        } catch (...) {
+            if (moved)
+                RestoreNodeFrames(*node, *moved);
+            throw;
+        }
+        if (moved)
+            RestoreNodeFrames(*node, *moved);
         return;
     }
     if (ReadDword(ar) != 0) {

@@ -22,30 +22,6 @@
 
 namespace {
 
-// Appends the element's node and the node of its blur copy, when present.
-void AppendElementNodes(const CMyElementObj& element, CNodeList& list)
-{
-    if (CNode* node = element.Node())
-        list.Nodes().push_back(node);
-    if (const CMyElementObj* blur = element.GetBlurElement()) {
-        if (CNode* node = blur->Node())
-            list.Nodes().push_back(node);
-    }
-}
-
-// The nodes of a template's characters (spaces have none), row by row.
-void AppendTemplateNodes(const CLegacyRowBased& rowBased, CNodeList& list)
-{
-    for (const auto& row : rowBased.LegacyRowArray()) {
-        if (!row)
-            continue;
-        for (const CLegacyRowEntry& entry : row->Entries()) {
-            if (const CMyCharObj* character = entry.GetCharacter())
-                AppendElementNodes(*character, list);
-        }
-    }
-}
-
 // Makes (or takes) the node of an element and of its blur copy for the
 // advanced text effects: special nodes go to the front, others to the end;
 // a blur node made now is named after the element's node with ".blur", and
@@ -109,39 +85,6 @@ void CWindow2D::RefreshLinks()
 bool CWindow2D::HasEmbeddedNodes() const
 {
     return m_bHasFXNodes.load();
-}
-
-void CWindow2D::CollectEmbeddedNodes(int32_t mode, CNodeList& list)
-{
-    // Mode 0 switches advanced text effects off (the nodes collected are
-    // then the ones to remove), 1 collects the nodes that exist, 2 collects
-    // them for playout.
-    const bool detached = m_pParentWnd == nullptr && !m_bScaleToView;
-    m_bAdvancedTextFX = mode != 0;
-    if (mode == 0)
-        m_pAnimatedNode = nullptr;
-    if (detached && !m_bHasFXNodes.load() && mode == 0)
-        return;
-    const CMyElementOL& elements = m_wnd.DisplayData().ElementList();
-    if (elements.IsEmpty())
-        return;
-    list.Nodes().clear();
-    for (const auto& element : elements.Elements()) {
-        if (element->Kind() == orvia::engine2d::kElementRowBased) {
-            if (const CLegacyRowBased* rowBased = static_cast<const CLegacy2DElement&>(*element).RowBased())
-                AppendTemplateNodes(*rowBased, list);
-            continue;
-        }
-        // Without advanced effects the element is drawn by the window again;
-        // with them every element that draws something gets its node.
-        if (mode == 0) {
-            element->AnimationMode(false);
-            AppendElementNodes(*element, list);
-        } else {
-            CollectCharNodes(*this, *element, list);
-        }
-    }
-    m_bHasFXNodes = !list.Nodes().empty();
 }
 
 void CWindow2D::CollectTextFXNodes(CLegacyRowBased* rowBased, CNodeList& list)

@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "platform/dispatch/HResult.h"
+#include "scene/graph/SceneGraph.h"
 #include "text/engine2d/elements/MyElementObj.h"
 #include "text/engine2d/glyphs/BitmapFontRecord.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
@@ -263,14 +264,31 @@ HRESULT CWindow2D::InsertObject(const orvia::RtfObjectRecord* object)
     if (!object)
         return orvia::E_POINTER;
     const QString file = QString::fromLatin1(object->szName).trimmed();
+    // A record without a file only sets the option of the last movie.
+    if (file.isEmpty()) {
+        SetLastMovieAlphaOption(object->nInvalidate != 0);
+        return orvia::S_OK;
+    }
+    // Nothing is placed inside a template; a window on air takes pictures
+    // only when it draws through its text manager.
+    if (m_wnd.DLObject().InTemplate())
+        return orvia::E_FAIL;
+    const CSceneGraph* scene = GetSceneGraph();
+    if (scene && scene->IsRunning() && !IsDynamic())
+        return orvia::E_FAIL;
     switch (object->nKind) {
     case orvia::kRtfObjectImage:
-        // A picture that cannot be loaded adds nothing; the reader is told
-        // and goes on with the text after it.
+        // A picture that cannot be found or loaded adds nothing; the reader
+        // is told and goes on with the text after it.
         return InsertImage(file, QFileInfo(file).completeBaseName()) ? orvia::S_OK : orvia::STG_E_FILENOTFOUND;
-    default:
-        // Flipbooks and movies are embedded by the media subsystem, not here.
+    case orvia::kRtfObjectFlipbook:
+        // Flipbooks are not embedded from rich text.
+        return orvia::E_INVALIDARG;
+    case orvia::kRtfObjectMovie:
+        // Movies are embedded by the media subsystem, which is not built yet.
         return orvia::E_NOTIMPL;
+    default:
+        return orvia::E_FAIL;
     }
 }
 

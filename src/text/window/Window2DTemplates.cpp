@@ -186,6 +186,11 @@ bool CWindow2D::UpdateDynamicTemplates()
 void CWindow2D::RecordTemplateText(int32_t index, const QString& text)
 {
     std::lock_guard<std::recursive_mutex> guard(m_csTemplateText);
+    // An on-air update is recorded by the drawing thread that takes it and
+    // by the caller after its wait: the same text again keeps the previous one.
+    const auto latest = m_mapTemplateText.find(index);
+    if (latest != m_mapTemplateText.end() && latest->second == text)
+        return;
     m_mapTemplatePrevText[index] = GetTemplateText(index);
     m_mapTemplateText[index] = text;
 }

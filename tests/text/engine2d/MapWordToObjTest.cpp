@@ -174,4 +174,33 @@ TEST(Engine2DMapWordToObj, DamagedRecordsRaiseTheArchiveException)
     }
 }
 
+// The records that follow the map (one per entry, without keys) take the
+// order of the framework's 17-bucket hash table filled in the map record's
+// order: buckets by (key >> 4) % 17, each bucket newest first.
+TEST(Engine2DMapWordToObj, RecordsAfterTheMapFollowTheSeventeenBucketOrder)
+{
+    const struct
+    {
+        std::vector<uint16_t> listed;
+        std::vector<uint16_t> order;
+    } cases[] = {
+        {{2, 3, 18, 20}, {3, 2, 20, 18}},
+        {{2, 290, 18}, {2, 18, 290}},   // 290 >> 4 is 18: bucket 1, listed after 18
+        {{16 * 17 + 1, 5}, {5, 16 * 17 + 1}},
+        {{}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Map::HashOrder(c.listed), c.order);
+
+    Map map;
+    for (uint16_t key : {20, 2, 18, 3})
+        AddRef(map, key);
+    const std::vector<uint8_t> bytes = Store(map);
+    EXPECT_EQ(map.RecordOrder(), (std::vector<uint16_t>{2, 3, 18, 20})) << "the record lists ascending keys";
+    Map read;
+    Load(read, bytes);
+    EXPECT_EQ(read.RecordOrder(), map.RecordOrder());
+}
+
 } // namespace
+

@@ -6,6 +6,7 @@
 // The window makes the node's primitive through the primitive factory (type
 // 17); here a recording stand-in is registered for it.
 
+#include "text/window/RecordingCharPrimitive.h"
 #include "text/window/TextWindowTestSupport.h"
 #include "text/window/WindowGLFixture.h"
 
@@ -44,71 +45,13 @@ namespace {
 
 using orvia::test::RecordingGL;
 
-// Counts the stand-ins alive, and which load throws (0: none).
-int g_alive = 0;
-int g_loads = 0;
-int g_throwOnLoad = 0;
-
-// What the window asks of a character primitive, noted.
-class RecordingCharPrimitive : public CPrimitive, public orvia::ICharElementPrimitive
-{
-public:
-    RecordingCharPrimitive() : CPrimitive(true)
-    {
-        SetTypeId(orvia::ptype::AnimatedElement);
-        ++g_alive;
-    }
-    ~RecordingCharPrimitive() override { --g_alive; }
-
-    void Serialize(CArchive& ar) override
-    {
-        CPrimitive::Serialize(ar);
-        if (ar.IsLoading() && ++g_loads == g_throwOnLoad)
-            throw CArchiveException(CArchiveException::badSchema);
-    }
-    void BeginAnimating(CMyElementObj* e, CWindow2D* w) override
-    {
-        element = e;
-        window = w;
-        began = true;
-    }
-    void SetWindow(CWindow2D* w) override { window = w; }
-    CMyElementObj* SetElement(CMyElementObj* e) override { return element = e; }
-    CMyElementObj* GetElement() const override { return element; }
-    CWindow2D* GetWindow() const override { return window; }
-    void SetMaskInside(bool inside) override { maskInside = inside; }
-    void SetMaskGroup(uint8_t group) override { maskGroup = group; }
-    bool Prepare() override
-    {
-        ++prepared;
-        // The node exists and is named when the primitive prepares.
-        preparedWithNode = GetOwnerNode() != nullptr;
-        return true;
-    }
-
-    CMyElementObj* element = nullptr;
-    CWindow2D* window = nullptr;
-    bool began = false;
-    bool maskInside = false;
-    uint8_t maskGroup = 0;
-    int prepared = 0;
-    bool preparedWithNode = false;
-};
-
-std::unique_ptr<CPrimitive> MakeRecording(int32_t, int32_t)
-{
-    return std::make_unique<RecordingCharPrimitive>();
-}
-
-std::unique_ptr<CPrimitive> MakePlain(int32_t, int32_t)
-{
-    return std::make_unique<CPrimitive>(true);
-}
-
-RecordingCharPrimitive* Recorded(const CNode* node)
-{
-    return node ? dynamic_cast<RecordingCharPrimitive*>(node->GetPrimitive()) : nullptr;
-}
+using orvia::test::g_alive;
+using orvia::test::g_loads;
+using orvia::test::g_throwOnLoad;
+using orvia::test::MakePlain;
+using orvia::test::MakeRecording;
+using orvia::test::Recorded;
+using orvia::test::RecordingCharPrimitive;
 
 class CharNodes : public orvia::test::RecordingGLWindowTest
 {
@@ -489,4 +432,70 @@ TEST_F(CharNodes, AChangedTemplateBringsItsNewCharacterNodesIntoTheScene)
     windowNode->Release();
 }
 
+// The document saves a range of frames: a character node outside it is left
+// out, unless advanced text effects are on; then it is stored as if it
+// started with the window's node (and, when it ended before the range, ended
+// with it), hidden, while the node in memory keeps its frames and shown state.
+TEST_F(CharNodes, ANodeOutsideTheSaveRangeIsStoredMovedInOnlyWithAdvancedEffects)
+{
+    auto* owned = new CWindow2D();
+    CNode* windowNode = new CNode(owned, nullptr, true);
+    windowNode->AddRef();
+    windowNode->SetStartFrame(10, true);
+    CWindow2D::SetCharNodeEnd(*windowNode, 100);
+    owned->LegacyWindow().DLObject().AddText("A");
+    CMyElementObj* a = List(*owned).At(0);
+    CNode* node = owned->GetCharNode(a, nullptr, false);
+    ASSERT_NE(node, nullptr);
+    node->SetStartFrame(200, true);
+    CWindow2D::SetCharNodeEnd(*node, 250);
+    host.hasSaveRange = true;
+
+    const struct
+    {
+        const char* what;
+        int32_t first, last;
+        bool advanced;
+        bool stored;
+        int32_t start, end;   // of the stored node
+        bool shown;
+    } cases[] = {
+        {"inside an open range", -1, -1, false, true, 200, 250, true},
+        {"after the range, effects off", 0, 150, false, false, 0, 0, false},
+        {"after the range, effects on", 0, 150, true, true, 10, 60, false},
+        {"ended before the range, effects on", 300, -1, true, true, 10, 100, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.saveFirst = c.first;
+        host.saveLast = c.last;
+        owned->SetAdvancedTextFX(c.advanced);
+        const orvia::test::Bytes bytes = orvia::test::StoreRecord(*owned);
+        EXPECT_EQ(node->GetStartFrame(), 200) << "the node in memory keeps its frames";
+        EXPECT_EQ(node->GetEndFrame(), 250);
+        EXPECT_TRUE(node->GetPrimitive()->IsVisible());
+
+        CWindow2D loaded;
+        try {
+            orvia::test::LoadRecord(loaded, bytes);
+        } catch (const CArchiveException& e) {
+            ADD_FAILURE() << "the stored record does not load: " << e.what();
+            continue;
+        }
+        CMyElementObj* element = List(loaded).At(0);
+        ASSERT_NE(element, nullptr);
+        ASSERT_EQ(element->Node() != nullptr, c.stored);
+        if (!c.stored)
+            continue;
+        EXPECT_EQ(element->Node()->GetStartFrame(), c.start);
+        EXPECT_EQ(element->Node()->GetEndFrame(), c.end);
+        EXPECT_EQ(element->Node()->GetPrimitive()->IsVisible(), c.shown);
+        loaded.ReleaseCharNodes(0);
+    }
+    host.hasSaveRange = false;
+    owned->ReleaseCharNodes(0);
+    windowNode->Release();
+}
+
 } // namespace
+

@@ -7,6 +7,7 @@
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementObj.h"
+#include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"
 
 #include <gtest/gtest.h>
@@ -221,4 +222,44 @@ TEST(WindowRtfInput, ImmediateCommandsRunThroughTheCommandTable)
     delete unknown;
 }
 
+// What a picture, flipbook or movie named in rich text gets, by where the
+// caret is and what the record names.
+TEST(WindowRtfInput, ObjectRecordsAreRefusedInsideTemplatesAndForFlipbooks)
+{
+    ScopedHost host(720);
+    LoaderScope scope(&LoadStandIn);
+    const struct
+    {
+        const char* what;
+        const char* name;
+        int32_t kind;
+        bool inTemplate;
+        orvia::HRESULT result;
+    } cases[] = {
+        {"a picture", "logo.png", orvia::kRtfObjectImage, false, orvia::S_OK},
+        {"a picture inside a template", "logo.png", orvia::kRtfObjectImage, true, orvia::E_FAIL},
+        {"a flipbook", "book.flp", orvia::kRtfObjectFlipbook, false, orvia::E_INVALIDARG},
+        {"an unknown kind", "x.bin", 7, false, orvia::E_FAIL},
+        {"only the movie option", "", orvia::kRtfObjectMovie, true, orvia::S_OK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CWindow2D window;
+        if (c.inTemplate) {
+            tagTemplate0 settings;
+            settings.placement = {10, 10, 310, 60};
+            settings.number = 1;
+            ASSERT_NE(window.LegacyWindow().DLObject().AddLegacy2D(&settings), nullptr);
+            ASSERT_TRUE(window.GoToTemplateField(1));
+            ASSERT_TRUE(window.LegacyWindow().DLObject().InTemplate());
+        }
+        orvia::RtfObjectRecord record;
+        std::snprintf(record.szName, sizeof(record.szName), "%s", c.name);
+        record.nKind = c.kind;
+        EXPECT_EQ(window.InsertObject(&record), c.result);
+        EXPECT_EQ(ImageCount(window), c.result == orvia::S_OK && c.name[0] ? 1u : 0u);
+    }
+}
+
 } // namespace
+

@@ -51,11 +51,25 @@ public:
     ILegacyFontTable* LegacyFontTable() const override { return fontTable; }
     bool FindCatalogueFont(const QString& name, bool byHotKey, LOGFONTA* font, EFFPAR* effects) const override;
     ITextLayoutView* LayoutView(const CPrimitive&) const override { return layoutView; }
+    QString SceneFileName(const CPrimitive&) const override { return sceneFileName; }
+    bool SaveRange(const CPrimitive&, int32_t* first, int32_t* last) const override
+    {
+        if (!hasSaveRange)
+            return false;
+        *first = saveFirst;
+        *last = saveLast;
+        return true;
+    }
 
     int32_t outputWidth;
     double pixelAspect;
     ILegacyFontTable* fontTable = nullptr;
     ITextLayoutView* layoutView = nullptr;
+    QString sceneFileName;
+    // The document's save range (none: no document).
+    bool hasSaveRange = false;
+    int32_t saveFirst = -1;
+    int32_t saveLast = -1;
     // The catalogue: hot-key or face name -> font (face colour in `colour`).
     struct CatalogueFont
     {

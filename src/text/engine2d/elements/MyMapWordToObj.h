@@ -8,9 +8,11 @@
 // handed out after 1 is 2); once 65534 has been used the counter wraps and the
 // lowest free key (0 included) is reused. Key 65535 is never used.
 //
-// Iteration is in ascending key order, the same before storing and after
-// loading, so that records which follow the map in key order (the embedded
-// primitives) meet their keys in the same order on both sides.
+// Iteration is in ascending key order. Records that follow the map and
+// carry one item per entry without its key (the embedded primitives of a
+// text window) take the order of the framework's hash table of 17 buckets
+// filled in the order the record lists the entries (HashOrder of
+// RecordOrder), as stored messages have them.
 //
 // Record (docs/formats/text-engine.md): uint32 version 2, uint16 next key,
 // uint16 count of the entries that have a reference, a payload and (when only
@@ -26,6 +28,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <vector>
 #include <memory>
 #include <utility>
 
@@ -237,6 +240,25 @@ public:
             Load(ar);
     }
 
+    // The keys in the order the last record written or read listed them.
+    const std::vector<uint16_t>& RecordOrder() const { return m_recordOrder; }
+
+    // The iteration order of the framework's word-keyed hash table (17
+    // buckets, a key's bucket (key >> 4) % 17, each bucket's chain newest
+    // first) after inserting `keys` in that order.
+    static std::vector<uint16_t> HashOrder(const std::vector<uint16_t>& keys)
+    {
+        constexpr uint32_t kBuckets = 17;
+        std::vector<std::vector<uint16_t>> buckets(kBuckets);
+        for (const uint16_t key : keys)
+            buckets[(static_cast<uint32_t>(key) >> 4) % kBuckets].push_back(key);
+        std::vector<uint16_t> order;
+        order.reserve(keys.size());
+        for (const auto& chain : buckets)
+            order.insert(order.end(), chain.rbegin(), chain.rend());
+        return order;
+    }
+
 private:
     bool Written(Entry& entry) const
     {
@@ -272,9 +294,11 @@ private:
         for (auto& [key, entry] : m_map)
             count = static_cast<uint16_t>(count + (Written(*entry) ? 1 : 0));
         ar << kRecordVersion << StoredNextKey() << count;
+        m_recordOrder.clear();
         for (auto& [key, entry] : m_map) {
             if (!Written(*entry))
                 continue;
+            m_recordOrder.push_back(key);
             ar << key;
             entry->Serialize(ar);
             entry->m_bMarked = 0;
@@ -296,9 +320,11 @@ private:
         if (count < 0)
             throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName);
         std::map<uint16_t, std::unique_ptr<Entry>> read;
+        std::vector<uint16_t> order;
         for (int16_t i = 0; i < count; ++i) {
             uint16_t key = 0;
             ar >> key;
+            order.push_back(key);
             auto entry = std::make_unique<Entry>();
             entry->m_pData.reset();
             entry->Serialize(ar);
@@ -306,12 +332,14 @@ private:
                 throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName);
         }
         m_map = std::move(read);
+        m_recordOrder = std::move(order);
         m_nNextKey = nextKey;
         m_bWrapped = 0;
         m_nNextKey = FindFreeKey(-1);
     }
 
     std::map<uint16_t, std::unique_ptr<Entry>> m_map;
+    std::vector<uint16_t> m_recordOrder;
     uint16_t m_nNextKey = 1;
     uint8_t m_bWrapped = 0;
     uint8_t m_bSaveMarkedOnly = 0;

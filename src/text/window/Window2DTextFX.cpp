@@ -1,0 +1,232 @@
+// CWindow2D: the map of advanced text-effect parameters (`m_mapTextFX`):
+// which pair of blocks applies to a row, to a template or to the whole
+// window, how the effect dialog's apply writes it, and which pair an element
+// gets (template entry first, then its row's, then the window's).
+//
+// Keys: a row number (scope 0), kTemplateKeyMark | template number (scope 1),
+// -1 (scope 2). The map is guarded by `m_csTextFX`; the blocks are copied in
+// and out under it, so that a playout thread never holds a block the dialog
+// frees.
+
+#include "text/window/Window2D.h"
+
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementOL.h"
+#include "text/engine2d/elements/MyElementObj.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
+#include "text/ports/TextEffect.h"
+
+namespace {
+
+using Fields = orvia::TextFXBlockFields;
+constexpr int32_t kWindowKey = -1;
+
+std::unique_ptr<CWindow2D::TextFXBlock> CopyOf(const CWindow2D::TextFXBlock* block)
+{
+    return block ? std::make_unique<CWindow2D::TextFXBlock>(*block) : nullptr;
+}
+
+} // namespace
+
+int32_t CWindow2D::TemplateTextFXKey(int32_t templateNumber)
+{
+    return static_cast<int32_t>(kTemplateKeyMark | (static_cast<uint32_t>(templateNumber) & 0xFFFFu));
+}
+
+int32_t CWindow2D::CurrentTextFXRow() const
+{
+    return static_cast<int32_t>(DL().CurrentRow());
+}
+
+bool CWindow2D::FindTextFX(const CMyElementObj* element, TextFXParams* out) const
+{
+    if (out)
+        *out = TextFXParams{};
+    int32_t row = 0;
+    const CLegacyRowBased* rowBased = nullptr;
+    if (element) {
+        row = static_cast<uint16_t>(element->Line());
+        if (element->Kind() == orvia::engine2d::kElementRowBased)
+            rowBased = static_cast<const CLegacy2DElement*>(element)->RowBased();
+    } else {
+        row = CurrentTextFXRow();
+        rowBased = DL().ActiveTemplate();
+    }
+    std::lock_guard<std::mutex> guard(m_csTextFX);
+    if (m_mapTextFX.empty())
+        return false;
+    auto found = m_mapTextFX.end();
+    if (rowBased)
+        found = m_mapTextFX.find(TemplateTextFXKey(rowBased->Number()));
+    if (found == m_mapTextFX.end())
+        found = m_mapTextFX.find(row);
+    if (found == m_mapTextFX.end())
+        found = m_mapTextFX.find(kWindowKey);
+    if (found == m_mapTextFX.end())
+        return false;
+    if (out) {
+        out->key = found->first;
+        if (found->second.first)
+            out->first = *found->second.first;
+        if (found->second.second)
+            out->second = *found->second.second;
+        out->onlyWindowWide = m_mapTextFX.size() == 1 && found->first == kWindowKey;
+    }
+    return true;
+}
+
+bool CWindow2D::GetTextFXFor(TextFXBlock* first, TextFXBlock* second, const CMyElementObj* element,
+                             bool* onlyWindowWide) const
+{
+    if (onlyWindowWide)
+        *onlyWindowWide = false;
+    if (!first || !second)
+        return false;
+    TextFXParams params;
+    if (!FindTextFX(element, &params))
+        return false;
+    if (params.first)
+        *first = *params.first;
+    if (params.second)
+        *second = *params.second;
+    if (onlyWindowWide)
+        *onlyWindowWide = params.onlyWindowWide;
+    return true;
+}
+
+void CWindow2D::ApplyTextFX(const TextFXBlock* first, const TextFXBlock* second, int32_t order)
+{
+    // Two enabled blocks of different scopes go to two entries.
+    if (first && second && Fields::IsEnabled(first->data()) && Fields::IsEnabled(second->data())
+        && Fields::Scope(first->data()) != Fields::Scope(second->data())) {
+        if (order == 0) {
+            SetFirstTextFX(first, second);
+            SetSecondTextFX(first, second);
+        } else {
+            SetSecondTextFX(first, second);
+            SetFirstTextFX(first, second);
+        }
+        return;
+    }
+    if (!first && !second)
+        return;
+    int32_t key = kWindowKey;
+    int32_t scope = -1;
+    if (first) {
+        scope = Fields::Scope(first->data());
+        if (scope == Fields::kScopeRow) {
+            key = CurrentTextFXRow();
+            ClearTextFXForRow(key);
+        } else if (scope == Fields::kScopeTemplate) {
+            const CLegacyRowBased* active = DL().ActiveTemplate();
+            if (!active)
+                return;
+            key = TemplateTextFXKey(active->Number());
+        } else if (scope == Fields::kScopeAll) {
+            ClearTextFX();
+        }
+    }
+    TextFXEntry entry{CopyOf(first), CopyOf(second)};
+    std::lock_guard<std::mutex> guard(m_csTextFX);
+    m_mapTextFX.insert_or_assign(key, std::move(entry));
+}
+
+void CWindow2D::SetFirstTextFX(const TextFXBlock* first, const TextFXBlock* second)
+{
+    SetOneTextFX(first, second, true);
+}
+
+void CWindow2D::SetSecondTextFX(const TextFXBlock* first, const TextFXBlock* second)
+{
+    SetOneTextFX(second, first, false);
+}
+
+void CWindow2D::SetOneTextFX(const TextFXBlock* own, const TextFXBlock* other, bool ownIsFirst)
+{
+    const auto slot = [ownIsFirst](TextFXEntry& entry) -> std::unique_ptr<TextFXBlock>& {
+        return ownIsFirst ? entry.first : entry.second;
+    };
+    int32_t key = kWindowKey;
+    std::unique_ptr<TextFXBlock> copy = CopyOf(own);
+    if (own) {
+        const int32_t scope = Fields::Scope(own->data());
+        if (scope == Fields::kScopeRow) {
+            key = CurrentTextFXRow();
+            // The templates on the row take the same block.
+            SetTextFXForRow(key, *own, ownIsFirst);
+            std::lock_guard<std::mutex> guard(m_csTextFX);
+            const auto it = m_mapTextFX.find(key);
+            if (it != m_mapTextFX.end()) {
+                slot(it->second) = std::move(copy);
+                return;
+            }
+        } else if (scope == Fields::kScopeTemplate) {
+            const CLegacyRowBased* active = DL().ActiveTemplate();
+            if (!active)
+                return;
+            key = TemplateTextFXKey(active->Number());
+            std::lock_guard<std::mutex> guard(m_csTextFX);
+            const auto it = m_mapTextFX.find(key);
+            if (it != m_mapTextFX.end()) {
+                slot(it->second) = std::move(copy);
+                return;
+            }
+        } else if (scope == Fields::kScopeAll) {
+            std::lock_guard<std::mutex> guard(m_csTextFX);
+            bool hadWindowEntry = false;
+            for (auto& [entryKey, entry] : m_mapTextFX) {
+                if (entryKey == kWindowKey)
+                    hadWindowEntry = true;
+                else
+                    slot(entry) = CopyOf(own);
+            }
+            if (hadWindowEntry) {
+                slot(m_mapTextFX[kWindowKey]) = std::move(copy);
+                return;
+            }
+        }
+    }
+    std::unique_ptr<TextFXBlock> otherCopy = CopyOf(other);
+    if (!copy && !otherCopy)
+        return;
+    TextFXEntry entry;
+    slot(entry) = std::move(copy);
+    (ownIsFirst ? entry.second : entry.first) = std::move(otherCopy);
+    std::lock_guard<std::mutex> guard(m_csTextFX);
+    m_mapTextFX.insert_or_assign(key, std::move(entry));
+}
+
+std::vector<int32_t> CWindow2D::TemplateKeysOnRow(int32_t row) const
+{
+    std::vector<int32_t> keys;
+    const CMyElementOL& list = m_wnd.DisplayData().ElementList();
+    const int32_t count = list.GetNumberOfTextRegions();
+    for (int32_t region = 1; region < count; ++region) {
+        const CLegacyRowBased* rowBased = list.GetTextRegionPtr(region);
+        const CLegacy2DElement* element = rowBased ? rowBased->Element() : nullptr;
+        if (element && static_cast<uint16_t>(element->Line()) == row)
+            keys.push_back(TemplateTextFXKey(rowBased->Number()));
+    }
+    return keys;
+}
+
+void CWindow2D::SetTextFXForRow(int32_t row, const TextFXBlock& params, bool first)
+{
+    const std::vector<int32_t> keys = TemplateKeysOnRow(row);
+    std::lock_guard<std::mutex> guard(m_csTextFX);
+    for (const int32_t key : keys) {
+        const auto it = m_mapTextFX.find(key);
+        if (it != m_mapTextFX.end())
+            (first ? it->second.first : it->second.second) = std::make_unique<TextFXBlock>(params);
+    }
+}
+
+void CWindow2D::ClearTextFXForRow(int32_t row)
+{
+    const std::vector<int32_t> keys = TemplateKeysOnRow(row);
+    std::lock_guard<std::mutex> guard(m_csTextFX);
+    for (const int32_t key : keys)
+        m_mapTextFX.erase(key);
+}

@@ -1,0 +1,360 @@
+// CWindow2D: the character nodes of advanced text effects. A collection
+// (CollectEmbeddedNodes, asked by the scene, the canvas view and the effect
+// dialog) walks the element list, gives the effect the parameters that
+// apply to each element, makes the nodes of characters, embedded objects
+// and the characters of templates, and lets the effect key them for
+// playout. The effect object comes from the effect maker when one is
+// installed, else it is the window's neutral effect (keys nothing).
+//
+// Modes: 0 switches the effects off (the nodes collected are the ones to
+// remove; their elements are drawn by the window again), 1 collects the
+// nodes, 2 collects them for playout and applies the effect.
+
+#include "text/window/Window2D.h"
+
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "scene/node/Node.h"
+#include "scene/node/NodeList.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementOL.h"
+#include "text/engine2d/elements/MyElementObj.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/LegacyRow.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
+#include "text/engine2d/templates/LegacyRowEntry.h"
+#include "text/ports/CharElementPrimitive.h"
+#include "text/ports/TextEffect.h"
+#include "text/ports/TextWindowView.h"
+#include "text/window/NeutralTextEffect.h"
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+namespace e2d = orvia::engine2d;
+constexpr const char* kDropper = "CWindow2D::BuildTextFXNodes";
+constexpr const char* kBlurSuffix = ".blur";
+
+void HideNode(CNode* node)
+{
+    if (node && node->GetPrimitive())
+        node->GetPrimitive()->SetVisible(false, 1);
+}
+
+void AddNode(std::list<CNode*>& nodes, CNode* node, bool front)
+{
+    if (!node)
+        return;
+    front ? nodes.push_front(node) : nodes.push_back(node);
+}
+
+CLegacyRowBased* RowBasedOf(CMyElementObj* element)
+{
+    if (!element || element->Kind() != e2d::kElementRowBased)
+        return nullptr;
+    return static_cast<CLegacy2DElement*>(element)->RowBased();
+}
+
+// The frames of the window's own node (0, 0 without one).
+std::pair<int32_t, int32_t> WindowFrames(const CPrimitive& window)
+{
+    const CNode* node = window.GetOwnerNode();
+    return node ? std::make_pair(node->GetStartFrame(), node->GetEndFrame()) : std::make_pair(0, 0);
+}
+
+} // namespace
+
+void CWindow2D::MoveNodeFrames(CNode& node, int32_t start, int32_t end)
+{
+    node.SetStartFrame(start, true);
+    SetCharNodeEnd(node, end);
+}
+
+CNode* CWindow2D::MakeBlurNode(CMyElementObj& element, const CNode* characterNode, std::list<CNode*>& nodes)
+{
+    CMyElementObj* blur = element.GetBlurElement();
+    if (!blur)
+        return nullptr;
+    const bool made = blur->Node() == nullptr;
+    bool special = false;
+    CNode* blurNode = GetCharNode(blur, &special, true);
+    if (!blurNode)
+        return nullptr;
+    if (made && characterNode)
+        blurNode->SetNameA(characterNode->GetName() + kBlurSuffix);
+    if (characterNode)
+        blurNode->SetStartFrame(characterNode->GetStartFrame(), true);
+    AddNode(nodes, blurNode, special);
+    return blurNode;
+}
+
+void CWindow2D::BuildTextFXNodes(CMyElementObj* element, CNodeList& list, int32_t mode, orvia::ITextEffect& fx,
+                                 bool firstRow, bool* isSpecial)
+{
+    CLegacyRowBased* rowBased = RowBasedOf(element);
+    if (!rowBased)
+        return;
+    std::list<CNode*>& nodes = list.Nodes();
+
+    // The template's own node gives way to the nodes of its characters.
+    if (CNode* own = element->Node()) {
+        if (mode == 0) {
+            element->AnimationMode(false);
+            nodes.push_back(own);
+        } else if (m_pParentWnd) {
+            element->AnimationMode(false);
+            m_pParentWnd->DropNodeFromScene(*this, *own);
+            element->AnimationMode(true);
+            element->SetNode(nullptr);
+            own->Release(kDropper);
+        } else {
+            HideNode(own);
+            nodes.push_back(own);
+        }
+    }
+
+    int32_t blurH = 0;
+    int32_t blurV = 0;
+    const bool blurs = fx.GetBlur(&blurH, &blurV);
+    const auto [start, end] = WindowFrames(*this);
+    const bool withMap = GetTextFXCount() != 0;
+
+    for (int32_t rowIndex = 0; rowIndex < rowBased->RowCount(); ++rowIndex) {
+        CLegacyRow* row = rowBased->GetRow(rowIndex);
+        if (!row)
+            continue;
+        if (rowIndex > 0)
+            firstRow = true;
+        const int32_t characters = row->NonSpaceEntryCount();
+        fx.SetRowCharCount(characters);
+        if (characters == 0 && mode == 2)
+            fx.SkipEmptyRow();
+        for (int32_t index = 0; index < row->EntryCount(); ++index) {
+            const CLegacyRowEntry& entry = row->GetEntry(index);
+            CMyCharObj* character = entry.GetCharacter();
+            if (!character || character->IsSpace()) {
+                firstRow = false;
+                continue;
+            }
+            CMyElementObj* blur = character->GetBlurElement();
+            if (mode == 0) {
+                character->AnimationMode(false);
+                AddNode(nodes, character->Node(), false);
+                AddNode(nodes, blur ? blur->Node() : nullptr, false);
+                continue;
+            }
+            if (entry.IsHidden()) {
+                // A hidden entry's nodes stay, hidden, at the front.
+                HideNode(character->Node());
+                AddNode(nodes, character->Node(), true);
+                if (blur) {
+                    HideNode(blur->Node());
+                    AddNode(nodes, blur->Node(), true);
+                }
+                continue;
+            }
+            bool special = false;
+            CNode* node = GetCharNode(character, &special, true);
+            if (isSpecial && special)
+                *isSpecial = true;
+            AddNode(nodes, node, special);
+            CNode* blurNode = nullptr;
+            if (blur) {
+                if (!blurs)
+                    row->DeleteBlurEntry(index);   // the effect no longer blurs
+                else
+                    blurNode = MakeBlurNode(*character, node, nodes);
+            }
+            if (mode == 2 && node) {
+                if (withMap)
+                    MoveNodeFrames(*node, start, end);
+                fx.ApplyToNodes(node, blurNode, firstRow);
+            }
+            firstRow = false;
+        }
+    }
+    rowBased->SetChanged(false);
+}
+
+void CWindow2D::BuildElementTextFXNodes(CMyElementObj* element, CNodeList& list)
+{
+    if (!RowBasedOf(element) || !m_bAdvancedTextFX.load())
+        return;
+    UpdateRowBasedElements(element);
+    TextFXParams params;
+    if (FindTextFX(element, &params)) {
+        std::unique_ptr<orvia::ITextEffect> fx = CNeutralTextEffect::MakeTextEffect(
+            params.first ? params.first->data() : nullptr, params.second ? params.second->data() : nullptr);
+        int32_t h = 0;
+        int32_t v = 0;
+        if (fx->GetBlur(&h, &v))
+            RowBasedOf(element)->CreateBlur(h, v);
+        bool special = false;
+        BuildTextFXNodes(element, list, 2, *fx, false, &special);
+        return;
+    }
+    // Nothing applies any more: the node's keys of an effect go.
+    if (CNode* node = element->Node()) {
+        if (auto* animated = dynamic_cast<orvia::ICharElementPrimitive*>(node->GetPrimitive()))
+            animated->Reload();
+    }
+}
+
+void CWindow2D::CollectEmbeddedNodes(int32_t mode, CNodeList& list)
+{
+    const bool detached = m_pParentWnd == nullptr && !m_bScaleToView;
+    const bool advanced = mode != 0;
+    m_bAdvancedTextFX = advanced;
+    if (mode == 0)
+        m_pAnimatedNode = nullptr;
+    if (detached && !m_bHasFXNodes.load() && mode == 0)
+        return;
+    const CMyElementOL& elements = m_wnd.DisplayData().ElementList();
+    if (elements.IsEmpty())
+        return;
+
+    std::unique_ptr<orvia::ITextEffect> fx = CNeutralTextEffect::MakeTextEffect(nullptr, nullptr);
+    const bool withMap = GetTextFXCount() != 0;
+    const int32_t passes = (withMap && mode == 2) ? 2 : 1;
+    bool phase = passes == 2;
+    for (int32_t pass = 0; pass < passes; ++pass) {
+        const bool blurPass = phase;
+        fx->SelectPass(phase);
+        phase = !phase;
+        CollectPass(mode, *fx, blurPass, list);
+    }
+    if (advanced && m_pParentWnd)
+        m_pParentWnd->Invalidate();
+    m_bHasFXNodes = !list.Nodes().empty();
+    if (advanced)
+        UseMipmappedGlyphs();
+}
+
+void CWindow2D::CollectPass(int32_t mode, orvia::ITextEffect& fx, bool blurPass, CNodeList& list)
+{
+    const bool advanced = mode != 0;
+    const bool withMap = GetTextFXCount() != 0;
+    std::list<CNode*>& nodes = list.Nodes();
+    nodes.clear();
+    // Templates' nodes by drawing order, one key per template.
+    std::map<double, std::list<CNode*>> ordered;
+    const auto [start, end] = WindowFrames(*this);
+    CPelmar2dCGDLObject& dl = m_wnd.DLObject();
+    bool first = true;
+    int16_t lastLine = 0;
+    int32_t rowCount = 0;
+
+    for (const auto& owned : m_wnd.DisplayData().ElementList().Elements()) {
+        CMyElementObj* element = owned.get();
+        if (!element || element->IsDeleted())
+            continue;
+        if (mode == 2 && withMap && element->Node())
+            MoveNodeFrames(*element->Node(), start, end);
+        const bool newRow = first || element->Line() != lastLine;
+        first = false;
+        lastLine = element->Line();
+        if (newRow)
+            rowCount = dl.RowCount(element->Line());
+
+        TextFXParams params;
+        const bool applies = FindTextFX(element, &params);
+        bool changed = false;
+        if (applies) {
+            changed = fx.SetParams(params.first ? params.first->data() : nullptr,
+                                   params.second ? params.second->data() : nullptr);
+            if (changed || newRow)
+                fx.SetRowCharCount(rowCount);
+        } else {
+            fx.SetParams(nullptr, nullptr);
+        }
+        const bool rowScope = fx.HasRowScope();
+        if (rowScope) {
+            if (newRow) {
+                fx.RestartTiming(true);
+                changed = true;
+            }
+            fx.SetRowCharCount(rowCount);
+        }
+        const bool templateScope = fx.HasTemplateScope();
+        if (templateScope)
+            fx.RestartTiming(false);
+        fx.SetRowCount(dl.GetNumberOfRows());
+
+        int32_t blurH = 0;
+        int32_t blurV = 0;
+        if (blurPass && advanced && changed && fx.GetBlur(&blurH, &blurV)
+            && dl.CreateBlur(blurH, blurV, element, rowScope, templateScope) > 0) {
+            UpdateTemplateElements(-1);
+            if (CGL* gl = GL(ContextTypeCurrent))
+                gl->Flush();
+        }
+
+        if (CLegacyRowBased* rowBased = RowBasedOf(element)) {
+            if (advanced && !applies)
+                continue;
+            CNodeList scratch;
+            bool special = false;
+            BuildTextFXNodes(element, scratch, mode, fx, newRow && !templateScope, &special);
+            if (!advanced) {
+                nodes.splice(nodes.end(), scratch.Nodes());
+                continue;
+            }
+            double key = std::floor(static_cast<double>(rowBased->Priority()));
+            while (ordered.count(key) != 0)
+                key -= 1.0;
+            ordered[key].splice(ordered[key].end(), scratch.Nodes());
+            continue;
+        }
+        if (!advanced) {
+            element->AnimationMode(false);
+            AddNode(nodes, element->Node(), false);
+            AddNode(nodes, element->GetBlurElement() ? element->GetBlurElement()->Node() : nullptr, false);
+            continue;
+        }
+        bool special = false;
+        CNode* node = GetCharNode(element, &special, false);
+        if (!node)
+            continue;
+        AddNode(nodes, node, special);
+        CNode* blurNode = MakeBlurNode(*element, node, nodes);
+        if (mode == 2)
+            fx.ApplyToNodes(node, blurNode, newRow);
+    }
+    if (advanced) {
+        for (auto& [key, templateNodes] : ordered)
+            nodes.splice(nodes.end(), templateNodes);
+    }
+}
+
+void CWindow2D::RefreshChangedTextFXNodes(CNodeList& list)
+{
+    std::vector<CMyElementObj*> templates;
+    for (const auto& owned : m_wnd.DisplayData().ElementList().Elements()) {
+        if (RowBasedOf(owned.get()) && !owned->IsDeleted())
+            templates.push_back(owned.get());
+    }
+    for (auto it = templates.rbegin(); it != templates.rend(); ++it) {
+        CLegacyRowBased* rowBased = RowBasedOf(*it);
+        if (!rowBased->IsChanged())
+            continue;
+        if (GetTextFXCount() != 0) {
+            list.Nodes().clear();
+            CollectEmbeddedNodes(2, list);
+            return;
+        }
+        BuildElementTextFXNodes(*it, list);
+        rowBased->SetChanged(false);
+    }
+}
+
+void CWindow2D::UseMipmappedGlyphs()
+{
+    // Characters that scale and turn on their own nodes are sampled with the
+    // smoothest filter the glyph pages have (they keep no mipmaps, so a
+    // mipmap filter draws as linear).
+    m_wnd.DisplayData().FontCache().TextureFilter(1);
+}

@@ -1,0 +1,210 @@
+// Text windows with pictures and animated characters, rendered off-screen
+// through the host driver and compared with reference pictures
+// (tests/data/objects2d/textwindow_*.png): a picture named in rich text and
+// embedded in the text flow as a 2D image, and characters drawn by their own
+// nodes (2D character primitives) with keys that a per-character effect
+// wrote. Set ORVIA_UPDATE_REFERENCES=1 to write the references anew.
+
+#include "objects2d/2DCharPrimitive.h"
+#include "objects2d/2DObjectPrimitive.h"
+
+#include "gl/CGL.h"
+#include "gl/CS.h"
+#include "gl/GLSelect.h"
+#include "platform/gl/GLHeaders.h"
+#include "platform/gl/Image.h"
+#include "platform/gl/PngFile.h"
+#include "render/TextureManager.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/node/Node.h"
+#include "scene/node/NodeList.h"
+#include "support/ReferenceImage.h"
+#include "support/TempDir.h"
+#include "support/gl/HostGLSurfaceTest.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementOL.h"
+#include "text/ports/TextEffect.h"
+#include "text/window/Window2D.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 120;
+constexpr int kTolerance = 4;
+
+// A 48 x 32 picture: an orange frame with a red top-left corner around a
+// translucent green middle.
+orvia::Image MakePicture()
+{
+    orvia::Image image(48, 32);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            const bool frame = x < 4 || x >= 44 || y < 4 || y >= 28;
+            uint32_t rgba = 0x20E040C0;
+            if (x < 8 && y < 8)
+                rgba = 0xE02020FF;
+            else if (frame)
+                rgba = 0xF08020FF;
+            image.SetPixelRGBA(x, y, rgba);
+        }
+    }
+    return image;
+}
+
+// Every other character rises and turns a little about its middle.
+class RisingEffect : public orvia::ITextEffect
+{
+public:
+    bool SetParams(const uint8_t*, const uint8_t*) override { return true; }
+    void SelectPass(bool) override { m_index = 0; }
+    void SetRowCharCount(int32_t) override {}
+    void SetRowCount(int32_t) override {}
+    void RestartTiming(bool) override {}
+    void SkipEmptyRow() override {}
+    bool HasRowScope() const override { return false; }
+    bool HasTemplateScope() const override { return false; }
+    bool GetBlur(int32_t*, int32_t*) const override { return false; }
+    void ApplyToNodes(CNode* character, CNode*, bool) override
+    {
+        const bool odd = (m_index++ % 2) != 0;
+        const int32_t start = character->GetStartFrame();
+        character->SetKeyFrame(orvia::attr::YPosition, start, odd ? -22.0 : -4.0, 0, 0, nullptr, false);
+        character->SetKeyFrame(orvia::attr::ZRotation, start, odd ? 15.0 : -10.0, 0, 0, nullptr, false);
+    }
+
+private:
+    int m_index = 0;
+};
+
+class RisingEffectMaker : public orvia::ITextEffectMaker
+{
+public:
+    std::unique_ptr<orvia::ITextEffect> MakeTextEffect(const uint8_t*, const uint8_t*) override
+    {
+        return std::make_unique<RisingEffect>();
+    }
+};
+
+class TextWindowElementsImage : public orvia::test::HostGLSurfaceTest<>
+{
+protected:
+    TextWindowElementsImage() : HostGLSurfaceTest(kWidth, kHeight) {}
+
+    void SetUp() override
+    {
+        HostGLSurfaceTest::SetUp();
+        C2DCharPrimitive::RegisterType();
+        CPrimitive::SetDefaultOutputRect(CS(kWidth, kHeight, 1, 1, 0, 0, 25.0f));
+    }
+    void TearDown() override
+    {
+        CPrimitive::SetDefaultOutputRect(CS());
+        CWindow2D::SetImageLoader(nullptr);
+        CTextureManager::Instance().Purge();
+        HostGLSurfaceTest::TearDown();
+        orvia::SetCurrentContextType(0);
+    }
+
+    // The window at the output's top left, unscaled, its text laid out and cached.
+    static void Place(CWindow2D& window)
+    {
+        window.LegacyWindow().Resize({0, 0, kWidth, kHeight});
+        CMyDisplayData& data = window.LegacyWindow().DisplayData();
+        data.Layout();
+        for (const auto& element : data.ElementList().Elements()) {
+            if (element->Kind() == 0)
+                window.CacheChar(static_cast<CMyCharObj*>(element.get()));
+        }
+        window.SetWindowRect({0, 0, kWidth, kHeight});
+        window.SetScissor({0, 0, kWidth, kHeight});
+        window.SetViewport({0, 0, kWidth, kHeight});
+        window.SetProjectionRect({0.0f, 0.0f, float(kWidth), float(kHeight)});
+    }
+
+    // Pixels as object units (y up), blending on, cleared to dark blue.
+    static void ClearFrame()
+    {
+        CGL* gl = GL(ContextTypeCurrent);
+        gl->Viewport(0, 0, kWidth, kHeight);
+        gl->MatrixMode(GL_PROJECTION);
+        gl->LoadIdentity();
+        gl->Ortho(0.0, kWidth, 0.0, kHeight, -10.0, 10.0);
+        gl->MatrixMode(GL_MODELVIEW);
+        gl->LoadIdentity();
+        gl->Disable(GL_DEPTH_TEST, nullptr);
+        gl->Disable(GL_LIGHTING, nullptr);
+        gl->Enable(GL_BLEND, nullptr);
+        gl->BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gl->Enable(GL_TEXTURE_2D, nullptr);
+        gl->TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        gl->ClearColor(0.1f, 0.1f, 0.3f, 1.0f);
+        gl->Clear(GL_COLOR_BUFFER_BIT);
+    }
+
+    orvia::test::TempDir m_dir;
+};
+
+TEST_F(TextWindowElementsImage, APictureNamedInRichTextSitsInTheTextFlow)
+{
+    std::string error;
+    const std::string picture = m_dir.file("badge.png");
+    ASSERT_TRUE(orvia::WritePng(picture, MakePicture(), &error)) << error;
+
+    CWindow2D window;
+    const std::string rtf = "{\\rtf1 On {\\img " + picture + ";} air}";
+    ASSERT_EQ(window.ParseRtf(rtf.c_str()), orvia::S_OK);
+    CPrimitive* embedded = window.GetLastMedia();
+    ASSERT_NE(dynamic_cast<C2DObjectPrimitive*>(embedded), nullptr) << "the picture became a 2D image";
+    Place(window);
+    embedded->Enable(0);
+    ClearFrame();
+    const int32_t frame = 0;
+    window.Render(nullptr, &frame, 0);
+    GL(ContextTypeCurrent)->Finish();
+    orvia::test::ExpectSurfaceMatchesReference("objects2d/textwindow_embedded_image", kTolerance);
+}
+
+TEST_F(TextWindowElementsImage, CharactersDrawnByTheirNodesWithAPerCharacterEffect)
+{
+    RisingEffectMaker maker;
+    orvia::ScopedService<orvia::ITextEffectMaker> installed(&maker);
+    CWindow2D window;
+    window.LegacyWindow().DLObject().AddWideText(QStringLiteral("Orvia"));
+    Place(window);
+    ClearFrame();
+    CWindow2D::TextFXBlock all{};
+    orvia::TextFXBlockFields::Set(all.data(), true, orvia::TextFXBlockFields::kScopeAll);
+    window.ApplyTextFX(&all, nullptr, 0);
+    window.SetScaleToView(true);
+
+    CNodeList nodes;
+    static_cast<orvia::ITextWindowSceneRole&>(window).CollectEmbeddedNodes(2, nodes);
+    ASSERT_EQ(nodes.Nodes().size(), 5u);
+    int32_t frame = 0;
+    for (CNode* node : nodes.Nodes()) {
+        auto* primitive = dynamic_cast<C2DCharPrimitive*>(node->GetPrimitive());
+        ASSERT_NE(primitive, nullptr);
+        EXPECT_GT(primitive->GetQuadWidth(false), 0.0f) << node->GetName();
+        primitive->Enable(0);
+        CAnimationState* state = node->GetAnimationState(frame, 0);
+        ASSERT_NE(state, nullptr);
+        primitive->Render(state, &frame, 0);
+    }
+    // The window draws none of them itself now.
+    window.Render(nullptr, &frame, 0);
+    GL(ContextTypeCurrent)->Finish();
+    orvia::test::ExpectSurfaceMatchesReference("objects2d/textwindow_char_effects", kTolerance);
+
+    // Switched off, the nodes come back and the window draws its text again.
+    static_cast<orvia::ITextWindowSceneRole&>(window).CollectEmbeddedNodes(0, nodes);
+    window.ReleaseCharNodes(0);
+}
+
+} // namespace
