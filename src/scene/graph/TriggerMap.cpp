@@ -2,10 +2,11 @@
 
 #include <iterator>
 
-void CTriggerMap::Add(int32_t frame, CNode* node)
+bool CTriggerMap::Add(int32_t frame, CNode* node)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_entries.emplace(frame, node);
+    return true;
 }
 
 bool CTriggerMap::RemoveNode(const CNode* node)
@@ -44,4 +45,30 @@ std::vector<CNode*> CTriggerMap::NodesAt(int32_t frame) const
         nodes.push_back(it->second);
     }
     return nodes;
+}
+
+std::size_t CTriggerMap::FireFrame(int32_t frame, const std::function<Step(CNode*)>& fire)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    const auto range = m_entries.equal_range(frame);
+    std::size_t count = 0;
+    for (auto it = range.first; it != range.second; ++it) {
+        ++count;
+        if (fire(it->second) == Step::Stop) {
+            break;
+        }
+    }
+    m_entries.erase(frame);
+    return count;
+}
+
+bool CTriggerMap::operator==(const CTriggerMap& other) const
+{
+    if (this == &other) {
+        return true;
+    }
+    // Both locks, in address order, so that two threads comparing the same
+    // pair the other way round cannot deadlock.
+    std::scoped_lock guard(m_lock, other.m_lock);
+    return m_entries == other.m_entries;
 }
