@@ -57,6 +57,7 @@
 #include "scene/graph/LabelMap.h"
 #include "scene/graph/NodeVector.h"
 #include "scene/graph/SceneLock.h"
+#include "scene/graph/PendingRecord.h"
 #include "scene/graph/TriggerMap.h"
 #include "scene/graph/XmpSceneRules.h"
 #include "scene/node/NodeList.h"
@@ -402,6 +403,17 @@ public:
     // False when `fromFrame` is not before `newLength`.
     bool ResizeAnimationFrom(int32_t newLength, int32_t fromFrame, bool extra);
     bool IsResizing() const { return m_resizing.load(); }
+    // ---- pending record: animation data waiting to be applied ----
+    // Each setter frees the record before. The key track is copied up to
+    // the scene's last end frame (nothing is kept for a track without an
+    // attribute id); the transformation whole.
+    void SetPendingValue(double value);
+    void SetPendingKeyValues(const int32_t* ids, const double* values, int32_t count);
+    void SetPendingKeyTrack(const CKeyTrack& track);
+    void SetPendingTransformation(const CTransformation& transformation);
+    void FreePendingRecord();
+    // The record kept now (null: none); valid until the next setter.
+    const CPendingRecord* GetPendingRecord() const;
     // Runs the manager's update with the manager-update flag set: nodes
     // whose transformation is activated meanwhile without an inherit name
     // do not inherit from their previous animation.
@@ -784,6 +796,22 @@ public:
     // `setCamera` the modelview matrix starts from the identity. The masking
     // state of the pass (categories 0x33: masking mode not 1) is kept.
     void EnableNodes(int32_t mask, int32_t frame, int32_t field, bool setCamera);
+    // ---- whole-scene updates (SceneGraphTimelineUpdates.cpp) ----
+    // EnableNodes under the scene lock; an exception is logged ("Main",
+    // "CSceneGraph::Enable caught exception") and the lock released.
+    void Enable(int32_t mask, int32_t frame, int32_t field, bool setCamera);
+    // Enters a node the scene holds in the timeline-node set; whether it
+    // was newly entered (false for a node the scene does not hold).
+    bool AddTimelineNodeIfHeld(CNode* node);
+    // Flags of ApplyTransformationToTimelineNodes (the low 16 bits are the
+    // frame step from one timeline node to the next).
+    static constexpr uint32_t kApplyExtendEnds = 0x10000;      // every timeline node ends with the last
+    static constexpr uint32_t kApplyKeepPositions = 0x20000;   // positions keep their offsets
+    static constexpr uint32_t kApplyKeepStarts = 0x40000;      // each node keeps its start frame
+    static constexpr uint32_t kApplyExtendLights = 0x80000;    // lights and cameras reach the last end
+    // Gives every timeline node (in order) a copy of the transformation as
+    // its active one, starting one step after the previous node.
+    void ApplyTransformationToTimelineNodes(const CTransformation& transformation, uint32_t flags);
     bool GetEnableMaskState() const { return m_enableMaskState.load(); }
     // NotifyEffects on the camera, the global light, every light and the
     // picture primitives of the last z-map.
@@ -1242,6 +1270,8 @@ private:
     QString m_messageDescription;
     QString m_versionAndBuild;
     std::atomic<bool> m_resizing{false};
+    mutable std::mutex m_pendingRecordLock; // guards m_pendingRecord
+    std::unique_ptr<CPendingRecord> m_pendingRecord;
     std::atomic<float> m_timeScale{1.0f};
     std::atomic<CNode*> m_lastUpdateOutNode{nullptr};
     std::atomic<CNode*> m_lastEffectOutNode{nullptr};

@@ -6,6 +6,7 @@
 
 #include "scene/graph/SceneGraph.h"
 
+#include "scene/animation/KeyTrack.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneDocument.h"
@@ -14,6 +15,8 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -383,4 +386,53 @@ bool CSceneGraph::ResizeAnimationFrom(int32_t newLength, int32_t fromFrame, bool
     const uint32_t flags = kLengthMoveStarts | kLengthKeepFrom | (extra ? kLengthModeBit4 : 0u);
     SetAnimationLength(static_cast<float>(newLength), fromFrame, flags, false);
     return true;
+}
+
+void CSceneGraph::SetPendingValue(double value)
+{
+    FreePendingRecord();
+    std::lock_guard<std::mutex> guard(m_pendingRecordLock);
+    m_pendingRecord = CPendingRecord::MakeValue(value);
+}
+
+void CSceneGraph::SetPendingKeyValues(const int32_t* ids, const double* values, int32_t count)
+{
+    FreePendingRecord();
+    std::lock_guard<std::mutex> guard(m_pendingRecordLock);
+    m_pendingRecord = CPendingRecord::MakeKeyValues(ids, values, count);
+}
+
+void CSceneGraph::SetPendingKeyTrack(const CKeyTrack& track)
+{
+    FreePendingRecord();
+    if (track.GetAttributeId() < 0) {
+        return;
+    }
+    auto copy = std::make_unique<CKeyTrack>(track);
+    copy->TrimAfter(GetMaxEndFrame());
+    std::lock_guard<std::mutex> guard(m_pendingRecordLock);
+    m_pendingRecord = CPendingRecord::MakeKeyTrack(std::move(copy));
+}
+
+void CSceneGraph::SetPendingTransformation(const CTransformation& transformation)
+{
+    FreePendingRecord();
+    auto copy = std::make_unique<CTransformation>(transformation);
+    std::lock_guard<std::mutex> guard(m_pendingRecordLock);
+    m_pendingRecord = CPendingRecord::MakeTransformation(std::move(copy));
+}
+
+void CSceneGraph::FreePendingRecord()
+{
+    std::unique_ptr<CPendingRecord> freed;
+    {
+        std::lock_guard<std::mutex> guard(m_pendingRecordLock);
+        freed.swap(m_pendingRecord);
+    }
+}
+
+const CPendingRecord* CSceneGraph::GetPendingRecord() const
+{
+    std::lock_guard<std::mutex> guard(m_pendingRecordLock);
+    return m_pendingRecord.get();
 }

@@ -2,6 +2,7 @@
 // the last-ending node, whether a scene has finished playing, and the
 // stretching of the animation to a new length.
 
+#include "support/LogCapture.h"
 #include "support/scene/SceneTestSupport.h"
 
 #include "scene/animation/Transformation.h"
@@ -176,6 +177,70 @@ TEST_F(SceneTransforms, ChildrenMoveWithTheirParent)
     EXPECT_EQ(parent->GetStartFrame(), 20);
     EXPECT_EQ(child->GetStartFrame(), 20) << "carried by the parent";
     EXPECT_EQ(child->GetEndFrame(), 29) << "not resized on its own";
+}
+
+TEST_F(SceneTransforms, ATimelineTransformationStepsFromNodeToNode)
+{
+    CNode* nodes[] = {Add("a", 5, 14), Add("b", 5, 14), Add("c", 7, 14)};
+    for (CNode* node : nodes) {
+        ASSERT_TRUE(m_scene->AddTimelineNode(node));
+    }
+    CTransformation source;
+    source.SetStart(0);
+    source.Resize(29.0f, false, true);
+    m_scene->ApplyTransformationToTimelineNodes(source, 10);
+    EXPECT_EQ(nodes[0]->GetStartFrame(), 0);
+    EXPECT_EQ(nodes[1]->GetStartFrame(), 10);
+    EXPECT_EQ(nodes[2]->GetStartFrame(), 20);
+    EXPECT_EQ(nodes[2]->GetEndFrame(), 49);
+
+    m_scene->ApplyTransformationToTimelineNodes(source, 10 | CSceneGraph::kApplyKeepStarts | CSceneGraph::kApplyExtendEnds);
+    EXPECT_EQ(nodes[1]->GetStartFrame(), 10) << "each keeps its own start";
+    EXPECT_EQ(nodes[0]->GetEndFrame(), 49) << "every node ends with the last";
+    EXPECT_FALSE(m_scene->AddTimelineNodeIfHeld(nodes[0])) << "already entered";
+}
+
+// A manager whose activation throws.
+class ThrowingEvents : public orvia::test::ListTransformEvents
+{
+public:
+    bool ActivateEvent(const QString& name) override
+    {
+        if (name == QStringLiteral("Broken")) {
+            throw std::runtime_error("broken transform");
+        }
+        return HasEvent(name);
+    }
+};
+
+class ThrowingEventsFactory : public orvia::ITransformEventsFactory
+{
+public:
+    std::unique_ptr<orvia::ITransformEvents> Create(CSceneGraph&) override
+    {
+        auto events = std::make_unique<ThrowingEvents>();
+        events->lists[QStringLiteral("Default")];
+        events->lists[QStringLiteral("Effect In")];
+        return events;
+    }
+};
+
+TEST(SceneTransformFailures, AThrowingActivationIsLoggedAndReleasesTheSceneLock)
+{
+    ThrowingEventsFactory factory;
+    orvia::ScopedService<orvia::ITransformEventsFactory> service(&factory);
+    CSceneGraph scene(false);
+    orvia::test::LogCapture log;
+    EXPECT_TRUE(scene.SetActiveTransform({QStringLiteral("Effect In"), QStringLiteral("Broken"),
+                                          QStringLiteral("Default")}));
+    EXPECT_EQ(scene.GetActiveTransformName(), QStringLiteral("Effect In")) << "the walk stops at the throw";
+    const auto lines = log.LevelLines("OSG");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].first, 15);
+    EXPECT_NE(lines[0].second.find("CSceneGraph::SetActiveTransform caught exception"), std::string::npos);
+    // The lock was left: the next activation takes it again.
+    EXPECT_TRUE(scene.SetActiveTransform({QStringLiteral("Default")}));
+    EXPECT_EQ(scene.GetActiveTransformName(), QStringLiteral("Default"));
 }
 
 } // namespace
