@@ -107,6 +107,14 @@ public:
     void SendSceneEvent(int32_t event);
     // Word 0 or the final bit.
     bool IsIdle() const;
+    // Bit n (0..31) of the current / pending word.
+    bool TestCurrentBit(int32_t bit) const { return bit >= 0 && bit < 32 && ((GetCurrentState() >> bit) & 1u) != 0; }
+    bool TestPendingBit(int32_t bit) const { return bit >= 0 && bit < 32 && ((GetPendingState() >> bit) & 1u) != 0; }
+    // Stopping while not going out (bit 1 without bit 8).
+    bool IsStoppingInPlace() const { return TestCurrentBit(1) && !TestCurrentBit(8); }
+    // The current word is neither 0 nor the negative word.
+    bool HasLiveState() const { return GetCurrentState() != 0 && GetCurrentState() != kNegative; }
+    bool IsPendingEmpty() const { return GetPendingState() == 0; }
     bool IsOutputEditable() const;
     bool IsEmptyIdle() const;
     void SetStopFlag(int32_t flag) { m_stopFlag = flag; }

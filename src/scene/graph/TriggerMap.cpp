@@ -4,14 +4,14 @@
 
 bool CTriggerMap::Add(int32_t frame, CNode* node)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     m_entries.emplace(frame, node);
     return true;
 }
 
 bool CTriggerMap::RemoveNode(const CNode* node)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         it = it->second == node ? m_entries.erase(it) : std::next(it);
     }
@@ -20,25 +20,25 @@ bool CTriggerMap::RemoveNode(const CNode* node)
 
 bool CTriggerMap::Remove(int32_t frame)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     return m_entries.erase(frame) > 0;
 }
 
 void CTriggerMap::Clear()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     m_entries.clear();
 }
 
 std::size_t CTriggerMap::Count() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     return m_entries.size();
 }
 
 std::vector<CNode*> CTriggerMap::NodesAt(int32_t frame) const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     std::vector<CNode*> nodes;
     const auto range = m_entries.equal_range(frame);
     for (auto it = range.first; it != range.second; ++it) {
@@ -49,7 +49,7 @@ std::vector<CNode*> CTriggerMap::NodesAt(int32_t frame) const
 
 std::size_t CTriggerMap::FireFrame(int32_t frame, const std::function<Step(CNode*)>& fire)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     const auto range = m_entries.equal_range(frame);
     std::size_t count = 0;
     for (auto it = range.first; it != range.second; ++it) {

@@ -7,7 +7,10 @@
 // The map holds no references.
 //
 // Lock: `m_lock` guards the entries; it is taken after the scene lock and
-// the scene's registries, and nothing else is taken while it is held.
+// the scene's registries. It is recursive: firing holds it while the
+// primitives act, and a primitive that records another trigger on the same
+// thread meanwhile (the recording compares its map with the start map)
+// takes it again.
 
 #include <cstdint>
 #include <functional>
@@ -42,6 +45,6 @@ public:
     bool operator==(const CTriggerMap& other) const;
 
 private:
-    mutable std::mutex m_lock; // guards m_entries
+    mutable std::recursive_mutex m_lock; // guards m_entries
     std::multimap<int32_t, CNode*> m_entries;
 };

@@ -181,6 +181,12 @@ TEST_F(SceneElements, NewItemIsResetAndTheSceneSeesItsWords)
     EXPECT_TRUE(Scene().HasSceneElements());
     EXPECT_EQ(Scene().GetSceneElementsCanvas(), m_item.get());
     EXPECT_TRUE(Scene().GetElementsStateBit0());
+    EXPECT_TRUE(m_item->TestCurrentBit(0));
+    EXPECT_FALSE(m_item->TestCurrentBit(32));
+    EXPECT_TRUE(m_item->HasLiveState());
+    m_item->SetPlayState(0x80000000u, true);
+    EXPECT_FALSE(m_item->HasLiveState());
+    EXPECT_FALSE(m_item->IsPendingEmpty());
 }
 
 TEST_F(SceneElements, StickyRequestRunsTheTransformUpdateWhenCommitted)

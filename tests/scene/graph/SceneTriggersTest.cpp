@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,14 @@ public:
     {
     }
     bool Arm(int32_t frame) override { return Note("arm", frame); }
-    bool Activate(int32_t frame) override { return Note("activate", frame) && answer; }
+    bool Activate(int32_t frame) override
+    {
+        if (onActivate) {
+            onActivate(frame);
+        }
+        return Note("activate", frame) && answer;
+    }
+    std::function<void(int32_t)> onActivate;
     bool HandleUpdateEvent(int32_t frame) override { return Note("update", frame); }
     bool OnActivationEnd(int32_t frame) override { return Note("end", frame); }
     bool answer = true;
@@ -178,6 +186,20 @@ TEST_F(SceneTriggers, NothingIsRecordedOffOutputOrWhileHeldBack)
     EXPECT_FALSE(m_scene->RecordTrigger(m_scene->GetStartTriggers(), 1, a));
     EXPECT_EQ(m_scene->GetStartTriggers().Count(), 0u);
     EXPECT_EQ(a->GetArmState(), 0);
+}
+
+TEST_F(SceneTriggers, AnActivationMayRecordFurtherTriggers)
+{
+    // A clip that starts schedules its end while its start is being fired
+    // on the same thread: the recording compares maps under their locks.
+    CNode* a = Add("a");
+    auto* primitive = static_cast<TriggeredPrimitive*>(a->GetPrimitive());
+    primitive->onActivate = [&](int32_t frame) {
+        EXPECT_TRUE(m_scene->RecordTrigger(m_scene->GetEndTriggers(), frame + 30, a));
+    };
+    m_scene->RecordTrigger(m_scene->GetStartTriggers(), 3, a);
+    EXPECT_TRUE(m_scene->FireTriggers(3));
+    EXPECT_EQ(m_scene->GetEndTriggers().NodesAt(33), (std::vector<CNode*>{a}));
 }
 
 TEST(TriggerMap, EqualityWalksEntriesInOrder)
