@@ -191,6 +191,7 @@ void CSceneElements::Rearm()
     }
     if (m_scene) {
         m_scene->SetMediaFrame(0);
+        m_scene->PrepareTemplates(true, false);
         m_scene->SetTextWindowsFlag(1);
     }
 }
