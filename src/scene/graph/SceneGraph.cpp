@@ -1704,8 +1704,8 @@ bool CSceneGraph::AddToLabelMap(CNode* node)
 void CSceneGraph::ClearTriggers()
 {
     m_startTriggers.Clear();
-    m_updateTriggers.Clear();
     m_endTriggers.Clear();
+    m_updateTriggers.Clear();
 }
 
 // ---------------------------------------------------------------------------

@@ -57,6 +57,7 @@
 #include "scene/graph/LabelMap.h"
 #include "scene/graph/NodeVector.h"
 #include "scene/graph/SceneLock.h"
+#include "scene/graph/PendingRecord.h"
 #include "scene/graph/TriggerMap.h"
 #include "scene/graph/XmpSceneRules.h"
 #include "scene/node/NodeList.h"
@@ -339,6 +340,86 @@ public:
     int32_t ActivateDeferredTransforms();
     void ClearDeferredTransforms();
     QStringList GetDeferredTransforms();
+
+    // ---- transform names, roles, completion and length (SceneGraphTransforms.cpp) ----
+    // Kinds of transform names: "Default" 0, "Update In" 1, "Update Out" 2,
+    // "Effect In" 3, "Effect Out" 4, any other name 5 (case-sensitive).
+    static int32_t GetTransformKind(const QString& name);
+    // The default name of a role kind 0-4; empty for another kind.
+    static QString GetRoleDefaultName(int32_t kind);
+    // Kinds 0 and 5 give `defaultName`; kinds 1-4 the event bound to the
+    // role, else `defaultName`; other kinds an empty name.
+    QString GetRoleTransformName(int32_t kind, const QString& defaultName) const;
+    // The role's bound name, else the role's own default name.
+    QString GetRoleName(int32_t kind) const;
+    void AssignTransformRole(int32_t kind, const QString& name);
+    bool HasTransform(const QString& name) const;
+    bool HasRoleTransform(int32_t kind, const QString& defaultName) const;
+    // Activates the transform bound to the role (its default name when unbound).
+    bool StartRoleTransform(int32_t kind);
+    // Number of transforms of the manager; 0 without one.
+    int32_t GetTransformCount() const;
+    // Advances `name` to the next transform name (the first for an empty
+    // name), skipping transforms without `node` when one is given; false at
+    // the end or without a manager.
+    bool GetNextTransformName(QString& name, const CNode* node) const;
+    // The transform of the name (the active one for null or empty) lists the node.
+    bool IsNodeInTransform(const CNode* node, const QString* name) const;
+    // Takes the node out of every transform; the number it was listed in.
+    int32_t RemoveNodeFromTransforms(CNode* node);
+    // The node of the transform whose transformation of that name ends last
+    // (the first of equal ones); with `filtered` only visible primitives
+    // count. Null without such a transform.
+    CNode* FindLastEndingNode(const QString& name, bool filtered) const;
+    // Whether the node's transformation of the name (the last-ending visible
+    // node's for null) has played to its end; mode bit 0: a held first
+    // frame is never at its end; without bit 1 a held last frame is not.
+    bool IsTransformAtEnd(const QString& name, const CNode* node, uint32_t mode) const;
+    // Whether the scene is done playing (automation's Finished, playlists'
+    // wait): static scenes and idle play items are; "Default", "Effect In"
+    // and "Update In" are when their last-ending node has reached its end;
+    // any other transform is at once. The arguments take no part.
+    bool IsFinished(bool a, bool b);
+    // Caches the last-ending node of "Update Out" (update) or "Effect Out".
+    void UpdateOutTransformEnds(bool update);
+    bool IsOutTransformAtEnd(bool update) const;
+    // The largest start + length - 1 over every transform's nodes; 0 without any.
+    int32_t GetMaxEndFrameAllTransforms() const;
+    // Flags of SetAnimationLength.
+    static constexpr uint32_t kLengthTimelineNodes = 0x1;  // the timeline nodes instead of each transform's
+    static constexpr uint32_t kLengthMoveStarts = 0x2;     // starts scale too; keys scale
+    static constexpr uint32_t kLengthMoveStartsOnly = 0x4; // starts scale, keys do not
+    static constexpr uint32_t kLengthExtendEnd = 0x8;      // ends reach the new length
+    static constexpr uint32_t kLengthRefreshViews = 0x10;
+    static constexpr uint32_t kLengthKeepFrom = 0x20;      // keeps `fromFrame`; nodes save their starts
+    static constexpr uint32_t kLengthModeBit4 = 0x40;
+    static constexpr uint32_t kLengthModeBit5 = 0x80;
+    static constexpr uint32_t kLengthPauseTimeouts = 0x100; // with kLengthMoveStarts: timed pauses scale
+    // Stretches or compresses the animation so that it ends at `newLength`.
+    // False for a length not above 0 or an animation shorter than 1 frame.
+    bool SetAnimationLength(float newLength, int32_t fromFrame, uint32_t flags, bool allTransforms);
+    // Every transform scaled by `factor` (message load); 0.
+    int32_t ScaleAnimationLength(float factor);
+    // False when `fromFrame` is not before `newLength`.
+    bool ResizeAnimationFrom(int32_t newLength, int32_t fromFrame, bool extra);
+    bool IsResizing() const { return m_resizing.load(); }
+    // ---- pending record: animation data waiting to be applied ----
+    // Each setter frees the record before. The key track is copied up to
+    // the scene's last end frame (nothing is kept for a track without an
+    // attribute id); the transformation whole.
+    void SetPendingValue(double value);
+    void SetPendingKeyValues(const int32_t* ids, const double* values, int32_t count);
+    void SetPendingKeyTrack(const CKeyTrack& track);
+    void SetPendingTransformation(const CTransformation& transformation);
+    void FreePendingRecord();
+    // The record kept now (null: none); valid until the next setter.
+    const CPendingRecord* GetPendingRecord() const;
+    // Runs the manager's update with the manager-update flag set: nodes
+    // whose transformation is activated meanwhile without an inherit name
+    // do not inherit from their previous animation.
+    // (IsManagerUpdating answers true meanwhile).
+    void UpdateTransformEvents(bool argument);
+    float GetTimeScale() const { return m_timeScale.load(); }
 
     // ---- saved start frames (SceneGraphStartFrames.cpp) ----
     // Every node of the node map (id order, children with their parents)
@@ -715,6 +796,22 @@ public:
     // `setCamera` the modelview matrix starts from the identity. The masking
     // state of the pass (categories 0x33: masking mode not 1) is kept.
     void EnableNodes(int32_t mask, int32_t frame, int32_t field, bool setCamera);
+    // ---- whole-scene updates (SceneGraphTimelineUpdates.cpp) ----
+    // EnableNodes under the scene lock; an exception is logged ("Main",
+    // "CSceneGraph::Enable caught exception") and the lock released.
+    void Enable(int32_t mask, int32_t frame, int32_t field, bool setCamera);
+    // Enters a node the scene holds in the timeline-node set; whether it
+    // was newly entered (false for a node the scene does not hold).
+    bool AddTimelineNodeIfHeld(CNode* node);
+    // Flags of ApplyTransformationToTimelineNodes (the low 16 bits are the
+    // frame step from one timeline node to the next).
+    static constexpr uint32_t kApplyExtendEnds = 0x10000;      // every timeline node ends with the last
+    static constexpr uint32_t kApplyKeepPositions = 0x20000;   // positions keep their offsets
+    static constexpr uint32_t kApplyKeepStarts = 0x40000;      // each node keeps its start frame
+    static constexpr uint32_t kApplyExtendLights = 0x80000;    // lights and cameras reach the last end
+    // Gives every timeline node (in order) a copy of the transformation as
+    // its active one, starting one step after the previous node.
+    void ApplyTransformationToTimelineNodes(const CTransformation& transformation, uint32_t flags);
     bool GetEnableMaskState() const { return m_enableMaskState.load(); }
     // NotifyEffects on the camera, the global light, every light and the
     // picture primitives of the last z-map.
@@ -826,7 +923,27 @@ public:
     CTriggerMap& GetStartTriggers() { return m_startTriggers; }
     CTriggerMap& GetUpdateTriggers() { return m_updateTriggers; }
     CTriggerMap& GetEndTriggers() { return m_endTriggers; }
+    // Empties the start, end and update-event maps, each under its own lock.
     void ClearTriggers();
+    // ---- firing (SceneGraphTriggers.cpp) ----
+    // Fires the start, update-event and end triggers of the frame, all three
+    // in any case; true when all three did.
+    bool FireTriggers(int32_t frame);
+    // Each map's nodes of the frame in map order: their primitives are
+    // activated (start), send their update events (update) or end their
+    // range (end). A null node makes the answer false; a node the scene no
+    // longer holds stops the walk; the start map disarms each node it fires
+    // and announces a fired frame (plug-in event 16 with the output's
+    // number). Every entry of the frame is erased. True when every primitive
+    // called answered true.
+    bool FireStartTriggers(int32_t frame);
+    bool FireUpdateTriggers(int32_t frame);
+    bool FireEndTriggers(int32_t frame);
+    // Records the node in the map at the frame while the scene runs on
+    // output and its play state (bits 9, 11, 12) does not hold triggers back;
+    // a map equal to the start map (the start map itself) arms the node and
+    // its primitive. False when nothing was recorded.
+    bool RecordTrigger(CTriggerMap& map, int32_t frame, CNode* node);
 
     // ---- transforms ----
     // The transform set's name ("Default" without a manager).
@@ -886,6 +1003,30 @@ public:
     // "CSceneGraph::ReleaseUpdates caught exception") and leaves the hold as
     // it was. Always 0.
     /*  5 */ virtual int32_t ReleaseUpdates();
+    // ---- resources of a play item (SceneGraphUpdates.cpp) ----
+    // Loads the resources (PrepareResources(true)), then evaluates the
+    // transition rules for trigger 8; the rules' answer.
+    /*  1 */ virtual int32_t Load();
+    // Releases the resources and empties the trigger maps; 0.
+    /*  3 */ virtual int32_t Unload();
+    // Every primitive of the node map (id order) loads or releases its
+    // resources; loading then waits for them (ResourcesReady(5000)),
+    // releasing answers false at once.
+    /* 22 */ virtual bool PrepareResources(bool load);
+    // Every primitive is asked whether its resources are ready, each
+    // waiting up to `timeoutMs`; the AND (true without primitives).
+    /* 23 */ virtual bool ResourcesReady(uint32_t timeoutMs);
+    // Text windows of the render set into (on) or out of object-texture
+    // drawing; with `on` and `log` they publish their per-thread rows.
+    void PrepareTemplates(bool on, bool log);
+    // Text windows publish (on) or reset their per-thread rows; the
+    // deferred transforms are dropped.
+    void PrepareTemplatesDirect(bool on);
+    // Play-state bits of the current word (false without a play item).
+    bool GetElementsStateBit1() const;
+    bool GetElementsStateBit8() const;
+    bool GetElementsStateBit10() const;
+    bool GetElementsStateBits9Or12() const;
     // The pending updates of the node map applied without touching the hold:
     // the render pass runs it before a frame of a scene that does not hold
     // its updates, so that a change made on air (a picture loaded into its
@@ -907,7 +1048,6 @@ public:
     int32_t GetRenderVersion() const { return m_renderVersion; }
     int32_t GetScenePriority() const { return m_scenePriority; }
     uint8_t GetDrawOrderByte() const { return m_drawOrderByte; }
-    float GetTimeScale() const { return m_timeScale; }
     int32_t GetBuildCode() const { return m_buildCode; }
     const QString& GetMessageName() const { return m_messageName; }
     void SetMessageName(const QString& name) { m_messageName = name; }
@@ -1129,7 +1269,12 @@ private:
     QString m_messageName = QStringLiteral("Untitled");
     QString m_messageDescription;
     QString m_versionAndBuild;
-    float m_timeScale = 1.0f;
+    std::atomic<bool> m_resizing{false};
+    mutable std::mutex m_pendingRecordLock; // guards m_pendingRecord
+    std::unique_ptr<CPendingRecord> m_pendingRecord;
+    std::atomic<float> m_timeScale{1.0f};
+    std::atomic<CNode*> m_lastUpdateOutNode{nullptr};
+    std::atomic<CNode*> m_lastEffectOutNode{nullptr};
     std::mutex m_deferredLock; // guards m_deferredTransforms
     QStringList m_deferredTransforms;
     std::atomic<bool> m_hasSceneElements{false};

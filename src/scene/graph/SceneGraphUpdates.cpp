@@ -10,7 +10,26 @@
 
 #include "platform/log/Logger.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneGraphRoles.h"
+#include "scene/ports/TransitionRules.h"
 #include "scene/primitive/Primitive.h"
+
+namespace {
+
+// Trigger of the transition rules when a scene is loaded into a play item.
+constexpr int32_t kRulesOnLoad = 8;
+// How long a loading scene waits for each primitive's resources.
+constexpr uint32_t kResourceWaitMs = 5000;
+
+orvia::ITextWindowSceneRole* WindowOf(CNode& node)
+{
+    CPrimitive* primitive = node.GetPrimitive();
+    return primitive && primitive->GetRenderPassMask() == orvia::ptype::kMaskTextWindow
+        ? dynamic_cast<orvia::ITextWindowSceneRole*>(primitive)
+        : nullptr;
+}
+
+} // namespace
 
 int32_t CSceneGraph::HoldUpdates()
 {
@@ -40,4 +59,89 @@ int32_t CSceneGraph::ApplyPendingUpdates()
         }
     }
     return applied;
+}
+
+int32_t CSceneGraph::Load()
+{
+    PrepareResources(true);
+    return m_transitionRules ? m_transitionRules->Evaluate(kRulesOnLoad) : 0;
+}
+
+int32_t CSceneGraph::Unload()
+{
+    PrepareResources(false);
+    ClearTriggers();
+    return 0;
+}
+
+bool CSceneGraph::PrepareResources(bool load)
+{
+    for (CNode* node = NextIn(m_nodes, nullptr); node; node = NextIn(m_nodes, node)) {
+        if (CPrimitive* primitive = node->GetPrimitive()) {
+            primitive->LoadResources(load);
+        }
+    }
+    return load ? ResourcesReady(kResourceWaitMs) : false;
+}
+
+bool CSceneGraph::ResourcesReady(uint32_t timeoutMs)
+{
+    bool ready = true;
+    for (CNode* node = NextIn(m_nodes, nullptr); node; node = NextIn(m_nodes, node)) {
+        if (CPrimitive* primitive = node->GetPrimitive()) {
+            ready = primitive->AreResourcesReady(timeoutMs) && ready;
+        }
+    }
+    return ready;
+}
+
+void CSceneGraph::PrepareTemplates(bool on, bool log)
+{
+    CLogger& logger = CLogger::Instance();
+    if (log && logger.IsEnabled()) {
+        logger.Log(1, "Main", "Prep Templates (indirect) for %s", m_messageName.toUtf8().constData());
+    }
+    for (CNode* node = NextIn(m_renderSet, nullptr); node; node = NextIn(m_renderSet, node)) {
+        if (orvia::ITextWindowSceneRole* window = WindowOf(*node)) {
+            window->SetObjectTextureMode(on);
+            if (on && log) {
+                window->PublishRowData(true);
+            }
+        }
+    }
+}
+
+void CSceneGraph::PrepareTemplatesDirect(bool on)
+{
+    CLogger& logger = CLogger::Instance();
+    if (on && logger.IsEnabled()) {
+        logger.Log(1, "Main", "Prep Templates (direct) for %s", m_messageName.toUtf8().constData());
+    }
+    for (CNode* node = NextIn(m_renderSet, nullptr); node; node = NextIn(m_renderSet, node)) {
+        if (orvia::ITextWindowSceneRole* window = WindowOf(*node)) {
+            window->PublishRowData(on);
+        }
+    }
+    ClearDeferredTransforms();
+}
+
+bool CSceneGraph::GetElementsStateBit1() const
+{
+    const uint32_t word = HasSceneElements() ? GetPlayStateWord() : 0;
+    return (word & 0x2u) != 0 && (word & 0x100u) == 0;
+}
+
+bool CSceneGraph::GetElementsStateBit8() const
+{
+    return HasSceneElements() && (GetPlayStateWord() & 0x100u) != 0;
+}
+
+bool CSceneGraph::GetElementsStateBit10() const
+{
+    return HasSceneElements() && (GetPlayStateWord() & 0x400u) != 0;
+}
+
+bool CSceneGraph::GetElementsStateBits9Or12() const
+{
+    return HasSceneElements() && (GetPlayStateWord() & 0x1200u) != 0;
 }

@@ -825,16 +825,7 @@ void CSceneGraph::RecordPassTriggers(PassContext& pass, CNode* node, CTransforma
 
 bool CSceneGraph::RecordPassTrigger(CTriggerMap& map, int32_t frame, CNode* node)
 {
-    // Play-state bits 9, 11 and 12 hold triggers back.
-    constexpr uint32_t kHeld = (1u << 9) | (1u << 11) | (1u << 12);
-    if (!IsAnimating() || (GetPlayStateWord() & kHeld) != 0) {
-        return false;
-    }
-    map.Add(frame, node);
-    if (&map == &m_startTriggers) {
-        node->Arm();
-    }
-    return true;
+    return RecordTrigger(map, frame, node);
 }
 
 bool CSceneGraph::IsPassBusy() const

@@ -7,9 +7,13 @@
 // The map holds no references.
 //
 // Lock: `m_lock` guards the entries; it is taken after the scene lock and
-// the scene's registries, and nothing else is taken while it is held.
+// the scene's registries. It is recursive: firing holds it while the
+// primitives act, and a primitive that records another trigger on the same
+// thread meanwhile (the recording compares its map with the start map)
+// takes it again.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -19,7 +23,11 @@ class CNode;
 class CTriggerMap
 {
 public:
-    void Add(int32_t frame, CNode* node);
+    // What a firing walk does after one entry.
+    enum class Step { Next, Stop };
+
+    // Inserts the pair (after the entries of the same frame); true.
+    bool Add(int32_t frame, CNode* node);
     // Erases every entry of the node; always false (as callers expect).
     bool RemoveNode(const CNode* node);
     // Erases every entry of the frame; true when there was one.
@@ -28,8 +36,15 @@ public:
     std::size_t Count() const;
     // The nodes recorded at a frame, in the order they were added.
     std::vector<CNode*> NodesAt(int32_t frame) const;
+    // Fires a frame: under the map's lock, hands each node recorded at the
+    // frame to `fire` in map order until it answers Stop, then erases every
+    // entry of the frame (also those the walk did not reach). The number of
+    // entries handed over.
+    std::size_t FireFrame(int32_t frame, const std::function<Step(CNode*)>& fire);
+    // Same number of entries, and equal frames and nodes in order.
+    bool operator==(const CTriggerMap& other) const;
 
 private:
-    mutable std::mutex m_lock; // guards m_entries
+    mutable std::recursive_mutex m_lock; // guards m_entries
     std::multimap<int32_t, CNode*> m_entries;
 };

@@ -50,6 +50,9 @@ public:
     // The name of the node file being read or written (empty: none, or the
     // clipboard); texture paths of the nodes resolve against it.
     virtual void SetNodeFileName(const QString& name) = 0;
+    // A play item of the scene applied a new play state: the document's
+    // window hears of it (posted, so any thread may call it).
+    virtual void PostPlayStateApplied(CSceneGraph& scene) { (void)scene; }
     // Hint of UpdateAllViews after nodes were imported.
     static constexpr uint32_t kHintNodesImported = 23;
 };

@@ -28,14 +28,14 @@ public:
     virtual bool GetStoredStandard(CS* standard) const = 0;
     virtual bool GetCurrentStandard(CS* standard) const = 0;
     // Compares the modification date of the play item's message file with
-    // a day: 1 when the file is older, 0 when it was changed on that day or
-    // later, -1 when the item has no file.
+    // a day: 1 when the file is older, 2 when it was changed on that day,
+    // 3 when later, when the item has no file or its date cannot be read.
     virtual int32_t CompareFileDate(int year, int month, int day) const
     {
         (void)year;
         (void)month;
         (void)day;
-        return -1;
+        return 3;
     }
 };
 

@@ -52,6 +52,9 @@ public:
     virtual void DropLink() = 0;
     // Out of (false) or into object-texture drawing.
     virtual void SetObjectTextureMode(bool on) = 0;
+    // Publishes (true) or resets (false) the window's per-thread row data
+    // that playout threads draw from.
+    virtual void PublishRowData(bool publish) { (void)publish; }
     // The byte flag the play start and the canvas playback set.
     virtual void SetWindowsFlag(uint8_t value) = 0;
     // A clock or timer stops (its scene is cleared).

@@ -6,6 +6,8 @@
 // (CSceneGraph::AttachSceneElements). A scene is on output while a manager
 // whose is-active query answers true plays it.
 
+class CSceneElements;
+
 namespace orvia {
 
 class ISceneManager
@@ -14,6 +16,10 @@ public:
     virtual ~ISceneManager() = default;
     // The manager puts its scenes on air now.
     virtual bool IsActive() const = 0;
+    // The item the manager plays this frame (the per-frame step of a play
+    // item names itself), and an item that goes away while it is current.
+    virtual void SetCurrentItem(CSceneElements* item) { (void)item; }
+    virtual void DropItem(CSceneElements* item) { (void)item; }
 };
 
 } // namespace orvia

@@ -14,6 +14,7 @@
 #include "platform/services/ServiceSlot.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -54,6 +55,25 @@ public:
     // saved there before the message is stored, read back after it loads.
     virtual void SaveToScene(CSceneGraph& scene) { (void)scene; }
     virtual void LoadFromScene(CSceneGraph& scene) { (void)scene; }
+    // Roles of transforms (1 "Update In", 2 "Update Out", 3 "Effect In",
+    // 4 "Effect Out"): the name of the event bound to the role, empty when
+    // the role is unbound (or the kind is not a role).
+    virtual QString GetRoleEventName(int32_t kind) const
+    {
+        (void)kind;
+        return {};
+    }
+    // Binds the event of the name to role 1-4; other kinds do nothing.
+    virtual void AssignRole(int32_t kind, const QString& name)
+    {
+        (void)kind;
+        (void)name;
+    }
+    // Brings the events up to date with the scene's nodes (a play item
+    // committed a sticky request).
+    virtual void Update(bool argument) { (void)argument; }
+    // Every event's name, in the manager's name order.
+    virtual QStringList GetEventNames() const { return {}; }
     // Marks the event of the name fired (its transition has ended); true
     // only when the event exists and was not marked yet. Never creates one.
     virtual bool MarkEventFired(const QString& name)

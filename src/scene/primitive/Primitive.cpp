@@ -999,6 +999,33 @@ orvia::IObjectEffect* CPrimitive::GetEffectAt(int32_t position) const
     return it == m_effects.end() ? nullptr : it->get();
 }
 
+orvia::IObjectEffect* CPrimitive::GetEffectAt1(int32_t number) const
+{
+    return GetEffectAt(number <= 1 ? 0 : number - 1);
+}
+
+bool CPrimitive::NeedsEffectPass(uint32_t bits) const
+{
+    return (m_passSuppression & 0x1u) != 0 || m_suppressionOverride || (m_passSuppression & bits) != bits;
+}
+
+bool CPrimitive::EvaluateContentCondition(bool flag)
+{
+    (void)flag;
+    return m_contentCondition && !m_contentCondition->Evaluate(GetSceneGraph());
+}
+
+bool CPrimitive::ApplyContentCondition()
+{
+    if (!m_contentCondition) {
+        return false;
+    }
+    const bool before = m_visible;
+    const bool show = !EvaluateContentCondition(false);
+    SetVisible(show, 1);
+    return show != before;
+}
+
 orvia::IObjectEffect* CPrimitive::FindEffectByKind(int32_t kind) const
 {
     for (const auto& effect : m_effects) {

@@ -680,7 +680,22 @@ public:
     int32_t GetEffectCount() const { return static_cast<int32_t>(m_effects.size()); }
     // Position 0 or below gives the first; else that many steps after it.
     orvia::IObjectEffect* GetEffectAt(int32_t position) const;
+    // The same counted from 1: 1 or below gives the first, n the n-th.
+    orvia::IObjectEffect* GetEffectAt1(int32_t number) const;
     orvia::IObjectEffect* FindEffectByKind(int32_t kind) const;
+    // An effect pass is needed: suppression is cancelled (bit 0x1 or the
+    // override), or not every given bit is set in the suppression word.
+    bool NeedsEffectPass(uint32_t bits) const;
+    // The GL blend set-up of a mode (0: the primitive's own): 1 add, 2 the
+    // scene's normal blending, 3 subtract, 4 reverse subtract, 5 multiply,
+    // 6 screen-like inverse; other modes set nothing.
+    void ApplyBlendMode(int32_t mode);
+    // True (to be hidden) when the primitive has a content condition that
+    // its scene does not meet; callers pass false.
+    bool EvaluateContentCondition(bool flag);
+    // Shows or hides the primitive by its content condition (false without
+    // one); whether the visibility changed.
+    bool ApplyContentCondition();
     // Swaps the effect at the position with its neighbour; the new position.
     int32_t MoveEffect(int32_t position, bool up);
     // Tells the effect and the others, deletes it; position - 1, or -1 when

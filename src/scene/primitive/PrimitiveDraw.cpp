@@ -254,19 +254,26 @@ void CPrimitive::ApplyBlend(bool restore)
         gl->BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         return;
     }
+    ApplyBlendMode(m_blendMode);
+}
+
+void CPrimitive::ApplyBlendMode(int32_t mode)
+{
     struct Blend
     {
         unsigned int equation, source, destination;
     };
     Blend blend{};
-    switch (m_blendMode) {
+    switch (mode == 0 ? m_blendMode : mode) {
     case 1: blend = {GL_FUNC_ADD, GL_SRC_ALPHA, GL_ONE}; break;
+    case 2: blend = {GL_FUNC_ADD, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}; break;
     case 3: blend = {GL_FUNC_SUBTRACT, GL_SRC_ALPHA, GL_ONE}; break;
     case 4: blend = {GL_FUNC_REVERSE_SUBTRACT, GL_SRC_ALPHA, GL_ONE}; break;
     case 5: blend = {GL_FUNC_ADD, GL_DST_COLOR, GL_ZERO}; break;
     case 6: blend = {GL_FUNC_ADD, GL_ONE_MINUS_DST_COLOR, GL_ZERO}; break;
     default: return;
     }
+    CGL* gl = CurrentGL();
     gl->BlendEquation(blend.equation);
     gl->BlendFunc(blend.source, blend.destination);
 }

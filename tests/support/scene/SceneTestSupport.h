@@ -109,7 +109,27 @@ public:
     void Reset() override { lists.clear(); }
     void SaveToScene(CSceneGraph&) override { ++savedToScene; }
     void LoadFromScene(CSceneGraph&) override { ++loadedFromScene; }
+    QString GetRoleEventName(int32_t kind) const override
+    {
+        const auto it = roles.find(kind);
+        return it == roles.end() ? QString() : it->second;
+    }
+    void AssignRole(int32_t kind, const QString& name) override
+    {
+        if (kind >= 1 && kind <= 4) {
+            roles[kind] = name;
+        }
+    }
+    QStringList GetEventNames() const override
+    {
+        QStringList names;
+        for (const auto& entry : lists) {
+            names.append(entry.first);
+        }
+        return names;
+    }
 
+    std::map<int32_t, QString> roles;
     QString setName = QStringLiteral("Default");
     int savedToScene = 0;
     int loadedFromScene = 0;

@@ -1,0 +1,438 @@
+// CSceneGraph's transforms seen from outside the render pass: the kinds of
+// transform names and the roles bound to them, whether a transform has
+// played to its end (automation's Finished, playlists' waits, the
+// out-transitions of a play item), and the stretching of the animation to a
+// new length.
+
+#include "scene/graph/SceneGraph.h"
+
+#include "scene/animation/KeyTrack.h"
+#include "scene/animation/Transformation.h"
+#include "scene/node/Node.h"
+#include "scene/ports/SceneDocument.h"
+#include "scene/ports/TransformEvents.h"
+#include "scene/primitive/Primitive.h"
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+const std::array<QString, 5>& RoleDefaults()
+{
+    static const std::array<QString, 5> names = {QStringLiteral("Default"), QStringLiteral("Update In"),
+                                                 QStringLiteral("Update Out"), QStringLiteral("Effect In"),
+                                                 QStringLiteral("Effect Out")};
+    return names;
+}
+
+// Hint of UpdateAllViews after the timing of nodes changed.
+constexpr uint32_t kHintTimingChanged = 3;
+
+// The end test of a transformation: a held first frame (mode bit 0) or,
+// without mode bit 1, a held last frame never ends; otherwise it has ended
+// once its current frame reaches its last frame.
+bool IsTransformationAtEnd(const CTransformation& transformation, uint32_t mode)
+{
+    if ((mode & 0x1u) != 0 && transformation.GetHoldFirst()) {
+        return false;
+    }
+    if ((mode & 0x2u) == 0 && transformation.GetHoldLast()) {
+        return false;
+    }
+    return transformation.GetCurrentFrame() >= transformation.GetStart() + transformation.GetLength() - 1;
+}
+
+int32_t EndOf(const CTransformation* transformation)
+{
+    return transformation ? transformation->GetStart() + transformation->GetLength() - 1 : 0;
+}
+
+} // namespace
+
+int32_t CSceneGraph::GetTransformKind(const QString& name)
+{
+    const auto& names = RoleDefaults();
+    for (int32_t kind = 0; kind < static_cast<int32_t>(names.size()); ++kind) {
+        if (name == names[static_cast<std::size_t>(kind)]) {
+            return kind;
+        }
+    }
+    return 5;
+}
+
+QString CSceneGraph::GetRoleDefaultName(int32_t kind)
+{
+    return kind >= 0 && kind <= 4 ? RoleDefaults()[static_cast<std::size_t>(kind)] : QString();
+}
+
+QString CSceneGraph::GetRoleTransformName(int32_t kind, const QString& defaultName) const
+{
+    if (kind == 0 || kind == 5) {
+        return defaultName;
+    }
+    if (kind < 1 || kind > 4) {
+        return {};
+    }
+    const QString bound = m_transformEvents ? m_transformEvents->GetRoleEventName(kind) : QString();
+    return bound.isEmpty() ? defaultName : bound;
+}
+
+QString CSceneGraph::GetRoleName(int32_t kind) const
+{
+    return GetRoleTransformName(kind, GetRoleDefaultName(kind));
+}
+
+void CSceneGraph::AssignTransformRole(int32_t kind, const QString& name)
+{
+    if (kind >= 1 && kind <= 4 && m_transformEvents) {
+        m_transformEvents->AssignRole(kind, name);
+    }
+}
+
+bool CSceneGraph::HasTransform(const QString& name) const
+{
+    return m_transformEvents && m_transformEvents->HasEvent(name);
+}
+
+bool CSceneGraph::HasRoleTransform(int32_t kind, const QString& defaultName) const
+{
+    return HasTransform(GetRoleTransformName(kind, defaultName));
+}
+
+bool CSceneGraph::StartRoleTransform(int32_t kind)
+{
+    return ActivateTransform(GetRoleName(kind), kRefreshViews);
+}
+
+void CSceneGraph::UpdateTransformEvents(bool argument)
+{
+    if (!m_transformEvents) {
+        return;
+    }
+    m_managerUpdate.store(true);
+    try {
+        m_transformEvents->Update(argument);
+    } catch (...) {
+        m_managerUpdate.store(false);
+        throw;
+    }
+    m_managerUpdate.store(false);
+}
+
+int32_t CSceneGraph::GetTransformCount() const
+{
+    return m_transformEvents ? static_cast<int32_t>(m_transformEvents->GetEventNames().size()) : 0;
+}
+
+bool CSceneGraph::GetNextTransformName(QString& name, const CNode* node) const
+{
+    if (!m_transformEvents) {
+        return false;
+    }
+    const QStringList names = m_transformEvents->GetEventNames();
+    qsizetype index = name.isEmpty() ? 0 : names.indexOf(name) + 1;
+    if (!name.isEmpty() && index == 0) {
+        return false;
+    }
+    for (; index < names.size(); ++index) {
+        if (!node || m_transformEvents->EventHoldsNode(names[index], node)) {
+            name = names[index];
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CSceneGraph::IsNodeInTransform(const CNode* node, const QString* name) const
+{
+    if (!node || !m_transformEvents) {
+        return false;
+    }
+    const QString transform = name && !name->isEmpty() ? *name : GetActiveTransformName();
+    return m_transformEvents->EventHoldsNode(transform, node);
+}
+
+int32_t CSceneGraph::RemoveNodeFromTransforms(CNode* node)
+{
+    if (!node || !m_transformEvents) {
+        return 0;
+    }
+    int32_t removed = 0;
+    for (const QString& name : m_transformEvents->GetEventNames()) {
+        if (m_transformEvents->EventHoldsNode(name, node)) {
+            m_transformEvents->RemoveNode(name, node);
+            ++removed;
+        }
+    }
+    m_transformEvents->RemoveNodeFromAll(node);
+    return removed;
+}
+
+CNode* CSceneGraph::FindLastEndingNode(const QString& name, bool filtered) const
+{
+    if (!HasTransform(name)) {
+        return nullptr;
+    }
+    CNode* last = nullptr;
+    int32_t lastEnd = -1;
+    for (CNode* node = GetNextNodeInTransform(nullptr, &name); node; node = GetNextNodeInTransform(node, &name)) {
+        if (filtered) {
+            CPrimitive* primitive = node->GetPrimitive();
+            if (!primitive || !primitive->IsVisible()) {
+                continue;
+            }
+        }
+        const int32_t end = EndOf(node->FindTransformation(name));
+        if (end > lastEnd) {
+            lastEnd = end;
+            last = node;
+        }
+    }
+    return last;
+}
+
+bool CSceneGraph::IsTransformAtEnd(const QString& name, const CNode* node, uint32_t mode) const
+{
+    if (!node) {
+        node = FindLastEndingNode(name, true);
+    }
+    if (!node) {
+        return true;
+    }
+    const CTransformation* transformation = node->FindTransformation(name);
+    return !transformation || IsTransformationAtEnd(*transformation, mode);
+}
+
+bool CSceneGraph::IsFinished(bool a, bool b)
+{
+    (void)a;
+    (void)b;
+    if (IsStatic(false)) {
+        return true;
+    }
+    if (HasSceneElements()) {
+        const uint32_t word = GetPlayStateWord();
+        if (word == 0 || (word & 0x8000u) != 0) {
+            return true;
+        }
+    }
+    const QString active = GetActiveTransformName();
+    const bool waits = active.compare(GetRoleName(3), Qt::CaseInsensitive) == 0
+        || active.compare(GetRoleName(1), Qt::CaseInsensitive) == 0
+        || active.compare(QStringLiteral("Default"), Qt::CaseInsensitive) == 0;
+    return !waits || IsTransformAtEnd(active, nullptr, 0x2);
+}
+
+void CSceneGraph::UpdateOutTransformEnds(bool update)
+{
+    if (update) {
+        m_lastUpdateOutNode.store(FindLastEndingNode(GetRoleTransformName(2, QStringLiteral("Update Out")), true));
+    } else {
+        m_lastEffectOutNode.store(FindLastEndingNode(GetRoleTransformName(4, QStringLiteral("Effect Out")), true));
+    }
+}
+
+bool CSceneGraph::IsOutTransformAtEnd(bool update) const
+{
+    return IsTransformAtEnd(GetRoleName(update ? 2 : 4),
+                            update ? m_lastUpdateOutNode.load() : m_lastEffectOutNode.load(), 0);
+}
+
+int32_t CSceneGraph::GetMaxEndFrameAllTransforms() const
+{
+    if (!m_transformEvents) {
+        return 0;
+    }
+    int32_t maximum = 0;
+    for (const QString& name : m_transformEvents->GetEventNames()) {
+        for (CNode* node = GetNextNodeInTransform(nullptr, &name); node;
+             node = GetNextNodeInTransform(node, &name)) {
+            maximum = std::max(maximum, EndOf(node->FindTransformation(name)));
+        }
+    }
+    return maximum;
+}
+
+namespace {
+
+// One node's part of a resize: where its start goes and where its end
+// should land, from the flags of SetAnimationLength.
+struct ResizeTarget
+{
+    int32_t start = 0;
+    float end = 0.0f;
+    bool moveStart = false;
+};
+
+ResizeTarget TargetFor(int32_t start, int32_t end, float newLength, int32_t fromFrame, float scale, uint32_t flags)
+{
+    const int32_t scaledStart = fromFrame < start
+        ? static_cast<int32_t>(std::lround((start - fromFrame) * scale + fromFrame))
+        : start;
+    const float scaledEnd = fromFrame < end ? (end - fromFrame) * scale + fromFrame : static_cast<float>(end);
+    const bool extend = (flags & CSceneGraph::kLengthExtendEnd) != 0;
+    ResizeTarget target;
+    if ((flags & CSceneGraph::kLengthMoveStarts) != 0) {
+        target = {scaledStart, scaledEnd, true};
+    } else if ((flags & CSceneGraph::kLengthMoveStartsOnly) == 0) {
+        target = {start, extend ? (newLength > start ? newLength : scaledEnd) : end * scale, false};
+    } else {
+        target = {scaledStart, extend ? (newLength > scaledStart ? newLength : scaledEnd) : scaledEnd, true};
+    }
+    return target;
+}
+
+} // namespace
+
+bool CSceneGraph::SetAnimationLength(float newLength, int32_t fromFrame, uint32_t flags, bool allTransforms)
+{
+    if (!(newLength > 0.0f)) {
+        return false;
+    }
+    const bool timelineNodes = (flags & kLengthTimelineNodes) != 0;
+    int32_t oldLength = 0;
+    if (timelineNodes) {
+        for (CNode* node = GetNextTimelineNode(nullptr); node; node = GetNextTimelineNode(node)) {
+            oldLength = std::max(oldLength, node->GetEndFrame());
+        }
+    } else {
+        oldLength = GetMaxEndFrame();
+    }
+    if (oldLength < 1) {
+        return false;
+    }
+    if ((flags & kLengthKeepFrom) == 0) {
+        fromFrame = 0;
+    }
+    const int32_t span = oldLength - fromFrame;
+    if (span == 0) {
+        return false; // nothing after the first frame to stretch
+    }
+    const bool scaleKeys = (flags & kLengthMoveStarts) != 0;
+    const float scale = (newLength - static_cast<float>(fromFrame)) / static_cast<float>(span);
+    m_resizing.store(true);
+    m_timeScale.store(scale);
+
+    QStringList names;
+    if (allTransforms && m_transformEvents && !m_transformEvents->GetEventNames().isEmpty()) {
+        names = m_transformEvents->GetEventNames();
+    } else {
+        names.append(GetActiveTransformName());
+    }
+    for (const QString& name : names) {
+        std::vector<CNode*> nodes;
+        if (timelineNodes) {
+            for (CNode* node = GetNextTimelineNode(nullptr); node; node = GetNextTimelineNode(node)) {
+                nodes.push_back(node);
+            }
+        } else {
+            for (CNode* node = GetNextNodeInTransform(nullptr, &name); node;
+                 node = GetNextNodeInTransform(node, &name)) {
+                nodes.push_back(node);
+            }
+        }
+        for (CNode* node : nodes) {
+            if (!node->FindTransformation(name)) {
+                continue;
+            }
+            // The parent's resize carries its children along.
+            const CNode* parent = node->GetParent();
+            if (parent && parent->FindTransformation(name) && !(timelineNodes && !HoldsIn(m_timelineNodes, parent))) {
+                continue;
+            }
+            const QString previous = node->GetTransformationName();
+            node->SetActiveTransformation(name);
+            CTransformation* transformation = node->GetActiveTransformation();
+            if (transformation) {
+                if ((flags & kLengthKeepFrom) != 0) {
+                    transformation->SaveTiming();
+                }
+                const ResizeTarget target =
+                    TargetFor(node->GetStartFrame(), node->GetEndFrame(), newLength, fromFrame, scale, flags);
+                if (target.moveStart) {
+                    node->SetStartFrame(target.start, true);
+                }
+                transformation->Resize(target.end - static_cast<float>(transformation->GetStart()), scaleKeys, true);
+            }
+            node->SetActiveTransformation(previous);
+        }
+    }
+    if ((flags & kLengthRefreshViews) != 0 && m_document && m_document->GetCurrentScene() == this) {
+        m_document->UpdateAllViews(kHintTimingChanged, nullptr);
+    }
+    m_resizing.store(false);
+    m_timeScale.store(1.0f);
+    return true;
+}
+
+int32_t CSceneGraph::ScaleAnimationLength(float factor)
+{
+    SetAnimationLength(static_cast<float>(GetMaxEndFrame()) * factor, 0,
+                       kLengthMoveStarts | kLengthExtendEnd | kLengthRefreshViews | kLengthModeBit5
+                           | kLengthPauseTimeouts,
+                       true);
+    return 0;
+}
+
+bool CSceneGraph::ResizeAnimationFrom(int32_t newLength, int32_t fromFrame, bool extra)
+{
+    if (fromFrame >= newLength) {
+        return false;
+    }
+    const uint32_t flags = kLengthMoveStarts | kLengthKeepFrom | (extra ? kLengthModeBit4 : 0u);
+    SetAnimationLength(static_cast<float>(newLength), fromFrame, flags, false);
+    return true;
+}
+
+void CSceneGraph::SetPendingValue(double value)
+{
+    FreePendingRecord();
+    std::lock_guard<std::mutex> guard(m_pendingRecordLock);
+    m_pendingRecord = CPendingRecord::MakeValue(value);
+}
+
+void CSceneGraph::SetPendingKeyValues(const int32_t* ids, const double* values, int32_t count)
+{
+    FreePendingRecord();
+    std::lock_guard<std::mutex> guard(m_pendingRecordLock);
+    m_pendingRecord = CPendingRecord::MakeKeyValues(ids, values, count);
+}
+
+void CSceneGraph::SetPendingKeyTrack(const CKeyTrack& track)
+{
+    FreePendingRecord();
+    if (track.GetAttributeId() < 0) {
+        return;
+    }
+    auto copy = std::make_unique<CKeyTrack>(track);
+    copy->TrimAfter(GetMaxEndFrame());
+    std::lock_guard<std::mutex> guard(m_pendingRecordLock);
+    m_pendingRecord = CPendingRecord::MakeKeyTrack(std::move(copy));
+}
+
+void CSceneGraph::SetPendingTransformation(const CTransformation& transformation)
+{
+    FreePendingRecord();
+    auto copy = std::make_unique<CTransformation>(transformation);
+    std::lock_guard<std::mutex> guard(m_pendingRecordLock);
+    m_pendingRecord = CPendingRecord::MakeTransformation(std::move(copy));
+}
+
+void CSceneGraph::FreePendingRecord()
+{
+    std::unique_ptr<CPendingRecord> freed;
+    {
+        std::lock_guard<std::mutex> guard(m_pendingRecordLock);
+        freed.swap(m_pendingRecord);
+    }
+}
+
+const CPendingRecord* CSceneGraph::GetPendingRecord() const
+{
+    std::lock_guard<std::mutex> guard(m_pendingRecordLock);
+    return m_pendingRecord.get();
+}
