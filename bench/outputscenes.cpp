@@ -50,6 +50,7 @@ void BM_AddSceneDuringPlay(benchmark::State& state)
     }
     state.counters["worst_add_us"] = worst;
     state.counters["worst_frame_step_us"] = static_cast<double>(output.GetWorstFrameStepMicros());
+    state.counters["worst_play_wait_us"] = static_cast<double>(output.GetWorstPendingWaitMicros());
     fb.StopPlayThreads();
 }
 BENCHMARK(BM_AddSceneDuringPlay)->Iterations(2000)->UseRealTime();

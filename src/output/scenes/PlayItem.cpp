@@ -3,7 +3,9 @@
 #include "output/scenes/SceneManager.h"
 #include "scene/graph/SceneGraph.h"
 
-#include <QFileInfo>
+#include <QStringView>
+
+#include <algorithm>
 
 namespace orvia {
 
@@ -14,6 +16,42 @@ std::atomic<int32_t> g_nextItemId{1};
 QString OrUntitled(const QString& text)
 {
     return text.isEmpty() ? QStringLiteral("Untitled") : text;
+}
+
+// The file name of a path (after the last slash or backslash).
+QStringView FileNameOf(QStringView path)
+{
+    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return path.mid(slash + 1);
+}
+
+// The file name without its last extension.
+QStringView BaseNameOf(QStringView path)
+{
+    const QStringView name = FileNameOf(path);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? name : name.left(dot);
+}
+
+// Whether `name` is `number` formatted "%08d" (zero-padded to eight digits,
+// longer numbers in full), without formatting it.
+bool IsEightDigitForm(QStringView name, qlonglong number)
+{
+    int digits = 1;
+    for (qlonglong rest = number / 10; rest > 0; rest /= 10) {
+        ++digits;
+    }
+    if (name.size() != std::max(8, digits)) {
+        return false;
+    }
+    qlonglong value = 0;
+    for (const QChar c : name) {
+        if (c < u'0' || c > u'9') {
+            return false;
+        }
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value == number;
 }
 
 } // namespace
@@ -82,7 +120,7 @@ QString CPlayItem::GetDescription() const
 
 QString CPlayItem::GetFileName() const
 {
-    return QFileInfo(GetFilePath()).fileName();
+    return FileNameOf(GetFilePath()).toString();
 }
 
 int32_t CPlayItem::GetPriority() const
@@ -151,11 +189,11 @@ bool CPlayItem::Matches(const QString& text, int32_t mode) const
         if (path == text) {
             return true;
         }
-        const qlonglong number = text.trimmed().toLongLong(&isNumber, 10);
-        if (!isNumber || number < 0) {
+        const qlonglong number = QStringView(text).trimmed().toLongLong(&isNumber, 10);
+        if (!isNumber || number < 0 || number > 999999999999999LL) {
             return false;
         }
-        return QFileInfo(path).completeBaseName() == QString::asprintf("%08lld", number);
+        return IsEightDigitForm(BaseNameOf(path), number);
     }
     case 4:
         return !text.isEmpty() && GetGuidText() == text;

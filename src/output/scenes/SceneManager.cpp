@@ -37,13 +37,18 @@ bool CSceneManager::IsOutputRunning() const
     return m_frameBuffer && m_frameBuffer->IsOutputThreadBusy();
 }
 
-void CSceneManager::LogItem(const char* format, const CPlayItem* item, bool ok) const
+std::string CSceneManager::ItemLogLine(const char* format, const CPlayItem* item, bool ok) const
 {
     const QString name = item ? item->GetName() : QStringLiteral("Untitled");
     const QString file = item ? item->GetFileName() : QString();
-    CLogger::Instance().Log(3, "OSG", format, name.toUtf8().constData(), file.toUtf8().constData(),
-                            m_frameBuffer ? m_frameBuffer->GetNumber() : -1, GetKindName(),
-                            ok ? "Succeeded" : "Failed");
+    return QString::asprintf(format, name.toUtf8().constData(), file.toUtf8().constData(),
+                             m_frameBuffer ? m_frameBuffer->GetNumber() : -1, GetKindName(), ok ? "Succeeded" : "Failed")
+        .toStdString();
+}
+
+void CSceneManager::LogItem(const char* format, const CPlayItem* item, bool ok) const
+{
+    CLogger::Instance().Log(3, "OSG", "%s", ItemLogLine(format, item, ok).c_str());
 }
 
 void CSceneManager::SceneExceptionError(char site, CPlayItem* item)
@@ -76,9 +81,11 @@ bool CSceneManager::AddToPlayMap(CPlayItem* item, CPlayItem* before)
         return false;
     }
     // Once in the play map an item may be taken and deleted by another
-    // thread as soon as the lock is left: it is not touched after that.
-    std::lock_guard lock(m_playMapLock);
+    // thread as soon as the lock is left: it is not touched after that, and
+    // its log line is made under the lock and written after it.
+    std::string line;
     bool ok = false;
+    std::unique_lock lock(m_playMapLock);
     try {
         if (FindLocked(item) != m_playMap.end()) {
             // An item is held once: adding it again changes nothing.
@@ -97,7 +104,9 @@ bool CSceneManager::AddToPlayMap(CPlayItem* item, CPlayItem* before)
     } catch (...) {
         SceneExceptionError('A', item);
     }
-    LogItem("AddToPlayMap => %s (%s) to FB%d %s %s", item, ok);
+    line = ItemLogLine("AddToPlayMap => %s (%s) to FB%d %s %s", item, ok);
+    lock.unlock();
+    CLogger::Instance().Log(3, "OSG", "%s", line.c_str());
     return ok;
 }
 
@@ -142,7 +151,7 @@ int32_t CSceneManager::AddScene(CPlayItem* item, uint32_t flags, bool forceSynch
     }
 
     // Everything that touches the item happens under the lock (see AddToPlayMap).
-    std::lock_guard lock(m_playMapLock);
+    std::unique_lock lock(m_playMapLock);
     const int32_t id = item->GetId();
     bool ok = false;
     try {
@@ -157,14 +166,13 @@ int32_t CSceneManager::AddScene(CPlayItem* item, uint32_t flags, bool forceSynch
         SceneExceptionError('S', item);
         ok = false;
     }
-    CLogger::Instance().Log(3, "OSG", "AddScene => %s (%s) to FB%d %s Play Map %s", item->GetName().toUtf8().constData(),
-                            item->GetFileName().toUtf8().constData(), m_frameBuffer->GetNumber(), GetKindName(),
-                            ok ? "Succeeded" : "Failed");
-    if (!ok) {
-        return -1;
+    const std::string line = ItemLogLine("AddScene => %s (%s) to FB%d %s Play Map %s", item, ok);
+    if (ok) {
+        item->SetSceneManager(this);
     }
-    item->SetSceneManager(this);
-    return id;
+    lock.unlock();
+    CLogger::Instance().Log(3, "OSG", "%s", line.c_str());
+    return ok ? id : -1;
 }
 
 bool CSceneManager::ChangeScenePriority(CPlayItem* item, int32_t priority)
@@ -172,7 +180,7 @@ bool CSceneManager::ChangeScenePriority(CPlayItem* item, int32_t priority)
     if (!item) {
         return false;
     }
-    std::lock_guard lock(m_playMapLock);
+    std::unique_lock lock(m_playMapLock);
     bool ok = false;
     try {
         auto entry = FindLocked(item);
@@ -184,7 +192,9 @@ bool CSceneManager::ChangeScenePriority(CPlayItem* item, int32_t priority)
     } catch (...) {
         SceneExceptionError('Y', item);
     }
-    LogItem("ChangeScenePriority => %s (%s) to FB%d %s %s", item, ok);
+    const std::string line = ItemLogLine("ChangeScenePriority => %s (%s) to FB%d %s %s", item, ok);
+    lock.unlock();
+    CLogger::Instance().Log(3, "OSG", "%s", line.c_str());
     return ok;
 }
 
@@ -214,13 +224,15 @@ int32_t CSceneManager::RemoveScene(CPlayItem* item)
         return 0;
     }
     bool found = false;
+    std::string line;
     try {
         std::lock_guard lock(m_playMapLock);
         found = RemoveLocked(item);
-        LogItem("RemoveScene => %s (%s) from FB%d %s %s", item, found);
+        line = ItemLogLine("RemoveScene => %s (%s) from FB%d %s %s", item, found);
     } catch (...) {
         SceneExceptionError('M', item);
     }
+    CLogger::Instance().Log(3, "OSG", "%s", line.c_str());
     if (found) {
         item->SetSceneManager(nullptr);
     }

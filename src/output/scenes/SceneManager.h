@@ -35,6 +35,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -147,6 +148,9 @@ public:
     int64_t GetPlayedFrames() const { return m_playedFrames.load(); }
     // The longest frame step of the plays so far, in microseconds (benchmarks).
     int64_t GetWorstFrameStepMicros() const { return m_worstFrameStep.load(); }
+    // The longest the play thread waited for the pending-add lock, in
+    // microseconds (benchmarks: adds must never hold up the play).
+    int64_t GetWorstPendingWaitMicros() const { return m_worstPendingWait.load(); }
 
 private:
     using PlayMap = std::multimap<int32_t, CPlayItem*>;
@@ -154,6 +158,9 @@ private:
     void InsertLocked(CPlayItem* item, int32_t key);
     PlayMap::iterator FindLocked(const CPlayItem* item);
     bool RemoveLocked(CPlayItem* item);
+    // The log line of an operation on an item (name, file name, frame-buffer
+    // number, kind word, outcome), and the same written to channel "OSG".
+    std::string ItemLogLine(const char* format, const CPlayItem* item, bool ok) const;
     void LogItem(const char* format, const CPlayItem* item, bool ok) const;
     void SceneExceptionError(char site, CPlayItem* item);
     void RunPlay(COutputPlayThread& thread);
@@ -180,6 +187,7 @@ private:
     std::atomic<bool> m_restart{false};
     std::atomic<int64_t> m_playedFrames{0};
     std::atomic<int64_t> m_worstFrameStep{0};
+    std::atomic<int64_t> m_worstPendingWait{0};
     ThreadEvent m_playDone{ThreadEvent::ResetMode::Manual, false};
     std::mutex m_threadLock; // guards m_playThread (made, replaced, ended)
     std::unique_ptr<COutputPlayThread> m_playThread;

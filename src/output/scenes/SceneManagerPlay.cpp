@@ -176,20 +176,39 @@ void CSceneManager::PlayFrame()
 CPlayItem* CSceneManager::ProcessPendingAdds()
 {
     CPlayItem* first = nullptr;
-    std::lock_guard pendingLock(m_pendingAddLock);
-    while (!m_pendingAdds.empty()) {
-        CPlayItem* item = m_pendingAdds.front();
-        m_pendingAdds.pop_front();
-        if (!first) {
-            first = item;
+    std::vector<std::string> lines;
+    {
+        const auto waitStart = std::chrono::steady_clock::now();
+        std::lock_guard pendingLock(m_pendingAddLock);
+        const int64_t waited = std::chrono::duration_cast<std::chrono::microseconds>(
+                                   std::chrono::steady_clock::now() - waitStart).count();
+        if (waited > m_worstPendingWait.load()) {
+            m_worstPendingWait.store(waited);
         }
+        if (m_pendingAdds.empty()) {
+            return nullptr;
+        }
+        // From the pending list into the play map in one step under both
+        // locks, so that a lookup finds each item in one of them. Nothing is
+        // logged while the locks are held.
         std::lock_guard lock(m_playMapLock);
-        if (!item->IsPersistent()) {
-            m_nonPersistent.emplace(item->GetId(), item);
+        while (!m_pendingAdds.empty()) {
+            CPlayItem* item = m_pendingAdds.front();
+            m_pendingAdds.pop_front();
+            if (!first) {
+                first = item;
+            }
+            if (!item->IsPersistent()) {
+                m_nonPersistent.emplace(item->GetId(), item);
+            }
+            item->SetSceneManager(this);
+            m_current.exchange(item);
+            InsertLocked(item, item->GetPriority());
+            lines.push_back(ItemLogLine("AddToPlayMap => %s (%s) to FB%d %s %s", item, true));
         }
-        item->SetSceneManager(this);
-        m_current.exchange(item);
-        AddToPlayMap(item, nullptr);
+    }
+    for (const std::string& line : lines) {
+        CLogger::Instance().Log(3, "OSG", "%s", line.c_str());
     }
     return first;
 }
