@@ -138,6 +138,9 @@ public:
     bool StartOutput();
     bool StartPlay(CSceneManager* source);
     bool TransferScenes(CSceneManager* source, bool currentOnly);
+    // Plays the active item again from its start; false when it is not in
+    // the play map ("Scene not eligible for playback").
+    bool RestartPlay();
     CPlayItem* ProcessPendingAdds();
     bool FinishPlay(uint32_t timeoutMs);
     void EndPlayThread();

@@ -298,6 +298,25 @@ bool CSceneManager::StartPlay(CSceneManager* source)
     return true;
 }
 
+bool CSceneManager::RestartPlay()
+{
+    if (!m_frameBuffer) {
+        return false;
+    }
+    {
+        std::lock_guard lock(m_playMapLock);
+        CPlayItem* item = m_active.load();
+        if (!item || FindLocked(item) == m_playMap.end()) {
+            CLogger::Instance().Log(7, "Main", "Scene not eligible for playback");
+            return false;
+        }
+        // From its first frame again (the start state, not committed yet).
+        item->SetPlayState(0x4004, false);
+    }
+    m_restart.store(true);
+    return StartOutput();
+}
+
 bool CSceneManager::TransferScenes(CSceneManager* source, bool currentOnly)
 {
     if (!source || !m_frameBuffer) {

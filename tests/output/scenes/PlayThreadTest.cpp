@@ -94,6 +94,20 @@ TEST(PlayThreadTest, PlayEndsWhenEverythingIsTakenOff)
     EXPECT_TRUE(dropped);
 }
 
+TEST(PlayThreadTest, RestartPlaysTheActiveItemAgain)
+{
+    RecordingFrameBuffer fb;
+    CSceneManager& output = *fb.GetOutputSceneManager();
+    EXPECT_FALSE(output.RestartPlay());
+    CPlayItem* item = NewItem();
+    output.AddScene(item, 0x200, true);
+    output.SetActiveItem(item);
+    ASSERT_TRUE(output.RestartPlay());
+    EXPECT_TRUE(WaitFor([&] { return (item->GetPlayState() & CPlayItem::kStateRunning) != 0; }));
+    fb.SetCancelRequested(true);
+    EXPECT_TRUE(output.FinishPlay(5000));
+}
+
 // Notes, from its play thread's exit, that the thread ended while the
 // buffer was still whole.
 class ExitNotingFrameBuffer : public RecordingFrameBuffer
