@@ -443,6 +443,16 @@ void CSceneManager::GetPlayMapItems(std::vector<CPlayItem*>& items) const
     }
 }
 
+bool CSceneManager::WithItemLocked(CPlayItem* item, const std::function<void(CPlayItem&)>& action)
+{
+    std::lock_guard lock(m_playMapLock);
+    if (!item || FindLocked(item) == m_playMap.end()) {
+        return false;
+    }
+    action(*item);
+    return true;
+}
+
 bool CSceneManager::ContainsItem(const CPlayItem* item) const
 {
     std::lock_guard lock(m_playMapLock);

@@ -32,6 +32,7 @@
 #include <climits>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -111,6 +112,10 @@ public:
     int32_t GetPlayMapSize() const;
     void GetPlayMapItems(std::vector<CPlayItem*>& items) const;
     bool ContainsItem(const CPlayItem* item) const;
+    // Runs the action on the item under the play-map lock when the item is in
+    // the play map (no other thread can take it away meanwhile); false when
+    // it is not there.
+    bool WithItemLocked(CPlayItem* item, const std::function<void(CPlayItem&)>& action);
     CPlayItem* FindItem(const QString& text, int32_t mode) const;
     CPlayItem* FindItemById(const QString& text) const { return FindItem(text, 0); }
     CPlayItem* FindItemByDescription(const QString& text) const { return FindItem(text, 1); }

@@ -258,18 +258,27 @@ bool CSceneManager::StartPlay(CSceneManager* source)
         return false;
     }
     const bool fromCanvas = source->IsCanvasManager();
+    // An item still in the source is read and changed only under the
+    // source's lock: another thread may take it away at any moment.
+    QString name;
+    QString file;
+    const auto names = [&](CPlayItem& held) {
+        name = held.GetName();
+        file = held.GetFileName();
+    };
     if (fromCanvas) {
         // Taken out in one step: no other thread can take or delete it now.
         if (!source->TakeOut(item)) {
             CLogger::Instance().Log(7, "Main", "Scene not eligible for playback");
             return false;
         }
-    } else if (!source->ContainsItem(item)) {
+        names(*item);
+    } else if (!source->WithItemLocked(item, names)) {
         CLogger::Instance().Log(7, "Main", "Scene not eligible for playback");
         return false;
     }
-    CLogger::Instance().Log(3, "Main", "Starting Play on \"%s\" (#%s)", item->GetName().toUtf8().constData(),
-                            item->GetFileName().toUtf8().constData());
+    CLogger::Instance().Log(3, "Main", "Starting Play on \"%s\" (#%s)", name.toUtf8().constData(),
+                            file.toUtf8().constData());
     if (!fromCanvas && m_frameBuffer->IsRunning()) {
         if (!m_frameBuffer->ConfirmPlayStart()) {
             return true;
@@ -287,8 +296,10 @@ bool CSceneManager::StartPlay(CSceneManager* source)
             delete item;
             return false;
         }
-    } else {
-        item->SetPlayState(m_output ? 0x6004 : 0x2004, false);
+    } else if (!source->WithItemLocked(item,
+                                       [&](CPlayItem& held) { held.SetPlayState(m_output ? 0x6004 : 0x2004, false); })) {
+        CLogger::Instance().Log(7, "Main", "Scene not eligible for playback");
+        return false;
     }
     SetActiveItem(item);
     m_frameBuffer->SetOutputSelected(m_output);
@@ -339,12 +350,11 @@ bool CSceneManager::TransferScenes(CSceneManager* source, bool currentOnly)
         return false;
     }
     if (!m_output && source->IsPlaying()) {
-        if (!source->ContainsItem(item)) {
+        // The running play takes it off.
+        if (!source->WithItemLocked(item, [](CPlayItem& held) { held.SetPlayState(0x1, false); })) {
             CLogger::Instance().Log(7, "Main", "Scene not eligible for playback");
             return false;
         }
-        // The running play takes it off.
-        item->SetPlayState(0x1, false);
         return true;
     }
     if (!source->TakeOut(item)) {
