@@ -11,6 +11,8 @@
 
 #include "platform/log/Logger.h"
 
+#include <vector>
+
 namespace orvia {
 
 bool CFrameBuffer::IsCurrent() const

@@ -13,6 +13,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <chrono>
 #include <thread>
 
@@ -255,7 +257,7 @@ TEST_F(SceneManagerTest, DeleteSceneFlags)
     EXPECT_NE(m_canvas.GetCurrentItem()->GetId(), oldId);
     EXPECT_EQ(m_canvas.GetPlayMapSize(), 1);
     EXPECT_EQ(m_fb.hints, (std::vector<uint32_t>{1615u, 0x10011u, 0x10012u, 23u}));
-    EXPECT_FALSE(m_fb.DeleteScene(4, 0, nullptr) == false);
+    EXPECT_TRUE(m_fb.DeleteScene(4, 0, nullptr));
 }
 
 TEST_F(SceneManagerTest, DeleteSceneWithoutItemFails)
