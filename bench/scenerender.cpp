@@ -77,6 +77,12 @@ public:
     bool IsAnimating(const CSceneGraph&) const override { return false; }
     void ForgetScene(CSceneGraph&) override {}
     void ClearTrackedPrimitive() override {}
+    void SetErrorMessage(const QString&) override {}
+    int32_t GetCueFrame() const override { return 0; }
+    bool IsClone() const override { return false; }
+    bool IsPlayRequested() const override { return false; }
+    bool IsOutputRunning() const override { return false; }
+    bool IsPlaying() const override { return false; }
 };
 
 // Empty texture section, no background, no rules manager.

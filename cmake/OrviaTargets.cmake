@@ -13,6 +13,11 @@ if(ORVIA_SANITIZE)
   # Lets a test that makes a fault the sanitizers stop first say so.
   target_compile_definitions(orvia_options INTERFACE ORVIA_SANITIZED)
 endif()
+if(ORVIA_TSAN)
+  target_compile_options(orvia_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(orvia_options INTERFACE -fsanitize=thread)
+  target_compile_definitions(orvia_options INTERFACE ORVIA_SANITIZED ORVIA_TSAN)
+endif()
 target_include_directories(orvia_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(orvia_options INTERFACE
   ORVIA_VERSION_STRING="${PROJECT_VERSION}"

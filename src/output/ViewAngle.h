@@ -19,6 +19,10 @@ public:
     CViewAngle();
     CViewAngle(int32_t x, int32_t y, int32_t width, int32_t height);
 
+    // The kind of view (0 front, 1 top, 2 user, 3 left, 4 camera).
+    int32_t GetKind() const { return m_kind; }
+    void SetKind(int32_t kind) { m_kind = kind; }
+
     void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height);
     // Copies the viewport (x, y, width, height).
     void GetViewport(int32_t viewport[4]) const;
@@ -42,6 +46,7 @@ private:
     std::array<int32_t, 4> m_viewport{0, 0, 1, 1};
     std::array<double, 16> m_projection{};
     bool m_ownProjection = false;
+    int32_t m_kind = 0;
 };
 
 } // namespace orvia

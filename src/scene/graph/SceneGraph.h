@@ -1047,6 +1047,8 @@ public:
     int32_t GetRenderingMode() const { return m_renderingMode; }
     int32_t GetRenderVersion() const { return m_renderVersion; }
     int32_t GetScenePriority() const { return m_scenePriority; }
+    // "_OSG Scene Priority": the key of the scene in a scene manager's play map.
+    void SetScenePriority(int32_t priority) { m_scenePriority = priority; }
     uint8_t GetDrawOrderByte() const { return m_drawOrderByte; }
     int32_t GetBuildCode() const { return m_buildCode; }
     const QString& GetMessageName() const { return m_messageName; }

@@ -2,8 +2,9 @@
 
 // IOutputPlayTiming: what the timing of crawls, rolls and type-ons asks of
 // the output that plays them: whether it plays, runs, draws fields or is a
-// clone, the frame it shows and the passes a frame is drawn in. The defaults
-// answer for an output that does not play. Part of ISceneOutput.
+// clone, the frame it shows and the passes a frame is drawn in. The play state
+// itself (clone, play request, running, playing) every output answers; the
+// other defaults answer for an output that does not play. Part of ISceneOutput.
 
 #include <cstdint>
 
@@ -17,13 +18,13 @@ public:
     virtual ~IOutputPlayTiming() = default;
 
     // The output is a clone of another output (it has a clone parent).
-    virtual bool IsClone() const { return false; }
+    virtual bool IsClone() const = 0;
     // The output's play-request switch.
-    virtual bool IsPlayRequested() const { return false; }
+    virtual bool IsPlayRequested() const = 0;
     // The output is busy rendering.
     virtual bool IsRenderBusy() const { return false; }
     // The output's output-running switch.
-    virtual bool IsOutputRunning() const { return false; }
+    virtual bool IsOutputRunning() const = 0;
     // The output draws fields (two passes a frame).
     virtual bool UsesFields() const { return false; }
     // The frame the output shows (on the scene's timeline).
@@ -44,7 +45,7 @@ public:
     // The output is a video-board output.
     virtual bool IsBoardOutput() const { return false; }
     // The output plays.
-    virtual bool IsPlaying() const { return false; }
+    virtual bool IsPlaying() const = 0;
 };
 
 } // namespace orvia

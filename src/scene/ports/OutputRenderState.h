@@ -23,7 +23,7 @@ public:
     // Event nodes are not drawn into this output.
     virtual bool ExcludesEvents() const { return false; }
     // The frame at which the triggers recorded by a pass fire.
-    virtual int32_t GetCueFrame() const { return 0; }
+    virtual int32_t GetCueFrame() const = 0;
     // The frame after the last one the scene rendered for the output.
     virtual void SetLastRenderedFrame(int32_t frame) { (void)frame; }
     // A node was drawn in the pass (its notification 6).

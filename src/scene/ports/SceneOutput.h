@@ -87,7 +87,7 @@ public:
 
     // The output's error message (the last failure an operation on its
     // scene left for the operator); empty text clears it.
-    virtual void SetErrorMessage(const QString& text) { (void)text; }
+    virtual void SetErrorMessage(const QString& text) = 0;
 };
 
 } // namespace orvia

@@ -1,0 +1,468 @@
+#include "output/FrameBuffer.h"
+
+#include "gl/CustomCS.h"
+#include "output/FrameBufferManager.h"
+#include "output/UserResolutions.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
+#include "scene/graph/SceneGraph.h"
+
+#include "platform/log/Logger.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
+
+namespace orvia {
+
+namespace {
+
+// The rasters of standards 0 to 8 (6, the user resolution, comes from the buffer).
+constexpr int32_t kRasters[9][2] = {{720, 486},   {720, 576},   {1920, 1080}, {1280, 720}, {2048, 1556},
+                                    {3840, 2160}, {0, 0},       {720, 486},   {720, 576}};
+
+// The option pairs that turn one bit on (first) and off (second).
+struct OptionPair
+{
+    int32_t on;
+    int32_t off;
+    uint32_t bit;
+};
+constexpr OptionPair kOptionPairs[] = {{0, 1, 0x1}, {3, 2, 0x4}, {6, 7, 0x10}, {9, 8, 0x8}, {19, 20, 0x2}, {23, 24, 0x20}};
+
+} // namespace
+
+CFrameBuffer::CFrameBuffer(IFrameBufferManager* manager) : m_manager(manager)
+{
+    m_number.store(manager ? manager->GetCount() : 0);
+    constexpr int32_t kinds[4] = {4, 1, 0, 3};
+    for (size_t i = 0; i < m_viewAngles.size(); ++i) {
+        m_viewAngles[i].SetKind(kinds[i]);
+    }
+    m_outputManager = std::make_unique<CSceneManager>(this, true);
+    m_canvasManager = std::make_unique<CSceneManager>(this, false);
+}
+
+CFrameBuffer::~CFrameBuffer()
+{
+    // The play threads end (joined) before the managers and what they touch go.
+    StopPlayThreads();
+    m_canvasManager.reset();
+    m_outputManager.reset();
+}
+
+void CFrameBuffer::StopPlayThreads()
+{
+    SetCancelRequested(true);
+    m_asyncStopEvent.Set();
+    if (m_outputManager) {
+        m_outputManager->EndPlayThread();
+    }
+    if (m_canvasManager) {
+        m_canvasManager->EndPlayThread();
+    }
+}
+
+// ---- naming ----
+
+QString CFrameBuffer::GetName() const
+{
+    QString name = GetShortName();
+    if (IsHD()) {
+        name += QStringLiteral(" (HD)");
+    } else if (IsSD()) {
+        name += QStringLiteral(" (SD)");
+    } else if (GetStandardNumber() == 6) {
+        name += QStringLiteral(" (Custom)");
+    }
+    return name;
+}
+
+QString CFrameBuffer::GetShortName() const
+{
+    return QStringLiteral("FB%1").arg(GetNumber());
+}
+
+QString CFrameBuffer::GetLongName() const
+{
+    return QStringLiteral("Frame Buffer %1").arg(GetNumber());
+}
+
+void CFrameBuffer::CreatePreviewClone(int32_t number)
+{
+    m_number.store(number);
+}
+
+// ---- standards ----
+
+bool CFrameBuffer::SetStandard(uint32_t word)
+{
+    m_standard.store(word);
+    return SetVideoRes(static_cast<int32_t>(word & 0xF));
+}
+
+bool CFrameBuffer::ChangeStandard(uint32_t word, int32_t ignored)
+{
+    (void)ignored;
+    if (!CanChangeStandard(static_cast<int32_t>(word & 0xF))) {
+        return false;
+    }
+    return SetStandard(word);
+}
+
+bool CFrameBuffer::CanChangeStandard(int32_t number) const
+{
+    return IsStandardSupported(number) && !IsRunning();
+}
+
+bool CFrameBuffer::IsStandardSupported(int32_t number) const
+{
+    (void)number;
+    return false;
+}
+
+bool CFrameBuffer::SetVideoRes(int32_t number)
+{
+    (void)number;
+    return true;
+}
+
+bool CFrameBuffer::GetStandard(uint32_t* word) const
+{
+    if (!word) {
+        return false;
+    }
+    *word = m_standard.load();
+    return true;
+}
+
+bool CFrameBuffer::IsHD() const
+{
+    const int32_t n = GetStandardNumber();
+    return n >= 2 && n <= 5;
+}
+
+bool CFrameBuffer::IsSD() const
+{
+    const int32_t n = GetStandardNumber();
+    return n == 0 || n == 1 || n == 7 || n == 8;
+}
+
+bool CFrameBuffer::IsInterlaced() const
+{
+    const int32_t c = GetScanCode();
+    return (c == 0 && GetStandardNumber() != 3) || c == 1;
+}
+
+bool CFrameBuffer::IsProgressive() const
+{
+    const int32_t c = GetScanCode();
+    return (c == 0 && GetStandardNumber() == 3) || c == 2;
+}
+
+bool CFrameBuffer::IsSegmentedScan() const
+{
+    return GetScanCode() == 3;
+}
+
+bool CFrameBuffer::IsFrameScan() const
+{
+    const int32_t c = GetScanCode();
+    return c == 2 || c == 3 || (c == 0 && GetStandardNumber() == 3);
+}
+
+bool CFrameBuffer::GetVideoStandardSize(int32_t number, int32_t* width, int32_t* height, const CFrameBuffer* buffer)
+{
+    if (!width || !height || number < 0 || number > 8) {
+        return false;
+    }
+    if (number == 6) {
+        if (!buffer) {
+            return false;
+        }
+        CS standard;
+        buffer->GetCS(&standard);
+        *width = standard.width;
+        *height = standard.height;
+        return true;
+    }
+    *width = kRasters[number][0];
+    *height = kRasters[number][1];
+    return true;
+}
+
+bool CFrameBuffer::IsStandardRasterSize(int32_t width, int32_t height)
+{
+    return (width == 720 && (height == 486 || height == 576)) || (width == 1920 && height == 1080)
+        || (width == 1280 && height == 720);
+}
+
+int32_t CFrameBuffer::GetWidth()
+{
+    CS standard;
+    GetCS(&standard);
+    std::lock_guard lock(m_standardLock);
+    if (m_width < 1) {
+        m_width = standard.width;
+        CLogger::Instance().Log(3, "FB", "FB%d width uninitialized; forcing to %d", GetNumber(), m_width);
+    }
+    return m_width;
+}
+
+int32_t CFrameBuffer::GetHeight()
+{
+    CS standard;
+    GetCS(&standard);
+    std::lock_guard lock(m_standardLock);
+    if (m_height < 1) {
+        m_height = standard.height;
+        CLogger::Instance().Log(3, "FB", "FB%d height uninitialized; forcing to %d", GetNumber(), m_height);
+    }
+    return m_height;
+}
+
+void CFrameBuffer::GetCS(CS* standard) const
+{
+    if (!standard) {
+        return;
+    }
+    std::lock_guard lock(m_standardLock);
+    if (m_standardRecord.height > 1) {
+        *standard = m_standardRecord;
+        return;
+    }
+    *standard = CS();
+}
+
+bool CFrameBuffer::SetResolution(const CS& standard)
+{
+    std::lock_guard lock(m_standardLock);
+    m_standardRecord = standard;
+    return true;
+}
+
+// ---- options and features ----
+
+bool CFrameBuffer::TestFlags(uint32_t mask) const
+{
+    return (m_options.load() & mask) == mask;
+}
+
+bool CFrameBuffer::SetFlags(uint32_t mask, bool on)
+{
+    if (on) {
+        m_options.fetch_or(mask);
+    } else {
+        m_options.fetch_and(~mask);
+    }
+    return true;
+}
+
+uint32_t CFrameBuffer::GetOption(int32_t number) const
+{
+    const uint32_t word = m_options.load();
+    for (const OptionPair& pair : kOptionPairs) {
+        if (number == pair.on) {
+            return (word & pair.bit) != 0 ? 1u : 0u;
+        }
+        if (number == pair.off) {
+            return (word & pair.bit) == 0 ? 1u : 0u;
+        }
+    }
+    if (number >= 27 && number <= 41) {
+        return word & (0x200u << (number - 27));
+    }
+    return 0;
+}
+
+bool CFrameBuffer::SetOption(int32_t number, int32_t value)
+{
+    for (const OptionPair& pair : kOptionPairs) {
+        if (number == pair.on || number == pair.off) {
+            return SetFlags(pair.bit, number == pair.on);
+        }
+    }
+    if (number >= 27 && number <= 41) {
+        return SetFlags(0x200u << (number - 27), value != 0);
+    }
+    return false;
+}
+
+bool CFrameBuffer::SetRenderOptions(uint32_t mask)
+{
+    bool all = true;
+    for (int32_t i = 0; i < 16; ++i) {
+        all = SetOption(26 + i, static_cast<int32_t>((mask >> i) & 1u)) && all;
+    }
+    return all;
+}
+
+uint32_t CFrameBuffer::GetFeature(int32_t number) const
+{
+    if (number < 0 || number >= kFeatureCount) {
+        return 0;
+    }
+    return (m_features.load() >> number) & 1u;
+}
+
+void CFrameBuffer::SetFeature(int32_t number, bool on)
+{
+    if (number < 0 || number >= kFeatureCount) {
+        return;
+    }
+    if (on) {
+        m_features.fetch_or(1u << number);
+    } else {
+        m_features.fetch_and(~(1u << number));
+    }
+}
+
+// ---- user resolutions ----
+
+bool CFrameBuffer::LoadUserResolutions()
+{
+    CUserResolutions* set = Service<CUserResolutions>();
+    return set && set->Load();
+}
+
+bool CFrameBuffer::SaveUserResolutions()
+{
+    CUserResolutions* set = Service<CUserResolutions>();
+    return set && set->Save();
+}
+
+bool CFrameBuffer::AddUserResolution(CustomCS* standard)
+{
+    CUserResolutions* set = Service<CUserResolutions>();
+    if (!set || !standard) {
+        return false;
+    }
+    return set->Add(std::unique_ptr<CustomCS>(standard));
+}
+
+bool CFrameBuffer::RemoveUserResolution(CustomCS* standard)
+{
+    CUserResolutions* set = Service<CUserResolutions>();
+    return set && set->Remove(standard);
+}
+
+CustomCS* CFrameBuffer::FindUserResolution(const QString& name) const
+{
+    CUserResolutions* set = Service<CUserResolutions>();
+    return set ? set->Find(name) : nullptr;
+}
+
+CustomCS* CFrameBuffer::GetUserResolution(int32_t id) const
+{
+    CUserResolutions* set = Service<CUserResolutions>();
+    return set ? set->Get(id) : nullptr;
+}
+
+// ---- view angles, play state, errors ----
+
+CViewAngle& CFrameBuffer::GetViewAngle(int32_t index)
+{
+    if (index < 0 || index > 3) {
+        index = 0;
+    }
+    return m_viewAngles[static_cast<size_t>(index)];
+}
+
+void CFrameBuffer::SetPlaying(bool on)
+{
+    m_playing.store(on);
+    if (on) {
+        m_playingEvent.Reset();
+    } else {
+        m_playingEvent.Set();
+    }
+}
+
+double CFrameBuffer::GetFrameRate() const
+{
+    return 29.97;
+}
+
+void CFrameBuffer::SetErrorMessage(const QString& text)
+{
+    std::lock_guard lock(m_statusLock);
+    m_errorMessage = text;
+}
+
+QString CFrameBuffer::GetErrorMessage() const
+{
+    std::lock_guard lock(m_statusLock);
+    return m_errorMessage;
+}
+
+CPlayItem* CFrameBuffer::GetCurrentItem()
+{
+    if (m_outputManager && m_outputManager->IsPlayThread()) {
+        return m_outputManager->GetCurrentItem();
+    }
+    return m_canvasManager ? m_canvasManager->GetCurrentItem() : nullptr;
+}
+
+CSceneGraph* CFrameBuffer::GetScene()
+{
+    return m_canvasManager ? m_canvasManager->GetCurrentScene() : nullptr;
+}
+
+bool CFrameBuffer::IsAnimating(const CSceneGraph& scene) const
+{
+    return IsRunning() && scene.IsRunning();
+}
+
+void CFrameBuffer::ForgetScene(CSceneGraph& scene)
+{
+    CSceneGraph* expected = &scene;
+    m_lastAddedScene.compare_exchange_strong(expected, nullptr);
+}
+
+// ---- hooks ----
+
+bool CFrameBuffer::SizePBufferContext(int32_t standard)
+{
+    (void)standard;
+    return true;
+}
+
+void CFrameBuffer::RenderPlayItem(CPlayItem& item, int32_t frame)
+{
+    (void)item;
+    m_currentFrame.store(frame);
+}
+
+void CFrameBuffer::OnItemDropped(CPlayItem* item)
+{
+    NotifyMainWindow(kMsgItemDropped, item, QString());
+    delete item;
+}
+
+void CFrameBuffer::NotifyMainWindow(uint32_t message, CPlayItem* item, const QString& text)
+{
+    CLogger::Instance().Log(3, "FB", "FB%d message %u (item %d) %s", GetNumber(), message, item ? item->GetId() : -1,
+                            text.toUtf8().constData());
+}
+
+void CFrameBuffer::NotifySceneListChanged(CPlayItem* item)
+{
+    if (item) {
+        SetOutputSelected(false);
+    }
+}
+
+void CFrameBuffer::OnCanvasItemSelected(CPlayItem* item)
+{
+    (void)item;
+}
+
+bool CFrameBuffer::ConfirmPlayStart()
+{
+    return true;
+}
+
+int32_t CFrameBuffer::Prompt(const PromptRequest& request)
+{
+    return PromptService::Instance().Prompt(request);
+}
+
+} // namespace orvia

@@ -1,0 +1,262 @@
+#pragma once
+
+// CFrameBuffer: one video output channel, named "FB%d" and numbered from 0 in
+// creation order. It owns a canvas scene manager (the messages being edited)
+// and an output scene manager (the messages on air), each with its play
+// thread, four view-angle records (camera, top, front, left), the video
+// standard and picture size, the current and cue frame, the option and
+// feature words, the status and error texts, and three events. Back-ends
+// (GPU outputs, virtual output windows, device libraries, boards) derive
+// from it; the base class answers its hooks with false, 0 or nothing.
+//
+// It is the scene's output (ISceneOutput): scenes it plays ask it their
+// number, field order, cue frame, play state and error text.
+//
+// The events ("FB%d Async Stop", "FB%d Playing Event", "FB%d Accel Play")
+// are objects of this process: no other process can reach or signal them.
+//
+// Destruction ends both scene managers' play threads (cancel, wake, join)
+// before anything they touch is deleted. A back-end whose hooks a play calls
+// calls StopPlayThreads in its own destructor first.
+
+#include "gl/CS.h"
+#include "output/ViewAngle.h"
+#include "platform/messaging/MessageNumbers.h"
+#include "platform/prompt/PromptRequest.h"
+#include "platform/threads/ThreadEvent.h"
+#include "scene/ports/SceneOutput.h"
+
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+class CSceneGraph;
+class CustomCS;
+
+namespace orvia {
+
+class CPlayItem;
+class CSceneManager;
+class IFrameBufferManager;
+
+// Messages to the main window (their fixed numbers).
+inline constexpr uint32_t kMsgReadMessage = WM_USER + 101;     // read the message file named in the text
+inline constexpr uint32_t kMsgScenesAdded = WM_USER + 591;     // scenes were added to an output
+inline constexpr uint32_t kMsgItemBackToCanvas = WM_USER + 596; // a message goes back to the canvas
+inline constexpr uint32_t kMsgItemDropped = WM_USER + 597;     // a message was dropped from the output
+
+class CFrameBuffer : public ISceneOutput
+{
+public:
+    // Flags of DeleteScene.
+    static constexpr int32_t kDeleteTakeOff = 0x4;
+    static constexpr int32_t kDeleteItem = 0x8;
+    static constexpr int32_t kDeleteHeld = 0x10;
+    static constexpr int32_t kOptionCount = 42;
+    static constexpr int32_t kFeatureCount = 13;
+
+    // The number is the count of the manager's buffers (0 without one).
+    explicit CFrameBuffer(IFrameBufferManager* manager);
+    ~CFrameBuffer() override;
+    CFrameBuffer(const CFrameBuffer&) = delete;
+    CFrameBuffer& operator=(const CFrameBuffer&) = delete;
+
+    // Ends both play threads (joined); the scene managers stay.
+    void StopPlayThreads();
+
+    // ---- naming ----
+    int32_t GetNumber() const override { return m_number.load(); }
+    virtual QString GetName() const;
+    QString GetShortName() const;
+    QString GetLongName() const;
+    virtual void CreatePreviewClone(int32_t number);
+
+    // ---- board, standards, picture size ----
+    int32_t GetBoardNum() const { return m_boardNumber; }
+    int32_t GetBoardSlot() const { return m_boardSlot; }
+    void SetBoardSlot(int32_t slot) { m_boardSlot = slot; }
+    virtual bool SetStandard(uint32_t word);
+    virtual bool ChangeStandard(uint32_t word, int32_t ignored = 0);
+    virtual bool CanChangeStandard(int32_t number) const;
+    virtual bool IsStandardSupported(int32_t number) const;
+    virtual bool SetVideoRes(int32_t number);
+    virtual bool GetStandard(uint32_t* word) const;
+    int32_t GetStandardNumber() const { return static_cast<int32_t>(m_standard.load() & 0xF); }
+    int32_t GetScanCode() const { return static_cast<int32_t>((m_standard.load() >> 4) & 0xF); }
+    virtual bool IsHD() const;
+    virtual bool IsSD() const;
+    virtual bool IsInterlaced() const;
+    bool IsProgressive() const;
+    bool IsSegmentedScan() const;
+    bool IsFrameScan() const;
+    // The raster of a standard number (6: the buffer's own); false for a
+    // null output, a number above 8, or 6 without a buffer.
+    static bool GetVideoStandardSize(int32_t number, int32_t* width, int32_t* height, const CFrameBuffer* buffer);
+    static bool IsStandardRasterSize(int32_t width, int32_t height);
+    virtual int32_t GetWidth();
+    virtual int32_t GetHeight();
+    virtual void GetCS(CS* standard) const;
+    virtual bool SetResolution(const CS& standard);
+
+    // ---- option and feature words ----
+    virtual bool TestFlags(uint32_t mask) const;
+    virtual bool SetFlags(uint32_t mask, bool on);
+    virtual uint32_t GetOption(int32_t number) const;
+    virtual bool SetOption(int32_t number, int32_t value);
+    virtual bool SetRenderOptions(uint32_t mask);
+    uint32_t GetOptionWord() const { return m_options.load(); }
+    virtual uint32_t GetFeature(int32_t number) const;
+    virtual void SetFeature(int32_t number, bool on);
+
+    // ---- user resolutions (the process's one set, CUserResolutions) ----
+    virtual bool LoadUserResolutions();
+    virtual bool SaveUserResolutions();
+    virtual bool AddUserResolution(CustomCS* standard);
+    virtual bool RemoveUserResolution(CustomCS* standard);
+    virtual CustomCS* FindUserResolution(const QString& name) const;
+    virtual CustomCS* GetUserResolution(int32_t id) const;
+
+    // ---- view angles ----
+    // Values outside 0 to 3 give the first record.
+    CViewAngle& GetViewAngle(int32_t index);
+    uint32_t GetCurrentViewAngle() const { return m_currentViewAngle > 3 ? 0 : m_currentViewAngle; }
+    void SetCurrentViewAngle(uint32_t index) { m_currentViewAngle = index; }
+
+    // ---- play state ----
+    bool IsPlaying() const override { return m_playing.load() || m_playPending.load(); }
+    void SetPlaying(bool on);
+    void SetPlayPending(bool on) { m_playPending.store(on); }
+    bool IsRunning() const { return m_running.load(); }
+    void SetRunning(bool on) { m_running.store(on); }
+    bool IsCancelRequested() const { return m_cancelRequested.load(); }
+    void SetCancelRequested(bool on) { m_cancelRequested.store(on); }
+    bool IsOutputThreadBusy() const { return m_outputThreadBusy.load(); }
+    int32_t GetCurrentFrame() const { return m_currentFrame.load(); }
+    int32_t GetCueFrame() const override { return m_cueFrame.load(); }
+    void SetCueFrame(int32_t frame) { m_cueFrame.store(frame); }
+    double GetFrameRate() const;
+    // The playing event: set whenever no play runs on the buffer.
+    ThreadEvent& GetPlayingEvent() { return m_playingEvent; }
+    ThreadEvent& GetAsyncStopEvent() { return m_asyncStopEvent; }
+    ThreadEvent& GetAccelPlayEvent() { return m_accelPlayEvent; }
+
+    // ---- error and status ----
+    void SetErrorMessage(const QString& text) override;
+    QString GetErrorMessage() const;
+    bool HasErrorMessage() const { return !GetErrorMessage().isEmpty(); }
+
+    // ---- scene managers and items ----
+    CSceneManager* GetCanvasSceneManager() const { return m_canvasManager.get(); }
+    CSceneManager* GetOutputSceneManager() const { return m_outputManager.get(); }
+    // On the output scene manager's play thread its current item, else the
+    // canvas scene manager's.
+    CPlayItem* GetCurrentItem();
+    CSceneGraph* GetScene();
+    bool GetOutputSelected() const { return m_outputSelected.load(); }
+    void SetOutputSelected(bool on) { m_outputSelected.store(on); }
+    CSceneGraph* GetLastAddedScene() const { return m_lastAddedScene.load(); }
+
+    // ---- transfer between the canvas and the output ----
+    bool AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool makeCurrent);
+    CSceneGraph* AddScene();
+    virtual bool ShowCurrentItem(bool setUp);
+    // 0 when the item moved, 1 otherwise.
+    virtual int32_t Take(bool confirm, CSceneManager* source, CSceneManager* target);
+    virtual bool TakeScene(bool confirm);
+    virtual int32_t Swap();
+    virtual bool SwapOutput();
+    bool RefreshAfterTransfer(CSceneManager* target);
+    // Exchanges all items of both scene managers with another buffer (two
+    // outputs change places); false for a null buffer.
+    bool ExchangeScenes(CFrameBuffer* other);
+
+    // ---- deletion and replacement ----
+    bool DeleteScene(int32_t flags, int32_t ignored, CPlayItem* item);
+    bool DeleteCanvasScene(int32_t flags);
+    void PlaceItemOnCanvas(CPlayItem* item, const QString& title, bool replace);
+    void ClearMessagePath(CPlayItem* item);
+    // Copies the canvas message to the paired output and takes it there;
+    // false without a paired output.
+    virtual bool TransferSceneToOutput();
+
+    // ---- hooks the scene managers call ----
+    // Reserves the off-screen render buffer of a play; false when none can be had.
+    virtual bool SizePBufferContext(int32_t standard);
+    // Draws one play item for the frame on the play thread.
+    virtual void RenderPlayItem(CPlayItem& item, int32_t frame);
+    // An item the play took off the output: the base deletes it.
+    virtual void OnItemDropped(CPlayItem* item);
+    // A message to the main window (the read of a file, scenes added, a
+    // message back on the canvas); the base logs it.
+    virtual void NotifyMainWindow(uint32_t message, CPlayItem* item, const QString& text);
+    virtual void NotifySceneListChanged(CPlayItem* item);
+    // A change hint for the document's views (1615 the outputs changed,
+    // 0x10011 a scene leaves the view, 0x10012 one arrives, 23 the scene
+    // changed); the base logs it.
+    virtual void NotifyViews(uint32_t hint, CPlayItem* item);
+    // This buffer is the manager's current one (a buffer without a manager is).
+    bool IsCurrent() const;
+    // The canvas item changed (the partner buffer may preview it).
+    virtual void OnCanvasItemSelected(CPlayItem* item);
+    // Asks the operator before a new start on a running output; true: go on.
+    virtual bool ConfirmPlayStart();
+    virtual void OnPlayThreadExit() {}
+    // Asks through the prompt service.
+    int32_t Prompt(const PromptRequest& request);
+
+    // ---- ISceneOutput ----
+    bool IsFieldOneFirst() const override { return GetOption(27) != 0; }
+    bool IsFieldPlay() const override { return false; }
+    bool IsAnimating(const CSceneGraph& scene) const override;
+    void ForgetScene(CSceneGraph& scene) override;
+    void ClearTrackedPrimitive() override {}
+    bool IsClone() const override { return m_cloneParent != nullptr; }
+    bool IsPlayRequested() const override { return m_playPending.load(); }
+    bool IsOutputRunning() const override { return m_running.load(); }
+
+protected:
+    IFrameBufferManager* GetManager() const { return m_manager; }
+    // Shows the item (the current one, or one just made) on the canvas.
+    bool ShowItem(CPlayItem* item, bool setUp);
+
+private:
+    IFrameBufferManager* const m_manager;
+    std::atomic<int32_t> m_number{0};
+    CFrameBuffer* m_cloneParent = nullptr;
+    int32_t m_boardNumber = -1;
+    int32_t m_boardSlot = -1;
+    std::atomic<uint32_t> m_standard{0xFFFFFFFFu};
+    std::atomic<uint32_t> m_options{0};
+    std::atomic<uint32_t> m_features{0};
+    mutable std::mutex m_standardLock; // guards m_standardRecord, m_width, m_height
+    CS m_standardRecord;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    std::array<CViewAngle, 4> m_viewAngles;
+    uint32_t m_currentViewAngle = 0;
+    mutable std::mutex m_statusLock; // guards m_errorMessage and m_statusText
+    QString m_errorMessage;
+    QString m_statusText;
+    std::atomic<CSceneGraph*> m_lastAddedScene{nullptr};
+    std::atomic<bool> m_showPending{false};
+    std::atomic<bool> m_outputSelected{false};
+    std::atomic<bool> m_running{false};
+    std::atomic<bool> m_playing{false};
+    std::atomic<bool> m_playPending{false};
+    std::atomic<bool> m_cancelRequested{false};
+    std::atomic<bool> m_outputThreadBusy{false};
+    std::atomic<bool> m_inBoardCall{false};
+    std::atomic<int32_t> m_currentFrame{0};
+    std::atomic<int32_t> m_cueFrame{0};
+    ThreadEvent m_asyncStopEvent{ThreadEvent::ResetMode::Manual, false};
+    ThreadEvent m_playingEvent{ThreadEvent::ResetMode::Manual, true};
+    ThreadEvent m_accelPlayEvent{ThreadEvent::ResetMode::Automatic, false};
+    std::unique_ptr<CSceneManager> m_outputManager;
+    std::unique_ptr<CSceneManager> m_canvasManager;
+};
+
+} // namespace orvia

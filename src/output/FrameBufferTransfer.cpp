@@ -1,0 +1,260 @@
+// The frame buffer's transfers between its canvas and its output: a new
+// empty message on the canvas, take, swap, and the refresh after them; the
+// deletion and replacement of the canvas message.
+
+#include "output/FrameBuffer.h"
+
+#include "output/FrameBufferManager.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
+#include "scene/graph/SceneGraph.h"
+
+#include "platform/log/Logger.h"
+
+#include <vector>
+
+namespace orvia {
+
+bool CFrameBuffer::IsCurrent() const
+{
+    return !m_manager || m_manager->GetCurrentNumber() == GetNumber();
+}
+
+void CFrameBuffer::NotifyViews(uint32_t hint, CPlayItem* item)
+{
+    CLogger::Instance().Log(7, "FB", "FB%d views hint %u (item %d)", GetNumber(), hint, item ? item->GetId() : -1);
+}
+
+bool CFrameBuffer::AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool makeCurrent)
+{
+    (void)useManagerRate;
+    (void)ignored;
+    auto scene = std::make_unique<CSceneGraph>(true);
+    CSceneGraph* raw = scene.get();
+    auto* item = new CPlayItem(std::move(scene));
+    m_lastAddedScene.store(raw);
+    CS standard;
+    GetCS(&standard);
+    (void)standard;
+    m_canvasManager->ReplaceCurrentItem(item);
+    if (!IsCurrent()) {
+        m_showPending.store(true);
+        // Not current: the item waits on the canvas until the buffer shows it.
+        if (m_canvasManager->AddScene(item, 0x200, true) < 0) {
+            delete item;
+            return false;
+        }
+        return true;
+    }
+    if (!ShowItem(item, useManagerRate)) {
+        m_canvasManager->ReplaceCurrentItem(nullptr);
+        delete item;
+        return false;
+    }
+    if (m_canvasManager->AddScene(item, makeCurrent ? 0x200 : (0x200 | CSceneManager::kAddNotCurrent), true) < 0) {
+        delete item;
+        return false;
+    }
+    return true;
+}
+
+CSceneGraph* CFrameBuffer::AddScene()
+{
+    return AddSceneToPlayMap(true, 0, true) ? m_lastAddedScene.load() : nullptr;
+}
+
+bool CFrameBuffer::ShowCurrentItem(bool setUp)
+{
+    return ShowItem(m_canvasManager ? m_canvasManager->GetCurrentItem() : nullptr, setUp);
+}
+
+bool CFrameBuffer::ShowItem(CPlayItem* item, bool setUp)
+{
+    (void)setUp;
+    if (!item || !item->GetScene()) {
+        return false;
+    }
+    m_showPending.store(false);
+    return true;
+}
+
+int32_t CFrameBuffer::Take(bool confirm, CSceneManager* source, CSceneManager* target)
+{
+    (void)confirm;
+    if (!source) {
+        source = m_outputSelected.load() ? m_outputManager.get() : m_canvasManager.get();
+    }
+    if (!target) {
+        target = m_outputManager.get();
+    }
+    if (!source || !target) {
+        return 1;
+    }
+    const bool moved = target->StartPlay(source);
+    RefreshAfterTransfer(target);
+    return moved ? 0 : 1;
+}
+
+bool CFrameBuffer::TakeScene(bool confirm)
+{
+    return Take(confirm, nullptr, nullptr) == 0;
+}
+
+int32_t CFrameBuffer::Swap()
+{
+    CSceneManager* to = m_outputSelected.load() ? m_canvasManager.get() : m_outputManager.get();
+    CSceneManager* from = m_outputSelected.load() ? m_outputManager.get() : m_canvasManager.get();
+    if (!to || !from) {
+        return 1;
+    }
+    const bool ok = to->TransferScenes(from, true);
+    RefreshAfterTransfer(to);
+    return ok ? 0 : 1;
+}
+
+bool CFrameBuffer::SwapOutput()
+{
+    m_inBoardCall.store(true);
+    const bool ok = Swap() >= 0;
+    m_inBoardCall.store(false);
+    return ok;
+}
+
+bool CFrameBuffer::RefreshAfterTransfer(CSceneManager* target)
+{
+    (void)target;
+    if (m_canvasManager->GetPlayMapSize() > 0) {
+        return false;
+    }
+    // The canvas is never left without a message: an empty one takes its place.
+    if (IsCurrent()) {
+        NotifyViews(0x10011, nullptr);
+    }
+    AddSceneToPlayMap(true, 0, true);
+    NotifyViews(1615, nullptr);
+    return true;
+}
+
+void CFrameBuffer::ClearMessagePath(CPlayItem* item)
+{
+    if (!item) {
+        item = GetCurrentItem();
+    }
+    if (item) {
+        item->SetFilePath(QString());
+    }
+}
+
+bool CFrameBuffer::DeleteScene(int32_t flags, int32_t ignored, CPlayItem* item)
+{
+    (void)ignored;
+    if (!item) {
+        item = GetCurrentItem();
+    }
+    CSceneGraph* scene = item ? item->GetScene() : nullptr;
+    if (!scene) {
+        return false;
+    }
+    const bool takeOff = (flags & kDeleteTakeOff) != 0;
+    if (takeOff && (flags & kDeleteHeld) != 0) {
+        ClearMessagePath(item);
+    }
+    if (takeOff && (flags & kDeleteItem) != 0) {
+        if (m_canvasManager) {
+            m_canvasManager->RemoveScene(item);
+        }
+        delete item;
+        scene = nullptr;
+    } else {
+        try {
+            scene->Clear(static_cast<uint32_t>(flags));
+        } catch (...) {
+            CLogger::Instance().Log(15, "Main", "Clear of SG caused exception in DeleteScene");
+        }
+    }
+    return true;
+}
+
+bool CFrameBuffer::DeleteCanvasScene(int32_t flags)
+{
+    if (!m_canvasManager || !m_canvasManager->GetCurrentScene()) {
+        return false;
+    }
+    DeleteScene(flags, 0, nullptr);
+    if (flags & kDeleteTakeOff) {
+        if (flags & kDeleteItem) {
+            if (m_canvasManager->GetPlayMapSize() == 0) {
+                AddSceneToPlayMap(true, 0, true);
+            }
+        } else {
+            ShowCurrentItem(true);
+        }
+    }
+    if (IsCurrent() && m_canvasManager->GetCurrentScene()) {
+        CPlayItem* item = m_canvasManager->GetCurrentItem();
+        NotifyViews(1615, nullptr);
+        NotifyViews(0x10011, item);
+        NotifyViews(0x10012, item);
+        NotifyViews(23, item);
+    }
+    return true;
+}
+
+void CFrameBuffer::PlaceItemOnCanvas(CPlayItem* item, const QString& title, bool replace)
+{
+    if (!m_canvasManager || !item) {
+        return;
+    }
+    if (replace && !m_canvasManager->IsSceneListLoading()) {
+        m_canvasManager->TakeOut(item);
+        m_canvasManager->DeleteItems(false, nullptr);
+    }
+    item->SetTitle(title);
+    if (m_canvasManager->AddScene(item, 0x200, true) >= 0) {
+        m_canvasManager->SetCurrentItem(item, false);
+    }
+}
+
+namespace {
+
+// Gives each manager the other's items; each active item follows its items.
+void ExchangeItems(CSceneManager& mine, CSceneManager& theirs)
+{
+    CPlayItem* myActive = mine.GetActiveItem();
+    CPlayItem* theirActive = theirs.GetActiveItem();
+    std::vector<CPlayItem*> myItems;
+    std::vector<CPlayItem*> theirItems;
+    theirs.TakeAllItems(theirItems);
+    mine.TakeAllItems(myItems);
+    theirs.AddItems(myItems);
+    mine.AddItems(theirItems);
+    mine.SetActiveItem(theirActive && mine.ContainsItem(theirActive) ? theirActive : nullptr);
+    theirs.SetActiveItem(myActive && theirs.ContainsItem(myActive) ? myActive : nullptr);
+}
+
+} // namespace
+
+bool CFrameBuffer::ExchangeScenes(CFrameBuffer* other)
+{
+    if (!other || !other->m_outputManager || !other->m_canvasManager || !m_outputManager || !m_canvasManager) {
+        return false;
+    }
+    ExchangeItems(*m_outputManager, *other->m_outputManager);
+    if (m_outputSelected.load() && !m_outputManager->GetActiveItem()) {
+        m_outputSelected.store(false);
+    }
+    if (other->m_outputSelected.load() && !other->m_outputManager->GetActiveItem()) {
+        other->m_outputSelected.store(false);
+    }
+    ExchangeItems(*m_canvasManager, *other->m_canvasManager);
+    return true;
+}
+
+bool CFrameBuffer::TransferSceneToOutput()
+{
+    // The paired output belongs to the frame-buffer manager; without one
+    // there is nowhere to copy the message.
+    return false;
+}
+
+} // namespace orvia

@@ -1,0 +1,205 @@
+#include "output/scenes/PlayItem.h"
+
+#include "output/scenes/SceneManager.h"
+#include "scene/graph/SceneGraph.h"
+
+#include <QStringView>
+
+#include <algorithm>
+
+namespace orvia {
+
+namespace {
+
+std::atomic<int32_t> g_nextItemId{1};
+
+QString OrUntitled(const QString& text)
+{
+    return text.isEmpty() ? QStringLiteral("Untitled") : text;
+}
+
+// The file name of a path (after the last slash or backslash).
+QStringView FileNameOf(QStringView path)
+{
+    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return path.mid(slash + 1);
+}
+
+// The file name without its last extension.
+QStringView BaseNameOf(QStringView path)
+{
+    const QStringView name = FileNameOf(path);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? name : name.left(dot);
+}
+
+// Whether `name` is `number` formatted "%08d" (zero-padded to eight digits,
+// longer numbers in full), without formatting it.
+bool IsEightDigitForm(QStringView name, qlonglong number)
+{
+    int digits = 1;
+    for (qlonglong rest = number / 10; rest > 0; rest /= 10) {
+        ++digits;
+    }
+    if (name.size() != std::max(8, digits)) {
+        return false;
+    }
+    qlonglong value = 0;
+    for (const QChar c : name) {
+        if (c < u'0' || c > u'9') {
+            return false;
+        }
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value == number;
+}
+
+} // namespace
+
+CPlayItem::CPlayItem(std::unique_ptr<CSceneGraph> scene)
+    : m_scene(std::move(scene)), m_id(g_nextItemId.fetch_add(1))
+{
+    if (m_scene) {
+        m_scene->SetPlayStateWord(kStateReset);
+        m_scene->SetPendingPlayStateWord(kStateReset);
+    }
+}
+
+CPlayItem::~CPlayItem()
+{
+    if (m_scene) {
+        m_scene->DetachSceneElements();
+    }
+}
+
+QString CPlayItem::GetFilePath() const
+{
+    std::lock_guard lock(m_textLock);
+    return m_filePath;
+}
+
+void CPlayItem::SetFilePath(const QString& path)
+{
+    std::lock_guard lock(m_textLock);
+    m_filePath = path;
+}
+
+QString CPlayItem::GetTitle() const
+{
+    std::lock_guard lock(m_textLock);
+    return OrUntitled(m_title);
+}
+
+void CPlayItem::SetTitle(const QString& title)
+{
+    std::lock_guard lock(m_textLock);
+    m_title = title;
+}
+
+QString CPlayItem::GetGuidText() const
+{
+    std::lock_guard lock(m_textLock);
+    return m_guid;
+}
+
+void CPlayItem::SetGuidText(const QString& guid)
+{
+    std::lock_guard lock(m_textLock);
+    m_guid = guid;
+}
+
+QString CPlayItem::GetName() const
+{
+    return m_scene ? OrUntitled(m_scene->GetMessageName()) : QStringLiteral("Untitled");
+}
+
+QString CPlayItem::GetDescription() const
+{
+    return m_scene ? OrUntitled(m_scene->GetMessageDescription()) : QStringLiteral("Untitled");
+}
+
+QString CPlayItem::GetFileName() const
+{
+    return FileNameOf(GetFilePath()).toString();
+}
+
+int32_t CPlayItem::GetPriority() const
+{
+    return m_scene ? m_scene->GetScenePriority() : 3;
+}
+
+bool CPlayItem::IsPersistent() const
+{
+    return m_scene ? m_scene->IsPersistent() : true;
+}
+
+void CPlayItem::SetPlayState(uint32_t state, bool commit)
+{
+    m_pending.store(state, std::memory_order_release);
+    if (m_scene) {
+        m_scene->SetPendingPlayStateWord(state);
+    }
+    if (commit) {
+        CommitPending();
+    }
+}
+
+void CPlayItem::CommitPending()
+{
+    const uint32_t state = m_pending.load(std::memory_order_acquire);
+    m_state.store(state, std::memory_order_release);
+    if (m_scene) {
+        m_scene->SetPlayStateWord(state);
+    }
+}
+
+bool CPlayItem::IsIdle() const
+{
+    const uint32_t state = GetPlayState();
+    return state == 0 || (state & kStateFinal) != 0;
+}
+
+void CPlayItem::SetSceneManager(CSceneManager* manager)
+{
+    m_manager.store(manager, std::memory_order_release);
+    if (!m_scene) {
+        return;
+    }
+    // The scene keeps its play item; only the manager that plays it changes.
+    m_scene->AttachSceneElements(manager);
+}
+
+bool CPlayItem::Matches(const QString& text, int32_t mode) const
+{
+    bool isNumber = false;
+    switch (mode) {
+    case 0: {
+        const qlonglong value = text.trimmed().toLongLong(&isNumber, 10);
+        return isNumber && value == m_id;
+    }
+    case 1:
+        return GetDescription() == text;
+    case 2:
+        return GetName() == text;
+    case 3: {
+        const QString path = GetFilePath();
+        if (path.isEmpty()) {
+            return false;
+        }
+        if (path == text) {
+            return true;
+        }
+        const qlonglong number = QStringView(text).trimmed().toLongLong(&isNumber, 10);
+        if (!isNumber || number < 0 || number > 999999999999999LL) {
+            return false;
+        }
+        return IsEightDigitForm(BaseNameOf(path), number);
+    }
+    case 4:
+        return !text.isEmpty() && GetGuidText() == text;
+    default:
+        return false;
+    }
+}
+
+} // namespace orvia

@@ -1,0 +1,111 @@
+#pragma once
+
+// CPlayItem: one play item of a frame buffer's scene manager: a scene that a
+// scene manager holds in its play map, with what the manager reads of it
+// (its process-wide id, file path, title, GUID text, the two play-state
+// words, the "_Swap Update Priority" flag) and the manager that holds it.
+//
+// The item owns its scene. The play-state words are written by the manager
+// and the play thread and read by every thread: they are atomic, and the
+// current word is mirrored into the scene so that the render pass sees the
+// state without knowing the item.
+//
+// Lookups (Matches) compare case-sensitively:
+//   mode 0  the text read as a decimal number equals the id
+//   mode 1  the scene's "_OSG Message Description"
+//   mode 2  the scene's "_OSG Message Name"
+//   mode 3  the file path, or the text read as a number, formatted "%08d",
+//           equals the file's base name (without folder and extension)
+//   mode 4  the GUID text
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+class CSceneGraph;
+
+namespace orvia {
+
+class CSceneManager;
+
+class CPlayItem
+{
+public:
+    // Play-state bits that the scene managers write.
+    static constexpr uint32_t kStateReset = 0x1;
+    static constexpr uint32_t kStateStopping = 0x2;
+    static constexpr uint32_t kStateRunning = 0x4;
+    static constexpr uint32_t kStateEnding = 0x8;
+    static constexpr uint32_t kStateFinal = 0x8000;
+
+    // Takes the scene (may be null). The id is the next of a process-wide
+    // counter.
+    explicit CPlayItem(std::unique_ptr<CSceneGraph> scene);
+    ~CPlayItem();
+    CPlayItem(const CPlayItem&) = delete;
+    CPlayItem& operator=(const CPlayItem&) = delete;
+
+    CSceneGraph* GetScene() const { return m_scene.get(); }
+    int32_t GetId() const { return m_id; }
+
+    // Texts; the file path empty means the item was never saved.
+    QString GetFilePath() const;
+    void SetFilePath(const QString& path);
+    QString GetTitle() const;
+    void SetTitle(const QString& title);
+    QString GetGuidText() const;
+    void SetGuidText(const QString& guid);
+    // The scene's message name and description ("Untitled" without a scene).
+    QString GetName() const;
+    QString GetDescription() const;
+    // The file name of the path as logs show it (without the folder).
+    QString GetFileName() const;
+    bool IsUnsaved() const { return GetFilePath().isEmpty(); }
+
+    // The play map key: the scene's "_OSG Scene Priority", 3 without a scene.
+    int32_t GetPriority() const;
+    // Whether the scene stays loaded between plays (true without a scene,
+    // which nothing else can expel).
+    bool IsPersistent() const;
+
+    // Play state. SetPlayState writes the pending word; with commit the
+    // current word takes it too.
+    void SetPlayState(uint32_t state, bool commit);
+    uint32_t GetPlayState() const { return m_state.load(std::memory_order_acquire); }
+    uint32_t GetPendingState() const { return m_pending.load(std::memory_order_acquire); }
+    // The pending word becomes the current one.
+    void CommitPending();
+    // Idle: current word 0 or the final bit set.
+    bool IsIdle() const;
+
+    bool GetSwapUpdatePriority() const { return m_swapUpdatePriority.load(); }
+    void SetSwapUpdatePriority(bool on) { m_swapUpdatePriority.store(on); }
+
+    // The scene manager whose play map holds the item (null: none).
+    CSceneManager* GetSceneManager() const { return m_manager.load(std::memory_order_acquire); }
+    void SetSceneManager(CSceneManager* manager);
+
+    // The item was the active item when it was taken off.
+    bool WasActiveWhenRemoved() const { return m_removedWhileActive.load(); }
+    void SetRemovedWhileActive(bool on) { m_removedWhileActive.store(on); }
+
+    bool Matches(const QString& text, int32_t mode) const;
+
+private:
+    std::unique_ptr<CSceneGraph> m_scene;
+    const int32_t m_id;
+    mutable std::mutex m_textLock; // guards the four texts below
+    QString m_filePath;
+    QString m_title;
+    QString m_guid;
+    std::atomic<uint32_t> m_state{kStateReset};
+    std::atomic<uint32_t> m_pending{kStateReset};
+    std::atomic<bool> m_swapUpdatePriority{false};
+    std::atomic<CSceneManager*> m_manager{nullptr};
+    std::atomic<bool> m_removedWhileActive{false};
+};
+
+} // namespace orvia

@@ -1,0 +1,549 @@
+#include "output/scenes/SceneManager.h"
+
+#include "output/FrameBuffer.h"
+#include "output/scenes/OutputPlayThread.h"
+#include "output/scenes/PlayItem.h"
+#include "scene/graph/SceneGraph.h"
+
+#include "platform/log/Logger.h"
+
+#include <algorithm>
+
+namespace orvia {
+
+CSceneManager::CSceneManager(CFrameBuffer* frameBuffer, bool output) : m_frameBuffer(frameBuffer), m_output(output)
+{
+}
+
+CSceneManager::~CSceneManager()
+{
+    // The play thread touches the play map and the items: it ends (joined)
+    // before anything is deleted.
+    EndPlayThread();
+    ClearScene();
+}
+
+bool CSceneManager::IsPlaying() const
+{
+    std::lock_guard lock(m_busyLock);
+    return m_busy.load();
+}
+
+bool CSceneManager::IsOutputRunning() const
+{
+    if (m_output) {
+        return IsPlaying();
+    }
+    return m_frameBuffer && m_frameBuffer->IsOutputThreadBusy();
+}
+
+std::string CSceneManager::ItemLogLine(const char* format, const CPlayItem* item, bool ok) const
+{
+    const QString name = item ? item->GetName() : QStringLiteral("Untitled");
+    const QString file = item ? item->GetFileName() : QString();
+    return QString::asprintf(format, name.toUtf8().constData(), file.toUtf8().constData(),
+                             m_frameBuffer ? m_frameBuffer->GetNumber() : -1, GetKindName(), ok ? "Succeeded" : "Failed")
+        .toStdString();
+}
+
+void CSceneManager::LogItem(const char* format, const CPlayItem* item, bool ok) const
+{
+    CLogger::Instance().Log(3, "OSG", "%s", ItemLogLine(format, item, ok).c_str());
+}
+
+void CSceneManager::SceneExceptionError(char site, CPlayItem* item)
+{
+    const QString text = QString::asprintf("Scene Exception Error %c!", site);
+    CLogger::Instance().Log(15, "Main", "%s", text.toUtf8().constData());
+    if (m_frameBuffer) {
+        m_frameBuffer->SetErrorMessage(text);
+    }
+    (void)item;
+}
+
+// ---- the play map ----
+
+void CSceneManager::InsertLocked(CPlayItem* item, int32_t key)
+{
+    // A multimap inserts behind the entries of an equal key: equal
+    // priorities stay in insertion order.
+    m_playMap.emplace(key, item);
+}
+
+CSceneManager::PlayMap::iterator CSceneManager::FindLocked(const CPlayItem* item)
+{
+    return std::find_if(m_playMap.begin(), m_playMap.end(), [item](const auto& entry) { return entry.second == item; });
+}
+
+bool CSceneManager::AddToPlayMap(CPlayItem* item, CPlayItem* before)
+{
+    if (!item) {
+        return false;
+    }
+    // Once in the play map an item may be taken and deleted by another
+    // thread as soon as the lock is left: it is not touched after that, and
+    // its log line is made under the lock and written after it.
+    std::string line;
+    bool ok = false;
+    std::unique_lock lock(m_playMapLock);
+    try {
+        if (FindLocked(item) != m_playMap.end()) {
+            // An item is held once: adding it again changes nothing.
+            ok = true;
+        } else {
+            const int32_t key = item->GetPriority();
+            auto beforeEntry = before ? FindLocked(before) : m_playMap.end();
+            if (before && beforeEntry != m_playMap.end() && beforeEntry->first == key && !item->GetSwapUpdatePriority()) {
+                // Directly in front of `before`, among the equal keys.
+                m_playMap.emplace_hint(beforeEntry, key, item);
+            } else {
+                InsertLocked(item, key);
+            }
+            ok = FindLocked(item) != m_playMap.end();
+        }
+    } catch (...) {
+        SceneExceptionError('A', item);
+    }
+    line = ItemLogLine("AddToPlayMap => %s (%s) to FB%d %s %s", item, ok);
+    lock.unlock();
+    CLogger::Instance().Log(3, "OSG", "%s", line.c_str());
+    return ok;
+}
+
+int32_t CSceneManager::AddScene(CPlayItem* item, uint32_t flags, bool forceSynchronous)
+{
+    if (!item || !item->GetScene() || !m_frameBuffer) {
+        return -1;
+    }
+    if (!m_output) {
+        DeleteItems(true, item);
+    }
+    uint32_t state = 0x4;
+    bool commit = false;
+    if (flags & 0x200) {
+        state = 0x1;
+        commit = true;
+    } else if (flags & 0x2) {
+        item->SetPlayState(0x2, false);
+        state = 0x2;
+    } else if (flags & 0x400) {
+        state = 0x200;
+        commit = true;
+    } else if (flags & 0x800) {
+        state = 0x800;
+        commit = true;
+    } else if (flags & 0x1000) {
+        state = 0x1000;
+        commit = true;
+    }
+    state |= flags & (0x2000 | 0x4000);
+    item->SetPlayState(state, commit);
+
+    if (m_output && !forceSynchronous) {
+        // Logged first: once queued the item belongs to the play.
+        const int32_t id = item->GetId();
+        CLogger::Instance().Log(3, "OSG", "AddScene => %s (%s) to %s asynchronously succeeded",
+                                item->GetName().toUtf8().constData(), item->GetFileName().toUtf8().constData(),
+                                GetKindName());
+        std::lock_guard lock(m_pendingAddLock);
+        m_pendingAdds.push_back(item);
+        return id;
+    }
+
+    // Everything that touches the item happens under the lock (see AddToPlayMap).
+    std::unique_lock lock(m_playMapLock);
+    const int32_t id = item->GetId();
+    bool ok = false;
+    try {
+        if ((flags & kAddNotCurrent) == 0 || m_current.load() == nullptr) {
+            SetCurrentItem(item, true);
+        }
+        ok = AddToPlayMap(item, nullptr);
+        if (ok && !item->IsPersistent()) {
+            ok = m_nonPersistent.emplace(item->GetId(), item).second || m_nonPersistent[item->GetId()] == item;
+        }
+    } catch (...) {
+        SceneExceptionError('S', item);
+        ok = false;
+    }
+    const std::string line = ItemLogLine("AddScene => %s (%s) to FB%d %s Play Map %s", item, ok);
+    if (ok) {
+        item->SetSceneManager(this);
+    }
+    lock.unlock();
+    CLogger::Instance().Log(3, "OSG", "%s", line.c_str());
+    return ok ? id : -1;
+}
+
+bool CSceneManager::ChangeScenePriority(CPlayItem* item, int32_t priority)
+{
+    if (!item) {
+        return false;
+    }
+    std::unique_lock lock(m_playMapLock);
+    bool ok = false;
+    try {
+        auto entry = FindLocked(item);
+        if (entry != m_playMap.end()) {
+            m_playMap.erase(entry);
+        }
+        InsertLocked(item, priority);
+        ok = true;
+    } catch (...) {
+        SceneExceptionError('Y', item);
+    }
+    const std::string line = ItemLogLine("ChangeScenePriority => %s (%s) to FB%d %s %s", item, ok);
+    lock.unlock();
+    CLogger::Instance().Log(3, "OSG", "%s", line.c_str());
+    return ok;
+}
+
+bool CSceneManager::RemoveLocked(CPlayItem* item)
+{
+    m_nonPersistent.erase(item->GetId());
+    auto entry = FindLocked(item);
+    const bool found = entry != m_playMap.end();
+    if (found) {
+        m_playMap.erase(entry);
+    }
+    if (m_current.load() == item) {
+        m_current.store(nullptr);
+    }
+    if (m_active.load() == item) {
+        m_active.store(m_playMap.empty() ? nullptr : m_playMap.begin()->second);
+    }
+    if (m_lastRemoved == item && !found) {
+        m_lastRemoved = nullptr;
+    }
+    return found;
+}
+
+int32_t CSceneManager::RemoveScene(CPlayItem* item)
+{
+    if (!item) {
+        return 0;
+    }
+    bool found = false;
+    std::string line;
+    try {
+        std::lock_guard lock(m_playMapLock);
+        found = RemoveLocked(item);
+        line = ItemLogLine("RemoveScene => %s (%s) from FB%d %s %s", item, found);
+    } catch (...) {
+        SceneExceptionError('M', item);
+    }
+    CLogger::Instance().Log(3, "OSG", "%s", line.c_str());
+    if (found) {
+        item->SetSceneManager(nullptr);
+    }
+    return 0;
+}
+
+bool CSceneManager::TakeOut(CPlayItem* item)
+{
+    if (!item) {
+        return false;
+    }
+    bool found = false;
+    {
+        std::lock_guard lock(m_playMapLock);
+        if (FindLocked(item) == m_playMap.end()) {
+            return false;
+        }
+        found = RemoveLocked(item);
+    }
+    LogItem("RemoveScene => %s (%s) from FB%d %s %s", item, found);
+    item->SetSceneManager(nullptr);
+    return found;
+}
+
+bool CSceneManager::RemoveCurrentItem(CPlayItem* item)
+{
+    std::lock_guard lock(m_playMapLock);
+    if (!item) {
+        item = GetCurrentItem();
+    }
+    if (!item) {
+        return false;
+    }
+    m_lastRemoved = item;
+    RemoveScene(item);
+    // The canvas keeps showing the message being taken away.
+    m_current.store(item);
+    return true;
+}
+
+void CSceneManager::TakeAllItems(std::vector<CPlayItem*>& items)
+{
+    std::lock_guard lock(m_playMapLock);
+    items.clear();
+    for (const auto& entry : m_playMap) {
+        items.push_back(entry.second);
+    }
+    for (CPlayItem* item : items) {
+        RemoveScene(item);
+    }
+}
+
+void CSceneManager::AddItems(const std::vector<CPlayItem*>& items)
+{
+    for (CPlayItem* item : items) {
+        AddScene(item, 0x2, true);
+    }
+}
+
+int32_t CSceneManager::DeleteItems(bool onlyUnsaved, CPlayItem* keep)
+{
+    if (m_output && onlyUnsaved) {
+        return 0;
+    }
+    std::vector<CPlayItem*> doomed;
+    try {
+        std::lock_guard lock(m_playMapLock);
+        for (const auto& entry : m_playMap) {
+            if (entry.second != keep && (!onlyUnsaved || entry.second->IsUnsaved())) {
+                doomed.push_back(entry.second);
+            }
+        }
+        for (CPlayItem* item : doomed) {
+            const bool wasActive = m_active.load() == item;
+            RemoveLocked(item);
+            if (wasActive) {
+                m_active.store(keep);
+            }
+            if (m_lastRemoved == item) {
+                m_lastRemoved = nullptr;
+            }
+        }
+    } catch (...) {
+        SceneExceptionError('D', nullptr);
+    }
+    for (CPlayItem* item : doomed) {
+        item->SetSceneManager(nullptr);
+        delete item;
+    }
+    return static_cast<int32_t>(doomed.size());
+}
+
+void CSceneManager::ClearScene()
+{
+    std::deque<CPlayItem*> queued;
+    {
+        std::lock_guard lock(m_pendingAddLock);
+        queued.swap(m_pendingAdds);
+    }
+    DeleteItems(false, nullptr);
+    for (CPlayItem* item : queued) {
+        delete item;
+    }
+    std::lock_guard lock(m_playMapLock);
+    m_current.store(nullptr);
+    m_active.store(nullptr);
+    m_lastRemoved = nullptr;
+}
+
+// ---- current and active item ----
+
+CPlayItem* CSceneManager::GetCurrentItem()
+{
+    CPlayItem* current = m_current.load();
+    if (current) {
+        return current;
+    }
+    std::lock_guard lock(m_playMapLock);
+    if (m_current.load() == nullptr && !m_playMap.empty()) {
+        SetCurrentItem(m_playMap.begin()->second, true);
+    }
+    return m_current.load();
+}
+
+CPlayItem* CSceneManager::GetActiveItem()
+{
+    return m_output ? m_active.load() : GetCurrentItem();
+}
+
+CSceneGraph* CSceneManager::GetCurrentScene()
+{
+    CPlayItem* item = GetActiveItem();
+    return item ? item->GetScene() : nullptr;
+}
+
+void CSceneManager::SetCurrentItem(CPlayItem* item, bool notify)
+{
+    m_current.exchange(item);
+    if (notify && !m_output && item && m_frameBuffer) {
+        m_frameBuffer->OnCanvasItemSelected(item);
+    }
+}
+
+void CSceneManager::ReplaceCurrentItem(CPlayItem* item)
+{
+    SetCurrentItem(item, false);
+}
+
+bool CSceneManager::SelectItem(CPlayItem* item, bool notify)
+{
+    // Under the lock throughout: the item cannot leave between the test and
+    // becoming current.
+    std::lock_guard lock(m_playMapLock);
+    if (item && FindLocked(item) == m_playMap.end()) {
+        return false;
+    }
+    SetCurrentItem(item, notify);
+    return true;
+}
+
+void CSceneManager::SetActiveItem(CPlayItem* item)
+{
+    std::lock_guard lock(m_playMapLock);
+    if (!item && !m_playMap.empty()) {
+        item = m_playMap.begin()->second;
+    }
+    if (m_output) {
+        m_active.store(item);
+    } else {
+        SelectItem(item, item != m_current.load());
+    }
+}
+
+bool CSceneManager::ReleaseCurrentItem(CPlayItem* item)
+{
+    std::lock_guard lock(m_playMapLock);
+    if (!item || m_current.load() != item) {
+        return false;
+    }
+    m_current.store(nullptr);
+    if (GetActiveItem() == item) {
+        item->SetRemovedWhileActive(true);
+    }
+    return true;
+}
+
+CPlayItem* CSceneManager::GetLastRemovedItem() const
+{
+    std::lock_guard lock(m_playMapLock);
+    return m_lastRemoved;
+}
+
+// ---- enumeration and lookup ----
+
+int32_t CSceneManager::GetPlayMapSize() const
+{
+    std::lock_guard lock(m_playMapLock);
+    return static_cast<int32_t>(m_playMap.size());
+}
+
+void CSceneManager::GetPlayMapItems(std::vector<CPlayItem*>& items) const
+{
+    std::lock_guard lock(m_playMapLock);
+    items.clear();
+    items.reserve(m_playMap.size());
+    for (const auto& entry : m_playMap) {
+        items.push_back(entry.second);
+    }
+}
+
+bool CSceneManager::WithItemLocked(CPlayItem* item, const std::function<void(CPlayItem&)>& action)
+{
+    std::lock_guard lock(m_playMapLock);
+    if (!item || FindLocked(item) == m_playMap.end()) {
+        return false;
+    }
+    action(*item);
+    return true;
+}
+
+bool CSceneManager::ContainsItem(const CPlayItem* item) const
+{
+    std::lock_guard lock(m_playMapLock);
+    return std::any_of(m_playMap.begin(), m_playMap.end(), [item](const auto& entry) { return entry.second == item; });
+}
+
+CPlayItem* CSceneManager::FindItem(const QString& text, int32_t mode) const
+{
+    if (m_output) {
+        std::lock_guard lock(m_pendingAddLock);
+        for (CPlayItem* item : m_pendingAdds) {
+            if (item->Matches(text, mode)) {
+                return item;
+            }
+        }
+    }
+    std::lock_guard lock(m_playMapLock);
+    for (const auto& entry : m_playMap) {
+        if (entry.second->Matches(text, mode)) {
+            return entry.second;
+        }
+    }
+    return nullptr;
+}
+
+CPlayItem* CSceneManager::GetItemById(int32_t id) const
+{
+    std::vector<CPlayItem*> items;
+    GetPlayMapItems(items);
+    for (CPlayItem* item : items) {
+        if (item->GetId() == id) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+CPlayItem* CSceneManager::GetNextItem()
+{
+    std::lock_guard lock(m_playMapLock);
+    if (m_playMap.empty()) {
+        return nullptr;
+    }
+    CPlayItem* reference = m_output ? m_active.load() : m_current.load();
+    auto entry = FindLocked(reference);
+    if (entry == m_playMap.end() || std::next(entry) == m_playMap.end()) {
+        return m_playMap.begin()->second;
+    }
+    return std::next(entry)->second;
+}
+
+CPlayItem* CSceneManager::GetPrevItem()
+{
+    std::lock_guard lock(m_playMapLock);
+    if (m_playMap.empty()) {
+        return nullptr;
+    }
+    CPlayItem* reference = m_output ? m_active.load() : m_current.load();
+    auto entry = FindLocked(reference);
+    if (entry == m_playMap.end() || entry == m_playMap.begin()) {
+        return std::prev(m_playMap.end())->second;
+    }
+    return std::prev(entry)->second;
+}
+
+bool CSceneManager::AnyItemRunning() const
+{
+    std::lock_guard lock(m_playMapLock);
+    return std::any_of(m_playMap.begin(), m_playMap.end(),
+                       [](const auto& entry) { return (entry.second->GetPlayState() & 0x4) != 0; });
+}
+
+void CSceneManager::CancelAll()
+{
+    bool running = false;
+    {
+        std::lock_guard lock(m_playMapLock);
+        for (const auto& entry : m_playMap) {
+            running = running || (entry.second->GetPlayState() & 0x4) != 0;
+            entry.second->SetPlayState(0x8, false);
+        }
+    }
+    if (running && m_frameBuffer) {
+        m_frameBuffer->SetCancelRequested(true);
+    }
+}
+
+size_t CSceneManager::GetPendingAddCount() const
+{
+    std::lock_guard lock(m_pendingAddLock);
+    return m_pendingAdds.size();
+}
+
+} // namespace orvia

@@ -1,0 +1,205 @@
+#pragma once
+
+// CSceneManager: the scenes of one frame buffer and one side. Every frame
+// buffer owns two: the canvas scene manager (messages being edited and
+// previewed, kind word "Canvas") and the output scene manager (messages on
+// air, kind word "Output"). Log lines go to channel "OSG".
+//
+// The play map keeps the play items ordered by their scene's "_OSG Scene
+// Priority" (3 without a scene), lowest first, equal priorities in insertion
+// order. The manager owns the items in its play map and its pending-add
+// list and deletes what is left in its destructor; RemoveScene and TakeOut
+// hand an item back to the caller, who owns it from then on.
+//
+// Adds to the output scene manager are queued (the pending-add list) and the
+// play thread moves them into the play map between frames, so that no caller
+// ever waits for a running play; FindItem sees a queued item at once.
+//
+// Locks, in the order a thread takes them (never back):
+//   1. m_busyLock       the busy flag; the play thread holds it from the
+//                       moment a play decides to end until it is over
+//   2. m_pendingAddLock the pending-add list (held while the play-map lock
+//                       is taken only where queued adds are applied)
+//   3. m_playMapLock    the play map, the non-persistent registry, the
+//                       current, active and last removed items
+// Prompts are never shown while any of them is held.
+
+#include "scene/ports/SceneManager.h"
+
+#include <QString>
+
+#include <atomic>
+#include <climits>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/threads/ThreadEvent.h"
+#include "platform/threads/ThreadPriority.h"
+
+class CSceneGraph;
+
+namespace orvia {
+
+class CFrameBuffer;
+class COutputPlayThread;
+class CPlayItem;
+
+class CSceneManager : public ISceneManager
+{
+public:
+    // Flag bits of AddScene.
+    static constexpr uint32_t kAddNotCurrent = 0x10;
+    static constexpr int32_t kNoPendingPlayState = INT_MIN;
+
+    CSceneManager(CFrameBuffer* frameBuffer, bool output);
+    // Ends the play thread (joined) before it deletes the items.
+    ~CSceneManager() override;
+    CSceneManager(const CSceneManager&) = delete;
+    CSceneManager& operator=(const CSceneManager&) = delete;
+
+    // ISceneManager: the output scene manager puts its scenes on air.
+    bool IsActive() const override { return m_output; }
+
+    bool IsOutputManager() const { return m_output; }
+    bool IsCanvasManager() const { return !m_output; }
+    const char* GetKindName() const { return m_output ? "Output" : "Canvas"; }
+    CFrameBuffer* GetFrameBuffer() const { return m_frameBuffer; }
+    // The busy flag: a play runs.
+    bool IsPlaying() const;
+    bool IsOutputRunning() const;
+    bool IsPlayThread() const;
+    bool IsSceneListLoading() const { return m_sceneListLoading.load(); }
+
+    // ---- adding, moving, removing ----
+    // The item's id, or -1. The manager owns the item when it succeeds.
+    int32_t AddScene(CPlayItem* item, uint32_t flags, bool forceSynchronous);
+    bool AddToPlayMap(CPlayItem* item, CPlayItem* before);
+    bool ChangeScenePriority(CPlayItem* item, int32_t priority);
+    // Takes the item off (it is not deleted; the caller owns it); 0 always.
+    int32_t RemoveScene(CPlayItem* item);
+    bool RemoveCurrentItem(CPlayItem* item);
+    // Takes the item off only when it is in the play map, in one step under
+    // the lock: true hands it to the caller (safe against another thread
+    // taking it at the same moment).
+    bool TakeOut(CPlayItem* item);
+    void TakeAllItems(std::vector<CPlayItem*>& items);
+    void AddItems(const std::vector<CPlayItem*>& items);
+    // Removes and deletes the items (only the unsaved ones with onlyUnsaved;
+    // never `keep`); the count deleted.
+    int32_t DeleteItems(bool onlyUnsaved, CPlayItem* keep);
+    // Removes and deletes every item, queued ones too.
+    void ClearScene();
+
+    // ---- current and active item ----
+    CPlayItem* GetCurrentItem();
+    CPlayItem* GetActiveItem();
+    CSceneGraph* GetCurrentScene();
+    void SetCurrentItem(CPlayItem* item, bool notify);
+    void ReplaceCurrentItem(CPlayItem* item);
+    bool SelectItem(CPlayItem* item, bool notify);
+    void SetActiveItem(CPlayItem* item);
+    bool ReleaseCurrentItem(CPlayItem* item);
+    CPlayItem* GetLastRemovedItem() const;
+
+    // ---- enumeration and lookup ----
+    int32_t GetPlayMapSize() const;
+    void GetPlayMapItems(std::vector<CPlayItem*>& items) const;
+    bool ContainsItem(const CPlayItem* item) const;
+    // Runs the action on the item under the play-map lock when the item is in
+    // the play map (no other thread can take it away meanwhile); false when
+    // it is not there.
+    bool WithItemLocked(CPlayItem* item, const std::function<void(CPlayItem&)>& action);
+    CPlayItem* FindItem(const QString& text, int32_t mode) const;
+    CPlayItem* FindItemById(const QString& text) const { return FindItem(text, 0); }
+    CPlayItem* FindItemByDescription(const QString& text) const { return FindItem(text, 1); }
+    CPlayItem* FindItemByName(const QString& text) const { return FindItem(text, 2); }
+    CPlayItem* FindItemByFileName(const QString& text) const { return FindItem(text, 3); }
+    CPlayItem* GetItemById(int32_t id) const;
+    CPlayItem* GetNextItem();
+    CPlayItem* GetPrevItem();
+    bool AnyItemRunning() const;
+    void CancelAll();
+    // The number of queued adds (output scene manager).
+    size_t GetPendingAddCount() const;
+
+    // ---- scene lists ----
+    // 0 saved, -1 nothing to save or the file could not be written, -2 the
+    // operator cancelled.
+    int32_t SaveSceneList(const QString& path);
+    // 0 read, -1 not a scene list or not readable.
+    int32_t LoadSceneList(const QString& path);
+
+    // ---- the play thread (SceneManagerPlay.cpp) ----
+    bool ReadThreadPriority();
+    // The priority the setting "OSG Priority" (section "Settings") names.
+    static ThreadPriority ReadPrioritySetting();
+    bool StartOutput();
+    bool StartPlay(CSceneManager* source);
+    bool TransferScenes(CSceneManager* source, bool currentOnly);
+    // Plays the active item again from its start; false when it is not in
+    // the play map ("Scene not eligible for playback").
+    bool RestartPlay();
+    CPlayItem* ProcessPendingAdds();
+    bool FinishPlay(uint32_t timeoutMs);
+    void EndPlayThread();
+    void SetRestart(bool on) { m_restart.store(on); }
+    bool GetRestart() const { return m_restart.load(); }
+    void SetPendingPlayState(int32_t state) { m_pendingPlayState.store(state); }
+    // The frames the last play ran (tests, benchmarks).
+    int64_t GetPlayedFrames() const { return m_playedFrames.load(); }
+    // The longest frame step of the plays so far, in microseconds (benchmarks).
+    int64_t GetWorstFrameStepMicros() const { return m_worstFrameStep.load(); }
+    // The longest the play thread waited for the pending-add lock, in
+    // microseconds (benchmarks: adds must never hold up the play).
+    int64_t GetWorstPendingWaitMicros() const { return m_worstPendingWait.load(); }
+
+private:
+    using PlayMap = std::multimap<int32_t, CPlayItem*>;
+
+    void InsertLocked(CPlayItem* item, int32_t key);
+    PlayMap::iterator FindLocked(const CPlayItem* item);
+    bool RemoveLocked(CPlayItem* item);
+    // The log line of an operation on an item (name, file name, frame-buffer
+    // number, kind word, outcome), and the same written to channel "OSG".
+    std::string ItemLogLine(const char* format, const CPlayItem* item, bool ok) const;
+    void LogItem(const char* format, const CPlayItem* item, bool ok) const;
+    void SceneExceptionError(char site, CPlayItem* item);
+    void RunPlay(COutputPlayThread& thread);
+    void PlayFrame();
+    bool EndPlayIfIdle();
+    void HandlePlayStates();
+
+    CFrameBuffer* const m_frameBuffer;
+    const bool m_output;
+
+    mutable std::recursive_mutex m_busyLock; // guards the decision to end a play
+    std::atomic<bool> m_busy{false};
+    mutable std::mutex m_pendingAddLock; // guards m_pendingAdds
+    std::deque<CPlayItem*> m_pendingAdds;
+    mutable std::recursive_mutex m_playMapLock; // guards the four below and m_nonPersistent
+    PlayMap m_playMap;
+    std::map<int32_t, CPlayItem*> m_nonPersistent;
+    std::atomic<CPlayItem*> m_current{nullptr};
+    std::atomic<CPlayItem*> m_active{nullptr};
+    CPlayItem* m_lastRemoved = nullptr;
+
+    std::atomic<int32_t> m_pendingPlayState{kNoPendingPlayState};
+    std::atomic<bool> m_sceneListLoading{false};
+    std::atomic<bool> m_restart{false};
+    std::atomic<int64_t> m_playedFrames{0};
+    std::atomic<int64_t> m_worstFrameStep{0};
+    std::atomic<int64_t> m_worstPendingWait{0};
+    ThreadEvent m_playDone{ThreadEvent::ResetMode::Manual, false};
+    std::mutex m_threadLock; // guards m_playThread (made, replaced, ended)
+    std::unique_ptr<COutputPlayThread> m_playThread;
+    std::atomic<std::thread::id> m_playThreadId{};
+};
+
+} // namespace orvia

@@ -1,0 +1,380 @@
+// The play thread of a scene manager: its start, the takes and transfers
+// that move items between scene managers, the queued adds and the end.
+
+#include "output/scenes/SceneManager.h"
+
+#include "output/FrameBuffer.h"
+#include "output/scenes/OutputPlayThread.h"
+#include "output/scenes/PlayItem.h"
+#include "scene/graph/SceneGraph.h"
+
+#include "platform/log/Logger.h"
+#include "platform/registry/RegistryStore.h"
+
+#include <chrono>
+
+namespace orvia {
+
+ThreadPriority CSceneManager::ReadPrioritySetting()
+{
+    const QString text = CRegistryStore::Instance().GetProfileString(QStringLiteral("Settings"),
+                                                                     QStringLiteral("OSG Priority"));
+    const std::optional<ThreadPriority> priority = ParseThreadPriority(text.toStdString());
+    // Any text that is not one of the six words: time critical.
+    if (!priority || *priority == ThreadPriority::Idle) {
+        return ThreadPriority::TimeCritical;
+    }
+    return *priority;
+}
+
+bool CSceneManager::ReadThreadPriority()
+{
+    std::lock_guard lock(m_threadLock);
+    if (!m_playThread) {
+        m_playThread = std::make_unique<COutputPlayThread>(
+            [this](COutputPlayThread& thread) { RunPlay(thread); },
+            [this] {
+                if (m_frameBuffer) {
+                    m_frameBuffer->OnPlayThreadExit();
+                }
+            },
+            ReadPrioritySetting());
+    }
+    return m_playThread != nullptr;
+}
+
+bool CSceneManager::IsPlayThread() const
+{
+    return m_playThreadId.load() == std::this_thread::get_id();
+}
+
+bool CSceneManager::StartOutput()
+{
+    if (!m_frameBuffer) {
+        return false;
+    }
+    std::unique_lock busy(m_busyLock);
+    if (m_busy.load()) {
+        // The running play takes the new content in from its next frame.
+        m_restart.store(false);
+        return true;
+    }
+    if (!m_frameBuffer->SizePBufferContext(m_frameBuffer->GetStandardNumber())) {
+        busy.unlock();
+        PromptRequest request;
+        request.text = QStringLiteral("Could not acquire a nondisplay buffer.\nPlay aborted!");
+        request.icon = PromptIcon::Error;
+        m_frameBuffer->Prompt(request);
+        m_frameBuffer->SetErrorMessage(QStringLiteral("NO NONDISPLAYING BUFFER!"));
+        return false;
+    }
+    if (!ReadThreadPriority()) {
+        m_restart.store(false);
+        return false;
+    }
+    const int32_t count = GetPlayMapSize();
+    if (count > 0) {
+        CLogger::Instance().Log(3, "OSG", "Checking %d scenes already on output", count);
+    }
+    std::lock_guard threadLock(m_threadLock);
+    CLogger::Instance().Log(1, "Main", "FB%d starting; thread id = %d", m_frameBuffer->GetNumber(),
+                            m_playThread->GetThreadId());
+    // Busy from here: a second start sees the play and leaves it alone.
+    m_busy.store(true);
+    m_playDone.Reset();
+    m_playThread->Resume();
+    return true;
+}
+
+void CSceneManager::RunPlay(COutputPlayThread& thread)
+{
+    m_playThreadId.store(std::this_thread::get_id());
+    // PrePlay.
+    m_frameBuffer->SetCancelRequested(false);
+    m_pendingPlayState.store(kNoPendingPlayState);
+    m_playedFrames.store(0);
+    m_frameBuffer->SetRunning(true);
+    auto next = std::chrono::steady_clock::now();
+    const double rate = m_frameBuffer->GetFrameRate();
+    const auto period = std::chrono::microseconds(static_cast<int64_t>(1e6 / (rate > 1.0 ? rate : 29.97)));
+    for (;;) {
+        const auto stepStart = std::chrono::steady_clock::now();
+        try {
+            PlayFrame();
+        } catch (...) {
+            CLogger::Instance().Log(15, "FB", "Play thread Play loop caught exception");
+        }
+        const int64_t step = std::chrono::duration_cast<std::chrono::microseconds>(
+                                 std::chrono::steady_clock::now() - stepStart).count();
+        if (step > m_worstFrameStep.load()) {
+            m_worstFrameStep.store(step);
+        }
+        m_playedFrames.fetch_add(1);
+        if (EndPlayIfIdle()) {
+            break;
+        }
+        next += period;
+        if (!thread.SleepUntil(next)) {
+            // Quitting: the play ends here.
+            std::lock_guard busy(m_busyLock);
+            m_busy.store(false);
+            break;
+        }
+    }
+    // PostPlay.
+    m_frameBuffer->SetRunning(false);
+    m_playDone.Set();
+}
+
+bool CSceneManager::EndPlayIfIdle()
+{
+    const bool cancelled = m_frameBuffer->IsCancelRequested();
+    if (!cancelled && GetPlayMapSize() > 0) {
+        return false;
+    }
+    // The decision to end is taken under the busy lock: an add made before
+    // it is played, and a start after it sees no play and starts a new one.
+    std::lock_guard busy(m_busyLock);
+    if (!cancelled && (GetPendingAddCount() > 0 || GetPlayMapSize() > 0)) {
+        return false;
+    }
+    m_busy.store(false);
+    return true;
+}
+
+void CSceneManager::PlayFrame()
+{
+    if (ProcessPendingAdds() != nullptr) {
+        m_frameBuffer->NotifyMainWindow(kMsgScenesAdded, nullptr, QString());
+    }
+    const int32_t pending = m_pendingPlayState.exchange(kNoPendingPlayState);
+    std::vector<CPlayItem*> dropped;
+    {
+        std::lock_guard lock(m_playMapLock);
+        for (const auto& entry : m_playMap) {
+            CPlayItem* item = entry.second;
+            if (pending != kNoPendingPlayState) {
+                item->SetPlayState(static_cast<uint32_t>(pending), false);
+            }
+            item->CommitPending();
+            m_frameBuffer->RenderPlayItem(*item, static_cast<int32_t>(m_playedFrames.load()));
+            const uint32_t state = item->GetPlayState();
+            if (state == 0 || (state & (CPlayItem::kStateFinal | CPlayItem::kStateEnding)) != 0) {
+                dropped.push_back(item);
+            }
+        }
+        for (CPlayItem* item : dropped) {
+            RemoveLocked(item);
+        }
+    }
+    for (CPlayItem* item : dropped) {
+        item->SetSceneManager(nullptr);
+        m_frameBuffer->OnItemDropped(item);
+    }
+}
+
+CPlayItem* CSceneManager::ProcessPendingAdds()
+{
+    CPlayItem* first = nullptr;
+    std::vector<std::string> lines;
+    {
+        const auto waitStart = std::chrono::steady_clock::now();
+        std::lock_guard pendingLock(m_pendingAddLock);
+        const int64_t waited = std::chrono::duration_cast<std::chrono::microseconds>(
+                                   std::chrono::steady_clock::now() - waitStart).count();
+        if (waited > m_worstPendingWait.load()) {
+            m_worstPendingWait.store(waited);
+        }
+        if (m_pendingAdds.empty()) {
+            return nullptr;
+        }
+        // From the pending list into the play map in one step under both
+        // locks, so that a lookup finds each item in one of them. Nothing is
+        // logged while the locks are held.
+        std::lock_guard lock(m_playMapLock);
+        while (!m_pendingAdds.empty()) {
+            CPlayItem* item = m_pendingAdds.front();
+            m_pendingAdds.pop_front();
+            if (!first) {
+                first = item;
+            }
+            if (!item->IsPersistent()) {
+                m_nonPersistent.emplace(item->GetId(), item);
+            }
+            item->SetSceneManager(this);
+            m_current.exchange(item);
+            InsertLocked(item, item->GetPriority());
+            lines.push_back(ItemLogLine("AddToPlayMap => %s (%s) to FB%d %s %s", item, true));
+        }
+    }
+    for (const std::string& line : lines) {
+        CLogger::Instance().Log(3, "OSG", "%s", line.c_str());
+    }
+    return first;
+}
+
+bool CSceneManager::FinishPlay(uint32_t timeoutMs)
+{
+    const bool done = m_playDone.Wait(timeoutMs);
+    if (done) {
+        CLogger::Instance().Log(1, "OSG", "CSceneManager::FinishPlay succeeded");
+    } else {
+        CLogger::Instance().Log(1, "OSG", "CSceneManager::FinishPlay timed out after %d ms", static_cast<int>(timeoutMs));
+    }
+    return done;
+}
+
+void CSceneManager::EndPlayThread()
+{
+    std::unique_ptr<COutputPlayThread> thread;
+    {
+        std::lock_guard lock(m_threadLock);
+        thread = std::move(m_playThread);
+    }
+    if (!thread) {
+        return;
+    }
+    // The play is asked to end; the thread then ends and is joined, so that
+    // nothing it touches goes before it.
+    if (m_busy.load() && m_frameBuffer) {
+        m_frameBuffer->SetCancelRequested(true);
+    }
+    thread->Wake();
+    thread->Quit();
+    thread.reset();
+    std::lock_guard busy(m_busyLock);
+    m_busy.store(false);
+}
+
+// ---- takes and transfers ----
+
+bool CSceneManager::StartPlay(CSceneManager* source)
+{
+    if (!source || !m_frameBuffer) {
+        return false;
+    }
+    CPlayItem* item = source->GetActiveItem();
+    if (!item) {
+        return false;
+    }
+    const bool fromCanvas = source->IsCanvasManager();
+    // An item still in the source is read and changed only under the
+    // source's lock: another thread may take it away at any moment.
+    QString name;
+    QString file;
+    const auto names = [&](CPlayItem& held) {
+        name = held.GetName();
+        file = held.GetFileName();
+    };
+    if (fromCanvas) {
+        // Taken out in one step: no other thread can take or delete it now.
+        if (!source->TakeOut(item)) {
+            CLogger::Instance().Log(7, "Main", "Scene not eligible for playback");
+            return false;
+        }
+        names(*item);
+    } else if (!source->WithItemLocked(item, names)) {
+        CLogger::Instance().Log(7, "Main", "Scene not eligible for playback");
+        return false;
+    }
+    CLogger::Instance().Log(3, "Main", "Starting Play on \"%s\" (#%s)", name.toUtf8().constData(),
+                            file.toUtf8().constData());
+    if (!fromCanvas && m_frameBuffer->IsRunning()) {
+        if (!m_frameBuffer->ConfirmPlayStart()) {
+            return true;
+        }
+        m_restart.store(true);
+    }
+    if (fromCanvas) {
+        if (m_frameBuffer->IsRunning() && !m_frameBuffer->ConfirmPlayStart()) {
+            source->AddScene(item, 0x200, false);
+            return false;
+        }
+        // The start state (0x6004 on the output) is written by the add: once
+        // queued the item belongs to the play and is not touched here again.
+        if (AddScene(item, m_output ? 0x6000 : 0x200, false) < 0) {
+            delete item;
+            return false;
+        }
+    } else if (!source->WithItemLocked(item,
+                                       [&](CPlayItem& held) { held.SetPlayState(m_output ? 0x6004 : 0x2004, false); })) {
+        CLogger::Instance().Log(7, "Main", "Scene not eligible for playback");
+        return false;
+    }
+    SetActiveItem(item);
+    m_frameBuffer->SetOutputSelected(m_output);
+    if (!StartOutput()) {
+        return false;
+    }
+    return true;
+}
+
+bool CSceneManager::RestartPlay()
+{
+    if (!m_frameBuffer) {
+        return false;
+    }
+    {
+        std::lock_guard lock(m_playMapLock);
+        CPlayItem* item = m_active.load();
+        if (!item || FindLocked(item) == m_playMap.end()) {
+            CLogger::Instance().Log(7, "Main", "Scene not eligible for playback");
+            return false;
+        }
+        // From its first frame again (the start state, not committed yet).
+        item->SetPlayState(0x4004, false);
+    }
+    m_restart.store(true);
+    return StartOutput();
+}
+
+bool CSceneManager::TransferScenes(CSceneManager* source, bool currentOnly)
+{
+    if (!source || !m_frameBuffer) {
+        return false;
+    }
+    m_frameBuffer->SetOutputSelected(m_output);
+    if (!currentOnly) {
+        if (!m_output) {
+            if (source->IsPlaying()) {
+                source->SetPendingPlayState(0);
+            } else {
+                source->DeleteItems(false, nullptr);
+            }
+        }
+        source->SetRestart(true);
+        return source->StartOutput() || true;
+    }
+    CPlayItem* item = source->GetActiveItem();
+    if (!item) {
+        return false;
+    }
+    if (!m_output && source->IsPlaying()) {
+        // The running play takes it off.
+        if (!source->WithItemLocked(item, [](CPlayItem& held) { held.SetPlayState(0x1, false); })) {
+            CLogger::Instance().Log(7, "Main", "Scene not eligible for playback");
+            return false;
+        }
+        return true;
+    }
+    if (!source->TakeOut(item)) {
+        CLogger::Instance().Log(7, "Main", "Scene not eligible for playback");
+        return false;
+    }
+    if (!m_output) {
+        item->SetRemovedWhileActive(true);
+        m_frameBuffer->NotifyMainWindow(kMsgItemBackToCanvas, item, QString());
+        AddScene(item, 0x200, true);
+        SetActiveItem(item);
+        m_frameBuffer->NotifySceneListChanged(item);
+        return true;
+    }
+    AddScene(item, 0x2, false);
+    SetActiveItem(item);
+    m_restart.store(true);
+    StartOutput();
+    m_frameBuffer->NotifySceneListChanged(item);
+    return true;
+}
+
+} // namespace orvia
