@@ -97,12 +97,24 @@ endfunction()
 # whose files do not clash when put together (file-local names, macros). The
 # batch files include their sources by paths relative to the source root: the
 # batch file, and so its cache key, is the same in every clone.
+#
+# ORVIA_UNITY_ALL (on in the ci and fuzz presets, where a cold build's time
+# counts) makes every library and test program a unity build. The files in
+# ORVIA_UNITY_ALONE (cmake/OrviaUnityAlone.cmake) still compile on their own:
+# their file-local names clash with another file's.
 option(ORVIA_UNITY "Build the targets marked for it as unity builds" ON)
+option(ORVIA_UNITY_ALL "Build every library and test program as unity batches" OFF)
+include(${CMAKE_CURRENT_LIST_DIR}/OrviaUnityAlone.cmake)
 function(orvia_unity_build target)
   cmake_parse_arguments(ARG "" "BATCH" "" ${ARGN})
   if(NOT ORVIA_UNITY)
     return()
   endif()
+  get_target_property(done ${target} ORVIA_UNITY_DONE)
+  if(done)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES ORVIA_UNITY_DONE ON)
   if(NOT ARG_BATCH)
     set(ARG_BATCH 8)
   endif()
@@ -110,6 +122,15 @@ function(orvia_unity_build target)
   get_target_property(dir ${target} SOURCE_DIR)
   get_target_property(bindir ${target} BINARY_DIR)
   list(FILTER srcs INCLUDE REGEX "\\.cpp$")
+  set(batched "")
+  foreach(src IN LISTS srcs)
+    cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE abs)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${abs})
+    if(NOT rel IN_LIST ORVIA_UNITY_ALONE)
+      list(APPEND batched ${src})
+    endif()
+  endforeach()
+  set(srcs ${batched})
   list(SORT srcs)
   set(batches "")
   set(content "")

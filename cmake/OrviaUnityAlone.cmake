@@ -1,0 +1,55 @@
+# Files that compile on their own in unity builds (paths from the source
+# root): each defines a file-local name that another file of its target
+# defines too, or needs a file of its own for another reason: a file that a
+# second target of the same folder compiles too (the scene managers' stress
+# test) must stay a source of its own, since a unity batch marks its files as
+# headers for the whole folder.
+set(ORVIA_UNITY_ALONE
+  tests/output/scenes/SceneManagerStressTest.cpp
+  src/core/timers/StdTimer.cpp
+  src/gl/MultisampleFramebuffer.cpp
+  src/gl/WinGLContext.cpp
+  src/gl/math/FloatQuatFunctions.cpp
+  src/gl/math/FloatVectorFunctions.cpp
+  src/gl/math/Quaternion.cpp
+  src/gl/math/QuaternionFunctions.cpp
+  src/models3d/cameras_lights/ColladaPerspectiveCameraPrimitive.cpp
+  src/models3d/cameras_lights/ColladaSpotLightPrimitive.cpp
+  src/objects2d/clocks/TimerValue.cpp
+  src/platform/gl/EglDisplay.cpp
+  src/platform/gl/GLDeletionQueue.cpp
+  src/platform/ipc/LocalSocket.cpp
+  src/platform/ipc/Process.cpp
+  src/platform/ipc/RuntimeDir.cpp
+  src/platform/ipc/SharedMemory.cpp
+  src/platform/ipc/SharedSemaphore.cpp
+  src/platform/registry/RegistryStore.cpp
+  src/platform/threads/UiThread.cpp
+  src/text/engine2d/editing/Pelmar2dCGDLObject.cpp
+  src/text/engine2d/records/CompoundFile.cpp
+  src/text/window/Window2DDrawRows.cpp
+  src/text/window/Window2DEditGeometry.cpp
+  src/text/window/Window2DNodeServices.cpp
+  src/text/window/Window2DServices.cpp
+  tests/document/MessageFileTest.cpp
+  tests/gl/GLContextRegistryTest.cpp
+  tests/gl/MathMatrix4fTest.cpp
+  tests/models3d/cameras_lights/LightTest.cpp
+  tests/objects2d/background/BackgroundRenderImageTest.cpp
+  tests/output/MeasureAfterLoadTest.cpp
+  tests/output/OutputTextWindowHostTest.cpp
+  tests/output/ResetEffectsTest.cpp
+  tests/pel/xml/XmlReadTest.cpp
+  tests/render/RenderTestSupport.cpp
+  tests/scene/draw/SceneRenderImageTest.cpp
+  tests/scene/graph/SceneMediaSpacingTest.cpp
+  tests/scene/primitive/PrimitiveEffectInsertTest.cpp
+  tests/scene/primitive/PrimitiveEffectSlotsTest.cpp
+  tests/text/RichTextArchiveTest.cpp
+  tests/text/engine2d/MapWordToObjTest.cpp
+  tests/text/engine2d/PoponFileTest.cpp
+  tests/text/engine2d/RowRampTest.cpp
+  tests/text/window/EditGeometryTest.cpp
+  tests/text/window/ServicesTest.cpp
+  tests/text/window/TextFXTest.cpp
+)
