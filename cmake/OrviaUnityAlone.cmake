@@ -3,7 +3,8 @@
 # defines too, or needs a file of its own for another reason: a file that a
 # second target of the same folder compiles too (the scene managers' stress
 # test) must stay a source of its own, since a unity batch marks its files as
-# headers for the whole folder.
+# headers for the whole folder. When a ci build fails with a redefinition
+# inside a unity batch, the file the compiler names goes on this list.
 set(ORVIA_UNITY_ALONE
   tests/output/scenes/SceneManagerStressTest.cpp
   src/core/timers/StdTimer.cpp
