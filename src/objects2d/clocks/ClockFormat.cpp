@@ -25,7 +25,7 @@ bool IsDigit(char c)
 class ClockParser
 {
 public:
-    explicit ClockParser(const std::string& spec) : m_spec(spec) {}
+    explicit ClockParser(const std::string& pattern) : m_pattern(pattern) {}
 
     bool Run();
     std::string output;
@@ -37,7 +37,7 @@ private:
     bool Quoted(char c);
     bool TimeField(char code, uint32_t flag);
     bool Offset(bool negative);
-    char Next() const { return m_pos + 1 < m_spec.size() ? m_spec[m_pos + 1] : '\0'; }
+    char Next() const { return m_pos + 1 < m_pattern.size() ? m_pattern[m_pos + 1] : '\0'; }
     // Takes the zero prefix: whether one was pending.
     bool TakeZero()
     {
@@ -46,7 +46,7 @@ private:
         return zero;
     }
 
-    const std::string& m_spec;
+    const std::string& m_pattern;
     std::size_t m_pos = 0;
     bool m_zero = false;
     bool m_quoted = false;
@@ -55,7 +55,7 @@ private:
 
 bool ClockParser::Run()
 {
-    for (m_pos = 0; m_pos < m_spec.size(); ++m_pos) {
+    for (m_pos = 0; m_pos < m_pattern.size(); ++m_pos) {
         if (!Step())
             return false;
     }
@@ -76,7 +76,7 @@ bool ClockParser::Quoted(char c)
 
 bool ClockParser::TimeField(char code, uint32_t flag)
 {
-    if (Next() != m_spec[m_pos] || (flags & flag))
+    if (Next() != m_pattern[m_pos] || (flags & flag))
         return false;
     ++m_pos;
     const bool zero = TakeZero();
@@ -100,19 +100,19 @@ bool ClockParser::Offset(bool negative)
     std::size_t p = m_pos + 1;
     int32_t hours = 0;
     int32_t digits = 0;
-    while (p < m_spec.size() && IsDigit(m_spec[p]) && digits < 2) {
-        hours = hours * 10 + (m_spec[p] - '0');
+    while (p < m_pattern.size() && IsDigit(m_pattern[p]) && digits < 2) {
+        hours = hours * 10 + (m_pattern[p] - '0');
         ++p;
         ++digits;
     }
     if (digits == 0 || hours > 23)
         return false;
     int32_t minutes = 0;
-    if (p < m_spec.size() && m_spec[p] == ':' && p + 1 < m_spec.size() && IsDigit(m_spec[p + 1])) {
-        if (p + 2 >= m_spec.size() || !IsDigit(m_spec[p + 2]))
+    if (p < m_pattern.size() && m_pattern[p] == ':' && p + 1 < m_pattern.size() && IsDigit(m_pattern[p + 1])) {
+        if (p + 2 >= m_pattern.size() || !IsDigit(m_pattern[p + 2]))
             return false;
-        minutes = (m_spec[p + 1] - '0') * 10 + (m_spec[p + 2] - '0');
-        if (minutes > 59 || (p + 3 < m_spec.size() && IsDigit(m_spec[p + 3])))
+        minutes = (m_pattern[p + 1] - '0') * 10 + (m_pattern[p + 2] - '0');
+        if (minutes > 59 || (p + 3 < m_pattern.size() && IsDigit(m_pattern[p + 3])))
             return false;
         p += 3;
     }
@@ -124,7 +124,7 @@ bool ClockParser::Offset(bool negative)
 
 bool ClockParser::Step()
 {
-    const char c = m_spec[m_pos];
+    const char c = m_pattern[m_pos];
     if (m_quoted)
         return Quoted(c);
     const bool doubled = Next() == c;
@@ -239,15 +239,15 @@ void AddNames(std::string& set, const std::string& names, const char* fallback)
 
 } // namespace
 
-CClockFormat::CClockFormat(const std::string& spec)
+CClockFormat::CClockFormat(const std::string& pattern)
 {
-    if (SetFormat(spec) != 0)
+    if (SetFormat(pattern) != 0)
         throw int32_t(-1);
 }
 
-int32_t CClockFormat::Parse(const std::string& spec, std::string* output, std::string* literal, uint32_t* flags)
+int32_t CClockFormat::Parse(const std::string& pattern, std::string* output, std::string* literal, uint32_t* flags)
 {
-    ClockParser parser(spec);
+    ClockParser parser(pattern);
     if (!parser.Run())
         return -1;
     *output = parser.output;

@@ -1,6 +1,6 @@
 #pragma once
 
-// CClockFormat: the format of a clock. The spec language, read left to
+// CClockFormat: the format of a clock. The pattern language, read left to
 // right (outside double quotes every character must be one of these):
 //   white space          copied
 //   "..."                quoted text, copied ("%" doubled)
@@ -41,10 +41,10 @@ public:
     static constexpr uint32_t kUserDefaultLocale = 1024;
 
     CClockFormat() = default;
-    // Raises the parse result (-1) when the spec is invalid.
-    explicit CClockFormat(const std::string& spec);
+    // Raises the parse result (-1) when the pattern is invalid.
+    explicit CClockFormat(const std::string& pattern);
 
-    int32_t Parse(const std::string& spec, std::string* output, std::string* literal, uint32_t* flags) override;
+    int32_t Parse(const std::string& pattern, std::string* output, std::string* literal, uint32_t* flags) override;
     std::string GlyphSet() const override;
 
     // Seconds added to the time of day.

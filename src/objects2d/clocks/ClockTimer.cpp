@@ -87,9 +87,9 @@ bool CClockTimer::SetValueKind(int32_t kind)
     }
 }
 
-int32_t CClockTimer::SetFormat(const std::string& spec)
+int32_t CClockTimer::SetFormat(const std::string& pattern)
 {
-    if (m_pValue->SetFormat(spec) != 0)
+    if (m_pValue->SetFormat(pattern) != 0)
         return -1;
     m_nRefreshMs = static_cast<int32_t>(m_pValue->GetResolution() * 500.0) / 2;
     return 0;
@@ -106,7 +106,7 @@ int32_t CClockTimer::SetDefaultFormat()
 bool CClockTimer::CreateLegacyWindow(orvia::ITextWindowView* parent, const Point32* size, int32_t ignored)
 {
     const bool created = CWindow2D::CreateLegacyWindow(parent, size, ignored);
-    if (m_pValue->Format().GetSpec().empty())
+    if (m_pValue->Format().GetPattern().empty())
         SetDefaultFormat();
     return created;
 }

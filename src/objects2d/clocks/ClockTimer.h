@@ -104,8 +104,8 @@ public:
     bool SetValueKind(int32_t kind);
     orvia::CClockTimerValue& Value() { return *m_pValue; }
     const orvia::CClockTimerValue& Value() const { return *m_pValue; }
-    // Installs a format spec: 0, or -1 with the old format kept.
-    int32_t SetFormat(const std::string& spec);
+    // Installs a format pattern: 0, or -1 with the old format kept.
+    int32_t SetFormat(const std::string& pattern);
     // "0hh:mm" for clocks, "mm:ss" for timers.
     int32_t SetDefaultFormat();
     std::string GetFieldText() { return m_pValue->GetFieldText(); }

@@ -5,14 +5,14 @@
 
 namespace orvia {
 
-int32_t CClockTimerFormat::SetFormat(const std::string& spec)
+int32_t CClockTimerFormat::SetFormat(const std::string& pattern)
 {
     std::string output;
     std::string literal;
     uint32_t flags = 0;
-    if (spec.size() > kMaxSpecLength || Parse(spec, &output, &literal, &flags) != 0)
+    if (pattern.size() > kMaxPatternLength || Parse(pattern, &output, &literal, &flags) != 0)
         return -1;
-    m_spec = spec;
+    m_pattern = pattern;
     m_output = std::move(output);
     m_literal = std::move(literal);
     m_flags = flags;
@@ -20,13 +20,13 @@ int32_t CClockTimerFormat::SetFormat(const std::string& spec)
     return 0;
 }
 
-bool CClockTimerFormat::IsValid(const std::string& spec)
+bool CClockTimerFormat::IsValid(const std::string& pattern)
 {
     // Parse has side effects only through CommitParse, which is not called.
     std::string output;
     std::string literal;
     uint32_t flags = 0;
-    return spec.size() <= kMaxSpecLength && Parse(spec, &output, &literal, &flags) == 0;
+    return pattern.size() <= kMaxPatternLength && Parse(pattern, &output, &literal, &flags) == 0;
 }
 
 int32_t CClockTimerFormat::Parse(const std::string&, std::string*, std::string*, uint32_t*)
@@ -38,17 +38,17 @@ void CClockTimerFormat::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ar << kRecordVersion;
-        ar << m_spec << m_output;
+        ar << m_pattern << m_output;
         ar << m_flags;
         SerializeOwn(ar);
         return;
     }
     (void)archive::ReadDword(ar);
-    std::string spec;
+    std::string pattern;
     std::string output;
-    ar >> spec >> output;
+    ar >> pattern >> output;
     const uint32_t flags = archive::ReadDword(ar);
-    m_spec = std::move(spec);
+    m_pattern = std::move(pattern);
     m_output = std::move(output);
     m_literal = m_output;
     m_flags = flags;

@@ -20,32 +20,32 @@ class CClockTimerFormat
 {
 public:
     static constexpr uint32_t kRecordVersion = 1;
-    // Specs longer than this are refused (the formatted text works in
+    // Patterns longer than this are refused (the formatted text works in
     // buffers of 80 characters).
-    static constexpr std::size_t kMaxSpecLength = 64;
+    static constexpr std::size_t kMaxPatternLength = 64;
 
     virtual ~CClockTimerFormat() = default;
 
-    // Parses `spec` and, only on success, installs it with its output and
+    // Parses `pattern` and, only on success, installs it with its output and
     // literal formats and flags; 0 or -1.
-    int32_t SetFormat(const std::string& spec);
-    // Whether `spec` parses; nothing changes.
-    bool IsValid(const std::string& spec);
+    int32_t SetFormat(const std::string& pattern);
+    // Whether `pattern` parses; nothing changes.
+    bool IsValid(const std::string& pattern);
 
-    // The format record (little-endian): version, spec and output format as
+    // The format record (little-endian): version, pattern and output format as
     // archive strings, flags, then the subclass's own part.
     virtual void Serialize(CArchive& ar);
 
-    // Parses a spec into the output and literal formats and the flags;
+    // Parses a pattern into the output and literal formats and the flags;
     // 0 or -1. The base knows no language and answers -1.
-    virtual int32_t Parse(const std::string& spec, std::string* output, std::string* literal, uint32_t* flags);
+    virtual int32_t Parse(const std::string& pattern, std::string* output, std::string* literal, uint32_t* flags);
 
     // The characters the formatted text can ever contain, in first-seen
     // order (each once): given to the owner window so that its glyphs are
     // cached before playout. The base has none.
     virtual std::string GlyphSet() const { return {}; }
 
-    const std::string& GetSpec() const { return m_spec; }
+    const std::string& GetPattern() const { return m_pattern; }
     const std::string& GetOutputFormat() const { return m_output; }
     const std::string& GetLiteralFormat() const { return m_literal; }
     void SetLiteralFormat(const std::string& literal) { m_literal = literal; }
@@ -58,7 +58,7 @@ protected:
     virtual void CommitParse() {}
 
 private:
-    std::string m_spec;
+    std::string m_pattern;
     std::string m_output;
     std::string m_literal;
     uint32_t m_flags = 0;

@@ -16,9 +16,9 @@ CClockTimerValue::CClockTimerValue(IClockTimerOwner* owner, std::unique_ptr<CClo
 
 CClockTimerValue::~CClockTimerValue() = default;
 
-int32_t CClockTimerValue::SetFormat(const std::string& spec)
+int32_t CClockTimerValue::SetFormat(const std::string& pattern)
 {
-    return m_format->SetFormat(spec);
+    return m_format->SetFormat(pattern);
 }
 
 double CClockTimerValue::GetResolution() const

@@ -29,8 +29,8 @@ public:
     CClockTimerValue(const CClockTimerValue&) = delete;
     CClockTimerValue& operator=(const CClockTimerValue&) = delete;
 
-    // Parses and installs a format spec; 0 or -1 (the old format stays).
-    virtual int32_t SetFormat(const std::string& spec);
+    // Parses and installs a format pattern; 0 or -1 (the old format stays).
+    virtual int32_t SetFormat(const std::string& pattern);
     // The text to show; with `update` the value is ticked first.
     virtual std::string GetText(bool update) = 0;
     virtual void Start(double referenceTime) { (void)referenceTime; }
@@ -47,7 +47,7 @@ public:
     double GetResolution() const;
     virtual double GetReferenceTime() const { return 0.0; }
     virtual double GetStartValue() const { return 0.0; }
-    bool IsValidFormat(const std::string& spec) const { return m_format->IsValid(spec); }
+    bool IsValidFormat(const std::string& pattern) const { return m_format->IsValid(pattern); }
 
     CClockTimerFormat& Format() { return *m_format; }
     const CClockTimerFormat& Format() const { return *m_format; }

@@ -4,9 +4,9 @@
 
 namespace orvia {
 
-int32_t CTimerDownValue::SetFormat(const std::string& spec)
+int32_t CTimerDownValue::SetFormat(const std::string& pattern)
 {
-    const int32_t result = CTimerValue::SetFormat(spec);
+    const int32_t result = CTimerValue::SetFormat(pattern);
     if (result == 0 && Owner())
         Owner()->SetLiteralFormatProperty(Format().GetLiteralFormat());
     return result;

@@ -13,7 +13,7 @@ class CTimerDownValue : public CTimerValue
 public:
     using CTimerValue::CTimerValue;
     // Also keeps the literal format as the owner's "_Literal Format".
-    int32_t SetFormat(const std::string& spec) override;
+    int32_t SetFormat(const std::string& pattern) override;
     double Tick(double now) override;
     double GetDefaultStartValue() const override { return GetMaximum(); }
     bool IsDown() const override { return true; }

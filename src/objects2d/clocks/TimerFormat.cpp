@@ -21,7 +21,7 @@ bool IsSeparator(char c)
 class TimerParser
 {
 public:
-    explicit TimerParser(const std::string& spec) : m_spec(spec) {}
+    explicit TimerParser(const std::string& pattern) : m_pattern(pattern) {}
 
     bool Run();
     std::string output;
@@ -39,7 +39,7 @@ private:
         literal += text;
     }
 
-    const std::string& m_spec;
+    const std::string& m_pattern;
     std::size_t m_pos = 0;
     bool m_zero = false;
     bool m_suppress = false;
@@ -56,7 +56,7 @@ std::string Reference(int32_t argument, std::size_t digits, bool padWithZeros)
 
 bool TimerParser::Run()
 {
-    while (m_pos < m_spec.size()) {
+    while (m_pos < m_pattern.size()) {
         if (!Step())
             return false;
     }
@@ -98,7 +98,7 @@ bool TimerParser::Fraction(std::size_t run)
 
 bool TimerParser::Step()
 {
-    const char c = m_spec[m_pos];
+    const char c = m_pattern[m_pos];
     if (m_quoted) {
         ++m_pos;
         literal.push_back(c);
@@ -113,7 +113,7 @@ bool TimerParser::Step()
     }
     if (c == 'H' || c == 'h' || c == 'm' || c == 's' || c == 'f') {
         std::size_t run = 0;
-        while (m_pos < m_spec.size() && m_spec[m_pos] == c) {
+        while (m_pos < m_pattern.size() && m_pattern[m_pos] == c) {
             ++run;
             ++m_pos;
         }
@@ -129,7 +129,7 @@ bool TimerParser::Step()
     }
     if (c == '0' || c == '-') {
         if (c == '-') {
-            if (m_pos >= m_spec.size() || m_spec[m_pos] != '0')
+            if (m_pos >= m_pattern.size() || m_pattern[m_pos] != '0')
                 return false;
             ++m_pos;
             m_suppress = true;
@@ -152,15 +152,15 @@ bool TimerParser::Step()
 
 } // namespace
 
-CTimerFormat::CTimerFormat(const std::string& spec)
+CTimerFormat::CTimerFormat(const std::string& pattern)
 {
-    if (SetFormat(spec) != 0)
+    if (SetFormat(pattern) != 0)
         throw int32_t(-1);
 }
 
-int32_t CTimerFormat::Parse(const std::string& spec, std::string* output, std::string* literal, uint32_t* flags)
+int32_t CTimerFormat::Parse(const std::string& pattern, std::string* output, std::string* literal, uint32_t* flags)
 {
-    TimerParser parser(spec);
+    TimerParser parser(pattern);
     if (!parser.Run())
         return -1;
     *output = parser.output;

@@ -11,7 +11,7 @@
 // space, ", . / : ;" and double-quoted text are copied.
 //
 // The output is a positional printf string ("mm:ss" gives "%3$2d:%4$.2d");
-// the literal format is the spec with each field replaced by its reference.
+// the literal format is the pattern with each field replaced by its reference.
 // The maximum is the largest value the fields can show (5999.99 for "mm:ss").
 //
 // Flags: 2 seconds, 4 minutes, 8 hours, 0x400 tenths, 0x800 hundredths.
@@ -35,10 +35,10 @@ public:
     static constexpr std::size_t kMaxOutputLength = 75;
 
     CTimerFormat() = default;
-    // Raises the parse result (-1) when the spec is invalid.
-    explicit CTimerFormat(const std::string& spec);
+    // Raises the parse result (-1) when the pattern is invalid.
+    explicit CTimerFormat(const std::string& pattern);
 
-    int32_t Parse(const std::string& spec, std::string* output, std::string* literal, uint32_t* flags) override;
+    int32_t Parse(const std::string& pattern, std::string* output, std::string* literal, uint32_t* flags) override;
     std::string GlyphSet() const override;
 
     // The largest value in seconds the fields can show.

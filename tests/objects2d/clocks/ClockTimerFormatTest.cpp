@@ -1,5 +1,5 @@
 // The clock and timer format languages: output formats, flags, offsets and
-// maxima of valid specs, the specs refused (with the old format kept), the
+// maxima of valid patterns, the patterns refused (with the old format kept), the
 // glyph sets and the format record.
 
 #include "objects2d/clocks/RecordBytes.h"
@@ -21,7 +21,7 @@ using orvia::CTimerFormat;
 
 struct ClockCase
 {
-    const char* spec;
+    const char* pattern;
     const char* output;
     uint32_t flags;
     int32_t offset;
@@ -45,11 +45,11 @@ TEST(ClockFormat, ValidSpecsGiveTheirStrftimeString)
     };
     for (const ClockCase& c : cases) {
         CClockFormat format;
-        ASSERT_EQ(format.SetFormat(c.spec), 0) << c.spec;
-        EXPECT_EQ(format.GetOutputFormat(), c.output) << c.spec;
-        EXPECT_EQ(format.GetFlags(), c.flags) << c.spec;
-        EXPECT_EQ(format.GetOffset(), c.offset) << c.spec;
-        EXPECT_EQ(format.GetSpec(), c.spec);
+        ASSERT_EQ(format.SetFormat(c.pattern), 0) << c.pattern;
+        EXPECT_EQ(format.GetOutputFormat(), c.output) << c.pattern;
+        EXPECT_EQ(format.GetFlags(), c.flags) << c.pattern;
+        EXPECT_EQ(format.GetOffset(), c.offset) << c.pattern;
+        EXPECT_EQ(format.GetPattern(), c.pattern);
         EXPECT_TRUE(format.GetLiteralFormat().empty());
     }
 }
@@ -77,13 +77,13 @@ TEST(ClockFormat, InvalidSpecsAnswerMinusOneAndKeepTheOldFormat)
         "%",
         "hh:mm+5:3",
     };
-    for (const char* spec : invalid) {
+    for (const char* pattern : invalid) {
         CClockFormat format;
         ASSERT_EQ(format.SetFormat("0hh:mm"), 0);
-        EXPECT_EQ(format.SetFormat(spec), -1) << spec;
-        EXPECT_EQ(format.GetSpec(), "0hh:mm") << spec;
-        EXPECT_EQ(format.GetOutputFormat(), "%I:%M") << spec;
-        EXPECT_FALSE(format.IsValid(spec)) << spec;
+        EXPECT_EQ(format.SetFormat(pattern), -1) << pattern;
+        EXPECT_EQ(format.GetPattern(), "0hh:mm") << pattern;
+        EXPECT_EQ(format.GetOutputFormat(), "%I:%M") << pattern;
+        EXPECT_FALSE(format.IsValid(pattern)) << pattern;
     }
 }
 
@@ -93,7 +93,7 @@ TEST(ClockFormat, AValidityCheckChangesNothing)
     ASSERT_EQ(format.SetFormat("hh:mm"), 0);
     EXPECT_TRUE(format.IsValid("hh:mm+5:30"));
     EXPECT_EQ(format.GetOffset(), 0);
-    EXPECT_EQ(format.GetSpec(), "hh:mm");
+    EXPECT_EQ(format.GetPattern(), "hh:mm");
 }
 
 TEST(ClockFormat, AnOverlongSpecIsRefused)
@@ -101,7 +101,7 @@ TEST(ClockFormat, AnOverlongSpecIsRefused)
     CClockFormat format;
     ASSERT_EQ(format.SetFormat("hh:mm"), 0);
     EXPECT_EQ(format.SetFormat(std::string(200, ' ') + "hh"), -1);
-    EXPECT_EQ(format.GetSpec(), "hh:mm");
+    EXPECT_EQ(format.GetPattern(), "hh:mm");
 }
 
 TEST(ClockFormat, ConstructingWithAnInvalidSpecRaisesTheParseResult)
@@ -112,7 +112,7 @@ TEST(ClockFormat, ConstructingWithAnInvalidSpecRaisesTheParseResult)
 
 struct TimerCase
 {
-    const char* spec;
+    const char* pattern;
     const char* output;
     const char* literal;
     uint32_t flags;
@@ -135,11 +135,11 @@ TEST(TimerFormat, ValidSpecsGiveTheirPositionalString)
     };
     for (const TimerCase& c : cases) {
         CTimerFormat format;
-        ASSERT_EQ(format.SetFormat(c.spec), 0) << c.spec;
-        EXPECT_EQ(format.GetOutputFormat(), c.output) << c.spec;
-        EXPECT_EQ(format.GetLiteralFormat(), c.literal) << c.spec;
-        EXPECT_EQ(format.GetFlags(), c.flags) << c.spec;
-        EXPECT_DOUBLE_EQ(format.GetMaximum(), c.maximum) << c.spec;
+        ASSERT_EQ(format.SetFormat(c.pattern), 0) << c.pattern;
+        EXPECT_EQ(format.GetOutputFormat(), c.output) << c.pattern;
+        EXPECT_EQ(format.GetLiteralFormat(), c.literal) << c.pattern;
+        EXPECT_EQ(format.GetFlags(), c.flags) << c.pattern;
+        EXPECT_DOUBLE_EQ(format.GetMaximum(), c.maximum) << c.pattern;
     }
 }
 
@@ -160,13 +160,13 @@ TEST(TimerFormat, InvalidSpecsAnswerMinusOneAndKeepTheOldFormat)
         "x",
         "%",
     };
-    for (const char* spec : invalid) {
+    for (const char* pattern : invalid) {
         CTimerFormat format;
         ASSERT_EQ(format.SetFormat("mm:ss"), 0);
-        EXPECT_EQ(format.SetFormat(spec), -1) << spec;
-        EXPECT_EQ(format.GetSpec(), "mm:ss") << spec;
-        EXPECT_EQ(format.GetOutputFormat(), "%3$2d:%4$.2d") << spec;
-        EXPECT_DOUBLE_EQ(format.GetMaximum(), 5999.99) << spec;
+        EXPECT_EQ(format.SetFormat(pattern), -1) << pattern;
+        EXPECT_EQ(format.GetPattern(), "mm:ss") << pattern;
+        EXPECT_EQ(format.GetOutputFormat(), "%3$2d:%4$.2d") << pattern;
+        EXPECT_DOUBLE_EQ(format.GetMaximum(), 5999.99) << pattern;
     }
 }
 
@@ -223,7 +223,7 @@ TEST(ClockTimerFormat, RecordsRoundTripAndCopyTheOutputIntoTheLiteral)
     ASSERT_EQ(timer.SetFormat("\"T\"mm:ss"), 0);
     CTimerFormat loadedTimer;
     Load(loadedTimer, Store(timer));
-    EXPECT_EQ(loadedTimer.GetSpec(), "\"T\"mm:ss");
+    EXPECT_EQ(loadedTimer.GetPattern(), "\"T\"mm:ss");
     EXPECT_EQ(loadedTimer.GetOutputFormat(), "T%3$2d:%4$.2d");
     EXPECT_EQ(loadedTimer.GetLiteralFormat(), "T%3$2d:%4$.2d");
     EXPECT_DOUBLE_EQ(loadedTimer.GetMaximum(), 5999.99);

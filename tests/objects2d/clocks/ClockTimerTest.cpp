@@ -85,7 +85,7 @@ TEST(ClockTimer, MakesTheValueOfItsKind)
         CClockTimer timer(c.kind);
         EXPECT_EQ(timer.GetTypeId(), orvia::ptype::ClockTimer);
         ASSERT_EQ(timer.SetDefaultFormat(), 0);
-        EXPECT_EQ(timer.Value().Format().GetSpec(), "mm:ss");
+        EXPECT_EQ(timer.Value().Format().GetPattern(), "mm:ss");
         ASSERT_EQ(timer.SetStartValue(""), 0);
         timer.Value().Reset();
         EXPECT_EQ(timer.Value().GetText(false), c.defaultText);
@@ -104,7 +104,7 @@ TEST(ClockTimer, ABadFormatIsRefusedAndTheOldOneKept)
     EXPECT_EQ(timer.GetRefreshMs(), 2);
     EXPECT_EQ(timer.SetFormat("ss.f.f"), -1);
     EXPECT_EQ(timer.SetFormat(std::string(300, 's')), -1);
-    EXPECT_EQ(timer.Value().Format().GetSpec(), "ss.ff");
+    EXPECT_EQ(timer.Value().Format().GetPattern(), "ss.ff");
 }
 
 TEST(ClockTimer, ActionsDriveTheStateFlags)
@@ -336,7 +336,7 @@ TEST(ClockTimer, RecordsRoundTripThroughTheFactory)
     ASSERT_NE(loaded, nullptr);
     orvia::test::LoadWith(bytes, [&](CArchive& ar) { loaded->Serialize(ar); });
     EXPECT_EQ(loaded->GetKind(), CWindow2D::kTimerDown);
-    EXPECT_EQ(loaded->Value().Format().GetSpec(), "m:ss.f");
+    EXPECT_EQ(loaded->Value().Format().GetPattern(), "m:ss.f");
     EXPECT_DOUBLE_EQ(loaded->Value().GetStartValue(), 120.0);
     EXPECT_TRUE(loaded->GetAction(A::kStart)->IsKey(0x3B, true, false, false));
     EXPECT_EQ(loaded->GetAction(A::kStop)->GetGpi(), 5);

@@ -42,7 +42,7 @@ TEST(ClockValue, FormatsTheTimeOfDayFromOneReading)
     FakeClockOwner owner;
     owner.wallClock = LocalTime(2026, 3, 7, 14, 5, 9);
     CClockValue clock(&owner);
-    struct Case { const char* spec; const char* text; } cases[] = {
+    struct Case { const char* pattern; const char* text; } cases[] = {
         {"0hh:mm", "02:05"},
         {"hh:mm:ss", "2:05:09"},
         {"HH:mm:ss", "14:05:09"},
@@ -54,8 +54,8 @@ TEST(ClockValue, FormatsTheTimeOfDayFromOneReading)
         {"\"at\" HH:mm", "at 14:05"},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(clock.SetFormat(c.spec), 0) << c.spec;
-        EXPECT_EQ(clock.GetText(true), c.text) << c.spec;
+        ASSERT_EQ(clock.SetFormat(c.pattern), 0) << c.pattern;
+        EXPECT_EQ(clock.GetText(true), c.text) << c.pattern;
     }
 }
 
@@ -146,7 +146,7 @@ TEST(TimerDownValue, KeepsItsLiteralFormatAsTheOwnersProperty)
 
 TEST(TimerValue, TextOfStoppedValues)
 {
-    struct Case { const char* spec; const char* start; const char* text; } cases[] = {
+    struct Case { const char* pattern; const char* start; const char* text; } cases[] = {
         {"-0h:mm:ss", "0:05:07", "5:07"},
         {"-0h:mm:ss", "1:05:07", "1:05:07"},
         {"-0h:mm:ss", "0:00:07", ":07"},
@@ -161,16 +161,16 @@ TEST(TimerValue, TextOfStoppedValues)
     for (const Case& c : cases) {
         FakeClockOwner owner;
         CTimerUpValue timer(&owner);
-        ASSERT_EQ(timer.SetFormat(c.spec), 0) << c.spec;
-        ASSERT_EQ(timer.SetStartValue(c.start), 0) << c.spec << " " << c.start;
+        ASSERT_EQ(timer.SetFormat(c.pattern), 0) << c.pattern;
+        ASSERT_EQ(timer.SetStartValue(c.start), 0) << c.pattern << " " << c.start;
         timer.Reset();
-        EXPECT_EQ(timer.GetText(false), c.text) << c.spec << " " << c.start;
+        EXPECT_EQ(timer.GetText(false), c.text) << c.pattern << " " << c.start;
     }
 }
 
 TEST(TimerValue, StartValuesReadFromText)
 {
-    struct Case { const char* spec; bool down; const char* text; int32_t result; double value; } cases[] = {
+    struct Case { const char* pattern; bool down; const char* text; int32_t result; double value; } cases[] = {
         {"m:ss", false, ":30", 0, 30.0},
         {"m:ss", false, "1:75", -1, 0.0},
         {"m:ss", false, "2:05", 0, 125.0},
@@ -190,10 +190,10 @@ TEST(TimerValue, StartValuesReadFromText)
             timer = std::make_unique<CTimerDownValue>(&owner);
         else
             timer = std::make_unique<CTimerUpValue>(&owner);
-        ASSERT_EQ(timer->SetFormat(c.spec), 0) << c.spec;
+        ASSERT_EQ(timer->SetFormat(c.pattern), 0) << c.pattern;
         const double before = timer->GetStartValue();
-        EXPECT_EQ(timer->SetStartValue(c.text), c.result) << c.spec << " " << c.text;
-        EXPECT_DOUBLE_EQ(timer->GetStartValue(), c.result == 0 ? c.value : before) << c.spec << " " << c.text;
+        EXPECT_EQ(timer->SetStartValue(c.text), c.result) << c.pattern << " " << c.text;
+        EXPECT_DOUBLE_EQ(timer->GetStartValue(), c.result == 0 ? c.value : before) << c.pattern << " " << c.text;
     }
 }
 
