@@ -18,6 +18,7 @@
 //   same bytes.
 
 #include "FuzzSupport.h"
+#include "RecordRoundTrip.h"
 
 #include "models3d/cameras_lights/CameraTarget.h"
 #include "models3d/cameras_lights/ColladaDirectionalLightPrimitive.h"
@@ -77,21 +78,6 @@ bool Read(CPrimitive& primitive, std::span<const uint8_t> bytes)
     return false;
 }
 
-std::vector<uint8_t> Write(CPrimitive& primitive)
-{
-    try {
-        CMemFile file;
-        CArchive ar(&file, CArchive::store);
-        primitive.Serialize(ar);
-        ar.Close();
-        const std::span<const uint8_t> bytes = file.GetData();
-        return std::vector<uint8_t>(bytes.begin(), bytes.end());
-    } catch (const CArchiveException& e) {
-        Fail("a read record does not store: %s", e.what());
-    }
-    return {};
-}
-
 void Check(const CPrimitive& primitive)
 {
     if (const auto* camera = dynamic_cast<const CCameraPrimitive*>(&primitive)) {
@@ -132,12 +118,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // the update words leaves them at their default, -1 (true), which is
     // stored as it is and read back as a flag, 1. From the second store on,
     // a record must read back to the same bytes.
-    std::vector<uint8_t> stored = Write(*primitive);
+    std::vector<uint8_t> stored = orvia::fuzz::StoreRecord(*primitive);
     for (int generation = 0; generation < 2; ++generation) {
         std::unique_ptr<CPrimitive> again = Make(choice);
         if (!Read(*again, stored))
             Fail("a stored record does not read again");
-        std::vector<uint8_t> next = Write(*again);
+        std::vector<uint8_t> next = orvia::fuzz::StoreRecord(*again);
         if (generation == 1 && next != stored)
             Fail("a stored record reads back to other bytes");
         stored = std::move(next);

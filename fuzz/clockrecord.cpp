@@ -17,6 +17,7 @@
 //   reads back to the same bytes.
 
 #include "FuzzSupport.h"
+#include "RecordRoundTrip.h"
 
 #include "objects2d/clocks/ClockTimer.h"
 #include "platform/archive/Archive.h"
@@ -36,37 +37,6 @@ namespace {
 std::unique_ptr<CClockTimer> Make(uint8_t choice)
 {
     return std::make_unique<CClockTimer>(CWindow2D::kClock + choice % 3);
-}
-
-bool Read(CClockTimer& clock, std::span<const uint8_t> bytes)
-{
-    try {
-        CMemFile file{bytes};
-        CArchive ar(&file, CArchive::load);
-        clock.Serialize(ar);
-        ar.Abort();
-        return true;
-    } catch (const CArchiveException& e) {
-        orvia::fuzz::Note("record refused: %s", e.what());
-    } catch (const CFileException& e) {
-        orvia::fuzz::Note("record refused by the file: %s", e.what());
-    }
-    return false;
-}
-
-std::vector<uint8_t> Write(CClockTimer& clock)
-{
-    try {
-        CMemFile file;
-        CArchive ar(&file, CArchive::store);
-        clock.Serialize(ar);
-        ar.Close();
-        const std::span<const uint8_t> bytes = file.GetData();
-        return std::vector<uint8_t>(bytes.begin(), bytes.end());
-    } catch (const CArchiveException& e) {
-        Fail("a read record does not store: %s", e.what());
-    }
-    return {};
 }
 
 void Exercise(CClockTimer& clock)
@@ -108,15 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t choice = data[0];
     const std::span<const uint8_t> record(data + 1, size - 1);
     std::unique_ptr<CClockTimer> clock = Make(choice);
-    if (!Read(*clock, record))
+    if (!orvia::fuzz::ReadRecord(*clock, record))
         return 0;
-    std::vector<uint8_t> stored = Write(*clock);
+    std::vector<uint8_t> stored = orvia::fuzz::StoreRecord(*clock);
     Exercise(*clock);
     for (int generation = 0; generation < 2; ++generation) {
         std::unique_ptr<CClockTimer> again = Make(choice);
-        if (!Read(*again, stored))
+        if (!orvia::fuzz::ReadRecord(*again, stored))
             Fail("a stored record does not read again");
-        std::vector<uint8_t> next = Write(*again);
+        std::vector<uint8_t> next = orvia::fuzz::StoreRecord(*again);
         if (generation > 0 && next != stored)
             Fail("a stored record reads back to other bytes");
         stored = std::move(next);

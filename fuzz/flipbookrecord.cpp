@@ -13,6 +13,7 @@
 //   reads back to the same bytes.
 
 #include "FuzzSupport.h"
+#include "RecordRoundTrip.h"
 
 #include "objects2d/flipbook/FlipbookPrimitive.h"
 #include "platform/archive/Archive.h"
@@ -28,37 +29,6 @@
 using orvia::fuzz::Fail;
 
 namespace {
-
-bool Read(CFlipbookPrimitive& flipbook, std::span<const uint8_t> bytes)
-{
-    try {
-        CMemFile file{bytes};
-        CArchive ar(&file, CArchive::load);
-        flipbook.Serialize(ar);
-        ar.Abort();
-        return true;
-    } catch (const CArchiveException& e) {
-        orvia::fuzz::Note("record refused: %s", e.what());
-    } catch (const CFileException& e) {
-        orvia::fuzz::Note("record refused by the file: %s", e.what());
-    }
-    return false;
-}
-
-std::vector<uint8_t> Write(CFlipbookPrimitive& flipbook)
-{
-    try {
-        CMemFile file;
-        CArchive ar(&file, CArchive::store);
-        flipbook.Serialize(ar);
-        ar.Close();
-        const std::span<const uint8_t> bytes = file.GetData();
-        return std::vector<uint8_t>(bytes.begin(), bytes.end());
-    } catch (const CArchiveException& e) {
-        Fail("a read record does not store: %s", e.what());
-    }
-    return {};
-}
 
 void Exercise(const CFlipbookPrimitive& flipbook)
 {
@@ -81,15 +51,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     auto flipbook = std::make_unique<CFlipbookPrimitive>();
-    if (!Read(*flipbook, std::span<const uint8_t>(data, size)))
+    if (!orvia::fuzz::ReadRecord(*flipbook, std::span<const uint8_t>(data, size)))
         return 0;
     Exercise(*flipbook);
-    std::vector<uint8_t> stored = Write(*flipbook);
+    std::vector<uint8_t> stored = orvia::fuzz::StoreRecord(*flipbook);
     for (int generation = 0; generation < 2; ++generation) {
         auto again = std::make_unique<CFlipbookPrimitive>();
-        if (!Read(*again, stored))
+        if (!orvia::fuzz::ReadRecord(*again, stored))
             Fail("a stored record does not read again");
-        std::vector<uint8_t> next = Write(*again);
+        std::vector<uint8_t> next = orvia::fuzz::StoreRecord(*again);
         if (generation > 0 && next != stored)
             Fail("a stored record reads back to other bytes");
         stored = std::move(next);
