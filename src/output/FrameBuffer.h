@@ -21,6 +21,7 @@
 
 #include "gl/CS.h"
 #include "output/ViewAngle.h"
+#include "platform/dispatch/HResult.h"
 #include "platform/messaging/MessageNumbers.h"
 #include "platform/prompt/PromptRequest.h"
 #include "platform/threads/ThreadEvent.h"
@@ -33,6 +34,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class CSceneGraph;
 class CustomCS;
@@ -52,6 +54,10 @@ inline constexpr uint32_t kMsgItemDropped = WM_USER + 597;     // a message was 
 class CFrameBuffer : public ISceneOutput
 {
 public:
+    // Bits of RenderOutputFrame's answer.
+    static constexpr int32_t kOutputFrameRendered = 0x1;
+    static constexpr int32_t kOutputFrameEnded = 0x2;
+    static constexpr int32_t kOutputFrameStreamError = 0x4;
     // Flags of DeleteScene.
     static constexpr int32_t kDeleteTakeOff = 0x4;
     static constexpr int32_t kDeleteItem = 0x8;
@@ -208,6 +214,36 @@ public:
     // Asks through the prompt service.
     int32_t Prompt(const PromptRequest& request);
 
+    // ---- output back-end slots ----
+    // A back-end (the virtual output, a window output, a board) replaces
+    // these; the base is an output that shows nothing ("Offline", kind 1).
+    // The play loop calls PrepareOutputBuffers, StartOutput, RenderOutputFrame
+    // once per frame and FinishOutput, in that order, on the playout thread.
+    virtual bool Open(int32_t mode, int32_t board, int32_t argument);
+    virtual void Close();
+    virtual int32_t GetOutputKind() const;
+    virtual QString GetBoardType() const;
+    virtual int32_t GetMaxBufferDepth() const;
+    virtual int32_t GetMinBufferDepth() const;
+    virtual bool PrepareOutputBuffers(int32_t depth);
+    virtual bool StartOutput(int32_t limit);
+    // Renders one output frame of the listed items (in play-map order).
+    // Answers kOutputFrame* bits: rendered, play ended (stopped), stream error.
+    virtual int32_t RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items);
+    virtual bool FinishOutput(int32_t framesPlayed, uint32_t flags);
+    // Shows the current frame when no play runs; false when nothing was shown.
+    virtual bool RedrawOutput(bool skipRender);
+    // The read-back of a frame in strips: the address the strip is read into
+    // (null for a bound pixel-pack buffer), and the end of a strip. Both
+    // answer E_INVALIDARG when no capture slot is current.
+    virtual HRESULT GetCaptureTarget(int32_t strip, uint8_t** address);
+    virtual HRESULT FinishCaptureStrip(int32_t strip);
+    void SetStopRequested(bool on) { m_stopRequested.store(on); }
+    bool IsStopRequested() const { return m_stopRequested.load(); }
+    // The render-request word that RenderOutputFrame clears.
+    uint32_t GetRenderRequest() const { return m_renderRequest.load(); }
+    void SetRenderRequest(uint32_t word) { m_renderRequest.store(word); }
+
     // ---- ISceneOutput ----
     bool IsFieldOneFirst() const override { return GetOption(27) != 0; }
     bool IsFieldPlay() const override { return false; }
@@ -252,6 +288,8 @@ private:
     std::atomic<bool> m_inBoardCall{false};
     std::atomic<int32_t> m_currentFrame{0};
     std::atomic<int32_t> m_cueFrame{0};
+    std::atomic<bool> m_stopRequested{false};
+    std::atomic<uint32_t> m_renderRequest{0};
     ThreadEvent m_asyncStopEvent{ThreadEvent::ResetMode::Manual, false};
     ThreadEvent m_playingEvent{ThreadEvent::ResetMode::Manual, true};
     ThreadEvent m_accelPlayEvent{ThreadEvent::ResetMode::Automatic, false};
