@@ -2,17 +2,13 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveReads.h"
-#include "platform/log/Logger.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace {
 
 using orvia::archive::ReadByte;
 using orvia::archive::ReadDword;
-
-std::atomic<bool> g_evaluationNoted{false};
 
 void WriteFlag(CArchive& ar, bool on)
 {
@@ -37,15 +33,6 @@ std::string WithBraces(std::string names)
 std::unique_ptr<orvia::ITransitionCondition> CTransitionConditionContent::MakeForPrimitive()
 {
     return std::make_unique<CTransitionConditionContent>();
-}
-
-bool CTransitionConditionContent::Evaluate(CSceneGraph*)
-{
-    if (!g_evaluationNoted.exchange(true)) {
-        CLogger::Instance().Log(7, "ConditionalTransitionVerbose",
-                                "Content conditions are not evaluated in this version; objects stay shown");
-    }
-    return true;
 }
 
 void CTransitionConditionContent::PrimitiveRecordRead()

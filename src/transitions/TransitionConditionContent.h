@@ -14,18 +14,26 @@
 // (narrow); from version 7 a 32-bit word whose bit 0 is MatchByObjectId.
 // Older versions are read with their own gates; no version is refused.
 //
-// The comparison against the scenes' templates is not built yet: Evaluate
-// answers true (the object shows as the operator placed it) and says so once
-// in the log.
+// Evaluation (TransitionConditionContentCheck.cpp) compares the current text
+// of named templates, or the file path of named assets, with Content, or
+// tells whether the texts of named templates differ between two scenes. As a
+// primitive's auto-hide test it looks at the primitive's own scene only,
+// under the Read trigger. A condition never fails: missing scenes, nodes or
+// fields simply do not match.
 
 #include "scene/ports/TransitionRules.h"
 #include "scene/primitive/RecordPart.h"
 
 #include <QString>
 
+#include <QStringList>
+
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+class CNode;
 
 class CTransitionConditionContent : public orvia::ITransitionCondition, public orvia::IRecordPart
 {
@@ -39,7 +47,30 @@ public:
     // The maker primitives use for the condition their record carries.
     static std::unique_ptr<orvia::ITransitionCondition> MakeForPrimitive();
 
+    // A node's name with a template's text or an asset's file path.
+    struct NameContentPair
+    {
+        QString name;
+        QString content;
+    };
+    using CWideStringMetaList = std::vector<NameContentPair>;
+
+    // The auto-hide test: the scene as the internal scene, no external one,
+    // the Read trigger.
     bool Evaluate(CSceneGraph* scene) override;
+    // Dispatches on the content type: 0 CheckContent, 1 CheckFilepath, 2
+    // HasContentChanged, 3 its negation, others false.
+    bool Evaluate(CSceneGraph* internal, CSceneGraph* external, int32_t triggerMask);
+    bool CheckContent(CSceneGraph* internal, CSceneGraph* external, int32_t triggerMask);
+    bool CheckFilepath(CSceneGraph* internal, CSceneGraph* external);
+    bool HasContentChanged(CSceneGraph* internal, CSceneGraph* external, int32_t triggerMask);
+    bool MatchTemplateContent(CSceneGraph* scene);
+    bool MatchFilePath(CSceneGraph* scene);
+    void GetTemplateContents(CSceneGraph* scene, CWideStringMetaList& list) const;
+    void GetPreviousTemplateContents(CSceneGraph* scene, CWideStringMetaList& list) const;
+    // A condition without an owning rule has a remote host when its host
+    // name is set.
+    bool HasRemoteHost() const { return !m_hostName.empty(); }
     void PrimitiveRecordRead() override;
     void Serialize(CArchive& ar) override;
 
@@ -65,6 +96,21 @@ public:
     void SetHostName(const std::string& name) { m_hostName = name; }
 
 private:
+    // Whether a node is examined for the names, and the template-field keys
+    // its tokens give it.
+    struct NodeSelection
+    {
+        bool examined = false;
+        QStringList keys;
+    };
+    NodeSelection SelectTemplateNode(CNode& node, const QStringList& tokens, bool byObjectId) const;
+    bool SelectPathNode(CNode& node, const QStringList& tokens) const;
+    // The Match Anything / Match Nothing / comparison decision on one value;
+    // `check` and `what` name the check in the trace lines.
+    bool DecideOnValue(const QString& value, const QString& label, const char* check, const char* what) const;
+    bool MatchTextWindowFields(CNode& node, const NodeSelection& selection) const;
+    void AppendContents(CSceneGraph* scene, CWideStringMetaList& list, bool previous) const;
+
     void Store(CArchive& ar) const;
     void Load(CArchive& ar);
     void LoadContentType(CArchive& ar, uint32_t version);

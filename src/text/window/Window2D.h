@@ -837,6 +837,16 @@ public:
     // "Template %d" with its number.
     virtual CLegacyRowBased* GetNextTemplate(const CLegacyRowBased* previous, int32_t* number, int32_t ignored,
                                              QString* name) const;
+    // The element interface over the templates: for the update-target kind
+    // (4) the window's elements are its templates in GetNextTemplate's order,
+    // each named as GetNextTemplate names it and read as its current text.
+    // Other kinds, the window itself and pointers that are not one of its
+    // templates keep the base answers.
+    void* GetNextElement(void* after, int32_t kind) override;
+    bool GetElementName(void* element, int32_t kind, QString* name) override;
+    QString GetElementTextW(void* element) override;
+    // The template `element` points at, or null when it is none of the window's.
+    CLegacyRowBased* FindOwnTemplate(const void* element) const;
     // The rows of the display data.
     int32_t GetRowCount() const;
     // Field n >= 1 as (x0, x1, y0, y1); false when there is no such field.

@@ -19,6 +19,8 @@
 namespace {
 constexpr int32_t kGLSelectCurrent = -1;
 constexpr int32_t kGLSelectPbuffer = 4;
+// The element kind of template-update targets (the "show in Alt+T" kind).
+constexpr int32_t kUpdateTargetKind = 4;
 
 bool Intersects(const orvia::engine2d::Rect32& a, const orvia::engine2d::Rect32& b)
 {
@@ -99,6 +101,44 @@ CLegacyRowBased* CWindow2D::GetNextTemplate(const CLegacyRowBased* previous, int
             *name = QStringLiteral("Template %1").arg(next->Number());
     }
     return next;
+}
+
+CLegacyRowBased* CWindow2D::FindOwnTemplate(const void* element) const
+{
+    if (!element || element == this)
+        return nullptr;
+    for (CLegacyRowBased* t = GetNextTemplate(nullptr, nullptr, 0, nullptr); t; t = GetNextTemplate(t, nullptr, 0, nullptr)) {
+        if (t == element)
+            return t;
+    }
+    return nullptr;
+}
+
+void* CWindow2D::GetNextElement(void* after, int32_t kind)
+{
+    if (kind != kUpdateTargetKind)
+        return CPrimitive::GetNextElement(after, kind);
+    // An unknown handle ends the walk rather than being read as a template.
+    if (after && !FindOwnTemplate(after))
+        return nullptr;
+    return GetNextTemplate(static_cast<const CLegacyRowBased*>(after), nullptr, kind, nullptr);
+}
+
+bool CWindow2D::GetElementName(void* element, int32_t kind, QString* name)
+{
+    const CLegacyRowBased* own = FindOwnTemplate(element);
+    if (!own || !name)
+        return CPrimitive::GetElementName(element, kind, name);
+    *name = own->Name();
+    if (name->isEmpty())
+        *name = QStringLiteral("Template %1").arg(own->Number());
+    return true;
+}
+
+QString CWindow2D::GetElementTextW(void* element)
+{
+    const CLegacyRowBased* own = FindOwnTemplate(element);
+    return own ? own->GetUnicodeText(true, 13) : CPrimitive::GetElementTextW(element);
 }
 
 int32_t CWindow2D::GetRowCount() const

@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -233,6 +235,50 @@ TEST_F(SceneTemplates, TheScenesLookupsFindTheWindow)
     EXPECT_FALSE(m_raw->GetAdvancedTextFX()) << "joining keeps the window's own setting";
     EXPECT_TRUE(m_scene.NeedsMultiRegionText());
     EXPECT_EQ(m_scene.GetNextTemplate(nullptr, false), m_raw);
+}
+
+TEST_F(SceneTemplates, UpdateTargetsListTheWindowThenEachTemplate)
+{
+    std::vector<CSceneGraph::UpdateTarget> targets;
+    auto add = [&](const CSceneGraph::UpdateTarget& target) { targets.push_back(target); };
+    ASSERT_EQ(m_scene.CollectUpdateEntries({11 /* text window */}, add), 0);
+
+    ASSERT_EQ(targets.size(), 3u);
+    EXPECT_EQ(targets[0].node, m_node);
+    EXPECT_EQ(targets[0].element, nullptr);
+    EXPECT_EQ(targets[0].name, QStringLiteral("Lower third"));
+    const struct
+    {
+        const void* element;
+        int32_t index;
+        QString name;
+    } expected[] = {{m_headline->RowBased(), 0, QStringLiteral("Headline")},
+                    {m_ticker->RowBased(), 1, QStringLiteral("Ticker")}};
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        const CSceneGraph::UpdateTarget& target = targets[i + 1];
+        EXPECT_EQ(target.node, m_node);
+        EXPECT_EQ(target.element, expected[i].element);
+        EXPECT_EQ(target.index, expected[i].index);
+        EXPECT_EQ(target.name, expected[i].name);
+        EXPECT_EQ(target.text, QStringLiteral("Field"));
+    }
+}
+
+TEST_F(WindowRoles, TemplatesAreElementsOfTheUpdateKindOnly)
+{
+    CPrimitive* primitive = m_window.get();
+    EXPECT_EQ(primitive->GetNextElement(nullptr, 0), nullptr) << "flag kinds keep the window as its only element";
+    EXPECT_EQ(primitive->GetNextElement(nullptr, 4), m_headline->RowBased());
+
+    // A handle of another window is not read as one of this window's templates.
+    CWindow2D other;
+    CLegacy2DElement* foreign = AddTemplate(other, 8, QString(), 0);
+    EXPECT_EQ(primitive->GetNextElement(foreign->RowBased(), 4), nullptr);
+    QString name;
+    EXPECT_FALSE(primitive->GetElementName(foreign->RowBased(), 4, &name));
+    EXPECT_TRUE(static_cast<CPrimitive&>(other).GetElementName(foreign->RowBased(), 4, &name));
+    EXPECT_EQ(name, QStringLiteral("Template 8"));
 }
 
 TEST_F(SceneTemplates, ClockWindowsOfferNoTemplatesAndPlayStartClearsTheFlag)
