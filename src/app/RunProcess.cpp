@@ -31,6 +31,17 @@ void WaitFor(pid_t pid, int timeoutMs, RunResult& result)
     }
 }
 
+// A program still running when the caller stops waiting is collected when it
+// ends, so that it never lingers as a zombie for the life of the program.
+void ReapWhenEnded(pid_t pid)
+{
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
 } // namespace
 
 RunResult RunProcess(const std::vector<std::string>& argv, int timeoutMs)
@@ -47,8 +58,13 @@ RunResult RunProcess(const std::vector<std::string>& argv, int timeoutMs)
     args.push_back(nullptr);
     pid_t pid = 0;
     result.startError = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
-    if (result.startError == 0 && timeoutMs > 0)
+    if (result.startError != 0)
+        return result;
+    result.pid = pid;
+    if (timeoutMs > 0)
         WaitFor(pid, timeoutMs, result);
+    if (!result.ended)
+        ReapWhenEnded(pid);
     return result;
 }
 

@@ -13,7 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <thread>
+#include <vector>
+
+#include <signal.h>
 
 namespace {
 
@@ -125,6 +130,34 @@ TEST(RunProcess, ArgumentsReachTheProgramAsGivenNeverThroughAShell)
     EXPECT_TRUE(std::filesystem::exists(dir.file("a;b $(x)")));
     EXPECT_FALSE(std::filesystem::exists(planted));
     EXPECT_EQ(orvia::RunProcess({"sh", "-c", "exit 3"}, 5000).exitCode, 3);
+}
+
+// Whether the process is gone (collected), polling up to ten seconds.
+bool CollectedWithin10s(int pid)
+{
+    for (int i = 0; i < 1000; ++i) {
+        if (kill(pid, 0) != 0 && errno == ESRCH)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST(RunProcess, AProgramNotWaitedForIsCollectedWhenItEnds)
+{
+    const struct
+    {
+        std::vector<std::string> argv;
+        int timeoutMs;
+    } cases[] = {{{"true"}, 0}, {{"sleep", "0.3"}, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argv.front());
+        const orvia::RunResult result = orvia::RunProcess(c.argv, c.timeoutMs);
+        ASSERT_EQ(result.startError, 0);
+        EXPECT_FALSE(result.ended);
+        ASSERT_GT(result.pid, 0);
+        EXPECT_TRUE(CollectedWithin10s(result.pid)) << "a zombie answers kill(pid, 0) until it is collected";
+    }
 }
 
 } // namespace
