@@ -6,7 +6,7 @@
 # headers for the whole folder. When a ci build fails with a redefinition
 # inside a unity batch, the file the compiler names goes on this list.
 set(ORVIA_UNITY_ALONE
-  tests/output/scenes/SceneManagerStressTest.cpp
+  src/core/crash/PureCallHandler.cpp
   src/core/timers/StdTimer.cpp
   src/gl/MultisampleFramebuffer.cpp
   src/gl/WinGLContext.cpp
@@ -40,6 +40,7 @@ set(ORVIA_UNITY_ALONE
   tests/output/MeasureAfterLoadTest.cpp
   tests/output/OutputTextWindowHostTest.cpp
   tests/output/ResetEffectsTest.cpp
+  tests/output/scenes/SceneManagerStressTest.cpp
   tests/pel/xml/XmlReadTest.cpp
   tests/render/RenderTestSupport.cpp
   tests/scene/draw/SceneRenderImageTest.cpp
