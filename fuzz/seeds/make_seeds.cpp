@@ -28,9 +28,11 @@
 #include "models3d/cameras_lights/OrthographicCameraPrimitive.h"
 #include "models3d/cameras_lights/PositionalLightPrimitive.h"
 #include "models3d/cameras_lights/SpotLightPrimitive.h"
+#include "objects2d/2DCharPrimitive.h"
 #include "objects2d/DdsReader.h"
 #include "objects2d/EmbeddedPicture.h"
 #include "objects2d/clocks/ClockTimer.h"
+#include "objects2d/ImageRegistration.h"
 #include "objects2d/flipbook/FlipbookPrimitive.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
@@ -48,10 +50,13 @@
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementOL.h"
 #include "text/engine2d/effects/EFFPAR.h"
 #include "text/fonts/GlyphFontCache.h"
 #include "text/richtext/CharFormat.h"
 #include "text/richtext/RichTextPara.h"
+#include "text/window/Window2D.h"
 
 #include <Magick++.h>
 #include <png.h>
@@ -956,6 +961,24 @@ void FlipbookSeeds()
     Save("flipbookrecord", "field_mode", Stored([&](CArchive& ar) { fields.Serialize(ar); }));
 }
 
+// ---- textwindow ------------------------------------------------------------
+// Text window records with the blocks that need other primitives: characters
+// drawn by their own nodes (2D character primitives).
+
+void TextWindowSeeds()
+{
+    orvia::RegisterImagePrimitive();
+    C2DCharPrimitive::RegisterType();
+
+    CWindow2D withNodes;
+    withNodes.LegacyWindow().DLObject().AddText("A C");
+    CMyElementOL& elements = withNodes.LegacyWindow().DisplayData().ElementList();
+    for (int32_t i : {0, 2})
+        if (!withNodes.GetCharNode(elements.At(i), nullptr, false))
+            Fail("the character seed has no node for element %d", i);
+    Save("textwindow", "character-nodes", Stored([&](CArchive& ar) { withNodes.Serialize(ar); }));
+}
+
 } // namespace
 
 // Fontconfig keeps its configuration (allocated on the first font lookup) for
@@ -993,5 +1016,6 @@ int main(int argc, char** argv)
     IpcSeeds();
     ClockSeeds();
     FlipbookSeeds();
+    TextWindowSeeds();
     return 0;
 }
