@@ -33,6 +33,16 @@ constexpr int32_t kDiagnosticSceneBase = 50000;
 constexpr auto kLoadPoll = std::chrono::milliseconds(50);
 constexpr auto kPlayPoll = std::chrono::milliseconds(16);
 
+// Where a handler's text ends: at the final "\\\\", or before the single
+// backslash left of it when the separator after the letter was its first half.
+size_t TextEnd(std::string_view text)
+{
+    const size_t pair = text.rfind("\\\\");
+    if (pair != std::string_view::npos)
+        return pair;
+    return !text.empty() && text.back() == '\\' ? text.size() - 1 : text.size();
+}
+
 bool IsFolder(const std::string& path)
 {
     struct stat info {};
@@ -127,7 +137,7 @@ bool ParseTimeValue(const std::string& text, int32_t& value)
 
 int32_t CVLCmdProcess::DoMessageDir(std::string_view text)
 {
-    if (text.empty()) {
+    if (text.empty() || text == "\\" || text == "\\\\") {
         Log(7, "VLStatus", "M cmd: Incomplete cmd.  psCmdM=<" + std::string(text) + ">");
         return kBadFormat;
     }
@@ -137,12 +147,11 @@ int32_t CVLCmdProcess::DoMessageDir(std::string_view text)
 int32_t CVLCmdProcess::SetMessageDirectoryFromCommand(std::string_view text)
 {
     size_t end = text.find(static_cast<char>(kDirectoryEnd));
-    if (end == std::string_view::npos) {
-        end = text.rfind("\\\\");
-        if (end == std::string_view::npos)
-            end = text.size();
-    }
+    if (end == std::string_view::npos)
+        end = TextEnd(text);
     std::string stored(text.substr(0, end));
+    if (stored.empty())
+        return kDirectoryNotFound;
     if (stored.size() >= 2 && std::isalpha(static_cast<unsigned char>(stored[0])) && stored[1] != ':')
         stored.insert(1, 1, ':');
     else if (stored.size() == 1 && std::isalpha(static_cast<unsigned char>(stored[0])))
@@ -157,9 +166,8 @@ int32_t CVLCmdProcess::SetMessageDirectoryFromCommand(std::string_view text)
 
 int32_t CVLCmdProcess::DoMacro(std::string_view text)
 {
-    const size_t end = text.rfind("\\\\");
     std::string code;
-    for (char c : text.substr(0, end == std::string_view::npos ? text.size() : end)) {
+    for (char c : text.substr(0, TextEnd(text))) {
         if (c == '~')
             code += "\r\n";
         else
