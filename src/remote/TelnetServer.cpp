@@ -7,6 +7,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -230,6 +231,10 @@ void CTelnetServer::Accept()
     }
     const linger off {0, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &off, sizeof off);
+    // Replies are small lines that must go out at once, not wait for the
+    // client's acknowledgement of the one before.
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     std::lock_guard<std::mutex> guard(m_sessionLock);
     if (m_session) {
         SendText(fd, "PelmarVorn Telnet server on " + ComputerName() + " already in use \r\n\r\n");
