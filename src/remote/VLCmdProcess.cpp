@@ -6,11 +6,13 @@
 #include "platform/log/Logger.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/services/ServiceSlot.h"
+#include "platform/text/CodePage.h"
 #include "platform/threads/UiThread.h"
 #include "remote/CommandFrame.h"
 #include "remote/VLChecksum.h"
 #include "remote/VLConnection.h"
 #include "remote/VLErrors.h"
+#include "remote/WireText.h"
 #include "remote/ports/RemoteMainFrame.h"
 
 #include <cctype>
@@ -105,39 +107,81 @@ uint32_t CVLCmdProcess::Receive(const char* data, size_t length, CCommandBuffer&
 {
     if (m_state == kParsing && m_requestExternal) {
         // A new transmission while the previous one is still being handled.
-        const std::string line = Format("0000%x", kTimedOut) + "\r\n";
-        if (connection)
-            connection->Send(line.data(), line.size());
+        SendBytes(connection, Format("0000%x", kTimedOut) + "\r\n");
         return 0;
     }
     int32_t idle = kIdle;
     m_state.compare_exchange_strong(idle, kParsing);
+    if (m_unicodeIO)
+        return ReceiveWide(data, length, buffer, connection);
     Log(1, "VLParser", "Parsing " + std::to_string(length) + " bytes of data");
     uint32_t commands = 0;
     uint32_t succeeded = 0;
     buffer.Feed(
+        data, length, [&](std::string_view command) { RunReceived(command, connection, commands, succeeded); },
+        [&] { ReportOverflow(connection); });
+    FinishReceive("VLParser", commands, succeeded, buffer.Index());
+    return (commands << 16) | (succeeded & 0xFFFFu);
+}
+
+uint32_t CVLCmdProcess::ReceiveWide(const char* data, size_t length, CCommandBuffer& buffer, IVLConnection* connection)
+{
+    Log(length % 2 != 0 ? 3 : 1, "VLStatus", "Parsing " + std::to_string(length) + " bytes of data (Unicode)");
+    uint32_t commands = 0;
+    uint32_t succeeded = 0;
+    buffer.FeedWide(
         data, length,
-        [&](std::string_view command) {
-            ++commands;
-            if (Dispatch(command, connection, false) == 0)
-                ++succeeded;
-            RecordInput(command);
-            int32_t parsing = kParsing;
-            if (!m_requestExternal)
-                m_state.compare_exchange_strong(parsing, kIdle);
-            std::this_thread::yield();
+        [&](std::u16string_view wide) {
+            // Characters of the Latin-1 range are their low byte (which the
+            // checksum sums); others take their ANSI code page byte.
+            std::string command;
+            command.reserve(wide.size());
+            for (char16_t c : wide) {
+                const int byte = c < 0x100 ? c : orvia::UnicodeToCp1252(c);
+                command.push_back(static_cast<char>(byte < 0 ? '?' : byte));
+            }
+            RunReceived(command, connection, commands, succeeded);
         },
-        [&] {
-            auto guard = AcquireCommandLock(m_commandLock);
-            CommandScope scope(m_connection, m_noReply, connection, false);
-            SendError(kTooMuchData);
-        });
+        [&] { ReportOverflow(connection); });
+    FinishReceive("VLStatus", commands, succeeded, buffer.WideIndex());
+    return (commands << 16) | (succeeded & 0xFFFFu);
+}
+
+void CVLCmdProcess::RunReceived(std::string_view command, IVLConnection* connection, uint32_t& commands,
+                                uint32_t& succeeded)
+{
+    ++commands;
+    if (Dispatch(command, connection, false) == 0)
+        ++succeeded;
+    RecordInput(command);
+    int32_t parsing = kParsing;
+    if (!m_requestExternal)
+        m_state.compare_exchange_strong(parsing, kIdle);
+    std::this_thread::yield();
+}
+
+void CVLCmdProcess::ReportOverflow(IVLConnection* connection)
+{
+    auto guard = AcquireCommandLock(m_commandLock);
+    CommandScope scope(m_connection, m_noReply, connection, false);
+    SendError(kTooMuchData);
+}
+
+void CVLCmdProcess::FinishReceive(const char* channel, uint32_t commands, uint32_t succeeded, size_t index)
+{
     int32_t parsing = kParsing;
     m_state.compare_exchange_strong(parsing, kIdle);
-    Log(succeeded == commands ? 1 : 7, "VLParser",
+    Log(succeeded == commands ? 1 : 7, channel,
         std::to_string(succeeded) + " of " + std::to_string(commands) +
-            " commands parsed successfully, command buffer index at " + std::to_string(buffer.Index()));
-    return (commands << 16) | (succeeded & 0xFFFFu);
+            " commands parsed successfully, command buffer index at " + std::to_string(index));
+}
+
+bool CVLCmdProcess::SendBytes(IVLConnection* connection, const std::string& bytes)
+{
+    if (!connection)
+        return false;
+    const std::string wire = WireText(bytes, m_unicodeIO);
+    return connection->Send(wire.data(), wire.size());
 }
 
 void CVLCmdProcess::RecordInput(std::string_view command)
@@ -231,9 +275,7 @@ bool CVLCmdProcess::Transmit(const std::string& text, IVLConnection* connection)
         std::lock_guard<std::mutex> guard(m_recordLock);
         m_lastTransmitted = text;
     }
-    if (!connection)
-        return false;
-    const bool sent = connection->Send(text.data(), text.size());
+    const bool sent = SendBytes(connection, text);
     if (sent && text.size() >= 4) {
         std::lock_guard<std::mutex> guard(m_recordLock);
         m_lastOutput.text = text;

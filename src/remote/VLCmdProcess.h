@@ -60,6 +60,10 @@ public:
     void SetRecallKeys(int32_t recallKeys, int32_t keypadPort);
     int32_t RecallKeys() const { return m_recallKeys; }
     int32_t RecallKeysPort() const { return m_recallKeysPort; }
+    // Connections carry UTF-16LE instead of bytes: commands are received as
+    // characters and replies are sent as UTF-16LE.
+    void SetUnicodeIO(bool on) { m_unicodeIO = on; }
+    bool UnicodeIO() const { return m_unicodeIO; }
     void SetEnabled(bool on) { m_enabled = on; }
     bool Enabled() const { return m_enabled; }
     // The folder of the message numbers (a local folder; empty: file names only).
@@ -150,6 +154,12 @@ private:
     int32_t SelectFrameBufferKey(std::string_view keys, size_t& cursor, orvia::IRemoteMainFrame& mainFrame);
     bool Transmit(const std::string& text, IVLConnection* connection);
     void RecordInput(std::string_view command);
+    uint32_t ReceiveWide(const char* data, size_t length, CCommandBuffer& buffer, IVLConnection* connection);
+    void RunReceived(std::string_view command, IVLConnection* connection, uint32_t& commands, uint32_t& succeeded);
+    void ReportOverflow(IVLConnection* connection);
+    void FinishReceive(const char* channel, uint32_t commands, uint32_t succeeded, size_t index);
+    // Sends bytes on `connection`, as UTF-16LE in Unicode mode.
+    bool SendBytes(IVLConnection* connection, const std::string& bytes);
     void Log(int32_t level, const char* channel, const std::string& text) const;
 
     // Guards one command at a time: the running command's connection and
@@ -169,6 +179,7 @@ private:
     std::atomic<int32_t> m_recallKeys{0};
     std::atomic<int32_t> m_recallKeysPort{1};
     std::atomic<bool> m_enabled{false};
+    std::atomic<bool> m_unicodeIO{false};
     std::atomic<bool> m_shutdown{false};
     std::atomic<uint32_t> m_playDoneLimitMs{kDefaultPlayDoneLimitMs};
 

@@ -190,8 +190,7 @@ int32_t CVLCmdProcess::DoRepeat()
 {
     if (!m_connection)
         return kBadFormat;
-    const std::string last = LastTransmitted();
-    m_connection->Send(last.data(), last.size());
+    SendBytes(m_connection, LastTransmitted());
     return -1;
 }
 

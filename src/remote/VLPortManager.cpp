@@ -6,6 +6,7 @@
 #include "remote/VLChecksum.h"
 #include "remote/VLCmdProcess.h"
 #include "remote/VLThread.h"
+#include "remote/WireText.h"
 
 #include <cctype>
 #include <chrono>
@@ -66,6 +67,7 @@ bool CVLPortManager::Start(const RemoteSettings& settings)
     m_processor.SetRequestExternalData(settings.transmitXOnRead);
     m_processor.SetEmbeddedCommands(settings.embeddedCommands);
     m_processor.SetProEvents(settings.proEvents);
+    m_processor.SetUnicodeIO(settings.unicode);
     m_processor.SetPlayDoneLimit(settings.playDoneLimitMs);
     return StartPorts(settings.serialPort, settings.telnet);
 }
@@ -171,6 +173,7 @@ bool CVLPortManager::Apply(const RemoteSettings& settings)
         m_processor.SetMachineCode(settings.machineCode);
     m_processor.SetRequestExternalData(settings.transmitXOnRead);
     m_processor.SetEmbeddedCommands(settings.embeddedCommands);
+    m_processor.SetUnicodeIO(settings.unicode);
     m_processor.SetPlayDoneLimit(settings.playDoneLimitMs);
     if (settings.serialPort == 0 && !settings.telnet) {
         StopAll();
@@ -247,5 +250,5 @@ void CVLPortManager::SendCommand(const std::string& command)
 {
     std::string line = command;
     orvia::vexlan::AppendChecksum(line);
-    SendOn(std::string(), line + "\r\n");
+    SendOn(std::string(), orvia::vexlan::WireText(line + "\r\n", m_processor.UnicodeIO()));
 }

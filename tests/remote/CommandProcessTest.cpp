@@ -242,3 +242,34 @@ TEST_F(CommandProcessTest, RepeatSendsTheLastTextAgain)
 }
 
 } // namespace
+
+namespace {
+
+// UTF-16LE bytes of a byte text (each byte as its ANSI code page character).
+std::string Wide(const std::string& bytes)
+{
+    std::string wide;
+    for (char c : bytes) {
+        wide.push_back(c);
+        wide.push_back('\0');
+    }
+    return wide;
+}
+
+TEST_F(CommandProcessTest, UnicodeConnectionsCarryUtf16)
+{
+    processor.SetUnicodeIO(true);
+    EXPECT_EQ(Feed(Wide("V\\0\\\\\r")), Wide("*\r\n*V\\00\\\\f4\r\n"));
+    // An odd number of bytes leaves the last character incomplete.
+    const std::string command = Wide("Y\\9\\\\a7\r");
+    EXPECT_EQ(Feed(command.substr(0, 5)), "");
+    EXPECT_EQ(Feed(command.substr(5)), Wide("0000400b\r\n"));
+    // A backspace removes the character before it; a line feed is dropped.
+    mainFrame.readableMessages = {"12"};
+    EXPECT_EQ(Feed(Wide("Y\\123\b") + std::string("\xF8\0", 2) + Wide("\\\\\n\r")), Wide("*\r\n"));
+    EXPECT_EQ(mainFrame.TakeCalls(), (std::vector<std::string>{"read 12 fb1"}));
+    EXPECT_EQ(Feed(Wide(std::string(CCommandBuffer::kCapacity, 'x')) + Wide("V\\0\\\\\r")),
+              Wide("00004130\r\n*\r\n*V\\00\\\\f4\r\n"));
+}
+
+} // namespace
