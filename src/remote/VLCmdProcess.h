@@ -56,6 +56,7 @@ public:
     void SetEmbeddedCommands(bool on) { m_embeddedCommands = on; }
     bool EmbeddedCommands() const { return m_embeddedCommands; }
     void SetProEvents(bool on) { m_proEvents = on; }
+    bool ProEvents() const { return m_proEvents; }
     void SetDiagnosticResponse(bool on) { m_diagnosticResponse = on; }
     void SetRecallKeys(int32_t recallKeys, int32_t keypadPort);
     int32_t RecallKeys() const { return m_recallKeys; }

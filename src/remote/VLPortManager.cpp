@@ -9,6 +9,7 @@
 #include "remote/WireText.h"
 
 #include <cctype>
+#include <cstdio>
 #include <chrono>
 #include <thread>
 
@@ -251,4 +252,24 @@ void CVLPortManager::SendCommand(const std::string& command)
     std::string line = command;
     orvia::vexlan::AppendChecksum(line);
     SendOn(std::string(), orvia::vexlan::WireText(line + "\r\n", m_processor.UnicodeIO()));
+}
+
+bool CVLPortManager::SendUpdateEvent(const std::string& name1, const std::string& name2, int32_t number)
+{
+    if (!m_processor.ProEvents())
+        return false;
+    std::string line = "*U\\@" + name1 + "\\" + name2 + "\\E" + std::to_string(number) + "\\\\";
+    orvia::vexlan::AppendChecksum(line);
+    return SendOn(std::string(), orvia::vexlan::WireText(line + "\r\n", m_processor.UnicodeIO()));
+}
+
+bool CVLPortManager::SendProEvent(int32_t number, const std::string& name)
+{
+    if (!m_processor.ProEvents())
+        return false;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%02d", number);
+    std::string line = "V\\" + std::string(digits) + "\\T\\" + name + "\\\\";
+    orvia::vexlan::AppendChecksum(line);
+    return SendOn(std::string(), orvia::vexlan::WireText(line + "\r\n", m_processor.UnicodeIO()));
 }

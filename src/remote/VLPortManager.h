@@ -45,6 +45,11 @@ public:
     bool TransmitTo(const std::string& target, const std::string& text);
     // IRemoteControlLink: a command text with its checksum and CR LF.
     void SendCommand(const std::string& command) override;
+    // The unsolicited event lines, sent only while "Xmit Pro Events" is set:
+    // "*U\@<name1>\<name2>\E<number>\\" (a text was replaced) and
+    // "V\<number, two digits>\T\<name>\\" (a transition fired). True when sent.
+    bool SendUpdateEvent(const std::string& name1, const std::string& name2, int32_t number);
+    bool SendProEvent(int32_t number, const std::string& name);
 
     // "VL-1", "VL-2", "VL-D", "VL-T", or the last port error text.
     std::string Label() const;

@@ -5,6 +5,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "remote/HostFilter.h"
 #include "remote/TelnetServer.h"
+#include "remote/VLChecksum.h"
 #include "remote/VLCmdProcess.h"
 #include "remote/VLPortManager.h"
 
@@ -245,6 +246,17 @@ TEST(TelnetPortManagerTest, TelnetOnlyStartsTheServerOnLoopback)
     EXPECT_TRUE(manager.TransmitTo("TELNET", "hello"));
     EXPECT_EQ(client.ReadUntil("hello\r\n"), "hello\r\n");
     EXPECT_FALSE(manager.TransmitTo("com2", "hello"));
+    // Event lines go out only while "Xmit Pro Events" is set.
+    EXPECT_FALSE(manager.SendProEvent(3, "Wipe"));
+    processor.SetProEvents(true);
+    EXPECT_TRUE(manager.SendProEvent(3, "Wipe"));
+    std::string line = "V\\03\\T\\Wipe\\\\";
+    orvia::vexlan::AppendChecksum(line);
+    EXPECT_EQ(client.ReadUntil("\r\n"), line + "\r\n");
+    EXPECT_TRUE(manager.SendUpdateEvent("Title", "Text1", 4));
+    line = "*U\\@Title\\Text1\\E4\\\\";
+    orvia::vexlan::AppendChecksum(line);
+    EXPECT_EQ(client.ReadUntil("\r\n"), line + "\r\n");
 }
 
 } // namespace
