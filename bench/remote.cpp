@@ -34,6 +34,7 @@ public:
     void PostReadRequest(const orvia::RemoteReadRequest&) override {}
     bool PlayFrameBuffer(const orvia::RemoteReadRequest&) override { return true; }
     intptr_t ReadAndPlay(const orvia::RemotePlayRecord&, bool) override { return 1; }
+    int32_t SendEffect(const orvia::RemoteEffectRecord&) override { return 0; }
     intptr_t Send(uint32_t, intptr_t, intptr_t) override { return 0; }
     int32_t RunCommand(uint32_t) override { return 0; }
     int32_t UpdateObjectText(const orvia::RemoteTextUpdate&) override { return 0; }

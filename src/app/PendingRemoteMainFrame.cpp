@@ -38,6 +38,12 @@ intptr_t PendingRemoteMainFrame::ReadAndPlay(const RemotePlayRecord&, bool)
     return 0;
 }
 
+int32_t PendingRemoteMainFrame::SendEffect(const RemoteEffectRecord&)
+{
+    PendingSubsystem("Main frame", "remote effect record");
+    return vexlan::kInvalidOperation;
+}
+
 intptr_t PendingRemoteMainFrame::Send(uint32_t message, intptr_t, intptr_t)
 {
     CLogger::Instance().Log(1, "Main", "Main frame is not built yet: remote message WM_USER+%u does nothing", message);

@@ -5,7 +5,7 @@
 // message into a frame buffer, take, play, stop, emulated keys, macros,
 // external updates, on-air text updates) is logged as pending and refused,
 // so that the command answers with the protocol's error: a read 0x40B3, a
-// take or other menu command 0x4192, a V play 0x41C4, an on-air text update
+// take or other menu command 0x4192, an effect 0x4192, a V play 0x41C4, an on-air text update
 // 0x4192, a macro 0x41DC, an external update 0x41CD. Queries answer 0. The
 // keys-from-remote flag is kept here.
 
@@ -22,6 +22,7 @@ public:
     void PostReadRequest(const RemoteReadRequest& request) override;
     bool PlayFrameBuffer(const RemoteReadRequest& request) override;
     intptr_t ReadAndPlay(const RemotePlayRecord& record, bool post) override;
+    int32_t SendEffect(const RemoteEffectRecord& record) override;
     intptr_t Send(uint32_t message, intptr_t wParam, intptr_t lParam) override;
     int32_t RunCommand(uint32_t command) override;
     int32_t UpdateObjectText(const RemoteTextUpdate& update) override;

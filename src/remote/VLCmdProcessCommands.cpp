@@ -233,12 +233,18 @@ int32_t CVLCmdProcess::DoStatusCommand(std::string_view text)
         SendAck();
         SendVReply(0, 0);
         return -1;
+    case 1:
+    case 2:
+        if (const int32_t result = DoEffectCommand(command, text, cursor); result != 0)
+            return result;
+        SendAck();
+        SendVReply(command, 0);
+        return -1;
     case 5: return DoFiveCommand(text, cursor);
     case 6: return DoFrameBufferCommand(text, cursor);
     case 7: return DoSevenCommand(text, cursor);
     default:
-        // The effect records (1, 2) and device values (8) need the effects
-        // and device back-ends.
+        // The device values (8) need the frame buffers' device back-ends.
         return kInvalidOperation;
     }
 }
@@ -456,12 +462,60 @@ int32_t CVLCmdProcess::DoSevenCommand(std::string_view text, size_t cursor)
             return static_cast<int32_t>(answer);
         break;
     }
-    case 'E':
-        return kInvalidOperation;
+    case 'E': {
+        int32_t frameBuffer = 0;
+        if (!ParseIntField(text, cursor, frameBuffer) || (frameBuffer != 1 && frameBuffer != 2))
+            return kBadFrameBufferId;
+        if (const int32_t result = DoEffectCommand(frameBuffer, text, cursor); result != 0)
+            return result;
+        break;
+    }
     default:
         return kBadFormat;
     }
     SendAck();
     SendVReply(7, 0);
     return -1;
+}
+
+// The effect record: a kind letter and a first value; then (except for U) a
+// flag 0 or 1, a mode 0 to 3, three values and the kind's further values.
+int32_t CVLCmdProcess::DoEffectCommand(int32_t frameBuffer, std::string_view text, size_t cursor)
+{
+    struct Kind
+    {
+        char letter;
+        int32_t further;
+    };
+    static constexpr Kind kKinds[] = {{'U', 0}, {'A', 0}, {'X', 0}, {'L', 0}, {'M', 0}, {'P', 0}, {'R', 0},
+                                      {'T', 2}, {'V', 0}, {'Z', 1}, {'F', 2}, {'S', 1}, {'C', 0}};
+    static constexpr int32_t kModes[] = {0, 3, 4, 6};
+    std::string letter;
+    if (!TextField(text, cursor, letter) || letter.size() != 1)
+        return kBadFormat;
+    orvia::RemoteEffectRecord record;
+    record.frameBuffer = frameBuffer;
+    record.kind = -1;
+    for (int32_t i = 0; i < 13; ++i)
+        if (kKinds[i].letter == std::toupper(static_cast<unsigned char>(letter[0])))
+            record.kind = i;
+    if (record.kind < 0 || !ParseIntField(text, cursor, record.firstValue))
+        return kBadFormat;
+    if (record.kind != 0) {
+        int32_t flag = 0;
+        int32_t mode = 0;
+        if (!ParseIntField(text, cursor, flag) || flag < 0 || flag > 1 || !ParseIntField(text, cursor, mode) ||
+            mode < 0 || mode > 3)
+            return kBadFormat;
+        record.flag = flag == 1;
+        record.mode = kModes[mode];
+        for (int32_t& value : record.values)
+            if (!ParseIntField(text, cursor, value))
+                return kBadFormat;
+        record.furtherCount = kKinds[record.kind].further;
+        for (int32_t i = 0; i < record.furtherCount; ++i)
+            if (!ParseIntField(text, cursor, record.further[i]))
+                return kBadFormat;
+    }
+    return orvia::Service<orvia::IRemoteMainFrame>()->SendEffect(record);
 }

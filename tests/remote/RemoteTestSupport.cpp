@@ -47,6 +47,13 @@ intptr_t FakeRemoteMainFrame::ReadAndPlay(const orvia::RemotePlayRecord& record,
     return playSucceeds ? 1 : 0;
 }
 
+int32_t FakeRemoteMainFrame::SendEffect(const orvia::RemoteEffectRecord& record)
+{
+    lastEffect = record;
+    Note("effect fb" + std::to_string(record.frameBuffer) + " kind " + std::to_string(record.kind));
+    return 0;
+}
+
 intptr_t FakeRemoteMainFrame::Send(uint32_t message, intptr_t wParam, intptr_t lParam)
 {
     Note(std::to_string(message) + "(" + std::to_string(wParam) + "," + std::to_string(lParam) + ")");

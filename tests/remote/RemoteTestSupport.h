@@ -24,6 +24,7 @@ public:
     void PostReadRequest(const orvia::RemoteReadRequest& request) override;
     bool PlayFrameBuffer(const orvia::RemoteReadRequest& request) override;
     intptr_t ReadAndPlay(const orvia::RemotePlayRecord& record, bool post) override;
+    int32_t SendEffect(const orvia::RemoteEffectRecord& record) override;
     intptr_t Send(uint32_t message, intptr_t wParam, intptr_t lParam) override;
     int32_t RunCommand(uint32_t command) override;
     int32_t UpdateObjectText(const orvia::RemoteTextUpdate& update) override;
@@ -53,6 +54,7 @@ public:
     std::string lastStatus;
     std::string lastMacro;
     orvia::RemoteTextUpdate lastUpdate;
+    orvia::RemoteEffectRecord lastEffect;
     std::vector<int32_t> lastFields;
     uint32_t lastTimeout = 0;
 

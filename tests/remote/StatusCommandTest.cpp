@@ -118,6 +118,29 @@ TEST_F(StatusCommandTest, SevenSubCommands)
     EXPECT_EQ(mainFrame.TakeCalls(), (std::vector<std::string>{"request fb-1"}));
 }
 
+TEST_F(StatusCommandTest, EffectRecords)
+{
+    EXPECT_EQ(Run("V\\1\\U\\5\\\\"), "*\r\n" + WithChecksum("*V\\01\\\\"));
+    EXPECT_EQ(mainFrame.lastEffect.kind, 0);
+    EXPECT_EQ(mainFrame.lastEffect.firstValue, 5);
+    EXPECT_EQ(Run("V\\2\\t\\9\\1\\2\\10\\20\\30\\40\\50\\\\"), "*\r\n" + WithChecksum("*V\\02\\\\"));
+    const orvia::RemoteEffectRecord& effect = mainFrame.lastEffect;
+    EXPECT_EQ(effect.frameBuffer, 2);
+    EXPECT_EQ(effect.kind, 7);
+    EXPECT_TRUE(effect.flag);
+    EXPECT_EQ(effect.mode, 4);
+    EXPECT_EQ(effect.values[2], 30);
+    EXPECT_EQ(effect.furtherCount, 2);
+    EXPECT_EQ(effect.further[1], 50);
+    EXPECT_EQ(Run("V\\7\\E\\1\\Z\\1\\0\\3\\1\\2\\3\\4\\\\"), "*\r\n" + WithChecksum("*V\\7\\\\"));
+    EXPECT_EQ(mainFrame.lastEffect.mode, 6);
+    const char* const refused[] = {"V\\1\\Q\\5\\\\", "V\\1\\T\\9\\1\\2\\10\\20\\30\\40\\\\",
+                                   "V\\1\\A\\9\\2\\0\\1\\2\\3\\\\", "V\\1\\A\\9\\1\\4\\1\\2\\3\\\\"};
+    for (const char* command : refused)
+        EXPECT_EQ(Run(command), "00004191\r\n") << command;
+    EXPECT_EQ(Run("V\\7\\E\\3\\U\\1\\\\"), "000041c5\r\n");
+}
+
 TEST_F(StatusCommandTest, PlayWaitsForTheEndWithoutHoldingOtherCommands)
 {
     frameBuffers.busy = {1};

@@ -59,6 +59,19 @@ struct RemoteTextUpdate
     int32_t direction = 0;     // "N" mode only: D 1, F 2
 };
 
+// The effect record of the V 1, V 2 and V 7 E commands.
+struct RemoteEffectRecord
+{
+    int32_t frameBuffer = 1;
+    int32_t firstValue = 0;
+    int32_t kind = 0;
+    bool flag = false;
+    int32_t mode = 0;
+    int32_t values[3] = {};
+    int32_t furtherCount = 0;
+    int32_t further[2] = {};
+};
+
 class IRemoteMainFrame
 {
 public:
@@ -74,6 +87,8 @@ public:
     // WM_USER+125: reads and plays a message; the main frame's answer
     // (0 refused). `post` queues it.
     virtual intptr_t ReadAndPlay(const RemotePlayRecord& record, bool post) = 0;
+    // WM_USER+160: an effect for a frame buffer; 0 or the protocol's error.
+    virtual int32_t SendEffect(const RemoteEffectRecord& record) = 0;
     // A private message WM_USER + `message` with two numbers; the answer.
     virtual intptr_t Send(uint32_t message, intptr_t wParam, intptr_t lParam) = 0;
     // A menu command (WM_COMMAND): 0 when carried out, else the protocol's
