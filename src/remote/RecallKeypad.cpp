@@ -1,6 +1,7 @@
 #include "remote/RecallKeypad.h"
 
 #include "platform/services/ServiceSlot.h"
+#include "remote/MainFrameMessages.h"
 #include "remote/VLCmdProcess.h"
 #include "remote/VLConnection.h"
 #include "remote/ports/RemoteFrameBuffers.h"
@@ -10,23 +11,10 @@
 
 namespace {
 
+using namespace orvia::vexlan;
+
 constexpr size_t kLineWidth = 20;
 
-// Main-frame messages (WM_USER + n) and commands the keys use.
-constexpr uint32_t kSelectMessage = 163;
-constexpr uint32_t kLoadByNumberMessage = 168;
-constexpr uint32_t kReadByNumberMessage = 169;
-constexpr uint32_t kAirMessage = 171;
-constexpr uint32_t kOnAirQuery = 215;
-constexpr uint32_t kLoadedQuery = 573;
-constexpr uint32_t kLoadResultQuery = 574;
-constexpr uint32_t kUnloadMessage = 575;
-constexpr uint32_t kClearMessage = 576;
-constexpr uint32_t kReadyQuery = 577;
-constexpr uint32_t kTransferCommand = 1543;
-constexpr uint32_t kClearCommand = 41147;
-constexpr uint32_t kAirOffCommand = 33271;
-constexpr uint32_t kCutCommand = 40052;
 
 orvia::IRemoteMainFrame* MainFrame()
 {

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int kBacklog = 5;
-constexpr size_t kReadSize = 16384;
+constexpr size_t kSessionReadSize = 16384;
 constexpr int kIdlePollMs = 1000;
 
 void SendText(int fd, const std::string& text)
@@ -253,7 +253,7 @@ void CTelnetServer::ReadSession()
     std::shared_ptr<CTelnetSession> session = Session();
     if (!session)
         return;
-    std::string bytes(kReadSize, '\0');
+    std::string bytes(kSessionReadSize, '\0');
     for (;;) {
         const ssize_t got = ::recv(session->Descriptor(), bytes.data(), bytes.size(), 0);
         if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {

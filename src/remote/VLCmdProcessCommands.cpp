@@ -7,6 +7,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "platform/text/CodePage.h"
 #include "remote/FieldReader.h"
+#include "remote/MainFrameMessages.h"
 #include "remote/TemplateDataFile.h"
 #include "remote/VLConnection.h"
 #include "remote/VLErrors.h"
@@ -23,10 +24,7 @@ namespace {
 
 using namespace orvia::vexlan;
 
-constexpr unsigned char kDirectoryEnd = 0xCE;
-constexpr uint32_t kQueryMessage = 159;
-constexpr uint32_t kSaveLoadMessage = 580;
-constexpr uint32_t kTimeMessage = 218;
+constexpr unsigned char kPathEnd = 0xCE;
 constexpr uint32_t kPerFieldUpdateMs = 1000;
 constexpr uint32_t kUpdateWithoutFieldsMs = 5000;
 constexpr int32_t kDiagnosticSceneBase = 50000;
@@ -146,7 +144,7 @@ int32_t CVLCmdProcess::DoMessageDir(std::string_view text)
 
 int32_t CVLCmdProcess::SetMessageDirectoryFromCommand(std::string_view text)
 {
-    size_t end = text.find(static_cast<char>(kDirectoryEnd));
+    size_t end = text.find(static_cast<char>(kPathEnd));
     if (end == std::string_view::npos)
         end = TextEnd(text);
     std::string stored(text.substr(0, end));

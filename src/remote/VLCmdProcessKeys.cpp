@@ -5,6 +5,7 @@
 
 #include "platform/services/ServiceSlot.h"
 #include "remote/FieldReader.h"
+#include "remote/MainFrameMessages.h"
 #include "remote/VLErrors.h"
 #include "remote/ports/RemoteFrameBuffers.h"
 #include "remote/ports/RemoteMainFrame.h"
@@ -29,16 +30,6 @@ constexpr unsigned char kRequestKey = 0xF3;
 constexpr unsigned char kDirectoryEnd = 0xCE;
 constexpr unsigned char kDigitSkip = 0xCA;
 constexpr size_t kMaxDigits = 8;
-
-// Main-frame messages (WM_USER + n) and commands.
-constexpr uint32_t kStopMessage = 164;
-constexpr uint32_t kSelectMessage = 163;
-constexpr uint32_t kEmulatedKeyMessage = 611;
-constexpr uint32_t kRemoteBusyMessage = 581;
-constexpr uint32_t kPreviewPairMessage = 579;
-constexpr uint32_t kTransferCommand = 1543;
-constexpr uint32_t kSwapCommand = 1659;
-constexpr uint32_t kAlternateTakeCommand = 41016;
 
 constexpr auto kWaitStep = std::chrono::milliseconds(10);
 

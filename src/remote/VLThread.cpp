@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr size_t kReadSize = 16384;
+constexpr size_t kPortReadSize = 16384;
 constexpr auto kPollStep = std::chrono::milliseconds(1000);
 
 } // namespace
@@ -91,7 +91,7 @@ bool CVLThread::WaitForInput(std::chrono::milliseconds limit)
 
 void CVLThread::Run()
 {
-    std::string bytes(kReadSize, '\0');
+    std::string bytes(kPortReadSize, '\0');
     while (m_running) {
         if (!WaitForInput(kPollStep))
             continue;
@@ -119,7 +119,7 @@ void CVLThread::RunRecallKeys()
         ::poll(&wake, 1, static_cast<int>(std::max<int64_t>(0, left.count())));
     }
     m_keypad->EndStart();
-    std::string bytes(kReadSize, '\0');
+    std::string bytes(kPortReadSize, '\0');
     while (m_running) {
         if (!WaitForInput(kPollStep))
             continue;
