@@ -5,6 +5,7 @@
 
 #include "platform/services/ServiceSlot.h"
 #include "remote/VLCmdProcess.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +271,17 @@ TEST_F(CommandProcessTest, UnicodeConnectionsCarryUtf16)
     EXPECT_EQ(mainFrame.TakeCalls(), (std::vector<std::string>{"read 12 fb1"}));
     EXPECT_EQ(Feed(Wide(std::string(CCommandBuffer::kCapacity, 'x')) + Wide("V\\0\\\\\r")),
               Wide("00004130\r\n*\r\n*V\\00\\\\f4\r\n"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CommandProcessTest, CommandTextIsLoggedAsTextNeverAsAFormat)
+{
+    orvia::test::LogCapture log;
+    EXPECT_EQ(Feed("Z\\%s%n%x%s\\\\\r"), "00004192\r\n");
+    EXPECT_EQ(log.Count("VLCommand", "Z\\%s%n%x%s\\\\"), 1u);
 }
 
 } // namespace
