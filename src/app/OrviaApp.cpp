@@ -4,6 +4,7 @@
 #include "app/PendingSubsystem.h"
 #include "app/QtImageClipboard.h"
 #include "app/QtSceneClipboard.h"
+#include "app/RemoteControlHost.h"
 #include "app/SignalWaiter.h"
 #include "core/crash/CrashHandler.h"
 #include "core/crash/SeException.h"

@@ -41,6 +41,7 @@ class COutputTextWindowHost;
 class OrviaGuiApplication;
 class QtImageClipboard;
 class QtSceneClipboard;
+class RemoteControlHost;
 } // namespace orvia
 
 class COrviaApp
@@ -160,6 +161,7 @@ private:
     std::unique_ptr<orvia::QtImageClipboard> m_imageClipboard;
     std::unique_ptr<orvia::CDocumentStreamSections> m_streamSections;
     std::unique_ptr<orvia::QtSceneClipboard> m_sceneClipboard;
+    std::unique_ptr<orvia::RemoteControlHost> m_remote;
     std::thread m_glWarmUp; // opens the process's EGL display while start-up goes on
     orvia::InstanceLock m_instanceLock;
     orvia::SplashStatus m_splash;

@@ -8,6 +8,7 @@
 #include "app/PendingSubsystem.h"
 #include "app/QtImageClipboard.h"
 #include "app/QtSceneClipboard.h"
+#include "app/RemoteControlHost.h"
 #include "core/crash/GuardedCall.h"
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
@@ -53,6 +54,8 @@ int COrviaApp::ExitInstance()
 
 void COrviaApp::ShutdownSubsystems()
 {
+    if (m_remote)
+        orvia::GuardedCall("Remote control shutdown", [this] { m_remote->Stop(); }, kShutdownGuard);
     orvia::GuardedCall("Touch input shutdown", [] { orvia::PendingSubsystem("Touch input", "Shutdown"); },
                        kShutdownGuard);
     if (!m_mainFrameStarted) {

@@ -12,6 +12,7 @@
 #include "app/ProcessPriority.h"
 #include "app/QtImageClipboard.h"
 #include "app/QtSceneClipboard.h"
+#include "app/RemoteControlHost.h"
 #include "core/crash/CrashHandler.h"
 #include "core/lock/LockSettings.h"
 #include "document/CurrentTime.h"
@@ -27,6 +28,7 @@
 #include "platform/gl/EglDisplay.h"
 #include "platform/ipc/NamedEvent.h"
 #include "platform/log/Logger.h"
+#include "platform/paths/PathService.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
@@ -386,7 +388,8 @@ void COrviaApp::ShowMainWindow()
 void COrviaApp::StartRemoteControl()
 {
     m_splash.Show("Initializing Vexlan...");
-    orvia::PendingSubsystem("Remote control", "CVLStart");
+    m_remote = std::make_unique<orvia::RemoteControlHost>();
+    m_remote->Start(CRegistryStore::Instance(), orvia::PathService::Instance().MessagesFolder());
 }
 
 void COrviaApp::FinishWindows()

@@ -9,11 +9,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -278,6 +281,53 @@ TEST(OrviaProgram, ALoggerThatCannotStartSaysWhy)
     const size_t at = out.find("Cannot enable logger!\n\n");
     ASSERT_NE(at, std::string::npos) << out;
     EXPECT_NE(out.find("cannot create log folder", at), std::string::npos) << out;
+}
+
+// A free loopback port for a server the test starts (bound, read, released).
+uint16_t FreeLoopbackPort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+// The remote interface of the running program: telnet on a loopback port
+// from its settings; the commands reach the application's main-frame port,
+// which refuses what its handlers cannot do yet with the protocol's errors.
+TEST(OrviaProgram, TelnetCommandsReachTheApplication)
+{
+    const uint16_t port = FreeLoopbackPort();
+    char section[400];
+    std::snprintf(section, sizeof section,
+                  "[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\VLemulation]\r\n"
+                  "\"SerialPort\"=dword:00000004\r\n\"Telnet Port\"=dword:%08x\r\n",
+                  static_cast<unsigned>(port));
+    WriteSettings({}, section);
+    Child child = Start({"--headless"});
+    ASSERT_GT(child.pid, 0);
+    ASSERT_NE(ReadUntil(child.out, kReady).find(kReady), std::string::npos);
+    const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string commands = "V\\0\\\\\rY\\42\xF8\\\\\rY\\\xD5\xF9\\\\\r";
+    send(client, commands.data(), commands.size(), MSG_NOSIGNAL);
+    const std::string replies = ReadUntil(client, "00004192\r\n");
+    close(client);
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(child.pid), 0);
+    close(child.out);
+    EXPECT_NE(replies.find("Welcome to the PelmarVorn Telnet server on "), std::string::npos) << replies;
+    EXPECT_NE(replies.find("*\r\n*V\\00\\\\f4\r\n000040b3\r\n00004192\r\n"), std::string::npos) << replies;
+    EXPECT_NE(Logs().find("Main frame is not built yet: remote read request does nothing"), std::string::npos);
 }
 
 } // namespace

@@ -1,0 +1,129 @@
+// Fuzz target: the remote-control protocol as a serial port or telnet
+// session delivers it: framing (CCommandBuffer), the frame checks
+// (orvia::vexlan::ParseCommandFrame) and every command handler behind the
+// command processor (CVLCmdProcess::Receive), with a main frame and frame
+// buffers that accept everything and never keep a command waiting.
+//
+// Input: the byte stream; a NUL-free first byte above 0xF0 splits the rest
+// into reads of (byte - 0xF0) * 37 bytes, else the stream comes in one read.
+//
+// Checked besides crashes and hangs: the command buffer never holds more than
+// its capacity; every reply ends with CR LF; a frame's handler text is part
+// of the command; the processor is idle between reads.
+
+#include "FuzzSupport.h"
+
+#include "platform/services/ServiceSlot.h"
+#include "remote/CommandBuffer.h"
+#include "remote/CommandFrame.h"
+#include "remote/VLCmdProcess.h"
+#include "remote/VLConnection.h"
+#include "remote/ports/RemoteFrameBuffers.h"
+#include "remote/ports/RemoteMainFrame.h"
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+using orvia::fuzz::Fail;
+
+namespace {
+
+class AcceptingMainFrame : public orvia::IRemoteMainFrame
+{
+public:
+    bool ReadMessage(const orvia::RemoteReadRequest& request, bool) override { return request.numberText.size() % 2 == 0; }
+    void PostReadRequest(const orvia::RemoteReadRequest&) override {}
+    bool PlayFrameBuffer(const orvia::RemoteReadRequest& request) override { return request.frameBuffer != 2; }
+    intptr_t ReadAndPlay(const orvia::RemotePlayRecord& record, bool) override { return record.path.size() % 2; }
+    int32_t SendEffect(const orvia::RemoteEffectRecord&) override { return 0; }
+    intptr_t Send(uint32_t message, intptr_t, intptr_t) override { return message == 159 ? 0 : 1; }
+    int32_t RunCommand(uint32_t) override { return 0; }
+    int32_t UpdateObjectText(const orvia::RemoteTextUpdate& update) override { return update.field % 2 ? 0x412E : 0; }
+    bool ExternalUpdate(const std::u16string&, const std::vector<int32_t>&, uint32_t, intptr_t* result) override
+    {
+        *result = 0;
+        return true;
+    }
+    uint32_t RunMacro(const std::string& code) override { return code.size() % 3 == 0 ? 0 : 0xA001F20Eu; }
+    bool HasMacro(const std::string& name) override { return name == "Foo"; }
+    void SetKeysFromRemote(bool) override {}
+    bool ModalPromptOpen() override { return false; }
+    void ShowStatus(const std::string&) override {}
+    void FireStatus(const std::string&, int32_t) override {}
+};
+
+class IdleFrameBuffers : public orvia::IRemoteFrameBuffers
+{
+public:
+    int32_t CurrentNumber() override { return 1; }
+    int32_t Count() override { return 3; }
+    bool Exists(int32_t number) override { return number >= 0 && number <= 2; }
+    bool IsPreview(int32_t number) override { return number == 2; }
+    bool IsBusy(int32_t) override { return false; }
+    bool IsLoading(int32_t) override { return false; }
+    void ReleasePause(int32_t) override {}
+    int32_t ShownScene(int32_t) override { return 1; }
+};
+
+class CheckingConnection : public IVLConnection
+{
+public:
+    bool Send(const char* data, size_t length) override
+    {
+        const std::string_view text(data, length);
+        if (length < 2 || text.substr(length - 2) != "\r\n")
+            Fail("a reply that does not end with CR LF");
+        return true;
+    }
+    std::string Label() const override { return "fuzz"; }
+};
+
+AcceptingMainFrame g_mainFrame;
+IdleFrameBuffers g_frameBuffers;
+CVLCmdProcess* g_processor = nullptr;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    orvia::fuzz::Initialize();
+    orvia::InstallService<orvia::IRemoteMainFrame>(&g_mainFrame);
+    orvia::InstallService<orvia::IRemoteFrameBuffers>(&g_frameBuffers);
+    static CVLCmdProcess processor;
+    const std::string folder = orvia::fuzz::PrivatePath("messages");
+    ::mkdir(folder.c_str(), 0700);
+    processor.SetMessageDirectory(folder);
+    processor.SetPlayDoneLimit(0);
+    g_processor = &processor;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    size_t chunk = bytes.size();
+    std::string_view stream = bytes;
+    if (!bytes.empty() && static_cast<unsigned char>(bytes[0]) > 0xF0) {
+        chunk = (static_cast<unsigned char>(bytes[0]) - 0xF0u) * 37u;
+        stream.remove_prefix(1);
+    }
+    CCommandBuffer buffer;
+    CheckingConnection connection;
+    for (size_t at = 0; at < stream.size(); at += chunk) {
+        const std::string_view piece = stream.substr(at, chunk);
+        g_processor->Receive(piece.data(), piece.size(), buffer, &connection);
+        if (buffer.Index() > CCommandBuffer::kCapacity)
+            Fail("the command buffer grew past its capacity");
+        if (g_processor->State() == CVLCmdProcess::kParsing)
+            Fail("the processor stayed busy after a read");
+    }
+    // A pending external update would refuse the next input's commands.
+    g_processor->ClearExternalWait();
+    const orvia::vexlan::CommandFrame frame = orvia::vexlan::ParseCommandFrame(stream, 3);
+    if (frame.error == 0 && (frame.body.size() > stream.size() || stream.find(frame.body) == std::string_view::npos))
+        Fail("a handler text that is not part of its command");
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// DocumentRemoteFrameBuffers: the canvas document's frame buffers as the
+// remote commands ask about them, through the document's frame-buffer
+// manager (the current document, Service<CTimelineDoc>()). Which frame buffer
+// is current, how many exist and whether one exists come from the manager;
+// roles, play state and pauses are not reported by the frame buffers yet, so
+// no frame buffer counts as a preview or as busy (reads do not wait) and a
+// pause release is logged as pending.
+
+#include "remote/ports/RemoteFrameBuffers.h"
+
+namespace orvia {
+
+class DocumentRemoteFrameBuffers : public IRemoteFrameBuffers
+{
+public:
+    int32_t CurrentNumber() override;
+    int32_t Count() override;
+    bool Exists(int32_t number) override;
+    bool IsPreview(int32_t) override { return false; }
+    bool IsBusy(int32_t) override { return false; }
+    bool IsLoading(int32_t) override { return false; }
+    void ReleasePause(int32_t number) override;
+    int32_t ShownScene(int32_t) override { return -1; }
+};
+
+} // namespace orvia

@@ -1,0 +1,58 @@
+#include "app/RemoteControlHost.h"
+
+#include "app/DocumentRemoteFrameBuffers.h"
+#include "app/PendingRemoteMainFrame.h"
+#include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
+#include "remote/RemoteSettings.h"
+#include "remote/VLCmdProcess.h"
+#include "remote/VLPortManager.h"
+
+#include <string>
+
+namespace orvia {
+
+RemoteControlHost::RemoteControlHost()
+    : m_processor(std::make_unique<CVLCmdProcess>()),
+      m_ports(std::make_unique<CVLPortManager>(*m_processor)),
+      m_mainFrame(std::make_unique<PendingRemoteMainFrame>()),
+      m_frameBuffers(std::make_unique<DocumentRemoteFrameBuffers>())
+{
+}
+
+RemoteControlHost::~RemoteControlHost()
+{
+    Stop();
+}
+
+bool RemoteControlHost::Start(CRegistryStore& store, const std::string& messageFolder)
+{
+    if (!m_installed) {
+        InstallService<IRemoteMainFrame>(m_mainFrame.get());
+        InstallService<IRemoteFrameBuffers>(m_frameBuffers.get());
+        InstallService<CVLCmdProcess>(m_processor.get());
+        InstallService<IRemoteControlLink>(m_ports.get());
+        m_installed = true;
+    }
+    m_processor->SetMessageDirectory(messageFolder);
+    const RemoteSettings settings = RemoteSettings::Read(store);
+    const bool open = m_ports->Start(settings);
+    if (!open && (settings.serialPort > 0 || settings.telnet))
+        CLogger::Instance().Log(7, "VLStatus", "Remote interface not started: %s", m_ports->Diagnostic().c_str());
+    return open;
+}
+
+void RemoteControlHost::Stop()
+{
+    m_processor->Shutdown();
+    m_ports->StopAll();
+    if (!m_installed)
+        return;
+    InstallService<IRemoteControlLink>(nullptr);
+    InstallService<CVLCmdProcess>(nullptr);
+    InstallService<IRemoteFrameBuffers>(nullptr);
+    InstallService<IRemoteMainFrame>(nullptr);
+    m_installed = false;
+}
+
+} // namespace orvia

@@ -1,0 +1,46 @@
+#pragma once
+
+// RemoteControlHost: the application's remote interface: the command
+// processor, its connections and what the commands reach of the application
+// (the main frame's port and the frame buffers' port). Start reads the
+// "VLemulation" settings, installs the services (CVLCmdProcess,
+// IRemoteMainFrame, IRemoteFrameBuffers, IRemoteControlLink) and opens the
+// connections the settings ask for; Stop ends every wait of a running
+// command, closes the connections and withdraws the services.
+
+#include <memory>
+#include <string>
+
+class CRegistryStore;
+class CVLCmdProcess;
+class CVLPortManager;
+
+namespace orvia {
+
+class PendingRemoteMainFrame;
+class DocumentRemoteFrameBuffers;
+
+class RemoteControlHost
+{
+public:
+    RemoteControlHost();
+    ~RemoteControlHost();
+    RemoteControlHost(const RemoteControlHost&) = delete;
+    RemoteControlHost& operator=(const RemoteControlHost&) = delete;
+
+    // True when a connection is open.
+    bool Start(CRegistryStore& store, const std::string& messageFolder);
+    void Stop();
+
+    CVLCmdProcess& Processor() { return *m_processor; }
+    CVLPortManager& Ports() { return *m_ports; }
+
+private:
+    std::unique_ptr<CVLCmdProcess> m_processor;
+    std::unique_ptr<CVLPortManager> m_ports;
+    std::unique_ptr<PendingRemoteMainFrame> m_mainFrame;
+    std::unique_ptr<DocumentRemoteFrameBuffers> m_frameBuffers;
+    bool m_installed = false;
+};
+
+} // namespace orvia

@@ -1,0 +1,287 @@
+#include "remote/TelnetServer.h"
+
+#include "core/crash/CrashHandler.h"
+#include "platform/log/Logger.h"
+#include "remote/TelnetSession.h"
+#include "remote/VLCmdProcess.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int kBacklog = 5;
+constexpr size_t kSessionReadSize = 16384;
+constexpr int kIdlePollMs = 1000;
+
+void SendText(int fd, const std::string& text)
+{
+    (void)::send(fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+// The listening socket on `address`:`port`; -1 with `error` set.
+int Listen(const std::string& address, uint16_t port, std::string* error, uint16_t* bound)
+{
+    sockaddr_storage storage {};
+    socklen_t length = 0;
+    auto* v4 = reinterpret_cast<sockaddr_in*>(&storage);
+    auto* v6 = reinterpret_cast<sockaddr_in6*>(&storage);
+    if (inet_pton(AF_INET, address.c_str(), &v4->sin_addr) == 1) {
+        v4->sin_family = AF_INET;
+        v4->sin_port = htons(port);
+        length = sizeof *v4;
+    } else if (inet_pton(AF_INET6, address.c_str(), &v6->sin6_addr) == 1) {
+        v6->sin6_family = AF_INET6;
+        v6->sin6_port = htons(port);
+        length = sizeof *v6;
+    } else {
+        *error = "\"Telnet Listen Address\" is not an address: " + address;
+        return -1;
+    }
+    const int fd = ::socket(storage.ss_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const int on = 1;
+    if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+        ::bind(fd, reinterpret_cast<sockaddr*>(&storage), length) != 0 || ::listen(fd, kBacklog) != 0) {
+        const int code = errno;
+        char text[160];
+        std::snprintf(text, sizeof text, "Telnet Connection Could Not Be Initialized!\n\nError Code: %d (0x%X)", code,
+                      static_cast<unsigned>(code));
+        *error = std::string(text) + " (" + std::strerror(code) + "; settings \"Telnet Listen Address\" " + address +
+                 ", \"Telnet Port\" " + std::to_string(port) + ")";
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    sockaddr_storage local {};
+    socklen_t localLength = sizeof local;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength);
+    *bound = ntohs(local.ss_family == AF_INET ? reinterpret_cast<sockaddr_in&>(local).sin_port
+                                                : reinterpret_cast<sockaddr_in6&>(local).sin6_port);
+    return fd;
+}
+
+} // namespace
+
+CTelnetServer::CTelnetServer(CVLCmdProcess& processor) : m_processor(processor)
+{
+}
+
+CTelnetServer::~CTelnetServer()
+{
+    Stop();
+}
+
+std::string CTelnetServer::ComputerName()
+{
+    char name[HOST_NAME_MAX + 1] = {};
+    if (::gethostname(name, sizeof name - 1) != 0)
+        return "localhost";
+    return name;
+}
+
+bool CTelnetServer::Start(const Options& options, std::string* error)
+{
+    Stop();
+    m_options = options;
+    m_filter = HostFilter(options.allowedHosts);
+    for (const std::string& host : m_filter.Rejected())
+        CLogger::Instance().Log(7, "VLStatus", "\"Telnet Allowed Hosts\" names no address: %s", host.c_str());
+    std::string reason;
+    m_listenFd = Listen(options.listenAddress, options.port, &reason, &m_boundPort);
+    if (m_listenFd < 0) {
+        CLogger::Instance().Log(15, "VLStatus", "%s", reason.c_str());
+        if (error)
+            *error = reason;
+        return false;
+    }
+    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    m_running = true;
+    m_thread = std::thread([this] {
+        CCrashHandler::InstallThreadHandlers();
+        Run();
+    });
+    CLogger::Instance().Log(1, "VLStatus", "Telnet server listening on %s port %u", options.listenAddress.c_str(),
+                            static_cast<unsigned>(m_boundPort));
+    return true;
+}
+
+void CTelnetServer::Stop()
+{
+    if (!m_thread.joinable())
+        return;
+    m_running = false;
+    const uint64_t one = 1;
+    (void)::write(m_wakeFd, &one, sizeof one);
+    m_thread.join();
+    if (std::shared_ptr<CTelnetSession> session = Session()) {
+        const std::string goodbye = "Goodbye ...\r\n";
+        session->Send(goodbye.data(), goodbye.size());
+    }
+    {
+        std::lock_guard<std::mutex> guard(m_sessionLock);
+        if (m_session)
+            m_session->Close();
+        m_session.reset();
+    }
+    CloseDueRefused(true);
+    ::close(m_listenFd);
+    ::close(m_wakeFd);
+    m_listenFd = m_wakeFd = -1;
+}
+
+std::shared_ptr<CTelnetSession> CTelnetServer::Session() const
+{
+    std::lock_guard<std::mutex> guard(m_sessionLock);
+    return m_session;
+}
+
+bool CTelnetServer::Send(const char* data, size_t length)
+{
+    std::shared_ptr<CTelnetSession> session = Session();
+    if (!session) {
+        CLogger::Instance().Log(7, "VLStatus", "SendData failed. Telnet session not connected");
+        return false;
+    }
+    return session->Send(data, length);
+}
+
+bool CTelnetServer::HasSession() const
+{
+    return Session() != nullptr;
+}
+
+std::string CTelnetServer::PeerName() const
+{
+    std::shared_ptr<CTelnetSession> session = Session();
+    return session ? session->Peer() : std::string();
+}
+
+size_t CTelnetServer::RefusedCount() const
+{
+    std::lock_guard<std::mutex> guard(m_sessionLock);
+    return m_refused.size();
+}
+
+int CTelnetServer::PollTimeout() const
+{
+    std::lock_guard<std::mutex> guard(m_sessionLock);
+    int timeout = kIdlePollMs;
+    const auto now = std::chrono::steady_clock::now();
+    for (const Refused& refused : m_refused) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(refused.closeAt - now).count();
+        timeout = std::min<int>(timeout, static_cast<int>(std::max<long long>(0, left)));
+    }
+    return timeout;
+}
+
+void CTelnetServer::CloseDueRefused(bool all)
+{
+    std::lock_guard<std::mutex> guard(m_sessionLock);
+    const auto now = std::chrono::steady_clock::now();
+    for (auto it = m_refused.begin(); it != m_refused.end();) {
+        if (all || it->closeAt <= now) {
+            ::close(it->fd);
+            it = m_refused.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void CTelnetServer::Run()
+{
+    while (m_running) {
+        std::shared_ptr<CTelnetSession> session = Session();
+        pollfd fds[3] = {{m_listenFd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}, {session ? session->Descriptor() : -1, POLLIN, 0}};
+        const int ready = ::poll(fds, session ? 3 : 2, PollTimeout());
+        if (!m_running)
+            break;
+        CloseDueRefused(false);
+        if (ready <= 0)
+            continue;
+        if (fds[0].revents & POLLIN)
+            Accept();
+        if (session && (fds[2].revents & (POLLIN | POLLHUP | POLLERR)))
+            ReadSession();
+    }
+}
+
+void CTelnetServer::Accept()
+{
+    sockaddr_storage peer {};
+    socklen_t length = sizeof peer;
+    const int fd = ::accept4(m_listenFd, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0)
+        return;
+    const std::string peerName = HostFilter::AddressText(peer);
+    if (!m_filter.Allows(peer)) {
+        CLogger::Instance().Log(7, "VLStatus", "Telnet connection from %s refused: not an allowed host", peerName.c_str());
+        ::close(fd);
+        return;
+    }
+    const linger off {0, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &off, sizeof off);
+    // Replies are small lines that must go out at once, not wait for the
+    // client's acknowledgement of the one before.
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    std::lock_guard<std::mutex> guard(m_sessionLock);
+    if (m_session) {
+        SendText(fd, "PelmarVorn Telnet server on " + ComputerName() + " already in use \r\n\r\n");
+        m_refused.push_back({fd, std::chrono::steady_clock::now() + m_options.refuseDelay});
+        CLogger::Instance().Log(3, "VLStatus", "Telnet connection from %s refused: session in use", peerName.c_str());
+        return;
+    }
+    m_session = std::make_shared<CTelnetSession>(fd, peerName);
+    const std::string welcome = "Welcome to the PelmarVorn Telnet server on " + ComputerName() + "\r\n\r\n";
+    m_session->Send(welcome.data(), welcome.size());
+    CLogger::Instance().Log(1, "VLStatus", "Telnet Session started with %s", peerName.c_str());
+}
+
+void CTelnetServer::ReadSession()
+{
+    std::shared_ptr<CTelnetSession> session = Session();
+    if (!session)
+        return;
+    std::string bytes(kSessionReadSize, '\0');
+    for (;;) {
+        const ssize_t got = ::recv(session->Descriptor(), bytes.data(), bytes.size(), 0);
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
+            EndSession("closed by the client");
+            return;
+        }
+        if (got < 0)
+            return;
+        m_processor.Receive(bytes.data(), static_cast<size_t>(got), session->Buffer(), session.get());
+        if (session->ForceReset()) {
+            CLogger::Instance().Log(15, "VLStatus", "OnReceive forcing reset of socket %d", session->Descriptor());
+            EndSession("reset");
+            return;
+        }
+        if (static_cast<size_t>(got) < bytes.size())
+            return;
+    }
+}
+
+void CTelnetServer::EndSession(const char* reason)
+{
+    std::shared_ptr<CTelnetSession> session;
+    {
+        std::lock_guard<std::mutex> guard(m_sessionLock);
+        session.swap(m_session);
+    }
+    if (!session)
+        return;
+    CLogger::Instance().Log(3, "VLStatus", "Telnet Session ended with %s (%s)", session->Peer().c_str(), reason);
+    session->Close();
+}

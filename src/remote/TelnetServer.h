@@ -1,0 +1,94 @@
+#pragma once
+
+// CTelnetServer: the remote protocol over TCP. It listens on the configured
+// address and port (settings "Telnet Listen Address", default loopback only,
+// and "Telnet Port", default 23), serves one session at a time and feeds
+// everything the client sends into the command processor exactly like a
+// serial port. There is no login and no command of the server's own.
+//
+//   - A client greets with "Welcome to the PelmarVorn Telnet server on
+//     <computer>" and a blank line.
+//   - A second client gets "PelmarVorn Telnet server on <computer> already in
+//     use " and a blank line, and is closed two seconds later by the server's
+//     own clock; the first session is not disturbed.
+//   - A peer that is neither loopback nor listed in "Telnet Allowed Hosts"
+//     is closed at once and the refusal is logged.
+//
+// All socket work happens on the server's thread (a poll loop); Send may be
+// called from any thread.
+
+#include "remote/HostFilter.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class CVLCmdProcess;
+class CTelnetSession;
+
+class CTelnetServer
+{
+public:
+    struct Options
+    {
+        std::string listenAddress = "127.0.0.1";
+        uint16_t port = 23;
+        std::string allowedHosts;
+        std::chrono::milliseconds refuseDelay{2000};
+    };
+
+    explicit CTelnetServer(CVLCmdProcess& processor);
+    ~CTelnetServer();
+    CTelnetServer(const CTelnetServer&) = delete;
+    CTelnetServer& operator=(const CTelnetServer&) = delete;
+
+    // Binds, listens (backlog 5) and starts the thread; false with the reason.
+    bool Start(const Options& options, std::string* error);
+    // Closes every session and the listening socket and ends the thread.
+    void Stop();
+
+    // The port the server listens on (the bound one when 0 was asked for).
+    uint16_t Port() const { return m_boundPort; }
+    // Sends on the connected session; false without one.
+    bool Send(const char* data, size_t length);
+    bool HasSession() const;
+    std::string PeerName() const;
+    // How many refused clients wait for their close.
+    size_t RefusedCount() const;
+
+    // The computer's name as the greetings show it.
+    static std::string ComputerName();
+
+private:
+    struct Refused
+    {
+        int fd;
+        std::chrono::steady_clock::time_point closeAt;
+    };
+
+    void Run();
+    void Accept();
+    void ReadSession();
+    void EndSession(const char* reason);
+    void CloseDueRefused(bool all);
+    int PollTimeout() const;
+    std::shared_ptr<CTelnetSession> Session() const;
+
+    CVLCmdProcess& m_processor;
+    Options m_options;
+    HostFilter m_filter;
+    int m_listenFd = -1;
+    int m_wakeFd = -1;
+    uint16_t m_boundPort = 0;
+    std::thread m_thread;
+    std::atomic<bool> m_running{false};
+    // Guards the session pointer and the refused list.
+    mutable std::mutex m_sessionLock;
+    std::shared_ptr<CTelnetSession> m_session;
+    std::vector<Refused> m_refused;
+};

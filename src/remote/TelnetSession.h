@@ -1,0 +1,43 @@
+#pragma once
+
+// CTelnetSession: the one connected telnet client. Its bytes go to the
+// command processor exactly like a serial port's, with the session's own
+// command buffer; replies come back through Send, from the telnet thread or
+// (for a reply that comes later) from another thread.
+
+#include "remote/CommandBuffer.h"
+#include "remote/VLConnection.h"
+
+#include <atomic>
+#include <mutex>
+#include <string>
+
+class CTelnetSession : public IVLConnection
+{
+public:
+    CTelnetSession(int fd, std::string peer);
+    ~CTelnetSession() override;
+    CTelnetSession(const CTelnetSession&) = delete;
+    CTelnetSession& operator=(const CTelnetSession&) = delete;
+
+    // Sends all bytes, waiting at most the send time-out for the client to
+    // take them; a client that does not is marked for reset.
+    bool Send(const char* data, size_t length) override;
+    std::string Label() const override { return "VL-T"; }
+
+    int Descriptor() const { return m_fd; }
+    const std::string& Peer() const { return m_peer; }
+    CCommandBuffer& Buffer() { return m_buffer; }
+    // Set when a send could not finish: the server closes the session.
+    bool ForceReset() const { return m_forceReset; }
+    // Closes the socket (further sends fail).
+    void Close();
+
+private:
+    // Guards the socket against a close during a send.
+    std::mutex m_sendLock;
+    int m_fd;
+    const std::string m_peer;
+    CCommandBuffer m_buffer;
+    std::atomic<bool> m_forceReset{false};
+};

@@ -1,0 +1,396 @@
+// The command processor: receiving, the frame checks, dispatch by letter,
+// the replies and the X command.
+
+#include "remote/VLCmdProcess.h"
+
+#include "platform/log/Logger.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/services/ServiceSlot.h"
+#include "platform/text/CodePage.h"
+#include "platform/threads/UiThread.h"
+#include "remote/CommandFrame.h"
+#include "remote/VLChecksum.h"
+#include "remote/VLConnection.h"
+#include "remote/VLErrors.h"
+#include "remote/WireText.h"
+#include "remote/ports/RemoteMainFrame.h"
+
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+
+namespace {
+
+using namespace orvia::vexlan;
+
+std::string Format(const char* format, int32_t value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// The running command's connection and no-reply flag, put back when the
+// command ends (commands may nest: the V key runs inside Y).
+class CommandScope
+{
+public:
+    CommandScope(IVLConnection*& connection, bool& noReply, IVLConnection* newConnection, bool newNoReply)
+        : m_connection(connection), m_noReply(noReply), m_oldConnection(connection), m_oldNoReply(noReply)
+    {
+        m_connection = newConnection;
+        m_noReply = newNoReply;
+    }
+    ~CommandScope()
+    {
+        m_connection = m_oldConnection;
+        m_noReply = m_oldNoReply;
+    }
+    CommandScope(const CommandScope&) = delete;
+    CommandScope& operator=(const CommandScope&) = delete;
+
+private:
+    IVLConnection*& m_connection;
+    bool& m_noReply;
+    IVLConnection* m_oldConnection;
+    bool m_oldNoReply;
+};
+
+// The command lock. The user-interface thread never blocks on it: it keeps
+// its messages flowing while a connection's command (which may be waiting
+// for the user-interface thread) finishes.
+std::unique_lock<std::recursive_mutex> AcquireCommandLock(std::recursive_mutex& lock)
+{
+    std::unique_lock<std::recursive_mutex> guard(lock, std::try_to_lock);
+    if (guard.owns_lock() || !orvia::UiThread::IsUiThread()) {
+        if (!guard.owns_lock())
+            guard.lock();
+        return guard;
+    }
+    orvia::WaitPumping([&] { return guard.try_lock(); }, orvia::kInfinite, 5);
+    return guard;
+}
+
+} // namespace
+
+CVLCmdProcess::CVLCmdProcess() = default;
+
+CVLCmdProcess::~CVLCmdProcess() = default;
+
+void CVLCmdProcess::SetRecallKeys(int32_t recallKeys, int32_t keypadPort)
+{
+    m_recallKeys = recallKeys;
+    m_recallKeysPort = keypadPort;
+}
+
+void CVLCmdProcess::SetMessageDirectory(const std::string& folder)
+{
+    std::lock_guard<std::mutex> guard(m_folderLock);
+    m_messageDirectory = folder;
+}
+
+std::string CVLCmdProcess::MessageDirectory() const
+{
+    std::lock_guard<std::mutex> guard(m_folderLock);
+    return m_messageDirectory;
+}
+
+void CVLCmdProcess::Log(int32_t level, const char* channel, const std::string& text) const
+{
+    CLogger& logger = CLogger::Instance();
+    if (logger.IsEnabled())
+        logger.Log(level, channel, "%s", text.c_str());
+}
+
+uint32_t CVLCmdProcess::Receive(const char* data, size_t length, CCommandBuffer& buffer, IVLConnection* connection)
+{
+    if (m_state == kParsing && m_requestExternal) {
+        // A new transmission while the previous one is still being handled.
+        SendBytes(connection, Format("0000%x", kTimedOut) + "\r\n");
+        return 0;
+    }
+    int32_t idle = kIdle;
+    m_state.compare_exchange_strong(idle, kParsing);
+    if (m_unicodeIO)
+        return ReceiveWide(data, length, buffer, connection);
+    Log(1, "VLParser", "Parsing " + std::to_string(length) + " bytes of data");
+    uint32_t commands = 0;
+    uint32_t succeeded = 0;
+    buffer.Feed(
+        data, length, [&](std::string_view command) { RunReceived(command, connection, commands, succeeded); },
+        [&] { ReportOverflow(connection); });
+    FinishReceive("VLParser", commands, succeeded, buffer.Index());
+    return (commands << 16) | (succeeded & 0xFFFFu);
+}
+
+uint32_t CVLCmdProcess::ReceiveWide(const char* data, size_t length, CCommandBuffer& buffer, IVLConnection* connection)
+{
+    Log(length % 2 != 0 ? 3 : 1, "VLStatus", "Parsing " + std::to_string(length) + " bytes of data (Unicode)");
+    uint32_t commands = 0;
+    uint32_t succeeded = 0;
+    buffer.FeedWide(
+        data, length,
+        [&](std::u16string_view wide) {
+            // Characters of the Latin-1 range are their low byte (which the
+            // checksum sums); others take their ANSI code page byte.
+            std::string command;
+            command.reserve(wide.size());
+            for (char16_t c : wide) {
+                const int byte = c < 0x100 ? c : orvia::UnicodeToCp1252(c);
+                command.push_back(static_cast<char>(byte < 0 ? '?' : byte));
+            }
+            RunReceived(command, connection, commands, succeeded);
+        },
+        [&] { ReportOverflow(connection); });
+    FinishReceive("VLStatus", commands, succeeded, buffer.WideIndex());
+    return (commands << 16) | (succeeded & 0xFFFFu);
+}
+
+void CVLCmdProcess::RunReceived(std::string_view command, IVLConnection* connection, uint32_t& commands,
+                                uint32_t& succeeded)
+{
+    ++commands;
+    if (Dispatch(command, connection, false) == 0)
+        ++succeeded;
+    RecordInput(command);
+    int32_t parsing = kParsing;
+    if (!m_requestExternal)
+        m_state.compare_exchange_strong(parsing, kIdle);
+    std::this_thread::yield();
+}
+
+void CVLCmdProcess::ReportOverflow(IVLConnection* connection)
+{
+    auto guard = AcquireCommandLock(m_commandLock);
+    CommandScope scope(m_connection, m_noReply, connection, false);
+    SendError(kTooMuchData);
+}
+
+void CVLCmdProcess::FinishReceive(const char* channel, uint32_t commands, uint32_t succeeded, size_t index)
+{
+    int32_t parsing = kParsing;
+    m_state.compare_exchange_strong(parsing, kIdle);
+    Log(succeeded == commands ? 1 : 7, channel,
+        std::to_string(succeeded) + " of " + std::to_string(commands) +
+            " commands parsed successfully, command buffer index at " + std::to_string(index));
+}
+
+bool CVLCmdProcess::SendBytes(IVLConnection* connection, const std::string& bytes)
+{
+    if (!connection)
+        return false;
+    const std::string wire = WireText(bytes, m_unicodeIO);
+    return connection->Send(wire.data(), wire.size());
+}
+
+void CVLCmdProcess::RecordInput(std::string_view command)
+{
+    std::unique_lock<std::recursive_mutex> free(m_commandLock, std::try_to_lock);
+    if (!free.owns_lock())
+        return;
+    std::lock_guard<std::mutex> guard(m_recordLock);
+    m_lastInput.text.assign(command);
+    m_lastInput.time = static_cast<int64_t>(std::time(nullptr));
+}
+
+CVLCmdProcess::Record CVLCmdProcess::LastInput() const
+{
+    std::lock_guard<std::mutex> guard(m_recordLock);
+    return m_lastInput;
+}
+
+CVLCmdProcess::Record CVLCmdProcess::LastOutput() const
+{
+    std::lock_guard<std::mutex> guard(m_recordLock);
+    return m_lastOutput;
+}
+
+std::string CVLCmdProcess::LastTransmitted() const
+{
+    std::lock_guard<std::mutex> guard(m_recordLock);
+    return m_lastTransmitted;
+}
+
+int32_t CVLCmdProcess::Dispatch(std::string_view command, IVLConnection* connection, bool noReply)
+{
+    auto guard = AcquireCommandLock(m_commandLock);
+    CommandScope scope(m_connection, m_noReply, connection, noReply);
+    const CommandFrame frame = ParseCommandFrame(command, m_machineCode);
+    if (frame.error != 0)
+        return SendError(frame.error);
+    const std::string text(command);
+    if (orvia::IRemoteMainFrame* mainFrame = orvia::Service<orvia::IRemoteMainFrame>())
+        mainFrame->FireStatus(text, 5);
+    Log(1, "VLCommand", text);
+    if (m_state == kAwaitingUpdate && frame.letter != 'R' && frame.letter != 'r') {
+        ClearExternalWait();
+        SendError(kWrongFieldCount);
+        return kBadFormat;
+    }
+    const int32_t result = RunCommand(frame.letter, frame.body);
+    if (frame.letter != '\x01') {
+        if (result == 0)
+            SendAck();
+        else if (result != -1)
+            SendError(result);
+    }
+    return result == -1 ? 0 : result;
+}
+
+int32_t CVLCmdProcess::RunCommand(char letter, std::string_view body)
+{
+    int32_t result = kInvalidOperation;
+    switch (std::toupper(static_cast<unsigned char>(letter))) {
+    case 0x01:
+    case 'Y':
+        result = DoKeys(body);
+        m_readMode = 0;
+        break;
+    case 'C': result = DoTemplateField(0, body); break;
+    case 'F': result = DoTemplateField(1, body); break;
+    case 'U': result = DoTemplateField(2, body); break;
+    case 'W': result = DoWriteTemplateData(body); break;
+    case 'E': result = DoMacro(body); break;
+    case 'M': result = DoMessageDir(body); break;
+    case 'Q': result = DoRepeat(); break;
+    case 'R':
+        result = DoExternalUpdate(body);
+        if (m_state == kAwaitingUpdate)
+            ClearExternalWait();
+        break;
+    case 'V':
+        result = DoStatusCommand(body);
+        m_readMode = 0;
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+bool CVLCmdProcess::Transmit(const std::string& text, IVLConnection* connection)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_recordLock);
+        m_lastTransmitted = text;
+    }
+    const bool sent = SendBytes(connection, text);
+    if (sent && text.size() >= 4) {
+        std::lock_guard<std::mutex> guard(m_recordLock);
+        m_lastOutput.text = text;
+        m_lastOutput.time = static_cast<int64_t>(std::time(nullptr));
+    }
+    return sent;
+}
+
+void CVLCmdProcess::SendAck()
+{
+    if (!m_noReply)
+        Transmit("*\r\n", m_connection);
+    orvia::IRemoteMainFrame* mainFrame = orvia::Service<orvia::IRemoteMainFrame>();
+    if (mainFrame)
+        mainFrame->FireStatus("*", 5);
+    Log(1, "VLStatus", "*");
+    if (mainFrame)
+        mainFrame->ShowStatus("Vexlan Cmd Completed");
+}
+
+int32_t CVLCmdProcess::SendError(int32_t code)
+{
+    const std::string line = Format("0000%x", code);
+    if (!m_noReply)
+        Transmit(line + "\r\n", m_connection);
+    const std::string status = "Vexlan Error " + line + " : " + ErrorText(code);
+    if (orvia::IRemoteMainFrame* mainFrame = orvia::Service<orvia::IRemoteMainFrame>()) {
+        mainFrame->ShowStatus(status);
+        mainFrame->FireStatus(status, 5);
+    }
+    Log(7, "VLStatus", line);
+    return code;
+}
+
+void CVLCmdProcess::SendVReply(int32_t subCommand, int32_t errorCode, IVLConnection* connection)
+{
+    if (m_noReply)
+        return;
+    std::string line;
+    orvia::IRemoteMainFrame* mainFrame = orvia::Service<orvia::IRemoteMainFrame>();
+    if (errorCode == 0) {
+        line = Format(subCommand >= 0 && subCommand <= 2 ? "*V\\%02d\\\\" : "*V\\%d\\\\", subCommand);
+    } else {
+        line = Format("V\\%d\\", subCommand) + Format("0000%x", errorCode) + "\\\\";
+        if (mainFrame)
+            mainFrame->ShowStatus("Vexlan Error " + Format("0000%x", errorCode));
+    }
+    if (mainFrame)
+        mainFrame->FireStatus(line, 5);
+    Log(errorCode != 0 ? 7 : 1, "VLStatus", line);
+    SendWithChecksum(line, connection);
+}
+
+bool CVLCmdProcess::SendWithChecksum(std::string text, IVLConnection* connection)
+{
+    AppendChecksum(text);
+    text += "\r\n";
+    return Transmit(text, connection ? connection : m_connection);
+}
+
+void CVLCmdProcess::BeginXCommand(int32_t number, const std::string& name)
+{
+    auto guard = AcquireCommandLock(m_commandLock);
+    m_userId = 1;
+    const std::string numberText = Format(number < 10000 ? "%04d" : "%08d", number);
+    const std::string shownName = name == "********" && number < 10000 ? "****" : name;
+    m_xCommand = Format("X\\%d\\", m_userId) + numberText + "\\" + shownName;
+    m_xFields.clear();
+}
+
+void CVLCmdProcess::AddXField(int32_t fieldNumber, const std::string& text)
+{
+    auto guard = AcquireCommandLock(m_commandLock);
+    const std::string field = Format("\\%02d", fieldNumber) + text;
+    m_xCommand += field;
+    m_xFields += field;
+}
+
+void CVLCmdProcess::AddXText(const std::string& text)
+{
+    auto guard = AcquireCommandLock(m_commandLock);
+    const std::string field = "\\" + (text.empty() ? std::string(" ") : text);
+    m_xCommand += field;
+    m_xFields += field;
+}
+
+bool CVLCmdProcess::SendXCommand(IVLConnection* connection)
+{
+    auto guard = AcquireCommandLock(m_commandLock);
+    if (m_recallKeys != 0 && m_userId == 1) {
+        Log(7, "VLStatus", "SendXCmd failed. RecallKeys: " + std::to_string(m_recallKeys) +
+                               " XCmdUserIDNum: " + std::to_string(m_userId));
+        return false;
+    }
+    std::string command = m_xCommand + "\\\\";
+    Log(1, "VLStatus", command);
+    m_xCommand.clear();
+    if (!connection) {
+        Log(7, "VLStatus", "SendXCmd failed. No active connection");
+        return false;
+    }
+    AppendChecksum(command);
+    command += "\r\n";
+    if (!Transmit(command, connection)) {
+        Log(7, "VLStatus", "SendXCmd failed to transmit " + command);
+        return false;
+    }
+    if (orvia::IRemoteMainFrame* mainFrame = orvia::Service<orvia::IRemoteMainFrame>())
+        mainFrame->ShowStatus("Waiting for external update, press ESC to cancel.");
+    m_state = kAwaitingUpdate;
+    return true;
+}
+
+void CVLCmdProcess::ClearExternalWait()
+{
+    Log(1, "VLStatus", "External Update prompt cancelled");
+    m_state = kIdle;
+}

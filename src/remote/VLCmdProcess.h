@@ -1,0 +1,200 @@
+#pragma once
+
+// CVLCmdProcess: the one remote command processor of the process. Every
+// connection feeds it through Receive with its own command buffer; each
+// complete command is checked (frame, checksum, machine ID), run by its
+// letter under the processor's lock and answered on the connection it came
+// on: "*" CR LF, or "0000%x" CR LF with the error code.
+//
+// Commands run one at a time (the command lock is held for the whole of a
+// command, recursively for the same thread). What they do to documents and
+// to what is on air goes through IRemoteMainFrame and IRemoteFrameBuffers;
+// every wait for a frame buffer is made in steps, ends at the play-done
+// limit (answered 0x41CD) and at Shutdown.
+//
+// Lock order: the command lock, then whatever the main frame takes.
+
+#include "remote/CommandBuffer.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class IVLConnection;
+
+namespace orvia {
+class IRemoteMainFrame;
+class IRemoteFrameBuffers;
+struct RemotePlayRecord;
+}
+
+class CVLCmdProcess
+{
+public:
+    // Processor states.
+    static constexpr int32_t kIdle = 0;
+    static constexpr int32_t kParsing = 1;
+    static constexpr int32_t kAwaitingUpdate = 2;
+
+    // The default time a command waits for a frame buffer to finish playing.
+    static constexpr uint32_t kDefaultPlayDoneLimitMs = 30000;
+
+    CVLCmdProcess();
+    virtual ~CVLCmdProcess();
+    CVLCmdProcess(const CVLCmdProcess&) = delete;
+    CVLCmdProcess& operator=(const CVLCmdProcess&) = delete;
+
+    // --- settings -----------------------------------------------------------
+    void SetMachineCode(int32_t code) { m_machineCode = code; }
+    int32_t MachineCode() const { return m_machineCode; }
+    void SetRequestExternalData(bool on) { m_requestExternal = on; }
+    bool RequestExternalData() const { return m_requestExternal; }
+    void SetEmbeddedCommands(bool on) { m_embeddedCommands = on; }
+    bool EmbeddedCommands() const { return m_embeddedCommands; }
+    void SetProEvents(bool on) { m_proEvents = on; }
+    bool ProEvents() const { return m_proEvents; }
+    void SetDiagnosticResponse(bool on) { m_diagnosticResponse = on; }
+    void SetRecallKeys(int32_t recallKeys, int32_t keypadPort);
+    int32_t RecallKeys() const { return m_recallKeys; }
+    int32_t RecallKeysPort() const { return m_recallKeysPort; }
+    // Connections carry UTF-16LE instead of bytes: commands are received as
+    // characters and replies are sent as UTF-16LE.
+    void SetUnicodeIO(bool on) { m_unicodeIO = on; }
+    bool UnicodeIO() const { return m_unicodeIO; }
+    void SetEnabled(bool on) { m_enabled = on; }
+    bool Enabled() const { return m_enabled; }
+    // The folder of the message numbers (a local folder; empty: file names only).
+    void SetMessageDirectory(const std::string& folder);
+    std::string MessageDirectory() const;
+    // How long a command waits for a frame buffer's play to end.
+    void SetPlayDoneLimit(uint32_t milliseconds) { m_playDoneLimitMs = milliseconds; }
+    uint32_t PlayDoneLimit() const { return m_playDoneLimitMs; }
+    // Ends every wait of a running command (it answers 0x41CD) and refuses
+    // new waits; the application calls it before it shuts down.
+    void Shutdown() { m_shutdown = true; }
+    bool ShuttingDown() const { return m_shutdown; }
+
+    // --- receiving and dispatch -----------------------------------------------
+    // Appends received bytes to the connection's buffer and runs each complete
+    // command. Answers (commands seen << 16) | (commands that ran without error).
+    uint32_t Receive(const char* data, size_t length, CCommandBuffer& buffer, IVLConnection* connection);
+    // Runs one framed command and answers it on `connection` unless `noReply`
+    // (commands from automation and embedded commands). Answers 0 or the
+    // error code.
+    int32_t Dispatch(std::string_view command, IVLConnection* connection, bool noReply);
+
+    int32_t State() const { return m_state; }
+
+    // The last command received and the last text sent, with their times
+    // (seconds since the epoch); recorded only when the command lock is free.
+    struct Record
+    {
+        std::string text;
+        int64_t time = 0;
+    };
+    Record LastInput() const;
+    Record LastOutput() const;
+    // The last transmitted text with its CR LF, which Q repeats.
+    std::string LastTransmitted() const;
+
+    // --- replies (on the connection of the running command) -------------------
+    void SendAck();
+    int32_t SendError(int32_t code);
+    void SendVReply(int32_t subCommand, int32_t errorCode, IVLConnection* connection = nullptr);
+    // Sends a text with its checksum and CR LF on `connection` (the running
+    // command's when null); false when there is none or it failed.
+    bool SendWithChecksum(std::string text, IVLConnection* connection = nullptr);
+
+    // --- X command (a request for external data) ------------------------------
+    void BeginXCommand(int32_t number, const std::string& name);
+    void AddXField(int32_t fieldNumber, const std::string& text);
+    void AddXText(const std::string& text);
+    // Sends the X command on `connection`; true when sent (the processor then
+    // waits for the R command).
+    bool SendXCommand(IVLConnection* connection);
+    // Ends an external-update wait (R received, another command, cancel).
+    void ClearExternalWait();
+
+    // --- handlers (the text after the command letter and its separator) -------
+    int32_t DoKeys(std::string_view keys);
+    int32_t DoWriteTemplateData(std::string_view text);
+    int32_t DoTemplateField(int32_t mode, std::string_view text);
+    int32_t DoMessageDir(std::string_view text);
+    int32_t DoMacro(std::string_view text);
+    int32_t DoRepeat();
+    int32_t DoExternalUpdate(std::string_view text);
+    int32_t DoStatusCommand(std::string_view text);
+
+    // The path of a message field: 1 to 8 digits become "%08d.orv" in the
+    // message folder; other text gets the folder and ".orv" where it has none.
+    std::string BuildMessagePath(std::string_view field) const;
+
+    // A frame-buffer number of a command field, or -1 (the manager's rules).
+    int32_t ValidateFrameBufferId(int32_t number, bool strict) const;
+
+private:
+    int32_t RunCommand(char letter, std::string_view body);
+    int32_t ReadMessage(const std::string& numberText);
+    // Waits in steps until frame buffer `number` is no longer busy; false when
+    // the limit passed or the processor shuts down.
+    bool WaitForPlayDone(int32_t number);
+    int32_t SetMessageDirectoryFromCommand(std::string_view path);
+    int32_t UpdateObjectText(std::string_view text);
+    int32_t PlayRecord(orvia::RemotePlayRecord& record);
+    int32_t PlayAndTrack(int32_t frameBuffer, bool wait);
+    int32_t DoReadAndPlayCommand(int32_t subCommand, std::string_view text, size_t cursor);
+    int32_t DoFrameBufferCommand(std::string_view text, size_t cursor);
+    int32_t DoFiveCommand(std::string_view text, size_t cursor);
+    int32_t DoSevenCommand(std::string_view text, size_t cursor);
+    int32_t DoEffectCommand(int32_t frameBuffer, std::string_view text, size_t cursor);
+    int32_t KeyFrameBufferField(std::string_view keys, size_t& cursor, bool strict);
+    int32_t DoShiftedKey(std::string_view keys, size_t& cursor, orvia::IRemoteMainFrame& mainFrame);
+    int32_t SelectFrameBufferKey(std::string_view keys, size_t& cursor, orvia::IRemoteMainFrame& mainFrame);
+    bool Transmit(const std::string& text, IVLConnection* connection);
+    void RecordInput(std::string_view command);
+    uint32_t ReceiveWide(const char* data, size_t length, CCommandBuffer& buffer, IVLConnection* connection);
+    void RunReceived(std::string_view command, IVLConnection* connection, uint32_t& commands, uint32_t& succeeded);
+    void ReportOverflow(IVLConnection* connection);
+    void FinishReceive(const char* channel, uint32_t commands, uint32_t succeeded, size_t index);
+    // Sends bytes on `connection`, as UTF-16LE in Unicode mode.
+    bool SendBytes(IVLConnection* connection, const std::string& bytes);
+    void Log(int32_t level, const char* channel, const std::string& text) const;
+
+    // Guards one command at a time: the running command's connection and
+    // no-reply flag, the X command and the processor's state changes.
+    mutable std::recursive_mutex m_commandLock;
+    // Guards the last input, last output and last transmitted text.
+    mutable std::mutex m_recordLock;
+    // Guards the message folder.
+    mutable std::mutex m_folderLock;
+
+    std::atomic<int32_t> m_state{kIdle};
+    std::atomic<int32_t> m_machineCode{-1};
+    std::atomic<bool> m_requestExternal{false};
+    std::atomic<bool> m_embeddedCommands{true};
+    std::atomic<bool> m_proEvents{false};
+    std::atomic<bool> m_diagnosticResponse{false};
+    std::atomic<int32_t> m_recallKeys{0};
+    std::atomic<int32_t> m_recallKeysPort{1};
+    std::atomic<bool> m_enabled{false};
+    std::atomic<bool> m_unicodeIO{false};
+    std::atomic<bool> m_shutdown{false};
+    std::atomic<uint32_t> m_playDoneLimitMs{kDefaultPlayDoneLimitMs};
+
+    std::string m_messageDirectory;
+    // The running command's connection and no-reply flag (under the command lock).
+    IVLConnection* m_connection = nullptr;
+    bool m_noReply = false;
+    int32_t m_readMode = 0;
+    int32_t m_userId = -1;
+    std::string m_xCommand;
+    std::string m_xFields;
+
+    Record m_lastInput;
+    Record m_lastOutput;
+    std::string m_lastTransmitted;
+};

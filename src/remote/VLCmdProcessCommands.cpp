@@ -1,0 +1,519 @@
+// The message directory (M), macro (E), repeat (Q), external update (R) and
+// status and play (V) commands.
+
+#include "remote/VLCmdProcess.h"
+
+#include "platform/paths/PathService.h"
+#include "platform/services/ServiceSlot.h"
+#include "platform/text/CodePage.h"
+#include "remote/FieldReader.h"
+#include "remote/MainFrameMessages.h"
+#include "remote/TemplateDataFile.h"
+#include "remote/VLConnection.h"
+#include "remote/VLErrors.h"
+#include "remote/ports/RemoteFrameBuffers.h"
+#include "remote/ports/RemoteMainFrame.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace orvia::vexlan;
+
+constexpr unsigned char kPathEnd = 0xCE;
+constexpr uint32_t kPerFieldUpdateMs = 1000;
+constexpr uint32_t kUpdateWithoutFieldsMs = 5000;
+constexpr int32_t kDiagnosticSceneBase = 50000;
+constexpr auto kLoadPoll = std::chrono::milliseconds(50);
+constexpr auto kPlayPoll = std::chrono::milliseconds(16);
+
+// Where a handler's text ends: at the final "\\\\", or before the single
+// backslash left of it when the separator after the letter was its first half.
+size_t TextEnd(std::string_view text)
+{
+    const size_t pair = text.rfind("\\\\");
+    if (pair != std::string_view::npos)
+        return pair;
+    return !text.empty() && text.back() == '\\' ? text.size() - 1 : text.size();
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat info {};
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string ToLower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The procedure names that lines beginning with "sub " declare.
+std::vector<std::string> DeclaredProcedures(const std::string& code)
+{
+    std::vector<std::string> names;
+    size_t line = 0;
+    while (line < code.size()) {
+        size_t end = code.find("\r\n", line);
+        if (end == std::string::npos)
+            end = code.size();
+        size_t at = line;
+        while (at < end && (code[at] == ' ' || code[at] == '\t'))
+            ++at;
+        if (end - at > 4 && ToLower(code.substr(at, 4)) == "sub ") {
+            at += 4;
+            while (at < end && code[at] == ' ')
+                ++at;
+            size_t stop = at;
+            while (stop < end && code[stop] != '(' && code[stop] != ' ')
+                ++stop;
+            if (stop > at)
+                names.push_back(code.substr(at, stop - at));
+        }
+        line = end + 2;
+    }
+    return names;
+}
+
+int32_t MacroReply(uint32_t engineResult)
+{
+    switch (engineResult) {
+    case 0: return 0;
+    case 0xA001F20Eu: return kMacroBusy;
+    case 0xA001F20Fu: return kMacroRecording;
+    case 0xA001F200u: return kMacroInvalidItem;
+    case 0xA001A104u: return kMacroInvalidFile;
+    case 0xA001F104u: return kMacroAborted;
+    default: return kMacroSyntax;
+    }
+}
+
+// A field of letters or text up to the next backslash; false without one.
+bool TextField(std::string_view text, size_t& cursor, std::string& field)
+{
+    const size_t end = text.find('\\', cursor);
+    if (end == std::string_view::npos)
+        return false;
+    field.assign(text.substr(cursor, end - cursor));
+    cursor = end + 1;
+    return true;
+}
+
+// "hh:mm:ss:ff" packed as hours<<24 | minutes<<16 | seconds<<8 | frames.
+bool ParseTimeCode(const std::string& text, int32_t& value)
+{
+    unsigned parts[4] = {};
+    char extra = 0;
+    if (std::sscanf(text.c_str(), "%2u:%2u:%2u:%2u%c", &parts[0], &parts[1], &parts[2], &parts[3], &extra) != 4)
+        return false;
+    value = static_cast<int32_t>(parts[0] << 24 | parts[1] << 16 | parts[2] << 8 | parts[3]);
+    return true;
+}
+
+bool ParseTimeValue(const std::string& text, int32_t& value)
+{
+    static const char kLetters[] = {'B', 'R', 'P', 'N', 'F', 'E'};
+    if (text.size() == 1) {
+        for (int i = 0; i < 6; ++i)
+            if (std::toupper(static_cast<unsigned char>(text[0])) == kLetters[i]) {
+                value = -(i + 1);
+                return true;
+            }
+    }
+    size_t cursor = 0;
+    const std::string field = text + "\\";
+    return ParseIntField(field, cursor, value) && cursor == field.size();
+}
+
+} // namespace
+
+int32_t CVLCmdProcess::DoMessageDir(std::string_view text)
+{
+    if (text.empty() || text == "\\" || text == "\\\\") {
+        Log(7, "VLStatus", "M cmd: Incomplete cmd.  psCmdM=<" + std::string(text) + ">");
+        return kBadFormat;
+    }
+    return SetMessageDirectoryFromCommand(text);
+}
+
+int32_t CVLCmdProcess::SetMessageDirectoryFromCommand(std::string_view text)
+{
+    size_t end = text.find(static_cast<char>(kPathEnd));
+    if (end == std::string_view::npos)
+        end = TextEnd(text);
+    std::string stored(text.substr(0, end));
+    if (stored.empty())
+        return kDirectoryNotFound;
+    if (stored.size() >= 2 && std::isalpha(static_cast<unsigned char>(stored[0])) && stored[1] != ':')
+        stored.insert(1, 1, ':');
+    else if (stored.size() == 1 && std::isalpha(static_cast<unsigned char>(stored[0])))
+        stored += ':';
+    const std::string local = orvia::PathService::Instance().ToLocal(orvia::Cp1252ToUtf16(stored));
+    if (!IsFolder(local))
+        return kDirectoryNotFound;
+    SetMessageDirectory(local);
+    Log(1, "VLStatus", "M cmd: psCmdM=<" + std::string(text) + ">, MessageDir=" + local);
+    return 0;
+}
+
+int32_t CVLCmdProcess::DoMacro(std::string_view text)
+{
+    std::string code;
+    for (char c : text.substr(0, TextEnd(text))) {
+        if (c == '~')
+            code += "\r\n";
+        else
+            code.push_back(c);
+    }
+    orvia::IRemoteMainFrame* mainFrame = orvia::Service<orvia::IRemoteMainFrame>();
+    if (mainFrame) {
+        for (const std::string& name : DeclaredProcedures(code))
+            if (mainFrame->HasMacro(name))
+                return kMacroDuplicate;
+    }
+    if (code.empty())
+        return kMissingMacroCode;
+    if (!mainFrame)
+        return kMacroAborted;
+    return MacroReply(mainFrame->RunMacro(code));
+}
+
+int32_t CVLCmdProcess::DoRepeat()
+{
+    if (!m_connection)
+        return kBadFormat;
+    SendBytes(m_connection, LastTransmitted());
+    return -1;
+}
+
+int32_t CVLCmdProcess::DoExternalUpdate(std::string_view text)
+{
+    std::vector<int32_t> fields;
+    size_t at = 0;
+    while (at < m_xFields.size()) {
+        size_t next = m_xFields.find('\\', at);
+        if (next == std::string::npos)
+            next = m_xFields.size();
+        if (next > at)
+            fields.push_back(std::atoi(m_xFields.substr(at, next - at).c_str()));
+        at = next + 1;
+    }
+    const uint32_t timeout = fields.empty() ? kUpdateWithoutFieldsMs : kPerFieldUpdateMs * static_cast<uint32_t>(fields.size());
+    orvia::IRemoteMainFrame* mainFrame = orvia::Service<orvia::IRemoteMainFrame>();
+    if (!mainFrame)
+        return kTimedOut;
+    const QString wide = orvia::Cp1252ToUtf16(text);
+    const std::u16string update(reinterpret_cast<const char16_t*>(wide.utf16()), static_cast<size_t>(wide.size()));
+    intptr_t result = 0;
+    if (!mainFrame->ExternalUpdate(update, fields, timeout, &result))
+        return kTimedOut;
+    return static_cast<int32_t>(result);
+}
+
+int32_t CVLCmdProcess::DoStatusCommand(std::string_view text)
+{
+    if (!orvia::Service<orvia::IRemoteMainFrame>())
+        return kInvalidOperation;
+    size_t cursor = 0;
+    while (cursor < text.size() && text[cursor] == '\\')
+        ++cursor;
+    int32_t command = 0;
+    if (cursor >= text.size() || !ParseIntField(text, cursor, command) || cursor >= text.size())
+        return kBadFormat;
+    switch (command) {
+    case 0:
+        SendAck();
+        SendVReply(0, 0);
+        return -1;
+    case 1:
+    case 2:
+        if (const int32_t result = DoEffectCommand(command, text, cursor); result != 0)
+            return result;
+        SendAck();
+        SendVReply(command, 0);
+        return -1;
+    case 5: return DoFiveCommand(text, cursor);
+    case 6: return DoFrameBufferCommand(text, cursor);
+    case 7: return DoSevenCommand(text, cursor);
+    default:
+        // The device values (8) need the frame buffers' device back-ends.
+        return kInvalidOperation;
+    }
+}
+
+int32_t CVLCmdProcess::DoFiveCommand(std::string_view text, size_t cursor)
+{
+    orvia::IRemoteMainFrame& mainFrame = *orvia::Service<orvia::IRemoteMainFrame>();
+    int32_t sub = 0;
+    if (!ParseIntField(text, cursor, sub))
+        return kBadFormat;
+    std::string field;
+    int32_t number = 0;
+    switch (sub) {
+    case 3:
+    case 13:
+    case 14:
+        return DoReadAndPlayCommand(sub, text, cursor);
+    case 8:
+        if (!TextField(text, cursor, field) || field.empty())
+            return kIllegalFilename;
+        return ReadMessageKind(BuildMessagePath(field)) == MessageKind::Unreadable ? kMessageNotFound : 0;
+    case 15: {
+        if (!ParseIntField(text, cursor, number))
+            return kBadFormat;
+        orvia::IRemoteFrameBuffers* buffers = orvia::Service<orvia::IRemoteFrameBuffers>();
+        if (buffers) {
+            if (number < 0 || (number == 0 && buffers->Count() > 1))
+                number = buffers->CurrentNumber();
+            buffers->ReleasePause(number);
+        }
+        SendAck();
+        SendVReply(5, 0);
+        return -1;
+    }
+    case 16:
+        if (!ParseIntField(text, cursor, number))
+            return kBadFormat;
+        if (const intptr_t answer = mainFrame.Send(kQueryMessage, 0, number); answer != 0)
+            return static_cast<int32_t>(answer);
+        SendAck();
+        SendVReply(5, 0);
+        return -1;
+    case 17:
+        if (!TextField(text, cursor, field) || (field != "S" && field != "L"))
+            return kBadFormat;
+        mainFrame.Send(kSaveLoadMessage, 0, field[0]);
+        return 0;
+    default:
+        return kInvalidOperation;
+    }
+}
+
+int32_t CVLCmdProcess::DoReadAndPlayCommand(int32_t subCommand, std::string_view text, size_t cursor)
+{
+    int32_t user = 0;
+    if (!ParseIntField(text, cursor, user) || (user != 1 && user != 2))
+        return kBadUserId;
+    int32_t frameBuffer = 0;
+    if (!ParseIntField(text, cursor, frameBuffer) || ValidateFrameBufferId(frameBuffer, true) < 0)
+        return kBadFrameBufferId;
+    std::string file;
+    if (!TextField(text, cursor, file) || file.empty())
+        return kIllegalFilename;
+    int32_t display = 0;
+    const bool displayRead = ParseIntField(text, cursor, display);
+    std::string data;
+    if (!displayRead || display < 0 || display > 1 || !TextField(text, cursor, data)) {
+        SendVReply(5, kBadDisplayFlag);
+        return -1;
+    }
+    m_userId = user;
+    m_readMode = m_requestExternal ? (subCommand == 14 ? 1 : 0) : (subCommand == 14 ? 1 : 2);
+    SendAck();
+    orvia::RemotePlayRecord record;
+    record.path = BuildMessagePath(file);
+    record.data = data;
+    record.waitExternal = subCommand == 14;
+    record.display = display == 1;
+    record.frameBuffer = frameBuffer;
+    record.subCommand = subCommand;
+    return PlayRecord(record);
+}
+
+int32_t CVLCmdProcess::PlayRecord(orvia::RemotePlayRecord& record)
+{
+    orvia::IRemoteMainFrame* mainFrame = orvia::Service<orvia::IRemoteMainFrame>();
+    orvia::IRemoteFrameBuffers* buffers = orvia::Service<orvia::IRemoteFrameBuffers>();
+    if (!mainFrame || !buffers) {
+        SendVReply(record.subCommand, kNoMainWindow);
+        return -1;
+    }
+    if (!buffers->Exists(record.frameBuffer))
+        record.frameBuffer = buffers->CurrentNumber();
+    if (record.frameBuffer < 0 || !buffers->Exists(record.frameBuffer)) {
+        SendVReply(record.subCommand, kBadFrameBufferId);
+        return -1;
+    }
+    if (!WaitForPlayDone(record.frameBuffer)) {
+        SendVReply(record.subCommand, kTimedOut);
+        return -1;
+    }
+    const bool post = m_requestExternal || mainFrame->ModalPromptOpen();
+    if (mainFrame->ReadAndPlay(record, post) == 0) {
+        SendVReply(record.subCommand, mainFrame->ModalPromptOpen() ? kTimedOut : kMessageNotFound);
+        return -1;
+    }
+    if (post)
+        return -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_playDoneLimitMs.load());
+    while (buffers->IsLoading(record.frameBuffer) && !m_shutdown && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(kLoadPoll);
+    const int32_t reply = m_diagnosticResponse ? kDiagnosticSceneBase + buffers->ShownScene(record.frameBuffer)
+                                               : record.subCommand;
+    SendVReply(reply, 0);
+    return -1;
+}
+
+int32_t CVLCmdProcess::DoFrameBufferCommand(std::string_view text, size_t cursor)
+{
+    int32_t frameBuffer = 0;
+    if (!ParseIntField(text, cursor, frameBuffer) || ValidateFrameBufferId(frameBuffer, true) < 0)
+        return kBadFrameBufferId;
+    int32_t flag = 0;
+    ParseIntField(text, cursor, flag);
+    SendAck();
+    const int32_t result = PlayAndTrack(frameBuffer, flag == 0);
+    if (result != 0) {
+        orvia::IRemoteMainFrame* mainFrame = orvia::Service<orvia::IRemoteMainFrame>();
+        SendVReply(6, mainFrame && mainFrame->ModalPromptOpen() ? kTimedOut : result);
+    }
+    return -1;
+}
+
+// The take of V 6. While it waits for the play to end the command lock is
+// given up, so that other commands run during the play; the reply goes to the
+// connection that sent the command.
+int32_t CVLCmdProcess::PlayAndTrack(int32_t frameBuffer, bool wait)
+{
+    orvia::IRemoteMainFrame* mainFrame = orvia::Service<orvia::IRemoteMainFrame>();
+    orvia::RemoteReadRequest request;
+    request.frameBuffer = frameBuffer;
+    if (!mainFrame || !mainFrame->PlayFrameBuffer(request))
+        return kFrameBufferNotFound;
+    if (!wait)
+        return 0;
+    IVLConnection* connection = m_connection;
+    const bool noReply = m_noReply;
+    orvia::IRemoteFrameBuffers* buffers = orvia::Service<orvia::IRemoteFrameBuffers>();
+    bool finished = true;
+    if (buffers) {
+        m_commandLock.unlock();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_playDoneLimitMs.load());
+        while (buffers->IsBusy(frameBuffer)) {
+            if (m_shutdown || std::chrono::steady_clock::now() >= deadline) {
+                finished = false;
+                break;
+            }
+            std::this_thread::sleep_for(kPlayPoll);
+        }
+        m_commandLock.lock();
+    }
+    m_noReply = noReply;
+    if (!finished)
+        return kTimedOut;
+    SendVReply(frameBuffer, 0, connection);
+    return 0;
+}
+
+int32_t CVLCmdProcess::DoSevenCommand(std::string_view text, size_t cursor)
+{
+    orvia::IRemoteMainFrame& mainFrame = *orvia::Service<orvia::IRemoteMainFrame>();
+    std::string letter;
+    if (!TextField(text, cursor, letter) || letter.size() != 1)
+        return kBadFormat;
+    int32_t number = 0;
+    std::string field;
+    switch (std::toupper(static_cast<unsigned char>(letter[0]))) {
+    case 'B':
+        if (!ParseIntField(text, cursor, number))
+            return kBadFormat;
+        if (const intptr_t answer = mainFrame.Send(kQueryMessage, 0, number); answer != 0)
+            return static_cast<int32_t>(answer);
+        break;
+    case 'M':
+        if (!ParseIntField(text, cursor, number))
+            return kBadFormat;
+        mainFrame.Send(kQueryMessage, 1, number);
+        break;
+    case 'L': {
+        if (!TextField(text, cursor, field) || field.empty())
+            return kBadFormat;
+        if (ReadMessage(BuildMessagePath(field)) != 0)
+            return kMessageNotFound;
+        break;
+    }
+    case 'P': {
+        orvia::RemoteReadRequest request;
+        request.frameBuffer = -1;
+        request.value3 = -1;
+        mainFrame.PostReadRequest(request);
+        break;
+    }
+    case 'T': {
+        std::string kind;
+        if (!TextField(text, cursor, kind) || kind.size() != 1 || !TextField(text, cursor, field))
+            return kBadFormat;
+        static const std::string kKinds = "FKST";
+        const size_t kindValue = kKinds.find(static_cast<char>(std::toupper(static_cast<unsigned char>(kind[0]))));
+        if (kindValue == std::string::npos)
+            return kBadFormat;
+        int32_t value = 0;
+        if (!(kindValue == 3 ? ParseTimeCode(field, value) : ParseTimeValue(field, value)))
+            return kBadFormat;
+        if (const intptr_t answer = mainFrame.Send(kTimeMessage, static_cast<intptr_t>(kindValue), value); answer != 0)
+            return static_cast<int32_t>(answer);
+        break;
+    }
+    case 'E': {
+        int32_t frameBuffer = 0;
+        if (!ParseIntField(text, cursor, frameBuffer) || (frameBuffer != 1 && frameBuffer != 2))
+            return kBadFrameBufferId;
+        if (const int32_t result = DoEffectCommand(frameBuffer, text, cursor); result != 0)
+            return result;
+        break;
+    }
+    default:
+        return kBadFormat;
+    }
+    SendAck();
+    SendVReply(7, 0);
+    return -1;
+}
+
+// The effect record: a kind letter and a first value; then (except for U) a
+// flag 0 or 1, a mode 0 to 3, three values and the kind's further values.
+int32_t CVLCmdProcess::DoEffectCommand(int32_t frameBuffer, std::string_view text, size_t cursor)
+{
+    struct Kind
+    {
+        char letter;
+        int32_t further;
+    };
+    static constexpr Kind kKinds[] = {{'U', 0}, {'A', 0}, {'X', 0}, {'L', 0}, {'M', 0}, {'P', 0}, {'R', 0},
+                                      {'T', 2}, {'V', 0}, {'Z', 1}, {'F', 2}, {'S', 1}, {'C', 0}};
+    static constexpr int32_t kModes[] = {0, 3, 4, 6};
+    std::string letter;
+    if (!TextField(text, cursor, letter) || letter.size() != 1)
+        return kBadFormat;
+    orvia::RemoteEffectRecord record;
+    record.frameBuffer = frameBuffer;
+    record.kind = -1;
+    for (int32_t i = 0; i < 13; ++i)
+        if (kKinds[i].letter == std::toupper(static_cast<unsigned char>(letter[0])))
+            record.kind = i;
+    if (record.kind < 0 || !ParseIntField(text, cursor, record.firstValue))
+        return kBadFormat;
+    if (record.kind != 0) {
+        int32_t flag = 0;
+        int32_t mode = 0;
+        if (!ParseIntField(text, cursor, flag) || flag < 0 || flag > 1 || !ParseIntField(text, cursor, mode) ||
+            mode < 0 || mode > 3)
+            return kBadFormat;
+        record.flag = flag == 1;
+        record.mode = kModes[mode];
+        for (int32_t& value : record.values)
+            if (!ParseIntField(text, cursor, value))
+                return kBadFormat;
+        record.furtherCount = kKinds[record.kind].further;
+        for (int32_t i = 0; i < record.furtherCount; ++i)
+            if (!ParseIntField(text, cursor, record.further[i]))
+                return kBadFormat;
+    }
+    return orvia::Service<orvia::IRemoteMainFrame>()->SendEffect(record);
+}

@@ -1,0 +1,267 @@
+// Key emulation (the Y command and raw key strings): how an automation
+// system reads a message by number into a frame buffer and takes it to air.
+
+#include "remote/VLCmdProcess.h"
+
+#include "platform/services/ServiceSlot.h"
+#include "remote/FieldReader.h"
+#include "remote/MainFrameMessages.h"
+#include "remote/VLErrors.h"
+#include "remote/ports/RemoteFrameBuffers.h"
+#include "remote/ports/RemoteMainFrame.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace orvia::vexlan;
+
+// Key bytes.
+constexpr unsigned char kEscape = 0x1B;
+constexpr unsigned char kReadKey = 0xF8;
+constexpr unsigned char kShift = 0xD5;
+constexpr unsigned char kAlternate = 0xCF;
+constexpr unsigned char kFrameKey = 0xFE;
+constexpr unsigned char kFrameKeyAlt = 0xCD;
+constexpr unsigned char kTakeKey = 0xF9;
+constexpr unsigned char kSelectKey = 0xF7;
+constexpr unsigned char kRequestKey = 0xF3;
+constexpr unsigned char kDirectoryEnd = 0xCE;
+constexpr unsigned char kDigitSkip = 0xCA;
+constexpr size_t kMaxDigits = 8;
+
+constexpr auto kWaitStep = std::chrono::milliseconds(10);
+
+unsigned char At(std::string_view keys, size_t i)
+{
+    return i < keys.size() ? static_cast<unsigned char>(keys[i]) : 0;
+}
+
+// A digit key: '0' to '9' or 0xC0 to 0xC9; -1 for any other byte.
+int DigitOf(unsigned char key)
+{
+    if (key >= '0' && key <= '9')
+        return key - '0';
+    if (key >= 0xC0 && key <= 0xC9)
+        return key - 0xC0;
+    return -1;
+}
+
+// Lowers the application's keys-from-remote flag on every way out of the
+// key walk.
+class KeysFromRemote
+{
+public:
+    explicit KeysFromRemote(orvia::IRemoteMainFrame& mainFrame) : m_mainFrame(mainFrame)
+    {
+        m_mainFrame.SetKeysFromRemote(true);
+    }
+    ~KeysFromRemote() { m_mainFrame.SetKeysFromRemote(false); }
+    KeysFromRemote(const KeysFromRemote&) = delete;
+    KeysFromRemote& operator=(const KeysFromRemote&) = delete;
+
+private:
+    orvia::IRemoteMainFrame& m_mainFrame;
+};
+
+// The take and its alternate: the command bracketed by remote busy on and off.
+int32_t RunBracketed(orvia::IRemoteMainFrame& mainFrame, uint32_t command)
+{
+    mainFrame.Send(kRemoteBusyMessage, 0, 1);
+    const int32_t result = mainFrame.RunCommand(command);
+    mainFrame.Send(kRemoteBusyMessage, 0, 0);
+    return result;
+}
+
+} // namespace
+
+int32_t CVLCmdProcess::ValidateFrameBufferId(int32_t number, bool strict) const
+{
+    orvia::IRemoteFrameBuffers* buffers = orvia::Service<orvia::IRemoteFrameBuffers>();
+    if (strict && buffers) {
+        if (buffers->Count() > 0 && number >= 11 && number < 31)
+            return number;
+        if (buffers->IsPreview(number))
+            return number > 4 ? -1 : number;
+    }
+    if (number < 3)
+        return number;
+    return buffers && buffers->Exists(number) ? number : -1;
+}
+
+// A frame-buffer field right after a key: the walk resumes at the second
+// byte after its backslash, or right after the key when it is malformed.
+int32_t CVLCmdProcess::KeyFrameBufferField(std::string_view keys, size_t& cursor, bool strict)
+{
+    size_t field = cursor;
+    int32_t number = 0;
+    if (!ParseIntField(keys, field, number))
+        return -1;
+    cursor = std::min(field + 1, keys.size());
+    return ValidateFrameBufferId(number, strict);
+}
+
+int32_t CVLCmdProcess::DoKeys(std::string_view keys)
+{
+    orvia::IRemoteMainFrame* mainFrame = orvia::Service<orvia::IRemoteMainFrame>();
+    if (!mainFrame)
+        return kInvalidOperation;
+    size_t i = 0;
+    while (i < keys.size() && keys[i] == '\\')
+        ++i;
+    if (i >= keys.size())
+        return kBadFormat;
+    KeysFromRemote keysFromRemote(*mainFrame);
+    while (i < keys.size()) {
+        const unsigned char key = At(keys, i);
+        if (DigitOf(key) >= 0) {
+            std::string number;
+            while (i < keys.size() && number.size() < kMaxDigits && (DigitOf(At(keys, i)) >= 0 || At(keys, i) == kDigitSkip)) {
+                if (At(keys, i) != kDigitSkip)
+                    number.push_back(static_cast<char>('0' + DigitOf(At(keys, i))));
+                ++i;
+            }
+            if (At(keys, i) == kShift)
+                ++i;
+            if (At(keys, i) != kReadKey)
+                return kIllegalFilename;
+            ++i;
+            m_readMode = m_requestExternal ? 0 : 2;
+            const int32_t result = ReadMessage(number);
+            if (result == kInvalidOperation || result == kAnimating || result == kTimedOut)
+                return result;
+            if (result != 0)
+                return kMessageNotFound;
+            continue;
+        }
+        ++i;
+        switch (key) {
+        case kEscape:
+            mainFrame->Send(kStopMessage, 27, KeyFrameBufferField(keys, i, false));
+            break;
+        case kFrameKey:
+        case kFrameKeyAlt:
+            mainFrame->Send(kEmulatedKeyMessage, KeyFrameBufferField(keys, i, false), 2);
+            break;
+        case kTakeKey:
+            if (const int32_t result = mainFrame->RunCommand(kSwapCommand); result != 0)
+                return result;
+            break;
+        case kAlternate:
+            if (At(keys, i) == kTakeKey) {
+                const int a = At(keys, i + 1) >= '1' && At(keys, i + 1) <= '4' ? At(keys, i + 1) - '1' : 1;
+                const int b = At(keys, i + 2) >= '1' && At(keys, i + 2) <= '4' ? At(keys, i + 2) - '1' : 0;
+                i = std::min(i + 3, keys.size());
+                orvia::IRemoteFrameBuffers* buffers = orvia::Service<orvia::IRemoteFrameBuffers>();
+                if (buffers && buffers->IsPreview(a) && buffers->IsPreview(b))
+                    mainFrame->Send(kPreviewPairMessage, a, b);
+            }
+            break;
+        case kShift: {
+            const int32_t result = DoShiftedKey(keys, i, *mainFrame);
+            if (result != 0)
+                return result == -1 ? 0 : result;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return 0;
+}
+
+// The keys after 0xD5. Answers 0 to go on, -1 to end the walk with success,
+// or an error that ends it.
+int32_t CVLCmdProcess::DoShiftedKey(std::string_view keys, size_t& i, orvia::IRemoteMainFrame& mainFrame)
+{
+    const unsigned char key = At(keys, i);
+    if (key == kFrameKey) {
+        ++i;
+        mainFrame.Send(kEmulatedKeyMessage, KeyFrameBufferField(keys, i, false), 1);
+    } else if (key == kAlternate && At(keys, i + 1) == kFrameKey) {
+        i += 2;
+        mainFrame.Send(kEmulatedKeyMessage, KeyFrameBufferField(keys, i, false), 0);
+    } else if (key == kTakeKey) {
+        ++i;
+        return RunBracketed(mainFrame, kTransferCommand);
+    } else if (key == kAlternate && At(keys, i + 1) == kTakeKey) {
+        i += 2;
+        return RunBracketed(mainFrame, kAlternateTakeCommand);
+    } else if (key == kSelectKey) {
+        ++i;
+        return SelectFrameBufferKey(keys, i, mainFrame);
+    } else if (key == kRequestKey) {
+        ++i;
+        int32_t number = KeyFrameBufferField(keys, i, true);
+        orvia::RemoteReadRequest request;
+        request.frameBuffer = number < 0 ? 1 : number;
+        request.value3 = -1;
+        mainFrame.PostReadRequest(request);
+    } else if (key == 'D') {
+        ++i;
+        const size_t end = keys.find(static_cast<char>(kDirectoryEnd), i);
+        if (end == std::string_view::npos) {
+            SetMessageDirectoryFromCommand(keys.substr(i));
+            return -1;
+        }
+        const int32_t result = SetMessageDirectoryFromCommand(keys.substr(i, end - i));
+        if (result != 0)
+            return result;
+        i = end + 1;
+    } else if (key == 'V') {
+        ++i;
+        const std::string_view rest = keys.substr(i);
+        DoStatusCommand(rest);
+        i = std::min(i + 1, keys.size());
+    }
+    return 0;
+}
+
+int32_t CVLCmdProcess::SelectFrameBufferKey(std::string_view keys, size_t& i, orvia::IRemoteMainFrame& mainFrame)
+{
+    const unsigned char digit = At(keys, i);
+    if (i < keys.size())
+        ++i;
+    orvia::IRemoteFrameBuffers* buffers = orvia::Service<orvia::IRemoteFrameBuffers>();
+    if (digit < '0' || digit > '9' || !buffers)
+        return kBadFrameBufferId;
+    const int32_t number = digit - '0';
+    if (!buffers->Exists(number) || (number == 0 && buffers->Count() > 2))
+        return kBadFrameBufferId;
+    mainFrame.Send(kSelectMessage, number, 0);
+    return 0;
+}
+
+bool CVLCmdProcess::WaitForPlayDone(int32_t number)
+{
+    orvia::IRemoteFrameBuffers* buffers = orvia::Service<orvia::IRemoteFrameBuffers>();
+    if (!buffers)
+        return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_playDoneLimitMs.load());
+    while (buffers->IsBusy(number)) {
+        if (m_shutdown || std::chrono::steady_clock::now() >= deadline) {
+            Log(7, "VLStatus", "Frame buffer " + std::to_string(number) + " did not finish playing in time");
+            return false;
+        }
+        std::this_thread::sleep_for(kWaitStep);
+    }
+    return true;
+}
+
+int32_t CVLCmdProcess::ReadMessage(const std::string& numberText)
+{
+    orvia::IRemoteMainFrame* mainFrame = orvia::Service<orvia::IRemoteMainFrame>();
+    if (!mainFrame)
+        return kInvalidOperation;
+    orvia::IRemoteFrameBuffers* buffers = orvia::Service<orvia::IRemoteFrameBuffers>();
+    const int32_t current = buffers ? buffers->CurrentNumber() : -1;
+    if (current >= 0 && !WaitForPlayDone(current))
+        return kTimedOut;
+    orvia::RemoteReadRequest request;
+    request.numberText = numberText;
+    request.frameBuffer = current < 0 ? 0 : current;
+    if (mainFrame->ReadMessage(request, m_requestExternal))
+        return 0;
+    return mainFrame->ModalPromptOpen() ? kTimedOut : kMessageNotFound;
+}

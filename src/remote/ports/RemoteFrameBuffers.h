@@ -1,0 +1,39 @@
+#pragma once
+
+// IRemoteFrameBuffers: the canvas document's frame buffers as the remote
+// commands ask about them (the frame-buffer manager's lookups). The
+// application implements it (a service); without one there is no manager:
+// frame-buffer fields are checked by their number alone and reads do not
+// wait.
+
+#include "platform/services/ServiceSlot.h"
+
+#include <cstdint>
+
+namespace orvia {
+
+class IRemoteFrameBuffers
+{
+public:
+    virtual ~IRemoteFrameBuffers() = default;
+
+    // The current frame buffer's number; -1 when there is none.
+    virtual int32_t CurrentNumber() = 0;
+    // How many frame buffers exist.
+    virtual int32_t Count() = 0;
+    virtual bool Exists(int32_t number) = 0;
+    // Whether frame buffer `number` has the preview role.
+    virtual bool IsPreview(int32_t number) = 0;
+    // Whether frame buffer `number` is playing or loading and not in its
+    // no-wait condition: a read waits until this turns false (its play-done
+    // event).
+    virtual bool IsBusy(int32_t number) = 0;
+    // Whether frame buffer `number` is loading.
+    virtual bool IsLoading(int32_t number) = 0;
+    // Releases the pause of frame buffer `number`.
+    virtual void ReleasePause(int32_t number) = 0;
+    // The number of the scene the frame buffer shows now (-1 none).
+    virtual int32_t ShownScene(int32_t number) = 0;
+};
+
+} // namespace orvia

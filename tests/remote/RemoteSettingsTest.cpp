@@ -1,0 +1,113 @@
+// The "VLemulation" settings and how the connection manager applies them.
+
+#include "remote/RemoteTestSupport.h"
+
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "remote/RemoteSettings.h"
+#include "remote/TelnetServer.h"
+#include "remote/VLCmdProcess.h"
+#include "remote/VLPortManager.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kKey = QStringLiteral("VLemulation");
+
+class RemoteSettingsTest : public ::testing::Test
+{
+protected:
+    orvia::test::TempDir folder;
+    CRegistryStore store{folder.file("registry.reg")};
+};
+
+TEST_F(RemoteSettingsTest, FreshStoreGetsTheKeyAndTheDefaults)
+{
+    const RemoteSettings settings = RemoteSettings::Read(store);
+    EXPECT_TRUE(store.KeyExists(kKey));
+    EXPECT_EQ(settings.serialPort, -1);
+    EXPECT_EQ(settings.machineCode, -1);
+    EXPECT_EQ(settings.recallKeysPort, 1);
+    EXPECT_FALSE(settings.telnet);
+    EXPECT_TRUE(settings.embeddedCommands);
+    EXPECT_TRUE(settings.synchronousTelnet);
+    EXPECT_EQ(settings.listenAddress, "127.0.0.1");
+    EXPECT_EQ(settings.allowedHosts, "");
+    EXPECT_EQ(settings.telnetPort, 23);
+}
+
+TEST_F(RemoteSettingsTest, MachineCodeRangeIsTheSameAtStartAndInTheDialog)
+{
+    struct Case
+    {
+        uint32_t stored;
+        int32_t read;
+    };
+    const Case cases[] = {{99, 99}, {100, -1}, {150, -1}, {0xFFFFFFFFu, -1}, {0xFFFFFFFEu, -1}, {0, 0}};
+    for (const Case& c : cases) {
+        store.SetDword(kKey, QStringLiteral("MachineCode"), c.stored);
+        EXPECT_EQ(RemoteSettings::Read(store).machineCode, c.read) << c.stored;
+    }
+    RemoteSettings settings;
+    settings.machineCode = 100;
+    EXPECT_FALSE(settings.Write(store));
+    settings.machineCode = 99;
+    settings.serialPort = 4;
+    settings.telnet = true;
+    EXPECT_TRUE(settings.Write(store));
+    const RemoteSettings read = RemoteSettings::Read(store);
+    EXPECT_EQ(read.machineCode, 99);
+    EXPECT_EQ(read.serialPort, 4);
+    EXPECT_TRUE(read.telnet);
+}
+
+TEST_F(RemoteSettingsTest, YesNoValuesCountOnlyWhenOne)
+{
+    store.SetDword(kKey, QStringLiteral("EnableTelnet"), 2);
+    store.SetDword(kKey, QStringLiteral("Support Embedded Commands"), 5);
+    store.SetDword(kKey, QStringLiteral("Transmit X On Read"), 1);
+    const RemoteSettings settings = RemoteSettings::Read(store);
+    EXPECT_FALSE(settings.telnet);
+    EXPECT_FALSE(settings.embeddedCommands);
+    EXPECT_TRUE(settings.transmitXOnRead);
+}
+
+TEST_F(RemoteSettingsTest, ManagerRestartsOnlyWhatChanged)
+{
+    orvia::test::FakeRemoteMainFrame mainFrame;
+    orvia::ScopedService<orvia::IRemoteMainFrame> slot(&mainFrame);
+    CVLCmdProcess processor;
+    CVLPortManager manager(processor);
+    RemoteSettings settings;
+    settings.serialPort = RemoteSettings::kTelnetOnly;
+    settings.telnetPort = 0;
+    ASSERT_TRUE(manager.Start(settings));
+    CTelnetServer* running = manager.Telnet();
+    ASSERT_NE(running, nullptr);
+    // OK without changes keeps the running connection.
+    EXPECT_TRUE(manager.Apply(settings));
+    EXPECT_EQ(manager.Telnet(), running);
+    // A new machine code applies without a restart.
+    settings.machineCode = 7;
+    EXPECT_TRUE(manager.Apply(settings));
+    EXPECT_EQ(manager.Telnet(), running);
+    EXPECT_EQ(processor.MachineCode(), 7);
+    // Everything off stops the connections.
+    settings.serialPort = 0;
+    EXPECT_TRUE(manager.Apply(settings));
+    EXPECT_EQ(manager.Telnet(), nullptr);
+    EXPECT_FALSE(processor.Enabled());
+}
+
+TEST_F(RemoteSettingsTest, PortOutOfRangeOpensNothing)
+{
+    CVLCmdProcess processor;
+    CVLPortManager manager(processor);
+    RemoteSettings settings;
+    EXPECT_FALSE(manager.Start(settings));
+    EXPECT_EQ(manager.Diagnostic(), "Comm port not specified correctly <-1>. Initialization failed.\n");
+}
+
+} // namespace

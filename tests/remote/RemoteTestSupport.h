@@ -1,0 +1,100 @@
+#pragma once
+
+// The fake host behind the remote commands' ports: a main frame that notes
+// every call as a line ("581(0,1)", "cmd 1543", "read 1234 fb1") and frame
+// buffers whose state the test sets, and a connection that collects replies.
+
+#include "remote/VLConnection.h"
+#include "remote/ports/RemoteFrameBuffers.h"
+#include "remote/ports/RemoteMainFrame.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace orvia::test {
+
+class FakeRemoteMainFrame : public orvia::IRemoteMainFrame
+{
+public:
+    bool ReadMessage(const orvia::RemoteReadRequest& request, bool post) override;
+    void PostReadRequest(const orvia::RemoteReadRequest& request) override;
+    bool PlayFrameBuffer(const orvia::RemoteReadRequest& request) override;
+    intptr_t ReadAndPlay(const orvia::RemotePlayRecord& record, bool post) override;
+    int32_t SendEffect(const orvia::RemoteEffectRecord& record) override;
+    intptr_t Send(uint32_t message, intptr_t wParam, intptr_t lParam) override;
+    int32_t RunCommand(uint32_t command) override;
+    int32_t UpdateObjectText(const orvia::RemoteTextUpdate& update) override;
+    bool ExternalUpdate(const std::u16string& text, const std::vector<int32_t>& fields, uint32_t timeoutMs,
+                        intptr_t* result) override;
+    uint32_t RunMacro(const std::string& code) override;
+    bool HasMacro(const std::string& name) override;
+    void SetKeysFromRemote(bool on) override;
+    bool ModalPromptOpen() override { return modalPrompt; }
+    void ShowStatus(const std::string& text) override;
+    void FireStatus(const std::string&, int32_t) override {}
+
+    // The calls so far, one line each, and clears them.
+    std::vector<std::string> TakeCalls();
+    std::vector<std::string> Calls() const;
+    void Note(const std::string& line);
+
+    std::set<std::string> readableMessages;   // number texts ReadMessage accepts
+    std::set<std::string> macros;
+    uint32_t macroResult = 0;
+    intptr_t sendAnswer = 0;
+    int32_t updateResult = 0;
+    bool modalPrompt = false;
+    bool playSucceeds = true;
+    std::atomic<bool> keysFromRemote{false};
+    std::atomic<int> keysRaised{0};
+    std::string lastStatus;
+    std::string lastMacro;
+    orvia::RemoteTextUpdate lastUpdate;
+    orvia::RemoteEffectRecord lastEffect;
+    std::vector<int32_t> lastFields;
+    uint32_t lastTimeout = 0;
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<std::string> m_calls;
+};
+
+class FakeRemoteFrameBuffers : public orvia::IRemoteFrameBuffers
+{
+public:
+    int32_t CurrentNumber() override { return current; }
+    int32_t Count() override { return static_cast<int32_t>(existing.size()); }
+    bool Exists(int32_t number) override { return existing.count(number) != 0; }
+    bool IsPreview(int32_t number) override { return previews.count(number) != 0; }
+    bool IsBusy(int32_t number) override { return busy.count(number) != 0 && busyPolls-- > 0; }
+    bool IsLoading(int32_t) override { return false; }
+    void ReleasePause(int32_t number) override { released = number; }
+    int32_t ShownScene(int32_t) override { return 7; }
+
+    std::atomic<int32_t> current{1};
+    std::set<int32_t> existing{0, 1, 2};
+    std::set<int32_t> previews;
+    std::set<int32_t> busy;
+    // How many more times a busy frame buffer answers busy.
+    std::atomic<int> busyPolls{0};
+    int32_t released = -100;
+};
+
+// A connection that keeps everything sent on it.
+class RecordingConnection : public IVLConnection
+{
+public:
+    bool Send(const char* data, size_t length) override;
+    std::string Label() const override { return "test"; }
+    std::string Take();
+
+private:
+    std::mutex m_lock;
+    std::string m_bytes;
+};
+
+} // namespace orvia::test

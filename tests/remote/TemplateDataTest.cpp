@@ -1,0 +1,184 @@
+// Template data messages: W writes the file, C, F and U change its fields in
+// place, U also updates text on air. Through the command processor, with the
+// message folder in a temporary folder.
+
+#include "remote/RemoteTestSupport.h"
+
+#include "platform/services/ServiceSlot.h"
+#include "remote/TemplateDataFile.h"
+#include "remote/VLCmdProcess.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+
+namespace {
+
+using orvia::test::FakeRemoteMainFrame;
+using orvia::test::RecordingConnection;
+using orvia::test::readFile;
+using orvia::test::writeFile;
+
+std::string Bytes(std::initializer_list<int> values)
+{
+    std::string bytes;
+    for (int value : values)
+        bytes.push_back(static_cast<char>(value));
+    return bytes;
+}
+
+// The 0x9A bytes before the text of a byte-text file with length word `word`.
+std::string ExpectedHeader(int word)
+{
+    std::string header = Bytes({0x00, 0x00, 0x02, 0xC2, 0x00, 0x00, 0x00, 0x08});
+    header += std::string("Template Data Message") + '\0';
+    header += std::string(98, '\0');
+    header += std::string(8, '\0');
+    header += Bytes({0x04, 0x00});
+    for (int i = 0; i < 7; ++i)
+        header += Bytes({0xAB, 0xCD});
+    header += Bytes({(word >> 8) & 0xFF, word & 0xFF});
+    return header;
+}
+
+class TemplateDataTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        processor.SetMessageDirectory(folder.path());
+        writeFile(folder.file("00000500.orv"), "an ordinary message");
+    }
+
+    std::string Run(const std::string& command)
+    {
+        CCommandBuffer buffer;
+        const std::string bytes = command + "\r";
+        processor.Receive(bytes.data(), bytes.size(), buffer, &connection);
+        return connection.Take();
+    }
+
+    FakeRemoteMainFrame mainFrame;
+    orvia::ScopedService<orvia::IRemoteMainFrame> mainFrameSlot{&mainFrame};
+    orvia::test::TempDir folder;
+    CVLCmdProcess processor;
+    RecordingConnection connection;
+};
+
+TEST_F(TemplateDataTest, WriteStoresTheTemplateDataMessageByteForByte)
+{
+    EXPECT_EQ(Run("W\\1234\\500\\01 Hello\\02 World\\\\"), "*\r\n");
+    const std::string expected = ExpectedHeader(11) + "W\\00001234\\00000500\\01 Hello\\02 World\\\\\r" + '\0';
+    EXPECT_EQ(readFile(folder.file("00001234.orv")), expected);
+    EXPECT_EQ(orvia::vexlan::ReadMessageKind(folder.file("00001234.orv")), orvia::vexlan::MessageKind::TemplateData);
+}
+
+TEST_F(TemplateDataTest, WriteRefusesATemplateThatIsNotAnOrdinaryMessage)
+{
+    ASSERT_EQ(Run("W\\1234\\500\\01 Hello\\\\"), "*\r\n");
+    EXPECT_EQ(Run("W\\1235\\1234\\01 Hello\\\\"), "000040b3\r\n");
+    EXPECT_EQ(Run("W\\1235\\777\\01 Hello\\\\"), "000040b3\r\n");
+    EXPECT_EQ(Run("W\\1235\\\\"), "000040b3\r\n");
+    EXPECT_EQ(Run("W\\" + std::string(300, '7') + "\\500\\01 x\\\\"), "00004191\r\n");
+}
+
+TEST_F(TemplateDataTest, WriteTargetMustBeOnePlainName)
+{
+    const char* const refused[] = {"W\\..\\500\\01 x\\\\", "W\\a/b\\500\\01 x\\\\", "W\\C:evil\\500\\01 x\\\\",
+                                   "W\\.\\500\\01 x\\\\"};
+    for (const char* command : refused)
+        EXPECT_EQ(Run(command), "0000200c\r\n") << command;
+    EXPECT_EQ(Run("W\\Lower Third\\500\\01 x\\\\"), "*\r\n");
+    EXPECT_EQ(readFile(folder.file("Lower Third.orv")).substr(0x9A), std::string("W\\Lower Third\\500\\01 x\\\\\r") + '\0');
+}
+
+TEST_F(TemplateDataTest, ColourAndFontTagsReplaceTheirKindAndKeepTheOther)
+{
+    ASSERT_EQ(Run("W\\1234\\500\\01 Hello\\02 World\\\\"), "*\r\n");
+    EXPECT_EQ(Run("F\\1234\\1\\3\\\\"), "*\r\n");
+    EXPECT_EQ(Run("C\\1234\\1\\2\\\\"), "*\r\n");
+    EXPECT_EQ(Run("C\\1234\\1\\7\\\\"), "*\r\n");
+    const std::string text = "W\\00001234\\00000500\\01 Hello\\\t[F03]\t[C07]02 World\\\\";
+    const std::string file = readFile(folder.file("00001234.orv"));
+    EXPECT_EQ(file.substr(0x9A), text + "\r" + '\0');
+    const int word = static_cast<int>(text.size() / 2 + 1);
+    EXPECT_EQ(file.substr(0x98, 2), Bytes({(word >> 8) & 0xFF, word & 0xFF}));
+}
+
+TEST_F(TemplateDataTest, FieldCommandErrors)
+{
+    ASSERT_EQ(Run("W\\1234\\500\\01 Hello\\02 World\\\\"), "*\r\n");
+    const std::string before = readFile(folder.file("00001234.orv"));
+    struct Case
+    {
+        const char* command;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {"F\\1234\\1\\21\\\\", "0000412f\r\n"},
+        {"C\\1234\\1\\17\\\\", "0000412f\r\n"},
+        {"C\\1234\\1\\x\\\\", "0000412f\r\n"},
+        {"C\\1234\\2\\1\\\\", "000041d4\r\n"},
+        {"U\\1234\\5\\text\\\\", "000041d4\r\n"},
+        {"C\\1234\\\\", "00004191\r\n"},
+        {"C\\\\", "00004191\r\n"},
+        {"C\\9999\\1\\1\\\\", "0000412c\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Run(c.command), c.reply) << c.command;
+    EXPECT_EQ(readFile(folder.file("00001234.orv")), before);
+}
+
+TEST_F(TemplateDataTest, FieldCommandsLeaveAFileWithoutTheMarkerUntouched)
+{
+    writeFile(folder.file("00000777.orv"), std::string(0x9A, 'x') + "W\\1\\2\\a\\b\\\\\r");
+    const std::string before = readFile(folder.file("00000777.orv"));
+    EXPECT_EQ(Run("C\\777\\0\\1\\\\"), "0000412c\r\n");
+    EXPECT_EQ(Run("U\\777\\0\\new\\\\"), "0000412c\r\n");
+    EXPECT_EQ(readFile(folder.file("00000777.orv")), before);
+}
+
+TEST_F(TemplateDataTest, UpdateReplacesTheStoredFieldText)
+{
+    ASSERT_EQ(Run("W\\1234\\500\\01 Hello\\02 World\\\\"), "*\r\n");
+    EXPECT_EQ(Run("U\\1234\\0\\Goodbye\\\\"), "*\r\n");
+    EXPECT_EQ(readFile(folder.file("00001234.orv")).substr(0x9A),
+              std::string("W\\00001234\\00000500\\Goodbye\\02 World\\\\\r") + '\0');
+}
+
+TEST_F(TemplateDataTest, UpdateOnAirKeepsBracedBackslashes)
+{
+    EXPECT_EQ(Run("U\\@Title\\0\\New {a\\\\b} text\\\\"), "*\r\n");
+    EXPECT_EQ(mainFrame.lastUpdate.target, "@Title");
+    EXPECT_EQ(mainFrame.lastUpdate.field, 0);
+    EXPECT_EQ(mainFrame.lastUpdate.text, u"New {a\\\\b} text");
+    EXPECT_EQ(Run("U\\*\\3M\\Hi\\\\"), "*\r\n");
+    EXPECT_EQ(mainFrame.lastUpdate.mode, 'M');
+    EXPECT_EQ(Run("U\\*\\3Q\\Hi\\\\"), "0000412e\r\n");
+    EXPECT_EQ(Run("U\\*\\3N\\Hi\\12\\A\\D\\\\"), "*\r\n");
+    EXPECT_EQ(mainFrame.lastUpdate.number, 12);
+    EXPECT_EQ(mainFrame.lastUpdate.anchor, 2);
+    EXPECT_EQ(mainFrame.lastUpdate.direction, 1);
+    EXPECT_EQ(Run("U\\*\\3N\\Hi\\12\\Q\\D\\\\"), "00004191\r\n");
+    mainFrame.updateResult = 0x412E;
+    EXPECT_EQ(Run("U\\@Missing\\0\\x\\\\"), "0000412e\r\n");
+}
+
+TEST_F(TemplateDataTest, MessageDirectoryCommand)
+{
+    const std::string other = folder.file("other");
+    ASSERT_EQ(::mkdir(other.c_str(), 0700), 0);
+    EXPECT_EQ(Run("M\\" + other + "\\\\"), "*\r\n");
+    EXPECT_EQ(processor.MessageDirectory(), other);
+    EXPECT_EQ(Run("M\\" + folder.file("missing") + "\\\\"), "000040b2\r\n");
+    EXPECT_EQ(processor.MessageDirectory(), other);
+    EXPECT_EQ(Run("M\\\\"), "00004191\r\n");
+    EXPECT_EQ(processor.BuildMessagePath("42"), other + "/00000042.orv");
+    EXPECT_EQ(processor.BuildMessagePath("Title"), other + "/Title.orv");
+    EXPECT_EQ(processor.BuildMessagePath("Title.txt"), other + "/Title.txt");
+}
+
+} // namespace
