@@ -15,6 +15,7 @@
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "ui/MainFrame.h"
 
 #include <pthread.h>
 #include <csignal>

@@ -6,6 +6,8 @@
 #include "output/ViewAngle.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/primitive/Primitive.h"
 #include "text/ports/TextWindowHost.h"
 
 namespace orvia {
@@ -34,6 +36,9 @@ void CCanvasChannelManager::StartFrameBuffers()
         return;
     m_channel = std::make_unique<CFrameBuffer>(this);
     m_channel->SetResolution(m_canvas);
+    // The channel does not answer its raster to the scene's primitives: they
+    // take the process's default raster, which is the canvas.
+    CPrimitive::SetDefaultOutputRect(m_canvas);
     const int32_t width = m_channel->GetWidth();
     const int32_t height = m_channel->GetHeight();
     CViewAngle& camera = m_channel->GetViewAngle(0);
@@ -42,7 +47,9 @@ void CCanvasChannelManager::StartFrameBuffers()
     camera.SetKind(kind);
     m_textView = std::make_unique<CFrameBufferTextView>(m_canvas, width, height, CViewAngle(0, 0, width, height),
                                                         true);
-    if (!m_channel->AddScene())
+    if (CSceneGraph* scene = m_channel->AddScene())
+        scene->SetDefaultFrameBuffer(m_channel.get());
+    else
         CLogger::Instance().Log(7, "Main", "FB0 has no canvas scene");
     Register();
 }
@@ -79,6 +86,10 @@ void CCanvasChannelManager::DeleteAll()
 {
     CPendingFrameBufferManager::DeleteAll();
     Unregister();
+    if (m_channel) {
+        if (CSceneGraph* scene = m_channel->GetScene())
+            scene->SetDefaultFrameBuffer(nullptr);
+    }
     m_channel.reset();
     m_textView.reset();
     m_documentView = nullptr;

@@ -113,6 +113,8 @@ public:
     bool CreateCanvasFBO(const QSize& size, bool force, uint32_t flags);
     orvia::CFrameBufferObject* GetCanvasFBO() const { return m_pCanvasFBO.get(); }
     uint32_t GetCanvasFBOFlags() const { return m_canvasFBOFlags; }
+    // How many canvas objects the view has built.
+    int32_t GetCanvasFBOBuildCount() const { return m_canvasFBOBuilds; }
     // Binds the canvas object and clears it.
     bool BeginCanvasFBO();
     // Reads the frame back and unbinds the object.
@@ -167,6 +169,7 @@ private:
     CTimelineDoc* m_pDocument;
     std::unique_ptr<orvia::CFrameBufferObject> m_pCanvasFBO;
     uint32_t m_canvasFBOFlags = 0;
+    int32_t m_canvasFBOBuilds = 0;
     QImage m_lastFrame;
     orvia::Image m_readBack;
     QRect m_rcCanvas;

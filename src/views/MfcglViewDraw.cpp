@@ -74,6 +74,7 @@ bool CMfcglView::CreateCanvasFBO(const QSize& size, bool force, uint32_t flags)
         auto made = std::make_unique<orvia::CFrameBufferObject>();
         if (made->Create(size.width(), size.height())) {
             m_pCanvasFBO = std::move(made);
+            ++m_canvasFBOBuilds;
             m_canvasFBOFlags = flags | kCanvasFormatBits;
         }
     }
@@ -126,15 +127,22 @@ void CMfcglView::RenderView(bool playFrame)
     const uint32_t c = m_canvasColor;
     glClearColor(((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (CSceneGraph* scene = buffer->GetScene())
+    if (CSceneGraph* scene = buffer->GetScene()) {
+        // The scene draws for this buffer on this thread.
+        scene->BindFrameBuffer(buffer);
         DrawScene(*scene, angle, buffer->GetCurrentFrame());
+        scene->BindFrameBuffer(nullptr);
+    }
     if (PresentCanvasFBO())
         ++m_renderCount;
 }
 
 // The frame buffer's render state for its scenes: its view angle's viewport
 // and projection, no depth test or lighting, alpha blending, textures
-// modulated; then the enable pass and the render pass.
+// modulated; then the enable pass and the render pass. The canvas shows the
+// scene in the channel's pixel projection: the scene's cameras take no part
+// (their projection needs the output's camera raster, which the channel
+// does not give).
 void CMfcglView::DrawScene(CSceneGraph& scene, const orvia::CViewAngle& angle, int32_t frame)
 {
     CGL* gl = GL(ContextTypeCurrent);
@@ -151,8 +159,9 @@ void CMfcglView::DrawScene(CSceneGraph& scene, const orvia::CViewAngle& angle, i
     gl->BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl->Enable(GL_TEXTURE_2D, nullptr);
     gl->TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    scene.Enable(-1, frame, 0, true);
-    scene.Render(-1, frame, 0, 0, false);
+    constexpr int32_t kAllButCameras = ~4;
+    scene.Enable(kAllButCameras, frame, 0, true);
+    scene.Render(kAllButCameras, frame, 0, 0, false);
 }
 
 void CMfcglView::DrawNow()
