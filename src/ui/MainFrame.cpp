@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -83,6 +84,7 @@ CMainFrame::CMainFrame(bool automated) : m_automated(automated)
 
 CMainFrame::~CMainFrame()
 {
+    StoreHtmlUrls();
     orvia::ui::WritePlayoutMode(m_playoutMode);
 }
 
@@ -100,6 +102,7 @@ bool CMainFrame::OnCreate()
     setCentralWidget(m_mdiClient);
     if (!CreateToolBars())
         return false;
+    ApplyEngineSwitches();
     m_playoutMode = orvia::ui::ReadPlayoutMode();
     ApplyPlayoutModeUi();
     RestoreMainFrameLayout();
@@ -172,6 +175,10 @@ bool CMainFrame::CreateToolBars()
     }
     fill(orvia::ui::kBarAlignment, QStringLiteral("Alignment Tools"), AlignmentButtons());
     QToolBar* html = fill(orvia::ui::kBarHtml, QStringLiteral("HTML Browse Tools"), {});
+    m_urlBox = new QComboBox(html);
+    m_urlBox->setMinimumWidth(260);
+    html->addWidget(m_urlBox);
+    LoadHtmlUrls();
     removeToolBar(html);
     addToolBar(Qt::BottomToolBarArea, html);
     html->hide();

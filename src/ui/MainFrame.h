@@ -29,6 +29,7 @@ class CMDIClientWnd;
 class CMfcglView;
 class COrviaStatusBar;
 class QMdiSubWindow;
+class QComboBox;
 class QToolBar;
 
 class CMainFrame : public QMainWindow, public orvia::MessageFrameDefaults
@@ -62,6 +63,10 @@ public:
     // at most one is waiting, and the newest wins.
     void PostStatusText(const QString& text);
     void UpdateVersionPane(bool quiet);
+    // Where a file lies, in pane 0: the prefix (and a space unless it ends
+    // with one), the file's name, its extension unless ".orv", " in " and
+    // its folder.
+    void ShowFileLocation(const QString& path, const QString& prefix, int32_t color);
     // Idle processing: the version pane, texts compared with the panes'.
     void OnIdleUpdate();
     int32_t GetStatusEventCount() const { return m_statusEvents; }
@@ -116,6 +121,19 @@ public:
 
     QToolBar* GetToolBar(uint32_t id) const;
 
+    // ---- the address list of the HTML browse tools ----
+    // A text holding "://" is kept from its scheme on; a known address is
+    // only selected, a new one goes first; the 20 newest are kept. The list
+    // is read from section "HTMLToolBar" at creation and stored there when
+    // the frame goes.
+    void AddHtmlUrl(const QString& text);
+    QStringList GetHtmlUrls() const;
+
+    // The text engine's process-wide switches from the preferences: "DISABLE
+    // CG UNDO", "UNICODE ONLY", "RTL MODE" and "EXTERNAL IME" (the last two
+    // only when present).
+    static void ApplyEngineSwitches();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -126,12 +144,15 @@ private:
     void ApplyPlayoutModeUi();
     orvia::ui::LayoutRect ScreenRect(const QWidget* widget) const;
     void ShowPostedText();
+    void LoadHtmlUrls();
+    void StoreHtmlUrls() const;
 
     COrviaStatusBar* m_statusBar = nullptr;
     CMDIClientWnd* m_mdiClient = nullptr;
     CMfcglView* m_canvasView = nullptr;
     QMdiSubWindow* m_canvasFrame = nullptr;
     std::vector<QToolBar*> m_toolBars;
+    QComboBox* m_urlBox = nullptr;
     std::vector<QString> m_lastSaved;
     orvia::ui::LayoutRect m_safeTitle;
     QString m_versionText;

@@ -15,6 +15,10 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "text/engine2d/glyphs/ROVUFontCache.h"
 
 #include <QApplication>
 #include <QMetaObject>
@@ -110,6 +114,18 @@ void CMfcglView::SetPlayState(bool on)
         m_bPlayState = on;
 }
 
+CPrimitive* CMfcglView::GetActiveTextWindow(bool editableOnly) const
+{
+    (void)editableOnly;
+    if (m_bTextEditLocked || !m_pDocument)
+        return nullptr;
+    const CNode* node = m_pDocument->GetSelectedNode();
+    CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    if (!primitive || primitive->GetRenderPassMask() != orvia::ptype::kMaskTextWindow)
+        return nullptr;
+    return primitive;
+}
+
 CS CMfcglView::GetCanvasCS() const
 {
     if (orvia::CFrameBuffer* buffer = GetFrameBuffer()) {
@@ -188,6 +204,8 @@ void CMfcglView::ToggleLiveRendering()
     m_bLiveRendering = !m_bLiveRendering;
     CLogger::Instance().Log(3, "Main", "%s",
                             m_bLiveRendering ? "Enabling LIVE rendering mode" : "Disabling LIVE rendering mode");
+    // The output is drawn again: the font cache's express mode is switched off.
+    ROVUFontCache::M_bExpressCache.store(false);
     InvalidateWhole();
 }
 

@@ -28,6 +28,7 @@
 #include <memory>
 
 class CGDIScroll;
+class CPrimitive;
 class CSceneGraph;
 class CTimelineDoc;
 class QScrollBar;
@@ -67,6 +68,12 @@ public:
     bool IsFrameBufferPlaying() const;
     void SetPlayState(bool on);
     bool GetPlayState() const { return m_bPlayState; }
+    // The selected node's text window (render-pass category 16); null while
+    // text editing is locked, without a selection or for another kind. Text
+    // windows have no read-only state yet: every one counts as editable.
+    CPrimitive* GetActiveTextWindow(bool editableOnly) const;
+    void SetTextEditLocked(bool locked) { m_bTextEditLocked = locked; }
+    bool IsTextEditLocked() const { return m_bTextEditLocked; }
     CS GetCanvasCS() const override;
     void SetCanvasCS(const CS& standard, bool redraw, bool resizeFrame) override;
 
@@ -185,6 +192,7 @@ private:
     orvia::engine2d::Point32 m_lastMouse{};
     bool m_bLiveRendering = false;
     bool m_bPlayState = false;
+    bool m_bTextEditLocked = false;
     bool m_bOverlayEnabled = true;
     bool m_bDrawn = true;
     bool m_joined = false;

@@ -21,7 +21,7 @@
 
 namespace {
 
-const CS kCanvas(640, 360, 1, 1, 0, 0, 25.0f);
+const CS kChannelCanvas(640, 360, 1, 1, 0, 0, 25.0f);
 
 // Pixels of the canvas rectangle that are near white (the text's colour).
 int BrightPixels(const QImage& image, const QRect& area)
@@ -39,7 +39,7 @@ int BrightPixels(const QImage& image, const QRect& area)
 
 TEST(CanvasChannel, TheDocumentShowsTheChannelsCanvasScene)
 {
-    orvia::test::EditorCanvas editor(kCanvas);
+    orvia::test::EditorCanvas editor(kChannelCanvas);
     orvia::IFrameBufferManager* manager = editor.Document().GetFrameBufferMgr();
     EXPECT_EQ(manager->GetCount(), 1);
     ASSERT_NE(editor.Document().GetCurrentScene(), nullptr);
@@ -57,8 +57,8 @@ TEST(CanvasChannel, AMessageSavedOnTheCanvasOpensAgain)
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     orvia::test::TempDir dir;
     const std::string path = dir.path() + "/00000042.orv";
-    ASSERT_TRUE(orvia::test::WriteTextMessage(path, kCanvas, QStringLiteral("Hello canvas")));
-    orvia::test::EditorCanvas editor(kCanvas);
+    ASSERT_TRUE(orvia::test::WriteTextMessage(path, kChannelCanvas, QStringLiteral("Hello canvas")));
+    orvia::test::EditorCanvas editor(kChannelCanvas);
     ASSERT_TRUE(editor.Document().OpenMessage(QString::fromStdString(path)));
     int windows = 0;
     CSceneGraph* scene = editor.Document().GetCurrentScene();
@@ -73,7 +73,7 @@ TEST(CanvasChannel, TheCanvasViewShowsTheScenesText)
     if (!orvia::EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     CDualGL::Register();
-    orvia::test::EditorCanvas editor(kCanvas);
+    orvia::test::EditorCanvas editor(kChannelCanvas);
     CMfcglView view(&editor.Document());
     ASSERT_TRUE(view.OnCreate());
     editor.Channels().SetDocumentView(&view);
@@ -104,6 +104,30 @@ TEST(CanvasChannel, TheCanvasViewShowsTheScenesText)
     editor.Channels().Channel()->SetPlaying(false);
     editor.Channels().SetDocumentView(nullptr);
     view.DetachDocument();
+}
+
+TEST(CanvasChannel, TheActiveTextWindowIsTheSelectedNodesUnlessEditingIsLocked)
+{
+    orvia::test::WidgetApplication();
+    orvia::test::EditorCanvas editor(kChannelCanvas);
+    CMfcglView view(&editor.Document());
+    EXPECT_EQ(view.GetActiveTextWindow(true), nullptr) << "nothing selected";
+    CWindow2D* text = editor.AddText(QStringLiteral("Title"), 10.0, 10.0, 200, 50);
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(editor.Document().SetSelectedNode(text->GetOwnerNode()));
+    EXPECT_EQ(view.GetActiveTextWindow(true), text);
+    view.SetTextEditLocked(true);
+    EXPECT_EQ(view.GetActiveTextWindow(false), nullptr);
+    view.SetTextEditLocked(false);
+    // A selected node of another kind: the scene's camera.
+    CSceneGraph* scene = editor.Document().GetCurrentScene();
+    for (CNode* node = scene->GetNextNode(nullptr); node; node = scene->GetNextNode(node)) {
+        if (node->GetPrimitive() && node->GetPrimitive() != text) {
+            ASSERT_TRUE(editor.Document().SetSelectedNode(node));
+            EXPECT_EQ(view.GetActiveTextWindow(true), nullptr);
+            break;
+        }
+    }
 }
 
 } // namespace

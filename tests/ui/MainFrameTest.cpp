@@ -4,6 +4,9 @@
 
 #include "ui/MainFrame.h"
 
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/elements/MyCharObj.h"
+
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "ui/MainFrameIds.h"
@@ -290,6 +293,69 @@ TEST_F(MainFrame, TheCanvasFrameTakesItsStoredLayout)
     auto frame = Make();
     frame->AddCanvasView(new CMfcglView(nullptr));
     EXPECT_EQ(frame->GetCanvasFrame()->geometry(), QRect(30, 40, 500, 300));
+}
+
+TEST_F(MainFrame, FileLocationTexts)
+{
+    auto frame = Make();
+    struct Case
+    {
+        const char* path;
+        const char* prefix;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"/data/messages/00000042.orv", "Opened", "Opened 00000042 in /data/messages"},
+        {"/data/messages/00000042.ORV", "Saved ", "Saved 00000042 in /data/messages"},
+        {"/stills/logo.png", "Missing", "Missing logo.png in /stills"},
+        {"/a b/clip.mov", "", "clip.mov in /a b"},
+    };
+    for (const Case& c : cases) {
+        frame->ShowFileLocation(QString::fromUtf8(c.path), QString::fromUtf8(c.prefix), ids::kColorDefault);
+        EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), QString::fromUtf8(c.shown)) << c.path;
+    }
+}
+
+TEST_F(MainFrame, TheAddressListKeepsTheTwentyNewestFromTheirScheme)
+{
+    m_store.DeleteKey(QStringLiteral("HTMLToolBar"));
+    auto frame = Make();
+    frame->AddHtmlUrl(QStringLiteral("Home page:  http://example.org/news"));
+    EXPECT_EQ(frame->GetHtmlUrls(), QStringList{QStringLiteral("http://example.org/news")});
+    for (int i = 1; i <= 20; ++i)
+        frame->AddHtmlUrl(QStringLiteral("http://host/%1").arg(i));
+    QStringList urls = frame->GetHtmlUrls();
+    ASSERT_EQ(urls.size(), 20);
+    EXPECT_EQ(urls.front(), QStringLiteral("http://host/20")) << "newest first";
+    EXPECT_FALSE(urls.contains(QStringLiteral("http://example.org/news"))) << "the 21st drops the oldest";
+    frame->AddHtmlUrl(QStringLiteral("http://host/5"));
+    EXPECT_EQ(frame->GetHtmlUrls(), urls) << "a known address is only selected";
+    // Stored when the frame goes, read back by the next one.
+    frame.reset();
+    EXPECT_EQ(m_store.GetProfileInt(QStringLiteral("HTMLToolBar"), QStringLiteral("Count"), 0), 20);
+    frame = Make();
+    EXPECT_EQ(frame->GetHtmlUrls(), urls);
+    m_store.WriteProfileString(QStringLiteral("HTMLToolBar"), QStringLiteral("URL0"), QStringLiteral("EMPTY"));
+    frame.reset();
+}
+
+TEST_F(MainFrame, TheTextEnginesSwitchesFollowThePreferences)
+{
+    const bool rtlBefore = CPelmar2dCGWnd::M_bRightToLeft.load();
+    m_store.CreateKey(QStringLiteral("Preference"));
+    m_store.SetDword(QStringLiteral("Preference"), QStringLiteral("UNICODE ONLY"), 1);
+    m_store.SetDword(QStringLiteral("Preference"), QStringLiteral("DISABLE CG UNDO"), 2);
+    CMainFrame::ApplyEngineSwitches();
+    EXPECT_EQ(CMyCharObj::M_bUnicodeOnly.load(), 1);
+    EXPECT_EQ(CPelmar2dCGWnd::M_bDisableUndo.load(), 0) << "only 1 switches it on";
+    EXPECT_EQ(CPelmar2dCGWnd::M_bRightToLeft.load(), rtlBefore) << "absent: unchanged";
+    m_store.SetDword(QStringLiteral("Preference"), QStringLiteral("RTL MODE"), 1);
+    auto frame = Make();
+    EXPECT_TRUE(CPelmar2dCGWnd::M_bRightToLeft.load()) << "applied at the frame's creation";
+    m_store.DeleteKey(QStringLiteral("Preference"));
+    CMainFrame::ApplyEngineSwitches();
+    EXPECT_EQ(CMyCharObj::M_bUnicodeOnly.load(), 0);
+    CPelmar2dCGWnd::M_bRightToLeft.store(rtlBefore);
 }
 
 } // namespace

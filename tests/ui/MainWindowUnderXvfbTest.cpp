@@ -38,7 +38,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const std::string kProgram = orvia::test::buildDir() + "/bin/orvia";
-const CS kCanvas(720, 486, 9, 10, 0, 0, 29.97f);
+const CS kMessageCanvas(720, 486, 9, 10, 0, 0, 29.97f);
 constexpr uint32_t kCanvasColor = 0x1A1A40;
 
 struct Process
@@ -252,7 +252,7 @@ TEST(MainWindowUnderXvfb, StartsWithTheMessageShowsItAndClosesInOrder)
     ASSERT_EQ(std::system("command -v Xvfb > /dev/null"), 0) << "Xvfb is missing: scripts/deps installs it";
     orvia::test::TempDir dir;
     const std::string message = dir.path() + "/00001234.orv";
-    ASSERT_TRUE(orvia::test::WriteTextMessage(message, kCanvas, QStringLiteral("ORVIA ON AIR")));
+    ASSERT_TRUE(orvia::test::WriteTextMessage(message, kMessageCanvas, QStringLiteral("ORVIA ON AIR")));
     {
         std::ofstream reg(std::getenv("ORVIA_REGISTRY"), std::ios::trunc);
         reg << "Windows Registry Editor Version 5.00\r\n\r\n"

@@ -10,6 +10,7 @@
 #include "output/FrameBufferObject.h"
 #include "platform/gl/EglContext.h"
 #include "platform/services/ServiceSlot.h"
+#include "text/engine2d/glyphs/ROVUFontCache.h"
 #include "text/window/GDIScroll.h"
 
 #include "support/LogCapture.h"
@@ -133,7 +134,9 @@ TEST_F(CanvasView, ReleaseOnTheUserInterfaceThreadOnlyFlushesUnlessForced)
 TEST_F(CanvasView, LiveRenderingToggledTwiceLogsBothLines)
 {
     orvia::test::LogCapture log;
+    ROVUFontCache::M_bExpressCache.store(true);
     m_view->ToggleLiveRendering();
+    EXPECT_FALSE(ROVUFontCache::M_bExpressCache.load()) << "the font cache's express mode goes off";
     EXPECT_TRUE(m_view->IsLiveRendering());
     m_view->ToggleLiveRendering();
     EXPECT_FALSE(m_view->IsLiveRendering());
