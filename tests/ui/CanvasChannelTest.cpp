@@ -114,7 +114,7 @@ TEST(CanvasChannel, TheActiveTextWindowIsTheSelectedNodesUnlessEditingIsLocked)
     EXPECT_EQ(view.GetActiveTextWindow(true), nullptr) << "nothing selected";
     CWindow2D* text = editor.AddText(QStringLiteral("Title"), 10.0, 10.0, 200, 50);
     ASSERT_NE(text, nullptr);
-    ASSERT_TRUE(editor.Document().SetSelectedNode(text->GetOwnerNode()));
+    editor.Document().SelectNode(text->GetOwnerNode(), true, false, false);
     EXPECT_EQ(view.GetActiveTextWindow(true), text);
     view.SetTextEditLocked(true);
     EXPECT_EQ(view.GetActiveTextWindow(false), nullptr);
@@ -123,7 +123,7 @@ TEST(CanvasChannel, TheActiveTextWindowIsTheSelectedNodesUnlessEditingIsLocked)
     CSceneGraph* scene = editor.Document().GetCurrentScene();
     for (CNode* node = scene->GetNextNode(nullptr); node; node = scene->GetNextNode(node)) {
         if (node->GetPrimitive() && node->GetPrimitive() != text) {
-            ASSERT_TRUE(editor.Document().SetSelectedNode(node));
+            editor.Document().SelectNode(node, true, false, false);
             EXPECT_EQ(view.GetActiveTextWindow(true), nullptr);
             break;
         }
