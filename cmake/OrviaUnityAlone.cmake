@@ -7,6 +7,7 @@
 # inside a unity batch, the file the compiler names goes on this list.
 set(ORVIA_UNITY_ALONE
   src/core/crash/PureCallHandler.cpp
+  tests/ui/MainWindowUnderXvfbTest.cpp
   src/core/timers/StdTimer.cpp
   src/gl/MultisampleFramebuffer.cpp
   src/gl/WinGLContext.cpp

@@ -16,6 +16,7 @@
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "ui/MainFrame.h"
 
 #include <pthread.h>
 #include <csignal>
@@ -84,6 +85,9 @@ int COrviaApp::Run()
     if (m_headless) {
         std::printf("Orvia is ready: it runs headless and waits for SIGINT or SIGTERM.\n");
         std::fflush(stdout);
+    } else if (m_mainFrame) {
+        std::printf("Orvia is ready: its main window is shown.\n");
+        std::fflush(stdout);
     }
     m_qtApp->SetIdleTask([this] { OnIdle(); });
     SignalQuitThread signals(m_qtApp.get());
@@ -109,6 +113,7 @@ void COrviaApp::OnIdle()
         orvia::PendingSubsystem("Remote control", "TrackPlay");
         logged = true;
     }
+    OnIdleWindows();
 }
 
 int COrviaApp::DoMessageBox(const QString& prompt, uint32_t type, uint32_t helpId)

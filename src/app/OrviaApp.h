@@ -33,11 +33,15 @@
 
 class CCrashHandler;
 class CCurrentTime;
+class CMainFrame;
+class CMfcglView;
 class CTimelineDoc;
 
 namespace orvia {
+class CCanvasChannelManager;
 class CDocumentStreamSections;
 class COutputTextWindowHost;
+class IFrameBufferManager;
 class OrviaGuiApplication;
 class QtImageClipboard;
 class QtSceneClipboard;
@@ -105,6 +109,9 @@ public:
     const orvia::SplashStatus& Splash() const { return m_splash; }
     const orvia::CommandLine& GetCommandLine() const { return m_commandLine; }
     bool IsHeadless() const { return m_headless; }
+    // The main window (null headless or hidden for automation) and its canvas view.
+    CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
+    CMfcglView* GetCanvasView() const { return m_canvasView; }
     bool IsAutomated() const { return m_automated; }
     bool IsUiHidden() const { return m_uiHidden; }
     bool IsFreshProfile() const { return m_freshProfile; }
@@ -143,6 +150,16 @@ private:
     void SignalStartupEvent();
     bool StartOpenGL();
 
+    // The editor's windows (OrviaAppWindows.cpp): made only with a display.
+    bool HasWindows() const { return !m_headless && !m_uiHidden; }
+    void CreateMainFrame();
+    std::unique_ptr<orvia::IFrameBufferManager> MakeFrameBufferManager();
+    void CreateCanvasView();
+    void ShowOpenedMessage();
+    void DetachCanvasView();
+    void ReleaseMainFrame();
+    void OnIdleWindows();
+
     // Shutdown steps (OrviaAppShutdown.cpp).
     void ShutdownSubsystems();
     void ReleaseCanvas();
@@ -155,6 +172,9 @@ private:
     orvia::CommandLine m_commandLine;
     std::unique_ptr<CCrashHandler> m_crashHandler;
     std::unique_ptr<orvia::OrviaGuiApplication> m_qtApp;
+    std::unique_ptr<CMainFrame> m_mainFrame;
+    CMfcglView* m_canvasView = nullptr; // owned by the main frame's canvas child frame
+    orvia::CCanvasChannelManager* m_channels = nullptr; // owned by the document
     std::unique_ptr<CTimelineDoc> m_document;
     std::unique_ptr<CCurrentTime> m_currentTime;
     std::unique_ptr<orvia::COutputTextWindowHost> m_textWindowHost;

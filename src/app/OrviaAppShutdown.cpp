@@ -39,7 +39,9 @@ int COrviaApp::ExitInstance()
     }, kShutdownGuard);
     try {
         ShutdownSubsystems();
+        DetachCanvasView();
         ReleaseCanvas();
+        ReleaseMainFrame();
         m_windowTable.clear();
         RecordCleanExit();
     } catch (...) {

@@ -311,7 +311,10 @@ void COrviaApp::RegisterKinds()
 // the system tests against.
 void COrviaApp::StartMainFrame()
 {
-    orvia::PendingSubsystem("Main frame", "LoadFrame");
+    if (HasWindows())
+        CreateMainFrame();
+    else
+        orvia::PendingSubsystem("Main frame", "LoadFrame");
     CLogger::SetMainWindowThreadId(orvia::UiThread::Id());
     orvia::InstallService<CCurrentTime>(m_currentTime.get());
     m_mainFrameStarted = true;
@@ -350,7 +353,7 @@ void COrviaApp::StartMacrosAndDevices()
 // undo histories' host.
 void COrviaApp::CreateCanvas()
 {
-    m_document = std::make_unique<CTimelineDoc>();
+    m_document = std::make_unique<CTimelineDoc>(MakeFrameBufferManager());
     m_document->OnNewDocument();
     orvia::InstallService<CTimelineDoc>(m_document.get());
     orvia::InstallService<orvia::ISceneDocument>(m_document.get());
@@ -380,7 +383,10 @@ void COrviaApp::StartFrameBuffers()
 
 void COrviaApp::ShowMainWindow()
 {
-    orvia::PendingSubsystem("Main frame", "ApplyPlayoutMode");
+    if (HasWindows())
+        CreateCanvasView();
+    else
+        orvia::PendingSubsystem("Main frame", "ApplyPlayoutMode");
     if (m_uiHidden)
         m_splash.Show("Hiding Orvia UI for automated use...");
 }
@@ -457,6 +463,8 @@ bool COrviaApp::ProcessShellCommand()
         std::printf("Could not open file \"%s\" from command line\n", utf8.c_str());
     }
     m_inShellCommand = false;
+    if (HasWindows())
+        ShowOpenedMessage();
     return true;
 }
 

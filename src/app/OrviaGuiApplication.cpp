@@ -8,7 +8,7 @@
 
 namespace orvia {
 
-OrviaGuiApplication::OrviaGuiApplication(int& argc, char** argv) : QGuiApplication(argc, argv)
+OrviaGuiApplication::OrviaGuiApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     if (QAbstractEventDispatcher* dispatcher = eventDispatcher()) {
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
@@ -21,7 +21,7 @@ bool OrviaGuiApplication::notify(QObject* receiver, QEvent* event)
     if (event->type() != QEvent::Timer)
         m_idlePending = true;
     try {
-        return QGuiApplication::notify(receiver, event);
+        return QApplication::notify(receiver, event);
     } catch (const CSeException& fault) {
         ReportStructuredFault(fault);
         exit(kStructuredFaultExit);

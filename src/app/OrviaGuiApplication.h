@@ -12,7 +12,7 @@
 // and runs again only after an event other than a timer tick was handled, so
 // timers never keep idle processing busy.
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <functional>
 
@@ -20,7 +20,7 @@ class CSeException;
 
 namespace orvia {
 
-class OrviaGuiApplication : public QGuiApplication
+class OrviaGuiApplication : public QApplication
 {
 public:
     static constexpr int kStructuredFaultExit = 666;

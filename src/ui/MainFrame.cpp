@@ -1,0 +1,262 @@
+// The main frame's creation, tool bars, canvas child frame and close.
+
+#include "ui/MainFrame.h"
+
+#include "platform/registry/RegistryStore.h"
+#include "ui/MDIClientWnd.h"
+#include "ui/MainFrameIds.h"
+#include "ui/OrviaStatusBar.h"
+#include "ui/PlayoutModeSetting.h"
+#include "views/MfcglView.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QToolBar>
+
+#include <utility>
+
+namespace {
+
+using orvia::ui::LayoutRect;
+
+struct Button
+{
+    int command; // 0: a separator
+    const char* text;
+};
+
+const std::vector<Button>& StandardButtons()
+{
+    static const std::vector<Button> buttons = {
+        {57600, "New"},  {57601, "Open"}, {57603, "Save"},  {57607, "Print"}, {0, nullptr},
+        {57634, "Copy"}, {57635, "Cut"},  {32853, "Paste"}, {616, "Delete"},  {0, nullptr},
+        {57643, "Undo"}, {57644, "Redo"}, {57669, "Help"}};
+    return buttons;
+}
+
+const std::vector<Button>& ToolsButtons()
+{
+    static const std::vector<Button> buttons = {
+        {32947, "Text"},   {32945, "Roll"},  {32946, "Crawl"},   {33248, "Type On"}, {33152, "Clock"},
+        {32878, "Timer"},  {33129, "Spline"}, {0, nullptr},      {32900, "3D Object"}, {33521, "3D Primitive"},
+        {34001, "Video"},  {33520, "Media"}, {32870, "Graphic"}, {32899, "Background"}, {32895, "Field"},
+        {33529, "Data"},   {0, nullptr},     {32872, "Group"},   {32877, "Ungroup"}, {0, nullptr},
+        {32773, "Erase"},  {33212, "Canvas Color"}, {0, nullptr}, {33231, "Guides"}, {33230, "Frames"},
+        {33237, "Basic Windows"}, {0, nullptr}, {1390, "Keys"}};
+    return buttons;
+}
+
+const std::vector<Button>& FrameBufferButtons()
+{
+    static const std::vector<Button> buttons = {{40052, "Edit on Output"}, {40053, "Send"}, {40054, "Swap"},
+                                                {40055, "FB1"}, {40056, "FB2"}, {40057, "FB3"}, {40058, "FB4"}};
+    return buttons;
+}
+
+const std::vector<Button>& TransformButtons()
+{
+    static const std::vector<Button> buttons = {
+        {32928, "Move"}, {32929, "Rotate"}, {32930, "Scale"}, {32931, "Center"}, {41204, "View"}};
+    return buttons;
+}
+
+const std::vector<Button>& AlignmentButtons()
+{
+    static const std::vector<Button> buttons = {
+        {32972, "Left"}, {32973, "Right"}, {32974, "Top"}, {32975, "Bottom"}, {32980, "Same Width"}};
+    return buttons;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(bool automated) : m_automated(automated)
+{
+    setWindowTitle(QStringLiteral("Orvia"));
+    setObjectName(QStringLiteral("Pelmar::Orvia::DELFO"));
+    m_coordinateSpace = CRegistryStore::Instance().GetProfileInt(QStringLiteral("Manipulator"),
+                                                                 QStringLiteral("Coordinate Space"), 0);
+    m_versionText = QStringLiteral("Orvia " ORVIA_VERSION_STRING);
+}
+
+CMainFrame::~CMainFrame()
+{
+    StoreHtmlUrls();
+    orvia::ui::WritePlayoutMode(m_playoutMode);
+}
+
+bool CMainFrame::OnCreate()
+{
+    // The first placement: the stored "Main Frame" layout, else the work area.
+    const orvia::ui::LayoutContext context = MakeLayoutContext();
+    LayoutRect place = context.workArea;
+    orvia::ui::LoadWindowLayout(place, QStringLiteral("Main Frame"), true, nullptr, false, context);
+    setGeometry(place.left, place.top, place.Width(), place.Height());
+
+    if (!CreateStatusBar())
+        return false;
+    m_mdiClient = new CMDIClientWnd(this);
+    setCentralWidget(m_mdiClient);
+    if (!CreateToolBars())
+        return false;
+    ApplyEngineSwitches();
+    m_playoutMode = orvia::ui::ReadPlayoutMode();
+    ApplyPlayoutModeUi();
+    RestoreMainFrameLayout();
+    UpdateVersionPane(true);
+    return true;
+}
+
+bool CMainFrame::CreateStatusBar()
+{
+    m_statusBar = new COrviaStatusBar(this);
+    if (!m_statusBar->SetIndicators(orvia::ui::MainFramePanes()))
+        return false;
+    const bool meter = CRegistryStore::Instance().GetDword(QStringLiteral("Preference"),
+                                                           QStringLiteral("SHOW_PERFORMANCE_METER"), 0) != 0;
+    if (meter) {
+        m_statusBar->AddIndicator(2, orvia::ui::kPanePerformance1);
+        m_statusBar->AddIndicator(3, orvia::ui::kPanePerformance2);
+    }
+    // The remote-control and transition indicators start disabled.
+    m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneRemote), false);
+    m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneTransition), false);
+    m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneColor), false);
+    setStatusBar(m_statusBar);
+    return true;
+}
+
+QToolBar* CMainFrame::MakeToolBar(uint32_t id, const QString& title, const std::vector<int>& commands)
+{
+    (void)commands;
+    auto* bar = new QToolBar(title, this);
+    bar->setObjectName(QStringLiteral("bar%1").arg(id));
+    bar->setProperty("barId", id);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_toolBars.push_back(bar);
+    return bar;
+}
+
+bool CMainFrame::CreateToolBars()
+{
+    const auto fill = [this](uint32_t id, const QString& title, const std::vector<Button>& buttons) {
+        QToolBar* bar = MakeToolBar(id, title, {});
+        for (const Button& button : buttons) {
+            if (button.command == 0) {
+                bar->addSeparator();
+                continue;
+            }
+            QAction* action = bar->addAction(QString::fromLatin1(button.text));
+            action->setData(button.command);
+        }
+        addToolBar(Qt::TopToolBarArea, bar);
+        return bar;
+    };
+    fill(orvia::ui::kBarStandard, QStringLiteral("Standard Tools"), StandardButtons());
+    fill(orvia::ui::kBarTools, QStringLiteral("Pelmar Tools"), ToolsButtons());
+    addToolBarBreak(Qt::TopToolBarArea);
+    QToolBar* frameBuffers = fill(orvia::ui::kBarFrameBuffer, QStringLiteral("Frame Buffer Toolbar"),
+                                  FrameBufferButtons());
+    for (QAction* action : frameBuffers->actions())
+        action->setEnabled(false);
+    QToolBar* transform = fill(orvia::ui::kBarTransform, QStringLiteral("Transform Tools"), TransformButtons());
+    for (QAction* action : transform->actions()) {
+        const uint32_t command = action->data().toUInt();
+        if (command >= orvia::ui::kCmdTranslate && command <= orvia::ui::kCmdTranslate + 3) {
+            action->setCheckable(true);
+            action->setChecked(command == orvia::ui::kCmdTranslate);
+            connect(action, &QAction::triggered, this, [this, command] { OnTransformTool(command); });
+        } else if (command == orvia::ui::kCmdCoordinateButton) {
+            connect(action, &QAction::triggered, this, [this] { SetCoordinateSpace(m_coordinateSpace ? 0 : 1); });
+        }
+    }
+    fill(orvia::ui::kBarAlignment, QStringLiteral("Alignment Tools"), AlignmentButtons());
+    QToolBar* html = fill(orvia::ui::kBarHtml, QStringLiteral("HTML Browse Tools"), {});
+    m_urlBox = new QComboBox(html);
+    m_urlBox->setMinimumWidth(260);
+    html->addWidget(m_urlBox);
+    LoadHtmlUrls();
+    removeToolBar(html);
+    addToolBar(Qt::BottomToolBarArea, html);
+    html->hide();
+    QToolBar* playout = MakeToolBar(orvia::ui::kBarPlayoutMode, QStringLiteral("Playout Mode Button"), {});
+    QAction* toggle = playout->addAction(QStringLiteral("Playout"));
+    toggle->setData(orvia::ui::kCmdTogglePlayoutMode);
+    toggle->setCheckable(true);
+    connect(toggle, &QAction::triggered, this, [this] { OnTogglePlayoutMode(); });
+    addToolBar(Qt::TopToolBarArea, playout);
+    return true;
+}
+
+QToolBar* CMainFrame::GetToolBar(uint32_t id) const
+{
+    for (QToolBar* bar : m_toolBars) {
+        if (bar->property("barId").toUInt() == id)
+            return bar;
+    }
+    return nullptr;
+}
+
+// The play-out button shows the mode; the "Pelmar Tools" and "Alignment
+// Tools" bars hide in play-out mode.
+void CMainFrame::ApplyPlayoutModeUi()
+{
+    if (QToolBar* playout = GetToolBar(orvia::ui::kBarPlayoutMode)) {
+        for (QAction* action : playout->actions())
+            action->setChecked(m_playoutMode);
+    }
+    for (uint32_t id : {orvia::ui::kBarTools, orvia::ui::kBarAlignment}) {
+        if (QToolBar* bar = GetToolBar(id))
+            bar->setVisible(!m_playoutMode);
+    }
+}
+
+QMdiSubWindow* CMainFrame::AddCanvasView(CMfcglView* view)
+{
+    if (!view || !m_mdiClient)
+        return nullptr;
+    m_canvasView = view;
+    m_canvasFrame = m_mdiClient->addSubWindow(view, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+    m_canvasFrame->setWindowTitle(QStringLiteral("Canvas"));
+    // The stored "Canvas" layout (MDI-client coordinates), else the default.
+    LayoutRect place = orvia::ui::DefaultPlacement(QStringLiteral("Canvas"), {}, {}, 0, {});
+    int32_t visible = orvia::ui::kShowNormal;
+    orvia::ui::LayoutContext context = MakeLayoutContext();
+    context.placementTest = nullptr;
+    orvia::ui::LoadWindowLayout(place, QStringLiteral("Canvas"), true, &visible, true, context);
+    m_canvasFrame->setGeometry(place.left, std::max(place.top, 0), place.Width(), place.Height());
+    view->SetTransformTool(m_currentTool);
+    view->SetCoordinateSpace(m_coordinateSpace);
+    if (visible != orvia::ui::kShowHidden)
+        m_canvasFrame->show();
+    return m_canvasFrame;
+}
+
+CS CMainFrame::GetCanvasCS() const
+{
+    const CRegistryStore& store = CRegistryStore::Instance();
+    const int width = static_cast<int>(store.GetDword(QStringLiteral("Preference"), QStringLiteral("VIDEORES CX"), 0));
+    const int height = static_cast<int>(store.GetDword(QStringLiteral("Preference"), QStringLiteral("VIDEORES CY"), 0));
+    if (width <= 0 || height <= 0)
+        return MessageFrameDefaults::GetCanvasCS();
+    if (width == 720 && height == 486)
+        return MessageFrameDefaults::GetCanvasCS();
+    return CS::ForSize(width, height);
+}
+
+void CMainFrame::SaveSettings()
+{
+    SaveWindowLayouts();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (!m_closing) {
+        m_closing = true;
+        SaveSettings();
+    }
+    event->accept();
+}

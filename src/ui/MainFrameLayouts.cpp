@@ -1,0 +1,147 @@
+// The main frame's window layouts: the reader's context, the main frame's
+// and the canvas's records, the placement test and "save all".
+
+#include "ui/MainFrame.h"
+
+#include "platform/log/Logger.h"
+#include "platform/registry/RegistryStore.h"
+#include "ui/MDIClientWnd.h"
+#include "views/MfcglView.h"
+
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QScreen>
+
+using orvia::ui::LayoutRect;
+
+namespace {
+
+const QString kToolBarKey = QStringLiteral("ToolBar");
+const QString kToolBarValue = QStringLiteral("State");
+
+LayoutRect FromQRect(const QRect& rect)
+{
+    return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
+
+} // namespace
+
+LayoutRect CMainFrame::ScreenRect(const QWidget* widget) const
+{
+    if (!widget)
+        return {};
+    const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+    return {origin.x(), origin.y(), origin.x() + widget->width(), origin.y() + widget->height()};
+}
+
+orvia::ui::LayoutContext CMainFrame::MakeLayoutContext() const
+{
+    orvia::ui::LayoutContext context;
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    context.workArea = FromQRect(screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024));
+    context.mainFrameMinimised = isMinimized();
+    context.placementTest = [this](LayoutRect& rect) { return IsRectInMainClient(rect); };
+    context.clientToScreen = [this](const LayoutRect& rect) {
+        if (!m_mdiClient)
+            return rect;
+        const QPoint origin = m_mdiClient->viewport()->mapToGlobal(QPoint(0, 0));
+        return LayoutRect{rect.left + origin.x(), rect.top + origin.y(), rect.right + origin.x(),
+                          rect.bottom + origin.y()};
+    };
+    context.diagnostic = CLogger::Instance().IsEnabled();
+    return context;
+}
+
+// A rectangle shows in the client area when it overlaps it; a top above the
+// area is moved down into it (size kept).
+bool CMainFrame::IsRectInMainClient(LayoutRect& rect) const
+{
+    if (!m_mdiClient || !m_mdiClient->isVisible())
+        return true;
+    const LayoutRect client = ScreenRect(m_mdiClient->viewport());
+    const bool overlaps = rect.left < client.right && rect.right > client.left && rect.top < client.bottom &&
+                          rect.bottom > client.top;
+    if (!overlaps)
+        return false;
+    if (rect.top < client.top) {
+        const int32_t height = rect.Height();
+        rect.top = client.top;
+        rect.bottom = rect.top + height;
+    }
+    return true;
+}
+
+void CMainFrame::SaveMainFrameLayout()
+{
+    const QRect frame = isMinimized() || isMaximized() ? normalGeometry() : frameGeometry();
+    LayoutRect rect = FromQRect(frame);
+    int32_t visible = isMinimized() ? orvia::ui::kShowMinimised : orvia::ui::kShowNormal;
+    if (rect.IsEmpty())
+        return;
+    orvia::ui::LoadWindowLayout(rect, QStringLiteral("Main Frame"), false, &visible, false, MakeLayoutContext());
+    m_lastSaved.push_back(QStringLiteral("Main Frame"));
+}
+
+void CMainFrame::SaveCanvasLayout()
+{
+    if (!m_canvasFrame)
+        return;
+    // The canvas frame's rectangle in the client area's coordinates.
+    LayoutRect rect = FromQRect(m_canvasFrame->isMinimized() ? m_canvasFrame->normalGeometry()
+                                                             : m_canvasFrame->geometry());
+    int32_t visible = m_canvasFrame->isVisible() ? orvia::ui::kShowNormal : orvia::ui::kShowHidden;
+    if (m_canvasFrame->isMinimized())
+        visible = orvia::ui::kShowMinimised;
+    if (rect.IsEmpty())
+        return;
+    orvia::ui::LoadWindowLayout(rect, QStringLiteral("Canvas"), false, &visible, false, MakeLayoutContext());
+    m_lastSaved.push_back(QStringLiteral("Canvas"));
+}
+
+bool CMainFrame::RestoreMainFrameLayout()
+{
+    CRegistryStore& store = CRegistryStore::Instance();
+    bool applied = false;
+    if (store.KeyExists(QStringLiteral("Main Frame"))) {
+        LayoutRect rect;
+        if (orvia::ui::LoadWindowLayout(rect, QStringLiteral("Main Frame"), true, nullptr, false, MakeLayoutContext())) {
+            setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+            applied = true;
+        }
+    }
+    if (const auto state = store.GetBinary(kToolBarKey, kToolBarValue)) {
+        const QByteArray bytes(reinterpret_cast<const char*>(state->data()), static_cast<qsizetype>(state->size()));
+        restoreState(bytes);
+        // The play-out mode decides which bars show, whatever the saved state.
+        ApplyPlayoutModeUi();
+    }
+    return applied;
+}
+
+// "Save all": nothing in play-out mode. The keys of views that may be closed
+// go first, then each window that exists is stored in the fixed order, then
+// the tool-bar layout.
+void CMainFrame::SaveWindowLayouts()
+{
+    m_lastSaved.clear();
+    if (m_playoutMode)
+        return;
+    CRegistryStore& store = CRegistryStore::Instance();
+    const int32_t browsers = static_cast<int32_t>(store.GetDword(QStringLiteral("Total Browser"), QStringLiteral("Total"), 0));
+    const int32_t playlists = static_cast<int32_t>(store.GetDword(QStringLiteral("Total Playlist"), QStringLiteral("Total"), 0));
+    for (const QString& key : orvia::ui::ClosableLayoutKeys(browsers, playlists)) {
+        if (store.KeyExists(key))
+            store.DeleteKey(key);
+    }
+    for (const QString& name : orvia::ui::SaveAllOrder()) {
+        if (name == QStringLiteral("Main Frame"))
+            SaveMainFrameLayout();
+        else if (name == QStringLiteral("Canvas"))
+            SaveCanvasLayout();
+        // The other windows are not made by this program yet: nothing to store.
+    }
+    const QByteArray state = saveState();
+    store.CreateKey(kToolBarKey);
+    store.SetBinary(kToolBarKey, kToolBarValue, std::vector<uint8_t>(state.begin(), state.end()));
+    m_lastSaved.push_back(kToolBarKey);
+}

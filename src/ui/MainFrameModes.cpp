@@ -1,0 +1,156 @@
+// The main frame's editing modes, transform tool, coordinate space, canvas
+// size and play-out mode.
+
+#include "ui/MainFrame.h"
+
+#include "platform/gl/EglContext.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
+#include "ui/MainFrameIds.h"
+#include "ui/PlayoutModeSetting.h"
+#include "views/MfcglView.h"
+
+#include <QAction>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QToolBar>
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+void CMainFrame::OnCGMode()
+{
+    m_cgMode = 1;
+    m_objectMode = 0;
+}
+
+void CMainFrame::OnObjectMode()
+{
+    m_objectMode = 1;
+    m_cgMode = 0;
+}
+
+void CMainFrame::OnTransformTool(uint32_t command)
+{
+    if (command < orvia::ui::kCmdTranslate || command > orvia::ui::kCmdTranslate + 3)
+        return;
+    m_currentTool = static_cast<int32_t>(command - orvia::ui::kCmdTranslate);
+    m_selectedTool = m_currentTool;
+    if (m_canvasView)
+        m_canvasView->SetTransformTool(m_currentTool);
+    if (QToolBar* bar = GetToolBar(orvia::ui::kBarTransform)) {
+        for (QAction* action : bar->actions()) {
+            if (action->isCheckable())
+                action->setChecked(action->data().toUInt() == command);
+        }
+    }
+}
+
+void CMainFrame::SetCoordinateSpace(int32_t space)
+{
+    m_coordinateSpace = space;
+    if (m_canvasView) {
+        m_canvasView->SetCoordinateSpace(space);
+        CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Manipulator"), QStringLiteral("Coordinate Space"),
+                                                   space);
+    }
+    if (QToolBar* bar = GetToolBar(orvia::ui::kBarTransform)) {
+        for (QAction* action : bar->actions()) {
+            if (action->data().toUInt() == orvia::ui::kCmdCoordinateButton)
+                action->setText(space != 0 ? QStringLiteral("Local") : QStringLiteral("View"));
+        }
+    }
+}
+
+QSize CMainFrame::GetCanvasSize() const
+{
+    const CS standard = GetCanvasCS();
+    return QSize(standard.width, standard.height);
+}
+
+namespace {
+
+// The largest viewport of the canvas view's context (asked on that context).
+bool LargestViewport(CMfcglView& view, int* width, int* height)
+{
+    if (!view.GetContext() || !view.EnsureContextCurrent())
+        return false;
+    GLint dims[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+    *width = dims[0];
+    *height = dims[1];
+    return dims[0] > 0 && dims[1] > 0;
+}
+
+} // namespace
+
+bool CMainFrame::SetCanvasSize(const QSize& size, bool applyToView)
+{
+    CRegistryStore& store = CRegistryStore::Instance();
+    const QString section = QStringLiteral("Preference");
+    const int storedWidth = static_cast<int>(store.GetDword(section, QStringLiteral("VIDEORES CX"), 0));
+    const int storedHeight = static_cast<int>(store.GetDword(section, QStringLiteral("VIDEORES CY"), 0));
+    if (size.width() == storedWidth && size.height() == storedHeight && !applyToView)
+        return true;
+    int maxWidth = 0;
+    int maxHeight = 0;
+    if (m_canvasView && LargestViewport(*m_canvasView, &maxWidth, &maxHeight)) {
+        const bool valid = size.width() >= 1 && size.width() <= maxWidth && size.height() >= 1 &&
+                           size.height() <= maxHeight;
+        if (!valid) {
+            const QString text =
+                QString::asprintf("%d x %d is an invalid resolution for this system\nNote: Maximum resolution is %d x %d",
+                                  size.width(), size.height(), maxWidth, maxHeight);
+            orvia::PromptService::Instance().Prompt(
+                orvia::PromptRequest::FromType(text, orvia::MB_OK | orvia::MB_ICONERROR));
+            return false;
+        }
+    }
+    const QSize old = GetCanvasSize();
+    store.SetDword(section, QStringLiteral("VIDEORES CX"), static_cast<uint32_t>(size.width()));
+    store.SetDword(section, QStringLiteral("VIDEORES CY"), static_cast<uint32_t>(size.height()));
+    if (old != size && old.width() > 0 && old.height() > 0) {
+        const double sx = static_cast<double>(size.width()) / old.width();
+        const double sy = static_cast<double>(size.height()) / old.height();
+        const int32_t width = m_safeTitle.Width();
+        const int32_t height = m_safeTitle.Height();
+        m_safeTitle.left = static_cast<int32_t>(std::lround(m_safeTitle.left * sx));
+        m_safeTitle.top = static_cast<int32_t>(std::lround(m_safeTitle.top * sy));
+        m_safeTitle.right = m_safeTitle.left + static_cast<int32_t>(std::lround(width * sx));
+        m_safeTitle.bottom = m_safeTitle.top + static_cast<int32_t>(std::lround(height * sy));
+    }
+    if (applyToView && m_canvasView)
+        m_canvasView->ApplyCanvasCS(true);
+    return true;
+}
+
+void CMainFrame::OnTogglePlayoutMode(const QString* typedPassword)
+{
+    if (!m_playoutMode) {
+        SaveWindowLayouts();
+    } else if (orvia::ui::HasPlayoutPassword()) {
+        QString typed;
+        bool answered = true;
+        if (typedPassword) {
+            typed = *typedPassword;
+        } else if (orvia::PromptService::Instance().IsSuppressed()) {
+            answered = false;
+        } else {
+            typed = QInputDialog::getText(this, QStringLiteral("Playout Mode"), QStringLiteral("Password:"),
+                                          QLineEdit::Password, QString(), &answered);
+        }
+        if (!answered) {
+            ApplyPlayoutModeUi();
+            return;
+        }
+        if (!orvia::ui::CheckPlayoutPassword(typed)) {
+            orvia::PromptService::Instance().Prompt(
+                orvia::PromptRequest::FromType(QStringLiteral("Invalid Password"), orvia::MB_OK | orvia::MB_ICONSTOP));
+            ApplyPlayoutModeUi();
+            return;
+        }
+    }
+    m_playoutMode = !m_playoutMode;
+    ApplyPlayoutModeUi();
+}

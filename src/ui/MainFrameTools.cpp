@@ -1,0 +1,104 @@
+// The main frame's file-location text, the address list of the HTML browse
+// tools and the text engine's switches.
+
+#include "ui/MainFrame.h"
+
+#include "platform/registry/RegistryStore.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/elements/MyCharObj.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kMaxUrls = 20;
+const QString kUrlSection = QStringLiteral("HTMLToolBar");
+
+// The text from the first character of the run of printable characters that
+// ends at "://" (the scheme) on; the text itself without "://".
+QString FromScheme(const QString& text)
+{
+    const qsizetype marker = text.indexOf(QStringLiteral("://"));
+    if (marker < 0)
+        return text;
+    qsizetype start = marker;
+    while (start > 0 && text.at(start - 1).isPrint() && !text.at(start - 1).isSpace())
+        --start;
+    return text.mid(start);
+}
+
+} // namespace
+
+void CMainFrame::ShowFileLocation(const QString& path, const QString& prefix, int32_t color)
+{
+    const QFileInfo file(path);
+    QString text = prefix;
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char(' ')))
+        text += QLatin1Char(' ');
+    const QString suffix = file.suffix();
+    text += suffix.compare(QStringLiteral("orv"), Qt::CaseInsensitive) == 0 ? file.completeBaseName() : file.fileName();
+    text += QStringLiteral(" in ") + file.path();
+    SetStatusText(0, text, color, false);
+}
+
+void CMainFrame::AddHtmlUrl(const QString& text)
+{
+    if (!m_urlBox)
+        return;
+    const QString url = FromScheme(text);
+    const int known = m_urlBox->findText(url, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (known >= 0) {
+        m_urlBox->setCurrentIndex(known);
+        return;
+    }
+    m_urlBox->insertItem(0, url);
+    m_urlBox->setCurrentIndex(0);
+    while (m_urlBox->count() > kMaxUrls)
+        m_urlBox->removeItem(m_urlBox->count() - 1);
+}
+
+QStringList CMainFrame::GetHtmlUrls() const
+{
+    QStringList urls;
+    for (int i = 0; m_urlBox && i < m_urlBox->count(); ++i)
+        urls << m_urlBox->itemText(i);
+    return urls;
+}
+
+void CMainFrame::LoadHtmlUrls()
+{
+    const CRegistryStore& store = CRegistryStore::Instance();
+    const int count = store.GetProfileInt(kUrlSection, QStringLiteral("Count"), 0);
+    for (int i = 0; i < count && i < kMaxUrls; ++i) {
+        const QString url = store.GetProfileString(kUrlSection, QStringLiteral("URL%1").arg(i), QStringLiteral("EMPTY"));
+        if (url != QStringLiteral("EMPTY"))
+            m_urlBox->addItem(url);
+    }
+}
+
+void CMainFrame::StoreHtmlUrls() const
+{
+    if (!m_urlBox)
+        return;
+    CRegistryStore& store = CRegistryStore::Instance();
+    store.WriteProfileInt(kUrlSection, QStringLiteral("Count"), m_urlBox->count());
+    for (int i = 0; i < m_urlBox->count(); ++i)
+        store.WriteProfileString(kUrlSection, QStringLiteral("URL%1").arg(i), m_urlBox->itemText(i));
+}
+
+void CMainFrame::ApplyEngineSwitches()
+{
+    const CRegistryStore& store = CRegistryStore::Instance();
+    const QString section = QStringLiteral("Preference");
+    const auto value = [&](const char* name) { return store.GetValue(section, QString::fromLatin1(name)); };
+    const auto isOne = [](const std::optional<CRegistryStore::Value>& v) {
+        return v && v->type == CRegistryStore::ValueType::Dword && v->number == 1;
+    };
+    CPelmar2dCGWnd::M_bDisableUndo.store(isOne(value("DISABLE CG UNDO")) ? 1 : 0);
+    CMyCharObj::M_bUnicodeOnly.store(isOne(value("UNICODE ONLY")) ? 1 : 0);
+    if (const auto rtl = value("RTL MODE"))
+        CPelmar2dCGWnd::M_bRightToLeft.store(isOne(rtl));
+    if (const auto ime = value("EXTERNAL IME"))
+        CPelmar2dCGWnd::M_bUsingExternalIME.store(isOne(ime));
+}

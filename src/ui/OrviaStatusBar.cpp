@@ -1,0 +1,196 @@
+#include "ui/OrviaStatusBar.h"
+
+#include "ui/MainFrameIds.h"
+
+#include <QLabel>
+
+namespace {
+
+QString ColorName(int32_t colorRef)
+{
+    const uint32_t c = static_cast<uint32_t>(colorRef);
+    return QStringLiteral("rgb(%1,%2,%3)").arg(c & 0xFF).arg((c >> 8) & 0xFF).arg((c >> 16) & 0xFF);
+}
+
+} // namespace
+
+COrviaStatusBar::COrviaStatusBar(QWidget* parent) : QStatusBar(parent)
+{
+    setSizeGripEnabled(true);
+}
+
+bool COrviaStatusBar::SetIndicators(const std::vector<uint32_t>& ids)
+{
+    if (ids.empty())
+        return false;
+    m_ids = ids;
+    m_panes.clear();
+    for (uint32_t id : ids) {
+        CStatusPaneInfo pane;
+        pane.id = id;
+        pane.text = orvia::ui::DefaultPaneText(id);
+        pane.width = orvia::ui::DefaultPaneWidth(id);
+        pane.centred = id == orvia::ui::kPaneMacro;
+        m_panes.push_back(pane);
+    }
+    Rebuild();
+    return true;
+}
+
+bool COrviaStatusBar::AddIndicator(int position, uint32_t id)
+{
+    if (m_ids.empty() || position < 0 || position > GetPaneCount())
+        return false;
+    m_ids.insert(m_ids.begin() + position, id);
+    CStatusPaneInfo pane;
+    pane.id = id;
+    pane.text = orvia::ui::DefaultPaneText(id);
+    pane.width = orvia::ui::DefaultPaneWidth(id);
+    m_panes.insert(m_panes.begin() + position, pane);
+    Rebuild();
+    return true;
+}
+
+bool COrviaStatusBar::RemoveIndicator(uint32_t id)
+{
+    const int index = CommandToIndex(id);
+    if (index < 0)
+        return false;
+    m_ids.erase(m_ids.begin() + index);
+    m_panes.erase(m_panes.begin() + index);
+    Rebuild();
+    return true;
+}
+
+int COrviaStatusBar::CommandToIndex(uint32_t id) const
+{
+    for (int i = 0; i < GetPaneCount(); ++i) {
+        if (m_panes[static_cast<size_t>(i)].id == id)
+            return i;
+    }
+    return -1;
+}
+
+void COrviaStatusBar::Rebuild()
+{
+    for (QLabel* label : m_labels) {
+        removeWidget(label);
+        delete label;
+    }
+    m_labels.clear();
+    for (size_t i = 0; i < m_panes.size(); ++i) {
+        auto* label = new QLabel(m_panes[i].text, this);
+        label->setTextFormat(Qt::PlainText);
+        label->setObjectName(QStringLiteral("pane%1").arg(m_panes[i].id));
+        m_labels.push_back(label);
+        if (i == 0)
+            addWidget(label, 1);
+        else
+            addPermanentWidget(label, m_panes[i].width == CStatusPaneInfo::kStretch ? 1 : 0);
+        ApplyStyle(static_cast<int>(i));
+    }
+}
+
+void COrviaStatusBar::ApplyStyle(int index)
+{
+    const CStatusPaneInfo& pane = m_panes[static_cast<size_t>(index)];
+    QLabel* label = m_labels[static_cast<size_t>(index)];
+    QString style;
+    if (pane.textColor != CStatusPaneInfo::kDefaultColor)
+        style += QStringLiteral("color:%1;").arg(ColorName(pane.textColor));
+    if (pane.backgroundColor != CStatusPaneInfo::kDefaultColor)
+        style += QStringLiteral("background:%1;").arg(ColorName(pane.backgroundColor));
+    label->setStyleSheet(style);
+    label->setAlignment(pane.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    if (pane.width > 0)
+        label->setFixedWidth(pane.width);
+    else
+        label->setMinimumWidth(0);
+    label->setEnabled(pane.enabled);
+}
+
+bool COrviaStatusBar::SetPaneText(int index, const QString& text)
+{
+    if (!Valid(index))
+        return false;
+    CStatusPaneInfo& pane = m_panes[static_cast<size_t>(index)];
+    if (pane.text == text)
+        return true;
+    pane.text = text;
+    m_labels[static_cast<size_t>(index)]->setText(text);
+    return true;
+}
+
+QString COrviaStatusBar::GetPaneText(int index) const
+{
+    return Valid(index) ? m_panes[static_cast<size_t>(index)].text : QString();
+}
+
+bool COrviaStatusBar::SetPaneTextColor(int index, int32_t color)
+{
+    if (!Valid(index))
+        return false;
+    CStatusPaneInfo& pane = m_panes[static_cast<size_t>(index)];
+    if (pane.textColor != color) {
+        pane.textColor = color;
+        ApplyStyle(index);
+    }
+    return true;
+}
+
+int32_t COrviaStatusBar::GetPaneTextColor(int index) const
+{
+    return Valid(index) ? m_panes[static_cast<size_t>(index)].textColor : CStatusPaneInfo::kDefaultColor;
+}
+
+bool COrviaStatusBar::SetPaneBackgroundColor(int index, int32_t color)
+{
+    if (!Valid(index))
+        return false;
+    CStatusPaneInfo& pane = m_panes[static_cast<size_t>(index)];
+    if (pane.backgroundColor != color) {
+        pane.backgroundColor = color;
+        ApplyStyle(index);
+    }
+    return true;
+}
+
+bool COrviaStatusBar::SetPaneWidth(int index, int32_t width)
+{
+    if (!Valid(index))
+        return false;
+    m_panes[static_cast<size_t>(index)].width = width;
+    ApplyStyle(index);
+    return true;
+}
+
+bool COrviaStatusBar::SetPaneEnabled(int index, bool enabled)
+{
+    if (!Valid(index))
+        return false;
+    m_panes[static_cast<size_t>(index)].enabled = enabled;
+    ApplyStyle(index);
+    return true;
+}
+
+bool COrviaStatusBar::ResetPane(int index)
+{
+    if (!Valid(index))
+        return false;
+    CStatusPaneInfo& pane = m_panes[static_cast<size_t>(index)];
+    pane.textColor = CStatusPaneInfo::kDefaultColor;
+    pane.backgroundColor = CStatusPaneInfo::kDefaultColor;
+    SetPaneText(index, QString());
+    ApplyStyle(index);
+    return true;
+}
+
+const CStatusPaneInfo* COrviaStatusBar::GetPaneRecord(int index) const
+{
+    return Valid(index) ? &m_panes[static_cast<size_t>(index)] : nullptr;
+}
+
+QLabel* COrviaStatusBar::GetPaneLabel(int index) const
+{
+    return Valid(index) ? m_labels[static_cast<size_t>(index)] : nullptr;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+// CStatusPaneInfo: what the status bar keeps for one pane: its command id,
+// text and background colours (COLORREF, 0x00BBGGRR; -1 the bar's default),
+// the pane's own text, its width (0: fitted to the text; -1: stretches) and
+// its text alignment.
+
+#include <QString>
+
+#include <cstdint>
+
+struct CStatusPaneInfo
+{
+    static constexpr int32_t kDefaultColor = -1;
+    static constexpr int32_t kStretch = -1;
+
+    uint32_t id = 0;
+    int32_t textColor = kDefaultColor;
+    int32_t backgroundColor = kDefaultColor;
+    QString text;
+    int32_t width = 0;
+    bool centred = false;
+    bool enabled = true;
+};

@@ -1,0 +1,304 @@
+// The canvas view's state, accessors, render context, redraw lock and LIVE
+// mode. Drawing is in MfcglViewDraw.cpp, the text windows' scroll bars in
+// MfcglViewScroll.cpp.
+
+#include "views/MfcglView.h"
+
+#include "document/TimelineDoc.h"
+#include "document/ports/MessageFrame.h"
+#include "gl/GLSelect.h"
+#include "output/FrameBuffer.h"
+#include "output/FrameBufferManager.h"
+#include "output/FrameBufferObject.h"
+#include "platform/gl/EglContext.h"
+#include "platform/log/Logger.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "platform/threads/UiThread.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "text/engine2d/glyphs/ROVUFontCache.h"
+
+#include <QApplication>
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QPointer>
+
+#include <GL/gl.h>
+
+CMfcglView::CMfcglView(CTimelineDoc* document, QWidget* parent) : CFBView(parent), m_pDocument(document)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    const CRegistryStore& store = CRegistryStore::Instance();
+    m_nCoordinateSpace = store.GetProfileInt(QStringLiteral("Manipulator"), QStringLiteral("Coordinate Space"), 0);
+    m_nManipulatorOptions = store.GetProfileInt(QStringLiteral("Manipulator"), QStringLiteral("Options"), 30);
+}
+
+CMfcglView::~CMfcglView()
+{
+    DetachScrollBars();
+    if (m_pDocument && m_joined)
+        m_pDocument->RemoveView(this);
+    // The canvas object belongs to the view's context: it goes while that is current.
+    if (m_pCanvasFBO && m_pContext && m_pContext->MakeCurrent()) {
+        m_pCanvasFBO.reset();
+        m_pContext->DoneCurrent();
+    }
+    m_pCanvasFBO.reset();
+}
+
+bool CMfcglView::OnCreate()
+{
+    if (!CreateContext())
+        return false;
+    if (m_pDocument && !m_joined) {
+        m_pDocument->AddView(this);
+        m_joined = true;
+    }
+    return true;
+}
+
+void CMfcglView::DetachDocument()
+{
+    if (m_pDocument && m_joined)
+        m_pDocument->RemoveView(this);
+    m_joined = false;
+    m_pDocument = nullptr;
+    DetachFrameBuffer();
+}
+
+// ---- accessors ----
+
+orvia::CFrameBuffer* CMfcglView::GetFrameBuffer() const
+{
+    if (!m_pDocument || !m_pDocument->GetFrameBufferMgr())
+        return nullptr;
+    orvia::IFrameBufferManager* manager = m_pDocument->GetFrameBufferMgr();
+    return dynamic_cast<orvia::CFrameBuffer*>(manager->GetFrameBuffer(manager->GetCurrentNumber()));
+}
+
+CSceneGraph* CMfcglView::GetCurrentScene() const
+{
+    return m_pDocument ? m_pDocument->GetCurrentScene() : nullptr;
+}
+
+int32_t CMfcglView::GetCurrentFrame() const
+{
+    const orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    return buffer ? buffer->GetCurrentFrame() : 0;
+}
+
+void CMfcglView::SetCurrentFrame(int32_t frame)
+{
+    if (orvia::CFrameBuffer* buffer = GetFrameBuffer()) {
+        (void)buffer;
+        (void)frame;
+        // Moving a buffer's frame belongs to its play-out; the view only redraws.
+        InvalidateWhole();
+    }
+}
+
+bool CMfcglView::IsFrameBufferPlaying() const
+{
+    const orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    return buffer && buffer->IsPlaying();
+}
+
+void CMfcglView::SetPlayState(bool on)
+{
+    if (orvia::CFrameBuffer* buffer = GetFrameBuffer())
+        buffer->SetPlaying(on);
+    else
+        m_bPlayState = on;
+}
+
+CPrimitive* CMfcglView::GetActiveTextWindow(bool editableOnly) const
+{
+    (void)editableOnly;
+    if (m_bTextEditLocked || !m_pDocument)
+        return nullptr;
+    const CNode* node = m_pDocument->GetSelectedNode();
+    CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    if (!primitive || primitive->GetRenderPassMask() != orvia::ptype::kMaskTextWindow)
+        return nullptr;
+    return primitive;
+}
+
+CS CMfcglView::GetCanvasCS() const
+{
+    if (orvia::CFrameBuffer* buffer = GetFrameBuffer()) {
+        CS standard;
+        buffer->GetCS(&standard);
+        return standard;
+    }
+    if (const orvia::IMessageFrame* frame = orvia::Service<orvia::IMessageFrame>())
+        return frame->GetCanvasCS();
+    return CS(0, 0, 1, 1, 0, 0, 29.97f);
+}
+
+void CMfcglView::SetCanvasCS(const CS& standard, bool redraw, bool resizeFrame)
+{
+    CFBView::SetCanvasCS(standard, redraw, resizeFrame);
+    LayOutCanvasRect();
+}
+
+// ---- render context ----
+
+bool CMfcglView::MakeCurrent()
+{
+    if (orvia::EglContext::Current())
+        return true;
+    return EnsureContextCurrent();
+}
+
+bool CMfcglView::EnsureContextCurrent()
+{
+    if (!m_pContext)
+        return false;
+    if (m_pContext->IsCurrent())
+        return true;
+    if (!m_pContext->MakeCurrent())
+        return false;
+    orvia::SetCurrentContextType(ContextTypeWin);
+    return true;
+}
+
+void CMfcglView::ReleaseContext(bool force)
+{
+    orvia::EglContext* current = orvia::EglContext::Current();
+    if (!current)
+        return;
+    if (!force && orvia::UiThread::IsUiThread()) {
+        glFlush();
+        return;
+    }
+    if (current == m_pContext.get())
+        m_pContext->DoneCurrent();
+}
+
+// ---- redraw lock ----
+
+int32_t CMfcglView::LockRedraw(bool lock)
+{
+    if (lock)
+        return ++m_nRedrawLock;
+    if (--m_nRedrawLock < 1) {
+        InvalidateWhole();
+        m_nRedrawLock = 0;
+    }
+    return m_nRedrawLock;
+}
+
+void CMfcglView::InvalidateWhole()
+{
+    m_invalidateCount.fetch_add(1);
+    update();
+}
+
+// ---- LIVE rendering ----
+
+void CMfcglView::ToggleLiveRendering()
+{
+    m_bLiveRendering = !m_bLiveRendering;
+    CLogger::Instance().Log(3, "Main", "%s",
+                            m_bLiveRendering ? "Enabling LIVE rendering mode" : "Disabling LIVE rendering mode");
+    // The output is drawn again: the font cache's express mode is switched off.
+    ROVUFontCache::M_bExpressCache.store(false);
+    InvalidateWhole();
+}
+
+// ---- editing state ----
+
+void CMfcglView::SetTransformTool(int32_t tool)
+{
+    if (tool == m_nTransformTool)
+        return;
+    m_nTransformTool = tool;
+    InvalidateWhole();
+}
+
+void CMfcglView::SetCoordinateSpace(int32_t space)
+{
+    m_nCoordinateSpace = space;
+    InvalidateWhole();
+}
+
+// ---- IDocumentView ----
+
+void CMfcglView::OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object)
+{
+    (void)sender;
+    (void)hint;
+    (void)object;
+    InvalidateWhole();
+}
+
+// ---- ITextWindowView ----
+
+void CMfcglView::Invalidate()
+{
+    if (orvia::UiThread::IsUiThread()) {
+        InvalidateWhole();
+        return;
+    }
+    QPointer<CMfcglView> self(this);
+    QMetaObject::invokeMethod(this, [self] {
+        if (self)
+            self->InvalidateWhole();
+    }, Qt::QueuedConnection);
+}
+
+void CMfcglView::ApplyViewAngle(bool apply)
+{
+    if (apply)
+        EnsureContextCurrent();
+    else
+        ReleaseContext(false);
+}
+
+orvia::engine2d::Rect32 CMfcglView::GetClientRect() const
+{
+    if (width() <= 0 || height() <= 0)
+        return {};
+    return {0, 0, width(), height()};
+}
+
+bool CMfcglView::HasEditingFocus() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return !focus || focus == this || focus == window();
+}
+
+void CMfcglView::NoteMouse(const QMouseEvent& event)
+{
+    m_lastMouse = {static_cast<int32_t>(event.position().x()), static_cast<int32_t>(event.position().y())};
+    m_mouseButtons = (event.buttons() & Qt::LeftButton) ? 0x1u : 0u;
+    if (event.buttons() & Qt::RightButton)
+        m_mouseButtons |= 0x2u;
+}
+
+void CMfcglView::mousePressEvent(QMouseEvent* event)
+{
+    NoteMouse(*event);
+    CFBView::mousePressEvent(event);
+}
+
+void CMfcglView::mouseReleaseEvent(QMouseEvent* event)
+{
+    NoteMouse(*event);
+    CFBView::mouseReleaseEvent(event);
+}
+
+void CMfcglView::mouseMoveEvent(QMouseEvent* event)
+{
+    NoteMouse(*event);
+    CFBView::mouseMoveEvent(event);
+}
+
+CMfcglView* GetActiveMfcglView()
+{
+    CTimelineDoc* document = orvia::Service<CTimelineDoc>();
+    return document ? dynamic_cast<CMfcglView*>(document->GetMfcglView()) : nullptr;
+}

@@ -1,0 +1,203 @@
+#pragma once
+
+// CMfcglView: the editing view of a canvas (message), one per open canvas
+// document. It renders the scene of the document's current frame buffer with
+// its own render context into its canvas frame-buffer object, reads the
+// frame back and shows it scaled into the canvas rectangle, with the editing
+// overlay on top. While the frame buffer is busy (playing, running its
+// canvas playback) a paint shows the last rendered frame and renders nothing.
+//
+// It is the document's canvas view (IDocumentView) and the view that text
+// windows are created in (ITextWindowView): it is redrawn after their
+// changes, applies its render context around their work, and shows their
+// editing scroll bars.
+//
+// User-interface thread only, except Invalidate (any thread).
+
+#include "document/ports/DocumentView.h"
+#include "platform/gl/Image.h"
+#include "text/ports/TextWindowView.h"
+#include "views/FBView.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+class CGDIScroll;
+class CPrimitive;
+class CSceneGraph;
+class CTimelineDoc;
+class QScrollBar;
+
+namespace orvia {
+class CFrameBufferObject;
+class CViewAngle;
+} // namespace orvia
+
+class CMfcglView : public CFBView, public orvia::IDocumentView, public orvia::ITextWindowView
+{
+public:
+    // Format flags of the canvas frame-buffer object (depth bits, stencil).
+    static constexpr uint32_t kFboDepth16 = 0x1;
+    static constexpr uint32_t kFboDepth24 = 0x2;
+    static constexpr uint32_t kFboDepth32 = 0x4;
+    static constexpr uint32_t kFboStencil = 0x20;
+
+    explicit CMfcglView(CTimelineDoc* document, QWidget* parent = nullptr);
+    ~CMfcglView() override;
+    CMfcglView(const CMfcglView&) = delete;
+    CMfcglView& operator=(const CMfcglView&) = delete;
+
+    // The window's creation: the render context, then the view joins its
+    // document's views. False when there is no render context.
+    bool OnCreate();
+    // Leaves the document (and lets go of the frame buffer) before the
+    // document closes; the view then shows nothing new.
+    void DetachDocument();
+
+    // ---- accessors (the current frame buffer is always found afresh) ----
+    CTimelineDoc* GetDocument() const { return m_pDocument; }
+    orvia::CFrameBuffer* GetFrameBuffer() const;
+    CSceneGraph* GetCurrentScene() const;
+    int32_t GetCurrentFrame() const;
+    void SetCurrentFrame(int32_t frame);
+    bool IsFrameBufferPlaying() const;
+    void SetPlayState(bool on);
+    bool GetPlayState() const { return m_bPlayState; }
+    // The selected node's text window (render-pass category 16); null while
+    // text editing is locked, without a selection or for another kind. Text
+    // windows have no read-only state yet: every one counts as editable.
+    CPrimitive* GetActiveTextWindow(bool editableOnly) const;
+    void SetTextEditLocked(bool locked) { m_bTextEditLocked = locked; }
+    bool IsTextEditLocked() const { return m_bTextEditLocked; }
+    CS GetCanvasCS() const override;
+    void SetCanvasCS(const CS& standard, bool redraw, bool resizeFrame) override;
+
+    // ---- render context ----
+    // True at once when some context is current on this thread; otherwise
+    // makes the view's context current.
+    bool MakeCurrent();
+    // The view's own context is current (made so when it is not).
+    bool EnsureContextCurrent();
+    // On the user-interface thread only flushes unless forced; elsewhere (or
+    // forced) releases the view's context when it is the current one.
+    void ReleaseContext(bool force);
+
+    // ---- drawing ----
+    // Renders the current frame buffer's scene into the canvas object and
+    // keeps the frame; nothing without a frame buffer or context.
+    void RenderView(bool playFrame);
+    // Renders and repaints at once.
+    void DrawNow();
+    // The view shows four view angles at once (no multi-view layout yet: false).
+    bool IsMultiView() const { return false; }
+    // The frame last rendered (empty before the first).
+    const QImage& GetLastFrame() const { return m_lastFrame; }
+    bool IsDrawn() const { return m_bDrawn; }
+    int32_t GetRenderCount() const { return m_renderCount; }
+
+    // Nesting count of redraw locks: true adds one, false takes one away and,
+    // when none is left, repaints the whole view; never below 0.
+    int32_t LockRedraw(bool lock);
+    int32_t GetRedrawLockCount() const { return m_nRedrawLock; }
+    // How often the view was invalidated as a whole (the last unlock, LIVE
+    // changes, document notifications).
+    int32_t GetInvalidateCount() const { return m_invalidateCount.load(); }
+
+    // ---- LIVE rendering ----
+    bool IsLiveRendering() const { return m_bLiveRendering; }
+    void ToggleLiveRendering();
+
+    // ---- canvas frame-buffer objects ----
+    // Makes (or keeps) the view's canvas object: reused when not forced, of
+    // the same size and (flags 0 or) the same flags; otherwise rebuilt. It is
+    // built only when the view's context was current on entry (the call makes
+    // it current). False without frame-buffer objects.
+    bool CreateCanvasFBO(const QSize& size, bool force, uint32_t flags);
+    orvia::CFrameBufferObject* GetCanvasFBO() const { return m_pCanvasFBO.get(); }
+    uint32_t GetCanvasFBOFlags() const { return m_canvasFBOFlags; }
+    // How many canvas objects the view has built.
+    int32_t GetCanvasFBOBuildCount() const { return m_canvasFBOBuilds; }
+    // Binds the canvas object and clears it.
+    bool BeginCanvasFBO();
+    // Reads the frame back and unbinds the object.
+    bool PresentCanvasFBO();
+
+    // ---- editing state the main frame hands the view ----
+    int32_t GetTransformTool() const { return m_nTransformTool; }
+    void SetTransformTool(int32_t tool);
+    int32_t GetCoordinateSpace() const { return m_nCoordinateSpace; }
+    void SetCoordinateSpace(int32_t space);
+    int32_t GetManipulatorOptions() const { return m_nManipulatorOptions; }
+    // The canvas rectangle inside the view (its size is the view size).
+    QRect GetCanvasRect() const { return m_rcCanvas; }
+    // Colour of the canvas behind the scene (0xRRGGBB).
+    void SetCanvasColor(uint32_t rgb) { m_canvasColor = rgb; }
+
+    // ---- IDocumentView ----
+    void OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object) override;
+    bool IsCanvasView() const override { return true; }
+    bool MakeContextCurrent() override { return EnsureContextCurrent(); }
+
+    // ---- ITextWindowView ----
+    void Invalidate() override;
+    bool HasViewAngle() const override { return m_pContext != nullptr; }
+    void ApplyViewAngle(bool apply) override;
+    void UpdateScrollBar(CGDIScroll& bar) override;
+    void RemoveScrollBar(CGDIScroll& bar) override;
+    orvia::engine2d::Rect32 GetClientRect() const override;
+    bool HasEditingFocus() const override;
+    orvia::engine2d::Point32 GetLastMousePoint() const override { return m_lastMouse; }
+    uint32_t GetMouseButtonFlags() const override { return m_mouseButtons; }
+    // The scroll-bar widget shown for a bar (null: none).
+    QScrollBar* ScrollBarFor(const CGDIScroll& bar) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    // The buffer is drawing for itself (its play or canvas playback).
+    bool IsFrameBufferBusy() const;
+    void InvalidateWhole();
+    void LayOutCanvasRect();
+    void DrawScene(CSceneGraph& scene, const orvia::CViewAngle& angle, int32_t frame);
+    void PaintOverlay(class QPainter& painter);
+    void NoteMouse(const class QMouseEvent& event);
+    void DetachScrollBars();
+
+    CTimelineDoc* m_pDocument;
+    std::unique_ptr<orvia::CFrameBufferObject> m_pCanvasFBO;
+    uint32_t m_canvasFBOFlags = 0;
+    int32_t m_canvasFBOBuilds = 0;
+    QImage m_lastFrame;
+    orvia::Image m_readBack;
+    QRect m_rcCanvas;
+    std::map<CGDIScroll*, QScrollBar*> m_scrollBars;
+    int32_t m_nRedrawLock = 0;
+    int32_t m_nTransformTool = 0;
+    int32_t m_nCoordinateSpace = 0;
+    int32_t m_nManipulatorOptions = 30;
+    int32_t m_renderCount = 0;
+    std::atomic<int32_t> m_invalidateCount{0};
+    uint32_t m_canvasColor = 0x1A1A40;
+    uint32_t m_mouseButtons = 0;
+    orvia::engine2d::Point32 m_lastMouse{};
+    bool m_bLiveRendering = false;
+    bool m_bPlayState = false;
+    bool m_bTextEditLocked = false;
+    bool m_bOverlayEnabled = true;
+    bool m_bDrawn = true;
+    bool m_joined = false;
+};
+
+// The canvas view of the application's canvas document; null when no canvas
+// document is open or it has no canvas view.
+CMfcglView* GetActiveMfcglView();

@@ -1,0 +1,214 @@
+// The canvas view's drawing: the canvas frame-buffer object, the render of
+// the current frame buffer's scene into it, the read-back and the paint of
+// the frame scaled into the canvas rectangle with the editing overlay.
+
+#include "views/MfcglView.h"
+
+#include "gl/CGL.h"
+#include "gl/GLFunctionTable.h"
+#include "gl/GLSelect.h"
+#include "output/FrameBuffer.h"
+#include "output/FrameBufferObject.h"
+#include "output/ViewAngle.h"
+#include "platform/gl/EglContext.h"
+#include "platform/log/Logger.h"
+#include "scene/graph/SceneGraph.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <GL/gl.h>
+
+namespace {
+
+// The render context's own format as canvas-object flags: its depth bits,
+// and stencil when it has stencil bits.
+uint32_t FlagsOfCurrentFormat()
+{
+    GLint depth = 0;
+    GLint stencil = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depth);
+    glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    uint32_t flags = 0;
+    if (depth == 16)
+        flags = CMfcglView::kFboDepth16;
+    else if (depth == 24)
+        flags = CMfcglView::kFboDepth24;
+    else if (depth == 32)
+        flags = CMfcglView::kFboDepth32;
+    if (stencil > 0)
+        flags |= CMfcglView::kFboStencil;
+    return flags;
+}
+
+bool FrameBufferObjectsSupported()
+{
+    const CGLFunctionTable* table = CGLFunctionTable::Load();
+    return table && table->GenFramebuffers && table->BindFramebuffer;
+}
+
+// Always-on format bits of the view's canvas object (texture colour, depth).
+constexpr uint32_t kCanvasFormatBits = 0x202;
+
+} // namespace
+
+bool CMfcglView::CreateCanvasFBO(const QSize& size, bool force, uint32_t flags)
+{
+    const bool wasCurrent = m_pContext && m_pContext->IsCurrent();
+    if (!wasCurrent && !EnsureContextCurrent())
+        return m_pCanvasFBO != nullptr;
+    if (!FrameBufferObjectsSupported()) {
+        CLogger::Instance().Log(7, "Main", "FBO or FBO/Texture not supported; Cannot create CanvasFBO");
+        return false;
+    }
+    const uint32_t requested = flags;
+    if (flags == 0)
+        flags = FlagsOfCurrentFormat();
+    if (m_pCanvasFBO) {
+        const bool sameSize = m_pCanvasFBO->Width() == size.width() && m_pCanvasFBO->Height() == size.height();
+        const bool sameFormat = requested == 0 || m_canvasFBOFlags == (flags | kCanvasFormatBits);
+        if (force || !sameSize || !sameFormat)
+            m_pCanvasFBO.reset();
+    }
+    if (!m_pCanvasFBO && wasCurrent && size.width() > 0 && size.height() > 0) {
+        auto made = std::make_unique<orvia::CFrameBufferObject>();
+        if (made->Create(size.width(), size.height())) {
+            m_pCanvasFBO = std::move(made);
+            ++m_canvasFBOBuilds;
+            m_canvasFBOFlags = flags | kCanvasFormatBits;
+        }
+    }
+    return m_pCanvasFBO != nullptr;
+}
+
+bool CMfcglView::BeginCanvasFBO()
+{
+    if (!m_pCanvasFBO || !m_pCanvasFBO->Bind())
+        return false;
+    glViewport(0, 0, m_pCanvasFBO->Width(), m_pCanvasFBO->Height());
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    return true;
+}
+
+bool CMfcglView::PresentCanvasFBO()
+{
+    if (!m_pCanvasFBO)
+        return false;
+    glFinish();
+    const bool read = m_pCanvasFBO->Read(&m_readBack);
+    m_pCanvasFBO->Unbind();
+    if (!read || m_readBack.IsEmpty())
+        return false;
+    m_lastFrame = QImage(m_readBack.pixels.data(), m_readBack.width, m_readBack.height, m_readBack.stride,
+                         QImage::Format_RGBA8888)
+                      .convertToFormat(QImage::Format_RGB32);
+    return true;
+}
+
+bool CMfcglView::IsFrameBufferBusy() const
+{
+    const orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    return buffer && (buffer->IsRunning() || buffer->IsPlaying());
+}
+
+void CMfcglView::RenderView(bool playFrame)
+{
+    (void)playFrame;
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!buffer || !m_pContext || !EnsureContextCurrent())
+        return;
+    orvia::CViewAngle& angle = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle()));
+    QSize size(angle.Width(), angle.Height());
+    if (size.width() < 2 || size.height() < 2)
+        size = QSize(buffer->GetWidth(), buffer->GetHeight());
+    if (!CreateCanvasFBO(size, false, 0) || !BeginCanvasFBO())
+        return;
+    const uint32_t c = m_canvasColor;
+    glClearColor(((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (CSceneGraph* scene = buffer->GetScene()) {
+        // The scene draws for this buffer on this thread.
+        scene->BindFrameBuffer(buffer);
+        DrawScene(*scene, angle, buffer->GetCurrentFrame());
+        scene->BindFrameBuffer(nullptr);
+    }
+    if (PresentCanvasFBO())
+        ++m_renderCount;
+}
+
+// The frame buffer's render state for its scenes: its view angle's viewport
+// and projection, no depth test or lighting, alpha blending, textures
+// modulated; then the enable pass and the render pass. The canvas shows the
+// scene in the channel's pixel projection: the scene's cameras take no part
+// (their projection needs the output's camera raster, which the channel
+// does not give).
+void CMfcglView::DrawScene(CSceneGraph& scene, const orvia::CViewAngle& angle, int32_t frame)
+{
+    CGL* gl = GL(ContextTypeCurrent);
+    if (!gl)
+        return;
+    angle.ApplyViewport(*gl);
+    gl->MatrixMode(GL_PROJECTION);
+    gl->LoadMatrixd(angle.GetProjection().data());
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->LoadIdentity();
+    gl->Disable(GL_DEPTH_TEST, nullptr);
+    gl->Disable(GL_LIGHTING, nullptr);
+    gl->Enable(GL_BLEND, nullptr);
+    gl->BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl->Enable(GL_TEXTURE_2D, nullptr);
+    gl->TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    constexpr int32_t kAllButCameras = ~4;
+    scene.Enable(kAllButCameras, frame, 0, true);
+    scene.Render(kAllButCameras, frame, 0, 0, false);
+}
+
+void CMfcglView::DrawNow()
+{
+    RenderView(false);
+    repaint();
+}
+
+void CMfcglView::LayOutCanvasRect()
+{
+    QSize canvas = GetViewSize();
+    if (canvas.isEmpty())
+        canvas = size();
+    canvas.scale(size(), Qt::KeepAspectRatio);
+    m_rcCanvas = QRect(QPoint((width() - canvas.width()) / 2, (height() - canvas.height()) / 2), canvas);
+}
+
+void CMfcglView::resizeEvent(QResizeEvent* event)
+{
+    CFBView::resizeEvent(event);
+    LayOutCanvasRect();
+}
+
+void CMfcglView::paintEvent(QPaintEvent* event)
+{
+    if (!IsFrameBufferBusy() && event->rect().isValid() && !event->rect().isEmpty())
+        RenderView(false);
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(64, 64, 64));
+    if (!m_lastFrame.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(m_rcCanvas, m_lastFrame);
+    }
+    PaintOverlay(painter);
+    m_bDrawn = true;
+}
+
+// The editing overlay: the canvas border and the title-safe area (80 % of the
+// canvas, centred).
+void CMfcglView::PaintOverlay(QPainter& painter)
+{
+    if (!m_bOverlayEnabled || !GetFrameBuffer() || m_rcCanvas.isEmpty())
+        return;
+    painter.setPen(QPen(QColor(77, 77, 51), 1));
+    painter.drawRect(m_rcCanvas.adjusted(0, 0, -1, -1));
+    const int dx = m_rcCanvas.width() / 10;
+    const int dy = m_rcCanvas.height() / 10;
+    painter.setPen(QPen(QColor(200, 200, 80), 1, Qt::DotLine));
+    painter.drawRect(m_rcCanvas.adjusted(dx, dy, -dx - 1, -dy - 1));
+}

@@ -1,0 +1,79 @@
+#include "EditorTestSupport.h"
+
+#include "models3d/cameras_lights/CameraLightRegistration.h"
+#include "platform/archive/Exception.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/window/Window2D.h"
+
+#include <gtest/gtest.h>
+
+namespace orvia::test {
+
+EditorCanvas::EditorCanvas(const CS& canvas)
+{
+    // The kinds a message of text windows holds, as the program registers them.
+    static const bool registered = [] {
+        CWindow2D::RegisterKinds();
+        RegisterCameraAndLightPrimitives();
+        return true;
+    }();
+    (void)registered;
+    auto channels = std::make_unique<CCanvasChannelManager>(canvas);
+    m_channels = channels.get();
+    m_document = std::make_unique<CTimelineDoc>(std::move(channels));
+    m_document->OnNewDocument();
+    m_document->GetFrameBufferMgr()->StartFrameBuffers();
+}
+
+EditorCanvas::~EditorCanvas()
+{
+    m_document->OnCloseDocument();
+    m_document->GetFrameBufferMgr()->DeleteAll();
+    m_document.reset();
+}
+
+CWindow2D* EditorCanvas::AddText(const QString& text, double x, double y, int32_t width, int32_t height)
+{
+    CSceneGraph* scene = m_document->GetCurrentScene();
+    if (!scene)
+        return nullptr;
+    auto* window = new CWindow2D(CWindow2D::kText);
+    auto* node = new CNode(window, scene, true);
+    node->AddRef();
+    EXPECT_GE(scene->AddLink(node, nullptr, -1, true), 0);
+    EXPECT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, x, 0, 0, nullptr, false));
+    EXPECT_TRUE(node->SetKeyFrame(orvia::attr::YPosition, 0, y, 0, 0, nullptr, false));
+    EXPECT_TRUE(node->SetKeyFrame(orvia::attr::ZPosition, 0, 1.0, 0, 0, nullptr, false));
+    window->SetSize(width, height);
+    window->SetWindowRect({0, 0, width, height});
+    window->LegacyWindow().Resize({0, 0, width, height});
+    window->LegacyWindow().DLObject().AddWideText(text);
+    CMyDisplayData& data = window->LegacyWindow().DisplayData();
+    data.Layout();
+    for (const auto& element : data.ElementList().Elements()) {
+        if (element->Kind() == 0)
+            window->CacheChar(static_cast<CMyCharObj*>(element.get()));
+    }
+    node->Release(); // the scene holds the node now
+    return window;
+}
+
+bool WriteTextMessage(const std::string& path, const CS& canvas, const QString& text)
+{
+    EditorCanvas editor(canvas);
+    if (!editor.AddText(text, canvas.width / 8.0, canvas.height / 2.0, canvas.width * 3 / 4, canvas.height / 5))
+        return false;
+    try {
+        editor.Document().WriteMessageFile(QString::fromStdString(path));
+        return true;
+    } catch (const CException& error) {
+        ADD_FAILURE() << "the message could not be saved: " << error.GetErrorMessage().toStdString();
+        return false;
+    }
+}
+
+} // namespace orvia::test

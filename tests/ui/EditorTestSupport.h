@@ -1,0 +1,49 @@
+#pragma once
+
+// Helpers of the editor window tests: a canvas on the editor's one channel,
+// with the text windows' host the program installs, and a message of one
+// text window made on it and saved.
+
+#include "document/TimelineDoc.h"
+#include "document/message/DocumentStreamSections.h"
+#include "output/OutputTextWindowHost.h"
+#include "platform/services/ServiceSlot.h"
+#include "ui/CanvasChannelManager.h"
+
+#include <QString>
+
+#include <memory>
+#include <string>
+
+class CWindow2D;
+
+namespace orvia::test {
+
+class EditorCanvas
+{
+public:
+    explicit EditorCanvas(const CS& canvas);
+    ~EditorCanvas();
+    EditorCanvas(const EditorCanvas&) = delete;
+    EditorCanvas& operator=(const EditorCanvas&) = delete;
+
+    CTimelineDoc& Document() { return *m_document; }
+    CCanvasChannelManager& Channels() { return *m_channels; }
+    // Adds a text window of `width` x `height` pixels with its lower left
+    // corner at (x, y) of the canvas, holding `text`.
+    CWindow2D* AddText(const QString& text, double x, double y, int32_t width, int32_t height);
+
+private:
+    COutputTextWindowHost m_host;
+    ScopedService<ITextWindowHost> m_hostService{&m_host};
+    CDocumentStreamSections m_sections;
+    ScopedService<ISceneStreamSections> m_sectionsService{&m_sections};
+    CCanvasChannelManager* m_channels = nullptr;
+    std::unique_ptr<CTimelineDoc> m_document;
+};
+
+// Saves a message of one text window showing `text` on a `canvas` canvas;
+// false when it could not be saved.
+bool WriteTextMessage(const std::string& path, const CS& canvas, const QString& text);
+
+} // namespace orvia::test

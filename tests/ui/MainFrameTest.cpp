@@ -1,0 +1,361 @@
+// The main frame: its status panes, status texts (colours, idle repeats,
+// texts posted from other threads), modes and tools, canvas size, play-out
+// mode with its stored value and password, and "save all".
+
+#include "ui/MainFrame.h"
+
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/elements/MyCharObj.h"
+
+#include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
+#include "ui/MainFrameIds.h"
+#include "ui/OrviaStatusBar.h"
+#include "ui/PlayoutModeSetting.h"
+#include "views/MfcglView.h"
+
+#include "support/WidgetApplication.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+namespace {
+
+namespace ids = orvia::ui;
+
+class MainFrame : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::test::WidgetApplication();
+        orvia::PromptService::Instance().SetHeadless(true);
+        for (const char* key : {"Main Frame", "Canvas", "ToolBar", "Playout", "Manipulator", "Preference"})
+            m_store.DeleteKey(QString::fromLatin1(key));
+    }
+
+    std::unique_ptr<CMainFrame> Make()
+    {
+        auto frame = std::make_unique<CMainFrame>();
+        EXPECT_TRUE(frame->OnCreate());
+        return frame;
+    }
+
+    CRegistryStore& m_store = CRegistryStore::Instance();
+};
+
+TEST_F(MainFrame, ElevenStatusPanesInOrderWithTheirTexts)
+{
+    auto frame = Make();
+    COrviaStatusBar* bar = frame->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetIndicators(), ids::MainFramePanes());
+    ASSERT_EQ(bar->GetPaneCount(), 11);
+    const std::pair<uint32_t, const char*> texts[] = {
+        {ids::kPanePosition, "X:       Y:      Z: "}, {ids::kPaneRemote, "VL-#"}, {ids::kPaneTransition, "TRNS"},
+        {ids::kPaneColor, "COL"}, {ids::kPaneLock, "LOCK"}, {ids::kPaneCaps, "CAP"}, {ids::kPaneNum, "NUM"},
+        {ids::kPaneOverstrike, "OVR"}};
+    for (const auto& [id, text] : texts) {
+        const int index = bar->CommandToIndex(id);
+        ASSERT_GE(index, 0) << id;
+        EXPECT_EQ(bar->GetPaneText(index), QString::fromLatin1(text));
+    }
+    EXPECT_FALSE(bar->GetPaneRecord(bar->CommandToIndex(ids::kPaneRemote))->enabled);
+    EXPECT_TRUE(bar->GetPaneRecord(bar->CommandToIndex(ids::kPaneLock))->enabled);
+    EXPECT_TRUE(bar->GetPaneText(1).startsWith(QStringLiteral("Orvia "))) << "the version pane";
+}
+
+TEST_F(MainFrame, ThePerformanceMeterAddsTwoPanesAtTwoAndThree)
+{
+    m_store.CreateKey(QStringLiteral("Preference"));
+    m_store.SetDword(QStringLiteral("Preference"), QStringLiteral("SHOW_PERFORMANCE_METER"), 1);
+    auto frame = Make();
+    COrviaStatusBar* bar = frame->GetStatusBar();
+    ASSERT_EQ(bar->GetPaneCount(), 13);
+    EXPECT_EQ(bar->GetIndicators()[2], ids::kPanePerformance1);
+    EXPECT_EQ(bar->GetIndicators()[3], ids::kPanePerformance2);
+    EXPECT_EQ(bar->GetIndicators()[4], ids::kPaneMacro);
+    EXPECT_EQ(bar->GetPaneRecord(2)->width, 170);
+}
+
+TEST_F(MainFrame, StatusTextColoursEventsAndIdleRepeats)
+{
+    auto frame = Make();
+    COrviaStatusBar* bar = frame->GetStatusBar();
+    const int32_t events = frame->GetStatusEventCount();
+    frame->SetStatusText(0, QStringLiteral("Loaded"), ids::kColorGreen, false);
+    EXPECT_EQ(bar->GetPaneText(0), QStringLiteral("Loaded"));
+    EXPECT_EQ(bar->GetPaneTextColor(0), ids::kColorGreen);
+    EXPECT_EQ(frame->GetStatusEventCount(), events + 1);
+    // Colour -1: the default colour, no event.
+    frame->SetStatusText(0, QStringLiteral("Plain"), ids::kColorDefault, false);
+    EXPECT_EQ(bar->GetPaneTextColor(0), ids::kColorDefault);
+    EXPECT_EQ(frame->GetStatusEventCount(), events + 1);
+    // Quiet texts fire nothing.
+    frame->SetStatusText(0, QStringLiteral("Quiet"), ids::kColorRed, true);
+    EXPECT_EQ(frame->GetStatusEventCount(), events + 1);
+    // During idle processing the same text fires no second event.
+    frame->SetStatusText(1, QStringLiteral("On air"), ids::kColorLightRed, false);
+    const int32_t afterFirst = frame->GetStatusEventCount();
+    frame->OnIdleUpdate();
+    const int32_t afterIdle = frame->GetStatusEventCount();
+    frame->OnIdleUpdate();
+    EXPECT_EQ(frame->GetStatusEventCount(), afterIdle) << "an unchanged version pane fires nothing when idle";
+    EXPECT_GE(afterIdle, afterFirst);
+}
+
+// Texts posted from another thread faster than the user-interface thread
+// shows them wait one at a time, the newest winning: a burst of a thousand
+// leaves one post queued, and the window shows the last text.
+TEST_F(MainFrame, TextsPostedInABurstWaitOneAtATime)
+{
+    auto frame = Make();
+    const int32_t before = frame->GetPostedStatusCount();
+    std::thread worker([&] {
+        for (int i = 0; i < 1000; ++i)
+            frame->PostStatusText(QStringLiteral("Frame %1").arg(i));
+    });
+    worker.join();
+    EXPECT_EQ(frame->GetPostedStatusCount(), before + 1);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), QStringLiteral("Frame 999"));
+}
+
+// At a thousand texts a second the loop keeps handling its own events, and
+// every text the window shows is one that was posted, the last one last.
+TEST_F(MainFrame, TextsPostedAtOneKilohertzKeepTheLoopTurning)
+{
+    auto frame = Make();
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int i = 0; i < 300; ++i) {
+            frame->PostStatusText(QStringLiteral("Tick %1").arg(i));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        done.store(true);
+    });
+    int turns = 0;
+    while (!done.load()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        ++turns;
+    }
+    worker.join();
+    QApplication::processEvents();
+    EXPECT_GT(turns, 1);
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), QStringLiteral("Tick 299"));
+    EXPECT_LE(frame->GetPostedStatusCount(), 300);
+}
+
+TEST_F(MainFrame, ModesAndToolsReachALaterCanvasView)
+{
+    auto frame = Make();
+    EXPECT_TRUE(frame->IsObjectMode());
+    EXPECT_FALSE(frame->IsCGMode());
+    frame->OnCGMode();
+    EXPECT_TRUE(frame->IsCGMode());
+    EXPECT_FALSE(frame->IsObjectMode());
+    frame->OnObjectMode();
+    EXPECT_TRUE(frame->IsObjectMode());
+
+    // "Rotate" and "Local" without a canvas: the frame keeps them, the
+    // profile is not written, the button shows the local image.
+    frame->OnTransformTool(ids::kCmdTranslate + 1);
+    EXPECT_EQ(frame->GetCurrentTool(), 1);
+    frame->SetCoordinateSpace(1);
+    EXPECT_EQ(frame->GetCoordinateSpaceImage(), 5);
+    EXPECT_FALSE(m_store.KeyExists(QStringLiteral("Manipulator")));
+    frame->OnTransformTool(40000);
+    EXPECT_EQ(frame->GetCurrentTool(), 1) << "not a tool command";
+
+    // A canvas opened afterwards takes them; a command now writes the profile.
+    auto* view = new CMfcglView(nullptr);
+    frame->AddCanvasView(view);
+    EXPECT_EQ(view->GetTransformTool(), 1);
+    EXPECT_EQ(view->GetCoordinateSpace(), 1);
+    frame->SetCoordinateSpace(0);
+    EXPECT_EQ(view->GetCoordinateSpace(), 0);
+    EXPECT_EQ(frame->GetCoordinateSpaceImage(), 4);
+    EXPECT_EQ(m_store.GetProfileInt(QStringLiteral("Manipulator"), QStringLiteral("Coordinate Space"), -1), 0);
+}
+
+TEST_F(MainFrame, CanvasSizeScalesTheSafeTitleOnlyWhenItChanges)
+{
+    auto frame = Make();
+    EXPECT_EQ(frame->GetCanvasSize(), QSize(720, 486));
+    frame->SetSafeTitle({72, 48, 72 + 576, 48 + 390});
+    EXPECT_TRUE(frame->SetCanvasSize(QSize(720, 486), true));
+    EXPECT_EQ(frame->GetSafeTitle(), (orvia::ui::LayoutRect{72, 48, 648, 438})) << "same size: nothing scaled";
+    EXPECT_TRUE(frame->SetCanvasSize(QSize(1920, 1080), false));
+    EXPECT_EQ(frame->GetCanvasSize(), QSize(1920, 1080));
+    // x and width by 1920 / 720, y and height by 1080 / 486.
+    EXPECT_EQ(frame->GetSafeTitle(), (orvia::ui::LayoutRect{192, 107, 192 + 1536, 107 + 867}));
+    EXPECT_EQ(m_store.GetDword(QStringLiteral("Preference"), QStringLiteral("VIDEORES CX"), 0), 1920u);
+    EXPECT_EQ(frame->GetCanvasCS().width, 1920);
+}
+
+struct PlayoutCase
+{
+    const char* stored;
+    bool on;
+};
+
+class StoredPlayoutMode : public MainFrame, public ::testing::WithParamInterface<PlayoutCase>
+{
+};
+
+TEST_P(StoredPlayoutMode, OnlyTheExactTextTrueTurnsItOn)
+{
+    m_store.CreateKey(QStringLiteral("Playout\\POMode"));
+    m_store.SetString(QStringLiteral("Playout\\POMode"), QStringLiteral("PlayOut"), QString::fromLatin1(GetParam().stored));
+    EXPECT_EQ(orvia::ui::ReadPlayoutMode(), GetParam().on);
+    auto frame = Make();
+    EXPECT_EQ(frame->IsPlayoutMode(), GetParam().on);
+    EXPECT_EQ(frame->GetToolBar(ids::kBarTools)->isHidden(), GetParam().on) << "tools hide in play-out mode";
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StoredPlayoutMode,
+                         ::testing::Values(PlayoutCase{"true", true}, PlayoutCase{"True", false},
+                                           PlayoutCase{"TRUE", false}, PlayoutCase{"false", false},
+                                           PlayoutCase{"", false}, PlayoutCase{"true ", false}));
+
+TEST_F(MainFrame, TheFrameStoresItsPlayoutModeWhenItGoes)
+{
+    auto frame = Make();
+    frame.reset();
+    EXPECT_EQ(m_store.GetString(QStringLiteral("Playout\\POMode"), QStringLiteral("PlayOut")), QStringLiteral("false"));
+    frame = Make();
+    frame->OnTogglePlayoutMode();
+    EXPECT_TRUE(frame->IsPlayoutMode());
+    frame.reset();
+    EXPECT_EQ(m_store.GetString(QStringLiteral("Playout\\POMode"), QStringLiteral("PlayOut")), QStringLiteral("true"));
+}
+
+TEST_F(MainFrame, LeavingPlayoutModeAsksForThePasswordWhenOneIsSet)
+{
+    auto frame = Make();
+    frame->OnTogglePlayoutMode();
+    ASSERT_TRUE(frame->IsPlayoutMode());
+    orvia::ui::StorePlayoutPassword(QStringLiteral("on air"));
+    const QString stored = m_store.GetString(QStringLiteral("Playout\\POCPswd"), QStringLiteral("PSWD"));
+    EXPECT_FALSE(stored.contains(QStringLiteral("on air"))) << "the password is never stored in clear";
+    const QString wrong = QStringLiteral("off air");
+    frame->OnTogglePlayoutMode(&wrong);
+    EXPECT_TRUE(frame->IsPlayoutMode()) << "a wrong password keeps play-out mode";
+    const QString right = QStringLiteral("on air");
+    frame->OnTogglePlayoutMode(&right);
+    EXPECT_FALSE(frame->IsPlayoutMode());
+    // An older record in clear text is still compared directly.
+    m_store.SetString(QStringLiteral("Playout\\POCPswd"), QStringLiteral("PSWD"), QStringLiteral("plain"));
+    EXPECT_TRUE(orvia::ui::CheckPlayoutPassword(QStringLiteral("plain")));
+    EXPECT_FALSE(orvia::ui::CheckPlayoutPassword(QStringLiteral("Plain")));
+    // An empty stored value means no password.
+    m_store.SetString(QStringLiteral("Playout\\POCPswd"), QStringLiteral("PSWD"), QString());
+    EXPECT_FALSE(orvia::ui::HasPlayoutPassword());
+}
+
+TEST_F(MainFrame, SaveAllStoresTheWindowsInOrderAndNothingInPlayoutMode)
+{
+    auto frame = Make();
+    frame->AddCanvasView(new CMfcglView(nullptr));
+    frame->OnTogglePlayoutMode();
+    ASSERT_TRUE(frame->IsPlayoutMode());
+    m_store.CreateKey(QStringLiteral("Scene Tree"));
+    m_store.DeleteKey(QStringLiteral("Main Frame"));
+    frame->SaveWindowLayouts();
+    EXPECT_TRUE(frame->GetLastSavedLayouts().empty());
+    EXPECT_FALSE(m_store.KeyExists(QStringLiteral("Main Frame")));
+    EXPECT_TRUE(m_store.KeyExists(QStringLiteral("Scene Tree"))) << "nothing deleted either";
+
+    const QString none;
+    frame->OnTogglePlayoutMode(&none);
+    ASSERT_FALSE(frame->IsPlayoutMode());
+    frame->SaveWindowLayouts();
+    const std::vector<QString> order = {"Main Frame", "Canvas", "ToolBar"};
+    EXPECT_EQ(frame->GetLastSavedLayouts(), order);
+    EXPECT_FALSE(m_store.KeyExists(QStringLiteral("Scene Tree"))) << "a closed view leaves no record";
+    EXPECT_EQ(m_store.GetDword(QStringLiteral("Canvas"), QStringLiteral("Right"), 0) -
+                  m_store.GetDword(QStringLiteral("Canvas"), QStringLiteral("Left"), 0),
+              static_cast<uint32_t>(frame->GetCanvasFrame()->width()));
+    EXPECT_TRUE(m_store.GetBinary(QStringLiteral("ToolBar"), QStringLiteral("State")).has_value());
+}
+
+TEST_F(MainFrame, TheCanvasFrameTakesItsStoredLayout)
+{
+    orvia::ui::LayoutRect stored{30, 40, 530, 340};
+    orvia::ui::LoadWindowLayout(stored, QStringLiteral("Canvas"), false, nullptr, false, {});
+    auto frame = Make();
+    frame->AddCanvasView(new CMfcglView(nullptr));
+    EXPECT_EQ(frame->GetCanvasFrame()->geometry(), QRect(30, 40, 500, 300));
+}
+
+TEST_F(MainFrame, FileLocationTexts)
+{
+    auto frame = Make();
+    struct Case
+    {
+        const char* path;
+        const char* prefix;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"/data/messages/00000042.orv", "Opened", "Opened 00000042 in /data/messages"},
+        {"/data/messages/00000042.ORV", "Saved ", "Saved 00000042 in /data/messages"},
+        {"/stills/logo.png", "Missing", "Missing logo.png in /stills"},
+        {"/a b/clip.mov", "", "clip.mov in /a b"},
+    };
+    for (const Case& c : cases) {
+        frame->ShowFileLocation(QString::fromUtf8(c.path), QString::fromUtf8(c.prefix), ids::kColorDefault);
+        EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), QString::fromUtf8(c.shown)) << c.path;
+    }
+}
+
+TEST_F(MainFrame, TheAddressListKeepsTheTwentyNewestFromTheirScheme)
+{
+    m_store.DeleteKey(QStringLiteral("HTMLToolBar"));
+    auto frame = Make();
+    frame->AddHtmlUrl(QStringLiteral("Home page:  http://example.org/news"));
+    EXPECT_EQ(frame->GetHtmlUrls(), QStringList{QStringLiteral("http://example.org/news")});
+    for (int i = 1; i <= 20; ++i)
+        frame->AddHtmlUrl(QStringLiteral("http://host/%1").arg(i));
+    QStringList urls = frame->GetHtmlUrls();
+    ASSERT_EQ(urls.size(), 20);
+    EXPECT_EQ(urls.front(), QStringLiteral("http://host/20")) << "newest first";
+    EXPECT_FALSE(urls.contains(QStringLiteral("http://example.org/news"))) << "the 21st drops the oldest";
+    frame->AddHtmlUrl(QStringLiteral("http://host/5"));
+    EXPECT_EQ(frame->GetHtmlUrls(), urls) << "a known address is only selected";
+    // Stored when the frame goes, read back by the next one.
+    frame.reset();
+    EXPECT_EQ(m_store.GetProfileInt(QStringLiteral("HTMLToolBar"), QStringLiteral("Count"), 0), 20);
+    frame = Make();
+    EXPECT_EQ(frame->GetHtmlUrls(), urls);
+    m_store.WriteProfileString(QStringLiteral("HTMLToolBar"), QStringLiteral("URL0"), QStringLiteral("EMPTY"));
+    frame.reset();
+}
+
+TEST_F(MainFrame, TheTextEnginesSwitchesFollowThePreferences)
+{
+    const bool rtlBefore = CPelmar2dCGWnd::M_bRightToLeft.load();
+    m_store.CreateKey(QStringLiteral("Preference"));
+    m_store.SetDword(QStringLiteral("Preference"), QStringLiteral("UNICODE ONLY"), 1);
+    m_store.SetDword(QStringLiteral("Preference"), QStringLiteral("DISABLE CG UNDO"), 2);
+    CMainFrame::ApplyEngineSwitches();
+    EXPECT_EQ(CMyCharObj::M_bUnicodeOnly.load(), 1);
+    EXPECT_EQ(CPelmar2dCGWnd::M_bDisableUndo.load(), 0) << "only 1 switches it on";
+    EXPECT_EQ(CPelmar2dCGWnd::M_bRightToLeft.load(), rtlBefore) << "absent: unchanged";
+    m_store.SetDword(QStringLiteral("Preference"), QStringLiteral("RTL MODE"), 1);
+    auto frame = Make();
+    EXPECT_TRUE(CPelmar2dCGWnd::M_bRightToLeft.load()) << "applied at the frame's creation";
+    m_store.DeleteKey(QStringLiteral("Preference"));
+    CMainFrame::ApplyEngineSwitches();
+    EXPECT_EQ(CMyCharObj::M_bUnicodeOnly.load(), 0);
+    CPelmar2dCGWnd::M_bRightToLeft.store(rtlBefore);
+}
+
+} // namespace

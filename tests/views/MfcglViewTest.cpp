@@ -1,0 +1,220 @@
+// The canvas view: its redraw lock, its canvas frame-buffer object, its render
+// context, LIVE mode, the document it joins and finds it again, its paint
+// without frame buffers, and the text windows' scroll bars it shows.
+
+#include "views/MfcglView.h"
+
+#include "document/TimelineDoc.h"
+#include "gl/DualGL.h"
+#include "output/FrameBufferManager.h"
+#include "output/FrameBufferObject.h"
+#include "platform/gl/EglContext.h"
+#include "platform/services/ServiceSlot.h"
+#include "text/engine2d/glyphs/ROVUFontCache.h"
+#include "text/window/GDIScroll.h"
+
+#include "support/LogCapture.h"
+#include "support/WidgetApplication.h"
+
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class CanvasView : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::test::WidgetApplication();
+        m_view = std::make_unique<CMfcglView>(&m_document);
+    }
+    void TearDown() override { m_view.reset(); }
+
+    // The view's render context, or the test is skipped where OpenGL cannot start.
+    bool StartView()
+    {
+        if (!orvia::EglContext::Root())
+            return false;
+        CDualGL::Register();
+        return m_view->OnCreate();
+    }
+
+    CTimelineDoc m_document;
+    std::unique_ptr<CMfcglView> m_view;
+};
+
+#define START_VIEW_OR_SKIP()                                                                                    \
+    do {                                                                                                        \
+        if (!StartView())                                                                                       \
+            GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();                         \
+    } while (0)
+
+TEST_F(CanvasView, RedrawLockNeverGoesBelowZeroAndTheLastUnlockRedraws)
+{
+    const int32_t before = m_view->GetInvalidateCount();
+    EXPECT_EQ(m_view->LockRedraw(true), 1);
+    EXPECT_EQ(m_view->LockRedraw(true), 2);
+    EXPECT_EQ(m_view->LockRedraw(false), 1);
+    EXPECT_EQ(m_view->GetInvalidateCount(), before) << "an inner unlock does not redraw";
+    EXPECT_EQ(m_view->LockRedraw(false), 0);
+    EXPECT_EQ(m_view->GetInvalidateCount(), before + 1);
+    // An unbalanced unlock leaves the count at 0 and redraws again.
+    EXPECT_EQ(m_view->LockRedraw(false), 0);
+    EXPECT_EQ(m_view->GetRedrawLockCount(), 0);
+    EXPECT_EQ(m_view->GetInvalidateCount(), before + 2);
+}
+
+TEST_F(CanvasView, CanvasObjectIsReusedForcedAndResized)
+{
+    START_VIEW_OR_SKIP();
+    ASSERT_TRUE(m_view->EnsureContextCurrent());
+    ASSERT_TRUE(m_view->CreateCanvasFBO(QSize(320, 240), false, 0));
+    orvia::CFrameBufferObject* first = m_view->GetCanvasFBO();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(m_view->GetCanvasFBOBuildCount(), 1);
+    EXPECT_NE(m_view->GetCanvasFBOFlags() & 0x202u, 0u);
+
+    struct Step
+    {
+        const char* what;
+        QSize size;
+        bool force;
+        int32_t builds;
+    };
+    const Step steps[] = {
+        {"same size, flags 0: reused", QSize(320, 240), false, 1},
+        {"forced: rebuilt", QSize(320, 240), true, 2},
+        {"another size: rebuilt", QSize(640, 360), false, 3},
+        {"that size again: reused", QSize(640, 360), false, 3},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        EXPECT_TRUE(m_view->CreateCanvasFBO(step.size, step.force, 0));
+        EXPECT_EQ(m_view->GetCanvasFBOBuildCount(), step.builds);
+        ASSERT_NE(m_view->GetCanvasFBO(), nullptr);
+        EXPECT_EQ(m_view->GetCanvasFBO()->Width(), step.size.width());
+        EXPECT_EQ(m_view->GetCanvasFBO()->Height(), step.size.height());
+    }
+    m_view->ReleaseContext(true);
+}
+
+TEST_F(CanvasView, CanvasObjectIsNotBuiltWhileAnotherContextIsCurrent)
+{
+    START_VIEW_OR_SKIP();
+    std::unique_ptr<orvia::EglContext> other = orvia::EglContext::Create(16, 16);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(other->MakeCurrent());
+    EXPECT_FALSE(m_view->CreateCanvasFBO(QSize(64, 64), false, 0));
+    EXPECT_EQ(m_view->GetCanvasFBO(), nullptr);
+    EXPECT_TRUE(m_view->GetContext()->IsCurrent()) << "the view's context was made current";
+    // Now that it is current, the next call builds.
+    EXPECT_TRUE(m_view->CreateCanvasFBO(QSize(64, 64), false, 0));
+    m_view->ReleaseContext(true);
+}
+
+TEST_F(CanvasView, ReleaseOnTheUserInterfaceThreadOnlyFlushesUnlessForced)
+{
+    START_VIEW_OR_SKIP();
+    ASSERT_TRUE(m_view->EnsureContextCurrent());
+    m_view->ReleaseContext(false);
+    EXPECT_TRUE(m_view->GetContext()->IsCurrent());
+    m_view->ReleaseContext(true);
+    EXPECT_FALSE(m_view->GetContext()->IsCurrent());
+    EXPECT_EQ(orvia::EglContext::Current(), nullptr);
+    // MakeCurrent answers at once when some context is current.
+    EXPECT_TRUE(m_view->MakeCurrent());
+    EXPECT_TRUE(m_view->GetContext()->IsCurrent());
+    m_view->ReleaseContext(true);
+}
+
+TEST_F(CanvasView, LiveRenderingToggledTwiceLogsBothLines)
+{
+    orvia::test::LogCapture log;
+    ROVUFontCache::M_bExpressCache.store(true);
+    m_view->ToggleLiveRendering();
+    EXPECT_FALSE(ROVUFontCache::M_bExpressCache.load()) << "the font cache's express mode goes off";
+    EXPECT_TRUE(m_view->IsLiveRendering());
+    m_view->ToggleLiveRendering();
+    EXPECT_FALSE(m_view->IsLiveRendering());
+    EXPECT_EQ(log.Count("Main", "Enabling LIVE rendering mode"), 1u);
+    EXPECT_EQ(log.Count("Main", "Disabling LIVE rendering mode"), 1u);
+}
+
+// The document finds its canvas view among its views; the program finds it
+// through the open document.
+TEST_F(CanvasView, TheDocumentAndTheProgramFindTheView)
+{
+    START_VIEW_OR_SKIP();
+    EXPECT_EQ(m_document.GetMfcglView(), static_cast<orvia::IDocumentView*>(m_view.get()));
+    {
+        orvia::ScopedService<CTimelineDoc> open(&m_document);
+        EXPECT_EQ(GetActiveMfcglView(), m_view.get());
+    }
+    EXPECT_EQ(GetActiveMfcglView(), nullptr) << "no open document";
+    orvia::IDocumentView* asView = m_view.get();
+    EXPECT_TRUE(asView->MakeContextCurrent());
+    m_view->ReleaseContext(true);
+    m_view->DetachDocument();
+    EXPECT_EQ(m_document.GetMfcglView(), nullptr);
+}
+
+// A canvas without frame buffers: the view creates, paints and goes without
+// errors, and its accessors answer their "none" values.
+TEST_F(CanvasView, WithoutFrameBuffersTheViewPaintsNothingAndAnswersNone)
+{
+    START_VIEW_OR_SKIP();
+    m_view->resize(320, 200);
+    const QImage shown = m_view->grab().toImage();
+    EXPECT_FALSE(shown.isNull());
+    EXPECT_EQ(m_view->GetFrameBuffer(), nullptr);
+    EXPECT_EQ(m_view->GetCurrentScene(), nullptr);
+    EXPECT_EQ(m_view->GetCurrentFrame(), 0);
+    EXPECT_FALSE(m_view->IsFrameBufferPlaying());
+    EXPECT_EQ(m_view->GetRenderCount(), 0);
+    EXPECT_TRUE(m_view->IsDrawn());
+    m_view->SetPlayState(true);
+    EXPECT_TRUE(m_view->GetPlayState()) << "kept by the view without a frame buffer";
+}
+
+// A text window's editing scroll bar, through the bar's own calls: the view
+// shows a widget that follows it, and lets go of it when the bar goes.
+TEST_F(CanvasView, TextWindowScrollBarsFollowTheirBars)
+{
+    auto bar = std::make_unique<CGDIScroll>();
+    orvia::ITextWindowView* asView = m_view.get();
+    ASSERT_TRUE(bar->Create(CGDIScroll::kVertical, {10, 20, 26, 220}, asView, 7));
+    QScrollBar* widget = m_view->ScrollBarFor(*bar);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->orientation(), Qt::Vertical);
+    EXPECT_FALSE(widget->isVisibleTo(m_view.get()));
+
+    bar->SetScrollRange(0, 90);
+    bar->SetSteps(3, 30);
+    bar->SetScrollPos(45);
+    bar->ShowScrollBar(true);
+    EXPECT_EQ(widget->geometry(), QRect(10, 20, 16, 200));
+    EXPECT_EQ(widget->maximum(), 90);
+    EXPECT_EQ(widget->value(), 45);
+    EXPECT_EQ(widget->singleStep(), 3);
+    EXPECT_EQ(widget->pageStep(), 30);
+    EXPECT_TRUE(widget->isVisibleTo(m_view.get()));
+    // A user's step reaches the bar (it has no window to scroll: nothing happens).
+    widget->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+
+    bar.reset();
+    EXPECT_EQ(m_view->findChildren<QScrollBar*>().size(), 0);
+}
+
+TEST_F(CanvasView, AViewThatGoesFirstLetsGoOfItsBars)
+{
+    CGDIScroll bar;
+    ASSERT_TRUE(bar.Create(CGDIScroll::kHorizontal, {0, 0, 100, 16}, m_view.get(), 1));
+    m_view.reset();
+    EXPECT_EQ(bar.GetParent(), nullptr);
+}
+
+} // namespace
