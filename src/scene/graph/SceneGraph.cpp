@@ -9,6 +9,7 @@
 #include "scene/core/LivenessToken.h"
 #include "scene/node/Node.h"
 #include "scene/ports/AutomationProxy.h"
+#include "scene/ports/OutputStatus.h"
 #include "scene/ports/CameraRole.h"
 #include "scene/ports/LightRole.h"
 #include "scene/ports/SceneDocument.h"
@@ -1783,8 +1784,28 @@ QString CSceneGraph::GetStatusText() const
 
 void CSceneGraph::SetStatusText(const QString& text)
 {
-    std::lock_guard<std::mutex> guard(m_statusLock);
-    m_statusText = text;
+    {
+        std::lock_guard<std::mutex> guard(m_statusLock);
+        m_statusText = text;
+    }
+    // The output hears of it outside the lock.
+    if (auto* status = dynamic_cast<orvia::IOutputStatus*>(GetFrameBuffer())) {
+        status->ShowStatus(text);
+    }
+}
+
+void CSceneGraph::SetMacroRecording(bool on)
+{
+    if (m_proxy) {
+        m_proxy->SetRecordingOn(on);
+    }
+}
+
+void CSceneGraph::AnnounceNodeChange(CNode* node, uint32_t hint)
+{
+    if (m_document) {
+        m_document->UpdateAllViews(hint, node);
+    }
 }
 
 void CSceneGraph::SetProxy(orvia::IAutomationProxy* proxy)

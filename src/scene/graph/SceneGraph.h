@@ -197,6 +197,57 @@ public:
     // a transformation of the name (empty: the active transform) when it has
     // none, and *create becomes false.
     CNode* GetEventsNode(bool* create, const QString& transformName);
+    // ---- control nodes (SceneGraphControlNodes.cpp) ----
+    // The "Loops" / "Pauses" node. Without one and with *create, a new node
+    // around a new loop / pause primitive joins the scene (*create tells
+    // whether it joined); otherwise *create becomes false.
+    CNode* GetLoopsNode(bool* create);
+    CNode* GetPauseNode(bool* create);
+    // The pause node pauses at the frame: it is visible, the field is not
+    // 1, and its "PauseEnabled" there is non-zero.
+    bool IsPausedAt(int32_t frame, int32_t field);
+    // The events node's active transformation (the node is not made); null without.
+    CTransformation* GetEventsTransformation() const;
+    // A further event node of the transform (empty: the active one):
+    // "Events" for the first, "Event %d" (count + 1) for the next ones.
+    CNode* AddEventNode(const QString& transformName);
+    // Event frames: the events node's pauses of type 4.
+    // The next after the frame, else the maximum end frame.
+    /* 19 */ virtual int32_t GetNextEventFrame(int32_t frame);
+    // The previous before the frame, else 0.
+    /* 20 */ virtual int32_t GetPreviousEventFrame(int32_t frame);
+    // Codes of GetEventFrame; a code above 1 is the (code - 1)-th event.
+    static constexpr int32_t kLastEvent = -6;
+    static constexpr int32_t kNextEventFromDisplay = -4;
+    static constexpr int32_t kPreviousEventFromDisplay = -3;
+    // The last event, the next or previous one from the default output's
+    // displayed frame, the n-th event (the maximum end frame when there is
+    // none), or for any other code up to 1 the minimum start frame.
+    /* 21 */ virtual int32_t GetEventFrame(int32_t code);
+
+    // ---- timeline navigation and pauses (SceneGraphNavigation.cpp) ----
+    // Every visible primitive's IsPausable with the argument; the AND (true
+    // when no node qualifies).
+    /* 14 */ virtual bool ForEachPausableNode(int32_t argument);
+    // The nearest key frame strictly after the frame over every node, at
+    // most the maximum end frame (which it is when no node has one).
+    /* 15 */ virtual int32_t GetNextKeyFrame(int32_t frame);
+    // The nearest key frame strictly before the frame, else 0.
+    /* 16 */ virtual int32_t GetPreviousKeyFrame(int32_t frame);
+    // The same over the timeline nodes only.
+    /* 17 */ virtual int32_t GetNextTimelineKeyFrame(int32_t frame);
+    /* 18 */ virtual int32_t GetPreviousTimelineKeyFrame(int32_t frame);
+    // The smallest start frame of the nodes; INT32_MAX without nodes.
+    int32_t GetMinStartFrame() const;
+    // The status text of a pause on the calling thread's output (else the
+    // default one): "<name>: " and the kind's text (0 clears it, 1
+    // "Paused for Keypress", 2 "Paused for Delay", 3 "Paused for GPI" with
+    // the number when above 0, others "Paused"). False without an output.
+    bool ShowPauseStatus(int32_t kind, int32_t gpiNumber);
+    // With the output hardware enabled: a warning prompt for every frame of
+    // every node that pauses for a GPI number assigned to a global action.
+    void CheckGpiPauseConflicts();
+
     // The loops and pauses of old messages' "Loops" and "Pauses" nodes move
     // into the events node; false when no events node can be had.
     bool MergeLoopsAndPausesIntoEvents();
@@ -1075,6 +1126,15 @@ public:
     // The scene's own proxy slot: the scene holds one reference on it and
     // releases it when it dies.
     void SetProxy(orvia::IAutomationProxy* proxy);
+    // The proxy kept in the slot (null: none); the scene keeps its reference.
+    orvia::IAutomationProxy* GetKeptProxy() const { return m_proxy; }
+    // The proxy's record flag: node edits record their macro lines only
+    // while it is set (and macros are being recorded).
+    void SetMacroRecording(bool on);
+    // The next GetCachedAnimationLength measures again.
+    void InvalidateCachedAnimationLength() { m_cachedAnimationLength.store(-1); }
+    // The document's views hear of a change of the node (its hint).
+    void AnnounceNodeChange(CNode* node, uint32_t hint);
 
 private:
     // The message stream's parts (SceneGraphStream.cpp).
@@ -1161,6 +1221,9 @@ private:
 
     int32_t CountTextWindowsOfKinds(int32_t first, int32_t second, bool visibleOnly) const;
     void DecrementTextWindowCount();
+    // Finds or makes the "Loops" or "Pauses" node.
+    CNode* GetOrCreateControlNode(std::atomic<CNode*>& member, bool* create, std::unique_ptr<CPrimitive> (*make)(),
+                                  const QString& name);
     // AddLink's steps.
     // False for a 3D character that its template draws itself.
     static bool IsDrawnOnItsOwn(const CNode& node);
