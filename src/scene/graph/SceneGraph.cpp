@@ -160,14 +160,21 @@ void CSceneGraph::CreateDefaultContent()
 
 void CSceneGraph::ApplyNewSceneDefaults()
 {
-    m_renderVersion = 1;
-    m_renderingMode = GetDefaultRenderingMode();
+    // The members first, then the settings that carry them in the message
+    // (written only when the scene has its global light).
+    SetRenderVersion(1);
+    SetRenderingMode(GetDefaultRenderingMode());
+    SetSceneSettingText(QStringLiteral("Masking Mode"), QStringLiteral("Orvia 8.1"));
+    SetSceneSettingText(QStringLiteral("Legacy Mask"), QStringLiteral("Disabled"));
     m_maskingMode.store(4);
-    m_twoPassBlendMode = 2;
-    m_orderFlags[0] = true; // group priority
-    m_orderFlags[2] = true; // positive push-back
-    m_orderFlags[3] = true; // coplanar fix
+    SetTwoPassBlendMode(2, true);
+    SetGroupPriority(true, true);
+    SetPositivePushBack(true, true);
+    SetCoplanarFix(true, true);
+    SetUsePolygonOffset(GetOrderFlag(4), true);
+    SetPreload(s_defaultPreload.load());
     m_versionAndBuild = QStringLiteral("%1 %2").arg(QStringLiteral(ORVIA_VERSION_STRING), QStringLiteral("0"));
+    SetSceneSettingText(QStringLiteral("_VersionAndBuild"), m_versionAndBuild);
 }
 
 CNode* CSceneGraph::GetLightNode(uint32_t index) const

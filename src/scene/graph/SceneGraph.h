@@ -94,6 +94,7 @@ class ISceneOutput;
 class ITransformEvents;
 class ITransitionRules;
 class LivenessToken;
+class Variant;
 } // namespace orvia
 
 class CSceneGraph
@@ -224,6 +225,65 @@ public:
     // displayed frame, the n-th event (the maximum end frame when there is
     // none), or for any other code up to 1 the minimum start frame.
     /* 21 */ virtual int32_t GetEventFrame(int32_t code);
+
+    // ---- settings on the global light (SceneGraphSettings.cpp) ----
+    // The setting of the key among the global light's internal properties;
+    // false without a global light or without the key. The text form is
+    // true only for text; the long form is true when the key exists and sets
+    // the number only when the value converts.
+    bool GetSceneSetting(const QString& key, orvia::Variant* value) const;
+    bool GetSceneSettingText(const QString& key, QString* text) const;
+    bool GetSceneSettingLong(const QString& key, int32_t* number) const;
+    bool GetSceneSettingBool(const QString& key, bool* on) const;
+    bool SetSceneSetting(const QString& key, const orvia::Variant& value);
+    bool SetSceneSettingText(const QString& key, const QString& text);
+    bool SetSceneSettingLong(const QString& key, int32_t number);
+    bool SetSceneSettingByte(const QString& key, uint8_t number);
+    bool RemoveSceneSetting(const QString& key);
+    // The order flags with their settings: setting with `store` writes the
+    // setting; reading with `readStored` takes the stored value and, when
+    // there is none, writes the default ("_Positive PushBack" 1, "_Coplanar
+    // Fix" 1 except for format version 13, "_Use Polygon Offset" 0).
+    void SetPositivePushBack(bool on, bool store);
+    bool GetPositivePushBack(bool readStored);
+    void SetCoplanarFix(bool on, bool store);
+    bool GetCoplanarFix(bool readStored);
+    void SetUsePolygonOffset(bool on, bool store);
+    bool GetUsePolygonOffset(bool readStored);
+    // "Use Group Priority" (0/1) and "Group Priority Level" ("Off", "Root",
+    // "Nested").
+    void SetGroupPriority(bool on, bool store);
+    bool GetGroupPriority(bool readStored);
+    bool SetRenderVersion(int32_t version);
+    // "_Preload" is written for 1 frame and more.
+    bool SetPreload(int32_t frames);
+    // "_Preload" as a time code at the default output's rate (30 without
+    // one); nothing positive takes the program's default preload; at least 2.
+    int32_t GetPreloadFrames() const;
+    // The program's default preload (the main frame's preference).
+    static void SetDefaultPreload(int32_t frames) { s_defaultPreload.store(frames); }
+    bool SetPreviewFrame(int32_t frame);
+    bool SetReadMacro(const QString& text, bool skip);
+    bool GetReadMacro(QString* text, bool skip) const;
+    // "_VersionAndBuild", and the build and date parsed from it
+    // (orvia::ParseStoredBuild).
+    bool GetVersionAndBuild(QString* text) const;
+    bool GetStoredBuild(float* version, int32_t* build, int32_t* date) const;
+    // With `recompute` the playable flag is set unless the rendering mode
+    // is "Normal" or "Depth (2 Pass)"; the flag.
+    bool UpdatePlayableFlag(bool recompute);
+    // "Rendering Mode" read back: the mode of its name; an unnamed mode is
+    // the program's default for messages of version 6.0 build 1005 and
+    // later, else 1 ("Fast"). False without the setting.
+    bool ReadRenderingMode(int32_t* mode);
+    // Writes "Masking Mode" and "Legacy Mask" with `publish`, then keeps the mode.
+    void PublishMaskingMode(int32_t mode, bool publish);
+    void SetTwoPassBlendMode(int32_t mode, bool publish);
+    // After the global light's record was read: the settings older
+    // versions wrote ("Render Mode", "New Masking", "Legacy Mask" alone,
+    // "TwoPassBlendMode" empty or missing, "KOr Preload") become the
+    // present ones.
+    void UpgradeLegacySettings();
 
     // ---- timeline navigation and pauses (SceneGraphNavigation.cpp) ----
     // Every visible primitive's IsPausable with the argument; the AND (true
@@ -538,7 +598,10 @@ public:
     // Set while the rendering mode is neither "Normal" (0) nor "Depth (2
     // Pass)" (2): the z-map is drawn from the back.
     bool IsFastOrder() const;
-    void SetRenderingMode(int32_t mode) { m_renderingMode = mode; }
+    // Stores the mode (3 as 0), sets the two-pass depth flag for 2 and
+    // writes "Rendering Mode" with the mode's name (SceneGraphSettings.cpp);
+    // false without a global light (the member is set all the same).
+    bool SetRenderingMode(int32_t mode);
     // Only this node is ordered while set (object-texture captures).
     CNode* GetCaptureNode() const { return m_captureNode.load(); }
     void SetCaptureNode(CNode* node) { m_captureNode.store(node); }
@@ -1221,6 +1284,8 @@ private:
 
     int32_t CountTextWindowsOfKinds(int32_t first, int32_t second, bool visibleOnly) const;
     void DecrementTextWindowCount();
+    // An order flag from its setting; the default is written when missing.
+    bool ReadOrderSetting(const char* key, int32_t index, bool fallback);
     // Finds or makes the "Loops" or "Pauses" node.
     CNode* GetOrCreateControlNode(std::atomic<CNode*>& member, bool* create, std::unique_ptr<CPrimitive> (*make)(),
                                   const QString& name);
@@ -1292,6 +1357,8 @@ private:
     mutable std::mutex m_statusLock; // guards m_statusText
     QString m_statusText;
     int32_t m_renderingMode = -1;
+    bool m_playableFlag = false;
+    static inline std::atomic<int32_t> s_defaultPreload{0};
     bool m_orderFlags[5] = {true, true, true, true, true};
     std::atomic<int32_t> m_maskingMode{4};
     std::atomic<bool> m_flatDepth{true};
