@@ -17,17 +17,17 @@
 namespace {
 
 // Order flags (see CSceneGraph::GetOrderFlag).
-constexpr int32_t kGroupPriority = 0;
-constexpr int32_t kNestedPriority = 1;
-constexpr int32_t kPositivePushBack = 2;
-constexpr int32_t kCoplanarFix = 3;
-constexpr int32_t kPolygonOffset = 4;
+constexpr int32_t kSettingGroupPriority = 0;
+constexpr int32_t kSettingNestedPriority = 1;
+constexpr int32_t kSettingPositivePushBack = 2;
+constexpr int32_t kSettingCoplanarFix = 3;
+constexpr int32_t kSettingPolygonOffset = 4;
 // The smallest preload, in frames.
 constexpr int32_t kMinimumPreload = 2;
 
 // The value as a 32-bit integer, as converting to VT_I4 does; false for
 // text that is no number and for other kinds.
-bool LongOf(const orvia::Variant& value, int32_t* out)
+bool SettingLongOf(const orvia::Variant& value, int32_t* out)
 {
     using namespace orvia;
     switch (value.Type()) {
@@ -88,7 +88,7 @@ bool CSceneGraph::GetSceneSettingLong(const QString& key, int32_t* number) const
         return false;
     }
     int32_t converted = 0;
-    if (number && LongOf(value, &converted)) {
+    if (number && SettingLongOf(value, &converted)) {
         *number = converted;
     }
     return true;
@@ -98,7 +98,7 @@ bool CSceneGraph::GetSceneSettingBool(const QString& key, bool* on) const
 {
     int32_t number = 0;
     orvia::Variant value;
-    if (!GetSceneSetting(key, &value) || !LongOf(value, &number)) {
+    if (!GetSceneSetting(key, &value) || !SettingLongOf(value, &number)) {
         return false;
     }
     if (on) {
@@ -165,7 +165,7 @@ bool CSceneGraph::ReadOrderSetting(const char* key, int32_t index, bool fallback
 {
     int32_t stored = 0;
     orvia::Variant value;
-    if (GetSceneSetting(QString::fromLatin1(key), &value) && LongOf(value, &stored)) {
+    if (GetSceneSetting(QString::fromLatin1(key), &value) && SettingLongOf(value, &stored)) {
         SetOrderFlag(index, stored != 0);
         return stored != 0;
     }
@@ -176,7 +176,7 @@ bool CSceneGraph::ReadOrderSetting(const char* key, int32_t index, bool fallback
 
 void CSceneGraph::SetPositivePushBack(bool on, bool store)
 {
-    SetOrderFlag(kPositivePushBack, on);
+    SetOrderFlag(kSettingPositivePushBack, on);
     if (store) {
         SetSceneSettingLong(QStringLiteral("_Positive PushBack"), on ? 1 : 0);
     }
@@ -184,13 +184,13 @@ void CSceneGraph::SetPositivePushBack(bool on, bool store)
 
 bool CSceneGraph::GetPositivePushBack(bool readStored)
 {
-    return readStored ? ReadOrderSetting("_Positive PushBack", kPositivePushBack, true)
-                      : GetOrderFlag(kPositivePushBack);
+    return readStored ? ReadOrderSetting("_Positive PushBack", kSettingPositivePushBack, true)
+                      : GetOrderFlag(kSettingPositivePushBack);
 }
 
 void CSceneGraph::SetCoplanarFix(bool on, bool store)
 {
-    SetOrderFlag(kCoplanarFix, on);
+    SetOrderFlag(kSettingCoplanarFix, on);
     if (store) {
         SetSceneSettingLong(QStringLiteral("_Coplanar Fix"), on ? 1 : 0);
     }
@@ -198,13 +198,13 @@ void CSceneGraph::SetCoplanarFix(bool on, bool store)
 
 bool CSceneGraph::GetCoplanarFix(bool readStored)
 {
-    return readStored ? ReadOrderSetting("_Coplanar Fix", kCoplanarFix, m_formatVersion != 13)
-                      : GetOrderFlag(kCoplanarFix);
+    return readStored ? ReadOrderSetting("_Coplanar Fix", kSettingCoplanarFix, m_formatVersion != 13)
+                      : GetOrderFlag(kSettingCoplanarFix);
 }
 
 void CSceneGraph::SetUsePolygonOffset(bool on, bool store)
 {
-    SetOrderFlag(kPolygonOffset, on);
+    SetOrderFlag(kSettingPolygonOffset, on);
     if (store) {
         SetSceneSettingLong(QStringLiteral("_Use Polygon Offset"), on ? 1 : 0);
     }
@@ -212,18 +212,18 @@ void CSceneGraph::SetUsePolygonOffset(bool on, bool store)
 
 bool CSceneGraph::GetUsePolygonOffset(bool readStored)
 {
-    return readStored ? ReadOrderSetting("_Use Polygon Offset", kPolygonOffset, false) : GetOrderFlag(kPolygonOffset);
+    return readStored ? ReadOrderSetting("_Use Polygon Offset", kSettingPolygonOffset, false) : GetOrderFlag(kSettingPolygonOffset);
 }
 
 void CSceneGraph::SetGroupPriority(bool on, bool store)
 {
-    SetOrderFlag(kGroupPriority, on);
+    SetOrderFlag(kSettingGroupPriority, on);
     if (!store) {
         return;
     }
     SetSceneSettingLong(QStringLiteral("Use Group Priority"), on ? 1 : 0);
     const QString level = !on ? QStringLiteral("Off")
-                        : GetOrderFlag(kNestedPriority) ? QStringLiteral("Nested")
+                        : GetOrderFlag(kSettingNestedPriority) ? QStringLiteral("Nested")
                                                         : QStringLiteral("Root");
     SetSceneSettingText(QStringLiteral("Group Priority Level"), level);
 }
@@ -233,13 +233,13 @@ bool CSceneGraph::GetGroupPriority(bool readStored)
     if (readStored) {
         int32_t stored = 0;
         orvia::Variant value;
-        SetOrderFlag(kGroupPriority, GetSceneSetting(QStringLiteral("Use Group Priority"), &value)
-                                         && LongOf(value, &stored) && stored == 1);
+        SetOrderFlag(kSettingGroupPriority, GetSceneSetting(QStringLiteral("Use Group Priority"), &value)
+                                         && SettingLongOf(value, &stored) && stored == 1);
         QString level;
-        SetOrderFlag(kNestedPriority, GetSceneSettingText(QStringLiteral("Group Priority Level"), &level)
+        SetOrderFlag(kSettingNestedPriority, GetSceneSettingText(QStringLiteral("Group Priority Level"), &level)
                                           && level == QLatin1String("Nested"));
     }
-    return GetOrderFlag(kGroupPriority);
+    return GetOrderFlag(kSettingGroupPriority);
 }
 
 bool CSceneGraph::SetRenderVersion(int32_t version)

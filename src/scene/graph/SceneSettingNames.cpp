@@ -13,48 +13,48 @@ namespace orvia {
 
 namespace {
 
-using Registry = ISceneSettingRegistry;
+using SettingRegistry = ISceneSettingRegistry;
 
 constexpr std::array kSceneSettings = {
-    SceneSettingSpec{"View Frustum Culling", Registry::kInteger, "", "", 0},
-    SceneSettingSpec{"Use Quaternions", Registry::kInteger, "", "", 0},
-    SceneSettingSpec{"FBXSceneGUID", Registry::kText, "", "", 0},
-    SceneSettingSpec{"FBXSceneBytes", Registry::kInteger, "", "", -1},
-    SceneSettingSpec{"FBXFilename", Registry::kText, "", "", 0},
-    SceneSettingSpec{"Rendering Mode", Registry::kChoice, "Default.Normal.Fast.Depth (2 Pass).Fast/Fix Key", "Default",
+    SceneSettingSpec{"View Frustum Culling", SettingRegistry::kInteger, "", "", 0},
+    SceneSettingSpec{"Use Quaternions", SettingRegistry::kInteger, "", "", 0},
+    SceneSettingSpec{"FBXSceneGUID", SettingRegistry::kText, "", "", 0},
+    SceneSettingSpec{"FBXSceneBytes", SettingRegistry::kInteger, "", "", -1},
+    SceneSettingSpec{"FBXFilename", SettingRegistry::kText, "", "", 0},
+    SceneSettingSpec{"Rendering Mode", SettingRegistry::kChoice, "Default.Normal.Fast.Depth (2 Pass).Fast/Fix Key", "Default",
                      0},
-    SceneSettingSpec{"Legacy Mask", Registry::kChoice, "Default.Enabled.Disabled", "Default", 0},
-    SceneSettingSpec{"Masking Mode", Registry::kChoice, "Default.Orvia 5.Orvia 6.Orvia 8", "Default", 0},
-    SceneSettingSpec{"Render Version", Registry::kInteger, "", "", 0},
-    SceneSettingSpec{"TwoPassBlendMode", Registry::kChoice, "Legacy.Standard", "Default", 0},
-    SceneSettingSpec{"_Preload", Registry::kInteger, "", "", -1},
-    SceneSettingSpec{"Preview Frame", Registry::kInteger, "", "", -1},
-    SceneSettingSpec{"onRead Macro", Registry::kText, "", "", 0},
-    SceneSettingSpec{"Use Group Priority", Registry::kInteger, "", "", 0},
-    SceneSettingSpec{"Group Priority Level", Registry::kChoice, "Off.Root.Nested", "Root", 0},
-    SceneSettingSpec{"_Positive PushBack", Registry::kInteger, "", "", 1},
-    SceneSettingSpec{"_Coplanar Fix", Registry::kInteger, "", "", 0},
-    SceneSettingSpec{"_Use Polygon Offset", Registry::kInteger, "", "", 0},
-    SceneSettingSpec{"_OSG Message Name", Registry::kText, "", "Untitled", 0},
-    SceneSettingSpec{"_OSG Persistant", Registry::kInteger, "", "", 0},
-    SceneSettingSpec{"_OSG Message Description", Registry::kText, "", "", 0},
-    SceneSettingSpec{"_OSG Scene Priority", Registry::kInteger, "", "", 3},
-    SceneSettingSpec{"_Swap Update Priority", Registry::kInteger, "", "", 0},
-    SceneSettingSpec{"_Active Transition", Registry::kText, "", "Default", 0},
-    SceneSettingSpec{"MessageParameters", Registry::kText, "", "", 0},
+    SceneSettingSpec{"Legacy Mask", SettingRegistry::kChoice, "Default.Enabled.Disabled", "Default", 0},
+    SceneSettingSpec{"Masking Mode", SettingRegistry::kChoice, "Default.Orvia 5.Orvia 6.Orvia 8", "Default", 0},
+    SceneSettingSpec{"Render Version", SettingRegistry::kInteger, "", "", 0},
+    SceneSettingSpec{"TwoPassBlendMode", SettingRegistry::kChoice, "Legacy.Standard", "Default", 0},
+    SceneSettingSpec{"_Preload", SettingRegistry::kInteger, "", "", -1},
+    SceneSettingSpec{"Preview Frame", SettingRegistry::kInteger, "", "", -1},
+    SceneSettingSpec{"onRead Macro", SettingRegistry::kText, "", "", 0},
+    SceneSettingSpec{"Use Group Priority", SettingRegistry::kInteger, "", "", 0},
+    SceneSettingSpec{"Group Priority Level", SettingRegistry::kChoice, "Off.Root.Nested", "Root", 0},
+    SceneSettingSpec{"_Positive PushBack", SettingRegistry::kInteger, "", "", 1},
+    SceneSettingSpec{"_Coplanar Fix", SettingRegistry::kInteger, "", "", 0},
+    SceneSettingSpec{"_Use Polygon Offset", SettingRegistry::kInteger, "", "", 0},
+    SceneSettingSpec{"_OSG Message Name", SettingRegistry::kText, "", "Untitled", 0},
+    SceneSettingSpec{"_OSG Persistant", SettingRegistry::kInteger, "", "", 0},
+    SceneSettingSpec{"_OSG Message Description", SettingRegistry::kText, "", "", 0},
+    SceneSettingSpec{"_OSG Scene Priority", SettingRegistry::kInteger, "", "", 3},
+    SceneSettingSpec{"_Swap Update Priority", SettingRegistry::kInteger, "", "", 0},
+    SceneSettingSpec{"_Active Transition", SettingRegistry::kText, "", "Default", 0},
+    SceneSettingSpec{"MessageParameters", SettingRegistry::kText, "", "", 0},
 };
 
-Variant DefaultOf(const SceneSettingSpec& spec)
+Variant SettingDefaultOf(const SceneSettingSpec& spec)
 {
-    return spec.kind == Registry::kInteger ? Variant::FromI4(spec.number)
+    return spec.kind == SettingRegistry::kInteger ? Variant::FromI4(spec.number)
                                            : Variant::FromString(QString::fromLatin1(spec.text));
 }
 
 // A cursor over narrow text, reading as the C library's scanf does.
-class Scanner
+class SettingScanner
 {
 public:
-    explicit Scanner(std::string text, size_t at = 0) : m_text(std::move(text)), m_pos(at) {}
+    explicit SettingScanner(std::string text, size_t at = 0) : m_text(std::move(text)), m_pos(at) {}
 
     void SkipSpace()
     {
@@ -115,12 +115,12 @@ int32_t RegisterSceneSettings(ISceneSettingRegistry& registry)
     int32_t registered = 0;
     for (const SceneSettingSpec& spec : kSceneSettings) {
         if (registry.RegisterSetting(QString::fromLatin1(spec.key), spec.kind, QString::fromLatin1(spec.choices),
-                                     DefaultOf(spec), Registry::kSceneScope)) {
+                                     SettingDefaultOf(spec), SettingRegistry::kSceneScope)) {
             ++registered;
         }
     }
-    if (registry.RegisterSetting(QStringLiteral("_TransformEventMgrBlob"), Registry::kText, QString(),
-                                 Variant::FromString(QString()), Registry::kSceneScope)) {
+    if (registry.RegisterSetting(QStringLiteral("_TransformEventMgrBlob"), SettingRegistry::kText, QString(),
+                                 Variant::FromString(QString()), SettingRegistry::kSceneScope)) {
         ++registered;
     }
     return registered;
@@ -205,7 +205,7 @@ QString GetEnabledName(int32_t mode)
 
 int32_t ParseTimeCode(const QString& text, int32_t framesPerSecond)
 {
-    Scanner scanner(text.toLatin1().toStdString());
+    SettingScanner scanner(text.toLatin1().toStdString());
     int64_t fields[4] = {0, 0, 0, 0};
     int32_t count = 0;
     int32_t first = 0;
@@ -228,7 +228,7 @@ int32_t ParseTimeCode(const QString& text, int32_t framesPerSecond)
 bool ParseStoredBuild(const QString& text, float* version, int32_t* build, int32_t* date)
 {
     const std::string narrow = text.toLatin1().toStdString();
-    Scanner scanner(narrow);
+    SettingScanner scanner(narrow);
     float parsedVersion = 0.0f;
     int32_t numbers[3] = {0, 0, 0};
     int32_t items = 0;
@@ -267,7 +267,7 @@ bool ParseStoredBuild(const QString& text, float* version, int32_t* build, int32
     if (at == std::string::npos) {
         return false;
     }
-    Scanner again(narrow, at + 7);
+    SettingScanner again(narrow, at + 7);
     int32_t found = 0;
     while (found < 3 && again.Number(&numbers[found])) {
         ++found;

@@ -22,7 +22,7 @@
 namespace {
 
 // Step interpolation: the kind of pause keys.
-constexpr int32_t kStepInterpolation = 2;
+constexpr int32_t kPauseKeyInterpolation = 2;
 
 // Attributes whose key may go at the transformation's first frame.
 bool DeletableAtStart(int32_t attribute)
@@ -50,11 +50,11 @@ CTransformation* CNode::OwnedOrActive(CTransformation* transformation) const
 
 bool CNode::SetPause(int32_t frame, int32_t enabled, int32_t type, int32_t timeout)
 {
-    bool result = SetKeyFrame(orvia::attr::PauseEnabled, frame, enabled, kStepInterpolation, 1, nullptr, false);
+    bool result = SetKeyFrame(orvia::attr::PauseEnabled, frame, enabled, kPauseKeyInterpolation, 1, nullptr, false);
     if (enabled != 0) {
-        result = SetKeyFrame(orvia::attr::PauseType, frame, type, kStepInterpolation, 1, nullptr, false) && result;
+        result = SetKeyFrame(orvia::attr::PauseType, frame, type, kPauseKeyInterpolation, 1, nullptr, false) && result;
         result =
-            SetKeyFrame(orvia::attr::PauseTimeout, frame, timeout, kStepInterpolation, 1, nullptr, false) && result;
+            SetKeyFrame(orvia::attr::PauseTimeout, frame, timeout, kPauseKeyInterpolation, 1, nullptr, false) && result;
     }
     return result;
 }

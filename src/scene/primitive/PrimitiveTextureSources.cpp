@@ -16,14 +16,14 @@
 namespace {
 
 // Surface properties of the texture sources.
-constexpr int32_t kStreamName = 13;
-constexpr int32_t kSourceKind = 14;
+constexpr int32_t kSourceStreamName = 13;
+constexpr int32_t kSourceKindProperty = 14;
 constexpr int32_t kSourceReset = 21;
 constexpr int32_t kSourceName = 22;
 constexpr int32_t kPluginSourceName = 43;
 // Source kinds.
-constexpr int32_t kPluginSource = 7;
-constexpr int32_t kStreamSource = 8;
+constexpr int32_t kPluginSourceKind = 7;
+constexpr int32_t kStreamSourceKind = 8;
 
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" at the end of a name.
 bool EndsWithBracedGuid(const QString& name)
@@ -43,7 +43,7 @@ QString CPrimitive::WithGuidSuffix(const QString& name)
 bool CPrimitive::SetPluginTextureSource(int32_t surface, int32_t channel, const QString& name)
 {
     QString current;
-    if (GetSurfaceIntValue(kSourceKind, surface, channel) >= 0 && GetSurfaceStringW(kSourceName, surface, channel, &current)
+    if (GetSurfaceIntValue(kSourceKindProperty, surface, channel) >= 0 && GetSurfaceStringW(kSourceName, surface, channel, &current)
         && !name.isEmpty() && current == name) {
         // The same source again: its cached textures are made anew.
         orvia::ISurfaceTexturePool* pool = orvia::Service<orvia::ISurfaceTexturePool>();
@@ -51,7 +51,7 @@ bool CPrimitive::SetPluginTextureSource(int32_t surface, int32_t channel, const 
     }
     const QString source = WithGuidSuffix(name);
     SetSurfaceDouble(kSourceReset, surface, channel, 0.0);
-    if (!SetSurfaceInt(kSourceKind, surface, channel, kPluginSource)
+    if (!SetSurfaceInt(kSourceKindProperty, surface, channel, kPluginSourceKind)
         || !SetSurfaceStringW(kPluginSourceName, surface, channel, source)) {
         return false;
     }
@@ -78,10 +78,10 @@ bool CPrimitive::SetPluginTextureSource(int32_t surface, int32_t channel, const 
 bool CPrimitive::SetStreamTextureSource(int32_t surface, int32_t channel, const QString& name)
 {
     SetSurfaceDouble(kSourceReset, surface, channel, 0.0);
-    if (!SetSurfaceInt(kSourceKind, surface, channel, kStreamSource)) {
+    if (!SetSurfaceInt(kSourceKindProperty, surface, channel, kStreamSourceKind)) {
         return false;
     }
-    return SetSurfaceStringW(kStreamName, surface, channel, name);
+    return SetSurfaceStringW(kSourceStreamName, surface, channel, name);
 }
 
 bool CPrimitive::SerializeGradient(CArchive& ar, int32_t* textureId, int32_t* word, const QString& name,

@@ -19,7 +19,7 @@
 
 namespace {
 
-std::vector<uint8_t> Store(CPrimitive& primitive)
+std::vector<uint8_t> StoreControl(CPrimitive& primitive)
 {
     CMemFile file;
     {
@@ -31,14 +31,14 @@ std::vector<uint8_t> Store(CPrimitive& primitive)
     return {bytes.begin(), bytes.end()};
 }
 
-void Load(CPrimitive& primitive, const std::vector<uint8_t>& bytes)
+void LoadControl(CPrimitive& primitive, const std::vector<uint8_t>& bytes)
 {
     CMemFile file{std::span<const uint8_t>(bytes)};
     CArchive ar(&file, CArchive::load);
     primitive.Serialize(ar);
 }
 
-std::vector<uint8_t> WithVersion(std::vector<uint8_t> bytes, int32_t version)
+std::vector<uint8_t> ControlWithVersion(std::vector<uint8_t> bytes, int32_t version)
 {
     std::memcpy(bytes.data() + bytes.size() - 4, &version, 4);
     return bytes;
@@ -61,18 +61,18 @@ TEST_P(ControlRecord, VersionOneAndBelowLoadAndVersionTwoIsABadSchema)
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->GetTypeId(), type);
     EXPECT_EQ(stored->GetRenderPassMask(), orvia::ptype::kMaskTimelineControl);
-    const std::vector<uint8_t> bytes = Store(*stored);
+    const std::vector<uint8_t> bytes = StoreControl(*stored);
     int32_t version = 0;
     std::memcpy(&version, bytes.data() + bytes.size() - 4, 4);
     EXPECT_EQ(version, 1);
 
     for (int32_t accepted : {1, 0, -5}) {
         std::unique_ptr<CPrimitive> loaded(CSceneGraph::CreatePrimitive(type));
-        EXPECT_NO_THROW(Load(*loaded, WithVersion(bytes, accepted))) << accepted;
+        EXPECT_NO_THROW(LoadControl(*loaded, ControlWithVersion(bytes, accepted))) << accepted;
     }
     std::unique_ptr<CPrimitive> refused(CSceneGraph::CreatePrimitive(type));
     try {
-        Load(*refused, WithVersion(bytes, 2));
+        LoadControl(*refused, ControlWithVersion(bytes, 2));
         FAIL() << "version 2 loaded";
     } catch (const CArchiveException& e) {
         EXPECT_EQ(e.m_cause, CArchiveException::badSchema);

@@ -28,7 +28,7 @@ namespace {
 
 namespace attr = orvia::attr;
 
-class StatusLine : public orvia::IMainFrameStatus
+class LoopStatusLine : public orvia::IMainFrameStatus
 {
 public:
     void ShowStatus(const QString& text) override { texts.push_back(text); }
@@ -78,7 +78,7 @@ protected:
     CSceneGraph m_scene{false};
     CNode* m_node = nullptr;
     CLoopPrimitive* m_loop = nullptr;
-    StatusLine m_status;
+    LoopStatusLine m_status;
     orvia::ScopedService<orvia::IMainFrameStatus> m_statusService{&m_status};
 };
 

@@ -31,7 +31,7 @@ namespace {
 using namespace std::chrono_literals;
 using orvia::PauseWait;
 
-class StatusOutput : public orvia::test::FakeSceneOutput, public orvia::IOutputStatus
+class PauseStatusOutput : public orvia::test::FakeSceneOutput, public orvia::IOutputStatus
 {
 public:
     void ShowStatus(const QString& text) override
@@ -48,7 +48,7 @@ public:
     std::vector<QString> texts;
 };
 
-bool WaitUntil(const std::function<bool()>& condition)
+bool PauseWaitUntil(const std::function<bool()>& condition)
 {
     const auto deadline = std::chrono::steady_clock::now() + 5s;
     while (!condition()) {
@@ -95,7 +95,7 @@ protected:
         return pause.wait_for(within) == std::future_status::ready;
     }
 
-    StatusOutput m_output;
+    PauseStatusOutput m_output;
     CSceneGraph m_scene{false};
     CNode* m_node = nullptr;
     CPausePrimitive* m_pause = nullptr;
@@ -105,7 +105,7 @@ TEST_F(PausePlay, AKeyPauseEndsOnAnyKeyButEscape)
 {
     ASSERT_TRUE(m_node->SetPause(5, 1, CPausePrimitive::kKeyPress, 0));
     std::future<void> pause = PauseAt(5);
-    ASSERT_TRUE(WaitUntil([] { return PauseWait::Instance().CountWaiting(PauseWait::Kind::KeyPress) == 1; }));
+    ASSERT_TRUE(PauseWaitUntil([] { return PauseWait::Instance().CountWaiting(PauseWait::Kind::KeyPress) == 1; }));
     EXPECT_FALSE(orvia::HandlePlaybackKey(27, false));
     EXPECT_FALSE(Ended(pause, 50ms));
     EXPECT_TRUE(orvia::HandlePlaybackKey(32, false));
@@ -160,7 +160,7 @@ TEST_F(PausePlay, EveryWaitEndsWhenThePlayoutStops)
         SCOPED_TRACE(type);
         ASSERT_TRUE(m_node->SetPause(5, 1, type, timeout));
         std::future<void> pause = PauseAt(5);
-        ASSERT_TRUE(WaitUntil([] { return PauseWait::Instance().CountWaiting() == 1; }));
+        ASSERT_TRUE(PauseWaitUntil([] { return PauseWait::Instance().CountWaiting() == 1; }));
         PauseWait::Instance().Cancel();
         EXPECT_TRUE(Ended(pause));
     }
@@ -170,7 +170,7 @@ TEST_F(PausePlay, ShutdownEndsTheWaitAndEveryLaterOne)
 {
     ASSERT_TRUE(m_node->SetPause(5, 1, CPausePrimitive::kKeyPress, 0));
     std::future<void> pause = PauseAt(5);
-    ASSERT_TRUE(WaitUntil([] { return PauseWait::Instance().CountWaiting() == 1; }));
+    ASSERT_TRUE(PauseWaitUntil([] { return PauseWait::Instance().CountWaiting() == 1; }));
     PauseWait::Instance().Shutdown();
     EXPECT_TRUE(Ended(pause));
     std::future<void> later = PauseAt(5);
@@ -182,7 +182,7 @@ TEST_F(PausePlay, DestroyingThePauseEndsItsWait)
 {
     ASSERT_TRUE(m_node->SetPause(5, 1, CPausePrimitive::kKeyPress, 0));
     std::future<void> pause = PauseAt(5);
-    ASSERT_TRUE(WaitUntil([] { return PauseWait::Instance().CountWaiting() == 1; }));
+    ASSERT_TRUE(PauseWaitUntil([] { return PauseWait::Instance().CountWaiting() == 1; }));
     // The node gives up its primitive, which the test then deletes.
     std::unique_ptr<CPrimitive> owned(m_node->SetPrimitive(nullptr));
     owned.reset();
@@ -201,7 +201,7 @@ TEST_F(GpiPause, GpiNineIsPortOneLineZeroAndItsInputEndsThePause)
     m_gpi.modes[{1, 0}] = orvia::IPauseGpi::kModeInput;
     ASSERT_TRUE(m_node->SetPause(5, 1, CPausePrimitive::kGpi, 9));
     std::future<void> pause = PauseAt(5);
-    ASSERT_TRUE(WaitUntil([this] { return m_gpi.IsArmed(1, 0) && PauseWait::Instance().CountWaiting() == 1; }));
+    ASSERT_TRUE(PauseWaitUntil([this] { return m_gpi.IsArmed(1, 0) && PauseWait::Instance().CountWaiting() == 1; }));
     EXPECT_FALSE(orvia::HandlePlaybackKey(32, false));
     EXPECT_FALSE(Ended(pause, 30ms));
     EXPECT_TRUE(m_gpi.RaiseInput(1, 0));

@@ -29,17 +29,17 @@ namespace attr = orvia::attr;
 namespace ptype = orvia::ptype;
 using orvia::test::MakeNode;
 
-class StatusOutput : public orvia::test::FakeSceneOutput, public orvia::IOutputStatus
+class NavigationStatusOutput : public orvia::test::FakeSceneOutput, public orvia::IOutputStatus
 {
 public:
     void ShowStatus(const QString& text) override { texts.push_back(text); }
     std::vector<QString> texts;
 };
 
-class PausablePrimitive : public orvia::test::TestPrimitive
+class NavigationPausablePrimitive : public orvia::test::TestPrimitive
 {
 public:
-    explicit PausablePrimitive(bool answer) : TestPrimitive(ptype::Image2D), m_answer(answer) {}
+    explicit NavigationPausablePrimitive(bool answer) : TestPrimitive(ptype::Image2D), m_answer(answer) {}
     bool IsPausable(int32_t argument) override
     {
         arguments.push_back(argument);
@@ -51,16 +51,16 @@ private:
     bool m_answer;
 };
 
-class EventPrimitive : public orvia::test::TestPrimitive
+class NavigationEventPrimitive : public orvia::test::TestPrimitive
 {
 public:
-    EventPrimitive() : TestPrimitive(ptype::Events) {}
+    NavigationEventPrimitive() : TestPrimitive(ptype::Events) {}
     bool IsEventPrimitive() const override { return true; }
 };
 
-std::unique_ptr<CPrimitive> MakeEvents(int32_t, int32_t)
+std::unique_ptr<CPrimitive> MakeNavigationEvents(int32_t, int32_t)
 {
-    return std::make_unique<EventPrimitive>();
+    return std::make_unique<NavigationEventPrimitive>();
 }
 
 class SceneNavigation : public orvia::test::SceneTest
@@ -104,7 +104,7 @@ TEST_F(SceneNavigation, TheNearestKeyAfterAndBeforeAFrame)
 TEST_F(SceneNavigation, ThePausablePassAsksVisiblePrimitives)
 {
     EXPECT_TRUE(m_scene.ForEachPausableNode(3));
-    auto* yes = new PausablePrimitive(true);
+    auto* yes = new NavigationPausablePrimitive(true);
     ASSERT_GE(m_scene.AddLink(new CNode(yes, &m_scene, true), nullptr, -1, true), 0);
     EXPECT_TRUE(m_scene.ForEachPausableNode(3));
     EXPECT_EQ(yes->arguments, std::vector<int32_t>{3});
@@ -116,7 +116,7 @@ TEST_F(SceneNavigation, ThePausablePassAsksVisiblePrimitives)
 TEST_F(SceneNavigation, PauseStatusTextsGoToTheOutput)
 {
     EXPECT_FALSE(m_scene.ShowPauseStatus(1, 0));
-    StatusOutput output;
+    NavigationStatusOutput output;
     m_scene.SetDefaultFrameBuffer(&output);
     m_scene.SetMessageName(QStringLiteral("Headlines"));
     const std::vector<std::pair<std::pair<int32_t, int32_t>, QString>> cases = {
@@ -166,7 +166,7 @@ protected:
     void SetUp() override
     {
         SceneNavigation::SetUp();
-        orvia::PrimitiveFactory::Instance().Register(ptype::Events, &MakeEvents);
+        orvia::PrimitiveFactory::Instance().Register(ptype::Events, &MakeNavigationEvents);
     }
     void TearDown() override
     {
@@ -197,7 +197,7 @@ TEST_F(SceneEvents, EventFramesComeFromTheEventsNode)
     EXPECT_EQ(m_scene.GetPreviousEventFrame(60), 20);
     EXPECT_EQ(m_scene.GetPreviousEventFrame(20), 0);
 
-    StatusOutput output;
+    NavigationStatusOutput output;
     output.displayFrame = 30;
     const std::vector<std::pair<int32_t, int32_t>> withoutOutput = {
         {-6, 90}, {-4, m_scene.GetMaxEndFrame()}, {-3, 0}, {-1, 0}, {0, 0}, {1, 0}, {2, 20}, {3, 60}, {4, 90},
@@ -220,7 +220,7 @@ TEST_F(SceneNavigation, GpiPausesOnGlobalLinesAreReported)
     orvia::test::FakePauseGpi gpi;
     gpi.globalNumbers = {4};
     orvia::ScopedService<orvia::IPauseGpi> service(&gpi);
-    StatusOutput output;
+    NavigationStatusOutput output;
     m_scene.SetDefaultFrameBuffer(&output);
     bool create = true;
     CNode* node = m_scene.GetPauseNode(&create);

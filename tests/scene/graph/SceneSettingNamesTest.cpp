@@ -78,7 +78,7 @@ TEST(SceneSettingNames, StoredBuilds)
     EXPECT_FALSE(orvia::ParseStoredBuild(QStringLiteral("nothing here"), &version, &build, &date));
 }
 
-class Registry : public ISceneSettingRegistry
+class FakeSettingRegistry : public ISceneSettingRegistry
 {
 public:
     bool RegisterSetting(const QString& key, int32_t kind, const QString& choices, const orvia::Variant& fallback,
@@ -105,7 +105,7 @@ public:
 
 TEST(SceneSettingNames, RegisteredKeysKindsAndDefaults)
 {
-    Registry registry;
+    FakeSettingRegistry registry;
     EXPECT_EQ(orvia::RegisterSceneSettings(registry), 26);
     ASSERT_EQ(registry.settings.size(), 26u);
     const auto& rendering = registry.settings.at(QStringLiteral("Rendering Mode"));
@@ -120,7 +120,7 @@ TEST(SceneSettingNames, RegisteredKeysKindsAndDefaults)
     EXPECT_EQ(registry.settings.at(QStringLiteral("_Preload")).kind, ISceneSettingRegistry::kInteger);
     EXPECT_EQ(registry.settings.count(QStringLiteral("_TransformEventMgrBlob")), 1u);
 
-    Registry partial;
+    FakeSettingRegistry partial;
     partial.refused = {QStringLiteral("Legacy Mask"), QStringLiteral("_TransformEventMgrBlob")};
     EXPECT_EQ(orvia::RegisterSceneSettings(partial), 24);
 }

@@ -22,7 +22,7 @@ namespace {
 namespace attr = orvia::attr;
 namespace ptype = orvia::ptype;
 
-class Recorder : public orvia::IMacroRecorder
+class KeyEditRecorder : public orvia::IMacroRecorder
 {
 public:
     bool IsRecording() const override { return recording; }
@@ -31,7 +31,7 @@ public:
     std::vector<QString> lines;
 };
 
-class SceneProxy : public orvia::IAutomationProxy
+class KeyEditSceneProxy : public orvia::IAutomationProxy
 {
 public:
     void Release() override { delete this; }
@@ -43,10 +43,10 @@ private:
 };
 
 // Takes every attribute (pauses, AoE and playback events included).
-class AnyAttribute : public orvia::test::TestPrimitive
+class KeyEditPrimitive : public orvia::test::TestPrimitive
 {
 public:
-    AnyAttribute() : TestPrimitive(ptype::Image2D) {}
+    KeyEditPrimitive() : TestPrimitive(ptype::Image2D) {}
     bool IsAttributeAvailable(int32_t, const QString*) const override { return true; }
 };
 
@@ -56,7 +56,7 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        m_node = new CNode(new AnyAttribute, &m_scene, true);
+        m_node = new CNode(new KeyEditPrimitive, &m_scene, true);
         m_node->SetName(QStringLiteral("Box"));
         ASSERT_GE(m_scene.AddLink(m_node, nullptr, -1, true), 0);
     }
@@ -166,12 +166,12 @@ TEST_F(NodeKeyEdits, ChildrenMoveAndResizeWithTheirParent)
 
 TEST_F(NodeKeyEdits, TimingEditsRecordTheirMacroLines)
 {
-    Recorder recorder;
+    KeyEditRecorder recorder;
     orvia::ScopedService<orvia::IMacroRecorder> service(&recorder);
     ASSERT_TRUE(m_node->SetStartFrame(12, false));
     EXPECT_TRUE(recorder.lines.empty()) << "no scene proxy, no line";
 
-    m_scene.SetProxy(new SceneProxy);
+    m_scene.SetProxy(new KeyEditSceneProxy);
     ASSERT_TRUE(m_node->SetStartFrame(12, false));
     ASSERT_TRUE(m_node->SetEndFrame(90, false, false));
     ASSERT_TRUE(m_node->ResizeTransformation(95.4f, 0, CNode::kResizeMacroLine));

@@ -21,7 +21,7 @@
 namespace {
 
 // Keeps its surface properties by (property, surface, channel).
-class SurfacePrimitive : public orvia::test::TestPrimitive
+class SurfaceRecordingPrimitive : public orvia::test::TestPrimitive
 {
 public:
     using Key = std::tuple<int32_t, int32_t, int32_t>;
@@ -59,7 +59,7 @@ public:
     std::map<Key, QString> texts;
 };
 
-class Pool : public orvia::ISurfaceTexturePool
+class GradientPool : public orvia::ISurfaceTexturePool
 {
 public:
     bool MakeGradientTexture(const QString& name, const AnchorInformation& anchors, DrawingCasesDef drawingCase,
@@ -83,13 +83,13 @@ public:
     DrawingCasesDef lastCase = 0;
 };
 
-const QString kGuid = QStringLiteral("{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}");
+const QString kSourceGuid = QStringLiteral("{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}");
 
 TEST(TextureSources, PluginSourcesCarryAGuidSuffix)
 {
-    Pool pool;
+    GradientPool pool;
     orvia::ScopedService<orvia::ISurfaceTexturePool> service(&pool);
-    SurfacePrimitive primitive;
+    SurfaceRecordingPrimitive primitive;
     ASSERT_TRUE(primitive.SetPluginTextureSource(1, 0, QStringLiteral("Ticker")));
     const QString named = primitive.texts.at({43, 1, 0});
     EXPECT_TRUE(named.startsWith(QStringLiteral("Ticker{")));
@@ -97,19 +97,19 @@ TEST(TextureSources, PluginSourcesCarryAGuidSuffix)
     EXPECT_EQ(primitive.ints.at({14, 1, 0}), 7);
     EXPECT_EQ(primitive.doubles.at({21, 1, 0}), 0.0);
 
-    ASSERT_TRUE(primitive.SetPluginTextureSource(2, 1, QStringLiteral("Ticker") + kGuid));
-    EXPECT_EQ(primitive.texts.at({43, 2, 1}), QStringLiteral("Ticker") + kGuid);
+    ASSERT_TRUE(primitive.SetPluginTextureSource(2, 1, QStringLiteral("Ticker") + kSourceGuid));
+    EXPECT_EQ(primitive.texts.at({43, 2, 1}), QStringLiteral("Ticker") + kSourceGuid);
     EXPECT_TRUE(pool.released.empty());
 
     // The source the surface shows already: only its textures are made anew.
-    primitive.texts[{22, 2, 1}] = QStringLiteral("Ticker") + kGuid;
-    EXPECT_TRUE(primitive.SetPluginTextureSource(2, 1, QStringLiteral("Ticker") + kGuid));
-    EXPECT_EQ(pool.released, std::vector<QString>{QStringLiteral("Ticker") + kGuid});
+    primitive.texts[{22, 2, 1}] = QStringLiteral("Ticker") + kSourceGuid;
+    EXPECT_TRUE(primitive.SetPluginTextureSource(2, 1, QStringLiteral("Ticker") + kSourceGuid));
+    EXPECT_EQ(pool.released, std::vector<QString>{QStringLiteral("Ticker") + kSourceGuid});
 }
 
 TEST(TextureSources, AGroupTakesItsChildrensDynamicTextures)
 {
-    auto* group = new SurfacePrimitive;
+    auto* group = new SurfaceRecordingPrimitive;
     CNode* parent = new CNode(group, nullptr, true);
     parent->AddRef();
     for (int32_t count : {2, 0, 3}) {
@@ -126,7 +126,7 @@ TEST(TextureSources, AGroupTakesItsChildrensDynamicTextures)
 
 TEST(TextureSources, StreamsNameTheirSource)
 {
-    SurfacePrimitive primitive;
+    SurfaceRecordingPrimitive primitive;
     ASSERT_TRUE(primitive.SetStreamTextureSource(1, 2, QStringLiteral("Camera 3")));
     EXPECT_EQ(primitive.ints.at({14, 1, 2}), 8);
     EXPECT_EQ(primitive.texts.at({13, 1, 2}), QStringLiteral("Camera 3"));
@@ -134,9 +134,9 @@ TEST(TextureSources, StreamsNameTheirSource)
 
 TEST(TextureSources, TheGradientIs192BytesAndADword)
 {
-    Pool pool;
+    GradientPool pool;
     orvia::ScopedService<orvia::ISurfaceTexturePool> service(&pool);
-    SurfacePrimitive primitive;
+    SurfaceRecordingPrimitive primitive;
     AnchorInformation anchors;
     for (std::size_t i = 0; i < anchors.bytes.size(); ++i) {
         anchors.bytes[i] = static_cast<uint8_t>(i * 7);
