@@ -356,9 +356,8 @@ int32_t CNode::FindNthPause(int32_t n, int32_t type) const
     if (n < 1 || !active) {
         return -1;
     }
-    // The search starts just before the start, so that a pause at the
-    // first frame counts as the first one.
-    int32_t frame = active->GetStart() - 1;
+    // The count begins after the start frame.
+    int32_t frame = active->GetStart();
     for (int32_t i = 0; i < n; ++i) {
         frame = FindNextPause(frame, type, false);
         if (frame == -1) {
