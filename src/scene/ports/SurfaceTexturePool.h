@@ -7,7 +7,7 @@
 // gradient texture is made and nothing is released.
 
 #include "platform/services/ServiceSlot.h"
-#include "scene/primitive/AnchorInformation.h"
+#include "core/types/AnchorInformation.h"
 
 #include <QString>
 
@@ -24,7 +24,7 @@ public:
     // Makes (or finds) the gradient texture of the name for the primitive's
     // surface and channel; its texture id and the word after it. False when
     // no texture could be made.
-    virtual bool MakeGradientTexture(const QString& name, const AnchorInformation& anchors,
+    virtual bool MakeGradientTexture(const QString& name, const AnchorRamp& anchors,
                                      DrawingCasesDef drawingCase, const CPrimitive& primitive, int32_t surface,
                                      int32_t channel, int32_t* textureId, int32_t* word) = 0;
     // Releases the textures kept under the name (both field parities);

@@ -32,8 +32,8 @@
 // pending visibility is an atomic word written by any thread. Everything else
 // is used on the thread that renders or edits the scene, under the scene lock.
 
+#include "core/types/AnchorInformation.h"
 #include "platform/dispatch/HResult.h"
-#include "scene/primitive/AnchorInformation.h"
 #include "scene/primitive/PrimitiveAttachment.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
@@ -728,9 +728,9 @@ public:
     // bytes as they are and the drawing case as a DWORD; loading makes the
     // gradient texture (its id and the following word go out).
     bool SerializeGradient(CArchive& ar, int32_t* textureId, int32_t* word, const QString& name,
-                           AnchorInformation* anchors, DrawingCasesDef* drawingCase, int32_t surface, int32_t channel);
+                           AnchorRamp* anchors, DrawingCasesDef* drawingCase, int32_t surface, int32_t channel);
     bool GenerateGradientTexture(int32_t* textureId, int32_t* word, const QString& name,
-                                 const AnchorInformation& anchors, DrawingCasesDef drawingCase, int32_t surface,
+                                 const AnchorRamp& anchors, DrawingCasesDef drawingCase, int32_t surface,
                                  int32_t channel);
     // The name with a braced GUID at its end (a new one when it has none).
     static QString WithGuidSuffix(const QString& name);

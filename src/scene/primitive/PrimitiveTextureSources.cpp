@@ -85,26 +85,26 @@ bool CPrimitive::SetStreamTextureSource(int32_t surface, int32_t channel, const 
 }
 
 bool CPrimitive::SerializeGradient(CArchive& ar, int32_t* textureId, int32_t* word, const QString& name,
-                                   AnchorInformation* anchors, DrawingCasesDef* drawingCase, int32_t surface,
+                                   AnchorRamp* anchors, DrawingCasesDef* drawingCase, int32_t surface,
                                    int32_t channel)
 {
     if (ar.IsStoring()) {
-        ar.Write(anchors->bytes.data(), anchors->bytes.size());
+        ar.Write(anchors->data(), sizeof(AnchorRamp));
         ar << static_cast<uint32_t>(*drawingCase);
         return true;
     }
-    if (ar.Read(anchors->bytes.data(), anchors->bytes.size()) != anchors->bytes.size()) {
+    if (ar.Read(anchors->data(), sizeof(AnchorRamp)) != sizeof(AnchorRamp)) {
         throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName,
                                 QStringLiteral("a gradient description ends early"));
     }
     uint32_t drawing = 0;
     ar >> drawing;
-    *drawingCase = drawing;
+    *drawingCase = static_cast<DrawingCasesDef>(drawing);
     return GenerateGradientTexture(textureId, word, name, *anchors, *drawingCase, surface, channel);
 }
 
 bool CPrimitive::GenerateGradientTexture(int32_t* textureId, int32_t* word, const QString& name,
-                                         const AnchorInformation& anchors, DrawingCasesDef drawingCase,
+                                         const AnchorRamp& anchors, DrawingCasesDef drawingCase,
                                          int32_t surface, int32_t channel)
 {
     if (s_textureTrace.load()) {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -62,7 +63,7 @@ public:
 class GradientPool : public orvia::ISurfaceTexturePool
 {
 public:
-    bool MakeGradientTexture(const QString& name, const AnchorInformation& anchors, DrawingCasesDef drawingCase,
+    bool MakeGradientTexture(const QString& name, const AnchorRamp& anchors, DrawingCasesDef drawingCase,
                              const CPrimitive&, int32_t, int32_t, int32_t* textureId, int32_t* word) override
     {
         made.push_back(name);
@@ -79,8 +80,8 @@ public:
     }
     std::vector<QString> made;
     std::vector<QString> released;
-    AnchorInformation lastAnchors;
-    DrawingCasesDef lastCase = 0;
+    AnchorRamp lastAnchors{};
+    DrawingCasesDef lastCase = kDrawCorners;
 };
 
 const QString kSourceGuid = QStringLiteral("{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}");
@@ -137,11 +138,14 @@ TEST(TextureSources, TheGradientIs192BytesAndADword)
     GradientPool pool;
     orvia::ScopedService<orvia::ISurfaceTexturePool> service(&pool);
     SurfaceRecordingPrimitive primitive;
-    AnchorInformation anchors;
-    for (std::size_t i = 0; i < anchors.bytes.size(); ++i) {
-        anchors.bytes[i] = static_cast<uint8_t>(i * 7);
+    AnchorRamp anchors{};
+    for (int i = 0; i < kAnchorCount; ++i) {
+        anchors[i].SetColor(0x102030u * static_cast<uint32_t>(i + 1));
+        anchors[i].alpha = 255 - i;
+        anchors[i].position = static_cast<float>(i) / 11.0f;
+        anchors[i].inUse = static_cast<uint8_t>(i % 2);
     }
-    DrawingCasesDef drawing = 0x01020304;
+    DrawingCasesDef drawing = kDrawTwoRowsTwoColumns;
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
@@ -152,13 +156,14 @@ TEST(TextureSources, TheGradientIs192BytesAndADword)
     }
     const auto bytes = file.GetData();
     ASSERT_EQ(bytes.size(), 196u);
-    EXPECT_EQ(bytes[191], static_cast<uint8_t>(191 * 7));
-    EXPECT_EQ(bytes[192], 0x04);
-    EXPECT_EQ(bytes[195], 0x01);
+    // The anchors as they are in memory, then the drawing case.
+    EXPECT_EQ(std::memcmp(bytes.data(), anchors.data(), 192), 0);
+    EXPECT_EQ(bytes[192], 8);
+    EXPECT_EQ(bytes[195], 0);
     EXPECT_TRUE(pool.made.empty());
 
-    AnchorInformation read;
-    DrawingCasesDef readCase = 0;
+    AnchorRamp read{};
+    DrawingCasesDef readCase = kDrawCorners;
     int32_t id = 0;
     int32_t word = 0;
     {
@@ -166,7 +171,7 @@ TEST(TextureSources, TheGradientIs192BytesAndADword)
         CArchive ar(&input, CArchive::load);
         ASSERT_TRUE(primitive.SerializeGradient(ar, &id, &word, QStringLiteral("ramp"), &read, &readCase, 1, 0));
     }
-    EXPECT_EQ(read.bytes, anchors.bytes);
+    EXPECT_TRUE(SameRamp(read.data(), anchors.data()));
     EXPECT_EQ(readCase, drawing);
     EXPECT_EQ(id, 17);
     EXPECT_EQ(word, 4);
