@@ -4,6 +4,8 @@
 #include "objects2d/2DCharPrimitive.h"
 #include "objects2d/ClockFlipbookRegistration.h"
 #include "objects2d/ImageRegistration.h"
+#include "scene/control/LoopPrimitive.h"
+#include "scene/control/PausePrimitive.h"
 #include "scene/primitive/Primitive.h"
 #include "text/window/Window2D.h"
 #include "transitions/TransitionConditionContent.h"
@@ -20,6 +22,9 @@ void RegisterPrimitiveKinds()
     // Clocks and timers (16), flipbooks (19), auto-spacing groups (39) and
     // the solid and ramp backgrounds of text windows.
     RegisterClockFlipbookAndSpacingPrimitives();
+    // The loops (12) and pauses (13) of a message's timeline.
+    CLoopPrimitive::RegisterType();
+    CPausePrimitive::RegisterType();
     // Every message has a camera and lights.
     RegisterCameraAndLightPrimitives();
     // The content condition (auto-hide) that primitive records may carry.

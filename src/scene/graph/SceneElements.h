@@ -140,6 +140,7 @@ public:
     QString GetFileName(bool trimmed) const;
     QString GetBareFileName() const { return m_fileNameSource; }
     QString GetDisplayName() const;
+    QString GetItemName() const override { return GetFileName(true); }
     // Identification: 0 serial number, 1 description, 2 title, 3 file
     // name, 4 name string; other modes never match.
     bool Matches(const QString& text, int32_t mode) const;

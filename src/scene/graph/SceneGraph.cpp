@@ -9,6 +9,7 @@
 #include "scene/core/LivenessToken.h"
 #include "scene/node/Node.h"
 #include "scene/ports/AutomationProxy.h"
+#include "scene/ports/OutputStatus.h"
 #include "scene/ports/CameraRole.h"
 #include "scene/ports/LightRole.h"
 #include "scene/ports/SceneDocument.h"
@@ -159,14 +160,21 @@ void CSceneGraph::CreateDefaultContent()
 
 void CSceneGraph::ApplyNewSceneDefaults()
 {
-    m_renderVersion = 1;
-    m_renderingMode = GetDefaultRenderingMode();
+    // The members first, then the settings that carry them in the message
+    // (written only when the scene has its global light).
+    SetRenderVersion(1);
+    SetRenderingMode(GetDefaultRenderingMode());
+    SetSceneSettingText(QStringLiteral("Masking Mode"), QStringLiteral("Orvia 8.1"));
+    SetSceneSettingText(QStringLiteral("Legacy Mask"), QStringLiteral("Disabled"));
     m_maskingMode.store(4);
-    m_twoPassBlendMode = 2;
-    m_orderFlags[0] = true; // group priority
-    m_orderFlags[2] = true; // positive push-back
-    m_orderFlags[3] = true; // coplanar fix
+    SetTwoPassBlendMode(2, true);
+    SetGroupPriority(true, true);
+    SetPositivePushBack(true, true);
+    SetCoplanarFix(true, true);
+    SetUsePolygonOffset(GetOrderFlag(4), true);
+    SetPreload(s_defaultPreload.load());
     m_versionAndBuild = QStringLiteral("%1 %2").arg(QStringLiteral(ORVIA_VERSION_STRING), QStringLiteral("0"));
+    SetSceneSettingText(QStringLiteral("_VersionAndBuild"), m_versionAndBuild);
 }
 
 CNode* CSceneGraph::GetLightNode(uint32_t index) const
@@ -1783,8 +1791,28 @@ QString CSceneGraph::GetStatusText() const
 
 void CSceneGraph::SetStatusText(const QString& text)
 {
-    std::lock_guard<std::mutex> guard(m_statusLock);
-    m_statusText = text;
+    {
+        std::lock_guard<std::mutex> guard(m_statusLock);
+        m_statusText = text;
+    }
+    // The output hears of it outside the lock.
+    if (auto* status = dynamic_cast<orvia::IOutputStatus*>(GetFrameBuffer())) {
+        status->ShowStatus(text);
+    }
+}
+
+void CSceneGraph::SetMacroRecording(bool on)
+{
+    if (m_proxy) {
+        m_proxy->SetRecordingOn(on);
+    }
+}
+
+void CSceneGraph::AnnounceNodeChange(CNode* node, uint32_t hint)
+{
+    if (m_document) {
+        m_document->UpdateAllViews(hint, node);
+    }
 }
 
 void CSceneGraph::SetProxy(orvia::IAutomationProxy* proxy)

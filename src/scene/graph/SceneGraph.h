@@ -94,6 +94,7 @@ class ISceneOutput;
 class ITransformEvents;
 class ITransitionRules;
 class LivenessToken;
+class Variant;
 } // namespace orvia
 
 class CSceneGraph
@@ -197,6 +198,116 @@ public:
     // a transformation of the name (empty: the active transform) when it has
     // none, and *create becomes false.
     CNode* GetEventsNode(bool* create, const QString& transformName);
+    // ---- control nodes (SceneGraphControlNodes.cpp) ----
+    // The "Loops" / "Pauses" node. Without one and with *create, a new node
+    // around a new loop / pause primitive joins the scene (*create tells
+    // whether it joined); otherwise *create becomes false.
+    CNode* GetLoopsNode(bool* create);
+    CNode* GetPauseNode(bool* create);
+    // The pause node pauses at the frame: it is visible, the field is not
+    // 1, and its "PauseEnabled" there is non-zero.
+    bool IsPausedAt(int32_t frame, int32_t field);
+    // The events node's active transformation (the node is not made); null without.
+    CTransformation* GetEventsTransformation() const;
+    // A further event node of the transform (empty: the active one):
+    // "Events" for the first, "Event %d" (count + 1) for the next ones.
+    CNode* AddEventNode(const QString& transformName);
+    // Event frames: the events node's pauses of type 4.
+    // The next after the frame, else the maximum end frame.
+    /* 19 */ virtual int32_t GetNextEventFrame(int32_t frame);
+    // The previous before the frame, else 0.
+    /* 20 */ virtual int32_t GetPreviousEventFrame(int32_t frame);
+    // Codes of GetEventFrame; a code above 1 is the (code - 1)-th event.
+    static constexpr int32_t kLastEvent = -6;
+    static constexpr int32_t kNextEventFromDisplay = -4;
+    static constexpr int32_t kPreviousEventFromDisplay = -3;
+    // The last event, the next or previous one from the default output's
+    // displayed frame, the n-th event (the maximum end frame when there is
+    // none), or for any other code up to 1 the minimum start frame.
+    /* 21 */ virtual int32_t GetEventFrame(int32_t code);
+
+    // ---- settings on the global light (SceneGraphSettings.cpp) ----
+    // The setting of the key among the global light's internal properties;
+    // false without a global light or without the key. The text form is
+    // true only for text; the long form is true when the key exists and sets
+    // the number only when the value converts.
+    bool GetSceneSetting(const QString& key, orvia::Variant* value) const;
+    bool GetSceneSettingText(const QString& key, QString* text) const;
+    bool GetSceneSettingLong(const QString& key, int32_t* number) const;
+    bool GetSceneSettingBool(const QString& key, bool* on) const;
+    bool SetSceneSetting(const QString& key, const orvia::Variant& value);
+    bool SetSceneSettingText(const QString& key, const QString& text);
+    bool SetSceneSettingLong(const QString& key, int32_t number);
+    bool SetSceneSettingByte(const QString& key, uint8_t number);
+    bool RemoveSceneSetting(const QString& key);
+    // The order flags with their settings: setting with `store` writes the
+    // setting; reading with `readStored` takes the stored value and, when
+    // there is none, writes the default ("_Positive PushBack" 1, "_Coplanar
+    // Fix" 1 except for format version 13, "_Use Polygon Offset" 0).
+    void SetPositivePushBack(bool on, bool store);
+    bool GetPositivePushBack(bool readStored);
+    void SetCoplanarFix(bool on, bool store);
+    bool GetCoplanarFix(bool readStored);
+    void SetUsePolygonOffset(bool on, bool store);
+    bool GetUsePolygonOffset(bool readStored);
+    // "Use Group Priority" (0/1) and "Group Priority Level" ("Off", "Root",
+    // "Nested").
+    void SetGroupPriority(bool on, bool store);
+    bool GetGroupPriority(bool readStored);
+    bool SetRenderVersion(int32_t version);
+    // "_Preload" is written for 1 frame and more.
+    bool SetPreload(int32_t frames);
+    // "_Preload" as a time code at the default output's rate (30 without
+    // one); nothing positive takes the program's default preload; at least 2.
+    int32_t GetPreloadFrames() const;
+    // The program's default preload (the main frame's preference).
+    static void SetDefaultPreload(int32_t frames) { s_defaultPreload.store(frames); }
+    bool SetPreviewFrame(int32_t frame);
+    bool SetReadMacro(const QString& text, bool skip);
+    bool GetReadMacro(QString* text, bool skip) const;
+    // "_VersionAndBuild", and the build and date parsed from it
+    // (orvia::ParseStoredBuild).
+    bool GetVersionAndBuild(QString* text) const;
+    bool GetStoredBuild(float* version, int32_t* build, int32_t* date) const;
+    // With `recompute` the playable flag is set unless the rendering mode
+    // is "Normal" or "Depth (2 Pass)"; the flag.
+    bool UpdatePlayableFlag(bool recompute);
+    // "Rendering Mode" read back: the mode of its name; an unnamed mode is
+    // the program's default for messages of version 6.0 build 1005 and
+    // later, else 1 ("Fast"). False without the setting.
+    bool ReadRenderingMode(int32_t* mode);
+    // Writes "Masking Mode" and "Legacy Mask" with `publish`, then keeps the mode.
+    void PublishMaskingMode(int32_t mode, bool publish);
+    void SetTwoPassBlendMode(int32_t mode, bool publish);
+    // After the global light's record was read: the settings older
+    // versions wrote ("Render Mode", "New Masking", "Legacy Mask" alone,
+    // "TwoPassBlendMode" empty or missing, "KOr Preload") become the
+    // present ones.
+    void UpgradeLegacySettings();
+
+    // ---- timeline navigation and pauses (SceneGraphNavigation.cpp) ----
+    // Every visible primitive's IsPausable with the argument; the AND (true
+    // when no node qualifies).
+    /* 14 */ virtual bool ForEachPausableNode(int32_t argument);
+    // The nearest key frame strictly after the frame over every node, at
+    // most the maximum end frame (which it is when no node has one).
+    /* 15 */ virtual int32_t GetNextKeyFrame(int32_t frame);
+    // The nearest key frame strictly before the frame, else 0.
+    /* 16 */ virtual int32_t GetPreviousKeyFrame(int32_t frame);
+    // The same over the timeline nodes only.
+    /* 17 */ virtual int32_t GetNextTimelineKeyFrame(int32_t frame);
+    /* 18 */ virtual int32_t GetPreviousTimelineKeyFrame(int32_t frame);
+    // The smallest start frame of the nodes; INT32_MAX without nodes.
+    int32_t GetMinStartFrame() const;
+    // The status text of a pause on the calling thread's output (else the
+    // default one): "<name>: " and the kind's text (0 clears it, 1
+    // "Paused for Keypress", 2 "Paused for Delay", 3 "Paused for GPI" with
+    // the number when above 0, others "Paused"). False without an output.
+    bool ShowPauseStatus(int32_t kind, int32_t gpiNumber);
+    // With the output hardware enabled: a warning prompt for every frame of
+    // every node that pauses for a GPI number assigned to a global action.
+    void CheckGpiPauseConflicts();
+
     // The loops and pauses of old messages' "Loops" and "Pauses" nodes move
     // into the events node; false when no events node can be had.
     bool MergeLoopsAndPausesIntoEvents();
@@ -487,7 +598,10 @@ public:
     // Set while the rendering mode is neither "Normal" (0) nor "Depth (2
     // Pass)" (2): the z-map is drawn from the back.
     bool IsFastOrder() const;
-    void SetRenderingMode(int32_t mode) { m_renderingMode = mode; }
+    // Stores the mode (3 as 0), sets the two-pass depth flag for 2 and
+    // writes "Rendering Mode" with the mode's name (SceneGraphSettings.cpp);
+    // false without a global light (the member is set all the same).
+    bool SetRenderingMode(int32_t mode);
     // Only this node is ordered while set (object-texture captures).
     CNode* GetCaptureNode() const { return m_captureNode.load(); }
     void SetCaptureNode(CNode* node) { m_captureNode.store(node); }
@@ -1075,6 +1189,15 @@ public:
     // The scene's own proxy slot: the scene holds one reference on it and
     // releases it when it dies.
     void SetProxy(orvia::IAutomationProxy* proxy);
+    // The proxy kept in the slot (null: none); the scene keeps its reference.
+    orvia::IAutomationProxy* GetKeptProxy() const { return m_proxy; }
+    // The proxy's record flag: node edits record their macro lines only
+    // while it is set (and macros are being recorded).
+    void SetMacroRecording(bool on);
+    // The next GetCachedAnimationLength measures again.
+    void InvalidateCachedAnimationLength() { m_cachedAnimationLength.store(-1); }
+    // The document's views hear of a change of the node (its hint).
+    void AnnounceNodeChange(CNode* node, uint32_t hint);
 
 private:
     // The message stream's parts (SceneGraphStream.cpp).
@@ -1161,6 +1284,11 @@ private:
 
     int32_t CountTextWindowsOfKinds(int32_t first, int32_t second, bool visibleOnly) const;
     void DecrementTextWindowCount();
+    // An order flag from its setting; the default is written when missing.
+    bool ReadOrderSetting(const char* key, int32_t index, bool fallback);
+    // Finds or makes the "Loops" or "Pauses" node.
+    CNode* GetOrCreateControlNode(std::atomic<CNode*>& member, bool* create, std::unique_ptr<CPrimitive> (*make)(),
+                                  const QString& name);
     // AddLink's steps.
     // False for a 3D character that its template draws itself.
     static bool IsDrawnOnItsOwn(const CNode& node);
@@ -1229,6 +1357,8 @@ private:
     mutable std::mutex m_statusLock; // guards m_statusText
     QString m_statusText;
     int32_t m_renderingMode = -1;
+    bool m_playableFlag = false;
+    static inline std::atomic<int32_t> s_defaultPreload{0};
     bool m_orderFlags[5] = {true, true, true, true, true};
     std::atomic<int32_t> m_maskingMode{4};
     std::atomic<bool> m_flatDepth{true};

@@ -7,6 +7,7 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/dispatch/Variant.h"
+#include "scene/graph/SceneSettingNames.h"
 #include "scene/primitive/Primitive.h"
 
 namespace {
@@ -73,16 +74,7 @@ void Write(CPrimitive& light, const char* key, const orvia::Variant& value)
 // Masking-mode names; an empty or unknown name is "no masks".
 int32_t MaskingModeOf(const QString& name)
 {
-    if (name == QLatin1String("Orvia 6") || name == QLatin1String("Disabled")) {
-        return 2;
-    }
-    if (name == QLatin1String("Orvia 8")) {
-        return 3;
-    }
-    if (name == QLatin1String("Orvia 8.1")) {
-        return 4;
-    }
-    return 1;
+    return orvia::ParseMaskingMode(name);
 }
 
 // An order flag read from its key; when absent, its default is written.
@@ -117,6 +109,7 @@ void CSceneGraph::ExchangeSettings(CArchive& ar)
         Write(*light, "_Flat Depth", orvia::Variant::FromI4(UsesFlatDepth() ? 1 : 0));
         return;
     }
+    UpgradeLegacySettings();
     m_scenePriority = static_cast<int32_t>(ReadInteger(*light, "_OSG Scene Priority", 3));
     QString text;
     m_messageName = ReadText(*light, "_OSG Message Name", &text) ? text : QStringLiteral("Untitled");

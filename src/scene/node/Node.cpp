@@ -1,5 +1,7 @@
 #include "scene/node/Node.h"
 
+#include "scene/ports/MacroRecording.h"
+
 #include "core/strings/StringConversions.h"
 #include "gl/GLSelect.h"
 #include "platform/dispatch/HResult.h"
@@ -228,21 +230,6 @@ int32_t CNode::GetPrevKeyFrame(int32_t frame) const
     const int32_t start = transformation->GetStart();
     const int32_t previous = transformation->GetPrevKeyFrameAny(frame - start);
     return previous < 0 ? -1 : start + previous;
-}
-
-int32_t CNode::FindNextPause(int32_t, int32_t) const
-{
-    return -1;
-}
-
-int32_t CNode::FindPrevPause(int32_t, int32_t) const
-{
-    return -1;
-}
-
-int32_t CNode::FindNthPause(int32_t, int32_t) const
-{
-    return -1;
 }
 
 // ---------------------------------------------------------------------------
@@ -1381,14 +1368,41 @@ bool CNode::SetKeyFrame(int32_t attribute, int32_t frame, double value, int32_t 
 
 bool CNode::SetStartFrame(int32_t start, bool withChildren)
 {
-    CTransformation* active = GetActiveTransformation();
-    if (!active || !active->SetStart(start)) {
+    if (start < 0) {
+        if (m_primitive && m_primitive->IsAnimated()) {
+            m_static.store(false);
+        }
         return false;
     }
+    CTransformation* active = GetActiveTransformation();
+    if (!active) {
+        return false;
+    }
+    const int32_t delta = start - active->GetStart();
     if (withChildren) {
+        const QString name = GetTransformationName();
         for (CNode* child = GetNextChild(nullptr); child; child = GetNextChild(child)) {
-            child->SetStartFrame(start, true);
+            if (name.isEmpty() || !child->HasTransformation(name)) {
+                continue;
+            }
+            const QString previous = child->GetTransformationName();
+            if (previous != name) {
+                child->SetActiveTransformation(name);
+            }
+            child->SetStartFrame(std::max(0, child->GetStartFrame() + delta), true);
+            if (previous != name && !previous.isEmpty()) {
+                child->SetActiveTransformation(previous);
+            }
         }
+    }
+    if (!active->SetStart(start)) {
+        return false;
+    }
+    if (RecordsMacroLines()) {
+        orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.ActiveObject.InTime %1\r\n").arg(start));
+    }
+    if (m_primitive && m_primitive->IsAnimated()) {
+        m_static.store(false);
     }
     m_states.Invalidate();
     return true;

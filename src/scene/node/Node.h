@@ -94,10 +94,13 @@ public:
     // transformation, absolute; -1 when none.
     /*  6 */ virtual int32_t GetNextKeyFrame(int32_t frame) const;
     /*  7 */ virtual int32_t GetPrevKeyFrame(int32_t frame) const;
-    // Pause-key searches: -1 (none) until the pause edits are built.
-    /*  8 */ virtual int32_t FindNextPause(int32_t type, int32_t frame) const;
-    /*  9 */ virtual int32_t FindPrevPause(int32_t type, int32_t frame) const;
-    /* 10 */ virtual int32_t FindNthPause(int32_t type, int32_t n) const;
+    // Pause-key searches over the active transformation's "PauseType" keys
+    // (absolute frames; -1 when none). Type -1 takes any pause; with
+    // `checkEnabled` the pause's "PauseEnabled" key must be non-zero.
+    // FindNthPause counts from the transformation's start (n from 1).
+    /*  8 */ virtual int32_t FindNextPause(int32_t frame, int32_t type, bool checkEnabled = false) const;
+    /*  9 */ virtual int32_t FindPrevPause(int32_t frame, int32_t type) const;
+    /* 10 */ virtual int32_t FindNthPause(int32_t n, int32_t type) const;
 
     // ---- lifetime ----
     // Each change is logged on "Noderefs" as "Node: %p (%s) AddRef(%d) in
@@ -274,8 +277,65 @@ public:
     // is. False without an active transformation or a state at the frame,
     // for a frame outside it, or when no key was written (NodeKeyOffsets.cpp).
     bool OffsetAttributeKeys(int32_t attribute, int32_t frame, double value, bool keyIfMissing, bool scale);
-    // New start for the active transformation (and the children's).
+    // New start for the active transformation; the keys keep their
+    // relative frames. With `withChildren` every child that has a
+    // transformation of the active one's name moves by the same amount.
+    // Records "ActiveCanvas.Scene.ActiveObject.InTime %d" while macros are
+    // recorded. A negative start changes nothing (false).
     bool SetStartFrame(int32_t start, bool withChildren);
+
+    // ---- key, pause and timing edits (NodeKeyEdits.cpp) ----
+    // Flags of ResizeTransformation.
+    static constexpr uint32_t kResizeScaleKeys = 0x1;   // keys move in proportion
+    static constexpr uint32_t kResizeDescendants = 0x2; // descendants of the same transformation follow
+    static constexpr uint32_t kResizeMacroLine = 0x4;   // "ActiveCanvas.Scene.ActiveObject.OutTime %d"
+    static constexpr uint32_t kResizeForce = 0x20;      // keys scale even with Ctrl held; no macro line
+    // A pause at the frame: a "PauseEnabled" key of `enabled` and, when
+    // enabled, "PauseType" and "PauseTimeout" keys (step keys); the AND of
+    // the key results.
+    bool SetPause(int32_t frame, int32_t enabled, int32_t type, int32_t timeout);
+    // The three pause values of the state at the frame, truncated; false
+    // for a hidden primitive or without a state there.
+    bool GetPauseInfo(int32_t frame, int32_t* enabled, int32_t* type, int32_t* timeout);
+    // The key of the attribute at exactly the frame, in the transformation
+    // (the active one for null) that the node owns; the imported binding's
+    // value comes first. False outside the transformation or without a key.
+    bool GetKey(int32_t attribute, int32_t frame, double* value, int32_t* interpolation,
+                CTransformation* transformation) const;
+    bool GetKeyParams(int32_t frame, int32_t attribute, int32_t* easeTime, int32_t* kind, int32_t* previousKind,
+                      CTransformation* transformation) const;
+    bool SetKeyParams(int32_t frame, int32_t attribute, int32_t easeTime, int32_t kind, bool rememberKind,
+                      CTransformation* transformation);
+    // The active transformation at rest at the frame; false without one.
+    bool ResetPlayState(int32_t frame);
+    // Deletes the key at the frame: not at the transformation's first frame
+    // (except AoE, PlaybackEvent and Transparency) nor beyond its last.
+    bool DeleteKey(int32_t attribute, int32_t frame, CTransformation* transformation);
+    // Only keys strictly between the first and the last frame.
+    bool DeleteInnerKey(int32_t attribute, int32_t frame);
+    // Every key of the attribute from `from` to `to`; true when one went.
+    bool DeleteKeysInRange(int32_t attribute, int32_t from, int32_t to, CTransformation* transformation);
+    // Moves a key inside the active transformation (from the first frame
+    // only for AoE); MoveAllKeys moves the keys of every attribute there.
+    bool MoveKey(int32_t attribute, int32_t from, int32_t to);
+    bool MoveAllKeys(int32_t from, int32_t to);
+    // Adds `delta` to every key of the attribute; false without its track.
+    bool AddKeyOffset(int32_t attribute, double delta, CTransformation* transformation);
+    // Erases the attribute's track; a root node's views hear of it first.
+    bool RemoveAttributeKeys(int32_t attribute, CTransformation* transformation);
+    // The value as a key at the start of every transformation; mode 1
+    // removes the attribute's keys first, mode 2 overwrites a key at the
+    // start when there is one. Macro lines are not recorded meanwhile.
+    bool SetAttributeAllTransforms(int32_t attribute, double value, int32_t mode);
+    // ResizeTransformation(frame, 0, kResizeMacroLine + scale + children).
+    bool SetEndFrame(int32_t frame, bool scaleKeys, bool withChildren);
+    // Makes the active transformation end at `end` (absolute). False for an
+    // end at or before the start; true without an active transformation.
+    bool ResizeTransformation(float end, int32_t frame, uint32_t flags);
+    // Hold-last on every transformation, and on the children's active ones.
+    bool SetHoldLastFrameAll(bool hold);
+    void SetTransformationDisabled(bool disabled);
+    bool IsTransformationDisabled() const;
     void SetHoldLastFrame(bool hold);
     bool GetHoldLastFrame() const;
 
@@ -455,6 +515,11 @@ private:
     double OrderDepth(CAnimationState* state, int32_t frame, int32_t field);
     bool HasTransformationInChain(const QString& name) const;
     void DrawLocked(CAnimationState* state, int32_t frame, int32_t field);
+
+    // Key edits' helpers (NodeKeyEdits.cpp).
+    bool RecordsMacroLines() const;
+    CTransformation* OwnedOrActive(CTransformation* transformation) const;
+    void ResizeDescendants(float end, float delta, int32_t frame, uint32_t flags);
 
     void StoreRecord(CArchive& ar, const int32_t* offset);
     void LoadRecord(CArchive& ar);

@@ -28,6 +28,10 @@ public:
     // client waits rather than read half-placed nodes. Ready by default.
     virtual void SetReady(bool ready) { (void)ready; }
     virtual bool IsReady() const { return true; }
+    // The record flag of a scene's proxy: while clear, the scene's node
+    // edits record no macro lines. Set by default.
+    virtual void SetRecordingOn(bool on) { (void)on; }
+    virtual bool IsRecordingOn() const { return true; }
 };
 
 class INodeProxyFactory

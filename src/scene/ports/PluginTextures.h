@@ -46,6 +46,8 @@ public:
     // The node names of the texture objects of the GUID, in their order.
     virtual QStringList GetTextureNodeNames(const QString& guid) const = 0;
     virtual void UpdateTexture(const PluginTextureUpdate& update) = 0;
+    // A surface took the plug-in as its texture source ("Name{GUID}").
+    virtual void OnTextureSourceSet(const QString& source) { (void)source; }
 };
 
 class IPluginTextureHost

@@ -8,6 +8,8 @@
 // output (CSceneGraph::RescaleLoadedCameraAspect). The play item implements
 // it and hands it to its scene with AttachSceneElements.
 
+#include <QString>
+
 #include <cstdint>
 
 class CS;
@@ -37,6 +39,8 @@ public:
         (void)day;
         return 3;
     }
+    // The play item's name as status texts show it; empty without one.
+    virtual QString GetItemName() const { return QString(); }
 };
 
 } // namespace orvia

@@ -32,6 +32,7 @@
 // pending visibility is an atomic word written by any thread. Everything else
 // is used on the thread that renders or edits the scene, under the scene lock.
 
+#include "core/types/AnchorInformation.h"
 #include "platform/dispatch/HResult.h"
 #include "scene/primitive/PrimitiveAttachment.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -713,6 +714,28 @@ public:
 
     // ---- object textures (mask bit 1: the first pair of stamps, bit 2: the second) ----
     int32_t GetObjectTextureCount() const { return m_dynamicObjectTextures; }
+
+    // ---- surface texture sources (PrimitiveTextureSources.cpp) ----
+    // A plug-in object's texture as the surface's source: the name gets a
+    // braced GUID unless it ends with one (source kind 7, the name in
+    // property 43); a primitive whose node has children takes the sum of
+    // their dynamic object-texture counts. The source set already only
+    // releases its cached textures (true when one was).
+    bool SetPluginTextureSource(int32_t surface, int32_t channel, const QString& name);
+    // A streaming video texture (source kind 8, the name in property 13).
+    bool SetStreamTextureSource(int32_t surface, int32_t channel, const QString& name);
+    // The gradient description inside a subclass record: the 192 anchor
+    // bytes as they are and the drawing case as a DWORD; loading makes the
+    // gradient texture (its id and the following word go out).
+    bool SerializeGradient(CArchive& ar, int32_t* textureId, int32_t* word, const QString& name,
+                           AnchorRamp* anchors, DrawingCasesDef* drawingCase, int32_t surface, int32_t channel);
+    bool GenerateGradientTexture(int32_t* textureId, int32_t* word, const QString& name,
+                                 const AnchorRamp& anchors, DrawingCasesDef drawingCase, int32_t surface,
+                                 int32_t channel);
+    // The name with a braced GUID at its end (a new one when it has none).
+    static QString WithGuidSuffix(const QString& name);
+    // The texture trace switch ("Gen'ing GradTex" lines on "Textures").
+    static void SetTextureTrace(bool on) { s_textureTrace.store(on); }
     void SetObjectTextureCount(int32_t count) { m_dynamicObjectTextures = count; }
     void InvalidateObjectTextures(uint32_t mask);
     void StampObjectTextures(uint32_t mask, int32_t frame, int32_t field);
@@ -998,6 +1021,7 @@ private:
 
     int32_t m_cullingState = 3;
     int32_t m_dynamicObjectTextures = 0;
+    static inline std::atomic<bool> s_textureTrace{false};
     int32_t m_optionWord = 1;
     bool m_storeMatrix = true;
     uint32_t m_flags = 0x63;

@@ -73,7 +73,8 @@ protected:
     {
         ASSERT_TRUE(m_scene->SaveNodeStartFrames());
         m_parent->SetStartFrame(40, true);
-        ASSERT_EQ(m_child->GetStartFrame(), 40);
+        // The child keeps its distance from its parent.
+        ASSERT_EQ(m_child->GetStartFrame(), 42);
     }
 
     orvia::test::ListTransformEventsScope m_events;

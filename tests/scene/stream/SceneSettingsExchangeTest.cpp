@@ -199,3 +199,102 @@ TEST_F(SettingsExchange, AMessageWithoutGlobalLightKeepsItsSettings)
 }
 
 } // namespace
+
+TEST_F(SettingsExchange, OrderFlagsReadTheirSettingsOrWriteTheDefaults)
+{
+    EXPECT_TRUE(m_scene.GetPositivePushBack(true));
+    EXPECT_EQ(m_manager.Text("_Positive PushBack"), QStringLiteral("1"));
+    EXPECT_TRUE(m_scene.GetCoplanarFix(true));
+    EXPECT_EQ(m_manager.Text("_Coplanar Fix"), QStringLiteral("1"));
+    EXPECT_FALSE(m_scene.GetUsePolygonOffset(true));
+    EXPECT_EQ(m_manager.Text("_Use Polygon Offset"), QStringLiteral("0"));
+    m_scene.SetCoplanarFix(false, true);
+    EXPECT_FALSE(m_scene.GetCoplanarFix(true));
+
+    m_scene.SetOrderFlag(1, true);
+    m_scene.SetGroupPriority(true, true);
+    EXPECT_EQ(m_manager.Text("Use Group Priority"), QStringLiteral("1"));
+    EXPECT_EQ(m_manager.Text("Group Priority Level"), QStringLiteral("Nested"));
+    m_scene.SetGroupPriority(false, true);
+    EXPECT_EQ(m_manager.Text("Group Priority Level"), QStringLiteral("Off"));
+    EXPECT_FALSE(m_scene.GetGroupPriority(true));
+}
+
+TEST_F(SettingsExchange, RenderingModeThreeIsStoredAsNormal)
+{
+    const std::vector<std::pair<int32_t, QString>> cases = {
+        {3, QStringLiteral("Normal")}, {0, QStringLiteral("Normal")}, {2, QStringLiteral("Depth (2 Pass)")},
+        {4, QStringLiteral("Fast/Fix Key")}, {-1, QStringLiteral("Default")}};
+    for (const auto& [mode, name] : cases) {
+        EXPECT_TRUE(m_scene.SetRenderingMode(mode));
+        EXPECT_EQ(m_scene.GetRenderingMode(), mode == 3 ? 0 : mode);
+        EXPECT_EQ(m_scene.GetTwoPassDepth(), mode == 2);
+        EXPECT_EQ(m_manager.Text("Rendering Mode"), name);
+    }
+}
+
+TEST_F(SettingsExchange, PreloadIsATimeCodeOfAtLeastTwoFrames)
+{
+    const std::vector<std::pair<QString, int32_t>> cases = {
+        {QStringLiteral("0:00:00:01"), 2}, {QStringLiteral("0:00:01:00"), 30}, {QStringLiteral("15"), 15},
+        {QStringLiteral("none"), 2}};
+    for (const auto& [text, frames] : cases) {
+        m_manager.values[QStringLiteral("_Preload")] = Variant::FromString(text);
+        EXPECT_EQ(m_scene.GetPreloadFrames(), frames) << text.toStdString();
+    }
+    EXPECT_FALSE(m_scene.SetPreload(0));
+    EXPECT_TRUE(m_scene.SetPreload(45));
+    EXPECT_EQ(m_scene.GetPreloadFrames(), 45);
+}
+
+TEST_F(SettingsExchange, TheStoredBuildComesFromTheVersionText)
+{
+    m_manager.values[QStringLiteral("_VersionAndBuild")] = Variant::FromString(QStringLiteral("Orvia 8.1 (Build 10.23.14)"));
+    float version = 0.0f;
+    int32_t build = 0;
+    int32_t date = 0;
+    ASSERT_TRUE(m_scene.GetStoredBuild(&version, &build, &date));
+    EXPECT_FLOAT_EQ(version, 8.1f);
+    EXPECT_EQ(build, 1000);
+    EXPECT_EQ(date, 141023);
+}
+
+TEST_F(SettingsExchange, NewScenesWriteTheirDefaults)
+{
+    CSceneGraph::SetDefaultRenderingMode(3);
+    m_scene.ApplyNewSceneDefaults();
+    CSceneGraph::SetDefaultRenderingMode(-1);
+    EXPECT_EQ(m_manager.Text("Rendering Mode"), QStringLiteral("Normal"));
+    EXPECT_EQ(m_manager.Text("Masking Mode"), QStringLiteral("Orvia 8.1"));
+    EXPECT_EQ(m_manager.Text("Legacy Mask"), QStringLiteral("Disabled"));
+    EXPECT_EQ(m_manager.Text("TwoPassBlendMode"), QStringLiteral("Standard"));
+    EXPECT_EQ(m_manager.Text("Use Group Priority"), QStringLiteral("1"));
+    EXPECT_EQ(m_manager.Text("_Positive PushBack"), QStringLiteral("1"));
+    EXPECT_EQ(m_manager.Text("_Coplanar Fix"), QStringLiteral("1"));
+    EXPECT_EQ(m_manager.Text("Render Version"), QStringLiteral("1"));
+    EXPECT_EQ(m_scene.GetMaskingMode(), 4);
+    EXPECT_NE(m_manager.Text("_VersionAndBuild"), QStringLiteral("<none>"));
+}
+
+TEST_F(SettingsExchange, OlderSettingsAreUpgradedOnLoad)
+{
+    m_manager.values = {{QStringLiteral("Render Mode"), Variant::FromI4(2)},
+                        {QStringLiteral("New Masking"), Variant::FromI4(1)},
+                        {QStringLiteral("KOr Preload"), Variant::FromI4(12)}};
+    Exchange(m_scene, false);
+    EXPECT_EQ(m_scene.GetRenderingMode(), 2);
+    EXPECT_EQ(m_manager.Text("Render Mode"), QStringLiteral("<none>"));
+    EXPECT_EQ(m_manager.Text("New Masking"), QStringLiteral("<none>"));
+    EXPECT_EQ(m_manager.Text("Masking Mode"), QStringLiteral("Orvia 8"));
+    EXPECT_EQ(m_scene.GetMaskingMode(), 3);
+    EXPECT_EQ(m_manager.Text("TwoPassBlendMode"), QStringLiteral("Legacy"));
+    EXPECT_EQ(m_scene.GetTwoPassBlendMode(), 1);
+    EXPECT_EQ(m_manager.Text("_Preload"), QStringLiteral("12"));
+
+    m_manager.values = {{QStringLiteral("Legacy Mask"), Variant::FromString(QStringLiteral("Enabled"))},
+                        {QStringLiteral("TwoPassBlendMode"), Variant::FromString(QStringLiteral("Standard"))}};
+    Exchange(m_scene, false);
+    EXPECT_EQ(m_manager.Text("Masking Mode"), QStringLiteral("Orvia 5"));
+    EXPECT_EQ(m_scene.GetMaskingMode(), 1);
+    EXPECT_EQ(m_scene.GetTwoPassBlendMode(), 2);
+}

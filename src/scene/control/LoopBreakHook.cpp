@@ -1,0 +1,28 @@
+#include "scene/control/LoopBreakHook.h"
+
+#include "scene/ports/MainFrameStatus.h"
+
+namespace orvia {
+
+LoopBreakHook& LoopBreakHook::Instance()
+{
+    static LoopBreakHook hook;
+    return hook;
+}
+
+void LoopBreakHook::Install()
+{
+    m_useCount.fetch_add(1);
+}
+
+bool LoopBreakHook::HandleKey(int32_t virtualKey, bool shiftHeld)
+{
+    if (virtualKey != kVirtualKeyEscape || !shiftHeld || !IsInstalled()) {
+        return false;
+    }
+    Remove();
+    ShowMainFrameStatus(QStringLiteral("Infinite loop ended"));
+    return true;
+}
+
+} // namespace orvia

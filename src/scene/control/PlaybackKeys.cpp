@@ -1,0 +1,19 @@
+#include "scene/control/PlaybackKeys.h"
+
+#include "scene/control/LoopBreakHook.h"
+#include "scene/control/PauseWait.h"
+
+namespace orvia {
+
+bool HandlePlaybackKey(int32_t virtualKey, bool shiftHeld)
+{
+    if (LoopBreakHook::Instance().HandleKey(virtualKey, shiftHeld)) {
+        return true;
+    }
+    if (virtualKey == LoopBreakHook::kVirtualKeyEscape) {
+        return false;
+    }
+    return PauseWait::Instance().ReleaseKeyPress();
+}
+
+} // namespace orvia

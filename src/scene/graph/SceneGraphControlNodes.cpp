@@ -1,0 +1,148 @@
+// CSceneGraph's control nodes: the "Loops" and "Pauses" nodes made on
+// demand, the pause test of the pause node, and the frame queries of the
+// events node (its pauses of type 4 are the message's events).
+
+#include "scene/graph/SceneGraph.h"
+
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/control/LoopPrimitive.h"
+#include "scene/control/PausePrimitive.h"
+#include "scene/node/Node.h"
+#include "scene/ports/SceneDocument.h"
+#include "scene/ports/SceneOutput.h"
+#include "scene/primitive/Primitive.h"
+
+#include <climits>
+#include <memory>
+
+namespace {
+
+// Events are pauses of this type on the events node.
+constexpr int32_t kEventPauseType = 4;
+
+} // namespace
+
+CNode* CSceneGraph::GetOrCreateControlNode(std::atomic<CNode*>& member, bool* create,
+                                           std::unique_ptr<CPrimitive> (*make)(), const QString& name)
+{
+    const bool wanted = create && *create;
+    if (create) {
+        *create = false;
+    }
+    if (CNode* present = member.load()) {
+        return present;
+    }
+    if (!wanted) {
+        return nullptr;
+    }
+    auto* node = new CNode(make().release(), this, true);
+    node->SetName(name);
+    const bool joined = AddLink(node, nullptr, -1, true) >= 0;
+    if (!joined) {
+        if (node->GetRefCount() == 0) {
+            // No one took it: one reference, released, ends it.
+            node->AddRef("GetOrCreateControlNode");
+            node->Release("GetOrCreateControlNode");
+        }
+        return member.load();
+    }
+    if (create) {
+        *create = true;
+    }
+    return node;
+}
+
+CNode* CSceneGraph::GetLoopsNode(bool* create)
+{
+    return GetOrCreateControlNode(
+        m_loopNode, create, []() -> std::unique_ptr<CPrimitive> { return std::make_unique<CLoopPrimitive>(); },
+        QStringLiteral("Loops"));
+}
+
+CNode* CSceneGraph::GetPauseNode(bool* create)
+{
+    return GetOrCreateControlNode(
+        m_pauseNode, create, []() -> std::unique_ptr<CPrimitive> { return std::make_unique<CPausePrimitive>(); },
+        QStringLiteral("Pauses"));
+}
+
+bool CSceneGraph::IsPausedAt(int32_t frame, int32_t field)
+{
+    CNode* node = GetPauseNode();
+    if (!node || field == 1) {
+        return false;
+    }
+    if (CPrimitive* primitive = node->GetPrimitive(); primitive && !primitive->IsVisible()) {
+        return false;
+    }
+    const CAnimationState* state = node->GetAnimationState(frame, field);
+    return state && state->GetAttribute(orvia::attr::PauseEnabled, true) != 0.0;
+}
+
+CTransformation* CSceneGraph::GetEventsTransformation() const
+{
+    CNode* events = GetEventsNode();
+    return events ? events->GetActiveTransformation() : nullptr;
+}
+
+int32_t CSceneGraph::GetNextEventFrame(int32_t frame)
+{
+    const CNode* events = GetEventsNode();
+    const int32_t next = events ? events->FindNextPause(frame, kEventPauseType, false) : -1;
+    return next > frame ? next : GetMaxEndFrame();
+}
+
+int32_t CSceneGraph::GetPreviousEventFrame(int32_t frame)
+{
+    const CNode* events = GetEventsNode();
+    const int32_t previous = events ? events->FindPrevPause(frame, kEventPauseType) : -1;
+    return previous >= 0 && previous < frame ? previous : 0;
+}
+
+int32_t CSceneGraph::GetEventFrame(int32_t code)
+{
+    const orvia::ISceneOutput* output = GetDefaultFrameBuffer();
+    switch (code) {
+    case kLastEvent:
+        return GetPreviousEventFrame(GetMaxEndFrame());
+    case kNextEventFromDisplay:
+        return output ? GetNextEventFrame(output->GetDisplayFrame()) : GetMaxEndFrame();
+    case kPreviousEventFromDisplay:
+        return output ? GetPreviousEventFrame(output->GetDisplayFrame()) : GetMinStartFrame();
+    default:
+        break;
+    }
+    if (code <= 1) {
+        return GetMinStartFrame();
+    }
+    const CNode* events = GetEventsNode();
+    const int32_t frame = events ? events->FindNthPause(code - 1, kEventPauseType) : -1;
+    return frame == -1 ? GetMaxEndFrame() : frame;
+}
+
+CNode* CSceneGraph::AddEventNode(const QString& transformName)
+{
+    const QString name = transformName.isEmpty() ? GetActiveTransformName() : transformName;
+    CPrimitive* primitive = CreatePrimitive(orvia::ptype::Events);
+    if (!primitive) {
+        return nullptr;
+    }
+    auto* node = new CNode(primitive, this, true);
+    node->SetHoldLastFrame(false);
+    const int32_t count = CountEventPrimitiveNodes(name);
+    node->SetName(count == 0 ? QStringLiteral("Events") : QStringLiteral("Event %1").arg(count + 1));
+    if (AddLink(node, nullptr, -1, true) < 0) {
+        if (node->GetRefCount() == 0) {
+            node->AddRef("AddEventNode");
+            node->Release("AddEventNode");
+        }
+        return nullptr;
+    }
+    if (m_document && m_document->GetCurrentScene() == this) {
+        m_document->UpdateAllViews(orvia::ISceneDocument::kHintNodeChanged, node);
+    } else {
+        SetEventAnnouncementNode(node);
+    }
+    return node;
+}

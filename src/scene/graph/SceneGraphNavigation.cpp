@@ -1,0 +1,149 @@
+// CSceneGraph's timeline navigation and pauses: the next and previous key
+// frames over the nodes (or the timeline nodes only), the earliest start,
+// the pausable-node pass, the pause status text shown on the output, and
+// the check that warns of GPI pauses on lines assigned to global actions.
+
+#include "scene/graph/SceneGraph.h"
+
+#include "platform/prompt/PromptRequest.h"
+#include "platform/prompt/PromptService.h"
+#include "scene/node/Node.h"
+#include "scene/ports/OutputStatus.h"
+#include "scene/ports/PauseGpi.h"
+#include "scene/ports/SceneElementsCanvas.h"
+#include "scene/ports/SceneOutput.h"
+#include "scene/primitive/Primitive.h"
+
+#include <climits>
+
+int32_t CSceneGraph::GetNextKeyFrame(int32_t frame)
+{
+    int32_t candidate = std::max(0, GetMaxEndFrame());
+    for (CNode* node = GetNextNode(nullptr); node; node = GetNextNode(node)) {
+        const int32_t key = node->GetNextKeyFrame(frame);
+        if (key > frame && key <= candidate) {
+            candidate = key;
+        }
+    }
+    return candidate;
+}
+
+int32_t CSceneGraph::GetPreviousKeyFrame(int32_t frame)
+{
+    int32_t candidate = 0;
+    for (CNode* node = GetNextNode(nullptr); node; node = GetNextNode(node)) {
+        const int32_t key = node->GetPrevKeyFrame(frame);
+        if (key < frame && key >= candidate) {
+            candidate = key;
+        }
+    }
+    return candidate;
+}
+
+int32_t CSceneGraph::GetNextTimelineKeyFrame(int32_t frame)
+{
+    int32_t candidate = std::max(0, GetMaxEndFrame());
+    for (CNode* node = GetNextTimelineNode(nullptr); node; node = GetNextTimelineNode(node)) {
+        const int32_t key = node->GetNextKeyFrame(frame);
+        if (key > frame && key <= candidate) {
+            candidate = key;
+        }
+    }
+    return candidate;
+}
+
+int32_t CSceneGraph::GetPreviousTimelineKeyFrame(int32_t frame)
+{
+    int32_t candidate = 0;
+    for (CNode* node = GetNextTimelineNode(nullptr); node; node = GetNextTimelineNode(node)) {
+        const int32_t key = node->GetPrevKeyFrame(frame);
+        if (key < frame && key >= candidate) {
+            candidate = key;
+        }
+    }
+    return candidate;
+}
+
+bool CSceneGraph::ForEachPausableNode(int32_t argument)
+{
+    bool result = true;
+    for (CNode* node = GetNextNode(nullptr); node; node = GetNextNode(node)) {
+        CPrimitive* primitive = node->GetPrimitive();
+        if (primitive && primitive->IsVisible()) {
+            result = primitive->IsPausable(argument) && result;
+        }
+    }
+    return result;
+}
+
+int32_t CSceneGraph::GetMinStartFrame() const
+{
+    int32_t minimum = INT32_MAX;
+    for (CNode* node = GetNextNode(nullptr); node; node = GetNextNode(node)) {
+        minimum = std::min(minimum, node->GetStartFrame());
+    }
+    return minimum;
+}
+
+bool CSceneGraph::ShowPauseStatus(int32_t kind, int32_t gpiNumber)
+{
+    if (!GetFrameBuffer()) {
+        return false;
+    }
+    const orvia::ISceneElementsCanvas* elements = HasSceneElements() ? GetSceneElementsCanvas() : nullptr;
+    const QString itemName = elements ? elements->GetItemName() : QString();
+    const QString name = itemName.isEmpty() ? GetMessageName() : itemName;
+    QString text = QStringLiteral("<%1>: ").arg(name);
+    switch (kind) {
+    case 0:
+        text.clear();
+        break;
+    case 1:
+        text += QStringLiteral("Paused for Keypress");
+        break;
+    case 2:
+        text += QStringLiteral("Paused for Delay");
+        break;
+    case 3:
+        text += gpiNumber < 1 ? QStringLiteral("Paused for GPI") : QStringLiteral("Paused for GPI %1").arg(gpiNumber);
+        break;
+    default:
+        text += QStringLiteral("Paused");
+        break;
+    }
+    SetStatusText(text);
+    return true;
+}
+
+void CSceneGraph::CheckGpiPauseConflicts()
+{
+    const orvia::IPauseGpi* gpi = orvia::Service<orvia::IPauseGpi>();
+    if (!gpi || !gpi->IsEnabled()) {
+        return;
+    }
+    for (CNode* node = GetNextNode(nullptr); node; node = GetNextNode(node)) {
+        CPrimitive* primitive = node->GetPrimitive();
+        if (!primitive) {
+            continue;
+        }
+        if (primitive->GetTypeId() == orvia::ptype::ClockTimer) {
+            // Clocks and timers check their own GPI lines.
+            continue;
+        }
+        for (int32_t frame = node->GetStartFrame(); frame <= node->GetEndFrame(); ++frame) {
+            int32_t enabled = 0;
+            int32_t type = 0;
+            int32_t number = 0;
+            if (node->GetPauseInfo(frame, &enabled, &type, &number) && type == 3
+                && gpi->IsAssignedToGlobalAction(number) && GetDefaultFrameBuffer()) {
+                orvia::PromptRequest request = orvia::PromptRequest::FromType(
+                    QStringLiteral("Use of GPI %1 for pause at frame %2 may yield unexpected results")
+                        .arg(number)
+                        .arg(frame),
+                    orvia::MB_OK | orvia::MB_ICONEXCLAMATION | orvia::MB_TOPMOST);
+                request.caption = QStringLiteral("Global GPI Conflict!");
+                orvia::PromptService::Instance().Prompt(request);
+            }
+        }
+    }
+}

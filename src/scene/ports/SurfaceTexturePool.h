@@ -1,0 +1,35 @@
+#pragma once
+
+// ISurfaceTexturePool: the texture pool as the surface texture sources use
+// it: gradient textures made from a gradient description, and the textures
+// kept under a source's name. The render subsystem's texture manager
+// installs it as a service (Service<ISurfaceTexturePool>()); without one no
+// gradient texture is made and nothing is released.
+
+#include "platform/services/ServiceSlot.h"
+#include "core/types/AnchorInformation.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class CPrimitive;
+
+namespace orvia {
+
+class ISurfaceTexturePool
+{
+public:
+    virtual ~ISurfaceTexturePool() = default;
+    // Makes (or finds) the gradient texture of the name for the primitive's
+    // surface and channel; its texture id and the word after it. False when
+    // no texture could be made.
+    virtual bool MakeGradientTexture(const QString& name, const AnchorRamp& anchors,
+                                     DrawingCasesDef drawingCase, const CPrimitive& primitive, int32_t surface,
+                                     int32_t channel, int32_t* textureId, int32_t* word) = 0;
+    // Releases the textures kept under the name (both field parities);
+    // true when one was released.
+    virtual bool ReleaseNamedTextures(const QString& name) = 0;
+};
+
+} // namespace orvia

@@ -1,0 +1,127 @@
+// CPrimitive's surface texture sources besides image files: a texture made
+// by a plug-in object ("Name{GUID}"), a streaming video texture, and the
+// gradient description of a colour ramp inside subclass records.
+
+#include "scene/primitive/Primitive.h"
+
+#include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveException.h"
+#include "platform/log/Logger.h"
+#include "scene/node/Node.h"
+#include "scene/ports/PluginTextures.h"
+#include "scene/ports/SurfaceTexturePool.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Surface properties of the texture sources.
+constexpr int32_t kSourceStreamName = 13;
+constexpr int32_t kSourceKindProperty = 14;
+constexpr int32_t kSourceReset = 21;
+constexpr int32_t kSourceName = 22;
+constexpr int32_t kPluginSourceName = 43;
+// Source kinds.
+constexpr int32_t kPluginSourceKind = 7;
+constexpr int32_t kStreamSourceKind = 8;
+
+// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" at the end of a name.
+bool EndsWithBracedGuid(const QString& name)
+{
+    static const QRegularExpression guid(
+        QStringLiteral("\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}$"));
+    return guid.match(name).hasMatch();
+}
+
+} // namespace
+
+QString CPrimitive::WithGuidSuffix(const QString& name)
+{
+    return EndsWithBracedGuid(name) ? name : name + QString::fromStdString(CNode::NewLabel());
+}
+
+bool CPrimitive::SetPluginTextureSource(int32_t surface, int32_t channel, const QString& name)
+{
+    QString current;
+    if (GetSurfaceIntValue(kSourceKindProperty, surface, channel) >= 0 && GetSurfaceStringW(kSourceName, surface, channel, &current)
+        && !name.isEmpty() && current == name) {
+        // The same source again: its cached textures are made anew.
+        orvia::ISurfaceTexturePool* pool = orvia::Service<orvia::ISurfaceTexturePool>();
+        return pool && pool->ReleaseNamedTextures(name);
+    }
+    const QString source = WithGuidSuffix(name);
+    SetSurfaceDouble(kSourceReset, surface, channel, 0.0);
+    if (!SetSurfaceInt(kSourceKindProperty, surface, channel, kPluginSourceKind)
+        || !SetSurfaceStringW(kPluginSourceName, surface, channel, source)) {
+        return false;
+    }
+    if (CNode* node = GetOwnerNode(); node && node->GetChildCount() > 0) {
+        int32_t count = 0;
+        for (CNode* child = node->GetNextChild(nullptr); child; child = node->GetNextChild(child)) {
+            if (const CPrimitive* primitive = child->GetPrimitive()) {
+                count += primitive->GetObjectTextureCount();
+            }
+        }
+        SetObjectTextureCount(count);
+    }
+    QString baseName;
+    QString guid;
+    orvia::SplitNameAndGuid(source, &baseName, &guid);
+    if (orvia::IPluginTextureHost* host = orvia::Service<orvia::IPluginTextureHost>()) {
+        if (orvia::IPluginTextureSource* plugin = host->FindPluginObjectByName(baseName)) {
+            plugin->OnTextureSourceSet(source);
+        }
+    }
+    return true;
+}
+
+bool CPrimitive::SetStreamTextureSource(int32_t surface, int32_t channel, const QString& name)
+{
+    SetSurfaceDouble(kSourceReset, surface, channel, 0.0);
+    if (!SetSurfaceInt(kSourceKindProperty, surface, channel, kStreamSourceKind)) {
+        return false;
+    }
+    return SetSurfaceStringW(kSourceStreamName, surface, channel, name);
+}
+
+bool CPrimitive::SerializeGradient(CArchive& ar, int32_t* textureId, int32_t* word, const QString& name,
+                                   AnchorRamp* anchors, DrawingCasesDef* drawingCase, int32_t surface,
+                                   int32_t channel)
+{
+    if (ar.IsStoring()) {
+        ar.Write(anchors->data(), sizeof(AnchorRamp));
+        ar << static_cast<uint32_t>(*drawingCase);
+        return true;
+    }
+    if (ar.Read(anchors->data(), sizeof(AnchorRamp)) != sizeof(AnchorRamp)) {
+        throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName,
+                                QStringLiteral("a gradient description ends early"));
+    }
+    uint32_t drawing = 0;
+    ar >> drawing;
+    *drawingCase = static_cast<DrawingCasesDef>(drawing);
+    return GenerateGradientTexture(textureId, word, name, *anchors, *drawingCase, surface, channel);
+}
+
+bool CPrimitive::GenerateGradientTexture(int32_t* textureId, int32_t* word, const QString& name,
+                                         const AnchorRamp& anchors, DrawingCasesDef drawingCase,
+                                         int32_t surface, int32_t channel)
+{
+    if (s_textureTrace.load()) {
+        const CNode* node = GetOwnerNode();
+        CLogger::Instance().Log(3, "Textures", "Gen'ing GradTex for %s", node ? node->GetName().c_str() : "????");
+    }
+    orvia::ISurfaceTexturePool* pool = orvia::Service<orvia::ISurfaceTexturePool>();
+    int32_t id = 0;
+    int32_t after = 0;
+    if (!pool || !pool->MakeGradientTexture(name, anchors, drawingCase, *this, surface, channel, &id, &after)) {
+        return false;
+    }
+    if (textureId) {
+        *textureId = id;
+    }
+    if (word) {
+        *word = after;
+    }
+    return id != 0;
+}
