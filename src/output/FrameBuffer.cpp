@@ -3,6 +3,8 @@
 #include "gl/CustomCS.h"
 #include "output/FrameBufferManager.h"
 #include "output/UserResolutions.h"
+#include "output/playout/PairedOperations.h"
+#include "output/playout/PauseCheck.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "scene/graph/SceneGraph.h"
@@ -37,6 +39,10 @@ CFrameBuffer::CFrameBuffer(IFrameBufferManager* manager) : m_manager(manager)
     for (size_t i = 0; i < m_viewAngles.size(); ++i) {
         m_viewAngles[i].SetKind(kinds[i]);
     }
+    m_operations = std::make_unique<CPairedOperations>();
+    m_pauseCheck = std::make_unique<CPauseCheck>(CPauseCheck::Hooks{
+        [this](const QString& text) { ShowStatus(text); }, [this](bool paused) { OnPauseStateChanged(paused); },
+        [this] { return IsCancelRequested(); }});
     m_outputManager = std::make_unique<CSceneManager>(this, true);
     m_canvasManager = std::make_unique<CSceneManager>(this, false);
 }
@@ -55,9 +61,11 @@ void CFrameBuffer::StopPlayThreads()
     m_asyncStopEvent.Set();
     if (m_outputManager) {
         m_outputManager->EndPlayThread();
+        m_outputManager->JoinAbandonedThreads();
     }
     if (m_canvasManager) {
         m_canvasManager->EndPlayThread();
+        m_canvasManager->JoinAbandonedThreads();
     }
 }
 
