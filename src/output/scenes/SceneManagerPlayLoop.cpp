@@ -193,6 +193,7 @@ void CSceneManager::PreloadAndPlay()
     try {
         for (int64_t pass = 0;; ++pass) {
             bool startEventSent = false;
+            const auto stepStart = std::chrono::steady_clock::now();
             m_frameGuard = std::unique_lock(m_frameLock);
             fb.SetCueFrame(framesPlayed);
             CPlayItem* newItem = ProcessPendingAdds();
@@ -249,6 +250,12 @@ void CSceneManager::PreloadAndPlay()
             }
             HandlePlayStates();
             m_frameGuard.unlock();
+            const int64_t step = std::chrono::duration_cast<std::chrono::microseconds>(
+                                     std::chrono::steady_clock::now() - stepStart)
+                                     .count();
+            if (step > m_worstFrameStep.load()) {
+                m_worstFrameStep.store(step);
+            }
             if ((result & CFrameBuffer::kOutputFrameRendered) != 0) {
                 ++framesPlayed;
             } else if (m_pacingThread) {
