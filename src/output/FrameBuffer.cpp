@@ -5,6 +5,7 @@
 #include "output/UserResolutions.h"
 #include "output/playout/PairedOperations.h"
 #include "output/playout/PauseCheck.h"
+#include "output/scenes/OutputPlayThread.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "scene/graph/SceneGraph.h"
@@ -59,6 +60,14 @@ void CFrameBuffer::StopPlayThreads()
 {
     SetCancelRequested(true);
     m_asyncStopEvent.Set();
+    {
+        std::unique_ptr<COutputPlayThread> thread;
+        {
+            std::lock_guard lock(m_outputThreadLock);
+            thread = std::move(m_outputPlayThread);
+        }
+        thread.reset();
+    }
     if (m_outputManager) {
         m_outputManager->EndPlayThread();
         m_outputManager->JoinAbandonedThreads();

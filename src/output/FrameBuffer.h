@@ -41,6 +41,7 @@ class CustomCS;
 
 namespace orvia {
 
+class COutputPlayThread;
 class CPairedOperations;
 class CPauseCheck;
 class CPlayItem;
@@ -53,6 +54,8 @@ inline constexpr uint32_t kMsgReadMessage = WM_USER + 101;     // read the messa
 inline constexpr uint32_t kMsgScenesAdded = WM_USER + 591;     // scenes were added to an output
 inline constexpr uint32_t kMsgItemBackToCanvas = WM_USER + 596; // a message goes back to the canvas
 inline constexpr uint32_t kMsgItemDropped = WM_USER + 597;     // a message was dropped from the output
+inline constexpr uint32_t kMsgPlayCancelled = WM_USER + 586;   // an output play ended on a cancel ("FB number,-1")
+inline constexpr uint32_t kMsgPlayDone = WM_USER + 587;        // a play ended (for the canvas view)
 
 class CFrameBuffer : public ISceneOutput
 {
@@ -322,6 +325,26 @@ public:
     virtual bool ReleasePause(int32_t kind);
     virtual void OnPauseStateChanged(bool paused) { (void)paused; }
 
+    // ---- the output play of the canvas message (output/playout/FrameBufferSoftwarePlay.cpp) ----
+    // Starts an output play on the buffer's own play thread; false while a
+    // play is active or when no thread could be had.
+    virtual bool Play(bool useConfirmSetting, int32_t playArgument);
+    // Bit 0: the back-end plays by itself (PlayHardware); else the software
+    // play loop (PlayAnimation) runs.
+    virtual uint32_t GetPlayCaps() const { return 1; }
+    virtual bool PlayHardware(int32_t argument);
+    // The software play loop: frame after frame of the canvas message until
+    // the back-end or a cancel ends it; false when nothing could be played.
+    virtual bool PlayAnimation();
+    // Stops the output (the ignore setting "IgnoreEvent24" leaves it alone),
+    // marks it stopped and fires event 41.
+    virtual bool Stop(bool erase);
+    virtual void StopBuffer(bool erase);
+    virtual void Erase() {}
+    bool WasStopped() const { return m_stopped.load(); }
+    void SetCurrentFrame(int32_t frame) { m_currentFrame.store(frame); }
+    bool IsOutputPlayThreadBusy() const { return m_outputThreadBusy.load(); }
+
 protected:
     IFrameBufferManager* GetManager() const { return m_manager; }
     // Shows the item (the current one, or one just made) on the canvas.
@@ -367,6 +390,11 @@ private:
     std::atomic<bool> m_confirmStart{true};
     std::atomic<int32_t> m_fieldWord{0};
     std::atomic<CFrameBuffer*> m_alternate{nullptr};
+    std::atomic<bool> m_stopped{false};
+    std::atomic<bool> m_outputStartGate{false};
+    std::atomic<int32_t> m_playArgument{-1};
+    std::mutex m_outputThreadLock; // guards m_outputPlayThread
+    std::unique_ptr<COutputPlayThread> m_outputPlayThread;
     std::unique_ptr<CPairedOperations> m_operations;
     std::unique_ptr<CPauseCheck> m_pauseCheck;
     std::unique_ptr<CSceneManager> m_outputManager;
