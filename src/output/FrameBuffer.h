@@ -27,6 +27,7 @@
 #include "platform/threads/ThreadEvent.h"
 #include "scene/ports/SceneOutput.h"
 
+#include <QPointF>
 #include <QString>
 
 #include <array>
@@ -345,6 +346,19 @@ public:
     void SetCurrentFrame(int32_t frame) { m_currentFrame.store(frame); }
     bool IsOutputPlayThreadBusy() const { return m_outputThreadBusy.load(); }
 
+    // ---- touch (output/playout/FrameBufferTouch.cpp) ----
+    // A touch at output coordinates, reported at `frame`, with its gesture or
+    // sensor name: every hot spot it hits on the output's messages (the
+    // canvas's without an output scene manager) is triggered.
+    void DoTouch(float x, float y, int32_t frame, const QString& name);
+    void DoTouch(const std::vector<QPointF>& points, int32_t frame, const QString& name);
+    // The frame of a transformation at a touch: its current frame plus its
+    // start, less the frames since the go-to frame, within 0 .. length - 1.
+    static int32_t TouchFrame(int32_t current, int32_t start, int32_t length, int32_t touchFrame, int32_t goToFrame);
+    // The frame last set by the back-end's go-to (-1 until then).
+    int32_t GetGoToFrame() const { return m_goToFrame.load(); }
+    void SetGoToFrame(int32_t frame) { m_goToFrame.store(frame); }
+
 protected:
     IFrameBufferManager* GetManager() const { return m_manager; }
     // Shows the item (the current one, or one just made) on the canvas.
@@ -391,6 +405,7 @@ private:
     std::atomic<int32_t> m_fieldWord{0};
     std::atomic<CFrameBuffer*> m_alternate{nullptr};
     std::atomic<bool> m_stopped{false};
+    std::atomic<int32_t> m_goToFrame{-1};
     std::atomic<bool> m_outputStartGate{false};
     std::atomic<int32_t> m_playArgument{-1};
     std::mutex m_outputThreadLock; // guards m_outputPlayThread
