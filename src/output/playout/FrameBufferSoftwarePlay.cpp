@@ -9,6 +9,7 @@
 
 #include "output/FrameBuffer.h"
 
+#include "output/playout/PauseCheck.h"
 #include "output/scenes/OutputPlayThread.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"

@@ -50,6 +50,7 @@ namespace orvia {
 class CFrameBuffer;
 class COutputPlayThread;
 class CPlayItem;
+class IPlayRangeRing;
 
 class CSceneManager : public ISceneManager
 {
@@ -195,6 +196,16 @@ public:
     // The rows of strip `index` of `strips` over `height` lines: every strip
     // takes height / strips rows and the last one the rest.
     static void GetStripRows(int32_t height, int32_t strips, int32_t index, int32_t* y, int32_t* rows);
+
+    // Renders frames first .. end - 1 of the canvas message into the ring
+    // (both fields of an interlaced output, each slot tagged with its field
+    // word and frame). A ring that has no empty slot for `abortMs` aborts
+    // the range ("ABORTING PlayRange"). The number of slots written.
+    int32_t PlayRange(IPlayRangeRing& ring, int32_t first, int32_t end, uint32_t abortMs = 10000);
+    static uint32_t PlayRangeTag(int32_t field, int32_t frame)
+    {
+        return (static_cast<uint32_t>(field) << 16) | (static_cast<uint32_t>(frame) & 0xFFFFu);
+    }
 
     // ---- removal (SceneManagerRemoval.cpp) ----
     // Applies the play states: takes finished and replaced items off the
