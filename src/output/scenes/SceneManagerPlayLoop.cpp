@@ -36,6 +36,8 @@ constexpr int32_t kEventCancelled = 9;
 constexpr int32_t kEventPlayEnded = 29;
 constexpr int32_t kEventEmptyStart = 23;
 constexpr int32_t kSceneEventUpdateStarted = 31;
+// A text for the main frame's status bar.
+constexpr uint32_t kMsgStatusText = WM_APP + 1;
 
 // The exact rate of a nominal frame rate (29.97 is 30000/1001).
 FrameRate ExactRate(double rate)
@@ -177,6 +179,9 @@ void CSceneManager::PreloadAndPlay()
     }
 
     fb.SetRunning(true);
+    if (fb.IsCurrent() && Service<IOutputPreferences>() && !OutputPreferenceDefaults::StatusUpdatesDuringPlay()) {
+        fb.NotifyMainWindow(kMsgStatusText, nullptr, QStringLiteral("Updates disabled during playback"));
+    }
     fb.FireFrameBufferEvent(kEventPlayLoop);
     const bool progressive = !fb.IsInterlaced();
     CFramePacer pacer(ExactRate(fb.GetFrameRate()));

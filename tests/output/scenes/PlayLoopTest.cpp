@@ -4,6 +4,7 @@
 // effects, and the end of a play thread that does not react.
 
 #include "output/playout/PlayoutTestSupport.h"
+#include "output/ports/OutputPreferences.h"
 
 #include "support/LogCapture.h"
 
@@ -219,6 +220,30 @@ TEST(PlayLoopTest, APlayThreadThatReactsEndsCooperatively)
     EXPECT_TRUE(output.EndPlayThread(60000));
     EXPECT_EQ(output.GetAbandonedThreadCount(), 0u);
     EXPECT_FALSE(output.IsPlaying());
+}
+
+} // namespace
+
+namespace {
+
+class QuietPreferences : public orvia::IOutputPreferences
+{
+public:
+    bool SendLeavingToCanvas() const override { return false; }
+    int32_t GetDefaultPreloadFrames() const override { return 2; }
+    bool StatusUpdatesDuringPlay() const override { return false; }
+    bool KeepMessageNumbers() const override { return false; }
+};
+
+TEST(PlayLoopTest, WithoutStatusUpdatesDuringPlayTheMainFrameIsTold)
+{
+    orvia::test::LogCapture log;
+    QuietPreferences preferences;
+    orvia::ScopedService<orvia::IOutputPreferences> service(&preferences);
+    TimedOutput fb(kStandard720p, {50, 1}, 3);
+    Take(fb);
+    ASSERT_TRUE(fb.GetOutputSceneManager()->FinishPlay(60000));
+    EXPECT_EQ(log.Count("FB", "Updates disabled during playback"), 1u);
 }
 
 } // namespace
