@@ -21,6 +21,7 @@
 
 #include "gl/CS.h"
 #include "output/ViewAngle.h"
+#include "output/playout/PreloadPlan.h"
 #include "platform/dispatch/HResult.h"
 #include "platform/messaging/MessageNumbers.h"
 #include "platform/prompt/PromptRequest.h"
@@ -31,6 +32,7 @@
 #include <QString>
 
 #include <array>
+#include <list>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -346,6 +348,20 @@ public:
     void SetCurrentFrame(int32_t frame) { m_currentFrame.store(frame); }
     bool IsOutputPlayThreadBusy() const { return m_outputThreadBusy.load(); }
 
+    // ---- preload (output/playout/FrameBufferPreload.cpp) ----
+    // Renders ahead the frames the back-end can hold of the canvas message,
+    // up to its first pause or loop; the number preloaded (0 when refused
+    // or when nothing could be preloaded).
+    virtual int32_t Preload(bool prepareTemplates);
+    // The most and fewest frames a preload renders (0 and 0 in the base).
+    virtual int32_t GetMaxPreloadFrames() const { return 0; }
+    virtual int32_t GetMinPreloadFrames() const { return 0; }
+    // Renders one frame into the back-end's memory; false ends the preload.
+    virtual bool PreloadFrame(int32_t frame, bool frameScan);
+    // The pause and loop tables of the next play (ordered by frame).
+    std::list<PauseEntry>& GetPauseTable() { return m_pauseTable; }
+    std::vector<LoopEntry>& GetLoopTable() { return m_loopTable; }
+
     // ---- touch (output/playout/FrameBufferTouch.cpp) ----
     // A touch at output coordinates, reported at `frame`, with its gesture or
     // sensor name: every hot spot it hits on the output's messages (the
@@ -406,6 +422,8 @@ private:
     std::atomic<CFrameBuffer*> m_alternate{nullptr};
     std::atomic<bool> m_stopped{false};
     std::atomic<int32_t> m_goToFrame{-1};
+    std::list<PauseEntry> m_pauseTable; // the playout thread's and the preload's (one at a time)
+    std::vector<LoopEntry> m_loopTable;
     std::atomic<bool> m_outputStartGate{false};
     std::atomic<int32_t> m_playArgument{-1};
     std::mutex m_outputThreadLock; // guards m_outputPlayThread
