@@ -18,11 +18,14 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/PluginEvents.h"
 
+#include <algorithm>
+
 namespace orvia {
 
 namespace {
 
 constexpr uint32_t kGlUnsignedByte = 0x1401;
+constexpr uint32_t kLongestOperationWaitMs = 1000;
 
 } // namespace
 
@@ -212,10 +215,13 @@ bool CFrameBuffer::TriggerOperation(int32_t operation, uintptr_t argument, uint3
     }
     CPairedOperations& queue = alternate->GetOperationQueue();
     const uint64_t serial = queue.Post(operation, argument);
+    // A peer that does not answer must not hold the output up for good: a
+    // wait "without limit" ends after a second, logged like any time-out.
+    const uint32_t wait = std::min(timeoutMs, kLongestOperationWaitMs);
     const CPairedOperations::WaitResult result =
-        queue.WaitDone(serial, timeoutMs, [this] { return IsCancelRequested(); });
+        queue.WaitDone(serial, wait, [this] { return IsCancelRequested(); });
     if (result == CPairedOperations::WaitResult::TimedOut) {
-        log.Log(7, "Stereo", "OP %s on FB%d timed out after %u ms", name, alternate->GetNumber(), timeoutMs);
+        log.Log(7, "Stereo", "OP %s on FB%d timed out after %u ms", name, alternate->GetNumber(), wait);
     } else if (result == CPairedOperations::WaitResult::Cancelled) {
         log.Log(3, "Stereo", "OP %s on FB%d not waited for: play cancelled", name, alternate->GetNumber());
     }

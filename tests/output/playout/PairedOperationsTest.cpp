@@ -90,3 +90,31 @@ TEST(PairedOperationsTest, APlaySendsBeginPlayToItsPairedOutput)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PairedOperationsTest, APeerThatNeverAnswersDoesNotHoldThePlayUp)
+{
+    orvia::test::LogCapture log;
+    // The peer plays (so operations go to it) but never carries one out.
+    orvia::test::TimedOutput peer(orvia::test::kStandard720p, {50, 1}, 1 << 30);
+    peer.GetOutputSceneManager()->AddScene(orvia::test::NewPlayItem(), 0x6000, false);
+    ASSERT_TRUE(peer.GetOutputSceneManager()->StartOutput());
+    ASSERT_TRUE(orvia::test::WaitUntil([&] { return peer.GetRecord().frames > 0; }));
+    orvia::test::TimedOutput fb(orvia::test::kStandard720p, {50, 1}, 3);
+    fb.SetAlternateBuffer(&peer);
+    fb.GetOutputSceneManager()->AddScene(orvia::test::NewPlayItem(), 0x6000, false);
+    ASSERT_TRUE(fb.GetOutputSceneManager()->StartOutput());
+    ASSERT_TRUE(fb.GetOutputSceneManager()->FinishPlay(60000));
+    EXPECT_EQ(fb.GetRecord().frames, 3);
+    // "Begin Play", "Finish HW", "Release TLS Data" and "End Play", in order,
+    // each given up after a second.
+    EXPECT_EQ(log.Count("Stereo", "timed out after 1000 ms"), 4u);
+    std::vector<int32_t> queued;
+    peer.GetOperationQueue().Serve([&](const CPairedOperations::Operation& op) { queued.push_back(op.number); });
+    EXPECT_EQ(queued, (std::vector<int32_t>{0, 13, 12, 8}));
+    peer.SetCancelRequested(true);
+    EXPECT_TRUE(peer.GetOutputSceneManager()->FinishPlay(60000));
+}
+
+} // namespace
