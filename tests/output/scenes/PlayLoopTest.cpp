@@ -5,6 +5,7 @@
 
 #include "output/playout/PlayoutTestSupport.h"
 #include "output/ports/OutputPreferences.h"
+#include "output/scenes/RecordingFrameBuffer.h"
 
 #include "support/LogCapture.h"
 
@@ -244,6 +245,24 @@ TEST(PlayLoopTest, WithoutStatusUpdatesDuringPlayTheMainFrameIsTold)
     Take(fb);
     ASSERT_TRUE(fb.GetOutputSceneManager()->FinishPlay(60000));
     EXPECT_EQ(log.Count("FB", "Updates disabled during playback"), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PlayLoopTest, APlugInWhoseFrameHandlerFailsEndsAnOutputThatShowsNothing)
+{
+    PlayEvents events;
+    orvia::test::RecordingFrameBuffer fb;
+    CSceneManager& output = *fb.GetOutputSceneManager();
+    output.AddScene(NewPlayItem(), 0x6000, false);
+    ASSERT_TRUE(output.StartOutput());
+    ASSERT_TRUE(WaitUntil([&] { return output.GetPlayedFrames() > 2; }));
+    events.frameResult = static_cast<int32_t>(0x80004005u);
+    ASSERT_TRUE(output.FinishPlay(60000));
+    EXPECT_FALSE(output.IsPlaying());
+    EXPECT_EQ(events.Numbers({37, 29}), (std::vector<int32_t>{37, 29}));
 }
 
 } // namespace
