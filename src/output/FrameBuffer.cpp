@@ -3,6 +3,9 @@
 #include "gl/CustomCS.h"
 #include "output/FrameBufferManager.h"
 #include "output/UserResolutions.h"
+#include "output/playout/PairedOperations.h"
+#include "output/playout/PauseCheck.h"
+#include "output/scenes/OutputPlayThread.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "scene/graph/SceneGraph.h"
@@ -37,6 +40,10 @@ CFrameBuffer::CFrameBuffer(IFrameBufferManager* manager) : m_manager(manager)
     for (size_t i = 0; i < m_viewAngles.size(); ++i) {
         m_viewAngles[i].SetKind(kinds[i]);
     }
+    m_operations = std::make_unique<CPairedOperations>();
+    m_pauseCheck = std::make_unique<CPauseCheck>(CPauseCheck::Hooks{
+        [this](const QString& text) { ShowStatus(text); }, [this](bool paused) { OnPauseStateChanged(paused); },
+        [this] { return IsCancelRequested(); }});
     m_outputManager = std::make_unique<CSceneManager>(this, true);
     m_canvasManager = std::make_unique<CSceneManager>(this, false);
 }
@@ -53,11 +60,21 @@ void CFrameBuffer::StopPlayThreads()
 {
     SetCancelRequested(true);
     m_asyncStopEvent.Set();
+    {
+        std::unique_ptr<COutputPlayThread> thread;
+        {
+            std::lock_guard lock(m_outputThreadLock);
+            thread = std::move(m_outputPlayThread);
+        }
+        thread.reset();
+    }
     if (m_outputManager) {
         m_outputManager->EndPlayThread();
+        m_outputManager->JoinAbandonedThreads();
     }
     if (m_canvasManager) {
         m_canvasManager->EndPlayThread();
+        m_canvasManager->JoinAbandonedThreads();
     }
 }
 

@@ -21,15 +21,18 @@
 
 #include "gl/CS.h"
 #include "output/ViewAngle.h"
+#include "output/playout/PreloadPlan.h"
 #include "platform/dispatch/HResult.h"
 #include "platform/messaging/MessageNumbers.h"
 #include "platform/prompt/PromptRequest.h"
 #include "platform/threads/ThreadEvent.h"
 #include "scene/ports/SceneOutput.h"
 
+#include <QPointF>
 #include <QString>
 
 #include <array>
+#include <list>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -41,15 +44,21 @@ class CustomCS;
 
 namespace orvia {
 
+class COutputPlayThread;
+class CPairedOperations;
+class CPauseCheck;
 class CPlayItem;
 class CSceneManager;
 class IFrameBufferManager;
+class IOutputCutEffect;
 
 // Messages to the main window (their fixed numbers).
 inline constexpr uint32_t kMsgReadMessage = WM_USER + 101;     // read the message file named in the text
 inline constexpr uint32_t kMsgScenesAdded = WM_USER + 591;     // scenes were added to an output
 inline constexpr uint32_t kMsgItemBackToCanvas = WM_USER + 596; // a message goes back to the canvas
 inline constexpr uint32_t kMsgItemDropped = WM_USER + 597;     // a message was dropped from the output
+inline constexpr uint32_t kMsgPlayCancelled = WM_USER + 586;   // an output play ended on a cancel ("FB number,-1")
+inline constexpr uint32_t kMsgPlayDone = WM_USER + 587;        // a play ended (for the canvas view)
 
 class CFrameBuffer : public ISceneOutput
 {
@@ -254,6 +263,118 @@ public:
     bool IsPlayRequested() const override { return m_playPending.load(); }
     bool IsOutputRunning() const override { return m_running.load(); }
 
+    // ---- playout (output/playout/FrameBufferPlayout.cpp) ----
+    // Frame-buffer events (7 start gate, 28 output start confirmed, 8 output
+    // started, 9 cancelled, 13 ended, 29 play ended, 34 preload, 35 play loop,
+    // 37 frame loop ended, 41 stopped) go to the plug-ins and automation
+    // clients with the buffer number, then to the paired buffer.
+    void FireFrameBufferEvent(int32_t code);
+    // The frame event of this buffer and of its paired buffer; 0 or the
+    // failure code of a plug-in.
+    int32_t FireFrameEventAll(int32_t frame, int32_t kind);
+    // The status text: the empty text shows what the scenes ask for (the
+    // default status). Every change is announced once ("FB%d %s", or
+    // "FB%d Resumed" for the empty text).
+    void ShowStatus(const QString& text);
+    void SetStatusText(const QString& text) { ShowStatus(text); }
+    QString GetStatusText() const;
+    virtual QString GetDefaultStatusText();
+    bool StoreStatusText(const QString& text);
+    virtual void OnStatusTextChanged(const QString& text);
+    // The label of the current message (the output's on its play thread).
+    QString GetMessageLabel();
+    // Preload state of a play.
+    virtual int32_t GetDefaultPreloadFrames() const { return GetMinBufferDepth(); }
+    bool IsPreloading() const { return m_preloading.load(); }
+    void SetPreloading(bool on) { m_preloading.store(on); }
+    bool IsPreloaded() const { return m_preloaded.load(); }
+    void SetPreloaded(bool on) { m_preloaded.store(on); }
+    int32_t GetPreloadedFrames() const { return m_preloadedFrames.load(); }
+    void SetPreloadedFrames(int32_t frames) { m_preloadedFrames.store(frames); }
+    // Clears the preload when none is in progress.
+    bool ClearPreload();
+    bool GetConfirmStartOption() const { return m_confirmStart.load(); }
+    void SetConfirmStartOption(bool on) { m_confirmStart.store(on); }
+    // The start gate: false when the play is cancelled or the operator refuses.
+    bool PassStartGate(bool ask);
+    // The field being rendered (2 then 1 for an interlaced frame, 0 progressive).
+    int32_t GetFieldWord() const { return m_fieldWord.load(); }
+    void SetTransportMode(int32_t field) { m_fieldWord.store(field); }
+    // The render loop's questions to the back-end.
+    virtual bool IsOutputHeld() const { return false; }
+    virtual int32_t GetReadbackStrips() const { return 1; }
+    virtual IOutputCutEffect* GetCutEffectIn() { return nullptr; }
+    virtual IOutputCutEffect* GetEffectOutFor(CPlayItem* item);
+    // Renders one pass (field) of an item; true when the item has nothing
+    // left to play. The base draws the scene and answers by its length.
+    virtual bool RenderItem(CPlayItem& item, int32_t frame, int32_t field, bool firstPass);
+    // Reads `rows` lines at `y` of the current target into `address`.
+    virtual void ReadOutputRows(int32_t y, int32_t rows, int32_t width, uint32_t format, uint8_t* address);
+    // The clone parent (a preview clone renders but never advances effects).
+    CFrameBuffer* GetCloneParent() const { return m_cloneParent; }
+    void SetCloneParent(CFrameBuffer* parent) { m_cloneParent = parent; }
+    // Paired buffers: operations sent to the alternate buffer, first in,
+    // first out; the peer runs them with ServeOperations on its own thread.
+    CFrameBuffer* GetAlternateBuffer() const { return m_alternate.load(); }
+    void SetAlternateBuffer(CFrameBuffer* buffer) { m_alternate.store(buffer); }
+    bool CanTriggerOperation() const;
+    bool TriggerOperation(int32_t operation, uintptr_t argument, uint32_t timeoutMs);
+    virtual bool ReceiveOperation(int32_t operation, uintptr_t argument);
+    int32_t ServeOperations();
+    CPairedOperations& GetOperationQueue() { return *m_operations; }
+    // Pauses.
+    CPauseCheck& GetPauseCheck() { return *m_pauseCheck; }
+    // Ends a held pause of a play (kind 1 and 2); false for other kinds.
+    virtual bool ReleasePause(int32_t kind);
+    virtual void OnPauseStateChanged(bool paused) { (void)paused; }
+
+    // ---- the output play of the canvas message (output/playout/FrameBufferSoftwarePlay.cpp) ----
+    // Starts an output play on the buffer's own play thread; false while a
+    // play is active or when no thread could be had.
+    virtual bool Play(bool useConfirmSetting, int32_t playArgument);
+    // Bit 0: the back-end plays by itself (PlayHardware); else the software
+    // play loop (PlayAnimation) runs.
+    virtual uint32_t GetPlayCaps() const { return 1; }
+    virtual bool PlayHardware(int32_t argument);
+    // The software play loop: frame after frame of the canvas message until
+    // the back-end or a cancel ends it; false when nothing could be played.
+    virtual bool PlayAnimation();
+    // Stops the output (the ignore setting "IgnoreEvent24" leaves it alone),
+    // marks it stopped and fires event 41.
+    virtual bool Stop(bool erase);
+    virtual void StopBuffer(bool erase);
+    virtual void Erase() {}
+    bool WasStopped() const { return m_stopped.load(); }
+    void SetCurrentFrame(int32_t frame) { m_currentFrame.store(frame); }
+    bool IsOutputPlayThreadBusy() const { return m_outputThreadBusy.load(); }
+
+    // ---- preload (output/playout/FrameBufferPreload.cpp) ----
+    // Renders ahead the frames the back-end can hold of the canvas message,
+    // up to its first pause or loop; the number preloaded (0 when refused
+    // or when nothing could be preloaded).
+    virtual int32_t Preload(bool prepareTemplates);
+    // The most and fewest frames a preload renders (0 and 0 in the base).
+    virtual int32_t GetMaxPreloadFrames() const { return 0; }
+    virtual int32_t GetMinPreloadFrames() const { return 0; }
+    // Renders one frame into the back-end's memory; false ends the preload.
+    virtual bool PreloadFrame(int32_t frame, bool frameScan);
+    // The pause and loop tables of the next play (ordered by frame).
+    std::list<PauseEntry>& GetPauseTable() { return m_pauseTable; }
+    std::vector<LoopEntry>& GetLoopTable() { return m_loopTable; }
+
+    // ---- touch (output/playout/FrameBufferTouch.cpp) ----
+    // A touch at output coordinates, reported at `frame`, with its gesture or
+    // sensor name: every hot spot it hits on the output's messages (the
+    // canvas's without an output scene manager) is triggered.
+    void DoTouch(float x, float y, int32_t frame, const QString& name);
+    void DoTouch(const std::vector<QPointF>& points, int32_t frame, const QString& name);
+    // The frame of a transformation at a touch: its current frame plus its
+    // start, less the frames since the go-to frame, within 0 .. length - 1.
+    static int32_t TouchFrame(int32_t current, int32_t start, int32_t length, int32_t touchFrame, int32_t goToFrame);
+    // The frame last set by the back-end's go-to (-1 until then).
+    int32_t GetGoToFrame() const { return m_goToFrame.load(); }
+    void SetGoToFrame(int32_t frame) { m_goToFrame.store(frame); }
+
 protected:
     IFrameBufferManager* GetManager() const { return m_manager; }
     // Shows the item (the current one, or one just made) on the canvas.
@@ -293,6 +414,22 @@ private:
     ThreadEvent m_asyncStopEvent{ThreadEvent::ResetMode::Manual, false};
     ThreadEvent m_playingEvent{ThreadEvent::ResetMode::Manual, true};
     ThreadEvent m_accelPlayEvent{ThreadEvent::ResetMode::Automatic, false};
+    std::atomic<bool> m_preloading{false};
+    std::atomic<bool> m_preloaded{false};
+    std::atomic<int32_t> m_preloadedFrames{0};
+    std::atomic<bool> m_confirmStart{true};
+    std::atomic<int32_t> m_fieldWord{0};
+    std::atomic<CFrameBuffer*> m_alternate{nullptr};
+    std::atomic<bool> m_stopped{false};
+    std::atomic<int32_t> m_goToFrame{-1};
+    std::list<PauseEntry> m_pauseTable; // the playout thread's and the preload's (one at a time)
+    std::vector<LoopEntry> m_loopTable;
+    std::atomic<bool> m_outputStartGate{false};
+    std::atomic<int32_t> m_playArgument{-1};
+    std::mutex m_outputThreadLock; // guards m_outputPlayThread
+    std::unique_ptr<COutputPlayThread> m_outputPlayThread;
+    std::unique_ptr<CPairedOperations> m_operations;
+    std::unique_ptr<CPauseCheck> m_pauseCheck;
     std::unique_ptr<CSceneManager> m_outputManager;
     std::unique_ptr<CSceneManager> m_canvasManager;
 };

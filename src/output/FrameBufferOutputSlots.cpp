@@ -44,10 +44,12 @@ bool CFrameBuffer::StartOutput(int32_t)
     return true;
 }
 
-int32_t CFrameBuffer::RenderOutputFrame(int32_t, bool, const std::vector<CPlayItem*>*)
+int32_t CFrameBuffer::RenderOutputFrame(int32_t frame, bool, const std::vector<CPlayItem*>*)
 {
+    // Nothing is rendered: the plug-ins hear of the frame, and one whose
+    // frame handler fails ends the play.
     m_renderRequest.store(0);
-    return 0;
+    return FireFrameEventAll(frame, 4) != 0 ? kOutputFrameEnded : 0;
 }
 
 bool CFrameBuffer::FinishOutput(int32_t, uint32_t)

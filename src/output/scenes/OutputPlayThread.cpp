@@ -40,6 +40,15 @@ void COutputPlayThread::Quit()
     }
 }
 
+void COutputPlayThread::RequestQuit()
+{
+    {
+        std::lock_guard lock(m_parkLock);
+        m_quit = true;
+    }
+    m_parked.notify_all();
+}
+
 bool COutputPlayThread::IsQuitting() const
 {
     std::lock_guard lock(m_parkLock);

@@ -40,6 +40,8 @@ public:
     // Asks the thread to end (the running play must end by itself: the
     // caller cancels it first) and waits until it has.
     void Quit();
+    // Asks the thread to end after its play, without waiting.
+    void RequestQuit();
     bool IsQuitting() const;
 
     // The kernel id of the thread (0 until it has started), and whether the

@@ -133,6 +133,22 @@ bool CPlayItem::IsPersistent() const
     return m_scene ? m_scene->IsPersistent() : true;
 }
 
+uint32_t CPlayItem::GetPlayState() const
+{
+    return m_scene ? m_scene->GetPlayStateWord() : m_state.load(std::memory_order_acquire);
+}
+
+uint32_t CPlayItem::GetPendingState() const
+{
+    return m_scene ? m_scene->GetPendingPlayStateWord() : m_pending.load(std::memory_order_acquire);
+}
+
+int32_t CPlayItem::GetPlayLength() const
+{
+    const int32_t end = m_scene ? m_scene->GetMaxEndFrame() : -1;
+    return end < 0 ? 1 : end + 1;
+}
+
 void CPlayItem::SetPlayState(uint32_t state, bool commit)
 {
     m_pending.store(state, std::memory_order_release);
@@ -146,7 +162,13 @@ void CPlayItem::SetPlayState(uint32_t state, bool commit)
 
 void CPlayItem::CommitPending()
 {
-    const uint32_t state = m_pending.load(std::memory_order_acquire);
+    const uint32_t state = GetPendingState();
+    // A cut effect (one output phase) starts counting its frames from 0.
+    const uint32_t phase = state & ~0x2000u;
+    if (phase != (GetPlayState() & ~0x2000u)
+        && (phase == 0x100 || phase == 0x200 || phase == 0x400 || phase == 0x800 || phase == 0x1000)) {
+        m_effectFrame.store(0);
+    }
     m_state.store(state, std::memory_order_release);
     if (m_scene) {
         m_scene->SetPlayStateWord(state);

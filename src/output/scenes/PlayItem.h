@@ -5,10 +5,11 @@
 // (its process-wide id, file path, title, GUID text, the two play-state
 // words, the "_Swap Update Priority" flag) and the manager that holds it.
 //
-// The item owns its scene. The play-state words are written by the manager
-// and the play thread and read by every thread: they are atomic, and the
-// current word is mirrored into the scene so that the render pass sees the
-// state without knowing the item.
+// The item owns its scene. The play-state words live in the scene (the same
+// words the scene's play item, CSceneElements, keeps there), so that the
+// render pass and the scene code see the state the scene managers write;
+// an item without a scene keeps them itself. They are atomic: written by
+// the manager and the play thread, read by every thread.
 //
 // Lookups (Matches) compare case-sensitively:
 //   mode 0  the text read as a decimal number equals the id
@@ -74,8 +75,8 @@ public:
     // Play state. SetPlayState writes the pending word; with commit the
     // current word takes it too.
     void SetPlayState(uint32_t state, bool commit);
-    uint32_t GetPlayState() const { return m_state.load(std::memory_order_acquire); }
-    uint32_t GetPendingState() const { return m_pending.load(std::memory_order_acquire); }
+    uint32_t GetPlayState() const;
+    uint32_t GetPendingState() const;
     // The pending word becomes the current one.
     void CommitPending();
     // Idle: current word 0 or the final bit set.
@@ -94,6 +95,19 @@ public:
 
     bool Matches(const QString& text, int32_t mode) const;
 
+    // ---- on output ----
+    // The item's own frame on output: 0 when it goes on air, one more after
+    // every output frame it was rendered in.
+    int32_t GetOutputFrame() const { return m_outputFrame.load(); }
+    void AdvanceOutputFrame() { m_outputFrame.fetch_add(1); }
+    void ResetOutputFrame() { m_outputFrame.store(0); }
+    // Frames of the message on output: the scene's last end frame + 1 (at
+    // least 1; a static scene shows one frame and holds it).
+    int32_t GetPlayLength() const;
+    // The frame counter of the running cut effect (-1: none).
+    int32_t GetEffectFrame() const { return m_effectFrame.load(); }
+    void SetEffectFrame(int32_t frame) { m_effectFrame.store(frame); }
+
 private:
     std::unique_ptr<CSceneGraph> m_scene;
     const int32_t m_id;
@@ -106,6 +120,8 @@ private:
     std::atomic<bool> m_swapUpdatePriority{false};
     std::atomic<CSceneManager*> m_manager{nullptr};
     std::atomic<bool> m_removedWhileActive{false};
+    std::atomic<int32_t> m_outputFrame{0};
+    std::atomic<int32_t> m_effectFrame{0};
 };
 
 } // namespace orvia

@@ -20,6 +20,7 @@ CSceneManager::~CSceneManager()
     // The play thread touches the play map and the items: it ends (joined)
     // before anything is deleted.
     EndPlayThread();
+    JoinAbandonedThreads();
     ClearScene();
 }
 
@@ -218,10 +219,27 @@ bool CSceneManager::RemoveLocked(CPlayItem* item)
     return found;
 }
 
+void CSceneManager::WaitForFrameInUse() const
+{
+    // The play thread holds the frame lock while it uses its copy of the
+    // play items: once it is free, an item taken out of the play map before
+    // is no longer in use and its new owner may delete it.
+    if (!IsPlayThread()) {
+        std::lock_guard frame(m_frameLock);
+    }
+}
+
 int32_t CSceneManager::RemoveScene(CPlayItem* item)
 {
+    RemoveSceneNoWait(item);
+    WaitForFrameInUse();
+    return 0;
+}
+
+void CSceneManager::RemoveSceneNoWait(CPlayItem* item)
+{
     if (!item) {
-        return 0;
+        return;
     }
     bool found = false;
     std::string line;
@@ -236,7 +254,6 @@ int32_t CSceneManager::RemoveScene(CPlayItem* item)
     if (found) {
         item->SetSceneManager(nullptr);
     }
-    return 0;
 }
 
 bool CSceneManager::TakeOut(CPlayItem* item)
@@ -254,35 +271,42 @@ bool CSceneManager::TakeOut(CPlayItem* item)
     }
     LogItem("RemoveScene => %s (%s) from FB%d %s %s", item, found);
     item->SetSceneManager(nullptr);
+    WaitForFrameInUse();
     return found;
 }
 
 bool CSceneManager::RemoveCurrentItem(CPlayItem* item)
 {
-    std::lock_guard lock(m_playMapLock);
-    if (!item) {
-        item = GetCurrentItem();
+    {
+        std::lock_guard lock(m_playMapLock);
+        if (!item) {
+            item = GetCurrentItem();
+        }
+        if (!item) {
+            return false;
+        }
+        m_lastRemoved = item;
+        RemoveSceneNoWait(item);
+        // The canvas keeps showing the message being taken away.
+        m_current.store(item);
     }
-    if (!item) {
-        return false;
-    }
-    m_lastRemoved = item;
-    RemoveScene(item);
-    // The canvas keeps showing the message being taken away.
-    m_current.store(item);
+    WaitForFrameInUse();
     return true;
 }
 
 void CSceneManager::TakeAllItems(std::vector<CPlayItem*>& items)
 {
-    std::lock_guard lock(m_playMapLock);
-    items.clear();
-    for (const auto& entry : m_playMap) {
-        items.push_back(entry.second);
+    {
+        std::lock_guard lock(m_playMapLock);
+        items.clear();
+        for (const auto& entry : m_playMap) {
+            items.push_back(entry.second);
+        }
+        for (CPlayItem* item : items) {
+            RemoveSceneNoWait(item);
+        }
     }
-    for (CPlayItem* item : items) {
-        RemoveScene(item);
-    }
+    WaitForFrameInUse();
 }
 
 void CSceneManager::AddItems(const std::vector<CPlayItem*>& items)
@@ -318,6 +342,7 @@ int32_t CSceneManager::DeleteItems(bool onlyUnsaved, CPlayItem* keep)
     } catch (...) {
         SceneExceptionError('D', nullptr);
     }
+    WaitForFrameInUse();
     for (CPlayItem* item : doomed) {
         item->SetSceneManager(nullptr);
         delete item;

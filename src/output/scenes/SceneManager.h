@@ -50,6 +50,7 @@ namespace orvia {
 class CFrameBuffer;
 class COutputPlayThread;
 class CPlayItem;
+class IPlayRangeRing;
 
 class CSceneManager : public ISceneManager
 {
@@ -148,11 +149,21 @@ public:
     bool RestartPlay();
     CPlayItem* ProcessPendingAdds();
     bool FinishPlay(uint32_t timeoutMs);
-    void EndPlayThread();
+    // Ends the play thread. A running play is asked to cancel and is waited
+    // for up to `waitMs` (polled every 10 ms); a thread that is still busy
+    // then is left running, logged and kept (never frozen or deleted while it
+    // runs) and false is answered; the destructor joins it.
+    bool EndPlayThread(uint32_t waitMs = 1000);
+    // The threads left running by EndPlayThread, and the wait for them to
+    // end (the destructor's: nothing they use may go before).
+    size_t GetAbandonedThreadCount() const;
+    void JoinAbandonedThreads();
     void SetRestart(bool on) { m_restart.store(on); }
     bool GetRestart() const { return m_restart.load(); }
     void SetPendingPlayState(int32_t state) { m_pendingPlayState.store(state); }
-    // The frames the last play ran (tests, benchmarks).
+    // The frames the back-end rendered in the last play that ended.
+    int32_t GetLastPlayFrames() const { return m_lastPlayFrames.load(); }
+    // The passes the play thread has run over all its plays (tests, benchmarks).
     int64_t GetPlayedFrames() const { return m_playedFrames.load(); }
     // The longest frame step of the plays so far, in microseconds (benchmarks).
     int64_t GetWorstFrameStepMicros() const { return m_worstFrameStep.load(); }
@@ -160,21 +171,101 @@ public:
     // microseconds (benchmarks: adds must never hold up the play).
     int64_t GetWorstPendingWaitMicros() const { return m_worstPendingWait.load(); }
 
+    // ---- the play loop (SceneManagerPlayLoop.cpp) ----
+    // One play: preload, then one output frame after another until the
+    // items have finished, a cancel is asked for or output cannot start.
+    void PreloadAndPlay();
+    // The items' scenes run their per-frame housekeeping.
+    int32_t ServiceScenes(const std::vector<CPlayItem*>& items);
+    // The first running item whose scene asks for a status text becomes the
+    // active item; null when none does.
+    CPlayItem* FindActiveTransitionItem();
+
+    // ---- the render loop (SceneManagerRender.cpp) ----
+    // Flags of RenderFrame.
+    static constexpr uint32_t kRenderFlush = 0x1;
+    static constexpr uint32_t kRenderSwapFields = 0x2;
+    static constexpr uint32_t kRenderOffscreen = 0x4;
+    // Composes one output frame (both fields of an interlaced one) of the
+    // items with their cut effects and reads it back in strips (the
+    // back-end's capture targets, else `destination`). True while an item
+    // still has frames to render; `finished` receives whether all have
+    // finished (or the play map is empty).
+    bool RenderFrame(int32_t width, int32_t height, uint8_t* destination, uint32_t format, uint32_t flags,
+                     bool* finished, const std::vector<CPlayItem*>* items);
+    // The rows of strip `index` of `strips` over `height` lines: every strip
+    // takes height / strips rows and the last one the rest.
+    static void GetStripRows(int32_t height, int32_t strips, int32_t index, int32_t* y, int32_t* rows);
+
+    // Renders frames first .. end - 1 of the canvas message into the ring
+    // (both fields of an interlaced output, each slot tagged with its field
+    // word and frame). A ring that has no empty slot for `abortMs` aborts
+    // the range ("ABORTING PlayRange"). The number of slots written.
+    int32_t PlayRange(IPlayRangeRing& ring, int32_t first, int32_t end, uint32_t abortMs = 10000);
+    static uint32_t PlayRangeTag(int32_t field, int32_t frame)
+    {
+        return (static_cast<uint32_t>(field) << 16) | (static_cast<uint32_t>(frame) & 0xFFFFu);
+    }
+
+    // ---- removal (SceneManagerRemoval.cpp) ----
+    // Applies the play states: takes finished and replaced items off the
+    // output and hands them on (back to the canvas, or dropped).
+    void HandlePlayStates();
+    // Every item leaves the output.
+    void EndOutput();
+    // The item on air that a new item of the same "_OSG Message Name"
+    // updates (both scenes have the update transforms), or null.
+    CPlayItem* IdentifyUpdateTransitions(CPlayItem* item, bool force);
+    // Starts the update from the item found above to `item`; the old item.
+    CPlayItem* UpdateTransition(CPlayItem* item);
+    // Every non-persistent item but `except` leaves the output; the
+    // registry forgets them all.
+    void AlertNonPersistent(CPlayItem* except, bool commit);
+    // Takes a failed item out of the play map (not deleted); whether it was there.
+    bool ExpelScene(CPlayItem* item, bool notify);
+    // The ids of the non-persistent registry (tests).
+    std::vector<int32_t> GetNonPersistentIds() const;
+
+    // ---- global activations (SceneManagerActivations.cpp) ----
+    // Match modes of a global activation.
+    static constexpr int32_t kMatchEquals = 0;
+    static constexpr int32_t kMatchStartsWith = 1;
+    static constexpr int32_t kMatchEndsWith = 2;
+    static constexpr int32_t kMatchContains = 3;
+    // Activates a transform on every item whose description matches; queued
+    // while a play runs (applied between frames), else applied at once.
+    bool GlobalActivation(const QString& pattern, const QString& transform, int32_t mode, int32_t transformMode);
+    bool ApplyGlobalActivation(const QString& pattern, const QString& transform, int32_t mode, int32_t transformMode);
+    bool RunGlobalActivations();
+    size_t GetQueuedActivationCount() const;
+    static bool DescriptionMatches(const QString& description, const QString& pattern, int32_t mode);
+
 private:
     using PlayMap = std::multimap<int32_t, CPlayItem*>;
+    struct GlobalActivationItem
+    {
+        QString pattern;
+        QString transform;
+        int32_t mode = 0;
+        int32_t transformMode = 0;
+    };
 
     void InsertLocked(CPlayItem* item, int32_t key);
     PlayMap::iterator FindLocked(const CPlayItem* item);
     bool RemoveLocked(CPlayItem* item);
+    void RemoveSceneNoWait(CPlayItem* item);
+    // Waits for the play thread's frame in progress (not on the play thread).
+    void WaitForFrameInUse() const;
     // The log line of an operation on an item (name, file name, frame-buffer
     // number, kind word, outcome), and the same written to channel "OSG".
     std::string ItemLogLine(const char* format, const CPlayItem* item, bool ok) const;
     void LogItem(const char* format, const CPlayItem* item, bool ok) const;
     void SceneExceptionError(char site, CPlayItem* item);
     void RunPlay(COutputPlayThread& thread);
-    void PlayFrame();
-    bool EndPlayIfIdle();
-    void HandlePlayStates();
+    // Hands an item taken off the output on: back to the canvas or dropped.
+    void HandOn(CPlayItem* item, bool wasActive, bool endScene);
+    void EndOfPlay(bool started, bool cancelled, bool emptyStart, int32_t framesPlayed);
+    bool TakeBusyLock();
 
     CFrameBuffer* const m_frameBuffer;
     const bool m_output;
@@ -194,12 +285,23 @@ private:
     std::atomic<bool> m_sceneListLoading{false};
     std::atomic<bool> m_restart{false};
     std::atomic<int64_t> m_playedFrames{0};
+    std::atomic<int32_t> m_lastPlayFrames{0};
+    COutputPlayThread* m_pacingThread = nullptr; // the play thread during a play (its own use only)
     std::atomic<int64_t> m_worstFrameStep{0};
     std::atomic<int64_t> m_worstPendingWait{0};
     ThreadEvent m_playDone{ThreadEvent::ResetMode::Manual, false};
-    std::mutex m_threadLock; // guards m_playThread (made, replaced, ended)
+    mutable std::mutex m_threadLock; // guards m_playThread (made, replaced, ended) and m_abandonedThreads
     std::unique_ptr<COutputPlayThread> m_playThread;
+    std::vector<std::unique_ptr<COutputPlayThread>> m_abandonedThreads;
     std::atomic<std::thread::id> m_playThreadId{};
+    // The play holds the busy lock from the moment it decides to end.
+    std::unique_lock<std::recursive_mutex> m_endingLock;
+    std::unique_lock<std::mutex> m_frameGuard; // the play thread's hold of m_frameLock
+    // Held by the play thread while it uses its copy of the play items (a
+    // frame); taken by a thread that hands an item taken off to its owner.
+    mutable std::mutex m_frameLock;
+    mutable std::mutex m_activationLock; // guards m_activations
+    std::deque<GlobalActivationItem> m_activations;
 };
 
 } // namespace orvia

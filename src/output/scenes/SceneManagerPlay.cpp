@@ -86,93 +86,6 @@ bool CSceneManager::StartOutput()
     return true;
 }
 
-void CSceneManager::RunPlay(COutputPlayThread& thread)
-{
-    m_playThreadId.store(std::this_thread::get_id());
-    // PrePlay.
-    m_frameBuffer->SetCancelRequested(false);
-    m_pendingPlayState.store(kNoPendingPlayState);
-    m_playedFrames.store(0);
-    m_frameBuffer->SetRunning(true);
-    auto next = std::chrono::steady_clock::now();
-    const double rate = m_frameBuffer->GetFrameRate();
-    const auto period = std::chrono::microseconds(static_cast<int64_t>(1e6 / (rate > 1.0 ? rate : 29.97)));
-    for (;;) {
-        const auto stepStart = std::chrono::steady_clock::now();
-        try {
-            PlayFrame();
-        } catch (...) {
-            CLogger::Instance().Log(15, "FB", "Play thread Play loop caught exception");
-        }
-        const int64_t step = std::chrono::duration_cast<std::chrono::microseconds>(
-                                 std::chrono::steady_clock::now() - stepStart).count();
-        if (step > m_worstFrameStep.load()) {
-            m_worstFrameStep.store(step);
-        }
-        m_playedFrames.fetch_add(1);
-        if (EndPlayIfIdle()) {
-            break;
-        }
-        next += period;
-        if (!thread.SleepUntil(next)) {
-            // Quitting: the play ends here.
-            std::lock_guard busy(m_busyLock);
-            m_busy.store(false);
-            break;
-        }
-    }
-    // PostPlay.
-    m_frameBuffer->SetRunning(false);
-    m_playDone.Set();
-}
-
-bool CSceneManager::EndPlayIfIdle()
-{
-    const bool cancelled = m_frameBuffer->IsCancelRequested();
-    if (!cancelled && GetPlayMapSize() > 0) {
-        return false;
-    }
-    // The decision to end is taken under the busy lock: an add made before
-    // it is played, and a start after it sees no play and starts a new one.
-    std::lock_guard busy(m_busyLock);
-    if (!cancelled && (GetPendingAddCount() > 0 || GetPlayMapSize() > 0)) {
-        return false;
-    }
-    m_busy.store(false);
-    return true;
-}
-
-void CSceneManager::PlayFrame()
-{
-    if (ProcessPendingAdds() != nullptr) {
-        m_frameBuffer->NotifyMainWindow(kMsgScenesAdded, nullptr, QString());
-    }
-    const int32_t pending = m_pendingPlayState.exchange(kNoPendingPlayState);
-    std::vector<CPlayItem*> dropped;
-    {
-        std::lock_guard lock(m_playMapLock);
-        for (const auto& entry : m_playMap) {
-            CPlayItem* item = entry.second;
-            if (pending != kNoPendingPlayState) {
-                item->SetPlayState(static_cast<uint32_t>(pending), false);
-            }
-            item->CommitPending();
-            m_frameBuffer->RenderPlayItem(*item, static_cast<int32_t>(m_playedFrames.load()));
-            const uint32_t state = item->GetPlayState();
-            if (state == 0 || (state & (CPlayItem::kStateFinal | CPlayItem::kStateEnding)) != 0) {
-                dropped.push_back(item);
-            }
-        }
-        for (CPlayItem* item : dropped) {
-            RemoveLocked(item);
-        }
-    }
-    for (CPlayItem* item : dropped) {
-        item->SetSceneManager(nullptr);
-        m_frameBuffer->OnItemDropped(item);
-    }
-}
-
 CPlayItem* CSceneManager::ProcessPendingAdds()
 {
     CPlayItem* first = nullptr;
@@ -195,15 +108,28 @@ CPlayItem* CSceneManager::ProcessPendingAdds()
         while (!m_pendingAdds.empty()) {
             CPlayItem* item = m_pendingAdds.front();
             m_pendingAdds.pop_front();
+            // A message of the name of one on air replaces it by an update.
+            CPlayItem* updated = m_output ? UpdateTransition(item) : nullptr;
             if (!first) {
                 first = item;
+                // A take sends every other non-persistent message out.
+                if (m_output) {
+                    AlertNonPersistent(updated, true);
+                }
             }
             if (!item->IsPersistent()) {
                 m_nonPersistent.emplace(item->GetId(), item);
             }
             item->SetSceneManager(this);
+            item->ResetOutputFrame();
             m_current.exchange(item);
-            InsertLocked(item, item->GetPriority());
+            auto old = updated ? FindLocked(updated) : m_playMap.end();
+            if (old != m_playMap.end()) {
+                // Directly in front of the message it updates.
+                m_playMap.emplace_hint(old, old->first, item);
+            } else {
+                InsertLocked(item, item->GetPriority());
+            }
             lines.push_back(ItemLogLine("AddToPlayMap => %s (%s) to FB%d %s %s", item, true));
         }
     }
@@ -224,7 +150,7 @@ bool CSceneManager::FinishPlay(uint32_t timeoutMs)
     return done;
 }
 
-void CSceneManager::EndPlayThread()
+bool CSceneManager::EndPlayThread(uint32_t waitMs)
 {
     std::unique_ptr<COutputPlayThread> thread;
     {
@@ -232,18 +158,52 @@ void CSceneManager::EndPlayThread()
         thread = std::move(m_playThread);
     }
     if (!thread) {
-        return;
+        return true;
     }
-    // The play is asked to end; the thread then ends and is joined, so that
-    // nothing it touches goes before it.
+    // The play is asked to end and given time to do so: a thread is never
+    // frozen from outside (it could hold a lock or the render context).
     if (m_busy.load() && m_frameBuffer) {
         m_frameBuffer->SetCancelRequested(true);
     }
     thread->Wake();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (m_busy.load() && std::chrono::steady_clock::now() < deadline) {
+        thread->Wake();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (m_busy.load()) {
+        // Still busy: left to finish by itself, and kept so that nothing it
+        // uses goes away; the destructor waits for it.
+        CLogger::Instance().Log(15, "OSG", "FB%d %s play thread %d did not end within %u ms; left running",
+                                m_frameBuffer ? m_frameBuffer->GetNumber() : -1, GetKindName(), thread->GetThreadId(),
+                                waitMs);
+        thread->RequestQuit();
+        std::lock_guard lock(m_threadLock);
+        m_abandonedThreads.push_back(std::move(thread));
+        return false;
+    }
     thread->Quit();
     thread.reset();
-    std::lock_guard busy(m_busyLock);
-    m_busy.store(false);
+    return true;
+}
+
+size_t CSceneManager::GetAbandonedThreadCount() const
+{
+    std::lock_guard lock(m_threadLock);
+    return m_abandonedThreads.size();
+}
+
+void CSceneManager::JoinAbandonedThreads()
+{
+    std::vector<std::unique_ptr<COutputPlayThread>> threads;
+    {
+        std::lock_guard lock(m_threadLock);
+        threads.swap(m_abandonedThreads);
+    }
+    for (auto& thread : threads) {
+        CLogger::Instance().Log(3, "OSG", "Waiting for play thread %d left running", thread->GetThreadId());
+        thread->Quit();
+    }
 }
 
 // ---- takes and transfers ----

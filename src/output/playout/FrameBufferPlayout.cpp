@@ -1,0 +1,256 @@
+// The frame buffer's part in a play: its events, status line, start gate,
+// the base rendering of an item and the read-back of rows, the operations
+// sent to a paired buffer, and the release of a pause.
+
+#include "output/FrameBuffer.h"
+
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "output/playout/MessageLabel.h"
+#include "output/playout/PairedOperations.h"
+#include "output/playout/PauseCheck.h"
+#include "output/ports/OutputPluginEvents.h"
+#include "output/ports/OutputPreferences.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
+#include "platform/dispatch/Variant.h"
+#include "platform/log/Logger.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/ports/PluginEvents.h"
+
+#include <algorithm>
+
+namespace orvia {
+
+namespace {
+
+constexpr uint32_t kGlUnsignedByte = 0x1401;
+constexpr uint32_t kLongestOperationWaitMs = 1000;
+
+} // namespace
+
+// ---- events ----
+
+void CFrameBuffer::FireFrameBufferEvent(int32_t code)
+{
+    IPluginEvents* events = Service<IPluginEvents>();
+    if (!events) {
+        return;
+    }
+    events->FireEventEx(code, Variant::FromI4(GetNumber()));
+    CFrameBuffer* alternate = GetAlternateBuffer();
+    if (alternate && alternate != this) {
+        events->FireEventEx(code, Variant::FromI4(alternate->GetNumber()));
+    }
+}
+
+int32_t CFrameBuffer::FireFrameEventAll(int32_t frame, int32_t kind)
+{
+    IOutputPluginEvents* events = Service<IOutputPluginEvents>();
+    if (!events) {
+        return 0;
+    }
+    int32_t result = events->FireFrameEvent(GetNumber(), frame, kind, 0);
+    CFrameBuffer* alternate = GetAlternateBuffer();
+    if (alternate && alternate != this) {
+        result = events->FireFrameEvent(alternate->GetNumber(), frame, kind, 0);
+    }
+    return result;
+}
+
+// ---- status line ----
+
+QString CFrameBuffer::GetStatusText() const
+{
+    std::lock_guard lock(m_statusLock);
+    return m_statusText;
+}
+
+QString CFrameBuffer::GetDefaultStatusText()
+{
+    // The status text of the first running item on air whose scene asks for one.
+    QString text;
+    if (CSceneManager* output = GetOutputSceneManager()) {
+        std::vector<CPlayItem*> items;
+        output->GetPlayMapItems(items);
+        for (CPlayItem* item : items) {
+            const CSceneGraph* scene = item->GetScene();
+            if (scene && (item->GetPlayState() & 0x4) != 0 && !scene->GetStatusText().isEmpty()) {
+                text = scene->GetStatusText();
+                break;
+            }
+        }
+    }
+    return text;
+}
+
+bool CFrameBuffer::StoreStatusText(const QString& text)
+{
+    {
+        std::lock_guard lock(m_statusLock);
+        if (m_statusText == text) {
+            return false;
+        }
+        m_statusText = text;
+    }
+    OnStatusTextChanged(text);
+    return true;
+}
+
+void CFrameBuffer::ShowStatus(const QString& text)
+{
+    StoreStatusText(text.isEmpty() ? GetDefaultStatusText() : text);
+}
+
+void CFrameBuffer::OnStatusTextChanged(const QString& text)
+{
+    const QString line = QStringLiteral("FB%1 %2").arg(GetNumber()).arg(text.isEmpty() ? QStringLiteral("Resumed") : text);
+    if (IOutputPluginEvents* events = Service<IOutputPluginEvents>()) {
+        events->FireStatus(6, line);
+    }
+    // Logged as text: a status never becomes a format.
+    CLogger::Instance().Log(3, "StatusText", "%s", line.toUtf8().constData());
+}
+
+QString CFrameBuffer::GetMessageLabel()
+{
+    CSceneManager* manager = GetOutputSceneManager();
+    if (!manager || !manager->IsPlayThread()) {
+        manager = GetCanvasSceneManager();
+    }
+    CPlayItem* item = manager ? manager->GetCurrentItem() : nullptr;
+    if (!item) {
+        return QString();
+    }
+    return MessageLabelOf(item->GetFilePath(), OutputPreferenceDefaults::KeepMessageNumbers());
+}
+
+// ---- preload and start ----
+
+bool CFrameBuffer::ClearPreload()
+{
+    if (IsPreloading()) {
+        return false;
+    }
+    SetPreloaded(false);
+    SetPreloadedFrames(0);
+    return true;
+}
+
+bool CFrameBuffer::PassStartGate(bool ask)
+{
+    if (GetFeature(12) != 0) {
+        return true;
+    }
+    if (IsCancelRequested()) {
+        return false;
+    }
+    if (ask && !ConfirmPlayStart()) {
+        return false;
+    }
+    return !IsCancelRequested();
+}
+
+// ---- rendering ----
+
+IOutputCutEffect* CFrameBuffer::GetEffectOutFor(CPlayItem* item)
+{
+    (void)item;
+    return nullptr;
+}
+
+bool CFrameBuffer::RenderItem(CPlayItem& item, int32_t frame, int32_t field, bool firstPass)
+{
+    if (firstPass) {
+        RenderPlayItem(item, frame);
+    }
+    CSceneGraph* scene = item.GetScene();
+    if (!scene) {
+        return true;
+    }
+    const int32_t itemFrame = item.GetOutputFrame();
+    scene->BindFrameBuffer(this);
+    scene->Render(-1, itemFrame, field, 0, false);
+    scene->BindFrameBuffer(nullptr);
+    // Finished once the last frame of its animation is on output.
+    return itemFrame >= item.GetPlayLength() - 1;
+}
+
+void CFrameBuffer::ReadOutputRows(int32_t y, int32_t rows, int32_t width, uint32_t format, uint8_t* address)
+{
+    GL(ContextTypeCurrent)->ReadPixels(0, y, width, rows, format, kGlUnsignedByte, address);
+}
+
+// ---- paired buffers ----
+
+bool CFrameBuffer::CanTriggerOperation() const
+{
+    const CFrameBuffer* alternate = GetAlternateBuffer();
+    if (!alternate || !IsRunning()) {
+        return false;
+    }
+    const CSceneManager* peerOutput = alternate->GetOutputSceneManager();
+    return peerOutput && peerOutput->IsPlaying();
+}
+
+bool CFrameBuffer::TriggerOperation(int32_t operation, uintptr_t argument, uint32_t timeoutMs)
+{
+    const CSceneManager* output = GetOutputSceneManager();
+    if (!output || !output->IsPlayThread()) {
+        return false;
+    }
+    CFrameBuffer* alternate = GetAlternateBuffer();
+    if (operation == 0 ? alternate == nullptr : !CanTriggerOperation()) {
+        return false;
+    }
+    // The stereo-geometry operations (2 to 6) are for a pair that draws
+    // each eye's geometry; no buffer here does.
+    if (operation >= 2 && operation <= 6) {
+        return false;
+    }
+    const char* name = CPairedOperations::GetName(operation);
+    CLogger& log = CLogger::Instance();
+    if (log.IsEnabled()) {
+        log.Log(1, "Stereo", "OP Trigger: %s", name);
+    }
+    CPairedOperations& queue = alternate->GetOperationQueue();
+    const uint64_t serial = queue.Post(operation, argument);
+    // A peer that does not answer must not hold the output up for good: a
+    // wait "without limit" ends after a second, logged like any time-out.
+    const uint32_t wait = std::min(timeoutMs, kLongestOperationWaitMs);
+    const CPairedOperations::WaitResult result =
+        queue.WaitDone(serial, wait, [this] { return IsCancelRequested(); });
+    if (result == CPairedOperations::WaitResult::TimedOut) {
+        log.Log(7, "Stereo", "OP %s on FB%d timed out after %u ms", name, alternate->GetNumber(), wait);
+    } else if (result == CPairedOperations::WaitResult::Cancelled) {
+        log.Log(3, "Stereo", "OP %s on FB%d not waited for: play cancelled", name, alternate->GetNumber());
+    }
+    return true;
+}
+
+bool CFrameBuffer::ReceiveOperation(int32_t operation, uintptr_t argument)
+{
+    (void)operation;
+    (void)argument;
+    return false;
+}
+
+int32_t CFrameBuffer::ServeOperations()
+{
+    return m_operations->Serve(
+        [this](const CPairedOperations::Operation& op) { ReceiveOperation(op.number, op.argument); });
+}
+
+// ---- pauses ----
+
+bool CFrameBuffer::ReleasePause(int32_t kind)
+{
+    if (kind != 1 && kind != 2) {
+        return false;
+    }
+    const bool held = m_pauseCheck->IsActive();
+    m_pauseCheck->Release();
+    return held;
+}
+
+} // namespace orvia

@@ -1,0 +1,92 @@
+// The preload of an output: the frames a back-end can hold of the canvas
+// message are rendered into it before the play starts, so that the play
+// begins without a gap.
+
+#include "output/FrameBuffer.h"
+
+#include "output/ports/OutputPreferences.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
+#include "platform/log/Logger.h"
+#include "scene/graph/SceneGraph.h"
+
+namespace orvia {
+
+bool CFrameBuffer::PreloadFrame(int32_t frame, bool frameScan)
+{
+    (void)frame;
+    (void)frameScan;
+    return false;
+}
+
+int32_t CFrameBuffer::Preload(bool prepareTemplates)
+{
+    if (IsPlaying() || IsRunning() || IsPreloading()) {
+        return 0;
+    }
+    const bool hadCount = GetPreloadedFrames() > 0;
+    SetPreloaded(false);
+    SetPreloadedFrames(0);
+    SetPreloading(true);
+    CSceneGraph* scene = GetScene();
+    if (!scene || !SizePBufferContext(GetStandardNumber())) {
+        SetPreloading(false);
+        return 0;
+    }
+    SetCancelRequested(false);
+    if (prepareTemplates) {
+        scene->PrepareTemplates(true, false);
+    }
+    const int32_t playEnd = scene->GetMaxEndFrame();
+    const int32_t available = scene->IsStatic(true) ? 1 : playEnd + 1;
+    if (available < 1) {
+        SetPreloading(false);
+        return 0;
+    }
+    PreloadRequest request;
+    request.availableFrames = available;
+    request.defaultFrames = OutputPreferenceDefaults::DefaultPreloadFrames();
+    request.maxFrames = GetMaxPreloadFrames();
+    request.minFrames = GetMinPreloadFrames();
+    const PreloadPlan plan = PlanPreload(request, m_pauseTable, m_loopTable);
+    PrepareOutputBuffers(plan.frames + plan.extraFrames);
+    ShowStatus(QString::asprintf("Preloading %df on FB%d", plan.frames, GetNumber()));
+    int32_t done = 0;
+    int32_t extra = plan.extraFrames;
+    int32_t frame = 0;
+    while (done < plan.frames || extra > 0) {
+        CLogger& log = CLogger::Instance();
+        if (log.IsEnabled()) {
+            log.Log(1, "Soft Type-on", "PreloadHW is Buffering frame %d %d", frame, extra);
+        }
+        if (!PreloadFrame(frame, IsFrameScan())) {
+            break;
+        }
+        if (done < plan.frames) {
+            ++done;
+            ++frame;
+        } else {
+            --extra;
+        }
+        if (IsCancelRequested()) {
+            break;
+        }
+    }
+    QString text;
+    if (plan.frames > 0 && done == plan.frames) {
+        SetPreloadedFrames(plan.frames);
+        SetPreloaded(true);
+        text = QString::asprintf("Animation preloaded on FB%d", GetNumber());
+    } else if (hadCount) {
+        text = QString::asprintf("Preload did not complete on FB%d", GetNumber());
+    }
+    ShowStatus(text);
+    SetCancelRequested(false);
+    SetPreloading(false);
+    if (prepareTemplates) {
+        scene->PrepareTemplates(false, false);
+    }
+    return GetPreloadedFrames();
+}
+
+} // namespace orvia

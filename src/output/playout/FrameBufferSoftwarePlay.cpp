@@ -1,0 +1,216 @@
+// The output play of the canvas message on a frame buffer's own play
+// thread: the start (Play), the job of the thread (the back-end's own play,
+// or the software play loop PlayAnimation), the reports of its end, and the
+// stop of an output.
+//
+// Reports: after every software play kPlayDone (WM_USER+587) goes out; when
+// the play ended on a cancel that was not a Stop, kPlayCancelled
+// (WM_USER+586, "FB number,-1") goes out once.
+
+#include "output/FrameBuffer.h"
+
+#include "output/playout/PauseCheck.h"
+#include "output/scenes/OutputPlayThread.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
+#include "platform/log/Logger.h"
+#include "platform/registry/RegistryStore.h"
+#include "scene/graph/SceneGraph.h"
+
+namespace orvia {
+
+namespace {
+
+constexpr int32_t kEventGate = 7;
+constexpr int32_t kEventStartConfirmed = 28;
+constexpr int32_t kEventStarted = 8;
+constexpr int32_t kEventCancelled = 9;
+constexpr int32_t kEventEnded = 13;
+constexpr int32_t kEventStopped = 41;
+
+// Sets a flag for the life of a scope.
+class BusyFlag
+{
+public:
+    explicit BusyFlag(std::atomic<bool>& flag) : m_flag(flag) { m_flag.store(true); }
+    ~BusyFlag() { m_flag.store(false); }
+    BusyFlag(const BusyFlag&) = delete;
+    BusyFlag& operator=(const BusyFlag&) = delete;
+
+private:
+    std::atomic<bool>& m_flag;
+};
+
+} // namespace
+
+bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
+{
+    if (IsPlaying() || IsRunning()) {
+        return false;
+    }
+    ShowStatus(QString());
+    SetCancelRequested(false);
+    if (!IsPreloaded()) {
+        // The back-end renders ahead what it can hold.
+        SetPreloadedFrames(0);
+    }
+    m_playing.store(true);
+    m_playingEvent.Reset();
+    SetConfirmStartOption(useConfirmSetting && GetConfirmStartOption());
+    m_playArgument.store(playArgument);
+    m_stopped.store(false);
+    std::lock_guard lock(m_outputThreadLock);
+    if (!m_outputPlayThread) {
+        m_outputPlayThread = std::make_unique<COutputPlayThread>(
+            [this](COutputPlayThread&) {
+                BusyFlag busy(m_outputThreadBusy);
+                const bool hardware = (GetPlayCaps() & 1u) != 0;
+                bool failed = false;
+                try {
+                    if (hardware) {
+                        PlayHardware(m_playArgument.load());
+                    } else {
+                        PlayAnimation();
+                    }
+                } catch (...) {
+                    failed = true;
+                    CLogger::Instance().Log(15, "FB", "FB%d play caught exception", GetNumber());
+                }
+                if (hardware && !failed) {
+                    // The back-end reports its own end.
+                    return;
+                }
+                m_playing.store(false);
+                m_playingEvent.Set();
+                if (failed) {
+                    PromptRequest request;
+                    request.text = QStringLiteral("Error on Play");
+                    request.icon = PromptIcon::Error;
+                    Prompt(request);
+                }
+                if (IsCancelRequested() && !WasStopped()) {
+                    NotifyMainWindow(kMsgPlayCancelled, nullptr, QStringLiteral("%1,-1").arg(GetNumber()));
+                    SetCancelRequested(false);
+                }
+                NotifyMainWindow(kMsgPlayDone, nullptr, QString());
+            },
+            nullptr, ThreadPriority::TimeCritical);
+    }
+    m_outputPlayThread->Resume();
+    return true;
+}
+
+bool CFrameBuffer::PlayHardware(int32_t argument)
+{
+    (void)argument;
+    return false;
+}
+
+bool CFrameBuffer::PlayAnimation()
+{
+    if (GetOutputSceneManager() || !IsPreloaded()) {
+        PrepareOutputBuffers(0);
+    }
+    CSceneGraph* scene = GetScene();
+    if (!scene) {
+        return false;
+    }
+    SetRunning(true);
+    const bool is720p = GetStandardNumber() == 3;
+    int32_t frame = IsPreloaded() ? GetPreloadedFrames() : 0;
+    const int32_t first = frame;
+    SetTransportMode(0);
+    bool gatePassed = false;
+    bool stop = false;
+    bool refused = false;
+    while (!stop) {
+        if (!gatePassed) {
+            m_outputStartGate.store(true);
+            FireFrameBufferEvent(kEventGate);
+            const bool ask = (GetPlayCaps() & 0x24u) != 0 || PassStartGate(GetConfirmStartOption());
+            if (!ask) {
+                m_outputStartGate.store(false);
+                refused = true;
+                break;
+            }
+            const bool started = StartOutput(0x7FFFFFFF);
+            FireFrameBufferEvent(kEventStartConfirmed);
+            gatePassed = true;
+            if (started) {
+                FireFrameBufferEvent(kEventStarted);
+            } else {
+                m_outputStartGate.store(false);
+                stop = true;
+            }
+        }
+        SetCueFrame(frame);
+        if (RenderOutputFrame(frame, is720p, nullptr) != 0) {
+            stop = true;
+        }
+        if (IsCancelRequested()) {
+            stop = true;
+        }
+        ++frame;
+    }
+    ClearPreload();
+    if (gatePassed) {
+        FinishOutput(frame, 5);
+    }
+    SetCurrentFrame(refused ? first : frame);
+    FireFrameBufferEvent(IsCancelRequested() ? kEventCancelled : kEventEnded);
+    m_outputStartGate.store(false);
+    ShowStatus(QString());
+    m_asyncStopEvent.Set();
+    SetTransportMode(0);
+    SetRunning(false);
+    m_playing.store(false);
+    ClearPreload();
+    return true;
+}
+
+bool CFrameBuffer::Stop(bool erase)
+{
+    // Marked first: the play that this stop ends must not report a cancel.
+    m_stopped.store(true);
+    StopBuffer(erase);
+    FireFrameBufferEvent(kEventStopped);
+    return true;
+}
+
+void CFrameBuffer::StopBuffer(bool erase)
+{
+    const int32_t ignore =
+        CRegistryStore::Instance().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("IgnoreEvent24"), 0);
+    if (ignore > 0) {
+        CLogger::Instance().Log(1, "Main", "Ignoring CFrameBuffer(%d)::StopBuffer. Orvia Event 24 will not be sent",
+                                GetNumber());
+        return;
+    }
+    CSceneManager* output = GetOutputSceneManager();
+    if (output) {
+        output->CancelAll();
+    }
+    if (output && output->GetPlayMapSize() > 0) {
+        CLogger::Instance().Log(1, "Erase", "Calling the Cancel for FB%d", GetNumber());
+        SetCancelRequested(true);
+        output->FinishPlay(5000);
+        if (erase) {
+            Erase();
+        }
+        // Everything on the output leaves it (back to the canvas when the
+        // preference says so).
+        output->EndOutput();
+    } else if (erase) {
+        Erase();
+    }
+    if (IsPlaying()) {
+        ShowStatus(QString());
+        SetCancelRequested(true);
+        m_playing.store(false);
+        m_playingEvent.Set();
+        GetPauseCheck().ClearRelease();
+        m_asyncStopEvent.Reset();
+    }
+}
+
+} // namespace orvia

@@ -1,0 +1,104 @@
+#include "output/playout/SimulatedFrameBuffer.h"
+
+#include "output/scenes/SceneManager.h"
+
+#include <cmath>
+
+namespace orvia {
+
+namespace {
+
+constexpr uint32_t kGlBgra = 0x80E1;
+
+} // namespace
+
+CSimulatedFrameBuffer::CSimulatedFrameBuffer(IFrameBufferManager* manager, uint32_t standard, FrameRate rate, bool fast)
+    : CFrameBuffer(manager), m_pacer(rate, fast)
+{
+    SetStandard(standard);
+    int32_t width = 0;
+    int32_t height = 0;
+    if (GetVideoStandardSize(static_cast<int32_t>(standard & 0xF), &width, &height, nullptr)) {
+        SetResolution(CS(width, height, 1, 1, 0, 0, static_cast<float>(rate.ToDouble())));
+    }
+}
+
+CSimulatedFrameBuffer::~CSimulatedFrameBuffer()
+{
+    // The play calls this back-end's slots: it ends before the back-end goes.
+    StopPlayThreads();
+}
+
+CSimulatedFrameBuffer::Record CSimulatedFrameBuffer::GetRecord() const
+{
+    std::lock_guard lock(m_recordLock);
+    return m_record;
+}
+
+bool CSimulatedFrameBuffer::PrepareOutputBuffers(int32_t)
+{
+    m_outputFrame = 0;
+    std::lock_guard lock(m_recordLock);
+    const int64_t starts = m_record.starts;
+    const int64_t finishes = m_record.finishes;
+    m_record = Record{};
+    m_record.starts = starts;
+    m_record.finishes = finishes;
+    return true;
+}
+
+bool CSimulatedFrameBuffer::StartOutput(int32_t)
+{
+    std::lock_guard lock(m_recordLock);
+    ++m_record.starts;
+    return true;
+}
+
+bool CSimulatedFrameBuffer::FinishOutput(int32_t, uint32_t)
+{
+    std::lock_guard lock(m_recordLock);
+    ++m_record.finishes;
+    return true;
+}
+
+int32_t CSimulatedFrameBuffer::RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items)
+{
+    const int32_t base = CFrameBuffer::RenderOutputFrame(frame, is720p, items);
+    if (m_outputFrame == 0) {
+        m_pacer.Start();
+    }
+    bool finished = false;
+    if (CSceneManager* output = GetOutputSceneManager()) {
+        output->RenderFrame(GetWidth(), GetHeight(), nullptr, kGlBgra, 0, &finished, items);
+    }
+    {
+        std::lock_guard lock(m_recordLock);
+        ++m_record.frames;
+        m_record.fields += IsInterlaced() ? 2 : 1;
+        if (m_record.firstFrame < 0) {
+            m_record.firstFrame = frame;
+        }
+        m_record.lastFrame = frame;
+    }
+    Pace();
+    return kOutputFrameRendered | (finished ? kOutputFrameEnded : 0) | (base & kOutputFrameEnded);
+}
+
+void CSimulatedFrameBuffer::Pace()
+{
+    // Frame n is shown at the deadline of frame n + 1.
+    const int64_t due = ++m_outputFrame;
+    const FrameRate rate = m_pacer.GetRate();
+    const long double exact = std::floor(static_cast<long double>(due) * static_cast<long double>(rate.denominator)
+                                         * 1e9L / static_cast<long double>(rate.numerator));
+    const int64_t drift = std::llabs(m_pacer.OffsetNanos(due) - static_cast<int64_t>(exact));
+    const int64_t late = m_pacer.WaitFor(due);
+    std::lock_guard lock(m_recordLock);
+    m_record.driftNanos = std::max(m_record.driftNanos, drift);
+    if (late > 0) {
+        ++m_record.lateFrames;
+        m_record.worstLateNanos = std::max(m_record.worstLateNanos, late);
+    }
+}
+
+} // namespace orvia

@@ -1,0 +1,68 @@
+#pragma once
+
+// CSimulatedFrameBuffer: an output back-end without video hardware. Each
+// output frame is composed by the output scene manager's render loop
+// (CSceneManager::RenderFrame) at the buffer's picture size, then held until
+// the frame's deadline on the monotonic clock at the output's exact rate
+// (CFramePacer: deadlines from the start time and the frame count). It
+// records what it got: frames and fields, frames that came after their
+// deadline, the worst lateness and the deadline drift.
+//
+// Frame n is due at the deadline of frame n + 1 after the start (one frame
+// period to compose it). Fast mode never sleeps: the same frames, as fast as
+// they can be composed.
+
+#include "output/FrameBuffer.h"
+#include "output/playout/FramePacer.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace orvia {
+
+class CSimulatedFrameBuffer : public CFrameBuffer
+{
+public:
+    // What the output has been given since its last start.
+    struct Record
+    {
+        int64_t frames = 0;
+        int64_t fields = 0;
+        int64_t lateFrames = 0;
+        int64_t worstLateNanos = 0;
+        // The largest difference between a deadline and the start plus the
+        // exact time of that many frames, in nanoseconds.
+        int64_t driftNanos = 0;
+        int32_t firstFrame = -1;
+        int32_t lastFrame = -1;
+        int64_t starts = 0;
+        int64_t finishes = 0;
+    };
+
+    // `standard` is the video standard word (number and scan code).
+    CSimulatedFrameBuffer(IFrameBufferManager* manager, uint32_t standard, FrameRate rate, bool fast);
+    ~CSimulatedFrameBuffer() override;
+
+    FrameRate GetExactRate() const { return m_pacer.GetRate(); }
+    bool IsFast() const { return m_pacer.IsFast(); }
+    Record GetRecord() const;
+
+    int32_t GetOutputKind() const override { return 1; }
+    QString GetBoardType() const override { return QStringLiteral("Simulated"); }
+    int32_t GetMaxBufferDepth() const override { return 2; }
+    int32_t GetMinBufferDepth() const override { return 1; }
+    bool PrepareOutputBuffers(int32_t depth) override;
+    bool StartOutput(int32_t limit) override;
+    int32_t RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items) override;
+    bool FinishOutput(int32_t framesPlayed, uint32_t flags) override;
+
+private:
+    void Pace();
+
+    CFramePacer m_pacer;
+    mutable std::mutex m_recordLock; // guards m_record
+    Record m_record;
+    int64_t m_outputFrame = 0; // play thread only
+};
+
+} // namespace orvia

@@ -1,0 +1,33 @@
+#pragma once
+
+// ITouchHotSpots: the hot spots of a node's transformation as a touch on an
+// output meets them (the touch subsystem owns hot spots and their
+// reactions). Installed as a service; without one a touch hits nothing.
+
+#include "platform/services/ServiceSlot.h"
+
+#include <QPointF>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class CNode;
+class CTransformation;
+
+namespace orvia {
+
+class ITouchHotSpots
+{
+public:
+    virtual ~ITouchHotSpots() = default;
+    virtual int32_t CountHotSpots(const CNode& node, const CTransformation& transformation) const = 0;
+    // Whether hot spot `index` is hit by the points at the node's `frame`
+    // (one point for a touch, several for a stroke or gesture `name`).
+    virtual bool IsHit(const CNode& node, const CTransformation& transformation, int32_t index,
+                       const std::vector<QPointF>& points, int32_t frame, const QString& name) const = 0;
+    // Runs every reaction of the hot spot, in order.
+    virtual void Trigger(CNode& node, CTransformation& transformation, int32_t index) = 0;
+};
+
+} // namespace orvia

@@ -1,0 +1,350 @@
+// The play loop of a scene manager's play thread: the preload, then one
+// output frame after another (queued adds and global activations taken in
+// between frames, the back-end asked for each frame, the play states
+// applied after it) until the items have finished, a cancel is asked for or
+// output cannot start; then the end of the play is reported.
+//
+// Events of a play, in order: 34 preload, 35 play loop, 28 output start,
+// then after the last frame 37 frame loop ended, 9 when cancelled, 29 play
+// ended (and 23 with -1 after a play that started with nothing on output).
+
+#include "output/scenes/SceneManager.h"
+
+#include "output/FrameBuffer.h"
+#include "output/playout/FramePacer.h"
+#include "output/ports/OutputPreferences.h"
+#include "output/scenes/OutputPlayThread.h"
+#include "output/scenes/PlayItem.h"
+#include "platform/dispatch/Variant.h"
+#include "platform/log/Logger.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/ports/PluginEvents.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace orvia {
+
+namespace {
+
+constexpr int32_t kEventPlayThreadStart = 30;
+constexpr int32_t kEventPreload = 34;
+constexpr int32_t kEventPlayLoop = 35;
+constexpr int32_t kEventOutputStarted = 28;
+constexpr int32_t kEventFrameLoopEnded = 37;
+constexpr int32_t kEventCancelled = 9;
+constexpr int32_t kEventPlayEnded = 29;
+constexpr int32_t kEventEmptyStart = 23;
+constexpr int32_t kSceneEventUpdateStarted = 31;
+// A text for the main frame's status bar.
+constexpr uint32_t kMsgStatusText = WM_APP + 1;
+
+// The exact rate of a nominal frame rate (29.97 is 30000/1001).
+FrameRate ExactRate(double rate)
+{
+    if (rate < 1.0) {
+        rate = 29.97;
+    }
+    const double whole = std::round(rate);
+    if (std::fabs(rate - whole) < 0.001) {
+        return FrameRate{static_cast<int64_t>(whole), 1};
+    }
+    return FrameRate{static_cast<int64_t>(std::round(rate * 1001.0 / 1000.0)) * 1000, 1001};
+}
+
+void FireSceneEvent(int32_t event, const CPlayItem& item)
+{
+    if (IPluginEvents* events = Service<IPluginEvents>()) {
+        events->FireEventEx(event, Variant::FromString(QString::number(item.GetId())));
+    }
+}
+
+} // namespace
+
+void CSceneManager::RunPlay(COutputPlayThread& thread)
+{
+    m_playThreadId.store(std::this_thread::get_id());
+    // Before the play.
+    try {
+        m_busy.store(true);
+        m_frameBuffer->SetCancelRequested(false);
+        m_pendingPlayState.store(kNoPendingPlayState);
+        m_frameBuffer->FireFrameBufferEvent(kEventPlayThreadStart);
+    } catch (...) {
+        CLogger::Instance().Log(15, "FB", "Play thread PrePlay caught exception");
+    }
+    m_pacingThread = &thread;
+    try {
+        PreloadAndPlay();
+    } catch (...) {
+        CLogger::Instance().Log(15, "FB", "Play thread Play loop caught exception");
+    }
+    m_pacingThread = nullptr;
+    // After the play: the busy lock was taken when the play decided to end.
+    if (!m_endingLock.owns_lock()) {
+        m_endingLock = std::unique_lock(m_busyLock);
+    }
+    m_busy.store(false);
+    m_endingLock.unlock();
+    m_playDone.Set();
+}
+
+bool CSceneManager::TakeBusyLock()
+{
+    // Never waits for the busy lock while holding the frame.
+    if (m_frameGuard.owns_lock()) {
+        m_frameGuard.unlock();
+    }
+    if (!m_endingLock.owns_lock()) {
+        m_endingLock = std::unique_lock(m_busyLock);
+    }
+    return true;
+}
+
+int32_t CSceneManager::ServiceScenes(const std::vector<CPlayItem*>& items)
+{
+    int32_t serviced = 0;
+    for (CPlayItem* item : items) {
+        // The per-frame step of an item: its requested state takes effect.
+        if (item->GetPendingState() != item->GetPlayState()) {
+            item->CommitPending();
+        }
+        ++serviced;
+    }
+    return serviced;
+}
+
+CPlayItem* CSceneManager::FindActiveTransitionItem()
+{
+    std::lock_guard lock(m_playMapLock);
+    for (const auto& entry : m_playMap) {
+        CPlayItem* item = entry.second;
+        const CSceneGraph* scene = item->GetScene();
+        if (scene && (item->GetPlayState() & 0x4) != 0 && !scene->GetStatusText().isEmpty()) {
+            m_active.store(item);
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+void CSceneManager::PreloadAndPlay()
+{
+    CFrameBuffer& fb = *m_frameBuffer;
+    CLogger& log = CLogger::Instance();
+    const int32_t number = fb.GetNumber();
+
+    // How many frames the back-end renders ahead before output starts.
+    int32_t preload = 5;
+    bool transitionCheck = false;
+    {
+        std::lock_guard pendingLock(m_pendingAddLock);
+        CPlayItem* first = m_pendingAdds.empty() ? nullptr : m_pendingAdds.front();
+        if (!first) {
+            std::lock_guard lock(m_playMapLock);
+            if (!m_playMap.empty() && (m_playMap.begin()->second->GetPendingState() & 0x4) != 0) {
+                first = m_playMap.begin()->second;
+            }
+        }
+        if (first) {
+            preload = first->GetScene() ? OutputPreferenceDefaults::DefaultPreloadFrames() : fb.GetMinBufferDepth();
+            if ((first->GetPendingState() & 0x4) != 0 || (first->GetPlayState() & 0x800) != 0) {
+                transitionCheck = true;
+            } else if ((first->GetPlayState() & 0x1200) == 0) {
+                preload = fb.GetDefaultPreloadFrames();
+            }
+        } else {
+            preload = fb.GetDefaultPreloadFrames();
+        }
+    }
+    preload = std::max(std::min(preload, fb.GetMaxBufferDepth()), fb.GetMinBufferDepth());
+
+    fb.SetPreloading(true);
+    fb.SetPreloadedFrames(preload);
+    fb.FireFrameBufferEvent(kEventPreload);
+    log.Log(3, "OSG", "Preloading %ld frames to FB%d", static_cast<long>(preload), number);
+    const bool preloaded = fb.PrepareOutputBuffers(preload);
+    fb.SetPreloaded(preloaded);
+    fb.SetPreloading(false);
+    if (fb.GetAlternateBuffer()) {
+        fb.TriggerOperation(0, 0, 0xFFFFFFFFu);
+    }
+    if (!preloaded) {
+        fb.SetErrorMessage(QString::asprintf("PRELOAD FAILED ON FB%d (%ld frames)!", number, static_cast<long>(preload)));
+        ProcessPendingAdds();
+        m_pendingPlayState.store(0);
+        HandlePlayStates();
+        TakeBusyLock();
+        return;
+    }
+
+    fb.SetRunning(true);
+    if (fb.IsCurrent() && Service<IOutputPreferences>() && !OutputPreferenceDefaults::StatusUpdatesDuringPlay()) {
+        fb.NotifyMainWindow(kMsgStatusText, nullptr, QStringLiteral("Updates disabled during playback"));
+    }
+    fb.FireFrameBufferEvent(kEventPlayLoop);
+    const bool progressive = !fb.IsInterlaced();
+    CFramePacer pacer(ExactRate(fb.GetFrameRate()));
+    pacer.Start();
+
+    int32_t framesPlayed = 0;
+    int32_t remaining = preload;
+    bool started = false;
+    bool ended = false;
+    bool cancelled = false;
+    bool emptyStart = false;
+    std::vector<CPlayItem*> items;
+    items.reserve(64);
+    try {
+        for (int64_t pass = 0;; ++pass) {
+            bool startEventSent = false;
+            const auto stepStart = std::chrono::steady_clock::now();
+            m_frameGuard = std::unique_lock(m_frameLock);
+            fb.SetCueFrame(framesPlayed);
+            CPlayItem* newItem = ProcessPendingAdds();
+            if (newItem) {
+                fb.NotifyMainWindow(kMsgScenesAdded, nullptr, QString());
+            }
+            RunGlobalActivations();
+            GetPlayMapItems(items);
+            ServiceScenes(items);
+            fb.TriggerOperation(2, 0, 0xFFFFFFFFu);
+            const int32_t result = fb.RenderOutputFrame(framesPlayed, progressive, &items);
+            ended = ended || (result & CFrameBuffer::kOutputFrameEnded) != 0;
+            if (framesPlayed == 0) {
+                FindActiveTransitionItem();
+            }
+            if (!started) {
+                --remaining;
+                if (remaining <= 0 || ended) {
+                    const bool confirm = !m_restart.exchange(false) && fb.GetConfirmStartOption();
+                    int32_t available = 0x7FFFFFFF;
+                    if (items.empty()) {
+                        available = 1;
+                        emptyStart = true;
+                    } else if (ended && remaining > 0) {
+                        available = preload - remaining;
+                    }
+                    log.Log(3, "OSG", "Preloading complete; starting playback on FB%d", number);
+                    if (!fb.PassStartGate(confirm)) {
+                        log.Log(3, "OSG", "Playback cancelled on FB%d", number);
+                        cancelled = true;
+                        fb.SetCancelRequested(true);
+                        TakeBusyLock();
+                        break;
+                    }
+                    fb.FireFrameBufferEvent(kEventOutputStarted);
+                    startEventSent = true;
+                    if (transitionCheck) {
+                        FindActiveTransitionItem();
+                    }
+                    started = fb.StartOutput(available);
+                    log.Log(started ? 1 : 7, "OSG", "FB%d StartHW %s", number, started ? "succeeded" : "failed");
+                    if (!started) {
+                        TakeBusyLock();
+                        break;
+                    }
+                }
+            }
+            if (remaining <= 0 && newItem && !startEventSent) {
+                FireSceneEvent(kSceneEventUpdateStarted, *newItem);
+            }
+            if (fb.IsCancelRequested()) {
+                cancelled = true;
+                ended = true;
+            }
+            HandlePlayStates();
+            m_frameGuard.unlock();
+            const int64_t step = std::chrono::duration_cast<std::chrono::microseconds>(
+                                     std::chrono::steady_clock::now() - stepStart)
+                                     .count();
+            if (step > m_worstFrameStep.load()) {
+                m_worstFrameStep.store(step);
+            }
+            if ((result & CFrameBuffer::kOutputFrameRendered) != 0) {
+                ++framesPlayed;
+            } else if (m_pacingThread) {
+                // A back-end that shows nothing does not pace the play: the
+                // loop keeps the output's frame rate itself.
+                if (!m_pacingThread->SleepUntil(pacer.Deadline(pass + 1))) {
+                    cancelled = true;
+                    ended = true;
+                }
+            }
+            m_playedFrames.fetch_add(1);
+            if (!ended && GetPlayMapSize() == 0) {
+                // Nothing left on output: the end is decided under the busy
+                // lock, so that an add made before it is still played.
+                TakeBusyLock();
+                if (GetPendingAddCount() == 0 && GetPlayMapSize() == 0) {
+                    ended = true;
+                } else {
+                    m_endingLock.unlock();
+                }
+            }
+            if (ended) {
+                TakeBusyLock();
+                break;
+            }
+        }
+    } catch (...) {
+        if (m_frameGuard.owns_lock()) {
+            m_frameGuard.unlock();
+        }
+        log.Log(15, "FB", "Play thread render caught exception");
+        fb.SetCancelRequested(true);
+        cancelled = true;
+        TakeBusyLock();
+    }
+    EndOfPlay(started, cancelled, emptyStart, framesPlayed);
+}
+
+void CSceneManager::EndOfPlay(bool started, bool cancelled, bool emptyStart, int32_t framesPlayed)
+{
+    CFrameBuffer& fb = *m_frameBuffer;
+    const int32_t number = fb.GetNumber();
+    fb.FireFrameEventAll(-1, 4);
+    if (!started && fb.IsCancelRequested()) {
+        fb.FireFrameBufferEvent(kEventCancelled);
+    }
+    if (started || cancelled) {
+        const uint32_t flags = (started ? 2u : 0u) | (cancelled ? 1u : 0u);
+        fb.TriggerOperation(13, flags, 0xFFFFFFFFu);
+        fb.FinishOutput(framesPlayed, flags | 4u);
+    }
+    fb.FireFrameBufferEvent(kEventFrameLoopEnded);
+    {
+        std::lock_guard frame(m_frameLock);
+        std::vector<CPlayItem*> items;
+        GetPlayMapItems(items);
+        for (CPlayItem* item : items) {
+            if (item->GetScene()) {
+                fb.TriggerOperation(12, reinterpret_cast<uintptr_t>(item->GetScene()), 0xFFFFFFFFu);
+            }
+        }
+    }
+    fb.TriggerOperation(8, 0, 0xFFFFFFFFu);
+    fb.SetStatusText(QString());
+    fb.GetAsyncStopEvent().Set();
+    fb.SetRunning(false);
+    CLogger::Instance().Log(3, "Main", "FB%d %s (%d frames played)", number, cancelled ? "cancelled" : "finished",
+                            framesPlayed);
+    m_lastPlayFrames.store(framesPlayed);
+    m_pendingPlayState.store(2);
+    {
+        std::lock_guard frame(m_frameLock);
+        HandlePlayStates();
+    }
+    if (emptyStart) {
+        if (IPluginEvents* events = Service<IPluginEvents>()) {
+            events->FireEventEx(kEventEmptyStart, Variant::FromI4(-1));
+        }
+    }
+    if (started && fb.IsCancelRequested()) {
+        fb.FireFrameBufferEvent(kEventCancelled);
+    }
+    fb.FireFrameBufferEvent(kEventPlayEnded);
+    fb.ClearPreload();
+}
+
+} // namespace orvia

@@ -1,0 +1,286 @@
+// How messages leave an output: the per-frame application of play states
+// (the removal rules), the update transition that replaces a message of the
+// same name, the removal of non-persistent messages by a take, the end of
+// output and the expulsion of a failed scene.
+
+#include "output/scenes/SceneManager.h"
+
+#include "output/FrameBuffer.h"
+#include "output/ports/OutputCutEffect.h"
+#include "output/ports/OutputPreferences.h"
+#include "output/scenes/PlayItem.h"
+#include "platform/dispatch/Variant.h"
+#include "platform/log/Logger.h"
+#include "scene/ports/PluginEvents.h"
+#include "scene/graph/SceneGraph.h"
+
+namespace orvia {
+
+namespace {
+
+constexpr uint32_t kLeave = 0x1;
+constexpr uint32_t kOnAir = 0x4;
+constexpr uint32_t kSceneEnded = 0x8;
+constexpr uint32_t kEffectOutTransition = 0x20;
+constexpr uint32_t kUpdateIn = 0x40;
+constexpr uint32_t kUpdateOut = 0x80;
+constexpr uint32_t kCutOut = 0x100;
+constexpr uint32_t kIdle = 0x8000;
+
+bool IsIdleState(uint32_t state)
+{
+    return state == 0 || (state & kIdle) != 0;
+}
+
+} // namespace
+
+void CSceneManager::HandlePlayStates()
+{
+    if (!m_output || !m_frameBuffer) {
+        return;
+    }
+    struct TakenOff
+    {
+        CPlayItem* item;
+        bool wasActive;
+        std::string line;
+    };
+    // Fixed capacity: no allocation per frame for up to this many leaving at once.
+    std::vector<TakenOff> takenOff;
+    const int32_t pending = m_pendingPlayState.exchange(kNoPendingPlayState);
+    const bool sendCanvas = OutputPreferenceDefaults::SendLeavingToCanvas();
+    const uint32_t leaveState = sendCanvas ? kLeave : 0;
+    {
+        std::lock_guard lock(m_playMapLock);
+        for (const auto& entry : m_playMap) {
+            CPlayItem* item = entry.second;
+            // A cancelled item (scene ended) leaves whatever the play asks of it afterwards.
+            const bool sceneEnded = ((item->GetPlayState() | item->GetPendingState()) & kSceneEnded) != 0;
+            if (pending != kNoPendingPlayState) {
+                item->SetPlayState(static_cast<uint32_t>(pending), true);
+            }
+            const uint32_t state = item->GetPlayState();
+            CSceneGraph* scene = item->GetScene();
+            bool off = false;
+            if ((state & kLeave) != 0 || pending == static_cast<int32_t>(kLeave)) {
+                // Rule A: it asked to leave.
+                off = true;
+            } else if (pending == 0 || IsIdleState(state) || sceneEnded) {
+                // Rule B: dropped by the play, idle, or its scene was ended
+                // by a cancel.
+                if ((state & kIdle) == 0) {
+                    item->SetPlayState(leaveState, true);
+                }
+                off = true;
+            } else if ((state & kEffectOutTransition) != 0) {
+                // Rule C: its "Effect Out" transition has played.
+                if (scene && scene->IsOutTransformAtEnd(false)) {
+                    item->SetPlayState(leaveState, true);
+                    off = true;
+                }
+            } else if ((state & kCutOut) != 0) {
+                // Rule D: the output's cut effect out has played.
+                IOutputCutEffect* effect = m_frameBuffer->GetEffectOutFor(item);
+                if (!effect || item->GetEffectFrame() >= effect->GetLength()) {
+                    item->SetPlayState(leaveState, true);
+                    item->SetEffectFrame(-1);
+                    off = true;
+                }
+            } else if ((state & kUpdateOut) != 0) {
+                // Rule E: its update-out transition has played.
+                const QString name = scene ? scene->GetActiveTransformName() : QString();
+                const QString trans = scene ? scene->GetRoleTransformName(2, QStringLiteral("Update Out")) : QString();
+                bool done = true;
+                if (scene) {
+                    done = name.compare(trans, Qt::CaseInsensitive) != 0 ? scene->IsTransformAtEnd(name, nullptr, 2)
+                                                                         : scene->IsOutTransformAtEnd(true);
+                }
+                if (done) {
+                    CLogger::Instance().Log(1, "Plugin", "Update Out Transition (%s) done for %s",
+                                            name.toUtf8().constData(), item->GetTitle().toUtf8().constData());
+                    item->SetPlayState(leaveState, true);
+                    off = true;
+                }
+            }
+            if (off) {
+                // Every item that leaves is forgotten by the non-persistent
+                // registry (an item replaced by an update too): a registry
+                // entry of an item that is gone would be sent out again.
+                m_nonPersistent.erase(item->GetId());
+                const bool wasActive = m_active.load() == item;
+                if (m_current.load() == item) {
+                    m_current.store(nullptr);
+                    if (wasActive) {
+                        item->SetRemovedWhileActive(true);
+                    }
+                }
+                takenOff.push_back(TakenOff{item, wasActive, {}});
+            }
+        }
+        // Out of the play map in the same hold of the lock: no other thread
+        // can take these items meanwhile, and each is handed on once.
+        for (TakenOff& off : takenOff) {
+            auto entry = FindLocked(off.item);
+            const bool found = entry != m_playMap.end();
+            if (found) {
+                m_playMap.erase(entry);
+            }
+            if (off.wasActive) {
+                m_active.store(m_playMap.empty() ? nullptr : m_playMap.begin()->second);
+            }
+            off.line = ItemLogLine("HandlePlayStates => Remove %s (%s) from FB%d %s %s", off.item, found);
+        }
+    }
+    for (const TakenOff& off : takenOff) {
+        CLogger::Instance().Log(3, "OSG", "%s", off.line.c_str());
+        HandOn(off.item, off.wasActive, pending != kNoPendingPlayState && pending != 0);
+    }
+}
+
+void CSceneManager::HandOn(CPlayItem* item, bool wasActive, bool endScene)
+{
+    (void)wasActive;
+    (void)endScene;
+    item->SetSceneManager(nullptr);
+    if ((item->GetPlayState() & kLeave) != 0) {
+        // Back to the canvas of the same buffer.
+        m_frameBuffer->NotifyMainWindow(kMsgItemBackToCanvas, item, QString());
+        CSceneManager* canvas = m_frameBuffer->GetCanvasSceneManager();
+        if (canvas && canvas->AddScene(item, 0x200, false) >= 0) {
+            return;
+        }
+    }
+    // Dropped: the frame buffer disposes of it.
+    if (IPluginEvents* events = Service<IPluginEvents>()) {
+        events->FireEventEx(33, Variant::FromString(QString::number(item->GetId())));
+    }
+    m_frameBuffer->OnItemDropped(item);
+}
+
+void CSceneManager::EndOutput()
+{
+    m_pendingPlayState.store(0);
+    if (IsPlayThread()) {
+        HandlePlayStates();
+        return;
+    }
+    // Items leave (and may be deleted) only between the play's frames.
+    std::lock_guard frame(m_frameLock);
+    HandlePlayStates();
+}
+
+CPlayItem* CSceneManager::IdentifyUpdateTransitions(CPlayItem* item, bool force)
+{
+    if (!m_output || !item || !item->GetScene()) {
+        return nullptr;
+    }
+    CSceneGraph* scene = item->GetScene();
+    const QString inName = scene->GetRoleTransformName(1, QStringLiteral("Update In"));
+    if (!scene->HasTransform(inName) && !(force && item->GetSceneManager() && item->GetSceneManager() != this)) {
+        return nullptr;
+    }
+    CLogger& log = CLogger::Instance();
+    log.Log(3, "OSG", "Identified Update-In transition as \"%s\" for \"%s\"", inName.toUtf8().constData(),
+            item->GetFileName().toUtf8().constData());
+    const QString name = scene->GetMessageName();
+    std::lock_guard lock(m_playMapLock);
+    for (const auto& entry : m_playMap) {
+        CPlayItem* candidate = entry.second;
+        CSceneGraph* old = candidate->GetScene();
+        if (candidate == item || !old || (candidate->GetPlayState() & kUpdateOut) != 0 || old->GetMessageName() != name) {
+            continue;
+        }
+        if ((candidate->GetPlayState() & kOnAir) == 0) {
+            log.Log(3, "OSG", "Update Transition on static scene");
+        }
+        const QString outName = old->GetRoleTransformName(2, QStringLiteral("Update Out"));
+        if (old->HasTransform(outName)) {
+            log.Log(3, "OSG", "Identified Update-Out transition \"%s\" as \"%s\"", outName.toUtf8().constData(),
+                    candidate->GetFileName().toUtf8().constData());
+            return candidate;
+        }
+        log.Log(3, "OSG", "Update-Out \"%s\" not found in \"%s\"", outName.toUtf8().constData(),
+                candidate->GetFileName().toUtf8().constData());
+    }
+    return nullptr;
+}
+
+CPlayItem* CSceneManager::UpdateTransition(CPlayItem* item)
+{
+    std::lock_guard lock(m_playMapLock);
+    CPlayItem* old = IdentifyUpdateTransitions(item, false);
+    if (!old) {
+        return nullptr;
+    }
+    CLogger::Instance().Log(3, "OSG", "Update Transition from %s to %s", old->GetFileName().toUtf8().constData(),
+                            item->GetFileName().toUtf8().constData());
+    item->SetPlayState(kUpdateIn, true);
+    CSceneGraph* scene = item->GetScene();
+    scene->SetActiveTransform(QStringList{QStringLiteral("Default")});
+    scene->StartRoleTransform(1);
+    CSceneGraph* oldScene = old->GetScene();
+    oldScene->UpdateOutTransformEnds(true);
+    old->SetPlayState(kUpdateOut | kOnAir, true);
+    oldScene->StartRoleTransform(2);
+    return old;
+}
+
+void CSceneManager::AlertNonPersistent(CPlayItem* except, bool commit)
+{
+    std::lock_guard lock(m_playMapLock);
+    for (const auto& [id, item] : m_nonPersistent) {
+        if (item == except) {
+            continue;
+        }
+        // It leaves with the output's cut effect out when there is one.
+        if (m_frameBuffer && m_frameBuffer->GetEffectOutFor(item)) {
+            item->SetPlayState(0x400, true);
+        } else {
+            item->SetPlayState(0, commit);
+        }
+        if (m_current.load() == item) {
+            m_current.store(nullptr);
+            if (m_active.load() == item) {
+                item->SetRemovedWhileActive(true);
+            }
+        }
+    }
+    m_nonPersistent.clear();
+}
+
+bool CSceneManager::ExpelScene(CPlayItem* item, bool notify)
+{
+    bool found = false;
+    {
+        std::lock_guard lock(m_playMapLock);
+        if (item) {
+            found = RemoveLocked(item);
+        }
+    }
+    if (notify && m_frameBuffer) {
+        m_frameBuffer->NotifyMainWindow(kMsgScenesAdded, nullptr, QString());
+        if (found) {
+            PromptRequest request;
+            request.text = QStringLiteral("A problem was found with a scene previously sent to output\nThis scene has been deleted");
+            request.icon = PromptIcon::Error;
+            m_frameBuffer->Prompt(request);
+        }
+        return found;
+    }
+    CLogger::Instance().Log(3, "OSG", "ExpelScene => %p from FB%d %s %s", static_cast<void*>(item),
+                            m_frameBuffer ? m_frameBuffer->GetNumber() : -1, GetKindName(),
+                            found ? "Succeeded" : "Failed");
+    return found;
+}
+
+std::vector<int32_t> CSceneManager::GetNonPersistentIds() const
+{
+    std::lock_guard lock(m_playMapLock);
+    std::vector<int32_t> ids;
+    for (const auto& entry : m_nonPersistent) {
+        ids.push_back(entry.first);
+    }
+    return ids;
+}
+
+} // namespace orvia

@@ -1,0 +1,197 @@
+// The render loop of an output: one output frame (both fields of an
+// interlaced frame) of every play item, with each item's cut effect in or
+// out, read back in strips into the back-end's capture targets.
+
+#include "output/scenes/SceneManager.h"
+
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "output/FrameBuffer.h"
+#include "platform/dispatch/HResult.h"
+#include "output/ports/OutputCutEffect.h"
+#include "output/scenes/PlayItem.h"
+#include "platform/log/Logger.h"
+#include "scene/graph/SceneGraph.h"
+
+namespace orvia {
+
+namespace {
+
+constexpr uint32_t kGlColorBufferBit = 0x4000;
+constexpr uint32_t kGlStencilTest = 0x0B90;
+constexpr uint32_t kGlRgb = 0x1907;
+constexpr uint32_t kGlBgr = 0x80E0;
+
+constexpr uint32_t kStateEffectOutWanted = 0x100 | 0x400;
+constexpr uint32_t kStateEffectInWanted = 0x1200 | 0x800;
+constexpr uint32_t kStateCuedOut = 0x40;
+
+int32_t BytesPerPixel(uint32_t format)
+{
+    return format == kGlRgb || format == kGlBgr ? 3 : 4;
+}
+
+// One item in one pass: its cut effects, its scene, whether it has finished.
+struct ItemPass
+{
+    CFrameBuffer& fb;
+    int32_t frame;
+    int32_t field;
+    bool interlaced;
+    bool clone;
+    bool firstPass;
+};
+
+bool RenderEffectOut(const ItemPass& pass, CPlayItem& item, IOutputCutEffect& effect)
+{
+    CLogger& log = CLogger::Instance();
+    if (log.IsEnabled()) {
+        log.Log(1, "EffectsV", "FB%d rendering frame %d of %p OUT (S=%p)", pass.fb.GetNumber(), item.GetEffectFrame(),
+                static_cast<void*>(&effect), static_cast<void*>(&item));
+    }
+    effect.Render(item.GetEffectFrame(), pass.field, true);
+    // Once per frame: progressive, or the field-1 pass of an interlaced frame.
+    if ((!pass.interlaced || pass.field == 1) && !pass.clone) {
+        item.SetEffectFrame(item.GetEffectFrame() + 1);
+    }
+    if (item.GetEffectFrame() > effect.GetLength()) {
+        item.SetPlayState(0, true);
+        return true;
+    }
+    return false;
+}
+
+bool RenderEffectIn(const ItemPass& pass, CPlayItem& item, IOutputCutEffect& effect, bool rendered)
+{
+    CLogger& log = CLogger::Instance();
+    if (log.IsEnabled()) {
+        log.Log(1, "EffectsV", "FB%d rendering frame %d of %p IN", pass.fb.GetNumber(), item.GetEffectFrame(),
+                static_cast<void*>(&effect));
+    }
+    effect.Render(item.GetEffectFrame(), pass.field, false);
+    if (pass.interlaced && pass.field == 2) {
+        return false;
+    }
+    if (!pass.clone) {
+        item.SetEffectFrame(item.GetEffectFrame() + 1);
+    }
+    if (item.GetEffectFrame() <= effect.GetLength()) {
+        return false;
+    }
+    const uint32_t state = item.GetPlayState();
+    item.SetPlayState((state & (0x800 | 0x1000)) != 0 ? 0x4 : 0x2, true);
+    return rendered;
+}
+
+} // namespace
+
+void CSceneManager::GetStripRows(int32_t height, int32_t strips, int32_t index, int32_t* y, int32_t* rows)
+{
+    const int32_t each = strips > 0 ? height / strips : height;
+    *y = each * index;
+    // The last strip takes the rows that the division left over.
+    *rows = index == strips - 1 ? height - *y : each;
+}
+
+bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destination, uint32_t format, uint32_t flags,
+                                bool* finished, const std::vector<CPlayItem*>* items)
+{
+    if (!items || !m_frameBuffer) {
+        return false;
+    }
+    CFrameBuffer& fb = *m_frameBuffer;
+    const bool clone = fb.GetCloneParent() != nullptr;
+    bool allFinished = true;
+    CGL* gl = GL(ContextTypeCurrent);
+    if (width > 0 && height > 0) {
+        gl->Clear(kGlColorBufferBit);
+        const bool interlaced = fb.IsInterlaced();
+        const int32_t passes = interlaced ? 2 : 1;
+        const int32_t frame = fb.GetCueFrame();
+        IOutputCutEffect* effectIn = fb.GetCutEffectIn();
+        for (int32_t p = 0; p < passes; ++p) {
+            allFinished = true;
+            const int32_t field = interlaced ? 2 - p : 0;
+            fb.SetTransportMode(field);
+            const ItemPass pass{fb, frame, field, interlaced, clone, p == 0};
+            for (CPlayItem* item : *items) {
+                try {
+                    const uint32_t state = item->GetPlayState();
+                    IOutputCutEffect* effectOut = fb.GetEffectOutFor(item);
+                    const bool outActive = effectOut && (state & kStateEffectOutWanted) != 0;
+                    bool inActive = effectIn && (state & kStateEffectInWanted) != 0;
+                    if (inActive && (state & kStateCuedOut) != 0) {
+                        // An update enters without a cut effect.
+                        inActive = false;
+                        item->SetPlayState(0x4, true);
+                    }
+                    if (!item->GetScene()) {
+                        CLogger::Instance().Log(7, "OSG", "Empty scene being captured");
+                        continue;
+                    }
+                    const bool rendered = fb.RenderItem(*item, frame, field, pass.firstPass);
+                    if (!inActive && !outActive) {
+                        allFinished = allFinished && rendered;
+                    }
+                    if (outActive && !RenderEffectOut(pass, *item, *effectOut)) {
+                        allFinished = false;
+                    }
+                    if (inActive) {
+                        allFinished = RenderEffectIn(pass, *item, *effectIn, rendered) && allFinished;
+                    }
+                    if (fb.IsOutputHeld()) {
+                        allFinished = false;
+                    }
+                } catch (...) {
+                    SceneExceptionError('R', item);
+                }
+            }
+        }
+        if (!clone) {
+            for (CPlayItem* item : *items) {
+                item->AdvanceOutputFrame();
+            }
+        }
+    }
+    gl->Disable(kGlStencilTest, nullptr);
+    if (width > 0 && height > 0 && fb.GetFeature(11) == 0) {
+        try {
+            const int32_t strips = fb.GetReadbackStrips();
+            if (strips > 0) {
+                gl->Finish();
+            }
+            const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(BytesPerPixel(format));
+            for (int32_t i = 0; i < strips; ++i) {
+                int32_t y = 0;
+                int32_t rows = 0;
+                GetStripRows(height, strips, i, &y, &rows);
+                uint8_t* address = nullptr;
+                const HRESULT target = fb.GetCaptureTarget(i, &address);
+                if (target < 0) {
+                    if (!destination) {
+                        continue;
+                    }
+                    address = destination + static_cast<size_t>(y) * rowBytes;
+                }
+                fb.ReadOutputRows(y, rows, width, format, address);
+                if (target >= 0) {
+                    fb.FinishCaptureStrip(i);
+                }
+            }
+            if ((flags & kRenderFlush) != 0) {
+                gl->Flush();
+            }
+        } catch (...) {
+            SceneExceptionError('C', nullptr);
+        }
+    }
+    if (width <= 0 || height <= 0 || GetPlayMapSize() == 0) {
+        allFinished = true;
+    }
+    if (finished) {
+        *finished = allFinished;
+    }
+    return !allFinished;
+}
+
+} // namespace orvia

@@ -1,0 +1,137 @@
+// The output play of the canvas message on the frame buffer's own play
+// thread: the software play loop, its start gate, the reports of its end,
+// a cancel and a stop.
+
+#include "output/playout/PlayoutTestSupport.h"
+#include "output/scenes/RecordingFrameBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using orvia::CPlayItem;
+using orvia::test::PlayEvents;
+using orvia::test::RecordingFrameBuffer;
+using orvia::test::WaitUntil;
+
+// A back-end without a play of its own whose output ends after `frames`.
+class SoftwareOutput : public RecordingFrameBuffer
+{
+public:
+    explicit SoftwareOutput(int32_t frames) : m_frames(frames)
+    {
+        CPlayItem* item = orvia::test::NewItem();
+        GetCanvasSceneManager()->AddScene(item, 0x200, true);
+    }
+    ~SoftwareOutput() override { StopPlayThreads(); }
+    uint32_t GetPlayCaps() const override { return 0; }
+    int32_t RenderOutputFrame(int32_t frame, bool, const std::vector<CPlayItem*>*) override
+    {
+        rendered.fetch_add(1);
+        return frame + 1 >= m_frames ? kOutputFrameEnded : 0;
+    }
+    bool ConfirmPlayStart() override { return confirm; }
+    bool FinishOutput(int32_t frame, uint32_t flags) override
+    {
+        finishedAt = frame;
+        finishFlags = flags;
+        return true;
+    }
+    int Count(uint32_t message)
+    {
+        int n = 0;
+        for (const auto& entry : Messages()) {
+            n += entry.first == message ? 1 : 0;
+        }
+        return n;
+    }
+    bool PlayEnded() { return Count(orvia::kMsgPlayDone) > 0; }
+
+    std::atomic<int32_t> rendered{0};
+    std::atomic<bool> confirm{true};
+    std::atomic<int32_t> finishedAt{-1};
+    std::atomic<uint32_t> finishFlags{0};
+
+private:
+    int32_t m_frames;
+};
+
+constexpr int32_t kLong = 1 << 30;
+
+TEST(SoftwarePlayTest, APlayRendersEveryFrameAndReportsItsEnd)
+{
+    PlayEvents events;
+    SoftwareOutput fb(12);
+    ASSERT_TRUE(fb.Play(true, -1));
+    ASSERT_TRUE(WaitUntil([&] { return fb.PlayEnded(); }));
+    EXPECT_EQ(fb.rendered.load(), 12);
+    // One past the last frame rendered.
+    EXPECT_EQ(fb.GetCurrentFrame(), 12);
+    EXPECT_EQ(fb.finishedAt.load(), 12);
+    EXPECT_EQ(fb.finishFlags.load(), 5u);
+    EXPECT_EQ(events.Numbers({7, 28, 8, 9, 13}), (std::vector<int32_t>{7, 28, 8, 13}));
+    EXPECT_EQ(fb.Count(orvia::kMsgPlayCancelled), 0);
+    EXPECT_EQ(fb.Count(orvia::kMsgPlayDone), 1);
+    EXPECT_FALSE(fb.IsPlaying());
+    EXPECT_FALSE(fb.IsRunning());
+    // Played again on the same thread.
+    ASSERT_TRUE(fb.Play(true, -1));
+    ASSERT_TRUE(WaitUntil([&] { return fb.Count(orvia::kMsgPlayDone) == 2; }));
+}
+
+TEST(SoftwarePlayTest, ACancelIsReportedOnceAStopNever)
+{
+    for (const bool byStop : {false, true}) {
+        SCOPED_TRACE(byStop);
+        PlayEvents events;
+        SoftwareOutput fb(kLong);
+        ASSERT_TRUE(fb.Play(true, -1));
+        ASSERT_TRUE(WaitUntil([&] { return fb.rendered.load() > 3; }));
+        EXPECT_FALSE(fb.Play(true, -1));
+        if (byStop) {
+            EXPECT_TRUE(fb.Stop(false));
+        } else {
+            fb.SetCancelRequested(true);
+        }
+        ASSERT_TRUE(WaitUntil([&] { return fb.PlayEnded(); }));
+        const auto messages = fb.Messages();
+        int cancelled = 0;
+        for (const auto& [message, text] : messages) {
+            if (message == orvia::kMsgPlayCancelled) {
+                ++cancelled;
+                EXPECT_EQ(text, QStringLiteral("0,-1"));
+            }
+        }
+        EXPECT_EQ(cancelled, byStop ? 0 : 1);
+        // The stop's event 41 and the play's own end (9) come from two threads.
+        auto numbers = events.Numbers({9, 13, 41});
+        std::sort(numbers.begin(), numbers.end());
+        EXPECT_EQ(numbers, byStop ? (std::vector<int32_t>{9, 41}) : (std::vector<int32_t>{9}));
+    }
+}
+
+TEST(SoftwarePlayTest, ARefusedStartRendersNothing)
+{
+    PlayEvents events;
+    SoftwareOutput fb(12);
+    fb.confirm = false;
+    ASSERT_TRUE(fb.Play(true, -1));
+    ASSERT_TRUE(WaitUntil([&] { return fb.PlayEnded(); }));
+    EXPECT_EQ(fb.rendered.load(), 0);
+    EXPECT_EQ(fb.finishedAt.load(), -1);
+    EXPECT_EQ(fb.GetCurrentFrame(), 0);
+    EXPECT_EQ(events.Numbers({7, 28, 8, 9, 13}), (std::vector<int32_t>{7, 13}));
+}
+
+TEST(SoftwarePlayTest, WithoutACanvasMessageNothingPlays)
+{
+    SoftwareOutput fb(12);
+    fb.GetCanvasSceneManager()->ClearScene();
+    ASSERT_TRUE(fb.Play(false, -1));
+    ASSERT_TRUE(WaitUntil([&] { return fb.PlayEnded(); }));
+    EXPECT_EQ(fb.rendered.load(), 0);
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+// The status line of an output and the label of its message.
+
+#include "output/playout/MessageLabel.h"
+#include "output/playout/PlayoutTestSupport.h"
+#include "output/ports/OutputPreferences.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using orvia::MessageLabelOf;
+
+TEST(MessageLabelTest, LabelsOfPaths)
+{
+    const struct
+    {
+        const char* path;
+        bool keep;
+        const char* label;
+    } cases[] = {
+        {"C:\\Messages\\0042.orv", false, "42"}, {"C:\\Messages\\0042.orv", true, "0042"},
+        {"/msgs/0042.orv", false, "42"},         {"/msgs/0.orv", false, "0"},
+        {"/msgs/00.orv", false, "0"},            {"/msgs/000.orv", false, "0"},
+        {"/msgs/007.orv", false, "7"},           {"0042.orv", false, "0042.orv"},
+        {"/a\\b/Score.orv.bak", false, "b/Score"}, {"/msgs/Score", false, "Score"},
+        {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MessageLabelOf(QString::fromLatin1(c.path), c.keep), QString::fromLatin1(c.label)) << c.path;
+    }
+}
+
+TEST(StatusLineTest, EveryChangeIsAnnouncedOnce)
+{
+    orvia::test::PlayEvents events;
+    orvia::test::TimedOutput fb(orvia::test::kStandard720p, {50, 1}, 1);
+    fb.ShowStatus(QStringLiteral("Paused for Keypress"));
+    fb.ShowStatus(QStringLiteral("Paused for Keypress"));
+    fb.ShowStatus(QString());
+    fb.ShowStatus(QStringLiteral("%s %n"));
+    const auto statuses = events.Statuses();
+    ASSERT_EQ(statuses.size(), 3u);
+    EXPECT_EQ(statuses[0], std::make_pair(6, QStringLiteral("FB0 Paused for Keypress")));
+    EXPECT_EQ(statuses[1], std::make_pair(6, QStringLiteral("FB0 Resumed")));
+    EXPECT_EQ(statuses[2], std::make_pair(6, QStringLiteral("FB0 %s %n")));
+    EXPECT_EQ(fb.GetStatusText(), QStringLiteral("%s %n"));
+}
+
+TEST(StatusLineTest, AnEmptyTextShowsWhatThePlayingSceneAsksFor)
+{
+    orvia::test::TimedOutput fb(orvia::test::kStandard720p, {50, 1}, 1);
+    orvia::CPlayItem* item = orvia::test::NewPlayItem();
+    item->GetScene()->SetStatusText(QStringLiteral("Election night"));
+    fb.GetOutputSceneManager()->AddScene(item, 0x2, true);
+    fb.ShowStatus(QString());
+    EXPECT_TRUE(fb.GetStatusText().isEmpty());
+    item->SetPlayState(0x4, true);
+    fb.ShowStatus(QString());
+    EXPECT_EQ(fb.GetStatusText(), QStringLiteral("Election night"));
+}
+
+TEST(StatusLineTest, MessageLabelOfTheCanvasItem)
+{
+    orvia::test::TimedOutput fb(orvia::test::kStandard720p, {50, 1}, 1);
+    EXPECT_TRUE(fb.GetMessageLabel().isEmpty());
+    orvia::CPlayItem* item = orvia::test::NewPlayItem(QStringLiteral("/msgs/0042.orv"));
+    ASSERT_GE(fb.GetCanvasSceneManager()->AddScene(item, 0x200, true), 0);
+    EXPECT_EQ(fb.GetMessageLabel(), QStringLiteral("42"));
+}
+
+} // namespace
