@@ -5,6 +5,7 @@
 #include "output/UserResolutions.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
+#include "output/virtual/FrameBufferSharedMemory.h"
 #include "scene/graph/SceneGraph.h"
 
 #include "platform/log/Logger.h"

@@ -5,6 +5,10 @@
 
 #include "output/FrameBuffer.h"
 
+#include "output/virtual/FrameBufferSharedMemory.h"
+#include "platform/log/Logger.h"
+#include "scene/ports/PluginEvents.h"
+
 namespace orvia {
 
 bool CFrameBuffer::Open(int32_t, int32_t, int32_t)
@@ -71,6 +75,41 @@ HRESULT CFrameBuffer::GetCaptureTarget(int32_t, uint8_t** address)
 HRESULT CFrameBuffer::FinishCaptureStrip(int32_t)
 {
     return E_INVALIDARG;
+}
+
+bool CFrameBuffer::CreateSharedMemory(int32_t frameCount)
+{
+    const int32_t width = GetWidth();
+    const int32_t height = GetHeight();
+    if (!m_sharedMemory)
+        m_sharedMemory = std::make_unique<CFrameBufferSharedMemory>();
+    if (m_sharedMemory->IsValid() && m_sharedMemory->GetNumber() == GetNumber() &&
+        m_sharedMemory->GetFrameCount() == frameCount && m_sharedMemory->GetWidth() == width &&
+        m_sharedMemory->GetHeight() == height && m_sharedMemory->GetPixelFormat() == GetPixelFormat())
+        return true;
+    if (m_sharedMemory->Create(GetNumber(), frameCount, GetPixelFormat(), width, height, width * 4))
+        return true;
+    CLogger::Instance().Log(7, "FB", "FB%d: no shared frames (%s)", GetNumber(),
+                            qPrintable(m_sharedMemory->LastError()));
+    return false;
+}
+
+void CFrameBuffer::DeleteSharedMemory()
+{
+    m_sharedMemory.reset();
+}
+
+void CFrameBuffer::SetPictureSize(int32_t width, int32_t height)
+{
+    std::lock_guard lock(m_standardLock);
+    m_width = width;
+    m_height = height;
+}
+
+void CFrameBuffer::FireFrameEventChain(int32_t frame, int32_t kind, int32_t extra)
+{
+    if (IPluginEvents* events = Service<IPluginEvents>())
+        events->FireFrameEvent(GetNumber(), frame, kind, extra);
 }
 
 } // namespace orvia
