@@ -261,6 +261,12 @@ public:
     // GL_BGRA (0x80E1) unless a back-end says otherwise.
     uint32_t GetPixelFormat() const { return m_pixelFormat.load(); }
     void SetPixelFormat(uint32_t format) { m_pixelFormat.store(format); }
+    // The default cut effects into and out of air (a type name such as
+    // "Dissolve"; empty for none). "None" or an empty name clears one.
+    void SetDefaultEffectIn(const QString& type);
+    void SetDefaultEffectOut(const QString& type);
+    QString GetDefaultEffectIn() const;
+    QString GetDefaultEffectOut() const;
     // The frame event (1 shown, 4 rendered, 100 + n copied into shared frame
     // n) of this buffer, broadcast to automation clients and plug-ins.
     void FireFrameEventChain(int32_t frame, int32_t kind, int32_t extra);
@@ -295,9 +301,11 @@ private:
     int32_t m_height = 0;
     std::array<CViewAngle, 4> m_viewAngles;
     uint32_t m_currentViewAngle = 0;
-    mutable std::mutex m_statusLock; // guards m_errorMessage and m_statusText
+    mutable std::mutex m_statusLock; // guards m_errorMessage, m_statusText and the default effects
     QString m_errorMessage;
     QString m_statusText;
+    QString m_defaultEffectIn;  // guarded by m_statusLock
+    QString m_defaultEffectOut; // guarded by m_statusLock
     std::atomic<CSceneGraph*> m_lastAddedScene{nullptr};
     std::atomic<bool> m_showPending{false};
     std::atomic<bool> m_outputSelected{false};

@@ -106,6 +106,30 @@ void CFrameBuffer::SetPictureSize(int32_t width, int32_t height)
     m_height = height;
 }
 
+void CFrameBuffer::SetDefaultEffectIn(const QString& type)
+{
+    std::lock_guard lock(m_statusLock);
+    m_defaultEffectIn = type == QStringLiteral("None") ? QString() : type;
+}
+
+void CFrameBuffer::SetDefaultEffectOut(const QString& type)
+{
+    std::lock_guard lock(m_statusLock);
+    m_defaultEffectOut = type == QStringLiteral("None") ? QString() : type;
+}
+
+QString CFrameBuffer::GetDefaultEffectIn() const
+{
+    std::lock_guard lock(m_statusLock);
+    return m_defaultEffectIn;
+}
+
+QString CFrameBuffer::GetDefaultEffectOut() const
+{
+    std::lock_guard lock(m_statusLock);
+    return m_defaultEffectOut;
+}
+
 void CFrameBuffer::FireFrameEventChain(int32_t frame, int32_t kind, int32_t extra)
 {
     if (IPluginEvents* events = Service<IPluginEvents>())
