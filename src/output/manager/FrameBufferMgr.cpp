@@ -292,9 +292,12 @@ CFrameBuffer* CFrameBufferMgr::AttachFrameBuffer(int32_t kind, int32_t openMode,
     CFrameBuffer* buffer = MakeFrameBuffer(kind);
     if (!buffer)
         return nullptr;
-    if (openMode > 0 && !buffer->Open(openMode, board ? *board : 0, openArgument)) {
-        delete buffer;
-        return nullptr;
+    if (openMode > 0) {
+        if (!buffer->Open(openMode, board ? *board : 0, openArgument)) {
+            delete buffer;
+            return nullptr;
+        }
+        buffer->SetBoardNum(board ? *board : 0);
     }
     const int32_t number = Register(buffer);
     if (outputIndex)
