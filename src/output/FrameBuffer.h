@@ -280,6 +280,8 @@ public:
     bool IsClone() const override { return m_cloneParent != nullptr; }
     bool IsPlayRequested() const override { return m_playPending.load(); }
     bool IsOutputRunning() const override { return m_running.load(); }
+    // The raster the buffer shows its scenes on (false before it has one).
+    bool GetCanvasStandard(const CSceneGraph& scene, CS* standard) const override;
 
 protected:
     IFrameBufferManager* GetManager() const { return m_manager; }

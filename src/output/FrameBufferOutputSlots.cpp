@@ -99,6 +99,14 @@ void CFrameBuffer::DeleteSharedMemory()
     m_sharedMemory.reset();
 }
 
+bool CFrameBuffer::GetCanvasStandard(const CSceneGraph&, CS* standard) const
+{
+    if (!standard)
+        return false;
+    GetCS(standard);
+    return standard->width > 1 && standard->height > 1;
+}
+
 void CFrameBuffer::SetPictureSize(int32_t width, int32_t height)
 {
     std::lock_guard lock(m_standardLock);
