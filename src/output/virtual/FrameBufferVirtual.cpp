@@ -183,7 +183,9 @@ bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
         return false;
     CFrameBufferSharedMemory* shared = GetSharedMemory();
     auto ring = std::make_unique<CPixelRingBuffer>();
-    if (!ring->CreateOnMemory(shared->GetBase(), shared->GetFrameSize(), CPixelRingBuffer::kOneDeep, count)) {
+    // Every shared frame can wait for the display: that is the back-pressure
+    // the renderer has before it waits (the capture ring stays one deep).
+    if (!ring->CreateOnMemory(shared->GetBase(), shared->GetFrameSize(), 0, count)) {
         CLogger::Instance().Log(7, "FB", "Cannot create Shared Copy ring buffer for Virtual Output\n");
         return false;
     }

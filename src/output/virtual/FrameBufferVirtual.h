@@ -115,6 +115,7 @@ public:
     // the longest copy in microseconds.
     int64_t GetCopiedCount() const { return m_copied.load(); }
     int64_t GetLongestCopyMicros() const { return m_longestCopy.load(); }
+    int64_t GetTotalCopyMicros() const { return m_totalCopy.load(); }
     const COutputWorker& GetCopyWorker() const { return m_copyWorker; }
     const COutputWorker& GetDisplayWorker() const { return m_displayWorker; }
 
@@ -150,6 +151,7 @@ private:
     std::atomic<double> m_rateOverride{0.0};
     std::atomic<int64_t> m_copied{0};
     std::atomic<int64_t> m_longestCopy{0};
+    std::atomic<int64_t> m_totalCopy{0};
     std::atomic<int32_t> m_delivered{0};     // frames queued in the capture ring this play
     CPixelRingBuffer::Slot* m_currentSlot = nullptr; // playout thread only
     std::vector<uint8_t> m_windowPixels;

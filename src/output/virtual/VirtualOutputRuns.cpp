@@ -68,6 +68,7 @@ bool CFrameBufferVirtual::CopyOneFrame(int32_t captureIndex, int32_t sharedIndex
     target->frame = source->frame;
     memory->EndWrite(sharedIndex, target->frame);
     const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started).count();
+    m_totalCopy.fetch_add(micros);
     int64_t longest = m_longestCopy.load();
     while (micros > longest && !m_longestCopy.compare_exchange_weak(longest, micros)) {
     }
@@ -108,7 +109,9 @@ bool CFrameBufferVirtual::DisplayFrames()
             if (!slot || !slot->data)
                 return FailRun("a shared frame has no pixels", shown > 0);
             // Absolute deadlines one period apart keep the long-run rate
-            // exact; a display that fell a period behind starts again from now.
+            // exact (a late frame is shown at once and the next keeps its
+            // place); a display that fell four periods behind starts again
+            // from now.
             if (!unpaced && shown > 0)
                 std::this_thread::sleep_until(deadline);
             const auto now = Clock::now();
@@ -122,7 +125,8 @@ bool CFrameBufferVirtual::DisplayFrames()
                 }
             }
             lastDrawn = now;
-            deadline = (shown > 0 && now - deadline < periodDuration) ? deadline + periodDuration : now + periodDuration;
+            deadline = (shown > 0 && now - deadline < 4 * periodDuration) ? deadline + periodDuration
+                                                                           : now + periodDuration;
             SendToSinks(slot->data, slot->frame);
             if (first) {
                 m_cueComplete.Set();
