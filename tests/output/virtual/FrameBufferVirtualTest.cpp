@@ -148,8 +148,9 @@ TEST_F(VirtualOutput, AFrameLimitEndsTheDisplayAfterTheFrameBeforeIt)
     for (int32_t frame = 0; frame < 10; ++frame) {
         if (buffer.RenderOutputFrame(frame, false, &nothing) & CFrameBuffer::kOutputFrameEnded)
             ++ended;
-        if (frame == 6)
+        if (frame == 6) {
             ASSERT_TRUE(m_output->GetPlayCompleteEvent().Wait(60000)) << "the display run did not end";
+        }
     }
     EXPECT_GT(ended, 0);
     EXPECT_EQ(m_output->GetLastShownFrame(), 4);
