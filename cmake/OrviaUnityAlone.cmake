@@ -42,6 +42,8 @@ set(ORVIA_UNITY_ALONE
   tests/output/OutputTextWindowHostTest.cpp
   tests/output/ResetEffectsTest.cpp
   tests/output/scenes/SceneManagerStressTest.cpp
+  tests/output/virtual/HeadlessRecordingTest.cpp
+  tests/output/virtual/OutputKeyTest.cpp
   tests/pel/xml/XmlReadTest.cpp
   tests/render/RenderTestSupport.cpp
   tests/scene/draw/SceneRenderImageTest.cpp

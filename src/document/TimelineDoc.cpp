@@ -8,10 +8,12 @@
 #include "document/message/ToggleFile.h"
 #include "document/undo/UndoList.h"
 #include "output/FrameBufferManager.h"
-#include "output/PendingFrameBufferManager.h"
+#include "output/manager/FrameBufferMgr.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -32,7 +34,7 @@ CTimelineDoc::CTimelineDoc(std::unique_ptr<orvia::IFrameBufferManager> frameBuff
 {
     ++g_liveDocuments;
     if (!m_frameBuffers)
-        m_frameBuffers = std::make_unique<orvia::CPendingFrameBufferManager>();
+        m_frameBuffers = std::make_unique<orvia::CFrameBufferMgr>(QCoreApplication::arguments());
 }
 
 CTimelineDoc::~CTimelineDoc()

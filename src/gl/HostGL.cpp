@@ -4,6 +4,10 @@
 #include "gl/GLCmdList.h"
 #include "gl/GLExtensionMap.h"
 #include "gl/HostGLFunctions.h"
+#include "platform/gl/GLHeaders.h"
+#include "platform/gl/GLProc.h"
+
+#include <utility>
 
 CHostGL::CHostGL()
 {
@@ -65,6 +69,37 @@ bool CHostGL::InBegin()
 {
     CContextData* data = ContextData();
     return data && data->InBegin();
+}
+
+// ---- blending ----
+
+namespace {
+thread_local bool t_coverageAlpha = false;
+PFNGLBLENDFUNCSEPARATEPROC BlendFuncSeparateEntry()
+{
+    static const auto entry = orvia::GetGLProcAs<PFNGLBLENDFUNCSEPARATEPROC>("glBlendFuncSeparate");
+    return entry;
+}
+} // namespace
+
+bool CHostGL::SetCoverageAlpha(bool on)
+{
+    return std::exchange(t_coverageAlpha, on);
+}
+
+bool CHostGL::IsCoverageAlpha()
+{
+    return t_coverageAlpha;
+}
+
+void CHostGL::BlendFunc(unsigned int sfactor, unsigned int dfactor)
+{
+    CGL::BlendFunc(sfactor, dfactor);
+    if (t_coverageAlpha && sfactor == GL_SRC_ALPHA && BlendFuncSeparateEntry())
+        BlendFuncSeparateEntry()(sfactor, dfactor, GL_ONE, dfactor);
+    else
+        orvia::g_hostGL.BlendFunc(sfactor, dfactor);
+    TimeLog("BlendFunc");
 }
 
 // ---- operations with a context argument the host does not use ----

@@ -105,6 +105,15 @@ public:
     // The context map (tests, diagnostics).
     CContextMap& ContextMap() { return m_contextMap; }
 
+    // Coverage alpha on the calling thread: while on, a blend whose source
+    // factor is GL_SRC_ALPHA keeps the destination's alpha the coverage of
+    // what was drawn (source alpha factor 1) instead of multiplying the source
+    // alpha by itself. An output rendering a key over transparent black turns
+    // it on, so that the frame is premultiplied with alpha = coverage; views
+    // over an opaque background never need it. Answers the previous state.
+    static bool SetCoverageAlpha(bool on);
+    static bool IsCoverageAlpha();
+
 protected:
     /*   4 */ void CommandList(CGLCmdList* list) override;
     /*   5 */ CGLCmdList* CommandList() override;

@@ -40,7 +40,7 @@ namespace orvia {
 // The OpenGL entries that the operations of column GL_OWN call (gl/HostGL.cpp;
 // Version calls GetString, an entry of its own row).
 #define ORVIA_HOSTGL_OWN_GL_ENTRIES(X)                                                                   \
-    X(Enable) X(Disable) X(Begin) X(End) X(CallList) X(CallLists) X(DrawBuffer)
+    X(Enable) X(Disable) X(Begin) X(End) X(CallList) X(CallLists) X(DrawBuffer) X(BlendFunc)
 
 struct HostGLFunctions
 {

@@ -8,6 +8,7 @@
 #include "output/scenes/OutputPlayThread.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
+#include "output/virtual/FrameBufferSharedMemory.h"
 #include "scene/graph/SceneGraph.h"
 
 #include "platform/log/Logger.h"

@@ -48,6 +48,7 @@ class COutputPlayThread;
 class CPairedOperations;
 class CPauseCheck;
 class CPlayItem;
+class CFrameBufferSharedMemory;
 class CSceneManager;
 class IFrameBufferManager;
 class IOutputCutEffect;
@@ -85,6 +86,8 @@ public:
 
     // ---- naming ----
     int32_t GetNumber() const override { return m_number.load(); }
+    // A new number (the manager's renumbering).
+    virtual void SetNumber(int32_t number) { m_number.store(number); }
     virtual QString GetName() const;
     QString GetShortName() const;
     QString GetLongName() const;
@@ -92,6 +95,10 @@ public:
 
     // ---- board, standards, picture size ----
     int32_t GetBoardNum() const { return m_boardNumber; }
+    void SetBoardNum(int32_t board) { m_boardNumber = board; }
+    // The entry of the manager's output table (-1: none, the canvas buffer).
+    int32_t GetOutputIndex() const { return m_outputIndex.load(); }
+    void SetOutputIndex(int32_t index) { m_outputIndex.store(index); }
     int32_t GetBoardSlot() const { return m_boardSlot; }
     void SetBoardSlot(int32_t slot) { m_boardSlot = slot; }
     virtual bool SetStandard(uint32_t word);
@@ -116,6 +123,8 @@ public:
     virtual int32_t GetHeight();
     virtual void GetCS(CS* standard) const;
     virtual bool SetResolution(const CS& standard);
+    // Sets the picture size GetWidth and GetHeight answer.
+    void SetPictureSize(int32_t width, int32_t height);
 
     // ---- option and feature words ----
     virtual bool TestFlags(uint32_t mask) const;
@@ -153,7 +162,7 @@ public:
     int32_t GetCurrentFrame() const { return m_currentFrame.load(); }
     int32_t GetCueFrame() const override { return m_cueFrame.load(); }
     void SetCueFrame(int32_t frame) { m_cueFrame.store(frame); }
-    double GetFrameRate() const;
+    virtual double GetFrameRate() const;
     // The playing event: set whenever no play runs on the buffer.
     ThreadEvent& GetPlayingEvent() { return m_playingEvent; }
     ThreadEvent& GetAsyncStopEvent() { return m_asyncStopEvent; }
@@ -247,11 +256,29 @@ public:
     // answer E_INVALIDARG when no capture slot is current.
     virtual HRESULT GetCaptureTarget(int32_t strip, uint8_t** address);
     virtual HRESULT FinishCaptureStrip(int32_t strip);
-    void SetStopRequested(bool on) { m_stopRequested.store(on); }
+    virtual void SetStopRequested(bool on) { m_stopRequested.store(on); }
     bool IsStopRequested() const { return m_stopRequested.load(); }
     // The render-request word that RenderOutputFrame clears.
     uint32_t GetRenderRequest() const { return m_renderRequest.load(); }
     void SetRenderRequest(uint32_t word) { m_renderRequest.store(word); }
+    // The shared memory "OrviaFB%dFrameData" of `frameCount` frames of the
+    // picture size (stride width x 4, the pixel format of GetPixelFormat);
+    // false when it cannot be made. Delete drops it (readers keep their maps).
+    virtual bool CreateSharedMemory(int32_t frameCount);
+    virtual void DeleteSharedMemory();
+    CFrameBufferSharedMemory* GetSharedMemory() const { return m_sharedMemory.get(); }
+    // GL_BGRA (0x80E1) unless a back-end says otherwise.
+    uint32_t GetPixelFormat() const { return m_pixelFormat.load(); }
+    void SetPixelFormat(uint32_t format) { m_pixelFormat.store(format); }
+    // The default cut effects into and out of air (a type name such as
+    // "Dissolve"; empty for none). "None" or an empty name clears one.
+    void SetDefaultEffectIn(const QString& type);
+    void SetDefaultEffectOut(const QString& type);
+    QString GetDefaultEffectIn() const;
+    QString GetDefaultEffectOut() const;
+    // The frame event (1 shown, 4 rendered, 100 + n copied into shared frame
+    // n) of this buffer, broadcast to automation clients and plug-ins.
+    void FireFrameEventChain(int32_t frame, int32_t kind, int32_t extra);
 
     // ---- ISceneOutput ----
     bool IsFieldOneFirst() const override { return GetOption(27) != 0; }
@@ -262,6 +289,8 @@ public:
     bool IsClone() const override { return m_cloneParent != nullptr; }
     bool IsPlayRequested() const override { return m_playPending.load(); }
     bool IsOutputRunning() const override { return m_running.load(); }
+    // The raster the buffer shows its scenes on (false before it has one).
+    bool GetCanvasStandard(const CSceneGraph& scene, CS* standard) const override;
 
     // ---- playout (output/playout/FrameBufferPlayout.cpp) ----
     // Frame-buffer events (7 start gate, 28 output start confirmed, 8 output
@@ -395,9 +424,11 @@ private:
     int32_t m_height = 0;
     std::array<CViewAngle, 4> m_viewAngles;
     uint32_t m_currentViewAngle = 0;
-    mutable std::mutex m_statusLock; // guards m_errorMessage and m_statusText
+    mutable std::mutex m_statusLock; // guards m_errorMessage, m_statusText and the default effects
     QString m_errorMessage;
     QString m_statusText;
+    QString m_defaultEffectIn;  // guarded by m_statusLock
+    QString m_defaultEffectOut; // guarded by m_statusLock
     std::atomic<CSceneGraph*> m_lastAddedScene{nullptr};
     std::atomic<bool> m_showPending{false};
     std::atomic<bool> m_outputSelected{false};
@@ -411,6 +442,9 @@ private:
     std::atomic<int32_t> m_cueFrame{0};
     std::atomic<bool> m_stopRequested{false};
     std::atomic<uint32_t> m_renderRequest{0};
+    std::atomic<int32_t> m_outputIndex{-1};
+    std::atomic<uint32_t> m_pixelFormat{0x80E1};
+    std::unique_ptr<CFrameBufferSharedMemory> m_sharedMemory;
     ThreadEvent m_asyncStopEvent{ThreadEvent::ResetMode::Manual, false};
     ThreadEvent m_playingEvent{ThreadEvent::ResetMode::Manual, true};
     ThreadEvent m_accelPlayEvent{ThreadEvent::ResetMode::Automatic, false};

@@ -5,6 +5,10 @@
 
 #include "output/FrameBuffer.h"
 
+#include "output/virtual/FrameBufferSharedMemory.h"
+#include "platform/log/Logger.h"
+#include "scene/ports/PluginEvents.h"
+
 namespace orvia {
 
 bool CFrameBuffer::Open(int32_t, int32_t, int32_t)
@@ -73,6 +77,73 @@ HRESULT CFrameBuffer::GetCaptureTarget(int32_t, uint8_t** address)
 HRESULT CFrameBuffer::FinishCaptureStrip(int32_t)
 {
     return E_INVALIDARG;
+}
+
+bool CFrameBuffer::CreateSharedMemory(int32_t frameCount)
+{
+    const int32_t width = GetWidth();
+    const int32_t height = GetHeight();
+    if (!m_sharedMemory)
+        m_sharedMemory = std::make_unique<CFrameBufferSharedMemory>();
+    if (m_sharedMemory->IsValid() && m_sharedMemory->GetNumber() == GetNumber() &&
+        m_sharedMemory->GetFrameCount() == frameCount && m_sharedMemory->GetWidth() == width &&
+        m_sharedMemory->GetHeight() == height && m_sharedMemory->GetPixelFormat() == GetPixelFormat())
+        return true;
+    if (m_sharedMemory->Create(GetNumber(), frameCount, GetPixelFormat(), width, height, width * 4))
+        return true;
+    CLogger::Instance().Log(7, "FB", "FB%d: no shared frames (%s)", GetNumber(),
+                            qPrintable(m_sharedMemory->LastError()));
+    return false;
+}
+
+void CFrameBuffer::DeleteSharedMemory()
+{
+    m_sharedMemory.reset();
+}
+
+bool CFrameBuffer::GetCanvasStandard(const CSceneGraph&, CS* standard) const
+{
+    if (!standard)
+        return false;
+    GetCS(standard);
+    return standard->width > 1 && standard->height > 1;
+}
+
+void CFrameBuffer::SetPictureSize(int32_t width, int32_t height)
+{
+    std::lock_guard lock(m_standardLock);
+    m_width = width;
+    m_height = height;
+}
+
+void CFrameBuffer::SetDefaultEffectIn(const QString& type)
+{
+    std::lock_guard lock(m_statusLock);
+    m_defaultEffectIn = type == QStringLiteral("None") ? QString() : type;
+}
+
+void CFrameBuffer::SetDefaultEffectOut(const QString& type)
+{
+    std::lock_guard lock(m_statusLock);
+    m_defaultEffectOut = type == QStringLiteral("None") ? QString() : type;
+}
+
+QString CFrameBuffer::GetDefaultEffectIn() const
+{
+    std::lock_guard lock(m_statusLock);
+    return m_defaultEffectIn;
+}
+
+QString CFrameBuffer::GetDefaultEffectOut() const
+{
+    std::lock_guard lock(m_statusLock);
+    return m_defaultEffectOut;
+}
+
+void CFrameBuffer::FireFrameEventChain(int32_t frame, int32_t kind, int32_t extra)
+{
+    if (IPluginEvents* events = Service<IPluginEvents>())
+        events->FireFrameEvent(GetNumber(), frame, kind, extra);
 }
 
 } // namespace orvia

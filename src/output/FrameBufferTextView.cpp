@@ -20,7 +20,7 @@ CFrameBufferTextView::~CFrameBufferTextView() = default;
 bool CFrameBufferTextView::CreateFrameBufferObject()
 {
     auto fbo = std::make_unique<CFrameBufferObject>();
-    if (!fbo->Create(m_outputWidth, m_outputHeight))
+    if (!fbo->CreateWithSize(m_outputWidth, m_outputHeight, CFrameBufferObject::kCanvasFlags))
         return false;
     m_fbo = std::move(fbo);
     return true;

@@ -160,7 +160,8 @@ TEST(OrviaProgram, HeadlessStartsInOrderAndRecordsTheCleanExitOnSigterm)
     EXPECT_NE(logs.find("Command line = --HEADLESS"), std::string::npos);
     EXPECT_NE(logs.find("Splash: Initializing Vexlan..."), std::string::npos);
     EXPECT_NE(logs.find("LockSTL enabled"), std::string::npos) << "scene locking is on by default";
-    EXPECT_LT(logs.find("Frame buffers are not built yet: SearchBoards"), logs.find("Splash: Initializing Vexlan..."));
+    EXPECT_LT(logs.find("Hardware initialization completed"), logs.find("Splash: Initializing Vexlan..."))
+        << "the board search runs before the remote interface starts";
     const std::string settings = Settings();
     EXPECT_NE(settings.find("[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\OrviaStatus]\r\n\"Exit\"=dword:00000001"),
               std::string::npos)

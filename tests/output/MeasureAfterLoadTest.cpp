@@ -8,7 +8,7 @@
 #include "OutputTestSupport.h"
 
 #include "gl/CGL.h"
-#include "output/FrameBufferObject.h"
+#include "output/render/FrameBufferObject.h"
 #include "output/FrameBufferTextView.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/ViewAngle.h"
@@ -191,8 +191,8 @@ TEST_F(MeasureAfterLoad, ObjectBindsNestAndGiveTheOneBelowBack)
     ORVIA_START_GL_OR_SKIP(kWidth, kHeight);
     CFrameBufferObject outer;
     CFrameBufferObject inner;
-    ASSERT_TRUE(outer.Create(kWidth, kHeight));
-    ASSERT_TRUE(inner.Create(kWidth, kHeight));
+    ASSERT_TRUE(outer.CreateWithSize(kWidth, kHeight, CFrameBufferObject::kCanvasFlags));
+    ASSERT_TRUE(inner.CreateWithSize(kWidth, kHeight, CFrameBufferObject::kCanvasFlags));
     auto bound = [] {
         GLint name = -1;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &name);

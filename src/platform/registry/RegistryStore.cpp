@@ -653,6 +653,37 @@ bool CRegistryStore::DeleteKey(const QString& key)
         nullptr);
 }
 
+bool CRegistryStore::ReplaceKey(const QString& key, const RegKey& contents)
+{
+    std::lock_guard lock(m_storeMutex);
+    const std::optional<QStringList> path = RegKey::SplitPath(key);
+    if (!path || path->isEmpty())
+        return false;
+    return m_impl->Modify(
+        [&](RegKey& tree) {
+            RegKey& target = tree.FindOrCreate(*path);
+            RegKey fresh(target.Name()); // the key keeps the case of its name
+            for (const RegKey::NamedValue& value : contents.Values())
+                fresh.SetValue(value.name, value.value);
+            for (const RegKey& child : contents.Children())
+                fresh.FindOrCreateChild(child.Name()) = child;
+            target = std::move(fresh);
+            return Impl::Change::Changed;
+        },
+        nullptr);
+}
+
+std::optional<RegKey> CRegistryStore::GetKey(const QString& key) const
+{
+    std::lock_guard lock(m_storeMutex);
+    m_impl->EnsureLoaded();
+    const std::optional<QStringList> path = RegKey::SplitPath(key);
+    const RegKey* found = path ? m_impl->root.Find(*path) : nullptr;
+    if (!found)
+        return std::nullopt;
+    return *found;
+}
+
 QStringList CRegistryStore::EnumKeys(const QString& key) const
 {
     std::lock_guard lock(m_storeMutex);

@@ -26,6 +26,10 @@
 #include <string>
 #include <vector>
 
+namespace orvia {
+class RegKey;
+}
+
 class CRegistryStore
 {
 public:
@@ -94,6 +98,12 @@ public:
     // Deletes the key with all its subkeys and values. The empty path empties
     // the product key (which itself always exists).
     bool DeleteKey(const QString& key);
+    // Replaces the key's values and subkeys with those of `contents` in one
+    // change, saved at once: the file holds the old group or the new one,
+    // never a half-written one. False for the product key itself.
+    bool ReplaceKey(const QString& key, const orvia::RegKey& contents);
+    // A copy of the key with everything below it; empty when it does not exist.
+    std::optional<orvia::RegKey> GetKey(const QString& key) const;
     // Direct subkeys and value names, in the order they were created.
     QStringList EnumKeys(const QString& key) const;
     QStringList EnumValues(const QString& key) const;

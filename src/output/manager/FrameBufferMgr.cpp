@@ -1,0 +1,591 @@
+#include "output/manager/FrameBufferMgr.h"
+
+#include "output/FrameBuffer.h"
+#include "output/manager/BoardSwitches.h"
+#include "output/manager/FrameBufferRoles.h"
+#include "output/virtual/FrameBufferVirtual.h"
+#include "platform/log/Logger.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace orvia {
+
+namespace {
+
+// The board groups in the order of the output table. None of their device
+// libraries is built on this platform: each count is 0.
+struct BoardGroup
+{
+    int32_t kind;
+    const char* name;
+};
+constexpr BoardGroup kBoardGroups[] = {
+    {CFrameBufferMgr::kKindSd, "SD board"},
+    {CFrameBufferMgr::kKindEffects, "effects board"},
+    {CFrameBufferMgr::kKindExternal, "external device"},
+    {CFrameBufferMgr::kKindHd, "HD board"},
+    {CFrameBufferMgr::kKindGpu, "GPU output"},
+};
+
+int32_t BoardCount(int32_t)
+{
+    return 0;
+}
+
+} // namespace
+
+CFrameBufferMgr::CFrameBufferMgr(QStringList arguments) : m_arguments(std::move(arguments))
+{
+    BuildOutputTable();
+}
+
+CFrameBufferMgr::~CFrameBufferMgr()
+{
+    SaveBoardConfigs();
+    DestroyAllFrameBuffers();
+}
+
+// ---- lookups ----
+
+int32_t CFrameBufferMgr::GetCount() const
+{
+    std::lock_guard lock(m_mapLock);
+    return static_cast<int32_t>(m_buffers.size());
+}
+
+CFrameBuffer* CFrameBufferMgr::FindFrameBuffer(int32_t number) const
+{
+    std::lock_guard lock(m_mapLock);
+    const auto found = m_buffers.find(number);
+    return found == m_buffers.end() ? nullptr : found->second;
+}
+
+ISceneOutput* CFrameBufferMgr::GetFrameBuffer(int32_t number) const
+{
+    return FindFrameBuffer(number);
+}
+
+CSceneGraph* CFrameBufferMgr::GetScene(int32_t number) const
+{
+    CFrameBuffer* buffer = FindFrameBuffer(number);
+    return buffer ? buffer->GetScene() : nullptr;
+}
+
+CFrameBuffer* CFrameBufferMgr::FindFrameBufferById(int32_t outputIndex) const
+{
+    std::lock_guard lock(m_mapLock);
+    for (const auto& [number, buffer] : m_buffers)
+        if (buffer->GetOutputIndex() == outputIndex)
+            return buffer;
+    return nullptr;
+}
+
+CFrameBuffer* CFrameBufferMgr::FindFrameBufferByBoard(int32_t board, uint32_t kindMask) const
+{
+    std::lock_guard lock(m_mapLock);
+    for (const auto& [number, buffer] : m_buffers)
+        if ((static_cast<uint32_t>(buffer->GetOutputKind()) & kindMask) && buffer->GetBoardNum() == board)
+            return buffer;
+    return nullptr;
+}
+
+bool CFrameBufferMgr::HasOutputKind(uint32_t mask, int32_t number) const
+{
+    CFrameBuffer* buffer = FindFrameBuffer(number == -1 ? m_current : number);
+    return buffer && (static_cast<uint32_t>(buffer->GetOutputKind()) & mask) != 0;
+}
+
+// ---- output table ----
+
+int32_t CFrameBufferMgr::GetFrameBufferRole(int32_t index) const
+{
+    return index >= 0 && index <= kCanvasEntry ? m_table[static_cast<size_t>(index)].role : kRoleNone;
+}
+
+void CFrameBufferMgr::SetFrameBufferRole(int32_t index, int32_t role, int32_t channel)
+{
+    if (index < 0 || index > kCanvasEntry)
+        return;
+    m_table[static_cast<size_t>(index)].role = role;
+    m_table[static_cast<size_t>(index)].channel = channel;
+}
+
+int32_t CFrameBufferMgr::CountPreviewOutputs() const
+{
+    return static_cast<int32_t>(std::count_if(m_table.begin(), m_table.begin() + kOutputEntries,
+                                              [](const OutputEntry& e) { return IsPreviewRole(e.role); }));
+}
+
+int32_t CFrameBufferMgr::CountAirFrameBuffers() const
+{
+    int32_t count = 0;
+    for (int32_t i = 0; i < kOutputEntries; ++i)
+        if (IsAirRole(m_table[static_cast<size_t>(i)].role) && FindFrameBufferById(i))
+            ++count;
+    return count;
+}
+
+CFrameBuffer* CFrameBufferMgr::FindAirFrameBuffer(int32_t channel) const
+{
+    for (int32_t i = 0; i < kOutputEntries; ++i) {
+        const OutputEntry& e = m_table[static_cast<size_t>(i)];
+        if (IsAirRole(e.role) && e.channel == channel)
+            return FindFrameBufferById(i);
+    }
+    return nullptr;
+}
+
+CFrameBuffer* CFrameBufferMgr::FindPreviewFrameBuffer(int32_t channel) const
+{
+    for (int32_t i = 0; i < kOutputEntries; ++i) {
+        const OutputEntry& e = m_table[static_cast<size_t>(i)];
+        if (IsPreviewRole(e.role) && e.channel == channel)
+            return FindFrameBufferById(i);
+    }
+    return nullptr;
+}
+
+int32_t CFrameBufferMgr::CountHardwareOutputs() const
+{
+    int32_t count = 0;
+    for (const BoardGroup& group : kBoardGroups)
+        count += BoardCount(group.kind);
+    return count;
+}
+
+int32_t CFrameBufferMgr::CountVirtualOutputs() const
+{
+    const int32_t hardware = CountHardwareOutputs();
+    if (hardware >= kOutputEntries)
+        return 0;
+    if (hardware >= 1 && !HasCreateVirtualOutputSwitch(m_arguments))
+        return 0;
+    return CFrameBufferVirtual::IsVirtualOutputAvailable() ? 1 : 0;
+}
+
+int32_t CFrameBufferMgr::GetOutputCount()
+{
+    if (m_outputCount < 0)
+        m_outputCount = CountHardwareOutputs() + CountVirtualOutputs();
+    return m_outputCount;
+}
+
+void CFrameBufferMgr::BuildOutputTable()
+{
+    size_t entry = 0;
+    int32_t counts[5] = {};
+    for (size_t g = 0; g < std::size(kBoardGroups); ++g) {
+        counts[g] = BoardCount(kBoardGroups[g].kind);
+        for (int32_t k = 0; k < counts[g] && entry < kOutputEntries; ++k)
+            m_table[entry++].boardKind = kBoardGroups[g].kind;
+    }
+    CLogger::Instance().Log(1, "SplashScreen", "Found %d SD boards, %d SD/HD boards, %d External boards, %d SHD boards, %d GPU outputs",
+                            counts[0], counts[1], counts[2], counts[3], counts[4]);
+    const BoardSwitches switches = ReadBoardSwitches(m_arguments, counts[0], CountHardwareOutputs());
+    m_boardsNamed = switches.named;
+    for (int32_t i = 0; i < kOutputEntries; ++i)
+        m_table[static_cast<size_t>(i)].selected = switches.selected[static_cast<size_t>(i)];
+    ReadBoardConfigs();
+    LimitRoles();
+}
+
+void CFrameBufferMgr::LimitRoles()
+{
+    int32_t air = 0;
+    int32_t preview = 0;
+    for (int32_t i = 0; i < kOutputEntries; ++i) {
+        OutputEntry& e = m_table[static_cast<size_t>(i)];
+        const int32_t role = StripRoleFlags(e.role);
+        const bool isAir = IsAirRole(role) || role == kRole3DRight;
+        const bool isPreview = role == kRolePreview;
+        const int32_t before = isAir ? air : (isPreview ? preview : 0);
+        air += isAir ? 1 : 0;
+        preview += isPreview ? 1 : 0;
+        if (before < 2 && (!m_boardsNamed || e.selected)) {
+            e.selected = true;
+        } else {
+            e.selected = false;
+            e.role = kRoleUnused;
+            e.channel = 0;
+        }
+    }
+}
+
+bool CFrameBufferMgr::GetBoardKindAndIndex(int32_t index, int32_t* kind, int32_t* kindIndex) const
+{
+    if (index < 0 || index >= kOutputEntries)
+        return false;
+    const int32_t own = m_table[static_cast<size_t>(index)].boardKind;
+    if (kind)
+        *kind = own;
+    if (kindIndex)
+        *kindIndex = static_cast<int32_t>(
+            std::count_if(m_table.begin(), m_table.begin() + index, [own](const OutputEntry& e) { return e.boardKind == own; }));
+    return true;
+}
+
+uint32_t CFrameBufferMgr::GetBoardCapabilities(int32_t index) const
+{
+    if (index < 0 || index >= kOutputEntries)
+        return 0;
+    switch (m_table[static_cast<size_t>(index)].boardKind) {
+    case 0: return 0;
+    case kKindEffects: return 0x10203;
+    case kKindGpu: return 0x10003;
+    case kKindExternal: return 1; // the device is not found without its library
+    default: return 0x10001;
+    }
+}
+
+bool CFrameBufferMgr::GetBoardDescription(int32_t index, QString* text) const
+{
+    int32_t kind = 0;
+    int32_t kindIndex = 0;
+    if (!text || !GetBoardKindAndIndex(index, &kind, &kindIndex) || kind == 0)
+        return false;
+    if (kind == kKindVirtual)
+        *text = QStringLiteral("Virtual");
+    else if (kind == kKindEffects)
+        *text = QStringLiteral("Vexo/Vexo2 %1").arg(kindIndex + 1);
+    else
+        *text = QStringLiteral("Device %1").arg(index);
+    return true;
+}
+
+// ---- the set of frame buffers ----
+
+CFrameBuffer* CFrameBufferMgr::MakeFrameBuffer(int32_t kind)
+{
+    switch (kind) {
+    case kKindCanvas: return new CFrameBuffer(this);
+    case kKindVirtual: return new CFrameBufferVirtual(this, 2);
+    default:
+        CLogger::Instance().Log(3, "SplashScreen", "No frame buffer of kind %d: its device library is not present",
+                                kind);
+        return nullptr;
+    }
+}
+
+int32_t CFrameBufferMgr::Register(CFrameBuffer* buffer)
+{
+    std::lock_guard lock(m_mapLock);
+    const int32_t number = m_buffers.empty() ? 0 : m_buffers.rbegin()->first + 1;
+    m_buffers[number] = buffer;
+    buffer->SetNumber(number);
+    return number;
+}
+
+CFrameBuffer* CFrameBufferMgr::AttachFrameBuffer(int32_t kind, int32_t openMode, const int32_t* board,
+                                                 int32_t openArgument, const int32_t* outputIndex)
+{
+    if (outputIndex) {
+        const int32_t role = GetFrameBufferRole(*outputIndex);
+        const uint32_t needed = IsDownstreamRole(role) ? 0x20000u : 0x10000u;
+        int32_t entryKind = 0;
+        GetBoardKindAndIndex(*outputIndex, &entryKind, nullptr);
+        if (entryKind != 0 && !(GetBoardCapabilities(*outputIndex) & needed))
+            return nullptr;
+    }
+    if (GetCount() >= kMaxFrameBuffers)
+        return nullptr;
+    CFrameBuffer* buffer = MakeFrameBuffer(kind);
+    if (!buffer)
+        return nullptr;
+    if (openMode > 0) {
+        if (!buffer->Open(openMode, board ? *board : 0, openArgument)) {
+            delete buffer;
+            return nullptr;
+        }
+        buffer->SetBoardNum(board ? *board : 0);
+    }
+    const int32_t number = Register(buffer);
+    if (outputIndex)
+        buffer->SetOutputIndex(*outputIndex);
+    if (number != 0)
+        CLogger::Instance().Log(1, "SplashScreen", "FB %d successfully attached to %s board %d", number,
+                                qPrintable(buffer->GetBoardType()), board ? *board : buffer->GetBoardNum());
+    m_current = number;
+    buffer->AddSceneToPlayMap(true, 0, true);
+    CLogger::Instance().Log(1, "SplashScreen", "Scene created for FB %d", number);
+    return buffer;
+}
+
+CFrameBuffer* CFrameBufferMgr::AttachFrameBufferForOutput(int32_t outputIndex)
+{
+    int32_t kind = 0;
+    int32_t kindIndex = 0;
+    if (!GetBoardKindAndIndex(outputIndex, &kind, &kindIndex))
+        return nullptr;
+    return AttachFrameBuffer(kind, 1, &kindIndex, 0, &outputIndex);
+}
+
+int32_t CFrameBufferMgr::AttachCanvasFrameBuffer(int32_t openMode, const int32_t* board, int32_t openArgument)
+{
+    CFrameBuffer* buffer = AttachFrameBuffer(kKindCanvas, openMode, board, openArgument, nullptr);
+    return buffer ? buffer->GetNumber() : -1;
+}
+
+bool CFrameBufferMgr::DeleteFrameBuffer(CFrameBuffer* buffer)
+{
+    if (!buffer)
+        return false;
+    if (buffer->IsPlaying())
+        buffer->SetStopRequested(true);
+    const bool wasCurrent = buffer->GetNumber() == m_current;
+    {
+        std::lock_guard lock(m_mapLock);
+        for (auto it = m_buffers.begin(); it != m_buffers.end(); ++it) {
+            if (it->second == buffer) {
+                m_buffers.erase(it);
+                break;
+            }
+        }
+    }
+    m_leftEyes.erase(buffer);
+    delete buffer;
+    if (wasCurrent || GetCount() == 1)
+        SelectFrameBuffer(1, false, false);
+    return true;
+}
+
+void CFrameBufferMgr::DestroyAllFrameBuffers()
+{
+    std::map<int32_t, CFrameBuffer*> buffers;
+    {
+        std::lock_guard lock(m_mapLock);
+        buffers.swap(m_buffers);
+    }
+    for (auto& [number, buffer] : buffers) {
+        buffer->SetStopRequested(true);
+        delete buffer;
+    }
+    m_leftEyes.clear();
+    m_current = -1;
+}
+
+void CFrameBufferMgr::StopAllOutputs()
+{
+    for (int32_t n = 1; n < GetCount(); ++n)
+        if (CFrameBuffer* buffer = FindFrameBuffer(n))
+            buffer->SetStopRequested(true);
+}
+
+// ---- board search ----
+
+int32_t CFrameBufferMgr::SearchKind(int32_t kind, int32_t start, int32_t count)
+{
+    for (int32_t k = 0; k < count && start + k < kOutputEntries; ++k) {
+        const int32_t index = start + k;
+        if (!m_table[static_cast<size_t>(index)].selected)
+            continue;
+        if (!AttachFrameBuffer(kind, 1, &k, 0, &index))
+            m_table[static_cast<size_t>(index)].selected = false;
+    }
+    return count;
+}
+
+int32_t CFrameBufferMgr::SearchVirtualOutputs(int32_t start)
+{
+    const int32_t count = CountVirtualOutputs();
+    int32_t air = 0;
+    for (int32_t i = 0; i < start && i < kOutputEntries; ++i)
+        if (m_table[static_cast<size_t>(i)].selected && IsAirRole(m_table[static_cast<size_t>(i)].role))
+            ++air;
+    for (int32_t k = 0; k < count && start + k < kOutputEntries; ++k) {
+        OutputEntry& e = m_table[static_cast<size_t>(start + k)];
+        e.selected = true;
+        e.boardKind = kKindVirtual;
+        if (air >= 2)
+            continue;
+        e.role = kRoleAir;
+        e.channel = air;
+        const int32_t index = start + k;
+        if (AttachFrameBuffer(kKindVirtual, 1, &k, 0, &index))
+            ++air;
+        else
+            e.selected = false;
+    }
+    return count;
+}
+
+void CFrameBufferMgr::SearchBoards()
+{
+    // The canvas buffer is number 0 before any output is numbered.
+    if (GetCount() == 0)
+        AttachCanvasFrameBuffer(0, nullptr, 0);
+    int32_t index = 0;
+    for (const BoardGroup& group : kBoardGroups) {
+        const int32_t count = BoardCount(group.kind);
+        if (count == 0)
+            CLogger::Instance().Log(1, "SplashScreen", "No %s library on this machine: no %s outputs", group.name,
+                                    group.name);
+        index += SearchKind(group.kind, index, count);
+    }
+    CLogger::Instance().Log(1, "SplashScreen", "Creating Virtual Output FB(s)...");
+    index += SearchVirtualOutputs(index);
+    for (int32_t i = index; i < kOutputEntries; ++i) {
+        m_table[static_cast<size_t>(i)].selected = false;
+        m_table[static_cast<size_t>(i)].role = kRoleUnused;
+        m_table[static_cast<size_t>(i)].channel = -1;
+    }
+    PairStereoOutputs();
+    RenumberFrameBuffers();
+    SaveBoardConfigs();
+    SelectFrameBuffer(1, true, true);
+    CLogger::Instance().Log(1, "SplashScreen", "Hardware initialization completed");
+}
+
+bool CFrameBufferMgr::PairStereoOutputs()
+{
+    std::vector<CFrameBuffer*> air;
+    std::vector<CFrameBuffer*> preview;
+    CFrameBuffer* left = nullptr;
+    CFrameBuffer* right = nullptr;
+    for (int32_t n = 1; n < GetCount(); ++n) {
+        CFrameBuffer* buffer = FindFrameBuffer(n);
+        if (!buffer || buffer->GetOutputIndex() < 0)
+            continue;
+        const int32_t role = StripRoleFlags(GetFrameBufferRole(buffer->GetOutputIndex()));
+        if (role == kRoleAir || role == kRole3D || role == kRole3DLeft || role == kRole3DRight)
+            air.push_back(buffer);
+        if (role == kRolePreview)
+            preview.push_back(buffer);
+        if (role == kRole3DLeft)
+            left = buffer;
+        if (role == kRole3DRight)
+            right = buffer;
+    }
+    if (air.size() != 1) {
+        if (left && right)
+            m_leftEyes[right] = left;
+        return true;
+    }
+    OutputEntry& only = m_table[static_cast<size_t>(air.front()->GetOutputIndex())];
+    const int32_t role = StripRoleFlags(only.role);
+    if (role == kRole3DLeft || role == kRole3DRight)
+        only.role = (only.role & kRoleDownstream) | kRoleAir;
+    only.channel = 0;
+    if (preview.size() == 1) {
+        m_table[static_cast<size_t>(preview.front()->GetOutputIndex())].channel = 0;
+    } else if (preview.size() >= 2) {
+        OutputEntry& second = m_table[static_cast<size_t>(preview[1]->GetOutputIndex())];
+        second.role = kRoleUnused;
+        second.channel = -1;
+        DeleteFrameBuffer(preview[1]);
+    }
+    return true;
+}
+
+void CFrameBufferMgr::RenumberFrameBuffers()
+{
+    int32_t remembered = m_current;
+    {
+        std::lock_guard lock(m_mapLock);
+        std::vector<CFrameBuffer*> others;
+        std::vector<CFrameBuffer*> previews;
+        for (auto it = m_buffers.begin(); it != m_buffers.end();) {
+            CFrameBuffer* buffer = it->second;
+            if (buffer->GetOutputIndex() < 0) {
+                ++it;
+                continue;
+            }
+            (IsPreviewRole(m_table[static_cast<size_t>(buffer->GetOutputIndex())].role) ? previews : others)
+                .push_back(buffer);
+            it = m_buffers.erase(it);
+        }
+        auto byChannel = [this](CFrameBuffer* a, CFrameBuffer* b) {
+            return m_table[static_cast<size_t>(a->GetOutputIndex())].channel <
+                   m_table[static_cast<size_t>(b->GetOutputIndex())].channel;
+        };
+        std::stable_sort(others.begin(), others.end(), byChannel);
+        std::stable_sort(previews.begin(), previews.end(), byChannel);
+        int32_t n = 1;
+        for (CFrameBuffer* buffer : others) {
+            m_table[static_cast<size_t>(buffer->GetOutputIndex())].channel = n - 1;
+            if (buffer->GetNumber() == m_current)
+                remembered = n;
+            if (buffer->GetNumber() != n)
+                buffer->SetNumber(n);
+            m_buffers[n++] = buffer;
+        }
+        for (CFrameBuffer* buffer : previews) {
+            if (buffer->GetNumber() == m_current)
+                remembered = n;
+            if (buffer->GetNumber() != n)
+                buffer->SetNumber(n);
+            m_buffers[n++] = buffer;
+        }
+    }
+    m_current = remembered;
+}
+
+// ---- current frame buffer ----
+
+void CFrameBufferMgr::SetCurrentFrameBuffer(int32_t number)
+{
+    m_current = number;
+}
+
+bool CFrameBufferMgr::IsSelectable(int32_t number) const
+{
+    CFrameBuffer* buffer = FindFrameBuffer(number);
+    if (!buffer || m_selectionHold)
+        return true; // the search stops on a missing number or while held
+    const int32_t index = buffer->GetOutputIndex();
+    const bool preview = index >= 0 && IsPreviewRole(GetFrameBufferRole(index));
+    return !preview && m_leftEyes.find(buffer) == m_leftEyes.end();
+}
+
+int32_t CFrameBufferMgr::SelectFrameBuffer(int32_t number, bool, bool)
+{
+    const int32_t count = GetCount();
+    const int32_t last = count - 1;
+    int32_t target = number;
+    if (count == 1) {
+        target = 0;
+    } else {
+        bool found = false;
+        for (int32_t n = number; n <= last && !found; ++n)
+            if (IsSelectable(n)) {
+                target = n;
+                found = true;
+            }
+        for (int32_t n = 1; n < number && !found; ++n)
+            if (IsSelectable(n)) {
+                target = n;
+                found = true;
+            }
+        if (!found)
+            target = number <= 1 ? 1 : number;
+    }
+    m_current = target;
+    return 0;
+}
+
+// ---- IFrameBufferManager start-up and shutdown ----
+
+void CFrameBufferMgr::StartFrameBuffers()
+{
+    if (GetCount() == 0)
+        AttachCanvasFrameBuffer(0, nullptr, 0);
+}
+
+void CFrameBufferMgr::SetupGpu() {}
+
+void CFrameBufferMgr::Init3D()
+{
+    SelectFrameBuffer(GetCount() > 1 ? 1 : 0, true, true);
+}
+
+void CFrameBufferMgr::StopAll()
+{
+    StopAllOutputs();
+}
+
+void CFrameBufferMgr::DeleteAll()
+{
+    DestroyAllFrameBuffers();
+}
+
+} // namespace orvia

@@ -1,0 +1,159 @@
+#pragma once
+
+// CFrameBufferMgr: the owner of every frame buffer of the canvas document.
+// Frame buffers live in a map from number to object under one lock that
+// guards only the map: each lookup takes it for one map access and releases
+// it before a frame buffer is called. Frame buffer 0 is the canvas buffer;
+// outputs are numbered from 1, air-type outputs first, previews after them;
+// at most 6 frame buffers exist (numbers 0 to 5).
+//
+// The output table has 8 entries for the outputs the board search finds (in
+// search order) and a ninth for the canvas buffer: board kind, whether it is
+// used, its role (FrameBufferRoles.h), channel and antialiasing. It is read
+// from and saved to "Board Configs\Board%d" (n = output index + 1, Board0 the
+// canvas buffer). The board search creates one frame buffer per used output:
+// the virtual output on every machine with OpenGL, the board kinds only when
+// their device libraries are present (none is built on this platform: the
+// search says so in the log and goes on).
+//
+// Runs on the user-interface thread; the output table, the current number and
+// the flags change only there.
+
+#include "output/FrameBufferManager.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <mutex>
+
+namespace orvia {
+
+class CFrameBuffer;
+class RegKey;
+
+class CFrameBufferMgr : public IFrameBufferManager
+{
+public:
+    static constexpr int32_t kMaxFrameBuffers = 6;
+    static constexpr int32_t kOutputEntries = 8;
+    static constexpr int32_t kCanvasEntry = 8;
+    // Output kinds.
+    static constexpr int32_t kKindCanvas = 1;
+    static constexpr int32_t kKindSdLight = 2;
+    static constexpr int32_t kKindSd = 8;
+    static constexpr int32_t kKindVirtual = 16;
+    static constexpr int32_t kKindEffects = 32;
+    static constexpr int32_t kKindHd = 64;
+    static constexpr int32_t kKindGpu = 128;
+    static constexpr int32_t kKindExternal = 256;
+
+    struct OutputEntry
+    {
+        bool antialiasingOn = false;
+        int32_t antialiasingSetting = 0;
+        int32_t boardKind = 0;
+        bool selected = false;
+        int32_t role = 0;
+        int32_t channel = 0;
+    };
+
+    // `arguments`: the program's command line (argv[0] first) for the board
+    // switches "-SD", "-HD", "-FB" and "-CREATEVO".
+    explicit CFrameBufferMgr(QStringList arguments = {});
+    ~CFrameBufferMgr() override;
+    CFrameBufferMgr(const CFrameBufferMgr&) = delete;
+    CFrameBufferMgr& operator=(const CFrameBufferMgr&) = delete;
+
+    // ---- IFrameBufferManager ----
+    int32_t GetCurrentNumber() const override { return m_current; }
+    int32_t GetCount() const override;
+    ISceneOutput* GetFrameBuffer(int32_t number) const override;
+    CSceneGraph* GetScene(int32_t number) const override;
+    void SearchBoards() override;
+    void StartFrameBuffers() override;
+    void SetupGpu() override;
+    void Init3D() override;
+    void StopAll() override;
+    void DeleteAll() override;
+
+    // ---- lookups ----
+    CFrameBuffer* FindFrameBuffer(int32_t number) const;
+    CFrameBuffer* GetCurrentFrameBuffer() const { return FindFrameBuffer(m_current); }
+    int32_t GetLastFrameBufferNumber() const { return GetCount() - 1; }
+    CFrameBuffer* FindFrameBufferById(int32_t outputIndex) const;
+    CFrameBuffer* FindFrameBufferByBoard(int32_t board, uint32_t kindMask) const;
+    bool HasOutputKind(uint32_t mask, int32_t number) const;
+
+    // ---- output table ----
+    const OutputEntry& GetOutputEntry(int32_t index) const { return m_table[static_cast<size_t>(index)]; }
+    int32_t GetFrameBufferRole(int32_t index) const;
+    void SetFrameBufferRole(int32_t index, int32_t role, int32_t channel);
+    int32_t CountPreviewOutputs() const;
+    int32_t CountAirFrameBuffers() const;
+    CFrameBuffer* FindAirFrameBuffer(int32_t channel) const;
+    CFrameBuffer* FindPreviewFrameBuffer(int32_t channel) const;
+    bool AreBoardsNamedOnCommandLine() const { return m_boardsNamed; }
+    // Outputs of the board libraries and virtual outputs this machine has.
+    int32_t CountHardwareOutputs() const;
+    int32_t CountVirtualOutputs() const;
+    int32_t GetOutputCount();
+    // Fills the board kinds, the selection and the roles; the constructor
+    // calls it.
+    void BuildOutputTable();
+    void ReadBoardConfigs();
+    void SaveBoardConfigs();
+    bool GetBoardKindAndIndex(int32_t index, int32_t* kind, int32_t* kindIndex) const;
+    uint32_t GetBoardCapabilities(int32_t index) const;
+    bool GetBoardDescription(int32_t index, QString* text) const;
+
+    // ---- the set of frame buffers ----
+    // Creates, opens and registers one frame buffer; null when refused (an
+    // unknown kind, a kind whose library is absent, a failed open, or 6
+    // frame buffers already).
+    CFrameBuffer* AttachFrameBuffer(int32_t kind, int32_t openMode, const int32_t* board, int32_t openArgument,
+                                    const int32_t* outputIndex);
+    CFrameBuffer* AttachFrameBufferForOutput(int32_t outputIndex);
+    int32_t AttachCanvasFrameBuffer(int32_t openMode, const int32_t* board, int32_t openArgument);
+    bool DeleteFrameBuffer(CFrameBuffer* buffer);
+    void DestroyAllFrameBuffers();
+    bool PairStereoOutputs();
+    void RenumberFrameBuffers();
+    void StopAllOutputs();
+
+    // ---- current frame buffer ----
+    void SetCurrentFrameBuffer(int32_t number);
+    // Makes the first selectable buffer from `number` on current (preview
+    // outputs and right eyes are skipped, wrapping to 1); answers 0.
+    int32_t SelectFrameBuffer(int32_t number, bool notify, bool activate);
+    void SetSelectionHold(bool on) { m_selectionHold = on; }
+    bool GetSelectionHold() const { return m_selectionHold; }
+    float GetFrameRate() const { return m_frameRate; }
+    void SetFrameRate(float rate) { m_frameRate = rate; }
+
+private:
+    int32_t SearchVirtualOutputs(int32_t start);
+    int32_t SearchKind(int32_t kind, int32_t start, int32_t count);
+    bool IsSelectable(int32_t number) const;
+    CFrameBuffer* MakeFrameBuffer(int32_t kind);
+    void LimitRoles();
+    void NormaliseChannels();
+    void ReadBoardConfig(int32_t index);
+    void SaveBoardConfig(RegKey& group, int32_t index);
+    int32_t Register(CFrameBuffer* buffer);
+
+    mutable std::mutex m_mapLock; // guards m_buffers only
+    std::map<int32_t, CFrameBuffer*> m_buffers;
+    std::array<OutputEntry, 9> m_table{};
+    std::map<CFrameBuffer*, CFrameBuffer*> m_leftEyes; // right eye -> its left eye
+    QStringList m_arguments;
+    int32_t m_current = 0;
+    int32_t m_outputCount = -1;
+    float m_frameRate = 29.97f;
+    bool m_boardsNamed = false;
+    bool m_selectionHold = false;
+};
+
+} // namespace orvia

@@ -1,0 +1,41 @@
+#pragma once
+
+// The role word of an output: bits 0 to 14 and 16 to 30 are the role
+// (0 "UNUSED", 1 "AIR", 2 "PREVIEW", 4 "3D", 5 "3D_LEFT", 6 "3D_RIGHT",
+// 7 none, 8 a channel of the older SD boards), bit 15 (0x8000) the
+// DOWNSTREAM flag, bit 31 asks that the output's frame buffer be made again.
+// The text form is what the settings store under "USE"; its parsing compares
+// prefixes in a fixed order, which is part of the stored format.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace orvia {
+
+inline constexpr int32_t kRoleUnused = 0;
+inline constexpr int32_t kRoleAir = 1;
+inline constexpr int32_t kRolePreview = 2;
+inline constexpr int32_t kRole3D = 4;
+inline constexpr int32_t kRole3DLeft = 5;
+inline constexpr int32_t kRole3DRight = 6;
+inline constexpr int32_t kRoleNone = 7;
+inline constexpr int32_t kRoleSdChannel = 8;
+inline constexpr int32_t kRoleDownstream = 0x8000;
+
+int32_t StripRoleFlags(int32_t role);
+// 1, 4 or 5 (the right eye is not counted).
+bool IsAirRole(int32_t role);
+bool IsPreviewRole(int32_t role);
+bool IsSdChannelRole(int32_t role);
+// Bit 0 the DOWNSTREAM flag, bits 8 to 16 the role's bits 23 to 31.
+int32_t GetRoleFlags(int32_t role);
+bool IsRoleRecreate(int32_t role);
+bool IsDownstreamRole(int32_t role);
+// The role's text, then " DOWNSTREAM" when bit 15 is set; a role without a
+// text leaves `text` as it was (only " DOWNSTREAM" may be appended).
+void FrameBufferRoleToString(int32_t role, QString& text);
+QString FrameBufferRoleText(int32_t role);
+int32_t FrameBufferRoleFromString(const QString& text);
+
+} // namespace orvia

@@ -1,0 +1,70 @@
+#pragma once
+
+// CFrameBufferContexts: the off-screen render contexts of one frame buffer:
+// the primary one, sized for the output's standard, and an alternate one that
+// takes a second size while the primary serves a running play. Both are
+// CPBufferContext (an EGL pbuffer context of the process's share group), so
+// textures and display lists are common with every other context. Sizing a
+// context leaves it current on the calling thread with tightly packed reads
+// (GL_PACK_ALIGNMENT 1); a context is current on one thread at a time.
+//
+// Standard rasters (width x height, pixel aspect, rate):
+//   0 720x486 9/10 29.97   1 720x576 1067/1000 25   2 1920x1080 1/1 29.97
+//   3 1280x720 1/1 59.94   4 2048x1556 1/1 24       5 3840x2160 1/1 24
+//   6 the buffer's own     7 720x486 12/10 29.97    8 720x576 1422/1000 25
+// Log lines go to channel "Main" (failures) and "SplashScreen" (lifetime).
+
+#include "gl/CS.h"
+
+#include <cstdint>
+#include <memory>
+
+class CPBufferContext;
+
+namespace orvia {
+
+class CFrameBufferContexts
+{
+public:
+    explicit CFrameBufferContexts(int32_t number);
+    ~CFrameBufferContexts();
+    CFrameBufferContexts(const CFrameBufferContexts&) = delete;
+    CFrameBufferContexts& operator=(const CFrameBufferContexts&) = delete;
+
+    void SetNumber(int32_t number) { m_number = number; }
+    // The raster of standard `number` (6: `own`); false for another number.
+    static bool StandardRaster(int32_t number, const CS& own, CS* raster);
+
+    // Makes the primary context (the alternate one while `running`) fit the
+    // standard and leaves it current. An unknown standard logs
+    // "SizePBufferContext failed, unknown resolution %d" and answers false.
+    bool SizePBufferContext(int32_t standard, const CS& own, bool force, bool running = false);
+    bool SizeContextFromCS(const CS& raster, bool force, bool running = false);
+    // The multisample mode handed to every new context (0: none).
+    void SetAntialias(int32_t mode) { m_antialias = mode; }
+    int32_t GetAntialias() const { return m_antialias; }
+
+    CPBufferContext* GetPrimary() const { return m_primary.get(); }
+    CPBufferContext* GetAlternate() const { return m_alternate.get(); }
+    // Contexts made so far (both slots), for tests and the log.
+    int32_t GetCreatedCount() const { return m_created; }
+
+    // 0 when a primary context was deleted, 1 when there was none (or the
+    // alternate's answer when that is not 0).
+    int32_t DeletePBuffer();
+    int32_t DeleteAlternatePBuffer();
+    // Releases whichever of the two is current on the calling thread.
+    void ReleaseCurrent();
+    bool IsOwnContextCurrent() const;
+
+private:
+    bool EnsurePBufferContext(std::unique_ptr<CPBufferContext>& slot, const CS& raster, const char* which);
+
+    std::unique_ptr<CPBufferContext> m_primary;
+    std::unique_ptr<CPBufferContext> m_alternate;
+    int32_t m_number = 0;
+    int32_t m_antialias = 0;
+    int32_t m_created = 0;
+};
+
+} // namespace orvia

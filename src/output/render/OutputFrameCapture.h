@@ -1,0 +1,71 @@
+#pragma once
+
+// COutputFrameCapture: the off-screen target an output draws each frame into
+// and its asynchronous read-back. A frame is drawn into one frame-buffer
+// object (multisampled when the output antialiases, resolved on unbind) over
+// transparent black with coverage alpha on (CHostGL::SetCoverageAlpha), so the
+// picture is premultiplied with alpha equal to coverage: a key. Its pixels
+// are then read into one of two pixel-pack buffers without waiting; they are
+// mapped one frame later, when the next frame has been drawn, so reading a
+// frame back never stalls the drawing of the next one. The last frame of a
+// play is taken with Flush.
+//
+// Everything runs on the thread where the output's context is current, the
+// one that made the target. Pixels come out bottom row first, in the format
+// given (GL_BGRA or GL_RGBA).
+
+#include "output/render/FrameBufferObject.h"
+
+#include <array>
+#include <cstdint>
+
+namespace orvia {
+
+class COutputFrameCapture
+{
+public:
+    COutputFrameCapture() = default;
+    ~COutputFrameCapture();
+    COutputFrameCapture(const COutputFrameCapture&) = delete;
+    COutputFrameCapture& operator=(const COutputFrameCapture&) = delete;
+
+    // Makes (or keeps, when the size and samples are unchanged) the target on
+    // the current context. False without frame-buffer objects or buffers.
+    bool Create(int32_t width, int32_t height, int32_t samples, uint32_t format);
+    void Destroy();
+    bool IsValid() const { return m_fbo.IsValid() && m_buffers[0] != 0; }
+    int32_t Width() const { return m_width; }
+    int32_t Height() const { return m_height; }
+    size_t FrameBytes() const { return static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4; }
+    CFrameBufferObject& Target() { return m_fbo; }
+
+    // Binds the target, sets the viewport to it, clears it to transparent
+    // black and turns coverage alpha on.
+    bool BeginFrame();
+    // Ends the drawing and starts the read-back of `frame`.
+    bool EndFrame(int32_t frame);
+    // A read-back can be taken: the older of two queued frames, or with
+    // `flush` any queued frame.
+    bool HasCompleted(bool flush) const;
+    // Copies the oldest queued frame into `destination` (FrameBytes() bytes);
+    // answers its frame number, or -1 when nothing is queued or the mapping
+    // failed.
+    int32_t TakeCompleted(uint8_t* destination, size_t bytes);
+    // Forgets queued frames (a stop).
+    void Discard() { m_queued = 0; }
+    int32_t QueuedCount() const { return m_queued; }
+
+private:
+    CFrameBufferObject m_fbo{QStringLiteral("Output Capture")};
+    std::array<GLuint, 2> m_buffers{0, 0};
+    std::array<int32_t, 2> m_frames{-1, -1};
+    int32_t m_next = 0;   // buffer the next frame is read into
+    int32_t m_queued = 0; // frames read back and not yet taken (0 to 2)
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    int32_t m_samples = 0;
+    uint32_t m_format = GL_BGRA;
+    bool m_coveragePrevious = false;
+};
+
+} // namespace orvia

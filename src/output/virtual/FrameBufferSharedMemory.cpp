@@ -1,0 +1,132 @@
+#include "output/virtual/FrameBufferSharedMemory.h"
+
+#include "platform/log/Logger.h"
+
+#include <cstring>
+#include <new>
+
+namespace orvia {
+
+QString CFrameBufferSharedMemory::DataName(int32_t number)
+{
+    return QStringLiteral("OrviaFB%1FrameData").arg(number);
+}
+
+QString CFrameBufferSharedMemory::IndexName(int32_t number)
+{
+    return QStringLiteral("OrviaFB%1FrameIndex").arg(number);
+}
+
+bool CFrameBufferSharedMemory::OpenOrCreate(SharedMemory& memory, const QString& name, size_t size)
+{
+    const std::string key = name.toStdString();
+    if (memory.Create(key, size))
+        return true;
+    if (memory.LastErrorCode() == SharedMemory::Error::Exists) {
+        // Left by an earlier run: reused only when it is ours, private and of
+        // the same size (Open checks the owner and the mode).
+        if (memory.Open(key, size) && memory.Size() == size)
+            return true;
+        if (memory.LastErrorCode() != SharedMemory::Error::NotOurs) {
+            memory.Close();
+            SharedMemory::CreateOptions replace;
+            replace.replaceExisting = true;
+            if (memory.Create(key, size, replace))
+                return true;
+        }
+    }
+    m_lastError = QStringLiteral("%1: %2").arg(name, QString::fromStdString(memory.LastError()));
+    CLogger::Instance().Log(7, "FB", "Cannot create shared memory %s", qPrintable(m_lastError));
+    memory.Close();
+    return false;
+}
+
+bool CFrameBufferSharedMemory::Create(int32_t number, int32_t frameCount, uint32_t pixelFormat, int32_t width,
+                                      int32_t height, int32_t stride)
+{
+    Close();
+    if (frameCount < 1 || width < 1 || height < 1 || stride < width * 4) {
+        m_lastError = QStringLiteral("bad shared frame geometry");
+        return false;
+    }
+    const size_t frameSize = static_cast<size_t>(stride) * static_cast<size_t>(height);
+    if (!OpenOrCreate(m_data, DataName(number), frameSize * static_cast<size_t>(frameCount)) ||
+        !OpenOrCreate(m_index, IndexName(number), FrameIndexLayout::SizeFor(static_cast<uint32_t>(frameCount)))) {
+        Close();
+        return false;
+    }
+    m_number = number;
+    m_frameCount = frameCount;
+    m_frameSize = frameSize;
+    m_width = width;
+    m_height = height;
+    m_pixelFormat = pixelFormat;
+    // A fresh index: the block is zero-filled or reused; either way it is
+    // started anew (readers see the publication count go back to 0).
+    std::memset(m_index.Data(), 0, m_index.Size());
+    FrameIndexLayout* index = new (m_index.Data()) FrameIndexLayout{};
+    index->frameCount = static_cast<uint32_t>(frameCount);
+    index->width = static_cast<uint32_t>(width);
+    index->height = static_cast<uint32_t>(height);
+    index->stride = static_cast<uint32_t>(stride);
+    index->pixelFormat = pixelFormat;
+    for (int32_t i = 0; i < frameCount; ++i)
+        index->slots[i].frame.store(-1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    std::atomic_ref<uint32_t>(index->magic).store(FrameIndexLayout::kMagic, std::memory_order_release);
+    return true;
+}
+
+void CFrameBufferSharedMemory::Close()
+{
+    m_data.Close();
+    m_index.Close();
+    m_frameCount = 0;
+    m_frameSize = 0;
+}
+
+uint8_t* CFrameBufferSharedMemory::GetFrame(int32_t slot) const
+{
+    if (!IsValid() || slot < 0 || slot >= m_frameCount)
+        return nullptr;
+    return GetBase() + m_frameSize * static_cast<size_t>(slot);
+}
+
+void CFrameBufferSharedMemory::BeginWrite(int32_t slot)
+{
+    if (!IsValid() || slot < 0 || slot >= m_frameCount)
+        return;
+    FrameIndexLayout::SlotState& state = Index()->slots[slot];
+    state.sequence.fetch_add(1, std::memory_order_acq_rel); // odd: being written
+    std::atomic_thread_fence(std::memory_order_release);
+}
+
+void CFrameBufferSharedMemory::EndWrite(int32_t slot, int32_t frame)
+{
+    if (!IsValid() || slot < 0 || slot >= m_frameCount)
+        return;
+    FrameIndexLayout::SlotState& state = Index()->slots[slot];
+    state.frame.store(frame, std::memory_order_relaxed);
+    state.sequence.fetch_add(1, std::memory_order_release); // even: whole
+}
+
+void CFrameBufferSharedMemory::Publish(int32_t slot, int32_t frame)
+{
+    if (!IsValid())
+        return;
+    FrameIndexLayout* index = Index();
+    const uint64_t number = index->published.load(std::memory_order_relaxed) + 1;
+    FrameIndexLayout::Publication& entry = index->log[number % FrameIndexLayout::kLogLength];
+    entry.number.store(0, std::memory_order_relaxed);
+    entry.slot.store(slot, std::memory_order_relaxed);
+    entry.frame.store(frame, std::memory_order_relaxed);
+    entry.number.store(number, std::memory_order_release);
+    index->published.store(number, std::memory_order_release);
+}
+
+uint64_t CFrameBufferSharedMemory::GetPublishedCount() const
+{
+    return IsValid() ? Index()->published.load(std::memory_order_acquire) : 0;
+}
+
+} // namespace orvia

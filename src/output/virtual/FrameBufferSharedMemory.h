@@ -1,0 +1,117 @@
+#pragma once
+
+// CFrameBufferSharedMemory: the frames of a frame buffer published for other
+// programs of the same user. Two shared-memory objects (platform SharedMemory:
+// a per-user name, created exclusively with mode 0600):
+//
+//   "OrviaFB%dFrameData"   frame count x frame size bytes, no header: the
+//                          frames, bottom row first, in the pixel format given
+//                          (GL_BGRA or GL_RGBA);
+//   "OrviaFB%dFrameIndex"  which frame each slot holds and in which order the
+//                          slots were published (FrameIndexLayout below), so
+//                          that a reader finds every frame once, in order.
+//
+// An object left by an earlier run is reused only when it is this user's,
+// private and of exactly the size needed; any other is refused (another
+// user's) or replaced (ours, of another size). Readers map both read-only
+// (CSharedFrameReader).
+
+#include "platform/ipc/SharedMemory.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+
+namespace orvia {
+
+// The index block's layout, shared with the readers.
+struct FrameIndexLayout
+{
+    static constexpr uint32_t kMagic = 0x4F465849; // "OFXI"
+    static constexpr uint32_t kLogLength = 256;
+
+    struct SlotState
+    {
+        // Odd while the slot is written, even when its pixels are whole.
+        std::atomic<uint64_t> sequence;
+        std::atomic<int32_t> frame;
+        int32_t reserved;
+    };
+    struct Publication
+    {
+        std::atomic<uint64_t> number; // publication number (from 1); 0: none yet
+        std::atomic<int32_t> slot;
+        std::atomic<int32_t> frame;
+    };
+
+    uint32_t magic;
+    uint32_t frameCount;
+    uint32_t width;
+    uint32_t height;
+    uint32_t stride;
+    uint32_t pixelFormat;
+    std::atomic<uint64_t> published; // publications so far
+    Publication log[kLogLength];     // publication n is at log[n % kLogLength]
+    SlotState slots[1];              // frameCount entries
+
+    static size_t SizeFor(uint32_t frameCount)
+    {
+        return sizeof(FrameIndexLayout) + sizeof(SlotState) * (frameCount > 0 ? frameCount - 1 : 0);
+    }
+};
+static_assert(std::atomic<uint64_t>::is_always_lock_free, "the shared index needs lock-free 64-bit atomics");
+
+class CFrameBufferSharedMemory
+{
+public:
+    // "OrviaFB%dFrameData" and "OrviaFB%dFrameIndex" of frame buffer `number`.
+    static QString DataName(int32_t number);
+    static QString IndexName(int32_t number);
+
+    CFrameBufferSharedMemory() = default;
+    ~CFrameBufferSharedMemory() = default;
+    CFrameBufferSharedMemory(const CFrameBufferSharedMemory&) = delete;
+    CFrameBufferSharedMemory& operator=(const CFrameBufferSharedMemory&) = delete;
+
+    // Creates (or reuses, see above) both objects for `frameCount` frames of
+    // `stride` x `height` bytes. False with LastError() on refusal.
+    bool Create(int32_t number, int32_t frameCount, uint32_t pixelFormat, int32_t width, int32_t height,
+                int32_t stride);
+    void Close();
+    bool IsValid() const { return m_data.IsValid() && m_index.IsValid(); }
+
+    int32_t GetNumber() const { return m_number; }
+    int32_t GetFrameCount() const { return m_frameCount; }
+    size_t GetFrameSize() const { return m_frameSize; }
+    int32_t GetWidth() const { return m_width; }
+    int32_t GetHeight() const { return m_height; }
+    uint32_t GetPixelFormat() const { return m_pixelFormat; }
+    uint8_t* GetBase() const { return static_cast<uint8_t*>(m_data.Data()); }
+    uint8_t* GetFrame(int32_t slot) const;
+
+    // Around the writing of a slot's pixels: readers skip a slot being written.
+    void BeginWrite(int32_t slot);
+    void EndWrite(int32_t slot, int32_t frame);
+    // Tells readers that `slot` now holds `frame`, in publication order.
+    void Publish(int32_t slot, int32_t frame);
+    uint64_t GetPublishedCount() const;
+
+    const QString& LastError() const { return m_lastError; }
+
+private:
+    bool OpenOrCreate(SharedMemory& memory, const QString& name, size_t size);
+    FrameIndexLayout* Index() const { return static_cast<FrameIndexLayout*>(m_index.Data()); }
+
+    SharedMemory m_data;
+    SharedMemory m_index;
+    int32_t m_number = -1;
+    int32_t m_frameCount = 0;
+    size_t m_frameSize = 0;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    uint32_t m_pixelFormat = 0;
+    QString m_lastError;
+};
+
+} // namespace orvia

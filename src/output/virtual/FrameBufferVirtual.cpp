@@ -1,0 +1,431 @@
+#include "output/virtual/FrameBufferVirtual.h"
+
+#include "gl/PBufferContext.h"
+#include "output/render/RenderOutputItems.h"
+#include "output/scenes/SceneManager.h"
+#include "output/virtual/FrameBufferSharedMemory.h"
+#include "platform/gl/EglContext.h"
+#include "platform/gl/GLProc.h"
+#include "platform/log/Logger.h"
+#include "platform/registry/RegistryStore.h"
+
+#include <algorithm>
+
+namespace orvia {
+
+namespace {
+
+constexpr uint32_t kWaitStepMs = 100;
+// How long a prepare waits for the runs of the last play to end.
+constexpr uint32_t kIdleWaitMs = 10000;
+
+} // namespace
+
+CFrameBufferVirtual::CFrameBufferVirtual(IFrameBufferManager* manager, int32_t standard)
+    : CFrameBufferWindow(manager), m_contexts(GetNumber())
+{
+    SetVideoRes(standard);
+}
+
+CFrameBufferVirtual::~CFrameBufferVirtual()
+{
+    // The play threads go first (they call the slots), then the workers are
+    // woken and joined, then what they used.
+    StopPlayThreads();
+    AbortRuns();
+    m_copyWorker.Quit();
+    m_displayWorker.Quit();
+    {
+        std::lock_guard lock(m_sinkLock);
+        m_sinks.clear();
+    }
+    if (m_contexts.GetPrimary() && m_contexts.GetPrimary()->MakeCurrent(true)) {
+        m_capture.Destroy();
+        m_contexts.ReleaseCurrent();
+    }
+    m_sharedRing.reset();
+    m_captureRing.reset();
+}
+
+bool CFrameBufferVirtual::IsVirtualOutputAvailable()
+{
+    // Frame-buffer objects and pixel-pack buffers are entry points of the
+    // process's OpenGL; without a display there is no OpenGL at all.
+    return EglContext::Root() != nullptr && GetGLProc("glGenFramebuffers") && GetGLProc("glMapBuffer");
+}
+
+bool CFrameBufferVirtual::Open(int32_t mode, int32_t, int32_t)
+{
+    if (mode != 1)
+        return false;
+    CreateOutputWindow(nullptr, 0);
+    return true;
+}
+
+void CFrameBufferVirtual::Close()
+{
+    DestroyOutputWindow();
+}
+
+bool CFrameBufferVirtual::IsInterlaced() const
+{
+    return (m_outputState.load() & kStateInterlaced) ? CFrameBuffer::IsInterlaced() : false;
+}
+
+bool CFrameBufferVirtual::SetOption(int32_t number, int32_t value)
+{
+    CFrameBuffer::SetOption(number, value);
+    if (number != 2 && number != 3)
+        return false;
+    if (CVirtualOutputWnd* window = GetOutputWindow())
+        window->SetDisplayFlag(number == 3);
+    return true;
+}
+
+void CFrameBufferVirtual::SetNumber(int32_t number)
+{
+    CFrameBuffer::SetNumber(number);
+    m_contexts.SetNumber(number);
+    if (CVirtualOutputWnd* window = GetOutputWindow())
+        window->SetTitle(QStringLiteral("Frame Buffer %1").arg(number));
+}
+
+void CFrameBufferVirtual::SetStopRequested(bool on)
+{
+    CFrameBuffer::SetStopRequested(on);
+    if (on)
+        AbortRuns();
+}
+
+void CFrameBufferVirtual::AbortRuns()
+{
+    m_abort.store(true);
+    if (m_captureRing)
+        m_captureRing->Abort();
+    if (m_sharedRing)
+        m_sharedRing->Abort();
+}
+
+uint32_t CFrameBufferVirtual::PeriodMs() const
+{
+    const double rate = GetFrameRate();
+    return rate > 0.0 ? std::max<uint32_t>(1, static_cast<uint32_t>(1000.0 / rate)) : 33;
+}
+
+double CFrameBufferVirtual::GetFrameRate() const
+{
+    const double override = m_rateOverride.load();
+    if (override > 0.0)
+        return override;
+    CS raster;
+    CS own;
+    GetCS(&own);
+    if (CFrameBufferContexts::StandardRaster(m_standardNumber, own, &raster) && raster.frameRate > 0.0f)
+        return raster.frameRate;
+    return 29.97;
+}
+
+bool CFrameBufferVirtual::SetVideoRes(int32_t standard)
+{
+    if (IsRunning())
+        return false;
+    CS own;
+    GetCS(&own);
+    CS raster;
+    if (!CFrameBufferContexts::StandardRaster(standard, own, &raster) || raster.width <= 0 || raster.height <= 0)
+        return false;
+    m_standardNumber = standard;
+    const bool sameSize = !m_windowPixels.empty() && raster.width == GetWidth() && raster.height == GetHeight();
+    SetResolution(raster);
+    if (sameSize)
+        return true;
+    DeleteSharedMemory();
+    SetPictureSize(raster.width, raster.height);
+    m_windowPixels.assign(static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * 4, 0);
+    return CFrameBuffer::SetVideoRes(standard);
+}
+
+void CFrameBufferVirtual::DeleteSharedMemory()
+{
+    // The copy run writes into the shared frames: a play that loses them is
+    // ended (never left copying into memory that is gone).
+    const bool playing = (m_copyWorker.IsStarted() && !m_copyWorker.IsIdle()) ||
+                         (m_displayWorker.IsStarted() && !m_displayWorker.IsIdle());
+    if (playing)
+        FailRun("the shared frames were deleted", false);
+    AbortRuns();
+    m_copyWorker.WaitIdle(kIdleWaitMs);
+    m_displayWorker.WaitIdle(kIdleWaitMs);
+    m_sharedRing.reset();
+    CFrameBuffer::DeleteSharedMemory();
+}
+
+bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
+{
+    const int32_t slots = std::clamp(depth, GetMinBufferDepth(), GetMaxBufferDepth());
+    const int32_t width = GetWidth();
+    const int32_t height = GetHeight();
+    const size_t frameBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    if (!m_captureRing || m_captureRing->GetSlotSize() != frameBytes || m_captureRing->GetSlotCount() != slots) {
+        auto ring = std::make_unique<CPixelRingBuffer>();
+        if (!ring->Create(frameBytes, CPixelRingBuffer::kOneDeep, slots)) {
+            CLogger::Instance().Log(7, "FB", "Cannot create Capture ring buffer for Virtual Output\n");
+            return false;
+        }
+        m_captureRing = std::move(ring);
+    }
+    const auto preference = static_cast<int32_t>(std::min<uint32_t>(
+        CRegistryStore::Instance().GetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16),
+        1000));
+    const int32_t count = std::min(preference >= 1 ? preference : slots, kMaxSharedFrames);
+    m_sharedRing.reset();
+    if (!CFrameBuffer::CreateSharedMemory(count))
+        return false;
+    CFrameBufferSharedMemory* shared = GetSharedMemory();
+    auto ring = std::make_unique<CPixelRingBuffer>();
+    // Every shared frame can wait for the display: that is the back-pressure
+    // the renderer has before it waits (the capture ring stays one deep).
+    if (!ring->CreateOnMemory(shared->GetBase(), shared->GetFrameSize(), 0, count)) {
+        CLogger::Instance().Log(7, "FB", "Cannot create Shared Copy ring buffer for Virtual Output\n");
+        return false;
+    }
+    m_sharedRing = std::move(ring);
+    return StartWorkers();
+}
+
+bool CFrameBufferVirtual::StartWorkers()
+{
+    if (!m_copyWorker.IsStarted() &&
+        !m_copyWorker.Start("FB copy", [this] { return CopyFrames(); }))
+        return false;
+    if (!m_displayWorker.IsStarted() && !m_displayWorker.Start("FB display", [this] {
+            m_playComplete.Reset();
+            const bool shown = DisplayFrames();
+            m_playComplete.Set();
+            // The end of a display run also ends the copy run.
+            AbortRuns();
+            return shown;
+        }))
+        return false;
+    return true;
+}
+
+bool CFrameBufferVirtual::PrepareOutputBuffers(int32_t depth)
+{
+    // The runs of the last play end before anything is rebuilt.
+    AbortRuns();
+    if (!m_copyWorker.WaitIdle(kIdleWaitMs) || !m_displayWorker.WaitIdle(kIdleWaitMs)) {
+        CLogger::Instance().Log(7, "FB", "FB%d: the last play's output runs did not end", GetNumber());
+        return false;
+    }
+    if (!CreateSharedMemory(depth))
+        return false;
+    // The playout thread owns the render context for the play.
+    CS own;
+    GetCS(&own);
+    if (m_contexts.SizePBufferContext(m_standardNumber, own, false) &&
+        !m_capture.Create(GetWidth(), GetHeight(), m_contexts.GetAntialias() > 0 ? 4 : 0, GetPixelFormat()))
+        CLogger::Instance().Log(7, "FB", "FB%d: no capture target; frames are not drawn", GetNumber());
+    m_capture.Discard();
+    m_captureRing->Reset();
+    m_sharedRing->Reset();
+    m_delivered.store(0);
+    m_lastShown.store(-1);
+    m_frameLimit.store(kNoLimit);
+    m_abort.store(false);
+    m_copyWorker.Resume();
+    return true;
+}
+
+bool CFrameBufferVirtual::StartOutput(int32_t limit)
+{
+    m_frameLimit.store(limit < 0 ? kNoLimit : limit);
+    m_cueComplete.Reset();
+    // A stop asked for before the start stands.
+    m_abort.store(IsStopRequested());
+    // Frames rendered ahead go to the copy now, so the first one can be shown.
+    DeliverCaptured(true);
+    m_displayWorker.Resume();
+    if (m_delivered.load() == 0)
+        return true; // nothing to show yet: the display run cues on its first frame
+    // The display run sets the event on its first frame, on a stop and at its
+    // end; the wait also ends when the run is over.
+    while (!m_cueComplete.Wait(kWaitStepMs)) {
+        if (m_displayWorker.IsIdle())
+            break;
+    }
+    return true;
+}
+
+int32_t CFrameBufferVirtual::RenderOutputFrame(int32_t frame, bool, const std::vector<CPlayItem*>* items)
+{
+    SetRenderRequest(0);
+    if (!m_captureRing || IsStopRequested() || m_abort.load())
+        return IsStopRequested() || m_abort.load() ? kOutputFrameEnded : 0;
+    int32_t result = 0;
+    if (m_capture.BeginFrame()) {
+        std::vector<CPlayItem*> current;
+        if (!items) {
+            if (CPlayItem* item = GetOutputSceneManager() ? GetOutputSceneManager()->GetCurrentItem() : nullptr)
+                current.push_back(item);
+        }
+        RenderOutputItems(*this, items ? *items : current, frame, GetWidth(), GetHeight());
+        if (m_capture.EndFrame(frame))
+            result = kOutputFrameRendered;
+    }
+    if (!DeliverCaptured(false))
+        return kOutputFrameEnded;
+    return result;
+}
+
+bool CFrameBufferVirtual::DeliverCaptured(bool flush)
+{
+    if (!m_captureRing)
+        return false;
+    while (m_capture.HasCompleted(flush)) {
+        int32_t index = -1;
+        while (index < 0) {
+            if (IsStopRequested() || m_abort.load()) {
+                m_capture.Discard();
+                return false;
+            }
+            index = m_captureRing->GetEmpty(PeriodMs());
+        }
+        m_currentSlot = m_captureRing->GetSlot(index);
+        uint8_t* address = nullptr;
+        int32_t frame = -1;
+        if (Succeeded(GetCaptureTarget(0, &address)))
+            frame = m_capture.TakeCompleted(address, m_currentSlot->size);
+        FinishCaptureStrip(0);
+        CPixelRingBuffer::Slot* slot = m_currentSlot;
+        m_currentSlot = nullptr;
+        if (frame < 0) {
+            CLogger::Instance().Log(7, "FB", "FB%d: a frame could not be read back", GetNumber());
+            m_captureRing->PutEmpty(index);
+            continue;
+        }
+        slot->frame = frame;
+        FireFrameEventChain(frame, 4, 0);
+        HRESULT queued = E_ABORT;
+        while ((queued = m_captureRing->PutFull(index, PeriodMs())) == E_ABORT && !m_abort.load()) {
+        }
+        if (queued != S_OK)
+            return false;
+        m_delivered.fetch_add(1);
+    }
+    return true;
+}
+
+HRESULT CFrameBufferVirtual::GetCaptureTarget(int32_t, uint8_t** address)
+{
+    if (!m_currentSlot)
+        return E_INVALIDARG;
+    if (address)
+        *address = m_currentSlot->data;
+    return S_OK;
+}
+
+HRESULT CFrameBufferVirtual::FinishCaptureStrip(int32_t)
+{
+    return m_currentSlot ? S_OK : E_INVALIDARG;
+}
+
+bool CFrameBufferVirtual::FinishOutput(int32_t framesPlayed, uint32_t flags)
+{
+    DeliverCaptured(true);
+    m_frameLimit.store(framesPlayed);
+    if (flags & 4) {
+        while (!m_playComplete.Wait(kWaitStepMs)) {
+            if (m_displayWorker.IsIdle())
+                break;
+        }
+        if (flags & 1)
+            m_frameLimit.store(0);
+    }
+    m_contexts.ReleaseCurrent();
+    return true;
+}
+
+bool CFrameBufferVirtual::RedrawOutput(bool skipRender)
+{
+    if (IsRunning() || IsPlaying())
+        return false;
+    bool rendered = false;
+    if (!skipRender) {
+        CS own;
+        GetCS(&own);
+        if (m_contexts.SizePBufferContext(m_standardNumber, own, false) &&
+            m_capture.Create(GetWidth(), GetHeight(), 0, GetPixelFormat()) && m_capture.BeginFrame()) {
+            std::vector<CPlayItem*> items;
+            if (CPlayItem* item = GetOutputSceneManager() ? GetOutputSceneManager()->GetCurrentItem() : nullptr)
+                items.push_back(item);
+            RenderOutputItems(*this, items, GetCurrentFrame(), GetWidth(), GetHeight());
+            m_capture.EndFrame(GetCurrentFrame());
+            rendered = m_capture.TakeCompleted(m_windowPixels.data(), m_windowPixels.size()) >= 0;
+            m_capture.Discard();
+        }
+        m_contexts.ReleaseCurrent();
+    }
+    DrawToWindow(m_windowPixels.data(), GetWidth(), GetHeight());
+    return rendered;
+}
+
+int32_t CFrameBufferVirtual::ShowOutputWindow(int32_t command)
+{
+    if (IsHidden())
+        return 0;
+    CVirtualOutputWnd* window = GetOutputWindow();
+    if (!window || !window->IsAlive())
+        Open(1, 0, 0);
+    return CFrameBufferWindow::ShowOutputWindow(command);
+}
+
+int32_t CFrameBufferVirtual::CreateOutputWindow(const QRect* rect, uint32_t flags)
+{
+    if (!GetOutputWindow())
+        SetOutputWindow(std::make_unique<CVirtualOutputWnd>(QStringLiteral("Virtual Output"), this));
+    CVirtualOutputWnd* window = GetOutputWindow();
+    if ((flags & 1) || IsRunning())
+        window->SetSelfPaint(false);
+    if (window->IsAlive())
+        return 0;
+    return window->Create(QStringLiteral("Frame Buffer %1").arg(GetNumber()), rect) ? 1 : 0;
+}
+
+void CFrameBufferVirtual::ToggleOutputWindow()
+{
+    if (!IsOutputWindowVisible()) {
+        ShowOutputWindow(CVirtualOutputWnd::kShow);
+        if (CVirtualOutputWnd* window = GetOutputWindow(); window && window->IsMinimized())
+            window->Show(CVirtualOutputWnd::kRestore);
+    } else {
+        ShowOutputWindow(CVirtualOutputWnd::kHide);
+    }
+}
+
+void CFrameBufferVirtual::SetOutputState(uint32_t word)
+{
+    m_outputState.store(word);
+    if (CVirtualOutputWnd* window = GetOutputWindow())
+        window->Show((word & kStateHidden) ? CVirtualOutputWnd::kHide : CVirtualOutputWnd::kShow);
+}
+
+void CFrameBufferVirtual::SetHidden(bool hidden)
+{
+    SetOutputState(hidden ? (m_outputState.load() | kStateHidden) : (m_outputState.load() & ~kStateHidden));
+}
+
+void CFrameBufferVirtual::AddFrameSink(IOutputFrameSink* sink)
+{
+    std::lock_guard lock(m_sinkLock);
+    if (sink && std::find(m_sinks.begin(), m_sinks.end(), sink) == m_sinks.end())
+        m_sinks.push_back(sink);
+}
+
+void CFrameBufferVirtual::RemoveFrameSink(IOutputFrameSink* sink)
+{
+    std::lock_guard lock(m_sinkLock);
+    m_sinks.erase(std::remove(m_sinks.begin(), m_sinks.end(), sink), m_sinks.end());
+}
+
+} // namespace orvia

@@ -1,0 +1,163 @@
+#pragma once
+
+// CFrameBufferVirtual: an output without video hardware. It plays like any
+// frame buffer; its frames end in its output window, in its shared memory
+// ("OrviaFB%dFrameData", read by other programs) and, on request, in PNG
+// stills or a movie file (frame sinks). A frame travels in three stages:
+//
+//   1. the playout thread draws it (RenderOutputFrame) into the capture
+//      target (COutputFrameCapture: one frame-buffer object, read back
+//      through pixel-buffer objects one frame late), and queues its pixels in
+//      a free slot of the capture ring, stamped with the frame number; the
+//      capture ring's full side is one frame deep;
+//   2. the copy thread copies each captured frame into the next free frame
+//      of the shared memory (the shared ring), tells automation clients which
+//      shared frame holds it (frame event 100 + slot) and queues it;
+//   3. the display thread waits out the frame period, draws the frame into
+//      the window, hands it to the sinks, reports it shown (frame event 1)
+//      and gives the shared frame back.
+//
+// Threads: the playout thread calls PrepareOutputBuffers, StartOutput,
+// RenderOutputFrame per frame and FinishOutput, and owns the render context
+// from PrepareOutputBuffers to FinishOutput. The copy and display workers
+// exist from the first PrepareOutputBuffers to destruction and park between
+// runs; destruction wakes and joins them. The flags they share (abort, frame
+// limit, output state) are atomics; the rings carry the frames.
+
+#include "output/render/FrameBufferContexts.h"
+#include "output/render/OutputFrameCapture.h"
+#include "output/virtual/FrameBufferWindow.h"
+#include "output/virtual/OutputWorker.h"
+#include "output/virtual/PixelRingBuffer.h"
+#include "platform/threads/ThreadEvent.h"
+
+#include <atomic>
+#include <climits>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace orvia {
+
+class IOutputFrameSink;
+
+class CFrameBufferVirtual : public CFrameBufferWindow
+{
+public:
+    // Bits of the output state word.
+    static constexpr uint32_t kStateHidden = 0x1;
+    static constexpr uint32_t kStateInterlaced = 0x2;
+    static constexpr uint32_t kStateUnpaced = 0x4;
+    static constexpr int32_t kNoLimit = INT_MAX;
+    static constexpr int32_t kMaxSharedFrames = 100;
+
+    // The standard number (2: 1920 x 1080) sizes the output.
+    explicit CFrameBufferVirtual(IFrameBufferManager* manager, int32_t standard = 2);
+    ~CFrameBufferVirtual() override;
+
+    // Whether this machine can run a virtual output: frame-buffer objects and
+    // pixel-buffer read-back on the process's OpenGL.
+    static bool IsVirtualOutputAvailable();
+
+    // ---- output back-end slots ----
+    bool Open(int32_t mode, int32_t board, int32_t argument) override;
+    void Close() override;
+    int32_t GetOutputKind() const override { return 16; }
+    QString GetBoardType() const override { return QStringLiteral("Virtual"); }
+    bool IsInterlaced() const override;
+    bool SetOption(int32_t number, int32_t value) override;
+    bool PrepareOutputBuffers(int32_t depth) override;
+    bool StartOutput(int32_t limit) override;
+    int32_t RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items) override;
+    bool FinishOutput(int32_t framesPlayed, uint32_t flags) override;
+    bool RedrawOutput(bool skipRender) override;
+    HRESULT GetCaptureTarget(int32_t strip, uint8_t** address) override;
+    HRESULT FinishCaptureStrip(int32_t strip) override;
+    void SetNumber(int32_t number) override;
+    void SetStopRequested(bool on) override;
+    // The rings, the shared memory ("SHARED BUFFER COUNT" frames, at most
+    // 100) and the two workers.
+    bool CreateSharedMemory(int32_t depth) override;
+    // A play that loses its shared frames is ended ("PLAY ABORTED - CRITICAL
+    // ERROR"); the frames are unmapped only once the runs have stopped.
+    void DeleteSharedMemory() override;
+    bool SetVideoRes(int32_t standard) override;
+    double GetFrameRate() const override;
+
+    // ---- window ----
+    int32_t ShowOutputWindow(int32_t command) override;
+    int32_t CreateOutputWindow(const QRect* rect, uint32_t flags) override;
+    void ToggleOutputWindow();
+
+    // ---- state ----
+    void SetOutputState(uint32_t word);
+    uint32_t GetOutputState() const { return m_outputState.load(); }
+    bool IsHidden() const { return (m_outputState.load() & kStateHidden) != 0; }
+    void SetHidden(bool hidden);
+    // A rate other than the standard's (0: the standard's).
+    void SetFrameRate(double rate) { m_rateOverride.store(rate); }
+    int32_t GetFrameLimit() const { return m_frameLimit.load(); }
+    int32_t GetLastShownFrame() const { return m_lastShown.load(); }
+    bool IsAborted() const { return m_abort.load(); }
+    // The frames drawn into the window pixel buffer when no play runs.
+    const std::vector<uint8_t>& GetWindowPixels() const { return m_windowPixels; }
+
+    // Sinks that take every shown frame (not owned; removed before they die).
+    void AddFrameSink(IOutputFrameSink* sink);
+    void RemoveFrameSink(IOutputFrameSink* sink);
+
+    // The frames drawn into items when no list is given: the output scene
+    // manager's current item.
+    CFrameBufferContexts& GetContexts() { return m_contexts; }
+    ThreadEvent& GetCueCompleteEvent() { return m_cueComplete; }
+    ThreadEvent& GetPlayCompleteEvent() { return m_playComplete; }
+    // Statistics of the copy stage (for the benchmarks): frames copied and
+    // the longest copy in microseconds.
+    int64_t GetCopiedCount() const { return m_copied.load(); }
+    int64_t GetLongestCopyMicros() const { return m_longestCopy.load(); }
+    int64_t GetTotalCopyMicros() const { return m_totalCopy.load(); }
+    const COutputWorker& GetCopyWorker() const { return m_copyWorker; }
+    const COutputWorker& GetDisplayWorker() const { return m_displayWorker; }
+
+private:
+    // The runs of the two workers (VirtualOutputRuns.cpp).
+    bool CopyFrames();
+    bool DisplayFrames();
+    bool CopyOneFrame(int32_t captureIndex, int32_t sharedIndex);
+    void ShowFrame(const CPixelRingBuffer::Slot& slot);
+    bool FailRun(const char* what, bool didSomething);
+    void EndDisplayRun();
+
+    bool StartWorkers();
+    void AbortRuns();
+    uint32_t PeriodMs() const;
+    // Moves read-back frames into the capture ring (all of them with flush).
+    bool DeliverCaptured(bool flush);
+    void DrawToWindow(const uint8_t* pixels, int32_t width, int32_t height);
+    void SendToSinks(const uint8_t* pixels, int32_t frame);
+
+    CFrameBufferContexts m_contexts;
+    COutputFrameCapture m_capture;
+    std::unique_ptr<CPixelRingBuffer> m_captureRing;
+    std::unique_ptr<CPixelRingBuffer> m_sharedRing;
+    COutputWorker m_copyWorker;
+    COutputWorker m_displayWorker;
+    ThreadEvent m_cueComplete{ThreadEvent::ResetMode::Automatic, false};
+    ThreadEvent m_playComplete{ThreadEvent::ResetMode::Automatic, false};
+    std::atomic<bool> m_abort{false};
+    std::atomic<int32_t> m_frameLimit{kNoLimit};
+    std::atomic<uint32_t> m_outputState{0};
+    std::atomic<int32_t> m_lastShown{-1};
+    std::atomic<double> m_rateOverride{0.0};
+    std::atomic<int64_t> m_copied{0};
+    std::atomic<int64_t> m_longestCopy{0};
+    std::atomic<int64_t> m_totalCopy{0};
+    std::atomic<int32_t> m_delivered{0};     // frames queued in the capture ring this play
+    CPixelRingBuffer::Slot* m_currentSlot = nullptr; // playout thread only
+    std::vector<uint8_t> m_windowPixels;
+    std::mutex m_sinkLock; // guards m_sinks
+    std::vector<IOutputFrameSink*> m_sinks;
+    int32_t m_standardNumber = 2;
+};
+
+} // namespace orvia

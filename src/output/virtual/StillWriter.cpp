@@ -1,0 +1,62 @@
+#include "output/virtual/StillWriter.h"
+
+#include "platform/gl/Image.h"
+#include "platform/gl/PngFile.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace orvia {
+
+CStillWriter::CStillWriter(std::string prefix, int32_t every, int32_t limit)
+    : m_prefix(std::move(prefix)), m_every(every > 1 ? every : 1), m_limit(limit)
+{
+}
+
+std::string CStillWriter::PathOf(int32_t frame) const
+{
+    char number[16];
+    std::snprintf(number, sizeof(number), "%06d", frame);
+    return m_prefix + number + ".png";
+}
+
+bool CStillWriter::WriteFrame(const OutputFrame& frame)
+{
+    if (!m_error.isEmpty() || (m_limit > 0 && m_written >= m_limit))
+        return m_error.isEmpty();
+    if (m_seen++ % m_every != 0)
+        return true;
+    if (!frame.pixels || frame.width <= 0 || frame.height <= 0 || frame.stride < frame.width * 4) {
+        m_error = QStringLiteral("no picture to write");
+        return false;
+    }
+    const bool bgra = frame.format == 0x80E1;
+    Image image(frame.width, frame.height);
+    for (int32_t y = 0; y < frame.height; ++y) {
+        const uint8_t* source = frame.pixels + static_cast<size_t>(frame.height - 1 - y) * frame.stride;
+        uint8_t* target = image.Row(y);
+        for (int32_t x = 0; x < frame.width; ++x, source += 4, target += 4) {
+            const uint8_t alpha = source[3];
+            const uint8_t r = bgra ? source[2] : source[0];
+            const uint8_t g = source[1];
+            const uint8_t b = bgra ? source[0] : source[2];
+            // The frame is premultiplied; a still keeps straight colour.
+            auto straight = [alpha](uint8_t c) {
+                return alpha == 0 ? uint8_t{0} : static_cast<uint8_t>(std::min(255, (c * 255 + alpha / 2) / alpha));
+            };
+            target[0] = straight(r);
+            target[1] = straight(g);
+            target[2] = straight(b);
+            target[3] = alpha;
+        }
+    }
+    std::string error;
+    if (!WritePng(PathOf(frame.frame), image, &error)) {
+        m_error = QString::fromStdString(error);
+        return false;
+    }
+    ++m_written;
+    return true;
+}
+
+} // namespace orvia

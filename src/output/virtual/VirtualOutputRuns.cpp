@@ -1,0 +1,178 @@
+// The two worker runs of the virtual output: the copy of captured frames into
+// the shared frames, and the paced showing of the shared frames.
+
+#include "output/virtual/FrameBufferSharedMemory.h"
+#include "output/virtual/FrameBufferVirtual.h"
+#include "output/virtual/OutputFrameSink.h"
+#include "platform/log/Logger.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+namespace orvia {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+} // namespace
+
+bool CFrameBufferVirtual::FailRun(const char* what, bool didSomething)
+{
+    CLogger::Instance().Log(7, "FB", "FB%d: %s", GetNumber(), what);
+    AbortRuns();
+    SetStopRequested(true);
+    SetErrorMessage(QStringLiteral("PLAY ABORTED - CRITICAL ERROR"));
+    m_cueComplete.Set(); // StartOutput cannot stay blocked
+    return didSomething;
+}
+
+bool CFrameBufferVirtual::CopyFrames()
+{
+    const uint32_t period = PeriodMs();
+    bool copied = false;
+    while (!m_abort.load()) {
+        CPixelRingBuffer* captureRing = m_captureRing.get();
+        CPixelRingBuffer* sharedRing = m_sharedRing.get();
+        if (!captureRing || !sharedRing)
+            return FailRun("the copy has no rings", copied);
+        const int32_t captured = captureRing->GetFull(period);
+        if (captured < 0)
+            continue;
+        int32_t shared = -1;
+        while (!m_abort.load() && shared < 0)
+            shared = sharedRing->GetEmpty(period);
+        if (shared < 0) {
+            captureRing->PutEmpty(captured);
+            break;
+        }
+        if (!CopyOneFrame(captured, shared))
+            return FailRun("a captured frame does not fit its shared frame", copied);
+        copied = true;
+    }
+    return copied;
+}
+
+bool CFrameBufferVirtual::CopyOneFrame(int32_t captureIndex, int32_t sharedIndex)
+{
+    CPixelRingBuffer::Slot* source = m_captureRing->GetSlot(captureIndex);
+    CPixelRingBuffer::Slot* target = m_sharedRing->GetSlot(sharedIndex);
+    CFrameBufferSharedMemory* memory = GetSharedMemory();
+    if (!source || !target || !memory || source->size != target->size || !source->data || !target->data)
+        return false;
+    const auto started = Clock::now();
+    memory->BeginWrite(sharedIndex);
+    std::memcpy(target->data, source->data, source->size);
+    target->frame = source->frame;
+    memory->EndWrite(sharedIndex, target->frame);
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started).count();
+    m_totalCopy.fetch_add(micros);
+    int64_t longest = m_longestCopy.load();
+    while (micros > longest && !m_longestCopy.compare_exchange_weak(longest, micros)) {
+    }
+    // Automation clients learn which shared frame holds the frame, then
+    // readers of the shared memory see it published.
+    FireFrameEventChain(target->frame, 100 + sharedIndex, 0);
+    memory->Publish(sharedIndex, target->frame);
+    m_copied.fetch_add(1);
+    m_captureRing->PutEmpty(captureIndex);
+    HRESULT queued = E_ABORT;
+    while ((queued = m_sharedRing->PutFull(sharedIndex, PeriodMs())) == E_ABORT && !m_abort.load()) {
+    }
+    return true;
+}
+
+bool CFrameBufferVirtual::DisplayFrames()
+{
+    const double period = 1000.0 / GetFrameRate();
+    const auto periodDuration = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(period));
+    const bool unpaced = (m_outputState.load() & kStateUnpaced) != 0;
+    CPixelRingBuffer* ring = m_sharedRing.get();
+    if (!ring)
+        return FailRun("the display has no ring", false);
+    m_lastShown.store(-1);
+    if (CVirtualOutputWnd* window = GetOutputWindow())
+        window->SetSelfPaint(false);
+    bool first = true;
+    int64_t shown = 0;
+    Clock::time_point deadline{};
+    Clock::time_point lastDrawn{};
+    double accumulated = 0.0;
+    while (!m_abort.load()) {
+        if (IsStopRequested() && shown == 0)
+            break; // a stop before the first frame: nothing will be shown
+        const int32_t index = ring->GetFull(PeriodMs());
+        if (index >= 0) {
+            CPixelRingBuffer::Slot* slot = ring->GetSlot(index);
+            if (!slot || !slot->data)
+                return FailRun("a shared frame has no pixels", shown > 0);
+            // Absolute deadlines one period apart keep the long-run rate
+            // exact (a late frame is shown at once and the next keeps its
+            // place); a display that fell four periods behind starts again
+            // from now.
+            if (!unpaced && shown > 0)
+                std::this_thread::sleep_until(deadline);
+            const auto now = Clock::now();
+            if (!unpaced) {
+                ShowFrame(*slot);
+            } else {
+                accumulated += shown > 0 ? std::chrono::duration<double, std::milli>(now - lastDrawn).count() : period;
+                if (accumulated > period) {
+                    ShowFrame(*slot);
+                    accumulated = std::trunc(accumulated - period);
+                }
+            }
+            lastDrawn = now;
+            deadline = (shown > 0 && now - deadline < 4 * periodDuration) ? deadline + periodDuration
+                                                                           : now + periodDuration;
+            SendToSinks(slot->data, slot->frame);
+            if (first) {
+                m_cueComplete.Set();
+                first = false;
+            }
+            m_lastShown.store(slot->frame);
+            SetCueFrame(slot->frame);
+            FireFrameEventChain(slot->frame, 1, 0);
+            ring->PutEmpty(index);
+            ++shown;
+        }
+        if (static_cast<int64_t>(m_lastShown.load()) + 1 >= m_frameLimit.load())
+            AbortRuns();
+    }
+    ring->DiscardFull();
+    if (CVirtualOutputWnd* window = GetOutputWindow())
+        window->SetSelfPaint(true);
+    if (first)
+        m_cueComplete.Set();
+    return shown > 0;
+}
+
+void CFrameBufferVirtual::ShowFrame(const CPixelRingBuffer::Slot& slot)
+{
+    DrawToWindow(slot.data, GetWidth(), GetHeight());
+}
+
+void CFrameBufferVirtual::DrawToWindow(const uint8_t* pixels, int32_t width, int32_t height)
+{
+    CVirtualOutputWnd* window = GetOutputWindow();
+    if (window && !window->IsAlive() && IsHidden())
+        return;
+    if (ShowOutputWindow(CVirtualOutputWnd::kShow) == 0 || !pixels)
+        return;
+    if ((window = GetOutputWindow()) != nullptr)
+        window->DrawFrame(pixels, width > 0 ? width : GetWidth(), height > 0 ? height : GetHeight());
+}
+
+void CFrameBufferVirtual::SendToSinks(const uint8_t* pixels, int32_t frame)
+{
+    std::lock_guard lock(m_sinkLock);
+    if (m_sinks.empty())
+        return;
+    OutputFrame picture{pixels, GetWidth(), GetHeight(), GetWidth() * 4, GetPixelFormat(), frame};
+    for (IOutputFrameSink* sink : m_sinks)
+        sink->WriteFrame(picture);
+}
+
+} // namespace orvia

@@ -1,0 +1,226 @@
+#include "output/virtual/VirtualOutputWnd.h"
+
+#include "output/FrameBuffer.h"
+#include "output/virtual/Letterbox.h"
+#include "platform/registry/RegistryStore.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace orvia {
+
+namespace {
+
+// The window's default size: the owner's picture scaled to at most 640 wide.
+QSize DefaultSize(CFrameBuffer* owner)
+{
+    if (!owner)
+        return {320, 240};
+    const int32_t width = owner->GetWidth();
+    const int32_t height = owner->GetHeight();
+    if (width <= 0 || height <= 0)
+        return {320, 240};
+    if (width <= 640)
+        return {width, height};
+    return {640, static_cast<int>(static_cast<int64_t>(height) * 640 / width)};
+}
+
+} // namespace
+
+CVirtualOutputWnd::CVirtualOutputWnd(QString name, CFrameBuffer* owner) : m_name(std::move(name)), m_owner(owner) {}
+
+bool CVirtualOutputWnd::Create(const QString& title, const QRect* rect)
+{
+    const QRect placement = rect ? *rect : LoadPlacement();
+    const int32_t savedShow =
+        CRegistryStore::Instance().GetProfileInt(m_name, QStringLiteral("ShowState"), kShowNormal);
+    std::lock_guard lock(m_lock);
+    m_title = title;
+    m_rect = placement;
+    m_alive = true;
+    m_showState = (!rect && savedShow == kShowMinimized) ? kShowMinimized : kShowNormal;
+    return true;
+}
+
+bool CVirtualOutputWnd::IsAlive() const
+{
+    std::lock_guard lock(m_lock);
+    return m_alive;
+}
+
+void CVirtualOutputWnd::Close()
+{
+    SavePlacement();
+    std::lock_guard lock(m_lock);
+    m_alive = false;
+    m_showState = kHide;
+}
+
+void CVirtualOutputWnd::Show(int32_t command)
+{
+    std::lock_guard lock(m_lock);
+    if (m_alive)
+        m_showState = command == kShow || command == kRestore ? kShowNormal : command;
+}
+
+bool CVirtualOutputWnd::IsVisible() const
+{
+    std::lock_guard lock(m_lock);
+    return m_alive && m_showState != kHide;
+}
+
+bool CVirtualOutputWnd::IsMinimized() const
+{
+    std::lock_guard lock(m_lock);
+    return m_alive && m_showState == kShowMinimized;
+}
+
+void CVirtualOutputWnd::SetTitle(const QString& title)
+{
+    std::lock_guard lock(m_lock);
+    m_title = title;
+}
+
+QString CVirtualOutputWnd::GetTitle() const
+{
+    std::lock_guard lock(m_lock);
+    return m_title;
+}
+
+QRect CVirtualOutputWnd::GetScreenRect() const
+{
+    std::lock_guard lock(m_lock);
+    return m_rect;
+}
+
+void CVirtualOutputWnd::SetClientSize(int32_t width, int32_t height)
+{
+    std::lock_guard lock(m_lock);
+    m_rect.setSize({width, height});
+}
+
+QRect CVirtualOutputWnd::LoadPlacement() const
+{
+    const QSize size = DefaultSize(m_owner);
+    const CRegistryStore& store = CRegistryStore::Instance();
+    const int left = store.GetProfileInt(m_name, QStringLiteral("Left"), 100);
+    const int top = store.GetProfileInt(m_name, QStringLiteral("Top"), 100);
+    const int right = store.GetProfileInt(m_name, QStringLiteral("Right"), left + size.width());
+    const int bottom = store.GetProfileInt(m_name, QStringLiteral("Bottom"), top + size.height());
+    QRect rect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    if (rect.width() <= 0 || rect.height() <= 0)
+        rect = QRect(left, top, size.width(), size.height());
+    return rect;
+}
+
+bool CVirtualOutputWnd::SavePlacement() const
+{
+    QRect rect;
+    int32_t show = kShowNormal;
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_alive)
+            return false;
+        rect = m_rect;
+        show = m_showState == kHide ? kShowNormal : m_showState;
+    }
+    CRegistryStore& store = CRegistryStore::Instance();
+    return store.WriteProfileInt(m_name, QStringLiteral("Left"), rect.left()) &&
+           store.WriteProfileInt(m_name, QStringLiteral("Top"), rect.top()) &&
+           store.WriteProfileInt(m_name, QStringLiteral("Right"), rect.left() + rect.width()) &&
+           store.WriteProfileInt(m_name, QStringLiteral("Bottom"), rect.top() + rect.height()) &&
+           store.WriteProfileInt(m_name, QStringLiteral("ShowState"), show);
+}
+
+bool CVirtualOutputWnd::RestorePlacement()
+{
+    const QRect rect = LoadPlacement();
+    const int32_t show = CRegistryStore::Instance().GetProfileInt(m_name, QStringLiteral("ShowState"), kShowNormal);
+    std::lock_guard lock(m_lock);
+    if (!m_alive)
+        return false;
+    m_rect = rect;
+    if (show != kShowMinimized && show != kRestore)
+        m_showState = show;
+    return true;
+}
+
+void CVirtualOutputWnd::DrawFrame(const uint8_t* pixels, int32_t width, int32_t height)
+{
+    if (!pixels || width <= 0 || height <= 0)
+        return;
+    std::lock_guard lock(m_lock);
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    if (width != m_frameWidth || height != m_frameHeight || m_bitmap.size() != bytes) {
+        m_bitmap.assign(bytes, 0);
+        ++m_bitmapCreations;
+    }
+    std::memcpy(m_bitmap.data(), pixels, bytes);
+    m_frameWidth = width;
+    m_frameHeight = height;
+    const LetterboxRect fit = FitLetterbox(m_rect.width(), m_rect.height(), width, height);
+    m_picture = QRect(fit.x, fit.y, fit.width, fit.height);
+    ++m_framesDrawn;
+}
+
+QRect CVirtualOutputWnd::GetPictureRect() const
+{
+    std::lock_guard lock(m_lock);
+    return m_picture;
+}
+
+int32_t CVirtualOutputWnd::GetFrameWidth() const
+{
+    std::lock_guard lock(m_lock);
+    return m_frameWidth;
+}
+
+int32_t CVirtualOutputWnd::GetFrameHeight() const
+{
+    std::lock_guard lock(m_lock);
+    return m_frameHeight;
+}
+
+int32_t CVirtualOutputWnd::GetBitmapCreations() const
+{
+    std::lock_guard lock(m_lock);
+    return m_bitmapCreations;
+}
+
+int64_t CVirtualOutputWnd::GetFramesDrawn() const
+{
+    std::lock_guard lock(m_lock);
+    return m_framesDrawn;
+}
+
+std::vector<uint8_t> CVirtualOutputWnd::GetBitmap() const
+{
+    std::lock_guard lock(m_lock);
+    return m_bitmap;
+}
+
+void CVirtualOutputWnd::SetSelfPaint(bool on)
+{
+    std::lock_guard lock(m_lock);
+    m_selfPaint = on;
+}
+
+bool CVirtualOutputWnd::IsSelfPaint() const
+{
+    std::lock_guard lock(m_lock);
+    return m_selfPaint;
+}
+
+void CVirtualOutputWnd::SetDisplayFlag(bool on)
+{
+    std::lock_guard lock(m_lock);
+    m_displayFlag = on;
+}
+
+bool CVirtualOutputWnd::GetDisplayFlag() const
+{
+    std::lock_guard lock(m_lock);
+    return m_displayFlag;
+}
+
+} // namespace orvia

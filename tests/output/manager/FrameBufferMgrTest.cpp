@@ -1,0 +1,232 @@
+// The frame-buffer manager: role words and their stored texts, the board
+// switches of the command line, the output table read from the settings and
+// limited to two air and two preview outputs, the board search that finds the
+// virtual output, the limit of six frame buffers, renumbering and selection.
+
+#include "output/FrameBuffer.h"
+#include "output/manager/BoardSwitches.h"
+#include "output/manager/FrameBufferMgr.h"
+#include "output/manager/FrameBufferRoles.h"
+#include "output/virtual/FrameBufferVirtual.h"
+#include "platform/gl/EglContext.h"
+#include "platform/registry/RegistryStore.h"
+
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+namespace {
+
+using orvia::CFrameBufferMgr;
+
+TEST(FrameBufferRoles, TextsAndWordsKeepTheStoredFormat)
+{
+    struct Case
+    {
+        const char* text;
+        int32_t role;
+    };
+    const Case fromText[] = {
+        {"UNUSED", 0},        {"AIR", 1},          {"AIR DOWNSTREAM", 0x8001}, {"PREVIEW", 2},
+        {"PREVIEW DOWNSTREAM", 0x8002}, {"3D", 4}, {"3D_LEFT", 5},             {"3D_RIGHT", 6},
+        {"3D DOWNSTREAM", 0x8007},      {"air", 7}, {"", 7},                   {"AIRPLANE", 1},
+    };
+    for (const Case& c : fromText)
+        EXPECT_EQ(orvia::FrameBufferRoleFromString(QString::fromLatin1(c.text)), c.role) << c.text;
+
+    EXPECT_EQ(orvia::FrameBufferRoleText(0x8002), QStringLiteral("PREVIEW DOWNSTREAM"));
+    EXPECT_EQ(orvia::FrameBufferRoleFromString(orvia::FrameBufferRoleText(0x8004)), 0x8007)
+        << "\"3D DOWNSTREAM\" reads back without its role";
+    QString unchanged = QStringLiteral("kept");
+    orvia::FrameBufferRoleToString(8, unchanged);
+    EXPECT_EQ(unchanged, QStringLiteral("kept"));
+
+    EXPECT_TRUE(orvia::IsAirRole(0x8005));
+    EXPECT_FALSE(orvia::IsAirRole(6)) << "the right eye is not counted";
+    EXPECT_TRUE(orvia::IsRoleRecreate(static_cast<int32_t>(0x80000001u)));
+    EXPECT_EQ(orvia::GetRoleFlags(0x8001), 1);
+    EXPECT_EQ(orvia::StripRoleFlags(static_cast<int32_t>(0x80008001u)), 1);
+}
+
+TEST(BoardSwitches, DigitsPickTheirOutputsUntilTheFirstOtherCharacter)
+{
+    struct Case
+    {
+        QStringList arguments;
+        int32_t sdCount;
+        int32_t total;
+        std::array<bool, 8> selected;
+        bool named;
+    };
+    const Case cases[] = {
+        {{"orvia", "-SD102"}, 3, 4, {true, true, false, false}, true},
+        {{"orvia", "-sd1x3"}, 3, 4, {true, false, false, false}, true},
+        {{"orvia", "-SD4"}, 3, 4, {}, true},
+        {{"orvia", "-HD1"}, 2, 4, {false, false, true, false}, true},
+        {{"orvia", "-FB24"}, 0, 4, {false, true, false, true}, true},
+        {{"orvia", "-FB1", "-FB2"}, 0, 4, {true, false, false, false}, true},
+        {{"orvia", "file.orv"}, 2, 4, {}, false},
+        {{"-SD1"}, 2, 4, {}, false},
+    };
+    for (const Case& c : cases) {
+        const orvia::BoardSwitches switches = orvia::ReadBoardSwitches(c.arguments, c.sdCount, c.total);
+        EXPECT_EQ(switches.named, c.named) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(switches.selected, c.selected) << c.arguments.join(' ').toStdString();
+    }
+    EXPECT_TRUE(orvia::HasCreateVirtualOutputSwitch({"orvia", "-createvo"}));
+    EXPECT_FALSE(orvia::HasCreateVirtualOutputSwitch({"orvia", "-SD1"}));
+}
+
+class FrameBufferManager : public ::testing::Test
+{
+protected:
+    void SetUp() override { Store().DeleteKey(QStringLiteral("Board Configs")); }
+    static CRegistryStore& Store() { return CRegistryStore::Instance(); }
+    static void StoreRole(int32_t board, const char* use, uint32_t index)
+    {
+        const QString key = QStringLiteral("Board Configs\\Board%1").arg(board);
+        Store().SetString(key, QStringLiteral("USE"), QString::fromLatin1(use));
+        Store().SetDword(key, QStringLiteral("INDEX"), index);
+    }
+};
+
+TEST_F(FrameBufferManager, AtMostTwoAirOutputsKeepTheirRoles)
+{
+    StoreRole(1, "AIR", 0);
+    StoreRole(2, "AIR", 1);
+    StoreRole(3, "AIR", 0);
+    StoreRole(4, "PREVIEW", 0);
+    CFrameBufferMgr manager;
+    EXPECT_EQ(manager.GetFrameBufferRole(0), orvia::kRoleAir);
+    EXPECT_EQ(manager.GetFrameBufferRole(1), orvia::kRoleAir);
+    EXPECT_EQ(manager.GetFrameBufferRole(2), orvia::kRoleUnused) << "a third air output is dropped";
+    EXPECT_FALSE(manager.GetOutputEntry(2).selected);
+    EXPECT_EQ(manager.GetFrameBufferRole(3), orvia::kRolePreview);
+    EXPECT_EQ(manager.GetFrameBufferRole(9), orvia::kRoleNone);
+    EXPECT_EQ(manager.CountPreviewOutputs(), 1);
+}
+
+TEST_F(FrameBufferManager, ChannelsAreNormalisedWhenRead)
+{
+    StoreRole(1, "AIR", 0);
+    StoreRole(2, "AIR", 0);
+    {
+        CFrameBufferMgr manager;
+        EXPECT_EQ(manager.GetOutputEntry(0).channel, 0);
+        EXPECT_EQ(manager.GetOutputEntry(1).channel, -1) << "the channel was taken";
+    }
+    Store().DeleteKey(QStringLiteral("Board Configs"));
+    StoreRole(1, "AIR", 1);
+    CFrameBufferMgr single;
+    EXPECT_EQ(single.GetOutputEntry(0).channel, 0) << "a single air output gets channel 0";
+}
+
+TEST_F(FrameBufferManager, AnOlderSdKeyIsReadOnceAndMovedToTheNewLayout)
+{
+    Store().SetString(QStringLiteral("Board Configs\\SDBoards\\Board2"), QStringLiteral("USE"),
+                      QStringLiteral("PREVIEW"));
+    {
+        CFrameBufferMgr manager;
+        // No board of an older kind exists here: the older key is not read,
+        // but it is deleted, as every reading deletes the older groups.
+        EXPECT_FALSE(Store().KeyExists(QStringLiteral("Board Configs\\SDBoards")));
+    }
+    EXPECT_EQ(Store().GetString(QStringLiteral("Board Configs\\Board3"), QStringLiteral("USE")),
+              QStringLiteral("UNUSED"))
+        << "the table is saved in the new layout";
+}
+
+TEST_F(FrameBufferManager, TheBoardSearchFindsTheVirtualOutputAndLogsTheMissingLibraries)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    orvia::test::LogCapture log;
+    CFrameBufferMgr manager({"orvia"});
+    manager.SearchBoards();
+    ASSERT_EQ(manager.GetCount(), 2);
+    orvia::IFrameBufferManager& owner = manager;
+    EXPECT_NE(owner.GetFrameBuffer(0), nullptr);
+    orvia::CFrameBuffer* output = manager.FindFrameBuffer(1);
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->GetOutputKind(), CFrameBufferMgr::kKindVirtual);
+    EXPECT_EQ(output->GetOutputIndex(), 0);
+    EXPECT_EQ(manager.GetFrameBufferRole(0), orvia::kRoleAir);
+    EXPECT_EQ(manager.GetCurrentNumber(), 1);
+    EXPECT_EQ(log.Count("SplashScreen", "FB 1 successfully attached to Virtual board 0"), 1u);
+    EXPECT_GE(log.Count("SplashScreen", "No HD board library on this machine: no HD board outputs"), 1u);
+    EXPECT_EQ(manager.FindFrameBufferByBoard(0, CFrameBufferMgr::kKindVirtual), output);
+    EXPECT_TRUE(manager.HasOutputKind(CFrameBufferMgr::kKindVirtual, 1));
+    QString text;
+    EXPECT_TRUE(manager.GetBoardDescription(0, &text));
+    EXPECT_EQ(text, QStringLiteral("Virtual"));
+}
+
+TEST_F(FrameBufferManager, ASeventhFrameBufferIsRefused)
+{
+    CFrameBufferMgr manager;
+    EXPECT_EQ(manager.AttachCanvasFrameBuffer(0, nullptr, 0), 0);
+    for (int32_t n = 1; n < CFrameBufferMgr::kMaxFrameBuffers; ++n)
+        EXPECT_NE(manager.AttachFrameBuffer(CFrameBufferMgr::kKindCanvas, 0, nullptr, 0, nullptr), nullptr);
+    EXPECT_EQ(manager.GetLastFrameBufferNumber(), 5);
+    EXPECT_EQ(manager.AttachFrameBuffer(CFrameBufferMgr::kKindCanvas, 0, nullptr, 0, nullptr), nullptr);
+    EXPECT_EQ(manager.AttachFrameBuffer(CFrameBufferMgr::kKindHd, 1, nullptr, 0, nullptr), nullptr);
+    EXPECT_EQ(manager.GetCount(), 6);
+}
+
+TEST_F(FrameBufferManager, SelectionSkipsPreviewOutputsAndWraps)
+{
+    struct Case
+    {
+        std::vector<const char*> roles; // outputs 1, 2, 3
+        int32_t request;
+        int32_t selected;
+    };
+    const Case cases[] = {
+        {{"AIR", "PREVIEW", "PREVIEW"}, 3, 1},
+        {{"PREVIEW", "PREVIEW", "PREVIEW"}, 3, 3},
+        {{"AIR", "PREVIEW", "AIR"}, 2, 3},
+        {{"PREVIEW", "AIR", "PREVIEW"}, 1, 2},
+    };
+    for (const Case& c : cases) {
+        Store().DeleteKey(QStringLiteral("Board Configs"));
+        for (int32_t i = 0; i < 3; ++i)
+            StoreRole(i + 1, c.roles[static_cast<size_t>(i)], static_cast<uint32_t>(i));
+        CFrameBufferMgr manager;
+        manager.AttachCanvasFrameBuffer(0, nullptr, 0);
+        for (int32_t i = 0; i < 3; ++i) {
+            const int32_t index = i;
+            ASSERT_NE(manager.AttachFrameBuffer(CFrameBufferMgr::kKindCanvas, 0, nullptr, 0, &index), nullptr);
+        }
+        manager.SelectFrameBuffer(c.request, true, true);
+        EXPECT_EQ(manager.GetCurrentNumber(), c.selected) << "request " << c.request;
+    }
+    CFrameBufferMgr one;
+    one.AttachCanvasFrameBuffer(0, nullptr, 0);
+    one.SelectFrameBuffer(3, true, true);
+    EXPECT_EQ(one.GetCurrentNumber(), 0) << "with one buffer the canvas buffer is selected";
+}
+
+TEST_F(FrameBufferManager, RenumberingPutsAirOutputsFirstInChannelOrder)
+{
+    StoreRole(1, "PREVIEW", 0);
+    StoreRole(2, "AIR", 1);
+    StoreRole(3, "AIR", 0);
+    CFrameBufferMgr manager;
+    manager.AttachCanvasFrameBuffer(0, nullptr, 0);
+    std::vector<orvia::CFrameBuffer*> byIndex;
+    for (int32_t i = 0; i < 3; ++i) {
+        const int32_t index = i;
+        byIndex.push_back(manager.AttachFrameBuffer(CFrameBufferMgr::kKindCanvas, 0, nullptr, 0, &index));
+        ASSERT_NE(byIndex.back(), nullptr);
+    }
+    manager.RenumberFrameBuffers();
+    EXPECT_EQ(manager.FindFrameBuffer(1), byIndex[2]) << "air channel 0";
+    EXPECT_EQ(manager.FindFrameBuffer(2), byIndex[1]) << "air channel 1";
+    EXPECT_EQ(manager.FindFrameBuffer(3), byIndex[0]) << "previews after the air outputs";
+    EXPECT_EQ(byIndex[0]->GetNumber(), 3);
+    EXPECT_EQ(manager.FindAirFrameBuffer(1), byIndex[1]);
+}
+
+} // namespace

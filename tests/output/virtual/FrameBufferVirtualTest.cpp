@@ -1,0 +1,254 @@
+// The virtual output played the way the play loop plays it, through the frame
+// buffer's back-end slots on a CFrameBuffer pointer: PrepareOutputBuffers,
+// StartOutput, RenderOutputFrame per frame, FinishOutput. Frames go through
+// the capture ring, the copy thread, the shared frames and the display
+// thread; the frame events, the frame limit, the shared frame count, a play
+// that loses its shared frames, and another program reading the shared
+// frames are checked. No test depends on how fast the machine is: waits are
+// for events, with generous bounds.
+
+#include "gl/DualGL.h"
+#include "output/virtual/FrameBufferSharedMemory.h"
+#include "output/virtual/FrameBufferVirtual.h"
+#include "platform/gl/EglContext.h"
+#include "platform/ipc/Process.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/ports/PluginEvents.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using orvia::CFrameBuffer;
+using orvia::CFrameBufferVirtual;
+
+struct FrameEvent
+{
+    int32_t frame;
+    int32_t kind;
+};
+
+class RecordingEvents : public orvia::IPluginEvents
+{
+public:
+    void FireEventEx(int32_t, const orvia::Variant&) override {}
+    void FireFrameEvent(int32_t, int32_t frame, int32_t kind, int32_t) override
+    {
+        std::lock_guard lock(m_lock);
+        m_events.push_back({frame, kind});
+    }
+    std::vector<FrameEvent> Events() const
+    {
+        std::lock_guard lock(m_lock);
+        return m_events;
+    }
+    // The frames reported with `kind` (or, with kind 100, any copy kind).
+    std::vector<int32_t> FramesOf(int32_t kind) const
+    {
+        std::vector<int32_t> frames;
+        for (const FrameEvent& e : Events())
+            if (e.kind == kind || (kind == 100 && e.kind >= 100))
+                frames.push_back(e.frame);
+        return frames;
+    }
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<FrameEvent> m_events;
+};
+
+class VirtualOutput : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!orvia::EglContext::Root())
+            GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+        CDualGL::Register();
+        // A number of this process's own: tests of other programs run at once.
+        m_number = static_cast<int32_t>(getpid() % 1000000);
+        m_output = std::make_unique<CFrameBufferVirtual>(nullptr, 0); // 720 x 486
+        m_output->SetNumber(m_number);
+        SetSharedCount(4);
+    }
+    void TearDown() override { m_output.reset(); }
+
+    static void SetSharedCount(uint32_t count)
+    {
+        CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"),
+                                            count);
+    }
+    // Renders frames 0 to count - 1 the way the play loop does.
+    static void RenderFrames(CFrameBuffer& buffer, int32_t count)
+    {
+        const std::vector<orvia::CPlayItem*> nothing;
+        for (int32_t frame = 0; frame < count; ++frame)
+            buffer.RenderOutputFrame(frame, false, &nothing);
+    }
+    static void Play(CFrameBuffer& buffer, int32_t count)
+    {
+        ASSERT_TRUE(buffer.PrepareOutputBuffers(1));
+        ASSERT_TRUE(buffer.StartOutput(CFrameBufferVirtual::kNoLimit));
+        RenderFrames(buffer, count);
+        ASSERT_TRUE(buffer.FinishOutput(count, 5));
+    }
+
+    RecordingEvents m_events;
+    orvia::ScopedService<orvia::IPluginEvents> m_eventService{&m_events};
+    std::unique_ptr<CFrameBufferVirtual> m_output;
+    int32_t m_number = 0;
+};
+
+TEST_F(VirtualOutput, EachFrameIsRenderedThenCopiedIntoItsSharedFrameThenShown)
+{
+    CFrameBuffer& buffer = *m_output;
+    EXPECT_EQ(buffer.GetOutputKind(), 16);
+    EXPECT_EQ(buffer.GetBoardType(), QStringLiteral("Virtual"));
+    Play(buffer, 10);
+
+    EXPECT_EQ(m_output->GetLastShownFrame(), 9);
+    const std::vector<int32_t> expected{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    EXPECT_EQ(m_events.FramesOf(4), expected);
+    EXPECT_EQ(m_events.FramesOf(100), expected);
+    EXPECT_EQ(m_events.FramesOf(1), expected);
+    // Per frame: rendered (4), then copied into shared frame n (100 + n, the
+    // frames taken in turn), then shown (1).
+    std::map<int32_t, std::vector<int32_t>> kindsByFrame;
+    for (const FrameEvent& e : m_events.Events())
+        kindsByFrame[e.frame].push_back(e.kind);
+    for (int32_t frame = 0; frame < 10; ++frame) {
+        const std::vector<int32_t> kinds{4, 100 + frame % 4, 1};
+        EXPECT_EQ(kindsByFrame[frame], kinds) << "frame " << frame;
+    }
+    EXPECT_EQ(buffer.GetErrorMessage(), QString());
+}
+
+TEST_F(VirtualOutput, AFrameLimitEndsTheDisplayAfterTheFrameBeforeIt)
+{
+    CFrameBuffer& buffer = *m_output;
+    ASSERT_TRUE(buffer.PrepareOutputBuffers(1));
+    ASSERT_TRUE(buffer.StartOutput(5));
+    // The renderer goes on past the limit; it learns that the play ended.
+    const std::vector<orvia::CPlayItem*> nothing;
+    int32_t ended = 0;
+    for (int32_t frame = 0; frame < 10; ++frame) {
+        if (buffer.RenderOutputFrame(frame, false, &nothing) & CFrameBuffer::kOutputFrameEnded)
+            ++ended;
+        if (frame == 6) {
+            ASSERT_TRUE(m_output->GetPlayCompleteEvent().Wait(60000)) << "the display run did not end";
+        }
+    }
+    EXPECT_GT(ended, 0);
+    EXPECT_EQ(m_output->GetLastShownFrame(), 4);
+    EXPECT_EQ(m_events.FramesOf(1), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+    buffer.FinishOutput(10, 5);
+    EXPECT_EQ(m_events.FramesOf(1).size(), 5u) << "frames queued past the limit are discarded";
+
+    // The next play starts anew.
+    Play(buffer, 3);
+    EXPECT_EQ(m_output->GetLastShownFrame(), 2);
+}
+
+TEST_F(VirtualOutput, TheSharedFrameCountComesFromThePreferenceWithinItsBounds)
+{
+    struct Case
+    {
+        uint32_t preference;
+        int32_t frames;
+    };
+    const Case cases[] = {{0, 1}, {1, 1}, {16, 16}, {100, 100}, {500, 100}};
+    for (const Case& c : cases) {
+        SetSharedCount(c.preference);
+        ASSERT_TRUE(m_output->PrepareOutputBuffers(1)) << c.preference;
+        ASSERT_NE(m_output->GetSharedMemory(), nullptr);
+        EXPECT_EQ(m_output->GetSharedMemory()->GetFrameCount(), c.frames) << "SHARED BUFFER COUNT " << c.preference;
+        m_output->FinishOutput(0, 5);
+    }
+}
+
+TEST_F(VirtualOutput, APlayThatLosesItsSharedFramesIsAbortedWithACriticalError)
+{
+    CFrameBuffer& buffer = *m_output;
+    ASSERT_TRUE(buffer.PrepareOutputBuffers(1));
+    ASSERT_TRUE(buffer.StartOutput(CFrameBufferVirtual::kNoLimit));
+    RenderFrames(buffer, 3);
+    // Automation drops the shared memory while the frames are played.
+    buffer.DeleteSharedMemory();
+    const std::vector<orvia::CPlayItem*> nothing;
+    EXPECT_EQ(buffer.RenderOutputFrame(3, false, &nothing) & CFrameBuffer::kOutputFrameEnded,
+              CFrameBuffer::kOutputFrameEnded);
+    EXPECT_EQ(buffer.GetErrorMessage(), QStringLiteral("PLAY ABORTED - CRITICAL ERROR"));
+    EXPECT_TRUE(buffer.IsStopRequested());
+    EXPECT_TRUE(buffer.FinishOutput(4, 5));
+}
+
+TEST_F(VirtualOutput, AStopBeforeTheFirstFrameEndsEveryWait)
+{
+    CFrameBuffer& buffer = *m_output;
+    ASSERT_TRUE(buffer.PrepareOutputBuffers(1));
+    buffer.SetStopRequested(true);
+    EXPECT_TRUE(buffer.StartOutput(CFrameBufferVirtual::kNoLimit));
+    const std::vector<orvia::CPlayItem*> nothing;
+    EXPECT_EQ(buffer.RenderOutputFrame(0, false, &nothing), CFrameBuffer::kOutputFrameEnded);
+    EXPECT_TRUE(buffer.FinishOutput(0, 5));
+    EXPECT_EQ(m_output->GetLastShownFrame(), -1);
+}
+
+TEST_F(VirtualOutput, DestructionWakesAndJoinsWorkersThatWaitForFrames)
+{
+    CFrameBuffer& buffer = *m_output;
+    ASSERT_TRUE(buffer.PrepareOutputBuffers(1));
+    ASSERT_TRUE(buffer.StartOutput(CFrameBufferVirtual::kNoLimit));
+    RenderFrames(buffer, 2);
+    // No FinishOutput: both workers are in their runs, waiting for frames.
+    const auto started = std::chrono::steady_clock::now();
+    m_output.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15))
+        << "workers must be woken, not waited out";
+}
+
+TEST_F(VirtualOutput, AnotherProgramReadsEachSharedFrameOnceInOrder)
+{
+    SetSharedCount(16);
+    CFrameBuffer& buffer = *m_output;
+    ASSERT_TRUE(buffer.PrepareOutputBuffers(1));
+    orvia::test::TempDir folder;
+    const std::string ready = folder.file("ready");
+    const std::string result = folder.file("frames");
+    const std::string program = orvia::test::buildDir() + "/bin/orvia_shared_frame_reader";
+    std::string error;
+    const pid_t reader = orvia::SpawnProcess(
+        program, {std::to_string(m_number), "12", "120", ready, result}, {}, &error);
+    ASSERT_GT(reader, 0) << error;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!std::ifstream(ready) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(std::ifstream(ready)) << "the reader did not open the shared frames";
+
+    ASSERT_TRUE(buffer.StartOutput(CFrameBufferVirtual::kNoLimit));
+    RenderFrames(buffer, 12);
+    ASSERT_TRUE(buffer.FinishOutput(12, 5));
+    int exitCode = -1;
+    ASSERT_EQ(orvia::WaitProcess(reader, 120000, &exitCode), orvia::IpcStatus::Ok);
+    std::ifstream lines(result);
+    std::stringstream text;
+    text << lines.rdbuf();
+    EXPECT_EQ(text.str(), "0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n");
+    EXPECT_EQ(exitCode, 0);
+}
+
+} // namespace
