@@ -12,6 +12,15 @@
 
 namespace orvia {
 
+namespace {
+
+void LogNotDone(const char* step)
+{
+    CLogger::Instance().Log(1, "Main", "The editor's canvas channel has no boards: %s does nothing", step);
+}
+
+} // namespace
+
 CCanvasChannelManager::CCanvasChannelManager(const CS& canvas) : m_canvas(canvas) {}
 
 CCanvasChannelManager::~CCanvasChannelManager()
@@ -29,9 +38,23 @@ CSceneGraph* CCanvasChannelManager::GetScene(int32_t number) const
     return number == 0 && m_channel ? m_channel->GetScene() : nullptr;
 }
 
+void CCanvasChannelManager::SearchBoards()
+{
+    LogNotDone("SearchBoards");
+}
+
+void CCanvasChannelManager::SetupGpu()
+{
+    LogNotDone("SetupGpu");
+}
+
+void CCanvasChannelManager::Init3D()
+{
+    LogNotDone("Init3D");
+}
+
 void CCanvasChannelManager::StartFrameBuffers()
 {
-    CPendingFrameBufferManager::StartFrameBuffers();
     if (m_channel)
         return;
     m_channel = std::make_unique<CFrameBuffer>(this);
@@ -77,14 +100,12 @@ void CCanvasChannelManager::Unregister()
 
 void CCanvasChannelManager::StopAll()
 {
-    CPendingFrameBufferManager::StopAll();
     if (m_channel)
         m_channel->StopPlayThreads();
 }
 
 void CCanvasChannelManager::DeleteAll()
 {
-    CPendingFrameBufferManager::DeleteAll();
     Unregister();
     if (m_channel) {
         if (CSceneGraph* scene = m_channel->GetScene())

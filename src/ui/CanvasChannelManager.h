@@ -7,11 +7,11 @@
 // host with the canvas view as the document's view, so that text windows
 // are laid out for the channel and made in the view.
 //
-// The start-up and shutdown steps log as the pending manager does; the
-// channel is made by StartFrameBuffers and goes at DeleteAll.
+// It searches no boards and sets up no GPU outputs (each of those steps logs
+// one line); the channel is made by StartFrameBuffers and goes at DeleteAll.
 
 #include "gl/CS.h"
-#include "output/PendingFrameBufferManager.h"
+#include "output/FrameBufferManager.h"
 
 #include <memory>
 
@@ -22,7 +22,7 @@ class CFrameBufferTextView;
 class COutputTextWindowHost;
 class ITextWindowView;
 
-class CCanvasChannelManager : public CPendingFrameBufferManager
+class CCanvasChannelManager : public IFrameBufferManager
 {
 public:
     explicit CCanvasChannelManager(const CS& canvas);
@@ -35,7 +35,10 @@ public:
     ISceneOutput* GetFrameBuffer(int32_t number) const override;
     CSceneGraph* GetScene(int32_t number) const override;
 
+    void SearchBoards() override;
     void StartFrameBuffers() override;
+    void SetupGpu() override;
+    void Init3D() override;
     void StopAll() override;
     void DeleteAll() override;
 

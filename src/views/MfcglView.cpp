@@ -9,7 +9,7 @@
 #include "gl/GLSelect.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
-#include "output/FrameBufferObject.h"
+#include "output/render/FrameBufferObject.h"
 #include "platform/gl/EglContext.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"

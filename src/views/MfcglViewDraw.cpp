@@ -8,7 +8,7 @@
 #include "gl/GLFunctionTable.h"
 #include "gl/GLSelect.h"
 #include "output/FrameBuffer.h"
-#include "output/FrameBufferObject.h"
+#include "output/render/FrameBufferObject.h"
 #include "output/ViewAngle.h"
 #include "platform/gl/EglContext.h"
 #include "platform/log/Logger.h"

@@ -7,7 +7,7 @@
 #include "document/TimelineDoc.h"
 #include "gl/DualGL.h"
 #include "output/FrameBufferManager.h"
-#include "output/FrameBufferObject.h"
+#include "output/render/FrameBufferObject.h"
 #include "platform/gl/EglContext.h"
 #include "platform/services/ServiceSlot.h"
 #include "text/engine2d/glyphs/ROVUFontCache.h"
