@@ -120,11 +120,9 @@ CPreferences::CPreferences()
 {
     for (const IntPreference& entry : kIntPreferences)
         Set(entry.slot, entry.constructorDefault);
-    const QString documents = DataFolder();
-    for (int i = 0; i < kAssetKindCount; ++i) {
-        const QString folder = documents + QLatin1Char('/') + Name(kAssetKinds[i].folder);
-        m_assetPaths[i] = QFileInfo(folder).isDir() ? folder : documents;
-    }
+    // The kind's folder below the data folder, where the path service puts it too.
+    for (int i = 0; i < kAssetKindCount; ++i)
+        m_assetPaths[i] = DataFolder() + QLatin1Char('/') + Name(kAssetKinds[i].folder);
 }
 
 void CPreferences::SetResolution(int32_t width, int32_t height)
@@ -248,7 +246,7 @@ void CPreferences::ReadPaths(const CRegistryStore& store)
         if (text) {
             m_assetPaths[i] = value->text;
         } else if (i == 0) {
-            m_assetPaths[i] = DataFolder();
+            m_assetPaths[i] = DataFolder() + QLatin1Char('/') + Name(kAssetKinds[i].folder);
         } else {
             m_assetPaths[i].clear();
             m_pathUsage &= ~(1u << i);
