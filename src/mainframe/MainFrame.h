@@ -242,7 +242,7 @@ private:
     bool MessageFolderLists(const QString& path, int32_t number) const;
 
     // Transfer steps (MainFrameTransfer.cpp).
-    void WaitForSceneEnd(CSceneGraph* scene, int32_t number);
+    void WaitForSceneEnd(CSceneGraph* scene, CFrameBuffer& buffer, int64_t framesBefore);
     void LogEvent24Ignored(int32_t number);
 
     std::unique_ptr<CPreferences> m_preferences;

@@ -54,19 +54,25 @@ private:
 
 } // namespace
 
-void CMainFrame::WaitForSceneEnd(CSceneGraph* scene, int32_t number)
+// A scene taken to an output keeps its running state for as long as it is on
+// air; the wait therefore ends when the scene has gone, has stopped running,
+// the output's play has ended, or the play has shown a frame since the take.
+void CMainFrame::WaitForSceneEnd(CSceneGraph* scene, CFrameBuffer& buffer, int64_t framesBefore)
 {
     const std::shared_ptr<LivenessToken> alive = scene->GetLivenessToken();
+    CSceneManager* output = buffer.GetOutputSceneManager();
     try {
         WaitPumping(
             [&] {
                 bool running = false;
                 alive->Access([&] { running = scene->IsRunning(false, true); });
-                return !running;
+                if (!running || !buffer.IsRunning())
+                    return true;
+                return output && output->GetPlayedFrames() != framesBefore;
             },
             kInfinite, 10);
     } catch (const std::exception&) {
-        CLogger::Instance().Log(7, "Automation", "FB%d Transfer Caused Exception", number);
+        CLogger::Instance().Log(7, "Automation", "FB%d Transfer Caused Exception", buffer.GetNumber());
     }
 }
 
@@ -86,8 +92,10 @@ int32_t CMainFrame::OnTransfer(intptr_t lParam)
     const QString file = item ? item->GetFileName() : QString();
     CLogger::Instance().Log(1, "Automation", "FB%d Transfer: %s (%s\\%s)", buffer->GetNumber(), Utf8(file).constData(),
                             "None", "None");
+    CSceneManager* output = buffer->GetOutputSceneManager();
+    const int64_t framesBefore = output ? output->GetPlayedFrames() : 0;
     view.TransferSceneToOutput();
-    WaitForSceneEnd(scene, buffer->GetNumber());
+    WaitForSceneEnd(scene, *buffer, framesBefore);
     CLogger::Instance().Log(1, "Automation", "FB%d Transfer Completed", buffer->GetNumber());
     m_remoteBusy.store(false);
     return 1;
