@@ -37,6 +37,7 @@ class CTimelineDoc;
 
 namespace orvia {
 class CDocumentStreamSections;
+class CMainFrame;
 class COutputTextWindowHost;
 class OrviaGuiApplication;
 class QtImageClipboard;
@@ -155,6 +156,7 @@ private:
     orvia::CommandLine m_commandLine;
     std::unique_ptr<CCrashHandler> m_crashHandler;
     std::unique_ptr<orvia::OrviaGuiApplication> m_qtApp;
+    std::unique_ptr<orvia::CMainFrame> m_mainFrame;
     std::unique_ptr<CTimelineDoc> m_document;
     std::unique_ptr<CCurrentTime> m_currentTime;
     std::unique_ptr<orvia::COutputTextWindowHost> m_textWindowHost;

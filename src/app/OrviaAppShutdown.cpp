@@ -5,6 +5,8 @@
 
 #include "app/OrviaApp.h"
 
+#include "mainframe/MainFrame.h"
+
 #include "app/PendingSubsystem.h"
 #include "app/QtImageClipboard.h"
 #include "app/QtSceneClipboard.h"
@@ -14,6 +16,7 @@
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
 #include "document/undo/UndoHost.h"
+#include "mainframe/MainFrame.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "output/FrameBufferManager.h"
 #include "output/OutputTextWindowHost.h"
@@ -80,6 +83,10 @@ void COrviaApp::ReleaseCanvas()
         m_document->OnCloseDocument();
         m_document.reset();
     }
+    orvia::InstallService<orvia::IMessageFrame>(nullptr);
+    orvia::InstallService<orvia::CPreferences>(nullptr);
+    orvia::InstallService<orvia::CMainFrame>(nullptr);
+    m_mainFrame.reset();
     orvia::InstallService<orvia::IImageClipboard>(nullptr);
     orvia::InstallService<orvia::ISceneClipboard>(nullptr);
     orvia::InstallService<orvia::ITextWindowHost>(nullptr);

@@ -22,6 +22,7 @@
 #include "gl/DualGL.h"
 #include "gl/GLCapabilities.h"
 #include "gl/WGLWnd.h"
+#include "mainframe/MainFrame.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "output/FrameBufferManager.h"
 #include "output/OutputTextWindowHost.h"
@@ -312,6 +313,11 @@ void COrviaApp::RegisterKinds()
 void COrviaApp::StartMainFrame()
 {
     orvia::PendingSubsystem("Main frame", "LoadFrame");
+    // The main frame's preferences, asset folders and read road; its window comes with the user interface.
+    m_mainFrame = std::make_unique<orvia::CMainFrame>();
+    orvia::InstallService<orvia::CMainFrame>(m_mainFrame.get());
+    orvia::InstallService<orvia::CPreferences>(&m_mainFrame->Preferences());
+    orvia::InstallService<orvia::IMessageFrame>(m_mainFrame.get());
     CLogger::SetMainWindowThreadId(orvia::UiThread::Id());
     orvia::InstallService<CCurrentTime>(m_currentTime.get());
     m_mainFrameStarted = true;
