@@ -30,17 +30,12 @@ namespace {
 
 constexpr int32_t kMacroBusy = static_cast<int32_t>(0xA001F20Eu);
 
-QByteArray Utf8(const QString& text)
-{
-    return text.toUtf8();
-}
-
 int32_t ReadOtherKind(int32_t kind, const QString& path)
 {
     if (IMessageKindReader* reader = Service<IMessageKindReader>())
         return reader->ReadFile(kind, path);
     CLogger::Instance().Log(3, "Main", "No reader for file type 0x%X: %s", static_cast<uint32_t>(kind),
-                            Utf8(path).constData());
+                            path.toUtf8().constData());
     return -1;
 }
 
@@ -158,7 +153,7 @@ int32_t CMainFrame::OpenMessageFile(QString& path, int32_t& number, int32_t mode
         return 0;
     int fileError = 0;
     const int32_t kind = GetMessageFileKind(fullPath, &fileError);
-    CLogger::Instance().Log(1, "Main", "Opening \"%s\", file type 0x%X", Utf8(fullPath).constData(),
+    CLogger::Instance().Log(1, "Main", "Opening \"%s\", file type 0x%X", fullPath.toUtf8().constData(),
                             static_cast<uint32_t>(kind));
     if (IsBusyForRead(buffer, kind, hasOverlay))
         return 0;
@@ -197,7 +192,7 @@ int32_t CMainFrame::DispatchByKind(int32_t kind, int fileError, const QString& f
     case filekind::kTemplateData:
     case filekind::kTemplateData2:
         CLogger::Instance().Log(1, "Automation", "Opening Template Data Message \"%s\" (FlexibleTemplates=%d)",
-                                Utf8(fullPath).constData(), 1);
+                                fullPath.toUtf8().constData(), 1);
         if (ReadOtherKind(kind, fullPath) != 0) {
             *error = QStringLiteral("Template data message %1 does not read correctly").arg(fullPath);
             return 0;
@@ -301,7 +296,7 @@ void CMainFrame::FinishRead(const QString& fullPath, int32_t& number, bool numbe
     CSceneGraph* scene = document ? document->GetCurrentScene() : nullptr;
     if (m_preferences->IsOn(PrefInt::AutoPlayOnRead) && scene && !scene->IsStatic(false)) {
         CLogger::Instance().Log(1, "Automation", "FB%d AutoPlay (%s)", buffer ? buffer->GetNumber() : 0,
-                                Utf8(fullPath).constData());
+                                fullPath.toUtf8().constData());
         m_autoPlay = true;
         View().StartPlay();
         m_autoPlay = false;
@@ -317,7 +312,7 @@ void CMainFrame::FinishRead(const QString& fullPath, int32_t& number, bool numbe
 int32_t CMainFrame::StartMessageRead(QString& path, int32_t number, bool postReadOnly, bool append)
 {
     (void)number;
-    CLogger::Instance().Log(1, "Main", "Start Read of Orvia Message %s", Utf8(path).constData());
+    CLogger::Instance().Log(1, "Main", "Start Read of Orvia Message %s", path.toUtf8().constData());
     if (append)
         CLogger::Instance().Log(3, "Main", "APPENDING to scene tree. Existing scenes in the canvas will not be discarded");
     ICanvasView& view = View();
@@ -358,7 +353,7 @@ int32_t CMainFrame::StartMessageRead(QString& path, int32_t number, bool postRea
         view.DrawNow();
     m_readMarker = 0;
     if (result)
-        CLogger::Instance().Log(1, "Main", "Orvia Message %s Loaded", Utf8(path).constData());
+        CLogger::Instance().Log(1, "Main", "Orvia Message %s Loaded", path.toUtf8().constData());
     return result;
 }
 

@@ -34,11 +34,6 @@ bool IsDecimalNumber(const QString& text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
-QByteArray Utf8(const QString& text)
-{
-    return text.toUtf8();
-}
-
 // Keeps a preference at a value for one read and puts it back.
 class ScopedPreference
 {
@@ -114,10 +109,10 @@ int32_t CMainFrame::OnFrameBufferRead(CReadRequest* request)
     const int32_t number = request->frameBuffer;
     if (!path.isEmpty()) {
         if (m_baseMessagePath.isEmpty())
-            CLogger::Instance().Log(1, "Automation", "FB%d Read: %s", number, Utf8(path).constData());
+            CLogger::Instance().Log(1, "Automation", "FB%d Read: %s", number, path.toUtf8().constData());
         else
-            CLogger::Instance().Log(1, "Automation", "FB%d Read: %s (Base %s)", number, Utf8(path).constData(),
-                                    Utf8(m_baseMessagePath).constData());
+            CLogger::Instance().Log(1, "Automation", "FB%d Read: %s (Base %s)", number, path.toUtf8().constData(),
+                                    m_baseMessagePath.toUtf8().constData());
     }
     if (number != CReadRequest::kNoFrameBuffer) {
         if (!document) {
@@ -156,7 +151,7 @@ int32_t CMainFrame::OnReadMessagePath(int32_t number, const std::optional<QStrin
     try {
         result = OpenMessageFile(wide, number, kPlainRead);
     } catch (const std::exception& error) {
-        CLogger::Instance().Log(7, "Main", "Read of %s caught exception: %s", Utf8(wide).constData(), error.what());
+        CLogger::Instance().Log(7, "Main", "Read of %s caught exception: %s", wide.toUtf8().constData(), error.what());
         result = 0;
     }
     m_reading = false;

@@ -31,11 +31,6 @@ namespace orvia {
 
 namespace {
 
-QByteArray Utf8(const QString& text)
-{
-    return text.toUtf8();
-}
-
 // The milliseconds since the last split, for the timing lines of a remote read.
 class StepTimer
 {
@@ -90,7 +85,7 @@ int32_t CMainFrame::OnTransfer(intptr_t lParam)
     view.SetCurrentFrame(0);
     CPlayItem* item = buffer->GetCanvasSceneManager() ? buffer->GetCanvasSceneManager()->GetCurrentItem() : nullptr;
     const QString file = item ? item->GetFileName() : QString();
-    CLogger::Instance().Log(1, "Automation", "FB%d Transfer: %s (%s\\%s)", buffer->GetNumber(), Utf8(file).constData(),
+    CLogger::Instance().Log(1, "Automation", "FB%d Transfer: %s (%s\\%s)", buffer->GetNumber(), file.toUtf8().constData(),
                             "None", "None");
     CSceneManager* output = buffer->GetOutputSceneManager();
     const int64_t framesBefore = output ? output->GetPlayedFrames() : 0;
@@ -110,7 +105,7 @@ int32_t CMainFrame::OnPlay(CReadRequest* request)
     if (path.isEmpty())
         CLogger::Instance().Log(1, "Automation", "FB%d Play", number);
     else
-        CLogger::Instance().Log(1, "Automation", "FB%d Play (%s)", number, Utf8(path).constData());
+        CLogger::Instance().Log(1, "Automation", "FB%d Play (%s)", number, path.toUtf8().constData());
     const auto release = [request] {
         if (request)
             request->SignalCompletion();
@@ -189,10 +184,10 @@ int32_t CMainFrame::OnSwapFrameBuffers(int32_t first, int32_t second)
 void CMainFrame::LogEvent24Ignored(int32_t number)
 {
     const QString text = QStringLiteral("Ignoring StopFrameBuffer(%1). Orvia Event 24 will not be sent").arg(number);
-    CLogger::Instance().Log(3, "Main", "%s", Utf8(text).constData());
+    CLogger::Instance().Log(3, "Main", "%s", text.toUtf8().constData());
     const std::string file = PathService::Instance().LogFolder() + "/EVENT24.txt";
     if (std::FILE* out = std::fopen(file.c_str(), "a")) {
-        std::fprintf(out, "%s\n", Utf8(text).constData());
+        std::fprintf(out, "%s\n", text.toUtf8().constData());
         std::fclose(out);
     }
 }

@@ -11,23 +11,23 @@ namespace orvia {
 
 namespace {
 
-bool IsSeparator(QChar c)
+bool IsAssetPathSeparator(QChar c)
 {
     return c == QLatin1Char('\\') || c == QLatin1Char('/');
 }
 
-bool HasDrive(const QString& path)
+bool HasAssetDrive(const QString& path)
 {
     return path.size() >= 2 && path[0].isLetter() && path[0].unicode() < 0x80 && path[1] == QLatin1Char(':');
 }
 
-bool IsNetworkPath(const QString& path)
+bool IsAssetNetworkPath(const QString& path)
 {
-    return path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]) && path[0] == path[1];
+    return path.size() >= 2 && IsAssetPathSeparator(path[0]) && IsAssetPathSeparator(path[1]) && path[0] == path[1];
 }
 
 // The existing local file a stored or local name gives, if any.
-std::optional<QString> ExistingFile(const QString& name)
+std::optional<QString> ExistingAssetFile(const QString& name)
 {
     const PathService& paths = PathService::Instance();
     const std::optional<std::string> found = PathService::FindCaseInsensitive(paths.ToLocal(name));
@@ -37,19 +37,19 @@ std::optional<QString> ExistingFile(const QString& name)
 }
 
 // The file name and extension of a stored or local path.
-QString FileNamePart(const QString& path)
+QString AssetFileNamePart(const QString& path)
 {
     qsizetype cut = -1;
     for (qsizetype i = 0; i < path.size(); ++i) {
-        if (IsSeparator(path[i]) || (i == 1 && path[i] == QLatin1Char(':')))
+        if (IsAssetPathSeparator(path[i]) || (i == 1 && path[i] == QLatin1Char(':')))
             cut = i;
     }
     return path.mid(cut + 1);
 }
 
-QString Join(const QString& folder, const QString& name)
+QString JoinAssetPath(const QString& folder, const QString& name)
 {
-    if (folder.isEmpty() || IsSeparator(folder.back()))
+    if (folder.isEmpty() || IsAssetPathSeparator(folder.back()))
         return folder + name;
     return folder + QLatin1Char('/') + name;
 }
@@ -67,15 +67,15 @@ bool ResolveAssetPath(QString& path, const QString& assetFolder)
     if (name.endsWith(QLatin1Char(']')))
         name.chop(1);
 
-    bool absolute = HasDrive(name) || IsNetworkPath(name) || (!name.isEmpty() && IsSeparator(name[0]));
+    bool absolute = HasAssetDrive(name) || IsAssetNetworkPath(name) || (!name.isEmpty() && IsAssetPathSeparator(name[0]));
     if (!absolute && name.size() > 2 && name[0].isLetter() && name[0].unicode() < 0x80 && name[1] == QLatin1Char('/')) {
         name.insert(1, QLatin1Char(':'));
         absolute = true;
     }
     if (!absolute)
-        name = Join(assetFolder, name);
+        name = JoinAssetPath(assetFolder, name);
 
-    if (const std::optional<QString> found = ExistingFile(name)) {
+    if (const std::optional<QString> found = ExistingAssetFile(name)) {
         path = *found;
         return true;
     }
@@ -83,7 +83,7 @@ bool ResolveAssetPath(QString& path, const QString& assetFolder)
         path = name;
         return false;
     }
-    if (const std::optional<QString> inFolder = ExistingFile(Join(assetFolder, FileNamePart(name)))) {
+    if (const std::optional<QString> inFolder = ExistingAssetFile(JoinAssetPath(assetFolder, AssetFileNamePart(name)))) {
         path = *inFolder;
         return true;
     }

@@ -41,17 +41,17 @@ constexpr std::array<const char*, CPreferences::kBasicWindowCount> kBasicWindowN
 
 constexpr int kMaxTextLength = 255;
 
-QString Key()
+QString PreferenceKey()
 {
     return QString::fromLatin1(CPreferences::kKey);
 }
 
-QString Name(const char* name)
+QString ValueName(const char* name)
 {
     return QString::fromLatin1(name);
 }
 
-QString DataFolder()
+QString DocumentsFolder()
 {
     return QString::fromStdString(PathService::Instance().DataFolder());
 }
@@ -59,7 +59,7 @@ QString DataFolder()
 // A decimal number stored as text, in the C locale; nothing when it is no number.
 std::optional<double> ReadDecimal(const CRegistryStore& store, const char* name)
 {
-    const std::optional<CRegistryStore::Value> value = store.GetValue(Key(), Name(name));
+    const std::optional<CRegistryStore::Value> value = store.GetValue(PreferenceKey(), ValueName(name));
     if (!value || (value->type != CRegistryStore::ValueType::String && value->type != CRegistryStore::ValueType::ExpandString))
         return std::nullopt;
     const QByteArray text = value->text.trimmed().toLatin1();
@@ -122,7 +122,7 @@ CPreferences::CPreferences()
         Set(entry.slot, entry.constructorDefault);
     // The kind's folder below the data folder, where the path service puts it too.
     for (int i = 0; i < kAssetKindCount; ++i)
-        m_assetPaths[i] = DataFolder() + QLatin1Char('/') + Name(kAssetKinds[i].folder);
+        m_assetPaths[i] = DocumentsFolder() + QLatin1Char('/') + ValueName(kAssetKinds[i].folder);
 }
 
 void CPreferences::SetResolution(int32_t width, int32_t height)
@@ -161,16 +161,16 @@ QString CPreferences::GetAssetPath(AssetKind kind) const
         const std::string local = paths.ToLocal(m_assetPaths[index].trimmed());
         if (!local.empty() && local.front() == '/')
             return QString::fromStdString(local);
-        return QDir::cleanPath(DataFolder() + QLatin1Char('/') + QString::fromStdString(local));
+        return QDir::cleanPath(DocumentsFolder() + QLatin1Char('/') + QString::fromStdString(local));
     }
-    return DataFolder() + QLatin1Char('/') + Name(kAssetKinds[index].folder);
+    return DocumentsFolder() + QLatin1Char('/') + ValueName(kAssetKinds[index].folder);
 }
 
 bool CPreferences::AssetKindFromName(const QString& name, AssetKind* kind)
 {
     const QString upper = name.trimmed().toUpper();
     for (int i = 0; i < kAssetKindCount; ++i) {
-        if (upper == Name(kAssetKinds[i].value)) {
+        if (upper == ValueName(kAssetKinds[i].value)) {
             *kind = static_cast<AssetKind>(i);
             return true;
         }
@@ -187,7 +187,7 @@ const char* CPreferences::AssetKindValueName(AssetKind kind)
 
 bool CPreferences::Load(CRegistryStore& store, const PreferenceLoadContext& context)
 {
-    const QString key = Key();
+    const QString key = PreferenceKey();
     if (store.KeyExists(key)) {
         ReadPaths(store);
         ReadTexts(store);
@@ -196,7 +196,7 @@ bool CPreferences::Load(CRegistryStore& store, const PreferenceLoadContext& cont
         ReadResolution(store, context);
         ReadIntegers(store, context, static_cast<std::size_t>(PrefInt::AutoIncrementOnSave), PrefInt::Show4x3SafeTitle);
         for (const char* name : kObsoletePreferences)
-            store.DeleteValue(key, Name(name));
+            store.DeleteValue(key, ValueName(name));
         ReadRenderMode(store);
         ReadSettingsSection(store);
         ReadCurrentFolder(store);
@@ -221,7 +221,7 @@ void CPreferences::ReadIntegers(CRegistryStore& store, const PreferenceLoadConte
 void CPreferences::ReadInteger(const CRegistryStore& store, const IntPreference& entry,
                                const PreferenceLoadContext& context)
 {
-    const std::optional<int32_t> value = ReadPreferenceDword(store, Key(), Name(entry.name));
+    const std::optional<int32_t> value = ReadPreferenceDword(store, PreferenceKey(), ValueName(entry.name));
     if (value) {
         Set(entry.slot, ApplyPreferenceRule(entry, *value, Get(entry.slot)));
     } else if (entry.slot == PrefInt::ExportAllTransitions) {
@@ -234,19 +234,19 @@ void CPreferences::ReadInteger(const CRegistryStore& store, const IntPreference&
 
 void CPreferences::ReadPaths(const CRegistryStore& store)
 {
-    const QString key = Key();
-    if (const std::optional<int32_t> usage = ReadPreferenceDword(store, key, Name("PREF_PATH_USAGE")))
+    const QString key = PreferenceKey();
+    if (const std::optional<int32_t> usage = ReadPreferenceDword(store, key, ValueName("PREF_PATH_USAGE")))
         m_pathUsage = static_cast<uint32_t>(*usage);
-    if (const std::optional<int32_t> option = ReadPreferenceDword(store, key, Name("pathLoadOption")))
+    if (const std::optional<int32_t> option = ReadPreferenceDword(store, key, ValueName("pathLoadOption")))
         m_pathLoadOption = *option;
     for (int i = 0; i < kAssetKindCount; ++i) {
-        const std::optional<CRegistryStore::Value> value = store.GetValue(key, Name(kAssetKinds[i].value));
+        const std::optional<CRegistryStore::Value> value = store.GetValue(key, ValueName(kAssetKinds[i].value));
         const bool text = value && (value->type == CRegistryStore::ValueType::String ||
                                     value->type == CRegistryStore::ValueType::ExpandString);
         if (text) {
             m_assetPaths[i] = value->text;
         } else if (i == 0) {
-            m_assetPaths[i] = DataFolder() + QLatin1Char('/') + Name(kAssetKinds[i].folder);
+            m_assetPaths[i] = DocumentsFolder() + QLatin1Char('/') + ValueName(kAssetKinds[i].folder);
         } else {
             m_assetPaths[i].clear();
             m_pathUsage &= ~(1u << i);
@@ -259,7 +259,7 @@ void CPreferences::ReadTexts(const CRegistryStore& store)
     const std::pair<const char*, QString*> texts[] = {
         {"FONTDSN", &m_fontDsn}, {"MESSDSN", &m_messageDsn}, {"SPELLPATH", &m_spellPath}};
     for (const auto& [name, field] : texts) {
-        const std::optional<CRegistryStore::Value> value = store.GetValue(Key(), Name(name));
+        const std::optional<CRegistryStore::Value> value = store.GetValue(PreferenceKey(), ValueName(name));
         if (!value)
             continue;
         const bool text = value->type == CRegistryStore::ValueType::String ||
@@ -280,11 +280,11 @@ void CPreferences::ReadCanvas(const CRegistryStore& store)
 
 void CPreferences::ReadResolution(const CRegistryStore& store, const PreferenceLoadContext& context)
 {
-    const QString key = Key();
-    const int32_t width = ReadPreferenceDword(store, key, Name("VIDEORES CX")).value_or(m_width);
-    const int32_t height = ReadPreferenceDword(store, key, Name("VIDEORES CY")).value_or(m_height);
-    m_minX = ReadPreferenceDword(store, key, Name("VIDEORES MINX")).value_or(m_minX);
-    m_minY = ReadPreferenceDword(store, key, Name("VIDEORES MINY")).value_or(m_minY);
+    const QString key = PreferenceKey();
+    const int32_t width = ReadPreferenceDword(store, key, ValueName("VIDEORES CX")).value_or(m_width);
+    const int32_t height = ReadPreferenceDword(store, key, ValueName("VIDEORES CY")).value_or(m_height);
+    m_minX = ReadPreferenceDword(store, key, ValueName("VIDEORES MINX")).value_or(m_minX);
+    m_minY = ReadPreferenceDword(store, key, ValueName("VIDEORES MINY")).value_or(m_minY);
     if (width == m_width && height == m_height)
         return;
     if (context.acceptResolution && !context.acceptResolution(width, height))
@@ -298,31 +298,31 @@ void CPreferences::ReadResolution(const CRegistryStore& store, const PreferenceL
 
 void CPreferences::ReadRenderMode(CRegistryStore& store)
 {
-    const QString key = Key();
-    if (const std::optional<int32_t> mode = ReadPreferenceDword(store, key, Name("RENDER MODE"))) {
+    const QString key = PreferenceKey();
+    if (const std::optional<int32_t> mode = ReadPreferenceDword(store, key, ValueName("RENDER MODE"))) {
         SetRenderMode(*mode);
         return;
     }
     // The older switch: a fixed key meant render mode 4.
-    const std::optional<int32_t> fixKey = ReadPreferenceDword(store, key, Name("FIX KEY"));
+    const std::optional<int32_t> fixKey = ReadPreferenceDword(store, key, ValueName("FIX KEY"));
     SetRenderMode(fixKey && *fixKey == 1 ? 4 : 0);
-    if (store.GetValue(key, Name("FIX KEY")))
-        store.DeleteValue(key, Name("FIX KEY"));
+    if (store.GetValue(key, ValueName("FIX KEY")))
+        store.DeleteValue(key, ValueName("FIX KEY"));
 }
 
 void CPreferences::ReadSettingsSection(const CRegistryStore& store)
 {
-    const QString section = Name(kSettingsSection);
+    const QString section = ValueName(kSettingsSection);
     m_clipsPauseAtStart =
-        store.GetProfileInt(section, Name("ClipsPauseAtStart"), m_clipsPauseAtStart ? 1 : 0) > 0;
-    m_playlistShiftRead = store.GetProfileInt(section, Name("PlaylistShiftRead"), 0) > 0;
-    m_ignoreEvent24 = store.GetProfileInt(section, Name("IgnoreEvent24"), 0) != 0;
-    m_noPreMultiply = store.GetProfileInt(section, Name("NoPreMultiply"), 0) > 0;
+        store.GetProfileInt(section, ValueName("ClipsPauseAtStart"), m_clipsPauseAtStart ? 1 : 0) > 0;
+    m_playlistShiftRead = store.GetProfileInt(section, ValueName("PlaylistShiftRead"), 0) > 0;
+    m_ignoreEvent24 = store.GetProfileInt(section, ValueName("IgnoreEvent24"), 0) != 0;
+    m_noPreMultiply = store.GetProfileInt(section, ValueName("NoPreMultiply"), 0) > 0;
 }
 
 void CPreferences::ReadCurrentFolder(const CRegistryStore& store)
 {
-    const std::optional<CRegistryStore::Value> value = store.GetValue(Key(), Name("CURRENT_DIRECTORY"));
+    const std::optional<CRegistryStore::Value> value = store.GetValue(PreferenceKey(), ValueName("CURRENT_DIRECTORY"));
     if (!value || value->type != CRegistryStore::ValueType::String || value->text.isEmpty())
         return;
     const QString local = QString::fromStdString(PathService::Instance().ToLocal(value->text));
@@ -345,23 +345,23 @@ void CPreferences::ApplyKeyboardLayout(const PreferenceLoadContext& context)
 
 void CPreferences::ReadVlOrder(const CRegistryStore& store)
 {
-    if (const std::optional<int32_t> order = ReadPreferenceDword(store, Key(), Name("VL ORDER"))) {
+    if (const std::optional<int32_t> order = ReadPreferenceDword(store, PreferenceKey(), ValueName("VL ORDER"))) {
         m_vlOrder = *order;
         return;
     }
-    const std::optional<int32_t> classic = ReadPreferenceDword(store, Key(), Name("CLASSIC VL ORDER"));
+    const std::optional<int32_t> classic = ReadPreferenceDword(store, PreferenceKey(), ValueName("CLASSIC VL ORDER"));
     m_vlOrder = !classic || *classic != 0 ? 1 : 0;
 }
 
 bool CPreferences::ReadBasicWindows(CRegistryStore& store)
 {
-    const QString key = Name(kBasicWindowsKey);
+    const QString key = ValueName(kBasicWindowsKey);
     if (!store.KeyExists(key)) {
         store.CreateKey(key);
         return false;
     }
     for (int i = 0; i < kBasicWindowCount; ++i) {
-        if (const std::optional<int32_t> shown = ReadPreferenceDword(store, key, Name(kBasicWindowNames[i])))
+        if (const std::optional<int32_t> shown = ReadPreferenceDword(store, key, ValueName(kBasicWindowNames[i])))
             m_basicWindows[i] = static_cast<uint32_t>(*shown);
     }
     return true;
@@ -371,40 +371,40 @@ bool CPreferences::ReadBasicWindows(CRegistryStore& store)
 
 void CPreferences::WritePaths(CRegistryStore& store) const
 {
-    const QString key = Key();
+    const QString key = PreferenceKey();
     for (int i = 0; i < kAssetKindCount; ++i)
-        store.SetString(key, Name(kAssetKinds[i].value), m_assetPaths[i]);
-    store.SetDword(key, Name("PREF_PATH_USAGE"), m_pathUsage);
-    store.SetDword(key, Name("pathLoadOption"), static_cast<uint32_t>(m_pathLoadOption));
+        store.SetString(key, ValueName(kAssetKinds[i].value), m_assetPaths[i]);
+    store.SetDword(key, ValueName("PREF_PATH_USAGE"), m_pathUsage);
+    store.SetDword(key, ValueName("pathLoadOption"), static_cast<uint32_t>(m_pathLoadOption));
 }
 
 void CPreferences::Store(CRegistryStore& store) const
 {
-    const QString key = Key();
+    const QString key = PreferenceKey();
     store.CreateKey(key);
     WritePaths(store);
-    store.SetString(key, Name("FONTDSN"), m_fontDsn);
-    store.SetString(key, Name("MESSDSN"), m_messageDsn);
-    store.SetString(key, Name("SPELLPATH"), m_spellPath);
-    store.SetString(key, Name("PIXELASP"), FormatDecimal("%-9.3f", m_pixelAspect));
-    store.SetString(key, Name("FRAMES/SEC"), FormatDecimal("%-5.2f", m_frameRate));
-    store.SetDword(key, Name("VIDEORES CX"), static_cast<uint32_t>(m_width));
-    store.SetDword(key, Name("VIDEORES CY"), static_cast<uint32_t>(m_height));
-    store.SetDword(key, Name("VIDEORES MINX"), static_cast<uint32_t>(m_minX));
-    store.SetDword(key, Name("VIDEORES MINY"), static_cast<uint32_t>(m_minY));
+    store.SetString(key, ValueName("FONTDSN"), m_fontDsn);
+    store.SetString(key, ValueName("MESSDSN"), m_messageDsn);
+    store.SetString(key, ValueName("SPELLPATH"), m_spellPath);
+    store.SetString(key, ValueName("PIXELASP"), FormatDecimal("%-9.3f", m_pixelAspect));
+    store.SetString(key, ValueName("FRAMES/SEC"), FormatDecimal("%-5.2f", m_frameRate));
+    store.SetDword(key, ValueName("VIDEORES CX"), static_cast<uint32_t>(m_width));
+    store.SetDword(key, ValueName("VIDEORES CY"), static_cast<uint32_t>(m_height));
+    store.SetDword(key, ValueName("VIDEORES MINX"), static_cast<uint32_t>(m_minX));
+    store.SetDword(key, ValueName("VIDEORES MINY"), static_cast<uint32_t>(m_minY));
     for (const IntPreference& entry : kIntPreferences)
-        store.SetDword(key, Name(entry.name), static_cast<uint32_t>(Get(entry.slot)));
-    store.SetDword(key, Name("RENDER MODE"), static_cast<uint32_t>(m_renderMode));
-    store.SetDword(key, Name("VL ORDER"), static_cast<uint32_t>(m_vlOrder));
-    store.SetDword(key, Name("CLASSIC VL ORDER"), m_vlOrder == 1 ? 1u : 0u);
-    store.WriteProfileInt(Name(kSettingsSection), Name("ClipsPauseAtStart"), m_clipsPauseAtStart ? 1 : 0);
+        store.SetDword(key, ValueName(entry.name), static_cast<uint32_t>(Get(entry.slot)));
+    store.SetDword(key, ValueName("RENDER MODE"), static_cast<uint32_t>(m_renderMode));
+    store.SetDword(key, ValueName("VL ORDER"), static_cast<uint32_t>(m_vlOrder));
+    store.SetDword(key, ValueName("CLASSIC VL ORDER"), m_vlOrder == 1 ? 1u : 0u);
+    store.WriteProfileInt(ValueName(kSettingsSection), ValueName("ClipsPauseAtStart"), m_clipsPauseAtStart ? 1 : 0);
     const QString current = QDir::currentPath();
     if (!current.isEmpty())
-        store.SetString(key, Name("CURRENT_DIRECTORY"), current);
-    const QString basic = Name(kBasicWindowsKey);
+        store.SetString(key, ValueName("CURRENT_DIRECTORY"), current);
+    const QString basic = ValueName(kBasicWindowsKey);
     store.CreateKey(basic);
     for (int i = 0; i < kBasicWindowCount; ++i)
-        store.SetDword(basic, Name(kBasicWindowNames[i]), m_basicWindows[i]);
+        store.SetDword(basic, ValueName(kBasicWindowNames[i]), m_basicWindows[i]);
 }
 
 } // namespace orvia
