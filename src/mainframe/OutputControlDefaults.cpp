@@ -20,7 +20,7 @@ IFrameBufferManager* Manager()
 
 int32_t COutputControlDefaults::GetOutputKind(CFrameBuffer& buffer)
 {
-    return buffer.GetOutputSceneManager() ? kSceneManagerOutput : 1;
+    return buffer.GetOutputKind();
 }
 
 bool COutputControlDefaults::HasOverlay(CFrameBuffer& buffer)
@@ -42,6 +42,7 @@ bool COutputControlDefaults::StopScenes(CFrameBuffer& buffer)
 {
     if (!buffer.IsRunning() && !buffer.IsPlaying())
         return false;
+    buffer.SetStopRequested(true);
     buffer.SetCancelRequested(true);
     buffer.GetAsyncStopEvent().Set();
     return true;

@@ -2,11 +2,11 @@
 
 // COutputControlDefaults: the main frame's answers about outputs while the
 // frame-buffer manager does not install its own (ports/OutputControl.h).
-// Every frame buffer with an output scene manager is an overlay output of
-// kind 8 (it plays through its scene managers); a play takes the canvas
-// message to the output, or plays the output's current item again; a stop
-// asks the running play to end; no buffer is a preview; a buffer becomes
-// current only when it already is; swaps are refused.
+// A buffer's kind is its back-end's (CFrameBuffer::GetOutputKind); every
+// buffer with an output scene manager is an overlay output; a play takes the
+// canvas message to the output, or plays the output's current item again; a
+// stop asks the running play to end; no buffer is a preview; a buffer
+// becomes current only when it already is; swaps are refused.
 
 #include "mainframe/ports/OutputControl.h"
 
@@ -15,8 +15,6 @@ namespace orvia {
 class COutputControlDefaults : public IOutputControl
 {
 public:
-    static constexpr int32_t kSceneManagerOutput = 8;
-
     int32_t GetOutputKind(CFrameBuffer& buffer) override;
     bool HasOverlay(CFrameBuffer& buffer) override;
     bool IsBoardPlaying(CFrameBuffer&) override { return false; }

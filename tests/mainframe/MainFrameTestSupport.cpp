@@ -12,10 +12,26 @@
 
 namespace orvia::test {
 
+namespace {
+
+// An output that plays (as the virtual output does): kind 8.
+class PlayingOutput : public CFrameBuffer
+{
+public:
+    using CFrameBuffer::CFrameBuffer;
+    int32_t GetOutputKind() const override { return 8; }
+};
+
+} // namespace
+
 TestFrameBuffers::TestFrameBuffers(int count)
 {
-    for (int i = 0; i < count; ++i)
-        buffers.push_back(std::make_unique<CFrameBuffer>(this));
+    for (int i = 0; i < count; ++i) {
+        if (i == 1)
+            buffers.push_back(std::make_unique<PlayingOutput>(this));
+        else
+            buffers.push_back(std::make_unique<CFrameBuffer>(this));
+    }
 }
 
 TestFrameBuffers::~TestFrameBuffers()
@@ -54,7 +70,7 @@ void MainFrameTest::SetUp()
     QDir().mkpath(messageFolder);
 
     store = std::make_unique<CRegistryStore>(settingsDir.file("settings.reg"));
-    auto manager = std::make_unique<TestFrameBuffers>(2);
+    auto manager = std::make_unique<TestFrameBuffers>(3);
     buffers = manager.get();
     document = std::make_unique<CTimelineDoc>(std::move(manager));
     document->OnNewDocument();

@@ -1,7 +1,7 @@
 #pragma once
 
-// The fixture of the main frame's tests: a canvas document on two real frame
-// buffers (FB0 and FB1, FB1 current) in its own message folder, published
+// The fixture of the main frame's tests: a canvas document on three real
+// frame buffers (FB0 to FB2, FB1 current) in its own message folder, published
 // as the program publishes it, a main frame on a settings file of its own,
 // and fakes of the window, the extended events and the macro recorder that
 // note what they are given.
@@ -33,7 +33,9 @@
 
 namespace orvia::test {
 
-// The channels of the test canvas: real frame buffers numbered from 0.
+// The channels of the test canvas: real frame buffers numbered from 0; FB1
+// plays (kind 8, as the virtual output), the others have the base back-end
+// (an output that shows nothing).
 class TestFrameBuffers : public IFrameBufferManager
 {
 public:

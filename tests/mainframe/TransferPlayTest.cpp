@@ -89,6 +89,16 @@ TEST_F(TransferPlayTest, PlayOfTheFrameBufferTakesItsCanvasToAir)
     EXPECT_EQ(OutputFile(Fb(1)), QStringLiteral("00000003.orv"));
 }
 
+TEST_F(TransferPlayTest, PlayOnAnOfflineOutputStartsNothing)
+{
+    // FB2 has the base back-end: an output that shows nothing.
+    auto done = std::make_shared<ThreadEvent>();
+    CReadRequest request("", 2);
+    request.completion = done;
+    EXPECT_EQ(frame->OnPlay(&request), 0);
+    EXPECT_TRUE(done->IsSet());
+}
+
 TEST_F(TransferPlayTest, StopsAreIgnoredAndRecordedWhenEvent24IsIgnored)
 {
     store->WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("IgnoreEvent24"), 1);

@@ -7,10 +7,11 @@
 // manager's selection and swap of buffers. The frame-buffer manager
 // implements it and installs it as a service.
 //
-// Without the service the main frame uses COutputControlDefaults: every
-// buffer with an output scene manager is an overlay output of kind 8 that
-// plays by taking its canvas message to its output; no buffer is a preview;
-// a buffer becomes current only when it is already current.
+// Without the service the main frame uses COutputControlDefaults: the kind
+// is the buffer's back-end's, every buffer with an output scene manager is
+// an overlay output that plays by taking its canvas message to its output;
+// no buffer is a preview; a buffer becomes current only when it is already
+// current.
 
 #include <cstdint>
 
