@@ -40,6 +40,7 @@ class CTimelineDoc;
 namespace orvia {
 class CCanvasChannelManager;
 class CDocumentStreamSections;
+class CMainFrame;
 class COutputTextWindowHost;
 class IFrameBufferManager;
 class OrviaGuiApplication;
@@ -175,6 +176,9 @@ private:
     std::unique_ptr<CMainFrame> m_mainFrame;
     CMfcglView* m_canvasView = nullptr; // owned by the main frame's canvas child frame
     orvia::CCanvasChannelManager* m_channels = nullptr; // owned by the document
+    // The main frame's preferences, canvas standard and reads of messages (no
+    // window: the main window above is its face when there is a display).
+    std::unique_ptr<orvia::CMainFrame> m_frameCore;
     std::unique_ptr<CTimelineDoc> m_document;
     std::unique_ptr<CCurrentTime> m_currentTime;
     std::unique_ptr<orvia::COutputTextWindowHost> m_textWindowHost;

@@ -5,6 +5,8 @@
 
 #include "app/OrviaApp.h"
 
+#include "mainframe/MainFrame.h"
+
 #include "app/PendingSubsystem.h"
 #include "app/QtImageClipboard.h"
 #include "app/QtSceneClipboard.h"
@@ -82,6 +84,10 @@ void COrviaApp::ReleaseCanvas()
         m_document->OnCloseDocument();
         m_document.reset();
     }
+    orvia::InstallService<orvia::IMessageFrame>(nullptr);
+    orvia::InstallService<orvia::CPreferences>(nullptr);
+    orvia::InstallService<orvia::CMainFrame>(nullptr);
+    m_frameCore.reset();
     orvia::InstallService<orvia::IImageClipboard>(nullptr);
     orvia::InstallService<orvia::ISceneClipboard>(nullptr);
     orvia::InstallService<orvia::ITextWindowHost>(nullptr);

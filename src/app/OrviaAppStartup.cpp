@@ -22,6 +22,7 @@
 #include "gl/DualGL.h"
 #include "gl/GLCapabilities.h"
 #include "gl/WGLWnd.h"
+#include "mainframe/MainFrame.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "output/FrameBufferManager.h"
 #include "output/OutputTextWindowHost.h"
@@ -315,6 +316,12 @@ void COrviaApp::StartMainFrame()
         CreateMainFrame();
     else
         orvia::PendingSubsystem("Main frame", "LoadFrame");
+    // The main frame's preferences, asset folders and read road, with or without the window.
+    m_frameCore = std::make_unique<orvia::CMainFrame>();
+    orvia::InstallService<orvia::CMainFrame>(m_frameCore.get());
+    orvia::InstallService<orvia::CPreferences>(&m_frameCore->Preferences());
+    if (!m_mainFrame)
+        orvia::InstallService<orvia::IMessageFrame>(m_frameCore.get());
     CLogger::SetMainWindowThreadId(orvia::UiThread::Id());
     orvia::InstallService<CCurrentTime>(m_currentTime.get());
     m_mainFrameStarted = true;

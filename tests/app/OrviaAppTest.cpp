@@ -5,6 +5,7 @@
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
 #include "document/undo/UndoHost.h"
+#include "mainframe/MainFrame.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "platform/prompt/PromptRequest.h"
 #include "platform/registry/RegistryStore.h"
@@ -42,6 +43,12 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         EXPECT_NE(orvia::Service<orvia::ITextWindowHost>(), nullptr);
         EXPECT_EQ(orvia::Service<CCurrentTime>(), &app.GetCurrentTime());
         EXPECT_NE(orvia::Service<orvia::IImageClipboard>(), nullptr);
+        // The main frame answers the message file and hands out its preferences.
+        orvia::CMainFrame* mainFrame = orvia::Service<orvia::CMainFrame>();
+        ASSERT_NE(mainFrame, nullptr);
+        EXPECT_EQ(orvia::Service<orvia::IMessageFrame>(), mainFrame);
+        EXPECT_EQ(&document->Frame(), mainFrame);
+        EXPECT_EQ(orvia::Service<orvia::CPreferences>(), &mainFrame->Preferences());
         EXPECT_EQ(document->GetSerializationState(), CTimelineDoc::kSerialNew);
         EXPECT_EQ(app.GetWindowTable().size(), 13u);
         EXPECT_TRUE(app.IsHeadless());
@@ -82,6 +89,8 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         EXPECT_EQ(orvia::Service<orvia::ITextWindowHost>(), nullptr);
         EXPECT_EQ(orvia::Service<CCurrentTime>(), nullptr);
         EXPECT_EQ(orvia::Service<orvia::ISceneStreamSections>(), nullptr);
+        EXPECT_EQ(orvia::Service<orvia::CMainFrame>(), nullptr);
+        EXPECT_EQ(orvia::Service<orvia::CPreferences>(), nullptr);
         EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(QStringLiteral("OrviaStatus"), QStringLiteral("Exit"), 0), 1)
             << "the clean exit is the last step";
     }

@@ -1,0 +1,155 @@
+// The main frame's read road: read-next across a gap of 10,000 missing
+// numbers (the message folder is listed once per search, not opened number
+// by number), and a remote read of a 200-node message into FB1 with its take
+// to air, up to the first frame the output plays.
+//
+// The program works in a temporary documents folder and settings file of its
+// own (set before anything reads them).
+
+#include "document/TimelineDoc.h"
+#include "document/message/DocumentStreamSections.h"
+#include "mainframe/MainFrame.h"
+#include "mainframe/ReadRequest.h"
+#include "output/FrameBuffer.h"
+#include "output/FrameBufferManager.h"
+#include "output/scenes/SceneManager.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/paths/PathService.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "platform/threads/UiThread.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Two real frame buffers, FB1 current.
+class TwoFrameBuffers : public orvia::IFrameBufferManager
+{
+public:
+    TwoFrameBuffers()
+    {
+        for (int i = 0; i < 2; ++i)
+            buffers.push_back(std::make_unique<orvia::CFrameBuffer>(this));
+    }
+    ~TwoFrameBuffers() override
+    {
+        for (auto& buffer : buffers)
+            buffer->StopPlayThreads();
+    }
+    int32_t GetCurrentNumber() const override { return 1; }
+    int32_t GetCount() const override { return static_cast<int32_t>(buffers.size()); }
+    orvia::ISceneOutput* GetFrameBuffer(int32_t n) const override
+    {
+        return n >= 0 && n < GetCount() ? buffers[static_cast<std::size_t>(n)].get() : nullptr;
+    }
+    CSceneGraph* GetScene(int32_t n) const override
+    {
+        return n >= 0 && n < GetCount() ? buffers[static_cast<std::size_t>(n)]->GetScene() : nullptr;
+    }
+    void SearchBoards() override {}
+    void StartFrameBuffers() override {}
+    void SetupGpu() override {}
+    void Init3D() override {}
+    void StopAll() override {}
+    void DeleteAll() override {}
+
+    std::vector<std::unique_ptr<orvia::CFrameBuffer>> buffers;
+};
+
+// A canvas document on two frame buffers with a main frame, published as the program publishes them.
+struct Station
+{
+    Station()
+        : store(QDir::tempPath().toStdString() + "/orvia_bench_readtoair.reg"),
+          manager(new TwoFrameBuffers),
+          document(std::unique_ptr<orvia::IFrameBufferManager>(manager)),
+          documentService(&document),
+          sectionsService(&sections)
+    {
+        document.OnNewDocument();
+        frame = std::make_unique<orvia::CMainFrame>(&store);
+        folder = QString::fromStdString(orvia::PathService::Instance().MessagesFolder());
+        QDir().mkpath(folder);
+    }
+
+    // Saves FB1's canvas, with `nodes` nodes, as the numbered message.
+    void SaveMessage(int32_t number, int nodes)
+    {
+        orvia::CFrameBuffer& fb1 = *manager->buffers[1];
+        if (!fb1.GetCanvasSceneManager()->GetCurrentItem())
+            fb1.AddSceneToPlayMap(true, 0, true);
+        CSceneGraph* scene = fb1.GetScene();
+        for (int i = 0; i < nodes; ++i) {
+            auto* node = new CNode(new CPrimitive(false), nullptr, true);
+            node->SetName(QStringLiteral("Node %1").arg(i));
+            scene->AddLink(node, nullptr, -1, false);
+        }
+        document.SaveMessage(document.GetMessageFilePath(number, QStringLiteral(".orv")));
+        fb1.GetCanvasSceneManager()->DeleteItems(false, nullptr);
+    }
+
+    CRegistryStore store;
+    orvia::CDocumentStreamSections sections;
+    TwoFrameBuffers* manager;
+    CTimelineDoc document;
+    orvia::ScopedService<CTimelineDoc> documentService;
+    orvia::ScopedService<orvia::ISceneStreamSections> sectionsService;
+    std::unique_ptr<orvia::CMainFrame> frame;
+    QString folder;
+};
+
+void BM_ReadNextAcrossGap(benchmark::State& state)
+{
+    Station station;
+    const auto gap = static_cast<int32_t>(state.range(0));
+    station.SaveMessage(1000 + gap, 0);
+    station.frame->Preferences().Set(orvia::PrefInt::ReadNextRange, gap + 1);
+    for (auto _ : state) {
+        station.document.SetMessageNumber(1000);
+        benchmark::DoNotOptimize(station.frame->ReadNextMessage(0, std::nullopt));
+    }
+    QDir(station.folder).removeRecursively();
+}
+BENCHMARK(BM_ReadNextAcrossGap)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadAndTakeToFirstAirFrame(benchmark::State& state)
+{
+    Station station;
+    station.SaveMessage(77, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        intptr_t result = 0;
+        orvia::SendMessage(station.frame->Receiver(), orvia::CMainFrame::kMsgRemoteRead, 0, 0,
+                           std::make_unique<orvia::CReadRequest>("77", 1), orvia::kInfinite, &result);
+        benchmark::DoNotOptimize(result);
+    }
+    QDir(station.folder).removeRecursively();
+}
+BENCHMARK(BM_ReadAndTakeToFirstAirFrame)->Arg(200)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A documents folder and settings file of its own, before anything reads them.
+    QTemporaryDir home;
+    setenv("XDG_DOCUMENTS_DIR", home.path().toUtf8().constData(), 1);
+    setenv("ORVIA_REGISTRY", (home.path() + QStringLiteral("/registry.reg")).toUtf8().constData(), 1);
+    QCoreApplication app(argc, argv);
+    orvia::UiThread::Initialize();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,33 @@
+#include "mainframe/HeadlessCanvasView.h"
+
+#include "document/TimelineDoc.h"
+#include "output/FrameBuffer.h"
+#include "platform/services/ServiceSlot.h"
+
+namespace orvia {
+
+CFrameBuffer* CHeadlessCanvasView::CurrentFrameBuffer()
+{
+    CTimelineDoc* document = Service<CTimelineDoc>();
+    return document ? dynamic_cast<CFrameBuffer*>(document->GetFrameBuffer()) : nullptr;
+}
+
+bool CHeadlessCanvasView::StartPlay()
+{
+    CFrameBuffer* buffer = CurrentFrameBuffer();
+    return buffer && buffer->TakeScene(false);
+}
+
+void CHeadlessCanvasView::TransferSceneToOutput()
+{
+    if (CFrameBuffer* buffer = CurrentFrameBuffer())
+        buffer->TakeScene(false);
+}
+
+bool CHeadlessCanvasView::IsFrameBufferPlaying() const
+{
+    const CFrameBuffer* buffer = CurrentFrameBuffer();
+    return buffer && buffer->IsPlaying();
+}
+
+} // namespace orvia

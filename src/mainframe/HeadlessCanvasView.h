@@ -1,0 +1,42 @@
+#pragma once
+
+// CHeadlessCanvasView: the canvas view of a program that has none (headless,
+// or while the canvas view is not built): the canvas of the document's
+// current frame buffer. Its play and its "Transfer scene to output" take the
+// canvas message to that frame buffer's output (CFrameBuffer::TakeScene);
+// drawing, focus and pending text have nothing to act on; it has no render
+// context, so every canvas size is taken. User-interface thread only.
+
+#include "mainframe/ports/CanvasView.h"
+
+namespace orvia {
+
+class CFrameBuffer;
+
+class CHeadlessCanvasView : public ICanvasView
+{
+public:
+    bool IsLive() const override { return m_live; }
+    void SetLive(bool on) override { m_live = on; }
+    void DrawNow() override {}
+    void ClearPendingText() override {}
+    bool StartPlay() override;
+    void TransferSceneToOutput() override;
+    void SetCurrentFrame(int32_t frame) override { m_currentFrame = frame; }
+    bool HasFocus() const override { return false; }
+    void TakeFocus() override {}
+    bool IsFrameBufferPlaying() const override;
+    void PostStopCommand() override {}
+    void SendEscape() override {}
+    bool GetMaximumViewport(int32_t*, int32_t*) const override { return false; }
+
+    int32_t GetCurrentFrame() const { return m_currentFrame; }
+
+private:
+    static CFrameBuffer* CurrentFrameBuffer();
+
+    bool m_live = false;
+    int32_t m_currentFrame = 0;
+};
+
+} // namespace orvia

@@ -1,0 +1,397 @@
+// CMainFrame: construction, the preferences and what a load applies, asset
+// folders, the collaborators behind the ports, and the message dispatch.
+
+#include "mainframe/MainFrame.h"
+
+#include "core/preferences/AssetPaths.h"
+#include "document/TimelineDoc.h"
+#include "mainframe/HeadlessCanvasView.h"
+#include "mainframe/OutputControlDefaults.h"
+#include "mainframe/ReadRequest.h"
+#include "mainframe/ReadUpdateRequest.h"
+#include "mainframe/ports/ExtendedEvents.h"
+#include "mainframe/ports/FrameWindow.h"
+#include "mainframe/ports/MacroRecorder.h"
+#include "output/FrameBuffer.h"
+#include "output/FrameBufferManager.h"
+#include "platform/log/Logger.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+
+namespace orvia {
+
+CMainFrame::CMainFrame(CRegistryStore* store)
+    : m_preferences(std::make_unique<CPreferences>()),
+      m_store(store ? *store : CRegistryStore::Instance()),
+      m_headlessView(std::make_unique<CHeadlessCanvasView>()),
+      m_outputDefaults(std::make_unique<COutputControlDefaults>()),
+      m_receiver([this](uint32_t msg, uintptr_t w, intptr_t l, std::unique_ptr<MessagePayload> payload) {
+          return OnMessage(msg, w, l, std::move(payload));
+      })
+{
+    // The canvas standard starts from the store's defaults, then the stored values.
+    m_canvasStandard.SetWidth(m_preferences->ResolutionWidth());
+    m_canvasStandard.SetHeight(m_preferences->ResolutionHeight());
+    m_canvasStandard.SetPixelAspect(m_preferences->PixelAspect());
+    m_canvasStandard.SetFrameRate(m_preferences->FrameRate());
+    SerializePreferences(true);
+    m_coordinateSpace = m_store.GetProfileInt(QStringLiteral("Manipulator"), QStringLiteral("Coordinate Space"), 0);
+}
+
+CMainFrame::~CMainFrame()
+{
+    m_receiver.Detach();
+}
+
+// ---- preferences ----
+
+bool CMainFrame::SerializePreferences(bool load)
+{
+    if (!load) {
+        m_preferences->Store(m_store);
+        return false;
+    }
+    PreferenceLoadContext context;
+    context.acceptResolution = [this](int32_t width, int32_t height) { return AcceptResolution(width, height); };
+    context.resolutionTaken = [this](int32_t oldWidth, int32_t oldHeight, int32_t width, int32_t height) {
+        TakeResolution(oldWidth, oldHeight, width, height);
+    };
+    context.showMessage = [](const QString& text) {
+        PromptService::Instance().Prompt(PromptRequest::FromType(text, MB_OK));
+    };
+    const bool basicWindows = m_preferences->Load(m_store, context);
+    ApplyLoadedPreferences();
+    return basicWindows;
+}
+
+// A size below 1 is never a canvas; a render context also refuses sizes its
+// viewport cannot hold.
+bool CMainFrame::AcceptResolution(int32_t width, int32_t height)
+{
+    if (width < 1 || height < 1) {
+        CLogger::Instance().Log(7, "Main", "Canvas size %d x %d refused", width, height);
+        return false;
+    }
+    int32_t maxWidth = 0;
+    int32_t maxHeight = 0;
+    if (!View().GetMaximumViewport(&maxWidth, &maxHeight))
+        return true;
+    if (width <= maxWidth && height <= maxHeight)
+        return true;
+    PromptService::Instance().Prompt(PromptRequest::FromType(
+        QStringLiteral("%1 x %2 is an invalid resolution for this system\nNote: Maximum resolution is %3 x %4")
+            .arg(width)
+            .arg(height)
+            .arg(maxWidth)
+            .arg(maxHeight),
+        MB_OK | MB_ICONERROR));
+    return false;
+}
+
+void CMainFrame::TakeResolution(int32_t, int32_t, int32_t width, int32_t height)
+{
+    const int32_t oldWidth = m_canvasStandard.width;
+    const int32_t oldHeight = m_canvasStandard.height;
+    m_canvasStandard.SetWidth(width);
+    m_canvasStandard.SetHeight(height);
+    if (oldWidth == width && oldHeight == height)
+        return;
+    if (oldWidth <= 0 || oldHeight <= 0)
+        return;
+    // Scaled in double precision and kept in single, as the area is stored.
+    m_safeTitle.left = static_cast<float>(m_safeTitle.left * static_cast<double>(width) / oldWidth);
+    m_safeTitle.width = static_cast<float>(m_safeTitle.width * static_cast<double>(width) / oldWidth);
+    m_safeTitle.top = static_cast<float>(m_safeTitle.top * static_cast<double>(height) / oldHeight);
+    m_safeTitle.height = static_cast<float>(m_safeTitle.height * static_cast<double>(height) / oldHeight);
+}
+
+void CMainFrame::ApplyLoadedPreferences()
+{
+    const CPreferences& prefs = *m_preferences;
+    m_canvasStandard.originX = prefs.ResolutionMinX();
+    m_canvasStandard.originY = prefs.ResolutionMinY();
+    m_canvasStandard.SetWidth(prefs.ResolutionWidth());
+    m_canvasStandard.SetHeight(prefs.ResolutionHeight());
+    if (prefs.PixelAspect() > 0.0)
+        m_canvasStandard.SetPixelAspect(prefs.PixelAspect());
+    if (prefs.FrameRate() > 0.0f)
+        m_canvasStandard.SetFrameRate(prefs.FrameRate());
+    if (prefs.PixelAspect() == 0.0 || prefs.FrameRate() == 0.0f) {
+        const CS standard = CS::ForSize(prefs.ResolutionWidth(), prefs.ResolutionHeight());
+        if (prefs.PixelAspect() == 0.0)
+            SetPixelAspectValue(standard.GetPixelAspect());
+        if (prefs.FrameRate() == 0.0f)
+            SetFrameRateValue(standard.frameRate);
+    }
+}
+
+void CMainFrame::SetPixelAspectValue(double aspect)
+{
+    if (aspect > 0.0)
+        m_canvasStandard.SetPixelAspect(aspect);
+}
+
+void CMainFrame::SetFrameRateValue(float rate)
+{
+    if (rate > 0.0f)
+        m_canvasStandard.SetFrameRate(rate);
+}
+
+QString CMainFrame::GetAssetDirectory(const QString& kind)
+{
+    AssetKind assetKind = AssetKind::Messages;
+    if (!CPreferences::AssetKindFromName(kind, &assetKind))
+        return QString();
+    QString status;
+    const QString folder = orvia::GetAssetDirectory(*m_preferences, assetKind, &status);
+    if (!status.isEmpty())
+        ShowStatusMessage(status);
+    return folder;
+}
+
+bool CMainFrame::ResolveAssetPath(QString& path, const QString& kind)
+{
+    return orvia::ResolveAssetPath(path, GetAssetDirectory(kind));
+}
+
+// ---- collaborators ----
+
+ICanvasView& CMainFrame::View() const
+{
+    if (ICanvasView* view = Service<ICanvasView>())
+        return *view;
+    return *m_headlessView;
+}
+
+IOutputControl& CMainFrame::Output() const
+{
+    if (IOutputControl* output = Service<IOutputControl>())
+        return *output;
+    return *m_outputDefaults;
+}
+
+CTimelineDoc* CMainFrame::Document()
+{
+    return Service<CTimelineDoc>();
+}
+
+CFrameBuffer* CMainFrame::CurrentFrameBuffer()
+{
+    CTimelineDoc* document = Document();
+    return document ? dynamic_cast<CFrameBuffer*>(document->GetFrameBuffer()) : nullptr;
+}
+
+CFrameBuffer* CMainFrame::FrameBufferByNumber(int32_t number)
+{
+    CTimelineDoc* document = Document();
+    IFrameBufferManager* manager = document ? document->GetFrameBufferMgr() : nullptr;
+    return manager ? dynamic_cast<CFrameBuffer*>(manager->GetFrameBuffer(number)) : nullptr;
+}
+
+int32_t CMainFrame::CurrentFrameBufferNumber()
+{
+    const CFrameBuffer* buffer = CurrentFrameBuffer();
+    return buffer ? buffer->GetNumber() : 0;
+}
+
+void CMainFrame::ShowStatusMessage(const QString& text)
+{
+    if (IFrameWindow* window = Service<IFrameWindow>())
+        window->ShowStatusMessage(text);
+    else
+        CLogger::Instance().Log(3, "StatusText", "%s", text.toUtf8().constData());
+}
+
+void CMainFrame::SetStatusText(const QString& text, uint32_t colour)
+{
+    if (IFrameWindow* window = Service<IFrameWindow>())
+        window->SetStatusText(text, colour);
+    else
+        CLogger::Instance().Log(3, "StatusText", "%s", text.toUtf8().constData());
+}
+
+void CMainFrame::ShowErrorMessage(const QString& text)
+{
+    if (IFrameWindow* window = Service<IFrameWindow>())
+        window->ShowErrorMessage(text);
+    else
+        CLogger::Instance().Log(3, "MessageBox", "%s", text.toUtf8().constData());
+}
+
+void CMainFrame::CloseErrorMessage()
+{
+    if (IFrameWindow* window = Service<IFrameWindow>())
+        window->CloseErrorMessage();
+}
+
+bool CMainFrame::IsModalPromptOpen() const
+{
+    if (IFrameWindow* window = Service<IFrameWindow>())
+        return window->IsModalPromptOpen();
+    return PromptService::PromptActive() != 0;
+}
+
+void CMainFrame::FireEventEx(int32_t id, int32_t frameBuffer)
+{
+    if (IExtendedEvents* events = Service<IExtendedEvents>())
+        events->FireEventEx(id, frameBuffer);
+    else
+        CLogger::Instance().Log(3, "Main", "Extended event %d (FB%d)", id, frameBuffer);
+}
+
+void CMainFrame::RecordMacroLine(const QString& line)
+{
+    if (IMacroRecorder* recorder = Service<IMacroRecorder>())
+        recorder->RecordMacroLine(line);
+}
+
+bool CMainFrame::IsMacroExecuting() const
+{
+    const IMacroRecorder* recorder = Service<IMacroRecorder>();
+    return recorder && recorder->IsMacroExecuting();
+}
+
+void CMainFrame::RequestAppendRead(bool append)
+{
+    m_pendingAppend.exchange(append ? 1 : 0);
+    m_pending.exchange(1);
+}
+
+// ---- IMessageFrame ----
+
+bool CMainFrame::GetOutputCS(CS* standard) const
+{
+    const CFrameBuffer* buffer = CurrentFrameBuffer();
+    if (!buffer || !standard)
+        return false;
+    buffer->GetCS(standard);
+    return true;
+}
+
+bool CMainFrame::IsAutoStandardsConversion() const
+{
+    return m_preferences->IsOn(PrefInt::AutoStandardsConversion);
+}
+
+bool CMainFrame::IsNamedMessageMode() const
+{
+    return m_preferences->Get(PrefInt::UseAlphanumericMessages) > 0;
+}
+
+bool CMainFrame::GetAdvanceAfterSave() const
+{
+    return m_preferences->IsOn(PrefInt::AutoIncrementOnSave);
+}
+
+bool CMainFrame::ConfirmOnOverwrite() const
+{
+    return m_preferences->IsOn(PrefInt::ConfirmOnOverwrite);
+}
+
+void CMainFrame::ShowStatusText(const QString& text)
+{
+    ShowStatusMessage(text);
+}
+
+// ---- messages ----
+
+intptr_t CMainFrame::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam, std::unique_ptr<MessagePayload> payload)
+{
+    const bool wasSent = m_inSentMessage;
+    m_inSentMessage = true;
+    intptr_t result = 0;
+    const auto number = static_cast<int32_t>(static_cast<uint32_t>(wParam));
+    switch (msg) {
+    case kMsgRemoteRead:
+        result = OnRemoteReadRequest(wParam, std::unique_ptr<CReadRequest>(dynamic_cast<CReadRequest*>(payload.release())));
+        break;
+    case kMsgFrameBufferRead: {
+        // With a payload the request is the handler's; otherwise lParam points at the caller's.
+        auto* owned = dynamic_cast<CReadRequest*>(payload.get());
+        result = OnFrameBufferRead(owned ? owned : reinterpret_cast<CReadRequest*>(lParam));
+        break;
+    }
+    case kMsgReadMessagePath: {
+        const QString* path = PayloadValue<QString>(payload.get());
+        result = OnReadMessagePath(number, path ? std::optional<QString>(*path) : std::nullopt);
+        break;
+    }
+    case kMsgReadMessage: {
+        const std::string* path = PayloadValue<std::string>(payload.get());
+        result = OnReadMessage(number, path ? std::optional<std::string>(*path) : std::nullopt);
+        break;
+    }
+    case kMsgReadMessageNumber:
+        result = OnReadMessageNumber(number);
+        break;
+    case kMsgReadNext: {
+        const QString* path = PayloadValue<QString>(payload.get());
+        result = ReadNextMessage(static_cast<uint32_t>(wParam), path ? std::optional<QString>(*path) : std::nullopt);
+        break;
+    }
+    case kMsgRemoteReadNext:
+        result = OnRemoteReadNext(static_cast<uint32_t>(wParam), lParam == 0);
+        break;
+    case kMsgRemoteReadPrevious:
+        result = OnRemoteReadPrevious(static_cast<uint32_t>(wParam));
+        break;
+    case kMsgReadWithEffects:
+        if (const ReadWithEffects* request = PayloadValue<ReadWithEffects>(payload.get()))
+            result = OnReadWithEffects(*request);
+        break;
+    case kMsgRemoteReadUpdate:
+        result = OnRemoteReadUpdate(
+            std::unique_ptr<CVLReadUpdateRequest>(dynamic_cast<CVLReadUpdateRequest*>(payload.release())));
+        break;
+    case kMsgTransfer:
+        result = OnTransfer(lParam);
+        break;
+    case kMsgPlay: {
+        auto* owned = dynamic_cast<CReadRequest*>(payload.get());
+        result = OnPlay(owned ? owned : reinterpret_cast<CReadRequest*>(lParam));
+        break;
+    }
+    case kMsgPlayDone:
+        result = OnPlayDone(number, static_cast<int32_t>(lParam));
+        break;
+    case kMsgSelectFrameBuffer:
+        result = OnSelectFrameBuffer(number);
+        break;
+    case kMsgQueryLive:
+        result = OnQueryLive();
+        break;
+    case kMsgSwapFrameBuffers:
+        result = OnSwapFrameBuffers(number, static_cast<int32_t>(lParam));
+        break;
+    case kMsgRemoteBusy:
+        m_remoteBusy.store(wParam != 0);
+        break;
+    case kMsgStopFrameBuffer:
+        result = StopFrameBuffer(number == 0 ? CurrentFrameBuffer() : FrameBufferByNumber(number)) ? 1 : 0;
+        break;
+    default:
+        break;
+    }
+    m_inSentMessage = wasSent;
+    return result;
+}
+
+void CMainFrame::OnCommand(uint32_t id)
+{
+    switch (id) {
+    case kCmdStop:
+        OnStop();
+        break;
+    case kCmdReadNext:
+        OnReadNext();
+        break;
+    case kCmdReadPrevious:
+        OnReadPrevious();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace orvia

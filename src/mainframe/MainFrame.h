@@ -1,0 +1,278 @@
+#pragma once
+
+// CMainFrame: the main frame of the program, one per process. So far it
+// holds what the main frame does without its window: it owns the preference
+// store (loaded at construction) and the canvas standard with the safe-title
+// area, hands out asset folders, and runs the road by which a message is read
+// into a frame buffer and taken to air:
+//
+//   read     a message named by number, name or path (from the operator, the
+//            remote-control interface, a playlist or automation) is opened by
+//            its kind (MessageFileKind.h) and read into the canvas of the
+//            current frame buffer (MainFrameRead.cpp, MainFrameOpen.cpp);
+//            read-next and read-previous search up to "READNEXTRANGE"
+//            numbers, wrapping at 99,999,999;
+//   transfer the canvas message is taken to the frame buffer's output, play
+//            and stop act on a frame buffer, frame buffers are selected and
+//            swapped (MainFrameTransfer.cpp).
+//
+// Other threads reach it through its message receiver (the window messages
+// WM_USER+101 ... +611 of the table below) with CReadRequest and
+// CVLReadUpdateRequest payloads; a read request's completion event is
+// signalled in every path after the read.
+//
+// What it calls outside itself goes through the ports in ports/: the window
+// (status pane and error window), the canvas view, the frame-buffer manager's
+// output control, the extended events, the macro recorder, the remote
+// control and the readers of other file kinds; each has a neutral default
+// while its subsystem is missing (HeadlessCanvasView.h,
+// OutputControlDefaults.h, and logging for the others).
+//
+// It is the message file's main frame (orvia::IMessageFrame). User-interface
+// thread only.
+
+#include "core/preferences/Preferences.h"
+#include "document/ports/MessageFrame.h"
+#include "gl/CS.h"
+#include "platform/messaging/MessageNumbers.h"
+#include "platform/messaging/MessageReceiver.h"
+
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CRegistryStore;
+class CSceneGraph;
+class CTimelineDoc;
+
+namespace orvia {
+
+class CFrameBuffer;
+class CHeadlessCanvasView;
+class COutputControlDefaults;
+class CReadRequest;
+class CVLReadUpdateRequest;
+class ICanvasView;
+class IFrameWindow;
+class IOutputControl;
+
+// The payload of WM_USER+127: a message (none: the canvas goes back to frame 0) and an effects name.
+struct ReadWithEffects
+{
+    std::optional<std::string> message;
+    std::string effects;
+};
+
+class CMainFrame : public IMessageFrame
+{
+public:
+    // ---- messages served ----
+    static constexpr uint32_t kMsgReadMessage = WM_USER + 101;
+    static constexpr uint32_t kMsgReadNext = WM_USER + 107;
+    static constexpr uint32_t kMsgReadMessagePath = WM_USER + 108;
+    static constexpr uint32_t kMsgFrameBufferRead = WM_USER + 116;
+    static constexpr uint32_t kMsgPlay = WM_USER + 117;
+    static constexpr uint32_t kMsgRemoteReadUpdate = WM_USER + 125;
+    static constexpr uint32_t kMsgReadWithEffects = WM_USER + 127;
+    static constexpr uint32_t kMsgRemoteRead = WM_USER + 161;
+    static constexpr uint32_t kMsgSelectFrameBuffer = WM_USER + 163;
+    static constexpr uint32_t kMsgRemoteReadNext = WM_USER + 168;
+    static constexpr uint32_t kMsgRemoteReadPrevious = WM_USER + 169;
+    static constexpr uint32_t kMsgReadMessageNumber = WM_USER + 170;
+    static constexpr uint32_t kMsgQueryLive = WM_USER + 215;
+    static constexpr uint32_t kMsgSwapFrameBuffers = WM_USER + 579;
+    static constexpr uint32_t kMsgRemoteBusy = WM_USER + 581;
+    static constexpr uint32_t kMsgTransfer = WM_USER + 584;
+    static constexpr uint32_t kMsgPlayDone = WM_USER + 586;
+    static constexpr uint32_t kMsgStopFrameBuffer = WM_USER + 611;
+    // ---- commands ----
+    static constexpr uint32_t kCmdStop = 1030;
+    static constexpr uint32_t kCmdReadNext = 33086;
+    static constexpr uint32_t kCmdReadPrevious = 33087;
+    // ---- open modes ----
+    static constexpr int32_t kPlainRead = 0;
+    static constexpr int32_t kReadNextMode = 1;
+    static constexpr int32_t kReadPreviousMode = 2;
+    static constexpr int32_t kLargestMessageNumber = 99999999;
+    static constexpr uint32_t kPreviousBit = 0x80000000u;
+    // ---- remote replies ----
+    static constexpr int32_t kReplyReadFailed = 0x40B3;
+    static constexpr int32_t kReplyModalPrompt = 0x41CD;
+    // ---- extended events ----
+    static constexpr int32_t kEventRead = 0;
+    static constexpr int32_t kEventOpenFailed = 5;
+
+    struct SafeTitleArea
+    {
+        float left = 0.0f;
+        float top = 0.0f;
+        float width = -1.0f;
+        float height = -1.0f;
+    };
+
+    // Builds the frame and loads the preferences from `store` (null: the
+    // process's settings store).
+    explicit CMainFrame(CRegistryStore* store = nullptr);
+    ~CMainFrame() override;
+    CMainFrame(const CMainFrame&) = delete;
+    CMainFrame& operator=(const CMainFrame&) = delete;
+
+    // The main window's receiver: other threads send and post the messages above to it.
+    ReceiverRef Receiver() const { return m_receiver.Ref(); }
+    intptr_t OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam, std::unique_ptr<MessagePayload> payload);
+    void OnCommand(uint32_t id);
+
+    // ---- preferences (MainFrame.cpp) ----
+    CPreferences& Preferences() { return *m_preferences; }
+    const CPreferences& Preferences() const { return *m_preferences; }
+    // Load (true) or store (false); true only when loading found the "Basic Windows" subkey.
+    bool SerializePreferences(bool load);
+    void SavePreferences() { SerializePreferences(false); }
+    const CS& GetCanvasStandard() const { return m_canvasStandard; }
+    SafeTitleArea GetSafeTitleArea() const { return m_safeTitle; }
+    void SetSafeTitleArea(const SafeTitleArea& area) { m_safeTitle = area; }
+    int32_t GetCoordinateSpace() const { return m_coordinateSpace; }
+    // Both ignore values that are not above 0.
+    void SetPixelAspectValue(double aspect);
+    void SetFrameRateValue(float rate);
+    // The asset folder of a kind name ("MESSAGES", "3D Objects"); an
+    // unreachable folder is reported on the status bar.
+    QString GetAssetDirectory(const QString& kind);
+    QString GetMessageDirectory() { return GetAssetDirectory(QStringLiteral("MESSAGES")); }
+    bool ResolveAssetPath(QString& path, const QString& kind);
+
+    // ---- reads (MainFrameRead.cpp) ----
+    int32_t OnRemoteReadRequest(uintptr_t wParam, std::unique_ptr<CReadRequest> request);
+    // `request` stays the caller's.
+    int32_t OnFrameBufferRead(CReadRequest* request);
+    int32_t OnReadMessagePath(int32_t number, const std::optional<QString>& path);
+    int32_t OnReadMessage(int32_t number, const std::optional<std::string>& path);
+    int32_t OnReadMessageNumber(int32_t number);
+    int32_t OnReadWithEffects(const ReadWithEffects& request);
+    // wParam: the start number, bit 31 for previous; -1 the document's number without stepping.
+    int32_t ReadNextMessage(uint32_t wParam, const std::optional<QString>& path);
+    int32_t OnRemoteReadNext(uint32_t start, bool markControlPanel);
+    int32_t OnRemoteReadPrevious(uint32_t start);
+    void OnReadNext() { ReadNextMessage(0, std::nullopt); }
+    void OnReadPrevious() { ReadNextMessage(kPreviousBit, std::nullopt); }
+
+    // ---- the open by kind (MainFrameOpen.cpp) ----
+    // Reads the file named by `path`, or by `number` when the path is empty
+    // (0 or less: the document's number); both are updated. 1 when read.
+    int32_t OpenMessageFile(QString& path, int32_t& number, int32_t mode);
+    // Reads a canvas message into the current frame buffer's canvas; 1 when read.
+    int32_t StartMessageRead(QString& path, int32_t number, bool postReadOnly, bool append);
+    // 0 when the read's template data does not apply, else 1.
+    int32_t UpdateAfterRead(const QString& path, CTimelineDoc* document, bool applyFileName);
+
+    // ---- transfer, play and stop (MainFrameTransfer.cpp) ----
+    int32_t OnTransfer(intptr_t lParam);
+    // `request` (may be null) stays the sender's.
+    int32_t OnPlay(CReadRequest* request);
+    int32_t OnPlayDone(int32_t frameBuffer, int32_t frame);
+    int32_t OnSelectFrameBuffer(int32_t number);
+    int32_t OnQueryLive();
+    int32_t OnSwapFrameBuffers(int32_t first, int32_t second);
+    int32_t OnRemoteReadUpdate(std::unique_ptr<CVLReadUpdateRequest> request);
+    bool StopFrameBuffer(CFrameBuffer* buffer);
+    void OnStop();
+
+    // ---- state others read ----
+    bool IsRemoteBusy() const { return m_remoteBusy.load(); }
+    bool IsReading() const { return m_reading; }
+    bool IsNextPlayPending() const { return m_nextPlay.load() != 0; }
+    // Sets "append on the next read" as a playlist's shift-read does.
+    void RequestAppendRead(bool append);
+
+    // ---- IMessageFrame ----
+    CS GetCanvasCS() const override { return m_canvasStandard; }
+    bool GetOutputCS(CS* standard) const override;
+    bool IsAutoStandardsConversion() const override;
+    bool IsEventLogging() const override { return false; }
+    bool GetShowPreviewFrame() const override { return false; }
+    bool IsNamedMessageMode() const override;
+    int GetMessageSearchCount() const override { return 10; }
+    bool GetAdvanceAfterSave() const override;
+    bool ConfirmOnOverwrite() const override;
+    void ShowStatusText(const QString& text) override;
+
+private:
+    // The collaborators: the installed service, else the neutral default.
+    ICanvasView& View() const;
+    IOutputControl& Output() const;
+    static CTimelineDoc* Document();
+    static CFrameBuffer* CurrentFrameBuffer();
+    static CFrameBuffer* FrameBufferByNumber(int32_t number);
+    static int32_t CurrentFrameBufferNumber();
+
+    // Window texts: through the window, or logged.
+    void ShowStatusMessage(const QString& text);
+    void SetStatusText(const QString& text, uint32_t colour);
+    void ShowErrorMessage(const QString& text);
+    void CloseErrorMessage();
+    bool IsModalPromptOpen() const;
+    void FireEventEx(int32_t id, int32_t frameBuffer);
+    void RecordMacroLine(const QString& line);
+    bool IsMacroExecuting() const;
+
+    // Preference loading steps.
+    bool AcceptResolution(int32_t width, int32_t height);
+    void TakeResolution(int32_t oldWidth, int32_t oldHeight, int32_t width, int32_t height);
+    void ApplyLoadedPreferences();
+
+    // Open steps (MainFrameOpen.cpp).
+    QString MessagePathFor(const QString& path) const;
+    bool ResolveOpenPath(QString& path, int32_t& number, QString& fullPath, bool& numberInvalid);
+    bool IsBusyForRead(CFrameBuffer* buffer, int32_t kind, bool hasOverlay);
+    void RecordReadLine(const QString& path, const QString& fullPath, int32_t number, bool numberInvalid,
+                        int32_t mode, bool append);
+    // 1 read, 0 not; `error` receives a failure text to report.
+    int32_t DispatchByKind(int32_t kind, int fileError, const QString& fullPath, int32_t number, int32_t mode,
+                           bool append, QString* error, bool* macro);
+    int32_t ReadMacroFile(const QString& fullPath);
+    void FinishRead(const QString& fullPath, int32_t& number, bool numberInvalid, int32_t mode, bool macro);
+    void ReportOpenFailure(const QString& text);
+    static int32_t StepNumber(int32_t number, bool previous);
+    bool MessageFolderLists(const QString& path, int32_t number) const;
+
+    // Transfer steps (MainFrameTransfer.cpp).
+    void WaitForSceneEnd(CSceneGraph* scene, CFrameBuffer& buffer, int64_t framesBefore);
+    void LogEvent24Ignored(int32_t number);
+
+    std::unique_ptr<CPreferences> m_preferences;
+    CRegistryStore& m_store;
+    CS m_canvasStandard;
+    SafeTitleArea m_safeTitle;
+    std::array<float, 2> m_safeTitleDefaultSize{};
+    int32_t m_coordinateSpace = 0;
+    std::unique_ptr<CHeadlessCanvasView> m_headlessView;
+    std::unique_ptr<COutputControlDefaults> m_outputDefaults;
+
+    // Read state.
+    QString m_templateDataName;
+    QString m_baseMessagePath;
+    bool m_reading = false;
+    bool m_inSentMessage = false;
+    bool m_browserNoticeSuppressed = false;
+    bool m_autoPlay = false;
+    bool m_readNextBusy = false;
+    int32_t m_readMarker = 0;
+    std::atomic<int32_t> m_pendingAppend{0};
+    std::atomic<int32_t> m_pending{0};
+    std::atomic<int32_t> m_nextPlay{0};
+    std::atomic<bool> m_remoteBusy{false};
+    // The message folder's file names for one read-next search (lower case).
+    mutable std::optional<std::vector<QString>> m_folderListing;
+    mutable QString m_listedFolder;
+
+    // Last: destroyed first, so that no message reaches a half-destroyed frame.
+    MessageReceiver m_receiver;
+};
+
+} // namespace orvia

@@ -1,0 +1,370 @@
+// CMainFrame's open by kind: where every read ends. The file is found, its
+// kind taken from its first bytes, the read recorded for the macro
+// recorder, the file handed to the reader of its kind, a failure reported
+// (status pane, error window, extended event 5), and afterwards the
+// document's message number set, an automatic play started and the view
+// redrawn. A canvas message is read into the canvas of the current frame
+// buffer; what is on air stays on air whatever the read gives.
+
+#include "mainframe/MainFrame.h"
+
+#include "document/TimelineDoc.h"
+#include "mainframe/MessageFileKind.h"
+#include "mainframe/ports/CanvasView.h"
+#include "mainframe/ports/MessageKindReader.h"
+#include "mainframe/ports/OutputControl.h"
+#include "output/FrameBuffer.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
+#include "platform/log/Logger.h"
+#include "platform/paths/PathService.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+
+#include <cerrno>
+
+namespace orvia {
+
+namespace {
+
+constexpr int32_t kMacroBusy = static_cast<int32_t>(0xA001F20Eu);
+
+int32_t ReadOtherKind(int32_t kind, const QString& path)
+{
+    if (IMessageKindReader* reader = Service<IMessageKindReader>())
+        return reader->ReadFile(kind, path);
+    CLogger::Instance().Log(3, "Main", "No reader for file type 0x%X: %s", static_cast<uint32_t>(kind),
+                            path.toUtf8().constData());
+    return -1;
+}
+
+// The failure text of a file that could not be opened or is too short.
+QString UnreadableText(int error, int32_t mode, const QString& path)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return mode == CMainFrame::kPlainRead ? QStringLiteral("Message %1 does not exist").arg(path) : QString();
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Cannot access message %1").arg(path);
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ESTALE:
+        return QStringLiteral("Cannot access network path for %1").arg(path);
+    default:
+        return QStringLiteral("Message %1 does not read correctly").arg(path);
+    }
+}
+
+} // namespace
+
+// A name without a folder is joined to the message folder (".orv" added when
+// it has no extension); a stored or local path is mapped to this machine.
+QString CMainFrame::MessagePathFor(const QString& path) const
+{
+    if (path.contains(QLatin1Char('\\')) || path.contains(QLatin1Char('/')))
+        return QString::fromStdString(PathService::Instance().Resolve(path));
+    QString folder = const_cast<CMainFrame*>(this)->GetMessageDirectory();
+    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('/');
+    QString full = folder + path;
+    if (!path.contains(QLatin1Char('.')))
+        full += QStringLiteral(".orv");
+    return full;
+}
+
+bool CMainFrame::ResolveOpenPath(QString& path, int32_t& number, QString& fullPath, bool& numberInvalid)
+{
+    CTimelineDoc* document = Document();
+    if (!document)
+        return false;
+    if (!path.isEmpty()) {
+        fullPath = MessagePathFor(path);
+        number = MessageNumberFromPath(path);
+        if (number < 0)
+            numberInvalid = true;
+        return true;
+    }
+    const bool literalNumber = (m_inSentMessage && !IsMacroExecuting()) || number > 0;
+    if (!literalNumber) {
+        // The document's number is the read cursor.
+        number = document->GetMessageNumber();
+    }
+    fullPath = document->GetMessageFilePath(number, QStringLiteral(".orv"));
+    return true;
+}
+
+bool CMainFrame::IsBusyForRead(CFrameBuffer* buffer, int32_t kind, bool hasOverlay)
+{
+    if (!buffer || hasOverlay)
+        return false;
+    if (IOutputControl::IsPlayingKind(Output().GetOutputKind(*buffer)) && Output().IsBoardPlaying(*buffer))
+        return kind != filekind::kMacro;
+    return buffer->IsPlaying();
+}
+
+void CMainFrame::RecordReadLine(const QString& path, const QString& fullPath, int32_t number, bool numberInvalid,
+                                int32_t mode, bool append)
+{
+    CTimelineDoc* document = Document();
+    // The open of the current message: no path and the document's own number.
+    const bool current = path.isEmpty() && !numberInvalid && document && number == document->GetMessageNumber();
+    if (!current) {
+        RecordMacroLine(QStringLiteral("Orvia.Open \"%1\"\r\n").arg(fullPath));
+        return;
+    }
+    RecordMacroLine(QStringLiteral("Orvia.Message %1\r\n").arg(number));
+    if (mode == kReadPreviousMode)
+        RecordMacroLine(QStringLiteral("Orvia.ReadPrev\r\n"));
+    else if (mode == kReadNextMode)
+        RecordMacroLine(QStringLiteral("Orvia.ReadNext\r\n"));
+    else if (append)
+        RecordMacroLine(QStringLiteral("Orvia.Read ,true\r\n"));
+    else
+        RecordMacroLine(QStringLiteral("Orvia.Read\r\n"));
+}
+
+void CMainFrame::ReportOpenFailure(const QString& text)
+{
+    ShowStatusMessage(text);
+    FireEventEx(kEventOpenFailed, CurrentFrameBufferNumber());
+    ShowErrorMessage(text);
+}
+
+int32_t CMainFrame::OpenMessageFile(QString& path, int32_t& number, int32_t mode)
+{
+    CloseErrorMessage();
+    CFrameBuffer* buffer = CurrentFrameBuffer();
+    const bool hasOverlay = buffer && Output().HasOverlay(*buffer);
+    bool append = false;
+    if (m_pending.exchange(0) != 0)
+        append = m_pendingAppend.exchange(0) != 0;
+    m_readMarker = 0;
+    m_templateDataName.clear();
+    m_baseMessagePath.clear();
+    bool numberInvalid = number == -1;
+
+    QString fullPath;
+    if (!ResolveOpenPath(path, number, fullPath, numberInvalid))
+        return 0;
+    int fileError = 0;
+    const int32_t kind = GetMessageFileKind(fullPath, &fileError);
+    CLogger::Instance().Log(1, "Main", "Opening \"%s\", file type 0x%X", fullPath.toUtf8().constData(),
+                            static_cast<uint32_t>(kind));
+    if (IsBusyForRead(buffer, kind, hasOverlay))
+        return 0;
+    RecordReadLine(path, fullPath, number, numberInvalid, mode, append);
+
+    QString error;
+    bool macro = false;
+    const int32_t read = DispatchByKind(kind, fileError, fullPath, number, mode, append, &error, &macro);
+    if (!error.isEmpty()) {
+        ReportOpenFailure(error);
+        return 0;
+    }
+    if (read == 0)
+        return 0;
+    FinishRead(fullPath, number, numberInvalid, mode, macro);
+    return 1;
+}
+
+int32_t CMainFrame::DispatchByKind(int32_t kind, int fileError, const QString& fullPath, int32_t number,
+                                   int32_t mode, bool append, QString* error, bool* macro)
+{
+    switch (kind) {
+    case filekind::kCanvas: {
+        if (mode != kPlainRead && View().IsLive())
+            m_nextPlay.store(1);
+        QString path = fullPath;
+        return StartMessageRead(path, number, false, append);
+    }
+    case filekind::kMissing:
+    case filekind::kTooShort:
+        *error = UnreadableText(fileError, mode, fullPath);
+        return 0;
+    case filekind::kMacro:
+        *macro = true;
+        return ReadMacroFile(fullPath);
+    case filekind::kTemplateData:
+    case filekind::kTemplateData2:
+        CLogger::Instance().Log(1, "Automation", "Opening Template Data Message \"%s\" (FlexibleTemplates=%d)",
+                                fullPath.toUtf8().constData(), 1);
+        if (ReadOtherKind(kind, fullPath) != 0) {
+            *error = QStringLiteral("Template data message %1 does not read correctly").arg(fullPath);
+            return 0;
+        }
+        return 1;
+    case filekind::kClockTimer:
+        if (ReadOtherKind(kind, fullPath) != 0) {
+            *error = QStringLiteral("Message %1 does not read correctly").arg(fullPath);
+            return 0;
+        }
+        return 1;
+    case filekind::kDefaultEffects: {
+        CTimelineDoc* document = Document();
+        if (!document || !document->LoadDefaultEffects(fullPath))
+            return 0;
+        SetStatusText(QStringLiteral("Updated Default Effects"), 0xC000);
+        return 1;
+    }
+    case filekind::kSceneManager: {
+        CFrameBuffer* buffer = CurrentFrameBuffer();
+        CSceneManager* manager = buffer ? buffer->GetCanvasSceneManager() : nullptr;
+        if (!manager) {
+            *error = QStringLiteral("Cannot read message %1.SceneManager Access Failed.").arg(fullPath);
+            return 0;
+        }
+        if (manager->LoadSceneList(fullPath) != 0) {
+            *error = QStringLiteral("Cannot read message %1.").arg(fullPath);
+            return 0;
+        }
+        return 1;
+    }
+    case filekind::kPlugin: {
+        const int32_t result = ReadOtherKind(kind, fullPath);
+        if (result == 0)
+            return 1;
+        *error = QStringLiteral("Cannot read message %1.").arg(fullPath);
+        if (result == -1)
+            *error += QStringLiteral("  Invalid file format.");
+        else if (result == -2)
+            *error += QStringLiteral("  Plugin not registered.");
+        return 0;
+    }
+    case filekind::kSqueezeback:
+        if (ReadOtherKind(kind, fullPath) != 0) {
+            *error = QStringLiteral("ZarnLE Squeezeback file %1 does not read correctly").arg(fullPath);
+            return 0;
+        }
+        SetStatusText(QStringLiteral("ZarnLe Squeezeback File Loaded"), 0);
+        return 1;
+    case filekind::kCompound:
+        return ReadOtherKind(kind, fullPath) == 0 ? 1 : 0;
+    case filekind::kVideoIo:
+        *error = QStringLiteral("Video I/O files are not supported in this version of Orvia");
+        return 0;
+    case filekind::kMultiEffect:
+        *error = QStringLiteral("MultiFX files are not supported in this version of Orvia");
+        return 0;
+    case filekind::kZarnLeEffects:
+        *error = QStringLiteral("ZarnLE Fx files are not supported in this version of Orvia.");
+        return 0;
+    default:
+        *error = QStringLiteral("Message %1 - Unknown file type").arg(fullPath);
+        return 0;
+    }
+}
+
+int32_t CMainFrame::ReadMacroFile(const QString& fullPath)
+{
+    const int32_t result = ReadOtherKind(filekind::kMacro, fullPath);
+    if (result >= 0 || (result & 0xFFFF) == 0xF104) {
+        SetStatusText(QStringLiteral("Read and loaded macros from  file"), 0);
+        return 1;
+    }
+    if (result == kMacroBusy) {
+        PromptService::Instance().Prompt(PromptRequest::FromType(
+            QStringLiteral("Cannot read a macro while another is executing.\n\nContinue macro execution?"),
+            MB_OKCANCEL));
+        return 0;
+    }
+    PromptService::Instance().Prompt(PromptRequest::FromType(
+        QStringLiteral("Macro error 0x%1\nFile: %2").arg(static_cast<uint32_t>(result), 8, 16, QLatin1Char('0')).arg(fullPath),
+        MB_OK | MB_ICONERROR));
+    return 0;
+}
+
+void CMainFrame::FinishRead(const QString& fullPath, int32_t& number, bool numberInvalid, int32_t mode, bool macro)
+{
+    CTimelineDoc* document = Document();
+    if (document && !IsNamedMessageMode() && !numberInvalid) {
+        if (mode == kReadPreviousMode)
+            number = StepNumber(number, true);
+        else if (mode == kReadNextMode)
+            number = StepNumber(number, false);
+        else if (m_preferences->IsOn(PrefInt::AutoIncrementOnSave))
+            number = StepNumber(number, false);
+        document->SetMessageNumber(number);
+    }
+    if (macro)
+        return;
+    CFrameBuffer* buffer = CurrentFrameBuffer();
+    CSceneGraph* scene = document ? document->GetCurrentScene() : nullptr;
+    if (m_preferences->IsOn(PrefInt::AutoPlayOnRead) && scene && !scene->IsStatic(false)) {
+        CLogger::Instance().Log(1, "Automation", "FB%d AutoPlay (%s)", buffer ? buffer->GetNumber() : 0,
+                                fullPath.toUtf8().constData());
+        m_autoPlay = true;
+        View().StartPlay();
+        m_autoPlay = false;
+    } else if (View().IsLive() || !m_templateDataName.isEmpty()) {
+        View().DrawNow();
+    }
+    m_readMarker = 0;
+    View().TakeFocus();
+}
+
+// ---- the canvas read ----
+
+int32_t CMainFrame::StartMessageRead(QString& path, int32_t number, bool postReadOnly, bool append)
+{
+    (void)number;
+    CLogger::Instance().Log(1, "Main", "Start Read of Orvia Message %s", path.toUtf8().constData());
+    if (append)
+        CLogger::Instance().Log(3, "Main", "APPENDING to scene tree. Existing scenes in the canvas will not be discarded");
+    ICanvasView& view = View();
+    const bool wasLive = view.IsLive();
+    view.SetLive(false);
+    view.ClearPendingText();
+    CTimelineDoc* document = Document();
+    CFrameBuffer* buffer = CurrentFrameBuffer();
+    CSceneManager* canvas = buffer ? buffer->GetCanvasSceneManager() : nullptr;
+    if (!document || !canvas) {
+        view.SetLive(wasLive);
+        return 0;
+    }
+    // The canvas item read into: a new one when appending or when the
+    // canvas holds none (the last one went to air).
+    if (!postReadOnly && (append || !canvas->GetCurrentItem()))
+        buffer->AddSceneToPlayMap(true, 0, true);
+    CPlayItem* item = canvas->GetCurrentItem();
+    CSceneGraph* scene = item ? item->GetScene() : nullptr;
+    m_browserNoticeSuppressed = true;
+    int32_t result = 0;
+    if (scene && (postReadOnly || document->OpenMessage(path, scene))) {
+        result = 1;
+        if (UpdateAfterRead(path, document, true) == 0) {
+            ShowStatusMessage(QStringLiteral("Message %1 Does Not Read Correctly.").arg(path));
+            view.SetLive(wasLive);
+        }
+        FireEventEx(kEventRead, buffer->GetNumber());
+        item->SetFilePath(path);
+    } else {
+        // The document has reported why and kept the canvas as it was.
+        m_browserNoticeSuppressed = false;
+        path = QStringLiteral("Untitled");
+    }
+    view.SetLive(wasLive);
+    view.TakeFocus();
+    if (!wasLive)
+        view.DrawNow();
+    m_readMarker = 0;
+    if (result)
+        CLogger::Instance().Log(1, "Main", "Orvia Message %s Loaded", path.toUtf8().constData());
+    return result;
+}
+
+int32_t CMainFrame::UpdateAfterRead(const QString& path, CTimelineDoc* document, bool applyFileName)
+{
+    if (!document)
+        return 0;
+    m_browserNoticeSuppressed = false;
+    if (applyFileName)
+        document->SetMessageFile(path);
+    return 1;
+}
+
+} // namespace orvia

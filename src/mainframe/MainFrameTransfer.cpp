@@ -1,0 +1,281 @@
+// CMainFrame's transfer, play and stop: the canvas message taken to the
+// frame buffer's output, a play started on a frame buffer, the end of a
+// play shown, frame buffers selected and swapped, stops, and the remote
+// read, update, redraw and transfer with its timing lines and reply.
+
+#include "mainframe/MainFrame.h"
+
+#include "document/TimelineDoc.h"
+#include "mainframe/MessageFileKind.h"
+#include "mainframe/ReadRequest.h"
+#include "mainframe/ReadUpdateRequest.h"
+#include "mainframe/ports/CanvasView.h"
+#include "mainframe/ports/OutputControl.h"
+#include "mainframe/ports/RemoteControl.h"
+#include "output/FrameBuffer.h"
+#include "output/FrameBufferManager.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
+#include "platform/log/Logger.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/paths/PathService.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/core/LivenessToken.h"
+#include "scene/graph/SceneGraph.h"
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+
+namespace orvia {
+
+namespace {
+
+// The milliseconds since the last split, for the timing lines of a remote read.
+class StepTimer
+{
+public:
+    double SplitMs()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        const double ms = std::chrono::duration<double>(now - m_last).count() * 1000.0;
+        m_last = now;
+        return ms;
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
+};
+
+} // namespace
+
+// A scene taken to an output keeps its running state for as long as it is on
+// air; the wait therefore ends when the scene has gone, has stopped running,
+// the output's play has ended, or the play has shown a frame since the take.
+void CMainFrame::WaitForSceneEnd(CSceneGraph* scene, CFrameBuffer& buffer, int64_t framesBefore)
+{
+    const std::shared_ptr<LivenessToken> alive = scene->GetLivenessToken();
+    CSceneManager* output = buffer.GetOutputSceneManager();
+    try {
+        WaitPumping(
+            [&] {
+                bool running = false;
+                alive->Access([&] { running = scene->IsRunning(false, true); });
+                if (!running || !buffer.IsRunning())
+                    return true;
+                return output && output->GetPlayedFrames() != framesBefore;
+            },
+            kInfinite, 10);
+    } catch (const std::exception&) {
+        CLogger::Instance().Log(7, "Automation", "FB%d Transfer Caused Exception", buffer.GetNumber());
+    }
+}
+
+int32_t CMainFrame::OnTransfer(intptr_t lParam)
+{
+    CTimelineDoc* document = Document();
+    CFrameBuffer* buffer = CurrentFrameBuffer();
+    CSceneGraph* scene = buffer ? buffer->GetScene() : nullptr;
+    if (!document || !buffer || !scene)
+        return 0;
+    if (lParam == 0)
+        return 1;
+    m_remoteBusy.store(true);
+    ICanvasView& view = View();
+    view.SetCurrentFrame(0);
+    CPlayItem* item = buffer->GetCanvasSceneManager() ? buffer->GetCanvasSceneManager()->GetCurrentItem() : nullptr;
+    const QString file = item ? item->GetFileName() : QString();
+    CLogger::Instance().Log(1, "Automation", "FB%d Transfer: %s (%s\\%s)", buffer->GetNumber(), file.toUtf8().constData(),
+                            "None", "None");
+    CSceneManager* output = buffer->GetOutputSceneManager();
+    const int64_t framesBefore = output ? output->GetPlayedFrames() : 0;
+    view.TransferSceneToOutput();
+    WaitForSceneEnd(scene, *buffer, framesBefore);
+    CLogger::Instance().Log(1, "Automation", "FB%d Transfer Completed", buffer->GetNumber());
+    m_remoteBusy.store(false);
+    return 1;
+}
+
+int32_t CMainFrame::OnPlay(CReadRequest* request)
+{
+    int32_t number = request ? request->frameBuffer : 0;
+    const QString path = request && request->widePath ? *request->widePath
+                         : request && request->path ? QString::fromUtf8(request->path->c_str())
+                                                    : QString();
+    if (path.isEmpty())
+        CLogger::Instance().Log(1, "Automation", "FB%d Play", number);
+    else
+        CLogger::Instance().Log(1, "Automation", "FB%d Play (%s)", number, path.toUtf8().constData());
+    const auto release = [request] {
+        if (request)
+            request->SignalCompletion();
+    };
+    if (IsModalPromptOpen()) {
+        release();
+        return 0;
+    }
+    if (number >= 11 && number <= 30) {
+        // Squeezeback effects run on the control panel, which this program does not have.
+        CLogger::Instance().Log(1, "Main", "Squeezeback Effect %d NOT EXECUTED!", number);
+        release();
+        return 0;
+    }
+    if (number == 0) {
+        const int32_t result = View().StartPlay() ? 1 : 0;
+        release();
+        return result;
+    }
+    CTimelineDoc* document = Document();
+    if (number == CReadRequest::kCurrentFrameBuffer && document)
+        number = document->GetFrameBufferNumber();
+    CFrameBuffer* buffer = FrameBufferByNumber(number);
+    if (!buffer || Output().GetRole(number) == IOutputControl::kRolePreview) {
+        CLogger::Instance().Log(7, "Automation", "PLAY ABORTED; FB not present or set for preview");
+        release();
+        if (buffer)
+            buffer->GetPlayingEvent().Set();
+        return 0;
+    }
+    if (request && !request->HasCompletion() && document && number != document->GetFrameBufferNumber()) {
+        CLogger::Instance().Log(1, "Automation", "Channel %d not active...", number);
+        IFrameBufferManager* manager = document->GetFrameBufferMgr();
+        if (manager && manager->GetCount() > 1)
+            Output().ActivateFrameBuffer(number);
+    }
+    int32_t result = 0;
+    if (IOutputControl::IsPlayingKind(Output().GetOutputKind(*buffer)) &&
+        Output().PlayWithEffects(*buffer, request ? request->playlistLine : nullptr)) {
+        result = 1;
+    }
+    release();
+    return result;
+}
+
+int32_t CMainFrame::OnPlayDone(int32_t frameBuffer, int32_t frame)
+{
+    (void)frame;
+    CFrameBuffer* buffer = frameBuffer == 0 ? CurrentFrameBuffer() : FrameBufferByNumber(frameBuffer);
+    if (!buffer)
+        return 1;
+    Output().ShowFrame(*buffer);
+    return 0;
+}
+
+int32_t CMainFrame::OnSelectFrameBuffer(int32_t number)
+{
+    CTimelineDoc* document = Document();
+    if (!document || !FrameBufferByNumber(number) || number == document->GetFrameBufferNumber())
+        return 0;
+    return Output().SwitchToFrameBuffer(number) ? 1 : 0;
+}
+
+int32_t CMainFrame::OnQueryLive()
+{
+    return View().IsLive() ? 1 : 0;
+}
+
+int32_t CMainFrame::OnSwapFrameBuffers(int32_t first, int32_t second)
+{
+    if (Document())
+        Output().SwapFrameBuffers(first, second);
+    return 0;
+}
+
+void CMainFrame::LogEvent24Ignored(int32_t number)
+{
+    const QString text = QStringLiteral("Ignoring StopFrameBuffer(%1). Orvia Event 24 will not be sent").arg(number);
+    CLogger::Instance().Log(3, "Main", "%s", text.toUtf8().constData());
+    const std::string file = PathService::Instance().LogFolder() + "/EVENT24.txt";
+    if (std::FILE* out = std::fopen(file.c_str(), "a")) {
+        std::fprintf(out, "%s\n", text.toUtf8().constData());
+        std::fclose(out);
+    }
+}
+
+bool CMainFrame::StopFrameBuffer(CFrameBuffer* buffer)
+{
+    if (m_preferences->IgnoreEvent24()) {
+        LogEvent24Ignored(buffer ? buffer->GetNumber() : -1);
+        return false;
+    }
+    if (buffer) {
+        if (Output().HasOverlay(*buffer))
+            return Output().StopScenes(*buffer);
+        if (Output().IsBoardPlaying(*buffer))
+            return Output().StopCurrentItem(*buffer);
+        return false;
+    }
+    ICanvasView& view = View();
+    if (view.IsFrameBufferPlaying())
+        view.PostStopCommand();
+    else if (view.HasFocus())
+        view.SendEscape();
+    return false;
+}
+
+void CMainFrame::OnStop()
+{
+    StopFrameBuffer(CurrentFrameBuffer());
+}
+
+int32_t CMainFrame::OnRemoteReadUpdate(std::unique_ptr<CVLReadUpdateRequest> request)
+{
+    if (!request || !request->name)
+        return 0;
+    const auto reply = [&request](int32_t code) {
+        if (!request->replyWanted)
+            return;
+        if (IRemoteControl* remote = Service<IRemoteControl>())
+            remote->SendReply(request->replyCommand, code, request->replyPort);
+        else
+            CLogger::Instance().Log(1, "Automation", "Reply 0x%X to command %d on port %d", static_cast<uint32_t>(code),
+                                    request->replyCommand, request->replyPort);
+    };
+    if (IsModalPromptOpen()) {
+        reply(kReplyModalPrompt);
+        return 0;
+    }
+    ICanvasView& view = View();
+    const bool wasLive = view.IsLive();
+    view.SetLive(false);
+    StepTimer timer;
+    const QString name = *request->name;
+    request->name.reset();
+    int32_t result = 0;
+    if (request->frameBuffer == 0) {
+        m_reading = true;
+        if (request->readByName)
+            result = OnReadMessagePath(MessageNumberFromPath(name), name);
+        else
+            result = ReadNextMessage(static_cast<uint32_t>(std::max(MessageNumberFromPath(name), 0)), std::nullopt);
+        m_reading = false;
+    } else {
+        CReadRequest read(std::string(), request->frameBuffer);
+        read.path.reset();
+        read.widePath = name;
+        m_remoteBusy.store(true);
+        result = OnFrameBufferRead(&read);
+        m_remoteBusy.store(false);
+    }
+    CLogger::Instance().Log(1, "Automation", "V\\5 Read completed in %f ms", timer.SplitMs());
+    if (result != 0) {
+        const bool fields = !CVLReadUpdateRequest::IsNoFieldData(request->fieldData) ||
+                            !CVLReadUpdateRequest::IsNoFieldData(request->wideFieldData);
+        if (fields)
+            CLogger::Instance().Log(3, "Automation", "Template field data is not applied: no field updater");
+    }
+    CLogger::Instance().Log(1, "Automation", "V\\5 Update completed in %f ms", timer.SplitMs());
+    view.DrawNow();
+    CLogger::Instance().Log(1, "Automation", "V\\5 Redraw completed in %f ms", timer.SplitMs());
+    const bool transfer =
+        request->readByName && !m_preferences->IsOn(PrefInt::AutoPlayOnRead) && request->frameBuffer > 0;
+    OnTransfer(transfer ? 1 : 0);
+    CLogger::Instance().Log(1, "Automation", "V\\5 Transfer completed in %f ms", timer.SplitMs());
+    view.SetLive(wasLive);
+    if (result != 0 && wasLive && request->readByName && request->frameBuffer > 0)
+        view.DrawNow();
+    reply(result != 0 ? 0 : kReplyReadFailed);
+    return result;
+}
+
+} // namespace orvia

@@ -1,0 +1,73 @@
+#include "mainframe/MessageFileKind.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace orvia {
+
+namespace {
+
+constexpr unsigned char kCompoundSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+} // namespace
+
+int32_t GetMessageFileKind(const QString& path, int* error)
+{
+    if (error)
+        *error = 0;
+    const QByteArray local = path.toUtf8();
+    std::FILE* file = std::fopen(local.constData(), "rb");
+    if (!file) {
+        if (error)
+            *error = errno;
+        return filekind::kMissing;
+    }
+    unsigned char head[8] = {};
+    const std::size_t got = std::fread(head, 1, sizeof head, file);
+    const bool failed = std::ferror(file) != 0;
+    const int readError = errno;
+    std::fclose(file);
+    if (failed) {
+        // A folder opens but cannot be read.
+        if (error)
+            *error = readError;
+        return filekind::kMissing;
+    }
+    if (got == sizeof head && std::memcmp(head, kCompoundSignature, sizeof head) == 0)
+        return filekind::kCompound;
+    if (got < 4)
+        return filekind::kTooShort;
+    const uint32_t word = static_cast<uint32_t>(head[0]) | static_cast<uint32_t>(head[1]) << 8 |
+                          static_cast<uint32_t>(head[2]) << 16 | static_cast<uint32_t>(head[3]) << 24;
+    const uint32_t low = word & 0xFFFFu;
+    if (low == 0x4D27u)
+        return filekind::kMacro;
+    if (low != 0)
+        return static_cast<int32_t>(word >> 16);
+    return static_cast<int32_t>(word);
+}
+
+int32_t MessageNumberFromPath(const QString& path)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        if (path[i] == QLatin1Char('/') || path[i] == QLatin1Char('\\') || path[i] == QLatin1Char(':'))
+            start = i + 1;
+    }
+    QString name = path.mid(start);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    if (name.isEmpty() || name.size() > 8)
+        return -1;
+    int32_t number = 0;
+    for (const QChar c : name) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        number = number * 10 + (c.unicode() - '0');
+    }
+    return number;
+}
+
+} // namespace orvia

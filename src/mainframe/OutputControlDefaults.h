@@ -1,0 +1,32 @@
+#pragma once
+
+// COutputControlDefaults: the main frame's answers about outputs while the
+// frame-buffer manager does not install its own (ports/OutputControl.h).
+// A buffer's kind is its back-end's (CFrameBuffer::GetOutputKind); every
+// buffer with an output scene manager is an overlay output; a play takes the
+// canvas message to the output, or plays the output's current item again; a
+// stop asks the running play to end; no buffer is a preview; a buffer
+// becomes current only when it already is; swaps are refused.
+
+#include "mainframe/ports/OutputControl.h"
+
+namespace orvia {
+
+class COutputControlDefaults : public IOutputControl
+{
+public:
+    int32_t GetOutputKind(CFrameBuffer& buffer) override;
+    bool HasOverlay(CFrameBuffer& buffer) override;
+    bool IsBoardPlaying(CFrameBuffer&) override { return false; }
+    bool PlayWithEffects(CFrameBuffer& buffer, const void* playlistLine) override;
+    bool StopScenes(CFrameBuffer& buffer) override;
+    bool StopCurrentItem(CFrameBuffer& buffer) override { return StopScenes(buffer); }
+    void ShowFrame(CFrameBuffer&) override {}
+    int32_t GetRole(int32_t) override { return 1; }
+    int32_t GetLastNumber() override;
+    bool ActivateFrameBuffer(int32_t number) override;
+    bool SwitchToFrameBuffer(int32_t number) override { return ActivateFrameBuffer(number); }
+    bool SwapFrameBuffers(int32_t, int32_t) override { return false; }
+};
+
+} // namespace orvia

@@ -1,0 +1,43 @@
+#pragma once
+
+// ICanvasView: the active canvas view as the main frame's reads, transfers
+// and plays use it: its LIVE mode, drawing at once, its pending text, the
+// play of the canvas, the "Transfer scene to output" command (1543), its
+// current frame and the keyboard focus. The canvas view implements it and
+// installs it as a service while it is the active view.
+//
+// Without the service the main frame uses its headless view
+// (CHeadlessCanvasView): the canvas of the document's current frame buffer,
+// whose play and transfer take the canvas message to that frame buffer's
+// output.
+
+#include <cstdint>
+
+namespace orvia {
+
+class ICanvasView
+{
+public:
+    virtual ~ICanvasView() = default;
+
+    virtual bool IsLive() const = 0;
+    virtual void SetLive(bool on) = 0;
+    virtual void DrawNow() = 0;
+    virtual void ClearPendingText() = 0;
+    // Plays the canvas from its start with no end frame; true when a play started.
+    virtual bool StartPlay() = 0;
+    // The command "Transfer scene to output".
+    virtual void TransferSceneToOutput() = 0;
+    virtual void SetCurrentFrame(int32_t frame) = 0;
+    virtual bool HasFocus() const = 0;
+    virtual void TakeFocus() = 0;
+    // Whether the view's frame buffer plays; the stop command (32909) and an
+    // Escape key press that stop it.
+    virtual bool IsFrameBufferPlaying() const = 0;
+    virtual void PostStopCommand() = 0;
+    virtual void SendEscape() = 0;
+    // The largest viewport of the view's render context; false without a context.
+    virtual bool GetMaximumViewport(int32_t* width, int32_t* height) const = 0;
+};
+
+} // namespace orvia

@@ -1,0 +1,35 @@
+#pragma once
+
+// IFrameWindow: the main frame's window as its read, transfer and play
+// operations see it: status pane 0, coloured status texts, the modeless
+// error window of a failed read, and the application's modal state. The
+// main window implements it and installs it as a service.
+//
+// Without the service the texts go to the log: status texts on channel
+// "StatusText" (level 3), error texts on channel "MessageBox" (level 3), and
+// no modal prompt is ever open.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace orvia {
+
+class IFrameWindow
+{
+public:
+    virtual ~IFrameWindow() = default;
+
+    // Status pane 0.
+    virtual void ShowStatusMessage(const QString& text) = 0;
+    // A status text in a colour (0x00BBGGRR; 0 the default colour).
+    virtual void SetStatusText(const QString& text, uint32_t colour) = 0;
+    // Closes the error window of an earlier read, if any.
+    virtual void CloseErrorMessage() = 0;
+    // Shows the text in a new modeless error window (closing the previous one).
+    virtual void ShowErrorMessage(const QString& text) = 0;
+    // A modal prompt of the application is open.
+    virtual bool IsModalPromptOpen() const = 0;
+};
+
+} // namespace orvia

@@ -1,0 +1,132 @@
+#include "mainframe/MainFrameTestSupport.h"
+
+#include "mainframe/RemoteMessageName.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
+#include "platform/paths/PathService.h"
+#include "platform/threads/UiThread.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace orvia::test {
+
+namespace {
+
+// An output that plays (as the virtual output does): kind 8.
+class PlayingOutput : public CFrameBuffer
+{
+public:
+    using CFrameBuffer::CFrameBuffer;
+    int32_t GetOutputKind() const override { return 8; }
+};
+
+} // namespace
+
+TestFrameBuffers::TestFrameBuffers(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (i == 1)
+            buffers.push_back(std::make_unique<PlayingOutput>(this));
+        else
+            buffers.push_back(std::make_unique<CFrameBuffer>(this));
+    }
+}
+
+TestFrameBuffers::~TestFrameBuffers()
+{
+    for (auto& buffer : buffers)
+        buffer->StopPlayThreads();
+}
+
+ISceneOutput* TestFrameBuffers::GetFrameBuffer(int32_t number) const
+{
+    return number >= 0 && number < GetCount() ? buffers[static_cast<std::size_t>(number)].get() : nullptr;
+}
+
+CSceneGraph* TestFrameBuffers::GetScene(int32_t number) const
+{
+    return number >= 0 && number < GetCount() ? buffers[static_cast<std::size_t>(number)]->GetScene() : nullptr;
+}
+
+QString NotedRemote::ExpandMessageName(const QString& name)
+{
+    return ExpandRemoteMessageName(name, m_folder);
+}
+
+void MainFrameTest::SetUp()
+{
+    static int argc = 1;
+    static char name[] = "orvia_tests_mainframe";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    (void)app;
+    UiThread::Initialize();
+
+    PathService::Instance().CreateDataFolders();
+    messageFolder = QString::fromStdString(PathService::Instance().MessagesFolder());
+    QDir(messageFolder).removeRecursively();
+    QDir().mkpath(messageFolder);
+
+    store = std::make_unique<CRegistryStore>(settingsDir.file("settings.reg"));
+    auto manager = std::make_unique<TestFrameBuffers>(3);
+    buffers = manager.get();
+    document = std::make_unique<CTimelineDoc>(std::move(manager));
+    document->OnNewDocument();
+    documentService = std::make_unique<ScopedService<CTimelineDoc>>(document.get());
+    sceneDocumentService = std::make_unique<ScopedService<ISceneDocument>>(document.get());
+    frame = std::make_unique<CMainFrame>(store.get());
+}
+
+void MainFrameTest::TearDown()
+{
+    frame.reset();
+    sceneDocumentService.reset();
+    documentService.reset();
+    document.reset();
+}
+
+QString MainFrameTest::MessageFile(int32_t number) const
+{
+    return messageFolder + QStringLiteral("/%1.orv").arg(number, 8, 10, QLatin1Char('0'));
+}
+
+QString MainFrameTest::SaveNumberedMessage(int32_t number)
+{
+    CFrameBuffer& buffer = Fb(1);
+    if (!buffer.GetCanvasSceneManager()->GetCurrentItem())
+        buffer.AddSceneToPlayMap(true, 0, true);
+    const QString path = MessageFile(number);
+    EXPECT_TRUE(document->SaveMessage(path)) << path.toStdString();
+    return path;
+}
+
+QString MainFrameTest::WriteMessageBytes(const QString& name, const std::string& bytes)
+{
+    const QString path = messageFolder + QLatin1Char('/') + name;
+    writeFile(path.toStdString(), bytes);
+    return path;
+}
+
+QString MainFrameTest::CanvasFile(CFrameBuffer& buffer)
+{
+    CPlayItem* item = buffer.GetCanvasSceneManager()->GetCurrentItem();
+    return item ? item->GetFileName() : QString();
+}
+
+QString MainFrameTest::OutputFile(CFrameBuffer& buffer)
+{
+    // The item the output plays.
+    CPlayItem* item = buffer.GetOutputSceneManager()->GetActiveItem();
+    return item ? item->GetFileName() : QString();
+}
+
+intptr_t MainFrameTest::Send(uint32_t msg, uintptr_t wParam, intptr_t lParam, std::unique_ptr<MessagePayload> payload)
+{
+    intptr_t result = 0;
+    EXPECT_TRUE(SendMessage(frame->Receiver(), msg, wParam, lParam, std::move(payload), 5000, &result));
+    return result;
+}
+
+} // namespace orvia::test

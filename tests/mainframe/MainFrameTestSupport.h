@@ -1,0 +1,144 @@
+#pragma once
+
+// The fixture of the main frame's tests: a canvas document on three real
+// frame buffers (FB0 to FB2, FB1 current) in its own message folder, published
+// as the program publishes it, a main frame on a settings file of its own,
+// and fakes of the window, the extended events and the macro recorder that
+// note what they are given.
+
+#include "document/TimelineDoc.h"
+#include "document/message/DocumentStreamSections.h"
+#include "mainframe/MainFrame.h"
+#include "mainframe/ports/ExtendedEvents.h"
+#include "mainframe/ports/FrameWindow.h"
+#include "mainframe/ports/MacroRecorder.h"
+#include "mainframe/ports/RemoteControl.h"
+#include "output/FrameBuffer.h"
+#include "output/FrameBufferManager.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/ports/SceneDocument.h"
+#include "scene/ports/SceneStreamSections.h"
+#include "platform/messaging/Messaging.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orvia::test {
+
+// The channels of the test canvas: real frame buffers numbered from 0; FB1
+// plays (kind 8, as the virtual output), the others have the base back-end
+// (an output that shows nothing).
+class TestFrameBuffers : public IFrameBufferManager
+{
+public:
+    explicit TestFrameBuffers(int count);
+    ~TestFrameBuffers() override;
+    int32_t GetCurrentNumber() const override { return current; }
+    int32_t GetCount() const override { return static_cast<int32_t>(buffers.size()); }
+    ISceneOutput* GetFrameBuffer(int32_t number) const override;
+    CSceneGraph* GetScene(int32_t number) const override;
+    void SearchBoards() override {}
+    void StartFrameBuffers() override {}
+    void SetupGpu() override {}
+    void Init3D() override {}
+    void StopAll() override {}
+    void DeleteAll() override {}
+
+    std::vector<std::unique_ptr<CFrameBuffer>> buffers;
+    int32_t current = 1;
+};
+
+class NotedWindow : public IFrameWindow
+{
+public:
+    void ShowStatusMessage(const QString& text) override { status.push_back(text); }
+    void SetStatusText(const QString& text, uint32_t colour) override { coloured.emplace_back(text, colour); }
+    void CloseErrorMessage() override { ++closed; }
+    void ShowErrorMessage(const QString& text) override { errors.push_back(text); }
+    bool IsModalPromptOpen() const override { return modal; }
+
+    std::vector<QString> status;
+    std::vector<std::pair<QString, uint32_t>> coloured;
+    std::vector<QString> errors;
+    int closed = 0;
+    bool modal = false;
+};
+
+class NotedEvents : public IExtendedEvents
+{
+public:
+    void FireEventEx(int32_t id, int32_t frameBuffer) override { events.emplace_back(id, frameBuffer); }
+    std::vector<std::pair<int32_t, int32_t>> events;
+};
+
+class NotedMacros : public IMacroRecorder
+{
+public:
+    void RecordMacroLine(const QString& line) override { lines.push_back(line); }
+    bool IsMacroExecuting() const override { return false; }
+    std::vector<QString> lines;
+};
+
+class NotedRemote : public IRemoteControl
+{
+public:
+    explicit NotedRemote(QString folder) : m_folder(std::move(folder)) {}
+    QString ExpandMessageName(const QString& name) override;
+    void SendReply(int32_t command, int32_t code, int32_t port) override { replies.push_back({command, code, port}); }
+
+    struct Reply
+    {
+        int32_t command;
+        int32_t code;
+        int32_t port;
+    };
+    std::vector<Reply> replies;
+
+private:
+    QString m_folder;
+};
+
+class MainFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Saves the canvas of FB1 (an empty scene) as the numbered message.
+    QString SaveNumberedMessage(int32_t number);
+    // Writes a file of the given bytes into the message folder.
+    QString WriteMessageBytes(const QString& name, const std::string& bytes);
+    QString MessageFile(int32_t number) const;
+    CFrameBuffer& Fb(int32_t number) { return *buffers->buffers[static_cast<std::size_t>(number)]; }
+    // The file of the canvas item of a frame buffer's scene manager.
+    static QString CanvasFile(CFrameBuffer& buffer);
+    static QString OutputFile(CFrameBuffer& buffer);
+    intptr_t Send(uint32_t msg, uintptr_t wParam, intptr_t lParam, std::unique_ptr<MessagePayload> payload = nullptr);
+
+    TempDir settingsDir;
+    std::unique_ptr<CRegistryStore> store;
+    TestFrameBuffers* buffers = nullptr;
+    std::unique_ptr<CTimelineDoc> document;
+    std::unique_ptr<CMainFrame> frame;
+    QString messageFolder;
+    NotedWindow window;
+    NotedEvents events;
+    NotedMacros macros;
+    std::unique_ptr<ScopedService<CTimelineDoc>> documentService;
+    std::unique_ptr<ScopedService<ISceneDocument>> sceneDocumentService;
+    CDocumentStreamSections sections;
+    ScopedService<ISceneStreamSections> sectionsService{&sections};
+    ScopedService<IFrameWindow> windowService{&window};
+    ScopedService<IExtendedEvents> eventsService{&events};
+    ScopedService<IMacroRecorder> macroService{&macros};
+};
+
+} // namespace orvia::test

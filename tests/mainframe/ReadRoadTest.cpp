@@ -1,0 +1,231 @@
+// The read road as other threads and the operator reach it: remote read
+// requests, frame-buffer reads, reads by number and path, read-next and
+// read-previous, every failure text with its error window and event 5.
+
+#include "mainframe/MainFrameTestSupport.h"
+
+#include "mainframe/ReadRequest.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
+#include "platform/threads/ThreadEvent.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace orvia::test {
+namespace {
+
+using ReadRoadTest = MainFrameTest;
+
+std::unique_ptr<CReadRequest> Request(const std::string& path, int32_t frameBuffer,
+                                      std::shared_ptr<ThreadEvent> done = nullptr)
+{
+    auto request = std::make_unique<CReadRequest>(path, frameBuffer);
+    request->completion = std::move(done);
+    return request;
+}
+
+std::string Le32(uint32_t word)
+{
+    return std::string{static_cast<char>(word & 0xFF), static_cast<char>(word >> 8 & 0xFF),
+                       static_cast<char>(word >> 16 & 0xFF), static_cast<char>(word >> 24 & 0xFF)};
+}
+
+TEST_F(ReadRoadTest, RemoteReadOfANumberReadsItsFileIntoTheFrameBufferAndTakesItToAir)
+{
+    SaveNumberedMessage(42);
+    Fb(1).GetCanvasSceneManager()->DeleteItems(false, nullptr);
+    auto done = std::make_shared<ThreadEvent>();
+    EXPECT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, Request("42", 1, done)), 1);
+    EXPECT_TRUE(done->IsSet());
+    EXPECT_EQ(OutputFile(Fb(1)), QStringLiteral("00000042.orv"));
+    EXPECT_EQ(document->GetMessageNumber(), 43);
+    ASSERT_FALSE(events.events.empty());
+    EXPECT_EQ(events.events.front(), std::make_pair(CMainFrame::kEventRead, 1));
+    EXPECT_TRUE(window.errors.empty());
+}
+
+TEST_F(ReadRoadTest, RemoteReadWithAutomaticPlayOnDoesNotTransferAndKeepsThePreference)
+{
+    SaveNumberedMessage(7);
+    Fb(1).GetCanvasSceneManager()->DeleteItems(false, nullptr);
+    frame->Preferences().Set(PrefInt::AutoPlayOnRead, 1);
+    auto done = std::make_shared<ThreadEvent>();
+    // A request with a completion event never starts the automatic play, and no transfer follows the read.
+    EXPECT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, Request("7", -1, done)), 1);
+    EXPECT_TRUE(done->IsSet());
+    EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("00000007.orv"));
+    EXPECT_TRUE(OutputFile(Fb(1)).isEmpty());
+    EXPECT_EQ(frame->Preferences().Get(PrefInt::AutoPlayOnRead), 1);
+}
+
+TEST_F(ReadRoadTest, CompletionEventIsSignalledOnEveryRefusal)
+{
+    auto noPath = std::make_shared<ThreadEvent>();
+    auto request = Request("", 1, noPath);
+    request->path.reset();
+    EXPECT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, std::move(request)), 0);
+    EXPECT_TRUE(noPath->IsSet());
+
+    window.modal = true;
+    auto modal = std::make_shared<ThreadEvent>();
+    EXPECT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, Request("1", 1, modal)), 0);
+    EXPECT_TRUE(modal->IsSet());
+    window.modal = false;
+
+    auto missing = std::make_shared<ThreadEvent>();
+    EXPECT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, Request("77", 1, missing)), 0);
+    EXPECT_TRUE(missing->IsSet());
+}
+
+TEST_F(ReadRoadTest, MissingMessageIsReportedWithEventFiveAndChangesNothing)
+{
+    SaveNumberedMessage(3);
+    ASSERT_EQ(frame->OnReadMessageNumber(3), 1);
+    const int32_t numberBefore = document->GetMessageNumber();
+    events.events.clear();
+    EXPECT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, Request("77", 1)), 0);
+    const QString text = QStringLiteral("Message %1 does not exist").arg(MessageFile(77));
+    ASSERT_EQ(window.errors.size(), 1u);
+    EXPECT_EQ(window.errors[0], text);
+    ASSERT_FALSE(window.status.empty());
+    EXPECT_EQ(window.status.back(), text);
+    ASSERT_EQ(events.events.size(), 1u);
+    EXPECT_EQ(events.events[0], std::make_pair(CMainFrame::kEventOpenFailed, 1));
+    EXPECT_EQ(document->GetMessageNumber(), numberBefore);
+    EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("00000003.orv"));
+}
+
+struct KindCase
+{
+    const char* name;
+    std::string bytes;
+    const char* text; // %1: the full path
+};
+
+TEST_F(ReadRoadTest, EveryBadFileGetsItsTextAndLeavesTheCanvas)
+{
+    SaveNumberedMessage(5);
+    ASSERT_EQ(frame->OnReadMessageNumber(5), 1);
+    const KindCase cases[] = {
+        {"short.orv", "ab", "Message %1 does not read correctly"},
+        {"video.orv", Le32(0x05250001u), "Video I/O files are not supported in this version of Orvia"},
+        {"multi.orv", Le32(0x12340001u), "MultiFX files are not supported in this version of Orvia"},
+        {"fx.orv", Le32(0x42000000u), "ZarnLE Fx files are not supported in this version of Orvia."},
+        {"odd.orv", Le32(0x77770001u), "Message %1 - Unknown file type"},
+        {"clock.orv", Le32(0x12000001u), "Message %1 does not read correctly"},
+        {"plugin.orv", Le32(0x030A0001u), "Cannot read message %1.  Invalid file format."},
+        {"squeeze.orv", Le32(0x43000000u), "ZarnLE Squeezeback file %1 does not read correctly"},
+        {"data.orv", Le32(0xC2020000u), "Template data message %1 does not read correctly"},
+        {"list.orv", Le32(0x029A0001u) + "not a list", "Cannot read message %1."},
+    };
+    for (const KindCase& c : cases) {
+        const QString path = WriteMessageBytes(QString::fromLatin1(c.name), c.bytes);
+        window.errors.clear();
+        events.events.clear();
+        EXPECT_EQ(frame->OnReadMessagePath(-1, path), 0) << c.name;
+        ASSERT_EQ(window.errors.size(), 1u) << c.name;
+        EXPECT_EQ(window.errors[0], QString::fromLatin1(c.text).arg(path)) << c.name;
+        ASSERT_EQ(events.events.size(), 1u) << c.name;
+        EXPECT_EQ(events.events[0].first, CMainFrame::kEventOpenFailed);
+        EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("00000005.orv")) << c.name;
+    }
+}
+
+TEST_F(ReadRoadTest, ACorruptMessageNeverTakesDownWhatIsOnAir)
+{
+    SaveNumberedMessage(8);
+    Fb(1).GetCanvasSceneManager()->DeleteItems(false, nullptr);
+    ASSERT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, Request("8", 1)), 1);
+    ASSERT_EQ(OutputFile(Fb(1)), QStringLiteral("00000008.orv"));
+    // Kind 0 (a format version word) followed by nonsense.
+    WriteMessageBytes(QStringLiteral("00000009.orv"), Le32(17) + std::string(64, '\xFF'));
+    EXPECT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, Request("9", 1)), 0);
+    EXPECT_EQ(OutputFile(Fb(1)), QStringLiteral("00000008.orv"));
+}
+
+TEST_F(ReadRoadTest, WhollyNumericPathIsReadByNumberUnlessNamesAreOn)
+{
+    SaveNumberedMessage(12);
+    CReadRequest byNumber("12", 1);
+    EXPECT_EQ(frame->OnFrameBufferRead(&byNumber), 1);
+    EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("00000012.orv"));
+
+    frame->Preferences().Set(PrefInt::UseAlphanumericMessages, 1);
+    CReadRequest byName("12", 1);
+    EXPECT_EQ(frame->OnFrameBufferRead(&byName), 0);
+    ASSERT_FALSE(window.errors.empty());
+    EXPECT_EQ(window.errors.back(), QStringLiteral("Message %1/12.orv does not exist").arg(messageFolder));
+}
+
+TEST_F(ReadRoadTest, ReadNextSkipsAGapAndReportsAnEmptyRange)
+{
+    SaveNumberedMessage(100);
+    SaveNumberedMessage(105);
+    document->SetMessageNumber(101);
+    frame->OnCommand(CMainFrame::kCmdReadNext);
+    EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("00000105.orv"));
+    EXPECT_EQ(document->GetMessageNumber(), 106);
+    EXPECT_TRUE(window.errors.empty());
+
+    frame->Preferences().Set(PrefInt::ReadNextRange, 3);
+    document->SetMessageNumber(101);
+    EXPECT_EQ(frame->ReadNextMessage(0, std::nullopt), 0);
+    ASSERT_EQ(window.errors.size(), 1u);
+    EXPECT_EQ(window.errors[0], QStringLiteral("No messages found within range of 101"));
+    EXPECT_EQ(document->GetMessageNumber(), 103);
+    // The missing numbers on the way are no error of their own.
+    EXPECT_TRUE(events.events.empty() || events.events.back().first != CMainFrame::kEventOpenFailed);
+}
+
+TEST_F(ReadRoadTest, ReadPreviousSearchesDownward)
+{
+    SaveNumberedMessage(20);
+    document->SetMessageNumber(23);
+    frame->OnCommand(CMainFrame::kCmdReadPrevious);
+    EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("00000020.orv"));
+    EXPECT_EQ(document->GetMessageNumber(), 19);
+}
+
+TEST_F(ReadRoadTest, MessageNumbersWrapAtBothEnds)
+{
+    SaveNumberedMessage(99999999);
+    SaveNumberedMessage(0);
+    EXPECT_EQ(Send(CMainFrame::kMsgRemoteReadNext, 99999999, 1), 1);
+    EXPECT_EQ(document->GetMessageNumber(), 0);
+    document->SetMessageNumber(0);
+    frame->OnCommand(CMainFrame::kCmdReadPrevious);
+    EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("00000000.orv"));
+    EXPECT_EQ(document->GetMessageNumber(), 99999999);
+}
+
+TEST_F(ReadRoadTest, ReadsRecordTheirScriptLines)
+{
+    SaveNumberedMessage(30);
+    document->SetMessageNumber(30);
+    // The keypad Enter key reads the document's number.
+    EXPECT_EQ(frame->OnReadMessage(0, std::nullopt), 1);
+    const QString path = SaveNumberedMessage(31);
+    EXPECT_EQ(frame->OnReadMessagePath(31, path), 1);
+    ASSERT_EQ(macros.lines.size(), 3u);
+    EXPECT_EQ(macros.lines[0], QStringLiteral("Orvia.Message 30\r\n"));
+    EXPECT_EQ(macros.lines[1], QStringLiteral("Orvia.Read\r\n"));
+    EXPECT_EQ(macros.lines[2], QStringLiteral("Orvia.Open \"%1\"\r\n").arg(path));
+}
+
+TEST_F(ReadRoadTest, ReadLogsItsStartAndOutcome)
+{
+    LogCapture log;
+    SaveNumberedMessage(44);
+    ASSERT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, Request("44", 1)), 1);
+    const std::string path = MessageFile(44).toStdString();
+    EXPECT_EQ(log.Count("Automation", "FB1 Read: " + path), 1u);
+    EXPECT_EQ(log.Count("Main", "Opening \"" + path + "\", file type 0x0"), 1u);
+    EXPECT_EQ(log.Count("Main", "Orvia Message " + path + " Loaded"), 1u);
+    EXPECT_EQ(log.Count("Automation", "FB1 Transfer Completed"), 1u);
+}
+
+} // namespace
+} // namespace orvia::test

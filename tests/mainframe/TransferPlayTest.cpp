@@ -1,0 +1,146 @@
+// Transfer, play and stop on the frame buffers, and the remote read,
+// update, redraw and transfer with its timing lines and replies.
+
+#include "mainframe/MainFrameTestSupport.h"
+
+#include "mainframe/ReadRequest.h"
+#include "mainframe/ReadUpdateRequest.h"
+#include "output/scenes/SceneManager.h"
+#include "platform/threads/ThreadEvent.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace orvia::test {
+namespace {
+
+class TransferPlayTest : public MainFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        MainFrameTest::SetUp();
+        remote = std::make_unique<NotedRemote>(messageFolder);
+        remoteService = std::make_unique<ScopedService<IRemoteControl>>(remote.get());
+    }
+    void TearDown() override
+    {
+        remoteService.reset();
+        MainFrameTest::TearDown();
+    }
+
+    std::unique_ptr<CVLReadUpdateRequest> Update(const QString& name, int32_t frameBuffer)
+    {
+        auto request = std::make_unique<CVLReadUpdateRequest>();
+        request->name = name;
+        request->frameBuffer = frameBuffer;
+        request->replyWanted = true;
+        request->replyCommand = 'V';
+        request->replyPort = 2;
+        return request;
+    }
+
+    std::unique_ptr<NotedRemote> remote;
+    std::unique_ptr<ScopedService<IRemoteControl>> remoteService;
+};
+
+TEST_F(TransferPlayTest, TransferWithoutTheTransferWordChangesNothing)
+{
+    SaveNumberedMessage(1);
+    ASSERT_EQ(frame->OnReadMessageNumber(1), 1);
+    EXPECT_EQ(Send(CMainFrame::kMsgTransfer, 0, 0), 1);
+    EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("00000001.orv"));
+    EXPECT_TRUE(OutputFile(Fb(1)).isEmpty());
+    EXPECT_EQ(Send(CMainFrame::kMsgTransfer, 0, 1), 1);
+    EXPECT_EQ(OutputFile(Fb(1)), QStringLiteral("00000001.orv"));
+    EXPECT_FALSE(frame->IsRemoteBusy());
+}
+
+TEST_F(TransferPlayTest, PlayOnAMissingFrameBufferIsRefusedAndReleasesTheSender)
+{
+    LogCapture log;
+    auto done = std::make_shared<ThreadEvent>();
+    CReadRequest request("", 6);
+    request.completion = done;
+    EXPECT_EQ(Send(CMainFrame::kMsgPlay, 0, reinterpret_cast<intptr_t>(&request)), 0);
+    EXPECT_TRUE(done->IsSet());
+    EXPECT_EQ(log.Count("Automation", "PLAY ABORTED; FB not present or set for preview"), 1u);
+}
+
+TEST_F(TransferPlayTest, SqueezebackEffectNumbersTouchNoFrameBuffer)
+{
+    SaveNumberedMessage(2);
+    ASSERT_EQ(frame->OnReadMessageNumber(2), 1);
+    CReadRequest request("", 15);
+    EXPECT_EQ(frame->OnPlay(&request), 0);
+    EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("00000002.orv"));
+    EXPECT_TRUE(OutputFile(Fb(1)).isEmpty());
+}
+
+TEST_F(TransferPlayTest, PlayOfTheFrameBufferTakesItsCanvasToAir)
+{
+    SaveNumberedMessage(3);
+    ASSERT_EQ(frame->OnReadMessageNumber(3), 1);
+    auto done = std::make_shared<ThreadEvent>();
+    CReadRequest request("", 1);
+    request.completion = done;
+    EXPECT_EQ(Send(CMainFrame::kMsgPlay, 0, reinterpret_cast<intptr_t>(&request)), 1);
+    EXPECT_TRUE(done->IsSet());
+    EXPECT_EQ(OutputFile(Fb(1)), QStringLiteral("00000003.orv"));
+}
+
+TEST_F(TransferPlayTest, PlayOnAnOfflineOutputStartsNothing)
+{
+    // FB2 has the base back-end: an output that shows nothing.
+    auto done = std::make_shared<ThreadEvent>();
+    CReadRequest request("", 2);
+    request.completion = done;
+    EXPECT_EQ(frame->OnPlay(&request), 0);
+    EXPECT_TRUE(done->IsSet());
+}
+
+TEST_F(TransferPlayTest, StopsAreIgnoredAndRecordedWhenEvent24IsIgnored)
+{
+    store->WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("IgnoreEvent24"), 1);
+    frame->SerializePreferences(true);
+    LogCapture log;
+    EXPECT_EQ(Send(CMainFrame::kMsgStopFrameBuffer, 1, 0), 0);
+    frame->OnCommand(CMainFrame::kCmdStop);
+    EXPECT_EQ(log.Count("Main", "Ignoring StopFrameBuffer(1). Orvia Event 24 will not be sent"), 2u);
+}
+
+TEST_F(TransferPlayTest, SelectAndQueryAnswerForMissingBuffers)
+{
+    EXPECT_EQ(Send(CMainFrame::kMsgSelectFrameBuffer, 5, 0), 0);
+    EXPECT_EQ(Send(CMainFrame::kMsgSelectFrameBuffer, 1, 0), 0);
+    EXPECT_EQ(Send(CMainFrame::kMsgQueryLive, 0, 0), 0);
+    EXPECT_EQ(Send(CMainFrame::kMsgPlayDone, 7, -1), 1);
+    EXPECT_EQ(Send(CMainFrame::kMsgPlayDone, 1, -1), 0);
+}
+
+TEST_F(TransferPlayTest, RemoteReadUpdateTimesItsStepsAndReplies)
+{
+    SaveNumberedMessage(50);
+    Fb(1).GetCanvasSceneManager()->DeleteItems(false, nullptr);
+    LogCapture log;
+    EXPECT_EQ(Send(CMainFrame::kMsgRemoteReadUpdate, 0, 0, Update(QStringLiteral("50"), 1)), 1);
+    EXPECT_EQ(OutputFile(Fb(1)), QStringLiteral("00000050.orv"));
+    for (const char* step : {"Read", "Update", "Redraw", "Transfer"})
+        EXPECT_EQ(log.Count("Automation", std::string("V\\5 ") + step + " completed in "), 1u) << step;
+    ASSERT_EQ(remote->replies.size(), 1u);
+    EXPECT_EQ(remote->replies[0].code, 0);
+    EXPECT_EQ(remote->replies[0].command, 'V');
+    EXPECT_EQ(remote->replies[0].port, 2);
+
+    EXPECT_EQ(Send(CMainFrame::kMsgRemoteReadUpdate, 0, 0, Update(QStringLiteral("51"), 1)), 0);
+    ASSERT_EQ(remote->replies.size(), 2u);
+    EXPECT_EQ(remote->replies[1].code, CMainFrame::kReplyReadFailed);
+
+    window.modal = true;
+    EXPECT_EQ(Send(CMainFrame::kMsgRemoteReadUpdate, 0, 0, Update(QStringLiteral("50"), 1)), 0);
+    ASSERT_EQ(remote->replies.size(), 3u);
+    EXPECT_EQ(remote->replies[2].code, CMainFrame::kReplyModalPrompt);
+}
+
+} // namespace
+} // namespace orvia::test
