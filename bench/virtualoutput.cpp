@@ -27,7 +27,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "scene/ports/PluginEvents.h"
+#include "output/ports/OutputPluginEvents.h"
 #include "scene/primitive/Primitive.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
@@ -62,17 +62,18 @@ bool Prepare(benchmark::State& state)
 }
 
 // The times at which frames were shown.
-class ShownTimes : public orvia::IPluginEvents
+class ShownTimes : public orvia::IOutputPluginEvents
 {
 public:
-    void FireEventEx(int32_t, const orvia::Variant&) override {}
-    void FireFrameEvent(int32_t, int32_t, int32_t kind, int32_t) override
+    int32_t FireFrameEvent(int32_t, int32_t, int32_t kind, int32_t) override
     {
         if (kind != 1)
-            return;
+            return 0;
         std::lock_guard lock(m_lock);
         m_times.push_back(Clock::now());
+        return 0;
     }
+    void FireStatus(int32_t, const QString&) override {}
     std::vector<Clock::time_point> Take()
     {
         std::lock_guard lock(m_lock);
@@ -93,7 +94,7 @@ void BM_VirtualOutputPacing(benchmark::State& state)
     CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 100);
     constexpr double kRate = 60000.0 / 1001.0;
     ShownTimes shown;
-    orvia::ScopedService<orvia::IPluginEvents> events{&shown};
+    orvia::ScopedService<orvia::IOutputPluginEvents> events{&shown};
     CFrameBufferVirtual output(nullptr, 2);
     output.SetNumber(static_cast<int32_t>(getpid() % 1000000));
     output.SetFrameRate(kRate);

@@ -7,7 +7,6 @@
 # inside a unity batch, the file the compiler names goes on this list.
 set(ORVIA_UNITY_ALONE
   src/core/crash/PureCallHandler.cpp
-  tests/ui/MainWindowUnderXvfbTest.cpp
   src/core/timers/StdTimer.cpp
   src/gl/MultisampleFramebuffer.cpp
   src/gl/WinGLContext.cpp
@@ -50,6 +49,7 @@ set(ORVIA_UNITY_ALONE
   tests/scene/graph/SceneMediaSpacingTest.cpp
   tests/scene/primitive/PrimitiveEffectInsertTest.cpp
   tests/scene/primitive/PrimitiveEffectSlotsTest.cpp
+  tests/scene/stream/SceneSettingsExchangeTest.cpp
   tests/text/RichTextArchiveTest.cpp
   tests/text/engine2d/MapWordToObjTest.cpp
   tests/text/engine2d/PoponFileTest.cpp
@@ -57,4 +57,5 @@ set(ORVIA_UNITY_ALONE
   tests/text/window/EditGeometryTest.cpp
   tests/text/window/ServicesTest.cpp
   tests/text/window/TextFXTest.cpp
+  tests/ui/MainWindowUnderXvfbTest.cpp
 )

@@ -7,7 +7,7 @@
 
 #include "output/virtual/FrameBufferSharedMemory.h"
 #include "platform/log/Logger.h"
-#include "scene/ports/PluginEvents.h"
+#include "output/ports/OutputPluginEvents.h"
 
 namespace orvia {
 
@@ -142,7 +142,7 @@ QString CFrameBuffer::GetDefaultEffectOut() const
 
 void CFrameBuffer::FireFrameEventChain(int32_t frame, int32_t kind, int32_t extra)
 {
-    if (IPluginEvents* events = Service<IPluginEvents>())
+    if (IOutputPluginEvents* events = Service<IOutputPluginEvents>())
         events->FireFrameEvent(GetNumber(), frame, kind, extra);
 }
 

@@ -72,7 +72,7 @@ bool CMfcglView::CreateCanvasFBO(const QSize& size, bool force, uint32_t flags)
     }
     if (!m_pCanvasFBO && wasCurrent && size.width() > 0 && size.height() > 0) {
         auto made = std::make_unique<orvia::CFrameBufferObject>();
-        if (made->Create(size.width(), size.height())) {
+        if (made->CreateWithSize(size.width(), size.height(), orvia::CFrameBufferObject::kCanvasFlags)) {
             m_pCanvasFBO = std::move(made);
             ++m_canvasFBOBuilds;
             m_canvasFBOFlags = flags | kCanvasFormatBits;

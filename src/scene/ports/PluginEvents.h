@@ -28,15 +28,6 @@ public:
 
     virtual ~IPluginEvents() = default;
     virtual void FireEventEx(int32_t event, const Variant& value) = 0;
-    // A frame of frame buffer `frameBuffer` reached a stage: kind 1 shown,
-    // 4 rendered, 100 + n copied into shared-memory frame n.
-    virtual void FireFrameEvent(int32_t frameBuffer, int32_t frame, int32_t kind, int32_t extra)
-    {
-        (void)frameBuffer;
-        (void)frame;
-        (void)kind;
-        (void)extra;
-    }
     // Event kinds of FireTransitionEvent.
     static constexpr int32_t kTransitionEnded = 2;
     // A scene's transition `name` changed state on frame buffer

@@ -14,7 +14,7 @@
 #include "platform/ipc/Process.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
-#include "scene/ports/PluginEvents.h"
+#include "output/ports/OutputPluginEvents.h"
 
 #include "support/TempDir.h"
 
@@ -42,15 +42,16 @@ struct FrameEvent
     int32_t kind;
 };
 
-class RecordingEvents : public orvia::IPluginEvents
+class RecordingEvents : public orvia::IOutputPluginEvents
 {
 public:
-    void FireEventEx(int32_t, const orvia::Variant&) override {}
-    void FireFrameEvent(int32_t, int32_t frame, int32_t kind, int32_t) override
+    int32_t FireFrameEvent(int32_t, int32_t frame, int32_t kind, int32_t) override
     {
         std::lock_guard lock(m_lock);
         m_events.push_back({frame, kind});
+        return 0;
     }
+    void FireStatus(int32_t, const QString&) override {}
     std::vector<FrameEvent> Events() const
     {
         std::lock_guard lock(m_lock);
@@ -108,7 +109,7 @@ protected:
     }
 
     RecordingEvents m_events;
-    orvia::ScopedService<orvia::IPluginEvents> m_eventService{&m_events};
+    orvia::ScopedService<orvia::IOutputPluginEvents> m_eventService{&m_events};
     std::unique_ptr<CFrameBufferVirtual> m_output;
     int32_t m_number = 0;
 };
