@@ -36,7 +36,7 @@
 
 namespace orvia {
 
-class Image;
+struct Image;
 
 class CFrameBufferObject
 {
