@@ -962,13 +962,29 @@ void FlipbookSeeds()
 }
 
 // ---- textwindow ------------------------------------------------------------
-// Text window records with the blocks that need other primitives: characters
-// drawn by their own nodes (2D character primitives).
+// Text window records with the blocks that need other primitives: a picture in
+// the text flow (a 2D image with its pixels embedded in the record) and
+// characters drawn by their own nodes (2D character primitives).
 
 void TextWindowSeeds()
 {
     orvia::RegisterImagePrimitive();
     C2DCharPrimitive::RegisterType();
+
+    const std::filesystem::path picture = std::filesystem::temp_directory_path() / "orvia-seed-picture.png";
+    orvia::Image image(8, 6);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = static_cast<uint8_t>(i * 53);
+    std::string error;
+    if (!orvia::WritePng(picture.string(), image, &error))
+        Fail("the picture seed cannot be written: %s", error.c_str());
+    CWindow2D withPicture;
+    const std::string rtf = "{\\rtf1 On {\\img " + picture.string() + ";} air}";
+    const int32_t parsed = withPicture.ParseRtf(rtf.c_str());
+    std::filesystem::remove(picture);
+    if (parsed != 0 || !withPicture.GetLastMedia())
+        Fail("the picture seed has no picture in its text");
+    Save("textwindow", "embedded-picture", Stored([&](CArchive& ar) { withPicture.Serialize(ar); }));
 
     CWindow2D withNodes;
     withNodes.LegacyWindow().DLObject().AddText("A C");

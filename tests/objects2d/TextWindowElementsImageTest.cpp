@@ -7,10 +7,13 @@
 
 #include "objects2d/2DCharPrimitive.h"
 #include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/ImageRegistration.h"
 
 #include "gl/CGL.h"
 #include "gl/CS.h"
 #include "gl/GLSelect.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/MemFile.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/gl/Image.h"
 #include "platform/gl/PngFile.h"
@@ -30,8 +33,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -151,6 +157,40 @@ protected:
     orvia::test::TempDir m_dir;
 };
 
+// A window's record as it is stored.
+std::vector<uint8_t> StoredWindow(CWindow2D& window)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        window.Serialize(ar);
+        ar.Close();
+    }
+    const auto data = file.GetData();
+    return {data.begin(), data.end()};
+}
+
+// Reads a window's record; false unless every byte of it was read.
+bool LoadWindow(CWindow2D& window, const std::vector<uint8_t>& bytes)
+{
+    CMemFile file{std::span<const uint8_t>(bytes)};
+    CArchive ar(&file, CArchive::load);
+    window.Serialize(ar);
+    const bool whole = ar.IsBufferEmpty() && file.GetPosition() == file.GetLength();
+    ar.Abort();
+    return whole;
+}
+
+// The primitive that draws the first picture in a window's text, or null.
+CPrimitive* EmbeddedPicture(const CWindow2D& window)
+{
+    for (const auto& element : window.LegacyWindow().DisplayData().ElementList().Elements()) {
+        if (element->IsImage())
+            return window.GetEmbeddedPrimitive(element.get());
+    }
+    return nullptr;
+}
+
 TEST_F(TextWindowElementsImage, APictureNamedInRichTextSitsInTheTextFlow)
 {
     std::string error;
@@ -167,6 +207,45 @@ TEST_F(TextWindowElementsImage, APictureNamedInRichTextSitsInTheTextFlow)
     ClearFrame();
     const int32_t frame = 0;
     window.Render(nullptr, &frame, 0);
+    GL(ContextTypeCurrent)->Finish();
+    orvia::test::ExpectSurfaceMatchesReference("objects2d/textwindow_embedded_image", kTolerance);
+}
+
+// The picture's pixels travel in the window's record: a new window reads the
+// record (the picture file gone) and draws the same text and picture. A
+// load keeps the flags as 0/1 and drops the scale-to-view, so the record of
+// the loaded window is the one that stores back to the same bytes.
+TEST_F(TextWindowElementsImage, APictureInTheTextFlowStoresAndLoadsBack)
+{
+    orvia::RegisterImagePrimitive();
+    std::string error;
+    const std::string picture = m_dir.file("badge.png");
+    ASSERT_TRUE(orvia::WritePng(picture, MakePicture(), &error)) << error;
+    CWindow2D window;
+    const std::string rtf = "{\\rtf1 On {\\img " + picture + ";} air}";
+    ASSERT_EQ(window.ParseRtf(rtf.c_str()), orvia::S_OK);
+    const std::vector<uint8_t> bytes = StoredWindow(window);
+    std::filesystem::remove(picture);
+
+    CWindow2D loaded;
+    bool whole = false;
+    ASSERT_NO_THROW(whole = LoadWindow(loaded, bytes));
+    EXPECT_TRUE(whole) << "the whole record is read";
+    CPrimitive* embedded = EmbeddedPicture(loaded);
+    ASSERT_NE(dynamic_cast<C2DObjectPrimitive*>(embedded), nullptr) << "the picture came back as a 2D image";
+
+    const std::vector<uint8_t> again = StoredWindow(loaded);
+    EXPECT_EQ(again.size(), bytes.size());
+    CWindow2D reloaded;
+    ASSERT_NO_THROW(whole = LoadWindow(reloaded, again));
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(StoredWindow(reloaded), again);
+
+    Place(loaded);
+    embedded->Enable(0);
+    ClearFrame();
+    const int32_t frame = 0;
+    loaded.Render(nullptr, &frame, 0);
     GL(ContextTypeCurrent)->Finish();
     orvia::test::ExpectSurfaceMatchesReference("objects2d/textwindow_embedded_image", kTolerance);
 }

@@ -200,6 +200,12 @@ TEST(Engine2DMapWordToObj, RecordsAfterTheMapFollowTheSeventeenBucketOrder)
     Map read;
     Load(read, bytes);
     EXPECT_EQ(read.RecordOrder(), map.RecordOrder());
+
+    // A record read into a scratch map and swapped in keeps its order.
+    Map target;
+    target.Swap(read);
+    EXPECT_EQ(target.RecordOrder(), map.RecordOrder());
+    EXPECT_TRUE(read.RecordOrder().empty());
 }
 
 } // namespace

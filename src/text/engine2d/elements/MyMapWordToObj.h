@@ -209,10 +209,13 @@ public:
         m_bWrapped = 0;
     }
 
-    // Exchanges the whole content with another map.
+    // Exchanges the whole content with another map, the order of its last
+    // record included: a map read into a scratch map and swapped in must
+    // still tell the records that follow it in which order they come.
     void Swap(CMyMapWordToObj& other) noexcept
     {
         m_map.swap(other.m_map);
+        m_recordOrder.swap(other.m_recordOrder);
         std::swap(m_nNextKey, other.m_nNextKey);
         std::swap(m_bWrapped, other.m_bWrapped);
         std::swap(m_bSaveMarkedOnly, other.m_bSaveMarkedOnly);
