@@ -16,52 +16,51 @@
 
 #include <climits>
 
-int32_t CSceneGraph::GetNextKeyFrame(int32_t frame)
+namespace {
+
+// The nearest key after `frame` (at most `limit`) or before it (at least
+// `limit`) among the nodes that `next` walks.
+template <typename Walk>
+int32_t NearestKey(Walk next, int32_t frame, bool after, int32_t limit)
 {
-    int32_t candidate = std::max(0, GetMaxEndFrame());
-    for (CNode* node = GetNextNode(nullptr); node; node = GetNextNode(node)) {
-        const int32_t key = node->GetNextKeyFrame(frame);
-        if (key > frame && key <= candidate) {
-            candidate = key;
+    int32_t candidate = limit;
+    for (CNode* node = next(nullptr); node; node = next(node)) {
+        if (after) {
+            const int32_t key = node->GetNextKeyFrame(frame);
+            if (key > frame && key <= candidate) {
+                candidate = key;
+            }
+        } else {
+            const int32_t key = node->GetPrevKeyFrame(frame);
+            if (key < frame && key >= candidate) {
+                candidate = key;
+            }
         }
     }
     return candidate;
+}
+
+} // namespace
+
+int32_t CSceneGraph::GetNextKeyFrame(int32_t frame)
+{
+    return NearestKey([this](CNode* node) { return GetNextNode(node); }, frame, true, std::max(0, GetMaxEndFrame()));
 }
 
 int32_t CSceneGraph::GetPreviousKeyFrame(int32_t frame)
 {
-    int32_t candidate = 0;
-    for (CNode* node = GetNextNode(nullptr); node; node = GetNextNode(node)) {
-        const int32_t key = node->GetPrevKeyFrame(frame);
-        if (key < frame && key >= candidate) {
-            candidate = key;
-        }
-    }
-    return candidate;
+    return NearestKey([this](CNode* node) { return GetNextNode(node); }, frame, false, 0);
 }
 
 int32_t CSceneGraph::GetNextTimelineKeyFrame(int32_t frame)
 {
-    int32_t candidate = std::max(0, GetMaxEndFrame());
-    for (CNode* node = GetNextTimelineNode(nullptr); node; node = GetNextTimelineNode(node)) {
-        const int32_t key = node->GetNextKeyFrame(frame);
-        if (key > frame && key <= candidate) {
-            candidate = key;
-        }
-    }
-    return candidate;
+    return NearestKey([this](CNode* node) { return GetNextTimelineNode(node); }, frame, true,
+                      std::max(0, GetMaxEndFrame()));
 }
 
 int32_t CSceneGraph::GetPreviousTimelineKeyFrame(int32_t frame)
 {
-    int32_t candidate = 0;
-    for (CNode* node = GetNextTimelineNode(nullptr); node; node = GetNextTimelineNode(node)) {
-        const int32_t key = node->GetPrevKeyFrame(frame);
-        if (key < frame && key >= candidate) {
-            candidate = key;
-        }
-    }
-    return candidate;
+    return NearestKey([this](CNode* node) { return GetNextTimelineNode(node); }, frame, false, 0);
 }
 
 bool CSceneGraph::ForEachPausableNode(int32_t argument)
