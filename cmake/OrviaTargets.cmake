@@ -47,7 +47,8 @@ function(orvia_add_library name)
 endfunction()
 
 # orvia_add_test_suite(<folder> [UNITY] [DEPS <targets...>])
-# One test program per folder under tests/, every test registered with CTest.
+# One test program per folder under tests/, its suites registered with CTest
+# (cmake/OrviaSuiteTests.cmake).
 # UNITY compiles its files in batches (see orvia_unity_build).
 function(orvia_add_test_suite folder)
   cmake_parse_arguments(ARG "UNITY" "" "DEPS" ${ARGN})
@@ -63,8 +64,5 @@ function(orvia_add_test_suite folder)
   if(ARG_UNITY OR ORVIA_UNITY_ALL)
     orvia_unity_build(${exe})
   endif()
-  gtest_discover_tests(${exe}
-    TEST_PREFIX "${folder}."
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 LABELS ${folder})
+  orvia_register_tests(${exe} PREFIX "${folder}." LABEL ${folder} TIMEOUT 300)
 endfunction()

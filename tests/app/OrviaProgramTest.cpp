@@ -77,10 +77,18 @@ std::string ReadUntil(int fd, const std::string& text)
     return output;
 }
 
+std::string LogsFolder()
+{
+    return std::string(std::getenv("XDG_STATE_HOME")) + "/Orvia/logs";
+}
+
 // Writes the settings file the program reads: logging on, plus `extra`
 // lines of the product key's "Preference" section and any further sections.
+// Each case starts here, so the logs of the cases before it are cleared: the
+// cases of this suite share one process and its folders.
 void WriteSettings(const std::string& preference = {}, const std::string& sections = {})
 {
+    std::filesystem::remove_all(LogsFolder());
     std::ofstream reg(std::getenv("ORVIA_REGISTRY"), std::ios::trunc);
     reg << "Windows Registry Editor Version 5.00\r\n\r\n"
         << "[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\Preference]\r\n"
@@ -97,7 +105,7 @@ std::string Settings()
 // Every log file of the program so far.
 std::string Logs()
 {
-    const std::string logs = std::string(std::getenv("XDG_STATE_HOME")) + "/Orvia/logs";
+    const std::string logs = LogsFolder();
     std::string all;
     if (!std::filesystem::exists(logs))
         return all;

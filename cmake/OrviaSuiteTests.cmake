@@ -1,0 +1,45 @@
+# Registers a GoogleTest program with CTest one test suite at a time.
+#
+# Every CTest entry starts a process, and a test program's start (dynamic
+# loading, the GL driver, the font cache) costs far more than most tests, so a
+# process per test case spent most of a two-core CI run starting programs. A
+# process per suite keeps a failure's name precise enough to find it (CTest
+# names are "<folder>.<Suite>"; the case is in the output) while running the
+# suite's cases together, which also catches a case that leaves state behind
+# for the next.
+#
+# ORVIA_TEST_PER_CASE=ON brings back one CTest entry per case.
+option(ORVIA_TEST_PER_CASE "Register every test case with CTest on its own" OFF)
+
+set(ORVIA_SUITE_WRITER ${CMAKE_CURRENT_LIST_DIR}/OrviaWriteSuiteTests.cmake)
+
+# orvia_register_tests(<target> PREFIX <prefix> LABEL <label> TIMEOUT <seconds>)
+function(orvia_register_tests target)
+  cmake_parse_arguments(ARG "" "PREFIX;LABEL;TIMEOUT" "" ${ARGN})
+  if(ORVIA_TEST_PER_CASE)
+    gtest_discover_tests(${target} TEST_PREFIX "${ARG_PREFIX}" DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS ${ARG_LABEL})
+    return()
+  endif()
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND}
+            -D TEST_EXECUTABLE=$<TARGET_FILE:${target}>
+            -D TEST_PREFIX=${ARG_PREFIX}
+            -D TEST_LABEL=${ARG_LABEL}
+            -D TEST_TIMEOUT=${ARG_TIMEOUT}
+            -D TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
+            -D OUTPUT_FILE=${out}
+            -P ${ORVIA_SUITE_WRITER}
+    VERBATIM)
+  # Before the first build the file does not exist yet: CTest then reports the
+  # program's suites as missing instead of passing with nothing run.
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+  file(WRITE ${include}
+    "if(EXISTS \"${out}\")\n"
+    "  include(\"${out}\")\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
+endfunction()
