@@ -39,7 +39,11 @@ class CSceneGraph;
 class CUndoList;
 
 namespace orvia {
+namespace cmd {
+struct CommandState;
+}
 class IDocumentView;
+class IOutputChannelControl;
 class IFrameBufferManager;
 class IMessageFrame;
 class ISceneOutput;
@@ -199,6 +203,42 @@ public:
     // numbers; false when none was found ("Next message number not found").
     bool NextMessageNumber();
     void AdvanceMessageName();
+
+    // ---- commands (TimelineDocCommands.cpp, DocumentCommands.h) ----
+    // Runs the command; false when the document does not handle it.
+    bool OnCommand(uint32_t id);
+    // The command's enabled and pressed state; false when the document has
+    // no update handler for it (the state is then left as it was).
+    bool OnUpdateCommand(uint32_t id, orvia::cmd::CommandState& state);
+
+    // ---- outputs (TimelineDocOutputs.cpp) ----
+    // The frame-buffer manager's channel control; null when it has none.
+    orvia::IOutputChannelControl* GetOutputControl() const;
+    // "Activating FB%d", then the channel becomes current.
+    void ActivateFrameBuffer(int32_t number, int32_t option);
+    // The channel (-1: the next free one after the current, else 1) becomes
+    // current; the previous current number.
+    int32_t SelectNextFrameBuffer(int32_t number);
+    // The channel the canvas starts on when there are no hardware outputs;
+    // false (nothing chosen) with hardware outputs.
+    bool SelectInitialFrameBuffer();
+    // Channel commands 3400-3403 and 40055-40058.
+    static int32_t PreviewChannelOf(uint32_t id);
+    void PreviewChannel(uint32_t id);
+    void UpdatePreviewChannel(uint32_t id, orvia::cmd::CommandState& state);
+    void SwapOutput();
+    void UpdateSwapOutput(uint32_t id, orvia::cmd::CommandState& state);
+    // The channel (-1: every output) is erased.
+    void EraseOutputs(int32_t number);
+    void EraseActiveOutputCommand();
+    void EraseAllOutputsCommand();
+
+    // ---- undo history (TimelineDocCommands.cpp) ----
+    // The undo (redo) list dialog; the chosen number of steps is undone (redone).
+    int32_t ShowUndoList(bool redo);
+    // Clears the history; an exception is logged and swallowed.
+    void ClearUndoList(bool withContext);
+    void ResetUndoList(int32_t clearMask);
 
     // ---- views ----
     void AddView(orvia::IDocumentView* view);
