@@ -29,6 +29,9 @@
 
 namespace {
 
+// The scene's clear before a read: every node goes, the registries reset.
+constexpr uint32_t kClearForEmptyFile = CSceneGraph::kClearAll | CSceneGraph::kClearDestroying;
+
 // The bytes of a message written into memory.
 std::string StoreToBytes(CTimelineDoc& doc, CSceneGraph* scene, const QString& path)
 {
@@ -60,6 +63,19 @@ void CTimelineDoc::ShowMessage(const QString& text)
 void CTimelineDoc::ReadMessageFile(const QString& path)
 {
     CFile file(path, CFile::modeRead | CFile::typeBinary);
+    if (file.GetLength() == 0) {
+        // An empty file is an empty canvas: the scene is cleared and the
+        // open succeeds.
+        CSceneGraph* scene = m_targetScene ? m_targetScene : GetCurrentScene();
+        m_targetScene = nullptr;
+        if (scene) {
+            scene->Clear(kClearForEmptyFile);
+            GetMessageEntry(scene).background.reset();
+            UpdateAllViews(nullptr, orvia::hint::kRefresh, scene);
+        }
+        m_modified = false;
+        return;
+    }
     CArchive ar(&file, CArchive::load);
     ar.m_pDocument = this;
     ar.m_strFileName = path;
