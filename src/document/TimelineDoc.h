@@ -31,6 +31,7 @@
 
 class CArchive;
 class CCustomPrimitiveArray;
+class CRecentFileList;
 class CFile;
 class CToggleFile;
 class CException;
@@ -240,6 +241,37 @@ public:
     void ClearUndoList(bool withContext);
     void ResetUndoList(int32_t clearMask);
 
+    // ---- keys (TimelineDocKeys.cpp) ----
+    // A rotation edit (attributes 3-5, 48, 53) of a scene that keeps
+    // rotations as quaternions, made as quaternion keys; false (the caller
+    // sets an ordinary key) in other scenes and for other attributes.
+    bool SetQuaternionKey(CNode* node, int32_t attribute, int32_t frame, double value);
+    // A key at the frame (-1: the canvas's current frame) for every
+    // attribute 0-53 the node can key and has no key there; how many.
+    int32_t AddKeysAtFrame(CNode* node, int32_t frame);
+    // The nodes can be grouped: no two parents differ, and a top-level node
+    // with children is not mixed with nodes that have a parent.
+    static bool HaveCommonParent(const std::vector<CNode*>& nodes);
+
+    // ---- naming (TimelineDocNaming.cpp) ----
+    // The current scene's naming counter of an object kind (0 text windows,
+    // 1 crawls, 2 rolls, 3 clocks, 4 and 5 timers, 6 type-on windows, 7
+    // spline windows); 0 for other kinds or without a scene.
+    uint16_t NextObjectNumber(int32_t kind);
+    uint16_t GetObjectNumber(int32_t kind);
+    void SetObjectNumber(int32_t kind, uint16_t number);
+    uint16_t NextTemplateNumber();
+    void SetMessageDescription(const QString& text);
+    const QString& GetMessageDescription() const { return m_description; }
+    void SetMessageGUID(const QString& guid) { m_messageGuid = guid; }
+    const QString& GetMessageGUID() const { return m_messageGuid; }
+    // The document's path name (empty: "Untitled", or the scene's own file
+    // name). A path whose folder does not exist moves once into the message
+    // folder (else the documents folder) and the operator is told; with
+    // `addToRecent` the path heads the recent files.
+    bool SetPathNameW(const QString& path, bool addToRecent, CSceneGraph* scene = nullptr);
+    CRecentFileList& RecentFiles();
+
     // ---- views ----
     void AddView(orvia::IDocumentView* view);
     void RemoveView(orvia::IDocumentView* view);
@@ -319,6 +351,9 @@ private:
     std::unique_ptr<orvia::MessageFrameDefaults> m_frameDefaults;
     std::unique_ptr<CCustomPrimitiveArray> m_customPrimitives;
     std::unique_ptr<CToggleFile> m_toggleFile;
+    std::unique_ptr<CRecentFileList> m_recentFiles;
+    QString m_description;
+    QString m_messageGuid;
     std::unordered_map<const CSceneGraph*, std::unique_ptr<orvia::MessageEntry>> m_entries;
     CSceneGraph* m_targetScene = nullptr;
     QString m_writerVersion;
