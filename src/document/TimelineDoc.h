@@ -126,6 +126,9 @@ public:
     // Opens the message into the scene (null: the current one). A file
     // that cannot be read is reported and the canvas is put back as it was.
     bool OpenMessage(const QString& path, CSceneGraph* scene = nullptr);
+    // The scene an open without a given scene reads into: the current one;
+    // when the current channel's canvas holds none, a scene added to it.
+    CSceneGraph* OpenTargetScene();
     // The error text of a failed open or save (shown by ReportLoadError).
     QString LoadErrorText(const QString& path, const CException* error, bool saving) const;
     void ReportLoadError(const QString& path, const CException* error, bool saving);

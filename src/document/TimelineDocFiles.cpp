@@ -8,6 +8,7 @@
 #include "document/message/MessageEntry.h"
 #include "document/message/ToggleFile.h"
 #include "document/ports/MessageFrame.h"
+#include "output/FrameBuffer.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/File.h"
@@ -107,6 +108,19 @@ bool CTimelineDoc::SaveMessage(const QString& path)
     }
 }
 
+CSceneGraph* CTimelineDoc::OpenTargetScene()
+{
+    if (CSceneGraph* scene = GetCurrentScene())
+        return scene;
+    // A channel whose canvas holds no scene yet (the output channels start
+    // empty; the main frame's reads add one the same way) gets one to read into.
+    auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(GetFrameBuffer());
+    CSceneGraph* scene = buffer ? buffer->AddScene() : nullptr;
+    if (scene)
+        CLogger::Instance().Log(3, "Main", "FB%d had no canvas scene: one was added for the open", buffer->GetNumber());
+    return scene;
+}
+
 bool CTimelineDoc::OpenMessage(const QString& path, CSceneGraph* scene)
 {
     if (Frame().IsEventLogging())
@@ -116,7 +130,7 @@ bool CTimelineDoc::OpenMessage(const QString& path, CSceneGraph* scene)
         ShowMessage(QStringLiteral("File open failed!\nA scene is already open."));
         return false;
     }
-    scene = SceneOr(scene);
+    scene = scene ? scene : OpenTargetScene();
     if (!scene) {
         ReportLoadError(path, nullptr, false);
         return false;
