@@ -19,10 +19,12 @@ constexpr uint32_t kDefaultEffectSetup = 33128;
 constexpr uint32_t kEraseAllOutputs = 33271;
 constexpr uint32_t kEraseActiveOutput = 41147;
 // Messages.
+constexpr uint32_t kFileSave = 57603;
+constexpr uint32_t kFileSaveAs = 57604;
 constexpr uint32_t kRecordMessage = 32784;
-constexpr uint32_t kRecordMessage2 = 33083;
-constexpr uint32_t kRecordMessage3 = 33199;
-constexpr uint32_t kRecordAlternate = 41056;
+constexpr uint32_t kAltRecord = 33083;
+constexpr uint32_t kRecordWithDialog = 33199;
+constexpr uint32_t kRecordWithDialogAlternate = 41056;
 constexpr uint32_t kNextMessageNumber = 33498;
 // Editing.
 constexpr uint32_t kUndo = 57643;

@@ -43,6 +43,7 @@ namespace orvia {
 namespace cmd {
 struct CommandState;
 }
+struct RecordChoice;
 class IDocumentView;
 class IOutputChannelControl;
 class IFrameBufferManager;
@@ -122,9 +123,21 @@ public:
     void ReadMessageFile(const QString& path);
     void WriteMessageFile(const QString& path);
     // WriteMessageFile with the failure reported; false when it failed.
+    // Program events 1 (before) and 2 (after a save that worked) go out
+    // with the current channel's number.
     bool SaveMessage(const QString& path);
+    // Program events of the open and save paths (to plug-ins and
+    // automation clients, through the IPluginEvents service).
+    static constexpr int32_t kEventSaving = 1;
+    static constexpr int32_t kEventSaved = 2;
+    static constexpr int32_t kEventOpening = 3;
+    static constexpr int32_t kEventOpened = 4;
+    static constexpr int32_t kEventOpenFailed = 5;
+    static void FireProgramEvent(int32_t event, int32_t frameBuffer);
     // Opens the message into the scene (null: the current one). A file
     // that cannot be read is reported and the canvas is put back as it was.
+    // Program event 3 goes out before the read, 4 after it worked, 5 after
+    // it failed.
     bool OpenMessage(const QString& path, CSceneGraph* scene = nullptr);
     // The scene an open without a given scene reads into: the current one;
     // when the current channel's canvas holds none, a scene added to it.
@@ -140,6 +153,29 @@ public:
     static constexpr uint32_t kRecordDialog = 8;
     static constexpr uint32_t kRecordAlternate = 16;
     bool Record(uint32_t flags);
+
+    // ---- Save, Save As, the close prompt, the record dialog (TimelineDocSave.cpp) ----
+    // Save: to the display name, or Save As for an untitled document.
+    bool OnFileSave();
+    // Save As through the dialog service: a message (".orv" added when the
+    // name has none), a scene effects file, or an export (not built: it
+    // says it cannot save).
+    bool OnFileSaveAs();
+    // With a path: saved there (and named after it with `replace`); without: Save As.
+    bool DoSaveW(const QString& path, bool replace);
+    // Save to the display name, or Save As when that file cannot be written.
+    bool DoFileSave();
+    // The close prompt: a modified document asks to be saved (Yes, No,
+    // Cancel); false when cancelled or when the save failed.
+    bool SaveModified();
+    // The record dialog's targets.
+    static constexpr int32_t kRecordKeyframes = 3;
+    static constexpr int32_t kRecordEffects = 4;
+    static constexpr int32_t kRecordDefaultEffects = 20;
+    static constexpr int32_t kRecordMessageWithOptions = 21;
+    // Runs the record dialog for the message file `path`; true when the
+    // chosen target was written.
+    bool RecordSpecial(bool alternate, const QString& path);
     const QString& GetMessageFile() const { return m_messageFile; }
     void SetMessageFile(const QString& path) { m_messageFile = path; }
     const QString& GetDisplayName() const { return m_displayName; }
@@ -329,6 +365,7 @@ private:
     void RangeSelect(CNode* node, CSceneGraph* scene);
     // Pre-processing of one hint; false: the views are not told.
     bool PrepareHint(uint32_t hint, void*& object, CSceneGraph*& scene);
+    bool RecordMessageWithOptions(const orvia::RecordChoice& choice);
     void PrepareSelectHint(uint32_t hint, void*& object);
     bool PrepareStructureHint(void* object);
     void PrepareNodesLeftHint(uint32_t hint, void* object);

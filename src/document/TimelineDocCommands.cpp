@@ -12,6 +12,7 @@
 #include "output/FrameBufferManager.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/ports/MacroRecording.h"
 
 namespace {
 
@@ -22,10 +23,6 @@ bool IsPreviewChannelId(uint32_t id)
     return CTimelineDoc::PreviewChannelOf(id) > 0;
 }
 
-bool IsRecordId(uint32_t id)
-{
-    return id == kRecordMessage || id == kRecordMessage2 || id == kRecordMessage3;
-}
 
 } // namespace
 
@@ -33,10 +30,6 @@ bool CTimelineDoc::OnCommand(uint32_t id)
 {
     if (IsPreviewChannelId(id)) {
         PreviewChannel(id);
-        return true;
-    }
-    if (IsRecordId(id)) {
-        Record(0);
         return true;
     }
     switch (id) {
@@ -52,8 +45,25 @@ bool CTimelineDoc::OnCommand(uint32_t id)
     case kEraseActiveOutput:
         EraseActiveOutputCommand();
         return true;
-    case kRecordAlternate:
-        Record(kRecordAlternate);
+    case kFileSave:
+        OnFileSave();
+        return true;
+    case kFileSaveAs:
+        OnFileSaveAs();
+        return true;
+    case kRecordMessage:
+        orvia::RecordMacroLine(QStringLiteral("Orvia.Record"));
+        Record(0);
+        return true;
+    case kAltRecord:
+        orvia::RecordMacroLine(QStringLiteral("Orvia.AltRecord"));
+        Record(CTimelineDoc::kRecordAlternate);
+        return true;
+    case kRecordWithDialog:
+        Record(CTimelineDoc::kRecordDialog);
+        return true;
+    case kRecordWithDialogAlternate:
+        Record(CTimelineDoc::kRecordDialog | CTimelineDoc::kRecordAlternate);
         return true;
     case kNextMessageNumber:
         NextMessageNumber();

@@ -17,8 +17,12 @@
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/dispatch/Variant.h"
 #include "platform/registry/AtomicFile.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/ports/PluginEvents.h"
+#include "scene/ports/SceneOutput.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -99,13 +103,22 @@ void CTimelineDoc::WriteMessageFile(const QString& path)
 
 bool CTimelineDoc::SaveMessage(const QString& path)
 {
+    const int32_t number = GetFrameBufferNumber();
+    FireProgramEvent(kEventSaving, number);
     try {
         WriteMessageFile(path);
-        return true;
     } catch (const CException& error) {
         ReportLoadError(path, &error, true);
         return false;
     }
+    FireProgramEvent(kEventSaved, number);
+    return true;
+}
+
+void CTimelineDoc::FireProgramEvent(int32_t event, int32_t frameBuffer)
+{
+    if (orvia::IPluginEvents* events = orvia::Service<orvia::IPluginEvents>())
+        events->FireEventEx(event, orvia::Variant::FromI4(frameBuffer));
 }
 
 CSceneGraph* CTimelineDoc::OpenTargetScene()
@@ -149,13 +162,22 @@ bool CTimelineDoc::OpenMessage(const QString& path, CSceneGraph* scene)
     }
     m_messageFile = path;
     GetMessageEntry(scene).fileName = path;
+    const orvia::ISceneOutput* output = scene->GetDefaultFrameBuffer();
+    const int32_t number = output ? output->GetNumber() : GetFrameBufferNumber();
+    FireProgramEvent(kEventOpening, number);
     try {
         SetTargetEntry(scene);
         ReadMessageFile(path);
+        FireProgramEvent(kEventOpened, number);
+        if (scene->GetActiveTransformName() != QLatin1String("Default")) {
+            UpdateAllViews(nullptr, orvia::hint::kSceneChanged, scene);
+            UpdateAllViews(nullptr, orvia::hint::kTransformActivated, scene);
+        }
         if (Frame().IsEventLogging())
             CLogger::Instance().Log(1, "Primitive Load", "OnOpenDocument exited successfully");
         return true;
     } catch (const CException& error) {
+        FireProgramEvent(kEventOpenFailed, number);
         m_targetScene = nullptr;
         m_serialState = kSerialIdle;
         const QString text = LoadErrorText(path, &error, false);
@@ -295,11 +317,8 @@ bool CTimelineDoc::Record(uint32_t flags)
     if ((flags & kRecordDialog) == 0 && !CheckSavePath(path))
         return false;
     m_messageNumberValid = true;
-    if ((flags & kRecordDialog) != 0) {
-        // The record dialog and its other targets come with the dialogs.
-        ShowMessage(QStringLiteral("Option not supported"));
-        return false;
-    }
+    if ((flags & kRecordDialog) != 0)
+        return RecordSpecial((flags & kRecordAlternate) != 0, path);
     if (!SaveMessage(path)) {
         ShowMessage(QStringLiteral("Cannot save Orvia file"));
         return false;
