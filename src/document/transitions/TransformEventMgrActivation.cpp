@@ -11,21 +11,21 @@
 
 namespace {
 
-const QString kNone = QStringLiteral("<None>");
-const QString kDefault = QStringLiteral("Default");
+const QString kNoneTransition = QStringLiteral("<None>");
+const QString kDefaultTransition = QStringLiteral("Default");
 
 } // namespace
 
 void CTransformEventMgr::ApplyNoneTransition(const CTransformEvent& activated)
 {
-    const CTransformEvent* none = Find(kNone);
+    const CTransformEvent* none = Find(kNoneTransition);
     if (!none || none == &activated)
         return;
     for (CNode* node : none->Nodes()) {
         if (activated.ContainsNode(node))
             continue;
         try {
-            node->SetActiveTransformation(kNone);
+            node->SetActiveTransformation(kNoneTransition);
         } catch (...) {
             // The other nodes still switch.
         }
@@ -72,7 +72,7 @@ bool CTransformEventMgr::ActivatePlayTransition(bool onlyPlay)
         return played;
     if (m_scene) {
         const QString pending = m_scene->GetStoredTransformName();
-        if (!pending.isEmpty() && pending != kDefault)
+        if (!pending.isEmpty() && pending != kDefaultTransition)
             ActivateByName(pending);
     }
     CTransformEvent* effectIn = GetSpecialEvent(kEffectIn);

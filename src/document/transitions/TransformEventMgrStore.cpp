@@ -87,9 +87,12 @@ void CTransformEventMgr::LoadBlob(std::span<const uint8_t> bytes)
         StoredEntry entry;
         uint32_t present = 0;
         ar >> entry.name >> present;
-        if (entry.name.isEmpty())
+        // Names are narrow text: the name is kept as its narrow form reads
+        // back, and one that has no such form (empty, or cut at a NUL) is refused.
+        entry.name = AnsiToWide(Key(entry.name));
+        if (entry.name.isEmpty() || entry.name.contains(QChar(0)))
             throw CArchiveException(CArchiveException::genericException, ar.m_strFileName,
-                                    QStringLiteral("a transition without a name"));
+                                    QStringLiteral("a transition without a usable name"));
         if (present != 0) {
             entry.event = std::make_unique<CTransformEvent>(entry.name);
             entry.event->Serialize(ar);

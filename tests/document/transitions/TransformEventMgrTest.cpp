@@ -357,10 +357,18 @@ TEST_F(TransformEventMgrTest, OlderSetsReadAndNewerOnesAreRefused)
     Put32(newerRecord, 1);
     Put32(newerRecord, 3);
     Bytes cut(v1.begin(), v1.end() - 3);
+    Bytes nulName;
+    Put32(nulName, 2);
+    Put32(nulName, 1);
+    PutText(nulName, "Play");
+    nulName.push_back(1);
+    nulName.push_back(0);
+    Put32(nulName, 0);
     const Case cases[] = {
         {"newer set", newer, CArchiveException::badSchema},
         {"newer event record", newerRecord, CArchiveException::badSchema},
         {"cut short", cut, CArchiveException::endOfFile},
+        {"a name that is one NUL", nulName, CArchiveException::genericException},
     };
     const QStringList loaded = m_mgr->GetEventNames();
     for (const Case& c : cases) {
