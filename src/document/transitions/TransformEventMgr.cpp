@@ -49,8 +49,8 @@ CTransformEventMgr::CTransformEventMgr(CSceneGraph* scene)
 
 CTransformEventMgr::~CTransformEventMgr()
 {
-    std::lock_guard<std::recursive_mutex> guard(m_eventsLock);
-    m_events.clear();
+    // The GPI inputs of the scene's transitions are released with them.
+    RemoveAll();
 }
 
 std::string CTransformEventMgr::Key(const QString& name)

@@ -402,6 +402,12 @@ TEST_F(TransformEventMgrTest, GpiInputsAreAssignedAndReleased)
     source.SetGPI(12);
     ASSERT_NE(m_mgr->AddEvent(QStringLiteral("Far"), &source, false), nullptr);
     EXPECT_EQ(log.Count("Main", "Cannot assign GPI 12 to transition \"Far\" - pin not found"), 1u);
+    // A scene that goes takes its transitions' inputs with it.
+    source.SetGPI(5);
+    ASSERT_NE(m_mgr->AddEvent(QStringLiteral("Last"), &source, false), nullptr);
+    EXPECT_EQ(gpi.pins[5], QStringLiteral("Last"));
+    m_scene.reset();
+    EXPECT_TRUE(gpi.pins.empty());
 }
 
 TEST_F(TransformEventMgrTest, RemoveAllGoesBackToDefault)
