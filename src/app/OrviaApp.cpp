@@ -11,6 +11,7 @@
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
+#include "document/transitions/TransformEventsFactory.h"
 #include "mainframe/MainFrame.h"
 #include "output/OutputTextWindowHost.h"
 #include "platform/log/Logger.h"

@@ -36,6 +36,7 @@ class CCurrentTime;
 class CMainFrame;
 class CMfcglView;
 class CTimelineDoc;
+class CTransformEventsFactory;
 
 namespace orvia {
 class CCanvasChannelManager;
@@ -185,6 +186,8 @@ private:
     std::unique_ptr<orvia::QtImageClipboard> m_imageClipboard;
     std::unique_ptr<orvia::CDocumentStreamSections> m_streamSections;
     std::unique_ptr<orvia::QtSceneClipboard> m_sceneClipboard;
+    // Gives every scene its transition manager.
+    std::unique_ptr<CTransformEventsFactory> m_transformEvents;
     std::unique_ptr<orvia::RemoteControlHost> m_remote;
     std::thread m_glWarmUp; // opens the process's EGL display while start-up goes on
     orvia::InstanceLock m_instanceLock;

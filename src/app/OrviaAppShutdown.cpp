@@ -15,6 +15,7 @@
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
+#include "document/transitions/TransformEventsFactory.h"
 #include "document/undo/UndoHost.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "output/FrameBufferManager.h"
@@ -95,6 +96,8 @@ void COrviaApp::ReleaseCanvas()
     m_sceneClipboard.reset();
     m_textWindowHost.reset();
     m_streamSections.reset();
+    orvia::InstallService<orvia::ITransformEventsFactory>(nullptr);
+    m_transformEvents.reset();
 }
 
 void COrviaApp::RecordCleanExit()

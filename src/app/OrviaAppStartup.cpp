@@ -18,6 +18,7 @@
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
+#include "document/transitions/TransformEventsFactory.h"
 #include "document/undo/UndoHost.h"
 #include "gl/DualGL.h"
 #include "gl/GLCapabilities.h"
@@ -360,6 +361,9 @@ void COrviaApp::StartMacrosAndDevices()
 // undo histories' host.
 void COrviaApp::CreateCanvas()
 {
+    // Every scene made from here on keeps its named transitions.
+    m_transformEvents = std::make_unique<CTransformEventsFactory>();
+    orvia::InstallService<orvia::ITransformEventsFactory>(m_transformEvents.get());
     m_document = std::make_unique<CTimelineDoc>(MakeFrameBufferManager());
     m_document->OnNewDocument();
     orvia::InstallService<CTimelineDoc>(m_document.get());

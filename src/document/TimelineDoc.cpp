@@ -1,6 +1,7 @@
 #include "document/TimelineDoc.h"
 
 #include "document/CanvasHints.h"
+#include "document/RecentFileList.h"
 #include "document/ports/DocumentView.h"
 #include "document/message/CustomPrimitiveArray.h"
 #include "document/message/MessageEntry.h"
@@ -29,10 +30,12 @@ CTimelineDoc::CTimelineDoc(std::unique_ptr<orvia::IFrameBufferManager> frameBuff
     : m_undo(std::make_unique<CUndoList>(this)),
       m_frameDefaults(std::make_unique<orvia::MessageFrameDefaults>()),
       m_customPrimitives(std::make_unique<CCustomPrimitiveArray>()),
+      m_recentFiles(std::make_unique<CRecentFileList>()),
       m_writerVersion(QStringLiteral("%1 (%2)").arg(QStringLiteral(ORVIA_VERSION_STRING), QStringLiteral("Linux"))),
       m_frameBuffers(std::move(frameBuffers))
 {
     ++g_liveDocuments;
+    m_recentFiles->ReadList();
     if (!m_frameBuffers)
         m_frameBuffers = std::make_unique<orvia::CFrameBufferMgr>(QCoreApplication::arguments());
 }

@@ -31,6 +31,7 @@
 
 class CArchive;
 class CCustomPrimitiveArray;
+class CRecentFileList;
 class CFile;
 class CToggleFile;
 class CException;
@@ -39,7 +40,12 @@ class CSceneGraph;
 class CUndoList;
 
 namespace orvia {
+namespace cmd {
+struct CommandState;
+}
+struct RecordChoice;
 class IDocumentView;
+class IOutputChannelControl;
 class IFrameBufferManager;
 class IMessageFrame;
 class ISceneOutput;
@@ -117,10 +123,25 @@ public:
     void ReadMessageFile(const QString& path);
     void WriteMessageFile(const QString& path);
     // WriteMessageFile with the failure reported; false when it failed.
+    // Program events 1 (before) and 2 (after a save that worked) go out
+    // with the current channel's number.
     bool SaveMessage(const QString& path);
+    // Program events of the open and save paths (to plug-ins and
+    // automation clients, through the IPluginEvents service).
+    static constexpr int32_t kEventSaving = 1;
+    static constexpr int32_t kEventSaved = 2;
+    static constexpr int32_t kEventOpening = 3;
+    static constexpr int32_t kEventOpened = 4;
+    static constexpr int32_t kEventOpenFailed = 5;
+    static void FireProgramEvent(int32_t event, int32_t frameBuffer);
     // Opens the message into the scene (null: the current one). A file
     // that cannot be read is reported and the canvas is put back as it was.
+    // Program event 3 goes out before the read, 4 after it worked, 5 after
+    // it failed.
     bool OpenMessage(const QString& path, CSceneGraph* scene = nullptr);
+    // The scene an open without a given scene reads into: the current one;
+    // when the current channel's canvas holds none, a scene added to it.
+    CSceneGraph* OpenTargetScene();
     // The error text of a failed open or save (shown by ReportLoadError).
     QString LoadErrorText(const QString& path, const CException* error, bool saving) const;
     void ReportLoadError(const QString& path, const CException* error, bool saving);
@@ -132,6 +153,29 @@ public:
     static constexpr uint32_t kRecordDialog = 8;
     static constexpr uint32_t kRecordAlternate = 16;
     bool Record(uint32_t flags);
+
+    // ---- Save, Save As, the close prompt, the record dialog (TimelineDocSave.cpp) ----
+    // Save: to the display name, or Save As for an untitled document.
+    bool OnFileSave();
+    // Save As through the dialog service: a message (".orv" added when the
+    // name has none), a scene effects file, or an export (not built: it
+    // says it cannot save).
+    bool OnFileSaveAs();
+    // With a path: saved there (and named after it with `replace`); without: Save As.
+    bool DoSaveW(const QString& path, bool replace);
+    // Save to the display name, or Save As when that file cannot be written.
+    bool DoFileSave();
+    // The close prompt: a modified document asks to be saved (Yes, No,
+    // Cancel); false when cancelled or when the save failed.
+    bool SaveModified();
+    // The record dialog's targets.
+    static constexpr int32_t kRecordKeyframes = 3;
+    static constexpr int32_t kRecordEffects = 4;
+    static constexpr int32_t kRecordDefaultEffects = 20;
+    static constexpr int32_t kRecordMessageWithOptions = 21;
+    // Runs the record dialog for the message file `path`; true when the
+    // chosen target was written.
+    bool RecordSpecial(bool alternate, const QString& path);
     const QString& GetMessageFile() const { return m_messageFile; }
     void SetMessageFile(const QString& path) { m_messageFile = path; }
     const QString& GetDisplayName() const { return m_displayName; }
@@ -200,6 +244,73 @@ public:
     bool NextMessageNumber();
     void AdvanceMessageName();
 
+    // ---- commands (TimelineDocCommands.cpp, DocumentCommands.h) ----
+    // Runs the command; false when the document does not handle it.
+    bool OnCommand(uint32_t id);
+    // The command's enabled and pressed state; false when the document has
+    // no update handler for it (the state is then left as it was).
+    bool OnUpdateCommand(uint32_t id, orvia::cmd::CommandState& state);
+
+    // ---- outputs (TimelineDocOutputs.cpp) ----
+    // The frame-buffer manager's channel control; null when it has none.
+    orvia::IOutputChannelControl* GetOutputControl() const;
+    // "Activating FB%d", then the channel becomes current.
+    void ActivateFrameBuffer(int32_t number, int32_t option);
+    // The channel (-1: the next free one after the current, else 1) becomes
+    // current; the previous current number.
+    int32_t SelectNextFrameBuffer(int32_t number);
+    // The channel the canvas starts on when there are no hardware outputs;
+    // false (nothing chosen) with hardware outputs.
+    bool SelectInitialFrameBuffer();
+    // Channel commands 3400-3403 and 40055-40058.
+    static int32_t PreviewChannelOf(uint32_t id);
+    void PreviewChannel(uint32_t id);
+    void UpdatePreviewChannel(uint32_t id, orvia::cmd::CommandState& state);
+    void SwapOutput();
+    void UpdateSwapOutput(uint32_t id, orvia::cmd::CommandState& state);
+    // The channel (-1: every output) is erased.
+    void EraseOutputs(int32_t number);
+    void EraseActiveOutputCommand();
+    void EraseAllOutputsCommand();
+
+    // ---- undo history (TimelineDocCommands.cpp) ----
+    // The undo (redo) list dialog; the chosen number of steps is undone (redone).
+    int32_t ShowUndoList(bool redo);
+    // Clears the history; an exception is logged and swallowed.
+    void ClearUndoList(bool withContext);
+    void ResetUndoList(int32_t clearMask);
+
+    // ---- keys (TimelineDocKeys.cpp) ----
+    // A rotation edit (attributes 3-5, 48, 53) of a scene that keeps
+    // rotations as quaternions, made as quaternion keys; false (the caller
+    // sets an ordinary key) in other scenes and for other attributes.
+    bool SetQuaternionKey(CNode* node, int32_t attribute, int32_t frame, double value);
+    // A key at the frame (-1: the canvas's current frame) for every
+    // attribute 0-53 the node can key and has no key there; how many.
+    int32_t AddKeysAtFrame(CNode* node, int32_t frame);
+    // The nodes can be grouped: no two parents differ, and a top-level node
+    // with children is not mixed with nodes that have a parent.
+    static bool HaveCommonParent(const std::vector<CNode*>& nodes);
+
+    // ---- naming (TimelineDocNaming.cpp) ----
+    // The current scene's naming counter of an object kind (0 text windows,
+    // 1 crawls, 2 rolls, 3 clocks, 4 and 5 timers, 6 type-on windows, 7
+    // spline windows); 0 for other kinds or without a scene.
+    uint16_t NextObjectNumber(int32_t kind);
+    uint16_t GetObjectNumber(int32_t kind);
+    void SetObjectNumber(int32_t kind, uint16_t number);
+    uint16_t NextTemplateNumber();
+    void SetMessageDescription(const QString& text);
+    const QString& GetMessageDescription() const { return m_description; }
+    void SetMessageGUID(const QString& guid) { m_messageGuid = guid; }
+    const QString& GetMessageGUID() const { return m_messageGuid; }
+    // The document's path name (empty: "Untitled", or the scene's own file
+    // name). A path whose folder does not exist moves once into the message
+    // folder (else the documents folder) and the operator is told; with
+    // `addToRecent` the path heads the recent files.
+    bool SetPathNameW(const QString& path, bool addToRecent, CSceneGraph* scene = nullptr);
+    CRecentFileList& RecentFiles();
+
     // ---- views ----
     void AddView(orvia::IDocumentView* view);
     void RemoveView(orvia::IDocumentView* view);
@@ -254,6 +365,7 @@ private:
     void RangeSelect(CNode* node, CSceneGraph* scene);
     // Pre-processing of one hint; false: the views are not told.
     bool PrepareHint(uint32_t hint, void*& object, CSceneGraph*& scene);
+    bool RecordMessageWithOptions(const orvia::RecordChoice& choice);
     void PrepareSelectHint(uint32_t hint, void*& object);
     bool PrepareStructureHint(void* object);
     void PrepareNodesLeftHint(uint32_t hint, void* object);
@@ -279,6 +391,9 @@ private:
     std::unique_ptr<orvia::MessageFrameDefaults> m_frameDefaults;
     std::unique_ptr<CCustomPrimitiveArray> m_customPrimitives;
     std::unique_ptr<CToggleFile> m_toggleFile;
+    std::unique_ptr<CRecentFileList> m_recentFiles;
+    QString m_description;
+    QString m_messageGuid;
     std::unordered_map<const CSceneGraph*, std::unique_ptr<orvia::MessageEntry>> m_entries;
     CSceneGraph* m_targetScene = nullptr;
     QString m_writerVersion;

@@ -8,6 +8,7 @@
 #include "document/message/MessageEntry.h"
 #include "document/message/ToggleFile.h"
 #include "document/ports/MessageFrame.h"
+#include "output/FrameBuffer.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/File.h"
@@ -16,8 +17,12 @@
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/dispatch/Variant.h"
 #include "platform/registry/AtomicFile.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/ports/PluginEvents.h"
+#include "scene/ports/SceneOutput.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -28,6 +33,9 @@
 #include <string_view>
 
 namespace {
+
+// The scene's clear before a read: every node goes, the registries reset.
+constexpr uint32_t kClearForEmptyFile = CSceneGraph::kClearAll | CSceneGraph::kClearDestroying;
 
 // The bytes of a message written into memory.
 std::string StoreToBytes(CTimelineDoc& doc, CSceneGraph* scene, const QString& path)
@@ -60,6 +68,19 @@ void CTimelineDoc::ShowMessage(const QString& text)
 void CTimelineDoc::ReadMessageFile(const QString& path)
 {
     CFile file(path, CFile::modeRead | CFile::typeBinary);
+    if (file.GetLength() == 0) {
+        // An empty file is an empty canvas: the scene is cleared and the
+        // open succeeds.
+        CSceneGraph* scene = m_targetScene ? m_targetScene : GetCurrentScene();
+        m_targetScene = nullptr;
+        if (scene) {
+            scene->Clear(kClearForEmptyFile);
+            GetMessageEntry(scene).background.reset();
+            UpdateAllViews(nullptr, orvia::hint::kRefresh, scene);
+        }
+        m_modified = false;
+        return;
+    }
     CArchive ar(&file, CArchive::load);
     ar.m_pDocument = this;
     ar.m_strFileName = path;
@@ -82,13 +103,35 @@ void CTimelineDoc::WriteMessageFile(const QString& path)
 
 bool CTimelineDoc::SaveMessage(const QString& path)
 {
+    const int32_t number = GetFrameBufferNumber();
+    FireProgramEvent(kEventSaving, number);
     try {
         WriteMessageFile(path);
-        return true;
     } catch (const CException& error) {
         ReportLoadError(path, &error, true);
         return false;
     }
+    FireProgramEvent(kEventSaved, number);
+    return true;
+}
+
+void CTimelineDoc::FireProgramEvent(int32_t event, int32_t frameBuffer)
+{
+    if (orvia::IPluginEvents* events = orvia::Service<orvia::IPluginEvents>())
+        events->FireEventEx(event, orvia::Variant::FromI4(frameBuffer));
+}
+
+CSceneGraph* CTimelineDoc::OpenTargetScene()
+{
+    if (CSceneGraph* scene = GetCurrentScene())
+        return scene;
+    // A channel whose canvas holds no scene yet (the output channels start
+    // empty; the main frame's reads add one the same way) gets one to read into.
+    auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(GetFrameBuffer());
+    CSceneGraph* scene = buffer ? buffer->AddScene() : nullptr;
+    if (scene)
+        CLogger::Instance().Log(3, "Main", "FB%d had no canvas scene: one was added for the open", buffer->GetNumber());
+    return scene;
 }
 
 bool CTimelineDoc::OpenMessage(const QString& path, CSceneGraph* scene)
@@ -100,7 +143,7 @@ bool CTimelineDoc::OpenMessage(const QString& path, CSceneGraph* scene)
         ShowMessage(QStringLiteral("File open failed!\nA scene is already open."));
         return false;
     }
-    scene = SceneOr(scene);
+    scene = scene ? scene : OpenTargetScene();
     if (!scene) {
         ReportLoadError(path, nullptr, false);
         return false;
@@ -119,13 +162,22 @@ bool CTimelineDoc::OpenMessage(const QString& path, CSceneGraph* scene)
     }
     m_messageFile = path;
     GetMessageEntry(scene).fileName = path;
+    const orvia::ISceneOutput* output = scene->GetDefaultFrameBuffer();
+    const int32_t number = output ? output->GetNumber() : GetFrameBufferNumber();
+    FireProgramEvent(kEventOpening, number);
     try {
         SetTargetEntry(scene);
         ReadMessageFile(path);
+        FireProgramEvent(kEventOpened, number);
+        if (scene->GetActiveTransformName() != QLatin1String("Default")) {
+            UpdateAllViews(nullptr, orvia::hint::kSceneChanged, scene);
+            UpdateAllViews(nullptr, orvia::hint::kTransformActivated, scene);
+        }
         if (Frame().IsEventLogging())
             CLogger::Instance().Log(1, "Primitive Load", "OnOpenDocument exited successfully");
         return true;
     } catch (const CException& error) {
+        FireProgramEvent(kEventOpenFailed, number);
         m_targetScene = nullptr;
         m_serialState = kSerialIdle;
         const QString text = LoadErrorText(path, &error, false);
@@ -265,11 +317,8 @@ bool CTimelineDoc::Record(uint32_t flags)
     if ((flags & kRecordDialog) == 0 && !CheckSavePath(path))
         return false;
     m_messageNumberValid = true;
-    if ((flags & kRecordDialog) != 0) {
-        // The record dialog and its other targets come with the dialogs.
-        ShowMessage(QStringLiteral("Option not supported"));
-        return false;
-    }
+    if ((flags & kRecordDialog) != 0)
+        return RecordSpecial((flags & kRecordAlternate) != 0, path);
     if (!SaveMessage(path)) {
         ShowMessage(QStringLiteral("Cannot save Orvia file"));
         return false;

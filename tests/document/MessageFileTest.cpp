@@ -274,6 +274,19 @@ TEST_F(MessageFileTest, AnEmptyCanvasThatWasSavedOpensAgainWithNothingSelected)
     EXPECT_EQ(prompts.Count(), 0u);
 }
 
+TEST_F(MessageFileTest, AnEmptyFileOpensAsAnEmptyCanvas)
+{
+    ASSERT_FALSE(NodeNames().empty());
+    const std::string path = m_dir.file("00000007.orv");
+    WriteBytes(path, {});
+    PromptCollector prompts;
+    EXPECT_TRUE(m_doc->OpenMessage(QString::fromStdString(path)));
+    EXPECT_TRUE(NodeNames().empty());
+    EXPECT_FALSE(m_doc->IsModified());
+    EXPECT_EQ(m_doc->GetMessageFile(), QString::fromStdString(path));
+    EXPECT_EQ(prompts.Count(), 0u);
+}
+
 TEST_F(MessageFileTest, AMissingSelectedNodeSelectsTheLastTimelineNodeAndSaysSo)
 {
     m_doc->SelectNode(m_nodes[1], true, false, false);

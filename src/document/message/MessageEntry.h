@@ -39,6 +39,8 @@ struct MessageEntry
     CS native{720, 486, 9, 10, 0, 0, 29.97f};
     uint32_t changeWord = 0;
     std::array<uint16_t, kCounterCount> counters{};
+    // The 3D-template naming counter (not stored).
+    uint16_t templateCounter = 0;
     // The canvas background: a colour background (kinds 2 and 3, stored) or
     // an image (kind 4, not stored); null for none.
     std::unique_ptr<CPrimitive> background;

@@ -1,0 +1,185 @@
+// The canvas document's command table: each command id the document
+// answers, its handler and its update handler (enabled, pressed); and the
+// undo history's list dialogs and clearing.
+
+#include "document/TimelineDoc.h"
+
+#include "document/DocumentCommands.h"
+#include "document/ports/DocumentDialogs.h"
+#include "document/ports/SceneClipboard.h"
+#include "document/undo/UndoEvent.h"
+#include "document/undo/UndoList.h"
+#include "output/FrameBufferManager.h"
+#include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/ports/MacroRecording.h"
+
+namespace {
+
+using namespace orvia::cmd;
+
+bool IsPreviewChannelId(uint32_t id)
+{
+    return CTimelineDoc::PreviewChannelOf(id) > 0;
+}
+
+
+} // namespace
+
+bool CTimelineDoc::OnCommand(uint32_t id)
+{
+    if (IsPreviewChannelId(id)) {
+        PreviewChannel(id);
+        return true;
+    }
+    switch (id) {
+    case kSelectNextOutput:
+        SelectNextFrameBuffer(-1);
+        return true;
+    case kSwapOutput:
+        SwapOutput();
+        return true;
+    case kEraseAllOutputs:
+        EraseAllOutputsCommand();
+        return true;
+    case kEraseActiveOutput:
+        EraseActiveOutputCommand();
+        return true;
+    case kFileSave:
+        OnFileSave();
+        return true;
+    case kFileSaveAs:
+        OnFileSaveAs();
+        return true;
+    case kRecordMessage:
+        orvia::RecordMacroLine(QStringLiteral("Orvia.Record"));
+        Record(0);
+        return true;
+    case kAltRecord:
+        orvia::RecordMacroLine(QStringLiteral("Orvia.AltRecord"));
+        Record(CTimelineDoc::kRecordAlternate);
+        return true;
+    case kRecordWithDialog:
+        Record(CTimelineDoc::kRecordDialog);
+        return true;
+    case kRecordWithDialogAlternate:
+        Record(CTimelineDoc::kRecordDialog | CTimelineDoc::kRecordAlternate);
+        return true;
+    case kNextMessageNumber:
+        NextMessageNumber();
+        return true;
+    case kUndo:
+        m_undo->UndoStep();
+        return true;
+    case kRedo:
+        m_undo->RedoStep();
+        return true;
+    case kUndoList:
+        ShowUndoList(false);
+        return true;
+    case kRedoList:
+        ShowUndoList(true);
+        return true;
+    case kCopy:
+        CopyNodesToClipboard();
+        return true;
+    case kPaste:
+        PasteNodes();
+        return true;
+    case kPasteSpecialSpare:
+        // Kept in the table for the menus that still carry it; it does nothing.
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CTimelineDoc::OnUpdateCommand(uint32_t id, orvia::cmd::CommandState& state)
+{
+    if (IsPreviewChannelId(id)) {
+        UpdatePreviewChannel(id, state);
+        return true;
+    }
+    const bool severalOutputs = m_frameBuffers->GetCount() > 1;
+    switch (id) {
+    case kSelectNextOutput:
+        state.enabled = m_frameBuffers->GetCount() >= 2;
+        return true;
+    case kSwapOutput:
+    case kSwapOutputChannels:
+    case kTransferToNextOutput:
+        UpdateSwapOutput(id, state);
+        return true;
+    case kDefaultEffectSetup:
+    case kEraseAllOutputs:
+    case kEraseActiveOutput:
+        state.enabled = severalOutputs;
+        return true;
+    case kUndo:
+    case kUndoList:
+        state.enabled = m_undo->CanUndo();
+        return true;
+    case kRedo:
+    case kRedoList:
+        state.enabled = m_undo->CanRedo();
+        return true;
+    case kPaste:
+    case kPasteSpecial:
+    case kPasteSpecialSpare: {
+        const orvia::ISceneClipboard* clipboard = orvia::Service<orvia::ISceneClipboard>();
+        state.enabled = clipboard && clipboard->HasSceneData() && GetCurrentScene() != nullptr;
+        return true;
+    }
+    case kCopyNode:
+        state.enabled = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+int32_t CTimelineDoc::ShowUndoList(bool redo)
+{
+    orvia::IDocumentDialogs* dialogs = orvia::Service<orvia::IDocumentDialogs>();
+    if (!dialogs)
+        return 0;
+    // The events nearest the position first.
+    QStringList names;
+    const int32_t position = m_undo->UndoableCount();
+    if (redo) {
+        for (int32_t index = position; index < m_undo->Count(); ++index)
+            names.append(m_undo->EventAt(index)->GetName());
+    } else {
+        for (int32_t index = position - 1; index >= 0; --index)
+            names.append(m_undo->EventAt(index)->GetName());
+    }
+    const int32_t count = std::min<int32_t>(dialogs->ChooseUndoSteps(names, redo), names.size());
+    int32_t done = 0;
+    for (; done < count; ++done) {
+        MakeCanvasContextCurrent();
+        if (!(redo ? m_undo->RedoStep() : m_undo->UndoStep()))
+            break;
+    }
+    if (done > 0)
+        UpdateAllViews(nullptr, 0, nullptr);
+    return done;
+}
+
+void CTimelineDoc::ClearUndoList(bool withContext)
+{
+    if (m_undo->Count() == 0)
+        return;
+    if (withContext)
+        MakeCanvasContextCurrent();
+    try {
+        m_undo->Clear(true);
+    } catch (...) {
+        CLogger::Instance().Log(7, "Main", "Exception occurred when clearing undo list");
+    }
+}
+
+void CTimelineDoc::ResetUndoList(int32_t clearMask)
+{
+    m_undo->SetClearMask(clearMask);
+    ClearUndoList(false);
+}

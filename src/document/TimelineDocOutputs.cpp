@@ -1,0 +1,197 @@
+// The canvas document's output commands: choosing the current channel (the
+// next free one, the one the canvas starts on, a channel button), swapping
+// what two channels show, and erasing outputs. They work through the
+// frame-buffer manager's channel control (ports/OutputChannelControl.h);
+// a manager without one leaves the commands without effect.
+
+#include "document/TimelineDoc.h"
+
+#include "document/DocumentCommands.h"
+#include "document/ports/CanvasCommandTarget.h"
+#include "document/ports/DocumentDialogs.h"
+#include "document/ports/DocumentView.h"
+#include "document/ports/OutputChannelControl.h"
+#include "output/FrameBufferManager.h"
+#include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/ports/MacroRecording.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kPreviewRole = 2;
+// Channels above this number are never offered for a swap.
+constexpr int32_t kLastSwapCandidate = 4;
+
+} // namespace
+
+orvia::IOutputChannelControl* CTimelineDoc::GetOutputControl() const
+{
+    return dynamic_cast<orvia::IOutputChannelControl*>(m_frameBuffers.get());
+}
+
+void CTimelineDoc::ActivateFrameBuffer(int32_t number, int32_t option)
+{
+    CLogger::Instance().Log(3, "Main", "Activating FB%d", number);
+    if (orvia::IOutputChannelControl* control = GetOutputControl())
+        control->SelectFrameBuffer(number, option, 1);
+}
+
+int32_t CTimelineDoc::SelectNextFrameBuffer(int32_t number)
+{
+    const int32_t current = m_frameBuffers->GetCurrentNumber();
+    orvia::IOutputChannelControl* control = GetOutputControl();
+    if (current < 0 || !control)
+        return current;
+    if (number == -1) {
+        number = 1;
+        for (int32_t candidate = current + 1; candidate <= control->GetLastNumber(); ++candidate) {
+            if (control->Exists(candidate) && control->GetInUse(candidate) == 0) {
+                number = candidate;
+                break;
+            }
+        }
+    }
+    if (number == current)
+        return current;
+    if (auto* target = dynamic_cast<orvia::ICanvasCommandTarget*>(GetMfcglView()))
+        target->HandleCommand(orvia::cmd::kSelectNextOutput);
+    ActivateFrameBuffer(number, 1);
+    return current;
+}
+
+bool CTimelineDoc::SelectInitialFrameBuffer()
+{
+    orvia::IOutputChannelControl* control = GetOutputControl();
+    if (!control || control->CountHardwareOutputs() > 0)
+        return false;
+    int32_t chosen = 0;
+    if ((control->Exists(0) && control->IsLiveOutput(0)) || !control->Exists(1))
+        chosen = 0;
+    else if (!control->IsLiveOutput(1))
+        chosen = 0;
+    else if (control->GetInUse(1) == 0)
+        chosen = 1;
+    else
+        chosen = control->Exists(2) ? 2 : 1;
+    ActivateFrameBuffer(chosen, 1);
+    return true;
+}
+
+int32_t CTimelineDoc::PreviewChannelOf(uint32_t id)
+{
+    if (id >= orvia::cmd::kEditChannel1 && id <= orvia::cmd::kEditChannel1 + 3)
+        return static_cast<int32_t>(id - orvia::cmd::kEditChannel1) + 1;
+    if (id >= orvia::cmd::kPreviewChannel1 && id <= orvia::cmd::kPreviewChannel1 + 3)
+        return static_cast<int32_t>(id - orvia::cmd::kPreviewChannel1) + 1;
+    return -1;
+}
+
+void CTimelineDoc::PreviewChannel(uint32_t id)
+{
+    const int32_t channel = PreviewChannelOf(id);
+    if (channel < 0)
+        return;
+    CLogger::Instance().Log(3, "Main", "Activating FB%d", channel);
+    if (orvia::IOutputChannelControl* control = GetOutputControl())
+        control->SelectFrameBuffer(channel, 1, 1);
+    // The canvas view knows the channel buttons by their menu ids.
+    const uint32_t viewId = orvia::cmd::kPreviewChannel1 + static_cast<uint32_t>(channel - 1);
+    if (auto* target = dynamic_cast<orvia::ICanvasCommandTarget*>(GetMfcglView()))
+        target->HandleCommand(viewId);
+}
+
+void CTimelineDoc::UpdatePreviewChannel(uint32_t id, orvia::cmd::CommandState& state)
+{
+    const int32_t channel = PreviewChannelOf(id);
+    orvia::IOutputChannelControl* control = GetOutputControl();
+    if (channel < 0 || !control) {
+        state.enabled = false;
+        state.checked = false;
+        return;
+    }
+    const int32_t current = m_frameBuffers->GetCurrentNumber();
+    const bool channelFree = control->Exists(channel) && control->GetRole(channel) != kPreviewRole
+        && control->GetInUse(channel) == 0;
+    state.enabled = control->IsLiveOutput(current) && channelFree && channel <= control->GetLastNumber();
+    state.checked = channel == current && control->GetInUse(current) == 0 && control->GetRole(current) != kPreviewRole;
+}
+
+void CTimelineDoc::SwapOutput()
+{
+    if (auto* target = dynamic_cast<orvia::ICanvasCommandTarget*>(GetMfcglView()))
+        target->HandleCommand(orvia::cmd::kSwapOutput);
+    orvia::IOutputChannelControl* control = GetOutputControl();
+    const int32_t current = m_frameBuffers->GetCurrentNumber();
+    if (!control || current < 0)
+        return;
+    std::vector<int32_t> candidates;
+    const int32_t group = control->GetOutputGroup(current);
+    const int32_t last = std::min(control->GetLastNumber(), kLastSwapCandidate);
+    for (int32_t number = 1; number <= last; ++number) {
+        if (number != current && control->Exists(number) && control->GetOutputGroup(number) == group)
+            candidates.push_back(number);
+    }
+    int32_t chosen = -1;
+    if (candidates.size() == 1) {
+        chosen = candidates.front();
+    } else if (candidates.size() > 1) {
+        orvia::IDocumentDialogs* dialogs = orvia::Service<orvia::IDocumentDialogs>();
+        chosen = dialogs ? dialogs->ChooseSwapOutput(candidates) : -1;
+        if (std::find(candidates.begin(), candidates.end(), chosen) == candidates.end())
+            chosen = -1;
+    }
+    if (chosen >= 0)
+        control->SwapContents(current, chosen);
+}
+
+void CTimelineDoc::UpdateSwapOutput(uint32_t id, orvia::cmd::CommandState& state)
+{
+    orvia::IOutputChannelControl* control = GetOutputControl();
+    const int32_t current = m_frameBuffers->GetCurrentNumber();
+    const bool swapIds = id == orvia::cmd::kSwapOutput || id == orvia::cmd::kSwapOutputChannels;
+    if (control && swapIds && current >= 0 && control->IsHardwareOutput(current)) {
+        const int32_t group = control->GetOutputGroup(current);
+        int32_t usable = 0;
+        for (int32_t number = 1; number <= control->GetLastNumber(); ++number) {
+            if (control->Exists(number) && control->GetOutputGroup(number) == group && !control->IsBusy(number, 0)
+                && control->GetRole(number) != kPreviewRole)
+                ++usable;
+        }
+        state.enabled = !control->IsBusy(current, 0) && !control->IsBusy(current, 1) && usable >= 2;
+        return;
+    }
+    state.enabled = m_frameBuffers->GetCount() > 1;
+}
+
+void CTimelineDoc::EraseOutputs(int32_t number)
+{
+    CLogger& log = CLogger::Instance();
+    orvia::IOutputChannelControl* control = GetOutputControl();
+    if (number >= 0) {
+        if (control && control->IsHardwareOutput(number)) {
+            log.Log(3, "Main", "Erase FB%d", number);
+            control->Erase(number, 1, 0);
+        }
+        return;
+    }
+    log.Log(3, "Main", "Erasing all outputs");
+    const int32_t current = m_frameBuffers->GetCurrentNumber();
+    log.Log(3, "Main", "Erase FB%d", current);
+    if (control && control->IsLiveOutput(current))
+        control->EraseAllOutputs();
+}
+
+void CTimelineDoc::EraseActiveOutputCommand()
+{
+    EraseOutputs(m_frameBuffers->GetCurrentNumber());
+    orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.Erase(EraseActiveOutput)\r\n"));
+}
+
+void CTimelineDoc::EraseAllOutputsCommand()
+{
+    EraseOutputs(-1);
+    orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.Erase(EraseAllOutput)\r\n"));
+}

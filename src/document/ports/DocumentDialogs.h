@@ -1,0 +1,91 @@
+#pragma once
+
+// IDocumentDialogs: the canvas document's own dialogs (the undo and redo
+// lists, the choice of the output to swap with, Save As and the record
+// dialog). The user interface installs them as a service; without it
+// every dialog is cancelled.
+
+#include "platform/services/ServiceSlot.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+namespace orvia {
+
+// What the Save As dialog gave.
+struct SaveAsChoice
+{
+    enum Format : int32_t
+    {
+        kMessage = 0, // ".orv"
+        kEffects = 1, // ".efx"
+        kExport = 2,  // an image or movie export format
+    };
+    bool accepted = false;
+    // The dialog itself failed (not a cancel).
+    bool dialogError = false;
+    QString path;
+    Format format = kMessage;
+    // The dialog asked before overwriting already.
+    bool overwriteAsked = false;
+};
+
+// What the record dialog starts with.
+struct RecordDialogSetup
+{
+    QString path;
+    int32_t number = 0;
+    bool alternate = false;
+    // The target selected at first (19 template data, 21 message with options).
+    int32_t startKind = 21;
+};
+
+// What the record dialog gave.
+struct RecordChoice
+{
+    bool accepted = false;
+    // The target kind (0-2 text, 3 ".kyf", 4 ".efx", 5 ".ccf", 6 clocks and
+    // timers, 7 macros, 9 playlist, 10 scene tree, 11 squeezeback, 13-18
+    // plug-ins, 19 template data, 20 default effects, 21 message with options).
+    int32_t kind = -1;
+    QString path;
+    // Message with options: the preload frame (-1 keeps it) and the embedded macro.
+    int32_t preloadFrame = -1;
+    bool storeMacro = false;
+    QString macro;
+};
+
+class IDocumentDialogs
+{
+public:
+    virtual ~IDocumentDialogs() = default;
+    // The undo (or redo) list: the event names, nearest first; the number
+    // of steps the operator chose (0: cancelled).
+    virtual int32_t ChooseUndoSteps(const QStringList& events, bool redo)
+    {
+        (void)events;
+        (void)redo;
+        return 0;
+    }
+    // One of the candidate channel numbers; -1 when cancelled.
+    virtual int32_t ChooseSwapOutput(const std::vector<int32_t>& candidates)
+    {
+        (void)candidates;
+        return -1;
+    }
+    virtual SaveAsChoice ChooseSaveAs(const QString& currentPath)
+    {
+        (void)currentPath;
+        return {};
+    }
+    virtual RecordChoice ChooseRecordTarget(const RecordDialogSetup& setup)
+    {
+        (void)setup;
+        return {};
+    }
+};
+
+} // namespace orvia

@@ -1,0 +1,44 @@
+#pragma once
+
+// IOutputChannelControl: what the canvas document's output commands ask of
+// the frame-buffer manager beyond the channel list (selecting a channel,
+// the roles and states of each channel, erasing, swapping contents). A
+// frame-buffer manager that offers these implements this interface beside
+// IFrameBufferManager; the document finds it on its manager. Without it the
+// output commands find one channel and change nothing.
+//
+// Channel numbers count from 0; the "last number" is the highest channel.
+
+#include <cstdint>
+
+namespace orvia {
+
+class IOutputChannelControl
+{
+public:
+    virtual ~IOutputChannelControl() = default;
+
+    virtual int32_t GetLastNumber() const = 0;
+    virtual bool Exists(int32_t number) const = 0;
+    // A live (editor) output, and a hardware output.
+    virtual bool IsLiveOutput(int32_t number) const = 0;
+    virtual bool IsHardwareOutput(int32_t number) const = 0;
+    virtual int32_t CountHardwareOutputs() const = 0;
+    // The channel's in-use word (0: free to take a message).
+    virtual int32_t GetInUse(int32_t number) const = 0;
+    // The channel's role without the downstream bit (2: preview).
+    virtual int32_t GetRole(int32_t number) const = 0;
+    virtual int32_t GetOutputGroup(int32_t number) const = 0;
+    // The channel's two busy bytes.
+    virtual bool IsBusy(int32_t number, int32_t which) const = 0;
+    // Makes the channel current.
+    virtual bool SelectFrameBuffer(int32_t number, int32_t option, int32_t flag) = 0;
+    // Erases the channel with the erase kind.
+    virtual void Erase(int32_t number, int32_t kind, int32_t option) = 0;
+    // Erases every output and refreshes the outputs.
+    virtual void EraseAllOutputs() = 0;
+    // Exchanges what two channels show.
+    virtual bool SwapContents(int32_t first, int32_t second) = 0;
+};
+
+} // namespace orvia

@@ -1,0 +1,106 @@
+// CTransformEventMgr: activating a transition (by event, by name, the play
+// transition, by hot key), with the "<None>" transition for the nodes
+// outside it and the activation log line.
+
+#include "document/transitions/TransformEventMgr.h"
+
+#include "document/transitions/TransformEvent.h"
+#include "platform/log/Logger.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+
+namespace {
+
+const QString kNoneTransition = QStringLiteral("<None>");
+const QString kDefaultTransition = QStringLiteral("Default");
+
+} // namespace
+
+void CTransformEventMgr::ApplyNoneTransition(const CTransformEvent& activated)
+{
+    const CTransformEvent* none = Find(kNoneTransition);
+    if (!none || none == &activated)
+        return;
+    for (CNode* node : none->Nodes()) {
+        if (activated.ContainsNode(node))
+            continue;
+        try {
+            node->SetActiveTransformation(kNoneTransition);
+        } catch (...) {
+            // The other nodes still switch.
+        }
+    }
+}
+
+void CTransformEventMgr::LogActivation(const QString& name) const
+{
+    CLogger& log = CLogger::Instance();
+    if (!log.IsEnabled() || !m_scene || !m_scene->HasSceneElements())
+        return;
+    const QByteArray transition = name.toUtf8();
+    const QByteArray file = m_scene->GetMessageName().toUtf8();
+    log.Log(1, "OSG", "Activating Transition %s in %s (%s)", transition.constData(), file.constData(),
+            m_scene->IsOnOutput() ? "output" : "canvas");
+}
+
+bool CTransformEventMgr::Activate(CTransformEvent* event)
+{
+    if (!event)
+        return false;
+    std::lock_guard<std::recursive_mutex> guard(m_eventsLock);
+    ApplyNoneTransition(*event);
+    if (!event->Activate())
+        return false;
+    m_activeName = event->GetName();
+    LogActivation(m_activeName);
+    return true;
+}
+
+bool CTransformEventMgr::ActivateByName(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    std::lock_guard<std::recursive_mutex> guard(m_eventsLock);
+    CTransformEvent* event = Find(name);
+    return event && Activate(event);
+}
+
+bool CTransformEventMgr::ActivatePlayTransition(bool onlyPlay)
+{
+    const bool played = ActivateByName(GetPlayName());
+    if (onlyPlay)
+        return played;
+    if (m_scene) {
+        const QString pending = m_scene->GetStoredTransformName();
+        if (!pending.isEmpty() && pending != kDefaultTransition)
+            ActivateByName(pending);
+    }
+    CTransformEvent* effectIn = GetSpecialEvent(kEffectIn);
+    return effectIn ? Activate(effectIn) : played;
+}
+
+bool CTransformEventMgr::ActivateByHotKey(uint16_t scanCode, bool ctrl, bool alt, bool shift)
+{
+    QStringList matching;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_eventsLock);
+        for (const auto& entry : m_events) {
+            if (entry.second && entry.second->MatchesHotKey(scanCode, ctrl, alt, shift))
+                matching.append(entry.second->GetName());
+        }
+    }
+    // Through the scene (outside this manager's lock: the scene takes its
+    // own lock first), which defers the activation while the scene plays.
+    for (const QString& name : matching) {
+        if (m_scene)
+            m_scene->ActivateTransform(name, CSceneGraph::kRefreshViews);
+        else
+            ActivateByName(name);
+    }
+    return !matching.isEmpty();
+}
+
+void CTransformEventMgr::ReactivateTransformSet()
+{
+    ActivateByName(GetActiveName());
+}

@@ -1,0 +1,66 @@
+// A message opened by name in the running program (headless): it reads into
+// the current channel's canvas scene, and a message saved there opens again
+// with its nodes.
+
+#include "app/OrviaApp.h"
+#include "document/TimelineDoc.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <QCoreApplication>
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::string> NodeNames(CSceneGraph& scene)
+{
+    std::vector<std::string> names;
+    for (CNode* node = scene.GetNextNode(nullptr); node; node = scene.GetNextNode(node))
+        names.push_back(node->GetName());
+    return names;
+}
+
+TEST(OrviaAppOpen, AMessageOpensByNameIntoTheCurrentChannelsCanvas)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    static int argc = 2;
+    static char name[] = "orvia";
+    static char headless[] = "--headless";
+    static char* argv[] = {name, headless, nullptr};
+    orvia::test::TempDir dir;
+    const std::string empty = dir.file("00000001.orv");
+    std::ofstream(empty, std::ios::binary).close();
+    const std::string saved = dir.file("00000002.orv");
+    orvia::test::LogCapture log;
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    CTimelineDoc* document = app.GetTimelineDoc();
+    ASSERT_NE(document, nullptr);
+
+    // The empty file opens as an empty canvas: the channel gets its scene.
+    EXPECT_EQ(app.OpenDocumentFileW(QString::fromStdString(empty), true), COrviaApp::OpenResult::Document);
+    CSceneGraph* scene = document->GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(document->GetMessageNumber(), 1);
+
+    // What is saved there opens again, also after the canvas was emptied.
+    scene->CreateDefaultContent();
+    const std::vector<std::string> before = NodeNames(*scene);
+    ASSERT_FALSE(before.empty());
+    ASSERT_TRUE(document->SaveMessage(QString::fromStdString(saved)));
+    EXPECT_EQ(app.OpenDocumentFileW(QString::fromStdString(empty), true), COrviaApp::OpenResult::Document);
+    EXPECT_TRUE(NodeNames(*document->GetCurrentScene()).empty());
+    EXPECT_EQ(app.OpenDocumentFileW(QString::fromStdString(saved), true), COrviaApp::OpenResult::Document);
+    EXPECT_EQ(document->GetCurrentScene(), scene);
+    EXPECT_EQ(NodeNames(*scene), before);
+    EXPECT_EQ(document->GetMessageNumber(), 2);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace

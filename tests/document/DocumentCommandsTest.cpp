@@ -1,0 +1,456 @@
+// The canvas document's command table as the menus reach it (OnCommand and
+// OnUpdateCommand): output channels, swapping, erasing, the undo lists and
+// the commands that are kept but do nothing or never enable.
+
+#include "document/DocumentCommands.h"
+#include "document/DocumentTestSupport.h"
+#include "document/TimelineDoc.h"
+#include "document/ports/CanvasCommandTarget.h"
+#include "document/ports/DocumentDialogs.h"
+#include "document/ports/OutputChannelControl.h"
+#include "document/ports/SceneClipboard.h"
+#include "document/undo/UndoList.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/ports/MacroRecording.h"
+#include "support/LogCapture.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvia::test {
+namespace {
+
+using namespace orvia::cmd;
+
+struct Channel
+{
+    bool live = false;
+    bool hardware = false;
+    int32_t inUse = 0;
+    int32_t role = 0;
+    int32_t group = 0;
+    bool busy[2] = {false, false};
+};
+
+// Channels with the states a test gives them; notes what the document asks.
+class ChannelTable : public IFrameBufferManager, public IOutputChannelControl
+{
+public:
+    ChannelTable(CSceneGraph* scene, std::vector<Channel> channels) : m_scene(scene), channels(std::move(channels)) {}
+
+    int32_t GetCurrentNumber() const override { return current; }
+    int32_t GetCount() const override { return static_cast<int32_t>(channels.size()); }
+    ISceneOutput* GetFrameBuffer(int32_t) const override { return nullptr; }
+    CSceneGraph* GetScene(int32_t number) const override { return number == current ? m_scene : nullptr; }
+    void SearchBoards() override {}
+    void StartFrameBuffers() override {}
+    void SetupGpu() override {}
+    void Init3D() override {}
+    void StopAll() override {}
+    void DeleteAll() override {}
+
+    int32_t GetLastNumber() const override { return GetCount() - 1; }
+    bool Exists(int32_t n) const override { return n >= 0 && n < GetCount(); }
+    bool IsLiveOutput(int32_t n) const override { return Exists(n) && At(n).live; }
+    bool IsHardwareOutput(int32_t n) const override { return Exists(n) && At(n).hardware; }
+    int32_t CountHardwareOutputs() const override
+    {
+        int32_t count = 0;
+        for (const Channel& channel : channels)
+            count += channel.hardware ? 1 : 0;
+        return count;
+    }
+    int32_t GetInUse(int32_t n) const override { return Exists(n) ? At(n).inUse : 1; }
+    int32_t GetRole(int32_t n) const override { return Exists(n) ? At(n).role : 0; }
+    int32_t GetOutputGroup(int32_t n) const override { return Exists(n) ? At(n).group : -1; }
+    bool IsBusy(int32_t n, int32_t which) const override { return Exists(n) && At(n).busy[which & 1]; }
+    bool SelectFrameBuffer(int32_t n, int32_t, int32_t) override
+    {
+        selected.push_back(n);
+        current = n;
+        return true;
+    }
+    void Erase(int32_t n, int32_t kind, int32_t) override { erased.push_back({n, kind}); }
+    void EraseAllOutputs() override { ++allErased; }
+    bool SwapContents(int32_t first, int32_t second) override
+    {
+        swapped.push_back({first, second});
+        return true;
+    }
+
+    const Channel& At(int32_t n) const { return channels[static_cast<std::size_t>(n)]; }
+
+    CSceneGraph* m_scene;
+    std::vector<Channel> channels;
+    int32_t current = 0;
+    std::vector<int32_t> selected;
+    std::vector<std::pair<int32_t, int32_t>> erased;
+    std::vector<std::pair<int32_t, int32_t>> swapped;
+    int allErased = 0;
+};
+
+// The canvas view as the command target after the document.
+class CommandView : public NotedView, public ICanvasCommandTarget
+{
+public:
+    bool IsCanvasView() const override { return true; }
+    bool HandleCommand(uint32_t id) override
+    {
+        commands.push_back(id);
+        return true;
+    }
+    std::vector<uint32_t> commands;
+};
+
+class ScriptedDialogs : public IDocumentDialogs
+{
+public:
+    int32_t ChooseUndoSteps(const QStringList& events, bool redo) override
+    {
+        shownEvents = events;
+        shownRedo = redo;
+        return steps;
+    }
+    int32_t ChooseSwapOutput(const std::vector<int32_t>& candidates) override
+    {
+        offered = candidates;
+        return swapChoice;
+    }
+    int32_t steps = 0;
+    int32_t swapChoice = -1;
+    QStringList shownEvents;
+    bool shownRedo = false;
+    std::vector<int32_t> offered;
+};
+
+class NotedMacroLines : public IMacroRecorder
+{
+public:
+    bool IsRecording() const override { return true; }
+    void RecordLine(const QString& line) override { lines.append(line); }
+    QStringList lines;
+};
+
+class StubClipboard : public ISceneClipboard
+{
+public:
+    bool SetSceneData(const std::vector<uint8_t>&) override { return true; }
+    bool HasSceneData() const override { return has; }
+    bool GetSceneData(std::vector<uint8_t>*) const override { return false; }
+    bool has = false;
+};
+
+class DocumentCommandsTest : public SceneTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        EnsureUiThread();
+        m_scene = std::make_unique<CSceneGraph>(false);
+    }
+    void TearDown() override
+    {
+        m_doc.reset();
+        m_scene.reset();
+        SceneTest::TearDown();
+    }
+    ChannelTable& Make(std::vector<Channel> channels, int32_t current = 0)
+    {
+        auto table = std::make_unique<ChannelTable>(m_scene.get(), std::move(channels));
+        table->current = current;
+        ChannelTable& ref = *table;
+        m_doc = std::make_unique<CTimelineDoc>(std::move(table));
+        m_doc->AddView(&m_view);
+        return ref;
+    }
+    CommandState Update(uint32_t id)
+    {
+        CommandState state;
+        EXPECT_TRUE(m_doc->OnUpdateCommand(id, state)) << id;
+        return state;
+    }
+
+    // Outlives the document: its undo events note their deletion here.
+    std::vector<std::string> m_undoLog;
+    std::unique_ptr<CSceneGraph> m_scene;
+    std::unique_ptr<CTimelineDoc> m_doc;
+    CommandView m_view;
+    ScriptedDialogs m_dialogs;
+    ScopedService<IDocumentDialogs> m_dialogService{&m_dialogs};
+};
+
+Channel Live(int32_t inUse = 0)
+{
+    Channel channel;
+    channel.live = true;
+    channel.inUse = inUse;
+    return channel;
+}
+
+Channel Hardware(int32_t group, int32_t role = 0)
+{
+    Channel channel;
+    channel.hardware = true;
+    channel.group = group;
+    channel.role = role;
+    return channel;
+}
+
+TEST_F(DocumentCommandsTest, SelectNextOutputTakesTheNextFreeChannelElseChannelOne)
+{
+    struct Case
+    {
+        const char* label;
+        std::vector<int32_t> inUse;
+        int32_t current;
+        int32_t expected; // -1: nothing selected
+    };
+    const Case cases[] = {
+        {"the next free one", {0, 1, 0, 0}, 0, 2},
+        {"none free after the current", {0, 1, 1, 1}, 0, 1},
+        {"the last one free", {0, 0, 1, 0}, 2, 3},
+        {"channel one is current and nothing else is free", {1, 0, 1}, 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<Channel> channels;
+        for (int32_t inUse : c.inUse)
+            channels.push_back(Live(inUse));
+        ChannelTable& table = Make(channels, c.current);
+        m_view.commands.clear();
+        ASSERT_TRUE(m_doc->OnCommand(kSelectNextOutput));
+        if (c.expected < 0) {
+            EXPECT_TRUE(table.selected.empty());
+            EXPECT_TRUE(m_view.commands.empty());
+        } else {
+            EXPECT_EQ(table.selected, std::vector<int32_t>{c.expected});
+            EXPECT_EQ(m_view.commands, std::vector<uint32_t>{kSelectNextOutput});
+        }
+    }
+}
+
+TEST_F(DocumentCommandsTest, SelectNextOutputIsEnabledWithTwoOutputs)
+{
+    Make({Live()});
+    EXPECT_FALSE(Update(kSelectNextOutput).enabled);
+    Make({Live(), Live()});
+    EXPECT_TRUE(Update(kSelectNextOutput).enabled);
+}
+
+TEST_F(DocumentCommandsTest, ChannelButtonsSelectTheirChannelAndPassTheMenuIdToTheView)
+{
+    struct Case
+    {
+        uint32_t id;
+        int32_t channel;
+        uint32_t viewId;
+    };
+    const Case cases[] = {{40057, 3, 3402}, {40055, 1, 3400}, {3401, 2, 3401}, {3403, 4, 3403}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ChannelTable& table = Make({Live(), Live(), Live(), Live(), Live()});
+        m_view.commands.clear();
+        LogCapture log;
+        ASSERT_TRUE(m_doc->OnCommand(c.id));
+        EXPECT_EQ(table.selected, std::vector<int32_t>{c.channel});
+        EXPECT_EQ(m_view.commands, std::vector<uint32_t>{c.viewId});
+        EXPECT_EQ(log.Count("Main", "Activating FB" + std::to_string(c.channel)), 1u);
+    }
+}
+
+TEST_F(DocumentCommandsTest, ChannelButtonStates)
+{
+    Channel preview = Live();
+    preview.role = 2;
+    Channel notLive;
+    struct Case
+    {
+        const char* label;
+        std::vector<Channel> channels;
+        int32_t current;
+        uint32_t id;
+        bool enabled;
+        bool checked;
+    };
+    const Case cases[] = {
+        {"a free channel", {Live(), Live(), Live()}, 0, 3401, true, false},
+        {"the current channel", {Live(), Live(), Live()}, 2, 3401, true, true},
+        {"a channel in use", {Live(), Live(), Live(1)}, 0, 3401, false, false},
+        {"a preview channel", {Live(), Live(), preview}, 0, 40056, false, false},
+        {"beyond the last channel", {Live(), Live()}, 0, 3402, false, false},
+        {"the current output is not live", {notLive, Live(), Live()}, 0, 3401, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Make(c.channels, c.current);
+        const CommandState state = Update(c.id);
+        EXPECT_EQ(state.enabled, c.enabled);
+        EXPECT_EQ(state.checked, c.checked);
+    }
+}
+
+TEST_F(DocumentCommandsTest, TheCanvasStartsOnTheFirstUsableChannel)
+{
+    Channel plain;
+    struct Case
+    {
+        const char* label;
+        std::vector<Channel> channels;
+        int32_t expected; // -1: no choice (hardware outputs)
+    };
+    const Case cases[] = {
+        {"channel 0 is live", {Live(), Live()}, 0},
+        {"there is no channel 1", {plain}, 0},
+        {"channel 1 is not live", {plain, plain}, 0},
+        {"channel 1 is free", {plain, Live()}, 1},
+        {"channel 1 in use, channel 2 exists", {plain, Live(1), plain}, 2},
+        {"channel 1 in use, no channel 2", {plain, Live(1)}, 1},
+        {"hardware outputs choose themselves", {plain, Hardware(0)}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ChannelTable& table = Make(c.channels);
+        EXPECT_EQ(m_doc->SelectInitialFrameBuffer(), c.expected >= 0);
+        EXPECT_EQ(table.selected, c.expected >= 0 ? std::vector<int32_t>{c.expected} : std::vector<int32_t>{});
+    }
+}
+
+TEST_F(DocumentCommandsTest, SwapOutputExchangesWithAChannelOfTheSameGroup)
+{
+    struct Case
+    {
+        const char* label;
+        std::vector<Channel> channels;
+        int32_t choice;
+        std::vector<int32_t> offered;
+        std::vector<std::pair<int32_t, int32_t>> swapped;
+    };
+    const Case cases[] = {
+        {"one candidate is taken", {Hardware(0), Hardware(1), Hardware(0)}, -1, {}, {{0, 2}}},
+        {"several candidates are offered", {Hardware(0), Hardware(0), Hardware(0)}, 2, {1, 2}, {{0, 2}}},
+        {"a cancelled choice swaps nothing", {Hardware(0), Hardware(0), Hardware(0)}, -1, {1, 2}, {}},
+        {"a choice outside the offer swaps nothing", {Hardware(0), Hardware(0), Hardware(0)}, 7, {1, 2}, {}},
+        {"no channel of the group", {Hardware(0), Hardware(1)}, -1, {}, {}},
+        {"channels above 4 are never candidates",
+         {Hardware(0), Hardware(1), Hardware(1), Hardware(1), Hardware(1), Hardware(0)}, -1, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ChannelTable& table = Make(c.channels);
+        m_dialogs.offered.clear();
+        m_dialogs.swapChoice = c.choice;
+        m_view.commands.clear();
+        ASSERT_TRUE(m_doc->OnCommand(kSwapOutput));
+        EXPECT_EQ(m_view.commands, std::vector<uint32_t>{kSwapOutput});
+        EXPECT_EQ(m_dialogs.offered, c.offered);
+        EXPECT_EQ(table.swapped, c.swapped);
+    }
+}
+
+TEST_F(DocumentCommandsTest, SwapOutputStates)
+{
+    Channel busy = Hardware(0);
+    busy.busy[1] = true;
+    Channel busyOther = Hardware(0);
+    busyOther.busy[0] = true;
+    struct Case
+    {
+        const char* label;
+        std::vector<Channel> channels;
+        int32_t current;
+        uint32_t id;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"two usable channels of the group", {Hardware(0), Hardware(0), Hardware(0)}, 1, kSwapOutput, true},
+        {"the current channel is busy", {Hardware(0), busy, Hardware(0)}, 1, kSwapOutputChannels, false},
+        {"the other channel is busy", {Hardware(0), Hardware(0), busyOther}, 1, kSwapOutput, false},
+        {"the other channel previews", {Hardware(0), Hardware(0), Hardware(0, 2)}, 1, kSwapOutput, false},
+        {"transfer counts channels", {Hardware(0), Hardware(1)}, 1, kTransferToNextOutput, true},
+        {"one channel without hardware", {Live()}, 0, kSwapOutput, false},
+        {"two channels without hardware", {Live(), Live()}, 0, kSwapOutput, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Make(c.channels, c.current);
+        EXPECT_EQ(Update(c.id).enabled, c.enabled);
+    }
+}
+
+TEST_F(DocumentCommandsTest, EraseCommandsEraseAndRecordTheirMacroLines)
+{
+    NotedMacroLines macros;
+    ScopedService<IMacroRecorder> recorder(&macros);
+    Channel liveHardware = Hardware(0);
+    liveHardware.live = true;
+    ChannelTable& table = Make({liveHardware, Hardware(0)});
+    LogCapture log;
+    ASSERT_TRUE(m_doc->OnCommand(kEraseActiveOutput));
+    EXPECT_EQ(table.erased, (std::vector<std::pair<int32_t, int32_t>>{{0, 1}}));
+    ASSERT_TRUE(m_doc->OnCommand(kEraseAllOutputs));
+    EXPECT_EQ(table.allErased, 1);
+    EXPECT_EQ(macros.lines, (QStringList{"ActiveCanvas.Scene.Erase(EraseActiveOutput)\r\n",
+                                         "ActiveCanvas.Scene.Erase(EraseAllOutput)\r\n"}));
+    EXPECT_EQ(log.Count("Main", "Erase FB0"), 2u);
+    EXPECT_EQ(log.Count("Main", "Erasing all outputs"), 1u);
+    EXPECT_TRUE(Update(kEraseAllOutputs).enabled);
+    Make({Live()});
+    EXPECT_FALSE(Update(kEraseActiveOutput).enabled);
+    EXPECT_FALSE(Update(kDefaultEffectSetup).enabled);
+}
+
+TEST_F(DocumentCommandsTest, TheUndoListUndoesExactlyTheChosenNumberOfSteps)
+{
+    Make({Live()});
+    std::vector<std::string>& log = m_undoLog;
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        m_doc->GetUndoList().Add(new NotedUndoEvent(log, name));
+    EXPECT_TRUE(Update(kUndoList).enabled);
+    EXPECT_FALSE(Update(kRedoList).enabled);
+    m_dialogs.steps = 3;
+    ASSERT_TRUE(m_doc->OnCommand(kUndoList));
+    EXPECT_FALSE(m_dialogs.shownRedo);
+    EXPECT_EQ(m_dialogs.shownEvents.size(), 5);
+    EXPECT_EQ(log, (std::vector<std::string>{"e undo", "d undo", "c undo"}));
+    EXPECT_EQ(m_doc->GetUndoList().UndoableCount(), 2);
+    // Redo offers the three undone events; a count above that stops at the end.
+    m_dialogs.steps = 9;
+    log.clear();
+    ASSERT_TRUE(m_doc->OnCommand(kRedoList));
+    EXPECT_TRUE(m_dialogs.shownRedo);
+    EXPECT_EQ(m_dialogs.shownEvents.size(), 3);
+    EXPECT_EQ(log, (std::vector<std::string>{"c redo", "d redo", "e redo"}));
+    // A cancelled dialog changes nothing.
+    m_dialogs.steps = 0;
+    log.clear();
+    ASSERT_TRUE(m_doc->OnCommand(kUndoList));
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(DocumentCommandsTest, KeptCommandsAndAlwaysDisabledOnes)
+{
+    Make({Live()});
+    StubClipboard clipboard;
+    ScopedService<ISceneClipboard> service(&clipboard);
+    for (bool has : {false, true}) {
+        SCOPED_TRACE(has);
+        clipboard.has = has;
+        // The spare command enables exactly as Paste Special does.
+        EXPECT_EQ(Update(kPasteSpecialSpare).enabled, Update(kPasteSpecial).enabled);
+        EXPECT_EQ(Update(kPasteSpecialSpare).enabled, has);
+        EXPECT_FALSE(Update(kCopyNode).enabled);
+    }
+    m_view.updates.clear();
+    EXPECT_TRUE(m_doc->OnCommand(kPasteSpecialSpare));
+    EXPECT_TRUE(m_view.updates.empty());
+    EXPECT_FALSE(m_doc->IsModified());
+    // Commands the document does not know are left to others.
+    CommandState state;
+    EXPECT_FALSE(m_doc->OnCommand(12345));
+    EXPECT_FALSE(m_doc->OnUpdateCommand(12345, state));
+}
+
+} // namespace
+} // namespace orvia::test

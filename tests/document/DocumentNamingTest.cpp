@@ -1,0 +1,161 @@
+// The canvas document's naming (object counters, the path name and the
+// recent files) and its key helpers (keys for every attribute at a frame,
+// the grouping test, quaternion rotation edits).
+
+#include "document/DocumentTestSupport.h"
+#include "document/RecentFileList.h"
+#include "document/TimelineDoc.h"
+#include "document/message/MessageEntry.h"
+#include "platform/paths/PathService.h"
+#include "platform/prompt/PromptCollector.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/animation/KeyFrame.h"
+#include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+
+#include <cmath>
+
+namespace orvia::test {
+namespace {
+
+namespace attr = orvia::attr;
+
+class DocumentNamingTest : public CanvasDocumentTest
+{
+};
+
+TEST_F(DocumentNamingTest, ObjectCountersCountPerKindAndTimersShareOne)
+{
+    struct Case
+    {
+        int32_t kind;
+        uint16_t first;
+        uint16_t second;
+    };
+    // Kind 5 counts with kind 4; kinds outside 0 to 7 have no counter.
+    const Case cases[] = {{0, 1, 2}, {3, 1, 2}, {4, 1, 2}, {5, 3, 4}, {7, 1, 2}, {8, 0, 0}, {-1, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(m_doc->NextObjectNumber(c.kind), c.first);
+        EXPECT_EQ(m_doc->NextObjectNumber(c.kind), c.second);
+        EXPECT_EQ(m_doc->GetObjectNumber(c.kind), c.second);
+    }
+    m_doc->SetObjectNumber(5, 40);
+    EXPECT_EQ(m_doc->GetObjectNumber(4), 40);
+    EXPECT_EQ(m_doc->GetMessageEntry().counters[4], 40);
+    // The counter is 16 bits wide.
+    m_doc->SetObjectNumber(1, 0xFFFF);
+    EXPECT_EQ(m_doc->NextObjectNumber(1), 0);
+    EXPECT_EQ(m_doc->NextTemplateNumber(), 1);
+    EXPECT_EQ(m_doc->NextTemplateNumber(), 2);
+}
+
+TEST_F(DocumentNamingTest, APathInAMissingFolderMovesOnceIntoTheMessageFolder)
+{
+    const QString messages = QString::fromStdString(PathService::Instance().MessagesFolder());
+    ASSERT_TRUE(QDir().mkpath(messages));
+    PromptCollector prompts;
+    ASSERT_TRUE(m_doc->SetPathNameW(QStringLiteral("/no/such/folder/00000012.orv"), false));
+    const QString moved = QDir(messages).filePath(QStringLiteral("00000012.orv"));
+    EXPECT_EQ(m_doc->GetMessageFile(), moved);
+    EXPECT_EQ(m_doc->GetMessageEntry().fileName, moved);
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Records()[0].text,
+              QStringLiteral("The path for \"/no/such/folder/00000012.orv\" is invalid.  Changing in memory to \"%1\"")
+                  .arg(moved));
+    // A usable path and "Untitled" are taken as they are, without a word.
+    TempDir dir;
+    const QString usable = QString::fromStdString(dir.file("00000013.orv"));
+    ASSERT_TRUE(m_doc->SetPathNameW(usable, false));
+    EXPECT_EQ(m_doc->GetMessageFile(), usable);
+    ASSERT_TRUE(m_doc->SetPathNameW(QStringLiteral("untitled"), false));
+    EXPECT_EQ(m_doc->GetDisplayName(), QStringLiteral("Untitled"));
+    EXPECT_EQ(prompts.Count(), 1u);
+}
+
+TEST_F(DocumentNamingTest, RecentFilesPutTheNewestFirstAndSurviveARestart)
+{
+    TempDir dir;
+    const QStringList paths = {QString::fromStdString(dir.file("1.orv")), QString::fromStdString(dir.file("2.orv")),
+                               QString::fromStdString(dir.file("3.orv")), QString::fromStdString(dir.file("4.orv")),
+                               QString::fromStdString(dir.file("5.orv"))};
+    for (const QString& path : paths)
+        ASSERT_TRUE(m_doc->SetPathNameW(path, true));
+    ASSERT_TRUE(m_doc->SetPathNameW(paths[2], true));
+    const QStringList expected = {paths[2], paths[4], paths[3], paths[1]};
+    EXPECT_EQ(m_doc->RecentFiles().Files(), expected);
+    // Without add-to-recent the list stays.
+    ASSERT_TRUE(m_doc->SetPathNameW(paths[0], false));
+    EXPECT_EQ(m_doc->RecentFiles().Files(), expected);
+    CRecentFileList again;
+    again.ReadList();
+    EXPECT_EQ(again.Files(), expected);
+}
+
+TEST_F(DocumentNamingTest, GroupingNeedsOneParent)
+{
+    CNode* a = MakeNode(0, QStringLiteral("A"));
+    CNode* b = MakeNode(0, QStringLiteral("B"));
+    ASSERT_GE(m_scene->AddLink(a, m_nodes[0], -1, false), 0);
+    ASSERT_GE(m_scene->AddLink(b, m_nodes[1], -1, false), 0);
+    struct Case
+    {
+        const char* label;
+        std::vector<CNode*> nodes;
+        bool common;
+    };
+    const Case cases[] = {
+        {"top-level nodes without children", {m_nodes[2], m_nodes[3]}, true},
+        {"children of one parent", {a}, true},
+        {"children of two parents", {a, b}, false},
+        {"a parent with a child of another parent", {m_nodes[0], b}, false},
+        {"a childless top-level node with a child", {m_nodes[2], a}, true},
+        {"nothing", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(CTimelineDoc::HaveCommonParent(c.nodes), c.common);
+    }
+}
+
+TEST_F(DocumentNamingTest, KeysAtAFrameFillOnlyTheAttributesWithoutOne)
+{
+    CNode* node = m_nodes[0];
+    CTransformation* transformation = node->GetActiveTransformation();
+    ASSERT_NE(transformation, nullptr);
+    ASSERT_TRUE(node->SetKeyFrame(attr::XPosition, 10, 7.5, -1, 1, nullptr, false));
+    const int32_t added = m_doc->AddKeysAtFrame(node, 10);
+    EXPECT_GT(added, 0);
+    KeyFrame key;
+    EXPECT_TRUE(transformation->GetKeyData(attr::YPosition, 10 - transformation->GetStart(), key));
+    // The existing key keeps its value, and a second pass adds nothing.
+    EXPECT_DOUBLE_EQ(node->GetAnimationState(10, 0)->GetAttribute(attr::XPosition, false), 7.5);
+    EXPECT_EQ(m_doc->AddKeysAtFrame(node, 10), 0);
+}
+
+TEST_F(DocumentNamingTest, RotationEditsBecomeQuaternionKeysInQuaternionScenes)
+{
+    CNode* node = m_nodes[1];
+    // A scene that keeps Euler rotations leaves the edit to an ordinary key.
+    EXPECT_FALSE(m_doc->SetQuaternionKey(node, attr::ZRotation, 0, 90.0));
+    m_scene->SetUseQuaternions(true);
+    EXPECT_FALSE(m_doc->SetQuaternionKey(node, attr::XPosition, 0, 1.0));
+    ASSERT_TRUE(m_doc->SetQuaternionKey(node, attr::ZRotation, 0, 90.0));
+    const CAnimationState* state = node->GetAnimationState(0, 0);
+    ASSERT_NE(state, nullptr);
+    // A quarter turn about Z: (0, 0, sin 45, cos 45).
+    EXPECT_NEAR(state->GetAttribute(attr::QuaternionRotationZ, false), std::sqrt(0.5), 1e-5);
+    EXPECT_NEAR(state->GetAttribute(attr::QuaternionRotationW, false), std::sqrt(0.5), 1e-5);
+    EXPECT_EQ(static_cast<int64_t>(state->GetAttribute(attr::QuaternionRotation, false)) & 1, 1);
+    // The same angle again changes nothing.
+    EXPECT_TRUE(m_doc->SetQuaternionKey(node, attr::ZRotation, 0, 90.05));
+    EXPECT_NEAR(node->GetAnimationState(0, 0)->GetAttribute(attr::QuaternionRotationZ, false), std::sqrt(0.5), 1e-5);
+}
+
+} // namespace
+} // namespace orvia::test
