@@ -1,7 +1,6 @@
 #include "app/RemoteControlHost.h"
 
 #include "app/DocumentRemoteFrameBuffers.h"
-#include "app/PendingRemoteMainFrame.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "remote/RemoteSettings.h"
@@ -12,10 +11,10 @@
 
 namespace orvia {
 
-RemoteControlHost::RemoteControlHost()
+RemoteControlHost::RemoteControlHost(IRemoteMainFrame& mainFrame)
     : m_processor(std::make_unique<CVLCmdProcess>()),
       m_ports(std::make_unique<CVLPortManager>(*m_processor)),
-      m_mainFrame(std::make_unique<PendingRemoteMainFrame>()),
+      m_mainFrame(mainFrame),
       m_frameBuffers(std::make_unique<DocumentRemoteFrameBuffers>())
 {
 }
@@ -28,7 +27,7 @@ RemoteControlHost::~RemoteControlHost()
 bool RemoteControlHost::Start(CRegistryStore& store, const std::string& messageFolder)
 {
     if (!m_installed) {
-        InstallService<IRemoteMainFrame>(m_mainFrame.get());
+        InstallService<IRemoteMainFrame>(&m_mainFrame);
         InstallService<IRemoteFrameBuffers>(m_frameBuffers.get());
         InstallService<CVLCmdProcess>(m_processor.get());
         InstallService<IRemoteControlLink>(m_ports.get());
