@@ -171,6 +171,18 @@ TEST_F(RemoteCommandsTest, ReadAndPlayReadsTheMessageIntoItsFrameBufferAndTakesI
         EXPECT_EQ(log.Count("Automation", std::string("V\\5 ") + step + " completed in "), 1u) << step;
 }
 
+// V 6 takes what the frame buffer's canvas holds to air (without waiting
+// for the play's end when its flag is 1).
+TEST_F(RemoteCommandsTest, FrameBufferPlayTakesTheCanvasToAir)
+{
+    SaveNumberedMessage(8);
+    Fb(1).GetCanvasSceneManager()->DeleteItems(false, nullptr);
+    ASSERT_EQ(frame->OnReadMessageNumber(8), 1);
+    ASSERT_TRUE(OutputFile(Fb(1)).isEmpty());
+    EXPECT_EQ(Feed("V\\6\\1\\1\\\\\r"), "*\r\n");
+    EXPECT_EQ(OutputFile(Fb(1)), QStringLiteral("00000008.orv"));
+}
+
 // The stop messages of the escape key and of the frame-buffer stop: mode 0
 // of the stop only asks whether the frame buffer exists.
 TEST_F(RemoteCommandsTest, EscapeAndStopReachTheFrameBuffer)
