@@ -1,6 +1,7 @@
 #include "app/RemoteControlHost.h"
 
 #include "app/DocumentRemoteFrameBuffers.h"
+#include "app/RemoteControlReplies.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "remote/RemoteSettings.h"
@@ -15,7 +16,8 @@ RemoteControlHost::RemoteControlHost(IRemoteMainFrame& mainFrame)
     : m_processor(std::make_unique<CVLCmdProcess>()),
       m_ports(std::make_unique<CVLPortManager>(*m_processor)),
       m_mainFrame(mainFrame),
-      m_frameBuffers(std::make_unique<DocumentRemoteFrameBuffers>())
+      m_frameBuffers(std::make_unique<DocumentRemoteFrameBuffers>()),
+      m_replies(std::make_unique<RemoteControlReplies>(*m_processor, *m_ports))
 {
 }
 
@@ -31,6 +33,7 @@ bool RemoteControlHost::Start(CRegistryStore& store, const std::string& messageF
         InstallService<IRemoteFrameBuffers>(m_frameBuffers.get());
         InstallService<CVLCmdProcess>(m_processor.get());
         InstallService<IRemoteControlLink>(m_ports.get());
+        InstallService<IRemoteControl>(m_replies.get());
         m_installed = true;
     }
     m_processor->SetMessageDirectory(messageFolder);
@@ -47,6 +50,7 @@ void RemoteControlHost::Stop()
     m_ports->StopAll();
     if (!m_installed)
         return;
+    InstallService<IRemoteControl>(nullptr);
     InstallService<IRemoteControlLink>(nullptr);
     InstallService<CVLCmdProcess>(nullptr);
     InstallService<IRemoteFrameBuffers>(nullptr);

@@ -4,7 +4,8 @@
 // processor, its connections and what the commands reach of the application
 // (the main frame, given by the application, and the frame buffers' port).
 // Start reads the "VLemulation" settings, installs the services
-// (CVLCmdProcess, IRemoteMainFrame, IRemoteFrameBuffers, IRemoteControlLink)
+// (CVLCmdProcess, IRemoteMainFrame, IRemoteFrameBuffers, IRemoteControlLink,
+// and IRemoteControl for the main frame's later replies)
 // and opens the connections the settings ask for; Stop ends every wait of a running
 // command, closes the connections and withdraws the services.
 
@@ -19,6 +20,7 @@ namespace orvia {
 
 class DocumentRemoteFrameBuffers;
 class IRemoteMainFrame;
+class RemoteControlReplies;
 
 class RemoteControlHost
 {
@@ -41,6 +43,7 @@ private:
     std::unique_ptr<CVLPortManager> m_ports;
     IRemoteMainFrame& m_mainFrame;
     std::unique_ptr<DocumentRemoteFrameBuffers> m_frameBuffers;
+    std::unique_ptr<RemoteControlReplies> m_replies;
     bool m_installed = false;
 };
 

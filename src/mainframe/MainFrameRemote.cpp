@@ -87,6 +87,7 @@ intptr_t CMainFrame::ReadAndPlay(const RemotePlayRecord& record, bool post)
     request->frameBuffer = record.frameBuffer;
     request->readByName = true;
     request->replyCommand = record.subCommand;
+    request->replyPort = record.port;
     if (post)
         return PostMessage(Receiver(), kMsgRemoteReadUpdate, 0, 0, std::move(request)) ? 1 : 0;
     return SendToFrame(kMsgRemoteReadUpdate, 0, 0, std::move(request));

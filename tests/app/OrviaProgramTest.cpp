@@ -6,6 +6,7 @@
 #include "output/virtual/StillWriter.h"
 #include "platform/gl/Image.h"
 #include "platform/gl/PngFile.h"
+#include "remote/VLChecksum.h"
 #include "support/ReferenceImage.h"
 #include "support/TempDir.h"
 
@@ -435,6 +436,39 @@ TEST(OrviaProgram, ATelnetReadAndTakePutASampleMessageOnTheVirtualOutput)
     const std::string logs = Logs();
     EXPECT_NE(logs.find("FB1 Read: " + messages.path() + "/00000001.orv"), std::string::npos);
     EXPECT_NE(logs.find("FB1 Transfer Completed"), std::string::npos);
+}
+
+// With "Transmit X On Read" the read-and-play command is posted to the main
+// frame, which answers it itself when the message is on air: the V reply
+// arrives on the telnet connection after the acknowledgement.
+TEST(OrviaProgram, APostedReadAndPlayIsAnsweredByTheMainFrameOnItsConnection)
+{
+    orvia::test::TempDir messages;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(orvia::test::testDataDir() + "/../../samples/messages"))
+        std::filesystem::copy_file(entry.path(), messages.file(entry.path().filename().string()));
+    std::string section;
+    const uint16_t port = TelnetSection(&section);
+    WriteSettings("\"MESSAGES\"=\"" + messages.path() + "\"\r\n", section + "\"Transmit X On Read\"=dword:00000001\r\n");
+    Child child = Start({"--headless"});
+    ASSERT_GT(child.pid, 0);
+    ASSERT_NE(ReadUntil(child.out, kReady).find(kReady), std::string::npos);
+    const int client = ConnectLoopback(port);
+    ASSERT_GE(client, 0);
+    ReadUntil(client, "\r\n\r\n");
+    std::string done = "*V\\3\\\\";
+    orvia::vexlan::AppendChecksum(done);
+    const std::string replies = Command(client, "V\\5\\3\\1\\1\\2\\1\\\\\\\\\r", done + "\r\n");
+    EXPECT_EQ(replies, "*\r\n" + done + "\r\n");
+    orvia::CSharedFrameReader reader;
+    orvia::test::TempDir stills;
+    int32_t frame = -1;
+    EXPECT_TRUE(NextPublishedFrame(reader, &frame, stills.file("fb1_")));
+    close(client);
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(child.pid), 0);
+    close(child.out);
+    EXPECT_NE(Logs().find("FB1 Transfer Completed"), std::string::npos);
 }
 
 } // namespace
