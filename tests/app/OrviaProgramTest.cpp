@@ -394,81 +394,73 @@ std::optional<orvia::Image> NextPublishedFrame(orvia::CSharedFrameReader& reader
     return std::nullopt;
 }
 
-// End to end over telnet: a sample message read by number into FB1 goes on
-// air on the virtual output, whose published frames another program (this
-// test) reads and compares with a reference; the take answers, a failed
-// read answers 0x40B3 and what is on air keeps playing.
-TEST(OrviaProgram, ATelnetReadAndTakePutASampleMessageOnTheVirtualOutput)
+// End to end over telnet: a sample message read into FB1 goes on air on the
+// virtual output, whose published frames another program (this test) reads
+// and compares with a reference; the take answers, a failed read answers
+// 0x40B3 (or, posted, is only logged) and what is on air keeps playing. The read key is answered once the
+// message is on air; with "Transmit X On Read" the read-and-play command is
+// posted to the main frame, which answers it itself on the connection it
+// came on. The runs follow each other: FB1's shared frames are one per user.
+TEST(OrviaProgram, TelnetReadsPutSampleMessagesOnTheVirtualOutput)
 {
     orvia::test::TempDir messages;
     for (const auto& entry :
          std::filesystem::directory_iterator(orvia::test::testDataDir() + "/../../samples/messages"))
         std::filesystem::copy_file(entry.path(), messages.file(entry.path().filename().string()));
-    std::string section;
-    const uint16_t port = TelnetSection(&section);
-    WriteSettings("\"MESSAGES\"=\"" + messages.path() + "\"\r\n", section);
-    Child child = Start({"--headless"});
-    ASSERT_GT(child.pid, 0);
-    ASSERT_NE(ReadUntil(child.out, kReady).find(kReady), std::string::npos);
-    const int client = ConnectLoopback(port);
-    ASSERT_GE(client, 0);
-    ReadUntil(client, "\r\n\r\n");
+    std::string posted = "*V\\3\\\\";
+    orvia::vexlan::AppendChecksum(posted);
+    struct Case
+    {
+        const char* what;
+        const char* setting;
+        std::string command;
+        std::string replies;
+        const char* message;
+        const char* reference;
+        const char* failedRead; // a posted read is acknowledged before it runs
+    };
+    const Case cases[] = {
+        {"the read key", "", "Y\\1\xF8\\\\\r", "*\r\n", "00000001.orv", "app/telnet_sample1_fb1",
+         "000040b3\r\n"},
+        {"a posted read-and-play", "\"Transmit X On Read\"=dword:00000001\r\n",
+         "V\\5\\3\\1\\1\\2\\1\\\\\\\\\r", "*\r\n" + posted + "\r\n", "00000002.orv",
+         "app/telnet_sample2_fb1", "*\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string section;
+        const uint16_t port = TelnetSection(&section);
+        WriteSettings("\"MESSAGES\"=\"" + messages.path() + "\"\r\n", section + c.setting);
+        Child child = Start({"--headless"});
+        ASSERT_GT(child.pid, 0);
+        ASSERT_NE(ReadUntil(child.out, kReady).find(kReady), std::string::npos);
+        const int client = ConnectLoopback(port);
+        ASSERT_GE(client, 0);
+        ReadUntil(client, "\r\n\r\n");
 
-    EXPECT_EQ(Command(client, "Y\\1\xF8\\\\\r"), "*\r\n");
-    orvia::CSharedFrameReader reader;
-    orvia::test::TempDir stills;
-    int32_t first = -1;
-    const std::optional<orvia::Image> shown = NextPublishedFrame(reader, &first, stills.file("fb1_"));
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->width, 1920);
-    EXPECT_EQ(shown->height, 1080);
-    orvia::test::ExpectImageMatchesReference(*shown, "app/telnet_sample1_fb1", 24);
+        EXPECT_EQ(Command(client, c.command, c.replies), c.replies);
+        orvia::CSharedFrameReader reader;
+        orvia::test::TempDir stills;
+        int32_t first = -1;
+        const std::optional<orvia::Image> shown = NextPublishedFrame(reader, &first, stills.file("fb1_"));
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->width, 1920);
+        EXPECT_EQ(shown->height, 1080);
+        orvia::test::ExpectImageMatchesReference(*shown, c.reference, 24);
 
-    EXPECT_EQ(Command(client, "Y\\\xD5\xF9\\\\\r"), "*\r\n");
-    EXPECT_EQ(Command(client, "Y\\99\xF8\\\\\r"), "000040b3\r\n");
-    int32_t later = -1;
-    EXPECT_TRUE(NextPublishedFrame(reader, &later, stills.file("later_")));
-    EXPECT_GT(later, first) << "the message stays on air";
-    close(client);
-    kill(child.pid, SIGTERM);
-    EXPECT_EQ(WaitExit(child.pid), 0);
-    close(child.out);
-    const std::string logs = Logs();
-    EXPECT_NE(logs.find("FB1 Read: " + messages.path() + "/00000001.orv"), std::string::npos);
-    EXPECT_NE(logs.find("FB1 Transfer Completed"), std::string::npos);
-}
-
-// With "Transmit X On Read" the read-and-play command is posted to the main
-// frame, which answers it itself when the message is on air: the V reply
-// arrives on the telnet connection after the acknowledgement.
-TEST(OrviaProgram, APostedReadAndPlayIsAnsweredByTheMainFrameOnItsConnection)
-{
-    orvia::test::TempDir messages;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(orvia::test::testDataDir() + "/../../samples/messages"))
-        std::filesystem::copy_file(entry.path(), messages.file(entry.path().filename().string()));
-    std::string section;
-    const uint16_t port = TelnetSection(&section);
-    WriteSettings("\"MESSAGES\"=\"" + messages.path() + "\"\r\n", section + "\"Transmit X On Read\"=dword:00000001\r\n");
-    Child child = Start({"--headless"});
-    ASSERT_GT(child.pid, 0);
-    ASSERT_NE(ReadUntil(child.out, kReady).find(kReady), std::string::npos);
-    const int client = ConnectLoopback(port);
-    ASSERT_GE(client, 0);
-    ReadUntil(client, "\r\n\r\n");
-    std::string done = "*V\\3\\\\";
-    orvia::vexlan::AppendChecksum(done);
-    const std::string replies = Command(client, "V\\5\\3\\1\\1\\2\\1\\\\\\\\\r", done + "\r\n");
-    EXPECT_EQ(replies, "*\r\n" + done + "\r\n");
-    orvia::CSharedFrameReader reader;
-    orvia::test::TempDir stills;
-    int32_t frame = -1;
-    EXPECT_TRUE(NextPublishedFrame(reader, &frame, stills.file("fb1_")));
-    close(client);
-    kill(child.pid, SIGTERM);
-    EXPECT_EQ(WaitExit(child.pid), 0);
-    close(child.out);
-    EXPECT_NE(Logs().find("FB1 Transfer Completed"), std::string::npos);
+        EXPECT_EQ(Command(client, "Y\\\xD5\xF9\\\\\r"), "*\r\n");
+        EXPECT_EQ(Command(client, "Y\\99\xF8\\\\\r"), c.failedRead);
+        int32_t later = -1;
+        EXPECT_TRUE(NextPublishedFrame(reader, &later, stills.file("later_")));
+        EXPECT_GT(later, first) << "the message stays on air";
+        close(client);
+        kill(child.pid, SIGTERM);
+        EXPECT_EQ(WaitExit(child.pid), 0);
+        close(child.out);
+        const std::string logs = Logs();
+        EXPECT_NE(logs.find("FB1 Read: " + messages.path() + "/" + c.message), std::string::npos);
+        EXPECT_NE(logs.find("FB1 Transfer Completed"), std::string::npos);
+    }
 }
 
 } // namespace
