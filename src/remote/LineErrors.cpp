@@ -14,7 +14,7 @@ struct LineErrorName
     const char* name;
 };
 
-constexpr std::array<LineErrorName, 6> kNames = {{
+constexpr std::array<LineErrorName, 6> kLineErrorNames = {{
     {kLineOverrun, "Overrun"},
     {kLineFrame, "Frame"},
     {kLineParity, "Parity"},
@@ -47,7 +47,7 @@ uint32_t CLineErrorMonitor::Update(const LineErrorCounts& now)
 std::string LineErrorList(uint32_t mask)
 {
     std::string list;
-    for (const LineErrorName& entry : kNames) {
+    for (const LineErrorName& entry : kLineErrorNames) {
         if ((mask & entry.bit) == 0)
             continue;
         if (list.empty()) {
