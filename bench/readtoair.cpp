@@ -1,7 +1,8 @@
 // The main frame's read road: read-next across a gap of 10,000 missing
 // numbers (the message folder is listed once per search, not opened number
 // by number), and a remote read of a 200-node message into FB1 with its take
-// to air, up to the first frame the output plays.
+// to air, up to the first frame the output plays, sent as a message and as
+// the remote read key through the command processor.
 //
 // The program works in a temporary documents folder and settings file of its
 // own (set before anything reads them).
@@ -18,6 +19,10 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
+#include "remote/CommandBuffer.h"
+#include "remote/VLCmdProcess.h"
+#include "remote/VLConnection.h"
+#include "remote/ports/RemoteMainFrame.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
@@ -28,7 +33,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <string>
+#include <thread>
 #include <memory>
 #include <vector>
 
@@ -137,6 +145,40 @@ void BM_ReadAndTakeToFirstAirFrame(benchmark::State& state)
     QDir(station.folder).removeRecursively();
 }
 BENCHMARK(BM_ReadAndTakeToFirstAirFrame)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// A connection that keeps nothing.
+class QuietConnection : public IVLConnection
+{
+public:
+    bool Send(const char*, size_t) override { return true; }
+    std::string Label() const override { return "VL-B"; }
+};
+
+// The remote read key as a connection's thread receives it: the command
+// processor hands the read to the main frame, which reads the message into
+// FB1 and takes it to air; the command ends after the first frame on air.
+void BM_RemoteReadKeyToFirstAirFrame(benchmark::State& state)
+{
+    Station station;
+    station.SaveMessage(78, static_cast<int>(state.range(0)));
+    CVLCmdProcess processor;
+    processor.SetMessageDirectory(station.folder.toStdString());
+    orvia::ScopedService<orvia::IRemoteMainFrame> mainFrame(station.frame.get());
+    CCommandBuffer buffer;
+    QuietConnection connection;
+    const std::string command = "Y\\78\xF8\\\\\r";
+    for (auto _ : state) {
+        std::atomic<bool> done{false};
+        std::thread connectionThread([&] {
+            processor.Receive(command.data(), command.size(), buffer, &connection);
+            done = true;
+        });
+        orvia::WaitPumping([&] { return done.load(); }, orvia::kInfinite, 1);
+        connectionThread.join();
+    }
+    QDir(station.folder).removeRecursively();
+}
+BENCHMARK(BM_RemoteReadKeyToFirstAirFrame)->Arg(200)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

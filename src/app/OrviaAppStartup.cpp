@@ -405,7 +405,8 @@ void COrviaApp::ShowMainWindow()
 void COrviaApp::StartRemoteControl()
 {
     m_splash.Show("Initializing Vexlan...");
-    m_remote = std::make_unique<orvia::RemoteControlHost>();
+    // The remote commands reach the main frame's read road.
+    m_remote = std::make_unique<orvia::RemoteControlHost>(*m_frameCore);
     m_remote->Start(CRegistryStore::Instance(), orvia::PathService::Instance().MessagesFolder());
 }
 

@@ -1,7 +1,7 @@
 #include "app/RemoteControlHost.h"
 
 #include "app/DocumentRemoteFrameBuffers.h"
-#include "app/PendingRemoteMainFrame.h"
+#include "app/RemoteControlReplies.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "remote/RemoteSettings.h"
@@ -12,11 +12,12 @@
 
 namespace orvia {
 
-RemoteControlHost::RemoteControlHost()
+RemoteControlHost::RemoteControlHost(IRemoteMainFrame& mainFrame)
     : m_processor(std::make_unique<CVLCmdProcess>()),
       m_ports(std::make_unique<CVLPortManager>(*m_processor)),
-      m_mainFrame(std::make_unique<PendingRemoteMainFrame>()),
-      m_frameBuffers(std::make_unique<DocumentRemoteFrameBuffers>())
+      m_mainFrame(mainFrame),
+      m_frameBuffers(std::make_unique<DocumentRemoteFrameBuffers>()),
+      m_replies(std::make_unique<RemoteControlReplies>(*m_processor, *m_ports))
 {
 }
 
@@ -28,10 +29,11 @@ RemoteControlHost::~RemoteControlHost()
 bool RemoteControlHost::Start(CRegistryStore& store, const std::string& messageFolder)
 {
     if (!m_installed) {
-        InstallService<IRemoteMainFrame>(m_mainFrame.get());
+        InstallService<IRemoteMainFrame>(&m_mainFrame);
         InstallService<IRemoteFrameBuffers>(m_frameBuffers.get());
         InstallService<CVLCmdProcess>(m_processor.get());
         InstallService<IRemoteControlLink>(m_ports.get());
+        InstallService<IRemoteControl>(m_replies.get());
         m_installed = true;
     }
     m_processor->SetMessageDirectory(messageFolder);
@@ -48,6 +50,7 @@ void RemoteControlHost::Stop()
     m_ports->StopAll();
     if (!m_installed)
         return;
+    InstallService<IRemoteControl>(nullptr);
     InstallService<IRemoteControlLink>(nullptr);
     InstallService<CVLCmdProcess>(nullptr);
     InstallService<IRemoteFrameBuffers>(nullptr);

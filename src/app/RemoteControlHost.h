@@ -2,10 +2,11 @@
 
 // RemoteControlHost: the application's remote interface: the command
 // processor, its connections and what the commands reach of the application
-// (the main frame's port and the frame buffers' port). Start reads the
-// "VLemulation" settings, installs the services (CVLCmdProcess,
-// IRemoteMainFrame, IRemoteFrameBuffers, IRemoteControlLink) and opens the
-// connections the settings ask for; Stop ends every wait of a running
+// (the main frame, given by the application, and the frame buffers' port).
+// Start reads the "VLemulation" settings, installs the services
+// (CVLCmdProcess, IRemoteMainFrame, IRemoteFrameBuffers, IRemoteControlLink,
+// and IRemoteControl for the main frame's later replies)
+// and opens the connections the settings ask for; Stop ends every wait of a running
 // command, closes the connections and withdraws the services.
 
 #include <memory>
@@ -17,13 +18,15 @@ class CVLPortManager;
 
 namespace orvia {
 
-class PendingRemoteMainFrame;
 class DocumentRemoteFrameBuffers;
+class IRemoteMainFrame;
+class RemoteControlReplies;
 
 class RemoteControlHost
 {
 public:
-    RemoteControlHost();
+    // `mainFrame` outlives the host (the application stops the host first).
+    explicit RemoteControlHost(IRemoteMainFrame& mainFrame);
     ~RemoteControlHost();
     RemoteControlHost(const RemoteControlHost&) = delete;
     RemoteControlHost& operator=(const RemoteControlHost&) = delete;
@@ -38,8 +41,9 @@ public:
 private:
     std::unique_ptr<CVLCmdProcess> m_processor;
     std::unique_ptr<CVLPortManager> m_ports;
-    std::unique_ptr<PendingRemoteMainFrame> m_mainFrame;
+    IRemoteMainFrame& m_mainFrame;
     std::unique_ptr<DocumentRemoteFrameBuffers> m_frameBuffers;
+    std::unique_ptr<RemoteControlReplies> m_replies;
     bool m_installed = false;
 };
 

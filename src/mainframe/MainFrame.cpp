@@ -365,12 +365,31 @@ intptr_t CMainFrame::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam, 
         result = OnSwapFrameBuffers(number, static_cast<int32_t>(lParam));
         break;
     case kMsgRemoteBusy:
-        m_remoteBusy.store(wParam != 0);
+        // The remote take sends 1 before and 0 after it in lParam.
+        m_remoteBusy.store(lParam != 0);
         break;
     case kMsgStopFrameBuffer:
-        result = StopFrameBuffer(number == 0 ? CurrentFrameBuffer() : FrameBufferByNumber(number)) ? 1 : 0;
+        result = OnStopFrameBuffer(number, static_cast<int32_t>(lParam));
+        break;
+    case kMsgRemoteKey:
+        result = OnRemoteKey(number, static_cast<int32_t>(lParam));
+        break;
+    case kMsgPlayRequest: {
+        // The sender's record is the main frame's: freed with the payload after the play.
+        auto* owned = dynamic_cast<CReadRequest*>(payload.get());
+        result = owned ? OnPlay(owned) : 0;
+        break;
+    }
+    case kMsgCommand:
+        result = RunMenuCommand(static_cast<uint32_t>(wParam));
+        break;
+    case kMsgStatusString:
+        if (const QString* text = PayloadValue<QString>(payload.get()))
+            ShowStatusMessage(*text);
         break;
     default:
+        CLogger::Instance().Log(1, "Main", "Main frame message WM_USER+%d is not handled",
+                                static_cast<int32_t>(msg - WM_USER));
         break;
     }
     m_inSentMessage = wasSent;

@@ -28,14 +28,18 @@
 // while its subsystem is missing (HeadlessCanvasView.h,
 // OutputControlDefaults.h, and logging for the others).
 //
-// It is the message file's main frame (orvia::IMessageFrame). User-interface
-// thread only.
+// It is the message file's main frame (orvia::IMessageFrame) and the main
+// frame the remote-control commands reach (orvia::IRemoteMainFrame,
+// MainFrameRemote.cpp): those calls come from the connections' threads and
+// are handed to the user-interface thread as messages with a time-out;
+// everything else is user-interface thread only.
 
 #include "core/preferences/Preferences.h"
 #include "document/ports/MessageFrame.h"
 #include "gl/CS.h"
 #include "platform/messaging/MessageNumbers.h"
 #include "platform/messaging/MessageReceiver.h"
+#include "remote/ports/RemoteMainFrame.h"
 
 #include <QString>
 
@@ -69,7 +73,7 @@ struct ReadWithEffects
     std::string effects;
 };
 
-class CMainFrame : public IMessageFrame
+class CMainFrame : public IMessageFrame, public IRemoteMainFrame
 {
 public:
     // ---- messages served ----
@@ -81,7 +85,9 @@ public:
     static constexpr uint32_t kMsgRemoteReadUpdate = WM_USER + 125;
     static constexpr uint32_t kMsgReadWithEffects = WM_USER + 127;
     static constexpr uint32_t kMsgRemoteRead = WM_USER + 161;
+    static constexpr uint32_t kMsgPlayRequest = WM_USER + 162;
     static constexpr uint32_t kMsgSelectFrameBuffer = WM_USER + 163;
+    static constexpr uint32_t kMsgRemoteKey = WM_USER + 164;
     static constexpr uint32_t kMsgRemoteReadNext = WM_USER + 168;
     static constexpr uint32_t kMsgRemoteReadPrevious = WM_USER + 169;
     static constexpr uint32_t kMsgReadMessageNumber = WM_USER + 170;
@@ -91,10 +97,22 @@ public:
     static constexpr uint32_t kMsgTransfer = WM_USER + 584;
     static constexpr uint32_t kMsgPlayDone = WM_USER + 586;
     static constexpr uint32_t kMsgStopFrameBuffer = WM_USER + 611;
+    // A menu command by number (wParam), answered with 0 or the remote
+    // protocol's error (WM_COMMAND).
+    static constexpr uint32_t kMsgCommand = 0x0111;
+    // A status-bar text (a QString payload; WM_SETMESSAGESTRING).
+    static constexpr uint32_t kMsgStatusString = 0x0362;
     // ---- commands ----
     static constexpr uint32_t kCmdStop = 1030;
     static constexpr uint32_t kCmdReadNext = 33086;
     static constexpr uint32_t kCmdReadPrevious = 33087;
+    static constexpr uint32_t kCmdTransferToOutput = 1543;
+    // ---- remote calls ----
+    // How long a remote connection's thread waits for the user-interface
+    // thread to carry out a read, a take or a query (a read and the wait for
+    // the first frame on air of its transfer).
+    static constexpr uint32_t kRemoteSendTimeoutMs = 30000;
+    static constexpr int32_t kStopEscapeKey = 27;
     // ---- open modes ----
     static constexpr int32_t kPlainRead = 0;
     static constexpr int32_t kReadNextMode = 1;
@@ -182,6 +200,32 @@ public:
     int32_t OnRemoteReadUpdate(std::unique_ptr<CVLReadUpdateRequest> request);
     bool StopFrameBuffer(CFrameBuffer* buffer);
     void OnStop();
+    // WM_USER+611: mode 0 only tells whether the frame buffer exists.
+    int32_t OnStopFrameBuffer(int32_t number, int32_t mode);
+    // WM_USER+164: only the escape key (27) stops the frame buffer `number`.
+    int32_t OnRemoteKey(int32_t key, int32_t number);
+    // A menu command sent by another thread: 0 when carried out, else the
+    // remote protocol's error.
+    int32_t RunMenuCommand(uint32_t id);
+
+    // ---- IRemoteMainFrame (MainFrameRemote.cpp): any thread ----
+    bool ReadMessage(const RemoteReadRequest& request, bool post) override;
+    void PostReadRequest(const RemoteReadRequest& request) override;
+    bool PlayFrameBuffer(const RemoteReadRequest& request) override;
+    intptr_t ReadAndPlay(const RemotePlayRecord& record, bool post) override;
+    int32_t SendEffect(const RemoteEffectRecord& record) override;
+    intptr_t Send(uint32_t message, intptr_t wParam, intptr_t lParam) override;
+    int32_t RunCommand(uint32_t command) override;
+    int32_t UpdateObjectText(const RemoteTextUpdate& update) override;
+    bool ExternalUpdate(const std::u16string& text, const std::vector<int32_t>& fields, uint32_t timeoutMs,
+                        intptr_t* result) override;
+    uint32_t RunMacro(const std::string& code) override;
+    bool HasMacro(const std::string& name) override;
+    void SetKeysFromRemote(bool on) override { m_keysFromRemote.store(on); }
+    bool KeysFromRemote() const { return m_keysFromRemote.load(); }
+    bool ModalPromptOpen() override { return IsModalPromptOpen(); }
+    void ShowStatus(const std::string& text) override;
+    void FireStatus(const std::string& text, int32_t level) override;
 
     // ---- state others read ----
     bool IsRemoteBusy() const { return m_remoteBusy.load(); }
@@ -210,6 +254,10 @@ private:
     static CFrameBuffer* CurrentFrameBuffer();
     static CFrameBuffer* FrameBufferByNumber(int32_t number);
     static int32_t CurrentFrameBufferNumber();
+    // The frame buffer a stop names: the numbered one, else the current one.
+    static CFrameBuffer* StopTarget(int32_t number);
+    // Sends a remote call's message to the user-interface thread; its answer, 0 when it did not run.
+    intptr_t SendToFrame(uint32_t msg, uintptr_t wParam, intptr_t lParam, std::unique_ptr<MessagePayload> payload);
 
     // Window texts: through the window, or logged.
     void ShowStatusMessage(const QString& text);
@@ -267,6 +315,7 @@ private:
     std::atomic<int32_t> m_pending{0};
     std::atomic<int32_t> m_nextPlay{0};
     std::atomic<bool> m_remoteBusy{false};
+    std::atomic<bool> m_keysFromRemote{false};
     // The message folder's file names for one read-next search (lower case).
     mutable std::optional<std::vector<QString>> m_folderListing;
     mutable QString m_listedFolder;

@@ -1,6 +1,7 @@
 #include "remote/SerialPort.h"
 
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -64,6 +65,19 @@ ptrdiff_t CSerialPort::Read(char* buffer, size_t maximum)
     if (got >= 0)
         return got;
     return errno == EAGAIN || errno == EINTR ? 0 : -1;
+}
+
+bool CSerialPort::ReadLineErrors(orvia::vexlan::LineErrorCounts* counts) const
+{
+    serial_icounter_struct counters {};
+    if (m_fd < 0 || ::ioctl(m_fd, TIOCGICOUNT, &counters) != 0)
+        return false;
+    counts->overrun = static_cast<uint64_t>(counters.overrun);
+    counts->frame = static_cast<uint64_t>(counters.frame);
+    counts->parity = static_cast<uint64_t>(counters.parity);
+    counts->bufferOverrun = static_cast<uint64_t>(counters.buf_overrun);
+    counts->breaks = static_cast<uint64_t>(counters.brk);
+    return true;
 }
 
 bool CSerialPort::Write(const char* data, size_t length)

@@ -4,6 +4,7 @@
 // line settings of its port text. Reads return what is queued; writes go out
 // whole or report failure.
 
+#include "remote/LineErrors.h"
 #include "remote/SerialSettings.h"
 
 #include <cstddef>
@@ -31,6 +32,9 @@ public:
     // Writes all `length` bytes within a time that grows with the length
     // (50 ms a byte, at least one second); false when not all went out.
     bool Write(const char* data, size_t length);
+    // The driver's line-error counters; false when the device keeps none (a
+    // pseudo-terminal, a USB adapter without them).
+    bool ReadLineErrors(orvia::vexlan::LineErrorCounts* counts) const;
 
 private:
     int m_fd = -1;

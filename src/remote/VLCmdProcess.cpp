@@ -314,19 +314,31 @@ void CVLCmdProcess::SendVReply(int32_t subCommand, int32_t errorCode, IVLConnect
 {
     if (m_noReply)
         return;
-    std::string line;
+    const std::string line = VReplyLine(subCommand, errorCode);
     orvia::IRemoteMainFrame* mainFrame = orvia::Service<orvia::IRemoteMainFrame>();
-    if (errorCode == 0) {
-        line = Format(subCommand >= 0 && subCommand <= 2 ? "*V\\%02d\\\\" : "*V\\%d\\\\", subCommand);
-    } else {
-        line = Format("V\\%d\\", subCommand) + Format("0000%x", errorCode) + "\\\\";
-        if (mainFrame)
-            mainFrame->ShowStatus("Vexlan Error " + Format("0000%x", errorCode));
-    }
+    if (errorCode != 0 && mainFrame)
+        mainFrame->ShowStatus("Vexlan Error " + Format("0000%x", errorCode));
     if (mainFrame)
         mainFrame->FireStatus(line, 5);
     Log(errorCode != 0 ? 7 : 1, "VLStatus", line);
     SendWithChecksum(line, connection);
+}
+
+std::string CVLCmdProcess::VReplyLine(int32_t subCommand, int32_t errorCode)
+{
+    if (errorCode == 0)
+        return Format(subCommand >= 0 && subCommand <= 2 ? "*V\\%02d\\\\" : "*V\\%d\\\\", subCommand);
+    return Format("V\\%d\\", subCommand) + Format("0000%x", errorCode) + "\\\\";
+}
+
+int32_t CVLCmdProcess::PortNumberOf(const IVLConnection* connection)
+{
+    if (!connection)
+        return 0;
+    const std::string label = connection->Label();
+    if (label.size() > 3 && label.compare(0, 3, "VL-") == 0 && label[3] >= '1' && label[3] <= '9')
+        return label[3] - '0';
+    return 0;
 }
 
 bool CVLCmdProcess::SendWithChecksum(std::string text, IVLConnection* connection)

@@ -105,6 +105,12 @@ public:
     void SendAck();
     int32_t SendError(int32_t code);
     void SendVReply(int32_t subCommand, int32_t errorCode, IVLConnection* connection = nullptr);
+    // The V reply's text without its checksum: "*V\<sub>\\" for success,
+    // "V\<sub>\0000<error>\\" for an error.
+    static std::string VReplyLine(int32_t subCommand, int32_t errorCode);
+    // The number of a connection as replies sent later name it: 0 the telnet
+    // session, n serial port n ("VL-n").
+    static int32_t PortNumberOf(const IVLConnection* connection);
     // Sends a text with its checksum and CR LF on `connection` (the running
     // command's when null); false when there is none or it failed.
     bool SendWithChecksum(std::string text, IVLConnection* connection = nullptr);

@@ -345,6 +345,7 @@ int32_t CVLCmdProcess::PlayRecord(orvia::RemotePlayRecord& record)
         return -1;
     }
     const bool post = m_requestExternal || mainFrame->ModalPromptOpen();
+    record.port = PortNumberOf(m_connection);
     if (mainFrame->ReadAndPlay(record, post) == 0) {
         SendVReply(record.subCommand, mainFrame->ModalPromptOpen() ? kTimedOut : kMessageNotFound);
         return -1;

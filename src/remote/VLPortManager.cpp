@@ -247,6 +247,14 @@ bool CVLPortManager::TransmitTo(const std::string& target, const std::string& te
     return SendOn(target, text + "\r\n");
 }
 
+bool CVLPortManager::SendReplyOn(int32_t port, const std::string& line)
+{
+    std::string text = line;
+    orvia::vexlan::AppendChecksum(text);
+    const std::string target = port == 0 ? std::string("telnet") : "com" + std::to_string(port);
+    return SendOn(target, orvia::vexlan::WireText(text + "\r\n", m_processor.UnicodeIO()));
+}
+
 void CVLPortManager::SendCommand(const std::string& command)
 {
     std::string line = command;

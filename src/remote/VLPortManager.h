@@ -43,6 +43,9 @@ public:
     // Sends `text` (with CR LF added) on "telnet" or "com<n>"; other targets
     // use the telnet session, else port 1.
     bool TransmitTo(const std::string& target, const std::string& text);
+    // A reply sent after its command has ended: `line` with its checksum and
+    // CR LF on connection `port` (0 the telnet session, n serial port n).
+    bool SendReplyOn(int32_t port, const std::string& line);
     // IRemoteControlLink: a command text with its checksum and CR LF.
     void SendCommand(const std::string& command) override;
     // The unsolicited event lines, sent only while "Xmit Pro Events" is set:

@@ -93,8 +93,11 @@ void CVLThread::Run()
 {
     std::string bytes(kPortReadSize, '\0');
     while (m_running) {
-        if (!WaitForInput(kPollStep))
+        if (!WaitForInput(kPollStep)) {
+            ReportLineErrors(false);
             continue;
+        }
+        bool readSomething = false;
         for (;;) {
             const ptrdiff_t got = m_port.Read(bytes.data(), bytes.size());
             if (got <= 0) {
@@ -102,10 +105,27 @@ void CVLThread::Run()
                     CLogger::Instance().Log(15, "VLStatus", "Read error on COM port %d", m_portNumber);
                 break;
             }
+            readSomething = true;
             m_processor.Receive(bytes.data(), static_cast<size_t>(got), m_buffer, this);
             if (static_cast<size_t>(got) < bytes.size())
                 break;
         }
+        ReportLineErrors(readSomething);
+    }
+}
+
+void CVLThread::ReportLineErrors(bool readSomething)
+{
+    orvia::vexlan::LineErrorCounts counts;
+    if (!m_port.ReadLineErrors(&counts))
+        return;
+    const uint32_t mask = m_lineErrors.Update(counts);
+    if (mask == 0)
+        return;
+    CLogger::Instance().Log(15, "VLStatus", "%s", orvia::vexlan::LineErrorReport(mask).c_str());
+    if (!readSomething) {
+        static constexpr char kErrorReply[] = "0000400b\r\n";
+        Send(kErrorReply, sizeof kErrorReply - 1);
     }
 }
 

@@ -55,6 +55,9 @@ private:
     void RunRecallKeys();
     // Waits until the port has bytes (true) or the thread must end.
     bool WaitForInput(std::chrono::milliseconds limit);
+    // Logs the line errors since the last look; when they left nothing to
+    // read the port is answered "0000400b".
+    void ReportLineErrors(bool readSomething);
     void SetDiagnostic(const std::string& text);
 
     CVLCmdProcess& m_processor;
@@ -62,6 +65,7 @@ private:
     const bool m_recallKeys;
     CSerialPort m_port;
     CCommandBuffer m_buffer;
+    orvia::vexlan::CLineErrorMonitor m_lineErrors; // the reading thread's
     std::unique_ptr<CRecallKeypad> m_keypad;
     std::thread m_thread;
     std::atomic<bool> m_running{false};

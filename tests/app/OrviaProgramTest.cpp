@@ -2,6 +2,12 @@
 // lines, the registration switches, the single-instance rule, a file argument
 // of any characters, and a clean stop on SIGTERM that records the clean exit.
 
+#include "output/virtual/SharedFrameReader.h"
+#include "output/virtual/StillWriter.h"
+#include "platform/gl/Image.h"
+#include "platform/gl/PngFile.h"
+#include "remote/VLChecksum.h"
+#include "support/ReferenceImage.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +20,7 @@
 #include <netinet/in.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
@@ -306,37 +313,154 @@ uint16_t FreeLoopbackPort()
     return ntohs(address.sin_port);
 }
 
-// The remote interface of the running program: telnet on a loopback port
-// from its settings; the commands reach the application's main-frame port,
-// which refuses what its handlers cannot do yet with the protocol's errors.
-TEST(OrviaProgram, TelnetCommandsReachTheApplication)
+// Telnet settings on a free loopback port; the port.
+uint16_t TelnetSection(std::string* section)
 {
     const uint16_t port = FreeLoopbackPort();
-    char section[400];
-    std::snprintf(section, sizeof section,
+    char text[400];
+    std::snprintf(text, sizeof text,
                   "[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\VLemulation]\r\n"
                   "\"SerialPort\"=dword:00000004\r\n\"Telnet Port\"=dword:%08x\r\n",
                   static_cast<unsigned>(port));
-    WriteSettings({}, section);
-    Child child = Start({"--headless"});
-    ASSERT_GT(child.pid, 0);
-    ASSERT_NE(ReadUntil(child.out, kReady).find(kReady), std::string::npos);
+    *section = text;
+    return port;
+}
+
+int ConnectLoopback(uint16_t port)
+{
     const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    if (connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(client);
+        return -1;
+    }
+    return client;
+}
+
+// Sends one command and answers what came back up to `end`.
+std::string Command(int client, const std::string& command, const std::string& end = "\r\n")
+{
+    send(client, command.data(), command.size(), MSG_NOSIGNAL);
+    return ReadUntil(client, end);
+}
+
+// The remote interface of the running program: telnet on a loopback port
+// from its settings; the commands reach the main frame: a status, a read of
+// a message that does not exist (0x40B3), a take of the empty canvas.
+TEST(OrviaProgram, TelnetCommandsReachTheApplication)
+{
+    std::string section;
+    const uint16_t port = TelnetSection(&section);
+    WriteSettings({}, section);
+    Child child = Start({"--headless"});
+    ASSERT_GT(child.pid, 0);
+    ASSERT_NE(ReadUntil(child.out, kReady).find(kReady), std::string::npos);
+    const int client = ConnectLoopback(port);
+    ASSERT_GE(client, 0);
     const std::string commands = "V\\0\\\\\rY\\42\xF8\\\\\rY\\\xD5\xF9\\\\\r";
     send(client, commands.data(), commands.size(), MSG_NOSIGNAL);
-    const std::string replies = ReadUntil(client, "00004192\r\n");
+    const std::string replies = ReadUntil(client, "000040b3\r\n*\r\n");
     close(client);
     kill(child.pid, SIGTERM);
     EXPECT_EQ(WaitExit(child.pid), 0);
     close(child.out);
     EXPECT_NE(replies.find("Welcome to the PelmarVorn Telnet server on "), std::string::npos) << replies;
-    EXPECT_NE(replies.find("*\r\n*V\\00\\\\f4\r\n000040b3\r\n00004192\r\n"), std::string::npos) << replies;
-    EXPECT_NE(Logs().find("Main frame is not built yet: remote read request does nothing"), std::string::npos);
+    EXPECT_NE(replies.find("*\r\n*V\\00\\\\f4\r\n000040b3\r\n*\r\n"), std::string::npos) << replies;
+    EXPECT_NE(Logs().find("00000042.orv does not exist"), std::string::npos);
+}
+
+// The first frame FB1 publishes from now on, as a still; none within 20 s.
+std::optional<orvia::Image> NextPublishedFrame(orvia::CSharedFrameReader& reader, int32_t* number,
+                                               const std::string& prefix)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!reader.IsOpen() && !reader.Open(1) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::vector<uint8_t> pixels;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (reader.IsOpen() && reader.ReadNext(&pixels, number) == orvia::CSharedFrameReader::Result::Frame) {
+            orvia::CStillWriter still(prefix);
+            const orvia::OutputFrame frame{pixels.data(), reader.GetWidth(), reader.GetHeight(), reader.GetStride(),
+                                           reader.GetPixelFormat(), *number};
+            if (!still.WriteFrame(frame))
+                return std::nullopt;
+            return orvia::ReadPng(still.PathOf(*number));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return std::nullopt;
+}
+
+// End to end over telnet: a sample message read into FB1 goes on air on the
+// virtual output, whose published frames another program (this test) reads
+// and compares with a reference; the take answers, a failed read answers
+// 0x40B3 (or, posted, is only logged) and what is on air keeps playing. The read key is answered once the
+// message is on air; with "Transmit X On Read" the read-and-play command is
+// posted to the main frame, which answers it itself on the connection it
+// came on. The runs follow each other: FB1's shared frames are one per user.
+TEST(OrviaProgram, TelnetReadsPutSampleMessagesOnTheVirtualOutput)
+{
+    orvia::test::TempDir messages;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(orvia::test::testDataDir() + "/../../samples/messages"))
+        std::filesystem::copy_file(entry.path(), messages.file(entry.path().filename().string()));
+    std::string posted = "*V\\3\\\\";
+    orvia::vexlan::AppendChecksum(posted);
+    struct Case
+    {
+        const char* what;
+        const char* setting;
+        std::string command;
+        std::string replies;
+        const char* message;
+        const char* reference;
+        const char* failedRead; // a posted read is acknowledged before it runs
+    };
+    const Case cases[] = {
+        {"the read key", "", "Y\\1\xF8\\\\\r", "*\r\n", "00000001.orv", "app/telnet_sample1_fb1",
+         "000040b3\r\n"},
+        {"a posted read-and-play", "\"Transmit X On Read\"=dword:00000001\r\n",
+         "V\\5\\3\\1\\1\\2\\1\\\\\\\\\r", "*\r\n" + posted + "\r\n", "00000002.orv",
+         "app/telnet_sample2_fb1", "*\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string section;
+        const uint16_t port = TelnetSection(&section);
+        WriteSettings("\"MESSAGES\"=\"" + messages.path() + "\"\r\n", section + c.setting);
+        Child child = Start({"--headless"});
+        ASSERT_GT(child.pid, 0);
+        ASSERT_NE(ReadUntil(child.out, kReady).find(kReady), std::string::npos);
+        const int client = ConnectLoopback(port);
+        ASSERT_GE(client, 0);
+        ReadUntil(client, "\r\n\r\n");
+
+        EXPECT_EQ(Command(client, c.command, c.replies), c.replies);
+        orvia::CSharedFrameReader reader;
+        orvia::test::TempDir stills;
+        int32_t first = -1;
+        const std::optional<orvia::Image> shown = NextPublishedFrame(reader, &first, stills.file("fb1_"));
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->width, 1920);
+        EXPECT_EQ(shown->height, 1080);
+        orvia::test::ExpectImageMatchesReference(*shown, c.reference, 24);
+
+        EXPECT_EQ(Command(client, "Y\\\xD5\xF9\\\\\r"), "*\r\n");
+        EXPECT_EQ(Command(client, "Y\\99\xF8\\\\\r"), c.failedRead);
+        int32_t later = -1;
+        EXPECT_TRUE(NextPublishedFrame(reader, &later, stills.file("later_")));
+        EXPECT_GT(later, first) << "the message stays on air";
+        close(client);
+        kill(child.pid, SIGTERM);
+        EXPECT_EQ(WaitExit(child.pid), 0);
+        close(child.out);
+        const std::string logs = Logs();
+        EXPECT_NE(logs.find("FB1 Read: " + messages.path() + "/" + c.message), std::string::npos);
+        EXPECT_NE(logs.find("FB1 Transfer Completed"), std::string::npos);
+    }
 }
 
 } // namespace

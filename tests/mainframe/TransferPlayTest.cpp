@@ -104,7 +104,7 @@ TEST_F(TransferPlayTest, StopsAreIgnoredAndRecordedWhenEvent24IsIgnored)
     store->WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("IgnoreEvent24"), 1);
     frame->SerializePreferences(true);
     LogCapture log;
-    EXPECT_EQ(Send(CMainFrame::kMsgStopFrameBuffer, 1, 0), 0);
+    EXPECT_EQ(Send(CMainFrame::kMsgStopFrameBuffer, 1, 2), 1);
     frame->OnCommand(CMainFrame::kCmdStop);
     EXPECT_EQ(log.Count("Main", "Ignoring StopFrameBuffer(1). Orvia Event 24 will not be sent"), 2u);
 }

@@ -20,6 +20,8 @@ bool CSharedFrameReader::Open(int32_t number)
     }
     m_width = static_cast<int32_t>(index->width);
     m_height = static_cast<int32_t>(index->height);
+    m_stride = static_cast<int32_t>(index->stride);
+    m_pixelFormat = index->pixelFormat;
     m_frameCount = static_cast<int32_t>(index->frameCount);
     m_frameSize = static_cast<size_t>(index->stride) * index->height;
     if (!m_data.Open(CFrameBufferSharedMemory::DataName(number).toStdString(),

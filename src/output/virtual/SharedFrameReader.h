@@ -33,6 +33,9 @@ public:
     int32_t GetHeight() const { return m_height; }
     int32_t GetFrameCount() const { return m_frameCount; }
     size_t GetFrameSize() const { return m_frameSize; }
+    // Bytes per row and the GL format of the pixels (GL_BGRA or GL_RGBA).
+    int32_t GetStride() const { return m_stride; }
+    uint32_t GetPixelFormat() const { return m_pixelFormat; }
 
     // The next published frame after the last one taken: its pixels (frame
     // size bytes) and its frame number. `missed` receives the frames skipped.
@@ -45,6 +48,8 @@ private:
     SharedMemory m_index;
     int32_t m_width = 0;
     int32_t m_height = 0;
+    int32_t m_stride = 0;
+    uint32_t m_pixelFormat = 0;
     int32_t m_frameCount = 0;
     size_t m_frameSize = 0;
     uint64_t m_taken = 0;

@@ -44,6 +44,9 @@ struct RemotePlayRecord
     bool display = false;
     int32_t frameBuffer = 0;
     int32_t subCommand = 0;
+    // The connection the command came on, for a reply sent later: 0 the
+    // telnet session, n serial port n.
+    int32_t port = 0;
 };
 
 // An on-air text update of the U command: the target ("@name", "@", "*" or

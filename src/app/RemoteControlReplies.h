@@ -1,0 +1,29 @@
+#pragma once
+
+// RemoteControlReplies: the remote-control interface as the main frame's
+// remote reads use it (orvia::IRemoteControl): a remote message name becomes
+// the command processor's message path, and a reply the main frame sends
+// after a posted read (the read-and-play commands while "Transmit X On Read"
+// is set) goes out as a V reply on the connection the command came on.
+
+#include "mainframe/ports/RemoteControl.h"
+
+class CVLCmdProcess;
+class CVLPortManager;
+
+namespace orvia {
+
+class RemoteControlReplies : public IRemoteControl
+{
+public:
+    RemoteControlReplies(CVLCmdProcess& processor, CVLPortManager& ports) : m_processor(processor), m_ports(ports) {}
+
+    QString ExpandMessageName(const QString& name) override;
+    void SendReply(int32_t command, int32_t code, int32_t port) override;
+
+private:
+    CVLCmdProcess& m_processor;
+    CVLPortManager& m_ports;
+};
+
+} // namespace orvia

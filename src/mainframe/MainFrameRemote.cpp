@@ -1,0 +1,215 @@
+// CMainFrame as the remote-control commands reach it (IRemoteMainFrame): each
+// call comes from a connection's thread, becomes one of the main frame's
+// messages and waits for the user-interface thread at most
+// kRemoteSendTimeoutMs, so that a stuck read or take never holds the command
+// processor for ever. Also the small remote messages the main frame serves
+// itself: the stop of a frame buffer, the escape key and the menu commands.
+
+#include "mainframe/MainFrame.h"
+
+#include "document/TimelineDoc.h"
+#include "mainframe/ReadRequest.h"
+#include "mainframe/ReadUpdateRequest.h"
+#include "mainframe/ports/CanvasView.h"
+#include "output/FrameBuffer.h"
+#include "output/FrameBufferManager.h"
+#include "platform/log/Logger.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/messaging/MessagePayload.h"
+#include "remote/VLErrors.h"
+
+#include <QString>
+
+namespace orvia {
+
+namespace {
+
+// The macro engine's "execution was aborted" result.
+constexpr uint32_t kMacroAbortedResult = 0xA001F104u;
+
+// The request record of a remote read or play. A frame buffer of 0 names the
+// current one, as the remote commands mean it.
+std::unique_ptr<CReadRequest> MakeReadRequest(const RemoteReadRequest& request)
+{
+    auto read = std::make_unique<CReadRequest>(request.numberText, request.frameBuffer);
+    if (request.numberText.empty())
+        read->path.reset();
+    read->flag = request.flag ? 1 : 0;
+    return read;
+}
+
+void LogNotBuilt(const char* what)
+{
+    CLogger::Instance().Log(1, "Main", "Main frame: %s is not built yet and does nothing", what);
+}
+
+} // namespace
+
+intptr_t CMainFrame::SendToFrame(uint32_t msg, uintptr_t wParam, intptr_t lParam,
+                                 std::unique_ptr<MessagePayload> payload)
+{
+    intptr_t result = 0;
+    if (!SendMessage(Receiver(), msg, wParam, lParam, std::move(payload), kRemoteSendTimeoutMs, &result)) {
+        CLogger::Instance().Log(7, "Automation", "Remote request WM_USER+%d got no answer within %u ms",
+                                static_cast<int32_t>(msg - WM_USER), kRemoteSendTimeoutMs);
+        return 0;
+    }
+    return result;
+}
+
+bool CMainFrame::ReadMessage(const RemoteReadRequest& request, bool post)
+{
+    std::unique_ptr<CReadRequest> read = MakeReadRequest(request);
+    if (read->frameBuffer == CReadRequest::kNoFrameBuffer)
+        read->frameBuffer = CReadRequest::kCurrentFrameBuffer;
+    if (post)
+        return PostMessage(Receiver(), kMsgRemoteRead, 0, 0, std::move(read));
+    return SendToFrame(kMsgRemoteRead, 0, 0, std::move(read)) != 0;
+}
+
+void CMainFrame::PostReadRequest(const RemoteReadRequest& request)
+{
+    PostMessage(Receiver(), kMsgPlayRequest, static_cast<uintptr_t>(-1), 0, MakeReadRequest(request));
+}
+
+bool CMainFrame::PlayFrameBuffer(const RemoteReadRequest& request)
+{
+    return SendToFrame(kMsgPlay, static_cast<uintptr_t>(-1), 0, MakeReadRequest(request)) != 0;
+}
+
+intptr_t CMainFrame::ReadAndPlay(const RemotePlayRecord& record, bool post)
+{
+    auto request = std::make_unique<CVLReadUpdateRequest>();
+    request->name = QString::fromUtf8(record.path.c_str());
+    request->fieldData = record.data.empty() ? std::string("\\") : record.data;
+    // A posted record is answered by the main frame itself.
+    request->replyWanted = post;
+    request->frameBuffer = record.frameBuffer;
+    request->readByName = true;
+    request->replyCommand = record.subCommand;
+    request->replyPort = record.port;
+    if (post)
+        return PostMessage(Receiver(), kMsgRemoteReadUpdate, 0, 0, std::move(request)) ? 1 : 0;
+    return SendToFrame(kMsgRemoteReadUpdate, 0, 0, std::move(request));
+}
+
+int32_t CMainFrame::SendEffect(const RemoteEffectRecord& record)
+{
+    (void)record;
+    LogNotBuilt("the remote effect record");
+    return vexlan::kInvalidOperation;
+}
+
+intptr_t CMainFrame::Send(uint32_t message, intptr_t wParam, intptr_t lParam)
+{
+    return SendToFrame(WM_USER + message, static_cast<uintptr_t>(wParam), lParam, nullptr);
+}
+
+int32_t CMainFrame::RunCommand(uint32_t command)
+{
+    intptr_t result = vexlan::kInvalidOperation;
+    if (!SendMessage(Receiver(), kMsgCommand, command, 0, nullptr, kRemoteSendTimeoutMs, &result)) {
+        CLogger::Instance().Log(7, "Automation", "Remote command %u got no answer within %u ms", command,
+                                kRemoteSendTimeoutMs);
+        return vexlan::kTimedOut;
+    }
+    return static_cast<int32_t>(result);
+}
+
+int32_t CMainFrame::UpdateObjectText(const RemoteTextUpdate& update)
+{
+    (void)update;
+    LogNotBuilt("the on-air text update");
+    return vexlan::kInvalidOperation;
+}
+
+bool CMainFrame::ExternalUpdate(const std::u16string& text, const std::vector<int32_t>& fields, uint32_t timeoutMs,
+                                intptr_t* result)
+{
+    (void)text;
+    (void)fields;
+    (void)timeoutMs;
+    if (result)
+        *result = 0;
+    LogNotBuilt("the external update");
+    return false;
+}
+
+uint32_t CMainFrame::RunMacro(const std::string& code)
+{
+    (void)code;
+    LogNotBuilt("the macro engine");
+    return kMacroAbortedResult;
+}
+
+bool CMainFrame::HasMacro(const std::string& name)
+{
+    (void)name;
+    return false;
+}
+
+void CMainFrame::ShowStatus(const std::string& text)
+{
+    PostMessage(Receiver(), kMsgStatusString, 0, 0, MakePayload<QString>(QString::fromUtf8(text.c_str())));
+}
+
+void CMainFrame::FireStatus(const std::string& text, int32_t level)
+{
+    // Plug-ins and automation clients take status lines; none is built yet.
+    (void)text;
+    (void)level;
+}
+
+// ---- the remote messages served on the user-interface thread ----
+
+CFrameBuffer* CMainFrame::StopTarget(int32_t number)
+{
+    CTimelineDoc* document = Document();
+    IFrameBufferManager* manager = document ? document->GetFrameBufferMgr() : nullptr;
+    const bool several = manager && manager->GetCount() > 1;
+    if (number < 0 || (number == 0 && several))
+        return CurrentFrameBuffer();
+    CFrameBuffer* buffer = FrameBufferByNumber(number);
+    return buffer ? buffer : CurrentFrameBuffer();
+}
+
+int32_t CMainFrame::OnStopFrameBuffer(int32_t number, int32_t mode)
+{
+    CFrameBuffer* buffer = StopTarget(number);
+    if (!buffer)
+        return 0;
+    if (mode == 0)
+        return 1;
+    StopFrameBuffer(buffer);
+    return 1;
+}
+
+int32_t CMainFrame::OnRemoteKey(int32_t key, int32_t number)
+{
+    if (key != kStopEscapeKey)
+        return 1;
+    StopFrameBuffer(StopTarget(number));
+    return 1;
+}
+
+int32_t CMainFrame::RunMenuCommand(uint32_t id)
+{
+    switch (id) {
+    case kCmdTransferToOutput:
+        if (!CurrentFrameBuffer())
+            return vexlan::kInvalidOperation;
+        CLogger::Instance().Log(1, "Automation", "FB%d Transfer scene to output", CurrentFrameBufferNumber());
+        View().TransferSceneToOutput();
+        return 0;
+    case kCmdStop:
+    case kCmdReadNext:
+    case kCmdReadPrevious:
+        OnCommand(id);
+        return 0;
+    default:
+        CLogger::Instance().Log(1, "Main", "Main frame: remote command %u is not built yet and does nothing", id);
+        return vexlan::kInvalidOperation;
+    }
+}
+
+} // namespace orvia

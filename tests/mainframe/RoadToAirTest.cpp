@@ -1,0 +1,292 @@
+// The road of a stored message to air, end to end without a display: the
+// repository's sample messages are read by number into FB1 (a virtual
+// output), the read's transfer starts the output's play loop, and the frames
+// the output shows are written as PNG stills and compared, loosely, with the
+// reference frames under tests/data/mainframe/. Set ORVIA_UPDATE_REFERENCES=1
+// to write the references anew.
+
+#include "mainframe/MainFrame.h"
+
+#include "document/TimelineDoc.h"
+#include "document/message/DocumentStreamSections.h"
+#include "gl/DualGL.h"
+#include "mainframe/ReadRequest.h"
+#include "models3d/cameras_lights/CameraLightRegistration.h"
+#include "objects2d/2DCharPrimitive.h"
+#include "objects2d/ClockFlipbookRegistration.h"
+#include "objects2d/ImageRegistration.h"
+#include "output/FrameBuffer.h"
+#include "output/FrameBufferManager.h"
+#include "output/FrameBufferTextView.h"
+#include "output/OutputTextWindowHost.h"
+#include "output/ViewAngle.h"
+#include "output/virtual/FrameBufferVirtual.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
+#include "output/virtual/StillWriter.h"
+#include "platform/gl/EglContext.h"
+#include "platform/gl/PngFile.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/paths/PathService.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "platform/threads/UiThread.h"
+#include "scene/control/LoopPrimitive.h"
+#include "scene/control/PausePrimitive.h"
+#include "scene/ports/SceneDocument.h"
+#include "scene/ports/SceneStreamSections.h"
+#include "support/ReferenceImage.h"
+#include "support/TempDir.h"
+#include "text/window/Window2D.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace orvia::test {
+namespace {
+
+constexpr int kWidth = 720;
+constexpr int kHeight = 486;
+constexpr int kTolerance = 24;
+
+// FB0 a frame buffer that shows nothing, FB1 the virtual output (its shared
+// frames under a number of this process's own, so that parallel runs never
+// share them).
+class VirtualStation : public IFrameBufferManager
+{
+public:
+    VirtualStation()
+    {
+        buffers.push_back(std::make_unique<CFrameBuffer>(this));
+        auto output = std::make_unique<CFrameBufferVirtual>(this, 0);
+        output->SetNumber(static_cast<int32_t>(getpid() % 1000000) + 100);
+        virtualOutput = output.get();
+        buffers.push_back(std::move(output));
+    }
+    ~VirtualStation() override
+    {
+        for (auto& buffer : buffers)
+            buffer->StopPlayThreads();
+    }
+    int32_t GetCurrentNumber() const override { return 1; }
+    int32_t GetCount() const override { return static_cast<int32_t>(buffers.size()); }
+    ISceneOutput* GetFrameBuffer(int32_t number) const override
+    {
+        return number >= 0 && number < GetCount() ? buffers[static_cast<std::size_t>(number)].get() : nullptr;
+    }
+    CSceneGraph* GetScene(int32_t number) const override
+    {
+        return number >= 0 && number < GetCount() ? buffers[static_cast<std::size_t>(number)]->GetScene() : nullptr;
+    }
+    void SearchBoards() override {}
+    void StartFrameBuffers() override {}
+    void SetupGpu() override {}
+    void Init3D() override {}
+    void StopAll() override
+    {
+        for (auto& buffer : buffers)
+            buffer->StopPlayThreads();
+    }
+    void DeleteAll() override {}
+
+    std::vector<std::unique_ptr<CFrameBuffer>> buffers;
+    CFrameBufferVirtual* virtualOutput = nullptr;
+};
+
+// Counts the frames the output shows.
+class FrameCounter : public IOutputFrameSink
+{
+public:
+    bool WriteFrame(const OutputFrame& frame) override
+    {
+        last.store(frame.frame);
+        shown.fetch_add(1);
+        return true;
+    }
+    bool Finish() override { return true; }
+    QString LastError() const override { return {}; }
+
+    std::atomic<int32_t> shown{0};
+    std::atomic<int32_t> last{-1};
+};
+
+void RegisterMessageKinds()
+{
+    CDualGL::Register();
+    CWindow2D::RegisterKinds();
+    RegisterImagePrimitive();
+    C2DCharPrimitive::RegisterType();
+    RegisterClockFlipbookAndSpacingPrimitives();
+    CLoopPrimitive::RegisterType();
+    CPausePrimitive::RegisterType();
+    RegisterCameraAndLightPrimitives();
+}
+
+std::string SamplesDir()
+{
+    return testDataDir() + "/../../samples";
+}
+
+class RoadToAirTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "orvia_tests_mainframe";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+        (void)app;
+        UiThread::Initialize();
+        if (!EglContext::Root())
+            GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
+        RegisterMessageKinds();
+        CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 4);
+
+        PathService::Instance().CreateDataFolders();
+        messageFolder = QString::fromStdString(PathService::Instance().MessagesFolder());
+        QDir(messageFolder).removeRecursively();
+        QDir().mkpath(messageFolder);
+        for (const auto& entry : std::filesystem::directory_iterator(SamplesDir() + "/messages"))
+            std::filesystem::copy_file(entry.path(), messageFolder.toStdString() + "/" + entry.path().filename().string());
+
+        auto manager = std::make_unique<VirtualStation>();
+        station = manager.get();
+        document = std::make_unique<CTimelineDoc>(std::move(manager));
+        document->OnNewDocument();
+        documentService = std::make_unique<ScopedService<CTimelineDoc>>(document.get());
+        sceneDocumentService = std::make_unique<ScopedService<ISceneDocument>>(document.get());
+        const CS standard(kWidth, kHeight, 1, 1, 0, 0, 29.97f);
+        textView = std::make_unique<CFrameBufferTextView>(standard, kWidth, kHeight,
+                                                          CViewAngle(0, 0, kWidth, kHeight), true);
+        textView->SetDocumentView(false);
+        host.AddOutput(*station->virtualOutput, *textView);
+        frame = std::make_unique<CMainFrame>(store.get());
+        station->virtualOutput->AddFrameSink(&counter);
+        sinks.push_back(&counter);
+    }
+
+    void TearDown() override
+    {
+        if (station) {
+            for (IOutputFrameSink* sink : sinks)
+                station->virtualOutput->RemoveFrameSink(sink);
+            station->StopAll();
+            host.RemoveOutput(*station->virtualOutput);
+        }
+        frame.reset();
+        sceneDocumentService.reset();
+        documentService.reset();
+        document.reset();
+    }
+
+    // Reads message `number` the way a remote read does (into FB1, then its
+    // transfer to the output); the main frame's answer.
+    intptr_t RemoteRead(int32_t number)
+    {
+        intptr_t read = 0;
+        EXPECT_TRUE(SendMessage(frame->Receiver(), CMainFrame::kMsgRemoteRead, 0, 0,
+                                std::make_unique<CReadRequest>(std::to_string(number), 1), 20000, &read));
+        return read;
+    }
+
+    // Waits until the output has shown `more` frames beyond those shown so far.
+    bool WaitForFrames(int32_t more)
+    {
+        const int32_t target = counter.shown.load() + more;
+        return WaitPumping([&] { return counter.shown.load() >= target; }, 20000, 10);
+    }
+
+    // Reads message `number` and waits for the first still the output shows.
+    std::optional<Image> ReadAndShow(int32_t number)
+    {
+        const std::string prefix = "message" + std::to_string(number) + "_";
+        CStillWriter stills(folder.file(prefix), 1, 1);
+        station->virtualOutput->AddFrameSink(&stills);
+        sinks.push_back(&stills);
+        EXPECT_EQ(RemoteRead(number), 1);
+        std::optional<Image> shown;
+        WaitPumping(
+            [&] {
+                for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+                    if (entry.path().filename().string().rfind(prefix, 0) == 0 &&
+                        (shown = ReadPng(entry.path().string())))
+                        return true;
+                return false;
+            },
+            20000, 20);
+        station->virtualOutput->RemoveFrameSink(&stills);
+        sinks.pop_back();
+        return shown;
+    }
+
+    TempDir settingsDir;
+    TempDir folder;
+    std::unique_ptr<CRegistryStore> store = std::make_unique<CRegistryStore>(settingsDir.file("settings.reg"));
+    VirtualStation* station = nullptr;
+    std::unique_ptr<CTimelineDoc> document;
+    std::unique_ptr<ScopedService<CTimelineDoc>> documentService;
+    std::unique_ptr<ScopedService<ISceneDocument>> sceneDocumentService;
+    CDocumentStreamSections sections;
+    ScopedService<ISceneStreamSections> sectionsService{&sections};
+    COutputTextWindowHost host;
+    ScopedService<ITextWindowHost> hostService{&host};
+    std::unique_ptr<CFrameBufferTextView> textView;
+    std::unique_ptr<CMainFrame> frame;
+    std::vector<IOutputFrameSink*> sinks;
+    FrameCounter counter;
+    QString messageFolder;
+};
+
+TEST_F(RoadToAirTest, SampleMessagesReadByNumberReachTheVirtualOutputsFrames)
+{
+    struct Case
+    {
+        int32_t number;
+        const char* reference;
+    };
+    const Case cases[] = {
+        {1, "mainframe/sample1_lower_third"},
+        {2, "mainframe/sample2_crawl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reference);
+        const std::optional<Image> shown = ReadAndShow(c.number);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->width, kWidth);
+        EXPECT_EQ(shown->height, kHeight);
+        ExpectImageMatchesReference(*shown, c.reference, kTolerance);
+    }
+}
+
+// A read that fails answers 0 and the message on air keeps playing: its
+// frames go on and the output's item is still the one read before.
+TEST_F(RoadToAirTest, AFailedReadNeverTakesDownWhatIsOnAir)
+{
+    ASSERT_TRUE(ReadAndShow(2));
+    ASSERT_TRUE(WaitForFrames(3));
+    CSceneManager* output = station->virtualOutput->GetOutputSceneManager();
+    ASSERT_NE(output->GetActiveItem(), nullptr);
+    const QString onAir = output->GetActiveItem()->GetFileName();
+    EXPECT_EQ(onAir, QStringLiteral("00000002.orv"));
+    std::filesystem::copy_file(SamplesDir() + "/../README.md", messageFolder.toStdString() + "/00000007.orv");
+    for (const int32_t number : {99, 7}) {
+        SCOPED_TRACE(number);
+        const int32_t before = counter.last.load();
+        EXPECT_EQ(RemoteRead(number), 0);
+        EXPECT_TRUE(WaitForFrames(3));
+        EXPECT_GT(counter.last.load(), before);
+        ASSERT_NE(output->GetActiveItem(), nullptr);
+        EXPECT_EQ(output->GetActiveItem()->GetFileName(), onAir);
+    }
+}
+
+} // namespace
+} // namespace orvia::test
