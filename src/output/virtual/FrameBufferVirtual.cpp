@@ -2,12 +2,14 @@
 
 #include "gl/PBufferContext.h"
 #include "output/render/RenderOutputItems.h"
+#include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "output/virtual/FrameBufferSharedMemory.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLProc.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
+#include "scene/graph/SceneGraph.h"
 
 #include <algorithm>
 
@@ -263,19 +265,31 @@ int32_t CFrameBufferVirtual::RenderOutputFrame(int32_t frame, bool, const std::v
     if (!m_captureRing || IsStopRequested() || m_abort.load())
         return IsStopRequested() || m_abort.load() ? kOutputFrameEnded : 0;
     int32_t result = 0;
+    bool finished = false;
     if (m_capture.BeginFrame()) {
-        std::vector<CPlayItem*> current;
-        if (!items) {
-            if (CPlayItem* item = GetOutputSceneManager() ? GetOutputSceneManager()->GetCurrentItem() : nullptr)
-                current.push_back(item);
+        // The output scene manager's frame render draws the items (each
+        // through RenderItem below); without a list, what its play map holds.
+        if (CSceneManager* output = GetOutputSceneManager()) {
+            std::vector<CPlayItem*> playing;
+            if (!items)
+                output->GetPlayMapItems(playing);
+            output->RenderFrame(GetWidth(), GetHeight(), nullptr, GetPixelFormat(), 0, &finished,
+                                items ? items : &playing);
         }
-        RenderOutputItems(*this, items ? *items : current, frame, GetWidth(), GetHeight());
         if (m_capture.EndFrame(frame))
             result = kOutputFrameRendered;
     }
     if (!DeliverCaptured(false))
         return kOutputFrameEnded;
-    return result;
+    // The items have played to their end: the play ends after this frame.
+    return result | (finished ? kOutputFrameEnded : 0);
+}
+
+bool CFrameBufferVirtual::RenderItem(CPlayItem& item, int32_t frame, int32_t field, bool firstPass)
+{
+    if (CSceneGraph* scene = item.GetScene())
+        PrepareOutputPass(*this, *scene, item.GetOutputFrame(), field, GetWidth(), GetHeight());
+    return CFrameBufferWindow::RenderItem(item, frame, field, firstPass);
 }
 
 bool CFrameBufferVirtual::DeliverCaptured(bool flush)
@@ -357,9 +371,9 @@ bool CFrameBufferVirtual::RedrawOutput(bool skipRender)
         if (m_contexts.SizePBufferContext(m_standardNumber, own, false) &&
             m_capture.Create(GetWidth(), GetHeight(), 0, GetPixelFormat()) && m_capture.BeginFrame()) {
             std::vector<CPlayItem*> items;
-            if (CPlayItem* item = GetOutputSceneManager() ? GetOutputSceneManager()->GetCurrentItem() : nullptr)
-                items.push_back(item);
-            RenderOutputItems(*this, items, GetCurrentFrame(), GetWidth(), GetHeight());
+            if (CSceneManager* output = GetOutputSceneManager())
+                output->GetPlayMapItems(items);
+            RenderOutputItems(*this, items);
             m_capture.EndFrame(GetCurrentFrame());
             rendered = m_capture.TakeCompleted(m_windowPixels.data(), m_windowPixels.size()) >= 0;
             m_capture.Discard();
