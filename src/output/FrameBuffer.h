@@ -21,6 +21,7 @@
 
 #include "gl/CS.h"
 #include "output/ViewAngle.h"
+#include "output/masks/FrameBufferMasks.h"
 #include "output/playout/PreloadPlan.h"
 #include "platform/dispatch/HResult.h"
 #include "platform/messaging/MessageNumbers.h"
@@ -39,6 +40,7 @@
 #include <mutex>
 #include <vector>
 
+class CGLSLProgram;
 class CSceneGraph;
 class CustomCS;
 
@@ -49,6 +51,8 @@ class CPairedOperations;
 class CPauseCheck;
 class CPlayItem;
 class CFrameBufferSharedMemory;
+class CFrameBufferObject;
+class CMaskingStructures;
 class CSceneManager;
 class IFrameBufferManager;
 class IOutputCutEffect;
@@ -404,6 +408,21 @@ public:
     int32_t GetGoToFrame() const { return m_goToFrame.load(); }
     void SetGoToFrame(int32_t frame) { m_goToFrame.store(frame); }
 
+    // ---- masks (output/masks/FrameBufferMaskSlots.cpp) ----
+    // The calling thread's mask resources (made on first use), its mask
+    // target (made or replaced as the drawing needs; null on failure) and its
+    // mask programs (built on first request). ReleaseMaskingData deletes the
+    // calling thread's.
+    IMaskResources* GetMaskResources() override;
+    CMaskingStructures* GetMaskingStructures();
+    CFrameBufferObject* GetMaskTarget();
+    CGLSLProgram* GetMaskSourceProgram();
+    CGLSLProgram* GetMaskSourceLumaProgram();
+    CGLSLProgram* GetMaskTargetProgram();
+    CGLSLProgram* GetShowMaskSourceProgram();
+    void ReleaseMaskingData();
+    CFrameBufferMasks& GetMasks() { return m_masks; }
+
 protected:
     IFrameBufferManager* GetManager() const { return m_manager; }
     // Shows the item (the current one, or one just made) on the canvas.
@@ -466,6 +485,7 @@ private:
     std::unique_ptr<CPauseCheck> m_pauseCheck;
     std::unique_ptr<CSceneManager> m_outputManager;
     std::unique_ptr<CSceneManager> m_canvasManager;
+    CFrameBufferMasks m_masks{*this};
 };
 
 } // namespace orvia

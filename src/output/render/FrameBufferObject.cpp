@@ -277,6 +277,16 @@ bool CFrameBufferObject::AttachTexture(GLenum point, GLint internalFormat, GLenu
     return true;
 }
 
+bool CFrameBufferObject::AddColourAttachment(int32_t index)
+{
+    if (index < 1 || index > 7 || !IsBound())
+        return false;
+    const GLenum point = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(index);
+    const bool attached = (m_flags & kColourTexture) ? AttachTexture(point, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE)
+                                                     : AttachRenderbuffer(point);
+    return attached && CheckStatus();
+}
+
 bool CFrameBufferObject::AttachPackedDepthStencil()
 {
     m_depthFormat = GL_DEPTH_COMPONENT24;

@@ -27,6 +27,11 @@ CFrameBufferVirtual::CFrameBufferVirtual(IFrameBufferManager* manager, int32_t s
     : CFrameBufferWindow(manager), m_contexts(GetNumber())
 {
     SetVideoRes(standard);
+    // Mask resources of a thread without a context are deleted in the
+    // primary one.
+    GetMasks().SetContextHooks(
+        [this] { return m_contexts.GetPrimary() && m_contexts.GetPrimary()->MakeCurrent(true); },
+        [this] { m_contexts.ReleaseCurrent(); });
 }
 
 CFrameBufferVirtual::~CFrameBufferVirtual()
@@ -41,7 +46,9 @@ CFrameBufferVirtual::~CFrameBufferVirtual()
         std::lock_guard lock(m_sinkLock);
         m_sinks.clear();
     }
+    GetMasks().SetContextHooks({}, {});
     if (m_contexts.GetPrimary() && m_contexts.GetPrimary()->MakeCurrent(true)) {
+        ReleaseMaskingData();
         m_capture.Destroy();
         m_contexts.ReleaseCurrent();
     }
@@ -228,6 +235,7 @@ bool CFrameBufferVirtual::PrepareOutputBuffers(int32_t depth)
     if (m_contexts.SizePBufferContext(m_standardNumber, own, false) &&
         !m_capture.Create(GetWidth(), GetHeight(), m_contexts.GetAntialias() > 0 ? 4 : 0, GetPixelFormat()))
         CLogger::Instance().Log(7, "FB", "FB%d: no capture target; frames are not drawn", GetNumber());
+    GetMasks().SetAntialiasSamples(m_contexts.GetAntialias());
     m_capture.Discard();
     m_captureRing->Reset();
     m_sharedRing->Reset();
@@ -356,6 +364,8 @@ bool CFrameBufferVirtual::FinishOutput(int32_t framesPlayed, uint32_t flags)
         if (flags & 1)
             m_frameLimit.store(0);
     }
+    // The playout thread's mask resources go with its context.
+    ReleaseMaskingData();
     m_contexts.ReleaseCurrent();
     return true;
 }
