@@ -22,6 +22,7 @@
 #include "gl/CS.h"
 #include "output/ViewAngle.h"
 #include "output/masks/FrameBufferMasks.h"
+#include "output/preview/FrameBufferPreview.h"
 #include "output/playout/PreloadPlan.h"
 #include "platform/dispatch/HResult.h"
 #include "platform/messaging/MessageNumbers.h"
@@ -423,6 +424,25 @@ public:
     void ReleaseMaskingData();
     CFrameBufferMasks& GetMasks() { return m_masks; }
 
+    // ---- previews (output/preview/FrameBufferPreviewSlots.cpp) ----
+    // Opens or re-shows this output's preview clone window.
+    void ShowPreviewClone();
+    // Renders this buffer's current frame and shows it as a still on
+    // `target`; true when shown.
+    bool PreviewTo(CFrameBuffer* target);
+    // Shows a still (width x height, 4 bytes a pixel, bottom row first; null:
+    // this buffer's own current frame) while nothing plays; the base shows
+    // nothing and answers false.
+    virtual bool ShowPicture(const uint8_t* pixels);
+    // Makes this buffer ready to show a still: stopped, its output ended.
+    void StopForPreview();
+    // The back-end's render of the current frame into `pixels` in its
+    // alternate context (never the playout thread's); the base has none.
+    virtual bool RenderPreviewFrame(uint8_t* pixels, int32_t width, int32_t height, uint32_t format);
+    // The alternate context a preview renders in (for the log; null: none).
+    virtual const void* GetPreviewContext() const { return nullptr; }
+    CFrameBufferPreview& GetPreview() { return m_preview; }
+
 protected:
     IFrameBufferManager* GetManager() const { return m_manager; }
     // Shows the item (the current one, or one just made) on the canvas.
@@ -486,6 +506,7 @@ private:
     std::unique_ptr<CSceneManager> m_outputManager;
     std::unique_ptr<CSceneManager> m_canvasManager;
     CFrameBufferMasks m_masks{*this};
+    CFrameBufferPreview m_preview;
 };
 
 } // namespace orvia

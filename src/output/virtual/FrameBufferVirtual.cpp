@@ -99,6 +99,12 @@ void CFrameBufferVirtual::SetNumber(int32_t number)
         window->SetTitle(QStringLiteral("Frame Buffer %1").arg(number));
 }
 
+void CFrameBufferVirtual::CreatePreviewClone(int32_t number)
+{
+    CFrameBufferWindow::CreatePreviewClone(number);
+    GetPreview().RenameClone(number);
+}
+
 void CFrameBufferVirtual::SetStopRequested(bool on)
 {
     CFrameBuffer::SetStopRequested(on);
@@ -392,6 +398,58 @@ bool CFrameBufferVirtual::RedrawOutput(bool skipRender)
     }
     DrawToWindow(m_windowPixels.data(), GetWidth(), GetHeight());
     return rendered;
+}
+
+bool CFrameBufferVirtual::RenderPreviewFrame(uint8_t* pixels, int32_t width, int32_t height, uint32_t format)
+{
+    if (!pixels || width != GetWidth() || height != GetHeight())
+        return false;
+    CS own;
+    GetCS(&own);
+    // The alternate context needs a primary one beside it.
+    if (!m_contexts.GetPrimary()) {
+        if (!m_contexts.SizePBufferContext(m_standardNumber, own, false))
+            return false;
+        m_contexts.ReleaseCurrent();
+    }
+    if (!m_contexts.SizePBufferContext(m_standardNumber, own, false, true))
+        return false;
+    std::vector<CPlayItem*> items;
+    CSceneManager* canvas = GetCanvasSceneManager();
+    if (CPlayItem* item = canvas ? canvas->GetCurrentItem() : nullptr)
+        items.push_back(item);
+    else if (CSceneManager* output = GetOutputSceneManager())
+        output->GetPlayMapItems(items);
+    bool rendered = false;
+    {
+        COutputFrameCapture capture;
+        if (capture.Create(width, height, 0, format) && capture.BeginFrame()) {
+            for (CPlayItem* item : items)
+                RenderItem(*item, GetCueFrame(), 0, false);
+            rendered = capture.EndFrame(GetCueFrame()) &&
+                       capture.TakeCompleted(pixels, static_cast<size_t>(width) * static_cast<size_t>(height) * 4) >= 0;
+        }
+        ReleaseMaskingData();
+        capture.Destroy();
+    }
+    m_contexts.ReleaseCurrent();
+    return rendered;
+}
+
+const void* CFrameBufferVirtual::GetPreviewContext() const
+{
+    return m_contexts.GetAlternate();
+}
+
+bool CFrameBufferVirtual::ShowPicture(const uint8_t* pixels)
+{
+    if (IsRunning())
+        return false;
+    if (!pixels)
+        return RedrawOutput(false);
+    std::copy(pixels, pixels + m_windowPixels.size(), m_windowPixels.begin());
+    DrawToWindow(m_windowPixels.data(), GetWidth(), GetHeight());
+    return true;
 }
 
 int32_t CFrameBufferVirtual::ShowOutputWindow(int32_t command)

@@ -80,6 +80,8 @@ public:
     HRESULT GetCaptureTarget(int32_t strip, uint8_t** address) override;
     HRESULT FinishCaptureStrip(int32_t strip) override;
     void SetNumber(int32_t number) override;
+    // A clone's number names its clone window too.
+    void CreatePreviewClone(int32_t number) override;
     void SetStopRequested(bool on) override;
     // The rings, the shared memory ("SHARED BUFFER COUNT" frames, at most
     // 100) and the two workers.
@@ -89,6 +91,15 @@ public:
     void DeleteSharedMemory() override;
     bool SetVideoRes(int32_t standard) override;
     double GetFrameRate() const override;
+
+    // ---- previews ----
+    // Renders what the canvas shows now (else what the output holds) in the
+    // alternate context, never the playout thread's, and reads it back.
+    bool RenderPreviewFrame(uint8_t* pixels, int32_t width, int32_t height, uint32_t format) override;
+    const void* GetPreviewContext() const override;
+    // Shows a still in the window while nothing plays (null: a redraw of
+    // the current frame).
+    bool ShowPicture(const uint8_t* pixels) override;
 
     // ---- window ----
     int32_t ShowOutputWindow(int32_t command) override;
