@@ -1,5 +1,7 @@
 #include "output/render/FrameBufferObject.h"
 
+#include "output/render/UnpremultiplyProgram.h"
+
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLProc.h"
 #include "platform/gl/Image.h"
@@ -100,12 +102,21 @@ const CFrameBufferObject::Entries* CFrameBufferObject::GL()
     return &entries;
 }
 
-CFrameBufferObject::CFrameBufferObject(QString name) : m_displayName(std::move(name)) {}
+CFrameBufferObject::CFrameBufferObject(QString name) : m_displayName(std::move(name))
+{
+    CUnpremultiplyProgram::Instance().AddUser();
+}
 
 CFrameBufferObject::~CFrameBufferObject()
 {
     m_companion.reset();
     Cleanup();
+    CUnpremultiplyProgram::Instance().RemoveUser();
+}
+
+bool CFrameBufferObject::EnableUnpremultiply(bool on)
+{
+    return CUnpremultiplyProgram::Instance().Enable(on);
 }
 
 bool CFrameBufferObject::Refuse(const char* text)

@@ -141,6 +141,10 @@ public:
     void UnbindTexture();
     // Draws the colour texture over the whole viewport, 1:1.
     void DrawAttachment(GLenum point = GL_COLOR_ATTACHMENT0);
+    // Uses (true) or stops using (false) the process's un-premultiply
+    // program (CUnpremultiplyProgram), so that a premultiplied attachment is
+    // drawn as straight colour; false when the program cannot be used.
+    static bool EnableUnpremultiply(bool on);
 
 private:
     struct Entries;
