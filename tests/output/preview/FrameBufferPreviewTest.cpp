@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -209,6 +211,36 @@ TEST_F(Preview, APreviewOntoAnOutputThatCannotShowAStillFails)
     CFrameBufferVirtual target(nullptr, 0);
     target.SetNumber(Number(4));
     EXPECT_FALSE(plain.PreviewTo(&target));
+}
+
+TEST_F(Preview, APlayingTargetIsStoppedBeforeTheStillIsShown)
+{
+    CFrameBufferVirtual source(nullptr, 0);
+    source.SetNumber(Number(5));
+    CFrameBufferVirtual target(nullptr, 0);
+    target.SetNumber(Number(6));
+    target.SetHidden(true);
+
+    // The target plays a message of a thousand frames.
+    auto* playing = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
+    playing->GetScene()->SetDefaultFrameBuffer(&target);
+    auto* node = new CNode(new GreenBox, playing->GetScene(), true);
+    node->AddRef();
+    ASSERT_GE(playing->GetScene()->AddLink(node, nullptr, -1, true), 0);
+    node->SetKeyFrame(orvia::attr::ZPosition, 0, 1.0, 0, 0, nullptr, false);
+    ASSERT_TRUE(node->SetEndFrame(999, false, false));
+    orvia::CSceneManager& onAir = *target.GetOutputSceneManager();
+    ASSERT_GE(onAir.AddScene(playing, 0x6000, false), 0);
+    ASSERT_TRUE(onAir.StartOutput());
+    for (int i = 0; i < 1000 && target.GetLastShownFrame() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(target.IsRunning());
+
+    CFrameBuffer& buffer = source;
+    EXPECT_TRUE(buffer.PreviewTo(&target));
+    EXPECT_FALSE(target.IsRunning()) << "stopped before the still";
+    EXPECT_LT(onAir.GetLastPlayFrames(), 999);
+    node->Release();
 }
 
 } // namespace
