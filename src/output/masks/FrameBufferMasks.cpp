@@ -14,10 +14,10 @@ namespace {
 
 // Drops, when its thread ends, the structures the thread left in the
 // registries of buffers that still exist.
-struct ThreadExitCleanup
+struct MaskThreadExitCleanup
 {
     std::vector<std::weak_ptr<CFrameBufferMasks::Registry>> registries;
-    ~ThreadExitCleanup()
+    ~MaskThreadExitCleanup()
     {
         const std::thread::id self = std::this_thread::get_id();
         for (const auto& weak : registries) {
@@ -34,7 +34,7 @@ struct ThreadExitCleanup
     }
 };
 
-thread_local ThreadExitCleanup t_exitCleanup;
+thread_local MaskThreadExitCleanup t_maskExitCleanup;
 
 bool DrawsThroughPbuffers()
 {
@@ -65,7 +65,7 @@ CMaskingStructures& CFrameBufferMasks::ForThisThread()
     std::unique_ptr<CMaskingStructures>& slot = m_registry->structures[self];
     if (!slot) {
         slot = std::make_unique<CMaskingStructures>(*this);
-        t_exitCleanup.registries.push_back(m_registry);
+        t_maskExitCleanup.registries.push_back(m_registry);
     }
     return *slot;
 }

@@ -11,14 +11,14 @@ namespace orvia {
 
 namespace {
 
-struct ProgramRow
+struct MaskProgramRow
 {
     const char* name;
     const char* file;
     const char* outputs[2];
 };
 
-constexpr ProgramRow kRows[CMaskProgram::kKindCount] = {
+constexpr MaskProgramRow kMaskProgramRows[CMaskProgram::kKindCount] = {
     {"MaskSource", "Shaders\\MaskSource.frag", {"mask_surface_1", "mask_surface_2"}},
     {"MaskSourceLuma", "Shaders\\MaskSourceLuma.frag", {"mask_surface_1", "mask_surface_2"}},
     {"MaskTarget", "Shaders\\MaskTarget.frag", {"OutputFragColor", nullptr}},
@@ -26,9 +26,9 @@ constexpr ProgramRow kRows[CMaskProgram::kKindCount] = {
     {"ShowMaskSource", "Shaders\\ShowMaskSource.frag", {"outColor", nullptr}},
 };
 
-const ProgramRow& RowOf(CMaskProgram::Kind kind)
+const MaskProgramRow& MaskProgramRowOf(CMaskProgram::Kind kind)
 {
-    return kRows[static_cast<int32_t>(kind)];
+    return kMaskProgramRows[static_cast<int32_t>(kind)];
 }
 
 } // namespace
@@ -36,7 +36,7 @@ const ProgramRow& RowOf(CMaskProgram::Kind kind)
 bool CMaskProgram::KindOf(const char* name, Kind* kind)
 {
     for (int32_t i = 0; name && i < kKindCount; ++i) {
-        if (std::strcmp(kRows[i].name, name) == 0) {
+        if (std::strcmp(kMaskProgramRows[i].name, name) == 0) {
             *kind = static_cast<Kind>(i);
             return true;
         }
@@ -46,12 +46,12 @@ bool CMaskProgram::KindOf(const char* name, Kind* kind)
 
 const char* CMaskProgram::NameOf(Kind kind)
 {
-    return RowOf(kind).name;
+    return MaskProgramRowOf(kind).name;
 }
 
 const char* CMaskProgram::FileOf(Kind kind)
 {
-    return RowOf(kind).file;
+    return MaskProgramRowOf(kind).file;
 }
 
 CMaskProgram::CMaskProgram(Kind kind) : m_kind(kind), m_program(new CGLSLProgram)
@@ -68,7 +68,7 @@ CMaskProgram::~CMaskProgram()
 
 bool CMaskProgram::Build()
 {
-    const ProgramRow& row = RowOf(m_kind);
+    const MaskProgramRow& row = MaskProgramRowOf(m_kind);
     m_program->SetName(row.name);
     if (!m_program->Create())
         return false;

@@ -6,17 +6,17 @@ namespace orvia {
 
 namespace {
 
-constexpr int32_t kColourAttachments = 3;
+constexpr int32_t kMaskColourAttachments = 3;
 
-struct TargetEntries
+struct MaskTargetEntries
 {
     PFNGLDRAWBUFFERSPROC drawBuffers = GetGLProcAs<PFNGLDRAWBUFFERSPROC>("glDrawBuffers");
     PFNGLACTIVETEXTUREPROC activeTexture = GetGLProcAs<PFNGLACTIVETEXTUREPROC>("glActiveTexture");
 };
 
-const TargetEntries& Entries()
+const MaskTargetEntries& MaskTargetGL()
 {
-    static const TargetEntries entries;
+    static const MaskTargetEntries entries;
     return entries;
 }
 
@@ -45,7 +45,7 @@ bool CMaskTarget::Create(int32_t width, int32_t height, uint32_t flags)
     if (!m_fbo.Bind(GL_FRAMEBUFFER))
         return false;
     bool ok = true;
-    for (int32_t i = 1; i < kColourAttachments && ok; ++i)
+    for (int32_t i = 1; i < kMaskColourAttachments && ok; ++i)
         ok = m_fbo.AddColourAttachment(i);
     m_fbo.Unbind();
     if (!ok)
@@ -81,16 +81,16 @@ void CMaskTarget::RestoreDrawBuffers()
 
 void CMaskTarget::ApplyDrawBuffers()
 {
-    if (!Entries().drawBuffers)
+    if (!MaskTargetGL().drawBuffers)
         return;
-    GLenum buffers[kColourAttachments];
+    GLenum buffers[kMaskColourAttachments];
     GLsizei count = 0;
-    for (int32_t i = 0; i < kColourAttachments; ++i) {
+    for (int32_t i = 0; i < kMaskColourAttachments; ++i) {
         if (m_drawInto & (1u << i))
             buffers[count++] = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i);
     }
     if (count > 0)
-        Entries().drawBuffers(count, buffers);
+        MaskTargetGL().drawBuffers(count, buffers);
 }
 
 void CMaskTarget::CopyRegion(int32_t left, int32_t bottom, int32_t right, int32_t top)
@@ -117,9 +117,9 @@ GLuint CMaskTarget::SampledTexture(GLenum point) const
 
 void CMaskTarget::BindUnit(int32_t unit, GLuint texture, bool clamp)
 {
-    if (!Entries().activeTexture)
+    if (!MaskTargetGL().activeTexture)
         return;
-    Entries().activeTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    MaskTargetGL().activeTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(GL_TEXTURE_2D, texture);
     if (texture) {
         const GLint wrap = clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
@@ -128,12 +128,12 @@ void CMaskTarget::BindUnit(int32_t unit, GLuint texture, bool clamp)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
-    Entries().activeTexture(GL_TEXTURE0);
+    MaskTargetGL().activeTexture(GL_TEXTURE0);
 }
 
 void CMaskTarget::BindColorTexture(int32_t unit, int32_t attachment, bool clamp)
 {
-    if (attachment < 0 || attachment >= kColourAttachments)
+    if (attachment < 0 || attachment >= kMaskColourAttachments)
         return;
     BindUnit(unit, SampledTexture(GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(attachment)), clamp);
 }

@@ -2,6 +2,7 @@
 
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
+#include "output/manager/FrameBufferRoles.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "output/virtual/VirtualOutputWnd.h"
@@ -13,20 +14,17 @@
 
 #include <chrono>
 #include <limits>
+#include <new>
 #include <thread>
 
 namespace orvia {
 
 namespace {
 
-constexpr int32_t kRoleAir = 1;
-constexpr int32_t kRole3D = 4;
-constexpr int32_t kRole3DLeft = 5;
-constexpr int32_t kRoleNone = 7;
 constexpr int32_t kPlainOutputKind = 1;
 
 // Frame-buffer objects and the blit that copies the output into the window.
-bool CloneSupported()
+bool PreviewCloneSupported()
 {
     return EglContext::Root() != nullptr && GetGLProc("glGenFramebuffers") && GetGLProc("glBlitFramebuffer");
 }
@@ -67,7 +65,7 @@ void CFrameBufferPreview::ShowPreviewClone(CFrameBuffer& buffer, const IFrameBuf
         m_clone->Show(CVirtualOutputWnd::kShow);
         return;
     }
-    if (manager && manager->HasCanvasView() && CloneSupported()) {
+    if (manager && manager->HasCanvasView() && PreviewCloneSupported()) {
         auto window = std::make_unique<CVirtualOutputWnd>(
             QStringLiteral("Preview Clone %1").arg(buffer.GetNumber()), &buffer);
         if (window->Create(QStringLiteral("Preview Clone Window"), nullptr)) {

@@ -27,14 +27,14 @@ namespace {
 
 using orvia::CFrameBufferVirtual;
 
-constexpr int32_t kWidth = 720;
-constexpr int32_t kHeight = 486;
+constexpr int32_t kMaskedFrameWidth = 720;
+constexpr int32_t kMaskedFrameHeight = 486;
 
 // An opaque box of its size, at its node's position.
-class Box : public orvia::test::TestPrimitive
+class MaskTestBox : public orvia::test::TestPrimitive
 {
 public:
-    Box(float width, float height) : TestPrimitive(orvia::ptype::Image2D), m_width(width), m_height(height) {}
+    MaskTestBox(float width, float height) : TestPrimitive(orvia::ptype::Image2D), m_width(width), m_height(height) {}
     bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override
     {
         Transform(state, frame ? *frame : 0, field, true, true, true, true);
@@ -54,7 +54,7 @@ private:
     float m_height;
 };
 
-CNode* Place(CSceneGraph& scene, Box* box, double x, double y, double z)
+CNode* PlaceMaskTestBox(CSceneGraph& scene, MaskTestBox* box, double x, double y, double z)
 {
     auto* node = new CNode(box, &scene, true);
     node->AddRef();
@@ -66,9 +66,9 @@ CNode* Place(CSceneGraph& scene, Box* box, double x, double y, double z)
 }
 
 // The pixel (x, y from the bottom) of a bottom-up BGRA frame, as RGBA.
-std::array<uint8_t, 4> PixelAt(const std::vector<uint8_t>& frame, int32_t x, int32_t y)
+std::array<uint8_t, 4> MaskedPixelAt(const std::vector<uint8_t>& frame, int32_t x, int32_t y)
 {
-    const uint8_t* p = frame.data() + (static_cast<size_t>(y) * kWidth + x) * 4;
+    const uint8_t* p = frame.data() + (static_cast<size_t>(y) * kMaskedFrameWidth + x) * 4;
     return {p[2], p[1], p[0], p[3]};
 }
 
@@ -102,11 +102,11 @@ TEST(MaskedOutput, AMaskLetsItsLayerShowOnlyWhereItCoversOrWhereItDoesNotWhenInv
         scene.SetMaskingMode(4);
         // The box covers x 50 to 350, y 50 to 350; the mask x 100 to 200,
         // y 150 to 250.
-        auto* box = new Box(300.0f, 300.0f);
-        CNode* boxNode = Place(scene, box, 50.0, 50.0, 0.0);
+        auto* box = new MaskTestBox(300.0f, 300.0f);
+        CNode* boxNode = PlaceMaskTestBox(scene, box, 50.0, 50.0, 0.0);
         box->SetRenderLayerBits(0x1);
-        auto* mask = new Box(100.0f, 100.0f);
-        CNode* maskNode = Place(scene, mask, 100.0, 150.0, -1.0);
+        auto* mask = new MaskTestBox(100.0f, 100.0f);
+        CNode* maskNode = PlaceMaskTestBox(scene, mask, 100.0, 150.0, -1.0);
         mask->SetRenderLayerBits(0x1);
         mask->SetMaskObject(true);
         mask->SetMaskInverted(c.inverted);
@@ -125,12 +125,12 @@ TEST(MaskedOutput, AMaskLetsItsLayerShowOnlyWhereItCoversOrWhereItDoesNotWhenInv
         ASSERT_EQ(output.GetLastShownFrame(), 1);
         EXPECT_EQ(buffer.GetErrorMessage(), QString());
         const std::vector<uint8_t> frame = output.GetOutputWindow()->GetBitmap();
-        ASSERT_EQ(frame.size(), static_cast<size_t>(kWidth) * kHeight * 4);
-        EXPECT_EQ(PixelAt(frame, 150, 200), c.underMask);
-        EXPECT_EQ(PixelAt(frame, 75, 200), c.besideMask);
-        EXPECT_EQ(PixelAt(frame, 300, 100), c.besideMask);
-        EXPECT_EQ(PixelAt(frame, 500, 200), clear) << "outside the box";
-        EXPECT_EQ(PixelAt(frame, 150, 400), clear) << "the mask itself is not drawn";
+        ASSERT_EQ(frame.size(), static_cast<size_t>(kMaskedFrameWidth) * kMaskedFrameHeight * 4);
+        EXPECT_EQ(MaskedPixelAt(frame, 150, 200), c.underMask);
+        EXPECT_EQ(MaskedPixelAt(frame, 75, 200), c.besideMask);
+        EXPECT_EQ(MaskedPixelAt(frame, 300, 100), c.besideMask);
+        EXPECT_EQ(MaskedPixelAt(frame, 500, 200), clear) << "outside the box";
+        EXPECT_EQ(MaskedPixelAt(frame, 150, 400), clear) << "the mask itself is not drawn";
         EXPECT_EQ(output.GetMasks().GetThreadCount(), 0u) << "released with the play";
 
         boxNode->Release();

@@ -33,10 +33,10 @@ using orvia::CFrameBuffer;
 using orvia::CFrameBufferVirtual;
 
 // A manager that gives every slot one role.
-class RoleManager : public orvia::IFrameBufferManager
+class PreviewRoleManager : public orvia::IFrameBufferManager
 {
 public:
-    RoleManager(int32_t role, bool canvasView) : m_role(role), m_canvasView(canvasView) {}
+    PreviewRoleManager(int32_t role, bool canvasView) : m_role(role), m_canvasView(canvasView) {}
     int32_t GetCurrentNumber() const override { return 1; }
     int32_t GetCount() const override { return 2; }
     orvia::ISceneOutput* GetFrameBuffer(int32_t) const override { return nullptr; }
@@ -83,7 +83,7 @@ TEST_F(Preview, OnlyAirAnd3DOutputsGetACloneWindow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RoleManager manager(c.role, true);
+        PreviewRoleManager manager(c.role, true);
         CFrameBufferVirtual output(&manager, 0);
         output.SetNumber(3);
         CFrameBuffer& buffer = output;
@@ -109,7 +109,7 @@ TEST_F(Preview, OnlyAirAnd3DOutputsGetACloneWindow)
     CFrameBufferVirtual alone(nullptr, 0);
     alone.ShowPreviewClone();
     EXPECT_EQ(alone.GetPreview().GetCloneWindow(), nullptr);
-    RoleManager air(1, true);
+    PreviewRoleManager air(1, true);
     CFrameBuffer plain(&air);
     plain.ShowPreviewClone();
     EXPECT_EQ(plain.GetPreview().GetCloneWindow(), nullptr);
@@ -118,7 +118,7 @@ TEST_F(Preview, OnlyAirAnd3DOutputsGetACloneWindow)
 TEST_F(Preview, WithoutACanvasViewTheOperatorIsToldTheCloneIsUnavailable)
 {
     orvia::PromptCollector prompts;
-    RoleManager manager(1, false);
+    PreviewRoleManager manager(1, false);
     CFrameBufferVirtual output(&manager, 0);
     output.ShowPreviewClone();
     EXPECT_EQ(output.GetPreview().GetCloneWindow(), nullptr);
@@ -133,7 +133,7 @@ TEST_F(Preview, WithoutACanvasViewTheOperatorIsToldTheCloneIsUnavailable)
 }
 
 // An opaque green square of 100 pixels at its node's position.
-class GreenBox : public CPrimitive
+class PreviewGreenBox : public CPrimitive
 {
 public:
     bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override
@@ -175,7 +175,7 @@ TEST_F(Preview, TheCanvasFrameIsShownAsAStillOnTheTargetInItsPixelFormat)
         auto* item = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
         CSceneGraph& scene = *item->GetScene();
         scene.SetDefaultFrameBuffer(&source);
-        auto* node = new CNode(new GreenBox, &scene, true);
+        auto* node = new CNode(new PreviewGreenBox, &scene, true);
         node->AddRef();
         ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
         node->SetKeyFrame(orvia::attr::XPosition, 0, 200.0, 0, 0, nullptr, false);
@@ -224,7 +224,7 @@ TEST_F(Preview, APlayingTargetIsStoppedBeforeTheStillIsShown)
     // The target plays a message of a thousand frames.
     auto* playing = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
     playing->GetScene()->SetDefaultFrameBuffer(&target);
-    auto* node = new CNode(new GreenBox, playing->GetScene(), true);
+    auto* node = new CNode(new PreviewGreenBox, playing->GetScene(), true);
     node->AddRef();
     ASSERT_GE(playing->GetScene()->AddLink(node, nullptr, -1, true), 0);
     node->SetKeyFrame(orvia::attr::ZPosition, 0, 1.0, 0, 0, nullptr, false);

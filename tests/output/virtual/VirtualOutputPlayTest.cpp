@@ -32,14 +32,14 @@ namespace {
 using orvia::CFrameBufferVirtual;
 using orvia::CSharedFrameReader;
 
-constexpr int32_t kBoxSide = 100;
-constexpr int32_t kFrames = 10;
-constexpr double kStartX = 100.0;
-constexpr double kStepX = 20.0;
-constexpr double kBoxY = 150.0;
+constexpr int32_t kPlayBoxSide = 100;
+constexpr int32_t kPlayFrames = 10;
+constexpr double kPlayStartX = 100.0;
+constexpr double kPlayStepX = 20.0;
+constexpr double kPlayBoxY = 150.0;
 
-// An opaque red square of kBoxSide pixels from the node's position.
-class RedBox : public CPrimitive
+// An opaque red square of kPlayBoxSide pixels from the node's position.
+class PlayTestRedBox : public CPrimitive
 {
 public:
     bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override
@@ -51,9 +51,9 @@ public:
         gl->Color4f(1.0f, 0.0f, 0.0f, 1.0f);
         gl->Begin(GL_QUADS);
         gl->Vertex3f(0.0f, 0.0f, 0.0f);
-        gl->Vertex3f(kBoxSide, 0.0f, 0.0f);
-        gl->Vertex3f(kBoxSide, kBoxSide, 0.0f);
-        gl->Vertex3f(0.0f, kBoxSide, 0.0f);
+        gl->Vertex3f(kPlayBoxSide, 0.0f, 0.0f);
+        gl->Vertex3f(kPlayBoxSide, kPlayBoxSide, 0.0f);
+        gl->Vertex3f(0.0f, kPlayBoxSide, 0.0f);
         gl->End();
         return true;
     }
@@ -61,7 +61,7 @@ public:
 
 // Where the frame's covered pixels are, and whether every one is opaque red
 // (BGRA in memory) and every other one transparent black.
-struct Coverage
+struct BoxCoverage
 {
     int32_t left = -1;
     int32_t right = -1; // one past
@@ -70,9 +70,9 @@ struct Coverage
     int32_t strays = 0; // pixels neither red nor transparent
 };
 
-Coverage Measure(const std::vector<uint8_t>& pixels, int32_t width, int32_t height)
+BoxCoverage MeasureBox(const std::vector<uint8_t>& pixels, int32_t width, int32_t height)
 {
-    Coverage c;
+    BoxCoverage c;
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
             const uint8_t* p = pixels.data() + (static_cast<size_t>(y) * width + x) * 4;
@@ -91,7 +91,7 @@ Coverage Measure(const std::vector<uint8_t>& pixels, int32_t width, int32_t heig
     return c;
 }
 
-class NoFrameEvents : public orvia::IOutputPluginEvents
+class SilentFrameEvents : public orvia::IOutputPluginEvents
 {
 public:
     int32_t FireFrameEvent(int32_t, int32_t, int32_t, int32_t) override { return 0; }
@@ -104,7 +104,7 @@ TEST(VirtualOutputPlay, APlayedSceneReachesTheSharedFramesFrameByFrame)
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     CDualGL::Register();
     CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
-    NoFrameEvents events;
+    SilentFrameEvents events;
     orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
     CFrameBufferVirtual output(nullptr, 0); // 720 x 486
     const int32_t number = static_cast<int32_t>(getpid() % 1000000);
@@ -114,22 +114,22 @@ TEST(VirtualOutputPlay, APlayedSceneReachesTheSharedFramesFrameByFrame)
     auto* item = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
     CSceneGraph& scene = *item->GetScene();
     scene.SetDefaultFrameBuffer(&output);
-    auto* node = new CNode(new RedBox, &scene, true);
+    auto* node = new CNode(new PlayTestRedBox, &scene, true);
     node->AddRef();
     ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
-    // The box moves kStepX pixels a frame; the message lasts kFrames frames.
-    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, kStartX, 0, 0, nullptr, false));
-    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, kFrames - 1, kStartX + kStepX * (kFrames - 1), 0, 0,
+    // The box moves kPlayStepX pixels a frame; the message lasts kPlayFrames frames.
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, kPlayStartX, 0, 0, nullptr, false));
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, kPlayFrames - 1, kPlayStartX + kPlayStepX * (kPlayFrames - 1), 0, 0,
                                   nullptr, false));
-    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::YPosition, 0, kBoxY, 0, 0, nullptr, false));
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::YPosition, 0, kPlayBoxY, 0, 0, nullptr, false));
     ASSERT_TRUE(node->SetKeyFrame(orvia::attr::ZPosition, 0, 1.0, 0, 0, nullptr, false));
-    ASSERT_TRUE(node->SetEndFrame(kFrames - 1, false, false));
+    ASSERT_TRUE(node->SetEndFrame(kPlayFrames - 1, false, false));
 
     orvia::CSceneManager& onAir = *output.GetOutputSceneManager();
     ASSERT_GE(onAir.AddScene(item, 0x6000, false), 0);
     ASSERT_TRUE(onAir.StartOutput());
     ASSERT_TRUE(onAir.FinishPlay(60000));
-    EXPECT_EQ(onAir.GetLastPlayFrames(), kFrames);
+    EXPECT_EQ(onAir.GetLastPlayFrames(), kPlayFrames);
     EXPECT_EQ(output.GetErrorMessage(), QString());
 
     CSharedFrameReader reader;
@@ -137,19 +137,19 @@ TEST(VirtualOutputPlay, APlayedSceneReachesTheSharedFramesFrameByFrame)
     ASSERT_EQ(reader.GetWidth(), 720);
     ASSERT_EQ(reader.GetHeight(), 486);
     std::vector<uint8_t> pixels;
-    for (int32_t expected = 0; expected < kFrames; ++expected) {
+    for (int32_t expected = 0; expected < kPlayFrames; ++expected) {
         SCOPED_TRACE(expected);
         int32_t frame = -1;
         ASSERT_EQ(reader.ReadNext(&pixels, &frame), CSharedFrameReader::Result::Frame);
         EXPECT_EQ(frame, expected);
-        const Coverage box = Measure(pixels, reader.GetWidth(), reader.GetHeight());
+        const BoxCoverage box = MeasureBox(pixels, reader.GetWidth(), reader.GetHeight());
         // The frame's rows are stored bottom row first: the box's rows from
         // the bottom are its position in the output's pixel projection.
-        const auto left = static_cast<int32_t>(kStartX + kStepX * expected);
+        const auto left = static_cast<int32_t>(kPlayStartX + kPlayStepX * expected);
         EXPECT_EQ(box.left, left);
-        EXPECT_EQ(box.right, left + kBoxSide);
-        EXPECT_EQ(box.bottom, static_cast<int32_t>(kBoxY));
-        EXPECT_EQ(box.top, static_cast<int32_t>(kBoxY) + kBoxSide);
+        EXPECT_EQ(box.right, left + kPlayBoxSide);
+        EXPECT_EQ(box.bottom, static_cast<int32_t>(kPlayBoxY));
+        EXPECT_EQ(box.top, static_cast<int32_t>(kPlayBoxY) + kPlayBoxSide);
         EXPECT_EQ(box.strays, 0);
     }
     int32_t frame = -1;
