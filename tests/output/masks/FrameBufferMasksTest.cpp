@@ -203,8 +203,9 @@ TEST_F(FrameBufferMasks, TheFiveProgramsLinkWithTheirOutputsAndSamplers)
         ASSERT_TRUE(program->IsLinked());
         EXPECT_STREQ(program->GetProgram()->GetName(), c.name);
         EXPECT_EQ(program->GetProgram()->GetFragDataLocation(c.output0), 0);
-        if (c.output1)
+        if (c.output1) {
             EXPECT_EQ(program->GetProgram()->GetFragDataLocation(c.output1), 1);
+        }
         EXPECT_EQ(structures->Program(kind), program) << "built once";
     }
     EXPECT_EQ(m_buffer.GetMaskTargetProgram(), structures->Program(orvia::CMaskProgram::Kind::Target)->GetProgram());

@@ -171,8 +171,9 @@ TEST_F(FrameBufferObjectTest, AnAttachmentDrawnUnderTheUnpremultiplyProgramComes
         glViewport(0, 0, 8, 8);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
-        if (c.unpremultiply)
+        if (c.unpremultiply) {
             ASSERT_TRUE(CFrameBufferObject::EnableUnpremultiply(true));
+        }
         source.DrawAttachment();
         if (c.unpremultiply)
             CFrameBufferObject::EnableUnpremultiply(false);
