@@ -21,6 +21,8 @@
 
 #include "gl/CS.h"
 #include "output/ViewAngle.h"
+#include "output/masks/FrameBufferMasks.h"
+#include "output/preview/FrameBufferPreview.h"
 #include "output/playout/PreloadPlan.h"
 #include "platform/dispatch/HResult.h"
 #include "platform/messaging/MessageNumbers.h"
@@ -39,6 +41,7 @@
 #include <mutex>
 #include <vector>
 
+class CGLSLProgram;
 class CSceneGraph;
 class CustomCS;
 
@@ -49,6 +52,8 @@ class CPairedOperations;
 class CPauseCheck;
 class CPlayItem;
 class CFrameBufferSharedMemory;
+class CFrameBufferObject;
+class CMaskingStructures;
 class CSceneManager;
 class IFrameBufferManager;
 class IOutputCutEffect;
@@ -404,6 +409,40 @@ public:
     int32_t GetGoToFrame() const { return m_goToFrame.load(); }
     void SetGoToFrame(int32_t frame) { m_goToFrame.store(frame); }
 
+    // ---- masks (output/masks/FrameBufferMaskSlots.cpp) ----
+    // The calling thread's mask resources (made on first use), its mask
+    // target (made or replaced as the drawing needs; null on failure) and its
+    // mask programs (built on first request). ReleaseMaskingData deletes the
+    // calling thread's.
+    IMaskResources* GetMaskResources() override;
+    CMaskingStructures* GetMaskingStructures();
+    CFrameBufferObject* GetMaskTarget();
+    CGLSLProgram* GetMaskSourceProgram();
+    CGLSLProgram* GetMaskSourceLumaProgram();
+    CGLSLProgram* GetMaskTargetProgram();
+    CGLSLProgram* GetShowMaskSourceProgram();
+    void ReleaseMaskingData();
+    CFrameBufferMasks& GetMasks() { return m_masks; }
+
+    // ---- previews (output/preview/FrameBufferPreviewSlots.cpp) ----
+    // Opens or re-shows this output's preview clone window.
+    void ShowPreviewClone();
+    // Renders this buffer's current frame and shows it as a still on
+    // `target`; true when shown.
+    bool PreviewTo(CFrameBuffer* target);
+    // Shows a still (width x height, 4 bytes a pixel, bottom row first; null:
+    // this buffer's own current frame) while nothing plays; the base shows
+    // nothing and answers false.
+    virtual bool ShowPicture(const uint8_t* pixels);
+    // Makes this buffer ready to show a still: stopped, its output ended.
+    void StopForPreview();
+    // The back-end's render of the current frame into `pixels` in its
+    // alternate context (never the playout thread's); the base has none.
+    virtual bool RenderPreviewFrame(uint8_t* pixels, int32_t width, int32_t height, uint32_t format);
+    // The alternate context a preview renders in (for the log; null: none).
+    virtual const void* GetPreviewContext() const { return nullptr; }
+    CFrameBufferPreview& GetPreview() { return m_preview; }
+
 protected:
     IFrameBufferManager* GetManager() const { return m_manager; }
     // Shows the item (the current one, or one just made) on the canvas.
@@ -466,6 +505,8 @@ private:
     std::unique_ptr<CPauseCheck> m_pauseCheck;
     std::unique_ptr<CSceneManager> m_outputManager;
     std::unique_ptr<CSceneManager> m_canvasManager;
+    CFrameBufferMasks m_masks{*this};
+    CFrameBufferPreview m_preview;
 };
 
 } // namespace orvia

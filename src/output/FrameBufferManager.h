@@ -34,6 +34,14 @@ public:
     virtual void StartFrameBuffers() = 0;
     virtual void SetupGpu() = 0;
     virtual void Init3D() = 0;
+    // The role configured for an output's board slot (7: none), and whether
+    // the document has a canvas view (a preview clone shares its context).
+    virtual int32_t GetFrameBufferRole(int32_t slot) const
+    {
+        (void)slot;
+        return 7;
+    }
+    virtual bool HasCanvasView() const { return false; }
     // Shutdown and emergency clean-up.
     virtual void StopAll() = 0;
     virtual void DeleteAll() = 0;

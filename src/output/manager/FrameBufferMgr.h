@@ -89,7 +89,10 @@ public:
 
     // ---- output table ----
     const OutputEntry& GetOutputEntry(int32_t index) const { return m_table[static_cast<size_t>(index)]; }
-    int32_t GetFrameBufferRole(int32_t index) const;
+    int32_t GetFrameBufferRole(int32_t index) const override;
+    bool HasCanvasView() const override { return m_canvasView; }
+    // The document tells when its canvas view exists.
+    void SetCanvasViewPresent(bool present) { m_canvasView = present; }
     void SetFrameBufferRole(int32_t index, int32_t role, int32_t channel);
     int32_t CountPreviewOutputs() const;
     int32_t CountAirFrameBuffers() const;
@@ -154,6 +157,7 @@ private:
     float m_frameRate = 29.97f;
     bool m_boardsNamed = false;
     bool m_selectionHold = false;
+    bool m_canvasView = false;
 };
 
 } // namespace orvia

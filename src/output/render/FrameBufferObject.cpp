@@ -1,5 +1,7 @@
 #include "output/render/FrameBufferObject.h"
 
+#include "output/render/UnpremultiplyProgram.h"
+
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLProc.h"
 #include "platform/gl/Image.h"
@@ -100,12 +102,21 @@ const CFrameBufferObject::Entries* CFrameBufferObject::GL()
     return &entries;
 }
 
-CFrameBufferObject::CFrameBufferObject(QString name) : m_displayName(std::move(name)) {}
+CFrameBufferObject::CFrameBufferObject(QString name) : m_displayName(std::move(name))
+{
+    CUnpremultiplyProgram::Instance().AddUser();
+}
 
 CFrameBufferObject::~CFrameBufferObject()
 {
     m_companion.reset();
     Cleanup();
+    CUnpremultiplyProgram::Instance().RemoveUser();
+}
+
+bool CFrameBufferObject::EnableUnpremultiply(bool on)
+{
+    return CUnpremultiplyProgram::Instance().Enable(on);
 }
 
 bool CFrameBufferObject::Refuse(const char* text)
@@ -275,6 +286,16 @@ bool CFrameBufferObject::AttachTexture(GLenum point, GLint internalFormat, GLenu
     GL()->framebufferTexture(GL_FRAMEBUFFER, point, name, 0);
     m_attachments[point] = {name, kind};
     return true;
+}
+
+bool CFrameBufferObject::AddColourAttachment(int32_t index)
+{
+    if (index < 1 || index > 7 || !IsBound())
+        return false;
+    const GLenum point = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(index);
+    const bool attached = (m_flags & kColourTexture) ? AttachTexture(point, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE)
+                                                     : AttachRenderbuffer(point);
+    return attached && CheckStatus();
 }
 
 bool CFrameBufferObject::AttachPackedDepthStencil()

@@ -110,6 +110,11 @@ public:
     void SetRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     void ResetRect() { SetRect(0, 0, m_width, m_height); }
 
+    // Adds colour attachment `index` (1 to 7), a texture when the object's
+    // colour is one, while the object is bound; false when it cannot be
+    // added or leaves the object incomplete.
+    bool AddColourAttachment(int32_t index);
+
     // Binds for `target` and pushes the object on this thread's stack; false
     // (nothing bound) without an object or a current context.
     bool Bind(GLenum target = GL_FRAMEBUFFER);
@@ -136,6 +141,10 @@ public:
     void UnbindTexture();
     // Draws the colour texture over the whole viewport, 1:1.
     void DrawAttachment(GLenum point = GL_COLOR_ATTACHMENT0);
+    // Uses (true) or stops using (false) the process's un-premultiply
+    // program (CUnpremultiplyProgram), so that a premultiplied attachment is
+    // drawn as straight colour; false when the program cannot be used.
+    static bool EnableUnpremultiply(bool on);
 
 private:
     struct Entries;

@@ -10,44 +10,39 @@
 
 namespace orvia {
 
-namespace {
-
-// The render state an output sets up for its scenes: a pixel projection of
-// the picture, no depth test or lighting, texturing and alpha blending on.
-void SetUpOutputState(CGL& gl, int32_t width, int32_t height)
+void PrepareOutputPass(CFrameBuffer& buffer, CSceneGraph& scene, int32_t frame, int32_t field, int32_t width,
+                       int32_t height)
 {
+    CGL* gl = GL(ContextTypeCurrent);
+    if (!gl)
+        return;
     const CViewAngle view(0, 0, width, height);
-    view.ApplyViewport(gl);
-    gl.MatrixMode(GL_PROJECTION);
-    gl.LoadMatrixd(view.GetProjection().data());
-    gl.MatrixMode(GL_MODELVIEW);
-    gl.LoadIdentity();
-    gl.Disable(GL_DEPTH_TEST, nullptr);
-    gl.Disable(GL_LIGHTING, nullptr);
-    gl.Enable(GL_BLEND, nullptr);
-    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    gl.Enable(GL_TEXTURE_2D, nullptr);
-    gl.TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    view.ApplyViewport(*gl);
+    gl->MatrixMode(GL_PROJECTION);
+    gl->LoadMatrixd(view.GetProjection().data());
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->LoadIdentity();
+    gl->Disable(GL_DEPTH_TEST, nullptr);
+    gl->Disable(GL_LIGHTING, nullptr);
+    gl->Enable(GL_BLEND, nullptr);
+    gl->BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl->Enable(GL_TEXTURE_2D, nullptr);
+    gl->TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    scene.BindFrameBuffer(&buffer);
+    scene.EnableNodes(-1, frame, field, true);
+    scene.BindFrameBuffer(nullptr);
 }
 
-} // namespace
-
-bool RenderOutputItems(CFrameBuffer& buffer, const std::vector<CPlayItem*>& items, int32_t frame, int32_t width,
-                       int32_t height)
+bool RenderOutputItems(CFrameBuffer& buffer, const std::vector<CPlayItem*>& items)
 {
     CGL* gl = GL(ContextTypeCurrent);
     if (!gl)
         return false;
     bool drawn = false;
     for (CPlayItem* item : items) {
-        CSceneGraph* scene = item ? item->GetScene() : nullptr;
-        if (!scene)
+        if (!item || !item->GetScene())
             continue;
-        SetUpOutputState(*gl, width, height);
-        scene->BindFrameBuffer(&buffer);
-        scene->EnableNodes(-1, frame, 0, true);
-        scene->Render(-1, frame, 0, 0, false);
-        scene->BindFrameBuffer(nullptr);
+        buffer.RenderItem(*item, buffer.GetCurrentFrame(), 0, false);
         drawn = true;
     }
     gl->Flush();

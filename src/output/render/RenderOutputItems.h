@@ -1,21 +1,29 @@
 #pragma once
 
-// The drawing of one output frame: the scenes of the play items in play-map
-// order, each through its enable pass and render pass, with the output's
-// pixel projection, into whatever target is bound on the calling thread (the
-// output's capture target). The output back-ends call only this, so the play
-// loop's own frame render (the scene manager's) can take its place here.
+// The render state an output sets up for the scenes it draws into its own
+// target (the capture target bound on the calling thread): the output's
+// pixel projection, no depth test or lighting, texturing and alpha blending
+// on, then the scene's enable pass for the frame and field. The play loop's
+// frame render (CSceneManager::RenderFrame) draws each item through the
+// buffer's RenderItem; an output back-end that draws off screen runs this
+// pass first.
 
 #include <cstdint>
 #include <vector>
+
+class CSceneGraph;
 
 namespace orvia {
 
 class CFrameBuffer;
 class CPlayItem;
 
-// False when no item had a scene to draw.
-bool RenderOutputItems(CFrameBuffer& buffer, const std::vector<CPlayItem*>& items, int32_t frame, int32_t width,
+void PrepareOutputPass(CFrameBuffer& buffer, CSceneGraph& scene, int32_t frame, int32_t field, int32_t width,
                        int32_t height);
+
+// Draws the items' current frames the way a play draws them (each through
+// the buffer's RenderItem, nothing advanced): a redraw while nothing plays.
+// False when no item had a scene to draw.
+bool RenderOutputItems(CFrameBuffer& buffer, const std::vector<CPlayItem*>& items);
 
 } // namespace orvia

@@ -2,12 +2,14 @@
 
 #include "gl/PBufferContext.h"
 #include "output/render/RenderOutputItems.h"
+#include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "output/virtual/FrameBufferSharedMemory.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLProc.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
+#include "scene/graph/SceneGraph.h"
 
 #include <algorithm>
 
@@ -25,6 +27,11 @@ CFrameBufferVirtual::CFrameBufferVirtual(IFrameBufferManager* manager, int32_t s
     : CFrameBufferWindow(manager), m_contexts(GetNumber())
 {
     SetVideoRes(standard);
+    // Mask resources of a thread without a context are deleted in the
+    // primary one.
+    GetMasks().SetContextHooks(
+        [this] { return m_contexts.GetPrimary() && m_contexts.GetPrimary()->MakeCurrent(true); },
+        [this] { m_contexts.ReleaseCurrent(); });
 }
 
 CFrameBufferVirtual::~CFrameBufferVirtual()
@@ -39,7 +46,9 @@ CFrameBufferVirtual::~CFrameBufferVirtual()
         std::lock_guard lock(m_sinkLock);
         m_sinks.clear();
     }
+    GetMasks().SetContextHooks({}, {});
     if (m_contexts.GetPrimary() && m_contexts.GetPrimary()->MakeCurrent(true)) {
+        ReleaseMaskingData();
         m_capture.Destroy();
         m_contexts.ReleaseCurrent();
     }
@@ -88,6 +97,12 @@ void CFrameBufferVirtual::SetNumber(int32_t number)
     m_contexts.SetNumber(number);
     if (CVirtualOutputWnd* window = GetOutputWindow())
         window->SetTitle(QStringLiteral("Frame Buffer %1").arg(number));
+}
+
+void CFrameBufferVirtual::CreatePreviewClone(int32_t number)
+{
+    CFrameBufferWindow::CreatePreviewClone(number);
+    GetPreview().RenameClone(number);
 }
 
 void CFrameBufferVirtual::SetStopRequested(bool on)
@@ -226,6 +241,7 @@ bool CFrameBufferVirtual::PrepareOutputBuffers(int32_t depth)
     if (m_contexts.SizePBufferContext(m_standardNumber, own, false) &&
         !m_capture.Create(GetWidth(), GetHeight(), m_contexts.GetAntialias() > 0 ? 4 : 0, GetPixelFormat()))
         CLogger::Instance().Log(7, "FB", "FB%d: no capture target; frames are not drawn", GetNumber());
+    GetMasks().SetAntialiasSamples(m_contexts.GetAntialias());
     m_capture.Discard();
     m_captureRing->Reset();
     m_sharedRing->Reset();
@@ -263,19 +279,31 @@ int32_t CFrameBufferVirtual::RenderOutputFrame(int32_t frame, bool, const std::v
     if (!m_captureRing || IsStopRequested() || m_abort.load())
         return IsStopRequested() || m_abort.load() ? kOutputFrameEnded : 0;
     int32_t result = 0;
+    bool finished = false;
     if (m_capture.BeginFrame()) {
-        std::vector<CPlayItem*> current;
-        if (!items) {
-            if (CPlayItem* item = GetOutputSceneManager() ? GetOutputSceneManager()->GetCurrentItem() : nullptr)
-                current.push_back(item);
+        // The output scene manager's frame render draws the items (each
+        // through RenderItem below); without a list, what its play map holds.
+        if (CSceneManager* output = GetOutputSceneManager()) {
+            std::vector<CPlayItem*> playing;
+            if (!items)
+                output->GetPlayMapItems(playing);
+            output->RenderFrame(GetWidth(), GetHeight(), nullptr, GetPixelFormat(), 0, &finished,
+                                items ? items : &playing);
         }
-        RenderOutputItems(*this, items ? *items : current, frame, GetWidth(), GetHeight());
         if (m_capture.EndFrame(frame))
             result = kOutputFrameRendered;
     }
     if (!DeliverCaptured(false))
         return kOutputFrameEnded;
-    return result;
+    // The items have played to their end: the play ends after this frame.
+    return result | (finished ? kOutputFrameEnded : 0);
+}
+
+bool CFrameBufferVirtual::RenderItem(CPlayItem& item, int32_t frame, int32_t field, bool firstPass)
+{
+    if (CSceneGraph* scene = item.GetScene())
+        PrepareOutputPass(*this, *scene, item.GetOutputFrame(), field, GetWidth(), GetHeight());
+    return CFrameBufferWindow::RenderItem(item, frame, field, firstPass);
 }
 
 bool CFrameBufferVirtual::DeliverCaptured(bool flush)
@@ -342,6 +370,8 @@ bool CFrameBufferVirtual::FinishOutput(int32_t framesPlayed, uint32_t flags)
         if (flags & 1)
             m_frameLimit.store(0);
     }
+    // The playout thread's mask resources go with its context.
+    ReleaseMaskingData();
     m_contexts.ReleaseCurrent();
     return true;
 }
@@ -357,9 +387,9 @@ bool CFrameBufferVirtual::RedrawOutput(bool skipRender)
         if (m_contexts.SizePBufferContext(m_standardNumber, own, false) &&
             m_capture.Create(GetWidth(), GetHeight(), 0, GetPixelFormat()) && m_capture.BeginFrame()) {
             std::vector<CPlayItem*> items;
-            if (CPlayItem* item = GetOutputSceneManager() ? GetOutputSceneManager()->GetCurrentItem() : nullptr)
-                items.push_back(item);
-            RenderOutputItems(*this, items, GetCurrentFrame(), GetWidth(), GetHeight());
+            if (CSceneManager* output = GetOutputSceneManager())
+                output->GetPlayMapItems(items);
+            RenderOutputItems(*this, items);
             m_capture.EndFrame(GetCurrentFrame());
             rendered = m_capture.TakeCompleted(m_windowPixels.data(), m_windowPixels.size()) >= 0;
             m_capture.Discard();
@@ -368,6 +398,58 @@ bool CFrameBufferVirtual::RedrawOutput(bool skipRender)
     }
     DrawToWindow(m_windowPixels.data(), GetWidth(), GetHeight());
     return rendered;
+}
+
+bool CFrameBufferVirtual::RenderPreviewFrame(uint8_t* pixels, int32_t width, int32_t height, uint32_t format)
+{
+    if (!pixels || width != GetWidth() || height != GetHeight())
+        return false;
+    CS own;
+    GetCS(&own);
+    // The alternate context needs a primary one beside it.
+    if (!m_contexts.GetPrimary()) {
+        if (!m_contexts.SizePBufferContext(m_standardNumber, own, false))
+            return false;
+        m_contexts.ReleaseCurrent();
+    }
+    if (!m_contexts.SizePBufferContext(m_standardNumber, own, false, true))
+        return false;
+    std::vector<CPlayItem*> items;
+    CSceneManager* canvas = GetCanvasSceneManager();
+    if (CPlayItem* item = canvas ? canvas->GetCurrentItem() : nullptr)
+        items.push_back(item);
+    else if (CSceneManager* output = GetOutputSceneManager())
+        output->GetPlayMapItems(items);
+    bool rendered = false;
+    {
+        COutputFrameCapture capture;
+        if (capture.Create(width, height, 0, format) && capture.BeginFrame()) {
+            for (CPlayItem* item : items)
+                RenderItem(*item, GetCueFrame(), 0, false);
+            rendered = capture.EndFrame(GetCueFrame()) &&
+                       capture.TakeCompleted(pixels, static_cast<size_t>(width) * static_cast<size_t>(height) * 4) >= 0;
+        }
+        ReleaseMaskingData();
+        capture.Destroy();
+    }
+    m_contexts.ReleaseCurrent();
+    return rendered;
+}
+
+const void* CFrameBufferVirtual::GetPreviewContext() const
+{
+    return m_contexts.GetAlternate();
+}
+
+bool CFrameBufferVirtual::ShowPicture(const uint8_t* pixels)
+{
+    if (IsRunning())
+        return false;
+    if (!pixels)
+        return RedrawOutput(false);
+    std::copy(pixels, pixels + m_windowPixels.size(), m_windowPixels.begin());
+    DrawToWindow(m_windowPixels.data(), GetWidth(), GetHeight());
+    return true;
 }
 
 int32_t CFrameBufferVirtual::ShowOutputWindow(int32_t command)

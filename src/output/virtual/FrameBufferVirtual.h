@@ -5,7 +5,8 @@
 // ("OrviaFB%dFrameData", read by other programs) and, on request, in PNG
 // stills or a movie file (frame sinks). A frame travels in three stages:
 //
-//   1. the playout thread draws it (RenderOutputFrame) into the capture
+//   1. the playout thread draws it (RenderOutputFrame: the output scene
+//      manager's frame render, CSceneManager::RenderFrame) into the capture
 //      target (COutputFrameCapture: one frame-buffer object, read back
 //      through pixel-buffer objects one frame late), and queues its pixels in
 //      a free slot of the capture ring, stamped with the frame number; the
@@ -71,9 +72,16 @@ public:
     int32_t RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items) override;
     bool FinishOutput(int32_t framesPlayed, uint32_t flags) override;
     bool RedrawOutput(bool skipRender) override;
+    // The frame render draws each item after the output's own pass (its
+    // projection and the scene's enable pass); the read-back is the capture
+    // target's, through pixel-buffer objects, so the render reads no strips.
+    bool RenderItem(CPlayItem& item, int32_t frame, int32_t field, bool firstPass) override;
+    int32_t GetReadbackStrips() const override { return 0; }
     HRESULT GetCaptureTarget(int32_t strip, uint8_t** address) override;
     HRESULT FinishCaptureStrip(int32_t strip) override;
     void SetNumber(int32_t number) override;
+    // A clone's number names its clone window too.
+    void CreatePreviewClone(int32_t number) override;
     void SetStopRequested(bool on) override;
     // The rings, the shared memory ("SHARED BUFFER COUNT" frames, at most
     // 100) and the two workers.
@@ -83,6 +91,15 @@ public:
     void DeleteSharedMemory() override;
     bool SetVideoRes(int32_t standard) override;
     double GetFrameRate() const override;
+
+    // ---- previews ----
+    // Renders what the canvas shows now (else what the output holds) in the
+    // alternate context, never the playout thread's, and reads it back.
+    bool RenderPreviewFrame(uint8_t* pixels, int32_t width, int32_t height, uint32_t format) override;
+    const void* GetPreviewContext() const override;
+    // Shows a still in the window while nothing plays (null: a redraw of
+    // the current frame).
+    bool ShowPicture(const uint8_t* pixels) override;
 
     // ---- window ----
     int32_t ShowOutputWindow(int32_t command) override;
@@ -106,8 +123,8 @@ public:
     void AddFrameSink(IOutputFrameSink* sink);
     void RemoveFrameSink(IOutputFrameSink* sink);
 
-    // The frames drawn into items when no list is given: the output scene
-    // manager's current item.
+    // The render contexts (the primary one belongs to the playout thread
+    // while a play runs).
     CFrameBufferContexts& GetContexts() { return m_contexts; }
     ThreadEvent& GetCueCompleteEvent() { return m_cueComplete; }
     ThreadEvent& GetPlayCompleteEvent() { return m_playComplete; }

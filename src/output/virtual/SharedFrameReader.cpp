@@ -1,35 +1,106 @@
 #include "output/virtual/SharedFrameReader.h"
 
 #include <cstring>
+#include <limits>
 
 namespace orvia {
 
-bool CSharedFrameReader::Open(int32_t number)
+namespace {
+
+// The largest picture a frame may describe: well above any video standard,
+// far below what would overflow the frame arithmetic.
+constexpr uint32_t kMaxSide = 16384;
+constexpr uint32_t kMaxFrames = 1000;
+
+} // namespace
+
+bool CSharedFrameReader::CheckIndex(const void* index, size_t size, Geometry* geometry, QString* error)
 {
+    const auto fail = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (!index || size < FrameIndexLayout::SizeFor(1))
+        return fail(QStringLiteral("the frame index is %1 bytes, too small for its header").arg(size));
+    const auto* layout = static_cast<const FrameIndexLayout*>(index);
+    if (std::atomic_ref<const uint32_t>(layout->magic).load(std::memory_order_acquire) != FrameIndexLayout::kMagic)
+        return fail(QStringLiteral("the frame index has no valid signature"));
+    const uint32_t frames = layout->frameCount;
+    const uint32_t width = layout->width;
+    const uint32_t height = layout->height;
+    const uint32_t stride = layout->stride;
+    if (frames < 1 || frames > kMaxFrames)
+        return fail(QStringLiteral("the frame index names %1 frames (1 to %2 allowed)").arg(frames).arg(kMaxFrames));
+    if (size < FrameIndexLayout::SizeFor(frames))
+        return fail(QStringLiteral("the frame index is %1 bytes, too small for %2 frames").arg(size).arg(frames));
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+        return fail(QStringLiteral("the frame index names a %1 x %2 picture").arg(width).arg(height));
+    if (static_cast<uint64_t>(stride) < static_cast<uint64_t>(width) * 4 ||
+        static_cast<uint64_t>(stride) > static_cast<uint64_t>(kMaxSide) * 4)
+        return fail(QStringLiteral("the frame index names a row of %1 bytes for a width of %2").arg(stride).arg(width));
+    if (geometry) {
+        geometry->width = static_cast<int32_t>(width);
+        geometry->height = static_cast<int32_t>(height);
+        geometry->frameCount = static_cast<int32_t>(frames);
+        geometry->frameSize = static_cast<size_t>(stride) * height;
+        geometry->stride = static_cast<int32_t>(stride);
+        geometry->pixelFormat = layout->pixelFormat;
+    }
+    return true;
+}
+
+bool CSharedFrameReader::Fail(const QString& text)
+{
+    m_lastError = text;
+    Close();
+    return false;
+}
+
+void CSharedFrameReader::Close()
+{
+    m_indexBase = nullptr;
+    m_dataBase = nullptr;
     m_data.Close();
     m_index.Close();
-    if (!m_index.Open(CFrameBufferSharedMemory::IndexName(number).toStdString(), FrameIndexLayout::SizeFor(1),
-                      true))
-        return false;
-    const FrameIndexLayout* index = Index();
-    if (std::atomic_ref<const uint32_t>(index->magic).load(std::memory_order_acquire) != FrameIndexLayout::kMagic ||
-        index->frameCount < 1 || m_index.Size() < FrameIndexLayout::SizeFor(index->frameCount) ||
-        index->stride < index->width * 4) {
-        m_index.Close();
-        return false;
-    }
-    m_width = static_cast<int32_t>(index->width);
-    m_height = static_cast<int32_t>(index->height);
-    m_stride = static_cast<int32_t>(index->stride);
-    m_pixelFormat = index->pixelFormat;
-    m_frameCount = static_cast<int32_t>(index->frameCount);
-    m_frameSize = static_cast<size_t>(index->stride) * index->height;
-    if (!m_data.Open(CFrameBufferSharedMemory::DataName(number).toStdString(),
-                     m_frameSize * static_cast<size_t>(m_frameCount), true)) {
-        m_index.Close();
-        return false;
-    }
+    m_geometry = Geometry{};
     m_taken = 0;
+}
+
+bool CSharedFrameReader::Open(int32_t number)
+{
+    Close();
+    m_lastError.clear();
+    const QString indexName = CFrameBufferSharedMemory::IndexName(number);
+    if (!m_index.Open(indexName.toStdString(), FrameIndexLayout::SizeFor(1), true))
+        return Fail(QStringLiteral("%1: %2").arg(indexName, QString::fromStdString(m_index.LastError())));
+    Geometry geometry;
+    QString error;
+    if (!CheckIndex(m_index.Data(), m_index.Size(), &geometry, &error))
+        return Fail(QStringLiteral("%1: %2").arg(indexName, error));
+    const QString dataName = CFrameBufferSharedMemory::DataName(number);
+    if (!m_data.Open(dataName.toStdString(), geometry.frameSize * static_cast<size_t>(geometry.frameCount), true))
+        return Fail(QStringLiteral("%1: %2").arg(dataName, QString::fromStdString(m_data.LastError())));
+    m_indexBase = m_index.Data();
+    m_dataBase = static_cast<const uint8_t*>(m_data.Data());
+    m_geometry = geometry;
+    return true;
+}
+
+bool CSharedFrameReader::Attach(const void* index, size_t indexSize, const void* data, size_t dataSize)
+{
+    Close();
+    m_lastError.clear();
+    Geometry geometry;
+    QString error;
+    if (!CheckIndex(index, indexSize, &geometry, &error))
+        return Fail(error);
+    const size_t needed = geometry.frameSize * static_cast<size_t>(geometry.frameCount);
+    if (!data || dataSize < needed)
+        return Fail(QStringLiteral("the frame data is %1 bytes, %2 are needed").arg(dataSize).arg(needed));
+    m_indexBase = index;
+    m_dataBase = static_cast<const uint8_t*>(data);
+    m_geometry = geometry;
     return true;
 }
 
@@ -41,13 +112,14 @@ CSharedFrameReader::Result CSharedFrameReader::ReadNext(std::vector<uint8_t>* pi
     if (!IsOpen() || !pixels || !frame)
         return Result::Broken;
     const FrameIndexLayout* index = Index();
+    const uint64_t frameCount = static_cast<uint64_t>(m_geometry.frameCount);
     const uint64_t published = index->published.load(std::memory_order_acquire);
     if (published < m_taken)
         m_taken = 0; // the writer started anew
     if (published == m_taken)
         return Result::Nothing;
     // Only the last frame-count publications can still be whole.
-    const uint64_t oldest = published > static_cast<uint64_t>(m_frameCount) ? published - m_frameCount + 1 : 1;
+    const uint64_t oldest = published > frameCount ? published - frameCount + 1 : 1;
     if (m_taken + 1 < oldest) {
         if (missed)
             *missed = oldest - (m_taken + 1);
@@ -60,13 +132,12 @@ CSharedFrameReader::Result CSharedFrameReader::ReadNext(std::vector<uint8_t>* pi
         return Result::Nothing; // being written
     const int32_t slot = entry.slot.load(std::memory_order_relaxed);
     const int32_t number = entry.frame.load(std::memory_order_relaxed);
-    if (slot < 0 || slot >= m_frameCount)
+    if (slot < 0 || slot >= m_geometry.frameCount)
         return Result::Broken;
     const FrameIndexLayout::SlotState& state = index->slots[slot];
     const uint64_t before = state.sequence.load(std::memory_order_acquire);
-    pixels->resize(m_frameSize);
-    std::memcpy(pixels->data(), static_cast<const uint8_t*>(m_data.Data()) + m_frameSize * static_cast<size_t>(slot),
-                m_frameSize);
+    pixels->resize(m_geometry.frameSize);
+    std::memcpy(pixels->data(), m_dataBase + m_geometry.frameSize * static_cast<size_t>(slot), m_geometry.frameSize);
     std::atomic_thread_fence(std::memory_order_acquire);
     const uint64_t after = state.sequence.load(std::memory_order_relaxed);
     if ((before & 1) != 0 || before != after || state.frame.load(std::memory_order_relaxed) != number) {

@@ -5,8 +5,15 @@
 // taken in the order they were published. A reader that falls more than the
 // shared frame count behind is told how many it missed instead of being given
 // a frame that was overwritten meanwhile.
+//
+// The index is written by another process: its geometry is checked once when
+// the frames are opened (a damaged or foreign index is refused with a
+// LastError text) and every slot number it names later is checked against
+// that geometry before the frame is touched.
 
 #include "output/virtual/FrameBufferSharedMemory.h"
+
+#include <QString>
 
 #include <cstdint>
 #include <vector>
@@ -24,35 +31,56 @@ public:
         Broken,  // the objects are gone or damaged
     };
 
-    // Maps the frames of frame buffer `number`; false when they do not exist,
-    // are another user's or are damaged.
-    bool Open(int32_t number);
-    bool IsOpen() const { return m_data.IsValid() && m_index.IsValid(); }
+    // The geometry an index block describes.
+    struct Geometry
+    {
+        int32_t width = 0;
+        int32_t height = 0;
+        int32_t frameCount = 0;
+        size_t frameSize = 0; // stride x height
+        int32_t stride = 0;   // bytes per row
+        uint32_t pixelFormat = 0;
+    };
 
-    int32_t GetWidth() const { return m_width; }
-    int32_t GetHeight() const { return m_height; }
-    int32_t GetFrameCount() const { return m_frameCount; }
-    size_t GetFrameSize() const { return m_frameSize; }
+    // Checks the index block of `size` bytes at `index`; false with `error`
+    // set when it is not one (wrong magic, no frames, sizes that do not fit
+    // the block or overflow).
+    static bool CheckIndex(const void* index, size_t size, Geometry* geometry, QString* error);
+
+    // Maps the frames of frame buffer `number`; false (LastError) when they
+    // do not exist, are another user's or are damaged.
+    bool Open(int32_t number);
+    // Reads frames from an index block and frame data already in memory (the
+    // caller keeps both alive while this reader is used); false (LastError)
+    // when the index is damaged or the data is too small for it.
+    bool Attach(const void* index, size_t indexSize, const void* data, size_t dataSize);
+    void Close();
+    bool IsOpen() const { return m_indexBase != nullptr && m_dataBase != nullptr; }
+    const QString& LastError() const { return m_lastError; }
+
+    int32_t GetWidth() const { return m_geometry.width; }
+    int32_t GetHeight() const { return m_geometry.height; }
+    int32_t GetFrameCount() const { return m_geometry.frameCount; }
+    size_t GetFrameSize() const { return m_geometry.frameSize; }
     // Bytes per row and the GL format of the pixels (GL_BGRA or GL_RGBA).
-    int32_t GetStride() const { return m_stride; }
-    uint32_t GetPixelFormat() const { return m_pixelFormat; }
+    int32_t GetStride() const { return m_geometry.stride; }
+    uint32_t GetPixelFormat() const { return m_geometry.pixelFormat; }
 
     // The next published frame after the last one taken: its pixels (frame
     // size bytes) and its frame number. `missed` receives the frames skipped.
     Result ReadNext(std::vector<uint8_t>* pixels, int32_t* frame, uint64_t* missed = nullptr);
 
 private:
-    const FrameIndexLayout* Index() const { return static_cast<const FrameIndexLayout*>(m_index.Data()); }
+    const FrameIndexLayout* Index() const { return static_cast<const FrameIndexLayout*>(m_indexBase); }
+    bool Fail(const QString& text);
 
     SharedMemory m_data;
     SharedMemory m_index;
-    int32_t m_width = 0;
-    int32_t m_height = 0;
-    int32_t m_stride = 0;
-    uint32_t m_pixelFormat = 0;
-    int32_t m_frameCount = 0;
-    size_t m_frameSize = 0;
+    const void* m_indexBase = nullptr;
+    const uint8_t* m_dataBase = nullptr;
+    Geometry m_geometry;
     uint64_t m_taken = 0;
+    QString m_lastError;
 };
 
 } // namespace orvia

@@ -17,6 +17,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The last stretch before a frame's deadline is waited out awake: a thread
+// that sleeps to the deadline itself wakes as late as the scheduler is busy.
+constexpr auto kAwakeBeforeDeadline = std::chrono::microseconds(1500);
+
+void WaitForDeadline(Clock::time_point deadline)
+{
+    if (deadline - Clock::now() > kAwakeBeforeDeadline)
+        std::this_thread::sleep_until(deadline - kAwakeBeforeDeadline);
+    while (Clock::now() < deadline)
+        std::this_thread::yield();
+}
+
 } // namespace
 
 bool CFrameBufferVirtual::FailRun(const char* what, bool didSomething)
@@ -113,7 +125,7 @@ bool CFrameBufferVirtual::DisplayFrames()
             // place); a display that fell four periods behind starts again
             // from now.
             if (!unpaced && shown > 0)
-                std::this_thread::sleep_until(deadline);
+                WaitForDeadline(deadline);
             const auto now = Clock::now();
             if (!unpaced) {
                 ShowFrame(*slot);

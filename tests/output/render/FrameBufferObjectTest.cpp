@@ -5,11 +5,15 @@
 
 #include "../EglTestSupport.h"
 
+#include "gl/GlewContext.h"
 #include "output/render/FrameBufferObject.h"
+#include "output/render/UnpremultiplyProgram.h"
 #include "platform/gl/GLProc.h"
 #include "platform/gl/Image.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace {
 
@@ -131,6 +135,57 @@ TEST_F(FrameBufferObjectTest, RefusalsLeaveTheObjectEmpty)
     ASSERT_TRUE(fbo.Create(4, maxSize + 100, 0x80000));
     EXPECT_EQ(fbo.Width(), maxSize) << "clamped to the largest render buffer";
     EXPECT_EQ(fbo.GetAttachment(GL_COLOR_ATTACHMENT0), nullptr) << "the name only";
+}
+
+TEST_F(FrameBufferObjectTest, AnAttachmentDrawnUnderTheUnpremultiplyProgramComesOutAsStraightColour)
+{
+    ORVIA_START_GL_OR_SKIP(16, 16);
+    CGlewContext tables;
+    ASSERT_TRUE(tables.MakeCurrent(true));
+    struct Case
+    {
+        const char* what;
+        std::array<int, 4> premultiplied;
+        bool unpremultiply;
+        std::array<int, 4> drawn;
+    };
+    const Case cases[] = {
+        {"half red at half alpha", {128, 0, 0, 128}, true, {255, 0, 0, 128}},
+        {"a quarter", {32, 16, 8, 64}, true, {128, 64, 32, 64}},
+        {"opaque", {64, 32, 0, 255}, true, {64, 32, 0, 255}},
+        {"no alpha", {0, 0, 0, 0}, true, {0, 0, 0, 0}},
+        {"without the program", {128, 0, 0, 128}, false, {128, 0, 0, 128}},
+    };
+    CFrameBufferObject source(QStringLiteral("Premultiplied"));
+    CFrameBufferObject target(QStringLiteral("Straight"));
+    ASSERT_TRUE(source.Create(8, 8, CFrameBufferObject::kColourTexture));
+    ASSERT_TRUE(target.Create(8, 8, CFrameBufferObject::kColourTexture));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(source.Bind());
+        glClearColor(c.premultiplied[0] / 255.0f, c.premultiplied[1] / 255.0f, c.premultiplied[2] / 255.0f,
+                     c.premultiplied[3] / 255.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        source.Unbind();
+        ASSERT_TRUE(target.Bind());
+        glViewport(0, 0, 8, 8);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (c.unpremultiply) {
+            ASSERT_TRUE(CFrameBufferObject::EnableUnpremultiply(true));
+        }
+        source.DrawAttachment();
+        if (c.unpremultiply)
+            CFrameBufferObject::EnableUnpremultiply(false);
+        uint8_t pixel[4] = {};
+        ASSERT_TRUE(target.ReadPixels(4, 4, 1, 1, GL_RGBA, pixel));
+        target.Unbind();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(pixel[i], c.drawn[static_cast<size_t>(i)], 1) << "channel " << i;
+    }
+    EXPECT_TRUE(orvia::CUnpremultiplyProgram::Instance().IsBuilt());
+    EXPECT_GE(orvia::CUnpremultiplyProgram::Instance().GetUserCount(), 2);
+    tables.MakeCurrent(false);
 }
 
 } // namespace

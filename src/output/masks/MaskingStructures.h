@@ -1,0 +1,45 @@
+#pragma once
+
+// CMaskingStructures: the mask resources of one frame buffer on one thread:
+// the mask target and the five mask programs (CMaskProgram), each made on
+// first request with the thread's current context and deleted with the
+// structure. The scene's mask passes reach them through IMaskResources;
+// CFrameBufferMasks decides the target's size and format.
+
+#include "output/masks/MaskProgram.h"
+#include "output/masks/MaskTarget.h"
+#include "scene/ports/MaskResources.h"
+
+#include <array>
+#include <memory>
+
+namespace orvia {
+
+class CFrameBufferMasks;
+
+class CMaskingStructures : public IMaskResources
+{
+public:
+    explicit CMaskingStructures(CFrameBufferMasks& owner);
+    ~CMaskingStructures() override;
+    CMaskingStructures(const CMaskingStructures&) = delete;
+    CMaskingStructures& operator=(const CMaskingStructures&) = delete;
+
+    IOutputTarget* GetMaskTarget() override;
+    IOutputProgram* GetProgram(const char* name) override;
+
+    // The program of `kind`, built on first request.
+    CMaskProgram* Program(CMaskProgram::Kind kind);
+    // The target as it is (null before the first request or after a failure).
+    CMaskTarget* CurrentTarget() const { return m_target.get(); }
+    // Replaces the target with one of the size and format, keeping one that
+    // has them; null (and no target) when it cannot be made.
+    CMaskTarget* EnsureTarget(const QString& name, int32_t width, int32_t height, uint32_t flags);
+
+private:
+    CFrameBufferMasks& m_owner;
+    std::unique_ptr<CMaskTarget> m_target;
+    std::array<std::unique_ptr<CMaskProgram>, CMaskProgram::kKindCount> m_programs;
+};
+
+} // namespace orvia

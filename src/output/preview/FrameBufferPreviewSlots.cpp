@@ -1,0 +1,38 @@
+// CFrameBuffer's previews: its clone window and the still it renders onto
+// another buffer (CFrameBufferPreview).
+
+#include "output/FrameBuffer.h"
+
+namespace orvia {
+
+void CFrameBuffer::ShowPreviewClone()
+{
+    m_preview.ShowPreviewClone(*this, GetManager());
+}
+
+bool CFrameBuffer::PreviewTo(CFrameBuffer* target)
+{
+    return m_preview.PreviewTo(*this, target);
+}
+
+bool CFrameBuffer::ShowPicture(const uint8_t* pixels)
+{
+    (void)pixels;
+    return false;
+}
+
+void CFrameBuffer::StopForPreview()
+{
+    CFrameBufferPreview::StopForPreview(*this);
+}
+
+bool CFrameBuffer::RenderPreviewFrame(uint8_t* pixels, int32_t width, int32_t height, uint32_t format)
+{
+    (void)pixels;
+    (void)width;
+    (void)height;
+    (void)format;
+    return false;
+}
+
+} // namespace orvia

@@ -1,0 +1,161 @@
+// A message played to the virtual output the way a take plays it: the scene
+// is added to the frame buffer's output scene manager and its output started;
+// the play loop draws every frame through the scene manager's frame render
+// into the capture target. Another program's view of the shared frames
+// (CSharedFrameReader) then finds each frame of the scene, in order, with the
+// picture the scene had at that frame: an opaque red box that moves across
+// the picture.
+
+#include "gl/CGL.h"
+#include "gl/DualGL.h"
+#include "gl/GLSelect.h"
+#include "output/ports/OutputPluginEvents.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
+#include "output/virtual/FrameBufferVirtual.h"
+#include "output/virtual/SharedFrameReader.h"
+#include "platform/gl/EglContext.h"
+#include "platform/gl/GLHeaders.h"
+#include "platform/registry/RegistryStore.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using orvia::CFrameBufferVirtual;
+using orvia::CSharedFrameReader;
+
+constexpr int32_t kPlayBoxSide = 100;
+constexpr int32_t kPlayFrames = 10;
+constexpr double kPlayStartX = 100.0;
+constexpr double kPlayStepX = 20.0;
+constexpr double kPlayBoxY = 150.0;
+
+// An opaque red square of kPlayBoxSide pixels from the node's position.
+class PlayTestRedBox : public CPrimitive
+{
+public:
+    bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override
+    {
+        // As every drawn primitive does: its node's animated transform first.
+        Transform(state, frame ? *frame : 0, field, true, true, true, true);
+        CGL* gl = GL(ContextTypeCurrent);
+        gl->Disable(GL_TEXTURE_2D, nullptr);
+        gl->Color4f(1.0f, 0.0f, 0.0f, 1.0f);
+        gl->Begin(GL_QUADS);
+        gl->Vertex3f(0.0f, 0.0f, 0.0f);
+        gl->Vertex3f(kPlayBoxSide, 0.0f, 0.0f);
+        gl->Vertex3f(kPlayBoxSide, kPlayBoxSide, 0.0f);
+        gl->Vertex3f(0.0f, kPlayBoxSide, 0.0f);
+        gl->End();
+        return true;
+    }
+};
+
+// Where the frame's covered pixels are, and whether every one is opaque red
+// (BGRA in memory) and every other one transparent black.
+struct BoxCoverage
+{
+    int32_t left = -1;
+    int32_t right = -1; // one past
+    int32_t bottom = -1;
+    int32_t top = -1;   // one past
+    int32_t strays = 0; // pixels neither red nor transparent
+};
+
+BoxCoverage MeasureBox(const std::vector<uint8_t>& pixels, int32_t width, int32_t height)
+{
+    BoxCoverage c;
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const uint8_t* p = pixels.data() + (static_cast<size_t>(y) * width + x) * 4;
+            const bool red = p[0] == 0 && p[1] == 0 && p[2] == 255 && p[3] == 255;
+            const bool clear = p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 0;
+            if (!red) {
+                c.strays += clear ? 0 : 1;
+                continue;
+            }
+            c.left = c.left < 0 ? x : std::min(c.left, x);
+            c.right = std::max(c.right, x + 1);
+            c.bottom = c.bottom < 0 ? y : std::min(c.bottom, y);
+            c.top = std::max(c.top, y + 1);
+        }
+    }
+    return c;
+}
+
+class SilentFrameEvents : public orvia::IOutputPluginEvents
+{
+public:
+    int32_t FireFrameEvent(int32_t, int32_t, int32_t, int32_t) override { return 0; }
+    void FireStatus(int32_t, const QString&) override {}
+};
+
+TEST(VirtualOutputPlay, APlayedSceneReachesTheSharedFramesFrameByFrame)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CDualGL::Register();
+    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    SilentFrameEvents events;
+    orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
+    CFrameBufferVirtual output(nullptr, 0); // 720 x 486
+    const int32_t number = static_cast<int32_t>(getpid() % 1000000);
+    output.SetNumber(number);
+    output.SetFrameRate(120.0);
+
+    auto* item = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
+    CSceneGraph& scene = *item->GetScene();
+    scene.SetDefaultFrameBuffer(&output);
+    auto* node = new CNode(new PlayTestRedBox, &scene, true);
+    node->AddRef();
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    // The box moves kPlayStepX pixels a frame; the message lasts kPlayFrames frames.
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, kPlayStartX, 0, 0, nullptr, false));
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, kPlayFrames - 1, kPlayStartX + kPlayStepX * (kPlayFrames - 1), 0, 0,
+                                  nullptr, false));
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::YPosition, 0, kPlayBoxY, 0, 0, nullptr, false));
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::ZPosition, 0, 1.0, 0, 0, nullptr, false));
+    ASSERT_TRUE(node->SetEndFrame(kPlayFrames - 1, false, false));
+
+    orvia::CSceneManager& onAir = *output.GetOutputSceneManager();
+    ASSERT_GE(onAir.AddScene(item, 0x6000, false), 0);
+    ASSERT_TRUE(onAir.StartOutput());
+    ASSERT_TRUE(onAir.FinishPlay(60000));
+    EXPECT_EQ(onAir.GetLastPlayFrames(), kPlayFrames);
+    EXPECT_EQ(output.GetErrorMessage(), QString());
+
+    CSharedFrameReader reader;
+    ASSERT_TRUE(reader.Open(number)) << reader.LastError().toStdString();
+    ASSERT_EQ(reader.GetWidth(), 720);
+    ASSERT_EQ(reader.GetHeight(), 486);
+    std::vector<uint8_t> pixels;
+    for (int32_t expected = 0; expected < kPlayFrames; ++expected) {
+        SCOPED_TRACE(expected);
+        int32_t frame = -1;
+        ASSERT_EQ(reader.ReadNext(&pixels, &frame), CSharedFrameReader::Result::Frame);
+        EXPECT_EQ(frame, expected);
+        const BoxCoverage box = MeasureBox(pixels, reader.GetWidth(), reader.GetHeight());
+        // The frame's rows are stored bottom row first: the box's rows from
+        // the bottom are its position in the output's pixel projection.
+        const auto left = static_cast<int32_t>(kPlayStartX + kPlayStepX * expected);
+        EXPECT_EQ(box.left, left);
+        EXPECT_EQ(box.right, left + kPlayBoxSide);
+        EXPECT_EQ(box.bottom, static_cast<int32_t>(kPlayBoxY));
+        EXPECT_EQ(box.top, static_cast<int32_t>(kPlayBoxY) + kPlayBoxSide);
+        EXPECT_EQ(box.strays, 0);
+    }
+    int32_t frame = -1;
+    EXPECT_EQ(reader.ReadNext(&pixels, &frame), CSharedFrameReader::Result::Nothing);
+
+    node->Release();
+}
+
+} // namespace
