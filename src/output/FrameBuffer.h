@@ -26,6 +26,7 @@
 #include "output/playout/PreloadPlan.h"
 #include "platform/dispatch/HResult.h"
 #include "platform/messaging/MessageNumbers.h"
+#include "platform/prompt/PromptHandle.h"
 #include "platform/prompt/PromptRequest.h"
 #include "platform/threads/ThreadEvent.h"
 #include "scene/ports/SceneOutput.h"
@@ -56,7 +57,9 @@ class CFrameBufferObject;
 class CMaskingStructures;
 class CSceneManager;
 class IFrameBufferManager;
+class IOutputCanvasView;
 class IOutputCutEffect;
+struct PlaylistLineRequest;
 
 // Messages to the main window (their fixed numbers).
 inline constexpr uint32_t kMsgReadMessage = WM_USER + 101;     // read the message file named in the text
@@ -358,6 +361,28 @@ public:
     CPairedOperations& GetOperationQueue() { return *m_operations; }
     // Pauses.
     CPauseCheck& GetPauseCheck() { return *m_pauseCheck; }
+    // The per-frame pause entry of a back-end's play loop (the polling
+    // form): true when no pause holds.
+    bool PollPause(const PauseEntry* entry);
+    // Services one pause and blocks until it is over (the blocking form):
+    // a key or GPI pause waits, polling every 3 ms, until it is released,
+    // its GPI fires or the play is cancelled; a delay counts one frame a
+    // call (false while frames remain); a held pause answers false at once.
+    bool CheckPause(const PauseEntry* entry);
+    // CheckPause on `buffer` (true at once without one); a cancelled play
+    // also asks the back-end's cancel hook.
+    static bool WaitPause(const PauseEntry* entry, CFrameBuffer* buffer);
+    virtual bool OnPauseWaitCancelled() { return false; }
+    // Rebuild the pause and loop tables from the canvas message: the
+    // "Pauses" node's keys and the text windows' pause keys (in frame
+    // order), and the loops of the "Loops" node. The control nodes are
+    // looked up, never made: a message without them gets empty tables.
+    bool BuildPause(std::list<PauseEntry>& table);
+    void BuildLoops(std::vector<LoopEntry>& table);
+    void ClearPlayTables();
+    // A play that starts from the cue frame skips the pauses before it.
+    bool GetStartFromCue() const { return m_startFromCue.load(); }
+    void SetStartFromCue(bool on) { m_startFromCue.store(on); }
     // Ends a held pause of a play (kind 1 and 2); false for other kinds.
     virtual bool ReleasePause(int32_t kind);
     virtual void OnPauseStateChanged(bool paused) { (void)paused; }
@@ -379,6 +404,51 @@ public:
     virtual void StopBuffer(bool erase);
     virtual void Erase() {}
     bool WasStopped() const { return m_stopped.load(); }
+    // The end-of-play reset: the status line back to default, the playing
+    // flag cleared (with clearPlaying), the play's prompts closed, a canvas
+    // playback ended, the templates released, the pause release and the
+    // asynchronous stop cleared; answers the back-end's OnResetAfterPlay.
+    bool ResetAfterPlay(bool clearPlaying);
+    virtual bool OnResetAfterPlay() { return true; }
+    // Closes the prompts the output play thread has open.
+    virtual void AbortPlay(int32_t argument);
+    // An older standard-definition board that cannot hold more than six
+    // seconds of animation in its current mode (the base: none).
+    virtual bool IsAnimationLengthLimited() const { return false; }
+    // Plays a playlist line through the main frame: its cut effects are set
+    // up on this buffer, then the main frame is asked to play the line's
+    // message; an asynchronous request waits for the main frame's done
+    // signal. True when the main frame accepted it.
+    virtual bool PlayPlaylistLine(bool synchronous, PlaylistLineRequest* line);
+    // Prepares a cut effect of a playlist line on this buffer (the base
+    // keeps no effect state: true for an effect).
+    virtual bool SetupEffect(IOutputCutEffect* effect, bool out);
+
+    // ---- canvas playback (output/playout/FrameBufferCanvasPlay.cpp) ----
+    // The canvas view that shows this buffer (not owned; null: none).
+    void SetCanvasView(IOutputCanvasView* view) { m_canvasView.store(view); }
+    IOutputCanvasView* GetCanvasView() const { return m_canvasView.load(); }
+    // Starts the canvas playback of the canvas message on the buffer's
+    // canvas play thread; false without a canvas view, while one is active,
+    // or when no thread could be had. At or past the end it restarts at 0.
+    bool StartPlayThread();
+    // Ends the canvas playback: the loop stops at its next frame; a thread
+    // still busy after a second is asked to quit, logged and set aside (a
+    // new one serves the next start).
+    void SuspendPlayThread();
+    // The job of the canvas play thread: 1 when it ran, 0 when it could not start.
+    int32_t PlayOnCanvas();
+    // The pause argument of the message's "Events" node at the current
+    // frame when it is a key pause (4 ends a canvas playback); else 0.
+    int32_t DrawFrame();
+    bool IsCanvasPlayActive() const { return m_canvasPlayActive.load(); }
+    bool IsCanvasThreadBusy() const { return m_canvasThreadBusy.load(); }
+    // The frame that ends a canvas playback at the latest (the message's end).
+    int32_t GetEndFrame() const { return m_endFrame.load(); }
+    void SetEndFrame(int32_t frame) { m_endFrame.store(frame); }
+    void SetRestart(bool on) { m_restart.store(on); }
+    // Draws one frame of the canvas play item; true when it has nothing left to play.
+    virtual bool RenderCanvasItem(CPlayItem& item, int32_t frame);
     void SetCurrentFrame(int32_t frame) { m_currentFrame.store(frame); }
     bool IsOutputPlayThreadBusy() const { return m_outputThreadBusy.load(); }
 
@@ -445,10 +515,16 @@ public:
 
 protected:
     IFrameBufferManager* GetManager() const { return m_manager; }
+    // A back-end whose PlayHardware started a play that reports its own
+    // end sets this in PlayHardware.
+    void SetHardwarePlayStarted(bool on) { m_hardwarePlayStarted.store(on); }
     // Shows the item (the current one, or one just made) on the canvas.
     bool ShowItem(CPlayItem* item, bool setUp);
 
 private:
+    // False when the message is too long for the board (the operator is told).
+    bool CheckAnimationLength();
+
     IFrameBufferManager* const m_manager;
     std::atomic<int32_t> m_number{0};
     CFrameBuffer* m_cloneParent = nullptr;
@@ -495,6 +571,18 @@ private:
     std::atomic<CFrameBuffer*> m_alternate{nullptr};
     std::atomic<bool> m_stopped{false};
     std::atomic<int32_t> m_goToFrame{-1};
+    std::atomic<bool> m_startFromCue{false};
+    std::atomic<bool> m_hardwarePlayStarted{true};
+    std::mutex m_playPromptLock; // guards m_playPrompts
+    std::vector<PromptHandle> m_playPrompts; // prompts open on the output play thread
+    std::atomic<IOutputCanvasView*> m_canvasView{nullptr};
+    std::atomic<bool> m_canvasPlayActive{false};
+    std::atomic<bool> m_canvasThreadBusy{false};
+    std::atomic<int32_t> m_endFrame{0};
+    std::atomic<bool> m_restart{false};
+    std::mutex m_canvasThreadLock; // guards m_canvasPlayThread and m_abandonedCanvasThreads
+    std::unique_ptr<COutputPlayThread> m_canvasPlayThread;
+    std::vector<std::unique_ptr<COutputPlayThread>> m_abandonedCanvasThreads;
     std::list<PauseEntry> m_pauseTable; // the playout thread's and the preload's (one at a time)
     std::vector<LoopEntry> m_loopTable;
     std::atomic<bool> m_outputStartGate{false};

@@ -37,6 +37,9 @@ int32_t CFrameBuffer::Preload(bool prepareTemplates)
     if (prepareTemplates) {
         scene->PrepareTemplates(true, false);
     }
+    // The pauses and loops of this play, from the message.
+    BuildLoops(m_loopTable);
+    BuildPause(m_pauseTable);
     const int32_t playEnd = scene->GetMaxEndFrame();
     const int32_t available = scene->IsStatic(true) ? 1 : playEnd + 1;
     if (available < 1) {

@@ -9,13 +9,19 @@
 
 #include "output/FrameBuffer.h"
 
+#include "output/Event24Notice.h"
 #include "output/playout/PauseCheck.h"
+#include "output/ports/OutputCutEffect.h"
+#include "output/ports/PlaylistLinePlay.h"
 #include "output/scenes/OutputPlayThread.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
 #include "scene/graph/SceneGraph.h"
+
+#include <QCoreApplication>
+#include <QThread>
 
 namespace orvia {
 
@@ -27,6 +33,8 @@ constexpr int32_t kEventStarted = 8;
 constexpr int32_t kEventCancelled = 9;
 constexpr int32_t kEventEnded = 13;
 constexpr int32_t kEventStopped = 41;
+// An older standard-definition board holds at most this many seconds.
+constexpr double kLimitedAnimationSeconds = 6.0;
 
 // Sets a flag for the life of a scope.
 class BusyFlag
@@ -48,6 +56,9 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
     if (IsPlaying() || IsRunning()) {
         return false;
     }
+    if (!CheckAnimationLength()) {
+        return false;
+    }
     ShowStatus(QString());
     SetCancelRequested(false);
     if (!IsPreloaded()) {
@@ -59,6 +70,7 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
     SetConfirmStartOption(useConfirmSetting && GetConfirmStartOption());
     m_playArgument.store(playArgument);
     m_stopped.store(false);
+    m_hardwarePlayStarted.store(true);
     std::lock_guard lock(m_outputThreadLock);
     if (!m_outputPlayThread) {
         m_outputPlayThread = std::make_unique<COutputPlayThread>(
@@ -76,7 +88,7 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
                     failed = true;
                     CLogger::Instance().Log(15, "FB", "FB%d play caught exception", GetNumber());
                 }
-                if (hardware && !failed) {
+                if (hardware && !failed && m_hardwarePlayStarted.load()) {
                     // The back-end reports its own end.
                     return;
                 }
@@ -100,9 +112,33 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
     return true;
 }
 
+bool CFrameBuffer::CheckAnimationLength()
+{
+    if ((GetPlayCaps() & 0x8u) == 0 || !IsAnimationLengthLimited()) {
+        return true;
+    }
+    CSceneGraph* scene = GetScene();
+    if (!scene) {
+        return true;
+    }
+    const double rate = std::max(GetFrameRate(), 1.0);
+    const double seconds = static_cast<double>(scene->GetMaxEndFrame() + 1) / rate;
+    if (seconds <= kLimitedAnimationSeconds) {
+        return true;
+    }
+    PromptRequest request;
+    request.text = QStringLiteral("Animation Length exceeds limits for this FrameBuffer.");
+    request.icon = PromptIcon::Error;
+    Prompt(request);
+    return false;
+}
+
 bool CFrameBuffer::PlayHardware(int32_t argument)
 {
     (void)argument;
+    // Nothing plays by itself here: the play ends at once and is reported
+    // as every software play is.
+    m_hardwarePlayStarted.store(false);
     return false;
 }
 
@@ -182,8 +218,7 @@ void CFrameBuffer::StopBuffer(bool erase)
     const int32_t ignore =
         CRegistryStore::Instance().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("IgnoreEvent24"), 0);
     if (ignore > 0) {
-        CLogger::Instance().Log(1, "Main", "Ignoring CFrameBuffer(%d)::StopBuffer. Orvia Event 24 will not be sent",
-                                GetNumber());
+        Event24Failed(QString::asprintf("Ignoring CFrameBuffer(%d)::StopBuffer", GetNumber()));
         return;
     }
     CSceneManager* output = GetOutputSceneManager();
@@ -204,13 +239,82 @@ void CFrameBuffer::StopBuffer(bool erase)
         Erase();
     }
     if (IsPlaying()) {
-        ShowStatus(QString());
         SetCancelRequested(true);
-        m_playing.store(false);
+        ResetAfterPlay(true);
         m_playingEvent.Set();
-        GetPauseCheck().ClearRelease();
-        m_asyncStopEvent.Reset();
     }
+}
+
+bool CFrameBuffer::ResetAfterPlay(bool clearPlaying)
+{
+    ShowStatus(QString());
+    if (clearPlaying) {
+        m_playing.store(false);
+    }
+    AbortPlay(1);
+    SuspendPlayThread();
+    CSceneGraph* scene = GetScene();
+    if (clearPlaying && scene) {
+        scene->PrepareTemplates(false, false);
+    }
+    GetPauseCheck().ClearRelease();
+    m_asyncStopEvent.Reset();
+    return OnResetAfterPlay();
+}
+
+void CFrameBuffer::AbortPlay(int32_t argument)
+{
+    (void)argument;
+    std::vector<PromptHandle> open;
+    {
+        std::lock_guard lock(m_playPromptLock);
+        open = m_playPrompts;
+    }
+    for (PromptHandle& handle : open) {
+        handle.Close();
+    }
+}
+
+bool CFrameBuffer::SetupEffect(IOutputCutEffect* effect, bool out)
+{
+    (void)out;
+    return effect != nullptr;
+}
+
+bool CFrameBuffer::PlayPlaylistLine(bool synchronous, PlaylistLineRequest* line)
+{
+    if (!line) {
+        return false;
+    }
+    if (line->effectIn && !line->effectInDone) {
+        SetupEffect(line->effectIn, false);
+    }
+    if (line->effectOut && !line->effectOutDone) {
+        SetupEffect(line->effectOut, true);
+    }
+    IPlaylistLinePlayer* player = Service<IPlaylistLinePlayer>();
+    if (!player) {
+        return false;
+    }
+    // "PlayMsgDone%ld": an event of this call, no other process sees it.
+    ThreadEvent done(ThreadEvent::ResetMode::Manual, false);
+    PlaylistPlayRecord record;
+    record.bufferNumber = GetNumber();
+    record.done = synchronous ? nullptr : &done;
+    record.line = line;
+    const bool accepted = player->PlayLine(line->messageNumber, record);
+    if (!accepted || synchronous) {
+        return accepted;
+    }
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() == application->thread()) {
+        // The user-interface thread keeps its messages flowing.
+        while (!WaitPumping(done, kInfinite, 10)) {
+        }
+    } else {
+        done.Wait(kInfinite);
+    }
+    return true;
 }
 
 } // namespace orvia

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <chrono>
+#include <thread>
+
 namespace orvia {
 
 namespace {
@@ -114,6 +117,67 @@ bool CPauseCheck::Service(const PauseEntry& entry)
         return false;
     }
     End();
+    return true;
+}
+
+bool CPauseCheck::Wait(const PauseEntry& entry)
+{
+    bool gpiArmed = false;
+    switch (entry.kind) {
+    case kKindDelay:
+        if (m_countdown == 0) {
+            m_countdown = entry.argument;
+            if (m_hooks.showStatus) {
+                m_hooks.showStatus(QStringLiteral("Paused for Delay"));
+            }
+        } else {
+            if (m_countdown % 5 == 0 && m_hooks.showStatus) {
+                m_hooks.showStatus(QString::asprintf("Paused for Delay. %d Frames Remain", m_countdown));
+            }
+            --m_countdown;
+        }
+        return m_countdown > 0 ? false : EndWait();
+    case kKindGpi:
+        gpiArmed = Arm(entry);
+        break;
+    case kKindHeld:
+        return false;
+    case kKindGpiAction:
+        Arm(entry);
+        return EndWait();
+    default:
+        m_countdown = -1;
+        ClearRelease();
+        if (m_hooks.pauseStateChanged) {
+            m_hooks.pauseStateChanged(true);
+        }
+        if (m_hooks.showStatus) {
+            m_hooks.showStatus(QStringLiteral("Paused for Keypress"));
+        }
+        break;
+    }
+    const auto cancelled = [this] { return m_hooks.cancelRequested && m_hooks.cancelRequested(); };
+    while (!cancelled() && !IsReleased()) {
+        if (gpiArmed) {
+            const IGpiPauses* gpi = orvia::Service<IGpiPauses>();
+            if (gpi && gpi->IsPauseSignalled(entry.argument)) {
+                break;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+    return EndWait();
+}
+
+bool CPauseCheck::EndWait()
+{
+    if (m_hooks.pauseStateChanged) {
+        m_hooks.pauseStateChanged(false);
+    }
+    if (m_hooks.showStatus) {
+        m_hooks.showStatus(QString());
+    }
+    m_countdown = 0;
     return true;
 }
 

@@ -50,6 +50,12 @@ public:
     // The per-frame entry: a non-null entry becomes the current pause; the
     // current pause is then serviced. True when no pause holds.
     bool Poll(const PauseEntry* entry);
+    // The blocking form: services the entry and, for a key or GPI pause,
+    // waits (polling every 3 ms) until the GPI fires, the pause is released
+    // or the play is cancelled. A delay counts one frame a call and answers
+    // false while frames remain; a held pause answers false at once. The
+    // current pause and the released state stay as they are.
+    bool Wait(const PauseEntry& entry);
     bool IsActive() const { return m_active; }
     const PauseEntry* GetCurrent() const { return m_current; }
     int32_t GetCountdown() const { return m_countdown; }
@@ -67,6 +73,8 @@ private:
     bool Service(const PauseEntry& entry);
     bool Arm(const PauseEntry& entry);
     void End();
+    // The end of a pause of the blocking form.
+    bool EndWait();
 
     Hooks m_hooks;
     const PauseEntry* m_current = nullptr;

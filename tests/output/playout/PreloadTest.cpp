@@ -69,15 +69,19 @@ TEST_F(PreloadTest, TheBaseFrameBufferPreloadsNothing)
 
 TEST_F(PreloadTest, APauseLimitsThePreload)
 {
+    // The table is rebuilt from the message: a pause left from an earlier
+    // play is gone, the message's pause at 10 limits the preload.
     const struct
     {
-        bool softTypeOn;
+        int32_t leftOver;
         size_t rendered;
-    } cases[] = {{false, 10}, {true, 14}};
+    } cases[] = {{5, 10}, {50, 10}};
     for (const auto& c : cases) {
         BoardOutput fb(200);
         Message(fb, 100);
-        fb.GetPauseTable().push_back(PauseEntry{2, 5, 10, c.softTypeOn});
+        bool create = true;
+        ASSERT_TRUE(fb.GetScene()->GetPauseNode(&create)->SetPause(10, 1, 2, 5));
+        fb.GetPauseTable().push_back(PauseEntry{2, 5, c.leftOver, false});
         orvia::test::PlayEvents events;
         EXPECT_EQ(fb.Preload(false), 10);
         EXPECT_TRUE(fb.IsPreloaded());

@@ -1,0 +1,262 @@
+// The canvas playback: the canvas message played in the canvas view, frame
+// by frame at the buffer's exact rate, on the buffer's canvas play thread,
+// until it reaches its end, meets an "Events" pause that ends playbacks, is
+// a static message shown twice, or is ended by SuspendPlayThread.
+//
+// Reports: after every playback kPlayDone (WM_USER+587) goes to the view;
+// a message that played to its end also posts kMsgCanvasPlayEnded (0x49B)
+// with the buffer number. A view with an active frame capture hears event
+// 35 at the start, a frame report (kind 100) for every frame and event 37
+// at the end, each with the capture's id.
+
+#include "output/FrameBuffer.h"
+
+#include "output/playout/FramePacer.h"
+#include "output/ports/OutputCanvasView.h"
+#include "output/ports/OutputPluginEvents.h"
+#include "output/scenes/OutputPlayThread.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
+#include "platform/dispatch/Variant.h"
+#include "platform/log/Logger.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/PluginEvents.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace orvia {
+
+namespace {
+
+constexpr int32_t kEventCaptureStarted = 35;
+constexpr int32_t kEventCaptureEnded = 37;
+constexpr int32_t kFrameReportCaptured = 100;
+constexpr uint32_t kMsgCanvasPlayEnded = WM_USER + 155;
+constexpr int32_t kEndPlaybackArgument = 4;
+constexpr uint32_t kPlayStateCanvasPlaying = 20;
+constexpr uint32_t kPlayStateIdle = 1;
+// How long SuspendPlayThread waits for a busy playback to end.
+constexpr auto kSuspendWait = std::chrono::milliseconds(1000);
+
+// The exact rate of a nominal frame rate (29.97 is 30000/1001).
+FrameRate CanvasRate(double rate)
+{
+    if (rate < 1.0) {
+        rate = 29.97;
+    }
+    const double whole = std::round(rate);
+    if (std::fabs(rate - whole) < 0.001) {
+        return FrameRate{static_cast<int64_t>(whole), 1};
+    }
+    return FrameRate{static_cast<int64_t>(std::round(rate * 1001.0 / 1000.0)) * 1000, 1001};
+}
+
+void FireCaptureEvent(int32_t event, int32_t captureId)
+{
+    if (IPluginEvents* events = Service<IPluginEvents>()) {
+        events->FireEventEx(event, Variant::FromI4(captureId));
+    }
+}
+
+// Sets a flag for the life of a scope.
+class CanvasBusy
+{
+public:
+    explicit CanvasBusy(std::atomic<bool>& flag) : m_flag(flag) { m_flag.store(true); }
+    ~CanvasBusy() { m_flag.store(false); }
+    CanvasBusy(const CanvasBusy&) = delete;
+    CanvasBusy& operator=(const CanvasBusy&) = delete;
+
+private:
+    std::atomic<bool>& m_flag;
+};
+
+} // namespace
+
+bool CFrameBuffer::StartPlayThread()
+{
+    IOutputCanvasView* view = GetCanvasView();
+    if (!view) {
+        return false;
+    }
+    CSceneGraph* scene = GetScene();
+    CFrameBuffer* root = GetCloneParent() ? GetCloneParent() : this;
+    const int32_t end = GetEndFrame() > 0 ? GetEndFrame() : (scene ? scene->GetMaxEndFrame() : 0);
+    if (root->GetCurrentFrame() >= end || m_restart.load()) {
+        root->SetCurrentFrame(0);
+    }
+    if (IsCanvasPlayActive()) {
+        return false;
+    }
+    ShowStatus(QString());
+    m_playing.store(true);
+    m_playingEvent.Reset();
+    m_restart.store(false);
+    if (scene) {
+        scene->PrepareTemplates(true, true);
+    }
+    std::lock_guard lock(m_canvasThreadLock);
+    if (!m_canvasPlayThread) {
+        m_canvasPlayThread = std::make_unique<COutputPlayThread>(
+            [this](COutputPlayThread&) {
+                CanvasBusy busy(m_canvasThreadBusy);
+                try {
+                    PlayOnCanvas();
+                } catch (...) {
+                    CLogger::Instance().Log(15, "FB", "FB%d canvas playback caught exception", GetNumber());
+                    m_canvasPlayActive.store(false);
+                }
+                if (IOutputCanvasView* current = GetCanvasView()) {
+                    current->MakeCurrent(false);
+                    current->PostPlayMessage(kMsgPlayDone, 0, 0);
+                }
+            },
+            nullptr, ThreadPriority::Highest);
+    }
+    m_canvasPlayActive.store(true);
+    m_canvasPlayThread->Resume();
+    return true;
+}
+
+void CFrameBuffer::SuspendPlayThread()
+{
+    m_canvasPlayActive.store(false);
+    {
+        std::lock_guard lock(m_canvasThreadLock);
+        const bool onPlayThread = m_canvasPlayThread && m_canvasPlayThread->IsThisThread();
+        if (m_canvasPlayThread && !onPlayThread) {
+            m_canvasPlayThread->Wake();
+        }
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kSuspendWait;
+    bool busy = false;
+    while (true) {
+        {
+            std::lock_guard lock(m_canvasThreadLock);
+            busy = m_canvasPlayThread && !m_canvasPlayThread->IsThisThread() && m_canvasThreadBusy.load();
+        }
+        if (!busy || std::chrono::steady_clock::now() >= deadline) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (busy) {
+        // A playback that does not end is never frozen from outside: it is
+        // asked to quit and set aside; the next start makes a new thread.
+        std::lock_guard lock(m_canvasThreadLock);
+        CLogger::Instance().Log(1, "FB", "FB%d canvas playback did not end within %d ms; its thread is set aside",
+                                GetNumber(), static_cast<int32_t>(kSuspendWait.count()));
+        m_canvasPlayThread->RequestQuit();
+        m_abandonedCanvasThreads.push_back(std::move(m_canvasPlayThread));
+        m_canvasThreadBusy.store(false);
+    }
+    if (CSceneGraph* scene = GetScene()) {
+        scene->PrepareTemplates(false, false);
+    }
+    m_playing.store(false);
+    m_playingEvent.Set();
+}
+
+int32_t CFrameBuffer::PlayOnCanvas()
+{
+    IOutputCanvasView* view = GetCanvasView();
+    CSceneManager* canvas = GetCanvasSceneManager();
+    CPlayItem* item = canvas ? canvas->GetCurrentItem() : nullptr;
+    CSceneGraph* scene = item ? item->GetScene() : nullptr;
+    if (!view || !scene || !view->MakeCurrent(true)) {
+        m_canvasPlayActive.store(false);
+        return 0;
+    }
+    const bool still = scene->IsStatic(true);
+    CLogger& log = CLogger::Instance();
+    if (log.IsEnabled()) {
+        log.Log(1, "Main", "FB%d canvas playback starting", GetNumber());
+    }
+    const int32_t captureId = view->GetCaptureId();
+    if (captureId != 0) {
+        FireCaptureEvent(kEventCaptureStarted, captureId);
+    }
+    scene->PrepareTemplates(true, false);
+    item->SetPlayState(kPlayStateCanvasPlaying, true);
+    CFramePacer pacer(CanvasRate(GetFrameRate()), false);
+    pacer.Start();
+    int32_t frame = 0;
+    while (canvas->GetCurrentItem() == item && IsCanvasPlayActive()) {
+        SetCurrentFrame(frame);
+        view->BeginFrame();
+        const bool done = RenderCanvasItem(*item, frame);
+        if (DrawFrame() == kEndPlaybackArgument && frame > 0) {
+            break;
+        }
+        view->PresentFrame(frame);
+        if (captureId != 0) {
+            if (IOutputPluginEvents* events = Service<IOutputPluginEvents>()) {
+                events->FireFrameEvent(captureId, frame, kFrameReportCaptured, 0);
+            }
+        }
+        if (done) {
+            view->PostPlayMessage(kMsgCanvasPlayEnded, GetNumber(), 1);
+            ++frame;
+            break;
+        }
+        if (still && frame >= 1) {
+            ++frame;
+            break;
+        }
+        ++frame;
+        pacer.WaitFor(frame);
+    }
+    item->SetPlayState(kPlayStateIdle, true);
+    scene->PrepareTemplates(false, false);
+    view->MakeCurrent(false);
+    SetCurrentFrame(frame);
+    m_canvasPlayActive.store(false);
+    m_playing.store(IsRunning());
+    if (captureId != 0) {
+        FireCaptureEvent(kEventCaptureEnded, captureId);
+    }
+    if (log.IsEnabled()) {
+        log.Log(1, "Main", "FB%d canvas playback of %d frames complete", GetNumber(), frame);
+    }
+    if (!IsPlaying()) {
+        m_playingEvent.Set();
+    }
+    return 1;
+}
+
+int32_t CFrameBuffer::DrawFrame()
+{
+    CSceneGraph* scene = GetScene();
+    if (!GetCanvasView() || !scene) {
+        return 0;
+    }
+    CNode* events = scene->GetEventsNode();
+    if (!events) {
+        return 0;
+    }
+    const CFrameBuffer* root = GetCloneParent() ? GetCloneParent() : this;
+    int32_t enabled = 0;
+    int32_t type = 0;
+    int32_t argument = 0;
+    if (!events->GetPauseInfo(root->GetCurrentFrame(), &enabled, &type, &argument)) {
+        return 0;
+    }
+    return enabled != 0 && type == 1 && argument == kEndPlaybackArgument ? kEndPlaybackArgument : 0;
+}
+
+bool CFrameBuffer::RenderCanvasItem(CPlayItem& item, int32_t frame)
+{
+    CSceneGraph* scene = item.GetScene();
+    if (!scene) {
+        return true;
+    }
+    scene->BindFrameBuffer(this);
+    scene->Render(-1, frame, 0, 0, false);
+    scene->BindFrameBuffer(nullptr);
+    return frame >= item.GetPlayLength() - 1;
+}
+
+} // namespace orvia

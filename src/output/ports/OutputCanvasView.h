@@ -1,0 +1,33 @@
+#pragma once
+
+// IOutputCanvasView: the canvas view that shows a frame buffer, as the
+// canvas playback uses it. The views subsystem implements it and attaches
+// it to its frame buffer (CFrameBuffer::SetCanvasView); a frame buffer
+// without one has no canvas playback.
+//
+// Threads: MakeCurrent, BeginFrame and PresentFrame run on the canvas play
+// thread; PostPlayMessage posts to the view's own thread and returns at once.
+
+#include <cstdint>
+
+namespace orvia {
+
+class IOutputCanvasView
+{
+public:
+    virtual ~IOutputCanvasView() = default;
+    // Makes the view's render context current on the calling thread (on)
+    // or releases it; false when it cannot be made current.
+    virtual bool MakeCurrent(bool on) = 0;
+    // Binds the view's canvas target for a frame, cleared to transparent black.
+    virtual void BeginFrame() = 0;
+    // Shows the frame just drawn.
+    virtual void PresentFrame(int32_t frame) = 0;
+    // The id of the view's active frame capture (0: none). A capture gets
+    // a frame report (kind 100) for every frame drawn.
+    virtual int32_t GetCaptureId() const = 0;
+    // Posts a message (its fixed number) to the view.
+    virtual void PostPlayMessage(uint32_t message, intptr_t wParam, intptr_t lParam) = 0;
+};
+
+} // namespace orvia
