@@ -492,24 +492,7 @@ bool CFrameBuffer::ConfirmPlayStart()
 
 int32_t CFrameBuffer::Prompt(const PromptRequest& request)
 {
-    bool onPlayThread = false;
-    {
-        std::lock_guard lock(m_outputThreadLock);
-        onPlayThread = m_outputPlayThread && m_outputPlayThread->IsThisThread();
-    }
-    if (!onPlayThread) {
-        return PromptService::Instance().Prompt(request);
-    }
-    // A prompt of the play thread is kept so that an abort of the play can close it.
-    PromptHandle handle = PromptService::Instance().Open(request);
-    {
-        std::lock_guard lock(m_playPromptLock);
-        m_playPrompts.push_back(handle);
-    }
-    const int32_t answer = handle.Wait();
-    std::lock_guard lock(m_playPromptLock);
-    std::erase_if(m_playPrompts, [&handle](const PromptHandle& open) { return open.Id() == handle.Id(); });
-    return answer;
+    return PromptService::Instance().Prompt(request);
 }
 
 } // namespace orvia

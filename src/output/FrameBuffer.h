@@ -26,7 +26,6 @@
 #include "output/playout/PreloadPlan.h"
 #include "platform/dispatch/HResult.h"
 #include "platform/messaging/MessageNumbers.h"
-#include "platform/prompt/PromptHandle.h"
 #include "platform/prompt/PromptRequest.h"
 #include "platform/threads/ThreadEvent.h"
 #include "scene/ports/SceneOutput.h"
@@ -573,8 +572,6 @@ private:
     std::atomic<int32_t> m_goToFrame{-1};
     std::atomic<bool> m_startFromCue{false};
     std::atomic<bool> m_hardwarePlayStarted{true};
-    std::mutex m_playPromptLock; // guards m_playPrompts
-    std::vector<PromptHandle> m_playPrompts; // prompts open on the output play thread
     std::atomic<IOutputCanvasView*> m_canvasView{nullptr};
     std::atomic<bool> m_canvasPlayActive{false};
     std::atomic<bool> m_canvasThreadBusy{false};

@@ -17,6 +17,7 @@
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/log/Logger.h"
+#include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "scene/graph/SceneGraph.h"
 
@@ -265,13 +266,14 @@ bool CFrameBuffer::ResetAfterPlay(bool clearPlaying)
 void CFrameBuffer::AbortPlay(int32_t argument)
 {
     (void)argument;
-    std::vector<PromptHandle> open;
+    int32_t threadId = 0;
     {
-        std::lock_guard lock(m_playPromptLock);
-        open = m_playPrompts;
+        std::lock_guard lock(m_outputThreadLock);
+        threadId = m_outputPlayThread ? m_outputPlayThread->GetThreadId() : 0;
     }
-    for (PromptHandle& handle : open) {
-        handle.Close();
+    if (threadId != 0) {
+        // The play's own prompts are answered with their cancelling key.
+        PromptService::Instance().CloseThreadPrompts(threadId);
     }
 }
 
