@@ -187,7 +187,8 @@ int32_t CFrameBuffer::PlayOnCanvas()
     while (canvas->GetCurrentItem() == item && IsCanvasPlayActive()) {
         SetCurrentFrame(frame);
         view->BeginFrame();
-        const bool done = RenderCanvasItem(*item, frame);
+        // A static message ends by the two-frame rule below.
+        const bool done = RenderCanvasItem(*item, frame) && !still;
         if (DrawFrame() == kEndPlaybackArgument && frame > 0) {
             break;
         }

@@ -1,0 +1,233 @@
+// The canvas playback: the canvas message played in the canvas view on the
+// buffer's canvas play thread, from StartPlayThread to its end or to
+// SuspendPlayThread.
+
+#include "output/playout/PlayoutTestSupport.h"
+#include "output/ports/OutputCanvasView.h"
+#include "output/scenes/RecordingFrameBuffer.h"
+
+#include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "support/scene/SceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <tuple>
+
+namespace {
+
+using namespace std::chrono_literals;
+using orvia::test::WaitUntil;
+
+constexpr uint32_t kMsgCanvasPlayEnded = orvia::WM_USER + 155;
+
+// A canvas view that notes the frames it shows and the messages it gets.
+class RecordingView : public orvia::IOutputCanvasView
+{
+public:
+    bool MakeCurrent(bool on) override
+    {
+        if (on) {
+            ++madeCurrent;
+        }
+        return usable;
+    }
+    void BeginFrame() override { ++begun; }
+    void PresentFrame(int32_t frame) override
+    {
+        std::lock_guard lock(m_lock);
+        shown.push_back(frame);
+    }
+    int32_t GetCaptureId() const override { return captureId; }
+    void PostPlayMessage(uint32_t message, intptr_t wParam, intptr_t lParam) override
+    {
+        std::lock_guard lock(m_lock);
+        posted.emplace_back(message, wParam, lParam);
+    }
+    std::vector<int32_t> Shown()
+    {
+        std::lock_guard lock(m_lock);
+        return shown;
+    }
+    std::vector<std::tuple<uint32_t, intptr_t, intptr_t>> Posted()
+    {
+        std::lock_guard lock(m_lock);
+        return posted;
+    }
+    bool Ended()
+    {
+        for (const auto& entry : Posted()) {
+            if (std::get<0>(entry) == orvia::kMsgPlayDone) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::atomic<bool> usable{true};
+    std::atomic<int32_t> madeCurrent{0};
+    std::atomic<int32_t> begun{0};
+    int32_t captureId = 0;
+
+private:
+    std::mutex m_lock; // guards shown and posted
+    std::vector<int32_t> shown;
+    std::vector<std::tuple<uint32_t, intptr_t, intptr_t>> posted;
+};
+
+// A buffer whose canvas item draws nothing; a frame can be made to hang.
+class CanvasBuffer : public orvia::test::RecordingFrameBuffer
+{
+public:
+    ~CanvasBuffer() override
+    {
+        hang = false;
+        StopPlayThreads();
+    }
+    bool RenderCanvasItem(orvia::CPlayItem& item, int32_t frame) override
+    {
+        while (hang.load() && frame == hangAt) {
+            hanging = true;
+            std::this_thread::sleep_for(1ms);
+        }
+        rendered.fetch_add(1);
+        return frame >= item.GetPlayLength() - 1;
+    }
+    std::atomic<bool> hang{false};
+    std::atomic<bool> hanging{false};
+    int32_t hangAt = -1;
+    std::atomic<int32_t> rendered{0};
+};
+
+class CanvasPlay : public orvia::test::SceneTest
+{
+protected:
+    // The canvas message: `length` frames long (0: a static message).
+    CSceneGraph* Message(int32_t length)
+    {
+        orvia::CPlayItem* item = orvia::test::NewPlayItem();
+        CSceneGraph* scene = item->GetScene();
+        if (length > 0) {
+            CNode* node = orvia::test::MakeNode(orvia::ptype::Flipbook, QStringLiteral("n"), scene);
+            node->FindTransformation(QStringLiteral("Default"))->Resize(static_cast<float>(length - 1), false, true);
+            scene->AddLink(node, nullptr, -1, false);
+        }
+        EXPECT_GE(m_fb.GetCanvasSceneManager()->AddScene(item, 0x200, true), 0);
+        m_fb.SetCanvasView(&m_view);
+        return scene;
+    }
+    bool Finished() { return WaitUntil([this] { return m_view.Ended() && !m_fb.IsCanvasPlayActive(); }); }
+
+    orvia::test::ListTransformEventsScope m_scope;
+    RecordingView m_view;
+    CanvasBuffer m_fb;
+};
+
+TEST_F(CanvasPlay, AMessagePlaysEveryFrameToItsEnd)
+{
+    Message(10);
+    m_view.captureId = 77;
+    orvia::test::PlayEvents events;
+    ASSERT_TRUE(m_fb.StartPlayThread());
+    ASSERT_TRUE(Finished());
+    EXPECT_EQ(m_view.Shown(), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    // The end of the message, then the end of the playback.
+    const auto posted = m_view.Posted();
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0], std::make_tuple(kMsgCanvasPlayEnded, intptr_t{0}, intptr_t{1}));
+    EXPECT_EQ(std::get<0>(posted[1]), orvia::kMsgPlayDone);
+    EXPECT_EQ(m_fb.GetCurrentFrame(), 10);
+    EXPECT_FALSE(m_fb.IsPlaying());
+    EXPECT_TRUE(m_fb.GetPlayingEvent().IsSet());
+    // The capture hears the start and the end with its id.
+    EXPECT_EQ(events.Numbers({35, 37}, QStringLiteral("77")), (std::vector<int32_t>{35, 37}));
+}
+
+TEST_F(CanvasPlay, AStaticMessageShowsTwoFrames)
+{
+    Message(0);
+    ASSERT_TRUE(m_fb.StartPlayThread());
+    ASSERT_TRUE(Finished());
+    EXPECT_EQ(m_view.Shown(), (std::vector<int32_t>{0, 1}));
+}
+
+TEST_F(CanvasPlay, OnePlaybackAtATimeAndTheEndRestartsAtZero)
+{
+    Message(2000);
+    ASSERT_TRUE(m_fb.StartPlayThread());
+    EXPECT_FALSE(m_fb.StartPlayThread());
+    ASSERT_TRUE(WaitUntil([this] { return m_view.Shown().size() >= 3; }));
+    m_fb.SuspendPlayThread();
+    EXPECT_FALSE(m_fb.IsCanvasPlayActive());
+    EXPECT_FALSE(m_fb.IsPlaying());
+    ASSERT_TRUE(Finished());
+    const size_t shown = m_view.Shown().size();
+    EXPECT_LT(shown, 2000u);
+    EXPECT_EQ(m_fb.GetCurrentFrame(), static_cast<int32_t>(shown));
+
+    // At or past the end frame the next playback starts at 0.
+    m_fb.SetEndFrame(2);
+    m_fb.SetCurrentFrame(5);
+    ASSERT_TRUE(m_fb.StartPlayThread());
+    ASSERT_TRUE(WaitUntil([this, shown] { return m_view.Shown().size() > shown; }));
+    EXPECT_EQ(m_view.Shown()[shown], 0);
+    m_fb.SuspendPlayThread();
+}
+
+TEST_F(CanvasPlay, AnEventsPauseOfFourEndsThePlaybackAfterTheFirstFrame)
+{
+    CSceneGraph* scene = Message(100);
+    CNode* events = orvia::test::MakeNode(orvia::ptype::Events, QStringLiteral("Events"), scene);
+    ASSERT_GE(scene->AddLink(events, nullptr, -1, false), 0);
+    ASSERT_EQ(scene->GetEventsNode(), events);
+    events->FindTransformation(QStringLiteral("Default"))->Resize(99.0f, false, true);
+    ASSERT_TRUE(events->SetPause(0, 1, 1, 4));
+    ASSERT_TRUE(events->SetPause(1, 0, 1, 0));
+    ASSERT_TRUE(events->SetPause(6, 1, 1, 4));
+    ASSERT_TRUE(m_fb.StartPlayThread());
+    ASSERT_TRUE(Finished());
+    // Frame 0 is never the end; frame 6 is drawn and ends it unseen.
+    EXPECT_EQ(m_view.Shown(), (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+}
+
+TEST_F(CanvasPlay, NothingPlaysWithoutAViewOrItsContext)
+{
+    Message(10);
+    m_fb.SetCanvasView(nullptr);
+    EXPECT_FALSE(m_fb.StartPlayThread());
+    m_fb.SetCanvasView(&m_view);
+    m_view.usable = false;
+    ASSERT_TRUE(m_fb.StartPlayThread());
+    ASSERT_TRUE(Finished());
+    EXPECT_TRUE(m_view.Shown().empty());
+    EXPECT_EQ(m_fb.PlayOnCanvas(), 0);
+}
+
+TEST_F(CanvasPlay, AHungPlaybackIsSetAsideAndANewThreadServesTheNextStart)
+{
+    Message(200);
+    m_fb.hangAt = 3;
+    m_fb.hang = true;
+    ASSERT_TRUE(m_fb.StartPlayThread());
+    ASSERT_TRUE(WaitUntil([this] { return m_fb.hanging.load(); }));
+    const auto before = std::chrono::steady_clock::now();
+    m_fb.SuspendPlayThread();
+    // It waited its second and gave up without freezing the thread.
+    EXPECT_GE(std::chrono::steady_clock::now() - before, 900ms);
+    EXPECT_FALSE(m_fb.IsCanvasThreadBusy());
+    EXPECT_FALSE(m_fb.IsPlaying());
+
+    m_fb.hangAt = -1;
+    m_fb.SetCurrentFrame(0);
+    ASSERT_TRUE(m_fb.StartPlayThread());
+    ASSERT_TRUE(WaitUntil([this] { return m_view.Shown().size() >= 6; }));
+    m_fb.SuspendPlayThread();
+    // The hung thread ends once its frame returns.
+    m_fb.hang = false;
+}
+
+} // namespace
