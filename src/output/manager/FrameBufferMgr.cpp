@@ -3,6 +3,7 @@
 #include "output/FrameBuffer.h"
 #include "output/manager/BoardSwitches.h"
 #include "output/manager/FrameBufferRoles.h"
+#include "output/playout/SimulatedFrameBuffer.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "platform/log/Logger.h"
 
@@ -258,7 +259,8 @@ bool CFrameBufferMgr::GetBoardDescription(int32_t index, QString* text) const
 CFrameBuffer* CFrameBufferMgr::MakeFrameBuffer(int32_t kind)
 {
     switch (kind) {
-    case kKindCanvas: return new CFrameBuffer(this);
+    // Without a board the buffer plays on the simulated output (paced).
+    case kKindCanvas: return new CSimulatedFrameBuffer(this);
     case kKindVirtual: return new CFrameBufferVirtual(this, 2);
     default:
         CLogger::Instance().Log(3, "SplashScreen", "No frame buffer of kind %d: its device library is not present",

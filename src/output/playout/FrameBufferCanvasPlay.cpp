@@ -41,19 +41,6 @@ constexpr uint32_t kPlayStateIdle = 1;
 // How long SuspendPlayThread waits for a busy playback to end.
 constexpr auto kSuspendWait = std::chrono::milliseconds(1000);
 
-// The exact rate of a nominal frame rate (29.97 is 30000/1001).
-FrameRate CanvasRate(double rate)
-{
-    if (rate < 1.0) {
-        rate = 29.97;
-    }
-    const double whole = std::round(rate);
-    if (std::fabs(rate - whole) < 0.001) {
-        return FrameRate{static_cast<int64_t>(whole), 1};
-    }
-    return FrameRate{static_cast<int64_t>(std::round(rate * 1001.0 / 1000.0)) * 1000, 1001};
-}
-
 void FireCaptureEvent(int32_t event, int32_t captureId)
 {
     if (IPluginEvents* events = Service<IPluginEvents>()) {
@@ -181,7 +168,7 @@ int32_t CFrameBuffer::PlayOnCanvas()
     }
     scene->PrepareTemplates(true, false);
     item->SetPlayState(kPlayStateCanvasPlaying, true);
-    CFramePacer pacer(CanvasRate(GetFrameRate()), false);
+    CFramePacer pacer(ExactFrameRate(GetFrameRate()), false);
     pacer.Start();
     int32_t frame = 0;
     while (canvas->GetCurrentItem() == item && IsCanvasPlayActive()) {

@@ -1,8 +1,22 @@
 #include "output/playout/FramePacer.h"
 
+#include <cmath>
+
 #include <thread>
 
 namespace orvia {
+
+FrameRate ExactFrameRate(double rate)
+{
+    if (!(rate >= 1.0)) {
+        rate = 29.97;
+    }
+    const double whole = std::round(rate);
+    if (std::fabs(rate - whole) < 0.001) {
+        return FrameRate{static_cast<int64_t>(whole), 1};
+    }
+    return FrameRate{static_cast<int64_t>(std::round(rate * 1001.0 / 1000.0)) * 1000, 1001};
+}
 
 CFramePacer::CFramePacer(FrameRate rate, bool fast) : m_rate(rate), m_fast(fast) {}
 

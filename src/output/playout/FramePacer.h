@@ -24,6 +24,11 @@ struct FrameRate
     friend bool operator==(const FrameRate&, const FrameRate&) = default;
 };
 
+// The exact rate of a nominal frame rate: a whole rate stays whole (25,
+// 50), others are the 1000/1001 rates (29.97 is 30000/1001, 59.94 is
+// 60000/1001). A rate below 1 is taken as 29.97.
+FrameRate ExactFrameRate(double nominal);
+
 class CFramePacer
 {
 public:

@@ -1,6 +1,7 @@
 #include "output/playout/SimulatedFrameBuffer.h"
 
 #include "output/scenes/SceneManager.h"
+#include "scene/graph/SceneGraph.h"
 
 #include <cmath>
 
@@ -23,6 +24,29 @@ CSimulatedFrameBuffer::CSimulatedFrameBuffer(IFrameBufferManager* manager, uint3
     }
 }
 
+CSimulatedFrameBuffer::CSimulatedFrameBuffer(IFrameBufferManager* manager)
+    : CFrameBuffer(manager), m_rateFollowsStandard(true), m_pacer(ExactFrameRate(29.97), false)
+{
+}
+
+FrameRate CSimulatedFrameBuffer::StandardRate() const
+{
+    CS standard;
+    GetCS(&standard);
+    return ExactFrameRate(standard.frameRate);
+}
+
+double CSimulatedFrameBuffer::GetFrameRate() const
+{
+    std::lock_guard lock(m_rateLock);
+    return m_pacer.GetRate().ToDouble();
+}
+
+bool CSimulatedFrameBuffer::IsLastCanvasFrame(int32_t frame)
+{
+    return frame >= m_canvasLastFrame;
+}
+
 CSimulatedFrameBuffer::~CSimulatedFrameBuffer()
 {
     // The play calls this back-end's slots: it ends before the back-end goes.
@@ -38,6 +62,15 @@ CSimulatedFrameBuffer::Record CSimulatedFrameBuffer::GetRecord() const
 bool CSimulatedFrameBuffer::PrepareOutputBuffers(int32_t)
 {
     m_outputFrame = 0;
+    // The last frame of the canvas message this play may play (a static
+    // message: its first).
+    CSceneGraph* scene = GetScene();
+    m_canvasLastFrame = scene && !scene->IsStatic(true) ? scene->GetMaxEndFrame() : 0;
+    if (m_rateFollowsStandard) {
+        const FrameRate rate = StandardRate();
+        std::lock_guard lock(m_rateLock);
+        m_pacer.SetRate(rate);
+    }
     std::lock_guard lock(m_recordLock);
     const int64_t starts = m_record.starts;
     const int64_t finishes = m_record.finishes;
@@ -68,7 +101,10 @@ int32_t CSimulatedFrameBuffer::RenderOutputFrame(int32_t frame, bool is720p, con
         m_pacer.Start();
     }
     bool finished = false;
-    if (CSceneManager* output = GetOutputSceneManager()) {
+    if (!items) {
+        // The software play of the canvas message: it ends with its last frame.
+        finished = IsLastCanvasFrame(frame);
+    } else if (CSceneManager* output = GetOutputSceneManager()) {
         output->RenderFrame(GetWidth(), GetHeight(), nullptr, kGlBgra, 0, &finished, items);
     }
     {
@@ -81,6 +117,10 @@ int32_t CSimulatedFrameBuffer::RenderOutputFrame(int32_t frame, bool is720p, con
         m_record.lastFrame = frame;
     }
     Pace();
+    if (!items) {
+        // The software play loop ends on any answer but 0.
+        return finished || (base & kOutputFrameEnded) != 0 ? kOutputFrameEnded : 0;
+    }
     return kOutputFrameRendered | (finished ? kOutputFrameEnded : 0) | (base & kOutputFrameEnded);
 }
 
@@ -88,7 +128,11 @@ void CSimulatedFrameBuffer::Pace()
 {
     // Frame n is shown at the deadline of frame n + 1.
     const int64_t due = ++m_outputFrame;
-    const FrameRate rate = m_pacer.GetRate();
+    FrameRate rate;
+    {
+        std::lock_guard lock(m_rateLock);
+        rate = m_pacer.GetRate();
+    }
     const long double exact = std::floor(static_cast<long double>(due) * static_cast<long double>(rate.denominator)
                                          * 1e9L / static_cast<long double>(rate.numerator));
     const int64_t drift = std::llabs(m_pacer.OffsetNanos(due) - static_cast<int64_t>(exact));

@@ -11,6 +11,12 @@
 // Frame n is due at the deadline of frame n + 1 after the start (one frame
 // period to compose it). Fast mode never sleeps: the same frames, as fast as
 // they can be composed.
+//
+// It is also what a frame buffer without a board plays on (the manager's
+// canvas buffer): made with the manager alone, its rate follows the
+// buffer's standard, and the output play of the canvas message (the
+// software play loop) runs paced to the message's last frame (a static
+// message: one frame) and ends there, as a board would.
 
 #include "output/FrameBuffer.h"
 #include "output/playout/FramePacer.h"
@@ -41,6 +47,8 @@ public:
 
     // `standard` is the video standard word (number and scan code).
     CSimulatedFrameBuffer(IFrameBufferManager* manager, uint32_t standard, FrameRate rate, bool fast);
+    // The output of a buffer without a board: paced, at its standard's rate.
+    explicit CSimulatedFrameBuffer(IFrameBufferManager* manager);
     ~CSimulatedFrameBuffer() override;
 
     FrameRate GetExactRate() const { return m_pacer.GetRate(); }
@@ -48,6 +56,9 @@ public:
     Record GetRecord() const;
 
     int32_t GetOutputKind() const override { return 1; }
+    // The software play loop plays the canvas message here.
+    uint32_t GetPlayCaps() const override { return 0; }
+    double GetFrameRate() const override;
     QString GetBoardType() const override { return QStringLiteral("Simulated"); }
     int32_t GetMaxBufferDepth() const override { return 2; }
     int32_t GetMinBufferDepth() const override { return 1; }
@@ -58,11 +69,18 @@ public:
 
 private:
     void Pace();
+    // The rate of the buffer's standard record (29.97 until one is set).
+    FrameRate StandardRate() const;
+    // The canvas message has no frame after this one.
+    bool IsLastCanvasFrame(int32_t frame);
 
-    CFramePacer m_pacer;
+    const bool m_rateFollowsStandard = false;
+    CFramePacer m_pacer; // play thread only, but for its rate (m_rateLock)
+    mutable std::mutex m_rateLock; // guards the pacer's rate
     mutable std::mutex m_recordLock; // guards m_record
     Record m_record;
     int64_t m_outputFrame = 0; // play thread only
+    int32_t m_canvasLastFrame = 0; // play thread only
 };
 
 } // namespace orvia

@@ -39,19 +39,6 @@ constexpr int32_t kSceneEventUpdateStarted = 31;
 // A text for the main frame's status bar.
 constexpr uint32_t kMsgStatusText = WM_APP + 1;
 
-// The exact rate of a nominal frame rate (29.97 is 30000/1001).
-FrameRate ExactRate(double rate)
-{
-    if (rate < 1.0) {
-        rate = 29.97;
-    }
-    const double whole = std::round(rate);
-    if (std::fabs(rate - whole) < 0.001) {
-        return FrameRate{static_cast<int64_t>(whole), 1};
-    }
-    return FrameRate{static_cast<int64_t>(std::round(rate * 1001.0 / 1000.0)) * 1000, 1001};
-}
-
 void FireSceneEvent(int32_t event, const CPlayItem& item)
 {
     if (IPluginEvents* events = Service<IPluginEvents>()) {
@@ -184,7 +171,7 @@ void CSceneManager::PreloadAndPlay()
     }
     fb.FireFrameBufferEvent(kEventPlayLoop);
     const bool progressive = !fb.IsInterlaced();
-    CFramePacer pacer(ExactRate(fb.GetFrameRate()));
+    CFramePacer pacer(ExactFrameRate(fb.GetFrameRate()));
     pacer.Start();
 
     int32_t framesPlayed = 0;
