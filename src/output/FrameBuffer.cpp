@@ -1,7 +1,9 @@
 #include "output/FrameBuffer.h"
 
 #include "gl/CustomCS.h"
+#include "output/Event24Notice.h"
 #include "output/FrameBufferManager.h"
+#include "output/ports/OutputPreferences.h"
 #include "output/UserResolutions.h"
 #include "output/playout/PairedOperations.h"
 #include "output/playout/PauseCheck.h"
@@ -9,6 +11,7 @@
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "output/virtual/FrameBufferSharedMemory.h"
+#include "scene/graph/SceneElements.h"
 #include "scene/graph/SceneGraph.h"
 
 #include "platform/log/Logger.h"
@@ -488,6 +491,23 @@ void CFrameBuffer::OnCanvasItemSelected(CPlayItem* item)
 bool CFrameBuffer::ConfirmPlayStart()
 {
     return true;
+}
+
+void CFrameBuffer::Event24Failed(const QString& notice)
+{
+    orvia::Event24Failed(notice);
+}
+
+bool CFrameBuffer::KeepsMessageNumbers() const
+{
+    return OutputPreferenceDefaults::KeepMessageNumbers();
+}
+
+void CFrameBuffer::ForgetItem(CSceneElements& item)
+{
+    if (CSceneGraph* scene = item.GetScene()) {
+        ForgetScene(*scene);
+    }
 }
 
 int32_t CFrameBuffer::Prompt(const PromptRequest& request)

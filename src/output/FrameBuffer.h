@@ -28,6 +28,7 @@
 #include "platform/messaging/MessageNumbers.h"
 #include "platform/prompt/PromptRequest.h"
 #include "platform/threads/ThreadEvent.h"
+#include "scene/ports/PlayItemOutput.h"
 #include "scene/ports/SceneOutput.h"
 
 #include <QPointF>
@@ -68,7 +69,7 @@ inline constexpr uint32_t kMsgItemDropped = WM_USER + 597;     // a message was 
 inline constexpr uint32_t kMsgPlayCancelled = WM_USER + 586;   // an output play ended on a cancel ("FB number,-1")
 inline constexpr uint32_t kMsgPlayDone = WM_USER + 587;        // a play ended (for the canvas view)
 
-class CFrameBuffer : public ISceneOutput
+class CFrameBuffer : public ISceneOutput, public IPlayItemOutput
 {
 public:
     // Bits of RenderOutputFrame's answer.
@@ -298,6 +299,22 @@ public:
     bool IsOutputRunning() const override { return m_running.load(); }
     // The raster the buffer shows its scenes on (false before it has one).
     bool GetCanvasStandard(const CSceneGraph& scene, CS* standard) const override;
+
+    // ---- IPlayItemOutput (the play items of the scene as they see the buffer) ----
+    // A buffer with a board (its number 0 or more) has a board object whose
+    // output number is the board number, and an active output channel.
+    bool HasBoardObject() const override { return GetBoardNum() >= 0; }
+    int32_t GetBoardOutputNumber() const override { return GetBoardNum(); }
+    bool HasActiveOutput() const override { return GetBoardNum() >= 0; }
+    // An escape that is not turned into event 24: the notice goes to the
+    // log and to "EVENT24.txt".
+    void Event24Failed(const QString& notice) override;
+    // The operator edits what is on air: the last selection went to the output.
+    bool IsEditingOnOutput() const override { return GetOutputSelected(); }
+    // The main frame's keep-numbers preference.
+    bool KeepsMessageNumbers() const override;
+    // The item's scene is no longer the last one added.
+    void ForgetItem(CSceneElements& item) override;
 
     // ---- playout (output/playout/FrameBufferPlayout.cpp) ----
     // Frame-buffer events (7 start gate, 28 output start confirmed, 8 output
