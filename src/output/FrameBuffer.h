@@ -290,6 +290,8 @@ public:
 
     // ---- ISceneOutput ----
     bool IsFieldOneFirst() const override { return GetOption(27) != 0; }
+    // The field being drawn (2 then 1 for an interlaced frame, 0 a whole frame).
+    int32_t GetCurrentField() const override { return GetFieldWord(); }
     bool IsFieldPlay() const override { return false; }
     bool IsAnimating(const CSceneGraph& scene) const override;
     void ForgetScene(CSceneGraph& scene) override;

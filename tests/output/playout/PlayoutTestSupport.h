@@ -104,6 +104,8 @@ public:
         {
             std::lock_guard lock(m_lock);
             fields.push_back(field);
+            // What the scene asks its output while it draws.
+            outputFields.push_back(static_cast<const ISceneOutput&>(*this).GetCurrentField());
         }
         return item.GetOutputFrame() >= length - 1;
     }
@@ -118,6 +120,11 @@ public:
         std::lock_guard lock(m_lock);
         return fields;
     }
+    std::vector<int32_t> OutputFields()
+    {
+        std::lock_guard lock(m_lock);
+        return outputFields;
+    }
 
     std::atomic<int32_t> length;
     std::atomic<bool> refusePreload{false};
@@ -125,8 +132,9 @@ public:
     IOutputCutEffect* effectOut = nullptr;
 
 private:
-    std::mutex m_lock; // guards fields
+    std::mutex m_lock; // guards fields and outputFields
     std::vector<int32_t> fields;
+    std::vector<int32_t> outputFields;
 };
 
 // A cut effect that counts the frames it drew.

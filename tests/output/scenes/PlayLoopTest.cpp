@@ -75,10 +75,12 @@ TEST(PlayLoopTest, InterlacedFramesRenderFieldTwoThenOne)
     Take(fb);
     ASSERT_TRUE(fb.GetOutputSceneManager()->FinishPlay(60000));
     EXPECT_EQ(fb.Fields(), (std::vector<int32_t>{2, 1, 2, 1, 2, 1}));
+    EXPECT_EQ(fb.OutputFields(), fb.Fields());
     TimedOutput progressive(kStandard720p, {50, 1}, 2);
     Take(progressive);
     ASSERT_TRUE(progressive.GetOutputSceneManager()->FinishPlay(60000));
     EXPECT_EQ(progressive.Fields(), (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(progressive.OutputFields(), progressive.Fields());
 }
 
 TEST(PlayLoopTest, EventsOfAPlayComeInOrder)
