@@ -156,6 +156,11 @@ bool CFrameBuffer::DeleteScene(int32_t flags, int32_t ignored, CPlayItem* item)
         return false;
     }
     const bool takeOff = (flags & kDeleteTakeOff) != 0;
+    // A canvas playback draws this buffer's canvas message on its own
+    // thread: it ends before the message is emptied or deleted.
+    if (IsCanvasPlayActive() || IsCanvasThreadBusy()) {
+        SuspendPlayThread();
+    }
     if (takeOff && (flags & kDeleteHeld) != 0) {
         ClearMessagePath(item);
     }

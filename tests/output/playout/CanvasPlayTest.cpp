@@ -194,6 +194,21 @@ TEST_F(CanvasPlay, AnEventsPauseOfFourEndsThePlaybackAfterTheFirstFrame)
     EXPECT_EQ(m_view.Shown(), (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
 }
 
+TEST_F(CanvasPlay, DeletingTheMessageEndsThePlaybackFirst)
+{
+    for (const int32_t flags : {0x1C, 0x4}) {
+        Message(2000);
+        ASSERT_TRUE(m_fb.StartPlayThread());
+        ASSERT_TRUE(WaitUntil([this] { return m_fb.rendered.load() >= 2; }));
+        ASSERT_TRUE(m_fb.DeleteCanvasScene(flags)) << flags;
+        // The playback was over before the message went.
+        EXPECT_FALSE(m_fb.IsCanvasPlayActive());
+        EXPECT_FALSE(m_fb.IsCanvasThreadBusy());
+        EXPECT_FALSE(m_fb.IsPlaying());
+        m_fb.rendered = 0;
+    }
+}
+
 TEST_F(CanvasPlay, NothingPlaysWithoutAViewOrItsContext)
 {
     Message(10);
