@@ -74,9 +74,15 @@ QString CFrameBuffer::GetDefaultStatusText()
         std::vector<CPlayItem*> items;
         output->GetPlayMapItems(items);
         for (CPlayItem* item : items) {
-            const CSceneGraph* scene = item->GetScene();
-            if (scene && (item->GetPlayState() & 0x4) != 0 && !scene->GetStatusText().isEmpty()) {
-                text = scene->GetStatusText();
+            // Read only while the item is still on output: another thread
+            // may take it off and delete it meanwhile.
+            output->WithItemLocked(item, [&text](CPlayItem& onAir) {
+                const CSceneGraph* scene = onAir.GetScene();
+                if (scene && (onAir.GetPlayState() & 0x4) != 0) {
+                    text = scene->GetStatusText();
+                }
+            });
+            if (!text.isEmpty()) {
                 break;
             }
         }

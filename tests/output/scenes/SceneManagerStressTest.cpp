@@ -24,6 +24,8 @@ using orvia::test::RecordingFrameBuffer;
 class QuietFrameBuffer : public RecordingFrameBuffer
 {
 public:
+    // The play calls this class's hooks: it ends before this class goes.
+    ~QuietFrameBuffer() override { StopPlayThreads(); }
     void NotifyMainWindow(uint32_t, CPlayItem*, const QString&) override {}
     void NotifyViews(uint32_t, CPlayItem*) override {}
 };
