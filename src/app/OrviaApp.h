@@ -47,6 +47,7 @@ class OrviaGuiApplication;
 class QtImageClipboard;
 class QtSceneClipboard;
 class RemoteControlHost;
+class SceneSettingCatalogue;
 } // namespace orvia
 
 class COrviaApp
@@ -185,6 +186,7 @@ private:
     std::unique_ptr<orvia::QtImageClipboard> m_imageClipboard;
     std::unique_ptr<orvia::CDocumentStreamSections> m_streamSections;
     std::unique_ptr<orvia::QtSceneClipboard> m_sceneClipboard;
+    std::unique_ptr<orvia::SceneSettingCatalogue> m_sceneSettings;
     std::unique_ptr<orvia::RemoteControlHost> m_remote;
     std::thread m_glWarmUp; // opens the process's EGL display while start-up goes on
     orvia::InstanceLock m_instanceLock;

@@ -33,6 +33,8 @@
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneSettingCatalogue.h"
+#include "scene/graph/SceneSettingNames.h"
 #include "platform/threads/UiThread.h"
 
 #include <sys/utsname.h>
@@ -330,6 +332,10 @@ void COrviaApp::StartMainFrame()
 void COrviaApp::StartPlugins()
 {
     orvia::PendingSubsystem("Plug-ins", "CustomProperties");
+    // The scene settings' names, kinds and defaults, for the property pages and automation.
+    m_sceneSettings = std::make_unique<orvia::SceneSettingCatalogue>();
+    orvia::RegisterSceneSettings(*m_sceneSettings);
+    orvia::InstallService<orvia::SceneSettingCatalogue>(m_sceneSettings.get());
     orvia::PendingSubsystem("Plug-ins", "SearchPlugins");
     orvia::PendingSubsystem("File types", "RegisterFileTypes");
     orvia::PendingSubsystem("Asset browser", "RegisterDataSource");
