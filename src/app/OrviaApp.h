@@ -48,6 +48,7 @@ class QtImageClipboard;
 class QtSceneClipboard;
 class RemoteControlHost;
 class SceneSettingCatalogue;
+class SurfaceTexturePoolService;
 } // namespace orvia
 
 class COrviaApp
@@ -187,6 +188,7 @@ private:
     std::unique_ptr<orvia::CDocumentStreamSections> m_streamSections;
     std::unique_ptr<orvia::QtSceneClipboard> m_sceneClipboard;
     std::unique_ptr<orvia::SceneSettingCatalogue> m_sceneSettings;
+    std::unique_ptr<orvia::SurfaceTexturePoolService> m_surfaceTextures;
     std::unique_ptr<orvia::RemoteControlHost> m_remote;
     std::thread m_glWarmUp; // opens the process's EGL display while start-up goes on
     orvia::InstanceLock m_instanceLock;

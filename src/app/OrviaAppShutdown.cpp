@@ -11,6 +11,7 @@
 #include "app/QtImageClipboard.h"
 #include "app/QtSceneClipboard.h"
 #include "app/RemoteControlHost.h"
+#include "render/SurfaceTexturePoolService.h"
 #include "scene/graph/SceneSettingCatalogue.h"
 #include "core/crash/GuardedCall.h"
 #include "document/CurrentTime.h"
@@ -77,6 +78,7 @@ void COrviaApp::ShutdownSubsystems()
 void COrviaApp::ReleaseCanvas()
 {
     orvia::InstallService<orvia::SceneSettingCatalogue>(nullptr);
+    orvia::InstallService<orvia::ISurfaceTexturePool>(nullptr);
     orvia::InstallService<orvia::ISceneStreamSections>(nullptr);
     orvia::InstallService<orvia::IUndoHost>(nullptr);
     orvia::InstallService<orvia::ISceneDocument>(nullptr);

@@ -33,6 +33,7 @@
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "render/SurfaceTexturePoolService.h"
 #include "scene/graph/SceneSettingCatalogue.h"
 #include "scene/graph/SceneSettingNames.h"
 #include "platform/threads/UiThread.h"
@@ -307,6 +308,8 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::IImageClipboard>(m_imageClipboard.get());
     m_sceneClipboard = std::make_unique<orvia::QtSceneClipboard>();
     orvia::InstallService<orvia::ISceneClipboard>(m_sceneClipboard.get());
+    m_surfaceTextures = std::make_unique<orvia::SurfaceTexturePoolService>();
+    orvia::InstallService<orvia::ISurfaceTexturePool>(m_surfaceTextures.get());
     orvia::PendingSubsystem("Automation", "RegisterClassObjects");
 }
 

@@ -192,6 +192,23 @@ TEST_F(SceneNodeImport, ExportedNodeFilesReadBack)
     ASSERT_EQ(m_target.NodeCount(), 2);
     EXPECT_NE(m_target.FindNodeW(QStringLiteral("One"), nullptr), nullptr);
     EXPECT_NE(m_target.FindNodeW(QStringLiteral("Two"), nullptr), nullptr);
+
+    // What was read, once the timeline shows it, exports again whole.
+    for (CNode* node = m_target.GetNextNode(nullptr); node; node = m_target.GetNextNode(node)) {
+        m_target.AddTimelineNode(node);
+    }
+    CMemFile again;
+    {
+        CArchive ar(&again, CArchive::store);
+        EXPECT_TRUE(m_target.StoreNodesToArchive(ar, CSceneGraph::kFromNodeFile));
+        ar.Close();
+    }
+    CSceneGraph third(false);
+    const std::span<const uint8_t> exported = again.GetData();
+    CMemFile reread{exported};
+    CArchive ar(&reread, CArchive::load);
+    EXPECT_TRUE(third.LoadNodesFromArchive(ar, CSceneGraph::kFromNodeFile));
+    EXPECT_EQ(third.NodeCount(), 2);
 }
 
 TEST_F(SceneNodeImport, ClipboardCopiesAndFailedStores)
