@@ -382,6 +382,12 @@ public:
     // from its global light's properties again (after a load, or when the
     // light is refreshed).
     void ReadSceneSettings();
+    // After a message was read (SceneGraphLoadFixups.cpp): auto-follow
+    // relations of messages up to 8.5 build 1701 keep the reference's parent
+    // out of its box, a scaling follower drops primitive property 30 once,
+    // every primitive's effects start again, and messages before build 1360
+    // draw in order 1. XMP rules wait meanwhile and run at the end.
+    void ApplyLoadFixups();
     // "_OSG Persistant": the scene stays loaded between plays.
     bool IsPersistent() const { return m_persistent.load(); }
     void SetPersistent(bool on) { m_persistent.store(on); }

@@ -22,8 +22,6 @@
 
 namespace {
 
-namespace attr = orvia::attr;
-
 // The views' hint after the rotation form changed.
 constexpr uint32_t kHintRotationFormChanged = 0x10016;
 // Two quaternions this close to parallel count as the same rotation.
@@ -70,7 +68,7 @@ double Reduced(double degrees)
 void WriteQuaternionKeys(CNode& node, CTransformation& transformation)
 {
     std::set<int32_t> frames;
-    for (const int32_t attribute : {attr::XRotation, attr::YRotation, attr::ZRotation}) {
+    for (const int32_t attribute : {orvia::attr::XRotation, orvia::attr::YRotation, orvia::attr::ZRotation}) {
         CollectKeyFrames(transformation, attribute, frames);
     }
     const int32_t interpolation = CKeyTrack::GetDefaultInterpolation();
@@ -80,9 +78,9 @@ void WriteQuaternionKeys(CNode& node, CTransformation& transformation)
     for (const int32_t frame : frames) {
         double angles[3] = {0.0, 0.0, 0.0};
         if (const CAnimationState* state = node.EvaluateFrame(&transformation, transformation.GetStart() + frame, 0)) {
-            angles[0] = state->GetAttribute(attr::XRotation, false);
-            angles[1] = state->GetAttribute(attr::YRotation, false);
-            angles[2] = state->GetAttribute(attr::ZRotation, false);
+            angles[0] = state->GetAttribute(orvia::attr::XRotation, false);
+            angles[1] = state->GetAttribute(orvia::attr::YRotation, false);
+            angles[2] = state->GetAttribute(orvia::attr::ZRotation, false);
         }
         int32_t turns[3] = {0, 0, 0};
         if (!first) {
@@ -100,12 +98,12 @@ void WriteQuaternionKeys(CNode& node, CTransformation& transformation)
         } else if (dot < 0.0) {
             rotation = -rotation;
         }
-        transformation.SetKey(attr::QuaternionRotationX, frame, rotation.x, interpolation);
-        transformation.SetKey(attr::QuaternionRotationY, frame, rotation.y, interpolation);
-        transformation.SetKey(attr::QuaternionRotationZ, frame, rotation.z, interpolation);
-        transformation.SetKey(attr::QuaternionRotationW, frame, rotation.w, interpolation);
-        transformation.SetKey(attr::QuaternionRotation, frame, 1.0, interpolation);
-        transformation.SetKey(attr::QuaternionSpins, frame, LargestTurns(turns), interpolation);
+        transformation.SetKey(orvia::attr::QuaternionRotationX, frame, rotation.x, interpolation);
+        transformation.SetKey(orvia::attr::QuaternionRotationY, frame, rotation.y, interpolation);
+        transformation.SetKey(orvia::attr::QuaternionRotationZ, frame, rotation.z, interpolation);
+        transformation.SetKey(orvia::attr::QuaternionRotationW, frame, rotation.w, interpolation);
+        transformation.SetKey(orvia::attr::QuaternionRotation, frame, 1.0, interpolation);
+        transformation.SetKey(orvia::attr::QuaternionSpins, frame, LargestTurns(turns), interpolation);
         previous = rotation;
         for (int32_t axis = 0; axis < 3; ++axis) {
             previousAngles[axis] = angles[axis];
@@ -119,7 +117,7 @@ void WriteQuaternionKeys(CNode& node, CTransformation& transformation)
 std::vector<const CKeyTrack*> QuaternionTracks(const CTransformation& transformation)
 {
     std::vector<const CKeyTrack*> tracks;
-    for (int32_t attribute = attr::QuaternionRotation; attribute <= attr::QuaternionSpins; ++attribute) {
+    for (int32_t attribute = orvia::attr::QuaternionRotation; attribute <= orvia::attr::QuaternionSpins; ++attribute) {
         const CKeyTrack* track = transformation.GetKeyTrack(attribute);
         if (!track || track->IsEmpty() || (!tracks.empty() && track->GetKeyCount() != tracks.front()->GetKeyCount())) {
             return {};
@@ -194,9 +192,9 @@ void WriteEulerKeys(CTransformation& transformation)
     }
     // The keys are read first: writing Euler keys must not disturb the walk.
     for (const EulerKey& key : EulerKeysOf(tracks)) {
-        transformation.SetKey(attr::XRotation, key.frame, key.angles[0], key.interpolation);
-        transformation.SetKey(attr::YRotation, key.frame, key.angles[1], key.interpolation);
-        transformation.SetKey(attr::ZRotation, key.frame, key.angles[2], key.interpolation);
+        transformation.SetKey(orvia::attr::XRotation, key.frame, key.angles[0], key.interpolation);
+        transformation.SetKey(orvia::attr::YRotation, key.frame, key.angles[1], key.interpolation);
+        transformation.SetKey(orvia::attr::ZRotation, key.frame, key.angles[2], key.interpolation);
     }
 }
 

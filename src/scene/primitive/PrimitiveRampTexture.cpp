@@ -34,21 +34,21 @@ static_assert(sizeof(RampBlock) == 196);
 
 // Makes the output's view context current for the scope when no render
 // context is current on the thread.
-class ViewContextScope
+class RampContextScope
 {
 public:
-    explicit ViewContextScope(orvia::ISceneOutput& output)
+    explicit RampContextScope(orvia::ISceneOutput& output)
         : m_output(output), m_made(!CGLContext::Current() && output.MakeViewContextCurrent())
     {
     }
-    ~ViewContextScope()
+    ~RampContextScope()
     {
         if (m_made) {
             m_output.ReleaseViewContext();
         }
     }
-    ViewContextScope(const ViewContextScope&) = delete;
-    ViewContextScope& operator=(const ViewContextScope&) = delete;
+    RampContextScope(const RampContextScope&) = delete;
+    RampContextScope& operator=(const RampContextScope&) = delete;
 
 private:
     orvia::ISceneOutput& m_output;
@@ -69,7 +69,7 @@ bool CPrimitive::RenderRampTexture(int32_t surface, int32_t channel, const Ancho
     if (!output || !pool) {
         return false;
     }
-    ViewContextScope context(*output);
+    RampContextScope context(*output);
     QString name;
     void* picture = pool->AcquireRampPicture(anchors, drawingCase, *this, surface, channel, &name);
     if (!picture) {

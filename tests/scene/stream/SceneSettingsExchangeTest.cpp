@@ -9,7 +9,9 @@
 #include "scene/animation/KeyFrame.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/node/AutoFollowSettings.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
 #include "scene/ports/PropertyManager.h"
 
 #include <gtest/gtest.h>
@@ -392,6 +394,57 @@ TEST_F(RotationKeys, EulerKeysComeOnlyFromACompleteSetOfQuaternionTracks)
     ASSERT_TRUE(m_transformation->SetKey(attr::QuaternionRotationX, 8, 0.0, 0)); // one track has a key more
     m_scene.SetUseQuaternions(false);
     EXPECT_FALSE(m_transformation->HasKeyTrack(attr::XRotation));
+}
+
+} // namespace
+
+namespace {
+
+// The fix-ups of a message just read, by the version that wrote it.
+TEST_F(RotationKeys, LoadFixupsFollowTheWritersVersion)
+{
+    struct Case
+    {
+        const char* version; // nullptr: no version text
+        bool legacy;
+        uint8_t drawOrder;
+    };
+    const Case cases[] = {
+        {"Orvia 8.1 (Build 1500)", true, 255},
+        {"Orvia 8.5 (Build 1200)", true, 1},
+        {"Orvia 8.5 (Build 1702)", false, 255},
+        {"Orvia 9.0 (Build 1500)", false, 255},
+        {"Orvia 9.0 (Build 10.23.14)", false, 1},
+        {nullptr, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version ? c.version : "no version");
+        m_manager.values.erase(QStringLiteral("_VersionAndBuild"));
+        if (c.version) {
+            m_manager.values[QStringLiteral("_VersionAndBuild")] = Variant::FromString(QString::fromLatin1(c.version));
+        }
+        m_scene.SetDrawOrderByte(255);
+        CAutoFollowSettings settings;
+        settings.referenceName = QStringLiteral("Other");
+        settings.scale = {false, true, false};
+        settings.flags = 0;
+        ASSERT_TRUE(m_node->SetAutoFollow(&settings));
+        CPrimitive* primitive = m_node->GetPrimitive();
+        ASSERT_TRUE(primitive->SetBoolProperty(30, 0, true));
+
+        m_scene.ApplyLoadFixups();
+        const CAutoFollowSettings* fixed = m_node->GetAutoFollowSettings();
+        ASSERT_NE(fixed, nullptr);
+        EXPECT_EQ((fixed->flags & 1) != 0, c.legacy);
+        EXPECT_NE(fixed->flags & 8, 0u);
+        EXPECT_FALSE(primitive->GetBoolProperty30()) << "a scaling follower drops it once";
+        EXPECT_EQ(m_scene.GetDrawOrderByte(), c.drawOrder);
+
+        // Fixed up once: a second pass keeps the property.
+        ASSERT_TRUE(primitive->SetBoolProperty(30, 0, true));
+        m_scene.ApplyLoadFixups();
+        EXPECT_TRUE(primitive->GetBoolProperty30());
+    }
 }
 
 } // namespace
