@@ -495,6 +495,13 @@ void SceneSeeds()
         0x00,                               // no auto-follow settings
     });
     Save("primitiverecord", "group", Stored([parent](CArchive& ar) { parent->GetPrimitive()->Serialize(ar); }));
+    // Node files: the parent with its child as the scene exports them, and an empty one.
+    scene.AddTimelineNode(parent);
+    Save("nodefile", "parent-child",
+         Stored([&scene](CArchive& ar) { scene.StoreNodesToArchive(ar, CSceneGraph::kFromNodeFile); }));
+    CSceneGraph none(false);
+    Save("nodefile", "empty",
+         Stored([&none](CArchive& ar) { none.StoreNodesToArchive(ar, CSceneGraph::kFromNodeFile); }));
 }
 
 // ---- DDS -----------------------------------------------------------------

@@ -18,6 +18,8 @@
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "render/SurfaceTexturePoolService.h"
+#include "scene/graph/SceneSettingCatalogue.h"
 #include "ui/MainFrame.h"
 
 #include <pthread.h>

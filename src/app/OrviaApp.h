@@ -48,6 +48,8 @@ class OrviaGuiApplication;
 class QtImageClipboard;
 class QtSceneClipboard;
 class RemoteControlHost;
+class SceneSettingCatalogue;
+class SurfaceTexturePoolService;
 } // namespace orvia
 
 class COrviaApp
@@ -188,6 +190,8 @@ private:
     std::unique_ptr<orvia::QtSceneClipboard> m_sceneClipboard;
     // Gives every scene its transition manager.
     std::unique_ptr<CTransformEventsFactory> m_transformEvents;
+    std::unique_ptr<orvia::SceneSettingCatalogue> m_sceneSettings;
+    std::unique_ptr<orvia::SurfaceTexturePoolService> m_surfaceTextures;
     std::unique_ptr<orvia::RemoteControlHost> m_remote;
     std::thread m_glWarmUp; // opens the process's EGL display while start-up goes on
     orvia::InstanceLock m_instanceLock;

@@ -11,6 +11,8 @@
 #include "app/QtImageClipboard.h"
 #include "app/QtSceneClipboard.h"
 #include "app/RemoteControlHost.h"
+#include "render/SurfaceTexturePoolService.h"
+#include "scene/graph/SceneSettingCatalogue.h"
 #include "core/crash/GuardedCall.h"
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
@@ -76,6 +78,8 @@ void COrviaApp::ShutdownSubsystems()
 // The canvas document and the engines' services are withdrawn before they go.
 void COrviaApp::ReleaseCanvas()
 {
+    orvia::InstallService<orvia::SceneSettingCatalogue>(nullptr);
+    orvia::InstallService<orvia::ISurfaceTexturePool>(nullptr);
     orvia::InstallService<orvia::ISceneStreamSections>(nullptr);
     orvia::InstallService<orvia::IUndoHost>(nullptr);
     orvia::InstallService<orvia::ISceneDocument>(nullptr);

@@ -34,6 +34,9 @@
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "render/SurfaceTexturePoolService.h"
+#include "scene/graph/SceneSettingCatalogue.h"
+#include "scene/graph/SceneSettingNames.h"
 #include "platform/threads/UiThread.h"
 
 #include <sys/utsname.h>
@@ -306,6 +309,8 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::IImageClipboard>(m_imageClipboard.get());
     m_sceneClipboard = std::make_unique<orvia::QtSceneClipboard>();
     orvia::InstallService<orvia::ISceneClipboard>(m_sceneClipboard.get());
+    m_surfaceTextures = std::make_unique<orvia::SurfaceTexturePoolService>();
+    orvia::InstallService<orvia::ISurfaceTexturePool>(m_surfaceTextures.get());
     orvia::PendingSubsystem("Automation", "RegisterClassObjects");
 }
 
@@ -331,6 +336,10 @@ void COrviaApp::StartMainFrame()
 void COrviaApp::StartPlugins()
 {
     orvia::PendingSubsystem("Plug-ins", "CustomProperties");
+    // The scene settings' names, kinds and defaults, for the property pages and automation.
+    m_sceneSettings = std::make_unique<orvia::SceneSettingCatalogue>();
+    orvia::RegisterSceneSettings(*m_sceneSettings);
+    orvia::InstallService<orvia::SceneSettingCatalogue>(m_sceneSettings.get());
     orvia::PendingSubsystem("Plug-ins", "SearchPlugins");
     orvia::PendingSubsystem("File types", "RegisterFileTypes");
     orvia::PendingSubsystem("Asset browser", "RegisterDataSource");

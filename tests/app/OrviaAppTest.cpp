@@ -10,7 +10,10 @@
 #include "platform/prompt/PromptRequest.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneSettingCatalogue.h"
+#include "scene/graph/SceneSettingNames.h"
 #include "scene/ports/SceneDocument.h"
+#include "scene/ports/SurfaceTexturePool.h"
 #include "scene/ports/SceneStreamSections.h"
 #include "support/LogCapture.h"
 #include "text/ports/TextWindowHost.h"
@@ -43,6 +46,21 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         EXPECT_NE(orvia::Service<orvia::ITextWindowHost>(), nullptr);
         EXPECT_EQ(orvia::Service<CCurrentTime>(), &app.GetCurrentTime());
         EXPECT_NE(orvia::Service<orvia::IImageClipboard>(), nullptr);
+        // The scene settings are registered with their kinds, choices and defaults.
+        const orvia::SceneSettingCatalogue* settings = orvia::Service<orvia::SceneSettingCatalogue>();
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(settings->Keys().size(), orvia::SceneSettingSpecs().size() + 1);
+        const auto rendering = settings->Find(QStringLiteral("Rendering Mode"));
+        ASSERT_TRUE(rendering.has_value());
+        EXPECT_EQ(rendering->choices, (QStringList{QStringLiteral("Default"), QStringLiteral("Normal"),
+                                                   QStringLiteral("Fast"), QStringLiteral("Depth (2 Pass)"),
+                                                   QStringLiteral("Fast/Fix Key")}));
+        const auto priority = settings->Find(QStringLiteral("_OSG Scene Priority"));
+        ASSERT_TRUE(priority.has_value());
+        EXPECT_EQ(priority->fallback.Int64(), 3);
+        EXPECT_EQ(priority->scope, orvia::ISceneSettingRegistry::kSceneScope);
+        EXPECT_TRUE(settings->Find(QStringLiteral("_TransformEventMgrBlob")).has_value());
+        EXPECT_NE(orvia::Service<orvia::ISurfaceTexturePool>(), nullptr);
         // The main frame answers the message file and hands out its preferences.
         orvia::CMainFrame* mainFrame = orvia::Service<orvia::CMainFrame>();
         ASSERT_NE(mainFrame, nullptr);
@@ -91,6 +109,8 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         EXPECT_EQ(orvia::Service<orvia::ISceneStreamSections>(), nullptr);
         EXPECT_EQ(orvia::Service<orvia::CMainFrame>(), nullptr);
         EXPECT_EQ(orvia::Service<orvia::CPreferences>(), nullptr);
+        EXPECT_EQ(orvia::Service<orvia::SceneSettingCatalogue>(), nullptr);
+        EXPECT_EQ(orvia::Service<orvia::ISurfaceTexturePool>(), nullptr);
         EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(QStringLiteral("OrviaStatus"), QStringLiteral("Exit"), 0), 1)
             << "the clean exit is the last step";
     }

@@ -47,6 +47,17 @@ CGlobalLightPrimitive::~CGlobalLightPrimitive()
     }
 }
 
+void CGlobalLightPrimitive::Refresh()
+{
+    CLightPrimitive::Refresh();
+    // The scene's settings travel as this light's properties: the scene
+    // takes them again from the light it holds.
+    CSceneGraph* scene = GetSceneGraph();
+    if (scene && scene->GetGlobalLight() == this) {
+        scene->ReadSceneSettings();
+    }
+}
+
 bool CGlobalLightPrimitive::GlobalLightExists()
 {
     return s_liveCount.load() > 0;

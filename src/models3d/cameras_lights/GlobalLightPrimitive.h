@@ -31,6 +31,9 @@ public:
     bool IsVisible() override { return false; }
     void ApplyColor(uint32_t glLight, CAnimationState* state) override;
     void ClearLight(uint32_t glLight) override;
+    // The base refresh, then the scene re-reads the settings stored on this
+    // light.
+    void Refresh() override;
 
 private:
     static std::atomic<int32_t> s_liveCount;

@@ -51,7 +51,7 @@ public:
     // The state's RGBADiffuse as a packed colour (the double truncated).
     static uint32_t StateColor(const CAnimationState& state);
 
-    int32_t GetLightKind() const { return m_lightKind; }
+    int32_t GetLightKind() const override { return m_lightKind; }
     int32_t GetLightNumber() const { return m_lightNumber; }
     bool IsValid() const { return m_valid; }
     bool IsOn() const { return m_on; }

@@ -733,7 +733,7 @@ void CSceneGraph::ForgetNodeMembers(const CNode* node)
     m_eventAnnouncementNode.compare_exchange_strong(expected, nullptr);
     expected = const_cast<CNode*>(node);
     m_captureNode.compare_exchange_strong(expected, nullptr);
-    for (std::atomic<CNode*>* member : {&m_loopNode, &m_pauseNode, &m_eventsNode, &m_pausedNode}) {
+    for (std::atomic<CNode*>* member : {&m_loopNode, &m_pauseNode, &m_eventsNode, &m_pausedNode, &m_followNode}) {
         expected = const_cast<CNode*>(node);
         member->compare_exchange_strong(expected, nullptr);
     }

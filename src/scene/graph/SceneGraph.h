@@ -141,6 +141,24 @@ public:
     // are present already, or when the factory cannot make the light.
     CNode* GetOrCreateLight(uint32_t index);
     CNode* GetLightNode(uint32_t index) const;
+    // (SceneGraphDefaultContent.cpp) Whether the scene still holds only the
+    // content of a new message: 3 nodes ("Camera", "Global Light", "Light
+    // 1"), or 4 with "2D Text 1" when new messages get a text object (with
+    // an output; without one either count passes), every one static.
+    bool IsDefaultContentOnly() const;
+    // Whether new messages start with a text object (the main frame's
+    // preference, process-wide).
+    static void SetDefaultTextInNewMessages(bool on);
+    static bool GetDefaultTextInNewMessages();
+    // A new "Camera" node (not added): kind 0 orthographic, 1 perspective;
+    // null for another kind or when the camera cannot be made.
+    CNode* CreateDefaultCamera(int32_t kind);
+    // The next light node after `after` (from the first slot for null) in
+    // slot order whose light has the kind (-1: any); null at the end or
+    // when `after` holds no slot.
+    CNode* GetNextLight(const CNode* after, int32_t kind) const;
+    // The lights collected for the frame being drawn.
+    int32_t GetActiveLightCount();
     // The rendering mode new scenes take (-1 "Default" at start).
     static void SetDefaultRenderingMode(int32_t mode);
     static int32_t GetDefaultRenderingMode();
@@ -212,6 +230,30 @@ public:
     // A further event node of the transform (empty: the active one):
     // "Events" for the first, "Event %d" (count + 1) for the next ones.
     CNode* AddEventNode(const QString& transformName);
+    // ---- events while playing (SceneGraphEvents.cpp) ----
+    // The node whose transformation the scene follows besides its events.
+    void SetFollowNode(CNode* node);
+    CNode* GetFollowNode() const;
+    // The scene plays (with scene elements) and its events transformation,
+    // or the follow node's, is paused.
+    bool IsWaitingAtEvent() const;
+    // A transformation paused for a GPI input takes its input now; false
+    // for any other pause.
+    bool SignalGpiPause(CTransformation* transformation);
+    bool SignalEventsGpiPause();
+    // Continues the transformation (null: the events transformation). With
+    // `clearOnly` a pending continue or pause is only cleared. Otherwise a
+    // GPI pause takes its input, the continue is requested, the pause
+    // status is cleared and the document's window hears of it.
+    bool ContinueEvents(CTransformation* transformation, bool clearOnly);
+    // Every other node of the transformation's transform event leaves its
+    // pause; its own node's pause ends after the events' GPI input.
+    bool ContinueTransformEvent(CTransformation* transformation);
+    // A take or continue pause is continued; a GPI pause on output with the
+    // board's input line takes the input (false), else it is continued.
+    bool TriggerEventsTransformation(CTransformation* transformation);
+    // The events transformation and the follow node's are triggered.
+    bool ResumeEvents();
     // Event frames: the events node's pauses of type 4.
     // The next after the frame, else the maximum end frame.
     /* 19 */ virtual int32_t GetNextEventFrame(int32_t frame);
@@ -279,11 +321,30 @@ public:
     // Writes "Masking Mode" and "Legacy Mask" with `publish`, then keeps the mode.
     void PublishMaskingMode(int32_t mode, bool publish);
     void SetTwoPassBlendMode(int32_t mode, bool publish);
+    // Sets the blend function of the scene's rendering mode and two-pass
+    // blend mode on the calling thread's GL (orvia::ApplySceneBlendState).
+    void ApplyBlendMode();
     // After the global light's record was read: the settings older
     // versions wrote ("Render Mode", "New Masking", "Legacy Mask" alone,
     // "TwoPassBlendMode" empty or missing, "KOr Preload") become the
     // present ones.
     void UpgradeLegacySettings();
+    // One setting from its text (automation, property pages): "Rendering
+    // Mode", "Masking Mode", "Use Group Priority", "Group Priority Level",
+    // "View Frustum Culling" and "Use Quaternions" change the scene and are
+    // stored; any other key re-reads the order flags and answers false
+    // (SceneGraphRotationKeys.cpp).
+    bool SetSceneSetting(const QString& key, const QString& text);
+    // Switches between Euler and quaternion rotation keys: stores "Use
+    // Quaternions" and converts every node's rotation keys; nothing when the
+    // flag has that value already.
+    void SetUseQuaternions(bool use);
+    // Every transformation of every node: to quaternions, each Euler
+    // rotation key frame gets the quaternion keys (components, marker 1.0
+    // and the whole extra turns since the previous key); back to Euler, each
+    // complete set of quaternion keys gives XRotation, YRotation and
+    // ZRotation keys.
+    void ConvertRotationKeys(bool toQuaternions);
 
     // ---- timeline navigation and pauses (SceneGraphNavigation.cpp) ----
     // Every visible primitive's IsPausable with the argument; the AND (true
@@ -317,6 +378,16 @@ public:
     // defaults). Nothing without a global light or its property container
     // (SceneGraphLoadSettings.cpp).
     void ExchangeSettings(CArchive& ar);
+    // The loading half of ExchangeSettings: the scene takes its settings
+    // from its global light's properties again (after a load, or when the
+    // light is refreshed).
+    void ReadSceneSettings();
+    // After a message was read (SceneGraphLoadFixups.cpp): auto-follow
+    // relations of messages up to 8.5 build 1701 keep the reference's parent
+    // out of its box, a scaling follower drops primitive property 30 once,
+    // every primitive's effects start again, and messages before build 1360
+    // draw in order 1. XMP rules wait meanwhile and run at the end.
+    void ApplyLoadFixups();
     // "_OSG Persistant": the scene stays loaded between plays.
     bool IsPersistent() const { return m_persistent.load(); }
     void SetPersistent(bool on) { m_persistent.store(on); }
@@ -379,6 +450,18 @@ public:
     // exception before anything else happens; a failing read is logged and
     // answers false (the nodes read before the failure stay).
     bool LoadNodesFromArchive(CArchive& ar, uint32_t flags);
+    // Writes the scene's nodes through the node-tree stream for the clipboard
+    // (kFromClipboard) or a node file (kFromNodeFile: the version word 2
+    // first, so that LoadNodesFromArchive reads it back), with the export
+    // mode and the document's node-file name set for the duration. A stored
+    // node file is announced to the plug-ins (event 2 with the output's
+    // number). A failing store aborts the archive's file and answers false
+    // (SceneGraphNodeExport.cpp).
+    bool StoreNodesToArchive(CArchive& ar, uint32_t flags);
+    // Whether exports write every transformation of a node (the main
+    // frame's node-export option, process-wide; on at start).
+    static void SetExportAllTransformations(bool on);
+    static bool GetExportAllTransformations();
 
     // ---- render order and render pass (SceneRender.cpp) ----
     // Depth -> node, in draw order from the first entry when drawn forward.
@@ -1149,7 +1232,8 @@ public:
     bool IsLoading() const { return m_loading.load(std::memory_order_acquire); }
     void SetLoading(bool loading) { m_loading.store(loading, std::memory_order_release); }
     bool UsesQuaternions() const { return m_useQuaternions.load(); }
-    void SetUseQuaternions(bool use) { m_useQuaternions.store(use); }
+    // The flag as a loaded message states it (no keys are converted).
+    void LoadUseQuaternions(bool use) { m_useQuaternions.store(use); }
     int32_t GetFormatVersion() const { return m_formatVersion; }
     int32_t GetMaskingMode() const { return m_maskingMode.load(); }
     void SetMaskingMode(int32_t mode) { m_maskingMode.store(mode); }
@@ -1286,6 +1370,8 @@ private:
     void DecrementTextWindowCount();
     // An order flag from its setting; the default is written when missing.
     bool ReadOrderSetting(const char* key, int32_t index, bool fallback);
+    // Clears the pause status and posts the continue to the document.
+    void PostContinue();
     // Finds or makes the "Loops" or "Pauses" node.
     CNode* GetOrCreateControlNode(std::atomic<CNode*>& member, bool* create, std::unique_ptr<CPrimitive> (*make)(),
                                   const QString& name);
@@ -1359,6 +1445,9 @@ private:
     int32_t m_renderingMode = -1;
     bool m_playableFlag = false;
     static inline std::atomic<int32_t> s_defaultPreload{0};
+    static inline std::atomic<bool> s_defaultTextInNewMessages{false};
+    static inline std::atomic<bool> s_exportAllTransformations{true};
+    std::atomic<CNode*> m_followNode{nullptr}; // not owned
     bool m_orderFlags[5] = {true, true, true, true, true};
     std::atomic<int32_t> m_maskingMode{4};
     std::atomic<bool> m_flatDepth{true};

@@ -109,13 +109,22 @@ void CSceneGraph::ExchangeSettings(CArchive& ar)
         Write(*light, "_Flat Depth", orvia::Variant::FromI4(UsesFlatDepth() ? 1 : 0));
         return;
     }
+    ReadSceneSettings();
+}
+
+void CSceneGraph::ReadSceneSettings()
+{
+    CPrimitive* light = GetGlobalLight();
+    if (!light || !GetPropertyManager()) {
+        return;
+    }
     UpgradeLegacySettings();
     m_scenePriority = static_cast<int32_t>(ReadInteger(*light, "_OSG Scene Priority", 3));
     QString text;
     m_messageName = ReadText(*light, "_OSG Message Name", &text) ? text : QStringLiteral("Untitled");
     SetPersistent(ReadFlag(*light, "_OSG Persistant"));
     SetViewFrustumCulling(ReadFlag(*light, "View Frustum Culling"));
-    SetUseQuaternions(ReadFlag(*light, "Use Quaternions"));
+    LoadUseQuaternions(ReadFlag(*light, "Use Quaternions"));
     m_messageDescription = ReadText(*light, "_OSG Message Description", &text) ? text : QStringLiteral("Untitled");
 
     orvia::Variant group;

@@ -8,6 +8,7 @@
 
 #include "platform/dispatch/Variant.h"
 #include "gl/CS.h"
+#include "scene/graph/SceneBlendState.h"
 #include "scene/graph/SceneSettingNames.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"
@@ -159,6 +160,11 @@ void CSceneGraph::SetTwoPassBlendMode(int32_t mode, bool publish)
     if (publish) {
         SetSceneSettingText(QStringLiteral("TwoPassBlendMode"), orvia::GetTwoPassBlendModeName(mode));
     }
+}
+
+void CSceneGraph::ApplyBlendMode()
+{
+    orvia::ApplySceneBlendState(m_renderingMode, m_twoPassBlendMode);
 }
 
 bool CSceneGraph::ReadOrderSetting(const char* key, int32_t index, bool fallback)

@@ -444,7 +444,7 @@ void CSceneGraph::LoadTrailer(CArchive& ar, int32_t v)
     m_twoPassDepth = v >= 10 ? ReadDword(ar) != 0 : false;
     bool legacyQuaternions = false;
     if (v >= 12) {
-        SetUseQuaternions(ReadDword(ar) != 0);
+        LoadUseQuaternions(ReadDword(ar) != 0);
         legacyQuaternions = UsesQuaternions() && v < 15;
     }
     if (v >= 13) {

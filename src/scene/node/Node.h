@@ -54,6 +54,7 @@
 
 class CAnimationState;
 class CArchive;
+struct KeyFrame;
 class CPrimitive;
 class CSceneGraph;
 class CTransformation;
@@ -319,6 +320,25 @@ public:
     // only for AoE); MoveAllKeys moves the keys of every attribute there.
     bool MoveKey(int32_t attribute, int32_t from, int32_t to);
     bool MoveAllKeys(int32_t from, int32_t to);
+    // (NodeKeyChanges.cpp) The key of the attribute at `frame` takes the
+    // value, ease time and kind (-1 keeps it) and moves to `toFrame`; both
+    // frames inside the active transformation, the primitive taking the
+    // attribute, and a key at `frame`.
+    bool ChangeKey(int32_t attribute, int32_t frame, double value, int32_t easeTime, int32_t kind, int32_t toFrame);
+    // After a key moved: keys count as established unless it was at the
+    // start; the state cache follows.
+    void RefreshAfterKeyMove(int32_t attribute, int32_t frame, int32_t toFrame);
+    // Every animated attribute of the active transformation gets a key at
+    // the frame holding its value there, with the ease time and kind.
+    bool SetKeysAtFrame(int32_t frame, int32_t easeTime, int32_t interpolation, uint32_t flags);
+    // Every value of the state becomes a key at the frame (playback events,
+    // which name event lists, are left out); the state is marked as being
+    // applied meanwhile.
+    bool ApplyStateAsKeys(int32_t frame, CAnimationState& state);
+    // Inside the transformation as DeleteKey; at its first or last frame
+    // only a plug-in object's node deletes, and then the given entry of the
+    // attribute's track.
+    bool DeleteKeyOrSelected(int32_t attribute, int32_t frame, const KeyFrame* key);
     // Adds `delta` to every key of the attribute; false without its track.
     bool AddKeyOffset(int32_t attribute, double delta, CTransformation* transformation);
     // Erases the attribute's track; a root node's views hear of it first.

@@ -30,6 +30,9 @@ public:
     virtual bool IsExclusive() const { return false; }
     // Switches the light on again as its node's current state says.
     virtual void Reenable() {}
+    // The light kind: 0 global, 1 directional, 2 positional, 3 spot; -1
+    // when the light does not say.
+    virtual int32_t GetLightKind() const { return -1; }
 };
 
 } // namespace orvia

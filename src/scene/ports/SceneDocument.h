@@ -53,6 +53,14 @@ public:
     // A play item of the scene applied a new play state: the document's
     // window hears of it (posted, so any thread may call it).
     virtual void PostPlayStateApplied(CSceneGraph& scene) { (void)scene; }
+    // The scene was asked to continue from an event: the document's window
+    // carries the continue to the output `frameBuffer` (posted, so any
+    // thread may call it).
+    virtual void PostContinue(CSceneGraph& scene, int32_t frameBuffer)
+    {
+        (void)scene;
+        (void)frameBuffer;
+    }
     // Hint of UpdateAllViews after nodes were imported.
     static constexpr uint32_t kHintNodesImported = 23;
 };

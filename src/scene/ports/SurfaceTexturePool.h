@@ -30,6 +30,32 @@ public:
     // Releases the textures kept under the name (both field parities);
     // true when one was released.
     virtual bool ReleaseNamedTextures(const QString& name) = 0;
+    // The picture of a ramp for the primitive's surface and channel (with
+    // that surface's texture parameters): the pool's picture of the ramp,
+    // drawn (512 x 512) when it has none, named with its gradated name. The
+    // pool keeps a reference on the ramp's texture until ReleaseRampPicture
+    // with the name that `name` receives. Null (nothing kept) when no
+    // picture can be had. The picture stays the pool's.
+    virtual void* AcquireRampPicture(const AnchorRamp& anchors, DrawingCasesDef drawingCase,
+                                     const CPrimitive& primitive, int32_t surface, int32_t channel, QString* name)
+    {
+        (void)anchors;
+        (void)drawingCase;
+        (void)primitive;
+        (void)surface;
+        (void)channel;
+        (void)name;
+        return nullptr;
+    }
+    // Gives back the reference AcquireRampPicture kept.
+    virtual void ReleaseRampPicture(const QString& name, const CPrimitive& primitive, int32_t surface,
+                                    int32_t channel)
+    {
+        (void)name;
+        (void)primitive;
+        (void)surface;
+        (void)channel;
+    }
 };
 
 } // namespace orvia

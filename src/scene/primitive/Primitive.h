@@ -732,6 +732,12 @@ public:
     bool GenerateGradientTexture(int32_t* textureId, int32_t* word, const QString& name,
                                  const AnchorRamp& anchors, DrawingCasesDef drawingCase, int32_t surface,
                                  int32_t channel);
+    // A colour ramp as the surface's source (PrimitiveRampTexture.cpp): the
+    // texture pool's picture of the ramp (drawn when it has none) becomes
+    // the surface's picture (property 32), the anchors and drawing case its
+    // ramp parameters (33) and the source kind 4. False, logged, without a
+    // picture; false without an output or a texture pool.
+    bool RenderRampTexture(int32_t surface, int32_t channel, const AnchorRamp& anchors, DrawingCasesDef drawingCase);
     // The name with a braced GUID at its end (a new one when it has none).
     static QString WithGuidSuffix(const QString& name);
     // The texture trace switch ("Gen'ing GradTex" lines on "Textures").

@@ -4,9 +4,12 @@
 #include "scene/stream/StreamTestSupport.h"
 #include "support/scene/FakeSceneDocument.h"
 #include "support/scene/SceneTestSupport.h"
+#include "support/TempDir.h"
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
+#include "platform/archive/File.h"
+#include "platform/archive/FileException.h"
 #include "platform/archive/MemFile.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/services/ServiceSlot.h"
@@ -36,6 +39,13 @@ public:
     }
     std::vector<int32_t> events;
     std::vector<int32_t> numbers;
+};
+
+// A file on a full disk: every write fails.
+class FullFile : public CMemFile
+{
+public:
+    void Write(const void*, std::size_t) override { throw CFileException(CFileException::diskFull); }
 };
 
 class SceneNodeImport : public orvia::test::SceneTest
@@ -151,6 +161,81 @@ TEST_F(SceneNodeImport, ImportedFollowersJoinTheAutoFollowList)
     ASSERT_TRUE(result);
     ASSERT_EQ(m_target.NodeCount(), 2);
     EXPECT_EQ(m_target.GetAutoFollowCount(), 1) << "the import builds the list again";
+}
+
+// A node file written by the scene is read back by the scene: the version
+// word first, the plug-ins told of the store (2) and of the read (3, 4, 11),
+// the file's name known to the document only while the file is open.
+TEST_F(SceneNodeImport, ExportedNodeFilesReadBack)
+{
+    orvia::test::TempDir folder;
+    const QString path = QString::fromStdString(folder.file("nodes.orn"));
+    {
+        CFile file(path, CFile::modeCreate | CFile::modeReadWrite);
+        CArchive ar(&file, CArchive::store);
+        EXPECT_TRUE(m_source.StoreNodesToArchive(ar, CSceneGraph::kFromNodeFile | CSceneGraph::kNotifyViews));
+        ar.Close();
+    }
+    EXPECT_EQ(m_events.events, std::vector<int32_t>{2});
+    EXPECT_EQ(m_document.nodeFileNames, (std::vector<QString>{path, QString()}));
+    EXPECT_EQ(CSceneGraph::GetNodeExportMode(), 0);
+
+    m_events.events.clear();
+    bool result = false;
+    {
+        CFile file(path, CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        result = m_target.LoadNodesFromArchive(ar, CSceneGraph::kFromNodeFile | CSceneGraph::kNotifyViews);
+    }
+    EXPECT_TRUE(result);
+    EXPECT_EQ(m_events.events, (std::vector<int32_t>{3, 4, 11}));
+    ASSERT_EQ(m_target.NodeCount(), 2);
+    EXPECT_NE(m_target.FindNodeW(QStringLiteral("One"), nullptr), nullptr);
+    EXPECT_NE(m_target.FindNodeW(QStringLiteral("Two"), nullptr), nullptr);
+
+    // What was read, once the timeline shows it, exports again whole.
+    for (CNode* node = m_target.GetNextNode(nullptr); node; node = m_target.GetNextNode(node)) {
+        m_target.AddTimelineNode(node);
+    }
+    CMemFile again;
+    {
+        CArchive ar(&again, CArchive::store);
+        EXPECT_TRUE(m_target.StoreNodesToArchive(ar, CSceneGraph::kFromNodeFile));
+        ar.Close();
+    }
+    CSceneGraph third(false);
+    const std::span<const uint8_t> exported = again.GetData();
+    CMemFile reread{exported};
+    CArchive ar(&reread, CArchive::load);
+    EXPECT_TRUE(third.LoadNodesFromArchive(ar, CSceneGraph::kFromNodeFile));
+    EXPECT_EQ(third.NodeCount(), 2);
+}
+
+TEST_F(SceneNodeImport, ClipboardCopiesAndFailedStores)
+{
+    CMemFile memory;
+    {
+        CArchive ar(&memory, CArchive::store);
+        EXPECT_TRUE(m_source.StoreNodesToArchive(ar, CSceneGraph::kFromClipboard | CSceneGraph::kNotifyViews));
+        ar.Close();
+    }
+    EXPECT_TRUE(m_events.events.empty()) << "a copy to the clipboard is not announced";
+    const std::span<const uint8_t> copied = memory.GetData();
+    bool result = false;
+    EXPECT_EQ(Import(Bytes(copied.begin(), copied.end()), CSceneGraph::kFromClipboard, &result), -1);
+    EXPECT_TRUE(result);
+    EXPECT_EQ(m_target.NodeCount(), 2);
+
+    // A disk that fills up: the store answers false and tells no one.
+    FullFile full;
+    m_events.events.clear();
+    CArchive ar(&full, CArchive::store);
+    EXPECT_FALSE(m_source.StoreNodesToArchive(ar, CSceneGraph::kFromNodeFile));
+    EXPECT_TRUE(m_events.events.empty());
+    EXPECT_EQ(CSceneGraph::GetNodeExportMode(), 0);
+
+    CArchive reading(&memory, CArchive::load);
+    EXPECT_FALSE(m_source.StoreNodesToArchive(reading, CSceneGraph::kFromNodeFile)) << "not a storing archive";
 }
 
 } // namespace

@@ -5,7 +5,10 @@
 #include "support/scene/SceneTestSupport.h"
 
 #include "platform/services/ServiceSlot.h"
+#include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
+#include "scene/animation/KeyFrame.h"
+#include "scene/animation/KeyTrack.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -204,6 +207,99 @@ TEST_F(NodeKeyEdits, AnAttributeOnEveryTransformation)
     EXPECT_EQ(value, 10.0);
     EXPECT_TRUE(m_node->RemoveAttributeKeys(attr::XPosition, nullptr));
     EXPECT_FALSE(m_node->AddKeyOffset(attr::XPosition, 3.0, nullptr));
+}
+
+// A key changed in place: value, ease and kind, and a move to another frame.
+TEST_F(NodeKeyEdits, ChangeKeyRewritesAndMovesAKey)
+{
+    CTransformation* active = m_node->GetActiveTransformation();
+    const int32_t last = active->GetLength() - 1;
+    ASSERT_TRUE(active->SetKey(attr::XPosition, 10, 1.0, 0));
+    struct Case
+    {
+        const char* name;
+        int32_t frame;
+        int32_t to;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"in place", 10, 10, true},
+        {"moved", 10, 20, true},
+        {"no key there", 15, 25, false},
+        {"to beyond the end", 20, last + 1, false},
+        {"from before the start", -1, 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(m_node->ChangeKey(attr::XPosition, c.frame, 4.5, 3, 1, c.to), c.changed);
+    }
+    double value = 0.0;
+    int32_t interpolation = -1;
+    EXPECT_FALSE(m_node->GetKey(attr::XPosition, 10, &value, nullptr, nullptr));
+    ASSERT_TRUE(m_node->GetKey(attr::XPosition, 20, &value, &interpolation, nullptr));
+    EXPECT_DOUBLE_EQ(value, 4.5);
+    EXPECT_EQ(interpolation, 1);
+    int32_t ease = 0;
+    ASSERT_TRUE(m_node->GetKeyParams(20, attr::XPosition, &ease, nullptr, nullptr, nullptr));
+    EXPECT_EQ(ease, 3);
+    EXPECT_TRUE(m_node->AreKeysEstablished());
+    EXPECT_DOUBLE_EQ(m_node->GetAnimationState(20, 0)->GetAttribute(attr::XPosition, false), 4.5)
+        << "the state follows the moved key";
+}
+
+// Keys at a frame hold every animated attribute's value there.
+TEST_F(NodeKeyEdits, KeysAtAFrameHoldTheValuesThere)
+{
+    CTransformation* active = m_node->GetActiveTransformation();
+    ASSERT_TRUE(active->SetKey(attr::XPosition, 0, 0.0, 0));
+    ASSERT_TRUE(active->SetKey(attr::XPosition, 20, 10.0, 0));
+    ASSERT_TRUE(active->SetKey(attr::YRotation, 20, 40.0, 0));
+    EXPECT_TRUE(m_node->SetKeysAtFrame(10, 2, 0, 1));
+    double value = 0.0;
+    ASSERT_TRUE(m_node->GetKey(attr::XPosition, 10, &value, nullptr, nullptr));
+    EXPECT_NEAR(value, 5.0, 1e-9);
+    ASSERT_TRUE(m_node->GetKey(attr::YRotation, 10, &value, nullptr, nullptr));
+    EXPECT_NEAR(value, 20.0, 1e-9);
+    int32_t ease = 0;
+    ASSERT_TRUE(m_node->GetKeyParams(10, attr::YRotation, &ease, nullptr, nullptr, nullptr));
+    EXPECT_EQ(ease, 2);
+    EXPECT_FALSE(active->HasKeyTrack(attr::ZPosition)) << "attributes without keys get none";
+}
+
+TEST_F(NodeKeyEdits, AStateWrittenBackAsKeysLeavesPlaybackEventsOut)
+{
+    CAnimationState state;
+    state.SetAttribute(attr::XPosition, 3.0);
+    state.SetAttribute(attr::Transparency, 40.0);
+    state.SetAttribute(attr::PlaybackEvent, 7.0);
+    EXPECT_TRUE(m_node->ApplyStateAsKeys(30, state));
+    EXPECT_FALSE(state.IsApplying()) << "the mark is removed afterwards";
+    double value = 0.0;
+    ASSERT_TRUE(m_node->GetKey(attr::XPosition, 30, &value, nullptr, nullptr));
+    EXPECT_DOUBLE_EQ(value, 3.0);
+    ASSERT_TRUE(m_node->GetKey(attr::Transparency, 30, &value, nullptr, nullptr));
+    EXPECT_DOUBLE_EQ(value, 40.0);
+    EXPECT_FALSE(m_node->GetKey(attr::PlaybackEvent, 30, &value, nullptr, nullptr));
+}
+
+// At the first and last frame only a plug-in object's node deletes, and
+// then the entry the timeline selected.
+TEST_F(NodeKeyEdits, SelectedKeysAtTheEndsBelongToPlugInObjects)
+{
+    CTransformation* active = m_node->GetActiveTransformation();
+    const int32_t last = active->GetLength() - 1;
+    for (int32_t frame : {0, 10, last}) {
+        ASSERT_TRUE(active->SetKey(attr::XPosition, frame, 1.0, 0));
+    }
+    const KeyFrame* first = active->GetKeyTrack(attr::XPosition)->FindKey(0);
+    EXPECT_TRUE(m_node->DeleteKeyOrSelected(attr::XPosition, 10, nullptr)) << "inside: an ordinary delete";
+    EXPECT_FALSE(m_node->DeleteKeyOrSelected(attr::XPosition, 0, first)) << "not a plug-in object";
+    auto* primitive = static_cast<orvia::test::TestPrimitive*>(m_node->GetPrimitive());
+    primitive->SetMask(32);
+    KeyFrame stranger;
+    EXPECT_FALSE(m_node->DeleteKeyOrSelected(attr::XPosition, 0, &stranger)) << "an entry of another track";
+    EXPECT_TRUE(m_node->DeleteKeyOrSelected(attr::XPosition, 0, first));
+    EXPECT_EQ(active->GetKeyTrack(attr::XPosition)->GetKeyCount(), 1u);
 }
 
 } // namespace

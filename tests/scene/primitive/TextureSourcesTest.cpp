@@ -3,11 +3,14 @@
 // texture counts, streams, and the gradient description's 192 + 4 bytes.
 
 #include "support/scene/SceneTestSupport.h"
+#include "support/LogCapture.h"
+#include "support/scene/FakeSceneOutput.h"
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/PluginTextures.h"
 #include "scene/ports/SurfaceTexturePool.h"
@@ -55,9 +58,22 @@ public:
         *value = found->second;
         return true;
     }
+    bool SetSurfaceReference(int32_t property, int32_t surface, int32_t channel, void* reference) override
+    {
+        references[{property, surface, channel}] = reference;
+        return true;
+    }
+    bool SetSurfaceBlock(int32_t property, int32_t surface, int32_t channel, const void* data, uint32_t size) override
+    {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        blocks[{property, surface, channel}] = std::vector<uint8_t>(bytes, bytes + size);
+        return true;
+    }
     std::map<Key, int32_t> ints;
     std::map<Key, double> doubles;
     std::map<Key, QString> texts;
+    std::map<Key, void*> references;
+    std::map<Key, std::vector<uint8_t>> blocks;
 };
 
 class GradientPool : public orvia::ISurfaceTexturePool
@@ -78,8 +94,23 @@ public:
         released.push_back(name);
         return true;
     }
+    void* AcquireRampPicture(const AnchorRamp& anchors, DrawingCasesDef drawingCase, const CPrimitive&,
+                             int32_t surface, int32_t channel, QString* name) override
+    {
+        lastAnchors = anchors;
+        lastCase = drawingCase;
+        acquired.push_back({surface, channel});
+        *name = QStringLiteral("Ramp-%1").arg(static_cast<int>(drawingCase));
+        return picture;
+    }
+    void ReleaseRampPicture(const QString& name, const CPrimitive&, int32_t, int32_t) override
+    {
+        released.push_back(name);
+    }
     std::vector<QString> made;
     std::vector<QString> released;
+    std::vector<std::pair<int32_t, int32_t>> acquired;
+    void* picture = nullptr;
     AnchorRamp lastAnchors{};
     DrawingCasesDef lastCase = kDrawCorners;
 };
@@ -182,6 +213,51 @@ TEST(TextureSources, TheGradientIs192BytesAndADword)
     CArchive ar(&cut, CArchive::load);
     EXPECT_THROW(primitive.SerializeGradient(ar, &id, &word, QStringLiteral("ramp"), &read, &readCase, 1, 0),
                  CArchiveException);
+}
+
+// A ramp becomes the surface's source through the texture pool's picture,
+// which the pool keeps; its reference is given back afterwards.
+TEST(TextureSources, ARampBecomesTheSurfacePicture)
+{
+    orvia::test::LogCapture log;
+    GradientPool pool;
+    orvia::ScopedService<orvia::ISurfaceTexturePool> service(&pool);
+    orvia::test::FakeSceneOutput output;
+    CSceneGraph scene(false);
+    auto* primitive = new SurfaceRecordingPrimitive;
+    CNode* node = new CNode(primitive, &scene, true);
+    node->SetName(QStringLiteral("Backdrop"));
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    AnchorRamp anchors{};
+    anchors[0].SetColor(0x0000FF);
+    anchors[0].inUse = 1;
+    anchors[3].SetColor(0xFF0000);
+    anchors[3].inUse = 1;
+
+    EXPECT_FALSE(primitive->RenderRampTexture(1, 0, anchors, kDrawCorners)) << "no output";
+    EXPECT_TRUE(pool.acquired.empty());
+
+    scene.SetDefaultFrameBuffer(&output);
+    EXPECT_FALSE(primitive->RenderRampTexture(1, 0, anchors, kDrawCorners)) << "no picture";
+    EXPECT_EQ(log.Count("Textures", "No dib for ramp on node Backdrop"), 1u);
+    EXPECT_TRUE(primitive->ints.empty());
+
+    int pictureStandIn = 0;
+    pool.picture = &pictureStandIn;
+    EXPECT_TRUE(primitive->RenderRampTexture(2, 1, anchors, kDrawCorners));
+    EXPECT_EQ(pool.acquired.back(), std::make_pair(2, 1));
+    EXPECT_EQ(primitive->references.at({32, 2, 1}), &pictureStandIn);
+    EXPECT_EQ(primitive->ints.at({14, 2, 1}), 4);
+    EXPECT_EQ(primitive->doubles.at({21, 2, 1}), 0.0);
+    const std::vector<uint8_t>& block = primitive->blocks.at({33, 2, 1});
+    ASSERT_EQ(block.size(), 196u);
+    EXPECT_EQ(std::memcmp(block.data(), anchors.data(), 192), 0);
+    int32_t drawingCase = -1;
+    std::memcpy(&drawingCase, block.data() + 192, 4);
+    EXPECT_EQ(drawingCase, static_cast<int32_t>(kDrawCorners));
+    EXPECT_EQ(pool.released, std::vector<QString>{QStringLiteral("Ramp-%1").arg(static_cast<int>(kDrawCorners))});
+    scene.SetDefaultFrameBuffer(nullptr);
+    scene.Clear(CSceneGraph::kClearAll);
 }
 
 } // namespace

@@ -2,10 +2,16 @@
 
 #include "support/scene/SceneTestSupport.h"
 #include "StreamTestSupport.h"
+#include "support/scene/FakePropertyManager.h"
 
 #include "platform/dispatch/Variant.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/animation/KeyFrame.h"
+#include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/node/AutoFollowSettings.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
 #include "scene/ports/PropertyManager.h"
 
 #include <gtest/gtest.h>
@@ -19,53 +25,7 @@ namespace {
 using orvia::Variant;
 using namespace orvia::test::stream;
 
-// Keeps every value of every container (one namespace is enough here).
-class ValueManager : public orvia::IPropertyManager
-{
-public:
-    void RemoveContainer(const QString& key, uint32_t) override { containers.erase(key); }
-    bool HasContainer(const QString& key) const override { return containers.count(key) != 0; }
-    QString CreateContainer() override
-    {
-        const QString key = QStringLiteral("{C%1}").arg(++made);
-        containers.insert(key);
-        return key;
-    }
-    bool GetPropertyValue(const QString&, int32_t, const QString&, const QString& name, Variant* value) const override
-    {
-        const auto it = values.find(name);
-        if (it == values.end()) {
-            return false;
-        }
-        *value = it->second;
-        return true;
-    }
-    bool SetPropertyValue(const QString& key, int32_t, const QString&, const QString& name,
-                          const Variant& value) override
-    {
-        if (!HasContainer(key)) {
-            return false;
-        }
-        values[name] = value;
-        return true;
-    }
-    bool RemoveProperty(const QString&, int32_t, const QString&, const QString& name) override
-    {
-        return values.erase(name) != 0;
-    }
-    QString Text(const char* name) const
-    {
-        const auto it = values.find(QString::fromLatin1(name));
-        QString text;
-        if (it == values.end() || it->second.ChangeTypeToString(&text) < 0) {
-            return QStringLiteral("<none>");
-        }
-        return text;
-    }
-    std::set<QString> containers;
-    std::map<QString, Variant> values;
-    int made = 0;
-};
+using ValueManager = orvia::test::FakePropertyManager;
 
 class SettingsExchange : public orvia::test::SceneTest
 {
@@ -298,3 +258,193 @@ TEST_F(SettingsExchange, OlderSettingsAreUpgradedOnLoad)
     EXPECT_EQ(m_scene.GetMaskingMode(), 1);
     EXPECT_EQ(m_scene.GetTwoPassBlendMode(), 2);
 }
+
+namespace {
+
+namespace attr = orvia::attr;
+
+// One setting from its text, as automation and the property pages set it:
+// the scene's member follows and the setting is stored on the global light.
+TEST_F(SettingsExchange, SettingsFromTextChangeTheSceneAndAreStored)
+{
+    struct Case
+    {
+        const char* key;
+        const char* text;
+        bool handled;
+        const char* stored; // the stored text of the key afterwards
+    };
+    const Case cases[] = {
+        {"Rendering Mode", "Depth (2 Pass)", true, "Depth (2 Pass)"},
+        {"Rendering Mode", "nonsense", true, "Default"},
+        {"Masking Mode", "Orvia 6", true, "Orvia 6"},
+        {"Masking Mode", "Enabled", true, "Orvia 5"},
+        {"Use Group Priority", "1", true, "1"},
+        {"View Frustum Culling", "1", true, "1"},
+        {"View Frustum Culling", "yes", true, "0"},
+        {"Use Quaternions", "1", true, "1"},
+        {"Something Else", "1", false, "<none>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.text);
+        EXPECT_EQ(m_scene.SetSceneSetting(QString::fromLatin1(c.key), QString::fromLatin1(c.text)), c.handled);
+        EXPECT_EQ(m_manager.Text(c.key), QString::fromLatin1(c.stored));
+    }
+    EXPECT_EQ(m_scene.GetMaskingMode(), 1);
+    EXPECT_EQ(m_scene.GetRenderingMode(), -1);
+    EXPECT_FALSE(m_scene.GetViewFrustumCulling());
+    EXPECT_TRUE(m_scene.UsesQuaternions());
+    // Any other key re-reads the order flags, writing the missing defaults.
+    EXPECT_EQ(m_manager.Text("_Positive PushBack"), QStringLiteral("1"));
+
+    EXPECT_TRUE(m_scene.SetSceneSetting(QStringLiteral("Group Priority Level"), QStringLiteral("Nested")));
+    EXPECT_TRUE(m_scene.GetOrderFlag(1));
+    EXPECT_TRUE(m_scene.SetSceneSetting(QStringLiteral("Group Priority Level"), QStringLiteral("nested")));
+    EXPECT_FALSE(m_scene.GetOrderFlag(1)) << "only the exact name counts";
+}
+
+class RotationKeys : public SettingsExchange
+{
+protected:
+    void SetUp() override
+    {
+        SettingsExchange::SetUp();
+        m_node = orvia::test::MakeNode(0, QStringLiteral("Spinner"), &m_scene);
+        ASSERT_GE(m_scene.AddLink(m_node, nullptr, -1, true), 0);
+        m_transformation = m_node->GetActiveTransformation();
+        ASSERT_NE(m_transformation, nullptr);
+    }
+    double KeyValue(int32_t attribute, int32_t frame)
+    {
+        KeyFrame key;
+        return m_transformation->GetKeyData(attribute, frame, key) ? key.value : -99999.0;
+    }
+
+    CNode* m_node = nullptr;
+    CTransformation* m_transformation = nullptr;
+};
+
+// Keys from 0 to a turned angle become quaternion keys whose spins keep the
+// whole turns, and come back as the same angle.
+TEST_F(RotationKeys, WholeTurnsSurviveTheSwitchBothWays)
+{
+    struct Case
+    {
+        int32_t axis;
+        double angle;
+        double spins;
+    };
+    const Case cases[] = {
+        {attr::XRotation, 725.0, 2.0},
+        {attr::YRotation, 30.0, 0.0},
+        {attr::ZRotation, -725.0, -2.0},
+        {attr::XRotation, 1085.0, 3.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        m_transformation->ClearKeys();
+        m_scene.LoadUseQuaternions(false);
+        ASSERT_TRUE(m_transformation->SetKey(c.axis, 0, 0.0, 0));
+        ASSERT_TRUE(m_transformation->SetKey(c.axis, 10, c.angle, 0));
+
+        EXPECT_TRUE(m_scene.SetSceneSetting(QStringLiteral("Use Quaternions"), QStringLiteral("1")));
+        EXPECT_EQ(m_manager.Text("Use Quaternions"), QStringLiteral("1"));
+        EXPECT_DOUBLE_EQ(KeyValue(attr::QuaternionSpins, 0), 0.0);
+        EXPECT_DOUBLE_EQ(KeyValue(attr::QuaternionSpins, 10), c.spins);
+        EXPECT_DOUBLE_EQ(KeyValue(attr::QuaternionRotation, 10), 1.0);
+        const double w = KeyValue(attr::QuaternionRotationW, 10);
+        const double x = KeyValue(attr::QuaternionRotationX, 10);
+        EXPECT_NEAR(w * w + x * x + KeyValue(attr::QuaternionRotationY, 10) * KeyValue(attr::QuaternionRotationY, 10)
+                        + KeyValue(attr::QuaternionRotationZ, 10) * KeyValue(attr::QuaternionRotationZ, 10),
+                    1.0, 1e-5);
+
+        // Back to Euler angles: the Euler keys are written from the quaternions.
+        ASSERT_TRUE(m_transformation->SetKey(c.axis, 10, 0.0, 0));
+        m_scene.SetUseQuaternions(false);
+        EXPECT_EQ(m_manager.Text("Use Quaternions"), QStringLiteral("0"));
+        EXPECT_NEAR(KeyValue(c.axis, 10), c.angle, 1e-3);
+    }
+}
+
+TEST_F(RotationKeys, TheSameFormConvertsNothingAndALoadOnlyTakesTheFlag)
+{
+    ASSERT_TRUE(m_transformation->SetKey(attr::XRotation, 10, 90.0, 0));
+    m_scene.SetUseQuaternions(true);
+    ASSERT_TRUE(m_transformation->HasKeyTrack(attr::QuaternionSpins));
+    ASSERT_TRUE(m_transformation->RemoveKeyTrack(attr::QuaternionSpins));
+    m_scene.SetSceneSetting(QStringLiteral("Use Quaternions"), QStringLiteral("1"));
+    EXPECT_FALSE(m_transformation->HasKeyTrack(attr::QuaternionSpins)) << "no conversion for an unchanged form";
+
+    // A message read back states its form; its keys are already in that form.
+    m_transformation->ClearKeys();
+    ASSERT_TRUE(m_transformation->SetKey(attr::XRotation, 10, 90.0, 0));
+    m_scene.LoadUseQuaternions(false);
+    m_manager.values = {{"Use Quaternions", Variant::FromI4(1)}};
+    Exchange(m_scene, false);
+    EXPECT_TRUE(m_scene.UsesQuaternions());
+    EXPECT_FALSE(m_transformation->HasKeyTrack(attr::QuaternionRotation));
+}
+
+TEST_F(RotationKeys, EulerKeysComeOnlyFromACompleteSetOfQuaternionTracks)
+{
+    m_scene.LoadUseQuaternions(true);
+    for (int32_t attribute = attr::QuaternionRotation; attribute <= attr::QuaternionSpins; ++attribute) {
+        ASSERT_TRUE(m_transformation->SetKey(attribute, 5, attribute == attr::QuaternionRotationW ? 1.0 : 0.0, 0));
+    }
+    ASSERT_TRUE(m_transformation->SetKey(attr::QuaternionRotationX, 8, 0.0, 0)); // one track has a key more
+    m_scene.SetUseQuaternions(false);
+    EXPECT_FALSE(m_transformation->HasKeyTrack(attr::XRotation));
+}
+
+} // namespace
+
+namespace {
+
+// The fix-ups of a message just read, by the version that wrote it.
+TEST_F(RotationKeys, LoadFixupsFollowTheWritersVersion)
+{
+    struct Case
+    {
+        const char* version; // nullptr: no version text
+        bool legacy;
+        uint8_t drawOrder;
+    };
+    const Case cases[] = {
+        {"Orvia 8.1 (Build 1500)", true, 255},
+        {"Orvia 8.5 (Build 1200)", true, 1},
+        {"Orvia 8.5 (Build 1702)", false, 255},
+        {"Orvia 9.0 (Build 1500)", false, 255},
+        {"Orvia 9.0 (Build 10.23.14)", false, 1},
+        {nullptr, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version ? c.version : "no version");
+        m_manager.values.erase(QStringLiteral("_VersionAndBuild"));
+        if (c.version) {
+            m_manager.values[QStringLiteral("_VersionAndBuild")] = Variant::FromString(QString::fromLatin1(c.version));
+        }
+        m_scene.SetDrawOrderByte(255);
+        CAutoFollowSettings settings;
+        settings.referenceName = QStringLiteral("Other");
+        settings.scale = {false, true, false};
+        settings.flags = 0;
+        ASSERT_TRUE(m_node->SetAutoFollow(&settings));
+        CPrimitive* primitive = m_node->GetPrimitive();
+        ASSERT_TRUE(primitive->SetBoolProperty(30, 0, true));
+
+        m_scene.ApplyLoadFixups();
+        const CAutoFollowSettings* fixed = m_node->GetAutoFollowSettings();
+        ASSERT_NE(fixed, nullptr);
+        EXPECT_EQ((fixed->flags & 1) != 0, c.legacy);
+        EXPECT_NE(fixed->flags & 8, 0u);
+        EXPECT_FALSE(primitive->GetBoolProperty30()) << "a scaling follower drops it once";
+        EXPECT_EQ(m_scene.GetDrawOrderByte(), c.drawOrder);
+
+        // Fixed up once: a second pass keeps the property.
+        ASSERT_TRUE(primitive->SetBoolProperty(30, 0, true));
+        m_scene.ApplyLoadFixups();
+        EXPECT_TRUE(primitive->GetBoolProperty30());
+    }
+}
+
+} // namespace

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 class CNode;
@@ -60,6 +61,7 @@ public:
     void UpdateAllViews(uint32_t hint, CNode* node) override { viewUpdates.push_back({hint, node}); }
     void RecordNodeAdded(CNode* node) override { nodesAdded.push_back(node); }
     void SetNodeFileName(const QString& name) override { nodeFileNames.push_back(name); }
+    void PostContinue(CSceneGraph& scene, int32_t frameBuffer) override { continues.push_back({&scene, frameBuffer}); }
 
     // The hints of the UpdateAllViews calls, in order, without their nodes.
     std::vector<uint32_t> Hints() const
@@ -87,6 +89,8 @@ public:
     std::vector<ViewUpdate> viewUpdates;
     std::vector<CNode*> nodesAdded;
     std::vector<QString> nodeFileNames;
+    // The continues posted: the scene and the output's number.
+    std::vector<std::pair<CSceneGraph*, int32_t>> continues;
 };
 
 } // namespace orvia::test
