@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 
 class CNode;
@@ -80,6 +81,17 @@ public:
     {
         (void)name;
         return false;
+    }
+    // The events whose trigger key and three modifier bits (shift, control,
+    // alt) equal the arguments, in the manager's name order; the scene
+    // activates each of them in turn.
+    virtual QStringList FindEventsByKey(uint32_t key, bool shift, bool control, bool alt) const
+    {
+        (void)key;
+        (void)shift;
+        (void)control;
+        (void)alt;
+        return {};
     }
 };
 

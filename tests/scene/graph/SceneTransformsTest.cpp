@@ -5,10 +5,13 @@
 #include "support/LogCapture.h"
 #include "support/scene/SceneTestSupport.h"
 
+#include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneElements.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/3DMotionPath.h"
+#include "support/scene/FakePropertyManager.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +201,109 @@ TEST_F(SceneTransforms, ATimelineTransformationStepsFromNodeToNode)
     EXPECT_EQ(nodes[1]->GetStartFrame(), 10) << "each keeps its own start";
     EXPECT_EQ(nodes[0]->GetEndFrame(), 49) << "every node ends with the last";
     EXPECT_FALSE(m_scene->AddTimelineNodeIfHeld(nodes[0])) << "already entered";
+}
+
+TEST_F(SceneTransforms, TheLengthIsTheLastEndOfTheActiveTransform)
+{
+    EXPECT_EQ(m_scene->GetMaxEndFrame(), 0) << "no nodes";
+    CNode* a = Add("a", 0, 29);
+    CNode* b = Add("b", 5, 44);
+    AddTransformTo(a, QStringLiteral("Effect In"), 0, 14);
+    EXPECT_EQ(m_scene->GetMaxEndFrame(), 44);
+    m_scene->SetActiveTransformName(QStringLiteral("Effect In"));
+    a->SetActiveTransformation(QStringLiteral("Effect In"));
+    EXPECT_EQ(m_scene->GetMaxEndFrame(), 14) << "b is not in the active transform";
+    (void)b;
+}
+
+// A timed pause (type 2) and a key-press pause (type 1) on an events node.
+struct PauseCase
+{
+    float factor;
+    uint32_t flags;
+    int32_t delay;     // timeout of the timed pause afterwards
+    int32_t keyPress;  // timeout of the key-press pause afterwards
+};
+
+TEST_F(SceneTransforms, TimedPausesOfEventsScaleWithTheAnimation)
+{
+    using L = CSceneGraph;
+    const PauseCase cases[] = {
+        {2.0f, L::kLengthMoveStarts | L::kLengthPauseTimeouts, 30, 7},
+        {1.5f, L::kLengthMoveStarts | L::kLengthPauseTimeouts, 22, 7}, // 15 x 1.5 = 22.5, truncated
+        {2.0f, L::kLengthMoveStarts, 15, 7},                           // not asked for
+        {2.0f, L::kLengthPauseTimeouts, 15, 7},                        // only with moved starts
+    };
+    for (const PauseCase& c : cases) {
+        m_scene = std::make_unique<CSceneGraph>(false);
+        m_events = m_scope.Last();
+        CNode* events = orvia::test::MakeNode(ptype::Events, QStringLiteral("Events"), m_scene.get());
+        CTransformation* t = events->FindTransformation(QStringLiteral("Default"));
+        t->Resize(39.0f, false, true);
+        ASSERT_GE(m_scene->AddLink(events, nullptr, -1, true), 0);
+        ASSERT_TRUE(events->SetPause(10, 1, 2, 15));
+        ASSERT_TRUE(events->SetPause(20, 1, 1, 7));
+        ASSERT_TRUE(m_scene->SetAnimationLength(39.0f * c.factor, 0, c.flags, false));
+        double timeout = 0.0;
+        ASSERT_GE(t->GetNextKeyFrame(orvia::attr::PauseTimeout, -1, &timeout), 0);
+        EXPECT_EQ(timeout, c.delay) << c.factor << " flags " << c.flags;
+        const int32_t first = t->GetNextKeyFrame(orvia::attr::PauseTimeout, -1);
+        ASSERT_GE(t->GetNextKeyFrame(orvia::attr::PauseTimeout, first, &timeout), 0);
+        EXPECT_EQ(timeout, c.keyPress) << c.factor << " flags " << c.flags;
+    }
+}
+
+TEST_F(SceneTransforms, LoadScalingRescalesPausesAndThePreviewFrame)
+{
+    orvia::test::FakePropertyManager manager;
+    m_scene->SetPropertyManager(&manager);
+    ASSERT_GE(m_scene->AddLink(orvia::test::MakeLightNode(0, QStringLiteral("Global Light")), nullptr, -1, true), 0);
+    CNode* events = orvia::test::MakeNode(ptype::Events, QStringLiteral("Events"), m_scene.get());
+    events->FindTransformation(QStringLiteral("Default"))->Resize(59.0f, false, true);
+    ASSERT_GE(m_scene->AddLink(events, nullptr, -1, true), 0);
+    ASSERT_TRUE(events->SetPause(10, 1, 2, 25));
+    ASSERT_TRUE(m_scene->SetPreviewFrame(21));
+
+    m_scene->ScaleAnimationLength(1.5f);
+    int32_t preview = 0;
+    ASSERT_TRUE(m_scene->GetSceneSettingLong(QStringLiteral("Preview Frame"), &preview));
+    EXPECT_EQ(preview, 32) << "21 x 1.5 = 31.5, rounded half up";
+    double timeout = 0.0;
+    events->GetActiveTransformation()->GetNextKeyFrame(orvia::attr::PauseTimeout, -1, &timeout);
+    EXPECT_EQ(timeout, 37.0) << "25 x 1.5, truncated";
+    EXPECT_EQ(events->GetEndFrame(), 89);
+    m_scene->Clear(CSceneGraph::kClearAll);
+}
+
+TEST_F(SceneTransforms, WithoutAPreviewFrameNoneIsWritten)
+{
+    orvia::test::FakePropertyManager manager;
+    m_scene->SetPropertyManager(&manager);
+    ASSERT_GE(m_scene->AddLink(orvia::test::MakeLightNode(0, QStringLiteral("Global Light")), nullptr, -1, true), 0);
+    Add("a", 0, 29);
+    m_scene->ScaleAnimationLength(2.0f);
+    EXPECT_EQ(manager.values.count(QStringLiteral("Preview Frame")), 0u);
+    m_scene->Clear(CSceneGraph::kClearAll);
+}
+
+TEST_F(SceneTransforms, AResizeRebuildsTheMotionPathFromThePositionKeys)
+{
+    CNode* a = Add("a", 0, 29);
+    auto path = std::make_unique<C3DMotionPath>(a->GetPrimitive());
+    C3DMotionPath::Segment spline;
+    spline.kind = 1;
+    path->AddSegment(spline);
+    a->GetPrimitive()->SetMotionPath(path.get());
+    CTransformation* t = a->GetActiveTransformation();
+    for (const auto& [attribute, frame] : {std::pair{orvia::attr::XPosition, 0}, {orvia::attr::YPosition, 10},
+                                          {orvia::attr::XPosition, 20}, {orvia::attr::ZPosition, 20}}) {
+        ASSERT_TRUE(t->SetKey(attribute, frame, 1.0));
+    }
+    EXPECT_TRUE(m_scene->SetAnimationLength(58.0f, 0, CSceneGraph::kLengthMoveStarts, false));
+    ASSERT_EQ(path->GetSegmentCount(), 2) << "keys at three frames: two intervals";
+    EXPECT_EQ(path->GetSegments()[0].kind, 1) << "the existing segment keeps its shape";
+    EXPECT_EQ(path->GetSegments()[1].kind, 0);
+    a->GetPrimitive()->SetMotionPath(nullptr);
 }
 
 // A manager whose activation throws.
