@@ -1267,6 +1267,18 @@ public:
     bool DrawTextWindowOverlays(orvia::IOverlayPainter& painter, int32_t frame);
     bool DrawTextWindowLabels(orvia::IOverlayPainter& painter, int32_t frame);
 
+    // ---- adding transitions (SceneGraphAddEvent.cpp) ----
+    // Adds the transition of the name: from the current state of the
+    // timeline nodes at the default output's frame (each gets a
+    // transformation of that name starting there), or as an event without
+    // keys. The views hear of it. False when the manager makes no event.
+    bool AddTransition(const QString& name, bool fromCurrentState);
+    // The add-transition command: the dialog (a rename of `name` when it is
+    // given) chooses a name, which is made unique ("%s %d" from 2 on) when a
+    // transition has it already. The name of the transition added; empty on
+    // Cancel, without a dialog or when nothing was added.
+    QString AddEventWithDialog(const QString& name);
+
 private:
     // The message stream's parts (SceneGraphStream.cpp).
     void StoreHeader(CArchive& ar, bool withSettings);

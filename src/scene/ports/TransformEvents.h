@@ -93,6 +93,21 @@ public:
         (void)alt;
         return {};
     }
+    // Finds or creates the event of the name (without nodes); false for an
+    // empty name or when the manager cannot make one.
+    virtual bool CreateEvent(const QString& name)
+    {
+        (void)name;
+        return false;
+    }
+    // Gives the event of `oldName` the new name; false when there is no such
+    // event or the new name is taken.
+    virtual bool RenameEvent(const QString& oldName, const QString& newName)
+    {
+        (void)oldName;
+        (void)newName;
+        return false;
+    }
 };
 
 // What a scene has without a transform-event manager.

@@ -11,11 +11,14 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/3DMotionPath.h"
+#include "scene/ports/AddEventDialog.h"
 #include "support/scene/FakePropertyManager.h"
+#include "support/scene/FakeSceneDocument.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -347,6 +350,117 @@ TEST(SceneTransformFailures, AThrowingActivationIsLoggedAndReleasesTheSceneLock)
     // The lock was left: the next activation takes it again.
     EXPECT_TRUE(scene.SetActiveTransform({QStringLiteral("Default")}));
     EXPECT_EQ(scene.GetActiveTransformName(), QStringLiteral("Default"));
+}
+
+} // namespace
+
+namespace {
+
+// The add-transition dialog answering as the test says, noting what it was given.
+class ScriptedDialog : public orvia::IAddEventDialog
+{
+public:
+    bool Run(orvia::AddEventRecord& record) override
+    {
+        given.push_back(record);
+        if (!ok) {
+            return false;
+        }
+        record.name = answer;
+        record.selected = selected;
+        return true;
+    }
+    bool ok = true;
+    QString answer;
+    bool selected = false;
+    std::vector<orvia::AddEventRecord> given;
+};
+
+class SceneAddEvent : public SceneTransforms
+{
+protected:
+    ScriptedDialog m_dialog;
+    orvia::ScopedService<orvia::IAddEventDialog> m_dialogService{&m_dialog};
+};
+
+TEST_F(SceneAddEvent, TheDialogLearnsWhichStandardNamesAreFree)
+{
+    m_events->lists[QStringLiteral("Effect Out")];
+    m_events->lists[QStringLiteral("Update In")];
+    m_dialog.ok = false;
+    EXPECT_EQ(m_scene->AddEventWithDialog(QString()), QString()) << "Cancel";
+    ASSERT_EQ(m_dialog.given.size(), 1u);
+    const orvia::AddEventRecord& record = m_dialog.given[0];
+    EXPECT_EQ(record.mode, 0);
+    EXPECT_EQ(record.currentName, QStringLiteral("Default"));
+    EXPECT_TRUE(record.effectInFree);
+    EXPECT_FALSE(record.effectOutFree);
+    EXPECT_FALSE(record.updateInFree);
+    EXPECT_TRUE(record.updateOutFree);
+    EXPECT_FALSE(m_events->HasEvent(QStringLiteral("Transition")));
+}
+
+TEST_F(SceneAddEvent, ChosenNamesAreMadeUnique)
+{
+    m_events->lists[QStringLiteral("Wipe")];
+    m_events->lists[QStringLiteral("Wipe 2")];
+    struct Case
+    {
+        const char* answer;
+        const char* added;
+    };
+    for (const Case& c : {Case{"Fade", "Fade"}, Case{"Wipe", "Wipe 3"}, Case{"", "Transition"},
+                          Case{"Fade", "Fade 2"}}) {
+        m_dialog.answer = QString::fromLatin1(c.answer);
+        EXPECT_EQ(m_scene->AddEventWithDialog(QString()), QString::fromLatin1(c.added));
+        EXPECT_TRUE(m_events->HasEvent(QString::fromLatin1(c.added)));
+    }
+}
+
+TEST_F(SceneAddEvent, AGivenNameIsRenamed)
+{
+    CNode* a = Add("a", 0, 29);
+    m_events->lists[QStringLiteral("Old")] = {a};
+    m_dialog.answer = QStringLiteral("New");
+    EXPECT_EQ(m_scene->AddEventWithDialog(QStringLiteral("Old")), QStringLiteral("New"));
+    EXPECT_EQ(m_dialog.given[0].mode, 1);
+    EXPECT_EQ(m_dialog.given[0].name, QStringLiteral("Old"));
+    EXPECT_FALSE(m_events->HasEvent(QStringLiteral("Old")));
+    EXPECT_EQ(m_events->lists[QStringLiteral("New")], std::vector<CNode*>{a});
+    // A name that names no transition is not renamed, and nothing is added.
+    m_dialog.answer = QStringLiteral("Other");
+    EXPECT_EQ(m_scene->AddEventWithDialog(QStringLiteral("Missing")), QString());
+    EXPECT_FALSE(m_events->HasEvent(QStringLiteral("Other")));
+}
+
+TEST_F(SceneAddEvent, FromTheCurrentStateEveryTimelineNodeTakesPart)
+{
+    orvia::test::FakeSceneDocument document;
+    auto scene = std::make_unique<CSceneGraph>(false, &document);
+    orvia::test::ListTransformEvents* events = m_scope.Last();
+    CNode* a = orvia::test::MakeNode(ptype::Image2D, QStringLiteral("a"), scene.get());
+    CNode* b = orvia::test::MakeNode(ptype::Image2D, QStringLiteral("b"), scene.get());
+    for (CNode* node : {a, b}) {
+        ASSERT_GE(scene->AddLink(node, nullptr, -1, true), 0);
+    }
+    ASSERT_TRUE(scene->AddTimelineNode(a));
+    m_dialog.answer = QStringLiteral("Fly");
+    m_dialog.selected = true;
+    EXPECT_EQ(scene->AddEventWithDialog(QString()), QStringLiteral("Fly"));
+    EXPECT_NE(a->FindTransformation(QStringLiteral("Fly")), nullptr);
+    EXPECT_EQ(b->FindTransformation(QStringLiteral("Fly")), nullptr) << "not a timeline node";
+    EXPECT_EQ(events->lists[QStringLiteral("Fly")], std::vector<CNode*>{a});
+    EXPECT_EQ(document.HintCount(23), 1);
+}
+
+TEST(SceneAddEventWithoutParts, NothingWithoutDialogOrManager)
+{
+    CSceneGraph scene(false);
+    EXPECT_EQ(scene.AddEventWithDialog(QString()), QString()) << "no dialog";
+    ScriptedDialog dialog;
+    dialog.answer = QStringLiteral("Fade");
+    orvia::ScopedService<orvia::IAddEventDialog> service(&dialog);
+    EXPECT_EQ(scene.AddEventWithDialog(QString()), QString()) << "no manager";
 }
 
 } // namespace

@@ -149,6 +149,25 @@ public:
         return names;
     }
 
+    bool CreateEvent(const QString& name) override
+    {
+        if (name.isEmpty()) {
+            return false;
+        }
+        lists[name];
+        return true;
+    }
+    bool RenameEvent(const QString& oldName, const QString& newName) override
+    {
+        const auto it = lists.find(oldName);
+        if (it == lists.end() || newName.isEmpty() || lists.count(newName) != 0) {
+            return false;
+        }
+        lists[newName] = std::move(it->second);
+        lists.erase(oldName);
+        return true;
+    }
+
     std::map<int32_t, QString> roles;
     std::map<QString, TriggerKey> keys;
     QString setName = QStringLiteral("Default");
