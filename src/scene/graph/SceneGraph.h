@@ -1279,6 +1279,16 @@ public:
     // Cancel, without a dialog or when nothing was added.
     QString AddEventWithDialog(const QString& name);
 
+    // ---- clip chain (SceneGraphClipChain.cpp) ----
+    // Links the scene's clips (render category 64, not on the board's own
+    // clip player) in the order of their start frames: the first becomes the
+    // scene's first clip, each hands over to the next, and the first clip of
+    // each channel is cued. The frame buffer runs it before it plays,
+    // preloads or shows a frame. True.
+    bool ChainClipPrimitives();
+    // The first clip of the last chain while the scene still holds it; null otherwise.
+    CPrimitive* GetFirstClip() const;
+
 private:
     // The message stream's parts (SceneGraphStream.cpp).
     void StoreHeader(CArchive& ar, bool withSettings);
@@ -1517,4 +1527,5 @@ private:
     mutable std::mutex m_captureLock; // guards m_captureConverter
     std::unique_ptr<CDelayCalc, DelayCalcDeleter> m_captureConverter;
     std::atomic<int32_t> m_capturePosition{0};
+    std::atomic<CPrimitive*> m_firstClip{nullptr}; // not owned; set by ChainClipPrimitives
 };
