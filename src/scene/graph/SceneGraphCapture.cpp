@@ -2,6 +2,11 @@
 // (CDelayCalc) that lays the scene's timing out as output frames, the
 // capture options that switch its transition workflow, and the capture
 // position that an editing system moves through the clip.
+//
+// The capture lock guards the converter only. A build walks the registries
+// and switches nodes' transformations under it, so it comes before the
+// registry and node locks; it is never held while a transform is activated
+// (which takes the scene lock).
 
 #include "scene/graph/SceneGraph.h"
 
@@ -61,8 +66,8 @@ int32_t CSceneGraph::StartCapture(int32_t position)
     QString name;
     const int32_t frame = MapCaptureFrame(position, &name);
     // Activation takes the scene lock: it runs after the converter's lock
-    // is given back.
-    if (name != GetActiveTransformName()) {
+    // is given back. A converter not built yet names no transform.
+    if (!name.isEmpty() && name != GetActiveTransformName()) {
         ActivateTransform(name, kRefreshViews);
     }
     return frame;

@@ -48,7 +48,7 @@ public:
 };
 
 // One output frame of the layout: its source frame and flag.
-struct Entry
+struct LayoutEntry
 {
     int32_t position;
     int32_t frame;
@@ -93,9 +93,9 @@ protected:
         converter.Build(*m_scene);
         return converter;
     }
-    static void ExpectEntries(const CDelayCalc& converter, const std::vector<Entry>& entries)
+    static void ExpectEntries(const CDelayCalc& converter, const std::vector<LayoutEntry>& entries)
     {
-        for (const Entry& e : entries) {
+        for (const LayoutEntry& e : entries) {
             EXPECT_EQ(converter.MapFrame(e.position, nullptr), e.frame) << "position " << e.position;
             EXPECT_EQ(converter.GetFlag(e.position), e.flag) << "position " << e.position;
         }

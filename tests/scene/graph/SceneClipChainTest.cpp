@@ -16,10 +16,10 @@ namespace {
 
 namespace ptype = orvia::ptype;
 
-class Clip : public orvia::test::TestPrimitive, public orvia::IClipRole
+class ChainedClip : public orvia::test::TestPrimitive, public orvia::IClipRole
 {
 public:
-    Clip(int32_t channel, bool board) : TestPrimitive(ptype::Clip), m_channel(channel), m_board(board)
+    ChainedClip(int32_t channel, bool board) : TestPrimitive(ptype::Clip), m_channel(channel), m_board(board)
     {
         SetMask(64);
         next = this; // unset
@@ -44,9 +44,9 @@ protected:
         m_scene.Clear(CSceneGraph::kClearAll);
         SceneTest::TearDown();
     }
-    Clip* Add(int32_t start, int32_t channel, bool board = false)
+    ChainedClip* Add(int32_t start, int32_t channel, bool board = false)
     {
-        auto* clip = new Clip(channel, board);
+        auto* clip = new ChainedClip(channel, board);
         auto* node = new CNode(clip, nullptr, true);
         node->GetActiveTransformation()->SetStart(start);
         EXPECT_GE(m_scene.AddLink(node, nullptr, -1, true), 0);
@@ -58,10 +58,10 @@ protected:
 
 TEST_F(SceneClipChain, ClipsFollowEachOtherByStartFrame)
 {
-    Clip* late = Add(60, 1);
-    Clip* board = Add(0, 1, true);
-    Clip* early = Add(10, 2);
-    Clip* middle = Add(30, 1);
+    ChainedClip* late = Add(60, 1);
+    ChainedClip* board = Add(0, 1, true);
+    ChainedClip* early = Add(10, 2);
+    ChainedClip* middle = Add(30, 1);
     EXPECT_TRUE(m_scene.ChainClipPrimitives());
     EXPECT_EQ(m_scene.GetFirstClip(), early);
     EXPECT_EQ(early->next, middle);
@@ -79,7 +79,7 @@ TEST_F(SceneClipChain, AFirstClipThatLeftIsForgotten)
 {
     EXPECT_TRUE(m_scene.ChainClipPrimitives());
     EXPECT_EQ(m_scene.GetFirstClip(), nullptr) << "no clips";
-    Clip* clip = Add(5, 1);
+    ChainedClip* clip = Add(5, 1);
     m_scene.ChainClipPrimitives();
     ASSERT_EQ(m_scene.GetFirstClip(), clip);
     m_scene.RemoveNode(clip->GetOwnerNode(), true, false);

@@ -57,7 +57,7 @@ public:
     EventLog log;
 };
 
-class Manager : public orvia::ISceneManager
+class OnAirManager : public orvia::ISceneManager
 {
 public:
     bool IsActive() const override { return true; }
@@ -90,7 +90,7 @@ TEST(SceneHotSpots, TheRulesOfAPass)
     orvia::ScopedService<orvia::IHotSpotDialog> service(&dialog);
     for (const Case& c : cases) {
         EditorOutput output;
-        Manager manager;
+        OnAirManager manager;
         CSceneGraph scene(false);
         scene.SetDefaultFrameBuffer(&output);
         dialog.shown = c.dialog;
@@ -320,7 +320,7 @@ TEST_F(SceneOverlays, NothingIsDrawnWhileRunningOrWithOverlaysOff)
     EXPECT_TRUE(m_scene.DrawTextWindowOverlays(m_painter, 10));
     EXPECT_TRUE(m_scene.DrawTextWindowLabels(m_painter, 10));
     m_output.overlays = true;
-    Manager manager;
+    OnAirManager manager;
     m_scene.AttachSceneElements(&manager);
     m_scene.SetPlayStateWord(0x4);
     EXPECT_TRUE(m_scene.DrawTextWindowOverlays(m_painter, 10));
