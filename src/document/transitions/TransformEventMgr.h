@@ -112,6 +112,8 @@ public:
     void AssignRole(int32_t kind, const QString& name) override { SetSpecialEvent(kind, name); }
     QStringList GetEventNames() const override;
     bool MarkEventFired(const QString& name) override;
+    QStringList FindEventsByKey(uint32_t key, bool shift, bool control, bool alt) const override;
+    bool CreateEvent(const QString& name) override { return FindOrCreateEvent(name, true, false) != nullptr; }
 
 private:
     using EventMap = std::map<std::string, std::unique_ptr<CTransformEvent>>;

@@ -79,16 +79,22 @@ bool CTransformEventMgr::ActivatePlayTransition(bool onlyPlay)
     return effectIn ? Activate(effectIn) : played;
 }
 
-bool CTransformEventMgr::ActivateByHotKey(uint16_t scanCode, bool ctrl, bool alt, bool shift)
+QStringList CTransformEventMgr::FindEventsByKey(uint32_t key, bool shift, bool control, bool alt) const
 {
     QStringList matching;
-    {
-        std::lock_guard<std::recursive_mutex> guard(m_eventsLock);
-        for (const auto& entry : m_events) {
-            if (entry.second && entry.second->MatchesHotKey(scanCode, ctrl, alt, shift))
-                matching.append(entry.second->GetName());
-        }
+    if (key > 0xFFFFu)
+        return matching;
+    std::lock_guard<std::recursive_mutex> guard(m_eventsLock);
+    for (const auto& entry : m_events) {
+        if (entry.second && entry.second->MatchesHotKey(static_cast<uint16_t>(key), control, alt, shift))
+            matching.append(entry.second->GetName());
     }
+    return matching;
+}
+
+bool CTransformEventMgr::ActivateByHotKey(uint16_t scanCode, bool ctrl, bool alt, bool shift)
+{
+    const QStringList matching = FindEventsByKey(scanCode, shift, ctrl, alt);
     // Through the scene (outside this manager's lock: the scene takes its
     // own lock first), which defers the activation while the scene plays.
     for (const QString& name : matching) {

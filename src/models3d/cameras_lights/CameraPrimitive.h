@@ -158,6 +158,7 @@ public:
     void SetAspect(float aspect) override { m_aspect = aspect; }
     int32_t GetRecordVersion() const override { return m_recordVersion; }
     bool GetViewMatrix(double matrix[16]) const override;
+    bool GetEyeOffsetFlag() const override { return m_eyeOffset; }
     void ApplyEyeOffset(CGL* gl) override;
     void GetEyeOffsetMatrix(double matrix[16]) const override;
     // The projection the camera would load now (computed, GL untouched).

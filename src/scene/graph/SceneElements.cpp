@@ -4,6 +4,7 @@
 #include "platform/log/Logger.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/PlayItemOutput.h"
+#include "scene/ports/PlayRangeRing.h"
 #include "scene/ports/PluginEvents.h"
 #include "scene/ports/PropertyManager.h"
 #include "scene/ports/SceneDocument.h"

@@ -40,6 +40,7 @@ class CSceneGraph;
 namespace orvia {
 class IPlayItemEffect;
 class IPlayItemOutput;
+class IPlayRangeRing;
 class ISceneManager;
 class ISceneOutput;
 } // namespace orvia
@@ -171,6 +172,12 @@ public:
     CPrimitive* GetPrimitive() const { return m_primitive.get(); }
     // Clears the scene, drops the primitive, names the item "Untitled".
     void Reset();
+    // The ring of the play range's frames, made once and given buffers of
+    // the size (4 bytes a pixel) on every call; on failure it is logged
+    // ("FB", "Cannot create ring buffer for PlayRange"), dropped, and the
+    // answer is null (SceneElementsRing.cpp).
+    orvia::IPlayRangeRing* CreatePlayRangeRingBuffer(int32_t width, int32_t height);
+    orvia::IPlayRangeRing* GetPlayRangeRingBuffer() const { return m_playRangeRing.get(); }
 
 private:
     enum class Word { Current, Pending };
@@ -205,4 +212,5 @@ private:
     int32_t m_serial;
     orvia::ISceneManager* m_sceneManager = nullptr;
     std::atomic<int32_t> m_playRangeActive{0};
+    std::unique_ptr<orvia::IPlayRangeRing> m_playRangeRing;
 };

@@ -1549,18 +1549,6 @@ bool CSceneGraph::IsStatic(bool recompute)
     return true;
 }
 
-int32_t CSceneGraph::GetMaxEndFrame() const
-{
-    int32_t maximum = -1;
-    FindFirst([&](CNode& node) {
-        if (node.GetActiveTransformation()) {
-            maximum = std::max(maximum, node.GetEndFrame());
-        }
-        return false;
-    });
-    return maximum;
-}
-
 int32_t CSceneGraph::GetCachedAnimationLength(bool recompute)
 {
     if (!recompute && m_cachedAnimationLength.load() >= 0) {

@@ -78,6 +78,7 @@
 
 class CAnimationState;
 class CArchive;
+class CDelayCalc;
 class CNode;
 class CPrimitive;
 
@@ -85,6 +86,7 @@ namespace orvia {
 struct CRule;
 class IAutomationProxy;
 class IObjectTextureTarget;
+class IOverlayPainter;
 class IPropertyManager;
 class ISceneElementsCanvas;
 class ITransportView;
@@ -863,7 +865,8 @@ public:
     // The first auto-spacing group (type 39) on the chain node, parent, ...
     CPrimitive* FindAutoSpacingAncestor(const CNode* node) const;
     bool IsStatic(bool recompute);
-    // The largest end frame of the nodes' active transformations, -1 for none.
+    // The largest end frame of the nodes of the active transform, 0 for
+    // none (SceneGraphTransforms.cpp).
     int32_t GetMaxEndFrame() const;
     int32_t GetCachedAnimationLength(bool recompute);
     void InvalidateAllStateCaches();
@@ -1283,6 +1286,93 @@ public:
     // The document's views hear of a change of the node (its hint).
     void AnnounceNodeChange(CNode* node, uint32_t hint);
 
+    // ---- transform keys (SceneRenderTransforms.cpp) ----
+    // Activates, as a user activation does (kRefreshViews), every transform
+    // whose trigger key and modifiers equal the arguments, in the manager's
+    // order; true when one matched.
+    bool ActivateTransformByKey(uint32_t key, bool shift, bool control, bool alt);
+
+    // ---- clip form for an editing system (SceneGraphCapture.cpp) ----
+    // An editing system plays the scene as a clip: the capture converter
+    // (CDelayCalc) lays the scene's timing out as output frames.
+    // The editing-system plug-in mode: the editing-system mode with an
+    // automation client attached (the client's going away clears it).
+    static void SetPluginClientAttached(bool attached) { s_pluginClientAttached.store(attached); }
+    static bool IsPluginWorkflowActive() { return IsEditingSystemMode() && s_pluginClientAttached.load(); }
+    // Rebuilds the converter from the scene; an exception is logged ("OSG",
+    // "CSceneGraph::CalculateAnimLength caught exception").
+    void CalculateAnimLength();
+    // The converter's capture-options flag (the transition workflow); a
+    // change rebuilds it.
+    bool GetCaptureOptions() const;
+    void SetCaptureOptions(bool on);
+    // Stores the capture position. With the capture options on: the output
+    // frame's source frame, activating the transform that plays there when
+    // it is not the active one. Otherwise the stored transition of the
+    // editing-system mode is activated and the position returned.
+    int32_t StartCapture(int32_t position);
+    int32_t GetCapturePosition() const { return m_capturePosition.load(); }
+    // In the editing-system mode: activates the message's "_Active
+    // Transition"; false otherwise.
+    bool ActivateStoredTransition();
+    // The converter's length in the plug-in mode when it is above 0; else
+    // GetMaxEndFrame.
+    int32_t GetAdjustedAnimationLength();
+    // The converter's answers (under its lock): the source frame of an
+    // output frame with the transform playing there (`name` may be null),
+    // whether it is a hold frame, the output length, and the output length
+    // of one transform (-1 when it does not play).
+    int32_t MapCaptureFrame(int32_t position, QString* name);
+    bool IsCaptureHoldFrame(int32_t position);
+    int32_t GetCaptureLength();
+    int32_t GetCaptureTransitionLength(const QString& transform);
+
+    // ---- small output operations (SceneGraphOutputOps.cpp) ----
+    // Whether the pass draws the hot spots of its nodes: never while
+    // animating; the hot-spot dialog must be shown and (without
+    // `canvasContext`) the pass not a picking pass (`renderMode` GL_SELECT);
+    // in the canvas view's context also the default output must show hot
+    // spots and the scene must not be on output.
+    bool ShouldDrawHotSpots(uint32_t renderMode, bool animating, bool canvasContext) const;
+    // Tells the document's current style window that the scene has events
+    // to show (the scene and the default output's number).
+    void PostSceneEventMessage();
+    // The reference camera takes its state at the frame (within its node's
+    // range) and field; then the current GL modelview, projection and
+    // viewport go into the outputs that are given. False without a GL.
+    bool GetViewMatrices(double* modelview, double* projection, int32_t* viewport, int32_t frame, int32_t field);
+    // The reference camera's stored eye-offset flag; true without a camera.
+    bool GetCameraFlag() const;
+    // The canvas editor's frames and labels of the text windows of the
+    // active transform at the frame (SceneGraphOutputOps.cpp). False
+    // without a default output with an overlay view (labels: also unless
+    // labels are drawn apart); true without drawing while the scene runs
+    // or overlays are off.
+    bool DrawTextWindowOverlays(orvia::IOverlayPainter& painter, int32_t frame);
+    bool DrawTextWindowLabels(orvia::IOverlayPainter& painter, int32_t frame);
+
+    // ---- adding transitions (SceneGraphAddEvent.cpp) ----
+    // Adds the transition of the name: from the current state of the
+    // timeline nodes at the default output's frame (each gets a
+    // transformation of that name starting there), or as an event without
+    // keys. The views hear of it. False when the manager makes no event.
+    bool AddTransition(const QString& name, bool fromCurrentState);
+    // The add-transition command: the dialog (a rename of `name` when it is
+    // given) chooses a name, which is made unique ("%s %d" from 2 on) when a
+    // transition has it already. The name of the transition added; empty on
+    // Cancel, without a dialog or when nothing was added.
+    QString AddEventWithDialog(const QString& name);
+
+    // ---- clip chain (SceneGraphClipChain.cpp) ----
+    // Links the scene's clips (render category 64, not on the board's own
+    // clip player) in the order of their start frames: the first becomes the
+    // scene's first clip, each hands over to the next, and the first clip of
+    // each channel is cued. The frame buffer runs it before it plays,
+    // preloads or shows a frame. True.
+    bool ChainClipPrimitives();
+    // The first clip of the last chain while the scene still holds it; null otherwise.
+    CPrimitive* GetFirstClip() const;
+
 private:
     // The message stream's parts (SceneGraphStream.cpp).
     void StoreHeader(CArchive& ar, bool withSettings);
@@ -1514,4 +1604,17 @@ private:
     // Distinguishes this scene from any earlier one at the same address in
     // the threads' output bindings.
     const uint64_t m_serial;
+    // The clip form of the scene (SceneGraphCapture.cpp).
+    static inline std::atomic<bool> s_pluginClientAttached{false};
+    // Made on first use; deleted where the converter is complete.
+    struct DelayCalcDeleter
+    {
+        void operator()(CDelayCalc* converter) const;
+    };
+    // The converter with its lock held.
+    CDelayCalc& ConverterLocked();
+    mutable std::mutex m_captureLock; // guards m_captureConverter
+    std::unique_ptr<CDelayCalc, DelayCalcDeleter> m_captureConverter;
+    std::atomic<int32_t> m_capturePosition{0};
+    std::atomic<CPrimitive*> m_firstClip{nullptr}; // not owned; set by ChainClipPrimitives
 };

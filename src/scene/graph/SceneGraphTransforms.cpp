@@ -6,14 +6,20 @@
 
 #include "scene/graph/SceneGraph.h"
 
+#include "scene/animation/AttributeIds.h"
+#include "scene/animation/KeyFrame.h"
 #include "scene/animation/KeyTrack.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneDocument.h"
 #include "scene/ports/TransformEvents.h"
+#include "scene/primitive/3DMotionPath.h"
 #include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -286,6 +292,45 @@ ResizeTarget TargetFor(int32_t start, int32_t end, float newLength, int32_t from
     return target;
 }
 
+// The timed pauses of an events node last as much longer as the animation
+// does: each timeout truncated, scaled and truncated again.
+void ScalePauseTimeouts(CNode& node, CTransformation& transformation, float scale)
+{
+    const CPrimitive* primitive = node.GetPrimitive();
+    if (!primitive || primitive->GetTypeId() != orvia::ptype::Events) {
+        return;
+    }
+    for (int32_t key = transformation.GetNextKeyFrame(orvia::attr::PauseTimeout, -1); key >= 0;
+         key = transformation.GetNextKeyFrame(orvia::attr::PauseTimeout, key)) {
+        double type = 0.0;
+        // The pause keys are step keys: the type in force is the last key at
+        // or before the timeout's key.
+        if (transformation.GetPrevKeyFrame(orvia::attr::PauseType, key + 1, &type) < 0 || type != 2.0) {
+            continue;
+        }
+        KeyFrame timeout;
+        if (!transformation.GetKeyData(orvia::attr::PauseTimeout, key, timeout)) {
+            continue;
+        }
+        const double scaled = std::trunc(std::trunc(timeout.value) * static_cast<double>(scale));
+        timeout.value = std::clamp(scaled, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX));
+        transformation.SetKeyData(orvia::attr::PauseTimeout, key, timeout);
+    }
+}
+
+// A node's motion path follows its position keys after they moved.
+void RebuildMotionPath(CNode& node)
+{
+    CPrimitive* primitive = node.GetPrimitive();
+    C3DMotionPath* path = primitive ? primitive->GetMotionPath(true) : nullptr;
+    const CPrimitive* owner = path ? path->GetOwner() : nullptr;
+    const CNode* pathNode = owner ? owner->GetOwnerNode() : nullptr;
+    const CTransformation* transformation = pathNode ? pathNode->GetActiveTransformation() : nullptr;
+    if (transformation) {
+        path->Build(*transformation);
+    }
+}
+
 } // namespace
 
 bool CSceneGraph::SetAnimationLength(float newLength, int32_t fromFrame, uint32_t flags, bool allTransforms)
@@ -357,6 +402,10 @@ bool CSceneGraph::SetAnimationLength(float newLength, int32_t fromFrame, uint32_
                     node->SetStartFrame(target.start, true);
                 }
                 transformation->Resize(target.end - static_cast<float>(transformation->GetStart()), scaleKeys, true);
+                if (scaleKeys && (flags & kLengthPauseTimeouts) != 0) {
+                    ScalePauseTimeouts(*node, *transformation, scale);
+                }
+                RebuildMotionPath(*node);
             }
             node->SetActiveTransformation(previous);
         }
@@ -375,7 +424,24 @@ int32_t CSceneGraph::ScaleAnimationLength(float factor)
                        kLengthMoveStarts | kLengthExtendEnd | kLengthRefreshViews | kLengthModeBit5
                            | kLengthPauseTimeouts,
                        true);
+    // The preview frame keeps its place in the animation, rounded half up.
+    int32_t preview = 0;
+    if (GetSceneSettingLong(QStringLiteral("Preview Frame"), &preview)) {
+        const double scaled = std::floor(static_cast<double>(preview) * static_cast<double>(factor) + 0.5);
+        SetPreviewFrame(static_cast<int32_t>(
+            std::clamp(scaled, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX))));
+    }
     return 0;
+}
+
+int32_t CSceneGraph::GetMaxEndFrame() const
+{
+    const QString active = GetActiveTransformName();
+    int32_t maximum = 0;
+    for (CNode* node = GetNextNodeInTransform(nullptr, &active); node; node = GetNextNodeInTransform(node, &active)) {
+        maximum = std::max(maximum, node->GetEndFrame());
+    }
+    return maximum;
 }
 
 bool CSceneGraph::ResizeAnimationFrom(int32_t newLength, int32_t fromFrame, bool extra)

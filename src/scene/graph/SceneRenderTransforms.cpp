@@ -209,3 +209,15 @@ bool CSceneGraph::IsRunning(bool withOutput, bool withPending) const
     }
     return running || pendingRuns;
 }
+
+bool CSceneGraph::ActivateTransformByKey(uint32_t key, bool shift, bool control, bool alt)
+{
+    if (!m_transformEvents) {
+        return false;
+    }
+    const QStringList names = m_transformEvents->FindEventsByKey(key, shift, control, alt);
+    for (const QString& name : names) {
+        ActivateTransform(name, kRefreshViews);
+    }
+    return !names.isEmpty();
+}

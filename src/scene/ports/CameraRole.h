@@ -83,6 +83,11 @@ public:
         (void)matrix;
         return false;
     }
+
+    // ---- stored flag ----
+    // The eye-offset flag of the camera's record (on for a camera that
+    // stores none).
+    virtual bool GetEyeOffsetFlag() const { return true; }
 };
 
 // A camera target (type 29) as the scene links it to the camera that aims at

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 
 class CNode;
@@ -79,6 +80,32 @@ public:
     virtual bool MarkEventFired(const QString& name)
     {
         (void)name;
+        return false;
+    }
+    // The events whose trigger key and three modifier bits (shift, control,
+    // alt) equal the arguments, in the manager's name order; the scene
+    // activates each of them in turn.
+    virtual QStringList FindEventsByKey(uint32_t key, bool shift, bool control, bool alt) const
+    {
+        (void)key;
+        (void)shift;
+        (void)control;
+        (void)alt;
+        return {};
+    }
+    // Finds or creates the event of the name (without nodes); false for an
+    // empty name or when the manager cannot make one.
+    virtual bool CreateEvent(const QString& name)
+    {
+        (void)name;
+        return false;
+    }
+    // Gives the event of `oldName` the new name; false when there is no such
+    // event or the new name is taken.
+    virtual bool RenameEvent(const QString& oldName, const QString& newName)
+    {
+        (void)oldName;
+        (void)newName;
         return false;
     }
 };

@@ -1,6 +1,10 @@
 #include "scene/primitive/3DMotionPath.h"
 
 #include "platform/archive/Archive.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/animation/Transformation.h"
+
+#include <set>
 
 C3DMotionPath::C3DMotionPath(CPrimitive* owner) : m_owner(owner)
 {
@@ -61,4 +65,18 @@ void C3DMotionPath::Load(CArchive& ar)
         segments.push_back(segment);
     }
     m_segments = std::move(segments);
+}
+
+int32_t C3DMotionPath::Build(const CTransformation& transformation)
+{
+    std::set<int32_t> frames;
+    for (const int32_t attribute : {orvia::attr::XPosition, orvia::attr::YPosition, orvia::attr::ZPosition}) {
+        for (int32_t frame = transformation.GetNextKeyFrame(attribute, -1); frame >= 0;
+             frame = transformation.GetNextKeyFrame(attribute, frame)) {
+            frames.insert(frame);
+        }
+    }
+    const std::size_t intervals = frames.size() > 1 ? frames.size() - 1 : 0;
+    m_segments.resize(intervals);
+    return static_cast<int32_t>(intervals);
 }

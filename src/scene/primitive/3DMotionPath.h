@@ -18,6 +18,7 @@
 #include <vector>
 
 class CPrimitive;
+class CTransformation;
 
 class C3DMotionPath : public CObject
 {
@@ -45,6 +46,12 @@ public:
     const std::vector<Segment>& GetSegments() const { return m_segments; }
     int32_t GetSegmentCount() const { return static_cast<int32_t>(m_segments.size()); }
     void AddSegment(const Segment& segment) { m_segments.push_back(segment); }
+    // Brings the path in step with the transformation's position keys after
+    // they changed (a resize, a key edit): one segment for each interval
+    // between successive key frames of XPosition, YPosition and ZPosition.
+    // The segments that still have an interval keep their shape; new ones
+    // are linear. The number of segments.
+    int32_t Build(const CTransformation& transformation);
 
 private:
     void Store(CArchive& ar) const;

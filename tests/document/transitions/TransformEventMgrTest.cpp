@@ -253,7 +253,12 @@ TEST_F(TransformEventMgrTest, HotKeysMatchTheirModifiersExactly)
         ASSERT_TRUE(m_nodes[2]->SetActiveTransformation(QStringLiteral("Default")));
         EXPECT_EQ(m_mgr->ActivateByHotKey(c.scanCode, c.ctrl, c.alt, c.shift), c.matches);
         EXPECT_EQ(ActiveOf(2), c.matches ? QStringLiteral("Flash") : QStringLiteral("Default"));
+        // The scene's key activation reaches the same events.
+        ASSERT_TRUE(m_nodes[2]->SetActiveTransformation(QStringLiteral("Default")));
+        EXPECT_EQ(m_scene->ActivateTransformByKey(c.scanCode, c.shift, c.ctrl, c.alt), c.matches);
+        EXPECT_EQ(ActiveOf(2), c.matches ? QStringLiteral("Flash") : QStringLiteral("Default"));
     }
+    EXPECT_FALSE(m_scene->ActivateTransformByKey(0x1003Bu, false, true, false)) << "beyond a scan code";
 }
 
 TEST_F(TransformEventMgrTest, CopiedTransitionsCarryTheKeysUnderTheNewName)

@@ -11,6 +11,7 @@
 #include "scene/graph/SceneElements.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/PlayItemOutput.h"
+#include "scene/ports/PlayRangeRing.h"
 #include "scene/ports/PluginEvents.h"
 #include "scene/ports/SceneManager.h"
 
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -431,6 +433,59 @@ TEST_F(SceneElements, EventHandleIsMadeOnDemand)
     event->Set();
     EXPECT_EQ(m_item->GetEvent(true, false), event);
     EXPECT_FALSE(event->TryWait());
+}
+
+// A ring factory whose rings answer as the test says and note their sizes.
+class RingFactory : public orvia::IPlayRangeRingFactory
+{
+public:
+    class Ring : public orvia::IPlayRangeRing
+    {
+    public:
+        explicit Ring(RingFactory& factory) : m_factory(factory) {}
+        ~Ring() override { ++m_factory.destroyed; }
+        bool Create(int32_t width, int32_t height, int32_t bytes, uint32_t mode, int32_t slots) override
+        {
+            m_factory.created.push_back({width, height, bytes, static_cast<int32_t>(mode), slots});
+            return m_factory.succeeds;
+        }
+
+    private:
+        RingFactory& m_factory;
+    };
+    std::unique_ptr<orvia::IPlayRangeRing> Make() override
+    {
+        ++made;
+        return std::make_unique<Ring>(*this);
+    }
+    bool succeeds = true;
+    int made = 0;
+    int destroyed = 0;
+    std::vector<std::array<int32_t, 5>> created;
+};
+
+TEST_F(SceneElements, ThePlayRangeRingIsMadeOnceAndDroppedWhenItFails)
+{
+    orvia::test::LogCapture log;
+    EXPECT_EQ(m_item->CreatePlayRangeRingBuffer(720, 486), nullptr) << "no factory";
+    EXPECT_EQ(log.Count("FB", "Cannot create ring buffer for PlayRange"), 1u);
+
+    RingFactory factory;
+    orvia::ScopedService<orvia::IPlayRangeRingFactory> service(&factory);
+    orvia::IPlayRangeRing* ring = m_item->CreatePlayRangeRingBuffer(720, 486);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(m_item->CreatePlayRangeRingBuffer(1920, 1080), ring) << "the same ring, buffers made again";
+    EXPECT_EQ(factory.made, 1);
+    EXPECT_EQ(factory.created, (std::vector<std::array<int32_t, 5>>{{720, 486, 4, 33, 15}, {1920, 1080, 4, 33, 15}}));
+
+    factory.succeeds = false;
+    EXPECT_EQ(m_item->CreatePlayRangeRingBuffer(720, 486), nullptr);
+    EXPECT_EQ(m_item->GetPlayRangeRingBuffer(), nullptr);
+    EXPECT_EQ(factory.destroyed, 1);
+    EXPECT_EQ(log.Count("FB", "Cannot create ring buffer for PlayRange"), 2u);
+    EXPECT_EQ(m_item->CreatePlayRangeRingBuffer(0, 486), nullptr) << "an empty size";
+    m_item.reset();
+    EXPECT_EQ(factory.destroyed, 2);
 }
 
 } // namespace

@@ -147,6 +147,52 @@ TEST_F(TransformActivation, NamesWaitForTheNextFrameWhileTheSceneAnimates)
     orvia::test::SetAnimating(*m_scene, onAir, false);
 }
 
+TEST_F(TransformActivation, TriggerKeysActivateEveryMatchingTransformInOrder)
+{
+    using Key = orvia::test::ListTransformEvents::TriggerKey;
+    m_events->keys[QStringLiteral("Effect In")] = Key{0x41, false, true, false};
+    m_events->keys[QStringLiteral("Effect Out")] = Key{0x41, false, true, false};
+    m_events->keys[QStringLiteral("Default")] = Key{0x41, true, true, false};
+
+    // Modifiers must match as well as the key.
+    struct Case
+    {
+        Key pressed;
+        bool matched;
+        const char* active;
+    };
+    const Case cases[] = {
+        {{0x42, false, true, false}, false, "Default"},
+        {{0x41, false, false, false}, false, "Default"},
+        {{0x41, false, true, true}, false, "Default"},
+        {{0x41, false, true, false}, true, "Effect Out"}, // both activate, the later one stays
+        {{0x41, true, true, false}, true, "Default"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(m_scene->ActivateTransformByKey(c.pressed.key, c.pressed.shift, c.pressed.control, c.pressed.alt),
+                  c.matched)
+            << c.active;
+        EXPECT_EQ(m_scene->GetActiveTransformName(), QString::fromLatin1(c.active));
+    }
+
+    // On air a key activation waits for the next frame like any user one.
+    orvia::test::OverlayManager onAir;
+    orvia::test::SetAnimating(*m_scene, onAir, true);
+    EXPECT_TRUE(m_scene->ActivateTransformByKey(0x41, false, true, false));
+    EXPECT_EQ(m_scene->GetActiveTransformName(), QStringLiteral("Default"));
+    EXPECT_EQ(m_scene->GetDeferredTransforms(), (QStringList{"Effect In", "Effect Out"}));
+    m_scene->Render(-1, 0, 0, 0, false);
+    EXPECT_EQ(m_scene->GetActiveTransformName(), QStringLiteral("Effect Out"));
+    orvia::test::SetAnimating(*m_scene, onAir, false);
+}
+
+TEST(TransformKeysWithoutManager, NoKeyMatches)
+{
+    CSceneGraph scene(false);
+    EXPECT_FALSE(scene.ActivateTransformByKey(0x41, false, false, false));
+    EXPECT_EQ(scene.GetActiveTransformName(), QStringLiteral("Default"));
+}
+
 TEST_F(TransformActivation, ActivationAtRestAndItsChains)
 {
     EXPECT_TRUE(m_scene->ActivateTransform(QStringLiteral("Effect In"), 0));

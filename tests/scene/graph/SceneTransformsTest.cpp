@@ -5,14 +5,20 @@
 #include "support/LogCapture.h"
 #include "support/scene/SceneTestSupport.h"
 
+#include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneElements.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/3DMotionPath.h"
+#include "scene/ports/AddEventDialog.h"
+#include "support/scene/FakePropertyManager.h"
+#include "support/scene/FakeSceneDocument.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -200,6 +206,109 @@ TEST_F(SceneTransforms, ATimelineTransformationStepsFromNodeToNode)
     EXPECT_FALSE(m_scene->AddTimelineNodeIfHeld(nodes[0])) << "already entered";
 }
 
+TEST_F(SceneTransforms, TheLengthIsTheLastEndOfTheActiveTransform)
+{
+    EXPECT_EQ(m_scene->GetMaxEndFrame(), 0) << "no nodes";
+    CNode* a = Add("a", 0, 29);
+    CNode* b = Add("b", 5, 44);
+    AddTransformTo(a, QStringLiteral("Effect In"), 0, 14);
+    EXPECT_EQ(m_scene->GetMaxEndFrame(), 44);
+    m_scene->SetActiveTransformName(QStringLiteral("Effect In"));
+    a->SetActiveTransformation(QStringLiteral("Effect In"));
+    EXPECT_EQ(m_scene->GetMaxEndFrame(), 14) << "b is not in the active transform";
+    (void)b;
+}
+
+// A timed pause (type 2) and a key-press pause (type 1) on an events node.
+struct PauseCase
+{
+    float factor;
+    uint32_t flags;
+    int32_t delay;     // timeout of the timed pause afterwards
+    int32_t keyPress;  // timeout of the key-press pause afterwards
+};
+
+TEST_F(SceneTransforms, TimedPausesOfEventsScaleWithTheAnimation)
+{
+    using L = CSceneGraph;
+    const PauseCase cases[] = {
+        {2.0f, L::kLengthMoveStarts | L::kLengthPauseTimeouts, 30, 7},
+        {1.5f, L::kLengthMoveStarts | L::kLengthPauseTimeouts, 22, 7}, // 15 x 1.5 = 22.5, truncated
+        {2.0f, L::kLengthMoveStarts, 15, 7},                           // not asked for
+        {2.0f, L::kLengthPauseTimeouts, 15, 7},                        // only with moved starts
+    };
+    for (const PauseCase& c : cases) {
+        m_scene = std::make_unique<CSceneGraph>(false);
+        m_events = m_scope.Last();
+        CNode* events = orvia::test::MakeNode(ptype::Events, QStringLiteral("Events"), m_scene.get());
+        CTransformation* t = events->FindTransformation(QStringLiteral("Default"));
+        t->Resize(39.0f, false, true);
+        ASSERT_GE(m_scene->AddLink(events, nullptr, -1, true), 0);
+        ASSERT_TRUE(events->SetPause(10, 1, 2, 15));
+        ASSERT_TRUE(events->SetPause(20, 1, 1, 7));
+        ASSERT_TRUE(m_scene->SetAnimationLength(39.0f * c.factor, 0, c.flags, false));
+        double timeout = 0.0;
+        ASSERT_GE(t->GetNextKeyFrame(orvia::attr::PauseTimeout, -1, &timeout), 0);
+        EXPECT_EQ(timeout, c.delay) << c.factor << " flags " << c.flags;
+        const int32_t first = t->GetNextKeyFrame(orvia::attr::PauseTimeout, -1);
+        ASSERT_GE(t->GetNextKeyFrame(orvia::attr::PauseTimeout, first, &timeout), 0);
+        EXPECT_EQ(timeout, c.keyPress) << c.factor << " flags " << c.flags;
+    }
+}
+
+TEST_F(SceneTransforms, LoadScalingRescalesPausesAndThePreviewFrame)
+{
+    orvia::test::FakePropertyManager manager;
+    m_scene->SetPropertyManager(&manager);
+    ASSERT_GE(m_scene->AddLink(orvia::test::MakeLightNode(0, QStringLiteral("Global Light")), nullptr, -1, true), 0);
+    CNode* events = orvia::test::MakeNode(ptype::Events, QStringLiteral("Events"), m_scene.get());
+    events->FindTransformation(QStringLiteral("Default"))->Resize(59.0f, false, true);
+    ASSERT_GE(m_scene->AddLink(events, nullptr, -1, true), 0);
+    ASSERT_TRUE(events->SetPause(10, 1, 2, 25));
+    ASSERT_TRUE(m_scene->SetPreviewFrame(21));
+
+    m_scene->ScaleAnimationLength(1.5f);
+    int32_t preview = 0;
+    ASSERT_TRUE(m_scene->GetSceneSettingLong(QStringLiteral("Preview Frame"), &preview));
+    EXPECT_EQ(preview, 32) << "21 x 1.5 = 31.5, rounded half up";
+    double timeout = 0.0;
+    events->GetActiveTransformation()->GetNextKeyFrame(orvia::attr::PauseTimeout, -1, &timeout);
+    EXPECT_EQ(timeout, 37.0) << "25 x 1.5, truncated";
+    EXPECT_EQ(events->GetEndFrame(), 89);
+    m_scene->Clear(CSceneGraph::kClearAll);
+}
+
+TEST_F(SceneTransforms, WithoutAPreviewFrameNoneIsWritten)
+{
+    orvia::test::FakePropertyManager manager;
+    m_scene->SetPropertyManager(&manager);
+    ASSERT_GE(m_scene->AddLink(orvia::test::MakeLightNode(0, QStringLiteral("Global Light")), nullptr, -1, true), 0);
+    Add("a", 0, 29);
+    m_scene->ScaleAnimationLength(2.0f);
+    EXPECT_EQ(manager.values.count(QStringLiteral("Preview Frame")), 0u);
+    m_scene->Clear(CSceneGraph::kClearAll);
+}
+
+TEST_F(SceneTransforms, AResizeRebuildsTheMotionPathFromThePositionKeys)
+{
+    CNode* a = Add("a", 0, 29);
+    auto path = std::make_unique<C3DMotionPath>(a->GetPrimitive());
+    C3DMotionPath::Segment spline;
+    spline.kind = 1;
+    path->AddSegment(spline);
+    a->GetPrimitive()->SetMotionPath(path.get());
+    CTransformation* t = a->GetActiveTransformation();
+    for (const auto& [attribute, frame] : {std::pair{orvia::attr::XPosition, 0}, {orvia::attr::YPosition, 10},
+                                          {orvia::attr::XPosition, 20}, {orvia::attr::ZPosition, 20}}) {
+        ASSERT_TRUE(t->SetKey(attribute, frame, 1.0));
+    }
+    EXPECT_TRUE(m_scene->SetAnimationLength(58.0f, 0, CSceneGraph::kLengthMoveStarts, false));
+    ASSERT_EQ(path->GetSegmentCount(), 2) << "keys at three frames: two intervals";
+    EXPECT_EQ(path->GetSegments()[0].kind, 1) << "the existing segment keeps its shape";
+    EXPECT_EQ(path->GetSegments()[1].kind, 0);
+    a->GetPrimitive()->SetMotionPath(nullptr);
+}
+
 // A manager whose activation throws.
 class ThrowingEvents : public orvia::test::ListTransformEvents
 {
@@ -241,6 +350,117 @@ TEST(SceneTransformFailures, AThrowingActivationIsLoggedAndReleasesTheSceneLock)
     // The lock was left: the next activation takes it again.
     EXPECT_TRUE(scene.SetActiveTransform({QStringLiteral("Default")}));
     EXPECT_EQ(scene.GetActiveTransformName(), QStringLiteral("Default"));
+}
+
+} // namespace
+
+namespace {
+
+// The add-transition dialog answering as the test says, noting what it was given.
+class ScriptedDialog : public orvia::IAddEventDialog
+{
+public:
+    bool Run(orvia::AddEventRecord& record) override
+    {
+        given.push_back(record);
+        if (!ok) {
+            return false;
+        }
+        record.name = answer;
+        record.selected = selected;
+        return true;
+    }
+    bool ok = true;
+    QString answer;
+    bool selected = false;
+    std::vector<orvia::AddEventRecord> given;
+};
+
+class SceneAddEvent : public SceneTransforms
+{
+protected:
+    ScriptedDialog m_dialog;
+    orvia::ScopedService<orvia::IAddEventDialog> m_dialogService{&m_dialog};
+};
+
+TEST_F(SceneAddEvent, TheDialogLearnsWhichStandardNamesAreFree)
+{
+    m_events->lists[QStringLiteral("Effect Out")];
+    m_events->lists[QStringLiteral("Update In")];
+    m_dialog.ok = false;
+    EXPECT_EQ(m_scene->AddEventWithDialog(QString()), QString()) << "Cancel";
+    ASSERT_EQ(m_dialog.given.size(), 1u);
+    const orvia::AddEventRecord& record = m_dialog.given[0];
+    EXPECT_EQ(record.mode, 0);
+    EXPECT_EQ(record.currentName, QStringLiteral("Default"));
+    EXPECT_TRUE(record.effectInFree);
+    EXPECT_FALSE(record.effectOutFree);
+    EXPECT_FALSE(record.updateInFree);
+    EXPECT_TRUE(record.updateOutFree);
+    EXPECT_FALSE(m_events->HasEvent(QStringLiteral("Transition")));
+}
+
+TEST_F(SceneAddEvent, ChosenNamesAreMadeUnique)
+{
+    m_events->lists[QStringLiteral("Wipe")];
+    m_events->lists[QStringLiteral("Wipe 2")];
+    struct Case
+    {
+        const char* answer;
+        const char* added;
+    };
+    for (const Case& c : {Case{"Fade", "Fade"}, Case{"Wipe", "Wipe 3"}, Case{"", "Transition"},
+                          Case{"Fade", "Fade 2"}}) {
+        m_dialog.answer = QString::fromLatin1(c.answer);
+        EXPECT_EQ(m_scene->AddEventWithDialog(QString()), QString::fromLatin1(c.added));
+        EXPECT_TRUE(m_events->HasEvent(QString::fromLatin1(c.added)));
+    }
+}
+
+TEST_F(SceneAddEvent, AGivenNameIsRenamed)
+{
+    CNode* a = Add("a", 0, 29);
+    m_events->lists[QStringLiteral("Old")] = {a};
+    m_dialog.answer = QStringLiteral("New");
+    EXPECT_EQ(m_scene->AddEventWithDialog(QStringLiteral("Old")), QStringLiteral("New"));
+    EXPECT_EQ(m_dialog.given[0].mode, 1);
+    EXPECT_EQ(m_dialog.given[0].name, QStringLiteral("Old"));
+    EXPECT_FALSE(m_events->HasEvent(QStringLiteral("Old")));
+    EXPECT_EQ(m_events->lists[QStringLiteral("New")], std::vector<CNode*>{a});
+    // A name that names no transition is not renamed, and nothing is added.
+    m_dialog.answer = QStringLiteral("Other");
+    EXPECT_EQ(m_scene->AddEventWithDialog(QStringLiteral("Missing")), QString());
+    EXPECT_FALSE(m_events->HasEvent(QStringLiteral("Other")));
+}
+
+TEST_F(SceneAddEvent, FromTheCurrentStateEveryTimelineNodeTakesPart)
+{
+    orvia::test::FakeSceneDocument document;
+    auto scene = std::make_unique<CSceneGraph>(false, &document);
+    orvia::test::ListTransformEvents* events = m_scope.Last();
+    CNode* a = orvia::test::MakeNode(ptype::Image2D, QStringLiteral("a"), scene.get());
+    CNode* b = orvia::test::MakeNode(ptype::Image2D, QStringLiteral("b"), scene.get());
+    for (CNode* node : {a, b}) {
+        ASSERT_GE(scene->AddLink(node, nullptr, -1, true), 0);
+    }
+    ASSERT_TRUE(scene->AddTimelineNode(a));
+    m_dialog.answer = QStringLiteral("Fly");
+    m_dialog.selected = true;
+    EXPECT_EQ(scene->AddEventWithDialog(QString()), QStringLiteral("Fly"));
+    EXPECT_NE(a->FindTransformation(QStringLiteral("Fly")), nullptr);
+    EXPECT_EQ(b->FindTransformation(QStringLiteral("Fly")), nullptr) << "not a timeline node";
+    EXPECT_EQ(events->lists[QStringLiteral("Fly")], std::vector<CNode*>{a});
+    EXPECT_EQ(document.HintCount(23), 1);
+}
+
+TEST(SceneAddEventWithoutParts, NothingWithoutDialogOrManager)
+{
+    CSceneGraph scene(false);
+    EXPECT_EQ(scene.AddEventWithDialog(QString()), QString()) << "no dialog";
+    ScriptedDialog dialog;
+    dialog.answer = QStringLiteral("Fade");
+    orvia::ScopedService<orvia::IAddEventDialog> service(&dialog);
+    EXPECT_EQ(scene.AddEventWithDialog(QString()), QString()) << "no manager";
 }
 
 } // namespace

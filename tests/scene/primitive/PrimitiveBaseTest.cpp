@@ -251,6 +251,16 @@ TEST_F(PrimitiveBase, CumulativeOpacityMultipliesUpTheTree)
     EXPECT_DOUBLE_EQ(primitive->GetCumulativeOpacity(child, nullptr), 0.8);
     EXPECT_DOUBLE_EQ(primitive->GetCumulativeOpacity(nullptr, nullptr), 1.0);
     parent->Release();
+
+    // A quarter transparent under a half transparent parent.
+    CNode* half = MakeNode(ptype::Group, "H");
+    half->AddRef();
+    CNode* quarter = MakeNode(ptype::Image2D, "Q");
+    ASSERT_TRUE(half->AddChild(quarter));
+    ASSERT_TRUE(half->GetActiveTransformation()->SetKey(attr::Transparency, 0, 50.0));
+    ASSERT_TRUE(quarter->GetActiveTransformation()->SetKey(attr::Transparency, 0, 25.0));
+    EXPECT_DOUBLE_EQ(quarter->GetPrimitive()->GetCumulativeOpacity(quarter, nullptr), 0.375);
+    half->Release();
 }
 
 TEST_F(PrimitiveBase, AnimatedKindsAndObjectTextureStamps)

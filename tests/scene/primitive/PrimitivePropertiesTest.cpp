@@ -371,6 +371,29 @@ TEST_F(PrimitiveProperties, TextureFileNameList)
     EXPECT_FALSE(primitive->RemoveTextureFileName(""));
 }
 
+// A mesh whose own file names are fixed.
+class NamedFilesMesh : public TestPrimitive
+{
+public:
+    NamedFilesMesh() : TestPrimitive(ptype::WavefrontObject) {}
+    void GetFileNamesW(QStringList& names) override { names.append(files); }
+    QStringList files;
+};
+
+TEST_F(PrimitiveProperties, CollectedTextureNamesAreLowerCaseWithoutTheirPixelMarker)
+{
+    auto* mesh = new NamedFilesMesh;
+    mesh->files = {QStringLiteral("/Media/Fx<BGRA>.png"), QStringLiteral("/media/fx.PNG"),
+                   QStringLiteral("/media/Glow.png")};
+    CNode* node = new CNode(mesh, nullptr, true);
+    ASSERT_GE(m_scene.AddLink(node, nullptr, -1, false), 0);
+    EXPECT_EQ(mesh->CollectTextureFileNames(), 2) << "two names differing by case and the marker are one";
+    EXPECT_EQ(m_manager.Internal(*mesh, QStringLiteral("_3D Object Texture Filename Array")),
+              "/media/fx.png,/media/glow.png,");
+    mesh->files.clear();
+    EXPECT_EQ(mesh->CollectTextureFileNames(), 0);
+}
+
 TEST_F(PrimitiveProperties, ElementFlagsOfThePrimitiveItself)
 {
     CPrimitive* primitive = Add(ptype::Image2D, QStringLiteral("Logo"));

@@ -129,7 +129,47 @@ public:
         return names;
     }
 
+    // An event's trigger key with its shift, control and alt bits.
+    struct TriggerKey
+    {
+        uint32_t key = 0;
+        bool shift = false;
+        bool control = false;
+        bool alt = false;
+        bool operator==(const TriggerKey&) const = default;
+    };
+    QStringList FindEventsByKey(uint32_t key, bool shift, bool control, bool alt) const override
+    {
+        QStringList names;
+        for (const auto& [name, trigger] : keys) {
+            if (trigger == TriggerKey{key, shift, control, alt}) {
+                names.append(name);
+            }
+        }
+        return names;
+    }
+
+    bool CreateEvent(const QString& name) override
+    {
+        if (name.isEmpty()) {
+            return false;
+        }
+        lists[name];
+        return true;
+    }
+    bool RenameEvent(const QString& oldName, const QString& newName) override
+    {
+        const auto it = lists.find(oldName);
+        if (it == lists.end() || newName.isEmpty() || lists.count(newName) != 0) {
+            return false;
+        }
+        lists[newName] = std::move(it->second);
+        lists.erase(oldName);
+        return true;
+    }
+
     std::map<int32_t, QString> roles;
+    std::map<QString, TriggerKey> keys;
     QString setName = QStringLiteral("Default");
     int savedToScene = 0;
     int loadedFromScene = 0;

@@ -1,0 +1,30 @@
+#pragma once
+
+// IClipRole: a clip primitive (render category 64) as the scene chains the
+// clips of a message for playout: clips play one after another in the
+// order of their start frames, each one handing over to the next, and the
+// first clip of each channel is cued ahead. The clip subsystem implements
+// it on its clip primitive; the scene finds it with a dynamic_cast.
+
+#include <cstdint>
+
+class CPrimitive;
+
+namespace orvia {
+
+class IClipRole
+{
+public:
+    virtual ~IClipRole() = default;
+    // The clip plays on the output board's own clip player, which sequences
+    // its clips itself: it stays out of the chain.
+    virtual bool PlaysOnBoardClipPlayer() const = 0;
+    // The clip's channel number.
+    virtual int32_t GetClipChannel() const = 0;
+    // The clip that follows this one (null: none).
+    virtual void SetNextClip(CPrimitive* next) = 0;
+    // Cues the clip so that it starts without delay.
+    virtual void PreCue() = 0;
+};
+
+} // namespace orvia
