@@ -18,7 +18,9 @@
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
-#include "ui/MainFrame.h"
+#include "ui/MainFrameWnd.h"
+#include "ui/PlaybackKeyFilter.h"
+#include "views/CanvasOutputs.h"
 
 #include <pthread.h>
 #include <csignal>

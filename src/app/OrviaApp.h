@@ -33,18 +33,19 @@
 
 class CCrashHandler;
 class CCurrentTime;
-class CMainFrame;
+class CMainFrameWnd;
 class CMfcglView;
 class CTimelineDoc;
 class CTransformEventsFactory;
 
 namespace orvia {
-class CCanvasChannelManager;
+class CCanvasOutputs;
 class CDocumentStreamSections;
 class CMainFrame;
 class COutputTextWindowHost;
 class IFrameBufferManager;
 class OrviaGuiApplication;
+class CPlaybackKeyFilter;
 class QtImageClipboard;
 class QtSceneClipboard;
 class RemoteControlHost;
@@ -111,8 +112,10 @@ public:
     const orvia::SplashStatus& Splash() const { return m_splash; }
     const orvia::CommandLine& GetCommandLine() const { return m_commandLine; }
     bool IsHeadless() const { return m_headless; }
-    // The main window (null headless or hidden for automation) and its canvas view.
-    CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
+    // The main frame (with or without its window) and its window (null
+    // headless or hidden for automation) with the canvas view.
+    orvia::CMainFrame* GetMainFrame() const { return m_frameCore.get(); }
+    CMainFrameWnd* GetMainWindow() const { return m_mainFrame.get(); }
     CMfcglView* GetCanvasView() const { return m_canvasView; }
     bool IsAutomated() const { return m_automated; }
     bool IsUiHidden() const { return m_uiHidden; }
@@ -154,8 +157,7 @@ private:
 
     // The editor's windows (OrviaAppWindows.cpp): made only with a display.
     bool HasWindows() const { return !m_headless && !m_uiHidden; }
-    void CreateMainFrame();
-    std::unique_ptr<orvia::IFrameBufferManager> MakeFrameBufferManager();
+    void CreateMainWindow();
     void CreateCanvasView();
     void ShowOpenedMessage();
     void DetachCanvasView();
@@ -174,12 +176,15 @@ private:
     orvia::CommandLine m_commandLine;
     std::unique_ptr<CCrashHandler> m_crashHandler;
     std::unique_ptr<orvia::OrviaGuiApplication> m_qtApp;
-    std::unique_ptr<CMainFrame> m_mainFrame;
-    CMfcglView* m_canvasView = nullptr; // owned by the main frame's canvas child frame
-    orvia::CCanvasChannelManager* m_channels = nullptr; // owned by the document
-    // The main frame's preferences, canvas standard and reads of messages (no
-    // window: the main window above is its face when there is a display).
+    // The main frame: preferences, canvas standard and reads of messages,
+    // with or without a display.
     std::unique_ptr<orvia::CMainFrame> m_frameCore;
+    // Its window when there is a display (a face of m_frameCore).
+    std::unique_ptr<CMainFrameWnd> m_mainFrame;
+    CMfcglView* m_canvasView = nullptr; // owned by the main window's canvas child frame
+    // The document's frame buffers joined to the canvas view and the text windows' host.
+    std::unique_ptr<orvia::CCanvasOutputs> m_canvasOutputs;
+    std::unique_ptr<orvia::CPlaybackKeyFilter> m_keyFilter;
     std::unique_ptr<CTimelineDoc> m_document;
     std::unique_ptr<CCurrentTime> m_currentTime;
     std::unique_ptr<orvia::COutputTextWindowHost> m_textWindowHost;

@@ -31,6 +31,10 @@ bool CFrameBuffer::AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool 
     (void)ignored;
     auto scene = std::make_unique<CSceneGraph>(true);
     CSceneGraph* raw = scene.get();
+    // The scene answers this buffer as its output wherever no pass binds
+    // another (the editor's measures and text layout on the user-interface
+    // thread); the buffer outlives the scenes of its managers.
+    raw->SetDefaultFrameBuffer(this);
     auto* item = new CPlayItem(std::move(scene));
     m_lastAddedScene.store(raw);
     CS standard;

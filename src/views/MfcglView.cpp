@@ -302,3 +302,26 @@ CMfcglView* GetActiveMfcglView()
     CTimelineDoc* document = orvia::Service<CTimelineDoc>();
     return document ? dynamic_cast<CMfcglView*>(document->GetMfcglView()) : nullptr;
 }
+
+// ---- commands ----
+
+void CMfcglView::OnCommand(uint32_t command)
+{
+    m_lastCommand = command;
+    ++m_commandCount;
+    constexpr uint32_t kTransferSceneToOutput = 1543;
+    constexpr uint32_t kTextWindowFrames = 33230;
+    switch (command) {
+    case kTransferSceneToOutput:
+        if (orvia::CFrameBuffer* buffer = GetFrameBuffer())
+            buffer->TakeScene(false);
+        break;
+    case kTextWindowFrames:
+        m_bShowTextFrames = !m_bShowTextFrames;
+        InvalidateWhole();
+        break;
+    default:
+        CLogger::Instance().Log(3, "Main", "Canvas command %u is not handled by the canvas view yet", command);
+        break;
+    }
+}

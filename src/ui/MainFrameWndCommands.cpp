@@ -1,0 +1,64 @@
+// The main frame window's commands: the ones it owns, the main frame's
+// (handed to it), and the canvas view's (forwarded to the view), and the
+// canvas grid it keeps for the view.
+
+#include "ui/MainFrameWnd.h"
+
+#include "mainframe/MainFrame.h"
+#include "platform/log/Logger.h"
+#include "ui/CanvasCommandForwarding.h"
+#include "ui/MDIClientWnd.h"
+#include "views/MfcglView.h"
+
+#include <QMdiSubWindow>
+#include <QMetaObject>
+#include <QPointer>
+
+bool CMainFrameWnd::OnCommand(uint32_t command)
+{
+    if (command == orvia::ui::kCmdCloseFile) {
+        SaveWindowLayouts();
+        return false;
+    }
+    if (command == orvia::CMainFrame::kCmdStop || command == orvia::CMainFrame::kCmdReadNext ||
+        command == orvia::CMainFrame::kCmdReadPrevious) {
+        m_frame.OnCommand(command);
+        return true;
+    }
+    const orvia::ui::CanvasForward forward = orvia::ui::CanvasForwardOf(command);
+    if (forward.postedId == 0)
+        return false;
+    return ForwardToCanvasView(forward.postedId, true);
+}
+
+bool CMainFrameWnd::ForwardToCanvasView(uint32_t command, bool activate)
+{
+    if (!m_canvasView)
+        return false;
+    if (activate && m_canvasFrame && m_mdiClient)
+        m_mdiClient->setActiveSubWindow(m_canvasFrame);
+    m_forwarded.push_back(command);
+    // Posted: the view handles it when the loop turns, after the command
+    // that sent it has returned.
+    QPointer<CMfcglView> view(m_canvasView);
+    QMetaObject::invokeMethod(m_canvasView, [view, command] {
+        if (view)
+            view->OnCommand(command);
+    }, Qt::QueuedConnection);
+    return true;
+}
+
+void CMainFrameWnd::SetGrid(int32_t horizontalSpacing, bool horizontalOn, int32_t verticalSpacing, bool verticalOn)
+{
+    m_gridHorizontal = std::max(horizontalSpacing, 0);
+    m_gridVertical = std::max(verticalSpacing, 0);
+    m_gridHorizontalOn = horizontalOn;
+    m_gridVerticalOn = verticalOn;
+    ApplyGridToView();
+}
+
+void CMainFrameWnd::ApplyGridToView()
+{
+    if (m_canvasView)
+        m_canvasView->SetGrid(m_gridHorizontalOn ? m_gridHorizontal : 0, m_gridVerticalOn ? m_gridVertical : 0);
+}
