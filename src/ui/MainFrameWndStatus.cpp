@@ -54,8 +54,11 @@ void CMainFrameWnd::SetStatusText(const QString& text, uint32_t colour)
 
 void CMainFrameWnd::CloseErrorMessage()
 {
-    if (m_errorWindow)
+    if (m_errorWindow) {
         m_errorWindow->close();
+        // A window never shown (prompts suppressed) is not deleted by its close.
+        m_errorWindow->deleteLater();
+    }
     m_errorWindow = nullptr;
 }
 
