@@ -76,6 +76,13 @@ public:
     // The commands forwarded so far (posted, in order).
     const std::vector<uint32_t>& GetForwardedCommands() const { return m_forwarded; }
 
+    // The undo (redo) list of the canvas document: the history dialog, then
+    // the steps it gave, each with the canvas view's render context current;
+    // the view is repainted. `pickRow` answers for the operator (a row
+    // picked and confirmed); without it the dialog runs modally. The steps
+    // taken (0 when cancelled or without a canvas document).
+    int ShowUndoList(bool undoMode, const int* pickRow = nullptr);
+
     // ---- grid ----
     // The canvas grid: spacings in canvas pixels (0 draws no lines in that
     // direction), each with its switch; the canvas view draws it.

@@ -4,12 +4,17 @@
 
 #include "ui/MainFrameWnd.h"
 
+#include "document/TimelineDoc.h"
+#include "document/undo/UndoList.h"
 #include "mainframe/MainFrame.h"
+#include "platform/prompt/PromptService.h"
 #include "platform/log/Logger.h"
 #include "ui/CanvasCommandForwarding.h"
 #include "ui/MDIClientWnd.h"
+#include "ui/UndoDialog.h"
 #include "views/MfcglView.h"
 
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMetaObject>
 #include <QPointer>
@@ -46,6 +51,34 @@ bool CMainFrameWnd::ForwardToCanvasView(uint32_t command, bool activate)
             view->OnCommand(command);
     }, Qt::QueuedConnection);
     return true;
+}
+
+int CMainFrameWnd::ShowUndoList(bool undoMode, const int* pickRow)
+{
+    CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;
+    if (!document)
+        return 0;
+    CUndoList& history = document->GetUndoList();
+    CUndoDialog dialog(history, undoMode, this);
+    bool confirmed = false;
+    if (pickRow) {
+        dialog.List()->setCurrentRow(*pickRow);
+        confirmed = true;
+    } else if (!orvia::PromptService::Instance().IsSuppressed()) {
+        confirmed = dialog.exec() == QDialog::Accepted;
+    }
+    const int count = confirmed ? dialog.GetCount() : 0;
+    int taken = 0;
+    for (; taken < count; ++taken) {
+        m_canvasView->EnsureContextCurrent();
+        if (!CUndoDialog::RunSteps(history, undoMode, 1))
+            break;
+    }
+    if (count > 0) {
+        m_canvasView->ReleaseContext(false);
+        m_canvasView->update();
+    }
+    return taken;
 }
 
 void CMainFrameWnd::SetGrid(int32_t horizontalSpacing, bool horizontalOn, int32_t verticalSpacing, bool verticalOn)

@@ -7,6 +7,7 @@
 #include "ui/MainFrameWnd.h"
 
 #include "document/TimelineDoc.h"
+#include "document/undo/UndoList.h"
 #include "output/FrameBufferManager.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/ports/FrameWindow.h"
@@ -255,6 +256,36 @@ TEST(PlaybackKeyFilter, ShiftEscapeEndsAnEndlessLoopBeforeTheWindowSeesIt)
     press(Qt::Key_Escape, Qt::ShiftModifier);
     EXPECT_EQ(target.presses, 4) << "with no loop playing the key is the window's";
     QApplication::instance()->removeEventFilter(&filter);
+}
+
+} // namespace
+
+namespace {
+
+class NamedEdit : public CUndoEvent
+{
+public:
+    bool Undo() override { return true; }
+    bool Redo() override { return true; }
+};
+
+TEST_F(MainFrameFace, TheUndoListRunsThePickedStepsOnTheCanvasDocument)
+{
+    CTimelineDoc document;
+    auto* view = new CMfcglView(&document);
+    m_window->AddCanvasView(view);
+    for (int n = 0; n < 5; ++n)
+        document.GetUndoList().Add(new NamedEdit);
+    const int second = 1;
+    EXPECT_EQ(m_window->ShowUndoList(true, &second), 4);
+    EXPECT_EQ(document.GetUndoList().UndoableCount(), 1);
+    const int first = 0;
+    EXPECT_EQ(m_window->ShowUndoList(false, &first), 1);
+    EXPECT_EQ(document.GetUndoList().UndoableCount(), 2);
+    // Cancelled (prompts suppressed: no dialog is shown): nothing runs.
+    EXPECT_EQ(m_window->ShowUndoList(true), 0);
+    EXPECT_EQ(document.GetUndoList().UndoableCount(), 2);
+    view->DetachDocument();
 }
 
 } // namespace
