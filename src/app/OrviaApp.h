@@ -20,6 +20,7 @@
 #include "app/CommandLine.h"
 #include "app/InstanceLock.h"
 #include "app/SplashStatus.h"
+#include "app/WindowCommands.h"
 #include "app/WindowTable.h"
 
 #include <QString>
@@ -27,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,6 +106,13 @@ public:
     // The start-up file open runs, or the program runs for automation.
     bool IsUnattendedOpen() const { return m_inShellCommand || m_automated; }
 
+    // ---- the application's commands (window kinds, basic windows, shortcuts) ----
+    // False when the command is not the application's.
+    bool OnCommand(uint32_t command);
+    // The update handler's answer; none for a command without one.
+    std::optional<orvia::CommandUpdate> OnUpdateCommand(uint32_t command);
+    orvia::CPluginMenuCommands& PluginMenuCommands() { return m_pluginMenuCommands; }
+
     // ---- state ----
     CTimelineDoc* GetTimelineDoc() const { return m_document.get(); }
     // The canvas's current frame shared by every time view.
@@ -163,6 +172,7 @@ private:
     void DetachCanvasView();
     void ReleaseMainFrame();
     void OnIdleWindows();
+    void CreateWindowCommands();
 
     // Shutdown steps (OrviaAppShutdown.cpp).
     void ShutdownSubsystems();
@@ -199,6 +209,8 @@ private:
     orvia::SplashStatus m_splash;
     orvia::WindowShownFlags m_shown;
     std::vector<orvia::CWindowTableEntry> m_windowTable;
+    std::unique_ptr<orvia::CWindowCommands> m_windowCommands;
+    orvia::CPluginMenuCommands m_pluginMenuCommands;
     std::string m_programFolder;
     QString m_helpFile;
     QString m_priorityText;

@@ -415,6 +415,7 @@ void COrviaApp::FinishWindows()
     m_splash.Show("Checking for off-screen windows...");
     orvia::PendingSubsystem("Main frame", "BringChildrenIntoView");
     m_windowTable = orvia::BuildWindowTable(m_shown);
+    CreateWindowCommands();
     m_splash.Close();
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/OrviaApp.h"
 
+#include "app/PendingSubsystem.h"
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/ports/FrameWindow.h"
@@ -59,6 +60,38 @@ void COrviaApp::CreateCanvasView()
     m_mainFrame->show();
 }
 
+// The window kinds other than the canvas are not built: none exists and
+// none can be made (making one says so once in the log).
+void COrviaApp::CreateWindowCommands()
+{
+    orvia::WindowKindAccess windows;
+    windows.count = [](orvia::WindowKind) { return 0; };
+    windows.hasTemplate = [](orvia::WindowKind) { return false; };
+    windows.create = [](orvia::WindowKind) {
+        orvia::PendingSubsystem("Editor windows", "CreateWindowOfKind");
+        return false;
+    };
+    windows.show = [](orvia::WindowKind, bool) {};
+    m_windowCommands = std::make_unique<orvia::CWindowCommands>(
+        m_shown, std::move(windows), [this] { return m_document.get(); }, [this] { return m_uiHidden; },
+        [this](orvia::WindowKind kind) {
+            return m_frameCore && m_frameCore->Preferences().BasicWindow(static_cast<int>(kind)) != 0;
+        });
+    m_windowCommands->SetBasicWindowsOnly(m_basicWindowsOnly);
+    if (m_mainFrame)
+        m_mainFrame->SetApplicationCommands([this](uint32_t command) { return OnCommand(command); });
+}
+
+bool COrviaApp::OnCommand(uint32_t command)
+{
+    return m_windowCommands && m_windowCommands->OnCommand(command);
+}
+
+std::optional<orvia::CommandUpdate> COrviaApp::OnUpdateCommand(uint32_t command)
+{
+    return m_windowCommands ? m_windowCommands->OnUpdate(command) : std::nullopt;
+}
+
 void COrviaApp::ShowOpenedMessage()
 {
     if (!m_mainFrame)
@@ -102,6 +135,7 @@ void COrviaApp::ReleaseMainFrame()
         m_mainFrame.reset();
         CLogger::Instance().Log(1, "Main", "Main window released");
     }
+    m_windowCommands.reset();
     orvia::InstallService<orvia::IMessageFrame>(nullptr);
     orvia::InstallService<orvia::CPreferences>(nullptr);
     orvia::InstallService<orvia::CMainFrame>(nullptr);

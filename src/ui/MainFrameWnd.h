@@ -30,7 +30,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <utility>
 
 class CMDIClientWnd;
 class CMfcglView;
@@ -70,6 +72,9 @@ public:
     // frame's own commands (stop, read next and previous) go to it; the
     // canvas view's commands are forwarded to it. True when handled.
     bool OnCommand(uint32_t command);
+    // The application's command map, asked for commands the window does not
+    // handle itself.
+    void SetApplicationCommands(std::function<bool(uint32_t)> handler) { m_applicationCommands = std::move(handler); }
     // Posts `command` to the canvas view, activating its frame first unless
     // `activate` is false; false without a canvas view.
     bool ForwardToCanvasView(uint32_t command, bool activate = true);
@@ -208,6 +213,7 @@ private:
     QComboBox* m_urlBox = nullptr;
     std::vector<QString> m_lastSaved;
     std::vector<uint32_t> m_forwarded;
+    std::function<bool(uint32_t)> m_applicationCommands;
     int32_t m_gridHorizontal = 20;
     int32_t m_gridVertical = 20;
     bool m_gridHorizontalOn = false;

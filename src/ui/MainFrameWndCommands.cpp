@@ -31,9 +31,9 @@ bool CMainFrameWnd::OnCommand(uint32_t command)
         return true;
     }
     const orvia::ui::CanvasForward forward = orvia::ui::CanvasForwardOf(command);
-    if (forward.postedId == 0)
-        return false;
-    return ForwardToCanvasView(forward.postedId, true);
+    if (forward.postedId != 0)
+        return ForwardToCanvasView(forward.postedId, true);
+    return m_applicationCommands && m_applicationCommands(command);
 }
 
 bool CMainFrameWnd::ForwardToCanvasView(uint32_t command, bool activate)
