@@ -18,6 +18,7 @@
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "ui/CanvasViewPort.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/PlaybackKeyFilter.h"
 #include "views/CanvasOutputs.h"

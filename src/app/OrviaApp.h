@@ -42,6 +42,7 @@ class CTransformEventsFactory;
 
 namespace orvia {
 class CCanvasOutputs;
+class CCanvasViewPort;
 class CDocumentStreamSections;
 class CMainFrame;
 class COutputTextWindowHost;
@@ -195,6 +196,8 @@ private:
     // The document's frame buffers joined to the canvas view and the text windows' host.
     std::unique_ptr<orvia::CCanvasOutputs> m_canvasOutputs;
     std::unique_ptr<orvia::CPlaybackKeyFilter> m_keyFilter;
+    // The canvas view as the main frame's reads and plays use it.
+    std::unique_ptr<orvia::CCanvasViewPort> m_canvasPort;
     std::unique_ptr<CTimelineDoc> m_document;
     std::unique_ptr<CCurrentTime> m_currentTime;
     std::unique_ptr<orvia::COutputTextWindowHost> m_textWindowHost;

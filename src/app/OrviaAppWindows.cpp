@@ -14,6 +14,8 @@
 #include "output/FrameBufferManager.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
+#include "mainframe/ports/CanvasView.h"
+#include "ui/CanvasViewPort.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/PlaybackKeyFilter.h"
 #include "views/CanvasOutputs.h"
@@ -57,6 +59,8 @@ void COrviaApp::CreateCanvasView()
         view->AttachFrameBuffer(m_canvasOutputs->CurrentFrameBuffer());
     }
     view->ApplyBackgroundSettings();
+    m_canvasPort = std::make_unique<orvia::CCanvasViewPort>(*view);
+    orvia::InstallService<orvia::ICanvasView>(m_canvasPort.get());
     m_mainFrame->show();
 }
 
@@ -117,6 +121,8 @@ void COrviaApp::DetachCanvasView()
 {
     if (!m_canvasView)
         return;
+    orvia::InstallService<orvia::ICanvasView>(nullptr);
+    m_canvasPort.reset();
     if (m_canvasOutputs)
         m_canvasOutputs->Unbind();
     m_canvasOutputs.reset();

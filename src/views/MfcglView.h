@@ -141,7 +141,8 @@ public:
 
     // ---- commands ----
     // A command the main frame forwarded: "Transfer scene to output" (1543)
-    // takes the canvas message to the current frame buffer's output; the
+    // takes the canvas message to the current frame buffer's output; stop
+    // (32909) stops that output; the
     // text-window frames switch (33230) shows or hides the frames of the
     // text windows in the overlay. The others are logged as not handled
     // by this view yet. Every command is counted.
@@ -185,6 +186,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // Escape stops the frame buffer's play; other keys go on.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The buffer is drawing for itself (its play or canvas playback).
