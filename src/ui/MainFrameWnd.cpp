@@ -4,6 +4,7 @@
 
 #include "mainframe/MainFrame.h"
 #include "platform/registry/RegistryStore.h"
+#include "ui/ChildFrame.h"
 #include "ui/MDIClientWnd.h"
 #include "ui/MainFrameIds.h"
 #include "ui/OrviaStatusBar.h"
@@ -222,7 +223,9 @@ QMdiSubWindow* CMainFrameWnd::AddCanvasView(CMfcglView* view)
     if (!view || !m_mdiClient)
         return nullptr;
     m_canvasView = view;
-    m_canvasFrame = m_mdiClient->addSubWindow(view, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+    m_childFrame = new CChildFrame(view);
+    m_canvasFrame =
+        m_mdiClient->addSubWindow(m_childFrame, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
     m_canvasFrame->setWindowTitle(QStringLiteral("Canvas"));
     // The stored "Canvas" layout (MDI-client coordinates), else the default.
     LayoutRect place = orvia::ui::DefaultPlacement(QStringLiteral("Canvas"), {}, {}, 0, {});

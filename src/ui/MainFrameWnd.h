@@ -34,6 +34,7 @@
 #include <mutex>
 #include <utility>
 
+class CChildFrame;
 class CMDIClientWnd;
 class CMfcglView;
 class COrviaStatusBar;
@@ -65,6 +66,8 @@ public:
     QMdiSubWindow* AddCanvasView(CMfcglView* view);
     CMfcglView* GetCanvasView() const { return m_canvasView; }
     QMdiSubWindow* GetCanvasFrame() const { return m_canvasFrame; }
+    // The canvas view's frame with its bars (inside the canvas child window).
+    CChildFrame* GetChildFrame() const { return m_childFrame; }
 
     // ---- commands ----
     // A command of the window's tool bars, keys or plug-ins: the close-file
@@ -209,6 +212,7 @@ private:
     CMDIClientWnd* m_mdiClient = nullptr;
     CMfcglView* m_canvasView = nullptr;
     QMdiSubWindow* m_canvasFrame = nullptr;
+    CChildFrame* m_childFrame = nullptr;
     std::vector<QToolBar*> m_toolBars;
     QComboBox* m_urlBox = nullptr;
     std::vector<QString> m_lastSaved;

@@ -10,6 +10,7 @@
 #include "platform/prompt/PromptService.h"
 #include "platform/log/Logger.h"
 #include "ui/CanvasCommandForwarding.h"
+#include "ui/ChildFrame.h"
 #include "ui/MDIClientWnd.h"
 #include "ui/UndoDialog.h"
 #include "views/MfcglView.h"
@@ -30,6 +31,8 @@ bool CMainFrameWnd::OnCommand(uint32_t command)
         m_frame.OnCommand(command);
         return true;
     }
+    if (m_childFrame && m_childFrame->OnCommand(command))
+        return true;
     const orvia::ui::CanvasForward forward = orvia::ui::CanvasForwardOf(command);
     if (forward.postedId != 0)
         return ForwardToCanvasView(forward.postedId, true);
