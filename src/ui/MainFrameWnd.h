@@ -165,6 +165,18 @@ public:
     // null text opens it).
     void OnTogglePlayoutMode(const QString* typedPassword = nullptr);
 
+    // "Set Compose Password" (41121): the password dialog in set mode.
+    // `answer` fills its fields and confirms (current, new, confirmation);
+    // without it the dialog runs modally. True when the password was stored
+    // or removed.
+    struct PasswordAnswer
+    {
+        QString current;
+        QString password;
+        QString confirm;
+    };
+    bool OnComposePassword(const PasswordAnswer* answer = nullptr);
+
     // ---- layouts ----
     orvia::ui::LayoutContext MakeLayoutContext() const;
     void SaveWindowLayouts();

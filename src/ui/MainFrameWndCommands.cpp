@@ -12,6 +12,7 @@
 #include "ui/CanvasCommandForwarding.h"
 #include "ui/ChildFrame.h"
 #include "ui/MDIClientWnd.h"
+#include "ui/MainFrameIds.h"
 #include "ui/UndoDialog.h"
 #include "views/MfcglView.h"
 
@@ -33,6 +34,10 @@ bool CMainFrameWnd::OnCommand(uint32_t command)
     }
     if (m_childFrame && m_childFrame->OnCommand(command))
         return true;
+    if (command == orvia::ui::kCmdComposePassword) {
+        OnComposePassword();
+        return true;
+    }
     const orvia::ui::CanvasForward forward = orvia::ui::CanvasForwardOf(command);
     if (forward.postedId != 0)
         return ForwardToCanvasView(forward.postedId, true);

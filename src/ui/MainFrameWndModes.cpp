@@ -7,12 +7,12 @@
 #include "platform/gl/EglContext.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
+#include "ui/ComposePassDlg.h"
 #include "ui/MainFrameIds.h"
 #include "ui/PlayoutModeSetting.h"
 #include "views/MfcglView.h"
 
 #include <QAction>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QToolBar>
 
@@ -139,8 +139,9 @@ void CMainFrameWnd::OnTogglePlayoutMode(const QString* typedPassword)
         } else if (orvia::PromptService::Instance().IsSuppressed()) {
             answered = false;
         } else {
-            typed = QInputDialog::getText(this, QStringLiteral("Playout Mode"), QStringLiteral("Password:"),
-                                          QLineEdit::Password, QString(), &answered);
+            CComposePassDlg dialog(CComposePassDlg::Mode::Check, this);
+            answered = dialog.exec() == QDialog::Accepted;
+            typed = dialog.PasswordField()->text();
         }
         if (!answered) {
             ApplyPlayoutModeUi();
@@ -155,4 +156,19 @@ void CMainFrameWnd::OnTogglePlayoutMode(const QString* typedPassword)
     }
     m_playoutMode = !m_playoutMode;
     ApplyPlayoutModeUi();
+}
+
+bool CMainFrameWnd::OnComposePassword(const PasswordAnswer* answer)
+{
+    CComposePassDlg dialog(CComposePassDlg::Mode::Set, this);
+    if (!answer) {
+        if (orvia::PromptService::Instance().IsSuppressed())
+            return false;
+        return dialog.exec() == QDialog::Accepted;
+    }
+    if (QLineEdit* current = dialog.CurrentField())
+        current->setText(answer->current);
+    dialog.PasswordField()->setText(answer->password);
+    dialog.ConfirmField()->setText(answer->confirm);
+    return CComposePassDlg::Succeeded(dialog.Take());
 }
