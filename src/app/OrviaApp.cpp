@@ -19,6 +19,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "ui/CanvasViewPort.h"
+#include "ui/DocumentDialogs.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/PlaybackKeyFilter.h"
 #include "views/CanvasOutputs.h"

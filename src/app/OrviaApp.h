@@ -43,6 +43,7 @@ class CTransformEventsFactory;
 namespace orvia {
 class CCanvasOutputs;
 class CCanvasViewPort;
+class CDocumentDialogs;
 class CDocumentStreamSections;
 class CMainFrame;
 class COutputTextWindowHost;
@@ -198,6 +199,8 @@ private:
     std::unique_ptr<orvia::CPlaybackKeyFilter> m_keyFilter;
     // The canvas view as the main frame's reads and plays use it.
     std::unique_ptr<orvia::CCanvasViewPort> m_canvasPort;
+    // The document's dialogs on the main window.
+    std::unique_ptr<orvia::CDocumentDialogs> m_documentDialogs;
     std::unique_ptr<CTimelineDoc> m_document;
     std::unique_ptr<CCurrentTime> m_currentTime;
     std::unique_ptr<orvia::COutputTextWindowHost> m_textWindowHost;

@@ -16,6 +16,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "mainframe/ports/CanvasView.h"
 #include "ui/CanvasViewPort.h"
+#include "ui/DocumentDialogs.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/PlaybackKeyFilter.h"
 #include "views/CanvasOutputs.h"
@@ -35,6 +36,8 @@ void COrviaApp::CreateMainWindow()
         return;
     }
     orvia::InstallService<orvia::IFrameWindow>(m_mainFrame.get());
+    m_documentDialogs = std::make_unique<orvia::CDocumentDialogs>(m_mainFrame.get());
+    orvia::InstallService<orvia::IDocumentDialogs>(m_documentDialogs.get());
     m_keyFilter = std::make_unique<orvia::CPlaybackKeyFilter>();
     QApplication::instance()->installEventFilter(m_keyFilter.get());
 }
@@ -137,6 +140,8 @@ void COrviaApp::ReleaseMainFrame()
             QApplication::instance()->removeEventFilter(m_keyFilter.get());
         m_keyFilter.reset();
         orvia::InstallService<orvia::IFrameWindow>(nullptr);
+        orvia::InstallService<orvia::IDocumentDialogs>(nullptr);
+        m_documentDialogs.reset();
         m_canvasView = nullptr;
         m_mainFrame.reset();
         CLogger::Instance().Log(1, "Main", "Main window released");

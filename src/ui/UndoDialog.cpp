@@ -10,6 +10,20 @@
 
 CUndoDialog::CUndoDialog(CUndoList& history, bool undoMode, QWidget* parent) : QDialog(parent), m_undoMode(undoMode)
 {
+    Build();
+    Fill(NamesOf(history, undoMode));
+}
+
+CUndoDialog::CUndoDialog(const QStringList& oldestFirst, bool undoMode, QWidget* parent)
+    : QDialog(parent), m_undoMode(undoMode)
+{
+    Build();
+    Fill(oldestFirst);
+}
+
+void CUndoDialog::Build()
+{
+    const bool undoMode = m_undoMode;
     setWindowTitle(undoMode ? QStringLiteral("Undo List") : QStringLiteral("Redo List"));
     // 250 x 199 dialog units of an 8-point dialog font.
     resize(375, 323);
@@ -29,28 +43,35 @@ CUndoDialog::CUndoDialog(CUndoList& history, bool undoMode, QWidget* parent) : Q
     layout->addWidget(m_title);
     layout->addWidget(m_list, 1);
     layout->addWidget(buttons);
-    Fill(history);
-    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) { OnSelectionChanged(row); });
 }
 
-void CUndoDialog::Fill(CUndoList& history)
+// Each event's name is brought up to date before it is listed.
+QStringList CUndoDialog::NamesOf(CUndoList& history, bool undoMode)
 {
+    QStringList names;
     const int undoable = history.UndoableCount();
-    const int first = m_undoMode ? 0 : undoable;
-    const int end = m_undoMode ? undoable : history.Count();
+    const int first = undoMode ? 0 : undoable;
+    const int end = undoMode ? undoable : history.Count();
     for (int index = first; index < end; ++index) {
         CUndoEvent* event = history.EventAt(index);
         if (!event)
             continue;
         event->UpdateName();
-        m_list->addItem(event->GetName());
+        names.append(event->GetName());
     }
+    return names;
+}
+
+void CUndoDialog::Fill(const QStringList& names)
+{
+    m_list->addItems(names);
     if (m_list->count() == 0) {
         m_count = 0;
         return;
     }
     m_list->setCurrentRow(m_undoMode ? m_list->count() - 1 : 0);
     m_count = 1;
+    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) { OnSelectionChanged(row); });
 }
 
 void CUndoDialog::OnSelectionChanged(int row)

@@ -27,6 +27,9 @@ public:
     static constexpr int kTitleId = 1387;
 
     CUndoDialog(CUndoList& history, bool undoMode, QWidget* parent = nullptr);
+    // The same list from the events' names, oldest first (the undoable ones
+    // in undo mode, the redoable ones in redo mode).
+    CUndoDialog(const QStringList& oldestFirst, bool undoMode, QWidget* parent = nullptr);
 
     // Steps to run after "OK" (1 until a line is picked; 0 with an empty list).
     int GetCount() const { return m_count; }
@@ -40,7 +43,9 @@ public:
     static int RunSteps(CUndoList& history, bool undoMode, int count);
 
 private:
-    void Fill(CUndoList& history);
+    void Build();
+    void Fill(const QStringList& names);
+    static QStringList NamesOf(CUndoList& history, bool undoMode);
     void OnSelectionChanged(int row);
 
     QListWidget* m_list = nullptr;

@@ -6,6 +6,7 @@
 #include "output/OutputTextWindowHost.h"
 #include "output/ViewAngle.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/primitive/Primitive.h"
 #include "text/ports/TextWindowHost.h"
 
@@ -58,6 +59,10 @@ void CCanvasOutputs::Bind(ITextWindowView* documentView)
                                                            true);
         m_host->AddOutput(*buffer, *view, documentView);
         m_bound.push_back({buffer, std::move(view)});
+        // The scene the buffer shows now answers it as its output outside the
+        // play passes (scenes it makes later do so by themselves).
+        if (CSceneGraph* scene = buffer->GetScene(); scene && !scene->GetDefaultFrameBuffer())
+            scene->SetDefaultFrameBuffer(buffer);
     }
     if (CFrameBuffer* current = CurrentFrameBuffer())
         m_host->SetCurrentOutput(*current);

@@ -4,7 +4,11 @@
 
 #include "ui/UndoDialog.h"
 
+#include "document/TimelineDoc.h"
 #include "document/undo/UndoHost.h"
+#include "output/FrameBufferManager.h"
+#include "platform/services/ServiceSlot.h"
+#include "ui/DocumentDialogs.h"
 #include "document/undo/UndoList.h"
 
 #include "support/WidgetApplication.h"
@@ -98,6 +102,39 @@ TEST_F(UndoDialog, AnEmptySideListsNothingAndRunsNothing)
     EXPECT_EQ(dialog.List()->count(), 0);
     EXPECT_EQ(dialog.GetCount(), 0);
     EXPECT_EQ(CUndoDialog::RunSteps(m_history, false, dialog.GetCount()), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The document's undo and redo lists through its dialogs service: the
+// names come nearest first, the dialog shows them oldest first, and the
+// document runs the count the operator picked.
+TEST_F(UndoDialog, TheDocumentsListCommandsRunThePickedSteps)
+{
+    CTimelineDoc document;
+    for (int n = 1; n <= 5; ++n) {
+        auto* edit = new NumberedEdit(n);
+        edit->UpdateName();
+        document.GetUndoList().Add(edit);
+    }
+    orvia::CDocumentDialogs dialogs(nullptr);
+    orvia::ScopedService<orvia::IDocumentDialogs> service(&dialogs);
+    QStringList shown;
+    dialogs.SetAnswer([&shown](CUndoDialog& dialog) {
+        shown = Lines(dialog);
+        dialog.List()->setCurrentRow(1);
+        return true;
+    });
+    EXPECT_EQ(document.ShowUndoList(false), 4);
+    EXPECT_EQ(shown, (QStringList{"Edit 1", "Edit 2", "Edit 3", "Edit 4", "Edit 5"}));
+    EXPECT_EQ(document.GetUndoList().UndoableCount(), 1);
+    EXPECT_EQ(document.ShowUndoList(true), 2) << "redo: Edit 2 and Edit 3";
+    EXPECT_EQ(shown, (QStringList{"Edit 2", "Edit 3", "Edit 4", "Edit 5"}));
+    EXPECT_EQ(document.GetUndoList().UndoableCount(), 3);
+    dialogs.SetAnswer([](CUndoDialog&) { return false; });
+    EXPECT_EQ(document.ShowUndoList(false), 0) << "cancelled";
 }
 
 } // namespace
