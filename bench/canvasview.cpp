@@ -16,7 +16,8 @@
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"
-#include "ui/CanvasChannelManager.h"
+#include "output/manager/FrameBufferMgr.h"
+#include "views/CanvasOutputs.h"
 #include "views/MfcglView.h"
 
 #include <QApplication>
@@ -65,17 +66,17 @@ struct Canvas1080
         orvia::UiThread::Initialize();
         CDualGL::Register();
         orvia::InstallService<orvia::ITextWindowHost>(&host);
-        auto made = std::make_unique<orvia::CCanvasChannelManager>(CS(1920, 1080, 1, 1, 0, 0, 29.97f));
-        channels = made.get();
-        document = std::make_unique<CTimelineDoc>(std::move(made));
+        document = std::make_unique<CTimelineDoc>(std::make_unique<orvia::CFrameBufferMgr>());
         document->OnNewDocument();
         document->GetFrameBufferMgr()->StartFrameBuffers();
+        outputs = std::make_unique<orvia::CCanvasOutputs>(*document->GetFrameBufferMgr(),
+                                                          CS(1920, 1080, 1, 1, 0, 0, 29.97f));
         view = std::make_unique<CMfcglView>(document.get());
         ready = view->OnCreate();
         if (!ready)
             return;
-        channels->SetDocumentView(view.get());
-        view->AttachFrameBuffer(channels->Channel());
+        outputs->Bind(view.get());
+        view->AttachFrameBuffer(outputs->CurrentFrameBuffer());
         view->SetWorkArea(QSize(3840, 2160));
         view->ApplyBackgroundSettings();
         view->resize(1920, 1080);
@@ -86,8 +87,8 @@ struct Canvas1080
 
     std::unique_ptr<QApplication> app;
     orvia::COutputTextWindowHost host;
-    orvia::CCanvasChannelManager* channels = nullptr;
     std::unique_ptr<CTimelineDoc> document;
+    std::unique_ptr<orvia::CCanvasOutputs> outputs;
     std::unique_ptr<CMfcglView> view;
     bool ready = false;
 };

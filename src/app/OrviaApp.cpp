@@ -20,7 +20,11 @@
 #include "platform/services/ServiceSlot.h"
 #include "render/SurfaceTexturePoolService.h"
 #include "scene/graph/SceneSettingCatalogue.h"
-#include "ui/MainFrame.h"
+#include "ui/CanvasViewPort.h"
+#include "ui/DocumentDialogs.h"
+#include "ui/MainFrameWnd.h"
+#include "ui/PlaybackKeyFilter.h"
+#include "views/CanvasOutputs.h"
 
 #include <pthread.h>
 #include <csignal>

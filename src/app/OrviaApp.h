@@ -20,6 +20,7 @@
 #include "app/CommandLine.h"
 #include "app/InstanceLock.h"
 #include "app/SplashStatus.h"
+#include "app/WindowCommands.h"
 #include "app/WindowTable.h"
 
 #include <QString>
@@ -27,24 +28,28 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 class CCrashHandler;
 class CCurrentTime;
-class CMainFrame;
+class CMainFrameWnd;
 class CMfcglView;
 class CTimelineDoc;
 class CTransformEventsFactory;
 
 namespace orvia {
-class CCanvasChannelManager;
+class CCanvasOutputs;
+class CCanvasViewPort;
+class CDocumentDialogs;
 class CDocumentStreamSections;
 class CMainFrame;
 class COutputTextWindowHost;
 class IFrameBufferManager;
 class OrviaGuiApplication;
+class CPlaybackKeyFilter;
 class QtImageClipboard;
 class QtSceneClipboard;
 class RemoteControlHost;
@@ -105,6 +110,13 @@ public:
     // The start-up file open runs, or the program runs for automation.
     bool IsUnattendedOpen() const { return m_inShellCommand || m_automated; }
 
+    // ---- the application's commands (window kinds, basic windows, shortcuts) ----
+    // False when the command is not the application's.
+    bool OnCommand(uint32_t command);
+    // The update handler's answer; none for a command without one.
+    std::optional<orvia::CommandUpdate> OnUpdateCommand(uint32_t command);
+    orvia::CPluginMenuCommands& PluginMenuCommands() { return m_pluginMenuCommands; }
+
     // ---- state ----
     CTimelineDoc* GetTimelineDoc() const { return m_document.get(); }
     // The canvas's current frame shared by every time view.
@@ -113,8 +125,10 @@ public:
     const orvia::SplashStatus& Splash() const { return m_splash; }
     const orvia::CommandLine& GetCommandLine() const { return m_commandLine; }
     bool IsHeadless() const { return m_headless; }
-    // The main window (null headless or hidden for automation) and its canvas view.
-    CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
+    // The main frame (with or without its window) and its window (null
+    // headless or hidden for automation) with the canvas view.
+    orvia::CMainFrame* GetMainFrame() const { return m_frameCore.get(); }
+    CMainFrameWnd* GetMainWindow() const { return m_mainFrame.get(); }
     CMfcglView* GetCanvasView() const { return m_canvasView; }
     bool IsAutomated() const { return m_automated; }
     bool IsUiHidden() const { return m_uiHidden; }
@@ -156,13 +170,13 @@ private:
 
     // The editor's windows (OrviaAppWindows.cpp): made only with a display.
     bool HasWindows() const { return !m_headless && !m_uiHidden; }
-    void CreateMainFrame();
-    std::unique_ptr<orvia::IFrameBufferManager> MakeFrameBufferManager();
+    void CreateMainWindow();
     void CreateCanvasView();
     void ShowOpenedMessage();
     void DetachCanvasView();
     void ReleaseMainFrame();
     void OnIdleWindows();
+    void CreateWindowCommands();
 
     // Shutdown steps (OrviaAppShutdown.cpp).
     void ShutdownSubsystems();
@@ -176,12 +190,19 @@ private:
     orvia::CommandLine m_commandLine;
     std::unique_ptr<CCrashHandler> m_crashHandler;
     std::unique_ptr<orvia::OrviaGuiApplication> m_qtApp;
-    std::unique_ptr<CMainFrame> m_mainFrame;
-    CMfcglView* m_canvasView = nullptr; // owned by the main frame's canvas child frame
-    orvia::CCanvasChannelManager* m_channels = nullptr; // owned by the document
-    // The main frame's preferences, canvas standard and reads of messages (no
-    // window: the main window above is its face when there is a display).
+    // The main frame: preferences, canvas standard and reads of messages,
+    // with or without a display.
     std::unique_ptr<orvia::CMainFrame> m_frameCore;
+    // Its window when there is a display (a face of m_frameCore).
+    std::unique_ptr<CMainFrameWnd> m_mainFrame;
+    CMfcglView* m_canvasView = nullptr; // owned by the main window's canvas child frame
+    // The document's frame buffers joined to the canvas view and the text windows' host.
+    std::unique_ptr<orvia::CCanvasOutputs> m_canvasOutputs;
+    std::unique_ptr<orvia::CPlaybackKeyFilter> m_keyFilter;
+    // The canvas view as the main frame's reads and plays use it.
+    std::unique_ptr<orvia::CCanvasViewPort> m_canvasPort;
+    // The document's dialogs on the main window.
+    std::unique_ptr<orvia::CDocumentDialogs> m_documentDialogs;
     std::unique_ptr<CTimelineDoc> m_document;
     std::unique_ptr<CCurrentTime> m_currentTime;
     std::unique_ptr<orvia::COutputTextWindowHost> m_textWindowHost;
@@ -198,6 +219,8 @@ private:
     orvia::SplashStatus m_splash;
     orvia::WindowShownFlags m_shown;
     std::vector<orvia::CWindowTableEntry> m_windowTable;
+    std::unique_ptr<orvia::CWindowCommands> m_windowCommands;
+    orvia::CPluginMenuCommands m_pluginMenuCommands;
     std::string m_programFolder;
     QString m_helpFile;
     QString m_priorityText;

@@ -89,10 +89,6 @@ void COrviaApp::ReleaseCanvas()
         m_document->OnCloseDocument();
         m_document.reset();
     }
-    orvia::InstallService<orvia::IMessageFrame>(nullptr);
-    orvia::InstallService<orvia::CPreferences>(nullptr);
-    orvia::InstallService<orvia::CMainFrame>(nullptr);
-    m_frameCore.reset();
     orvia::InstallService<orvia::IImageClipboard>(nullptr);
     orvia::InstallService<orvia::ISceneClipboard>(nullptr);
     orvia::InstallService<orvia::ITextWindowHost>(nullptr);

@@ -318,16 +318,16 @@ void COrviaApp::RegisterKinds()
 // the system tests against.
 void COrviaApp::StartMainFrame()
 {
-    if (HasWindows())
-        CreateMainFrame();
-    else
-        orvia::PendingSubsystem("Main frame", "LoadFrame");
-    // The main frame's preferences, asset folders and read road, with or without the window.
+    // The main frame's preferences, asset folders and read road, with or
+    // without a display; it is the document's message frame either way.
     m_frameCore = std::make_unique<orvia::CMainFrame>();
     orvia::InstallService<orvia::CMainFrame>(m_frameCore.get());
     orvia::InstallService<orvia::CPreferences>(&m_frameCore->Preferences());
-    if (!m_mainFrame)
-        orvia::InstallService<orvia::IMessageFrame>(m_frameCore.get());
+    orvia::InstallService<orvia::IMessageFrame>(m_frameCore.get());
+    if (HasWindows())
+        CreateMainWindow();
+    else
+        orvia::PendingSubsystem("Main frame", "LoadFrame");
     CLogger::SetMainWindowThreadId(orvia::UiThread::Id());
     orvia::InstallService<CCurrentTime>(m_currentTime.get());
     m_mainFrameStarted = true;
@@ -373,7 +373,7 @@ void COrviaApp::CreateCanvas()
     // Every scene made from here on keeps its named transitions.
     m_transformEvents = std::make_unique<CTransformEventsFactory>();
     orvia::InstallService<orvia::ITransformEventsFactory>(m_transformEvents.get());
-    m_document = std::make_unique<CTimelineDoc>(MakeFrameBufferManager());
+    m_document = std::make_unique<CTimelineDoc>();
     m_document->OnNewDocument();
     orvia::InstallService<CTimelineDoc>(m_document.get());
     orvia::InstallService<orvia::ISceneDocument>(m_document.get());
@@ -424,6 +424,7 @@ void COrviaApp::FinishWindows()
     m_splash.Show("Checking for off-screen windows...");
     orvia::PendingSubsystem("Main frame", "BringChildrenIntoView");
     m_windowTable = orvia::BuildWindowTable(m_shown);
+    CreateWindowCommands();
     m_splash.Close();
 }
 

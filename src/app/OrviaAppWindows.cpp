@@ -1,40 +1,45 @@
-// The editor's windows of the application object: the main frame, the canvas
-// channel and the canvas view, made only when a display is present and the
-// program is not hidden for automation. Headless the same steps stay pending.
+// The editor's windows of the application object: the main frame's window,
+// the canvas view on the document's frame buffers, and the key filter that
+// hands key presses to playing messages first. They are made only when a
+// display is present and the program is not hidden for automation; headless
+// the same steps stay pending and the main frame runs without a window.
 
 #include "app/OrviaApp.h"
 
+#include "app/PendingSubsystem.h"
 #include "document/TimelineDoc.h"
-#include "document/ports/MessageFrame.h"
+#include "mainframe/MainFrame.h"
+#include "mainframe/ports/FrameWindow.h"
 #include "output/FrameBuffer.h"
+#include "output/FrameBufferManager.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
-#include "ui/CanvasChannelManager.h"
-#include "ui/MainFrame.h"
+#include "mainframe/ports/CanvasView.h"
+#include "ui/CanvasViewPort.h"
+#include "ui/DocumentDialogs.h"
+#include "ui/MainFrameWnd.h"
+#include "ui/PlaybackKeyFilter.h"
+#include "views/CanvasOutputs.h"
 #include "views/MfcglView.h"
 
+#include <QApplication>
 #include <QFileInfo>
 
-void COrviaApp::CreateMainFrame()
+void COrviaApp::CreateMainWindow()
 {
-    m_mainFrame = std::make_unique<CMainFrame>(m_automated);
+    if (!m_frameCore)
+        return;
+    m_mainFrame = std::make_unique<CMainFrameWnd>(*m_frameCore, m_automated);
     if (!m_mainFrame->OnCreate()) {
         CLogger::Instance().Log(15, "Main", "The main window could not be created");
         m_mainFrame.reset();
         return;
     }
-    orvia::InstallService<orvia::IMessageFrame>(m_mainFrame.get());
-}
-
-// With the main window, the canvas is shown on one channel of the main
-// frame's canvas standard; without it the manager stays the pending one.
-std::unique_ptr<orvia::IFrameBufferManager> COrviaApp::MakeFrameBufferManager()
-{
-    if (!m_mainFrame)
-        return nullptr;
-    auto channels = std::make_unique<orvia::CCanvasChannelManager>(m_mainFrame->GetCanvasCS());
-    m_channels = channels.get();
-    return channels;
+    orvia::InstallService<orvia::IFrameWindow>(m_mainFrame.get());
+    m_documentDialogs = std::make_unique<orvia::CDocumentDialogs>(m_mainFrame.get());
+    orvia::InstallService<orvia::IDocumentDialogs>(m_documentDialogs.get());
+    m_keyFilter = std::make_unique<orvia::CPlaybackKeyFilter>();
+    QApplication::instance()->installEventFilter(m_keyFilter.get());
 }
 
 void COrviaApp::CreateCanvasView()
@@ -51,12 +56,47 @@ void COrviaApp::CreateCanvasView()
     }
     m_canvasView = view;
     m_mainFrame->AddCanvasView(view);
-    if (m_channels) {
-        m_channels->SetDocumentView(view);
-        view->AttachFrameBuffer(m_channels->Channel());
+    if (orvia::IFrameBufferManager* manager = m_document->GetFrameBufferMgr()) {
+        m_canvasOutputs = std::make_unique<orvia::CCanvasOutputs>(*manager, m_frameCore->GetCanvasCS());
+        m_canvasOutputs->Bind(view);
+        view->AttachFrameBuffer(m_canvasOutputs->CurrentFrameBuffer());
     }
     view->ApplyBackgroundSettings();
+    m_canvasPort = std::make_unique<orvia::CCanvasViewPort>(*view);
+    orvia::InstallService<orvia::ICanvasView>(m_canvasPort.get());
     m_mainFrame->show();
+}
+
+// The window kinds other than the canvas are not built: none exists and
+// none can be made (making one says so once in the log).
+void COrviaApp::CreateWindowCommands()
+{
+    orvia::WindowKindAccess windows;
+    windows.count = [](orvia::WindowKind) { return 0; };
+    windows.hasTemplate = [](orvia::WindowKind) { return false; };
+    windows.create = [](orvia::WindowKind) {
+        orvia::PendingSubsystem("Editor windows", "CreateWindowOfKind");
+        return false;
+    };
+    windows.show = [](orvia::WindowKind, bool) {};
+    m_windowCommands = std::make_unique<orvia::CWindowCommands>(
+        m_shown, std::move(windows), [this] { return m_document.get(); }, [this] { return m_uiHidden; },
+        [this](orvia::WindowKind kind) {
+            return m_frameCore && m_frameCore->Preferences().BasicWindow(static_cast<int>(kind)) != 0;
+        });
+    m_windowCommands->SetBasicWindowsOnly(m_basicWindowsOnly);
+    if (m_mainFrame)
+        m_mainFrame->SetApplicationCommands([this](uint32_t command) { return OnCommand(command); });
+}
+
+bool COrviaApp::OnCommand(uint32_t command)
+{
+    return m_windowCommands && m_windowCommands->OnCommand(command);
+}
+
+std::optional<orvia::CommandUpdate> COrviaApp::OnUpdateCommand(uint32_t command)
+{
+    return m_windowCommands ? m_windowCommands->OnUpdate(command) : std::nullopt;
 }
 
 void COrviaApp::ShowOpenedMessage()
@@ -78,24 +118,37 @@ void COrviaApp::OnIdleWindows()
         m_mainFrame->OnIdleUpdate();
 }
 
-// Before the document closes: the view leaves it and its channel, so that
-// nothing the document frees still points at the view's window.
+// Before the document closes: the view leaves it and its frame buffers, so
+// that nothing the document frees still points at the view's window.
 void COrviaApp::DetachCanvasView()
 {
     if (!m_canvasView)
         return;
-    if (m_channels)
-        m_channels->SetDocumentView(nullptr);
+    orvia::InstallService<orvia::ICanvasView>(nullptr);
+    m_canvasPort.reset();
+    if (m_canvasOutputs)
+        m_canvasOutputs->Unbind();
+    m_canvasOutputs.reset();
     m_canvasView->DetachDocument();
 }
 
+// The window goes first, then the main frame it shows.
 void COrviaApp::ReleaseMainFrame()
 {
-    if (!m_mainFrame)
-        return;
+    if (m_mainFrame) {
+        if (m_keyFilter)
+            QApplication::instance()->removeEventFilter(m_keyFilter.get());
+        m_keyFilter.reset();
+        orvia::InstallService<orvia::IFrameWindow>(nullptr);
+        orvia::InstallService<orvia::IDocumentDialogs>(nullptr);
+        m_documentDialogs.reset();
+        m_canvasView = nullptr;
+        m_mainFrame.reset();
+        CLogger::Instance().Log(1, "Main", "Main window released");
+    }
+    m_windowCommands.reset();
     orvia::InstallService<orvia::IMessageFrame>(nullptr);
-    m_canvasView = nullptr;
-    m_channels = nullptr;
-    m_mainFrame.reset();
-    CLogger::Instance().Log(1, "Main", "Main window released");
+    orvia::InstallService<orvia::CPreferences>(nullptr);
+    orvia::InstallService<orvia::CMainFrame>(nullptr);
+    m_frameCore.reset();
 }

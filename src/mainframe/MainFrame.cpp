@@ -106,6 +106,14 @@ void CMainFrame::TakeResolution(int32_t, int32_t, int32_t width, int32_t height)
     m_safeTitle.height = static_cast<float>(m_safeTitle.height * static_cast<double>(height) / oldHeight);
 }
 
+void CMainFrame::SetCanvasResolution(int32_t width, int32_t height)
+{
+    if (width < 1 || height < 1)
+        return;
+    m_preferences->SetResolution(width, height);
+    TakeResolution(m_canvasStandard.width, m_canvasStandard.height, width, height);
+}
+
 void CMainFrame::ApplyLoadedPreferences()
 {
     const CPreferences& prefs = *m_preferences;

@@ -156,6 +156,11 @@ public:
     SafeTitleArea GetSafeTitleArea() const { return m_safeTitle; }
     void SetSafeTitleArea(const SafeTitleArea& area) { m_safeTitle = area; }
     int32_t GetCoordinateSpace() const { return m_coordinateSpace; }
+    // The manipulator's coordinate space (0 view, 1 local) the window chose.
+    void SetCoordinateSpace(int32_t space) { m_coordinateSpace = space; }
+    // A new canvas size taken from the window (already checked there): the
+    // preference and the canvas standard, the safe-title area scaled with it.
+    void SetCanvasResolution(int32_t width, int32_t height);
     // Both ignore values that are not above 0.
     void SetPixelAspectValue(double aspect);
     void SetFrameRateValue(float rate);

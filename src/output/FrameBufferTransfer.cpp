@@ -3,6 +3,9 @@
 // deletion and replacement of the canvas message.
 
 #include "output/FrameBuffer.h"
+#include "output/OutputTextWindowHost.h"
+#include "platform/services/ServiceSlot.h"
+#include "text/ports/TextWindowHost.h"
 
 #include "output/FrameBufferManager.h"
 #include "output/scenes/PlayItem.h"
@@ -31,6 +34,12 @@ bool CFrameBuffer::AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool 
     (void)ignored;
     auto scene = std::make_unique<CSceneGraph>(true);
     CSceneGraph* raw = scene.get();
+    // When an editor window shows this buffer (its text view is in the text
+    // windows' host), the scene answers the buffer as its output wherever no
+    // pass binds another: the editor's text layout on the user-interface
+    // thread. The buffer outlives the scenes of its managers.
+    if (auto* host = dynamic_cast<COutputTextWindowHost*>(Service<ITextWindowHost>()); host && host->HasOutput(*this))
+        raw->SetDefaultFrameBuffer(this);
     auto* item = new CPlayItem(std::move(scene));
     m_lastAddedScene.store(raw);
     CS standard;

@@ -31,6 +31,12 @@ void COutputTextWindowHost::RemoveOutput(const ISceneOutput& output)
         m_current = m_outputs.empty() ? nullptr : m_outputs.front().output;
 }
 
+bool COutputTextWindowHost::HasOutput(const ISceneOutput& output) const
+{
+    std::shared_lock lock(m_outputsLock);
+    return FindLocked(&output) != nullptr;
+}
+
 bool COutputTextWindowHost::SetCurrentOutput(const ISceneOutput& output)
 {
     std::unique_lock lock(m_outputsLock);

@@ -40,6 +40,8 @@ public:
     void AddOutput(const ISceneOutput& output, CFrameBufferTextView& view, ITextWindowView* documentView = nullptr,
                    int32_t pixelAspectMode = 0);
     void RemoveOutput(const ISceneOutput& output);
+    // Whether the output was added.
+    bool HasOutput(const ISceneOutput& output) const;
     // The main frame's current channel (asked for the pixel aspect of no
     // particular window); false when the output was not added.
     bool SetCurrentOutput(const ISceneOutput& output);

@@ -47,6 +47,7 @@ inline constexpr uint32_t kCmdCoordinateView = 41206;
 inline constexpr uint32_t kCmdCoordinateLocal = 41207;
 inline constexpr uint32_t kCmdCoordinateButton = 41204;
 inline constexpr uint32_t kCmdTogglePlayoutMode = 40048;
+inline constexpr uint32_t kCmdComposePassword = 41121; // "Set Compose Password"
 
 // Tool-bar window ids.
 inline constexpr uint32_t kBarStandard = 59392;

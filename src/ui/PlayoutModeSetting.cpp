@@ -66,4 +66,11 @@ void StorePlayoutPassword(const QString& password)
                     kHashPrefix + QString::fromLatin1(salt.toHex()) + QLatin1Char(':') + HashOf(salt, password));
 }
 
+void ClearPlayoutPassword()
+{
+    CRegistryStore& store = CRegistryStore::Instance();
+    if (store.KeyExists(kPasswordKey))
+        store.SetString(kPasswordKey, kPasswordValue, QString());
+}
+
 } // namespace orvia::ui

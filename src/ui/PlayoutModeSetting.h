@@ -19,5 +19,7 @@ void WritePlayoutMode(bool on);
 bool HasPlayoutPassword();
 bool CheckPlayoutPassword(const QString& typed);
 void StorePlayoutPassword(const QString& password);
+// Removes the password: an empty stored value.
+void ClearPlayoutPassword();
 
 } // namespace orvia::ui

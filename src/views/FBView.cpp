@@ -58,8 +58,17 @@ void CFBView::AttachFrameBuffer(orvia::CFrameBuffer* frameBuffer)
 
 void CFBView::OnFrameBufferAttached()
 {
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    if (QMdiSubWindow* frame = FrameWindow())
         frame->setWindowTitle(m_pFrameBuffer->GetLongName());
+}
+
+QMdiSubWindow* CFBView::FrameWindow() const
+{
+    for (QWidget* parent = parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parent))
+            return frame;
+    }
+    return nullptr;
 }
 
 void CFBView::DetachFrameBuffer()
@@ -101,7 +110,7 @@ void CFBView::SetCanvasCS(const CS& standard, bool redraw, bool resizeFrame)
     m_dDisplayAspect = standard.GetDisplayAspect();
     if (resizeFrame && !m_viewSize.isEmpty()) {
         // The frame's client area becomes the view size.
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (QMdiSubWindow* frame = FrameWindow()) {
             const QSize border = frame->size() - size();
             frame->resize(m_viewSize + border);
         } else {

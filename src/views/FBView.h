@@ -18,6 +18,8 @@
 
 #include <memory>
 
+class QMdiSubWindow;
+
 namespace orvia {
 class CFrameBuffer;
 class EglContext;
@@ -69,6 +71,9 @@ public:
     void SetWorkArea(const QSize& area) { m_workArea = area; }
     // The program renders for an automation client (larger view limits).
     void SetAutomationServer(bool on) { m_automationServer = on; }
+
+    // The child window the view shows in (the nearest one around it), or null.
+    QMdiSubWindow* FrameWindow() const;
 
 protected:
     QSize WorkArea() const;

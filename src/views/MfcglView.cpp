@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QMetaObject>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -297,8 +298,47 @@ void CMfcglView::mouseMoveEvent(QMouseEvent* event)
     CFBView::mouseMoveEvent(event);
 }
 
+void CMfcglView::keyPressEvent(QKeyEvent* event)
+{
+    constexpr uint32_t kStop = 32909;
+    if (event->key() == Qt::Key_Escape && IsFrameBufferPlaying()) {
+        OnCommand(kStop);
+        event->accept();
+        return;
+    }
+    CFBView::keyPressEvent(event);
+}
+
 CMfcglView* GetActiveMfcglView()
 {
     CTimelineDoc* document = orvia::Service<CTimelineDoc>();
     return document ? dynamic_cast<CMfcglView*>(document->GetMfcglView()) : nullptr;
+}
+
+// ---- commands ----
+
+void CMfcglView::OnCommand(uint32_t command)
+{
+    m_lastCommand = command;
+    ++m_commandCount;
+    constexpr uint32_t kTransferSceneToOutput = 1543;
+    constexpr uint32_t kTextWindowFrames = 33230;
+    constexpr uint32_t kStop = 32909;
+    switch (command) {
+    case kStop:
+        if (orvia::CFrameBuffer* buffer = GetFrameBuffer())
+            buffer->Stop(false);
+        break;
+    case kTransferSceneToOutput:
+        if (orvia::CFrameBuffer* buffer = GetFrameBuffer())
+            buffer->TakeScene(false);
+        break;
+    case kTextWindowFrames:
+        m_bShowTextFrames = !m_bShowTextFrames;
+        InvalidateWhole();
+        break;
+    default:
+        CLogger::Instance().Log(3, "Main", "Canvas command %u is not handled by the canvas view yet", command);
+        break;
+    }
 }

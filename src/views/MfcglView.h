@@ -25,6 +25,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <vector>
 #include <memory>
 
 class CGDIScroll;
@@ -138,6 +139,29 @@ public:
     // Colour of the canvas behind the scene (0xRRGGBB).
     void SetCanvasColor(uint32_t rgb) { m_canvasColor = rgb; }
 
+    // ---- commands ----
+    // A command the main frame forwarded: "Transfer scene to output" (1543)
+    // takes the canvas message to the current frame buffer's output; stop
+    // (32909) stops that output; the
+    // text-window frames switch (33230) shows or hides the frames of the
+    // text windows in the overlay. The others are logged as not handled
+    // by this view yet. Every command is counted.
+    void OnCommand(uint32_t command);
+    uint32_t GetLastCommand() const { return m_lastCommand; }
+    int32_t GetCommandCount() const { return m_commandCount; }
+    bool GetShowTextFrames() const { return m_bShowTextFrames; }
+
+    // ---- grid ----
+    // Spacings in canvas pixels; 0 draws no lines in that direction.
+    void SetGrid(int32_t horizontalSpacing, int32_t verticalSpacing);
+    int32_t GetHorizontalGrid() const { return m_gridHorizontal; }
+    int32_t GetVerticalGrid() const { return m_gridVertical; }
+    // The grid lines inside the canvas rectangle: x positions of the
+    // vertical lines and y positions of the horizontal ones, in view pixels,
+    // at multiples of the spacing from the canvas origin.
+    std::vector<int> GridLinesX() const;
+    std::vector<int> GridLinesY() const;
+
     // ---- IDocumentView ----
     void OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object) override;
     bool IsCanvasView() const override { return true; }
@@ -162,6 +186,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // Escape stops the frame buffer's play; other keys go on.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The buffer is drawing for itself (its play or canvas playback).
@@ -170,6 +196,7 @@ private:
     void LayOutCanvasRect();
     void DrawScene(CSceneGraph& scene, const orvia::CViewAngle& angle, int32_t frame);
     void PaintOverlay(class QPainter& painter);
+    void PaintGrid(class QPainter& painter);
     void NoteMouse(const class QMouseEvent& event);
     void DetachScrollBars();
 
@@ -189,6 +216,11 @@ private:
     std::atomic<int32_t> m_invalidateCount{0};
     uint32_t m_canvasColor = 0x1A1A40;
     uint32_t m_mouseButtons = 0;
+    uint32_t m_lastCommand = 0;
+    int32_t m_commandCount = 0;
+    int32_t m_gridHorizontal = 0;
+    int32_t m_gridVertical = 0;
+    bool m_bShowTextFrames = true;
     orvia::engine2d::Point32 m_lastMouse{};
     bool m_bLiveRendering = false;
     bool m_bPlayState = false;

@@ -19,6 +19,10 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace {
 
 // The render context's own format as canvas-object flags: its depth bits,
@@ -199,12 +203,64 @@ void CMfcglView::paintEvent(QPaintEvent* event)
     m_bDrawn = true;
 }
 
-// The editing overlay: the canvas border and the title-safe area (80 % of the
-// canvas, centred).
+void CMfcglView::SetGrid(int32_t horizontalSpacing, int32_t verticalSpacing)
+{
+    m_gridHorizontal = std::max(horizontalSpacing, 0);
+    m_gridVertical = std::max(verticalSpacing, 0);
+    InvalidateWhole();
+}
+
+namespace {
+
+// Lines every `spacing` canvas pixels from the canvas origin, as view
+// positions from `start` over `length` view pixels showing `canvasLength`
+// canvas pixels.
+std::vector<int> GridLines(int32_t spacing, int start, int length, int canvasLength)
+{
+    std::vector<int> lines;
+    if (spacing <= 0 || length <= 0 || canvasLength <= 0)
+        return lines;
+    const double scale = static_cast<double>(length) / canvasLength;
+    // At most one line a view pixel: a finer grid would fill the canvas.
+    if (spacing * scale < 1.0)
+        return lines;
+    for (int32_t at = spacing; at < canvasLength; at += spacing)
+        lines.push_back(start + static_cast<int>(std::lround(at * scale)));
+    return lines;
+}
+
+} // namespace
+
+std::vector<int> CMfcglView::GridLinesX() const
+{
+    const int canvasWidth = m_lastFrame.isNull() ? GetViewSize().width() : m_lastFrame.width();
+    return GridLines(m_gridHorizontal, m_rcCanvas.left(), m_rcCanvas.width(), canvasWidth);
+}
+
+std::vector<int> CMfcglView::GridLinesY() const
+{
+    const int canvasHeight = m_lastFrame.isNull() ? GetViewSize().height() : m_lastFrame.height();
+    return GridLines(m_gridVertical, m_rcCanvas.top(), m_rcCanvas.height(), canvasHeight);
+}
+
+// The grid: one-pixel lines in (0.3, 0.3, 0.2), vertical lines every
+// horizontal spacing and horizontal lines every vertical spacing.
+void CMfcglView::PaintGrid(QPainter& painter)
+{
+    painter.setPen(QPen(QColor(77, 77, 51), 1));
+    for (int x : GridLinesX())
+        painter.drawLine(x, m_rcCanvas.top(), x, m_rcCanvas.bottom());
+    for (int y : GridLinesY())
+        painter.drawLine(m_rcCanvas.left(), y, m_rcCanvas.right(), y);
+}
+
+// The editing overlay: the grid, the canvas border and the title-safe area
+// (80 % of the canvas, centred).
 void CMfcglView::PaintOverlay(QPainter& painter)
 {
     if (!m_bOverlayEnabled || !GetFrameBuffer() || m_rcCanvas.isEmpty())
         return;
+    PaintGrid(painter);
     painter.setPen(QPen(QColor(77, 77, 51), 1));
     painter.drawRect(m_rcCanvas.adjusted(0, 0, -1, -1));
     const int dx = m_rcCanvas.width() / 10;

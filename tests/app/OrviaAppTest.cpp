@@ -69,6 +69,13 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         EXPECT_EQ(orvia::Service<orvia::CPreferences>(), &mainFrame->Preferences());
         EXPECT_EQ(document->GetSerializationState(), CTimelineDoc::kSerialNew);
         EXPECT_EQ(app.GetWindowTable().size(), 13u);
+        // The window commands answer for the kinds not built: enabled with
+        // the document, never checked; turning one on says so and clears it.
+        EXPECT_EQ(app.OnUpdateCommand(orvia::CWindowCommands::kCmdTimeline), (orvia::CommandUpdate{true, false}));
+        EXPECT_TRUE(app.OnCommand(orvia::CWindowCommands::kCmdKeyframeGraph));
+        EXPECT_EQ(app.OnUpdateCommand(orvia::CWindowCommands::kCmdKeyframeGraph), (orvia::CommandUpdate{true, false}));
+        EXPECT_GE(log.Count("Main", "Editor windows is not built yet: CreateWindowOfKind does nothing"), 1u);
+        EXPECT_EQ(app.OnUpdateCommand(orvia::CWindowCommands::kCmdWindowTile), (orvia::CommandUpdate{true, false}));
         EXPECT_TRUE(app.IsHeadless());
         EXPECT_FALSE(app.IsAutomated());
         EXPECT_FALSE(app.Splash().IsOpen()) << "the splash closes before the command line is processed";

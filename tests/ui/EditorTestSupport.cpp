@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 
+#include "output/manager/FrameBufferMgr.h"
 #include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "platform/archive/Exception.h"
 #include "scene/animation/AttributeIds.h"
@@ -22,18 +23,24 @@ EditorCanvas::EditorCanvas(const CS& canvas)
         return true;
     }();
     (void)registered;
-    auto channels = std::make_unique<CCanvasChannelManager>(canvas);
-    m_channels = channels.get();
-    m_document = std::make_unique<CTimelineDoc>(std::move(channels));
+    m_document = std::make_unique<CTimelineDoc>(std::make_unique<CFrameBufferMgr>());
     m_document->OnNewDocument();
     m_document->GetFrameBufferMgr()->StartFrameBuffers();
+    m_outputs = std::make_unique<CCanvasOutputs>(*m_document->GetFrameBufferMgr(), canvas);
+    m_outputs->Bind(nullptr);
 }
 
 EditorCanvas::~EditorCanvas()
 {
+    m_outputs.reset();
     m_document->OnCloseDocument();
     m_document->GetFrameBufferMgr()->DeleteAll();
     m_document.reset();
+}
+
+CFrameBuffer* EditorCanvas::CanvasBuffer() const
+{
+    return dynamic_cast<CFrameBuffer*>(m_document->GetFrameBufferMgr()->GetFrameBuffer(0));
 }
 
 CWindow2D* EditorCanvas::AddText(const QString& text, double x, double y, int32_t width, int32_t height)

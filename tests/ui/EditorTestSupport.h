@@ -1,14 +1,16 @@
 #pragma once
 
-// Helpers of the editor window tests: a canvas on the editor's one channel,
-// with the text windows' host the program installs, and a message of one
-// text window made on it and saved.
+// Helpers of the editor window tests: a canvas document on the frame-buffer
+// manager the program uses (its canvas buffer started), joined to the text
+// windows' host the program installs, and a message of one text window made
+// on it and saved.
 
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
 #include "output/OutputTextWindowHost.h"
 #include "platform/services/ServiceSlot.h"
-#include "ui/CanvasChannelManager.h"
+#include "output/FrameBuffer.h"
+#include "views/CanvasOutputs.h"
 
 #include <QString>
 
@@ -28,7 +30,9 @@ public:
     EditorCanvas& operator=(const EditorCanvas&) = delete;
 
     CTimelineDoc& Document() { return *m_document; }
-    CCanvasChannelManager& Channels() { return *m_channels; }
+    CCanvasOutputs& Outputs() { return *m_outputs; }
+    // The canvas buffer (number 0), the one the document shows.
+    CFrameBuffer* CanvasBuffer() const;
     // Adds a text window of `width` x `height` pixels with its lower left
     // corner at (x, y) of the canvas, holding `text`.
     CWindow2D* AddText(const QString& text, double x, double y, int32_t width, int32_t height);
@@ -38,8 +42,8 @@ private:
     ScopedService<ITextWindowHost> m_hostService{&m_host};
     CDocumentStreamSections m_sections;
     ScopedService<ISceneStreamSections> m_sectionsService{&m_sections};
-    CCanvasChannelManager* m_channels = nullptr;
     std::unique_ptr<CTimelineDoc> m_document;
+    std::unique_ptr<CCanvasOutputs> m_outputs;
 };
 
 // Saves a message of one text window showing `text` on a `canvas` canvas;

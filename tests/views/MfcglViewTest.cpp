@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -216,5 +218,47 @@ TEST_F(CanvasView, AViewThatGoesFirstLetsGoOfItsBars)
     m_view.reset();
     EXPECT_EQ(bar.GetParent(), nullptr);
 }
+
+} // namespace
+
+namespace {
+
+struct GridCase
+{
+    const char* name;
+    QSize viewSize;
+    int32_t horizontal;
+    int32_t vertical;
+    std::vector<int> xs;
+    std::vector<int> ys;
+};
+
+class CanvasGrid : public ::testing::TestWithParam<GridCase>
+{
+};
+
+// A 640 x 360 canvas shown at the view's size: lines at multiples of the
+// spacing from the canvas origin, scaled with the canvas, none at its edges,
+// none in a direction whose spacing is 0 or finer than a view pixel.
+TEST_P(CanvasGrid, LinesFallOnMultiplesOfTheSpacing)
+{
+    orvia::test::WidgetApplication();
+    CMfcglView view(nullptr);
+    view.SetWorkArea(QSize(1920, 1080));
+    view.resize(GetParam().viewSize);
+    view.SetCanvasCS(CS(640, 360, 1, 1, 0, 0, 25.0f), false, false);
+    ASSERT_EQ(view.GetCanvasRect(), QRect(QPoint(0, 0), GetParam().viewSize));
+    view.SetGrid(GetParam().horizontal, GetParam().vertical);
+    EXPECT_EQ(view.GridLinesX(), GetParam().xs);
+    EXPECT_EQ(view.GridLinesY(), GetParam().ys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CanvasGrid,
+    ::testing::Values(GridCase{"full_size", QSize(640, 360), 100, 90, {100, 200, 300, 400, 500, 600}, {90, 180, 270}},
+                      GridCase{"half_size", QSize(320, 180), 100, 90, {50, 100, 150, 200, 250, 300}, {45, 90, 135}},
+                      GridCase{"vertical_off", QSize(640, 360), 320, 0, {320}, {}},
+                      GridCase{"finer_than_a_pixel", QSize(320, 180), 1, 0, {}, {}}),
+    [](const ::testing::TestParamInfo<GridCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,12 +1,13 @@
-// The editor's canvas on its one channel: the canvas scene the document
-// shows, a message saved and opened again through the document, and the
-// canvas view showing that scene (text on the canvas colour), reached
-// through the document's current frame buffer.
+// The editor's canvas on the frame-buffer manager: the canvas buffer's scene
+// the document shows, a message saved and opened again through the document,
+// and the canvas view showing that scene (text on the canvas colour),
+// reached through the document's current frame buffer.
 
 #include "EditorTestSupport.h"
 
 #include "gl/DualGL.h"
 #include "output/FrameBuffer.h"
+#include "output/manager/FrameBufferMgr.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "text/window/Window2D.h"
@@ -37,21 +38,27 @@ int BrightPixels(const QImage& image, const QRect& area)
     return count;
 }
 
-TEST(CanvasChannel, TheDocumentShowsTheChannelsCanvasScene)
+TEST(CanvasOutputs, TheDocumentShowsTheCanvasBuffersSceneSizedToTheCanvas)
 {
     orvia::test::EditorCanvas editor(kChannelCanvas);
     orvia::IFrameBufferManager* manager = editor.Document().GetFrameBufferMgr();
+    EXPECT_NE(dynamic_cast<orvia::CFrameBufferMgr*>(manager), nullptr) << "the program's manager";
     EXPECT_EQ(manager->GetCount(), 1);
+    EXPECT_EQ(editor.Outputs().GetBoundCount(), 1);
+    EXPECT_EQ(editor.Outputs().CurrentFrameBuffer(), editor.CanvasBuffer());
     ASSERT_NE(editor.Document().GetCurrentScene(), nullptr);
-    EXPECT_EQ(editor.Document().GetCurrentScene(), editor.Channels().Channel()->GetScene());
-    EXPECT_EQ(editor.Document().GetFrameBuffer(), editor.Channels().Channel());
-    EXPECT_EQ(editor.Channels().Channel()->GetWidth(), 640);
+    EXPECT_EQ(editor.Document().GetCurrentScene(), editor.CanvasBuffer()->GetScene());
+    EXPECT_EQ(editor.Document().GetFrameBuffer(), editor.CanvasBuffer());
+    EXPECT_EQ(editor.CanvasBuffer()->GetWidth(), 640);
+    EXPECT_EQ(editor.CanvasBuffer()->GetHeight(), 360);
+    editor.Outputs().Unbind();
+    EXPECT_EQ(editor.Outputs().GetBoundCount(), 0);
     manager->DeleteAll();
     EXPECT_EQ(manager->GetCount(), 0);
     EXPECT_EQ(editor.Document().GetCurrentScene(), nullptr);
 }
 
-TEST(CanvasChannel, AMessageSavedOnTheCanvasOpensAgain)
+TEST(CanvasOutputs, AMessageSavedOnTheCanvasOpensAgain)
 {
     if (!orvia::EglContext::Root())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
@@ -67,7 +74,7 @@ TEST(CanvasChannel, AMessageSavedOnTheCanvasOpensAgain)
     EXPECT_EQ(windows, 1);
 }
 
-TEST(CanvasChannel, TheCanvasViewShowsTheScenesText)
+TEST(CanvasOutputs, TheCanvasViewShowsTheScenesText)
 {
     orvia::test::WidgetApplication();
     if (!orvia::EglContext::Root())
@@ -76,8 +83,8 @@ TEST(CanvasChannel, TheCanvasViewShowsTheScenesText)
     orvia::test::EditorCanvas editor(kChannelCanvas);
     CMfcglView view(&editor.Document());
     ASSERT_TRUE(view.OnCreate());
-    editor.Channels().SetDocumentView(&view);
-    view.AttachFrameBuffer(editor.Channels().Channel());
+    editor.Outputs().Bind(&view);
+    view.AttachFrameBuffer(editor.CanvasBuffer());
     view.SetWorkArea(QSize(1280, 1024));
     view.ApplyBackgroundSettings();
     view.resize(640, 360);
@@ -98,15 +105,15 @@ TEST(CanvasChannel, TheCanvasViewShowsTheScenesText)
     EXPECT_GT(BrightPixels(shown, canvas), 200);
 
     // While the buffer plays, a paint shows the last frame and renders nothing.
-    editor.Channels().Channel()->SetPlaying(true);
+    editor.CanvasBuffer()->SetPlaying(true);
     (void)view.grab();
     EXPECT_EQ(view.GetRenderCount(), 1);
-    editor.Channels().Channel()->SetPlaying(false);
-    editor.Channels().SetDocumentView(nullptr);
+    editor.CanvasBuffer()->SetPlaying(false);
+    editor.Outputs().Unbind();
     view.DetachDocument();
 }
 
-TEST(CanvasChannel, TheActiveTextWindowIsTheSelectedNodesUnlessEditingIsLocked)
+TEST(CanvasOutputs, TheActiveTextWindowIsTheSelectedNodesUnlessEditingIsLocked)
 {
     orvia::test::WidgetApplication();
     orvia::test::EditorCanvas editor(kChannelCanvas);

@@ -1,7 +1,7 @@
 // The main frame's window layouts: the reader's context, the main frame's
 // and the canvas's records, the placement test and "save all".
 
-#include "ui/MainFrame.h"
+#include "ui/MainFrameWnd.h"
 
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
@@ -26,7 +26,7 @@ LayoutRect FromQRect(const QRect& rect)
 
 } // namespace
 
-LayoutRect CMainFrame::ScreenRect(const QWidget* widget) const
+LayoutRect CMainFrameWnd::ScreenRect(const QWidget* widget) const
 {
     if (!widget)
         return {};
@@ -34,7 +34,7 @@ LayoutRect CMainFrame::ScreenRect(const QWidget* widget) const
     return {origin.x(), origin.y(), origin.x() + widget->width(), origin.y() + widget->height()};
 }
 
-orvia::ui::LayoutContext CMainFrame::MakeLayoutContext() const
+orvia::ui::LayoutContext CMainFrameWnd::MakeLayoutContext() const
 {
     orvia::ui::LayoutContext context;
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
@@ -54,7 +54,7 @@ orvia::ui::LayoutContext CMainFrame::MakeLayoutContext() const
 
 // A rectangle shows in the client area when it overlaps it; a top above the
 // area is moved down into it (size kept).
-bool CMainFrame::IsRectInMainClient(LayoutRect& rect) const
+bool CMainFrameWnd::IsRectInMainClient(LayoutRect& rect) const
 {
     if (!m_mdiClient || !m_mdiClient->isVisible())
         return true;
@@ -71,7 +71,7 @@ bool CMainFrame::IsRectInMainClient(LayoutRect& rect) const
     return true;
 }
 
-void CMainFrame::SaveMainFrameLayout()
+void CMainFrameWnd::SaveMainFrameLayout()
 {
     const QRect frame = isMinimized() || isMaximized() ? normalGeometry() : frameGeometry();
     LayoutRect rect = FromQRect(frame);
@@ -82,7 +82,7 @@ void CMainFrame::SaveMainFrameLayout()
     m_lastSaved.push_back(QStringLiteral("Main Frame"));
 }
 
-void CMainFrame::SaveCanvasLayout()
+void CMainFrameWnd::SaveCanvasLayout()
 {
     if (!m_canvasFrame)
         return;
@@ -98,7 +98,7 @@ void CMainFrame::SaveCanvasLayout()
     m_lastSaved.push_back(QStringLiteral("Canvas"));
 }
 
-bool CMainFrame::RestoreMainFrameLayout()
+bool CMainFrameWnd::RestoreMainFrameLayout()
 {
     CRegistryStore& store = CRegistryStore::Instance();
     bool applied = false;
@@ -121,7 +121,7 @@ bool CMainFrame::RestoreMainFrameLayout()
 // "Save all": nothing in play-out mode. The keys of views that may be closed
 // go first, then each window that exists is stored in the fixed order, then
 // the tool-bar layout.
-void CMainFrame::SaveWindowLayouts()
+void CMainFrameWnd::SaveWindowLayouts()
 {
     m_lastSaved.clear();
     if (m_playoutMode)

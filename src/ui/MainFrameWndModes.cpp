@@ -1,17 +1,18 @@
 // The main frame's editing modes, transform tool, coordinate space, canvas
 // size and play-out mode.
 
-#include "ui/MainFrame.h"
+#include "ui/MainFrameWnd.h"
 
+#include "mainframe/MainFrame.h"
 #include "platform/gl/EglContext.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
+#include "ui/ComposePassDlg.h"
 #include "ui/MainFrameIds.h"
 #include "ui/PlayoutModeSetting.h"
 #include "views/MfcglView.h"
 
 #include <QAction>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QToolBar>
 
@@ -19,19 +20,19 @@
 
 #include <cmath>
 
-void CMainFrame::OnCGMode()
+void CMainFrameWnd::OnCGMode()
 {
     m_cgMode = 1;
     m_objectMode = 0;
 }
 
-void CMainFrame::OnObjectMode()
+void CMainFrameWnd::OnObjectMode()
 {
     m_objectMode = 1;
     m_cgMode = 0;
 }
 
-void CMainFrame::OnTransformTool(uint32_t command)
+void CMainFrameWnd::OnTransformTool(uint32_t command)
 {
     if (command < orvia::ui::kCmdTranslate || command > orvia::ui::kCmdTranslate + 3)
         return;
@@ -47,9 +48,9 @@ void CMainFrame::OnTransformTool(uint32_t command)
     }
 }
 
-void CMainFrame::SetCoordinateSpace(int32_t space)
+void CMainFrameWnd::SetCoordinateSpace(int32_t space)
 {
-    m_coordinateSpace = space;
+    m_frame.SetCoordinateSpace(space);
     if (m_canvasView) {
         m_canvasView->SetCoordinateSpace(space);
         CRegistryStore::Instance().WriteProfileInt(QStringLiteral("Manipulator"), QStringLiteral("Coordinate Space"),
@@ -63,7 +64,7 @@ void CMainFrame::SetCoordinateSpace(int32_t space)
     }
 }
 
-QSize CMainFrame::GetCanvasSize() const
+QSize CMainFrameWnd::GetCanvasSize() const
 {
     const CS standard = GetCanvasCS();
     return QSize(standard.width, standard.height);
@@ -85,7 +86,7 @@ bool LargestViewport(CMfcglView& view, int* width, int* height)
 
 } // namespace
 
-bool CMainFrame::SetCanvasSize(const QSize& size, bool applyToView)
+bool CMainFrameWnd::SetCanvasSize(const QSize& size, bool applyToView)
 {
     CRegistryStore& store = CRegistryStore::Instance();
     const QString section = QStringLiteral("Preference");
@@ -110,6 +111,7 @@ bool CMainFrame::SetCanvasSize(const QSize& size, bool applyToView)
     const QSize old = GetCanvasSize();
     store.SetDword(section, QStringLiteral("VIDEORES CX"), static_cast<uint32_t>(size.width()));
     store.SetDword(section, QStringLiteral("VIDEORES CY"), static_cast<uint32_t>(size.height()));
+    m_frame.SetCanvasResolution(size.width(), size.height());
     if (old != size && old.width() > 0 && old.height() > 0) {
         const double sx = static_cast<double>(size.width()) / old.width();
         const double sy = static_cast<double>(size.height()) / old.height();
@@ -125,7 +127,7 @@ bool CMainFrame::SetCanvasSize(const QSize& size, bool applyToView)
     return true;
 }
 
-void CMainFrame::OnTogglePlayoutMode(const QString* typedPassword)
+void CMainFrameWnd::OnTogglePlayoutMode(const QString* typedPassword)
 {
     if (!m_playoutMode) {
         SaveWindowLayouts();
@@ -137,8 +139,9 @@ void CMainFrame::OnTogglePlayoutMode(const QString* typedPassword)
         } else if (orvia::PromptService::Instance().IsSuppressed()) {
             answered = false;
         } else {
-            typed = QInputDialog::getText(this, QStringLiteral("Playout Mode"), QStringLiteral("Password:"),
-                                          QLineEdit::Password, QString(), &answered);
+            CComposePassDlg dialog(CComposePassDlg::Mode::Check, this);
+            answered = dialog.exec() == QDialog::Accepted;
+            typed = dialog.PasswordField()->text();
         }
         if (!answered) {
             ApplyPlayoutModeUi();
@@ -153,4 +156,19 @@ void CMainFrame::OnTogglePlayoutMode(const QString* typedPassword)
     }
     m_playoutMode = !m_playoutMode;
     ApplyPlayoutModeUi();
+}
+
+bool CMainFrameWnd::OnComposePassword(const PasswordAnswer* answer)
+{
+    CComposePassDlg dialog(CComposePassDlg::Mode::Set, this);
+    if (!answer) {
+        if (orvia::PromptService::Instance().IsSuppressed())
+            return false;
+        return dialog.exec() == QDialog::Accepted;
+    }
+    if (QLineEdit* current = dialog.CurrentField())
+        current->setText(answer->current);
+    dialog.PasswordField()->setText(answer->password);
+    dialog.ConfirmField()->setText(answer->confirm);
+    return CComposePassDlg::Succeeded(dialog.Take());
 }

@@ -1,18 +1,21 @@
 // The main frame's status texts: the panes' texts and colours, the version
 // pane, and texts posted from other threads.
 
-#include "ui/MainFrame.h"
+#include "ui/MainFrameWnd.h"
 
 #include "platform/log/Logger.h"
+#include "platform/prompt/PromptService.h"
 #include "ui/MainFrameIds.h"
 #include "ui/OrviaStatusBar.h"
 #include "views/MfcglView.h"
 #include "output/FrameBuffer.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
 
-void CMainFrame::SetStatusText(int pane, const QString& text, int32_t color, bool quiet)
+void CMainFrameWnd::SetStatusText(int pane, const QString& text, int32_t color, bool quiet)
 {
     if (!m_statusBar)
         return;
@@ -31,7 +34,7 @@ void CMainFrame::SetStatusText(int pane, const QString& text, int32_t color, boo
     m_statusBar->SetPaneText(pane, text);
 }
 
-void CMainFrame::ShowStatusMessage(const QString& text)
+void CMainFrameWnd::ShowStatusMessage(const QString& text)
 {
     if (!m_statusBar)
         return;
@@ -40,7 +43,50 @@ void CMainFrame::ShowStatusMessage(const QString& text)
     m_statusBar->SetPaneTextColor(0, orvia::ui::kColorDefault);
 }
 
-void CMainFrame::PostStatusText(const QString& text)
+void CMainFrameWnd::SetStatusText(const QString& text, uint32_t colour)
+{
+    // 0 is the pane's own colour; any other value is drawn as given.
+    if (colour == 0)
+        ShowStatusMessage(text);
+    else
+        SetStatusText(0, text, static_cast<int32_t>(colour & 0x00FFFFFFu), false);
+}
+
+void CMainFrameWnd::CloseErrorMessage()
+{
+    if (m_errorWindow) {
+        m_errorWindow->close();
+        // A window never shown (prompts suppressed) is not deleted by its close.
+        m_errorWindow->deleteLater();
+    }
+    m_errorWindow = nullptr;
+}
+
+// The error window is modeless: the operator reads it while the program
+// goes on; it deletes itself when closed.
+void CMainFrameWnd::ShowErrorMessage(const QString& text)
+{
+    CloseErrorMessage();
+    CLogger::Instance().Log(3, "MessageBox", "%s", text.toUtf8().constData());
+    m_errorWindow = new QMessageBox(QMessageBox::Warning, QStringLiteral("Orvia"), text, QMessageBox::Ok, this);
+    m_errorWindow->setAttribute(Qt::WA_DeleteOnClose);
+    m_errorWindow->setModal(false);
+    QPointer<CMainFrameWnd> self(this);
+    QMessageBox* window = m_errorWindow;
+    connect(m_errorWindow, &QObject::destroyed, this, [self, window] {
+        if (self && self->m_errorWindow == window)
+            self->m_errorWindow = nullptr;
+    });
+    if (!orvia::PromptService::Instance().IsSuppressed())
+        m_errorWindow->show();
+}
+
+bool CMainFrameWnd::IsModalPromptOpen() const
+{
+    return orvia::PromptService::PromptActive() != 0 || QApplication::activeModalWidget() != nullptr;
+}
+
+void CMainFrameWnd::PostStatusText(const QString& text)
 {
     std::lock_guard lock(m_postedLock);
     m_postedText = text;
@@ -48,14 +94,14 @@ void CMainFrame::PostStatusText(const QString& text)
         return;
     m_postPending = true;
     m_postsQueued.fetch_add(1);
-    QPointer<CMainFrame> self(this);
+    QPointer<CMainFrameWnd> self(this);
     QMetaObject::invokeMethod(this, [self] {
         if (self)
             self->ShowPostedText();
     }, Qt::QueuedConnection);
 }
 
-void CMainFrame::ShowPostedText()
+void CMainFrameWnd::ShowPostedText()
 {
     QString text;
     {
@@ -66,7 +112,7 @@ void CMainFrame::ShowPostedText()
     ShowStatusMessage(text);
 }
 
-void CMainFrame::UpdateVersionPane(bool quiet)
+void CMainFrameWnd::UpdateVersionPane(bool quiet)
 {
     if (!m_statusBar || !m_statusBar->isVisible() || isMinimized()) {
         if (m_statusBar && !m_statusBar->isVisible() && !isVisible()) {
@@ -86,7 +132,7 @@ void CMainFrame::UpdateVersionPane(bool quiet)
     SetStatusText(pane, m_versionText + QStringLiteral(" - on-air graphics"), orvia::ui::kColorDefault, quiet);
 }
 
-void CMainFrame::OnIdleUpdate()
+void CMainFrameWnd::OnIdleUpdate()
 {
     m_inIdleUpdate = true;
     UpdateVersionPane(false);

@@ -1,7 +1,7 @@
 // The main frame's file-location text, the address list of the HTML browse
 // tools and the text engine's switches.
 
-#include "ui/MainFrame.h"
+#include "ui/MainFrameWnd.h"
 
 #include "platform/registry/RegistryStore.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
@@ -30,7 +30,7 @@ QString FromScheme(const QString& text)
 
 } // namespace
 
-void CMainFrame::ShowFileLocation(const QString& path, const QString& prefix, int32_t color)
+void CMainFrameWnd::ShowFileLocation(const QString& path, const QString& prefix, int32_t color)
 {
     const QFileInfo file(path);
     QString text = prefix;
@@ -42,7 +42,7 @@ void CMainFrame::ShowFileLocation(const QString& path, const QString& prefix, in
     SetStatusText(0, text, color, false);
 }
 
-void CMainFrame::AddHtmlUrl(const QString& text)
+void CMainFrameWnd::AddHtmlUrl(const QString& text)
 {
     if (!m_urlBox)
         return;
@@ -58,7 +58,7 @@ void CMainFrame::AddHtmlUrl(const QString& text)
         m_urlBox->removeItem(m_urlBox->count() - 1);
 }
 
-QStringList CMainFrame::GetHtmlUrls() const
+QStringList CMainFrameWnd::GetHtmlUrls() const
 {
     QStringList urls;
     for (int i = 0; m_urlBox && i < m_urlBox->count(); ++i)
@@ -66,7 +66,7 @@ QStringList CMainFrame::GetHtmlUrls() const
     return urls;
 }
 
-void CMainFrame::LoadHtmlUrls()
+void CMainFrameWnd::LoadHtmlUrls()
 {
     const CRegistryStore& store = CRegistryStore::Instance();
     const int count = store.GetProfileInt(kUrlSection, QStringLiteral("Count"), 0);
@@ -77,7 +77,7 @@ void CMainFrame::LoadHtmlUrls()
     }
 }
 
-void CMainFrame::StoreHtmlUrls() const
+void CMainFrameWnd::StoreHtmlUrls() const
 {
     if (!m_urlBox)
         return;
@@ -87,7 +87,7 @@ void CMainFrame::StoreHtmlUrls() const
         store.WriteProfileString(kUrlSection, QStringLiteral("URL%1").arg(i), m_urlBox->itemText(i));
 }
 
-void CMainFrame::ApplyEngineSwitches()
+void CMainFrameWnd::ApplyEngineSwitches()
 {
     const CRegistryStore& store = CRegistryStore::Instance();
     const QString section = QStringLiteral("Preference");

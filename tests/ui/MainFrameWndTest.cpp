@@ -2,7 +2,9 @@
 // texts posted from other threads), modes and tools, canvas size, play-out
 // mode with its stored value and password, and "save all".
 
-#include "ui/MainFrame.h"
+#include "ui/MainFrameWnd.h"
+
+#include "mainframe/MainFrame.h"
 
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
@@ -30,7 +32,7 @@ namespace {
 
 namespace ids = orvia::ui;
 
-class MainFrame : public ::testing::Test
+class MainFrameWnd : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -41,17 +43,22 @@ protected:
             m_store.DeleteKey(QString::fromLatin1(key));
     }
 
-    std::unique_ptr<CMainFrame> Make()
+    std::unique_ptr<CMainFrameWnd> Make()
     {
-        auto frame = std::make_unique<CMainFrame>();
+        if (!m_core)
+            m_core = std::make_unique<orvia::CMainFrame>();
+        auto frame = std::make_unique<CMainFrameWnd>(*m_core);
         EXPECT_TRUE(frame->OnCreate());
         return frame;
     }
 
     CRegistryStore& m_store = CRegistryStore::Instance();
+    // The main frame the windows show (made by the first Make, after the
+    // stored settings were cleared).
+    std::unique_ptr<orvia::CMainFrame> m_core;
 };
 
-TEST_F(MainFrame, ElevenStatusPanesInOrderWithTheirTexts)
+TEST_F(MainFrameWnd, ElevenStatusPanesInOrderWithTheirTexts)
 {
     auto frame = Make();
     COrviaStatusBar* bar = frame->GetStatusBar();
@@ -72,7 +79,7 @@ TEST_F(MainFrame, ElevenStatusPanesInOrderWithTheirTexts)
     EXPECT_TRUE(bar->GetPaneText(1).startsWith(QStringLiteral("Orvia "))) << "the version pane";
 }
 
-TEST_F(MainFrame, ThePerformanceMeterAddsTwoPanesAtTwoAndThree)
+TEST_F(MainFrameWnd, ThePerformanceMeterAddsTwoPanesAtTwoAndThree)
 {
     m_store.CreateKey(QStringLiteral("Preference"));
     m_store.SetDword(QStringLiteral("Preference"), QStringLiteral("SHOW_PERFORMANCE_METER"), 1);
@@ -85,7 +92,7 @@ TEST_F(MainFrame, ThePerformanceMeterAddsTwoPanesAtTwoAndThree)
     EXPECT_EQ(bar->GetPaneRecord(2)->width, 170);
 }
 
-TEST_F(MainFrame, StatusTextColoursEventsAndIdleRepeats)
+TEST_F(MainFrameWnd, StatusTextColoursEventsAndIdleRepeats)
 {
     auto frame = Make();
     COrviaStatusBar* bar = frame->GetStatusBar();
@@ -114,7 +121,7 @@ TEST_F(MainFrame, StatusTextColoursEventsAndIdleRepeats)
 // Texts posted from another thread faster than the user-interface thread
 // shows them wait one at a time, the newest winning: a burst of a thousand
 // leaves one post queued, and the window shows the last text.
-TEST_F(MainFrame, TextsPostedInABurstWaitOneAtATime)
+TEST_F(MainFrameWnd, TextsPostedInABurstWaitOneAtATime)
 {
     auto frame = Make();
     const int32_t before = frame->GetPostedStatusCount();
@@ -130,7 +137,7 @@ TEST_F(MainFrame, TextsPostedInABurstWaitOneAtATime)
 
 // At a thousand texts a second the loop keeps handling its own events, and
 // every text the window shows is one that was posted, the last one last.
-TEST_F(MainFrame, TextsPostedAtOneKilohertzKeepTheLoopTurning)
+TEST_F(MainFrameWnd, TextsPostedAtOneKilohertzKeepTheLoopTurning)
 {
     auto frame = Make();
     std::atomic<bool> done{false};
@@ -153,7 +160,7 @@ TEST_F(MainFrame, TextsPostedAtOneKilohertzKeepTheLoopTurning)
     EXPECT_LE(frame->GetPostedStatusCount(), 300);
 }
 
-TEST_F(MainFrame, ModesAndToolsReachALaterCanvasView)
+TEST_F(MainFrameWnd, ModesAndToolsReachALaterCanvasView)
 {
     auto frame = Make();
     EXPECT_TRUE(frame->IsObjectMode());
@@ -185,7 +192,7 @@ TEST_F(MainFrame, ModesAndToolsReachALaterCanvasView)
     EXPECT_EQ(m_store.GetProfileInt(QStringLiteral("Manipulator"), QStringLiteral("Coordinate Space"), -1), 0);
 }
 
-TEST_F(MainFrame, CanvasSizeScalesTheSafeTitleOnlyWhenItChanges)
+TEST_F(MainFrameWnd, CanvasSizeScalesTheSafeTitleOnlyWhenItChanges)
 {
     auto frame = Make();
     EXPECT_EQ(frame->GetCanvasSize(), QSize(720, 486));
@@ -206,7 +213,7 @@ struct PlayoutCase
     bool on;
 };
 
-class StoredPlayoutMode : public MainFrame, public ::testing::WithParamInterface<PlayoutCase>
+class StoredPlayoutMode : public MainFrameWnd, public ::testing::WithParamInterface<PlayoutCase>
 {
 };
 
@@ -225,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Values, StoredPlayoutMode,
                                            PlayoutCase{"TRUE", false}, PlayoutCase{"false", false},
                                            PlayoutCase{"", false}, PlayoutCase{"true ", false}));
 
-TEST_F(MainFrame, TheFrameStoresItsPlayoutModeWhenItGoes)
+TEST_F(MainFrameWnd, TheFrameStoresItsPlayoutModeWhenItGoes)
 {
     auto frame = Make();
     frame.reset();
@@ -237,7 +244,7 @@ TEST_F(MainFrame, TheFrameStoresItsPlayoutModeWhenItGoes)
     EXPECT_EQ(m_store.GetString(QStringLiteral("Playout\\POMode"), QStringLiteral("PlayOut")), QStringLiteral("true"));
 }
 
-TEST_F(MainFrame, LeavingPlayoutModeAsksForThePasswordWhenOneIsSet)
+TEST_F(MainFrameWnd, LeavingPlayoutModeAsksForThePasswordWhenOneIsSet)
 {
     auto frame = Make();
     frame->OnTogglePlayoutMode();
@@ -260,7 +267,7 @@ TEST_F(MainFrame, LeavingPlayoutModeAsksForThePasswordWhenOneIsSet)
     EXPECT_FALSE(orvia::ui::HasPlayoutPassword());
 }
 
-TEST_F(MainFrame, SaveAllStoresTheWindowsInOrderAndNothingInPlayoutMode)
+TEST_F(MainFrameWnd, SaveAllStoresTheWindowsInOrderAndNothingInPlayoutMode)
 {
     auto frame = Make();
     frame->AddCanvasView(new CMfcglView(nullptr));
@@ -286,7 +293,7 @@ TEST_F(MainFrame, SaveAllStoresTheWindowsInOrderAndNothingInPlayoutMode)
     EXPECT_TRUE(m_store.GetBinary(QStringLiteral("ToolBar"), QStringLiteral("State")).has_value());
 }
 
-TEST_F(MainFrame, TheCanvasFrameTakesItsStoredLayout)
+TEST_F(MainFrameWnd, TheCanvasFrameTakesItsStoredLayout)
 {
     orvia::ui::LayoutRect stored{30, 40, 530, 340};
     orvia::ui::LoadWindowLayout(stored, QStringLiteral("Canvas"), false, nullptr, false, {});
@@ -295,7 +302,7 @@ TEST_F(MainFrame, TheCanvasFrameTakesItsStoredLayout)
     EXPECT_EQ(frame->GetCanvasFrame()->geometry(), QRect(30, 40, 500, 300));
 }
 
-TEST_F(MainFrame, FileLocationTexts)
+TEST_F(MainFrameWnd, FileLocationTexts)
 {
     auto frame = Make();
     struct Case
@@ -316,7 +323,7 @@ TEST_F(MainFrame, FileLocationTexts)
     }
 }
 
-TEST_F(MainFrame, TheAddressListKeepsTheTwentyNewestFromTheirScheme)
+TEST_F(MainFrameWnd, TheAddressListKeepsTheTwentyNewestFromTheirScheme)
 {
     m_store.DeleteKey(QStringLiteral("HTMLToolBar"));
     auto frame = Make();
@@ -339,13 +346,13 @@ TEST_F(MainFrame, TheAddressListKeepsTheTwentyNewestFromTheirScheme)
     frame.reset();
 }
 
-TEST_F(MainFrame, TheTextEnginesSwitchesFollowThePreferences)
+TEST_F(MainFrameWnd, TheTextEnginesSwitchesFollowThePreferences)
 {
     const bool rtlBefore = CPelmar2dCGWnd::M_bRightToLeft.load();
     m_store.CreateKey(QStringLiteral("Preference"));
     m_store.SetDword(QStringLiteral("Preference"), QStringLiteral("UNICODE ONLY"), 1);
     m_store.SetDword(QStringLiteral("Preference"), QStringLiteral("DISABLE CG UNDO"), 2);
-    CMainFrame::ApplyEngineSwitches();
+    CMainFrameWnd::ApplyEngineSwitches();
     EXPECT_EQ(CMyCharObj::M_bUnicodeOnly.load(), 1);
     EXPECT_EQ(CPelmar2dCGWnd::M_bDisableUndo.load(), 0) << "only 1 switches it on";
     EXPECT_EQ(CPelmar2dCGWnd::M_bRightToLeft.load(), rtlBefore) << "absent: unchanged";
@@ -353,7 +360,7 @@ TEST_F(MainFrame, TheTextEnginesSwitchesFollowThePreferences)
     auto frame = Make();
     EXPECT_TRUE(CPelmar2dCGWnd::M_bRightToLeft.load()) << "applied at the frame's creation";
     m_store.DeleteKey(QStringLiteral("Preference"));
-    CMainFrame::ApplyEngineSwitches();
+    CMainFrameWnd::ApplyEngineSwitches();
     EXPECT_EQ(CMyCharObj::M_bUnicodeOnly.load(), 0);
     CPelmar2dCGWnd::M_bRightToLeft.store(rtlBefore);
 }

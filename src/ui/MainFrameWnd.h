@@ -1,6 +1,12 @@
 #pragma once
 
-// CMainFrame: the main window. Around the child-window area (CMDIClientWnd)
+// CMainFrameWnd: the main frame's window. The program has one main frame,
+// orvia::CMainFrame (mainframe/MainFrame.h): its preferences, canvas
+// standard, coordinate space and the reads of messages to air. This window
+// is its face when there is a display: it is given the main frame, forwards
+// the canvas standard and the coordinate space to it, and shows what the
+// main frame says (status pane 0, coloured texts, the error window of a
+// failed read) as its IFrameWindow. Around the child-window area (CMDIClientWnd)
 // it carries the status bar (COrviaStatusBar, eleven panes), the tool bars
 // ("Standard Tools", "Pelmar Tools", "Frame Buffer Toolbar", "Transform
 // Tools", "Alignment Tools", the hidden "HTML Browse Tools" and the play-out
@@ -10,11 +16,12 @@
 // (WindowLayout.h): restored at creation, all saved when it closes (not in
 // play-out mode).
 //
-// It is the document's main frame (orvia::IMessageFrame): the canvas
-// standard and the status line. User-interface thread only, except
-// PostStatusText (any thread).
+// Commands of the canvas view that reach the frame (tool bars, keys,
+// plug-ins) are forwarded to the canvas view (CanvasCommandForwarding.h).
+// User-interface thread only, except PostStatusText (any thread).
 
-#include "document/message/MessageFrameDefaults.h"
+#include "gl/CS.h"
+#include "mainframe/ports/FrameWindow.h"
 #include "ui/WindowLayout.h"
 
 #include <QMainWindow>
@@ -23,22 +30,31 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <utility>
 
+class CChildFrame;
 class CMDIClientWnd;
 class CMfcglView;
 class COrviaStatusBar;
 class QMdiSubWindow;
 class QComboBox;
+class QMessageBox;
 class QToolBar;
 
-class CMainFrame : public QMainWindow, public orvia::MessageFrameDefaults
+namespace orvia {
+class CMainFrame;
+} // namespace orvia
+
+class CMainFrameWnd : public QMainWindow, public orvia::IFrameWindow
 {
 public:
-    explicit CMainFrame(bool automated = false);
-    ~CMainFrame() override;
-    CMainFrame(const CMainFrame&) = delete;
-    CMainFrame& operator=(const CMainFrame&) = delete;
+    // The window of `frame`, which must outlive it.
+    explicit CMainFrameWnd(orvia::CMainFrame& frame, bool automated = false);
+    ~CMainFrameWnd() override;
+    CMainFrameWnd(const CMainFrameWnd&) = delete;
+    CMainFrameWnd& operator=(const CMainFrameWnd&) = delete;
 
     // The frame's creation: status bar, child-window area, tool bars, the
     // play-out mode button (and the stored play-out mode), the stored layout.
@@ -50,6 +66,38 @@ public:
     QMdiSubWindow* AddCanvasView(CMfcglView* view);
     CMfcglView* GetCanvasView() const { return m_canvasView; }
     QMdiSubWindow* GetCanvasFrame() const { return m_canvasFrame; }
+    // The canvas view's frame with its bars (inside the canvas child window).
+    CChildFrame* GetChildFrame() const { return m_childFrame; }
+
+    // ---- commands ----
+    // A command of the window's tool bars, keys or plug-ins: the close-file
+    // command saves the window layouts first (and goes on); the main
+    // frame's own commands (stop, read next and previous) go to it; the
+    // canvas view's commands are forwarded to it. True when handled.
+    bool OnCommand(uint32_t command);
+    // The application's command map, asked for commands the window does not
+    // handle itself.
+    void SetApplicationCommands(std::function<bool(uint32_t)> handler) { m_applicationCommands = std::move(handler); }
+    // Posts `command` to the canvas view, activating its frame first unless
+    // `activate` is false; false without a canvas view.
+    bool ForwardToCanvasView(uint32_t command, bool activate = true);
+    // The commands forwarded so far (posted, in order).
+    const std::vector<uint32_t>& GetForwardedCommands() const { return m_forwarded; }
+
+    // The undo (redo) list of the canvas document: the history dialog, then
+    // the steps it gave, each with the canvas view's render context current;
+    // the view is repainted. `pickRow` answers for the operator (a row
+    // picked and confirmed); without it the dialog runs modally. The steps
+    // taken (0 when cancelled or without a canvas document).
+    int ShowUndoList(bool undoMode, const int* pickRow = nullptr);
+
+    // ---- grid ----
+    // The canvas grid: spacings in canvas pixels (0 draws no lines in that
+    // direction), each with its switch; the canvas view draws it.
+    void SetGrid(int32_t horizontalSpacing, bool horizontalOn, int32_t verticalSpacing, bool verticalOn);
+    // The spacing in force, or -1 when that grid is off.
+    int32_t GetHorizontalGrid() const { return m_gridHorizontalOn ? m_gridHorizontal : -1; }
+    int32_t GetVerticalGrid() const { return m_gridVerticalOn ? m_gridVertical : -1; }
 
     // ---- status texts ----
     // Colour -1 restores the pane's default colour (no status event, no log
@@ -57,7 +105,6 @@ public:
     // Unless quiet: a status event, and a log line on "StatusText" (level 7
     // for pure red, else 3).
     void SetStatusText(int pane, const QString& text, int32_t color, bool quiet);
-    void ShowStatusMessage(const QString& text);
     // From any thread: shows the text in pane 0 on the user-interface
     // thread. Texts that come faster than the thread shows them are merged:
     // at most one is waiting, and the newest wins.
@@ -73,9 +120,20 @@ public:
     COrviaStatusBar* GetStatusBar() const { return m_statusBar; }
     int32_t GetPostedStatusCount() const { return m_postsQueued.load(); }
 
-    // ---- orvia::IMessageFrame ----
-    CS GetCanvasCS() const override;
-    void ShowStatusText(const QString& text) override { ShowStatusMessage(text); }
+    // ---- the main frame this window shows ----
+    orvia::CMainFrame& Frame() const { return m_frame; }
+    // The main frame's canvas standard.
+    CS GetCanvasCS() const;
+
+    // ---- orvia::IFrameWindow ----
+    void ShowStatusMessage(const QString& text) override;
+    // Colour 0x00BBGGRR; 0 the pane's default colour.
+    void SetStatusText(const QString& text, uint32_t colour) override;
+    void CloseErrorMessage() override;
+    void ShowErrorMessage(const QString& text) override;
+    bool IsModalPromptOpen() const override;
+    // The error window of the last failed read (null when none is open).
+    QMessageBox* GetErrorWindow() const { return m_errorWindow; }
 
     // ---- modes ----
     bool IsCGMode() const { return m_cgMode != 0; }
@@ -88,9 +146,9 @@ public:
     // 0 view, 1 local: stored in the frame, and with a canvas view in the
     // view and the profile; the button's image follows.
     void SetCoordinateSpace(int32_t space);
-    int32_t GetCoordinateSpace() const { return m_coordinateSpace; }
+    int32_t GetCoordinateSpace() const;
     // The image of the coordinate-space button: 5 local, 4 view.
-    int32_t GetCoordinateSpaceImage() const { return m_coordinateSpace != 0 ? 5 : 4; }
+    int32_t GetCoordinateSpaceImage() const { return GetCoordinateSpace() != 0 ? 5 : 4; }
 
     // ---- canvas size ----
     QSize GetCanvasSize() const;
@@ -106,6 +164,18 @@ public:
     // password when one is set (`typedPassword` answers for the dialog; a
     // null text opens it).
     void OnTogglePlayoutMode(const QString* typedPassword = nullptr);
+
+    // "Set Compose Password" (41121): the password dialog in set mode.
+    // `answer` fills its fields and confirms (current, new, confirmation);
+    // without it the dialog runs modally. True when the password was stored
+    // or removed.
+    struct PasswordAnswer
+    {
+        QString current;
+        QString password;
+        QString confirm;
+    };
+    bool OnComposePassword(const PasswordAnswer* answer = nullptr);
 
     // ---- layouts ----
     orvia::ui::LayoutContext MakeLayoutContext() const;
@@ -142,25 +212,34 @@ private:
     bool CreateToolBars();
     QToolBar* MakeToolBar(uint32_t id, const QString& title, const std::vector<int>& commands);
     void ApplyPlayoutModeUi();
+    void ApplyGridToView();
     orvia::ui::LayoutRect ScreenRect(const QWidget* widget) const;
     void ShowPostedText();
     void LoadHtmlUrls();
     void StoreHtmlUrls() const;
 
+    orvia::CMainFrame& m_frame;
     COrviaStatusBar* m_statusBar = nullptr;
+    QMessageBox* m_errorWindow = nullptr;
     CMDIClientWnd* m_mdiClient = nullptr;
     CMfcglView* m_canvasView = nullptr;
     QMdiSubWindow* m_canvasFrame = nullptr;
+    CChildFrame* m_childFrame = nullptr;
     std::vector<QToolBar*> m_toolBars;
     QComboBox* m_urlBox = nullptr;
     std::vector<QString> m_lastSaved;
+    std::vector<uint32_t> m_forwarded;
+    std::function<bool(uint32_t)> m_applicationCommands;
+    int32_t m_gridHorizontal = 20;
+    int32_t m_gridVertical = 20;
+    bool m_gridHorizontalOn = false;
+    bool m_gridVerticalOn = false;
     orvia::ui::LayoutRect m_safeTitle;
     QString m_versionText;
     int32_t m_cgMode = 0;
     int32_t m_objectMode = 1;
     int32_t m_currentTool = 0;
     int32_t m_selectedTool = 0;
-    int32_t m_coordinateSpace = 0;
     int32_t m_statusEvents = 0;
     bool m_playoutMode = false;
     bool m_inIdleUpdate = false;

@@ -1,8 +1,10 @@
 // The main frame's creation, tool bars, canvas child frame and close.
 
-#include "ui/MainFrame.h"
+#include "ui/MainFrameWnd.h"
 
+#include "mainframe/MainFrame.h"
 #include "platform/registry/RegistryStore.h"
+#include "ui/ChildFrame.h"
 #include "ui/MDIClientWnd.h"
 #include "ui/MainFrameIds.h"
 #include "ui/OrviaStatusBar.h"
@@ -73,22 +75,20 @@ const std::vector<Button>& AlignmentButtons()
 
 } // namespace
 
-CMainFrame::CMainFrame(bool automated) : m_automated(automated)
+CMainFrameWnd::CMainFrameWnd(orvia::CMainFrame& frame, bool automated) : m_frame(frame), m_automated(automated)
 {
     setWindowTitle(QStringLiteral("Orvia"));
     setObjectName(QStringLiteral("Pelmar::Orvia::DELFO"));
-    m_coordinateSpace = CRegistryStore::Instance().GetProfileInt(QStringLiteral("Manipulator"),
-                                                                 QStringLiteral("Coordinate Space"), 0);
     m_versionText = QStringLiteral("Orvia " ORVIA_VERSION_STRING);
 }
 
-CMainFrame::~CMainFrame()
+CMainFrameWnd::~CMainFrameWnd()
 {
     StoreHtmlUrls();
     orvia::ui::WritePlayoutMode(m_playoutMode);
 }
 
-bool CMainFrame::OnCreate()
+bool CMainFrameWnd::OnCreate()
 {
     // The first placement: the stored "Main Frame" layout, else the work area.
     const orvia::ui::LayoutContext context = MakeLayoutContext();
@@ -110,7 +110,7 @@ bool CMainFrame::OnCreate()
     return true;
 }
 
-bool CMainFrame::CreateStatusBar()
+bool CMainFrameWnd::CreateStatusBar()
 {
     m_statusBar = new COrviaStatusBar(this);
     if (!m_statusBar->SetIndicators(orvia::ui::MainFramePanes()))
@@ -129,7 +129,7 @@ bool CMainFrame::CreateStatusBar()
     return true;
 }
 
-QToolBar* CMainFrame::MakeToolBar(uint32_t id, const QString& title, const std::vector<int>& commands)
+QToolBar* CMainFrameWnd::MakeToolBar(uint32_t id, const QString& title, const std::vector<int>& commands)
 {
     (void)commands;
     auto* bar = new QToolBar(title, this);
@@ -140,7 +140,7 @@ QToolBar* CMainFrame::MakeToolBar(uint32_t id, const QString& title, const std::
     return bar;
 }
 
-bool CMainFrame::CreateToolBars()
+bool CMainFrameWnd::CreateToolBars()
 {
     const auto fill = [this](uint32_t id, const QString& title, const std::vector<Button>& buttons) {
         QToolBar* bar = MakeToolBar(id, title, {});
@@ -151,6 +151,10 @@ bool CMainFrame::CreateToolBars()
             }
             QAction* action = bar->addAction(QString::fromLatin1(button.text));
             action->setData(button.command);
+            const auto command = static_cast<uint32_t>(button.command);
+            const bool tool = command >= orvia::ui::kCmdTranslate && command <= orvia::ui::kCmdTranslate + 3;
+            if (!tool && command != orvia::ui::kCmdCoordinateButton)
+                connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
         }
         addToolBar(Qt::TopToolBarArea, bar);
         return bar;
@@ -170,7 +174,7 @@ bool CMainFrame::CreateToolBars()
             action->setChecked(command == orvia::ui::kCmdTranslate);
             connect(action, &QAction::triggered, this, [this, command] { OnTransformTool(command); });
         } else if (command == orvia::ui::kCmdCoordinateButton) {
-            connect(action, &QAction::triggered, this, [this] { SetCoordinateSpace(m_coordinateSpace ? 0 : 1); });
+            connect(action, &QAction::triggered, this, [this] { SetCoordinateSpace(GetCoordinateSpace() ? 0 : 1); });
         }
     }
     fill(orvia::ui::kBarAlignment, QStringLiteral("Alignment Tools"), AlignmentButtons());
@@ -191,7 +195,7 @@ bool CMainFrame::CreateToolBars()
     return true;
 }
 
-QToolBar* CMainFrame::GetToolBar(uint32_t id) const
+QToolBar* CMainFrameWnd::GetToolBar(uint32_t id) const
 {
     for (QToolBar* bar : m_toolBars) {
         if (bar->property("barId").toUInt() == id)
@@ -202,7 +206,7 @@ QToolBar* CMainFrame::GetToolBar(uint32_t id) const
 
 // The play-out button shows the mode; the "Pelmar Tools" and "Alignment
 // Tools" bars hide in play-out mode.
-void CMainFrame::ApplyPlayoutModeUi()
+void CMainFrameWnd::ApplyPlayoutModeUi()
 {
     if (QToolBar* playout = GetToolBar(orvia::ui::kBarPlayoutMode)) {
         for (QAction* action : playout->actions())
@@ -214,12 +218,14 @@ void CMainFrame::ApplyPlayoutModeUi()
     }
 }
 
-QMdiSubWindow* CMainFrame::AddCanvasView(CMfcglView* view)
+QMdiSubWindow* CMainFrameWnd::AddCanvasView(CMfcglView* view)
 {
     if (!view || !m_mdiClient)
         return nullptr;
     m_canvasView = view;
-    m_canvasFrame = m_mdiClient->addSubWindow(view, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+    m_childFrame = new CChildFrame(view);
+    m_canvasFrame =
+        m_mdiClient->addSubWindow(m_childFrame, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
     m_canvasFrame->setWindowTitle(QStringLiteral("Canvas"));
     // The stored "Canvas" layout (MDI-client coordinates), else the default.
     LayoutRect place = orvia::ui::DefaultPlacement(QStringLiteral("Canvas"), {}, {}, 0, {});
@@ -229,30 +235,29 @@ QMdiSubWindow* CMainFrame::AddCanvasView(CMfcglView* view)
     orvia::ui::LoadWindowLayout(place, QStringLiteral("Canvas"), true, &visible, true, context);
     m_canvasFrame->setGeometry(place.left, std::max(place.top, 0), place.Width(), place.Height());
     view->SetTransformTool(m_currentTool);
-    view->SetCoordinateSpace(m_coordinateSpace);
+    view->SetCoordinateSpace(GetCoordinateSpace());
+    ApplyGridToView();
     if (visible != orvia::ui::kShowHidden)
         m_canvasFrame->show();
     return m_canvasFrame;
 }
 
-CS CMainFrame::GetCanvasCS() const
+CS CMainFrameWnd::GetCanvasCS() const
 {
-    const CRegistryStore& store = CRegistryStore::Instance();
-    const int width = static_cast<int>(store.GetDword(QStringLiteral("Preference"), QStringLiteral("VIDEORES CX"), 0));
-    const int height = static_cast<int>(store.GetDword(QStringLiteral("Preference"), QStringLiteral("VIDEORES CY"), 0));
-    if (width <= 0 || height <= 0)
-        return MessageFrameDefaults::GetCanvasCS();
-    if (width == 720 && height == 486)
-        return MessageFrameDefaults::GetCanvasCS();
-    return CS::ForSize(width, height);
+    return m_frame.GetCanvasCS();
 }
 
-void CMainFrame::SaveSettings()
+int32_t CMainFrameWnd::GetCoordinateSpace() const
+{
+    return m_frame.GetCoordinateSpace();
+}
+
+void CMainFrameWnd::SaveSettings()
 {
     SaveWindowLayouts();
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event)
+void CMainFrameWnd::closeEvent(QCloseEvent* event)
 {
     if (!m_closing) {
         m_closing = true;

@@ -1,0 +1,204 @@
+#include "app/WindowCommands.h"
+
+#include "document/TimelineDoc.h"
+#include "mainframe/ports/MacroRecorder.h"
+#include "platform/services/ServiceSlot.h"
+
+#include <utility>
+
+namespace orvia {
+
+CWindowCommands::CWindowCommands(WindowShownFlags& shown, WindowKindAccess windows,
+                                 std::function<CTimelineDoc*()> document, std::function<bool()> uiHidden,
+                                 std::function<bool(WindowKind)> isBasicWindow)
+    : m_shown(shown), m_windows(std::move(windows)), m_document(std::move(document)), m_uiHidden(std::move(uiHidden)),
+      m_isBasic(std::move(isBasicWindow))
+{
+}
+
+bool CWindowCommands::OnCommand(uint32_t command)
+{
+    switch (command) {
+    case kCmdBrowsers:
+        ToggleBrowsers();
+        return true;
+    case kCmdKeyframeGraph:
+        ToggleKeyframeGraph();
+        return true;
+    case kCmdClipControlPanel:
+        if (m_windows.create)
+            m_windows.create(WindowKind::ClipControl);
+        return true;
+    case kCmdShowBasicWindows:
+        ShowBasicWindows();
+        return true;
+    case kCmdActivateSceneGraph:
+    case kCmdActivateScenesView:
+        Activate(command);
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<CommandUpdate> CWindowCommands::OnUpdate(uint32_t command)
+{
+    CTimelineDoc* document = m_document ? m_document() : nullptr;
+    switch (command) {
+    case kCmdBrowsers:
+    case kCmdBrowsersAlt: {
+        if (Count(WindowKind::Browser) == 0)
+            m_shown.browsers = false;
+        const bool enabled = m_windows.hasTemplate && m_windows.hasTemplate(WindowKind::Browser);
+        return CommandUpdate{enabled, m_shown.browsers};
+    }
+    case kCmdCanvases:
+        return CommandUpdate{true, m_shown.canvas};
+    case kCmdKeyframeGraph:
+        return UpdateDocumentKind(WindowKind::KeyframeGraph, m_shown.keyframeGraph);
+    case kCmdTimeline:
+        return UpdateDocumentKind(WindowKind::Timeline, m_shown.timeline);
+    case kCmdSceneGraph:
+        return UpdateDocumentKind(WindowKind::SceneGraph, m_shown.sceneGraph);
+    case kCmdSceneTree:
+        return UpdateDocumentKind(WindowKind::SceneTree, m_shown.sceneTree);
+    case kCmdProperties:
+        return UpdateDocumentKind(WindowKind::Properties, m_shown.propertySheet);
+    case kCmdClipControlPanel:
+        return CommandUpdate{document != nullptr, false};
+    case kCmdTemplateUpdate:
+        return CommandUpdate{document && document->GetCurrentScene(), false};
+    case kCmdWindowCascade:
+    case kCmdWindowTile:
+        return CommandUpdate{!(m_uiHidden && m_uiHidden()), false};
+    default:
+        if (command >= kFirstPluginMenuCommand && command <= kLastPluginMenuCommand)
+            return CommandUpdate{true, false};
+        return std::nullopt;
+    }
+}
+
+// Enabled with a canvas document; a kind without a window reads as hidden.
+CommandUpdate CWindowCommands::UpdateDocumentKind(WindowKind kind, bool& flag)
+{
+    const bool hasDocument = m_document && m_document();
+    if (!hasDocument || Count(kind) == 0)
+        flag = false;
+    return CommandUpdate{hasDocument, flag};
+}
+
+void CWindowCommands::Show(WindowKind kind, bool shown)
+{
+    if (m_windows.show)
+        m_windows.show(kind, shown);
+}
+
+void CWindowCommands::ToggleBrowsers()
+{
+    m_shown.browsers = !m_shown.browsers;
+    Show(WindowKind::Browser, m_shown.browsers);
+    if (m_shown.browsers && Count(WindowKind::Browser) == 0) {
+        const bool made = m_windows.create && m_windows.create(WindowKind::Browser);
+        if (!made)
+            m_shown.browsers = false;
+    }
+}
+
+void CWindowCommands::ToggleKeyframeGraph()
+{
+    m_shown.keyframeGraph = !m_shown.keyframeGraph;
+    Show(WindowKind::KeyframeGraph, m_shown.keyframeGraph);
+    if (m_shown.keyframeGraph && Count(WindowKind::KeyframeGraph) == 0) {
+        const bool made = m_document && m_document() && m_windows.create && m_windows.create(WindowKind::KeyframeGraph);
+        if (!made)
+            m_shown.keyframeGraph = false;
+    }
+}
+
+// Every window of a kind that is not basic hides (or shows again); canvas
+// windows always stay. The shown flags then take the basic-window values.
+void CWindowCommands::ShowBasicWindows()
+{
+    m_basicWindowsOnly = !m_basicWindowsOnly;
+    const bool show = !m_basicWindowsOnly;
+    const auto basic = [this](WindowKind kind) { return m_isBasic && m_isBasic(kind); };
+    for (WindowKind kind : {WindowKind::ShotBox, WindowKind::Playlist, WindowKind::Properties, WindowKind::Browser,
+                            WindowKind::ClipControl, WindowKind::KeyframeGraph, WindowKind::SceneGraph,
+                            WindowKind::SceneTree, WindowKind::Timeline}) {
+        if (!basic(kind))
+            Show(kind, show);
+    }
+    m_shown.browsers = basic(WindowKind::Browser);
+    m_shown.propertySheet = basic(WindowKind::Properties);
+    m_shown.sceneGraph = basic(WindowKind::SceneGraph);
+    m_shown.sceneTree = basic(WindowKind::SceneTree);
+    m_shown.keyframeGraph = basic(WindowKind::KeyframeGraph);
+    m_shown.timeline = basic(WindowKind::Timeline);
+}
+
+QString CWindowCommands::ActivationMacroLine(uint32_t command)
+{
+    return command == kCmdActivateSceneGraph ? QStringLiteral("Orvia.ActivateFrame \"Scene Graph\"\r\n")
+                                             : QStringLiteral("Orvia.ActivateFrame \"Scenes View\"\r\n");
+}
+
+void CWindowCommands::Activate(uint32_t command)
+{
+    const WindowKind kind = command == kCmdActivateSceneGraph ? WindowKind::SceneGraph : WindowKind::SceneTree;
+    if (Count(kind) > 0)
+        Show(kind, true);
+    if (IMacroRecorder* recorder = Service<IMacroRecorder>())
+        recorder->RecordMacroLine(ActivationMacroLine(command));
+}
+
+bool IsSingleChar(const QString& text, QChar c)
+{
+    return text.size() == 1 && text.front() == c;
+}
+
+bool IsConditionalTransitionDialog(uint32_t dialogId)
+{
+    return dialogId == 10122;
+}
+
+int32_t CPluginMenuCommands::Register(const QString& location, const QString& text, uint32_t flags)
+{
+    (void)location;
+    (void)flags;
+    if (text.isEmpty() || m_next > static_cast<int32_t>(CWindowCommands::kLastPluginMenuCommand))
+        return -1;
+    m_last = static_cast<uint32_t>(m_next++);
+    return 0;
+}
+
+bool TranslateDigitAccelerator(const std::vector<AcceleratorEntry>* table, const KeyMessage& message, int32_t* index,
+                               int32_t* kind)
+{
+    if (!table)
+        return false;
+    if (message.message != kMsgKeyDown && message.message != kMsgSysKeyDown && message.message != kMsgSysChar)
+        return false;
+    for (const AcceleratorEntry& entry : *table) {
+        if (entry.virtualKey != message.virtualKey || entry.modifiers != message.modifiers)
+            continue;
+        int32_t foundIndex = -1;
+        int32_t foundKind = -1;
+        if (entry.command >= 33011 && entry.command <= 33020) {
+            foundIndex = static_cast<int32_t>(entry.command - 33011);
+            foundKind = 0;
+        } else if (entry.command >= 33059 && entry.command <= 33068) {
+            foundIndex = static_cast<int32_t>(entry.command - 33059);
+            foundKind = 1;
+        } else {
+            return false;
+        }
+        if (index)
+            *index = foundIndex;
+        if (kind)
+            *kind = foundKind;
+        return true;
+    }
+    return false;
+}
+
+} // namespace orvia

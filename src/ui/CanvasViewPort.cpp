@@ -1,0 +1,102 @@
+#include "ui/CanvasViewPort.h"
+
+#include "output/FrameBuffer.h"
+#include "views/MfcglView.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMetaObject>
+
+#include <GL/gl.h>
+
+namespace orvia {
+
+CCanvasViewPort::CCanvasViewPort(CMfcglView& view) : m_view(&view) {}
+
+bool CCanvasViewPort::IsLive() const
+{
+    return m_view && m_view->IsLiveRendering();
+}
+
+void CCanvasViewPort::SetLive(bool on)
+{
+    if (m_view && m_view->IsLiveRendering() != on)
+        m_view->ToggleLiveRendering();
+}
+
+void CCanvasViewPort::DrawNow()
+{
+    if (m_view)
+        m_view->DrawNow();
+}
+
+// The canvas plays from its start on the view's frame buffer's output.
+bool CCanvasViewPort::StartPlay()
+{
+    CFrameBuffer* buffer = m_view ? m_view->GetFrameBuffer() : nullptr;
+    return buffer && buffer->TakeScene(false);
+}
+
+void CCanvasViewPort::TransferSceneToOutput()
+{
+    if (m_view)
+        m_view->OnCommand(1543);
+}
+
+void CCanvasViewPort::SetCurrentFrame(int32_t frame)
+{
+    if (m_view)
+        m_view->SetCurrentFrame(frame);
+}
+
+bool CCanvasViewPort::HasFocus() const
+{
+    return m_view && m_view->hasFocus();
+}
+
+void CCanvasViewPort::TakeFocus()
+{
+    if (m_view)
+        m_view->setFocus(Qt::OtherFocusReason);
+}
+
+bool CCanvasViewPort::IsFrameBufferPlaying() const
+{
+    return m_view && m_view->IsFrameBufferPlaying();
+}
+
+void CCanvasViewPort::PostStopCommand()
+{
+    if (!m_view)
+        return;
+    QPointer<CMfcglView> view(m_view);
+    QMetaObject::invokeMethod(m_view, [view] {
+        if (view)
+            view->OnCommand(kCmdStop);
+    }, Qt::QueuedConnection);
+}
+
+void CCanvasViewPort::SendEscape()
+{
+    if (!m_view)
+        return;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(m_view, &press);
+}
+
+bool CCanvasViewPort::GetMaximumViewport(int32_t* width, int32_t* height) const
+{
+    if (!m_view || !m_view->GetContext() || !m_view->EnsureContextCurrent())
+        return false;
+    GLint dims[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+    if (dims[0] <= 0 || dims[1] <= 0)
+        return false;
+    if (width)
+        *width = dims[0];
+    if (height)
+        *height = dims[1];
+    return true;
+}
+
+} // namespace orvia

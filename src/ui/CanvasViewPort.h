@@ -1,0 +1,45 @@
+#pragma once
+
+// CCanvasViewPort: the editor's canvas view (CMfcglView) as the main frame's
+// reads, transfers and plays use it (orvia::ICanvasView): LIVE mode, drawing
+// at once, the play and the "Transfer scene to output" command of the view's
+// frame buffer, the current frame, the keyboard focus, the stop command and
+// an Escape key press (which goes the way of every key press, playing
+// messages first), and the largest viewport of the view's render context.
+// The application installs it as the ICanvasView service while the canvas
+// view lives. User-interface thread only.
+
+#include "mainframe/ports/CanvasView.h"
+
+#include <QPointer>
+
+class CMfcglView;
+
+namespace orvia {
+
+class CCanvasViewPort : public ICanvasView
+{
+public:
+    static constexpr uint32_t kCmdStop = 32909;
+
+    explicit CCanvasViewPort(CMfcglView& view);
+
+    bool IsLive() const override;
+    void SetLive(bool on) override;
+    void DrawNow() override;
+    void ClearPendingText() override {}
+    bool StartPlay() override;
+    void TransferSceneToOutput() override;
+    void SetCurrentFrame(int32_t frame) override;
+    bool HasFocus() const override;
+    void TakeFocus() override;
+    bool IsFrameBufferPlaying() const override;
+    void PostStopCommand() override;
+    void SendEscape() override;
+    bool GetMaximumViewport(int32_t* width, int32_t* height) const override;
+
+private:
+    QPointer<CMfcglView> m_view;
+};
+
+} // namespace orvia

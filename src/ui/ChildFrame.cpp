@@ -1,0 +1,165 @@
+#include "ui/ChildFrame.h"
+
+#include "platform/registry/RegistryStore.h"
+#include "views/MfcglView.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QResizeEvent>
+#include <QToolBar>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+const QString kStateKey = QStringLiteral("ChildToolBar");
+const QString kStateValue = QStringLiteral("State");
+
+struct TransportButton
+{
+    uint32_t command;
+    const char* text;
+};
+
+constexpr std::array<TransportButton, 6> kTransportButtons = {{
+    {32910, "Beginning"},
+    {32912, "Previous frame"},
+    {32911, "Fast reverse"},
+    {32907, "Fast forward"},
+    {32906, "Next frame"},
+    {32908, "Go to end"},
+}};
+
+} // namespace
+
+CChildFrame::CChildFrame(CMfcglView* view, QWidget* parent) : QMainWindow(parent), m_view(view)
+{
+    setWindowFlags(Qt::Widget);
+    setCentralWidget(view);
+    setDockNestingEnabled(true);
+
+    m_transport = MakeBar(kBarTransport, QStringLiteral("Transport Control"));
+    for (const TransportButton& button : kTransportButtons) {
+        QAction* action = m_transport->addAction(QString::fromLatin1(button.text));
+        action->setData(button.command);
+        const uint32_t command = button.command;
+        connect(action, &QAction::triggered, this, [this, command] { ForwardToView(command); });
+    }
+
+    m_messageNumber = MakeBar(kBarMessageNumber, QStringLiteral("Message Number"));
+    m_numberField = new QLineEdit(m_messageNumber);
+    m_numberField->setObjectName(QStringLiteral("messageNumber"));
+    m_messageNumber->addWidget(m_numberField);
+
+    m_viewAngle = MakeBar(kBarViewAngle, QStringLiteral("Reset Scroll Position"));
+    QAction* reset = m_viewAngle->addAction(QStringLiteral("Reset View"));
+    reset->setData(kCmdResetView);
+    connect(reset, &QAction::triggered, this, [this] { ForwardToView(kCmdResetView); });
+
+    m_readEffects = MakeBar(kBarReadEffects, QStringLiteral("Show/Hide Read FX"));
+    QAction* play = m_readEffects->addAction(QStringLiteral("Play effect to air"));
+    play->setData(kCmdPlayEffectToAir);
+    connect(play, &QAction::triggered, this, [this] { ForwardToView(kCmdPlayEffectToAir); });
+
+    // The message number first on the row, then the transport, the view
+    // angle and the read effects.
+    for (QToolBar* bar : {m_messageNumber, m_transport, m_viewAngle, m_readEffects})
+        addToolBar(Qt::BottomToolBarArea, bar);
+    m_readEffects->hide();
+    LoadBarState();
+    LayOutMessageNumberField();
+}
+
+CChildFrame::~CChildFrame()
+{
+    SaveBarState();
+}
+
+QToolBar* CChildFrame::MakeBar(uint32_t id, const QString& title)
+{
+    auto* bar = new QToolBar(title, this);
+    bar->setObjectName(QStringLiteral("childBar%1").arg(id));
+    bar->setProperty("barId", id);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return bar;
+}
+
+QToolBar* CChildFrame::GetBar(uint32_t id) const
+{
+    for (QToolBar* bar : {m_transport, m_messageNumber, m_viewAngle, m_readEffects}) {
+        if (bar && bar->property("barId").toUInt() == id)
+            return bar;
+    }
+    return nullptr;
+}
+
+void CChildFrame::ForwardToView(uint32_t command)
+{
+    if (m_view)
+        m_view->OnCommand(command);
+}
+
+bool CChildFrame::OnCommand(uint32_t command)
+{
+    QToolBar* bar = GetBar(command);
+    if (!bar)
+        return false;
+    bar->setVisible(bar->isHidden());
+    LayOutMessageNumberField();
+    return true;
+}
+
+std::optional<bool> CChildFrame::IsBarChecked(uint32_t command) const
+{
+    const QToolBar* bar = GetBar(command);
+    if (!bar)
+        return std::nullopt;
+    return !bar->isHidden();
+}
+
+void CChildFrame::SaveBarState() const
+{
+    CRegistryStore& store = CRegistryStore::Instance();
+    const QByteArray state = saveState();
+    store.CreateKey(kStateKey);
+    store.SetBinary(kStateKey, kStateValue, std::vector<uint8_t>(state.begin(), state.end()));
+}
+
+bool CChildFrame::LoadBarState()
+{
+    const auto state = CRegistryStore::Instance().GetBinary(kStateKey, kStateValue);
+    if (!state)
+        return false;
+    const QByteArray bytes(reinterpret_cast<const char*>(state->data()), static_cast<qsizetype>(state->size()));
+    // A damaged state is refused by restoreState and leaves the bars as made.
+    return restoreState(bytes);
+}
+
+int CChildFrame::MessageNumberFieldWidth(int remaining)
+{
+    return remaining < 173 ? remaining - 16 : 157;
+}
+
+// The bars docked on the message-number bar's row (not floating, shown)
+// take their widths from the frame's; the field gets what is left.
+void CChildFrame::LayOutMessageNumberField()
+{
+    if (!m_numberField)
+        return;
+    int remaining = width();
+    for (QToolBar* bar : {m_transport, m_viewAngle, m_readEffects}) {
+        if (bar->isHidden() || bar->isFloating() || toolBarArea(bar) != toolBarArea(m_messageNumber))
+            continue;
+        if (isVisible() && bar->y() != m_messageNumber->y())
+            continue;
+        remaining -= bar->sizeHint().width();
+    }
+    m_numberField->setFixedSize(std::max(MessageNumberFieldWidth(remaining), 0), 22);
+}
+
+void CChildFrame::resizeEvent(QResizeEvent* event)
+{
+    LayOutMessageNumberField();
+    QMainWindow::resizeEvent(event);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+// CChildFrame: the frame of the canvas view inside the main window's
+// child-window area. Around the view it carries the canvas's bars, docked
+// at the bottom: the transport bar ("Transport Control": beginning, previous
+// frame, fast reverse, fast forward, next frame, end), the message-number
+// bar (its number field left of the transport bar), the view-angle bar
+// ("Reset Scroll Position", with "Reset View") and the read-effects bar
+// ("Play effect to air"), which starts hidden. Commands 33080, 33081, 33082
+// and 33075 show or hide them; their shown state is saved under
+// "ChildToolBar" and restored when the frame is made.
+//
+// The bars' buttons go to the canvas view as commands. User-interface thread
+// only.
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <optional>
+
+class CMfcglView;
+class QLineEdit;
+class QToolBar;
+
+class CChildFrame : public QMainWindow
+{
+public:
+    // ---- bar ids (their show/hide commands) ----
+    static constexpr uint32_t kBarTransport = 33080;
+    static constexpr uint32_t kBarMessageNumber = 33081;
+    static constexpr uint32_t kBarViewAngle = 33082;
+    static constexpr uint32_t kBarReadEffects = 33075;
+    // ---- bar commands ----
+    static constexpr uint32_t kCmdResetView = 1661;
+    static constexpr uint32_t kCmdPlayEffectToAir = 2036;
+
+    // Takes the view as its central widget (the frame owns it from now on).
+    explicit CChildFrame(CMfcglView* view, QWidget* parent = nullptr);
+    // Saves the bars' state as the frame goes.
+    ~CChildFrame() override;
+
+    CMfcglView* View() const { return m_view; }
+    QToolBar* GetBar(uint32_t id) const;
+    QLineEdit* MessageNumberField() const { return m_numberField; }
+
+    // The show/hide commands of the four bars; false for another command.
+    bool OnCommand(uint32_t command);
+    // The update handler of a show/hide command: checked while the bar
+    // shows; none for another command.
+    std::optional<bool> IsBarChecked(uint32_t command) const;
+
+    // Saves (loads) which bars show and where, under "ChildToolBar".
+    void SaveBarState() const;
+    bool LoadBarState();
+
+    // The width of the message-number field for the width left beside the
+    // other bars of its row: that width less 16 below 173, else 157.
+    static int MessageNumberFieldWidth(int remaining);
+    // Lays out the number field for the frame's present width.
+    void LayOutMessageNumberField();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QToolBar* MakeBar(uint32_t id, const QString& title);
+    void ForwardToView(uint32_t command);
+
+    CMfcglView* m_view;
+    QToolBar* m_transport = nullptr;
+    QToolBar* m_messageNumber = nullptr;
+    QToolBar* m_viewAngle = nullptr;
+    QToolBar* m_readEffects = nullptr;
+    QLineEdit* m_numberField = nullptr;
+};

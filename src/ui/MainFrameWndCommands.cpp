@@ -1,0 +1,105 @@
+// The main frame window's commands: the ones it owns, the main frame's
+// (handed to it), and the canvas view's (forwarded to the view), and the
+// canvas grid it keeps for the view.
+
+#include "ui/MainFrameWnd.h"
+
+#include "document/TimelineDoc.h"
+#include "document/undo/UndoList.h"
+#include "mainframe/MainFrame.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/log/Logger.h"
+#include "ui/CanvasCommandForwarding.h"
+#include "ui/ChildFrame.h"
+#include "ui/MDIClientWnd.h"
+#include "ui/MainFrameIds.h"
+#include "ui/UndoDialog.h"
+#include "views/MfcglView.h"
+
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMetaObject>
+#include <QPointer>
+
+bool CMainFrameWnd::OnCommand(uint32_t command)
+{
+    if (command == orvia::ui::kCmdCloseFile) {
+        SaveWindowLayouts();
+        return false;
+    }
+    if (command == orvia::CMainFrame::kCmdStop || command == orvia::CMainFrame::kCmdReadNext ||
+        command == orvia::CMainFrame::kCmdReadPrevious) {
+        m_frame.OnCommand(command);
+        return true;
+    }
+    if (m_childFrame && m_childFrame->OnCommand(command))
+        return true;
+    if (command == orvia::ui::kCmdComposePassword) {
+        OnComposePassword();
+        return true;
+    }
+    const orvia::ui::CanvasForward forward = orvia::ui::CanvasForwardOf(command);
+    if (forward.postedId != 0)
+        return ForwardToCanvasView(forward.postedId, true);
+    return m_applicationCommands && m_applicationCommands(command);
+}
+
+bool CMainFrameWnd::ForwardToCanvasView(uint32_t command, bool activate)
+{
+    if (!m_canvasView)
+        return false;
+    if (activate && m_canvasFrame && m_mdiClient)
+        m_mdiClient->setActiveSubWindow(m_canvasFrame);
+    m_forwarded.push_back(command);
+    // Posted: the view handles it when the loop turns, after the command
+    // that sent it has returned.
+    QPointer<CMfcglView> view(m_canvasView);
+    QMetaObject::invokeMethod(m_canvasView, [view, command] {
+        if (view)
+            view->OnCommand(command);
+    }, Qt::QueuedConnection);
+    return true;
+}
+
+int CMainFrameWnd::ShowUndoList(bool undoMode, const int* pickRow)
+{
+    CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;
+    if (!document)
+        return 0;
+    CUndoList& history = document->GetUndoList();
+    CUndoDialog dialog(history, undoMode, this);
+    bool confirmed = false;
+    if (pickRow) {
+        dialog.List()->setCurrentRow(*pickRow);
+        confirmed = true;
+    } else if (!orvia::PromptService::Instance().IsSuppressed()) {
+        confirmed = dialog.exec() == QDialog::Accepted;
+    }
+    const int count = confirmed ? dialog.GetCount() : 0;
+    int taken = 0;
+    for (; taken < count; ++taken) {
+        m_canvasView->EnsureContextCurrent();
+        if (!CUndoDialog::RunSteps(history, undoMode, 1))
+            break;
+    }
+    if (count > 0) {
+        m_canvasView->ReleaseContext(false);
+        m_canvasView->update();
+    }
+    return taken;
+}
+
+void CMainFrameWnd::SetGrid(int32_t horizontalSpacing, bool horizontalOn, int32_t verticalSpacing, bool verticalOn)
+{
+    m_gridHorizontal = std::max(horizontalSpacing, 0);
+    m_gridVertical = std::max(verticalSpacing, 0);
+    m_gridHorizontalOn = horizontalOn;
+    m_gridVerticalOn = verticalOn;
+    ApplyGridToView();
+}
+
+void CMainFrameWnd::ApplyGridToView()
+{
+    if (m_canvasView)
+        m_canvasView->SetGrid(m_gridHorizontalOn ? m_gridHorizontal : 0, m_gridVerticalOn ? m_gridVertical : 0);
+}

@@ -1,0 +1,83 @@
+#include "views/CanvasOutputs.h"
+
+#include "output/FrameBuffer.h"
+#include "output/FrameBufferManager.h"
+#include "output/FrameBufferTextView.h"
+#include "output/OutputTextWindowHost.h"
+#include "output/ViewAngle.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/primitive/Primitive.h"
+#include "text/ports/TextWindowHost.h"
+
+namespace orvia {
+
+CCanvasOutputs::CCanvasOutputs(IFrameBufferManager& manager, const CS& canvas) : m_manager(manager), m_canvas(canvas)
+{
+}
+
+CCanvasOutputs::~CCanvasOutputs()
+{
+    Unbind();
+}
+
+CFrameBuffer* CCanvasOutputs::CurrentFrameBuffer() const
+{
+    return dynamic_cast<CFrameBuffer*>(m_manager.GetFrameBuffer(m_manager.GetCurrentNumber()));
+}
+
+// The canvas buffer shows the canvas: its standard, and a camera over its
+// whole raster. The scene's primitives take the canvas as their raster
+// wherever no output answers its own.
+void CCanvasOutputs::SizeCanvasBuffer(CFrameBuffer& buffer)
+{
+    buffer.SetResolution(m_canvas);
+    CPrimitive::SetDefaultOutputRect(m_canvas);
+    CViewAngle& camera = buffer.GetViewAngle(0);
+    const int32_t kind = camera.GetKind();
+    camera = CViewAngle(0, 0, buffer.GetWidth(), buffer.GetHeight());
+    camera.SetKind(kind);
+}
+
+void CCanvasOutputs::Bind(ITextWindowView* documentView)
+{
+    Unbind();
+    if (auto* canvas = dynamic_cast<CFrameBuffer*>(m_manager.GetFrameBuffer(0)))
+        SizeCanvasBuffer(*canvas);
+    m_host = dynamic_cast<COutputTextWindowHost*>(Service<ITextWindowHost>());
+    if (!m_host)
+        return;
+    for (int32_t number = 0; number < m_manager.GetCount(); ++number) {
+        auto* buffer = dynamic_cast<CFrameBuffer*>(m_manager.GetFrameBuffer(number));
+        if (!buffer)
+            continue;
+        CS standard;
+        buffer->GetCS(&standard);
+        const int32_t width = buffer->GetWidth();
+        const int32_t height = buffer->GetHeight();
+        auto view = std::make_unique<CFrameBufferTextView>(standard, width, height, CViewAngle(0, 0, width, height),
+                                                           true);
+        m_host->AddOutput(*buffer, *view, documentView);
+        m_bound.push_back({buffer, std::move(view)});
+        // The scene the buffer shows now answers it as its output outside the
+        // play passes (scenes it makes later do so by themselves).
+        if (CSceneGraph* scene = buffer->GetScene(); scene && !scene->GetDefaultFrameBuffer())
+            scene->SetDefaultFrameBuffer(buffer);
+    }
+    if (CFrameBuffer* current = CurrentFrameBuffer())
+        m_host->SetCurrentOutput(*current);
+}
+
+void CCanvasOutputs::Unbind()
+{
+    // A host that has been withdrawn (or replaced) holds none of these entries.
+    const bool hostLive = m_host && Service<ITextWindowHost>() == m_host;
+    for (Bound& bound : m_bound) {
+        if (hostLive)
+            m_host->RemoveOutput(*bound.buffer);
+    }
+    m_bound.clear();
+    m_host = nullptr;
+}
+
+} // namespace orvia

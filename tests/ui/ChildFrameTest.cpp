@@ -1,0 +1,125 @@
+// The canvas view's frame: its four bars, their show/hide commands reached
+// through the main window, the number field's width rule, the bars' saved
+// state, and the bar buttons that go to the canvas view.
+
+#include "ui/ChildFrame.h"
+
+#include "mainframe/MainFrame.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
+#include "ui/MainFrameWnd.h"
+#include "views/MfcglView.h"
+
+#include "support/WidgetApplication.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class ChildFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::test::WidgetApplication();
+        orvia::PromptService::Instance().SetHeadless(true);
+        for (const char* key : {"Main Frame", "Canvas", "ToolBar", "ChildToolBar", "Playout"})
+            CRegistryStore::Instance().DeleteKey(QString::fromLatin1(key));
+        m_core = std::make_unique<orvia::CMainFrame>();
+    }
+
+    std::unique_ptr<CMainFrameWnd> MakeWindow()
+    {
+        auto window = std::make_unique<CMainFrameWnd>(*m_core);
+        EXPECT_TRUE(window->OnCreate());
+        window->AddCanvasView(new CMfcglView(nullptr));
+        return window;
+    }
+
+    std::unique_ptr<orvia::CMainFrame> m_core;
+};
+
+TEST_F(ChildFrameTest, TheCanvasShowsInItsFrameWithTheFourBars)
+{
+    auto window = MakeWindow();
+    CChildFrame* frame = window->GetChildFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->View(), window->GetCanvasView());
+    EXPECT_EQ(window->GetCanvasView()->FrameWindow(), window->GetCanvasFrame());
+    const struct
+    {
+        uint32_t id;
+        const char* title;
+        bool shown;
+    } bars[] = {{CChildFrame::kBarTransport, "Transport Control", true},
+                {CChildFrame::kBarMessageNumber, "Message Number", true},
+                {CChildFrame::kBarViewAngle, "Reset Scroll Position", true},
+                {CChildFrame::kBarReadEffects, "Show/Hide Read FX", false}};
+    for (const auto& bar : bars) {
+        QToolBar* made = frame->GetBar(bar.id);
+        ASSERT_NE(made, nullptr) << bar.id;
+        EXPECT_EQ(made->windowTitle(), QString::fromLatin1(bar.title));
+        EXPECT_EQ(frame->IsBarChecked(bar.id), std::optional<bool>(bar.shown)) << bar.id;
+    }
+    EXPECT_FALSE(frame->IsBarChecked(33083).has_value());
+}
+
+TEST_F(ChildFrameTest, TheBarCommandsOfTheMainWindowShowAndHideTheBars)
+{
+    auto window = MakeWindow();
+    CChildFrame* frame = window->GetChildFrame();
+    EXPECT_TRUE(window->OnCommand(CChildFrame::kBarReadEffects));
+    EXPECT_EQ(frame->IsBarChecked(CChildFrame::kBarReadEffects), std::optional<bool>(true));
+    EXPECT_TRUE(window->OnCommand(CChildFrame::kBarTransport));
+    EXPECT_EQ(frame->IsBarChecked(CChildFrame::kBarTransport), std::optional<bool>(false));
+    EXPECT_TRUE(window->GetForwardedCommands().empty()) << "the bars' commands are the frame's";
+
+    // The state is saved as the frame goes and comes back with the next one.
+    window.reset();
+    EXPECT_TRUE(CRegistryStore::Instance().GetBinary(QStringLiteral("ChildToolBar"), QStringLiteral("State")).has_value());
+    window = MakeWindow();
+    EXPECT_EQ(window->GetChildFrame()->IsBarChecked(CChildFrame::kBarTransport), std::optional<bool>(false));
+    EXPECT_EQ(window->GetChildFrame()->IsBarChecked(CChildFrame::kBarReadEffects), std::optional<bool>(true));
+}
+
+TEST_F(ChildFrameTest, ADamagedSavedStateLeavesTheBarsAsMade)
+{
+    CRegistryStore::Instance().CreateKey(QStringLiteral("ChildToolBar"));
+    CRegistryStore::Instance().SetBinary(QStringLiteral("ChildToolBar"), QStringLiteral("State"), {1, 2, 3, 4, 5});
+    auto window = MakeWindow();
+    EXPECT_EQ(window->GetChildFrame()->IsBarChecked(CChildFrame::kBarTransport), std::optional<bool>(true));
+    EXPECT_EQ(window->GetChildFrame()->IsBarChecked(CChildFrame::kBarReadEffects), std::optional<bool>(false));
+}
+
+TEST(ChildFrameLayout, TheNumberFieldTakesWhatIsLeftUpTo157)
+{
+    const struct
+    {
+        int remaining;
+        int width;
+    } cases[] = {{400, 157}, {173, 157}, {172, 156}, {100, 84}, {16, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CChildFrame::MessageNumberFieldWidth(c.remaining), c.width) << c.remaining;
+}
+
+TEST_F(ChildFrameTest, TransportButtonsGoToTheCanvasView)
+{
+    auto window = MakeWindow();
+    QToolBar* transport = window->GetChildFrame()->GetBar(CChildFrame::kBarTransport);
+    std::vector<uint32_t> commands;
+    for (QAction* action : transport->actions())
+        commands.push_back(action->data().toUInt());
+    EXPECT_EQ(commands, (std::vector<uint32_t>{32910, 32912, 32911, 32907, 32906, 32908}));
+    transport->actions().back()->trigger();
+    EXPECT_EQ(window->GetCanvasView()->GetLastCommand(), 32908u);
+    EXPECT_EQ(window->GetChildFrame()->MessageNumberField()->height(), 22);
+}
+
+} // namespace

@@ -1,0 +1,291 @@
+// The main frame's window as the face of the main frame and as the way of
+// the canvas view's commands: what the main frame says reaches the window's
+// status pane and error window, the canvas size and coordinate space are the
+// main frame's, commands from the tool bars go on to the canvas view under
+// the ids it knows, and key presses reach playing messages first.
+
+#include "ui/MainFrameWnd.h"
+
+#include "document/TimelineDoc.h"
+#include "document/undo/UndoList.h"
+#include "output/FrameBufferManager.h"
+#include "mainframe/MainFrame.h"
+#include "mainframe/ports/FrameWindow.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/control/LoopBreakHook.h"
+#include "ui/CanvasCommandForwarding.h"
+#include "ui/MainFrameIds.h"
+#include "ui/OrviaStatusBar.h"
+#include "ui/PlaybackKeyFilter.h"
+#include "views/MfcglView.h"
+
+#include "support/WidgetApplication.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QMessageBox>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+namespace ids = orvia::ui;
+
+class MainFrameFace : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::test::WidgetApplication();
+        orvia::PromptService::Instance().SetHeadless(true);
+        orvia::PromptService::Instance().SetSuppressed(true);
+        for (const char* key : {"Main Frame", "Canvas", "ToolBar", "Playout", "Manipulator", "Preference"})
+            CRegistryStore::Instance().DeleteKey(QString::fromLatin1(key));
+        m_core = std::make_unique<orvia::CMainFrame>();
+        m_window = std::make_unique<CMainFrameWnd>(*m_core);
+        ASSERT_TRUE(m_window->OnCreate());
+        m_frameWindow = std::make_unique<orvia::ScopedService<orvia::IFrameWindow>>(m_window.get());
+    }
+    void TearDown() override
+    {
+        m_frameWindow.reset();
+        m_window.reset();
+        m_core.reset();
+        orvia::PromptService::Instance().SetSuppressed(false);
+    }
+
+    QString StatusText() const { return m_window->GetStatusBar()->GetPaneText(0); }
+
+    std::unique_ptr<orvia::CMainFrame> m_core;
+    std::unique_ptr<CMainFrameWnd> m_window;
+    std::unique_ptr<orvia::ScopedService<orvia::IFrameWindow>> m_frameWindow;
+};
+
+TEST_F(MainFrameFace, TheMainFramesTextsAndReadErrorsShowInTheWindow)
+{
+    // The main frame's status line, as the document's message frame uses it.
+    orvia::IMessageFrame& messageFrame = *m_core;
+    messageFrame.ShowStatusText(QStringLiteral("Saved 00000042"));
+    EXPECT_EQ(StatusText(), QStringLiteral("Saved 00000042"));
+
+    // A read of a message that is not there: the text in pane 0 and in the
+    // modeless error window; the next read closes that window first.
+    CTimelineDoc document;
+    orvia::ScopedService<CTimelineDoc> documentService(&document);
+    QString path = QStringLiteral("/nonexistent-orvia-folder/00000007.orv");
+    int32_t number = 0;
+    EXPECT_EQ(m_core->OpenMessageFile(path, number, orvia::CMainFrame::kPlainRead), 0);
+    ASSERT_NE(m_window->GetErrorWindow(), nullptr);
+    EXPECT_TRUE(m_window->GetErrorWindow()->text().contains(QStringLiteral("00000007")));
+    EXPECT_FALSE(m_window->GetErrorWindow()->isModal());
+    EXPECT_TRUE(StatusText().contains(QStringLiteral("00000007")));
+    QPointer<QMessageBox> first(m_window->GetErrorWindow());
+    path = QStringLiteral("/nonexistent-orvia-folder/00000008.orv");
+    EXPECT_EQ(m_core->OpenMessageFile(path, number, orvia::CMainFrame::kPlainRead), 0);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull()) << "the earlier error window is closed";
+    ASSERT_NE(m_window->GetErrorWindow(), nullptr);
+    EXPECT_TRUE(m_window->GetErrorWindow()->text().contains(QStringLiteral("00000008")));
+    m_window->CloseErrorMessage();
+    EXPECT_EQ(m_window->GetErrorWindow(), nullptr);
+}
+
+TEST_F(MainFrameFace, CanvasSizeAndCoordinateSpaceAreTheMainFrames)
+{
+    EXPECT_EQ(m_window->GetCanvasCS().width, m_core->GetCanvasCS().width);
+    ASSERT_TRUE(m_window->SetCanvasSize(QSize(1280, 720), false));
+    EXPECT_EQ(m_core->GetCanvasCS().width, 1280);
+    EXPECT_EQ(m_core->GetCanvasCS().height, 720);
+    EXPECT_EQ(m_core->Preferences().ResolutionWidth(), 1280);
+    m_window->SetCoordinateSpace(1);
+    EXPECT_EQ(m_core->GetCoordinateSpace(), 1);
+    m_core->SetCoordinateSpace(0);
+    EXPECT_EQ(m_window->GetCoordinateSpaceImage(), 4) << "the window shows the main frame's space";
+}
+
+struct ForwardCase
+{
+    uint32_t command;
+    uint32_t posted; // 0: not the canvas view's
+    bool generic;
+};
+
+class CanvasForwarding : public ::testing::TestWithParam<ForwardCase>
+{
+};
+
+TEST_P(CanvasForwarding, EachCommandIsPostedUnderItsId)
+{
+    const ids::CanvasForward forward = ids::CanvasForwardOf(GetParam().command);
+    EXPECT_EQ(forward.postedId, GetParam().posted);
+    EXPECT_EQ(forward.generic, GetParam().generic);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CanvasForwarding,
+    ::testing::Values(ForwardCase{40052, 1544, false}, ForwardCase{1544, 1544, false},
+                      ForwardCase{40053, 1543, false}, ForwardCase{1543, 1543, false},
+                      ForwardCase{40054, 1659, false}, ForwardCase{3400, 3400, false},
+                      ForwardCase{40058, 40058, false}, ForwardCase{33122, 33122, false},
+                      ForwardCase{41016, 41016, false}, ForwardCase{32850, 32850, false},
+                      ForwardCase{32773, 32773, true}, ForwardCase{41162, 41162, true},
+                      ForwardCase{33230, 33230, true}, ForwardCase{2330, 2330, false},
+                      ForwardCase{2529, 2529, false}, ForwardCase{2530, 0, false}, ForwardCase{2329, 0, false},
+                      ForwardCase{57600, 0, false}, ForwardCase{32928, 0, false}, ForwardCase{33231, 0, false}));
+
+TEST_F(MainFrameFace, ToolBarCommandsReachTheCanvasViewWhenTheLoopTurns)
+{
+    // Without a canvas view nothing is forwarded.
+    EXPECT_FALSE(m_window->OnCommand(40053));
+    auto* view = new CMfcglView(nullptr);
+    m_window->AddCanvasView(view);
+
+    // "Send" on the frame-buffer tool bar goes as "Transfer scene to output".
+    QToolBar* bar = m_window->GetToolBar(ids::kBarFrameBuffer);
+    ASSERT_NE(bar, nullptr);
+    QAction* send = nullptr;
+    for (QAction* action : bar->actions())
+        send = action->data().toUInt() == ids::kCmdSendSceneToOutput ? action : send;
+    ASSERT_NE(send, nullptr);
+    send->setEnabled(true);
+    send->trigger();
+    EXPECT_EQ(view->GetCommandCount(), 0) << "posted, not called";
+    QApplication::processEvents();
+    EXPECT_EQ(view->GetLastCommand(), ids::kCmdTransferSceneToOutput);
+
+    // The text-window frames switch of the tools bar turns the frames off.
+    ASSERT_TRUE(view->GetShowTextFrames());
+    EXPECT_TRUE(m_window->OnCommand(33230));
+    QApplication::processEvents();
+    EXPECT_FALSE(view->GetShowTextFrames());
+    EXPECT_EQ(m_window->GetForwardedCommands(), (std::vector<uint32_t>{1543, 33230}));
+
+    // Not the view's: "New" is left to the frame.
+    EXPECT_FALSE(m_window->OnCommand(57600));
+    // The close-file command saves the window layouts and goes on.
+    EXPECT_FALSE(m_window->OnCommand(ids::kCmdCloseFile));
+    EXPECT_FALSE(m_window->GetLastSavedLayouts().empty());
+}
+
+TEST_F(MainFrameFace, TheGridGoesToTheCanvasViewWithItsSwitches)
+{
+    auto* view = new CMfcglView(nullptr);
+    m_window->SetGrid(50, true, 40, false);
+    m_window->AddCanvasView(view);
+    EXPECT_EQ(view->GetHorizontalGrid(), 50);
+    EXPECT_EQ(view->GetVerticalGrid(), 0) << "switched off";
+    EXPECT_EQ(m_window->GetVerticalGrid(), -1);
+    m_window->SetGrid(-5, true, 40, true);
+    EXPECT_EQ(view->GetHorizontalGrid(), 0) << "a negative spacing draws nothing";
+    EXPECT_EQ(view->GetVerticalGrid(), 40);
+}
+
+// ---- key presses ----
+
+struct KeyCase
+{
+    int qtKey;
+    int32_t virtualKey;
+};
+
+class PlaybackKeyCodes : public ::testing::TestWithParam<KeyCase>
+{
+};
+
+TEST_P(PlaybackKeyCodes, QtKeysMapToVirtualKeys)
+{
+    EXPECT_EQ(orvia::CPlaybackKeyFilter::VirtualKeyOf(GetParam().qtKey), GetParam().virtualKey);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PlaybackKeyCodes,
+                         ::testing::Values(KeyCase{Qt::Key_Escape, 27}, KeyCase{Qt::Key_Space, 32},
+                                           KeyCase{Qt::Key_Return, 13}, KeyCase{Qt::Key_Enter, 13},
+                                           KeyCase{Qt::Key_A, 65}, KeyCase{Qt::Key_Z, 90}, KeyCase{Qt::Key_0, 48},
+                                           KeyCase{Qt::Key_9, 57}, KeyCase{Qt::Key_F1, 112},
+                                           KeyCase{Qt::Key_F12, 123}, KeyCase{Qt::Key_PageUp, 33},
+                                           KeyCase{Qt::Key_Delete, 46}, KeyCase{Qt::Key_Shift, 0},
+                                           KeyCase{Qt::Key_Control, 0}, KeyCase{Qt::Key_Alt, 0},
+                                           KeyCase{Qt::Key_unknown, 0}));
+
+// A widget that notes the key presses it is given.
+class KeyTarget : public QWidget
+{
+public:
+    int presses = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        ++presses;
+        event->accept();
+    }
+};
+
+TEST(PlaybackKeyFilter, ShiftEscapeEndsAnEndlessLoopBeforeTheWindowSeesIt)
+{
+    orvia::test::WidgetApplication();
+    orvia::CPlaybackKeyFilter filter;
+    QApplication::instance()->installEventFilter(&filter);
+    KeyTarget target;
+    orvia::LoopBreakHook& hook = orvia::LoopBreakHook::Instance();
+    hook.Remove();
+    hook.Install();
+
+    const auto press = [&target](int key, Qt::KeyboardModifiers modifiers, bool repeat = false) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, QString(), repeat);
+        QApplication::sendEvent(&target, &event);
+    };
+    press(Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_TRUE(hook.IsInstalled()) << "Escape alone does not end the loop";
+    EXPECT_EQ(target.presses, 1) << "and goes on to the window";
+    press(Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_EQ(target.presses, 2);
+    press(Qt::Key_Escape, Qt::ShiftModifier, true);
+    EXPECT_TRUE(hook.IsInstalled()) << "an auto-repeat is not a press";
+    press(Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_FALSE(hook.IsInstalled()) << "Shift+Escape ended the loop";
+    EXPECT_EQ(target.presses, 3) << "the press that ended it went no further";
+    EXPECT_EQ(filter.GetTakenCount(), 1);
+    press(Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_EQ(target.presses, 4) << "with no loop playing the key is the window's";
+    QApplication::instance()->removeEventFilter(&filter);
+}
+
+} // namespace
+
+namespace {
+
+class NamedEdit : public CUndoEvent
+{
+public:
+    bool Undo() override { return true; }
+    bool Redo() override { return true; }
+};
+
+TEST_F(MainFrameFace, TheUndoListRunsThePickedStepsOnTheCanvasDocument)
+{
+    CTimelineDoc document;
+    auto* view = new CMfcglView(&document);
+    m_window->AddCanvasView(view);
+    for (int n = 0; n < 5; ++n)
+        document.GetUndoList().Add(new NamedEdit);
+    const int second = 1;
+    EXPECT_EQ(m_window->ShowUndoList(true, &second), 4);
+    EXPECT_EQ(document.GetUndoList().UndoableCount(), 1);
+    const int first = 0;
+    EXPECT_EQ(m_window->ShowUndoList(false, &first), 1);
+    EXPECT_EQ(document.GetUndoList().UndoableCount(), 2);
+    // Cancelled (prompts suppressed: no dialog is shown): nothing runs.
+    EXPECT_EQ(m_window->ShowUndoList(true), 0);
+    EXPECT_EQ(document.GetUndoList().UndoableCount(), 2);
+    view->DetachDocument();
+}
+
+} // namespace
