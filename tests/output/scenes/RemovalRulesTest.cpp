@@ -73,13 +73,14 @@ TEST(RemovalRulesTest, EachRuleTakesItsItemsOff)
         CSceneManager& output = *fb.GetOutputSceneManager();
         CPlayItem* item = NewPlayItem();
         ASSERT_GE(output.AddScene(item, 0x2, true), 0);
-        ASSERT_TRUE(Contains(output.GetNonPersistentIds(), item->GetId()));
+        // The id is taken first: a dropped item is deleted by the frame buffer.
+        const int32_t id = item->GetId();
+        ASSERT_TRUE(Contains(output.GetNonPersistentIds(), id));
         item->SetPlayState(c.state, true);
         item->SetEffectFrame(c.effectFrame);
         output.SetPendingPlayState(c.managerPending);
         output.HandlePlayStates();
         EXPECT_EQ(output.ContainsItem(item), !c.leaves);
-        const int32_t id = item->GetId();
         if (c.leaves && !c.toCanvas) {
             // A final item is dropped (and deleted by the frame buffer).
             EXPECT_FALSE(Contains(output.GetNonPersistentIds(), id));

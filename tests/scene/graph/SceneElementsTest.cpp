@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include <array>
 #include <memory>
 #include <string>
@@ -261,6 +264,9 @@ TEST_F(SceneElements, MovingBetweenManagersWhileRunning)
 {
     Manager mainManager;
     mainManager.active = false;
+    // The item outlives this manager: it goes back to the fixture's at the end.
+    const std::unique_ptr<Manager, std::function<void(Manager*)>> restore(
+        &mainManager, [this](Manager*) { m_item->SetSceneManager(&m_manager); });
     m_item->SetSceneManager(&mainManager);
     m_item->CommitRequest(0x4);
     EXPECT_TRUE(m_plugins.fired.empty());
@@ -275,6 +281,9 @@ TEST_F(SceneElements, OutputStateFollowsTheItem)
     EXPECT_FALSE(Scene().IsOnOutput());
     Manager mainManager;
     mainManager.active = false;
+    // The item outlives this manager: it goes back to the fixture's at the end.
+    const std::unique_ptr<Manager, std::function<void(Manager*)>> restore(
+        &mainManager, [this](Manager*) { m_item->SetSceneManager(&m_manager); });
     m_item->SetSceneManager(&mainManager);
     m_item->SetPlayState(0x4, true);
     EXPECT_TRUE(Scene().IsPlayingOffOutput());

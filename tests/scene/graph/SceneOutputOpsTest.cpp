@@ -130,9 +130,10 @@ public:
 TEST(SceneStyleNotice, GoesToTheDocumentsStyleWindowWithTheOutputsNumber)
 {
     StyleDocument document;
+    // The output outlives the scene, which forgets itself there when it goes.
+    orvia::test::FakeSceneOutput output;
     CSceneGraph scene(false, &document);
     scene.PostSceneEventMessage();
-    orvia::test::FakeSceneOutput output;
     output.number = 3;
     scene.SetDefaultFrameBuffer(&output);
     scene.PostSceneEventMessage();
