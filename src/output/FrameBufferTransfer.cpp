@@ -32,6 +32,9 @@ bool CFrameBuffer::AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool 
     auto scene = std::make_unique<CSceneGraph>(true);
     CSceneGraph* raw = scene.get();
     auto* item = new CPlayItem(std::move(scene));
+    // The new message belongs to this buffer from the start, before any
+    // manager holds it: a scene without its buffer draws nothing.
+    raw->SetDefaultFrameBuffer(this);
     m_lastAddedScene.store(raw);
     CS standard;
     GetCS(&standard);
