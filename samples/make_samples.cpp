@@ -15,6 +15,7 @@
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
 #include "gl/DualGL.h"
+#include "models3d/cameras_lights/CameraPrimitive.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
@@ -34,6 +35,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -75,11 +78,36 @@ public:
     std::vector<std::unique_ptr<orvia::CFrameBuffer>> buffers;
 };
 
+// The canvas the samples are laid out on: 720 x 486 pixels showing a 4:3 picture.
+constexpr double kCanvasWidth = 720.0;
+constexpr double kCanvasHeight = 486.0;
+constexpr double kCanvasDisplayAspect = 4.0 / 3.0;
+
+// The top-left corner of an element on the canvas, in pixels counted from the
+// top-left of the picture, and the element's height.
 struct Place
 {
     double x;
     double y;
+    double height = 0.0;
 };
+
+// Where a new canvas's camera sees a canvas place: the camera stands at the
+// origin looking down -z with its eye 1.2 behind it and a 45 degree field of
+// view over the picture's aspect, so a node at depth `z` shows its anchor (the
+// window's bottom-left corner) at these scene coordinates. Elements lie at
+// one depth in front of the camera.
+constexpr double kElementDepth = 0.5;
+
+std::array<double, 3> SceneAt(Place place)
+{
+    const double distance = CCameraPrimitive::kEyeDistance - kElementDepth;
+    const double halfHeight = distance * std::tan(CCameraPrimitive::kDefaultFieldOfView * 0.5 * M_PI / 180.0);
+    const double halfWidth = halfHeight * kCanvasDisplayAspect;
+    const double fromLeft = place.x / kCanvasWidth;
+    const double fromBottom = (kCanvasHeight - place.y - place.height) / kCanvasHeight;
+    return {(2.0 * fromLeft - 1.0) * halfWidth, (2.0 * fromBottom - 1.0) * halfHeight, kElementDepth};
+}
 
 // Adds `primitive` to the scene at a place of the canvas, in front.
 CNode* AddAt(CSceneGraph& scene, CPrimitive* primitive, const QString& name, Place place)
@@ -87,9 +115,10 @@ CNode* AddAt(CSceneGraph& scene, CPrimitive* primitive, const QString& name, Pla
     auto* node = new CNode(primitive, &scene, true);
     node->SetName(name);
     scene.AddLink(node, nullptr, -1, true);
-    node->SetKeyFrame(orvia::attr::XPosition, 0, place.x, 0, 0, nullptr, false);
-    node->SetKeyFrame(orvia::attr::YPosition, 0, place.y, 0, 0, nullptr, false);
-    node->SetKeyFrame(orvia::attr::ZPosition, 0, 1.0, 0, 0, nullptr, false);
+    const std::array<double, 3> at = SceneAt(place);
+    node->SetKeyFrame(orvia::attr::XPosition, 0, at[0], 0, 0, nullptr, false);
+    node->SetKeyFrame(orvia::attr::YPosition, 0, at[1], 0, 0, nullptr, false);
+    node->SetKeyFrame(orvia::attr::ZPosition, 0, at[2], 0, 0, nullptr, false);
     return node;
 }
 
@@ -191,16 +220,16 @@ int main(int argc, char** argv)
 
     CSceneGraph& lowerThird = writer.NewCanvas();
     AddAt(lowerThird, TextWindow(CWindow2D::kText, 560, 60, QStringLiteral("Orvia Evening News")),
-          QStringLiteral("Headline"), {80.0, 360.0});
+          QStringLiteral("Headline"), {80.0, 360.0, 60.0});
     AddAt(lowerThird, TextWindow(CWindow2D::kText, 560, 40, QStringLiteral("Live from the studio")),
-          QStringLiteral("Strap"), {80.0, 420.0});
+          QStringLiteral("Strap"), {80.0, 420.0, 40.0});
     ok = writer.Save(1) && ok;
 
     CSceneGraph& crawlCanvas = writer.NewCanvas();
     CNode* crawl = AddAt(crawlCanvas,
                          TextWindow(CWindow2D::kCrawl, 720, 48,
                                     QStringLiteral("Crawl across the whole output, frame after frame")),
-                         QStringLiteral("Crawl"), {0.0, 420.0});
+                         QStringLiteral("Crawl"), {0.0, 420.0, 48.0});
     crawl->SetKeyFrame(orvia::attr::EffectPct, 0, 0.0, 0, 0, nullptr, false);
     crawl->SetKeyFrame(orvia::attr::EffectPct, 90, 100.0, 0, 0, nullptr, false);
     ok = writer.Save(2) && ok;
@@ -214,9 +243,9 @@ int main(int argc, char** argv)
     if (!image->SetImageFileA(std::filesystem::path(picture).filename().string(), false))
         std::fprintf(stderr, "make_samples: the picture %s does not load\n", picture.c_str());
     std::filesystem::current_path(here);
-    AddAt(pictureCanvas, image, QStringLiteral("Badge"), {40.0, 380.0});
+    AddAt(pictureCanvas, image, QStringLiteral("Badge"), {40.0, 380.0, 64.0});
     AddAt(pictureCanvas, TextWindow(CWindow2D::kText, 480, 48, QStringLiteral("With a picture beside the text")),
-          QStringLiteral("Caption"), {160.0, 390.0});
+          QStringLiteral("Caption"), {160.0, 390.0, 48.0});
     ok = writer.Save(3) && ok;
     return ok ? 0 : 1;
 }

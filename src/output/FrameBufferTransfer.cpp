@@ -41,6 +41,9 @@ bool CFrameBuffer::AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool 
     if (auto* host = dynamic_cast<COutputTextWindowHost*>(Service<ITextWindowHost>()); host && host->HasOutput(*this))
         raw->SetDefaultFrameBuffer(this);
     auto* item = new CPlayItem(std::move(scene));
+    // The new message belongs to this buffer from the start, before any
+    // manager holds it: a scene without its buffer draws nothing.
+    raw->SetDefaultFrameBuffer(this);
     m_lastAddedScene.store(raw);
     CS standard;
     GetCS(&standard);

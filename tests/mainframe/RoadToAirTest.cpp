@@ -33,10 +33,15 @@
 #include "platform/threads/UiThread.h"
 #include "scene/control/LoopPrimitive.h"
 #include "scene/control/PausePrimitive.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
 #include "scene/ports/SceneDocument.h"
 #include "scene/ports/SceneStreamSections.h"
 #include "support/ReferenceImage.h"
 #include "support/TempDir.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"
 
 #include <gtest/gtest.h>
@@ -204,14 +209,19 @@ protected:
         return WaitPumping([&] { return counter.shown.load() >= target; }, 20000, 10);
     }
 
-    // Reads message `number` and waits for the first still the output shows.
+    // Reads message `number` and waits for the first still the output shows
+    // of it (not of the message it replaces on air).
     std::optional<Image> ReadAndShow(int32_t number)
     {
         const std::string prefix = "message" + std::to_string(number) + "_";
+        EXPECT_EQ(RemoteRead(number), 1);
+        const QString file = QStringLiteral("%1.orv").arg(number, 8, 10, QLatin1Char('0'));
+        CSceneManager* output = station->virtualOutput->GetOutputSceneManager();
+        EXPECT_TRUE(WaitPumping(
+            [&] { return output->GetActiveItem() && output->GetActiveItem()->GetFileName() == file; }, 20000, 10));
         CStillWriter stills(folder.file(prefix), 1, 1);
         station->virtualOutput->AddFrameSink(&stills);
         sinks.push_back(&stills);
-        EXPECT_EQ(RemoteRead(number), 1);
         std::optional<Image> shown;
         WaitPumping(
             [&] {
@@ -245,25 +255,83 @@ protected:
     QString messageFolder;
 };
 
-TEST_F(RoadToAirTest, SampleMessagesReadByNumberReachTheVirtualOutputsFrames)
+struct SampleCase
 {
-    struct Case
-    {
-        int32_t number;
-        const char* reference;
-    };
-    const Case cases[] = {
-        {1, "mainframe/sample1_lower_third"},
-        {2, "mainframe/sample2_crawl"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.reference);
-        const std::optional<Image> shown = ReadAndShow(c.number);
-        ASSERT_TRUE(shown);
-        EXPECT_EQ(shown->width, kWidth);
-        EXPECT_EQ(shown->height, kHeight);
-        ExpectImageMatchesReference(*shown, c.reference, kTolerance);
+    int32_t number;
+    const char* reference;
+};
+
+// Each sample read by number onto an output that shows nothing yet.
+class RoadToAirSampleTest : public RoadToAirTest, public ::testing::WithParamInterface<SampleCase>
+{
+};
+
+TEST_P(RoadToAirSampleTest, SampleMessageReadByNumberReachesTheVirtualOutputsFrames)
+{
+    const SampleCase& c = GetParam();
+    const std::optional<Image> shown = ReadAndShow(c.number);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->width, kWidth);
+    EXPECT_EQ(shown->height, kHeight);
+    ExpectImageMatchesReference(*shown, c.reference, kTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, RoadToAirSampleTest,
+                         ::testing::Values(SampleCase{1, "mainframe/sample1_lower_third"},
+                                           SampleCase{2, "mainframe/sample2_crawl"}));
+
+// A message made on a new canvas keeps the canvas's camera; its text window,
+// placed in front of the camera on its line of sight, is saved, read back by
+// number into the output and drawn there, its bottom-left corner at the centre
+// of the picture.
+TEST_F(RoadToAirTest, AMessageWithACameraSavedAndReadBackDrawsItsText)
+{
+    constexpr int kWindowWidth = 320;
+    constexpr int kWindowHeight = 60;
+    CFrameBufferVirtual& fb1 = *station->virtualOutput;
+    fb1.GetCanvasSceneManager()->DeleteItems(false, nullptr);
+    ASSERT_TRUE(fb1.AddSceneToPlayMap(true, 0, true));
+    CSceneGraph& scene = *fb1.GetScene();
+    ASSERT_NE(scene.GetCamera(), nullptr);
+
+    auto* window = new CWindow2D(CWindow2D::kText);
+    window->SetSize(kWindowWidth, kWindowHeight);
+    window->SetWindowRect({0, 0, kWindowWidth, kWindowHeight});
+    window->LegacyWindow().Resize({0, 0, kWindowWidth, kWindowHeight});
+    window->LegacyWindow().DLObject().AddWideText(QStringLiteral("Seen through the camera"));
+    CMyDisplayData& data = window->LegacyWindow().DisplayData();
+    data.Layout();
+    for (const auto& element : data.ElementList().Elements()) {
+        if (element->Kind() == 0)
+            window->CacheChar(static_cast<CMyCharObj*>(element.get()));
     }
+    auto* node = new CNode(window, &scene, true);
+    node->SetName(QStringLiteral("Centre"));
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    for (const auto& [attribute, value] :
+         {std::pair{attr::XPosition, 0.0}, std::pair{attr::YPosition, 0.0}, std::pair{attr::ZPosition, 0.5}})
+        ASSERT_TRUE(node->SetKeyFrame(attribute, 0, value, 0, 0, nullptr, false));
+    ASSERT_TRUE(document->SaveMessage(messageFolder + QStringLiteral("/00000005.orv")));
+
+    const std::optional<Image> shown = ReadAndShow(5);
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->width, kWidth);
+    ASSERT_EQ(shown->height, kHeight);
+    // The window spans the picture's centre rightwards and upwards (rows count down).
+    const int left = kWidth / 2;
+    const int top = kHeight / 2 - kWindowHeight;
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < shown->height; ++y) {
+        for (int x = 0; x < shown->width; ++x) {
+            if ((shown->PixelRGBA(x, y) & 0xFFu) == 0)
+                continue;
+            const bool in = x >= left - 1 && x <= left + kWindowWidth && y >= top - 1 && y <= top + kWindowHeight + 1;
+            ++(in ? inside : outside);
+        }
+    }
+    EXPECT_GT(inside, 200);
+    EXPECT_EQ(outside, 0);
 }
 
 // A read that fails answers 0 and the message on air keeps playing: its

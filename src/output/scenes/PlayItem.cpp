@@ -189,6 +189,12 @@ void CPlayItem::SetSceneManager(CSceneManager* manager)
     }
     // The scene keeps its play item; only the manager that plays it changes.
     m_scene->AttachSceneElements(manager);
+    // The buffer whose manager holds the scene is the scene's own output: its
+    // render pass and every query made off a playout thread answer for it.
+    // Taken out of a manager, the scene keeps the buffer it was on.
+    if (manager && manager->GetFrameBuffer()) {
+        m_scene->SetDefaultFrameBuffer(manager->GetFrameBuffer());
+    }
 }
 
 bool CPlayItem::Matches(const QString& text, int32_t mode) const
