@@ -194,6 +194,9 @@ public:
 
     // ---- transfer between the canvas and the output ----
     bool AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool makeCurrent);
+    // Whether the text windows' host holds this buffer's text view: only then
+    // do its scenes answer it as their output.
+    bool HasTextWindowView() const;
     CSceneGraph* AddScene();
     virtual bool ShowCurrentItem(bool setUp);
     // 0 when the item moved, 1 otherwise.

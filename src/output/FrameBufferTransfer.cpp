@@ -28,22 +28,28 @@ void CFrameBuffer::NotifyViews(uint32_t hint, CPlayItem* item)
     CLogger::Instance().Log(7, "FB", "FB%d views hint %u (item %d)", GetNumber(), hint, item ? item->GetId() : -1);
 }
 
+// A scene answers this buffer as its output (its render pass, and the text
+// layout on the user-interface thread) only while the text windows' host
+// holds the buffer's text view: a text window drawn for an output the host
+// does not know has no layout to draw with. The buffer outlives the scenes of
+// its managers.
+bool CFrameBuffer::HasTextWindowView() const
+{
+    auto* host = dynamic_cast<COutputTextWindowHost*>(Service<ITextWindowHost>());
+    return host && host->HasOutput(*this);
+}
+
 bool CFrameBuffer::AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool makeCurrent)
 {
     (void)useManagerRate;
     (void)ignored;
     auto scene = std::make_unique<CSceneGraph>(true);
     CSceneGraph* raw = scene.get();
-    // When an editor window shows this buffer (its text view is in the text
-    // windows' host), the scene answers the buffer as its output wherever no
-    // pass binds another: the editor's text layout on the user-interface
-    // thread. The buffer outlives the scenes of its managers.
-    if (auto* host = dynamic_cast<COutputTextWindowHost*>(Service<ITextWindowHost>()); host && host->HasOutput(*this))
-        raw->SetDefaultFrameBuffer(this);
-    auto* item = new CPlayItem(std::move(scene));
     // The new message belongs to this buffer from the start, before any
     // manager holds it: a scene without its buffer draws nothing.
-    raw->SetDefaultFrameBuffer(this);
+    if (HasTextWindowView())
+        raw->SetDefaultFrameBuffer(this);
+    auto* item = new CPlayItem(std::move(scene));
     m_lastAddedScene.store(raw);
     CS standard;
     GetCS(&standard);

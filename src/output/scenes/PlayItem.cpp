@@ -1,5 +1,6 @@
 #include "output/scenes/PlayItem.h"
 
+#include "output/FrameBuffer.h"
 #include "output/scenes/SceneManager.h"
 #include "scene/graph/SceneGraph.h"
 
@@ -192,7 +193,7 @@ void CPlayItem::SetSceneManager(CSceneManager* manager)
     // The buffer whose manager holds the scene is the scene's own output: its
     // render pass and every query made off a playout thread answer for it.
     // Taken out of a manager, the scene keeps the buffer it was on.
-    if (manager && manager->GetFrameBuffer()) {
+    if (manager && manager->GetFrameBuffer() && manager->GetFrameBuffer()->HasTextWindowView()) {
         m_scene->SetDefaultFrameBuffer(manager->GetFrameBuffer());
     }
 }
