@@ -11,6 +11,7 @@
 #include "ui/PlayoutModeSetting.h"
 #include "views/MfcglView.h"
 
+#include <QMessageBox>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -86,6 +87,11 @@ CMainFrameWnd::~CMainFrameWnd()
 {
     StoreHtmlUrls();
     orvia::ui::WritePlayoutMode(m_playoutMode);
+    // Error windows (the one shown and closed ones not yet deleted) are
+    // children the base class deletes after this part of the window is gone:
+    // their "destroyed" handlers must not reach back here.
+    for (QMessageBox* window : findChildren<QMessageBox*>())
+        window->disconnect(this);
 }
 
 bool CMainFrameWnd::OnCreate()
