@@ -25,6 +25,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneOutput.h"
+#include "scene/primitive/PrimitiveLockGuard.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementObj.h"
 #include "text/engine2d/elements/MyElementOL.h"
@@ -405,7 +406,11 @@ void CWindow2D::EnableFor(const CAnimationState* state, int32_t argument)
     // running dynamic window starts its text manager, any other moving
     // window lays out its text blocks.
     if (refresh) {
-        RefreshAllElements(gl != nullptr && gl->GetCurrentContext() != nullptr);
+        {
+            // An update on another thread refills the rows under the same lock.
+            const CPrimitiveLockGuard rows(*this);
+            RefreshAllElements(gl != nullptr && gl->GetCurrentContext() != nullptr);
+        }
         if (textManager) {
             if (C2DTextMgr* manager = m_pTextMgr.get(); manager && manager->IsIdle())
                 manager->GetProjection();

@@ -19,6 +19,7 @@
 #include "platform/threads/ThreadEvent.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/SceneOutput.h"
+#include "scene/primitive/PrimitiveLockGuard.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementOL.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
@@ -75,8 +76,13 @@ bool CWindow2D::SetValueText(const QString& text, int32_t region)
     const bool autoFollow = (rb->FollowFlags() & 1) != 0;
     if (autoFollow)
         m_wnd.SetUpAutoFollow(rb);
-    rb->ClearAll();
-    rb->SetText(text);
+    {
+        // The drawing thread walks these rows in its enable under the same
+        // lock: they are never cleared or refilled beneath it.
+        const CPrimitiveLockGuard rows(*this);
+        rb->ClearAll();
+        rb->SetText(text);
+    }
     if (autoFollow) {
         // The fields that follow this one move: every element is refreshed first.
         UpdateTemplateElements(-1);
@@ -89,7 +95,10 @@ bool CWindow2D::SetValueText(const QString& text, int32_t region)
         if (scene)
             scene->QueueName(QString::fromStdString(rb->PropertyGUID()));
     }
-    UpdateRowBasedElements(element);
+    {
+        const CPrimitiveLockGuard rows(*this);
+        UpdateRowBasedElements(element);
+    }
     if (data) {
         m_pTemplateUpdateEvent->Reset();
         rb->SetTLSUpdate(data, 0);
@@ -123,10 +132,18 @@ bool CWindow2D::SetTemplateText(CLegacyRowBased* rb, const QString& text, int32_
             data.reset();
         }
     }
-    rb->ClearAll();
-    rb->SetText(text);
+    {
+        // The drawing thread walks these rows in its enable under the same
+        // lock: they are never cleared or refilled beneath it.
+        const CPrimitiveLockGuard rows(*this);
+        rb->ClearAll();
+        rb->SetText(text);
+    }
     m_wnd.CheckAutoFollow(rb);
-    UpdateRowBasedElements(element);
+    {
+        const CPrimitiveLockGuard rows(*this);
+        UpdateRowBasedElements(element);
+    }
     if (data) {
         m_pTemplateUpdateEvent->Reset();
         rb->SetTLSUpdate(data, 0);
