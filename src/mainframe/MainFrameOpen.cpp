@@ -352,6 +352,11 @@ int32_t CMainFrame::StartMessageRead(QString& path, int32_t number, bool postRea
     if (!wasLive)
         view.DrawNow();
     m_readMarker = 0;
+    // The buffer announces its canvas item: the selection goes back to the
+    // canvas, so that the next take plays the message read rather than
+    // taking the output's last message again.
+    if (item)
+        buffer->NotifySceneListChanged(item);
     if (result)
         CLogger::Instance().Log(1, "Main", "Orvia Message %s Loaded", path.toUtf8().constData());
     return result;

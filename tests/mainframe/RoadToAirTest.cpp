@@ -334,6 +334,22 @@ TEST_F(RoadToAirTest, AMessageWithACameraSavedAndReadBackDrawsItsText)
     EXPECT_EQ(outside, 0);
 }
 
+// A message that has played to its end stays on the output; the next read
+// takes its place there and goes on air: it joins the output's play map and
+// its frames are shown.
+TEST_F(RoadToAirTest, AReadAfterTheMessageOnAirHasEndedGoesOnAir)
+{
+    ASSERT_TRUE(ReadAndShow(1));
+    CSceneManager* output = station->virtualOutput->GetOutputSceneManager();
+    ASSERT_TRUE(WaitPumping([&] { return !output->IsPlaying() && !station->virtualOutput->IsRunning(); }, 20000, 10))
+        << "message 1 plays to its end";
+    const std::optional<Image> shown = ReadAndShow(2);
+    ASSERT_TRUE(shown);
+    ASSERT_NE(output->GetActiveItem(), nullptr);
+    EXPECT_EQ(output->GetActiveItem()->GetFileName(), QStringLiteral("00000002.orv"));
+    ExpectImageMatchesReference(*shown, "mainframe/sample2_crawl", kTolerance);
+}
+
 // A read that fails answers 0 and the message on air keeps playing: its
 // frames go on and the output's item is still the one read before.
 TEST_F(RoadToAirTest, AFailedReadNeverTakesDownWhatIsOnAir)
