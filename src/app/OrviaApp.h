@@ -172,6 +172,9 @@ private:
     bool HasWindows() const { return !m_headless && !m_uiHidden; }
     void CreateMainWindow();
     void CreateCanvasView();
+    // Without a canvas view: the frame buffers' text views still join the
+    // text windows' host, so that messages on air draw their text.
+    void BindOutputsWithoutView();
     void ShowOpenedMessage();
     void DetachCanvasView();
     void ReleaseMainFrame();

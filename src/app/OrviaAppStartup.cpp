@@ -403,10 +403,12 @@ void COrviaApp::StartFrameBuffers()
 
 void COrviaApp::ShowMainWindow()
 {
-    if (HasWindows())
+    if (HasWindows()) {
         CreateCanvasView();
-    else
+    } else {
+        BindOutputsWithoutView();
         orvia::PendingSubsystem("Main frame", "ApplyPlayoutMode");
+    }
     if (m_uiHidden)
         m_splash.Show("Hiding Orvia UI for automated use...");
 }

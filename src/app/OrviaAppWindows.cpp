@@ -51,6 +51,7 @@ void COrviaApp::CreateCanvasView()
     if (!view->OnCreate()) {
         CLogger::Instance().Log(7, "Main", "The canvas view has no render context");
         delete view;
+        BindOutputsWithoutView();
         m_mainFrame->show();
         return;
     }
@@ -65,6 +66,17 @@ void COrviaApp::CreateCanvasView()
     m_canvasPort = std::make_unique<orvia::CCanvasViewPort>(*view);
     orvia::InstallService<orvia::ICanvasView>(m_canvasPort.get());
     m_mainFrame->show();
+}
+
+void COrviaApp::BindOutputsWithoutView()
+{
+    orvia::IFrameBufferManager* manager = m_document ? m_document->GetFrameBufferMgr() : nullptr;
+    if (!manager || !m_frameCore)
+        return;
+    m_canvasOutputs = std::make_unique<orvia::CCanvasOutputs>(*manager, m_frameCore->GetCanvasCS());
+    m_canvasOutputs->Bind(nullptr);
+    CLogger::Instance().Log(1, "Main", "%d frame buffers joined to the text windows' host without a canvas view",
+                            m_canvasOutputs->GetBoundCount());
 }
 
 // The window kinds other than the canvas are not built: none exists and
@@ -122,14 +134,16 @@ void COrviaApp::OnIdleWindows()
 // that nothing the document frees still points at the view's window.
 void COrviaApp::DetachCanvasView()
 {
-    if (!m_canvasView)
-        return;
-    orvia::InstallService<orvia::ICanvasView>(nullptr);
-    m_canvasPort.reset();
+    if (m_canvasView) {
+        orvia::InstallService<orvia::ICanvasView>(nullptr);
+        m_canvasPort.reset();
+    }
+    // With or without a view, the buffers leave the text windows' host first.
     if (m_canvasOutputs)
         m_canvasOutputs->Unbind();
     m_canvasOutputs.reset();
-    m_canvasView->DetachDocument();
+    if (m_canvasView)
+        m_canvasView->DetachDocument();
 }
 
 // The window goes first, then the main frame it shows.

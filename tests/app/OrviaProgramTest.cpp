@@ -394,9 +394,29 @@ std::optional<orvia::Image> NextPublishedFrame(orvia::CSharedFrameReader& reader
     return std::nullopt;
 }
 
+// The covered pixels (alpha above 0) of a still in its lower third and above it.
+struct Coverage
+{
+    int lowerThird = 0;
+    int above = 0;
+};
+
+Coverage CoverageOf(const orvia::Image& image)
+{
+    Coverage coverage;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if ((image.PixelRGBA(x, y) & 0xFFu) != 0)
+                ++(y >= image.height * 2 / 3 ? coverage.lowerThird : coverage.above);
+        }
+    }
+    return coverage;
+}
+
 // End to end over telnet: a sample message read into FB1 goes on air on the
-// virtual output, whose published frames another program (this test) reads
-// and compares with a reference; the take answers, a failed read answers
+// virtual output, whose published frames another program (this test) reads:
+// the sample's text covers the lower third and nothing above it, and the
+// frame matches a reference; the take answers, a failed read answers
 // 0x40B3 (or, posted, is only logged) and what is on air keeps playing. The read key is answered once the
 // message is on air; with "Transmit X On Read" the read-and-play command is
 // posted to the main frame, which answers it itself on the connection it
@@ -446,6 +466,10 @@ TEST(OrviaProgram, TelnetReadsPutSampleMessagesOnTheVirtualOutput)
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->width, 1920);
         EXPECT_EQ(shown->height, 1080);
+        // Both samples put their text in the lower third and nothing above it.
+        const Coverage coverage = CoverageOf(*shown);
+        EXPECT_GT(coverage.lowerThird, 5000);
+        EXPECT_EQ(coverage.above, 0);
         orvia::test::ExpectImageMatchesReference(*shown, c.reference, 24);
 
         EXPECT_EQ(Command(client, "Y\\\xD5\xF9\\\\\r"), "*\r\n");
