@@ -53,6 +53,8 @@
 
 class CRegistryStore;
 class CSceneGraph;
+class CPrimitive;
+class CWindow2D;
 class CTimelineDoc;
 
 namespace orvia {
@@ -194,6 +196,26 @@ public:
     // 0 when the read's template data does not apply, else 1.
     int32_t UpdateAfterRead(const QString& path, CTimelineDoc* document, bool applyFileName);
 
+    // ---- template data (MainFrameTemplates.cpp) ----
+    // Field update modes: the fields not marked for the external update, only
+    // the marked ones, every field.
+    static constexpr int32_t kFillUnmarked = 0;
+    static constexpr int32_t kFillMarked = 1;
+    static constexpr int32_t kFillAll = 2;
+    // Reads a template data message's description message into the canvas;
+    // its values are applied after the read (UpdateAfterRead). 1 when read.
+    int32_t ReadTemplateDataMessage(const QString& fullPath, int32_t number, bool append, QString* error);
+    // Applies the template data message being read to the canvas scene; 0
+    // when the message cannot be opened. `parseResult` (may be null) gets
+    // the field parse's answer.
+    int32_t ProcessTemplateData(int32_t* parseResult);
+    // Collects the canvas scene's fields (mode 1: text windows not marked for
+    // the external update left out); the number of marked fields when a
+    // prompt for the external update ran, else 0.
+    int32_t ParseRemoteFields(const QString& reason, int32_t mode, bool prompt);
+    // Fills the collected fields from a field string; 0 or the remote error code.
+    int32_t UpdateTemplateFields(const QString& text, int32_t mode);
+
     // ---- transfer, play and stop (MainFrameTransfer.cpp) ----
     int32_t OnTransfer(intptr_t lParam);
     // `request` (may be null) stays the sender's.
@@ -294,6 +316,10 @@ private:
     static int32_t StepNumber(int32_t number, bool previous);
     bool MessageFolderLists(const QString& path, int32_t number) const;
 
+    // Template steps (MainFrameTemplates.cpp).
+    QString TemplateDescriptionPath(const QString& name, const QString& dataPath) const;
+    static void ApplyTextWindowValue(CWindow2D& window, const QString& value);
+
     // Transfer steps (MainFrameTransfer.cpp).
     void WaitForSceneEnd(CSceneGraph* scene, CFrameBuffer& buffer, int64_t framesBefore);
     void LogEvent24Ignored(int32_t number);
@@ -310,6 +336,11 @@ private:
     // Read state.
     QString m_templateDataName;
     QString m_baseMessagePath;
+    // The template-field list of the last field parse (the canvas scene's
+    // fields, not owned); the field update walks it right after the parse.
+    std::vector<CPrimitive*> m_templateFields;
+    // The mode remote field data is applied in after a read.
+    int32_t m_remoteFieldMode = kFillAll;
     bool m_reading = false;
     bool m_inSentMessage = false;
     bool m_browserNoticeSuppressed = false;

@@ -146,6 +146,8 @@ int32_t CMainFrame::OpenMessageFile(QString& path, int32_t& number, int32_t mode
     m_readMarker = 0;
     m_templateDataName.clear();
     m_baseMessagePath.clear();
+    // The fields of the message read before are not this read's.
+    m_templateFields.clear();
     bool numberInvalid = number == -1;
 
     QString fullPath;
@@ -193,11 +195,7 @@ int32_t CMainFrame::DispatchByKind(int32_t kind, int fileError, const QString& f
     case filekind::kTemplateData2:
         CLogger::Instance().Log(1, "Automation", "Opening Template Data Message \"%s\" (FlexibleTemplates=%d)",
                                 fullPath.toUtf8().constData(), 1);
-        if (ReadOtherKind(kind, fullPath) != 0) {
-            *error = QStringLiteral("Template data message %1 does not read correctly").arg(fullPath);
-            return 0;
-        }
-        return 1;
+        return ReadTemplateDataMessage(fullPath, number, append, error);
     case filekind::kClockTimer:
         if (ReadOtherKind(kind, fullPath) != 0) {
             *error = QStringLiteral("Message %1 does not read correctly").arg(fullPath);
@@ -367,8 +365,19 @@ int32_t CMainFrame::UpdateAfterRead(const QString& path, CTimelineDoc* document,
     if (!document)
         return 0;
     m_browserNoticeSuppressed = false;
+    if (!m_templateDataName.isEmpty()) {
+        // The data message names the read; its values fill the description's fields.
+        if (applyFileName)
+            document->SetMessageFile(m_templateDataName);
+        int32_t parsed = 0;
+        const int32_t applied = ProcessTemplateData(&parsed);
+        m_remoteFieldMode = parsed != 0 ? kFillUnmarked : kFillAll;
+        return applied;
+    }
     if (applyFileName)
         document->SetMessageFile(path);
+    // The fields that remote field data fills next, in field order.
+    m_remoteFieldMode = ParseRemoteFields(path, 0, false) != 0 ? kFillUnmarked : kFillAll;
     return 1;
 }
 

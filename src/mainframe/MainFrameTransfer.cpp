@@ -259,10 +259,11 @@ int32_t CMainFrame::OnRemoteReadUpdate(std::unique_ptr<CVLReadUpdateRequest> req
     }
     CLogger::Instance().Log(1, "Automation", "V\\5 Read completed in %f ms", timer.SplitMs());
     if (result != 0) {
-        const bool fields = !CVLReadUpdateRequest::IsNoFieldData(request->fieldData) ||
-                            !CVLReadUpdateRequest::IsNoFieldData(request->wideFieldData);
-        if (fields)
-            CLogger::Instance().Log(3, "Automation", "Template field data is not applied: no field updater");
+        // The read's field parse has collected the canvas scene's fields.
+        if (!CVLReadUpdateRequest::IsNoFieldData(request->fieldData))
+            UpdateTemplateFields(QString::fromLatin1(request->fieldData->c_str()), m_remoteFieldMode);
+        else if (!CVLReadUpdateRequest::IsNoFieldData(request->wideFieldData))
+            UpdateTemplateFields(*request->wideFieldData, m_remoteFieldMode);
     }
     CLogger::Instance().Log(1, "Automation", "V\\5 Update completed in %f ms", timer.SplitMs());
     view.DrawNow();

@@ -1,0 +1,183 @@
+// CMainFrame's template data: a template data message read by its
+// description message and the field values applied to the fields of the
+// scene on the canvas, and the field data of a remote read-and-play.
+//
+// The fields are the scene's text windows (and 3D templates) in node order;
+// a text window takes its value as its new text. Fields marked for the
+// external update are filled only by it (mode 1); a scene without marked
+// fields has every field filled (mode 2).
+
+#include "mainframe/MainFrame.h"
+
+#include "document/TimelineDoc.h"
+#include "mainframe/MessageFileKind.h"
+#include "mainframe/TemplateDataMessage.h"
+#include "mainframe/TemplateFieldString.h"
+#include "mainframe/ports/CanvasView.h"
+#include "output/FrameBuffer.h"
+#include "platform/log/Logger.h"
+#include "remote/VLErrors.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/window/Window2D.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <chrono>
+#include <thread>
+
+namespace orvia {
+
+namespace {
+
+constexpr int32_t kOpenAttempts = 6;
+constexpr auto kOpenRetryWait = std::chrono::milliseconds(50);
+
+// The bytes of a template data message; another process may still be
+// writing it, so a missing file is tried again for about 250 ms.
+std::optional<QByteArray> ReadTemplateDataBytes(const QString& path)
+{
+    for (int32_t attempt = 1; attempt <= kOpenAttempts; ++attempt) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            return file.readAll();
+        if (attempt < kOpenAttempts)
+            std::this_thread::sleep_for(kOpenRetryWait);
+    }
+    return std::nullopt;
+}
+
+bool IsMarkedForExternalUpdate(const CPrimitive& primitive)
+{
+    return primitive.GetExternalUpdate() != 0;
+}
+
+} // namespace
+
+// The description message's path: a name of up to eight digits is the
+// numbered message, any other name gains ".orv" when it has no extension;
+// a name without a folder lies in the folder of the template data message.
+QString CMainFrame::TemplateDescriptionPath(const QString& name, const QString& dataPath) const
+{
+    bool digits = !name.isEmpty() && name.size() <= 8;
+    for (const QChar c : name)
+        digits = digits && c.isDigit();
+    QString file = digits ? QStringLiteral("%1.orv").arg(name.toInt(), 8, 10, QLatin1Char('0')) : name;
+    if (!digits && QFileInfo(file).suffix().isEmpty())
+        file += QStringLiteral(".orv");
+    if (file.contains(QLatin1Char('/')) || file.contains(QLatin1Char('\\')))
+        return MessagePathFor(file);
+    return QFileInfo(dataPath).absolutePath() + QLatin1Char('/') + file;
+}
+
+int32_t CMainFrame::ReadTemplateDataMessage(const QString& fullPath, int32_t number, bool append, QString* error)
+{
+    const std::optional<QByteArray> bytes = ReadTemplateDataBytes(fullPath);
+    const std::optional<TemplateDataMessage> message =
+        bytes ? ParseTemplateDataMessage(std::string_view(bytes->constData(), static_cast<size_t>(bytes->size())))
+              : std::nullopt;
+    if (!message) {
+        *error = QStringLiteral("Template data message %1 does not read correctly").arg(fullPath);
+        return 0;
+    }
+    QString base = TemplateDescriptionPath(message->descriptionName, fullPath);
+    if (GetMessageFileKind(base, nullptr) != filekind::kCanvas) {
+        *error = QStringLiteral("%1 is not a template description message").arg(base);
+        return 0;
+    }
+    m_templateDataName = fullPath;
+    m_baseMessagePath = base;
+    return StartMessageRead(base, number, false, append);
+}
+
+int32_t CMainFrame::ProcessTemplateData(int32_t* parseResult)
+{
+    const auto started = std::chrono::steady_clock::now();
+    const std::optional<QByteArray> bytes = ReadTemplateDataBytes(m_templateDataName);
+    const std::optional<TemplateDataMessage> message =
+        bytes ? ParseTemplateDataMessage(std::string_view(bytes->constData(), static_cast<size_t>(bytes->size())))
+              : std::nullopt;
+    if (!message)
+        return 0;
+    const int32_t marked = ParseRemoteFields(m_baseMessagePath, -1, false);
+    if (parseResult)
+        *parseResult = marked;
+    const int32_t code = UpdateTemplateFields(message->values, marked != 0 ? kFillUnmarked : kFillAll);
+    if (code != 0)
+        SetStatusText(QStringLiteral("Template Data Error: %1").arg(QString::fromLatin1(vexlan::ErrorText(code))),
+                      0xC000);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    CLogger::Instance().Log(1, "Automation", "Template Data Message \"%s\" processed [%f secs]",
+                            m_templateDataName.toUtf8().constData(), ms / 1000.0);
+    return 1;
+}
+
+// The fields of the canvas scene, in node order. No prompt for the external
+// update is shown (there is no wait dialog): the marked fields are counted
+// only when a prompt was asked for, and none ran, so the answer is 0 and the
+// update that follows fills every field.
+int32_t CMainFrame::ParseRemoteFields(const QString& reason, int32_t mode, bool prompt)
+{
+    (void)prompt;
+    m_templateFields.clear();
+    CTimelineDoc* document = Document();
+    CSceneGraph* scene = document ? document->GetCurrentScene() : nullptr;
+    if (!scene)
+        return 0;
+    int32_t marked = 0;
+    for (CPrimitive* field = scene->GetNextTemplate(nullptr, false); field;
+         field = scene->GetNextTemplate(field, false)) {
+        const bool isMarked = IsMarkedForExternalUpdate(*field);
+        marked += isMarked ? 1 : 0;
+        if (mode == kFillMarked && !isMarked && dynamic_cast<CWindow2D*>(field))
+            continue;
+        m_templateFields.push_back(field);
+    }
+    CLogger::Instance().Log(1, "Automation", "Parsed scene for VL fields (%d found) for %s",
+                            static_cast<int32_t>(m_templateFields.size()), reason.toUtf8().constData());
+    return 0;
+}
+
+// A text window's value becomes its text (rows split at carriage returns).
+void CMainFrame::ApplyTextWindowValue(CWindow2D& window, const QString& value)
+{
+    window.LegacyWindow().DLObject().SetWideText(value);
+    window.MarkContentChanged();
+    CNode* node = window.GetOwnerNode();
+    if (CSceneGraph* scene = window.GetSceneGraph(); scene && node)
+        scene->QueueName(node->GetNodeName());
+}
+
+int32_t CMainFrame::UpdateTemplateFields(const QString& text, int32_t mode)
+{
+    CFieldStringReader values(text);
+    int32_t result = 0;
+    for (CPrimitive* field : m_templateFields) {
+        if (values.AtEnd())
+            break;
+        const bool marked = IsMarkedForExternalUpdate(*field);
+        // Mode 1 passes unmarked fields over without taking their values.
+        if (mode == kFillMarked && !marked)
+            continue;
+        const std::optional<CFieldStringReader::Value> value = values.Next();
+        if (!value)
+            break;
+        // Mode 0 takes a marked field's value and leaves the field to the external update.
+        if ((mode == kFillUnmarked && marked) || value->keep)
+            continue;
+        if (auto* window = dynamic_cast<CWindow2D*>(field)) {
+            ApplyTextWindowValue(*window, value->text);
+        } else {
+            CNode* node = field->GetOwnerNode();
+            CLogger::Instance().Log(3, "Automation", "Field \"%s\": only text windows take template values",
+                                    node ? node->GetName().c_str() : "");
+        }
+    }
+    View().DrawNow();
+    return result;
+}
+
+} // namespace orvia

@@ -1,0 +1,69 @@
+#include "mainframe/TemplateFieldString.h"
+
+#include <utility>
+
+namespace orvia {
+
+namespace {
+
+constexpr QChar kSeparator = QLatin1Char('\\');
+
+} // namespace
+
+CFieldStringReader::CFieldStringReader(QString text) : m_text(std::move(text))
+{
+    m_pendingEmpty = m_text.startsWith(kSeparator);
+    m_ended = m_text.isEmpty();
+}
+
+// The end of the string, a carriage return or a line feed.
+bool CFieldStringReader::IsEndAt(qsizetype at) const
+{
+    return at >= m_text.size() || m_text[at] == QLatin1Char('\r') || m_text[at] == QLatin1Char('\n');
+}
+
+// A pending empty value: it is the separator alone. The pending state lasts
+// while further backslashes follow; a separator that closes the string ends
+// the update instead.
+std::optional<CFieldStringReader::Value> CFieldStringReader::NextKept()
+{
+    const bool twoSeparators = m_at + 1 < m_text.size() && m_text[m_at + 1] == kSeparator;
+    if (!twoSeparators)
+        m_pendingEmpty = false;
+    if (IsEndAt(m_at + 1)) {
+        m_ended = true;
+        return std::nullopt;
+    }
+    ++m_at;
+    return Value{QString(), true};
+}
+
+std::optional<CFieldStringReader::Value> CFieldStringReader::Next()
+{
+    if (m_ended || m_at >= m_text.size()) {
+        m_ended = true;
+        return std::nullopt;
+    }
+    if (m_pendingEmpty)
+        return NextKept();
+    const qsizetype end = m_text.indexOf(kSeparator, m_at);
+    Value value{m_text.mid(m_at, end < 0 ? -1 : end - m_at), false};
+    if (end < 0) {
+        // The last value runs to the end of the string.
+        m_at = m_text.size();
+        m_ended = true;
+        return value;
+    }
+    m_at = end + 1;
+    if (m_at >= m_text.size()) {
+        m_ended = true;
+    } else if (m_text[m_at] == kSeparator) {
+        if (IsEndAt(m_at + 1))
+            m_ended = true;
+        else
+            m_pendingEmpty = true;
+    }
+    return value;
+}
+
+} // namespace orvia

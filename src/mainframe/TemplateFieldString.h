@@ -1,0 +1,47 @@
+#pragma once
+
+// The field string of a template update: one string that carries the values
+// of a message's fields in order, separated by single backslashes. Two
+// backslashes in a row make an empty value, which leaves its field as it was
+// (and so does a string that begins with a backslash); a backslash followed
+// by the end of the string, a carriage return or a line feed ends the update
+// after the value before it.
+//
+// CFieldStringReader hands out the values one field at a time, as the field
+// update walks its fields: a field that takes no value (passed over by a
+// mode filter) simply does not ask.
+
+#include <QString>
+
+#include <optional>
+
+namespace orvia {
+
+class CFieldStringReader
+{
+public:
+    struct Value
+    {
+        QString text;
+        // An empty value: the field stays as it was.
+        bool keep = false;
+    };
+
+    explicit CFieldStringReader(QString text);
+
+    // The next field's value; none when the update has ended (the string is
+    // used up, or a value ended it).
+    std::optional<Value> Next();
+    bool AtEnd() const { return m_ended; }
+
+private:
+    bool IsEndAt(qsizetype at) const;
+    std::optional<Value> NextKept();
+
+    QString m_text;
+    qsizetype m_at = 0;
+    bool m_pendingEmpty = false;
+    bool m_ended = false;
+};
+
+} // namespace orvia

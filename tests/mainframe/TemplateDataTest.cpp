@@ -1,0 +1,264 @@
+// Template data: the field string cut into values, the template data message
+// file as the main frame reads it, and the road of both to the fields of the
+// message on the canvas: a template data message read by number fills its
+// description message's text windows, and a remote read-and-play's field
+// data fills the fields of the message it reads.
+
+#include "mainframe/MainFrameTestSupport.h"
+
+#include "mainframe/ReadRequest.h"
+#include "mainframe/ReadUpdateRequest.h"
+#include "mainframe/TemplateDataMessage.h"
+#include "mainframe/TemplateFieldString.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
+#include "remote/TemplateDataFile.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/window/Window2D.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace orvia::test {
+namespace {
+
+// ---- the field string ----
+
+// "=" marks a value that keeps its field; the update ends after the last one.
+std::vector<std::string> Values(const char* text)
+{
+    CFieldStringReader reader(QString::fromLatin1(text));
+    std::vector<std::string> values;
+    while (const auto value = reader.Next())
+        values.push_back(value->keep ? "=" : value->text.toStdString());
+    return values;
+}
+
+struct FieldStringCase
+{
+    const char* text;
+    std::vector<std::string> values;
+};
+
+class FieldStringTest : public ::testing::TestWithParam<FieldStringCase>
+{
+};
+
+TEST_P(FieldStringTest, CutsTheStringIntoTheFieldsValues)
+{
+    EXPECT_EQ(Values(GetParam().text), GetParam().values) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FieldStringTest,
+    ::testing::Values(FieldStringCase{"", {}}, FieldStringCase{"One", {"One"}},
+                      FieldStringCase{"One\\Two\\", {"One", "Two"}},
+                      // The closing pair ends the update; what follows is never read.
+                      FieldStringCase{"01 Hello\\02 World\\\\\r", {"01 Hello", "02 World"}},
+                      FieldStringCase{"One\\\\\nTwo\\", {"One"}}, FieldStringCase{"One\\\\", {"One"}},
+                      // Two backslashes in a row: an empty value keeps its field.
+                      FieldStringCase{"A\\\\B\\", {"A", "=", "B"}},
+                      FieldStringCase{"A\\\\\\B\\", {"A", "=", "=", "B"}},
+                      // A leading backslash keeps the first field.
+                      FieldStringCase{"\\B\\", {"=", "B"}}, FieldStringCase{"\\\\", {"="}},
+                      FieldStringCase{"Line one\rLine two\\Next", {"Line one\rLine two", "Next"}},
+                      FieldStringCase{"\\", {}}));
+
+TEST(FieldString, AValueAfterTheEndIsNeverHandedOut)
+{
+    CFieldStringReader reader(QStringLiteral("A\\\\"));
+    ASSERT_TRUE(reader.Next());
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_FALSE(reader.Next());
+    EXPECT_FALSE(reader.Next());
+}
+
+// ---- the template data message file ----
+
+TEST(TemplateDataMessageFile, TheFileTheWCommandWritesNamesItsDescriptionAndValues)
+{
+    const std::string file =
+        vexlan::BuildTemplateDataFile("00001234", "00000500", "\\01 Hello\\02 World\\\\", false);
+    const std::optional<TemplateDataMessage> message = ParseTemplateDataMessage(file);
+    ASSERT_TRUE(message);
+    EXPECT_FALSE(message->wide);
+    EXPECT_EQ(message->descriptionName, QStringLiteral("00000500"));
+    EXPECT_EQ(message->values, QStringLiteral("01 Hello\\02 World\\\\\r"));
+}
+
+TEST(TemplateDataMessageFile, UTF16ValuesBeginOneByteAfterTheName)
+{
+    std::string file = vexlan::BuildTemplateDataFile("7", "Weather", "\\", true);
+    file.resize(file.find("Weather\\") + 8);
+    file += std::string(1, '\0');
+    for (const char c : std::string("Sonne\xe9"))
+        file += std::string{c, '\0'};
+    file += std::string(2, '\0');
+    const std::optional<TemplateDataMessage> message = ParseTemplateDataMessage(file);
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->wide);
+    EXPECT_EQ(message->descriptionName, QStringLiteral("Weather"));
+    EXPECT_EQ(message->values, QString::fromUtf8("Sonne\xc3\xa9"));
+}
+
+TEST(TemplateDataMessageFile, ANumberOfMinusOneReadsTheNameAsSingleByteText)
+{
+    std::string file = vexlan::BuildTemplateDataFile("1", "Caf\xe9", "\\x\\\\", false);
+    for (size_t i = 4; i < 8; ++i)
+        file[i] = '\xff';
+    const std::optional<TemplateDataMessage> message = ParseTemplateDataMessage(file);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->number, -1);
+    EXPECT_EQ(message->descriptionName, QString::fromUtf8("Caf\xc3\xa9"));
+}
+
+TEST(TemplateDataMessageFile, FilesWithoutADescriptionNameAreRefused)
+{
+    const std::string whole = vexlan::BuildTemplateDataFile("1", "500", "\\x\\\\", false);
+    for (const std::string& bytes : {std::string(), whole.substr(0, 156), whole.substr(0, 159),
+                                     whole.substr(0, 156) + "1\\\\x", std::string(400, '\\')}) {
+        SCOPED_TRACE(bytes.size());
+        EXPECT_FALSE(ParseTemplateDataMessage(bytes));
+    }
+}
+
+// ---- the road to the fields ----
+
+// FB1's canvas holds a message with the text windows "Title" and "Subtitle"
+// (in that order), saved as message 500.
+class TemplateDataRoadTest : public MainFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        MainFrameTest::SetUp();
+        CWindow2D::RegisterKinds();
+        CFrameBuffer& fb1 = Fb(1);
+        if (!fb1.GetCanvasSceneManager()->GetCurrentItem())
+            fb1.AddSceneToPlayMap(true, 0, true);
+        CSceneGraph& scene = *fb1.GetScene();
+        title = AddWindow(scene, "Title", "Old title");
+        subtitle = AddWindow(scene, "Subtitle", "Old subtitle");
+        SaveNumberedMessage(500);
+        // Reads stay on the canvas, where the fields are looked at.
+        frame->Preferences().Set(PrefInt::AutoPlayOnRead, 1);
+    }
+
+    static CWindow2D* AddWindow(CSceneGraph& scene, const char* name, const char* text)
+    {
+        auto* window = new CWindow2D(CWindow2D::kText);
+        window->SetSize(320, 60);
+        window->SetWindowRect({0, 0, 320, 60});
+        window->LegacyWindow().Resize({0, 0, 320, 60});
+        window->LegacyWindow().DLObject().AddWideText(QString::fromLatin1(text));
+        auto* node = new CNode(window, &scene, true);
+        node->SetName(QString::fromLatin1(name));
+        EXPECT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        return window;
+    }
+
+    // The texts of the canvas message's text windows, in field order.
+    std::vector<std::string> CanvasTexts()
+    {
+        std::vector<std::string> texts;
+        CPlayItem* item = Fb(1).GetCanvasSceneManager()->GetCurrentItem();
+        CSceneGraph* scene = item ? item->GetScene() : nullptr;
+        if (!scene)
+            return texts;
+        for (CPrimitive* field = scene->GetNextTemplate(nullptr, false); field;
+             field = scene->GetNextTemplate(field, false)) {
+            auto* window = dynamic_cast<CWindow2D*>(field);
+            if (!window)
+                continue;
+            CPelmar2dCGDLObject& dl = window->LegacyWindow().DLObject();
+            dl.SelAll();
+            texts.push_back(dl.SelectedText().toStdString());
+            dl.ClearSelection();
+        }
+        return texts;
+    }
+
+    void WriteTemplateData(int32_t number, const std::string& dataPart)
+    {
+        const std::string target = QStringLiteral("%1").arg(number, 8, 10, QLatin1Char('0')).toStdString();
+        writeFile(MessageFile(number).toStdString(), vexlan::BuildTemplateDataFile(target, "00000500", dataPart, false));
+    }
+
+    std::unique_ptr<CVLReadUpdateRequest> ReadAndPlay(const QString& name, const std::string& data)
+    {
+        auto request = std::make_unique<CVLReadUpdateRequest>();
+        request->name = name;
+        request->fieldData = data;
+        request->frameBuffer = 1;
+        request->readByName = true;
+        return request;
+    }
+
+    CWindow2D* title = nullptr;
+    CWindow2D* subtitle = nullptr;
+};
+
+TEST_F(TemplateDataRoadTest, ATemplateDataMessageReadByNumberFillsItsDescriptionsTextWindows)
+{
+    ASSERT_EQ(CanvasTexts(), (std::vector<std::string>{"Old title", "Old subtitle"}));
+    WriteTemplateData(1234, "\\01 Hello\\02 World\\\\");
+    EXPECT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, std::make_unique<CReadRequest>("1234", 1)), 1);
+    EXPECT_TRUE(window.errors.empty());
+    EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"01 Hello", "02 World"}));
+    // The read names the data message; its description was read.
+    EXPECT_EQ(document->GetMessageFile(), MessageFile(1234));
+}
+
+TEST_F(TemplateDataRoadTest, AnEmptyValueKeepsItsFieldAndMissingValuesLeaveTheRest)
+{
+    WriteTemplateData(1235, "\\\\New subtitle\\\\");
+    EXPECT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, std::make_unique<CReadRequest>("1235", 1)), 1);
+    EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Old title", "New subtitle"}));
+    WriteTemplateData(1236, "\\Only the title\\\\");
+    EXPECT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, std::make_unique<CReadRequest>("1236", 1)), 1);
+    EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Only the title", "Old subtitle"}));
+}
+
+TEST_F(TemplateDataRoadTest, ATemplateDataMessageWhoseDescriptionIsMissingOrNoMessageIsRefused)
+{
+    writeFile(MessageFile(1300).toStdString(),
+              vexlan::BuildTemplateDataFile("00001300", "00000777", "\\x\\\\", false));
+    writeFile(MessageFile(1301).toStdString(),
+              vexlan::BuildTemplateDataFile("00001301", "00001300", "\\x\\\\", false));
+    struct Case
+    {
+        const char* number;
+        QString error;
+    };
+    for (const Case& c : {Case{"1300", QStringLiteral("is not a template description message")},
+                          Case{"1301", QStringLiteral("is not a template description message")}}) {
+        SCOPED_TRACE(c.number);
+        window.errors.clear();
+        EXPECT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, std::make_unique<CReadRequest>(c.number, 1)), 0);
+        ASSERT_EQ(window.errors.size(), 1u);
+        EXPECT_TRUE(window.errors.front().contains(c.error)) << window.errors.front().toStdString();
+        EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Old title", "Old subtitle"}));
+    }
+}
+
+TEST_F(TemplateDataRoadTest, AReadAndPlaysFieldDataFillsTheFieldsOfTheMessageItReads)
+{
+    frame->Preferences().Set(PrefInt::AutoPlayOnRead, 0);
+    // Without a transfer the message stays on the canvas (read into the current buffer).
+    auto request = ReadAndPlay(MessageFile(500), "Breaking\\Live\\\\");
+    request->frameBuffer = 0;
+    EXPECT_EQ(Send(CMainFrame::kMsgRemoteReadUpdate, 0, 0, std::move(request)), 1);
+    EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Breaking", "Live"}));
+    // A lone backslash is no field data: the fields stay as read.
+    request = ReadAndPlay(MessageFile(500), "\\");
+    request->frameBuffer = 0;
+    EXPECT_EQ(Send(CMainFrame::kMsgRemoteReadUpdate, 0, 0, std::move(request)), 1);
+    EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Old title", "Old subtitle"}));
+}
+
+} // namespace
+} // namespace orvia::test
