@@ -20,4 +20,19 @@ void RemoteControlReplies::SendReply(int32_t command, int32_t code, int32_t port
         CLogger::Instance().Log(7, "VLStatus", "Reply %s could not be sent on connection %d", line.c_str(), port);
 }
 
+bool RemoteControlReplies::AwaitsExternalUpdate() const
+{
+    return m_processor.State() == CVLCmdProcess::kAwaitingUpdate;
+}
+
+int32_t RemoteControlReplies::PendingUpdateNumber() const
+{
+    return m_processor.PendingUpdateNumber();
+}
+
+void RemoteControlReplies::SetPendingUpdateNumber(int32_t number)
+{
+    m_processor.SetPendingUpdateNumber(number);
+}
+
 } // namespace orvia

@@ -20,6 +20,9 @@ public:
 
     QString ExpandMessageName(const QString& name) override;
     void SendReply(int32_t command, int32_t code, int32_t port) override;
+    bool AwaitsExternalUpdate() const override;
+    int32_t PendingUpdateNumber() const override;
+    void SetPendingUpdateNumber(int32_t number) override;
 
 private:
     CVLCmdProcess& m_processor;

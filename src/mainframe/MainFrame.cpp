@@ -348,6 +348,12 @@ intptr_t CMainFrame::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam, 
         if (const ReadWithEffects* request = PayloadValue<ReadWithEffects>(payload.get()))
             result = OnReadWithEffects(*request);
         break;
+    case kMsgExternalUpdate: {
+        const auto* update = PayloadValue<ExternalUpdateRequest>(payload.get());
+        result = update ? OnExternalUpdate(update->text, update->expectedFields ? &*update->expectedFields : nullptr)
+                        : 0;
+        break;
+    }
     case kMsgRemoteReadUpdate:
         result = OnRemoteReadUpdate(
             std::unique_ptr<CVLReadUpdateRequest>(dynamic_cast<CVLReadUpdateRequest*>(payload.release())));

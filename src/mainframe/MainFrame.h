@@ -75,6 +75,14 @@ struct ReadWithEffects
     std::string effects;
 };
 
+// The payload of WM_USER+122: the R command's text and, when known, the
+// number of fields the request for external data named.
+struct ExternalUpdateRequest
+{
+    QString text;
+    std::optional<int32_t> expectedFields;
+};
+
 class CMainFrame : public IMessageFrame, public IRemoteMainFrame
 {
 public:
@@ -84,6 +92,7 @@ public:
     static constexpr uint32_t kMsgReadMessagePath = WM_USER + 108;
     static constexpr uint32_t kMsgFrameBufferRead = WM_USER + 116;
     static constexpr uint32_t kMsgPlay = WM_USER + 117;
+    static constexpr uint32_t kMsgExternalUpdate = WM_USER + 122;
     static constexpr uint32_t kMsgRemoteReadUpdate = WM_USER + 125;
     static constexpr uint32_t kMsgReadWithEffects = WM_USER + 127;
     static constexpr uint32_t kMsgRemoteRead = WM_USER + 161;
@@ -215,6 +224,10 @@ public:
     int32_t ParseRemoteFields(const QString& reason, int32_t mode, bool prompt);
     // Fills the collected fields from a field string; 0 or the remote error code.
     int32_t UpdateTemplateFields(const QString& text, int32_t mode);
+    // WM_USER+122, the R command: the message number and the values of the
+    // fields marked for the external update; `expectedFields` null takes no
+    // field count. 0 or the remote error code.
+    int32_t OnExternalUpdate(const QString& text, const int32_t* expectedFields);
 
     // ---- transfer, play and stop (MainFrameTransfer.cpp) ----
     int32_t OnTransfer(intptr_t lParam);

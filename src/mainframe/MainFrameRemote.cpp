@@ -123,16 +123,21 @@ int32_t CMainFrame::UpdateObjectText(const RemoteTextUpdate& update)
     return vexlan::kInvalidOperation;
 }
 
+// The R command's text and the number of fields the request for it named.
 bool CMainFrame::ExternalUpdate(const std::u16string& text, const std::vector<int32_t>& fields, uint32_t timeoutMs,
                                 intptr_t* result)
 {
-    (void)text;
-    (void)fields;
-    (void)timeoutMs;
+    ExternalUpdateRequest request;
+    request.text = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    request.expectedFields = static_cast<int32_t>(fields.size());
+    intptr_t answer = 0;
+    const bool answered = SendMessage(Receiver(), kMsgExternalUpdate, 0, 0,
+                                      MakePayload<ExternalUpdateRequest>(std::move(request)), timeoutMs, &answer);
     if (result)
-        *result = 0;
-    LogNotBuilt("the external update");
-    return false;
+        *result = answered ? answer : 0;
+    if (!answered)
+        CLogger::Instance().Log(7, "VLStatus", "The external update got no answer within %u ms", timeoutMs);
+    return answered;
 }
 
 uint32_t CMainFrame::RunMacro(const std::string& code)

@@ -14,7 +14,9 @@
 #include "mainframe/TemplateDataMessage.h"
 #include "mainframe/TemplateFieldString.h"
 #include "mainframe/ports/CanvasView.h"
+#include "mainframe/ports/RemoteControl.h"
 #include "output/FrameBuffer.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/log/Logger.h"
 #include "remote/VLErrors.h"
 #include "scene/graph/SceneGraph.h"
@@ -26,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -177,6 +180,42 @@ int32_t CMainFrame::UpdateTemplateFields(const QString& text, int32_t mode)
         }
     }
     View().DrawNow();
+    return result;
+}
+
+// The R command: it completes a read that awaits external data. Every
+// refusal leaves the awaited state and the pending number as they were, so
+// that a corrected command can still complete the update.
+int32_t CMainFrame::OnExternalUpdate(const QString& text, const int32_t* expectedFields)
+{
+    CLogger::Instance().Log(1, "VLStatus", "Processing R Cmd");
+    IRemoteControl* remote = Service<IRemoteControl>();
+    if (!remote || !remote->AwaitsExternalUpdate())
+        return vexlan::kInvalidOperation;
+    if (!expectedFields)
+        return 0;
+    qsizetype digits = 0;
+    while (digits < text.size() && text[digits].isDigit())
+        ++digits;
+    // At most 20 digits are read.
+    const qint64 number = text.left(std::min<qsizetype>(digits, 20)).toLongLong();
+    if (digits == 0 || number != remote->PendingUpdateNumber())
+        return vexlan::kBadUserId;
+    const int32_t fields = static_cast<int32_t>(text.mid(digits).count(QLatin1Char('\\'))) - 2;
+    if (fields != *expectedFields) {
+        CLogger::Instance().Log(7, "VLStatus", "Incorrect field count on R Command (got %d, expected %d)\n", fields,
+                                *expectedFields);
+        return vexlan::kWrongFieldCount;
+    }
+    remote->SetPendingUpdateNumber(-1);
+    const qsizetype valuesStart = digits < text.size() && text[digits] == QLatin1Char('\\') ? digits + 1 : digits;
+    const int32_t result = UpdateTemplateFields(text.mid(valuesStart), kFillMarked);
+    ShowStatusMessage(QStringLiteral("External update completed."));
+    CLogger::Instance().Log(1, "VLStatus", "Clear VLWait Dialog");
+    // The read that waited for the update is complete.
+    m_nextPlay.store(0);
+    View().DrawNow();
+    CLogger::Instance().Log(1, "VLStatus", "Processed R Command, retval=%d", result);
     return result;
 }
 

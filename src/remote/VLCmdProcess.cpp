@@ -356,6 +356,7 @@ void CVLCmdProcess::BeginXCommand(int32_t number, const std::string& name)
     const std::string shownName = name == "********" && number < 10000 ? "****" : name;
     m_xCommand = Format("X\\%d\\", m_userId) + numberText + "\\" + shownName;
     m_xFields.clear();
+    m_pendingUpdateNumber.store(number);
 }
 
 void CVLCmdProcess::AddXField(int32_t fieldNumber, const std::string& text)

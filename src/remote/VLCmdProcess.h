@@ -124,6 +124,10 @@ public:
     bool SendXCommand(IVLConnection* connection);
     // Ends an external-update wait (R received, another command, cancel).
     void ClearExternalWait();
+    // The message number the awaited R command must carry (set by
+    // BeginXCommand); -1 once it was served.
+    int32_t PendingUpdateNumber() const { return m_pendingUpdateNumber.load(); }
+    void SetPendingUpdateNumber(int32_t number) { m_pendingUpdateNumber.store(number); }
 
     // --- handlers (the text after the command letter and its separator) -------
     int32_t DoKeys(std::string_view keys);
@@ -199,6 +203,7 @@ private:
     int32_t m_userId = -1;
     std::string m_xCommand;
     std::string m_xFields;
+    std::atomic<int32_t> m_pendingUpdateNumber{-1};
 
     Record m_lastInput;
     Record m_lastOutput;

@@ -93,6 +93,9 @@ public:
     explicit NotedRemote(QString folder) : m_folder(std::move(folder)) {}
     QString ExpandMessageName(const QString& name) override;
     void SendReply(int32_t command, int32_t code, int32_t port) override { replies.push_back({command, code, port}); }
+    bool AwaitsExternalUpdate() const override { return awaiting; }
+    int32_t PendingUpdateNumber() const override { return pendingNumber; }
+    void SetPendingUpdateNumber(int32_t number) override { pendingNumber = number; }
 
     struct Reply
     {
@@ -101,6 +104,8 @@ public:
         int32_t port;
     };
     std::vector<Reply> replies;
+    bool awaiting = false;
+    int32_t pendingNumber = -1;
 
 private:
     QString m_folder;

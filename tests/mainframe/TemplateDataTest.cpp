@@ -13,6 +13,7 @@
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "remote/TemplateDataFile.h"
+#include "remote/VLErrors.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
@@ -143,6 +144,8 @@ protected:
         CSceneGraph& scene = *fb1.GetScene();
         title = AddWindow(scene, "Title", "Old title");
         subtitle = AddWindow(scene, "Subtitle", "Old subtitle");
+        // The subtitle is filled by the external update only.
+        subtitle->SetUpdateWords(0, 1, 0);
         SaveNumberedMessage(500);
         // Reads stay on the canvas, where the fields are looked at.
         frame->Preferences().Set(PrefInt::AutoPlayOnRead, 1);
@@ -258,6 +261,45 @@ TEST_F(TemplateDataRoadTest, AReadAndPlaysFieldDataFillsTheFieldsOfTheMessageItR
     request->frameBuffer = 0;
     EXPECT_EQ(Send(CMainFrame::kMsgRemoteReadUpdate, 0, 0, std::move(request)), 1);
     EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Old title", "Old subtitle"}));
+}
+
+// The R command through the main frame's remote port: it fills only the
+// fields marked for the external update, once, and only the update the
+// remote interface awaits.
+TEST_F(TemplateDataRoadTest, TheExternalUpdateFillsTheMarkedFieldsOfTheMessageRead)
+{
+    NotedRemote remote(messageFolder);
+    ScopedService<IRemoteControl> remoteService(&remote);
+    ASSERT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, std::make_unique<CReadRequest>("500", 1)), 1);
+    const auto update = [&](const char16_t* text, int32_t fields) {
+        intptr_t result = -1;
+        EXPECT_TRUE(frame->ExternalUpdate(text, std::vector<int32_t>(static_cast<size_t>(fields), 1), 5000, &result));
+        return result;
+    };
+    // Nothing awaited.
+    EXPECT_EQ(update(u"42\\Live\\\\", 1), vexlan::kInvalidOperation);
+    remote.awaiting = true;
+    remote.pendingNumber = 42;
+    struct Refusal
+    {
+        const char16_t* text;
+        int32_t fields;
+        int32_t code;
+    };
+    for (const Refusal& r : {Refusal{u"41\\Live\\\\", 1, vexlan::kBadUserId},
+                             Refusal{u"\\Live\\\\", 1, vexlan::kBadUserId},
+                             Refusal{u"42\\Live\\Extra\\\\", 1, vexlan::kWrongFieldCount},
+                             Refusal{u"42\\Live\\\\", 2, vexlan::kWrongFieldCount}}) {
+        EXPECT_EQ(update(r.text, r.fields), r.code);
+        EXPECT_EQ(remote.pendingNumber, 42) << "a corrected update can still complete";
+    }
+    EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Old title", "Old subtitle"}));
+    // Leading zeros name the same number; only the marked subtitle changes.
+    EXPECT_EQ(update(u"00000042\\Live from the scene\\\\", 1), 0);
+    EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Old title", "Live from the scene"}));
+    EXPECT_EQ(remote.pendingNumber, -1);
+    EXPECT_EQ(update(u"42\\Again\\\\", 1), vexlan::kBadUserId);
+    EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Old title", "Live from the scene"}));
 }
 
 } // namespace

@@ -186,7 +186,10 @@ TEST_F(StatusCommandTest, MacroCode)
 
 TEST_F(StatusCommandTest, ExternalUpdateWaitsPerPendingField)
 {
+    EXPECT_EQ(processor.PendingUpdateNumber(), -1);
     processor.BeginXCommand(42, "********");
+    // The R command that completes the request must carry its number.
+    EXPECT_EQ(processor.PendingUpdateNumber(), 42);
     processor.AddXField(1, "One");
     processor.AddXField(2, "");
     processor.AddXText("");
