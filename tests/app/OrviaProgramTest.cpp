@@ -487,4 +487,46 @@ TEST(OrviaProgram, TelnetReadsPutSampleMessagesOnTheVirtualOutput)
     }
 }
 
+// Template data over telnet: "W" stores a template data message for sample
+// message 1, whose read puts message 1 on air with the values in its text
+// windows instead of its own text: the lower third holds text, and a
+// different picture from the sample's own.
+TEST(OrviaProgram, TelnetTemplateDataPutsItsValuesOnAir)
+{
+    orvia::test::TempDir messages;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(orvia::test::testDataDir() + "/../../samples/messages"))
+        std::filesystem::copy_file(entry.path(), messages.file(entry.path().filename().string()));
+    std::string section;
+    const uint16_t port = TelnetSection(&section);
+    WriteSettings("\"MESSAGES\"=\"" + messages.path() + "\"\r\n", section);
+    Child child = Start({"--headless"});
+    ASSERT_GT(child.pid, 0);
+    ASSERT_NE(ReadUntil(child.out, kReady).find(kReady), std::string::npos);
+    const int client = ConnectLoopback(port);
+    ASSERT_GE(client, 0);
+    ReadUntil(client, "\r\n\r\n");
+    EXPECT_EQ(Command(client, "W\\1234\\1\\Weather\\Sunny and warm all week\\\\\r"), "*\r\n");
+    EXPECT_EQ(Command(client, "Y\\1234\xF8\\\\\r"), "*\r\n");
+    orvia::CSharedFrameReader reader;
+    orvia::test::TempDir stills;
+    int32_t first = -1;
+    const std::optional<orvia::Image> shown = NextPublishedFrame(reader, &first, stills.file("fb1_"));
+    close(client);
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(child.pid), 0);
+    close(child.out);
+    ASSERT_TRUE(shown);
+    const Coverage coverage = CoverageOf(*shown);
+    EXPECT_GT(coverage.lowerThird, 3000);
+    EXPECT_EQ(coverage.above, 0);
+    const std::optional<orvia::Image> own =
+        orvia::ReadPng(orvia::test::testDataDir() + "/app/telnet_sample1_fb1.png");
+    ASSERT_TRUE(own);
+    EXPECT_NE(CoverageOf(*own).lowerThird, coverage.lowerThird) << "the values replace the sample's text";
+    const std::string logs = Logs();
+    EXPECT_NE(logs.find("Template Data Message \""), std::string::npos);
+    EXPECT_NE(logs.find("FB1 Transfer Completed"), std::string::npos);
+}
+
 } // namespace
