@@ -324,12 +324,17 @@ private:
     int32_t DispatchByKind(int32_t kind, int fileError, const QString& fullPath, int32_t number, int32_t mode,
                            bool append, QString* error, bool* macro);
     int32_t ReadMacroFile(const QString& fullPath);
+    // The failure text of a file that could not be opened or is too short.
+    static QString UnreadableText(int error, int32_t mode, const QString& path);
     void FinishRead(const QString& fullPath, int32_t& number, bool numberInvalid, int32_t mode, bool macro);
     void ReportOpenFailure(const QString& text);
     static int32_t StepNumber(int32_t number, bool previous);
     bool MessageFolderLists(const QString& path, int32_t number) const;
 
     // Template steps (MainFrameTemplates.cpp).
+    // The description message a template data message names: a name
+    // without a folder is looked for in the custom "TEMPLATES" folder (when
+    // one is set), then beside the data message, then in the message folder.
     QString TemplateDescriptionPath(const QString& name, const QString& dataPath) const;
     static void ApplyTextWindowValue(CWindow2D& window, const QString& value);
 

@@ -39,13 +39,15 @@ int32_t ReadOtherKind(int32_t kind, const QString& path)
     return -1;
 }
 
+} // namespace
+
 // The failure text of a file that could not be opened or is too short.
-QString UnreadableText(int error, int32_t mode, const QString& path)
+QString CMainFrame::UnreadableText(int error, int32_t mode, const QString& path)
 {
     switch (error) {
     case ENOENT:
     case ENOTDIR:
-        return mode == CMainFrame::kPlainRead ? QStringLiteral("Message %1 does not exist").arg(path) : QString();
+        return mode == kPlainRead ? QStringLiteral("Message %1 does not exist").arg(path) : QString();
     case EACCES:
     case EPERM:
         return QStringLiteral("Cannot access message %1").arg(path);
@@ -59,8 +61,6 @@ QString UnreadableText(int error, int32_t mode, const QString& path)
         return QStringLiteral("Message %1 does not read correctly").arg(path);
     }
 }
-
-} // namespace
 
 // A name without a folder is joined to the message folder (".orv" added when
 // it has no extension); a stored or local path is mapped to this machine.

@@ -25,6 +25,7 @@
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/Window2D.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -60,9 +61,8 @@ bool IsMarkedForExternalUpdate(const CPrimitive& primitive)
 
 } // namespace
 
-// The description message's path: a name of up to eight digits is the
-// numbered message, any other name gains ".orv" when it has no extension;
-// a name without a folder lies in the folder of the template data message.
+// The description message's file name: a name of up to eight digits is the
+// numbered message, any other name gains ".orv" when it has no extension.
 QString CMainFrame::TemplateDescriptionPath(const QString& name, const QString& dataPath) const
 {
     bool digits = !name.isEmpty() && name.size() <= 8;
@@ -73,7 +73,16 @@ QString CMainFrame::TemplateDescriptionPath(const QString& name, const QString& 
         file += QStringLiteral(".orv");
     if (file.contains(QLatin1Char('/')) || file.contains(QLatin1Char('\\')))
         return MessagePathFor(file);
-    return QFileInfo(dataPath).absolutePath() + QLatin1Char('/') + file;
+    QStringList folders;
+    if (m_preferences->IsCustomAssetPath(AssetKind::Templates))
+        folders << m_preferences->GetAssetPath(AssetKind::Templates);
+    folders << QFileInfo(dataPath).absolutePath() << const_cast<CMainFrame*>(this)->GetMessageDirectory();
+    for (const QString& folder : folders) {
+        const QString candidate = QDir(folder).filePath(file);
+        if (QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return QDir(QFileInfo(dataPath).absolutePath()).filePath(file);
 }
 
 int32_t CMainFrame::ReadTemplateDataMessage(const QString& fullPath, int32_t number, bool append, QString* error)
@@ -87,7 +96,14 @@ int32_t CMainFrame::ReadTemplateDataMessage(const QString& fullPath, int32_t num
         return 0;
     }
     QString base = TemplateDescriptionPath(message->descriptionName, fullPath);
-    if (GetMessageFileKind(base, nullptr) != filekind::kCanvas) {
+    int fileError = 0;
+    const int32_t kind = GetMessageFileKind(base, &fileError);
+    if (kind == filekind::kMissing || kind == filekind::kTooShort) {
+        *error = UnreadableText(fileError, kPlainRead, base) +
+                 QStringLiteral("\n(Template Description Message for %1)").arg(fullPath);
+        return 0;
+    }
+    if (kind != filekind::kCanvas) {
         *error = QStringLiteral("%1 is not a template description message").arg(base);
         return 0;
     }

@@ -14,6 +14,7 @@
 #include "output/scenes/SceneManager.h"
 #include "remote/TemplateDataFile.h"
 #include "remote/VLErrors.h"
+#include "support/TempDir.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
@@ -237,7 +238,7 @@ TEST_F(TemplateDataRoadTest, ATemplateDataMessageWhoseDescriptionIsMissingOrNoMe
         const char* number;
         QString error;
     };
-    for (const Case& c : {Case{"1300", QStringLiteral("is not a template description message")},
+    for (const Case& c : {Case{"1300", QStringLiteral("00000777.orv does not exist\n(Template Description Message for ")},
                           Case{"1301", QStringLiteral("is not a template description message")}}) {
         SCOPED_TRACE(c.number);
         window.errors.clear();
@@ -261,6 +262,30 @@ TEST_F(TemplateDataRoadTest, AReadAndPlaysFieldDataFillsTheFieldsOfTheMessageItR
     request->frameBuffer = 0;
     EXPECT_EQ(Send(CMainFrame::kMsgRemoteReadUpdate, 0, 0, std::move(request)), 1);
     EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Old title", "Old subtitle"}));
+}
+
+// A description named without a folder is looked for in the custom
+// "TEMPLATES" folder first, then beside the data message.
+TEST_F(TemplateDataRoadTest, TheDescriptionIsLookedForInTheTemplatesFolderFirst)
+{
+    TempDir templates;
+    CPlayItem* item = Fb(1).GetCanvasSceneManager()->GetCurrentItem();
+    ASSERT_NE(item, nullptr);
+    title->LegacyWindow().DLObject().SetWideText(QStringLiteral("From the templates folder"));
+    ASSERT_TRUE(document->SaveMessage(QString::fromStdString(templates.file("Weather.orv"))));
+    title->LegacyWindow().DLObject().SetWideText(QStringLiteral("Beside the data"));
+    ASSERT_TRUE(document->SaveMessage(messageFolder + QStringLiteral("/Weather.orv")));
+    writeFile(MessageFile(1400).toStdString(),
+              vexlan::BuildTemplateDataFile("00001400", "Weather", "\\\\Sunny\\\\", false));
+
+    EXPECT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, std::make_unique<CReadRequest>("1400", 1)), 1);
+    EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Beside the data", "Sunny"}));
+    CPreferences& preferences = frame->Preferences();
+    preferences.SetStoredAssetPath(AssetKind::Templates, QString::fromStdString(templates.path()));
+    preferences.SetPathUsage(preferences.PathUsage() | (1u << static_cast<int>(AssetKind::Templates)));
+    ASSERT_TRUE(preferences.IsCustomAssetPath(AssetKind::Templates));
+    EXPECT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, std::make_unique<CReadRequest>("1400", 1)), 1);
+    EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"From the templates folder", "Sunny"}));
 }
 
 // The R command through the main frame's remote port: it fills only the
