@@ -1,6 +1,10 @@
 #include "mainframe/MainFrameTestSupport.h"
 
 #include "mainframe/RemoteMessageName.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/window/Window2D.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/paths/PathService.h"
@@ -53,6 +57,37 @@ CSceneGraph* TestFrameBuffers::GetScene(int32_t number) const
 QString NotedRemote::ExpandMessageName(const QString& name)
 {
     return ExpandRemoteMessageName(name, m_folder);
+}
+
+CWindow2D* AddTextWindow(CSceneGraph& scene, const char* name, const char* text)
+{
+    auto* window = new CWindow2D(CWindow2D::kText);
+    window->SetSize(320, 60);
+    window->SetWindowRect({0, 0, 320, 60});
+    window->LegacyWindow().Resize({0, 0, 320, 60});
+    window->LegacyWindow().DLObject().AddWideText(QString::fromLatin1(text));
+    auto* node = new CNode(window, &scene, true);
+    node->SetName(QString::fromLatin1(name));
+    EXPECT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    return window;
+}
+
+std::vector<std::string> TextWindowTexts(CSceneGraph* scene)
+{
+    std::vector<std::string> texts;
+    if (!scene)
+        return texts;
+    for (CPrimitive* field = scene->GetNextTemplate(nullptr, false); field;
+         field = scene->GetNextTemplate(field, false)) {
+        auto* window = dynamic_cast<CWindow2D*>(field);
+        if (!window)
+            continue;
+        CPelmar2dCGDLObject& dl = window->LegacyWindow().DLObject();
+        dl.SelAll();
+        texts.push_back(dl.SelectedText().toStdString());
+        dl.ClearSelection();
+    }
+    return texts;
 }
 
 void MainFrameTest::SetUp()

@@ -31,6 +31,8 @@
 #include <utility>
 #include <vector>
 
+class CWindow2D;
+
 namespace orvia::test {
 
 // The channels of the test canvas: real frame buffers numbered from 0; FB1
@@ -110,6 +112,11 @@ public:
 private:
     QString m_folder;
 };
+
+// A text window of 320 x 60 with `text`, on a node named `name` of the scene.
+CWindow2D* AddTextWindow(CSceneGraph& scene, const char* name, const char* text);
+// The texts of the scene's text windows, in field order.
+std::vector<std::string> TextWindowTexts(CSceneGraph* scene);
 
 class MainFrameTest : public ::testing::Test
 {

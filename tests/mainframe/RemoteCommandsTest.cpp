@@ -6,6 +6,7 @@
 
 #include "mainframe/MainFrameTestSupport.h"
 
+#include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "remote/CommandBuffer.h"
 #include "remote/VLChecksum.h"
@@ -14,6 +15,7 @@
 #include "remote/ports/RemoteFrameBuffers.h"
 #include "remote/ports/RemoteMainFrame.h"
 #include "support/LogCapture.h"
+#include "text/window/Window2D.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +222,53 @@ TEST_F(RemoteCommandsTest, EscapeAndStopReachTheFrameBuffer)
         EXPECT_EQ(Fb(1).IsStopRequested(), c.stopped);
         Fb(1).SetRunning(false);
     }
+}
+
+// The command processor as the main frame's remote control: the external
+// update it awaits and the number it waits for.
+class ProcessorRemoteControl : public NotedRemote
+{
+public:
+    ProcessorRemoteControl(QString folder, CVLCmdProcess& processor) : NotedRemote(std::move(folder)), m_processor(processor)
+    {
+    }
+    bool AwaitsExternalUpdate() const override { return m_processor.State() == CVLCmdProcess::kAwaitingUpdate; }
+    int32_t PendingUpdateNumber() const override { return m_processor.PendingUpdateNumber(); }
+    void SetPendingUpdateNumber(int32_t number) override { m_processor.SetPendingUpdateNumber(number); }
+
+private:
+    CVLCmdProcess& m_processor;
+};
+
+// After the request for external data went out, the R command fills the
+// marked field of the message read; an R command nobody awaits is refused.
+TEST_F(RemoteCommandsTest, TheRCommandFillsTheMarkedFieldsOfTheMessageRead)
+{
+    CWindow2D::RegisterKinds();
+    if (!Fb(1).GetCanvasSceneManager()->GetCurrentItem())
+        Fb(1).AddSceneToPlayMap(true, 0, true);
+    AddTextWindow(*Fb(1).GetScene(), "Title", "Title");
+    AddTextWindow(*Fb(1).GetScene(), "Score", "0 : 0")->SetUpdateWords(0, 1, 0);
+    SaveNumberedMessage(42);
+    ProcessorRemoteControl remote(messageFolder, processor);
+    ScopedService<IRemoteControl> remoteService(&remote);
+    frame->Preferences().Set(PrefInt::AutoPlayOnRead, 1);
+    ASSERT_EQ(frame->OnReadMessageNumber(42), 1);
+    const auto canvasTexts = [&] {
+        CPlayItem* item = Fb(1).GetCanvasSceneManager()->GetCurrentItem();
+        return TextWindowTexts(item ? item->GetScene() : nullptr);
+    };
+    ASSERT_EQ(canvasTexts(), (std::vector<std::string>{"Title", "0 : 0"}));
+
+    EXPECT_EQ(Feed("R\\42\\2 : 1\\\\\r"), "00004192\r\n");
+    processor.BeginXCommand(42, "00000042");
+    processor.AddXField(2, "Score");
+    ASSERT_TRUE(processor.SendXCommand(&connection));
+    connection.Take();
+    EXPECT_EQ(Feed("R\\42\\2 : 1\\\\\r"), "*\r\n");
+    EXPECT_EQ(canvasTexts(), (std::vector<std::string>{"Title", "2 : 1"}));
+    EXPECT_EQ(processor.State(), CVLCmdProcess::kIdle);
+    EXPECT_EQ(processor.PendingUpdateNumber(), -1);
 }
 
 } // namespace

@@ -143,8 +143,8 @@ protected:
         if (!fb1.GetCanvasSceneManager()->GetCurrentItem())
             fb1.AddSceneToPlayMap(true, 0, true);
         CSceneGraph& scene = *fb1.GetScene();
-        title = AddWindow(scene, "Title", "Old title");
-        subtitle = AddWindow(scene, "Subtitle", "Old subtitle");
+        title = AddTextWindow(scene, "Title", "Old title");
+        subtitle = AddTextWindow(scene, "Subtitle", "Old subtitle");
         // The subtitle is filled by the external update only.
         subtitle->SetUpdateWords(0, 1, 0);
         SaveNumberedMessage(500);
@@ -152,38 +152,11 @@ protected:
         frame->Preferences().Set(PrefInt::AutoPlayOnRead, 1);
     }
 
-    static CWindow2D* AddWindow(CSceneGraph& scene, const char* name, const char* text)
-    {
-        auto* window = new CWindow2D(CWindow2D::kText);
-        window->SetSize(320, 60);
-        window->SetWindowRect({0, 0, 320, 60});
-        window->LegacyWindow().Resize({0, 0, 320, 60});
-        window->LegacyWindow().DLObject().AddWideText(QString::fromLatin1(text));
-        auto* node = new CNode(window, &scene, true);
-        node->SetName(QString::fromLatin1(name));
-        EXPECT_GE(scene.AddLink(node, nullptr, -1, true), 0);
-        return window;
-    }
-
     // The texts of the canvas message's text windows, in field order.
     std::vector<std::string> CanvasTexts()
     {
-        std::vector<std::string> texts;
         CPlayItem* item = Fb(1).GetCanvasSceneManager()->GetCurrentItem();
-        CSceneGraph* scene = item ? item->GetScene() : nullptr;
-        if (!scene)
-            return texts;
-        for (CPrimitive* field = scene->GetNextTemplate(nullptr, false); field;
-             field = scene->GetNextTemplate(field, false)) {
-            auto* window = dynamic_cast<CWindow2D*>(field);
-            if (!window)
-                continue;
-            CPelmar2dCGDLObject& dl = window->LegacyWindow().DLObject();
-            dl.SelAll();
-            texts.push_back(dl.SelectedText().toStdString());
-            dl.ClearSelection();
-        }
-        return texts;
+        return TextWindowTexts(item ? item->GetScene() : nullptr);
     }
 
     void WriteTemplateData(int32_t number, const std::string& dataPart)
