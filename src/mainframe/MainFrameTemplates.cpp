@@ -39,6 +39,8 @@ namespace {
 
 constexpr int32_t kOpenAttempts = 6;
 constexpr auto kOpenRetryWait = std::chrono::milliseconds(50);
+// Far more than a command can carry (16 KB); a larger file is read only this far.
+constexpr qint64 kLargestTemplateData = 1 << 20;
 
 // The bytes of a template data message; another process may still be
 // writing it, so a missing file is tried again for about 250 ms.
@@ -47,7 +49,7 @@ std::optional<QByteArray> ReadTemplateDataBytes(const QString& path)
     for (int32_t attempt = 1; attempt <= kOpenAttempts; ++attempt) {
         QFile file(path);
         if (file.open(QIODevice::ReadOnly))
-            return file.readAll();
+            return file.read(kLargestTemplateData);
         if (attempt < kOpenAttempts)
             std::this_thread::sleep_for(kOpenRetryWait);
     }
