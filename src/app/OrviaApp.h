@@ -45,6 +45,7 @@ class CCanvasOutputs;
 class CCanvasViewPort;
 class CDocumentDialogs;
 class CDocumentStreamSections;
+class CFrameBufferChannelControl;
 class CMainFrame;
 class COutputTextWindowHost;
 class IFrameBufferManager;
@@ -211,6 +212,8 @@ private:
     std::unique_ptr<orvia::COutputTextWindowHost> m_textWindowHost;
     std::unique_ptr<orvia::QtImageClipboard> m_imageClipboard;
     std::unique_ptr<orvia::CDocumentStreamSections> m_streamSections;
+    // The document's output commands on the real frame-buffer manager.
+    std::unique_ptr<orvia::CFrameBufferChannelControl> m_channelControl;
     std::unique_ptr<orvia::QtSceneClipboard> m_sceneClipboard;
     // Gives every scene its transition manager.
     std::unique_ptr<CTransformEventsFactory> m_transformEvents;

@@ -5,6 +5,7 @@
 
 #include "app/OrviaApp.h"
 
+#include "mainframe/FrameBufferChannelControl.h"
 #include "mainframe/MainFrame.h"
 
 #include "app/PendingSubsystem.h"
@@ -82,6 +83,8 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::ISurfaceTexturePool>(nullptr);
     orvia::InstallService<orvia::ISceneStreamSections>(nullptr);
     orvia::InstallService<orvia::IUndoHost>(nullptr);
+    orvia::InstallService<orvia::IOutputChannelControl>(nullptr);
+    m_channelControl.reset();
     orvia::InstallService<orvia::ISceneDocument>(nullptr);
     orvia::InstallService<CTimelineDoc>(nullptr);
     orvia::InstallService<CCurrentTime>(nullptr);

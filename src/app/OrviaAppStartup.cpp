@@ -23,6 +23,7 @@
 #include "gl/DualGL.h"
 #include "gl/GLCapabilities.h"
 #include "gl/WGLWnd.h"
+#include "mainframe/FrameBufferChannelControl.h"
 #include "mainframe/MainFrame.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "output/FrameBufferManager.h"
@@ -399,6 +400,11 @@ void COrviaApp::StartFrameBuffers()
     StartOpenGL();
     frameBuffers->SetupGpu();
     frameBuffers->Init3D();
+    // The document's output commands reach the channels through this.
+    if (orvia::CFrameBufferMgr* manager = orvia::CFrameBufferChannelControl::RealManagerOf(*m_document)) {
+        m_channelControl = std::make_unique<orvia::CFrameBufferChannelControl>(*m_document, *manager);
+        orvia::InstallService<orvia::IOutputChannelControl>(m_channelControl.get());
+    }
 }
 
 void COrviaApp::ShowMainWindow()

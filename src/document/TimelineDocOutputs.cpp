@@ -1,8 +1,9 @@
 // The canvas document's output commands: choosing the current channel (the
 // next free one, the one the canvas starts on, a channel button), swapping
 // what two channels show, and erasing outputs. They work through the
-// frame-buffer manager's channel control (ports/OutputChannelControl.h);
-// a manager without one leaves the commands without effect.
+// channel control that the application installs (ports/OutputChannelControl.h);
+// while none is installed (tools, a program still starting) they change
+// nothing.
 
 #include "document/TimelineDoc.h"
 
@@ -29,7 +30,7 @@ constexpr int32_t kLastSwapCandidate = 4;
 
 orvia::IOutputChannelControl* CTimelineDoc::GetOutputControl() const
 {
-    return dynamic_cast<orvia::IOutputChannelControl*>(m_frameBuffers.get());
+    return orvia::Service<orvia::IOutputChannelControl>();
 }
 
 void CTimelineDoc::ActivateFrameBuffer(int32_t number, int32_t option)

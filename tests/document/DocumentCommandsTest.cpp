@@ -152,6 +152,7 @@ protected:
     }
     void TearDown() override
     {
+        m_channelService.reset();
         m_doc.reset();
         m_scene.reset();
         SceneTest::TearDown();
@@ -161,8 +162,11 @@ protected:
         auto table = std::make_unique<ChannelTable>(m_scene.get(), std::move(channels));
         table->current = current;
         ChannelTable& ref = *table;
+        m_channelService.reset();
         m_doc = std::make_unique<CTimelineDoc>(std::move(table));
         m_doc->AddView(&m_view);
+        // The program installs the outputs' channel control as a service.
+        m_channelService = std::make_unique<ScopedService<IOutputChannelControl>>(&ref);
         return ref;
     }
     CommandState Update(uint32_t id)
@@ -176,6 +180,7 @@ protected:
     std::vector<std::string> m_undoLog;
     std::unique_ptr<CSceneGraph> m_scene;
     std::unique_ptr<CTimelineDoc> m_doc;
+    std::unique_ptr<ScopedService<IOutputChannelControl>> m_channelService;
     CommandView m_view;
     ScriptedDialogs m_dialogs;
     ScopedService<IDocumentDialogs> m_dialogService{&m_dialogs};

@@ -2,10 +2,10 @@
 
 // IOutputChannelControl: what the canvas document's output commands ask of
 // the frame-buffer manager beyond the channel list (selecting a channel,
-// the roles and states of each channel, erasing, swapping contents). A
-// frame-buffer manager that offers these implements this interface beside
-// IFrameBufferManager; the document finds it on its manager. Without it the
-// output commands find one channel and change nothing.
+// the roles and states of each channel, erasing, swapping contents). The
+// layer that owns the outputs implements it on the real frame-buffer
+// manager and installs it as a service while the canvas document lives;
+// the document's output commands reach the outputs only through it.
 //
 // Channel numbers count from 0; the "last number" is the highest channel.
 

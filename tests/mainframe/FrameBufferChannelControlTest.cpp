@@ -1,0 +1,205 @@
+// The canvas document's output commands on the real frame-buffer manager:
+// FB0 the canvas buffer, FB1 and FB2 virtual outputs on air, FB3 a virtual
+// output in the preview role. The document reaches them only through the
+// installed channel control, as in the program.
+
+#include "mainframe/FrameBufferChannelControl.h"
+
+#include "document/DocumentCommands.h"
+#include "document/TimelineDoc.h"
+#include "document/ports/DocumentDialogs.h"
+#include "output/FrameBuffer.h"
+#include "output/manager/FrameBufferMgr.h"
+#include "output/manager/FrameBufferRoles.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "platform/threads/UiThread.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace orvia::test {
+namespace {
+
+using namespace orvia::cmd;
+
+class ChosenSwap : public IDocumentDialogs
+{
+public:
+    int32_t ChooseSwapOutput(const std::vector<int32_t>& candidates) override
+    {
+        offered = candidates;
+        return choice;
+    }
+    std::vector<int32_t> offered;
+    int32_t choice = -1;
+};
+
+class FrameBufferChannelControlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "orvia_tests_mainframe";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+        (void)app;
+        UiThread::Initialize();
+        store = std::make_unique<CRegistryStore>(settingsDir.file("settings.reg"));
+        document = std::make_unique<CTimelineDoc>();
+        document->OnNewDocument();
+        manager = CFrameBufferChannelControl::RealManagerOf(*document);
+        ASSERT_NE(manager, nullptr);
+        ASSERT_EQ(manager->AttachCanvasFrameBuffer(0, nullptr, 0), 0);
+        AttachVirtual(0, kRoleAir);
+        AttachVirtual(1, kRoleAir);
+        AttachVirtual(2, kRolePreview);
+        ASSERT_EQ(manager->GetCount(), 4);
+        manager->SetCurrentFrameBuffer(1);
+        control = std::make_unique<CFrameBufferChannelControl>(*document, *manager);
+        service = std::make_unique<ScopedService<IOutputChannelControl>>(control.get());
+    }
+    void TearDown() override
+    {
+        service.reset();
+        control.reset();
+        if (document)
+            document->OnCloseDocument();
+        document.reset();
+    }
+    void AttachVirtual(int32_t index, int32_t role)
+    {
+        manager->SetFrameBufferRole(index, role, index);
+        const int32_t board = index;
+        ASSERT_NE(manager->AttachFrameBuffer(CFrameBufferMgr::kKindVirtual, 1, &board, 0, &index), nullptr);
+    }
+    CFrameBuffer& Fb(int32_t number) { return *manager->FindFrameBuffer(number); }
+    CommandState Update(uint32_t id)
+    {
+        CommandState state;
+        EXPECT_TRUE(document->OnUpdateCommand(id, state)) << id;
+        return state;
+    }
+
+    TempDir settingsDir;
+    std::unique_ptr<CRegistryStore> store;
+    std::unique_ptr<CTimelineDoc> document;
+    CFrameBufferMgr* manager = nullptr;
+    std::unique_ptr<CFrameBufferChannelControl> control;
+    std::unique_ptr<ScopedService<IOutputChannelControl>> service;
+};
+
+TEST_F(FrameBufferChannelControlTest, EachChannelAnswersFromItsBufferAndTheOutputTable)
+{
+    struct Case
+    {
+        int32_t number;
+        bool exists;
+        bool hardware;
+        bool live;
+        int32_t role;
+        int32_t group;
+        int32_t inUse;
+    };
+    const Case cases[] = {
+        {0, true, false, false, kRoleNone, CFrameBufferMgr::kKindCanvas, 0},
+        {1, true, true, true, kRoleAir, CFrameBufferMgr::kKindVirtual, 0},
+        {3, true, true, true, kRolePreview, CFrameBufferMgr::kKindVirtual, 0},
+        {4, false, false, false, kRoleNone, -1, 1},
+        {-1, false, false, false, kRoleNone, -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(control->Exists(c.number), c.exists);
+        EXPECT_EQ(control->IsHardwareOutput(c.number), c.hardware);
+        EXPECT_EQ(control->IsLiveOutput(c.number), c.live);
+        EXPECT_EQ(control->GetRole(c.number), c.role);
+        EXPECT_EQ(control->GetOutputGroup(c.number), c.group);
+        EXPECT_EQ(control->GetInUse(c.number), c.inUse);
+        EXPECT_FALSE(control->IsBusy(c.number, 0));
+        EXPECT_FALSE(control->IsBusy(c.number, 1));
+    }
+    EXPECT_EQ(control->GetLastNumber(), 3);
+    // The virtual outputs are not outputs of a device library.
+    EXPECT_EQ(control->CountHardwareOutputs(), 0);
+}
+
+TEST_F(FrameBufferChannelControlTest, ChannelCommandsMakeTheManagersBufferCurrent)
+{
+    // Channel button 2 from the tool bar.
+    ASSERT_TRUE(document->OnCommand(kEditChannel1 + 1));
+    EXPECT_EQ(manager->GetCurrentNumber(), 2);
+    EXPECT_EQ(document->GetFrameBufferNumber(), 2);
+    // Next free output after FB2: FB3 is the preview, which the manager skips, wrapping to FB1.
+    ASSERT_TRUE(document->OnCommand(kSelectNextOutput));
+    EXPECT_EQ(manager->GetCurrentNumber(), 1);
+    // Buttons: a channel on air is offered and pressed when current; the preview channel never is.
+    EXPECT_TRUE(Update(kPreviewChannel1).enabled);
+    EXPECT_TRUE(Update(kPreviewChannel1).checked);
+    EXPECT_TRUE(Update(kPreviewChannel1 + 1).enabled);
+    EXPECT_FALSE(Update(kPreviewChannel1 + 1).checked);
+    EXPECT_FALSE(Update(kPreviewChannel1 + 2).enabled);
+    EXPECT_FALSE(Update(kPreviewChannel1 + 3).enabled);
+}
+
+TEST_F(FrameBufferChannelControlTest, SwapOutputExchangesTheMessagesOfTwoOutputsOfOneKind)
+{
+    CSceneGraph* first = Fb(1).GetScene();
+    CSceneGraph* second = Fb(2).GetScene();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first, second);
+    ChosenSwap dialogs;
+    dialogs.choice = 2;
+    ScopedService<IDocumentDialogs> dialogService(&dialogs);
+    EXPECT_TRUE(Update(kSwapOutput).enabled);
+    ASSERT_TRUE(document->OnCommand(kSwapOutput));
+    // FB2 and the preview output FB3 are virtual outputs like FB1.
+    EXPECT_EQ(dialogs.offered, (std::vector<int32_t>{2, 3}));
+    EXPECT_EQ(Fb(1).GetScene(), second);
+    EXPECT_EQ(Fb(2).GetScene(), first);
+    EXPECT_EQ(document->GetCurrentScene(), second);
+}
+
+TEST_F(FrameBufferChannelControlTest, SwapIsRefusedBetweenUnlikeOrBusyBuffers)
+{
+    CSceneGraph* canvas = Fb(0).GetScene();
+    CSceneGraph* air = Fb(1).GetScene();
+    LogCapture log;
+    EXPECT_FALSE(control->SwapContents(0, 1)); // a canvas buffer and a virtual output
+    EXPECT_FALSE(control->SwapContents(1, 1));
+    EXPECT_FALSE(control->SwapContents(1, 7));
+    Fb(2).SetPlayPending(true);
+    EXPECT_FALSE(control->SwapContents(1, 2));
+    EXPECT_TRUE(control->IsBusy(2, 0));
+    EXPECT_EQ(control->GetInUse(2), 1);
+    Fb(2).SetPlayPending(false);
+    EXPECT_EQ(Fb(0).GetScene(), canvas);
+    EXPECT_EQ(Fb(1).GetScene(), air);
+    EXPECT_EQ(log.Count("Main", "Cannot swap FB1 and FB2"), 1u);
+}
+
+TEST_F(FrameBufferChannelControlTest, EraseCommandsStopTheLiveOutputs)
+{
+    LogCapture log;
+    ASSERT_TRUE(document->OnCommand(kEraseActiveOutput));
+    EXPECT_TRUE(Fb(1).WasStopped());
+    EXPECT_FALSE(Fb(2).WasStopped());
+    EXPECT_EQ(log.Count("Main", "Erase FB1"), 1u);
+    ASSERT_TRUE(document->OnCommand(kEraseAllOutputs));
+    EXPECT_TRUE(Fb(2).WasStopped());
+    EXPECT_TRUE(Fb(3).WasStopped());
+    // The canvas buffer is no live output: it keeps its message.
+    EXPECT_FALSE(Fb(0).WasStopped());
+    EXPECT_EQ(log.Count("Main", "Erasing all outputs"), 1u);
+}
+
+} // namespace
+} // namespace orvia::test
