@@ -38,12 +38,14 @@ class CException;
 class CNode;
 class CSceneGraph;
 class CUndoList;
+class CWindow2D;
 
 namespace orvia {
 namespace cmd {
 struct CommandState;
 }
 struct RecordChoice;
+struct SaveAsChoice;
 class IDocumentView;
 class IOutputChannelControl;
 class IFrameBufferManager;
@@ -158,9 +160,12 @@ public:
     // Save: to the display name, or Save As for an untitled document.
     bool OnFileSave();
     // Save As through the dialog service: a message (".orv" added when the
-    // name has none), a scene effects file, or an export (not built: it
-    // says it cannot save).
+    // name has none), a scene effects file, or an image or movie export of
+    // the chosen frames (export/AnimationExporter.h).
     bool OnFileSaveAs();
+    // The export of Save As: the current scene drawn through the current
+    // frame buffer; "Cannot save animation" when it fails.
+    bool ExportAnimation(const orvia::SaveAsChoice& choice);
     // With a path: saved there (and named after it with `replace`); without: Save As.
     bool DoSaveW(const QString& path, bool replace);
     // Save to the display name, or Save As when that file cannot be written.
@@ -252,7 +257,7 @@ public:
     bool OnUpdateCommand(uint32_t id, orvia::cmd::CommandState& state);
 
     // ---- outputs (TimelineDocOutputs.cpp) ----
-    // The frame-buffer manager's channel control; null when it has none.
+    // The installed channel control of the outputs (a service); null without one.
     orvia::IOutputChannelControl* GetOutputControl() const;
     // "Activating FB%d", then the channel becomes current.
     void ActivateFrameBuffer(int32_t number, int32_t option);

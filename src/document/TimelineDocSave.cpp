@@ -3,8 +3,10 @@
 
 #include "document/TimelineDoc.h"
 
+#include "document/export/AnimationExporter.h"
 #include "document/ports/DocumentDialogs.h"
 #include "document/ports/MessageFrame.h"
+#include "output/FrameBuffer.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
 #include "platform/paths/PathService.h"
@@ -74,10 +76,27 @@ bool CTimelineDoc::OnFileSaveAs()
         Frame().ShowStatusText(QStringLiteral("Animation exported to %1").arg(path));
         return true;
     }
-    // The image and movie exporters are not part of this program yet.
-    CLogger::Instance().Log(7, "Main", "No exporter writes %s", choice.path.toUtf8().constData());
-    ShowMessage(QStringLiteral("Cannot save animation"));
-    return false;
+    return ExportAnimation(choice);
+}
+
+bool CTimelineDoc::ExportAnimation(const orvia::SaveAsChoice& choice)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(GetFrameBuffer());
+    bool exported = false;
+    if (scene && buffer) {
+        orvia::CAnimationExporter exporter(*scene, *buffer);
+        exported = exporter.Export(choice.path, choice.firstFrame, choice.lastFrame);
+        MakeCanvasContextCurrent();
+    } else {
+        CLogger::Instance().Log(7, "Main", "Nothing to export to %s", choice.path.toUtf8().constData());
+    }
+    if (!exported) {
+        ShowMessage(QStringLiteral("Cannot save animation"));
+        return false;
+    }
+    Frame().ShowStatusText(QStringLiteral("Animation exported to %1").arg(choice.path));
+    return true;
 }
 
 bool CTimelineDoc::DoSaveW(const QString& path, bool replace)

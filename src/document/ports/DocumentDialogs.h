@@ -31,6 +31,10 @@ struct SaveAsChoice
     Format format = kMessage;
     // The dialog asked before overwriting already.
     bool overwriteAsked = false;
+    // The frames an export writes (inclusive; -1: from the first frame, to
+    // the last frame of the scene).
+    int32_t firstFrame = -1;
+    int32_t lastFrame = -1;
 };
 
 // What the record dialog starts with.

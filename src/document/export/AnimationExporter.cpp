@@ -1,0 +1,176 @@
+#include "document/export/AnimationExporter.h"
+
+#include "output/FrameBuffer.h"
+#include "output/render/FrameBufferContexts.h"
+#include "output/render/OutputFrameCapture.h"
+#include "output/render/RenderOutputItems.h"
+#include "output/virtual/MovieWriter.h"
+#include "output/virtual/StillWriter.h"
+#include "platform/gl/GLHeaders.h"
+#include "platform/log/Logger.h"
+#include "scene/graph/SceneGraph.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace orvia {
+
+namespace {
+
+// The number the export's off-screen context goes by in the log.
+constexpr int32_t kExportContextNumber = 99;
+
+// Where the numbered stills of a range go: the path without ".png".
+std::string StillPrefix(const QString& path)
+{
+    const QFileInfo info(path);
+    return QDir(info.path()).filePath(info.completeBaseName()).toStdString();
+}
+
+} // namespace
+
+CAnimationExporter::CAnimationExporter(CSceneGraph& scene, CFrameBuffer& buffer) : m_scene(scene), m_buffer(buffer)
+{
+}
+
+CAnimationExporter::Kind CAnimationExporter::KindOfPath(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("png"))
+        return Kind::Stills;
+    for (const char* movie : {"mov", "mp4", "m4v", "avi", "mkv"}) {
+        if (suffix == QLatin1String(movie))
+            return Kind::Movie;
+    }
+    return Kind::None;
+}
+
+bool CAnimationExporter::Fail(const QString& text)
+{
+    m_error = text;
+    CLogger::Instance().Log(7, "Main", "Export failed: %s", text.toUtf8().constData());
+    return false;
+}
+
+bool CAnimationExporter::DrawFrame(COutputFrameCapture& capture, int32_t frame)
+{
+    if (!capture.BeginFrame())
+        return Fail(QStringLiteral("The export target cannot be drawn into"));
+    PrepareOutputPass(m_buffer, m_scene, frame, 0, m_width, m_height);
+    m_scene.BindFrameBuffer(&m_buffer);
+    m_scene.Render(-1, frame, 0, 0, false);
+    m_scene.BindFrameBuffer(nullptr);
+    if (!capture.EndFrame(frame))
+        return Fail(QStringLiteral("Frame %1 could not be read back").arg(frame));
+    return true;
+}
+
+// Hands every frame the capture has read back to the sink.
+bool CAnimationExporter::Deliver(COutputFrameCapture& capture, IOutputFrameSink& sink, bool flush)
+{
+    std::vector<uint8_t> pixels(capture.FrameBytes());
+    while (capture.HasCompleted(flush)) {
+        OutputFrame frame;
+        frame.frame = capture.TakeCompleted(pixels.data(), pixels.size());
+        if (frame.frame < 0)
+            return Fail(QStringLiteral("A frame could not be read back"));
+        frame.pixels = pixels.data();
+        frame.width = m_width;
+        frame.height = m_height;
+        frame.stride = m_width * 4;
+        frame.format = GL_BGRA;
+        if (!sink.WriteFrame(frame))
+            return Fail(sink.LastError());
+        ++m_written;
+    }
+    return true;
+}
+
+bool CAnimationExporter::Export(const QString& path, int32_t first, int32_t last)
+{
+    m_error.clear();
+    m_written = 0;
+    const Kind kind = KindOfPath(path);
+    if (kind == Kind::None)
+        return Fail(QStringLiteral("No exporter writes %1").arg(path));
+    first = first < 0 ? 0 : first;
+    last = last < 0 ? std::max(m_scene.GetMaxEndFrame() - 1, 0) : last;
+    if (last < first)
+        return Fail(QStringLiteral("The frame range %1 to %2 is empty").arg(first).arg(last));
+    if (last - first + 1 > kMaxFrames)
+        return Fail(QStringLiteral("%1 frames are more than one export writes").arg(last - first + 1));
+    m_width = m_buffer.GetWidth();
+    m_height = m_buffer.GetHeight();
+    if (m_width < 1 || m_height < 1)
+        return Fail(QStringLiteral("The frame buffer has no picture size"));
+
+    // A scene draws only with its output; a message not yet on any output
+    // borrows the buffer while it is drawn, when the text windows' host
+    // holds the buffer's text view (else its text windows had no layout).
+    ISceneOutput* const ownOutput = m_scene.GetDefaultFrameBuffer();
+    if (!ownOutput) {
+        if (!m_buffer.HasTextWindowView())
+            return Fail(QStringLiteral("The message has no output to be drawn on"));
+        m_scene.SetDefaultFrameBuffer(&m_buffer);
+    }
+    const bool ok = Write(path, kind, first, last);
+    if (!ownOutput)
+        m_scene.SetDefaultFrameBuffer(nullptr);
+    if (ok)
+        CLogger::Instance().Log(3, "Main", "Exported frames %d to %d to %s", first, last, path.toUtf8().constData());
+    return ok;
+}
+
+bool CAnimationExporter::Write(const QString& path, Kind kind, int32_t first, int32_t last)
+{
+    const bool single = kind == Kind::Stills && first == last;
+    const std::string prefix = StillPrefix(path);
+    std::unique_ptr<IOutputFrameSink> sink;
+    if (kind == Kind::Movie) {
+        auto movie = std::make_unique<CMovieWriter>();
+        if (!movie->Open(path.toStdString(), m_width, m_height, m_buffer.GetFrameRate(), GL_BGRA))
+            return Fail(movie->LastError());
+        sink = std::move(movie);
+    } else {
+        sink = std::make_unique<CStillWriter>(prefix);
+    }
+
+    CS raster;
+    m_buffer.GetCS(&raster);
+    raster.SetWidth(m_width);
+    raster.SetHeight(m_height);
+    CFrameBufferContexts contexts(kExportContextNumber);
+    bool ok = contexts.SizeContextFromCS(raster, true);
+    if (!ok) {
+        Fail(QStringLiteral("No off-screen context of %1 x %2").arg(m_width).arg(m_height));
+    } else {
+        COutputFrameCapture capture;
+        ok = capture.Create(m_width, m_height, 0, GL_BGRA);
+        if (!ok)
+            Fail(QStringLiteral("No off-screen target of %1 x %2").arg(m_width).arg(m_height));
+        for (int32_t frame = first; ok && frame <= last; ++frame)
+            ok = DrawFrame(capture, frame) && Deliver(capture, *sink, false);
+        ok = ok && Deliver(capture, *sink, true);
+        capture.Destroy();
+        contexts.ReleaseCurrent();
+    }
+    const bool finished = sink->Finish();
+    if (ok && !finished)
+        ok = Fail(sink->LastError());
+    if (!ok && kind == Kind::Movie)
+        QFile::remove(path);
+    if (ok && single) {
+        const QString still = QString::fromStdString(CStillWriter(prefix).PathOf(first));
+        QFile::remove(path);
+        if (!QFile::rename(still, path))
+            ok = Fail(QStringLiteral("%1 could not be written").arg(path));
+    }
+    return ok;
+}
+
+} // namespace orvia

@@ -1,0 +1,210 @@
+// Save As with an image or movie format: the current scene is drawn frame by
+// frame through the current frame buffer and written as PNG stills (one
+// frame: the chosen file itself) or as a movie; other formats, and an empty
+// range, answer "Cannot save animation" and write nothing.
+
+#include "document/DocumentCommands.h"
+#include "document/DocumentTestSupport.h"
+#include "document/TimelineDoc.h"
+#include "document/export/AnimationExporter.h"
+#include "document/ports/DocumentDialogs.h"
+#include "gl/CGL.h"
+#include "output/EglTestSupport.h"
+#include "output/FrameBuffer.h"
+#include "platform/gl/GLHeaders.h"
+#include "platform/gl/PngFile.h"
+#include "platform/prompt/PromptCollector.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "support/TempDir.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace orvia::test {
+namespace {
+
+constexpr int32_t kWidth = 320;
+constexpr int32_t kHeight = 240;
+constexpr int32_t kSide = 40;
+
+// An opaque red square of kSide pixels from its node's position.
+class ExportRedBox : public CPrimitive
+{
+public:
+    bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override
+    {
+        Transform(state, frame ? *frame : 0, field, true, true, true, true);
+        CGL* gl = GL(ContextTypeCurrent);
+        gl->Disable(GL_TEXTURE_2D, nullptr);
+        gl->Color4f(1.0f, 0.0f, 0.0f, 1.0f);
+        gl->Begin(GL_QUADS);
+        gl->Vertex3f(0.0f, 0.0f, 0.0f);
+        gl->Vertex3f(kSide, 0.0f, 0.0f);
+        gl->Vertex3f(kSide, kSide, 0.0f);
+        gl->Vertex3f(0.0f, kSide, 0.0f);
+        gl->End();
+        return true;
+    }
+};
+
+// The one channel: a frame buffer of the test's picture size showing the scene.
+class ExportChannel : public IFrameBufferManager
+{
+public:
+    ExportChannel(CSceneGraph* scene, CFrameBuffer* buffer) : m_scene(scene), m_buffer(buffer) {}
+    int32_t GetCurrentNumber() const override { return 0; }
+    int32_t GetCount() const override { return 1; }
+    ISceneOutput* GetFrameBuffer(int32_t number) const override { return number == 0 ? m_buffer : nullptr; }
+    CSceneGraph* GetScene(int32_t number) const override { return number == 0 ? m_scene : nullptr; }
+    void SearchBoards() override {}
+    void StartFrameBuffers() override {}
+    void SetupGpu() override {}
+    void Init3D() override {}
+    void StopAll() override {}
+    void DeleteAll() override {}
+
+private:
+    CSceneGraph* m_scene;
+    CFrameBuffer* m_buffer;
+};
+
+class ChosenSaveAs : public IDocumentDialogs
+{
+public:
+    SaveAsChoice ChooseSaveAs(const QString&) override { return choice; }
+    SaveAsChoice choice;
+};
+
+// The left edge of the red pixels in the middle row of the box; -1 for none.
+int32_t RedLeftEdge(const Image& image, int32_t row)
+{
+    for (int32_t x = 0; x < image.width; ++x) {
+        const uint8_t* p = image.Row(row) + static_cast<size_t>(x) * 4;
+        if (p[0] == 255 && p[1] == 0 && p[2] == 0 && p[3] == 255)
+            return x;
+    }
+    return -1;
+}
+
+class AnimationExportTest : public EglFixture
+{
+protected:
+    void SetUp() override
+    {
+        EnsureUiThread();
+        m_buffer.SetPictureSize(kWidth, kHeight);
+        // The message is the buffer's, as a message on a channel's canvas is.
+        m_scene.SetDefaultFrameBuffer(&m_buffer);
+        auto* node = new CNode(new ExportRedBox, &m_scene, true);
+        ASSERT_GE(m_scene.AddLink(node, nullptr, -1, true), 0);
+        // From x 20 at frame 0 to x 200 at frame 9, 20 pixels a frame.
+        for (int32_t frame = 0; frame <= 9; ++frame)
+            ASSERT_TRUE(node->SetKeyFrame(attr::XPosition, frame, 20.0 + 20.0 * frame, 0, 0, nullptr, false));
+        ASSERT_TRUE(node->SetKeyFrame(attr::YPosition, 0, 100.0, 0, 0, nullptr, false));
+        m_doc = std::make_unique<CTimelineDoc>(std::make_unique<ExportChannel>(&m_scene, &m_buffer));
+    }
+    void TearDown() override
+    {
+        m_doc.reset();
+        m_scene.Clear(CSceneGraph::kClearAll);
+        m_scene.SetDefaultFrameBuffer(nullptr);
+        EglFixture::TearDown();
+    }
+    bool SaveAs(const QString& path, int32_t first, int32_t last)
+    {
+        m_dialogs.choice.accepted = true;
+        m_dialogs.choice.path = path;
+        m_dialogs.choice.format = SaveAsChoice::kExport;
+        m_dialogs.choice.firstFrame = first;
+        m_dialogs.choice.lastFrame = last;
+        return m_doc->OnFileSaveAs();
+    }
+    QString File(const char* name) const { return QString::fromStdString(m_dir.file(name)); }
+
+    CSceneGraph m_scene{false};
+    CFrameBuffer m_buffer{nullptr};
+    std::unique_ptr<CTimelineDoc> m_doc;
+    ChosenSaveAs m_dialogs;
+    ScopedService<IDocumentDialogs> m_dialogService{&m_dialogs};
+    TempDir m_dir;
+};
+
+TEST_F(AnimationExportTest, ARangeOfFramesBecomesNumberedStillsOfTheMovingBox)
+{
+    ORVIA_START_GL_OR_SKIP(64, 64);
+    PromptCollector prompts;
+    ASSERT_TRUE(SaveAs(File("lower third.png"), 0, 9));
+    EXPECT_EQ(prompts.Count(), 0u);
+    int32_t previous = -1;
+    for (int32_t frame = 0; frame <= 9; ++frame) {
+        SCOPED_TRACE(frame);
+        const std::string still = m_dir.file("lower third") + QString::asprintf("%06d.png", frame).toStdString();
+        std::string error;
+        const std::optional<Image> image = ReadPng(still, &error);
+        ASSERT_TRUE(image.has_value()) << error;
+        ASSERT_EQ(image->width, kWidth);
+        ASSERT_EQ(image->height, kHeight);
+        // The box's row: y 100 to 140 from the bottom.
+        const int32_t edge = RedLeftEdge(*image, kHeight - 1 - 120);
+        ASSERT_GE(edge, 0);
+        EXPECT_EQ(edge, 20 + frame * 20);
+        EXPECT_GT(edge, previous);
+        previous = edge;
+        // Around the box the picture is transparent (the key).
+        EXPECT_EQ(image->Row(5)[3], 0);
+    }
+    EXPECT_FALSE(QFileInfo::exists(File("lower third.png")));
+}
+
+TEST_F(AnimationExportTest, OneFrameIsWrittenToTheChosenFileAndAMovieHoldsTheRange)
+{
+    ORVIA_START_GL_OR_SKIP(64, 64);
+    ASSERT_TRUE(SaveAs(File("still.PNG"), 9, 9));
+    const std::optional<Image> image = ReadPng(m_dir.file("still.PNG"));
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(RedLeftEdge(*image, kHeight - 1 - 120), 200);
+    EXPECT_FALSE(QFileInfo::exists(File("still000009.png")));
+
+    ASSERT_TRUE(SaveAs(File("clip.mov"), 0, 9));
+    EXPECT_GT(QFileInfo(File("clip.mov")).size(), 1000);
+}
+
+TEST_F(AnimationExportTest, UnknownFormatsAndEmptyRangesAreRefused)
+{
+    ORVIA_START_GL_OR_SKIP(64, 64);
+    struct Case
+    {
+        const char* name;
+        int32_t first;
+        int32_t last;
+    };
+    const Case cases[] = {{"frames.xyz", 0, 3}, {"backwards.png", 5, 2}, {"long.mp4", 0, CAnimationExporter::kMaxFrames}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PromptCollector prompts;
+        EXPECT_FALSE(SaveAs(File(c.name), c.first, c.last));
+        ASSERT_EQ(prompts.Count(), 1u);
+        EXPECT_EQ(prompts.Records()[0].text, QStringLiteral("Cannot save animation"));
+        EXPECT_FALSE(QFileInfo::exists(File(c.name)));
+    }
+    // A message on no output, with no text view for the buffer, is not drawn.
+    m_scene.SetDefaultFrameBuffer(nullptr);
+    {
+        PromptCollector prompts;
+        EXPECT_FALSE(SaveAs(File("orphan.png"), 0, 0));
+        EXPECT_EQ(prompts.Count(), 1u);
+    }
+    EXPECT_EQ(m_scene.GetDefaultFrameBuffer(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(File("orphan.png")));
+    EXPECT_EQ(CAnimationExporter::KindOfPath(QStringLiteral("a/b.MKV")), CAnimationExporter::Kind::Movie);
+    EXPECT_EQ(CAnimationExporter::KindOfPath(QStringLiteral("a.orv")), CAnimationExporter::Kind::None);
+}
+
+} // namespace
+} // namespace orvia::test
