@@ -8,6 +8,7 @@
 #include "document/message/MessageEntry.h"
 #include "document/message/ToggleFile.h"
 #include "document/ports/MessageFrame.h"
+#include "document/ports/MessageNumberBar.h"
 #include "output/FrameBuffer.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
@@ -312,6 +313,11 @@ bool CTimelineDoc::Record(uint32_t flags)
         return false;
     }
     QString path = (flags & kRecordAlternate) != 0 ? m_displayName : QString();
+    // In naming mode the message-number bar names the file.
+    if (path.isEmpty() && Frame().IsNamedMessageMode()) {
+        if (const orvia::IMessageNumberBar* bar = orvia::Service<orvia::IMessageNumberBar>())
+            path = bar->GetMessagePath();
+    }
     if (path.isEmpty())
         path = GetMessageFilePath(m_messageNumber, QStringLiteral(".orv"));
     if ((flags & kRecordDialog) == 0 && !CheckSavePath(path))

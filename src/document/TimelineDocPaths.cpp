@@ -6,7 +6,9 @@
 
 #include "document/message/MessageNumbers.h"
 #include "document/ports/MessageFrame.h"
+#include "document/ports/MessageNumberBar.h"
 #include "platform/paths/PathService.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <QDir>
 
@@ -100,7 +102,14 @@ bool CTimelineDoc::NextMessageNumber()
 void CTimelineDoc::AdvanceMessageName()
 {
     if (Frame().IsNamedMessageMode()) {
-        // The message-number bar steps through named files; it comes with the bars.
+        // The message-number bar names the messages: the description follows
+        // the file just saved, and the bar may step to the next file.
+        orvia::IMessageNumberBar* bar = orvia::Service<orvia::IMessageNumberBar>();
+        if (!bar)
+            return;
+        SetMessageDescription(GetFileTitle(m_messageFile, true));
+        if (Frame().GetAdvanceAfterSave())
+            bar->NextFile(1);
         return;
     }
     int32_t number = m_messageNumber;

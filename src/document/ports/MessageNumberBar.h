@@ -1,0 +1,27 @@
+#pragma once
+
+// IMessageNumberBar: the message-number bar of the canvas frame as the
+// canvas document uses it in message-naming mode (messages named rather
+// than numbered): the path of the message the bar names, and the step to
+// the next (or an earlier) message file of the message folder. The bar's
+// owner installs it as a service (message/MessageNumberModel.h holds the
+// bar's text and its search); without one, a record in naming mode goes to
+// the numbered file and the name does not advance.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace orvia {
+
+class IMessageNumberBar
+{
+public:
+    virtual ~IMessageNumberBar() = default;
+    // The message folder and the bar's file name with ".orv".
+    virtual QString GetMessagePath() const = 0;
+    // True when the bar now names an existing message file.
+    virtual bool NextFile(int32_t step) = 0;
+};
+
+} // namespace orvia
