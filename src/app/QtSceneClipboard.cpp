@@ -56,4 +56,24 @@ bool QtSceneClipboard::GetSceneData(std::vector<uint8_t>* bytes) const
     return true;
 }
 
+bool QtSceneClipboard::HasText() const
+{
+    QClipboard* clipboard = Clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    return data && data->hasText();
+}
+
+bool QtSceneClipboard::GetText(QString* text) const
+{
+    QClipboard* clipboard = Clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    if (!text || !data || !data->hasText())
+        return false;
+    const QString found = data->text();
+    if (static_cast<std::size_t>(found.size()) > kMaxBytes)
+        return false;
+    *text = found;
+    return true;
+}
+
 } // namespace orvia

@@ -1,7 +1,8 @@
 #pragma once
 
 // QtSceneClipboard: the canvas document's node clipboard over the system
-// clipboard (QClipboard): the node stream under the format "SceneFormat".
+// clipboard (QClipboard): the node stream under the format "SceneFormat",
+// and the clipboard's plain text.
 // It works on the program's QGuiApplication thread only; elsewhere, or
 // without one, the clipboard "cannot be opened".
 
@@ -20,6 +21,9 @@ public:
     bool SetSceneData(const std::vector<uint8_t>& bytes) override;
     bool HasSceneData() const override;
     bool GetSceneData(std::vector<uint8_t>* bytes) const override;
+    bool HasText() const override;
+    // Text longer than kMaxBytes characters is refused.
+    bool GetText(QString* text) const override;
 };
 
 } // namespace orvia

@@ -34,6 +34,7 @@ constexpr uint32_t kRedoList = 32944;
 constexpr uint32_t kCopy = 57634;
 constexpr uint32_t kPaste = 32853;
 constexpr uint32_t kPasteSpecial = 33491;
+constexpr uint32_t kPasteInPlace = 33149;
 constexpr uint32_t kPasteSpecialSpare = 33508;
 constexpr uint32_t kCopyNode = 32939;
 

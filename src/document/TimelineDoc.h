@@ -218,6 +218,15 @@ public:
     // was copied or pasted.
     bool CopyNodesToClipboard();
     bool PasteNodes();
+    // Paste, Paste in Place (in place, no text) and Paste Special: the nodes
+    // of "SceneFormat" when the clipboard holds them; else into the selected
+    // text window a picture (unless text is allowed and there is text too)
+    // or the clipboard's text at the caret. False when nothing was pasted.
+    bool Paste(bool inPlace, bool allowText);
+    // Whether Paste (special: Paste Special) has something to paste.
+    bool CanPaste(bool special);
+    // The selected node's text window, or null.
+    CWindow2D* GetSelectedTextWindow();
 
     // Shows a message box with the text (exclamation icon) through the prompt service.
     static void ShowMessage(const QString& text);
@@ -384,6 +393,9 @@ private:
     int32_t ExchangeBackground(CArchive& ar, orvia::MessageEntry& entry);
     void RestoreSelection(CSceneGraph* scene, int32_t storedId, uint32_t version);
     void SerializeFbxScenes(CArchive& ar, CSceneGraph* scene);
+    // The two pastes into a text window (TimelineDocClipboard.cpp).
+    bool PastePicture(CWindow2D& window);
+    bool PasteText(CWindow2D& window, bool inPlace);
 
     // A scene's current node, checked against the scene on every read.
     struct CurrentNode

@@ -1,9 +1,13 @@
-// The canvas document's node copy and paste: the selected nodes travel as
-// the scene's node stream under the clipboard format "SceneFormat".
+// The canvas document's copy and paste: the selected nodes travel as the
+// scene's node stream under the clipboard format "SceneFormat"; text and
+// pictures from other programs go into the selected text window.
 
 #include "document/TimelineDoc.h"
 
+#include "document/CanvasHints.h"
 #include "document/message/ToggleFile.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/ports/ImageClipboard.h"
 #include "document/ports/SceneClipboard.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
@@ -11,6 +15,8 @@
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "text/window/Window2D.h"
 
 #include <span>
 
@@ -81,4 +87,74 @@ bool CTimelineDoc::PasteNodes()
         CLogger::Instance().Log(7, "Main", "Pasting nodes failed: %s", error.GetErrorMessage().toUtf8().constData());
         return false;
     }
+}
+
+CWindow2D* CTimelineDoc::GetSelectedTextWindow()
+{
+    CNode* node = GetSelectedNode();
+    return node ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
+}
+
+bool CTimelineDoc::CanPaste(bool special)
+{
+    const orvia::ISceneClipboard* clipboard = orvia::Service<orvia::ISceneClipboard>();
+    const bool text = clipboard && clipboard->HasText() && GetSelectedTextWindow() != nullptr;
+    if (special)
+        return text;
+    if (clipboard && clipboard->HasSceneData() && GetCurrentScene())
+        return true;
+    const orvia::IImageClipboard* images = orvia::Service<orvia::IImageClipboard>();
+    return (images && images->HasDib() && GetSelectedTextWindow() != nullptr) || text;
+}
+
+bool CTimelineDoc::Paste(bool inPlace, bool allowText)
+{
+    const orvia::ISceneClipboard* clipboard = orvia::Service<orvia::ISceneClipboard>();
+    if (clipboard && clipboard->HasSceneData())
+        return PasteNodes();
+    CWindow2D* window = GetSelectedTextWindow();
+    if (!window)
+        return false;
+    const orvia::IImageClipboard* images = orvia::Service<orvia::IImageClipboard>();
+    const bool textWins = allowText && clipboard && clipboard->HasText();
+    const bool pasted = images && images->HasDib() && !textWins ? PastePicture(*window) : PasteText(*window, inPlace);
+    if (pasted) {
+        SetModified(true);
+        UpdateAllViews(nullptr, orvia::hint::kRefresh, window->GetOwnerNode());
+    }
+    return pasted;
+}
+
+bool CTimelineDoc::PastePicture(CWindow2D& window)
+{
+    auto image = std::make_unique<C2DObjectPrimitive>();
+    image->SetKeepSize(false);
+    if (!image->PasteFromClipboard()) {
+        CLogger::Instance().Log(7, "Main", "No picture could be taken from the clipboard");
+        return false;
+    }
+    int32_t width = 0;
+    int32_t height = 0;
+    image->GetFirstImageSize(&width, &height);
+    if (width < 1 || height < 1)
+        return false;
+    CLogger::Instance().Log(1, "Main", "Pasting a %d x %d picture into \"%s\"", width, height,
+                            window.GetOwnerNode() ? window.GetOwnerNode()->GetName().c_str() : "");
+    if (!window.InsertPicture(std::move(image), width, height))
+        return false;
+    window.MarkContentChanged();
+    return true;
+}
+
+bool CTimelineDoc::PasteText(CWindow2D& window, bool inPlace)
+{
+    (void)inPlace;
+    const orvia::ISceneClipboard* clipboard = orvia::Service<orvia::ISceneClipboard>();
+    QString text;
+    if (!clipboard || !clipboard->GetText(&text) || text.isEmpty())
+        return false;
+    if (window.LegacyWindow().DLObject().AddWideText(text) != 0)
+        CLogger::Instance().Log(7, "Main", "Only part of the clipboard text could be pasted");
+    window.MarkContentChanged();
+    return true;
 }

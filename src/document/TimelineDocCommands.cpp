@@ -84,7 +84,13 @@ bool CTimelineDoc::OnCommand(uint32_t id)
         CopyNodesToClipboard();
         return true;
     case kPaste:
-        PasteNodes();
+        Paste(false, true);
+        return true;
+    case kPasteInPlace:
+        Paste(true, false);
+        return true;
+    case kPasteSpecial:
+        Paste(false, true);
         return true;
     case kPasteSpecialSpare:
         // Kept in the table for the menus that still carry it; it does nothing.
@@ -124,12 +130,13 @@ bool CTimelineDoc::OnUpdateCommand(uint32_t id, orvia::cmd::CommandState& state)
         state.enabled = m_undo->CanRedo();
         return true;
     case kPaste:
-    case kPasteSpecial:
-    case kPasteSpecialSpare: {
-        const orvia::ISceneClipboard* clipboard = orvia::Service<orvia::ISceneClipboard>();
-        state.enabled = clipboard && clipboard->HasSceneData() && GetCurrentScene() != nullptr;
+    case kPasteInPlace:
+        state.enabled = CanPaste(false);
         return true;
-    }
+    case kPasteSpecial:
+    case kPasteSpecialSpare:
+        state.enabled = CanPaste(true);
+        return true;
     case kCopyNode:
         state.enabled = false;
         return true;

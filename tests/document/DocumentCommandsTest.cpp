@@ -442,9 +442,11 @@ TEST_F(DocumentCommandsTest, KeptCommandsAndAlwaysDisabledOnes)
     for (bool has : {false, true}) {
         SCOPED_TRACE(has);
         clipboard.has = has;
-        // The spare command enables exactly as Paste Special does.
+        // The spare command enables exactly as Paste Special does: only for
+        // text into a selected text window, never for nodes alone.
         EXPECT_EQ(Update(kPasteSpecialSpare).enabled, Update(kPasteSpecial).enabled);
-        EXPECT_EQ(Update(kPasteSpecialSpare).enabled, has);
+        EXPECT_FALSE(Update(kPasteSpecialSpare).enabled);
+        EXPECT_EQ(Update(kPaste).enabled, has);
         EXPECT_FALSE(Update(kCopyNode).enabled);
     }
     m_view.updates.clear();

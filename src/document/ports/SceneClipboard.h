@@ -2,9 +2,12 @@
 
 // ISceneClipboard: the system clipboard as the canvas document uses it for
 // whole nodes: the node stream of the copied nodes under the clipboard
-// format "SceneFormat". The application implements it over the system
-// clipboard and installs it as a service; without one nothing is copied and
-// a paste finds nothing.
+// format "SceneFormat"; and the plain text other programs put there, which
+// a paste puts into the selected text window. The application implements it
+// over the system clipboard and installs it as a service; without one
+// nothing is copied and a paste finds nothing.
+
+#include <QString>
 
 #include <cstdint>
 #include <vector>
@@ -22,6 +25,13 @@ public:
     virtual bool SetSceneData(const std::vector<uint8_t>& bytes) = 0;
     virtual bool HasSceneData() const = 0;
     virtual bool GetSceneData(std::vector<uint8_t>* bytes) const = 0;
+    // Text on the clipboard (any script), and the text itself.
+    virtual bool HasText() const { return false; }
+    virtual bool GetText(QString* text) const
+    {
+        (void)text;
+        return false;
+    }
 };
 
 } // namespace orvia

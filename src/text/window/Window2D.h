@@ -1015,6 +1015,9 @@ public:
     static void SetImageLoader(ImageLoader loader);
     // False when the picture cannot be loaded (nothing is added then).
     bool InsertImage(const QString& file, const QString& objectName);
+    // Places a picture already made (a 2D image of `width` x `height`
+    // pixels) at the caret; the window owns it. False for no picture.
+    bool InsertPicture(std::unique_ptr<CPrimitive> image, int32_t width, int32_t height);
     bool InsertMovie(const QString& file, const QString& objectName);
     void SetLastMovieAlphaOption(bool on);
     bool GoToTemplateField(int32_t field);

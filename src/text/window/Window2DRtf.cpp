@@ -321,6 +321,13 @@ bool CWindow2D::InsertImage(const QString& file, const QString& objectName)
         CLogger::Instance().Log(2, "Main", "Text window cannot load image '%s'", file.toUtf8().constData());
         return false;
     }
+    return InsertPicture(std::move(image), width, height);
+}
+
+bool CWindow2D::InsertPicture(std::unique_ptr<CPrimitive> image, int32_t width, int32_t height)
+{
+    if (!image)
+        return false;
     CPrimitive* adopted = AdoptObject(std::move(image));
     m_wnd.DLObject().AddBmp(orvia::engine2d::kElementImage, adopted, width, height, 0);
     m_pLastMedia = adopted;

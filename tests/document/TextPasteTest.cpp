@@ -1,0 +1,236 @@
+// Paste into a selected text window: the clipboard's text goes in at the
+// caret (a line break starts a row), a picture becomes an image in the text
+// flow, nodes on the clipboard take precedence over both, and the paste
+// commands enable by what the clipboard holds and what is selected.
+
+#include "document/DocumentCommands.h"
+#include "document/DocumentTestSupport.h"
+#include "document/TimelineDoc.h"
+#include "document/ports/SceneClipboard.h"
+#include "objects2d/ports/ImageClipboard.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/window/Window2D.h"
+
+#include <memory>
+#include <vector>
+
+namespace orvia::test {
+namespace {
+
+using namespace orvia::cmd;
+
+class TextClipboard : public ISceneClipboard
+{
+public:
+    bool SetSceneData(const std::vector<uint8_t>&) override { return true; }
+    bool HasSceneData() const override { return !nodes.empty(); }
+    bool GetSceneData(std::vector<uint8_t>* bytes) const override
+    {
+        *bytes = nodes;
+        return !nodes.empty();
+    }
+    bool HasText() const override { return !text.isEmpty(); }
+    bool GetText(QString* out) const override
+    {
+        *out = text;
+        return !text.isEmpty();
+    }
+    std::vector<uint8_t> nodes;
+    QString text;
+};
+
+// A packed 24-bit DIB of a width x height picture of one colour.
+std::vector<uint8_t> SolidDib(int32_t width, int32_t height)
+{
+    const int32_t stride = (width * 3 + 3) & ~3;
+    std::vector<uint8_t> dib(40 + static_cast<size_t>(stride) * height, 0);
+    auto put32 = [&dib](size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            dib[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    put32(0, 40);
+    put32(4, static_cast<uint32_t>(width));
+    put32(8, static_cast<uint32_t>(height));
+    dib[12] = 1;  // planes
+    dib[14] = 24; // bits a pixel
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            uint8_t* p = dib.data() + 40 + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 3;
+            p[0] = 200; // blue
+            p[1] = 40;
+            p[2] = 10;
+        }
+    }
+    return dib;
+}
+
+class PictureClipboard : public IImageClipboard
+{
+public:
+    bool SetDib(const std::vector<uint8_t>&) override { return true; }
+    bool HasDib() const override { return !dib.empty(); }
+    bool GetDib(std::vector<uint8_t>* out) const override
+    {
+        *out = dib;
+        return !dib.empty();
+    }
+    std::vector<uint8_t> dib;
+};
+
+class TextPasteTest : public SceneTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        EnsureUiThread();
+        static const bool registered = [] {
+            CWindow2D::RegisterKinds();
+            return true;
+        }();
+        (void)registered;
+        m_scene = std::make_unique<CSceneGraph>(false);
+        m_window = new CWindow2D(CWindow2D::kText);
+        m_node = new CNode(m_window, m_scene.get(), true);
+        ASSERT_GE(m_scene->AddLink(m_node, nullptr, -1, true), 0);
+        m_window->SetSize(800, 200);
+        m_window->SetWindowRect({0, 0, 800, 200});
+        m_window->LegacyWindow().Resize({0, 0, 800, 200});
+        m_doc = std::make_unique<CTimelineDoc>(std::make_unique<OneSceneFrameBuffers>(m_scene.get()));
+    }
+    void TearDown() override
+    {
+        m_doc.reset();
+        m_scene.reset();
+        SceneTest::TearDown();
+    }
+    void Select()
+    {
+        ASSERT_TRUE(m_doc->SetSelectedNode(m_node));
+        m_doc->SetCurrentNode(m_node);
+    }
+    // The window's characters in order.
+    QString WindowText()
+    {
+        CMyDisplayData& data = m_window->LegacyWindow().DisplayData();
+        data.Layout();
+        QString text;
+        for (const auto& element : data.ElementList().Elements()) {
+            if (element->Kind() != 0)
+                continue;
+            const char32_t code = static_cast<CMyCharObj*>(element.get())->Code();
+            text += QString::fromUcs4(&code, 1);
+        }
+        return text;
+    }
+    int32_t CountPictures()
+    {
+        int32_t count = 0;
+        for (const auto& element : m_window->LegacyWindow().DisplayData().ElementList().Elements())
+            count += element->Kind() == engine2d::kElementImage ? 1 : 0;
+        return count;
+    }
+    bool Enabled(uint32_t id)
+    {
+        CommandState state;
+        EXPECT_TRUE(m_doc->OnUpdateCommand(id, state));
+        return state.enabled;
+    }
+
+    std::unique_ptr<CSceneGraph> m_scene;
+    std::unique_ptr<CTimelineDoc> m_doc;
+    CWindow2D* m_window = nullptr;
+    CNode* m_node = nullptr;
+    TextClipboard m_clipboard;
+    ScopedService<ISceneClipboard> m_clipboardService{&m_clipboard};
+    PictureClipboard m_pictures;
+    ScopedService<IImageClipboard> m_pictureService{&m_pictures};
+};
+
+TEST_F(TextPasteTest, TextGoesInAtTheCaretOfTheSelectedWindow)
+{
+    m_clipboard.text = QStringLiteral("Evening\nNews");
+    // Nothing selected: nothing pasted.
+    ASSERT_TRUE(m_doc->OnCommand(kPaste));
+    EXPECT_TRUE(WindowText().isEmpty());
+    Select();
+    ASSERT_TRUE(m_doc->OnCommand(kPaste));
+    EXPECT_EQ(WindowText(), QStringLiteral("EveningNews"));
+    EXPECT_EQ(m_window->LegacyWindow().DisplayData().GetRowCount(), 2);
+    EXPECT_TRUE(m_doc->IsModified());
+    // Paste Special pastes the same text again.
+    m_clipboard.text = QStringLiteral(" at six");
+    ASSERT_TRUE(m_doc->OnCommand(kPasteSpecial));
+    EXPECT_EQ(WindowText(), QStringLiteral("EveningNews at six"));
+}
+
+TEST_F(TextPasteTest, APictureGoesInUnlessTextIsAllowedAndPresent)
+{
+    Select();
+    m_pictures.dib = SolidDib(16, 8);
+    m_clipboard.text = QStringLiteral("words");
+    // Paste allows text: the text wins.
+    ASSERT_TRUE(m_doc->Paste(false, true));
+    EXPECT_EQ(CountPictures(), 0);
+    EXPECT_EQ(WindowText(), QStringLiteral("words"));
+    // Paste in Place allows no text: the picture goes in.
+    ASSERT_TRUE(m_doc->OnCommand(kPasteInPlace));
+    EXPECT_EQ(CountPictures(), 1);
+    // A clipboard without a readable picture pastes nothing.
+    m_pictures.dib = {1, 2, 3};
+    m_clipboard.text.clear();
+    EXPECT_FALSE(m_doc->Paste(true, false));
+    EXPECT_EQ(CountPictures(), 1);
+}
+
+TEST_F(TextPasteTest, NodesOnTheClipboardComeFirst)
+{
+    Select();
+    m_clipboard.text = QStringLiteral("text");
+    m_clipboard.nodes = {0xFF, 0xFF, 0xFF}; // not a node stream: the node paste fails
+    EXPECT_FALSE(m_doc->Paste(false, true));
+    EXPECT_TRUE(WindowText().isEmpty());
+}
+
+TEST_F(TextPasteTest, PasteCommandsEnableByClipboardAndSelection)
+{
+    struct Case
+    {
+        const char* label;
+        bool select;
+        bool nodes;
+        bool picture;
+        bool text;
+        bool paste;
+        bool special;
+    };
+    const Case cases[] = {
+        {"empty clipboard", true, false, false, false, false, false},
+        {"nodes, nothing selected", false, true, false, false, true, false},
+        {"picture, no text window", false, false, true, false, false, false},
+        {"picture into a window", true, false, true, false, true, false},
+        {"text, no text window", false, false, false, true, false, false},
+        {"text into a window", true, false, false, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        m_doc->ClearTimelineSelection();
+        m_doc->SetCurrentNode(nullptr);
+        if (c.select)
+            Select();
+        m_clipboard.nodes = c.nodes ? std::vector<uint8_t>{1} : std::vector<uint8_t>{};
+        m_pictures.dib = c.picture ? SolidDib(4, 4) : std::vector<uint8_t>{};
+        m_clipboard.text = c.text ? QStringLiteral("t") : QString();
+        EXPECT_EQ(Enabled(kPaste), c.paste);
+        EXPECT_EQ(Enabled(kPasteInPlace), c.paste);
+        EXPECT_EQ(Enabled(kPasteSpecial), c.special);
+        EXPECT_EQ(Enabled(kPasteSpecialSpare), c.special);
+    }
+}
+
+} // namespace
+} // namespace orvia::test
