@@ -12,6 +12,7 @@
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
 #include "document/transitions/TransformEventsFactory.h"
+#include "mainframe/FrameBufferChannelControl.h"
 #include "mainframe/MainFrame.h"
 #include "output/OutputTextWindowHost.h"
 #include "platform/log/Logger.h"
