@@ -48,11 +48,30 @@ TEST_F(QtSceneClipboardTest, NodeStreamsTravelUnderSceneFormat)
     EXPECT_FALSE(m_clipboard.GetSceneData(&back));
 }
 
+TEST_F(QtSceneClipboardTest, OtherProgramsTextIsOfferedForPasting)
+{
+    QString text;
+    EXPECT_FALSE(m_clipboard.HasText());
+    EXPECT_FALSE(m_clipboard.GetText(&text));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Evening News\nat six \u00e9t\u00e9"));
+    ASSERT_TRUE(m_clipboard.HasText());
+    ASSERT_TRUE(m_clipboard.GetText(&text));
+    EXPECT_EQ(text, QStringLiteral("Evening News\nat six \u00e9t\u00e9"));
+    // Nodes alone are no text.
+    ASSERT_TRUE(m_clipboard.SetSceneData({1, 2}));
+    EXPECT_FALSE(m_clipboard.HasText());
+}
+
 TEST_F(QtSceneClipboardTest, AnotherThreadCannotOpenTheClipboard)
 {
     bool set = true;
-    std::thread([&] { set = m_clipboard.SetSceneData({1}); }).join();
+    bool hasText = true;
+    std::thread([&] {
+        set = m_clipboard.SetSceneData({1});
+        hasText = m_clipboard.HasText();
+    }).join();
     EXPECT_FALSE(set);
+    EXPECT_FALSE(hasText);
 }
 
 } // namespace
