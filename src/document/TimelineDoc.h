@@ -51,6 +51,7 @@ class IOutputChannelControl;
 class IFrameBufferManager;
 class IMessageFrame;
 class ISceneOutput;
+struct Image;
 class MessageFrameDefaults;
 struct MessageEntry;
 } // namespace orvia
@@ -149,8 +150,19 @@ public:
     void ReportLoadError(const QString& path, const CException* error, bool saving);
     bool CheckSavePath(const QString& path);
     bool SaveToPath(const QString& path, bool skipCheck);
-    // mode 0 saved, 1 recorded, 2 no browser entry.
+    // mode 0 saved, 1 recorded, 2 no browser entry. With the preference
+    // "AUTOBROWSERSAVE" on, the asset browser (a service) gets the file with
+    // a thumbnail of the current frame.
     void OnMessageSaved(const QString& path, int32_t mode, bool rename);
+    // The thumbnail of the current message at the canvas's current frame,
+    // drawn through the current frame buffer; false when it cannot be drawn.
+    bool RenderThumbnail(orvia::Image* thumbnail);
+    // The browser's thumbnail of the message at `path`: unless `skipSave`,
+    // the message is saved there first (with `saveFirst` after the save
+    // checks; `saved` tells whether that save happened) and the document
+    // named after it; then the thumbnail is drawn.
+    bool SaveBrowserThumbnail(const QString& path, bool saveFirst, bool* saved, bool skipSave,
+                              orvia::Image* thumbnail);
     // Flags: 8 the record dialog, 16 the alternate record.
     static constexpr uint32_t kRecordDialog = 8;
     static constexpr uint32_t kRecordAlternate = 16;

@@ -4,9 +4,13 @@
 
 #include "document/TimelineDoc.h"
 
+#include "core/preferences/Preferences.h"
 #include "document/CanvasHints.h"
+#include "document/CurrentTime.h"
+#include "document/export/AnimationExporter.h"
 #include "document/message/MessageEntry.h"
 #include "document/message/ToggleFile.h"
+#include "document/ports/AssetBrowser.h"
 #include "document/ports/MessageFrame.h"
 #include "document/ports/MessageNumberBar.h"
 #include "output/FrameBuffer.h"
@@ -289,8 +293,52 @@ bool CTimelineDoc::SaveToPath(const QString& path, bool skipCheck)
     return true;
 }
 
+bool CTimelineDoc::RenderThumbnail(orvia::Image* thumbnail)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(GetFrameBuffer());
+    if (!scene || !buffer || !thumbnail)
+        return false;
+    const CCurrentTime* time = orvia::Service<CCurrentTime>();
+    orvia::CAnimationExporter exporter(*scene, *buffer);
+    const bool drawn = exporter.RenderStill(time ? time->GetCurrentFrame() : 0, thumbnail);
+    MakeCanvasContextCurrent();
+    return drawn;
+}
+
+bool CTimelineDoc::SaveBrowserThumbnail(const QString& path, bool saveFirst, bool* saved, bool skipSave,
+                                        orvia::Image* thumbnail)
+{
+    m_messageNumberValid = true;
+    if (saved)
+        *saved = false;
+    if (!skipSave) {
+        if (saveFirst && !CheckSavePath(path))
+            return false;
+        if (!SaveMessage(path)) {
+            ShowMessage(QStringLiteral("Cannot save Orvia file"));
+            return false;
+        }
+        if (saved)
+            *saved = saveFirst;
+        OnMessageSaved(path, 2, true);
+        SetPathNameW(path, true);
+    }
+    CLogger::Instance().Log(1, "Main", "Generating browser thumbnail for %s",
+                            GetFileTitle(path, false).toUtf8().constData());
+    return RenderThumbnail(thumbnail);
+}
+
 void CTimelineDoc::OnMessageSaved(const QString& path, int32_t mode, bool rename)
 {
+    // The saved message goes into the asset browser with what it shows.
+    const orvia::CPreferences* preferences = orvia::Service<orvia::CPreferences>();
+    orvia::IAssetBrowser* browser = orvia::Service<orvia::IAssetBrowser>();
+    if (mode != 2 && browser && preferences && preferences->Get(orvia::PrefInt::AutoBrowserSave) != 0) {
+        orvia::Image thumbnail;
+        RenderThumbnail(&thumbnail);
+        browser->AddFile(path, thumbnail);
+    }
     if (rename) {
         m_messageFile = path;
         AdvanceMessageName();

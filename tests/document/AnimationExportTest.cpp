@@ -7,6 +7,9 @@
 #include "document/DocumentTestSupport.h"
 #include "document/TimelineDoc.h"
 #include "document/export/AnimationExporter.h"
+#include "core/preferences/Preferences.h"
+#include "document/message/DocumentStreamSections.h"
+#include "document/ports/AssetBrowser.h"
 #include "document/ports/DocumentDialogs.h"
 #include "gl/CGL.h"
 #include "output/EglTestSupport.h"
@@ -79,6 +82,19 @@ class ChosenSaveAs : public IDocumentDialogs
 public:
     SaveAsChoice ChooseSaveAs(const QString&) override { return choice; }
     SaveAsChoice choice;
+};
+
+class NotedBrowser : public IAssetBrowser
+{
+public:
+    bool AddFile(const QString& path, const Image& thumbnail) override
+    {
+        paths.append(path);
+        thumbnails.push_back(thumbnail);
+        return true;
+    }
+    QStringList paths;
+    std::vector<Image> thumbnails;
 };
 
 // The left edge of the red pixels in the middle row of the box; -1 for none.
@@ -204,6 +220,43 @@ TEST_F(AnimationExportTest, UnknownFormatsAndEmptyRangesAreRefused)
     EXPECT_FALSE(QFileInfo::exists(File("orphan.png")));
     EXPECT_EQ(CAnimationExporter::KindOfPath(QStringLiteral("a/b.MKV")), CAnimationExporter::Kind::Movie);
     EXPECT_EQ(CAnimationExporter::KindOfPath(QStringLiteral("a.orv")), CAnimationExporter::Kind::None);
+}
+
+TEST_F(AnimationExportTest, ASavedMessageReachesTheBrowserWithItsThumbnail)
+{
+    ORVIA_START_GL_OR_SKIP(64, 64);
+    CDocumentStreamSections sections;
+    ScopedService<ISceneStreamSections> sectionsService(&sections);
+    NotedBrowser browser;
+    ScopedService<IAssetBrowser> browserService(&browser);
+    CPreferences preferences;
+    ScopedService<CPreferences> preferencesService(&preferences);
+    const QString path = File("00000042.orv");
+
+    // Without "AUTOBROWSERSAVE" the browser hears nothing.
+    preferences.Set(PrefInt::AutoBrowserSave, 0);
+    ASSERT_TRUE(m_doc->SaveToPath(path, true));
+    EXPECT_TRUE(browser.paths.isEmpty());
+
+    preferences.Set(PrefInt::AutoBrowserSave, 1);
+    ASSERT_TRUE(m_doc->SaveToPath(path, true));
+    ASSERT_EQ(browser.paths, QStringList{path});
+    const Image& thumbnail = browser.thumbnails.front();
+    ASSERT_EQ(thumbnail.width, kWidth);
+    ASSERT_EQ(thumbnail.height, kHeight);
+    // Frame 0: the box from x 20, y 100 (from the bottom), opaque red.
+    EXPECT_EQ(RedLeftEdge(thumbnail, kHeight - 1 - 120), 20);
+    EXPECT_EQ(thumbnail.Row(5)[3], 0);
+
+    // The browser's own request saves first, makes no second entry and
+    // draws the thumbnail.
+    Image requested;
+    bool saved = false;
+    ASSERT_TRUE(m_doc->SaveBrowserThumbnail(File("00000043.orv"), true, &saved, false, &requested));
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(QFileInfo::exists(File("00000043.orv")));
+    EXPECT_EQ(browser.paths.size(), 1);
+    EXPECT_EQ(RedLeftEdge(requested, kHeight - 1 - 120), 20);
 }
 
 } // namespace

@@ -25,6 +25,37 @@ namespace {
 // The number the export's off-screen context goes by in the log.
 constexpr int32_t kExportContextNumber = 99;
 
+// Keeps the one frame it is given as a picture: rows top-down, straight
+// RGBA (the read-back is premultiplied BGRA, bottom row first).
+class CImageSink : public IOutputFrameSink
+{
+public:
+    bool WriteFrame(const OutputFrame& frame) override
+    {
+        Image picture(frame.width, frame.height);
+        for (int32_t y = 0; y < frame.height; ++y) {
+            const uint8_t* source = frame.pixels + static_cast<size_t>(frame.height - 1 - y) * frame.stride;
+            uint8_t* target = picture.Row(y);
+            for (int32_t x = 0; x < frame.width; ++x, source += 4, target += 4) {
+                const uint8_t alpha = source[3];
+                auto straight = [alpha](uint8_t c) {
+                    return alpha == 0 ? uint8_t{0}
+                                      : static_cast<uint8_t>(std::min(255, (c * 255 + alpha / 2) / alpha));
+                };
+                target[0] = straight(source[2]);
+                target[1] = straight(source[1]);
+                target[2] = straight(source[0]);
+                target[3] = alpha;
+            }
+        }
+        image = std::move(picture);
+        return true;
+    }
+    bool Finish() override { return true; }
+    QString LastError() const override { return {}; }
+    Image image;
+};
+
 // Where the numbered stills of a range go: the path without ".png".
 std::string StillPrefix(const QString& path)
 {
@@ -109,20 +140,71 @@ bool CAnimationExporter::Export(const QString& path, int32_t first, int32_t last
     if (m_width < 1 || m_height < 1)
         return Fail(QStringLiteral("The frame buffer has no picture size"));
 
-    // A scene draws only with its output; a message not yet on any output
-    // borrows the buffer while it is drawn, when the text windows' host
-    // holds the buffer's text view (else its text windows had no layout).
-    ISceneOutput* const ownOutput = m_scene.GetDefaultFrameBuffer();
-    if (!ownOutput) {
-        if (!m_buffer.HasTextWindowView())
-            return Fail(QStringLiteral("The message has no output to be drawn on"));
-        m_scene.SetDefaultFrameBuffer(&m_buffer);
-    }
+    bool borrowed = false;
+    if (!BorrowOutput(&borrowed))
+        return false;
     const bool ok = Write(path, kind, first, last);
-    if (!ownOutput)
+    if (borrowed)
         m_scene.SetDefaultFrameBuffer(nullptr);
     if (ok)
         CLogger::Instance().Log(3, "Main", "Exported frames %d to %d to %s", first, last, path.toUtf8().constData());
+    return ok;
+}
+
+// A scene draws only with its output; a message not yet on any output
+// borrows the buffer while it is drawn, when the text windows' host holds
+// the buffer's text view (else its text windows had no layout).
+bool CAnimationExporter::BorrowOutput(bool* borrowed)
+{
+    *borrowed = false;
+    if (m_scene.GetDefaultFrameBuffer())
+        return true;
+    if (!m_buffer.HasTextWindowView())
+        return Fail(QStringLiteral("The message has no output to be drawn on"));
+    m_scene.SetDefaultFrameBuffer(&m_buffer);
+    *borrowed = true;
+    return true;
+}
+
+bool CAnimationExporter::RenderStill(int32_t frame, Image* image)
+{
+    m_error.clear();
+    m_written = 0;
+    m_width = m_buffer.GetWidth();
+    m_height = m_buffer.GetHeight();
+    if (!image || m_width < 1 || m_height < 1)
+        return Fail(QStringLiteral("The frame buffer has no picture size"));
+    bool borrowed = false;
+    if (!BorrowOutput(&borrowed))
+        return false;
+    CImageSink sink;
+    const bool ok = DrawInto(sink, std::max(frame, 0), std::max(frame, 0)) && !sink.image.IsEmpty();
+    if (borrowed)
+        m_scene.SetDefaultFrameBuffer(nullptr);
+    if (!ok)
+        return m_error.isEmpty() ? Fail(QStringLiteral("Frame %1 could not be drawn").arg(frame)) : false;
+    *image = std::move(sink.image);
+    return true;
+}
+
+bool CAnimationExporter::DrawInto(IOutputFrameSink& sink, int32_t first, int32_t last)
+{
+    CS raster;
+    m_buffer.GetCS(&raster);
+    raster.SetWidth(m_width);
+    raster.SetHeight(m_height);
+    CFrameBufferContexts contexts(kExportContextNumber);
+    if (!contexts.SizeContextFromCS(raster, true))
+        return Fail(QStringLiteral("No off-screen context of %1 x %2").arg(m_width).arg(m_height));
+    COutputFrameCapture capture;
+    bool ok = capture.Create(m_width, m_height, 0, GL_BGRA);
+    if (!ok)
+        Fail(QStringLiteral("No off-screen target of %1 x %2").arg(m_width).arg(m_height));
+    for (int32_t frame = first; ok && frame <= last; ++frame)
+        ok = DrawFrame(capture, frame) && Deliver(capture, sink, false);
+    ok = ok && Deliver(capture, sink, true);
+    capture.Destroy();
+    contexts.ReleaseCurrent();
     return ok;
 }
 
@@ -140,25 +222,7 @@ bool CAnimationExporter::Write(const QString& path, Kind kind, int32_t first, in
         sink = std::make_unique<CStillWriter>(prefix);
     }
 
-    CS raster;
-    m_buffer.GetCS(&raster);
-    raster.SetWidth(m_width);
-    raster.SetHeight(m_height);
-    CFrameBufferContexts contexts(kExportContextNumber);
-    bool ok = contexts.SizeContextFromCS(raster, true);
-    if (!ok) {
-        Fail(QStringLiteral("No off-screen context of %1 x %2").arg(m_width).arg(m_height));
-    } else {
-        COutputFrameCapture capture;
-        ok = capture.Create(m_width, m_height, 0, GL_BGRA);
-        if (!ok)
-            Fail(QStringLiteral("No off-screen target of %1 x %2").arg(m_width).arg(m_height));
-        for (int32_t frame = first; ok && frame <= last; ++frame)
-            ok = DrawFrame(capture, frame) && Deliver(capture, *sink, false);
-        ok = ok && Deliver(capture, *sink, true);
-        capture.Destroy();
-        contexts.ReleaseCurrent();
-    }
+    bool ok = DrawInto(*sink, first, last);
     const bool finished = sink->Finish();
     if (ok && !finished)
         ok = Fail(sink->LastError());

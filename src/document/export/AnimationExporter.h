@@ -19,6 +19,8 @@
 // makes its own off-screen context current there and releases it at the
 // end (the caller makes its own context current again).
 
+#include "platform/gl/Image.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -47,12 +49,19 @@ public:
     // not everything could be written; a movie that failed half-way is
     // removed.
     bool Export(const QString& path, int32_t first, int32_t last);
+    // One frame as a picture (rows top-down, straight RGBA with its key), as
+    // the browser's thumbnail of a message; false with LastError.
+    bool RenderStill(int32_t frame, Image* image);
     const QString& LastError() const { return m_error; }
     int32_t GetWrittenCount() const { return m_written; }
 
 private:
     bool Fail(const QString& text);
     bool Write(const QString& path, Kind kind, int32_t first, int32_t last);
+    // Lends the scene the buffer as its output while it has none (see above).
+    bool BorrowOutput(bool* borrowed);
+    // Draws frames `first` to `last` into the sink.
+    bool DrawInto(IOutputFrameSink& sink, int32_t first, int32_t last);
     bool DrawFrame(COutputFrameCapture& capture, int32_t frame);
     bool Deliver(COutputFrameCapture& capture, IOutputFrameSink& sink, bool flush);
 
