@@ -294,6 +294,12 @@ public:
     void UpdatePreviewChannel(uint32_t id, orvia::cmd::CommandState& state);
     void SwapOutput();
     void UpdateSwapOutput(uint32_t id, orvia::cmd::CommandState& state);
+    // The message is copied onto the output `target` (-1: the next free one,
+    // SelectNextFrameBuffer) through memory, program event 0 goes out with
+    // that output's number, and the previous output becomes current again
+    // with the document's name; false when there was no other output or
+    // the copy failed (reported).
+    bool TransferToNextOutput(bool forward, int32_t target);
     // The channel (-1: every output) is erased.
     void EraseOutputs(int32_t number);
     void EraseActiveOutputCommand();

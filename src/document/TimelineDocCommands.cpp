@@ -39,6 +39,9 @@ bool CTimelineDoc::OnCommand(uint32_t id)
     case kSwapOutput:
         SwapOutput();
         return true;
+    case kTransferToNextOutput:
+        TransferToNextOutput(false, -1);
+        return true;
     case kEraseAllOutputs:
         EraseAllOutputsCommand();
         return true;

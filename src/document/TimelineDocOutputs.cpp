@@ -8,11 +8,14 @@
 #include "document/TimelineDoc.h"
 
 #include "document/DocumentCommands.h"
+#include "document/message/ToggleFile.h"
 #include "document/ports/CanvasCommandTarget.h"
 #include "document/ports/DocumentDialogs.h"
 #include "document/ports/DocumentView.h"
 #include "document/ports/OutputChannelControl.h"
 #include "output/FrameBufferManager.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveException.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/MacroRecording.h"
@@ -195,4 +198,40 @@ void CTimelineDoc::EraseAllOutputsCommand()
 {
     EraseOutputs(-1);
     orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.Erase(EraseAllOutput)\r\n"));
+}
+
+bool CTimelineDoc::TransferToNextOutput(bool forward, int32_t target)
+{
+    // The message travels through memory, as the toggle between messages does.
+    CToggleFile memory(CToggleFile::kMessageCopyGrowth);
+    try {
+        CArchive ar(&memory, CArchive::store);
+        Serialize(ar);
+        ar.Close();
+    } catch (const CException& error) {
+        ReportLoadError(QString(), &error, true);
+        return false;
+    }
+    const QString messageFile = m_messageFile;
+    const QString displayName = m_displayName;
+    const int32_t previous = SelectNextFrameBuffer(target);
+    const int32_t current = m_frameBuffers->GetCurrentNumber();
+    if (current == previous) {
+        CLogger::Instance().Log(3, "Main", "No other output to transfer FB%d to", previous);
+        return false;
+    }
+    CLogger::Instance().Log(3, "Main", "Transferring FB%d to FB%d", previous, current);
+    const bool read = ReadFromFile(&memory, true, nullptr);
+    FireProgramEvent(0, current);
+    SelectNextFrameBuffer(previous);
+    m_messageFile = messageFile;
+    if (displayName.isEmpty())
+        m_displayName.clear();
+    else
+        SetPathNameW(displayName, true);
+    if (forward) {
+        // The main frame's follow-on command is not joined to the document yet.
+        CLogger::Instance().Log(3, "Main", "Transfer to FB%d done; the main frame's next step is not joined", current);
+    }
+    return read;
 }

@@ -7,6 +7,7 @@
 
 #include "document/DocumentCommands.h"
 #include "document/TimelineDoc.h"
+#include "document/message/DocumentStreamSections.h"
 #include "document/ports/DocumentDialogs.h"
 #include "output/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
@@ -14,6 +15,10 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/ports/SceneStreamSections.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -199,6 +204,26 @@ TEST_F(FrameBufferChannelControlTest, EraseCommandsStopTheLiveOutputs)
     // The canvas buffer is no live output: it keeps its message.
     EXPECT_FALSE(Fb(0).WasStopped());
     EXPECT_EQ(log.Count("Main", "Erasing all outputs"), 1u);
+}
+
+TEST_F(FrameBufferChannelControlTest, TransferCopiesTheMessageOntoTheNextOutputAndComesBack)
+{
+    CDocumentStreamSections sections;
+    ScopedService<ISceneStreamSections> sectionsService(&sections);
+    CSceneGraph* source = Fb(1).GetScene();
+    ASSERT_NE(source, nullptr);
+    auto* node = new CNode(new CPrimitive(false), source, true);
+    node->SetName(QStringLiteral("Lower third"));
+    ASSERT_GE(source->AddLink(node, nullptr, -1, true), 0);
+    ASSERT_EQ(Fb(2).GetScene()->GetNextNode(nullptr), nullptr);
+
+    ASSERT_TRUE(document->OnCommand(kTransferToNextOutput));
+    EXPECT_EQ(manager->GetCurrentNumber(), 1);
+    CNode* copied = Fb(2).GetScene()->GetNextNode(nullptr);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->GetName(), "Lower third");
+    // The source keeps its message.
+    EXPECT_EQ(source->GetNextNode(nullptr), node);
 }
 
 } // namespace
