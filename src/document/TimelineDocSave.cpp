@@ -84,6 +84,11 @@ bool CTimelineDoc::ExportAnimation(const orvia::SaveAsChoice& choice)
     CSceneGraph* scene = GetCurrentScene();
     auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(GetFrameBuffer());
     bool exported = false;
+    if (scene && scene->IsRunning()) {
+        // The play draws the same scene on its own thread.
+        ShowMessage(QStringLiteral("Please stop the animation before saving it to file"));
+        return false;
+    }
     if (scene && buffer) {
         orvia::CAnimationExporter exporter(*scene, *buffer);
         exported = exporter.Export(choice.path, choice.firstFrame, choice.lastFrame);

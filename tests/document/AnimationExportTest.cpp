@@ -209,6 +209,16 @@ TEST_F(AnimationExportTest, UnknownFormatsAndEmptyRangesAreRefused)
         EXPECT_EQ(prompts.Records()[0].text, QStringLiteral("Cannot save animation"));
         EXPECT_FALSE(QFileInfo::exists(File(c.name)));
     }
+    // A playing message is not drawn a second time beside its play.
+    m_scene.SetPlayStateWord(0x4);
+    {
+        PromptCollector prompts;
+        EXPECT_FALSE(SaveAs(File("playing.png"), 0, 0));
+        ASSERT_EQ(prompts.Count(), 1u);
+        EXPECT_EQ(prompts.Records()[0].text, QStringLiteral("Please stop the animation before saving it to file"));
+    }
+    m_scene.SetPlayStateWord(0);
+    EXPECT_FALSE(QFileInfo::exists(File("playing.png")));
     // A message on no output, with no text view for the buffer, is not drawn.
     m_scene.SetDefaultFrameBuffer(nullptr);
     {
