@@ -1,16 +1,20 @@
 // Fuzz target: the canvas document's message file reader
 // (CTimelineDoc::Serialize loading: header, background record, custom
-// objects, the scene's stream, trailer) and its keyframe-file reader
-// (CTimelineDoc::SerializeTimeline).
+// objects, the scene's stream, trailer), its keyframe-file reader
+// (CTimelineDoc::SerializeTimeline) and its scene effects reader
+// (CTimelineDoc::SerializeEffects).
 //
 // Input: the bytes of a message file; or 'K' followed by a keyframe file,
-// read into a scene of three timeline nodes.
+// read into a scene of three timeline nodes; or 'E' followed by a scene
+// effects file, read into a scene of three nodes.
 //
 // Checked besides crashes:
 // - a refused file throws CArchiveException or CFileException;
 // - an accepted message stores again, the stored bytes load into a fresh
 //   document, and from there on every store gives the same bytes;
-// - a refused keyframe file leaves every node's start frame as it was.
+// - a refused keyframe file leaves every node's start frame as it was;
+// - a refused effects file leaves every node's start frame as it was, and
+//   an accepted one stores again and reads back.
 
 #include "FuzzSupport.h"
 
@@ -138,6 +142,59 @@ void FuzzKeyframes(std::span<const uint8_t> bytes)
     }
 }
 
+std::vector<int32_t> StartFrames(CSceneGraph& scene)
+{
+    std::vector<int32_t> starts;
+    for (CNode* node = scene.GetNextNode(nullptr); node; node = scene.GetNextNode(node))
+        starts.push_back(node->GetStartFrame());
+    return starts;
+}
+
+void FuzzEffects(std::span<const uint8_t> bytes)
+{
+    Canvas canvas;
+    for (int i = 0; i < 3; ++i) {
+        auto* node = new CNode(new CPrimitive(false), nullptr, true);
+        canvas.scene->AddLink(node, nullptr, -1, false);
+        node->SetStartFrame(10 * i, false);
+    }
+    const std::vector<int32_t> before = StartFrames(*canvas.scene);
+    try {
+        CMemFile file(bytes);
+        CArchive ar(&file, CArchive::load);
+        canvas.doc.SerializeEffects(ar);
+        ar.Abort();
+        orvia::fuzz::Note("effects file read");
+    } catch (const CArchiveException& e) {
+        orvia::fuzz::Note("effects file refused: %s", e.what());
+        if (StartFrames(*canvas.scene) != before)
+            Fail("a refused effects file changed a node");
+        return;
+    } catch (const CFileException& e) {
+        orvia::fuzz::Note("effects file refused by the file: %s", e.what());
+        if (StartFrames(*canvas.scene) != before)
+            Fail("a refused effects file changed a node");
+        return;
+    }
+    // What was read stores again and reads back into the same scene.
+    CMemFile stored;
+    {
+        CArchive ar(&stored, CArchive::store);
+        canvas.doc.SerializeEffects(ar);
+        ar.Close();
+    }
+    const std::span<const uint8_t> data = stored.GetData();
+    const std::vector<uint8_t> bytesStored(data.begin(), data.end());
+    try {
+        CMemFile file(std::span<const uint8_t>(bytesStored.data(), bytesStored.size()));
+        CArchive ar(&file, CArchive::load);
+        canvas.doc.SerializeEffects(ar);
+        ar.Abort();
+    } catch (const CException& e) {
+        Fail("an effects file stored from a read one does not read: %s", e.what());
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -152,6 +209,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 0 && data[0] == 'K') {
         FuzzKeyframes(std::span<const uint8_t>(data + 1, size - 1));
+        return 0;
+    }
+    if (size > 0 && data[0] == 'E') {
+        FuzzEffects(std::span<const uint8_t>(data + 1, size - 1));
         return 0;
     }
     Canvas canvas;
