@@ -32,11 +32,11 @@
 namespace orvia::test {
 namespace {
 
-constexpr int32_t kWidth = 320;
-constexpr int32_t kHeight = 240;
-constexpr int32_t kSide = 40;
+constexpr int32_t kExportWidth = 320;
+constexpr int32_t kExportHeight = 240;
+constexpr int32_t kExportBoxSide = 40;
 
-// An opaque red square of kSide pixels from its node's position.
+// An opaque red square of kExportBoxSide pixels from its node's position.
 class ExportRedBox : public CPrimitive
 {
 public:
@@ -48,9 +48,9 @@ public:
         gl->Color4f(1.0f, 0.0f, 0.0f, 1.0f);
         gl->Begin(GL_QUADS);
         gl->Vertex3f(0.0f, 0.0f, 0.0f);
-        gl->Vertex3f(kSide, 0.0f, 0.0f);
-        gl->Vertex3f(kSide, kSide, 0.0f);
-        gl->Vertex3f(0.0f, kSide, 0.0f);
+        gl->Vertex3f(kExportBoxSide, 0.0f, 0.0f);
+        gl->Vertex3f(kExportBoxSide, kExportBoxSide, 0.0f);
+        gl->Vertex3f(0.0f, kExportBoxSide, 0.0f);
         gl->End();
         return true;
     }
@@ -114,7 +114,7 @@ protected:
     void SetUp() override
     {
         EnsureUiThread();
-        m_buffer.SetPictureSize(kWidth, kHeight);
+        m_buffer.SetPictureSize(kExportWidth, kExportHeight);
         // The message is the buffer's, as a message on a channel's canvas is.
         m_scene.SetDefaultFrameBuffer(&m_buffer);
         auto* node = new CNode(new ExportRedBox, &m_scene, true);
@@ -164,10 +164,10 @@ TEST_F(AnimationExportTest, ARangeOfFramesBecomesNumberedStillsOfTheMovingBox)
         std::string error;
         const std::optional<Image> image = ReadPng(still, &error);
         ASSERT_TRUE(image.has_value()) << error;
-        ASSERT_EQ(image->width, kWidth);
-        ASSERT_EQ(image->height, kHeight);
+        ASSERT_EQ(image->width, kExportWidth);
+        ASSERT_EQ(image->height, kExportHeight);
         // The box's row: y 100 to 140 from the bottom.
-        const int32_t edge = RedLeftEdge(*image, kHeight - 1 - 120);
+        const int32_t edge = RedLeftEdge(*image, kExportHeight - 1 - 120);
         ASSERT_GE(edge, 0);
         EXPECT_EQ(edge, 20 + frame * 20);
         EXPECT_GT(edge, previous);
@@ -184,7 +184,7 @@ TEST_F(AnimationExportTest, OneFrameIsWrittenToTheChosenFileAndAMovieHoldsTheRan
     ASSERT_TRUE(SaveAs(File("still.PNG"), 9, 9));
     const std::optional<Image> image = ReadPng(m_dir.file("still.PNG"));
     ASSERT_TRUE(image.has_value());
-    EXPECT_EQ(RedLeftEdge(*image, kHeight - 1 - 120), 200);
+    EXPECT_EQ(RedLeftEdge(*image, kExportHeight - 1 - 120), 200);
     EXPECT_FALSE(QFileInfo::exists(File("still000009.png")));
 
     ASSERT_TRUE(SaveAs(File("clip.mov"), 0, 9));
@@ -252,10 +252,10 @@ TEST_F(AnimationExportTest, ASavedMessageReachesTheBrowserWithItsThumbnail)
     ASSERT_TRUE(m_doc->SaveToPath(path, true));
     ASSERT_EQ(browser.paths, QStringList{path});
     const Image& thumbnail = browser.thumbnails.front();
-    ASSERT_EQ(thumbnail.width, kWidth);
-    ASSERT_EQ(thumbnail.height, kHeight);
+    ASSERT_EQ(thumbnail.width, kExportWidth);
+    ASSERT_EQ(thumbnail.height, kExportHeight);
     // Frame 0: the box from x 20, y 100 (from the bottom), opaque red.
-    EXPECT_EQ(RedLeftEdge(thumbnail, kHeight - 1 - 120), 20);
+    EXPECT_EQ(RedLeftEdge(thumbnail, kExportHeight - 1 - 120), 20);
     EXPECT_EQ(thumbnail.Row(5)[3], 0);
 
     // The browser's own request saves first, makes no second entry and
@@ -266,7 +266,7 @@ TEST_F(AnimationExportTest, ASavedMessageReachesTheBrowserWithItsThumbnail)
     EXPECT_TRUE(saved);
     EXPECT_TRUE(QFileInfo::exists(File("00000043.orv")));
     EXPECT_EQ(browser.paths.size(), 1);
-    EXPECT_EQ(RedLeftEdge(requested, kHeight - 1 - 120), 20);
+    EXPECT_EQ(RedLeftEdge(requested, kExportHeight - 1 - 120), 20);
 }
 
 } // namespace

@@ -20,7 +20,7 @@
 namespace orvia::test {
 namespace {
 
-void Touch(const QString& path)
+void TouchMessageFile(const QString& path)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
@@ -33,7 +33,7 @@ protected:
     {
         m_folder = QString::fromStdString(m_dir.path());
         for (const char* name : {"alpha.orv", "beta.orv", "news0042.orv", "0007.orv", "0009.orv", "notes.txt"})
-            Touch(QDir(m_folder).filePath(QString::fromLatin1(name)));
+            TouchMessageFile(QDir(m_folder).filePath(QString::fromLatin1(name)));
     }
 
     TempDir m_dir;
@@ -132,7 +132,7 @@ protected:
 
 TEST_F(NamedRecordTest, RecordWritesTheFileTheBarNamesAndTheBarStepsOn)
 {
-    Touch(QDir(m_folder).filePath(QStringLiteral("late.orv")));
+    TouchMessageFile(QDir(m_folder).filePath(QStringLiteral("late.orv")));
     CMessageNumberModel bar(m_folder, true, 10);
     ScopedService<IMessageNumberBar> barService(&bar);
     bar.SetText(QStringLiteral("evening"));
