@@ -56,6 +56,17 @@ bool QtSceneClipboard::GetSceneData(std::vector<uint8_t>* bytes) const
     return true;
 }
 
+bool QtSceneClipboard::SetText(const QString& text)
+{
+    QClipboard* clipboard = Clipboard();
+    if (!clipboard)
+        return false;
+    auto* data = new QMimeData;
+    data->setText(text);
+    clipboard->setMimeData(data);
+    return true;
+}
+
 bool QtSceneClipboard::HasText() const
 {
     QClipboard* clipboard = Clipboard();

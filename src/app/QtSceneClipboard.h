@@ -21,6 +21,7 @@ public:
     bool SetSceneData(const std::vector<uint8_t>& bytes) override;
     bool HasSceneData() const override;
     bool GetSceneData(std::vector<uint8_t>* bytes) const override;
+    bool SetText(const QString& text) override;
     bool HasText() const override;
     // Text longer than kMaxBytes characters is refused.
     bool GetText(QString* text) const override;

@@ -230,6 +230,9 @@ public:
     // was copied or pasted.
     bool CopyNodesToClipboard();
     bool PasteNodes();
+    // Copy: the selected text of the selected text window as plain text;
+    // without a text selection the selected nodes.
+    bool CopyTextToClipboard();
     // Paste, Paste in Place (in place, no text) and Paste Special: the nodes
     // of "SceneFormat" when the clipboard holds them; else into the selected
     // text window a picture (unless text is allowed and there is text too)

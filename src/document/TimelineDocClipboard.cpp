@@ -89,6 +89,19 @@ bool CTimelineDoc::PasteNodes()
     }
 }
 
+bool CTimelineDoc::CopyTextToClipboard()
+{
+    CWindow2D* window = GetSelectedTextWindow();
+    if (window && window->LegacyWindow().OnEditCopy() == 1) {
+        const CNode* node = window->GetOwnerNode();
+        CLogger::Instance().Log(1, "Main", "Copying selected text in \"%s\" to clipboard",
+                                node ? node->GetName().c_str() : "");
+        orvia::ISceneClipboard* clipboard = orvia::Service<orvia::ISceneClipboard>();
+        return clipboard && clipboard->SetText(window->LegacyWindow().ClipboardText());
+    }
+    return CopyNodesToClipboard();
+}
+
 CWindow2D* CTimelineDoc::GetSelectedTextWindow()
 {
     CNode* node = GetSelectedNode();

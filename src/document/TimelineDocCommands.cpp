@@ -84,7 +84,7 @@ bool CTimelineDoc::OnCommand(uint32_t id)
         ShowUndoList(true);
         return true;
     case kCopy:
-        CopyNodesToClipboard();
+        CopyTextToClipboard();
         return true;
     case kPaste:
         Paste(false, true);

@@ -60,6 +60,10 @@ TEST_F(QtSceneClipboardTest, OtherProgramsTextIsOfferedForPasting)
     // Nodes alone are no text.
     ASSERT_TRUE(m_clipboard.SetSceneData({1, 2}));
     EXPECT_FALSE(m_clipboard.HasText());
+    // Copied text replaces the nodes and reaches other programs as text.
+    ASSERT_TRUE(m_clipboard.SetText(QStringLiteral("copied")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("copied"));
+    EXPECT_FALSE(m_clipboard.HasSceneData());
 }
 
 TEST_F(QtSceneClipboardTest, AnotherThreadCannotOpenTheClipboard)

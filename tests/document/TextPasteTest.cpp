@@ -6,10 +6,12 @@
 #include "document/DocumentCommands.h"
 #include "document/DocumentTestSupport.h"
 #include "document/TimelineDoc.h"
+#include "document/message/DocumentStreamSections.h"
 #include "document/ports/SceneClipboard.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneStreamSections.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
@@ -26,7 +28,18 @@ using namespace orvia::cmd;
 class TextClipboard : public ISceneClipboard
 {
 public:
-    bool SetSceneData(const std::vector<uint8_t>&) override { return true; }
+    bool SetSceneData(const std::vector<uint8_t>& bytes) override
+    {
+        nodes = bytes;
+        text.clear();
+        return true;
+    }
+    bool SetText(const QString& copied) override
+    {
+        text = copied;
+        nodes.clear();
+        return true;
+    }
     bool HasSceneData() const override { return !nodes.empty(); }
     bool GetSceneData(std::vector<uint8_t>* bytes) const override
     {
@@ -149,6 +162,8 @@ protected:
     ScopedService<ISceneClipboard> m_clipboardService{&m_clipboard};
     PictureClipboard m_pictures;
     ScopedService<IImageClipboard> m_pictureService{&m_pictures};
+    CDocumentStreamSections m_sections;
+    ScopedService<ISceneStreamSections> m_sectionsService{&m_sections};
 };
 
 TEST_F(TextPasteTest, TextGoesInAtTheCaretOfTheSelectedWindow)
@@ -230,6 +245,25 @@ TEST_F(TextPasteTest, PasteCommandsEnableByClipboardAndSelection)
         EXPECT_EQ(Enabled(kPasteSpecial), c.special);
         EXPECT_EQ(Enabled(kPasteSpecialSpare), c.special);
     }
+}
+
+TEST_F(TextPasteTest, CopyTakesTheSelectedTextElseTheNodes)
+{
+    Select();
+    m_clipboard.text = QStringLiteral("Evening News");
+    ASSERT_TRUE(m_doc->OnCommand(kPaste));
+    // No text selection: the node is copied.
+    m_clipboard.text.clear();
+    ASSERT_TRUE(m_doc->OnCommand(kCopy));
+    EXPECT_FALSE(m_clipboard.nodes.empty());
+    EXPECT_TRUE(m_clipboard.text.isEmpty());
+    // "News" selected (Shift and four steps left): that text alone.
+    m_window->LegacyWindow().SetKeyState(true, false);
+    ASSERT_TRUE(m_window->LegacyWindow().OnKeyDown(0x25, 4));
+    m_window->LegacyWindow().SetKeyState(false, false);
+    ASSERT_TRUE(m_doc->OnCommand(kCopy));
+    EXPECT_EQ(m_clipboard.text, QStringLiteral("News"));
+    EXPECT_TRUE(m_clipboard.nodes.empty());
 }
 
 } // namespace

@@ -25,6 +25,13 @@ public:
     virtual bool SetSceneData(const std::vector<uint8_t>& bytes) = 0;
     virtual bool HasSceneData() const = 0;
     virtual bool GetSceneData(std::vector<uint8_t>* bytes) const = 0;
+    // Replaces the clipboard's contents with plain text; false when it
+    // cannot be opened.
+    virtual bool SetText(const QString& text)
+    {
+        (void)text;
+        return false;
+    }
     // Text on the clipboard (any script), and the text itself.
     virtual bool HasText() const { return false; }
     virtual bool GetText(QString* text) const
