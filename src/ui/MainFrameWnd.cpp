@@ -2,8 +2,10 @@
 
 #include "ui/MainFrameWnd.h"
 
+#include "core/preferences/Preferences.h"
 #include "mainframe/MainFrame.h"
 #include "platform/registry/RegistryStore.h"
+#include "ui/CanvasFrameLock.h"
 #include "ui/ChildFrame.h"
 #include "ui/MDIClientWnd.h"
 #include "ui/MainFrameIds.h"
@@ -131,6 +133,10 @@ bool CMainFrameWnd::CreateStatusBar()
     m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneRemote), false);
     m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneTransition), false);
     m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneColor), false);
+    // The macro indicator: a bold "M" in Arial, 14 pixels high.
+    const int macro = m_statusBar->CommandToIndex(orvia::ui::kPaneMacro);
+    m_statusBar->SetPaneFontFace(macro, QStringLiteral("Arial"), 14, QFont::Bold);
+    m_statusBar->SetPaneText(macro, QStringLiteral("M"));
     setStatusBar(m_statusBar);
     return true;
 }
@@ -233,6 +239,9 @@ QMdiSubWindow* CMainFrameWnd::AddCanvasView(CMfcglView* view)
     m_canvasFrame =
         m_mdiClient->addSubWindow(m_childFrame, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
     m_canvasFrame->setWindowTitle(QStringLiteral("Canvas"));
+    m_canvasLock = new CCanvasFrameLock(
+        m_canvasFrame, [this] { return m_frame.Preferences().IsOn(orvia::PrefInt::LockCanvas); },
+        [this](const QString& text) { ShowStatusMessage(text); });
     // The stored "Canvas" layout (MDI-client coordinates), else the default.
     LayoutRect place = orvia::ui::DefaultPlacement(QStringLiteral("Canvas"), {}, {}, 0, {});
     int32_t visible = orvia::ui::kShowNormal;

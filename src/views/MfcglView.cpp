@@ -283,6 +283,9 @@ void CMfcglView::NoteMouse(const QMouseEvent& event)
 void CMfcglView::mousePressEvent(QMouseEvent* event)
 {
     NoteMouse(*event);
+    // A press takes the selection frame's handle under it (or none).
+    if (event->button() == Qt::LeftButton)
+        HitSelectionFrame(event->position().toPoint());
     CFBView::mousePressEvent(event);
 }
 
@@ -295,6 +298,8 @@ void CMfcglView::mouseReleaseEvent(QMouseEvent* event)
 void CMfcglView::mouseMoveEvent(QMouseEvent* event)
 {
     NoteMouse(*event);
+    if (event->buttons() == Qt::NoButton)
+        ShowHandleCursor(event->position().toPoint());
     CFBView::mouseMoveEvent(event);
 }
 

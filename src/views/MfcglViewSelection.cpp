@@ -1,0 +1,216 @@
+// The canvas view's selection frame: one screen-aligned frame around the
+// scene's selected objects with eight handles, measured in the current view
+// angle's matrices and drawn in the editing overlay.
+
+#include "views/MfcglView.h"
+
+#include "document/TimelineDoc.h"
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "output/FrameBuffer.h"
+#include "output/ViewAngle.h"
+#include "platform/gl/GLHeaders.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kHandleSize = 6;
+constexpr int32_t kNoHandle = 9;
+constexpr int32_t kInsideFrame = 8;
+
+// The frame stored for a view angle: left, bottom, width, height in whole
+// pixels (y upward).
+QRect WholePixels(const QRectF& frame)
+{
+    const int left = static_cast<int>(std::floor(frame.left()));
+    const int bottom = static_cast<int>(std::floor(frame.top()));
+    const int right = static_cast<int>(std::ceil(frame.right()));
+    const int top = static_cast<int>(std::ceil(frame.bottom()));
+    return QRect(left, bottom, right - left, top - bottom);
+}
+
+} // namespace
+
+bool CMfcglView::ObjectScreenRect(CNode* node, const orvia::CViewAngle& angle, int32_t frame, QRectF* rect)
+{
+    CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    CGL* gl = GL(ContextTypeCurrent);
+    if (!primitive || !gl)
+        return false;
+    CAnimationState* state = node->GetAnimationState(frame, 0, false);
+    // The object's model-view matrix as the canvas draws it: the channel's
+    // pixel projection, the node's transform (with its parents') on identity.
+    double modelView[16];
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->PushMatrix();
+    gl->LoadIdentity();
+    primitive->Transform(state, frame, 0, true, true, true, true);
+    gl->GetDoublev(GL_MODELVIEW_MATRIX, modelView);
+    gl->PopMatrix();
+    int32_t viewport[4];
+    angle.GetViewport(viewport);
+    double left = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
+    if (!primitive->GetScreenRect(&left, &right, &bottom, &top, viewport, modelView, angle.GetProjection().data()))
+        return false;
+    if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(bottom) || !std::isfinite(top))
+        return false;
+    *rect = QRectF(QPointF(std::min(left, right), std::min(bottom, top)),
+                   QPointF(std::max(left, right), std::max(bottom, top)));
+    return true;
+}
+
+bool CMfcglView::AddSelectedChildren(CNode* parent, const orvia::CViewAngle& angle, int32_t frame, QRectF* bounds)
+{
+    bool found = false;
+    for (CNode* child = parent->GetNextChild(nullptr); child; child = parent->GetNextChild(child)) {
+        CPrimitive* primitive = child->GetPrimitive();
+        if (!primitive || !primitive->IsSelected())
+            return false;
+        QRectF rect;
+        if (!ObjectScreenRect(child, angle, frame, &rect))
+            return found;
+        *bounds = bounds->isNull() ? rect : bounds->united(rect);
+        found = true;
+    }
+    return found;
+}
+
+bool CMfcglView::ComputeSelectionFrame()
+{
+    m_bSelectionFrameShown = false;
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    CSceneGraph* scene = GetCurrentScene();
+    if (!m_pDocument || !buffer || !scene || !EnsureContextCurrent())
+        return false;
+    const int32_t index = std::clamp(static_cast<int32_t>(buffer->GetCurrentViewAngle()), 0, 3);
+    const orvia::CViewAngle& angle = buffer->GetViewAngle(index);
+    const int32_t frame = buffer->GetCurrentFrame();
+    QRectF bounds;
+    bool found = false;
+    for (CNode* node = m_pDocument->GetNextTimelineNode(nullptr); node;
+         node = m_pDocument->GetNextTimelineNode(node)) {
+        CPrimitive* primitive = node->GetPrimitive();
+        if (node->GetChildCount() > 0) {
+            found = AddSelectedChildren(node, angle, frame, &bounds);
+            continue;
+        }
+        if (!primitive || !primitive->IsSelected()) {
+            found = false;
+            break;
+        }
+        if (CNode* parent = node->GetParent()) {
+            found = AddSelectedChildren(parent, angle, frame, &bounds);
+            continue;
+        }
+        QRectF rect;
+        found = ObjectScreenRect(node, angle, frame, &rect);
+        if (found)
+            bounds = bounds.isNull() ? rect : bounds.united(rect);
+    }
+    m_rcViewSelection[static_cast<size_t>(index)] = bounds.isNull() ? QRect() : WholePixels(bounds);
+    m_bSelectionFrameShown = found && !bounds.isNull();
+    return m_bSelectionFrameShown;
+}
+
+QRect CMfcglView::GetSelectionFrame(int32_t angle) const
+{
+    if (angle < 0 || angle > 3)
+        return {};
+    return m_rcViewSelection[static_cast<size_t>(angle)];
+}
+
+QRect CMfcglView::SelectionFrameInView() const
+{
+    const orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!m_bSelectionFrameShown || !buffer || m_rcCanvas.isEmpty())
+        return {};
+    const int32_t index = std::clamp(static_cast<int32_t>(buffer->GetCurrentViewAngle()), 0, 3);
+    const QRect frame = m_rcViewSelection[static_cast<size_t>(index)];
+    const int canvasWidth = m_lastFrame.isNull() ? GetViewSize().width() : m_lastFrame.width();
+    const int canvasHeight = m_lastFrame.isNull() ? GetViewSize().height() : m_lastFrame.height();
+    if (canvasWidth <= 0 || canvasHeight <= 0)
+        return {};
+    // Canvas pixels (y upward) to the canvas rectangle of the view (y downward).
+    const double sx = static_cast<double>(m_rcCanvas.width()) / canvasWidth;
+    const double sy = static_cast<double>(m_rcCanvas.height()) / canvasHeight;
+    const int left = m_rcCanvas.left() + static_cast<int>(std::lround(frame.left() * sx));
+    const int right = m_rcCanvas.left() + static_cast<int>(std::lround((frame.left() + frame.width()) * sx));
+    const int top = m_rcCanvas.top() + static_cast<int>(std::lround((canvasHeight - frame.top() - frame.height()) * sy));
+    const int bottom = m_rcCanvas.top() + static_cast<int>(std::lround((canvasHeight - frame.top()) * sy));
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+std::vector<QRect> CMfcglView::SelectionHandleRects() const
+{
+    const QRect frame = SelectionFrameInView();
+    if (frame.isNull())
+        return {};
+    const int midX = (frame.left() + frame.right()) / 2;
+    const int midY = (frame.top() + frame.bottom()) / 2;
+    const QPoint centres[8] = {frame.topLeft(),     QPoint(midX, frame.top()),    frame.topRight(),
+                               QPoint(frame.right(), midY), frame.bottomRight(), QPoint(midX, frame.bottom()),
+                               frame.bottomLeft(),  QPoint(frame.left(), midY)};
+    std::vector<QRect> handles;
+    handles.reserve(8);
+    for (const QPoint& centre : centres)
+        handles.emplace_back(centre.x() - kHandleSize / 2, centre.y() - kHandleSize / 2, kHandleSize, kHandleSize);
+    return handles;
+}
+
+int32_t CMfcglView::SelectionHandleAt(const QPoint& point) const
+{
+    const std::vector<QRect> handles = SelectionHandleRects();
+    for (size_t i = 0; i < handles.size(); ++i) {
+        if (handles[i].contains(point))
+            return static_cast<int32_t>(i);
+    }
+    if (!handles.empty() && SelectionFrameInView().contains(point))
+        return kInsideFrame;
+    return -1;
+}
+
+int32_t CMfcglView::HitSelectionFrame(const QPoint& point)
+{
+    const int32_t handle = SelectionHandleAt(point);
+    m_nHandleMode = handle < 0 ? kNoHandle : handle;
+    return handle;
+}
+
+// Over a handle the pointer shows the direction the handle sizes in.
+void CMfcglView::ShowHandleCursor(const QPoint& point)
+{
+    static constexpr Qt::CursorShape kShapes[8] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor,
+                                                   Qt::SizeHorCursor,   Qt::SizeFDiagCursor, Qt::SizeVerCursor,
+                                                   Qt::SizeBDiagCursor, Qt::SizeHorCursor};
+    const int32_t handle = SelectionHandleAt(point);
+    if (handle >= 0 && handle < 8)
+        setCursor(kShapes[handle]);
+    else
+        unsetCursor();
+}
+
+// The frame in opaque white with a dotted black line over it, then the
+// eight handles as filled blue squares.
+void CMfcglView::PaintSelectionFrame(QPainter& painter)
+{
+    const QRect frame = SelectionFrameInView();
+    if (frame.isNull())
+        return;
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(frame);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.drawRect(frame);
+    for (const QRect& handle : SelectionHandleRects())
+        painter.fillRect(handle, Qt::blue);
+}
