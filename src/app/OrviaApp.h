@@ -19,6 +19,7 @@
 
 #include "app/CommandLine.h"
 #include "app/InstanceLock.h"
+#include "app/MetadataLibrary.h"
 #include "app/SplashStatus.h"
 #include "app/WindowCommands.h"
 #include "app/WindowTable.h"
@@ -130,6 +131,12 @@ public:
     // "OnLiftoff" and "OnTouchdown" in section "Preferences" and handed to
     // the touch layer.
     void SetTouchLiftoff(bool on);
+    // The metadata browser library ("libOrviaMetadata.so" in the program
+    // folder): loaded again for each new canvas, unloaded at exit; its
+    // wrappers answer -1024 while it is missing.
+    void LoadMetadataBrowser();
+    void UnloadMetadataLibrary() { m_metadata.Unload(); }
+    orvia::CMetadataLibrary& Metadata() { return m_metadata; }
 
     // ---- state ----
     CTimelineDoc* GetTimelineDoc() const { return m_document.get(); }
@@ -245,6 +252,7 @@ private:
     QString m_priorityText;
     int32_t m_viewAdjust = 0;
     int32_t m_heapReportCount = 0;
+    orvia::CMetadataLibrary m_metadata;
     int m_autoFollowSingleTake = 0;
     int m_advancedVlOrdering = 0;
     int m_startupExitCode = 1;

@@ -1,5 +1,6 @@
 // Services of the application object that other parts call: the process-heap
-// report for memory diagnosis and the touch screens' lift-off setting.
+// report for memory diagnosis, the touch screens' lift-off setting and the
+// metadata browser library.
 
 #include "app/OrviaApp.h"
 
@@ -45,4 +46,14 @@ void COrviaApp::SetTouchLiftoff(bool on)
     CRegistryStore& store = CRegistryStore::Instance();
     store.WriteProfileInt(QStringLiteral("Preferences"), QStringLiteral("OnLiftoff"), on ? 1 : 0);
     store.WriteProfileInt(QStringLiteral("Preferences"), QStringLiteral("OnTouchdown"), on ? 0 : 1);
+}
+
+void COrviaApp::LoadMetadataBrowser()
+{
+    const std::string folder =
+        m_programFolder.empty() ? orvia::PathService::Instance().ProgramFolder() : m_programFolder;
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    m_metadata.Load(path + orvia::CMetadataLibrary::kFileName);
 }

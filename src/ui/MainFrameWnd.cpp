@@ -11,6 +11,7 @@
 #include "ui/MainFrameIds.h"
 #include "ui/OrviaStatusBar.h"
 #include "ui/PlayoutModeSetting.h"
+#include "ui/ToolBarImages.h"
 #include "views/MfcglView.h"
 
 #include <QMessageBox>
@@ -147,7 +148,9 @@ QToolBar* CMainFrameWnd::MakeToolBar(uint32_t id, const QString& title, const st
     auto* bar = new QToolBar(title, this);
     bar->setObjectName(QStringLiteral("bar%1").arg(id));
     bar->setProperty("barId", id);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The buttons show their images; their names are the tool tips.
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->setIconSize(orvia::ui::ToolBarImageSize(id));
     m_toolBars.push_back(bar);
     return bar;
 }
@@ -161,8 +164,10 @@ bool CMainFrameWnd::CreateToolBars()
                 bar->addSeparator();
                 continue;
             }
-            QAction* action = bar->addAction(QString::fromLatin1(button.text));
+            const QString text = QString::fromLatin1(button.text);
+            QAction* action = bar->addAction(text);
             action->setData(button.command);
+            action->setIcon(orvia::ui::ToolBarImage(static_cast<uint32_t>(button.command), text, bar->iconSize()));
             const auto command = static_cast<uint32_t>(button.command);
             const bool tool = command >= orvia::ui::kCmdTranslate && command <= orvia::ui::kCmdTranslate + 3;
             if (!tool && command != orvia::ui::kCmdCoordinateButton)
@@ -200,6 +205,7 @@ bool CMainFrameWnd::CreateToolBars()
     html->hide();
     QToolBar* playout = MakeToolBar(orvia::ui::kBarPlayoutMode, QStringLiteral("Playout Mode Button"), {});
     QAction* toggle = playout->addAction(QStringLiteral("Playout"));
+    toggle->setIcon(orvia::ui::ToolBarImage(orvia::ui::kCmdTogglePlayoutMode, toggle->text(), playout->iconSize()));
     toggle->setData(orvia::ui::kCmdTogglePlayoutMode);
     toggle->setCheckable(true);
     connect(toggle, &QAction::triggered, this, [this] { OnTogglePlayoutMode(); });

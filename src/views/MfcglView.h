@@ -192,6 +192,22 @@ public:
     // The same test without taking the handle (the pointer's hover).
     int32_t SelectionHandleAt(const QPoint& point) const;
     int32_t GetHandleMode() const { return m_nHandleMode; }
+    // Drag kinds of a grabbed handle: 4, 5 and 7 size through the scale
+    // drag of the manipulators (not built yet: logged); 6 scales every
+    // selected object in proportion to the horizontal delta (a corner's
+    // drag). Keys of the changed scale attributes are set at the current
+    // frame; an object locked against edits is not changed and the status
+    // line says why. Nothing while no frame is shown (the handle mode then
+    // becomes 9).
+    static constexpr int32_t kDragScaleBoth = 4;
+    static constexpr int32_t kDragScaleMirrored = 5;
+    static constexpr int32_t kDragScaleProportional = 6;
+    static constexpr int32_t kDragScaleVertical = 7;
+    void DragSelectionHandle(int32_t kind, uint32_t flags, int32_t dx, int32_t dy);
+    // The drag kind of a handle: corners scale in proportion, edges by the
+    // manipulators' scale drag (vertical for the top and bottom edges).
+    static int32_t DragKindOfHandle(int32_t handle);
+    bool IsEdited() const { return m_bEdited; }
 
     // ---- IDocumentView ----
     void OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object) override;
@@ -230,6 +246,7 @@ private:
     void PaintGrid(class QPainter& painter);
     void PaintSelectionFrame(class QPainter& painter);
     void ShowHandleCursor(const QPoint& point);
+    void ScaleInProportion(CNode* node, uint32_t flags, int32_t dx, int32_t frame);
     // The window rectangle of one selected object in the view angle's
     // matrices (y upward); false when it cannot be measured.
     bool ObjectScreenRect(CNode* node, const orvia::CViewAngle& angle, int32_t frame, QRectF* rect);
@@ -263,6 +280,8 @@ private:
     std::array<QRect, 4> m_rcViewSelection{};
     bool m_bSelectionFrameShown = false;
     int32_t m_nHandleMode = 9;
+    bool m_bEdited = false;
+    QPoint m_dragFrom;
     orvia::engine2d::Point32 m_lastMouse{};
     bool m_bLiveRendering = false;
     bool m_bPlayState = false;

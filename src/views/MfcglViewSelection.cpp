@@ -5,11 +5,16 @@
 #include "views/MfcglView.h"
 
 #include "document/TimelineDoc.h"
+#include "document/ports/MessageFrame.h"
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "output/FrameBuffer.h"
 #include "output/ViewAngle.h"
 #include "platform/gl/GLHeaders.h"
+#include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
@@ -22,6 +27,10 @@
 namespace {
 
 constexpr int kHandleSize = 6;
+// The mouse flags of a drag: Ctrl held.
+constexpr uint32_t kFlagControl = 0x8;
+// Scale gained per pixel of a proportional drag.
+constexpr double kScalePerPixel = 0.007;
 constexpr int32_t kNoHandle = 9;
 constexpr int32_t kInsideFrame = 8;
 
@@ -213,4 +222,93 @@ void CMfcglView::PaintSelectionFrame(QPainter& painter)
     painter.drawRect(frame);
     for (const QRect& handle : SelectionHandleRects())
         painter.fillRect(handle, Qt::blue);
+}
+
+// ---- handle drags ----
+
+int32_t CMfcglView::DragKindOfHandle(int32_t handle)
+{
+    switch (handle) {
+    case 0:
+    case 2:
+    case 4:
+    case 6:
+        return kDragScaleProportional;
+    case 1:
+    case 5:
+        return kDragScaleVertical;
+    case 3:
+    case 7:
+        return kDragScaleBoth;
+    default:
+        return 0;
+    }
+}
+
+void CMfcglView::DragSelectionHandle(int32_t kind, uint32_t flags, int32_t dx, int32_t dy)
+{
+    (void)dy;
+    if (!m_bSelectionFrameShown) {
+        m_nHandleMode = kNoHandle;
+        return;
+    }
+    if (!m_pDocument)
+        return;
+    if (kind == kDragScaleBoth || kind == kDragScaleMirrored || kind == kDragScaleVertical) {
+        CLogger::Instance().Log(3, "Main", "The manipulators' scale drag is not built yet: handle drag kind %d", kind);
+        return;
+    }
+    if (kind != kDragScaleProportional)
+        return;
+    // The left-hand corners grow the other way.
+    if (m_nHandleMode == 0 || m_nHandleMode == 6)
+        dx = -dx;
+    const int32_t frame = GetCurrentFrame();
+    for (CNode* node = m_pDocument->GetNextTimelineNode(nullptr); node && dx != 0;
+         node = m_pDocument->GetNextTimelineNode(node)) {
+        if (node->GetPrimitive())
+            ScaleInProportion(node, flags, dx, frame);
+    }
+}
+
+// X grows by 0.007 a pixel (not with Ctrl held); with proportional scaling
+// (the object's property 30) Y and Z grow by the amount that keeps X : Y.
+void CMfcglView::ScaleInProportion(CNode* node, uint32_t flags, int32_t dx, int32_t frame)
+{
+    CPrimitive* primitive = node->GetPrimitive();
+    if (primitive->IsPositionLocked()) {
+        if (orvia::IMessageFrame* frameWindow = orvia::Service<orvia::IMessageFrame>())
+            frameWindow->ShowStatusText(QStringLiteral("Scaling is locked for this object.  Enable via right click menu."));
+        return;
+    }
+    CAnimationState* state = node->GetAnimationState(frame, 0, false);
+    if (!state)
+        return;
+    const double x = state->GetAttribute(orvia::attr::XScale, true);
+    const double y = state->GetAttribute(orvia::attr::YScale, true);
+    const double z = state->GetAttribute(orvia::attr::ZScale, true);
+    const double d = dx * kScalePerPixel;
+    double newX = x + d;
+    double newY = y;
+    double newZ = z;
+    if (primitive->GetBoolProperty30()) {
+        // The same amount is added to Z as to Y.
+        const double e = (y != 0.0 && x != 0.0) ? (x + d) / (x / y) - y : 0.0;
+        newY = y + e;
+        newZ = z + e;
+    } else if (flags & kFlagControl) {
+        newX = x;
+    }
+    const struct
+    {
+        int32_t attribute;
+        double before;
+        double after;
+    } axes[] = {{orvia::attr::XScale, x, newX}, {orvia::attr::YScale, y, newY}, {orvia::attr::ZScale, z, newZ}};
+    for (const auto& axis : axes) {
+        if (axis.after != axis.before)
+            node->SetKeyFrame(axis.attribute, frame, axis.after, -1, 1, nullptr, false);
+    }
+    m_bEdited = true;
+    InvalidateWhole();
 }

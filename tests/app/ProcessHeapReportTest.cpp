@@ -1,7 +1,8 @@
 // The process-heap report: the allocator's heaps read from its statistics,
 // the report's text and name, a link planted under the name is not followed,
 // and the application's report into the user's runtime folder with the
-// next number each time; the touch lift-off setting the application stores.
+// next number each time; the touch lift-off setting the application stores;
+// the metadata browser bridge without its library.
 
 #include "app/ProcessHeapReport.h"
 
@@ -128,6 +129,11 @@ TEST(OrviaAppServices, HeapReportsGoToTheRuntimeFolderNumberedAndTouchLiftoffIsS
         EXPECT_EQ(store.GetProfileInt(QStringLiteral("Preferences"), QStringLiteral("OnTouchdown"), -1), on ? 0 : 1);
     }
     EXPECT_GE(log.Count("Main", "Touch is not built yet: ActOnLiftoff does nothing"), 1u);
+
+    // No metadata browser library beside the test program: its wrappers
+    // answer the missing code.
+    EXPECT_FALSE(app.Metadata().IsLoaded());
+    EXPECT_EQ(app.Metadata().AddScene(), orvia::CMetadataLibrary::kMissing);
     EXPECT_EQ(app.ExitInstance(), 0);
     if (previous)
         ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);

@@ -11,6 +11,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
 #include "views/MfcglView.h"
 
 #include "support/WidgetApplication.h"
@@ -180,6 +181,50 @@ TEST_F(SelectionFrame, NoFrameWithoutASelectionOrForAnObjectWithoutExtents)
     m_editor->CanvasBuffer()->SetPlaying(false);
     (void)m_view->grab();
     EXPECT_TRUE(m_view->IsSelectionFrameShown());
+}
+
+TEST_F(SelectionFrame, ACornerDragScalesTheSelectedObject)
+{
+    CNode* node = AddObject(200, 100, 100, 100);
+    Select(node, false);
+    (void)m_view->grab();
+    ASSERT_TRUE(m_view->IsSelectionFrameShown());
+    const QPoint corner = m_view->SelectionHandleRects()[2].center();
+    const auto send = [this](QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons,
+                             Qt::KeyboardModifiers modifiers) {
+        QMouseEvent event(type, QPointF(at), m_view->mapToGlobal(QPointF(at)),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, modifiers);
+        QApplication::sendEvent(m_view.get(), &event);
+    };
+    const auto scale = [node](int32_t attribute) {
+        double value = 0.0;
+        EXPECT_TRUE(node->GetAttributeAt(attribute, &value, 0, 0));
+        return value;
+    };
+    // In proportion (the object's default): Y follows X, Z gains as much as Y.
+    send(QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(m_view->GetHandleMode(), 2);
+    send(QEvent::MouseMove, corner + QPoint(10, 0), Qt::LeftButton, Qt::NoModifier);
+    EXPECT_NEAR(scale(orvia::attr::XScale), 1.07, 1e-9) << "0.007 a pixel";
+    EXPECT_NEAR(scale(orvia::attr::YScale), 1.07, 1e-9);
+    EXPECT_NEAR(scale(orvia::attr::ZScale), 1.07, 1e-9);
+    EXPECT_TRUE(m_view->IsEdited());
+    send(QEvent::MouseButtonRelease, corner + QPoint(10, 0), Qt::NoButton, Qt::NoModifier);
+
+    // Not in proportion: X alone, and with Ctrl held not even X.
+    ASSERT_TRUE(node->GetPrimitive()->SetBoolProperty(30, 0, false));
+    send(QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseMove, corner + QPoint(10, 0), Qt::LeftButton, Qt::NoModifier);
+    EXPECT_NEAR(scale(orvia::attr::XScale), 1.14, 1e-9);
+    EXPECT_NEAR(scale(orvia::attr::YScale), 1.07, 1e-9);
+    send(QEvent::MouseMove, corner + QPoint(20, 0), Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_NEAR(scale(orvia::attr::XScale), 1.14, 1e-9);
+    send(QEvent::MouseButtonRelease, corner + QPoint(20, 0), Qt::NoButton, Qt::NoModifier);
+
+    // An object locked against edits keeps its scale.
+    node->GetPrimitive()->SetPositionLocked(true);
+    m_view->DragSelectionHandle(CMfcglView::kDragScaleProportional, 0x1, 30, 0);
+    EXPECT_NEAR(scale(orvia::attr::XScale), 1.14, 1e-9);
 }
 
 } // namespace
