@@ -17,6 +17,30 @@ CCanvasFrameLock::CCanvasFrameLock(QMdiSubWindow* frame, LockQuery locked, Statu
     BuildSystemMenu();
 }
 
+void CCanvasFrameLock::SetSizeLimit(QWidget* view, CanvasSize canvas)
+{
+    m_view = view;
+    m_canvas = std::move(canvas);
+}
+
+QSize CCanvasFrameLock::MaximumFrameSize() const
+{
+    if (!m_view || !m_canvas)
+        return {};
+    const QSize canvas = m_canvas();
+    if (!canvas.isValid() || canvas.isEmpty())
+        return {};
+    const QSize limit = m_frame->size() - m_view->size() + canvas;
+    return limit.width() > 0 && limit.height() > 0 ? limit : QSize();
+}
+
+void CCanvasFrameLock::ApplySizeLimit()
+{
+    const bool normal = !m_frame->isMaximized() && !m_frame->isMinimized();
+    const QSize limit = normal && m_freeSizing ? MaximumFrameSize() : QSize();
+    m_frame->setMaximumSize(limit.isValid() ? limit : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
 bool CCanvasFrameLock::OnSysCommand(uint32_t command)
 {
     const uint32_t kind = command & kCommandMask;
@@ -28,6 +52,12 @@ bool CCanvasFrameLock::OnSysCommand(uint32_t command)
         return false;
     }
     m_freeSizing = !(kind == kMinimize || kind == kMaximize || kind == kRestore);
+    // The limit holds for a drag of the frame's border; every other command
+    // (a maximise above all) runs without it.
+    if (kind == kSize)
+        ApplySizeLimit();
+    else
+        m_frame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     return true;
 }
 
@@ -74,6 +104,14 @@ bool CCanvasFrameLock::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_frame)
         return false;
+    if (event->type() == QEvent::WindowStateChange) {
+        // Maximised or minimised, the frame takes the size it is given.
+        if (m_frame->isMaximized() || m_frame->isMinimized()) {
+            m_freeSizing = false;
+            m_frame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        }
+        return false;
+    }
     const bool press = event->type() == QEvent::MouseButtonPress;
     const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
     if (!press && !doubleClick)

@@ -11,9 +11,17 @@
 // The commands come from the frame's system menu (which this replaces with
 // one whose entries go through the lock) and from the mouse on the frame's
 // title bar and borders (a press there is a move or a size, a double click a
-// maximise or restore). User-interface thread only.
+// maximise or restore).
+//
+// The aspect-keeping size limit: while the frame's border is dragged in the
+// normal state, it cannot grow beyond the canvas at 1:1, that is its own
+// size less the view's plus the canvas size in square pixels.
+// User-interface thread only.
 
 #include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
 
 #include <cstdint>
 #include <functional>
@@ -34,9 +42,16 @@ public:
 
     using LockQuery = std::function<bool()>;
     using StatusLine = std::function<void(const QString&)>;
+    // The canvas size in square pixels (invalid: none).
+    using CanvasSize = std::function<QSize()>;
 
     // Watches `frame` (and is deleted with it).
     CCanvasFrameLock(QMdiSubWindow* frame, LockQuery locked, StatusLine status);
+
+    // The view inside the frame and the canvas size that limit free sizing.
+    void SetSizeLimit(QWidget* view, CanvasSize canvas);
+    // The largest size free sizing allows now (invalid when there is no limit).
+    QSize MaximumFrameSize() const;
 
     // True when the command may run: false (after the status text) for a
     // size, move, minimise or maximise command while the canvas is locked.
@@ -49,6 +64,8 @@ protected:
 
 private:
     void BuildSystemMenu();
+    // The limit while sizing freely in the normal state; none otherwise.
+    void ApplySizeLimit();
     // The command a mouse press at a point of the frame means (0: none, the
     // point is on the frame's contents).
     uint32_t CommandAt(const QMouseEvent& event, bool doubleClick) const;
@@ -56,6 +73,8 @@ private:
     QMdiSubWindow* m_frame;
     LockQuery m_locked;
     StatusLine m_status;
+    QPointer<QWidget> m_view;
+    CanvasSize m_canvas;
     bool m_freeSizing = true;
     int32_t m_dropped = 0;
 };

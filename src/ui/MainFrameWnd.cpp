@@ -13,6 +13,7 @@
 #include "ui/PlayoutModeSetting.h"
 #include "ui/ToolBarImages.h"
 #include "views/MfcglView.h"
+#include "views/ViewScale.h"
 
 #include <QMessageBox>
 #include <QAction>
@@ -248,6 +249,10 @@ QMdiSubWindow* CMainFrameWnd::AddCanvasView(CMfcglView* view)
     m_canvasLock = new CCanvasFrameLock(
         m_canvasFrame, [this] { return m_frame.Preferences().IsOn(orvia::PrefInt::LockCanvas); },
         [this](const QString& text) { ShowStatusMessage(text); });
+    m_canvasLock->SetSizeLimit(view, [view] {
+        const CS canvas = view->GetCanvasCS();
+        return QSize(orvia::SquarePixelWidth(canvas), canvas.height);
+    });
     // The stored "Canvas" layout (MDI-client coordinates), else the default.
     LayoutRect place = orvia::ui::DefaultPlacement(QStringLiteral("Canvas"), {}, {}, 0, {});
     int32_t visible = orvia::ui::kShowNormal;

@@ -8,10 +8,12 @@
 #include "core/preferences/Preferences.h"
 #include "mainframe/MainFrame.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/registry/RegistryStore.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/OrviaStatusBar.h"
 #include "views/MfcglView.h"
+#include "views/ViewScale.h"
 
 #include "support/WidgetApplication.h"
 
@@ -142,6 +144,34 @@ TEST_F(CanvasFrameLock, UnlockedTheCommandsRunAndFreeSizingFollowsThem)
     EXPECT_FALSE(m_frame->GetCanvasFrame()->isMaximized());
     EXPECT_EQ(MenuEntry("&Close"), nullptr) << "the canvas frame is not closed by the user";
     EXPECT_EQ(lock.GetDroppedCount(), 0);
+}
+
+TEST_F(CanvasFrameLock, ADragOfTheBorderCannotGrowTheFrameBeyondTheCanvas)
+{
+    Lock(false);
+    QMdiSubWindow* canvas = m_frame->GetCanvasFrame();
+    CMfcglView* view = m_frame->GetCanvasView();
+    ASSERT_NE(view, nullptr);
+    // The main frame's canvas standard, as the program installs it.
+    orvia::ScopedService<orvia::IMessageFrame> frameService(m_core.get());
+    const CS standard = view->GetCanvasCS();
+    ASSERT_GT(standard.width, 100);
+    const QSize square(orvia::SquarePixelWidth(standard), standard.height);
+    const QSize expected = canvas->size() - view->size() + square;
+    EXPECT_EQ(m_frame->GetCanvasFrameLock()->MaximumFrameSize(), expected);
+
+    // A press on the left border starts a size: the limit holds.
+    const QRect contents = canvas->widget()->geometry();
+    Press(QPoint(contents.left() - 1, contents.center().y()));
+    EXPECT_TRUE(m_frame->GetCanvasFrameLock()->IsFreeSizing());
+    EXPECT_EQ(canvas->maximumSize(), expected);
+
+    // Maximised, the frame takes the whole area.
+    QAction* maximize = MenuEntry("Ma&ximize");
+    ASSERT_NE(maximize, nullptr);
+    maximize->trigger();
+    EXPECT_TRUE(canvas->isMaximized());
+    EXPECT_EQ(canvas->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
 
 } // namespace
