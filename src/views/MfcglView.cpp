@@ -306,9 +306,10 @@ void CMfcglView::mouseMoveEvent(QMouseEvent* event)
     } else if ((event->buttons() & Qt::LeftButton) && m_nHandleMode >= 0 && m_nHandleMode < 8) {
         // A grabbed handle follows the pointer: the step since the last point.
         const QPoint step = at - m_dragFrom;
-        const uint32_t flags = 0x1 | ((event->modifiers() & Qt::ControlModifier) ? 0x8u : 0u);
+        const uint32_t flags = 0x1 | ((event->modifiers() & Qt::ShiftModifier) ? 0x4u : 0u) |
+                               ((event->modifiers() & Qt::ControlModifier) ? 0x8u : 0u);
         if (!step.isNull())
-            DragSelectionHandle(DragKindOfHandle(m_nHandleMode), flags, step.x(), -step.y());
+            DragSelectionHandle(DragKindOfHandle(m_nHandleMode), flags, step.x(), step.y());
     }
     m_dragFrom = at;
     CFBView::mouseMoveEvent(event);

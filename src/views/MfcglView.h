@@ -192,13 +192,15 @@ public:
     // The same test without taking the handle (the pointer's hover).
     int32_t SelectionHandleAt(const QPoint& point) const;
     int32_t GetHandleMode() const { return m_nHandleMode; }
-    // Drag kinds of a grabbed handle: 4, 5 and 7 size through the scale
-    // drag of the manipulators (not built yet: logged); 6 scales every
-    // selected object in proportion to the horizontal delta (a corner's
-    // drag). Keys of the changed scale attributes are set at the current
-    // frame; an object locked against edits is not changed and the status
-    // line says why. Nothing while no frame is shown (the handle mode then
-    // becomes 9).
+    // Drag kinds of a grabbed handle (deltas in view pixels, y downward):
+    // 4 scales both axes in proportion (a side edge), 5 the same mirrored,
+    // 7 only against the vertical delta (top and bottom edges), each
+    // through the free scale written to the object's outermost group (the
+    // object itself with Shift); 6 scales every selected object in
+    // proportion to the horizontal delta (a corner). Keys of the changed
+    // scale attributes are set at the current frame; an object locked
+    // against edits is not changed and the status line says why. Nothing
+    // while no frame is shown (the handle mode then becomes 9).
     static constexpr int32_t kDragScaleBoth = 4;
     static constexpr int32_t kDragScaleMirrored = 5;
     static constexpr int32_t kDragScaleProportional = 6;
@@ -247,6 +249,10 @@ private:
     void PaintSelectionFrame(class QPainter& painter);
     void ShowHandleCursor(const QPoint& point);
     void ScaleInProportion(CNode* node, uint32_t flags, int32_t dx, int32_t frame);
+    void DragScale(uint32_t flags, int32_t dx, int32_t dy, CNode* node, int32_t frame);
+    // True (after the status text) for an object locked against edits.
+    static bool RefuseLockedScale(CPrimitive* primitive);
+    void WriteScales(CNode* node, CNode* target, int32_t frame, const double before[3], const double after[3]);
     // The window rectangle of one selected object in the view angle's
     // matrices (y upward); false when it cannot be measured.
     bool ObjectScreenRect(CNode* node, const orvia::CViewAngle& angle, int32_t frame, QRectF* rect);

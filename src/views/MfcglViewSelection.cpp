@@ -23,11 +23,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
 constexpr int kHandleSize = 6;
-// The mouse flags of a drag: Ctrl held.
+// The mouse flags of a drag: Shift and Ctrl held.
+constexpr uint32_t kFlagShift = 0x4;
 constexpr uint32_t kFlagControl = 0x8;
 // Scale gained per pixel of a proportional drag.
 constexpr double kScalePerPixel = 0.007;
@@ -247,28 +249,134 @@ int32_t CMfcglView::DragKindOfHandle(int32_t handle)
 
 void CMfcglView::DragSelectionHandle(int32_t kind, uint32_t flags, int32_t dx, int32_t dy)
 {
-    (void)dy;
     if (!m_bSelectionFrameShown) {
         m_nHandleMode = kNoHandle;
         return;
     }
     if (!m_pDocument)
         return;
-    if (kind == kDragScaleBoth || kind == kDragScaleMirrored || kind == kDragScaleVertical) {
-        CLogger::Instance().Log(3, "Main", "The manipulators' scale drag is not built yet: handle drag kind %d", kind);
-        return;
-    }
-    if (kind != kDragScaleProportional)
-        return;
-    // The left-hand corners grow the other way.
-    if (m_nHandleMode == 0 || m_nHandleMode == 6)
-        dx = -dx;
     const int32_t frame = GetCurrentFrame();
-    for (CNode* node = m_pDocument->GetNextTimelineNode(nullptr); node && dx != 0;
-         node = m_pDocument->GetNextTimelineNode(node)) {
-        if (node->GetPrimitive())
-            ScaleInProportion(node, flags, dx, frame);
+    const auto eachSelected = [this](const std::function<void(CNode*)>& step) {
+        for (CNode* node = m_pDocument->GetNextTimelineNode(nullptr); node;
+             node = m_pDocument->GetNextTimelineNode(node))
+            step(node);
+    };
+    switch (kind) {
+    case kDragScaleMirrored:
+        // The left edge mirrors the vertical delta, the others the horizontal one.
+        if (m_nHandleMode == 7)
+            dy = -dy;
+        else
+            dx = -dx;
+        [[fallthrough]];
+    case kDragScaleBoth:
+        if (kind == kDragScaleBoth && m_nHandleMode == 7) {
+            dx = -dx;
+            dy = -dy;
+        }
+        // Both axes in proportion, whatever the object's own setting.
+        eachSelected([&](CNode* node) {
+            CPrimitive* primitive = node->GetPrimitive();
+            const bool proportional = primitive && primitive->GetBoolProperty30();
+            if (primitive)
+                primitive->SetBoolProperty(30, 0, true);
+            DragScale(flags, dx, dy, node, frame);
+            if (primitive)
+                primitive->SetBoolProperty(30, 0, proportional);
+        });
+        break;
+    case kDragScaleVertical:
+        dx = 0;
+        if (m_nHandleMode == 5)
+            dy = -dy;
+        eachSelected([&](CNode* node) { DragScale(flags, dx, dy, node, frame); });
+        break;
+    case kDragScaleProportional:
+        // The left-hand corners grow the other way.
+        if (m_nHandleMode == 0 || m_nHandleMode == 6)
+            dx = -dx;
+        if (dx != 0) {
+            eachSelected([&](CNode* node) {
+                if (node->GetPrimitive())
+                    ScaleInProportion(node, flags, dx, frame);
+            });
+        }
+        break;
+    default:
+        break;
     }
+}
+
+bool CMfcglView::RefuseLockedScale(CPrimitive* primitive)
+{
+    if (!primitive->IsPositionLocked())
+        return false;
+    if (orvia::IMessageFrame* frameWindow = orvia::Service<orvia::IMessageFrame>())
+        frameWindow->ShowStatusText(QStringLiteral("Scaling is locked for this object.  Enable via right click menu."));
+    return true;
+}
+
+// The scale keys of a drag: the node's own when it is the target, else the
+// target's value moved by the node's change. Only changed axes are written.
+void CMfcglView::WriteScales(CNode* node, CNode* target, int32_t frame, const double before[3], const double after[3])
+{
+    static constexpr int32_t kAxes[3] = {orvia::attr::XScale, orvia::attr::YScale, orvia::attr::ZScale};
+    CAnimationState* targetState = target == node ? nullptr : target->GetAnimationState(frame, 0, false);
+    if (target != node && !targetState)
+        return;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (after[axis] == before[axis])
+            continue;
+        const double value = target == node ? after[axis]
+                                            : targetState->GetAttribute(kAxes[axis], true) + after[axis] - before[axis];
+        target->SetKeyFrame(kAxes[axis], frame, value, -1, 1, nullptr, false);
+    }
+    m_bEdited = true;
+    InvalidateWhole();
+}
+
+// The free scale of a handle drag, written to the node's outermost group
+// (the node itself with Shift held): 0.007 a pixel; X by the horizontal and
+// Y against the vertical delta, Z alone with Ctrl; in proportion the larger
+// delta leads and the other axes gain the same amount.
+void CMfcglView::DragScale(uint32_t flags, int32_t dx, int32_t dy, CNode* node, int32_t frame)
+{
+    CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    if ((dx == 0 && dy == 0) || !primitive || RefuseLockedScale(primitive))
+        return;
+    CAnimationState* state = node->GetAnimationState(frame, 0, false);
+    if (!state)
+        return;
+    CNode* target = node;
+    if (!(flags & kFlagShift)) {
+        while (target->GetParent())
+            target = target->GetParent();
+    }
+    const double before[3] = {state->GetAttribute(orvia::attr::XScale, true),
+                              state->GetAttribute(orvia::attr::YScale, true),
+                              state->GetAttribute(orvia::attr::ZScale, true)};
+    double after[3] = {before[0], before[1], before[2]};
+    const double kx = dx * kScalePerPixel;
+    const double ky = dy * kScalePerPixel;
+    if (!primitive->GetBoolProperty30()) {
+        if (flags & kFlagControl) {
+            after[2] = before[2] + ky;
+        } else {
+            after[0] = before[0] + kx;
+            after[1] = before[1] - ky;
+        }
+    } else if (std::abs(dx) > std::abs(dy)) {
+        after[0] = before[0] + kx;
+        const double d = before[0] != 0.0 ? after[0] * before[1] / before[0] - before[1] : 0.0;
+        after[1] = before[1] + d;
+        after[2] = before[2] + d;
+    } else {
+        after[1] = before[1] - ky;
+        const double d = before[1] != 0.0 ? after[1] * before[0] / before[1] - before[0] : 0.0;
+        after[0] = before[0] + d;
+        after[2] = before[2] + d;
+    }
+    WriteScales(node, target, frame, before, after);
 }
 
 // X grows by 0.007 a pixel (not with Ctrl held); with proportional scaling
@@ -276,11 +384,8 @@ void CMfcglView::DragSelectionHandle(int32_t kind, uint32_t flags, int32_t dx, i
 void CMfcglView::ScaleInProportion(CNode* node, uint32_t flags, int32_t dx, int32_t frame)
 {
     CPrimitive* primitive = node->GetPrimitive();
-    if (primitive->IsPositionLocked()) {
-        if (orvia::IMessageFrame* frameWindow = orvia::Service<orvia::IMessageFrame>())
-            frameWindow->ShowStatusText(QStringLiteral("Scaling is locked for this object.  Enable via right click menu."));
+    if (RefuseLockedScale(primitive))
         return;
-    }
     CAnimationState* state = node->GetAnimationState(frame, 0, false);
     if (!state)
         return;
@@ -288,27 +393,15 @@ void CMfcglView::ScaleInProportion(CNode* node, uint32_t flags, int32_t dx, int3
     const double y = state->GetAttribute(orvia::attr::YScale, true);
     const double z = state->GetAttribute(orvia::attr::ZScale, true);
     const double d = dx * kScalePerPixel;
-    double newX = x + d;
-    double newY = y;
-    double newZ = z;
+    double after[3] = {x + d, y, z};
     if (primitive->GetBoolProperty30()) {
         // The same amount is added to Z as to Y.
         const double e = (y != 0.0 && x != 0.0) ? (x + d) / (x / y) - y : 0.0;
-        newY = y + e;
-        newZ = z + e;
+        after[1] = y + e;
+        after[2] = z + e;
     } else if (flags & kFlagControl) {
-        newX = x;
+        after[0] = x;
     }
-    const struct
-    {
-        int32_t attribute;
-        double before;
-        double after;
-    } axes[] = {{orvia::attr::XScale, x, newX}, {orvia::attr::YScale, y, newY}, {orvia::attr::ZScale, z, newZ}};
-    for (const auto& axis : axes) {
-        if (axis.after != axis.before)
-            node->SetKeyFrame(axis.attribute, frame, axis.after, -1, 1, nullptr, false);
-    }
-    m_bEdited = true;
-    InvalidateWhole();
+    const double before[3] = {x, y, z};
+    WriteScales(node, node, frame, before, after);
 }

@@ -227,4 +227,47 @@ TEST_F(SelectionFrame, ACornerDragScalesTheSelectedObject)
     EXPECT_NEAR(scale(orvia::attr::XScale), 1.14, 1e-9);
 }
 
+TEST_F(SelectionFrame, EdgeDragsScaleAgainstTheirDirection)
+{
+    CNode* node = AddObject(200, 100, 100, 100);
+    ASSERT_TRUE(node->GetPrimitive()->SetBoolProperty(30, 0, false));
+    Select(node, false);
+    (void)m_view->grab();
+    ASSERT_TRUE(m_view->IsSelectionFrameShown());
+    const std::vector<QRect> handles = m_view->SelectionHandleRects();
+    const auto drag = [this](const QPoint& from, const QPoint& by) {
+        const auto send = [this](QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, QPointF(at), m_view->mapToGlobal(QPointF(at)),
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(m_view.get(), &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, from + by, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, from + by, Qt::NoButton);
+    };
+    const auto scale = [node](int32_t attribute) {
+        double value = 0.0;
+        EXPECT_TRUE(node->GetAttributeAt(attribute, &value, 0, 0));
+        return value;
+    };
+    struct Case
+    {
+        int handle;
+        QPoint by;
+        double x;
+        double y;
+    };
+    // Top edge up, bottom edge down: Y alone grows; a side edge scales both
+    // in proportion, the left one when moved to the left.
+    for (const Case& c : {Case{1, {0, -10}, 1.0, 1.07}, Case{5, {0, 10}, 1.0, 1.14},
+                          Case{3, {10, 0}, 1.07, 1.14 * 1.07}, Case{7, {-10, 0}, 1.14, 1.14 * 1.14}}) {
+        EXPECT_EQ(CMfcglView::DragKindOfHandle(c.handle),
+                  c.handle == 1 || c.handle == 5 ? CMfcglView::kDragScaleVertical : CMfcglView::kDragScaleBoth);
+        drag(handles[static_cast<size_t>(c.handle)].center(), c.by);
+        EXPECT_NEAR(scale(orvia::attr::XScale), c.x, 1e-9) << c.handle;
+        EXPECT_NEAR(scale(orvia::attr::YScale), c.y, 1e-9) << c.handle;
+    }
+    EXPECT_FALSE(node->GetPrimitive()->GetBoolProperty30()) << "the object's own setting comes back";
+}
+
 } // namespace
