@@ -11,7 +11,7 @@ namespace orvia {
 namespace {
 
 template <typename Fn>
-Fn Find(void* module, const char* name)
+Fn FindEntryPoint(void* module, const char* name)
 {
     return reinterpret_cast<Fn>(::dlsym(module, name));
 }
@@ -36,19 +36,19 @@ bool CMetadataLibrary::Load(const std::string& path)
                                 reason ? reason : path.c_str());
         return false;
     }
-    m_entries.addScene = Find<AddSceneFn>(m_module, "AddScene");
-    m_entries.delScene = Find<DelSceneFn>(m_module, "DelScene");
-    m_entries.setMetaData = Find<Pass4Fn>(m_module, "SetMetaData");
-    m_entries.addDestination = Find<Pass4Fn>(m_module, "AddDestination");
-    m_entries.setRulesDialog = Find<Pass2Fn>(m_module, "SetRulesDialog");
-    m_entries.delDestination = Find<Pass2Fn>(m_module, "DelDestination");
-    m_entries.parseRules = Find<Pass3Fn>(m_module, "ParseRules");
-    m_entries.getRules = Find<Pass3Fn>(m_module, "GetRules");
-    m_entries.freeRules = Find<Pass1Fn>(m_module, "FreeRules");
-    m_entries.getRulesXml = Find<GetRulesXmlFn>(m_module, "GetRulesXML");
-    m_entries.setRulesXml = Find<SetRulesXmlFn>(m_module, "SetRulesXML");
-    m_entries.getAllNamespaces = Find<Pass3Fn>(m_module, "GetAllNamespaces");
-    m_entries.freeNamespace = Find<Pass1Fn>(m_module, "FreeNamespace");
+    m_entries.addScene = FindEntryPoint<AddSceneFn>(m_module, "AddScene");
+    m_entries.delScene = FindEntryPoint<DelSceneFn>(m_module, "DelScene");
+    m_entries.setMetaData = FindEntryPoint<Pass4Fn>(m_module, "SetMetaData");
+    m_entries.addDestination = FindEntryPoint<Pass4Fn>(m_module, "AddDestination");
+    m_entries.setRulesDialog = FindEntryPoint<Pass2Fn>(m_module, "SetRulesDialog");
+    m_entries.delDestination = FindEntryPoint<Pass2Fn>(m_module, "DelDestination");
+    m_entries.parseRules = FindEntryPoint<Pass3Fn>(m_module, "ParseRules");
+    m_entries.getRules = FindEntryPoint<Pass3Fn>(m_module, "GetRules");
+    m_entries.freeRules = FindEntryPoint<Pass1Fn>(m_module, "FreeRules");
+    m_entries.getRulesXml = FindEntryPoint<GetRulesXmlFn>(m_module, "GetRulesXML");
+    m_entries.setRulesXml = FindEntryPoint<SetRulesXmlFn>(m_module, "SetRulesXML");
+    m_entries.getAllNamespaces = FindEntryPoint<Pass3Fn>(m_module, "GetAllNamespaces");
+    m_entries.freeNamespace = FindEntryPoint<Pass1Fn>(m_module, "FreeNamespace");
     return true;
 }
 

@@ -12,7 +12,7 @@ namespace orvia {
 namespace {
 
 // The number of `name="..."` in an element's text; 0 without one.
-int64_t Attribute(const std::string& element, const std::string& name)
+int64_t HeapAttribute(const std::string& element, const std::string& name)
 {
     const std::string key = name + "=\"";
     const size_t at = element.find(key);
@@ -22,24 +22,24 @@ int64_t Attribute(const std::string& element, const std::string& name)
 }
 
 // The size of the first element `<tag type="kind" ... size="n"/>` in `body`.
-int64_t SizeOf(const std::string& body, const std::string& tag, const std::string& kind)
+int64_t HeapSizeOf(const std::string& body, const std::string& tag, const std::string& kind)
 {
     const std::string start = "<" + tag + " type=\"" + kind + "\"";
     const size_t at = body.find(start);
     if (at == std::string::npos)
         return 0;
     const size_t end = body.find('>', at);
-    return Attribute(body.substr(at, end == std::string::npos ? std::string::npos : end - at), "size");
+    return HeapAttribute(body.substr(at, end == std::string::npos ? std::string::npos : end - at), "size");
 }
 
-HeapUsage Usage(int64_t number, const std::string& body)
+HeapUsage UsageOf(int64_t number, const std::string& body)
 {
     HeapUsage heap;
     heap.number = number;
-    const int64_t system = SizeOf(body, "system", "current");
-    const int64_t free = SizeOf(body, "total", "fast") + SizeOf(body, "total", "rest");
-    const int64_t space = SizeOf(body, "aspace", "total");
-    const int64_t usable = SizeOf(body, "aspace", "mprotect");
+    const int64_t system = HeapSizeOf(body, "system", "current");
+    const int64_t free = HeapSizeOf(body, "total", "fast") + HeapSizeOf(body, "total", "rest");
+    const int64_t space = HeapSizeOf(body, "aspace", "total");
+    const int64_t usable = HeapSizeOf(body, "aspace", "mprotect");
     heap.committed = system > free ? system - free : 0;
     heap.uncommitted = free;
     heap.reserved = space;
@@ -49,7 +49,7 @@ HeapUsage Usage(int64_t number, const std::string& body)
 
 // printf into a string.
 template <typename... Args>
-std::string Format(const char* format, Args... args)
+std::string HeapFormat(const char* format, Args... args)
 {
     const int length = std::snprintf(nullptr, 0, format, args...);
     if (length <= 0)
@@ -60,9 +60,9 @@ std::string Format(const char* format, Args... args)
     return text;
 }
 
-std::string Sizes(const char* title, int64_t committed, int64_t uncommitted, int64_t reserved, int64_t range)
+std::string HeapSizes(const char* title, int64_t committed, int64_t uncommitted, int64_t reserved, int64_t range)
 {
-    return Format("%sCommitted: %lld\nUncommitted: %lld\nReserved: %lld\nUncommittedRange: %lld\n", title,
+    return HeapFormat("%sCommitted: %lld\nUncommitted: %lld\nReserved: %lld\nUncommittedRange: %lld\n", title,
                   static_cast<long long>(committed), static_cast<long long>(uncommitted),
                   static_cast<long long>(reserved), static_cast<long long>(range));
 }
@@ -80,7 +80,7 @@ std::vector<HeapUsage> ParseAllocatorHeaps(const std::string& statistics)
         if (end == std::string::npos)
             break;
         const std::string body = statistics.substr(at, end - at);
-        heaps.push_back(Usage(Attribute(body, "nr"), body));
+        heaps.push_back(UsageOf(HeapAttribute(body, "nr"), body));
         at = statistics.find(kOpen, end);
     }
     return heaps;
@@ -106,23 +106,23 @@ std::string WriteProcessHeapReport(const std::string& folder, int32_t counter, c
     std::string name = folder;
     if (!name.empty() && name.back() != '/')
         name += '/';
-    name += Format("PROCESS_HEAP_LOG%d.txt", counter);
+    name += HeapFormat("PROCESS_HEAP_LOG%d.txt", counter);
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return name;
-    std::string text = Format("Heap Walk Report generated %s; %d heaps to be examined\n\n", when.c_str(),
+    std::string text = HeapFormat("Heap Walk Report generated %s; %d heaps to be examined\n\n", when.c_str(),
                               static_cast<int>(heaps.size()));
     HeapUsage totals;
     for (const HeapUsage& heap : heaps) {
-        text += Format("Walking heap %#llx\n", static_cast<unsigned long long>(heap.number));
-        text += Sizes("", heap.committed, heap.uncommitted, heap.reserved, heap.uncommittedRange);
+        text += HeapFormat("Walking heap %#llx\n", static_cast<unsigned long long>(heap.number));
+        text += HeapSizes("", heap.committed, heap.uncommitted, heap.reserved, heap.uncommittedRange);
         text += "\n";
         totals.committed += heap.committed;
         totals.uncommitted += heap.uncommitted;
         totals.reserved += heap.reserved;
         totals.uncommittedRange += heap.uncommittedRange;
     }
-    text += Sizes("Totals\n", totals.committed, totals.uncommitted, totals.reserved, totals.uncommittedRange);
+    text += HeapSizes("Totals\n", totals.committed, totals.uncommitted, totals.reserved, totals.uncommittedRange);
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);

@@ -17,7 +17,7 @@
 
 namespace {
 
-QString Local(const std::string& text)
+QString LocalText(const std::string& text)
 {
     return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -70,11 +70,11 @@ void CMoreInfo::CollectRows()
         {QStringLiteral("Window system"), QGuiApplication::platformName()},
         {QStringLiteral("OpenGL renderer"), RendererText()},
         {QStringLiteral("Process id"), QString::number(::getpid())},
-        {QStringLiteral("Program folder"), Local(paths.ProgramFolder())},
-        {QStringLiteral("Settings folder"), Local(paths.ConfigFolder())},
-        {QStringLiteral("Data folder"), Local(paths.DataFolder())},
-        {QStringLiteral("Log folder"), Local(paths.LogFolder())},
-        {QStringLiteral("Temporary folder"), Local(paths.TempFolder())},
+        {QStringLiteral("Program folder"), LocalText(paths.ProgramFolder())},
+        {QStringLiteral("Settings folder"), LocalText(paths.ConfigFolder())},
+        {QStringLiteral("Data folder"), LocalText(paths.DataFolder())},
+        {QStringLiteral("Log folder"), LocalText(paths.LogFolder())},
+        {QStringLiteral("Temporary folder"), LocalText(paths.TempFolder())},
     };
 }
 

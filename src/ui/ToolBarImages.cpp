@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace orvia::ui {
 
 namespace {

@@ -26,7 +26,7 @@
 
 namespace {
 
-const CS kChannelCanvas(640, 360, 1, 1, 0, 0, 25.0f);
+const CS kSelectionCanvas(640, 360, 1, 1, 0, 0, 25.0f);
 
 class SelectionFrame : public ::testing::Test
 {
@@ -37,7 +37,7 @@ protected:
         if (!orvia::EglContext::Root())
             GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
         CDualGL::Register();
-        m_editor = std::make_unique<orvia::test::EditorCanvas>(kChannelCanvas);
+        m_editor = std::make_unique<orvia::test::EditorCanvas>(kSelectionCanvas);
         m_view = std::make_unique<CMfcglView>(&m_editor->Document());
         ASSERT_TRUE(m_view->OnCreate());
         m_editor->Outputs().Bind(m_view.get());

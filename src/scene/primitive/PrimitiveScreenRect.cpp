@@ -12,6 +12,7 @@
 #include "scene/ports/CameraRole.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -41,7 +42,7 @@ bool HasSize(const std::array<float, 6>& box)
 // gluProject's mapping of a point to window coordinates (y upward); false
 // when the point projects to no finite place (w of 0).
 bool ProjectPoint(double x, double y, double z, const double modelView[16], const double projection[16],
-                              const int32_t viewport[4], double* windowX, double* windowY, double* windowZ)
+                  const int32_t viewport[4], double* windowX, double* windowY, double* windowZ)
 {
     // Column-major: eye = modelView * (x, y, z, 1), clip = projection * eye.
     double eye[4];
