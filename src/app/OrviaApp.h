@@ -19,6 +19,7 @@
 
 #include "app/CommandLine.h"
 #include "app/InstanceLock.h"
+#include "app/MetadataLibrary.h"
 #include "app/SplashStatus.h"
 #include "app/WindowCommands.h"
 #include "app/WindowTable.h"
@@ -112,11 +113,31 @@ public:
     bool IsUnattendedOpen() const { return m_inShellCommand || m_automated; }
 
     // ---- the application's commands (window kinds, basic windows, shortcuts) ----
+    // Shows or hides the output window of the canvas view's current frame
+    // buffer (its display option, option 3 on and 2 off); enabled with a
+    // canvas view, checked while the option is on.
+    static constexpr uint32_t kCmdToggleFrameBufferOption = 41026;
     // False when the command is not the application's.
     bool OnCommand(uint32_t command);
     // The update handler's answer; none for a command without one.
     std::optional<orvia::CommandUpdate> OnUpdateCommand(uint32_t command);
     orvia::CPluginMenuCommands& PluginMenuCommands() { return m_pluginMenuCommands; }
+
+    // ---- diagnosis and touch (OrviaAppServices.cpp) ----
+    // Writes the process-heap report into the user's runtime folder (the
+    // program folder when there is none) and answers the file's name; each
+    // report takes the next number.
+    std::string ReportProcessHeaps();
+    // Touch screens act on lift-off (on) or touch-down (off): stored as
+    // "OnLiftoff" and "OnTouchdown" in section "Preferences" and handed to
+    // the touch layer.
+    void SetTouchLiftoff(bool on);
+    // The metadata browser library ("libOrviaMetadata.so" in the program
+    // folder): loaded again for each new canvas, unloaded at exit; its
+    // wrappers answer -1024 while it is missing.
+    void LoadMetadataBrowser();
+    void UnloadMetadataLibrary() { m_metadata.Unload(); }
+    orvia::CMetadataLibrary& Metadata() { return m_metadata; }
 
     // ---- state ----
     CTimelineDoc* GetTimelineDoc() const { return m_document.get(); }
@@ -181,6 +202,8 @@ private:
     void ReleaseMainFrame();
     void OnIdleWindows();
     void CreateWindowCommands();
+    void ToggleFrameBufferOption();
+    orvia::CommandUpdate UpdateFrameBufferOption() const;
 
     // Shutdown steps (OrviaAppShutdown.cpp).
     void ShutdownSubsystems();
@@ -231,6 +254,8 @@ private:
     QString m_helpFile;
     QString m_priorityText;
     int32_t m_viewAdjust = 0;
+    int32_t m_heapReportCount = 0;
+    orvia::CMetadataLibrary m_metadata;
     int m_autoFollowSingleTake = 0;
     int m_advancedVlOrdering = 0;
     int m_startupExitCode = 1;

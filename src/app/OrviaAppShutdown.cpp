@@ -48,6 +48,7 @@ int COrviaApp::ExitInstance()
         DetachCanvasView();
         ReleaseCanvas();
         ReleaseMainFrame();
+        UnloadMetadataLibrary();
         m_windowTable.clear();
         RecordCleanExit();
     } catch (...) {

@@ -384,6 +384,7 @@ void COrviaApp::CreateCanvas()
     orvia::InstallService<orvia::ISceneStreamSections>(m_streamSections.get());
     orvia::PendingSubsystem("Style sheet", "OpenStyleDocument");
     m_basicWindowsOnly = false;
+    LoadMetadataBrowser();
 }
 
 // The frame-buffer manager: board search, the start of each channel, the GPU

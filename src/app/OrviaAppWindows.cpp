@@ -103,12 +103,42 @@ void COrviaApp::CreateWindowCommands()
 
 bool COrviaApp::OnCommand(uint32_t command)
 {
+    if (command == kCmdToggleFrameBufferOption) {
+        ToggleFrameBufferOption();
+        return true;
+    }
     return m_windowCommands && m_windowCommands->OnCommand(command);
 }
 
 std::optional<orvia::CommandUpdate> COrviaApp::OnUpdateCommand(uint32_t command)
 {
+    if (command == kCmdToggleFrameBufferOption)
+        return UpdateFrameBufferOption();
     return m_windowCommands ? m_windowCommands->OnUpdate(command) : std::nullopt;
+}
+
+namespace {
+
+// The display option of a frame buffer: option 3 sets it, option 2 clears it.
+constexpr int32_t kDisplayOptionOn = 3;
+constexpr int32_t kDisplayOptionOff = 2;
+
+} // namespace
+
+void COrviaApp::ToggleFrameBufferOption()
+{
+    orvia::CFrameBuffer* buffer = m_canvasView ? m_canvasView->GetFrameBuffer() : nullptr;
+    if (!buffer)
+        return;
+    const bool on = buffer->GetOption(kDisplayOptionOn) != 0;
+    buffer->SetOption(on ? kDisplayOptionOff : kDisplayOptionOn, 0);
+    m_canvasView->update();
+}
+
+orvia::CommandUpdate COrviaApp::UpdateFrameBufferOption() const
+{
+    const orvia::CFrameBuffer* buffer = m_canvasView ? m_canvasView->GetFrameBuffer() : nullptr;
+    return {m_canvasView != nullptr, buffer && buffer->GetOption(kDisplayOptionOn) != 0};
 }
 
 void COrviaApp::ShowOpenedMessage()

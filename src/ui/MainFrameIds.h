@@ -48,6 +48,7 @@ inline constexpr uint32_t kCmdCoordinateLocal = 41207;
 inline constexpr uint32_t kCmdCoordinateButton = 41204;
 inline constexpr uint32_t kCmdTogglePlayoutMode = 40048;
 inline constexpr uint32_t kCmdComposePassword = 41121; // "Set Compose Password"
+inline constexpr uint32_t kCmdMoreInfo = 33517;        // the information dialog
 
 // Tool-bar window ids.
 inline constexpr uint32_t kBarStandard = 59392;

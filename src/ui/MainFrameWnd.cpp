@@ -2,14 +2,18 @@
 
 #include "ui/MainFrameWnd.h"
 
+#include "core/preferences/Preferences.h"
 #include "mainframe/MainFrame.h"
 #include "platform/registry/RegistryStore.h"
+#include "ui/CanvasFrameLock.h"
 #include "ui/ChildFrame.h"
 #include "ui/MDIClientWnd.h"
 #include "ui/MainFrameIds.h"
 #include "ui/OrviaStatusBar.h"
 #include "ui/PlayoutModeSetting.h"
+#include "ui/ToolBarImages.h"
 #include "views/MfcglView.h"
+#include "views/ViewScale.h"
 
 #include <QMessageBox>
 #include <QAction>
@@ -131,6 +135,10 @@ bool CMainFrameWnd::CreateStatusBar()
     m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneRemote), false);
     m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneTransition), false);
     m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneColor), false);
+    // The macro indicator: a bold "M" in Arial, 14 pixels high.
+    const int macro = m_statusBar->CommandToIndex(orvia::ui::kPaneMacro);
+    m_statusBar->SetPaneFontFace(macro, QStringLiteral("Arial"), 14, QFont::Bold);
+    m_statusBar->SetPaneText(macro, QStringLiteral("M"));
     setStatusBar(m_statusBar);
     return true;
 }
@@ -141,7 +149,9 @@ QToolBar* CMainFrameWnd::MakeToolBar(uint32_t id, const QString& title, const st
     auto* bar = new QToolBar(title, this);
     bar->setObjectName(QStringLiteral("bar%1").arg(id));
     bar->setProperty("barId", id);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The buttons show their images; their names are the tool tips.
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->setIconSize(orvia::ui::ToolBarImageSize(id));
     m_toolBars.push_back(bar);
     return bar;
 }
@@ -155,8 +165,10 @@ bool CMainFrameWnd::CreateToolBars()
                 bar->addSeparator();
                 continue;
             }
-            QAction* action = bar->addAction(QString::fromLatin1(button.text));
+            const QString text = QString::fromLatin1(button.text);
+            QAction* action = bar->addAction(text);
             action->setData(button.command);
+            action->setIcon(orvia::ui::ToolBarImage(static_cast<uint32_t>(button.command), text, bar->iconSize()));
             const auto command = static_cast<uint32_t>(button.command);
             const bool tool = command >= orvia::ui::kCmdTranslate && command <= orvia::ui::kCmdTranslate + 3;
             if (!tool && command != orvia::ui::kCmdCoordinateButton)
@@ -194,6 +206,7 @@ bool CMainFrameWnd::CreateToolBars()
     html->hide();
     QToolBar* playout = MakeToolBar(orvia::ui::kBarPlayoutMode, QStringLiteral("Playout Mode Button"), {});
     QAction* toggle = playout->addAction(QStringLiteral("Playout"));
+    toggle->setIcon(orvia::ui::ToolBarImage(orvia::ui::kCmdTogglePlayoutMode, toggle->text(), playout->iconSize()));
     toggle->setData(orvia::ui::kCmdTogglePlayoutMode);
     toggle->setCheckable(true);
     connect(toggle, &QAction::triggered, this, [this] { OnTogglePlayoutMode(); });
@@ -233,6 +246,13 @@ QMdiSubWindow* CMainFrameWnd::AddCanvasView(CMfcglView* view)
     m_canvasFrame =
         m_mdiClient->addSubWindow(m_childFrame, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
     m_canvasFrame->setWindowTitle(QStringLiteral("Canvas"));
+    m_canvasLock = new CCanvasFrameLock(
+        m_canvasFrame, [this] { return m_frame.Preferences().IsOn(orvia::PrefInt::LockCanvas); },
+        [this](const QString& text) { ShowStatusMessage(text); });
+    m_canvasLock->SetSizeLimit(view, [view] {
+        const CS canvas = view->GetCanvasCS();
+        return QSize(orvia::SquarePixelWidth(canvas), canvas.height);
+    });
     // The stored "Canvas" layout (MDI-client coordinates), else the default.
     LayoutRect place = orvia::ui::DefaultPlacement(QStringLiteral("Canvas"), {}, {}, 0, {});
     int32_t visible = orvia::ui::kShowNormal;

@@ -34,6 +34,7 @@
 #include <mutex>
 #include <utility>
 
+class CCanvasFrameLock;
 class CChildFrame;
 class CMDIClientWnd;
 class CMfcglView;
@@ -68,6 +69,8 @@ public:
     QMdiSubWindow* GetCanvasFrame() const { return m_canvasFrame; }
     // The canvas view's frame with its bars (inside the canvas child window).
     CChildFrame* GetChildFrame() const { return m_childFrame; }
+    // The size and position lock of the canvas frame (null before it is made).
+    CCanvasFrameLock* GetCanvasFrameLock() const { return m_canvasLock; }
 
     // ---- commands ----
     // A command of the window's tool bars, keys or plug-ins: the close-file
@@ -176,6 +179,11 @@ public:
         QString confirm;
     };
     bool OnComposePassword(const PasswordAnswer* answer = nullptr);
+    // The information dialog (33517), run modally; with prompts suppressed
+    // (headless, automation) its text goes to the log instead. The number
+    // of times it was shown or logged.
+    void OnMoreInfo();
+    int32_t GetMoreInfoCount() const { return m_moreInfoCount; }
 
     // ---- layouts ----
     orvia::ui::LayoutContext MakeLayoutContext() const;
@@ -225,6 +233,8 @@ private:
     CMfcglView* m_canvasView = nullptr;
     QMdiSubWindow* m_canvasFrame = nullptr;
     CChildFrame* m_childFrame = nullptr;
+    CCanvasFrameLock* m_canvasLock = nullptr; // owned by the canvas frame
+    int32_t m_moreInfoCount = 0;
     std::vector<QToolBar*> m_toolBars;
     QComboBox* m_urlBox = nullptr;
     std::vector<QString> m_lastSaved;

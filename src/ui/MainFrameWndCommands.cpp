@@ -13,6 +13,7 @@
 #include "ui/ChildFrame.h"
 #include "ui/MDIClientWnd.h"
 #include "ui/MainFrameIds.h"
+#include "ui/MoreInfo.h"
 #include "ui/UndoDialog.h"
 #include "views/MfcglView.h"
 
@@ -38,6 +39,10 @@ bool CMainFrameWnd::OnCommand(uint32_t command)
         OnComposePassword();
         return true;
     }
+    if (command == orvia::ui::kCmdMoreInfo) {
+        OnMoreInfo();
+        return true;
+    }
     const orvia::ui::CanvasForward forward = orvia::ui::CanvasForwardOf(command);
     if (forward.postedId != 0)
         return ForwardToCanvasView(forward.postedId, true);
@@ -59,6 +64,20 @@ bool CMainFrameWnd::ForwardToCanvasView(uint32_t command, bool activate)
             view->OnCommand(command);
     }, Qt::QueuedConnection);
     return true;
+}
+
+void CMainFrameWnd::OnMoreInfo()
+{
+    ++m_moreInfoCount;
+    CMoreInfo dialog(this);
+    const orvia::PromptService& prompts = orvia::PromptService::Instance();
+    if (prompts.IsSuppressed() || prompts.IsHeadless()) {
+        for (const auto& [label, value] : dialog.Rows())
+            CLogger::Instance().Log(3, "Main", "Information: %s: %s", label.toUtf8().constData(),
+                                    value.toUtf8().constData());
+        return;
+    }
+    dialog.exec();
 }
 
 int CMainFrameWnd::ShowUndoList(bool undoMode, const int* pickRow)

@@ -9,6 +9,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "ui/ComposePassDlg.h"
 #include "ui/MainFrameIds.h"
+#include "ui/ToolBarImages.h"
 #include "ui/PlayoutModeSetting.h"
 #include "views/MfcglView.h"
 
@@ -58,8 +59,10 @@ void CMainFrameWnd::SetCoordinateSpace(int32_t space)
     }
     if (QToolBar* bar = GetToolBar(orvia::ui::kBarTransform)) {
         for (QAction* action : bar->actions()) {
-            if (action->data().toUInt() == orvia::ui::kCmdCoordinateButton)
+            if (action->data().toUInt() == orvia::ui::kCmdCoordinateButton) {
                 action->setText(space != 0 ? QStringLiteral("Local") : QStringLiteral("View"));
+                action->setIcon(orvia::ui::ToolBarImage(orvia::ui::kCmdCoordinateButton, action->text(), bar->iconSize()));
+            }
         }
     }
 }

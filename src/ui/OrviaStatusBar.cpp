@@ -3,6 +3,11 @@
 #include "ui/MainFrameIds.h"
 
 #include <QLabel>
+#include <QProgressBar>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -17,6 +22,11 @@ QString ColorName(int32_t colorRef)
 COrviaStatusBar::COrviaStatusBar(QWidget* parent) : QStatusBar(parent)
 {
     setSizeGripEnabled(true);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("progress"));
+    m_progress->setTextVisible(false);
+    m_progress->setRange(0, m_progressMaximum);
+    m_progress->hide();
 }
 
 bool COrviaStatusBar::SetIndicators(const std::vector<uint32_t>& ids)
@@ -107,6 +117,7 @@ void COrviaStatusBar::ApplyStyle(int index)
     else
         label->setMinimumWidth(0);
     label->setEnabled(pane.enabled);
+    label->setFont(pane.font ? *pane.font : DefaultFont());
 }
 
 bool COrviaStatusBar::SetPaneText(int index, const QString& text)
@@ -180,6 +191,7 @@ bool COrviaStatusBar::ResetPane(int index)
     CStatusPaneInfo& pane = m_panes[static_cast<size_t>(index)];
     pane.textColor = CStatusPaneInfo::kDefaultColor;
     pane.backgroundColor = CStatusPaneInfo::kDefaultColor;
+    pane.font.reset();
     SetPaneText(index, QString());
     ApplyStyle(index);
     return true;
@@ -193,4 +205,98 @@ const CStatusPaneInfo* COrviaStatusBar::GetPaneRecord(int index) const
 QLabel* COrviaStatusBar::GetPaneLabel(int index) const
 {
     return Valid(index) ? m_labels[static_cast<size_t>(index)] : nullptr;
+}
+
+// ---- fonts ----
+
+QFont COrviaStatusBar::DefaultFont()
+{
+    QFont font(QStringLiteral("MS Shell Dlg"));
+    font.setStyleHint(QFont::SansSerif, QFont::PreferAntialias);
+    font.setPixelSize(12);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+QFont COrviaStatusBar::GetPaneFont(int index) const
+{
+    if (!Valid(index))
+        return DefaultFont();
+    const CStatusPaneInfo& pane = m_panes[static_cast<size_t>(index)];
+    return pane.font ? *pane.font : DefaultFont();
+}
+
+bool COrviaStatusBar::SetPaneFont(int index, const QFont& font)
+{
+    if (!Valid(index))
+        return false;
+    CStatusPaneInfo& pane = m_panes[static_cast<size_t>(index)];
+    if (pane.font && *pane.font == font)
+        return true;
+    pane.font = font;
+    ApplyStyle(index);
+    return true;
+}
+
+bool COrviaStatusBar::SetPaneFontFace(int index, const QString& face, int height, int weight)
+{
+    QFont font(face);
+    font.setStyleHint(QFont::SansSerif, QFont::PreferAntialias);
+    if (height != 0)
+        font.setPixelSize(std::abs(height));
+    else
+        font.setPixelSize(DefaultFont().pixelSize());
+    const int clamped = weight == 0 ? static_cast<int>(QFont::Normal) : std::clamp(weight, 100, 900);
+    font.setWeight(static_cast<QFont::Weight>(clamped));
+    return SetPaneFont(index, font);
+}
+
+// ---- progress ----
+
+void COrviaStatusBar::SetShowProgress(bool show)
+{
+    m_showProgress = show;
+    RefreshProgress();
+}
+
+bool COrviaStatusBar::SetProgressRange(int maximum)
+{
+    if (maximum <= 0)
+        return false;
+    m_progressMaximum = maximum;
+    m_progress->setRange(0, maximum);
+    return true;
+}
+
+void COrviaStatusBar::SendProgress(int position)
+{
+    m_progress->setValue(std::clamp(position, 0, m_progressMaximum));
+    RefreshProgress();
+}
+
+void COrviaStatusBar::EndProgress()
+{
+    m_showProgress = false;
+    m_progress->setValue(0);
+    RefreshProgress();
+}
+
+void COrviaStatusBar::RefreshProgress()
+{
+    QLabel* position = GetPaneLabel(CommandToIndex(orvia::ui::kPanePosition));
+    if (!m_showProgress || !position) {
+        m_progress->hide();
+        return;
+    }
+    m_progress->setGeometry(position->geometry());
+    m_progress->raise();
+    m_progress->show();
+    // Long operations pump no messages between steps: paint now.
+    m_progress->repaint();
+}
+
+void COrviaStatusBar::resizeEvent(QResizeEvent* event)
+{
+    QStatusBar::resizeEvent(event);
+    RefreshProgress();
 }

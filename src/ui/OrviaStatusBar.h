@@ -1,9 +1,12 @@
 #pragma once
 
 // COrviaStatusBar: the main frame's status bar. Each pane is a label with its
-// own record (CStatusPaneInfo): text, text and background colours, width and
-// alignment; panes are found by index or by their command id. Pane 0 is the
-// message pane and stretches.
+// own record (CStatusPaneInfo): text, text and background colours, width,
+// alignment and font; panes are found by index or by their command id. Pane
+// 0 is the message pane and stretches.
+//
+// Long operations show progress over the position pane: they switch the
+// progress on, set its range, send positions and end it, which hides it.
 //
 // User-interface thread only.
 
@@ -15,6 +18,7 @@
 #include <vector>
 
 class QLabel;
+class QProgressBar;
 
 class COrviaStatusBar : public QStatusBar
 {
@@ -47,12 +51,45 @@ public:
     const CStatusPaneInfo* GetPaneRecord(int index) const;
     QLabel* GetPaneLabel(int index) const;
 
+    // ---- fonts ----
+    // The bar's default font: "MS Shell Dlg" (the system's sans serif where
+    // that face is missing), 12 pixels, normal weight, antialiased.
+    static QFont DefaultFont();
+    // The pane's own font, else the default font.
+    QFont GetPaneFont(int index) const;
+    bool SetPaneFont(int index, const QFont& font);
+    // A font of only a face, a height (negative: the characters' height in
+    // pixels; positive: the cell height; 0: the default size) and a weight
+    // (100 to 900; 0: normal). A font equal to the pane's is not installed
+    // again.
+    bool SetPaneFontFace(int index, const QString& face, int height, int weight);
+
+    // ---- progress ----
+    // The progress shows (over the position pane) while this is on.
+    void SetShowProgress(bool show);
+    bool IsProgressShown() const { return m_showProgress; }
+    // Range 0 to `maximum` (above 0); false otherwise.
+    bool SetProgressRange(int maximum);
+    int GetProgressRange() const { return m_progressMaximum; }
+    void SendProgress(int position);
+    // Progress off, position 0, hidden.
+    void EndProgress();
+    QProgressBar* GetProgressControl() const { return m_progress; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     bool Valid(int index) const { return index >= 0 && index < GetPaneCount(); }
     void Rebuild();
     void ApplyStyle(int index);
+    // Shows the progress control over the position pane, or hides it.
+    void RefreshProgress();
 
     std::vector<uint32_t> m_ids;
     std::vector<CStatusPaneInfo> m_panes;
     std::vector<QLabel*> m_labels;
+    QProgressBar* m_progress = nullptr;
+    bool m_showProgress = false;
+    int m_progressMaximum = 10;
 };

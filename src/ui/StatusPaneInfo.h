@@ -2,12 +2,14 @@
 
 // CStatusPaneInfo: what the status bar keeps for one pane: its command id,
 // text and background colours (COLORREF, 0x00BBGGRR; -1 the bar's default),
-// the pane's own text, its width (0: fitted to the text; -1: stretches) and
-// its text alignment.
+// the pane's own text, its width (0: fitted to the text; -1: stretches),
+// its text alignment and its own font (none: the bar's default font).
 
+#include <QFont>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 struct CStatusPaneInfo
 {
@@ -21,4 +23,5 @@ struct CStatusPaneInfo
     int32_t width = 0;
     bool centred = false;
     bool enabled = true;
+    std::optional<QFont> font;
 };

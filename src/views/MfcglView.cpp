@@ -283,6 +283,11 @@ void CMfcglView::NoteMouse(const QMouseEvent& event)
 void CMfcglView::mousePressEvent(QMouseEvent* event)
 {
     NoteMouse(*event);
+    // A press takes the selection frame's handle under it (or none).
+    if (event->button() == Qt::LeftButton) {
+        HitSelectionFrame(event->position().toPoint());
+        m_dragFrom = event->position().toPoint();
+    }
     CFBView::mousePressEvent(event);
 }
 
@@ -295,6 +300,18 @@ void CMfcglView::mouseReleaseEvent(QMouseEvent* event)
 void CMfcglView::mouseMoveEvent(QMouseEvent* event)
 {
     NoteMouse(*event);
+    const QPoint at = event->position().toPoint();
+    if (event->buttons() == Qt::NoButton) {
+        ShowHandleCursor(at);
+    } else if ((event->buttons() & Qt::LeftButton) && m_nHandleMode >= 0 && m_nHandleMode < 8) {
+        // A grabbed handle follows the pointer: the step since the last point.
+        const QPoint step = at - m_dragFrom;
+        const uint32_t flags = 0x1 | ((event->modifiers() & Qt::ShiftModifier) ? 0x4u : 0u) |
+                               ((event->modifiers() & Qt::ControlModifier) ? 0x8u : 0u);
+        if (!step.isNull())
+            DragSelectionHandle(DragKindOfHandle(m_nHandleMode), flags, step.x(), step.y());
+    }
+    m_dragFrom = at;
     CFBView::mouseMoveEvent(event);
 }
 

@@ -21,7 +21,9 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRectF>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -29,6 +31,7 @@
 #include <memory>
 
 class CGDIScroll;
+class CNode;
 class CPrimitive;
 class CSceneGraph;
 class CTimelineDoc;
@@ -162,6 +165,52 @@ public:
     std::vector<int> GridLinesX() const;
     std::vector<int> GridLinesY() const;
 
+    // ---- selection frame ----
+    // Frames the current scene's selected objects in the current view angle:
+    // the union of their window rectangles (canvas pixels, y upward), kept
+    // per view angle. A group counts its selected children; a selected
+    // object that cannot be measured (no extents) or a selected node whose
+    // object reports itself unselected leaves the frame hidden. True when
+    // the frame is shown (the overlay then draws it with its eight handles).
+    // Needs the view's render context; the view's paint calls it.
+    bool ComputeSelectionFrame();
+    bool IsSelectionFrameShown() const { return m_bSelectionFrameShown; }
+    // The frame of a view angle (0 to 3) in canvas pixels with y upward:
+    // left, bottom, width, height (empty before a frame was computed).
+    QRect GetSelectionFrame(int32_t angle) const;
+    // The frame of the current view angle in view pixels (y downward);
+    // empty while no frame is shown.
+    QRect SelectionFrameInView() const;
+    // The eight 6 x 6 handles of the shown frame in view pixels, clockwise
+    // from the top-left corner: 0 top-left, 1 top, 2 top-right, 3 right,
+    // 4 bottom-right, 5 bottom, 6 bottom-left, 7 left. None while no frame
+    // is shown.
+    std::vector<QRect> SelectionHandleRects() const;
+    // Hit test of the shown frame at a view point: a handle (0 to 7), 8
+    // inside the frame, or -1 outside (the handle mode then becomes 9).
+    int32_t HitSelectionFrame(const QPoint& point);
+    // The same test without taking the handle (the pointer's hover).
+    int32_t SelectionHandleAt(const QPoint& point) const;
+    int32_t GetHandleMode() const { return m_nHandleMode; }
+    // Drag kinds of a grabbed handle (deltas in view pixels, y downward):
+    // 4 scales both axes in proportion (a side edge), 5 the same mirrored,
+    // 7 only against the vertical delta (top and bottom edges), each
+    // through the free scale written to the object's outermost group (the
+    // object itself with Shift); 6 scales every selected object in
+    // proportion to the horizontal delta (a corner). Keys of the changed
+    // scale attributes are set at the current frame; an object locked
+    // against edits is not changed and the status line says why. Nothing
+    // while no frame is shown (the handle mode then becomes 9).
+    static constexpr int32_t kDragScaleBoth = 4;
+    static constexpr int32_t kDragScaleMirrored = 5;
+    static constexpr int32_t kDragScaleProportional = 6;
+    static constexpr int32_t kDragScaleVertical = 7;
+    void DragSelectionHandle(int32_t kind, uint32_t flags, int32_t dx, int32_t dy);
+    // The drag kind of a handle: corners scale in proportion, edges by the
+    // manipulators' scale drag (vertical for the top and bottom edges).
+    static int32_t DragKindOfHandle(int32_t handle);
+    bool IsEdited() const { return m_bEdited; }
+
     // ---- IDocumentView ----
     void OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object) override;
     bool IsCanvasView() const override { return true; }
@@ -197,6 +246,19 @@ private:
     void DrawScene(CSceneGraph& scene, const orvia::CViewAngle& angle, int32_t frame);
     void PaintOverlay(class QPainter& painter);
     void PaintGrid(class QPainter& painter);
+    void PaintSelectionFrame(class QPainter& painter);
+    void ShowHandleCursor(const QPoint& point);
+    void ScaleInProportion(CNode* node, uint32_t flags, int32_t dx, int32_t frame);
+    void DragScale(uint32_t flags, int32_t dx, int32_t dy, CNode* node, int32_t frame);
+    // True (after the status text) for an object locked against edits.
+    static bool RefuseLockedScale(CPrimitive* primitive);
+    void WriteScales(CNode* node, CNode* target, int32_t frame, const double before[3], const double after[3]);
+    // The window rectangle of one selected object in the view angle's
+    // matrices (y upward); false when it cannot be measured.
+    bool ObjectScreenRect(CNode* node, const orvia::CViewAngle& angle, int32_t frame, QRectF* rect);
+    // Grows `frame` by the selected children of `parent`; false when a
+    // child is not selected or cannot be measured.
+    bool AddSelectedChildren(CNode* parent, const orvia::CViewAngle& angle, int32_t frame, QRectF* bounds);
     void NoteMouse(const class QMouseEvent& event);
     void DetachScrollBars();
 
@@ -221,6 +283,11 @@ private:
     int32_t m_gridHorizontal = 0;
     int32_t m_gridVertical = 0;
     bool m_bShowTextFrames = true;
+    std::array<QRect, 4> m_rcViewSelection{};
+    bool m_bSelectionFrameShown = false;
+    int32_t m_nHandleMode = 9;
+    bool m_bEdited = false;
+    QPoint m_dragFrom;
     orvia::engine2d::Point32 m_lastMouse{};
     bool m_bLiveRendering = false;
     bool m_bPlayState = false;

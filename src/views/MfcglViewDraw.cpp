@@ -191,8 +191,12 @@ void CMfcglView::resizeEvent(QResizeEvent* event)
 
 void CMfcglView::paintEvent(QPaintEvent* event)
 {
-    if (!IsFrameBufferBusy() && event->rect().isValid() && !event->rect().isEmpty())
+    if (!IsFrameBufferBusy() && event->rect().isValid() && !event->rect().isEmpty()) {
         RenderView(false);
+        ComputeSelectionFrame();
+    } else {
+        m_bSelectionFrameShown = false;
+    }
     QPainter painter(this);
     painter.fillRect(rect(), QColor(64, 64, 64));
     if (!m_lastFrame.isNull()) {
@@ -254,8 +258,8 @@ void CMfcglView::PaintGrid(QPainter& painter)
         painter.drawLine(m_rcCanvas.left(), y, m_rcCanvas.right(), y);
 }
 
-// The editing overlay: the grid, the canvas border and the title-safe area
-// (80 % of the canvas, centred).
+// The editing overlay: the grid, the canvas border, the title-safe area
+// (80 % of the canvas, centred) and the selection frame.
 void CMfcglView::PaintOverlay(QPainter& painter)
 {
     if (!m_bOverlayEnabled || !GetFrameBuffer() || m_rcCanvas.isEmpty())
@@ -267,4 +271,5 @@ void CMfcglView::PaintOverlay(QPainter& painter)
     const int dy = m_rcCanvas.height() / 10;
     painter.setPen(QPen(QColor(200, 200, 80), 1, Qt::DotLine));
     painter.drawRect(m_rcCanvas.adjusted(dx, dy, -dx - 1, -dy - 1));
+    PaintSelectionFrame(painter);
 }

@@ -870,11 +870,6 @@ bool CPrimitive::GetChildTextWindowExtent(float*, float*, float*, float*, int32_
     return false;
 }
 
-bool CPrimitive::GetScreenRect(double*, double*, double*, double*, const int32_t*, const double*, const double*)
-{
-    return false;
-}
-
 // ---------------------------------------------------------------------------
 // Data links and elements
 

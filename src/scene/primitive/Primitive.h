@@ -539,6 +539,12 @@ public:
                                           bool transformed);
     /* 223 */ virtual bool GetChildTextWindowExtent(float* left, float* right, float* bottom, float* top,
                                                     int32_t ignored, bool parent);
+    // The window rectangle of the eight projected corners of the extents,
+    // rounded outward. Each matrix and the viewport not given comes from GL
+    // (the model-view from the matrix Transform stored, the projection from
+    // the scene's camera when it keeps one). False for a primitive without
+    // extents (an empty box, or one of no size on every axis), without a
+    // scene and not every matrix given, or when a corner cannot be projected.
     /* 224 */ virtual bool GetScreenRect(double* left, double* right, double* bottom, double* top,
                                          const int32_t* viewport, const double* modelView, const double* projection);
     // Without children the stored box; else the union of the children's

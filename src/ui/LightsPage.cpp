@@ -1,0 +1,234 @@
+#include "ui/LightsPage.h"
+
+#include "document/TimelineDoc.h"
+#include "models3d/cameras_lights/DirectionalLightPrimitive.h"
+#include "models3d/cameras_lights/LightPrimitive.h"
+#include "models3d/cameras_lights/PositionalLightPrimitive.h"
+#include "models3d/cameras_lights/SpotLightPrimitive.h"
+#include "platform/log/Logger.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneLock.h"
+#include "scene/node/Node.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// The document's change code for an object's properties.
+constexpr uint32_t kHintObjectChanged = 11;
+
+QColor FromPacked(uint32_t color)
+{
+    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                  static_cast<int>((color >> 16) & 0xFF));
+}
+
+uint32_t ToPacked(const QColor& color)
+{
+    return static_cast<uint32_t>(color.red()) | (static_cast<uint32_t>(color.green()) << 8) |
+           (static_cast<uint32_t>(color.blue()) << 16);
+}
+
+// A light of another kind made from `from` (number, switches, colours and
+// node kept); null for a kind the slot lights cannot take.
+std::unique_ptr<CLightPrimitive> Converted(const CLightPrimitive& from, int32_t kind)
+{
+    switch (kind) {
+    case CLightsPage::kDirectional:
+        return std::make_unique<CDirectionalLightPrimitive>(from);
+    case CLightsPage::kPositional:
+        return std::make_unique<CPositionalLightPrimitive>(from);
+    case CLightsPage::kSpot:
+        return std::make_unique<CSpotLightPrimitive>(from);
+    default:
+        return nullptr;
+    }
+}
+
+// A spot light's cone at its node's start frame: exponent 0, cut-off 45
+// degrees. The conversion keys the same while the node still holds the
+// light it converts, which takes no cone keys, so they are set again once
+// the spot light is the node's.
+void KeySpotCone(CNode* node)
+{
+    const int32_t start = node->GetStartFrame();
+    node->SetKeyFrame(orvia::attr::Shine, start, 0.0, -1, 1, nullptr, false);
+    node->SetKeyFrame(orvia::attr::Focus, start, 45.0, -1, 1, nullptr, false);
+}
+
+} // namespace
+
+CLightsPage::CLightsPage(CTimelineDoc* document, QWidget* parent) : QWidget(parent), m_document(document)
+{
+    setWindowTitle(QStringLiteral("Lights"));
+    auto* grid = new QGridLayout(this);
+    const char* headings[] = {"Light", "Type", "Color", "On", "Visible"};
+    for (int column = 0; column < 5; ++column)
+        grid->addWidget(new QLabel(QString::fromLatin1(headings[column]), this), 0, column);
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        MakeRow(slot, grid);
+    Refresh();
+}
+
+void CLightsPage::MakeRow(int slot, QGridLayout* grid)
+{
+    Row& row = m_rows[static_cast<size_t>(slot)];
+    const QString name = slot == 0 ? QStringLiteral("Global Light") : QStringLiteral("Light %1").arg(slot);
+    grid->addWidget(new QLabel(name, this), slot + 1, 0);
+    row.kind = new QComboBox(this);
+    if (slot == 0) {
+        row.kind->addItem(QStringLiteral("Global"), kGlobal);
+    } else {
+        row.kind->addItem(QStringLiteral("Directional"), kDirectional);
+        row.kind->addItem(QStringLiteral("Positional"), kPositional);
+        row.kind->addItem(QStringLiteral("Spot"), kSpot);
+    }
+    row.color = new QPushButton(this);
+    row.on = new QCheckBox(this);
+    row.visible = new QCheckBox(this);
+    grid->addWidget(row.kind, slot + 1, 1);
+    grid->addWidget(row.color, slot + 1, 2);
+    grid->addWidget(row.on, slot + 1, 3);
+    grid->addWidget(row.visible, slot + 1, 4);
+    connect(row.kind, &QComboBox::activated, this, [this, slot](int index) {
+        if (!m_refreshing)
+            SetLightKind(slot, KindBox(slot)->itemData(index).toInt());
+    });
+    connect(row.color, &QPushButton::clicked, this, [this, slot] { PickColor(slot); });
+    connect(row.on, &QCheckBox::toggled, this, [this, slot](bool on) {
+        if (!m_refreshing)
+            SetLightOn(slot, on);
+    });
+    connect(row.visible, &QCheckBox::toggled, this, [this, slot](bool visible) {
+        if (!m_refreshing)
+            SetLightVisible(slot, visible);
+    });
+}
+
+CSceneGraph* CLightsPage::Scene() const
+{
+    return m_document ? m_document->GetCurrentScene() : nullptr;
+}
+
+CLightPrimitive* CLightsPage::GetLight(int slot) const
+{
+    CSceneGraph* scene = Scene();
+    if (!scene || slot < 0 || slot >= kSlotCount)
+        return nullptr;
+    CNode* node = scene->GetLightNode(static_cast<uint32_t>(slot));
+    return node ? dynamic_cast<CLightPrimitive*>(node->GetPrimitive()) : nullptr;
+}
+
+void CLightsPage::Refresh()
+{
+    m_refreshing = true;
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        ShowRow(slot);
+    m_refreshing = false;
+}
+
+void CLightsPage::ShowRow(int slot)
+{
+    const Row& row = m_rows[static_cast<size_t>(slot)];
+    CLightPrimitive* light = GetLight(slot);
+    for (QWidget* widget : {static_cast<QWidget*>(row.kind), static_cast<QWidget*>(row.color),
+                            static_cast<QWidget*>(row.on), static_cast<QWidget*>(row.visible)})
+        widget->setEnabled(light != nullptr);
+    if (!light) {
+        row.color->setText(QString());
+        row.color->setStyleSheet(QString());
+        return;
+    }
+    row.kind->setEnabled(slot != 0);
+    // A COLLADA light shows as its base kind.
+    row.kind->setCurrentIndex(std::max(0, row.kind->findData(light->GetLightKind())));
+    const QColor color = FromPacked(light->GetColor(0));
+    row.color->setText(color.name());
+    row.color->setStyleSheet(QStringLiteral("background-color: %1").arg(color.name()));
+    row.on->setChecked(light->IsOn());
+    row.visible->setChecked(light->IsVisible());
+}
+
+bool CLightsPage::SetLightKind(int slot, int32_t kind)
+{
+    CLightPrimitive* light = GetLight(slot);
+    if (!light || slot == 0)
+        return false;
+    if (light->GetLightKind() == kind)
+        return true;
+    std::unique_ptr<CLightPrimitive> made = Converted(*light, kind);
+    if (!made || !made->IsValid())
+        return false;
+    CNode* node = light->GetOwnerNode();
+    {
+        // The scene draws from another thread while it plays: the swap and
+        // the old light's end happen under its lock.
+        orvia::SceneLock::Guard guard(node->GetScene()->GetSceneLock());
+        if (!guard)
+            return false;
+        std::unique_ptr<CPrimitive> previous(node->SetPrimitive(made.release()));
+        if (kind == kSpot)
+            KeySpotCone(node);
+    }
+    CLogger::Instance().Log(3, "Main", "Light %d converted to kind %d", slot, kind);
+    Changed(node);
+    return true;
+}
+
+bool CLightsPage::SetLightColor(int slot, uint32_t color)
+{
+    CLightPrimitive* light = GetLight(slot);
+    if (!light)
+        return false;
+    light->SetColor(color & 0x00FFFFFFu, 0);
+    Changed(light->GetOwnerNode());
+    return true;
+}
+
+bool CLightsPage::SetLightOn(int slot, bool on)
+{
+    CLightPrimitive* light = GetLight(slot);
+    if (!light)
+        return false;
+    light->SetOn(on);
+    Changed(light->GetOwnerNode());
+    return true;
+}
+
+bool CLightsPage::SetLightVisible(int slot, bool visible)
+{
+    CLightPrimitive* light = GetLight(slot);
+    if (!light)
+        return false;
+    light->SetVisible(visible, 0);
+    Changed(light->GetOwnerNode());
+    return true;
+}
+
+void CLightsPage::PickColor(int slot)
+{
+    CLightPrimitive* light = GetLight(slot);
+    if (!light)
+        return;
+    const QColor picked = QColorDialog::getColor(FromPacked(light->GetColor(0)), this, QStringLiteral("Light Color"));
+    if (picked.isValid())
+        SetLightColor(slot, ToPacked(picked));
+}
+
+void CLightsPage::Changed(CNode* node)
+{
+    if (m_document) {
+        m_document->SetModified(true);
+        m_document->UpdateAllViews(nullptr, kHintObjectChanged, node);
+    }
+    Refresh();
+}

@@ -1,0 +1,115 @@
+// The lights property page on a new message's scene (its global light and
+// "Light 1"): the rows it shows, converting a light to another kind through
+// the row's type box, and the colour, on and visible switches, each
+// reaching the light in the scene's slot and marking the document changed.
+
+#include "ui/LightsPage.h"
+
+#include "EditorTestSupport.h"
+
+#include "models3d/cameras_lights/LightPrimitive.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveTypes.h"
+
+#include "support/WidgetApplication.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const CS kLightsCanvas(640, 360, 1, 1, 0, 0, 25.0f);
+
+class LightsPage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::test::WidgetApplication();
+        m_editor = std::make_unique<orvia::test::EditorCanvas>(kLightsCanvas);
+        m_page = std::make_unique<CLightsPage>(&m_editor->Document());
+        m_editor->Document().SetModified(false);
+    }
+
+    CSceneGraph& Scene() { return *m_editor->Document().GetCurrentScene(); }
+
+    std::unique_ptr<orvia::test::EditorCanvas> m_editor;
+    std::unique_ptr<CLightsPage> m_page;
+};
+
+TEST_F(LightsPage, RowsShowTheSlotsLights)
+{
+    ASSERT_NE(m_page->GetLight(0), nullptr) << "a new message has its global light";
+    ASSERT_NE(m_page->GetLight(1), nullptr) << "and Light 1";
+    EXPECT_EQ(m_page->KindBox(0)->currentData().toInt(), CLightsPage::kGlobal);
+    EXPECT_FALSE(m_page->KindBox(0)->isEnabled()) << "the global light keeps its kind";
+    EXPECT_TRUE(m_page->KindBox(1)->isEnabled());
+    EXPECT_EQ(m_page->KindBox(1)->currentData().toInt(), m_page->GetLight(1)->GetLightKind());
+    EXPECT_EQ(m_page->OnBox(1)->isChecked(), m_page->GetLight(1)->IsOn());
+    EXPECT_EQ(m_page->VisibleBox(1)->isChecked(), m_page->GetLight(1)->IsVisible());
+    EXPECT_EQ(m_page->ColorButton(0)->text(), QStringLiteral("#808080"));
+    for (int slot = 2; slot < CLightsPage::kSlotCount; ++slot) {
+        EXPECT_EQ(m_page->GetLight(slot), nullptr);
+        EXPECT_FALSE(m_page->KindBox(slot)->isEnabled()) << slot;
+        EXPECT_FALSE(m_page->SetLightOn(slot, true)) << slot;
+    }
+}
+
+TEST_F(LightsPage, ATypeChoiceConvertsTheLightKeepingItsNodeAndSettings)
+{
+    CNode* node = Scene().GetLightNode(1);
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(m_page->SetLightColor(1, 0x0000FF));
+    ASSERT_TRUE(m_page->SetLightOn(1, false));
+
+    QComboBox* kind = m_page->KindBox(1);
+    const int spot = kind->findData(CLightsPage::kSpot);
+    ASSERT_GE(spot, 0);
+    kind->activated(spot);
+
+    CLightPrimitive* light = m_page->GetLight(1);
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->GetTypeId(), orvia::ptype::SpotLight);
+    EXPECT_EQ(light->GetLightKind(), CLightsPage::kSpot);
+    EXPECT_EQ(light->GetOwnerNode(), node) << "the slot's node stays";
+    EXPECT_EQ(Scene().GetLightNode(1), node);
+    EXPECT_EQ(light->GetLightNumber(), 1);
+    EXPECT_EQ(light->GetColor(0), 0x0000FFu);
+    EXPECT_FALSE(light->IsOn());
+    double focus = 0.0;
+    EXPECT_TRUE(node->GetAttributeAt(orvia::attr::Focus, &focus, node->GetStartFrame(), 0));
+    EXPECT_EQ(focus, 45.0) << "a spot light gets its cone";
+    EXPECT_TRUE(m_editor->Document().IsModified());
+    EXPECT_EQ(kind->currentIndex(), spot);
+
+    // The same kind again changes nothing; the global light and empty slots refuse.
+    EXPECT_TRUE(m_page->SetLightKind(1, CLightsPage::kSpot));
+    EXPECT_EQ(m_page->GetLight(1), light);
+    EXPECT_FALSE(m_page->SetLightKind(0, CLightsPage::kSpot));
+    EXPECT_FALSE(m_page->SetLightKind(3, CLightsPage::kSpot));
+    EXPECT_FALSE(m_page->SetLightKind(1, CLightsPage::kGlobal));
+    EXPECT_EQ(m_page->GetLight(1), light);
+}
+
+TEST_F(LightsPage, TheSwitchesReachTheLight)
+{
+    CLightPrimitive* light = m_page->GetLight(1);
+    ASSERT_NE(light, nullptr);
+    m_page->OnBox(1)->setChecked(!light->IsOn());
+    EXPECT_EQ(light->IsOn(), m_page->OnBox(1)->isChecked());
+    const bool shown = light->IsVisible();
+    m_page->VisibleBox(1)->setChecked(!shown);
+    EXPECT_EQ(light->IsVisible(), !shown);
+    EXPECT_TRUE(m_editor->Document().IsModified());
+    ASSERT_TRUE(m_page->SetLightColor(0, 0x00FF00));
+    EXPECT_EQ(m_page->GetLight(0)->GetColor(0), 0x00FF00u);
+    EXPECT_EQ(m_page->GetLight(0)->GetColor(2), 0x00FF00u) << "the linked colour follows";
+    EXPECT_EQ(m_page->ColorButton(0)->text(), QStringLiteral("#00ff00"));
+}
+
+} // namespace

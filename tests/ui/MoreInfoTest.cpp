@@ -1,0 +1,53 @@
+// The information dialog: its rows (program and version, process id, the
+// folders), its text, and the command that shows it, which logs the rows
+// when prompts are suppressed.
+
+#include "ui/MoreInfo.h"
+
+#include "mainframe/MainFrame.h"
+#include "platform/paths/PathService.h"
+#include "platform/prompt/PromptService.h"
+#include "ui/MainFrameIds.h"
+#include "ui/MainFrameWnd.h"
+
+#include "support/LogCapture.h"
+#include "support/WidgetApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+TEST(MoreInfo, TheRowsNameTheProgramTheProcessAndItsFolders)
+{
+    orvia::test::WidgetApplication();
+    CMoreInfo dialog;
+    EXPECT_TRUE(dialog.Value(QStringLiteral("Program")).startsWith(QStringLiteral("Orvia ")));
+    EXPECT_EQ(dialog.Value(QStringLiteral("Process id")), QString::number(::getpid()));
+    EXPECT_EQ(dialog.Value(QStringLiteral("Settings folder")),
+              QString::fromStdString(orvia::PathService::Instance().ConfigFolder()));
+    EXPECT_FALSE(dialog.Value(QStringLiteral("OpenGL renderer")).isEmpty());
+    EXPECT_EQ(dialog.Value(QStringLiteral("No such row")), QString());
+    // One "label: value" line a row, in order.
+    const QStringList lines = dialog.ToText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), static_cast<qsizetype>(dialog.Rows().size()));
+    EXPECT_TRUE(lines.front().startsWith(QStringLiteral("Program: Orvia ")));
+}
+
+TEST(MoreInfo, TheCommandLogsTheRowsWhenPromptsAreSuppressed)
+{
+    orvia::test::WidgetApplication();
+    orvia::PromptService::Instance().SetHeadless(true);
+    orvia::test::LogCapture log;
+    orvia::CMainFrame core;
+    CMainFrameWnd frame(core);
+    ASSERT_TRUE(frame.OnCreate());
+    EXPECT_TRUE(frame.OnCommand(orvia::ui::kCmdMoreInfo));
+    EXPECT_EQ(frame.GetMoreInfoCount(), 1);
+    const std::string pid = "Information: Process id: " + std::to_string(::getpid());
+    EXPECT_EQ(log.Count("Main", pid), 1u);
+    EXPECT_EQ(log.Count("Main", "Information: Program: Orvia " ORVIA_VERSION_STRING), 1u);
+}
+
+} // namespace

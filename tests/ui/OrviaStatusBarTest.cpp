@@ -1,0 +1,117 @@
+// The main frame's status bar: per-pane fonts (the macro indicator's bold
+// Arial "M", the default font elsewhere, a face set and reset) and the
+// progress shown over the position pane while a long operation runs.
+
+#include "ui/OrviaStatusBar.h"
+
+#include "mainframe/MainFrame.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
+#include "ui/MainFrameIds.h"
+#include "ui/MainFrameWnd.h"
+
+#include "support/WidgetApplication.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+namespace ids = orvia::ui;
+
+class StatusBarPanes : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::test::WidgetApplication();
+        orvia::PromptService::Instance().SetHeadless(true);
+        for (const char* key : {"Main Frame", "ToolBar", "Preference"})
+            CRegistryStore::Instance().DeleteKey(QString::fromLatin1(key));
+        m_frame = std::make_unique<CMainFrameWnd>(m_core);
+        ASSERT_TRUE(m_frame->OnCreate());
+        m_frame->resize(1000, 600);
+        m_frame->show();
+        m_bar = m_frame->GetStatusBar();
+        ASSERT_NE(m_bar, nullptr);
+    }
+
+    orvia::CMainFrame m_core;
+    std::unique_ptr<CMainFrameWnd> m_frame;
+    COrviaStatusBar* m_bar = nullptr;
+};
+
+TEST_F(StatusBarPanes, TheMacroIndicatorHasItsOwnFontAndTheOthersTheDefault)
+{
+    const int macro = m_bar->CommandToIndex(ids::kPaneMacro);
+    ASSERT_GE(macro, 0);
+    EXPECT_EQ(m_bar->GetPaneText(macro), QStringLiteral("M"));
+    const QFont font = m_bar->GetPaneFont(macro);
+    EXPECT_EQ(font.family(), QStringLiteral("Arial"));
+    EXPECT_EQ(font.pixelSize(), 14);
+    EXPECT_EQ(font.weight(), QFont::Bold);
+    EXPECT_EQ(m_bar->GetPaneLabel(macro)->font(), font) << "the pane is drawn in it";
+
+    const int lock = m_bar->CommandToIndex(ids::kPaneLock);
+    EXPECT_FALSE(m_bar->GetPaneRecord(lock)->font.has_value());
+    EXPECT_EQ(m_bar->GetPaneFont(lock), COrviaStatusBar::DefaultFont());
+    EXPECT_EQ(COrviaStatusBar::DefaultFont().family(), QStringLiteral("MS Shell Dlg"));
+    EXPECT_EQ(COrviaStatusBar::DefaultFont().pixelSize(), 12);
+}
+
+TEST_F(StatusBarPanes, AFaceIsSetOnAPaneAndAResetTakesItAway)
+{
+    const int lock = m_bar->CommandToIndex(ids::kPaneLock);
+    struct Case
+    {
+        int height;
+        int weight;
+        int pixels;
+        int expectedWeight;
+    };
+    for (const Case& c : {Case{-16, 700, 16, 700}, Case{20, 0, 20, 400}, Case{0, 1200, 12, 900}}) {
+        ASSERT_TRUE(m_bar->SetPaneFontFace(lock, QStringLiteral("DejaVu Sans"), c.height, c.weight));
+        const QFont font = m_bar->GetPaneFont(lock);
+        EXPECT_EQ(font.family(), QStringLiteral("DejaVu Sans"));
+        EXPECT_EQ(font.pixelSize(), c.pixels) << c.height;
+        EXPECT_EQ(static_cast<int>(font.weight()), c.expectedWeight) << c.weight;
+        EXPECT_EQ(m_bar->GetPaneLabel(lock)->font(), font);
+    }
+    EXPECT_TRUE(m_bar->ResetPane(lock));
+    EXPECT_EQ(m_bar->GetPaneFont(lock), COrviaStatusBar::DefaultFont());
+    EXPECT_FALSE(m_bar->SetPaneFontFace(99, QStringLiteral("Arial"), 10, 400)) << "no such pane";
+}
+
+TEST_F(StatusBarPanes, ProgressShowsOverThePositionPaneUntilItEnds)
+{
+    QProgressBar* progress = m_bar->GetProgressControl();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_FALSE(m_bar->SetProgressRange(0));
+    ASSERT_TRUE(m_bar->SetProgressRange(50));
+    m_bar->SetShowProgress(true);
+    m_bar->SendProgress(20);
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_EQ(progress->value(), 20);
+    EXPECT_EQ(progress->maximum(), 50);
+    const QLabel* position = m_bar->GetPaneLabel(m_bar->CommandToIndex(ids::kPanePosition));
+    EXPECT_EQ(progress->geometry(), position->geometry());
+    m_bar->SendProgress(80);
+    EXPECT_EQ(progress->value(), 50) << "held inside the range";
+
+    // A resize keeps it over the pane.
+    m_frame->resize(800, 600);
+    m_bar->resize(800, m_bar->height());
+    EXPECT_EQ(progress->geometry(), position->geometry());
+
+    m_bar->EndProgress();
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_EQ(progress->value(), 0);
+    EXPECT_FALSE(m_bar->IsProgressShown());
+}
+
+} // namespace

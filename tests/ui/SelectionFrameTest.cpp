@@ -1,0 +1,273 @@
+// The canvas view's selection frame, reached through the view's paint on the
+// document's canvas buffer: the frame around the selected objects' window
+// rectangles, its eight handles drawn in blue, the handle hit test, and the
+// cases that show no frame.
+
+#include "EditorTestSupport.h"
+
+#include "gl/DualGL.h"
+#include "output/FrameBuffer.h"
+#include "platform/gl/EglContext.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "views/MfcglView.h"
+
+#include "support/WidgetApplication.h"
+#include "support/scene/SceneTestSupport.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const CS kSelectionCanvas(640, 360, 1, 1, 0, 0, 25.0f);
+
+class SelectionFrame : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::test::WidgetApplication();
+        if (!orvia::EglContext::Root())
+            GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+        CDualGL::Register();
+        m_editor = std::make_unique<orvia::test::EditorCanvas>(kSelectionCanvas);
+        m_view = std::make_unique<CMfcglView>(&m_editor->Document());
+        ASSERT_TRUE(m_view->OnCreate());
+        m_editor->Outputs().Bind(m_view.get());
+        m_view->AttachFrameBuffer(m_editor->CanvasBuffer());
+        m_view->SetWorkArea(QSize(1280, 1024));
+        m_view->ApplyBackgroundSettings();
+        m_view->resize(640, 360);
+    }
+    void TearDown() override
+    {
+        if (m_view) {
+            m_editor->Outputs().Unbind();
+            m_view->DetachDocument();
+        }
+        m_view.reset();
+        m_editor.reset();
+    }
+
+    // An object of `width` x `height` pixels with its lower left corner at
+    // (x, y) of the canvas.
+    CNode* AddObject(double x, double y, float width, float height, CNode* parent = nullptr)
+    {
+        CSceneGraph* scene = m_editor->Document().GetCurrentScene();
+        auto* primitive = new orvia::test::TestPrimitive();
+        const float extents[6] = {0.0f, width, 0.0f, height, 0.0f, 0.0f};
+        primitive->SetExtents(extents);
+        auto* node = new CNode(primitive, scene, true);
+        node->AddRef();
+        EXPECT_GE(scene->AddLink(node, parent, -1, true), 0);
+        EXPECT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, x, 0, 0, nullptr, false));
+        EXPECT_TRUE(node->SetKeyFrame(orvia::attr::YPosition, 0, y, 0, 0, nullptr, false));
+        node->Release();
+        return node;
+    }
+
+    // Selects the node alone, or adds it to the selection (a toggle, not a range).
+    void Select(CNode* node, bool add) { m_editor->Document().SelectNode(node, true, add, false); }
+
+    std::unique_ptr<orvia::test::EditorCanvas> m_editor;
+    std::unique_ptr<CMfcglView> m_view;
+};
+
+TEST_F(SelectionFrame, FramesTheSelectedObjectWithEightBlueHandles)
+{
+    CNode* node = AddObject(100, 60, 250, 170);
+    AddObject(400, 20, 50, 30);
+    Select(node, false);
+
+    const QImage shown = m_view->grab().toImage();
+    ASSERT_TRUE(m_view->IsSelectionFrameShown());
+    const int32_t angle = static_cast<int32_t>(m_editor->CanvasBuffer()->GetCurrentViewAngle());
+    // Canvas pixels with y upward: from (100, 60) to (350, 230).
+    EXPECT_EQ(m_view->GetSelectionFrame(angle), QRect(100, 60, 250, 170));
+    // In the view (y downward, the canvas fills the view): top 360 - 230.
+    const QRect inView = m_view->SelectionFrameInView();
+    EXPECT_EQ(inView, QRect(QPoint(100, 130), QPoint(350, 300)));
+
+    const std::vector<QRect> handles = m_view->SelectionHandleRects();
+    ASSERT_EQ(handles.size(), 8u);
+    EXPECT_EQ(handles[0].center(), QPoint(99, 129)) << "6 x 6 around the top-left corner";
+    for (const QRect& handle : handles) {
+        const QRgb pixel = shown.pixel(handle.center());
+        EXPECT_EQ(qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel)), qRgb(0, 0, 255));
+    }
+}
+
+TEST_F(SelectionFrame, TheHitTestNamesHandlesAndTheInside)
+{
+    CNode* node = AddObject(200, 100, 100, 100);
+    Select(node, false);
+    (void)m_view->grab();
+    ASSERT_TRUE(m_view->IsSelectionFrameShown());
+    const std::vector<QRect> handles = m_view->SelectionHandleRects();
+    ASSERT_EQ(handles.size(), 8u);
+    for (int32_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(m_view->HitSelectionFrame(handles[static_cast<size_t>(i)].center()), i);
+        EXPECT_EQ(m_view->GetHandleMode(), i);
+    }
+    EXPECT_EQ(m_view->HitSelectionFrame(m_view->SelectionFrameInView().center()), 8);
+    EXPECT_EQ(m_view->HitSelectionFrame(QPoint(5, 5)), -1);
+    EXPECT_EQ(m_view->GetHandleMode(), 9);
+
+    // The pointer: hovering over a corner shows the sizing cursor; a press
+    // there takes the handle.
+    const QPoint corner = handles[4].center();
+    QMouseEvent hover(QEvent::MouseMove, QPointF(corner), m_view->mapToGlobal(QPointF(corner)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(m_view.get(), &hover);
+    EXPECT_EQ(m_view->cursor().shape(), Qt::SizeFDiagCursor);
+    EXPECT_EQ(m_view->GetHandleMode(), 9) << "hovering takes nothing";
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(corner), m_view->mapToGlobal(QPointF(corner)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_view.get(), &press);
+    EXPECT_EQ(m_view->GetHandleMode(), 4);
+}
+
+TEST_F(SelectionFrame, AGroupIsFramedByItsSelectedChildren)
+{
+    CNode* group = AddObject(0, 0, 0, 0);
+    CNode* child = AddObject(40, 20, 60, 30, group);
+    Select(group, false);
+    child->GetPrimitive()->SetSelected(true);
+    (void)m_view->grab();
+    ASSERT_TRUE(m_view->IsSelectionFrameShown());
+    const int32_t angle = static_cast<int32_t>(m_editor->CanvasBuffer()->GetCurrentViewAngle());
+    EXPECT_EQ(m_view->GetSelectionFrame(angle), QRect(40, 20, 60, 30));
+    // A child that is not selected hides the frame.
+    child->GetPrimitive()->SetSelected(false);
+    (void)m_view->grab();
+    EXPECT_FALSE(m_view->IsSelectionFrameShown());
+}
+
+TEST_F(SelectionFrame, NoFrameWithoutASelectionOrForAnObjectWithoutExtents)
+{
+    CNode* node = AddObject(200, 100, 100, 100);
+    (void)m_view->grab();
+    EXPECT_FALSE(m_view->IsSelectionFrameShown()) << "nothing selected";
+    EXPECT_TRUE(m_view->SelectionHandleRects().empty());
+    EXPECT_EQ(m_view->HitSelectionFrame(QPoint(250, 200)), -1);
+    EXPECT_EQ(m_view->GetHandleMode(), 9);
+
+    CNode* point = AddObject(10, 10, 0, 0);
+    Select(point, false);
+    (void)m_view->grab();
+    EXPECT_FALSE(m_view->IsSelectionFrameShown()) << "an object that cannot be measured";
+
+    // Adding a node to the selection makes it the document's selected
+    // object: the earlier one's object reports itself unselected and the
+    // walk ends without a frame.
+    CNode* other = AddObject(300, 200, 50, 30);
+    Select(node, false);
+    Select(other, true);
+    (void)m_view->grab();
+    EXPECT_FALSE(m_view->IsSelectionFrameShown());
+
+    // While the buffer plays, the paint measures nothing and shows no frame.
+    Select(node, false);
+    m_editor->CanvasBuffer()->SetPlaying(true);
+    (void)m_view->grab();
+    EXPECT_FALSE(m_view->IsSelectionFrameShown());
+    m_editor->CanvasBuffer()->SetPlaying(false);
+    (void)m_view->grab();
+    EXPECT_TRUE(m_view->IsSelectionFrameShown());
+}
+
+TEST_F(SelectionFrame, ACornerDragScalesTheSelectedObject)
+{
+    CNode* node = AddObject(200, 100, 100, 100);
+    Select(node, false);
+    (void)m_view->grab();
+    ASSERT_TRUE(m_view->IsSelectionFrameShown());
+    const QPoint corner = m_view->SelectionHandleRects()[2].center();
+    const auto send = [this](QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons,
+                             Qt::KeyboardModifiers modifiers) {
+        QMouseEvent event(type, QPointF(at), m_view->mapToGlobal(QPointF(at)),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, modifiers);
+        QApplication::sendEvent(m_view.get(), &event);
+    };
+    const auto scale = [node](int32_t attribute) {
+        double value = 0.0;
+        EXPECT_TRUE(node->GetAttributeAt(attribute, &value, 0, 0));
+        return value;
+    };
+    // In proportion (the object's default): Y follows X, Z gains as much as Y.
+    send(QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(m_view->GetHandleMode(), 2);
+    send(QEvent::MouseMove, corner + QPoint(10, 0), Qt::LeftButton, Qt::NoModifier);
+    EXPECT_NEAR(scale(orvia::attr::XScale), 1.07, 1e-9) << "0.007 a pixel";
+    EXPECT_NEAR(scale(orvia::attr::YScale), 1.07, 1e-9);
+    EXPECT_NEAR(scale(orvia::attr::ZScale), 1.07, 1e-9);
+    EXPECT_TRUE(m_view->IsEdited());
+    send(QEvent::MouseButtonRelease, corner + QPoint(10, 0), Qt::NoButton, Qt::NoModifier);
+
+    // Not in proportion: X alone, and with Ctrl held not even X.
+    ASSERT_TRUE(node->GetPrimitive()->SetBoolProperty(30, 0, false));
+    send(QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseMove, corner + QPoint(10, 0), Qt::LeftButton, Qt::NoModifier);
+    EXPECT_NEAR(scale(orvia::attr::XScale), 1.14, 1e-9);
+    EXPECT_NEAR(scale(orvia::attr::YScale), 1.07, 1e-9);
+    send(QEvent::MouseMove, corner + QPoint(20, 0), Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_NEAR(scale(orvia::attr::XScale), 1.14, 1e-9);
+    send(QEvent::MouseButtonRelease, corner + QPoint(20, 0), Qt::NoButton, Qt::NoModifier);
+
+    // An object locked against edits keeps its scale.
+    node->GetPrimitive()->SetPositionLocked(true);
+    m_view->DragSelectionHandle(CMfcglView::kDragScaleProportional, 0x1, 30, 0);
+    EXPECT_NEAR(scale(orvia::attr::XScale), 1.14, 1e-9);
+}
+
+TEST_F(SelectionFrame, EdgeDragsScaleAgainstTheirDirection)
+{
+    CNode* node = AddObject(200, 100, 100, 100);
+    ASSERT_TRUE(node->GetPrimitive()->SetBoolProperty(30, 0, false));
+    Select(node, false);
+    (void)m_view->grab();
+    ASSERT_TRUE(m_view->IsSelectionFrameShown());
+    const std::vector<QRect> handles = m_view->SelectionHandleRects();
+    const auto drag = [this](const QPoint& from, const QPoint& by) {
+        const auto send = [this](QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, QPointF(at), m_view->mapToGlobal(QPointF(at)),
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(m_view.get(), &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, from + by, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, from + by, Qt::NoButton);
+    };
+    const auto scale = [node](int32_t attribute) {
+        double value = 0.0;
+        EXPECT_TRUE(node->GetAttributeAt(attribute, &value, 0, 0));
+        return value;
+    };
+    struct Case
+    {
+        int handle;
+        QPoint by;
+        double x;
+        double y;
+    };
+    // Top edge up, bottom edge down: Y alone grows; a side edge scales both
+    // in proportion, the left one when moved to the left.
+    for (const Case& c : {Case{1, {0, -10}, 1.0, 1.07}, Case{5, {0, 10}, 1.0, 1.14},
+                          Case{3, {10, 0}, 1.07, 1.14 * 1.07}, Case{7, {-10, 0}, 1.14, 1.14 * 1.14}}) {
+        EXPECT_EQ(CMfcglView::DragKindOfHandle(c.handle),
+                  c.handle == 1 || c.handle == 5 ? CMfcglView::kDragScaleVertical : CMfcglView::kDragScaleBoth);
+        drag(handles[static_cast<size_t>(c.handle)].center(), c.by);
+        EXPECT_NEAR(scale(orvia::attr::XScale), c.x, 1e-9) << c.handle;
+        EXPECT_NEAR(scale(orvia::attr::YScale), c.y, 1e-9) << c.handle;
+    }
+    EXPECT_FALSE(node->GetPrimitive()->GetBoolProperty30()) << "the object's own setting comes back";
+}
+
+} // namespace
