@@ -1759,6 +1759,18 @@ CNode* CSceneGraph::GetReferenceNode() const
     return camera ? camera->GetOwnerNode() : nullptr;
 }
 
+int32_t CSceneGraph::GetReferenceEndFrame() const
+{
+    const CNode* reference = GetReferenceNode();
+    return reference ? reference->GetEndFrame() : 0;
+}
+
+bool CSceneGraph::ContainsNodeKey(int32_t key) const
+{
+    ScopedReadLock guard(m_nodes);
+    return guard && m_nodes.Find(key) != nullptr;
+}
+
 bool CSceneGraph::GetOrderFlag(int32_t index) const
 {
     return index >= 0 && index < 5 && m_orderFlags[index];

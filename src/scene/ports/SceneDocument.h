@@ -61,6 +61,10 @@ public:
         (void)scene;
         (void)frameBuffer;
     }
+    // The scene's name, priority or persistent flag changed while a scene
+    // manager holds it: the document's all-scenes view, when it has one,
+    // shows the scene's entry anew.
+    virtual void RefreshSceneEntry(CSceneGraph& scene) { (void)scene; }
     // Hint of UpdateAllViews after nodes were imported.
     static constexpr uint32_t kHintNodesImported = 23;
 };
