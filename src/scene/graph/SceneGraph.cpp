@@ -793,6 +793,8 @@ void CSceneGraph::ClearNodes(uint32_t flags)
     orvia::ISceneOutput* output = GetFrameBuffer();
     ClearTriggers();
     if (flags & kClearAll) {
+        // The writer version belonged to the message that was there.
+        m_versionAndBuild.clear();
         m_labels.Clear();
         if (output) {
             output->ForgetScene(*this);

@@ -55,8 +55,13 @@ void CSceneGraph::ApplyLoadFixups()
     float version = 0.0f;
     int32_t build = 0;
     int32_t date = 0;
+    // The version text the message stored, else the writer version the
+    // document read from the file's end (kept by SetVersionAndBuild).
     QString text;
     if (!GetVersionAndBuild(&text)) {
+        text = m_versionAndBuild;
+    }
+    if (text.isEmpty()) {
         // No version text at all: a message of the oldest versions.
         version = 0.0f;
         build = 0;

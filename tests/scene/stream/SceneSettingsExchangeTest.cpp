@@ -494,6 +494,33 @@ TEST_F(SettingsExchange, LoadFixupsForgetThePluginObjectsAndPurgeTheTexturePool)
     EXPECT_EQ(pool.purges, 1);
 }
 
+// Without a stored version text the writer version the document read from
+// the file decides; a full clear forgets it.
+TEST_F(RotationKeys, WithoutAStoredVersionTheWritersVersionDecides)
+{
+    const struct
+    {
+        const char* writer;
+        bool legacy;
+    } cases[] = {{"Orvia 8.0 (Build 1200)", true}, {"0.1.0 (Linux)", false}, {"Orvia 9.0 (Build 1805)", false}};
+    m_manager.values.erase(QStringLiteral("_VersionAndBuild"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.writer);
+        m_scene.SetVersionAndBuild(QString::fromLatin1(c.writer));
+        CAutoFollowSettings settings;
+        settings.referenceName = QStringLiteral("Other");
+        settings.flags = 0;
+        ASSERT_TRUE(m_node->SetAutoFollow(&settings));
+        m_scene.ApplyLoadFixups();
+        ASSERT_NE(m_node->GetAutoFollowSettings(), nullptr);
+        EXPECT_EQ((m_node->GetAutoFollowSettings()->flags & 1) != 0, c.legacy);
+    }
+    CSceneGraph cleared(false);
+    cleared.SetVersionAndBuild(QStringLiteral("0.1.0 (Linux)"));
+    cleared.Clear(CSceneGraph::kClearAll);
+    EXPECT_TRUE(cleared.GetVersionAndBuild().isEmpty());
+}
+
 TEST_F(SettingsExchange, PreviewFrameIsATimeCodeWithinTheAnimation)
 {
     CNode* node = orvia::test::MakeNode(0, QStringLiteral("Title"), &m_scene);
