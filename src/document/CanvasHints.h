@@ -25,6 +25,7 @@ inline constexpr uint32_t kKeyTrackDeleted = 20;
 inline constexpr uint32_t kTransformActivated = 22;
 inline constexpr uint32_t kSceneChanged = 23;
 inline constexpr uint32_t kOutputSwitching = 1615;
+inline constexpr uint32_t kSceneContinued = 1618; // a scene continued from an event (high word: the output's number)
 
 inline constexpr uint32_t Pack(uint32_t low, uint32_t high)
 {

@@ -19,6 +19,7 @@
 // senders re-send them from the user-interface thread).
 
 #include "document/undo/UndoHost.h"
+#include "platform/messaging/MessageReceiver.h"
 #include "scene/ports/SceneDocument.h"
 
 #include <QString>
@@ -384,6 +385,10 @@ public:
     void SetWindowKindFlags(bool clockWindows, bool timerWindows) override;
     void UpdateAllViews(uint32_t hint, CNode* node) override;
     void SetNodeFileName(const QString& name) override { m_nodeFileName = name; }
+    // Any thread: the views hear of the continue (hint kSceneContinued with
+    // the output's number) on the user-interface thread
+    // (TimelineDocContinue.cpp).
+    void PostContinue(CSceneGraph& scene, int32_t frameBuffer) override;
     const QString& GetNodeFileName() const { return m_nodeFileName; }
     bool HasClockWindows() const { return m_clockWindows; }
     bool HasTimerWindows() const { return m_timerWindows; }
@@ -456,4 +461,10 @@ private:
     bool m_modified = false;
     bool m_clockWindows = false;
     bool m_timerWindows = false;
+    // The document's receiver of notices posted from other threads, on the
+    // user-interface thread. Declared last: it goes first, so that no notice
+    // reaches a half-destroyed document.
+    std::unique_ptr<orvia::MessageReceiver> MakeNoticeReceiver();
+    void OnSceneContinued(const CSceneGraph* scene, int32_t frameBuffer);
+    std::unique_ptr<orvia::MessageReceiver> m_notices = MakeNoticeReceiver();
 };

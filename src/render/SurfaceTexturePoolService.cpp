@@ -68,4 +68,9 @@ void SurfaceTexturePoolService::ReleaseRampPicture(const QString& name, const CP
     CTextureManager::Instance().Release(name, kTexPicture, &params);
 }
 
+size_t SurfaceTexturePoolService::PurgeUnused()
+{
+    return CTextureManager::Instance().Purge();
+}
+
 } // namespace orvia

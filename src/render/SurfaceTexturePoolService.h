@@ -17,6 +17,7 @@ public:
                              const CPrimitive& primitive, int32_t surface, int32_t channel, int32_t* textureId,
                              int32_t* word) override;
     bool ReleaseNamedTextures(const QString& name) override;
+    size_t PurgeUnused() override;
     void* AcquireRampPicture(const AnchorRamp& anchors, DrawingCasesDef drawingCase, const CPrimitive& primitive,
                              int32_t surface, int32_t channel, QString* name) override;
     void ReleaseRampPicture(const QString& name, const CPrimitive& primitive, int32_t surface,

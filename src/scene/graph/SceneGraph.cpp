@@ -793,6 +793,8 @@ void CSceneGraph::ClearNodes(uint32_t flags)
     orvia::ISceneOutput* output = GetFrameBuffer();
     ClearTriggers();
     if (flags & kClearAll) {
+        // The writer version belonged to the message that was there.
+        m_versionAndBuild.clear();
         m_labels.Clear();
         if (output) {
             output->ForgetScene(*this);
@@ -1757,6 +1759,18 @@ CNode* CSceneGraph::GetReferenceNode() const
 {
     const CPrimitive* camera = GetCamera();
     return camera ? camera->GetOwnerNode() : nullptr;
+}
+
+int32_t CSceneGraph::GetReferenceEndFrame() const
+{
+    const CNode* reference = GetReferenceNode();
+    return reference ? reference->GetEndFrame() : 0;
+}
+
+bool CSceneGraph::ContainsNodeKey(int32_t key) const
+{
+    ScopedReadLock guard(m_nodes);
+    return guard && m_nodes.Find(key) != nullptr;
 }
 
 bool CSceneGraph::GetOrderFlag(int32_t index) const

@@ -232,6 +232,13 @@ public:
     // A further event node of the transform (empty: the active one):
     // "Events" for the first, "Event %d" (count + 1) for the next ones.
     CNode* AddEventNode(const QString& transformName);
+    // The event node for a transform: the first event node of the timeline
+    // that has the transformation (any event node for an empty name); with
+    // `create`, the first event node met gets the transformation (from its
+    // look at the default output's current frame, made active). Without
+    // one, the transform's first event node, else the events node
+    // (GetEventsNode with `create`).
+    CNode* FindEventNodeForTransform(bool create, const QString& transformName);
     // ---- events while playing (SceneGraphEvents.cpp) ----
     // The node whose transformation the scene follows besides its events.
     void SetFollowNode(CNode* node);
@@ -322,6 +329,16 @@ public:
     bool ReadRenderingMode(int32_t* mode);
     // Writes "Masking Mode" and "Legacy Mask" with `publish`, then keeps the mode.
     void PublishMaskingMode(int32_t mode, bool publish);
+    // A new masking mode, published. A change between the mask layers (4)
+    // and the stencil modes below 4 first drops every primitive's mask
+    // state (render layers, mask flag, inverted flag; depth writes off where
+    // depth tests are off).
+    void ChangeMaskingMode(int32_t mode);
+    // "Preview Frame" as a time code at the default output's rate (30
+    // without one), at most the maximum end frame; `found` tells whether the
+    // setting exists. Without it (or for a negative time) the maximum end
+    // frame, with `usedDefault` set.
+    int32_t GetPreviewFrame(bool* found, bool* usedDefault) const;
     void SetTwoPassBlendMode(int32_t mode, bool publish);
     // Sets the blend function of the scene's rendering mode and two-pass
     // blend mode on the calling thread's GL (orvia::ApplySceneBlendState).
@@ -392,7 +409,23 @@ public:
     void ApplyLoadFixups();
     // "_OSG Persistant": the scene stays loaded between plays.
     bool IsPersistent() const { return m_persistent.load(); }
-    void SetPersistent(bool on) { m_persistent.store(on); }
+    // The flag as a loaded message states it (no scene manager hears of it).
+    void StorePersistent(bool on) { m_persistent.store(on); }
+
+    // ---- identity in the scene managers (SceneGraphIdentity.cpp) ----
+    // A new message name (the same name in other letter case changes
+    // nothing). While the calling thread's output (else the default one) has
+    // a main scene manager, the scene is filed there again under the new
+    // name and its active transform activated again.
+    void SetName(const QString& name);
+    // The persistent flag and the scene priority. While a scene manager that
+    // is not on air holds the scene, a changed value re-files the scene
+    // there (its active transform activated again, the document's entry of
+    // the scene refreshed). On air the flag is only stored, and the priority
+    // is stored only when the manager moves the scene to it. Without a
+    // manager the value is only stored.
+    void SetPersistent(bool on);
+    void SetPriority(int32_t priority);
 
     // ---- node-tree stream (SceneGraphTreeStream.cpp) ----
     // Import modes of the node-tree load: ask when a node's transformation
@@ -1179,6 +1212,10 @@ public:
     void SetPropertyManager(orvia::IPropertyManager* manager) { m_propertyManager.store(manager); }
     CPrimitive* GetCamera() const { return m_camera.load(); }
     CNode* GetReferenceNode() const;
+    // The reference (camera) node's end frame; 0 without one.
+    int32_t GetReferenceEndFrame() const;
+    // A node of the node map has the id (under its read lock).
+    bool ContainsNodeKey(int32_t key) const;
     CPrimitive* GetGlobalLight() const { return m_globalLight.load(); }
     CNode* GetLoopNode() const { return m_loopNode.load(); }
     CNode* GetPauseNode() const { return m_pauseNode.load(); }
@@ -1397,6 +1434,19 @@ private:
     // Takes the writer version of a loaded message from its global light's
     // setting "_VersionAndBuild".
     void TakeWriterVersion(CPrimitive& light);
+    // Adds the transformation to an event node and makes it active; false
+    // when the node refuses it.
+    bool GiveEventNodeTransform(CNode& node, const QString& transformName);
+    // The nodes of the node map, taken under its read lock.
+    std::vector<CNode*> SnapshotNodeMap() const;
+    static void DropMaskState(CPrimitive& primitive);
+    // The default output's frame rate rounded, 30 without one.
+    int32_t GetDefaultOutputRate() const;
+    // The scene manager whose play item holds the scene; null without one.
+    orvia::ISceneManager* GetHoldingSceneManager() const;
+    // Runs the change with the scene taken out of the manager and filed
+    // again, then activates the active transform again.
+    void RefileInSceneManager(orvia::ISceneManager& manager, const std::function<void()>& change);
     // Whether a loaded child that another parent holds moves to the parent
     // that claims it: the remembered answer, else the claimed-by question
     // (unattended: no), whose "&Don't show again" box remembers the answer.

@@ -146,3 +146,41 @@ CNode* CSceneGraph::AddEventNode(const QString& transformName)
     }
     return node;
 }
+
+CNode* CSceneGraph::FindEventNodeForTransform(bool create, const QString& transformName)
+{
+    for (CNode* node = GetNextTimelineNode(nullptr); node; node = GetNextTimelineNode(node)) {
+        const CPrimitive* primitive = node->GetPrimitive();
+        if (!primitive || !primitive->IsEventPrimitive()) {
+            continue;
+        }
+        if (transformName.isEmpty() || node->HasTransformation(transformName)) {
+            return node;
+        }
+        if (create) {
+            GiveEventNodeTransform(*node, transformName);
+            return node;
+        }
+    }
+    if (!transformName.isEmpty()) {
+        if (CNode* node = GetNextEventPrimitiveNode(nullptr, transformName)) {
+            return node;
+        }
+    }
+    bool made = create;
+    return GetEventsNode(&made, transformName);
+}
+
+bool CSceneGraph::GiveEventNodeTransform(CNode& node, const QString& transformName)
+{
+    // The new transformation starts from the node's look at the frame the
+    // default output stands on.
+    const orvia::ISceneOutput* output = GetDefaultFrameBuffer();
+    const CAnimationState* state = node.GetAnimationState(output ? output->GetCueFrame() : 0, 0, false);
+    if (!node.AddTransformation(transformName, false, state, node.GetStartFrame())) {
+        return false;
+    }
+    node.SetActiveTransformation(transformName);
+    node.SetHoldLastFrame(false);
+    return true;
+}

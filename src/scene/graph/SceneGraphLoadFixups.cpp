@@ -4,8 +4,11 @@
 #include "scene/graph/SceneGraph.h"
 
 #include "core/lock/ScopedReadLock.h"
+#include "scene/graph/SceneSettingNames.h"
 #include "scene/node/AutoFollowSettings.h"
 #include "scene/node/Node.h"
+#include "scene/ports/PluginEvents.h"
+#include "scene/ports/SurfaceTexturePool.h"
 #include "scene/primitive/Primitive.h"
 
 #include <vector>
@@ -25,7 +28,26 @@ constexpr uint32_t kFixedUp = 0x8;
 // The primitive property that a scaling follower no longer keeps.
 constexpr int32_t kFollowerProperty = 30;
 
+// The older writers begin their version text with a word (the product or
+// "Version"); this program begins it with its dotted version number
+// ("0.1.0 (Linux)"), which their form does not read.
+bool IsThisProgramsVersionText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    return !trimmed.isEmpty() && trimmed.front().isDigit();
+}
+
 } // namespace
+
+std::vector<CNode*> CSceneGraph::SnapshotNodeMap() const
+{
+    std::vector<CNode*> nodes;
+    ScopedReadLock guard(m_nodes);
+    for (CNode* node = guard ? m_nodes.First() : nullptr; node; node = m_nodes.Next(node)) {
+        nodes.push_back(node);
+    }
+    return nodes;
+}
 
 void CSceneGraph::ApplyLoadFixups()
 {
@@ -33,20 +55,27 @@ void CSceneGraph::ApplyLoadFixups()
     float version = 0.0f;
     int32_t build = 0;
     int32_t date = 0;
-    // A message without a readable version text is an old one.
-    if (!GetStoredBuild(&version, &build, &date)) {
+    // The version text the message stored, else the writer version the
+    // document read from the file's end (kept by SetVersionAndBuild).
+    QString text;
+    if (!GetVersionAndBuild(&text)) {
+        text = m_versionAndBuild;
+    }
+    if (text.isEmpty()) {
+        // No version text at all: a message of the oldest versions.
         version = 0.0f;
         build = 0;
-    }
-    const bool legacy = version <= kLegacyAutoFollowVersion && build < kLegacyAutoFollowBuild;
-    std::vector<CNode*> nodes;
-    {
-        ScopedReadLock guard(m_nodes);
-        for (CNode* node = guard ? m_nodes.Next(nullptr) : nullptr; node; node = m_nodes.Next(node)) {
-            nodes.push_back(node);
+    } else if (!orvia::ParseStoredBuild(text, &version, &build, &date)) {
+        version = 0.0f;
+        build = 0;
+        if (IsThisProgramsVersionText(text)) {
+            // Written by this program: none of the older writers' fix-ups.
+            version = kLegacyAutoFollowVersion + 1.0f;
+            build = kLegacyAutoFollowBuild;
         }
     }
-    for (CNode* node : nodes) {
+    const bool legacy = version <= kLegacyAutoFollowVersion && build < kLegacyAutoFollowBuild;
+    for (CNode* node : SnapshotNodeMap()) {
         CPrimitive* primitive = node->GetPrimitive();
         if (CAutoFollowSettings* settings = node->GetAutoFollowSettings()) {
             if (legacy) {
@@ -65,5 +94,11 @@ void CSceneGraph::ApplyLoadFixups()
     if (m_drawOrderByte == kDrawOrderUnset && build < kDrawOrderBuild) {
         m_drawOrderByte = 1;
     }
+    if (orvia::IPluginEvents* plugins = orvia::Service<orvia::IPluginEvents>()) {
+        plugins->ClearObjectMap();
+    }
     DeferXMPRules(false);
+    if (orvia::ISurfaceTexturePool* pool = orvia::Service<orvia::ISurfaceTexturePool>()) {
+        pool->PurgeUnused();
+    }
 }

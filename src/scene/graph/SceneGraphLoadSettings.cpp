@@ -122,7 +122,7 @@ void CSceneGraph::ReadSceneSettings()
     m_scenePriority = static_cast<int32_t>(ReadInteger(*light, "_OSG Scene Priority", 3));
     QString text;
     m_messageName = ReadText(*light, "_OSG Message Name", &text) ? text : QStringLiteral("Untitled");
-    SetPersistent(ReadFlag(*light, "_OSG Persistant"));
+    StorePersistent(ReadFlag(*light, "_OSG Persistant"));
     SetViewFrustumCulling(ReadFlag(*light, "View Frustum Culling"));
     LoadUseQuaternions(ReadFlag(*light, "Use Quaternions"));
     m_messageDescription = ReadText(*light, "_OSG Message Description", &text) ? text : QStringLiteral("Untitled");

@@ -11,8 +11,10 @@
 #include "scene/graph/SceneBlendState.h"
 #include "scene/graph/SceneSettingNames.h"
 #include "scene/ports/SceneOutput.h"
+#include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,6 +27,10 @@ constexpr int32_t kSettingCoplanarFix = 3;
 constexpr int32_t kSettingPolygonOffset = 4;
 // The smallest preload, in frames.
 constexpr int32_t kMinimumPreload = 2;
+// Time codes are read at this rate when the scene has no default output.
+constexpr int32_t kRateWithoutOutput = 30;
+// The masking mode of the mask layers; the modes below it use the stencil.
+constexpr int32_t kLayerMaskingMode = 4;
 
 // The value as a 32-bit integer, as converting to VT_I4 does; false for
 // text that is no number and for other kinds.
@@ -154,6 +160,33 @@ void CSceneGraph::PublishMaskingMode(int32_t mode, bool publish)
     SetMaskingMode(mode);
 }
 
+void CSceneGraph::ChangeMaskingMode(int32_t mode)
+{
+    // Masks of mode 4 (the mask layers) and of the older stencil modes do
+    // not carry over: crossing between them every primitive forgets its mask.
+    const int32_t current = GetMaskingMode();
+    const bool crossing = (current == kLayerMaskingMode) != (mode == kLayerMaskingMode)
+                          && (current <= kLayerMaskingMode && mode <= kLayerMaskingMode);
+    if (crossing) {
+        for (CNode* node : SnapshotNodeMap()) {
+            if (CPrimitive* primitive = node->GetPrimitive()) {
+                DropMaskState(*primitive);
+            }
+        }
+    }
+    PublishMaskingMode(mode, true);
+}
+
+void CSceneGraph::DropMaskState(CPrimitive& primitive)
+{
+    primitive.SetRenderLayerBits(0);
+    primitive.SetMaskObject(false);
+    primitive.SetMaskInverted(false);
+    if (!primitive.GetDepthTest()) {
+        primitive.SetDepthWrite(false);
+    }
+}
+
 void CSceneGraph::SetTwoPassBlendMode(int32_t mode, bool publish)
 {
     m_twoPassBlendMode = mode;
@@ -261,12 +294,7 @@ bool CSceneGraph::SetPreload(int32_t frames)
 
 int32_t CSceneGraph::GetPreloadFrames() const
 {
-    int32_t rate = 30;
-    CS standard;
-    orvia::ISceneOutput* output = GetDefaultFrameBuffer();
-    if (output && output->GetCanvasStandard(*this, &standard) && standard.frameRate > 0.0f) {
-        rate = static_cast<int32_t>(std::lround(standard.frameRate));
-    }
+    const int32_t rate = GetDefaultOutputRate();
     QString text;
     int32_t frames = 0;
     orvia::Variant value;
@@ -277,6 +305,42 @@ int32_t CSceneGraph::GetPreloadFrames() const
         frames = s_defaultPreload.load();
     }
     return frames < 3 ? kMinimumPreload : frames;
+}
+
+int32_t CSceneGraph::GetPreviewFrame(bool* found, bool* usedDefault) const
+{
+    if (found) {
+        *found = false;
+    }
+    if (usedDefault) {
+        *usedDefault = false;
+    }
+    const int32_t end = GetMaxEndFrame();
+    QString text;
+    orvia::Variant value;
+    if (GetSceneSetting(QStringLiteral("Preview Frame"), &value) && value.ChangeTypeToString(&text) >= 0) {
+        if (found) {
+            *found = true;
+        }
+        const int32_t frame = orvia::ParseTimeCode(text, GetDefaultOutputRate());
+        if (frame >= 0) {
+            return std::min(frame, end);
+        }
+    }
+    if (usedDefault) {
+        *usedDefault = true;
+    }
+    return end;
+}
+
+int32_t CSceneGraph::GetDefaultOutputRate() const
+{
+    CS standard;
+    orvia::ISceneOutput* output = GetDefaultFrameBuffer();
+    if (output && output->GetCanvasStandard(*this, &standard) && standard.frameRate > 0.0f) {
+        return static_cast<int32_t>(std::lround(standard.frameRate));
+    }
+    return kRateWithoutOutput;
 }
 
 bool CSceneGraph::SetPreviewFrame(int32_t frame)

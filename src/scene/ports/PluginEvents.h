@@ -28,6 +28,9 @@ public:
 
     virtual ~IPluginEvents() = default;
     virtual void FireEventEx(int32_t event, const Variant& value) = 0;
+    // Empties the host's process-wide map of plug-in objects (a message was
+    // read: the objects it names are made anew).
+    virtual void ClearObjectMap() {}
     // Event kinds of FireTransitionEvent.
     static constexpr int32_t kTransitionEnded = 2;
     // A scene's transition `name` changed state on frame buffer

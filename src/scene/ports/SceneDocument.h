@@ -56,11 +56,11 @@ public:
     // The scene was asked to continue from an event: the document's window
     // carries the continue to the output `frameBuffer` (posted, so any
     // thread may call it).
-    virtual void PostContinue(CSceneGraph& scene, int32_t frameBuffer)
-    {
-        (void)scene;
-        (void)frameBuffer;
-    }
+    virtual void PostContinue(CSceneGraph& scene, int32_t frameBuffer) = 0;
+    // The scene's name, priority or persistent flag changed while a scene
+    // manager holds it: the document's all-scenes view, when it has one,
+    // shows the scene's entry anew.
+    virtual void RefreshSceneEntry(CSceneGraph& scene) { (void)scene; }
     // Hint of UpdateAllViews after nodes were imported.
     static constexpr uint32_t kHintNodesImported = 23;
 };

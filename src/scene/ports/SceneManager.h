@@ -6,7 +6,11 @@
 // (CSceneGraph::AttachSceneElements). A scene is on output while a manager
 // whose is-active query answers true plays it.
 
+#include <cstdint>
+#include <functional>
+
 class CSceneElements;
+class CSceneGraph;
 
 namespace orvia {
 
@@ -20,6 +24,25 @@ public:
     // item names itself), and an item that goes away while it is current.
     virtual void SetCurrentItem(CSceneElements* item) { (void)item; }
     virtual void DropItem(CSceneElements* item) { (void)item; }
+    // Takes the scene out of the manager's play order, runs `change` (which
+    // alters what the order keys on: the scene's name, priority or persistent
+    // flag) and adds the scene again (add flags 512), so that the manager
+    // files it under its new values. A manager that does not hold the scene
+    // only runs the change; so does one that cannot re-file scenes.
+    virtual void ReinsertScene(CSceneGraph& scene, const std::function<void()>& change)
+    {
+        (void)scene;
+        change();
+    }
+    // Moves a scene that is on air to another priority while it plays; false
+    // when the manager refuses (the scene then keeps its priority). A manager
+    // that cannot move scenes refuses.
+    virtual bool ChangeScenePriority(CSceneGraph& scene, int32_t priority)
+    {
+        (void)scene;
+        (void)priority;
+        return false;
+    }
 };
 
 } // namespace orvia

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 
 class CPrimitive;
@@ -47,6 +48,9 @@ public:
         (void)name;
         return nullptr;
     }
+    // Drops the pool's entries that no texture refers to any more, and the
+    // pictures no entry uses (after a message was read); how many went.
+    virtual size_t PurgeUnused() { return 0; }
     // Gives back the reference AcquireRampPicture kept.
     virtual void ReleaseRampPicture(const QString& name, const CPrimitive& primitive, int32_t surface,
                                     int32_t channel)

@@ -1031,6 +1031,29 @@ orvia::IObjectEffect* CPrimitive::FindEffectByKind(int32_t kind) const
     return nullptr;
 }
 
+orvia::IObjectEffect* CPrimitive::FindObjectEffect(const QString& name) const
+{
+    for (const auto& effect : m_effects) {
+        if (effect->GetName() == name) {
+            return effect.get();
+        }
+    }
+    return nullptr;
+}
+
+void CPrimitive::ForEachChildPrimitive(const std::function<void(CPrimitive&)>& action) const
+{
+    const CNode* owner = GetOwnerNode();
+    if (!owner) {
+        return;
+    }
+    for (CNode* child = owner->GetNextChild(nullptr); child; child = owner->GetNextChild(child)) {
+        if (CPrimitive* primitive = child->GetPrimitive()) {
+            action(*primitive);
+        }
+    }
+}
+
 int32_t CPrimitive::MoveEffect(int32_t position, bool up)
 {
     const int32_t count = GetEffectCount();

@@ -690,6 +690,11 @@ public:
     // The same counted from 1: 1 or below gives the first, n the n-th.
     orvia::IObjectEffect* GetEffectAt1(int32_t number) const;
     orvia::IObjectEffect* FindEffectByKind(int32_t kind) const;
+    // The first effect of exactly that name, else null.
+    orvia::IObjectEffect* FindObjectEffect(const QString& name) const;
+    // Runs the action on the primitive of every child of the owner node, in
+    // child order (children without a primitive are passed over).
+    void ForEachChildPrimitive(const std::function<void(CPrimitive&)>& action) const;
     // An effect pass is needed: suppression is cancelled (bit 0x1 or the
     // override), or not every given bit is set in the suppression word.
     bool NeedsEffectPass(uint32_t bits) const;
@@ -991,6 +996,9 @@ private:
     void ApplyMaskAsMask(bool begin, CSceneGraph& scene);
     void CompositeMaskTarget(CSceneGraph& scene);
     void SetDepthTestFor(bool on);
+    // The depth mask for a pass that drew with depth writes off: only with
+    // the apply-depth-write switch set and depth writes off.
+    void SetDepthWriteFor(bool on);
 
     uint32_t MakeFlagWord() const;
     void ApplyFlagWord(uint32_t word);

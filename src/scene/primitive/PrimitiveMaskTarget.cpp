@@ -237,8 +237,13 @@ void CPrimitive::CompositeMaskTarget(CSceneGraph& scene)
 
     ApplySceneBlendMode(gl);
     SetDepthTestFor(true);
+    SetDepthWriteFor(true);
+}
+
+void CPrimitive::SetDepthWriteFor(bool on)
+{
     if (m_applyDepthWrite && !m_depthWrite) {
-        gl->DepthMask(GL_TRUE);
+        GL(ContextTypeCurrent)->DepthMask(on ? GL_TRUE : GL_FALSE);
     }
 }
 

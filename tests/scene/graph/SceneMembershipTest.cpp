@@ -659,3 +659,21 @@ TEST_F(SceneMembership, NoMoreThanSevenLights)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SceneMembership, NodeKeysAndTheReferenceEndFrame)
+{
+    EXPECT_EQ(m_scene.GetReferenceEndFrame(), 0) << "no camera";
+    CNode* title = Add(ptype::Group, "Title", 7);
+    EXPECT_TRUE(m_scene.ContainsNodeKey(title->GetId()));
+    EXPECT_FALSE(m_scene.ContainsNodeKey(title->GetId() + 100));
+    EXPECT_FALSE(m_scene.ContainsNodeKey(-1));
+
+    CNode* camera = MakeNode(ptype::PerspectiveCamera, "Camera");
+    ASSERT_GE(m_scene.AddLink(camera, nullptr, -1, false), 0);
+    ASSERT_TRUE(camera->SetEndFrame(240, false, false));
+    EXPECT_EQ(m_scene.GetReferenceEndFrame(), 240);
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 #include "platform/prompt/PromptCollector.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AttributeIds.h"
+#include "scene/animation/Transformation.h"
 #include "scene/control/LoopPrimitive.h"
 #include "scene/control/PausePrimitive.h"
 #include "scene/graph/SceneGraph.h"
@@ -213,6 +214,36 @@ TEST_F(SceneEvents, EventFramesComeFromTheEventsNode)
     CNode* second = m_scene.AddEventNode(QString());
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->GetNodeName(), QStringLiteral("Event 2"));
+}
+
+// The event node of a transform: the timeline's event nodes first, then the
+// transform's own, then the events node (made on request).
+TEST_F(SceneEvents, TheEventNodeOfATransformIsLookedForInTheTimelineFirst)
+{
+    const QString out = QStringLiteral("Effect Out");
+    EXPECT_EQ(m_scene.FindEventNodeForTransform(false, QString()), nullptr) << "no events node, none made";
+    CNode* events = m_scene.FindEventNodeForTransform(true, QString());
+    ASSERT_NE(events, nullptr);
+    EXPECT_EQ(events, m_scene.GetEventsNode());
+    CNode* second = m_scene.AddEventNode(QString());
+    ASSERT_NE(second, nullptr);
+
+    EXPECT_EQ(m_scene.FindEventNodeForTransform(false, out), events) << "nothing of the transform: the events node";
+    EXPECT_FALSE(events->HasTransformation(out)) << "and it is not given the transform";
+
+    CNode* title = Add(QStringLiteral("Title"));
+    ASSERT_TRUE(m_scene.AddTimelineNode(title));
+    ASSERT_TRUE(m_scene.AddTimelineNode(second));
+    EXPECT_EQ(m_scene.FindEventNodeForTransform(false, QString()), second) << "the timeline's first event node";
+
+    second->SetHoldLastFrame(true);
+    EXPECT_EQ(m_scene.FindEventNodeForTransform(true, out), second);
+    ASSERT_TRUE(second->HasTransformation(out));
+    ASSERT_NE(second->GetActiveTransformation(), nullptr);
+    EXPECT_EQ(second->GetActiveTransformation()->GetName(), out);
+    EXPECT_FALSE(second->GetHoldLastFrame());
+    EXPECT_FALSE(events->HasTransformation(out));
+    EXPECT_EQ(m_scene.FindEventNodeForTransform(false, out), second) << "found by its transformation";
 }
 
 TEST_F(SceneNavigation, GpiPausesOnGlobalLinesAreReported)

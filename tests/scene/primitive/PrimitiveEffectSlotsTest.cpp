@@ -82,6 +82,11 @@ TEST(PrimitiveEffectSlots, PassNeedBySuppressionWord)
 
 TEST(PrimitiveEffectSlots, BlendSetUpByMode)
 {
+    // The process's GL objects and context type come back afterwards, so
+    // that later cases in the same process see the program's distinct objects.
+    CGL* const saved[] = {GL(ContextTypeZarn), GL(ContextTypeWin), GL(ContextTypeDual), GL(ContextTypePBuf),
+                          GL(ContextTypeDVI)};
+    const int32_t savedType = orvia::CurrentContextType();
     orvia::test::RecordingGL gl;
     orvia::RegisterGLObjects(&gl, &gl, &gl, &gl, &gl);
     orvia::SetCurrentContextType(ContextTypeWin);
@@ -109,8 +114,8 @@ TEST(PrimitiveEffectSlots, BlendSetUpByMode)
         std::erase_if(calls, [](const std::string& call) { return call.rfind("Blend", 0) != 0; });
         EXPECT_EQ(calls, c.calls) << "mode " << c.mode;
     }
-    orvia::SetCurrentContextType(0);
-    orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
+    orvia::SetCurrentContextType(savedType);
+    orvia::RegisterGLObjects(saved[0], saved[1], saved[2], saved[3], saved[4]);
 }
 
 class FixedCondition : public orvia::ITransitionCondition

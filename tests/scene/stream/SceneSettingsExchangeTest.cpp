@@ -12,7 +12,10 @@
 #include "scene/node/AutoFollowSettings.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "scene/ports/PluginEvents.h"
 #include "scene/ports/PropertyManager.h"
+#include "scene/ports/SurfaceTexturePool.h"
+#include "support/scene/FakeSceneOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -416,6 +419,9 @@ TEST_F(RotationKeys, LoadFixupsFollowTheWritersVersion)
         {"Orvia 9.0 (Build 1500)", false, 255},
         {"Orvia 9.0 (Build 10.23.14)", false, 1},
         {nullptr, true, 1},
+        // This program's own text ("<version> (<platform>)") is no older writer's.
+        {"0.1.0 (Linux)", false, 255},
+        {"Version 5.0", true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version ? c.version : "no version");
@@ -444,6 +450,154 @@ TEST_F(RotationKeys, LoadFixupsFollowTheWritersVersion)
         ASSERT_TRUE(primitive->SetBoolProperty(30, 0, true));
         m_scene.ApplyLoadFixups();
         EXPECT_TRUE(primitive->GetBoolProperty30());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The plug-in host and the texture pool as the load fix-ups reach them.
+class CountingPluginEvents : public orvia::IPluginEvents
+{
+public:
+    void FireEventEx(int32_t, const Variant&) override {}
+    void ClearObjectMap() override { ++clears; }
+    int clears = 0;
+};
+
+class CountingTexturePool : public orvia::ISurfaceTexturePool
+{
+public:
+    bool MakeGradientTexture(const QString&, const AnchorRamp&, DrawingCasesDef, const CPrimitive&, int32_t, int32_t,
+                             int32_t*, int32_t*) override
+    {
+        return false;
+    }
+    bool ReleaseNamedTextures(const QString&) override { return false; }
+    size_t PurgeUnused() override
+    {
+        ++purges;
+        return 0;
+    }
+    int purges = 0;
+};
+
+TEST_F(SettingsExchange, LoadFixupsForgetThePluginObjectsAndPurgeTheTexturePool)
+{
+    CountingPluginEvents plugins;
+    CountingTexturePool pool;
+    orvia::ScopedService<orvia::IPluginEvents> pluginScope(&plugins);
+    orvia::ScopedService<orvia::ISurfaceTexturePool> poolScope(&pool);
+    m_scene.ApplyLoadFixups();
+    EXPECT_EQ(plugins.clears, 1);
+    EXPECT_EQ(pool.purges, 1);
+}
+
+// Without a stored version text the writer version the document read from
+// the file decides; a full clear forgets it.
+TEST_F(RotationKeys, WithoutAStoredVersionTheWritersVersionDecides)
+{
+    const struct
+    {
+        const char* writer;
+        bool legacy;
+    } cases[] = {{"Orvia 8.0 (Build 1200)", true}, {"0.1.0 (Linux)", false}, {"Orvia 9.0 (Build 1805)", false}};
+    m_manager.values.erase(QStringLiteral("_VersionAndBuild"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.writer);
+        m_scene.SetVersionAndBuild(QString::fromLatin1(c.writer));
+        CAutoFollowSettings settings;
+        settings.referenceName = QStringLiteral("Other");
+        settings.flags = 0;
+        ASSERT_TRUE(m_node->SetAutoFollow(&settings));
+        m_scene.ApplyLoadFixups();
+        ASSERT_NE(m_node->GetAutoFollowSettings(), nullptr);
+        EXPECT_EQ((m_node->GetAutoFollowSettings()->flags & 1) != 0, c.legacy);
+    }
+    CSceneGraph cleared(false);
+    cleared.SetVersionAndBuild(QStringLiteral("0.1.0 (Linux)"));
+    cleared.Clear(CSceneGraph::kClearAll);
+    EXPECT_TRUE(cleared.GetVersionAndBuild().isEmpty());
+}
+
+TEST_F(SettingsExchange, PreviewFrameIsATimeCodeWithinTheAnimation)
+{
+    CNode* node = orvia::test::MakeNode(0, QStringLiteral("Title"), &m_scene);
+    ASSERT_GE(m_scene.AddLink(node, nullptr, -1, true), 0);
+    ASSERT_TRUE(node->SetEndFrame(300, false, false));
+    ASSERT_EQ(m_scene.GetMaxEndFrame(), 300);
+    struct Case
+    {
+        const char* text; // nullptr: no "Preview Frame"
+        float rate;       // 0: no default output
+        int32_t frame;
+        bool found;
+        bool usedDefault;
+    };
+    const Case cases[] = {
+        {nullptr, 0.0f, 300, false, true},     {"1:00", 0.0f, 30, true, false},   {"1:00", 25.0f, 25, true, false},
+        {"0:00:03:00", 0.0f, 90, true, false}, {"20:00", 0.0f, 300, true, false}, {"-5", 0.0f, 300, true, true},
+        {"0", 0.0f, 0, true, false},
+    };
+    orvia::test::FakeSceneOutput output;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text ? c.text : "absent") + " at " + std::to_string(c.rate));
+        m_manager.values.erase(QStringLiteral("Preview Frame"));
+        if (c.text) {
+            m_manager.values[QStringLiteral("Preview Frame")] = Variant::FromString(QString::fromLatin1(c.text));
+        }
+        CS standard;
+        standard.frameRate = c.rate;
+        output.canvasStandard = standard;
+        m_scene.SetDefaultFrameBuffer(c.rate > 0.0f ? &output : nullptr);
+        bool found = !c.found;
+        bool usedDefault = !c.usedDefault;
+        EXPECT_EQ(m_scene.GetPreviewFrame(&found, &usedDefault), c.frame);
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(usedDefault, c.usedDefault);
+    }
+    m_scene.SetDefaultFrameBuffer(nullptr);
+}
+
+// Crossing between the mask layers (4) and the stencil modes drops every
+// primitive's mask state; a change within either side keeps it.
+TEST_F(SettingsExchange, AMaskingModeChangeAcrossModeFourDropsTheMasks)
+{
+    struct Case
+    {
+        int32_t from;
+        int32_t to;
+        bool dropped;
+        const char* name;
+        const char* legacy;
+    };
+    const Case cases[] = {
+        {4, 2, true, "Orvia 6", "Disabled"}, {2, 3, false, "Orvia 8", "Disabled"},
+        {1, 4, true, "Orvia 8.1", "Disabled"}, {4, 4, false, "Orvia 8.1", "Disabled"},
+        {3, 1, false, "Orvia 5", "Enabled"},
+    };
+    CNode* node = orvia::test::MakeNode(0, QStringLiteral("Mask"), &m_scene);
+    ASSERT_GE(m_scene.AddLink(node, nullptr, -1, true), 0);
+    CPrimitive* mask = node->GetPrimitive();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+        m_scene.SetMaskingMode(c.from);
+        mask->SetMaskObject(true);
+        mask->SetMaskInverted(true);
+        mask->SetRenderLayerBits(0x5);
+        mask->SetDepthTest(false);
+        mask->SetDepthWrite(true);
+        m_scene.ChangeMaskingMode(c.to);
+        EXPECT_EQ(m_scene.GetMaskingMode(), c.to);
+        EXPECT_EQ(m_manager.Text("Masking Mode"), QString::fromLatin1(c.name));
+        EXPECT_EQ(m_manager.Text("Legacy Mask"), QString::fromLatin1(c.legacy));
+        EXPECT_EQ(mask->IsMaskObject(), !c.dropped);
+        EXPECT_EQ(mask->IsMaskInverted(), !c.dropped);
+        EXPECT_EQ(mask->GetRenderLayerBits(), c.dropped ? 0 : 0x5);
+        if (c.dropped && c.from == 4) {
+            EXPECT_FALSE(mask->GetDepthWrite()) << "no depth test: no depth write";
+        }
     }
 }
 

@@ -62,6 +62,7 @@ public:
     void RecordNodeAdded(CNode* node) override { nodesAdded.push_back(node); }
     void SetNodeFileName(const QString& name) override { nodeFileNames.push_back(name); }
     void PostContinue(CSceneGraph& scene, int32_t frameBuffer) override { continues.push_back({&scene, frameBuffer}); }
+    void RefreshSceneEntry(CSceneGraph& scene) override { refreshedEntries.push_back(&scene); }
 
     // The hints of the UpdateAllViews calls, in order, without their nodes.
     std::vector<uint32_t> Hints() const
@@ -91,6 +92,8 @@ public:
     std::vector<QString> nodeFileNames;
     // The continues posted: the scene and the output's number.
     std::vector<std::pair<CSceneGraph*, int32_t>> continues;
+    // The scenes whose all-scenes entry was refreshed.
+    std::vector<CSceneGraph*> refreshedEntries;
 };
 
 } // namespace orvia::test

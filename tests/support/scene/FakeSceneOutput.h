@@ -49,6 +49,7 @@ public:
 
     // ---- identity and resources ----
     int32_t GetNumber() const override { return number; }
+    ISceneManager* GetMainSceneManager() override { return mainSceneManager; }
     bool IsFieldOneFirst() const override { return fieldOneFirst; }
     bool IsFieldPlay() const override { return fieldPlay; }
     bool IsAnimating(const CSceneGraph&) const override { return animating; }
@@ -138,6 +139,7 @@ public:
 
     // ---- answers: identity and resources ----
     int32_t number = 1;
+    ISceneManager* mainSceneManager = nullptr;
     bool fieldOneFirst = true;
     bool fieldPlay = false;
     bool animating = false;

@@ -1,0 +1,56 @@
+// The canvas document's part in a scene's continue from an event: the scene
+// posts it from whichever thread continued it (a play thread, a GPI input,
+// the user-interface thread), and the document's views hear of it on the
+// user-interface thread, for a scene the document still shows.
+
+#include "document/TimelineDoc.h"
+
+#include "document/CanvasHints.h"
+#include "output/FrameBufferManager.h"
+#include "platform/messaging/MessageNumbers.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/threads/UiThread.h"
+
+namespace {
+
+// The scene's continue notice (wParam the scene, lParam the output's number).
+constexpr uint32_t kMsgSceneContinued = orvia::WM_USER + 594;
+
+} // namespace
+
+std::unique_ptr<orvia::MessageReceiver> CTimelineDoc::MakeNoticeReceiver()
+{
+    auto handler = [this](uint32_t msg, uintptr_t wParam, intptr_t lParam,
+                          std::unique_ptr<orvia::MessagePayload>) -> intptr_t {
+        if (msg == kMsgSceneContinued) {
+            OnSceneContinued(reinterpret_cast<const CSceneGraph*>(wParam), static_cast<int32_t>(lParam));
+        }
+        return 0;
+    };
+    // Before the user-interface thread is known (tools, tests) the notices
+    // are handled on the thread that made the document.
+    std::shared_ptr<orvia::MessageQueue> queue = orvia::UiThread::Queue();
+    return queue ? std::make_unique<orvia::MessageReceiver>(handler, std::move(queue))
+                 : std::make_unique<orvia::MessageReceiver>(handler);
+}
+
+void CTimelineDoc::PostContinue(CSceneGraph& scene, int32_t frameBuffer)
+{
+    orvia::PostMessage(m_notices->Ref(), kMsgSceneContinued, reinterpret_cast<uintptr_t>(&scene), frameBuffer);
+}
+
+void CTimelineDoc::OnSceneContinued(const CSceneGraph* scene, int32_t frameBuffer)
+{
+    // The scene may have gone while the notice waited: only a scene that one
+    // of the document's outputs still shows is announced.
+    bool shown = scene == GetCurrentScene();
+    const orvia::IFrameBufferManager* outputs = GetFrameBufferMgr();
+    for (int32_t number = 0; !shown && outputs && number < outputs->GetCount(); ++number) {
+        shown = outputs->GetScene(number) == scene;
+    }
+    if (!shown || frameBuffer < 0) {
+        return;
+    }
+    UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kSceneContinued, static_cast<uint32_t>(frameBuffer)),
+                   const_cast<CSceneGraph*>(scene));
+}
