@@ -506,6 +506,10 @@ public:
     // mask programs (built on first request). ReleaseMaskingData deletes the
     // calling thread's.
     IMaskResources* GetMaskResources() override;
+    // The calling thread's filter-pass resources (filter target and
+    // programs) and object-texture targets, beside its masks.
+    IFilterResources* GetFilterResources() override;
+    IObjectTextureResources* GetObjectTextureResources() override;
     CMaskingStructures* GetMaskingStructures();
     CFrameBufferObject* GetMaskTarget();
     CGLSLProgram* GetMaskSourceProgram();

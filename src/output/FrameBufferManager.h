@@ -15,6 +15,7 @@ class CSceneGraph;
 
 namespace orvia {
 
+class CFrameBuffer;
 class ISceneOutput;
 
 class IFrameBufferManager
@@ -42,6 +43,16 @@ public:
         return 7;
     }
     virtual bool HasCanvasView() const { return false; }
+    // The output a buffer sends its canvas message to (the preview output
+    // on the buffer's channel); null when it has none.
+    virtual CFrameBuffer* GetPairedOutput(const CFrameBuffer& buffer) const
+    {
+        (void)buffer;
+        return nullptr;
+    }
+    // Set while a buffer copies its canvas message to its paired output.
+    virtual void SetTransferring(bool on) { (void)on; }
+    virtual bool IsTransferring() const { return false; }
     // Shutdown and emergency clean-up.
     virtual void StopAll() = 0;
     virtual void DeleteAll() = 0;

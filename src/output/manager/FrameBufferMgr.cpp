@@ -137,6 +137,14 @@ CFrameBuffer* CFrameBufferMgr::FindAirFrameBuffer(int32_t channel) const
     return nullptr;
 }
 
+CFrameBuffer* CFrameBufferMgr::GetPairedOutput(const CFrameBuffer& buffer) const
+{
+    const int32_t index = buffer.GetOutputIndex();
+    const size_t entry = index >= 0 && index < kOutputEntries ? static_cast<size_t>(index) : kCanvasEntry;
+    CFrameBuffer* paired = FindPreviewFrameBuffer(m_table[entry].channel);
+    return paired == &buffer ? nullptr : paired;
+}
+
 CFrameBuffer* CFrameBufferMgr::FindPreviewFrameBuffer(int32_t channel) const
 {
     for (int32_t i = 0; i < kOutputEntries; ++i) {

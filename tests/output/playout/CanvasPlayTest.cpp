@@ -48,6 +48,7 @@ public:
         std::lock_guard lock(m_lock);
         posted.emplace_back(message, wParam, lParam);
     }
+    void Invalidate() override { ++invalidated; }
     std::vector<int32_t> Shown()
     {
         std::lock_guard lock(m_lock);
@@ -71,6 +72,7 @@ public:
     std::atomic<bool> usable{true};
     std::atomic<int32_t> madeCurrent{0};
     std::atomic<int32_t> begun{0};
+    std::atomic<int32_t> invalidated{0};
     int32_t captureId = 0;
 
 private:
