@@ -42,6 +42,7 @@
 #include <mutex>
 #include <vector>
 
+class CGL;
 class CGLSLProgram;
 class CSceneGraph;
 class CustomCS;
@@ -470,6 +471,34 @@ public:
     void SetRestart(bool on) { m_restart.store(on); }
     // Draws one frame of the canvas play item; true when it has nothing left to play.
     virtual bool RenderCanvasItem(CPlayItem& item, int32_t frame);
+
+    // ---- canvas frames (output/playout/FrameBufferCanvasFrame.cpp) ----
+    // Draws one canvas frame of the item (null: the canvas's current item)
+    // at the current frame (of the clone parent for a clone): each view's
+    // viewport and projection, the scene enabled and rendered, compiled into
+    // `displayList` when it is not 0; `clear` clears colour, depth and
+    // stencil first; `direct` renders each node at its own frame in one
+    // view. `gl` null: the calling thread's. The scene's render result;
+    // false without a scene or GL.
+    bool RenderCanvasFrame(bool clear, uint32_t displayList, CGL* gl, CPlayItem* item, bool direct);
+    // The GL state of scene rendering (blending, normals, filled
+    // counter-clockwise front faces culled, lighting and depth test with
+    // depth writes, separate specular colour, multisampling as the
+    // antialias switch says, a cleared stencil with its test on); off only
+    // switches the stencil test off.
+    void SetupRenderState(bool on, CPlayItem* item);
+    // Begin: identity projection and model-view pushed, lighting and
+    // texturing remembered and off, culling and depth writes off. End: the
+    // remembered switches back, both matrices popped, culling and depth
+    // writes on.
+    void PushOverlayState(bool begin);
+    // Four-view mode: an idle canvas with a canvas view draws its four view angles.
+    void SetFourViewMode(bool on) { m_fourViewMode.store(on); }
+    bool GetFourViewMode() const { return m_fourViewMode.load(); }
+    void SetAntialiasOn(bool on) { m_antialiasOn.store(on); }
+    bool GetAntialiasOn() const { return m_antialiasOn.load(); }
+    // The views a canvas frame draws on `gl` now (4 or 1).
+    int32_t GetCanvasViewCount(CGL& gl) const;
     void SetCurrentFrame(int32_t frame) { m_currentFrame.store(frame); }
     bool IsOutputPlayThreadBusy() const { return m_outputThreadBusy.load(); }
 
@@ -549,6 +578,8 @@ protected:
 private:
     // False when the message is too long for the board (the operator is told).
     bool CheckAnimationLength();
+    // A canvas playback or the output's play thread draws now.
+    bool IsCanvasFramePlaying() const;
 
     IFrameBufferManager* const m_manager;
     std::atomic<int32_t> m_number{0};
@@ -603,6 +634,11 @@ private:
     std::atomic<bool> m_canvasThreadBusy{false};
     std::atomic<int32_t> m_endFrame{0};
     std::atomic<bool> m_restart{false};
+    std::atomic<bool> m_fourViewMode{false};
+    std::atomic<bool> m_antialiasOn{false};
+    // What PushOverlayState(true) found on (the drawing thread's).
+    bool m_overlayLighting = false;
+    bool m_overlayTexturing = false;
     std::mutex m_canvasThreadLock; // guards m_canvasPlayThread and m_abandonedCanvasThreads
     std::unique_ptr<COutputPlayThread> m_canvasPlayThread;
     std::vector<std::unique_ptr<COutputPlayThread>> m_abandonedCanvasThreads;

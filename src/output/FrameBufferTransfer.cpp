@@ -293,8 +293,8 @@ std::unique_ptr<CSceneGraph> CopyMessage(CSceneGraph& source, int32_t number)
         const auto bytes = stored.GetData();
         CMemFile file(std::span<const uint8_t>(bytes.data(), bytes.size()));
         CArchive ar(&file, CArchive::load);
-        auto copy = std::make_unique<CSceneGraph>(true);
-        copy->LoadScene(ar, -1);
+        auto copy = std::make_unique<CSceneGraph>(false);
+        copy->SerializeMessage(ar);
         return copy;
     } catch (...) {
         CLogger::Instance().Log(15, "FB", "FB%d could not copy its canvas message to its paired output", number);
