@@ -2,10 +2,11 @@
 // that scene rendering on a frame buffer shares (SetupRenderState,
 // PushOverlayState). The canvas playback draws each of its frames this way.
 //
-// A canvas frame shows the scene in the channel's pixel projection, as the
-// editing view does: each view angle's viewport and projection, the scene's
-// cameras left out of the pass (their projection needs the output's camera
-// raster). While the canvas is idle a buffer in four-view mode with a canvas
+// A canvas frame shows the scene in the channel's pixel projection and draw
+// state, as the air path does: each view angle's viewport and projection,
+// the scene's cameras left out of the pass (their projection needs the
+// output's camera raster). The editing view and the canvas playback both
+// draw their frames here. While the canvas is idle a buffer in four-view mode with a canvas
 // view draws its four view angles; while a play runs it draws one.
 
 #include "output/FrameBuffer.h"
@@ -24,6 +25,20 @@ namespace {
 // Every render category but the cameras'.
 constexpr int32_t kAllButCameras = ~4;
 constexpr int32_t kFourViews = 4;
+
+// The state the channel's scenes are drawn in, as on air: no depth test,
+// lighting or culling (the primitives switch on what they need), alpha
+// blending, textures modulated.
+void ApplyCanvasDrawState(CGL& gl)
+{
+    gl.Disable(GL_DEPTH_TEST, nullptr);
+    gl.Disable(GL_LIGHTING, nullptr);
+    gl.Disable(GL_CULL_FACE, nullptr);
+    gl.Enable(GL_BLEND, nullptr);
+    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl.Enable(GL_TEXTURE_2D, nullptr);
+    gl.TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
 
 } // namespace
 
@@ -88,6 +103,7 @@ bool CFrameBuffer::RenderCanvasFrame(bool clear, uint32_t displayList, CGL* gl, 
         gl->LoadMatrixd(angle.GetProjection().data());
         gl->MatrixMode(GL_MODELVIEW);
         gl->LoadIdentity();
+        ApplyCanvasDrawState(*gl);
         scene->Enable(kAllButCameras, frame, field, true);
         rendered = scene->Render(kAllButCameras, frame, field, 0, false);
         gl->MatrixMode(GL_PROJECTION);
