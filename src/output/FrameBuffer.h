@@ -23,6 +23,8 @@
 #include "output/ViewAngle.h"
 #include "output/masks/FrameBufferMasks.h"
 #include "output/preview/FrameBufferPreview.h"
+#include "output/render/FrameBufferTargets.h"
+#include "output/playout/PlayTimingStats.h"
 #include "output/playout/PreloadPlan.h"
 #include "platform/dispatch/HResult.h"
 #include "platform/messaging/MessageNumbers.h"
@@ -469,6 +471,10 @@ public:
     int32_t GetEndFrame() const { return m_endFrame.load(); }
     void SetEndFrame(int32_t frame) { m_endFrame.store(frame); }
     void SetRestart(bool on) { m_restart.store(on); }
+    // The per-frame timing of canvas playbacks, measured while switched on.
+    void SetTimingStatistics(bool on) { m_timingStatsOn.store(on); }
+    bool GetTimingStatistics() const { return m_timingStatsOn.load(); }
+    const CPlayTimingStats& GetTimingStats() const { return m_timingStats; }
     // Draws one frame of the canvas play item; true when it has nothing left to play.
     virtual bool RenderCanvasItem(CPlayItem& item, int32_t frame);
 
@@ -547,6 +553,19 @@ public:
     CGLSLProgram* GetShowMaskSourceProgram();
     void ReleaseMaskingData();
     CFrameBufferMasks& GetMasks() { return m_masks; }
+
+    // ---- the buffer's own frame-buffer objects (output/render/FrameBufferTargets.h) ----
+    // The canvas target "Canvas FB%d" (format 0: from the current context),
+    // kept while its size and format stay; true when it exists afterwards.
+    bool CreateCanvasFBO(int32_t width, int32_t height, bool rebuild, uint32_t format)
+    {
+        return m_targets.CreateCanvasFBO(width, height, rebuild, format);
+    }
+    CFrameBufferObject* GetCanvasFBO() const { return m_targets.GetCanvasFBO(); }
+    // The supersample target for the output or the canvas, of the size the
+    // drawing needs; null when it cannot be made.
+    CFrameBufferObject* GetSupersampleFBO(bool forOutput) { return m_targets.GetSupersampleFBO(forOutput); }
+    CFrameBufferTargets& GetTargets() { return m_targets; }
 
     // ---- previews (output/preview/FrameBufferPreviewSlots.cpp) ----
     // Opens or re-shows this output's preview clone window.
@@ -635,6 +654,8 @@ private:
     std::atomic<int32_t> m_endFrame{0};
     std::atomic<bool> m_restart{false};
     std::atomic<bool> m_fourViewMode{false};
+    std::atomic<bool> m_timingStatsOn{false};
+    CPlayTimingStats m_timingStats;
     std::atomic<bool> m_antialiasOn{false};
     // What PushOverlayState(true) found on (the drawing thread's).
     bool m_overlayLighting = false;
@@ -653,6 +674,7 @@ private:
     std::unique_ptr<CSceneManager> m_outputManager;
     std::unique_ptr<CSceneManager> m_canvasManager;
     CFrameBufferMasks m_masks{*this};
+    CFrameBufferTargets m_targets{*this};
     CFrameBufferPreview m_preview;
 };
 

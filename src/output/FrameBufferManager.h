@@ -50,6 +50,14 @@ public:
         (void)buffer;
         return nullptr;
     }
+    // Shows the buffer's current message as a still on its paired preview
+    // output; false when it has none or the still could not be shown (the
+    // buffer's error text then says why).
+    virtual bool CanPreviewMessage(CFrameBuffer& buffer)
+    {
+        (void)buffer;
+        return false;
+    }
     // Set while a buffer copies its canvas message to its paired output.
     virtual void SetTransferring(bool on) { (void)on; }
     virtual bool IsTransferring() const { return false; }

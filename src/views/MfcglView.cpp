@@ -329,6 +329,7 @@ void CMfcglView::OnCommand(uint32_t command)
     constexpr uint32_t kStop = 32909;
     constexpr uint32_t kPlayAnimation = 32905;
     constexpr uint32_t kTransferToOtherChannel = 33127;
+    constexpr uint32_t kPreviewOnPairedOutput = 41016;
     switch (command) {
     case kStop:
         // A canvas playback ends; otherwise the output stops.
@@ -343,6 +344,10 @@ void CMfcglView::OnCommand(uint32_t command)
     case kTransferToOtherChannel:
         if (orvia::CFrameBuffer* buffer = GetFrameBuffer())
             buffer->TransferSceneToOutput();
+        break;
+    case kPreviewOnPairedOutput:
+        if (orvia::CFrameBuffer* buffer = GetFrameBuffer())
+            m_pDocument->GetFrameBufferMgr()->CanPreviewMessage(*buffer);
         break;
     case kTransferSceneToOutput:
         if (orvia::CFrameBuffer* buffer = GetFrameBuffer())

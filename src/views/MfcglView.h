@@ -161,7 +161,8 @@ public:
     // (32909) ends a canvas playback, or else stops that output; "Play
     // Animation" (32905) plays the canvas message in this view; "Transfer to
     // the other channel" (33127) copies it to the buffer's paired output and
-    // takes it to air there; the
+    // takes it to air there; 41016 shows it as a still on the paired preview
+    // output; the
     // text-window frames switch (33230) shows or hides the frames of the
     // text windows in the overlay. The others are logged as not handled
     // by this view yet. Every command is counted.

@@ -114,7 +114,7 @@ protected:
     {
         return *dynamic_cast<orvia::CFrameBufferMgr*>(m_document->GetFrameBufferMgr());
     }
-    // A red box from the canvas's centre, in the canvas message.
+    // A red box at the canvas's origin (its lower left corner), in the canvas message.
     void AddBox()
     {
         CSceneGraph* scene = Buffer()->GetScene();
@@ -180,16 +180,18 @@ TEST_F(CanvasPlayback, PlayAnimationPlaysTheCanvasMessageInTheView)
     const QImage played = m_view->GetLastFrame();
     ASSERT_EQ(played.size(), QSize(320, 180));
     // The box covers a quarter of the canvas.
-    // The box covers the upper right quarter (the canvas's origin is its centre, y up).
+    // The box covers the lower left quarter (canvas pixels, y up).
     EXPECT_NEAR(RedPixels(played), 160 * 90, 160 * 4);
-    EXPECT_EQ(qRed(played.pixel(240, 45)), 255) << "upper right";
-    EXPECT_LT(qRed(played.pixel(80, 135)), 60) << "lower left";
+    EXPECT_EQ(qRed(played.pixel(80, 135)), 255) << "lower left";
+    EXPECT_LT(qRed(played.pixel(240, 45)), 60) << "upper right";
 
     // The context comes back to the user-interface thread for the editor.
     const int32_t renders = m_view->GetRenderCount();
     m_view->DrawNow();
     EXPECT_EQ(m_view->GetRenderCount(), renders + 1);
-    EXPECT_NEAR(RedPixels(m_view->GetLastFrame()), 160 * 90, 160 * 4);
+    const QImage edited = m_view->GetLastFrame();
+    EXPECT_NEAR(RedPixels(edited), 160 * 90, 160 * 4);
+    EXPECT_EQ(edited.pixel(80, 135), played.pixel(80, 135)) << "the editor draws the frame as the playback did";
 }
 
 TEST_F(CanvasPlayback, StopEndsAPlaybackThatWouldRunOn)

@@ -354,4 +354,45 @@ TEST_F(PairedOutputs, AMessageThatCannotBeCopiedIsNotTakenToAir)
     EXPECT_TRUE(Items(*preview0->GetOutputSceneManager()).empty());
 }
 
+TEST_F(FrameBufferManager, APreviewOnThePairedOutputSaysWhyItFailed)
+{
+    StoreRole(1, "AIR", 0);
+    StoreRole(2, "PREVIEW", 0);
+    CFrameBufferMgr manager;
+    manager.AttachCanvasFrameBuffer(0, nullptr, 0);
+    const int32_t airIndex = 0;
+    orvia::CFrameBuffer* air = manager.AttachFrameBuffer(CFrameBufferMgr::kKindCanvas, 0, nullptr, 0, &airIndex);
+    ASSERT_NE(air, nullptr);
+    EXPECT_FALSE(manager.CanPreviewMessage(*air)) << "two buffers: no preview";
+    EXPECT_FALSE(air->HasErrorMessage());
+
+    // The preview output is a virtual output of 1920 x 1080.
+    const int32_t previewIndex = 1;
+    orvia::CFrameBuffer* preview =
+        manager.AttachFrameBuffer(CFrameBufferMgr::kKindVirtual, 0, nullptr, 0, &previewIndex);
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(manager.GetPairedOutput(*air), preview);
+    struct Case
+    {
+        int32_t width;
+        int32_t height;
+        const char* error;
+    };
+    const Case cases[] = {
+        {720, 486, "Cannot preview message: Resolution mismatch"},
+        // The simulated output renders no still of its frame.
+        {1920, 1080, "Cannot preview message: Transfer error"},
+    };
+    for (const Case& c : cases) {
+        air->SetErrorMessage(QString());
+        air->SetPictureSize(c.width, c.height);
+        EXPECT_FALSE(manager.CanPreviewMessage(*air)) << c.error;
+        EXPECT_EQ(air->GetErrorMessage(), QString::fromLatin1(c.error));
+    }
+    // The canvas buffer's own channel pairs it with the same preview; the
+    // preview output is never paired with itself.
+    EXPECT_FALSE(manager.CanPreviewMessage(*preview));
+    EXPECT_FALSE(preview->HasErrorMessage());
+}
+
 } // namespace

@@ -4,15 +4,21 @@
 // programs link on this machine's OpenGL and follow the quality level, each
 // thread has its own; the object-texture pool makes targets only with a
 // canvas view, pools them by size and start frame and borrows the view's
-// context for a thread without one.
+// context for a thread without one; the canvas and supersample targets
+// follow their size and format.
 
 #include "../EglTestSupport.h"
+#include "../../scene/draw/DrawTestSupport.h"
 
 #include "gl/GlewContext.h"
 #include "output/FrameBuffer.h"
 #include "output/masks/MaskingStructures.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/render/FilterResources.h"
+#include "gl/CGL.h"
+#include "platform/gl/GLHeaders.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
 #include "scene/ports/FilterResources.h"
 #include "scene/ports/ObjectTextureResources.h"
 #include "scene/ports/SceneOutput.h"
@@ -227,6 +233,122 @@ TEST_F(OutputResources, AThreadWithoutAContextBorrowsTheViewsAndGivesItBack)
     resources->ReleaseViewContext();
     EXPECT_EQ(view.released.load(), 1) << "only what it borrowed is given back";
     m_buffer.SetCanvasView(nullptr);
+}
+
+TEST_F(OutputResources, TheCanvasTargetFollowsItsSizeAndFormatAndIsKeptOtherwise)
+{
+    ORVIA_START_GL_OR_SKIP(64, 64);
+    m_buffer.SetNumber(3);
+    ASSERT_TRUE(m_buffer.CreateCanvasFBO(160, 90, false, 0));
+    orvia::CFrameBufferObject* canvas = m_buffer.GetCanvasFBO();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->GetName(), QStringLiteral("Canvas FB3"));
+    EXPECT_TRUE(canvas->HasSize(160, 90));
+    const uint32_t format = m_buffer.GetTargets().CanvasFormat(0);
+    EXPECT_EQ(canvas->GetFlags(), format);
+    EXPECT_NE(format & 0x200u, 0u) << "a colour texture";
+    EXPECT_EQ(format & 0x7F000u, 0u) << "no antialias samples set";
+
+    ASSERT_TRUE(m_buffer.CreateCanvasFBO(160, 90, false, 0));
+    EXPECT_EQ(m_buffer.GetCanvasFBO(), canvas) << "kept";
+    ASSERT_TRUE(m_buffer.CreateCanvasFBO(320, 180, false, 0));
+    EXPECT_TRUE(m_buffer.GetCanvasFBO()->HasSize(320, 180)) << "another size makes it again";
+    m_buffer.GetTargets().SetAntialiasSamples(4);
+    EXPECT_EQ(m_buffer.GetTargets().CanvasFormat(0) & 0x7F000u, 0x2000u) << "4 samples for a buffer above 0";
+    ASSERT_TRUE(m_buffer.CreateCanvasFBO(320, 180, true, 0x202));
+    EXPECT_EQ(m_buffer.GetCanvasFBO()->GetFlags(), 0x202u) << "a given format is used as it is";
+    EXPECT_TRUE(m_buffer.CreateCanvasFBO(0, 0, false, 0x202)) << "no size: the target stays as it is";
+    EXPECT_TRUE(m_buffer.GetCanvasFBO()->HasSize(320, 180));
+    m_buffer.GetTargets().Release();
+    EXPECT_EQ(m_buffer.GetCanvasFBO(), nullptr);
+}
+
+TEST_F(OutputResources, SupersampleTargetsFollowTheDrawingAndHaveTwoColourTextures)
+{
+    ORVIA_START_GL_OR_SKIP(64, 64);
+    m_buffer.SetNumber(4);
+    orvia::CFrameBufferObject* output = m_buffer.GetSupersampleFBO(true);
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->GetName(), QStringLiteral("Supersample_FB4_Output"));
+    EXPECT_TRUE(output->HasSize(160, 90));
+    EXPECT_NE(output->GetAttachmentTexture(GL_COLOR_ATTACHMENT0), 0u);
+    EXPECT_NE(output->GetAttachmentTexture(GL_COLOR_ATTACHMENT1), 0u);
+    EXPECT_EQ(m_buffer.GetSupersampleFBO(true), output) << "kept while the size stays";
+    orvia::CFrameBufferObject* canvas = m_buffer.GetSupersampleFBO(false);
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->GetName(), QStringLiteral("Supersample_FB4_Canvas"));
+
+    // While the buffer draws into another target, the viewport's size.
+    m_buffer.GetMasks().SetViewportSizing(true);
+    glViewport(0, 0, 48, 24);
+    output = m_buffer.GetSupersampleFBO(true);
+    ASSERT_NE(output, nullptr);
+    EXPECT_TRUE(output->HasSize(48, 24));
+    m_buffer.GetMasks().SetViewportSizing(false);
+    m_buffer.GetTargets().Release();
+}
+
+// A filtered 3D template that draws a red square over the middle of the
+// picture, and the same square into the alpha map.
+class RedFilteredTemplate : public orvia::test::TemplatePrimitive
+{
+public:
+    RedFilteredTemplate() : TemplatePrimitive(nullptr, "template") { filtered = true; }
+    void Draw(CAnimationState*, const int32_t*, int32_t) override { Square(1.0f); }
+    void DrawCharactersForAlphaMap() override { Square(1.0f); }
+
+private:
+    static void Square(float red)
+    {
+        CGL* gl = GL(ContextTypeCurrent);
+        gl->Color4f(red, 0.0f, 0.0f, 1.0f);
+        gl->Begin(GL_QUADS);
+        gl->Vertex3f(-0.5f, -0.5f, 0.0f);
+        gl->Vertex3f(0.5f, -0.5f, 0.0f);
+        gl->Vertex3f(0.5f, 0.5f, 0.0f);
+        gl->Vertex3f(-0.5f, 0.5f, 0.0f);
+        gl->End();
+    }
+};
+
+TEST_F(OutputResources, AFilteredTemplateReachesTheFrameThroughTheBuffersFilterPass)
+{
+    ORVIA_START_GL_OR_SKIP(64, 64);
+    StartTables();
+    m_buffer.SetPictureSize(64, 64);
+    CSceneGraph scene(false);
+    orvia::test::OrderByDepthAlone(scene);
+    scene.SetDefaultFrameBuffer(&m_buffer);
+    auto* node = new CNode(new RedFilteredTemplate, &scene, true);
+    node->AddRef();
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    glViewport(0, 0, 64, 64);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-1.0, 1.0, -1.0, 1.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    scene.Render(-1, 0, 0, 0, false);
+    glFinish();
+    // The filter pass drew into this thread's filter target and composited it.
+    auto* resources = static_cast<orvia::CFilterResources*>(Filter());
+    ASSERT_NE(resources->CurrentTarget(), nullptr);
+    EXPECT_TRUE(resources->CurrentTarget()->Object().HasSize(64, 64));
+    uint8_t middle[4] = {0, 0, 0, 0};
+    uint8_t corner[4] = {9, 9, 9, 9};
+    glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, middle);
+    glReadPixels(2, 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner);
+    EXPECT_EQ(middle[0], 255);
+    EXPECT_EQ(middle[1], 0);
+    EXPECT_EQ(corner[0], 0) << "outside the square";
+    node->Release();
+    scene.SetDefaultFrameBuffer(nullptr);
 }
 
 } // namespace
