@@ -70,6 +70,7 @@ public:
     bool IsOutputRunning() const override { return true; }
     bool IsPlaying() const override { return true; }
     orvia::IObjectTextureResources* GetObjectTextureResources() override { return &resources; }
+    orvia::IFilterResources* GetFilterResources() override { return nullptr; }
     BenchResources resources;
 };
 

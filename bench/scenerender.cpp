@@ -83,6 +83,9 @@ public:
     bool IsPlayRequested() const override { return false; }
     bool IsOutputRunning() const override { return false; }
     bool IsPlaying() const override { return false; }
+    // No filter pass and no object textures in this benchmark.
+    orvia::IFilterResources* GetFilterResources() override { return nullptr; }
+    orvia::IObjectTextureResources* GetObjectTextureResources() override { return nullptr; }
 };
 
 // Empty texture section, no background, no rules manager.

@@ -23,6 +23,8 @@
 #include "output/ViewAngle.h"
 #include "output/masks/FrameBufferMasks.h"
 #include "output/preview/FrameBufferPreview.h"
+#include "output/render/FrameBufferTargets.h"
+#include "output/playout/PlayTimingStats.h"
 #include "output/playout/PreloadPlan.h"
 #include "platform/dispatch/HResult.h"
 #include "platform/messaging/MessageNumbers.h"
@@ -42,6 +44,7 @@
 #include <mutex>
 #include <vector>
 
+class CGL;
 class CGLSLProgram;
 class CSceneGraph;
 class CustomCS;
@@ -468,8 +471,40 @@ public:
     int32_t GetEndFrame() const { return m_endFrame.load(); }
     void SetEndFrame(int32_t frame) { m_endFrame.store(frame); }
     void SetRestart(bool on) { m_restart.store(on); }
+    // The per-frame timing of canvas playbacks, measured while switched on.
+    void SetTimingStatistics(bool on) { m_timingStatsOn.store(on); }
+    bool GetTimingStatistics() const { return m_timingStatsOn.load(); }
+    const CPlayTimingStats& GetTimingStats() const { return m_timingStats; }
     // Draws one frame of the canvas play item; true when it has nothing left to play.
     virtual bool RenderCanvasItem(CPlayItem& item, int32_t frame);
+
+    // ---- canvas frames (output/playout/FrameBufferCanvasFrame.cpp) ----
+    // Draws one canvas frame of the item (null: the canvas's current item)
+    // at the current frame (of the clone parent for a clone): each view's
+    // viewport and projection, the scene enabled and rendered, compiled into
+    // `displayList` when it is not 0; `clear` clears colour, depth and
+    // stencil first; `direct` renders each node at its own frame in one
+    // view. `gl` null: the calling thread's. The scene's render result;
+    // false without a scene or GL.
+    bool RenderCanvasFrame(bool clear, uint32_t displayList, CGL* gl, CPlayItem* item, bool direct);
+    // The GL state of scene rendering (blending, normals, filled
+    // counter-clockwise front faces culled, lighting and depth test with
+    // depth writes, separate specular colour, multisampling as the
+    // antialias switch says, a cleared stencil with its test on); off only
+    // switches the stencil test off.
+    void SetupRenderState(bool on, CPlayItem* item);
+    // Begin: identity projection and model-view pushed, lighting and
+    // texturing remembered and off, culling and depth writes off. End: the
+    // remembered switches back, both matrices popped, culling and depth
+    // writes on.
+    void PushOverlayState(bool begin);
+    // Four-view mode: an idle canvas with a canvas view draws its four view angles.
+    void SetFourViewMode(bool on) { m_fourViewMode.store(on); }
+    bool GetFourViewMode() const { return m_fourViewMode.load(); }
+    void SetAntialiasOn(bool on) { m_antialiasOn.store(on); }
+    bool GetAntialiasOn() const { return m_antialiasOn.load(); }
+    // The views a canvas frame draws on `gl` now (4 or 1).
+    int32_t GetCanvasViewCount(CGL& gl) const;
     void SetCurrentFrame(int32_t frame) { m_currentFrame.store(frame); }
     bool IsOutputPlayThreadBusy() const { return m_outputThreadBusy.load(); }
 
@@ -506,6 +541,10 @@ public:
     // mask programs (built on first request). ReleaseMaskingData deletes the
     // calling thread's.
     IMaskResources* GetMaskResources() override;
+    // The calling thread's filter-pass resources (filter target and
+    // programs) and object-texture targets, beside its masks.
+    IFilterResources* GetFilterResources() override;
+    IObjectTextureResources* GetObjectTextureResources() override;
     CMaskingStructures* GetMaskingStructures();
     CFrameBufferObject* GetMaskTarget();
     CGLSLProgram* GetMaskSourceProgram();
@@ -514,6 +553,19 @@ public:
     CGLSLProgram* GetShowMaskSourceProgram();
     void ReleaseMaskingData();
     CFrameBufferMasks& GetMasks() { return m_masks; }
+
+    // ---- the buffer's own frame-buffer objects (output/render/FrameBufferTargets.h) ----
+    // The canvas target "Canvas FB%d" (format 0: from the current context),
+    // kept while its size and format stay; true when it exists afterwards.
+    bool CreateCanvasFBO(int32_t width, int32_t height, bool rebuild, uint32_t format)
+    {
+        return m_targets.CreateCanvasFBO(width, height, rebuild, format);
+    }
+    CFrameBufferObject* GetCanvasFBO() const { return m_targets.GetCanvasFBO(); }
+    // The supersample target for the output or the canvas, of the size the
+    // drawing needs; null when it cannot be made.
+    CFrameBufferObject* GetSupersampleFBO(bool forOutput) { return m_targets.GetSupersampleFBO(forOutput); }
+    CFrameBufferTargets& GetTargets() { return m_targets; }
 
     // ---- previews (output/preview/FrameBufferPreviewSlots.cpp) ----
     // Opens or re-shows this output's preview clone window.
@@ -545,6 +597,8 @@ protected:
 private:
     // False when the message is too long for the board (the operator is told).
     bool CheckAnimationLength();
+    // A canvas playback or the output's play thread draws now.
+    bool IsCanvasFramePlaying() const;
 
     IFrameBufferManager* const m_manager;
     std::atomic<int32_t> m_number{0};
@@ -599,6 +653,13 @@ private:
     std::atomic<bool> m_canvasThreadBusy{false};
     std::atomic<int32_t> m_endFrame{0};
     std::atomic<bool> m_restart{false};
+    std::atomic<bool> m_fourViewMode{false};
+    std::atomic<bool> m_timingStatsOn{false};
+    CPlayTimingStats m_timingStats;
+    std::atomic<bool> m_antialiasOn{false};
+    // What PushOverlayState(true) found on (the drawing thread's).
+    bool m_overlayLighting = false;
+    bool m_overlayTexturing = false;
     std::mutex m_canvasThreadLock; // guards m_canvasPlayThread and m_abandonedCanvasThreads
     std::unique_ptr<COutputPlayThread> m_canvasPlayThread;
     std::vector<std::unique_ptr<COutputPlayThread>> m_abandonedCanvasThreads;
@@ -613,6 +674,7 @@ private:
     std::unique_ptr<CSceneManager> m_outputManager;
     std::unique_ptr<CSceneManager> m_canvasManager;
     CFrameBufferMasks m_masks{*this};
+    CFrameBufferTargets m_targets{*this};
     CFrameBufferPreview m_preview;
 };
 

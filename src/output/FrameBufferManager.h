@@ -15,6 +15,7 @@ class CSceneGraph;
 
 namespace orvia {
 
+class CFrameBuffer;
 class ISceneOutput;
 
 class IFrameBufferManager
@@ -42,6 +43,24 @@ public:
         return 7;
     }
     virtual bool HasCanvasView() const { return false; }
+    // The output a buffer sends its canvas message to (the preview output
+    // on the buffer's channel); null when it has none.
+    virtual CFrameBuffer* GetPairedOutput(const CFrameBuffer& buffer) const
+    {
+        (void)buffer;
+        return nullptr;
+    }
+    // Shows the buffer's current message as a still on its paired preview
+    // output; false when it has none or the still could not be shown (the
+    // buffer's error text then says why).
+    virtual bool CanPreviewMessage(CFrameBuffer& buffer)
+    {
+        (void)buffer;
+        return false;
+    }
+    // Set while a buffer copies its canvas message to its paired output.
+    virtual void SetTransferring(bool on) { (void)on; }
+    virtual bool IsTransferring() const { return false; }
     // Shutdown and emergency clean-up.
     virtual void StopAll() = 0;
     virtual void DeleteAll() = 0;

@@ -12,8 +12,12 @@
 #include "output/scenes/SceneManager.h"
 #include "scene/graph/SceneGraph.h"
 
+#include "platform/archive/Archive.h"
+#include "platform/archive/MemFile.h"
 #include "platform/log/Logger.h"
 
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace orvia {
@@ -273,11 +277,76 @@ bool CFrameBuffer::ExchangeScenes(CFrameBuffer* other)
     return true;
 }
 
+namespace {
+
+// The message of a scene copied into a new scene through the message stream
+// (what a save writes and a read reads back); null when the copy fails.
+std::unique_ptr<CSceneGraph> CopyMessage(CSceneGraph& source, int32_t number)
+{
+    try {
+        CMemFile stored;
+        {
+            CArchive ar(&stored, CArchive::store);
+            source.SerializeMessage(ar);
+            ar.Close();
+        }
+        const auto bytes = stored.GetData();
+        CMemFile file(std::span<const uint8_t>(bytes.data(), bytes.size()));
+        CArchive ar(&file, CArchive::load);
+        auto copy = std::make_unique<CSceneGraph>(false);
+        copy->SerializeMessage(ar);
+        return copy;
+    } catch (...) {
+        CLogger::Instance().Log(15, "FB", "FB%d could not copy its canvas message to its paired output", number);
+        return nullptr;
+    }
+}
+
+// Sets the manager's transfer flag for the life of a scope.
+class TransferFlag
+{
+public:
+    explicit TransferFlag(IFrameBufferManager& manager) : m_manager(manager) { m_manager.SetTransferring(true); }
+    ~TransferFlag() { m_manager.SetTransferring(false); }
+    TransferFlag(const TransferFlag&) = delete;
+    TransferFlag& operator=(const TransferFlag&) = delete;
+
+private:
+    IFrameBufferManager& m_manager;
+};
+
+} // namespace
+
 bool CFrameBuffer::TransferSceneToOutput()
 {
-    // The paired output belongs to the frame-buffer manager; without one
-    // there is nowhere to copy the message.
-    return false;
+    CFrameBuffer* paired = m_manager ? m_manager->GetPairedOutput(*this) : nullptr;
+    CPlayItem* source = m_canvasManager ? m_canvasManager->GetCurrentItem() : nullptr;
+    if (!source) {
+        source = GetCurrentItem();
+    }
+    if (!paired || !paired->m_canvasManager || !source || !source->GetScene()) {
+        return false;
+    }
+    {
+        TransferFlag transferring(*m_manager);
+        // A failed copy takes nothing to air: the paired output keeps what
+        // it shows rather than go out with a half-read message.
+        std::unique_ptr<CSceneGraph> copy = CopyMessage(*source->GetScene(), GetNumber());
+        if (!copy) {
+            return false;
+        }
+        if (paired->HasTextWindowView()) {
+            copy->SetDefaultFrameBuffer(paired);
+        }
+        auto* item = new CPlayItem(std::move(copy));
+        item->SetFilePath(source->GetFilePath());
+        paired->PlaceItemOnCanvas(item, source->GetTitle(), true);
+        if (!paired->m_canvasManager->ContainsItem(item)) {
+            delete item;
+            return false;
+        }
+    }
+    return paired->Take(false, nullptr, nullptr) >= 0;
 }
 
 } // namespace orvia

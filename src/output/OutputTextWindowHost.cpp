@@ -76,6 +76,18 @@ double COutputTextWindowHost::PixelAspect(const CPrimitive* primitive) const
     return aspect > 0.0 ? aspect : 1.0;
 }
 
+bool COutputTextWindowHost::IsScenePlaying(const CPrimitive& primitive) const
+{
+    const ISceneOutput* output = primitive.GetFrameBuffer();
+    {
+        std::shared_lock lock(m_outputsLock);
+        if (!FindLocked(output))
+            return false;
+    }
+    // The output outlives its entry's scenes; it is asked outside the lock.
+    return output->IsPlaying() || output->IsPlayRequested();
+}
+
 ITextLayoutView* COutputTextWindowHost::LayoutView(const CPrimitive& primitive) const
 {
     // The scene is asked before the host's lock is taken: the host never

@@ -54,6 +54,8 @@ public:
     ITextLayoutView* LayoutView(const CPrimitive& primitive) const override;
     ITextWindowView* DocumentView(const CPrimitive& primitive) const override;
     bool KeepsScrollBars() const override { return m_keepScrollBars.load(); }
+    // The primitive's output was added and plays (or is being asked to).
+    bool IsScenePlaying(const CPrimitive& primitive) const override;
 
 private:
     struct Entry

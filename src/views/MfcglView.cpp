@@ -39,6 +39,7 @@ CMfcglView::CMfcglView(CTimelineDoc* document, QWidget* parent) : CFBView(parent
 
 CMfcglView::~CMfcglView()
 {
+    DetachCanvasViews();
     DetachScrollBars();
     if (m_pDocument && m_joined)
         m_pDocument->RemoveView(this);
@@ -58,11 +59,13 @@ bool CMfcglView::OnCreate()
         m_pDocument->AddView(this);
         m_joined = true;
     }
+    AttachAsCanvasView();
     return true;
 }
 
 void CMfcglView::DetachDocument()
 {
+    DetachCanvasViews();
     if (m_pDocument && m_joined)
         m_pDocument->RemoveView(this);
     m_joined = false;
@@ -341,10 +344,27 @@ void CMfcglView::OnCommand(uint32_t command)
     constexpr uint32_t kTransferSceneToOutput = 1543;
     constexpr uint32_t kTextWindowFrames = 33230;
     constexpr uint32_t kStop = 32909;
+    constexpr uint32_t kPlayAnimation = 32905;
+    constexpr uint32_t kTransferToOtherChannel = 33127;
+    constexpr uint32_t kPreviewOnPairedOutput = 41016;
     switch (command) {
     case kStop:
-        if (orvia::CFrameBuffer* buffer = GetFrameBuffer())
+        // A canvas playback ends; otherwise the output stops.
+        if (IsCanvasPlaybackRunning())
+            StopCanvasPlayback(true);
+        else if (orvia::CFrameBuffer* buffer = GetFrameBuffer())
             buffer->Stop(false);
+        break;
+    case kPlayAnimation:
+        StartCanvasPlayback();
+        break;
+    case kTransferToOtherChannel:
+        if (orvia::CFrameBuffer* buffer = GetFrameBuffer())
+            buffer->TransferSceneToOutput();
+        break;
+    case kPreviewOnPairedOutput:
+        if (orvia::CFrameBuffer* buffer = GetFrameBuffer())
+            m_pDocument->GetFrameBufferMgr()->CanPreviewMessage(*buffer);
         break;
     case kTransferSceneToOutput:
         if (orvia::CFrameBuffer* buffer = GetFrameBuffer())

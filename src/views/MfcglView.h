@@ -12,9 +12,21 @@
 // changes, applies its render context around their work, and shows their
 // editing scroll bars.
 //
-// User-interface thread only, except Invalidate (any thread).
+// It is also the canvas view its frame buffers draw in (IOutputCanvasView):
+// the current frame buffer's canvas playback plays in it, each frame drawn
+// on the buffer's canvas play thread into the view's canvas object with the
+// view's render context (which the user-interface thread lets go of while a
+// playback runs), read back and shown; object textures are made on its
+// context. The view attaches itself to the frame buffer it draws and tells
+// the frame-buffer manager that a canvas view exists; it detaches itself
+// before it goes.
+//
+// User-interface thread only, except Invalidate (any thread) and the canvas
+// playback's MakeCurrent, BeginFrame, PresentFrame and PostPlayMessage (the
+// canvas play thread, while the user-interface thread draws nothing).
 
 #include "document/ports/DocumentView.h"
+#include "output/ports/OutputCanvasView.h"
 #include "platform/gl/Image.h"
 #include "text/ports/TextWindowView.h"
 #include "views/FBView.h"
@@ -29,6 +41,7 @@
 #include <map>
 #include <vector>
 #include <memory>
+#include <mutex>
 
 class CGDIScroll;
 class CNode;
@@ -42,7 +55,10 @@ class CFrameBufferObject;
 class CViewAngle;
 } // namespace orvia
 
-class CMfcglView : public CFBView, public orvia::IDocumentView, public orvia::ITextWindowView
+class CMfcglView : public CFBView,
+                   public orvia::IDocumentView,
+                   public orvia::ITextWindowView,
+                   public orvia::IOutputCanvasView
 {
 public:
     // Format flags of the canvas frame-buffer object (depth bits, stencil).
@@ -99,8 +115,8 @@ public:
     void DrawNow();
     // The view shows four view angles at once (no multi-view layout yet: false).
     bool IsMultiView() const { return false; }
-    // The frame last rendered (empty before the first).
-    const QImage& GetLastFrame() const { return m_lastFrame; }
+    // The frame last rendered or played (empty before the first).
+    QImage GetLastFrame() const;
     bool IsDrawn() const { return m_bDrawn; }
     int32_t GetRenderCount() const { return m_renderCount; }
 
@@ -145,7 +161,11 @@ public:
     // ---- commands ----
     // A command the main frame forwarded: "Transfer scene to output" (1543)
     // takes the canvas message to the current frame buffer's output; stop
-    // (32909) stops that output; the
+    // (32909) ends a canvas playback, or else stops that output; "Play
+    // Animation" (32905) plays the canvas message in this view; "Transfer to
+    // the other channel" (33127) copies it to the buffer's paired output and
+    // takes it to air there; 41016 shows it as a still on the paired preview
+    // output; the
     // text-window frames switch (33230) shows or hides the frames of the
     // text windows in the overlay. The others are logged as not handled
     // by this view yet. Every command is counted.
@@ -211,6 +231,31 @@ public:
     static int32_t DragKindOfHandle(int32_t handle);
     bool IsEdited() const { return m_bEdited; }
 
+    // ---- canvas playback ----
+    // Plays the current frame buffer's canvas message in this view from its
+    // current frame; false without a frame buffer or render context, or
+    // while a playback runs.
+    bool StartCanvasPlayback();
+    // Whether the canvas playback runs on frame buffer `number` (-1: the
+    // current one); false without that buffer.
+    bool IsCanvasPlaybackRunning(int32_t number = -1) const;
+    // Ends the current frame buffer's canvas playback (waits for its frame).
+    void StopCanvasPlayback(bool flag);
+    // Frames shown by canvas playbacks, and the last message a playback posted.
+    int32_t GetPlayedFrameCount() const { return m_playedFrames.load(); }
+    uint32_t GetLastPlayMessage() const { return m_lastPlayMessage; }
+    // The id of the frame capture the playback reports to (0: none).
+    void SetCaptureId(int32_t id) { m_captureId.store(id); }
+    // Attaches the view to the current frame buffer as its canvas view.
+    void AttachAsCanvasView();
+
+    // ---- IOutputCanvasView ----
+    bool MakeCurrent(bool on) override;
+    void BeginFrame() override;
+    void PresentFrame(int32_t frame) override;
+    int32_t GetCaptureId() const override { return m_captureId.load(); }
+    void PostPlayMessage(uint32_t message, intptr_t wParam, intptr_t lParam) override;
+
     // ---- IDocumentView ----
     void OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object) override;
     bool IsCanvasView() const override { return true; }
@@ -243,7 +288,6 @@ private:
     bool IsFrameBufferBusy() const;
     void InvalidateWhole();
     void LayOutCanvasRect();
-    void DrawScene(CSceneGraph& scene, const orvia::CViewAngle& angle, int32_t frame);
     void PaintOverlay(class QPainter& painter);
     void PaintGrid(class QPainter& painter);
     void PaintSelectionFrame(class QPainter& painter);
@@ -261,12 +305,23 @@ private:
     bool AddSelectedChildren(CNode* parent, const orvia::CViewAngle& angle, int32_t frame, QRectF* bounds);
     void NoteMouse(const class QMouseEvent& event);
     void DetachScrollBars();
+    // Lets go of every frame buffer of the document that shows this view
+    // (a running playback ends first) and tells the manager.
+    void DetachCanvasViews();
+    // A playback's message arrived on the user-interface thread.
+    void OnPlayMessage(uint32_t message, intptr_t wParam, intptr_t lParam);
+    // The canvas object's size for the buffer's current view angle.
+    static QSize CanvasSizeOf(orvia::CFrameBuffer& buffer);
 
     CTimelineDoc* m_pDocument;
     std::unique_ptr<orvia::CFrameBufferObject> m_pCanvasFBO;
     uint32_t m_canvasFBOFlags = 0;
     int32_t m_canvasFBOBuilds = 0;
+    mutable std::mutex m_frameLock; // guards m_lastFrame (the play thread presents, the view paints)
     QImage m_lastFrame;
+    std::atomic<int32_t> m_playedFrames{0};
+    std::atomic<int32_t> m_captureId{0};
+    uint32_t m_lastPlayMessage = 0;
     orvia::Image m_readBack;
     QRect m_rcCanvas;
     std::map<CGDIScroll*, QScrollBar*> m_scrollBars;

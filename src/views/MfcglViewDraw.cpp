@@ -104,10 +104,27 @@ bool CMfcglView::PresentCanvasFBO()
     m_pCanvasFBO->Unbind();
     if (!read || m_readBack.IsEmpty())
         return false;
-    m_lastFrame = QImage(m_readBack.pixels.data(), m_readBack.width, m_readBack.height, m_readBack.stride,
-                         QImage::Format_RGBA8888)
-                      .convertToFormat(QImage::Format_RGB32);
+    QImage frame = QImage(m_readBack.pixels.data(), m_readBack.width, m_readBack.height, m_readBack.stride,
+                          QImage::Format_RGBA8888)
+                       .convertToFormat(QImage::Format_RGB32);
+    std::lock_guard lock(m_frameLock);
+    m_lastFrame = std::move(frame);
     return true;
+}
+
+QImage CMfcglView::GetLastFrame() const
+{
+    std::lock_guard lock(m_frameLock);
+    return m_lastFrame;
+}
+
+QSize CMfcglView::CanvasSizeOf(orvia::CFrameBuffer& buffer)
+{
+    orvia::CViewAngle& angle = buffer.GetViewAngle(static_cast<int32_t>(buffer.GetCurrentViewAngle()));
+    QSize size(angle.Width(), angle.Height());
+    if (size.width() < 2 || size.height() < 2)
+        size = QSize(buffer.GetWidth(), buffer.GetHeight());
+    return size;
 }
 
 bool CMfcglView::IsFrameBufferBusy() const
@@ -122,50 +139,17 @@ void CMfcglView::RenderView(bool playFrame)
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
     if (!buffer || !m_pContext || !EnsureContextCurrent())
         return;
-    orvia::CViewAngle& angle = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle()));
-    QSize size(angle.Width(), angle.Height());
-    if (size.width() < 2 || size.height() < 2)
-        size = QSize(buffer->GetWidth(), buffer->GetHeight());
-    if (!CreateCanvasFBO(size, false, 0) || !BeginCanvasFBO())
+    AttachAsCanvasView();
+    if (!CreateCanvasFBO(CanvasSizeOf(*buffer), false, 0) || !BeginCanvasFBO())
         return;
     const uint32_t c = m_canvasColor;
     glClearColor(((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (CSceneGraph* scene = buffer->GetScene()) {
-        // The scene draws for this buffer on this thread.
-        scene->BindFrameBuffer(buffer);
-        DrawScene(*scene, angle, buffer->GetCurrentFrame());
-        scene->BindFrameBuffer(nullptr);
-    }
+    // The buffer draws its canvas frame: the current view angle's viewport
+    // and projection, the scene at the buffer's current frame.
+    buffer->RenderCanvasFrame(false, 0, GL(ContextTypeCurrent), nullptr, false);
     if (PresentCanvasFBO())
         ++m_renderCount;
-}
-
-// The frame buffer's render state for its scenes: its view angle's viewport
-// and projection, no depth test or lighting, alpha blending, textures
-// modulated; then the enable pass and the render pass. The canvas shows the
-// scene in the channel's pixel projection: the scene's cameras take no part
-// (their projection needs the output's camera raster, which the channel
-// does not give).
-void CMfcglView::DrawScene(CSceneGraph& scene, const orvia::CViewAngle& angle, int32_t frame)
-{
-    CGL* gl = GL(ContextTypeCurrent);
-    if (!gl)
-        return;
-    angle.ApplyViewport(*gl);
-    gl->MatrixMode(GL_PROJECTION);
-    gl->LoadMatrixd(angle.GetProjection().data());
-    gl->MatrixMode(GL_MODELVIEW);
-    gl->LoadIdentity();
-    gl->Disable(GL_DEPTH_TEST, nullptr);
-    gl->Disable(GL_LIGHTING, nullptr);
-    gl->Enable(GL_BLEND, nullptr);
-    gl->BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    gl->Enable(GL_TEXTURE_2D, nullptr);
-    gl->TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    constexpr int32_t kAllButCameras = ~4;
-    scene.Enable(kAllButCameras, frame, 0, true);
-    scene.Render(kAllButCameras, frame, 0, 0, false);
 }
 
 void CMfcglView::DrawNow()
@@ -199,9 +183,10 @@ void CMfcglView::paintEvent(QPaintEvent* event)
     }
     QPainter painter(this);
     painter.fillRect(rect(), QColor(64, 64, 64));
-    if (!m_lastFrame.isNull()) {
+    const QImage frame = GetLastFrame();
+    if (!frame.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(m_rcCanvas, m_lastFrame);
+        painter.drawImage(m_rcCanvas, frame);
     }
     PaintOverlay(painter);
     m_bDrawn = true;
@@ -237,13 +222,15 @@ std::vector<int> GridLines(int32_t spacing, int start, int length, int canvasLen
 
 std::vector<int> CMfcglView::GridLinesX() const
 {
-    const int canvasWidth = m_lastFrame.isNull() ? GetViewSize().width() : m_lastFrame.width();
+    const QImage frame = GetLastFrame();
+    const int canvasWidth = frame.isNull() ? GetViewSize().width() : frame.width();
     return GridLines(m_gridHorizontal, m_rcCanvas.left(), m_rcCanvas.width(), canvasWidth);
 }
 
 std::vector<int> CMfcglView::GridLinesY() const
 {
-    const int canvasHeight = m_lastFrame.isNull() ? GetViewSize().height() : m_lastFrame.height();
+    const QImage frame = GetLastFrame();
+    const int canvasHeight = frame.isNull() ? GetViewSize().height() : frame.height();
     return GridLines(m_gridVertical, m_rcCanvas.top(), m_rcCanvas.height(), canvasHeight);
 }
 

@@ -7,7 +7,9 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "output/FrameBuffer.h"
 #include "output/FramebufferTextureTarget.h"
+#include "output/ports/OutputCanvasView.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/gl/Image.h"
 #include "scene/graph/SceneGraph.h"
@@ -152,6 +154,61 @@ TEST_F(ObjectTextureImage, ANodeIsRenderedIntoTheTextureItsTargetShows)
     EXPECT_EQ(PixelAt(image, 2, 2), (std::vector<int>{0, 0, 0, 0}));
     EXPECT_EQ(PixelAt(image, 60, 28), (std::vector<int>{0, 0, 0, 0}));
     scene.SetDefaultFrameBuffer(nullptr);
+}
+
+// A canvas view whose render context is the test's own (already current).
+class CurrentContextView : public orvia::IOutputCanvasView
+{
+public:
+    bool MakeCurrent(bool) override { return true; }
+    void BeginFrame() override {}
+    void PresentFrame(int32_t) override {}
+    int32_t GetCaptureId() const override { return 0; }
+    void PostPlayMessage(uint32_t, intptr_t, intptr_t) override {}
+    void Invalidate() override {}
+};
+
+TEST_F(ObjectTextureImage, AFrameBufferWithACanvasViewMakesTheTargetTheSurfaceShows)
+{
+    orvia::CFrameBuffer buffer(nullptr);
+    CurrentContextView view;
+    CSceneGraph scene(false);
+    scene.SetDefaultFrameBuffer(&buffer);
+    auto* quadNode = new CNode(new RedQuad, &scene, true);
+    quadNode->SetNameA("Quad");
+    ASSERT_GE(scene.AddLink(quadNode, nullptr, -1, true), 0);
+    auto* target = new orvia::test::SurfacePrimitive(orvia::ptype::Image2D);
+    target->layers[{1, 0}] = {3, "quad"};
+    ASSERT_GE(scene.AddLink(new CNode(target, &scene, true), nullptr, -1, true), 0);
+    glViewport(0, 0, kSurfaceSide, kSurfaceSide);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-1.0, 1.0, -1.0, 1.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+
+    // Without a canvas view the buffer makes no object textures.
+    EXPECT_FALSE(scene.GenerateObjectTextures(CSceneGraph::kObjectTexturesAll, nullptr, 0));
+    EXPECT_EQ(target->GetObjectTexture(1, 0), 0u);
+
+    buffer.SetCanvasView(&view);
+    ASSERT_TRUE(scene.GenerateObjectTextures(CSceneGraph::kObjectTexturesAll, nullptr, 0));
+    orvia::ISceneOutput& output = buffer;
+    orvia::IObjectTextureResources* resources = output.GetObjectTextureResources();
+    ASSERT_NE(resources, nullptr);
+    auto* made = static_cast<orvia::FramebufferTextureTarget*>(resources->FindTarget(64, 32, 0));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(target->GetObjectTexture(1, 0), made->GetTexture());
+    orvia::Image image;
+    std::string error;
+    ASSERT_TRUE(made->Framebuffer().Read(&image, &error)) << error;
+    EXPECT_EQ(PixelAt(image, 32, 16), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(PixelAt(image, 2, 2), (std::vector<int>{0, 0, 0, 0}));
+    scene.SetDefaultFrameBuffer(nullptr);
+    buffer.SetCanvasView(nullptr);
+    buffer.ReleaseMaskingData();
 }
 
 } // namespace

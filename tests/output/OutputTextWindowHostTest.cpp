@@ -66,6 +66,29 @@ TEST_F(OutputHost, WindowsFindTheViewsOfTheirOutput)
     EXPECT_EQ(m_host.OutputWidth(*onHd), 0);
 }
 
+TEST_F(OutputHost, AWindowsScenePlaysWhileItsOutputPlaysOrIsAskedTo)
+{
+    m_host.AddOutput(m_hdOutput, m_hdView);
+    OutputScene hd(m_hdOutput);
+    OutputScene sd(m_sdOutput);
+    CWindow2D* onHd = hd.AddWindow(new CWindow2D);
+    CWindow2D* onSd = sd.AddWindow(new CWindow2D);
+    const orvia::ITextWindowHost& host = m_host;
+    struct Case
+    {
+        bool playing;
+        bool requested;
+        bool answer;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, true}}) {
+        m_hdOutput.playing = c.playing;
+        m_hdOutput.playRequested = c.requested;
+        m_sdOutput.playing = true;
+        EXPECT_EQ(host.IsScenePlaying(*onHd), c.answer) << c.playing << c.requested;
+        EXPECT_FALSE(host.IsScenePlaying(*onSd)) << "an output the host does not hold";
+    }
+}
+
 TEST_F(OutputHost, PixelAspectFollowsTheOutputAndItsMode)
 {
     const CS badAspect(720, 486, 9, 0, 0, 0, 29.97f);

@@ -137,6 +137,33 @@ CFrameBuffer* CFrameBufferMgr::FindAirFrameBuffer(int32_t channel) const
     return nullptr;
 }
 
+CFrameBuffer* CFrameBufferMgr::GetPairedOutput(const CFrameBuffer& buffer) const
+{
+    const int32_t index = buffer.GetOutputIndex();
+    const size_t entry = index >= 0 && index < kOutputEntries ? static_cast<size_t>(index) : kCanvasEntry;
+    CFrameBuffer* paired = FindPreviewFrameBuffer(m_table[entry].channel);
+    return paired == &buffer ? nullptr : paired;
+}
+
+bool CFrameBufferMgr::CanPreviewMessage(CFrameBuffer& buffer)
+{
+    constexpr int32_t kOfflineOutputKind = 1;
+    if (GetCount() < 3)
+        return false;
+    CFrameBuffer* preview = GetPairedOutput(buffer);
+    if (!preview || preview->GetOutputKind() == kOfflineOutputKind)
+        return false;
+    if (preview->GetWidth() != buffer.GetWidth() || preview->GetHeight() != buffer.GetHeight()) {
+        buffer.SetErrorMessage(QStringLiteral("Cannot preview message: Resolution mismatch"));
+        return false;
+    }
+    if (!buffer.PreviewTo(preview)) {
+        buffer.SetErrorMessage(QStringLiteral("Cannot preview message: Transfer error"));
+        return false;
+    }
+    return true;
+}
+
 CFrameBuffer* CFrameBufferMgr::FindPreviewFrameBuffer(int32_t channel) const
 {
     for (int32_t i = 0; i < kOutputEntries; ++i) {

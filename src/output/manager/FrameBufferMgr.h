@@ -25,6 +25,7 @@
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -93,6 +94,18 @@ public:
     bool HasCanvasView() const override { return m_canvasView; }
     // The document tells when its canvas view exists.
     void SetCanvasViewPresent(bool present) { m_canvasView = present; }
+    // The preview output on the channel of the buffer's output-table entry
+    // (the canvas entry for a buffer without one), never the buffer itself.
+    CFrameBuffer* GetPairedOutput(const CFrameBuffer& buffer) const override;
+    // With three buffers or more: the paired preview output, when it is
+    // another buffer that shows pictures (not the plain offline kind 1),
+    // takes the buffer's current frame as a still when both have the same
+    // picture size. A failed still sets the buffer's error text "Cannot
+    // preview message: Transfer error", another size "Cannot preview
+    // message: Resolution mismatch".
+    bool CanPreviewMessage(CFrameBuffer& buffer) override;
+    void SetTransferring(bool on) override { m_transferring.store(on); }
+    bool IsTransferring() const override { return m_transferring.load(); }
     void SetFrameBufferRole(int32_t index, int32_t role, int32_t channel);
     int32_t CountPreviewOutputs() const;
     int32_t CountAirFrameBuffers() const;
@@ -158,6 +171,7 @@ private:
     bool m_boardsNamed = false;
     bool m_selectionHold = false;
     bool m_canvasView = false;
+    std::atomic<bool> m_transferring{false};
 };
 
 } // namespace orvia

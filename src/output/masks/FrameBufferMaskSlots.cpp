@@ -1,6 +1,6 @@
-// CFrameBuffer's mask resources: what the scene's mask passes and the
-// renderers ask the buffer for, each the calling thread's own
-// (CFrameBufferMasks).
+// CFrameBuffer's mask, filter and object-texture resources: what the
+// scene's mask, filter and object-texture passes and the renderers ask the
+// buffer for, each the calling thread's own (CFrameBufferMasks).
 
 #include "output/FrameBuffer.h"
 
@@ -11,6 +11,16 @@ namespace orvia {
 IMaskResources* CFrameBuffer::GetMaskResources()
 {
     return &m_masks.ForThisThread();
+}
+
+IFilterResources* CFrameBuffer::GetFilterResources()
+{
+    return &m_masks.ForThisThread().Filter();
+}
+
+IObjectTextureResources* CFrameBuffer::GetObjectTextureResources()
+{
+    return &m_masks.ForThisThread().ObjectTextures();
 }
 
 CMaskingStructures* CFrameBuffer::GetMaskingStructures()

@@ -40,6 +40,8 @@ public:
     CFrameBufferMasks(const CFrameBufferMasks&) = delete;
     CFrameBufferMasks& operator=(const CFrameBufferMasks&) = delete;
 
+    CFrameBuffer& Buffer() const { return m_buffer; }
+
     // The calling thread's structure, made on first use.
     CMaskingStructures& ForThisThread();
     // The calling thread's target, made or replaced as needed; null on failure.

@@ -4,7 +4,10 @@
 
 namespace orvia {
 
-CMaskingStructures::CMaskingStructures(CFrameBufferMasks& owner) : m_owner(owner) {}
+CMaskingStructures::CMaskingStructures(CFrameBufferMasks& owner)
+    : m_owner(owner), m_filter(owner.Buffer()), m_objectTextures(owner.Buffer())
+{
+}
 
 CMaskingStructures::~CMaskingStructures() = default;
 

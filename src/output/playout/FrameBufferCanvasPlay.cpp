@@ -166,12 +166,20 @@ int32_t CFrameBuffer::PlayOnCanvas()
     if (captureId != 0) {
         FireCaptureEvent(kEventCaptureStarted, captureId);
     }
+    SetupRenderState(true, item);
     scene->PrepareTemplates(true, false);
     item->SetPlayState(kPlayStateCanvasPlaying, true);
     CFramePacer pacer(ExactFrameRate(GetFrameRate()), false);
     pacer.Start();
     int32_t frame = 0;
+    const bool timing = GetTimingStatistics();
     while (canvas->GetCurrentItem() == item && IsCanvasPlayActive()) {
+        if (timing) {
+            if (frame == 0 && !m_timingStats.IsRunning()) {
+                m_timingStats.Reset();
+            }
+            m_timingStats.Start();
+        }
         SetCurrentFrame(frame);
         view->BeginFrame();
         // A static message ends by the two-frame rule below.
@@ -195,10 +203,18 @@ int32_t CFrameBuffer::PlayOnCanvas()
             break;
         }
         ++frame;
+        if (timing) {
+            m_timingStats.Stop();
+            m_timingStats.Accumulate();
+        }
         pacer.WaitFor(frame);
+    }
+    if (timing) {
+        m_timingStats.Stop();
     }
     item->SetPlayState(kPlayStateIdle, true);
     scene->PrepareTemplates(false, false);
+    SetupRenderState(false, item);
     view->MakeCurrent(false);
     SetCurrentFrame(frame);
     m_canvasPlayActive.store(false);
@@ -237,13 +253,11 @@ int32_t CFrameBuffer::DrawFrame()
 
 bool CFrameBuffer::RenderCanvasItem(CPlayItem& item, int32_t frame)
 {
-    CSceneGraph* scene = item.GetScene();
-    if (!scene) {
+    if (!item.GetScene()) {
         return true;
     }
-    scene->BindFrameBuffer(this);
-    scene->Render(-1, frame, 0, 0, false);
-    scene->BindFrameBuffer(nullptr);
+    // The playback set the current frame: the canvas frame draws it.
+    RenderCanvasFrame(false, 0, nullptr, &item, false);
     return frame >= item.GetPlayLength() - 1;
 }
 

@@ -6,7 +6,9 @@
 // without one has no canvas playback.
 //
 // Threads: MakeCurrent, BeginFrame and PresentFrame run on the canvas play
-// thread; PostPlayMessage posts to the view's own thread and returns at once.
+// thread (MakeCurrent also on a thread that makes object textures);
+// PostPlayMessage and Invalidate post to the view's own thread and return at
+// once.
 
 #include <cstdint>
 
@@ -28,6 +30,8 @@ public:
     virtual int32_t GetCaptureId() const = 0;
     // Posts a message (its fixed number) to the view.
     virtual void PostPlayMessage(uint32_t message, intptr_t wParam, intptr_t lParam) = 0;
+    // Draws the view again on its own thread (any thread may ask).
+    virtual void Invalidate() = 0;
 };
 
 } // namespace orvia

@@ -58,12 +58,16 @@ void CFrameBufferPreview::ShowPreviewClone(CFrameBuffer& buffer, const IFrameBuf
     const int32_t role = manager ? manager->GetFrameBufferRole(buffer.GetBoardSlot()) : kRoleNone;
     if (!RoleHasClone(role))
         return;
-    if (m_clone && !m_clone->IsAlive())
-        m_clone.reset(); // closed by the user
-    if (m_clone) {
-        m_clone->RestorePlacement();
-        m_clone->Show(CVirtualOutputWnd::kShow);
-        return;
+    {
+        std::unique_ptr<CVirtualOutputWnd> closed;
+        std::lock_guard lock(m_cloneLock);
+        if (m_clone && !m_clone->IsAlive())
+            closed = std::move(m_clone); // closed by the user
+        if (m_clone) {
+            m_clone->RestorePlacement();
+            m_clone->Show(CVirtualOutputWnd::kShow);
+            return;
+        }
     }
     if (manager && manager->HasCanvasView() && PreviewCloneSupported()) {
         auto window = std::make_unique<CVirtualOutputWnd>(
@@ -71,6 +75,7 @@ void CFrameBufferPreview::ShowPreviewClone(CFrameBuffer& buffer, const IFrameBuf
         if (window->Create(QStringLiteral("Preview Clone Window"), nullptr)) {
             window->RestorePlacement();
             window->Show(CVirtualOutputWnd::kShow);
+            std::lock_guard lock(m_cloneLock);
             m_clone = std::move(window);
         }
         return;
@@ -82,8 +87,18 @@ void CFrameBufferPreview::ShowPreviewClone(CFrameBuffer& buffer, const IFrameBuf
     buffer.Prompt(request);
 }
 
+bool CFrameBufferPreview::DrawIntoClone(const uint8_t* pixels, int32_t width, int32_t height)
+{
+    std::lock_guard lock(m_cloneLock);
+    if (!m_clone || !pixels || width <= 0 || height <= 0 || !m_clone->IsAlive())
+        return false;
+    m_clone->DrawFrame(pixels, width, height);
+    return true;
+}
+
 void CFrameBufferPreview::RenameClone(int32_t number)
 {
+    std::lock_guard lock(m_cloneLock);
     if (m_clone)
         m_clone->SetTitle(QStringLiteral("Preview Clone %1").arg(number));
 }

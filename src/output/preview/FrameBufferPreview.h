@@ -16,12 +16,14 @@
 // shows it as a still on the target (ShowPicture), once the target has been
 // stopped (StopForPreview: a running target is waited for up to 3 seconds).
 //
-// Runs on the user-interface thread.
+// Runs on the user-interface thread, except DrawIntoClone: the output's
+// display thread draws every frame shown on air into the open clone window.
 
 #include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace orvia {
@@ -55,6 +57,10 @@ public:
     // Names the clone window after a new buffer number.
     void RenameClone(int32_t number);
     CVirtualOutputWnd* GetCloneWindow() const { return m_clone.get(); }
+    // Draws an air frame (width x height, 32-bit pixels, bottom row first)
+    // into the clone window while it is open; any thread. False when no
+    // clone window shows it.
+    bool DrawIntoClone(const uint8_t* pixels, int32_t width, int32_t height);
     // Renders `source`'s current frame and shows it on `target`; true when
     // shown.
     bool PreviewTo(CFrameBuffer& source, CFrameBuffer* target);
@@ -67,6 +73,9 @@ public:
     std::vector<uint8_t>* GetAttachedPixels() const { return m_pixels; }
 
 private:
+    // Guards m_clone: the user-interface thread makes and replaces the
+    // window, the output's display thread draws air frames into it.
+    mutable std::mutex m_cloneLock;
     std::unique_ptr<CVirtualOutputWnd> m_clone;
     std::vector<uint8_t>* m_pixels = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "output/scenes/SceneManager.h"
 
+#include "output/ports/SceneProxyFactory.h"
+
 #include "output/FrameBuffer.h"
 #include "output/scenes/OutputPlayThread.h"
 #include "output/scenes/PlayItem.h"
@@ -466,6 +468,27 @@ void CSceneManager::GetPlayMapItems(std::vector<CPlayItem*>& items) const
     for (const auto& entry : m_playMap) {
         items.push_back(entry.second);
     }
+}
+
+int32_t CSceneManager::GetSceneProxies(std::vector<IAutomationProxy*>& proxies, bool newProxies) const
+{
+    proxies.clear();
+    ISceneProxyFactory* factory = newProxies ? Service<ISceneProxyFactory>() : nullptr;
+    if (newProxies && !factory) {
+        return 0;
+    }
+    std::lock_guard lock(m_playMapLock);
+    for (const auto& entry : m_playMap) {
+        CSceneGraph* scene = entry.second->GetScene();
+        if (!scene) {
+            continue;
+        }
+        IAutomationProxy* proxy = newProxies ? factory->CreateSceneProxy(*scene) : scene->GetKeptProxy();
+        if (proxy) {
+            proxies.push_back(proxy);
+        }
+    }
+    return static_cast<int32_t>(proxies.size());
 }
 
 bool CSceneManager::WithItemLocked(CPlayItem* item, const std::function<void(CPlayItem&)>& action)

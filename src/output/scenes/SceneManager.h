@@ -47,6 +47,8 @@ class CSceneGraph;
 
 namespace orvia {
 
+class IAutomationProxy;
+
 class CFrameBuffer;
 class COutputPlayThread;
 class CPlayItem;
@@ -112,6 +114,12 @@ public:
     // ---- enumeration and lookup ----
     int32_t GetPlayMapSize() const;
     void GetPlayMapItems(std::vector<CPlayItem*>& items) const;
+    // Clears the list and appends, for each item with a scene in play-map
+    // order, a new proxy of the scene (`newProxies`: made by the installed
+    // ISceneProxyFactory, one reference each for the caller; none without a
+    // factory) or the scene's own proxy (borrowed; scenes without one are
+    // left out). The count appended.
+    int32_t GetSceneProxies(std::vector<IAutomationProxy*>& proxies, bool newProxies) const;
     bool ContainsItem(const CPlayItem* item) const;
     // Runs the action on the item under the play-map lock when the item is in
     // the play map (no other thread can take it away meanwhile); false when

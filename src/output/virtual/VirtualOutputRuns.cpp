@@ -164,6 +164,8 @@ bool CFrameBufferVirtual::DisplayFrames()
 void CFrameBufferVirtual::ShowFrame(const CPixelRingBuffer::Slot& slot)
 {
     DrawToWindow(slot.data, GetWidth(), GetHeight());
+    // The air frame shows in the preview clone window too, while it is open.
+    GetPreview().DrawIntoClone(slot.data, GetWidth(), GetHeight());
 }
 
 void CFrameBufferVirtual::DrawToWindow(const uint8_t* pixels, int32_t width, int32_t height)

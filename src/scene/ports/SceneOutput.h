@@ -64,10 +64,10 @@ public:
     virtual IMaskResources* GetMaskResources() { return nullptr; }
     // The calling thread's filter-pass resources of this output; null
     // without a filter target.
-    virtual IFilterResources* GetFilterResources() { return nullptr; }
+    virtual IFilterResources* GetFilterResources() = 0;
     // The calling thread's object-texture back end of this output (targets,
     // canvas view context); null when the output makes no object textures.
-    virtual IObjectTextureResources* GetObjectTextureResources() { return nullptr; }
+    virtual IObjectTextureResources* GetObjectTextureResources() = 0;
     // The field the output is drawing now (0 a whole frame, 1 or 2).
     virtual int32_t GetCurrentField() const { return 0; }
     // Renders one node of the scene alone into an image (the scene's node

@@ -60,7 +60,7 @@ public:
     virtual bool RegistryFontsDisabled() const { return false; }
     // Whether the scene the primitive belongs to is playing (embedded objects
     // made then are deleted on the user-interface thread).
-    virtual bool IsScenePlaying(const CPrimitive& /*primitive*/) const { return false; }
+    virtual bool IsScenePlaying(const CPrimitive& primitive) const = 0;
     // The view the primitive is laid out for (its frame buffer's view); null
     // when it has none (the window then keeps its last layout).
     virtual ITextLayoutView* LayoutView(const CPrimitive& /*primitive*/) const { return nullptr; }

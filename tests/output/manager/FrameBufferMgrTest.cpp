@@ -1,7 +1,10 @@
 // The frame-buffer manager: role words and their stored texts, the board
 // switches of the command line, the output table read from the settings and
 // limited to two air and two preview outputs, the board search that finds the
-// virtual output, the limit of six frame buffers, renumbering and selection.
+// virtual output, the limit of six frame buffers, renumbering and selection,
+// the paired output and the transfer of a canvas message to it.
+
+#include "../../scene/stream/StreamTestSupport.h"
 
 #include "output/FrameBuffer.h"
 #include "output/manager/BoardSwitches.h"
@@ -9,13 +12,20 @@
 #include "output/manager/FrameBufferRoles.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "platform/gl/EglContext.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
 
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <QString>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -227,6 +237,162 @@ TEST_F(FrameBufferManager, RenumberingPutsAirOutputsFirstInChannelOrder)
     EXPECT_EQ(manager.FindFrameBuffer(3), byIndex[0]) << "previews after the air outputs";
     EXPECT_EQ(byIndex[0]->GetNumber(), 3);
     EXPECT_EQ(manager.FindAirFrameBuffer(1), byIndex[1]);
+}
+
+// An air output and the preview output of its channel, after the canvas buffer.
+class PairedOutputs : public FrameBufferManager
+{
+protected:
+    void SetUp() override
+    {
+        FrameBufferManager::SetUp();
+        StoreRole(1, "AIR", 0);
+        StoreRole(2, "PREVIEW", 0);
+        StoreRole(3, "AIR", 1);
+        m_owned = std::make_unique<CFrameBufferMgr>();
+        m_owned->AttachCanvasFrameBuffer(0, nullptr, 0);
+        for (int32_t i = 0; i < 3; ++i) {
+            const int32_t index = i;
+            m_buffers.push_back(m_owned->AttachFrameBuffer(CFrameBufferMgr::kKindCanvas, 0, nullptr, 0, &index));
+            ASSERT_NE(m_buffers.back(), nullptr);
+        }
+    }
+    // A canvas message on the buffer, titled and with settings a copy must keep.
+    static orvia::CPlayItem* PutMessage(orvia::CFrameBuffer& buffer, const QString& title)
+    {
+        auto scene = std::make_unique<CSceneGraph>(false);
+        scene->SetSelectiveLighting(true);
+        auto* item = new orvia::CPlayItem(std::move(scene));
+        item->SetFilePath(QStringLiteral("/messages/00000042.orv"));
+        buffer.PlaceItemOnCanvas(item, title, false);
+        return item;
+    }
+    static std::vector<orvia::CPlayItem*> Items(const orvia::CSceneManager& manager)
+    {
+        std::vector<orvia::CPlayItem*> items;
+        manager.GetPlayMapItems(items);
+        return items;
+    }
+
+    // Made after the roles are stored: a manager reads them when it is made.
+    std::unique_ptr<CFrameBufferMgr> m_owned;
+    std::vector<orvia::CFrameBuffer*> m_buffers; // output-table entries 0, 1, 2
+    orvia::test::stream::MarkerSections m_sections;
+    orvia::ScopedService<orvia::ISceneStreamSections> m_sectionsService{&m_sections};
+};
+
+TEST_F(PairedOutputs, ABufferIsPairedWithThePreviewOutputOfItsChannel)
+{
+    orvia::CFrameBuffer* air0 = m_buffers[0];
+    orvia::CFrameBuffer* preview0 = m_buffers[1];
+    orvia::CFrameBuffer* air1 = m_buffers[2];
+    EXPECT_EQ(m_owned->GetPairedOutput(*air0), preview0);
+    EXPECT_EQ(m_owned->GetPairedOutput(*air1), nullptr) << "no preview output on channel 1";
+    EXPECT_EQ(m_owned->GetPairedOutput(*preview0), nullptr) << "never the buffer itself";
+    ASSERT_NE(m_owned->FindFrameBuffer(0), nullptr);
+    EXPECT_EQ(m_owned->GetPairedOutput(*m_owned->FindFrameBuffer(0)), preview0) << "the canvas buffer's channel 0";
+}
+
+TEST_F(PairedOutputs, TheCanvasMessageIsCopiedToThePairedOutputAndTakenToAir)
+{
+    orvia::CFrameBuffer* air0 = m_buffers[0];
+    orvia::CFrameBuffer* preview0 = m_buffers[1];
+    orvia::CPlayItem* source = PutMessage(*air0, QStringLiteral("Lower third"));
+    ASSERT_EQ(air0->GetCanvasSceneManager()->GetCurrentItem(), source);
+
+    ASSERT_TRUE(air0->TransferSceneToOutput());
+    EXPECT_FALSE(m_owned->IsTransferring());
+    // The source stays on its own canvas, untouched.
+    EXPECT_EQ(air0->GetCanvasSceneManager()->GetCurrentItem(), source);
+    EXPECT_TRUE(Items(*air0->GetOutputSceneManager()).empty());
+    // The copy goes on the paired output's air (its play thread takes it in),
+    // with the source's title, path and settings.
+    orvia::CSceneManager& output = *preview0->GetOutputSceneManager();
+    for (int i = 0; i < 500 && Items(output).empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const std::vector<orvia::CPlayItem*> onAir = Items(output);
+    preview0->SetCancelRequested(true);
+    EXPECT_TRUE(output.FinishPlay(5000));
+    preview0->SetCancelRequested(false);
+    ASSERT_EQ(onAir.size(), 1u);
+    orvia::CPlayItem* copy = onAir.front();
+    EXPECT_NE(copy, source);
+    EXPECT_EQ(copy->GetTitle(), QStringLiteral("Lower third"));
+    EXPECT_EQ(copy->GetFilePath(), QStringLiteral("/messages/00000042.orv"));
+    ASSERT_NE(copy->GetScene(), nullptr);
+    EXPECT_NE(copy->GetScene(), source->GetScene());
+    EXPECT_TRUE(copy->GetScene()->GetSelectiveLighting());
+}
+
+TEST_F(PairedOutputs, WithoutAPairedOutputOrAMessageNothingMoves)
+{
+    orvia::CFrameBuffer* air1 = m_buffers[2];
+    orvia::CFrameBuffer* preview0 = m_buffers[1];
+    orvia::CPlayItem* source = PutMessage(*air1, QStringLiteral("Crawl"));
+    EXPECT_FALSE(air1->TransferSceneToOutput()) << "channel 1 has no preview output";
+    EXPECT_EQ(air1->GetCanvasSceneManager()->GetCurrentItem(), source);
+    EXPECT_TRUE(Items(*air1->GetOutputSceneManager()).empty());
+    EXPECT_TRUE(Items(*preview0->GetOutputSceneManager()).empty());
+
+    orvia::CFrameBuffer lone(nullptr);
+    PutMessage(lone, QStringLiteral("Alone"));
+    EXPECT_FALSE(lone.TransferSceneToOutput()) << "a buffer without a manager";
+}
+
+TEST_F(PairedOutputs, AMessageThatCannotBeCopiedIsNotTakenToAir)
+{
+    orvia::CFrameBuffer* air0 = m_buffers[0];
+    orvia::CFrameBuffer* preview0 = m_buffers[1];
+    PutMessage(*air0, QStringLiteral("Lower third"));
+    orvia::CPlayItem* shown = PutMessage(*preview0, QStringLiteral("Shown"));
+    // Without the document's stream sections the message stream fails.
+    orvia::ScopedService<orvia::ISceneStreamSections> none(nullptr);
+    EXPECT_FALSE(air0->TransferSceneToOutput());
+    EXPECT_FALSE(m_owned->IsTransferring());
+    EXPECT_EQ(preview0->GetCanvasSceneManager()->GetCurrentItem(), shown) << "the paired output keeps its message";
+    EXPECT_TRUE(Items(*preview0->GetOutputSceneManager()).empty());
+}
+
+TEST_F(FrameBufferManager, APreviewOnThePairedOutputSaysWhyItFailed)
+{
+    StoreRole(1, "AIR", 0);
+    StoreRole(2, "PREVIEW", 0);
+    CFrameBufferMgr manager;
+    manager.AttachCanvasFrameBuffer(0, nullptr, 0);
+    const int32_t airIndex = 0;
+    orvia::CFrameBuffer* air = manager.AttachFrameBuffer(CFrameBufferMgr::kKindCanvas, 0, nullptr, 0, &airIndex);
+    ASSERT_NE(air, nullptr);
+    EXPECT_FALSE(manager.CanPreviewMessage(*air)) << "two buffers: no preview";
+    EXPECT_FALSE(air->HasErrorMessage());
+
+    // The preview output is a virtual output of 1920 x 1080.
+    const int32_t previewIndex = 1;
+    orvia::CFrameBuffer* preview =
+        manager.AttachFrameBuffer(CFrameBufferMgr::kKindVirtual, 0, nullptr, 0, &previewIndex);
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(manager.GetPairedOutput(*air), preview);
+    struct Case
+    {
+        int32_t width;
+        int32_t height;
+        const char* error;
+    };
+    const Case cases[] = {
+        {720, 486, "Cannot preview message: Resolution mismatch"},
+        // The simulated output renders no still of its frame.
+        {1920, 1080, "Cannot preview message: Transfer error"},
+    };
+    for (const Case& c : cases) {
+        air->SetErrorMessage(QString());
+        air->SetPictureSize(c.width, c.height);
+        EXPECT_FALSE(manager.CanPreviewMessage(*air)) << c.error;
+        EXPECT_EQ(air->GetErrorMessage(), QString::fromLatin1(c.error));
+    }
+    // The canvas buffer's own channel pairs it with the same preview; the
+    // preview output is never paired with itself.
+    EXPECT_FALSE(manager.CanPreviewMessage(*preview));
+    EXPECT_FALSE(preview->HasErrorMessage());
 }
 
 } // namespace

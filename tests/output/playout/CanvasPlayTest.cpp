@@ -48,6 +48,7 @@ public:
         std::lock_guard lock(m_lock);
         posted.emplace_back(message, wParam, lParam);
     }
+    void Invalidate() override { ++invalidated; }
     std::vector<int32_t> Shown()
     {
         std::lock_guard lock(m_lock);
@@ -71,6 +72,7 @@ public:
     std::atomic<bool> usable{true};
     std::atomic<int32_t> madeCurrent{0};
     std::atomic<int32_t> begun{0};
+    std::atomic<int32_t> invalidated{0};
     int32_t captureId = 0;
 
 private:
@@ -145,6 +147,58 @@ TEST_F(CanvasPlay, AMessagePlaysEveryFrameToItsEnd)
     EXPECT_TRUE(m_fb.GetPlayingEvent().IsSet());
     // The capture hears the start and the end with its id.
     EXPECT_EQ(events.Numbers({35, 37}, QStringLiteral("77")), (std::vector<int32_t>{35, 37}));
+}
+
+TEST_F(CanvasPlay, FrameTimesAreMeasuredWhileSwitchedOn)
+{
+    Message(5);
+    const orvia::CPlayTimingStats& stats = m_fb.GetTimingStats();
+    ASSERT_TRUE(m_fb.StartPlayThread());
+    ASSERT_TRUE(Finished());
+    EXPECT_EQ(stats.GetLastMs(), -1.0f) << "off: nothing measured";
+
+    m_fb.SetTimingStatistics(true);
+    m_fb.SetRestart(true);
+    ASSERT_TRUE(m_fb.StartPlayThread());
+    ASSERT_TRUE(Finished());
+    EXPECT_GE(stats.GetLastMs(), 0.0f);
+    EXPECT_GE(stats.GetAverageMs(), 0.0f);
+    EXPECT_GE(stats.GetLongestMs(), stats.GetAverageMs());
+    EXPECT_FALSE(stats.IsRunning());
+}
+
+TEST(PlayTimingStats, TheAverageHalvesTowardsEachNewTimeAndTheLongestIsKept)
+{
+    orvia::CPlayTimingStats stats;
+    EXPECT_EQ(stats.GetAverageMs(), -1.0f);
+    EXPECT_EQ(stats.GetAverageRate(), 0.0f);
+    stats.Accumulate();
+    EXPECT_EQ(stats.GetAverageMs(), -1.0f) << "nothing measured yet";
+    stats.Start();
+    EXPECT_TRUE(stats.IsRunning());
+    std::this_thread::sleep_for(20ms);
+    stats.Stop();
+    EXPECT_FALSE(stats.IsRunning());
+    const float first = stats.GetLastMs();
+    EXPECT_GE(first, 20.0f);
+    stats.Accumulate();
+    EXPECT_EQ(stats.GetAverageMs(), first);
+    EXPECT_EQ(stats.GetLongestMs(), first);
+    EXPECT_FLOAT_EQ(stats.GetAverageRate(), 1000.0f / first);
+    stats.Start();
+    stats.Stop();
+    const float second = stats.GetLastMs();
+    stats.Accumulate();
+    EXPECT_FLOAT_EQ(stats.GetAverageMs(), (first + second) / 2.0f);
+    EXPECT_EQ(stats.GetLongestMs(), first);
+    stats.SetKeep(true);
+    stats.Reset();
+    EXPECT_EQ(stats.GetLongestMs(), first) << "kept";
+    stats.SetKeep(false);
+    stats.Reset();
+    EXPECT_EQ(stats.GetLastMs(), -1.0f);
+    EXPECT_EQ(stats.GetAverageMs(), -1.0f);
+    EXPECT_EQ(stats.GetLongestMs(), -1.0f);
 }
 
 TEST_F(CanvasPlay, AStaticMessageShowsTwoFrames)

@@ -1,7 +1,8 @@
 // Previews of a frame buffer: the clone window that AIR and 3D outputs get
 // (and no other role, nor the plain output), re-shown by a second request
 // and made again after it was closed, the warning when the clone cannot be
-// made; and a buffer's current frame rendered and shown as a still on
+// made, and the frames shown on air drawn into the open clone window too;
+// and a buffer's current frame rendered and shown as a still on
 // another virtual output, in the pixel format the target captures in, the
 // target stopped first when it plays.
 
@@ -197,6 +198,57 @@ TEST_F(Preview, TheCanvasFrameIsShownAsAStillOnTheTargetInItsPixelFormat)
         node->Release();
         scene.SetDefaultFrameBuffer(nullptr);
     }
+}
+
+TEST_F(Preview, EveryAirFrameIsDrawnIntoTheOpenCloneWindow)
+{
+    PreviewRoleManager manager(1, true);
+    CFrameBufferVirtual output(&manager, 0);
+    output.SetNumber(Number(3));
+    CFrameBuffer& buffer = output;
+    orvia::CPlayItem item(std::make_unique<CSceneGraph>(false));
+    CSceneGraph& scene = *item.GetScene();
+    scene.SetDefaultFrameBuffer(&output);
+    auto* node = new CNode(new PreviewGreenBox, &scene, true);
+    node->AddRef();
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    node->SetKeyFrame(orvia::attr::XPosition, 0, 200.0, 0, 0, nullptr, false);
+    node->SetKeyFrame(orvia::attr::YPosition, 0, 100.0, 0, 0, nullptr, false);
+
+    const auto play = [&](int32_t frames) {
+        buffer.SetRunning(true);
+        buffer.SetPlaying(true);
+        ASSERT_TRUE(buffer.PrepareOutputBuffers(1));
+        ASSERT_TRUE(buffer.StartOutput(CFrameBufferVirtual::kNoLimit));
+        const std::vector<orvia::CPlayItem*> items{&item};
+        for (int32_t frame = 0; frame < frames; ++frame)
+            buffer.RenderOutputFrame(frame, false, &items);
+        ASSERT_TRUE(buffer.FinishOutput(frames, 5));
+        buffer.SetPlaying(false);
+        buffer.SetRunning(false);
+    };
+    // Without a clone window the air frames go to the output alone.
+    play(2);
+    ASSERT_EQ(buffer.GetPreview().GetCloneWindow(), nullptr);
+
+    buffer.ShowPreviewClone();
+    orvia::CVirtualOutputWnd* clone = buffer.GetPreview().GetCloneWindow();
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->GetFramesDrawn(), 0);
+    const int64_t shownBefore = output.GetOutputWindow()->GetFramesDrawn();
+    play(3);
+    EXPECT_EQ(clone->GetFramesDrawn(), 3);
+    EXPECT_EQ(output.GetOutputWindow()->GetFramesDrawn() - shownBefore, 3);
+    const std::vector<uint8_t> onAir = output.GetOutputWindow()->GetBitmap();
+    ASSERT_FALSE(onAir.empty());
+    EXPECT_EQ(clone->GetBitmap(), onAir) << "the clone shows what air shows";
+
+    // A clone the user closed draws nothing more.
+    clone->Close();
+    play(1);
+    EXPECT_EQ(clone->GetFramesDrawn(), 3);
+    node->Release();
+    scene.SetDefaultFrameBuffer(nullptr);
 }
 
 TEST_F(Preview, APreviewOntoAnOutputThatCannotShowAStillFails)

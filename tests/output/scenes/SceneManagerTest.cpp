@@ -3,7 +3,10 @@
 // message.
 
 #include "output/scenes/SceneListFile.h"
+#include "output/ports/SceneProxyFactory.h"
 #include "output/scenes/SceneManager.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/ports/AutomationProxy.h"
 #include "platform/prompt/PromptCollector.h"
 #include "platform/prompt/PromptRequest.h"
 #include "output/scenes/RecordingFrameBuffer.h"
@@ -65,6 +68,64 @@ TEST_F(SceneManagerTest, PlayMapOrdersByPriorityThenInsertion)
     EXPECT_EQ(m_output.GetPlayMapSize(), 3);
     ASSERT_TRUE(m_output.ChangeScenePriority(five, 1));
     EXPECT_EQ(Items(m_output).front(), five);
+}
+
+// A proxy that counts its releases; the factory notes the scenes it was asked for.
+class CountedProxy : public orvia::IAutomationProxy
+{
+public:
+    explicit CountedProxy(int* released) : m_released(released) {}
+    void Release() override
+    {
+        ++*m_released;
+        delete this;
+    }
+
+private:
+    int* m_released;
+};
+
+class NotingProxyFactory : public orvia::ISceneProxyFactory
+{
+public:
+    orvia::IAutomationProxy* CreateSceneProxy(CSceneGraph& scene) override
+    {
+        scenes.push_back(&scene);
+        return new CountedProxy(&released);
+    }
+    std::vector<CSceneGraph*> scenes;
+    int released = 0;
+};
+
+TEST_F(SceneManagerTest, SceneProxiesFollowThePlayMapOrder)
+{
+    CPlayItem* five = NewItem(5);
+    CPlayItem* three = NewItem(3);
+    for (CPlayItem* item : {five, three}) {
+        ASSERT_GE(m_output.AddScene(item, 0, true), 0);
+    }
+    std::vector<orvia::IAutomationProxy*> proxies{nullptr};
+    // The scenes' own proxies: none is kept yet, and without a factory no new ones.
+    EXPECT_EQ(m_output.GetSceneProxies(proxies, false), 0);
+    EXPECT_TRUE(proxies.empty());
+    EXPECT_EQ(m_output.GetSceneProxies(proxies, true), 0);
+
+    NotingProxyFactory factory;
+    orvia::ScopedService<orvia::ISceneProxyFactory> installed(&factory);
+    ASSERT_EQ(m_output.GetSceneProxies(proxies, true), 2);
+    EXPECT_EQ(factory.scenes, (std::vector<CSceneGraph*>{three->GetScene(), five->GetScene()}));
+    for (orvia::IAutomationProxy* proxy : proxies) {
+        proxy->Release();
+    }
+    EXPECT_EQ(factory.released, 2);
+
+    int keptReleased = 0;
+    five->GetScene()->SetProxy(new CountedProxy(&keptReleased));
+    ASSERT_EQ(m_output.GetSceneProxies(proxies, false), 1);
+    EXPECT_EQ(proxies.front(), five->GetScene()->GetKeptProxy());
+    EXPECT_EQ(keptReleased, 0) << "the scene's own proxy is lent, not given";
+    five->GetScene()->SetProxy(nullptr);
+    EXPECT_EQ(keptReleased, 1);
 }
 
 TEST_F(SceneManagerTest, AddBeforeRespectsTheSwapUpdatePriorityFlag)

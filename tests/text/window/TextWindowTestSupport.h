@@ -48,6 +48,8 @@ public:
 
     int32_t OutputWidth(const CPrimitive&) const override { return outputWidth; }
     double PixelAspect(const CPrimitive*) const override { return pixelAspect; }
+    // Scenes of the tests never play.
+    bool IsScenePlaying(const CPrimitive&) const override { return false; }
     ILegacyFontTable* LegacyFontTable() const override { return fontTable; }
     bool FindCatalogueFont(const QString& name, bool byHotKey, LOGFONTA* font, EFFPAR* effects) const override;
     ITextLayoutView* LayoutView(const CPrimitive&) const override { return layoutView; }

@@ -1,0 +1,191 @@
+// The drawing of one canvas frame (RenderCanvasFrame) and the render state
+// that scene rendering on a frame buffer shares (SetupRenderState,
+// PushOverlayState). The canvas playback draws each of its frames this way.
+//
+// A canvas frame shows the scene in the channel's pixel projection and draw
+// state, as the air path does: each view angle's viewport and projection,
+// the scene's cameras left out of the pass (their projection needs the
+// output's camera raster). The editing view and the canvas playback both
+// draw their frames here. While the canvas is idle a buffer in four-view mode with a canvas
+// view draws its four view angles; while a play runs it draws one.
+
+#include "output/FrameBuffer.h"
+
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
+#include "platform/gl/GLHeaders.h"
+#include "scene/graph/SceneGraph.h"
+
+namespace orvia {
+
+namespace {
+
+// Every render category but the cameras'.
+constexpr int32_t kAllButCameras = ~4;
+constexpr int32_t kFourViews = 4;
+
+// The state the channel's scenes are drawn in, as on air: no depth test,
+// lighting or culling (the primitives switch on what they need), alpha
+// blending, textures modulated.
+void ApplyCanvasDrawState(CGL& gl)
+{
+    gl.Disable(GL_DEPTH_TEST, nullptr);
+    gl.Disable(GL_LIGHTING, nullptr);
+    gl.Disable(GL_CULL_FACE, nullptr);
+    gl.Enable(GL_BLEND, nullptr);
+    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl.Enable(GL_TEXTURE_2D, nullptr);
+    gl.TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+} // namespace
+
+bool CFrameBuffer::IsCanvasFramePlaying() const
+{
+    return IsCanvasPlayActive() || (m_outputManager && m_outputManager->IsPlayThread());
+}
+
+int32_t CFrameBuffer::GetCanvasViewCount(CGL& gl) const
+{
+    const bool withViews = GetCanvasView() != nullptr && &gl != GL(ContextTypePBuf);
+    const bool idle = !IsCanvasFramePlaying() && !IsRunning();
+    return withViews && m_fourViewMode.load() && idle ? kFourViews : 1;
+}
+
+bool CFrameBuffer::RenderCanvasFrame(bool clear, uint32_t displayList, CGL* gl, CPlayItem* item, bool direct)
+{
+    const bool itemGiven = item != nullptr;
+    if (!item) {
+        item = m_canvasManager ? m_canvasManager->GetCurrentItem() : nullptr;
+    }
+    CSceneGraph* scene = item && item->GetScene() ? item->GetScene() : GetScene();
+    if (!scene) {
+        return false;
+    }
+    if (!gl) {
+        gl = GL(ContextTypeCurrent);
+    }
+    if (!gl) {
+        return false;
+    }
+    const bool playing = IsCanvasFramePlaying();
+    // The field drawn: the buffer's field word while a play is being
+    // prepared, a whole frame otherwise.
+    int32_t field = m_playPending.load() ? GetFieldWord() : 0;
+    if (itemGiven && !playing) {
+        field = 0;
+    }
+    const CFrameBuffer* root = GetCloneParent() ? GetCloneParent() : this;
+    const int32_t frame = direct ? -1 : root->GetCurrentFrame();
+
+    scene->BindFrameBuffer(this);
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->PushMatrix();
+    if (clear) {
+        gl->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+    const int32_t views = direct ? 1 : GetCanvasViewCount(*gl);
+    const bool viewportSizing = m_masks.IsViewportSizing();
+    bool rendered = false;
+    for (int32_t view = 0; view < views; ++view) {
+        if (displayList != 0) {
+            gl->NewList(displayList, GL_COMPILE);
+        }
+        const int32_t index = views == kFourViews ? view : (playing ? 0 : static_cast<int32_t>(GetCurrentViewAngle()));
+        const CViewAngle& angle = m_viewAngles[static_cast<size_t>(index)];
+        if (!viewportSizing) {
+            angle.ApplyViewport(*gl);
+        }
+        gl->MatrixMode(GL_PROJECTION);
+        gl->PushMatrix();
+        gl->LoadMatrixd(angle.GetProjection().data());
+        gl->MatrixMode(GL_MODELVIEW);
+        gl->LoadIdentity();
+        ApplyCanvasDrawState(*gl);
+        scene->Enable(kAllButCameras, frame, field, true);
+        rendered = scene->Render(kAllButCameras, frame, field, 0, false);
+        gl->MatrixMode(GL_PROJECTION);
+        gl->PopMatrix();
+        gl->MatrixMode(GL_MODELVIEW);
+        if (displayList != 0) {
+            gl->EndList();
+        }
+    }
+    if (views == kFourViews && !viewportSizing) {
+        m_viewAngles[GetCurrentViewAngle()].ApplyViewport(*gl);
+    }
+    gl->PopMatrix();
+    scene->BindFrameBuffer(nullptr);
+    return rendered;
+}
+
+void CFrameBuffer::SetupRenderState(bool on, CPlayItem* item)
+{
+    CGL* gl = GL(ContextTypeCurrent);
+    if (!gl) {
+        return;
+    }
+    if (!on) {
+        gl->Disable(GL_STENCIL_TEST, nullptr);
+        return;
+    }
+    (void)item;
+    gl->Enable(GL_BLEND, nullptr);
+    gl->Disable(GL_POLYGON_SMOOTH, nullptr);
+    gl->Enable(GL_NORMALIZE, nullptr);
+    gl->PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    gl->FrontFace(GL_CCW);
+    gl->Enable(GL_CULL_FACE, nullptr);
+    gl->LightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+    if (m_antialiasOn.load()) {
+        gl->Enable(GL_MULTISAMPLE, nullptr);
+    } else {
+        gl->Disable(GL_MULTISAMPLE, nullptr);
+    }
+    gl->Enable(GL_LIGHTING, nullptr);
+    gl->Enable(GL_DEPTH_TEST, nullptr);
+    gl->DepthMask(GL_TRUE);
+    gl->LightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+    gl->DepthFunc(GL_LEQUAL);
+    gl->Clear(GL_STENCIL_BUFFER_BIT);
+    gl->Enable(GL_STENCIL_TEST, nullptr);
+}
+
+void CFrameBuffer::PushOverlayState(bool begin)
+{
+    CGL* gl = GL(ContextTypeCurrent);
+    if (!gl) {
+        return;
+    }
+    if (begin) {
+        gl->MatrixMode(GL_PROJECTION);
+        gl->PushMatrix();
+        gl->LoadIdentity();
+        gl->MatrixMode(GL_MODELVIEW);
+        gl->PushMatrix();
+        gl->LoadIdentity();
+        m_overlayLighting = gl->IsEnabled(GL_LIGHTING) != 0;
+        m_overlayTexturing = gl->IsEnabled(GL_TEXTURE_2D) != 0;
+        gl->Disable(GL_LIGHTING, nullptr);
+        gl->Disable(GL_TEXTURE_2D, nullptr);
+        gl->Disable(GL_CULL_FACE, nullptr);
+        gl->DepthMask(GL_FALSE);
+        return;
+    }
+    if (m_overlayLighting) {
+        gl->Enable(GL_LIGHTING, nullptr);
+    }
+    if (m_overlayTexturing) {
+        gl->Enable(GL_TEXTURE_2D, nullptr);
+    }
+    gl->MatrixMode(GL_PROJECTION);
+    gl->PopMatrix();
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->PopMatrix();
+    gl->Enable(GL_CULL_FACE, nullptr);
+    gl->DepthMask(GL_TRUE);
+}
+
+} // namespace orvia

@@ -1,0 +1,224 @@
+// The canvas view as its frame buffers' canvas view: it attaches itself to
+// the document's current frame buffer and tells the manager; "Play
+// Animation" plays the canvas message in the view on the buffer's canvas
+// play thread with the view's own render context, every frame reaching the
+// view's picture; the end is reported to the view; afterwards the view draws
+// for itself again; stop ends a playback; a view that goes first detaches.
+
+#include "../support/scene/SceneTestSupport.h"
+
+#include "document/TimelineDoc.h"
+#include "gl/CGL.h"
+#include "gl/DualGL.h"
+#include "gl/GLSelect.h"
+#include "output/FrameBuffer.h"
+#include "output/OutputTextWindowHost.h"
+#include "output/manager/FrameBufferMgr.h"
+#include "platform/gl/EglContext.h"
+#include "platform/gl/GLHeaders.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/ObjectTextureResources.h"
+#include "views/CanvasOutputs.h"
+#include "views/MfcglView.h"
+
+#include "support/WidgetApplication.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace {
+
+const CS kPlaybackCanvas(320, 180, 1, 1, 0, 0, 25.0f);
+constexpr uint32_t kPlayAnimation = 32905;
+constexpr uint32_t kStop = 32909;
+
+// An opaque red box, 160 x 90 canvas pixels from its node's position.
+class RedBox : public orvia::test::TestPrimitive
+{
+public:
+    RedBox() : TestPrimitive(orvia::ptype::Image2D) {}
+    bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override
+    {
+        ++draws;
+        Transform(state, frame ? *frame : 0, field, true, true, true, true);
+        CGL* gl = GL(ContextTypeCurrent);
+        gl->Disable(GL_TEXTURE_2D, nullptr);
+        gl->Color4f(1.0f, 0.0f, 0.0f, 1.0f);
+        gl->Begin(GL_QUADS);
+        gl->Vertex3f(0.0f, 0.0f, 0.0f);
+        gl->Vertex3f(160.0f, 0.0f, 0.0f);
+        gl->Vertex3f(160.0f, 90.0f, 0.0f);
+        gl->Vertex3f(0.0f, 90.0f, 0.0f);
+        gl->End();
+        return true;
+    }
+    static inline std::atomic<int> draws{0};
+};
+
+int RedPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60)
+                ++count;
+        }
+    }
+    return count;
+}
+
+class CanvasPlayback : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::test::WidgetApplication();
+        if (!orvia::EglContext::Root())
+            GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+        CDualGL::Register();
+        m_document = std::make_unique<CTimelineDoc>(std::make_unique<orvia::CFrameBufferMgr>());
+        m_document->OnNewDocument();
+        m_document->GetFrameBufferMgr()->StartFrameBuffers();
+        m_outputs = std::make_unique<orvia::CCanvasOutputs>(*m_document->GetFrameBufferMgr(), kPlaybackCanvas);
+        m_view = std::make_unique<CMfcglView>(m_document.get());
+        ASSERT_TRUE(m_view->OnCreate());
+        m_outputs->Bind(m_view.get());
+        m_view->resize(320, 180);
+    }
+    void TearDown() override
+    {
+        if (m_view)
+            m_view->DetachDocument();
+        m_view.reset();
+        if (m_outputs)
+            m_outputs->Unbind();
+        m_outputs.reset();
+        if (m_document) {
+            m_document->OnCloseDocument();
+            m_document->GetFrameBufferMgr()->DeleteAll();
+        }
+        m_document.reset();
+    }
+    orvia::CFrameBuffer* Buffer() const { return m_outputs->CurrentFrameBuffer(); }
+    orvia::CFrameBufferMgr& Manager() const
+    {
+        return *dynamic_cast<orvia::CFrameBufferMgr*>(m_document->GetFrameBufferMgr());
+    }
+    // A red box at the canvas's origin (its lower left corner), in the canvas message.
+    void AddBox()
+    {
+        CSceneGraph* scene = Buffer()->GetScene();
+        ASSERT_NE(scene, nullptr);
+        RedBox::draws = 0;
+        auto* node = new CNode(new RedBox, scene, true);
+        node->AddRef();
+        ASSERT_GE(scene->AddLink(node, nullptr, -1, true), 0);
+        node->SetKeyFrame(orvia::attr::XPosition, 0, 0.0, 0, 0, nullptr, false);
+        node->SetKeyFrame(orvia::attr::YPosition, 0, 0.0, 0, 0, nullptr, false);
+        node->SetKeyFrame(orvia::attr::ZPosition, 0, 0.0, 0, 0, nullptr, false);
+        node->Release();
+    }
+    // Runs the view's events until the playback has reported its end.
+    bool WaitForPlayDone()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            QCoreApplication::processEvents();
+            if (m_view->GetLastPlayMessage() == orvia::kMsgPlayDone && !Buffer()->IsCanvasThreadBusy())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    // The text windows' host the program installs: the canvas scene answers
+    // its buffer as its output only while the host holds the buffer.
+    orvia::COutputTextWindowHost m_host;
+    orvia::ScopedService<orvia::ITextWindowHost> m_hostService{&m_host};
+    std::unique_ptr<CTimelineDoc> m_document;
+    std::unique_ptr<orvia::CCanvasOutputs> m_outputs;
+    std::unique_ptr<CMfcglView> m_view;
+};
+
+TEST_F(CanvasPlayback, TheViewIsTheCanvasViewOfItsFrameBuffer)
+{
+    ASSERT_NE(Buffer(), nullptr);
+    EXPECT_EQ(Buffer()->GetCanvasView(), static_cast<orvia::IOutputCanvasView*>(m_view.get()));
+    EXPECT_TRUE(Manager().HasCanvasView());
+    // Object textures are made on the view's context now.
+    orvia::ISceneOutput& output = *Buffer();
+    ASSERT_NE(output.GetObjectTextureResources(), nullptr);
+    EXPECT_TRUE(output.GetObjectTextureResources()->HasCanvasView());
+
+    m_view->DetachDocument();
+    EXPECT_EQ(Buffer()->GetCanvasView(), nullptr);
+    EXPECT_FALSE(Manager().HasCanvasView());
+}
+
+TEST_F(CanvasPlayback, PlayAnimationPlaysTheCanvasMessageInTheView)
+{
+    AddBox();
+    ASSERT_TRUE(m_view->EnsureContextCurrent()) << "the user-interface thread holds the context before";
+    m_view->OnCommand(kPlayAnimation);
+    ASSERT_TRUE(WaitForPlayDone());
+    // A still message shows two frames, each drawn by the buffer in the view.
+    EXPECT_EQ(m_view->GetPlayedFrameCount(), 2);
+    EXPECT_EQ(RedBox::draws.load(), 2);
+    EXPECT_EQ(Buffer()->GetScene(), m_document->GetCurrentScene());
+    EXPECT_EQ(Buffer()->GetCurrentFrame(), 2);
+    EXPECT_FALSE(m_view->IsCanvasPlaybackRunning());
+    const QImage played = m_view->GetLastFrame();
+    ASSERT_EQ(played.size(), QSize(320, 180));
+    // The box covers a quarter of the canvas.
+    // The box covers the lower left quarter (canvas pixels, y up).
+    EXPECT_NEAR(RedPixels(played), 160 * 90, 160 * 4);
+    EXPECT_EQ(qRed(played.pixel(80, 135)), 255) << "lower left";
+    EXPECT_LT(qRed(played.pixel(240, 45)), 60) << "upper right";
+
+    // The context comes back to the user-interface thread for the editor.
+    const int32_t renders = m_view->GetRenderCount();
+    m_view->DrawNow();
+    EXPECT_EQ(m_view->GetRenderCount(), renders + 1);
+    const QImage edited = m_view->GetLastFrame();
+    EXPECT_NEAR(RedPixels(edited), 160 * 90, 160 * 4);
+    EXPECT_EQ(edited.pixel(80, 135), played.pixel(80, 135)) << "the editor draws the frame as the playback did";
+}
+
+TEST_F(CanvasPlayback, StopEndsAPlaybackThatWouldRunOn)
+{
+    AddBox();
+    CSceneGraph* scene = Buffer()->GetScene();
+    // A moving box: the message is not still and lasts 250 frames (10 s).
+    CNode* node = nullptr;
+    for (CNode* at = scene->GetNextNodeInTransform(nullptr, nullptr); at; at = scene->GetNextNodeInTransform(at, nullptr)) {
+        if (dynamic_cast<RedBox*>(at->GetPrimitive()))
+            node = at;
+    }
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(node->SetEndFrame(249, false, false));
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, 0.0, 0, 0, nullptr, false));
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 249, 150.0, 0, 0, nullptr, false));
+    ASSERT_FALSE(scene->IsStatic(true));
+    m_view->OnCommand(kPlayAnimation);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (m_view->GetPlayedFrameCount() < 3 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(m_view->IsCanvasPlaybackRunning());
+    m_view->OnCommand(kStop);
+    EXPECT_FALSE(m_view->IsCanvasPlaybackRunning());
+    ASSERT_TRUE(WaitForPlayDone());
+    EXPECT_GE(m_view->GetPlayedFrameCount(), 3);
+    EXPECT_LT(Buffer()->GetCurrentFrame(), 200) << "ended well before the message's end";
+}
+
+} // namespace
