@@ -12,6 +12,7 @@
 #include <cstring>
 #include <algorithm>
 #include <functional>
+#include <string_view>
 
 namespace orvia::engine2d {
 
@@ -52,9 +53,14 @@ bool IsSpaceCode(char32_t code)
         || code < 0x20;
 }
 
+size_t TextMeasurer::FontKeyHash::operator()(const FontKey& k) const
+{
+    return std::hash<std::string_view>()(std::string_view(k.bytes.data(), k.bytes.size()));
+}
+
 size_t TextMeasurer::CharKeyHash::operator()(const CharKey& k) const
 {
-    return std::hash<std::string>()(k.font) * 31u + std::hash<char32_t>()(k.code);
+    return FontKeyHash()(k.font) * 31u + std::hash<char32_t>()(k.code);
 }
 
 TextMeasurer::TextMeasurer(CGlyphFontCache* cache)
@@ -67,19 +73,26 @@ TextMeasurer::~TextMeasurer()
     hb_buffer_destroy(m_buffer);
 }
 
-std::string TextMeasurer::FontKey(const LOGFONTA& font, const EFFPAR& effects)
+TextMeasurer::FontKey TextMeasurer::KeyOf(const LOGFONTA& font, const EFFPAR& effects)
 {
-    std::string key(reinterpret_cast<const char*>(&font), sizeof(LOGFONTA));
-    key.append(reinterpret_cast<const char*>(&effects.aspect), sizeof(effects.aspect));
+    static_assert(sizeof(effects.aspect) == sizeof(double));
+    FontKey key;
+    std::memcpy(key.bytes.data(), &font, sizeof(LOGFONTA));
+    std::memcpy(key.bytes.data() + sizeof(LOGFONTA), &effects.aspect, sizeof(double));
     return key;
 }
 
 const TextMeasurer::FontMetrics& TextMeasurer::Metrics(const LOGFONTA& font, const EFFPAR& effects)
 {
-    const std::string key = FontKey(font, effects);
+    const FontKey key = KeyOf(font, effects);
+    if (m_lastMetrics && key == m_lastKey)
+        return *m_lastMetrics;
     auto known = m_fonts.find(key);
-    if (known != m_fonts.end())
+    if (known != m_fonts.end()) {
+        m_lastKey = key;
+        m_lastMetrics = &known->second;
         return known->second;
+    }
 
     FontMetrics m;
     m.face = m_cache->GetFont(RequestOf(font));
@@ -98,7 +111,11 @@ const TextMeasurer::FontMetrics& TextMeasurer::Metrics(const LOGFONTA& font, con
         widthScale = font.lfWidth / (m.emPixels * 0.5);
     const double aspect = (effects.aspect > 0.0 && std::isfinite(effects.aspect)) ? effects.aspect : 1.0;
     m.xScale = widthScale * aspect;
-    return m_fonts.emplace(key, std::move(m)).first->second;
+    // Elements of an unordered map keep their place when it grows.
+    const FontMetrics& added = m_fonts.emplace(key, std::move(m)).first->second;
+    m_lastKey = key;
+    m_lastMetrics = &added;
+    return added;
 }
 
 TextMeasurer::CharMetrics TextMeasurer::MeasureGlyph(char32_t code, const LOGFONTA& font, const FontMetrics& metrics)
@@ -224,7 +241,8 @@ std::vector<TextMeasurer::CharMetrics> TextMeasurer::ShapeRun(const std::u32stri
                                                               bool rightToLeft)
 {
     const FontMetrics& metrics = Metrics(font, effects);
-    std::string key = FontKey(font, effects);
+    const FontKey fontKey = KeyOf(font, effects);
+    std::string key(fontKey.bytes.data(), fontKey.bytes.size());
     const int32_t faceId = face ? face->Id() : -1;
     key.append(reinterpret_cast<const char*>(&faceId), sizeof(faceId));
     key.push_back(rightToLeft ? 'R' : 'L');
@@ -263,7 +281,7 @@ std::shared_ptr<FontFace> TextMeasurer::FaceById(int32_t id) const
 TextMeasurer::CharMetrics TextMeasurer::Measure(char32_t code, const LOGFONTA& font, const EFFPAR& effects)
 {
     const FontMetrics& metrics = Metrics(font, effects);
-    CharKey key{FontKey(font, effects), code};
+    const CharKey key{KeyOf(font, effects), code};
     auto known = m_chars.find(key);
     CharMetrics c = known != m_chars.end() ? known->second : m_chars.emplace(key, MeasureGlyph(code, font, metrics)).first->second;
     if (code == U' ' && effects.spaceWidth > 0)
