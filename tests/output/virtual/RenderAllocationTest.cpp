@@ -18,6 +18,7 @@
 #include "output/ports/OutputPluginEvents.h"
 #include "output/scenes/PlayItem.h"
 #include "output/virtual/FrameBufferVirtual.h"
+#include "output/virtual/SharedFrameReader.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/Image.h"
 #include "platform/gl/PngFile.h"
@@ -205,6 +206,7 @@ protected:
         m_host.AddOutput(*m_output, *m_view);
         m_item = std::make_unique<orvia::CPlayItem>(std::make_unique<CSceneGraph>(false));
         m_item->GetScene()->SetDefaultFrameBuffer(m_output.get());
+        m_items = {m_item.get()};
     }
 
     void TearDown() override
@@ -213,7 +215,8 @@ protected:
             return;
         orvia::CFrameBuffer& buffer = *m_output;
         if (m_started) {
-            buffer.FinishOutput(m_frame, 5);
+            if (!m_finished)
+                buffer.FinishOutput(m_frame, 5);
             buffer.SetPlaying(false);
             buffer.SetRunning(false);
         }
@@ -262,9 +265,8 @@ protected:
     void RenderFrames(int32_t count)
     {
         orvia::CFrameBuffer& buffer = *m_output;
-        const std::vector<orvia::CPlayItem*> items{m_item.get()};
         for (int32_t i = 0; i < count; ++i)
-            buffer.RenderOutputFrame(m_frame++, false, &items);
+            buffer.RenderOutputFrame(m_frame++, false, &m_items);
     }
 
     // Allocations of the rendering thread over kCountedFrames frames after the warm-up.
@@ -276,6 +278,32 @@ protected:
         return count.Counted();
     }
 
+    // The window drew glyphs: the last frame the output published has
+    // covered pixels, so the count covered the glyph path.
+    void ExpectGlyphsDrawn()
+    {
+        EXPECT_EQ(m_item->GetScene()->GetDrawnCount(), 1);
+        orvia::CFrameBuffer& buffer = *m_output;
+        buffer.FinishOutput(m_frame, 5);
+        m_finished = true;
+        orvia::CSharedFrameReader reader;
+        ASSERT_TRUE(reader.Open(m_output->GetNumber())) << reader.LastError().toStdString();
+        std::vector<uint8_t> pixels;
+        std::vector<uint8_t> last;
+        int32_t frame = -1;
+        for (int32_t reads = 0; reads < 4 * (kWarmUpFrames + kCountedFrames); ++reads) {
+            const orvia::CSharedFrameReader::Result result = reader.ReadNext(&pixels, &frame);
+            if (result == orvia::CSharedFrameReader::Result::Frame)
+                last = pixels;
+            else if (result != orvia::CSharedFrameReader::Result::Missed)
+                break;
+        }
+        size_t covered = 0;
+        for (size_t i = 3; i < last.size(); i += 4)
+            covered += last[i] != 0 ? 1 : 0;
+        EXPECT_GT(covered, 200u);
+    }
+
     SilentFrameEvents m_events;
     orvia::ScopedService<orvia::IOutputPluginEvents> m_eventService{&m_events};
     orvia::COutputTextWindowHost m_host;
@@ -283,9 +311,11 @@ protected:
     std::unique_ptr<CFrameBufferVirtual> m_output;
     std::unique_ptr<orvia::CFrameBufferTextView> m_view;
     std::unique_ptr<orvia::CPlayItem> m_item;
+    std::vector<orvia::CPlayItem*> m_items;
     std::vector<CNode*> m_nodes;
     int32_t m_frame = 0;
     bool m_started = false;
+    bool m_finished = false;
 };
 
 TEST_F(RenderAllocation, AHookedAllocationIsCounted)
@@ -303,26 +333,50 @@ TEST_F(RenderAllocation, ACrawlAllocatesNothingPerFrame)
               Repeated(QStringLiteral("A crawl runs along the bottom of the picture. "), 1200), 400);
     ASSERT_TRUE(Start());
     EXPECT_EQ(CountPlayingFrames(), 0);
+    ExpectGlyphsDrawn();
 }
 
 TEST_F(RenderAllocation, ARollAllocatesNothingPerFrame)
 {
     AddMoving(CWindow2D::kRoll, 500, kHeight,
-              Repeated(QStringLiteral("Credits roll upwards\n"), 400), 0);
+                                Repeated(QStringLiteral("Credits roll upwards\n"), 400), 0);
     ASSERT_TRUE(Start());
     EXPECT_EQ(CountPlayingFrames(), 0);
+    ExpectGlyphsDrawn();
 }
 
-TEST_F(RenderAllocation, AClockAllocatesNothingPerFrame)
+// A clock draws without allocating; only the frame on which its text
+// changes (once a second) allocates, when the engine window makes the new
+// text's elements.
+TEST_F(RenderAllocation, AClockAllocatesOnlyWhenItsTextChanges)
 {
     auto* clock = new CClockTimer(CWindow2D::kClock);
     Add(clock, 40, 40);
-    clock->SetSize(300, 60);
-    clock->SetWindowRect({0, 0, 300, 60});
-    clock->LegacyWindow().Resize({0, 0, 300, 60});
+    // The digits' glyphs go into the window's cache before the play: the
+    // text of a clock changes on air.
+    PrepareText(*clock, 300, 60, QStringLiteral("0123456789:"));
+    ASSERT_EQ(clock->SetFormat("hh:mm:ss"), 0);
+    clock->Show(true);
     clock->Start(0.0);
     ASSERT_TRUE(Start());
-    EXPECT_EQ(CountPlayingFrames(), 0);
+    RenderFrames(kWarmUpFrames);
+    int32_t steadyFrames = 0;
+    for (int32_t i = 0; i < kCountedFrames; ++i) {
+        const QString before = clock->GetLastText();
+        int64_t counted = 0;
+        {
+            AllocationCount count;
+            RenderFrames(1);
+            counted = count.Counted();
+        }
+        if (clock->GetLastText() != before)
+            continue;
+        ++steadyFrames;
+        EXPECT_EQ(counted, 0) << "frame " << m_frame - 1 << " showing " << before.toStdString();
+    }
+    EXPECT_GT(steadyFrames, kCountedFrames / 2);
+    EXPECT_EQ(clock->GetLastText().size(), 8);
+    ExpectGlyphsDrawn();
 }
 
 TEST_F(RenderAllocation, AnImageAllocatesNothingPerFrame)
@@ -341,6 +395,7 @@ TEST_F(RenderAllocation, AnImageAllocatesNothingPerFrame)
     image->Enable(0);
     ASSERT_TRUE(Start());
     EXPECT_EQ(CountPlayingFrames(), 0);
+    EXPECT_EQ(m_item->GetScene()->GetDrawnCount(), 1);
 }
 
 } // namespace
