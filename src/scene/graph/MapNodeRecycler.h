@@ -7,6 +7,7 @@
 // when there is one and allocates only when there is none. The spare nodes
 // are the recycler's own; a recycler serves one thread.
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -51,7 +52,7 @@ public:
         }
     }
 
-    size_t SpareCount() const { return m_spare.size(); }
+    std::size_t SpareCount() const { return m_spare.size(); }
 
 private:
     std::vector<typename Map::node_type> m_spare;

@@ -85,14 +85,9 @@ TextMeasurer::FontKey TextMeasurer::KeyOf(const LOGFONTA& font, const EFFPAR& ef
 const TextMeasurer::FontMetrics& TextMeasurer::Metrics(const LOGFONTA& font, const EFFPAR& effects)
 {
     const FontKey key = KeyOf(font, effects);
-    if (m_lastMetrics && key == m_lastKey)
-        return *m_lastMetrics;
     auto known = m_fonts.find(key);
-    if (known != m_fonts.end()) {
-        m_lastKey = key;
-        m_lastMetrics = &known->second;
+    if (known != m_fonts.end())
         return known->second;
-    }
 
     FontMetrics m;
     m.face = m_cache->GetFont(RequestOf(font));
@@ -111,11 +106,7 @@ const TextMeasurer::FontMetrics& TextMeasurer::Metrics(const LOGFONTA& font, con
         widthScale = font.lfWidth / (m.emPixels * 0.5);
     const double aspect = (effects.aspect > 0.0 && std::isfinite(effects.aspect)) ? effects.aspect : 1.0;
     m.xScale = widthScale * aspect;
-    // Elements of an unordered map keep their place when it grows.
-    const FontMetrics& added = m_fonts.emplace(key, std::move(m)).first->second;
-    m_lastKey = key;
-    m_lastMetrics = &added;
-    return added;
+    return m_fonts.emplace(key, std::move(m)).first->second;
 }
 
 TextMeasurer::CharMetrics TextMeasurer::MeasureGlyph(char32_t code, const LOGFONTA& font, const FontMetrics& metrics)

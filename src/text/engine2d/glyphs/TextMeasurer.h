@@ -131,9 +131,6 @@ private:
 
     CGlyphFontCache* m_cache;
     std::unordered_map<FontKey, FontMetrics, FontKeyHash> m_fonts;
-    // The font looked up last (most glyphs of a frame share their font).
-    FontKey m_lastKey;
-    const FontMetrics* m_lastMetrics = nullptr;
     std::unordered_map<CharKey, CharMetrics, CharKeyHash> m_chars;
     std::unordered_map<int32_t, std::shared_ptr<FontFace>> m_faces;
     // Shaped runs by font key, face, direction and text (before the effects'
