@@ -20,7 +20,7 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace capture_readback_test {
 
 using orvia::COutputFrameCapture;
 
@@ -129,4 +129,4 @@ TEST_F(CaptureReadback, PackBufferFramesEqualTheDirectRgbaReadOneFrameLate)
     capture.Destroy();
 }
 
-} // namespace
+} // namespace capture_readback_test
