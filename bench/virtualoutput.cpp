@@ -285,7 +285,7 @@ void BM_LowerThirdFrames(benchmark::State& state)
     scene.SetDefaultFrameBuffer(nullptr);
     host.RemoveOutput(output);
 }
-BENCHMARK(BM_LowerThirdFrames)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LowerThirdFrames)->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

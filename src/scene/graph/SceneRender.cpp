@@ -7,6 +7,8 @@
 
 #include "scene/graph/SceneGraph.h"
 
+#include "scene/graph/MapNodeRecycler.h"
+
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "platform/dispatch/HResult.h"
@@ -26,9 +28,49 @@
 #include "scene/primitive/PrimitiveTypes.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <optional>
 
 namespace {
+
+// This thread's spare nodes of the scenes' draw orders and coplanar counts
+// (a frame's order is built again every frame; nested passes share them).
+orvia::MapNodeRecycler<CSceneGraph::ZMap>& ZMapNodes()
+{
+    thread_local orvia::MapNodeRecycler<CSceneGraph::ZMap> nodes;
+    return nodes;
+}
+
+orvia::MapNodeRecycler<std::map<double, int32_t>>& CoplanarNodes()
+{
+    thread_local orvia::MapNodeRecycler<std::map<double, int32_t>> nodes;
+    return nodes;
+}
+
+// The list a pass walks its draw order in: one per nesting depth of passes
+// on this thread (an object texture's pass runs inside the frame's), kept
+// from frame to frame.
+class DrawOrderLease
+{
+public:
+    using Order = std::vector<std::pair<double, CNode*>>;
+    DrawOrderLease() : m_depth(s_depth++) {}
+    ~DrawOrderLease() { --s_depth; }
+    DrawOrderLease(const DrawOrderLease&) = delete;
+    DrawOrderLease& operator=(const DrawOrderLease&) = delete;
+    Order& List() const { return m_depth < kKept ? s_orders[m_depth] : m_own; }
+
+private:
+    static constexpr size_t kKept = 4;
+    static thread_local size_t s_depth;
+    static thread_local std::array<Order, kKept> s_orders;
+    size_t m_depth;
+    mutable Order m_own;
+};
+
+thread_local size_t DrawOrderLease::s_depth = 0;
+thread_local std::array<DrawOrderLease::Order, DrawOrderLease::kKept> DrawOrderLease::s_orders;
 
 // After a render every light of the scene's slots goes off, except the one
 // that holds the first GL light of the pass (the global light takes its
@@ -292,20 +334,21 @@ void CSceneGraph::OrderNode(OrderWalk& walk, CNode* node, ZMap& zmap)
     if (auto hit = walk.coplanar.find(lookup); hit != walk.coplanar.end()) {
         hit->second += count;
     } else {
-        walk.coplanar.emplace(Single(z), count);
+        CoplanarNodes().Emplace(walk.coplanar, Single(z), count);
     }
     for (auto [it, end] = zmap.equal_range(key); it != end; ++it) {
         if (it->second == node) {
             return;
         }
     }
-    zmap.emplace(key, node);
+    ZMapNodes().Emplace(zmap, key, node);
 }
 
 bool CSceneGraph::BuildRenderOrder(int32_t mask, ZMap& zmap, bool eyeSpace, int32_t frame, int32_t field)
 {
-    zmap.clear();
+    ZMapNodes().Recycle(zmap);
     OrderWalk walk;
+
     walk.mask = mask;
     walk.frame = frame;
     walk.field = field;
@@ -367,6 +410,8 @@ bool CSceneGraph::BuildRenderOrder(int32_t mask, ZMap& zmap, bool eyeSpace, int3
         PlaceTemplates(zmap, walk.templatesA, walk.templatesB, forward);
     }
     AssignPushBacks(zmap, walk.coplanar, walk.polygonOffset, frame, field);
+    // The walk's map gives its entries back for the next frame's order.
+    CoplanarNodes().Recycle(walk.coplanar);
     UpdateMaskSets(zmap);
     CLogger::Instance().Log(1, "RenderOrder", "%d out of %d nodes in zmap for frame %d.%d",
                             static_cast<int32_t>(zmap.size()), static_cast<int32_t>(m_renderSet.Size()), frame,
@@ -422,8 +467,11 @@ void CSceneGraph::PlaceTemplates(ZMap& zmap, std::vector<CNode*>& listA, std::ve
 void CSceneGraph::AssignPushBacks(const ZMap& zmap, const std::map<double, int32_t>& coplanar, bool polygonOffset,
                                   int32_t frame, int32_t field)
 {
-    std::map<double, int32_t> remaining = coplanar;
+    orvia::MapNodeRecycler<std::map<double, int32_t>>& nodes = CoplanarNodes();
+    std::map<double, int32_t> remaining;
     std::map<double, int32_t> offsets;
+    for (const auto& [depth, count] : coplanar)
+        nodes.Emplace(remaining, depth, count);
     const bool singleLookup = !(m_formatVersion == 13 && !GetOrderFlag(kCoplanarFix));
     const double sign = GetOrderFlag(kPositivePushBack) ? 1.0 : -1.0;
     const bool trace = s_sceneTrace.load();
@@ -448,7 +496,7 @@ void CSceneGraph::AssignPushBacks(const ZMap& zmap, const std::map<double, int32
         } else if (auto stored = offsets.find(Single(z)); stored != offsets.end()) {
             pushBack = static_cast<float>(stored->second - count);
         } else {
-            offsets.emplace(Single(z), count);
+            nodes.Emplace(offsets, Single(z), count);
         }
         primitive->SetPushBack(pushBack);
         primitive->SetPolygonOffset(polygonOffset);
@@ -460,6 +508,8 @@ void CSceneGraph::AssignPushBacks(const ZMap& zmap, const std::map<double, int32
             entry->second -= unit;
         }
     }
+    nodes.Recycle(remaining);
+    nodes.Recycle(offsets);
 }
 
 void CSceneGraph::UpdateMaskSets(const ZMap& zmap)
@@ -599,12 +649,15 @@ bool CSceneGraph::Render(int32_t mask, int32_t frame, int32_t field, uint32_t op
     // Outputs that render their current frame pass -1 for the field: the
     // whole frame.
     field = std::max(field, 0);
-    CPrecisionTimer timer;
+    // The timer keeps its laps on the heap: it is made only when the log
+    // times the pass.
+    std::optional<CPrecisionTimer> timer;
     const bool timing = CLogger::Instance().IsEnabled();
     CPrecisionTimer* previousTimer = nullptr;
     if (timing) {
-        previousTimer = CLogger::SetThreadTimer(&timer);
-        timer.Start();
+        timer.emplace();
+        previousTimer = CLogger::SetThreadTimer(&*timer);
+        timer->Start();
     }
     bool result = true;
     try {
@@ -694,8 +747,10 @@ bool CSceneGraph::RenderNodes(int32_t mask, int32_t frame, int32_t field, uint32
     pass.excludeEvents = pass.output && pass.output->ExcludesEvents();
 
     // The walk: a copy of the entries in draw direction, so that a node's
-    // drawing cannot disturb it.
-    std::vector<std::pair<double, CNode*>> order(m_zmap.begin(), m_zmap.end());
+    // drawing cannot disturb it (a list of this thread's, reused).
+    const DrawOrderLease lease;
+    std::vector<std::pair<double, CNode*>>& order = lease.List();
+    order.assign(m_zmap.begin(), m_zmap.end());
     if (!m_drawForward) {
         std::reverse(order.begin(), order.end());
     }
@@ -908,7 +963,9 @@ void CSceneGraph::FinishFrame(const ZMap& zmap, const ZMap& filtered, const ZMap
 
 int32_t CSceneGraph::FireTransitionEndEvents(const ZMap& zmap)
 {
-    // Per transform name, the transformation of the z-map that ends last.
+    // Per transform name, the transformation of the z-map that ends last
+    // (the map's nodes are this thread's, kept for the next frame).
+    thread_local orvia::MapNodeRecycler<std::map<QString, CTransformation*>> nodes;
     std::map<QString, CTransformation*> lastEnding;
     for (const auto& [depth, node] : zmap) {
         CTransformation* t = node ? node->GetActiveTransformation() : nullptr;
@@ -916,8 +973,11 @@ int32_t CSceneGraph::FireTransitionEndEvents(const ZMap& zmap)
             continue;
         }
         const int64_t end = int64_t{t->GetStart()} + t->GetLength() - 1;
-        auto [it, added] = lastEnding.emplace(t->GetName(), t);
-        if (!added && end > int64_t{it->second->GetStart()} + it->second->GetLength() - 1) {
+        const QString name = t->GetName();
+        auto it = lastEnding.find(name);
+        if (it == lastEnding.end()) {
+            nodes.Emplace(lastEnding, name, t);
+        } else if (end > int64_t{it->second->GetStart()} + it->second->GetLength() - 1) {
             it->second = t;
         }
     }
@@ -934,6 +994,7 @@ int32_t CSceneGraph::FireTransitionEndEvents(const ZMap& zmap)
             events->FireTransitionEvent(number, -1, name, orvia::IPluginEvents::kTransitionEnded);
         }
     }
+    nodes.Recycle(lastEnding);
     // Callers ignore the result.
     return orvia::E_NOTIMPL;
 }

@@ -67,6 +67,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class C2DTextMgr;
@@ -1196,6 +1197,14 @@ private:
     std::array<double, 3> m_adLastScale = {1.0, 1.0, 1.0};
     std::atomic<uint32_t> m_nBoundGlyphTexture{0};
     bool m_bInBegin = false;
+    // Lists the drawing thread fills and empties within one draw, kept so
+    // that their storage serves every frame (no allocation per frame).
+    struct DrawScratch
+    {
+        std::vector<CMyElementObj*> elements;                 // deferred elements of a row
+        std::vector<std::pair<int32_t, CTextBlock*>> blocks;  // deferred blocks by drawing key
+    };
+    DrawScratch m_drawScratch;
     std::array<double, 3> m_adTextOrigin{};
     OwnedPtr<CTextBlockMap> m_pTextBlocks = NoObject<CTextBlockMap>();
     orvia::ILegacyFontTable* m_pLegacyFontTable = nullptr;   // not owned

@@ -80,7 +80,9 @@ void CWindow2D::DrawElementList(CAnimationState* state, const Rect32* clip, CGL*
     CGL& g = gl ? *gl : *GL(ContextTypeCurrent);
     CMyDisplayData& data = m_wnd.DisplayData();
     const bool frontFirst = IsFrontFirst();
-    std::vector<CMyElementObj*> deferred;
+    // Reused from frame to frame: drawing a frame allocates nothing.
+    std::vector<CMyElementObj*>& deferred = m_drawScratch.elements;
+    deferred.clear();
     m_nBoundGlyphTexture.store(0);
     m_bInBegin = false;
 
@@ -94,49 +96,53 @@ void CWindow2D::DrawElementList(CAnimationState* state, const Rect32* clip, CGL*
         deferred.clear();
     };
 
-    std::vector<CMyElementObj*> order;
-    for (const auto& element : data.ElementList().Elements())
-        order.push_back(element.get());
-    if (!frontFirst)
-        std::reverse(order.begin(), order.end());
-
     int32_t currentRow = -1;
-    for (CMyElementObj* element : order) {
+    auto visit = [&](CMyElementObj* element) {
         if (element->IsDeleted() || element->AnimationMode())
-            continue;
+            return;
         if (element->Line() != currentRow) {
             flush();
             currentRow = element->Line();
         }
         if (element->Kind() == orvia::engine2d::kElementRowBased)
-            continue;
+            return;
         if (element->Kind() != orvia::engine2d::kElementCharacter) {
             if (!element->IsImage())
-                continue;
+                return;
             if (frontFirst)
                 deferred.push_back(element);
             else
                 DrawEmbeddedImage(state, element, &g);
-            continue;
+            return;
         }
         auto* character = static_cast<CMyCharObj*>(element);
         if (character->IsSpace())
-            continue;
+            return;
         if (clip && !Intersects(character->GetRect(&data), *clip))
-            continue;
+            return;
         const uint16_t rotationKey = character->Key();
         if (rotationKey == 0xFFFF) {
             DrawCachedGlyphQuad(character, &data, &g);
-            continue;
+            return;
         }
         const CMyRotationRecord* record = data.RotationMap().Lookup(rotationKey);
         if (!record)
-            continue;
+            return;
         const bool plain = !record->IsUpsideDown(frontFirst) && !character->IsUnderline();
         if (plain == frontFirst)
             DrawCachedGlyphQuad(character, &data, &g);
         else
             deferred.push_back(character);
+    };
+
+    // From the head with the scene render flag set, from the tail without it.
+    const auto& elements = data.ElementList().Elements();
+    if (frontFirst) {
+        for (const auto& element : elements)
+            visit(element.get());
+    } else {
+        for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+            visit(it->get());
     }
     flush();
     EndGlyphBatch(&g);
@@ -188,8 +194,18 @@ bool CWindow2D::DrawTextBlocks(uint8_t pass, CAnimationState* state, const Rect3
         return false;
     CTextBlockMap& map = *m_pTextBlocks;
     CGL& g = gl ? *gl : *GL(ContextTypeCurrent);
-    // Blocks drawn after the walk, by drawing key (they stay the map's).
-    std::multimap<int32_t, CTextBlock*> deferred;
+    // Blocks drawn after the walk, sorted by drawing key (they stay the
+    // map's); the list is reused from frame to frame.
+    std::vector<std::pair<int32_t, CTextBlock*>>& deferred = m_drawScratch.blocks;
+    deferred.clear();
+    const auto byKey = [](const std::pair<int32_t, CTextBlock*>& a, const std::pair<int32_t, CTextBlock*>& b) {
+        return a.first < b.first;
+    };
+    // After the blocks already there under the same key.
+    const auto defer = [&](int32_t key, CTextBlock* block) {
+        const std::pair<int32_t, CTextBlock*> entry{key, block};
+        deferred.insert(std::upper_bound(deferred.begin(), deferred.end(), entry, byKey), entry);
+    };
     m_nTypeOnPos = -1;
     m_nTypeOnTotal = -1;
     const bool legacy = m_pLegacyFontTable != nullptr;
@@ -254,16 +270,17 @@ bool CWindow2D::DrawTextBlocks(uint8_t pass, CAnimationState* state, const Rect3
             skip = true;
         if (!skip) {
             if (legacy) {
-                deferred.emplace(block->m_nGroup, block);
+                defer(block->m_nGroup, block);
             } else if (!block->HasChildren() && pass == 0) {
-                deferred.emplace(rows - block->m_nGroup, block);
+                defer(rows - block->m_nGroup, block);
             } else if (m_nKind == kTypeOn) {
                 DrawTextBlock(block, clip, 0, &g);
             } else if (pass == 1 && block->HasChildren() && !block->m_elements.empty()) {
                 const auto* first = dynamic_cast<const CLegacy2DElement*>(block->m_elements.front());
                 const int32_t order = first && first->RowBased() ? first->RowBased()->Priority() : 0;
                 // Before the blocks already there under the same order.
-                deferred.emplace_hint(deferred.lower_bound(order), order, block);
+                const std::pair<int32_t, CTextBlock*> entry{order, block};
+                deferred.insert(std::lower_bound(deferred.begin(), deferred.end(), entry, byKey), entry);
             }
         }
         if (chain) {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <algorithm>
 #include <functional>
+#include <string_view>
 
 namespace orvia::engine2d {
 
@@ -52,9 +53,14 @@ bool IsSpaceCode(char32_t code)
         || code < 0x20;
 }
 
+size_t TextMeasurer::FontKeyHash::operator()(const FontKey& k) const
+{
+    return std::hash<std::string_view>()(std::string_view(k.bytes.data(), k.bytes.size()));
+}
+
 size_t TextMeasurer::CharKeyHash::operator()(const CharKey& k) const
 {
-    return std::hash<std::string>()(k.font) * 31u + std::hash<char32_t>()(k.code);
+    return FontKeyHash()(k.font) * 31u + std::hash<char32_t>()(k.code);
 }
 
 TextMeasurer::TextMeasurer(CGlyphFontCache* cache)
@@ -67,16 +73,18 @@ TextMeasurer::~TextMeasurer()
     hb_buffer_destroy(m_buffer);
 }
 
-std::string TextMeasurer::FontKey(const LOGFONTA& font, const EFFPAR& effects)
+TextMeasurer::FontKey TextMeasurer::KeyOf(const LOGFONTA& font, const EFFPAR& effects)
 {
-    std::string key(reinterpret_cast<const char*>(&font), sizeof(LOGFONTA));
-    key.append(reinterpret_cast<const char*>(&effects.aspect), sizeof(effects.aspect));
+    static_assert(sizeof(effects.aspect) == sizeof(double));
+    FontKey key;
+    std::memcpy(key.bytes.data(), &font, sizeof(LOGFONTA));
+    std::memcpy(key.bytes.data() + sizeof(LOGFONTA), &effects.aspect, sizeof(double));
     return key;
 }
 
 const TextMeasurer::FontMetrics& TextMeasurer::Metrics(const LOGFONTA& font, const EFFPAR& effects)
 {
-    const std::string key = FontKey(font, effects);
+    const FontKey key = KeyOf(font, effects);
     auto known = m_fonts.find(key);
     if (known != m_fonts.end())
         return known->second;
@@ -224,7 +232,8 @@ std::vector<TextMeasurer::CharMetrics> TextMeasurer::ShapeRun(const std::u32stri
                                                               bool rightToLeft)
 {
     const FontMetrics& metrics = Metrics(font, effects);
-    std::string key = FontKey(font, effects);
+    const FontKey fontKey = KeyOf(font, effects);
+    std::string key(fontKey.bytes.data(), fontKey.bytes.size());
     const int32_t faceId = face ? face->Id() : -1;
     key.append(reinterpret_cast<const char*>(&faceId), sizeof(faceId));
     key.push_back(rightToLeft ? 'R' : 'L');
@@ -263,7 +272,7 @@ std::shared_ptr<FontFace> TextMeasurer::FaceById(int32_t id) const
 TextMeasurer::CharMetrics TextMeasurer::Measure(char32_t code, const LOGFONTA& font, const EFFPAR& effects)
 {
     const FontMetrics& metrics = Metrics(font, effects);
-    CharKey key{FontKey(font, effects), code};
+    const CharKey key{KeyOf(font, effects), code};
     auto known = m_chars.find(key);
     CharMetrics c = known != m_chars.end() ? known->second : m_chars.emplace(key, MeasureGlyph(code, font, metrics)).first->second;
     if (code == U' ' && effects.spaceWidth > 0)

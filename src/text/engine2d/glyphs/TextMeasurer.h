@@ -17,6 +17,7 @@
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/effects/EFFPAR.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -97,9 +98,21 @@ public:
     std::shared_ptr<FontFace> FaceById(int32_t id) const;
 
 private:
+    // The bytes that tell fonts apart: the logical font and the effects'
+    // aspect. A value on the stack, so that a look-up allocates nothing (the
+    // drawing threads look a font up for every glyph of every frame).
+    struct FontKey
+    {
+        std::array<char, sizeof(LOGFONTA) + sizeof(double)> bytes{};
+        bool operator==(const FontKey&) const = default;
+    };
+    struct FontKeyHash
+    {
+        size_t operator()(const FontKey& k) const;
+    };
     struct CharKey
     {
-        std::string font;   // the font key of Metrics
+        FontKey font;   // the font key of Metrics
         char32_t code;
         bool operator==(const CharKey&) const = default;
     };
@@ -108,7 +121,7 @@ private:
         size_t operator()(const CharKey& k) const;
     };
 
-    static std::string FontKey(const LOGFONTA& font, const EFFPAR& effects);
+    static FontKey KeyOf(const LOGFONTA& font, const EFFPAR& effects);
     CharMetrics MeasureGlyph(char32_t code, const LOGFONTA& font, const FontMetrics& metrics);
     // Fills the glyph box of `glyph` of `face` at the metrics' size.
     void FillGlyphBox(const std::shared_ptr<FontFace>& face, uint32_t glyph, const FontMetrics& metrics,
@@ -117,7 +130,7 @@ private:
                                         const FontMetrics& metrics, bool rightToLeft);
 
     CGlyphFontCache* m_cache;
-    std::unordered_map<std::string, FontMetrics> m_fonts;
+    std::unordered_map<FontKey, FontMetrics, FontKeyHash> m_fonts;
     std::unordered_map<CharKey, CharMetrics, CharKeyHash> m_chars;
     std::unordered_map<int32_t, std::shared_ptr<FontFace>> m_faces;
     // Shaped runs by font key, face, direction and text (before the effects'

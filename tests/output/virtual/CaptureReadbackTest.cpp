@@ -1,0 +1,132 @@
+// The output's read-back in the surface's own order: frames drawn into the
+// capture target come back through its pixel-pack buffers as BGRA one frame
+// late, and each holds the same bytes (in BGRA order) as the direct RGBA read
+// of the same picture that outputs used before. The pictures are a crawl over
+// translucent and textured quads, with coverage alpha, at 1920 x 1080.
+
+#include "output/render/OutputFrameCapture.h"
+#include "output/EglTestSupport.h"
+
+#include "gl/CGL.h"
+#include "platform/gl/GLHeaders.h"
+#include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/window/Window2D.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace capture_readback_test {
+
+using orvia::COutputFrameCapture;
+
+constexpr int32_t kWidth = 1920;
+constexpr int32_t kHeight = 1080;
+constexpr int32_t kFrames = 6;
+
+void Quad(CGL& gl, float x, float y, float w, float h, float r, float g, float b, float a)
+{
+    gl.Disable(GL_TEXTURE_2D, nullptr);
+    gl.Color4f(r, g, b, a);
+    gl.Begin(GL_QUADS);
+    gl.Vertex2f(x, y);
+    gl.Vertex2f(x + w, y);
+    gl.Vertex2f(x + w, y + h);
+    gl.Vertex2f(x, y + h);
+    gl.End();
+}
+
+// One frame of the picture: quads that move with the frame and a crawl.
+void DrawPicture(CGL& gl, CWindow2D& crawl, CAnimationState& animation, int32_t frame)
+{
+    gl.MatrixMode(GL_PROJECTION);
+    gl.LoadIdentity();
+    gl.Ortho(0.0, kWidth, kHeight, 0.0, -1.0, 1.0);
+    gl.MatrixMode(GL_MODELVIEW);
+    gl.LoadIdentity();
+    gl.Enable(GL_BLEND, nullptr);
+    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    Quad(gl, 40.0f + 13.0f * frame, 60.0f, 700.0f, 400.0f, 0.9f, 0.3f, 0.1f, 1.0f);
+    Quad(gl, 300.0f, 200.0f + 7.0f * frame, 900.0f, 300.0f, 0.1f, 0.4f, 0.8f, 0.55f);
+    animation.SetAttribute(orvia::attr::EffectPct, 10.0 * frame);
+    gl.Enable(GL_TEXTURE_2D, nullptr);
+    gl.TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    gl.Color4f(1.0f, 1.0f, 1.0f, 1.0f);
+    crawl.Render(&animation, &frame, 0);
+}
+
+std::vector<uint8_t> RgbaToBgra(std::vector<uint8_t> pixels)
+{
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        std::swap(pixels[i], pixels[i + 2]);
+    return pixels;
+}
+
+class CaptureReadback : public orvia::test::EglFixture
+{
+};
+
+TEST_F(CaptureReadback, PackBufferFramesEqualTheDirectRgbaReadOneFrameLate)
+{
+    ORVIA_START_GL_OR_SKIP(64, 64);
+    CGL& gl = *GL(ContextTypeCurrent);
+    COutputFrameCapture capture;
+    ASSERT_TRUE(capture.Create(kWidth, kHeight, 0, GL_BGRA));
+
+    CWindow2D crawl(CWindow2D::kCrawl);
+    crawl.LegacyWindow().Resize({0, 0, kWidth, kHeight});
+    crawl.LegacyWindow().DLObject().AddWideText(
+        QStringLiteral("Markets close higher as news breaks across the region. Markets close higher again."));
+    CMyDisplayData& data = crawl.LegacyWindow().DisplayData();
+    data.Layout();
+    for (const auto& element : data.ElementList().Elements())
+        if (element->Kind() == 0)
+            crawl.CacheChar(static_cast<CMyCharObj*>(element.get()));
+    crawl.SetWindowRect({0, 0, kWidth, kHeight});
+    crawl.SetScissor({0, 0, kWidth, kHeight});
+    crawl.SetViewport({0, 0, kWidth, kHeight});
+    crawl.SetProjectionRect({0.0f, -700.0f, float(kWidth), float(kHeight) - 700.0f});
+    CAnimationState animation;
+
+    // The direct reads of each frame, as RGBA (bottom row first).
+    std::vector<std::vector<uint8_t>> direct;
+    std::vector<uint8_t> taken(capture.FrameBytes());
+    int32_t compared = 0;
+    auto compare = [&](int32_t frame) {
+        ASSERT_GE(frame, 0);
+        ASSERT_LT(frame, static_cast<int32_t>(direct.size()));
+        const std::vector<uint8_t> expected = RgbaToBgra(direct[static_cast<size_t>(frame)]);
+        EXPECT_EQ(std::memcmp(expected.data(), taken.data(), taken.size()), 0) << "frame " << frame;
+        ++compared;
+    };
+    for (int32_t frame = 0; frame < kFrames; ++frame) {
+        ASSERT_TRUE(capture.BeginFrame());
+        DrawPicture(gl, crawl, animation, frame);
+        std::vector<uint8_t> rgba(capture.FrameBytes());
+        ASSERT_TRUE(capture.Target().ReadPixels(0, 0, kWidth, kHeight, GL_RGBA, rgba.data()));
+        direct.push_back(std::move(rgba));
+        ASSERT_TRUE(capture.EndFrame(frame));
+        // One frame late: the first frame is taken once the second is drawn.
+        EXPECT_EQ(capture.HasCompleted(false), frame > 0);
+        if (capture.HasCompleted(false)) {
+            const int32_t taken_frame = capture.TakeCompleted(taken.data(), taken.size());
+            EXPECT_EQ(taken_frame, frame - 1);
+            compare(taken_frame);
+        }
+    }
+    ASSERT_TRUE(capture.HasCompleted(true));
+    compare(capture.TakeCompleted(taken.data(), taken.size()));
+    EXPECT_EQ(compared, kFrames);
+    // The pictures were not empty: the crawl and the quads left colour.
+    size_t lit = 0;
+    for (size_t i = 0; i < taken.size(); i += 4)
+        lit += taken[i + 3] != 0 ? 1 : 0;
+    EXPECT_GT(lit, 100000u);
+    capture.Destroy();
+}
+
+} // namespace capture_readback_test

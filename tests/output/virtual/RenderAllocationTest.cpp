@@ -1,0 +1,401 @@
+// Heap allocations on the render path once a message plays: a crawl, a roll,
+// a clock and a 2D image on the virtual output, each frame rendered the way
+// the play loop asks the back-end for it (CFrameBuffer::RenderOutputFrame:
+// the scene manager's frame render, the scene pass, the text windows' draw
+// and the read-back). After a few frames that fill the caches, 100 more frames
+// must allocate nothing on the rendering thread.
+//
+// The program's operator new counts the allocations of the thread that
+// armed it. With ORVIA_ALLOC_TRACE set, each counted allocation also prints
+// its call stack on standard error, to find where it comes from.
+
+#include "gl/DualGL.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/clocks/ClockTimer.h"
+#include "output/FrameBufferTextView.h"
+#include "output/OutputTextWindowHost.h"
+#include "output/ViewAngle.h"
+#include "output/ports/OutputPluginEvents.h"
+#include "output/scenes/PlayItem.h"
+#include "output/virtual/FrameBufferVirtual.h"
+#include "output/virtual/SharedFrameReader.h"
+#include "platform/gl/EglContext.h"
+#include "platform/gl/Image.h"
+#include "platform/gl/PngFile.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "support/TempDir.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/window/Window2D.h"
+
+#include <gtest/gtest.h>
+
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace render_allocation_test {
+
+thread_local bool t_counting = false;
+thread_local bool t_inHook = false;
+std::atomic<int64_t> g_counted{0};
+
+void NoteAllocation()
+{
+    if (!t_counting || t_inHook)
+        return;
+    t_inHook = true;
+    g_counted.fetch_add(1, std::memory_order_relaxed);
+    static const bool trace = std::getenv("ORVIA_ALLOC_TRACE") != nullptr;
+    if (trace) {
+        void* frames[24];
+        const int depth = backtrace(frames, 24);
+        static const char kLine[] = "---- allocation on the render path\n";
+        [[maybe_unused]] const ssize_t written = write(2, kLine, sizeof(kLine) - 1);
+        backtrace_symbols_fd(frames, depth, 2);
+    }
+    t_inHook = false;
+}
+
+void* Allocate(std::size_t bytes)
+{
+    NoteAllocation();
+    void* p = std::malloc(bytes ? bytes : 1);
+    if (!p)
+        throw std::bad_alloc();
+    return p;
+}
+
+// Counts the allocations of the calling thread in its scope.
+class AllocationCount
+{
+public:
+    AllocationCount()
+    {
+        g_counted = 0;
+        t_counting = true;
+    }
+    ~AllocationCount() { t_counting = false; }
+    int64_t Counted() const { return g_counted.load(); }
+};
+
+} // namespace render_allocation_test
+
+void* operator new(std::size_t bytes)
+{
+    return render_allocation_test::Allocate(bytes);
+}
+void* operator new[](std::size_t bytes)
+{
+    return render_allocation_test::Allocate(bytes);
+}
+void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept
+{
+    render_allocation_test::NoteAllocation();
+    return std::malloc(bytes ? bytes : 1);
+}
+void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept
+{
+    render_allocation_test::NoteAllocation();
+    return std::malloc(bytes ? bytes : 1);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+
+namespace render_allocation_test {
+
+using orvia::CFrameBufferVirtual;
+
+constexpr int32_t kWidth = 720;
+constexpr int32_t kHeight = 486;
+constexpr int32_t kWarmUpFrames = 10;
+constexpr int32_t kCountedFrames = 100;
+
+class SilentFrameEvents : public orvia::IOutputPluginEvents
+{
+public:
+    int32_t FireFrameEvent(int32_t, int32_t, int32_t, int32_t) override { return 0; }
+    void FireStatus(int32_t, const QString&) override {}
+};
+
+QString Repeated(const QString& words, int32_t characters)
+{
+    QString text;
+    while (text.size() < characters)
+        text += words;
+    text.truncate(characters);
+    return text;
+}
+
+void PrepareText(CWindow2D& window, int32_t width, int32_t height, const QString& text)
+{
+    window.SetSize(width, height);
+    window.SetWindowRect({0, 0, width, height});
+    window.LegacyWindow().Resize({0, 0, width, height});
+    window.LegacyWindow().DLObject().AddWideText(text);
+    CMyDisplayData& data = window.LegacyWindow().DisplayData();
+    data.Layout();
+    for (const auto& element : data.ElementList().Elements())
+        if (element->Kind() == 0)
+            window.CacheChar(static_cast<CMyCharObj*>(element.get()));
+}
+
+// A small picture with a gradient and an alpha edge, written as PNG.
+orvia::Image Picture()
+{
+    orvia::Image image(64, 48);
+    for (int32_t y = 0; y < image.height; ++y) {
+        for (int32_t x = 0; x < image.width; ++x) {
+            uint8_t* p = image.pixels.data() + (static_cast<size_t>(y) * image.width + x) * 4;
+            p[0] = static_cast<uint8_t>(x * 4);
+            p[1] = static_cast<uint8_t>(y * 5);
+            p[2] = 128;
+            p[3] = x < 4 ? 64 : 255;
+        }
+    }
+    return image;
+}
+
+// The virtual output with its text-window host and one scene playing on it.
+class RenderAllocation : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!orvia::EglContext::Root())
+            GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+        CDualGL::Register();
+        CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+        m_output = std::make_unique<CFrameBufferVirtual>(nullptr, 0);
+        m_output->SetNumber(static_cast<int32_t>(getpid() % 1000000));
+        m_output->SetOutputState(CFrameBufferVirtual::kStateHidden | CFrameBufferVirtual::kStateUnpaced);
+        const CS standard(kWidth, kHeight, 1, 1, 0, 0, 29.97f);
+        m_view = std::make_unique<orvia::CFrameBufferTextView>(standard, kWidth, kHeight,
+                                                               orvia::CViewAngle(0, 0, kWidth, kHeight), true);
+        m_view->SetDocumentView(false);
+        m_host.AddOutput(*m_output, *m_view);
+        m_item = std::make_unique<orvia::CPlayItem>(std::make_unique<CSceneGraph>(false));
+        m_item->GetScene()->SetDefaultFrameBuffer(m_output.get());
+        m_items = {m_item.get()};
+    }
+
+    void TearDown() override
+    {
+        if (!m_output)
+            return;
+        orvia::CFrameBuffer& buffer = *m_output;
+        if (m_started) {
+            if (!m_finished)
+                buffer.FinishOutput(m_frame, 5);
+            buffer.SetPlaying(false);
+            buffer.SetRunning(false);
+        }
+        for (CNode* node : m_nodes)
+            node->Release();
+        m_item->GetScene()->SetDefaultFrameBuffer(nullptr);
+        m_host.RemoveOutput(*m_output);
+    }
+
+    CNode* Add(CPrimitive* primitive, double x, double y)
+    {
+        CSceneGraph& scene = *m_item->GetScene();
+        auto* node = new CNode(primitive, &scene, true);
+        node->AddRef();
+        scene.AddLink(node, nullptr, -1, true);
+        node->SetKeyFrame(orvia::attr::XPosition, 0, x, 0, 0, nullptr, false);
+        node->SetKeyFrame(orvia::attr::YPosition, 0, y, 0, 0, nullptr, false);
+        node->SetKeyFrame(orvia::attr::ZPosition, 0, 1.0, 0, 0, nullptr, false);
+        m_nodes.push_back(node);
+        return node;
+    }
+
+    // A crawl or roll whose effect runs from 0 to 100 % over 1,000 frames.
+    CWindow2D* AddMoving(int32_t kind, int32_t width, int32_t height, const QString& text, double y)
+    {
+        auto* window = new CWindow2D(kind);
+        CNode* node = Add(window, 0, y);
+        node->SetKeyFrame(orvia::attr::EffectPct, 0, 0.0, 0, 0, nullptr, false);
+        node->SetKeyFrame(orvia::attr::EffectPct, 1000, 100.0, 0, 0, nullptr, false);
+        PrepareText(*window, width, height, text);
+        return window;
+    }
+
+    bool Start()
+    {
+        orvia::CFrameBuffer& buffer = *m_output;
+        buffer.SetRunning(true);
+        buffer.SetPlaying(true);
+        if (!buffer.PrepareOutputBuffers(1))
+            return false;
+        buffer.StartOutput(CFrameBufferVirtual::kNoLimit);
+        m_started = true;
+        return true;
+    }
+
+    void RenderFrames(int32_t count)
+    {
+        orvia::CFrameBuffer& buffer = *m_output;
+        for (int32_t i = 0; i < count; ++i)
+            buffer.RenderOutputFrame(m_frame++, false, &m_items);
+    }
+
+    // Allocations of the rendering thread over kCountedFrames frames after the warm-up.
+    int64_t CountPlayingFrames()
+    {
+        RenderFrames(kWarmUpFrames);
+        AllocationCount count;
+        RenderFrames(kCountedFrames);
+        return count.Counted();
+    }
+
+    // The window drew glyphs: the last frame the output published has
+    // covered pixels, so the count covered the glyph path.
+    void ExpectGlyphsDrawn()
+    {
+        EXPECT_EQ(m_item->GetScene()->GetDrawnCount(), 1);
+        orvia::CFrameBuffer& buffer = *m_output;
+        buffer.FinishOutput(m_frame, 5);
+        m_finished = true;
+        orvia::CSharedFrameReader reader;
+        ASSERT_TRUE(reader.Open(m_output->GetNumber())) << reader.LastError().toStdString();
+        std::vector<uint8_t> pixels;
+        std::vector<uint8_t> last;
+        int32_t frame = -1;
+        for (int32_t reads = 0; reads < 4 * (kWarmUpFrames + kCountedFrames); ++reads) {
+            const orvia::CSharedFrameReader::Result result = reader.ReadNext(&pixels, &frame);
+            if (result == orvia::CSharedFrameReader::Result::Frame)
+                last = pixels;
+            else if (result != orvia::CSharedFrameReader::Result::Missed)
+                break;
+        }
+        size_t covered = 0;
+        for (size_t i = 3; i < last.size(); i += 4)
+            covered += last[i] != 0 ? 1 : 0;
+        EXPECT_GT(covered, 200u);
+    }
+
+    SilentFrameEvents m_events;
+    orvia::ScopedService<orvia::IOutputPluginEvents> m_eventService{&m_events};
+    orvia::COutputTextWindowHost m_host;
+    orvia::ScopedService<orvia::ITextWindowHost> m_hostService{&m_host};
+    std::unique_ptr<CFrameBufferVirtual> m_output;
+    std::unique_ptr<orvia::CFrameBufferTextView> m_view;
+    std::unique_ptr<orvia::CPlayItem> m_item;
+    std::vector<orvia::CPlayItem*> m_items;
+    std::vector<CNode*> m_nodes;
+    int32_t m_frame = 0;
+    bool m_started = false;
+    bool m_finished = false;
+};
+
+TEST_F(RenderAllocation, AHookedAllocationIsCounted)
+{
+    // The counter itself: a vector's buffer inside the scope is one allocation.
+    AllocationCount count;
+    std::vector<int>* probe = new std::vector<int>(16);
+    delete probe;
+    EXPECT_EQ(count.Counted(), 2);
+}
+
+TEST_F(RenderAllocation, ACrawlAllocatesNothingPerFrame)
+{
+    AddMoving(CWindow2D::kCrawl, kWidth, 60,
+              Repeated(QStringLiteral("A crawl runs along the bottom of the picture. "), 1200), 400);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(CountPlayingFrames(), 0);
+    ExpectGlyphsDrawn();
+}
+
+TEST_F(RenderAllocation, ARollAllocatesNothingPerFrame)
+{
+    AddMoving(CWindow2D::kRoll, 500, kHeight,
+                                Repeated(QStringLiteral("Credits roll upwards\n"), 400), 0);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(CountPlayingFrames(), 0);
+    ExpectGlyphsDrawn();
+}
+
+// A clock draws without allocating; only the frame on which its text
+// changes (once a second) allocates, when the engine window makes the new
+// text's elements.
+TEST_F(RenderAllocation, AClockAllocatesOnlyWhenItsTextChanges)
+{
+    auto* clock = new CClockTimer(CWindow2D::kClock);
+    Add(clock, 40, 40);
+    // The digits' glyphs go into the window's cache before the play: the
+    // text of a clock changes on air.
+    PrepareText(*clock, 300, 60, QStringLiteral("0123456789:"));
+    ASSERT_EQ(clock->SetFormat("hh:mm:ss"), 0);
+    clock->Show(true);
+    clock->Start(0.0);
+    ASSERT_TRUE(Start());
+    RenderFrames(kWarmUpFrames);
+    int32_t steadyFrames = 0;
+    for (int32_t i = 0; i < kCountedFrames; ++i) {
+        const QString before = clock->GetLastText();
+        int64_t counted = 0;
+        {
+            AllocationCount count;
+            RenderFrames(1);
+            counted = count.Counted();
+        }
+        if (clock->GetLastText() != before)
+            continue;
+        ++steadyFrames;
+        EXPECT_EQ(counted, 0) << "frame " << m_frame - 1 << " showing " << before.toStdString();
+    }
+    EXPECT_GT(steadyFrames, kCountedFrames / 2);
+    EXPECT_FALSE(clock->GetLastText().isEmpty());
+    ExpectGlyphsDrawn();
+}
+
+TEST_F(RenderAllocation, AnImageAllocatesNothingPerFrame)
+{
+    orvia::test::TempDir dir;
+    const std::string path = dir.file("picture.png");
+    std::string error;
+    ASSERT_TRUE(orvia::WritePng(path, Picture(), &error)) << error;
+    auto* image = new C2DObjectPrimitive();
+    image->SetPixelAspect(1.0);
+    image->SetKeepSize(false);
+    CNode* node = Add(image, 100, 100);
+    node->SetKeyFrame(orvia::attr::XPosition, 1000, 500.0, 0, 0, nullptr, false);
+    QString file = QString::fromStdString(path);
+    ASSERT_EQ(image->LoadImageFile(file, 0), orvia::S_OK);
+    image->Enable(0);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(CountPlayingFrames(), 0);
+    EXPECT_EQ(m_item->GetScene()->GetDrawnCount(), 1);
+}
+
+} // namespace render_allocation_test
