@@ -86,6 +86,10 @@ public:
     int32_t GetBulletKind(int32_t part) const;
     void SetBulletSource(int32_t part, const QString& source, int32_t kind);
     const QString& GetEntryBaseName() const { return m_strEntryBaseName; }
+    void SetEntryBaseName(const QString& name) { m_strEntryBaseName = name; }
+    // The fit factors handed to new bullet text templates.
+    double GetTextFitX() const { return m_dTextFitX; }
+    double GetTextFitY() const { return m_dTextFitY; }
     int32_t GetMaxBullets() const { return m_nMaxBullets; }
     // The guide handle being dragged (400-407; 408 none).
     void SetDragHandle(int32_t handle) { m_nDragHandle = handle; }
