@@ -262,6 +262,12 @@ void CFlipbookPrimitive::SetCompressImageData(bool compress)
     m_bCompress = compress;
 }
 
+void CFlipbookPrimitive::CollectTextureNames(QStringList* names) const
+{
+    for (const auto& [key, image] : m_images)
+        image->CollectTextureNames(names);
+}
+
 std::string CFlipbookPrimitive::GetTextureKeyList() const
 {
     std::string list;
