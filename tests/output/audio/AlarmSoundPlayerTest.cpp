@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -138,7 +139,10 @@ TEST(AlarmSoundPlayer, PlaysEachSoundWholeOnItsOwnThread)
     EXPECT_TRUE(player.PlayAsync(QString::fromStdString(horn)));
     player.WaitIdle();
     EXPECT_EQ(log.frames, 10000);
-    EXPECT_EQ(log.events, (std::vector<std::string>{"open 1 22050 16", "open 1 22050 16", "close", "close"}));
+    // Each sound opens its own sink (on the caller's thread) and closes it
+    // after playing (on the player's), so only the counts are fixed.
+    EXPECT_EQ(std::count(log.events.begin(), log.events.end(), "open 1 22050 16"), 2);
+    EXPECT_EQ(std::count(log.events.begin(), log.events.end(), "close"), 2);
 
     EXPECT_FALSE(player.PlayAsync(QString::fromStdString(dir.file("missing.wav"))));
     EXPECT_FALSE(player.PlayAsync(QString::fromStdString(WriteFile(dir, "bad.wav", {1, 2, 3}))));
