@@ -24,7 +24,7 @@
 
 namespace {
 
-const QString kDefaultTransformation = QStringLiteral("Default");
+const QString kLayoutDefaultTransform = QStringLiteral("Default");
 // The depth at which a pixel area is taken into the scene.
 constexpr double kAreaDepth = -2.0;
 
@@ -181,7 +181,7 @@ int32_t CAutoSpacingPrimitive::UpdateLayout(bool* changed)
 int32_t CAutoSpacingPrimitive::RunSceneLayout(CNode& node, bool* changed)
 {
     CTransformation* transformation =
-        m_bKeyFirstFrame ? node.FindTransformation(kDefaultTransformation) : node.GetActiveTransformation();
+        m_bKeyFirstFrame ? node.FindTransformation(kLayoutDefaultTransform) : node.GetActiveTransformation();
     if (!transformation)
         return kNoTransformation;
     const int32_t frame = m_bKeyFirstFrame ? transformation->GetStart() : GetCurrentFrame();

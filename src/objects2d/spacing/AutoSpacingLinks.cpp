@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kDefaultTransformation = QStringLiteral("Default");
+const QString kSpacingDefaultTransform = QStringLiteral("Default");
 
 // Anchors: X 0 left, 2 right; Y 0 top, 2 bottom; -1 leaves the axis alone.
 constexpr int32_t kUnlinked = -1;
@@ -108,7 +108,7 @@ void CAutoSpacingPrimitive::RestorePosition()
         return;
     const int32_t attribute = vertical ? orvia::attr::YPosition : orvia::attr::XPosition;
     if (m_bKeyFirstFrame) {
-        CTransformation* transformation = node->FindTransformation(kDefaultTransformation);
+        CTransformation* transformation = node->FindTransformation(kSpacingDefaultTransform);
         if (transformation)
             node->SetKeyFrame(attribute, transformation->GetStart(), saved, -1, 0, transformation, false);
         return;
@@ -126,7 +126,7 @@ void CAutoSpacingPrimitive::PlaceGroup(CNode& node, double position, uint32_t ke
 {
     const int32_t attribute = m_bVertical ? orvia::attr::YPosition : orvia::attr::XPosition;
     if (m_bKeyFirstFrame) {
-        CTransformation* transformation = node.FindTransformation(kDefaultTransformation);
+        CTransformation* transformation = node.FindTransformation(kSpacingDefaultTransform);
         if (transformation)
             node.SetKeyFrame(attribute, transformation->GetStart(), position, -1, keyFlags, transformation, false);
         return;
