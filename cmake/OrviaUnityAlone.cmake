@@ -32,6 +32,12 @@ set(ORVIA_UNITY_ALONE
   src/text/window/Window2DEditGeometry.cpp
   src/text/window/Window2DNodeServices.cpp
   src/text/window/Window2DServices.cpp
+  tests/objects2d/clocks/ClockRenderImageTest.cpp
+  tests/objects2d/clocks/ClockTimerOldRecordTest.cpp
+  tests/objects2d/spacing/AutoSpacingSceneTest.cpp
+  tests/objects2d/spacing/BulletPartsTest.cpp
+  tests/output/audio/AlarmSoundPlayerTest.cpp
+  tests/ui/AutoSpacingPropPageTest.cpp
   tests/document/MessageFileTest.cpp
   tests/gl/GLContextRegistryTest.cpp
   tests/gl/MathMatrix4fTest.cpp

@@ -15,6 +15,7 @@
 #include "mainframe/FrameBufferChannelControl.h"
 #include "mainframe/MainFrame.h"
 #include "output/OutputTextWindowHost.h"
+#include "output/audio/AlarmSoundPlayer.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"

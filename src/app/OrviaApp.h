@@ -42,6 +42,7 @@ class CTimelineDoc;
 class CTransformEventsFactory;
 
 namespace orvia {
+class CAlarmSoundPlayer;
 class CCanvasOutputs;
 class CCanvasViewPort;
 class CDocumentDialogs;
@@ -242,6 +243,8 @@ private:
     std::unique_ptr<CTransformEventsFactory> m_transformEvents;
     std::unique_ptr<orvia::SceneSettingCatalogue> m_sceneSettings;
     std::unique_ptr<orvia::SurfaceTexturePoolService> m_surfaceTextures;
+    // Plays down timers' alarm sounds.
+    std::unique_ptr<orvia::CAlarmSoundPlayer> m_alarmSounds;
     std::unique_ptr<orvia::RemoteControlHost> m_remote;
     std::thread m_glWarmUp; // opens the process's EGL display while start-up goes on
     orvia::InstanceLock m_instanceLock;

@@ -12,6 +12,7 @@
 #include "app/QtImageClipboard.h"
 #include "app/QtSceneClipboard.h"
 #include "app/RemoteControlHost.h"
+#include "output/audio/AlarmSoundPlayer.h"
 #include "render/SurfaceTexturePoolService.h"
 #include "scene/graph/SceneSettingCatalogue.h"
 #include "core/crash/GuardedCall.h"
@@ -94,6 +95,8 @@ void COrviaApp::ReleaseCanvas()
         m_document.reset();
     }
     orvia::InstallService<orvia::IImageClipboard>(nullptr);
+    orvia::InstallService<orvia::IAlarmSound>(nullptr);
+    m_alarmSounds.reset();
     orvia::InstallService<orvia::ISceneClipboard>(nullptr);
     orvia::InstallService<orvia::ITextWindowHost>(nullptr);
     m_imageClipboard.reset();

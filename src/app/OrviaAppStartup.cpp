@@ -28,6 +28,7 @@
 #include "objects2d/ports/ImageClipboard.h"
 #include "output/FrameBufferManager.h"
 #include "output/OutputTextWindowHost.h"
+#include "output/audio/AlarmSoundPlayer.h"
 #include "platform/gl/EglDisplay.h"
 #include "platform/ipc/NamedEvent.h"
 #include "platform/log/Logger.h"
@@ -312,6 +313,8 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::ISceneClipboard>(m_sceneClipboard.get());
     m_surfaceTextures = std::make_unique<orvia::SurfaceTexturePoolService>();
     orvia::InstallService<orvia::ISurfaceTexturePool>(m_surfaceTextures.get());
+    m_alarmSounds = std::make_unique<orvia::CAlarmSoundPlayer>();
+    orvia::InstallService<orvia::IAlarmSound>(m_alarmSounds.get());
     orvia::PendingSubsystem("Automation", "RegisterClassObjects");
 }
 

@@ -19,6 +19,7 @@
 // senders re-send them from the user-interface thread).
 
 #include "document/undo/UndoHost.h"
+#include "objects2d/ports/ClockNameCounter.h"
 #include "platform/messaging/MessageReceiver.h"
 #include "scene/ports/SceneDocument.h"
 
@@ -57,7 +58,7 @@ class MessageFrameDefaults;
 struct MessageEntry;
 } // namespace orvia
 
-class CTimelineDoc : public orvia::ISceneDocument, public orvia::IUndoHost
+class CTimelineDoc : public orvia::ISceneDocument, public orvia::IUndoHost, public orvia::IClockNameCounter
 {
 public:
     static constexpr uint32_t kFileVersion = 17;
@@ -335,6 +336,12 @@ public:
     uint16_t NextObjectNumber(int32_t kind);
     uint16_t GetObjectNumber(int32_t kind);
     void SetObjectNumber(int32_t kind, uint16_t number);
+    // IClockNameCounter: the same counters, for the names clocks and timers take.
+    int32_t NextNameNumber(int32_t kind) override { return NextObjectNumber(kind); }
+    void SetNameCounter(int32_t kind, int32_t value) override
+    {
+        SetObjectNumber(kind, static_cast<uint16_t>(value));
+    }
     uint16_t NextTemplateNumber();
     void SetMessageDescription(const QString& text);
     const QString& GetMessageDescription() const { return m_description; }

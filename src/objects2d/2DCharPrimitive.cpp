@@ -245,6 +245,18 @@ bool C2DCharPrimitive::MeasureCharElement()
     return SetPositionFromWindowRect(quad[0] * aspect, quad[1], quad[2] * aspect, quad[3]);
 }
 
+bool C2DCharPrimitive::RowSpan(double* top, double* bottom) const
+{
+    // The element's row in the window: its top, and its height below it.
+    const CMyDisplayData& data = m_pWindow->LegacyWindow().DisplayData();
+    const CMyElementRow* row = data.GetRow(static_cast<uint16_t>(m_pElement->Line()));
+    if (!row)
+        return false;
+    *top = row->GetRowStartPos().y;
+    *bottom = *top + row->Height();
+    return *top != *bottom;
+}
+
 bool C2DCharPrimitive::KeepsTemplateCentre(CNode& node) const
 {
     // A template's centre set by hand (both keys at the start) stays.
@@ -299,11 +311,29 @@ bool C2DCharPrimitive::SetPositionFromWindowRect(double left, double top, double
     size = {static_cast<float>(objectX[1] - objectX[0]), static_cast<float>(objectY[0] - objectY[1])};
 
     // The node turns and scales about the quad's middle (keyed only for the
-    // normal pair).
+    // normal pair); centred on its row, about the middle of the row instead.
     if (!objectTexture && !KeepsTemplateCentre(*node)) {
         const int32_t start = node->GetStartFrame();
+        double centreY = size[1] * 0.5;
+        double rowTop = 0.0;
+        double rowBottom = 0.0;
+        if (m_bCentreOnRow && m_pElement && m_pElement->Kind() != e2d::kElementRowBased
+            && RowSpan(&rowTop, &rowBottom)) {
+            double topY = 0.0;
+            double bottomY = 0.0;
+            double x = 0.0;
+            double unusedZ = 0.0;
+            double z = depth;
+            double atX = 0.0;
+            const bool top = m_pWindow->ProjectPoint(kUnproject, &x, &topY, &unusedZ, &atX, &rowTop, &z);
+            z = depth;
+            atX = 0.0;
+            const bool bottom = m_pWindow->ProjectPoint(kUnproject, &x, &bottomY, &unusedZ, &atX, &rowBottom, &z);
+            if (top && bottom)
+                centreY = (topY + bottomY) * 0.5 - offset[1];
+        }
         node->SetKeyFrame(orvia::attr::XCenter, start, size[0] * 0.5, kKeyInterpolation, kKeyFlags, nullptr, false);
-        node->SetKeyFrame(orvia::attr::YCenter, start, size[1] * 0.5, kKeyInterpolation, kKeyFlags, nullptr, false);
+        node->SetKeyFrame(orvia::attr::YCenter, start, centreY, kKeyInterpolation, kKeyFlags, nullptr, false);
         node->SetKeyFrame(orvia::attr::ZCenter, start, 0.0, kKeyInterpolation, kKeyFlags, nullptr, false);
     }
     return true;

@@ -87,6 +87,10 @@ public:
     CWindow2D* GetWindow() const override { return m_pWindow; }
     void SetMaskInside(bool inside) override { m_bMaskInside = inside; }
     void SetMaskGroup(uint8_t group) override { m_nMaskGroup = group; }
+    // Whether the output interlaces its stencil (alternate lines kept out
+    // by the stencil's low bit); set from the frame buffer.
+    void SetStencilInterlaced(bool on) { m_bStencilInterlaced = on; }
+    bool IsStencilInterlaced() const { return m_bStencilInterlaced; }
     // First prepare clears its mark; then, with window, element and node:
     // a character or embedded object is refreshed and measured; a template
     // answers whether it has a texture bitmap; other kinds answer true.
@@ -133,6 +137,15 @@ public:
     }
 
 private:
+    // The mask group's stencil around the element's quad when the scene
+    // masks in mode 1: the test by group, mask-inside and interlace before
+    // the quad, and the interlace's test (or no test) after it.
+    bool MasksInModeOne() const;
+    // The top and bottom of the element's row in window pixels; false
+    // without a row or for an empty one.
+    bool RowSpan(double* top, double* bottom) const;
+    void BeginMaskStencil(CGL& gl) const;
+    void EndMaskStencil(CGL& gl) const;
     struct GlyphTarget
     {
         int32_t left = 0;
@@ -169,6 +182,7 @@ private:
     std::array<int32_t, 2> m_anElementPos{};
     bool m_bMaskInside = false;
     uint8_t m_nMaskGroup = 0;
+    bool m_bStencilInterlaced = false;
     // The GL texture of the composed bitmap, made on the GL that draws it.
     uint32_t m_nTextureName = 0;
     CGL* m_pTextureGL = nullptr;   // not owned

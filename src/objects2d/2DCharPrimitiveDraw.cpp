@@ -13,6 +13,7 @@
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
@@ -453,10 +454,13 @@ void C2DCharPrimitive::Render(CAnimationState* state, const int32_t* frame, int3
     int32_t renderMode = GL_RENDER;
     gl->GetIntegerv(GL_RENDER_MODE, &renderMode);
     const bool selecting = renderMode == GL_SELECT;
+    const bool masking = !selecting && windowState && MasksInModeOne();
     if (!selecting && windowState) {
         float scroll[2] = {0.0f, 0.0f};
         m_pWindow->ComputeLayout(scroll, windowState, at, true, false);
         SetGLRenderState(4, windowState);
+        if (masking)
+            BeginMaskStencil(*gl);
     }
     int32_t saved[4] = {0, 0, 0, 0};
     gl->GetIntegerv(GL_VIEWPORT, saved);
@@ -469,4 +473,41 @@ void C2DCharPrimitive::Render(CAnimationState* state, const int32_t* frame, int3
     DrawElementQuad(*gl, width, height);
     gl->PopMatrix();
     gl->Viewport(saved[0], saved[1], saved[2], saved[3]);
+    if (masking)
+        EndMaskStencil(*gl);
+}
+
+bool C2DCharPrimitive::MasksInModeOne() const
+{
+    // A character's node hangs off its window, not the scene: the window's scene decides.
+    const CSceneGraph* scene = m_pWindow ? m_pWindow->GetSceneGraph() : nullptr;
+    if (!scene)
+        scene = GetSceneGraph();
+    return scene && scene->GetMaskingMode() == 1;
+}
+
+void C2DCharPrimitive::BeginMaskStencil(CGL& gl) const
+{
+    const int group = m_nMaskGroup;
+    gl.StencilMask(0xFF);
+    gl.Enable(GL_STENCIL_TEST, nullptr);
+    if (group == 0) {
+        if (m_bStencilInterlaced)
+            gl.StencilFunc(GL_NOTEQUAL, 0xFF, 1);
+    } else if (!m_bMaskInside) {
+        gl.StencilFunc(GL_NOTEQUAL, group, static_cast<unsigned>(group));
+    } else {
+        gl.StencilFunc(GL_EQUAL, group, m_bStencilInterlaced ? 0xFFu : static_cast<unsigned>(group));
+    }
+    gl.StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void C2DCharPrimitive::EndMaskStencil(CGL& gl) const
+{
+    if (m_bStencilInterlaced) {
+        gl.StencilFunc(GL_NOTEQUAL, 0xFF, 1);
+        gl.StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    } else if (m_nMaskGroup != 0) {
+        gl.Disable(GL_STENCIL_TEST, nullptr);
+    }
 }

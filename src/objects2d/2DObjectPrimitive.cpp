@@ -16,6 +16,8 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 
+#include <QFileInfo>
+
 #include <cmath>
 
 namespace attr = orvia::attr;
@@ -794,4 +796,20 @@ void C2DObjectPrimitive::GetFileNames(std::list<std::string>& names)
             return;
     }
     names.push_back(name);
+}
+
+bool C2DObjectPrimitive::HasPicture() const
+{
+    if (HasImage() || !m_TexData.IsEmpty())
+        return true;
+    if (IsEmbedded())
+        return false;
+    const QString path = m_strPath.isEmpty() ? orvia::Cp1252ToUtf16(m_strPathA) : m_strPath;
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+void C2DObjectPrimitive::CollectTextureNames(QStringList* names) const
+{
+    if (names && !m_strPath.isEmpty() && !names->contains(m_strPath))
+        names->append(m_strPath);
 }

@@ -206,6 +206,11 @@ public:
     double GetDisplayWidth() const;
     int32_t GetPixelState();
     bool HasImage() const { return m_pPixels || m_nTexId; }
+    // Its pixels or texture; a picture kept by file name, before it is first
+    // drawn, while its file is there.
+    bool HasPicture() const override;
+    // The pool name of its texture: the picture's path.
+    void CollectTextureNames(QStringList* names) const override;
     bool GetTextureExtent(double* u, double* v) const;
     // The base's keep-size-on-reload byte.
     bool GetKeepSize() const { return m_bKeepSize; }

@@ -159,3 +159,24 @@ TEST_F(DocumentNamingTest, RotationEditsBecomeQuaternionKeysInQuaternionScenes)
 
 } // namespace
 } // namespace orvia::test
+
+namespace orvia::test {
+namespace {
+
+// The clocks' naming role of the document, reached as clocks reach it: by a
+// cast of the scene document to the role.
+TEST_F(DocumentNamingTest, ClocksDrawTheirNameNumbersFromTheObjectCounters)
+{
+    orvia::ISceneDocument* document = m_doc.get();
+    auto* counter = dynamic_cast<orvia::IClockNameCounter*>(document);
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->NextNameNumber(3), 1);
+    EXPECT_EQ(counter->NextNameNumber(3), 2);
+    counter->SetNameCounter(4, 12);
+    EXPECT_EQ(m_doc->GetObjectNumber(4), 12);
+    EXPECT_EQ(counter->NextNameNumber(5), 13) << "down timers count with up timers";
+    EXPECT_EQ(m_doc->GetObjectNumber(3), 2);
+}
+
+} // namespace
+} // namespace orvia::test

@@ -7,6 +7,8 @@
 #include "Objects2dTestSupport.h"
 #include "gl/GLSelect.h"
 #include "platform/archive/ArchiveException.h"
+#include "platform/gl/GLHeaders.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -27,7 +29,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -354,3 +358,67 @@ TEST_F(CharPrimitiveInWindow, ATemplateIsComposedFromItsGlyphsAtItsSmallestRowSc
 
 } // namespace
 
+
+namespace {
+
+// The stencil a character's quad is drawn with when its window's scene
+// masks in mode 1: by the window's mask group, mask-inside and the
+// output's stencil interlace; nothing of it in other masking modes.
+TEST_F(CharPrimitiveInWindow, TheMaskGroupsStencilAroundTheQuad)
+{
+    struct Case
+    {
+        int32_t maskingMode;
+        uint8_t group;
+        bool inside;
+        bool interlace;
+        std::vector<std::string> stencil;  // the stencil calls, in order
+    };
+    using orvia::test::Hex;
+    const std::string enable = "Enable(" + Hex(GL_STENCIL_TEST) + ")";
+    const std::string keep = "StencilOp(" + Hex(GL_KEEP) + ", " + Hex(GL_KEEP) + ", " + Hex(GL_KEEP) + ")";
+    const std::string interlaced = "StencilFunc(" + Hex(GL_NOTEQUAL) + ", 255, " + Hex(1) + ")";
+    const Case cases[] = {
+        {0, 2, false, false, {}},
+        {1, 0, false, false, {"StencilMask(" + Hex(0xFF) + ")", enable, keep}},
+        {1, 0, false, true, {"StencilMask(" + Hex(0xFF) + ")", enable, interlaced, keep, interlaced, keep}},
+        {1, 2, false, false,
+         {"StencilMask(" + Hex(0xFF) + ")", enable, "StencilFunc(" + Hex(GL_NOTEQUAL) + ", 2, " + Hex(2) + ")", keep,
+          "Disable(" + Hex(GL_STENCIL_TEST) + ")"}},
+        {1, 2, true, false,
+         {"StencilMask(" + Hex(0xFF) + ")", enable, "StencilFunc(" + Hex(GL_EQUAL) + ", 2, " + Hex(2) + ")", keep,
+          "Disable(" + Hex(GL_STENCIL_TEST) + ")"}},
+        {1, 2, true, true,
+         {"StencilMask(" + Hex(0xFF) + ")", enable, "StencilFunc(" + Hex(GL_EQUAL) + ", 2, " + Hex(0xFF) + ")", keep,
+          interlaced, keep}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.group) + (c.inside ? " inside" : "") + (c.interlace ? " interlaced" : ""));
+        CSceneGraph scene(false);
+        scene.SetMaskingMode(c.maskingMode);
+        auto* window = new CWindow2D();
+        auto* windowNode = new CNode(window, &scene, true);
+        ASSERT_GE(scene.AddLink(windowNode, nullptr, -1, true), 0);
+        window->SetMaskInside(c.inside);
+        window->SetMaskGroup(c.group);
+        window->LegacyWindow().DLObject().AddText("W");
+        CMyElementObj* element = List(*window).At(0);
+        ASSERT_NE(element, nullptr);
+        CNode* node = window->GetCharNode(element, nullptr, false);
+        ASSERT_NE(node, nullptr);
+        auto* primitive = dynamic_cast<C2DCharPrimitive*>(node->GetPrimitive());
+        ASSERT_NE(primitive, nullptr);
+        primitive->SetStencilInterlaced(c.interlace);
+        gl.ClearCalls();
+        const int32_t frame = 0;
+        primitive->Render(node->GetAnimationState(0, 0), &frame, 0);
+        std::vector<std::string> stencil;
+        for (const std::string& call : gl.Calls()) {
+            if (call.rfind("Stencil", 0) == 0 || call == enable || call == "Disable(" + Hex(GL_STENCIL_TEST) + ")")
+                stencil.push_back(call);
+        }
+        EXPECT_EQ(stencil, c.stencil);
+    }
+}
+
+} // namespace

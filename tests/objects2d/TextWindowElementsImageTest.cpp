@@ -17,6 +17,7 @@
 #include "platform/gl/GLHeaders.h"
 #include "platform/gl/Image.h"
 #include "platform/gl/PngFile.h"
+#include "platform/prompt/PromptCollector.h"
 #include "render/TextureManager.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
@@ -284,6 +285,61 @@ TEST_F(TextWindowElementsImage, CharactersDrawnByTheirNodesWithAPerCharacterEffe
     // Switched off, the nodes come back and the window draws its text again.
     static_cast<orvia::ITextWindowSceneRole&>(window).CollectEmbeddedNodes(0, nodes);
     window.ReleaseCharNodes(0);
+}
+
+} // namespace
+
+namespace {
+
+// The texture names a text window lists are its pictures' pool names.
+TEST_F(TextWindowElementsImage, APictureInTheTextListsItsTextureName)
+{
+    std::string error;
+    const std::string picture = m_dir.file("badge.png");
+    ASSERT_TRUE(orvia::WritePng(picture, MakePicture(), &error)) << error;
+    CWindow2D window;
+    const std::string rtf = "{\\rtf1 On {\\img " + picture + ";} air}";
+    ASSERT_EQ(window.ParseRtf(rtf.c_str()), orvia::S_OK);
+    QStringList names;
+    window.CollectTextureNames(&names);
+    EXPECT_EQ(names, QStringList{QString::fromStdString(picture)});
+}
+
+// A picture kept by its file name whose file is gone when the window is
+// read: the window still reads, and the operator is told which picture of
+// which window could not be loaded.
+TEST_F(TextWindowElementsImage, AMissingPictureFileIsReportedWhenTheWindowIsRead)
+{
+    orvia::RegisterImagePrimitive();
+    std::string error;
+    const std::string picture = m_dir.file("badge.png");
+    ASSERT_TRUE(orvia::WritePng(picture, MakePicture(), &error)) << error;
+    CWindow2D window;
+    window.SetName(QStringLiteral("Lower third"));
+    const std::string rtf = "{\\rtf1 On {\\img " + picture + ";} air}";
+    ASSERT_EQ(window.ParseRtf(rtf.c_str()), orvia::S_OK);
+    auto* image = dynamic_cast<C2DObjectPrimitive*>(window.GetLastMedia());
+    ASSERT_NE(image, nullptr);
+    image->SetEmbedded(false);
+    const std::vector<uint8_t> bytes = StoredWindow(window);
+    {
+        orvia::PromptCollector prompts;
+        CWindow2D loaded;
+        bool whole = false;
+        ASSERT_NO_THROW(whole = LoadWindow(loaded, bytes));
+        EXPECT_TRUE(whole);
+        EXPECT_EQ(prompts.Count(), 0u) << "the file is there";
+    }
+    std::filesystem::remove(picture);
+    orvia::PromptCollector prompts;
+    CWindow2D loaded;
+    bool whole = false;
+    ASSERT_NO_THROW(whole = LoadWindow(loaded, bytes));
+    EXPECT_TRUE(whole);
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_TRUE(prompts.Records()[0].text.endsWith(QStringLiteral("cannot be loaded in text window \"Lower third\"")))
+        << prompts.Records()[0].text.toStdString();
+    EXPECT_NE(EmbeddedPicture(loaded), nullptr) << "the picture's object is still there";
 }
 
 } // namespace

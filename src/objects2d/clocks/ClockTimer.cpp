@@ -7,6 +7,7 @@
 #include "objects2d/clocks/TimerDownValue.h"
 #include "objects2d/clocks/TimerUpValue.h"
 #include "objects2d/ports/ClockNameCounter.h"
+#include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneDocument.h"
@@ -15,6 +16,8 @@
 #include "scene/primitive/PrimitiveTypes.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 
 #include <mutex>
 #include <unordered_map>
@@ -248,9 +251,21 @@ bool CClockTimer::IsVisible()
     return CPrimitive::IsVisible() && HasFlag(kShown);
 }
 
+const char* const CClockTimer::kAnimInName = "Clock In";
+const char* const CClockTimer::kAnimOutName = "Clock Out";
+
+void CClockTimer::ActivateOwnAnimation(bool in)
+{
+    m_bAnimInActive = in;
+    CNode* node = GetOwnerNode();
+    const QString name = QString::fromLatin1(in ? kAnimInName : kAnimOutName);
+    if (node && node->HasTransformation(name))
+        node->SetActiveTransformation(name);
+}
+
 void CClockTimer::AnimIn()
 {
-    m_bAnimInActive = true;
+    ActivateOwnAnimation(true);
     m_nAnimFrame.store(0);
     m_nAnimField.store(2);
     SetFlags(kAnimating);
@@ -259,7 +274,7 @@ void CClockTimer::AnimIn()
 
 void CClockTimer::AnimOut()
 {
-    m_bAnimInActive = false;
+    ActivateOwnAnimation(false);
     m_nAnimFrame.store(0);
     m_nAnimField.store(2);
     SetFlags(kAnimating);
@@ -279,6 +294,26 @@ void CClockTimer::StepOwnAnimation(int32_t length)
     else if (state == kAnimatingOut)
         m_nAnimState.store(kAnimOutDone);
     ClearFlag(kAnimating);
+}
+
+CTransformation* CClockTimer::OwnAnimation() const
+{
+    CNode* node = GetOwnerNode();
+    if (!node)
+        return nullptr;
+    return node->FindTransformation(QString::fromLatin1(m_bAnimInActive ? kAnimInName : kAnimOutName));
+}
+
+int32_t CClockTimer::OwnAnimationFrame() const
+{
+    if (m_nAnimState.load() == kAnimNone)
+        return -1;
+    const CTransformation* own = OwnAnimation();
+    if (!own)
+        return -1;
+    // The counter runs one past the end to complete; the last frame holds.
+    const int32_t last = std::max(0, own->GetLength() - 1);
+    return own->GetStart() + std::clamp(m_nAnimFrame.load(), 0, last);
 }
 
 orvia::CClockTimerAction* CClockTimer::GetAction(int32_t index)

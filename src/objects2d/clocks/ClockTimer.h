@@ -36,6 +36,8 @@
 #include <mutex>
 #include <vector>
 
+class CTransformation;
+
 namespace orvia {
 
 struct CClockTimerNotification
@@ -122,11 +124,24 @@ public:
     void Reset();
     void Show(bool show);
     void Hide();
+    // The clock's own in and out animations: transformations of its node
+    // named "Clock In" and "Clock Out" (made by records older than version
+    // 6, or by the editor). Anim In / Anim Out make one of them the node's
+    // active transformation (when the node has it) and play it from its
+    // first frame on the clock's own counter.
+    static const char* const kAnimInName;   // "Clock In"
+    static const char* const kAnimOutName;  // "Clock Out"
     void AnimIn();
     void AnimOut();
     // Steps the own in/out animation by one frame (`fields` 2 per frame in
     // field mode) and completes it after its length.
     void StepOwnAnimation(int32_t length);
+    // The own animation's transformation on the node (the one the last
+    // Anim In / Anim Out chose), or null.
+    CTransformation* OwnAnimation() const;
+    // The frame of the own animation that is shown now (absolute), or -1
+    // while no own animation plays or holds its end.
+    int32_t OwnAnimationFrame() const;
     bool IsVisible() override;
     bool IsRunning() const override { return HasFlag(kRunning); }
     bool IsLive() const { return HasFlag(kLive); }
@@ -194,6 +209,9 @@ private:
     int32_t GetStoredJustify();
     void SerializeOwn(CArchive& ar);
     void LoadOwn(CArchive& ar);
+    // Versions 1 to 5: the in/out byte and the animation's transformation record.
+    void LoadOldAnimation(CArchive& ar);
+    void ActivateOwnAnimation(bool in);
     void AfterLoad();
 
     std::vector<orvia::CClockTimerNotification> m_aNotifications;

@@ -4,9 +4,12 @@
 // DWORD anim state, anim frame, anim field; DWORD period (ms); the alarm as
 // an archive string and a DWORD kind (0 none, 1 sound, 2 GPI).
 //
-// Records of older versions carried the clock's in and out animations in
-// a form this program does not read; they are refused as a bad schema, as
-// are records of newer versions.
+// Older records are read too: versions 1 to 5 carry, after the action
+// records, a BYTE (non-zero: the out animation) and a transformation record
+// of the clock's own animation ("Clock In" or "Clock Out"), which is made
+// on the node; version 2 has no flag word; before version 4 the period word
+// was stored doubled; before version 5 there is no alarm. Newer versions
+// are refused as a bad schema.
 
 #include "objects2d/clocks/ClockTimer.h"
 
@@ -14,7 +17,11 @@
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/ArchiveReads.h"
 #include "platform/dispatch/Variant.h"
+#include "scene/animation/Transformation.h"
+#include "scene/node/Node.h"
 #include "scene/ports/SceneOutput.h"
+
+#include <memory>
 
 namespace {
 
@@ -59,27 +66,59 @@ void CClockTimer::LoadOwn(CArchive& ar)
     if (!SetValueKind(GetKind()))
         Refuse(ar, CArchiveException::badClass, "a clock or timer record of a window that is no clock or timer");
     const uint32_t version = orvia::archive::ReadDword(ar);
-    if (version != kRecordVersion)
+    if (version < 1 || version > kRecordVersion)
         Refuse(ar, CArchiveException::badSchema, "a clock or timer record of a version this program does not read");
     m_pValue->Serialize(ar);
     for (auto& action : m_apActions)
         action->Serialize(ar);
-    const uint32_t flagWord = orvia::archive::ReadDword(ar);
+    if (version < 6)
+        LoadOldAnimation(ar);
+    const bool hasFlagWord = version != 2;
+    const uint32_t flagWord = hasFlagWord ? orvia::archive::ReadDword(ar) : 0u;
     const int32_t animState = orvia::archive::ReadLong(ar);
     const int32_t animFrame = orvia::archive::ReadLong(ar);
     const int32_t animField = orvia::archive::ReadLong(ar);
-    const int32_t refreshMs = orvia::archive::ReadLong(ar);
+    int32_t refreshMs = orvia::archive::ReadLong(ar);
+    if (version < 4)
+        refreshMs /= 2;
     std::string alarmText;
-    ar >> alarmText;
-    const int32_t alarmKind = orvia::archive::ReadLong(ar);
+    int32_t alarmKind = kAlarmNone;
+    if (version >= 5) {
+        ar >> alarmText;
+        alarmKind = orvia::archive::ReadLong(ar);
+    }
     m_nFlags.store(flagWord & 0xFFFFu);
-    SetInternalProperty(QString::fromLatin1(kJustifyProperty), orvia::Variant::FromI4(static_cast<int32_t>(flagWord >> 16)),
-                        0);
+    if (hasFlagWord)
+        SetInternalProperty(QString::fromLatin1(kJustifyProperty),
+                            orvia::Variant::FromI4(static_cast<int32_t>(flagWord >> 16)), 0);
     m_nAnimState.store(animState >= kAnimNone && animState <= kAnimOutDone ? animState : kAnimNone);
     m_nAnimFrame.store(animFrame);
     m_nAnimField.store(animField);
     m_nRefreshMs = refreshMs;
     SetAlarm(QString::fromStdString(alarmText), alarmKind);
+}
+
+void CClockTimer::LoadOldAnimation(CArchive& ar)
+{
+    const bool out = orvia::archive::ReadByte(ar) != 0;
+    const QString name = QString::fromLatin1(out ? kAnimOutName : kAnimInName);
+    CNode* node = GetOwnerNode();
+    if (!node) {
+        // Nowhere to keep it: read and dropped.
+        CTransformation scratch(name, nullptr);
+        scratch.Serialize(ar);
+        return;
+    }
+    CTransformation* own = node->FindTransformation(name);
+    if (!own) {
+        auto made = std::make_unique<CTransformation>(name, node);
+        if (!node->AddTransformationObject(name, made.get()))
+            Refuse(ar, CArchiveException::badSchema, "the clock's own animation could not be made");
+        own = made.release();
+    }
+    own->Serialize(ar);
+    m_bAnimInActive = !out;
+    node->SetActiveTransformation(name);
 }
 
 void CClockTimer::AfterLoad()

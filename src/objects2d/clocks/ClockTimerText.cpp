@@ -47,6 +47,16 @@ void CClockTimer::Render(CAnimationState* state, const int32_t* frame, int32_t f
         RequestTextUpdate();
     if (IsHidden())
         return;
+    // While its own in or out animation plays (or holds its end), the clock
+    // is placed by that animation at its own counter, not by the scene's frame.
+    const int32_t ownFrame = OwnAnimationFrame();
+    CNode* node = GetOwnerNode();
+    if (ownFrame >= 0 && node) {
+        if (CAnimationState* own = node->EvaluateFrame(OwnAnimation(), ownFrame, field)) {
+            CWindow2D::Render(own, &ownFrame, field);
+            return;
+        }
+    }
     CWindow2D::Render(state, frame, field);
 }
 

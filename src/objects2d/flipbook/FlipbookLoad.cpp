@@ -3,6 +3,8 @@
 #include "objects2d/flipbook/FlipbookPrimitive.h"
 
 #include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/BorrowedViewContext.h"
+#include "objects2d/flipbook/FlipbookProgress.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"
@@ -70,6 +72,7 @@ bool CFlipbookPrimitive::LoadSequence(const QString& prefix, const QString& exte
     ReleaseImages();
     m_nNextKey = 0;
     QString list;
+    orvia::CFlipbookProgress progress(static_cast<int64_t>(last) - first);
     for (int32_t number = first; number <= last; ++number) {
         SetFramePath(prefix, extension, number, width);
         C2DObjectPrimitive* image = AddFrame();
@@ -83,6 +86,7 @@ bool CFlipbookPrimitive::LoadSequence(const QString& prefix, const QString& exte
             return false;
         }
         AppendFrameFile(&list, *image, number == first);
+        progress.Step(static_cast<int64_t>(number) - first);
     }
     SetStringPropertyValue(kFilesProperty, list);
     m_nFrameCount = m_nNextKey;
@@ -124,9 +128,12 @@ bool CFlipbookPrimitive::ReloadFromDisk()
 {
     if (IsEmbedImageData() || m_images.empty())
         return false;
+    orvia::CFlipbookProgress progress(static_cast<int64_t>(m_images.size()));
+    int64_t done = 0;
     for (auto& [key, image] : m_images) {
         image->m_bNoLoadFlag80 = false;
         image->RefreshImage(true);
+        progress.Step(++done);
     }
     return true;
 }
@@ -140,9 +147,15 @@ void CFlipbookPrimitive::Refresh()
     const QString firstFolder = FolderOf(m_images.begin()->second->GetPath());
     if (firstFolder == folder)
         return;
-    // The images moved with their first one: they are found in its folder.
+    // The images moved with their first one: they are found in its folder,
+    // and their textures are uploaded again from there.
     for (auto& [key, image] : m_images)
         image->m_strPathA = (firstFolder + FileNameOf(image->GetPath())).toStdString();
+    orvia::BorrowedViewContext context(GetSceneGraph());
+    for (auto& [key, image] : m_images) {
+        image->RefreshTexture(false);
+        image->UpdateGeometry();
+    }
 }
 
 QString CFlipbookPrimitive::GetFlipbookPath()

@@ -127,7 +127,12 @@ bool CFlipbookPrimitive::IsFinished(int32_t frame) const
     const CNode* node = GetOwnerNode();
     if (!node)
         return true;
-    const int64_t end = node->GetEndFrame();
+    int64_t end = node->GetEndFrame();
+    // The scene's timeline ends the flipbook no later than its own end.
+    if (const CSceneGraph* scene = GetSceneGraph()) {
+        if (const CNode* timeline = scene->GetNextTimelineNode(nullptr))
+            end = std::min<int64_t>(end, timeline->GetEndFrame());
+    }
     const int64_t n = m_nFrameCount;
     if (m_bIgnorePauses && !m_bLoop) {
         const int64_t k = static_cast<int64_t>(m_fCounter) + 1;
@@ -255,6 +260,12 @@ void CFlipbookPrimitive::SetCompressImageData(bool compress)
     for (auto& [key, image] : m_images)
         image->SetCompressed(compress);
     m_bCompress = compress;
+}
+
+void CFlipbookPrimitive::CollectTextureNames(QStringList* names) const
+{
+    for (const auto& [key, image] : m_images)
+        image->CollectTextureNames(names);
 }
 
 std::string CFlipbookPrimitive::GetTextureKeyList() const

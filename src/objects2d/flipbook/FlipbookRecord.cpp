@@ -3,6 +3,7 @@
 #include "objects2d/flipbook/FlipbookPrimitive.h"
 
 #include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/flipbook/FlipbookProgress.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/ArchiveReads.h"
@@ -49,6 +50,7 @@ void CFlipbookPrimitive::Serialize(CArchive& ar)
     SetOptionBits(options);
     ReleaseImages();
     m_nNextKey = 0;
+    orvia::CFlipbookProgress progress(imageCount);
     while (static_cast<uint32_t>(m_nNextKey) < imageCount) {
         auto image = std::make_unique<C2DObjectPrimitive>();
         Adopt(*image);
@@ -62,6 +64,7 @@ void CFlipbookPrimitive::Serialize(CArchive& ar)
             C2DTextImage::SetName(node ? node->GetName().c_str() : image->GetName().c_str());
         }
         m_images[m_nNextKey++] = std::move(image);
+        progress.Step(m_nNextKey);
     }
     UpdateEndPaths();
 }

@@ -2,9 +2,10 @@
 
 // IClockNameCounter: the canvas document's naming counters of clocks
 // (kind 3) and timers (kind 4), which new clocks draw their numbers from.
-// The document implements it next to ISceneDocument; clocks find it with a
-// dynamic_cast on their scene's document. Without it names are only made
-// unique within the scene.
+// The canvas document (CTimelineDoc) implements it next to ISceneDocument
+// over its object-naming counters; clocks find it with a dynamic_cast on
+// their scene's document. A scene without a document makes names unique
+// within the scene only.
 
 #include <cstdint>
 

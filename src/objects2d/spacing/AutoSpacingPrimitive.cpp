@@ -60,13 +60,15 @@ bool CAutoSpacingPrimitive::SetAlignment(int32_t alignment)
     if (alignment == m_nAlignment)
         return false;
     m_nAlignment = alignment;
+    if (GetOwnerNode())
+        UpdateLayout(nullptr);
     return true;
 }
 
 void CAutoSpacingPrimitive::SetDefaultSpacing(double spacing)
 {
     m_dDefaultSpacing = spacing;
-    m_dCurrentSpacing = spacing;
+    ApplySpacing(spacing);
     if (!m_bVertical && spacing < m_dMinimumSpacing)
         m_dMinimumSpacing = spacing;
     if (m_bVertical && spacing > m_dMinimumSpacing)
@@ -135,6 +137,8 @@ void CAutoSpacingPrimitive::DragRegionHandle(double dx, double dy)
     default: bottom -= dy; left += dx; break;
     }
     SetRegionBounds(left, right, top, bottom);
+    if (GetOwnerNode())
+        UpdateLayout(nullptr);
 }
 
 std::array<double, 4> CAutoSpacingPrimitive::DefaultRegion(int32_t width, int32_t height)
@@ -171,20 +175,6 @@ int32_t CAutoSpacingPrimitive::UpdateLayout(orvia::ISpacingEntries& entries, con
             ? offset
             : currentPosition;
     return result;
-}
-
-void CAutoSpacingPrimitive::TakeSpacingFrom(CSceneGraph&)
-{
-    // A new group starts from the default area; the raster comes with the
-    // scene's output, which answers no canvas size yet: nothing to take.
-}
-
-void CAutoSpacingPrimitive::Respace(bool* changed, CNode*)
-{
-    // Measuring the children's bounds on the scene is not built yet; the
-    // layout runs through UpdateLayout with entries that measure themselves.
-    if (changed)
-        *changed = false;
 }
 
 // ---------------------------------------------------------------------------

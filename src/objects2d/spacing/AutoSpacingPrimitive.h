@@ -28,6 +28,8 @@
 #include <cfloat>
 #include <cstdint>
 
+class CAnimationState;
+
 class CAutoSpacingPrimitive : public CPrimitive, public orvia::IAutoSpacingRole
 {
 public:
@@ -61,7 +63,7 @@ public:
     // ---- Settings and their rules
     void SetVertical(bool vertical);
     bool IsVertical() const { return m_bVertical; }
-    // Stores the code; the layout runs when it changed and entries are given.
+    // Stores the code; when it changed, a group on a scene lays out again.
     bool SetAlignment(int32_t alignment);
     int32_t GetAlignment() const { return m_nAlignment; }
     void SetDefaultSpacing(double spacing);
@@ -84,11 +86,45 @@ public:
     int32_t GetBulletKind(int32_t part) const;
     void SetBulletSource(int32_t part, const QString& source, int32_t kind);
     const QString& GetEntryBaseName() const { return m_strEntryBaseName; }
+    void SetEntryBaseName(const QString& name) { m_strEntryBaseName = name; }
+    // The fit factors handed to new bullet text templates.
+    double GetTextFitX() const { return m_dTextFitX; }
+    double GetTextFitY() const { return m_dTextFitY; }
     int32_t GetMaxBullets() const { return m_nMaxBullets; }
     // The guide handle being dragged (400-407; 408 none).
     void SetDragHandle(int32_t handle) { m_nDragHandle = handle; }
-    // Moves the dragged edge or corner by (dx, dy) pixels (dy upward).
+    // Moves the dragged edge or corner by (dx, dy) pixels (dy upward); a
+    // group on a scene lays out again.
     void DragRegionHandle(double dx, double dy);
+
+    // ---- Entries on the scene (AutoSpacingLinks.cpp)
+    // The next direct child of the group node after `after` (null: the
+    // first), in the child map's second ordering with reverse order set.
+    CNode* NextEntry(const CNode* after) const;
+    // Links every child to the shown entry before it at `spacing` and
+    // stores it as the current spacing.
+    void ApplySpacing(double spacing);
+    // Leaves every child referring to the child before it with both axes
+    // unlinked; whether any child's settings were written.
+    bool UnlinkEntries();
+    // Puts the group node back where it was before its first layout.
+    void RestorePosition();
+    // RestorePosition, then UnlinkEntries: the group stops spacing.
+    void RemoveSpacing();
+
+    // ---- Layout on the scene (AutoSpacingLayout.cpp)
+    // Results besides CSpacingLayout's.
+    static constexpr int32_t kNoScene = static_cast<int32_t>(0x80004003);
+    static constexpr int32_t kNoTransformation = static_cast<int32_t>(0x80070057);
+    // Measures the children on the scene, fits them into the spacing area
+    // and places the group; `changed` (may be null) is set when entries were
+    // hidden or shown. Needs a GL context (borrowed from the scene's output
+    // or canvas view when the thread has none).
+    int32_t UpdateLayout(bool* changed);
+    // The spacing area in scene units (left, right, bottom, top): the pixel
+    // rectangle unprojected at depth -2, or the reference node's bounds
+    // (which are then stored as the pixel rectangle). Empty without an area.
+    orvia::SpacingRect GetRegionRect(CAnimationState* state);
 
     // ---- Layout
     // Fits `entries` into `area` and answers the layout result; `position`
@@ -100,11 +136,24 @@ public:
     // ---- IAutoSpacingRole
     void TakeSpacingFrom(CSceneGraph& scene) override;
     void Respace(bool* changed, CNode* node) override;
+    void StopSpacing() override { RemoveSpacing(); }
 
     // The spacing area of a new group on a raster: a 5% margin on every side.
     static std::array<double, 4> DefaultRegion(int32_t width, int32_t height);
 
 private:
+    // Writes the child's follow settings: tied to `previous` at `spacing`
+    // along the axis (with `withSpacing`), or with both axes unlinked.
+    bool AttachEntry(CNode& child, CNode* previous, bool withSpacing, double spacing);
+    // Places the group along the axis (a key at the first frame of its
+    // "Default" transformation, or every transformation).
+    void PlaceGroup(CNode& node, double position, uint32_t keyFlags);
+    orvia::SpacingRect ReferenceRect(CNode& reference);
+    orvia::SpacingRect PixelRect(CAnimationState* state);
+    int32_t RunSceneLayout(CNode& node, bool* changed);
+
+    bool m_bInLayout = false;
+
     enum BulletPart : int32_t { kPoint = 0, kBar = 1, kTag = 2 };
 
     bool m_bVertical = true;

@@ -510,7 +510,7 @@ CPrimitive* CSceneGraph::RemoveAutoSpacingGroup(CPrimitive* group)
         return nullptr;
     }
     if (auto* spacing = dynamic_cast<orvia::IAutoSpacingRole*>(group)) {
-        spacing->Respace(nullptr, nullptr);
+        spacing->StopSpacing();
     }
     auto* plain = new CPrimitive(false);
     ReplacePrimitive(*this, *node, plain);

@@ -36,6 +36,9 @@ public:
     // is set when a child moved; `node` is the node whose content changed
     // (null: any).
     virtual void Respace(bool* changed, CNode* node) = 0;
+    // The group stops spacing (before its primitive is replaced by a plain
+    // group): it moves back to where it was and unlinks its children.
+    virtual void StopSpacing() {}
 };
 
 } // namespace orvia

@@ -6,6 +6,8 @@
 //
 // The name is narrow text (Windows-1252), the picture's display or file name.
 
+#include <QStringList>
+
 #include <cstdint>
 #include <string>
 
@@ -36,6 +38,11 @@ public:
     virtual bool GetFirstImageSize(int32_t* width, int32_t* height) const { return false; }
     virtual void SetFirstImageSize(int32_t width, int32_t height) {}
     virtual int32_t ResetViewport() { return 0; }
+    // Whether the picture has its image (pixels, or a texture of the pool);
+    // a picture whose file was not found has none.
+    virtual bool HasPicture() const { return true; }
+    // Appends the texture pool's names of the picture's images.
+    virtual void CollectTextureNames(QStringList* names) const {}
 
 protected:
     std::string m_strName;

@@ -3,6 +3,7 @@
 
 #include "text/window/Window2D.h"
 
+
 #include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
 #include "scene/animation/AnimationState.h"
@@ -14,6 +15,7 @@
 #include "text/engine2d/templates/LegacyRow.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/fonts/FontLocator.h"
+#include "text/ports/2DTextImage.h"
 #include "text/ports/TextWindowHost.h"
 #include "text/ports/TextWindowView.h"
 #include "text/window/ViewAngleScope.h"
@@ -568,5 +570,23 @@ void CWindow2D::PruneTextFX()
 
 void CWindow2D::CollectTextureNames(QStringList* names)
 {
+    // The pictures in the text (images, flipbooks, movies), then the
+    // window's background picture, then its effects'.
+    for (const auto& element : m_wnd.DisplayData().ElementList().Elements()) {
+        if (!element || element->IsDeleted())
+            continue;
+        CPrimitive* holder = nullptr;
+        if (element->IsImage()) {
+            holder = GetEmbeddedPrimitive(element.get());
+        } else if (element->Kind() == e2d::kElementRowBased) {
+            // A template's own background picture.
+            const auto* field = static_cast<const CLegacy2DElement*>(element.get());
+            holder = field->RowBased() ? field->RowBased()->GetActiveTemplateBKG() : nullptr;
+        }
+        if (auto* image = dynamic_cast<C2DTextImage*>(holder))
+            image->CollectTextureNames(names);
+    }
+    if (auto* background = dynamic_cast<C2DTextImage*>(GetBackgroundPrimitive()))
+        background->CollectTextureNames(names);
     CollectEffectTextureNames(names);
 }

@@ -9,6 +9,8 @@
 #include "platform/archive/ArchiveReads.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
+#include "platform/prompt/PromptRequest.h"
+#include "platform/prompt/PromptService.h"
 #include "platform/text/CodePage.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
@@ -21,6 +23,7 @@
 #include "text/engine2d/templates/LegacyRow.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/engine2d/templates/LegacyRowEntry.h"
+#include "text/ports/2DTextImage.h"
 #include "text/ports/CharElementPrimitive.h"
 #include "text/ports/LegacyFontTable.h"
 #include "text/ports/TextWindowHost.h"
@@ -495,6 +498,14 @@ void CWindow2D::SerializeEmbeddedObjects(CArchive& ar)
         if (!object)
             Refuse(ar, CArchiveException::badClass);
         object->Serialize(ar);
+        if (auto* image = dynamic_cast<C2DTextImage*>(object.get()); image && !image->HasPicture()) {
+            // The others still load; the operator hears of each missing one.
+            orvia::PromptRequest request = orvia::PromptRequest::FromType(
+                QStringLiteral("%1 \"%2\" cannot be loaded in text window \"%3\"")
+                    .arg(object->GetTypeName(), orvia::Cp1252ToUtf16(image->GetName()), m_strName),
+                orvia::MB_ICONEXCLAMATION, orvia::IDOK);
+            orvia::PromptService::Instance().Ask(request);
+        }
         payload->SetValue(AdoptObject(std::move(object)));
     }
 }

@@ -11,9 +11,11 @@
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ClockFlipbookRegistration.h"
 #include "objects2d/flipbook/FlipbookPrimitive.h"
+#include "objects2d/ports/LoadProgress.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/prompt/PromptCollector.h"
+#include "platform/services/ServiceSlot.h"
 #include "render/TextureManager.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -83,6 +86,19 @@ protected:
     CSceneGraph m_scene{false};
     CNode* m_node = nullptr;
     CFlipbookPrimitive* m_flipbook = nullptr;
+};
+
+// The status bar's progress: the positions sent and the ends.
+class RecordingProgress : public orvia::ILoadProgress
+{
+public:
+    void SendProgress(int32_t position) override { positions.push_back(position); }
+    void EndProgress() override { ++ends; }
+    std::vector<int32_t> positions;
+    int ends = 0;
+
+private:
+    orvia::ScopedService<orvia::ILoadProgress> m_service{this};
 };
 
 TEST(Flipbook, SequenceFileNames)
@@ -292,6 +308,91 @@ TEST(FlipbookRecord, NewerAndDamagedRecordsRaiseTheArchiveException)
                      CArchiveException)
             << cut;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FlipbookOnScene, LoadsShowTheirProgressAndEndIt)
+{
+    const QString prefix = QString::fromStdString(m_dir.file("clip_"));
+    for (int32_t number = 8; number <= 11; ++number)
+        ASSERT_TRUE(MakePicture(CFlipbookPrimitive::SequenceFileName(prefix, QStringLiteral("tga"), number, 3)
+                                    .toStdString(),
+                                "green"));
+    {
+        RecordingProgress progress;
+        ASSERT_TRUE(m_flipbook->LoadSequence(prefix, QStringLiteral("tga"), 8, 11, 3));
+        EXPECT_EQ(progress.positions, (std::vector<int32_t>{0, 3, 6, 10}));
+        EXPECT_EQ(progress.ends, 1);
+    }
+    {
+        // One image: no steps, and no division by zero.
+        RecordingProgress progress;
+        ASSERT_TRUE(m_flipbook->LoadSequence(prefix, QStringLiteral("tga"), 9, 9, 3));
+        EXPECT_TRUE(progress.positions.empty());
+        EXPECT_EQ(progress.ends, 1);
+    }
+    {
+        // A failed load ends its progress too.
+        RecordingProgress progress;
+        orvia::PromptCollector prompts;
+        EXPECT_FALSE(m_flipbook->LoadSequence(prefix, QStringLiteral("tga"), 10, 13, 3));
+        EXPECT_EQ(progress.positions, (std::vector<int32_t>{0, 3}));
+        EXPECT_EQ(progress.ends, 1);
+    }
+    ASSERT_TRUE(m_flipbook->LoadSequence(prefix, QStringLiteral("tga"), 8, 11, 3));
+    const auto bytes = orvia::test::StoreWith([&](CArchive& ar) { m_flipbook->Serialize(ar); });
+    {
+        RecordingProgress progress;
+        auto* loaded = new CFlipbookPrimitive();
+        CNode* node = new CNode(loaded, &m_scene, true);
+        ASSERT_EQ(m_scene.AddLink(node, nullptr, 2, true), 2);
+        orvia::test::LoadWith(bytes, [&](CArchive& ar) { loaded->Serialize(ar); });
+        EXPECT_EQ(loaded->GetImageCount(), 4);
+        EXPECT_EQ(progress.positions, (std::vector<int32_t>{2, 5, 7, 10}));
+        EXPECT_EQ(progress.ends, 1);
+    }
+    m_flipbook->SetEmbedImageData(false);
+    {
+        RecordingProgress progress;
+        ASSERT_TRUE(m_flipbook->ReloadFromDisk());
+        EXPECT_EQ(progress.positions, (std::vector<int32_t>{2, 5, 7, 10}));
+        EXPECT_EQ(progress.ends, 1);
+    }
+}
+
+TEST_F(FlipbookOnScene, TheScenesTimelineEndsAFlipbookNoLaterThanItsOwnEnd)
+{
+    FillWith(4);
+    ASSERT_TRUE(m_node->GetTransformation()->Resize(100.0f, false, true));
+    EXPECT_FALSE(m_flipbook->IsFinished(50));
+    auto* timeline = new CNode(new CPrimitive(false), &m_scene, true);
+    ASSERT_EQ(m_scene.AddLink(timeline, nullptr, 2, true), 2);
+    ASSERT_TRUE(timeline->GetTransformation()->Resize(20.0f, false, true));
+    ASSERT_TRUE(m_scene.AddTimelineNode(timeline));
+    const int32_t end = timeline->GetEndFrame();
+    ASSERT_LT(end, m_node->GetEndFrame());
+    EXPECT_FALSE(m_flipbook->IsFinished(end));
+    EXPECT_TRUE(m_flipbook->IsFinished(end + 1));
+}
+
+TEST_F(FlipbookOnScene, ImagesFoundInAnotherFolderAreUploadedAgainFromThere)
+{
+    FillWith(3);
+    const QString folder = m_flipbook->GetFlipbookPath();
+    m_output.lendsViewContext = true;
+    m_flipbook->Refresh();
+    EXPECT_EQ(m_output.viewContextBorrows, 0) << "the images are where the path says";
+    // The message names another folder: the images stay with their first one.
+    m_flipbook->SetInternalProperty(QStringLiteral("_Flipbook Path"),
+                                    orvia::Variant::FromString(QStringLiteral("/elsewhere/")), 0);
+    m_flipbook->Refresh();
+    EXPECT_EQ(m_output.viewContextBorrows, 1);
+    EXPECT_EQ(m_output.viewContextReleases, 1);
+    for (int32_t key = 0; key < 3; ++key)
+        EXPECT_EQ(QString::fromStdString(m_flipbook->ImageByKey(key)->m_strPathA).left(folder.size()), folder) << key;
 }
 
 } // namespace

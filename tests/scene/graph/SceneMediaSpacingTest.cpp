@@ -62,6 +62,7 @@ public:
             *changed = true;
         }
     }
+    void StopSpacing() override { Note("spacing stopped"); }
 
 private:
     static void Note(const std::string& text)
@@ -189,8 +190,8 @@ TEST_F(SceneMediaSpacing, GroupBecomesAutoSpacingAndBack)
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(group->GetPrimitive(), plain);
     EXPECT_EQ(plain->GetTypeId(), ptype::Group);
-    // Spaced once more before it goes, then the rebuilt list re-spaces no group.
-    EXPECT_EQ(m_notes.Events(), (std::vector<std::string>{"respaced", "group deleted"}));
+    // It stops spacing before it goes, then the rebuilt list re-spaces no group.
+    EXPECT_EQ(m_notes.Events(), (std::vector<std::string>{"spacing stopped", "group deleted"}));
     EXPECT_EQ(m_scene.FindAutoSpacingAncestor(child), nullptr);
     EXPECT_EQ(m_scene.RemoveAutoSpacingGroup(nullptr), nullptr) << "no group left";
     EXPECT_EQ(output.trackedPrimitiveClears, 2);
