@@ -17,16 +17,13 @@
 //
 // Made, used and deleted on the thread (and context) that asked for it.
 
-#include "scene/ports/OutputTarget.h"
+#include "output/render/OutputShaderProgram.h"
 
 #include <cstdint>
-#include <memory>
-
-class CGLSLProgram;
 
 namespace orvia {
 
-class CMaskProgram : public IOutputProgram
+class CMaskProgram : public COutputShaderProgram
 {
 public:
     enum class Kind
@@ -47,28 +44,13 @@ public:
     // Creates, loads, binds the outputs of and links the program (and sets
     // the samplers of the target programs, leaving it current).
     explicit CMaskProgram(Kind kind);
-    ~CMaskProgram() override;
-    CMaskProgram(const CMaskProgram&) = delete;
-    CMaskProgram& operator=(const CMaskProgram&) = delete;
 
     Kind GetKind() const { return m_kind; }
-    bool IsLinked() const { return m_linked; }
-    CGLSLProgram* GetProgram() const { return m_program; }
-
-    bool Use() override;
-    void Stop() override;
-    bool IsInUse() const override;
-    void SetUniform(const char* name, int32_t value) override;
-    void SetUniform4(const char* name, const int32_t values[4]) override;
-    void SetUniformFloat(const char* name, float value) override;
 
 private:
-    bool Build();
     void SetSamplers();
 
     Kind m_kind;
-    CGLSLProgram* m_program = nullptr; // one reference, held here
-    bool m_linked = false;
 };
 
 } // namespace orvia

@@ -8,20 +8,13 @@
 // The quality filter resolves the filter target's picture (unit 0) with the
 // strength its alpha map (unit 1, "alpha_tex") gives each pixel and keeps
 // the target's depth (unit 2, "depth_tex"); "halfx" and "halfy" are half a
-// pixel of the frame. A shader that is missing or does not compile leaves
-// the program unlinked; the object is still made and Use answers false.
-//
-// Made, used and deleted on the thread (and context) that asked for it.
+// pixel of the frame.
 
-#include "scene/ports/OutputTarget.h"
-
-#include <cstdint>
-
-class CGLSLProgram;
+#include "output/render/OutputShaderProgram.h"
 
 namespace orvia {
 
-class CFilterProgram : public IOutputProgram
+class CFilterProgram : public COutputShaderProgram
 {
 public:
     enum class Kind
@@ -33,26 +26,11 @@ public:
     static const char* FileOf(Kind kind);
 
     explicit CFilterProgram(Kind kind);
-    ~CFilterProgram() override;
-    CFilterProgram(const CFilterProgram&) = delete;
-    CFilterProgram& operator=(const CFilterProgram&) = delete;
 
     Kind GetKind() const { return m_kind; }
-    bool IsLinked() const { return m_linked; }
-
-    bool Use() override;
-    void Stop() override;
-    bool IsInUse() const override;
-    void SetUniform(const char* name, int32_t value) override;
-    void SetUniform4(const char* name, const int32_t values[4]) override;
-    void SetUniformFloat(const char* name, float value) override;
 
 private:
-    bool Build();
-
     Kind m_kind;
-    CGLSLProgram* m_program = nullptr; // one reference, held here
-    bool m_linked = false;
 };
 
 } // namespace orvia
