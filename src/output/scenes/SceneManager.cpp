@@ -178,23 +178,46 @@ int32_t CSceneManager::AddScene(CPlayItem* item, uint32_t flags, bool forceSynch
     return ok ? id : -1;
 }
 
-bool CSceneManager::ChangeScenePriority(CPlayItem* item, int32_t priority)
+bool CSceneManager::MoveLocked(CPlayItem* item, int32_t priority)
 {
-    if (!item) {
-        return false;
-    }
-    std::unique_lock lock(m_playMapLock);
-    bool ok = false;
     try {
         auto entry = FindLocked(item);
         if (entry != m_playMap.end()) {
             m_playMap.erase(entry);
         }
         InsertLocked(item, priority);
-        ok = true;
+        return true;
     } catch (...) {
         SceneExceptionError('Y', item);
     }
+    return false;
+}
+
+bool CSceneManager::ChangeScenePriority(CPlayItem* item, int32_t priority)
+{
+    if (!item) {
+        return false;
+    }
+    std::unique_lock lock(m_playMapLock);
+    const bool ok = MoveLocked(item, priority);
+    const std::string line = ItemLogLine("ChangeScenePriority => %s (%s) to FB%d %s %s", item, ok);
+    lock.unlock();
+    CLogger::Instance().Log(3, "OSG", "%s", line.c_str());
+    return ok;
+}
+
+bool CSceneManager::ChangeScenePriority(CSceneGraph& scene, int32_t priority)
+{
+    // Found and moved in one step under the lock: the item cannot leave the
+    // play map (and be deleted) between the two.
+    std::unique_lock lock(m_playMapLock);
+    const auto entry = std::find_if(m_playMap.begin(), m_playMap.end(),
+                                    [&scene](const auto& e) { return e.second->GetScene() == &scene; });
+    if (entry == m_playMap.end()) {
+        return false;
+    }
+    CPlayItem* item = entry->second;
+    const bool ok = MoveLocked(item, priority);
     const std::string line = ItemLogLine("ChangeScenePriority => %s (%s) to FB%d %s %s", item, ok);
     lock.unlock();
     CLogger::Instance().Log(3, "OSG", "%s", line.c_str());

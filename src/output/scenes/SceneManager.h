@@ -85,6 +85,9 @@ public:
     int32_t AddScene(CPlayItem* item, uint32_t flags, bool forceSynchronous);
     bool AddToPlayMap(CPlayItem* item, CPlayItem* before);
     bool ChangeScenePriority(CPlayItem* item, int32_t priority);
+    // The scene's own move while it plays (the scene's priority change on
+    // air): false when no item of the manager plays the scene.
+    bool ChangeScenePriority(CSceneGraph& scene, int32_t priority) override;
     // Takes the item off (it is not deleted; the caller owns it); 0 always.
     int32_t RemoveScene(CPlayItem* item);
     bool RemoveCurrentItem(CPlayItem* item);
@@ -260,6 +263,8 @@ private:
 
     void InsertLocked(CPlayItem* item, int32_t key);
     PlayMap::iterator FindLocked(const CPlayItem* item);
+    // Moves an item of the play map (or files a new one) under `priority`; under the play-map lock.
+    bool MoveLocked(CPlayItem* item, int32_t priority);
     bool RemoveLocked(CPlayItem* item);
     void RemoveSceneNoWait(CPlayItem* item);
     // Waits for the play thread's frame in progress (not on the play thread).

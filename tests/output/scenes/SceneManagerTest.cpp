@@ -70,6 +70,27 @@ TEST_F(SceneManagerTest, PlayMapOrdersByPriorityThenInsertion)
     EXPECT_EQ(Items(m_output).front(), five);
 }
 
+// A scene's priority change on air moves its item through the scene manager
+// the scene knows as its own; a scene the manager does not play is refused.
+TEST_F(SceneManagerTest, AScenesPriorityChangeOnAirMovesItsItem)
+{
+    CPlayItem* five = NewItem(5);
+    CPlayItem* three = NewItem(3);
+    for (CPlayItem* item : {five, three}) {
+        ASSERT_GE(m_output.AddScene(item, 0, true), 0);
+    }
+    ASSERT_EQ(Items(m_output).front(), three);
+
+    five->GetScene()->SetPriority(1);
+    EXPECT_EQ(Items(m_output), (std::vector<CPlayItem*>{five, three}));
+    EXPECT_EQ(five->GetScene()->GetScenePriority(), 1);
+
+    CSceneGraph elsewhere(false);
+    orvia::ISceneManager& port = m_output;
+    EXPECT_FALSE(port.ChangeScenePriority(elsewhere, 1));
+    EXPECT_EQ(Items(m_output), (std::vector<CPlayItem*>{five, three}));
+}
+
 // A proxy that counts its releases; the factory notes the scenes it was asked for.
 class CountedProxy : public orvia::IAutomationProxy
 {
