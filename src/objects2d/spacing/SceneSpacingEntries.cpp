@@ -5,6 +5,7 @@
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "scene/primitive/TransformEnablesScope.h"
 
 namespace orvia {
 
@@ -12,29 +13,6 @@ namespace {
 
 // Show the primitive, its children too, respecting content conditions, at once.
 constexpr int32_t kShowFlags = 7;
-
-// The primitive's transform enables, changed for one measurement and put back.
-class MeasureEnables
-{
-public:
-    explicit MeasureEnables(CPrimitive& primitive)
-        : m_primitive(primitive), m_translation(primitive.GetTranslationEnabled()),
-          m_scale(primitive.GetScaleEnabled()), m_rotation(primitive.GetRotationEnabled()),
-          m_inherit(primitive.GetInheritParentEnabled())
-    {
-        primitive.SetTransformEnables(false, m_scale, false, false);
-    }
-    ~MeasureEnables() { m_primitive.SetTransformEnables(m_translation, m_scale, m_rotation, m_inherit); }
-    MeasureEnables(const MeasureEnables&) = delete;
-    MeasureEnables& operator=(const MeasureEnables&) = delete;
-
-private:
-    CPrimitive& m_primitive;
-    bool m_translation;
-    bool m_scale;
-    bool m_rotation;
-    bool m_inherit;
-};
 
 } // namespace
 
@@ -89,7 +67,7 @@ SpacingRect CSceneSpacingEntries::Measure()
     const uint32_t flags = m_fromStart ? CPrimitive::kBoundsFromStart
                                        : (CPrimitive::kBoundsVisibleOnly | CPrimitive::kBoundsParentSpace);
     {
-        MeasureEnables enables(m_group);
+        CTransformEnablesScope enables(m_group, false, false, false);
         m_group.DrawBoundingBox(box, flags, state);
     }
     if (CPrimitive::IsEmptyBox(box))

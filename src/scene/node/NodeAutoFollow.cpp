@@ -18,6 +18,7 @@
 #include "scene/ports/AutoFollowParametersRole.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"
+#include "scene/primitive/TransformEnablesScope.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
 #include <array>
@@ -46,28 +47,6 @@ private:
     bool m_previous;
 };
 
-// The primitive's transform enables, changed for one measurement.
-class EnablesScope
-{
-public:
-    EnablesScope(CPrimitive& primitive, bool translation, bool rotation, bool inheritParent)
-        : m_primitive(primitive), m_translation(primitive.GetTranslationEnabled()),
-          m_scale(primitive.GetScaleEnabled()), m_rotation(primitive.GetRotationEnabled()),
-          m_inherit(primitive.GetInheritParentEnabled())
-    {
-        primitive.SetTransformEnables(translation, m_scale, rotation, inheritParent);
-    }
-    ~EnablesScope() { m_primitive.SetTransformEnables(m_translation, m_scale, m_rotation, m_inherit); }
-    EnablesScope(const EnablesScope&) = delete;
-    EnablesScope& operator=(const EnablesScope&) = delete;
-
-private:
-    CPrimitive& m_primitive;
-    bool m_translation;
-    bool m_scale;
-    bool m_rotation;
-    bool m_inherit;
-};
 
 struct MeasureOptions
 {
@@ -86,7 +65,7 @@ Box Measure(CPrimitive& primitive, CAnimationState* state, const MeasureOptions&
     const bool visible = primitive.IsVisible();
     const uint32_t flags = options.flags | (visible ? CPrimitive::kBoundsVisibleOnly : 0u);
     {
-        EnablesScope enables(primitive, options.translation, options.rotation, options.inheritParent);
+        CTransformEnablesScope enables(primitive, options.translation, options.rotation, options.inheritParent);
         primitive.DrawBoundingBox(box.data(), flags, state);
     }
     if (!visible && !CPrimitive::IsEmptyBox(box.data())) {
