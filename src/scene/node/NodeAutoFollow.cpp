@@ -47,7 +47,6 @@ private:
     bool m_previous;
 };
 
-
 struct MeasureOptions
 {
     uint32_t flags = 0;
