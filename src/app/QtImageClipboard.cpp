@@ -135,18 +135,23 @@ std::vector<uint8_t> QtImageClipboard::ImageToDib(const QImage& source)
     return dib;
 }
 
+void QtImageClipboard::AddDib(QMimeData& mime, const std::vector<uint8_t>& packedDib)
+{
+    mime.setData(QString::fromLatin1(kDibMimeType),
+                 QByteArray(reinterpret_cast<const char*>(packedDib.data()), static_cast<qsizetype>(packedDib.size())));
+    mime.setData(kBmpMimeType, BmpFileOfDib(packedDib));
+    const QImage image = DibToImage(packedDib);
+    if (!image.isNull())
+        mime.setImageData(image);
+}
+
 bool QtImageClipboard::SetDib(const std::vector<uint8_t>& packedDib)
 {
     QClipboard* clipboard = Clipboard();
     if (!clipboard || packedDib.size() < kHeaderBytes)
         return false;
     auto* mime = new QMimeData();
-    mime->setData(QString::fromLatin1(kDibMimeType),
-                  QByteArray(reinterpret_cast<const char*>(packedDib.data()), static_cast<qsizetype>(packedDib.size())));
-    mime->setData(kBmpMimeType, BmpFileOfDib(packedDib));
-    const QImage image = DibToImage(packedDib);
-    if (!image.isNull())
-        mime->setImageData(image);
+    AddDib(*mime, packedDib);
     // The clipboard owns the data from here on.
     clipboard->setMimeData(mime);
     return true;

@@ -22,6 +22,7 @@
 #include <vector>
 
 class QClipboard;
+class QMimeData;
 
 namespace orvia {
 
@@ -40,6 +41,8 @@ public:
     // A packed 24- or 32-bit uncompressed DIB as an image; null when the
     // bytes are not one (too short, another depth, impossible sizes).
     static QImage DibToImage(const std::vector<uint8_t>& packedDib);
+    // Adds the picture's three forms to clipboard data (beside what it holds).
+    static void AddDib(QMimeData& mime, const std::vector<uint8_t>& packedDib);
     // An image as a packed 24-bit DIB; empty for a null or oversized image.
     static std::vector<uint8_t> ImageToDib(const QImage& image);
 

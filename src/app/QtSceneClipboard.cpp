@@ -1,5 +1,7 @@
 #include "app/QtSceneClipboard.h"
 
+#include "app/QtImageClipboard.h"
+
 #include <QByteArray>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -32,6 +34,19 @@ bool QtSceneClipboard::SetSceneData(const std::vector<uint8_t>& bytes)
         return false;
     auto* data = new QMimeData;
     data->setData(Format(), QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    clipboard->setMimeData(data);
+    return true;
+}
+
+bool QtSceneClipboard::SetSceneDataWithPicture(const std::vector<uint8_t>& bytes,
+                                               const std::vector<uint8_t>& packedDib)
+{
+    QClipboard* clipboard = Clipboard();
+    if (!clipboard)
+        return false;
+    auto* data = new QMimeData;
+    data->setData(Format(), QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    QtImageClipboard::AddDib(*data, packedDib);
     clipboard->setMimeData(data);
     return true;
 }

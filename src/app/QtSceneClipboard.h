@@ -19,6 +19,8 @@ public:
     static constexpr std::size_t kMaxBytes = 256u << 20;
 
     bool SetSceneData(const std::vector<uint8_t>& bytes) override;
+    // The nodes and the picture in the image clipboard's forms (QtImageClipboard).
+    bool SetSceneDataWithPicture(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& packedDib) override;
     bool HasSceneData() const override;
     bool GetSceneData(std::vector<uint8_t>* bytes) const override;
     bool SetText(const QString& text) override;

@@ -48,6 +48,7 @@ struct CommandState;
 }
 struct RecordChoice;
 struct SaveAsChoice;
+class CSceneManager;
 class IDocumentView;
 class IOutputChannelControl;
 class IFrameBufferManager;
@@ -190,6 +191,9 @@ public:
     // The record dialog's targets.
     static constexpr int32_t kRecordKeyframes = 3;
     static constexpr int32_t kRecordEffects = 4;
+    static constexpr int32_t kRecordClip = 5;
+    static constexpr int32_t kRecordPlaylist = 9;
+    static constexpr int32_t kRecordSceneTree = 10;
     static constexpr int32_t kRecordDefaultEffects = 20;
     static constexpr int32_t kRecordMessageWithOptions = 21;
     // Runs the record dialog for the message file `path`; true when the
@@ -215,6 +219,59 @@ public:
     bool SwapWithToggleFile(CToggleFile* second);
     CToggleFile* GetToggleFile() const { return m_toggleFile.get(); }
 
+    // ---- clearing the canvas (TimelineDocCanvas.cpp) ----
+    // Erase kind that empties the canvas completely (every node, the
+    // flagged ones too) and forgets the message's name.
+    static constexpr int32_t kEraseEverything = 28;
+    // "Erasing canvas scene \"%s\"", the canvas erased with kind 28 and the
+    // macro line "ActiveCanvas.Scene.Erase(EraseScene)".
+    void EraseScene();
+    // ClearScene with the kind, unless the current scene plays; the
+    // current output's overlay is switched off.
+    void EraseCanvas(int32_t kind);
+    // The current output erases with the kind and its scene is emptied as
+    // the kind says (its clear flags; a full clear leaves the content of a
+    // new message: camera and lights); the undo history is reset with the
+    // kind as clear mask. Kind 28 also empties the display name.
+    void ClearScene(int32_t kind);
+    // "Clear scene of all objects?" (unless `noPrompt`, while the erase
+    // confirmation preference is on); true when the scene was cleared.
+    bool ClearSceneCommand(bool noPrompt);
+    // After a scene was emptied: the undo history is reset with the kind
+    // as clear mask and the scene's current node is forgotten.
+    void OnAfterSceneClear(int32_t kind, CSceneGraph* scene);
+
+    // ---- embedded macros and scene events (TimelineDocMacros.cpp) ----
+    // Program events the document reacts to.
+    static constexpr int32_t kEventMessageRead = 11;
+    static constexpr int32_t kEventTemplateUpdated = 12;
+    // A program event reached the document (scene null: the current one).
+    // The scene's embedded macro (its "onRead Macro" setting) runs on the
+    // message-read event; a failure is shown ("Embedded macro failed!...").
+    void OnSceneEvent(int32_t event, CSceneGraph* scene);
+    // With `run`, the current scene's embedded macro runs; then the
+    // template-update event goes out. The engine's result (0 when nothing ran).
+    int32_t RunEmbeddedMacro(bool run);
+    // Runs the scene's embedded macro when it has one and the preference
+    // "RUNEMBEDDEDMACROS" is on; the engine's result, 0 when nothing ran.
+    int32_t RunSceneMacro(CSceneGraph* scene);
+
+    // ---- text of the selected text window (TimelineDocText.cpp) ----
+    // Reads a pop-on file into the selected text window ("Read popon file
+    // %s" / "Could not read popon file %s" / "Please select a 2D window
+    // before reading the popon file"); true when it was read.
+    bool ReadPoponFile(const QString& path);
+    // Kinds of CopyWindowText.
+    static constexpr int32_t kCopyAllText = 0;
+    static constexpr int32_t kCopyToEnd = 1;
+    static constexpr int32_t kCopyCurrentRow = 2;
+    // The selected text window's text (all, from the caret to the end, or
+    // the caret's row) into `text`; the window's selection and caret are
+    // as they were afterwards. False without a window or for another kind.
+    bool CopyWindowText(int32_t kind, QString* text);
+    // CopyWindowText onto the clipboard as plain text.
+    bool CopyWindowTextToClipboard(int32_t kind);
+
     // ---- scene effects file (TimelineDocEffects.cpp) ----
     // Every node's type, start frame and active transformation (".efx",
     // version 1; newer versions are refused). Read completely before any
@@ -231,6 +288,9 @@ public:
     // "SceneFormat" through the ISceneClipboard service; false when nothing
     // was copied or pasted.
     bool CopyNodesToClipboard();
+    // The picture of the last 2D image among the selected nodes as a packed
+    // DIB; empty when none is selected or it has no pixels.
+    std::vector<uint8_t> CopiedPicture();
     bool PasteNodes();
     // Copy: the selected text of the selected text window as plain text;
     // without a text selection the selected nodes.
@@ -413,6 +473,13 @@ private:
     // Pre-processing of one hint; false: the views are not told.
     bool PrepareHint(uint32_t hint, void*& object, CSceneGraph*& scene);
     bool RecordMessageWithOptions(const orvia::RecordChoice& choice);
+    // Record targets 0-2: the window's text as a UTF-8 text file.
+    bool RecordWindowText(int32_t kind, const QString& path);
+    bool RecordSceneTree(const QString& path);
+    // The scene manager whose list the scene-tree target records: the
+    // current output's, else its canvas's; null without a real output.
+    orvia::CSceneManager* OutputSceneListManager() const;
+    uint32_t EnabledRecordTargets();
     void PrepareSelectHint(uint32_t hint, void*& object);
     bool PrepareStructureHint(void* object);
     void PrepareNodesLeftHint(uint32_t hint, void* object);
@@ -454,6 +521,9 @@ private:
     bool m_timelineOnly = false;
     bool m_messageNumberValid = false;
     bool m_saving = false;
+    // A failed open is putting the previous canvas back: that read is no
+    // new message (no read event, no embedded macro).
+    bool m_restoringCanvas = false;
     std::unique_ptr<orvia::IFrameBufferManager> m_frameBuffers;
     std::vector<orvia::IDocumentView*> m_views;
     orvia::IDocumentView* m_canvasView = nullptr;

@@ -70,7 +70,24 @@ bool CTimelineDoc::CopyNodesToClipboard()
     const auto data = memory.GetData();
     CLogger::Instance().Log(1, "Main", "Copying %d bytes to clipboard", static_cast<int>(data.size()));
     orvia::ISceneClipboard* clipboard = orvia::Service<orvia::ISceneClipboard>();
-    return clipboard && clipboard->SetSceneData(std::vector<uint8_t>(data.begin(), data.end()));
+    if (!clipboard)
+        return false;
+    std::vector<uint8_t> bytes(data.begin(), data.end());
+    // A copied picture also goes on the clipboard for other programs.
+    const std::vector<uint8_t> picture = CopiedPicture();
+    return picture.empty() ? clipboard->SetSceneData(bytes) : clipboard->SetSceneDataWithPicture(bytes, picture);
+}
+
+std::vector<uint8_t> CTimelineDoc::CopiedPicture()
+{
+    CSceneGraph* scene = GetCurrentScene();
+    C2DObjectPrimitive* image = nullptr;
+    for (CNode* node = scene ? scene->GetNextTimelineNode(nullptr) : nullptr; node;
+         node = scene->GetNextTimelineNode(node)) {
+        if (auto* candidate = dynamic_cast<C2DObjectPrimitive*>(node->GetPrimitive()))
+            image = candidate;
+    }
+    return image ? image->MakeClipboardDib() : std::vector<uint8_t>{};
 }
 
 bool CTimelineDoc::PasteNodes()

@@ -192,8 +192,11 @@ bool CTimelineDoc::OpenMessage(const QString& path, CSceneGraph* scene)
                 CArchive ar(&memory, CArchive::load);
                 ar.m_pDocument = this;
                 SetTargetEntry(scene);
+                m_restoringCanvas = true;
                 Serialize(ar);
+                m_restoringCanvas = false;
             } catch (const CException& restore) {
+                m_restoringCanvas = false;
                 CLogger::Instance().Log(15, "Main", "The canvas could not be put back after %s failed: %s",
                                         path.toUtf8().constData(), restore.GetErrorMessage().toUtf8().constData());
             }

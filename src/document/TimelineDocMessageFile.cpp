@@ -16,6 +16,7 @@
 #include "document/ports/DocumentView.h"
 #include "document/ports/FbxSceneStore.h"
 #include "document/ports/MessageFrame.h"
+#include "output/FrameBufferManager.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/FileException.h"
@@ -302,6 +303,12 @@ void CTimelineDoc::LoadSceneGuarded(CArchive& ar, CSceneGraph* scene, orvia::Mes
             QString writer;
             ar >> writer;
             scene->SetVersionAndBuild(writer);
+        }
+        // The message is read: plug-ins hear of it and the scene's
+        // embedded macro runs.
+        if (!m_restoringCanvas) {
+            FireProgramEvent(kEventMessageRead, m_frameBuffers->GetCurrentNumber());
+            OnSceneEvent(kEventMessageRead, scene);
         }
         if (ar.m_pDocument == this) {
             UpdateAllViews(nullptr, orvia::hint::kUpdatesSuspended, scene);

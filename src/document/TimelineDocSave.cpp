@@ -6,7 +6,9 @@
 #include "document/export/AnimationExporter.h"
 #include "document/ports/DocumentDialogs.h"
 #include "document/ports/MessageFrame.h"
+#include "document/ports/RecordTargets.h"
 #include "output/FrameBuffer.h"
+#include "output/scenes/SceneManager.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
 #include "platform/paths/PathService.h"
@@ -17,6 +19,7 @@
 #include "scene/primitive/Primitive.h"
 
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -148,11 +151,18 @@ bool CTimelineDoc::RecordSpecial(bool alternate, const QString& path)
     setup.number = NumberOfFile(path) >= 0 ? NumberOfFile(path) : m_messageNumber;
     setup.alternate = alternate;
     setup.startKind = kRecordMessageWithOptions;
+    setup.enabledTargets = EnabledRecordTargets();
+    if (CSceneGraph* scene = GetCurrentScene())
+        scene->GetReadMacro(&setup.macro, false);
     const orvia::RecordChoice choice = dialogs ? dialogs->ChooseRecordTarget(setup) : orvia::RecordChoice{};
     if (!choice.accepted)
         return false;
     const int32_t number = NumberOfFile(choice.path) >= 0 ? NumberOfFile(choice.path) : setup.number;
     switch (choice.kind) {
+    case kCopyAllText:
+    case kCopyToEnd:
+    case kCopyCurrentRow:
+        return CheckSavePath(choice.path) && RecordWindowText(choice.kind, choice.path);
     case kRecordKeyframes: {
         const QString target = GetAssetFilePath(number, orvia::PathService::kEffectsValue, QStringLiteral(".kyf"));
         return CheckSavePath(target) && SaveTimelineFile(target);
@@ -161,21 +171,91 @@ bool CTimelineDoc::RecordSpecial(bool alternate, const QString& path)
         const QString target = GetAssetFilePath(number, orvia::PathService::kEffectsValue, QStringLiteral(".efx"));
         return CheckSavePath(target) && EffectsFile(target, false);
     }
+    case kRecordSceneTree:
+        return CheckSavePath(choice.path) && RecordSceneTree(choice.path);
     case kRecordDefaultEffects:
         return CheckSavePath(choice.path) && SaveDefaultEffects(choice.path);
     case kRecordMessageWithOptions:
         return RecordMessageWithOptions(choice);
-    case 0: case 1: case 2: case 5: case 6: case 7: case 9: case 10: case 11:
-    case 13: case 14: case 15: case 16: case 17: case 18: case 19:
-        // Their objects (text copy, clip panel, clocks dialog, macro
-        // library, playlist, scene list, squeezeback, plug-ins, the remote
-        // template command) are not joined to the document yet.
-        CLogger::Instance().Log(7, "Main", "Record target %d has nothing to record in this program", choice.kind);
-        return false;
+    case kRecordClip:
+    case 6:
+    case 7:
+    case kRecordPlaylist:
+    case 11:
+    case 13: case 14: case 15: case 16: case 17: case 18:
+    case 19: {
+        // Targets whose objects live above the document.
+        QString target = choice.path;
+        if (choice.kind == kRecordClip)
+            target = GetAssetFilePath(number, orvia::PathService::kClipFilesValue, QStringLiteral(".ccf"));
+        else if (choice.kind == kRecordPlaylist)
+            target = GetAssetFilePath(number, orvia::PathService::kPlaylistsValue, QStringLiteral(".ply"));
+        orvia::IRecordTargets* targets = orvia::Service<orvia::IRecordTargets>();
+        if (!targets || !targets->CanRecord(choice.kind)) {
+            CLogger::Instance().Log(7, "Main", "Record target %d has nothing to record", choice.kind);
+            return false;
+        }
+        return CheckSavePath(target) && targets->Record(choice.kind, target);
+    }
     default:
         ShowMessage(QStringLiteral("Option not supported"));
         return false;
     }
+}
+
+uint32_t CTimelineDoc::EnabledRecordTargets()
+{
+    uint32_t enabled = 0;
+    const auto enable = [&enabled](int32_t kind) { enabled |= 1u << kind; };
+    if (GetSelectedTextWindow()) {
+        enable(kCopyAllText);
+        enable(kCopyToEnd);
+        enable(kCopyCurrentRow);
+    }
+    for (int32_t kind : {kRecordKeyframes, kRecordEffects, kRecordDefaultEffects, kRecordMessageWithOptions})
+        enable(kind);
+    if (OutputSceneListManager())
+        enable(kRecordSceneTree);
+    if (const orvia::IRecordTargets* targets = orvia::Service<orvia::IRecordTargets>()) {
+        for (int32_t kind : {5, 6, 7, 9, 11, 13, 14, 15, 16, 17, 18, 19}) {
+            if (targets->CanRecord(kind))
+                enable(kind);
+        }
+    }
+    return enabled;
+}
+
+bool CTimelineDoc::RecordWindowText(int32_t kind, const QString& path)
+{
+    QString text;
+    if (!CopyWindowText(kind, &text))
+        return false;
+    // Rows are stored as lines of a UTF-8 text file.
+    text.replace(QLatin1Char('\r'), QStringLiteral("\r\n"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+        ShowMessage(QStringLiteral("Cannot record to %1").arg(path));
+        return false;
+    }
+    return true;
+}
+
+orvia::CSceneManager* CTimelineDoc::OutputSceneListManager() const
+{
+    auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(GetFrameBuffer());
+    if (!buffer)
+        return nullptr;
+    return buffer->GetOutputSceneManager() ? buffer->GetOutputSceneManager() : buffer->GetCanvasSceneManager();
+}
+
+bool CTimelineDoc::RecordSceneTree(const QString& path)
+{
+    orvia::CSceneManager* manager = OutputSceneListManager();
+    if (!manager) {
+        CLogger::Instance().Log(7, "Main", "No output scene list to record to %s", path.toUtf8().constData());
+        return false;
+    }
+    return manager->SaveSceneList(path) == 0;
 }
 
 bool CTimelineDoc::RecordMessageWithOptions(const orvia::RecordChoice& choice)
@@ -186,6 +266,8 @@ bool CTimelineDoc::RecordMessageWithOptions(const orvia::RecordChoice& choice)
     if (choice.preloadFrame >= 1 && scene && scene->GetGlobalLight())
         scene->GetGlobalLight()->SetInternalProperty(QStringLiteral("_Preload"),
                                                      orvia::Variant::FromI4(choice.preloadFrame), 0);
+    if (scene && choice.storeMacro)
+        scene->SetReadMacro(choice.macro, false);
     if (!SaveMessage(choice.path)) {
         ShowMessage(QStringLiteral("Cannot record to %1").arg(choice.path));
         return false;

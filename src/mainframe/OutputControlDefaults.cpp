@@ -1,6 +1,7 @@
 #include "mainframe/OutputControlDefaults.h"
 
 #include "document/TimelineDoc.h"
+#include "document/ports/OutputChannelControl.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/scenes/SceneManager.h"
@@ -16,7 +17,20 @@ IFrameBufferManager* Manager()
     return document ? document->GetFrameBufferMgr() : nullptr;
 }
 
+// The channel control of the real outputs (FrameBufferChannelControl.h)
+// while the application has installed it.
+IOutputChannelControl* Channels()
+{
+    return Service<IOutputChannelControl>();
+}
+
 } // namespace
+
+int32_t COutputControlDefaults::GetRole(int32_t number)
+{
+    IOutputChannelControl* channels = Channels();
+    return channels ? channels->GetRole(number) : 1;
+}
 
 int32_t COutputControlDefaults::GetOutputKind(CFrameBuffer& buffer)
 {
@@ -50,6 +64,8 @@ bool COutputControlDefaults::StopScenes(CFrameBuffer& buffer)
 
 int32_t COutputControlDefaults::GetLastNumber()
 {
+    if (IOutputChannelControl* channels = Channels())
+        return channels->GetLastNumber();
     IFrameBufferManager* manager = Manager();
     return manager ? manager->GetCount() - 1 : -1;
 }
@@ -57,7 +73,15 @@ int32_t COutputControlDefaults::GetLastNumber()
 bool COutputControlDefaults::ActivateFrameBuffer(int32_t number)
 {
     IFrameBufferManager* manager = Manager();
+    if (IOutputChannelControl* channels = Channels(); channels && manager && manager->GetCurrentNumber() != number)
+        channels->SelectFrameBuffer(number, 1, 1);
     return manager && manager->GetCurrentNumber() == number;
+}
+
+bool COutputControlDefaults::SwapFrameBuffers(int32_t first, int32_t second)
+{
+    IOutputChannelControl* channels = Channels();
+    return channels && channels->SwapContents(first, second);
 }
 
 } // namespace orvia

@@ -5,8 +5,11 @@
 // A buffer's kind is its back-end's (CFrameBuffer::GetOutputKind); every
 // buffer with an output scene manager is an overlay output; a play takes the
 // canvas message to the output, or plays the output's current item again; a
-// stop asks the running play to end; no buffer is a preview; a buffer
-// becomes current only when it already is; swaps are refused.
+// stop asks the running play to end. Roles, the last number, making a
+// buffer current and swaps go to the outputs' channel control
+// (FrameBufferChannelControl.h) while one is installed; without it no
+// buffer is a preview, a buffer becomes current only when it already is,
+// and swaps are refused.
 
 #include "mainframe/ports/OutputControl.h"
 
@@ -22,11 +25,11 @@ public:
     bool StopScenes(CFrameBuffer& buffer) override;
     bool StopCurrentItem(CFrameBuffer& buffer) override { return StopScenes(buffer); }
     void ShowFrame(CFrameBuffer&) override {}
-    int32_t GetRole(int32_t) override { return 1; }
+    int32_t GetRole(int32_t number) override;
     int32_t GetLastNumber() override;
     bool ActivateFrameBuffer(int32_t number) override;
     bool SwitchToFrameBuffer(int32_t number) override { return ActivateFrameBuffer(number); }
-    bool SwapFrameBuffers(int32_t, int32_t) override { return false; }
+    bool SwapFrameBuffers(int32_t first, int32_t second) override;
 };
 
 } // namespace orvia

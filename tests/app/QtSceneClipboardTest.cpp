@@ -1,11 +1,13 @@
 // The node clipboard over Qt's clipboard (offscreen platform).
 
+#include "app/QtImageClipboard.h"
 #include "app/QtSceneClipboard.h"
 
 #include <gtest/gtest.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 
 #include <cstdlib>
@@ -64,6 +66,24 @@ TEST_F(QtSceneClipboardTest, OtherProgramsTextIsOfferedForPasting)
     ASSERT_TRUE(m_clipboard.SetText(QStringLiteral("copied")));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("copied"));
     EXPECT_FALSE(m_clipboard.HasSceneData());
+}
+
+TEST_F(QtSceneClipboardTest, CopiedNodesCarryTheirPictureBesideThem)
+{
+    QImage red(3, 2, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    const std::vector<uint8_t> dib = orvia::QtImageClipboard::ImageToDib(red);
+    ASSERT_FALSE(dib.empty());
+    ASSERT_TRUE(m_clipboard.SetSceneDataWithPicture({7, 8, 9}, dib));
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(m_clipboard.GetSceneData(&back));
+    EXPECT_EQ(back, (std::vector<uint8_t>{7, 8, 9}));
+    // Other programs (and the image paste) find the picture too.
+    orvia::QtImageClipboard images;
+    std::vector<uint8_t> picture;
+    ASSERT_TRUE(images.GetDib(&picture));
+    EXPECT_EQ(picture, dib);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().pixel(0, 0), qRgb(255, 0, 0));
 }
 
 TEST_F(QtSceneClipboardTest, AnotherThreadCannotOpenTheClipboard)

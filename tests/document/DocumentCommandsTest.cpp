@@ -10,6 +10,7 @@
 #include "document/ports/OutputChannelControl.h"
 #include "document/ports/SceneClipboard.h"
 #include "document/undo/UndoList.h"
+#include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/MacroRecording.h"
 #include "support/LogCapture.h"
@@ -404,6 +405,47 @@ TEST_F(DocumentCommandsTest, EraseCommandsEraseAndRecordTheirMacroLines)
     Make({Live()});
     EXPECT_FALSE(Update(kEraseActiveOutput).enabled);
     EXPECT_FALSE(Update(kDefaultEffectSetup).enabled);
+}
+
+TEST_F(DocumentCommandsTest, ErasingTheCanvasErasesItsOutputAndEmptiesItsScene)
+{
+    RegisterCameraAndLightPrimitives();
+    NotedMacroLines macros;
+    ScopedService<IMacroRecorder> recorder(&macros);
+    ChannelTable& table = Make({Live(), Live()}, 1);
+    std::vector<CNode*> nodes;
+    for (int i = 0; i < 3; ++i) {
+        nodes.push_back(MakeNode(0, QStringLiteral("N%1").arg(i)));
+        ASSERT_GE(m_scene->AddLink(nodes.back(), nullptr, -1, false), 0);
+    }
+    m_doc->SelectNode(nodes[1], true, false, false);
+    m_doc->GetUndoList().Add(new NotedUndoEvent(m_undoLog, "move", nodes[1]));
+    ASSERT_TRUE(m_doc->GetUndoList().CanUndo());
+    m_doc->SetDisplayName(QStringLiteral("00000007.orv"));
+    LogCapture log;
+    m_doc->EraseScene();
+    // The current output erases first, then the scene is emptied down to
+    // the content of a new message.
+    EXPECT_EQ(table.erased, (std::vector<std::pair<int32_t, int32_t>>{{1, CTimelineDoc::kEraseEverything}}));
+    EXPECT_TRUE(m_scene->IsDefaultContentOnly());
+    EXPECT_NE(m_scene->GetGlobalLight(), nullptr);
+    EXPECT_EQ(m_scene->FindNode("N1", nullptr), nullptr);
+    EXPECT_EQ(m_doc->GetSelectedNode(), nullptr);
+    EXPECT_FALSE(m_doc->GetUndoList().CanUndo());
+    EXPECT_TRUE(m_doc->GetDisplayName().isEmpty());
+    EXPECT_EQ(log.Count("Main", "Erasing canvas scene \"00000007.orv\""), 1u);
+    EXPECT_EQ(macros.lines, QStringList{"ActiveCanvas.Scene.Erase(EraseScene)\r\n"});
+}
+
+TEST_F(DocumentCommandsTest, AnEraseKindWithoutClearBitsKeepsTheSceneAndItsName)
+{
+    ChannelTable& table = Make({Live()});
+    ASSERT_GE(m_scene->AddLink(MakeNode(0, QStringLiteral("kept")), nullptr, -1, false), 0);
+    m_doc->SetDisplayName(QStringLiteral("kept.orv"));
+    m_doc->EraseCanvas(1);
+    EXPECT_EQ(table.erased, (std::vector<std::pair<int32_t, int32_t>>{{0, 1}}));
+    EXPECT_EQ(m_scene->NodeCount(), 1);
+    EXPECT_EQ(m_doc->GetDisplayName(), QStringLiteral("kept.orv"));
 }
 
 TEST_F(DocumentCommandsTest, TheUndoListUndoesExactlyTheChosenNumberOfSteps)

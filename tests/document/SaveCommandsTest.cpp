@@ -6,7 +6,12 @@
 #include "document/DocumentTestSupport.h"
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
+#include "core/preferences/Preferences.h"
+#include "document/message/MessageEntry.h"
 #include "document/ports/DocumentDialogs.h"
+#include "document/ports/MacroEngine.h"
+#include "document/ports/RecordTargets.h"
+#include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/paths/PathService.h"
 #include "platform/prompt/PromptCollector.h"
@@ -17,6 +22,7 @@
 #include "scene/ports/PluginEvents.h"
 #include "scene/ports/SceneStreamSections.h"
 #include "support/TempDir.h"
+#include "support/scene/FakePropertyManager.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,6 +85,34 @@ public:
     QStringList lines;
 };
 
+// A macro engine that answers as told and notes what it ran.
+class ScriptedMacroEngine : public IMacroEngine
+{
+public:
+    int32_t ExecuteMacroStatement(const QString& text) override
+    {
+        ran.append(text);
+        return result;
+    }
+    QString GetMacroErrorText() const override { return error; }
+    QStringList ran;
+    int32_t result = 0;
+    QString error;
+};
+
+// Record targets owned above the document: notes what was recorded.
+class NotedRecordTargets : public IRecordTargets
+{
+public:
+    bool CanRecord(int32_t kind) const override { return kind == 9 || kind == 13; }
+    bool Record(int32_t kind, const QString& path) override
+    {
+        recorded.push_back({kind, path});
+        return true;
+    }
+    std::vector<std::pair<int32_t, QString>> recorded;
+};
+
 class SaveCommandsTest : public CanvasDocumentTest
 {
 protected:
@@ -104,10 +138,20 @@ protected:
         CanvasDocumentTest::TearDown();
     }
     QString File(const char* name) { return QString::fromStdString(m_dir.file(name)); }
+    // A scene as the program has it: camera and lights (the scene's
+    // settings, the embedded macro among them, live in the global light).
+    void AddCameraAndLights()
+    {
+        RegisterCameraAndLightPrimitives();
+        m_scene->SetPropertyManager(&m_properties);
+        m_scene->CreateDefaultContent();
+        ASSERT_NE(m_scene->GetGlobalLight(), nullptr);
+    }
 
     bool m_wasSuppressed = false;
     bool m_wasHeadless = false;
     TempDir m_dir;
+    FakePropertyManager m_properties;
     QString m_messages;
     QString m_effects;
     CDocumentStreamSections m_sections;
@@ -126,7 +170,8 @@ TEST_F(SaveCommandsTest, AnOpenFiresEventsThreeThenFourOrFive)
     EXPECT_EQ(m_events.events, (std::vector<std::pair<int32_t, int32_t>>{{1, 0}, {2, 0}}));
     m_events.events.clear();
     ASSERT_TRUE(m_doc->OpenMessage(good));
-    EXPECT_EQ(m_events.events, (std::vector<std::pair<int32_t, int32_t>>{{3, 0}, {4, 0}}));
+    // Event 11 says, inside the read, that the message was read.
+    EXPECT_EQ(m_events.events, (std::vector<std::pair<int32_t, int32_t>>{{3, 0}, {11, 0}, {4, 0}}));
     m_events.events.clear();
     const QString bad = File("00000011.orv");
     std::ofstream(bad.toStdString(), std::ios::binary) << "not a message at all";
@@ -254,7 +299,7 @@ TEST_F(SaveCommandsTest, TheRecordDialogWritesItsTargets)
         {"message with options", 21, File("00000043.orv"), File("00000043.orv"), true, ""},
         {"option 8", 8, message, QString(), false, "Option not supported"},
         {"option 12", 12, message, QString(), false, "Option not supported"},
-        {"a target not joined yet", 9, message, QString(), false, ""},
+        {"a target whose owner is missing", 9, message, QString(), false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -289,6 +334,163 @@ TEST_F(SaveCommandsTest, RecordCommandsRecordTheirMacroLines)
     EXPECT_TRUE(QFileInfo::exists(QDir(m_messages).filePath(QStringLiteral("00000044.orv"))));
     ASSERT_TRUE(m_doc->OnCommand(kAltRecord));
     EXPECT_EQ(macros.lines, (QStringList{"Orvia.Record", "Orvia.AltRecord"}));
+}
+
+TEST_F(SaveCommandsTest, TargetsOwnedAboveTheDocumentRecordThroughTheirOwners)
+{
+    NotedRecordTargets targets;
+    ScopedService<IRecordTargets> targetService(&targets);
+    m_doc->SetMessageNumber(46);
+    const QString message = QDir(m_messages).filePath(QStringLiteral("00000046.orv"));
+    const QString playlists = QString::fromStdString(PathService::Instance().PlaylistsFolder());
+    ASSERT_TRUE(QDir().mkpath(playlists));
+    struct Case
+    {
+        int32_t kind;
+        QString recordedTo; // empty: nothing recorded
+    };
+    const Case cases[] = {
+        {9, QDir(playlists).filePath(QStringLiteral("00000046.ply"))},
+        {13, File("plugin.dat")},
+        {7, QString()}, // the macro library's owner has nothing to record
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        targets.recorded.clear();
+        m_dialogs.record = {};
+        m_dialogs.record.accepted = true;
+        m_dialogs.record.kind = c.kind;
+        m_dialogs.record.path = c.kind == 13 ? File("plugin.dat") : message;
+        EXPECT_EQ(m_doc->RecordSpecial(false, message), !c.recordedTo.isEmpty());
+        const auto expected = c.recordedTo.isEmpty() ? std::vector<std::pair<int32_t, QString>>{}
+                                                     : std::vector<std::pair<int32_t, QString>>{{c.kind, c.recordedTo}};
+        EXPECT_EQ(targets.recorded, expected);
+    }
+    // The dialog offers what can be recorded.
+    const RecordDialogSetup& offered = m_dialogs.recordSetups.back();
+    EXPECT_TRUE(offered.IsEnabled(9));
+    EXPECT_TRUE(offered.IsEnabled(13));
+    EXPECT_FALSE(offered.IsEnabled(7));
+    EXPECT_FALSE(offered.IsEnabled(5));
+    EXPECT_TRUE(offered.IsEnabled(CTimelineDoc::kRecordMessageWithOptions));
+    // Without an output there is no scene list to record.
+    EXPECT_FALSE(offered.IsEnabled(CTimelineDoc::kRecordSceneTree));
+}
+
+TEST_F(SaveCommandsTest, TheRecordedEmbeddedMacroRunsWhenTheMessageIsRead)
+{
+    AddCameraAndLights();
+    ScriptedMacroEngine engine;
+    ScopedService<IMacroEngine> engineService(&engine);
+    // The record dialog's message target stores the chosen macro.
+    m_dialogs.record.accepted = true;
+    m_dialogs.record.kind = CTimelineDoc::kRecordMessageWithOptions;
+    m_dialogs.record.path = File("00000050.orv");
+    m_dialogs.record.storeMacro = true;
+    m_dialogs.record.macro = QStringLiteral("ActiveCanvas.Play");
+    ASSERT_TRUE(m_doc->RecordSpecial(false, File("00000050.orv")));
+    EXPECT_TRUE(engine.ran.isEmpty()); // a save runs nothing
+    ASSERT_TRUE(m_doc->OpenMessage(File("00000050.orv")));
+    EXPECT_EQ(engine.ran, QStringList{"ActiveCanvas.Play"});
+    QString stored;
+    ASSERT_TRUE(m_scene->GetReadMacro(&stored, false));
+    EXPECT_EQ(stored, QStringLiteral("ActiveCanvas.Play"));
+    // The next record dialog shows it.
+    m_dialogs.record = {};
+    m_doc->RecordSpecial(false, File("00000050.orv"));
+    EXPECT_EQ(m_dialogs.recordSetups.back().macro, QStringLiteral("ActiveCanvas.Play"));
+    // Run on request, then the template-update event goes out.
+    engine.ran.clear();
+    m_events.events.clear();
+    EXPECT_EQ(m_doc->RunEmbeddedMacro(true), 0);
+    EXPECT_EQ(engine.ran, QStringList{"ActiveCanvas.Play"});
+    EXPECT_EQ(m_events.events, (std::vector<std::pair<int32_t, int32_t>>{{12, 0}}));
+    // Without the run flag only the event.
+    engine.ran.clear();
+    EXPECT_EQ(m_doc->RunEmbeddedMacro(false), 0);
+    EXPECT_TRUE(engine.ran.isEmpty());
+    // Other events run no macro.
+    m_doc->OnSceneEvent(CTimelineDoc::kEventTemplateUpdated, nullptr);
+    m_doc->OnSceneEvent(CTimelineDoc::kEventSaved, nullptr);
+    EXPECT_TRUE(engine.ran.isEmpty());
+}
+
+TEST_F(SaveCommandsTest, AFailingEmbeddedMacroSaysWhy)
+{
+    AddCameraAndLights();
+    ASSERT_TRUE(m_scene->SetReadMacro(QStringLiteral("Bad Statement"), false));
+    const QString title = m_doc->GetMessageEntry().name;
+    ScriptedMacroEngine engine;
+    struct Case
+    {
+        const char* label;
+        bool engineInstalled;
+        int32_t result;
+        bool macrosOn;
+        const char* shown; // empty: nothing shown
+        int ran;
+    };
+    const Case cases[] = {
+        {"succeeds", true, 3, true, "", 1},
+        {"another macro runs", true, IMacroEngine::kMacroExecuting, true,
+         "Embedded macro failed!\nMsg: %1\nAnother macro is currently executing.", 1},
+        {"engine error", true, -7, true, "Embedded macro failed!\nMsg: %1\nLine 1: unknown word", 1},
+        {"no engine", false, 0, true, "Embedded macro failed!\nMsg: %1\nNo Macro Engine", 0},
+        {"turned off", true, -7, false, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::unique_ptr<ScopedService<IMacroEngine>> engineService;
+        if (c.engineInstalled)
+            engineService = std::make_unique<ScopedService<IMacroEngine>>(&engine);
+        CPreferences preferences;
+        preferences.Set(PrefInt::RunEmbeddedMacros, c.macrosOn ? 1 : 0);
+        ScopedService<CPreferences> preferencesService(&preferences);
+        engine.ran.clear();
+        engine.result = c.result;
+        engine.error = QStringLiteral("Line 1: unknown word");
+        m_presenter->texts.clear();
+        m_presenter->answer = IDOK;
+        const int32_t result = m_doc->RunEmbeddedMacro(true);
+        EXPECT_EQ(engine.ran.size(), c.ran);
+        EXPECT_EQ(m_presenter->texts, *c.shown ? QStringList{QString::fromUtf8(c.shown).arg(title)} : QStringList{});
+        if (c.macrosOn)
+            EXPECT_EQ(result, c.engineInstalled ? c.result : IMacroEngine::kNoEngine);
+        else
+            EXPECT_EQ(result, 0);
+    }
+}
+
+TEST_F(SaveCommandsTest, ClearSceneAsksFirstWhileErasesAreConfirmed)
+{
+    struct Case
+    {
+        const char* label;
+        bool noPrompt;
+        bool confirm;
+        int32_t answer;
+        bool asked;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"declined", false, true, IDNO, true, false},
+        {"confirmed", false, true, IDYES, true, true},
+        {"no prompt asked for", true, true, IDNO, false, true},
+        {"confirmation off", false, false, IDNO, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (!m_scene->FindNode("N0", nullptr) && !m_scene->FindNode("again", nullptr))
+            ASSERT_GE(m_scene->AddLink(MakeNode(0, QStringLiteral("again")), nullptr, -1, false), 0);
+        CPreferences preferences;
+        preferences.Set(PrefInt::ConfirmOnErase, c.confirm ? 1 : 0);
+        ScopedService<CPreferences> preferencesService(&preferences);
+        m_presenter->texts.clear();
+        m_presenter->answer = c.answer;
+        EXPECT_EQ(m_doc->ClearSceneCommand(c.noPrompt), c.cleared);
+        EXPECT_EQ(m_presenter->texts, c.asked ? QStringList{"Clear scene of all objects?"} : QStringList{});
+        EXPECT_EQ(m_scene->FindNode("N0", nullptr) == nullptr && m_scene->FindNode("again", nullptr) == nullptr, c.cleared);
+    }
 }
 
 } // namespace

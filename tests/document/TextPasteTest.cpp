@@ -1,13 +1,18 @@
 // Paste into a selected text window: the clipboard's text goes in at the
 // caret (a line break starts a row), a picture becomes an image in the text
 // flow, nodes on the clipboard take precedence over both, and the paste
-// commands enable by what the clipboard holds and what is selected.
+// commands enable by what the clipboard holds and what is selected. Also
+// the window's text copied whole, from the caret or by row (to the
+// clipboard and as a record target), a pop-on file read into the window,
+// and a copied image's picture beside the copied nodes.
 
 #include "document/DocumentCommands.h"
 #include "document/DocumentTestSupport.h"
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
+#include "document/ports/DocumentDialogs.h"
 #include "document/ports/SceneClipboard.h"
+#include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -15,7 +20,13 @@
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/window/Window2D.h"
+
+#include <QFile>
 
 #include <memory>
 #include <vector>
@@ -40,6 +51,11 @@ public:
         nodes.clear();
         return true;
     }
+    bool SetSceneDataWithPicture(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& dib) override
+    {
+        picture = dib;
+        return SetSceneData(bytes);
+    }
     bool HasSceneData() const override { return !nodes.empty(); }
     bool GetSceneData(std::vector<uint8_t>* bytes) const override
     {
@@ -53,7 +69,20 @@ public:
         return !text.isEmpty();
     }
     std::vector<uint8_t> nodes;
+    std::vector<uint8_t> picture;
     QString text;
+};
+
+class ChosenRecord : public IDocumentDialogs
+{
+public:
+    RecordChoice ChooseRecordTarget(const RecordDialogSetup& setup) override
+    {
+        offered = setup;
+        return choice;
+    }
+    RecordDialogSetup offered;
+    RecordChoice choice;
 };
 
 // A packed 24-bit DIB of a width x height picture of one colour.
@@ -264,6 +293,120 @@ TEST_F(TextPasteTest, CopyTakesTheSelectedTextElseTheNodes)
     ASSERT_TRUE(m_doc->OnCommand(kCopy));
     EXPECT_EQ(m_clipboard.text, QStringLiteral("News"));
     EXPECT_TRUE(m_clipboard.nodes.empty());
+}
+
+TEST_F(TextPasteTest, TheWindowsTextIsCopiedWholeFromTheCaretOrByRow)
+{
+    Select();
+    m_clipboard.text = QStringLiteral("Evening News\nat six");
+    ASSERT_TRUE(m_doc->OnCommand(kPaste));
+    CPelmar2dCGDLObject& list = m_window->LegacyWindow().DLObject();
+    // The caret after "Evening " on the first row, "News" selected.
+    ASSERT_TRUE(list.MoveCaretPos(8));
+    list.Caret().hasAnchor = true;
+    list.Caret().anchorRow = list.Caret().row;
+    list.Caret().anchorColumn = 12;
+    const engine2d::CaretState before = list.Caret();
+    struct Case
+    {
+        int32_t kind;
+        const char* text;
+    };
+    const Case cases[] = {
+        {CTimelineDoc::kCopyAllText, "Evening News\rat six"},
+        {CTimelineDoc::kCopyToEnd, "News\rat six"},
+        {CTimelineDoc::kCopyCurrentRow, "Evening News"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        m_clipboard.text.clear();
+        ASSERT_TRUE(m_doc->CopyWindowTextToClipboard(c.kind));
+        EXPECT_EQ(m_clipboard.text, QString::fromUtf8(c.text));
+        // The operator's caret and selection are as they were.
+        EXPECT_EQ(list.Caret().row, before.row);
+        EXPECT_EQ(list.Caret().column, before.column);
+        EXPECT_TRUE(list.Caret().hasAnchor);
+        EXPECT_EQ(list.Caret().anchorColumn, before.anchorColumn);
+    }
+    EXPECT_FALSE(m_doc->CopyWindowText(3, nullptr));
+    m_doc->ClearTimelineSelection();
+    m_doc->SetCurrentNode(nullptr);
+    EXPECT_FALSE(m_doc->CopyWindowText(CTimelineDoc::kCopyAllText, nullptr));
+}
+
+TEST_F(TextPasteTest, TheRecordDialogWritesTheWindowsTextAsAFile)
+{
+    ChosenRecord dialogs;
+    ScopedService<IDocumentDialogs> dialogService(&dialogs);
+    TempDir dir;
+    const QString path = QString::fromStdString(dir.file("row.txt"));
+    dialogs.choice.accepted = true;
+    dialogs.choice.kind = CTimelineDoc::kCopyCurrentRow;
+    dialogs.choice.path = path;
+    // Without a text window the text targets cannot be chosen.
+    EXPECT_FALSE(m_doc->RecordSpecial(false, path));
+    EXPECT_FALSE(dialogs.offered.IsEnabled(CTimelineDoc::kCopyAllText));
+    EXPECT_FALSE(QFile::exists(path));
+    Select();
+    m_clipboard.text = QStringLiteral("Sport\nWeather \u00e9t\u00e9");
+    ASSERT_TRUE(m_doc->OnCommand(kPaste));
+    ASSERT_TRUE(m_doc->RecordSpecial(false, path));
+    EXPECT_TRUE(dialogs.offered.IsEnabled(CTimelineDoc::kCopyCurrentRow));
+    QFile row(path);
+    ASSERT_TRUE(row.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(row.readAll()), QStringLiteral("Weather \u00e9t\u00e9"));
+    row.close();
+    dialogs.choice.kind = CTimelineDoc::kCopyAllText;
+    ASSERT_TRUE(m_doc->RecordSpecial(false, path));
+    ASSERT_TRUE(row.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(row.readAll()), QStringLiteral("Sport\r\nWeather \u00e9t\u00e9"));
+}
+
+TEST_F(TextPasteTest, APoponFileIsReadIntoTheSelectedWindow)
+{
+    const QString page = QString::fromStdString(testDataDir() + "/document/page.pop");
+    LogCapture log;
+    EXPECT_FALSE(m_doc->ReadPoponFile(page));
+    EXPECT_EQ(log.Count("Main", "Please select a 2D window before reading the popon file"), 1u);
+    Select();
+    m_clipboard.text = QStringLiteral("kept");
+    ASSERT_TRUE(m_doc->OnCommand(kPaste));
+    m_doc->SetModified(false);
+    TempDir dir;
+    const QString damaged = QString::fromStdString(dir.file("damaged.pop"));
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xd0\xcf\x11\xe0 not a compound file");
+    file.close();
+    for (const QString& bad : {damaged, QString::fromStdString(dir.file("missing.pop"))}) {
+        EXPECT_FALSE(m_doc->ReadPoponFile(bad));
+        EXPECT_EQ(log.Count("Main", ("Could not read popon file " + bad).toStdString()), 1u);
+        EXPECT_EQ(WindowText(), QStringLiteral("kept"));
+        EXPECT_FALSE(m_doc->IsModified());
+    }
+    ASSERT_TRUE(m_doc->ReadPoponFile(page));
+    EXPECT_EQ(log.Count("Main", ("Read popon file " + page).toStdString()), 1u);
+    EXPECT_EQ(WindowText(), QStringLiteral("Line oneLine two"));
+    EXPECT_TRUE(m_doc->IsModified());
+}
+
+TEST_F(TextPasteTest, ACopiedImageTakesItsPictureAlong)
+{
+    auto* image = new C2DObjectPrimitive();
+    ASSERT_TRUE(image->ImportDib(SolidDib(6, 4).data(), SolidDib(6, 4).size(), false));
+    auto* imageNode = new CNode(image, m_scene.get(), true);
+    ASSERT_GE(m_scene->AddLink(imageNode, nullptr, -1, true), 0);
+    // Only the text window selected: nodes alone.
+    Select();
+    ASSERT_TRUE(m_doc->OnCommand(kCopy));
+    EXPECT_FALSE(m_clipboard.nodes.empty());
+    EXPECT_TRUE(m_clipboard.picture.empty());
+    // With the image among the selected nodes its picture goes beside them.
+    m_doc->SelectNode(imageNode, false, true, false);
+    ASSERT_TRUE(m_doc->OnCommand(kCopy));
+    EXPECT_FALSE(m_clipboard.nodes.empty());
+    ASSERT_GE(m_clipboard.picture.size(), 40u);
+    EXPECT_EQ(m_clipboard.picture[4], 6); // the picture's width
 }
 
 } // namespace

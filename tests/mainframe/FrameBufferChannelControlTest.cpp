@@ -4,6 +4,7 @@
 // installed channel control, as in the program.
 
 #include "mainframe/FrameBufferChannelControl.h"
+#include "mainframe/OutputControlDefaults.h"
 
 #include "document/DocumentCommands.h"
 #include "document/TimelineDoc.h"
@@ -189,6 +190,28 @@ TEST_F(FrameBufferChannelControlTest, SwapIsRefusedBetweenUnlikeOrBusyBuffers)
     EXPECT_EQ(Fb(0).GetScene(), canvas);
     EXPECT_EQ(Fb(1).GetScene(), air);
     EXPECT_EQ(log.Count("Main", "Cannot swap FB1 and FB2"), 1u);
+}
+
+TEST_F(FrameBufferChannelControlTest, TheMainFramesOutputAnswersThroughTheChannelControl)
+{
+    ScopedService<CTimelineDoc> documentService(document.get());
+    COutputControlDefaults output;
+    IOutputControl& port = output;
+    EXPECT_EQ(port.GetLastNumber(), 3);
+    EXPECT_EQ(port.GetRole(3), kRolePreview);
+    EXPECT_EQ(port.GetRole(1), kRoleAir);
+    ASSERT_TRUE(port.SwitchToFrameBuffer(2));
+    EXPECT_EQ(manager->GetCurrentNumber(), 2);
+    EXPECT_FALSE(port.ActivateFrameBuffer(7));
+    CSceneGraph* first = Fb(1).GetScene();
+    CSceneGraph* second = Fb(2).GetScene();
+    ASSERT_TRUE(port.SwapFrameBuffers(1, 2));
+    EXPECT_EQ(Fb(1).GetScene(), second);
+    EXPECT_EQ(Fb(2).GetScene(), first);
+    // Without the channel control swaps are refused, as before.
+    service.reset();
+    EXPECT_FALSE(port.SwapFrameBuffers(1, 2));
+    EXPECT_EQ(port.GetRole(3), 1);
 }
 
 TEST_F(FrameBufferChannelControlTest, EraseCommandsStopTheLiveOutputs)

@@ -121,6 +121,7 @@ const std::array<IntPreference, kIntPreferenceCount> kIntPreferences = {{
     PrefAnyOr(P::ClonePreview, "CLONE PREVIEW", 0, 0),
     // 0: the virtual output's own buffer count.
     PrefAny(P::SharedBufferCount, "SHARED BUFFER COUNT", 0),
+    PrefRange(P::RunEmbeddedMacros, "RUNEMBEDDEDMACROS", 1, 0, 1),
 }};
 
 int32_t ApplyPreferenceRule(const IntPreference& entry, int32_t value, int32_t current)

@@ -105,6 +105,8 @@ enum class PrefInt : uint16_t {
     ClonePreview,
     // ("VL ORDER" is derived from "CLASSIC VL ORDER" when missing: read apart)
     SharedBufferCount,
+    // Whether a scene's embedded macro runs when its events fire (our own).
+    RunEmbeddedMacros,
     Count
 };
 

@@ -45,6 +45,11 @@ struct RecordDialogSetup
     bool alternate = false;
     // The target selected at first (19 template data, 21 message with options).
     int32_t startKind = 21;
+    // Bit k set: target kind k can be chosen (its object exists).
+    uint32_t enabledTargets = 0;
+    bool IsEnabled(int32_t kind) const { return kind >= 0 && kind < 32 && (enabledTargets >> kind & 1u) != 0; }
+    // The scene's embedded macro (the "Message, With Options" target may change it).
+    QString macro;
 };
 
 // What the record dialog gave.

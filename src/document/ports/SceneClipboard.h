@@ -23,6 +23,13 @@ public:
     virtual ~ISceneClipboard() = default;
     // Replaces the clipboard's contents; false when it cannot be opened.
     virtual bool SetSceneData(const std::vector<uint8_t>& bytes) = 0;
+    // The node stream and, beside it, a picture (a packed DIB) that other
+    // programs can paste. Without a picture format the nodes alone go.
+    virtual bool SetSceneDataWithPicture(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& packedDib)
+    {
+        (void)packedDib;
+        return SetSceneData(bytes);
+    }
     virtual bool HasSceneData() const = 0;
     virtual bool GetSceneData(std::vector<uint8_t>* bytes) const = 0;
     // Replaces the clipboard's contents with plain text; false when it

@@ -1,0 +1,66 @@
+// A scene's embedded macro (its "onRead Macro" setting): it runs when the
+// message has been read, and when an operator or a remote asks for it; the
+// preference "RUNEMBEDDEDMACROS" switches the feature off. The macro engine
+// is a service (ports/MacroEngine.h).
+
+#include "document/TimelineDoc.h"
+
+#include "core/preferences/Preferences.h"
+#include "document/message/MessageEntry.h"
+#include "document/ports/MacroEngine.h"
+#include "output/FrameBufferManager.h"
+#include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+
+namespace {
+
+bool EmbeddedMacrosOn()
+{
+    const orvia::CPreferences* preferences = orvia::Service<orvia::CPreferences>();
+    return !preferences || preferences->IsOn(orvia::PrefInt::RunEmbeddedMacros);
+}
+
+} // namespace
+
+void CTimelineDoc::OnSceneEvent(int32_t event, CSceneGraph* scene)
+{
+    scene = SceneOr(scene);
+    if (!scene)
+        return;
+    // The setting is the on-read macro: other events run none.
+    if (event == kEventMessageRead)
+        RunSceneMacro(scene);
+}
+
+int32_t CTimelineDoc::RunEmbeddedMacro(bool run)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    const int32_t result = run && scene ? RunSceneMacro(scene) : 0;
+    FireProgramEvent(kEventTemplateUpdated, m_frameBuffers->GetCurrentNumber());
+    return result;
+}
+
+int32_t CTimelineDoc::RunSceneMacro(CSceneGraph* scene)
+{
+    QString macro;
+    if (!scene || !scene->GetReadMacro(&macro, false) || macro.trimmed().isEmpty())
+        return 0;
+    const orvia::MessageEntry& entry = GetMessageEntry(scene);
+    const QString title = entry.name.isEmpty() ? QStringLiteral("Untitled") : entry.name;
+    if (!EmbeddedMacrosOn()) {
+        CLogger::Instance().Log(3, "Main", "Embedded macro of \"%s\" not run: embedded macros are off",
+                                title.toUtf8().constData());
+        return 0;
+    }
+    const int32_t result = orvia::ExecuteMacroStatement(macro);
+    if (result >= 0)
+        return result;
+    QString text = QStringLiteral("Embedded macro failed!\nMsg: %1").arg(title);
+    if (result == orvia::IMacroEngine::kMacroExecuting)
+        text += QStringLiteral("\nAnother macro is currently executing.");
+    else
+        text += QStringLiteral("\n") + orvia::GetMacroErrorText();
+    ShowMessage(text);
+    return result;
+}
