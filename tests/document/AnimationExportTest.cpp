@@ -56,27 +56,6 @@ public:
     }
 };
 
-// The one channel: a frame buffer of the test's picture size showing the scene.
-class ExportChannel : public IFrameBufferManager
-{
-public:
-    ExportChannel(CSceneGraph* scene, CFrameBuffer* buffer) : m_scene(scene), m_buffer(buffer) {}
-    int32_t GetCurrentNumber() const override { return 0; }
-    int32_t GetCount() const override { return 1; }
-    ISceneOutput* GetFrameBuffer(int32_t number) const override { return number == 0 ? m_buffer : nullptr; }
-    CSceneGraph* GetScene(int32_t number) const override { return number == 0 ? m_scene : nullptr; }
-    void SearchBoards() override {}
-    void StartFrameBuffers() override {}
-    void SetupGpu() override {}
-    void Init3D() override {}
-    void StopAll() override {}
-    void DeleteAll() override {}
-
-private:
-    CSceneGraph* m_scene;
-    CFrameBuffer* m_buffer;
-};
-
 class ChosenSaveAs : public IDocumentDialogs
 {
 public:
@@ -123,7 +102,7 @@ protected:
         for (int32_t frame = 0; frame <= 9; ++frame)
             ASSERT_TRUE(node->SetKeyFrame(attr::XPosition, frame, 20.0 + 20.0 * frame, 0, 0, nullptr, false));
         ASSERT_TRUE(node->SetKeyFrame(attr::YPosition, 0, 100.0, 0, 0, nullptr, false));
-        m_doc = std::make_unique<CTimelineDoc>(std::make_unique<ExportChannel>(&m_scene, &m_buffer));
+        m_doc = std::make_unique<CTimelineDoc>(std::make_unique<OneSceneFrameBuffers>(&m_scene, &m_buffer));
     }
     void TearDown() override
     {

@@ -40,14 +40,16 @@ private:
     std::string m_label;
 };
 
-// The channels of a canvas: one, showing `scene`.
+// The channels of a canvas: one, showing `scene` (on `buffer` when given).
 class OneSceneFrameBuffers : public IFrameBufferManager
 {
 public:
-    explicit OneSceneFrameBuffers(CSceneGraph* scene) : m_scene(scene) {}
+    explicit OneSceneFrameBuffers(CSceneGraph* scene, ISceneOutput* buffer = nullptr) : m_scene(scene), m_buffer(buffer)
+    {
+    }
     int32_t GetCurrentNumber() const override { return 0; }
     int32_t GetCount() const override { return 1; }
-    ISceneOutput* GetFrameBuffer(int32_t) const override { return nullptr; }
+    ISceneOutput* GetFrameBuffer(int32_t number) const override { return number == 0 ? m_buffer : nullptr; }
     CSceneGraph* GetScene(int32_t number) const override { return number == 0 ? m_scene : nullptr; }
     void SearchBoards() override {}
     void StartFrameBuffers() override {}
@@ -58,6 +60,7 @@ public:
 
 private:
     CSceneGraph* m_scene;
+    ISceneOutput* m_buffer;
 };
 
 // A view that notes every notification.

@@ -12,6 +12,10 @@
 #include "document/ports/MacroEngine.h"
 #include "document/ports/RecordTargets.h"
 #include "models3d/cameras_lights/CameraLightRegistration.h"
+#include "output/FrameBuffer.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneListFile.h"
+#include "output/scenes/SceneManager.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/paths/PathService.h"
 #include "platform/prompt/PromptCollector.h"
@@ -491,6 +495,27 @@ TEST_F(SaveCommandsTest, ClearSceneAsksFirstWhileErasesAreConfirmed)
         EXPECT_EQ(m_presenter->texts, c.asked ? QStringList{"Clear scene of all objects?"} : QStringList{});
         EXPECT_EQ(m_scene->FindNode("N0", nullptr) == nullptr && m_scene->FindNode("again", nullptr) == nullptr, c.cleared);
     }
+}
+
+TEST_F(SaveCommandsTest, TheSceneTreeTargetRecordsTheOutputsSceneList)
+{
+    CFrameBuffer buffer(nullptr);
+    m_doc = std::make_unique<CTimelineDoc>(std::make_unique<OneSceneFrameBuffers>(m_scene.get(), &buffer));
+    for (const char* name : {"00000061.orv", "00000062.orv"}) {
+        auto* item = new CPlayItem(std::make_unique<CSceneGraph>(false));
+        item->SetFilePath(File(name));
+        ASSERT_GE(buffer.GetOutputSceneManager()->AddScene(item, 0, true), 0);
+    }
+    const QString list = File("tree.scl");
+    m_dialogs.record.accepted = true;
+    m_dialogs.record.kind = CTimelineDoc::kRecordSceneTree;
+    m_dialogs.record.path = list;
+    ASSERT_TRUE(m_doc->RecordSpecial(false, File("00000060.orv")));
+    EXPECT_TRUE(m_dialogs.recordSetups.back().IsEnabled(CTimelineDoc::kRecordSceneTree));
+    const auto paths = SceneListFile::Read(list);
+    ASSERT_TRUE(paths.has_value());
+    EXPECT_EQ(*paths, (QStringList{File("00000061.orv"), File("00000062.orv")}));
+    m_doc.reset();
 }
 
 } // namespace
