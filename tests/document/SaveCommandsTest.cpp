@@ -458,10 +458,7 @@ TEST_F(SaveCommandsTest, AFailingEmbeddedMacroSaysWhy)
         const int32_t result = m_doc->RunEmbeddedMacro(true);
         EXPECT_EQ(engine.ran.size(), c.ran);
         EXPECT_EQ(m_presenter->texts, *c.shown ? QStringList{QString::fromUtf8(c.shown).arg(title)} : QStringList{});
-        if (c.macrosOn)
-            EXPECT_EQ(result, c.engineInstalled ? c.result : IMacroEngine::kNoEngine);
-        else
-            EXPECT_EQ(result, 0);
+        EXPECT_EQ(result, !c.macrosOn ? 0 : c.engineInstalled ? c.result : IMacroEngine::kNoEngine);
     }
 }
 
@@ -484,8 +481,9 @@ TEST_F(SaveCommandsTest, ClearSceneAsksFirstWhileErasesAreConfirmed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        if (!m_scene->FindNode("N0", nullptr) && !m_scene->FindNode("again", nullptr))
+        if (!m_scene->FindNode("N0", nullptr) && !m_scene->FindNode("again", nullptr)) {
             ASSERT_GE(m_scene->AddLink(MakeNode(0, QStringLiteral("again")), nullptr, -1, false), 0);
+        }
         CPreferences preferences;
         preferences.Set(PrefInt::ConfirmOnErase, c.confirm ? 1 : 0);
         ScopedService<CPreferences> preferencesService(&preferences);
