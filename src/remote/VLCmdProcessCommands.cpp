@@ -308,8 +308,10 @@ int32_t CVLCmdProcess::DoReadAndPlayCommand(int32_t subCommand, std::string_view
         return kIllegalFilename;
     int32_t display = 0;
     const bool displayRead = ParseIntField(text, cursor, display);
-    std::string data;
-    if (!displayRead || display < 0 || display > 1 || !TextField(text, cursor, data)) {
+    // The data is the rest of the command: every field value after the flag.
+    const size_t dataStart = cursor;
+    std::string firstValue;
+    if (!displayRead || display < 0 || display > 1 || !TextField(text, cursor, firstValue)) {
         SendVReply(5, kBadDisplayFlag);
         return -1;
     }
@@ -318,7 +320,7 @@ int32_t CVLCmdProcess::DoReadAndPlayCommand(int32_t subCommand, std::string_view
     SendAck();
     orvia::RemotePlayRecord record;
     record.path = BuildMessagePath(file);
-    record.data = data;
+    record.data = std::string(text.substr(dataStart));
     record.waitExternal = subCommand == 14;
     record.display = display == 1;
     record.frameBuffer = frameBuffer;

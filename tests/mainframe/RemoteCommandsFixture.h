@@ -34,6 +34,11 @@ public:
         return true;
     }
     std::string Label() const override { return "VL-test"; }
+    std::string Peek()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_bytes;
+    }
     std::string Take()
     {
         std::lock_guard<std::mutex> hold(m_lock);

@@ -44,6 +44,7 @@ bool FakeRemoteMainFrame::PlayFrameBuffer(const orvia::RemoteReadRequest& reques
 intptr_t FakeRemoteMainFrame::ReadAndPlay(const orvia::RemotePlayRecord& record, bool post)
 {
     Note("readplay " + record.path + " fb" + std::to_string(record.frameBuffer) + (post ? " posted" : ""));
+    lastPlayData = record.data;
     return playSucceeds ? 1 : 0;
 }
 

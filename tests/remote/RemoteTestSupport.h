@@ -49,6 +49,8 @@ public:
     int32_t updateResult = 0;
     bool modalPrompt = false;
     bool playSucceeds = true;
+    // The field data of the last read and play.
+    std::string lastPlayData;
     std::atomic<bool> keysFromRemote{false};
     std::atomic<int> keysRaised{0};
     std::string lastStatus;

@@ -80,6 +80,10 @@ TEST_F(StatusCommandTest, ReadAndPlayAcknowledgesThenAnswers)
 {
     EXPECT_EQ(Run("V\\5\\3\\1\\1\\42\\1\\data\\\\"), "*\r\n" + WithChecksum("*V\\3\\\\"));
     EXPECT_EQ(mainFrame.TakeCalls(), (std::vector<std::string>{"readplay 00000042.orv fb1"}));
+    // The field data is every value after the display flag.
+    EXPECT_EQ(Run("V\\5\\3\\1\\1\\42\\1\\Home\\3\\\\Away\\\\"), "*\r\n" + WithChecksum("*V\\3\\\\"));
+    EXPECT_EQ(mainFrame.lastPlayData, "Home\\3\\\\Away\\\\");
+    mainFrame.TakeCalls();
     mainFrame.playSucceeds = false;
     EXPECT_EQ(Run("V\\5\\13\\2\\2\\43\\0\\data\\\\"), "*\r\n" + WithChecksum("V\\13\\000040b3\\\\"));
     processor.SetDiagnosticResponse(true);
