@@ -413,6 +413,10 @@ intptr_t CMainFrame::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam, 
         if (const RemoteEffectRecord* record = PayloadValue<RemoteEffectRecord>(payload.get()))
             result = OnEffect(*record);
         break;
+    case kMsgDeviceValues:
+        if (const RemoteDeviceValues* values = PayloadValue<RemoteDeviceValues>(payload.get()))
+            result = OnDeviceValues(*values);
+        break;
     case kMsgRemoteRenderToOutput:
         result = OnRemoteRenderToOutput();
         break;

@@ -117,6 +117,7 @@ public:
     static constexpr uint32_t kMsgPlayDone = WM_USER + 586;
     static constexpr uint32_t kMsgUpdateObject = WM_USER + 600;
     static constexpr uint32_t kMsgStopFrameBuffer = WM_USER + 611;
+    static constexpr uint32_t kMsgDeviceValues = WM_USER + 622;
     // A menu command by number (wParam), answered with 0 or the remote
     // protocol's error (WM_COMMAND).
     static constexpr uint32_t kMsgCommand = 0x0111;
@@ -258,6 +259,8 @@ public:
     int32_t OnObjectUpdate(uint32_t msg, const RemoteTextUpdate& update);
     // WM_USER+160: an effect record of the V 1, V 2 and V 7 E commands.
     int32_t OnEffect(const RemoteEffectRecord& record);
+    // WM_USER+622: device values for a frame buffer's device (V 8).
+    int32_t OnDeviceValues(const RemoteDeviceValues& values);
     // WM_USER+171: toggles the canvas view's LIVE mode by a posted "Render
     // scene to output"; the LIVE mode from before, 0 without a canvas.
     int32_t OnRemoteRenderToOutput();
@@ -287,6 +290,7 @@ public:
     bool PlayFrameBuffer(const RemoteReadRequest& request) override;
     intptr_t ReadAndPlay(const RemotePlayRecord& record, bool post) override;
     int32_t SendEffect(const RemoteEffectRecord& record) override;
+    bool SendDeviceValues(const RemoteDeviceValues& values) override;
     intptr_t Send(uint32_t message, intptr_t wParam, intptr_t lParam) override;
     int32_t RunCommand(uint32_t command) override;
     int32_t UpdateObjectText(const RemoteTextUpdate& update) override;

@@ -1,8 +1,8 @@
 // CMainFrame's remote object updates, served on the user-interface thread:
 // the U command's update of an object of a message on air or on the
 // canvas (WM_USER+100, +231 to +234, +600), the effect record of the V
-// effect commands (WM_USER+160) and the remote "Render scene to output"
-// (WM_USER+171).
+// effect commands (WM_USER+160), the device values of V 8 (WM_USER+622) and
+// the remote "Render scene to output" (WM_USER+171).
 //
 // The U command names a message (a play item by file name or name, the
 // active item of a frame buffer, or a frame buffer's current scene) and a
@@ -197,6 +197,15 @@ int32_t CMainFrame::OnEffect(const RemoteEffectRecord& record)
     CLogger::Instance().Log(1, "VLStatus", "Effect record for FB%d: kind %d, first value %d, flag %d, mode %d",
                             record.frameBuffer, record.kind, record.firstValue, record.flag ? 1 : 0, record.mode);
     return 0;
+}
+
+// The values go on to the frame buffer's device through the plug-in host's
+// deferred events; neither is built, so the record is logged and freed.
+int32_t CMainFrame::OnDeviceValues(const RemoteDeviceValues& values)
+{
+    CLogger::Instance().Log(3, "VLStatus", "Device values for FB%d: count %d, %d values (no device takes them)",
+                            values.frameBuffer, values.count, static_cast<int32_t>(values.values.size()));
+    return 1;
 }
 
 int32_t CMainFrame::OnRemoteRenderToOutput()

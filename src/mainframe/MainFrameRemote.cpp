@@ -102,6 +102,14 @@ int32_t CMainFrame::SendEffect(const RemoteEffectRecord& record)
     return static_cast<int32_t>(result);
 }
 
+bool CMainFrame::SendDeviceValues(const RemoteDeviceValues& values)
+{
+    intptr_t result = 0;
+    return SendMessage(Receiver(), kMsgDeviceValues, 0, 0, MakePayload<RemoteDeviceValues>(values),
+                       kRemoteSendTimeoutMs, &result) &&
+           result != 0;
+}
+
 intptr_t CMainFrame::Send(uint32_t message, intptr_t wParam, intptr_t lParam)
 {
     return SendToFrame(WM_USER + message, static_cast<uintptr_t>(wParam), lParam, nullptr);

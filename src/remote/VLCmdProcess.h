@@ -172,6 +172,7 @@ private:
     int32_t DoFiveCommand(std::string_view text, size_t cursor);
     int32_t DoSevenCommand(std::string_view text, size_t cursor);
     int32_t DoEffectCommand(int32_t frameBuffer, std::string_view text, size_t cursor);
+    int32_t DoDeviceCommand(std::string_view text, size_t cursor);
     int32_t KeyFrameBufferField(std::string_view keys, size_t& cursor, bool strict);
     int32_t DoShiftedKey(std::string_view keys, size_t& cursor, orvia::IRemoteMainFrame& mainFrame);
     int32_t SelectFrameBufferKey(std::string_view keys, size_t& cursor, orvia::IRemoteMainFrame& mainFrame);

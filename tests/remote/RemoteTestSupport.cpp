@@ -48,6 +48,13 @@ intptr_t FakeRemoteMainFrame::ReadAndPlay(const orvia::RemotePlayRecord& record,
     return playSucceeds ? 1 : 0;
 }
 
+bool FakeRemoteMainFrame::SendDeviceValues(const orvia::RemoteDeviceValues& values)
+{
+    Note("device fb" + std::to_string(values.frameBuffer) + " count " + std::to_string(values.count) + " values " +
+         std::to_string(values.values.size()));
+    return true;
+}
+
 int32_t FakeRemoteMainFrame::SendEffect(const orvia::RemoteEffectRecord& record)
 {
     lastEffect = record;
