@@ -377,7 +377,7 @@ private:
     // The field parse's request for external data: armed on the first
     // marked field (false when the reason names no message), then each
     // marked field is added.
-    bool ArmExternalRequest(IRemoteControl& remote, const QString& reason, CSceneGraph& scene);
+    bool ArmExternalRequest(IRemoteControl& remote, const QString& reason);
     // Sends the armed request and waits, serving messages, until the
     // external update arrives, another command ends the wait, it is
     // cancelled or the limit passes. True unless cancelled.

@@ -105,10 +105,8 @@ int32_t CMainFrame::ApplyFieldValue(CPrimitive& field, const QString& value)
     if (auto* window = dynamic_cast<CWindow2D*>(&field); window && CRemoteFieldWalk::IsTextWindowField(field))
         return ApplyTypedValue(*window, value);
     switch (field.GetTypeId()) {
-    case ptype::Image2D: {
-        const int32_t code = UpdateImageObject(&field, WithoutBrackets(value));
-        return code;
-    }
+    case ptype::Image2D:
+        return UpdateImageObject(&field, WithoutBrackets(value));
     case ptype::Template3D:
         if (!value.isEmpty())
             CLogger::Instance().Log(3, "Automation", "3D template \"%s\": no 3D template takes the text \"%s\"",

@@ -247,7 +247,8 @@ int32_t CMainFrame::RunMenuCommand(uint32_t id)
     case kCmdRenderToOutput:
         // "Render scene to output" switches the canvas view's LIVE mode.
         View().SetLive(!View().IsLive());
-        CLogger::Instance().Log(3, "Main", View().IsLive() ? "Enabling LIVE rendering mode" : "Disabling LIVE rendering mode");
+        CLogger::Instance().Log(3, "Main", "%s",
+                                View().IsLive() ? "Enabling LIVE rendering mode" : "Disabling LIVE rendering mode");
         return 0;
     default:
         CLogger::Instance().Log(1, "Main", "Main frame: remote command %u is not built yet and does nothing", id);

@@ -175,7 +175,7 @@ int32_t CMainFrame::ParseRemoteFields(const QString& reason, int32_t mode, bool 
         if (IsMarkedForExternalUpdate(*field)) {
             ++marked;
             if (mayPrompt && !armed)
-                armed = ArmExternalRequest(*remote, reason, *scene);
+                armed = ArmExternalRequest(*remote, reason);
             if (armed)
                 remote->AddExternalField(position, FieldName(*field));
         } else if (mode == kFillMarked && CRemoteFieldWalk::IsTextWindowField(*field)) {
@@ -194,9 +194,8 @@ int32_t CMainFrame::ParseRemoteFields(const QString& reason, int32_t mode, bool 
 // The request names the message the reason's last path element names (up
 // to its first dot) and the template behind it: the base message path's
 // file name, or eight asterisks when there is none.
-bool CMainFrame::ArmExternalRequest(IRemoteControl& remote, const QString& reason, CSceneGraph& scene)
+bool CMainFrame::ArmExternalRequest(IRemoteControl& remote, const QString& reason)
 {
-    (void)scene;
     const qsizetype slash = std::max(reason.lastIndexOf(QLatin1Char('/')), reason.lastIndexOf(QLatin1Char('\\')));
     if (slash < 0)
         return false;

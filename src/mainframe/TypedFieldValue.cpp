@@ -7,7 +7,7 @@ namespace orvia {
 
 namespace {
 
-constexpr char16_t kTab = u'\t';
+constexpr char16_t kArmingTab = u'\t';
 constexpr char16_t kPrefix = 207;
 constexpr char16_t kFirstFontKey = 160;
 constexpr char16_t kFirstColourKey = 168;
@@ -42,7 +42,7 @@ public:
     {
         while (m_at < m_value.size()) {
             const char16_t c = m_value[m_at++].unicode();
-            if (c == kTab)
+            if (c == kArmingTab)
                 Armed();
             else if (c == kPrefix)
                 m_prefixed = true;
