@@ -62,8 +62,7 @@ void RemoteControlReplies::AddExternalField(int32_t field, const QString& name)
 
 bool RemoteControlReplies::SendExternalRequest()
 {
-    const int32_t port = m_processor.LastCommandPort();
-    return m_processor.SendXCommand([this, port](const std::string& text) { return m_ports.SendTextOn(port, text); });
+    return m_ports.SendExternalRequest();
 }
 
 void RemoteControlReplies::CancelExternalRequest()

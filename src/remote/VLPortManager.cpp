@@ -253,6 +253,12 @@ bool CVLPortManager::SendTextOn(int32_t port, const std::string& text)
     return SendOn(target, orvia::vexlan::WireText(text, m_processor.UnicodeIO()));
 }
 
+bool CVLPortManager::SendExternalRequest()
+{
+    const int32_t port = m_processor.LastCommandPort();
+    return m_processor.SendXCommand([this, port](const std::string& text) { return SendTextOn(port, text); });
+}
+
 bool CVLPortManager::SendReplyOn(int32_t port, const std::string& line)
 {
     std::string text = line;

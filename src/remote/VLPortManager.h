@@ -48,6 +48,9 @@ public:
     bool SendReplyOn(int32_t port, const std::string& line);
     // A finished text (checksum and CR LF included) on connection `port`.
     bool SendTextOn(int32_t port, const std::string& text);
+    // The processor's X command (the request for external data) on the
+    // connection of the last command; true when it went out.
+    bool SendExternalRequest();
     // IRemoteControlLink: a command text with its checksum and CR LF.
     void SendCommand(const std::string& command) override;
     // The unsolicited event lines, sent only while "Xmit Pro Events" is set:
