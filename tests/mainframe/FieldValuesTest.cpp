@@ -182,8 +182,9 @@ TEST_F(FieldValuesTest, ObjectFieldsTakeTheirValuesAndAnswerTheirCodes)
         frame->ParseRemoteFields(QStringLiteral("/messages/00000042.orv"), 0, false);
         EXPECT_EQ(frame->UpdateTemplateFields(values, CMainFrame::kFillAll), c.result);
         EXPECT_EQ(TextWindowTexts(Fb(1).GetScene()), (std::vector<std::string>{c.title}));
-        if (c.logged)
+        if (c.logged) {
             EXPECT_EQ(log.Count("Automation", c.logged), 1u);
+        }
     }
 }
 

@@ -95,10 +95,8 @@ TEST_F(RemoteUpdatesTest, EffectCommandsHandTheirRecordToTheMainFrame)
         SCOPED_TRACE(c.command);
         LogCapture log;
         EXPECT_EQ(Feed(c.command), c.reply);
-        if (c.logged)
-            EXPECT_EQ(log.Count("VLStatus", c.logged), 1u);
-        else
-            EXPECT_EQ(log.Count("VLStatus", "Effect record"), 0u);
+        const size_t expected = c.logged ? 1u : 0u;
+        EXPECT_EQ(log.Count("VLStatus", c.logged ? c.logged : "Effect record"), expected);
     }
 }
 

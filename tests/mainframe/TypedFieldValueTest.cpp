@@ -76,8 +76,9 @@ TEST(TypedFieldValue, LegacyTableMapsBothWays)
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.code));
         EXPECT_EQ(MapLegacyChar(c.code), c.legacy);
-        if (c.code != c.legacy)
+        if (c.code != c.legacy) {
             EXPECT_EQ(UnmapLegacyChar(c.legacy), c.code);
+        }
     }
     EXPECT_EQ(UnmapLegacyChar(0), 0);
     EXPECT_EQ(UnmapLegacyChar(300), 0);
