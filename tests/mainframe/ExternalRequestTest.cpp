@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 namespace orvia::test {
 namespace {
@@ -67,7 +68,8 @@ protected:
     // a connection of its own waits for the request and answers `answer`
     // (nothing when empty); this thread serves the main frame meanwhile.
     // The automation system's replies.
-    std::string ReadWithAutomation(const std::string& command, const std::string& answer)
+    std::string ReadWithAutomation(const std::string& command, const std::string& answer,
+                                   const std::function<void()>& instead = nullptr)
     {
         std::atomic<bool> readSent{false};
         std::atomic<bool> answered{false};
@@ -79,7 +81,9 @@ protected:
             const auto deadline = std::chrono::steady_clock::now() + 10s;
             while (connection.Peek().find("X\\") == std::string::npos && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(5ms);
-            if (!answer.empty())
+            if (instead)
+                instead();
+            else if (!answer.empty())
                 processor.Receive(answer.data(), answer.size(), automationBuffer, &automation);
             answered = true;
         });
@@ -136,6 +140,18 @@ TEST_F(ExternalRequestTest, AnUnansweredRequestIsCancelledAtItsLimit)
     EXPECT_EQ(processor.State(), CVLCmdProcess::kIdle);
     EXPECT_EQ(processor.PendingUpdateNumber(), -1);
     EXPECT_FALSE(frame->IsNextPlayPending());
+    EXPECT_TRUE(Shown("Request for external update cancelled"));
+    EXPECT_EQ(log.Count("VLStatus", "External Update prompt Exited, retval=2"), 1u);
+    EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Title", "0 : 0"}));
+}
+
+// The operator's cancel ends the wait as cancelled.
+TEST_F(ExternalRequestTest, ACancelEndsTheWait)
+{
+    LogCapture log;
+    EXPECT_EQ(ReadWithAutomation("Y\\42\xF8\\\\\r", "", [&] { frame->CancelExternalPrompt(); }), "");
+    EXPECT_EQ(processor.State(), CVLCmdProcess::kIdle);
+    EXPECT_EQ(processor.PendingUpdateNumber(), -1);
     EXPECT_TRUE(Shown("Request for external update cancelled"));
     EXPECT_EQ(log.Count("VLStatus", "External Update prompt Exited, retval=2"), 1u);
     EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Title", "0 : 0"}));
