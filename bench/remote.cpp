@@ -35,6 +35,7 @@ public:
     bool PlayFrameBuffer(const orvia::RemoteReadRequest&) override { return true; }
     intptr_t ReadAndPlay(const orvia::RemotePlayRecord&, bool) override { return 1; }
     int32_t SendEffect(const orvia::RemoteEffectRecord&) override { return 0; }
+    bool SendDeviceValues(const orvia::RemoteDeviceValues&) override { return true; }
     intptr_t Send(uint32_t, intptr_t, intptr_t) override { return 0; }
     int32_t RunCommand(uint32_t) override { return 0; }
     int32_t UpdateObjectText(const orvia::RemoteTextUpdate&) override { return 0; }

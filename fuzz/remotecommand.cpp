@@ -39,6 +39,7 @@ public:
     bool PlayFrameBuffer(const orvia::RemoteReadRequest& request) override { return request.frameBuffer != 2; }
     intptr_t ReadAndPlay(const orvia::RemotePlayRecord& record, bool) override { return record.path.size() % 2; }
     int32_t SendEffect(const orvia::RemoteEffectRecord&) override { return 0; }
+    bool SendDeviceValues(const orvia::RemoteDeviceValues&) override { return true; }
     intptr_t Send(uint32_t message, intptr_t, intptr_t) override { return message == 159 ? 0 : 1; }
     int32_t RunCommand(uint32_t) override { return 0; }
     int32_t UpdateObjectText(const orvia::RemoteTextUpdate& update) override { return update.field % 2 ? 0x412E : 0; }

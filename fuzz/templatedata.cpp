@@ -2,17 +2,22 @@
 // field strings of remote updates.
 //
 // Input: bytes taken as a template data message file, and the same bytes as
-// a field string (single-byte text).
+// a field string (single-byte text) read as the field kind the first byte
+// chooses, and as one text value typed with embedded commands.
 //
 // 1. ParseTemplateDataMessage answers none or a message with a description
 //    name of at most 261 characters.
 // 2. The field string reader hands out at most one value more than the
-//    string has separators, each no longer than the string, and ends.
+//    string has separators (backslashes, and line feeds for object values),
+//    each no longer than the string, and ends.
+// 3. A typed value is no longer than its text; its commands stand within the
+//    typed text, with colour keys up to 16 and font keys up to 20.
 
 #include "FuzzSupport.h"
 
 #include "mainframe/TemplateDataMessage.h"
 #include "mainframe/TemplateFieldString.h"
+#include "mainframe/TypedFieldValue.h"
 
 #include <string_view>
 
@@ -33,10 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     const QString text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    using Kind = orvia::CFieldStringReader::Kind;
+    const Kind kinds[] = {Kind::Text, Kind::TextWithCommands, Kind::Object};
+    const Kind kind = kinds[size > 0 ? data[0] % 3 : 0];
     orvia::CFieldStringReader reader(text);
-    const qsizetype separators = text.count(QLatin1Char('\\'));
+    const qsizetype separators =
+        text.count(QLatin1Char('\\')) + (kind == Kind::Object ? text.count(QLatin1Char('\n')) : 0);
     qsizetype values = 0;
-    while (const auto value = reader.Next()) {
+    while (const auto value = reader.Next(kind)) {
         if (++values > separators + 1)
             Fail("%lld values from %lld separators", static_cast<long long>(values),
                  static_cast<long long>(separators));
@@ -45,5 +54,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (!reader.AtEnd())
         Fail("the reader stopped before its end");
+
+    const orvia::TypedFieldValue typed = orvia::ParseTypedFieldValue(text, true);
+    if (typed.text.size() > text.size())
+        Fail("a typed value longer than its text");
+    for (const orvia::TypedFieldCommand& command : typed.commands) {
+        if (command.at < 0 || command.at > typed.text.size())
+            Fail("a command outside its typed text");
+        const bool colour = command.kind == orvia::TypedFieldCommand::Kind::ColourKey;
+        const bool font = command.kind == orvia::TypedFieldCommand::Kind::FontKey;
+        if ((colour && (command.number < 0 || command.number > 16)) ||
+            (font && (command.number < 0 || command.number > 20)))
+            Fail("key %d out of range", command.number);
+    }
     return 0;
 }

@@ -35,4 +35,41 @@ void RemoteControlReplies::SetPendingUpdateNumber(int32_t number)
     m_processor.SetPendingUpdateNumber(number);
 }
 
+bool RemoteControlReplies::IsEnabled() const
+{
+    return m_processor.Enabled();
+}
+
+bool RemoteControlReplies::EmbeddedCommands() const
+{
+    return m_processor.EmbeddedCommands();
+}
+
+int32_t RemoteControlReplies::UpdateMode() const
+{
+    return m_processor.ReadMode();
+}
+
+void RemoteControlReplies::BeginExternalRequest(int32_t number, const QString& name)
+{
+    m_processor.BeginXCommand(number, name.toStdString());
+}
+
+void RemoteControlReplies::AddExternalField(int32_t field, const QString& name)
+{
+    m_processor.AddXField(field, name.toStdString());
+}
+
+bool RemoteControlReplies::SendExternalRequest()
+{
+    return m_ports.SendExternalRequest();
+}
+
+void RemoteControlReplies::CancelExternalRequest()
+{
+    m_processor.SetPendingUpdateNumber(-1);
+    if (m_processor.State() == CVLCmdProcess::kAwaitingUpdate)
+        m_processor.ClearExternalWait();
+}
+
 } // namespace orvia

@@ -4,7 +4,9 @@
 // remote reads use it (orvia::IRemoteControl): a remote message name becomes
 // the command processor's message path, and a reply the main frame sends
 // after a posted read (the read-and-play commands while "Transmit X On Read"
-// is set) goes out as a V reply on the connection the command came on.
+// is set) goes out as a V reply on the connection the command came on, and
+// the main frame's request for external data goes out as the processor's X
+// command on the connection of the last command.
 
 #include "mainframe/ports/RemoteControl.h"
 
@@ -23,6 +25,13 @@ public:
     bool AwaitsExternalUpdate() const override;
     int32_t PendingUpdateNumber() const override;
     void SetPendingUpdateNumber(int32_t number) override;
+    bool IsEnabled() const override;
+    bool EmbeddedCommands() const override;
+    int32_t UpdateMode() const override;
+    void BeginExternalRequest(int32_t number, const QString& name) override;
+    void AddExternalField(int32_t field, const QString& name) override;
+    bool SendExternalRequest() override;
+    void CancelExternalRequest() override;
 
 private:
     CVLCmdProcess& m_processor;

@@ -235,6 +235,9 @@ void CMainFrame::CloseErrorMessage()
 
 bool CMainFrame::IsModalPromptOpen() const
 {
+    // The wait for the external update is the main frame's own prompt.
+    if (m_promptShowing.load())
+        return true;
     if (IFrameWindow* window = Service<IFrameWindow>())
         return window->IsModalPromptOpen();
     return PromptService::PromptActive() != 0;
@@ -396,6 +399,26 @@ intptr_t CMainFrame::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam, 
     }
     case kMsgCommand:
         result = RunMenuCommand(static_cast<uint32_t>(wParam));
+        break;
+    case kMsgSetFieldText:
+    case kMsgUpdateMovieByName:
+    case kMsgUpdateBitmap:
+    case kMsgSetTemplateText:
+    case kMsgUpdateTexture:
+    case kMsgUpdateObject:
+        if (const RemoteTextUpdate* update = PayloadValue<RemoteTextUpdate>(payload.get()))
+            result = OnObjectUpdate(msg, *update);
+        break;
+    case kMsgEffect:
+        if (const RemoteEffectRecord* record = PayloadValue<RemoteEffectRecord>(payload.get()))
+            result = OnEffect(*record);
+        break;
+    case kMsgDeviceValues:
+        if (const RemoteDeviceValues* values = PayloadValue<RemoteDeviceValues>(payload.get()))
+            result = OnDeviceValues(*values);
+        break;
+    case kMsgRemoteRenderToOutput:
+        result = OnRemoteRenderToOutput();
         break;
     case kMsgStatusString:
         if (const QString* text = PayloadValue<QString>(payload.get()))

@@ -66,6 +66,7 @@ class CReadRequest;
 class CVLReadUpdateRequest;
 class ICanvasView;
 class IFrameWindow;
+class IRemoteControl;
 class IOutputControl;
 
 // The payload of WM_USER+127: a message (none: the canvas goes back to frame 0) and an effects name.
@@ -87,6 +88,7 @@ class CMainFrame : public IMessageFrame, public IRemoteMainFrame
 {
 public:
     // ---- messages served ----
+    static constexpr uint32_t kMsgSetFieldText = WM_USER + 100;
     static constexpr uint32_t kMsgReadMessage = WM_USER + 101;
     static constexpr uint32_t kMsgReadNext = WM_USER + 107;
     static constexpr uint32_t kMsgReadMessagePath = WM_USER + 108;
@@ -95,6 +97,7 @@ public:
     static constexpr uint32_t kMsgExternalUpdate = WM_USER + 122;
     static constexpr uint32_t kMsgRemoteReadUpdate = WM_USER + 125;
     static constexpr uint32_t kMsgReadWithEffects = WM_USER + 127;
+    static constexpr uint32_t kMsgEffect = WM_USER + 160;
     static constexpr uint32_t kMsgRemoteRead = WM_USER + 161;
     static constexpr uint32_t kMsgPlayRequest = WM_USER + 162;
     static constexpr uint32_t kMsgSelectFrameBuffer = WM_USER + 163;
@@ -102,12 +105,19 @@ public:
     static constexpr uint32_t kMsgRemoteReadNext = WM_USER + 168;
     static constexpr uint32_t kMsgRemoteReadPrevious = WM_USER + 169;
     static constexpr uint32_t kMsgReadMessageNumber = WM_USER + 170;
+    static constexpr uint32_t kMsgRemoteRenderToOutput = WM_USER + 171;
     static constexpr uint32_t kMsgQueryLive = WM_USER + 215;
+    static constexpr uint32_t kMsgUpdateMovieByName = WM_USER + 231;
+    static constexpr uint32_t kMsgUpdateBitmap = WM_USER + 232;
+    static constexpr uint32_t kMsgSetTemplateText = WM_USER + 233;
+    static constexpr uint32_t kMsgUpdateTexture = WM_USER + 234;
     static constexpr uint32_t kMsgSwapFrameBuffers = WM_USER + 579;
     static constexpr uint32_t kMsgRemoteBusy = WM_USER + 581;
     static constexpr uint32_t kMsgTransfer = WM_USER + 584;
     static constexpr uint32_t kMsgPlayDone = WM_USER + 586;
+    static constexpr uint32_t kMsgUpdateObject = WM_USER + 600;
     static constexpr uint32_t kMsgStopFrameBuffer = WM_USER + 611;
+    static constexpr uint32_t kMsgDeviceValues = WM_USER + 622;
     // A menu command by number (wParam), answered with 0 or the remote
     // protocol's error (WM_COMMAND).
     static constexpr uint32_t kMsgCommand = 0x0111;
@@ -118,6 +128,8 @@ public:
     static constexpr uint32_t kCmdReadNext = 33086;
     static constexpr uint32_t kCmdReadPrevious = 33087;
     static constexpr uint32_t kCmdTransferToOutput = 1543;
+    static constexpr uint32_t kCmdRenderToOutput = 1544;
+    static constexpr uint32_t kCmdSwapOutput = 1659;
     // ---- remote calls ----
     // How long a remote connection's thread waits for the user-interface
     // thread to carry out a read, a take or a query (a read and the wait for
@@ -224,10 +236,34 @@ public:
     int32_t ParseRemoteFields(const QString& reason, int32_t mode, bool prompt);
     // Fills the collected fields from a field string; 0 or the remote error code.
     int32_t UpdateTemplateFields(const QString& text, int32_t mode);
+    // Ends the wait for the external update as its Cancel does (the operator's
+    // Escape); nothing when no wait runs.
+    void CancelExternalPrompt();
+    bool IsExternalPromptShowing() const { return m_promptShowing.load(); }
+    // How long the wait for the external update lasts before it counts as
+    // cancelled (nobody may be there to cancel it).
+    void SetExternalPromptLimit(uint32_t milliseconds) { m_externalPromptLimitMs = milliseconds; }
+    // An image file for a 2D image object (null: only the name is checked):
+    // "-" removes the image, " ", "\\" and "" change nothing; otherwise the
+    // name is looked for in the "Images" folder. 0, 0x41D3 (not found) or
+    // 0x41D2 (it did not load).
+    int32_t UpdateImageObject(CPrimitive* image, const QString& name);
     // WM_USER+122, the R command: the message number and the values of the
     // fields marked for the external update; `expectedFields` null takes no
     // field count. 0 or the remote error code.
     int32_t OnExternalUpdate(const QString& text, const int32_t* expectedFields);
+
+    // ---- remote object updates (MainFrameObjectUpdates.cpp) ----
+    // WM_USER+100 and +231 to +234, +600: the U command's update of an object
+    // of a message on air or on the canvas; 0 or the remote error code.
+    int32_t OnObjectUpdate(uint32_t msg, const RemoteTextUpdate& update);
+    // WM_USER+160: an effect record of the V 1, V 2 and V 7 E commands.
+    int32_t OnEffect(const RemoteEffectRecord& record);
+    // WM_USER+622: device values for a frame buffer's device (V 8).
+    int32_t OnDeviceValues(const RemoteDeviceValues& values);
+    // WM_USER+171: toggles the canvas view's LIVE mode by a posted "Render
+    // scene to output"; the LIVE mode from before, 0 without a canvas.
+    int32_t OnRemoteRenderToOutput();
 
     // ---- transfer, play and stop (MainFrameTransfer.cpp) ----
     int32_t OnTransfer(intptr_t lParam);
@@ -254,6 +290,7 @@ public:
     bool PlayFrameBuffer(const RemoteReadRequest& request) override;
     intptr_t ReadAndPlay(const RemotePlayRecord& record, bool post) override;
     int32_t SendEffect(const RemoteEffectRecord& record) override;
+    bool SendDeviceValues(const RemoteDeviceValues& values) override;
     intptr_t Send(uint32_t message, intptr_t wParam, intptr_t lParam) override;
     int32_t RunCommand(uint32_t command) override;
     int32_t UpdateObjectText(const RemoteTextUpdate& update) override;
@@ -337,6 +374,29 @@ private:
     // one is set), then beside the data message, then in the message folder.
     QString TemplateDescriptionPath(const QString& name, const QString& dataPath) const;
     static void ApplyTextWindowValue(CWindow2D& window, const QString& value);
+    // The field parse's request for external data: armed on the first
+    // marked field (false when the reason names no message), then each
+    // marked field is added.
+    bool ArmExternalRequest(IRemoteControl& remote, const QString& reason);
+    // Sends the armed request and waits, serving messages, until the
+    // external update arrives, another command ends the wait, it is
+    // cancelled or the limit passes. True unless cancelled.
+    bool RunExternalPrompt(IRemoteControl& remote);
+    // One field's value (MainFrameFieldValues.cpp): 0 or the remote error code.
+    int32_t ApplyFieldValue(CPrimitive& field, const QString& value);
+    int32_t ApplyTypedValue(CWindow2D& window, const QString& value);
+    int32_t ApplyMediaValue(CPrimitive& media, const QString& value);
+    int32_t ApplyTextureValue(CPrimitive& object, const QString& value);
+
+    // Object update steps (MainFrameObjectUpdates.cpp).
+    // The scene an update names: "@name" a play item by file name, then by
+    // name; "@" a frame buffer's active item; "*" or empty its current
+    // scene; frame buffers are searched from the current one.
+    static CSceneGraph* FindUpdateScene(const std::string& target);
+    CPrimitive* UpdateField(CSceneGraph& scene, int32_t number) const;
+    int32_t UpdateBitmap(CPrimitive& field, const QString& file);
+    int32_t UpdateTexture(CPrimitive& field, const QString& file);
+    int32_t UpdateObject(CPrimitive& field, const RemoteTextUpdate& update);
 
     // Transfer steps (MainFrameTransfer.cpp).
     void WaitForSceneEnd(CSceneGraph* scene, CFrameBuffer& buffer, int64_t framesBefore);
@@ -370,6 +430,11 @@ private:
     std::atomic<int32_t> m_nextPlay{0};
     std::atomic<bool> m_remoteBusy{false};
     std::atomic<bool> m_keysFromRemote{false};
+    // The wait for the external update: running, and its end asked for by a
+    // cancel (true) or by the update's arrival (the remote side's state).
+    std::atomic<bool> m_promptShowing{false};
+    std::atomic<bool> m_promptCancelled{false};
+    uint32_t m_externalPromptLimitMs = kRemoteSendTimeoutMs;
     // The message folder's file names for one read-next search (lower case).
     mutable std::optional<std::vector<QString>> m_folderListing;
     mutable QString m_listedFolder;

@@ -10,6 +10,7 @@
 
 #include "document/TimelineDoc.h"
 #include "mainframe/MessageFileKind.h"
+#include "mainframe/ports/RemoteControl.h"
 #include "mainframe/ports/CanvasView.h"
 #include "mainframe/ports/MessageKindReader.h"
 #include "mainframe/ports/OutputControl.h"
@@ -376,8 +377,12 @@ int32_t CMainFrame::UpdateAfterRead(const QString& path, CTimelineDoc* document,
     }
     if (applyFileName)
         document->SetMessageFile(path);
-    // The fields that remote field data fills next, in field order.
-    m_remoteFieldMode = ParseRemoteFields(path, 0, false) != 0 ? kFillUnmarked : kFillAll;
+    // The fields that remote field data fills next, in field order; the read
+    // waits for the external update of its marked fields unless one is
+    // already awaited or the remote read asked for no wait.
+    IRemoteControl* remote = Service<IRemoteControl>();
+    const bool wait = remote && remote->UpdateMode() == 0 && !remote->AwaitsExternalUpdate();
+    m_remoteFieldMode = ParseRemoteFields(path, 0, wait) != 0 ? kFillUnmarked : kFillAll;
     return 1;
 }
 

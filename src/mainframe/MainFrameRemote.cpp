@@ -95,9 +95,19 @@ intptr_t CMainFrame::ReadAndPlay(const RemotePlayRecord& record, bool post)
 
 int32_t CMainFrame::SendEffect(const RemoteEffectRecord& record)
 {
-    (void)record;
-    LogNotBuilt("the remote effect record");
-    return vexlan::kInvalidOperation;
+    intptr_t result = 0;
+    if (!SendMessage(Receiver(), kMsgEffect, 0, 0, MakePayload<RemoteEffectRecord>(record), kRemoteSendTimeoutMs,
+                     &result))
+        return vexlan::kTimedOut;
+    return static_cast<int32_t>(result);
+}
+
+bool CMainFrame::SendDeviceValues(const RemoteDeviceValues& values)
+{
+    intptr_t result = 0;
+    return SendMessage(Receiver(), kMsgDeviceValues, 0, 0, MakePayload<RemoteDeviceValues>(values),
+                       kRemoteSendTimeoutMs, &result) &&
+           result != 0;
 }
 
 intptr_t CMainFrame::Send(uint32_t message, intptr_t wParam, intptr_t lParam)
@@ -116,11 +126,25 @@ int32_t CMainFrame::RunCommand(uint32_t command)
     return static_cast<int32_t>(result);
 }
 
+// The mode letter chooses the main frame's message.
 int32_t CMainFrame::UpdateObjectText(const RemoteTextUpdate& update)
 {
-    (void)update;
-    LogNotBuilt("the on-air text update");
-    return vexlan::kInvalidOperation;
+    uint32_t msg = kMsgSetFieldText;
+    switch (update.mode) {
+    case 'M': msg = kMsgUpdateMovieByName; break;
+    case 'B': msg = kMsgUpdateBitmap; break;
+    case 'T': msg = kMsgSetTemplateText; break;
+    case 'P': msg = kMsgUpdateTexture; break;
+    case 'N': msg = kMsgUpdateObject; break;
+    default: break;
+    }
+    intptr_t result = 0;
+    if (!SendMessage(Receiver(), msg, 0, 0, MakePayload<RemoteTextUpdate>(update), kRemoteSendTimeoutMs, &result)) {
+        CLogger::Instance().Log(7, "Automation", "Remote update WM_USER+%d got no answer within %u ms",
+                                static_cast<int32_t>(msg - WM_USER), kRemoteSendTimeoutMs);
+        return vexlan::kTimedOut;
+    }
+    return static_cast<int32_t>(result);
 }
 
 // The R command's text and the number of fields the request for it named.
@@ -210,6 +234,21 @@ int32_t CMainFrame::RunMenuCommand(uint32_t id)
     case kCmdReadNext:
     case kCmdReadPrevious:
         OnCommand(id);
+        return 0;
+    case kCmdSwapOutput:
+        // The document's "Swap output": the current output with the one of
+        // its group (the operator chooses when there are several).
+        if (CTimelineDoc* document = Document()) {
+            CLogger::Instance().Log(1, "Automation", "FB%d Swap output", CurrentFrameBufferNumber());
+            document->OnCommand(id);
+            return 0;
+        }
+        return vexlan::kInvalidOperation;
+    case kCmdRenderToOutput:
+        // "Render scene to output" switches the canvas view's LIVE mode.
+        View().SetLive(!View().IsLive());
+        CLogger::Instance().Log(3, "Main", "%s",
+                                View().IsLive() ? "Enabling LIVE rendering mode" : "Disabling LIVE rendering mode");
         return 0;
     default:
         CLogger::Instance().Log(1, "Main", "Main frame: remote command %u is not built yet and does nothing", id);

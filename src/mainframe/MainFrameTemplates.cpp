@@ -11,6 +11,7 @@
 
 #include "document/TimelineDoc.h"
 #include "mainframe/MessageFileKind.h"
+#include "mainframe/RemoteFieldWalk.h"
 #include "mainframe/TemplateDataMessage.h"
 #include "mainframe/TemplateFieldString.h"
 #include "mainframe/ports/CanvasView.h"
@@ -18,6 +19,7 @@
 #include "output/FrameBuffer.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/log/Logger.h"
+#include "platform/messaging/Messaging.h"
 #include "remote/VLErrors.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -59,6 +61,17 @@ std::optional<QByteArray> ReadTemplateDataBytes(const QString& path)
 bool IsMarkedForExternalUpdate(const CPrimitive& primitive)
 {
     return primitive.GetExternalUpdate() != 0;
+}
+
+// The wait's results as its prompt gives them.
+constexpr int32_t kPromptOk = 1;
+constexpr int32_t kPromptCancel = 2;
+
+// A field's name as the request for external data carries it: its node's name.
+QString FieldName(const CPrimitive& field)
+{
+    const CNode* node = field.GetOwnerNode();
+    return node ? node->GetNodeName() : QString();
 }
 
 } // namespace
@@ -123,7 +136,9 @@ int32_t CMainFrame::ProcessTemplateData(int32_t* parseResult)
               : std::nullopt;
     if (!message)
         return 0;
-    const int32_t marked = ParseRemoteFields(m_baseMessagePath, -1, false);
+    IRemoteControl* remote = Service<IRemoteControl>();
+    const bool wait = remote && remote->UpdateMode() == 0 && !remote->AwaitsExternalUpdate();
+    const int32_t marked = ParseRemoteFields(m_baseMessagePath, -1, wait);
     if (parseResult)
         *parseResult = marked;
     const int32_t code = UpdateTemplateFields(message->values, marked != 0 ? kFillUnmarked : kFillAll);
@@ -136,30 +151,98 @@ int32_t CMainFrame::ProcessTemplateData(int32_t* parseResult)
     return 1;
 }
 
-// The fields of the canvas scene, in node order. No prompt for the external
-// update is shown (there is no wait dialog): the marked fields are counted
-// only when a prompt was asked for, and none ran, so the answer is 0 and the
-// update that follows fills every field.
+// The fields of the canvas scene in the order "VL ORDER" chooses
+// (CRemoteFieldWalk). When the prompt is asked for and the remote interface
+// is enabled, the first field marked for the external update arms the
+// request for external data (the message the reason names), every marked
+// field joins it, and the wait for the external update runs; the marked
+// fields are counted as the answer only when that wait was not cancelled.
 int32_t CMainFrame::ParseRemoteFields(const QString& reason, int32_t mode, bool prompt)
 {
-    (void)prompt;
     m_templateFields.clear();
     CTimelineDoc* document = Document();
     CSceneGraph* scene = document ? document->GetCurrentScene() : nullptr;
     if (!scene)
         return 0;
+    const auto started = std::chrono::steady_clock::now();
+    IRemoteControl* remote = Service<IRemoteControl>();
+    const bool mayPrompt = prompt && remote && remote->IsEnabled();
+    bool armed = false;
     int32_t marked = 0;
-    for (CPrimitive* field = scene->GetNextTemplate(nullptr, false); field;
-         field = scene->GetNextTemplate(field, false)) {
-        const bool isMarked = IsMarkedForExternalUpdate(*field);
-        marked += isMarked ? 1 : 0;
-        if (mode == kFillMarked && !isMarked && dynamic_cast<CWindow2D*>(field))
+    int32_t position = 0;
+    for (CPrimitive* field : CRemoteFieldWalk::Collect(*scene, m_preferences->VlOrder())) {
+        ++position;
+        if (IsMarkedForExternalUpdate(*field)) {
+            ++marked;
+            if (mayPrompt && !armed)
+                armed = ArmExternalRequest(*remote, reason);
+            if (armed)
+                remote->AddExternalField(position, FieldName(*field));
+        } else if (mode == kFillMarked && CRemoteFieldWalk::IsTextWindowField(*field)) {
             continue;
+        }
         m_templateFields.push_back(field);
     }
-    CLogger::Instance().Log(1, "Automation", "Parsed scene for VL fields (%d found) for %s",
-                            static_cast<int32_t>(m_templateFields.size()), reason.toUtf8().constData());
-    return 0;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    CLogger::Instance().Log(1, "Automation", "Parsed scene for VL fields (%d found) [%f secs]",
+                            static_cast<int32_t>(m_templateFields.size()), ms / 1000.0);
+    if (!armed)
+        return 0;
+    return RunExternalPrompt(*remote) ? marked : 0;
+}
+
+// The request names the message the reason's last path element names (up
+// to its first dot) and the template behind it: the base message path's
+// file name, or eight asterisks when there is none.
+bool CMainFrame::ArmExternalRequest(IRemoteControl& remote, const QString& reason)
+{
+    const qsizetype slash = std::max(reason.lastIndexOf(QLatin1Char('/')), reason.lastIndexOf(QLatin1Char('\\')));
+    if (slash < 0)
+        return false;
+    QString expected = reason.mid(slash + 1);
+    if (const qsizetype dot = expected.indexOf(QLatin1Char('.')); dot >= 0)
+        expected.truncate(dot);
+    if (m_baseMessagePath.isEmpty())
+        m_baseMessagePath = QString(8, QLatin1Char('*'));
+    const QString templateName =
+        m_baseMessagePath.startsWith(QLatin1Char('*')) ? m_baseMessagePath : QFileInfo(m_baseMessagePath).fileName();
+    bool numeric = false;
+    const int32_t number = expected.toInt(&numeric);
+    remote.BeginExternalRequest(numeric ? number : 0, templateName);
+    m_nextPlay.store(1);
+    return true;
+}
+
+bool CMainFrame::RunExternalPrompt(IRemoteControl& remote)
+{
+    CLogger& log = CLogger::Instance();
+    log.Log(1, "VLStatus", "Displaying Waiting for External Update prompt");
+    m_promptCancelled.store(false);
+    m_promptShowing.store(true);
+    bool answered = false;
+    if (remote.SendExternalRequest()) {
+        const bool ended = WaitPumping(
+            [&] { return m_promptCancelled.load() || !remote.AwaitsExternalUpdate(); }, m_externalPromptLimitMs);
+        if (!ended)
+            log.Log(7, "VLStatus", "No external update arrived within %u ms", m_externalPromptLimitMs);
+        answered = ended && !m_promptCancelled.load();
+    }
+    log.Log(1, "VLStatus", "External Update prompt Exited, retval=%d", answered ? kPromptOk : kPromptCancel);
+    if (!answered) {
+        remote.CancelExternalRequest();
+        m_nextPlay.store(0);
+        if (m_templateDataName.isEmpty())
+            View().DrawNow();
+        ShowStatusMessage(QStringLiteral("Request for external update cancelled"));
+    }
+    m_promptShowing.store(false);
+    return answered;
+}
+
+void CMainFrame::CancelExternalPrompt()
+{
+    if (m_promptShowing.load())
+        m_promptCancelled.store(true);
 }
 
 // A text window's value becomes its text (rows split at carriage returns).
@@ -170,35 +253,6 @@ void CMainFrame::ApplyTextWindowValue(CWindow2D& window, const QString& value)
     CNode* node = window.GetOwnerNode();
     if (CSceneGraph* scene = window.GetSceneGraph(); scene && node)
         scene->QueueName(node->GetNodeName());
-}
-
-int32_t CMainFrame::UpdateTemplateFields(const QString& text, int32_t mode)
-{
-    CFieldStringReader values(text);
-    int32_t result = 0;
-    for (CPrimitive* field : m_templateFields) {
-        if (values.AtEnd())
-            break;
-        const bool marked = IsMarkedForExternalUpdate(*field);
-        // Mode 1 passes unmarked fields over without taking their values.
-        if (mode == kFillMarked && !marked)
-            continue;
-        const std::optional<CFieldStringReader::Value> value = values.Next();
-        if (!value)
-            break;
-        // Mode 0 takes a marked field's value and leaves the field to the external update.
-        if ((mode == kFillUnmarked && marked) || value->keep)
-            continue;
-        if (auto* window = dynamic_cast<CWindow2D*>(field)) {
-            ApplyTextWindowValue(*window, value->text);
-        } else {
-            CNode* node = field->GetOwnerNode();
-            CLogger::Instance().Log(3, "Automation", "Field \"%s\": only text windows take template values",
-                                    node ? node->GetName().c_str() : "");
-        }
-    }
-    View().DrawNow();
-    return result;
 }
 
 // The R command: it completes a read that awaits external data. Every

@@ -7,6 +7,8 @@ namespace orvia {
 namespace {
 
 constexpr QChar kSeparator = QLatin1Char('\\');
+constexpr QChar kLineFeed = QLatin1Char('\n');
+constexpr QChar kTab = QLatin1Char('\t');
 
 } // namespace
 
@@ -38,7 +40,25 @@ std::optional<CFieldStringReader::Value> CFieldStringReader::NextKept()
     return Value{QString(), true};
 }
 
-std::optional<CFieldStringReader::Value> CFieldStringReader::Next()
+qsizetype CFieldStringReader::ValueEnd(Kind kind) const
+{
+    bool inBackground = false;
+    for (qsizetype at = m_at; at < m_text.size(); ++at) {
+        const QChar c = m_text[at];
+        if (inBackground) {
+            inBackground = c != QLatin1Char(']');
+            continue;
+        }
+        if (c == kSeparator || (kind == Kind::Object && c == kLineFeed))
+            return at;
+        if (kind == Kind::TextWithCommands && c == kTab && at + 2 < m_text.size() &&
+            m_text[at + 1] == QLatin1Char('[') && m_text[at + 2].toLower() == QLatin1Char('b'))
+            inBackground = true;
+    }
+    return m_text.size();
+}
+
+std::optional<CFieldStringReader::Value> CFieldStringReader::Next(Kind kind)
 {
     if (m_ended || m_at >= m_text.size()) {
         m_ended = true;
@@ -46,7 +66,8 @@ std::optional<CFieldStringReader::Value> CFieldStringReader::Next()
     }
     if (m_pendingEmpty)
         return NextKept();
-    const qsizetype end = m_text.indexOf(kSeparator, m_at);
+    const qsizetype found = ValueEnd(kind);
+    const qsizetype end = found < m_text.size() ? found : -1;
     Value value{m_text.mid(m_at, end < 0 ? -1 : end - m_at), false};
     if (end < 0) {
         // The last value runs to the end of the string.

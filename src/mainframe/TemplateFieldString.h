@@ -9,7 +9,10 @@
 //
 // CFieldStringReader hands out the values one field at a time, as the field
 // update walks its fields: a field that takes no value (passed over by a
-// mode filter) simply does not ask.
+// mode filter) simply does not ask. A text window's value ends only at a
+// backslash (a line feed in it is text); with embedded commands on, a
+// backslash inside a background command (a TAB, "[b" ... "]") is part of
+// its file name. Any other field's value also ends at a line feed.
 
 #include <QString>
 
@@ -27,15 +30,24 @@ public:
         bool keep = false;
     };
 
+    enum class Kind {
+        Text,             // a text window's value
+        TextWithCommands, // a text window's value while embedded commands are on
+        Object,           // any other field's value
+    };
+
     explicit CFieldStringReader(QString text);
 
     // The next field's value; none when the update has ended (the string is
     // used up, or a value ended it).
-    std::optional<Value> Next();
+    std::optional<Value> Next(Kind kind = Kind::Text);
     bool AtEnd() const { return m_ended; }
 
 private:
     bool IsEndAt(qsizetype at) const;
+    // Where the value that starts at the read position ends (the string's
+    // size when no separator follows).
+    qsizetype ValueEnd(Kind kind) const;
     std::optional<Value> NextKept();
 
     QString m_text;

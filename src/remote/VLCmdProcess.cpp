@@ -216,6 +216,8 @@ int32_t CVLCmdProcess::Dispatch(std::string_view command, IVLConnection* connect
 {
     auto guard = AcquireCommandLock(m_commandLock);
     CommandScope scope(m_connection, m_noReply, connection, noReply);
+    if (connection)
+        m_lastCommandPort.store(PortNumberOf(connection));
     const CommandFrame frame = ParseCommandFrame(command, m_machineCode);
     if (frame.error != 0)
         return SendError(frame.error);
@@ -377,6 +379,15 @@ void CVLCmdProcess::AddXText(const std::string& text)
 
 bool CVLCmdProcess::SendXCommand(IVLConnection* connection)
 {
+    if (!connection)
+        return SendXCommand(XTransmitter());
+    return SendXCommand([this, connection](const std::string& text) { return Transmit(text, connection); });
+}
+
+// The X command with its checksum and CR LF goes to `transmit`; once it went
+// out the processor awaits the R command.
+bool CVLCmdProcess::SendXCommand(const XTransmitter& transmit)
+{
     auto guard = AcquireCommandLock(m_commandLock);
     if (m_recallKeys != 0 && m_userId == 1) {
         Log(7, "VLStatus", "SendXCmd failed. RecallKeys: " + std::to_string(m_recallKeys) +
@@ -386,13 +397,13 @@ bool CVLCmdProcess::SendXCommand(IVLConnection* connection)
     std::string command = m_xCommand + "\\\\";
     Log(1, "VLStatus", command);
     m_xCommand.clear();
-    if (!connection) {
+    if (!transmit) {
         Log(7, "VLStatus", "SendXCmd failed. No active connection");
         return false;
     }
     AppendChecksum(command);
     command += "\r\n";
-    if (!Transmit(command, connection)) {
+    if (!transmit(command)) {
         Log(7, "VLStatus", "SendXCmd failed to transmit " + command);
         return false;
     }

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -122,6 +123,16 @@ public:
     // Sends the X command on `connection`; true when sent (the processor then
     // waits for the R command).
     bool SendXCommand(IVLConnection* connection);
+    // The same through a sender of the finished text (checksum and CR LF
+    // included); an empty sender is no connection.
+    using XTransmitter = std::function<bool(const std::string& text)>;
+    bool SendXCommand(const XTransmitter& transmit);
+    // The connection the last command came on: 0 the telnet session, n
+    // serial port n (where a request for external data goes).
+    int32_t LastCommandPort() const { return m_lastCommandPort.load(); }
+    // The read mode of the running or last read command: 0 ordinary, 1 and 2
+    // (a read that is not to wait for the external update).
+    int32_t ReadMode() const { return m_readMode.load(); }
     // Ends an external-update wait (R received, another command, cancel).
     void ClearExternalWait();
     // The message number the awaited R command must carry (set by
@@ -161,6 +172,7 @@ private:
     int32_t DoFiveCommand(std::string_view text, size_t cursor);
     int32_t DoSevenCommand(std::string_view text, size_t cursor);
     int32_t DoEffectCommand(int32_t frameBuffer, std::string_view text, size_t cursor);
+    int32_t DoDeviceCommand(std::string_view text, size_t cursor);
     int32_t KeyFrameBufferField(std::string_view keys, size_t& cursor, bool strict);
     int32_t DoShiftedKey(std::string_view keys, size_t& cursor, orvia::IRemoteMainFrame& mainFrame);
     int32_t SelectFrameBufferKey(std::string_view keys, size_t& cursor, orvia::IRemoteMainFrame& mainFrame);
@@ -199,7 +211,8 @@ private:
     // The running command's connection and no-reply flag (under the command lock).
     IVLConnection* m_connection = nullptr;
     bool m_noReply = false;
-    int32_t m_readMode = 0;
+    std::atomic<int32_t> m_readMode{0};
+    std::atomic<int32_t> m_lastCommandPort{0};
     int32_t m_userId = -1;
     std::string m_xCommand;
     std::string m_xFields;

@@ -241,8 +241,8 @@ int32_t CVLCmdProcess::DoStatusCommand(std::string_view text)
     case 5: return DoFiveCommand(text, cursor);
     case 6: return DoFrameBufferCommand(text, cursor);
     case 7: return DoSevenCommand(text, cursor);
+    case 8: return DoDeviceCommand(text, cursor);
     default:
-        // The device values (8) need the frame buffers' device back-ends.
         return kInvalidOperation;
     }
 }
@@ -308,8 +308,10 @@ int32_t CVLCmdProcess::DoReadAndPlayCommand(int32_t subCommand, std::string_view
         return kIllegalFilename;
     int32_t display = 0;
     const bool displayRead = ParseIntField(text, cursor, display);
-    std::string data;
-    if (!displayRead || display < 0 || display > 1 || !TextField(text, cursor, data)) {
+    // The data is the rest of the command: every field value after the flag.
+    const size_t dataStart = cursor;
+    std::string firstValue;
+    if (!displayRead || display < 0 || display > 1 || !TextField(text, cursor, firstValue)) {
         SendVReply(5, kBadDisplayFlag);
         return -1;
     }
@@ -318,7 +320,7 @@ int32_t CVLCmdProcess::DoReadAndPlayCommand(int32_t subCommand, std::string_view
     SendAck();
     orvia::RemotePlayRecord record;
     record.path = BuildMessagePath(file);
-    record.data = data;
+    record.data = std::string(text.substr(dataStart));
     record.waitExternal = subCommand == 14;
     record.display = display == 1;
     record.frameBuffer = frameBuffer;
@@ -517,4 +519,37 @@ int32_t CVLCmdProcess::DoEffectCommand(int32_t frameBuffer, std::string_view tex
                 return kBadFormat;
     }
     return orvia::Service<orvia::IRemoteMainFrame>()->SendEffect(record);
+}
+
+// V 8: device values for frame buffer 1 or 2. A count of 0 sends an empty
+// record; otherwise four numbers and up to 255 values go to the frame
+// buffer's device, which must accept them (V error 105 without one).
+int32_t CVLCmdProcess::DoDeviceCommand(std::string_view text, size_t cursor)
+{
+    orvia::RemoteDeviceValues values;
+    if (!ParseIntField(text, cursor, values.frameBuffer) || (values.frameBuffer != 1 && values.frameBuffer != 2))
+        return kBadFrameBufferId;
+    if (!ParseIntField(text, cursor, values.count))
+        return kBadFormat;
+    if (values.count != 0) {
+        for (int32_t& number : values.numbers)
+            if (!ParseIntField(text, cursor, number))
+                return kBadFormat;
+        int32_t value = 0;
+        while (values.values.size() < orvia::RemoteDeviceValues::kMostValues && ParseIntField(text, cursor, value))
+            values.values.push_back(value);
+        orvia::IRemoteFrameBuffers* buffers = orvia::Service<orvia::IRemoteFrameBuffers>();
+        const int32_t check = buffers ? buffers->PrepareDeviceValues(values) : kNoMainWindow;
+        if (check != 0) {
+            SendVReply(8, check);
+            return -1;
+        }
+    }
+    if (!orvia::Service<orvia::IRemoteMainFrame>()->SendDeviceValues(values)) {
+        SendVReply(8, kNoMainWindow);
+        return -1;
+    }
+    SendAck();
+    SendVReply(8, 0);
+    return -1;
 }

@@ -247,6 +247,18 @@ bool CVLPortManager::TransmitTo(const std::string& target, const std::string& te
     return SendOn(target, text + "\r\n");
 }
 
+bool CVLPortManager::SendTextOn(int32_t port, const std::string& text)
+{
+    const std::string target = port == 0 ? std::string("telnet") : "com" + std::to_string(port);
+    return SendOn(target, orvia::vexlan::WireText(text, m_processor.UnicodeIO()));
+}
+
+bool CVLPortManager::SendExternalRequest()
+{
+    const int32_t port = m_processor.LastCommandPort();
+    return m_processor.SendXCommand([this, port](const std::string& text) { return SendTextOn(port, text); });
+}
+
 bool CVLPortManager::SendReplyOn(int32_t port, const std::string& line)
 {
     std::string text = line;

@@ -46,6 +46,11 @@ public:
     // A reply sent after its command has ended: `line` with its checksum and
     // CR LF on connection `port` (0 the telnet session, n serial port n).
     bool SendReplyOn(int32_t port, const std::string& line);
+    // A finished text (checksum and CR LF included) on connection `port`.
+    bool SendTextOn(int32_t port, const std::string& text);
+    // The processor's X command (the request for external data) on the
+    // connection of the last command; true when it went out.
+    bool SendExternalRequest();
     // IRemoteControlLink: a command text with its checksum and CR LF.
     void SendCommand(const std::string& command) override;
     // The unsolicited event lines, sent only while "Xmit Pro Events" is set:

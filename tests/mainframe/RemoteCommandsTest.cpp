@@ -4,16 +4,10 @@
 // runs the work on its own (this test's) thread and the replies go back on
 // the connection.
 
-#include "mainframe/MainFrameTestSupport.h"
+#include "mainframe/RemoteCommandsFixture.h"
 
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
-#include "remote/CommandBuffer.h"
-#include "remote/VLChecksum.h"
-#include "remote/VLCmdProcess.h"
-#include "remote/VLConnection.h"
-#include "remote/ports/RemoteFrameBuffers.h"
-#include "remote/ports/RemoteMainFrame.h"
 #include "support/LogCapture.h"
 #include "text/window/Window2D.h"
 
@@ -26,100 +20,6 @@
 
 namespace orvia::test {
 namespace {
-
-class NotedConnection : public IVLConnection
-{
-public:
-    bool Send(const char* data, size_t length) override
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_bytes.append(data, length);
-        return true;
-    }
-    std::string Label() const override { return "VL-test"; }
-    std::string Take()
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        return std::exchange(m_bytes, {});
-    }
-
-private:
-    std::mutex m_lock; // guards m_bytes
-    std::string m_bytes;
-};
-
-// The test canvas's frame buffers as the commands ask about them.
-class CanvasRemoteFrameBuffers : public IRemoteFrameBuffers
-{
-public:
-    explicit CanvasRemoteFrameBuffers(TestFrameBuffers& buffers) : m_buffers(buffers) {}
-    int32_t CurrentNumber() override { return m_buffers.GetCurrentNumber(); }
-    int32_t Count() override { return m_buffers.GetCount(); }
-    bool Exists(int32_t number) override { return number >= 0 && number < m_buffers.GetCount(); }
-    bool IsPreview(int32_t) override { return false; }
-    bool IsBusy(int32_t) override { return false; }
-    bool IsLoading(int32_t) override { return false; }
-    void ReleasePause(int32_t) override {}
-    int32_t ShownScene(int32_t) override { return 0; }
-
-private:
-    TestFrameBuffers& m_buffers;
-};
-
-std::string WithChecksum(std::string text)
-{
-    vexlan::AppendChecksum(text);
-    return text + "\r\n";
-}
-
-class RemoteCommandsTest : public MainFrameTest
-{
-protected:
-    void SetUp() override
-    {
-        MainFrameTest::SetUp();
-        processor.SetMessageDirectory(messageFolder.toStdString());
-        frameService = std::make_unique<ScopedService<IRemoteMainFrame>>(frame.get());
-        remoteBuffers = std::make_unique<CanvasRemoteFrameBuffers>(*buffers);
-        buffersService = std::make_unique<ScopedService<IRemoteFrameBuffers>>(remoteBuffers.get());
-    }
-    void TearDown() override
-    {
-        buffersService.reset();
-        frameService.reset();
-        MainFrameTest::TearDown();
-    }
-
-    // Feeds the bytes on a connection thread while this thread serves the
-    // main frame's messages; the bytes sent back.
-    std::string Feed(const std::string& bytes)
-    {
-        std::atomic<bool> done{false};
-        std::thread connectionThread([&] {
-            processor.Receive(bytes.data(), bytes.size(), buffer, &connection);
-            done = true;
-        });
-        const bool finished = WaitPumping([&] { return done.load(); }, 20000);
-        connectionThread.join();
-        EXPECT_TRUE(finished);
-        return connection.Take();
-    }
-
-    // Puts message `number` on air in FB1 and leaves the canvas empty.
-    void PutOnAir(int32_t number)
-    {
-        SaveNumberedMessage(number);
-        ASSERT_EQ(frame->OnReadMessageNumber(number), 1);
-        ASSERT_EQ(Send(CMainFrame::kMsgTransfer, 0, 1), 1);
-    }
-
-    CVLCmdProcess processor;
-    CCommandBuffer buffer;
-    NotedConnection connection;
-    std::unique_ptr<CanvasRemoteFrameBuffers> remoteBuffers;
-    std::unique_ptr<ScopedService<IRemoteMainFrame>> frameService;
-    std::unique_ptr<ScopedService<IRemoteFrameBuffers>> buffersService;
-};
 
 TEST_F(RemoteCommandsTest, ReadKeyReadsTheNumberIntoTheCurrentFrameBufferAndTakesIt)
 {
@@ -149,7 +49,6 @@ TEST_F(RemoteCommandsTest, FailedCommandsAnswerTheirErrorAndKeepWhatIsOnAir)
         {"a missing message", "Y\\77\xF8\\\\\r", "000040b3\r\n"},
         {"a corrupt message", "Y\\6\xF8\\\\\r", "000040b3\r\n"},
         {"the alternate take (no paired output)", "Y\\\xD5\xCF\xF9\\\\\r", "00004192\r\n"},
-        {"the swap (not built)", "Y\\\xF9\\\\\r", "00004192\r\n"},
         {"a read-and-play of a missing message", "V\\5\\3\\1\\1\\78\\1\\data\\\\\r",
          "*\r\n" + WithChecksum("V\\3\\000040b3\\\\")},
     };
@@ -224,22 +123,6 @@ TEST_F(RemoteCommandsTest, EscapeAndStopReachTheFrameBuffer)
     }
 }
 
-// The command processor as the main frame's remote control: the external
-// update it awaits and the number it waits for.
-class ProcessorRemoteControl : public NotedRemote
-{
-public:
-    ProcessorRemoteControl(QString folder, CVLCmdProcess& processor) : NotedRemote(std::move(folder)), m_processor(processor)
-    {
-    }
-    bool AwaitsExternalUpdate() const override { return m_processor.State() == CVLCmdProcess::kAwaitingUpdate; }
-    int32_t PendingUpdateNumber() const override { return m_processor.PendingUpdateNumber(); }
-    void SetPendingUpdateNumber(int32_t number) override { m_processor.SetPendingUpdateNumber(number); }
-
-private:
-    CVLCmdProcess& m_processor;
-};
-
 // After the request for external data went out, the R command fills the
 // marked field of the message read; an R command nobody awaits is refused.
 TEST_F(RemoteCommandsTest, TheRCommandFillsTheMarkedFieldsOfTheMessageRead)
@@ -250,7 +133,7 @@ TEST_F(RemoteCommandsTest, TheRCommandFillsTheMarkedFieldsOfTheMessageRead)
     AddTextWindow(*Fb(1).GetScene(), "Title", "Title");
     AddTextWindow(*Fb(1).GetScene(), "Score", "0 : 0")->SetUpdateWords(0, 1, 0);
     SaveNumberedMessage(42);
-    ProcessorRemoteControl remote(messageFolder, processor);
+    ProcessorRemoteControl remote(messageFolder, processor, connection);
     ScopedService<IRemoteControl> remoteService(&remote);
     frame->Preferences().Set(PrefInt::AutoPlayOnRead, 1);
     ASSERT_EQ(frame->OnReadMessageNumber(42), 1);

@@ -44,7 +44,15 @@ bool FakeRemoteMainFrame::PlayFrameBuffer(const orvia::RemoteReadRequest& reques
 intptr_t FakeRemoteMainFrame::ReadAndPlay(const orvia::RemotePlayRecord& record, bool post)
 {
     Note("readplay " + record.path + " fb" + std::to_string(record.frameBuffer) + (post ? " posted" : ""));
+    lastPlayData = record.data;
     return playSucceeds ? 1 : 0;
+}
+
+bool FakeRemoteMainFrame::SendDeviceValues(const orvia::RemoteDeviceValues& values)
+{
+    Note("device fb" + std::to_string(values.frameBuffer) + " count " + std::to_string(values.count) + " values " +
+         std::to_string(values.values.size()));
+    return true;
 }
 
 int32_t FakeRemoteMainFrame::SendEffect(const orvia::RemoteEffectRecord& record)

@@ -25,6 +25,7 @@ public:
     bool PlayFrameBuffer(const orvia::RemoteReadRequest& request) override;
     intptr_t ReadAndPlay(const orvia::RemotePlayRecord& record, bool post) override;
     int32_t SendEffect(const orvia::RemoteEffectRecord& record) override;
+    bool SendDeviceValues(const orvia::RemoteDeviceValues& values) override;
     intptr_t Send(uint32_t message, intptr_t wParam, intptr_t lParam) override;
     int32_t RunCommand(uint32_t command) override;
     int32_t UpdateObjectText(const orvia::RemoteTextUpdate& update) override;
@@ -49,6 +50,8 @@ public:
     int32_t updateResult = 0;
     bool modalPrompt = false;
     bool playSucceeds = true;
+    // The field data of the last read and play.
+    std::string lastPlayData;
     std::atomic<bool> keysFromRemote{false};
     std::atomic<int> keysRaised{0};
     std::string lastStatus;
@@ -74,6 +77,17 @@ public:
     bool IsLoading(int32_t) override { return false; }
     void ReleasePause(int32_t number) override { released = number; }
     int32_t ShownScene(int32_t) override { return 7; }
+    // A device that takes values when `deviceAnswer` is 0, refuses them
+    // with it otherwise; none (105) by default.
+    int32_t PrepareDeviceValues(orvia::RemoteDeviceValues& values) override
+    {
+        if (deviceAnswer == 0 && values.values.size() > 1)
+            values.values[1] *= 4;
+        lastDeviceValues = values;
+        return deviceAnswer;
+    }
+    int32_t deviceAnswer = kNoDeviceForValues;
+    orvia::RemoteDeviceValues lastDeviceValues;
 
     std::atomic<int32_t> current{1};
     std::set<int32_t> existing{0, 1, 2};

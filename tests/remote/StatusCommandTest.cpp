@@ -80,6 +80,10 @@ TEST_F(StatusCommandTest, ReadAndPlayAcknowledgesThenAnswers)
 {
     EXPECT_EQ(Run("V\\5\\3\\1\\1\\42\\1\\data\\\\"), "*\r\n" + WithChecksum("*V\\3\\\\"));
     EXPECT_EQ(mainFrame.TakeCalls(), (std::vector<std::string>{"readplay 00000042.orv fb1"}));
+    // The field data is every value after the display flag.
+    EXPECT_EQ(Run("V\\5\\3\\1\\1\\42\\1\\Home\\3\\\\Away\\\\"), "*\r\n" + WithChecksum("*V\\3\\\\"));
+    EXPECT_EQ(mainFrame.lastPlayData, "Home\\3\\\\Away\\\\");
+    mainFrame.TakeCalls();
     mainFrame.playSucceeds = false;
     EXPECT_EQ(Run("V\\5\\13\\2\\2\\43\\0\\data\\\\"), "*\r\n" + WithChecksum("V\\13\\000040b3\\\\"));
     processor.SetDiagnosticResponse(true);
@@ -218,6 +222,39 @@ TEST_F(StatusCommandTest, ExternalUpdateIsNotRequestedFromTheKeypadUser)
     EXPECT_FALSE(processor.SendXCommand(&connection));
     EXPECT_EQ(connection.Take(), "");
     EXPECT_EQ(processor.State(), CVLCmdProcess::kIdle);
+}
+
+// V 8: device values for frame buffer 1 or 2. A count of 0 sends an empty
+// record; values go to the frame buffer's device, which must take them: no
+// device is V error 105, a device's refusal its own code; what it takes goes
+// on to the main frame (scaled as the device asks).
+TEST_F(StatusCommandTest, DeviceValuesGoThroughTheFrameBuffersDevice)
+{
+    struct Case
+    {
+        const char* command;
+        int32_t device;
+        std::string reply;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"V\\8\\1\\0\\\\", 105, "*\r\n" + WithChecksum("*V\\8\\\\"), {"device fb1 count 0 values 0"}},
+        {"V\\8\\2\\3\\1\\2\\3\\4\\10\\20\\30\\\\", 105, WithChecksum("V\\8\\000069\\\\"), {}},
+        {"V\\8\\2\\3\\1\\2\\3\\4\\10\\20\\30\\\\", 0x41D1, WithChecksum("V\\8\\000041d1\\\\"), {}},
+        {"V\\8\\2\\3\\1\\2\\3\\4\\10\\20\\30\\\\", 0, "*\r\n" + WithChecksum("*V\\8\\\\"),
+         {"device fb2 count 3 values 3"}},
+        {"V\\8\\3\\0\\\\", 0, "000041c5\r\n", {}},
+        {"V\\8\\1\\\\", 0, "00004191\r\n", {}},
+        {"V\\8\\1\\2\\1\\2\\\\", 0, "00004191\r\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        frameBuffers.deviceAnswer = c.device;
+        EXPECT_EQ(Run(c.command), c.reply);
+        EXPECT_EQ(mainFrame.TakeCalls(), c.calls);
+    }
+    EXPECT_EQ(frameBuffers.lastDeviceValues.values, (std::vector<int32_t>{10, 80, 30}));
+    EXPECT_EQ(frameBuffers.lastDeviceValues.numbers[3], 4);
 }
 
 } // namespace

@@ -259,4 +259,40 @@ TEST(TelnetPortManagerTest, TelnetOnlyStartsTheServerOnLoopback)
     EXPECT_EQ(client.ReadUntil("\r\n"), line + "\r\n");
 }
 
+// The request for external data goes out on the connection of the last
+// command (here the telnet session) and the processor then awaits the R
+// command; without a connection it is not sent.
+TEST(TelnetPortManagerTest, TheRequestForExternalDataGoesToTheLastCommandsConnection)
+{
+    FakeRemoteMainFrame mainFrame;
+    orvia::ScopedService<orvia::IRemoteMainFrame> mainFrameSlot(&mainFrame);
+    CVLCmdProcess processor;
+    CVLPortManager manager(processor);
+    RemoteSettings settings;
+    settings.serialPort = RemoteSettings::kTelnetOnly;
+    settings.telnetPort = 0;
+    ASSERT_TRUE(manager.Start(settings));
+    Client client(manager.Telnet()->Port());
+    client.ReadUntil("\r\n\r\n");
+    client.Write("V\\0\\\\\r");
+    client.ReadUntil("f4\r\n");
+    EXPECT_EQ(processor.LastCommandPort(), 0);
+    processor.BeginXCommand(42, "********");
+    processor.AddXField(2, "Score");
+    ASSERT_TRUE(manager.SendExternalRequest());
+    std::string line = "X\\1\\0042\\****\\02Score\\\\";
+    orvia::vexlan::AppendChecksum(line);
+    EXPECT_EQ(client.ReadUntil("\r\n"), line + "\r\n");
+    EXPECT_EQ(processor.State(), CVLCmdProcess::kAwaitingUpdate);
+    EXPECT_EQ(processor.PendingUpdateNumber(), 42);
+    client.Write("R\\42\\2 : 1\\\\\r");
+    EXPECT_EQ(client.ReadUntil("\r\n"), "*\r\n");
+    EXPECT_EQ(processor.State(), CVLCmdProcess::kIdle);
+
+    manager.StopAll();
+    processor.BeginXCommand(43, "********");
+    EXPECT_FALSE(manager.SendExternalRequest());
+    EXPECT_EQ(processor.State(), CVLCmdProcess::kIdle);
+}
+
 } // namespace

@@ -5,7 +5,8 @@
 // read-update-transfer command. The remote-control interface implements it
 // and installs it as a service.
 //
-// The external update's state has neutral defaults: nothing is awaited.
+// The external update's state has neutral defaults: nothing is awaited, the
+// interface is disabled and no request for external data goes out.
 // Without it a name is expanded by ExpandRemoteMessageName with the message
 // folder (RemoteMessageName.h) and a reply is only logged (channel
 // "Automation", level 1).
@@ -28,6 +29,33 @@ public:
     virtual bool AwaitsExternalUpdate() const { return false; }
     virtual int32_t PendingUpdateNumber() const { return -1; }
     virtual void SetPendingUpdateNumber(int32_t number) { (void)number; }
+
+    // The request for external data (the X command) that a read of a
+    // message with fields marked for the external update sends: whether the
+    // interface is enabled (a connection is open); its update mode (0: the
+    // main frame waits for the answer; other values: it does not); the
+    // request begun with the message's number and name, each marked field
+    // added with its number and name, and the request sent on the
+    // connection of the last command (true when it went out: the interface
+    // then awaits the external update).
+    virtual bool IsEnabled() const { return false; }
+    // "Support Embedded Commands": text values may carry commands.
+    virtual bool EmbeddedCommands() const { return false; }
+    virtual int32_t UpdateMode() const { return 0; }
+    virtual void BeginExternalRequest(int32_t number, const QString& name)
+    {
+        (void)number;
+        (void)name;
+    }
+    virtual void AddExternalField(int32_t field, const QString& name)
+    {
+        (void)field;
+        (void)name;
+    }
+    virtual bool SendExternalRequest() { return false; }
+    // The wait for the external update ended without it (cancelled or
+    // timed out): nothing is awaited any more.
+    virtual void CancelExternalRequest() {}
 };
 
 } // namespace orvia

@@ -7,6 +7,7 @@
 // wait.
 
 #include "platform/services/ServiceSlot.h"
+#include "remote/ports/RemoteMainFrame.h"
 
 #include <cstdint>
 
@@ -34,6 +35,16 @@ public:
     virtual void ReleasePause(int32_t number) = 0;
     // The number of the scene the frame buffer shows now (-1 none).
     virtual int32_t ShownScene(int32_t number) = 0;
+    // The V 8 command's values for the frame buffer's device: 0 when its
+    // device accepts them (it may scale the second number), its own error
+    // code when it refuses them, 105 when the frame buffer has no device.
+    // No frame buffer has a device that takes values yet.
+    virtual int32_t PrepareDeviceValues(RemoteDeviceValues& values)
+    {
+        (void)values;
+        return kNoDeviceForValues;
+    }
+    static constexpr int32_t kNoDeviceForValues = 105;
 };
 
 } // namespace orvia

@@ -75,6 +75,18 @@ struct RemoteEffectRecord
     int32_t further[2] = {};
 };
 
+// The device values of the V 8 command: the frame buffer (1 or 2), the
+// count, and when the count is not 0 four numbers and up to 255 values for
+// the frame buffer's device.
+struct RemoteDeviceValues
+{
+    static constexpr size_t kMostValues = 255;
+    int32_t frameBuffer = 1;
+    int32_t count = 0;
+    int32_t numbers[4] = {};
+    std::vector<int32_t> values;
+};
+
 class IRemoteMainFrame
 {
 public:
@@ -92,6 +104,9 @@ public:
     virtual intptr_t ReadAndPlay(const RemotePlayRecord& record, bool post) = 0;
     // WM_USER+160: an effect for a frame buffer; 0 or the protocol's error.
     virtual int32_t SendEffect(const RemoteEffectRecord& record) = 0;
+    // WM_USER+622: device values the frame buffer's device accepted (or an
+    // empty record); false when the main frame did not take them.
+    virtual bool SendDeviceValues(const RemoteDeviceValues& values) = 0;
     // A private message WM_USER + `message` with two numbers; the answer.
     virtual intptr_t Send(uint32_t message, intptr_t wParam, intptr_t lParam) = 0;
     // A menu command (WM_COMMAND): 0 when carried out, else the protocol's

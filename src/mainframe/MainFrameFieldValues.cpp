@@ -1,0 +1,210 @@
+// CMainFrame's field update: the values of one field string applied to the
+// collected fields in order (the field list of the last field parse), each
+// by its kind:
+//   text window  the value is typed as its text; with "Support Embedded
+//                Commands" on it may carry commands (TypedFieldValue.h):
+//                the background image is set through the image update, the
+//                colour and font keys are logged (the keys are not built);
+//   2D image     the value names its image file ("[name]" loses the
+//                brackets), looked for in the "Images" folder;
+//   3D template  its text (logged: no 3D template object is built);
+//   media        the movie update (no movie manager is built: 0x41D4);
+//   3D object, plug-in object
+//                a texture file, looked for in "Movies" (".mov", ".avi")
+//                or "Images"; a missing file is 0x41D3 and joins the
+//                missing-image list.
+// The result is the last failing field's code; a media value always sets it.
+
+#include "mainframe/MainFrame.h"
+
+#include "mainframe/RemoteFieldWalk.h"
+#include "mainframe/TemplateFieldString.h"
+#include "mainframe/TypedFieldValue.h"
+#include "mainframe/ports/CanvasView.h"
+#include "mainframe/ports/RemoteControl.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
+#include "remote/VLErrors.h"
+#include "render/MissingImageList.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "text/window/Window2D.h"
+
+namespace orvia {
+
+namespace {
+
+bool IsMarked(const CPrimitive& primitive)
+{
+    return primitive.GetExternalUpdate() != 0;
+}
+
+QString NodeNameOf(const CPrimitive& primitive)
+{
+    const CNode* node = primitive.GetOwnerNode();
+    return node ? node->GetNodeName() : QString();
+}
+
+// "[name]" names the file between the brackets.
+QString WithoutBrackets(const QString& name)
+{
+    return name.startsWith(QLatin1Char('[')) && name.size() >= 2 ? name.mid(1, name.size() - 2) : name;
+}
+
+bool IsMovieName(const QString& name)
+{
+    const QString lower = name.toLower();
+    return lower.endsWith(QLatin1String(".mov")) || lower.endsWith(QLatin1String(".avi"));
+}
+
+void QueueNodeName(CPrimitive& primitive)
+{
+    CNode* node = primitive.GetOwnerNode();
+    if (CSceneGraph* scene = primitive.GetSceneGraph(); scene && node)
+        scene->QueueName(node->GetNodeName());
+}
+
+} // namespace
+
+int32_t CMainFrame::UpdateTemplateFields(const QString& text, int32_t mode)
+{
+    IRemoteControl* remote = Service<IRemoteControl>();
+    const bool embedded = remote && remote->EmbeddedCommands();
+    CFieldStringReader values(text);
+    int32_t result = 0;
+    for (CPrimitive* field : m_templateFields) {
+        if (values.AtEnd())
+            break;
+        const bool marked = IsMarked(*field);
+        // Mode 1 passes unmarked fields over without taking their values.
+        if (mode == kFillMarked && !marked)
+            continue;
+        const bool textWindow = CRemoteFieldWalk::IsTextWindowField(*field);
+        const CFieldStringReader::Kind kind = !textWindow ? CFieldStringReader::Kind::Object
+                                              : embedded  ? CFieldStringReader::Kind::TextWithCommands
+                                                          : CFieldStringReader::Kind::Text;
+        const std::optional<CFieldStringReader::Value> value = values.Next(kind);
+        if (!value)
+            break;
+        // Mode 0 takes a marked field's value and leaves the field to the external update.
+        if ((mode == kFillUnmarked && marked) || value->keep)
+            continue;
+        const int32_t code = ApplyFieldValue(*field, value->text);
+        if (code != 0 || field->GetTypeId() == ptype::Media)
+            result = code;
+    }
+    View().DrawNow();
+    return result;
+}
+
+int32_t CMainFrame::ApplyFieldValue(CPrimitive& field, const QString& value)
+{
+    if (auto* window = dynamic_cast<CWindow2D*>(&field); window && CRemoteFieldWalk::IsTextWindowField(field))
+        return ApplyTypedValue(*window, value);
+    switch (field.GetTypeId()) {
+    case ptype::Image2D:
+        return UpdateImageObject(&field, WithoutBrackets(value));
+    case ptype::Template3D:
+        if (!value.isEmpty())
+            CLogger::Instance().Log(3, "Automation", "3D template \"%s\": no 3D template takes the text \"%s\"",
+                                    NodeNameOf(field).toUtf8().constData(), value.toUtf8().constData());
+        return 0;
+    case ptype::Media:
+        return ApplyMediaValue(field, value);
+    default:
+        return ApplyTextureValue(field, value);
+    }
+}
+
+// The typed text replaces the window's text; the commands act on the window.
+int32_t CMainFrame::ApplyTypedValue(CWindow2D& window, const QString& value)
+{
+    IRemoteControl* remote = Service<IRemoteControl>();
+    const TypedFieldValue typed = ParseTypedFieldValue(value, remote && remote->EmbeddedCommands());
+    int32_t result = 0;
+    for (const TypedFieldCommand& command : typed.commands) {
+        if (command.kind == TypedFieldCommand::Kind::Background) {
+            CPrimitive* image = window.GetBackgroundPrimitive();
+            if (image && image->GetTypeId() == ptype::Image2D) {
+                if (const int32_t code = UpdateImageObject(image, command.file); code != 0)
+                    result = code;
+            } else {
+                CLogger::Instance().Log(3, "Automation", "Text window \"%s\" has no background image for \"%s\"",
+                                        NodeNameOf(window).toUtf8().constData(),
+                                        command.file.toUtf8().constData());
+            }
+        } else {
+            CLogger::Instance().Log(3, "Automation", "Text window \"%s\": %s key %d is not applied (no %s keys)",
+                                    NodeNameOf(window).toUtf8().constData(),
+                                    command.kind == TypedFieldCommand::Kind::ColourKey ? "colour" : "font",
+                                    command.number,
+                                    command.kind == TypedFieldCommand::Kind::ColourKey ? "colour" : "font");
+        }
+    }
+    ApplyTextWindowValue(window, typed.text);
+    return result;
+}
+
+int32_t CMainFrame::UpdateImageObject(CPrimitive* image, const QString& name)
+{
+    auto* object = dynamic_cast<C2DObjectPrimitive*>(image);
+    // "-" takes the image off: the object stops showing until a file is set.
+    if (name == QLatin1String("-")) {
+        if (object) {
+            object->SetVisibleFlag(false);
+            QueueNodeName(*object);
+        }
+        return 0;
+    }
+    if (name.isEmpty() || name == QLatin1String(" ") || name == QLatin1String("\\"))
+        return 0;
+    QString path = name;
+    int32_t result = 0;
+    if (!ResolveAssetPath(path, QStringLiteral("IMAGES"))) {
+        result = vexlan::kBitmapNotFound;
+    } else if (object) {
+        CLogger::Instance().Log(1, "Automation", "Image Update to '%s' : %s", NodeNameOf(*object).toUtf8().constData(),
+                                path.toUtf8().constData());
+        QueueNodeName(*object);
+        if (object->SetImageFile(path, true))
+            object->SetVisibleFlag(true);
+        else
+            result = vexlan::kBitmapFailed;
+    }
+    if (result != 0)
+        CMissingImageList::Instance().Update(name, false);
+    return result;
+}
+
+// No movie manager is built: a media object takes no file.
+int32_t CMainFrame::ApplyMediaValue(CPrimitive& media, const QString& value)
+{
+    if (value.isEmpty())
+        return 0;
+    CLogger::Instance().Log(3, "Automation", "Media \"%s\": no movie manager takes \"%s\"",
+                            NodeNameOf(media).toUtf8().constData(), value.toUtf8().constData());
+    return vexlan::kBadFieldNumber;
+}
+
+int32_t CMainFrame::ApplyTextureValue(CPrimitive& object, const QString& value)
+{
+    QString name = value.trimmed();
+    if (name.isEmpty())
+        return 0;
+    CLogger& log = CLogger::Instance();
+    if (!ResolveAssetPath(name, IsMovieName(name) ? QStringLiteral("MOVIES") : QStringLiteral("IMAGES"))) {
+        CMissingImageList::Instance().Update(value.trimmed(), false);
+        log.Log(7, "Automation", "Texture Update FAILED to '%s' : %s was not found",
+                NodeNameOf(object).toUtf8().constData(), value.trimmed().toUtf8().constData());
+        return vexlan::kBitmapNotFound;
+    }
+    // 3D and plug-in objects (and their texture setters) are not built.
+    log.Log(3, "Automation", "Texture Update to '%s' : %s is not applied (the object takes no texture)",
+            NodeNameOf(object).toUtf8().constData(), name.toUtf8().constData());
+    return vexlan::kBadFieldNumber;
+}
+
+} // namespace orvia

@@ -1,0 +1,220 @@
+// CMainFrame's remote object updates, served on the user-interface thread:
+// the U command's update of an object of a message on air or on the
+// canvas (WM_USER+100, +231 to +234, +600), the effect record of the V
+// effect commands (WM_USER+160), the device values of V 8 (WM_USER+622) and
+// the remote "Render scene to output" (WM_USER+171).
+//
+// The U command names a message (a play item by file name or name, the
+// active item of a frame buffer, or a frame buffer's current scene) and a
+// field number; the field is the message's field of that number in the
+// order of the field parse (CRemoteFieldWalk; 0 and 1 both the first). By
+// its mode the field's object takes:
+//   none  the text, as a text window's new text;
+//   B     an image file ("Images" folder), as a 2D image's picture; refused
+//         with 0x8011 while its message plays;
+//   M     a movie file (no movie manager is built: 0x41D4);
+//   T     a 3D template's text (no 3D template is built: 0x41D4);
+//   P     a texture file (no 3D or plug-in object is built: 0x41D4 once
+//         the file was found);
+//   N     an update record (region, source, operation, data) for the
+//         object's update operation; a file the record names must be a
+//         plain file.
+// A message or field that is not there, or of another kind, is 0x41D4.
+
+#include "mainframe/MainFrame.h"
+
+#include "document/TimelineDoc.h"
+#include "mainframe/RemoteFieldWalk.h"
+#include "mainframe/ports/CanvasView.h"
+#include "output/FrameBuffer.h"
+#include "output/FrameBufferManager.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
+#include "platform/dispatch/HResult.h"
+#include "platform/log/Logger.h"
+#include "platform/messaging/Messaging.h"
+#include "remote/VLErrors.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "text/window/Window2D.h"
+
+#include <QFileInfo>
+
+namespace orvia {
+
+namespace {
+
+// The update record's source values: the data is text, or names a file.
+constexpr int32_t kSourceText = 1;
+constexpr int32_t kSourceFile = 2;
+
+QString NameOf(const CPrimitive& primitive)
+{
+    const CNode* node = primitive.GetOwnerNode();
+    return node ? node->GetNodeName() : QString();
+}
+
+CSceneGraph* SceneOfItem(CSceneManager* manager, const QString& name)
+{
+    if (!manager)
+        return nullptr;
+    CPlayItem* item = manager->FindItemByFileName(name);
+    if (!item)
+        item = manager->FindItemByName(name);
+    return item ? item->GetScene() : nullptr;
+}
+
+CSceneGraph* SceneInBuffer(CFrameBuffer& buffer, const QString& target)
+{
+    if (target.size() > 1 && target.startsWith(QLatin1Char('@'))) {
+        const QString name = target.mid(1);
+        if (CSceneGraph* scene = SceneOfItem(buffer.GetOutputSceneManager(), name))
+            return scene;
+        return SceneOfItem(buffer.GetCanvasSceneManager(), name);
+    }
+    if (target == QLatin1String("@")) {
+        CSceneManager* output = buffer.GetOutputSceneManager();
+        CPlayItem* item = output ? output->GetActiveItem() : nullptr;
+        return item ? item->GetScene() : nullptr;
+    }
+    return buffer.GetScene();
+}
+
+} // namespace
+
+CSceneGraph* CMainFrame::FindUpdateScene(const std::string& target)
+{
+    CTimelineDoc* document = Document();
+    IFrameBufferManager* manager = document ? document->GetFrameBufferMgr() : nullptr;
+    if (!manager)
+        return nullptr;
+    const QString name = QString::fromUtf8(target.c_str()).trimmed();
+    const int32_t current = manager->GetCurrentNumber();
+    std::vector<int32_t> order{current};
+    for (int32_t number = 0; number < manager->GetCount(); ++number)
+        if (number != current)
+            order.push_back(number);
+    for (const int32_t number : order) {
+        auto* buffer = dynamic_cast<CFrameBuffer*>(manager->GetFrameBuffer(number));
+        if (CSceneGraph* scene = buffer ? SceneInBuffer(*buffer, name) : nullptr)
+            return scene;
+    }
+    return nullptr;
+}
+
+CPrimitive* CMainFrame::UpdateField(CSceneGraph& scene, int32_t number) const
+{
+    const std::vector<CPrimitive*> fields = CRemoteFieldWalk::Collect(scene, m_preferences->VlOrder());
+    const size_t index = number <= 1 ? 0 : static_cast<size_t>(number - 1);
+    return index < fields.size() ? fields[index] : nullptr;
+}
+
+int32_t CMainFrame::OnObjectUpdate(uint32_t msg, const RemoteTextUpdate& update)
+{
+    CSceneGraph* scene = FindUpdateScene(update.target);
+    CPrimitive* field = scene ? UpdateField(*scene, update.field) : nullptr;
+    const QString text = QString::fromUtf16(update.text.data(), static_cast<qsizetype>(update.text.size()));
+    CLogger& log = CLogger::Instance();
+    if (!field) {
+        log.Log(3, "Automation", "Update of field %d of \"%s\": no such field", update.field, update.target.c_str());
+        return vexlan::kBadFieldNumber;
+    }
+    switch (msg) {
+    case kMsgSetFieldText: {
+        auto* window = dynamic_cast<CWindow2D*>(field);
+        if (!window || !CRemoteFieldWalk::IsTextWindowField(*field))
+            return vexlan::kBadFieldNumber;
+        return window->UpdatePlainText(-1, CWindow2D::kUpdateReplace, text) == S_OK ? 0 : vexlan::kBadFieldNumber;
+    }
+    case kMsgUpdateBitmap:
+        return UpdateBitmap(*field, text);
+    case kMsgUpdateTexture:
+        return UpdateTexture(*field, text);
+    case kMsgUpdateObject:
+        return UpdateObject(*field, update);
+    case kMsgUpdateMovieByName:
+        log.Log(3, "Automation", "\"%s\" takes no movie \"%s\" (no movie manager)", NameOf(*field).toUtf8().constData(),
+                text.toUtf8().constData());
+        return vexlan::kBadFieldNumber;
+    default:
+        log.Log(3, "Automation", "\"%s\" takes no 3D template text \"%s\" (no 3D template)",
+                NameOf(*field).toUtf8().constData(), text.toUtf8().constData());
+        return vexlan::kBadFieldNumber;
+    }
+}
+
+int32_t CMainFrame::UpdateBitmap(CPrimitive& field, const QString& file)
+{
+    if (field.GetTypeId() != ptype::Image2D)
+        return vexlan::kBadFieldNumber;
+    CSceneGraph* scene = field.GetSceneGraph();
+    if (scene && scene->IsRunning()) {
+        ShowStatusMessage(QStringLiteral("Cannot update bitmap while playing to preview"));
+        return vexlan::kAnimating;
+    }
+    const QString name = file.startsWith(QLatin1Char('[')) && file.size() >= 2 ? file.mid(1, file.size() - 2) : file;
+    if (name.isEmpty() || name == QLatin1String("-") || name == QLatin1String(" "))
+        return vexlan::kBitmapNotFound;
+    const int32_t code = UpdateImageObject(&field, name);
+    if (code == 0)
+        View().DrawNow();
+    return code == 0 ? 0 : vexlan::kBitmapNotFound;
+}
+
+int32_t CMainFrame::UpdateTexture(CPrimitive& field, const QString& file)
+{
+    QString path = file;
+    if (!ResolveAssetPath(path, QStringLiteral("IMAGES")) || file.trimmed().isEmpty())
+        return vexlan::kBitmapNotFound;
+    CLogger::Instance().Log(3, "Automation", "\"%s\" takes no texture %s (no textured object)",
+                            NameOf(field).toUtf8().constData(), path.toUtf8().constData());
+    return vexlan::kBadFieldNumber;
+}
+
+// The update record goes to the object's update operation; the answer is
+// its result. A file named by the record is read only when it is a plain file.
+int32_t CMainFrame::UpdateObject(CPrimitive& field, const RemoteTextUpdate& update)
+{
+    const QString text = QString::fromUtf16(update.text.data(), static_cast<qsizetype>(update.text.size()));
+    auto* window = dynamic_cast<CWindow2D*>(&field);
+    if (update.direction == kSourceText && window)
+        return window->UpdatePlainText(update.number, update.anchor, text);
+    std::string data = text.toUtf8().toStdString();
+    if (update.direction == kSourceFile && !QFileInfo(text).isFile()) {
+        CLogger::Instance().Log(3, "Automation", "Update of \"%s\": %s is not a file",
+                                NameOf(field).toUtf8().constData(), data.c_str());
+        return E_INVALIDARG;
+    }
+    return field.Update(update.number, update.direction, update.anchor, data.data());
+}
+
+int32_t CMainFrame::OnEffect(const RemoteEffectRecord& record)
+{
+    // The effect kinds have no meaning on this main frame: the record is
+    // taken and freed, as the operator's effect choice is not built.
+    CLogger::Instance().Log(1, "VLStatus", "Effect record for FB%d: kind %d, first value %d, flag %d, mode %d",
+                            record.frameBuffer, record.kind, record.firstValue, record.flag ? 1 : 0, record.mode);
+    return 0;
+}
+
+// The values go on to the frame buffer's device through the plug-in host's
+// deferred events; neither is built, so the record is logged and freed.
+int32_t CMainFrame::OnDeviceValues(const RemoteDeviceValues& values)
+{
+    CLogger::Instance().Log(3, "VLStatus", "Device values for FB%d: count %d, %d values (no device takes them)",
+                            values.frameBuffer, values.count, static_cast<int32_t>(values.values.size()));
+    return 1;
+}
+
+int32_t CMainFrame::OnRemoteRenderToOutput()
+{
+    if (!Document())
+        return 0;
+    const bool live = View().IsLive();
+    PostMessage(Receiver(), kMsgCommand, kCmdRenderToOutput, 0, nullptr);
+    return live ? 1 : 0;
+}
+
+} // namespace orvia

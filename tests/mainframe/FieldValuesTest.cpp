@@ -1,0 +1,192 @@
+// Field values by the kind of their field, from the remote commands that
+// carry them: read-and-play field data (V 5), template data messages (W,
+// then a read) and the field string itself. Text windows take their text
+// (with embedded commands when the interface supports them), 2D images a
+// picture from the "Images" folder, media, 3D and plug-in objects are
+// refused with the protocol's codes (their objects are not built).
+
+#include "mainframe/RemoteCommandsFixture.h"
+
+#include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/ImageRegistration.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
+#include "remote/VLErrors.h"
+#include "render/MissingImageList.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "support/LogCapture.h"
+#include "support/scene/SceneTestSupport.h"
+#include "text/window/Window2D.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace orvia::test {
+namespace {
+
+class FieldValuesTest : public RemoteCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        RemoteCommandsTest::SetUp();
+        CWindow2D::RegisterKinds();
+        RegisterImagePrimitive();
+        if (!Fb(1).GetCanvasSceneManager()->GetCurrentItem())
+            Fb(1).AddSceneToPlayMap(true, 0, true);
+        // Reads stay on the canvas, where the fields are looked at.
+        frame->Preferences().Set(PrefInt::AutoPlayOnRead, 1);
+        remote = std::make_unique<ProcessorRemoteControl>(messageFolder, processor, connection);
+        remoteService = std::make_unique<ScopedService<IRemoteControl>>(remote.get());
+        imagesFolder = frame->GetAssetDirectory(QStringLiteral("IMAGES"));
+        QDir().mkpath(imagesFolder);
+    }
+    void TearDown() override
+    {
+        remoteService.reset();
+        RemoteCommandsTest::TearDown();
+    }
+
+    CNode* Add(CPrimitive* primitive, const char* name)
+    {
+        auto* node = new CNode(primitive, Fb(1).GetScene(), true);
+        node->SetName(QString::fromLatin1(name));
+        EXPECT_GE(Fb(1).GetScene()->AddLink(node, nullptr, -1, true), 0);
+        return node;
+    }
+    // Saves the canvas as message `number` and empties it.
+    void Save(int32_t number)
+    {
+        SaveNumberedMessage(number);
+        Fb(1).GetCanvasSceneManager()->DeleteItems(false, nullptr);
+    }
+    std::vector<std::string> CanvasTexts()
+    {
+        CPlayItem* item = Fb(1).GetCanvasSceneManager()->GetCurrentItem();
+        return TextWindowTexts(item ? item->GetScene() : nullptr);
+    }
+    bool Coloured(const QString& text) const
+    {
+        for (const auto& [shown, colour] : window.coloured)
+            if (shown == text && colour == 0xC000)
+                return true;
+        return false;
+    }
+
+    std::unique_ptr<ProcessorRemoteControl> remote;
+    std::unique_ptr<ScopedService<IRemoteControl>> remoteService;
+    QString imagesFolder;
+};
+
+// Every value after the display flag fills a field, in field order; two
+// backslashes keep a field.
+TEST_F(FieldValuesTest, ReadAndPlayFieldDataFillsTheFieldsInOrder)
+{
+    AddTextWindow(*Fb(1).GetScene(), "Home", "Home");
+    AddTextWindow(*Fb(1).GetScene(), "Away", "Away");
+    AddTextWindow(*Fb(1).GetScene(), "Score", "0 : 0");
+    Save(42);
+    EXPECT_EQ(Feed("V\\5\\3\\1\\1\\42\\1\\Lions\\\\3 : 1\\\\\r"), "*\r\n" + WithChecksum("*V\\3\\\\"));
+    EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Lions", "Away", "3 : 1"}));
+}
+
+// An image field's file is looked for in the "Images" folder; a missing or
+// unreadable file is reported as the template data's error and the text
+// field beside it is filled all the same.
+TEST_F(FieldValuesTest, ImageFieldsOfTemplateDataReportTheirFiles)
+{
+    AddTextWindow(*Fb(1).GetScene(), "Title", "Title");
+    Add(new C2DObjectPrimitive(), "Logo");
+    Save(500);
+    writeFile(QDir(imagesFolder).filePath(QStringLiteral("broken.png")).toStdString(), "not a picture");
+    const struct
+    {
+        const char* write;
+        const char* title;
+        const char* error;
+        const char* missing;
+    } cases[] = {
+        {"W\\1234\\500\\Home\\[missing.png]\\\\\r", "Home", "Template Data Error: Bitmap file was not found",
+         "missing.png"},
+        {"W\\1234\\500\\Away\\broken.png\\\\\r", "Away", "Template Data Error: Bitmap creation failed", "broken.png"},
+        {"W\\1234\\500\\Both\\-\\\\\r", "Both", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.write);
+        window.coloured.clear();
+        CMissingImageList::Instance().Clear();
+        ASSERT_EQ(Feed(c.write), "*\r\n");
+        ASSERT_EQ(Feed("Y\\1234\xF8\\\\\r"), "*\r\n");
+        EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{c.title}));
+        if (c.error) {
+            EXPECT_TRUE(Coloured(QString::fromLatin1(c.error)));
+            EXPECT_TRUE(CMissingImageList::Instance().Names().contains(QString::fromLatin1(c.missing)));
+        } else {
+            EXPECT_TRUE(window.coloured.empty());
+        }
+    }
+}
+
+// With "Support Embedded Commands" on, a TAB and a bracket command act on
+// the window and are not typed; a background command's backslashes belong
+// to its file name. Off, they are typed.
+TEST_F(FieldValuesTest, EmbeddedCommandsActOnTheWindowOnlyWhenSupported)
+{
+    AddTextWindow(*Fb(1).GetScene(), "Title", "Title");
+    AddTextWindow(*Fb(1).GetScene(), "Score", "0 : 0");
+    Save(42);
+    LogCapture log;
+    processor.SetEmbeddedCommands(true);
+    EXPECT_EQ(Feed("V\\5\\3\\1\\1\\42\\1\\Li\t[c3]ons\t[bC:\\pics\\x.png]\\3 : 1\\\\\r"),
+              "*\r\n" + WithChecksum("*V\\3\\\\"));
+    EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Lions", "3 : 1"}));
+    EXPECT_EQ(log.Count("Automation", "colour key 3 is not applied"), 1u);
+    EXPECT_EQ(log.Count("Automation", "has no background image for \"C:\\pics\\x.png\""), 1u);
+
+    processor.SetEmbeddedCommands(false);
+    EXPECT_EQ(Feed("V\\5\\3\\1\\1\\42\\1\\Li\t[c3]ons\\3 : 2\\\\\r"), "*\r\n" + WithChecksum("*V\\3\\\\"));
+    EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Li\t[c3]ons", "3 : 2"}));
+}
+
+// Media, 3D objects and 3D templates take their values in turn (a line feed
+// also ends theirs); none is built to act on them: media answers 0x41D4, a
+// texture 0x41D3 when its file is missing, else 0x41D4; the last failure is
+// the update's answer.
+TEST_F(FieldValuesTest, ObjectFieldsTakeTheirValuesAndAnswerTheirCodes)
+{
+    AddTextWindow(*Fb(1).GetScene(), "Title", "Title");
+    Add(new TestPrimitive(ptype::Media), "Clip");
+    Add(new TestPrimitive(ptype::WavefrontObject), "Model");
+    Add(new TestPrimitive(ptype::Template3D), "Banner");
+    writeFile(QDir(imagesFolder).filePath(QStringLiteral("wood.png")).toStdString(), "x");
+    const struct
+    {
+        const char16_t* values;
+        int32_t result;
+        const char* title;
+        const char* logged;
+    } cases[] = {
+        {u"A\\clip.mov\\ stone.png \\Text\\\\", vexlan::kBitmapNotFound, "A",
+         "Texture Update FAILED to 'Model' : stone.png was not found"},
+        {u"B\\clip.mov\nwood.png\\\\", vexlan::kBadFieldNumber, "B", "wood.png is not applied"},
+        {u"C\\\\", 0, "C", nullptr},
+        {u"D\\\\\\Banner text\\\\", 0, "D", "no 3D template takes the text \"Banner text\""},
+    };
+    for (const auto& c : cases) {
+        const QString values = QString::fromUtf16(c.values);
+        SCOPED_TRACE(values.toStdString());
+        LogCapture log;
+        frame->ParseRemoteFields(QStringLiteral("/messages/00000042.orv"), 0, false);
+        EXPECT_EQ(frame->UpdateTemplateFields(values, CMainFrame::kFillAll), c.result);
+        EXPECT_EQ(TextWindowTexts(Fb(1).GetScene()), (std::vector<std::string>{c.title}));
+        if (c.logged) {
+            EXPECT_EQ(log.Count("Automation", c.logged), 1u);
+        }
+    }
+}
+
+} // namespace
+} // namespace orvia::test
