@@ -132,6 +132,10 @@ bool COutputDamage::Describe(CNode& node, int32_t frame, NodeRecord* record) con
         else
             geometry = Mix(geometry, value);
     }
+    // A text window's text replaced on air (an update, a template's data)
+    // counts as a change of its look.
+    if (const auto* window = dynamic_cast<const CWindow2D*>(primitive))
+        look = Mix(look, window->GetChangeCount());
     record->geometry = geometry;
     record->look = look;
     record->visible = primitive->IsVisible();

@@ -356,6 +356,25 @@ std::vector<DamageCase> Cases()
                  play.Playing().pop_back();
          },
          kFrames - 4},
+        {"text replaced on air",
+         [](Play& play) {
+             play.AddText(QStringLiteral("First text"), 40, 40);
+             play.AddMoving(CWindow2D::kCrawl, kWidth, 60, Repeated(kCrawlWords, 400), 0, 400);
+         },
+         [](Play& play, int32_t frame) {
+             if (frame != 7 && frame != 15)
+                 return;
+             CSceneGraph& scene = *play.Playing()[0]->GetScene();
+             for (CNode* node = scene.GetNextNodeInSet(nullptr, nullptr); node;
+                  node = scene.GetNextNodeInSet(node, nullptr)) {
+                 auto* window = dynamic_cast<CWindow2D*>(node->GetPrimitive());
+                 if (window && window->GetKind() == CWindow2D::kText)
+                     EXPECT_EQ(window->UpdatePlainText(-1, CWindow2D::kUpdateReplace,
+                                                       frame == 7 ? QStringLiteral("Second") : QStringLiteral("Third")),
+                               orvia::S_OK);
+             }
+         },
+         kFrames - 2},
         {"an image moving",
          [](Play& play) {
              play.AddImage(100, 100);
