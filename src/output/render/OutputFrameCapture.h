@@ -69,8 +69,13 @@ public:
     // `rows` rows from row `y` (rows -1: all, 0: none); answers its frame
     // number, or -1 when nothing is queued or the mapping failed.
     int32_t TakeCompleted(uint8_t* destination, size_t bytes, int32_t y = 0, int32_t rows = -1);
-    // Forgets queued frames (a stop).
-    void Discard() { m_queued = 0; }
+    // Forgets queued frames (a stop) and what the buffers hold: the next
+    // read-back of each is whole.
+    void Discard()
+    {
+        m_queued = 0;
+        m_held = {-1, -1};
+    }
     int32_t QueuedCount() const { return m_queued; }
 
 private:

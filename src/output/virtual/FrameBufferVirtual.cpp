@@ -190,6 +190,7 @@ bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
             return false;
         }
         m_captureRing = std::move(ring);
+        m_captureHeld.assign(static_cast<size_t>(slots), -1);
     }
     const auto preference = static_cast<int32_t>(std::min<uint32_t>(
         CRegistryStore::Instance().GetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16),
@@ -207,8 +208,7 @@ bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
         return false;
     }
     m_sharedRing = std::move(ring);
-    // New frames hold nothing known.
-    m_captureHeld.assign(static_cast<size_t>(m_captureRing->GetSlotCount()), -1);
+    // New shared frames hold nothing known.
     m_sharedHeld.assign(static_cast<size_t>(count), -1);
     return StartWorkers();
 }
@@ -365,12 +365,14 @@ bool CFrameBufferVirtual::DeliverCaptured(bool flush)
         int32_t frame = -1;
         // The slot keeps the frame it held; only the rows changed since then
         // are copied.
-        int32_t& held = m_captureHeld[static_cast<size_t>(index)];
+        const auto slotIndex = static_cast<size_t>(index);
+        const int32_t held = slotIndex < m_captureHeld.size() ? m_captureHeld[slotIndex] : -1;
         const COutputDamage::RowSpan rows = RowsToRefresh(held, m_capture.OldestQueuedFrame());
         if (Succeeded(GetCaptureTarget(0, &address)))
             frame = m_capture.TakeCompleted(address, m_currentSlot->size, rows.y, rows.rows);
         FinishCaptureStrip(0);
-        held = frame;
+        if (slotIndex < m_captureHeld.size())
+            m_captureHeld[slotIndex] = frame;
         CPixelRingBuffer::Slot* slot = m_currentSlot;
         m_currentSlot = nullptr;
         if (frame < 0) {

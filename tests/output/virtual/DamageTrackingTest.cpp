@@ -216,6 +216,7 @@ public:
     }
 
     CNode* LastNode() const { return m_lastNode; }
+    CFrameBufferVirtual& Output() { return *m_output; }
     std::vector<orvia::CPlayItem*>& Playing() { return m_playing; }
 
     // Plays `frames` frames, calling `step` before each, and ends the play.
@@ -420,6 +421,32 @@ TEST_F(DamageTracking, LimitedFramesEqualWholeFramesByteForByte)
             EXPECT_EQ(DifferingPixels(whole.frames[i], limited.frames[i]), 0u)
                 << "frame " << i << " drawn in " << box[0] << "," << box[1] << " " << box[2] << "x" << box[3];
         }
+    }
+}
+
+// A second play on the same output, after the output window was redrawn
+// between the plays (with the capture target's own read-back): its first
+// frame is whole again and its frames still equal whole ones.
+TEST_F(DamageTracking, ASecondPlayAfterARedrawEqualsWholeFrames)
+{
+    const DamageCase crawl = Cases()[0];
+    std::vector<Played> runs[2];
+    for (bool tracking : {false, true}) {
+        Play play(tracking);
+        crawl.build(play);
+        runs[tracking].push_back(play.Run(8, nullptr));
+        play.Output().RedrawOutput(false);
+        runs[tracking].push_back(play.Run(8, nullptr));
+    }
+    ASSERT_EQ(runs[1].size(), 2u);
+    EXPECT_TRUE(IsWhole(runs[1][1].boxes[0]));
+    EXPECT_GE(LimitedFrames(runs[1][1]), 6);
+    for (size_t run = 0; run < 2; ++run) {
+        ASSERT_EQ(runs[0][run].frames.size(), 8u);
+        ASSERT_EQ(runs[1][run].frames.size(), 8u);
+        for (size_t i = 0; i < 8; ++i)
+            EXPECT_EQ(DifferingPixels(runs[0][run].frames[i], runs[1][run].frames[i]), 0u)
+                << "play " << run << " frame " << i;
     }
 }
 
