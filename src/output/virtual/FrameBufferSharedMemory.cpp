@@ -55,9 +55,6 @@ bool CFrameBufferSharedMemory::Create(int32_t number, int32_t frameCount, uint32
         Close();
         return false;
     }
-    // Every page of the frames is touched now, so that none is first touched
-    // (a page fault each) by the copy of a frame on air.
-    std::memset(m_data.Data(), 0, frameSize * static_cast<size_t>(frameCount));
     m_number = number;
     m_frameCount = frameCount;
     m_frameSize = frameSize;
