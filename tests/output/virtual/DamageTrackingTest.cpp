@@ -369,10 +369,11 @@ std::vector<DamageCase> Cases()
              for (CNode* node = scene.GetNextNodeInSet(nullptr, nullptr); node;
                   node = scene.GetNextNodeInSet(node, nullptr)) {
                  auto* window = dynamic_cast<CWindow2D*>(node->GetPrimitive());
-                 if (window && window->GetKind() == CWindow2D::kText)
+                 if (window && window->GetKind() == CWindow2D::kText) {
                      EXPECT_EQ(window->UpdatePlainText(-1, CWindow2D::kUpdateReplace,
                                                        frame == 7 ? QStringLiteral("Second") : QStringLiteral("Third")),
                                orvia::S_OK);
+                 }
              }
          },
          kFrames - 2},
