@@ -8,12 +8,18 @@
 //   rate_error_pct (against 1000 / 59.94 ms) and jitter_ms (the largest
 //   distance of one interval from the period).
 //
-//   BM_LowerThirdFrames: frames a second of a reference lower third at
-//   1920 x 1080 rendered and read back: a full-frame background picture (a
-//   textured quad of its size), a translucent box, a two-row text window and
-//   a 2,000-character crawl.
+//   BM_LowerThirdFrames/damage:<0|1>: frames a second of a reference lower
+//   third at 1920 x 1080 rendered and read back: a full-frame background
+//   picture, a translucent box, a two-row text window and a 2,000-character
+//   crawl, with damage tracking off (every frame whole) or on.
+//
+//   BM_AnchorCrawlOnAir/damage:<0|1>: the crawl that bench/anchor-crawl runs
+//   beside FFmpeg, played on the virtual output, damage tracking off or on.
+//
+// Both count rows_read_per_frame: the rows read back per frame on average.
 
 #include "gl/DualGL.h"
+#include "objects2d/2DObjectPrimitive.h"
 #include "gl/GLSelect.h"
 #include "output/FrameBufferTextView.h"
 #include "output/OutputTextWindowHost.h"
@@ -22,6 +28,8 @@
 #include "output/virtual/FrameBufferVirtual.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
+#include "platform/gl/Image.h"
+#include "platform/gl/PngFile.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AttributeIds.h"
@@ -29,15 +37,21 @@
 #include "scene/node/Node.h"
 #include "output/ports/OutputPluginEvents.h"
 #include "scene/primitive/Primitive.h"
+#include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <mutex>
 #include <unistd.h>
 #include <vector>
@@ -140,71 +154,33 @@ void BM_VirtualOutputPacing(benchmark::State& state)
 }
 BENCHMARK(BM_VirtualOutputPacing)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// A quad the size of the picture with a texture of its size: the cost of a
-// full-frame background picture.
-class BackgroundPicture : public CPrimitive
+// A picture of the given size written as PNG: a gradient of opaque pixels,
+// or one translucent colour.
+std::string WritePicture(const QTemporaryDir& dir, const char* name, int32_t width, int32_t height, uint8_t alpha)
 {
-public:
-    bool DrawContent(CAnimationState*, const int32_t*, int32_t) override
-    {
-        if (!m_texture) {
-            std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
-            for (size_t i = 0; i < pixels.size(); i += 4) {
-                pixels[i] = static_cast<uint8_t>(i / 4 % 251);
-                pixels[i + 1] = static_cast<uint8_t>(i / 4 / kWidth % 241);
-                pixels[i + 2] = 96;
-                pixels[i + 3] = 255;
-            }
-            glGenTextures(1, &m_texture);
-            glBindTexture(GL_TEXTURE_2D, m_texture);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    orvia::Image image(width, height);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            uint8_t* p = image.pixels.data() + (static_cast<size_t>(y) * width + x) * 4;
+            const bool gradient = alpha == 255;
+            p[0] = gradient ? static_cast<uint8_t>(x % 251) : 20;
+            p[1] = gradient ? static_cast<uint8_t>(y % 241) : 40;
+            p[2] = gradient ? 96 : 90;
+            p[3] = alpha;
         }
-        CGL* gl = GL(ContextTypeCurrent);
-        gl->Enable(GL_TEXTURE_2D, nullptr);
-        glBindTexture(GL_TEXTURE_2D, m_texture);
-        DrawQuad(*gl, 0, 0, kWidth, kHeight, 1.0f);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        return true;
     }
-    static void DrawQuad(CGL& gl, float x, float y, float w, float h, float alpha)
-    {
-        gl.Color4f(1.0f, 1.0f, 1.0f, alpha);
-        gl.Begin(GL_QUADS);
-        gl.TexCoord2f(0, 0);
-        gl.Vertex3f(x, y, 0.0f);
-        gl.TexCoord2f(1, 0);
-        gl.Vertex3f(x + w, y, 0.0f);
-        gl.TexCoord2f(1, 1);
-        gl.Vertex3f(x + w, y + h, 0.0f);
-        gl.TexCoord2f(0, 1);
-        gl.Vertex3f(x, y + h, 0.0f);
-        gl.End();
-    }
+    const std::string path = dir.filePath(QString::fromLatin1(name)).toStdString();
+    orvia::WritePng(path, image);
+    return path;
+}
 
-private:
-    GLuint m_texture = 0;
-};
-
-class TranslucentBox : public CPrimitive
-{
-public:
-    bool DrawContent(CAnimationState*, const int32_t*, int32_t) override
-    {
-        CGL* gl = GL(ContextTypeCurrent);
-        gl->Disable(GL_TEXTURE_2D, nullptr);
-        gl->Enable(GL_BLEND, nullptr);
-        gl->BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        BackgroundPicture::DrawQuad(*gl, 100, 60, 1720, 300, 0.6f);
-        return true;
-    }
-};
-
-void PrepareText(CWindow2D& window, int32_t width, int32_t height, const QString& text)
+void PrepareText(CWindow2D& window, int32_t width, int32_t height, const QString& text, const LOGFONTA* font = nullptr)
 {
     window.SetSize(width, height);
     window.SetWindowRect({0, 0, width, height});
     window.LegacyWindow().Resize({0, 0, width, height});
+    if (font)
+        window.LegacyWindow().DLObject().SetFont(*font);
     window.LegacyWindow().DLObject().AddWideText(text);
     CMyDisplayData& data = window.LegacyWindow().DisplayData();
     data.Layout();
@@ -213,79 +189,225 @@ void PrepareText(CWindow2D& window, int32_t width, int32_t height, const QString
             window.CacheChar(static_cast<CMyCharObj*>(element.get()));
 }
 
-CNode* AddNode(CSceneGraph& scene, CPrimitive* primitive, double x, double y, double z)
+// A 1080 virtual output playing one item, hidden and unpaced: the display
+// takes frames as fast as they come, so the rendering (with its read-back)
+// alone sets the rate.
+class OnAirScene
 {
-    auto* node = new CNode(primitive, &scene, true);
-    node->AddRef();
-    scene.AddLink(node, nullptr, -1, true);
-    node->SetKeyFrame(orvia::attr::XPosition, 0, x, 0, 0, nullptr, false);
-    node->SetKeyFrame(orvia::attr::YPosition, 0, y, 0, 0, nullptr, false);
-    node->SetKeyFrame(orvia::attr::ZPosition, 0, z, 0, 0, nullptr, false);
-    return node;
+public:
+    explicit OnAirScene(bool damageTracking) : m_output(nullptr, 2), m_item(std::make_unique<CSceneGraph>(false))
+    {
+        m_output.SetNumber(static_cast<int32_t>(getpid() % 1000000));
+        m_output.SetOutputState(CFrameBufferVirtual::kStateHidden | CFrameBufferVirtual::kStateUnpaced);
+        m_output.SetDamageTracking(damageTracking);
+        m_view.SetDocumentView(false);
+        m_host.AddOutput(m_output, m_view);
+        m_item.GetScene()->SetDefaultFrameBuffer(&m_output);
+    }
+    ~OnAirScene()
+    {
+        if (m_started) {
+            orvia::CFrameBuffer& buffer = m_output;
+            buffer.FinishOutput(m_frame, 5);
+            buffer.SetPlaying(false);
+            buffer.SetRunning(false);
+        }
+        for (CNode* node : m_nodes)
+            node->Release();
+        m_item.GetScene()->SetDefaultFrameBuffer(nullptr);
+        m_host.RemoveOutput(m_output);
+    }
+    OnAirScene(const OnAirScene&) = delete;
+    OnAirScene& operator=(const OnAirScene&) = delete;
+
+    CNode* Add(CPrimitive* primitive, double x, double y, double z)
+    {
+        CSceneGraph& scene = *m_item.GetScene();
+        auto* node = new CNode(primitive, &scene, true);
+        node->AddRef();
+        scene.AddLink(node, nullptr, -1, true);
+        node->SetKeyFrame(orvia::attr::XPosition, 0, x, 0, 0, nullptr, false);
+        node->SetKeyFrame(orvia::attr::YPosition, 0, y, 0, 0, nullptr, false);
+        node->SetKeyFrame(orvia::attr::ZPosition, 0, z, 0, 0, nullptr, false);
+        m_nodes.push_back(node);
+        return node;
+    }
+    // A picture from a PNG file.
+    void AddImage(const std::string& path, double x, double y, double z)
+    {
+        auto* image = new C2DObjectPrimitive();
+        image->SetPixelAspect(1.0);
+        image->SetKeepSize(false);
+        Add(image, x, y, z);
+        QString file = QString::fromStdString(path);
+        image->LoadImageFile(file, 0);
+        image->Enable(0);
+    }
+    // A crawl whose text passes in `frames` frames.
+    CWindow2D* AddCrawl(int32_t width, int32_t height, const QString& text, double y, int32_t frames,
+                        const LOGFONTA* font = nullptr)
+    {
+        auto* crawl = new CWindow2D(CWindow2D::kCrawl);
+        CNode* node = Add(crawl, 0, y, 1.0);
+        node->SetKeyFrame(orvia::attr::EffectPct, 0, 0.0, 0, 0, nullptr, false);
+        node->SetKeyFrame(orvia::attr::EffectPct, frames, 100.0, 0, 0, nullptr, true);
+        m_deferred.push_back({crawl, width, height, text, font});
+        return crawl;
+    }
+    void AddText(int32_t width, int32_t height, const QString& text, double x, double y)
+    {
+        auto* rows = new CWindow2D(CWindow2D::kText);
+        Add(rows, x, y, 1.0);
+        m_deferred.push_back({rows, width, height, text, nullptr});
+    }
+
+    // Prepares the output (the text is laid out in its context) and starts.
+    bool Start()
+    {
+        orvia::CFrameBuffer& buffer = m_output;
+        buffer.SetRunning(true);
+        buffer.SetPlaying(true);
+        if (!buffer.PrepareOutputBuffers(1))
+            return false;
+        for (const Deferred& text : m_deferred)
+            PrepareText(*text.window, text.width, text.height, text.text, text.font);
+        buffer.StartOutput(CFrameBufferVirtual::kNoLimit);
+        m_started = true;
+        return true;
+    }
+    // Renders one frame; answers its wall time in seconds.
+    double RenderFrame()
+    {
+        const auto started = Clock::now();
+        static_cast<orvia::CFrameBuffer&>(m_output).RenderOutputFrame(m_frame++, false, &m_items);
+        return std::chrono::duration<double>(Clock::now() - started).count();
+    }
+    // The rows the output read back over the run, a frame's worth each.
+    CFrameBufferVirtual& Output() { return m_output; }
+
+private:
+    struct Deferred
+    {
+        CWindow2D* window;
+        int32_t width;
+        int32_t height;
+        QString text;
+        const LOGFONTA* font;
+    };
+    CFrameBufferVirtual m_output;
+    orvia::CFrameBufferTextView m_view{CS(kWidth, kHeight, 1, 1, 0, 0, 29.97f), kWidth, kHeight,
+                                      orvia::CViewAngle(0, 0, kWidth, kHeight), true};
+    orvia::COutputTextWindowHost m_host;
+    orvia::ScopedService<orvia::ITextWindowHost> m_hostService{&m_host};
+    orvia::CPlayItem m_item;
+    std::vector<orvia::CPlayItem*> m_items{&m_item};
+    std::vector<CNode*> m_nodes;
+    std::vector<Deferred> m_deferred;
+    int32_t m_frame = 0;
+    bool m_started = false;
+};
+
+// Frames played, their wall time and the rows read back, as counters; also
+// the rate after the first frames of the play (the first touch of the
+// shared frames, the first whole copies into them).
+void RunFrames(benchmark::State& state, OnAirScene& scene)
+{
+    constexpr int64_t kStartFrames = 30;
+    double seconds = 0.0;
+    double steadySeconds = 0.0;
+    int64_t frames = 0;
+    int64_t rows = 0;
+    for (auto _ : state) {
+        const double elapsed = scene.RenderFrame();
+        seconds += elapsed;
+        if (frames >= kStartFrames)
+            steadySeconds += elapsed;
+        state.SetIterationTime(elapsed);
+        rows += scene.Output().GetLastReadRows();
+        ++frames;
+    }
+    state.counters["frames_per_second"] = seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0;
+    state.counters["steady_frames_per_second"] =
+        steadySeconds > 0.0 ? static_cast<double>(frames - kStartFrames) / steadySeconds : 0.0;
+    state.counters["rows_read_per_frame"] = frames > 0 ? static_cast<double>(rows) / static_cast<double>(frames) : 0.0;
 }
 
+// The reference lower third: a full-frame background picture, a translucent
+// box, a two-row text window and a 2,000-character crawl. Argument: damage
+// tracking off (0, every frame whole) or on (1).
 void BM_LowerThirdFrames(benchmark::State& state)
 {
     if (!Prepare(state))
         return;
-    CFrameBufferVirtual output(nullptr, 2);
-    output.SetNumber(static_cast<int32_t>(getpid() % 1000000));
-    // Hidden and unpaced: the display takes frames as fast as they come, so
-    // the rendering alone sets the rate.
-    output.SetOutputState(CFrameBufferVirtual::kStateHidden | CFrameBufferVirtual::kStateUnpaced);
-    const CS standard(kWidth, kHeight, 1, 1, 0, 0, 29.97f);
-    orvia::CFrameBufferTextView view{standard, kWidth, kHeight, orvia::CViewAngle(0, 0, kWidth, kHeight), true};
-    view.SetDocumentView(false);
-    orvia::COutputTextWindowHost host;
-    host.AddOutput(output, view);
-    orvia::ScopedService<orvia::ITextWindowHost> hostService{&host};
-    orvia::CPlayItem item(std::make_unique<CSceneGraph>(false));
-    CSceneGraph& scene = *item.GetScene();
-    scene.SetDefaultFrameBuffer(&output);
-    std::vector<CNode*> nodes;
-    nodes.push_back(AddNode(scene, new BackgroundPicture, 0, 0, 0.5));
-    nodes.push_back(AddNode(scene, new TranslucentBox, 0, 0, 0.6));
-    auto* rows = new CWindow2D(CWindow2D::kText);
-    nodes.push_back(AddNode(scene, rows, 160, 200, 1.0));
-    auto* crawl = new CWindow2D(CWindow2D::kCrawl);
-    nodes.push_back(AddNode(scene, crawl, 0, 80, 1.0));
-    nodes.back()->SetKeyFrame(orvia::attr::EffectPct, 0, 0.0, 0, 0, nullptr, false);
-    nodes.back()->SetKeyFrame(orvia::attr::EffectPct, 10000, 100.0, 0, 0, nullptr, false);
-
-    orvia::CFrameBuffer& buffer = output;
-    buffer.SetRunning(true);
-    buffer.SetPlaying(true);
-    if (!buffer.PrepareOutputBuffers(1)) {
+    QTemporaryDir dir;
+    const std::string background = WritePicture(dir, "background.png", kWidth, kHeight, 255);
+    const std::string box = WritePicture(dir, "box.png", 1720, 300, 153);
+    OnAirScene scene(state.range(0) != 0);
+    scene.AddImage(background, 0, 0, 0.5);
+    scene.AddImage(box, 100, 720, 0.6);
+    scene.AddText(1400, 140, QStringLiteral("Orvia lower third\nSecond row of the window"), 160, 740);
+    QString text;
+    while (text.size() < 2000)
+        text += QStringLiteral("A crawl of two thousand characters runs along the bottom. ");
+    text.truncate(2000);
+    scene.AddCrawl(kWidth, 80, text, 940, 10000);
+    if (!scene.Start()) {
         state.SkipWithError("the output cannot start");
         return;
     }
-    PrepareText(*rows, 1400, 140, QStringLiteral("Orvia lower third\nSecond row of the window"));
-    QString long_text;
-    while (long_text.size() < 2000)
-        long_text += QStringLiteral("A crawl of two thousand characters runs along the bottom. ");
-    long_text.truncate(2000);
-    PrepareText(*crawl, kWidth, 80, long_text);
-    buffer.StartOutput(CFrameBufferVirtual::kNoLimit);
-    const std::vector<orvia::CPlayItem*> items{&item};
-    int32_t frame = 0;
-    double seconds = 0.0;
-    for (auto _ : state) {
-        const auto started = Clock::now();
-        buffer.RenderOutputFrame(frame++, false, &items);
-        const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
-        seconds += elapsed;
-        state.SetIterationTime(elapsed);
-    }
-    buffer.FinishOutput(frame, 5);
-    buffer.SetPlaying(false);
-    buffer.SetRunning(false);
-    state.counters["frames_per_second"] = seconds > 0.0 ? static_cast<double>(frame) / seconds : 0.0;
-    for (CNode* node : nodes)
-        node->Release();
-    scene.SetDefaultFrameBuffer(nullptr);
-    host.RemoveOutput(output);
+    RunFrames(state, scene);
 }
-BENCHMARK(BM_LowerThirdFrames)->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LowerThirdFrames)
+    ->ArgName("damage")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
+
+// The crawl of bench/anchor-crawl on air: DejaVu Sans at 48 px, the text of
+// the file named by ORVIA_CRAWL_TEXT_FILE (1,795 characters of its own
+// without one), passing in 600 frames in a band 80 rows above the bottom of a
+// 1920 x 1080 output, each frame rendered by the virtual output as a play
+// does (drawn, read back, copied into the shared frames). Argument: damage
+// tracking off (0) or on (1).
+void BM_AnchorCrawlOnAir(benchmark::State& state)
+{
+    if (!Prepare(state))
+        return;
+    constexpr int32_t kFrames = 600;
+    constexpr int32_t kBandHeight = 64;
+    constexpr int32_t kBandBottom = 80;
+    QString text;
+    if (const char* path = std::getenv("ORVIA_CRAWL_TEXT_FILE"); path && *path) {
+        QFile file(QString::fromLocal8Bit(path));
+        if (file.open(QIODevice::ReadOnly))
+            text = QString::fromUtf8(file.readAll()).trimmed();
+    }
+    if (text.isEmpty()) {
+        while (text.size() < 1795)
+            text += QStringLiteral("Markets close higher as news breaks across the region. ");
+        text.truncate(1795);
+    }
+    LOGFONTA font{};
+    font.lfHeight = -48;
+    font.lfWeight = 400;
+    orvia::engine2d::SetFaceName(font, QStringLiteral("DejaVu Sans"));
+    OnAirScene scene(state.range(0) != 0);
+    scene.AddCrawl(kWidth, kBandHeight, text, kHeight - kBandBottom - kBandHeight, kFrames, &font);
+    if (!scene.Start()) {
+        state.SkipWithError("the output cannot start");
+        return;
+    }
+    RunFrames(state, scene);
+}
+BENCHMARK(BM_AnchorCrawlOnAir)
+    ->ArgName("damage")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

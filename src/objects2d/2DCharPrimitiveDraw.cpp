@@ -5,6 +5,7 @@
 #include "objects2d/2DCharPrimitive.h"
 
 #include "gl/CGL.h"
+#include "gl/ClippedScissor.h"
 #include "gl/CS.h"
 #include "gl/GLSelect.h"
 #include "objects2d/2DObjectPrimitive.h"
@@ -280,7 +281,7 @@ void C2DCharPrimitive::SetGLRenderState(int32_t stateNumber, CAnimationState* st
         gl->Enable(GL_TEXTURE_2D, nullptr);
     }
     if (stateNumber & 2) {
-        gl->Disable(GL_SCISSOR_TEST, nullptr);
+        orvia::ReleaseClippedScissor(*gl);
         gl->Color4f(saved.colour[0], saved.colour[1], saved.colour[2], saved.colour[3]);
         gl->Disable(GL_TEXTURE_2D, nullptr);
         gl->Viewport(saved.viewport[0], saved.viewport[1], saved.viewport[2], saved.viewport[3]);

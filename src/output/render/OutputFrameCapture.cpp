@@ -1,10 +1,12 @@
 #include "output/render/OutputFrameCapture.h"
 
+#include "gl/GLSelect.h"
 #include "gl/HostGL.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLProc.h"
 #include "platform/log/Logger.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace orvia {
@@ -71,6 +73,7 @@ bool COutputFrameCapture::Create(int32_t width, int32_t height, int32_t samples,
     Buffers().bind(GL_PIXEL_PACK_BUFFER, 0);
     m_next = 0;
     m_queued = 0;
+    m_held = {-1, -1};
     return m_buffers[0] != 0 && m_buffers[1] != 0;
 }
 
@@ -80,15 +83,20 @@ void COutputFrameCapture::Destroy()
         Buffers().remove(2, m_buffers.data());
     m_buffers = {0, 0};
     m_fbo.Cleanup();
+    m_clip.reset();
+    m_held = {-1, -1};
     m_queued = 0;
     m_width = m_height = 0;
 }
 
-bool COutputFrameCapture::BeginFrame()
+bool COutputFrameCapture::BeginFrame(const ScissorBox* box)
 {
     if (!IsValid() || !m_fbo.Bind(GL_FRAMEBUFFER))
         return false;
     glViewport(0, 0, m_width, m_height);
+    m_clip.reset();
+    if (box)
+        m_clip.emplace(*GL(ContextTypeCurrent), *box);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClearStencil(0);
     glClearDepth(1.0);
@@ -99,11 +107,18 @@ bool COutputFrameCapture::BeginFrame()
     return true;
 }
 
-bool COutputFrameCapture::EndFrame(int32_t frame)
+bool COutputFrameCapture::EndFrame(int32_t frame, int32_t y, int32_t rows)
 {
     CHostGL::SetCoverageAlpha(m_coveragePrevious);
+    m_clip.reset();
     if (!IsValid())
         return false;
+    if (rows < 0) {
+        y = 0;
+        rows = m_height;
+    }
+    y = std::clamp(y, 0, m_height);
+    rows = std::clamp(rows, 0, m_height - y);
     m_fbo.Unbind(); // resolves a multisampled picture into its companion
     if (m_queued == 2) {
         // The caller did not take the older frame: it is dropped.
@@ -114,12 +129,19 @@ bool COutputFrameCapture::EndFrame(int32_t frame)
     GLint alignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    const bool ok = m_fbo.ReadPixels(0, 0, m_width, m_height, m_format, nullptr);
+    // The rows land where they stand in a whole frame: the buffer keeps the
+    // others from the frame it held.
+    const uintptr_t offset = static_cast<uintptr_t>(y) * static_cast<uintptr_t>(m_width) * 4;
+    const bool ok = rows == 0 || m_fbo.ReadPixels(0, y, m_width, rows, m_format, reinterpret_cast<void*>(offset));
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     Buffers().bind(GL_PIXEL_PACK_BUFFER, 0);
-    if (!ok)
+    m_lastReadRows = ok ? rows : 0;
+    if (!ok) {
+        m_held[static_cast<size_t>(index)] = -1;
         return false;
+    }
     m_frames[static_cast<size_t>(index)] = frame;
+    m_held[static_cast<size_t>(index)] = frame;
     m_next = 1 - index;
     ++m_queued;
     return true;
@@ -130,17 +152,36 @@ bool COutputFrameCapture::HasCompleted(bool flush) const
     return flush ? m_queued > 0 : m_queued > 1;
 }
 
-int32_t COutputFrameCapture::TakeCompleted(uint8_t* destination, size_t bytes)
+int32_t COutputFrameCapture::OldestQueuedFrame() const
+{
+    if (m_queued == 0)
+        return -1;
+    return m_frames[static_cast<size_t>(m_queued == 2 ? m_next : 1 - m_next)];
+}
+
+int32_t COutputFrameCapture::TakeCompleted(uint8_t* destination, size_t bytes, int32_t y, int32_t rows)
 {
     if (m_queued == 0 || !destination || bytes < FrameBytes())
         return -1;
+    if (rows < 0) {
+        y = 0;
+        rows = m_height;
+    }
+    y = std::clamp(y, 0, m_height);
+    rows = std::clamp(rows, 0, m_height - y);
     // The oldest queued frame is the one not read into last.
     const int32_t index = m_queued == 2 ? m_next : 1 - m_next;
+    if (rows == 0) {
+        --m_queued;
+        return m_frames[static_cast<size_t>(index)];
+    }
     Buffers().bind(GL_PIXEL_PACK_BUFFER, m_buffers[static_cast<size_t>(index)]);
     const void* mapped = Buffers().map(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY);
     int32_t frame = -1;
     if (mapped) {
-        std::memcpy(destination, mapped, FrameBytes());
+        const size_t offset = static_cast<size_t>(y) * static_cast<size_t>(m_width) * 4;
+        std::memcpy(destination + offset, static_cast<const uint8_t*>(mapped) + offset,
+                    static_cast<size_t>(rows) * static_cast<size_t>(m_width) * 4);
         Buffers().unmap(GL_PIXEL_PACK_BUFFER);
         frame = m_frames[static_cast<size_t>(index)];
     } else {

@@ -10,14 +10,22 @@
 // frame back never stalls the drawing of the next one. The last frame of a
 // play is taken with Flush.
 //
+// A frame may be limited to a box that changed (the rest of the target keeps
+// the frame before): BeginFrame clears and clips the drawing to the box, and
+// EndFrame reads back only the rows the caller names (those that changed
+// since the frame its pixel-pack buffer holds, HeldByNextBuffer); TakeCompleted
+// then copies only the rows the caller names out of the buffer.
+//
 // Everything runs on the thread where the output's context is current, the
 // one that made the target. Pixels come out bottom row first, in the format
 // given (GL_BGRA or GL_RGBA).
 
+#include "gl/ClippedScissor.h"
 #include "output/render/FrameBufferObject.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace orvia {
 
@@ -40,25 +48,43 @@ public:
     CFrameBufferObject& Target() { return m_fbo; }
 
     // Binds the target, sets the viewport to it, clears it to transparent
-    // black and turns coverage alpha on.
-    bool BeginFrame();
-    // Ends the drawing and starts the read-back of `frame`.
-    bool EndFrame(int32_t frame);
+    // black and turns coverage alpha on. With `box`, only the box is cleared
+    // and every scissor of the frame's drawing stays inside it.
+    bool BeginFrame(const ScissorBox* box = nullptr);
+    // Ends the drawing and starts the read-back of `frame`: `rows` rows from
+    // row `y` (GL rows, from the bottom; rows -1: the whole frame). The rows
+    // must hold every change since the frame HeldByNextBuffer answers.
+    bool EndFrame(int32_t frame, int32_t y = 0, int32_t rows = -1);
+    // The frame whose pixels the buffer of the next read-back holds whole
+    // (-1: none).
+    int32_t HeldByNextBuffer() const { return m_held[static_cast<size_t>(m_next)]; }
+    // The frame number TakeCompleted would give (-1: none queued).
+    int32_t OldestQueuedFrame() const;
+    // Rows read back by the last EndFrame.
+    int32_t LastReadRows() const { return m_lastReadRows; }
     // A read-back can be taken: the older of two queued frames, or with
     // `flush` any queued frame.
     bool HasCompleted(bool flush) const;
-    // Copies the oldest queued frame into `destination` (FrameBytes() bytes);
-    // answers its frame number, or -1 when nothing is queued or the mapping
-    // failed.
-    int32_t TakeCompleted(uint8_t* destination, size_t bytes);
-    // Forgets queued frames (a stop).
-    void Discard() { m_queued = 0; }
+    // Copies the oldest queued frame into `destination` (FrameBytes() bytes):
+    // `rows` rows from row `y` (rows -1: all, 0: none); answers its frame
+    // number, or -1 when nothing is queued or the mapping failed.
+    int32_t TakeCompleted(uint8_t* destination, size_t bytes, int32_t y = 0, int32_t rows = -1);
+    // Forgets queued frames (a stop) and what the buffers hold: the next
+    // read-back of each is whole.
+    void Discard()
+    {
+        m_queued = 0;
+        m_held = {-1, -1};
+    }
     int32_t QueuedCount() const { return m_queued; }
 
 private:
     CFrameBufferObject m_fbo{QStringLiteral("Output Capture")};
     std::array<GLuint, 2> m_buffers{0, 0};
     std::array<int32_t, 2> m_frames{-1, -1};
+    std::array<int32_t, 2> m_held{-1, -1}; // frame each buffer holds whole
+    std::optional<ScissorClip> m_clip;      // the box of a limited frame
+    int32_t m_lastReadRows = 0;
     int32_t m_next = 0;   // buffer the next frame is read into
     int32_t m_queued = 0; // frames read back and not yet taken (0 to 2)
     int32_t m_width = 0;

@@ -26,6 +26,8 @@ constexpr uint32_t kIdleWaitMs = 10000;
 CFrameBufferVirtual::CFrameBufferVirtual(IFrameBufferManager* manager, int32_t standard)
     : CFrameBufferWindow(manager), m_contexts(GetNumber())
 {
+    m_damageTracking.store(
+        CRegistryStore::Instance().GetDword(QStringLiteral("Preference"), QStringLiteral("DAMAGE TRACKING"), 1) != 0);
     SetVideoRes(standard);
     // Mask resources of a thread without a context are deleted in the
     // primary one.
@@ -188,6 +190,7 @@ bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
             return false;
         }
         m_captureRing = std::move(ring);
+        m_captureHeld.assign(static_cast<size_t>(slots), -1);
     }
     const auto preference = static_cast<int32_t>(std::min<uint32_t>(
         CRegistryStore::Instance().GetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16),
@@ -205,6 +208,8 @@ bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
         return false;
     }
     m_sharedRing = std::move(ring);
+    // New shared frames hold nothing known.
+    m_sharedHeld.assign(static_cast<size_t>(count), -1);
     return StartWorkers();
 }
 
@@ -245,6 +250,12 @@ bool CFrameBufferVirtual::PrepareOutputBuffers(int32_t depth)
     m_capture.Discard();
     m_captureRing->Reset();
     m_sharedRing->Reset();
+    // The workers are idle: the frames each slot holds are forgotten and the
+    // first frame is whole.
+    std::fill(m_captureHeld.begin(), m_captureHeld.end(), -1);
+    std::fill(m_sharedHeld.begin(), m_sharedHeld.end(), -1);
+    m_damage.Reset(GetWidth(), GetHeight());
+    m_damage.SetEnabled(m_damageTracking.load());
     m_delivered.store(0);
     m_lastShown.store(-1);
     m_frameLimit.store(kNoLimit);
@@ -280,17 +291,22 @@ int32_t CFrameBufferVirtual::RenderOutputFrame(int32_t frame, bool, const std::v
         return IsStopRequested() || m_abort.load() ? kOutputFrameEnded : 0;
     int32_t result = 0;
     bool finished = false;
-    if (m_capture.BeginFrame()) {
-        // The output scene manager's frame render draws the items (each
-        // through RenderItem below); without a list, what its play map holds.
-        if (CSceneManager* output = GetOutputSceneManager()) {
-            std::vector<CPlayItem*> playing;
-            if (!items)
-                output->GetPlayMapItems(playing);
-            output->RenderFrame(GetWidth(), GetHeight(), nullptr, GetPixelFormat(), 0, &finished,
-                                items ? items : &playing);
-        }
-        if (m_capture.EndFrame(frame))
+    // The output scene manager's frame render draws the items (each through
+    // RenderItem below); without a list, what its play map holds.
+    CSceneManager* output = GetOutputSceneManager();
+    std::vector<CPlayItem*> playing;
+    if (output && !items)
+        output->GetPlayMapItems(playing);
+    const std::vector<CPlayItem*>& drawn = items ? *items : playing;
+    const ScissorBox whole = m_damage.WholeBox();
+    m_lastBox = m_capture.IsValid() ? PlanFrame(drawn) : whole;
+    if (m_capture.BeginFrame(m_lastBox == whole ? nullptr : &m_lastBox)) {
+        if (output)
+            output->RenderFrame(GetWidth(), GetHeight(), nullptr, GetPixelFormat(), 0, &finished, &drawn);
+        if (m_damage.IsEnabled())
+            m_damage.FinishFrame(frame, m_lastBox);
+        const COutputDamage::RowSpan rows = RowsToRefresh(m_capture.HeldByNextBuffer(), frame);
+        if (m_capture.EndFrame(frame, rows.y, rows.rows))
             result = kOutputFrameRendered;
     }
     if (!DeliverCaptured(false))
@@ -299,11 +315,36 @@ int32_t CFrameBufferVirtual::RenderOutputFrame(int32_t frame, bool, const std::v
     return result | (finished ? kOutputFrameEnded : 0);
 }
 
+ScissorBox CFrameBufferVirtual::PlanFrame(const std::vector<CPlayItem*>& items)
+{
+    if (!m_damage.IsEnabled())
+        return m_damage.WholeBox();
+    // The nodes take their enable state for the frame before they are
+    // compared (the draw's own pass finds them so).
+    for (CPlayItem* item : items) {
+        if (CSceneGraph* scene = item ? item->GetScene() : nullptr)
+            PrepareOutputPass(*this, *scene, item->GetOutputFrame(), 0, GetWidth(), GetHeight());
+    }
+    return m_damage.Plan(*this, items);
+}
+
+COutputDamage::RowSpan CFrameBufferVirtual::RowsToRefresh(int32_t held, int32_t frame) const
+{
+    COutputDamage::RowSpan rows;
+    if (!m_damage.IsEnabled() || !m_damage.RowsSince(held, frame, &rows))
+        return m_damage.WholeRows();
+    return rows;
+}
+
 bool CFrameBufferVirtual::RenderItem(CPlayItem& item, int32_t frame, int32_t field, bool firstPass)
 {
     if (CSceneGraph* scene = item.GetScene())
         PrepareOutputPass(*this, *scene, item.GetOutputFrame(), field, GetWidth(), GetHeight());
-    return CFrameBufferWindow::RenderItem(item, frame, field, firstPass);
+    const bool finished = CFrameBufferWindow::RenderItem(item, frame, field, firstPass);
+    // What the item's nodes cover as drawn, for the next frame's damage.
+    if (firstPass && m_damage.IsEnabled())
+        m_damage.Record(item);
+    return finished;
 }
 
 bool CFrameBufferVirtual::DeliverCaptured(bool flush)
@@ -322,9 +363,16 @@ bool CFrameBufferVirtual::DeliverCaptured(bool flush)
         m_currentSlot = m_captureRing->GetSlot(index);
         uint8_t* address = nullptr;
         int32_t frame = -1;
+        // The slot keeps the frame it held; only the rows changed since then
+        // are copied.
+        const auto slotIndex = static_cast<size_t>(index);
+        const int32_t held = slotIndex < m_captureHeld.size() ? m_captureHeld[slotIndex] : -1;
+        const COutputDamage::RowSpan rows = RowsToRefresh(held, m_capture.OldestQueuedFrame());
         if (Succeeded(GetCaptureTarget(0, &address)))
-            frame = m_capture.TakeCompleted(address, m_currentSlot->size);
+            frame = m_capture.TakeCompleted(address, m_currentSlot->size, rows.y, rows.rows);
         FinishCaptureStrip(0);
+        if (slotIndex < m_captureHeld.size())
+            m_captureHeld[slotIndex] = frame;
         CPixelRingBuffer::Slot* slot = m_currentSlot;
         m_currentSlot = nullptr;
         if (frame < 0) {

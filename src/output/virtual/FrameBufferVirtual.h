@@ -18,6 +18,13 @@
 //      the window, hands it to the sinks, reports it shown (frame event 1)
 //      and gives the shared frame back.
 //
+// With damage tracking on (the default; "DAMAGE TRACKING" 0 under
+// "Preference", or SetDamageTracking, turns it off) a frame clears and draws
+// only the box that changed since the frame before (COutputDamage), and every
+// stage copies only the rows that changed since the frame it holds: the
+// read-back into a pixel-pack buffer, the capture slot, the shared frame.
+// The frames are the same, byte for byte, as whole redraws.
+//
 // Threads: the playout thread calls PrepareOutputBuffers, StartOutput,
 // RenderOutputFrame per frame and FinishOutput, and owns the render context
 // from PrepareOutputBuffers to FinishOutput. The copy and display workers
@@ -27,6 +34,7 @@
 
 #include "output/render/FrameBufferContexts.h"
 #include "output/render/OutputFrameCapture.h"
+#include "output/virtual/OutputDamage.h"
 #include "output/virtual/FrameBufferWindow.h"
 #include "output/virtual/OutputWorker.h"
 #include "output/virtual/PixelRingBuffer.h"
@@ -134,6 +142,14 @@ public:
     int64_t GetLongestCopyMicros() const { return m_longestCopy.load(); }
     int64_t GetTotalCopyMicros() const { return m_totalCopy.load(); }
     const COutputWorker& GetCopyWorker() const { return m_copyWorker; }
+
+    // Damage tracking; a change takes effect from the next prepare.
+    void SetDamageTracking(bool on) { m_damageTracking.store(on); }
+    bool IsDamageTracking() const { return m_damageTracking.load(); }
+    // The box the last frame cleared and drew, and the rows it read back
+    // (playout thread).
+    ScissorBox GetLastDrawnBox() const { return m_lastBox; }
+    int32_t GetLastReadRows() const { return m_capture.LastReadRows(); }
     const COutputWorker& GetDisplayWorker() const { return m_displayWorker; }
 
 private:
@@ -146,6 +162,10 @@ private:
     void EndDisplayRun();
 
     bool StartWorkers();
+    // The box this frame draws (the items' nodes enabled for their frames).
+    ScissorBox PlanFrame(const std::vector<CPlayItem*>& items);
+    // The rows a holder of `held` copies to hold `frame` (all when unknown).
+    COutputDamage::RowSpan RowsToRefresh(int32_t held, int32_t frame) const;
     void AbortRuns();
     uint32_t PeriodMs() const;
     // Moves read-back frames into the capture ring (all of them with flush).
@@ -171,6 +191,11 @@ private:
     std::atomic<int64_t> m_totalCopy{0};
     std::atomic<int32_t> m_delivered{0};     // frames queued in the capture ring this play
     CPixelRingBuffer::Slot* m_currentSlot = nullptr; // playout thread only
+    COutputDamage m_damage;                          // playout thread; its history any
+    std::atomic<bool> m_damageTracking{true};
+    ScissorBox m_lastBox{0, 0, 0, 0};                // playout thread only
+    std::vector<int32_t> m_captureHeld;              // frame each capture slot holds, playout thread
+    std::vector<int32_t> m_sharedHeld;               // frame each shared frame holds, copy thread
     std::vector<uint8_t> m_windowPixels;
     std::mutex m_sinkLock; // guards m_sinks
     std::vector<IOutputFrameSink*> m_sinks;

@@ -6,6 +6,7 @@
 #include "output/virtual/OutputFrameSink.h"
 #include "platform/log/Logger.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -76,7 +77,17 @@ bool CFrameBufferVirtual::CopyOneFrame(int32_t captureIndex, int32_t sharedIndex
         return false;
     const auto started = Clock::now();
     memory->BeginWrite(sharedIndex);
-    std::memcpy(target->data, source->data, source->size);
+    // The shared frame keeps the frame it held: only the rows changed since
+    // then are copied.
+    const auto slotIndex = static_cast<size_t>(sharedIndex);
+    const int32_t held = slotIndex < m_sharedHeld.size() ? m_sharedHeld[slotIndex] : -1;
+    const COutputDamage::RowSpan rows = RowsToRefresh(held, source->frame);
+    const size_t rowBytes = source->size / static_cast<size_t>(std::max(1, GetHeight()));
+    const size_t offset = static_cast<size_t>(rows.y) * rowBytes;
+    const size_t bytes = rows.rows == GetHeight() ? source->size : static_cast<size_t>(rows.rows) * rowBytes;
+    std::memcpy(target->data + offset, source->data + offset, bytes);
+    if (slotIndex < m_sharedHeld.size())
+        m_sharedHeld[slotIndex] = source->frame;
     target->frame = source->frame;
     memory->EndWrite(sharedIndex, target->frame);
     const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started).count();

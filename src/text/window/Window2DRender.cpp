@@ -8,6 +8,7 @@
 #include "text/window/Window2D.h"
 
 #include "gl/CGL.h"
+#include "gl/ClippedScissor.h"
 #include "gl/GLSelect.h"
 #include "gl/Rounding.h"
 #include "platform/gl/GLHeaders.h"
@@ -126,8 +127,7 @@ void CWindow2D::Render(CAnimationState* state, const int32_t* frame, int32_t fie
     if (!m_bAdvancedTextFX || generatingTextures) {
         const bool scissor = m_bScaleUnchanged || !m_bUseSceneCamera;
         if (scissor) {
-            gl->Scissor(m_anScissor[0], m_anScissor[1], m_anScissor[2], m_anScissor[3]);
-            gl->Enable(GL_SCISSOR_TEST, nullptr);
+            orvia::SetClippedScissor(*gl, m_anScissor[0], m_anScissor[1], m_anScissor[2], m_anScissor[3]);
         }
         const bool textKind = m_nKind == kText || m_nKind == kCrawl || m_nKind == kRoll || m_nKind == kTypeOn;
         C2DTextMgr* manager = m_pTextMgr.get();
@@ -136,7 +136,7 @@ void CWindow2D::Render(CAnimationState* state, const int32_t* frame, int32_t fie
         else
             DrawContentOfKind(state, &clip, renderFlag, gl);
         if (scissor)
-            gl->Disable(GL_SCISSOR_TEST, nullptr);
+            orvia::ReleaseClippedScissor(*gl);
     }
     SetGLRenderState(2, nullptr);
     if (m_bCullEnabled)

@@ -245,7 +245,9 @@ protected:
         auto* window = new CWindow2D(kind);
         CNode* node = Add(window, 0, y);
         node->SetKeyFrame(orvia::attr::EffectPct, 0, 0.0, 0, 0, nullptr, false);
-        node->SetKeyFrame(orvia::attr::EffectPct, 1000, 100.0, 0, 0, nullptr, false);
+        // The key past the transformation's end makes it end there (without
+        // it the key is refused and the crawl stands still).
+        EXPECT_TRUE(node->SetKeyFrame(orvia::attr::EffectPct, 1000, 100.0, 0, 0, nullptr, true));
         PrepareText(*window, width, height, text);
         return window;
     }
@@ -389,7 +391,7 @@ TEST_F(RenderAllocation, AnImageAllocatesNothingPerFrame)
     image->SetPixelAspect(1.0);
     image->SetKeepSize(false);
     CNode* node = Add(image, 100, 100);
-    node->SetKeyFrame(orvia::attr::XPosition, 1000, 500.0, 0, 0, nullptr, false);
+    EXPECT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 1000, 500.0, 0, 0, nullptr, true));
     QString file = QString::fromStdString(path);
     ASSERT_EQ(image->LoadImageFile(file, 0), orvia::S_OK);
     image->Enable(0);

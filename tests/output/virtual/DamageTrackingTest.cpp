@@ -1,0 +1,503 @@
+// Damage tracking on the virtual output: frames drawn only inside the box
+// that changed (and read back, copied into the capture slots and the shared
+// frames only in its rows) equal frames drawn whole, byte for byte, as the
+// display hands them to a frame sink. Each case plays the same scene twice
+// through CFrameBuffer::RenderOutputFrame, once with damage tracking off and
+// once with it on; a still frame reads back nothing and a crawl only its band.
+
+#include "gl/DualGL.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/clocks/ClockTimer.h"
+#include "output/FrameBufferTextView.h"
+#include "output/OutputTextWindowHost.h"
+#include "output/ViewAngle.h"
+#include "output/ports/OutputPluginEvents.h"
+#include "output/scenes/PlayItem.h"
+#include "output/virtual/FrameBufferVirtual.h"
+#include "output/virtual/OutputFrameSink.h"
+#include "platform/gl/EglContext.h"
+#include "platform/gl/Image.h"
+#include "platform/gl/PngFile.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "support/TempDir.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/window/Window2D.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace damage_tracking_test {
+
+using orvia::CFrameBufferVirtual;
+using orvia::ScissorBox;
+
+constexpr int32_t kWidth = 720;
+constexpr int32_t kHeight = 486;
+constexpr int32_t kFrames = 24;
+
+class SilentFrameEvents : public orvia::IOutputPluginEvents
+{
+public:
+    int32_t FireFrameEvent(int32_t, int32_t, int32_t, int32_t) override { return 0; }
+    void FireStatus(int32_t, const QString&) override {}
+};
+
+// Every frame the display shows, in order.
+class FrameStore : public orvia::IOutputFrameSink
+{
+public:
+    bool WriteFrame(const orvia::OutputFrame& frame) override
+    {
+        const size_t bytes = static_cast<size_t>(frame.stride) * static_cast<size_t>(frame.height);
+        std::lock_guard lock(m_lock);
+        m_frames.emplace_back(frame.pixels, frame.pixels + bytes);
+        return true;
+    }
+    bool Finish() override { return true; }
+    QString LastError() const override { return {}; }
+    std::vector<std::vector<uint8_t>> Take()
+    {
+        std::lock_guard lock(m_lock);
+        return std::move(m_frames);
+    }
+
+private:
+    std::mutex m_lock; // guards m_frames
+    std::vector<std::vector<uint8_t>> m_frames;
+};
+
+QString Repeated(const QString& words, int32_t characters)
+{
+    QString text;
+    while (text.size() < characters)
+        text += words;
+    text.truncate(characters);
+    return text;
+}
+
+void PrepareText(CWindow2D& window, int32_t width, int32_t height, const QString& text)
+{
+    window.SetSize(width, height);
+    window.SetWindowRect({0, 0, width, height});
+    window.LegacyWindow().Resize({0, 0, width, height});
+    window.LegacyWindow().DLObject().AddWideText(text);
+    CMyDisplayData& data = window.LegacyWindow().DisplayData();
+    data.Layout();
+    for (const auto& element : data.ElementList().Elements())
+        if (element->Kind() == 0)
+            window.CacheChar(static_cast<CMyCharObj*>(element.get()));
+}
+
+// A picture with a gradient and a translucent edge.
+orvia::Image Picture()
+{
+    orvia::Image image(64, 48);
+    for (int32_t y = 0; y < image.height; ++y) {
+        for (int32_t x = 0; x < image.width; ++x) {
+            uint8_t* p = image.pixels.data() + (static_cast<size_t>(y) * image.width + x) * 4;
+            p[0] = static_cast<uint8_t>(x * 4);
+            p[1] = static_cast<uint8_t>(y * 5);
+            p[2] = 128;
+            p[3] = x < 4 ? 64 : 255;
+        }
+    }
+    return image;
+}
+
+// What one run played: each frame as shown, the box each frame drew and the
+// rows it read back.
+struct Played
+{
+    std::vector<std::vector<uint8_t>> frames;
+    std::vector<ScissorBox> boxes;
+    std::vector<int32_t> readRows;
+};
+
+// The virtual output with its text-window host, playing items that a case
+// fills; frames are rendered as the play loop asks for them.
+class Play
+{
+public:
+    explicit Play(bool tracking)
+    {
+        m_output = std::make_unique<CFrameBufferVirtual>(nullptr, 0);
+        m_output->SetNumber(static_cast<int32_t>(getpid() % 1000000));
+        m_output->SetOutputState(CFrameBufferVirtual::kStateHidden | CFrameBufferVirtual::kStateUnpaced);
+        m_output->SetDamageTracking(tracking);
+        m_output->AddFrameSink(&m_store);
+        const CS standard(kWidth, kHeight, 1, 1, 0, 0, 29.97f);
+        m_view = std::make_unique<orvia::CFrameBufferTextView>(standard, kWidth, kHeight,
+                                                               orvia::CViewAngle(0, 0, kWidth, kHeight), true);
+        m_view->SetDocumentView(false);
+        m_host.AddOutput(*m_output, *m_view);
+        AddItem();
+    }
+
+    ~Play()
+    {
+        m_output->RemoveFrameSink(&m_store);
+        for (CNode* node : m_nodes)
+            node->Release();
+        for (auto& item : m_items)
+            item->GetScene()->SetDefaultFrameBuffer(nullptr);
+        m_host.RemoveOutput(*m_output);
+    }
+
+    Play(const Play&) = delete;
+    Play& operator=(const Play&) = delete;
+
+    orvia::CPlayItem& AddItem()
+    {
+        m_items.push_back(std::make_unique<orvia::CPlayItem>(std::make_unique<CSceneGraph>(false)));
+        m_items.back()->GetScene()->SetDefaultFrameBuffer(m_output.get());
+        m_playing.push_back(m_items.back().get());
+        return *m_items.back();
+    }
+
+    // A node of item `index` at (x, y).
+    CNode* Add(CPrimitive* primitive, double x, double y, size_t index = 0)
+    {
+        CSceneGraph& scene = *m_items[index]->GetScene();
+        auto* node = new CNode(primitive, &scene, true);
+        node->AddRef();
+        scene.AddLink(node, nullptr, -1, true);
+        node->SetKeyFrame(orvia::attr::XPosition, 0, x, 0, 0, nullptr, false);
+        node->SetKeyFrame(orvia::attr::YPosition, 0, y, 0, 0, nullptr, false);
+        node->SetKeyFrame(orvia::attr::ZPosition, 0, 1.0, 0, 0, nullptr, false);
+        m_nodes.push_back(node);
+        return node;
+    }
+
+    // A crawl or roll whose effect runs from 0 to 100 % over 300 frames.
+    CWindow2D* AddMoving(int32_t kind, int32_t width, int32_t height, const QString& text, double x, double y,
+                         size_t index = 0)
+    {
+        auto* window = new CWindow2D(kind);
+        CNode* node = Add(window, x, y, index);
+        node->SetKeyFrame(orvia::attr::EffectPct, 0, 0.0, 0, 0, nullptr, false);
+        // The key past the transformation's end makes it end there.
+        EXPECT_TRUE(node->SetKeyFrame(orvia::attr::EffectPct, 300, 100.0, 0, 0, nullptr, true));
+        PrepareText(*window, width, height, text);
+        return window;
+    }
+
+    CWindow2D* AddText(const QString& text, double x, double y, size_t index = 0)
+    {
+        auto* window = new CWindow2D(CWindow2D::kText);
+        Add(window, x, y, index);
+        PrepareText(*window, 300, 80, text);
+        return window;
+    }
+
+    C2DObjectPrimitive* AddImage(double x, double y)
+    {
+        std::string error;
+        const std::string path = m_dir.file("picture.png");
+        EXPECT_TRUE(orvia::WritePng(path, Picture(), &error)) << error;
+        auto* image = new C2DObjectPrimitive();
+        image->SetPixelAspect(1.0);
+        image->SetKeepSize(false);
+        m_lastNode = Add(image, x, y);
+        QString file = QString::fromStdString(path);
+        EXPECT_EQ(image->LoadImageFile(file, 0), orvia::S_OK);
+        image->Enable(0);
+        return image;
+    }
+
+    CNode* LastNode() const { return m_lastNode; }
+    CFrameBufferVirtual& Output() { return *m_output; }
+    std::vector<orvia::CPlayItem*>& Playing() { return m_playing; }
+
+    // Plays `frames` frames, calling `step` before each, and ends the play.
+    Played Run(int32_t frames, const std::function<void(Play&, int32_t)>& step)
+    {
+        orvia::CFrameBuffer& buffer = *m_output;
+        buffer.SetRunning(true);
+        buffer.SetPlaying(true);
+        Played played;
+        if (!buffer.PrepareOutputBuffers(1)) {
+            ADD_FAILURE() << "the output cannot start";
+            return played;
+        }
+        buffer.StartOutput(CFrameBufferVirtual::kNoLimit);
+        for (int32_t frame = 0; frame < frames; ++frame) {
+            if (step)
+                step(*this, frame);
+            buffer.RenderOutputFrame(frame, false, &m_playing);
+            played.boxes.push_back(m_output->GetLastDrawnBox());
+            played.readRows.push_back(m_output->GetLastReadRows());
+        }
+        buffer.FinishOutput(frames, 5);
+        buffer.SetPlaying(false);
+        buffer.SetRunning(false);
+        played.frames = m_store.Take();
+        return played;
+    }
+
+private:
+    SilentFrameEvents m_events;
+    orvia::ScopedService<orvia::IOutputPluginEvents> m_eventService{&m_events};
+    orvia::COutputTextWindowHost m_host;
+    orvia::ScopedService<orvia::ITextWindowHost> m_hostService{&m_host};
+    orvia::test::TempDir m_dir;
+    FrameStore m_store;
+    std::unique_ptr<CFrameBufferVirtual> m_output;
+    std::unique_ptr<orvia::CFrameBufferTextView> m_view;
+    std::vector<std::unique_ptr<orvia::CPlayItem>> m_items;
+    std::vector<orvia::CPlayItem*> m_playing;
+    std::vector<CNode*> m_nodes;
+    CNode* m_lastNode = nullptr;
+};
+
+bool IsWhole(const ScissorBox& box)
+{
+    return box == ScissorBox{0, 0, kWidth, kHeight};
+}
+
+int32_t LimitedFrames(const Played& played)
+{
+    int32_t limited = 0;
+    for (const ScissorBox& box : played.boxes)
+        limited += IsWhole(box) ? 0 : 1;
+    return limited;
+}
+
+size_t DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    size_t differing = 0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
+        differing += (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2] || a[i + 3] != b[i + 3]) ? 1 : 0;
+    return differing;
+}
+
+size_t DistinctFrames(const Played& played)
+{
+    size_t distinct = played.frames.empty() ? 0 : 1;
+    for (size_t i = 1; i < played.frames.size(); ++i)
+        distinct += played.frames[i] != played.frames[i - 1] ? 1 : 0;
+    return distinct;
+}
+
+struct DamageCase
+{
+    const char* name;
+    std::function<void(Play&)> build;
+    std::function<void(Play&, int32_t)> step;
+    // Frames drawn in a limited box when tracking is on (at least).
+    int32_t limitedAtLeast;
+};
+
+const QString kCrawlWords = QStringLiteral("A crawl runs along the bottom of the picture. ");
+
+std::vector<DamageCase> Cases()
+{
+    return {
+        {"crawl",
+         [](Play& play) {
+             play.AddText(QStringLiteral("Still title"), 40, 40);
+             play.AddMoving(CWindow2D::kCrawl, kWidth, 60, Repeated(kCrawlWords, 400), 0, 400);
+         },
+         nullptr, kFrames - 2},
+        {"roll",
+         [](Play& play) {
+             play.AddImage(560, 60);
+             play.AddMoving(CWindow2D::kRoll, 400, 300, Repeated(QStringLiteral("Credits roll upwards\n"), 60), 80,
+                            100);
+         },
+         nullptr, kFrames - 2},
+        {"clock",
+         [](Play& play) {
+             play.AddText(QStringLiteral("Time now"), 40, 300);
+             auto* clock = new CClockTimer(CWindow2D::kTimerUp);
+             play.Add(clock, 40, 40);
+             PrepareText(*clock, 300, 60, QStringLiteral("0123456789:"));
+             EXPECT_EQ(clock->SetFormat("mm:ss"), 0);
+             clock->Show(true);
+         },
+         // The timer's value is set on some frames (a stopped timer shows it).
+         [](Play& play, int32_t frame) {
+             if (frame % 6 != 3)
+                 return;
+             CSceneGraph& scene = *play.Playing()[0]->GetScene();
+             for (CNode* node = scene.GetNextNodeInSet(nullptr, nullptr); node;
+                  node = scene.GetNextNodeInSet(node, nullptr)) {
+                 if (auto* clock = dynamic_cast<CClockTimer*>(node->GetPrimitive())) {
+                     EXPECT_EQ(clock->SetStartValue(frame % 12 == 3 ? "01:23" : "45:06"), 0);
+                     clock->Reset();
+                 }
+             }
+         },
+         kFrames - 6},
+        {"an image appearing",
+         [](Play& play) { play.AddMoving(CWindow2D::kCrawl, kWidth, 60, Repeated(kCrawlWords, 400), 0, 400); },
+         [](Play& play, int32_t frame) {
+             if (frame == 9)
+                 play.AddImage(200, 150);
+         },
+         kFrames - 4},
+        {"a message taken off",
+         [](Play& play) {
+             play.AddMoving(CWindow2D::kCrawl, kWidth, 60, Repeated(kCrawlWords, 400), 0, 400);
+             play.AddItem();
+             play.AddText(QStringLiteral("Taken off soon"), 100, 120, 1);
+         },
+         [](Play& play, int32_t frame) {
+             if (frame == 11)
+                 play.Playing().pop_back();
+         },
+         kFrames - 4},
+        {"text replaced on air",
+         [](Play& play) {
+             play.AddText(QStringLiteral("First text"), 40, 40);
+             play.AddMoving(CWindow2D::kCrawl, kWidth, 60, Repeated(kCrawlWords, 400), 0, 400);
+         },
+         [](Play& play, int32_t frame) {
+             if (frame != 7 && frame != 15)
+                 return;
+             CSceneGraph& scene = *play.Playing()[0]->GetScene();
+             for (CNode* node = scene.GetNextNodeInSet(nullptr, nullptr); node;
+                  node = scene.GetNextNodeInSet(node, nullptr)) {
+                 auto* window = dynamic_cast<CWindow2D*>(node->GetPrimitive());
+                 if (window && window->GetKind() == CWindow2D::kText) {
+                     EXPECT_EQ(window->UpdatePlainText(-1, CWindow2D::kUpdateReplace,
+                                                       frame == 7 ? QStringLiteral("Second") : QStringLiteral("Third")),
+                               orvia::S_OK);
+                 }
+             }
+         },
+         kFrames - 2},
+        {"an image moving",
+         [](Play& play) {
+             play.AddImage(100, 100);
+             EXPECT_TRUE(play.LastNode()->SetKeyFrame(orvia::attr::XPosition, 100, 500.0, 0, 0, nullptr, true));
+         },
+         nullptr, 0},
+    };
+}
+
+class DamageTracking : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!orvia::EglContext::Root())
+            GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+        CDualGL::Register();
+        CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    }
+
+    static Played PlayCase(const DamageCase& c, bool tracking, int32_t frames = kFrames)
+    {
+        Play play(tracking);
+        c.build(play);
+        return play.Run(frames, c.step);
+    }
+};
+
+TEST_F(DamageTracking, LimitedFramesEqualWholeFramesByteForByte)
+{
+    for (const DamageCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const Played whole = PlayCase(c, false);
+        const Played limited = PlayCase(c, true);
+        ASSERT_EQ(whole.frames.size(), static_cast<size_t>(kFrames));
+        ASSERT_EQ(limited.frames.size(), whole.frames.size());
+        EXPECT_EQ(LimitedFrames(whole), 0);
+        EXPECT_GE(LimitedFrames(limited), c.limitedAtLeast);
+        // The picture changes over the run: the comparison covers motion.
+        EXPECT_GT(DistinctFrames(whole), 1u);
+        for (size_t i = 0; i < whole.frames.size(); ++i) {
+            const ScissorBox& box = limited.boxes[i];
+            EXPECT_EQ(DifferingPixels(whole.frames[i], limited.frames[i]), 0u)
+                << "frame " << i << " drawn in " << box[0] << "," << box[1] << " " << box[2] << "x" << box[3];
+        }
+    }
+}
+
+// A second play on the same output, after the output window was redrawn
+// between the plays (with the capture target's own read-back): its first
+// frame is whole again and its frames still equal whole ones.
+TEST_F(DamageTracking, ASecondPlayAfterARedrawEqualsWholeFrames)
+{
+    const DamageCase crawl = Cases()[0];
+    std::vector<Played> runs[2];
+    for (bool tracking : {false, true}) {
+        Play play(tracking);
+        crawl.build(play);
+        runs[tracking].push_back(play.Run(8, nullptr));
+        play.Output().RedrawOutput(false);
+        runs[tracking].push_back(play.Run(8, nullptr));
+    }
+    ASSERT_EQ(runs[1].size(), 2u);
+    EXPECT_TRUE(IsWhole(runs[1][1].boxes[0]));
+    EXPECT_GE(LimitedFrames(runs[1][1]), 6);
+    for (size_t run = 0; run < 2; ++run) {
+        ASSERT_EQ(runs[0][run].frames.size(), 8u);
+        ASSERT_EQ(runs[1][run].frames.size(), 8u);
+        for (size_t i = 0; i < 8; ++i)
+            EXPECT_EQ(DifferingPixels(runs[0][run].frames[i], runs[1][run].frames[i]), 0u)
+                << "play " << run << " frame " << i;
+    }
+}
+
+TEST_F(DamageTracking, AStillFrameReadsBackNothing)
+{
+    const DamageCase still{"still",
+                           [](Play& play) {
+                               play.AddText(QStringLiteral("A still title"), 40, 40);
+                               play.AddImage(300, 200);
+                           },
+                           nullptr, 0};
+    const Played played = PlayCase(still, true, 8);
+    ASSERT_EQ(played.readRows.size(), 8u);
+    EXPECT_EQ(played.readRows[0], kHeight);
+    EXPECT_TRUE(IsWhole(played.boxes[0]));
+    // From the third frame on both pixel-pack buffers hold the still.
+    for (size_t i = 2; i < played.readRows.size(); ++i) {
+        EXPECT_EQ(played.readRows[i], 0) << "frame " << i;
+        EXPECT_EQ(played.boxes[i][2] * played.boxes[i][3], 0) << "frame " << i;
+    }
+    EXPECT_EQ(played.frames.back(), played.frames.front());
+}
+
+TEST_F(DamageTracking, ACrawlReadsBackOnlyItsBand)
+{
+    const DamageCase crawl{"crawl",
+                           [](Play& play) {
+                               play.AddText(QStringLiteral("Still title"), 40, 40);
+                               play.AddMoving(CWindow2D::kCrawl, kWidth, 60, Repeated(kCrawlWords, 400), 0, 400);
+                           },
+                           nullptr, 0};
+    const Played played = PlayCase(crawl, true, 10);
+    ASSERT_EQ(played.readRows.size(), 10u);
+    EXPECT_EQ(played.readRows[0], kHeight);
+    for (size_t i = 2; i < played.readRows.size(); ++i) {
+        // The band of 60 rows and a row of margin on each side.
+        EXPECT_GT(played.readRows[i], 0) << "frame " << i;
+        EXPECT_LE(played.readRows[i], 62) << "frame " << i;
+        EXPECT_GT(played.boxes[i][2], kWidth / 2) << "frame " << i;
+        EXPECT_LE(played.boxes[i][3], 62) << "frame " << i;
+    }
+}
+
+TEST_F(DamageTracking, TurnedOffEveryFrameIsWhole)
+{
+    const Played played = PlayCase(Cases()[0], false, 6);
+    for (size_t i = 0; i < played.readRows.size(); ++i) {
+        EXPECT_EQ(played.readRows[i], kHeight) << "frame " << i;
+        EXPECT_TRUE(IsWhole(played.boxes[i])) << "frame " << i;
+    }
+}
+
+} // namespace damage_tracking_test
