@@ -255,6 +255,11 @@ public:
     void PresentFrame(int32_t frame) override;
     int32_t GetCaptureId() const override { return m_captureId.load(); }
     void PostPlayMessage(uint32_t message, intptr_t wParam, intptr_t lParam) override;
+    // The buffer's page grab: the selected object of the canvas message
+    // takes the still as a new image object (type 21), or a node "Full
+    // Page" holding one is added at frame 0 (MfcglViewPageGrab.cpp). False
+    // without a picture, a scene or the view's render context.
+    bool InsertPageGrab(std::unique_ptr<CDib> picture) override;
 
     // ---- IDocumentView ----
     void OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object) override;

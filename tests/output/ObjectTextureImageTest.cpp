@@ -166,6 +166,7 @@ public:
     int32_t GetCaptureId() const override { return 0; }
     void PostPlayMessage(uint32_t, intptr_t, intptr_t) override {}
     void Invalidate() override {}
+    bool InsertPageGrab(std::unique_ptr<CDib>) override { return false; }
 };
 
 TEST_F(ObjectTextureImage, AFrameBufferWithACanvasViewMakesTheTargetTheSurfaceShows)

@@ -11,6 +11,9 @@
 // once.
 
 #include <cstdint>
+#include <memory>
+
+class CDib;
 
 namespace orvia {
 
@@ -32,6 +35,11 @@ public:
     virtual void PostPlayMessage(uint32_t message, intptr_t wParam, intptr_t lParam) = 0;
     // Draws the view again on its own thread (any thread may ask).
     virtual void Invalidate() = 0;
+    // A still of the whole canvas (the buffer's page grab, named "Full
+    // Page"): the view makes it the selected object's picture, or a new
+    // image object of the canvas message. False when it could not; the view
+    // owns the picture either way. Called on the view's own thread.
+    virtual bool InsertPageGrab(std::unique_ptr<CDib> picture) = 0;
 };
 
 } // namespace orvia
