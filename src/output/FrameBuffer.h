@@ -570,6 +570,11 @@ public:
     // to the view as a new "Full Page" image (or the selected object's
     // picture). False without a canvas view, a scene or pixels.
     bool GrabFullPage();
+    // Draws the canvas background of the item's scene (null: the canvas
+    // message's) through the canvas view, in an orthographic projection
+    // over the current viewport with selection name 2000; false without a
+    // canvas view, a scene or a background (output/render/FrameBufferCanvasLayers.cpp).
+    bool RenderBackground(CPlayItem* item);
     // Draws a 3D template into a frame-buffer object; false (nothing
     // changed) for any other node.
     bool RenderTemplateToFbo(CNode* node, CFrameBufferObject* fbo);

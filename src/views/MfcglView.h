@@ -43,6 +43,7 @@
 #include <memory>
 #include <mutex>
 
+class CBackground;
 class CGDIScroll;
 class CNode;
 class CPrimitive;
@@ -260,6 +261,13 @@ public:
     // Page" holding one is added at frame 0 (MfcglViewPageGrab.cpp). False
     // without a picture, a scene or the view's render context.
     bool InsertPageGrab(std::unique_ptr<CDib> picture) override;
+    // The canvas background of the message the view shows (a solid colour
+    // or a ramp, as its message file keeps it), taken from the document on
+    // the user-interface thread before each draw and each playback
+    // (RefreshCanvasBackground) and drawn from that copy on any thread
+    // (MfcglViewBackground.cpp).
+    bool DrawCanvasBackground(const CSceneGraph& scene, int32_t width, int32_t height) override;
+    void RefreshCanvasBackground();
 
     // ---- IDocumentView ----
     void OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object) override;
@@ -323,6 +331,9 @@ private:
     uint32_t m_canvasFBOFlags = 0;
     int32_t m_canvasFBOBuilds = 0;
     mutable std::mutex m_frameLock; // guards m_lastFrame (the play thread presents, the view paints)
+    mutable std::mutex m_backgroundLock; // guards m_background and m_backgroundScene
+    std::shared_ptr<CBackground> m_background;
+    const CSceneGraph* m_backgroundScene = nullptr;
     QImage m_lastFrame;
     std::atomic<int32_t> m_playedFrames{0};
     std::atomic<int32_t> m_captureId{0};

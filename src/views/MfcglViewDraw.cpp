@@ -146,7 +146,9 @@ void CMfcglView::RenderView(bool playFrame)
     glClearColor(((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     // The buffer draws its canvas frame: the current view angle's viewport
-    // and projection, the scene at the buffer's current frame.
+    // and projection, the message's background, the scene at the buffer's
+    // current frame.
+    RefreshCanvasBackground();
     buffer->RenderCanvasFrame(false, 0, GL(ContextTypeCurrent), nullptr, false);
     if (PresentCanvasFBO())
         ++m_renderCount;

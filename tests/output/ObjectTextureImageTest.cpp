@@ -167,6 +167,7 @@ public:
     void PostPlayMessage(uint32_t, intptr_t, intptr_t) override {}
     void Invalidate() override {}
     bool InsertPageGrab(std::unique_ptr<CDib>) override { return false; }
+    bool DrawCanvasBackground(const CSceneGraph&, int32_t, int32_t) override { return false; }
 };
 
 TEST_F(ObjectTextureImage, AFrameBufferWithACanvasViewMakesTheTargetTheSurfaceShows)

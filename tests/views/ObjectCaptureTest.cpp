@@ -9,6 +9,8 @@
 #include "../support/scene/SceneTestSupport.h"
 
 #include "document/TimelineDoc.h"
+#include "document/message/MessageEntry.h"
+#include "document/message/StoredBackground.h"
 #include "gl/CGL.h"
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
@@ -317,18 +319,44 @@ TEST_F(ObjectCapture, APageGrabReplacesTheSelectedObjectsPicture)
 
 TEST_F(ObjectCapture, ATwoPassSceneBlendsTranslucentObjectsOverOpaqueOnes)
 {
-    // Whatever the draw order, a translucent red box over an opaque blue
-    // one shows both in a "Depth (2 Pass)" scene.
-    AddNode(new ColourBox(1.0f, 0.0f, 0.0f, 0.5f, 100.0f, 100.0f), 0.0, 0.0, 1.0);
-    AddNode(new ColourBox(0.0f, 0.0f, 1.0f, 1.0f, 100.0f, 100.0f), 0.0, 0.0, -1.0);
+    // Whatever the draw order, a translucent red box and an opaque blue one
+    // over each other show both in a "Depth (2 Pass)" scene.
+    CNode* red = AddNode(new ColourBox(1.0f, 0.0f, 0.0f, 0.5f, 100.0f, 100.0f), 0.0, 0.0, 1.0);
+    CNode* blue = AddNode(new ColourBox(0.0f, 0.0f, 1.0f, 1.0f, 100.0f, 100.0f), 0.0, 0.0, -1.0);
     Scene().SetRenderingMode(2);
     ASSERT_TRUE(Scene().GetTwoPassDepth());
+    for (const double redDepth : {1.0, -1.0}) {
+        SCOPED_TRACE(redDepth);
+        red->SetKeyFrame(orvia::attr::ZPosition, 0, redDepth, 0, 0, nullptr, false);
+        blue->SetKeyFrame(orvia::attr::ZPosition, 0, -redDepth, 0, 0, nullptr, false);
+        m_view->DrawNow();
+        const QImage frame = m_view->GetLastFrame();
+        ASSERT_FALSE(frame.isNull());
+        const QRgb pixel = frame.pixel(50, 130);
+        EXPECT_NEAR(qRed(pixel), 128, 8);
+        EXPECT_NEAR(qBlue(pixel), 127, 8);
+    }
+}
+
+TEST_F(ObjectCapture, TheMessagesBackgroundIsDrawnUnderTheScene)
+{
+    CNode* title = AddBoxAndWindow();
+    m_view->SetCanvasColor(0x000000);
+    m_view->DrawNow();
+    EXPECT_EQ(qGreen(m_view->GetLastFrame().pixel(300, 10)), 0) << "no background: the canvas colour";
+
+    // A solid green background (red in the low byte) kept with the message.
+    m_document->GetMessageEntry(&Scene()).background
+        = std::make_unique<orvia::CStoredBackground>(orvia::CStoredBackground::kSolid, 0x00FF00u, 1.0f);
     m_view->DrawNow();
     const QImage frame = m_view->GetLastFrame();
-    ASSERT_FALSE(frame.isNull());
-    const QRgb pixel = frame.pixel(50, 130);
-    EXPECT_NEAR(qRed(pixel), 128, 8);
-    EXPECT_NEAR(qBlue(pixel), 127, 8);
+    EXPECT_EQ(frame.pixel(300, 10), qRgb(0, 255, 0)) << "the background where nothing else draws";
+    EXPECT_EQ(qRed(frame.pixel(40, 170)), 255) << "the box over it";
+
+    // Captures of the canvas carry it too: the window's right half.
+    std::unique_ptr<CDib> dib = Buffer()->CaptureObjectDibOffscreen(title, 0);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(dib->PixelARGB(155, 2), 0xFF00FF00u);
 }
 
 TEST_F(ObjectCapture, TheSelectionDrawMarksTheSceneForItsDraw)

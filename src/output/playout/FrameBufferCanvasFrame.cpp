@@ -108,6 +108,7 @@ bool CFrameBuffer::RenderCanvasFrame(bool clear, uint32_t displayList, CGL* gl, 
         gl->MatrixMode(GL_MODELVIEW);
         gl->LoadIdentity();
         ApplyCanvasDrawState(*gl);
+        RenderBackground(item);
         scene->Enable(kAllButCameras, frame, field, true);
         const int32_t passes = CCanvasFramePasses::Count(*scene);
         for (int32_t pass = 0; pass < passes; ++pass) {

@@ -14,6 +14,7 @@
 #include <memory>
 
 class CDib;
+class CSceneGraph;
 
 namespace orvia {
 
@@ -40,6 +41,11 @@ public:
     // image object of the canvas message. False when it could not; the view
     // owns the picture either way. Called on the view's own thread.
     virtual bool InsertPageGrab(std::unique_ptr<CDib> picture) = 0;
+    // Draws the canvas background of the scene's message over (0, 0) to
+    // (width, height) in the current projection (the buffer sets an
+    // orthographic one over its viewport); false when the message has none
+    // (the target keeps its clear colour). Called on the drawing thread.
+    virtual bool DrawCanvasBackground(const CSceneGraph& scene, int32_t width, int32_t height) = 0;
 };
 
 } // namespace orvia
