@@ -575,6 +575,11 @@ public:
     // over the current viewport with selection name 2000; false without a
     // canvas view, a scene or a background (output/render/FrameBufferCanvasLayers.cpp).
     bool RenderBackground(CPlayItem* item);
+    // Draws the canvas view's overlay over a canvas frame (overlay state,
+    // a pixel projection over the viewport, selection name 2500); never
+    // into a capture or another target that sizes the viewport, so captured
+    // pictures carry no guides. False when nothing was drawn.
+    bool DrawCanvasOverlay();
     // Draws a 3D template into a frame-buffer object; false (nothing
     // changed) for any other node.
     bool RenderTemplateToFbo(CNode* node, CFrameBufferObject* fbo);

@@ -267,6 +267,10 @@ public:
     // (RefreshCanvasBackground) and drawn from that copy on any thread
     // (MfcglViewBackground.cpp).
     bool DrawCanvasBackground(const CSceneGraph& scene, int32_t width, int32_t height) override;
+    // The canvas frame (a solid line around it) and its safe-title area (a
+    // dotted rectangle a tenth of each side inside it), drawn into each
+    // canvas frame while the overlay is on (MfcglViewBackground.cpp).
+    bool DrawCanvasOverlay(int32_t width, int32_t height) override;
     void RefreshCanvasBackground();
 
     // ---- IDocumentView ----
@@ -363,7 +367,7 @@ private:
     bool m_bLiveRendering = false;
     bool m_bPlayState = false;
     bool m_bTextEditLocked = false;
-    bool m_bOverlayEnabled = true;
+    std::atomic<bool> m_bOverlayEnabled{true};
     bool m_bDrawn = true;
     bool m_joined = false;
 };

@@ -253,12 +253,8 @@ void CMfcglView::PaintOverlay(QPainter& painter)
 {
     if (!m_bOverlayEnabled || !GetFrameBuffer() || m_rcCanvas.isEmpty())
         return;
+    // The canvas frame and safe-title area are in the frame itself
+    // (DrawCanvasOverlay); the grid and the selection frame are the view's.
     PaintGrid(painter);
-    painter.setPen(QPen(QColor(77, 77, 51), 1));
-    painter.drawRect(m_rcCanvas.adjusted(0, 0, -1, -1));
-    const int dx = m_rcCanvas.width() / 10;
-    const int dy = m_rcCanvas.height() / 10;
-    painter.setPen(QPen(QColor(200, 200, 80), 1, Qt::DotLine));
-    painter.drawRect(m_rcCanvas.adjusted(dx, dy, -dx - 1, -dy - 1));
     PaintSelectionFrame(painter);
 }

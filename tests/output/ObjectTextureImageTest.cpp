@@ -168,6 +168,7 @@ public:
     void Invalidate() override {}
     bool InsertPageGrab(std::unique_ptr<CDib>) override { return false; }
     bool DrawCanvasBackground(const CSceneGraph&, int32_t, int32_t) override { return false; }
+    bool DrawCanvasOverlay(int32_t, int32_t) override { return false; }
 };
 
 TEST_F(ObjectTextureImage, AFrameBufferWithACanvasViewMakesTheTargetTheSurfaceShows)

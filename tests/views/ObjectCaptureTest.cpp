@@ -359,6 +359,26 @@ TEST_F(ObjectCapture, TheMessagesBackgroundIsDrawnUnderTheScene)
     EXPECT_EQ(dib->PixelARGB(155, 2), 0xFF00FF00u);
 }
 
+TEST_F(ObjectCapture, TheViewsOverlayIsInItsFramesButNotInCaptures)
+{
+    CNode* title = AddBoxAndWindow();
+    // The window along the canvas's bottom edge, where the canvas frame's line runs.
+    title->SetKeyFrame(orvia::attr::XPosition, 0, 0.0, 0, 0, nullptr, false);
+    title->SetKeyFrame(orvia::attr::YPosition, 0, 0.0, 0, 0, nullptr, false);
+    m_view->SetCanvasColor(0x000000);
+    m_view->DrawNow();
+    const QImage frame = m_view->GetLastFrame();
+    EXPECT_EQ(frame.pixel(300, 179), qRgb(77, 77, 51)) << "the canvas frame's bottom line";
+    EXPECT_EQ(frame.pixel(300, 100), qRgb(0, 0, 0)) << "inside the frame";
+
+    const orvia::CapturedPicture picture
+        = Buffer()->CaptureObjectPixels(title, orvia::CFrameBuffer::kCaptureBgra | orvia::CFrameBuffer::kCaptureBottomUp,
+                                        nullptr);
+    ASSERT_FALSE(picture.IsEmpty());
+    EXPECT_NE(picture.PixelARGB(picture.width - 5, picture.height - 1), 0xFF4D4D33u)
+        << "no guide line in a captured picture";
+}
+
 TEST_F(ObjectCapture, TheSelectionDrawMarksTheSceneForItsDraw)
 {
     auto* box = new ColourBox(1.0f, 0.0f, 0.0f, 1.0f, 10.0f, 10.0f);

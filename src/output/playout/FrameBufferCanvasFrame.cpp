@@ -116,6 +116,7 @@ bool CFrameBuffer::RenderCanvasFrame(bool clear, uint32_t displayList, CGL* gl, 
             rendered = scene->Render(kAllButCameras, frame, field, CCanvasFramePasses::RenderOptions(pass), false);
         }
         CCanvasFramePasses::End(*scene, passes);
+        DrawCanvasOverlay();
         gl->MatrixMode(GL_PROJECTION);
         gl->PopMatrix();
         gl->MatrixMode(GL_MODELVIEW);

@@ -46,6 +46,10 @@ public:
     // orthographic one over its viewport); false when the message has none
     // (the target keeps its clear colour). Called on the drawing thread.
     virtual bool DrawCanvasBackground(const CSceneGraph& scene, int32_t width, int32_t height) = 0;
+    // Draws the view's overlay (the canvas frame and its safe-title area)
+    // over (0, 0) to (width, height) in a pixel projection over the frame;
+    // false while the view's overlay is off. Called on the drawing thread.
+    virtual bool DrawCanvasOverlay(int32_t width, int32_t height) = 0;
 };
 
 } // namespace orvia

@@ -1,6 +1,6 @@
-// The layer a canvas frame draws under its scene: the canvas background of
-// the message, drawn by the canvas view in an orthographic projection over
-// the frame's viewport.
+// The layers a canvas frame draws under and over its scene: the canvas
+// background of the message and the canvas view's overlay, each drawn by
+// the canvas view in a projection over the frame's viewport.
 
 #include "output/FrameBuffer.h"
 
@@ -12,8 +12,9 @@ namespace orvia {
 
 namespace {
 
-// The selection name of the background.
+// The selection names of the background and the overlay.
 constexpr GLuint kBackgroundName = 2000;
+constexpr GLuint kOverlayName = 2500;
 
 } // namespace
 
@@ -47,6 +48,26 @@ bool CFrameBuffer::RenderBackground(CPlayItem* item)
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+    return drawn;
+}
+
+bool CFrameBuffer::DrawCanvasOverlay()
+{
+    IOutputCanvasView* view = GetCanvasView();
+    if (!view || m_masks.IsViewportSizing())
+        return false;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] <= 0 || viewport[3] <= 0)
+        return false;
+    PushOverlayState(true);
+    glMatrixMode(GL_PROJECTION);
+    glOrtho(0.0, viewport[2], 0.0, viewport[3], -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushName(kOverlayName);
+    const bool drawn = view->DrawCanvasOverlay(viewport[2], viewport[3]);
+    glPopName();
+    PushOverlayState(false);
     return drawn;
 }
 

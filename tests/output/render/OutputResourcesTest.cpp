@@ -58,6 +58,7 @@ public:
     void Invalidate() override { ++invalidated; }
     bool InsertPageGrab(std::unique_ptr<CDib>) override { return false; }
     bool DrawCanvasBackground(const CSceneGraph&, int32_t, int32_t) override { return false; }
+    bool DrawCanvasOverlay(int32_t, int32_t) override { return false; }
 
     orvia::EglContext* context = nullptr;
     std::atomic<int> madeCurrent{0};
