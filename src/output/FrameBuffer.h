@@ -566,6 +566,12 @@ public:
     // The window's picture as a new RGBA8 texture on the current context;
     // 0 when the rectangle is empty or nothing could be captured.
     uint32_t CaptureObjectTexture(CNode* node);
+    // Shows a text window's picture on another object: the window captured
+    // off screen becomes the texture (attribute 13) of the target's image
+    // (a 2D image or one of its kinds); the canvas view is drawn again. `a`
+    // and `b` are kept for the texture owners that take them. False without
+    // a canvas view, a text window source, an image target or a picture.
+    bool ApplyObjectTexture(CNode* source, CNode* target, int32_t a, int32_t b);
     // The whole canvas as a still: read on the canvas view's context, handed
     // to the view as a new "Full Page" image (or the selected object's
     // picture). False without a canvas view, a scene or pixels.

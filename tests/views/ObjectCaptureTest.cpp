@@ -379,6 +379,23 @@ TEST_F(ObjectCapture, TheViewsOverlayIsInItsFramesButNotInCaptures)
         << "no guide line in a captured picture";
 }
 
+TEST_F(ObjectCapture, AWindowsPictureBecomesAnImagesTexture)
+{
+    CNode* title = AddBoxAndWindow();
+    auto* picture = new C2DObjectPrimitive;
+    CNode* target = AddNode(picture, 250.0, 120.0);
+    ASSERT_FALSE(picture->HasImage());
+    EXPECT_TRUE(Buffer()->ApplyObjectTexture(title, target, 0, 0));
+    EXPECT_TRUE(picture->HasImage());
+
+    // Only images take a picture, and only text windows give one.
+    CNode* box = AddNode(new ColourBox(0.0f, 0.0f, 1.0f, 1.0f, 10.0f, 10.0f), 200.0, 100.0);
+    EXPECT_FALSE(Buffer()->ApplyObjectTexture(title, box, 0, 0));
+    EXPECT_FALSE(Buffer()->ApplyObjectTexture(box, target, 0, 0));
+    m_view->DetachDocument();
+    EXPECT_FALSE(Buffer()->ApplyObjectTexture(title, target, 0, 0)) << "no canvas view";
+}
+
 TEST_F(ObjectCapture, TheSelectionDrawMarksTheSceneForItsDraw)
 {
     auto* box = new ColourBox(1.0f, 0.0f, 0.0f, 1.0f, 10.0f, 10.0f);

@@ -6,6 +6,7 @@
 
 #include "output/FrameBuffer.h"
 
+#include "objects2d/2DObjectPrimitive.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/render/ObjectCapture.h"
 #include "platform/log/Logger.h"
@@ -17,6 +18,9 @@
 namespace orvia {
 
 namespace {
+
+// The texture attribute an image takes a picture through.
+constexpr int32_t kTextureAttribute = 13;
 
 bool IsTextWindow(const CNode* node)
 {
@@ -80,6 +84,29 @@ uint32_t CFrameBuffer::CaptureObjectTexture(CNode* node)
     if (!GetCanvasView() || !IsTextWindow(node))
         return 0;
     return CObjectCapture::MakeTexture(CaptureWindow(*this, *node, kCaptureBgra | kCaptureBottomUp, false, false));
+}
+
+bool CFrameBuffer::ApplyObjectTexture(CNode* source, CNode* target, int32_t a, int32_t b)
+{
+    (void)a;
+    (void)b;
+    IOutputCanvasView* view = GetCanvasView();
+    CPrimitive* owner = target && target->GetPrimitive() ? target->GetPrimitive()->GetTextureOwner() : nullptr;
+    auto* image = dynamic_cast<C2DObjectPrimitive*>(owner);
+    if (!view || !image || !IsTextWindow(source))
+        return false;
+    // The view's context stays current until the image has its texture.
+    CObjectCapture context(*this);
+    if (!context.HasContext())
+        return false;
+    std::unique_ptr<CDib> dib = CaptureObjectDibOffscreen(source, 0);
+    if (!dib)
+        return false;
+    // The image owns the picture from here on, taken or not.
+    const bool applied = image->SetImageFromDib(kTextureAttribute, 0, dib.release());
+    if (applied)
+        view->Invalidate();
+    return applied;
 }
 
 bool CFrameBuffer::GrabFullPage()
