@@ -23,6 +23,7 @@
 #include "output/ViewAngle.h"
 #include "output/masks/FrameBufferMasks.h"
 #include "output/preview/FrameBufferPreview.h"
+#include "output/render/CapturedPicture.h"
 #include "output/render/FrameBufferTargets.h"
 #include "output/playout/PlayTimingStats.h"
 #include "output/playout/PreloadPlan.h"
@@ -45,7 +46,9 @@
 #include <vector>
 
 class CGL;
+class CDib;
 class CGLSLProgram;
+class CNode;
 class CSceneGraph;
 class CustomCS;
 
@@ -508,6 +511,85 @@ public:
     void SetCurrentFrame(int32_t frame) { m_currentFrame.store(frame); }
     bool IsOutputPlayThreadBusy() const { return m_outputThreadBusy.load(); }
 
+    // ---- selection draws, field masks, accelerated play (output/render/FrameBufferSelection.cpp) ----
+    // Draws the scene once for GL selection (or a capture at the output's
+    // size): select flags 16 for a play on a paired buffer, 32 for a play of
+    // a clone, else 2; the scene enabled, the render state set, depth
+    // cleared, one canvas frame drawn (`direct`: each node at its own
+    // frame), the stencil test off and the select flags cleared again. The
+    // scene's render result; false without a scene.
+    bool RenderSelection(int32_t argument, CPlayItem* item, bool direct);
+    // The scene's select flags while RenderSelection draws (0 otherwise).
+    uint32_t GetSelectFlags() const { return m_selectFlags.load(); }
+    // Fills the stencil with the interlace pattern of a field: flag 1 writes
+    // 255 (else 128), flag 2 starts the pattern on odd lines, flag 4 first
+    // darkens the other field's lines with a transparent quad (nothing more
+    // for field 2). Afterwards drawing passes only where the pattern is not
+    // set. The quad covers -width..width by -height..height in identity
+    // matrices.
+    static constexpr uint32_t kFieldMaskFull = 0x1;
+    static constexpr uint32_t kFieldMaskOdd = 0x2;
+    static constexpr uint32_t kFieldMaskDarken = 0x4;
+    void DrawFieldMask(int32_t field, int32_t width, int32_t height, uint32_t flags);
+    // Accelerated-play requests: each adds one second of frames to the end
+    // of the running play (or of the canvas message); AdvanceAcceleratedFrame
+    // applies them between frames. It answers whether the new end was taken.
+    void AddAcceleratedPlay(int32_t delta) { m_accelPlayCount.fetch_add(delta); }
+    void SetAcceleratedPlay(int32_t value) { m_accelPlayCount.store(value); }
+    int32_t GetAcceleratedPlay() const { return m_accelPlayCount.load(); }
+    bool TakeAcceleratedPlay() { return m_accelPlayEvent.Wait(0); }
+    bool AdvanceAcceleratedFrame();
+    int32_t GetPlayEndFrame() const { return m_playEndFrame.load(); }
+    void SetPlayEndFrame(int32_t frame) { m_playEndFrame.store(frame); }
+    double GetPlaySpeed() const { return m_playSpeed.load(); }
+    void SetPlaySpeed(double speed) { m_playSpeed.store(speed); }
+
+    // ---- object captures and the page grab (output/render/FrameBufferCaptureSlots.cpp) ----
+    // Flags of the object captures: 0x4 keeps the rows bottom-up (else top
+    // row first), 0x20 reads B, G, R, A (else R, G, B, A).
+    static constexpr uint32_t kCaptureBottomUp = 0x4;
+    static constexpr uint32_t kCaptureBgra = 0x20;
+    // The picture of a text window as the canvas shows it, read from the
+    // buffer's canvas target on the canvas view's render context (made
+    // current when no context is). `context` null: the window drawn alone
+    // at the canvas size; given: the whole canvas through RenderSelection.
+    // The pixels keep the layout `flags` asks for; empty without a canvas
+    // view, a text window, a context or a window rectangle inside the canvas.
+    CapturedPicture CaptureObjectPixels(CNode* node, uint32_t flags, CGL* context);
+    // The same picture as a 32-bit bitmap named after the node (CDib keeps
+    // B, G, R, A rows bottom-up whatever the flags); null when the capture
+    // or the bitmap fails ("Could not create dib (%dx%d) for object texture: %s").
+    std::unique_ptr<CDib> CaptureObjectDib(CNode* node, uint32_t flags, CGL* context);
+    // The whole canvas drawn off screen with a cleared colour and depth, the
+    // window's rectangle read from it.
+    std::unique_ptr<CDib> CaptureObjectDibOffscreen(CNode* node, uint32_t flags);
+    // The window's picture as a new RGBA8 texture on the current context;
+    // 0 when the rectangle is empty or nothing could be captured.
+    uint32_t CaptureObjectTexture(CNode* node);
+    // Shows a text window's picture on another object: the window captured
+    // off screen becomes the texture (attribute 13) of the target's image
+    // (a 2D image or one of its kinds); the canvas view is drawn again. `a`
+    // and `b` are kept for the texture owners that take them. False without
+    // a canvas view, a text window source, an image target or a picture.
+    bool ApplyObjectTexture(CNode* source, CNode* target, int32_t a, int32_t b);
+    // The whole canvas as a still: read on the canvas view's context, handed
+    // to the view as a new "Full Page" image (or the selected object's
+    // picture). False without a canvas view, a scene or pixels.
+    bool GrabFullPage();
+    // Draws the canvas background of the item's scene (null: the canvas
+    // message's) through the canvas view, in an orthographic projection
+    // over the current viewport with selection name 2000; false without a
+    // canvas view, a scene or a background (output/render/FrameBufferCanvasLayers.cpp).
+    bool RenderBackground(CPlayItem* item);
+    // Draws the canvas view's overlay over a canvas frame (overlay state,
+    // a pixel projection over the viewport, selection name 2500); never
+    // into a capture or another target that sizes the viewport, so captured
+    // pictures carry no guides. False when nothing was drawn.
+    bool DrawCanvasOverlay();
+    // Draws a 3D template into a frame-buffer object; false (nothing
+    // changed) for any other node.
+    bool RenderTemplateToFbo(CNode* node, CFrameBufferObject* fbo);
+
     // ---- preload (output/playout/FrameBufferPreload.cpp) ----
     // Renders ahead the frames the back-end can hold of the canvas message,
     // up to its first pause or loop; the number preloaded (0 when refused
@@ -652,6 +734,10 @@ private:
     std::atomic<bool> m_canvasPlayActive{false};
     std::atomic<bool> m_canvasThreadBusy{false};
     std::atomic<int32_t> m_endFrame{0};
+    std::atomic<int32_t> m_playEndFrame{0};
+    std::atomic<int32_t> m_accelPlayCount{0};
+    std::atomic<double> m_playSpeed{1.0};
+    std::atomic<uint32_t> m_selectFlags{0};
     std::atomic<bool> m_restart{false};
     std::atomic<bool> m_fourViewMode{false};
     std::atomic<bool> m_timingStatsOn{false};

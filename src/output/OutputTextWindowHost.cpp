@@ -1,6 +1,7 @@
 #include "output/OutputTextWindowHost.h"
 
 #include "output/FrameBufferTextView.h"
+#include "output/ports/TextWindowDocuments.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"
 
@@ -86,6 +87,27 @@ bool COutputTextWindowHost::IsScenePlaying(const CPrimitive& primitive) const
     }
     // The output outlives its entry's scenes; it is asked outside the lock.
     return output->IsPlaying() || output->IsPlayRequested();
+}
+
+void COutputTextWindowHost::SetDocuments(const ITextWindowDocuments* documents)
+{
+    std::unique_lock lock(m_outputsLock);
+    m_documents = documents;
+}
+
+QString COutputTextWindowHost::SceneFileName(const CPrimitive& primitive) const
+{
+    const CSceneGraph* scene = primitive.GetSceneGraph();
+    std::shared_lock lock(m_outputsLock);
+    // The documents answer from what they hold, without a scene lock.
+    return scene && m_documents ? m_documents->SceneFileName(*scene) : QString();
+}
+
+bool COutputTextWindowHost::SaveRange(const CPrimitive& primitive, int32_t* first, int32_t* last) const
+{
+    const CSceneGraph* scene = primitive.GetSceneGraph();
+    std::shared_lock lock(m_outputsLock);
+    return scene && m_documents && m_documents->SaveRange(*scene, first, last);
 }
 
 ITextLayoutView* COutputTextWindowHost::LayoutView(const CPrimitive& primitive) const

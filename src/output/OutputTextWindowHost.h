@@ -22,6 +22,7 @@ namespace orvia {
 
 class CFrameBufferTextView;
 class ISceneOutput;
+class ITextWindowDocuments;
 
 class COutputTextWindowHost : public ITextWindowHost
 {
@@ -47,6 +48,9 @@ public:
     bool SetCurrentOutput(const ISceneOutput& output);
     // The program-wide keep-scroll-bars switch.
     void SetKeepScrollBars(bool keep) { m_keepScrollBars.store(keep); }
+    // The documents of the outputs' scenes (null: none); the owner takes it
+    // back out (null) before it goes.
+    void SetDocuments(const ITextWindowDocuments* documents);
 
     // ---- ITextWindowHost ----
     int32_t OutputWidth(const CPrimitive& primitive) const override;
@@ -56,6 +60,9 @@ public:
     bool KeepsScrollBars() const override { return m_keepScrollBars.load(); }
     // The primitive's output was added and plays (or is being asked to).
     bool IsScenePlaying(const CPrimitive& primitive) const override;
+    // The file and save range of the document that holds the primitive's scene.
+    QString SceneFileName(const CPrimitive& primitive) const override;
+    bool SaveRange(const CPrimitive& primitive, int32_t* first, int32_t* last) const override;
 
 private:
     struct Entry
@@ -69,9 +76,10 @@ private:
     // m_outputsLock held.
     const Entry* FindLocked(const ISceneOutput* output) const;
 
-    mutable std::shared_mutex m_outputsLock;   // guards m_outputs and m_current
+    mutable std::shared_mutex m_outputsLock;   // guards m_outputs, m_current and m_documents
     std::vector<Entry> m_outputs;
     const ISceneOutput* m_current = nullptr;
+    const ITextWindowDocuments* m_documents = nullptr;
     std::atomic<bool> m_keepScrollBars{true};
 };
 

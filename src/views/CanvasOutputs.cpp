@@ -66,12 +66,15 @@ void CCanvasOutputs::Bind(ITextWindowView* documentView)
     }
     if (CFrameBuffer* current = CurrentFrameBuffer())
         m_host->SetCurrentOutput(*current);
+    m_host->SetDocuments(&m_documentFiles);
 }
 
 void CCanvasOutputs::Unbind()
 {
     // A host that has been withdrawn (or replaced) holds none of these entries.
     const bool hostLive = m_host && Service<ITextWindowHost>() == m_host;
+    if (hostLive)
+        m_host->SetDocuments(nullptr);
     for (Bound& bound : m_bound) {
         if (hostLive)
             m_host->RemoveOutput(*bound.buffer);

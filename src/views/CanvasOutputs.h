@@ -9,12 +9,15 @@
 //     scene's primitives take it as their default raster;
 //   - every buffer's text view (the view its text windows are laid out for)
 //     is added to the text windows' host, with the canvas view as the view
-//     the document shows, so that text windows are made in the canvas view.
+//     the document shows, so that text windows are made in the canvas view;
+//   - the host asks the canvas document's files (CCanvasDocumentFiles) for
+//     a scene's message file and save range.
 //
 // Unbind (or destruction) takes every buffer back out of the host; call it
 // before the manager deletes its buffers. User-interface thread only.
 
 #include "gl/CS.h"
+#include "views/CanvasDocumentFiles.h"
 
 #include <memory>
 #include <vector>
@@ -56,6 +59,7 @@ private:
     IFrameBufferManager& m_manager;
     CS m_canvas;
     COutputTextWindowHost* m_host = nullptr;
+    CCanvasDocumentFiles m_documentFiles;
     std::vector<Bound> m_bound;
 };
 

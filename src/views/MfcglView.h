@@ -43,6 +43,7 @@
 #include <memory>
 #include <mutex>
 
+class CBackground;
 class CGDIScroll;
 class CNode;
 class CPrimitive;
@@ -255,6 +256,22 @@ public:
     void PresentFrame(int32_t frame) override;
     int32_t GetCaptureId() const override { return m_captureId.load(); }
     void PostPlayMessage(uint32_t message, intptr_t wParam, intptr_t lParam) override;
+    // The buffer's page grab: the selected object of the canvas message
+    // takes the still as a new image object (type 21), or a node "Full
+    // Page" holding one is added at frame 0 (MfcglViewPageGrab.cpp). False
+    // without a picture, a scene or the view's render context.
+    bool InsertPageGrab(std::unique_ptr<CDib> picture) override;
+    // The canvas background of the message the view shows (a solid colour
+    // or a ramp, as its message file keeps it), taken from the document on
+    // the user-interface thread before each draw and each playback
+    // (RefreshCanvasBackground) and drawn from that copy on any thread
+    // (MfcglViewBackground.cpp).
+    bool DrawCanvasBackground(const CSceneGraph& scene, int32_t width, int32_t height) override;
+    // The canvas frame (a solid line around it) and its safe-title area (a
+    // dotted rectangle a tenth of each side inside it), drawn into each
+    // canvas frame while the overlay is on (MfcglViewBackground.cpp).
+    bool DrawCanvasOverlay(int32_t width, int32_t height) override;
+    void RefreshCanvasBackground();
 
     // ---- IDocumentView ----
     void OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object) override;
@@ -318,6 +335,9 @@ private:
     uint32_t m_canvasFBOFlags = 0;
     int32_t m_canvasFBOBuilds = 0;
     mutable std::mutex m_frameLock; // guards m_lastFrame (the play thread presents, the view paints)
+    mutable std::mutex m_backgroundLock; // guards m_background and m_backgroundScene
+    std::shared_ptr<CBackground> m_background;
+    const CSceneGraph* m_backgroundScene = nullptr;
     QImage m_lastFrame;
     std::atomic<int32_t> m_playedFrames{0};
     std::atomic<int32_t> m_captureId{0};
@@ -347,7 +367,7 @@ private:
     bool m_bLiveRendering = false;
     bool m_bPlayState = false;
     bool m_bTextEditLocked = false;
-    bool m_bOverlayEnabled = true;
+    std::atomic<bool> m_bOverlayEnabled{true};
     bool m_bDrawn = true;
     bool m_joined = false;
 };

@@ -146,7 +146,9 @@ void CMfcglView::RenderView(bool playFrame)
     glClearColor(((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     // The buffer draws its canvas frame: the current view angle's viewport
-    // and projection, the scene at the buffer's current frame.
+    // and projection, the message's background, the scene at the buffer's
+    // current frame.
+    RefreshCanvasBackground();
     buffer->RenderCanvasFrame(false, 0, GL(ContextTypeCurrent), nullptr, false);
     if (PresentCanvasFBO())
         ++m_renderCount;
@@ -251,12 +253,8 @@ void CMfcglView::PaintOverlay(QPainter& painter)
 {
     if (!m_bOverlayEnabled || !GetFrameBuffer() || m_rcCanvas.isEmpty())
         return;
+    // The canvas frame and safe-title area are in the frame itself
+    // (DrawCanvasOverlay); the grid and the selection frame are the view's.
     PaintGrid(painter);
-    painter.setPen(QPen(QColor(77, 77, 51), 1));
-    painter.drawRect(m_rcCanvas.adjusted(0, 0, -1, -1));
-    const int dx = m_rcCanvas.width() / 10;
-    const int dy = m_rcCanvas.height() / 10;
-    painter.setPen(QPen(QColor(200, 200, 80), 1, Qt::DotLine));
-    painter.drawRect(m_rcCanvas.adjusted(dx, dy, -dx - 1, -dy - 1));
     PaintSelectionFrame(painter);
 }

@@ -59,6 +59,7 @@ bool CMfcglView::StartCanvasPlayback()
     if (!buffer || !m_pContext || buffer->IsCanvasPlayActive())
         return false;
     AttachAsCanvasView();
+    RefreshCanvasBackground();
     // The play thread draws with the view's context: this thread lets go of it.
     if (m_pContext->IsCurrent())
         m_pContext->DoneCurrent();

@@ -39,6 +39,7 @@ public:
     float GetAlpha() const { return m_alpha; }
     void SetRamp(const std::array<uint8_t, kAnchorBytes>& anchors, int32_t drawingCase, int32_t target);
     const std::array<uint8_t, kAnchorBytes>& GetAnchors() const { return m_anchors; }
+    int32_t GetDrawingCase() const { return m_drawingCase; }
 
 private:
     void LoadBackground(CArchive& ar);

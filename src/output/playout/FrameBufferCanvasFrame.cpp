@@ -13,6 +13,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "output/render/CanvasFramePasses.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/gl/GLHeaders.h"
@@ -77,6 +78,9 @@ bool CFrameBuffer::RenderCanvasFrame(bool clear, uint32_t displayList, CGL* gl, 
     if (itemGiven && !playing) {
         field = 0;
     }
+    if ((playing || m_playPending.load()) && field != 1) {
+        AdvanceAcceleratedFrame();
+    }
     const CFrameBuffer* root = GetCloneParent() ? GetCloneParent() : this;
     const int32_t frame = direct ? -1 : root->GetCurrentFrame();
 
@@ -104,8 +108,15 @@ bool CFrameBuffer::RenderCanvasFrame(bool clear, uint32_t displayList, CGL* gl, 
         gl->MatrixMode(GL_MODELVIEW);
         gl->LoadIdentity();
         ApplyCanvasDrawState(*gl);
+        RenderBackground(item);
         scene->Enable(kAllButCameras, frame, field, true);
-        rendered = scene->Render(kAllButCameras, frame, field, 0, false);
+        const int32_t passes = CCanvasFramePasses::Count(*scene);
+        for (int32_t pass = 0; pass < passes; ++pass) {
+            CCanvasFramePasses::Begin(*scene, pass, passes);
+            rendered = scene->Render(kAllButCameras, frame, field, CCanvasFramePasses::RenderOptions(pass), false);
+        }
+        CCanvasFramePasses::End(*scene, passes);
+        DrawCanvasOverlay();
         gl->MatrixMode(GL_PROJECTION);
         gl->PopMatrix();
         gl->MatrixMode(GL_MODELVIEW);

@@ -11,6 +11,10 @@
 // once.
 
 #include <cstdint>
+#include <memory>
+
+class CDib;
+class CSceneGraph;
 
 namespace orvia {
 
@@ -32,6 +36,20 @@ public:
     virtual void PostPlayMessage(uint32_t message, intptr_t wParam, intptr_t lParam) = 0;
     // Draws the view again on its own thread (any thread may ask).
     virtual void Invalidate() = 0;
+    // A still of the whole canvas (the buffer's page grab, named "Full
+    // Page"): the view makes it the selected object's picture, or a new
+    // image object of the canvas message. False when it could not; the view
+    // owns the picture either way. Called on the view's own thread.
+    virtual bool InsertPageGrab(std::unique_ptr<CDib> picture) = 0;
+    // Draws the canvas background of the scene's message over (0, 0) to
+    // (width, height) in the current projection (the buffer sets an
+    // orthographic one over its viewport); false when the message has none
+    // (the target keeps its clear colour). Called on the drawing thread.
+    virtual bool DrawCanvasBackground(const CSceneGraph& scene, int32_t width, int32_t height) = 0;
+    // Draws the view's overlay (the canvas frame and its safe-title area)
+    // over (0, 0) to (width, height) in a pixel projection over the frame;
+    // false while the view's overlay is off. Called on the drawing thread.
+    virtual bool DrawCanvasOverlay(int32_t width, int32_t height) = 0;
 };
 
 } // namespace orvia

@@ -49,6 +49,9 @@ public:
         posted.emplace_back(message, wParam, lParam);
     }
     void Invalidate() override { ++invalidated; }
+    bool InsertPageGrab(std::unique_ptr<CDib>) override { return false; }
+    bool DrawCanvasBackground(const CSceneGraph&, int32_t, int32_t) override { return false; }
+    bool DrawCanvasOverlay(int32_t, int32_t) override { return false; }
     std::vector<int32_t> Shown()
     {
         std::lock_guard lock(m_lock);

@@ -56,6 +56,9 @@ public:
     int32_t GetCaptureId() const override { return 0; }
     void PostPlayMessage(uint32_t, intptr_t, intptr_t) override {}
     void Invalidate() override { ++invalidated; }
+    bool InsertPageGrab(std::unique_ptr<CDib>) override { return false; }
+    bool DrawCanvasBackground(const CSceneGraph&, int32_t, int32_t) override { return false; }
+    bool DrawCanvasOverlay(int32_t, int32_t) override { return false; }
 
     orvia::EglContext* context = nullptr;
     std::atomic<int> madeCurrent{0};

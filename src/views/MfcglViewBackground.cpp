@@ -1,0 +1,95 @@
+// The canvas view's side of the layers of a canvas frame: the stored
+// background of the message the view shows (a solid colour or a ramp) is
+// copied from the document on the user-interface thread, and the frame
+// buffer's canvas frames draw the copy under the scene and the view's
+// overlay over it, on the user-interface thread or on the canvas play
+// thread.
+
+#include "views/MfcglView.h"
+
+#include "document/TimelineDoc.h"
+#include "document/message/MessageEntry.h"
+#include "document/message/StoredBackground.h"
+#include "objects2d/background/Background.h"
+#include "output/FrameBuffer.h"
+
+#include "platform/gl/GLHeaders.h"
+
+#include <cstring>
+
+namespace {
+
+// The drawable copy of a stored background; null for none.
+std::shared_ptr<CBackground> CopyOf(const orvia::CStoredBackground& stored)
+{
+    if (stored.GetType() == orvia::CStoredBackground::kRamp) {
+        auto ramp = std::make_shared<CBackground>(CBackground::kRamp);
+        AnchorRamp anchors{};
+        static_assert(sizeof(anchors) == orvia::CStoredBackground::kAnchorBytes);
+        std::memcpy(anchors.data(), stored.GetAnchors().data(), sizeof(anchors));
+        ramp->SetRamp(anchors, stored.GetDrawingCase());
+        return ramp;
+    }
+    return std::make_shared<CBackground>(CBackground::kSolid, stored.GetColour(), stored.GetAlpha());
+}
+
+// A rectangle of lines through pixel centres.
+void DrawFrameLines(float left, float bottom, float right, float top)
+{
+    glBegin(GL_LINE_LOOP);
+    glVertex2f(left + 0.5f, bottom + 0.5f);
+    glVertex2f(right - 0.5f, bottom + 0.5f);
+    glVertex2f(right - 0.5f, top - 0.5f);
+    glVertex2f(left + 0.5f, top - 0.5f);
+    glEnd();
+}
+
+} // namespace
+
+void CMfcglView::RefreshCanvasBackground()
+{
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    CSceneGraph* scene = buffer ? buffer->GetScene() : nullptr;
+    std::shared_ptr<CBackground> copy;
+    if (scene && m_pDocument) {
+        const auto* stored
+            = dynamic_cast<const orvia::CStoredBackground*>(m_pDocument->GetMessageEntry(scene).background.get());
+        if (stored)
+            copy = CopyOf(*stored);
+    }
+    std::lock_guard lock(m_backgroundLock);
+    m_background = std::move(copy);
+    m_backgroundScene = scene;
+}
+
+bool CMfcglView::DrawCanvasBackground(const CSceneGraph& scene, int32_t width, int32_t height)
+{
+    std::shared_ptr<CBackground> background;
+    {
+        std::lock_guard lock(m_backgroundLock);
+        if (m_backgroundScene == &scene)
+            background = m_background;
+    }
+    if (!background)
+        return false;
+    background->RenderRect(0, 0, width, height);
+    return true;
+}
+
+bool CMfcglView::DrawCanvasOverlay(int32_t width, int32_t height)
+{
+    if (!m_bOverlayEnabled.load() || width <= 0 || height <= 0)
+        return false;
+    const auto w = static_cast<float>(width);
+    const auto h = static_cast<float>(height);
+    glColor4ub(77, 77, 51, 255);
+    DrawFrameLines(0.0f, 0.0f, w, h);
+    const auto dx = static_cast<float>(width / 10);
+    const auto dy = static_cast<float>(height / 10);
+    glEnable(GL_LINE_STIPPLE);
+    glLineStipple(1, 0x3333);
+    glColor4ub(200, 200, 80, 255);
+    DrawFrameLines(dx, dy, w - dx, h - dy);
+    glDisable(GL_LINE_STIPPLE);
+    return true;
+}

@@ -1,0 +1,73 @@
+// The canvas view's side of a page grab: the still of the whole canvas that
+// its frame buffer read becomes the picture of the selected object (which
+// takes a new image object in place of its own), or a new image object
+// named "Full Page" at the canvas's origin on frame 0 of the canvas
+// message. The image is a page object (type 21), shown on image-effect
+// outputs.
+
+#include "views/MfcglView.h"
+
+#include "document/TimelineDoc.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "output/FrameBuffer.h"
+#include "render/Dib.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveTypes.h"
+
+#include <memory>
+
+namespace {
+
+// The texture attribute an image takes a picture through.
+constexpr int32_t kTextureAttribute = 13;
+
+// The image of a page grab: a 2D image marked as a page (type 21).
+class CPageGrabImage : public C2DObjectPrimitive
+{
+public:
+    CPageGrabImage() { SetTypeId(orvia::ptype::MultiFXPage); }
+};
+
+// A new node of the scene holding the primitive at the origin; null when the
+// scene refuses it.
+CNode* AddFullPageNode(CSceneGraph& scene, std::unique_ptr<CPrimitive> primitive)
+{
+    auto* node = new CNode(primitive.release(), &scene, true);
+    node->AddRef();
+    node->SetName(QStringLiteral("Full Page"));
+    if (scene.AddLink(node, nullptr, -1, true) < 0) {
+        node->Release();
+        return nullptr;
+    }
+    node->SetKeyFrame(orvia::attr::XPosition, 0, 0.0, 0, 0, nullptr, false);
+    node->SetKeyFrame(orvia::attr::YPosition, 0, 0.0, 0, 0, nullptr, false);
+    node->SetKeyFrame(orvia::attr::ZPosition, 0, 0.0, 0, 0, nullptr, false);
+    node->Release();
+    return node;
+}
+
+} // namespace
+
+bool CMfcglView::InsertPageGrab(std::unique_ptr<CDib> picture)
+{
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    CSceneGraph* scene = buffer ? buffer->GetScene() : nullptr;
+    if (!picture || picture->IsEmpty() || !scene || !m_pDocument || !EnsureContextCurrent())
+        return false;
+    auto image = std::make_unique<CPageGrabImage>();
+    // The image takes the picture (and owns it) at the picture's extent.
+    if (!image->SetImageFromDib(kTextureAttribute, 0, picture.release()))
+        return false;
+    if (CNode* selected = m_pDocument->GetSelectedNode(scene)) {
+        std::unique_ptr<CPrimitive> previous(selected->SetPrimitive(image.release()));
+        InvalidateWhole();
+        return true;
+    }
+    buffer->SetCurrentFrame(0);
+    if (!AddFullPageNode(*scene, std::move(image)))
+        return false;
+    InvalidateWhole();
+    return true;
+}
