@@ -23,7 +23,7 @@
 
 namespace {
 
-const CS kCanvas(320, 180, 1, 1, 0, 0, 25.0f);
+const CS kFilesCanvas(320, 180, 1, 1, 0, 0, 25.0f);
 
 class CanvasDocumentFiles : public ::testing::Test
 {
@@ -36,7 +36,7 @@ protected:
         // The application publishes its canvas document for scenes without one.
         m_documentService = std::make_unique<orvia::ScopedService<orvia::ISceneDocument>>(m_document.get());
         m_document->GetFrameBufferMgr()->StartFrameBuffers();
-        m_outputs = std::make_unique<orvia::CCanvasOutputs>(*m_document->GetFrameBufferMgr(), kCanvas);
+        m_outputs = std::make_unique<orvia::CCanvasOutputs>(*m_document->GetFrameBufferMgr(), kFilesCanvas);
         m_outputs->Bind(nullptr);
         CSceneGraph* scene = m_outputs->CurrentFrameBuffer()->GetScene();
         ASSERT_NE(scene, nullptr);
