@@ -26,6 +26,8 @@
 #include "ui/DocumentDialogs.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/PlaybackKeyFilter.h"
+#include "ui/CanvasBulletParts.h"
+#include "ui/accel/AcceleratorManager.h"
 #include "views/CanvasOutputs.h"
 
 #include <pthread.h>
@@ -69,7 +71,7 @@ private:
 
 COrviaApp::COrviaApp(int& argc, char** argv)
     : m_argc(argc), m_argv(argv), m_commandLine(std::vector<std::string>(argv + 1, argv + argc)),
-      m_currentTime(std::make_unique<CCurrentTime>())
+      m_currentTime(std::make_unique<CCurrentTime>()), m_accelerators(std::make_unique<CAcceleratorManager>())
 {
     orvia::InstallService<COrviaApp>(this);
 }
@@ -78,6 +80,7 @@ COrviaApp::~COrviaApp()
 {
     orvia::InstallService<COrviaApp>(nullptr);
     m_document.reset();
+    m_accelerators.reset();
     m_qtApp.reset();
     m_crashHandler.reset();
 }

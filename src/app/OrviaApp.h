@@ -34,10 +34,14 @@
 #include <thread>
 #include <vector>
 
+class CAccelMapDlg;
+class CCanvasBulletParts;
+class CAcceleratorManager;
 class CCrashHandler;
 class CCurrentTime;
 class CMainFrameWnd;
 class CMfcglView;
+class QMdiSubWindow;
 class CTimelineDoc;
 class CTransformEventsFactory;
 
@@ -124,6 +128,21 @@ public:
     std::optional<orvia::CommandUpdate> OnUpdateCommand(uint32_t command);
     orvia::CPluginMenuCommands& PluginMenuCommands() { return m_pluginMenuCommands; }
 
+    // ---- shortcut keys (OrviaAppShortcuts.cpp) ----
+    // "Setup Shortcut Keys" (33518): the shortcut editor on a copy of the
+    // application's shortcut manager; after OK the copy replaces it, the
+    // main window's shortcut table is rebuilt from it and the user's keys
+    // are stored. `answer` plays the operator (edits the dialog and gives
+    // its result); without it the dialog runs modally, or, with prompts
+    // suppressed, is not shown. True when the edit was applied.
+    static constexpr uint32_t kCmdShortcutKeys = 33518;
+    bool OnShortcutKeys(const std::function<int(CAccelMapDlg&)>& answer = {});
+    // Adds a built-in (locked) shortcut to the manager and the window's table.
+    bool AddAccelerator(uint16_t key, uint8_t modifiers, uint16_t command, const QString& text);
+    CAcceleratorManager& Accelerators() { return *m_accelerators; }
+    // The settings key below the program's key that holds the user's shortcuts.
+    static const QString kShortcutKeysKey;
+
     // ---- diagnosis and touch (OrviaAppServices.cpp) ----
     // Writes the process-heap report into the user's runtime folder (the
     // program folder when there is none) and answers the file's name; each
@@ -153,6 +172,8 @@ public:
     orvia::CMainFrame* GetMainFrame() const { return m_frameCore.get(); }
     CMainFrameWnd* GetMainWindow() const { return m_mainFrame.get(); }
     CMfcglView* GetCanvasView() const { return m_canvasView; }
+    // The properties window's child frame (null until it is made).
+    QMdiSubWindow* GetPropertiesFrame() const { return m_propertiesFrame; }
     bool IsAutomated() const { return m_automated; }
     bool IsUiHidden() const { return m_uiHidden; }
     bool IsFreshProfile() const { return m_freshProfile; }
@@ -203,6 +224,14 @@ private:
     void ReleaseMainFrame();
     void OnIdleWindows();
     void CreateWindowCommands();
+    // The properties window of the canvas document (one at most); false
+    // without the main window or a document.
+    bool CreatePropertiesWindow();
+    int CountWindows(orvia::WindowKind kind) const;
+    void ShowWindows(orvia::WindowKind kind, bool shown);
+    // Fills the shortcut manager from the main window's built-in table and
+    // the user's stored keys.
+    void SetUpShortcutKeys();
     void ToggleFrameBufferOption();
     orvia::CommandUpdate UpdateFrameBufferOption() const;
 
@@ -224,9 +253,14 @@ private:
     // Its window when there is a display (a face of m_frameCore).
     std::unique_ptr<CMainFrameWnd> m_mainFrame;
     CMfcglView* m_canvasView = nullptr; // owned by the main window's canvas child frame
+    QMdiSubWindow* m_propertiesFrame = nullptr; // owned by the main window's child-window area
     // The document's frame buffers joined to the canvas view and the text windows' host.
     std::unique_ptr<orvia::CCanvasOutputs> m_canvasOutputs;
     std::unique_ptr<orvia::CPlaybackKeyFilter> m_keyFilter;
+    // The application's shortcut keys (made with the application).
+    std::unique_ptr<CAcceleratorManager> m_accelerators;
+    // The bullet entries' text parts, made on the canvas while it exists.
+    std::unique_ptr<CCanvasBulletParts> m_bulletParts;
     // The canvas view as the main frame's reads and plays use it.
     std::unique_ptr<orvia::CCanvasViewPort> m_canvasPort;
     // The document's dialogs on the main window.
