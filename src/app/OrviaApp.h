@@ -47,6 +47,7 @@ class CTransformEventsFactory;
 
 namespace orvia {
 class CAlarmSoundPlayer;
+class CSpacingAreaMemory;
 class CCanvasOutputs;
 class CCanvasViewPort;
 class CDocumentDialogs;
@@ -277,6 +278,8 @@ private:
     std::unique_ptr<CTransformEventsFactory> m_transformEvents;
     std::unique_ptr<orvia::SceneSettingCatalogue> m_sceneSettings;
     std::unique_ptr<orvia::SurfaceTexturePoolService> m_surfaceTextures;
+    // The spacing area last given to an auto-spacing group.
+    std::unique_ptr<orvia::CSpacingAreaMemory> m_spacingAreas;
     // Plays down timers' alarm sounds.
     std::unique_ptr<orvia::CAlarmSoundPlayer> m_alarmSounds;
     std::unique_ptr<orvia::RemoteControlHost> m_remote;

@@ -22,6 +22,7 @@
 #include "document/transitions/TransformEventsFactory.h"
 #include "document/undo/UndoHost.h"
 #include "objects2d/ports/ImageClipboard.h"
+#include "objects2d/spacing/SpacingAreaMemory.h"
 #include "output/FrameBufferManager.h"
 #include "output/OutputTextWindowHost.h"
 #include "platform/gl/EglDisplay.h"
@@ -97,6 +98,8 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::IImageClipboard>(nullptr);
     orvia::InstallService<orvia::IAlarmSound>(nullptr);
     m_alarmSounds.reset();
+    orvia::InstallService<orvia::CSpacingAreaMemory>(nullptr);
+    m_spacingAreas.reset();
     orvia::InstallService<orvia::ISceneClipboard>(nullptr);
     orvia::InstallService<orvia::ITextWindowHost>(nullptr);
     m_imageClipboard.reset();

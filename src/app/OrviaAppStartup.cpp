@@ -26,6 +26,7 @@
 #include "mainframe/FrameBufferChannelControl.h"
 #include "mainframe/MainFrame.h"
 #include "objects2d/ports/ImageClipboard.h"
+#include "objects2d/spacing/SpacingAreaMemory.h"
 #include "output/FrameBufferManager.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/audio/AlarmSoundPlayer.h"
@@ -315,6 +316,8 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::ISurfaceTexturePool>(m_surfaceTextures.get());
     m_alarmSounds = std::make_unique<orvia::CAlarmSoundPlayer>();
     orvia::InstallService<orvia::IAlarmSound>(m_alarmSounds.get());
+    m_spacingAreas = std::make_unique<orvia::CSpacingAreaMemory>();
+    orvia::InstallService<orvia::CSpacingAreaMemory>(m_spacingAreas.get());
     orvia::PendingSubsystem("Automation", "RegisterClassObjects");
 }
 
