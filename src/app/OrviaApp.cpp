@@ -1,5 +1,6 @@
 #include "app/OrviaApp.h"
 
+#include "app/MetadataRuleLibrary.h"
 #include "app/OrviaGuiApplication.h"
 #include "app/PendingSubsystem.h"
 #include "app/QtImageClipboard.h"

@@ -54,6 +54,7 @@ class CDocumentDialogs;
 class CDocumentStreamSections;
 class CFrameBufferChannelControl;
 class CMainFrame;
+class CMetadataRuleLibrary;
 class COutputTextWindowHost;
 class IFrameBufferManager;
 class OrviaGuiApplication;
@@ -296,6 +297,9 @@ private:
     int32_t m_viewAdjust = 0;
     int32_t m_heapReportCount = 0;
     orvia::CMetadataLibrary m_metadata;
+    // The metadata library as the scenes reach it (after m_metadata: it
+    // refers to it).
+    std::unique_ptr<orvia::CMetadataRuleLibrary> m_xmpRules;
     int m_autoFollowSingleTake = 0;
     int m_advancedVlOrdering = 0;
     int m_startupExitCode = 1;

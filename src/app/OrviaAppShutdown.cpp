@@ -12,6 +12,7 @@
 #include "app/QtImageClipboard.h"
 #include "app/QtSceneClipboard.h"
 #include "app/RemoteControlHost.h"
+#include "app/MetadataRuleLibrary.h"
 #include "output/audio/AlarmSoundPlayer.h"
 #include "render/SurfaceTexturePoolService.h"
 #include "scene/graph/SceneSettingCatalogue.h"
@@ -29,6 +30,7 @@
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/ports/XmpRuleLibrary.h"
 
 #include <cstdio>
 
@@ -95,6 +97,9 @@ void COrviaApp::ReleaseCanvas()
         m_document->OnCloseDocument();
         m_document.reset();
     }
+    // The document's scenes have left the metadata library.
+    orvia::InstallService<orvia::IXmpRuleLibrary>(nullptr);
+    m_xmpRules.reset();
     orvia::InstallService<orvia::IImageClipboard>(nullptr);
     orvia::InstallService<orvia::IAlarmSound>(nullptr);
     m_alarmSounds.reset();
