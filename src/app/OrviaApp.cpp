@@ -29,6 +29,7 @@
 #include "ui/DocumentDialogs.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/PlaybackKeyFilter.h"
+#include "ui/TouchRouter.h"
 #include "ui/accel/AcceleratorManager.h"
 #include "views/CanvasOutputs.h"
 

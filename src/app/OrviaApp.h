@@ -64,6 +64,9 @@ class QtSceneClipboard;
 class RemoteControlHost;
 class SceneSettingCatalogue;
 class SurfaceTexturePoolService;
+namespace ui {
+class CTouchRouter;
+} // namespace ui
 } // namespace orvia
 
 class COrviaApp
@@ -152,8 +155,10 @@ public:
     std::string ReportProcessHeaps();
     // Touch screens act on lift-off (on) or touch-down (off): stored as
     // "OnLiftoff" and "OnTouchdown" in section "Preferences" and handed to
-    // the touch layer.
+    // the canvas view's touch routing.
     void SetTouchLiftoff(bool on);
+    // The canvas view's touches (null without a canvas view).
+    orvia::ui::CTouchRouter* GetTouchRouter() const { return m_touch.get(); }
     // The metadata browser library ("libOrviaMetadata.so" in the program
     // folder): loaded again for each new canvas, unloaded at exit; its
     // wrappers answer -1024 while it is missing.
@@ -231,6 +236,8 @@ private:
     bool CreatePropertiesWindow();
     int CountWindows(orvia::WindowKind kind) const;
     void ShowWindows(orvia::WindowKind kind, bool shown);
+    // Touches on the canvas view go to its outputs.
+    void CreateTouchRouting();
     // Fills the shortcut manager from the main window's built-in table and
     // the user's stored keys.
     void SetUpShortcutKeys();
@@ -261,6 +268,8 @@ private:
     std::unique_ptr<orvia::CPlaybackKeyFilter> m_keyFilter;
     // The application's shortcut keys (made with the application).
     std::unique_ptr<CAcceleratorManager> m_accelerators;
+    // Touches on the canvas view, handed to its outputs.
+    std::unique_ptr<orvia::ui::CTouchRouter> m_touch;
     // The bullet entries' text parts, made on the canvas while it exists.
     std::unique_ptr<CCanvasBulletParts> m_bulletParts;
     // The canvas view as the main frame's reads and plays use it.

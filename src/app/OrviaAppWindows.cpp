@@ -24,6 +24,7 @@
 #include "ui/PlaybackKeyFilter.h"
 #include "ui/PropertiesWindow.h"
 #include "ui/StatusBarLoadProgress.h"
+#include "ui/TouchRouter.h"
 #include "ui/accel/AcceleratorManager.h"
 #include "views/CanvasOutputs.h"
 #include "views/MfcglView.h"
@@ -76,7 +77,30 @@ void COrviaApp::CreateCanvasView()
     orvia::InstallService<orvia::ICanvasView>(m_canvasPort.get());
     m_bulletParts = std::make_unique<CCanvasBulletParts>();
     orvia::InstallService<orvia::IBulletPartMaker>(m_bulletParts.get());
+    CreateTouchRouting();
     m_mainFrame->show();
+}
+
+void COrviaApp::CreateTouchRouting()
+{
+    CMfcglView* view = m_canvasView;
+    orvia::IFrameBufferManager* manager = m_document ? m_document->GetFrameBufferMgr() : nullptr;
+    m_touch = std::make_unique<orvia::ui::CTouchRouter>(
+        *view,
+        [view] {
+            const CS canvas = view->GetCanvasCS();
+            return QSize(canvas.width, canvas.height);
+        },
+        [view, manager](const orvia::ui::TouchHit& hit) {
+            orvia::CFrameBuffer* buffer =
+                hit.output >= 0 && manager ? dynamic_cast<orvia::CFrameBuffer*>(manager->GetFrameBuffer(hit.output))
+                                           : view->GetFrameBuffer();
+            if (buffer)
+                buffer->DoTouch(static_cast<float>(hit.point.x()), static_cast<float>(hit.point.y()),
+                                buffer->GetCurrentFrame(), hit.screen);
+        });
+    m_touch->SetActOnLiftoff(orvia::ui::CTouchRouter::ReadActOnLiftoff());
+    m_touch->SetOutputCount(manager ? manager->GetCount() : 0);
 }
 
 void COrviaApp::BindOutputsWithoutView()
@@ -201,6 +225,7 @@ void COrviaApp::OnIdleWindows()
 // that nothing the document frees still points at the view's window.
 void COrviaApp::DetachCanvasView()
 {
+    m_touch.reset();
     if (m_canvasView) {
         orvia::InstallService<orvia::IBulletPartMaker>(nullptr);
         m_bulletParts.reset();

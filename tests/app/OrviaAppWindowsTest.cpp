@@ -19,6 +19,7 @@
 #include "objects2d/ports/LoadProgress.h"
 #include "platform/services/ServiceSlot.h"
 #include "ui/StatusBarLoadProgress.h"
+#include "ui/TouchRouter.h"
 #include "ui/LightsPage.h"
 #include "ui/PropertiesWindow.h"
 #include "ui/StylePropSheet.h"
@@ -36,7 +37,9 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QProgressBar>
+#include <QPointingDevice>
 #include <QPushButton>
+#include <QTouchEvent>
 
 #include <algorithm>
 
@@ -100,6 +103,22 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
         EXPECT_EQ(window->GetStatusBar()->GetProgressControl()->value(), 5);
     }
     EXPECT_FALSE(window->GetStatusBar()->IsProgressShown()) << "the load ended";
+
+    // Touches on the canvas view reach its output, on touch-down once set so.
+    orvia::ui::CTouchRouter* touch = app.GetTouchRouter();
+    ASSERT_NE(touch, nullptr);
+    app.SetTouchLiftoff(false);
+    EXPECT_FALSE(touch->IsActOnLiftoff());
+    {
+        QPointingDevice screen(QStringLiteral("Canvas Screen"), 9, QInputDevice::DeviceType::TouchScreen,
+                               QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 5, 0);
+        QEventPoint point(1, QEventPoint::State::Pressed, QPointF(2, 2), QPointF(2, 2));
+        QTouchEvent press(QEvent::TouchBegin, &screen, Qt::NoModifier, {point});
+        QCoreApplication::sendEvent(app.GetCanvasView(), &press);
+    }
+    EXPECT_EQ(touch->GetTouchCount(), 1);
+    app.SetTouchLiftoff(true);
+    EXPECT_TRUE(touch->IsActOnLiftoff());
 
     // The properties window (32935): made once with its lights page, then
     // hidden and shown again; closing it hides it.
