@@ -84,7 +84,9 @@ public:
     // A command of the window's tool bars, keys or plug-ins: the close-file
     // command saves the window layouts first (and goes on); the main
     // frame's own commands (stop, read next and previous) go to it; the
-    // canvas view's commands are forwarded to it. True when handled.
+    // canvas view's commands are forwarded to it; the canvas document's
+    // commands go to the document, the rest to the application. True when
+    // handled.
     bool OnCommand(uint32_t command);
     // The application's command map, asked for commands the window does not
     // handle itself.

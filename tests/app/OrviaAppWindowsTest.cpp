@@ -24,6 +24,7 @@
 #include "ui/PropertiesWindow.h"
 #include "ui/StylePropSheet.h"
 #include "ui/accel/AccelMapDlg.h"
+#include "ui/accel/FrameAccelerators.h"
 #include "ui/accel/KeyboardEdit.h"
 #include "ui/accel/KeyboardValue.h"
 #include "platform/registry/RegistryStore.h"
@@ -159,6 +160,12 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     QKeyEvent ctrlK(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier);
     QCoreApplication::sendEvent(app.GetCanvasView(), &ctrlK);
     EXPECT_NE(buffer->GetOption(3) != 0, shown) << "Ctrl+K ran the display option";
+    // Ctrl+Z, a built-in key, is the canvas document's undo.
+    const int32_t runs = window->GetAccelerators()->GetRunCount();
+    QKeyEvent ctrlZ(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::sendEvent(app.GetCanvasView(), &ctrlZ);
+    EXPECT_EQ(window->GetAccelerators()->GetRunCount(), runs + 1);
+    EXPECT_TRUE(window->OnCommand(57643)) << "the document's undo";
     QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
     QCoreApplication::sendEvent(app.GetCanvasView(), &f9);
     EXPECT_EQ(buffer->GetOption(3) != 0, shown) << "the built-in F9 too";
