@@ -74,7 +74,7 @@ private:
 
 COrviaApp::COrviaApp(int& argc, char** argv)
     : m_argc(argc), m_argv(argv), m_commandLine(std::vector<std::string>(argv + 1, argv + argc)),
-      m_currentTime(std::make_unique<CCurrentTime>()), m_accelerators(std::make_unique<CAcceleratorManager>())
+      m_accelerators(std::make_unique<CAcceleratorManager>()), m_currentTime(std::make_unique<CCurrentTime>())
 {
     orvia::InstallService<COrviaApp>(this);
 }

@@ -27,7 +27,7 @@ namespace {
 using orvia::ui::kAccelControl;
 using orvia::ui::kAccelVirtKey;
 
-constexpr uint8_t kCtrl = kAccelVirtKey | kAccelControl;
+constexpr uint8_t kDialogCtrl = kAccelVirtKey | kAccelControl;
 
 class AccelMapDlg : public ::testing::Test
 {
@@ -37,8 +37,8 @@ protected:
         orvia::test::WidgetApplication();
         orvia::PromptService::Instance().SetHeadless(true);
         // "Open" (id 20) with Ctrl+O, "Save" (id 10) with a locked Ctrl+S.
-        m_manager.SetAccel(kCtrl, 20, 'O', QStringLiteral("Open"), false);
-        m_manager.SetAccel(kCtrl, 10, 'S', QStringLiteral("Save"), true);
+        m_manager.SetAccel(kDialogCtrl, 20, 'O', QStringLiteral("Open"), false);
+        m_manager.SetAccel(kDialogCtrl, 10, 'S', QStringLiteral("Save"), true);
         m_manager.SetDefault();
     }
 
@@ -134,7 +134,7 @@ TEST_F(AccelMapDlg, RemoveNeverTakesABuiltInKeyAndResetAllRestoresTheDefaults)
 
     ASSERT_TRUE(dialog.ResetAllButton()->isEnabled());
     dialog.ResetAllButton()->click();
-    EXPECT_EQ(m_manager.Find(20)->GetAccels(), (std::vector<CAccelsOb>{CAccelsOb(kCtrl, 'O', false)}));
+    EXPECT_EQ(m_manager.Find(20)->GetAccels(), (std::vector<CAccelsOb>{CAccelsOb(kDialogCtrl, 'O', false)}));
 }
 
 TEST_F(AccelMapDlg, AnEmptyManagerDisablesTheEditsAndNoManagerCancels)
@@ -145,7 +145,7 @@ TEST_F(AccelMapDlg, AnEmptyManagerDisablesTheEditsAndNoManagerCancels)
                                                             dialog.ResetAllButton(), dialog.KeyEdit()})
         EXPECT_FALSE(control->isEnabled());
     CAcceleratorManager noDefaults;
-    noDefaults.SetAccel(kCtrl, 20, 'O', QStringLiteral("Open"), false);
+    noDefaults.SetAccel(kDialogCtrl, 20, 'O', QStringLiteral("Open"), false);
     CAccelMapDlg second(&noDefaults);
     EXPECT_TRUE(second.AssignButton()->isEnabled());
     EXPECT_FALSE(second.ResetAllButton()->isEnabled());

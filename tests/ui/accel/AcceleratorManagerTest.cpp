@@ -20,10 +20,10 @@ using orvia::ui::kAccelControl;
 using orvia::ui::kAccelShift;
 using orvia::ui::kAccelVirtKey;
 
-constexpr uint8_t kCtrl = kAccelVirtKey | kAccelControl;
+constexpr uint8_t kManagerCtrl = kAccelVirtKey | kAccelControl;
 constexpr uint16_t kSave = 57603;
 constexpr uint16_t kOpen = 57601;
-const QString kKey = QStringLiteral("Shortcut Test");
+const QString kShortcutTestKey = QStringLiteral("Shortcut Test");
 
 class FakeWindow : public orvia::ui::IAcceleratorWindow
 {
@@ -52,16 +52,16 @@ protected:
     void SetUp() override
     {
         orvia::PromptService::Instance().SetHeadless(true);
-        m_store.DeleteKey(kKey);
-        m_store.CreateKey(kKey);
+        m_store.DeleteKey(kShortcutTestKey);
+        m_store.CreateKey(kShortcutTestKey);
     }
 
     // Save with locked Ctrl+S and its own F2; Open with Ctrl+O.
     void Fill(CAcceleratorManager& manager)
     {
-        ASSERT_TRUE(manager.SetAccel(kCtrl, kSave, 'S', QStringLiteral("Save"), true));
+        ASSERT_TRUE(manager.SetAccel(kManagerCtrl, kSave, 'S', QStringLiteral("Save"), true));
         ASSERT_TRUE(manager.SetAccel(kAccelVirtKey, kSave, 0x71, QStringLiteral("Save"), false));
-        ASSERT_TRUE(manager.SetAccel(kCtrl, kOpen, 'O', QStringLiteral("Open"), false));
+        ASSERT_TRUE(manager.SetAccel(kManagerCtrl, kOpen, 'O', QStringLiteral("Open"), false));
     }
 
     static std::vector<CAccelsOb> Keys(const CAcceleratorManager& manager, uint16_t command)
@@ -76,17 +76,17 @@ protected:
 TEST_F(AcceleratorManager, SetAccelRefusesDoubleKeysAndNamesOfOtherCommands)
 {
     CAcceleratorManager manager;
-    EXPECT_TRUE(manager.SetAccel(kCtrl, kSave, 'S', QStringLiteral("Save"), false));
-    EXPECT_FALSE(manager.SetAccel(kCtrl, kSave, 'S', QStringLiteral("Save"), false)) << "Ctrl+S twice";
-    EXPECT_FALSE(manager.SetAccel(kCtrl, kOpen, 'O', QStringLiteral("Save"), false)) << "one name, two commands";
-    EXPECT_FALSE(manager.SetAccel(kCtrl, kSave, 'W', QStringLiteral("Store"), false)) << "a second name";
+    EXPECT_TRUE(manager.SetAccel(kManagerCtrl, kSave, 'S', QStringLiteral("Save"), false));
+    EXPECT_FALSE(manager.SetAccel(kManagerCtrl, kSave, 'S', QStringLiteral("Save"), false)) << "Ctrl+S twice";
+    EXPECT_FALSE(manager.SetAccel(kManagerCtrl, kOpen, 'O', QStringLiteral("Save"), false)) << "one name, two commands";
+    EXPECT_FALSE(manager.SetAccel(kManagerCtrl, kSave, 'W', QStringLiteral("Store"), false)) << "a second name";
     EXPECT_EQ(Keys(manager, kSave).size(), 1u);
     EXPECT_EQ(manager.Find(kOpen), nullptr);
 }
 
 TEST_F(AcceleratorManager, PackedFormAndKeyTexts)
 {
-    const CAccelsOb ctrlShiftF5(kCtrl | kAccelShift, 0x74, false);
+    const CAccelsOb ctrlShiftF5(kManagerCtrl | kAccelShift, 0x74, false);
     EXPECT_EQ(ctrlShiftF5.Pack(), 0x020D0074u);
     EXPECT_EQ(CAccelsOb::Unpack(0x020D0074u), ctrlShiftF5);
     EXPECT_TRUE(CAccelsOb::Unpack(0x01090041u).IsLocked());
@@ -98,12 +98,12 @@ TEST_F(AcceleratorManager, PackedFormAndKeyTexts)
         const char* text;
     } cases[] = {
         {ctrlShiftF5, "Ctrl+Shift+F5"},
-        {CAccelsOb(kCtrl | kAccelAlt | kAccelShift, 'K', false), "Ctrl+Alt+Shift+K"},
+        {CAccelsOb(kManagerCtrl | kAccelAlt | kAccelShift, 'K', false), "Ctrl+Alt+Shift+K"},
         {CAccelsOb(kAccelVirtKey, 0x63, false), "NUMPAD3"},
         {CAccelsOb(kAccelVirtKey, 0x0D, false), "RETURN"},
         {CAccelsOb(kAccelVirtKey, 0x87, false), "F24"},
-        {CAccelsOb(kCtrl, 0, false), ""},
-        {CAccelsOb(kCtrl, 0xBA, false), "Ctrl+"},
+        {CAccelsOb(kManagerCtrl, 0, false), ""},
+        {CAccelsOb(kManagerCtrl, 0xBA, false), "Ctrl+"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.accel.GetString(), QString::fromLatin1(c.text)) << c.text;
@@ -115,23 +115,23 @@ TEST_F(AcceleratorManager, BuiltInKeysSurviveResetDeleteAndLoadAndAreNeverStored
     Fill(manager);
     EXPECT_FALSE(manager.DeleteAccel(kAccelVirtKey, kSave, 0x71)) << "a locked key comes first";
     EXPECT_FALSE(manager.DeleteEntry(kSave));
-    EXPECT_TRUE(manager.DeleteAccel(kCtrl, kOpen, 'O'));
-    EXPECT_FALSE(manager.DeleteAccel(kCtrl, kOpen, 'O'));
-    manager.SetRegistryKey(kKey);
+    EXPECT_TRUE(manager.DeleteAccel(kManagerCtrl, kOpen, 'O'));
+    EXPECT_FALSE(manager.DeleteAccel(kManagerCtrl, kOpen, 'O'));
+    manager.SetRegistryKey(kShortcutTestKey);
     ASSERT_TRUE(manager.Write());
     std::vector<orvia::ui::StoredCommandKeys> stored;
-    ASSERT_EQ(orvia::ui::ReadKeyboardValue(*m_store.GetBinary(kKey, CAcceleratorManager::kValueName), stored),
+    ASSERT_EQ(orvia::ui::ReadKeyboardValue(*m_store.GetBinary(kShortcutTestKey, CAcceleratorManager::kValueName), stored),
               orvia::ui::KeyboardValueRead::Commands);
     ASSERT_EQ(stored.size(), 1u) << "Open has no keys left";
     EXPECT_EQ(stored[0].command, kSave);
     EXPECT_EQ(stored[0].accels, (std::vector<CAccelsOb>{CAccelsOb(kAccelVirtKey, 0x71, false)}));
 
     manager.Default();
-    EXPECT_EQ(Keys(manager, kSave), (std::vector<CAccelsOb>{CAccelsOb(kCtrl, 'S', true)}))
+    EXPECT_EQ(Keys(manager, kSave), (std::vector<CAccelsOb>{CAccelsOb(kManagerCtrl, 'S', true)}))
         << "without defaults a reset keeps only the locked keys";
-    ASSERT_TRUE(manager.Load(kKey));
+    ASSERT_TRUE(manager.Load(kShortcutTestKey));
     EXPECT_EQ(Keys(manager, kSave),
-              (std::vector<CAccelsOb>{CAccelsOb(kCtrl, 'S', true), CAccelsOb(kAccelVirtKey, 0x71, false)}));
+              (std::vector<CAccelsOb>{CAccelsOb(kManagerCtrl, 'S', true), CAccelsOb(kAccelVirtKey, 0x71, false)}));
 }
 
 TEST_F(AcceleratorManager, ResetAllGoesBackToTheSavedDefaults)
@@ -141,10 +141,10 @@ TEST_F(AcceleratorManager, ResetAllGoesBackToTheSavedDefaults)
     EXPECT_TRUE(manager.SetDefault());
     EXPECT_FALSE(manager.SetDefault()) << "once only";
     manager.Find(kOpen)->RemoveUnlocked();
-    manager.Find(kOpen)->Add(CAccelsOb(kCtrl, 'P', false));
+    manager.Find(kOpen)->Add(CAccelsOb(kManagerCtrl, 'P', false));
     manager.Default();
-    EXPECT_EQ(Keys(manager, kOpen), (std::vector<CAccelsOb>{CAccelsOb(kCtrl, 'O', false)}));
-    EXPECT_EQ(Keys(manager, kSave).front(), CAccelsOb(kCtrl, 'S', true));
+    EXPECT_EQ(Keys(manager, kOpen), (std::vector<CAccelsOb>{CAccelsOb(kManagerCtrl, 'O', false)}));
+    EXPECT_EQ(Keys(manager, kSave).front(), CAccelsOb(kManagerCtrl, 'S', true));
 }
 
 TEST_F(AcceleratorManager, LoadChangesNothingForValuesWithoutHeaderOrCutShort)
@@ -173,17 +173,17 @@ TEST_F(AcceleratorManager, LoadChangesNothingForValuesWithoutHeaderOrCutShort)
     for (const auto& c : cases) {
         CAcceleratorManager manager;
         Fill(manager);
-        m_store.SetBinary(kKey, CAcceleratorManager::kValueName, c.value);
-        EXPECT_EQ(manager.Load(kKey), c.loads) << c.name;
-        EXPECT_EQ(Keys(manager, kOpen), (std::vector<CAccelsOb>{CAccelsOb(kCtrl, 'O', false)})) << c.name;
+        m_store.SetBinary(kShortcutTestKey, CAcceleratorManager::kValueName, c.value);
+        EXPECT_EQ(manager.Load(kShortcutTestKey), c.loads) << c.name;
+        EXPECT_EQ(Keys(manager, kOpen), (std::vector<CAccelsOb>{CAccelsOb(kManagerCtrl, 'O', false)})) << c.name;
     }
     CAcceleratorManager manager;
     Fill(manager);
-    m_store.SetBinary(kKey, CAcceleratorManager::kValueName, words({0x0001FFFF, 0x00010000u | kOpen, 0x02090050}));
-    ASSERT_TRUE(manager.Load(kKey));
-    EXPECT_EQ(Keys(manager, kOpen), (std::vector<CAccelsOb>{CAccelsOb(kCtrl, 'P', false)}));
-    m_store.SetDword(kKey, CAcceleratorManager::kValueName, 7);
-    EXPECT_FALSE(manager.Load(kKey)) << "only a binary value is read";
+    m_store.SetBinary(kShortcutTestKey, CAcceleratorManager::kValueName, words({0x0001FFFF, 0x00010000u | kOpen, 0x02090050}));
+    ASSERT_TRUE(manager.Load(kShortcutTestKey));
+    EXPECT_EQ(Keys(manager, kOpen), (std::vector<CAccelsOb>{CAccelsOb(kManagerCtrl, 'P', false)}));
+    m_store.SetDword(kShortcutTestKey, CAcceleratorManager::kValueName, 7);
+    EXPECT_FALSE(manager.Load(kShortcutTestKey)) << "only a binary value is read";
     EXPECT_FALSE(manager.Load(QStringLiteral("No Such Key")));
 }
 
@@ -191,7 +191,7 @@ TEST_F(AcceleratorManager, TheWideCountOfLongValuesReadsBack)
 {
     std::vector<orvia::ui::StoredCommandKeys> many;
     for (uint16_t id = 1; id <= 300; ++id)
-        many.push_back({id, std::vector<CAccelsOb>(220, CAccelsOb(kCtrl, 'A', false))});
+        many.push_back({id, std::vector<CAccelsOb>(220, CAccelsOb(kManagerCtrl, 'A', false))});
     const std::vector<uint8_t> bytes = orvia::ui::WriteKeyboardValue(many);
     ASSERT_GT(bytes.size(), 4096u);
     EXPECT_EQ(bytes[0], 0xFF);
@@ -207,7 +207,7 @@ TEST_F(AcceleratorManager, TheWideCountOfLongValuesReadsBack)
 TEST_F(AcceleratorManager, ACopyIsDeepAndTheWindowTableIsBuiltFromAllKeys)
 {
     FakeWindow window;
-    window.table = {{kCtrl, 'S', kSave}, {kAccelVirtKey, 0x71, kSave}, {kCtrl, 'O', 4242}};
+    window.table = {{kManagerCtrl, 'S', kSave}, {kAccelVirtKey, 0x71, kSave}, {kManagerCtrl, 'O', 4242}};
     CAcceleratorManager manager;
     manager.SetWindow(&window, false);
     manager.CreateDefaultTable(true);
@@ -216,14 +216,14 @@ TEST_F(AcceleratorManager, ACopyIsDeepAndTheWindowTableIsBuiltFromAllKeys)
 
     CAcceleratorManager copy;
     copy = manager;
-    ASSERT_TRUE(copy.SetAccel(kCtrl, kSave, 'W', QStringLiteral("Save the message under it"), false));
+    ASSERT_TRUE(copy.SetAccel(kManagerCtrl, kSave, 'W', QStringLiteral("Save the message under it"), false));
     EXPECT_EQ(Keys(manager, kSave).size(), 2u) << "the original is untouched";
     manager = copy;
     ASSERT_TRUE(manager.UpdateWndTable());
-    EXPECT_EQ(window.table, (std::vector<AccelTableEntry>{{kCtrl, 'O', 4242},
-                                                          {kCtrl, 'S', kSave},
+    EXPECT_EQ(window.table, (std::vector<AccelTableEntry>{{kManagerCtrl, 'O', 4242},
+                                                          {kManagerCtrl, 'S', kSave},
                                                           {kAccelVirtKey, 0x71, kSave},
-                                                          {kCtrl, 'W', kSave}}))
+                                                          {kManagerCtrl, 'W', kSave}}))
         << "command by command, each in its own order";
     window.refuse = true;
     EXPECT_FALSE(manager.UpdateWndTable());
@@ -236,14 +236,14 @@ TEST_F(AcceleratorManager, AChangedManagerStoresItsKeysWhenItGoes)
     {
         CAcceleratorManager manager;
         Fill(manager);
-        manager.SetRegistryKey(kKey);
+        manager.SetRegistryKey(kShortcutTestKey);
         manager.SetChanged(true);
     }
     CAcceleratorManager reread;
     Fill(reread);
     reread.Find(kOpen)->RemoveUnlocked();
-    ASSERT_TRUE(reread.Load(kKey));
-    EXPECT_EQ(Keys(reread, kOpen), (std::vector<CAccelsOb>{CAccelsOb(kCtrl, 'O', false)}));
+    ASSERT_TRUE(reread.Load(kShortcutTestKey));
+    EXPECT_EQ(Keys(reread, kOpen), (std::vector<CAccelsOb>{CAccelsOb(kManagerCtrl, 'O', false)}));
 }
 
 } // namespace
