@@ -11,11 +11,13 @@
 #include "output/FrameBuffer.h"
 #include "platform/gl/EglContext.h"
 #include "platform/prompt/PromptService.h"
+#include "ui/CanvasBulletParts.h"
 #include "ui/CanvasFrameLock.h"
 #include "ui/MainFrameIds.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/OrviaStatusBar.h"
 #include "objects2d/flipbook/FlipbookProgress.h"
+#include "objects2d/ports/BulletPartMaker.h"
 #include "objects2d/ports/LoadProgress.h"
 #include "platform/services/ServiceSlot.h"
 #include "ui/StatusBarLoadProgress.h"
@@ -94,6 +96,9 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     EXPECT_EQ(window->GetStatusBar()->GetPaneText(0), QStringLiteral("Size and Position of Canvas are Locked"));
     app.GetMainFrame()->Preferences().Set(orvia::PrefInt::LockCanvas, 0);
     EXPECT_TRUE(lock->OnSysCommand(CCanvasFrameLock::kMove));
+
+    // Bullet entries make their text parts on the canvas while it exists.
+    EXPECT_NE(dynamic_cast<CCanvasBulletParts*>(orvia::Service<orvia::IBulletPartMaker>()), nullptr);
 
     // A flipbook's load shows its progress on the main window's status bar.
     ASSERT_EQ(orvia::Service<orvia::ILoadProgress>(), window->GetLoadProgress());
