@@ -81,16 +81,17 @@ int32_t CMetadataLibrary::GetEntryPointCount() const
     return count;
 }
 
-int32_t CMetadataLibrary::AddScene()
+int32_t CMetadataLibrary::AddScene(bool quiet)
 {
     const int32_t scene = m_entries.addScene ? m_entries.addScene() : kMissing;
-    CLogger::Instance().Log(scene < 0 ? 7 : 1, "Automation", "Added XMP scene %d", scene);
+    if (!quiet)
+        CLogger::Instance().Log(scene < 0 ? 7 : 1, "Automation", "Added XMP scene %d", scene);
     return scene;
 }
 
-int32_t CMetadataLibrary::DeleteScene(int32_t scene)
+int32_t CMetadataLibrary::DeleteScene(int32_t scene, bool quiet)
 {
-    if (m_module)
+    if (m_module && !quiet)
         CLogger::Instance().Log(1, "Automation", "Deleting XMP scene %d", scene);
     return m_entries.delScene ? m_entries.delScene(scene) : kMissing;
 }

@@ -22,6 +22,25 @@
 
 namespace orvia {
 
+// The rules of one element as the library hands them out: "ParseRules" and
+// "GetRules" take the scene number, the element's GUID text (UTF-8) and
+// where to write a pointer to the list; they answer 1 when rules were
+// found. The list stays the library's until it is given back to
+// "FreeRules".
+struct MetadataRule
+{
+    int32_t type;
+    int32_t validation;
+    int32_t argumentCount;
+    const char* const* arguments;
+};
+
+struct MetadataRuleList
+{
+    int32_t count;
+    const MetadataRule* rules;
+};
+
 class CMetadataLibrary
 {
 public:
@@ -45,10 +64,11 @@ public:
 
     // ---- wrappers ----
     // The new scene's id, logged on "Automation" ("Added XMP scene %d",
-    // level 7 when negative).
-    int32_t AddScene();
-    // Logged ("Deleting XMP scene %d") only when the library is loaded.
-    int32_t DeleteScene(int32_t scene);
+    // level 7 when negative) unless `quiet` (the caller logs it).
+    int32_t AddScene(bool quiet = false);
+    // Logged ("Deleting XMP scene %d") only when the library is loaded and
+    // not `quiet`.
+    int32_t DeleteScene(int32_t scene, bool quiet = false);
     int32_t SetMetaData(intptr_t a, intptr_t b, intptr_t c, intptr_t d);
     int32_t AddDestination(intptr_t a, intptr_t b, intptr_t c, intptr_t d);
     int32_t SetRulesDialog(intptr_t a, intptr_t b);

@@ -1,5 +1,6 @@
 #include "app/OrviaApp.h"
 
+#include "app/MetadataRuleLibrary.h"
 #include "app/OrviaGuiApplication.h"
 #include "app/PendingSubsystem.h"
 #include "app/QtImageClipboard.h"
@@ -14,6 +15,7 @@
 #include "document/transitions/TransformEventsFactory.h"
 #include "mainframe/FrameBufferChannelControl.h"
 #include "mainframe/MainFrame.h"
+#include "objects2d/spacing/SpacingAreaMemory.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/audio/AlarmSoundPlayer.h"
 #include "platform/log/Logger.h"
@@ -22,10 +24,13 @@
 #include "platform/services/ServiceSlot.h"
 #include "render/SurfaceTexturePoolService.h"
 #include "scene/graph/SceneSettingCatalogue.h"
+#include "ui/CanvasBulletParts.h"
 #include "ui/CanvasViewPort.h"
 #include "ui/DocumentDialogs.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/PlaybackKeyFilter.h"
+#include "ui/TouchRouter.h"
+#include "ui/accel/AcceleratorManager.h"
 #include "views/CanvasOutputs.h"
 
 #include <pthread.h>
@@ -69,7 +74,7 @@ private:
 
 COrviaApp::COrviaApp(int& argc, char** argv)
     : m_argc(argc), m_argv(argv), m_commandLine(std::vector<std::string>(argv + 1, argv + argc)),
-      m_currentTime(std::make_unique<CCurrentTime>())
+      m_accelerators(std::make_unique<CAcceleratorManager>()), m_currentTime(std::make_unique<CCurrentTime>())
 {
     orvia::InstallService<COrviaApp>(this);
 }
@@ -78,6 +83,7 @@ COrviaApp::~COrviaApp()
 {
     orvia::InstallService<COrviaApp>(nullptr);
     m_document.reset();
+    m_accelerators.reset();
     m_qtApp.reset();
     m_crashHandler.reset();
 }

@@ -34,21 +34,27 @@
 #include <thread>
 #include <vector>
 
+class CAccelMapDlg;
+class CCanvasBulletParts;
+class CAcceleratorManager;
 class CCrashHandler;
 class CCurrentTime;
 class CMainFrameWnd;
 class CMfcglView;
+class QMdiSubWindow;
 class CTimelineDoc;
 class CTransformEventsFactory;
 
 namespace orvia {
 class CAlarmSoundPlayer;
+class CSpacingAreaMemory;
 class CCanvasOutputs;
 class CCanvasViewPort;
 class CDocumentDialogs;
 class CDocumentStreamSections;
 class CFrameBufferChannelControl;
 class CMainFrame;
+class CMetadataRuleLibrary;
 class COutputTextWindowHost;
 class IFrameBufferManager;
 class OrviaGuiApplication;
@@ -58,6 +64,9 @@ class QtSceneClipboard;
 class RemoteControlHost;
 class SceneSettingCatalogue;
 class SurfaceTexturePoolService;
+namespace ui {
+class CTouchRouter;
+} // namespace ui
 } // namespace orvia
 
 class COrviaApp
@@ -124,6 +133,21 @@ public:
     std::optional<orvia::CommandUpdate> OnUpdateCommand(uint32_t command);
     orvia::CPluginMenuCommands& PluginMenuCommands() { return m_pluginMenuCommands; }
 
+    // ---- shortcut keys (OrviaAppShortcuts.cpp) ----
+    // "Setup Shortcut Keys" (33518): the shortcut editor on a copy of the
+    // application's shortcut manager; after OK the copy replaces it, the
+    // main window's shortcut table is rebuilt from it and the user's keys
+    // are stored. `answer` plays the operator (edits the dialog and gives
+    // its result); without it the dialog runs modally, or, with prompts
+    // suppressed, is not shown. True when the edit was applied.
+    static constexpr uint32_t kCmdShortcutKeys = 33518;
+    bool OnShortcutKeys(const std::function<int(CAccelMapDlg&)>& answer = {});
+    // Adds a built-in (locked) shortcut to the manager and the window's table.
+    bool AddAccelerator(uint16_t key, uint8_t modifiers, uint16_t command, const QString& text);
+    CAcceleratorManager& Accelerators() { return *m_accelerators; }
+    // The settings key below the program's key that holds the user's shortcuts.
+    static const QString kShortcutKeysKey;
+
     // ---- diagnosis and touch (OrviaAppServices.cpp) ----
     // Writes the process-heap report into the user's runtime folder (the
     // program folder when there is none) and answers the file's name; each
@@ -131,8 +155,10 @@ public:
     std::string ReportProcessHeaps();
     // Touch screens act on lift-off (on) or touch-down (off): stored as
     // "OnLiftoff" and "OnTouchdown" in section "Preferences" and handed to
-    // the touch layer.
+    // the canvas view's touch routing.
     void SetTouchLiftoff(bool on);
+    // The canvas view's touches (null without a canvas view).
+    orvia::ui::CTouchRouter* GetTouchRouter() const { return m_touch.get(); }
     // The metadata browser library ("libOrviaMetadata.so" in the program
     // folder): loaded again for each new canvas, unloaded at exit; its
     // wrappers answer -1024 while it is missing.
@@ -153,6 +179,8 @@ public:
     orvia::CMainFrame* GetMainFrame() const { return m_frameCore.get(); }
     CMainFrameWnd* GetMainWindow() const { return m_mainFrame.get(); }
     CMfcglView* GetCanvasView() const { return m_canvasView; }
+    // The properties window's child frame (null until it is made).
+    QMdiSubWindow* GetPropertiesFrame() const { return m_propertiesFrame; }
     bool IsAutomated() const { return m_automated; }
     bool IsUiHidden() const { return m_uiHidden; }
     bool IsFreshProfile() const { return m_freshProfile; }
@@ -203,6 +231,16 @@ private:
     void ReleaseMainFrame();
     void OnIdleWindows();
     void CreateWindowCommands();
+    // The properties window of the canvas document (one at most); false
+    // without the main window or a document.
+    bool CreatePropertiesWindow();
+    int CountWindows(orvia::WindowKind kind) const;
+    void ShowWindows(orvia::WindowKind kind, bool shown);
+    // Touches on the canvas view go to its outputs.
+    void CreateTouchRouting();
+    // Fills the shortcut manager from the main window's built-in table and
+    // the user's stored keys.
+    void SetUpShortcutKeys();
     void ToggleFrameBufferOption();
     orvia::CommandUpdate UpdateFrameBufferOption() const;
 
@@ -224,9 +262,16 @@ private:
     // Its window when there is a display (a face of m_frameCore).
     std::unique_ptr<CMainFrameWnd> m_mainFrame;
     CMfcglView* m_canvasView = nullptr; // owned by the main window's canvas child frame
+    QMdiSubWindow* m_propertiesFrame = nullptr; // owned by the main window's child-window area
     // The document's frame buffers joined to the canvas view and the text windows' host.
     std::unique_ptr<orvia::CCanvasOutputs> m_canvasOutputs;
     std::unique_ptr<orvia::CPlaybackKeyFilter> m_keyFilter;
+    // The application's shortcut keys (made with the application).
+    std::unique_ptr<CAcceleratorManager> m_accelerators;
+    // Touches on the canvas view, handed to its outputs.
+    std::unique_ptr<orvia::ui::CTouchRouter> m_touch;
+    // The bullet entries' text parts, made on the canvas while it exists.
+    std::unique_ptr<CCanvasBulletParts> m_bulletParts;
     // The canvas view as the main frame's reads and plays use it.
     std::unique_ptr<orvia::CCanvasViewPort> m_canvasPort;
     // The document's dialogs on the main window.
@@ -243,6 +288,8 @@ private:
     std::unique_ptr<CTransformEventsFactory> m_transformEvents;
     std::unique_ptr<orvia::SceneSettingCatalogue> m_sceneSettings;
     std::unique_ptr<orvia::SurfaceTexturePoolService> m_surfaceTextures;
+    // The spacing area last given to an auto-spacing group.
+    std::unique_ptr<orvia::CSpacingAreaMemory> m_spacingAreas;
     // Plays down timers' alarm sounds.
     std::unique_ptr<orvia::CAlarmSoundPlayer> m_alarmSounds;
     std::unique_ptr<orvia::RemoteControlHost> m_remote;
@@ -259,6 +306,9 @@ private:
     int32_t m_viewAdjust = 0;
     int32_t m_heapReportCount = 0;
     orvia::CMetadataLibrary m_metadata;
+    // The metadata library as the scenes reach it (after m_metadata: it
+    // refers to it).
+    std::unique_ptr<orvia::CMetadataRuleLibrary> m_xmpRules;
     int m_autoFollowSingleTake = 0;
     int m_advancedVlOrdering = 0;
     int m_startupExitCode = 1;

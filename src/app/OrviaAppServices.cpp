@@ -4,11 +4,11 @@
 
 #include "app/OrviaApp.h"
 
-#include "app/PendingSubsystem.h"
 #include "app/ProcessHeapReport.h"
 #include "platform/log/Logger.h"
 #include "platform/paths/PathService.h"
 #include "platform/registry/RegistryStore.h"
+#include "ui/TouchRouter.h"
 
 #include <ctime>
 
@@ -42,7 +42,8 @@ std::string COrviaApp::ReportProcessHeaps()
 
 void COrviaApp::SetTouchLiftoff(bool on)
 {
-    orvia::PendingSubsystem("Touch", on ? "ActOnLiftoff" : "ActOnTouchdown");
+    if (m_touch)
+        m_touch->SetActOnLiftoff(on);
     CRegistryStore& store = CRegistryStore::Instance();
     store.WriteProfileInt(QStringLiteral("Preferences"), QStringLiteral("OnLiftoff"), on ? 1 : 0);
     store.WriteProfileInt(QStringLiteral("Preferences"), QStringLiteral("OnTouchdown"), on ? 0 : 1);

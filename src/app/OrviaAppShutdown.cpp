@@ -12,6 +12,7 @@
 #include "app/QtImageClipboard.h"
 #include "app/QtSceneClipboard.h"
 #include "app/RemoteControlHost.h"
+#include "app/MetadataRuleLibrary.h"
 #include "output/audio/AlarmSoundPlayer.h"
 #include "render/SurfaceTexturePoolService.h"
 #include "scene/graph/SceneSettingCatalogue.h"
@@ -22,12 +23,14 @@
 #include "document/transitions/TransformEventsFactory.h"
 #include "document/undo/UndoHost.h"
 #include "objects2d/ports/ImageClipboard.h"
+#include "objects2d/spacing/SpacingAreaMemory.h"
 #include "output/FrameBufferManager.h"
 #include "output/OutputTextWindowHost.h"
 #include "platform/gl/EglDisplay.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/ports/XmpRuleLibrary.h"
 
 #include <cstdio>
 
@@ -94,9 +97,14 @@ void COrviaApp::ReleaseCanvas()
         m_document->OnCloseDocument();
         m_document.reset();
     }
+    // The document's scenes have left the metadata library.
+    orvia::InstallService<orvia::IXmpRuleLibrary>(nullptr);
+    m_xmpRules.reset();
     orvia::InstallService<orvia::IImageClipboard>(nullptr);
     orvia::InstallService<orvia::IAlarmSound>(nullptr);
     m_alarmSounds.reset();
+    orvia::InstallService<orvia::CSpacingAreaMemory>(nullptr);
+    m_spacingAreas.reset();
     orvia::InstallService<orvia::ISceneClipboard>(nullptr);
     orvia::InstallService<orvia::ITextWindowHost>(nullptr);
     m_imageClipboard.reset();

@@ -13,6 +13,7 @@
 #include "app/QtImageClipboard.h"
 #include "app/QtSceneClipboard.h"
 #include "app/RemoteControlHost.h"
+#include "app/MetadataRuleLibrary.h"
 #include "core/crash/CrashHandler.h"
 #include "core/lock/LockSettings.h"
 #include "document/CurrentTime.h"
@@ -26,6 +27,7 @@
 #include "mainframe/FrameBufferChannelControl.h"
 #include "mainframe/MainFrame.h"
 #include "objects2d/ports/ImageClipboard.h"
+#include "objects2d/spacing/SpacingAreaMemory.h"
 #include "output/FrameBufferManager.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/audio/AlarmSoundPlayer.h"
@@ -39,6 +41,7 @@
 #include "render/SurfaceTexturePoolService.h"
 #include "scene/graph/SceneSettingCatalogue.h"
 #include "scene/graph/SceneSettingNames.h"
+#include "scene/ports/XmpRuleLibrary.h"
 #include "platform/threads/UiThread.h"
 
 #include <sys/utsname.h>
@@ -315,6 +318,8 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::ISurfaceTexturePool>(m_surfaceTextures.get());
     m_alarmSounds = std::make_unique<orvia::CAlarmSoundPlayer>();
     orvia::InstallService<orvia::IAlarmSound>(m_alarmSounds.get());
+    m_spacingAreas = std::make_unique<orvia::CSpacingAreaMemory>();
+    orvia::InstallService<orvia::CSpacingAreaMemory>(m_spacingAreas.get());
     orvia::PendingSubsystem("Automation", "RegisterClassObjects");
 }
 
@@ -377,6 +382,11 @@ void COrviaApp::CreateCanvas()
     // Every scene made from here on keeps its named transitions.
     m_transformEvents = std::make_unique<CTransformEventsFactory>();
     orvia::InstallService<orvia::ITransformEventsFactory>(m_transformEvents.get());
+    // Every scene registers with the metadata library as it is made: the
+    // library is loaded before the document's first scene.
+    LoadMetadataBrowser();
+    m_xmpRules = std::make_unique<orvia::CMetadataRuleLibrary>(m_metadata);
+    orvia::InstallService<orvia::IXmpRuleLibrary>(m_xmpRules.get());
     m_document = std::make_unique<CTimelineDoc>();
     m_document->OnNewDocument();
     orvia::InstallService<CTimelineDoc>(m_document.get());
@@ -387,7 +397,6 @@ void COrviaApp::CreateCanvas()
     orvia::InstallService<orvia::ISceneStreamSections>(m_streamSections.get());
     orvia::PendingSubsystem("Style sheet", "OpenStyleDocument");
     m_basicWindowsOnly = false;
-    LoadMetadataBrowser();
 }
 
 // The frame-buffer manager: board search, the start of each channel, the GPU

@@ -10,20 +10,28 @@
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/ports/FrameWindow.h"
+#include "objects2d/ports/BulletPartMaker.h"
+#include "objects2d/ports/LoadProgress.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "mainframe/ports/CanvasView.h"
+#include "ui/CanvasBulletParts.h"
 #include "ui/CanvasViewPort.h"
 #include "ui/DocumentDialogs.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/PlaybackKeyFilter.h"
+#include "ui/PropertiesWindow.h"
+#include "ui/StatusBarLoadProgress.h"
+#include "ui/TouchRouter.h"
+#include "ui/accel/AcceleratorManager.h"
 #include "views/CanvasOutputs.h"
 #include "views/MfcglView.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QMdiSubWindow>
 
 void COrviaApp::CreateMainWindow()
 {
@@ -38,6 +46,8 @@ void COrviaApp::CreateMainWindow()
     orvia::InstallService<orvia::IFrameWindow>(m_mainFrame.get());
     m_documentDialogs = std::make_unique<orvia::CDocumentDialogs>(m_mainFrame.get());
     orvia::InstallService<orvia::IDocumentDialogs>(m_documentDialogs.get());
+    orvia::InstallService<orvia::ILoadProgress>(m_mainFrame->GetLoadProgress());
+    SetUpShortcutKeys();
     m_keyFilter = std::make_unique<orvia::CPlaybackKeyFilter>();
     QApplication::instance()->installEventFilter(m_keyFilter.get());
 }
@@ -65,7 +75,32 @@ void COrviaApp::CreateCanvasView()
     view->ApplyBackgroundSettings();
     m_canvasPort = std::make_unique<orvia::CCanvasViewPort>(*view);
     orvia::InstallService<orvia::ICanvasView>(m_canvasPort.get());
+    m_bulletParts = std::make_unique<CCanvasBulletParts>();
+    orvia::InstallService<orvia::IBulletPartMaker>(m_bulletParts.get());
+    CreateTouchRouting();
     m_mainFrame->show();
+}
+
+void COrviaApp::CreateTouchRouting()
+{
+    CMfcglView* view = m_canvasView;
+    orvia::IFrameBufferManager* manager = m_document ? m_document->GetFrameBufferMgr() : nullptr;
+    m_touch = std::make_unique<orvia::ui::CTouchRouter>(
+        *view,
+        [view] {
+            const CS canvas = view->GetCanvasCS();
+            return QSize(canvas.width, canvas.height);
+        },
+        [view, manager](const orvia::ui::TouchHit& hit) {
+            orvia::CFrameBuffer* buffer =
+                hit.output >= 0 && manager ? dynamic_cast<orvia::CFrameBuffer*>(manager->GetFrameBuffer(hit.output))
+                                           : view->GetFrameBuffer();
+            if (buffer)
+                buffer->DoTouch(static_cast<float>(hit.point.x()), static_cast<float>(hit.point.y()),
+                                buffer->GetCurrentFrame(), hit.screen);
+        });
+    m_touch->SetActOnLiftoff(orvia::ui::CTouchRouter::ReadActOnLiftoff());
+    m_touch->SetOutputCount(manager ? manager->GetCount() : 0);
 }
 
 void COrviaApp::BindOutputsWithoutView()
@@ -79,18 +114,21 @@ void COrviaApp::BindOutputsWithoutView()
                             m_canvasOutputs->GetBoundCount());
 }
 
-// The window kinds other than the canvas are not built: none exists and
-// none can be made (making one says so once in the log).
+// The properties window is the one window kind besides the canvas that is
+// built: the others answer none and cannot be made (making one says so
+// once in the log).
 void COrviaApp::CreateWindowCommands()
 {
     orvia::WindowKindAccess windows;
-    windows.count = [](orvia::WindowKind) { return 0; };
-    windows.hasTemplate = [](orvia::WindowKind) { return false; };
-    windows.create = [](orvia::WindowKind) {
+    windows.count = [this](orvia::WindowKind kind) { return CountWindows(kind); };
+    windows.hasTemplate = [](orvia::WindowKind kind) { return kind == orvia::WindowKind::Properties; };
+    windows.create = [this](orvia::WindowKind kind) {
+        if (kind == orvia::WindowKind::Properties)
+            return CreatePropertiesWindow();
         orvia::PendingSubsystem("Editor windows", "CreateWindowOfKind");
         return false;
     };
-    windows.show = [](orvia::WindowKind, bool) {};
+    windows.show = [this](orvia::WindowKind kind, bool shown) { ShowWindows(kind, shown); };
     m_windowCommands = std::make_unique<orvia::CWindowCommands>(
         m_shown, std::move(windows), [this] { return m_document.get(); }, [this] { return m_uiHidden; },
         [this](orvia::WindowKind kind) {
@@ -101,10 +139,33 @@ void COrviaApp::CreateWindowCommands()
         m_mainFrame->SetApplicationCommands([this](uint32_t command) { return OnCommand(command); });
 }
 
+bool COrviaApp::CreatePropertiesWindow()
+{
+    if (!m_mainFrame || !m_document || m_propertiesFrame)
+        return m_propertiesFrame != nullptr;
+    m_propertiesFrame = m_mainFrame->AddHidingChildWindow(new CPropertiesWindow(m_document.get()));
+    return m_propertiesFrame != nullptr;
+}
+
+int COrviaApp::CountWindows(orvia::WindowKind kind) const
+{
+    return kind == orvia::WindowKind::Properties && m_propertiesFrame ? 1 : 0;
+}
+
+void COrviaApp::ShowWindows(orvia::WindowKind kind, bool shown)
+{
+    if (kind == orvia::WindowKind::Properties && m_propertiesFrame)
+        m_propertiesFrame->setVisible(shown);
+}
+
 bool COrviaApp::OnCommand(uint32_t command)
 {
     if (command == kCmdToggleFrameBufferOption) {
         ToggleFrameBufferOption();
+        return true;
+    }
+    if (command == kCmdShortcutKeys) {
+        OnShortcutKeys();
         return true;
     }
     return m_windowCommands && m_windowCommands->OnCommand(command);
@@ -164,7 +225,10 @@ void COrviaApp::OnIdleWindows()
 // that nothing the document frees still points at the view's window.
 void COrviaApp::DetachCanvasView()
 {
+    m_touch.reset();
     if (m_canvasView) {
+        orvia::InstallService<orvia::IBulletPartMaker>(nullptr);
+        m_bulletParts.reset();
         orvia::InstallService<orvia::ICanvasView>(nullptr);
         m_canvasPort.reset();
     }
@@ -183,10 +247,13 @@ void COrviaApp::ReleaseMainFrame()
         if (m_keyFilter)
             QApplication::instance()->removeEventFilter(m_keyFilter.get());
         m_keyFilter.reset();
+        m_accelerators->SetWindow(nullptr, m_accelerators->IsChanged());
+        orvia::InstallService<orvia::ILoadProgress>(nullptr);
         orvia::InstallService<orvia::IFrameWindow>(nullptr);
         orvia::InstallService<orvia::IDocumentDialogs>(nullptr);
         m_documentDialogs.reset();
         m_canvasView = nullptr;
+        m_propertiesFrame = nullptr;
         m_mainFrame.reset();
         CLogger::Instance().Log(1, "Main", "Main window released");
     }

@@ -25,6 +25,9 @@ bool CWindowCommands::OnCommand(uint32_t command)
     case kCmdKeyframeGraph:
         ToggleKeyframeGraph();
         return true;
+    case kCmdProperties:
+        ToggleProperties();
+        return true;
     case kCmdClipControlPanel:
         if (m_windows.create)
             m_windows.create(WindowKind::ClipControl);
@@ -112,6 +115,25 @@ void CWindowCommands::ToggleKeyframeGraph()
         const bool made = m_document && m_document() && m_windows.create && m_windows.create(WindowKind::KeyframeGraph);
         if (!made)
             m_shown.keyframeGraph = false;
+    }
+}
+
+// The properties window shows or hides; turned on without one, one is made
+// for the canvas document (the flag goes off again when it cannot be).
+void CWindowCommands::ToggleProperties()
+{
+    // Without a window the flag reads as hidden, as the menu shows it.
+    if (Count(WindowKind::Properties) == 0)
+        m_shown.propertySheet = false;
+    m_shown.propertySheet = !m_shown.propertySheet;
+    if (Count(WindowKind::Properties) > 0) {
+        Show(WindowKind::Properties, m_shown.propertySheet);
+        return;
+    }
+    if (m_shown.propertySheet) {
+        const bool made = m_document && m_document() && m_windows.create && m_windows.create(WindowKind::Properties);
+        if (!made)
+            m_shown.propertySheet = false;
     }
 }
 

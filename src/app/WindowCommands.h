@@ -92,6 +92,7 @@ public:
 private:
     void ToggleBrowsers();
     void ToggleKeyframeGraph();
+    void ToggleProperties();
     void ShowBasicWindows();
     void Activate(uint32_t command);
     CommandUpdate UpdateDocumentKind(WindowKind kind, bool& flag);

@@ -329,7 +329,7 @@ void CAutoSpacingPropPage::SetAreaMode(bool pixels)
     if (!m_referenceName.isEmpty()) {
         m_referenceName.clear();
         if (CAutoSpacingPrimitive* group = Group())
-            group->SetReferenceNodeName(QString());
+            group->SetReferenceNode(QString());
         FillReferenceList();
     }
 }
@@ -372,7 +372,7 @@ void CAutoSpacingPropPage::ApplyToGroup(bool madeNow)
         m_referenceName.clear();
         group->SetRegionBounds(m_area[0]->value(), m_area[1]->value(), m_area[2]->value(), m_area[3]->value());
     }
-    group->SetReferenceNodeName(m_referenceName);
+    group->SetReferenceNode(m_referenceName);
     group->SetAllowOverflow(m_overflow->isChecked());
     uint32_t flags = group->GetGroupFlags() & ~CAutoSpacingPrimitive::kKeyFirstFrame;
     if (m_firstFrame->isChecked())
@@ -473,7 +473,7 @@ void CAutoSpacingPropPage::OnReset()
     orvia::ISceneOutput* output = m_scene ? m_scene->GetDefaultFrameBuffer() : nullptr;
     if (!output || !output->GetCanvasStandard(*m_scene, &standard))
         return;
-    ShowArea(CAutoSpacingPrimitive::DefaultRegion(standard.width, standard.height));
+    ShowArea(CAutoSpacingPrimitive::GetDefaultRegion(m_scene, true));
     if (Group())
         Apply();
 }
@@ -514,7 +514,7 @@ void CAutoSpacingPropPage::OnReferenceChosen(int index)
         SetAreaMode(true);
     }
     if (CAutoSpacingPrimitive* group = Group()) {
-        group->SetReferenceNodeName(m_referenceName);
+        group->SetReferenceNode(m_referenceName);
         Apply();
     }
 }

@@ -19,6 +19,8 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <memory>
 
 namespace {
@@ -36,6 +38,20 @@ uint32_t ToPacked(const QColor& color)
 {
     return static_cast<uint32_t>(color.red()) | (static_cast<uint32_t>(color.green()) << 8) |
            (static_cast<uint32_t>(color.blue()) << 16);
+}
+
+// A colour button shows its colour's name on the colour; an empty button
+// for no colour.
+void ShowColor(QPushButton& button, std::optional<uint32_t> packed)
+{
+    if (!packed) {
+        button.setText(QString());
+        button.setStyleSheet(QString());
+        return;
+    }
+    const QColor color = FromPacked(*packed);
+    button.setText(color.name());
+    button.setStyleSheet(QStringLiteral("background-color: %1").arg(color.name()));
 }
 
 // A light of another kind made from `from` (number, switches, colours and
@@ -71,8 +87,8 @@ CLightsPage::CLightsPage(CTimelineDoc* document, QWidget* parent) : QWidget(pare
 {
     setWindowTitle(QStringLiteral("Lights"));
     auto* grid = new QGridLayout(this);
-    const char* headings[] = {"Light", "Type", "Color", "On", "Visible"};
-    for (int column = 0; column < 5; ++column)
+    const char* headings[] = {"Light", "Type", "Color", "On", "Visible", "Color 1", "Color 2", "Link", "Intensity"};
+    for (int column = 0; column < 9; ++column)
         grid->addWidget(new QLabel(QString::fromLatin1(headings[column]), this), 0, column);
     for (int slot = 0; slot < kSlotCount; ++slot)
         MakeRow(slot, grid);
@@ -95,15 +111,29 @@ void CLightsPage::MakeRow(int slot, QGridLayout* grid)
     row.color = new QPushButton(this);
     row.on = new QCheckBox(this);
     row.visible = new QCheckBox(this);
+    row.color1 = new QPushButton(this);
+    row.color2 = new QPushButton(this);
+    row.link = new QCheckBox(this);
+    row.intensity = new QLabel(this);
     grid->addWidget(row.kind, slot + 1, 1);
     grid->addWidget(row.color, slot + 1, 2);
     grid->addWidget(row.on, slot + 1, 3);
     grid->addWidget(row.visible, slot + 1, 4);
+    grid->addWidget(row.color1, slot + 1, 5);
+    grid->addWidget(row.color2, slot + 1, 6);
+    grid->addWidget(row.link, slot + 1, 7);
+    grid->addWidget(row.intensity, slot + 1, 8);
+    connect(row.color1, &QPushButton::clicked, this, [this, slot] { PickColor(slot, 1); });
+    connect(row.color2, &QPushButton::clicked, this, [this, slot] { PickColor(slot, 2); });
+    connect(row.link, &QCheckBox::toggled, this, [this, slot](bool link) {
+        if (!m_refreshing)
+            SetLinkColors(slot, link);
+    });
     connect(row.kind, &QComboBox::activated, this, [this, slot](int index) {
         if (!m_refreshing)
             SetLightKind(slot, KindBox(slot)->itemData(index).toInt());
     });
-    connect(row.color, &QPushButton::clicked, this, [this, slot] { PickColor(slot); });
+    connect(row.color, &QPushButton::clicked, this, [this, slot] { PickColor(slot, 0); });
     connect(row.on, &QCheckBox::toggled, this, [this, slot](bool on) {
         if (!m_refreshing)
             SetLightOn(slot, on);
@@ -140,20 +170,23 @@ void CLightsPage::ShowRow(int slot)
 {
     const Row& row = m_rows[static_cast<size_t>(slot)];
     CLightPrimitive* light = GetLight(slot);
-    for (QWidget* widget : {static_cast<QWidget*>(row.kind), static_cast<QWidget*>(row.color),
-                            static_cast<QWidget*>(row.on), static_cast<QWidget*>(row.visible)})
+    for (QWidget* widget : std::initializer_list<QWidget*>{row.kind, row.color, row.on, row.visible, row.color1,
+                                                            row.color2, row.link})
         widget->setEnabled(light != nullptr);
     if (!light) {
-        row.color->setText(QString());
-        row.color->setStyleSheet(QString());
+        for (QPushButton* button : {row.color, row.color1, row.color2})
+            ShowColor(*button, std::nullopt);
+        row.intensity->clear();
         return;
     }
     row.kind->setEnabled(slot != 0);
     // A COLLADA light shows as its base kind.
     row.kind->setCurrentIndex(std::max(0, row.kind->findData(light->GetLightKind())));
-    const QColor color = FromPacked(light->GetColor(0));
-    row.color->setText(color.name());
-    row.color->setStyleSheet(QStringLiteral("background-color: %1").arg(color.name()));
+    ShowColor(*row.color, light->GetColor(0));
+    ShowColor(*row.color1, light->GetColor(1));
+    ShowColor(*row.color2, light->GetColor(2));
+    row.link->setChecked(light->GetLinkColors());
+    row.intensity->setText(QString::number(Intensity(light->GetColor(0))));
     row.on->setChecked(light->IsOn());
     row.visible->setChecked(light->IsVisible());
 }
@@ -194,6 +227,33 @@ bool CLightsPage::SetLightColor(int slot, uint32_t color)
     return true;
 }
 
+bool CLightsPage::SetLightColorAt(int slot, int index, uint32_t color)
+{
+    CLightPrimitive* light = GetLight(slot);
+    if (!light || (index != 1 && index != 2))
+        return false;
+    light->SetColor(color & 0x00FFFFFFu, index);
+    Changed(light->GetOwnerNode());
+    return true;
+}
+
+bool CLightsPage::SetLinkColors(int slot, bool link)
+{
+    CLightPrimitive* light = GetLight(slot);
+    if (!light)
+        return false;
+    light->SetLinkColors(link);
+    Changed(light->GetOwnerNode());
+    return true;
+}
+
+int32_t CLightsPage::Intensity(uint32_t color)
+{
+    const int brightest = std::max({static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                                    static_cast<int>((color >> 16) & 0xFF)});
+    return static_cast<int32_t>(std::lround(brightest * 100.0 / 255.0));
+}
+
 bool CLightsPage::SetLightOn(int slot, bool on)
 {
     CLightPrimitive* light = GetLight(slot);
@@ -214,14 +274,19 @@ bool CLightsPage::SetLightVisible(int slot, bool visible)
     return true;
 }
 
-void CLightsPage::PickColor(int slot)
+void CLightsPage::PickColor(int slot, int index)
 {
     CLightPrimitive* light = GetLight(slot);
     if (!light)
         return;
-    const QColor picked = QColorDialog::getColor(FromPacked(light->GetColor(0)), this, QStringLiteral("Light Color"));
-    if (picked.isValid())
+    const QColor picked =
+        QColorDialog::getColor(FromPacked(light->GetColor(index)), this, QStringLiteral("Light Color"));
+    if (!picked.isValid())
+        return;
+    if (index == 0)
         SetLightColor(slot, ToPacked(picked));
+    else
+        SetLightColorAt(slot, index, ToPacked(picked));
 }
 
 void CLightsPage::Changed(CNode* node)

@@ -7,9 +7,16 @@
 // and node; the global light keeps its kind. A slot without a light shows an
 // empty, disabled row.
 //
+// Beside the light's colour (its colour key's default, colour 0) a row
+// shows the two colours the page keeps with the light: colour 1 and
+// colour 2, which goes with colour 0 while the colours are linked, the
+// link itself, and the intensity (the colour's brightness, 0 to 100).
+//
 // The operations the rows call are public so that automation and tests reach
 // the same steps. Each change marks the document modified and tells its
 // views (hint 11, the light's node). User-interface thread only.
+
+#include "ui/PropertyPage.h"
 
 #include <QWidget>
 
@@ -22,9 +29,10 @@ class CSceneGraph;
 class CTimelineDoc;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPushButton;
 
-class CLightsPage : public QWidget
+class CLightsPage : public QWidget, public orvia::ui::IPropertyPage
 {
 public:
     static constexpr int kSlotCount = 8;
@@ -35,6 +43,12 @@ public:
 
     // Reads the current scene's light slots into the rows.
     void Refresh();
+    // The sheet made this page the active one: it shows the current values.
+    void OnSetActive() override { Refresh(); }
+
+    // The brightness (HSV value, 0 to 100) of a colour 0x00BBGGRR; the
+    // default grey 216, 216, 216 gives 85.
+    static int32_t Intensity(uint32_t color);
 
     // The light of a slot in the current scene (null: none).
     CLightPrimitive* GetLight(int slot) const;
@@ -44,6 +58,10 @@ public:
     bool SetLightKind(int slot, int32_t kind);
     // The light's colour (0x00BBGGRR), with its linked colour.
     bool SetLightColor(int slot, uint32_t color);
+    // Colour 1 or 2 of the light (2 sets colour 0 too while linked); false
+    // for another index or a slot without a light.
+    bool SetLightColorAt(int slot, int index, uint32_t color);
+    bool SetLinkColors(int slot, bool link);
     bool SetLightOn(int slot, bool on);
     bool SetLightVisible(int slot, bool visible);
 
@@ -52,6 +70,14 @@ public:
     QPushButton* ColorButton(int slot) const { return m_rows[static_cast<size_t>(slot)].color; }
     QCheckBox* OnBox(int slot) const { return m_rows[static_cast<size_t>(slot)].on; }
     QCheckBox* VisibleBox(int slot) const { return m_rows[static_cast<size_t>(slot)].visible; }
+    // Colour 1 (index 1) or colour 2 (index 2) of a slot.
+    QPushButton* ExtraColorButton(int slot, int index) const
+    {
+        const Row& row = m_rows[static_cast<size_t>(slot)];
+        return index == 1 ? row.color1 : row.color2;
+    }
+    QCheckBox* LinkBox(int slot) const { return m_rows[static_cast<size_t>(slot)].link; }
+    QLabel* IntensityLabel(int slot) const { return m_rows[static_cast<size_t>(slot)].intensity; }
 
 private:
     struct Row
@@ -60,11 +86,15 @@ private:
         QPushButton* color = nullptr;
         QCheckBox* on = nullptr;
         QCheckBox* visible = nullptr;
+        QPushButton* color1 = nullptr;
+        QPushButton* color2 = nullptr;
+        QCheckBox* link = nullptr;
+        QLabel* intensity = nullptr;
     };
     CSceneGraph* Scene() const;
     void MakeRow(int slot, class QGridLayout* grid);
     void ShowRow(int slot);
-    void PickColor(int slot);
+    void PickColor(int slot, int index);
     void Changed(CNode* node);
 
     CTimelineDoc* m_document;

@@ -11,7 +11,9 @@
 #include "ui/MainFrameIds.h"
 #include "ui/OrviaStatusBar.h"
 #include "ui/PlayoutModeSetting.h"
+#include "ui/StatusBarLoadProgress.h"
 #include "ui/ToolBarImages.h"
+#include "ui/accel/FrameAccelerators.h"
 #include "views/MfcglView.h"
 #include "views/ViewScale.h"
 
@@ -19,6 +21,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -89,6 +92,8 @@ CMainFrameWnd::CMainFrameWnd(orvia::CMainFrame& frame, bool automated) : m_frame
 
 CMainFrameWnd::~CMainFrameWnd()
 {
+    if (m_accelerators && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(m_accelerators.get());
     StoreHtmlUrls();
     orvia::ui::WritePlayoutMode(m_playoutMode);
     // Error windows (the one shown and closed ones not yet deleted) are
@@ -108,6 +113,12 @@ bool CMainFrameWnd::OnCreate()
 
     if (!CreateStatusBar())
         return false;
+    m_loadProgress = std::make_unique<CStatusBarLoadProgress>(*m_statusBar);
+    // Installed before the playing messages' key filter, so that a playing
+    // message still sees a key press first.
+    m_accelerators = std::make_unique<orvia::ui::CFrameAccelerators>(
+        *this, [this](uint32_t command) { return OnCommand(command); });
+    QCoreApplication::instance()->installEventFilter(m_accelerators.get());
     m_mdiClient = new CMDIClientWnd(this);
     setCentralWidget(m_mdiClient);
     if (!CreateToolBars())
@@ -235,6 +246,17 @@ void CMainFrameWnd::ApplyPlayoutModeUi()
         if (QToolBar* bar = GetToolBar(id))
             bar->setVisible(!m_playoutMode);
     }
+}
+
+QMdiSubWindow* CMainFrameWnd::AddHidingChildWindow(QWidget* content)
+{
+    if (!content || !m_mdiClient)
+        return nullptr;
+    QMdiSubWindow* frame = m_mdiClient->addSubWindow(content);
+    frame->setAttribute(Qt::WA_DeleteOnClose, false);
+    frame->setWindowTitle(content->windowTitle());
+    frame->show();
+    return frame;
 }
 
 QMdiSubWindow* CMainFrameWnd::AddCanvasView(CMfcglView* view)

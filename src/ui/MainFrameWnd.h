@@ -31,10 +31,12 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <utility>
 
 class CCanvasFrameLock;
+class CStatusBarLoadProgress;
 class CChildFrame;
 class CMDIClientWnd;
 class CMfcglView;
@@ -46,6 +48,9 @@ class QToolBar;
 
 namespace orvia {
 class CMainFrame;
+namespace ui {
+class CFrameAccelerators;
+} // namespace ui
 } // namespace orvia
 
 class CMainFrameWnd : public QMainWindow, public orvia::IFrameWindow
@@ -66,6 +71,9 @@ public:
     // (or the default placement).
     QMdiSubWindow* AddCanvasView(CMfcglView* view);
     CMfcglView* GetCanvasView() const { return m_canvasView; }
+    // Shows `content` (the window takes it) as a child window titled with
+    // its title, one that hides, rather than goes, when it is closed.
+    QMdiSubWindow* AddHidingChildWindow(QWidget* content);
     QMdiSubWindow* GetCanvasFrame() const { return m_canvasFrame; }
     // The canvas view's frame with its bars (inside the canvas child window).
     CChildFrame* GetChildFrame() const { return m_childFrame; }
@@ -76,7 +84,9 @@ public:
     // A command of the window's tool bars, keys or plug-ins: the close-file
     // command saves the window layouts first (and goes on); the main
     // frame's own commands (stop, read next and previous) go to it; the
-    // canvas view's commands are forwarded to it. True when handled.
+    // canvas view's commands are forwarded to it; the canvas document's
+    // commands go to the document, the rest to the application. True when
+    // handled.
     bool OnCommand(uint32_t command);
     // The application's command map, asked for commands the window does not
     // handle itself.
@@ -199,6 +209,14 @@ public:
 
     QToolBar* GetToolBar(uint32_t id) const;
 
+    // ---- shortcut keys and load progress ----
+    // The window's shortcut table and the key routing that runs it (made at
+    // creation with the built-in table; the application's shortcut manager
+    // rebuilds it).
+    orvia::ui::CFrameAccelerators* GetAccelerators() const { return m_accelerators.get(); }
+    // The status bar's progress of long loads (null before creation).
+    CStatusBarLoadProgress* GetLoadProgress() const { return m_loadProgress.get(); }
+
     // ---- the address list of the HTML browse tools ----
     // A text holding "://" is kept from its scheme on; a known address is
     // only selected, a new one goes first; the 20 newest are kept. The list
@@ -228,6 +246,8 @@ private:
 
     orvia::CMainFrame& m_frame;
     COrviaStatusBar* m_statusBar = nullptr;
+    std::unique_ptr<orvia::ui::CFrameAccelerators> m_accelerators;
+    std::unique_ptr<CStatusBarLoadProgress> m_loadProgress;
     QMessageBox* m_errorWindow = nullptr;
     CMDIClientWnd* m_mdiClient = nullptr;
     CMfcglView* m_canvasView = nullptr;

@@ -46,6 +46,11 @@ bool CMainFrameWnd::OnCommand(uint32_t command)
     const orvia::ui::CanvasForward forward = orvia::ui::CanvasForwardOf(command);
     if (forward.postedId != 0)
         return ForwardToCanvasView(forward.postedId, true);
+    // The canvas document's own commands (undo and redo, records, copy and
+    // paste ...) come before the application's, as its view's do.
+    CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;
+    if (document && document->OnCommand(command))
+        return true;
     return m_applicationCommands && m_applicationCommands(command);
 }
 

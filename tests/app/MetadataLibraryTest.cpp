@@ -5,6 +5,11 @@
 
 #include "app/MetadataLibrary.h"
 
+#include "app/MetadataRuleLibrary.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/ports/XmpRuleLibrary.h"
+
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +62,6 @@ TEST(MetadataLibrary, ALoadedLibrarysEntryPointsAreReached)
     EXPECT_EQ(library.DeleteScene(1), 0);
     EXPECT_EQ(library.SetMetaData(1, 2, 3, 4), 10);
     EXPECT_EQ(library.AddDestination(1, 1, 1, 1), 4);
-    EXPECT_EQ(library.ParseRules(5, 6, 7), 18);
     const QString rules = QStringLiteral("<rules name=\"Pr\u00e9sentateur\"/>");
     EXPECT_EQ(library.SetRulesXml(0, 0, rules, 0), rules.toUtf8().size());
     EXPECT_EQ(library.GetRulesXml(0, 0), rules);
@@ -69,6 +73,42 @@ TEST(MetadataLibrary, ALoadedLibrarysEntryPointsAreReached)
     EXPECT_FALSE(library.IsLoaded());
     EXPECT_EQ(library.GetEntryPointCount(), 0);
     EXPECT_EQ(library.AddScene(), CMetadataLibrary::kMissing);
+}
+
+TEST(MetadataLibrary, ScenesRegisterAndReadTheirRulesThroughTheLibrary)
+{
+    orvia::test::LogCapture log;
+    CMetadataLibrary library;
+    ASSERT_TRUE(library.Load(ORVIA_TEST_METADATA_LIBRARY));
+    orvia::CMetadataRuleLibrary rules(library);
+    orvia::ScopedService<orvia::IXmpRuleLibrary> service(&rules);
+    int32_t number = 0;
+    {
+        CSceneGraph scene{false};
+        number = scene.GetMetadataSceneNumber();
+        EXPECT_GT(number, 0) << "a scene registers as it is made";
+        EXPECT_EQ(log.Count("Automation", "Added XMP scene " + std::to_string(number)), 1u) << "logged once";
+
+        orvia::XmpRuleArray parsed;
+        ASSERT_EQ(rules.ParseRules(number, QStringLiteral("headline"), parsed), 1);
+        ASSERT_EQ(parsed.size(), 2u);
+        ASSERT_NE(parsed[0], nullptr);
+        EXPECT_EQ(parsed[0]->type, orvia::CRule::kSameAsString);
+        EXPECT_TRUE(parsed[0]->validation);
+        EXPECT_EQ(parsed[0]->arguments, (QStringList{QStringLiteral("Evening News"), QStringLiteral("Evening News")}));
+        EXPECT_EQ(parsed[1]->type, orvia::CRule::kTagUndefined);
+        EXPECT_EQ(parsed[1]->arguments, (QStringList{QStringLiteral("dc:creator"), QString()}));
+        orvia::XmpRuleArray stored;
+        ASSERT_EQ(rules.GetRules(number, QStringLiteral("headline"), stored), 1);
+        EXPECT_EQ(stored[0]->arguments.front(), QStringLiteral("dc:title"));
+        EXPECT_EQ(rules.ParseRules(number, QStringLiteral("other"), parsed), 0);
+        EXPECT_TRUE(parsed.empty());
+    }
+    EXPECT_EQ(log.Count("Automation", "Deleting XMP scene " + std::to_string(number)), 1u);
+    library.Unload();
+    orvia::XmpRuleArray none;
+    EXPECT_EQ(rules.ParseRules(number, QStringLiteral("headline"), none), CMetadataLibrary::kMissing);
+    EXPECT_EQ(rules.AddScene(), CMetadataLibrary::kMissing);
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 #include "document/TimelineDoc.h"
 #include "document/undo/UndoHost.h"
 #include "mainframe/MainFrame.h"
+#include "objects2d/ports/BulletPartMaker.h"
 #include "objects2d/ports/ImageClipboard.h"
+#include "objects2d/ports/LoadProgress.h"
+#include "objects2d/spacing/SpacingAreaMemory.h"
 #include "platform/prompt/PromptRequest.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
@@ -15,6 +18,7 @@
 #include "scene/ports/SceneDocument.h"
 #include "scene/ports/SurfaceTexturePool.h"
 #include "scene/ports/SceneStreamSections.h"
+#include "scene/ports/XmpRuleLibrary.h"
 #include "support/LogCapture.h"
 #include "text/ports/TextWindowHost.h"
 
@@ -61,6 +65,12 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         EXPECT_EQ(priority->scope, orvia::ISceneSettingRegistry::kSceneScope);
         EXPECT_TRUE(settings->Find(QStringLiteral("_TransformEventMgrBlob")).has_value());
         EXPECT_NE(orvia::Service<orvia::ISurfaceTexturePool>(), nullptr);
+        // The scenes reach the metadata library (none beside the test
+        // program), new auto-spacing groups the last area given.
+        EXPECT_NE(orvia::Service<orvia::IXmpRuleLibrary>(), nullptr);
+        EXPECT_NE(orvia::Service<orvia::CSpacingAreaMemory>(), nullptr);
+        EXPECT_EQ(orvia::Service<orvia::IBulletPartMaker>(), nullptr) << "headless: no canvas view";
+        EXPECT_EQ(orvia::Service<orvia::ILoadProgress>(), nullptr) << "headless: no status bar";
         // The main frame answers the message file and hands out its preferences.
         orvia::CMainFrame* mainFrame = orvia::Service<orvia::CMainFrame>();
         ASSERT_NE(mainFrame, nullptr);
@@ -108,6 +118,8 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
 
         EXPECT_EQ(app.ExitInstance(), 0);
         EXPECT_EQ(app.GetTimelineDoc(), nullptr);
+        EXPECT_EQ(orvia::Service<orvia::IXmpRuleLibrary>(), nullptr);
+        EXPECT_EQ(orvia::Service<orvia::CSpacingAreaMemory>(), nullptr);
         EXPECT_EQ(orvia::Service<CTimelineDoc>(), nullptr);
         EXPECT_EQ(orvia::Service<orvia::ISceneDocument>(), nullptr);
         EXPECT_EQ(orvia::Service<orvia::IUndoHost>(), nullptr);

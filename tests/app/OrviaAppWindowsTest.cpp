@@ -11,16 +11,40 @@
 #include "output/FrameBuffer.h"
 #include "platform/gl/EglContext.h"
 #include "platform/prompt/PromptService.h"
+#include "ui/CanvasBulletParts.h"
 #include "ui/CanvasFrameLock.h"
 #include "ui/MainFrameIds.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/OrviaStatusBar.h"
+#include "objects2d/flipbook/FlipbookProgress.h"
+#include "objects2d/ports/BulletPartMaker.h"
+#include "objects2d/ports/LoadProgress.h"
+#include "platform/services/ServiceSlot.h"
+#include "ui/StatusBarLoadProgress.h"
+#include "ui/TouchRouter.h"
+#include "ui/LightsPage.h"
+#include "ui/PropertiesWindow.h"
+#include "ui/StylePropSheet.h"
+#include "ui/accel/AccelMapDlg.h"
+#include "ui/accel/FrameAccelerators.h"
+#include "ui/accel/KeyboardEdit.h"
+#include "ui/accel/KeyboardValue.h"
+#include "platform/registry/RegistryStore.h"
 #include "views/MfcglView.h"
 
 #include "support/LogCapture.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QListWidget>
 #include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPointingDevice>
+#include <QPushButton>
+#include <QTouchEvent>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +96,93 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     EXPECT_EQ(window->GetStatusBar()->GetPaneText(0), QStringLiteral("Size and Position of Canvas are Locked"));
     app.GetMainFrame()->Preferences().Set(orvia::PrefInt::LockCanvas, 0);
     EXPECT_TRUE(lock->OnSysCommand(CCanvasFrameLock::kMove));
+
+    // Bullet entries make their text parts on the canvas while it exists.
+    EXPECT_NE(dynamic_cast<CCanvasBulletParts*>(orvia::Service<orvia::IBulletPartMaker>()), nullptr);
+
+    // A flipbook's load shows its progress on the main window's status bar.
+    ASSERT_EQ(orvia::Service<orvia::ILoadProgress>(), window->GetLoadProgress());
+    {
+        orvia::CFlipbookProgress load(20);
+        load.Step(10);
+        EXPECT_TRUE(window->GetStatusBar()->IsProgressShown());
+        EXPECT_EQ(window->GetStatusBar()->GetProgressControl()->value(), 5);
+    }
+    EXPECT_FALSE(window->GetStatusBar()->IsProgressShown()) << "the load ended";
+
+    // Touches on the canvas view reach its output, on touch-down once set so.
+    orvia::ui::CTouchRouter* touch = app.GetTouchRouter();
+    ASSERT_NE(touch, nullptr);
+    app.SetTouchLiftoff(false);
+    EXPECT_FALSE(touch->IsActOnLiftoff());
+    {
+        QPointingDevice screen(QStringLiteral("Canvas Screen"), 9, QInputDevice::DeviceType::TouchScreen,
+                               QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 5, 0);
+        QEventPoint point(1, QEventPoint::State::Pressed, QPointF(2, 2), QPointF(2, 2));
+        QTouchEvent press(QEvent::TouchBegin, &screen, Qt::NoModifier, {point});
+        QCoreApplication::sendEvent(app.GetCanvasView(), &press);
+    }
+    EXPECT_EQ(touch->GetTouchCount(), 1);
+    app.SetTouchLiftoff(true);
+    EXPECT_TRUE(touch->IsActOnLiftoff());
+
+    // The properties window (32935): made once with its lights page, then
+    // hidden and shown again; closing it hides it.
+    EXPECT_TRUE(window->OnCommand(orvia::CWindowCommands::kCmdProperties));
+    QMdiSubWindow* properties = app.GetPropertiesFrame();
+    ASSERT_NE(properties, nullptr);
+    auto* sheetWindow = dynamic_cast<CPropertiesWindow*>(properties->widget());
+    ASSERT_NE(sheetWindow, nullptr);
+    EXPECT_EQ(sheetWindow->Sheet()->FindPage(QStringLiteral("Lighting")), static_cast<QWidget*>(sheetWindow->LightsPage()));
+    EXPECT_EQ(app.OnUpdateCommand(orvia::CWindowCommands::kCmdProperties), (orvia::CommandUpdate{true, true}));
+    EXPECT_TRUE(window->OnCommand(orvia::CWindowCommands::kCmdProperties));
+    EXPECT_TRUE(properties->isHidden());
+    EXPECT_TRUE(window->OnCommand(orvia::CWindowCommands::kCmdProperties));
+    EXPECT_FALSE(properties->isHidden());
+    properties->close();
+    EXPECT_EQ(app.GetPropertiesFrame(), properties) << "closing hides the window";
+
+    // Shortcut keys: a built-in key for the display option, then Ctrl+K
+    // given to it in the shortcut editor (33518); Ctrl+K pressed on the
+    // canvas view then toggles the option, and the user's key is stored.
+    ASSERT_TRUE(app.AddAccelerator(0x78, 0, COrviaApp::kCmdToggleFrameBufferOption, QStringLiteral("Display Output")));
+    EXPECT_TRUE(window->OnCommand(COrviaApp::kCmdShortcutKeys)) << "reached from the main window";
+    EXPECT_EQ(log.Count("Main", "Shortcut keys: the editor is not shown while prompts are suppressed"), 1u);
+    const bool applied = app.OnShortcutKeys([](CAccelMapDlg& dialog) {
+        const auto found = dialog.CommandsList()->findItems(QStringLiteral("Display Output"), Qt::MatchExactly);
+        if (found.size() != 1)
+            return int(QDialog::Rejected);
+        dialog.CommandsList()->setCurrentItem(found.front());
+        for (Qt::Key key : {Qt::Key_Control, Qt::Key_K}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+            QCoreApplication::sendEvent(dialog.KeyEdit(), &press);
+        }
+        dialog.AssignButton()->click();
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(applied);
+    const bool shown = buffer->GetOption(3) != 0;
+    QKeyEvent ctrlK(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier);
+    QCoreApplication::sendEvent(app.GetCanvasView(), &ctrlK);
+    EXPECT_NE(buffer->GetOption(3) != 0, shown) << "Ctrl+K ran the display option";
+    // Ctrl+Z, a built-in key, is the canvas document's undo.
+    const int32_t runs = window->GetAccelerators()->GetRunCount();
+    QKeyEvent ctrlZ(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::sendEvent(app.GetCanvasView(), &ctrlZ);
+    EXPECT_EQ(window->GetAccelerators()->GetRunCount(), runs + 1);
+    EXPECT_TRUE(window->OnCommand(57643)) << "the document's undo";
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QCoreApplication::sendEvent(app.GetCanvasView(), &f9);
+    EXPECT_EQ(buffer->GetOption(3) != 0, shown) << "the built-in F9 too";
+    std::vector<orvia::ui::StoredCommandKeys> stored;
+    const auto value = CRegistryStore::Instance().GetBinary(COrviaApp::kShortcutKeysKey, QStringLiteral("Keyboard"));
+    ASSERT_TRUE(value.has_value());
+    ASSERT_EQ(orvia::ui::ReadKeyboardValue(*value, stored), orvia::ui::KeyboardValueRead::Commands);
+    const auto row = std::find_if(stored.begin(), stored.end(), [](const orvia::ui::StoredCommandKeys& keys) {
+        return keys.command == COrviaApp::kCmdToggleFrameBufferOption;
+    });
+    ASSERT_NE(row, stored.end());
+    EXPECT_EQ(row->accels, (std::vector<CAccelsOb>{CAccelsOb(0x09, 'K', false)})) << "the built-in F9 is not stored";
 
     EXPECT_EQ(app.ExitInstance(), 0);
 }

@@ -128,7 +128,7 @@ TEST(OrviaAppServices, HeapReportsGoToTheRuntimeFolderNumberedAndTouchLiftoffIsS
         EXPECT_EQ(store.GetProfileInt(QStringLiteral("Preferences"), QStringLiteral("OnLiftoff"), -1), on ? 1 : 0);
         EXPECT_EQ(store.GetProfileInt(QStringLiteral("Preferences"), QStringLiteral("OnTouchdown"), -1), on ? 0 : 1);
     }
-    EXPECT_GE(log.Count("Main", "Touch is not built yet: ActOnLiftoff does nothing"), 1u);
+    EXPECT_EQ(app.GetTouchRouter(), nullptr) << "headless: no canvas view to touch";
 
     // No metadata browser library beside the test program: its wrappers
     // answer the missing code.

@@ -99,6 +99,24 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{CWindowCommands::kCmdProperties, WindowKind::Properties,
                                &orvia::WindowShownFlags::propertySheet}));
 
+TEST_F(WindowCommandsTest, ThePropertiesToggleMakesTheWindowOnceThenShowsAndHidesIt)
+{
+    ASSERT_TRUE(Make(false)->OnCommand(CWindowCommands::kCmdProperties));
+    EXPECT_FALSE(m_flags.propertySheet) << "no canvas document";
+    auto commands = Make(true);
+    ASSERT_TRUE(commands->OnCommand(CWindowCommands::kCmdProperties));
+    EXPECT_FALSE(m_flags.propertySheet) << "none can be made";
+    m_windows.makeable[WindowKind::Properties] = true;
+    ASSERT_TRUE(commands->OnCommand(CWindowCommands::kCmdProperties));
+    EXPECT_TRUE(m_flags.propertySheet);
+    EXPECT_EQ(m_windows.count[WindowKind::Properties], 1);
+    ASSERT_TRUE(commands->OnCommand(CWindowCommands::kCmdProperties));
+    EXPECT_FALSE(m_windows.shown[WindowKind::Properties]);
+    ASSERT_TRUE(commands->OnCommand(CWindowCommands::kCmdProperties));
+    EXPECT_TRUE(m_windows.shown[WindowKind::Properties]);
+    EXPECT_EQ(m_windows.count[WindowKind::Properties], 1) << "made once";
+}
+
 TEST_F(WindowCommandsTest, OtherUpdateHandlers)
 {
     auto commands = Make(true);

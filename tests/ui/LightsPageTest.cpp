@@ -4,6 +4,7 @@
 // reaching the light in the scene's slot and marking the document changed.
 
 #include "ui/LightsPage.h"
+#include "ui/StylePropSheet.h"
 
 #include "EditorTestSupport.h"
 
@@ -17,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -110,6 +112,56 @@ TEST_F(LightsPage, TheSwitchesReachTheLight)
     EXPECT_EQ(m_page->GetLight(0)->GetColor(0), 0x00FF00u);
     EXPECT_EQ(m_page->GetLight(0)->GetColor(2), 0x00FF00u) << "the linked colour follows";
     EXPECT_EQ(m_page->ColorButton(0)->text(), QStringLiteral("#00ff00"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LightsPage, ColoursOneAndTwoWithTheirLinkAndTheIntensity)
+{
+    CLightPrimitive* light = m_page->GetLight(1);
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(m_page->ExtraColorButton(1, 1)->text(), QStringLiteral("#000000")) << "colour 1 starts black";
+    EXPECT_EQ(m_page->ExtraColorButton(1, 2)->text(), QStringLiteral("#ffffff"));
+    EXPECT_TRUE(m_page->LinkBox(1)->isChecked());
+    EXPECT_EQ(m_page->IntensityLabel(1)->text(), QStringLiteral("100"));
+    EXPECT_EQ(m_page->IntensityLabel(0)->text(), QStringLiteral("50")) << "the global light's grey 128";
+
+    ASSERT_TRUE(m_page->SetLightColorAt(1, 1, 0x203040));
+    EXPECT_EQ(light->GetColor(1), 0x203040u);
+    EXPECT_EQ(light->GetColor(0), 0xFFFFFFu) << "colour 1 stands alone";
+    ASSERT_TRUE(m_page->SetLightColorAt(1, 2, 0xD8D8D8));
+    EXPECT_EQ(light->GetColor(0), 0xD8D8D8u) << "linked: colour 2 sets the light's colour";
+    EXPECT_EQ(m_page->IntensityLabel(1)->text(), QStringLiteral("85")) << "grey 216";
+    EXPECT_EQ(m_page->ExtraColorButton(1, 2)->text(), QStringLiteral("#d8d8d8"));
+
+    m_page->LinkBox(1)->setChecked(false);
+    EXPECT_FALSE(light->GetLinkColors());
+    ASSERT_TRUE(m_page->SetLightColorAt(1, 2, 0x0000FF));
+    EXPECT_EQ(light->GetColor(0), 0xD8D8D8u) << "unlinked";
+    EXPECT_FALSE(m_page->SetLightColorAt(1, 0, 0)) << "colour 0 has its own setter";
+    EXPECT_FALSE(m_page->SetLightColorAt(1, 3, 0));
+    EXPECT_FALSE(m_page->SetLightColorAt(4, 1, 0)) << "no light in the slot";
+    EXPECT_FALSE(m_page->ExtraColorButton(4, 1)->isEnabled());
+    EXPECT_TRUE(m_page->IntensityLabel(4)->text().isEmpty());
+    EXPECT_EQ(CLightsPage::Intensity(0), 0);
+}
+
+TEST_F(LightsPage, TheSheetRefreshesThePageItMakesActive)
+{
+    CStylePropSheet sheet;
+    auto* other = new QWidget;
+    sheet.AddPage(other, QStringLiteral("Other"));
+    CLightsPage* page = m_page.release();
+    sheet.AddPage(page, QStringLiteral("Lighting"));
+    EXPECT_EQ(sheet.FindPage(QStringLiteral("Lighting")), static_cast<QWidget*>(page));
+    // A change made behind the page's back shows once the page is active.
+    page->GetLight(1)->SetOn(!page->OnBox(1)->isChecked());
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    EXPECT_EQ(page->OnBox(1)->isChecked(), page->GetLight(1)->IsOn());
+    EXPECT_EQ(sheet.GetActivationCount(), 1) << "the plain page is not told";
+    EXPECT_FALSE(sheet.SetActivePage(2));
 }
 
 } // namespace

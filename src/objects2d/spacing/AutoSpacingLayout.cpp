@@ -11,6 +11,8 @@
 #include "objects2d/BorrowedViewContext.h"
 #include "objects2d/Objects2dLog.h"
 #include "objects2d/spacing/SceneSpacingEntries.h"
+#include "objects2d/spacing/SpacingAreaMemory.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/gl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -202,13 +205,41 @@ int32_t CAutoSpacingPrimitive::RunSceneLayout(CNode& node, bool* changed)
     return result;
 }
 
+namespace {
+
+// The raster of the scene's frame buffer; none without one.
+std::optional<orvia::CSpacingAreaMemory::Raster> RasterOf(const CSceneGraph* scene)
+{
+    CS standard;
+    orvia::ISceneOutput* output = scene ? scene->GetDefaultFrameBuffer() : nullptr;
+    if (!output || !output->GetCanvasStandard(*scene, &standard))
+        return std::nullopt;
+    return orvia::CSpacingAreaMemory::Raster{standard.width, standard.height};
+}
+
+} // namespace
+
+std::array<double, 4> CAutoSpacingPrimitive::GetDefaultRegion(CSceneGraph* scene, bool force)
+{
+    const std::optional<orvia::CSpacingAreaMemory::Raster> raster = RasterOf(scene);
+    if (orvia::CSpacingAreaMemory* memory = orvia::Service<orvia::CSpacingAreaMemory>())
+        return memory->DefaultArea(raster, force);
+    return raster ? orvia::CSpacingAreaMemory::MarginArea(*raster) : std::array<double, 4>{};
+}
+
+void CAutoSpacingPrimitive::ResetEffects()
+{
+    CPrimitive::ResetEffects();
+    orvia::CSpacingAreaMemory* memory = orvia::Service<orvia::CSpacingAreaMemory>();
+    if (const auto raster = RasterOf(GetSceneGraph()); memory && raster)
+        memory->Remember(m_adRegionBounds, *raster);
+}
+
 void CAutoSpacingPrimitive::TakeSpacingFrom(CSceneGraph& scene)
 {
     // A new group starts with a margin of 5% of its scene's raster.
-    CS standard;
-    orvia::ISceneOutput* output = scene.GetDefaultFrameBuffer();
-    if (output && output->GetCanvasStandard(scene, &standard))
-        m_adRegionBounds = DefaultRegion(standard.width, standard.height);
+    if (RasterOf(&scene))
+        m_adRegionBounds = GetDefaultRegion(&scene, true);
 }
 
 void CAutoSpacingPrimitive::Respace(bool* changed, CNode*)

@@ -7,6 +7,7 @@
 
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/node/AutoFollowSettings.h"
 #include "scene/node/Node.h"
 
@@ -20,6 +21,25 @@ constexpr int32_t kNearEdge = 0;
 constexpr int32_t kFarEdge = 2;
 
 } // namespace
+
+void CAutoSpacingPrimitive::SetReferenceNode(const QString& name)
+{
+    if (name == m_strReferenceNode)
+        return;
+    m_strReferenceNode = name;
+    CNode* node = GetOwnerNode();
+    CSceneGraph* scene = GetSceneGraph();
+    CNode* reference = !name.isEmpty() && scene ? scene->FindNodeW(name, nullptr) : nullptr;
+    if (!node || !reference || reference == node)
+        return;
+    // Tied by the reference's label: unique in the scene, and kept when it
+    // is renamed. Both axes stay unlinked: the group only follows.
+    CAutoFollowSettings settings;
+    settings.referenceName = QString::fromStdString(reference->GetDescription(false));
+    settings.referenceKind = CAutoFollowSettings::kKindGuid;
+    node->SetAutoFollow(&settings);
+    scene->BuildAutoFollowList(nullptr, nullptr);
+}
 
 CNode* CAutoSpacingPrimitive::NextEntry(const CNode* after) const
 {

@@ -75,6 +75,11 @@ public:
     const std::array<double, 4>& GetRegionBounds() const { return m_adRegionBounds; }
     const QString& GetReferenceNode() const { return m_strReferenceNode; }
     void SetReferenceNodeName(const QString& name) { m_strReferenceNode = name; }
+    // Stores a new reference; when a node of that name is on the group's
+    // scene, the group node follows it (a fresh follow relation with both
+    // axes unlinked, so that the group is laid out after its reference
+    // moved) and the scene's follow list is rebuilt.
+    void SetReferenceNode(const QString& name);
     // The flag word of the record (the bits above).
     uint32_t GetGroupFlags() const;
     void SetGroupFlags(uint32_t flags);
@@ -140,6 +145,23 @@ public:
 
     // The spacing area of a new group on a raster: a 5% margin on every side.
     static std::array<double, 4> DefaultRegion(int32_t width, int32_t height);
+    // The default area for a new group on `scene`'s raster, through the
+    // process's remembered area (SpacingAreaMemory.h): `force` gives the 5%
+    // margin. Without a scene or raster the remembered area as it is.
+    static std::array<double, 4> GetDefaultRegion(CSceneGraph* scene, bool force);
+
+    // Remembers the group's area and raster as the process's last area.
+    void ResetEffects() override;
+
+    // ---- Editor guides (AutoSpacingGuides.cpp)
+    // The base outline, then the spacing area's guides: green dashed lines
+    // along the area's edges across the axis (bottom and top of a vertical
+    // group, right and left of a horizontal one), named 405 and 401, or 403
+    // and 407, under the group's pick name, for dragging. Picking computes
+    // the area afresh (drawing too while none was drawn yet).
+    bool DrawOutline(const HandleRequest* request, CGL* gl) override;
+    // The area in scene units as last drawn: left, right, bottom, top.
+    const std::array<double, 4>& GetGuideRect() const { return m_adGuideRect; }
 
 private:
     // Writes the child's follow settings: tied to `previous` at `spacing`
@@ -151,6 +173,7 @@ private:
     orvia::SpacingRect ReferenceRect(CNode& reference);
     orvia::SpacingRect PixelRect(CAnimationState* state);
     int32_t RunSceneLayout(CNode& node, bool* changed);
+    void DrawGuides(CGL* gl, double depth);
 
     bool m_bInLayout = false;
 

@@ -21,7 +21,10 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/AutoFollowSettings.h"
 #include "scene/node/Node.h"
+#include "scene/ports/CanvasEditorView.h"
 #include "scene/primitive/PrimitiveTypes.h"
+
+#include "support/scene/SceneTestSupport.h"
 
 #include "support/ReferenceImage.h"
 #include "support/gl/HostGLSurfaceTest.h"
@@ -194,6 +197,88 @@ TEST_F(AutoSpacingScene, AGroupThatStopsSpacingGoesBackAndUnlinks)
     ASSERT_NE(follows, nullptr);
     EXPECT_EQ(follows->anchor[1], -1);
     EXPECT_EQ(follows->connect[1], -1);
+}
+
+TEST_F(AutoSpacingScene, AReferenceNodeGivesTheGroupAFollowLinkToIt)
+{
+    AddEntry("One", 200, 40);
+    auto* box = new CNode(new ColourBlock(300, 200, {0.5f, 0.5f, 0.5f}), &m_scene, true);
+    box->SetName(QStringLiteral("Frame"));
+    ASSERT_GE(m_scene.AddLink(box, nullptr, -1, true), 0);
+    m_group->SetReferenceNode(QStringLiteral("Nowhere"));
+    EXPECT_EQ(m_group->GetReferenceNode(), QStringLiteral("Nowhere"));
+    EXPECT_EQ(m_groupNode->GetAutoFollowSettings(), nullptr) << "no node of that name";
+    m_group->SetReferenceNode(QStringLiteral("Frame"));
+    const CAutoFollowSettings* follows = m_groupNode->GetAutoFollowSettings();
+    ASSERT_NE(follows, nullptr);
+    EXPECT_EQ(follows->referenceName.toStdString(), box->GetDescription(false));
+    EXPECT_EQ(follows->anchor[0], -1) << "the group only follows";
+    EXPECT_EQ(follows->anchor[1], -1);
+}
+
+// The editor's view of the tests: outlines on, the scene its document's.
+class GuideView : public orvia::ICanvasEditorView
+{
+public:
+    explicit GuideView(const CSceneGraph& scene) : m_scene(scene) {}
+    bool AreOutlinesShown() const override { return outlines; }
+    bool IsOutlineSuppressed() const override { return false; }
+    const CPrimitive* GetCurrentObject() const override { return nullptr; }
+    const CSceneGraph* GetDocumentScene() const override { return &m_scene; }
+    bool IsDocumentTimelineNode(const CNode*) const override { return false; }
+    int32_t GetCurrentFrame() const override { return 0; }
+    void DrawMotionPath(const C3DMotionPath&, const CNode&) override {}
+
+    bool outlines = true;
+
+private:
+    const CSceneGraph& m_scene;
+};
+
+TEST_F(AutoSpacingScene, TheEditorDrawsTheAreasGuidesAcrossTheAxis)
+{
+    AddEntry("One", 200, 40);
+    ASSERT_GE(m_scene.AddLink(orvia::test::MakeNode(orvia::ptype::PerspectiveCamera, QStringLiteral("Camera"),
+                                                    &m_scene),
+                              nullptr, -1, true),
+              0);
+    GuideView view(m_scene);
+    m_output.editorView = &view;
+    CGL* gl = GL(ContextTypeCurrent);
+    const auto greenInRow = [gl](int y) {
+        std::vector<uint8_t> row(static_cast<std::size_t>(kWidth) * 4);
+        gl->ReadPixels(0, y, kWidth, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+        int count = 0;
+        for (int x = 0; x < kWidth; ++x)
+            count += row[x * 4] < 40 && row[x * 4 + 1] > 200 && row[x * 4 + 2] < 40 ? 1 : 0;
+        return count;
+    };
+    view.outlines = false;
+    gl->ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl->Clear(GL_COLOR_BUFFER_BIT);
+    m_group->DrawOutline(nullptr, nullptr);
+    EXPECT_EQ(m_group->GetGuideRect(), (std::array<double, 4>{})) << "outlines off: no guides";
+
+    view.outlines = true;
+    EXPECT_TRUE(m_group->DrawOutline(nullptr, nullptr));
+    gl->Finish();
+    const auto guide = m_group->GetGuideRect();
+    EXPECT_NEAR(guide[0], 100.0, 0.01);
+    EXPECT_NEAR(guide[1], 540.0, 0.01);
+    EXPECT_NEAR(guide[2], 140.0, 0.01) << "the area's bottom, raster y 220";
+    EXPECT_NEAR(guide[3], 340.0, 0.01);
+    EXPECT_GT(greenInRow(340), 100) << "the top guide, dashed along the area";
+    EXPECT_GT(greenInRow(140), 100) << "the bottom guide";
+    EXPECT_EQ(greenInRow(240), 0);
+
+    // A horizontal group's guides are its left and right edges.
+    m_group->SetVertical(false);
+    gl->Clear(GL_COLOR_BUFFER_BIT);
+    m_group->DrawOutline(nullptr, nullptr);
+    gl->Finish();
+    EXPECT_EQ(greenInRow(340), 0) << "the top edge is no guide now";
+    EXPECT_GT(greenInRow(240), 1) << "the left and right edges cross every row";
+    m_output.editorView = nullptr;
 }
 
 TEST_F(AutoSpacingScene, ReferencePictureOfASpacedGroup)

@@ -1,5 +1,6 @@
 // A metadata browser library for the bridge's tests: scenes are numbered
-// from 1, every other entry point answers the sum of its number arguments,
+// from 1, the element "headline" has two rules, most other entry points
+// answer the sum of their number arguments,
 // and the rules text echoes what was set (as a malloc'd string the caller
 // frees). "FreeNamespace" is left out, as an older library lacks it.
 
@@ -12,6 +13,41 @@ namespace {
 
 int32_t g_nextScene = 1;
 std::string g_rules = "<rules/>";
+
+// The rules of the element "headline" of any scene: a validation rule on
+// the title and a rule on a tag the image does not define, parsed (the
+// title's value) and as stored (the tag's name). Other elements have none.
+struct Rule
+{
+    int32_t type;
+    int32_t validation;
+    int32_t argumentCount;
+    const char* const* arguments;
+};
+struct RuleList
+{
+    int32_t count;
+    const Rule* rules;
+};
+const char* const kParsedTitle[] = {"Evening News", "Evening News"};
+const char* const kStoredTitle[] = {"dc:title", "Evening News"};
+const char* const kCreator[] = {"dc:creator", nullptr};
+const Rule kParsedRules[] = {{2, 1, 2, kParsedTitle}, {-1, 0, 2, kCreator}};
+const Rule kStoredRules[] = {{2, 1, 2, kStoredTitle}, {-1, 0, 2, kCreator}};
+const RuleList g_parsedList = {2, kParsedRules};
+const RuleList g_storedList = {2, kStoredRules};
+int32_t g_listsOut = 0;
+
+int32_t HandOutRules(bool parsed, intptr_t scene, intptr_t guid, intptr_t out)
+{
+    auto** list = reinterpret_cast<const RuleList**>(out);
+    const char* element = reinterpret_cast<const char*>(guid);
+    if (!list || !element || scene <= 0 || std::strcmp(element, "headline") != 0)
+        return 0;
+    *list = parsed ? &g_parsedList : &g_storedList;
+    ++g_listsOut;
+    return 1;
+}
 
 } // namespace
 
@@ -47,19 +83,22 @@ __attribute__((visibility("default"))) int32_t DelDestination(intptr_t a, intptr
     return static_cast<int32_t>(a + b);
 }
 
-__attribute__((visibility("default"))) int32_t ParseRules(intptr_t a, intptr_t b, intptr_t c)
+__attribute__((visibility("default"))) int32_t ParseRules(intptr_t scene, intptr_t guid, intptr_t out)
 {
-    return static_cast<int32_t>(a + b + c);
+    return HandOutRules(true, scene, guid, out);
 }
 
-__attribute__((visibility("default"))) int32_t GetRules(intptr_t a, intptr_t b, intptr_t c)
+__attribute__((visibility("default"))) int32_t GetRules(intptr_t scene, intptr_t guid, intptr_t out)
 {
-    return static_cast<int32_t>(a + b + c);
+    return HandOutRules(false, scene, guid, out);
 }
 
-__attribute__((visibility("default"))) int32_t FreeRules(intptr_t a)
+// Gives a list back; the number of lists still handed out.
+__attribute__((visibility("default"))) int32_t FreeRules(intptr_t list)
 {
-    return static_cast<int32_t>(a);
+    if (list == reinterpret_cast<intptr_t>(&g_parsedList) || list == reinterpret_cast<intptr_t>(&g_storedList))
+        --g_listsOut;
+    return g_listsOut;
 }
 
 __attribute__((visibility("default"))) char* GetRulesXML(intptr_t, intptr_t)

@@ -1,0 +1,39 @@
+#pragma once
+
+// CMetadataRuleLibrary: the metadata browser library as the scenes' XMP
+// rules reach it (orvia::IXmpRuleLibrary), over the application's bridge:
+// every scene registers with it when it is made and leaves when it goes,
+// and runs the rules the library keeps for an element. The rule lists the
+// library hands out are copied (at most kMaxRules rules of at most
+// kMaxArguments texts; a missing rule record stays a null entry) and given
+// back to it. Without the library every call answers -1024, as the bridge
+// does.
+//
+// User-interface thread only, like the bridge.
+
+#include "scene/ports/XmpRuleLibrary.h"
+
+namespace orvia {
+
+class CMetadataLibrary;
+
+class CMetadataRuleLibrary : public IXmpRuleLibrary
+{
+public:
+    static constexpr int32_t kMaxRules = 4096;
+    static constexpr int32_t kMaxArguments = 64;
+
+    explicit CMetadataRuleLibrary(CMetadataLibrary& library) : m_library(library) {}
+
+    int32_t AddScene() override;
+    void DeleteScene(int32_t sceneNumber) override;
+    int32_t ParseRules(int32_t sceneNumber, const QString& guid, XmpRuleArray& rules) override;
+    int32_t GetRules(int32_t sceneNumber, const QString& guid, XmpRuleArray& rules) override;
+
+private:
+    int32_t ReadRules(bool parsed, int32_t sceneNumber, const QString& guid, XmpRuleArray& rules);
+
+    CMetadataLibrary& m_library;
+};
+
+} // namespace orvia

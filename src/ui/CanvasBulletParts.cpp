@@ -1,0 +1,44 @@
+#include "ui/CanvasBulletParts.h"
+
+#include "platform/log/Logger.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
+#include "text/window/Window2D.h"
+
+CNode* CCanvasBulletParts::MakeTextTemplate(CSceneGraph& scene, const QString& name, CNode* styleFrom, double fitX,
+                                            double fitY)
+{
+    // Text windows keep their text size: the fit factors of a template
+    // have nothing to shrink here.
+    (void)fitX;
+    (void)fitY;
+    int32_t width = kTextWidth;
+    int32_t height = kTextHeight;
+    if (const auto* first = styleFrom ? dynamic_cast<const CWindow2D*>(styleFrom->GetPrimitive()) : nullptr) {
+        width = first->GetWidth();
+        height = first->GetHeight();
+    }
+    auto* window = new CWindow2D(CWindow2D::kText);
+    auto* node = new CNode(window, &scene, true);
+    window->SetSize(width, height);
+    window->SetWindowRect({0, 0, width, height});
+    window->LegacyWindow().Resize({0, 0, width, height});
+    window->LegacyWindow().DLObject().AddWideText(name);
+    return node;
+}
+
+CNode* CCanvasBulletParts::MakePluginObject(CSceneGraph& scene, const QString& objectName)
+{
+    (void)scene;
+    CLogger::Instance().Log(3, "Main", "Bullet part \"%s\": no object plug-in offers it",
+                            objectName.toUtf8().constData());
+    return nullptr;
+}
+
+QString CCanvasBulletParts::GetPluginObjectName(const CNode& node)
+{
+    (void)node;
+    return {};
+}

@@ -1,0 +1,85 @@
+#include "ui/accel/DefaultAccelerators.h"
+
+#include "ui/accel/KeyNames.h"
+
+#include <map>
+
+namespace orvia::ui {
+
+namespace {
+
+constexpr uint8_t kKey = kAccelVirtKey;
+constexpr uint8_t kCtrl = kAccelVirtKey | kAccelControl;
+constexpr uint8_t kAlt = kAccelVirtKey | kAccelAlt;
+constexpr uint8_t kCtrlShift = kAccelVirtKey | kAccelControl | kAccelShift;
+constexpr uint8_t kCtrlAlt = kAccelVirtKey | kAccelControl | kAccelAlt;
+
+constexpr uint16_t kUndo = 57643;
+constexpr uint16_t kRedo = 57644;
+constexpr uint16_t kFindReplace = 57636;
+constexpr uint16_t kActivateCanvas = 33269;
+constexpr uint16_t kPlay = 33121;
+constexpr uint16_t kGoToEnd = 32908;
+constexpr uint16_t kOverstrike = 32866;
+constexpr uint16_t kAllCapsOverride = 41109;
+constexpr uint16_t kDisableInterfaceFields = 33253;
+constexpr uint16_t kFirstColourKey = 33088; // Ctrl+1 .. Ctrl+9, Ctrl+0, Ctrl+Shift+1 .. Ctrl+Shift+7
+
+std::vector<AccelTableEntry> MakeTable()
+{
+    std::vector<AccelTableEntry> table = {
+        {kCtrl, 'Z', kUndo},
+        {kKey, 0x7A, kUndo}, // F11
+        {kCtrl, 'Y', kRedo},
+        {kCtrl, 'H', kFindReplace},
+        {kKey, 0x75, kActivateCanvas}, // F6
+        {kAlt, 0x21, kPlay},           // Alt+PgUp
+        {kAlt, 0x23, kGoToEnd},        // Alt+End
+        {kKey, 0x2D, kOverstrike},     // Insert
+        {kCtrlAlt, 'U', kAllCapsOverride},
+        {kAlt, 'U', kDisableInterfaceFields},
+    };
+    for (uint16_t digit = 1; digit <= 9; ++digit)
+        table.push_back({kCtrl, static_cast<uint16_t>('0' + digit), static_cast<uint16_t>(kFirstColourKey + digit - 1)});
+    table.push_back({kCtrl, '0', static_cast<uint16_t>(kFirstColourKey + 9)});
+    for (uint16_t digit = 1; digit <= 7; ++digit)
+        table.push_back(
+            {kCtrlShift, static_cast<uint16_t>('0' + digit), static_cast<uint16_t>(kFirstColourKey + 9 + digit)});
+    return table;
+}
+
+std::map<uint16_t, QString> MakePrompts()
+{
+    std::map<uint16_t, QString> prompts = {
+        {kUndo, QStringLiteral("Undo the last action\nUndo")},
+        {kRedo, QStringLiteral("Redo the previously undone action\nRedo")},
+        {kFindReplace, QStringLiteral("Replace specific text with different text\nReplace")},
+        {kActivateCanvas, QStringLiteral("Activate the canvas\nActivate Canvas")},
+        {kPlay, QStringLiteral("Play\nPlay")},
+        {kGoToEnd, QStringLiteral("Go to end\nGo to end")},
+        {kOverstrike, QStringLiteral("Switch between insert and overstrike\nOverstrike")},
+        {kAllCapsOverride, QStringLiteral("Switch the all-caps override\nAllCaps Override")},
+        {kDisableInterfaceFields, QStringLiteral("Disable VL Fields\nDisable Interface Fields")},
+    };
+    for (uint16_t key = 1; key <= 17; ++key)
+        prompts[static_cast<uint16_t>(kFirstColourKey + key - 1)] =
+            QStringLiteral("Apply colour key %1\nColour Key %1").arg(key);
+    return prompts;
+}
+
+} // namespace
+
+const std::vector<AccelTableEntry>& DefaultAcceleratorTable()
+{
+    static const std::vector<AccelTableEntry> table = MakeTable();
+    return table;
+}
+
+QString DefaultCommandPrompt(uint16_t command)
+{
+    static const std::map<uint16_t, QString> prompts = MakePrompts();
+    const auto it = prompts.find(command);
+    return it == prompts.end() ? QString() : it->second;
+}
+
+} // namespace orvia::ui

@@ -1,0 +1,121 @@
+// The main window's shortcut routing: a key press on any of its widgets
+// whose combination the table holds runs the command through the window;
+// text fields keep their keys but function keys; other windows are left
+// alone; a new table from the shortcut manager takes effect at once.
+
+#include "ui/accel/FrameAccelerators.h"
+
+#include "mainframe/MainFrame.h"
+#include "platform/prompt/PromptService.h"
+#include "ui/MainFrameWnd.h"
+#include "ui/accel/KeyNames.h"
+
+#include "support/WidgetApplication.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using orvia::ui::kAccelAlt;
+using orvia::ui::kAccelControl;
+using orvia::ui::kAccelShift;
+using orvia::ui::kAccelVirtKey;
+
+class FrameAccelerators : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::test::WidgetApplication();
+        orvia::PromptService::Instance().SetHeadless(true);
+        m_window = std::make_unique<CMainFrameWnd>(m_core);
+        ASSERT_TRUE(m_window->OnCreate());
+        m_window->SetApplicationCommands([this](uint32_t command) {
+            m_commands.push_back(command);
+            return true;
+        });
+    }
+
+    // Sends a press to `target` as the application delivers it (through
+    // the application's filters).
+    static bool Press(QWidget& target, Qt::Key key, Qt::KeyboardModifiers held)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, held);
+        return QCoreApplication::sendEvent(&target, &event) && event.isAccepted();
+    }
+
+    orvia::CMainFrame m_core;
+    std::unique_ptr<CMainFrameWnd> m_window;
+    std::vector<uint32_t> m_commands;
+};
+
+TEST_F(FrameAccelerators, TheBuiltInTableMapsItsCombinations)
+{
+    orvia::ui::CFrameAccelerators* keys = m_window->GetAccelerators();
+    ASSERT_NE(keys, nullptr);
+    const struct
+    {
+        uint8_t modifiers;
+        uint16_t key;
+        uint16_t command;
+    } cases[] = {
+        {kAccelControl, 'Z', 57643}, {0, 0x7A, 57643},           {0, 0x75, 33269},
+        {kAccelAlt, 0x21, 33121},    {kAccelControl, '1', 33088}, {kAccelControl, '0', 33097},
+        {kAccelControl | kAccelShift, '7', 33104}, {kAccelControl | kAccelAlt, 'U', 41109},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(keys->Lookup(c.modifiers, c.key), c.command) << c.command;
+    EXPECT_EQ(keys->Lookup(kAccelAlt, 'Z'), std::nullopt);
+}
+
+TEST_F(FrameAccelerators, AKeyPressOnTheWindowRunsItsCommandButTextFieldsKeepTheirKeys)
+{
+    m_window->GetAccelerators()->ReplaceAcceleratorTable(
+        {{kAccelVirtKey | kAccelControl, 'K', 41026}, {kAccelVirtKey, 0x78, 41027}});
+    Press(*m_window, Qt::Key_K, Qt::ControlModifier);
+    Press(*m_window, Qt::Key_K, Qt::NoModifier);
+    QDialog other;
+    Press(other, Qt::Key_F9, Qt::NoModifier);
+    EXPECT_EQ(m_commands, (std::vector<uint32_t>{41026})) << "plain K is no shortcut; a dialog keeps its keys";
+
+    // With the focus in a text field, only function keys go on.
+    QLineEdit field(m_window.get());
+    orvia::ui::CFrameAccelerators& keys = *m_window->GetAccelerators();
+    const QKeyEvent ctrlK(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier);
+    const QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    EXPECT_FALSE(keys.HandleKeyPress(ctrlK, &field));
+    EXPECT_TRUE(keys.HandleKeyPress(f9, &field));
+    field.setReadOnly(true);
+    EXPECT_FALSE(keys.HandleKeyPress(ctrlK, &field)) << "a read-only line edit still edits its selection";
+    EXPECT_EQ(m_commands, (std::vector<uint32_t>{41026, 41027}));
+    EXPECT_EQ(keys.GetRunCount(), 2);
+}
+
+TEST_F(FrameAccelerators, ShiftedDigitsAndKeypadKeysAreTheirVirtualKeys)
+{
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+        uint16_t virtualKey;
+    } cases[] = {
+        {Qt::Key_Exclam, Qt::ShiftModifier | Qt::ControlModifier, '1'},
+        {Qt::Key_ParenRight, Qt::ShiftModifier, '0'},
+        {Qt::Key_5, Qt::KeypadModifier, 0x65},
+        {Qt::Key_Plus, Qt::KeypadModifier, 0x6B},
+        {Qt::Key_Plus, Qt::NoModifier, 0},
+        {Qt::Key_F12, Qt::NoModifier, 0x7B},
+        {Qt::Key_Control, Qt::ControlModifier, 0x11},
+    };
+    for (const auto& c : cases) {
+        const QKeyEvent event(QEvent::KeyPress, c.key, c.held);
+        EXPECT_EQ(orvia::ui::VirtualKeyOfPress(event), c.virtualKey) << c.key;
+    }
+}
+
+} // namespace
