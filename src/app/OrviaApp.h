@@ -51,6 +51,7 @@ class CFrameBufferChannelControl;
 class CMainFrame;
 class COutputTextWindowHost;
 class IFrameBufferManager;
+class IImageHost;
 class OrviaGuiApplication;
 class CPlaybackKeyFilter;
 class QtImageClipboard;
@@ -221,6 +222,8 @@ private:
     // The main frame: preferences, canvas standard and reads of messages,
     // with or without a display.
     std::unique_ptr<orvia::CMainFrame> m_frameCore;
+    // The 2D images' view of the application (the IImageHost service).
+    std::unique_ptr<orvia::IImageHost> m_imageHost;
     // Its window when there is a display (a face of m_frameCore).
     std::unique_ptr<CMainFrameWnd> m_mainFrame;
     CMfcglView* m_canvasView = nullptr; // owned by the main window's canvas child frame
