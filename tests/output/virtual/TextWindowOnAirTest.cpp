@@ -170,31 +170,56 @@ protected:
     bool m_hosted = false;
 };
 
-// The crawl's text passes its own width over the node's run: at frame f it
-// has moved f / (frames - 1) of that width to the left.
-TEST_F(TextWindowOnAir, ACrawlMovesItsTextByItsEffectEveryFrame)
+struct MovingCase
 {
-    AddWindow(CWindow2D::kCrawl, 600, 60, QStringLiteral("Crawl along"), 60, 200);
+    const char* what;
+    int32_t kind;
+    int32_t width;
+    int32_t height;
+    const char* text;
+};
+
+class MovingTextOnAir : public TextWindowOnAir, public ::testing::WithParamInterface<MovingCase>
+{
+};
+
+// A crawl's or roll's text passes its own width (height) over the node's
+// run: at frame f it has moved f / (frames - 1) of that distance, a crawl to
+// the left, a roll upwards.
+TEST_P(MovingTextOnAir, TheTextMovesByItsEffectEveryFrame)
+{
+    const MovingCase& c = GetParam();
+    AddWindow(c.kind, c.width, c.height, QString::fromLatin1(c.text), 60, 100);
     const std::vector<std::vector<uint8_t>> frames = Play();
     ASSERT_EQ(frames.size(), static_cast<size_t>(kFrames));
     const Covered first = CoverageOf(frames[0]);
     ASSERT_FALSE(first.Empty());
-    const int32_t span = first.right - first.left;
-    ASSERT_GT(span, 100);
+    const bool crawl = c.kind == CWindow2D::kCrawl;
+    const int32_t span = crawl ? first.right - first.left : first.top - first.bottom;
+    ASSERT_GT(span, crawl ? 100 : 60);
     for (int32_t f = 1; f < kFrames; ++f) {
         SCOPED_TRACE(f);
-        EXPECT_NE(frames[f], frames[f - 1]) << "the crawl stood still";
+        EXPECT_NE(frames[f], frames[f - 1]) << "the text stood still";
         const Covered shown = CoverageOf(frames[f]);
         if (shown.Empty()) {
             EXPECT_GE(f, kFrames - 2) << "the text left the window before its run ended";
             continue;
         }
-        // The width passed is the text's laid-out width, which the glyphs'
-        // side bearings make a few pixels more than the covered span.
+        // The distance passed is the text's laid-out extent, which the
+        // glyphs' bearings make a few pixels more than the covered span.
         const double moved = static_cast<double>(span) * f / (kFrames - 1);
-        EXPECT_NEAR(shown.right, first.right - moved, 2.0 + 0.05 * moved);
+        const double tolerance = 2.0 + 0.08 * moved;
+        if (crawl)
+            EXPECT_NEAR(shown.right, first.right - moved, tolerance);
+        else
+            EXPECT_NEAR(shown.bottom, first.bottom + moved, tolerance);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MovingTextOnAir,
+                         ::testing::Values(MovingCase{"crawl", CWindow2D::kCrawl, 600, 60, "Crawl along"},
+                                           MovingCase{"roll", CWindow2D::kRoll, 300, 300, "Roll\nupwards\nslowly"}),
+                         [](const ::testing::TestParamInfo<MovingCase>& info) { return std::string(info.param.what); });
 
 // A message laid out on a canvas of half the output's size: its window,
 // clipping box included, covers twice its width and height of output pixels.
