@@ -460,9 +460,10 @@ TEST(OrviaProgram, TelnetReadsPutSampleMessagesOnTheVirtualOutput)
     const Case cases[] = {
         {"the read key", "", "Y\\1\xF8\\\\\r", "*\r\n", "00000001.orv", "app/telnet_sample1_fb1",
          "000040b3\r\n"},
+        // Message 2's crawl moves: which of its frames is read first depends on timing.
         {"a posted read-and-play", "\"Transmit X On Read\"=dword:00000001\r\n",
-         "V\\5\\3\\1\\1\\2\\1\\\\\\\\\r", "*\r\n" + posted + "\r\n", "00000002.orv",
-         "app/telnet_sample2_fb1", "*\r\n"},
+         "V\\5\\3\\1\\1\\2\\1\\\\\\\\\r", "*\r\n" + posted + "\r\n", "00000002.orv", nullptr,
+         "*\r\n"},
         // The picture's message names its file alone: it is found in the "IMAGES" folder.
         {"a picture beside text", "", "Y\\3\xF8\\\\\r", "*\r\n", "00000003.orv", "app/telnet_sample3_fb1",
          "000040b3\r\n", 0xF08020},
@@ -493,9 +494,12 @@ TEST(OrviaProgram, TelnetReadsPutSampleMessagesOnTheVirtualOutput)
         const Coverage coverage = CoverageOf(*shown);
         EXPECT_GT(coverage.lowerThird, 5000);
         EXPECT_EQ(coverage.above, 0);
-        orvia::test::ExpectImageMatchesReference(*shown, c.reference, 24);
-        if (c.picture != 0)
+        if (c.reference) {
+            orvia::test::ExpectImageMatchesReference(*shown, c.reference, 24);
+        }
+        if (c.picture != 0) {
             EXPECT_GT(PixelsOfColour(*shown, c.picture), 2000) << "the picture is not drawn";
+        }
 
         EXPECT_EQ(Command(client, "Y\\\xD5\xF9\\\\\r"), "*\r\n");
         EXPECT_EQ(Command(client, "Y\\99\xF8\\\\\r"), c.failedRead);

@@ -32,7 +32,7 @@
 #include <optional>
 #include <vector>
 
-namespace {
+namespace text_window_on_air_test {
 
 using orvia::CFrameBufferVirtual;
 using orvia::CSharedFrameReader;
@@ -238,4 +238,4 @@ TEST_F(TextWindowOnAir, AWindowLaidOutOnASmallerCanvasFillsItsShareOfTheOutput)
     EXPECT_LE(shown.top - shown.bottom, 100);
 }
 
-} // namespace
+} // namespace text_window_on_air_test
