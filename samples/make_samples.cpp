@@ -35,6 +35,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -98,30 +99,35 @@ struct Place
 // window's bottom-left corner) at these scene coordinates. Elements lie at
 // one depth in front of the camera.
 constexpr double kElementDepth = 0.5;
+// A picture shows at its own size in pixels 2 units in front of the eye.
+constexpr double kPictureDepth = CCameraPrimitive::kEyeDistance - 2.0;
 
-std::array<double, 3> SceneAt(Place place)
+std::array<double, 3> SceneAt(Place place, double depth = kElementDepth)
 {
-    const double distance = CCameraPrimitive::kEyeDistance - kElementDepth;
+    const double distance = CCameraPrimitive::kEyeDistance - depth;
     const double halfHeight = distance * std::tan(CCameraPrimitive::kDefaultFieldOfView * 0.5 * M_PI / 180.0);
     const double halfWidth = halfHeight * kCanvasDisplayAspect;
     const double fromLeft = place.x / kCanvasWidth;
     const double fromBottom = (kCanvasHeight - place.y - place.height) / kCanvasHeight;
-    return {(2.0 * fromLeft - 1.0) * halfWidth, (2.0 * fromBottom - 1.0) * halfHeight, kElementDepth};
+    return {(2.0 * fromLeft - 1.0) * halfWidth, (2.0 * fromBottom - 1.0) * halfHeight, depth};
 }
 
 // Adds `primitive` to the scene at a place of the canvas, in front.
-CNode* AddAt(CSceneGraph& scene, CPrimitive* primitive, const QString& name, Place place)
+CNode* AddAt(CSceneGraph& scene, CPrimitive* primitive, const QString& name, Place place,
+             double depth = kElementDepth)
 {
     auto* node = new CNode(primitive, &scene, true);
     node->SetName(name);
     scene.AddLink(node, nullptr, -1, true);
-    const std::array<double, 3> at = SceneAt(place);
+    const std::array<double, 3> at = SceneAt(place, depth);
     node->SetKeyFrame(orvia::attr::XPosition, 0, at[0], 0, 0, nullptr, false);
     node->SetKeyFrame(orvia::attr::YPosition, 0, at[1], 0, 0, nullptr, false);
     node->SetKeyFrame(orvia::attr::ZPosition, 0, at[2], 0, 0, nullptr, false);
     return node;
 }
 
+// A text window of at least `width` x `height` canvas pixels; a text window
+// (not a crawl) grows to hold its laid-out text, so that no row is cut.
 CWindow2D* TextWindow(int32_t kind, int32_t width, int32_t height, const QString& text)
 {
     auto* window = new CWindow2D(kind);
@@ -136,7 +142,23 @@ CWindow2D* TextWindow(int32_t kind, int32_t width, int32_t height, const QString
         if (element->Kind() == 0)
             window->CacheChar(static_cast<CMyCharObj*>(element.get()));
     }
+    CWindow2D::Rect32 extent{};
+    window->GetTextExtents(-2, &extent);
+    if (kind == CWindow2D::kText && (extent.right > width || extent.bottom > height)) {
+        width = std::max(width, extent.right);
+        height = std::max(height, extent.bottom);
+        window->SetSize(width, height);
+        window->SetWindowRect({0, 0, width, height});
+        window->LegacyWindow().Resize({0, 0, width, height});
+        data.Layout();
+    }
     return window;
+}
+
+// Adds a text window with its top-left corner at (x, y) of the canvas.
+CNode* AddWindowAt(CSceneGraph& scene, CWindow2D* window, const QString& name, double x, double y)
+{
+    return AddAt(scene, window, name, {x, y, static_cast<double>(window->GetHeight())});
 }
 
 // A 96 x 64 badge: a white frame around an orange field with a dark stripe.
@@ -219,17 +241,17 @@ int main(int argc, char** argv)
     bool ok = true;
 
     CSceneGraph& lowerThird = writer.NewCanvas();
-    AddAt(lowerThird, TextWindow(CWindow2D::kText, 560, 60, QStringLiteral("Orvia Evening News")),
-          QStringLiteral("Headline"), {80.0, 360.0, 60.0});
-    AddAt(lowerThird, TextWindow(CWindow2D::kText, 560, 40, QStringLiteral("Live from the studio")),
-          QStringLiteral("Strap"), {80.0, 420.0, 40.0});
+    AddWindowAt(lowerThird, TextWindow(CWindow2D::kText, 560, 60, QStringLiteral("Orvia Evening News")),
+                QStringLiteral("Headline"), 80.0, 350.0);
+    AddWindowAt(lowerThird, TextWindow(CWindow2D::kText, 560, 40, QStringLiteral("Live from the studio")),
+                QStringLiteral("Strap"), 80.0, 412.0);
     ok = writer.Save(1) && ok;
 
     CSceneGraph& crawlCanvas = writer.NewCanvas();
-    CNode* crawl = AddAt(crawlCanvas,
-                         TextWindow(CWindow2D::kCrawl, 720, 48,
-                                    QStringLiteral("Crawl across the whole output, frame after frame")),
-                         QStringLiteral("Crawl"), {0.0, 420.0, 48.0});
+    CNode* crawl = AddWindowAt(crawlCanvas,
+                               TextWindow(CWindow2D::kCrawl, 720, 48,
+                                          QStringLiteral("Crawl across the whole output, frame after frame")),
+                               QStringLiteral("Crawl"), 0.0, 420.0);
     crawl->SetKeyFrame(orvia::attr::EffectPct, 0, 0.0, 0, 0, nullptr, false);
     crawl->SetKeyFrame(orvia::attr::EffectPct, 90, 100.0, 0, 0, nullptr, false);
     ok = writer.Save(2) && ok;
@@ -243,9 +265,11 @@ int main(int argc, char** argv)
     if (!image->SetImageFileA(std::filesystem::path(picture).filename().string(), false))
         std::fprintf(stderr, "make_samples: the picture %s does not load\n", picture.c_str());
     std::filesystem::current_path(here);
-    AddAt(pictureCanvas, image, QStringLiteral("Badge"), {40.0, 380.0, 64.0});
-    AddAt(pictureCanvas, TextWindow(CWindow2D::kText, 480, 48, QStringLiteral("With a picture beside the text")),
-          QStringLiteral("Caption"), {160.0, 390.0, 48.0});
+    // A picture is placed by its centre: the badge's top-left corner at (40, 380).
+    AddAt(pictureCanvas, image, QStringLiteral("Badge"), {40.0 + 48.0, 380.0 + 32.0}, kPictureDepth);
+    AddWindowAt(pictureCanvas,
+                TextWindow(CWindow2D::kText, 480, 48, QStringLiteral("With a picture beside the text")),
+                QStringLiteral("Caption"), 160.0, 390.0);
     ok = writer.Save(3) && ok;
     return ok ? 0 : 1;
 }

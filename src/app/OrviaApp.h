@@ -57,6 +57,7 @@ class CMainFrame;
 class CMetadataRuleLibrary;
 class COutputTextWindowHost;
 class IFrameBufferManager;
+class IImageHost;
 class OrviaGuiApplication;
 class CPlaybackKeyFilter;
 class QtImageClipboard;
@@ -259,6 +260,8 @@ private:
     // The main frame: preferences, canvas standard and reads of messages,
     // with or without a display.
     std::unique_ptr<orvia::CMainFrame> m_frameCore;
+    // The 2D images' view of the application (the IImageHost service).
+    std::unique_ptr<orvia::IImageHost> m_imageHost;
     // Its window when there is a display (a face of m_frameCore).
     std::unique_ptr<CMainFrameWnd> m_mainFrame;
     CMfcglView* m_canvasView = nullptr; // owned by the main window's canvas child frame

@@ -5,6 +5,7 @@
 #include "app/OrviaApp.h"
 
 #include "app/AutomationRegistration.h"
+#include "app/MainFrameImageHost.h"
 #include "app/OpenGLReport.h"
 #include "app/OrviaGuiApplication.h"
 #include "app/PendingSubsystem.h"
@@ -333,6 +334,8 @@ void COrviaApp::StartMainFrame()
     orvia::InstallService<orvia::CMainFrame>(m_frameCore.get());
     orvia::InstallService<orvia::CPreferences>(&m_frameCore->Preferences());
     orvia::InstallService<orvia::IMessageFrame>(m_frameCore.get());
+    m_imageHost = std::make_unique<orvia::CMainFrameImageHost>(*m_frameCore);
+    orvia::InstallService<orvia::IImageHost>(m_imageHost.get());
     if (HasWindows())
         CreateMainWindow();
     else

@@ -4,6 +4,7 @@
 // display is present and the program is not hidden for automation; headless
 // the same steps stay pending and the main frame runs without a window.
 
+#include "app/MainFrameImageHost.h"
 #include "app/OrviaApp.h"
 
 #include "app/PendingSubsystem.h"
@@ -259,6 +260,8 @@ void COrviaApp::ReleaseMainFrame()
     }
     m_windowCommands.reset();
     orvia::InstallService<orvia::IMessageFrame>(nullptr);
+    orvia::InstallService<orvia::IImageHost>(nullptr);
+    m_imageHost.reset();
     orvia::InstallService<orvia::CPreferences>(nullptr);
     orvia::InstallService<orvia::CMainFrame>(nullptr);
     m_frameCore.reset();

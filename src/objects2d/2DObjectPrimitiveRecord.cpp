@@ -30,8 +30,10 @@
 #include "render/TextureDroplet.h"
 #include "render/TextureFlags.h"
 #include "render/TextureManager.h"
+#include "render/TextureNames.h"
 #include "scene/node/Node.h"
 
+#include <QFileInfo>
 #include <QUuid>
 
 #include <cstring>
@@ -70,6 +72,21 @@ void SeekFile(CArchive& ar, uint64_t position)
         orvia::ThrowArchiveException(ar, CArchiveException::badSchema);
     ar.Flush();
     file->Seek(static_cast<int64_t>(position), CFile::begin);
+}
+
+// The file of an image whose file is not where the message says (a bare
+// name, or a message written on another machine): looked up in the images
+// folder. False, the path unchanged, when it is found where it is
+// named or nowhere.
+bool FindInImagesFolder(QString& path)
+{
+    if (path.isEmpty() || IsClearTextureName(path) || QFileInfo::exists(path))
+        return false;
+    QString found = path;
+    if (!orvia::ImageHostResolvePath(found, QStringLiteral("IMAGES")) || found == path || !QFileInfo::exists(found))
+        return false;
+    path = found;
+    return true;
 }
 
 } // namespace
@@ -202,6 +219,13 @@ void C2DObjectPrimitive::LoadRecord(CArchive& ar)
         QString path;
         ar >> path;
         SetNamesFromPath(path);
+    }
+    // Pixels that no message section brought in come from the picture's
+    // file, which may lie in the images folder rather than where it is named.
+    if (TexInfo held; !CTextureManager::Instance().GetTexInfoDefault(&held, m_strPath)) {
+        QString path = m_strPath;
+        if (FindInImagesFolder(path))
+            SetNamesFromPath(path);
     }
     CNode* node = GetOwnerNode();
     if ((version <= 7 || m_strPath.isEmpty()) && node)

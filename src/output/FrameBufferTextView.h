@@ -52,6 +52,9 @@ public:
     // Whether this view is its frame buffer's document view (default on).
     void SetDocumentView(bool on) { m_documentView = on; }
     void SetKeepsCanvasScale(bool on) { m_keepCanvasScale = on; }
+    // The canvas the messages are laid out on, when the output shows them at
+    // another size (its own standard otherwise).
+    void SetLayoutCanvas(const CS& canvas) { m_layoutCanvas = canvas; }
     // Called by Invalidate (the output's redraw request).
     void SetRedrawHandler(std::function<void()> handler) { m_redraw = std::move(handler); }
     int32_t GetOutputWidth() const { return m_outputWidth; }
@@ -71,6 +74,7 @@ public:
     bool IsOffscreenOutput() const override { return m_offscreen; }
     CS GetCanvas() const override { return m_canvas; }
     bool KeepsCanvasScale() const override { return m_keepCanvasScale; }
+    CS GetLayoutCanvas() const override { return m_layoutCanvas.width > 0 ? m_layoutCanvas : m_canvas; }
     bool MakeFrameBufferCurrent() override;
     void RestoreFrameBufferContext() override;
 
@@ -81,6 +85,7 @@ public:
 
 private:
     CS m_canvas;
+    CS m_layoutCanvas{0, 0, 1, 1, 0, 0, 0.0f};
     int32_t m_outputWidth;
     int32_t m_outputHeight;
     CViewAngle m_viewAngle;

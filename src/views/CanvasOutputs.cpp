@@ -57,6 +57,7 @@ void CCanvasOutputs::Bind(ITextWindowView* documentView)
         const int32_t height = buffer->GetHeight();
         auto view = std::make_unique<CFrameBufferTextView>(standard, width, height, CViewAngle(0, 0, width, height),
                                                            true);
+        view->SetLayoutCanvas(m_canvas);
         m_host->AddOutput(*buffer, *view, documentView);
         m_bound.push_back({buffer, std::move(view)});
         // The scene the buffer shows now answers it as its output outside the

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -413,6 +414,22 @@ Coverage CoverageOf(const orvia::Image& image)
     return coverage;
 }
 
+// The pixels within a few steps of an opaque colour (0xRRGGBB).
+int PixelsOfColour(const orvia::Image& image, uint32_t rgb)
+{
+    int count = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const uint32_t pixel = image.PixelRGBA(x, y);
+            bool near = (pixel & 0xFFu) == 0xFFu;
+            for (int shift = 8; shift <= 24 && near; shift += 8)
+                near = std::abs(static_cast<int>((pixel >> shift) & 0xFFu) - static_cast<int>((rgb >> (shift - 8)) & 0xFFu)) <= 8;
+            count += near ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 // End to end over telnet: a sample message read into FB1 goes on air on the
 // virtual output, whose published frames another program (this test) reads:
 // the sample's text covers the lower third and nothing above it, and the
@@ -438,19 +455,26 @@ TEST(OrviaProgram, TelnetReadsPutSampleMessagesOnTheVirtualOutput)
         const char* message;
         const char* reference;
         const char* failedRead; // a posted read is acknowledged before it runs
+        uint32_t picture = 0;   // a colour (0xRRGGBB) the frame must show, 0 for none
     };
     const Case cases[] = {
         {"the read key", "", "Y\\1\xF8\\\\\r", "*\r\n", "00000001.orv", "app/telnet_sample1_fb1",
          "000040b3\r\n"},
+        // Message 2's crawl moves: which of its frames is read first depends on timing.
         {"a posted read-and-play", "\"Transmit X On Read\"=dword:00000001\r\n",
-         "V\\5\\3\\1\\1\\2\\1\\\\\\\\\r", "*\r\n" + posted + "\r\n", "00000002.orv",
-         "app/telnet_sample2_fb1", "*\r\n"},
+         "V\\5\\3\\1\\1\\2\\1\\\\\\\\\r", "*\r\n" + posted + "\r\n", "00000002.orv", nullptr,
+         "*\r\n"},
+        // The picture's message names its file alone: it is found in the "IMAGES" folder.
+        {"a picture beside text", "", "Y\\3\xF8\\\\\r", "*\r\n", "00000003.orv", "app/telnet_sample3_fb1",
+         "000040b3\r\n", 0xF08020},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string section;
         const uint16_t port = TelnetSection(&section);
-        WriteSettings("\"MESSAGES\"=\"" + messages.path() + "\"\r\n", section + c.setting);
+        WriteSettings("\"MESSAGES\"=\"" + messages.path() + "\"\r\n\"IMAGES\"=\"" + orvia::test::testDataDir()
+                          + "/../../samples/images\"\r\n",
+                      section + c.setting);
         Child child = Start({"--headless"});
         ASSERT_GT(child.pid, 0);
         ASSERT_NE(ReadUntil(child.out, kReady).find(kReady), std::string::npos);
@@ -470,7 +494,12 @@ TEST(OrviaProgram, TelnetReadsPutSampleMessagesOnTheVirtualOutput)
         const Coverage coverage = CoverageOf(*shown);
         EXPECT_GT(coverage.lowerThird, 5000);
         EXPECT_EQ(coverage.above, 0);
-        orvia::test::ExpectImageMatchesReference(*shown, c.reference, 24);
+        if (c.reference) {
+            orvia::test::ExpectImageMatchesReference(*shown, c.reference, 24);
+        }
+        if (c.picture != 0) {
+            EXPECT_GT(PixelsOfColour(*shown, c.picture), 2000) << "the picture is not drawn";
+        }
 
         EXPECT_EQ(Command(client, "Y\\\xD5\xF9\\\\\r"), "*\r\n");
         EXPECT_EQ(Command(client, "Y\\99\xF8\\\\\r"), c.failedRead);

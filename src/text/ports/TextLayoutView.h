@@ -45,6 +45,10 @@ public:
     virtual CS GetCanvas() const = 0;
     // The frame buffer keeps its canvas scale (no reference-size scaling).
     virtual bool KeepsCanvasScale() const { return false; }
+    // The canvas the messages on the frame buffer were laid out on (the
+    // program's canvas standard), when the frame buffer draws them at another
+    // size; the frame buffer's canvas when it draws them as laid out.
+    virtual CS GetLayoutCanvas() const { return GetCanvas(); }
     // Makes the frame buffer's render context current on the calling thread
     // (before a window is measured in its parent view); false when it cannot.
     virtual bool MakeFrameBufferCurrent() { return true; }

@@ -63,6 +63,23 @@ double PixelAspectOf(const CS& standard)
     return aspect > 0.0 ? aspect : 1.0;
 }
 
+// A window without a size of its own was laid out on the program's canvas:
+// an output that shows the canvas at another size scales its text pixels as
+// it scales the scene. The canvas's height fills the output's (the scene's
+// camera keeps its vertical field of view), and a canvas pixel keeps its
+// shape: a 4:3 canvas on a 16:9 output fills the middle of the picture.
+void ScaleToLayoutCanvas(const CS& layout, const CS& canvas, double outputPixelAspect, double* scaleX,
+                         double* scaleY)
+{
+    if (layout.width <= 0 || layout.height <= 0 || canvas.height <= 0)
+        return;
+    if (layout.width == canvas.width && layout.height == canvas.height)
+        return;
+    const double vertical = static_cast<double>(canvas.height) / layout.height;
+    *scaleY *= vertical;
+    *scaleX *= vertical * PixelAspectOf(layout) / outputPixelAspect;
+}
+
 } // namespace
 
 float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t frame, bool keepProjection,
@@ -201,6 +218,9 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
                 outputScaleX *= canvasWidth / GetDesignWidth();
             if (GetDesignHeight() != 0 && GetDesignHeight() != canvas.height)
                 outputScaleY *= canvasHeight / GetDesignHeight();
+            if (GetDesignWidth() == 0 && GetDesignHeight() == 0)
+                ScaleToLayoutCanvas(view->GetLayoutCanvas(), canvas, PixelAspectOf(outputRect), &outputScaleX,
+                                    &outputScaleY);
         }
     }
     top -= topAdjust;
@@ -370,6 +390,9 @@ std::array<float, 2> CWindow2D::ComputePlayScrollOffset(const CAnimationState* s
         return out;
     if (UsesTextManager(InPbufferContext()))
         return out;
+    // Read first: the node's other frames that the rate asks for below must
+    // not stand in for the one being drawn.
+    const double pct = state->GetAttribute(orvia::attr::EffectPct, false) * 0.01;
 
     // The text's extent: from the laid-out blocks while the scene plays (or
     // without a node), else (and before any block is laid out) from the elements.
@@ -387,7 +410,6 @@ std::array<float, 2> CWindow2D::ComputePlayScrollOffset(const CAnimationState* s
     float runOut[2] = {0.0f, 0.0f};
     GetRunOutOffset(runOut, box);
 
-    const double pct = state->GetAttribute(orvia::attr::EffectPct, false) * 0.01;
     const float projectionWidth = m_rcfProjection[2] - m_rcfProjection[0];
     const float projectionHeight = m_rcfProjection[3] - m_rcfProjection[1];
     if (m_nKind == kCrawl) {

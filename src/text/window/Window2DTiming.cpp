@@ -10,6 +10,7 @@
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/node/StateRequest.h"
 #include "scene/ports/SceneOutput.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
@@ -49,15 +50,27 @@ struct PauseInfo
 };
 
 // The node's pause settings at an absolute frame; all 0 without a state.
+// The settings are evaluated into a state of their own: the node's cached
+// state is the one the frame being drawn holds (the render pass asks for
+// the rate, and so for the pause at the first frame, in the middle of a
+// draw), and taking it for another frame would move the drawn frame's
+// attributes back to that frame.
 PauseInfo ReadPauseInfo(CNode* node, int32_t frame)
 {
     PauseInfo info;
-    CAnimationState* state = node ? node->GetAnimationState(frame, 0) : nullptr;
-    if (!state)
+    CTransformation* transformation = node ? node->GetActiveTransformation() : nullptr;
+    if (!transformation)
         return info;
-    info.mode = static_cast<int32_t>(state->GetAttribute(kAttrPauseMode, false));
-    info.type = static_cast<int32_t>(state->GetAttribute(kAttrPauseType, false));
-    info.timeout = static_cast<int32_t>(state->GetAttribute(kAttrPauseTimeout, false));
+    const orvia::StateRequest::Timing timing{transformation->GetStart(), transformation->GetLength(),
+                                             transformation->GetHoldFirst(), transformation->GetHoldLast()};
+    const orvia::StateRequest::Result request = orvia::StateRequest::Resolve(frame, 0, timing, {});
+    if (request.outcome != orvia::StateRequest::Outcome::Ok)
+        return info;
+    CAnimationState state(node);
+    node->EvaluateAnimationState(request.frame - timing.start, 0, &state, transformation, false);
+    info.mode = static_cast<int32_t>(state.GetAttribute(kAttrPauseMode, false));
+    info.type = static_cast<int32_t>(state.GetAttribute(kAttrPauseType, false));
+    info.timeout = static_cast<int32_t>(state.GetAttribute(kAttrPauseTimeout, false));
     return info;
 }
 

@@ -1,0 +1,241 @@
+// Text windows played to the virtual output the way a take plays them: the
+// scene is added to the output's scene manager and played by its play
+// thread; the frames are read back as another program reads the shared
+// frames. A crawl moves its text by its effect percentage every frame, and a
+// window laid out on a smaller canvas than the output fills the output's
+// share of it (its clipping box too).
+
+#include "gl/DualGL.h"
+#include "output/FrameBufferTextView.h"
+#include "output/OutputTextWindowHost.h"
+#include "output/ViewAngle.h"
+#include "output/ports/OutputPluginEvents.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
+#include "output/virtual/FrameBufferVirtual.h"
+#include "output/virtual/SharedFrameReader.h"
+#include "platform/gl/EglContext.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/window/Window2D.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace text_window_on_air_test {
+
+using orvia::CFrameBufferVirtual;
+using orvia::CSharedFrameReader;
+
+constexpr int32_t kWidth = 720;
+constexpr int32_t kHeight = 486;
+
+class SilentFrameEvents : public orvia::IOutputPluginEvents
+{
+public:
+    int32_t FireFrameEvent(int32_t, int32_t, int32_t, int32_t) override { return 0; }
+    void FireStatus(int32_t, const QString&) override {}
+};
+
+// The columns and rows that hold covered pixels of a frame (rows counted
+// from the bottom, as the frame stores them); empty when nothing is covered.
+struct Covered
+{
+    int32_t left = -1;
+    int32_t right = -1; // one past
+    int32_t bottom = -1;
+    int32_t top = -1; // one past
+    bool Empty() const { return left < 0; }
+};
+
+Covered CoverageOf(const std::vector<uint8_t>& pixels)
+{
+    Covered c;
+    for (int32_t y = 0; y < kHeight; ++y) {
+        for (int32_t x = 0; x < kWidth; ++x) {
+            if (pixels[(static_cast<size_t>(y) * kWidth + x) * 4 + 3] == 0)
+                continue;
+            if (c.Empty()) {
+                c = {x, x + 1, y, y + 1};
+                continue;
+            }
+            c.left = std::min(c.left, x);
+            c.right = std::max(c.right, x + 1);
+            c.bottom = std::min(c.bottom, y);
+            c.top = std::max(c.top, y + 1);
+        }
+    }
+    return c;
+}
+
+// One scene with text windows on the virtual output and its text-window
+// host: the output is kWidth x kHeight pixels; the messages may be laid out
+// on another canvas.
+class TextWindowOnAir : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!orvia::EglContext::Root())
+            GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+        CDualGL::Register();
+        CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+        m_output = std::make_unique<CFrameBufferVirtual>(nullptr, 0);
+        m_output->SetNumber(static_cast<int32_t>(getpid() % 1000000));
+        m_output->SetFrameRate(120.0);
+        const CS standard(kWidth, kHeight, 1, 1, 0, 0, 29.97f);
+        m_view = std::make_unique<orvia::CFrameBufferTextView>(standard, kWidth, kHeight,
+                                                               orvia::CViewAngle(0, 0, kWidth, kHeight), true);
+        m_view->SetDocumentView(false);
+        m_item = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
+        m_item->GetScene()->SetDefaultFrameBuffer(m_output.get());
+    }
+
+    void TearDown() override
+    {
+        if (!m_output)
+            return;
+        for (CNode* node : m_nodes)
+            node->Release();
+        if (m_hosted)
+            m_host.RemoveOutput(*m_output);
+    }
+
+    // A text window of `kind` with its node's anchor at (x, y) and an
+    // "EffectPct" from 0 at frame 0 to 100 at the last frame.
+    CWindow2D* AddWindow(int32_t kind, int32_t width, int32_t height, const QString& text, double x, double y)
+    {
+        auto* window = new CWindow2D(kind);
+        CSceneGraph& scene = *m_item->GetScene();
+        auto* node = new CNode(window, &scene, true);
+        node->AddRef();
+        scene.AddLink(node, nullptr, -1, true);
+        node->SetKeyFrame(orvia::attr::XPosition, 0, x, 0, 0, nullptr, false);
+        node->SetKeyFrame(orvia::attr::YPosition, 0, y, 0, 0, nullptr, false);
+        node->SetKeyFrame(orvia::attr::ZPosition, 0, 1.0, 0, 0, nullptr, false);
+        node->SetKeyFrame(orvia::attr::EffectPct, 0, 0.0, 0, 0, nullptr, false);
+        node->SetKeyFrame(orvia::attr::EffectPct, kFrames - 1, 100.0, 0, 0, nullptr, false);
+        node->SetEndFrame(kFrames - 1, false, false);
+        m_nodes.push_back(node);
+        window->SetSize(width, height);
+        window->SetWindowRect({0, 0, width, height});
+        window->LegacyWindow().Resize({0, 0, width, height});
+        window->LegacyWindow().DLObject().AddWideText(text);
+        CMyDisplayData& data = window->LegacyWindow().DisplayData();
+        data.Layout();
+        for (const auto& element : data.ElementList().Elements())
+            if (element->Kind() == 0)
+                window->CacheChar(static_cast<CMyCharObj*>(element.get()));
+        return window;
+    }
+
+    // Plays the scene to its end and reads every frame the output published.
+    std::vector<std::vector<uint8_t>> Play()
+    {
+        m_host.AddOutput(*m_output, *m_view);
+        m_hosted = true;
+        orvia::CSceneManager& onAir = *m_output->GetOutputSceneManager();
+        std::vector<std::vector<uint8_t>> frames;
+        if (onAir.AddScene(m_item, 0x6000, false) < 0 || !onAir.StartOutput() || !onAir.FinishPlay(60000))
+            return frames;
+        CSharedFrameReader reader;
+        if (!reader.Open(m_output->GetNumber()))
+            return frames;
+        std::vector<uint8_t> pixels;
+        int32_t frame = -1;
+        while (reader.ReadNext(&pixels, &frame) == CSharedFrameReader::Result::Frame)
+            frames.push_back(pixels);
+        return frames;
+    }
+
+    static constexpr int32_t kFrames = 12;
+    SilentFrameEvents m_events;
+    orvia::ScopedService<orvia::IOutputPluginEvents> m_eventService{&m_events};
+    orvia::COutputTextWindowHost m_host;
+    orvia::ScopedService<orvia::ITextWindowHost> m_hostService{&m_host};
+    std::unique_ptr<CFrameBufferVirtual> m_output;
+    std::unique_ptr<orvia::CFrameBufferTextView> m_view;
+    orvia::CPlayItem* m_item = nullptr; // the scene manager owns it once added
+    std::vector<CNode*> m_nodes;
+    bool m_hosted = false;
+};
+
+struct MovingCase
+{
+    const char* what;
+    int32_t kind;
+    int32_t width;
+    int32_t height;
+    const char* text;
+};
+
+class MovingTextOnAir : public TextWindowOnAir, public ::testing::WithParamInterface<MovingCase>
+{
+};
+
+// A crawl's or roll's text passes its own width (height) over the node's
+// run: at frame f it has moved f / (frames - 1) of that distance, a crawl to
+// the left, a roll upwards.
+TEST_P(MovingTextOnAir, TheTextMovesByItsEffectEveryFrame)
+{
+    const MovingCase& c = GetParam();
+    AddWindow(c.kind, c.width, c.height, QString::fromLatin1(c.text), 60, 100);
+    const std::vector<std::vector<uint8_t>> frames = Play();
+    ASSERT_EQ(frames.size(), static_cast<size_t>(kFrames));
+    const Covered first = CoverageOf(frames[0]);
+    ASSERT_FALSE(first.Empty());
+    const bool crawl = c.kind == CWindow2D::kCrawl;
+    const int32_t span = crawl ? first.right - first.left : first.top - first.bottom;
+    ASSERT_GT(span, crawl ? 100 : 60);
+    for (int32_t f = 1; f < kFrames; ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_NE(frames[f], frames[f - 1]) << "the text stood still";
+        const Covered shown = CoverageOf(frames[f]);
+        if (shown.Empty()) {
+            EXPECT_GE(f, kFrames - 2) << "the text left the window before its run ended";
+            continue;
+        }
+        // The distance passed is the text's laid-out extent, which the
+        // glyphs' bearings make a few pixels more than the covered span.
+        const double moved = static_cast<double>(span) * f / (kFrames - 1);
+        const double tolerance = 2.0 + 0.08 * moved;
+        if (crawl)
+            EXPECT_NEAR(shown.right, first.right - moved, tolerance);
+        else
+            EXPECT_NEAR(shown.bottom, first.bottom + moved, tolerance);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MovingTextOnAir,
+                         ::testing::Values(MovingCase{"crawl", CWindow2D::kCrawl, 600, 60, "Crawl along"},
+                                           MovingCase{"roll", CWindow2D::kRoll, 300, 300, "Roll\nupwards\nslowly"}),
+                         [](const ::testing::TestParamInfo<MovingCase>& info) { return std::string(info.param.what); });
+
+// A message laid out on a canvas of half the output's size: its window,
+// clipping box included, covers twice its width and height of output pixels.
+TEST_F(TextWindowOnAir, AWindowLaidOutOnASmallerCanvasFillsItsShareOfTheOutput)
+{
+    m_view->SetLayoutCanvas(CS(kWidth / 2, kHeight / 2, 1, 1, 0, 0, 29.97f));
+    AddWindow(CWindow2D::kText, 200, 50, QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"), 20, 100);
+    const std::vector<std::vector<uint8_t>> frames = Play();
+    ASSERT_FALSE(frames.empty());
+    const Covered shown = CoverageOf(frames.back());
+    ASSERT_FALSE(shown.Empty());
+    // The text is wider than its window: it is cut at the window's right edge,
+    // which lies 2 x 200 pixels from its left.
+    EXPECT_NEAR(shown.right - shown.left, 400, 4);
+    EXPECT_GT(shown.top - shown.bottom, 50);
+    EXPECT_LE(shown.top - shown.bottom, 100);
+}
+
+} // namespace text_window_on_air_test
