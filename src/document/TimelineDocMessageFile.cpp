@@ -304,6 +304,9 @@ void CTimelineDoc::LoadSceneGuarded(CArchive& ar, CSceneGraph* scene, orvia::Mes
             ar >> writer;
             scene->SetVersionAndBuild(writer);
         }
+        // Older writers' meanings are brought to the present ones before
+        // anyone hears of the message (the writer version is known by now).
+        scene->ApplyLoadFixups();
         // The message is read: plug-ins hear of it and the scene's
         // embedded macro runs.
         if (!m_restoringCanvas) {

@@ -709,6 +709,11 @@ bool CWindow2D::CreateLegacyWindow(orvia::ITextWindowView* parent, const Point32
 
     // A roll scrolls with a vertical bar, a crawl with a horizontal one.
     CreateScrollBars();
+    // The bars sit along the text rectangle in the view; the text itself is
+    // laid out in the window's own pixels, from its top-left corner (the
+    // view's position would push the rows out of the window on an output,
+    // where no editing frame moves them back).
+    m_wnd.Resize({0, 0, m_rcText.Width(), m_rcText.Height()});
 
     if (m_bScaleToView) {
         m_rcCanvas = m_rcWindow;

@@ -149,6 +149,8 @@ TEST_F(EditFrame, TextRectangleIsMeasuredFromTheBottomOfTheCurrentViewport)
     window.CreateLegacyWindow(&view, &size, 0);
     EXPECT_EQ(window.GetViewport(), (std::array<int32_t, 4>{0, 0, 640, 480}));
     EXPECT_EQ(window.GetTextRect(), (Rect32{0, 380, 300, 465}));
+    // The rows are laid out from the window's own corner, not the view's.
+    EXPECT_EQ(window.LegacyWindow().DisplayRect(), (Rect32{0, 0, 300, 85}));
 
     // A window lower than the bar keeps an empty text rectangle.
     CWindow2D low(CWindow2D::kText);
