@@ -159,6 +159,16 @@ TEST_F(MessageRoundTripRender, ASavedMessageDrawsTheSameAfterItOpensAgain)
     ASSERT_TRUE(title->GetOwnerNode()->SetKeyFrame(attr::XPosition, 0, 900.0, 0, 0, nullptr, false));
     ASSERT_TRUE(m_doc->OpenMessage(path));
     EXPECT_EQ(prompts.Count(), 0u);
+    // The load's reset of effects made each window's legacy window in the
+    // output's text view.
+    int32_t windows = 0;
+    for (CNode* node = m_scene.GetNextNode(nullptr); node; node = m_scene.GetNextNode(node)) {
+        if (auto* window = dynamic_cast<CWindow2D*>(node->GetPrimitive())) {
+            EXPECT_EQ(window->GetParentView(), &m_view);
+            ++windows;
+        }
+    }
+    EXPECT_EQ(windows, 2);
     const Image after = Draw();
     EXPECT_EQ(m_scene.GetDrawnCount(), 2);
 
