@@ -23,6 +23,7 @@ class OnAir : public orvia::ISceneManager
 {
 public:
     bool IsActive() const override { return true; }
+    void ReinsertScene(CSceneGraph&, const std::function<void()>& change) override { change(); }
 };
 
 // An output whose play never reaches its end.

@@ -190,6 +190,8 @@ public:
     // ---- scene managers and items ----
     CSceneManager* GetCanvasSceneManager() const { return m_canvasManager.get(); }
     CSceneManager* GetOutputSceneManager() const { return m_outputManager.get(); }
+    // ISceneOutput: the canvas scene manager (SceneManagerRefile.cpp).
+    ISceneManager* GetMainSceneManager() override;
     // On the output scene manager's play thread its current item, else the
     // canvas scene manager's.
     CPlayItem* GetCurrentItem();

@@ -88,6 +88,10 @@ public:
     // The scene's own move while it plays (the scene's priority change on
     // air): false when no item of the manager plays the scene.
     bool ChangeScenePriority(CSceneGraph& scene, int32_t priority) override;
+    // Takes the scene's item out, runs the change and files the item again
+    // under the scene's new values (SceneManagerRefile.cpp); only the change
+    // runs when no item of the play map holds the scene.
+    void ReinsertScene(CSceneGraph& scene, const std::function<void()>& change) override;
     // Takes the item off (it is not deleted; the caller owns it); 0 always.
     int32_t RemoveScene(CPlayItem* item);
     bool RemoveCurrentItem(CPlayItem* item);
@@ -266,6 +270,8 @@ private:
     // Moves an item of the play map (or files a new one) under `priority`; under the play-map lock.
     bool MoveLocked(CPlayItem* item, int32_t priority);
     bool RemoveLocked(CPlayItem* item);
+    // Puts an item taken out by ReinsertScene back as a fresh add.
+    void RefileItem(CPlayItem* item, bool wasCurrent);
     void RemoveSceneNoWait(CPlayItem* item);
     // Waits for the play thread's frame in progress (not on the play thread).
     void WaitForFrameInUse() const;

@@ -28,12 +28,8 @@ public:
     // alters what the order keys on: the scene's name, priority or persistent
     // flag) and adds the scene again (add flags 512), so that the manager
     // files it under its new values. A manager that does not hold the scene
-    // only runs the change; so does one that cannot re-file scenes.
-    virtual void ReinsertScene(CSceneGraph& scene, const std::function<void()>& change)
-    {
-        (void)scene;
-        change();
-    }
+    // only runs the change.
+    virtual void ReinsertScene(CSceneGraph& scene, const std::function<void()>& change) = 0;
     // Moves a scene that is on air to another priority while it plays; false
     // when the manager refuses (the scene then keeps its priority). A manager
     // that cannot move scenes refuses.

@@ -42,7 +42,7 @@ public:
     virtual int32_t GetNumber() const = 0;
     // The output's main scene manager (the one its messages play in); null
     // when it has none. A renamed scene is filed again there.
-    virtual ISceneManager* GetMainSceneManager() { return nullptr; }
+    virtual ISceneManager* GetMainSceneManager() = 0;
     // Field order of the output (option 27): true when field 1 is the
     // earlier field of a frame, false when field 2 is.
     virtual bool IsFieldOneFirst() const = 0;

@@ -22,6 +22,7 @@ class ActiveManager : public orvia::ISceneManager
 {
 public:
     bool IsActive() const override { return true; }
+    void ReinsertScene(CSceneGraph&, const std::function<void()>& change) override { change(); }
 };
 
 class UndoHistoryTest : public CanvasDocumentTest

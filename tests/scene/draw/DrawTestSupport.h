@@ -29,6 +29,7 @@ class OverlayManager : public orvia::ISceneManager
 {
 public:
     bool IsActive() const override { return active; }
+    void ReinsertScene(CSceneGraph&, const std::function<void()>& change) override { change(); }
     bool active = true;
 };
 

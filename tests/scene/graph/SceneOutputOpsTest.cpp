@@ -61,6 +61,7 @@ class OnAirManager : public orvia::ISceneManager
 {
 public:
     bool IsActive() const override { return true; }
+    void ReinsertScene(CSceneGraph&, const std::function<void()>& change) override { change(); }
 };
 
 TEST(SceneHotSpots, TheRulesOfAPass)

@@ -71,6 +71,7 @@ class Manager : public orvia::ISceneManager
 {
 public:
     bool IsActive() const override { return active; }
+    void ReinsertScene(CSceneGraph&, const std::function<void()>& change) override { change(); }
     bool active = false;
 };
 
