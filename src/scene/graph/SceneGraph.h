@@ -321,8 +321,12 @@ public:
     bool GetVersionAndBuild(QString* text) const;
     bool GetStoredBuild(float* version, int32_t* build, int32_t* date) const;
     // With `recompute` the playable flag is set unless the rendering mode
-    // is "Normal" or "Depth (2 Pass)"; the flag.
+    // is "Normal" or "Depth (2 Pass)" (or "Default", which draws as
+    // "Normal"); the flag. A change of the mode recomputes it.
     bool UpdatePlayableFlag(bool recompute);
+    // The playable flag is clear: the mask collection walks the ordered
+    // nodes front to back (backward while it is set).
+    bool IsPlayableFlagClear() const { return !m_playableFlag.load(std::memory_order_acquire); }
     // "Rendering Mode" read back: the mode of its name; an unnamed mode is
     // the program's default for messages of version 6.0 build 1005 and
     // later, else 1 ("Fast"). False without the setting.
@@ -516,6 +520,9 @@ public:
     }
     // Rebuilds the mask set and the masked set from the ordered nodes.
     void UpdateMaskSets(const ZMap& zmap);
+    // Files the masks (`masks`) or the masked primitives of the ordered
+    // nodes under their render targets, in the playable flag's direction.
+    void CollectMaskSets(const ZMap& zmap, bool masks);
     const MaskSet& GetMaskSet() const { return m_maskSet; }
     const MaskSet& GetMaskedSet() const { return m_maskedSet; }
     // The visible nodes of the last z-map that the predicate accepts, in
@@ -1583,7 +1590,7 @@ private:
     mutable std::mutex m_statusLock; // guards m_statusText
     QString m_statusText;
     int32_t m_renderingMode = -1;
-    bool m_playableFlag = false;
+    std::atomic<bool> m_playableFlag{false};
     static inline std::atomic<int32_t> s_defaultPreload{0};
     static inline std::atomic<bool> s_defaultTextInNewMessages{false};
     static inline std::atomic<bool> s_exportAllTransformations{true};

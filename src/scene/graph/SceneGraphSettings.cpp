@@ -148,6 +148,7 @@ bool CSceneGraph::SetRenderingMode(int32_t mode)
 {
     m_renderingMode = mode == 3 ? 0 : mode;
     m_twoPassDepth = m_renderingMode == 2;
+    UpdatePlayableFlag(true);
     return SetSceneSettingText(QStringLiteral("Rendering Mode"), orvia::GetRenderingModeName(m_renderingMode));
 }
 
@@ -372,9 +373,9 @@ bool CSceneGraph::GetStoredBuild(float* version, int32_t* build, int32_t* date) 
 bool CSceneGraph::UpdatePlayableFlag(bool recompute)
 {
     if (recompute) {
-        m_playableFlag = m_renderingMode != 0 && m_renderingMode != 2;
+        m_playableFlag.store(IsFastOrder(), std::memory_order_release);
     }
-    return m_playableFlag;
+    return m_playableFlag.load(std::memory_order_acquire);
 }
 
 bool CSceneGraph::ReadRenderingMode(int32_t* mode)
@@ -409,6 +410,7 @@ void CSceneGraph::UpgradeLegacySettings()
         int32_t mode = m_renderingMode;
         if (ReadRenderingMode(&mode)) {
             m_renderingMode = mode;
+            UpdatePlayableFlag(true);
         }
     }
     number = 0;

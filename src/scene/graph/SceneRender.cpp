@@ -520,33 +520,35 @@ void CSceneGraph::UpdateMaskSets(const ZMap& zmap)
     if (mode == 1) {
         return;
     }
-    const auto collect = [&](bool masks) {
-        const auto visit = [&](CNode* node) {
-            CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
-            if (!primitive || primitive->IsMaskObject() != masks) {
-                return;
-            }
-            (masks ? m_maskSet : m_maskedSet).emplace(primitive->GetRenderTarget(), node);
-        };
-        if (!IsFastOrder()) {
-            for (const auto& [depth, node] : zmap) {
-                visit(node);
-            }
-        } else {
-            for (auto it = zmap.rbegin(); it != zmap.rend(); ++it) {
-                visit(it->second);
-            }
-        }
-    };
-    collect(true);
+    CollectMaskSets(zmap, true);
     if (m_maskSet.empty()) {
         return;
     }
     if (mode < 4) {
-        collect(false);
+        CollectMaskSets(zmap, false);
     }
     CLogger::Instance().Log(1, "Scene", "Mask Mode %d, Mask Count %d, Masked Count %d", mode,
                             static_cast<int32_t>(m_maskSet.size()), static_cast<int32_t>(m_maskedSet.size()));
+}
+
+void CSceneGraph::CollectMaskSets(const ZMap& zmap, bool masks)
+{
+    MaskSet& set = masks ? m_maskSet : m_maskedSet;
+    const auto visit = [&](CNode* node) {
+        CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+        if (primitive && primitive->IsMaskObject() == masks) {
+            set.emplace(primitive->GetRenderTarget(), node);
+        }
+    };
+    if (IsPlayableFlagClear()) {
+        for (const auto& [depth, node] : zmap) {
+            visit(node);
+        }
+    } else {
+        for (auto it = zmap.rbegin(); it != zmap.rend(); ++it) {
+            visit(it->second);
+        }
+    }
 }
 
 CSceneGraph::ZMap& CSceneGraph::CollectOrderedNodes(ZMap& out, NodePredicate predicate, void* context) const

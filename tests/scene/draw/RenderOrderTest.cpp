@@ -399,6 +399,46 @@ TEST_F(RenderOrderRoles, MaskSets)
     }
 }
 
+// Masks of one render target are filed in the order the collection walks:
+// front to back while the playable flag is clear, back to front while the
+// rendering mode sets it.
+TEST_F(RenderOrderRoles, MaskSetsFollowThePlayableFlagsDirection)
+{
+    std::vector<CNode*> masks;
+    for (double depth : {0.0, 1.0, 2.0}) {
+        orvia::test::NotingPrimitive* mask = Image(depth);
+        mask->SetMaskObject(true);
+        mask->SetRenderTarget(2);
+        masks.push_back(mask->GetOwnerNode());
+    }
+    m_scene.SetMaskingMode(4);
+    const auto filed = [this] {
+        CSceneGraph::ZMap zmap;
+        m_scene.BuildRenderOrder(-1, zmap, 0, 0);
+        std::vector<CNode*> nodes;
+        for (const auto& [target, node] : m_scene.GetMaskSet())
+            nodes.push_back(node);
+        return nodes;
+    };
+    struct Case
+    {
+        int32_t renderingMode;
+        bool flagClear;
+    };
+    std::vector<CNode*> forward;
+    for (const Case& c : {Case{0, true}, Case{2, true}, Case{-1, true}, Case{1, false}, Case{4, false}}) {
+        SCOPED_TRACE(c.renderingMode);
+        m_scene.SetRenderingMode(c.renderingMode);
+        EXPECT_EQ(m_scene.IsPlayableFlagClear(), c.flagClear);
+        EXPECT_EQ(m_scene.UpdatePlayableFlag(false), !c.flagClear);
+        const std::vector<CNode*> nodes = filed();
+        ASSERT_EQ(nodes.size(), masks.size());
+        if (forward.empty())
+            forward = nodes;
+        EXPECT_EQ(nodes, c.flagClear ? forward : std::vector<CNode*>(forward.rbegin(), forward.rend()));
+    }
+}
+
 TEST_F(RenderOrderRoles, CollectOrderedNodesInDrawOrder)
 {
     FakeSceneOutput output;
