@@ -20,7 +20,7 @@ using orvia::CSceneManager;
 using orvia::test::NewItem;
 using orvia::test::RecordingFrameBuffer;
 
-std::vector<CPlayItem*> Items(const CSceneManager& manager)
+std::vector<CPlayItem*> PlayMapOrder(const CSceneManager& manager)
 {
     std::vector<CPlayItem*> items;
     manager.GetPlayMapItems(items);
@@ -41,7 +41,7 @@ protected:
         ASSERT_GE(m_canvas.AddScene(m_unsaved, 0, true), 0);
         ASSERT_TRUE(m_canvas.AddToPlayMap(m_other, nullptr));
         m_other->SetSceneManager(&m_canvas);
-        ASSERT_EQ(Items(m_canvas), (std::vector<CPlayItem*>{m_unsaved, m_other, m_saved}));
+        ASSERT_EQ(PlayMapOrder(m_canvas), (std::vector<CPlayItem*>{m_unsaved, m_other, m_saved}));
         for (CPlayItem* item : {m_saved, m_unsaved, m_other})
             item->GetScene()->SetDefaultFrameBuffer(&m_fb);
     }
@@ -64,7 +64,7 @@ TEST_F(SceneManagerRefile, ARenamedSceneIsFiledAgainAndTheOtherItemsStay)
     m_canvas.SelectItem(m_unsaved, false);
     m_saved->GetScene()->SetName(QStringLiteral("Headlines"));
     EXPECT_EQ(m_saved->GetScene()->GetMessageName(), QStringLiteral("Headlines"));
-    EXPECT_EQ(Items(m_canvas), (std::vector<CPlayItem*>{m_unsaved, m_other, m_saved}));
+    EXPECT_EQ(PlayMapOrder(m_canvas), (std::vector<CPlayItem*>{m_unsaved, m_other, m_saved}));
     EXPECT_EQ(m_canvas.GetCurrentItem(), m_saved) << "filed again as a fresh add";
     EXPECT_EQ(m_saved->GetPlayState(), CPlayItem::kStateReset);
     EXPECT_EQ(m_canvas.FindItemByName(QStringLiteral("Headlines")), m_saved);
@@ -74,11 +74,11 @@ TEST_F(SceneManagerRefile, APriorityChangeOffAirReordersThePlayMap)
 {
     m_saved->GetScene()->SetPriority(1);
     EXPECT_EQ(m_saved->GetScene()->GetScenePriority(), 1);
-    EXPECT_EQ(Items(m_canvas), (std::vector<CPlayItem*>{m_saved, m_unsaved, m_other}));
+    EXPECT_EQ(PlayMapOrder(m_canvas), (std::vector<CPlayItem*>{m_saved, m_unsaved, m_other}));
 
     // Equal priorities keep the order of filing: the re-filed item goes last.
     m_unsaved->GetScene()->SetPriority(4);
-    EXPECT_EQ(Items(m_canvas), (std::vector<CPlayItem*>{m_saved, m_other, m_unsaved}));
+    EXPECT_EQ(PlayMapOrder(m_canvas), (std::vector<CPlayItem*>{m_saved, m_other, m_unsaved}));
 }
 
 TEST_F(SceneManagerRefile, ThePersistentFlagDecidesTheNonPersistentRegistry)
