@@ -58,6 +58,7 @@ class BenchOutput : public orvia::ISceneOutput
 {
 public:
     int32_t GetNumber() const override { return 1; }
+    orvia::ISceneManager* GetMainSceneManager() override { return nullptr; }
     bool IsFieldOneFirst() const override { return true; }
     bool IsFieldPlay() const override { return false; }
     bool IsAnimating(const CSceneGraph&) const override { return true; }
