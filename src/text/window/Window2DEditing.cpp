@@ -15,6 +15,7 @@
 #include "text/engine2d/templates/LegacyRow.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/engine2d/templates/LegacyRowEntry.h"
+#include "text/ports/TextLayoutView.h"
 #include "text/ports/TextWindowView.h"
 #include "text/window/GDIScroll.h"
 
@@ -708,7 +709,10 @@ bool CWindow2D::CreateLegacyWindow(orvia::ITextWindowView* parent, const Point32
     m_wnd.SetModeWord(2);
 
     // A roll scrolls with a vertical bar, a crawl with a horizontal one.
-    CreateScrollBars();
+    // An output's own view shows no editing bars (and may go before the
+    // window does): bars are made only in an editing view.
+    if (!dynamic_cast<orvia::ITextLayoutView*>(parent))
+        CreateScrollBars();
     // The bars sit along the text rectangle in the view; the text itself is
     // laid out in the window's own pixels, from its top-left corner (the
     // view's position would push the rows out of the window on an output,
