@@ -24,6 +24,7 @@ class OnAir : public orvia::ISceneManager
 public:
     bool IsActive() const override { return true; }
     void ReinsertScene(CSceneGraph&, const std::function<void()>& change) override { change(); }
+    bool ChangeScenePriority(CSceneGraph&, int32_t) override { return false; }
 };
 
 // An output whose play never reaches its end.

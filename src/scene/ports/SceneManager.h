@@ -31,14 +31,8 @@ public:
     // only runs the change.
     virtual void ReinsertScene(CSceneGraph& scene, const std::function<void()>& change) = 0;
     // Moves a scene that is on air to another priority while it plays; false
-    // when the manager refuses (the scene then keeps its priority). A manager
-    // that cannot move scenes refuses.
-    virtual bool ChangeScenePriority(CSceneGraph& scene, int32_t priority)
-    {
-        (void)scene;
-        (void)priority;
-        return false;
-    }
+    // when the manager refuses (the scene then keeps its priority).
+    virtual bool ChangeScenePriority(CSceneGraph& scene, int32_t priority) = 0;
 };
 
 } // namespace orvia

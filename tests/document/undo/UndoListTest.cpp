@@ -23,6 +23,7 @@ class ActiveManager : public orvia::ISceneManager
 public:
     bool IsActive() const override { return true; }
     void ReinsertScene(CSceneGraph&, const std::function<void()>& change) override { change(); }
+    bool ChangeScenePriority(CSceneGraph&, int32_t) override { return false; }
 };
 
 class UndoHistoryTest : public CanvasDocumentTest

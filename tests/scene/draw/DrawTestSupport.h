@@ -30,6 +30,7 @@ class OverlayManager : public orvia::ISceneManager
 public:
     bool IsActive() const override { return active; }
     void ReinsertScene(CSceneGraph&, const std::function<void()>& change) override { change(); }
+    bool ChangeScenePriority(CSceneGraph&, int32_t) override { return false; }
     bool active = true;
 };
 

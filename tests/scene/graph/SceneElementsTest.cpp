@@ -96,6 +96,7 @@ class Manager : public orvia::ISceneManager
 public:
     bool IsActive() const override { return active; }
     void ReinsertScene(CSceneGraph&, const std::function<void()>& change) override { change(); }
+    bool ChangeScenePriority(CSceneGraph&, int32_t) override { return false; }
     void SetCurrentItem(CSceneElements* item) override { current = item; }
     void DropItem(CSceneElements* item) override { dropped = item; }
     bool active = true;

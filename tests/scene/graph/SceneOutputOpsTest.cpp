@@ -62,6 +62,7 @@ class OnAirManager : public orvia::ISceneManager
 public:
     bool IsActive() const override { return true; }
     void ReinsertScene(CSceneGraph&, const std::function<void()>& change) override { change(); }
+    bool ChangeScenePriority(CSceneGraph&, int32_t) override { return false; }
 };
 
 TEST(SceneHotSpots, TheRulesOfAPass)

@@ -72,6 +72,7 @@ class Manager : public orvia::ISceneManager
 public:
     bool IsActive() const override { return active; }
     void ReinsertScene(CSceneGraph&, const std::function<void()>& change) override { change(); }
+    bool ChangeScenePriority(CSceneGraph&, int32_t) override { return false; }
     bool active = false;
 };
 
