@@ -16,12 +16,14 @@
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 
+#include "support/output/TextWindowSetup.h"
 #include "support/ReferenceImage.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using orvia::test::PrepareText;
 using orvia::CFrameBufferTextView;
 using orvia::COutputTextWindowHost;
 using orvia::CViewAngle;
@@ -32,21 +34,6 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kTolerance = 3;
 const CS kHD(kWidth, kHeight, 1, 1, 0, 0, 29.97f);
-
-// Gives the window its size and text, laid out and with its glyphs cached.
-void PrepareText(CWindow2D& window, int32_t width, int32_t height, const QString& text)
-{
-    window.SetSize(width, height);
-    window.SetWindowRect({0, 0, width, height});
-    window.LegacyWindow().Resize({0, 0, width, height});
-    window.LegacyWindow().DLObject().AddWideText(text);
-    CMyDisplayData& data = window.LegacyWindow().DisplayData();
-    data.Layout();
-    for (const auto& element : data.ElementList().Elements()) {
-        if (element->Kind() == 0)
-            window.CacheChar(static_cast<CMyCharObj*>(element.get()));
-    }
-}
 
 class OnAirRender : public orvia::test::EglFixture
 {

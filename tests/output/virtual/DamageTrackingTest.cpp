@@ -23,6 +23,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "support/output/TextWindowSetup.h"
 #include "support/TempDir.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
@@ -39,6 +40,8 @@
 
 namespace damage_tracking_test {
 
+using orvia::test::PrepareText;
+using orvia::test::Repeated;
 using orvia::CFrameBufferVirtual;
 using orvia::ScissorBox;
 
@@ -76,28 +79,6 @@ private:
     std::mutex m_lock; // guards m_frames
     std::vector<std::vector<uint8_t>> m_frames;
 };
-
-QString Repeated(const QString& words, int32_t characters)
-{
-    QString text;
-    while (text.size() < characters)
-        text += words;
-    text.truncate(characters);
-    return text;
-}
-
-void PrepareText(CWindow2D& window, int32_t width, int32_t height, const QString& text)
-{
-    window.SetSize(width, height);
-    window.SetWindowRect({0, 0, width, height});
-    window.LegacyWindow().Resize({0, 0, width, height});
-    window.LegacyWindow().DLObject().AddWideText(text);
-    CMyDisplayData& data = window.LegacyWindow().DisplayData();
-    data.Layout();
-    for (const auto& element : data.ElementList().Elements())
-        if (element->Kind() == 0)
-            window.CacheChar(static_cast<CMyCharObj*>(element.get()));
-}
 
 // A picture with a gradient and a translucent edge.
 orvia::Image Picture()

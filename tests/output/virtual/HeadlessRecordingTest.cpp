@@ -20,6 +20,7 @@
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 
+#include "support/output/TextWindowSetup.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -30,25 +31,12 @@
 
 namespace {
 
+using orvia::test::PrepareText;
 using orvia::CFrameBufferVirtual;
 
 constexpr int kWidth = 720;
 constexpr int kHeight = 486;
 constexpr int kFrames = 30;
-
-void PrepareText(CWindow2D& window, int32_t width, int32_t height, const QString& text)
-{
-    window.SetSize(width, height);
-    window.SetWindowRect({0, 0, width, height});
-    window.LegacyWindow().Resize({0, 0, width, height});
-    window.LegacyWindow().DLObject().AddWideText(text);
-    CMyDisplayData& data = window.LegacyWindow().DisplayData();
-    data.Layout();
-    for (const auto& element : data.ElementList().Elements()) {
-        if (element->Kind() == 0)
-            window.CacheChar(static_cast<CMyCharObj*>(element.get()));
-    }
-}
 
 std::string Probe(const std::string& path)
 {

@@ -27,6 +27,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "support/output/TextWindowSetup.h"
 #include "support/TempDir.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
@@ -134,6 +135,8 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept
 
 namespace render_allocation_test {
 
+using orvia::test::PrepareText;
+using orvia::test::Repeated;
 using orvia::CFrameBufferVirtual;
 
 constexpr int32_t kWidth = 720;
@@ -147,28 +150,6 @@ public:
     int32_t FireFrameEvent(int32_t, int32_t, int32_t, int32_t) override { return 0; }
     void FireStatus(int32_t, const QString&) override {}
 };
-
-QString Repeated(const QString& words, int32_t characters)
-{
-    QString text;
-    while (text.size() < characters)
-        text += words;
-    text.truncate(characters);
-    return text;
-}
-
-void PrepareText(CWindow2D& window, int32_t width, int32_t height, const QString& text)
-{
-    window.SetSize(width, height);
-    window.SetWindowRect({0, 0, width, height});
-    window.LegacyWindow().Resize({0, 0, width, height});
-    window.LegacyWindow().DLObject().AddWideText(text);
-    CMyDisplayData& data = window.LegacyWindow().DisplayData();
-    data.Layout();
-    for (const auto& element : data.ElementList().Elements())
-        if (element->Kind() == 0)
-            window.CacheChar(static_cast<CMyCharObj*>(element.get()));
-}
 
 // A small picture with a gradient and an alpha edge, written as PNG.
 orvia::Image Picture()
