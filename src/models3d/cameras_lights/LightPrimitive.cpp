@@ -7,6 +7,7 @@
 #include "gl/GLSelect.h"
 #include "gl/math/Quaternion.h"
 #include "models3d/cameras_lights/RotationList.h"
+#include "models3d/ports/LightColorSource.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/gl/GLHeaders.h"
@@ -15,6 +16,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/ObjectEffect.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
 #include <cmath>
@@ -141,12 +143,43 @@ void CLightPrimitive::ApplyColor(uint32_t glLight, CAnimationState* state)
     if (!state) {
         return;
     }
-    const std::array<float, 4> rgba = ColorToRGBA(StateColor(*state));
+    uint32_t color = StateColor(*state);
+    ColorFromEffects(&color);
+    const std::array<float, 4> rgba = ColorToRGBA(color);
     CGL* gl = GL(ContextTypeCurrent);
     gl->Enable(glLight, nullptr);
     gl->Lightfv(glLight, GL_DIFFUSE, rgba.data());
     gl->Lightfv(glLight, GL_SPECULAR, rgba.data());
     gl->Lightfv(glLight, GL_AMBIENT, kBlack);
+}
+
+uint32_t CLightPrimitive::PackEffectColor(const float rgb[3])
+{
+    // Each channel times 255, truncated to a byte; values outside 0..1 (or
+    // not numbers) are held to the byte's range.
+    uint32_t packed = 0;
+    for (int i = 0; i < 3; ++i) {
+        const float scaled = rgb[i] * 255.0f;
+        const uint32_t byte = scaled >= 255.0f ? 255u : (scaled > 0.0f ? static_cast<uint32_t>(scaled) : 0u);
+        packed |= byte << (8 * i);
+    }
+    return packed;
+}
+
+bool CLightPrimitive::ColorFromEffects(uint32_t* color)
+{
+    for (int32_t i = 0; i < GetEffectCount(); ++i) {
+        auto* source = dynamic_cast<orvia::ILightColorSource*>(GetEffectAt(i));
+        if (!source || !source->DrivesLightColor()) {
+            continue;
+        }
+        source->UpdateLightColor();
+        float rgb[3] = {0.0f, 0.0f, 0.0f};
+        source->GetLightColor(rgb);
+        *color = PackEffectColor(rgb);
+        return true;
+    }
+    return false;
 }
 
 void CLightPrimitive::ClearLight(uint32_t glLight)

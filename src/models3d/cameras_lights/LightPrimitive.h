@@ -73,8 +73,12 @@ public:
     // off (the scene does the same for the lights of its slots).
     void PostRender();
     // The light's colour from the state: diffuse and specular the colour,
-    // ambient black, the light enabled.
+    // ambient black, the light enabled. The first attached effect that
+    // drives the light's colour (orvia::ILightColorSource with its flag
+    // set) is updated and gives the colour instead.
     virtual void ApplyColor(uint32_t glLight, CAnimationState* state);
+    // An effect's red, green and blue (0..1) as a packed 0x00BBGGRR colour.
+    static uint32_t PackEffectColor(const float rgb[3]);
     // Ambient, diffuse and specular black, the light disabled.
     virtual void ClearLight(uint32_t glLight);
     // The editor symbol; drawn by the base draw through OnRender.
@@ -129,6 +133,9 @@ protected:
 
 private:
     bool KeyColor(bool skip);
+    // The colour of the first attached effect that drives it, updated
+    // first; false (colour untouched) when no effect does.
+    bool ColorFromEffects(uint32_t* color);
 
     int32_t m_lightKind = kGlobal;
     int32_t m_lightNumber = 0;

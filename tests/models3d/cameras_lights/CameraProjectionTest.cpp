@@ -8,11 +8,14 @@
 #include "gl/GLSelect.h"
 #include "gl/TGLMatrix.h"
 #include "models3d/cameras_lights/CameraTarget.h"
+#include "models3d/cameras_lights/ImportedCameraView.h"
 #include "models3d/cameras_lights/ColladaPerspectiveCameraPrimitive.h"
 #include "models3d/cameras_lights/OrthographicCameraPrimitive.h"
 #include "models3d/cameras_lights/PerspectiveCameraPrimitive.h"
 #include "platform/gl/GLHeaders.h"
 #include "scene/animation/AttributeIds.h"
+#include "scene/animation/Transformation.h"
+#include "scene/ports/ImportedAnimation.h"
 #include "scene/ports/RenderRoles.h"
 #include "support/scene/FakeSceneOutput.h"
 #include "support/scene/RecordingGLSceneTest.h"
@@ -20,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -331,6 +336,82 @@ TEST_F(CameraView, CullingUsesTheLoadedProjection)
         const float placed[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, c.x, 0, c.z, 1};
         box->SetStoredMatrix(placed);
         EXPECT_EQ(frustum.IsInViewFrustum(*box), c.inside);
+    }
+}
+
+// A transformation bound to an imported camera: answers the view it was
+// given for the frames it knows, and records the frames asked.
+class ImportedCameraBinding : public IImportedAnimation, public orvia::IImportedCameraView
+{
+public:
+    bool GetValue(int32_t, int32_t, int32_t, double&) const override { return false; }
+    void DeleteKey(int32_t, int32_t) override {}
+    bool GetCameraView(int32_t frame, double eye[3], double interest[3], double up[3],
+                       double* rollDegrees) const override
+    {
+        asked.push_back(frame);
+        if (!hasCamera) {
+            return false;
+        }
+        for (int i = 0; i < 3; ++i) {
+            eye[i] = m_eye[i];
+            interest[i] = m_interest[i];
+            up[i] = m_up[i];
+        }
+        *rollDegrees = roll;
+        return true;
+    }
+    bool hasCamera = true;
+    double roll = 0.0;
+    mutable std::vector<int32_t> asked;
+
+private:
+    double m_eye[3] = {0.0, 0.0, 5.0};
+    double m_interest[3] = {0.0, 0.0, 0.0};
+    double m_up[3] = {0.0, 2.0, 0.0}; // not unit length: the view normalises it
+};
+
+TEST_F(CameraView, ABoundCameraTakesItsViewFromTheImportedCamera)
+{
+    struct Case
+    {
+        const char* name;
+        bool hasCamera;
+        double roll;
+        bool viewLoaded;
+    };
+    const Case cases[] = {
+        {"upright", true, 0.0, true},
+        {"rolled 90 degrees: up becomes the side vector", true, 90.0, true},
+        {"rolled 30 degrees", true, 30.0, true},
+        {"the bound node has no camera", false, 0.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* camera = new CPerspectiveCameraPrimitive;
+        CNode* node = Place(camera);
+        auto binding = std::make_shared<ImportedCameraBinding>();
+        binding->hasCamera = c.hasCamera;
+        binding->roll = c.roll;
+        node->GetActiveTransformation()->SetImportedAnimation(binding);
+        const std::array<double, 16> before = camera->GetModelViewMatrix();
+        Enable(*camera, node);
+        ASSERT_EQ(binding->asked.size(), 1u);
+        EXPECT_EQ(binding->asked[0], 0) << "the state's frame";
+        const std::vector<std::string> view = ViewCalls(m_gl.Calls());
+        if (!c.viewLoaded) {
+            EXPECT_EQ(IndexOf(view, "LoadIdentity()"), -1);
+            EXPECT_EQ(camera->GetModelViewMatrix(), before) << "the view is left as it was";
+            continue;
+        }
+        // The roll turns up towards the side vector by the system's own
+        // degree constant (a quarter turn leaves cos a at -3.7e-6, not 0).
+        const double a = c.roll * 0.017453333333333335;
+        TGLMatrix<double> expected;
+        // Looking down -z, the side vector is +x and up +y.
+        expected.LookAt(0, 0, 5, 0, 0, 0, std::sin(a), std::cos(a), 0.0);
+        ExpectMatrixNear(camera->GetModelViewMatrix(), expected);
+        EXPECT_FALSE(Has(view, "Translatef(0, 0, -1.2)")) << "no eye offset on an imported view";
     }
 }
 

@@ -11,9 +11,12 @@
 #include "models3d/cameras_lights/PerspectiveCameraPrimitive.h"
 #include "models3d/cameras_lights/PositionalLightPrimitive.h"
 #include "models3d/cameras_lights/SpotLightPrimitive.h"
+#include "models3d/ports/LightColorSource.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/gl/GLHeaders.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
+#include "scene/ports/ObjectEffect.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/scene/FakeSceneOutput.h"
@@ -22,6 +25,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -426,6 +433,125 @@ TEST_F(LightPass, ImportedLightsTurnByTheirFileAxesBeforeTheirOwnRotation)
         from = static_cast<size_t>(it - calls.begin()) + 1;
     }
     EXPECT_FALSE(Has(calls, "Rotatef(90, 1, 0, 0)")) << "a slanted axis has no effect";
+}
+
+} // namespace
+
+namespace {
+
+// An object effect that may drive its light's colour, as the particle
+// system does; it counts the updates the light asks for.
+class ColorDrivingEffect : public orvia::IObjectEffect, public orvia::ILightColorSource
+{
+public:
+    ColorDrivingEffect(bool drives, std::array<float, 3> rgb) : m_drives(drives), m_rgb(rgb) {}
+    int32_t GetKind() const override { return 2; }
+    QString GetName() const override { return QStringLiteral("Fire"); }
+    void Notify() override {}
+    void Reset() override {}
+    int32_t GetAttributeBlockEnd() const override { return 20000; }
+    bool OwnsAttribute(int32_t) const override { return false; }
+    bool GetAttributeName(int32_t, QString&) const override { return false; }
+    bool GetAttributeDefault(int32_t, double*) const override { return false; }
+
+    bool DrivesLightColor() const override { return m_drives; }
+    void UpdateLightColor() override { ++updates; }
+    void GetLightColor(float rgb[3]) const override
+    {
+        for (size_t i = 0; i < 3; ++i) {
+            rgb[i] = m_rgb[i];
+        }
+    }
+    int updates = 0;
+
+private:
+    bool m_drives;
+    std::array<float, 3> m_rgb;
+};
+
+// Makes the driving effects a test lines up, in order, as kind 2.
+class QueuedEffectFactory : public orvia::IObjectEffectFactory
+{
+public:
+    std::unique_ptr<orvia::IObjectEffect> Create(int32_t kind) override
+    {
+        if (kind != 2 || queue.empty()) {
+            return nullptr;
+        }
+        std::unique_ptr<orvia::IObjectEffect> next = std::move(queue.front());
+        queue.erase(queue.begin());
+        return next;
+    }
+    std::vector<std::unique_ptr<orvia::IObjectEffect>> queue;
+};
+
+TEST_F(LightPass, TheFirstEffectThatDrivesTheLightGivesItsColour)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<bool, std::array<float, 3>>> effects; // drives, colour
+        const char* diffuse;
+        int updatedEffect; // -1: none asked
+    };
+    const Case cases[] = {
+        {"no effect: the node's colour key", {}, "[1, 1, 1, 0.4]", -1},
+        {"an effect that does not drive", {{false, {1.0f, 0.0f, 0.0f}}}, "[1, 1, 1, 0.4]", -1},
+        {"the first driving effect wins",
+         {{false, {1.0f, 0.0f, 0.0f}}, {true, {0.0f, 1.0f, 0.0f}}, {true, {0.0f, 0.0f, 1.0f}}},
+         "[0, 1, 0, 0.4]",
+         1},
+        // 0.5 * 255 = 127.5 truncates to 127; out-of-range values are held.
+        {"channels truncated and held to a byte", {{true, {0.5f, 1.5f, -0.25f}}}, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSceneGraph own{false};
+        own.SetDefaultFrameBuffer(&m_output);
+        auto* light = new CPositionalLightPrimitive(1, nullptr);
+        CNode* node = AddNode(own, light, QStringLiteral("Light 1"));
+        ASSERT_NE(node, nullptr);
+        light->AddDefaultKeys();
+
+        QueuedEffectFactory factory;
+        std::vector<ColorDrivingEffect*> made;
+        for (const auto& [drives, rgb] : c.effects) {
+            auto effect = std::make_unique<ColorDrivingEffect>(drives, rgb);
+            made.push_back(effect.get());
+            factory.queue.push_back(std::move(effect));
+        }
+        {
+            orvia::ScopedService<orvia::IObjectEffectFactory> installed(&factory);
+            for (size_t i = 0; i < made.size(); ++i) {
+                ASSERT_NE(light->AddObjectEffect(2), nullptr);
+            }
+        }
+        node->InvalidateStateCaches();
+        m_gl.ClearCalls();
+        own.EnableNodes(ptype::kMaskLight, 0, 0, true);
+        const std::vector<std::string> calls = m_gl.Calls();
+        const std::string prefix = "Lightfv(" + Hex(GL_LIGHT0) + ", " + Hex(GL_DIFFUSE) + ", ";
+        if (c.diffuse) {
+            EXPECT_TRUE(Has(calls, prefix + c.diffuse + ")"));
+        } else {
+            char expected[96];
+            std::snprintf(expected, sizeof expected, "[%g, %g, %g, 0.4])", 127.0f / 255.0f, 1.0f, 0.0f);
+            EXPECT_TRUE(Has(calls, prefix + expected));
+        }
+        for (size_t i = 0; i < made.size(); ++i) {
+            EXPECT_EQ(made[i]->updates, static_cast<int>(i) == c.updatedEffect ? 1 : 0) << "effect " << i;
+        }
+        own.SetDefaultFrameBuffer(nullptr);
+    }
+}
+
+TEST(LightColors, EffectColoursPackAsRedGreenBlueBytes)
+{
+    const float rgb[3] = {1.0f, 0.5f, 0.0f};
+    EXPECT_EQ(CLightPrimitive::PackEffectColor(rgb), 0x007FFFu);
+    // Not a number is black, above 1 is full, and 0.999 * 255 = 254.7 truncates.
+    const float odd[3] = {std::nanf(""), 2.0f, 0.999f};
+    EXPECT_EQ(CLightPrimitive::PackEffectColor(odd), 0xFEFF00u);
 }
 
 } // namespace
