@@ -16,10 +16,10 @@
 #include "platform/gl/GLHeaders.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
-#include "scene/ports/ObjectEffect.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/scene/FakeSceneOutput.h"
+#include "support/scene/PlainObjectEffect.h"
 #include "support/scene/RecordingGLSceneTest.h"
 
 #include <gtest/gtest.h>
@@ -441,18 +441,13 @@ namespace {
 
 // An object effect that may drive its light's colour, as the particle
 // system does; it counts the updates the light asks for.
-class ColorDrivingEffect : public orvia::IObjectEffect, public orvia::ILightColorSource
+class ColorDrivingEffect : public orvia::test::PlainObjectEffect, public orvia::ILightColorSource
 {
 public:
-    ColorDrivingEffect(bool drives, std::array<float, 3> rgb) : m_drives(drives), m_rgb(rgb) {}
-    int32_t GetKind() const override { return 2; }
-    QString GetName() const override { return QStringLiteral("Fire"); }
-    void Notify() override {}
-    void Reset() override {}
-    int32_t GetAttributeBlockEnd() const override { return 20000; }
-    bool OwnsAttribute(int32_t) const override { return false; }
-    bool GetAttributeName(int32_t, QString&) const override { return false; }
-    bool GetAttributeDefault(int32_t, double*) const override { return false; }
+    ColorDrivingEffect(bool drives, std::array<float, 3> rgb)
+        : PlainObjectEffect(2, QStringLiteral("Fire")), m_drives(drives), m_rgb(rgb)
+    {
+    }
 
     bool DrivesLightColor() const override { return m_drives; }
     void UpdateLightColor() override { ++updates; }
