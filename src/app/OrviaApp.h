@@ -66,6 +66,7 @@ class RemoteControlHost;
 class SceneSettingCatalogue;
 class SurfaceTexturePoolService;
 namespace ui {
+class CMessageBoxPresenter;
 class CTouchRouter;
 } // namespace ui
 } // namespace orvia
@@ -107,6 +108,8 @@ public:
     // The "Toggle Suppression of Modal Dialogs" command.
     void OnToggleModalSuppressor() { EnableModalSuppressor(!IsModalSuppressorOn()); }
     static bool IsModalSuppressorOn();
+    // The colour (COLORREF) of the texts of prompts the suppressor answered.
+    static constexpr int32_t kSuppressedPromptColor = 0x0000E1;
     // Each idle pass of the loop (see OrviaGuiApplication): the remote
     // interface's play progress first.
     void OnIdle();
@@ -180,6 +183,8 @@ public:
     orvia::CMainFrame* GetMainFrame() const { return m_frameCore.get(); }
     CMainFrameWnd* GetMainWindow() const { return m_mainFrame.get(); }
     CMfcglView* GetCanvasView() const { return m_canvasView; }
+    // The message boxes of the main window (null headless or hidden).
+    orvia::ui::CMessageBoxPresenter* GetMessageBoxes() const { return m_messageBoxes.get(); }
     // The properties window's child frame (null until it is made).
     QMdiSubWindow* GetPropertiesFrame() const { return m_propertiesFrame; }
     bool IsAutomated() const { return m_automated; }
@@ -251,6 +256,11 @@ private:
     void RecordCleanExit();
 
     void InstallPromptHooks();
+    // On the user-interface thread: the text of a suppressed prompt in
+    // status pane 0, or in the position pane when another thread asked it.
+    void ShowSuppressedPrompt(const QString& text, bool positionPane);
+    // Message boxes on the main window while it exists.
+    void InstallMessageBoxes();
 
     int& m_argc;
     char** m_argv;
@@ -269,6 +279,8 @@ private:
     // The document's frame buffers joined to the canvas view and the text windows' host.
     std::unique_ptr<orvia::CCanvasOutputs> m_canvasOutputs;
     std::unique_ptr<orvia::CPlaybackKeyFilter> m_keyFilter;
+    // Shows the prompts as message boxes while the main window exists.
+    std::shared_ptr<orvia::ui::CMessageBoxPresenter> m_messageBoxes;
     // The application's shortcut keys (made with the application).
     std::unique_ptr<CAcceleratorManager> m_accelerators;
     // Touches on the canvas view, handed to its outputs.

@@ -16,11 +16,13 @@
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "platform/log/Logger.h"
+#include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
 #include "mainframe/ports/CanvasView.h"
 #include "ui/CanvasBulletParts.h"
 #include "ui/CanvasViewPort.h"
 #include "ui/DocumentDialogs.h"
+#include "ui/MessageBoxPresenter.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/PlaybackKeyFilter.h"
 #include "ui/PropertiesWindow.h"
@@ -49,8 +51,23 @@ void COrviaApp::CreateMainWindow()
     orvia::InstallService<orvia::IDocumentDialogs>(m_documentDialogs.get());
     orvia::InstallService<orvia::ILoadProgress>(m_mainFrame->GetLoadProgress());
     SetUpShortcutKeys();
+    InstallMessageBoxes();
     m_keyFilter = std::make_unique<orvia::CPlaybackKeyFilter>();
     QApplication::instance()->installEventFilter(m_keyFilter.get());
+}
+
+// Prompts show as boxes on the main window; the canvas view's render
+// context is lent out while one is up.
+void COrviaApp::InstallMessageBoxes()
+{
+    orvia::ui::CMessageBoxPresenter::ContextLender lender;
+    lender.release = [this] { return m_canvasView && m_canvasView->LendContext(); };
+    lender.restore = [this] {
+        if (m_canvasView)
+            m_canvasView->EnsureContextCurrent();
+    };
+    m_messageBoxes = std::make_shared<orvia::ui::CMessageBoxPresenter>(m_mainFrame.get(), std::move(lender));
+    orvia::PromptService::Instance().SetPresenter(m_messageBoxes);
 }
 
 void COrviaApp::CreateCanvasView()
@@ -248,6 +265,8 @@ void COrviaApp::ReleaseMainFrame()
         if (m_keyFilter)
             QApplication::instance()->removeEventFilter(m_keyFilter.get());
         m_keyFilter.reset();
+        orvia::PromptService::Instance().SetPresenter(nullptr);
+        m_messageBoxes.reset();
         m_accelerators->SetWindow(nullptr, m_accelerators->IsChanged());
         orvia::InstallService<orvia::ILoadProgress>(nullptr);
         orvia::InstallService<orvia::IFrameWindow>(nullptr);

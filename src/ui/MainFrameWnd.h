@@ -18,7 +18,8 @@
 //
 // Commands of the canvas view that reach the frame (tool bars, keys,
 // plug-ins) are forwarded to the canvas view (CanvasCommandForwarding.h).
-// User-interface thread only, except PostStatusText (any thread).
+// User-interface thread only, except PostStatusText and PostPositionText
+// (any thread).
 
 #include "gl/CS.h"
 #include "mainframe/ports/FrameWindow.h"
@@ -122,6 +123,9 @@ public:
     // thread. Texts that come faster than the thread shows them are merged:
     // at most one is waiting, and the newest wins.
     void PostStatusText(const QString& text);
+    // From any thread: the position pane shows the text in the colour
+    // (COLORREF) on the user-interface thread.
+    void PostPositionText(const QString& text, int32_t color);
     void UpdateVersionPane(bool quiet);
     // Where a file lies, in pane 0: the prefix (and a space unless it ends
     // with one), the file's name, its extension unless ".orv", " in " and

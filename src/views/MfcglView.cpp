@@ -169,6 +169,14 @@ bool CMfcglView::EnsureContextCurrent()
     return true;
 }
 
+bool CMfcglView::LendContext()
+{
+    if (!m_pContext || !m_pContext->IsCurrent())
+        return false;
+    m_pContext->DoneCurrent();
+    return true;
+}
+
 void CMfcglView::ReleaseContext(bool force)
 {
     orvia::EglContext* current = orvia::EglContext::Current();

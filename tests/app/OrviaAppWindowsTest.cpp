@@ -23,6 +23,7 @@
 #include "ui/StatusBarLoadProgress.h"
 #include "ui/TouchRouter.h"
 #include "ui/LightsPage.h"
+#include "ui/MessageBoxPresenter.h"
 #include "ui/PropertiesWindow.h"
 #include "ui/StylePropSheet.h"
 #include "ui/accel/AccelMapDlg.h"
@@ -37,6 +38,9 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QAbstractButton>
+#include <QTimer>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QProgressBar>
@@ -49,6 +53,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -184,7 +189,49 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     ASSERT_NE(row, stored.end());
     EXPECT_EQ(row->accels, (std::vector<CAccelsOb>{CAccelsOb(0x09, 'K', false)})) << "the built-in F9 is not stored";
 
+    // Prompts show as boxes on the main window, with the canvas view's
+    // render context lent out while one is up.
+    orvia::PromptService& prompts = orvia::PromptService::Instance();
+    prompts.SetHeadless(false);
+    ASSERT_NE(app.GetMessageBoxes(), nullptr);
+    ASSERT_TRUE(app.GetCanvasView()->EnsureContextCurrent());
+    bool contextLent = false;
+    app.GetMessageBoxes()->SetShownHook([&contextLent](QMessageBox& box, const orvia::PromptRecord&) {
+        QMessageBox* shown = &box;
+        QTimer::singleShot(0, shown, [shown, &contextLent] {
+            contextLent = orvia::EglContext::Current() == nullptr;
+            shown->button(QMessageBox::Yes)->click();
+        });
+    });
+    EXPECT_EQ(app.DoMessageBox(QStringLiteral("Replace the message?"), orvia::MB_YESNO), orvia::IDYES);
+    EXPECT_TRUE(contextLent);
+    EXPECT_NE(orvia::EglContext::Current(), nullptr) << "the view's context is current again";
+    app.GetMessageBoxes()->SetShownHook({});
+
+    // With the suppressor on, the suppressed prompt's text shows in pane 0,
+    // or in the position pane when another thread asked.
+    app.EnableModalSuppressor(true);
+    EXPECT_EQ(app.DoMessageBox(QStringLiteral("Overwrite?"), orvia::MB_YESNO), orvia::IDNO);
+    COrviaStatusBar* bar = window->GetStatusBar();
+    EXPECT_EQ(bar->GetPaneText(0), QStringLiteral("Prompt suppressed: Overwrite?"));
+    EXPECT_EQ(bar->GetPaneTextColor(0), COrviaApp::kSuppressedPromptColor);
+    std::thread worker([] {
+        orvia::PromptService::Instance().Prompt(
+            orvia::PromptRequest::FromType(QStringLiteral("Stop the play?"), orvia::MB_OKCANCEL));
+    });
+    worker.join();
+    const int position = bar->CommandToIndex(orvia::ui::kPanePosition);
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(bar->GetPaneText(position), QStringLiteral("Prompt suppressed: Stop the play?"));
+    EXPECT_EQ(bar->GetPaneTextColor(position), COrviaApp::kSuppressedPromptColor);
+    app.EnableModalSuppressor(false);
+    prompts.SetHeadless(true);
+
     EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(prompts.Prompt(orvia::PromptRequest::FromType(QStringLiteral("After the window"), orvia::MB_OK)),
+              orvia::IDOK)
+        << "no box once the main window has gone";
 }
 
 } // namespace
