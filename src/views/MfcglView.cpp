@@ -21,6 +21,7 @@
 #include "text/engine2d/glyphs/ROVUFontCache.h"
 
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QMetaObject>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -167,6 +168,23 @@ bool CMfcglView::EnsureContextCurrent()
         return false;
     orvia::SetCurrentContextType(ContextTypeWin);
     return true;
+}
+
+bool CMfcglView::IsContextCurrent() const
+{
+    return m_pContext && m_pContext->IsCurrent();
+}
+
+void CMfcglView::OnModifiedChanged(bool modified)
+{
+    for (QWidget* frame = parentWidget(); frame; frame = frame->parentWidget()) {
+        if (auto* child = qobject_cast<QMdiSubWindow*>(frame)) {
+            if (!child->windowTitle().contains(QLatin1String("[*]")))
+                child->setWindowTitle(child->windowTitle() + QStringLiteral("[*]"));
+            child->setWindowModified(modified);
+            return;
+        }
+    }
 }
 
 bool CMfcglView::LendContext()

@@ -280,6 +280,10 @@ public:
     void OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object) override;
     bool IsCanvasView() const override { return true; }
     bool MakeContextCurrent() override { return EnsureContextCurrent(); }
+    bool IsContextCurrent() const override;
+    void ReleaseContext() override { ReleaseContext(true); }
+    // The canvas child window's title marks a modified message.
+    void OnModifiedChanged(bool modified) override;
 
     // ---- ITextWindowView ----
     void Invalidate() override;

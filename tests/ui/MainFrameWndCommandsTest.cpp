@@ -22,10 +22,12 @@
 #include "views/MfcglView.h"
 
 #include "support/WidgetApplication.h"
+#include "ui/EditorTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QMessageBox>
 #include <QToolBar>
@@ -285,6 +287,21 @@ TEST_F(MainFrameFace, TheUndoListRunsThePickedStepsOnTheCanvasDocument)
     // Cancelled (prompts suppressed: no dialog is shown): nothing runs.
     EXPECT_EQ(m_window->ShowUndoList(true), 0);
     EXPECT_EQ(document.GetUndoList().UndoableCount(), 2);
+    view->DetachDocument();
+}
+
+TEST_F(MainFrameFace, TheCanvasFrameMarksAModifiedMessage)
+{
+    orvia::test::EditorCanvas editor(CS{720, 486, 9, 10, 0, 0, 29.97f});
+    auto* view = new CMfcglView(&editor.Document());
+    m_window->AddCanvasView(view);
+    ASSERT_TRUE(view->OnCreate()) << "the view joins its document as it is made";
+    ASSERT_NE(editor.Document().GetCurrentScene(), nullptr);
+    editor.Document().SetModified(true);
+    EXPECT_TRUE(m_window->GetCanvasFrame()->isWindowModified());
+    EXPECT_TRUE(m_window->GetCanvasFrame()->windowTitle().startsWith(QStringLiteral("Canvas")));
+    editor.Document().SetModified(false);
+    EXPECT_FALSE(m_window->GetCanvasFrame()->isWindowModified());
     view->DetachDocument();
 }
 
