@@ -193,6 +193,11 @@ public:
         QString confirm;
     };
     bool OnComposePassword(const PasswordAnswer* answer = nullptr);
+    // Global keyframes (1390): the button's checked state goes to the
+    // canvas document; the update keeps the button enabled with a canvas
+    // document and checked while its global keyframes are on.
+    void OnGlobalKeyframes();
+    void UpdateGlobalKeyframes();
     // The information dialog (33517), run modally; with prompts suppressed
     // (headless, automation) its text goes to the log instead. The number
     // of times it was shown or logged.

@@ -148,5 +148,6 @@ void CMainFrameWnd::OnIdleUpdate()
 {
     m_inIdleUpdate = true;
     UpdateVersionPane(false);
+    UpdateGlobalKeyframes();
     m_inIdleUpdate = false;
 }

@@ -290,6 +290,29 @@ TEST_F(MainFrameFace, TheUndoListRunsThePickedStepsOnTheCanvasDocument)
     view->DetachDocument();
 }
 
+TEST_F(MainFrameFace, GlobalKeyframesFollowTheButtonAndTheCommand)
+{
+    QAction* button = nullptr;
+    for (QAction* action : m_window->GetToolBar(orvia::ui::kBarTools)->actions())
+        button = action->data().toUInt() == orvia::ui::kCmdGlobalKeyframes ? action : button;
+    ASSERT_NE(button, nullptr);
+    m_window->OnIdleUpdate();
+    EXPECT_FALSE(button->isEnabled()) << "no canvas document";
+
+    orvia::test::EditorCanvas editor(CS{720, 486, 9, 10, 0, 0, 29.97f});
+    auto* view = new CMfcglView(&editor.Document());
+    m_window->AddCanvasView(view);
+    m_window->OnIdleUpdate();
+    EXPECT_TRUE(button->isEnabled());
+    button->trigger();
+    EXPECT_TRUE(editor.Document().IsGlobalKeyframes()) << "pressed on the bar";
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_TRUE(m_window->OnCommand(orvia::ui::kCmdGlobalKeyframes));
+    EXPECT_FALSE(editor.Document().IsGlobalKeyframes()) << "the command from a key";
+    EXPECT_FALSE(button->isChecked());
+    view->DetachDocument();
+}
+
 TEST_F(MainFrameFace, TheCanvasFrameMarksAModifiedMessage)
 {
     orvia::test::EditorCanvas editor(CS{720, 486, 9, 10, 0, 0, 29.97f});
