@@ -280,8 +280,10 @@ bool COrviaApp::CheckOtherInstance()
 // editing-system mode.
 void COrviaApp::OpenSplash()
 {
+    // A window with a display; the texts go to the log and the standard
+    // output headless.
     if (!m_automated || m_editingSystemMode)
-        m_splash.Open();
+        m_splash.Open(!m_headless);
     m_helpFile = QString::fromStdString(m_programFolder) + QStringLiteral("Orvia.chm");
 }
 

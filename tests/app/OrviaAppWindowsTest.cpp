@@ -78,6 +78,12 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     }
     orvia::PromptService::Instance().SetHeadless(true);
 
+    // The splash window showed the start-up texts and has gone.
+    EXPECT_EQ(app.Splash().WindowTextCount(), static_cast<int>(app.Splash().Shown().size()));
+    EXPECT_GT(app.Splash().WindowTextCount(), 0);
+    EXPECT_EQ(app.Splash().Window(), nullptr);
+    EXPECT_FALSE(app.Splash().IsOpen());
+
     // The display option of the canvas view's frame buffer.
     orvia::CFrameBuffer* buffer = app.GetCanvasView()->GetFrameBuffer();
     ASSERT_NE(buffer, nullptr);
