@@ -105,7 +105,8 @@ public:
     // unattended and its text goes to the status bar ("Prompt suppressed: ").
     // Answers whether it is on now.
     bool EnableModalSuppressor(bool on);
-    // The "Toggle Suppression of Modal Dialogs" command.
+    // The "Toggle Suppression of Modal Dialogs" command (checked while on).
+    static constexpr uint32_t kCmdToggleModalSuppressor = 41122;
     void OnToggleModalSuppressor() { EnableModalSuppressor(!IsModalSuppressorOn()); }
     static bool IsModalSuppressorOn();
     // The colour (COLORREF) of the texts of prompts the suppressor answered.

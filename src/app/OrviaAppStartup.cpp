@@ -293,7 +293,7 @@ void COrviaApp::StartPlatformServices()
 {
     orvia::PendingSubsystem("Macros", "EnableMacroEngine");
     orvia::PendingSubsystem("Automation", "InitAtlModule");
-    orvia::PendingSubsystem("Recent files", "LoadStdProfileSettings");
+    // The recent files are the canvas document's list, read as it is made.
 }
 
 // "LockSTL": read once, before the first shared container is built; logs
@@ -401,7 +401,16 @@ void COrviaApp::CreateCanvas()
     // The document's sections of the scene streams that messages carry.
     m_streamSections = std::make_unique<orvia::CDocumentStreamSections>();
     orvia::InstallService<orvia::ISceneStreamSections>(m_streamSections.get());
+    // The style document's window is the properties window: it opens with
+    // the canvas, and closes again when a saved profile kept it closed.
     orvia::PendingSubsystem("Style sheet", "OpenStyleDocument");
+    if (HasWindows() && CreatePropertiesWindow()) {
+        m_shown.propertySheet = true;
+        if (!m_freshProfile && !CRegistryStore::Instance().KeyExists(QStringLiteral("Property Sheet")) && !m_uiHidden) {
+            m_shown.propertySheet = false;
+            ShowWindows(orvia::WindowKind::Properties, false);
+        }
+    }
     m_basicWindowsOnly = false;
 }
 

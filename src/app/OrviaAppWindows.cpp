@@ -186,6 +186,10 @@ bool COrviaApp::OnCommand(uint32_t command)
         OnShortcutKeys();
         return true;
     }
+    if (command == kCmdToggleModalSuppressor) {
+        OnToggleModalSuppressor();
+        return true;
+    }
     return m_windowCommands && m_windowCommands->OnCommand(command);
 }
 
@@ -193,6 +197,8 @@ std::optional<orvia::CommandUpdate> COrviaApp::OnUpdateCommand(uint32_t command)
 {
     if (command == kCmdToggleFrameBufferOption)
         return UpdateFrameBufferOption();
+    if (command == kCmdToggleModalSuppressor)
+        return orvia::CommandUpdate{true, IsModalSuppressorOn()};
     return m_windowCommands ? m_windowCommands->OnUpdate(command) : std::nullopt;
 }
 

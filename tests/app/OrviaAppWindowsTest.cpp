@@ -137,11 +137,12 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     app.SetTouchLiftoff(true);
     EXPECT_TRUE(touch->IsActOnLiftoff());
 
-    // The properties window (32935): made once with its lights page, then
-    // hidden and shown again; closing it hides it.
-    EXPECT_TRUE(window->OnCommand(orvia::CWindowCommands::kCmdProperties));
+    // The properties window (32935): opened with the canvas (a fresh
+    // profile keeps it open) with its lights page, then hidden and shown
+    // again; closing it hides it.
     QMdiSubWindow* properties = app.GetPropertiesFrame();
     ASSERT_NE(properties, nullptr);
+    EXPECT_FALSE(properties->isHidden());
     auto* sheetWindow = dynamic_cast<CPropertiesWindow*>(properties->widget());
     ASSERT_NE(sheetWindow, nullptr);
     EXPECT_EQ(sheetWindow->Sheet()->FindPage(QStringLiteral("Lighting")), static_cast<QWidget*>(sheetWindow->LightsPage()));
