@@ -150,6 +150,15 @@ public:
     // Adds a built-in (locked) shortcut to the manager and the window's table.
     bool AddAccelerator(uint16_t key, uint8_t modifiers, uint16_t command, const QString& text);
     CAcceleratorManager& Accelerators() { return *m_accelerators; }
+    // The application's shortcut table: the main window's (empty without one).
+    std::vector<orvia::AcceleratorEntry> GetAcceleratorTable() const;
+    // A key-down, system key-down or system character message that the table
+    // maps to a digit command (33011-33020: index from 33011, kind 0;
+    // 33059-33068: index from 33059, kind 1); never without the main window.
+    bool TranslateDigitAccelerator(const orvia::KeyMessage& message, int32_t* index, int32_t* kind) const;
+    // A key-down or system key-down message that is one of the table's
+    // shortcuts, with its command.
+    bool IsAppAccelerator(const orvia::KeyMessage& message, uint32_t* command) const;
     // The settings key below the program's key that holds the user's shortcuts.
     static const QString kShortcutKeysKey;
 

@@ -196,6 +196,23 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     ASSERT_NE(row, stored.end());
     EXPECT_EQ(row->accels, (std::vector<CAccelsOb>{CAccelsOb(0x09, 'K', false)})) << "the built-in F9 is not stored";
 
+    // The digit shortcuts of the application's table, as the key routing
+    // and the font and template dialogs read them: Ctrl+5 given to 33015.
+    ASSERT_TRUE(app.AddAccelerator(0x35, orvia::kAccelControl, 33015, QStringLiteral("Font 5")));
+    int32_t index = -1;
+    int32_t kind = -1;
+    EXPECT_TRUE(app.TranslateDigitAccelerator({orvia::kMsgKeyDown, 0x35, orvia::kAccelControl}, &index, &kind));
+    EXPECT_EQ(index, 4);
+    EXPECT_EQ(kind, 0);
+    EXPECT_FALSE(app.TranslateDigitAccelerator({orvia::kMsgChar, 0x35, orvia::kAccelControl}, &index, &kind))
+        << "a character message never maps";
+    EXPECT_FALSE(app.TranslateDigitAccelerator({orvia::kMsgKeyDown, 0x35, 0}, nullptr, nullptr));
+    uint32_t shortcut = 0;
+    EXPECT_TRUE(app.IsAppAccelerator({orvia::kMsgKeyDown, 0x35, orvia::kAccelControl}, &shortcut));
+    EXPECT_EQ(shortcut, 33015u);
+    EXPECT_TRUE(app.IsAppAccelerator({orvia::kMsgKeyDown, 0x78, 0}, &shortcut)) << "the display option's F9";
+    EXPECT_EQ(shortcut, COrviaApp::kCmdToggleFrameBufferOption);
+
     // Prompts show as boxes on the main window, with the canvas view's
     // render context lent out while one is up.
     orvia::PromptService& prompts = orvia::PromptService::Instance();
