@@ -366,6 +366,11 @@ void COrviaApp::StartPlugins()
 void COrviaApp::RestoreWindows()
 {
     CRegistryStore& store = CRegistryStore::Instance();
+    // Browsers (one for a fresh profile, else the saved ones) and the saved
+    // HTML views are restored by their subsystems.
+    orvia::PendingSubsystem("Asset browser", m_freshProfile ? "OpenBrowserDocument" : "RestoreBrowsers");
+    if (ProfileInt("HTMLViews", "Count", 0) > 0)
+        orvia::PendingSubsystem("HTML views", "RestoreHtmlViews");
     m_shown.sceneGraph = m_freshProfile || store.KeyExists(QStringLiteral("Scene Graph"));
     m_shown.timeline = m_freshProfile || store.KeyExists(QStringLiteral("Time Line"));
     m_shown.sceneTree = m_freshProfile || store.KeyExists(QStringLiteral("Scene Tree"));
