@@ -187,6 +187,11 @@ void COrviaApp::ShowSuppressedPrompt(const QString& text, bool positionPane)
 void COrviaApp::EmergencyCleanup()
 {
     // Runs inside the crash handler (possibly in a signal handler): nothing
-    // more is logged, and only what is safe there is done.
+    // more is logged, and only what is safe there is done: in the
+    // editing-system mode the editing system's event, opened at start-up,
+    // is set (a store and a wake-up).
     CLogger::Instance().Enable(false);
+    COrviaApp* app = orvia::Service<COrviaApp>();
+    if (app && app->m_editingSystemMode && app->m_advancedModeEvent.IsValid())
+        app->m_advancedModeEvent.Set();
 }

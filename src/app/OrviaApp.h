@@ -23,6 +23,7 @@
 #include "app/SplashStatus.h"
 #include "app/WindowCommands.h"
 #include "app/WindowTable.h"
+#include "platform/ipc/NamedEvent.h"
 
 #include <QString>
 
@@ -320,6 +321,9 @@ private:
     std::unique_ptr<orvia::RemoteControlHost> m_remote;
     std::thread m_glWarmUp; // opens the process's EGL display while start-up goes on
     orvia::InstanceLock m_instanceLock;
+    // The editing system's "AdvancedModeEvent", opened at start-up in the
+    // editing-system mode so that the crash clean-up only has to set it.
+    orvia::NamedEvent m_advancedModeEvent;
     orvia::SplashStatus m_splash;
     orvia::WindowShownFlags m_shown;
     std::vector<orvia::CWindowTableEntry> m_windowTable;

@@ -163,6 +163,9 @@ void COrviaApp::StartFramework()
 void COrviaApp::ReadCommandLineMode()
 {
     m_editingSystemMode = m_commandLine.EditingSystemMode();
+    // The editing system waits on this event to learn that Orvia crashed.
+    if (m_editingSystemMode && !m_advancedModeEvent.Open("AdvancedModeEvent"))
+        CLogger::Instance().Log(3, "Main", "AdvancedModeEvent not found");
 }
 
 void COrviaApp::ApplyProcessPriority()
