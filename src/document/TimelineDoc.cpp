@@ -145,9 +145,11 @@ void CTimelineDoc::SetModified(bool modified, CSceneGraph* scene)
     m_modified = modified;
     if (!scene)
         return;
-    bool& sceneFlag = m_sceneModified[scene];
-    const bool changed = sceneFlag != modified;
-    sceneFlag = modified;
+    SceneModified& entry = m_sceneModified[scene];
+    if (entry.scene.lock() != scene->GetLivenessToken())
+        entry = {scene->GetLivenessToken(), false};
+    const bool changed = entry.modified != modified;
+    entry.modified = modified;
     // The frame that shows the scene's view shows the new state.
     if (changed && orvia::UiThread::IsUiThread()) {
         if (orvia::IDocumentView* view = GetMfcglView())
@@ -159,7 +161,8 @@ bool CTimelineDoc::IsSceneModified(CSceneGraph* scene)
 {
     scene = SceneOr(scene);
     const auto found = scene ? m_sceneModified.find(scene) : m_sceneModified.end();
-    return found != m_sceneModified.end() && found->second;
+    return found != m_sceneModified.end() && found->second.modified &&
+           found->second.scene.lock() == scene->GetLivenessToken();
 }
 
 bool CTimelineDoc::IsSerializing() const

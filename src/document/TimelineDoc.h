@@ -56,6 +56,7 @@ class IDocumentView;
 class IGLResource;
 class IOutputChannelControl;
 class IStyleView;
+class LivenessToken;
 class IFrameBufferManager;
 class IMessageFrame;
 class ISceneOutput;
@@ -594,7 +595,15 @@ private:
     orvia::IDocumentView* m_canvasView = nullptr;
     std::unordered_map<const CSceneGraph*, CurrentNode> m_currentNodes;
     std::vector<uint32_t> m_channels;
-    std::unordered_map<const CSceneGraph*, bool> m_sceneModified;
+    // Each scene's modified flag, with the scene's liveness token: an entry
+    // left by a scene that has gone never passes to a new scene made at the
+    // same address.
+    struct SceneModified
+    {
+        std::weak_ptr<orvia::LivenessToken> scene;
+        bool modified = false;
+    };
+    std::unordered_map<const CSceneGraph*, SceneModified> m_sceneModified;
     LOGFONTA m_textFont;
     EFFPAR m_textEffects;
     int32_t m_textStyleNumber = 0;

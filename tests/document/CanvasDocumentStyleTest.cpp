@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -235,6 +236,21 @@ TEST_F(CanvasDocumentTest, EachScenesModifiedStateIsKeptAndShownWhenItChanges)
     EXPECT_FALSE(m_doc->IsSceneModified());
     EXPECT_EQ(titled.states.size(), 4u);
     m_doc->RemoveView(&titled);
+}
+
+TEST_F(CanvasDocumentTest, ASceneMadeWhereAModifiedOneWasStartsUnmodified)
+{
+    alignas(CSceneGraph) unsigned char storage[sizeof(CSceneGraph)];
+    auto* first = new (storage) CSceneGraph(false);
+    m_doc->SetModified(true, first);
+    EXPECT_TRUE(m_doc->IsSceneModified(first));
+    first->~CSceneGraph();
+    auto* second = new (storage) CSceneGraph(false);
+    ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+    EXPECT_FALSE(m_doc->IsSceneModified(second)) << "the flag belonged to the scene that went";
+    m_doc->SetModified(false, second);
+    EXPECT_FALSE(m_doc->IsSceneModified(second));
+    second->~CSceneGraph();
 }
 
 // A resource that notes whether the canvas context was current at its release.
