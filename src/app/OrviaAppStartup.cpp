@@ -27,6 +27,8 @@
 #include "gl/WGLWnd.h"
 #include "mainframe/FrameBufferChannelControl.h"
 #include "mainframe/MainFrame.h"
+#include "ui/MainFrameWnd.h"
+#include "ui/OrviaStatusBar.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "objects2d/spacing/SpacingAreaMemory.h"
 #include "output/FrameBufferManager.h"
@@ -465,8 +467,12 @@ void COrviaApp::StartRemoteControl()
 
 void COrviaApp::FinishWindows()
 {
+    // The status bar is repainted while the main window shows.
+    if (m_mainFrame && m_mainFrame->isVisible() && m_mainFrame->GetStatusBar())
+        m_mainFrame->GetStatusBar()->update();
     m_splash.Show("Checking for off-screen windows...");
-    orvia::PendingSubsystem("Main frame", "BringChildrenIntoView");
+    if (m_mainFrame)
+        m_mainFrame->BringChildrenIntoView();
     m_windowTable = orvia::BuildWindowTable(m_shown);
     CreateWindowCommands();
     m_splash.Close();

@@ -215,6 +215,9 @@ public:
     // Saves the settings (the layouts among them) as the window closes.
     void SaveSettings();
     bool IsRectInMainClient(orvia::ui::LayoutRect& rect) const;
+    // Child windows whose left or top edge lies outside the child-window
+    // area move right or down into it, keeping their size and order.
+    void BringChildrenIntoView();
 
     QToolBar* GetToolBar(uint32_t id) const;
 

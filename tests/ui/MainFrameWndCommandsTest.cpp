@@ -313,6 +313,28 @@ TEST_F(MainFrameFace, GlobalKeyframesFollowTheButtonAndTheCommand)
     view->DetachDocument();
 }
 
+TEST_F(MainFrameFace, ChildWindowsOutsideTheAreaComeBackIntoIt)
+{
+    struct Case
+    {
+        QPoint at;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {{-50, -20}, {0, 0}}, {{30, -10}, {30, 0}}, {{-5, 40}, {0, 40}}, {{60, 70}, {60, 70}}};
+    std::vector<QMdiSubWindow*> children;
+    for (const Case& c : cases) {
+        QMdiSubWindow* child = m_window->AddHidingChildWindow(new QWidget);
+        child->setGeometry(QRect(c.at, QSize(200, 120)));
+        children.push_back(child);
+    }
+    m_window->BringChildrenIntoView();
+    for (size_t i = 0; i < children.size(); ++i) {
+        EXPECT_EQ(children[i]->pos(), cases[i].expected) << i;
+        EXPECT_EQ(children[i]->size(), QSize(200, 120)) << i;
+    }
+}
+
 TEST_F(MainFrameFace, TheCanvasFrameMarksAModifiedMessage)
 {
     orvia::test::EditorCanvas editor(CS{720, 486, 9, 10, 0, 0, 29.97f});
