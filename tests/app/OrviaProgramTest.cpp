@@ -276,6 +276,23 @@ TEST(OrviaProgram, AutomatedRunsWithoutSplashAndLooksForItsLauncher)
     EXPECT_NE(logs.find("Orvia Startup Event not found"), std::string::npos) << "no launcher made the event";
 }
 
+// A launcher that made "OrviaStartupEvent" learns that the hidden program is
+// up: the event is set at the end of start-up.
+TEST(OrviaProgram, AnAutomatedStartSetsItsLaunchersEvent)
+{
+    WriteSettings();
+    orvia::NamedEvent launcher;
+    ASSERT_TRUE(launcher.Create("OrviaStartupEvent", true, false));
+    Child child = Start({"-FORCESERVER", "--headless"});
+    const std::string out = ReadUntil(child.out, kReady);
+    ASSERT_NE(out.find(kReady), std::string::npos) << out;
+    EXPECT_EQ(launcher.Wait(5000), orvia::IpcStatus::Ok);
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(child.pid), 0);
+    close(child.out);
+    EXPECT_NE(Logs().find("Setting Orvia Startup Event"), std::string::npos);
+}
+
 // In the editing-system mode a crash tells the waiting editing system: its
 // "AdvancedModeEvent" is set by the crash clean-up before the process ends.
 TEST(OrviaProgram, ACrashInTheEditingSystemModeSetsTheEditingSystemsEvent)
