@@ -9,6 +9,9 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 
+#include <utility>
+#include <vector>
+
 void CTimelineDoc::SetFrameRange(int32_t first, int32_t last)
 {
     m_frameRange[0] = first;
@@ -46,8 +49,18 @@ void CTimelineDoc::AddNodeTreeToTimeline(CNode* node)
     CSceneGraph* scene = GetCurrentScene();
     if (!scene || !node)
         return;
-    for (CNode* child = node->GetNextChild(nullptr); child; child = node->GetNextChild(child)) {
+    // Depth first without recursion: a stored tree may nest deeper than the
+    // stack allows. Each entry is a parent and the child visited last.
+    std::vector<std::pair<CNode*, CNode*>> walk{{node, nullptr}};
+    while (!walk.empty()) {
+        auto& [parent, previous] = walk.back();
+        CNode* child = parent->GetNextChild(previous);
+        if (!child) {
+            walk.pop_back();
+            continue;
+        }
+        previous = child;
         scene->AddTimelineNode(child);
-        AddNodeTreeToTimeline(child);
+        walk.emplace_back(child, nullptr);
     }
 }
