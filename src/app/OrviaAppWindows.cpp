@@ -34,6 +34,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 void COrviaApp::CreateMainWindow()
@@ -97,6 +98,9 @@ void COrviaApp::CreateCanvasView()
     orvia::InstallService<orvia::IBulletPartMaker>(m_bulletParts.get());
     CreateTouchRouting();
     m_mainFrame->show();
+    // The canvas view's frame is the active child window.
+    if (QMdiSubWindow* frame = m_mainFrame->GetCanvasFrame(); frame && frame->mdiArea())
+        frame->mdiArea()->setActiveSubWindow(frame);
 }
 
 void COrviaApp::CreateTouchRouting()

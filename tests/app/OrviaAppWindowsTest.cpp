@@ -42,6 +42,7 @@
 #include <QAbstractButton>
 #include <QTimer>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPointingDevice>
@@ -77,6 +78,11 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     }
     orvia::PromptService::Instance().SetHeadless(true);
+
+    // The canvas view's frame is the active child window after start-up.
+    ASSERT_NE(window->GetCanvasFrame(), nullptr);
+    ASSERT_NE(window->GetCanvasFrame()->mdiArea(), nullptr);
+    EXPECT_EQ(window->GetCanvasFrame()->mdiArea()->activeSubWindow(), window->GetCanvasFrame());
 
     // The splash window showed the start-up texts and has gone.
     EXPECT_EQ(app.Splash().WindowTextCount(), static_cast<int>(app.Splash().Shown().size()));
