@@ -159,17 +159,39 @@ void COrviaApp::InstallPromptHooks()
     prompts.SetHeadless(m_headless || m_uiHidden);
     // Plug-ins and automation clients see every prompt as a status event.
     prompts.SetStatusHook([](const orvia::PromptRecord&) { orvia::PendingSubsystem("Plug-ins", "FireStatus"); });
-    // The main frame's status bar shows what the suppressor answered; until
-    // it is built the text goes to the log.
-    prompts.SetSuppressedTextHook([](const QString& text, bool onUiThread) {
-        CLogger::Instance().Log(3, "MessageBox", "%s (%s)", text.toUtf8().constData(),
-                                onUiThread ? "status pane" : "position pane");
+    // The main frame's status bar shows what the suppressor answered: pane 0
+    // when the prompt was asked on the user-interface thread, the position
+    // pane when another thread asked it; without a main window it is logged.
+    prompts.SetSuppressedTextHook([this](const QString& text, bool onUiThread) {
+        if (onUiThread) {
+            ShowSuppressedPrompt(text, false);
+            return;
+        }
+        QMetaObject::invokeMethod(
+            m_qtApp.get(), [this, text] { ShowSuppressedPrompt(text, true); }, Qt::QueuedConnection);
     });
+}
+
+void COrviaApp::ShowSuppressedPrompt(const QString& text, bool positionPane)
+{
+    if (!m_mainFrame) {
+        CLogger::Instance().Log(3, "MessageBox", "%s", text.toUtf8().constData());
+        return;
+    }
+    if (positionPane)
+        m_mainFrame->PostPositionText(text, kSuppressedPromptColor);
+    else
+        m_mainFrame->SetStatusText(0, text, kSuppressedPromptColor, false);
 }
 
 void COrviaApp::EmergencyCleanup()
 {
     // Runs inside the crash handler (possibly in a signal handler): nothing
-    // more is logged, and only what is safe there is done.
+    // more is logged, and only what is safe there is done: in the
+    // editing-system mode the editing system's event, opened at start-up,
+    // is set (a store and a wake-up).
     CLogger::Instance().Enable(false);
+    COrviaApp* app = orvia::Service<COrviaApp>();
+    if (app && app->m_editingSystemMode && app->m_advancedModeEvent.IsValid())
+        app->m_advancedModeEvent.Set();
 }

@@ -23,6 +23,7 @@
 #include "app/SplashStatus.h"
 #include "app/WindowCommands.h"
 #include "app/WindowTable.h"
+#include "platform/ipc/NamedEvent.h"
 
 #include <QString>
 
@@ -66,6 +67,7 @@ class RemoteControlHost;
 class SceneSettingCatalogue;
 class SurfaceTexturePoolService;
 namespace ui {
+class CMessageBoxPresenter;
 class CTouchRouter;
 } // namespace ui
 } // namespace orvia
@@ -104,9 +106,12 @@ public:
     // unattended and its text goes to the status bar ("Prompt suppressed: ").
     // Answers whether it is on now.
     bool EnableModalSuppressor(bool on);
-    // The "Toggle Suppression of Modal Dialogs" command.
+    // The "Toggle Suppression of Modal Dialogs" command (checked while on).
+    static constexpr uint32_t kCmdToggleModalSuppressor = 41122;
     void OnToggleModalSuppressor() { EnableModalSuppressor(!IsModalSuppressorOn()); }
     static bool IsModalSuppressorOn();
+    // The colour (COLORREF) of the texts of prompts the suppressor answered.
+    static constexpr int32_t kSuppressedPromptColor = 0x0000E1;
     // Each idle pass of the loop (see OrviaGuiApplication): the remote
     // interface's play progress first.
     void OnIdle();
@@ -146,6 +151,15 @@ public:
     // Adds a built-in (locked) shortcut to the manager and the window's table.
     bool AddAccelerator(uint16_t key, uint8_t modifiers, uint16_t command, const QString& text);
     CAcceleratorManager& Accelerators() { return *m_accelerators; }
+    // The application's shortcut table: the main window's (empty without one).
+    std::vector<orvia::AcceleratorEntry> GetAcceleratorTable() const;
+    // A key-down, system key-down or system character message that the table
+    // maps to a digit command (33011-33020: index from 33011, kind 0;
+    // 33059-33068: index from 33059, kind 1); never without the main window.
+    bool TranslateDigitAccelerator(const orvia::KeyMessage& message, int32_t* index, int32_t* kind) const;
+    // A key-down or system key-down message that is one of the table's
+    // shortcuts, with its command.
+    bool IsAppAccelerator(const orvia::KeyMessage& message, uint32_t* command) const;
     // The settings key below the program's key that holds the user's shortcuts.
     static const QString kShortcutKeysKey;
 
@@ -180,6 +194,8 @@ public:
     orvia::CMainFrame* GetMainFrame() const { return m_frameCore.get(); }
     CMainFrameWnd* GetMainWindow() const { return m_mainFrame.get(); }
     CMfcglView* GetCanvasView() const { return m_canvasView; }
+    // The message boxes of the main window (null headless or hidden).
+    orvia::ui::CMessageBoxPresenter* GetMessageBoxes() const { return m_messageBoxes.get(); }
     // The properties window's child frame (null until it is made).
     QMdiSubWindow* GetPropertiesFrame() const { return m_propertiesFrame; }
     bool IsAutomated() const { return m_automated; }
@@ -251,6 +267,11 @@ private:
     void RecordCleanExit();
 
     void InstallPromptHooks();
+    // On the user-interface thread: the text of a suppressed prompt in
+    // status pane 0, or in the position pane when another thread asked it.
+    void ShowSuppressedPrompt(const QString& text, bool positionPane);
+    // Message boxes on the main window while it exists.
+    void InstallMessageBoxes();
 
     int& m_argc;
     char** m_argv;
@@ -269,6 +290,8 @@ private:
     // The document's frame buffers joined to the canvas view and the text windows' host.
     std::unique_ptr<orvia::CCanvasOutputs> m_canvasOutputs;
     std::unique_ptr<orvia::CPlaybackKeyFilter> m_keyFilter;
+    // Shows the prompts as message boxes while the main window exists.
+    std::shared_ptr<orvia::ui::CMessageBoxPresenter> m_messageBoxes;
     // The application's shortcut keys (made with the application).
     std::unique_ptr<CAcceleratorManager> m_accelerators;
     // Touches on the canvas view, handed to its outputs.
@@ -298,6 +321,9 @@ private:
     std::unique_ptr<orvia::RemoteControlHost> m_remote;
     std::thread m_glWarmUp; // opens the process's EGL display while start-up goes on
     orvia::InstanceLock m_instanceLock;
+    // The editing system's "AdvancedModeEvent", opened at start-up in the
+    // editing-system mode so that the crash clean-up only has to set it.
+    orvia::NamedEvent m_advancedModeEvent;
     orvia::SplashStatus m_splash;
     orvia::WindowShownFlags m_shown;
     std::vector<orvia::CWindowTableEntry> m_windowTable;

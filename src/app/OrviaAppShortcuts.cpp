@@ -64,3 +64,37 @@ bool COrviaApp::AddAccelerator(uint16_t key, uint8_t modifiers, uint16_t command
         m_accelerators->UpdateWndTable();
     return added;
 }
+
+std::vector<orvia::AcceleratorEntry> COrviaApp::GetAcceleratorTable() const
+{
+    std::vector<orvia::AcceleratorEntry> table;
+    const orvia::ui::CFrameAccelerators* accelerators = m_mainFrame ? m_mainFrame->GetAccelerators() : nullptr;
+    if (!accelerators)
+        return table;
+    constexpr uint8_t kModifierBits = orvia::kAccelShift | orvia::kAccelControl | orvia::kAccelAlt;
+    for (const orvia::ui::AccelTableEntry& entry : accelerators->GetAcceleratorTable())
+        table.push_back({entry.key, static_cast<uint32_t>(entry.virt & kModifierBits), entry.command});
+    return table;
+}
+
+bool COrviaApp::TranslateDigitAccelerator(const orvia::KeyMessage& message, int32_t* index, int32_t* kind) const
+{
+    if (!m_mainFrame)
+        return false;
+    const std::vector<orvia::AcceleratorEntry> table = GetAcceleratorTable();
+    return orvia::TranslateDigitAccelerator(&table, message, index, kind);
+}
+
+bool COrviaApp::IsAppAccelerator(const orvia::KeyMessage& message, uint32_t* command) const
+{
+    if (message.message != orvia::kMsgKeyDown && message.message != orvia::kMsgSysKeyDown)
+        return false;
+    for (const orvia::AcceleratorEntry& entry : GetAcceleratorTable()) {
+        if (entry.virtualKey == message.virtualKey && entry.modifiers == message.modifiers) {
+            if (command)
+                *command = entry.command;
+            return true;
+        }
+    }
+    return false;
+}

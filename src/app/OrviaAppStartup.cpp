@@ -27,6 +27,8 @@
 #include "gl/WGLWnd.h"
 #include "mainframe/FrameBufferChannelControl.h"
 #include "mainframe/MainFrame.h"
+#include "ui/MainFrameWnd.h"
+#include "ui/OrviaStatusBar.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "objects2d/spacing/SpacingAreaMemory.h"
 #include "output/FrameBufferManager.h"
@@ -163,6 +165,9 @@ void COrviaApp::StartFramework()
 void COrviaApp::ReadCommandLineMode()
 {
     m_editingSystemMode = m_commandLine.EditingSystemMode();
+    // The editing system waits on this event to learn that Orvia crashed.
+    if (m_editingSystemMode && !m_advancedModeEvent.Open("AdvancedModeEvent"))
+        CLogger::Instance().Log(3, "Main", "AdvancedModeEvent not found");
 }
 
 void COrviaApp::ApplyProcessPriority()
@@ -280,8 +285,10 @@ bool COrviaApp::CheckOtherInstance()
 // editing-system mode.
 void COrviaApp::OpenSplash()
 {
+    // A window with a display; the texts go to the log and the standard
+    // output headless.
     if (!m_automated || m_editingSystemMode)
-        m_splash.Open();
+        m_splash.Open(!m_headless);
     m_helpFile = QString::fromStdString(m_programFolder) + QStringLiteral("Orvia.chm");
 }
 
@@ -291,7 +298,7 @@ void COrviaApp::StartPlatformServices()
 {
     orvia::PendingSubsystem("Macros", "EnableMacroEngine");
     orvia::PendingSubsystem("Automation", "InitAtlModule");
-    orvia::PendingSubsystem("Recent files", "LoadStdProfileSettings");
+    // The recent files are the canvas document's list, read as it is made.
 }
 
 // "LockSTL": read once, before the first shared container is built; logs
@@ -334,6 +341,7 @@ void COrviaApp::StartMainFrame()
     orvia::InstallService<orvia::CMainFrame>(m_frameCore.get());
     orvia::InstallService<orvia::CPreferences>(&m_frameCore->Preferences());
     orvia::InstallService<orvia::IMessageFrame>(m_frameCore.get());
+    orvia::InstallService<orvia::ISelectionStatus>(m_frameCore.get());
     m_imageHost = std::make_unique<orvia::CMainFrameImageHost>(*m_frameCore);
     orvia::InstallService<orvia::IImageHost>(m_imageHost.get());
     if (HasWindows())
@@ -363,6 +371,11 @@ void COrviaApp::StartPlugins()
 void COrviaApp::RestoreWindows()
 {
     CRegistryStore& store = CRegistryStore::Instance();
+    // Browsers (one for a fresh profile, else the saved ones) and the saved
+    // HTML views are restored by their subsystems.
+    orvia::PendingSubsystem("Asset browser", m_freshProfile ? "OpenBrowserDocument" : "RestoreBrowsers");
+    if (ProfileInt("HTMLViews", "Count", 0) > 0)
+        orvia::PendingSubsystem("HTML views", "RestoreHtmlViews");
     m_shown.sceneGraph = m_freshProfile || store.KeyExists(QStringLiteral("Scene Graph"));
     m_shown.timeline = m_freshProfile || store.KeyExists(QStringLiteral("Time Line"));
     m_shown.sceneTree = m_freshProfile || store.KeyExists(QStringLiteral("Scene Tree"));
@@ -398,7 +411,16 @@ void COrviaApp::CreateCanvas()
     // The document's sections of the scene streams that messages carry.
     m_streamSections = std::make_unique<orvia::CDocumentStreamSections>();
     orvia::InstallService<orvia::ISceneStreamSections>(m_streamSections.get());
+    // The style document's window is the properties window: it opens with
+    // the canvas, and closes again when a saved profile kept it closed.
     orvia::PendingSubsystem("Style sheet", "OpenStyleDocument");
+    if (HasWindows() && CreatePropertiesWindow()) {
+        m_shown.propertySheet = true;
+        if (!m_freshProfile && !CRegistryStore::Instance().KeyExists(QStringLiteral("Property Sheet")) && !m_uiHidden) {
+            m_shown.propertySheet = false;
+            ShowWindows(orvia::WindowKind::Properties, false);
+        }
+    }
     m_basicWindowsOnly = false;
 }
 
@@ -445,8 +467,12 @@ void COrviaApp::StartRemoteControl()
 
 void COrviaApp::FinishWindows()
 {
+    // The status bar is repainted while the main window shows.
+    if (m_mainFrame && m_mainFrame->isVisible() && m_mainFrame->GetStatusBar())
+        m_mainFrame->GetStatusBar()->update();
     m_splash.Show("Checking for off-screen windows...");
-    orvia::PendingSubsystem("Main frame", "BringChildrenIntoView");
+    if (m_mainFrame)
+        m_mainFrame->BringChildrenIntoView();
     m_windowTable = orvia::BuildWindowTable(m_shown);
     CreateWindowCommands();
     m_splash.Close();

@@ -16,11 +16,13 @@
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "platform/log/Logger.h"
+#include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
 #include "mainframe/ports/CanvasView.h"
 #include "ui/CanvasBulletParts.h"
 #include "ui/CanvasViewPort.h"
 #include "ui/DocumentDialogs.h"
+#include "ui/MessageBoxPresenter.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/PlaybackKeyFilter.h"
 #include "ui/PropertiesWindow.h"
@@ -32,6 +34,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 void COrviaApp::CreateMainWindow()
@@ -49,8 +52,23 @@ void COrviaApp::CreateMainWindow()
     orvia::InstallService<orvia::IDocumentDialogs>(m_documentDialogs.get());
     orvia::InstallService<orvia::ILoadProgress>(m_mainFrame->GetLoadProgress());
     SetUpShortcutKeys();
+    InstallMessageBoxes();
     m_keyFilter = std::make_unique<orvia::CPlaybackKeyFilter>();
     QApplication::instance()->installEventFilter(m_keyFilter.get());
+}
+
+// Prompts show as boxes on the main window; the canvas view's render
+// context is lent out while one is up.
+void COrviaApp::InstallMessageBoxes()
+{
+    orvia::ui::CMessageBoxPresenter::ContextLender lender;
+    lender.release = [this] { return m_canvasView && m_canvasView->LendContext(); };
+    lender.restore = [this] {
+        if (m_canvasView)
+            m_canvasView->EnsureContextCurrent();
+    };
+    m_messageBoxes = std::make_shared<orvia::ui::CMessageBoxPresenter>(m_mainFrame.get(), std::move(lender));
+    orvia::PromptService::Instance().SetPresenter(m_messageBoxes);
 }
 
 void COrviaApp::CreateCanvasView()
@@ -80,6 +98,9 @@ void COrviaApp::CreateCanvasView()
     orvia::InstallService<orvia::IBulletPartMaker>(m_bulletParts.get());
     CreateTouchRouting();
     m_mainFrame->show();
+    // The canvas view's frame is the active child window.
+    if (QMdiSubWindow* frame = m_mainFrame->GetCanvasFrame(); frame && frame->mdiArea())
+        frame->mdiArea()->setActiveSubWindow(frame);
 }
 
 void COrviaApp::CreateTouchRouting()
@@ -169,6 +190,10 @@ bool COrviaApp::OnCommand(uint32_t command)
         OnShortcutKeys();
         return true;
     }
+    if (command == kCmdToggleModalSuppressor) {
+        OnToggleModalSuppressor();
+        return true;
+    }
     return m_windowCommands && m_windowCommands->OnCommand(command);
 }
 
@@ -176,6 +201,8 @@ std::optional<orvia::CommandUpdate> COrviaApp::OnUpdateCommand(uint32_t command)
 {
     if (command == kCmdToggleFrameBufferOption)
         return UpdateFrameBufferOption();
+    if (command == kCmdToggleModalSuppressor)
+        return orvia::CommandUpdate{true, IsModalSuppressorOn()};
     return m_windowCommands ? m_windowCommands->OnUpdate(command) : std::nullopt;
 }
 
@@ -248,6 +275,8 @@ void COrviaApp::ReleaseMainFrame()
         if (m_keyFilter)
             QApplication::instance()->removeEventFilter(m_keyFilter.get());
         m_keyFilter.reset();
+        orvia::PromptService::Instance().SetPresenter(nullptr);
+        m_messageBoxes.reset();
         m_accelerators->SetWindow(nullptr, m_accelerators->IsChanged());
         orvia::InstallService<orvia::ILoadProgress>(nullptr);
         orvia::InstallService<orvia::IFrameWindow>(nullptr);
@@ -260,6 +289,7 @@ void COrviaApp::ReleaseMainFrame()
     }
     m_windowCommands.reset();
     orvia::InstallService<orvia::IMessageFrame>(nullptr);
+    orvia::InstallService<orvia::ISelectionStatus>(nullptr);
     orvia::InstallService<orvia::IImageHost>(nullptr);
     m_imageHost.reset();
     orvia::InstallService<orvia::CPreferences>(nullptr);

@@ -7,7 +7,10 @@
 // A frame beyond 30 minutes at the frame rate (rounded to whole frames per
 // second) is reported ("Maximum animation length is %d minutes") and the
 // sending view is sent back to the frame it came from; the frame is stored
-// nevertheless. User-interface thread only.
+// nevertheless. A new frame set without tracking shows "Time updated to
+// <time code>" on the main frame's status line. The rate is the main
+// frame's (the IMessageFrame service's canvas rate); views registering get
+// the current output's rate. User-interface thread only.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,9 +29,13 @@ public:
     static constexpr float kViewRateWithoutMainFrame = 30.0f;
 
     int32_t GetCurrentFrame() const { return m_currentFrame; }
-    // The main frame's frame rate (29.97 without settings).
-    float GetFramesPerSecond() const { return m_framesPerSecond; }
+    // The main frame's frame rate; without a main frame the rate set here
+    // (29.97 until one is set).
+    float GetFramesPerSecond() const;
     void SetFramesPerSecond(float rate) { m_framesPerSecond = rate; }
+    // The rate a registering view gets: the current output's, else the
+    // canvas's, 30 without a main frame.
+    float ViewFrameRate() const;
     // The last frame of the maximum length at the present rate.
     int32_t MaximumFrame() const;
 

@@ -3,6 +3,8 @@
 #include "document/CanvasHints.h"
 #include "document/RecentFileList.h"
 #include "document/ports/DocumentView.h"
+#include "document/ports/GLResource.h"
+#include "document/ports/StyleView.h"
 #include "document/message/CustomPrimitiveArray.h"
 #include "document/message/MessageEntry.h"
 #include "document/message/MessageFrameDefaults.h"
@@ -35,6 +37,8 @@ CTimelineDoc::CTimelineDoc(std::unique_ptr<orvia::IFrameBufferManager> frameBuff
       m_frameBuffers(std::move(frameBuffers))
 {
     ++g_liveDocuments;
+    // The default text style until a text window's is picked up.
+    m_textFont = orvia::engine2d::DefaultLogFont();
     m_recentFiles->ReadList();
     if (!m_frameBuffers)
         m_frameBuffers = std::make_unique<orvia::CFrameBufferMgr>(QCoreApplication::arguments());
@@ -42,8 +46,12 @@ CTimelineDoc::CTimelineDoc(std::unique_ptr<orvia::IFrameBufferManager> frameBuff
 
 CTimelineDoc::~CTimelineDoc()
 {
+    ReleasePendingBitmapFont();
     m_undo.reset();
     m_frameBuffers.reset();
+    if (m_glResource)
+        m_glResource->ReleaseGL();
+    m_glResource = nullptr;
     m_canvasView = nullptr;
     --g_liveDocuments;
 }
@@ -69,11 +77,14 @@ bool CTimelineDoc::OnNewDocument()
 
 void CTimelineDoc::OnCloseDocument()
 {
+    if (m_styleView)
+        m_styleView->ReapplyOwnStyle();
     if (orvia::IDocumentView* view = GetMfcglView())
         view->MakeContextCurrent();
     if (GetFrameBuffer())
         UpdateAllViews(nullptr, orvia::hint::kUpdatesSuspended, nullptr);
     m_frameBuffers->StopAll();
+    SetGLResource(nullptr);
     m_undo = std::make_unique<CUndoList>(this);
     m_currentNodes.clear();
     m_canvasView = nullptr;
@@ -130,8 +141,28 @@ orvia::IDocumentView* CTimelineDoc::GetMfcglView()
 
 void CTimelineDoc::SetModified(bool modified, CSceneGraph* scene)
 {
-    (void)scene; // the scene's own modified flag lives with its play item
+    scene = SceneOr(scene);
     m_modified = modified;
+    if (!scene)
+        return;
+    SceneModified& entry = m_sceneModified[scene];
+    if (entry.scene.lock() != scene->GetLivenessToken())
+        entry = {scene->GetLivenessToken(), false};
+    const bool changed = entry.modified != modified;
+    entry.modified = modified;
+    // The frame that shows the scene's view shows the new state.
+    if (changed && orvia::UiThread::IsUiThread()) {
+        if (orvia::IDocumentView* view = GetMfcglView())
+            view->OnModifiedChanged(modified);
+    }
+}
+
+bool CTimelineDoc::IsSceneModified(CSceneGraph* scene)
+{
+    scene = SceneOr(scene);
+    const auto found = scene ? m_sceneModified.find(scene) : m_sceneModified.end();
+    return found != m_sceneModified.end() && found->second.modified &&
+           found->second.scene.lock() == scene->GetLivenessToken();
 }
 
 bool CTimelineDoc::IsSerializing() const

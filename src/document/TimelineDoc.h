@@ -22,6 +22,8 @@
 #include "objects2d/ports/ClockNameCounter.h"
 #include "platform/messaging/MessageReceiver.h"
 #include "scene/ports/SceneDocument.h"
+#include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/effects/EFFPAR.h"
 
 #include <QString>
 
@@ -41,6 +43,7 @@ class CNode;
 class CSceneGraph;
 class CUndoList;
 class CWindow2D;
+class BitmapFontRecord;
 
 namespace orvia {
 namespace cmd {
@@ -50,7 +53,10 @@ struct RecordChoice;
 struct SaveAsChoice;
 class CSceneManager;
 class IDocumentView;
+class IGLResource;
 class IOutputChannelControl;
+class IStyleView;
+class LivenessToken;
 class IFrameBufferManager;
 class IMessageFrame;
 class ISceneOutput;
@@ -94,6 +100,8 @@ public:
     CUndoList& GetUndoList() { return *m_undo; }
     int32_t GetSerializationState() const { return m_serialState; }
     bool IsModified() const { return m_modified; }
+    // The modified flag of one scene's message (null: the current scene).
+    bool IsSceneModified(CSceneGraph* scene = nullptr);
     int32_t GetMessageNumber() const { return m_messageNumber; }
     // Numbers run 0 to 99,999,999; others store 0 and answer false.
     bool SetMessageNumber(int32_t number);
@@ -427,6 +435,9 @@ public:
     CNode* GetPrevTimelineNode(const CNode* node);
     void SelectNode(CNode* node, bool select, bool toggle, bool extend, CSceneGraph* scene = nullptr);
     bool SetSelectedNode(CNode* node, CSceneGraph* scene = nullptr);
+    // The scene's current node; plug-ins get the selection event with the
+    // scene's output number and the main frame's selection line shows it.
+    static constexpr int32_t kEventSelectionChanged = 14;
     void SetCurrentNode(CNode* node, CSceneGraph* scene = nullptr);
     bool DeselectNode(CNode* node, CSceneGraph* scene = nullptr);
     bool ClearTimelineSelection(CSceneGraph* scene = nullptr);
@@ -435,6 +446,58 @@ public:
     bool GetSelectionToggle() const { return m_selectionToggle; }
     void SetSelectionToggle(bool toggle) { m_selectionToggle = toggle; }
     void SetStructureEdit(bool editing) { m_structureEdit = editing; }
+
+    // Every descendant of the node (depth first, children before the
+    // parent's next sibling) joins the current scene's timeline set.
+    void AddNodeTreeToTimeline(CNode* node);
+
+    // ---- text style (TimelineDocTextStyle.cpp) ----
+    // The current text style that the font bar shows: picked up from the
+    // selected text window; other objects leave it as it was. The pending
+    // bitmap font is released.
+    void PickUpTextStyle(CSceneGraph* scene = nullptr);
+    // Optionally picks the style up from the current scene first, then
+    // shows it in the font bar (the IFontTools service).
+    void UpdateFontTools(bool pickUp);
+    const LOGFONTA& GetCurrentTextFont() const { return m_textFont; }
+    const EFFPAR& GetCurrentTextEffects() const { return m_textEffects; }
+    int32_t GetCurrentTextStyleNumber() const { return m_textStyleNumber; }
+    // Installs a bitmap font into the current effects when it is another
+    // one: the font is named after the current face and mapped by that
+    // name; the pending bitmap font is released.
+    void SetBitmapFont(const std::shared_ptr<BitmapFontRecord>& font);
+    // The font chosen for the next edit, installed by ApplyPendingBitmapFont.
+    void SetPendingBitmapFont(std::shared_ptr<BitmapFontRecord> font) { m_pendingBitmapFont = std::move(font); }
+    const std::shared_ptr<BitmapFontRecord>& GetPendingBitmapFont() const { return m_pendingBitmapFont; }
+    void ApplyPendingBitmapFont();
+    // Releases the pending bitmap font unless it is `keep`.
+    void ReleasePendingBitmapFont(const BitmapFontRecord* keep = nullptr);
+
+    // ---- the style editor's view ----
+    // While attached (null: none) every notification reaches the style
+    // document's views too, and a closing canvas lets it re-apply its style.
+    void SetStyleView(orvia::IStyleView* view) { m_styleView = view; }
+    orvia::IStyleView* GetStyleView() const { return m_styleView; }
+
+    // ---- frame range, tracks, GL resource, modes (TimelineDocAccess.cpp) ----
+    // The frames an operation covers; (-1, -1) the whole timeline.
+    void SetFrameRange(int32_t first, int32_t last);
+    int32_t GetFirstFrame() const { return m_frameRange[0]; }
+    int32_t GetLastFrame() const { return m_frameRange[1]; }
+    // (-1, -1), or (0, L + 1) with L the current scene's last end frame over
+    // all its transform sets.
+    bool IsWholeFrameRange();
+    // The grey of a timeline track row: 0x808080 for -1, else 0xC0C0C0.
+    static uint32_t GetTrackColor(int32_t track);
+    // The document's GL resource (owned): the old one is released with the
+    // canvas view's context current (made so for it, and let go again).
+    void SetGLResource(orvia::IGLResource* resource);
+    orvia::IGLResource* GetGLResource() const { return m_glResource; }
+    // While on, an attribute edit shifts or scales all keys of the attribute.
+    bool IsGlobalKeyframes() const { return m_globalKeyframes; }
+    void SetGlobalKeyframes(bool on) { m_globalKeyframes = on; }
+    void SetOptionFlag(bool on) { m_optionFlag = on; }
+    bool GetOptionFlag() const { return m_optionFlag; }
 
     // ---- keyframe channels (0 to 8 in three groups of three) ----
     void SelectChannel(uint32_t channel);
@@ -466,6 +529,9 @@ public:
 
 private:
     CSceneGraph* SceneOr(CSceneGraph* scene);
+    // The number of the output that shows the scene (the current one when
+    // it is on none).
+    int32_t FrameBufferNumberOf(CSceneGraph* scene) const;
     bool IsSelectable(const CNode* node) const;
     void PlainSelect(CNode* node, bool select, CSceneGraph* scene);
     void ToggleSelect(CNode* node, CSceneGraph* scene);
@@ -529,6 +595,24 @@ private:
     orvia::IDocumentView* m_canvasView = nullptr;
     std::unordered_map<const CSceneGraph*, CurrentNode> m_currentNodes;
     std::vector<uint32_t> m_channels;
+    // Each scene's modified flag, with the scene's liveness token: an entry
+    // left by a scene that has gone never passes to a new scene made at the
+    // same address.
+    struct SceneModified
+    {
+        std::weak_ptr<orvia::LivenessToken> scene;
+        bool modified = false;
+    };
+    std::unordered_map<const CSceneGraph*, SceneModified> m_sceneModified;
+    LOGFONTA m_textFont;
+    EFFPAR m_textEffects;
+    int32_t m_textStyleNumber = 0;
+    std::shared_ptr<BitmapFontRecord> m_pendingBitmapFont;
+    orvia::IStyleView* m_styleView = nullptr;
+    orvia::IGLResource* m_glResource = nullptr;
+    int32_t m_frameRange[2] = {-1, -1};
+    bool m_globalKeyframes = false;
+    bool m_optionFlag = false;
     QString m_nodeFileName;
     std::atomic<int32_t> m_updatesSuspended{0};
     int32_t m_serialState = kSerialIdle;

@@ -6,6 +6,7 @@
 
 #include "document/DocumentCommands.h"
 #include "document/ports/DocumentDialogs.h"
+#include "document/ports/PluginCommands.h"
 #include "document/ports/SceneClipboard.h"
 #include "document/undo/UndoEvent.h"
 #include "document/undo/UndoList.h"
@@ -28,6 +29,14 @@ bool IsPreviewChannelId(uint32_t id)
 
 bool CTimelineDoc::OnCommand(uint32_t id)
 {
+    // The plug-ins see every command first.
+    if (orvia::IPluginCommands* plugins = orvia::Service<orvia::IPluginCommands>()) {
+        QString name;
+        if (plugins->OfferCommand(id, &name)) {
+            CLogger::Instance().Log(1, "Main", "Command \"%s\" handled by plugin", name.toUtf8().constData());
+            return true;
+        }
+    }
     if (IsPreviewChannelId(id)) {
         PreviewChannel(id);
         return true;

@@ -5,6 +5,7 @@
 
 #include "document/CanvasHints.h"
 #include "document/ports/DocumentView.h"
+#include "document/ports/StyleView.h"
 #include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -44,6 +45,14 @@ void CTimelineDoc::UpdateAllViews(orvia::IDocumentView* sender, uint32_t hint, v
     if (!PrepareHint(hint, object, scene))
         return;
     DeliverToViews(sender, hint, object);
+    const uint32_t code = orvia::hint::Code(hint);
+    if (code != orvia::hint::kChannelPicked && code != orvia::hint::kAttributeChanged &&
+        code != orvia::hint::kUpdatesSuspended && code != orvia::hint::kUpdatesResumed)
+        PickUpTextStyle(scene);
+    // The style document's views hear it too, unless its view sent it.
+    if (m_styleView && dynamic_cast<orvia::IDocumentView*>(m_styleView) != sender)
+        m_styleView->OnCanvasUpdate(sender, hint, object);
+    UpdateFontTools(false);
 }
 
 void CTimelineDoc::DeliverToViews(orvia::IDocumentView* sender, uint32_t hint, void* object)

@@ -22,7 +22,7 @@
 #include <QFile>
 
 #include <cstdio>
-#include <ctime>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -51,11 +51,22 @@ std::vector<CNode*> TimelineSet(CTimelineDoc& doc, CSceneGraph* scene)
     return nodes;
 }
 
-// A temporary file name for registry text.
+// A new file of our own for registry text in the temporary folder: made
+// by mkstemp (a name nobody can know beforehand, mode 0600), so that no file
+// or link planted in a shared folder is written or read in its place.
+// Empty when none could be made.
 std::string TemporaryRegPath()
 {
-    return orvia::PathService::Instance().TempFolder() + "/" + std::to_string(::getpid()) + "_"
-        + std::to_string(std::clock()) + "DefaultFx.reg";
+    const std::string pattern = orvia::PathService::Instance().TempFolder() + "/orvia-DefaultFx-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        CLogger::Instance().Log(7, "Main", "Cannot make a temporary file in %s", pattern.c_str());
+        return {};
+    }
+    ::close(fd);
+    return name.data();
 }
 
 } // namespace
@@ -113,6 +124,8 @@ void CTimelineDoc::SerializeTimeline(CArchive& ar)
 bool CTimelineDoc::SaveDefaultEffects(const QString& path)
 {
     const std::string temporary = TemporaryRegPath();
+    if (temporary.empty())
+        return false;
     try {
         std::string error;
         if (!CRegistryStore::Instance().ExportKey(kCutEffectsKey, temporary, &error)) {
@@ -182,6 +195,8 @@ bool CTimelineDoc::LoadDefaultEffects(const QString& path)
         return false;
     }
     const std::string temporary = TemporaryRegPath();
+    if (temporary.empty())
+        return false;
     QFile out(QString::fromStdString(temporary));
     bool imported = false;
     if (out.open(QIODevice::WriteOnly) && out.write(text) == text.size()) {

@@ -4,6 +4,10 @@
 #include "document/TimelineDoc.h"
 
 #include "document/ports/InputState.h"
+#include "document/ports/SelectionStatus.h"
+#include "platform/dispatch/Variant.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/ports/PluginEvents.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
@@ -102,6 +106,8 @@ void CTimelineDoc::SelectNode(CNode* node, bool select, bool toggle, bool extend
         PlainSelect(node, select, scene);
     if (node)
         SetCurrentNode(node, scene);
+    else if (orvia::ISelectionStatus* status = orvia::Service<orvia::ISelectionStatus>())
+        status->ShowSelectionStatus(nullptr);
 }
 
 void CTimelineDoc::PlainSelect(CNode* node, bool select, CSceneGraph* scene)
@@ -159,6 +165,21 @@ void CTimelineDoc::SetCurrentNode(CNode* node, CSceneGraph* scene)
         return;
     }
     m_currentNodes[scene] = {node, node->GetId()};
+    // Plug-ins hear which output's selection changed; the main frame shows it.
+    if (orvia::IPluginEvents* events = orvia::Service<orvia::IPluginEvents>())
+        events->FireEventEx(kEventSelectionChanged, orvia::Variant::FromI4(FrameBufferNumberOf(scene)));
+    if (orvia::ISelectionStatus* status = orvia::Service<orvia::ISelectionStatus>())
+        status->ShowSelectionStatus(node);
+}
+
+int32_t CTimelineDoc::FrameBufferNumberOf(CSceneGraph* scene) const
+{
+    orvia::ISceneOutput* output = scene ? scene->GetFrameBuffer() : nullptr;
+    for (int32_t number = 0; output && number < m_frameBuffers->GetCount(); ++number) {
+        if (m_frameBuffers->GetFrameBuffer(number) == output)
+            return number;
+    }
+    return GetFrameBufferNumber();
 }
 
 bool CTimelineDoc::DeselectNode(CNode* node, CSceneGraph* scene)

@@ -36,6 +36,7 @@
 
 #include "core/preferences/Preferences.h"
 #include "document/ports/MessageFrame.h"
+#include "document/ports/SelectionStatus.h"
 #include "gl/CS.h"
 #include "platform/messaging/MessageNumbers.h"
 #include "platform/messaging/MessageReceiver.h"
@@ -84,7 +85,7 @@ struct ExternalUpdateRequest
     std::optional<int32_t> expectedFields;
 };
 
-class CMainFrame : public IMessageFrame, public IRemoteMainFrame
+class CMainFrame : public IMessageFrame, public IRemoteMainFrame, public ISelectionStatus
 {
 public:
     // ---- messages served ----
@@ -322,6 +323,12 @@ public:
     bool GetAdvanceAfterSave() const override;
     bool ConfirmOnOverwrite() const override;
     void ShowStatusText(const QString& text) override;
+
+    // ---- ISelectionStatus (MainFrameSelection.cpp) ----
+    // The selection line in pane 0: "<type> '<name>' selected", empty when
+    // nothing is selected.
+    void ShowSelectionStatus(const CNode* node) override;
+    static QString SelectionText(const CNode* node);
 
 private:
     // The collaborators: the installed service, else the neutral default.

@@ -189,7 +189,11 @@ bool CMainFrameWnd::CreateToolBars()
         return bar;
     };
     fill(orvia::ui::kBarStandard, QStringLiteral("Standard Tools"), StandardButtons());
-    fill(orvia::ui::kBarTools, QStringLiteral("Pelmar Tools"), ToolsButtons());
+    QToolBar* tools = fill(orvia::ui::kBarTools, QStringLiteral("Pelmar Tools"), ToolsButtons());
+    for (QAction* action : tools->actions()) {
+        if (action->data().toUInt() == orvia::ui::kCmdGlobalKeyframes)
+            action->setCheckable(true);
+    }
     addToolBarBreak(Qt::TopToolBarArea);
     QToolBar* frameBuffers = fill(orvia::ui::kBarFrameBuffer, QStringLiteral("Frame Buffer Toolbar"),
                                   FrameBufferButtons());

@@ -18,7 +18,8 @@
 //
 // Commands of the canvas view that reach the frame (tool bars, keys,
 // plug-ins) are forwarded to the canvas view (CanvasCommandForwarding.h).
-// User-interface thread only, except PostStatusText (any thread).
+// User-interface thread only, except PostStatusText and PostPositionText
+// (any thread).
 
 #include "gl/CS.h"
 #include "mainframe/ports/FrameWindow.h"
@@ -122,6 +123,9 @@ public:
     // thread. Texts that come faster than the thread shows them are merged:
     // at most one is waiting, and the newest wins.
     void PostStatusText(const QString& text);
+    // From any thread: the position pane shows the text in the colour
+    // (COLORREF) on the user-interface thread.
+    void PostPositionText(const QString& text, int32_t color);
     void UpdateVersionPane(bool quiet);
     // Where a file lies, in pane 0: the prefix (and a space unless it ends
     // with one), the file's name, its extension unless ".orv", " in " and
@@ -189,6 +193,11 @@ public:
         QString confirm;
     };
     bool OnComposePassword(const PasswordAnswer* answer = nullptr);
+    // Global keyframes (1390): the button's checked state goes to the
+    // canvas document; the update keeps the button enabled with a canvas
+    // document and checked while its global keyframes are on.
+    void OnGlobalKeyframes();
+    void UpdateGlobalKeyframes();
     // The information dialog (33517), run modally; with prompts suppressed
     // (headless, automation) its text goes to the log instead. The number
     // of times it was shown or logged.
@@ -206,6 +215,9 @@ public:
     // Saves the settings (the layouts among them) as the window closes.
     void SaveSettings();
     bool IsRectInMainClient(orvia::ui::LayoutRect& rect) const;
+    // Child windows whose left or top edge lies outside the child-window
+    // area move right or down into it, keeping their size and order.
+    void BringChildrenIntoView();
 
     QToolBar* GetToolBar(uint32_t id) const;
 

@@ -4,6 +4,9 @@
 
 #include "ui/MainFrameWnd.h"
 
+#include <QAction>
+#include <QToolBar>
+
 #include "document/TimelineDoc.h"
 #include "document/undo/UndoList.h"
 #include "mainframe/MainFrame.h"
@@ -43,6 +46,10 @@ bool CMainFrameWnd::OnCommand(uint32_t command)
         OnMoreInfo();
         return true;
     }
+    if (command == orvia::ui::kCmdGlobalKeyframes) {
+        OnGlobalKeyframes();
+        return true;
+    }
     const orvia::ui::CanvasForward forward = orvia::ui::CanvasForwardOf(command);
     if (forward.postedId != 0)
         return ForwardToCanvasView(forward.postedId, true);
@@ -52,6 +59,45 @@ bool CMainFrameWnd::OnCommand(uint32_t command)
     if (document && document->OnCommand(command))
         return true;
     return m_applicationCommands && m_applicationCommands(command);
+}
+
+namespace {
+
+QAction* GlobalKeyframesButton(const QToolBar* bar)
+{
+    if (!bar)
+        return nullptr;
+    for (QAction* action : bar->actions()) {
+        if (action->data().toUInt() == orvia::ui::kCmdGlobalKeyframes)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void CMainFrameWnd::OnGlobalKeyframes()
+{
+    CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;
+    QAction* button = GlobalKeyframesButton(GetToolBar(orvia::ui::kBarTools));
+    if (!document)
+        return;
+    // A press from the bar has already flipped the button; a command from
+    // elsewhere flips the document's state.
+    const bool on = button && button->isChecked() != document->IsGlobalKeyframes() ? button->isChecked()
+                                                                                  : !document->IsGlobalKeyframes();
+    document->SetGlobalKeyframes(on);
+    UpdateGlobalKeyframes();
+}
+
+void CMainFrameWnd::UpdateGlobalKeyframes()
+{
+    QAction* button = GlobalKeyframesButton(GetToolBar(orvia::ui::kBarTools));
+    if (!button)
+        return;
+    const CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;
+    button->setEnabled(document != nullptr);
+    button->setChecked(document && document->IsGlobalKeyframes());
 }
 
 bool CMainFrameWnd::ForwardToCanvasView(uint32_t command, bool activate)

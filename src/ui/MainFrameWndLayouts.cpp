@@ -71,6 +71,19 @@ bool CMainFrameWnd::IsRectInMainClient(LayoutRect& rect) const
     return true;
 }
 
+void CMainFrameWnd::BringChildrenIntoView()
+{
+    if (!m_mdiClient)
+        return;
+    for (QMdiSubWindow* child : m_mdiClient->subWindowList()) {
+        const QPoint at = child->pos();
+        const int dx = at.x() < 0 ? -at.x() : 0;
+        const int dy = at.y() < 0 ? -at.y() : 0;
+        if (dx > 0 || dy > 0)
+            child->move(at.x() + dx, at.y() + dy);
+    }
+}
+
 void CMainFrameWnd::SaveMainFrameLayout()
 {
     const QRect frame = isMinimized() || isMaximized() ? normalGeometry() : frameGeometry();

@@ -101,6 +101,18 @@ void CMainFrameWnd::PostStatusText(const QString& text)
     }, Qt::QueuedConnection);
 }
 
+void CMainFrameWnd::PostPositionText(const QString& text, int32_t color)
+{
+    QPointer<CMainFrameWnd> self(this);
+    QMetaObject::invokeMethod(this, [self, text, color] {
+        if (!self || !self->m_statusBar)
+            return;
+        const int pane = self->m_statusBar->CommandToIndex(orvia::ui::kPanePosition);
+        self->m_statusBar->SetPaneTextColor(pane, color);
+        self->m_statusBar->SetPaneText(pane, text);
+    }, Qt::QueuedConnection);
+}
+
 void CMainFrameWnd::ShowPostedText()
 {
     QString text;
@@ -136,5 +148,6 @@ void CMainFrameWnd::OnIdleUpdate()
 {
     m_inIdleUpdate = true;
     UpdateVersionPane(false);
+    UpdateGlobalKeyframes();
     m_inIdleUpdate = false;
 }

@@ -21,6 +21,7 @@
 #include "text/engine2d/glyphs/ROVUFontCache.h"
 
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QMetaObject>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -166,6 +167,31 @@ bool CMfcglView::EnsureContextCurrent()
     if (!m_pContext->MakeCurrent())
         return false;
     orvia::SetCurrentContextType(ContextTypeWin);
+    return true;
+}
+
+bool CMfcglView::IsContextCurrent() const
+{
+    return m_pContext && m_pContext->IsCurrent();
+}
+
+void CMfcglView::OnModifiedChanged(bool modified)
+{
+    for (QWidget* frame = parentWidget(); frame; frame = frame->parentWidget()) {
+        if (auto* child = qobject_cast<QMdiSubWindow*>(frame)) {
+            if (!child->windowTitle().contains(QLatin1String("[*]")))
+                child->setWindowTitle(child->windowTitle() + QStringLiteral("[*]"));
+            child->setWindowModified(modified);
+            return;
+        }
+    }
+}
+
+bool CMfcglView::LendContext()
+{
+    if (!m_pContext || !m_pContext->IsCurrent())
+        return false;
+    m_pContext->DoneCurrent();
     return true;
 }
 

@@ -107,6 +107,9 @@ public:
     // On the user-interface thread only flushes unless forced; elsewhere (or
     // forced) releases the view's context when it is the current one.
     void ReleaseContext(bool force);
+    // Lets go of the view's context when it is current on this thread (a
+    // message box lends it out while it is up); true when it was.
+    bool LendContext();
 
     // ---- drawing ----
     // Renders the current frame buffer's scene into the canvas object and
@@ -277,6 +280,10 @@ public:
     void OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object) override;
     bool IsCanvasView() const override { return true; }
     bool MakeContextCurrent() override { return EnsureContextCurrent(); }
+    bool IsContextCurrent() const override;
+    void ReleaseContext() override { ReleaseContext(true); }
+    // The canvas child window's title marks a modified message.
+    void OnModifiedChanged(bool modified) override;
 
     // ---- ITextWindowView ----
     void Invalidate() override;

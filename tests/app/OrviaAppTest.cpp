@@ -111,8 +111,16 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         EXPECT_EQ(app.OpenDocumentFileW(QStringLiteral("/old.orv/notes.txt"), false), COrviaApp::OpenResult::Nothing);
         EXPECT_EQ(log.Count("Main", "Opening /old.orv/notes.txt as unknown"), 1u);
 
-        app.OnToggleModalSuppressor();
+        // Headless there is no shortcut table: no key maps.
+        EXPECT_TRUE(app.GetAcceleratorTable().empty());
+        EXPECT_FALSE(app.TranslateDigitAccelerator({orvia::kMsgKeyDown, 0x35, orvia::kAccelControl}, nullptr, nullptr));
+        EXPECT_FALSE(app.IsAppAccelerator({orvia::kMsgKeyDown, 0x78, 0}, nullptr));
+
+        // "Toggle Suppression of Modal Dialogs" (41122), checked while on.
+        EXPECT_EQ(app.OnUpdateCommand(COrviaApp::kCmdToggleModalSuppressor), (orvia::CommandUpdate{true, false}));
+        EXPECT_TRUE(app.OnCommand(COrviaApp::kCmdToggleModalSuppressor));
         EXPECT_TRUE(COrviaApp::IsModalSuppressorOn());
+        EXPECT_EQ(app.OnUpdateCommand(COrviaApp::kCmdToggleModalSuppressor), (orvia::CommandUpdate{true, true}));
         EXPECT_EQ(log.Count("Main", "Modal Suppressor enabled for "), 1u);
         EXPECT_FALSE(app.EnableModalSuppressor(false));
 

@@ -23,6 +23,7 @@
 #include "ui/StatusBarLoadProgress.h"
 #include "ui/TouchRouter.h"
 #include "ui/LightsPage.h"
+#include "ui/MessageBoxPresenter.h"
 #include "ui/PropertiesWindow.h"
 #include "ui/StylePropSheet.h"
 #include "ui/accel/AccelMapDlg.h"
@@ -37,7 +38,11 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QAbstractButton>
+#include <QTimer>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPointingDevice>
@@ -49,6 +54,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -72,6 +78,17 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     }
     orvia::PromptService::Instance().SetHeadless(true);
+
+    // The canvas view's frame is the active child window after start-up.
+    ASSERT_NE(window->GetCanvasFrame(), nullptr);
+    ASSERT_NE(window->GetCanvasFrame()->mdiArea(), nullptr);
+    EXPECT_EQ(window->GetCanvasFrame()->mdiArea()->activeSubWindow(), window->GetCanvasFrame());
+
+    // The splash window showed the start-up texts and has gone.
+    EXPECT_EQ(app.Splash().WindowTextCount(), static_cast<int>(app.Splash().Shown().size()));
+    EXPECT_GT(app.Splash().WindowTextCount(), 0);
+    EXPECT_EQ(app.Splash().Window(), nullptr);
+    EXPECT_FALSE(app.Splash().IsOpen());
 
     // The display option of the canvas view's frame buffer.
     orvia::CFrameBuffer* buffer = app.GetCanvasView()->GetFrameBuffer();
@@ -126,11 +143,12 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     app.SetTouchLiftoff(true);
     EXPECT_TRUE(touch->IsActOnLiftoff());
 
-    // The properties window (32935): made once with its lights page, then
-    // hidden and shown again; closing it hides it.
-    EXPECT_TRUE(window->OnCommand(orvia::CWindowCommands::kCmdProperties));
+    // The properties window (32935): opened with the canvas (a fresh
+    // profile keeps it open) with its lights page, then hidden and shown
+    // again; closing it hides it.
     QMdiSubWindow* properties = app.GetPropertiesFrame();
     ASSERT_NE(properties, nullptr);
+    EXPECT_FALSE(properties->isHidden());
     auto* sheetWindow = dynamic_cast<CPropertiesWindow*>(properties->widget());
     ASSERT_NE(sheetWindow, nullptr);
     EXPECT_EQ(sheetWindow->Sheet()->FindPage(QStringLiteral("Lighting")), static_cast<QWidget*>(sheetWindow->LightsPage()));
@@ -184,7 +202,66 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     ASSERT_NE(row, stored.end());
     EXPECT_EQ(row->accels, (std::vector<CAccelsOb>{CAccelsOb(0x09, 'K', false)})) << "the built-in F9 is not stored";
 
+    // The digit shortcuts of the application's table, as the key routing
+    // and the font and template dialogs read them: Ctrl+5 given to 33015.
+    ASSERT_TRUE(app.AddAccelerator(0x35, orvia::kAccelControl, 33015, QStringLiteral("Font 5")));
+    int32_t index = -1;
+    int32_t kind = -1;
+    EXPECT_TRUE(app.TranslateDigitAccelerator({orvia::kMsgKeyDown, 0x35, orvia::kAccelControl}, &index, &kind));
+    EXPECT_EQ(index, 4);
+    EXPECT_EQ(kind, 0);
+    EXPECT_FALSE(app.TranslateDigitAccelerator({orvia::kMsgChar, 0x35, orvia::kAccelControl}, &index, &kind))
+        << "a character message never maps";
+    EXPECT_FALSE(app.TranslateDigitAccelerator({orvia::kMsgKeyDown, 0x35, 0}, nullptr, nullptr));
+    uint32_t shortcut = 0;
+    EXPECT_TRUE(app.IsAppAccelerator({orvia::kMsgKeyDown, 0x35, orvia::kAccelControl}, &shortcut));
+    EXPECT_EQ(shortcut, 33015u);
+    EXPECT_TRUE(app.IsAppAccelerator({orvia::kMsgKeyDown, 0x78, 0}, &shortcut)) << "the display option's F9";
+    EXPECT_EQ(shortcut, COrviaApp::kCmdToggleFrameBufferOption);
+
+    // Prompts show as boxes on the main window, with the canvas view's
+    // render context lent out while one is up.
+    orvia::PromptService& prompts = orvia::PromptService::Instance();
+    prompts.SetHeadless(false);
+    ASSERT_NE(app.GetMessageBoxes(), nullptr);
+    ASSERT_TRUE(app.GetCanvasView()->EnsureContextCurrent());
+    bool contextLent = false;
+    app.GetMessageBoxes()->SetShownHook([&contextLent](QMessageBox& box, const orvia::PromptRecord&) {
+        QMessageBox* shown = &box;
+        QTimer::singleShot(0, shown, [shown, &contextLent] {
+            contextLent = orvia::EglContext::Current() == nullptr;
+            shown->button(QMessageBox::Yes)->click();
+        });
+    });
+    EXPECT_EQ(app.DoMessageBox(QStringLiteral("Replace the message?"), orvia::MB_YESNO), orvia::IDYES);
+    EXPECT_TRUE(contextLent);
+    EXPECT_NE(orvia::EglContext::Current(), nullptr) << "the view's context is current again";
+    app.GetMessageBoxes()->SetShownHook({});
+
+    // With the suppressor on, the suppressed prompt's text shows in pane 0,
+    // or in the position pane when another thread asked.
+    app.EnableModalSuppressor(true);
+    EXPECT_EQ(app.DoMessageBox(QStringLiteral("Overwrite?"), orvia::MB_YESNO), orvia::IDNO);
+    COrviaStatusBar* bar = window->GetStatusBar();
+    EXPECT_EQ(bar->GetPaneText(0), QStringLiteral("Prompt suppressed: Overwrite?"));
+    EXPECT_EQ(bar->GetPaneTextColor(0), COrviaApp::kSuppressedPromptColor);
+    std::thread worker([] {
+        orvia::PromptService::Instance().Prompt(
+            orvia::PromptRequest::FromType(QStringLiteral("Stop the play?"), orvia::MB_OKCANCEL));
+    });
+    worker.join();
+    const int position = bar->CommandToIndex(orvia::ui::kPanePosition);
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(bar->GetPaneText(position), QStringLiteral("Prompt suppressed: Stop the play?"));
+    EXPECT_EQ(bar->GetPaneTextColor(position), COrviaApp::kSuppressedPromptColor);
+    app.EnableModalSuppressor(false);
+    prompts.SetHeadless(true);
+
     EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(prompts.Prompt(orvia::PromptRequest::FromType(QStringLiteral("After the window"), orvia::MB_OK)),
+              orvia::IDOK)
+        << "no box once the main window has gone";
 }
 
 } // namespace

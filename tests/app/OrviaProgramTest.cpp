@@ -2,7 +2,9 @@
 // lines, the registration switches, the single-instance rule, a file argument
 // of any characters, and a clean stop on SIGTERM that records the clean exit.
 
+#include "core/crash/CrashTriggers.h"
 #include "output/virtual/SharedFrameReader.h"
+#include "platform/ipc/NamedEvent.h"
 #include "output/virtual/StillWriter.h"
 #include "platform/gl/Image.h"
 #include "platform/gl/PngFile.h"
@@ -272,6 +274,42 @@ TEST(OrviaProgram, AutomatedRunsWithoutSplashAndLooksForItsLauncher)
     const std::string logs = Logs();
     EXPECT_EQ(logs.find("Splash: "), std::string::npos);
     EXPECT_NE(logs.find("Orvia Startup Event not found"), std::string::npos) << "no launcher made the event";
+}
+
+// A launcher that made "OrviaStartupEvent" learns that the hidden program is
+// up: the event is set at the end of start-up.
+TEST(OrviaProgram, AnAutomatedStartSetsItsLaunchersEvent)
+{
+    WriteSettings();
+    orvia::NamedEvent launcher;
+    ASSERT_TRUE(launcher.Create("OrviaStartupEvent", true, false));
+    Child child = Start({"-FORCESERVER", "--headless"});
+    const std::string out = ReadUntil(child.out, kReady);
+    ASSERT_NE(out.find(kReady), std::string::npos) << out;
+    EXPECT_EQ(launcher.Wait(5000), orvia::IpcStatus::Ok);
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(child.pid), 0);
+    close(child.out);
+    EXPECT_NE(Logs().find("Setting Orvia Startup Event"), std::string::npos);
+}
+
+// In the editing-system mode a crash tells the waiting editing system: its
+// "AdvancedModeEvent" is set by the crash clean-up before the process ends.
+TEST(OrviaProgram, ACrashInTheEditingSystemModeSetsTheEditingSystemsEvent)
+{
+    // A SIGSEGV sent by software is reported and ends the process.
+    WriteSettings({}, "[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\Preference\\Crash Dump]\r\n"
+                      "\"TRIGGERS\"=dword:04000400\r\n\r\n");
+    orvia::NamedEvent editingSystem;
+    ASSERT_TRUE(editingSystem.Create("AdvancedModeEvent", true, false));
+    Child child = Start({"-VARORIZIR", "--headless"});
+    const std::string out = ReadUntil(child.out, kReady);
+    ASSERT_NE(out.find(kReady), std::string::npos) << out;
+    EXPECT_EQ(editingSystem.Wait(0), orvia::IpcStatus::TimedOut) << "not set while Orvia runs";
+    kill(child.pid, SIGSEGV);
+    EXPECT_EQ(WaitExit(child.pid), orvia::kCrashExitCode);
+    close(child.out);
+    EXPECT_EQ(editingSystem.Wait(5000), orvia::IpcStatus::Ok);
 }
 
 // Logging asked for where no log can be written: the program says why, in

@@ -3,6 +3,8 @@
 // switches and file names, and starting programs without a shell.
 
 #include "app/CommandLine.h"
+#include "app/OrviaApp.h"
+#include "platform/registry/RegistryStore.h"
 #include "app/InstanceLock.h"
 #include "app/OpenGLReport.h"
 #include "app/ProcessPriority.h"
@@ -158,6 +160,24 @@ TEST(RunProcess, AProgramNotWaitedForIsCollectedWhenItEnds)
         ASSERT_GT(result.pid, 0);
         EXPECT_TRUE(CollectedWithin10s(result.pid)) << "a zombie answers kill(pid, 0) until it is collected";
     }
+}
+
+} // namespace
+
+namespace {
+
+// A profile is the user's own only once its key holds more than two subkeys.
+TEST(UserSettings, AProfileOfTwoSubkeysOrFewerIsFresh)
+{
+    CRegistryStore& store = CRegistryStore::Instance();
+    for (const QString& key : store.EnumKeys(QString()))
+        store.DeleteKey(key);
+    EXPECT_FALSE(COrviaApp::HasUserSettings());
+    ASSERT_TRUE(store.CreateKey(QStringLiteral("Preference")));
+    ASSERT_TRUE(store.CreateKey(QStringLiteral("Settings")));
+    EXPECT_FALSE(COrviaApp::HasUserSettings()) << "two subkeys still count as fresh";
+    ASSERT_TRUE(store.CreateKey(QStringLiteral("Canvas")));
+    EXPECT_TRUE(COrviaApp::HasUserSettings());
 }
 
 } // namespace

@@ -213,6 +213,23 @@ TEST_F(KeyframeFileTest, DefaultEffectsTravelAsRegistryTextBehindVersionAndMagic
     EXPECT_FALSE(m_doc->LoadDefaultEffects(QString::fromStdString(m_dir.file("nomagic.efx"))));
 }
 
+// The registry text passes through files of the program's own in the
+// temporary folder, made fresh each time and gone afterwards.
+TEST_F(KeyframeFileTest, DefaultEffectsLeaveNoTemporaryFileBehind)
+{
+    const std::string temporary = orvia::PathService::Instance().TempFolder();
+    const auto leftovers = [&temporary] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(temporary))
+            count += entry.path().filename().string().rfind("orvia-DefaultFx-", 0) == 0 ? 1 : 0;
+        return count;
+    };
+    const std::string path = m_dir.file("clean.efx");
+    ASSERT_TRUE(m_doc->SaveDefaultEffects(QString::fromStdString(path)));
+    ASSERT_TRUE(m_doc->LoadDefaultEffects(QString::fromStdString(path)));
+    EXPECT_EQ(leftovers(), 0);
+}
+
 TEST_F(KeyframeFileTest, ADefaultEffectFileCannotChangeSettingsOutsideCutEffects)
 {
     CRegistryStore& store = CRegistryStore::Instance();

@@ -174,14 +174,16 @@ TEST_F(SaveCommandsTest, AnOpenFiresEventsThreeThenFourOrFive)
     EXPECT_EQ(m_events.events, (std::vector<std::pair<int32_t, int32_t>>{{1, 0}, {2, 0}}));
     m_events.events.clear();
     ASSERT_TRUE(m_doc->OpenMessage(good));
-    // Event 11 says, inside the read, that the message was read.
-    EXPECT_EQ(m_events.events, (std::vector<std::pair<int32_t, int32_t>>{{3, 0}, {11, 0}, {4, 0}}));
+    // Event 11 says, inside the read, that the message was read; event 14
+    // that the read message's selection became current.
+    EXPECT_EQ(m_events.events, (std::vector<std::pair<int32_t, int32_t>>{{3, 0}, {11, 0}, {14, 0}, {4, 0}}));
     m_events.events.clear();
     const QString bad = File("00000011.orv");
     std::ofstream(bad.toStdString(), std::ios::binary) << "not a message at all";
     m_presenter->answer = IDOK;
     EXPECT_FALSE(m_doc->OpenMessage(bad));
-    EXPECT_EQ(m_events.events, (std::vector<std::pair<int32_t, int32_t>>{{3, 0}, {5, 0}}));
+    // The canvas put back takes its selection again (event 14).
+    EXPECT_EQ(m_events.events, (std::vector<std::pair<int32_t, int32_t>>{{3, 0}, {5, 0}, {14, 0}}));
     EXPECT_EQ(m_doc->GetSerializationState(), 0);
     // A save that cannot be written announces only its start.
     m_events.events.clear();

@@ -22,10 +22,12 @@
 #include "views/MfcglView.h"
 
 #include "support/WidgetApplication.h"
+#include "ui/EditorTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QMessageBox>
 #include <QToolBar>
@@ -285,6 +287,66 @@ TEST_F(MainFrameFace, TheUndoListRunsThePickedStepsOnTheCanvasDocument)
     // Cancelled (prompts suppressed: no dialog is shown): nothing runs.
     EXPECT_EQ(m_window->ShowUndoList(true), 0);
     EXPECT_EQ(document.GetUndoList().UndoableCount(), 2);
+    view->DetachDocument();
+}
+
+TEST_F(MainFrameFace, GlobalKeyframesFollowTheButtonAndTheCommand)
+{
+    QAction* button = nullptr;
+    for (QAction* action : m_window->GetToolBar(orvia::ui::kBarTools)->actions())
+        button = action->data().toUInt() == orvia::ui::kCmdGlobalKeyframes ? action : button;
+    ASSERT_NE(button, nullptr);
+    m_window->OnIdleUpdate();
+    EXPECT_FALSE(button->isEnabled()) << "no canvas document";
+
+    orvia::test::EditorCanvas editor(CS{720, 486, 9, 10, 0, 0, 29.97f});
+    auto* view = new CMfcglView(&editor.Document());
+    m_window->AddCanvasView(view);
+    m_window->OnIdleUpdate();
+    EXPECT_TRUE(button->isEnabled());
+    button->trigger();
+    EXPECT_TRUE(editor.Document().IsGlobalKeyframes()) << "pressed on the bar";
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_TRUE(m_window->OnCommand(orvia::ui::kCmdGlobalKeyframes));
+    EXPECT_FALSE(editor.Document().IsGlobalKeyframes()) << "the command from a key";
+    EXPECT_FALSE(button->isChecked());
+    view->DetachDocument();
+}
+
+TEST_F(MainFrameFace, ChildWindowsOutsideTheAreaComeBackIntoIt)
+{
+    struct Case
+    {
+        QPoint at;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {{-50, -20}, {0, 0}}, {{30, -10}, {30, 0}}, {{-5, 40}, {0, 40}}, {{60, 70}, {60, 70}}};
+    std::vector<QMdiSubWindow*> children;
+    for (const Case& c : cases) {
+        QMdiSubWindow* child = m_window->AddHidingChildWindow(new QWidget);
+        child->setGeometry(QRect(c.at, QSize(200, 120)));
+        children.push_back(child);
+    }
+    m_window->BringChildrenIntoView();
+    for (size_t i = 0; i < children.size(); ++i) {
+        EXPECT_EQ(children[i]->pos(), cases[i].expected) << i;
+        EXPECT_EQ(children[i]->size(), QSize(200, 120)) << i;
+    }
+}
+
+TEST_F(MainFrameFace, TheCanvasFrameMarksAModifiedMessage)
+{
+    orvia::test::EditorCanvas editor(CS{720, 486, 9, 10, 0, 0, 29.97f});
+    auto* view = new CMfcglView(&editor.Document());
+    m_window->AddCanvasView(view);
+    ASSERT_TRUE(view->OnCreate()) << "the view joins its document as it is made";
+    ASSERT_NE(editor.Document().GetCurrentScene(), nullptr);
+    editor.Document().SetModified(true);
+    EXPECT_TRUE(m_window->GetCanvasFrame()->isWindowModified());
+    EXPECT_TRUE(m_window->GetCanvasFrame()->windowTitle().startsWith(QStringLiteral("Canvas")));
+    editor.Document().SetModified(false);
+    EXPECT_FALSE(m_window->GetCanvasFrame()->isWindowModified());
     view->DetachDocument();
 }
 

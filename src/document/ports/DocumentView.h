@@ -24,6 +24,13 @@ public:
     virtual bool IsCanvasView() const { return false; }
     // The canvas view makes its render context current; false without one.
     virtual bool MakeContextCurrent() { return false; }
+    // The canvas view: whether its render context is current on this
+    // thread, and letting go of it.
+    virtual bool IsContextCurrent() const { return false; }
+    virtual void ReleaseContext() {}
+    // The modified state of the scene the view shows changed: a view that
+    // sits in a frame with a title shows the state there.
+    virtual void OnModifiedChanged(bool modified) { (void)modified; }
 };
 
 } // namespace orvia

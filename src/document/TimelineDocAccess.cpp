@@ -1,0 +1,66 @@
+// The canvas document's small accessors: the frame range, the timeline's
+// track colours, the GL resource it holds, and the timeline set of a node
+// tree.
+
+#include "document/TimelineDoc.h"
+
+#include "document/ports/DocumentView.h"
+#include "document/ports/GLResource.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+
+#include <utility>
+#include <vector>
+
+void CTimelineDoc::SetFrameRange(int32_t first, int32_t last)
+{
+    m_frameRange[0] = first;
+    m_frameRange[1] = last;
+}
+
+bool CTimelineDoc::IsWholeFrameRange()
+{
+    if (m_frameRange[0] == -1 && m_frameRange[1] == -1)
+        return true;
+    CSceneGraph* scene = GetCurrentScene();
+    const int32_t end = scene ? scene->GetMaxEndFrameAllTransforms() + 1 : 0;
+    return m_frameRange[0] == 0 && m_frameRange[1] == end;
+}
+
+uint32_t CTimelineDoc::GetTrackColor(int32_t track)
+{
+    return track == -1 ? 0x808080u : 0xC0C0C0u;
+}
+
+void CTimelineDoc::SetGLResource(orvia::IGLResource* resource)
+{
+    if (m_glResource && m_glResource != resource) {
+        orvia::IDocumentView* view = GetMfcglView();
+        const bool madeCurrent = view && !view->IsContextCurrent() && view->MakeContextCurrent();
+        m_glResource->ReleaseGL();
+        if (madeCurrent)
+            view->ReleaseContext();
+    }
+    m_glResource = resource;
+}
+
+void CTimelineDoc::AddNodeTreeToTimeline(CNode* node)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene || !node)
+        return;
+    // Depth first without recursion: a stored tree may nest deeper than the
+    // stack allows. Each entry is a parent and the child visited last.
+    std::vector<std::pair<CNode*, CNode*>> walk{{node, nullptr}};
+    while (!walk.empty()) {
+        auto& [parent, previous] = walk.back();
+        CNode* child = parent->GetNextChild(previous);
+        if (!child) {
+            walk.pop_back();
+            continue;
+        }
+        previous = child;
+        scene->AddTimelineNode(child);
+        walk.emplace_back(child, nullptr);
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// IFontTools: the main frame's font bar as the canvas document fills it: the
+// current text style (font, effect block with its face and edge colours or
+// ramps, and style number) that the document picked up from the selected
+// object. The bar finds the colours in its own palette and anchors (or takes
+// them into its last slot) and refreshes its controls.
+//
+// A service; without it (no font bar: it belongs to the style pages, which
+// are not built yet) the document only keeps the style.
+
+#include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/effects/EFFPAR.h"
+
+#include <cstdint>
+
+namespace orvia {
+
+class IFontTools
+{
+public:
+    virtual ~IFontTools() = default;
+
+    virtual void ShowTextStyle(const LOGFONTA& font, const EFFPAR& effects, int32_t styleNumber) = 0;
+};
+
+} // namespace orvia

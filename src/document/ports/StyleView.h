@@ -1,0 +1,30 @@
+#pragma once
+
+// IStyleView: the style editor's view attached to the canvas document (the
+// style document and its views). While one is attached, every change
+// notification of the canvas document also reaches the style document's
+// views (except when the style view sent it), and when the canvas closes
+// the style document applies its own text style again and refreshes its
+// views.
+//
+// Handed to the document with CTimelineDoc::SetStyleView; the style pages
+// are not built yet, so nothing attaches one in the program.
+
+#include <cstdint>
+
+namespace orvia {
+
+class IDocumentView;
+
+class IStyleView
+{
+public:
+    virtual ~IStyleView() = default;
+
+    // The style document's views hear the canvas document's notification.
+    virtual void OnCanvasUpdate(IDocumentView* sender, uint32_t hint, void* object) = 0;
+    // The canvas document closes.
+    virtual void ReapplyOwnStyle() = 0;
+};
+
+} // namespace orvia
