@@ -1019,7 +1019,11 @@ public:
     // Places a picture already made (a 2D image of `width` x `height`
     // pixels) at the caret; the window owns it. False for no picture.
     bool InsertPicture(std::unique_ptr<CPrimitive> image, int32_t width, int32_t height);
+    // Places a movie of the file at the caret (made by the media subsystem,
+    // orvia::IEmbeddedMovieSource), fitted and named "Media--" and the object
+    // name; it becomes the last media. False when no movie could be made.
     bool InsertMovie(const QString& file, const QString& objectName);
+    // The alpha option ("inva") of the last media, when it is a movie.
     void SetLastMovieAlphaOption(bool on);
     bool GoToTemplateField(int32_t field);
     CMyElementObj* GetTriggerElement(bool current) const;
