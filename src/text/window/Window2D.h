@@ -92,6 +92,7 @@ class CTransformation;
 class CWindow2DQuadSource;
 
 namespace orvia {
+class IAutomationProxy;
 class ILegacyFontTable;
 class ITextEffect;
 class ISceneOutput;
@@ -325,6 +326,35 @@ public:
     // font table just loaded counts as refreshed afterwards. `hasContext`:
     // the caller's GL context is current (else the view's is used).
     void RefreshAllElements(bool hasContext);
+    // Every element refreshed (UpdateTemplateElements(-1)), then GL flushed.
+    bool RefreshElements(int32_t unused, int32_t ignored);
+
+    // =====================================================================
+    // Element operations of the canvas view and automation (Window2DElements.cpp)
+    // =====================================================================
+    // Matte (mask) state: a character's mask flag, or the mask-object flag
+    // of the primitive of a picture, flipbook or movie. Other elements, null
+    // and a missing primitive: false (a toggle changes nothing).
+    bool IsElementMatte(CMyElementObj* element) const;
+    bool CanElementMatte(CMyElementObj* element) const;
+    bool ToggleElementMatte(CMyElementObj* element);
+    // The primitive type an element stands for: its embedded primitive's
+    // (4 image, 19 flipbook, 27 movie), 30 for a template field, the
+    // window's own (11, 16 clock or timer, 22 spline) otherwise and for null.
+    int32_t GetElementType(const CMyElementObj* element) const;
+    int32_t GetCurrentElementType();
+    // For the text vertex buffers: the element's rectangle (left, top,
+    // right, bottom) in rc[0..3], the width scaled by a picture's pixel
+    // aspect; for a picture or movie with a texture GL knows, that texture
+    // bound (texturing on) and handed back, and texture coordinates one
+    // texel inside the picture's part of it in rc[4..7] (left, top, right,
+    // bottom). False only when a pointer is missing.
+    bool GetEmbeddedTextureRect(CMyElementObj* element, CMyDisplayData* data, float rc[8], uint32_t* texture);
+    // The automation object of what the caret is on (a clock or timer's
+    // own, a template field's, an embedded object's, or an empty element
+    // proxy), made by the automation subsystem (orvia::IElementProxyMaker);
+    // null without it. The caller takes over its reference.
+    orvia::IAutomationProxy* GetCurrentElementDispatch();
 
     // =====================================================================
     // Character nodes of advanced text effects (Window2DCharNodes.cpp)
