@@ -368,6 +368,8 @@ public:
     // Releases the nodes of the elements from list index `position` to the
     // end (with their template characters and blur copies) and clears the fields.
     void ReleaseCharNodes(size_t position);
+    // The element and its blur element give their nodes back.
+    void ReleaseCharNode(CMyElementObj* element);
     // With advanced text effects on, the character nodes (made as needed) of
     // one template of the window, or of every element for null, into `list`
     // (emptied first); nothing for a template of another window.
