@@ -191,6 +191,9 @@ public:
     // and 407, under the group's pick name, for dragging. Picking computes
     // the area afresh (drawing too while none was drawn yet).
     bool DrawOutline(const HandleRequest* request, CGL* gl) override;
+    // The editor shows the area's guides (the page's "Show Area Guides").
+    bool GetShowGuides() const { return m_bShowGuides; }
+    void SetShowGuides(bool show) { m_bShowGuides = show; }
     // The area in scene units as last drawn: left, right, bottom, top.
     const std::array<double, 4>& GetGuideRect() const { return m_adGuideRect; }
 
@@ -210,6 +213,7 @@ private:
     void DrawGuides(CGL* gl, double depth);
 
     bool m_bInLayout = false;
+    bool m_bShowGuides = true;
 
     enum BulletPart : int32_t { kPoint = 0, kBar = 1, kTag = 2 };
 

@@ -340,6 +340,13 @@ TEST_F(AutoSpacingScene, TheEditorDrawsTheAreasGuidesAcrossTheAxis)
     gl->Finish();
     EXPECT_EQ(greenInRow(340), 0) << "the top edge is no guide now";
     EXPECT_GT(greenInRow(240), 1) << "the left and right edges cross every row";
+
+    // The page's "Show Area Guides" off: the outline draws none.
+    m_group->SetShowGuides(false);
+    gl->Clear(GL_COLOR_BUFFER_BIT);
+    m_group->DrawOutline(nullptr, nullptr);
+    gl->Finish();
+    EXPECT_EQ(greenInRow(240), 0);
     m_output.editorView = nullptr;
 }
 
