@@ -13,6 +13,7 @@
 #include "platform/text/CodePage.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "scene/graph/SceneGraph.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyElementObj.h"
 #include "text/engine2d/glyphs/BitmapFontRecord.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
@@ -24,6 +25,7 @@
 #include "text/richtext/CharSetAcceptsChar.h"
 
 #include <cstring>
+#include <optional>
 
 namespace e2d = orvia::engine2d;
 using orvia::HRESULT;
@@ -56,6 +58,19 @@ public:
 
 private:
     orvia::ITextWindowView* m_view;
+};
+
+// Switches the engine's undo recording off for the life of a scope.
+class UndoOffScope
+{
+public:
+    UndoOffScope() : m_previous(CPelmar2dCGWnd::M_bDisableUndo.exchange(1)) {}
+    ~UndoOffScope() { CPelmar2dCGWnd::M_bDisableUndo.store(m_previous); }
+    UndoOffScope(const UndoOffScope&) = delete;
+    UndoOffScope& operator=(const UndoOffScope&) = delete;
+
+private:
+    int32_t m_previous;
 };
 
 } // namespace
@@ -279,8 +294,14 @@ HRESULT CWindow2D::InsertObject(const orvia::RtfObjectRecord* object)
     if (m_wnd.DLObject().InTemplate())
         return orvia::E_FAIL;
     const CSceneGraph* scene = GetSceneGraph();
-    if (scene && scene->IsRunning() && !IsDynamic())
+    const bool running = scene && scene->IsRunning();
+    if (running && !IsDynamic())
         return orvia::E_FAIL;
+    // While the scene plays the insertion records no undo step (the engine's
+    // switch is process-wide and put back after).
+    std::optional<UndoOffScope> undoOff;
+    if (running)
+        undoOff.emplace();
     switch (object->nKind) {
     case orvia::kRtfObjectImage:
         // A picture that cannot be found or loaded adds nothing; the reader

@@ -4,7 +4,10 @@
 #include "text/window/TextWindowTestSupport.h"
 
 #include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
@@ -383,6 +386,34 @@ TEST(WindowRtfInput, TheAlphaOptionOfAPictureChangesNothing)
     orvia::RtfObjectRecord option = MovieRecord("", true);
     EXPECT_EQ(window.InsertObject(&option), orvia::S_OK);
     EXPECT_FALSE(movie->alpha);
+}
+
+// A picture placed while the window's scene plays records no undo step; the
+// engine's undo switch is back as it was afterwards.
+TEST(WindowRtfInput, APicturePlacedOnAirRecordsNoUndoStep)
+{
+    ScopedHost host(720);
+    LoaderScope scope(&LoadStandIn);
+    CSceneGraph scene(false);
+    auto* window = new CWindow2D();
+    auto* node = new CNode(window, &scene, true);
+    node->AddRef();
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    window->SetDynamic(true);
+    orvia::RtfObjectRecord record;
+    std::snprintf(record.szName, sizeof(record.szName), "%s", "logo.png");
+    record.nKind = orvia::kRtfObjectImage;
+    ASSERT_EQ(CPelmar2dCGWnd::M_bDisableUndo.load(), 0);
+
+    ASSERT_EQ(window->InsertObject(&record), orvia::S_OK);
+    EXPECT_TRUE(window->LegacyWindow().DLObject().EntryAddedToUndoList()) << "off air: one undo step";
+    scene.SetPlayStateWord(0x4u);
+    ASSERT_EQ(window->InsertObject(&record), orvia::S_OK);
+    EXPECT_FALSE(window->LegacyWindow().DLObject().EntryAddedToUndoList()) << "on air: none";
+    EXPECT_EQ(CPelmar2dCGWnd::M_bDisableUndo.load(), 0);
+    EXPECT_EQ(ImageCount(*window), 2u);
+    scene.SetPlayStateWord(0);
+    node->Release();
 }
 
 } // namespace
