@@ -5,6 +5,9 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneOutput.h"
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "text/ports/TextWindowView.h"
 
 #include <ctime>
 
@@ -34,9 +37,7 @@ void CClockTimer::Render(CAnimationState* state, const int32_t* frame, int32_t f
     if (HasFlag(kShown) && !IsHidden())
         RequestTextUpdate();
     const int64_t fieldKey = frameNumber * 4 + field;
-    // On air: the frame buffer plays, or its play loop runs this scene.
-    const CSceneGraph* scene = GetSceneGraph();
-    if (output && (output->IsPlaying() || (scene && scene->IsRunning()))) {
+    if (IsOnAir()) {
         if (fieldKey != m_lastCountedField) {
             int64_t numerator = 0;
             int64_t denominator = 1;
@@ -94,9 +95,21 @@ void CClockTimer::SetWideText(const QString& text)
     LegacyWindow().DLObject().SetWideText(text, nullptr);
 }
 
+bool CClockTimer::IsOnAir() const
+{
+    const orvia::ISceneOutput* output = GetFrameBuffer();
+    const CSceneGraph* scene = GetSceneGraph();
+    return output && (output->IsPlaying() || (scene && scene->IsRunning()));
+}
+
 void CClockTimer::PrecacheGlyphs()
 {
     SetWideText(QString::fromLocal8Bit(m_pValue->GlyphSet()));
+    CGL* gl = GL(ContextTypeCurrent);
+    const bool current = gl && gl->GetCurrentContext();
+    const orvia::ITextWindowView* view = GetParentView();
+    if (!IsOnAir() && (current || (view && view->HasViewAngle())))
+        RefreshAllElements(current);
     SetWideText(QString());
     m_bstrLastText.clear();
 }
