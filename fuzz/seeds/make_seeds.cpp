@@ -34,6 +34,7 @@
 #include "objects2d/clocks/ClockTimer.h"
 #include "objects2d/ImageRegistration.h"
 #include "objects2d/flipbook/FlipbookPrimitive.h"
+#include "objects2d/spacing/AutoSpacingPrimitive.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
 #include "platform/gl/Image.h"
@@ -968,6 +969,31 @@ void FlipbookSeeds()
     Save("flipbookrecord", "field_mode", Stored([&](CArchive& ar) { fields.Serialize(ar); }));
 }
 
+// ---- spacingrecord ---------------------------------------------------------
+// Auto-spacing group records: a vertical group of version 3 (current spacing
+// equal to the default) and a horizontal one of version 4 with a reference
+// node, bullet sources of every kind and a saved position.
+
+void SpacingSeeds()
+{
+    CAutoSpacingPrimitive vertical;
+    vertical.SetRegionBounds(96.0, 1824.0, 54.0, 1026.0);
+    vertical.SetDefaultSpacing(-10.0);
+    vertical.SetMinimumSpacing(-4.0);
+    Save("spacingrecord", "vertical", Stored([&](CArchive& ar) { vertical.Serialize(ar); }));
+    CAutoSpacingPrimitive horizontal;
+    horizontal.SetVertical(false);
+    horizontal.SetAlignment(CAutoSpacingPrimitive::kCentre);
+    horizontal.SetDefaultSpacing(12.0);
+    horizontal.SetMinimumSpacing(3.0);
+    horizontal.SetReferenceNodeName(QStringLiteral("Frame"));
+    horizontal.SetBulletSource(0, QStringLiteral("C:\\pics\\point.png"), 1);
+    horizontal.SetBulletSource(1, QStringLiteral("Glow Bar"), 3);
+    horizontal.SetGroupFlags(CAutoSpacingPrimitive::kReverseOrder | CAutoSpacingPrimitive::kKeyFirstFrame);
+    horizontal.ApplySpacing(8.0);
+    Save("spacingrecord", "horizontal", Stored([&](CArchive& ar) { horizontal.Serialize(ar); }));
+}
+
 // ---- textwindow ------------------------------------------------------------
 // Text window records with the blocks that need other primitives: a picture in
 // the text flow (a 2D image with its pixels embedded in the record) and
@@ -1039,6 +1065,7 @@ int main(int argc, char** argv)
     IpcSeeds();
     ClockSeeds();
     FlipbookSeeds();
+    SpacingSeeds();
     TextWindowSeeds();
     return 0;
 }

@@ -18,6 +18,8 @@
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementObj.h"
 #include "text/engine2d/glyphs/CacheChar.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/window/Window2D.h"
 
 #include <cstring>
@@ -138,6 +140,27 @@ void C2DCharPrimitive::RegisterType()
     orvia::PrimitiveFactory::Instance().Register(orvia::ptype::AnimatedElement, &MakeCharPrimitive);
     // The pictures placed in the text flow are 2D images.
     CWindow2D::SetImageLoader(&LoadEmbeddedPicture);
+}
+
+bool C2DCharPrimitive::GetFontAndEffect(LOGFONTA* font, EFFPAR* effects) const
+{
+    if (!m_pElement || !m_pWindow)
+        return false;
+    if (m_pElement->Kind() == e2d::kElementCharacter)
+        return m_pWindow->LegacyWindow().DisplayData().GetFontEffect(m_pElement, font, effects);
+    if (m_pElement->Kind() != e2d::kElementRowBased)
+        return false;
+    const CLegacyRowBased* rowBased = static_cast<const CLegacy2DElement*>(m_pElement)->RowBased();
+    if (!rowBased)
+        return false;
+    const bool own = rowBased->HasOwnFont();
+    if (!own && !rowBased->HasDefaultFont())
+        return false;
+    if (font)
+        *font = own ? rowBased->Font() : rowBased->DefaultFont();
+    if (effects)
+        *effects = own ? rowBased->Effects() : rowBased->DefaultEffects();
+    return true;
 }
 
 void C2DCharPrimitive::BeginAnimating(CMyElementObj* element, CWindow2D* window)

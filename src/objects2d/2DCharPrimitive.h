@@ -17,6 +17,7 @@
 
 #include "scene/primitive/Primitive.h"
 #include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/effects/EFFPAR.h"
 #include "text/ports/CharElementPrimitive.h"
 
 #include <array>
@@ -104,6 +105,11 @@ public:
     // and the node's centre keys at its start frame; false without a node,
     // without a GL or when the projection fails (the quad is kept then).
     bool SetPositionFromWindowRect(double left, double top, double right, double bottom);
+    // The element's font and effects: a character's from the window's
+    // display data; a template's own pair, else its default pair when it
+    // keeps one; false for other elements, without a window or element,
+    // and for a template with neither pair.
+    bool GetFontAndEffect(LOGFONTA* font, EFFPAR* effects) const;
     // Measures a character element from its cached glyph quad.
     bool MeasureCharElement();
     // Composes a template element into a 32-bit texture bitmap whose sides

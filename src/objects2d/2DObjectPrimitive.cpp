@@ -326,6 +326,14 @@ bool C2DObjectPrimitive::GetTextureExtent(double* u, double* v) const
     return true;
 }
 
+bool C2DObjectPrimitive::GetTextureLayout(double* pixelAspect, double* usedWidth, double* usedHeight) const
+{
+    if (!pixelAspect || !usedWidth || !usedHeight)
+        return false;
+    *pixelAspect = GetPixelAspect();
+    return GetTextureExtent(usedWidth, usedHeight);
+}
+
 bool C2DObjectPrimitive::GetTextureId(uint32_t* texture)
 {
     if (texture)

@@ -212,6 +212,8 @@ public:
     // The pool name of its texture: the picture's path.
     void CollectTextureNames(QStringList* names) const override;
     bool GetTextureExtent(double* u, double* v) const;
+    // The pixel aspect and the texture extents (a text window's texture rectangle).
+    bool GetTextureLayout(double* pixelAspect, double* usedWidth, double* usedHeight) const override;
     // The base's keep-size-on-reload byte.
     bool GetKeepSize() const { return m_bKeepSize; }
     void SetKeepSize(bool keep) { m_bKeepSize = keep; }

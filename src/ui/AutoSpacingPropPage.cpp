@@ -21,6 +21,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -67,6 +70,28 @@ const char* const CAutoSpacingPropPage::kDirectiveInsideGroup =
 const char* const CAutoSpacingPropPage::kDirectiveNotAGroup =
     "The selected object is not a group and cannot be converted to an Auto Spacing group.";
 const char* const CAutoSpacingPropPage::kUnattached = "{Unattached}";
+const char* const CAutoSpacingPropPage::kSetupHelp =
+    "To space objects automatically, group them, select the parent group and check \"Enable Auto Spacing For "
+    "This Group\". The group's children are then laid out one after another inside the spacing area.";
+const char* const CAutoSpacingPropPage::kSpacingHelp =
+    "The default offset space must be greater than the minimum offset space";
+
+namespace {
+
+// An information button that shows its help as a balloon at itself.
+QToolButton* MakeHelpButton(QWidget* parent, const char* text)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(parent->style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    button->setToolTip(QStringLiteral("Auto Spacing"));
+    QObject::connect(button, &QToolButton::clicked, button, [button, text] {
+        QToolTip::showText(button->mapToGlobal(QPoint(0, button->height())),
+                           QStringLiteral("Auto Spacing\n") + QString::fromLatin1(text), button);
+    });
+    return button;
+}
+
+} // namespace
 
 CAutoSpacingPropPage::CAutoSpacingPropPage(QWidget* parent) : QWidget(parent)
 {
@@ -99,7 +124,11 @@ void CAutoSpacingPropPage::Build()
     layout->addWidget(m_enable);
     m_directive = new QLabel(this);
     m_directive->setWordWrap(true);
-    layout->addWidget(m_directive);
+    auto* directive = new QHBoxLayout;
+    directive->addWidget(m_directive, 1);
+    m_setupHelp = MakeHelpButton(this, kSetupHelp);
+    directive->addWidget(m_setupHelp);
+    layout->addLayout(directive);
 
     auto* direction = new QHBoxLayout;
     m_horizontal = new QRadioButton(QStringLiteral("Horizontal"), this);
@@ -162,6 +191,8 @@ void CAutoSpacingPropPage::Build()
     auto* excess = new QButtonGroup(this);
     excess->addButton(m_hide);
     excess->addButton(m_overflow);
+    m_spacingHelp = MakeHelpButton(this, kSpacingHelp);
+    spacing->addWidget(m_spacingHelp, 0, 2, 2, 1);
     layout->addWidget(m_hide);
     layout->addWidget(m_overflow);
     m_firstFrame = new QCheckBox(QStringLiteral("Evaluate First Frame Only"), this);
@@ -194,7 +225,11 @@ void CAutoSpacingPropPage::Connect()
     for (QRadioButton* button : {m_hide, m_overflow})
         connect(button, &QRadioButton::clicked, this, [this] { Apply(); });
     connect(m_firstFrame, &QCheckBox::clicked, this, [this] { Apply(); });
-    connect(m_guides, &QCheckBox::clicked, this, [this] { Tell(kHintRedraw, nullptr); });
+    connect(m_guides, &QCheckBox::clicked, this, [this](bool checked) {
+        if (CAutoSpacingPrimitive* group = Group())
+            group->SetShowGuides(checked);
+        Tell(kHintRedraw, nullptr);
+    });
     connect(m_reference, &QComboBox::activated, this, [this](int index) { OnReferenceChosen(index); });
 }
 
@@ -255,6 +290,7 @@ void CAutoSpacingPropPage::LoadFrom(CSceneGraph* scene, CNode* selected)
         m_referenceName = group->GetReferenceNode();
         (group->GetAllowOverflow() ? m_overflow : m_hide)->setChecked(true);
         m_firstFrame->setChecked((group->GetGroupFlags() & CAutoSpacingPrimitive::kKeyFirstFrame) != 0);
+        m_guides->setChecked(group->GetShowGuides());
         if (!m_referenceName.isEmpty())
             m_object->setChecked(true);
         if (m_object->isChecked())
@@ -290,7 +326,7 @@ void CAutoSpacingPropPage::UpdateVisibility()
     for (QWidget* widget :
          std::initializer_list<QWidget*>{m_horizontal, m_vertical, m_pixels, m_object, m_reset, m_reference, m_guides,
                                          m_current, m_defaultZero, m_default, m_minimumZero, m_minimum, m_hide,
-                                         m_overflow}) {
+                                         m_overflow, m_spacingHelp}) {
         widget->setVisible(isGroup);
     }
     for (QPushButton* button : m_align)

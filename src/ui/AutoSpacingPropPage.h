@@ -25,6 +25,7 @@ class CNode;
 class CSceneGraph;
 class QAbstractButton;
 class QCheckBox;
+class QToolButton;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -73,6 +74,11 @@ public:
     QRadioButton* HideButton() const { return m_hide; }
     QRadioButton* OverflowButton() const { return m_overflow; }
     QCheckBox* FirstFrameBox() const { return m_firstFrame; }
+    // The help buttons: how to set auto spacing up, and the spacings' rule.
+    QToolButton* SetupHelpButton() const { return m_setupHelp; }
+    QToolButton* SpacingHelpButton() const { return m_spacingHelp; }
+    static const char* const kSetupHelp;
+    static const char* const kSpacingHelp;  // "The default offset space must be greater than the minimum offset space"
 
 private:
     void Build();
@@ -124,4 +130,6 @@ private:
     QRadioButton* m_hide = nullptr;
     QRadioButton* m_overflow = nullptr;
     QCheckBox* m_firstFrame = nullptr;
+    QToolButton* m_setupHelp = nullptr;
+    QToolButton* m_spacingHelp = nullptr;
 };

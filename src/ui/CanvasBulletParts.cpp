@@ -42,3 +42,22 @@ QString CCanvasBulletParts::GetPluginObjectName(const CNode& node)
     (void)node;
     return {};
 }
+
+bool CCanvasBulletParts::CopyTextStyle(const CNode& from, CNode& to)
+{
+    const auto* source = dynamic_cast<const CWindow2D*>(from.GetPrimitive());
+    auto* target = dynamic_cast<CWindow2D*>(to.GetPrimitive());
+    if (!source || !target)
+        return false;
+    const int32_t width = source->GetWidth();
+    const int32_t height = source->GetHeight();
+    target->SetSize(width, height);
+    target->SetWindowRect({0, 0, width, height});
+    target->LegacyWindow().Resize({0, 0, width, height});
+    return true;
+}
+
+void CCanvasBulletParts::ResetTextFit(CNode& text)
+{
+    (void)text;
+}

@@ -28,4 +28,8 @@ public:
                             double fitY) override;
     CNode* MakePluginObject(CSceneGraph& scene, const QString& objectName) override;
     QString GetPluginObjectName(const CNode& node) override;
+    // A text window's style here is its window size.
+    bool CopyTextStyle(const CNode& from, CNode& to) override;
+    // Text windows keep their text size: there is no fit factor to reset.
+    void ResetTextFit(CNode& text) override;
 };

@@ -32,7 +32,18 @@ void CStatusBarLoadProgress::SendProgress(int32_t position)
     });
 }
 
+void CStatusBarLoadProgress::BeginLoad(const QString& text)
+{
+    RunOnUiThread([text](COrviaStatusBar& bar) {
+        bar.SetPaneText(0, text);
+        bar.setCursor(Qt::WaitCursor);
+    });
+}
+
 void CStatusBarLoadProgress::EndProgress()
 {
-    RunOnUiThread([](COrviaStatusBar& bar) { bar.EndProgress(); });
+    RunOnUiThread([](COrviaStatusBar& bar) {
+        bar.EndProgress();
+        bar.unsetCursor();
+    });
 }

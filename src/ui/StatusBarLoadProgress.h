@@ -26,6 +26,8 @@ public:
 
     explicit CStatusBarLoadProgress(COrviaStatusBar& bar);
 
+    // The text in the first pane, the bar showing the wait cursor.
+    void BeginLoad(const QString& text) override;
     void SendProgress(int32_t position) override;
     void EndProgress() override;
 

@@ -252,6 +252,63 @@ TEST_F(CharPrimitiveInWindow, AnElementsNodeOwnsACharacterPrimitiveThatStoresAnd
     EXPECT_EQ(loadedElement->Node()->GetName(), "W");
 }
 
+// A character answers its font from the window's display data; a template
+// its own font when it has one, else its default font.
+TEST_F(CharPrimitiveInWindow, AnElementsFontAndEffectsByItsKind)
+{
+    CWindow2D window;
+    window.LegacyWindow().DLObject().AddText("W");
+    CMyElementObj* character = List(window).At(0);
+    tagTemplate0 settings;
+    settings.placement = {10, 10, 310, 60};
+    settings.number = 1;
+    settings.text = QStringLiteral("Hi");
+    CLegacy2DElement* field = window.LegacyWindow().DLObject().AddLegacy2D(&settings);
+    CMyElementObj* flipbook = List(window).Insert(0, std::make_unique<CMyBitmapObj>(9, 1, 40, 20));
+    ASSERT_NE(character, nullptr);
+    ASSERT_NE(field, nullptr);
+    const auto primitiveOf = [&](CMyElementObj* element) {
+        return dynamic_cast<C2DCharPrimitive*>(window.GetCharNode(element, nullptr, false)->GetPrimitive());
+    };
+
+    LOGFONTA font;
+    EFFPAR effects;
+    LOGFONTA expected;
+    EFFPAR expectedEffects;
+    ASSERT_TRUE(window.LegacyWindow().DisplayData().GetFontEffect(character, &expected, &expectedEffects));
+    ASSERT_TRUE(primitiveOf(character)->GetFontAndEffect(&font, &effects));
+    EXPECT_EQ(font.lfHeight, expected.lfHeight);
+    EXPECT_STREQ(font.lfFaceName, expected.lfFaceName);
+
+    // A template placed from settings has its own font.
+    CLegacyRowBased* rowBased = field->RowBased();
+    LOGFONTA own = rowBased->Font();
+    own.lfHeight = -44;
+    rowBased->SetColorFontProperties(own, rowBased->Effects());
+    ASSERT_TRUE(primitiveOf(field)->GetFontAndEffect(&font, nullptr));
+    EXPECT_EQ(font.lfHeight, -44) << "the template's own font";
+
+    // One read without an own font answers its default font.
+    CMyDisplayData& data = window.LegacyWindow().DisplayData();
+    auto bare = std::make_unique<CLegacyRowBased>(&data);
+    CLegacyRowBased* plain = bare.get();
+    CMyElementObj* readField = List(window).Insert(List(window).GetCount(),
+                                                   std::make_unique<CLegacy2DElement>(std::move(bare)));
+    LOGFONTA fallback = plain->DefaultFont();
+    fallback.lfHeight = -31;
+    plain->ChangeDefaultFont(fallback, plain->DefaultEffects());
+    ASSERT_FALSE(plain->HasOwnFont());
+    C2DCharPrimitive reader;
+    reader.SetWindow(&window);
+    reader.SetElement(readField);
+    ASSERT_TRUE(reader.GetFontAndEffect(&font, &effects));
+    EXPECT_EQ(font.lfHeight, -31) << "the default font without an own one";
+
+    EXPECT_FALSE(primitiveOf(flipbook)->GetFontAndEffect(&font, &effects)) << "a flipbook has no font";
+    C2DCharPrimitive loose;
+    EXPECT_FALSE(loose.GetFontAndEffect(&font, &effects));
+}
+
 TEST_F(CharPrimitiveInWindow, PrepareAnswersByElementKind)
 {
     CWindow2D window;

@@ -212,6 +212,58 @@ TEST_F(TextWindowElementsImage, APictureNamedInRichTextSitsInTheTextFlow)
     orvia::test::ExpectSurfaceMatchesReference("objects2d/textwindow_embedded_image", kTolerance);
 }
 
+// For the text vertex buffers the picture's element gives its rectangle and
+// its texture, bound, with coordinates one texel inside the picture's part.
+TEST_F(TextWindowElementsImage, APicturesElementGivesItsBoundTextureAndCoordinates)
+{
+    std::string error;
+    const std::string picture = m_dir.file("badge.png");
+    ASSERT_TRUE(orvia::WritePng(picture, MakePicture(), &error)) << error;
+    CWindow2D window;
+    const std::string rtf = "{\\rtf1 On {\\img " + picture + ";} air}";
+    ASSERT_EQ(window.ParseRtf(rtf.c_str()), orvia::S_OK);
+    auto* image = dynamic_cast<C2DObjectPrimitive*>(window.GetLastMedia());
+    ASSERT_NE(image, nullptr);
+    Place(window);
+    image->Enable(0);
+    CMyDisplayData& data = window.LegacyWindow().DisplayData();
+    CMyElementObj* element = nullptr;
+    for (const auto& e : data.ElementList().Elements()) {
+        if (e->IsImage())
+            element = e.get();
+    }
+    ASSERT_NE(element, nullptr);
+
+    float rc[8] = {};
+    uint32_t texture = 0;
+    CGL* gl = GL(ContextTypeCurrent);
+    gl->BindTexture(GL_TEXTURE_2D, 0);
+    ASSERT_TRUE(window.GetEmbeddedTextureRect(element, &data, rc, &texture));
+    uint32_t own = 0;
+    ASSERT_TRUE(image->GetTextureId(&own));
+    ASSERT_NE(own, 0u);
+    EXPECT_EQ(texture, own);
+    int bound = 0;
+    gl->GetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<uint32_t>(bound), own);
+    int width = 0;
+    int height = 0;
+    gl->GetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    gl->GetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    ASSERT_GT(width, 0);
+    ASSERT_GT(height, 0);
+    double u = 0.0;
+    double v = 0.0;
+    image->GetTextureExtent(&u, &v);
+    const orvia::engine2d::Rect32 rect = element->GetRect(&data);
+    EXPECT_FLOAT_EQ(rc[0], static_cast<float>(rect.left));
+    EXPECT_FLOAT_EQ(rc[2], static_cast<float>(rect.left + (rect.right - rect.left) * image->GetPixelAspect()));
+    EXPECT_FLOAT_EQ(rc[4], 1.0f / static_cast<float>(width));
+    EXPECT_FLOAT_EQ(rc[5], static_cast<float>(v) - 1.0f / static_cast<float>(height));
+    EXPECT_FLOAT_EQ(rc[6], static_cast<float>(u) - 1.0f / static_cast<float>(width));
+    EXPECT_FLOAT_EQ(rc[7], 1.0f / static_cast<float>(height));
+}
+
 // The picture's pixels travel in the window's record: a new window reads the
 // record (the picture file gone) and draws the same text and picture. A
 // load keeps the flags as 0/1 and drops the scale-to-view, so the record of

@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +155,33 @@ TEST_F(AutoSpacingPage, TheReferenceListAndUnattached)
     Q_EMIT list->activated(0);
     EXPECT_TRUE(group->GetReferenceNode().isEmpty());
     EXPECT_TRUE(m_page->PixelsButton()->isChecked());
+}
+
+// "Show Area Guides" switches the group's guides in the editor and is read
+// back with the group; the help buttons show their balloons.
+TEST_F(AutoSpacingPage, TheGuidesSwitchAndTheHelpBalloons)
+{
+    ASSERT_NE(m_scene.CreateAutoSpacingGroup(m_groupNode->GetPrimitive()), nullptr);
+    m_page->LoadFrom(&m_scene, m_groupNode);
+    EXPECT_TRUE(m_page->GuidesBox()->isChecked());
+    hints.clear();
+    m_page->GuidesBox()->click();
+    EXPECT_FALSE(Group()->GetShowGuides());
+    EXPECT_EQ(hints, (std::vector<std::pair<int32_t, CNode*>>{{0, nullptr}}));
+    CAutoSpacingPropPage again;
+    again.LoadFrom(&m_scene, m_groupNode);
+    EXPECT_FALSE(again.GuidesBox()->isChecked());
+
+    EXPECT_FALSE(m_page->SpacingHelpButton()->isHidden());
+    m_page->show();
+    m_page->SpacingHelpButton()->click();
+    EXPECT_TRUE(QToolTip::text().contains(QString::fromLatin1(CAutoSpacingPropPage::kSpacingHelp)));
+    m_page->SetupHelpButton()->click();
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Enable Auto Spacing For This Group")));
+    QToolTip::hideText();
+    m_page->LoadFrom(&m_scene, m_first);
+    EXPECT_TRUE(m_page->SpacingHelpButton()->isHidden()) << "only with the group's settings";
+    EXPECT_FALSE(m_page->SetupHelpButton()->isHidden());
 }
 
 } // namespace

@@ -58,6 +58,14 @@ TEST(CanvasBulletParts, EntriesGetTextWindowsShowingTheirNames)
     EXPECT_EQ(secondWindow->GetWidth(), 300) << "the first text's size";
     EXPECT_EQ(secondWindow->GetHeight(), 40);
     EXPECT_EQ(parts.GetPluginObjectName(*text), QString());
+
+    // "Copy style to all": the second text's size reaches the first.
+    secondWindow->SetSize(260, 52);
+    EXPECT_FALSE(bullets.CopyTextStyleToAll(*bullets.FindElement(orvia::CBulletEntries::kRoleText, second)));
+    EXPECT_EQ(window->GetWidth(), 260);
+    EXPECT_EQ(window->GetHeight(), 52);
+    EXPECT_FALSE(parts.CopyTextStyle(*first, *text)) << "an entry is no text window";
+    EXPECT_EQ(window->GetWidth(), 260);
 }
 
 } // namespace

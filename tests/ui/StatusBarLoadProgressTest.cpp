@@ -25,6 +25,9 @@ TEST(StatusBarLoadProgress, ShowsTheLoadsPositionAndEndsItFromAnyThread)
     ASSERT_TRUE(bar.SetIndicators(orvia::ui::MainFramePanes()));
     CStatusBarLoadProgress progress(bar);
     orvia::ILoadProgress& port = progress;
+    port.BeginLoad(QStringLiteral("Loading flipbook from disk..."));
+    EXPECT_EQ(bar.GetPaneText(0), QStringLiteral("Loading flipbook from disk..."));
+    EXPECT_EQ(bar.cursor().shape(), Qt::WaitCursor) << "busy while it loads";
     port.SendProgress(4);
     EXPECT_TRUE(bar.IsProgressShown());
     EXPECT_EQ(bar.GetProgressRange(), CStatusBarLoadProgress::kRange);
@@ -32,6 +35,7 @@ TEST(StatusBarLoadProgress, ShowsTheLoadsPositionAndEndsItFromAnyThread)
     port.EndProgress();
     EXPECT_FALSE(bar.IsProgressShown());
     EXPECT_EQ(bar.GetProgressControl()->value(), 0);
+    EXPECT_EQ(bar.cursor().shape(), Qt::ArrowCursor) << "no longer busy";
 
     std::thread loader([&port] { port.SendProgress(7); });
     loader.join();

@@ -169,9 +169,14 @@ public:
     // changed; `update` ticks the value first.
     void UpdateText(bool update);
     const QString& GetLastText() const { return m_bstrLastText; }
-    // The characters the text can contain, set as the window's text so that
-    // their glyphs are cached, then cleared.
+    // The characters the text can contain, set as the window's text and,
+    // off air with a GL context (the caller's or the editing view's), their
+    // glyphs cached, so that a new second on air draws from the cache; then
+    // the text is cleared. On air the drawing thread caches them itself.
     void PrecacheGlyphs();
+    // The clock is on air: its frame buffer plays, or the output's play
+    // loop runs its scene.
+    bool IsOnAir() const;
 
     // ---- Notifications and alarm
     orvia::CClockTimerNotification AddNotification(int32_t frames);

@@ -2,8 +2,12 @@
 
 #include "objects2d/clocks/ClockTimer.h"
 
+#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneOutput.h"
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "text/ports/TextWindowView.h"
 
 #include <ctime>
 
@@ -27,15 +31,19 @@ void CClockTimer::Render(CAnimationState* state, const int32_t* frame, int32_t f
         m_lastWallClockFrame = frameNumber;
         m_wallClock = static_cast<int64_t>(std::time(nullptr));
     }
-    // A timer counts the fields the output shows; a frame drawn twice (two
-    // passes, or a replay) counts once.
+    // The text of a field is the time of the fields shown before it; then
+    // this field counts. A frame drawn twice (two passes, or a replay)
+    // counts once.
+    if (HasFlag(kShown) && !IsHidden())
+        RequestTextUpdate();
     const int64_t fieldKey = frameNumber * 4 + field;
-    if (output && output->IsPlaying()) {
+    if (IsOnAir()) {
         if (fieldKey != m_lastCountedField) {
             int64_t numerator = 0;
             int64_t denominator = 1;
             orvia::CFieldTimeBase::FieldRateOf(output->GetViewFrameRate(), &numerator, &denominator);
-            CountOutputFields(output->UsesFields() ? 1 : 2, numerator, denominator);
+            // A field drawn alone (1 or 2) is one field; a whole frame (0) two.
+            CountOutputFields(field == 0 ? 2 : 1, numerator, denominator);
             if (field != 1)
                 StepOwnAnimation(GetOwnerNode() ? GetOwnerNode()->GetLength() : 0);
         }
@@ -43,8 +51,6 @@ void CClockTimer::Render(CAnimationState* state, const int32_t* frame, int32_t f
         m_timeBase.StopCounting();
     }
     m_lastCountedField = fieldKey;
-    if (HasFlag(kShown) && !IsHidden())
-        RequestTextUpdate();
     if (IsHidden())
         return;
     // While its own in or out animation plays (or holds its end), the clock
@@ -89,9 +95,21 @@ void CClockTimer::SetWideText(const QString& text)
     LegacyWindow().DLObject().SetWideText(text, nullptr);
 }
 
+bool CClockTimer::IsOnAir() const
+{
+    const orvia::ISceneOutput* output = GetFrameBuffer();
+    const CSceneGraph* scene = GetSceneGraph();
+    return output && (output->IsPlaying() || (scene && scene->IsRunning()));
+}
+
 void CClockTimer::PrecacheGlyphs()
 {
     SetWideText(QString::fromLocal8Bit(m_pValue->GlyphSet()));
+    CGL* gl = GL(ContextTypeCurrent);
+    const bool current = gl && gl->GetCurrentContext();
+    const orvia::ITextWindowView* view = GetParentView();
+    if (!IsOnAir() && (current || (view && view->HasViewAngle())))
+        RefreshAllElements(current);
     SetWideText(QString());
     m_bstrLastText.clear();
 }

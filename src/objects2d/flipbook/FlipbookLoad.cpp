@@ -128,7 +128,7 @@ bool CFlipbookPrimitive::ReloadFromDisk()
 {
     if (IsEmbedImageData() || m_images.empty())
         return false;
-    orvia::CFlipbookProgress progress(static_cast<int64_t>(m_images.size()));
+    orvia::CFlipbookProgress progress(static_cast<int64_t>(m_images.size()), QStringLiteral("Loading flipbook from disk..."));
     int64_t done = 0;
     for (auto& [key, image] : m_images) {
         image->m_bNoLoadFlag80 = false;

@@ -3,6 +3,7 @@
 #include "objects2d/flipbook/FlipbookPrimitive.h"
 
 #include "objects2d/2DObjectPrimitive.h"
+#include "platform/text/CodePage.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveFactory.h"
@@ -266,6 +267,11 @@ void CFlipbookPrimitive::CollectTextureNames(QStringList* names) const
 {
     for (const auto& [key, image] : m_images)
         image->CollectTextureNames(names);
+}
+
+void CFlipbookPrimitive::SetImageName(const QString& name)
+{
+    C2DTextImage::SetName(orvia::Utf16ToCp1252(name, nullptr).c_str());
 }
 
 std::string CFlipbookPrimitive::GetTextureKeyList() const

@@ -123,6 +123,9 @@ public:
     const QString& GetLastPath() const { return m_strLastPath; }
     // The ANSI path of every image, each followed by a TAB.
     std::string GetTextureKeyList() const;
+    // The picture's name, kept in the Windows code page (characters it has
+    // no place for become '?').
+    void SetImageName(const QString& name);
     // A flipbook without images has no picture; its images' pool names.
     bool HasPicture() const override { return !m_images.empty(); }
     void CollectTextureNames(QStringList* names) const override;

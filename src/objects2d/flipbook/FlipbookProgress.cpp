@@ -5,7 +5,12 @@
 
 namespace orvia {
 
-CFlipbookProgress::CFlipbookProgress(int64_t total) : m_progress(Service<ILoadProgress>()), m_total(total) {}
+CFlipbookProgress::CFlipbookProgress(int64_t total, const QString& text)
+    : m_progress(Service<ILoadProgress>()), m_total(total)
+{
+    if (m_progress && !text.isEmpty())
+        m_progress->BeginLoad(text);
+}
 
 CFlipbookProgress::~CFlipbookProgress()
 {

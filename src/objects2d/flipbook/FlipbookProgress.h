@@ -6,6 +6,8 @@
 // ends, however it ends. A total of 0 (a sequence of one image) shows no
 // steps instead of dividing by zero.
 
+#include <QString>
+
 #include <cstdint>
 
 namespace orvia {
@@ -15,7 +17,8 @@ class ILoadProgress;
 class CFlipbookProgress
 {
 public:
-    explicit CFlipbookProgress(int64_t total);
+    // With a text, the load shows it while it runs.
+    explicit CFlipbookProgress(int64_t total, const QString& text = QString());
     ~CFlipbookProgress();
     CFlipbookProgress(const CFlipbookProgress&) = delete;
     CFlipbookProgress& operator=(const CFlipbookProgress&) = delete;

@@ -50,7 +50,7 @@ void CFlipbookPrimitive::Serialize(CArchive& ar)
     SetOptionBits(options);
     ReleaseImages();
     m_nNextKey = 0;
-    orvia::CFlipbookProgress progress(imageCount);
+    orvia::CFlipbookProgress progress(imageCount, QStringLiteral("Reading embedded flipbook from message..."));
     while (static_cast<uint32_t>(m_nNextKey) < imageCount) {
         auto image = std::make_unique<C2DObjectPrimitive>();
         Adopt(*image);

@@ -32,6 +32,12 @@ public:
     // The plug-in object name a node shows; empty for a node that is no
     // plug-in object.
     virtual QString GetPluginObjectName(const CNode& node) = 0;
+    // Gives the text template of `to` the style of the one of `from`;
+    // false when either node is no text template.
+    virtual bool CopyTextStyle(const CNode& from, CNode& to) = 0;
+    // The text template shows its text at full size again (fit factors
+    // 1.0, 1.0).
+    virtual void ResetTextFit(CNode& text) = 0;
 };
 
 } // namespace orvia

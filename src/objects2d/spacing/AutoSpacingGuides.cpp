@@ -60,8 +60,8 @@ bool CAutoSpacingPrimitive::DrawOutline(const HandleRequest* request, CGL* targe
     orvia::ISceneOutput* output = scene ? scene->GetFrameBuffer() : nullptr;
     orvia::ICanvasEditorView* view = output ? output->GetEditorView() : nullptr;
     CNode* node = GetOwnerNode();
-    // Outlines off: the base only measured the children.
-    if (!view || !view->AreOutlinesShown() || !node)
+    // Outlines or guides off: the base only measured the children.
+    if (!view || !view->AreOutlinesShown() || !node || !m_bShowGuides)
         return true;
     CGL* gl = target ? target : GL(ContextTypeCurrent);
     int renderMode = GL_RENDER;

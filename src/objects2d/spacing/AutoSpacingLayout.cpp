@@ -227,12 +227,17 @@ std::array<double, 4> CAutoSpacingPrimitive::GetDefaultRegion(CSceneGraph* scene
     return raster ? orvia::CSpacingAreaMemory::MarginArea(*raster) : std::array<double, 4>{};
 }
 
-void CAutoSpacingPrimitive::ResetEffects()
+void CAutoSpacingPrimitive::RememberArea()
 {
-    CPrimitive::ResetEffects();
     orvia::CSpacingAreaMemory* memory = orvia::Service<orvia::CSpacingAreaMemory>();
     if (const auto raster = RasterOf(GetSceneGraph()); memory && raster)
         memory->Remember(m_adRegionBounds, *raster);
+}
+
+void CAutoSpacingPrimitive::ResetEffects()
+{
+    CPrimitive::ResetEffects();
+    RememberArea();
 }
 
 void CAutoSpacingPrimitive::TakeSpacingFrom(CSceneGraph& scene)

@@ -10,6 +10,10 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/AutoFollowSettings.h"
 #include "scene/node/Node.h"
+#include "objects2d/spacing/BulletEntries.h"
+#include "objects2d/spacing/SpacingAreaMemory.h"
+#include "objects2d/ports/BulletPartMaker.h"
+#include "platform/services/ServiceSlot.h"
 
 namespace {
 
@@ -152,4 +156,50 @@ void CAutoSpacingPrimitive::PlaceGroup(CNode& node, double position, uint32_t ke
         return;
     }
     node.SetAttributeAllTransforms(attribute, position, 0);
+}
+
+void CAutoSpacingPrimitive::OnChildNodeRemoved(CNode* child)
+{
+    const CAutoFollowSettings* current = child ? child->GetAutoFollowSettings() : nullptr;
+    if (!current)
+        return;
+    CAutoFollowSettings settings = *current;
+    settings.referenceName.clear();
+    settings.referenceKind = CAutoFollowSettings::kKindGuid;
+    settings.offset[0] = 0.0;
+    settings.offset[1] = 0.0;
+    settings.anchor[0] = kUnlinked;
+    settings.anchor[1] = kUnlinked;
+    settings.connect[0] = kUnlinked;
+    settings.connect[1] = kUnlinked;
+    settings.flags &= ~CNode::kSettingsAsKeys;
+    child->SetAutoFollow(&settings);
+}
+
+void CAutoSpacingPrimitive::SetRegionName(const QString& name)
+{
+    if (orvia::CSpacingAreaMemory* memory = orvia::Service<orvia::CSpacingAreaMemory>())
+        memory->SetRegionName(name);
+    if (CNode* node = GetOwnerNode())
+        node->SetName(name);
+}
+
+QString CAutoSpacingPrimitive::GetRegionName() const
+{
+    if (const CNode* node = GetOwnerNode())
+        return QString::fromStdString(node->GetName());
+    const orvia::CSpacingAreaMemory* memory = orvia::Service<orvia::CSpacingAreaMemory>();
+    return memory ? memory->GetRegionName() : QString();
+}
+
+void CAutoSpacingPrimitive::SetMatchMinTextSize(bool match)
+{
+    m_bMatchMinTextSize = match;
+    if (match)
+        return;
+    orvia::IBulletPartMaker* maker = orvia::Service<orvia::IBulletPartMaker>();
+    if (!maker)
+        return;
+    for (CNode* text : orvia::CBulletEntries(*this).CollectNodesOfRole(orvia::CBulletEntries::kRoleText))
+        maker->ResetTextFit(*text);
 }

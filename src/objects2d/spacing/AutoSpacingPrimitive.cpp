@@ -2,11 +2,16 @@
 
 #include "objects2d/Objects2dLog.h"
 #include "platform/archive/Archive.h"
+#include "render/TexData.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/ArchiveReads.h"
+#include "render/TextureFlags.h"
+#include "render/TextureManager.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -16,6 +21,15 @@ std::unique_ptr<CPrimitive> MakeGroup(int32_t, int32_t)
 }
 
 constexpr uint32_t kGroupFlag = 0x400;  // the base flag of auto-spacing groups
+// The pool entry the group keeps of a bullet picture.
+constexpr uint32_t kBulletTextureFlags = orvia::kTexExactSize;
+constexpr int32_t kImageSource = 1;
+
+// A bullet source naming a file (rather than a plug-in object).
+bool IsFileSource(const QString& source)
+{
+    return source.contains(QLatin1Char('/')) || source.contains(QLatin1Char('\\'));
+}
 
 } // namespace
 
@@ -28,7 +42,49 @@ CAutoSpacingPrimitive::CAutoSpacingPrimitive() : CPrimitive(false), m_strEntryBa
     SetFlagsWord(GetFlags() | kGroupFlag);
 }
 
-CAutoSpacingPrimitive::~CAutoSpacingPrimitive() = default;
+CAutoSpacingPrimitive::~CAutoSpacingPrimitive()
+{
+    ReleaseBulletTextures();
+}
+
+void CAutoSpacingPrimitive::UpdateBulletTexture(const QString& oldSource, const QString& newSource)
+{
+    if (oldSource.compare(newSource, Qt::CaseInsensitive) == 0)
+        return;
+    CTextureManager& pool = CTextureManager::Instance();
+    // Only references the group took are given back.
+    const auto held = std::find_if(m_heldTextures.begin(), m_heldTextures.end(), [&](const QString& name) {
+        return name.compare(oldSource, Qt::CaseInsensitive) == 0;
+    });
+    if (IsFileSource(oldSource) && held != m_heldTextures.end()) {
+        pool.Release(*held, kBulletTextureFlags);
+        m_heldTextures.erase(held);
+    }
+    if (IsFileSource(newSource)) {
+        TexData record;
+        if (pool.RetrieveTexture(&record, newSource, kBulletTextureFlags))
+            m_heldTextures.push_back(newSource);
+        AddTextureFileNameIfMissingW(newSource);
+    }
+}
+
+void CAutoSpacingPrimitive::GetFileNamesW(QStringList& names)
+{
+    if ((GetFlags() & kGroupFlag) == 0)
+        return;
+    for (std::size_t part = 0; part < m_strBullet.size(); ++part) {
+        if (m_nBulletKind[part] == kImageSource && !m_strBullet[part].isEmpty())
+            names.append(m_strBullet[part] + QStringLiteral("<BGRA>"));
+    }
+}
+
+void CAutoSpacingPrimitive::ReleaseBulletTextures()
+{
+    CTextureManager& pool = CTextureManager::Instance();
+    for (const QString& name : m_heldTextures)
+        pool.Release(name, kBulletTextureFlags);
+    m_heldTextures.clear();
+}
 
 void CAutoSpacingPrimitive::RegisterType()
 {
@@ -47,6 +103,7 @@ void CAutoSpacingPrimitive::SetVertical(bool vertical)
 {
     if (vertical == m_bVertical)
         return;
+    RestorePosition();
     if (vertical && m_nAlignment >= 0 && m_nAlignment <= 3)
         m_nAlignment += 4;
     else if (!vertical && m_nAlignment >= 4 && m_nAlignment <= 7)
@@ -88,6 +145,7 @@ void CAutoSpacingPrimitive::SetRegionBounds(double left, double right, double to
 {
     m_adRegionBounds = {left, right, top, bottom};
     m_strReferenceNode.clear();
+    RememberArea();
 }
 
 uint32_t CAutoSpacingPrimitive::GetGroupFlags() const
@@ -200,6 +258,8 @@ void CAutoSpacingPrimitive::Serialize(CArchive& ar)
         return;
     }
     const int32_t version = orvia::archive::ReadLong(ar);
+    // The sources read replace the ones the group held pictures for.
+    ReleaseBulletTextures();
     if (version < 0 || version > kRecordVersion)
         throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName,
                                 QStringLiteral("an auto-spacing group record of a version this program does not read"));
@@ -222,6 +282,18 @@ void CAutoSpacingPrimitive::Serialize(CArchive& ar)
             bound = orvia::archive::ReadDouble(ar);
         m_dTextFitX = orvia::archive::ReadDouble(ar);
         m_dTextFitY = orvia::archive::ReadDouble(ar);
+    }
+    // Picture sources are found where the message's pictures are now, and
+    // kept in the pool while the group has them.
+    for (std::size_t part = 0; part < m_strBullet.size(); ++part) {
+        if (m_nBulletKind[part] != kImageSource)
+            continue;
+        // The list keeps names in small letters: a path that differs only
+        // in letter case stays as the record has it.
+        QString path = m_strBullet[part];
+        if (ResolveTextureFileNameW(path) && path.compare(m_strBullet[part], Qt::CaseInsensitive) != 0)
+            m_strBullet[part] = path;
+        UpdateBulletTexture(QString(), m_strBullet[part]);
     }
     if (version >= 3) {
         m_dSavedX = orvia::archive::ReadDouble(ar);

@@ -27,6 +27,7 @@
 #include <array>
 #include <cfloat>
 #include <cstdint>
+#include <vector>
 
 class CAnimationState;
 
@@ -61,6 +62,9 @@ public:
     void Enable(int32_t) override {}
 
     // ---- Settings and their rules
+    // Turning the direction round puts the group back where it was before
+    // its first layout, maps the alignment onto the new direction and
+    // forgets the saved position of the axis now in use.
     void SetVertical(bool vertical);
     bool IsVertical() const { return m_bVertical; }
     // Stores the code; when it changed, a group on a scene lays out again.
@@ -71,6 +75,8 @@ public:
     void SetMinimumSpacing(double spacing);
     double GetMinimumSpacing() const { return m_dMinimumSpacing; }
     double GetCurrentSpacing() const { return m_dCurrentSpacing; }
+    // Stores the pixel area (the reference node is dropped) and remembers it
+    // with the scene's raster as the process's last area.
     void SetRegionBounds(double left, double right, double top, double bottom);
     const std::array<double, 4>& GetRegionBounds() const { return m_adRegionBounds; }
     const QString& GetReferenceNode() const { return m_strReferenceNode; }
@@ -90,11 +96,32 @@ public:
     const QString& GetBulletSource(int32_t part) const;
     int32_t GetBulletKind(int32_t part) const;
     void SetBulletSource(int32_t part, const QString& source, int32_t kind);
+    // Moves the group's texture-pool reference from one bullet source to
+    // another: a source that is a file path keeps its picture in the pool
+    // while the group has it (and is listed among the group's texture
+    // files); other sources (plug-in object names) hold none. Nothing for
+    // sources equal but for letter case.
+    void UpdateBulletTexture(const QString& oldSource, const QString& newSource);
+    // The bullet pictures the group holds in the pool.
+    const std::vector<QString>& GetHeldTextures() const { return m_heldTextures; }
     const QString& GetEntryBaseName() const { return m_strEntryBaseName; }
     void SetEntryBaseName(const QString& name) { m_strEntryBaseName = name; }
     // The fit factors handed to new bullet text templates.
     double GetTextFitX() const { return m_dTextFitX; }
     double GetTextFitY() const { return m_dTextFitY; }
+    bool GetMatchMinTextSize() const { return m_bMatchMinTextSize; }
+    // Stores the switch; turning it off lets every bullet text of the group
+    // show its text at full size again (fit factors 1.0, 1.0).
+    void SetMatchMinTextSize(bool match);
+    bool GetKeyFirstFrame() const { return m_bKeyFirstFrame; }
+    void SetKeyFirstFrame(bool key) { m_bKeyFirstFrame = key; }
+    // The region name is the group node's own name: setting it renames the
+    // node and keeps the name as the process's last region name, which a
+    // group without a node answers.
+    void SetRegionName(const QString& name);
+    QString GetRegionName() const;
+    // A child taken from the group stops following the entry before it.
+    void OnChildNodeRemoved(CNode* child) override;
     int32_t GetMaxBullets() const { return m_nMaxBullets; }
     // The guide handle being dragged (400-407; 408 none).
     void SetDragHandle(int32_t handle) { m_nDragHandle = handle; }
@@ -150,6 +177,10 @@ public:
     // margin. Without a scene or raster the remembered area as it is.
     static std::array<double, 4> GetDefaultRegion(CSceneGraph* scene, bool force);
 
+    // The texture names of the group: its picture sources, as the pool
+    // names a picture ("<BGRA>" appended), while the group's base flag is set.
+    void GetFileNamesW(QStringList& names) override;
+
     // Remembers the group's area and raster as the process's last area.
     void ResetEffects() override;
 
@@ -160,6 +191,9 @@ public:
     // and 407, under the group's pick name, for dragging. Picking computes
     // the area afresh (drawing too while none was drawn yet).
     bool DrawOutline(const HandleRequest* request, CGL* gl) override;
+    // The editor shows the area's guides (the page's "Show Area Guides").
+    bool GetShowGuides() const { return m_bShowGuides; }
+    void SetShowGuides(bool show) { m_bShowGuides = show; }
     // The area in scene units as last drawn: left, right, bottom, top.
     const std::array<double, 4>& GetGuideRect() const { return m_adGuideRect; }
 
@@ -173,9 +207,13 @@ private:
     orvia::SpacingRect ReferenceRect(CNode& reference);
     orvia::SpacingRect PixelRect(CAnimationState* state);
     int32_t RunSceneLayout(CNode& node, bool* changed);
+    // The area and the scene's raster as the process's last area.
+    void RememberArea();
+    void ReleaseBulletTextures();
     void DrawGuides(CGL* gl, double depth);
 
     bool m_bInLayout = false;
+    bool m_bShowGuides = true;
 
     enum BulletPart : int32_t { kPoint = 0, kBar = 1, kTag = 2 };
 
@@ -200,4 +238,5 @@ private:
     QString m_strEntryBaseName;
     std::array<QString, 3> m_strBullet;
     std::array<int32_t, 3> m_nBulletKind{};
+    std::vector<QString> m_heldTextures;  // bullet sources the pool keeps for the group
 };

@@ -114,6 +114,37 @@ std::vector<CNode*> CBulletEntries::CollectNodesOfRole(int32_t role) const
     return nodes;
 }
 
+bool CBulletEntries::CopyTextStyleToAll(const CNode& text)
+{
+    if (IBulletPartMaker* maker = Service<IBulletPartMaker>()) {
+        for (CNode* other : CollectNodesOfRole(kRoleText)) {
+            if (other != &text)
+                maker->CopyTextStyle(text, *other);
+        }
+    }
+    return false;
+}
+
+bool CBulletEntries::ApplyFollowSettingsToRole(int32_t role, const CAutoFollowSettings& settings)
+{
+    bool changed = false;
+    for (CNode* node : CollectNodesOfRole(role)) {
+        const CAutoFollowSettings* current = node->GetAutoFollowSettings();
+        if (!current)
+            continue;
+        CAutoFollowSettings copy = settings;
+        copy.referenceName = current->referenceName;
+        copy.referenceKind = current->referenceKind;
+        if (copy == *current)
+            continue;
+        node->SetAutoFollow(&copy);
+        changed = true;
+    }
+    if (changed && m_group.GetOwnerNode())
+        m_group.UpdateLayout(nullptr);
+    return changed;
+}
+
 CNode* CBulletEntries::CreateElement(int32_t kind, const QString& source, const QString& name, const CNode* entry)
 {
     CNode* group = m_group.GetOwnerNode();
@@ -321,8 +352,10 @@ bool CBulletEntries::SetBulletSource(int32_t role, const QString& source, int32_
         return false;
     const QString old = m_group.GetBulletSource(slot);
     const int32_t count = ApplyBulletSource(role, kind, old, source);
-    if (old.compare(source, Qt::CaseInsensitive) != 0)
+    if (old.compare(source, Qt::CaseInsensitive) != 0) {
+        m_group.UpdateBulletTexture(old, source);
         m_group.SetBulletSource(slot, source, source.isEmpty() ? kKindNone : kind);
+    }
     return count > 0;
 }
 

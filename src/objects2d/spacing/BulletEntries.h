@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <vector>
 
+class CAutoFollowSettings;
 class CAutoSpacingPrimitive;
 class CNode;
 
@@ -66,6 +67,14 @@ public:
     // source and its kind (0 for an empty source). Whether any entry was
     // touched; a source equal but for letter case changes nothing.
     bool SetBulletSource(int32_t role, const QString& source, int32_t kind);
+    // Every other bullet text of the group takes the style of `text` (a
+    // bullet text node) through the canvas view's part maker. Answers false,
+    // as its automation caller expects.
+    bool CopyTextStyleToAll(const CNode& text);
+    // Every node of `role` that already follows another takes a copy of
+    // `settings`, keeping its own reference; when any changed, the group is
+    // laid out again. Whether any changed.
+    bool ApplyFollowSettingsToRole(int32_t role, const CAutoFollowSettings& settings);
 
 private:
     // A part node, not linked yet; null when it cannot be made.

@@ -2,12 +2,15 @@
 
 // CSpacingAreaMemory: the spacing area last given to an auto-spacing group
 // in this process and the raster (canvas width and height) it was given
-// for. A new group's default area comes from it: a fresh 5% margin when
+// for, and the region name last given to a group (what a group without a
+// node answers as its name). A new group's default area comes from it: a fresh 5% margin when
 // asked to, or when nothing is remembered yet; otherwise the remembered
 // area, scaled to the new raster when that differs. Published as a service
 // by the program; without it every default is the 5% margin.
 //
 // User-interface thread only (groups are made and reset there).
+
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -36,11 +39,14 @@ public:
     // Remembers a group's area and its raster.
     void Remember(const Area& area, const Raster& raster);
     const Area& GetArea() const { return m_area; }
+    void SetRegionName(const QString& name) { m_regionName = name; }
+    const QString& GetRegionName() const { return m_regionName; }
     const Raster& GetRaster() const { return m_raster; }
 
 private:
     Area m_area{};
     Raster m_raster;
+    QString m_regionName;
 };
 
 } // namespace orvia

@@ -41,6 +41,10 @@ public:
     // Whether the picture has its image (pixels, or a texture of the pool);
     // a picture whose file was not found has none.
     virtual bool HasPicture() const { return true; }
+    // The picture's pixel aspect and the parts of its texture its pixels use
+    // (width and height fractions); false for a picture that draws no
+    // texture of its own (the rectangle then keeps its width).
+    virtual bool GetTextureLayout(double* pixelAspect, double* usedWidth, double* usedHeight) const { return false; }
     // Appends the texture pool's names of the picture's images.
     virtual void CollectTextureNames(QStringList* names) const {}
 

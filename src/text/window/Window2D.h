@@ -92,6 +92,7 @@ class CTransformation;
 class CWindow2DQuadSource;
 
 namespace orvia {
+class IAutomationProxy;
 class ILegacyFontTable;
 class ITextEffect;
 class ISceneOutput;
@@ -325,6 +326,35 @@ public:
     // font table just loaded counts as refreshed afterwards. `hasContext`:
     // the caller's GL context is current (else the view's is used).
     void RefreshAllElements(bool hasContext);
+    // Every element refreshed (UpdateTemplateElements(-1)), then GL flushed.
+    bool RefreshElements(int32_t unused, int32_t ignored);
+
+    // =====================================================================
+    // Element operations of the canvas view and automation (Window2DElements.cpp)
+    // =====================================================================
+    // Matte (mask) state: a character's mask flag, or the mask-object flag
+    // of the primitive of a picture, flipbook or movie. Other elements, null
+    // and a missing primitive: false (a toggle changes nothing).
+    bool IsElementMatte(CMyElementObj* element) const;
+    bool CanElementMatte(CMyElementObj* element) const;
+    bool ToggleElementMatte(CMyElementObj* element);
+    // The primitive type an element stands for: its embedded primitive's
+    // (4 image, 19 flipbook, 27 movie), 30 for a template field, the
+    // window's own (11, 16 clock or timer, 22 spline) otherwise and for null.
+    int32_t GetElementType(const CMyElementObj* element) const;
+    int32_t GetCurrentElementType();
+    // For the text vertex buffers: the element's rectangle (left, top,
+    // right, bottom) in rc[0..3], the width scaled by a picture's pixel
+    // aspect; for a picture or movie with a texture GL knows, that texture
+    // bound (texturing on) and handed back, and texture coordinates one
+    // texel inside the picture's part of it in rc[4..7] (left, top, right,
+    // bottom). False only when a pointer is missing.
+    bool GetEmbeddedTextureRect(CMyElementObj* element, CMyDisplayData* data, float rc[8], uint32_t* texture);
+    // The automation object of what the caret is on (a clock or timer's
+    // own, a template field's, an embedded object's, or an empty element
+    // proxy), made by the automation subsystem (orvia::IElementProxyMaker);
+    // null without it. The caller takes over its reference.
+    orvia::IAutomationProxy* GetCurrentElementDispatch();
 
     // =====================================================================
     // Character nodes of advanced text effects (Window2DCharNodes.cpp)
@@ -338,6 +368,8 @@ public:
     // Releases the nodes of the elements from list index `position` to the
     // end (with their template characters and blur copies) and clears the fields.
     void ReleaseCharNodes(size_t position);
+    // The element and its blur element give their nodes back.
+    void ReleaseCharNode(CMyElementObj* element);
     // With advanced text effects on, the character nodes (made as needed) of
     // one template of the window, or of every element for null, into `list`
     // (emptied first); nothing for a template of another window.
@@ -1019,7 +1051,11 @@ public:
     // Places a picture already made (a 2D image of `width` x `height`
     // pixels) at the caret; the window owns it. False for no picture.
     bool InsertPicture(std::unique_ptr<CPrimitive> image, int32_t width, int32_t height);
+    // Places a movie of the file at the caret (made by the media subsystem,
+    // orvia::IEmbeddedMovieSource), fitted and named "Media--" and the object
+    // name; it becomes the last media. False when no movie could be made.
     bool InsertMovie(const QString& file, const QString& objectName);
+    // The alpha option ("inva") of the last media, when it is a movie.
     void SetLastMovieAlphaOption(bool on);
     bool GoToTemplateField(int32_t field);
     CMyElementObj* GetTriggerElement(bool current) const;

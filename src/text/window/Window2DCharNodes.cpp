@@ -139,6 +139,11 @@ void CWindow2D::SetCharNodeEnd(CNode& node, int32_t end)
         transformation->Resize(static_cast<float>(end - transformation->GetStart()), false, true);
 }
 
+void CWindow2D::ReleaseCharNode(CMyElementObj* element)
+{
+    ReleaseWithBlur(element);
+}
+
 void CWindow2D::ReleaseCharNodes(size_t position)
 {
     const auto& elements = m_wnd.DisplayData().ElementList().Elements();

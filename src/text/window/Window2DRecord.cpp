@@ -529,13 +529,20 @@ void CWindow2D::SerializeElementNodes(CArchive& ar, int32_t version)
             const CLegacyRowBased* rowBased = static_cast<CLegacy2DElement*>(element)->RowBased();
             if (!rowBased)
                 continue;
+            // Read back, the nodes of a template no effect applies to are
+            // dropped at once. Storing and loading walk the same characters
+            // of every row, so the record stays in step.
+            const bool dropOnLoad = ar.IsLoading() && !FindTextFX(element, nullptr);
             for (const auto& row : rowBased->LegacyRowArray()) {
                 if (!row)
                     continue;
                 for (const CLegacyRowEntry& entry : row->Entries()) {
                     CMyCharObj* character = entry.GetCharacter();
-                    if (character && !character->IsSpace())
-                        SerializeElementNode(ar, character, version);
+                    if (!character || character->IsSpace())
+                        continue;
+                    SerializeElementNode(ar, character, version);
+                    if (dropOnLoad)
+                        ReleaseCharNode(character);
                 }
             }
         } catch (...) {

@@ -9,16 +9,23 @@
 #include <atomic>
 
 #include "platform/dispatch/HResult.h"
+#include "platform/services/ServiceSlot.h"
+#include "platform/text/CodePage.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "scene/graph/SceneGraph.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyElementObj.h"
 #include "text/engine2d/glyphs/BitmapFontRecord.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
+#include "text/ports/2DTextImage.h"
+#include "text/ports/EmbeddedMovieSource.h"
 #include "text/ports/TextWindowHost.h"
 #include "text/ports/TextWindowView.h"
 #include "text/richtext/CharSetAcceptsChar.h"
 
 #include <cstring>
+#include <optional>
 
 namespace e2d = orvia::engine2d;
 using orvia::HRESULT;
@@ -51,6 +58,19 @@ public:
 
 private:
     orvia::ITextWindowView* m_view;
+};
+
+// Switches the engine's undo recording off for the life of a scope.
+class UndoOffScope
+{
+public:
+    UndoOffScope() : m_previous(CPelmar2dCGWnd::M_bDisableUndo.exchange(1)) {}
+    ~UndoOffScope() { CPelmar2dCGWnd::M_bDisableUndo.store(m_previous); }
+    UndoOffScope(const UndoOffScope&) = delete;
+    UndoOffScope& operator=(const UndoOffScope&) = delete;
+
+private:
+    int32_t m_previous;
 };
 
 } // namespace
@@ -274,8 +294,14 @@ HRESULT CWindow2D::InsertObject(const orvia::RtfObjectRecord* object)
     if (m_wnd.DLObject().InTemplate())
         return orvia::E_FAIL;
     const CSceneGraph* scene = GetSceneGraph();
-    if (scene && scene->IsRunning() && !IsDynamic())
+    const bool running = scene && scene->IsRunning();
+    if (running && !IsDynamic())
         return orvia::E_FAIL;
+    // While the scene plays the insertion records no undo step (the engine's
+    // switch is process-wide and put back after).
+    std::optional<UndoOffScope> undoOff;
+    if (running)
+        undoOff.emplace();
     switch (object->nKind) {
     case orvia::kRtfObjectImage:
         // A picture that cannot be found or loaded adds nothing; the reader
@@ -285,8 +311,7 @@ HRESULT CWindow2D::InsertObject(const orvia::RtfObjectRecord* object)
         // Flipbooks are not embedded from rich text.
         return orvia::E_INVALIDARG;
     case orvia::kRtfObjectMovie:
-        // Movies are embedded by the media subsystem, which is not built yet.
-        return orvia::E_NOTIMPL;
+        return InsertMovie(file, QFileInfo(file).fileName()) ? orvia::S_OK : orvia::STG_E_FILENOTFOUND;
     default:
         return orvia::E_FAIL;
     }
@@ -334,11 +359,35 @@ bool CWindow2D::InsertPicture(std::unique_ptr<CPrimitive> image, int32_t width, 
     return true;
 }
 
-bool CWindow2D::InsertMovie(const QString&, const QString&)
+bool CWindow2D::InsertMovie(const QString& file, const QString& objectName)
 {
+    // Movies are made by the media subsystem, with the canvas view's context.
+    orvia::IEmbeddedMovieSource* movies = orvia::Service<orvia::IEmbeddedMovieSource>();
+    if (file.isEmpty() || !movies)
+        return false;
+    ViewContextScope context(m_pParentWnd);
+    int32_t width = 0;
+    int32_t height = 0;
+    std::unique_ptr<CPrimitive> movie = movies->MakeMovie(file, &width, &height);
+    if (!movie) {
+        CLogger::Instance().Log(2, "Main", "Text window cannot play movie '%s'", file.toUtf8().constData());
+        return false;
+    }
+    CPrimitive* adopted = AdoptObject(std::move(movie));
+    m_wnd.DLObject().AddBmp(orvia::engine2d::kElementMovie, adopted, width, height, 0);
+    if (auto* picture = dynamic_cast<C2DTextImage*>(adopted)) {
+        picture->SetFitMode(3);
+        picture->SetName(orvia::Utf16ToCp1252(QStringLiteral("Media--") + objectName, nullptr).c_str());
+    }
+    m_pLastMedia = adopted;
     return true;
 }
 
-void CWindow2D::SetLastMovieAlphaOption(bool)
+void CWindow2D::SetLastMovieAlphaOption(bool on)
 {
+    orvia::IEmbeddedMovieSource* movies = orvia::Service<orvia::IEmbeddedMovieSource>();
+    if (!movies || !m_pLastMedia || m_pLastMedia->GetTypeId() != orvia::ptype::Media)
+        return;
+    ViewContextScope context(m_pParentWnd);
+    movies->SetAlphaOption(*m_pLastMedia, on);
 }

@@ -19,6 +19,11 @@
 #include "scene/ports/PluginEvents.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "gl/GLSelect.h"
+#include "support/gl/RecordingGL.h"
+#include "support/scene/FakeSceneOutput.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/ports/TextWindowView.h"
 
 
 #include <gtest/gtest.h>
@@ -362,6 +367,77 @@ TEST(ClockTimer, DamagedRecordsRaiseTheArchiveException)
                      CArchiveException)
             << cut;
     }
+}
+
+// An editing view whose context the clock may borrow: applying its view
+// angle makes its context current, and taking it off releases it.
+class ContextView : public orvia::ITextWindowView
+{
+public:
+    explicit ContextView(orvia::test::RecordingGL& gl) : m_gl(gl) {}
+    void Invalidate() override {}
+    bool HasViewAngle() const override { return true; }
+    void ApplyViewAngle(bool on) override
+    {
+        applied.push_back(on);
+        m_gl.MakeCurrent(on ? &m_context : nullptr, nullptr);
+    }
+    std::vector<bool> applied;
+
+private:
+    orvia::test::RecordingGL& m_gl;
+    int m_context = 0;
+};
+
+// Storing a clock caches the glyphs its format can show when it is off air
+// and a GL context is there (the caller's, or the editing view's borrowed
+// for the while), and leaves the window without text; on air the drawing
+// thread caches them instead.
+TEST(ClockTimer, StoringCachesTheFormatsGlyphsOffAirWithAContext)
+{
+    orvia::test::RecordingGL gl;
+    gl.SetRecording(false);
+    orvia::RegisterGLObjects(&gl, &gl, &gl, &gl, &gl);
+    int context = 0;
+    const struct
+    {
+        const char* what;
+        bool current;
+        bool view;
+        bool onAir;
+        bool cached;
+    } cases[] = {
+        {"no context", false, false, false, false},
+        {"the caller's context", true, false, false, true},
+        {"the view's context", false, true, false, true},
+        {"on air", true, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gl.MakeCurrent(c.current ? &context : nullptr, nullptr);
+        ClockOnScene on(CWindow2D::kClock);
+        orvia::test::FakeSceneOutput output;
+        output.playing = c.onAir;
+        on.scene.SetDefaultFrameBuffer(&output);
+        ContextView view(gl);
+        if (c.view)
+            on.clock->SetParentView(&view);
+        ASSERT_EQ(on.clock->SetFormat("hh:mm:ss"), 0);
+        (void)orvia::test::StoreWith([&](CArchive& ar) { on.clock->Serialize(ar); });
+        const size_t cached = on.clock->LegacyWindow().DisplayData().FontCache().EntryCount();
+        if (c.cached)
+            EXPECT_GE(cached, 11u) << "the ten digits and the colon";
+        else
+            EXPECT_EQ(cached, 0u);
+        const std::vector<bool> borrowed = c.view ? std::vector<bool>{true, false} : std::vector<bool>{};
+        EXPECT_EQ(view.applied, borrowed);
+        EXPECT_TRUE(on.clock->GetLastText().isEmpty());
+        EXPECT_EQ(on.clock->LegacyWindow().DisplayData().ElementList().GetCount(), 0) << "no text is stored";
+        on.clock->SetParentView(nullptr);
+        on.scene.SetDefaultFrameBuffer(nullptr);
+    }
+    gl.MakeCurrent(nullptr, nullptr);
+    orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 } // namespace

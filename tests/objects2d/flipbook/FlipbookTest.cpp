@@ -92,9 +92,11 @@ protected:
 class RecordingProgress : public orvia::ILoadProgress
 {
 public:
+    void BeginLoad(const QString& text) override { texts.push_back(text.toStdString()); }
     void SendProgress(int32_t position) override { positions.push_back(position); }
     void EndProgress() override { ++ends; }
     std::vector<int32_t> positions;
+    std::vector<std::string> texts;
     int ends = 0;
 
 private:
@@ -192,6 +194,8 @@ TEST_F(FlipbookOnScene, ASequenceLoadsThroughTheTexturePoolAndListsItsFiles)
     EXPECT_TRUE(m_flipbook->GetFirstPath().endsWith(QStringLiteral("clip_008.tga")));
     EXPECT_TRUE(m_flipbook->GetLastPath().endsWith(QStringLiteral("clip_011.tga")));
     EXPECT_EQ(m_flipbook->GetTextureKeyList().find("clip_008.tga\t") != std::string::npos, true);
+    m_flipbook->SetImageName(QStringLiteral("Caf\u00e9 \u4e00"));
+    EXPECT_EQ(m_flipbook->GetName(), "Caf\xe9 ?");
 
     // The same list rebuilds the same images.
     auto* rebuilt = new CFlipbookPrimitive();
@@ -326,6 +330,7 @@ TEST_F(FlipbookOnScene, LoadsShowTheirProgressAndEndIt)
         ASSERT_TRUE(m_flipbook->LoadSequence(prefix, QStringLiteral("tga"), 8, 11, 3));
         EXPECT_EQ(progress.positions, (std::vector<int32_t>{0, 3, 6, 10}));
         EXPECT_EQ(progress.ends, 1);
+        EXPECT_TRUE(progress.texts.empty()) << "a sequence the operator chose shows no text";
     }
     {
         // One image: no steps, and no division by zero.
@@ -353,6 +358,7 @@ TEST_F(FlipbookOnScene, LoadsShowTheirProgressAndEndIt)
         EXPECT_EQ(loaded->GetImageCount(), 4);
         EXPECT_EQ(progress.positions, (std::vector<int32_t>{2, 5, 7, 10}));
         EXPECT_EQ(progress.ends, 1);
+        EXPECT_EQ(progress.texts, (std::vector<std::string>{"Reading embedded flipbook from message..."}));
     }
     m_flipbook->SetEmbedImageData(false);
     {
@@ -360,6 +366,7 @@ TEST_F(FlipbookOnScene, LoadsShowTheirProgressAndEndIt)
         ASSERT_TRUE(m_flipbook->ReloadFromDisk());
         EXPECT_EQ(progress.positions, (std::vector<int32_t>{2, 5, 7, 10}));
         EXPECT_EQ(progress.ends, 1);
+        EXPECT_EQ(progress.texts, (std::vector<std::string>{"Loading flipbook from disk..."}));
     }
 }
 

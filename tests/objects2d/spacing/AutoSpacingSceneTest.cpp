@@ -15,6 +15,8 @@
 #include "gl/CS.h"
 #include "gl/GLSelect.h"
 #include "objects2d/spacing/AutoSpacingPrimitive.h"
+#include "objects2d/spacing/SpacingAreaMemory.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/gl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
@@ -199,6 +201,66 @@ TEST_F(AutoSpacingScene, AGroupThatStopsSpacingGoesBackAndUnlinks)
     EXPECT_EQ(follows->connect[1], -1);
 }
 
+// Turning the direction round first puts the group back where it stood
+// before its first layout along the old axis.
+TEST_F(AutoSpacingScene, TurningTheDirectionPutsTheGroupBackFirst)
+{
+    m_groupNode->SetAttributeAllTransforms(attr::YPosition, 12.0, 0);
+    AddEntry("One", 200, 40);
+    AddEntry("Two", 200, 40);
+    ASSERT_EQ(m_group->UpdateLayout(nullptr), 0);
+    ASSERT_NE(m_groupNode->GetAnimationState(0, 0, true)->GetAttribute(attr::YPosition, true), 12.0);
+    m_group->SetVertical(false);
+    EXPECT_DOUBLE_EQ(m_groupNode->GetAnimationState(0, 0, true)->GetAttribute(attr::YPosition, true), 12.0);
+    EXPECT_EQ(m_group->GetAlignment(), CAutoSpacingPrimitive::kLeft);
+    EXPECT_EQ(m_group->GetSavedX(), CAutoSpacingPrimitive::kNotSaved);
+}
+
+// A pixel area given to a group is the process's last area: a new group on
+// the same raster starts with it, not with the 5% margin.
+TEST_F(AutoSpacingScene, AnAreaGivenToAGroupIsTheNextGroupsDefault)
+{
+    orvia::CSpacingAreaMemory memory;
+    orvia::ScopedService<orvia::CSpacingAreaMemory> installed(&memory);
+    EXPECT_EQ(CAutoSpacingPrimitive::GetDefaultRegion(&m_scene, false), (std::array<double, 4>{32, 608, 18, 342}));
+    m_group->SetRegionBounds(60.0, 500.0, 30.0, 300.0);
+    EXPECT_EQ(CAutoSpacingPrimitive::GetDefaultRegion(&m_scene, false), (std::array<double, 4>{60, 500, 30, 300}));
+    EXPECT_EQ(CAutoSpacingPrimitive::GetDefaultRegion(&m_scene, true), (std::array<double, 4>{32, 608, 18, 342}));
+}
+
+// The region name is the group node's name; a group without a node answers
+// the name last given to any group.
+TEST_F(AutoSpacingScene, TheRegionNameIsTheGroupNodesName)
+{
+    orvia::CSpacingAreaMemory memory;
+    orvia::ScopedService<orvia::CSpacingAreaMemory> installed(&memory);
+    EXPECT_EQ(m_group->GetRegionName(), QStringLiteral("Agenda"));
+    m_group->SetRegionName(QStringLiteral("Headlines"));
+    EXPECT_EQ(m_groupNode->GetName(), "Headlines");
+    EXPECT_EQ(m_group->GetRegionName(), QStringLiteral("Headlines"));
+    CAutoSpacingPrimitive loose;
+    EXPECT_EQ(loose.GetRegionName(), QStringLiteral("Headlines"));
+}
+
+// A child taken out of the group stops following the entry before it.
+TEST_F(AutoSpacingScene, AChildTakenFromTheGroupStopsFollowing)
+{
+    AddEntry("One", 200, 40);
+    CNode* two = AddEntry("Two", 200, 40);
+    ASSERT_EQ(m_group->UpdateLayout(nullptr), 0);
+    ASSERT_NE(two->GetAutoFollowSettings(), nullptr);
+    ASSERT_FALSE(two->GetAutoFollowSettings()->referenceName.isEmpty());
+    two->AddRef();
+    ASSERT_TRUE(m_groupNode->RemoveChild(two));
+    const CAutoFollowSettings* follows = two->GetAutoFollowSettings();
+    ASSERT_NE(follows, nullptr);
+    EXPECT_TRUE(follows->referenceName.isEmpty());
+    EXPECT_EQ(follows->anchor[1], -1);
+    EXPECT_EQ(follows->connect[1], -1);
+    EXPECT_EQ(follows->offset[1], 0.0);
+    two->Release();
+}
+
 TEST_F(AutoSpacingScene, AReferenceNodeGivesTheGroupAFollowLinkToIt)
 {
     AddEntry("One", 200, 40);
@@ -278,6 +340,13 @@ TEST_F(AutoSpacingScene, TheEditorDrawsTheAreasGuidesAcrossTheAxis)
     gl->Finish();
     EXPECT_EQ(greenInRow(340), 0) << "the top edge is no guide now";
     EXPECT_GT(greenInRow(240), 1) << "the left and right edges cross every row";
+
+    // The page's "Show Area Guides" off: the outline draws none.
+    m_group->SetShowGuides(false);
+    gl->Clear(GL_COLOR_BUFFER_BIT);
+    m_group->DrawOutline(nullptr, nullptr);
+    gl->Finish();
+    EXPECT_EQ(greenInRow(240), 0);
     m_output.editorView = nullptr;
 }
 

@@ -5,6 +5,7 @@
 // when only the letter case differs).
 
 #include "objects2d/ImagePrimitiveSupport.h"
+#include "objects2d/clocks/RecordBytes.h"
 #include "support/TempDir.h"
 
 #include "objects2d/2DObjectPrimitive.h"
@@ -12,6 +13,8 @@
 #include "objects2d/spacing/AutoSpacingPrimitive.h"
 #include "objects2d/spacing/BulletEntries.h"
 #include "platform/services/ServiceSlot.h"
+#include "render/TextureFlags.h"
+#include "render/TextureDroplet.h"
 #include "render/TextureManager.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/AutoFollowSettings.h"
@@ -54,7 +57,16 @@ public:
         return found == pluginNames.end() ? QString() : found->second;
     }
 
+    bool CopyTextStyle(const CNode& from, CNode& to) override
+    {
+        copies.push_back(from.GetName() + " to " + to.GetName());
+        return true;
+    }
+    void ResetTextFit(CNode& text) override { resets.push_back(text.GetName()); }
+
     std::vector<std::string> texts;
+    std::vector<std::string> copies;
+    std::vector<std::string> resets;
     std::map<const CNode*, QString> pluginNames;
 
 private:
@@ -182,6 +194,100 @@ TEST_F(BulletParts, NewSourcesReachEveryEntry)
     EXPECT_TRUE(bullets.SetBulletSource(CBulletEntries::kRoleBar, QString(), CBulletEntries::kKindImage));
     EXPECT_TRUE(bullets.CollectNodesOfRole(CBulletEntries::kRoleBar).empty());
     EXPECT_EQ(m_group->GetBulletKind(1), CBulletEntries::kKindNone);
+}
+
+// Turning text-size matching off lets every bullet text show its text at
+// full size; copying one text's style reaches every other one.
+TEST_F(BulletParts, TextSizeMatchingAndStyleCopiesReachEveryBulletText)
+{
+    CBulletEntries bullets(*m_group);
+    ASSERT_NE(bullets.AddEntry(), nullptr);
+    ASSERT_NE(bullets.AddEntry(), nullptr);
+    ASSERT_NE(bullets.AddEntry(), nullptr);
+    m_group->SetMatchMinTextSize(true);
+    EXPECT_TRUE(m_maker.resets.empty());
+    m_group->SetMatchMinTextSize(false);
+    EXPECT_FALSE(m_group->GetMatchMinTextSize());
+    EXPECT_EQ(m_maker.resets, (std::vector<std::string>{"Bullet Text 01", "Bullet Text 02", "Bullet Text 03"}));
+    EXPECT_EQ(m_group->GetGroupFlags() & CAutoSpacingPrimitive::kMatchMinTextSize, 0u);
+
+    const std::vector<CNode*> texts = bullets.CollectNodesOfRole(CBulletEntries::kRoleText);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_FALSE(bullets.CopyTextStyleToAll(*texts[1]));
+    EXPECT_EQ(m_maker.copies,
+              (std::vector<std::string>{"Bullet Text 02 to Bullet Text 01", "Bullet Text 02 to Bullet Text 03"}));
+}
+
+// New follow settings for one role reach its parts that follow already;
+// each keeps its own reference, and the group is laid out again.
+TEST_F(BulletParts, FollowSettingsForARoleKeepEachPartsReference)
+{
+    m_group->SetBulletSource(0, QString::fromStdString(m_point), CBulletEntries::kKindImage);
+    CBulletEntries bullets(*m_group);
+    ASSERT_NE(bullets.AddEntry(), nullptr);
+    ASSERT_NE(bullets.AddEntry(), nullptr);
+    const std::vector<CNode*> points = bullets.CollectNodesOfRole(CBulletEntries::kRolePoint);
+    ASSERT_EQ(points.size(), 2u);
+    std::vector<QString> references;
+    for (CNode* point : points)
+        references.push_back(point->GetAutoFollowSettings()->referenceName);
+
+    CAutoFollowSettings settings;
+    settings.referenceName = QStringLiteral("ignored");
+    settings.anchor = {1, 1, -1};
+    settings.connect = {1, 1, -1};
+    settings.offset = {-8.0, 0.0, 0.0};
+    EXPECT_TRUE(bullets.ApplyFollowSettingsToRole(CBulletEntries::kRolePoint, settings));
+    for (size_t i = 0; i < points.size(); ++i) {
+        const CAutoFollowSettings* now = points[i]->GetAutoFollowSettings();
+        EXPECT_EQ(now->referenceName, references[i]);
+        EXPECT_EQ(now->anchor, settings.anchor);
+        EXPECT_EQ(now->offset[0], -8.0);
+    }
+    EXPECT_FALSE(bullets.ApplyFollowSettingsToRole(CBulletEntries::kRolePoint, settings)) << "nothing changes";
+    EXPECT_FALSE(bullets.ApplyFollowSettingsToRole(CBulletEntries::kRoleTag, settings)) << "no tags";
+}
+
+// A picture source stays in the texture pool while the group has it: taken
+// when it is set or read with the group's record, given back when the
+// source changes or the group goes. Plug-in names hold no picture.
+TEST_F(BulletParts, PictureSourcesStayInThePoolWhileTheGroupHasThem)
+{
+    CTextureManager& pool = CTextureManager::Instance();
+    const QString point = QString::fromStdString(m_point);
+    const QString tag = QString::fromStdString(m_tag);
+    const auto held = [&](const QString& name) {
+        return pool.FindTexture(name, orvia::kTexExactSize) != nullptr;
+    };
+    CBulletEntries bullets(*m_group);
+    EXPECT_FALSE(bullets.SetBulletSource(CBulletEntries::kRoleTag, point, CBulletEntries::kKindImage))
+        << "no entry to touch";
+    EXPECT_EQ(m_group->GetHeldTextures(), (std::vector<QString>{point}));
+    EXPECT_TRUE(held(point));
+    QStringList names;
+    m_group->GetFileNamesW(names);
+    EXPECT_EQ(names, QStringList{point + QStringLiteral("<BGRA>")}) << "the group's texture names";
+
+    bullets.SetBulletSource(CBulletEntries::kRoleTag, tag, CBulletEntries::kKindImage);
+    EXPECT_EQ(m_group->GetHeldTextures(), (std::vector<QString>{tag}));
+    EXPECT_FALSE(held(point));
+    bullets.SetBulletSource(CBulletEntries::kRoleBar, QStringLiteral("Glow Bar"), CBulletEntries::kKindPlugin);
+    EXPECT_EQ(m_group->GetHeldTextures(), (std::vector<QString>{tag}));
+    names.clear();
+    m_group->GetFileNamesW(names);
+    EXPECT_EQ(names, QStringList{tag + QStringLiteral("<BGRA>")}) << "a plug-in name is no texture";
+
+    const auto bytes = orvia::test::StoreWith([&](CArchive& ar) { m_group->Serialize(ar); });
+    {
+        CAutoSpacingPrimitive loaded;
+        orvia::test::LoadWith(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
+        EXPECT_EQ(loaded.GetHeldTextures(), (std::vector<QString>{tag}));
+        EXPECT_EQ(pool.FindTexture(tag, orvia::kTexExactSize)->nRefCount.load(), 2);
+    }
+    EXPECT_EQ(pool.FindTexture(tag, orvia::kTexExactSize)->nRefCount.load(), 1) << "the read group gave its own back";
+    bullets.SetBulletSource(CBulletEntries::kRoleTag, QString(), CBulletEntries::kKindImage);
+    EXPECT_TRUE(m_group->GetHeldTextures().empty());
+    EXPECT_FALSE(held(tag));
 }
 
 } // namespace

@@ -262,6 +262,68 @@ TEST_F(CharNodes, NodesStoreAndLoadWithTheWindowRecord)
     EXPECT_EQ(orvia::test::StoreRecord(loaded).size(), bytes.size());
 }
 
+// The characters of a template's rows: every row's characters are stored
+// and read back (the walk is the same both ways, however many rows the
+// template has); read back without an effect that applies to the template
+// their nodes are dropped, and the record stays in step for the template
+// after it.
+TEST_F(CharNodes, ATemplatesRowNodesLoadBackOnlyWhenAnEffectAppliesToIt)
+{
+    // The characters of a template with nodes, by name, in row order.
+    const auto namesOf = [](const CLegacyRowBased& rowBased) {
+        std::vector<std::string> names;
+        for (const auto& row : rowBased.LegacyRowArray()) {
+            for (const CLegacyRowEntry& entry : row->Entries()) {
+                const CMyCharObj* character = entry.GetCharacter();
+                if (character && !character->IsSpace() && character->Node())
+                    names.push_back(character->Node()->GetName());
+            }
+        }
+        return names;
+    };
+    const std::vector<std::string> first{"A", "b", "C", "d"};
+    const std::vector<std::string> second{"Q"};
+    for (const bool effectOnFirst : {true, false}) {
+        SCOPED_TRACE(effectOnFirst ? "effects on both templates" : "an effect on the second only");
+        CWindow2D w;
+        w.SetAdvancedTextFX(true);
+        CLegacy2DElement* one = AddTemplate(w, QStringLiteral("Ab\rC d"));
+        tagTemplate0 settings;
+        settings.placement = {10, 70, 310, 110};
+        settings.number = 2;
+        settings.name = QStringLiteral("Field 2");
+        settings.text = QStringLiteral("Q");
+        CLegacy2DElement* two = w.LegacyWindow().DLObject().AddLegacy2D(&settings);
+        ASSERT_NE(one, nullptr);
+        ASSERT_NE(two, nullptr);
+        w.LegacyWindow().DisplayData().Layout();
+        ASSERT_EQ(one->RowBased()->LegacyRowArray().size(), 2u);
+        CWindow2D::TextFXBlock block{};
+        block[0] = 1;   // enabled
+        if (effectOnFirst)
+            w.SetTextFX(CWindow2D::TemplateTextFXKey(1), &block, nullptr);
+        w.SetTextFX(CWindow2D::TemplateTextFXKey(2), &block, nullptr);
+        for (CLegacy2DElement* field : {one, two}) {
+            for (const auto& row : field->RowBased()->LegacyRowArray()) {
+                for (const CLegacyRowEntry& entry : row->Entries()) {
+                    if (entry.GetCharacter() && !entry.GetCharacter()->IsSpace()) {
+                        ASSERT_NE(w.GetCharNode(entry.GetCharacter(), nullptr, false), nullptr);
+                    }
+                }
+            }
+        }
+        ASSERT_EQ(namesOf(*one->RowBased()), first);
+        const orvia::test::Bytes bytes = orvia::test::StoreRecord(w);
+
+        CWindow2D loaded;
+        orvia::test::LoadRecord(loaded, bytes);
+        const CMyElementOL& list = List(loaded);
+        ASSERT_EQ(list.GetNumberOfTextRegions(), 3);
+        EXPECT_EQ(namesOf(*list.GetTextRegionPtr(1)), effectOnFirst ? first : std::vector<std::string>{});
+        EXPECT_EQ(namesOf(*list.GetTextRegionPtr(2)), second) << "the second template still reads its nodes";
+    }
+}
+
 TEST_F(CharNodes, AFailingElementRecordReleasesTheNodesOfTheRestOfTheList)
 {
     window.LegacyWindow().DLObject().AddText("ABC");

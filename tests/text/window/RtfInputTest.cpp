@@ -3,11 +3,18 @@
 
 #include "text/window/TextWindowTestSupport.h"
 
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementObj.h"
 #include "text/engine2d/templates/tagTemplate0.h"
+#include "text/ports/2DTextImage.h"
+#include "text/ports/EmbeddedMovieSource.h"
 #include "text/window/Window2D.h"
 
 #include <gtest/gtest.h>
@@ -261,5 +268,152 @@ TEST(WindowRtfInput, ObjectRecordsAreRefusedInsideTemplatesAndForFlipbooks)
     }
 }
 
-} // namespace
+// A movie the media subsystem would make: a primitive of type 27 with a
+// picture side, at 320 x 180; files named "broken.mov" cannot be played.
+class StandInMovie : public CPrimitive, public C2DTextImage
+{
+public:
+    StandInMovie() { SetTypeId(orvia::ptype::Media); }
+    void DrawInRect(CPrimitive*, CAnimationState*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
+    void SetFitMode(int32_t mode) override { fitMode = mode; }
+    int32_t GetFitMode() const override { return fitMode; }
+    int32_t fitMode = -1;
+    bool alpha = false;
+};
 
+class StandInMovies : public orvia::IEmbeddedMovieSource
+{
+public:
+    std::unique_ptr<CPrimitive> MakeMovie(const QString& file, int32_t* width, int32_t* height) override
+    {
+        files.push_back(file);
+        if (file.endsWith(QStringLiteral("broken.mov")))
+            return nullptr;
+        *width = 320;
+        *height = 180;
+        return std::make_unique<StandInMovie>();
+    }
+    void SetAlphaOption(CPrimitive& movie, bool on) override { static_cast<StandInMovie&>(movie).alpha = on; }
+    std::vector<QString> files;
+};
+
+const CMyElementObj* MovieElement(CWindow2D& window)
+{
+    for (const auto& element : window.LegacyWindow().DisplayData().ElementList().Elements()) {
+        if (element->Kind() == orvia::engine2d::kElementMovie)
+            return element.get();
+    }
+    return nullptr;
+}
+
+orvia::RtfObjectRecord MovieRecord(const char* name, bool alpha)
+{
+    orvia::RtfObjectRecord record;
+    std::snprintf(record.szName, sizeof(record.szName), "%s", name);
+    record.nKind = orvia::kRtfObjectMovie;
+    record.nInvalidate = alpha ? 1 : 0;
+    return record;
+}
+
+// A movie named in rich text is made by the media subsystem and placed in
+// the text flow at its frame size; a later record without a file sets its
+// alpha option. Without the media subsystem, or for a file it cannot play,
+// nothing is placed and the reader hears that the file was not found.
+TEST(WindowRtfInput, AMovieIsMadeByTheMediaSubsystemAndPlacedInTheText)
+{
+    ScopedHost host(720);
+    StandInMovies movies;
+    {
+        CWindow2D window;
+        orvia::RtfObjectRecord record = MovieRecord("clips/goal.mov", false);
+        EXPECT_EQ(window.InsertObject(&record), orvia::STG_E_FILENOTFOUND) << "no media subsystem";
+        EXPECT_EQ(MovieElement(window), nullptr);
+    }
+    orvia::ScopedService<orvia::IEmbeddedMovieSource> media(&movies);
+    CWindow2D window;
+    orvia::RtfObjectRecord broken = MovieRecord("broken.mov", false);
+    EXPECT_EQ(window.InsertObject(&broken), orvia::STG_E_FILENOTFOUND);
+    EXPECT_EQ(MovieElement(window), nullptr);
+    EXPECT_EQ(window.GetLastMedia(), nullptr);
+
+    orvia::RtfObjectRecord record = MovieRecord("clips/goal.mov", false);
+    ASSERT_EQ(window.InsertObject(&record), orvia::S_OK);
+    EXPECT_EQ(movies.files.back(), QStringLiteral("clips/goal.mov"));
+    const CMyElementObj* element = MovieElement(window);
+    ASSERT_NE(element, nullptr);
+    auto* movie = dynamic_cast<StandInMovie*>(window.GetEmbeddedPrimitive(element));
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(window.GetLastMedia(), movie);
+    EXPECT_EQ(element->Width(), 320);
+    EXPECT_EQ(movie->GetFitMode(), 3);
+    EXPECT_EQ(movie->GetName(), "Media--goal.mov");
+
+    orvia::RtfObjectRecord option = MovieRecord("", true);
+    EXPECT_EQ(window.InsertObject(&option), orvia::S_OK);
+    EXPECT_TRUE(movie->alpha);
+    option = MovieRecord("", false);
+    EXPECT_EQ(window.InsertObject(&option), orvia::S_OK);
+    EXPECT_FALSE(movie->alpha);
+
+    // Inside a template nothing is placed.
+    tagTemplate0 settings;
+    settings.placement = {10, 10, 310, 60};
+    settings.number = 1;
+    ASSERT_NE(window.LegacyWindow().DLObject().AddLegacy2D(&settings), nullptr);
+    ASSERT_TRUE(window.GoToTemplateField(1));
+    const size_t made = movies.files.size();
+    EXPECT_EQ(window.InsertObject(&record), orvia::E_FAIL);
+    EXPECT_EQ(movies.files.size(), made);
+}
+
+// The alpha option reaches only a movie: after a picture it changes nothing.
+TEST(WindowRtfInput, TheAlphaOptionOfAPictureChangesNothing)
+{
+    ScopedHost host(720);
+    StandInMovies movies;
+    orvia::ScopedService<orvia::IEmbeddedMovieSource> media(&movies);
+    LoaderScope scope(&LoadStandIn);
+    CWindow2D window;
+    orvia::RtfObjectRecord movieRecord = MovieRecord("goal.mov", false);
+    ASSERT_EQ(window.InsertObject(&movieRecord), orvia::S_OK);
+    auto* movie = dynamic_cast<StandInMovie*>(window.GetLastMedia());
+    ASSERT_NE(movie, nullptr);
+    orvia::RtfObjectRecord picture;
+    std::snprintf(picture.szName, sizeof(picture.szName), "%s", "logo.png");
+    picture.nKind = orvia::kRtfObjectImage;
+    ASSERT_EQ(window.InsertObject(&picture), orvia::S_OK);
+    ASSERT_NE(window.GetLastMedia(), movie);
+    orvia::RtfObjectRecord option = MovieRecord("", true);
+    EXPECT_EQ(window.InsertObject(&option), orvia::S_OK);
+    EXPECT_FALSE(movie->alpha);
+}
+
+// A picture placed while the window's scene plays records no undo step; the
+// engine's undo switch is back as it was afterwards.
+TEST(WindowRtfInput, APicturePlacedOnAirRecordsNoUndoStep)
+{
+    ScopedHost host(720);
+    LoaderScope scope(&LoadStandIn);
+    CSceneGraph scene(false);
+    auto* window = new CWindow2D();
+    auto* node = new CNode(window, &scene, true);
+    node->AddRef();
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    window->SetDynamic(true);
+    orvia::RtfObjectRecord record;
+    std::snprintf(record.szName, sizeof(record.szName), "%s", "logo.png");
+    record.nKind = orvia::kRtfObjectImage;
+    ASSERT_EQ(CPelmar2dCGWnd::M_bDisableUndo.load(), 0);
+
+    ASSERT_EQ(window->InsertObject(&record), orvia::S_OK);
+    EXPECT_TRUE(window->LegacyWindow().DLObject().EntryAddedToUndoList()) << "off air: one undo step";
+    scene.SetPlayStateWord(0x4u);
+    ASSERT_EQ(window->InsertObject(&record), orvia::S_OK);
+    EXPECT_FALSE(window->LegacyWindow().DLObject().EntryAddedToUndoList()) << "on air: none";
+    EXPECT_EQ(CPelmar2dCGWnd::M_bDisableUndo.load(), 0);
+    EXPECT_EQ(ImageCount(*window), 2u);
+    scene.SetPlayStateWord(0);
+    node->Release();
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "text/window/WindowGLFixture.h"
 
 #include "gl/GLSelect.h"
+#include "support/LogCapture.h"
 #include "support/gl/RecordingGL.h"
 #include "text/engine2d/elements/MyBitmapObj.h"
 #include "text/engine2d/elements/MyCharObj.h"
@@ -103,6 +104,39 @@ TEST_F(TemplateText, ARunningDynamicWindowFeedsOnlyItsOwnFields)
     EXPECT_TRUE(window.SetTemplateText(foreign, QStringLiteral("Away 2"), 0));
     EXPECT_EQ(window.GetValueTextW(own), before);
     EXPECT_EQ(window.LegacyWindow().DisplayData().ElementList().GetCount(), elements);
+}
+
+// A field taken out of its window (a template cut from the list while a data
+// source still holds it) has no display data the drawing thread would take:
+// while the window plays the update is refused, logged and leaves the field
+// as it was; while it does not play the text is set without new data.
+TEST_F(TemplateText, AFieldOutOfItsWindowCannotBeUpdatedWhileItPlays)
+{
+    window.SetName(QStringLiteral("Scores"));
+    CLegacy2DElement* element = AddTemplate(window, 7, QStringLiteral("Home 1"));
+    CLegacyRowBased* rb = element->RowBased();
+    CMyElementOL& list = window.LegacyWindow().DisplayData().ElementList();
+    std::unique_ptr<CMyElementObj> cut = list.Remove(list.IndexOf(element));
+    ASSERT_EQ(cut.get(), element);
+
+    orvia::test::LogCapture log;
+    window.SetObjectTexture(true);   // playing, without a scene
+    EXPECT_FALSE(window.SetTemplateText(rb, QStringLiteral("Home 2"), 1));
+    EXPECT_EQ(rb->GetUnicodeText(true, 13), QStringLiteral("Home 1"));
+    EXPECT_FALSE(rb->HasPendingUpdate());
+    EXPECT_EQ(log.Count("Main", "Cannot update template 7 in text window Scores"), 1u);
+
+    window.SetObjectTexture(false);
+    EXPECT_TRUE(window.SetTemplateText(rb, QStringLiteral("Home 3"), 1));
+    EXPECT_EQ(rb->GetUnicodeText(true, 13), QStringLiteral("Home 3"));
+    EXPECT_FALSE(rb->HasPendingUpdate()) << "nothing is handed to the drawing thread";
+
+    // Put back into the list, the field takes updates on air again.
+    list.Insert(list.GetCount(), std::move(cut));
+    window.SetObjectTexture(true);
+    EXPECT_TRUE(window.SetTemplateText(rb, QStringLiteral("Home 4"), 1));
+    EXPECT_TRUE(rb->HasPendingUpdate());
+    EXPECT_EQ(log.Count("Main", "Cannot update template"), 1u);
 }
 
 TEST_F(TemplateText, AnAnimatedTemplateBackgroundFollowsTheElementsSize)

@@ -765,8 +765,11 @@ void CLegacyRowBased::AppendDisplay(CDioTlsData& data, int32_t region) const
 
 std::shared_ptr<CDioTlsData> CLegacyRowBased::NewTlsData(const std::shared_ptr<const CDioTlsData>& current) const
 {
+    const int32_t region = RegionIndex();
+    if (region < 1)
+        return nullptr;
     auto data = std::make_shared<CDioTlsData>();
-    data->m_nRegion = RegionIndex();
+    data->m_nRegion = region;
     if (current)
         data->m_fonts = current->m_fonts;
     AppendDisplay(*data, data->m_nRegion);

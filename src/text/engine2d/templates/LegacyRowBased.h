@@ -177,7 +177,9 @@ public:
     void Layout(const orvia::engine2d::Rect32& placement);
 
     // Display data.
-    // New data for this template: a snapshot of its current content.
+    // New data for this template: a snapshot of its current content. Null
+    // for a template that is no region of its window's list (taken out of
+    // it): the drawing thread would never take its data.
     std::shared_ptr<CDioTlsData> NewTlsData(const std::shared_ptr<const CDioTlsData>& current = nullptr) const;
     // Installs data as the one the next SetTLSUpdate fills; false for null data.
     bool SetTlsData(std::shared_ptr<CDioTlsData> data);

@@ -1,0 +1,154 @@
+// CWindow2D: what the canvas view's element commands and automation ask of
+// one element of the text flow: its matte (mask) state, the primitive type
+// it stands for, the texture rectangle of a picture in it, and the
+// automation object of the element at the caret.
+//
+// A character's matte is the engine's mask flag of the character; a picture,
+// flipbook or movie's is its embedded primitive's mask-object flag.
+
+#include "text/window/Window2D.h"
+
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "platform/gl/GLHeaders.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementObj.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
+#include "text/ports/2DTextImage.h"
+#include "text/ports/ElementProxyMaker.h"
+
+namespace e2d = orvia::engine2d;
+
+namespace {
+
+// The type id a template field's element answers with.
+constexpr int32_t kFieldElementType = 30;
+
+} // namespace
+
+bool CWindow2D::IsElementMatte(CMyElementObj* element) const
+{
+    if (!element)
+        return false;
+    if (element->Kind() == e2d::kElementCharacter)
+        return static_cast<const CMyCharObj*>(element)->IsMask(&m_wnd.DisplayData());
+    const CPrimitive* primitive = element->IsImage() ? GetEmbeddedPrimitive(element) : nullptr;
+    return primitive && primitive->IsMaskObject();
+}
+
+bool CWindow2D::CanElementMatte(CMyElementObj* element) const
+{
+    if (!element)
+        return false;
+    if (element->Kind() == e2d::kElementCharacter)
+        return static_cast<const CMyCharObj*>(element)->CanMask(&m_wnd.DisplayData());
+    return element->IsImage() && GetEmbeddedPrimitive(element);
+}
+
+bool CWindow2D::ToggleElementMatte(CMyElementObj* element)
+{
+    if (!element)
+        return false;
+    if (element->Kind() == e2d::kElementCharacter) {
+        auto* character = static_cast<CMyCharObj*>(element);
+        CMyDisplayData* data = &m_wnd.DisplayData();
+        character->Mask(!character->IsMask(data), data);
+        return true;
+    }
+    CPrimitive* primitive = element->IsImage() ? GetEmbeddedPrimitive(element) : nullptr;
+    if (!primitive)
+        return false;
+    primitive->SetMaskObject(!primitive->IsMaskObject());
+    return true;
+}
+
+int32_t CWindow2D::GetElementType(const CMyElementObj* element) const
+{
+    if (!element)
+        return GetTypeId();
+    if (element->IsImage()) {
+        const CPrimitive* primitive = GetEmbeddedPrimitive(element);
+        return primitive ? primitive->GetTypeId() : GetTypeId();
+    }
+    if (element->Kind() == e2d::kElementRowBased)
+        return kFieldElementType;
+    return GetTypeId();
+}
+
+int32_t CWindow2D::GetCurrentElementType()
+{
+    return GetElementType(m_wnd.DLObject().CurrentElement());
+}
+
+bool CWindow2D::GetEmbeddedTextureRect(CMyElementObj* element, CMyDisplayData* data, float rc[8], uint32_t* texture)
+{
+    if (!element || !data || !rc || !texture)
+        return false;
+    const e2d::Rect32 rect = element->GetRect(data);
+    rc[0] = static_cast<float>(rect.left);
+    rc[1] = static_cast<float>(rect.top);
+    rc[2] = static_cast<float>(rect.right);
+    rc[3] = static_cast<float>(rect.bottom);
+    // Pictures and movies draw a texture of their own; flipbooks do not.
+    CPrimitive* primitive = GetEmbeddedPrimitive(element);
+    const int32_t type = primitive ? primitive->GetTypeId() : -1;
+    auto* picture = (type == orvia::ptype::Image2D || type == orvia::ptype::Media)
+        ? dynamic_cast<C2DTextImage*>(primitive)
+        : nullptr;
+    double aspect = 1.0;
+    double usedWidth = 1.0;
+    double usedHeight = 1.0;
+    if (!picture || !picture->GetTextureLayout(&aspect, &usedWidth, &usedHeight))
+        return true;
+    rc[2] = rc[0] + (rc[2] - rc[0]) * static_cast<float>(aspect);
+    uint32_t name = 0;
+    CGL* gl = GL(ContextTypeCurrent);
+    if (!gl || !primitive->GetTextureId(&name) || name == 0 || !gl->IsTexture(name))
+        return true;
+    gl->Enable(GL_TEXTURE_2D, nullptr);
+    gl->BindTexture(GL_TEXTURE_2D, name);
+    *texture = name;
+    int width = 0;
+    int height = 0;
+    gl->GetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    gl->GetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    if (width <= 0 || height <= 0)
+        return true;
+    // One texel inside the picture's part of the texture.
+    const float texelX = 1.0f / static_cast<float>(width);
+    const float texelY = 1.0f / static_cast<float>(height);
+    rc[4] = texelX;
+    rc[5] = static_cast<float>(usedHeight) - texelY;
+    rc[6] = static_cast<float>(usedWidth) - texelX;
+    rc[7] = texelY;
+    return true;
+}
+
+bool CWindow2D::RefreshElements(int32_t, int32_t)
+{
+    UpdateTemplateElements(-1);
+    if (CGL* gl = GL(ContextTypeCurrent))
+        gl->Flush();
+    return true;
+}
+
+orvia::IAutomationProxy* CWindow2D::GetCurrentElementDispatch()
+{
+    orvia::IElementProxyMaker* maker = orvia::Service<orvia::IElementProxyMaker>();
+    if (!maker)
+        return nullptr;
+    if (m_nKind == kClock || m_nKind == kTimerUp || m_nKind == kTimerDown)
+        return maker->MakeClockTimerProxy(*this);
+    CMyElementObj* element = m_wnd.DLObject().CurrentElement();
+    if (element && element->Kind() == e2d::kElementRowBased) {
+        if (CLegacyRowBased* field = static_cast<CLegacy2DElement*>(element)->RowBased())
+            return maker->MakeFieldProxy(*this, *field);
+    } else if (CPrimitive* embedded = GetEmbeddedPrimitive(element)) {
+        return maker->MakeEmbeddedProxy(*this, *embedded);
+    }
+    return maker->MakeEmptyElementProxy(*this);
+}
