@@ -68,13 +68,14 @@ TEST(Engine2DDisplayData, DrawingThreadSeesOnlyWholeTexts)
     std::thread drawing([&] {
         const QRegularExpression whole(QStringLiteral("^frame \\d+ [a-z]+$|^frame 0$"));
         uint64_t last = 0;
-        while (!done.load()) {
+        // At least one look, however late the thread starts on a busy machine.
+        do {
             const std::shared_ptr<const CDioTlsData> data = window->GetDisplayData();
             if (!whole.match(data->RegionText(0)).hasMatch() || data->m_nGeneration < last)
                 ++bad;
             last = data->m_nGeneration;
             ++seen;
-        }
+        } while (!done.load());
     });
     for (int i = 1; i <= 300; ++i) {
         window->DLObject().SetWideText(QStringLiteral("frame %1 %2").arg(i).arg(QString(i % 7 + 1, QChar(u'x'))));
