@@ -5,19 +5,20 @@
 
 #include "core/preferences/AssetPaths.h"
 #include "document/TimelineDoc.h"
+#include "document/ports/MacroEngine.h"
 #include "mainframe/HeadlessCanvasView.h"
 #include "mainframe/OutputControlDefaults.h"
 #include "mainframe/ReadRequest.h"
 #include "mainframe/ReadUpdateRequest.h"
 #include "mainframe/ports/ExtendedEvents.h"
 #include "mainframe/ports/FrameWindow.h"
-#include "mainframe/ports/MacroRecorder.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/ports/MacroRecording.h"
 
 namespace orvia {
 
@@ -251,16 +252,16 @@ void CMainFrame::FireEventEx(int32_t id, int32_t frameBuffer)
         CLogger::Instance().Log(3, "Main", "Extended event %d (FB%d)", id, frameBuffer);
 }
 
+// The line goes to the macro recorder while it records.
 void CMainFrame::RecordMacroLine(const QString& line)
 {
-    if (IMacroRecorder* recorder = Service<IMacroRecorder>())
-        recorder->RecordMacroLine(line);
+    orvia::RecordMacroLine(line);
 }
 
 bool CMainFrame::IsMacroExecuting() const
 {
-    const IMacroRecorder* recorder = Service<IMacroRecorder>();
-    return recorder && recorder->IsMacroExecuting();
+    const IMacroEngine* engine = Service<IMacroEngine>();
+    return engine && engine->IsMacroExecuting();
 }
 
 void CMainFrame::RequestAppendRead(bool append)
@@ -419,6 +420,10 @@ intptr_t CMainFrame::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam, 
         break;
     case kMsgRemoteRenderToOutput:
         result = OnRemoteRenderToOutput();
+        break;
+    case kMsgRunMacro:
+        if (const QString* text = PayloadValue<QString>(payload.get()))
+            result = OnRunMacro(wParam, *text);
         break;
     case kMsgStatusString:
         if (const QString* text = PayloadValue<QString>(payload.get()))

@@ -106,6 +106,10 @@ public:
     static constexpr uint32_t kMsgRemoteReadPrevious = WM_USER + 169;
     static constexpr uint32_t kMsgReadMessageNumber = WM_USER + 170;
     static constexpr uint32_t kMsgRemoteRenderToOutput = WM_USER + 171;
+    // Macro code (a QString payload) run by the macro engine; with wParam
+    // kMacroNameQuery the payload is a procedure name the engine is asked for.
+    static constexpr uint32_t kMsgRunMacro = WM_USER + 181;
+    static constexpr uintptr_t kMacroNameQuery = 1;
     static constexpr uint32_t kMsgQueryLive = WM_USER + 215;
     static constexpr uint32_t kMsgUpdateMovieByName = WM_USER + 231;
     static constexpr uint32_t kMsgUpdateBitmap = WM_USER + 232;
@@ -283,6 +287,10 @@ public:
     // A menu command sent by another thread: 0 when carried out, else the
     // remote protocol's error.
     int32_t RunMenuCommand(uint32_t id);
+    // WM_USER+181: runs the code through the macro engine (0 done, else the
+    // engine's code; the engine's "no engine" code without one), or answers
+    // 1 when the engine has a procedure of that name.
+    intptr_t OnRunMacro(uintptr_t what, const QString& text);
 
     // ---- IRemoteMainFrame (MainFrameRemote.cpp): any thread ----
     bool ReadMessage(const RemoteReadRequest& request, bool post) override;

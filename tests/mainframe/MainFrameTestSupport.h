@@ -11,12 +11,12 @@
 #include "mainframe/MainFrame.h"
 #include "mainframe/ports/ExtendedEvents.h"
 #include "mainframe/ports/FrameWindow.h"
-#include "mainframe/ports/MacroRecorder.h"
 #include "mainframe/ports/RemoteControl.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/ports/MacroRecording.h"
 #include "scene/ports/SceneDocument.h"
 #include "scene/ports/SceneStreamSections.h"
 #include "platform/messaging/Messaging.h"
@@ -84,8 +84,8 @@ public:
 class NotedMacros : public IMacroRecorder
 {
 public:
-    void RecordMacroLine(const QString& line) override { lines.push_back(line); }
-    bool IsMacroExecuting() const override { return false; }
+    bool IsRecording() const override { return true; }
+    void RecordLine(const QString& line) override { lines.push_back(line); }
     std::vector<QString> lines;
 };
 
