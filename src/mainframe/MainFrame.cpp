@@ -18,7 +18,11 @@
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/animation/KeyTrack.h"
+#include "scene/animation/Transformation.h"
 #include "scene/ports/MacroRecording.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/elements/MyCharObj.h"
 
 namespace orvia {
 
@@ -133,6 +137,25 @@ void CMainFrame::ApplyLoadedPreferences()
         if (prefs.FrameRate() == 0.0f)
             SetFrameRateValue(standard.frameRate);
     }
+    ApplyProcessWidePreferences(prefs);
+}
+
+// The values whose owners keep them process-wide: new transformations'
+// length and new keys' interpolation, and the 2D text engine's switches
+// (with or without a window).
+void CMainFrame::ApplyProcessWidePreferences(const CPreferences& prefs)
+{
+    // A length of 0 (in the stored range) makes no transformation: the
+    // previous default stays.
+    CTransformation::SetDefaultLength(prefs.Get(PrefInt::DefaultAnimLength));
+    if (!CKeyTrack::SetDefaultInterpolation(prefs.Get(PrefInt::DefaultInterpolation)))
+        CLogger::Instance().Log(3, "Main", "DEFAULT_INTERPOLATION %d is no interpolation; the default stays %d",
+                                prefs.Get(PrefInt::DefaultInterpolation), CKeyTrack::GetDefaultInterpolation());
+    CPelmar2dCGWnd::m_CursorType.store(prefs.Get(PrefInt::CursorShape));
+    CPelmar2dCGWnd::M_bDisableUndo.store(prefs.IsOn(PrefInt::DisableCgUndo) ? 1 : 0);
+    CPelmar2dCGWnd::M_bRightToLeft.store(prefs.IsOn(PrefInt::RightToLeftMode));
+    CPelmar2dCGWnd::M_bUsingExternalIME.store(prefs.IsOn(PrefInt::ExternalIme));
+    CMyCharObj::M_bUnicodeOnly.store(prefs.IsOn(PrefInt::UnicodeOnly) ? 1 : 0);
 }
 
 void CMainFrame::SetPixelAspectValue(double aspect)

@@ -358,6 +358,7 @@ private:
     bool AcceptResolution(int32_t width, int32_t height);
     void TakeResolution(int32_t oldWidth, int32_t oldHeight, int32_t width, int32_t height);
     void ApplyLoadedPreferences();
+    static void ApplyProcessWidePreferences(const CPreferences& prefs);
 
     // Open steps (MainFrameOpen.cpp).
     QString MessagePathFor(const QString& path) const;

@@ -1,10 +1,16 @@
 // The main frame's preferences as the program loads them: the canvas
 // standard, the safe-title area that follows a new resolution, refused
-// sizes, asset folders, and the main frame as the message file's frame.
+// sizes, asset folders, the process-wide values a load sets, and the main
+// frame as the message file's frame.
 
 #include "mainframe/MainFrameTestSupport.h"
 
 #include "mainframe/ports/CanvasView.h"
+#include "scene/animation/KeyTrack.h"
+#include "scene/animation/Transformation.h"
+#include "support/LogCapture.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/elements/MyCharObj.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +103,39 @@ TEST_F(MainFramePreferencesTest, TheMainFrameAnswersTheMessageFile)
     EXPECT_FALSE(document->Frame().GetAdvanceAfterSave());
     frame->Preferences().Set(PrefInt::UseAlphanumericMessages, 2);
     EXPECT_TRUE(document->Frame().IsNamedMessageMode());
+}
+
+// A load hands the values kept process-wide to their owners: new
+// transformations take the stored length, new keys the stored
+// interpolation, the 2D text engine its switches; a stored interpolation
+// that is none leaves the default as it was.
+TEST_F(MainFramePreferencesTest, ALoadSetsTheProcessWideDefaults)
+{
+    const QString key = QStringLiteral("Preference");
+    const int32_t length = CTransformation::GetDefaultLength();
+    const int32_t interpolation = CKeyTrack::GetDefaultInterpolation();
+    const int32_t cursor = CPelmar2dCGWnd::m_CursorType.load();
+    const int32_t unicodeOnly = CMyCharObj::M_bUnicodeOnly.load();
+    store->SetDword(key, QStringLiteral("DEFAULTANIMLENGTH"), 300);
+    store->SetDword(key, QStringLiteral("DEFAULT_INTERPOLATION"), 2);
+    store->SetDword(key, QStringLiteral("CURSORSHAPE"), 0);
+    store->SetDword(key, QStringLiteral("UNICODE ONLY"), 1);
+    frame->SerializePreferences(true);
+    EXPECT_EQ(CTransformation(QStringLiteral("Move"), nullptr).GetLength(), 300);
+    EXPECT_EQ(CKeyTrack::GetDefaultInterpolation(), 2);
+    EXPECT_EQ(CPelmar2dCGWnd::m_CursorType.load(), 0);
+    EXPECT_EQ(CMyCharObj::M_bUnicodeOnly.load(), 1);
+
+    LogCapture log;
+    store->SetDword(key, QStringLiteral("DEFAULT_INTERPOLATION"), 77);
+    frame->SerializePreferences(true);
+    EXPECT_EQ(CKeyTrack::GetDefaultInterpolation(), 2);
+    EXPECT_EQ(log.Count("Main", "DEFAULT_INTERPOLATION 77 is no interpolation"), 1u);
+
+    CTransformation::SetDefaultLength(length);
+    CKeyTrack::SetDefaultInterpolation(interpolation);
+    CPelmar2dCGWnd::m_CursorType.store(cursor);
+    CMyCharObj::M_bUnicodeOnly.store(unicodeOnly);
 }
 
 } // namespace
