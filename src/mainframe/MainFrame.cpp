@@ -12,6 +12,8 @@
 #include "mainframe/ReadUpdateRequest.h"
 #include "mainframe/ports/ExtendedEvents.h"
 #include "mainframe/ports/FrameWindow.h"
+#include "mainframe/ports/PreferencePages.h"
+#include "mainframe/ports/RemoteControl.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "platform/log/Logger.h"
@@ -68,6 +70,25 @@ bool CMainFrame::SerializePreferences(bool load)
     const bool basicWindows = m_preferences->Load(m_store, context);
     ApplyLoadedPreferences();
     return basicWindows;
+}
+
+int32_t CMainFrame::ModifyPreferences()
+{
+    IPreferencePages* pages = Service<IPreferencePages>();
+    if (!pages) {
+        CLogger::Instance().Log(3, "Main", "No preference pages: the preferences stay as they are");
+        return 1;
+    }
+    const QString messages = GetMessageDirectory();
+    if (!pages->Run(QStringLiteral("Preferences"), *m_preferences))
+        return 1;
+    SerializePreferences(false);
+    const QString now = GetMessageDirectory();
+    if (now != messages)
+        CLogger::Instance().Log(1, "Main", "Message folder now %s", now.toUtf8().constData());
+    if (IRemoteControl* remote = Service<IRemoteControl>())
+        remote->ResetSettings(now);
+    return 0;
 }
 
 // A size below 1 is never a canvas; a render context also refuses sizes its
@@ -461,20 +482,23 @@ intptr_t CMainFrame::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam, 
     return result;
 }
 
-void CMainFrame::OnCommand(uint32_t id)
+bool CMainFrame::OnCommand(uint32_t id)
 {
     switch (id) {
     case kCmdStop:
         OnStop();
-        break;
+        return true;
     case kCmdReadNext:
         OnReadNext();
-        break;
+        return true;
     case kCmdReadPrevious:
         OnReadPrevious();
-        break;
+        return true;
+    case kCmdModifyPreferences:
+        ModifyPreferences();
+        return true;
     default:
-        break;
+        return false;
     }
 }
 

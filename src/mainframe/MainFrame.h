@@ -134,6 +134,7 @@ public:
     static constexpr uint32_t kCmdTransferToOutput = 1543;
     static constexpr uint32_t kCmdRenderToOutput = 1544;
     static constexpr uint32_t kCmdSwapOutput = 1659;
+    static constexpr uint32_t kCmdModifyPreferences = 32897;
     // ---- remote calls ----
     // How long a remote connection's thread waits for the user-interface
     // thread to carry out a read, a take or a query (a read and the wait for
@@ -171,13 +172,18 @@ public:
     // The main window's receiver: other threads send and post the messages above to it.
     ReceiverRef Receiver() const { return m_receiver.Ref(); }
     intptr_t OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam, std::unique_ptr<MessagePayload> payload);
-    void OnCommand(uint32_t id);
+    // The main frame's own commands; false for a command it does not serve.
+    bool OnCommand(uint32_t id);
 
     // ---- preferences (MainFrame.cpp) ----
     CPreferences& Preferences() { return *m_preferences; }
     const CPreferences& Preferences() const { return *m_preferences; }
     // Load (true) or store (false); true only when loading found the "Basic Windows" subkey.
     bool SerializePreferences(bool load);
+    // "Modify preferences": the preference pages over the store; 0 when they
+    // closed with OK (the store is then written and the remote interface
+    // takes the message folder again), 1 when cancelled or not built.
+    int32_t ModifyPreferences();
     void SavePreferences() { SerializePreferences(false); }
     const CS& GetCanvasStandard() const { return m_canvasStandard; }
     SafeTitleArea GetSafeTitleArea() const { return m_safeTitle; }

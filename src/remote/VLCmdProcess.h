@@ -71,6 +71,13 @@ public:
     // The folder of the message numbers (a local folder; empty: file names only).
     void SetMessageDirectory(const std::string& folder);
     std::string MessageDirectory() const;
+    // The settings taken again: the message directory becomes `messageFolder`
+    // with a trailing separator, the user id -1 when `clearUser`, and "Xmit
+    // Pro Events" `proEvents`; then the options are logged.
+    void Reset(bool clearUser, const std::string& messageFolder, bool proEvents);
+    // Logs the options (`options`) or the message directory, only while the
+    // interface is enabled.
+    void LogSettings(bool options) const;
     // How long a command waits for a frame buffer's play to end.
     void SetPlayDoneLimit(uint32_t milliseconds) { m_playDoneLimitMs = milliseconds; }
     uint32_t PlayDoneLimit() const { return m_playDoneLimitMs; }
@@ -213,7 +220,7 @@ private:
     bool m_noReply = false;
     std::atomic<int32_t> m_readMode{0};
     std::atomic<int32_t> m_lastCommandPort{0};
-    int32_t m_userId = -1;
+    std::atomic<int32_t> m_userId{-1};
     std::string m_xCommand;
     std::string m_xFields;
     std::atomic<int32_t> m_pendingUpdateNumber{-1};

@@ -6,6 +6,7 @@
 #include "mainframe/MainFrameTestSupport.h"
 
 #include "mainframe/ports/CanvasView.h"
+#include "mainframe/ports/PreferencePages.h"
 #include "scene/animation/KeyTrack.h"
 #include "scene/animation/Transformation.h"
 #include "support/LogCapture.h"
@@ -136,6 +137,47 @@ TEST_F(MainFramePreferencesTest, ALoadSetsTheProcessWideDefaults)
     CKeyTrack::SetDefaultInterpolation(interpolation);
     CPelmar2dCGWnd::m_CursorType.store(cursor);
     CMyCharObj::M_bUnicodeOnly.store(unicodeOnly);
+}
+
+// Preference pages that move the message folder and close as told.
+class FolderPages : public IPreferencePages
+{
+public:
+    bool Run(const QString& caption, CPreferences& preferences) override
+    {
+        captions.push_back(caption);
+        if (ok)
+            preferences.SetStoredAssetPath(AssetKind::Messages, folder);
+        return ok;
+    }
+    bool ok = true;
+    QString folder;
+    std::vector<QString> captions;
+};
+
+// "Modify preferences" (command 32897): OK writes the store and the remote
+// interface takes the new message folder; Cancel, or no pages at all, keeps
+// everything as it was.
+TEST_F(MainFramePreferencesTest, ModifyPreferencesStoresOnOkAndTheRemoteFollowsTheMessageFolder)
+{
+    NotedRemote remote(messageFolder);
+    ScopedService<IRemoteControl> remoteService(&remote);
+    EXPECT_EQ(frame->ModifyPreferences(), 1);
+
+    TempDir moved;
+    FolderPages pages;
+    pages.folder = QString::fromStdString(moved.path());
+    ScopedService<IPreferencePages> pagesService(&pages);
+    pages.ok = false;
+    EXPECT_EQ(frame->ModifyPreferences(), 1);
+    EXPECT_TRUE(remote.resetFolders.empty());
+
+    pages.ok = true;
+    EXPECT_TRUE(frame->OnCommand(CMainFrame::kCmdModifyPreferences));
+    EXPECT_EQ(pages.captions, (std::vector<QString>{QStringLiteral("Preferences"), QStringLiteral("Preferences")}));
+    EXPECT_EQ(frame->GetMessageDirectory(), pages.folder);
+    EXPECT_EQ(remote.resetFolders, std::vector<QString>{pages.folder});
+    EXPECT_EQ(store->GetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES")), pages.folder);
 }
 
 } // namespace

@@ -95,6 +95,7 @@ public:
     explicit NotedRemote(QString folder) : m_folder(std::move(folder)) {}
     QString ExpandMessageName(const QString& name) override;
     void SendReply(int32_t command, int32_t code, int32_t port) override { replies.push_back({command, code, port}); }
+    void ResetSettings(const QString& messageFolder) override { resetFolders.push_back(messageFolder); }
     bool AwaitsExternalUpdate() const override { return awaiting; }
     int32_t PendingUpdateNumber() const override { return pendingNumber; }
     void SetPendingUpdateNumber(int32_t number) override { pendingNumber = number; }
@@ -106,6 +107,7 @@ public:
         int32_t port;
     };
     std::vector<Reply> replies;
+    std::vector<QString> resetFolders;
     bool awaiting = false;
     int32_t pendingNumber = -1;
 

@@ -8,6 +8,7 @@
 #include "remote/TelnetServer.h"
 #include "remote/VLCmdProcess.h"
 #include "remote/VLPortManager.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,28 @@ TEST_F(RemoteSettingsTest, PortOutOfRangeOpensNothing)
     RemoteSettings settings;
     EXPECT_FALSE(manager.Start(settings));
     EXPECT_EQ(manager.Diagnostic(), "Comm port not specified correctly <-1>. Initialization failed.\n");
+}
+
+// The settings taken again after the preferences changed: the message
+// directory gains its separator, the user id may be forgotten, and the
+// options are logged only while the interface is enabled.
+TEST_F(RemoteSettingsTest, ResetTakesTheMessageFolderAndLogsTheOptions)
+{
+    CVLCmdProcess processor;
+    orvia::test::LogCapture log;
+    processor.Reset(true, "/data/messages", true);
+    EXPECT_EQ(processor.MessageDirectory(), "/data/messages/");
+    EXPECT_TRUE(processor.ProEvents());
+    EXPECT_EQ(log.Count("VLStatus", "Xmit Pro Events"), 0u);
+
+    processor.SetEnabled(true);
+    processor.SetUnicodeIO(true);
+    processor.Reset(false, "/data/other/", false);
+    EXPECT_EQ(processor.MessageDirectory(), "/data/other/");
+    EXPECT_EQ(log.Count("VLStatus", "Unicode Enabled, Xmit Pro Events Disabled, Embedded Cmds Enabled; Request External Disabled"),
+              1u);
+    processor.LogSettings(false);
+    EXPECT_EQ(log.Count("VLStatus", "VL directory now /data/other/"), 1u);
 }
 
 } // namespace
