@@ -22,6 +22,7 @@
 
 #include "gl/CS.h"
 #include "mainframe/ports/FrameWindow.h"
+#include "ui/VLConfigDlg.h"
 #include "ui/WindowLayout.h"
 
 #include <QMainWindow>
@@ -194,6 +195,13 @@ public:
     // of times it was shown or logged.
     void OnMoreInfo();
     int32_t GetMoreInfoCount() const { return m_moreInfoCount; }
+    // "Vexlan Configuration" (33147): the remote interface's dialog over its
+    // settings; OK writes them, restarts what changed, stores "VL ORDER" and
+    // shows the interface's state in the status pane. `answer` stands for the
+    // operator's input (tests); without it the dialog runs modally, and not
+    // at all while prompts are suppressed. True when OK applied the values.
+    bool OnVLConfiguration(const VLConfigValues* answer = nullptr);
+    VLConfigValues CurrentVLConfiguration() const;
 
     // ---- layouts ----
     orvia::ui::LayoutContext MakeLayoutContext() const;
