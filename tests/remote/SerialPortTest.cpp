@@ -264,26 +264,19 @@ TEST_F(SerialPortTest, WriteToAClosedPortFails)
     EXPECT_FALSE(port.Send("*\r\n", 3));
 }
 
-// A reply the line cannot take (the other end reads nothing and the
-// terminal's buffer is full) is a failed write, not a sent one.
+// A reply the line cannot take (its output is suspended, as a device's
+// flow control does) is a failed write, not a sent one; once the output
+// runs again replies go out.
 TEST_F(SerialPortTest, AWriteTheLineCannotTakeFails)
 {
     PtyPair pty;
     CVLThread port(processor, 1, false);
     ASSERT_TRUE(port.Open(pty.path, *SerialSettings::Parse("9600,n,8,1")));
-    const std::string block(4096, 'x');
-    size_t filled = 0;
-    while (filled < (64u << 20) && ::write(port.Descriptor(), block.data(), block.size()) > 0)
-        filled += block.size();
-    ASSERT_GT(filled, 0u);
+    ASSERT_EQ(::tcflow(port.Descriptor(), TCOOFF), 0);
     EXPECT_FALSE(port.Send("*\r\n", 3));
-    // Once the other end has read, replies go out again.
-    char buffer[65536];
-    for (ssize_t got = 1; got > 0;) {
-        pollfd wait {pty.master, POLLIN, 0};
-        got = ::poll(&wait, 1, 100) > 0 ? ::read(pty.master, buffer, sizeof buffer) : 0;
-    }
+    ASSERT_EQ(::tcflow(port.Descriptor(), TCOON), 0);
     EXPECT_TRUE(port.Send("*\r\n", 3));
+    EXPECT_EQ(pty.Read(3), "*\r\n");
 }
 
 } // namespace
