@@ -208,6 +208,28 @@ bool CMainFrame::ResolveAssetPath(QString& path, const QString& kind)
     return orvia::ResolveAssetPath(path, GetAssetDirectory(kind));
 }
 
+std::string CMainFrame::GetAssetDirectoryA(const std::string& kind)
+{
+    return GetAssetDirectory(QString::fromStdString(kind)).toStdString();
+}
+
+bool CMainFrame::ResolveAssetPathA(std::string& path, const QString& kind)
+{
+    return orvia::ResolveAssetPathA(path, GetAssetDirectory(kind));
+}
+
+bool CMainFrame::ResolveAssetPathShort(const QString& path, std::string* shortPath, const QString& kind)
+{
+    // A failed look-up leaves a relative name joined to the kind's folder and
+    // any other as it was given: the form the caller opens. Names have no
+    // short forms on this system.
+    std::string narrow = path.toStdString();
+    const bool found = ResolveAssetPathA(narrow, kind);
+    if (shortPath)
+        *shortPath = narrow;
+    return found;
+}
+
 // ---- collaborators ----
 
 ICanvasView& CMainFrame::View() const

@@ -202,6 +202,14 @@ public:
     QString GetAssetDirectory(const QString& kind);
     QString GetMessageDirectory() { return GetAssetDirectory(QStringLiteral("MESSAGES")); }
     bool ResolveAssetPath(QString& path, const QString& kind);
+    // The same for callers holding 8-bit (UTF-8) names.
+    std::string GetAssetDirectoryA(const std::string& kind);
+    bool ResolveAssetPathA(std::string& path, const QString& kind);
+    // For callers that can open only 8-bit paths: `path` resolved as
+    // ResolveAssetPathA does; when that fails, the path joined to the kind's
+    // folder by the same rules (this system has no short forms of long
+    // names: the joined path itself). True when the first resolved it.
+    bool ResolveAssetPathShort(const QString& path, std::string* shortPath, const QString& kind);
 
     // ---- reads (MainFrameRead.cpp) ----
     int32_t OnRemoteReadRequest(uintptr_t wParam, std::unique_ptr<CReadRequest> request);

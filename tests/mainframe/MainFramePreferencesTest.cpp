@@ -95,6 +95,32 @@ TEST_F(MainFramePreferencesTest, MessageFolderAndAssetResolutionGoThroughThePref
     EXPECT_TRUE(frame->ResolveAssetPath(name, QStringLiteral("MESSAGES")));
     EXPECT_EQ(name, file);
     EXPECT_TRUE(frame->GetAssetDirectory(QStringLiteral("NO SUCH KIND")).isEmpty());
+
+    // The 8-bit forms: the same folder and rules; a name that is nowhere
+    // stays joined to the folder (relative) or as it was (absolute).
+    EXPECT_EQ(frame->GetAssetDirectoryA("MESSAGES"), messageFolder.toStdString());
+    std::string narrow = "logo.tga";
+    EXPECT_TRUE(frame->ResolveAssetPathA(narrow, QStringLiteral("MESSAGES")));
+    EXPECT_EQ(narrow, file.toStdString());
+    struct Case
+    {
+        const char* given;
+        bool found;
+        std::string opened;
+    };
+    const Case cases[] = {
+        {"[logo.tga]", true, file.toStdString()},
+        {"-", true, "-"},
+        {"missing.tga", false, messageFolder.toStdString() + "/missing.tga"},
+        {"/nowhere/missing.tga", false, "/nowhere/missing.tga"},
+    };
+    for (const Case& c : cases) {
+        std::string opened;
+        EXPECT_EQ(frame->ResolveAssetPathShort(QString::fromLatin1(c.given), &opened, QStringLiteral("MESSAGES")),
+                  c.found)
+            << c.given;
+        EXPECT_EQ(opened, c.opened) << c.given;
+    }
 }
 
 TEST_F(MainFramePreferencesTest, TheMainFrameAnswersTheMessageFile)
