@@ -3,6 +3,7 @@
 
 #include "ui/MainFrameWnd.h"
 
+#include "mainframe/MainFrame.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
