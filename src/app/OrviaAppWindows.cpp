@@ -18,6 +18,7 @@
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "mainframe/ports/CanvasView.h"
+#include "mainframe/ports/ExternalWaitPrompt.h"
 #include "ui/CanvasBulletParts.h"
 #include "ui/CanvasViewPort.h"
 #include "ui/DocumentDialogs.h"
@@ -48,6 +49,7 @@ void COrviaApp::CreateMainWindow()
     m_documentDialogs = std::make_unique<orvia::CDocumentDialogs>(m_mainFrame.get());
     orvia::InstallService<orvia::IDocumentDialogs>(m_documentDialogs.get());
     orvia::InstallService<orvia::ILoadProgress>(m_mainFrame->GetLoadProgress());
+    orvia::InstallService<orvia::IExternalWaitPrompt>(m_mainFrame->GetExternalWaitPrompt());
     SetUpShortcutKeys();
     m_keyFilter = std::make_unique<orvia::CPlaybackKeyFilter>();
     QApplication::instance()->installEventFilter(m_keyFilter.get());
@@ -250,6 +252,7 @@ void COrviaApp::ReleaseMainFrame()
         m_keyFilter.reset();
         m_accelerators->SetWindow(nullptr, m_accelerators->IsChanged());
         orvia::InstallService<orvia::ILoadProgress>(nullptr);
+        orvia::InstallService<orvia::IExternalWaitPrompt>(nullptr);
         orvia::InstallService<orvia::IFrameWindow>(nullptr);
         orvia::InstallService<orvia::IDocumentDialogs>(nullptr);
         m_documentDialogs.reset();

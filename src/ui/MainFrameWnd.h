@@ -46,9 +46,11 @@ class QMdiSubWindow;
 class QComboBox;
 class QMessageBox;
 class QToolBar;
+class CVLWaitMsgDlg;
 
 namespace orvia {
 class CMainFrame;
+class IExternalWaitPrompt;
 namespace ui {
 class CFrameAccelerators;
 } // namespace ui
@@ -202,6 +204,9 @@ public:
     // at all while prompts are suppressed. True when OK applied the values.
     bool OnVLConfiguration(const VLConfigValues* answer = nullptr);
     VLConfigValues CurrentVLConfiguration() const;
+    // The window of a read's wait for its external update (made by
+    // OnCreate; its Cancel ends the main frame's wait).
+    orvia::IExternalWaitPrompt* GetExternalWaitPrompt() const;
 
     // ---- layouts ----
     orvia::ui::LayoutContext MakeLayoutContext() const;
@@ -268,6 +273,7 @@ private:
     std::vector<QString> m_lastSaved;
     std::vector<uint32_t> m_forwarded;
     std::function<bool(uint32_t)> m_applicationCommands;
+    CVLWaitMsgDlg* m_waitPrompt = nullptr;
     int32_t m_gridHorizontal = 20;
     int32_t m_gridVertical = 20;
     bool m_gridHorizontalOn = false;

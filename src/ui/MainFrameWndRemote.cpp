@@ -12,6 +12,7 @@
 #include "remote/VLPortManager.h"
 #include "ui/MainFrameIds.h"
 #include "ui/OrviaStatusBar.h"
+#include "ui/VLWaitMsgDlg.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -92,4 +93,9 @@ bool CMainFrameWnd::OnVLConfiguration(const VLConfigValues* answer)
             m_statusBar->SetPaneText(pane, QString::fromStdString(ports->Label()));
     }
     return true;
+}
+
+orvia::IExternalWaitPrompt* CMainFrameWnd::GetExternalWaitPrompt() const
+{
+    return m_waitPrompt;
 }

@@ -1,9 +1,10 @@
 // The remote interface's configuration dialog ("Vexlan"), its small enable
-// dialog, and the main window's "Vexlan Configuration" that applies the
+// dialog, the window of the wait for an external update, and the main window's "Vexlan Configuration" that applies the
 // dialog's values to the settings, the connections and the status pane.
 
 #include "ui/VLConfigDlg.h"
 #include "ui/VLEnableDlg.h"
+#include "ui/VLWaitMsgDlg.h"
 
 #include "mainframe/MainFrame.h"
 #include "platform/prompt/PromptService.h"
@@ -21,6 +22,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -211,6 +213,46 @@ TEST_F(VLConfigurationCommand, OkAppliesTheValuesToTheConnectionsAndTheStatusPan
     EXPECT_EQ(ports.Telnet(), nullptr);
     EXPECT_FALSE(bar->GetPaneRecord(pane)->enabled);
     ports.StopAll();
+}
+
+// The wait's window: Cancel (or Escape) ends the wait through its callback;
+// a Close from the main frame hides it without cancelling; the file and
+// clipboard buttons do nothing.
+TEST_F(VLConfigDialog, TheWaitWindowsCancelEndsTheWait)
+{
+    int cancels = 0;
+    CVLWaitMsgDlg dialog([&] { ++cancels; });
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Waiting for External Update (R cmd)"));
+    EXPECT_FALSE(dialog.isModal());
+    dialog.Open();
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.FromFileButton()->click();
+    dialog.FromClipboardButton()->click();
+    EXPECT_EQ(cancels, 0);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.Close();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(cancels, 0);
+    dialog.Open();
+    dialog.CancelButton()->click();
+    EXPECT_EQ(cancels, 1);
+    EXPECT_FALSE(dialog.isVisible());
+    dialog.Open();
+    dialog.reject();
+    EXPECT_EQ(cancels, 2);
+}
+
+// The main window makes the wait's window (the application installs it for the main frame).
+TEST_F(VLConfigurationCommand, TheMainWindowHasTheWaitsWindow)
+{
+    orvia::CMainFrame core;
+    CMainFrameWnd window(core);
+    ASSERT_TRUE(window.OnCreate());
+    auto* prompt = dynamic_cast<CVLWaitMsgDlg*>(window.GetExternalWaitPrompt());
+    ASSERT_NE(prompt, nullptr);
+    prompt->Open();
+    prompt->CancelButton()->click();
+    EXPECT_FALSE(prompt->isVisible());
 }
 
 } // namespace
