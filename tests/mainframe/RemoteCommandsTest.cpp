@@ -260,5 +260,31 @@ TEST_F(RemoteCommandsTest, KeypadEraseKeysReachTheDocumentsOutputs)
     EXPECT_EQ(log.Count("Main", "remote command 40052 is not built yet"), 1u);
 }
 
+// The recall keypad's read keys read the number keyed in: F from it
+// downward, G from it upward (the first message that exists).
+TEST_F(RemoteCommandsTest, KeypadReadKeysReadTheNumberKeyedIn)
+{
+    SaveNumberedMessage(42);
+    SaveNumberedMessage(45);
+    document->SetMessageNumber(7);
+    NotedConnection display;
+    CRecallKeypad keypad(processor, display);
+    const auto press = [&](const char* keys) {
+        for (const char* key = keys; *key; ++key) {
+            std::atomic<bool> done{false};
+            std::thread keypadThread([&] {
+                keypad.OnKey(*key);
+                done = true;
+            });
+            EXPECT_TRUE(WaitPumping([&] { return done.load(); }, 20000));
+            keypadThread.join();
+        }
+    };
+    press("42F");
+    EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("00000042.orv"));
+    press("43G");
+    EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("00000045.orv"));
+}
+
 } // namespace
 } // namespace orvia::test
