@@ -20,6 +20,7 @@
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "remote/VLErrors.h"
 #include "scene/animation/KeyTrack.h"
 #include "scene/animation/Transformation.h"
 #include "scene/ports/MacroRecording.h"
@@ -486,6 +487,12 @@ intptr_t CMainFrame::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam, 
         break;
     case kMsgRemoteRenderToOutput:
         result = OnRemoteRenderToOutput();
+        break;
+    case kMsgRemoteNumberRequest:
+    case kMsgRemoteGotoFrame:
+        CLogger::Instance().Log(1, "Main", "Main frame message WM_USER+%d (%d, %d) is not built yet and is refused",
+                                static_cast<int32_t>(msg - WM_USER), number, static_cast<int32_t>(lParam));
+        result = vexlan::kInvalidOperation;
         break;
     case kMsgRunMacro:
         if (const QString* text = PayloadValue<QString>(payload.get()))

@@ -111,6 +111,12 @@ public:
     static constexpr uint32_t kMsgRunMacro = WM_USER + 181;
     static constexpr uintptr_t kMacroNameQuery = 1;
     static constexpr uint32_t kMsgQueryLive = WM_USER + 215;
+    // The remote number request of V 5 16 and V 7 B / M (WM_USER+159) and the
+    // remote go-to-frame of V 7 T (WM_USER+218, the canvas view's): neither
+    // is built; both answer the remote protocol's "Invalid Operation" so
+    // that the command reports its refusal instead of a success.
+    static constexpr uint32_t kMsgRemoteNumberRequest = WM_USER + 159;
+    static constexpr uint32_t kMsgRemoteGotoFrame = WM_USER + 218;
     static constexpr uint32_t kMsgUpdateMovieByName = WM_USER + 231;
     static constexpr uint32_t kMsgUpdateBitmap = WM_USER + 232;
     static constexpr uint32_t kMsgSetTemplateText = WM_USER + 233;

@@ -55,6 +55,9 @@ TEST_F(RemoteCommandsTest, FailedCommandsAnswerTheirErrorAndKeepWhatIsOnAir)
         {"the alternate take (no paired output)", "Y\\\xD5\xCF\xF9\\\\\r", "00004192\r\n"},
         {"a read-and-play of a missing message", "V\\5\\3\\1\\1\\78\\1\\data\\\\\r",
          "*\r\n" + WithChecksum("V\\3\\000040b3\\\\")},
+        // Not built in the main frame: refused, never acknowledged.
+        {"the number request of V 5 16", "V\\5\\16\\3\\\\\r", "00004192\r\n"},
+        {"the go-to-frame of V 7 T", "V\\7\\T\\T\\01:02:03:04\\\\\r", "00004192\r\n"},
     };
     WriteMessageBytes(QStringLiteral("00000006.orv"), "not a message at all");
     for (const Case& c : cases) {
