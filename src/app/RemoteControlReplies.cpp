@@ -29,6 +29,11 @@ void RemoteControlReplies::ResetSettings(const QString& messageFolder)
     m_processor.Reset(false, messageFolder.toStdString(), proEvents == 1);
 }
 
+void RemoteControlReplies::NoteMessageLoaded(int32_t number)
+{
+    m_processor.SetLastLoadedNumber(number);
+}
+
 bool RemoteControlReplies::AwaitsExternalUpdate() const
 {
     return m_processor.State() == CVLCmdProcess::kAwaitingUpdate;

@@ -304,6 +304,10 @@ int32_t CMainFrame::ReadMacroFile(const QString& fullPath)
 
 void CMainFrame::FinishRead(const QString& fullPath, int32_t& number, bool numberInvalid, int32_t mode, bool macro)
 {
+    if (!numberInvalid) {
+        if (IRemoteControl* remote = Service<IRemoteControl>())
+            remote->NoteMessageLoaded(number);
+    }
     CTimelineDoc* document = Document();
     IMessageNumberBar* bar = Service<IMessageNumberBar>();
     if (document && IsNamedMessageMode() && bar) {

@@ -176,6 +176,9 @@ void CRecallKeypad::ReadKey(bool readKey)
             m_loaded = false;
         }
     }
+    // The keypad shows the message the main frame read.
+    if (const int32_t last = m_processor.LastLoadedNumber(); last >= 0 && last <= kMaxNumber)
+        m_number = last;
     m_newEntry = true;
     if (!m_errorShown)
         ShowFirstLine();

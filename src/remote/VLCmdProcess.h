@@ -62,6 +62,10 @@ public:
     void SetRecallKeys(int32_t recallKeys, int32_t keypadPort);
     int32_t RecallKeys() const { return m_recallKeys; }
     int32_t RecallKeysPort() const { return m_recallKeysPort; }
+    // The number of the message the main frame read last (-1 before any),
+    // which the recall keypad shows after its read keys.
+    void SetLastLoadedNumber(int32_t number) { m_lastLoadedNumber = number; }
+    int32_t LastLoadedNumber() const { return m_lastLoadedNumber; }
     // Connections carry UTF-16LE instead of bytes: commands are received as
     // characters and replies are sent as UTF-16LE.
     void SetUnicodeIO(bool on) { m_unicodeIO = on; }
@@ -209,6 +213,7 @@ private:
     std::atomic<bool> m_diagnosticResponse{false};
     std::atomic<int32_t> m_recallKeys{0};
     std::atomic<int32_t> m_recallKeysPort{1};
+    std::atomic<int32_t> m_lastLoadedNumber{-1};
     std::atomic<bool> m_enabled{false};
     std::atomic<bool> m_unicodeIO{false};
     std::atomic<bool> m_shutdown{false};

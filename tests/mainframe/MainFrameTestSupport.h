@@ -96,6 +96,7 @@ public:
     QString ExpandMessageName(const QString& name) override;
     void SendReply(int32_t command, int32_t code, int32_t port) override { replies.push_back({command, code, port}); }
     void ResetSettings(const QString& messageFolder) override { resetFolders.push_back(messageFolder); }
+    void NoteMessageLoaded(int32_t number) override { loaded.push_back(number); }
     bool AwaitsExternalUpdate() const override { return awaiting; }
     int32_t PendingUpdateNumber() const override { return pendingNumber; }
     void SetPendingUpdateNumber(int32_t number) override { pendingNumber = number; }
@@ -108,6 +109,7 @@ public:
     };
     std::vector<Reply> replies;
     std::vector<QString> resetFolders;
+    std::vector<int32_t> loaded;
     bool awaiting = false;
     int32_t pendingNumber = -1;
 

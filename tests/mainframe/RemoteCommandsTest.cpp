@@ -264,7 +264,8 @@ TEST_F(RemoteCommandsTest, KeypadEraseKeysReachTheDocumentsOutputs)
 }
 
 // The recall keypad's read keys read the number keyed in: F from it
-// downward, G from it upward (the first message that exists).
+// downward, G from it upward (the first message that exists); the keypad
+// then shows the number the main frame read.
 TEST_F(RemoteCommandsTest, KeypadReadKeysReadTheNumberKeyedIn)
 {
     SaveNumberedMessage(42);
@@ -283,10 +284,16 @@ TEST_F(RemoteCommandsTest, KeypadReadKeysReadTheNumberKeyedIn)
             keypadThread.join();
         }
     };
+    ProcessorRemoteControl remote(messageFolder, processor, connection);
+    ScopedService<IRemoteControl> remoteService(&remote);
     press("42F");
     EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("00000042.orv"));
     press("43G");
     EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("00000045.orv"));
+    // The keypad shows the message read, ready for the next key.
+    EXPECT_EQ(keypad.Number(), 45);
+    EXPECT_EQ(keypad.FirstLine(), "FB:1    MSG:45      ");
+    EXPECT_EQ(remote.loaded, (std::vector<int32_t>{42, 45}));
 }
 
 } // namespace

@@ -26,6 +26,8 @@ public:
     // The settings taken again after the preferences changed: the message
     // directory of remote reads becomes `messageFolder`.
     virtual void ResetSettings(const QString& messageFolder) = 0;
+    // The number of a message just read (the recall keypad shows it).
+    virtual void NoteMessageLoaded(int32_t number) = 0;
     // The external update (R): whether the interface awaits one (its request
     // for external data went out), the message number the update must carry
     // (-1 when none is pending) and the mark that it was served.
