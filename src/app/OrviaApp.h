@@ -41,6 +41,7 @@ class CCrashHandler;
 class CCurrentTime;
 class CMainFrameWnd;
 class CMfcglView;
+class CQtInputState;
 class QMdiSubWindow;
 class CTimelineDoc;
 class CTransformEventsFactory;
@@ -269,6 +270,8 @@ private:
     // The document's frame buffers joined to the canvas view and the text windows' host.
     std::unique_ptr<orvia::CCanvasOutputs> m_canvasOutputs;
     std::unique_ptr<orvia::CPlaybackKeyFilter> m_keyFilter;
+    // The keyboard and mouse state the document's selection and the reads ask for.
+    std::unique_ptr<CQtInputState> m_inputState;
     // The application's shortcut keys (made with the application).
     std::unique_ptr<CAcceleratorManager> m_accelerators;
     // Touches on the canvas view, handed to its outputs.
