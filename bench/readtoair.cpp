@@ -1,8 +1,9 @@
 // The main frame's read road: read-next across a gap of 10,000 missing
 // numbers (the message folder is listed once per search, not opened number
 // by number), and a remote read of a 200-node message into FB1 with its take
-// to air, up to the first frame the output plays, sent as a message and as
-// the remote read key through the command processor.
+// to air, up to the first frame the output plays, sent as a message, as
+// the remote read key through the command processor, and as the read key a
+// telnet client sends on loopback.
 //
 // The program works in a temporary documents folder and settings file of its
 // own (set before anything reads them).
@@ -20,6 +21,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
 #include "remote/CommandBuffer.h"
+#include "remote/TelnetServer.h"
 #include "remote/VLCmdProcess.h"
 #include "remote/VLConnection.h"
 #include "remote/ports/RemoteMainFrame.h"
@@ -32,6 +34,12 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -179,6 +187,69 @@ void BM_RemoteReadKeyToFirstAirFrame(benchmark::State& state)
     QDir(station.folder).removeRecursively();
 }
 BENCHMARK(BM_RemoteReadKeyToFirstAirFrame)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The read key as a telnet client on loopback sends it, to the reply that
+// comes after the first frame on air (this thread serves the main frame
+// meanwhile).
+void BM_TelnetReadKeyToFirstAirFrame(benchmark::State& state)
+{
+    Station station;
+    station.SaveMessage(79, static_cast<int>(state.range(0)));
+    CVLCmdProcess processor;
+    processor.SetMessageDirectory(station.folder.toStdString());
+    orvia::ScopedService<orvia::IRemoteMainFrame> mainFrame(station.frame.get());
+    CTelnetServer server(processor);
+    CTelnetServer::Options options;
+    options.port = 0;
+    if (!server.Start(options, nullptr)) {
+        state.SkipWithError("the telnet server could not listen");
+        return;
+    }
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(server.Port());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        state.SkipWithError("no connection");
+        ::close(fd);
+        return;
+    }
+    // Received bytes are counted up to the greeting's end, then to each reply's.
+    size_t received = 0;
+    const auto receiveUntil = [&](const char* end) {
+        std::string text;
+        return orvia::WaitPumping(
+            [&] {
+                pollfd wait {fd, POLLIN, 0};
+                char bytes[512];
+                while (::poll(&wait, 1, 0) > 0) {
+                    const ssize_t n = ::recv(fd, bytes, sizeof bytes, 0);
+                    if (n <= 0)
+                        return true;
+                    text.append(bytes, static_cast<size_t>(n));
+                    received += static_cast<size_t>(n);
+                }
+                return text.find(end) != std::string::npos;
+            },
+            5000, 1);
+    };
+    receiveUntil("\r\n\r\n");
+    const std::string command = "Y\\79\xF8\\\\\r";
+    for (auto _ : state) {
+        ::send(fd, command.data(), command.size(), MSG_NOSIGNAL);
+        if (!receiveUntil("\r\n")) {
+            state.SkipWithError("no reply");
+            break;
+        }
+    }
+    ::close(fd);
+    server.Stop();
+    QDir(station.folder).removeRecursively();
+}
+BENCHMARK(BM_TelnetReadKeyToFirstAirFrame)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

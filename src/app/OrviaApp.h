@@ -42,6 +42,7 @@ class CCrashHandler;
 class CCurrentTime;
 class CMainFrameWnd;
 class CMfcglView;
+class CQtInputState;
 class QMdiSubWindow;
 class CTimelineDoc;
 class CTransformEventsFactory;
@@ -292,6 +293,8 @@ private:
     std::unique_ptr<orvia::CPlaybackKeyFilter> m_keyFilter;
     // Shows the prompts as message boxes while the main window exists.
     std::shared_ptr<orvia::ui::CMessageBoxPresenter> m_messageBoxes;
+    // The keyboard and mouse state the document's selection and the reads ask for.
+    std::unique_ptr<CQtInputState> m_inputState;
     // The application's shortcut keys (made with the application).
     std::unique_ptr<CAcceleratorManager> m_accelerators;
     // Touches on the canvas view, handed to its outputs.

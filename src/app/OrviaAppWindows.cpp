@@ -19,6 +19,8 @@
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
 #include "mainframe/ports/CanvasView.h"
+#include "mainframe/ports/ExternalWaitPrompt.h"
+#include "document/ports/InputState.h"
 #include "ui/CanvasBulletParts.h"
 #include "ui/CanvasViewPort.h"
 #include "ui/DocumentDialogs.h"
@@ -26,6 +28,7 @@
 #include "ui/MainFrameWnd.h"
 #include "ui/PlaybackKeyFilter.h"
 #include "ui/PropertiesWindow.h"
+#include "ui/QtInputState.h"
 #include "ui/StatusBarLoadProgress.h"
 #include "ui/TouchRouter.h"
 #include "ui/accel/AcceleratorManager.h"
@@ -51,6 +54,9 @@ void COrviaApp::CreateMainWindow()
     m_documentDialogs = std::make_unique<orvia::CDocumentDialogs>(m_mainFrame.get());
     orvia::InstallService<orvia::IDocumentDialogs>(m_documentDialogs.get());
     orvia::InstallService<orvia::ILoadProgress>(m_mainFrame->GetLoadProgress());
+    orvia::InstallService<orvia::IExternalWaitPrompt>(m_mainFrame->GetExternalWaitPrompt());
+    m_inputState = std::make_unique<CQtInputState>(QApplication::instance());
+    orvia::InstallService<orvia::IInputState>(m_inputState.get());
     SetUpShortcutKeys();
     InstallMessageBoxes();
     m_keyFilter = std::make_unique<orvia::CPlaybackKeyFilter>();
@@ -279,6 +285,9 @@ void COrviaApp::ReleaseMainFrame()
         m_messageBoxes.reset();
         m_accelerators->SetWindow(nullptr, m_accelerators->IsChanged());
         orvia::InstallService<orvia::ILoadProgress>(nullptr);
+        orvia::InstallService<orvia::IExternalWaitPrompt>(nullptr);
+        orvia::InstallService<orvia::IInputState>(nullptr);
+        m_inputState.reset();
         orvia::InstallService<orvia::IFrameWindow>(nullptr);
         orvia::InstallService<orvia::IDocumentDialogs>(nullptr);
         m_documentDialogs.reset();

@@ -1,6 +1,8 @@
 #include "app/RemoteControlReplies.h"
 
 #include "platform/log/Logger.h"
+#include "platform/registry/RegistryStore.h"
+#include "remote/RemoteSettings.h"
 #include "remote/VLCmdProcess.h"
 #include "remote/VLPortManager.h"
 
@@ -18,6 +20,18 @@ void RemoteControlReplies::SendReply(int32_t command, int32_t code, int32_t port
     const std::string line = CVLCmdProcess::VReplyLine(command, code);
     if (!m_ports.SendReplyOn(port, line))
         CLogger::Instance().Log(7, "VLStatus", "Reply %s could not be sent on connection %d", line.c_str(), port);
+}
+
+void RemoteControlReplies::ResetSettings(const QString& messageFolder)
+{
+    const uint32_t proEvents = CRegistryStore::Instance().GetDword(
+        QString::fromLatin1(RemoteSettings::kKey), QStringLiteral("Xmit Pro Events"), m_processor.ProEvents() ? 1 : 0);
+    m_processor.Reset(false, messageFolder.toStdString(), proEvents == 1);
+}
+
+void RemoteControlReplies::NoteMessageLoaded(int32_t number)
+{
+    m_processor.SetLastLoadedNumber(number);
 }
 
 bool RemoteControlReplies::AwaitsExternalUpdate() const

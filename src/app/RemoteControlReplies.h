@@ -22,6 +22,9 @@ public:
 
     QString ExpandMessageName(const QString& name) override;
     void SendReply(int32_t command, int32_t code, int32_t port) override;
+    // The processor's message directory, and "Xmit Pro Events" read again.
+    void ResetSettings(const QString& messageFolder) override;
+    void NoteMessageLoaded(int32_t number) override;
     bool AwaitsExternalUpdate() const override;
     int32_t PendingUpdateNumber() const override;
     void SetPendingUpdateNumber(int32_t number) override;

@@ -1,7 +1,7 @@
 #include "app/WindowCommands.h"
 
 #include "document/TimelineDoc.h"
-#include "mainframe/ports/MacroRecorder.h"
+#include "scene/ports/MacroRecording.h"
 #include "platform/services/ServiceSlot.h"
 
 #include <utility>
@@ -169,8 +169,7 @@ void CWindowCommands::Activate(uint32_t command)
     const WindowKind kind = command == kCmdActivateSceneGraph ? WindowKind::SceneGraph : WindowKind::SceneTree;
     if (Count(kind) > 0)
         Show(kind, true);
-    if (IMacroRecorder* recorder = Service<IMacroRecorder>())
-        recorder->RecordMacroLine(ActivationMacroLine(command));
+    RecordMacroLine(ActivationMacroLine(command));
 }
 
 bool IsSingleChar(const QString& text, QChar c)

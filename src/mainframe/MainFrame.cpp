@@ -5,19 +5,27 @@
 
 #include "core/preferences/AssetPaths.h"
 #include "document/TimelineDoc.h"
+#include "document/ports/MacroEngine.h"
 #include "mainframe/HeadlessCanvasView.h"
 #include "mainframe/OutputControlDefaults.h"
 #include "mainframe/ReadRequest.h"
 #include "mainframe/ReadUpdateRequest.h"
 #include "mainframe/ports/ExtendedEvents.h"
 #include "mainframe/ports/FrameWindow.h"
-#include "mainframe/ports/MacroRecorder.h"
+#include "mainframe/ports/PreferencePages.h"
+#include "mainframe/ports/RemoteControl.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "remote/VLErrors.h"
+#include "scene/animation/KeyTrack.h"
+#include "scene/animation/Transformation.h"
+#include "scene/ports/MacroRecording.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/elements/MyCharObj.h"
 
 namespace orvia {
 
@@ -63,6 +71,25 @@ bool CMainFrame::SerializePreferences(bool load)
     const bool basicWindows = m_preferences->Load(m_store, context);
     ApplyLoadedPreferences();
     return basicWindows;
+}
+
+int32_t CMainFrame::ModifyPreferences()
+{
+    IPreferencePages* pages = Service<IPreferencePages>();
+    if (!pages) {
+        CLogger::Instance().Log(3, "Main", "No preference pages: the preferences stay as they are");
+        return 1;
+    }
+    const QString messages = GetMessageDirectory();
+    if (!pages->Run(QStringLiteral("Preferences"), *m_preferences))
+        return 1;
+    SerializePreferences(false);
+    const QString now = GetMessageDirectory();
+    if (now != messages)
+        CLogger::Instance().Log(1, "Main", "Message folder now %s", now.toUtf8().constData());
+    if (IRemoteControl* remote = Service<IRemoteControl>())
+        remote->ResetSettings(now);
+    return 0;
 }
 
 // A size below 1 is never a canvas; a render context also refuses sizes its
@@ -132,6 +159,25 @@ void CMainFrame::ApplyLoadedPreferences()
         if (prefs.FrameRate() == 0.0f)
             SetFrameRateValue(standard.frameRate);
     }
+    ApplyProcessWidePreferences(prefs);
+}
+
+// The values whose owners keep them process-wide: new transformations'
+// length and new keys' interpolation, and the 2D text engine's switches
+// (with or without a window).
+void CMainFrame::ApplyProcessWidePreferences(const CPreferences& prefs)
+{
+    // A length of 0 (in the stored range) makes no transformation: the
+    // previous default stays.
+    CTransformation::SetDefaultLength(prefs.Get(PrefInt::DefaultAnimLength));
+    if (!CKeyTrack::SetDefaultInterpolation(prefs.Get(PrefInt::DefaultInterpolation)))
+        CLogger::Instance().Log(3, "Main", "DEFAULT_INTERPOLATION %d is no interpolation; the default stays %d",
+                                prefs.Get(PrefInt::DefaultInterpolation), CKeyTrack::GetDefaultInterpolation());
+    CPelmar2dCGWnd::m_CursorType.store(prefs.Get(PrefInt::CursorShape));
+    CPelmar2dCGWnd::M_bDisableUndo.store(prefs.IsOn(PrefInt::DisableCgUndo) ? 1 : 0);
+    CPelmar2dCGWnd::M_bRightToLeft.store(prefs.IsOn(PrefInt::RightToLeftMode));
+    CPelmar2dCGWnd::M_bUsingExternalIME.store(prefs.IsOn(PrefInt::ExternalIme));
+    CMyCharObj::M_bUnicodeOnly.store(prefs.IsOn(PrefInt::UnicodeOnly) ? 1 : 0);
 }
 
 void CMainFrame::SetPixelAspectValue(double aspect)
@@ -161,6 +207,28 @@ QString CMainFrame::GetAssetDirectory(const QString& kind)
 bool CMainFrame::ResolveAssetPath(QString& path, const QString& kind)
 {
     return orvia::ResolveAssetPath(path, GetAssetDirectory(kind));
+}
+
+std::string CMainFrame::GetAssetDirectoryA(const std::string& kind)
+{
+    return GetAssetDirectory(QString::fromStdString(kind)).toStdString();
+}
+
+bool CMainFrame::ResolveAssetPathA(std::string& path, const QString& kind)
+{
+    return orvia::ResolveAssetPathA(path, GetAssetDirectory(kind));
+}
+
+bool CMainFrame::ResolveAssetPathShort(const QString& path, std::string* shortPath, const QString& kind)
+{
+    // A failed look-up leaves a relative name joined to the kind's folder and
+    // any other as it was given: the form the caller opens. Names have no
+    // short forms on this system.
+    std::string narrow = path.toStdString();
+    const bool found = ResolveAssetPathA(narrow, kind);
+    if (shortPath)
+        *shortPath = narrow;
+    return found;
 }
 
 // ---- collaborators ----
@@ -251,16 +319,16 @@ void CMainFrame::FireEventEx(int32_t id, int32_t frameBuffer)
         CLogger::Instance().Log(3, "Main", "Extended event %d (FB%d)", id, frameBuffer);
 }
 
+// The line goes to the macro recorder while it records.
 void CMainFrame::RecordMacroLine(const QString& line)
 {
-    if (IMacroRecorder* recorder = Service<IMacroRecorder>())
-        recorder->RecordMacroLine(line);
+    orvia::RecordMacroLine(line);
 }
 
 bool CMainFrame::IsMacroExecuting() const
 {
-    const IMacroRecorder* recorder = Service<IMacroRecorder>();
-    return recorder && recorder->IsMacroExecuting();
+    const IMacroEngine* engine = Service<IMacroEngine>();
+    return engine && engine->IsMacroExecuting();
 }
 
 void CMainFrame::RequestAppendRead(bool append)
@@ -420,6 +488,16 @@ intptr_t CMainFrame::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam, 
     case kMsgRemoteRenderToOutput:
         result = OnRemoteRenderToOutput();
         break;
+    case kMsgRemoteNumberRequest:
+    case kMsgRemoteGotoFrame:
+        CLogger::Instance().Log(1, "Main", "Main frame message WM_USER+%d (%d, %d) is not built yet and is refused",
+                                static_cast<int32_t>(msg - WM_USER), number, static_cast<int32_t>(lParam));
+        result = vexlan::kInvalidOperation;
+        break;
+    case kMsgRunMacro:
+        if (const QString* text = PayloadValue<QString>(payload.get()))
+            result = OnRunMacro(wParam, *text);
+        break;
     case kMsgStatusString:
         if (const QString* text = PayloadValue<QString>(payload.get()))
             ShowStatusMessage(*text);
@@ -433,20 +511,23 @@ intptr_t CMainFrame::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam, 
     return result;
 }
 
-void CMainFrame::OnCommand(uint32_t id)
+bool CMainFrame::OnCommand(uint32_t id)
 {
     switch (id) {
     case kCmdStop:
         OnStop();
-        break;
+        return true;
     case kCmdReadNext:
         OnReadNext();
-        break;
+        return true;
     case kCmdReadPrevious:
         OnReadPrevious();
-        break;
+        return true;
+    case kCmdModifyPreferences:
+        ModifyPreferences();
+        return true;
     default:
-        break;
+        return false;
     }
 }
 

@@ -107,7 +107,17 @@ public:
     static constexpr uint32_t kMsgRemoteReadPrevious = WM_USER + 169;
     static constexpr uint32_t kMsgReadMessageNumber = WM_USER + 170;
     static constexpr uint32_t kMsgRemoteRenderToOutput = WM_USER + 171;
+    // Macro code (a QString payload) run by the macro engine; with wParam
+    // kMacroNameQuery the payload is a procedure name the engine is asked for.
+    static constexpr uint32_t kMsgRunMacro = WM_USER + 181;
+    static constexpr uintptr_t kMacroNameQuery = 1;
     static constexpr uint32_t kMsgQueryLive = WM_USER + 215;
+    // The remote number request of V 5 16 and V 7 B / M (WM_USER+159) and the
+    // remote go-to-frame of V 7 T (WM_USER+218, the canvas view's): neither
+    // is built; both answer the remote protocol's "Invalid Operation" so
+    // that the command reports its refusal instead of a success.
+    static constexpr uint32_t kMsgRemoteNumberRequest = WM_USER + 159;
+    static constexpr uint32_t kMsgRemoteGotoFrame = WM_USER + 218;
     static constexpr uint32_t kMsgUpdateMovieByName = WM_USER + 231;
     static constexpr uint32_t kMsgUpdateBitmap = WM_USER + 232;
     static constexpr uint32_t kMsgSetTemplateText = WM_USER + 233;
@@ -131,6 +141,7 @@ public:
     static constexpr uint32_t kCmdTransferToOutput = 1543;
     static constexpr uint32_t kCmdRenderToOutput = 1544;
     static constexpr uint32_t kCmdSwapOutput = 1659;
+    static constexpr uint32_t kCmdModifyPreferences = 32897;
     // ---- remote calls ----
     // How long a remote connection's thread waits for the user-interface
     // thread to carry out a read, a take or a query (a read and the wait for
@@ -168,13 +179,18 @@ public:
     // The main window's receiver: other threads send and post the messages above to it.
     ReceiverRef Receiver() const { return m_receiver.Ref(); }
     intptr_t OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam, std::unique_ptr<MessagePayload> payload);
-    void OnCommand(uint32_t id);
+    // The main frame's own commands; false for a command it does not serve.
+    bool OnCommand(uint32_t id);
 
     // ---- preferences (MainFrame.cpp) ----
     CPreferences& Preferences() { return *m_preferences; }
     const CPreferences& Preferences() const { return *m_preferences; }
     // Load (true) or store (false); true only when loading found the "Basic Windows" subkey.
     bool SerializePreferences(bool load);
+    // "Modify preferences": the preference pages over the store; 0 when they
+    // closed with OK (the store is then written and the remote interface
+    // takes the message folder again), 1 when cancelled or not built.
+    int32_t ModifyPreferences();
     void SavePreferences() { SerializePreferences(false); }
     const CS& GetCanvasStandard() const { return m_canvasStandard; }
     SafeTitleArea GetSafeTitleArea() const { return m_safeTitle; }
@@ -193,6 +209,14 @@ public:
     QString GetAssetDirectory(const QString& kind);
     QString GetMessageDirectory() { return GetAssetDirectory(QStringLiteral("MESSAGES")); }
     bool ResolveAssetPath(QString& path, const QString& kind);
+    // The same for callers holding 8-bit (UTF-8) names.
+    std::string GetAssetDirectoryA(const std::string& kind);
+    bool ResolveAssetPathA(std::string& path, const QString& kind);
+    // For callers that can open only 8-bit paths: `path` resolved as
+    // ResolveAssetPathA does; when that fails, the path joined to the kind's
+    // folder by the same rules (this system has no short forms of long
+    // names: the joined path itself). True when the first resolved it.
+    bool ResolveAssetPathShort(const QString& path, std::string* shortPath, const QString& kind);
 
     // ---- reads (MainFrameRead.cpp) ----
     int32_t OnRemoteReadRequest(uintptr_t wParam, std::unique_ptr<CReadRequest> request);
@@ -284,6 +308,10 @@ public:
     // A menu command sent by another thread: 0 when carried out, else the
     // remote protocol's error.
     int32_t RunMenuCommand(uint32_t id);
+    // WM_USER+181: runs the code through the macro engine (0 done, else the
+    // engine's code; the engine's "no engine" code without one), or answers
+    // 1 when the engine has a procedure of that name.
+    intptr_t OnRunMacro(uintptr_t what, const QString& text);
 
     // ---- IRemoteMainFrame (MainFrameRemote.cpp): any thread ----
     bool ReadMessage(const RemoteReadRequest& request, bool post) override;
@@ -357,6 +385,7 @@ private:
     bool AcceptResolution(int32_t width, int32_t height);
     void TakeResolution(int32_t oldWidth, int32_t oldHeight, int32_t width, int32_t height);
     void ApplyLoadedPreferences();
+    static void ApplyProcessWidePreferences(const CPreferences& prefs);
 
     // Open steps (MainFrameOpen.cpp).
     QString MessagePathFor(const QString& path) const;

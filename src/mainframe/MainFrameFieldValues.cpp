@@ -7,12 +7,15 @@
 //                colour and font keys are logged (the keys are not built);
 //   2D image     the value names its image file ("[name]" loses the
 //                brackets), looked for in the "Images" folder;
-//   3D template  its text (logged: no 3D template object is built);
-//   media        the movie update (no movie manager is built: 0x41D4);
+//   3D template  its text;
+//   media        the movie update;
 //   3D object, plug-in object
 //                a texture file, looked for in "Movies" (".mov", ".avi")
 //                or "Images"; a missing file is 0x41D3 and joins the
 //                missing-image list.
+// The last three go to their subsystems (ports/ObjectMediaUpdates.h; none
+// is built yet: a 3D template's text is logged, media and textures answer
+// 0x41D4).
 // The result is the last failing field's code; a media value always sets it.
 
 #include "mainframe/MainFrame.h"
@@ -21,6 +24,7 @@
 #include "mainframe/TemplateFieldString.h"
 #include "mainframe/TypedFieldValue.h"
 #include "mainframe/ports/CanvasView.h"
+#include "mainframe/ports/ObjectMediaUpdates.h"
 #include "mainframe/ports/RemoteControl.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "platform/log/Logger.h"
@@ -108,6 +112,8 @@ int32_t CMainFrame::ApplyFieldValue(CPrimitive& field, const QString& value)
     case ptype::Image2D:
         return UpdateImageObject(&field, WithoutBrackets(value));
     case ptype::Template3D:
+        if (IObjectMediaUpdates* updates = Service<IObjectMediaUpdates>())
+            return updates->SetTemplateText(field, value);
         if (!value.isEmpty())
             CLogger::Instance().Log(3, "Automation", "3D template \"%s\": no 3D template takes the text \"%s\"",
                                     NodeNameOf(field).toUtf8().constData(), value.toUtf8().constData());
@@ -179,11 +185,13 @@ int32_t CMainFrame::UpdateImageObject(CPrimitive* image, const QString& name)
     return result;
 }
 
-// No movie manager is built: a media object takes no file.
+// The media subsystem's movie update (none is built yet: no file is taken).
 int32_t CMainFrame::ApplyMediaValue(CPrimitive& media, const QString& value)
 {
     if (value.isEmpty())
         return 0;
+    if (IObjectMediaUpdates* updates = Service<IObjectMediaUpdates>())
+        return updates->UpdateMovie(media, value);
     CLogger::Instance().Log(3, "Automation", "Media \"%s\": no movie manager takes \"%s\"",
                             NodeNameOf(media).toUtf8().constData(), value.toUtf8().constData());
     return vexlan::kBadFieldNumber;
@@ -201,7 +209,9 @@ int32_t CMainFrame::ApplyTextureValue(CPrimitive& object, const QString& value)
                 NodeNameOf(object).toUtf8().constData(), value.trimmed().toUtf8().constData());
         return vexlan::kBitmapNotFound;
     }
-    // 3D and plug-in objects (and their texture setters) are not built.
+    if (IObjectMediaUpdates* updates = Service<IObjectMediaUpdates>())
+        return updates->UpdateTexture(object, name);
+    // 3D and plug-in objects (and their texture setters) are not built yet.
     log.Log(3, "Automation", "Texture Update to '%s' : %s is not applied (the object takes no texture)",
             NodeNameOf(object).toUtf8().constData(), name.toUtf8().constData());
     return vexlan::kBadFieldNumber;

@@ -12,10 +12,9 @@
 //   none  the text, as a text window's new text;
 //   B     an image file ("Images" folder), as a 2D image's picture; refused
 //         with 0x8011 while its message plays;
-//   M     a movie file (no movie manager is built: 0x41D4);
-//   T     a 3D template's text (no 3D template is built: 0x41D4);
-//   P     a texture file (no 3D or plug-in object is built: 0x41D4 once
-//         the file was found);
+//   M     a movie file, T a 3D template's text, P a texture file (once the
+//         file was found): through the subsystems' port
+//         (ports/ObjectMediaUpdates.h; none is built yet: 0x41D4);
 //   N     an update record (region, source, operation, data) for the
 //         object's update operation; a file the record names must be a
 //         plain file.
@@ -26,12 +25,14 @@
 #include "document/TimelineDoc.h"
 #include "mainframe/RemoteFieldWalk.h"
 #include "mainframe/ports/CanvasView.h"
+#include "mainframe/ports/ObjectMediaUpdates.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/dispatch/HResult.h"
 #include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/messaging/Messaging.h"
 #include "remote/VLErrors.h"
 #include "scene/graph/SceneGraph.h"
@@ -135,10 +136,14 @@ int32_t CMainFrame::OnObjectUpdate(uint32_t msg, const RemoteTextUpdate& update)
     case kMsgUpdateObject:
         return UpdateObject(*field, update);
     case kMsgUpdateMovieByName:
+        if (IObjectMediaUpdates* updates = Service<IObjectMediaUpdates>())
+            return updates->UpdateMovie(*field, text);
         log.Log(3, "Automation", "\"%s\" takes no movie \"%s\" (no movie manager)", NameOf(*field).toUtf8().constData(),
                 text.toUtf8().constData());
         return vexlan::kBadFieldNumber;
     default:
+        if (IObjectMediaUpdates* updates = Service<IObjectMediaUpdates>())
+            return updates->SetTemplateText(*field, text);
         log.Log(3, "Automation", "\"%s\" takes no 3D template text \"%s\" (no 3D template)",
                 NameOf(*field).toUtf8().constData(), text.toUtf8().constData());
         return vexlan::kBadFieldNumber;
@@ -168,6 +173,8 @@ int32_t CMainFrame::UpdateTexture(CPrimitive& field, const QString& file)
     QString path = file;
     if (!ResolveAssetPath(path, QStringLiteral("IMAGES")) || file.trimmed().isEmpty())
         return vexlan::kBitmapNotFound;
+    if (IObjectMediaUpdates* updates = Service<IObjectMediaUpdates>())
+        return updates->UpdateTexture(field, path);
     CLogger::Instance().Log(3, "Automation", "\"%s\" takes no texture %s (no textured object)",
                             NameOf(field).toUtf8().constData(), path.toUtf8().constData());
     return vexlan::kBadFieldNumber;

@@ -9,6 +9,9 @@
 #include "mainframe/MainFrame.h"
 
 #include "document/TimelineDoc.h"
+#include "document/ports/InputState.h"
+#include "document/ports/MacroEngine.h"
+#include "document/ports/MessageNumberBar.h"
 #include "mainframe/MessageFileKind.h"
 #include "mainframe/ports/RemoteControl.h"
 #include "mainframe/ports/CanvasView.h"
@@ -91,6 +94,16 @@ bool CMainFrame::ResolveOpenPath(QString& path, int32_t& number, QString& fullPa
         return true;
     }
     const bool literalNumber = (m_inSentMessage && !IsMacroExecuting()) || number > 0;
+    if (!literalNumber && IsNamedMessageMode()) {
+        // Messages are named: the message-number bar names the one to read.
+        if (const IMessageNumberBar* bar = Service<IMessageNumberBar>()) {
+            fullPath = bar->GetMessagePath();
+            number = MessageNumberFromPath(fullPath);
+            if (number < 0)
+                numberInvalid = true;
+            return !fullPath.isEmpty();
+        }
+    }
     if (!literalNumber) {
         // The document's number is the read cursor.
         number = document->GetMessageNumber();
@@ -141,9 +154,14 @@ int32_t CMainFrame::OpenMessageFile(QString& path, int32_t& number, int32_t mode
     CloseErrorMessage();
     CFrameBuffer* buffer = CurrentFrameBuffer();
     const bool hasOverlay = buffer && Output().HasOverlay(*buffer);
+    // A playlist's shift-read decides appending once; otherwise Shift held
+    // while the read starts appends.
     bool append = false;
-    if (m_pending.exchange(0) != 0)
+    if (m_pending.exchange(0) != 0) {
         append = m_pendingAppend.exchange(0) != 0;
+    } else if (const IInputState* input = Service<IInputState>()) {
+        append = input->ShiftDown();
+    }
     m_readMarker = 0;
     m_templateDataName.clear();
     m_baseMessagePath.clear();
@@ -266,21 +284,41 @@ int32_t CMainFrame::ReadMacroFile(const QString& fullPath)
         return 1;
     }
     if (result == kMacroBusy) {
-        PromptService::Instance().Prompt(PromptRequest::FromType(
+        // Cancel ends the macro that runs; OK lets it go on. The file is not read either way.
+        const int32_t answer = PromptService::Instance().Prompt(PromptRequest::FromType(
             QStringLiteral("Cannot read a macro while another is executing.\n\nContinue macro execution?"),
             MB_OKCANCEL));
+        if (answer == IDCANCEL) {
+            if (IMacroEngine* engine = Service<IMacroEngine>())
+                engine->StopExecutingMacro();
+        }
         return 0;
     }
     PromptService::Instance().Prompt(PromptRequest::FromType(
-        QStringLiteral("Macro error 0x%1\nFile: %2").arg(static_cast<uint32_t>(result), 8, 16, QLatin1Char('0')).arg(fullPath),
-        MB_OK | MB_ICONERROR));
+        QStringLiteral("Macro error 0x%1\nFile: %2\n%3")
+            .arg(static_cast<uint32_t>(result), 8, 16, QLatin1Char('0'))
+            .arg(fullPath, GetMacroErrorText()),
+        MB_OK | MB_ICONERROR | MB_TOPMOST));
     return 0;
 }
 
 void CMainFrame::FinishRead(const QString& fullPath, int32_t& number, bool numberInvalid, int32_t mode, bool macro)
 {
+    if (!numberInvalid) {
+        if (IRemoteControl* remote = Service<IRemoteControl>())
+            remote->NoteMessageLoaded(number);
+    }
     CTimelineDoc* document = Document();
-    if (document && !IsNamedMessageMode() && !numberInvalid) {
+    IMessageNumberBar* bar = Service<IMessageNumberBar>();
+    if (document && IsNamedMessageMode() && bar) {
+        // The bar steps to the file the next read takes.
+        document->SetMessageDescription(
+            CTimelineDoc::GetFileTitle(m_templateDataName.isEmpty() ? fullPath : m_templateDataName, true));
+        if (mode == kReadPreviousMode)
+            bar->NextFile(-1);
+        else if (mode == kReadNextMode || m_preferences->IsOn(PrefInt::AutoIncrementOnSave))
+            bar->NextFile(1);
+    } else if (document && !IsNamedMessageMode() && !numberInvalid) {
         if (mode == kReadPreviousMode)
             number = StepNumber(number, true);
         else if (mode == kReadNextMode)

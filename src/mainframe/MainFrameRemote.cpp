@@ -8,11 +8,13 @@
 #include "mainframe/MainFrame.h"
 
 #include "document/TimelineDoc.h"
+#include "document/ports/MacroEngine.h"
 #include "mainframe/ReadRequest.h"
 #include "mainframe/ReadUpdateRequest.h"
 #include "mainframe/ports/CanvasView.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
+#include "output/ports/OutputPluginEvents.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/MessagePayload.h"
@@ -36,11 +38,6 @@ std::unique_ptr<CReadRequest> MakeReadRequest(const RemoteReadRequest& request)
         read->path.reset();
     read->flag = request.flag ? 1 : 0;
     return read;
-}
-
-void LogNotBuilt(const char* what)
-{
-    CLogger::Instance().Log(1, "Main", "Main frame: %s is not built yet and does nothing", what);
 }
 
 } // namespace
@@ -164,17 +161,38 @@ bool CMainFrame::ExternalUpdate(const std::u16string& text, const std::vector<in
     return answered;
 }
 
+// The engine runs on the user-interface thread; a macro that does not end
+// within the remote time-out counts as aborted.
 uint32_t CMainFrame::RunMacro(const std::string& code)
 {
-    (void)code;
-    LogNotBuilt("the macro engine");
-    return kMacroAbortedResult;
+    intptr_t result = 0;
+    if (!SendMessage(Receiver(), kMsgRunMacro, 0, 0, MakePayload<QString>(QString::fromStdString(code)),
+                     kRemoteSendTimeoutMs, &result)) {
+        CLogger::Instance().Log(7, "Automation", "Remote macro code got no answer within %u ms", kRemoteSendTimeoutMs);
+        return kMacroAbortedResult;
+    }
+    return static_cast<uint32_t>(result);
 }
 
 bool CMainFrame::HasMacro(const std::string& name)
 {
-    (void)name;
-    return false;
+    intptr_t result = 0;
+    return SendMessage(Receiver(), kMsgRunMacro, kMacroNameQuery, 0, MakePayload<QString>(QString::fromStdString(name)),
+                       kRemoteSendTimeoutMs, &result) &&
+           result != 0;
+}
+
+intptr_t CMainFrame::OnRunMacro(uintptr_t what, const QString& text)
+{
+    IMacroEngine* engine = Service<IMacroEngine>();
+    if (what == kMacroNameQuery)
+        return engine && engine->HasMacro(text) ? 1 : 0;
+    const int32_t result = ExecuteMacroStatement(text);
+    if (result >= 0)
+        return 0;
+    CLogger::Instance().Log(3, "Automation", "Remote macro code failed with 0x%08X: %s", static_cast<uint32_t>(result),
+                            GetMacroErrorText().toUtf8().constData());
+    return static_cast<intptr_t>(static_cast<uint32_t>(result));
 }
 
 void CMainFrame::ShowStatus(const std::string& text)
@@ -182,11 +200,12 @@ void CMainFrame::ShowStatus(const std::string& text)
     PostMessage(Receiver(), kMsgStatusString, 0, 0, MakePayload<QString>(QString::fromUtf8(text.c_str())));
 }
 
+// Plug-ins and automation clients take status lines through the plug-in
+// host's events (none is built yet: without it the line goes nowhere).
 void CMainFrame::FireStatus(const std::string& text, int32_t level)
 {
-    // Plug-ins and automation clients take status lines; none is built yet.
-    (void)text;
-    (void)level;
+    if (IOutputPluginEvents* events = Service<IOutputPluginEvents>())
+        events->FireStatus(level, QString::fromStdString(text));
 }
 
 // ---- the remote messages served on the user-interface thread ----
@@ -251,6 +270,12 @@ int32_t CMainFrame::RunMenuCommand(uint32_t id)
                                 View().IsLive() ? "Enabling LIVE rendering mode" : "Disabling LIVE rendering mode");
         return 0;
     default:
+        // The canvas document's own commands (the recall keypad's erase of
+        // the active output 41147 and of all outputs 33271 among them).
+        if (CTimelineDoc* document = Document(); document && document->OnCommand(id)) {
+            CLogger::Instance().Log(1, "Automation", "FB%d Remote command %u", CurrentFrameBufferNumber(), id);
+            return 0;
+        }
         CLogger::Instance().Log(1, "Main", "Main frame: remote command %u is not built yet and does nothing", id);
         return vexlan::kInvalidOperation;
     }

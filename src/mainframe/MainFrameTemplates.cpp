@@ -15,6 +15,7 @@
 #include "mainframe/TemplateDataMessage.h"
 #include "mainframe/TemplateFieldString.h"
 #include "mainframe/ports/CanvasView.h"
+#include "mainframe/ports/ExternalWaitPrompt.h"
 #include "mainframe/ports/RemoteControl.h"
 #include "output/FrameBuffer.h"
 #include "platform/services/ServiceSlot.h"
@@ -221,8 +222,13 @@ bool CMainFrame::RunExternalPrompt(IRemoteControl& remote)
     m_promptShowing.store(true);
     bool answered = false;
     if (remote.SendExternalRequest()) {
+        IExternalWaitPrompt* window = Service<IExternalWaitPrompt>();
+        if (window)
+            window->Open();
         const bool ended = WaitPumping(
             [&] { return m_promptCancelled.load() || !remote.AwaitsExternalUpdate(); }, m_externalPromptLimitMs);
+        if (window)
+            window->Close();
         if (!ended)
             log.Log(7, "VLStatus", "No external update arrived within %u ms", m_externalPromptLimitMs);
         answered = ended && !m_promptCancelled.load();

@@ -163,18 +163,22 @@ void CRecallKeypad::ReadKey(bool readKey)
         if (readKey) {
             if (mainFrame.Send(kLoadedQuery, 0, 0) != 0 && mainFrame.Send(kReadyQuery, 0, 0) != 0 && m_loaded)
                 mainFrame.Send(kUnloadMessage, 0, 0);
-            if (mainFrame.Send(kReadByNumberMessage, 0, m_number) == 0) {
+            // The number is the read's start (the main frame's word parameter).
+            if (mainFrame.Send(kReadByNumberMessage, m_number, 0) == 0) {
                 ShowError("Invalid Message");
             } else if (mainFrame.Send(kLoadedQuery, 0, 0) != 0) {
                 ShowLine(2, "Loading Message");
                 m_loaded = mainFrame.Send(kLoadResultQuery, 0, 0) != 0;
                 ClearLine(2);
             }
-        } else if (mainFrame.Send(kLoadByNumberMessage, 0, m_number) == 0) {
+        } else if (mainFrame.Send(kLoadByNumberMessage, m_number, 0) == 0) {
             ShowError("Invalid Message");
             m_loaded = false;
         }
     }
+    // The keypad shows the message the main frame read.
+    if (const int32_t last = m_processor.LastLoadedNumber(); last >= 0 && last <= kMaxNumber)
+        m_number = last;
     m_newEntry = true;
     if (!m_errorShown)
         ShowFirstLine();

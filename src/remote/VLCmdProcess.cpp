@@ -96,6 +96,32 @@ std::string CVLCmdProcess::MessageDirectory() const
     return m_messageDirectory;
 }
 
+void CVLCmdProcess::Reset(bool clearUser, const std::string& messageFolder, bool proEvents)
+{
+    std::string folder = messageFolder;
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
+        folder.push_back('/');
+    SetMessageDirectory(folder);
+    if (clearUser)
+        m_userId = -1;
+    m_proEvents = proEvents;
+    LogSettings(true);
+}
+
+void CVLCmdProcess::LogSettings(bool options) const
+{
+    if (!m_enabled)
+        return;
+    const auto state = [](bool on) { return on ? "Enabled" : "Disabled"; };
+    if (options) {
+        CLogger::Instance().Log(1, "VLStatus", "Unicode %s, Xmit Pro Events %s, Embedded Cmds %s; Request External %s",
+                                state(m_unicodeIO), state(m_proEvents), state(m_embeddedCommands),
+                                state(m_requestExternal));
+    } else {
+        CLogger::Instance().Log(1, "VLStatus", "VL directory now %s", MessageDirectory().c_str());
+    }
+}
+
 void CVLCmdProcess::Log(int32_t level, const char* channel, const std::string& text) const
 {
     CLogger& logger = CLogger::Instance();
@@ -356,7 +382,7 @@ void CVLCmdProcess::BeginXCommand(int32_t number, const std::string& name)
     m_userId = 1;
     const std::string numberText = Format(number < 10000 ? "%04d" : "%08d", number);
     const std::string shownName = name == "********" && number < 10000 ? "****" : name;
-    m_xCommand = Format("X\\%d\\", m_userId) + numberText + "\\" + shownName;
+    m_xCommand = Format("X\\%d\\", m_userId.load()) + numberText + "\\" + shownName;
     m_xFields.clear();
     m_pendingUpdateNumber.store(number);
 }
@@ -391,7 +417,7 @@ bool CVLCmdProcess::SendXCommand(const XTransmitter& transmit)
     auto guard = AcquireCommandLock(m_commandLock);
     if (m_recallKeys != 0 && m_userId == 1) {
         Log(7, "VLStatus", "SendXCmd failed. RecallKeys: " + std::to_string(m_recallKeys) +
-                               " XCmdUserIDNum: " + std::to_string(m_userId));
+                               " XCmdUserIDNum: " + std::to_string(m_userId.load()));
         return false;
     }
     std::string command = m_xCommand + "\\\\";

@@ -62,6 +62,10 @@ public:
     void SetRecallKeys(int32_t recallKeys, int32_t keypadPort);
     int32_t RecallKeys() const { return m_recallKeys; }
     int32_t RecallKeysPort() const { return m_recallKeysPort; }
+    // The number of the message the main frame read last (-1 before any),
+    // which the recall keypad shows after its read keys.
+    void SetLastLoadedNumber(int32_t number) { m_lastLoadedNumber = number; }
+    int32_t LastLoadedNumber() const { return m_lastLoadedNumber; }
     // Connections carry UTF-16LE instead of bytes: commands are received as
     // characters and replies are sent as UTF-16LE.
     void SetUnicodeIO(bool on) { m_unicodeIO = on; }
@@ -71,6 +75,13 @@ public:
     // The folder of the message numbers (a local folder; empty: file names only).
     void SetMessageDirectory(const std::string& folder);
     std::string MessageDirectory() const;
+    // The settings taken again: the message directory becomes `messageFolder`
+    // with a trailing separator, the user id -1 when `clearUser`, and "Xmit
+    // Pro Events" `proEvents`; then the options are logged.
+    void Reset(bool clearUser, const std::string& messageFolder, bool proEvents);
+    // Logs the options (`options`) or the message directory, only while the
+    // interface is enabled.
+    void LogSettings(bool options) const;
     // How long a command waits for a frame buffer's play to end.
     void SetPlayDoneLimit(uint32_t milliseconds) { m_playDoneLimitMs = milliseconds; }
     uint32_t PlayDoneLimit() const { return m_playDoneLimitMs; }
@@ -202,6 +213,7 @@ private:
     std::atomic<bool> m_diagnosticResponse{false};
     std::atomic<int32_t> m_recallKeys{0};
     std::atomic<int32_t> m_recallKeysPort{1};
+    std::atomic<int32_t> m_lastLoadedNumber{-1};
     std::atomic<bool> m_enabled{false};
     std::atomic<bool> m_unicodeIO{false};
     std::atomic<bool> m_shutdown{false};
@@ -213,7 +225,7 @@ private:
     bool m_noReply = false;
     std::atomic<int32_t> m_readMode{0};
     std::atomic<int32_t> m_lastCommandPort{0};
-    int32_t m_userId = -1;
+    std::atomic<int32_t> m_userId{-1};
     std::string m_xCommand;
     std::string m_xFields;
     std::atomic<int32_t> m_pendingUpdateNumber{-1};

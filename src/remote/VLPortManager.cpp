@@ -179,6 +179,7 @@ bool CVLPortManager::Apply(const RemoteSettings& settings)
     if (settings.serialPort == 0 && !settings.telnet) {
         StopAll();
         m_processor.SetEnabled(false);
+        m_processor.LogSettings(true);
         return true;
     }
     const bool unchanged = previous.serialPort == settings.serialPort && previous.recallKeys == settings.recallKeys &&
@@ -190,12 +191,15 @@ bool CVLPortManager::Apply(const RemoteSettings& settings)
                            previous.portSettings[1] == settings.portSettings[1] &&
                            previous.portDevices[0] == settings.portDevices[0] &&
                            previous.portDevices[1] == settings.portDevices[1];
-    if (unchanged && m_processor.Enabled())
+    if (unchanged && m_processor.Enabled()) {
+        m_processor.LogSettings(true);
         return true;
+    }
     const bool started = StartPorts(settings.serialPort, settings.telnet);
     const bool serialAsked = settings.serialPort >= 1 && settings.serialPort <= 3;
     if (!started && serialAsked)
         CLogger::Instance().Log(7, "VLStatus", "Cannot initialize port! %s", Label().c_str());
+    m_processor.LogSettings(true);
     return started || !serialAsked;
 }
 

@@ -9,6 +9,7 @@
 #include "ui/ChildFrame.h"
 #include "ui/MDIClientWnd.h"
 #include "ui/MainFrameIds.h"
+#include "ui/VLWaitMsgDlg.h"
 #include "ui/OrviaStatusBar.h"
 #include "ui/PlayoutModeSetting.h"
 #include "ui/StatusBarLoadProgress.h"
@@ -124,6 +125,7 @@ bool CMainFrameWnd::OnCreate()
     if (!CreateToolBars())
         return false;
     ApplyEngineSwitches();
+    m_waitPrompt = new CVLWaitMsgDlg([this] { m_frame.CancelExternalPrompt(); }, this);
     m_playoutMode = orvia::ui::ReadPlayoutMode();
     ApplyPlayoutModeUi();
     RestoreMainFrameLayout();

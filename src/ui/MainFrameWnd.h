@@ -23,6 +23,7 @@
 
 #include "gl/CS.h"
 #include "mainframe/ports/FrameWindow.h"
+#include "ui/VLConfigDlg.h"
 #include "ui/WindowLayout.h"
 
 #include <QMainWindow>
@@ -46,9 +47,11 @@ class QMdiSubWindow;
 class QComboBox;
 class QMessageBox;
 class QToolBar;
+class CVLWaitMsgDlg;
 
 namespace orvia {
 class CMainFrame;
+class IExternalWaitPrompt;
 namespace ui {
 class CFrameAccelerators;
 } // namespace ui
@@ -203,6 +206,16 @@ public:
     // of times it was shown or logged.
     void OnMoreInfo();
     int32_t GetMoreInfoCount() const { return m_moreInfoCount; }
+    // "Vexlan Configuration" (33147): the remote interface's dialog over its
+    // settings; OK writes them, restarts what changed, stores "VL ORDER" and
+    // shows the interface's state in the status pane. `answer` stands for the
+    // operator's input (tests); without it the dialog runs modally, and not
+    // at all while prompts are suppressed. True when OK applied the values.
+    bool OnVLConfiguration(const VLConfigValues* answer = nullptr);
+    VLConfigValues CurrentVLConfiguration() const;
+    // The window of a read's wait for its external update (made by
+    // OnCreate; its Cancel ends the main frame's wait).
+    orvia::IExternalWaitPrompt* GetExternalWaitPrompt() const;
 
     // ---- layouts ----
     orvia::ui::LayoutContext MakeLayoutContext() const;
@@ -272,6 +285,7 @@ private:
     std::vector<QString> m_lastSaved;
     std::vector<uint32_t> m_forwarded;
     std::function<bool(uint32_t)> m_applicationCommands;
+    CVLWaitMsgDlg* m_waitPrompt = nullptr;
     int32_t m_gridHorizontal = 20;
     int32_t m_gridVertical = 20;
     bool m_gridHorizontalOn = false;

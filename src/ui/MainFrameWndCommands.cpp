@@ -31,11 +31,9 @@ bool CMainFrameWnd::OnCommand(uint32_t command)
         SaveWindowLayouts();
         return false;
     }
-    if (command == orvia::CMainFrame::kCmdStop || command == orvia::CMainFrame::kCmdReadNext ||
-        command == orvia::CMainFrame::kCmdReadPrevious) {
-        m_frame.OnCommand(command);
+    // The main frame's own commands (stop, read next and previous, the preferences).
+    if (m_frame.OnCommand(command))
         return true;
-    }
     if (m_childFrame && m_childFrame->OnCommand(command))
         return true;
     if (command == orvia::ui::kCmdComposePassword) {
@@ -48,6 +46,10 @@ bool CMainFrameWnd::OnCommand(uint32_t command)
     }
     if (command == orvia::ui::kCmdGlobalKeyframes) {
         OnGlobalKeyframes();
+        return true;
+    }
+    if (command == orvia::ui::kCmdVLConfiguration) {
+        OnVLConfiguration();
         return true;
     }
     const orvia::ui::CanvasForward forward = orvia::ui::CanvasForwardOf(command);

@@ -6,7 +6,7 @@
 #include "app/WindowCommands.h"
 
 #include "document/TimelineDoc.h"
-#include "mainframe/ports/MacroRecorder.h"
+#include "scene/ports/MacroRecording.h"
 #include "output/FrameBufferManager.h"
 #include "platform/services/ServiceSlot.h"
 
@@ -184,8 +184,8 @@ TEST_F(WindowCommandsTest, BasicWindowsOnlyHidesTheOtherKindsAndShowsThemAgain)
 struct RecordingMacros : orvia::IMacroRecorder
 {
     std::vector<QString> lines;
-    void RecordMacroLine(const QString& line) override { lines.push_back(line); }
-    bool IsMacroExecuting() const override { return false; }
+    bool IsRecording() const override { return true; }
+    void RecordLine(const QString& line) override { lines.push_back(line); }
 };
 
 TEST_F(WindowCommandsTest, ActivationShortcutsRecordTheirMacroLines)

@@ -99,6 +99,9 @@ public:
         return result;
     }
     QString GetMacroErrorText() const override { return error; }
+    bool HasMacro(const QString&) const override { return false; }
+    void StopExecutingMacro() override {}
+    bool IsMacroExecuting() const override { return false; }
     QStringList ran;
     int32_t result = 0;
     QString error;

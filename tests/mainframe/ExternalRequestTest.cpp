@@ -6,6 +6,8 @@
 
 #include "mainframe/RemoteCommandsFixture.h"
 
+#include "mainframe/ports/ExternalWaitPrompt.h"
+
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "support/LogCapture.h"
@@ -195,6 +197,51 @@ TEST_F(ExternalRequestTest, NoRequestWhenTheReadDoesNotWaitOrCannotSend)
         EXPECT_EQ(Shown("Request for external update cancelled"), c.status != nullptr);
         Fb(1).GetCanvasSceneManager()->DeleteItems(false, nullptr);
     }
+}
+
+// The window of the wait, as the user interface shows it.
+class NotedWaitPrompt : public IExternalWaitPrompt
+{
+public:
+    void Open() override
+    {
+        open = true;
+        ++opened;
+    }
+    void Close() override
+    {
+        open = false;
+        ++closed;
+    }
+    std::atomic<bool> open{false};
+    std::atomic<int> opened{0};
+    std::atomic<int> closed{0};
+};
+
+// The wait's window is open while the request for external data is
+// awaited and closed when the wait ends, answered or cancelled from it.
+TEST_F(ExternalRequestTest, TheWaitsWindowIsOpenWhileTheUpdateIsAwaited)
+{
+    NotedWaitPrompt prompt;
+    ScopedService<IExternalWaitPrompt> promptService(&prompt);
+    bool openWhileWaiting = false;
+    EXPECT_EQ(ReadWithAutomation("Y\\42\xF8\\\\\r", "", [&] {
+                  openWhileWaiting = prompt.open.load();
+                  const std::string answer = "R\\42\\2 : 1\\\\\r";
+                  processor.Receive(answer.data(), answer.size(), automationBuffer, &automation);
+              }),
+              "*\r\n");
+    EXPECT_TRUE(openWhileWaiting);
+    EXPECT_EQ(prompt.opened.load(), 1);
+    EXPECT_EQ(prompt.closed.load(), 1);
+    EXPECT_FALSE(prompt.open.load());
+    connection.Take();
+
+    // Its Cancel ends the wait.
+    EXPECT_EQ(ReadWithAutomation("Y\\42\xF8\\\\\r", "", [&] { frame->CancelExternalPrompt(); }), "");
+    EXPECT_EQ(prompt.opened.load(), 2);
+    EXPECT_EQ(prompt.closed.load(), 2);
+    EXPECT_TRUE(Shown("Request for external update cancelled"));
 }
 
 } // namespace

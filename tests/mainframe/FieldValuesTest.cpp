@@ -7,6 +7,7 @@
 
 #include "mainframe/RemoteCommandsFixture.h"
 
+#include "mainframe/ports/ObjectMediaUpdates.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ImageRegistration.h"
 #include "output/scenes/PlayItem.h"
@@ -186,6 +187,47 @@ TEST_F(FieldValuesTest, ObjectFieldsTakeTheirValuesAndAnswerTheirCodes)
             EXPECT_EQ(log.Count("Automation", c.logged), 1u);
         }
     }
+}
+
+// The subsystems of movies, 3D templates and textured objects, as they take their values.
+class NotedMediaUpdates : public IObjectMediaUpdates
+{
+public:
+    int32_t UpdateMovie(CPrimitive& object, const QString& file) override { return Note(object, "movie", file); }
+    int32_t SetTemplateText(CPrimitive& object, const QString& text) override { return Note(object, "text", text); }
+    int32_t UpdateTexture(CPrimitive& object, const QString& file) override { return Note(object, "texture", file); }
+    int32_t Note(CPrimitive& object, const char* what, const QString& value)
+    {
+        const CNode* node = object.GetOwnerNode();
+        calls.push_back((node ? node->GetNodeName() : QString()) + QLatin1Char(' ') + QLatin1String(what) +
+                        QLatin1Char(' ') + value);
+        return answer;
+    }
+    std::vector<QString> calls;
+    int32_t answer = 0;
+};
+
+// With the subsystems there, field data and the U command hand media,
+// textures and 3D templates their values (a texture found in its folder
+// first) and answer what the subsystem answers.
+TEST_F(FieldValuesTest, MediaTexturesAndTemplatesGoToTheirSubsystems)
+{
+    NotedMediaUpdates updates;
+    ScopedService<IObjectMediaUpdates> updatesService(&updates);
+    AddTextWindow(*Fb(1).GetScene(), "Title", "Title");
+    Add(new TestPrimitive(ptype::Media), "Clip");
+    Add(new TestPrimitive(ptype::WavefrontObject), "Model");
+    Add(new TestPrimitive(ptype::Template3D), "Banner");
+    const QString wood = QDir(imagesFolder).filePath(QStringLiteral("wood.png"));
+    writeFile(wood.toStdString(), "x");
+    frame->ParseRemoteFields(QStringLiteral("/messages/00000042.orv"), 0, false);
+    EXPECT_EQ(frame->UpdateTemplateFields(QStringLiteral("A\\clip.mov\\wood.png\\Banner text\\\\"), CMainFrame::kFillAll), 0);
+    EXPECT_EQ(updates.calls, (std::vector<QString>{QStringLiteral("Clip movie clip.mov"),
+                                                   QStringLiteral("Model texture ") + wood,
+                                                   QStringLiteral("Banner text Banner text")}));
+    updates.answer = vexlan::kBadFieldNumber;
+    EXPECT_EQ(frame->UpdateTemplateFields(QStringLiteral("B\\other.mov\\\\"), CMainFrame::kFillAll),
+              vexlan::kBadFieldNumber);
 }
 
 } // namespace

@@ -1,10 +1,17 @@
 // The main frame's preferences as the program loads them: the canvas
 // standard, the safe-title area that follows a new resolution, refused
-// sizes, asset folders, and the main frame as the message file's frame.
+// sizes, asset folders, the process-wide values a load sets, and the main
+// frame as the message file's frame.
 
 #include "mainframe/MainFrameTestSupport.h"
 
 #include "mainframe/ports/CanvasView.h"
+#include "mainframe/ports/PreferencePages.h"
+#include "scene/animation/KeyTrack.h"
+#include "scene/animation/Transformation.h"
+#include "support/LogCapture.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/elements/MyCharObj.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +95,32 @@ TEST_F(MainFramePreferencesTest, MessageFolderAndAssetResolutionGoThroughThePref
     EXPECT_TRUE(frame->ResolveAssetPath(name, QStringLiteral("MESSAGES")));
     EXPECT_EQ(name, file);
     EXPECT_TRUE(frame->GetAssetDirectory(QStringLiteral("NO SUCH KIND")).isEmpty());
+
+    // The 8-bit forms: the same folder and rules; a name that is nowhere
+    // stays joined to the folder (relative) or as it was (absolute).
+    EXPECT_EQ(frame->GetAssetDirectoryA("MESSAGES"), messageFolder.toStdString());
+    std::string narrow = "logo.tga";
+    EXPECT_TRUE(frame->ResolveAssetPathA(narrow, QStringLiteral("MESSAGES")));
+    EXPECT_EQ(narrow, file.toStdString());
+    struct Case
+    {
+        const char* given;
+        bool found;
+        std::string opened;
+    };
+    const Case cases[] = {
+        {"[logo.tga]", true, file.toStdString()},
+        {"-", true, "-"},
+        {"missing.tga", false, messageFolder.toStdString() + "/missing.tga"},
+        {"/nowhere/missing.tga", false, "/nowhere/missing.tga"},
+    };
+    for (const Case& c : cases) {
+        std::string opened;
+        EXPECT_EQ(frame->ResolveAssetPathShort(QString::fromLatin1(c.given), &opened, QStringLiteral("MESSAGES")),
+                  c.found)
+            << c.given;
+        EXPECT_EQ(opened, c.opened) << c.given;
+    }
 }
 
 TEST_F(MainFramePreferencesTest, TheMainFrameAnswersTheMessageFile)
@@ -97,6 +130,80 @@ TEST_F(MainFramePreferencesTest, TheMainFrameAnswersTheMessageFile)
     EXPECT_FALSE(document->Frame().GetAdvanceAfterSave());
     frame->Preferences().Set(PrefInt::UseAlphanumericMessages, 2);
     EXPECT_TRUE(document->Frame().IsNamedMessageMode());
+}
+
+// A load hands the values kept process-wide to their owners: new
+// transformations take the stored length, new keys the stored
+// interpolation, the 2D text engine its switches; a stored interpolation
+// that is none leaves the default as it was.
+TEST_F(MainFramePreferencesTest, ALoadSetsTheProcessWideDefaults)
+{
+    const QString key = QStringLiteral("Preference");
+    const int32_t length = CTransformation::GetDefaultLength();
+    const int32_t interpolation = CKeyTrack::GetDefaultInterpolation();
+    const int32_t cursor = CPelmar2dCGWnd::m_CursorType.load();
+    const int32_t unicodeOnly = CMyCharObj::M_bUnicodeOnly.load();
+    store->SetDword(key, QStringLiteral("DEFAULTANIMLENGTH"), 300);
+    store->SetDword(key, QStringLiteral("DEFAULT_INTERPOLATION"), 2);
+    store->SetDword(key, QStringLiteral("CURSORSHAPE"), 0);
+    store->SetDword(key, QStringLiteral("UNICODE ONLY"), 1);
+    frame->SerializePreferences(true);
+    EXPECT_EQ(CTransformation(QStringLiteral("Move"), nullptr).GetLength(), 300);
+    EXPECT_EQ(CKeyTrack::GetDefaultInterpolation(), 2);
+    EXPECT_EQ(CPelmar2dCGWnd::m_CursorType.load(), 0);
+    EXPECT_EQ(CMyCharObj::M_bUnicodeOnly.load(), 1);
+
+    LogCapture log;
+    store->SetDword(key, QStringLiteral("DEFAULT_INTERPOLATION"), 77);
+    frame->SerializePreferences(true);
+    EXPECT_EQ(CKeyTrack::GetDefaultInterpolation(), 2);
+    EXPECT_EQ(log.Count("Main", "DEFAULT_INTERPOLATION 77 is no interpolation"), 1u);
+
+    CTransformation::SetDefaultLength(length);
+    CKeyTrack::SetDefaultInterpolation(interpolation);
+    CPelmar2dCGWnd::m_CursorType.store(cursor);
+    CMyCharObj::M_bUnicodeOnly.store(unicodeOnly);
+}
+
+// Preference pages that move the message folder and close as told.
+class FolderPages : public IPreferencePages
+{
+public:
+    bool Run(const QString& caption, CPreferences& preferences) override
+    {
+        captions.push_back(caption);
+        if (ok)
+            preferences.SetStoredAssetPath(AssetKind::Messages, folder);
+        return ok;
+    }
+    bool ok = true;
+    QString folder;
+    std::vector<QString> captions;
+};
+
+// "Modify preferences" (command 32897): OK writes the store and the remote
+// interface takes the new message folder; Cancel, or no pages at all, keeps
+// everything as it was.
+TEST_F(MainFramePreferencesTest, ModifyPreferencesStoresOnOkAndTheRemoteFollowsTheMessageFolder)
+{
+    NotedRemote remote(messageFolder);
+    ScopedService<IRemoteControl> remoteService(&remote);
+    EXPECT_EQ(frame->ModifyPreferences(), 1);
+
+    TempDir moved;
+    FolderPages pages;
+    pages.folder = QString::fromStdString(moved.path());
+    ScopedService<IPreferencePages> pagesService(&pages);
+    pages.ok = false;
+    EXPECT_EQ(frame->ModifyPreferences(), 1);
+    EXPECT_TRUE(remote.resetFolders.empty());
+
+    pages.ok = true;
+    EXPECT_TRUE(frame->OnCommand(CMainFrame::kCmdModifyPreferences));
+    EXPECT_EQ(pages.captions, (std::vector<QString>{QStringLiteral("Preferences"), QStringLiteral("Preferences")}));
+    EXPECT_EQ(frame->GetMessageDirectory(), pages.folder);
+    EXPECT_EQ(remote.resetFolders, std::vector<QString>{pages.folder});
+    EXPECT_EQ(store->GetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES")), pages.folder);
 }
 
 } // namespace

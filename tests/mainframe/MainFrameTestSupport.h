@@ -11,12 +11,12 @@
 #include "mainframe/MainFrame.h"
 #include "mainframe/ports/ExtendedEvents.h"
 #include "mainframe/ports/FrameWindow.h"
-#include "mainframe/ports/MacroRecorder.h"
 #include "mainframe/ports/RemoteControl.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/ports/MacroRecording.h"
 #include "scene/ports/SceneDocument.h"
 #include "scene/ports/SceneStreamSections.h"
 #include "platform/messaging/Messaging.h"
@@ -84,8 +84,8 @@ public:
 class NotedMacros : public IMacroRecorder
 {
 public:
-    void RecordMacroLine(const QString& line) override { lines.push_back(line); }
-    bool IsMacroExecuting() const override { return false; }
+    bool IsRecording() const override { return true; }
+    void RecordLine(const QString& line) override { lines.push_back(line); }
     std::vector<QString> lines;
 };
 
@@ -95,6 +95,8 @@ public:
     explicit NotedRemote(QString folder) : m_folder(std::move(folder)) {}
     QString ExpandMessageName(const QString& name) override;
     void SendReply(int32_t command, int32_t code, int32_t port) override { replies.push_back({command, code, port}); }
+    void ResetSettings(const QString& messageFolder) override { resetFolders.push_back(messageFolder); }
+    void NoteMessageLoaded(int32_t number) override { loaded.push_back(number); }
     bool AwaitsExternalUpdate() const override { return awaiting; }
     int32_t PendingUpdateNumber() const override { return pendingNumber; }
     void SetPendingUpdateNumber(int32_t number) override { pendingNumber = number; }
@@ -106,6 +108,8 @@ public:
         int32_t port;
     };
     std::vector<Reply> replies;
+    std::vector<QString> resetFolders;
+    std::vector<int32_t> loaded;
     bool awaiting = false;
     int32_t pendingNumber = -1;
 

@@ -4,13 +4,22 @@
 
 #include "mainframe/MainFrameTestSupport.h"
 
+#include "document/ports/InputState.h"
+#include "document/ports/MacroEngine.h"
+#include "document/ports/MessageNumberBar.h"
+#include "mainframe/MessageFileKind.h"
 #include "mainframe/ReadRequest.h"
+#include "mainframe/ports/MessageKindReader.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
+#include "platform/prompt/PromptPresenter.h"
+#include "platform/prompt/PromptService.h"
 #include "platform/threads/ThreadEvent.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 #include <string>
 
@@ -225,6 +234,179 @@ TEST_F(ReadRoadTest, ReadLogsItsStartAndOutcome)
     EXPECT_EQ(log.Count("Main", "Opening \"" + path + "\", file type 0x0"), 1u);
     EXPECT_EQ(log.Count("Main", "Orvia Message " + path + " Loaded"), 1u);
     EXPECT_EQ(log.Count("Automation", "FB1 Transfer Completed"), 1u);
+}
+
+// Shift held down while a read starts.
+class ShiftHeld : public IInputState
+{
+public:
+    bool ControlDown() const override { return false; }
+    bool ShiftDown() const override { return true; }
+    bool PrimaryButtonDown() const override { return false; }
+    bool ArrowKeyDown() const override { return false; }
+};
+
+// Holding Shift while a read starts appends the message to the canvas's
+// scene tree (a new play item beside the one there) and records the
+// appending read's line.
+TEST_F(ReadRoadTest, HoldingShiftAppendsTheMessageToTheSceneTree)
+{
+    SaveNumberedMessage(30);
+    CSceneManager* canvas = Fb(1).GetCanvasSceneManager();
+    document->SetMessageNumber(30);
+    ASSERT_EQ(frame->OnReadMessage(0, std::nullopt), 1);
+    const int32_t items = canvas->GetPlayMapSize();
+    macros.lines.clear();
+
+    ShiftHeld shift;
+    ScopedService<IInputState> input(&shift);
+    LogCapture log;
+    document->SetMessageNumber(30);
+    ASSERT_EQ(frame->OnReadMessage(0, std::nullopt), 1);
+    EXPECT_EQ(canvas->GetPlayMapSize(), items + 1);
+    EXPECT_EQ(log.Count("Main", "APPENDING to scene tree"), 1u);
+    ASSERT_EQ(macros.lines.size(), 2u);
+    EXPECT_EQ(macros.lines[1], QStringLiteral("Orvia.Read ,true\r\n"));
+}
+
+// The message-number bar of naming mode: it names one file and notes its steps.
+class NamingBar : public IMessageNumberBar
+{
+public:
+    QString GetMessagePath() const override { return path; }
+    bool NextFile(int32_t step) override
+    {
+        steps.push_back(step);
+        return true;
+    }
+    QString path;
+    std::vector<int32_t> steps;
+};
+
+// With messages named rather than numbered, a read of the current message
+// reads the file the bar names; the description follows it and the bar
+// steps on (forward after a read or a read-next, back after a read-previous).
+TEST_F(ReadRoadTest, NamedMessagesAreReadFromTheFileTheBarNames)
+{
+    const QString numbered = SaveNumberedMessage(3);
+    NamingBar bar;
+    bar.path = messageFolder + QStringLiteral("/evening.orv");
+    ASSERT_TRUE(QFile::copy(numbered, bar.path));
+    ScopedService<IMessageNumberBar> barService(&bar);
+    frame->Preferences().Set(PrefInt::UseAlphanumericMessages, 1);
+    document->SetMessageNumber(3);
+
+    EXPECT_EQ(frame->OnReadMessage(0, std::nullopt), 1);
+    EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("evening.orv"));
+    EXPECT_EQ(document->GetMessageDescription(), QStringLiteral("evening"));
+    frame->OnCommand(CMainFrame::kCmdReadPrevious);
+    EXPECT_EQ(bar.steps, (std::vector<int32_t>{1, -1}));
+    // The numbered cursor is not the read's in naming mode.
+    EXPECT_EQ(document->GetMessageNumber(), 3);
+}
+
+// The readers of the other kinds answer as told; the macro engine is told
+// to stop when the operator cancels.
+class AnsweringKindReader : public IMessageKindReader
+{
+public:
+    int32_t ReadFile(int32_t kind, const QString&) override
+    {
+        kinds.push_back(kind);
+        return result;
+    }
+    int32_t result = 0;
+    std::vector<int32_t> kinds;
+};
+
+class StoppableMacroEngine : public IMacroEngine
+{
+public:
+    int32_t ExecuteMacroStatement(const QString&) override { return 0; }
+    QString GetMacroErrorText() const override { return QStringLiteral("Expected end of statement"); }
+    bool HasMacro(const QString&) const override { return false; }
+    void StopExecutingMacro() override { ++stops; }
+    bool IsMacroExecuting() const override { return false; }
+    int stops = 0;
+};
+
+class AnsweringPrompts : public PromptPresenter
+{
+public:
+    int32_t Present(const PromptRecord& prompt) override
+    {
+        texts.push_back(prompt.text);
+        return answer;
+    }
+    void Dismiss(uint64_t, int32_t) override {}
+    int32_t answer = IDOK;
+    std::vector<QString> texts;
+};
+
+// A macro file is run by the macro engine's loader whatever its name: a
+// success says so on the status bar; while another macro executes the
+// operator chooses whether it goes on; any other failure names the file and
+// the engine's error. None of them changes the canvas or opens the read's
+// error window.
+TEST_F(ReadRoadTest, MacroFilesAnswerAsTheEngineDoes)
+{
+    SaveNumberedMessage(5);
+    ASSERT_EQ(frame->OnReadMessageNumber(5), 1);
+    AnsweringKindReader reader;
+    ScopedService<IMessageKindReader> readerService(&reader);
+    StoppableMacroEngine engine;
+    ScopedService<IMacroEngine> engineService(&engine);
+    auto prompts = std::make_shared<AnsweringPrompts>();
+    PromptService& service = PromptService::Instance();
+    const bool wasSuppressed = service.IsSuppressed();
+    const bool wasHeadless = service.IsHeadless();
+    service.SetSuppressed(false);
+    service.SetHeadless(false);
+    service.SetPresenter(prompts);
+    const QString path = WriteMessageBytes(QStringLiteral("macros.orv"), "'Macro text");
+
+    struct Case
+    {
+        const char* what;
+        int32_t result;
+        int32_t answer;
+        int32_t read;
+        int stops;
+        const char* prompt;
+    };
+    const Case cases[] = {
+        {"loaded", 0, IDOK, 1, 0, nullptr},
+        {"loaded, aborted at its end", static_cast<int32_t>(0xA001F104u), IDOK, 1, 0, nullptr},
+        {"another executes, go on", IMacroEngine::kMacroExecuting, IDOK, 0, 0,
+         "Cannot read a macro while another is executing.\n\nContinue macro execution?"},
+        {"another executes, cancel", IMacroEngine::kMacroExecuting, IDCANCEL, 0, 1,
+         "Cannot read a macro while another is executing.\n\nContinue macro execution?"},
+        {"a failure", static_cast<int32_t>(0xA001F200u), IDOK, 0, 1,
+         "Macro error 0xa001f200\nFile: %1\nExpected end of statement"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reader.result = c.result;
+        prompts->answer = c.answer;
+        prompts->texts.clear();
+        window.coloured.clear();
+        EXPECT_EQ(frame->OnReadMessagePath(-1, path), c.read);
+        EXPECT_EQ(engine.stops, c.stops);
+        if (c.prompt) {
+            ASSERT_EQ(prompts->texts.size(), 1u);
+            EXPECT_EQ(prompts->texts[0], QString::fromLatin1(c.prompt).arg(path));
+        } else {
+            EXPECT_TRUE(prompts->texts.empty());
+            ASSERT_EQ(window.coloured.size(), 1u);
+            EXPECT_EQ(window.coloured[0].first, QStringLiteral("Read and loaded macros from  file"));
+        }
+        EXPECT_TRUE(window.errors.empty());
+        EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("00000005.orv"));
+    }
+    EXPECT_EQ(reader.kinds, std::vector<int32_t>(5, filekind::kMacro));
+    service.SetPresenter(nullptr);
+    service.SetSuppressed(wasSuppressed);
+    service.SetHeadless(wasHeadless);
 }
 
 } // namespace

@@ -148,6 +148,11 @@ public:
         m_processor.AddXField(field, name.toStdString());
     }
     bool SendExternalRequest() override { return m_processor.SendXCommand(&m_xConnection); }
+    void NoteMessageLoaded(int32_t number) override
+    {
+        NotedRemote::NoteMessageLoaded(number);
+        m_processor.SetLastLoadedNumber(number);
+    }
     void CancelExternalRequest() override
     {
         m_processor.SetPendingUpdateNumber(-1);

@@ -6,8 +6,12 @@
 
 #include "mainframe/RemoteCommandsFixture.h"
 
+#include "document/DocumentCommands.h"
+#include "document/ports/MacroEngine.h"
+#include "document/ports/OutputChannelControl.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
+#include "remote/RecallKeypad.h"
 #include "support/LogCapture.h"
 #include "text/window/Window2D.h"
 
@@ -51,6 +55,9 @@ TEST_F(RemoteCommandsTest, FailedCommandsAnswerTheirErrorAndKeepWhatIsOnAir)
         {"the alternate take (no paired output)", "Y\\\xD5\xCF\xF9\\\\\r", "00004192\r\n"},
         {"a read-and-play of a missing message", "V\\5\\3\\1\\1\\78\\1\\data\\\\\r",
          "*\r\n" + WithChecksum("V\\3\\000040b3\\\\")},
+        // Not built in the main frame: refused, never acknowledged.
+        {"the number request of V 5 16", "V\\5\\16\\3\\\\\r", "00004192\r\n"},
+        {"the go-to-frame of V 7 T", "V\\7\\T\\T\\01:02:03:04\\\\\r", "00004192\r\n"},
     };
     WriteMessageBytes(QStringLiteral("00000006.orv"), "not a message at all");
     for (const Case& c : cases) {
@@ -152,6 +159,141 @@ TEST_F(RemoteCommandsTest, TheRCommandFillsTheMarkedFieldsOfTheMessageRead)
     EXPECT_EQ(canvasTexts(), (std::vector<std::string>{"Title", "2 : 1"}));
     EXPECT_EQ(processor.State(), CVLCmdProcess::kIdle);
     EXPECT_EQ(processor.PendingUpdateNumber(), -1);
+}
+
+// The macro engine of the E command: it knows one procedure and answers as told.
+class AnsweringMacroEngine : public IMacroEngine
+{
+public:
+    int32_t ExecuteMacroStatement(const QString& text) override
+    {
+        ran.push_back(text);
+        return result;
+    }
+    QString GetMacroErrorText() const override { return QStringLiteral("Expected end of statement"); }
+    bool HasMacro(const QString& name) const override { return name == QStringLiteral("Foo"); }
+    void StopExecutingMacro() override {}
+    bool IsMacroExecuting() const override { return false; }
+    std::vector<QString> ran;
+    int32_t result = 0;
+};
+
+// E hands its code to the macro engine on the main frame's thread; a
+// procedure the engine has already, and each engine failure, answer their
+// own codes; without an engine the code is refused.
+TEST_F(RemoteCommandsTest, MacroCodeRunsInTheMacroEngine)
+{
+    AnsweringMacroEngine engine;
+    struct Case
+    {
+        const char* what;
+        bool installed;
+        std::string command;
+        int32_t result;
+        std::string reply;
+        size_t runs;
+    };
+    const Case cases[] = {
+        {"the code runs", true, "E\\sub Bar()~MsgBox 1~end sub\\\\\r", 0, "*\r\n", 1},
+        {"a success of the engine above 0", true, "E\\MsgBox 2\\\\\r", 3, "*\r\n", 2},
+        {"a procedure the engine has", true, "E\\sub Foo()~end sub\\\\\r", 0, "000041d7\r\n", 2},
+        {"another macro executes", true, "E\\MsgBox 3\\\\\r", IMacroEngine::kMacroExecuting, "000041d8\r\n", 3},
+        {"a syntax error", true, "E\\MsgBox (\\\\\r", static_cast<int32_t>(0xA001F201u), "000041d6\r\n", 4},
+        {"no engine", false, "E\\sub Foo()~end sub\\\\\r", 0, "000041d6\r\n", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<ScopedService<IMacroEngine>> slot;
+        if (c.installed)
+            slot = std::make_unique<ScopedService<IMacroEngine>>(&engine);
+        engine.result = c.result;
+        EXPECT_EQ(Feed(c.command), c.reply);
+        EXPECT_EQ(engine.ran.size(), c.runs);
+    }
+    ASSERT_FALSE(engine.ran.empty());
+    EXPECT_EQ(engine.ran.front(), QStringLiteral("sub Bar()\r\nMsgBox 1\r\nend sub"));
+}
+
+// The outputs as the document's erase commands reach them.
+class NotedChannelControl : public IOutputChannelControl
+{
+public:
+    int32_t GetLastNumber() const override { return 2; }
+    bool Exists(int32_t number) const override { return number >= 0 && number <= 2; }
+    bool IsLiveOutput(int32_t number) const override { return number >= 1 && number <= 2; }
+    bool IsHardwareOutput(int32_t number) const override { return IsLiveOutput(number); }
+    int32_t CountHardwareOutputs() const override { return 2; }
+    int32_t GetInUse(int32_t) const override { return 0; }
+    int32_t GetRole(int32_t) const override { return 1; }
+    int32_t GetOutputGroup(int32_t) const override { return 16; }
+    bool IsBusy(int32_t, int32_t) const override { return false; }
+    bool SelectFrameBuffer(int32_t, int32_t, int32_t) override { return true; }
+    void Erase(int32_t number, int32_t, int32_t) override { erased.push_back(number); }
+    void EraseAllOutputs() override { erased.push_back(-1); }
+    bool SwapContents(int32_t, int32_t) override { return false; }
+    std::vector<int32_t> erased;
+};
+
+// The recall keypad's clear key erases the active output, and its air key
+// (while something is on air) erases every output, through the canvas
+// document's commands; a menu command nothing serves is refused.
+TEST_F(RemoteCommandsTest, KeypadEraseKeysReachTheDocumentsOutputs)
+{
+    NotedChannelControl outputs;
+    ScopedService<IOutputChannelControl> outputsSlot(&outputs);
+    NotedConnection display;
+    CRecallKeypad keypad(processor, display);
+    const auto press = [&](char key) {
+        std::atomic<bool> done{false};
+        std::thread keypadThread([&] {
+            keypad.OnKey(key);
+            done = true;
+        });
+        EXPECT_TRUE(WaitPumping([&] { return done.load(); }, 20000));
+        keypadThread.join();
+    };
+    press('E');
+    EXPECT_EQ(outputs.erased, (std::vector<int32_t>{1}));
+    // The air key puts the canvas on air first (LIVE mode), then takes all off.
+    press('I');
+    EXPECT_EQ(keypad.FirstLine().substr(0, 5), "FB:1*");
+    LogCapture log;
+    press('I');
+    EXPECT_EQ(outputs.erased, (std::vector<int32_t>{1, -1, 1}));
+    EXPECT_EQ(log.Count("Main", "remote command 40052 is not built yet"), 1u);
+}
+
+// The recall keypad's read keys read the number keyed in: F from it
+// downward, G from it upward (the first message that exists); the keypad
+// then shows the number the main frame read.
+TEST_F(RemoteCommandsTest, KeypadReadKeysReadTheNumberKeyedIn)
+{
+    SaveNumberedMessage(42);
+    SaveNumberedMessage(45);
+    document->SetMessageNumber(7);
+    NotedConnection display;
+    CRecallKeypad keypad(processor, display);
+    const auto press = [&](const char* keys) {
+        for (const char* key = keys; *key; ++key) {
+            std::atomic<bool> done{false};
+            std::thread keypadThread([&] {
+                keypad.OnKey(*key);
+                done = true;
+            });
+            EXPECT_TRUE(WaitPumping([&] { return done.load(); }, 20000));
+            keypadThread.join();
+        }
+    };
+    ProcessorRemoteControl remote(messageFolder, processor, connection);
+    ScopedService<IRemoteControl> remoteService(&remote);
+    press("42F");
+    EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("00000042.orv"));
+    press("43G");
+    EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("00000045.orv"));
+    // The keypad shows the message read, ready for the next key.
+    EXPECT_EQ(keypad.Number(), 45);
+    EXPECT_EQ(keypad.FirstLine(), "FB:1    MSG:45      ");
+    EXPECT_EQ(remote.loaded, (std::vector<int32_t>{42, 45}));
 }
 
 } // namespace

@@ -264,4 +264,19 @@ TEST_F(SerialPortTest, WriteToAClosedPortFails)
     EXPECT_FALSE(port.Send("*\r\n", 3));
 }
 
+// A reply the line cannot take (its output is suspended, as a device's
+// flow control does) is a failed write, not a sent one; once the output
+// runs again replies go out.
+TEST_F(SerialPortTest, AWriteTheLineCannotTakeFails)
+{
+    PtyPair pty;
+    CVLThread port(processor, 1, false);
+    ASSERT_TRUE(port.Open(pty.path, *SerialSettings::Parse("9600,n,8,1")));
+    ASSERT_EQ(::tcflow(port.Descriptor(), TCOOFF), 0);
+    EXPECT_FALSE(port.Send("*\r\n", 3));
+    ASSERT_EQ(::tcflow(port.Descriptor(), TCOON), 0);
+    EXPECT_TRUE(port.Send("*\r\n", 3));
+    EXPECT_EQ(pty.Read(3), "*\r\n");
+}
+
 } // namespace

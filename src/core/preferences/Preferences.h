@@ -92,6 +92,7 @@ public:
     int32_t RenderMode() const { return m_renderMode; }
     void SetRenderMode(int32_t mode) { m_renderMode = mode == 3 ? 0 : mode; }
     int32_t VlOrder() const { return m_vlOrder; }
+    void SetVlOrder(int32_t order) { m_vlOrder = order; }
     bool ClipsPauseAtStart() const { return m_clipsPauseAtStart; }
     bool PlaylistShiftRead() const { return m_playlistShiftRead; }
     bool IgnoreEvent24() const { return m_ignoreEvent24; }

@@ -1,7 +1,10 @@
 #pragma once
 
 // IMacroEngine: the script engine that runs macro text, as the canvas
-// document uses it for a scene's embedded macro. The macro host implements
+// document uses it for a scene's embedded macro and the main frame for the
+// remote macro code, macro files met by a read and telling an open inside a
+// running macro apart. (Recording lines is the recorder's,
+// scene/ports/MacroRecording.h.) The macro host implements
 // it and installs it as a service (Service<IMacroEngine>()); without one no
 // macro runs: a run answers kNoEngine and the error text is "No Macro Engine".
 
@@ -27,6 +30,12 @@ public:
     virtual int32_t ExecuteMacroStatement(const QString& text) = 0;
     // The text of the engine's last error.
     virtual QString GetMacroErrorText() const = 0;
+    // Whether a procedure of that name is loaded already.
+    virtual bool HasMacro(const QString& name) const = 0;
+    // Stops the macro that is executing (none: nothing happens).
+    virtual void StopExecutingMacro() = 0;
+    // Whether a macro is executing now.
+    virtual bool IsMacroExecuting() const = 0;
 };
 
 // Runs the text through the installed engine; kNoEngine without one.

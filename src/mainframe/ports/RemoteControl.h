@@ -23,6 +23,11 @@ public:
     virtual ~IRemoteControl() = default;
     virtual QString ExpandMessageName(const QString& name) = 0;
     virtual void SendReply(int32_t command, int32_t code, int32_t port) = 0;
+    // The settings taken again after the preferences changed: the message
+    // directory of remote reads becomes `messageFolder`.
+    virtual void ResetSettings(const QString& messageFolder) = 0;
+    // The number of a message just read (the recall keypad shows it).
+    virtual void NoteMessageLoaded(int32_t number) = 0;
     // The external update (R): whether the interface awaits one (its request
     // for external data went out), the message number the update must carry
     // (-1 when none is pending) and the mark that it was served.

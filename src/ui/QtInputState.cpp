@@ -1,0 +1,69 @@
+#include "ui/QtInputState.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+namespace {
+
+// The bit of an arrow key, 0 for any other key.
+unsigned ArrowBit(int key)
+{
+    switch (key) {
+    case Qt::Key_Left: return 1u;
+    case Qt::Key_Right: return 2u;
+    case Qt::Key_Up: return 4u;
+    case Qt::Key_Down: return 8u;
+    default: return 0u;
+    }
+}
+
+} // namespace
+
+CQtInputState::CQtInputState(QObject* application) : m_application(application)
+{
+    if (m_application)
+        m_application->installEventFilter(this);
+}
+
+CQtInputState::~CQtInputState()
+{
+    if (m_application)
+        m_application->removeEventFilter(this);
+}
+
+bool CQtInputState::ControlDown() const
+{
+    return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
+}
+
+bool CQtInputState::ShiftDown() const
+{
+    return (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0;
+}
+
+bool CQtInputState::PrimaryButtonDown() const
+{
+    // The window system has already swapped the buttons for a left-handed user.
+    return (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0;
+}
+
+bool CQtInputState::eventFilter(QObject*, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        // The application sees a key for every receiver on its way: a set
+        // of held keys counts each once.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (const unsigned bit = ArrowBit(key->key()); bit != 0 && !key->isAutoRepeat()) {
+            if (type == QEvent::KeyPress)
+                m_arrowsHeld |= bit;
+            else
+                m_arrowsHeld &= ~bit;
+        }
+    } else if (type == QEvent::ApplicationDeactivate) {
+        // Releases while another application has the keyboard never come.
+        m_arrowsHeld = 0;
+    }
+    return false;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+// CQtInputState: the keyboard and mouse state as the window system reports
+// it, for the canvas document's selection (Ctrl toggles, Shift extends) and
+// the main frame's reads (Shift held appends): the modifier keys and the
+// primary mouse button are asked at once; the arrow keys, which the window
+// system does not report that way, are followed through the application's
+// key presses and releases. The application installs it as the document's
+// orvia::IInputState while the main window lives. User-interface thread
+// only.
+
+#include "document/ports/InputState.h"
+
+#include <QObject>
+
+class CQtInputState : public QObject, public orvia::IInputState
+{
+public:
+    // Follows the arrow keys through `application`'s events.
+    explicit CQtInputState(QObject* application);
+    ~CQtInputState() override;
+
+    bool ControlDown() const override;
+    bool ShiftDown() const override;
+    bool PrimaryButtonDown() const override;
+    bool ArrowKeyDown() const override { return m_arrowsHeld != 0; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QObject* m_application;
+    // One bit per arrow key held down.
+    unsigned m_arrowsHeld = 0;
+};
