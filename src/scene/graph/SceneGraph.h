@@ -388,6 +388,10 @@ public:
     // "Paused for Keypress", 2 "Paused for Delay", 3 "Paused for GPI" with
     // the number when above 0, others "Paused"). False without an output.
     bool ShowPauseStatus(int32_t kind, int32_t gpiNumber);
+    // Before a render to a file: the playback events of kind 8 keyed at the
+    // first PlaybackEvent key of every transformation of every events node
+    // may fire again. The number of events reset.
+    int32_t ResetKind8PlaybackEvents();
     // With the output hardware enabled: a warning prompt for every frame of
     // every node that pauses for a GPI number assigned to a global action.
     void CheckGpiPauseConflicts();
@@ -591,6 +595,16 @@ public:
     void AssignTransformRole(int32_t kind, const QString& name);
     bool HasTransform(const QString& name) const;
     bool HasRoleTransform(int32_t kind, const QString& defaultName) const;
+    // Finds the transform event of the name. A scene without a manager has
+    // none, unless `create` asks for one: the installed factory then makes
+    // the manager afresh. With `create` and without `noCreateEvent` a missing
+    // event is made. True when the event exists afterwards.
+    bool GetTransformEvent(const QString& name, bool create, bool noCreateEvent);
+    // The transition rules are given up: the scene keeps none from now on
+    // (a load then evaluates no rule).
+    void DeleteTransitionRules();
+    // The active transform name into `out` (a copy of GetActiveTransformName).
+    void GetActiveTransformNameCopy(QString& out) const { out = GetActiveTransformName(); }
     // Activates the transform bound to the role (its default name when unbound).
     bool StartRoleTransform(int32_t kind);
     // Number of transforms of the manager; 0 without one.
@@ -650,6 +664,11 @@ public:
     void FreePendingRecord();
     // The record kept now (null: none); valid until the next setter.
     const CPendingRecord* GetPendingRecord() const;
+    // A pending transformation (automation's CopyTimeline) is applied to
+    // the timeline nodes with `flags` (ApplyTransformationToTimelineNodes);
+    // any other record, or none, changes nothing. The record stays kept.
+    // True when a transformation was applied.
+    bool ProcessPendingTransformation(uint32_t flags);
     // Runs the manager's update with the manager-update flag set: nodes
     // whose transformation is activated meanwhile without an inherit name
     // do not inherit from their previous animation.
@@ -908,6 +927,8 @@ public:
     // The largest end frame of the nodes of the active transform, 0 for
     // none (SceneGraphTransforms.cpp).
     int32_t GetMaxEndFrame() const;
+    // The same answer under the name the output's play code asks for.
+    int32_t GetAnimationEndFrame() const { return GetMaxEndFrame(); }
     int32_t GetCachedAnimationLength(bool recompute);
     void InvalidateAllStateCaches();
 
@@ -1027,6 +1048,19 @@ public:
     // there is none there, at the node's start frame (frame before the
     // node's end) or end frame. False without a camera, its node or a state.
     bool ApplyCameraState(int32_t frame, int32_t field);
+    // The reference camera at a frame of the output: the frame resolved
+    // through the reference node's active transformation (its loops and
+    // pauses), held inside the node's start and end, and the node's state
+    // there handed to the camera, which then enables itself. False without
+    // a camera, its node, a transformation or a state.
+    bool UpdateCameraForFrame(int32_t frame, int32_t field);
+    // Places a node and its subtree at a frame without drawing them: inside
+    // one matrix push, every node with an active transformation and a
+    // primitive has its state evaluated at the frame resolved through that
+    // transformation, and its primitive, under its own lock, applies the
+    // transform and enables itself for the state; then the node's children
+    // the same way (their matrices nest in their parent's).
+    void TransformNodeTreeAtFrame(CNode* node, int32_t frame, int32_t field);
 
     // ---- scene-wide passes (SceneGraphPasses.cpp) ----
     // The enable pass of the render categories of `mask` (8 the lights, in
