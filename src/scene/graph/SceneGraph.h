@@ -95,6 +95,7 @@ class ISceneDocument;
 class ISceneOutput;
 class ITransformEvents;
 class ITransitionRules;
+class IParameterList;
 class LivenessToken;
 class Variant;
 } // namespace orvia
@@ -291,6 +292,18 @@ public:
     bool SetSceneSettingLong(const QString& key, int32_t number);
     bool SetSceneSettingByte(const QString& key, uint8_t number);
     bool RemoveSceneSetting(const QString& key);
+    // ---- message parameters (SceneGraphParameters.cpp) ----
+    // The scene's parameter list; null when the data provider made none.
+    orvia::IParameterList* GetParameterList() const { return m_parameterList.get(); }
+    // Writes the list's text as "MessageParameters" (nothing without a list
+    // or a global light); false when nothing was written.
+    bool StoreParameterList();
+    // Reads "MessageParameters" into the list (SetParameterListText); `out`
+    // is emptied and returned.
+    QString& LoadParameterList(QString& out);
+    // A non-empty text is read into the list; an empty one clears it. False
+    // without a list or for a text the list refuses.
+    bool SetParameterListText(const QString& text);
     // The order flags with their settings: setting with `store` writes the
     // setting; reading with `readStored` takes the stored value and, when
     // there is none, writes the default ("_Positive PushBack" 1, "_Coplanar
@@ -1452,6 +1465,10 @@ public:
     CPrimitive* GetFirstClip() const;
 
 private:
+    // The data provider's list for a new scene; null (logged) when it has
+    // no factory or the factory throws. The release is guarded the same way.
+    static std::unique_ptr<orvia::IParameterList> MakeParameterList();
+    void ReleaseParameterList();
     // The message stream's parts (SceneGraphStream.cpp).
     void StoreHeader(CArchive& ar, bool withSettings);
     void StoreTrailer(CArchive& ar);
@@ -1666,6 +1683,7 @@ private:
     QString m_activeTransformName;
     std::unique_ptr<orvia::ITransformEvents> m_transformEvents;
     std::unique_ptr<orvia::ITransitionRules> m_transitionRules;
+    std::unique_ptr<orvia::IParameterList> m_parameterList; // null: the data provider made none
     std::atomic<bool> m_useQuaternions{false};
     int32_t m_scenePriority = 3;
     QString m_messageName = QStringLiteral("Untitled");

@@ -439,4 +439,6 @@ void CSceneGraph::UpgradeLegacySettings()
         SetPreload(number);
         RemoveSceneSetting(QStringLiteral("KOr Preload"));
     }
+    QString unused;
+    LoadParameterList(unused);
 }
