@@ -1211,3 +1211,38 @@ void CPrimitive::SetContentCondition(std::unique_ptr<orvia::ITransitionCondition
 {
     m_contentCondition = std::move(condition);
 }
+
+bool CPrimitive::SetContentCondition(const QString& names, const QString& content, bool braced)
+{
+    (void)braced;
+    if (names.isEmpty()) {
+        m_contentCondition.reset();
+        return true;
+    }
+    if (!m_contentCondition) {
+        m_contentCondition = MakeContentCondition();
+        if (!m_contentCondition) {
+            return false;
+        }
+    }
+    m_contentCondition->SetForPrimitive(names, content);
+    if (IsEventPrimitive() && m_ownerNode) {
+        m_ownerNode->SetTextColourFlag(true);
+    }
+    ApplyContentCondition();
+    return true;
+}
+
+bool CPrimitive::DescribeContentCondition(orvia::ITransitionCondition::Description& out) const
+{
+    if (!m_contentCondition) {
+        return false;
+    }
+    out = m_contentCondition->Describe();
+    return !out.names.isEmpty();
+}
+
+std::unique_ptr<orvia::ITransitionCondition> CPrimitive::CloneContentCondition() const
+{
+    return m_contentCondition ? m_contentCondition->Clone() : nullptr;
+}

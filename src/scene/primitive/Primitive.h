@@ -34,6 +34,7 @@
 
 #include "core/types/AnchorInformation.h"
 #include "platform/dispatch/HResult.h"
+#include "scene/ports/TransitionRules.h"
 #include "scene/primitive/PrimitiveAttachment.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
@@ -848,6 +849,17 @@ public:
     // The owned attachment (replaces and deletes an earlier one).
     void SetAttachment(std::unique_ptr<orvia::IPrimitiveAttachment> attachment);
     void SetContentCondition(std::unique_ptr<orvia::ITransitionCondition> condition);
+    // The editor's auto-hide condition: empty names remove it; otherwise the
+    // condition (made when there is none) takes the names and the content,
+    // an events primitive's node shows it in its text colour, and the
+    // condition decides the visibility at once. The names carry their own
+    // braces ("Field{Node}"); `braced` is what the editor knew of them.
+    // False when no condition can be made.
+    bool SetContentCondition(const QString& names, const QString& content, bool braced);
+    // The condition's names, content and mode; true when it names something.
+    bool DescribeContentCondition(orvia::ITransitionCondition::Description& out) const;
+    // A copy of the condition for another primitive; null without one.
+    std::unique_ptr<orvia::ITransitionCondition> CloneContentCondition() const;
     orvia::ITransitionCondition* GetContentCondition() const { return m_contentCondition.get(); }
     C2DObjectEffect* GetAttachedImageEffect() const { return m_attachedImageEffect; }
     // The texture owner's (GetTextureOwner) image effect: attaching replaces the
@@ -874,6 +886,8 @@ public:
     // without a maker such records are refused with bad schema.
     using ContentConditionMaker = std::unique_ptr<orvia::ITransitionCondition> (*)();
     static void SetContentConditionMaker(ContentConditionMaker maker);
+    // A new condition from the maker; null without one.
+    static std::unique_ptr<orvia::ITransitionCondition> MakeContentCondition();
     // The download address of the player control that an old record's
     // Flash link is converted to (a configuration value).
     static void SetFlashCodeBase(const QString& address);
