@@ -1067,6 +1067,10 @@ public:
     // there handed to the camera, which then enables itself. False without
     // a camera, its node, a transformation or a state.
     bool UpdateCameraForFrame(int32_t frame, int32_t field);
+    // The default output's overlay layer follows the frame just drawn (the
+    // render pass calls it after a bookkeeping pass); false when the output
+    // has no overlay layer.
+    bool RefreshOverlayLayer();
     // Places a node and its subtree at a frame without drawing them: inside
     // one matrix push, every node with an active transformation and a
     // primitive has its state evaluated at the frame resolved through that

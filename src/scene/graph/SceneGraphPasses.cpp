@@ -19,6 +19,7 @@
 #include "scene/ports/CameraRole.h"
 #include "scene/ports/CanvasViewRoles.h"
 #include "scene/ports/MediaFrameRole.h"
+#include "scene/ports/OutputOverlayLayer.h"
 #include "scene/ports/RenderRoles.h"
 #include "scene/ports/SceneDocument.h"
 #include "scene/ports/SceneGraphRoles.h"
@@ -240,6 +241,12 @@ bool CSceneGraph::UpdateCameraForFrame(int32_t frame, int32_t field)
     }
     camera->EnableWithState(state);
     return true;
+}
+
+bool CSceneGraph::RefreshOverlayLayer()
+{
+    auto* layer = dynamic_cast<orvia::IOutputOverlayLayer*>(GetDefaultFrameBuffer());
+    return layer && layer->RefreshOverlayLayer();
 }
 
 void CSceneGraph::TransformNodeTreeAtFrame(CNode* node, int32_t frame, int32_t field)

@@ -68,6 +68,7 @@ struct HandleRequest;
 namespace orvia {
 class IObjectEffect;
 class IPropertyManager;
+struct StreamingTexture;
 class ISceneOutput;
 class ITransitionCondition;
 class Variant;
@@ -734,8 +735,13 @@ public:
     // their dynamic object-texture counts. The source set already only
     // releases its cached textures (true when one was).
     bool SetPluginTextureSource(int32_t surface, int32_t channel, const QString& name);
-    // A streaming video texture (source kind 8, the name in property 13).
+    // A streaming video texture (source kind 8, the name in property 13);
+    // the output's source of that name is asked for its texture first.
     bool SetStreamTextureSource(int32_t surface, int32_t channel, const QString& name);
+    // The current texture of the streaming source of that name on the
+    // scene's output; false without an output, without sources or without a
+    // source of the name.
+    bool GetStreamingTexture(const QString& name, orvia::StreamingTexture* texture) const;
     // The gradient description inside a subclass record: the 192 anchor
     // bytes as they are and the drawing case as a DWORD; loading makes the
     // gradient texture (its id and the following word go out).
