@@ -338,8 +338,10 @@ public:
     // "Normal"); the flag. A change of the mode recomputes it.
     bool UpdatePlayableFlag(bool recompute);
     // The playable flag is clear: the mask collection walks the ordered
-    // nodes front to back (backward while it is set).
-    bool IsPlayableFlagClear() const { return !m_playableFlag.load(std::memory_order_acquire); }
+    // nodes front to back (backward while it is set). With the inverting
+    // option of the default output's main frame the answer is the other way
+    // round.
+    bool IsPlayableFlagClear() const;
     // "Rendering Mode" read back: the mode of its name; an unnamed mode is
     // the program's default for messages of version 6.0 build 1005 and
     // later, else 1 ("Fast"). False without the setting.

@@ -10,6 +10,7 @@
 #include "gl/CS.h"
 #include "scene/graph/SceneBlendState.h"
 #include "scene/graph/SceneSettingNames.h"
+#include "scene/ports/OutputMainFrameOptions.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
@@ -376,6 +377,13 @@ bool CSceneGraph::UpdatePlayableFlag(bool recompute)
         m_playableFlag.store(IsFastOrder(), std::memory_order_release);
     }
     return m_playableFlag.load(std::memory_order_acquire);
+}
+
+bool CSceneGraph::IsPlayableFlagClear() const
+{
+    const bool set = m_playableFlag.load(std::memory_order_acquire);
+    const auto* options = dynamic_cast<const orvia::IOutputMainFrameOptions*>(GetDefaultFrameBuffer());
+    return options && options->IsInvertingOption() ? set : !set;
 }
 
 bool CSceneGraph::ReadRenderingMode(int32_t* mode)
