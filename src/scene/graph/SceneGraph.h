@@ -367,6 +367,9 @@ public:
     // "TwoPassBlendMode" empty or missing, "KOr Preload") become the
     // present ones.
     void UpgradeLegacySettings();
+    // Registers "Masking Mode" again with the choices older messages knew
+    // (in the application's catalogue); false without a catalogue.
+    static bool RegisterLegacyMaskingChoice();
     // One setting from its text (automation, property pages): "Rendering
     // Mode", "Masking Mode", "Use Group Priority", "Group Priority Level",
     // "View Frustum Culling" and "Use Quaternions" change the scene and are

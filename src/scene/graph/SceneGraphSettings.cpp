@@ -9,6 +9,7 @@
 #include "platform/dispatch/Variant.h"
 #include "gl/CS.h"
 #include "scene/graph/SceneBlendState.h"
+#include "scene/graph/SceneSettingCatalogue.h"
 #include "scene/graph/SceneSettingNames.h"
 #include "scene/ports/OutputMainFrameOptions.h"
 #include "scene/ports/SceneOutput.h"
@@ -408,6 +409,17 @@ bool CSceneGraph::ReadRenderingMode(int32_t* mode)
     return true;
 }
 
+bool CSceneGraph::RegisterLegacyMaskingChoice()
+{
+    // An old message's masking mode is offered with the choices of its time.
+    orvia::SceneSettingCatalogue* catalogue = orvia::Service<orvia::SceneSettingCatalogue>();
+    return catalogue
+           && catalogue->RegisterSetting(QStringLiteral("Masking Mode"), orvia::ISceneSettingRegistry::kChoice,
+                                         QStringLiteral("Default.Orvia 5.Orvia 6.Orvia 8"),
+                                         orvia::Variant::FromString(QStringLiteral("Default")),
+                                         orvia::ISceneSettingRegistry::kSceneScope);
+}
+
 void CSceneGraph::UpgradeLegacySettings()
 {
     int32_t number = 0;
@@ -430,7 +442,7 @@ void CSceneGraph::UpgradeLegacySettings()
     QString legacy;
     const bool hasMasking = GetSceneSettingText(QStringLiteral("Masking Mode"), &masking);
     if ((!hasMasking || masking.isEmpty() || masking == QLatin1String("Default"))
-        && GetSceneSettingText(QStringLiteral("Legacy Mask"), &legacy)) {
+        && GetSceneSettingText(QStringLiteral("Legacy Mask"), &legacy) && RegisterLegacyMaskingChoice()) {
         SetSceneSettingText(QStringLiteral("Masking Mode"), orvia::GetMaskingModeName(orvia::ParseMaskingMode(legacy)));
     }
     QString blend;

@@ -10,6 +10,7 @@
 #include "scene/animation/KeyFrame.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneSettingCatalogue.h"
 #include "scene/node/AutoFollowSettings.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
@@ -245,6 +246,8 @@ TEST_F(SettingsExchange, NewScenesWriteTheirDefaults)
 
 TEST_F(SettingsExchange, OlderSettingsAreUpgradedOnLoad)
 {
+    orvia::SceneSettingCatalogue catalogue;
+    orvia::ScopedService<orvia::SceneSettingCatalogue> published(&catalogue);
     m_manager.values = {{QStringLiteral("Render Mode"), Variant::FromI4(2)},
                         {QStringLiteral("New Masking"), Variant::FromI4(1)},
                         {QStringLiteral("KOr Preload"), Variant::FromI4(12)}};
@@ -264,6 +267,17 @@ TEST_F(SettingsExchange, OlderSettingsAreUpgradedOnLoad)
     EXPECT_EQ(m_manager.Text("Masking Mode"), QStringLiteral("Orvia 5"));
     EXPECT_EQ(m_scene.GetMaskingMode(), 1);
     EXPECT_EQ(m_scene.GetTwoPassBlendMode(), 2);
+    const std::optional<orvia::SceneSettingCatalogue::Entry> entry = catalogue.Find(QStringLiteral("Masking Mode"));
+    ASSERT_TRUE(entry.has_value()) << "the old choices are offered again";
+    EXPECT_EQ(entry->choices, QStringList({QStringLiteral("Default"), QStringLiteral("Orvia 5"),
+                                           QStringLiteral("Orvia 6"), QStringLiteral("Orvia 8")}));
+}
+
+TEST_F(SettingsExchange, WithoutTheCatalogueALegacyMaskIsNotConverted)
+{
+    m_manager.values = {{QStringLiteral("Legacy Mask"), Variant::FromString(QStringLiteral("Enabled"))}};
+    Exchange(m_scene, false);
+    EXPECT_EQ(m_manager.Text("Masking Mode"), QStringLiteral("<none>"));
 }
 
 namespace {
