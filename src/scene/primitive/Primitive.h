@@ -430,8 +430,11 @@ public:
     /* 165 */ virtual bool GetMotionPathEditing() const { return m_motionPathEditing; }
     // The model-view matrix Transform stored (16 floats, column-major).
     /* 166 */ virtual const float* GetStoredMatrix() const { return m_storedMatrix.data(); }
-    // Used instead of Transform for imported animation: neutral until the
-    // copy and base services are built.
+    // Used instead of Transform for imported animation: at the latest
+    // current frame of the primitive and its ancestors, converted to seconds
+    // at the output's rate, the imported node's matrix (global with
+    // `parent`) multiplies the model-view matrix, which is stored when the
+    // primitive keeps its matrix. Nothing without a bound imported node.
     /* 167 */ virtual void ApplyExternalAnimation(int32_t frame, int32_t field, bool parent, bool scale, bool rotation,
                                                   bool translation);
     /* 168 */ virtual void* GetExternalDispatch() { return nullptr; }
