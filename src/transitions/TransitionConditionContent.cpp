@@ -41,6 +41,24 @@ void CTransitionConditionContent::PrimitiveRecordRead()
     m_checkScenesInternal = true;
 }
 
+void CTransitionConditionContent::SetForPrimitive(const QString& names, const QString& content)
+{
+    m_names = names.toLatin1().toStdString();
+    m_content = content;
+    m_checkScenesInternal = true;
+    m_matchAnything = content.isEmpty();
+}
+
+orvia::ITransitionCondition::Description CTransitionConditionContent::Describe() const
+{
+    return {QString::fromLatin1(m_names.c_str()), m_content, static_cast<uint8_t>(m_compareFunctionType)};
+}
+
+std::unique_ptr<orvia::ITransitionCondition> CTransitionConditionContent::Clone() const
+{
+    return std::make_unique<CTransitionConditionContent>(*this);
+}
+
 void CTransitionConditionContent::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {

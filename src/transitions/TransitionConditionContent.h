@@ -72,6 +72,12 @@ public:
     // name is set.
     bool HasRemoteHost() const { return !m_hostName.empty(); }
     void PrimitiveRecordRead() override;
+    // Names in the ANSI form the stream keeps; an empty content matches
+    // anything; the primitive's own scene is looked at.
+    void SetForPrimitive(const QString& names, const QString& content) override;
+    // The names, the content and the compare function type.
+    Description Describe() const override;
+    std::unique_ptr<orvia::ITransitionCondition> Clone() const override;
     void Serialize(CArchive& ar) override;
 
     int32_t GetCompareFunctionType() const { return m_compareFunctionType; }

@@ -19,7 +19,10 @@
 #include "platform/prompt/PromptCollector.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
+#include "scene/ports/EventTimelineRole.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "scene/primitive/Primitive.h"
 #include "support/TempDir.h"
 
@@ -155,6 +158,39 @@ TEST_F(AnimationExportTest, ARangeOfFramesBecomesNumberedStillsOfTheMovingBox)
         EXPECT_EQ(image->Row(5)[3], 0);
     }
     EXPECT_FALSE(QFileInfo::exists(File("lower third.png")));
+}
+
+// The events of a message's "Events" node, noting which were reset.
+class ExportEvents : public CPrimitive, public IEventTimelineRole
+{
+public:
+    ExportEvents()
+    {
+        SetTypeId(ptype::Events);
+        SetRenderPassMask(ptype::RenderPassMask(ptype::Events));
+    }
+    bool IsEventPrimitive() const override { return true; }
+    std::unique_ptr<LoopSpan> GetLoopAt(int32_t) override { return nullptr; }
+    QStringList GetActivationNames(const CTransformation&, int32_t) const override { return {}; }
+    int32_t ResetFiredEvents(const CTransformation&, int32_t keyFrame, int32_t kind) override
+    {
+        resets.push_back({keyFrame, kind});
+        return 1;
+    }
+    std::vector<std::pair<int32_t, int32_t>> resets;
+};
+
+TEST_F(AnimationExportTest, EventsThatFireOncePerRenderToAFileAreResetFirst)
+{
+    ORVIA_START_GL_OR_SKIP(64, 64);
+    auto* events = new ExportEvents;
+    auto* node = new CNode(events, &m_scene, true);
+    ASSERT_GE(m_scene.AddLink(node, nullptr, -1, true), 0);
+    node->GetActiveTransformation()->Resize(9.0f, false, true);
+    ASSERT_TRUE(node->GetActiveTransformation()->SetKey(attr::PlaybackEvent, 4, 1.0));
+    ASSERT_TRUE(SaveAs(File("events.png"), 0, 9));
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{4, 8}};
+    EXPECT_EQ(events->resets, expected);
 }
 
 TEST_F(AnimationExportTest, OneFrameIsWrittenToTheChosenFileAndAMovieHoldsTheRange)

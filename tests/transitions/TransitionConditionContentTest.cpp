@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -72,6 +73,30 @@ TEST(TransitionConditionContent, RoundTripsEveryField)
         EXPECT_EQ(loaded.GetMatchByObjectId(), byObjectId);
         EXPECT_EQ(Stored([&](CArchive& ar) { loaded.Serialize(ar); }), bytes);
     }
+}
+
+TEST(TransitionConditionContent, TheEditorsConditionIsDescribedAndCopiedWhole)
+{
+    CTransitionConditionContent condition;
+    condition.SetCompareFunctionType(2);
+    condition.SetHostName("studio-b");
+    condition.SetForPrimitive(QStringLiteral("Title{Lower Third}"), QString());
+    EXPECT_EQ(condition.GetNames(), "Title{Lower Third}");
+    EXPECT_TRUE(condition.GetCheckScenesInternal()) << "a primitive's own scene";
+    EXPECT_TRUE(condition.GetMatchAnything()) << "no content matches anything";
+    condition.SetForPrimitive(QStringLiteral("Title{Lower Third}"), QStringLiteral("Goal"));
+    EXPECT_FALSE(condition.GetMatchAnything());
+
+    const orvia::ITransitionCondition::Description description = condition.Describe();
+    EXPECT_EQ(description.names, QStringLiteral("Title{Lower Third}"));
+    EXPECT_EQ(description.content, QStringLiteral("Goal"));
+    EXPECT_EQ(description.mode, 2) << "the compare function";
+
+    std::unique_ptr<orvia::ITransitionCondition> copy = condition.Clone();
+    auto* content = dynamic_cast<CTransitionConditionContent*>(copy.get());
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(Stored([&](CArchive& ar) { content->Serialize(ar); }),
+              Stored([&](CArchive& ar) { condition.Serialize(ar); }));
 }
 
 // An old record: version, the three type flags (or fewer), names, content,

@@ -143,6 +143,8 @@ bool CAnimationExporter::Export(const QString& path, int32_t first, int32_t last
     bool borrowed = false;
     if (!BorrowOutput(&borrowed))
         return false;
+    // Events that fire once per render to a file fire again in this one.
+    m_scene.ResetKind8PlaybackEvents();
     const bool ok = Write(path, kind, first, last);
     if (borrowed)
         m_scene.SetDefaultFrameBuffer(nullptr);

@@ -33,6 +33,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CPrimitive;
 class CSceneGraph;
@@ -141,6 +142,8 @@ public:
     QString GetFileName(bool trimmed) const;
     QString GetBareFileName() const { return m_fileNameSource; }
     QString GetDisplayName() const;
+    // The same as narrow text (UTF-8).
+    std::string GetDisplayNameA() const { return GetDisplayName().toStdString(); }
     QString GetItemName() const override { return GetFileName(true); }
     // Identification: 0 serial number, 1 description, 2 title, 3 file
     // name, 4 name string; other modes never match.

@@ -16,6 +16,7 @@
 #include "scene/ports/SceneGraphRoles.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/ports/TransformEvents.h"
+#include "scene/ports/ParameterList.h"
 #include "scene/ports/TransitionRules.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveFactory.h"
@@ -88,6 +89,7 @@ CSceneGraph::CSceneGraph(bool createDefaultContent, orvia::ISceneDocument* docum
 {
     m_transformEvents = orvia::MakeTransformEvents(*this);
     m_transitionRules = orvia::MakeTransitionRules(*this);
+    m_parameterList = MakeParameterList();
     m_activeTransformName = GetTransformSetName();
     if (createDefaultContent) {
         CreateDefaultContent();
@@ -107,6 +109,7 @@ CSceneGraph::~CSceneGraph()
         orvia::LogCaughtSceneException("Main", "CSceneGraph destructor caught exception");
     }
     std::erase_if(t_outputBindings, [this](const OutputBinding& b) { return b.serial == m_serial; });
+    ReleaseParameterList();
 }
 
 // ---------------------------------------------------------------------------
@@ -175,6 +178,7 @@ void CSceneGraph::ApplyNewSceneDefaults()
     SetPreload(s_defaultPreload.load());
     m_versionAndBuild = QStringLiteral("%1 %2").arg(QStringLiteral(ORVIA_VERSION_STRING), QStringLiteral("0"));
     SetSceneSettingText(QStringLiteral("_VersionAndBuild"), m_versionAndBuild);
+    StoreParameterList();
 }
 
 CNode* CSceneGraph::GetLightNode(uint32_t index) const

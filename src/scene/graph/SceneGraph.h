@@ -95,6 +95,7 @@ class ISceneDocument;
 class ISceneOutput;
 class ITransformEvents;
 class ITransitionRules;
+class IParameterList;
 class LivenessToken;
 class Variant;
 } // namespace orvia
@@ -291,6 +292,18 @@ public:
     bool SetSceneSettingLong(const QString& key, int32_t number);
     bool SetSceneSettingByte(const QString& key, uint8_t number);
     bool RemoveSceneSetting(const QString& key);
+    // ---- message parameters (SceneGraphParameters.cpp) ----
+    // The scene's parameter list; null when the data provider made none.
+    orvia::IParameterList* GetParameterList() const { return m_parameterList.get(); }
+    // Writes the list's text as "MessageParameters" (nothing without a list
+    // or a global light); false when nothing was written.
+    bool StoreParameterList();
+    // Reads "MessageParameters" into the list (SetParameterListText); `out`
+    // is emptied and returned.
+    QString& LoadParameterList(QString& out);
+    // A non-empty text is read into the list; an empty one clears it. False
+    // without a list or for a text the list refuses.
+    bool SetParameterListText(const QString& text);
     // The order flags with their settings: setting with `store` writes the
     // setting; reading with `readStored` takes the stored value and, when
     // there is none, writes the default ("_Positive PushBack" 1, "_Coplanar
@@ -325,8 +338,10 @@ public:
     // "Normal"); the flag. A change of the mode recomputes it.
     bool UpdatePlayableFlag(bool recompute);
     // The playable flag is clear: the mask collection walks the ordered
-    // nodes front to back (backward while it is set).
-    bool IsPlayableFlagClear() const { return !m_playableFlag.load(std::memory_order_acquire); }
+    // nodes front to back (backward while it is set). With the inverting
+    // option of the default output's main frame the answer is the other way
+    // round.
+    bool IsPlayableFlagClear() const;
     // "Rendering Mode" read back: the mode of its name; an unnamed mode is
     // the program's default for messages of version 6.0 build 1005 and
     // later, else 1 ("Fast"). False without the setting.
@@ -352,6 +367,9 @@ public:
     // "TwoPassBlendMode" empty or missing, "KOr Preload") become the
     // present ones.
     void UpgradeLegacySettings();
+    // Registers "Masking Mode" again with the choices older messages knew
+    // (in the application's catalogue); false without a catalogue.
+    static bool RegisterLegacyMaskingChoice();
     // One setting from its text (automation, property pages): "Rendering
     // Mode", "Masking Mode", "Use Group Priority", "Group Priority Level",
     // "View Frustum Culling" and "Use Quaternions" change the scene and are
@@ -388,6 +406,10 @@ public:
     // "Paused for Keypress", 2 "Paused for Delay", 3 "Paused for GPI" with
     // the number when above 0, others "Paused"). False without an output.
     bool ShowPauseStatus(int32_t kind, int32_t gpiNumber);
+    // Before a render to a file: the playback events of kind 8 keyed at the
+    // first PlaybackEvent key of every transformation of every events node
+    // may fire again. The number of events reset.
+    int32_t ResetKind8PlaybackEvents();
     // With the output hardware enabled: a warning prompt for every frame of
     // every node that pauses for a GPI number assigned to a global action.
     void CheckGpiPauseConflicts();
@@ -591,6 +613,16 @@ public:
     void AssignTransformRole(int32_t kind, const QString& name);
     bool HasTransform(const QString& name) const;
     bool HasRoleTransform(int32_t kind, const QString& defaultName) const;
+    // Finds the transform event of the name. A scene without a manager has
+    // none, unless `create` asks for one: the installed factory then makes
+    // the manager afresh. With `create` and without `noCreateEvent` a missing
+    // event is made. True when the event exists afterwards.
+    bool GetTransformEvent(const QString& name, bool create, bool noCreateEvent);
+    // The transition rules are given up: the scene keeps none from now on
+    // (a load then evaluates no rule).
+    void DeleteTransitionRules();
+    // The active transform name into `out` (a copy of GetActiveTransformName).
+    void GetActiveTransformNameCopy(QString& out) const { out = GetActiveTransformName(); }
     // Activates the transform bound to the role (its default name when unbound).
     bool StartRoleTransform(int32_t kind);
     // Number of transforms of the manager; 0 without one.
@@ -650,6 +682,11 @@ public:
     void FreePendingRecord();
     // The record kept now (null: none); valid until the next setter.
     const CPendingRecord* GetPendingRecord() const;
+    // A pending transformation (automation's CopyTimeline) is applied to
+    // the timeline nodes with `flags` (ApplyTransformationToTimelineNodes);
+    // any other record, or none, changes nothing. The record stays kept.
+    // True when a transformation was applied.
+    bool ProcessPendingTransformation(uint32_t flags);
     // Runs the manager's update with the manager-update flag set: nodes
     // whose transformation is activated meanwhile without an inherit name
     // do not inherit from their previous animation.
@@ -908,6 +945,8 @@ public:
     // The largest end frame of the nodes of the active transform, 0 for
     // none (SceneGraphTransforms.cpp).
     int32_t GetMaxEndFrame() const;
+    // The same answer under the name the output's play code asks for.
+    int32_t GetAnimationEndFrame() const { return GetMaxEndFrame(); }
     int32_t GetCachedAnimationLength(bool recompute);
     void InvalidateAllStateCaches();
 
@@ -1027,6 +1066,23 @@ public:
     // there is none there, at the node's start frame (frame before the
     // node's end) or end frame. False without a camera, its node or a state.
     bool ApplyCameraState(int32_t frame, int32_t field);
+    // The reference camera at a frame of the output: the frame resolved
+    // through the reference node's active transformation (its loops and
+    // pauses), held inside the node's start and end, and the node's state
+    // there handed to the camera, which then enables itself. False without
+    // a camera, its node, a transformation or a state.
+    bool UpdateCameraForFrame(int32_t frame, int32_t field);
+    // The default output's overlay layer follows the frame just drawn (the
+    // render pass calls it after a bookkeeping pass); false when the output
+    // has no overlay layer.
+    bool RefreshOverlayLayer();
+    // Places a node and its subtree at a frame without drawing them: inside
+    // one matrix push, every node with an active transformation and a
+    // primitive has its state evaluated at the frame resolved through that
+    // transformation, and its primitive, under its own lock, applies the
+    // transform and enables itself for the state; then the node's children
+    // the same way (their matrices nest in their parent's).
+    void TransformNodeTreeAtFrame(CNode* node, int32_t frame, int32_t field);
 
     // ---- scene-wide passes (SceneGraphPasses.cpp) ----
     // The enable pass of the render categories of `mask` (8 the lights, in
@@ -1418,6 +1474,10 @@ public:
     CPrimitive* GetFirstClip() const;
 
 private:
+    // The data provider's list for a new scene; null (logged) when it has
+    // no factory or the factory throws. The release is guarded the same way.
+    static std::unique_ptr<orvia::IParameterList> MakeParameterList();
+    void ReleaseParameterList();
     // The message stream's parts (SceneGraphStream.cpp).
     void StoreHeader(CArchive& ar, bool withSettings);
     void StoreTrailer(CArchive& ar);
@@ -1632,6 +1692,7 @@ private:
     QString m_activeTransformName;
     std::unique_ptr<orvia::ITransformEvents> m_transformEvents;
     std::unique_ptr<orvia::ITransitionRules> m_transitionRules;
+    std::unique_ptr<orvia::IParameterList> m_parameterList; // null: the data provider made none
     std::atomic<bool> m_useQuaternions{false};
     int32_t m_scenePriority = 3;
     QString m_messageName = QStringLiteral("Untitled");

@@ -7,7 +7,10 @@
 
 #include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
+#include "scene/ports/EventTimelineRole.h"
 #include "scene/ports/OutputStatus.h"
 #include "scene/ports/PauseGpi.h"
 #include "scene/ports/SceneElementsCanvas.h"
@@ -145,4 +148,27 @@ void CSceneGraph::CheckGpiPauseConflicts()
             }
         }
     }
+}
+
+int32_t CSceneGraph::ResetKind8PlaybackEvents()
+{
+    constexpr int32_t kRenderedToFileKind = 8;
+    const int32_t attribute = orvia::attr::PlaybackEvent;
+    int32_t reset = 0;
+    for (CNode* node = GetNextEventPrimitiveNode(nullptr, QString()); node;
+         node = GetNextEventPrimitiveNode(node, QString())) {
+        auto* events = dynamic_cast<orvia::IEventTimelineRole*>(node->GetPrimitive());
+        if (!events) {
+            continue;
+        }
+        QString name;
+        while (node->GetNextTransformation(name)) {
+            const CTransformation* transformation = node->FindTransformation(name);
+            const int32_t key = transformation ? transformation->GetNextKeyFrame(attribute, -1) : -1;
+            if (key >= 0) {
+                reset += events->ResetFiredEvents(*transformation, key, kRenderedToFileKind);
+            }
+        }
+    }
+    return reset;
 }

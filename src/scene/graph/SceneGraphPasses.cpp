@@ -19,6 +19,7 @@
 #include "scene/ports/CameraRole.h"
 #include "scene/ports/CanvasViewRoles.h"
 #include "scene/ports/MediaFrameRole.h"
+#include "scene/ports/OutputOverlayLayer.h"
 #include "scene/ports/RenderRoles.h"
 #include "scene/ports/SceneDocument.h"
 #include "scene/ports/SceneGraphRoles.h"
@@ -27,6 +28,7 @@
 #include "scene/ports/TransitionRules.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveFactory.h"
+#include "scene/primitive/PrimitiveLockGuard.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
 #include <algorithm>
@@ -217,6 +219,56 @@ bool CSceneGraph::ApplyCameraState(int32_t frame, int32_t field)
         role->TakeState(*state);
     }
     return true;
+}
+
+bool CSceneGraph::UpdateCameraForFrame(int32_t frame, int32_t field)
+{
+    CPrimitive* camera = GetCamera();
+    CNode* node = camera ? camera->GetOwnerNode() : nullptr;
+    const CTransformation* transformation = node ? node->GetActiveTransformation() : nullptr;
+    if (!transformation) {
+        return false;
+    }
+    const int32_t start = node->GetStartFrame();
+    const int32_t resolved = transformation->GetStart() + transformation->ResolveFrame(frame);
+    const int32_t held = std::clamp(resolved, start, std::max(start, node->GetEndFrame()));
+    CAnimationState* state = node->GetAnimationState(held, field, false);
+    if (!state) {
+        return false;
+    }
+    if (auto* role = dynamic_cast<orvia::ICameraRole*>(camera)) {
+        role->TakeState(*state);
+    }
+    camera->EnableWithState(state);
+    return true;
+}
+
+bool CSceneGraph::RefreshOverlayLayer()
+{
+    auto* layer = dynamic_cast<orvia::IOutputOverlayLayer*>(GetDefaultFrameBuffer());
+    return layer && layer->RefreshOverlayLayer();
+}
+
+void CSceneGraph::TransformNodeTreeAtFrame(CNode* node, int32_t frame, int32_t field)
+{
+    if (!node) {
+        return;
+    }
+    CGL* gl = GL(ContextTypeCurrent);
+    gl->PushMatrix();
+    CPrimitive* primitive = node->GetPrimitive();
+    if (const CTransformation* transformation = node->GetActiveTransformation(); transformation && primitive) {
+        const int32_t resolved = transformation->GetStart() + transformation->ResolveFrame(frame);
+        if (CAnimationState* state = node->GetAnimationState(resolved, field, false)) {
+            CPrimitiveLockGuard lock(*primitive);
+            primitive->Transform(state, resolved, field, false, true, true, true);
+            primitive->EnableWithState(state);
+        }
+    }
+    for (CNode* child = node->GetNextChild(nullptr); child; child = node->GetNextChild(child)) {
+        TransformNodeTreeAtFrame(child, frame, field);
+    }
+    gl->PopMatrix();
 }
 
 // ---------------------------------------------------------------------------

@@ -9,7 +9,9 @@
 #include "platform/dispatch/Variant.h"
 #include "gl/CS.h"
 #include "scene/graph/SceneBlendState.h"
+#include "scene/graph/SceneSettingCatalogue.h"
 #include "scene/graph/SceneSettingNames.h"
+#include "scene/ports/OutputMainFrameOptions.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
@@ -378,6 +380,13 @@ bool CSceneGraph::UpdatePlayableFlag(bool recompute)
     return m_playableFlag.load(std::memory_order_acquire);
 }
 
+bool CSceneGraph::IsPlayableFlagClear() const
+{
+    const bool set = m_playableFlag.load(std::memory_order_acquire);
+    const auto* options = dynamic_cast<const orvia::IOutputMainFrameOptions*>(GetDefaultFrameBuffer());
+    return options && options->IsInvertingOption() ? set : !set;
+}
+
 bool CSceneGraph::ReadRenderingMode(int32_t* mode)
 {
     QString text;
@@ -398,6 +407,17 @@ bool CSceneGraph::ReadRenderingMode(int32_t* mode)
         *mode = read == 3 ? 0 : read;
     }
     return true;
+}
+
+bool CSceneGraph::RegisterLegacyMaskingChoice()
+{
+    // An old message's masking mode is offered with the choices of its time.
+    orvia::SceneSettingCatalogue* catalogue = orvia::Service<orvia::SceneSettingCatalogue>();
+    return catalogue
+           && catalogue->RegisterSetting(QStringLiteral("Masking Mode"), orvia::ISceneSettingRegistry::kChoice,
+                                         QStringLiteral("Default.Orvia 5.Orvia 6.Orvia 8"),
+                                         orvia::Variant::FromString(QStringLiteral("Default")),
+                                         orvia::ISceneSettingRegistry::kSceneScope);
 }
 
 void CSceneGraph::UpgradeLegacySettings()
@@ -422,7 +442,7 @@ void CSceneGraph::UpgradeLegacySettings()
     QString legacy;
     const bool hasMasking = GetSceneSettingText(QStringLiteral("Masking Mode"), &masking);
     if ((!hasMasking || masking.isEmpty() || masking == QLatin1String("Default"))
-        && GetSceneSettingText(QStringLiteral("Legacy Mask"), &legacy)) {
+        && GetSceneSettingText(QStringLiteral("Legacy Mask"), &legacy) && RegisterLegacyMaskingChoice()) {
         SetSceneSettingText(QStringLiteral("Masking Mode"), orvia::GetMaskingModeName(orvia::ParseMaskingMode(legacy)));
     }
     QString blend;
@@ -439,4 +459,6 @@ void CSceneGraph::UpgradeLegacySettings()
         SetPreload(number);
         RemoveSceneSetting(QStringLiteral("KOr Preload"));
     }
+    QString unused;
+    LoadParameterList(unused);
 }

@@ -159,6 +159,8 @@ void CSceneGraph::StoreNodeList(CArchive& ar, const std::vector<CNode*>& nodes, 
     if (GetTransformEvents().IsManager()) {
         GetTransformEvents().SaveToScene(*this);
     }
+    // So do the message parameters as they stand now.
+    StoreParameterList();
     StoreHeader(ar, withSettings);
     ar << static_cast<uint32_t>(nodes.size());
     for (CNode* node : nodes) {

@@ -13,6 +13,7 @@
 #include "scene/node/Node.h"
 #include "scene/ports/SceneDocument.h"
 #include "scene/ports/TransformEvents.h"
+#include "scene/ports/TransitionRules.h"
 #include "scene/primitive/3DMotionPath.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -501,4 +502,52 @@ const CPendingRecord* CSceneGraph::GetPendingRecord() const
 {
     std::lock_guard<std::mutex> guard(m_pendingRecordLock);
     return m_pendingRecord.get();
+}
+
+bool CSceneGraph::ProcessPendingTransformation(uint32_t flags)
+{
+    // A copy taken under the record's lock: a setter on another thread may
+    // free the record while the nodes take the transformation.
+    std::unique_ptr<CTransformation> copy;
+    {
+        std::lock_guard<std::mutex> guard(m_pendingRecordLock);
+        if (!m_pendingRecord || m_pendingRecord->GetKind() != CPendingRecord::kTransformation ||
+            !m_pendingRecord->GetTransformation()) {
+            return false;
+        }
+        copy = std::make_unique<CTransformation>(*m_pendingRecord->GetTransformation());
+    }
+    ApplyTransformationToTimelineNodes(*copy, flags);
+    return true;
+}
+
+bool CSceneGraph::GetTransformEvent(const QString& name, bool create, bool noCreateEvent)
+{
+    if (!m_transformEvents || !m_transformEvents->IsManager()) {
+        if (!create) {
+            return false;
+        }
+        orvia::SceneLock::Guard guard(m_sceneLock);
+        if (!guard) {
+            return false;
+        }
+        std::unique_ptr<orvia::ITransformEvents> made = orvia::MakeTransformEvents(*this);
+        if (!made->IsManager()) {
+            return false;
+        }
+        m_transformEvents = std::move(made);
+    }
+    if (m_transformEvents->HasEvent(name)) {
+        return true;
+    }
+    return create && !noCreateEvent && m_transformEvents->CreateEvent(name);
+}
+
+void CSceneGraph::DeleteTransitionRules()
+{
+    std::unique_ptr<orvia::ITransitionRules> deleted = std::make_unique<orvia::NullTransitionRules>();
+    orvia::SceneLock::Guard guard(m_sceneLock);
+    if (guard) {
+        m_transitionRules.swap(deleted);
+    }
 }

@@ -776,6 +776,9 @@ bool CSceneGraph::RenderNodes(int32_t mask, int32_t frame, int32_t field, uint32
     if (pass.animating) {
         CLogger::Instance().LogTimed("Scene", "Post-Render Scene (%s)", sceneName.c_str());
     }
+    if (pass.bookkeeping) {
+        RefreshOverlayLayer();
+    }
     return allDone && !busy;
 }
 

@@ -195,6 +195,9 @@ bool CNode::CopyAnimationFrom(CNode* source)
 
 void CNode::SetHoldFirstFrame(bool hold)
 {
+    if (hold && !CanHoldFrames()) {
+        return;
+    }
     if (CTransformation* transformation = GetActiveTransformation()) {
         transformation->SetHoldFirst(hold);
     }
@@ -207,7 +210,7 @@ void CNode::SetHoldFirstFrame(bool hold)
 bool CNode::GetHoldFirstFrame() const
 {
     const CTransformation* transformation = GetActiveTransformation();
-    return transformation && transformation->GetHoldFirst();
+    return CanHoldFrames() && transformation && transformation->GetHoldFirst();
 }
 
 int32_t CNode::GetNextKeyFrame(int32_t frame) const
@@ -1413,10 +1416,27 @@ void CNode::SetHoldLastFrame(bool hold)
     if (CTransformation* active = GetActiveTransformation()) {
         active->SetHoldLast(hold);
     }
-    for (CNode* child = GetNextChild(nullptr); child; child = GetNextChild(child)) {
-        child->SetHoldLastFrame(hold);
-    }
+    SetHoldLastFrameChildren(hold);
     m_states.Invalidate();
+}
+
+void CNode::SetHoldLastFrameChildren(bool hold)
+{
+    for (CNode* child = GetNextChild(nullptr); child; child = GetNextChild(child)) {
+        if (child == this || !child->CanHoldFrames()) {
+            continue; // its subtree keeps its flags too
+        }
+        if (CTransformation* active = child->GetActiveTransformation()) {
+            active->SetHoldLast(hold);
+        }
+        child->SetHoldLastFrameChildren(hold);
+        child->m_states.Invalidate();
+    }
+}
+
+bool CNode::CanHoldFrames() const
+{
+    return !m_primitive || m_primitive->CanHoldFrames();
 }
 
 bool CNode::GetHoldLastFrame() const

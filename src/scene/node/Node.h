@@ -87,7 +87,8 @@ public:
     // Takes over another node's active animation: the same transformation
     // name is activated here and its keys and timing are copied.
     /*  2 */ virtual bool CopyAnimationFrom(CNode* source);
-    // Hold-first on the active transformation and on the children's.
+    // Hold-first on the active transformation and on the children's; a
+    // primitive that cannot hold frames refuses to hold its first.
     /*  3 */ virtual void SetHoldFirstFrame(bool hold);
     /*  4 */ virtual bool GetHoldFirstFrame() const;
     // The destructor is slot 5 (protected below).
@@ -357,7 +358,12 @@ public:
     void SetTransformationDisabled(bool disabled);
     bool IsTransformationDisabled() const;
     void SetHoldLastFrame(bool hold);
+    // Hold-last on the active transformation of every descendant; a child
+    // whose primitive cannot hold frames is passed over with its subtree.
+    void SetHoldLastFrameChildren(bool hold);
     bool GetHoldLastFrame() const;
+    // The primitive can hold its first or last frame (a node without one can).
+    bool CanHoldFrames() const;
 
     // ---- attribute names and defaults ----
     // 0-53 the shared names (true); a negative id an empty name (true);

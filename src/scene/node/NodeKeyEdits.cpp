@@ -456,9 +456,7 @@ bool CNode::SetHoldLastFrameAll(bool hold)
             any = true;
         }
     }
-    for (CNode* child = GetNextChild(nullptr); child; child = GetNextChild(child)) {
-        child->SetHoldLastFrame(hold);
-    }
+    SetHoldLastFrameChildren(hold);
     m_states.Invalidate();
     return any;
 }

@@ -19,3 +19,19 @@ public:
     // Removes the imported key of an attribute at a relative frame, if any.
     virtual void DeleteKey(int32_t attributeId, int32_t frame) = 0;
 };
+
+// IImportedNodeTransform: the transform of the imported node a binding
+// follows, for a primitive drawn by the imported animation instead of its
+// keys. The importer's binding derives from it beside IImportedAnimation;
+// the primitive finds it with dynamic_cast and draws nothing of the import
+// without it.
+class IImportedNodeTransform
+{
+public:
+    virtual ~IImportedNodeTransform() = default;
+    // The node's matrix (16 doubles, column-major) at a time of the imported
+    // scene in seconds: its local translation, rotation and scaling with its
+    // pivot and offset transforms, or with `global` its transform in the
+    // imported scene. False when the bound node is missing.
+    virtual bool GetNodeMatrix(double seconds, bool global, double matrix[16]) const = 0;
+};

@@ -14,6 +14,8 @@
 
 #include "platform/services/ServiceSlot.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <memory>
 
@@ -44,11 +46,27 @@ public:
 class ITransitionCondition
 {
 public:
+    // What the editor shows of a condition: the names of the templates or
+    // assets it looks at, the content it compares with and how it compares.
+    struct Description
+    {
+        QString names;
+        QString content;
+        uint8_t mode = 0;
+    };
+
     virtual ~ITransitionCondition() = default;
     // Whether the condition holds for the scene.
     virtual bool Evaluate(CSceneGraph* scene) = 0;
     // A primitive's record has just read the condition.
     virtual void PrimitiveRecordRead() {}
+    // The condition of a primitive as the editor sets it: the names and the
+    // content to compare with (an empty content matches anything); it looks
+    // at the primitive's own scene from then on.
+    virtual void SetForPrimitive(const QString& names, const QString& content) = 0;
+    virtual Description Describe() const = 0;
+    // A copy of the condition with everything it holds.
+    virtual std::unique_ptr<ITransitionCondition> Clone() const = 0;
 };
 
 // Makes the rules of a new scene (a service: Service<ITransitionRulesFactory>()).

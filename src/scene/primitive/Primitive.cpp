@@ -15,9 +15,12 @@
 #include "scene/core/CaughtException.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "gl/CS.h"
 #include "scene/ports/2DObjectEffect.h"
+#include "scene/ports/ImportedAnimation.h"
 #include "scene/ports/ObjectEffect.h"
 #include "scene/ports/PropertyManager.h"
+#include "scene/ports/SceneOutput.h"
 #include "scene/ports/TransitionRules.h"
 #include "scene/primitive/AttributeAvailability.h"
 #include "scene/primitive/StateTransform.h"
@@ -29,6 +32,8 @@ namespace {
 
 // Longest chain of embedding parents followed (guards against a cycle).
 constexpr int kMaxEmbeddingDepth = 64;
+// Frames a second of an imported animation drawn without an output.
+constexpr double kImportedSceneRateWithoutOutput = 30.0;
 
 // Texture property numbers and the kind of per-surface attribute each sets.
 int32_t SurfaceKindOfProperty(int32_t property)
@@ -695,8 +700,44 @@ C3DMotionPath* CPrimitive::GetMotionPath(bool inherit) const
     return parent && parent->GetPrimitive() ? parent->GetPrimitive()->GetMotionPath(true) : nullptr;
 }
 
-void CPrimitive::ApplyExternalAnimation(int32_t, int32_t, bool, bool, bool, bool)
+void CPrimitive::ApplyExternalAnimation(int32_t frame, int32_t field, bool parent, bool scale, bool rotation,
+                                        bool translation)
 {
+    (void)frame;
+    (void)field;
+    (void)scale;
+    (void)rotation;
+    (void)translation;
+    const CTransformation* active = m_ownerNode ? m_ownerNode->GetActiveTransformation() : nullptr;
+    const std::shared_ptr<IImportedAnimation> binding = active ? active->GetImportedAnimation() : nullptr;
+    const auto* imported = dynamic_cast<const IImportedNodeTransform*>(binding.get());
+    if (!imported) {
+        return;
+    }
+    int32_t latest = GetCurrentFrame();
+    for (CNode* ancestor = m_ownerNode->GetParent(); ancestor; ancestor = ancestor->GetParent()) {
+        if (const CPrimitive* primitive = ancestor->GetPrimitive()) {
+            latest = std::max(latest, primitive->GetCurrentFrame());
+        }
+        if (ancestor->GetParent() == ancestor) {
+            break;
+        }
+    }
+    CSceneGraph* scene = m_ownerNode->GetScene();
+    orvia::ISceneOutput* output = scene ? scene->GetFrameBuffer() : nullptr;
+    CS standard;
+    const double rate = output && scene && output->GetCanvasStandard(*scene, &standard) && standard.frameRate > 0.0f
+                            ? standard.frameRate
+                            : kImportedSceneRateWithoutOutput;
+    double matrix[16];
+    if (!imported->GetNodeMatrix(latest / rate, parent, matrix)) {
+        return;
+    }
+    CGL* gl = GL(ContextTypeCurrent);
+    gl->MultMatrixd(matrix);
+    if (m_storeMatrix) {
+        gl->GetFloatv(GL_MODELVIEW_MATRIX, m_storedMatrix.data());
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -1210,4 +1251,39 @@ void CPrimitive::SetAttachment(std::unique_ptr<orvia::IPrimitiveAttachment> atta
 void CPrimitive::SetContentCondition(std::unique_ptr<orvia::ITransitionCondition> condition)
 {
     m_contentCondition = std::move(condition);
+}
+
+bool CPrimitive::SetContentCondition(const QString& names, const QString& content, bool braced)
+{
+    (void)braced;
+    if (names.isEmpty()) {
+        m_contentCondition.reset();
+        return true;
+    }
+    if (!m_contentCondition) {
+        m_contentCondition = MakeContentCondition();
+        if (!m_contentCondition) {
+            return false;
+        }
+    }
+    m_contentCondition->SetForPrimitive(names, content);
+    if (IsEventPrimitive() && m_ownerNode) {
+        m_ownerNode->SetTextColourFlag(true);
+    }
+    ApplyContentCondition();
+    return true;
+}
+
+bool CPrimitive::DescribeContentCondition(orvia::ITransitionCondition::Description& out) const
+{
+    if (!m_contentCondition) {
+        return false;
+    }
+    out = m_contentCondition->Describe();
+    return !out.names.isEmpty();
+}
+
+std::unique_ptr<orvia::ITransitionCondition> CPrimitive::CloneContentCondition() const
+{
+    return m_contentCondition ? m_contentCondition->Clone() : nullptr;
 }

@@ -34,6 +34,7 @@
 
 #include "core/types/AnchorInformation.h"
 #include "platform/dispatch/HResult.h"
+#include "scene/ports/TransitionRules.h"
 #include "scene/primitive/PrimitiveAttachment.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
@@ -67,6 +68,7 @@ struct HandleRequest;
 namespace orvia {
 class IObjectEffect;
 class IPropertyManager;
+struct StreamingTexture;
 class ISceneOutput;
 class ITransitionCondition;
 class Variant;
@@ -428,8 +430,11 @@ public:
     /* 165 */ virtual bool GetMotionPathEditing() const { return m_motionPathEditing; }
     // The model-view matrix Transform stored (16 floats, column-major).
     /* 166 */ virtual const float* GetStoredMatrix() const { return m_storedMatrix.data(); }
-    // Used instead of Transform for imported animation: neutral until the
-    // copy and base services are built.
+    // Used instead of Transform for imported animation: at the latest
+    // current frame of the primitive and its ancestors, converted to seconds
+    // at the output's rate, the imported node's matrix (global with
+    // `parent`) multiplies the model-view matrix, which is stored when the
+    // primitive keeps its matrix. Nothing without a bound imported node.
     /* 167 */ virtual void ApplyExternalAnimation(int32_t frame, int32_t field, bool parent, bool scale, bool rotation,
                                                   bool translation);
     /* 168 */ virtual void* GetExternalDispatch() { return nullptr; }
@@ -733,8 +738,13 @@ public:
     // their dynamic object-texture counts. The source set already only
     // releases its cached textures (true when one was).
     bool SetPluginTextureSource(int32_t surface, int32_t channel, const QString& name);
-    // A streaming video texture (source kind 8, the name in property 13).
+    // A streaming video texture (source kind 8, the name in property 13);
+    // the output's source of that name is asked for its texture first.
     bool SetStreamTextureSource(int32_t surface, int32_t channel, const QString& name);
+    // The current texture of the streaming source of that name on the
+    // scene's output; false without an output, without sources or without a
+    // source of the name.
+    bool GetStreamingTexture(const QString& name, orvia::StreamingTexture* texture) const;
     // The gradient description inside a subclass record: the 192 anchor
     // bytes as they are and the drawing case as a DWORD; loading makes the
     // gradient texture (its id and the following word go out).
@@ -848,6 +858,17 @@ public:
     // The owned attachment (replaces and deletes an earlier one).
     void SetAttachment(std::unique_ptr<orvia::IPrimitiveAttachment> attachment);
     void SetContentCondition(std::unique_ptr<orvia::ITransitionCondition> condition);
+    // The editor's auto-hide condition: empty names remove it; otherwise the
+    // condition (made when there is none) takes the names and the content,
+    // an events primitive's node shows it in its text colour, and the
+    // condition decides the visibility at once. The names carry their own
+    // braces ("Field{Node}"); `braced` is what the editor knew of them.
+    // False when no condition can be made.
+    bool SetContentCondition(const QString& names, const QString& content, bool braced);
+    // The condition's names, content and mode; true when it names something.
+    bool DescribeContentCondition(orvia::ITransitionCondition::Description& out) const;
+    // A copy of the condition for another primitive; null without one.
+    std::unique_ptr<orvia::ITransitionCondition> CloneContentCondition() const;
     orvia::ITransitionCondition* GetContentCondition() const { return m_contentCondition.get(); }
     C2DObjectEffect* GetAttachedImageEffect() const { return m_attachedImageEffect; }
     // The texture owner's (GetTextureOwner) image effect: attaching replaces the
@@ -874,6 +895,8 @@ public:
     // without a maker such records are refused with bad schema.
     using ContentConditionMaker = std::unique_ptr<orvia::ITransitionCondition> (*)();
     static void SetContentConditionMaker(ContentConditionMaker maker);
+    // A new condition from the maker; null without one.
+    static std::unique_ptr<orvia::ITransitionCondition> MakeContentCondition();
     // The download address of the player control that an old record's
     // Flash link is converted to (a configuration value).
     static void SetFlashCodeBase(const QString& address);

@@ -100,6 +100,12 @@ void CPrimitive::SetContentConditionMaker(ContentConditionMaker maker)
     s_conditionMaker.store(maker, std::memory_order_release);
 }
 
+std::unique_ptr<orvia::ITransitionCondition> CPrimitive::MakeContentCondition()
+{
+    const ContentConditionMaker maker = s_conditionMaker.load(std::memory_order_acquire);
+    return maker ? maker() : nullptr;
+}
+
 void CPrimitive::SetFlashCodeBase(const QString& address)
 {
     std::lock_guard<std::mutex> guard(s_codeBaseLock);
@@ -624,8 +630,7 @@ void CPrimitive::LoadFlagWordTail(CArchive& ar)
     }
     m_obsoleteWord = 0;
     if (m_flagWord & kBitContentCondition) {
-        const ContentConditionMaker maker = s_conditionMaker.load(std::memory_order_acquire);
-        std::unique_ptr<orvia::ITransitionCondition> condition = maker ? maker() : nullptr;
+        std::unique_ptr<orvia::ITransitionCondition> condition = MakeContentCondition();
         auto* part = dynamic_cast<orvia::IRecordPart*>(condition.get());
         if (!part) {
             Refuse(CArchiveException::badSchema, "The content condition of a primitive of type %d cannot be read",

@@ -7,7 +7,10 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/log/Logger.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/OutputTextureSources.h"
+#include "scene/ports/SceneOutput.h"
 #include "scene/ports/PluginTextures.h"
 #include "scene/ports/SurfaceTexturePool.h"
 
@@ -78,10 +81,26 @@ bool CPrimitive::SetPluginTextureSource(int32_t surface, int32_t channel, const 
 bool CPrimitive::SetStreamTextureSource(int32_t surface, int32_t channel, const QString& name)
 {
     SetSurfaceDouble(kSourceReset, surface, channel, 0.0);
+    orvia::StreamingTexture current;
+    GetStreamingTexture(name, &current);
     if (!SetSurfaceInt(kSourceKindProperty, surface, channel, kStreamSourceKind)) {
         return false;
     }
     return SetSurfaceStringW(kSourceStreamName, surface, channel, name);
+}
+
+bool CPrimitive::GetStreamingTexture(const QString& name, orvia::StreamingTexture* texture) const
+{
+    CSceneGraph* scene = GetSceneGraph();
+    auto* sources = dynamic_cast<orvia::IOutputTextureSources*>(scene ? scene->GetFrameBuffer() : nullptr);
+    orvia::StreamingTexture found;
+    if (!sources || !sources->GetStreamingTexture(name, &found)) {
+        return false;
+    }
+    if (texture) {
+        *texture = found;
+    }
+    return true;
 }
 
 bool CPrimitive::SerializeGradient(CArchive& ar, int32_t* textureId, int32_t* word, const QString& name,

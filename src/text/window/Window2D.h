@@ -466,6 +466,10 @@ public:
     // Kinds, engine window and plain state
     // =====================================================================
     int32_t GetKind() const { return m_nKind; }
+    // Whether the user may edit the window's text: never in windows of kinds
+    // 3, 4, 5 and 7; in the others always, unless editing is restricted, when
+    // only a node of edit level below 3 may be.
+    bool IsTextEditable() const;
     // Sets the kind here and in the engine window; false (nothing changes)
     // for a value outside 0..7.
     bool SetKind(int32_t kind);

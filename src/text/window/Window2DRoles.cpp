@@ -71,6 +71,24 @@ int32_t CWindow2D::GetWindowKind() const
     return m_nKind;
 }
 
+bool CWindow2D::IsTextEditable() const
+{
+    switch (m_nKind) {
+    case 3:
+    case 4:
+    case 5:
+    case 7:
+        return false;
+    default:
+        break;
+    }
+    if (!CNode::IsRestrictedEditing()) {
+        return true;
+    }
+    const CNode* node = GetOwnerNode();
+    return node && node->GetEditLevel() < 3;
+}
+
 void CWindow2D::RefreshLinks()
 {
     // The embedded primitives reach their scene through the window: every

@@ -8,6 +8,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/OutputMainFrameOptions.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"
 #include "support/gl/RecordingGL.h"
@@ -437,6 +438,45 @@ TEST_F(RenderOrderRoles, MaskSetsFollowThePlayableFlagsDirection)
             forward = nodes;
         EXPECT_EQ(nodes, c.flagClear ? forward : std::vector<CNode*>(forward.rbegin(), forward.rend()));
     }
+}
+
+// An output whose main frame has the inverting option.
+class InvertingOutput : public FakeSceneOutput, public orvia::IOutputMainFrameOptions
+{
+public:
+    bool IsInvertingOption() const override { return inverting; }
+    bool inverting = true;
+};
+
+TEST_F(RenderOrderRoles, TheMainFramesInvertingOptionTurnsTheMaskWalkAround)
+{
+    std::vector<CNode*> masks;
+    for (double depth : {0.0, 1.0, 2.0}) {
+        orvia::test::NotingPrimitive* mask = Image(depth);
+        mask->SetMaskObject(true);
+        mask->SetRenderTarget(2);
+        masks.push_back(mask->GetOwnerNode());
+    }
+    m_scene.SetMaskingMode(4);
+    m_scene.SetRenderingMode(0);
+    const auto filed = [this] {
+        CSceneGraph::ZMap zmap;
+        m_scene.BuildRenderOrder(-1, zmap, 0, 0);
+        std::vector<CNode*> nodes;
+        for (const auto& [target, node] : m_scene.GetMaskSet())
+            nodes.push_back(node);
+        return nodes;
+    };
+    const std::vector<CNode*> forward = filed();
+    ASSERT_EQ(forward.size(), masks.size());
+    InvertingOutput output;
+    m_scene.SetDefaultFrameBuffer(&output);
+    EXPECT_FALSE(m_scene.IsPlayableFlagClear()) << "the clear flag reads as set";
+    EXPECT_EQ(filed(), std::vector<CNode*>(forward.rbegin(), forward.rend()));
+    output.inverting = false;
+    EXPECT_TRUE(m_scene.IsPlayableFlagClear());
+    EXPECT_EQ(filed(), forward);
+    m_scene.SetDefaultFrameBuffer(nullptr);
 }
 
 TEST_F(RenderOrderRoles, CollectOrderedNodesInDrawOrder)

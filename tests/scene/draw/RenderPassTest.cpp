@@ -13,6 +13,8 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 
+#include "scene/ports/OutputOverlayLayer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -359,6 +361,34 @@ TEST_F(RenderPass, ResultOfThePass)
     // Scene elements between states keep the output rendering.
     m_scene.SetPlayStateWord(0x4 | (1u << 8));
     EXPECT_FALSE(m_scene.Render(-1, 0, 0, 0, false));
+}
+
+// An output whose overlay layer counts its refreshes.
+class OverlayLayerOutput : public orvia::test::FakeSceneOutput, public orvia::IOutputOverlayLayer
+{
+public:
+    bool RefreshOverlayLayer() override
+    {
+        ++refreshes;
+        return true;
+    }
+    int refreshes = 0;
+};
+
+TEST_F(RenderPass, TheOutputsOverlayLayerFollowsEveryBookkeepingPass)
+{
+    Image(0.0, "p");
+    EXPECT_FALSE(m_scene.RefreshOverlayLayer()) << "an output without an overlay layer";
+    OverlayLayerOutput output;
+    m_scene.SetDefaultFrameBuffer(&output);
+    m_scene.Render(-1, 0, 0, 0, false);
+    EXPECT_EQ(output.refreshes, 1);
+    m_scene.Render(-1, 0, 0, 1, false);
+    EXPECT_EQ(output.refreshes, 1) << "no bookkeeping, no refresh";
+    output.bookkeepingOff = true;
+    m_scene.Render(-1, 0, 0, 0, false);
+    EXPECT_EQ(output.refreshes, 1);
+    m_scene.SetDefaultFrameBuffer(&m_output);
 }
 
 TEST_F(RenderPass, ExceptionLeavesTheLockAndAnswersDone)

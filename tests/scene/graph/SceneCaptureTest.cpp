@@ -43,6 +43,7 @@ public:
         const auto it = activations.find(keyFrame);
         return it == activations.end() ? QStringList() : it->second;
     }
+    int32_t ResetFiredEvents(const CTransformation&, int32_t, int32_t) override { return 0; }
     std::vector<LoopSpan> loops;
     std::map<int32_t, QStringList> activations;
 };

@@ -410,6 +410,7 @@ TEST_F(SceneElements, DisplayNamesAndIdentification)
     EXPECT_EQ(m_item->GetDisplayName(), QStringLiteral("42"));
     Scene().SetMessageName(QStringLiteral("Weather"));
     EXPECT_EQ(m_item->GetDisplayName(), QStringLiteral("42 - (Weather)"));
+    EXPECT_EQ(m_item->GetDisplayNameA(), "42 - (Weather)");
     m_item->SetNameString(QStringLiteral("slot"));
     EXPECT_TRUE(m_item->Matches(QString::fromStdString(Serial()), 0));
     EXPECT_TRUE(m_item->Matches(QStringLiteral("Weather"), 2));

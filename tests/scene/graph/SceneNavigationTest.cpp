@@ -15,6 +15,7 @@
 #include "scene/control/PausePrimitive.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/EventTimelineRole.h"
 #include "scene/ports/OutputStatus.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -273,6 +274,47 @@ TEST_F(SceneNavigation, GpiPausesOnGlobalLinesAreReported)
     m_scene.CheckGpiPauseConflicts();
     EXPECT_EQ(prompts.Count(), 0u);
     m_scene.SetDefaultFrameBuffer(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// An events primitive that notes which playback events it was asked to reset.
+class ResettableEvents : public orvia::test::TestPrimitive, public orvia::IEventTimelineRole
+{
+public:
+    ResettableEvents() : TestPrimitive(ptype::Events) {}
+    bool IsEventPrimitive() const override { return true; }
+    std::unique_ptr<LoopSpan> GetLoopAt(int32_t) override { return nullptr; }
+    QStringList GetActivationNames(const CTransformation&, int32_t) const override { return {}; }
+    int32_t ResetFiredEvents(const CTransformation& transformation, int32_t keyFrame, int32_t kind) override
+    {
+        resets.push_back(transformation.GetName() + QStringLiteral(" %1 %2").arg(keyFrame).arg(kind));
+        return 2;
+    }
+    std::vector<QString> resets;
+};
+
+TEST_F(SceneNavigation, EventsThatFireOncePerFileRenderAreResetAtTheirFirstKey)
+{
+    EXPECT_EQ(m_scene.ResetKind8PlaybackEvents(), 0) << "an empty scene";
+    auto* events = new ResettableEvents;
+    auto* node = new CNode(events, &m_scene, true);
+    ASSERT_GE(m_scene.AddLink(node, nullptr, -1, true), 0);
+    CTransformation* base = node->GetActiveTransformation();
+    base->Resize(29.0f, false, true);
+    ASSERT_TRUE(base->SetKey(attr::PlaybackEvent, 9, 1.0));
+    ASSERT_TRUE(base->SetKey(attr::PlaybackEvent, 5, 1.0));
+    ASSERT_TRUE(node->AddTransformation(QStringLiteral("Effect Out"), true, nullptr, 0));
+    // An ordinary node's keys on the attribute are no events of the scene.
+    CNode* image = Add(QStringLiteral("Image"));
+    image->GetActiveTransformation()->Resize(29.0f, false, true);
+    image->GetActiveTransformation()->SetKey(attr::PlaybackEvent, 3, 1.0);
+
+    EXPECT_EQ(m_scene.ResetKind8PlaybackEvents(), 2);
+    const std::vector<QString> expected = {QStringLiteral("Default 5 8")};
+    EXPECT_EQ(events->resets, expected) << "a transformation without events keys is passed over";
 }
 
 } // namespace

@@ -231,6 +231,67 @@ TEST_F(SceneCameraOps, ViewMatricesComeFromTheCameraAtTheFrameWithinItsRange)
     EXPECT_EQ(viewport[3], 480);
 }
 
+TEST_F(SceneCameraOps, TheCameraTakesItsStateForAnOutputFrameWithinItsRange)
+{
+    EXPECT_FALSE(m_scene.UpdateCameraForFrame(0, 0)) << "no camera";
+    auto* camera = new FlagCamera;
+    CNode* node = AddCamera(camera, 10, 29);
+    const struct
+    {
+        int32_t frame;
+        int32_t used;
+    } cases[] = {{15, 15}, {3, 10}, {90, 29}};
+    for (const auto& c : cases) {
+        camera->taken.clear();
+        ASSERT_TRUE(m_scene.UpdateCameraForFrame(c.frame, 0)) << c.frame;
+        ASSERT_EQ(camera->taken.size(), 1u) << c.frame;
+        EXPECT_EQ(camera->taken[0], node->GetAnimationState(c.used, 0, false)) << c.frame;
+    }
+    EXPECT_EQ(camera->enables, 3) << "the camera enables itself after each state";
+}
+
+// A primitive that notes its transforms and enables with the frame it
+// was placed at.
+class PlacedPrimitive : public orvia::test::TestPrimitive
+{
+public:
+    PlacedPrimitive(EventLog& log, std::string name) : TestPrimitive(ptype::Image2D), m_log(log), m_name(std::move(name))
+    {
+    }
+    void Transform(CAnimationState* state, int32_t frame, int32_t, bool parent, bool, bool, bool) override
+    {
+        m_log.Note(m_name + " transform " + std::to_string(frame) + (parent ? " with parents" : "") +
+                   (state ? "" : " without state"));
+    }
+    void EnableWithState(CAnimationState* state) override { m_log.Note(m_name + (state ? " enable" : " enable?")); }
+
+private:
+    EventLog& m_log;
+    std::string m_name;
+};
+
+TEST_F(SceneCameraOps, ANodeTreeIsPlacedAtTheFrameOfEachNodesTransformation)
+{
+    EventLog log;
+    auto* root = new CNode(new PlacedPrimitive(log, "root"), nullptr, true);
+    ASSERT_GE(m_scene.AddLink(root, nullptr, -1, true), 0);
+    auto* child = new CNode(new PlacedPrimitive(log, "child"), nullptr, true);
+    ASSERT_GE(m_scene.AddLink(child, root, -1, true), 0);
+    child->GetActiveTransformation()->SetStart(4);
+    auto* bare = new CNode(new PlacedPrimitive(log, "bare"), nullptr, false);
+    ASSERT_GE(m_scene.AddLink(bare, root, -1, true), 0);
+    ASSERT_EQ(bare->GetActiveTransformation(), nullptr);
+    auto* below = new CNode(new PlacedPrimitive(log, "below"), nullptr, true);
+    ASSERT_GE(m_scene.AddLink(below, bare, -1, true), 0);
+
+    m_scene.TransformNodeTreeAtFrame(root, 6, 0);
+    const std::vector<std::string> expected = {"root transform 6", "root enable", "child transform 6", "child enable",
+                                               "below transform 6", "below enable"};
+    EXPECT_EQ(log.Events(), expected) << "each in its parent's matrix; a node without a transformation is passed";
+    m_scene.TransformNodeTreeAtFrame(nullptr, 6, 0);
+    EXPECT_EQ(log.Events().size(), expected.size());
+}
+
 // A text window that notes what it draws.
 class OverlayWindow : public orvia::test::TestPrimitive, public orvia::ITextWindowOverlayRole
 {

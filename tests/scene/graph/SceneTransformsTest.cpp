@@ -8,10 +8,12 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneElements.h"
+#include "scene/graph/PendingRecord.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/3DMotionPath.h"
 #include "scene/ports/AddEventDialog.h"
+#include "scene/ports/TransitionRules.h"
 #include "support/scene/FakePropertyManager.h"
 #include "support/scene/FakeSceneDocument.h"
 
@@ -204,6 +206,96 @@ TEST_F(SceneTransforms, ATimelineTransformationStepsFromNodeToNode)
     EXPECT_EQ(nodes[1]->GetStartFrame(), 10) << "each keeps its own start";
     EXPECT_EQ(nodes[0]->GetEndFrame(), 49) << "every node ends with the last";
     EXPECT_FALSE(m_scene->AddTimelineNodeIfHeld(nodes[0])) << "already entered";
+}
+
+TEST_F(SceneTransforms, APendingTransformationIsAppliedToTheTimelineNodes)
+{
+    CNode* nodes[] = {Add("a", 5, 14), Add("b", 5, 14), Add("c", 7, 14)};
+    for (CNode* node : nodes) {
+        ASSERT_TRUE(m_scene->AddTimelineNode(node));
+    }
+    EXPECT_FALSE(m_scene->ProcessPendingTransformation(10)) << "nothing is pending";
+    m_scene->SetPendingValue(2.5);
+    EXPECT_FALSE(m_scene->ProcessPendingTransformation(10)) << "a value is not a transformation";
+    EXPECT_EQ(nodes[1]->GetStartFrame(), 5);
+
+    CTransformation copied;
+    copied.SetStart(0);
+    copied.Resize(29.0f, false, true);
+    m_scene->SetPendingTransformation(copied);
+    ASSERT_TRUE(m_scene->ProcessPendingTransformation(10));
+    EXPECT_EQ(nodes[0]->GetStartFrame(), 0);
+    EXPECT_EQ(nodes[1]->GetStartFrame(), 10);
+    EXPECT_EQ(nodes[2]->GetStartFrame(), 20);
+    EXPECT_EQ(nodes[2]->GetEndFrame(), 49);
+    ASSERT_NE(m_scene->GetPendingRecord(), nullptr) << "the record stays for another paste";
+    EXPECT_EQ(m_scene->GetPendingRecord()->GetKind(), CPendingRecord::kTransformation);
+}
+
+TEST_F(SceneTransforms, TransformEventsAreFoundOrMadeAsAsked)
+{
+    const struct
+    {
+        bool create;
+        bool noCreateEvent;
+        bool found;
+    } cases[] = {{false, false, false}, {true, true, false}, {true, false, true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(m_scene->GetTransformEvent(QStringLiteral("Wipe"), c.create, c.noCreateEvent), c.found)
+            << c.create << c.noCreateEvent;
+    }
+    EXPECT_TRUE(m_scene->HasTransform(QStringLiteral("Wipe")));
+    EXPECT_TRUE(m_scene->GetTransformEvent(QStringLiteral("Wipe"), false, false)) << "found without making";
+    EXPECT_FALSE(m_scene->GetTransformEvent(QString(), true, false)) << "no event has an empty name";
+}
+
+TEST(SceneTransformEventsWithoutManager, AskingToCreateMakesTheManagerAfresh)
+{
+    CSceneGraph scene(false);
+    EXPECT_FALSE(scene.GetTransformEvent(QStringLiteral("Wipe"), true, false)) << "no factory, no manager";
+    orvia::test::ListTransformEventsScope factory;
+    EXPECT_FALSE(scene.GetTransformEvent(QStringLiteral("Wipe"), false, false));
+    EXPECT_FALSE(scene.GetTransformEvents().IsManager());
+    ASSERT_TRUE(scene.GetTransformEvent(QStringLiteral("Wipe"), true, false));
+    EXPECT_TRUE(scene.GetTransformEvents().IsManager());
+    ASSERT_NE(factory.Last(), nullptr);
+    EXPECT_TRUE(factory.Last()->HasEvent(QStringLiteral("Wipe")));
+}
+
+// Rules that count their evaluations and note their end.
+class CountedRules : public orvia::ITransitionRules
+{
+public:
+    explicit CountedRules(int& deleted) : m_deleted(deleted) {}
+    ~CountedRules() override { ++m_deleted; }
+    void Reset() override {}
+    int32_t Evaluate(int32_t) override { return 7; }
+
+private:
+    int& m_deleted;
+};
+
+class CountedRulesFactory : public orvia::ITransitionRulesFactory
+{
+public:
+    std::unique_ptr<orvia::ITransitionRules> Create(CSceneGraph&) override
+    {
+        return std::make_unique<CountedRules>(deleted);
+    }
+    int deleted = 0;
+    orvia::ScopedService<orvia::ITransitionRulesFactory> service{this};
+};
+
+TEST(SceneTransitionRules, DeletedRulesAreNoLongerEvaluatedOnLoad)
+{
+    CountedRulesFactory factory;
+    CSceneGraph scene(false);
+    EXPECT_EQ(scene.Load(), 7) << "the load evaluates the scene's rules";
+    scene.DeleteTransitionRules();
+    EXPECT_EQ(factory.deleted, 1);
+    EXPECT_EQ(scene.Load(), 0);
+    scene.Clear(CSceneGraph::kClearAll);
+    EXPECT_EQ(factory.deleted, 1);
 }
 
 TEST_F(SceneTransforms, TheLengthIsTheLastEndOfTheActiveTransform)

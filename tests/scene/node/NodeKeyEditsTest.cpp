@@ -303,3 +303,71 @@ TEST_F(NodeKeyEdits, SelectedKeysAtTheEndsBelongToPlugInObjects)
 }
 
 } // namespace
+
+namespace {
+
+// A tree Box > Held > Grandchild and Box > Control > Below, where Control's
+// primitive cannot hold frames (a timeline-control object).
+class NodeHoldFlags : public NodeKeyEdits
+{
+protected:
+    void SetUp() override
+    {
+        NodeKeyEdits::SetUp();
+        m_held = AddChild("Held", m_node, ptype::Image2D);
+        m_grandchild = AddChild("Grandchild", m_held, ptype::Image2D);
+        m_control = AddChild("Control", m_node, ptype::Loop);
+        m_below = AddChild("Below", m_control, ptype::Image2D);
+    }
+    CNode* AddChild(const char* name, CNode* parent, int32_t typeId)
+    {
+        CNode* child = orvia::test::MakeNode(typeId, QString::fromLatin1(name), &m_scene);
+        EXPECT_GE(m_scene.AddLink(child, parent, -1, true), 0);
+        child->GetActiveTransformation()->SetHoldLast(false);
+        child->GetActiveTransformation()->SetHoldFirst(false);
+        return child;
+    }
+    static bool HoldsLast(const CNode* node) { return node->GetActiveTransformation()->GetHoldLast(); }
+
+    CNode* m_held = nullptr;
+    CNode* m_grandchild = nullptr;
+    CNode* m_control = nullptr;
+    CNode* m_below = nullptr;
+};
+
+TEST_F(NodeHoldFlags, HoldingTheLastFramePassesOverNodesThatCannotHold)
+{
+    ASSERT_FALSE(m_control->CanHoldFrames());
+    m_node->SetHoldLastFrame(true);
+    EXPECT_TRUE(HoldsLast(m_node));
+    EXPECT_TRUE(HoldsLast(m_held));
+    EXPECT_TRUE(HoldsLast(m_grandchild)) << "every descendant";
+    EXPECT_FALSE(HoldsLast(m_control));
+    EXPECT_FALSE(HoldsLast(m_below)) << "the subtree of a node that cannot hold keeps its flag";
+
+    m_node->SetHoldLastFrame(false);
+    EXPECT_FALSE(HoldsLast(m_grandchild));
+}
+
+TEST_F(NodeHoldFlags, HoldingOnEveryTransformationReachesTheChildrenToo)
+{
+    ASSERT_TRUE(m_node->AddTransformation(QStringLiteral("Effect Out"), true, nullptr, 0));
+    m_node->FindTransformation(QStringLiteral("Effect Out"))->SetHoldLast(false);
+    EXPECT_TRUE(m_node->SetHoldLastFrameAll(true));
+    EXPECT_TRUE(m_node->FindTransformation(QStringLiteral("Effect Out"))->GetHoldLast());
+    EXPECT_TRUE(HoldsLast(m_grandchild));
+    EXPECT_FALSE(HoldsLast(m_below));
+}
+
+TEST_F(NodeHoldFlags, AnObjectThatCannotHoldRefusesToHoldItsFirstFrame)
+{
+    m_control->SetHoldFirstFrame(true);
+    EXPECT_FALSE(m_control->GetActiveTransformation()->GetHoldFirst());
+    EXPECT_FALSE(m_below->GetActiveTransformation()->GetHoldFirst()) << "nor do its children hear of it";
+    m_node->SetHoldFirstFrame(true);
+    EXPECT_TRUE(m_node->GetHoldFirstFrame());
+    EXPECT_TRUE(m_grandchild->GetHoldFirstFrame());
+    EXPECT_FALSE(m_control->GetHoldFirstFrame());
+}
+
+} // namespace

@@ -122,7 +122,19 @@ class FixedCondition : public orvia::ITransitionCondition
 {
 public:
     bool Evaluate(CSceneGraph*) override { return met; }
+    void SetForPrimitive(const QString& n, const QString& c) override
+    {
+        names = n;
+        content = c;
+    }
+    Description Describe() const override { return {names, content, 3}; }
+    std::unique_ptr<orvia::ITransitionCondition> Clone() const override
+    {
+        return std::make_unique<FixedCondition>(*this);
+    }
     bool met = true;
+    QString names;
+    QString content;
 };
 
 TEST(PrimitiveEffectSlots, ContentConditionDecidesVisibility)
@@ -142,6 +154,77 @@ TEST(PrimitiveEffectSlots, ContentConditionDecidesVisibility)
     fixed->met = true;
     EXPECT_TRUE(p.ApplyContentCondition());
     EXPECT_TRUE(p.GetVisibleFlag());
+}
+
+// The condition maker the record and the editor use; with
+// g_nextConditionMet false the next condition is unmet.
+bool g_nextConditionMet = true;
+std::unique_ptr<orvia::ITransitionCondition> MakeFixedCondition()
+{
+    auto condition = std::make_unique<FixedCondition>();
+    condition->met = g_nextConditionMet;
+    return condition;
+}
+
+class EditorConditions : public ::testing::Test
+{
+protected:
+    void SetUp() override { CPrimitive::SetContentConditionMaker(&MakeFixedCondition); }
+    void TearDown() override
+    {
+        CPrimitive::SetContentConditionMaker(nullptr);
+        g_nextConditionMet = true;
+    }
+};
+
+TEST_F(EditorConditions, TheEditorsNamesMakeDescribeAndRemoveTheCondition)
+{
+    orvia::ITransitionCondition::Description description;
+    TestPrimitive p;
+    EXPECT_FALSE(p.DescribeContentCondition(description)) << "no condition";
+    EXPECT_EQ(p.CloneContentCondition(), nullptr);
+
+    g_nextConditionMet = false;
+    ASSERT_TRUE(p.SetContentCondition(QStringLiteral("Title{Lower}"), QStringLiteral("Goal"), true));
+    EXPECT_FALSE(p.GetVisibleFlag()) << "the new condition decides at once";
+    ASSERT_TRUE(p.DescribeContentCondition(description));
+    EXPECT_EQ(description.names, QStringLiteral("Title{Lower}"));
+    EXPECT_EQ(description.content, QStringLiteral("Goal"));
+    EXPECT_EQ(description.mode, 3);
+
+    std::unique_ptr<orvia::ITransitionCondition> copy = p.CloneContentCondition();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy.get(), p.GetContentCondition()) << "a copy of its own";
+    EXPECT_EQ(copy->Describe().names, description.names);
+
+    ASSERT_TRUE(p.SetContentCondition(QStringLiteral("Score{Home}"), QString(), false));
+    EXPECT_EQ(p.GetContentCondition()->Describe().names, QStringLiteral("Score{Home}")) << "the same condition, new names";
+    ASSERT_TRUE(p.SetContentCondition(QString(), QStringLiteral("ignored"), false));
+    EXPECT_EQ(p.GetContentCondition(), nullptr);
+}
+
+TEST_F(EditorConditions, AnEventsNodeShowsItsConditionInItsTextColour)
+{
+    class Events : public TestPrimitive
+    {
+    public:
+        Events() : TestPrimitive(orvia::ptype::Events) {}
+        bool IsEventPrimitive() const override { return true; }
+    };
+    auto* events = new Events;
+    CNode* node = new CNode(events, nullptr, true);
+    node->AddRef("test");
+    ASSERT_FALSE(node->GetTextColourFlag());
+    ASSERT_TRUE(events->SetContentCondition(QStringLiteral("Title{Lower}"), QString(), false));
+    EXPECT_TRUE(node->GetTextColourFlag());
+    node->Release("test");
+}
+
+TEST(EditorConditionsWithoutMaker, NoConditionCanBeMade)
+{
+    TestPrimitive p;
+    EXPECT_FALSE(p.SetContentCondition(QStringLiteral("Title{Lower}"), QString(), false));
+    EXPECT_EQ(p.GetContentCondition(), nullptr);
 }
 
 class PendingRecords : public orvia::test::SceneTest

@@ -19,6 +19,9 @@
 #include "scene/primitive/TemplateData.h"
 #include "support/LogCapture.h"
 
+#include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveException.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -561,6 +564,30 @@ TEST_F(PrimitiveProperties, CopyAndClone)
 
     TestPrimitive sceneless(ptype::Group);
     EXPECT_EQ(sceneless.Clone(), nullptr);
+}
+
+// A primitive whose record cannot be read back.
+class UnreadableRecord : public TestPrimitive
+{
+public:
+    UnreadableRecord() : TestPrimitive(ptype::Group) {}
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsLoading()) {
+            throw CArchiveException(CArchiveException::badSchema, QString(), QStringLiteral("unreadable"));
+        }
+        TestPrimitive::Serialize(ar);
+    }
+};
+
+TEST_F(PrimitiveProperties, ACopyWhoseRecordCannotBeReadFailsWithoutAnError)
+{
+    CPrimitive* source = Add(ptype::Group, QStringLiteral("Source"));
+    UnreadableRecord target;
+    bool copied = true;
+    EXPECT_NO_THROW(copied = source->CopyTo(&target));
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(target.GetParentPrimitive(), nullptr) << "the lent scene link goes again";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/ImportedAnimation.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/gl/RecordingGL.h"
 
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -183,6 +185,58 @@ TEST_F(PrimitiveTransform, WithoutAnOwnerNodeNothingHappens)
     orvia::test::TestPrimitive loose(ptype::Image2D);
     CAnimationState state = State({{attr::XPosition, 1}});
     EXPECT_TRUE(Run(loose, &state).empty());
+}
+
+} // namespace
+
+namespace {
+
+// An imported binding whose node moves one unit along x a second, noting the
+// times and forms it was asked for.
+class ImportedMover : public IImportedAnimation, public IImportedNodeTransform
+{
+public:
+    bool GetValue(int32_t, int32_t, int32_t, double&) const override { return false; }
+    void DeleteKey(int32_t, int32_t) override {}
+    bool GetNodeMatrix(double seconds, bool global, double matrix[16]) const override
+    {
+        asked.emplace_back(seconds, global);
+        for (int i = 0; i < 16; ++i) {
+            matrix[i] = i % 5 == 0 ? 1.0 : 0.0;
+        }
+        matrix[12] = seconds;
+        return found;
+    }
+    mutable std::vector<std::pair<double, bool>> asked;
+    bool found = true;
+};
+
+TEST_F(PrimitiveTransform, AnImportedAnimationPlacesThePrimitiveAtTheLatestFrameOfItsChain)
+{
+    CNode* parent = MakeNode(ptype::Group, "Parent");
+    parent->AddRef();
+    ASSERT_TRUE(parent->AddChild(m_node));
+    auto binding = std::make_shared<ImportedMover>();
+    m_node->GetActiveTransformation()->SetImportedAnimation(binding);
+    m_node->GetActiveTransformation()->SetCurrentFrame(15);
+    parent->GetActiveTransformation()->SetCurrentFrame(45);
+    CPrimitive& child = *m_node->GetPrimitive();
+    CAnimationState state = State({{attr::YPosition, 7}});
+
+    EXPECT_EQ(Run(child, &state, true), (Calls{"MultMatrixd([1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1.5, 0, 0, 1])", kStore}))
+        << "frame 45 of the parent at 30 frames a second, instead of the keys";
+    ASSERT_EQ(binding->asked.size(), 1u);
+    EXPECT_TRUE(binding->asked[0].second) << "with the parents: the node's transform in the imported scene";
+    EXPECT_EQ(Run(child, &state, false).size(), 2u);
+    EXPECT_FALSE(binding->asked[1].second);
+
+    binding->found = false;
+    EXPECT_EQ(Run(child, &state, true), Calls{}) << "a bound node that is missing moves nothing";
+    child.SetStoreMatrix(false, false);
+    binding->found = true;
+    EXPECT_EQ(Run(child, &state, true).size(), 1u) << "the matrix is not kept";
+    parent->RemoveChild(m_node);
+    parent->Release();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/OutputTextureSources.h"
 #include "scene/ports/PluginTextures.h"
 #include "scene/ports/SurfaceTexturePool.h"
 
@@ -162,6 +163,52 @@ TEST(TextureSources, StreamsNameTheirSource)
     ASSERT_TRUE(primitive.SetStreamTextureSource(1, 2, QStringLiteral("Camera 3")));
     EXPECT_EQ(primitive.ints.at({14, 1, 2}), 8);
     EXPECT_EQ(primitive.texts.at({13, 1, 2}), QStringLiteral("Camera 3"));
+}
+
+// An output with one streaming source, "Camera 3".
+class StreamingOutput : public orvia::test::FakeSceneOutput, public orvia::IOutputTextureSources
+{
+public:
+    bool GetStreamingTexture(const QString& name, orvia::StreamingTexture* texture) override
+    {
+        asked.push_back(name);
+        if (name != QLatin1String("Camera 3")) {
+            return false;
+        }
+        *texture = {17u, {1920, 1080}};
+        return true;
+    }
+    std::vector<QString> asked;
+};
+
+class StreamingSources : public orvia::test::SceneTest
+{
+};
+
+TEST_F(StreamingSources, TexturesComeFromTheScenesOutput)
+{
+    CSceneGraph scene(false);
+    auto* primitive = new SurfaceRecordingPrimitive;
+    ASSERT_GE(scene.AddLink(new CNode(primitive, &scene, true), nullptr, -1, true), 0);
+    orvia::StreamingTexture texture;
+    EXPECT_FALSE(primitive->GetStreamingTexture(QStringLiteral("Camera 3"), &texture)) << "no output";
+
+    orvia::test::FakeSceneOutput plain;
+    scene.SetDefaultFrameBuffer(&plain);
+    EXPECT_FALSE(primitive->GetStreamingTexture(QStringLiteral("Camera 3"), &texture)) << "an output without sources";
+
+    StreamingOutput output;
+    scene.SetDefaultFrameBuffer(&output);
+    ASSERT_TRUE(primitive->GetStreamingTexture(QStringLiteral("Camera 3"), &texture));
+    EXPECT_EQ(texture.textureId, 17u);
+    EXPECT_EQ(texture.values[1], 1080);
+    EXPECT_FALSE(primitive->GetStreamingTexture(QStringLiteral("Camera 4"), &texture));
+
+    ASSERT_TRUE(primitive->SetStreamTextureSource(1, 2, QStringLiteral("Camera 3")));
+    ASSERT_EQ(output.asked.size(), 3u);
+    EXPECT_EQ(output.asked.back(), QStringLiteral("Camera 3")) << "choosing the stream asks the output for it";
+    scene.SetDefaultFrameBuffer(nullptr);
+    scene.Clear(CSceneGraph::kClearAll);
 }
 
 TEST(TextureSources, TheGradientIs192BytesAndADword)

@@ -106,6 +106,12 @@ class RecordedCondition : public orvia::ITransitionCondition, public orvia::IRec
 {
 public:
     bool Evaluate(CSceneGraph*) override { return true; }
+    void SetForPrimitive(const QString&, const QString&) override {}
+    Description Describe() const override { return {}; }
+    std::unique_ptr<orvia::ITransitionCondition> Clone() const override
+    {
+        return std::make_unique<RecordedCondition>(*this);
+    }
     void Serialize(CArchive& ar) override
     {
         if (ar.IsStoring()) {

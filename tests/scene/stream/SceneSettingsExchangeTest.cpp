@@ -3,15 +3,18 @@
 #include "support/scene/SceneTestSupport.h"
 #include "StreamTestSupport.h"
 #include "support/scene/FakePropertyManager.h"
+#include "support/LogCapture.h"
 
 #include "platform/dispatch/Variant.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/KeyFrame.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneSettingCatalogue.h"
 #include "scene/node/AutoFollowSettings.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "scene/ports/ParameterList.h"
 #include "scene/ports/PluginEvents.h"
 #include "scene/ports/PropertyManager.h"
 #include "scene/ports/SurfaceTexturePool.h"
@@ -20,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <stdexcept>
 #include <set>
 #include <tuple>
 
@@ -241,6 +246,8 @@ TEST_F(SettingsExchange, NewScenesWriteTheirDefaults)
 
 TEST_F(SettingsExchange, OlderSettingsAreUpgradedOnLoad)
 {
+    orvia::SceneSettingCatalogue catalogue;
+    orvia::ScopedService<orvia::SceneSettingCatalogue> published(&catalogue);
     m_manager.values = {{QStringLiteral("Render Mode"), Variant::FromI4(2)},
                         {QStringLiteral("New Masking"), Variant::FromI4(1)},
                         {QStringLiteral("KOr Preload"), Variant::FromI4(12)}};
@@ -260,6 +267,17 @@ TEST_F(SettingsExchange, OlderSettingsAreUpgradedOnLoad)
     EXPECT_EQ(m_manager.Text("Masking Mode"), QStringLiteral("Orvia 5"));
     EXPECT_EQ(m_scene.GetMaskingMode(), 1);
     EXPECT_EQ(m_scene.GetTwoPassBlendMode(), 2);
+    const std::optional<orvia::SceneSettingCatalogue::Entry> entry = catalogue.Find(QStringLiteral("Masking Mode"));
+    ASSERT_TRUE(entry.has_value()) << "the old choices are offered again";
+    EXPECT_EQ(entry->choices, QStringList({QStringLiteral("Default"), QStringLiteral("Orvia 5"),
+                                           QStringLiteral("Orvia 6"), QStringLiteral("Orvia 8")}));
+}
+
+TEST_F(SettingsExchange, WithoutTheCatalogueALegacyMaskIsNotConverted)
+{
+    m_manager.values = {{QStringLiteral("Legacy Mask"), Variant::FromString(QStringLiteral("Enabled"))}};
+    Exchange(m_scene, false);
+    EXPECT_EQ(m_manager.Text("Masking Mode"), QStringLiteral("<none>"));
 }
 
 namespace {
@@ -599,6 +617,113 @@ TEST_F(SettingsExchange, AMaskingModeChangeAcrossModeFourDropsTheMasks)
             EXPECT_FALSE(mask->GetDepthWrite()) << "no depth test: no depth write";
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A parameter list that keeps its XML text as it was given; "<bad" is a
+// text it cannot read.
+class TextParameterList : public orvia::IParameterList
+{
+public:
+    QString ToXml() const override { return xml; }
+    bool FromXml(const QString& text) override
+    {
+        if (text.startsWith(QLatin1String("<bad"))) {
+            return false;
+        }
+        xml = text;
+        return true;
+    }
+    void Clear() override { xml = QStringLiteral("<Parameters/>"); }
+    QString xml = QStringLiteral("<Parameters/>");
+};
+
+class TextParameterLists : public orvia::IParameterListFactory
+{
+public:
+    std::unique_ptr<orvia::IParameterList> Create() override
+    {
+        if (fail) {
+            throw std::runtime_error("no data provider");
+        }
+        auto list = std::make_unique<TextParameterList>();
+        last = list.get();
+        return list;
+    }
+    bool fail = false;
+    TextParameterList* last = nullptr;
+    orvia::ScopedService<orvia::IParameterListFactory> service{this};
+};
+
+// A scene made while the data provider's lists are at hand.
+class SceneParameters : public SettingsExchange
+{
+protected:
+    void SetUp() override
+    {
+        SettingsExchange::SetUp();
+        m_withList = std::make_unique<CSceneGraph>(false);
+        m_withList->SetPropertyManager(&m_manager);
+        ASSERT_GE(m_withList->AddLink(orvia::test::MakeLightNode(0, QStringLiteral("Global Light")), nullptr, -1, true),
+                  0);
+        m_list = m_lists.last;
+        ASSERT_NE(m_list, nullptr);
+    }
+    void TearDown() override
+    {
+        m_withList->Clear(CSceneGraph::kClearAll);
+        m_withList.reset();
+        SettingsExchange::TearDown();
+    }
+    TextParameterLists m_lists;
+    std::unique_ptr<CSceneGraph> m_withList;
+    TextParameterList* m_list = nullptr;
+};
+
+TEST_F(SceneParameters, ANewScenesParametersAreStoredWithItsDefaults)
+{
+    ASSERT_EQ(m_withList->GetParameterList(), m_list);
+    m_list->xml = QStringLiteral("<Parameters><P Key=\"Team\">Home</P></Parameters>");
+    m_withList->ApplyNewSceneDefaults();
+    EXPECT_EQ(m_manager.Text("MessageParameters"), m_list->xml);
+}
+
+TEST_F(SceneParameters, ALoadedMessageGivesItsListItsParameters)
+{
+    const struct
+    {
+        const char* stored;
+        const char* list;
+    } cases[] = {
+        {"<Parameters><P Key=\"Score\">3</P></Parameters>", "<Parameters><P Key=\"Score\">3</P></Parameters>"},
+        {"<bad", "<Parameters><P Key=\"Score\">3</P></Parameters>"}, // refused: the list stays
+        {"", "<Parameters/>"},                                      // an empty text clears it
+    };
+    for (const auto& c : cases) {
+        m_manager.values = {{QStringLiteral("MessageParameters"), Variant::FromString(QString::fromUtf8(c.stored))}};
+        Exchange(*m_withList, false);
+        EXPECT_EQ(m_list->xml, QString::fromUtf8(c.list)) << c.stored;
+    }
+    QString out = QStringLiteral("left over");
+    EXPECT_TRUE(m_withList->LoadParameterList(out).isEmpty());
+}
+
+TEST_F(SceneParameters, WithoutADataProviderAListIsNeitherMadeNorStored)
+{
+    EXPECT_EQ(m_scene.GetParameterList(), nullptr) << "made before the provider was there";
+    EXPECT_FALSE(m_scene.StoreParameterList());
+    EXPECT_FALSE(m_scene.SetParameterListText(QStringLiteral("<Parameters/>")));
+    m_scene.ApplyNewSceneDefaults();
+    EXPECT_EQ(m_manager.Text("MessageParameters"), QStringLiteral("<none>"));
+
+    orvia::test::LogCapture log;
+    m_lists.fail = true;
+    CSceneGraph failed(false);
+    EXPECT_EQ(failed.GetParameterList(), nullptr);
+    EXPECT_EQ(log.Count("Main", "CSceneGraph could not create IParameterList"), 1u);
 }
 
 } // namespace

@@ -411,3 +411,33 @@ TEST_F(WindowNames, DataSourcesOfLinkedTemplatesEachOnceAtTheHead)
 }
 
 } // namespace
+
+namespace {
+
+TEST(WindowPrimitiveSlots, TextIsEditableByKindAndUnderRestrictionByEditLevel)
+{
+    ScopedHost host(720);
+    auto* window = new CWindow2D;
+    CNode* node = new CNode(window, nullptr, true);
+    node->AddRef("test");
+    const struct
+    {
+        int32_t kind;
+        bool editable;
+    } kinds[] = {{0, true}, {1, true}, {2, true}, {3, false}, {4, false}, {5, false}, {6, true}, {7, false}};
+    for (const auto& k : kinds) {
+        ASSERT_TRUE(window->SetKind(k.kind));
+        EXPECT_EQ(window->IsTextEditable(), k.editable) << k.kind;
+    }
+    ASSERT_TRUE(window->SetKind(0));
+    CNode::SetRestrictedEditing(true);
+    for (int32_t level : {0, 2, 3, 5}) {
+        node->SetEditLevel(level);
+        EXPECT_EQ(window->IsTextEditable(), level < 3) << level;
+    }
+    CNode::SetRestrictedEditing(false);
+    EXPECT_TRUE(window->IsTextEditable());
+    node->Release("test");
+}
+
+} // namespace
