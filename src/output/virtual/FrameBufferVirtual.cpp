@@ -257,6 +257,8 @@ bool CFrameBufferVirtual::PrepareOutputBuffers(int32_t depth)
     m_damage.Reset(GetWidth(), GetHeight());
     m_damage.SetEnabled(m_damageTracking.load());
     m_delivered.store(0);
+    m_limitedFrames.store(0);
+    m_readRows.store(0);
     m_lastShown.store(-1);
     m_frameLimit.store(kNoLimit);
     m_abort.store(false);
@@ -308,6 +310,9 @@ int32_t CFrameBufferVirtual::RenderOutputFrame(int32_t frame, bool, const std::v
         const COutputDamage::RowSpan rows = RowsToRefresh(m_capture.HeldByNextBuffer(), frame);
         if (m_capture.EndFrame(frame, rows.y, rows.rows))
             result = kOutputFrameRendered;
+        m_readRows.fetch_add(m_capture.LastReadRows());
+        if (m_lastBox != whole)
+            m_limitedFrames.fetch_add(1);
     }
     if (!DeliverCaptured(false))
         return kOutputFrameEnded;

@@ -13,6 +13,7 @@
 #include "output/ViewAngle.h"
 #include "output/ports/OutputPluginEvents.h"
 #include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "output/virtual/OutputFrameSink.h"
 #include "platform/gl/EglContext.h"
@@ -34,6 +35,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -479,6 +481,167 @@ TEST_F(DamageTracking, TurnedOffEveryFrameIsWhole)
         EXPECT_EQ(played.readRows[i], kHeight) << "frame " << i;
         EXPECT_TRUE(IsWhole(played.boxes[i])) << "frame " << i;
     }
+}
+
+// A whole message played the way a take plays it: the scene is added to the
+// output's scene manager and its play loop draws every frame, from the first
+// to the end of the message, with the copy and display workers running. The
+// message is the reference lower third: a full-frame picture, a translucent
+// box, a two-row text window and a crawl.
+constexpr int32_t kMessageFrames = 90;
+
+// Every frame shown, by its frame number.
+class FramesByNumber : public orvia::IOutputFrameSink
+{
+public:
+    bool WriteFrame(const orvia::OutputFrame& frame) override
+    {
+        const size_t bytes = static_cast<size_t>(frame.stride) * static_cast<size_t>(frame.height);
+        std::lock_guard lock(m_lock);
+        m_frames[frame.frame].assign(frame.pixels, frame.pixels + bytes);
+        ++m_writes;
+        return true;
+    }
+    bool Finish() override { return true; }
+    QString LastError() const override { return {}; }
+    std::map<int32_t, std::vector<uint8_t>> Take(int32_t* writes)
+    {
+        std::lock_guard lock(m_lock);
+        *writes = m_writes;
+        return std::move(m_frames);
+    }
+
+private:
+    std::mutex m_lock; // guards m_frames and m_writes
+    std::map<int32_t, std::vector<uint8_t>> m_frames;
+    int32_t m_writes = 0;
+};
+
+orvia::Image Gradient(int32_t width, int32_t height, uint8_t alpha)
+{
+    orvia::Image image(width, height);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            uint8_t* p = image.pixels.data() + (static_cast<size_t>(y) * width + x) * 4;
+            p[0] = static_cast<uint8_t>(x % 251);
+            p[1] = static_cast<uint8_t>(y % 241);
+            p[2] = 96;
+            p[3] = alpha;
+        }
+    }
+    return image;
+}
+
+struct MessageRun
+{
+    std::map<int32_t, std::vector<uint8_t>> frames;
+    int32_t writes = 0;
+    int32_t played = 0;
+    int64_t limited = 0;
+    int64_t rowsRead = 0;
+};
+
+MessageRun PlayTheLowerThird(bool tracking)
+{
+    MessageRun run;
+    SilentFrameEvents events;
+    orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
+    CFrameBufferVirtual output(nullptr, 0);
+    output.SetNumber(static_cast<int32_t>(getpid() % 1000000));
+    output.SetOutputState(CFrameBufferVirtual::kStateHidden | CFrameBufferVirtual::kStateUnpaced);
+    output.SetDamageTracking(tracking);
+    const CS standard(kWidth, kHeight, 1, 1, 0, 0, 29.97f);
+    orvia::CFrameBufferTextView view(standard, kWidth, kHeight, orvia::CViewAngle(0, 0, kWidth, kHeight), true);
+    view.SetDocumentView(false);
+    orvia::COutputTextWindowHost host;
+    host.AddOutput(output, view);
+    orvia::ScopedService<orvia::ITextWindowHost> hostService{&host};
+    FramesByNumber shown;
+    output.AddFrameSink(&shown);
+
+    orvia::test::TempDir dir;
+    auto* item = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false)); // the manager's once added
+    CSceneGraph& scene = *item->GetScene();
+    scene.SetDefaultFrameBuffer(&output);
+    std::vector<CNode*> nodes;
+    const auto add = [&](CPrimitive* primitive, double x, double y, double z) {
+        auto* node = new CNode(primitive, &scene, true);
+        node->AddRef();
+        EXPECT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        EXPECT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, x, 0, 0, nullptr, false));
+        EXPECT_TRUE(node->SetKeyFrame(orvia::attr::YPosition, 0, y, 0, 0, nullptr, false));
+        EXPECT_TRUE(node->SetKeyFrame(orvia::attr::ZPosition, 0, z, 0, 0, nullptr, false));
+        nodes.push_back(node);
+        return node;
+    };
+    const auto picture = [&](const char* name, const orvia::Image& image, double x, double y, double z) {
+        const std::string path = dir.file(name);
+        std::string error;
+        EXPECT_TRUE(orvia::WritePng(path, image, &error)) << error;
+        auto* primitive = new C2DObjectPrimitive();
+        primitive->SetPixelAspect(1.0);
+        primitive->SetKeepSize(false);
+        add(primitive, x, y, z);
+        QString file = QString::fromStdString(path);
+        EXPECT_EQ(primitive->LoadImageFile(file, 0), orvia::S_OK);
+        primitive->Enable(0);
+    };
+    picture("background.png", Gradient(kWidth, kHeight, 255), 0, 0, 0.5);
+    picture("box.png", Gradient(kWidth - 80, 120, 153), 40, 320, 0.6);
+    auto* rows = new CWindow2D(CWindow2D::kText);
+    add(rows, 60, 330, 1.0);
+    PrepareText(*rows, 500, 70, QStringLiteral("Orvia lower third\nSecond row of the window"));
+    auto* crawl = new CWindow2D(CWindow2D::kCrawl);
+    CNode* crawlNode = add(crawl, 0, 410, 1.0);
+    EXPECT_TRUE(crawlNode->SetKeyFrame(orvia::attr::EffectPct, 0, 0.0, 0, 0, nullptr, false));
+    // The crawl moves over the first kMessageFrames frames and then stands.
+    EXPECT_TRUE(crawlNode->SetKeyFrame(orvia::attr::EffectPct, kMessageFrames - 1, 100.0, 0, 0, nullptr, true));
+    PrepareText(*crawl, kWidth, 50, Repeated(kCrawlWords, 600));
+
+    orvia::CSceneManager& onAir = *output.GetOutputSceneManager();
+    EXPECT_GE(onAir.AddScene(item, 0x6000, false), 0);
+    EXPECT_TRUE(onAir.StartOutput());
+    EXPECT_TRUE(onAir.FinishPlay(120000));
+    EXPECT_EQ(output.GetErrorMessage(), QString());
+    run.played = onAir.GetLastPlayFrames();
+    run.limited = output.GetLimitedFrameCount();
+    run.rowsRead = output.GetReadRowCount();
+    output.RemoveFrameSink(&shown);
+    run.frames = shown.Take(&run.writes);
+    onAir.DeleteItems(false, nullptr);
+    for (CNode* node : nodes)
+        node->Release();
+    host.RemoveOutput(output);
+    return run;
+}
+
+TEST_F(DamageTracking, AWholeMessagePlayedByThePlayLoopEqualsWholeFramesFromFirstToLast)
+{
+    const MessageRun whole = PlayTheLowerThird(false);
+    const MessageRun limited = PlayTheLowerThird(true);
+    // The message plays from its first frame to its end (its longest node), each
+    // frame shown once.
+    ASSERT_GE(whole.played, kMessageFrames);
+    EXPECT_EQ(limited.played, whole.played);
+    EXPECT_EQ(whole.writes, whole.played);
+    EXPECT_EQ(limited.writes, limited.played);
+    ASSERT_EQ(whole.frames.size(), static_cast<size_t>(whole.played));
+    ASSERT_EQ(limited.frames.size(), whole.frames.size());
+    EXPECT_EQ(whole.limited, 0);
+    EXPECT_EQ(whole.rowsRead, static_cast<int64_t>(whole.played) * kHeight);
+    // After the first frames only the crawl's band is drawn and read back.
+    EXPECT_GE(limited.limited, whole.played - 3);
+    EXPECT_LT(limited.rowsRead, whole.rowsRead / 4);
+    size_t moving = 0;
+    for (const auto& [number, pixels] : whole.frames) {
+        const auto other = limited.frames.find(number);
+        ASSERT_NE(other, limited.frames.end()) << "frame " << number;
+        EXPECT_EQ(DifferingPixels(pixels, other->second), 0u) << "frame " << number;
+        const auto next = whole.frames.find(number + 1);
+        moving += next != whole.frames.end() && next->second != pixels ? 1 : 0;
+    }
+    // The crawl moves on (nearly) every frame of its own run.
+    EXPECT_GE(moving, static_cast<size_t>(kMessageFrames) - 2);
 }
 
 } // namespace damage_tracking_test
