@@ -304,7 +304,9 @@ int32_t CFrameBufferVirtual::RenderOutputFrame(int32_t frame, bool, const std::v
     m_lastBox = m_capture.IsValid() ? PlanFrame(drawn) : whole;
     if (m_capture.BeginFrame(m_lastBox == whole ? nullptr : &m_lastBox)) {
         if (output)
-            output->RenderFrame(GetWidth(), GetHeight(), nullptr, GetPixelFormat(), 0, &finished, &drawn);
+            // The capture target is cleared (in the box) by BeginFrame.
+            output->RenderFrame(GetWidth(), GetHeight(), nullptr, GetPixelFormat(), CSceneManager::kRenderTargetCleared,
+                                &finished, &drawn);
         if (m_damage.IsEnabled())
             m_damage.FinishFrame(frame, m_lastBox);
         const COutputDamage::RowSpan rows = RowsToRefresh(m_capture.HeldByNextBuffer(), frame);

@@ -541,7 +541,9 @@ struct MessageRun
     int64_t rowsRead = 0;
 };
 
-MessageRun PlayTheLowerThird(bool tracking)
+// Antialiased, the output draws into a multisampled target, whose box is
+// cleared by a scissored clear instead of a fill of its textures.
+MessageRun PlayTheLowerThird(bool tracking, bool antialiased = false)
 {
     MessageRun run;
     SilentFrameEvents events;
@@ -550,6 +552,7 @@ MessageRun PlayTheLowerThird(bool tracking)
     output.SetNumber(static_cast<int32_t>(getpid() % 1000000));
     output.SetOutputState(CFrameBufferVirtual::kStateHidden | CFrameBufferVirtual::kStateUnpaced);
     output.SetDamageTracking(tracking);
+    output.GetContexts().SetAntialias(antialiased ? 1 : 0);
     const CS standard(kWidth, kHeight, 1, 1, 0, 0, 29.97f);
     orvia::CFrameBufferTextView view(standard, kWidth, kHeight, orvia::CViewAngle(0, 0, kWidth, kHeight), true);
     view.SetDocumentView(false);
@@ -615,10 +618,8 @@ MessageRun PlayTheLowerThird(bool tracking)
     return run;
 }
 
-TEST_F(DamageTracking, AWholeMessagePlayedByThePlayLoopEqualsWholeFramesFromFirstToLast)
+void ExpectTheSameRun(const MessageRun& whole, const MessageRun& limited)
 {
-    const MessageRun whole = PlayTheLowerThird(false);
-    const MessageRun limited = PlayTheLowerThird(true);
     // The message plays from its first frame to its end (its longest node), each
     // frame shown once.
     ASSERT_GE(whole.played, kMessageFrames);
@@ -642,6 +643,16 @@ TEST_F(DamageTracking, AWholeMessagePlayedByThePlayLoopEqualsWholeFramesFromFirs
     }
     // The crawl moves on (nearly) every frame of its own run.
     EXPECT_GE(moving, static_cast<size_t>(kMessageFrames) - 2);
+}
+
+TEST_F(DamageTracking, AWholeMessagePlayedByThePlayLoopEqualsWholeFramesFromFirstToLast)
+{
+    ExpectTheSameRun(PlayTheLowerThird(false), PlayTheLowerThird(true));
+}
+
+TEST_F(DamageTracking, AnAntialiasedWholeMessageEqualsWholeFrames)
+{
+    ExpectTheSameRun(PlayTheLowerThird(false, true), PlayTheLowerThird(true, true));
 }
 
 } // namespace damage_tracking_test
