@@ -1,5 +1,6 @@
 #include "output/virtual/OutputDamage.h"
 
+#include "objects2d/2DObjectPrimitive.h"
 #include "output/FrameBuffer.h"
 #include "output/scenes/PlayItem.h"
 #include "scene/animation/AnimationState.h"
@@ -118,7 +119,12 @@ bool COutputDamage::Describe(CNode& node, int32_t frame, NodeRecord* record) con
     } else {
         record->kind = Kind::Unknown;
     }
-    uint64_t geometry = kHashStart;
+    // Another primitive on the node (a double buffer swapped in) or another
+    // picture (a file loaded anew, a bitmap) may have another size: the frame
+    // is whole.
+    uint64_t geometry = Mix(kHashStart, reinterpret_cast<uintptr_t>(primitive));
+    if (const auto* image = dynamic_cast<const C2DObjectPrimitive*>(primitive))
+        geometry = Mix(geometry, image->GetPictureRevision());
     uint64_t look = kHashStart;
     for (int32_t id = 0; id <= attr::ZScale; ++id)
         geometry = Mix(geometry, Bits(state->GetAttribute(id, true)));
@@ -259,8 +265,15 @@ ScissorBox COutputDamage::Plan(CFrameBuffer& buffer, const std::vector<CPlayItem
         if (!scene)
             return whole;
         const int32_t frame = item->GetOutputFrame();
+        // A scene that does not hold its updates applies them as it draws
+        // (a double buffer swapped in, a text manager's batch): what they
+        // change is only known after the draw.
+        const bool appliesUpdates = !scene->IsHoldingUpdates();
         for (CNode* node = scene->GetNextNodeInSet(nullptr, nullptr); node;
              node = scene->GetNextNodeInSet(node, nullptr)) {
+            CPrimitive* primitive = node->GetPrimitive();
+            if (appliesUpdates && primitive && primitive->HasPendingUpdate())
+                return whole;
             if (!AddNodeDamage(*node, frame, &damage))
                 return whole;
         }

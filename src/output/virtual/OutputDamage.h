@@ -12,8 +12,11 @@
 // box already known or disappeared; the whole frame when an element moved
 // (its new box is only known once it is laid out and drawn), appeared, is of
 // a kind whose box is not known (3D objects, masks, object textures, plug-in
-// objects, text drawn with the scene camera or with text effects), when the
-// play items, their states or a cut effect changed, and on the first frame.
+// objects, text drawn with the scene camera or with text effects), when a
+// node got another primitive or a picture another image, when a primitive
+// has an update that the scene applies as it draws (a double buffer swapped
+// in on air), when the play items, their states or a cut effect changed, and
+// on the first frame.
 // Clocks and timers count as changed on every frame (their text follows the
 // time). After each item's draw (Record) the boxes are taken again.
 //

@@ -198,7 +198,24 @@ public:
         return image;
     }
 
+    // Gives the image another picture of the same size (the colours turned
+    // round) the way a field update does.
+    void ReplacePicture(C2DObjectPrimitive& image)
+    {
+        orvia::Image other = Picture();
+        for (size_t i = 0; i + 3 < other.pixels.size(); i += 4)
+            std::swap(other.pixels[i], other.pixels[i + 2]);
+        std::string error;
+        const std::string path = m_dir.file("other.png");
+        EXPECT_TRUE(orvia::WritePng(path, other, &error)) << error;
+        EXPECT_TRUE(image.SetImageFile(QString::fromStdString(path), true));
+    }
+
     CNode* LastNode() const { return m_lastNode; }
+    C2DObjectPrimitive* LastImage() const
+    {
+        return m_lastNode ? dynamic_cast<C2DObjectPrimitive*>(m_lastNode->GetPrimitive()) : nullptr;
+    }
     CFrameBufferVirtual& Output() { return *m_output; }
     std::vector<orvia::CPlayItem*>& Playing() { return m_playing; }
 
@@ -360,6 +377,34 @@ std::vector<DamageCase> Cases()
              }
          },
          kFrames - 2},
+        {"an image given another picture between frames",
+         [](Play& play) {
+             play.AddImage(200, 150);
+             play.AddMoving(CWindow2D::kCrawl, kWidth, 60, Repeated(kCrawlWords, 400), 0, 400);
+         },
+         [](Play& play, int32_t frame) {
+             if (frame == 9)
+                 play.ReplacePicture(*play.LastImage());
+         },
+         kFrames - 4},
+        {"an image given another picture on air (its double buffer swapped in as it draws)",
+         [](Play& play) {
+             play.AddImage(200, 150);
+             play.AddMoving(CWindow2D::kCrawl, kWidth, 60, Repeated(kCrawlWords, 400), 0, 400);
+             // A running scene loads a new picture into the double buffer.
+             CSceneGraph& scene = *play.Playing()[0]->GetScene();
+             scene.SetPlayStateWord(scene.GetPlayStateWord() | 0x4u);
+         },
+         [](Play& play, int32_t frame) {
+             if (frame != 9)
+                 return;
+             C2DObjectPrimitive* image = play.LastImage();
+             ASSERT_NE(image, nullptr);
+             ASSERT_TRUE(image->IsUpdatePending());
+             play.ReplacePicture(*image);
+             EXPECT_TRUE(image->IsSwapPending());
+         },
+         kFrames - 4},
         {"an image moving",
          [](Play& play) {
              play.AddImage(100, 100);
