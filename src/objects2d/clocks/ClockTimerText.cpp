@@ -3,6 +3,7 @@
 #include "objects2d/clocks/ClockTimer.h"
 
 #include "scene/node/Node.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "scene/ports/SceneOutput.h"
 
 #include <ctime>
@@ -88,6 +89,8 @@ void CClockTimer::UpdateText(bool update)
     if (text == m_bstrLastText)
         return;
     m_bstrLastText = text;
+    // The time shown is no edit of the window: it makes no undo steps.
+    CPelmar2dCGDLObject::UnrecordedScope unrecorded(LegacyWindow().DLObject());
     SetWideText(text);
     SetJustify(GetStoredJustify());
 }
@@ -99,6 +102,7 @@ void CClockTimer::SetWideText(const QString& text)
 
 void CClockTimer::PrecacheGlyphs()
 {
+    CPelmar2dCGDLObject::UnrecordedScope unrecorded(LegacyWindow().DLObject());
     SetWideText(QString::fromLocal8Bit(m_pValue->GlyphSet()));
     SetWideText(QString());
     m_bstrLastText.clear();
