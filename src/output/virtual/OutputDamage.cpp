@@ -8,7 +8,9 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveLockGuard.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"
 
 #include <algorithm>
@@ -138,10 +140,15 @@ bool COutputDamage::Describe(CNode& node, int32_t frame, NodeRecord* record) con
         else
             geometry = Mix(geometry, value);
     }
-    // A text window's text replaced on air (an update, a template's data)
-    // counts as a change of its look.
-    if (const auto* window = dynamic_cast<const CWindow2D*>(primitive))
+    // A text window's text replaced on air (an update, a template's data,
+    // a field of a template placed in it) counts as a change of its look.
+    // The content's version is read under the primitive's lock, which its
+    // updates take.
+    if (const auto* window = dynamic_cast<const CWindow2D*>(primitive)) {
         look = Mix(look, window->GetChangeCount());
+        const CPrimitiveLockGuard content(*primitive);
+        look = Mix(look, window->LegacyWindow().DisplayData().ContentVersion());
+    }
     record->geometry = geometry;
     record->look = look;
     record->visible = primitive->IsVisible();

@@ -27,7 +27,9 @@
 #include "support/output/TextWindowSetup.h"
 #include "support/TempDir.h"
 #include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"
 
 #include <gtest/gtest.h>
@@ -372,6 +374,34 @@ std::vector<DamageCase> Cases()
                  if (window && window->GetKind() == CWindow2D::kText) {
                      EXPECT_EQ(window->UpdatePlainText(-1, CWindow2D::kUpdateReplace,
                                                        frame == 7 ? QStringLiteral("Second") : QStringLiteral("Third")),
+                               orvia::S_OK);
+                 }
+             }
+         },
+         kFrames - 2},
+        {"a template's field updated on air",
+         [](Play& play) {
+             CWindow2D* window = play.AddText(QString(), 40, 40);
+             tagTemplate0 settings;
+             settings.placement = {10, 10, 290, 70};
+             settings.number = 1;
+             settings.name = QStringLiteral("Score");
+             settings.text = QStringLiteral("Home 1 Away 0");
+             ASSERT_NE(window->LegacyWindow().DLObject().AddLegacy2D(&settings), nullptr);
+             window->LegacyWindow().DisplayData().Layout();
+             play.AddMoving(CWindow2D::kCrawl, kWidth, 60, Repeated(kCrawlWords, 400), 0, 400);
+         },
+         [](Play& play, int32_t frame) {
+             if (frame != 7 && frame != 15)
+                 return;
+             CSceneGraph& scene = *play.Playing()[0]->GetScene();
+             for (CNode* node = scene.GetNextNodeInSet(nullptr, nullptr); node;
+                  node = scene.GetNextNodeInSet(node, nullptr)) {
+                 auto* window = dynamic_cast<CWindow2D*>(node->GetPrimitive());
+                 if (window && window->GetKind() == CWindow2D::kText) {
+                     EXPECT_EQ(window->UpdatePlainText(1, CWindow2D::kUpdateReplace,
+                                                       frame == 7 ? QStringLiteral("Home 2 Away 0")
+                                                                  : QStringLiteral("Home 2 Away 3")),
                                orvia::S_OK);
                  }
              }
