@@ -1,6 +1,7 @@
 #include "output/virtual/OutputDamage.h"
 
 #include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/ports/ImageEffect.h"
 #include "output/FrameBuffer.h"
 #include "output/scenes/PlayItem.h"
 #include "scene/animation/AnimationState.h"
@@ -117,7 +118,10 @@ bool COutputDamage::Describe(CNode& node, int32_t frame, NodeRecord* record) con
         else
             record->kind = Kind::Unknown;
     } else if (type == ptype::Image2D) {
-        record->kind = Kind::Boxed;
+        // An image effect draws the picture its own way, frame by frame.
+        const auto* image = dynamic_cast<const C2DObjectPrimitive*>(primitive);
+        const bool effect = image && image->GetImageEffect() && image->GetImageEffect()->IsActive();
+        record->kind = effect ? Kind::Unknown : Kind::Boxed;
     } else {
         record->kind = Kind::Unknown;
     }

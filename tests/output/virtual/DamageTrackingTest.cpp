@@ -5,9 +5,12 @@
 // through CFrameBuffer::RenderOutputFrame, once with damage tracking off and
 // once with it on; a still frame reads back nothing and a crawl only its band.
 
+#include "gl/CGL.h"
 #include "gl/DualGL.h"
+#include "gl/GLSelect.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/clocks/ClockTimer.h"
+#include "objects2d/ports/ImageEffect.h"
 #include "output/FrameBufferTextView.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/ViewAngle.h"
@@ -17,6 +20,7 @@
 #include "output/virtual/FrameBufferVirtual.h"
 #include "output/virtual/OutputFrameSink.h"
 #include "platform/gl/EglContext.h"
+#include "platform/gl/GLHeaders.h"
 #include "platform/gl/Image.h"
 #include "platform/gl/PngFile.h"
 #include "platform/registry/RegistryStore.h"
@@ -82,6 +86,34 @@ public:
 private:
     std::mutex m_lock; // guards m_frames
     std::vector<std::vector<uint8_t>> m_frames;
+};
+
+// An image effect that draws a bar whose length follows the frame.
+class GrowingBarEffect : public orvia::IImageEffect
+{
+public:
+    int32_t GetKind() const override { return 1; }
+    void Serialize(CArchive&) override {}
+    bool IsEnabled() const override { return true; }
+    void SetEnabled(bool) override {}
+    bool IsActive() const override { return true; }
+    void SetPrimitive(CPrimitive*) override {}
+    void Enable(CAnimationState*, bool) override {}
+    bool Render(CAnimationState*, const int32_t* frame, int32_t) override
+    {
+        const float length = 20.0f + 8.0f * static_cast<float>(frame ? *frame : 0);
+        CGL* gl = GL(ContextTypeCurrent);
+        gl->Disable(GL_TEXTURE_2D, nullptr);
+        gl->Color4f(0.2f, 0.9f, 0.4f, 1.0f);
+        gl->Begin(GL_QUADS);
+        gl->Vertex3f(100.0f, 200.0f, 0.0f);
+        gl->Vertex3f(100.0f + length, 200.0f, 0.0f);
+        gl->Vertex3f(100.0f + length, 230.0f, 0.0f);
+        gl->Vertex3f(100.0f, 230.0f, 0.0f);
+        gl->End();
+        return true;
+    }
+    bool Refresh() override { return true; }
 };
 
 // A picture with a gradient and a translucent edge.
@@ -407,6 +439,13 @@ std::vector<DamageCase> Cases()
              }
          },
          kFrames - 2},
+        {"an image drawn by its effect",
+         [](Play& play) {
+             play.AddImage(200, 150);
+             play.LastImage()->SetImageEffect(std::make_unique<GrowingBarEffect>());
+             play.AddMoving(CWindow2D::kCrawl, kWidth, 60, Repeated(kCrawlWords, 400), 0, 400);
+         },
+         nullptr, 0},
         {"an image given another picture between frames",
          [](Play& play) {
              play.AddImage(200, 150);
