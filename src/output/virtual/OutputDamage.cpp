@@ -11,6 +11,8 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveLockGuard.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/elements/MyBitmapDWord.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"
 
@@ -64,6 +66,19 @@ bool IsClockKind(int32_t kind)
     return kind == CWindow2D::kClock || kind == CWindow2D::kTimerUp || kind == CWindow2D::kTimerDown;
 }
 
+// A flipbook or a movie shown inside the window's text moves on by itself
+// (under the window's lock, which changes of its content take).
+bool HoldsMovingPictures(CWindow2D& window)
+{
+    bool moving = false;
+    const CPrimitiveLockGuard content(window);
+    window.LegacyWindow().DisplayData().EmbeddedMap().ForEach([&moving](uint16_t, const auto& entry) {
+        const int32_t kind = entry.m_pData ? entry.m_pData->Kind() : 0;
+        moving = moving || kind == engine2d::kElementFlipbook || kind == engine2d::kElementMovie;
+    });
+    return moving;
+}
+
 } // namespace
 
 COutputDamage::COutputDamage()
@@ -110,11 +125,11 @@ bool COutputDamage::Describe(CNode& node, int32_t frame, NodeRecord* record) con
     } else if (primitive->IsMaskObject() || primitive->GetObjectTextureCount() > 0) {
         record->kind = Kind::Unknown;
     } else if (type == ptype::TextWindow || type == ptype::ClockTimer) {
-        const auto* window = dynamic_cast<const CWindow2D*>(primitive);
+        auto* window = dynamic_cast<CWindow2D*>(primitive);
         // Drawn flat inside its scissor box; with the scene camera or text
         // effects it draws outside any box known here.
         if (window && !window->GetUseSceneCamera() && !window->GetAdvancedTextFX())
-            record->kind = IsClockKind(window->GetKind()) ? Kind::Changing : Kind::Boxed;
+            record->kind = IsClockKind(window->GetKind()) || HoldsMovingPictures(*window) ? Kind::Changing : Kind::Boxed;
         else
             record->kind = Kind::Unknown;
     } else if (type == ptype::Image2D) {

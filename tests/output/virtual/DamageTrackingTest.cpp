@@ -30,10 +30,13 @@
 #include "scene/node/Node.h"
 #include "support/output/TextWindowSetup.h"
 #include "support/TempDir.h"
+#include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/elements/MyBitmapObj.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/templates/tagTemplate0.h"
+#include "text/ports/2DTextImage.h"
 #include "text/window/Window2D.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +55,7 @@ using orvia::test::PrepareText;
 using orvia::test::Repeated;
 using orvia::CFrameBufferVirtual;
 using orvia::ScissorBox;
+using orvia::engine2d::kElementFlipbook;
 
 constexpr int32_t kWidth = 720;
 constexpr int32_t kHeight = 486;
@@ -114,6 +118,31 @@ public:
         return true;
     }
     bool Refresh() override { return true; }
+};
+
+// A picture shown inside a text window's text that moves on by itself, as a
+// flipbook counts its images: a bar that grows with each draw.
+class GrowingEmbeddedPicture : public CPrimitive, public C2DTextImage
+{
+public:
+    void DrawInRect(CPrimitive*, CAnimationState*, int32_t left, int32_t top, int32_t, int32_t bottom, int32_t,
+                    int32_t) override
+    {
+        const float right = static_cast<float>(left + 4 + 6 * (m_draws++ % 20));
+        CGL* gl = GL(ContextTypeCurrent);
+        gl->Disable(GL_TEXTURE_2D, nullptr);
+        gl->Color4f(0.9f, 0.3f, 0.2f, 1.0f);
+        gl->Begin(GL_QUADS);
+        gl->Vertex2f(static_cast<float>(left), static_cast<float>(top));
+        gl->Vertex2f(right, static_cast<float>(top));
+        gl->Vertex2f(right, static_cast<float>(bottom));
+        gl->Vertex2f(static_cast<float>(left), static_cast<float>(bottom));
+        gl->End();
+    }
+    void SetFitMode(int32_t) override {}
+
+private:
+    int32_t m_draws = 0;
 };
 
 // A picture with a gradient and a translucent edge.
@@ -439,6 +468,18 @@ std::vector<DamageCase> Cases()
              }
          },
          kFrames - 2},
+        {"a flipbook inside a text window's text",
+         [](Play& play) {
+             CWindow2D* window = play.AddText(QStringLiteral("Weather "), 40, 40);
+             const uint16_t key =
+                 window->AddEmbeddedPrimitive(std::make_unique<GrowingEmbeddedPicture>(), kElementFlipbook);
+             ASSERT_NE(key, 0xFFFF);
+             CMyDisplayData& data = window->LegacyWindow().DisplayData();
+             data.ElementList().Insert(data.ElementList().GetCount(),
+                                       std::make_unique<CMyBitmapObj>(kElementFlipbook, key, 120, 40));
+             data.Layout();
+         },
+         nullptr, 0},
         {"an image drawn by its effect",
          [](Play& play) {
              play.AddImage(200, 150);
