@@ -43,6 +43,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -246,6 +247,10 @@ public:
     // ---- texture attachment (2DObjectPrimitiveTexture.cpp) ----
     // 0 attached, 1 no texture in the pool, 2 released: another file took the name.
     int32_t AttachTexture(const QString* name, uint32_t flags);
+    // Counts the pictures the object was given (texture attachments, pictures
+    // from a bitmap, releases): an output that redraws only what changed
+    // learns from it that the picture did.
+    uint32_t GetPictureRevision() const { return m_nPictureRevision.load(std::memory_order_relaxed); }
     bool AddPixelsToPool(bool rectangle);
     // Releases the texture (pool reference, own texture, display list) and,
     // with freeMemory, the pixels; true when the pool kept the entry's pixels.
@@ -480,6 +485,7 @@ private:
     bool m_bShown = true;
     bool m_bUpdatePending = false;
     bool m_bSwapPending = false;
+    std::atomic<uint32_t> m_nPictureRevision{0};
     C2DObjectPrimitive* m_pClone = nullptr;   // owned
     std::unique_ptr<orvia::DdsReader> m_pTexSource;
     std::unique_ptr<uint8_t[]> m_pPreview;

@@ -173,6 +173,7 @@ bool C2DObjectPrimitive::SetImageFromDib(int32_t kind, int32_t, CDib* dib)
 {
     if (!dib || kind != 13)
         return false;
+    m_nPictureRevision.fetch_add(1, std::memory_order_relaxed);
     std::unique_ptr<CDib> owned(dib);
     SetPixelAspect(1.0);
     SetEmbedded(false);

@@ -51,6 +51,7 @@ TextureDroplet* C2DObjectPrimitive::FindPoolEntry()
 
 int32_t C2DObjectPrimitive::AttachTexture(const QString* name, uint32_t flags)
 {
+    m_nPictureRevision.fetch_add(1, std::memory_order_relaxed);
     if (!name && m_strPath.isEmpty())
         m_strPath = orvia::Cp1252ToUtf16(m_strPathA);
     const QString oldPath = m_strPath;
@@ -137,6 +138,7 @@ bool C2DObjectPrimitive::AddPixelsToPool(bool rectangle)
 
 bool C2DObjectPrimitive::ReleaseImage(bool freeMemory, bool freeGL)
 {
+    m_nPictureRevision.fetch_add(1, std::memory_order_relaxed);
     uint32_t flags = (m_bRGBOrder != m_bToggleOrder) ? orvia::kTexRGBOrder : 0;
     m_bToggleOrder = false;
     if (m_bNonPow2)

@@ -51,7 +51,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <unistd.h>
 
 namespace orvia::test {
@@ -120,6 +122,43 @@ public:
 
     std::atomic<int32_t> shown{0};
     std::atomic<int32_t> last{-1};
+};
+
+// The frames of one play by frame number; or, given the frames of an earlier
+// play, how many of this play's frames differ from them.
+class PlayedFrames : public IOutputFrameSink
+{
+public:
+    PlayedFrames() = default;
+    explicit PlayedFrames(const std::map<int32_t, std::vector<uint8_t>>* reference) : m_reference(reference) {}
+    bool WriteFrame(const OutputFrame& frame) override
+    {
+        const size_t bytes = static_cast<size_t>(frame.stride) * static_cast<size_t>(frame.height);
+        std::lock_guard lock(m_lock);
+        ++shown;
+        if (!m_reference) {
+            frames[frame.frame].assign(frame.pixels, frame.pixels + bytes);
+            return true;
+        }
+        const auto found = m_reference->find(frame.frame);
+        if (found == m_reference->end()) {
+            ++unmatched;
+        } else if (found->second.size() != bytes || !std::equal(frame.pixels, frame.pixels + bytes, found->second.begin())) {
+            differing.push_back(frame.frame);
+        }
+        return true;
+    }
+    bool Finish() override { return true; }
+    QString LastError() const override { return {}; }
+
+    std::mutex m_lock; // guards what follows (written on the display thread)
+    std::map<int32_t, std::vector<uint8_t>> frames;
+    std::vector<int32_t> differing;
+    int32_t shown = 0;
+    int32_t unmatched = 0;
+
+private:
+    const std::map<int32_t, std::vector<uint8_t>>* m_reference = nullptr;
 };
 
 void RegisterMessageKinds()
@@ -200,6 +239,25 @@ protected:
         EXPECT_TRUE(SendMessage(frame->Receiver(), CMainFrame::kMsgRemoteRead, 0, 0,
                                 std::make_unique<CReadRequest>(std::to_string(number), 1), 20000, &read));
         return read;
+    }
+
+    // Reads message `number` with `sink` on the output and waits until the
+    // message has played to its end; the number of frames the play drew.
+    int32_t PlayToTheEnd(int32_t number, PlayedFrames& sink)
+    {
+        CFrameBufferVirtual& output = *station->virtualOutput;
+        output.AddFrameSink(&sink);
+        sinks.push_back(&sink);
+        const QString file = QStringLiteral("%1.orv").arg(number, 8, 10, QLatin1Char('0'));
+        CSceneManager* onAir = output.GetOutputSceneManager();
+        EXPECT_EQ(RemoteRead(number), 1);
+        EXPECT_TRUE(WaitPumping(
+            [&] { return onAir->GetActiveItem() && onAir->GetActiveItem()->GetFileName() == file; }, 20000, 10));
+        EXPECT_TRUE(WaitPumping([&] { return !onAir->IsPlaying() && !output.IsRunning(); }, 60000, 10))
+            << "message " << number << " plays to its end";
+        output.RemoveFrameSink(&sink);
+        sinks.pop_back();
+        return onAir->GetLastPlayFrames();
     }
 
     // Waits until the output has shown `more` frames beyond those shown so far.
@@ -296,6 +354,56 @@ TEST_P(RoadToAirSampleTest, SampleMessageReadByNumberReachesTheVirtualOutputsFra
 
 INSTANTIATE_TEST_SUITE_P(Samples, RoadToAirSampleTest,
                          ::testing::Values(SampleCase{1, "mainframe/sample1_lower_third"}, SampleCase{2, nullptr}));
+
+// Each sample played to its end twice on the same output: every frame drawn
+// whole, then with damage tracking (only what changed is drawn, read back and
+// copied). The frames of the two plays are the same, byte for byte, and the
+// second play draws nearly all its frames in a box smaller than the picture.
+struct DamageSample
+{
+    int32_t number;
+    bool moves; // its picture changes over the play (a crawl)
+};
+
+class RoadToAirDamageTest : public RoadToAirTest, public ::testing::WithParamInterface<DamageSample>
+{
+};
+
+TEST_P(RoadToAirDamageTest, ASampleMessagePlayedWithDamageTrackingEqualsItsWholeFrames)
+{
+    const int32_t number = GetParam().number;
+    CFrameBufferVirtual& output = *station->virtualOutput;
+    // The display shows each frame as it comes (the plays are not paced).
+    output.SetOutputState(output.GetOutputState() | CFrameBufferVirtual::kStateUnpaced);
+    output.SetDamageTracking(false);
+    PlayedFrames whole;
+    const int32_t wholePlayed = PlayToTheEnd(number, whole);
+    EXPECT_EQ(output.GetLimitedFrameCount(), 0);
+    ASSERT_GT(wholePlayed, 1);
+    output.SetDamageTracking(true);
+    PlayedFrames limited(&whole.frames);
+    const int32_t limitedPlayed = PlayToTheEnd(number, limited);
+    EXPECT_EQ(limitedPlayed, wholePlayed);
+    std::lock_guard wholeLock(whole.m_lock);
+    std::lock_guard limitedLock(limited.m_lock);
+    EXPECT_EQ(whole.shown, wholePlayed);
+    EXPECT_EQ(limited.shown, limitedPlayed);
+    EXPECT_EQ(limited.unmatched, 0);
+    EXPECT_TRUE(limited.differing.empty()) << limited.differing.size() << " frames differ, the first "
+                                           << limited.differing.front();
+    EXPECT_GE(output.GetLimitedFrameCount(), limitedPlayed - 3);
+    EXPECT_LT(output.GetReadRowCount(), static_cast<int64_t>(limitedPlayed) * kHeight / 4);
+    int32_t changes = 0;
+    for (auto it = whole.frames.begin(); std::next(it) != whole.frames.end(); ++it)
+        changes += std::next(it)->second != it->second ? 1 : 0;
+    if (GetParam().moves)
+        EXPECT_GT(changes, wholePlayed / 2);
+    else
+        EXPECT_LE(changes, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, RoadToAirDamageTest,
+                         ::testing::Values(DamageSample{1, false}, DamageSample{2, true}, DamageSample{3, false}));
 
 // A message made on a new canvas keeps the canvas's camera; its text window,
 // placed in front of the camera on its line of sight, is saved, read back by

@@ -231,6 +231,7 @@ private:
     std::atomic<int32_t> m_nAnimField{2};
     int32_t m_nRefreshMs = 500;
     QString m_bstrLastText;
+    std::string m_lastFormattedText; // the value's text that m_bstrLastText was made from
     QString m_strAlarmSound;
     bool m_bAlarmIsSound = false;
     std::atomic<bool> m_bSoundPlayed{false};

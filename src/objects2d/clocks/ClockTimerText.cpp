@@ -4,6 +4,7 @@
 
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "scene/ports/SceneOutput.h"
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -80,12 +81,22 @@ void CClockTimer::UpdateText(bool update)
     // A running value is ticked even while split, so that it still stops
     // and raises its alarm on time; a clock always shows the time now.
     const bool tick = update || IsRunning() || GetKind() == kClock;
-    const QString text = QString::fromLocal8Bit(m_pValue->GetText(tick));
+    std::string formatted = m_pValue->GetText(tick);
     ClearFlag(kUpdateRequested);
     const bool frozen = IsRunning() && !IsLive() && !m_bstrLastText.isEmpty();
-    if (frozen || text == m_bstrLastText)
+    if (frozen)
+        return;
+    // The text shown is asked for on every frame and changes once a second
+    // at most: the same bytes as last time are not converted again.
+    if (!m_bstrLastText.isEmpty() && formatted == m_lastFormattedText)
+        return;
+    const QString text = QString::fromLocal8Bit(formatted);
+    m_lastFormattedText = std::move(formatted);
+    if (text == m_bstrLastText)
         return;
     m_bstrLastText = text;
+    // The time shown is no edit of the window: it makes no undo steps.
+    CPelmar2dCGDLObject::UnrecordedScope unrecorded(LegacyWindow().DLObject());
     SetWideText(text);
     SetJustify(GetStoredJustify());
 }
@@ -104,6 +115,7 @@ bool CClockTimer::IsOnAir() const
 
 void CClockTimer::PrecacheGlyphs()
 {
+    CPelmar2dCGDLObject::UnrecordedScope unrecorded(LegacyWindow().DLObject());
     SetWideText(QString::fromLocal8Bit(m_pValue->GlyphSet()));
     CGL* gl = GL(ContextTypeCurrent);
     const bool current = gl && gl->GetCurrentContext();

@@ -22,6 +22,9 @@ struct BufferEntries
     PFNGLMAPBUFFERPROC map = GetGLProcAs<PFNGLMAPBUFFERPROC>("glMapBuffer");
     PFNGLUNMAPBUFFERPROC unmap = GetGLProcAs<PFNGLUNMAPBUFFERPROC>("glUnmapBuffer");
     PFNGLBLENDFUNCSEPARATEPROC blendSeparate = GetGLProcAs<PFNGLBLENDFUNCSEPARATEPROC>("glBlendFuncSeparate");
+    // Optional: clears a box of a texture without drawing (the box of a
+    // limited frame).
+    PFNGLCLEARTEXSUBIMAGEPROC clearTexSub = GetGLProcAs<PFNGLCLEARTEXSUBIMAGEPROC>("glClearTexSubImage");
     bool Complete() const { return gen && bind && data && remove && map && unmap && blendSeparate; }
 };
 
@@ -58,7 +61,10 @@ bool COutputFrameCapture::Create(int32_t width, int32_t height, int32_t samples,
         CLogger::Instance().Log(7, "FB", "Output capture needs pixel-buffer objects and a current context");
         return false;
     }
-    const uint32_t flags = CFrameBufferObject::kCanvasFlags | SampleFlags(samples);
+    // The depth and stencil are one texture (a render buffer when
+    // multisampled), so that the box of a limited frame is cleared as a
+    // texture.
+    const uint32_t flags = CFrameBufferObject::kCanvasFlags | CFrameBufferObject::kDepthTexture | SampleFlags(samples);
     if (!m_fbo.Create(height, width, flags))
         return false;
     m_width = m_fbo.Width();
@@ -100,11 +106,36 @@ bool COutputFrameCapture::BeginFrame(const ScissorBox* box)
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClearStencil(0);
     glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (!box || !ClearBox(*box))
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     m_coveragePrevious = CHostGL::SetCoverageAlpha(true);
     // What a scene draws with its default blending now keeps alpha a coverage.
     Buffers().blendSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     return true;
+}
+
+bool COutputFrameCapture::ClearBox(const ScissorBox& box)
+{
+    // A scissored glClear is drawn as a quad by software renderers, which
+    // costs about as much as the whole frame's clear; the textures' boxes are
+    // filled directly with the same values (transparent black, depth 1,
+    // stencil 0).
+    if (!Buffers().clearTexSub || m_fbo.IsMultisampled())
+        return false;
+    const GLuint colour = m_fbo.GetAttachmentTexture(GL_COLOR_ATTACHMENT0);
+    const GLuint depthStencil = m_fbo.GetAttachmentTexture(GL_DEPTH_ATTACHMENT);
+    if (!colour || !depthStencil)
+        return false;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    static constexpr uint8_t kTransparent[4] = {0, 0, 0, 0};
+    // Depth in the upper 24 bits, stencil in the lower 8.
+    static constexpr uint32_t kFarEmpty = 0xFFFFFF00u;
+    Buffers().clearTexSub(colour, 0, box[0], box[1], 0, box[2], box[3], 1, GL_RGBA, GL_UNSIGNED_BYTE, kTransparent);
+    Buffers().clearTexSub(depthStencil, 0, box[0], box[1], 0, box[2], box[3], 1, GL_DEPTH_STENCIL,
+                          GL_UNSIGNED_INT_24_8, &kFarEmpty);
+    // A refused fill is drawn by glClear instead (the clip is set already).
+    return glGetError() == GL_NO_ERROR;
 }
 
 bool COutputFrameCapture::EndFrame(int32_t frame, int32_t y, int32_t rows)

@@ -79,6 +79,10 @@ public:
     int32_t QueuedCount() const { return m_queued; }
 
 private:
+    // Clears `box` of the colour, depth and stencil without drawing; false
+    // when the target cannot (multisampled, or no texture fill).
+    bool ClearBox(const ScissorBox& box);
+
     CFrameBufferObject m_fbo{QStringLiteral("Output Capture")};
     std::array<GLuint, 2> m_buffers{0, 0};
     std::array<int32_t, 2> m_frames{-1, -1};

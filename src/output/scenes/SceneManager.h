@@ -201,6 +201,9 @@ public:
     static constexpr uint32_t kRenderFlush = 0x1;
     static constexpr uint32_t kRenderSwapFields = 0x2;
     static constexpr uint32_t kRenderOffscreen = 0x4;
+    // The caller has cleared the target it draws into (colour, depth and
+    // stencil) for this frame: the frame is not cleared again.
+    static constexpr uint32_t kRenderTargetCleared = 0x8;
     // Composes one output frame (both fields of an interlaced one) of the
     // items with their cut effects and reads it back in strips (the
     // back-end's capture targets, else `destination`). True while an item

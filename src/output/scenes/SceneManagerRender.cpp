@@ -104,7 +104,9 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
     bool allFinished = true;
     CGL* gl = GL(ContextTypeCurrent);
     if (width > 0 && height > 0) {
-        gl->Clear(kGlColorBufferBit);
+        if ((flags & kRenderTargetCleared) == 0) {
+            gl->Clear(kGlColorBufferBit);
+        }
         const bool interlaced = fb.IsInterlaced();
         const int32_t passes = interlaced ? 2 : 1;
         const int32_t frame = fb.GetCueFrame();

@@ -257,6 +257,8 @@ bool CFrameBufferVirtual::PrepareOutputBuffers(int32_t depth)
     m_damage.Reset(GetWidth(), GetHeight());
     m_damage.SetEnabled(m_damageTracking.load());
     m_delivered.store(0);
+    m_limitedFrames.store(0);
+    m_readRows.store(0);
     m_lastShown.store(-1);
     m_frameLimit.store(kNoLimit);
     m_abort.store(false);
@@ -302,12 +304,17 @@ int32_t CFrameBufferVirtual::RenderOutputFrame(int32_t frame, bool, const std::v
     m_lastBox = m_capture.IsValid() ? PlanFrame(drawn) : whole;
     if (m_capture.BeginFrame(m_lastBox == whole ? nullptr : &m_lastBox)) {
         if (output)
-            output->RenderFrame(GetWidth(), GetHeight(), nullptr, GetPixelFormat(), 0, &finished, &drawn);
+            // The capture target is cleared (in the box) by BeginFrame.
+            output->RenderFrame(GetWidth(), GetHeight(), nullptr, GetPixelFormat(), CSceneManager::kRenderTargetCleared,
+                                &finished, &drawn);
         if (m_damage.IsEnabled())
             m_damage.FinishFrame(frame, m_lastBox);
         const COutputDamage::RowSpan rows = RowsToRefresh(m_capture.HeldByNextBuffer(), frame);
         if (m_capture.EndFrame(frame, rows.y, rows.rows))
             result = kOutputFrameRendered;
+        m_readRows.fetch_add(m_capture.LastReadRows());
+        if (m_lastBox != whole)
+            m_limitedFrames.fetch_add(1);
     }
     if (!DeliverCaptured(false))
         return kOutputFrameEnded;

@@ -150,6 +150,10 @@ public:
     // (playout thread).
     ScissorBox GetLastDrawnBox() const { return m_lastBox; }
     int32_t GetLastReadRows() const { return m_capture.LastReadRows(); }
+    // Frames of the current (or last) play drawn in a box smaller than the
+    // whole frame, and the rows they read back in all (any thread).
+    int64_t GetLimitedFrameCount() const { return m_limitedFrames.load(); }
+    int64_t GetReadRowCount() const { return m_readRows.load(); }
     const COutputWorker& GetDisplayWorker() const { return m_displayWorker; }
 
 private:
@@ -194,6 +198,8 @@ private:
     COutputDamage m_damage;                          // playout thread; its history any
     std::atomic<bool> m_damageTracking{true};
     ScissorBox m_lastBox{0, 0, 0, 0};                // playout thread only
+    std::atomic<int64_t> m_limitedFrames{0};
+    std::atomic<int64_t> m_readRows{0};
     std::vector<int32_t> m_captureHeld;              // frame each capture slot holds, playout thread
     std::vector<int32_t> m_sharedHeld;               // frame each shared frame holds, copy thread
     std::vector<uint8_t> m_windowPixels;

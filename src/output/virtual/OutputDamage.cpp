@@ -1,5 +1,7 @@
 #include "output/virtual/OutputDamage.h"
 
+#include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/ports/ImageEffect.h"
 #include "output/FrameBuffer.h"
 #include "output/scenes/PlayItem.h"
 #include "scene/animation/AnimationState.h"
@@ -7,7 +9,11 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveLockGuard.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/elements/MyBitmapDWord.h"
+#include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"
 
 #include <algorithm>
@@ -60,6 +66,19 @@ bool IsClockKind(int32_t kind)
     return kind == CWindow2D::kClock || kind == CWindow2D::kTimerUp || kind == CWindow2D::kTimerDown;
 }
 
+// A flipbook or a movie shown inside the window's text moves on by itself
+// (under the window's lock, which changes of its content take).
+bool HoldsMovingPictures(CWindow2D& window)
+{
+    bool moving = false;
+    const CPrimitiveLockGuard content(window);
+    window.LegacyWindow().DisplayData().EmbeddedMap().ForEach([&moving](uint16_t, const auto& entry) {
+        const int32_t kind = entry.m_pData ? entry.m_pData->Kind() : 0;
+        moving = moving || kind == engine2d::kElementFlipbook || kind == engine2d::kElementMovie;
+    });
+    return moving;
+}
+
 } // namespace
 
 COutputDamage::COutputDamage()
@@ -106,19 +125,27 @@ bool COutputDamage::Describe(CNode& node, int32_t frame, NodeRecord* record) con
     } else if (primitive->IsMaskObject() || primitive->GetObjectTextureCount() > 0) {
         record->kind = Kind::Unknown;
     } else if (type == ptype::TextWindow || type == ptype::ClockTimer) {
-        const auto* window = dynamic_cast<const CWindow2D*>(primitive);
+        auto* window = dynamic_cast<CWindow2D*>(primitive);
         // Drawn flat inside its scissor box; with the scene camera or text
         // effects it draws outside any box known here.
         if (window && !window->GetUseSceneCamera() && !window->GetAdvancedTextFX())
-            record->kind = IsClockKind(window->GetKind()) ? Kind::Changing : Kind::Boxed;
+            record->kind = IsClockKind(window->GetKind()) || HoldsMovingPictures(*window) ? Kind::Changing : Kind::Boxed;
         else
             record->kind = Kind::Unknown;
     } else if (type == ptype::Image2D) {
-        record->kind = Kind::Boxed;
+        // An image effect draws the picture its own way, frame by frame.
+        const auto* image = dynamic_cast<const C2DObjectPrimitive*>(primitive);
+        const bool effect = image && image->GetImageEffect() && image->GetImageEffect()->IsActive();
+        record->kind = effect ? Kind::Unknown : Kind::Boxed;
     } else {
         record->kind = Kind::Unknown;
     }
-    uint64_t geometry = kHashStart;
+    // Another primitive on the node (a double buffer swapped in) or another
+    // picture (a file loaded anew, a bitmap) may have another size: the frame
+    // is whole.
+    uint64_t geometry = Mix(kHashStart, reinterpret_cast<uintptr_t>(primitive));
+    if (const auto* image = dynamic_cast<const C2DObjectPrimitive*>(primitive))
+        geometry = Mix(geometry, image->GetPictureRevision());
     uint64_t look = kHashStart;
     for (int32_t id = 0; id <= attr::ZScale; ++id)
         geometry = Mix(geometry, Bits(state->GetAttribute(id, true)));
@@ -132,10 +159,15 @@ bool COutputDamage::Describe(CNode& node, int32_t frame, NodeRecord* record) con
         else
             geometry = Mix(geometry, value);
     }
-    // A text window's text replaced on air (an update, a template's data)
-    // counts as a change of its look.
-    if (const auto* window = dynamic_cast<const CWindow2D*>(primitive))
+    // A text window's text replaced on air (an update, a template's data,
+    // a field of a template placed in it) counts as a change of its look.
+    // The content's version is read under the primitive's lock, which its
+    // updates take.
+    if (const auto* window = dynamic_cast<const CWindow2D*>(primitive)) {
         look = Mix(look, window->GetChangeCount());
+        const CPrimitiveLockGuard content(*primitive);
+        look = Mix(look, window->LegacyWindow().DisplayData().ContentVersion());
+    }
     record->geometry = geometry;
     record->look = look;
     record->visible = primitive->IsVisible();
@@ -259,8 +291,15 @@ ScissorBox COutputDamage::Plan(CFrameBuffer& buffer, const std::vector<CPlayItem
         if (!scene)
             return whole;
         const int32_t frame = item->GetOutputFrame();
+        // A scene that does not hold its updates applies them as it draws
+        // (a double buffer swapped in, a text manager's batch): what they
+        // change is only known after the draw.
+        const bool appliesUpdates = !scene->IsHoldingUpdates();
         for (CNode* node = scene->GetNextNodeInSet(nullptr, nullptr); node;
              node = scene->GetNextNodeInSet(node, nullptr)) {
+            CPrimitive* primitive = node->GetPrimitive();
+            if (appliesUpdates && primitive && primitive->HasPendingUpdate())
+                return whole;
             if (!AddNodeDamage(*node, frame, &damage))
                 return whole;
         }

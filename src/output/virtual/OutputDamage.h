@@ -12,10 +12,14 @@
 // box already known or disappeared; the whole frame when an element moved
 // (its new box is only known once it is laid out and drawn), appeared, is of
 // a kind whose box is not known (3D objects, masks, object textures, plug-in
-// objects, text drawn with the scene camera or with text effects), when the
-// play items, their states or a cut effect changed, and on the first frame.
-// Clocks and timers count as changed on every frame (their text follows the
-// time). After each item's draw (Record) the boxes are taken again.
+// objects, text drawn with the scene camera or with text effects), when a
+// node got another primitive or a picture another image, when a primitive
+// has an update that the scene applies as it draws (a double buffer swapped
+// in on air), when the play items, their states or a cut effect changed, and
+// on the first frame.
+// Clocks and timers, and text windows that show a flipbook or a movie in
+// their text, count as changed on every frame (their text follows the time,
+// their pictures move on by themselves). After each item's draw (Record) the boxes are taken again.
 //
 // The damage of each frame is kept for a while (FrameRows) so that a holder
 // of an older frame (a pixel-pack buffer, a slot of the capture ring, a

@@ -739,7 +739,8 @@ bool CSceneGraph::RenderNodes(int32_t mask, int32_t frame, int32_t field, uint32
         }
         pass.triggerPass = pass.animating;
     }
-    const std::string sceneName = m_messageName.toStdString();
+    // The name is only logged (made only with logging on: no copy per frame).
+    const std::string sceneName = CLogger::Instance().IsEnabled() ? m_messageName.toStdString() : std::string();
     if (!eventsOnly) {
         PrepareFrame(m_zmap, m_drawForward, frame);
     }

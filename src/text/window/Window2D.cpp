@@ -38,6 +38,12 @@ const char* const CWindow2D::kPauseDataProperty = "_Pause Data";
 const char* const CWindow2D::kAnimationRateProperty = "_Animation Rate";
 const char* const CWindow2D::kFontNamesProperty = "_2D Font Names";
 
+const QString& CWindow2D::AnimationRatePropertyName()
+{
+    static const QString name = QString::fromLatin1(kAnimationRateProperty);
+    return name;
+}
+
 void CWindow2D::RegisterKinds()
 {
     orvia::PrimitiveFactory::Instance().Register(orvia::ptype::TextWindow, &MakeTextWindow);

@@ -146,6 +146,9 @@ public:
     static const char* const kTemplateLockProperty;   // "Window2D Template Lock"
     static const char* const kPauseDataProperty;      // "_Pause Data"
     static const char* const kAnimationRateProperty;  // "_Animation Rate"
+    // kAnimationRateProperty as a string made once (a crawl looks it up on
+    // every frame).
+    static const QString& AnimationRatePropertyName();
     static const char* const kFontNamesProperty;      // "_2D Font Names"
 
     // A pair of advanced text-effect parameter blocks (either may be absent).
@@ -1243,6 +1246,9 @@ private:
     {
         std::vector<CMyElementObj*> elements;                 // deferred elements of a row
         std::vector<std::pair<int32_t, CTextBlock*>> blocks;  // deferred blocks by drawing key
+        std::vector<CMyCharObj*> rowCharacters;               // deferred characters of a template row
+        std::vector<std::pair<int16_t, CMyElementObj*>> lines; // a legacy-font window's elements by line
+        std::vector<CLegacy2DElement*> templates;             // templates in the window by drawing order
     };
     DrawScratch m_drawScratch;
     std::array<double, 3> m_adTextOrigin{};

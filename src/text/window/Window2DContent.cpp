@@ -448,7 +448,7 @@ bool CWindow2D::SetPauseData(int32_t data)
 
 bool CWindow2D::SetAnimationRate(double rate)
 {
-    return SetInternalProperty(QString::fromLatin1(kAnimationRateProperty), orvia::Variant::FromR8(rate), 0);
+    return SetInternalProperty(AnimationRatePropertyName(), orvia::Variant::FromR8(rate), 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -22,7 +22,6 @@
 #include "text/ports/2DTextImage.h"
 
 #include <algorithm>
-#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -104,7 +103,9 @@ bool CWindow2D::DrawRows(CLegacy2DElement* element, const CDioTlsData*, CGL* gl)
         m_itRowReplay = m_lstRowReplay.begin();
     }
 
-    std::vector<CMyCharObj*> deferred;
+    // Reused from frame to frame (drawing a row allocates nothing).
+    std::vector<CMyCharObj*>& deferred = m_drawScratch.rowCharacters;
+    deferred.clear();
     auto drawNow = [&](CMyCharObj* c) { DrawCachedGlyphQuad(c, &data, &g); };
     auto upsideDown = [&](const CMyCharObj* c) {
         const CMyRotationRecord* record = data.RotationMap().Lookup(c->Key());
@@ -202,11 +203,14 @@ void CWindow2D::DrawLegacyElements(CAnimationState* state, const Rect32* clip, C
     m_nBoundGlyphTexture.store(0);
     m_bInBegin = false;
 
-    std::multimap<int16_t, CMyElementObj*> lines;
+    // The elements by line, each line in the order they were taken (a
+    // stable sort of the list kept from frame to frame).
+    std::vector<std::pair<int16_t, CMyElementObj*>>& lines = m_drawScratch.lines;
+    lines.clear();
     const auto& elements = data.ElementList().Elements();
     auto add = [&](CMyElementObj* e) {
         if (!e->IsDeleted() && !e->AnimationMode())
-            lines.emplace(e->Line(), e);
+            lines.emplace_back(e->Line(), e);
     };
     // From the head with the scene render flag clear, from the tail with it set.
     if (!frontFirst) {
@@ -216,8 +220,11 @@ void CWindow2D::DrawLegacyElements(CAnimationState* state, const Rect32* clip, C
         for (auto it = elements.rbegin(); it != elements.rend(); ++it)
             add(it->get());
     }
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
 
-    std::vector<CMyElementObj*> deferred;
+    std::vector<CMyElementObj*>& deferred = m_drawScratch.elements;
+    deferred.clear();
     auto flush = [&]() {
         for (CMyElementObj* e : deferred) {
             if (e->Kind() != orvia::engine2d::kElementCharacter)

@@ -458,7 +458,7 @@ void CWindow2D::Refresh()
     // text in the node's length (a stored "_Animation Rate" wins).
     if ((m_nKind == kCrawl || m_nKind == kRoll || m_nKind == kTypeOn) && GetAnimationRate(false) == 0.0) {
         orvia::Variant stored;
-        const bool present = GetInternalProperty(QString::fromLatin1(kAnimationRateProperty), &stored, 0);
+        const bool present = GetInternalProperty(AnimationRatePropertyName(), &stored, 0);
         if (!present && GetOwnerNode())
             SetAnimationRate(GetDefaultAnimationRate());
     }

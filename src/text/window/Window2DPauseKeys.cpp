@@ -116,7 +116,7 @@ double CWindow2D::GetAnimationRate(bool nonZero)
     if (m_nKind != kCrawl && m_nKind != kRoll && m_nKind != kTypeOn)
         return 0.0;
     orvia::Variant value;
-    if (GetInternalProperty(QString::fromLatin1(kAnimationRateProperty), &value, 0)) {
+    if (GetInternalProperty(AnimationRatePropertyName(), &value, 0)) {
         double rate = 0.0;
         const orvia::VARTYPE type = value.Type();
         if (type == orvia::VT_R8 || type == orvia::VT_R4)

@@ -189,7 +189,8 @@ void CWindow2D::DrawContentOfKind(CAnimationState* state, const Rect32* clip, bo
         DrawLegacyElements(state, clip, gl);
         return;
     }
-    std::vector<CLegacy2DElement*> fields;
+    std::vector<CLegacy2DElement*>& fields = m_drawScratch.templates;
+    fields.clear();
     CollectRowBasedElements(&fields, clip);
     if (!renderFlag) {
         DrawElementList(state, clip, gl);

@@ -24,6 +24,7 @@
 #include "support/scene/FakeSceneOutput.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/ports/TextWindowView.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 
 
 #include <gtest/gtest.h>
@@ -166,6 +167,31 @@ TEST(ClockTimer, ToggleSplitFreezesTheTextAndResumesWithoutRestarting)
     EXPECT_TRUE(clock.IsLive());
     clock.UpdateText(false);
     EXPECT_EQ(clock.GetLastText(), QStringLiteral(" 0:08"));
+}
+
+// The time a timer shows follows its value: its changes are no edits of the
+// window and leave nothing to undo (an edit of its text still does), and the
+// same value shown again changes nothing.
+TEST(ClockTimer, ItsTextChangesMakeNoUndoSteps)
+{
+    ClockOnScene on(CWindow2D::kTimerUp);
+    CClockTimer& clock = *on.clock;
+    ASSERT_EQ(clock.SetFormat("mm:ss"), 0);
+    clock.CountOutputFields(1, 50, 1);
+    clock.DoAction(A::kStart, 0.0);
+    const uint64_t start = clock.LegacyWindow().DisplayData().ContentVersion();
+    for (int32_t second = 1; second <= 3; ++second) {
+        clock.CountOutputFields(50, 50, 1);
+        clock.UpdateText(false);
+    }
+    EXPECT_EQ(clock.GetLastText(), QStringLiteral(" 0:03"));
+    EXPECT_NE(clock.LegacyWindow().DisplayData().ContentVersion(), start);
+    EXPECT_FALSE(clock.LegacyWindow().DLObject().CanUndo());
+    const uint64_t shown = clock.LegacyWindow().DisplayData().ContentVersion();
+    clock.UpdateText(false);
+    EXPECT_EQ(clock.LegacyWindow().DisplayData().ContentVersion(), shown);
+    clock.LegacyWindow().DLObject().SetWideText(QStringLiteral("edited"));
+    EXPECT_TRUE(clock.LegacyWindow().DLObject().CanUndo());
 }
 
 TEST(ClockTimer, NamesTakenInTheSceneAreMadeUnique)

@@ -5,17 +5,22 @@
 // through CFrameBuffer::RenderOutputFrame, once with damage tracking off and
 // once with it on; a still frame reads back nothing and a crawl only its band.
 
+#include "gl/CGL.h"
 #include "gl/DualGL.h"
+#include "gl/GLSelect.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/clocks/ClockTimer.h"
+#include "objects2d/ports/ImageEffect.h"
 #include "output/FrameBufferTextView.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/ViewAngle.h"
 #include "output/ports/OutputPluginEvents.h"
 #include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "output/virtual/OutputFrameSink.h"
 #include "platform/gl/EglContext.h"
+#include "platform/gl/GLHeaders.h"
 #include "platform/gl/Image.h"
 #include "platform/gl/PngFile.h"
 #include "platform/registry/RegistryStore.h"
@@ -25,8 +30,13 @@
 #include "scene/node/Node.h"
 #include "support/output/TextWindowSetup.h"
 #include "support/TempDir.h"
+#include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/elements/MyBitmapObj.h"
 #include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/templates/tagTemplate0.h"
+#include "text/ports/2DTextImage.h"
 #include "text/window/Window2D.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +44,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -44,6 +55,7 @@ using orvia::test::PrepareText;
 using orvia::test::Repeated;
 using orvia::CFrameBufferVirtual;
 using orvia::ScissorBox;
+using orvia::engine2d::kElementFlipbook;
 
 constexpr int32_t kWidth = 720;
 constexpr int32_t kHeight = 486;
@@ -78,6 +90,59 @@ public:
 private:
     std::mutex m_lock; // guards m_frames
     std::vector<std::vector<uint8_t>> m_frames;
+};
+
+// An image effect that draws a bar whose length follows the frame.
+class GrowingBarEffect : public orvia::IImageEffect
+{
+public:
+    int32_t GetKind() const override { return 1; }
+    void Serialize(CArchive&) override {}
+    bool IsEnabled() const override { return true; }
+    void SetEnabled(bool) override {}
+    bool IsActive() const override { return true; }
+    void SetPrimitive(CPrimitive*) override {}
+    void Enable(CAnimationState*, bool) override {}
+    bool Render(CAnimationState*, const int32_t* frame, int32_t) override
+    {
+        const float length = 20.0f + 8.0f * static_cast<float>(frame ? *frame : 0);
+        CGL* gl = GL(ContextTypeCurrent);
+        gl->Disable(GL_TEXTURE_2D, nullptr);
+        gl->Color4f(0.2f, 0.9f, 0.4f, 1.0f);
+        gl->Begin(GL_QUADS);
+        gl->Vertex3f(100.0f, 200.0f, 0.0f);
+        gl->Vertex3f(100.0f + length, 200.0f, 0.0f);
+        gl->Vertex3f(100.0f + length, 230.0f, 0.0f);
+        gl->Vertex3f(100.0f, 230.0f, 0.0f);
+        gl->End();
+        return true;
+    }
+    bool Refresh() override { return true; }
+};
+
+// A picture shown inside a text window's text that moves on by itself, as a
+// flipbook counts its images: a bar that grows with each draw.
+class GrowingEmbeddedPicture : public CPrimitive, public C2DTextImage
+{
+public:
+    void DrawInRect(CPrimitive*, CAnimationState*, int32_t left, int32_t top, int32_t, int32_t bottom, int32_t,
+                    int32_t) override
+    {
+        const float right = static_cast<float>(left + 4 + 6 * (m_draws++ % 20));
+        CGL* gl = GL(ContextTypeCurrent);
+        gl->Disable(GL_TEXTURE_2D, nullptr);
+        gl->Color4f(0.9f, 0.3f, 0.2f, 1.0f);
+        gl->Begin(GL_QUADS);
+        gl->Vertex2f(static_cast<float>(left), static_cast<float>(top));
+        gl->Vertex2f(right, static_cast<float>(top));
+        gl->Vertex2f(right, static_cast<float>(bottom));
+        gl->Vertex2f(static_cast<float>(left), static_cast<float>(bottom));
+        gl->End();
+    }
+    void SetFitMode(int32_t) override {}
+
+private:
+    int32_t m_draws = 0;
 };
 
 // A picture with a gradient and a translucent edge.
@@ -196,7 +261,24 @@ public:
         return image;
     }
 
+    // Gives the image another picture of the same size (the colours turned
+    // round) the way a field update does.
+    void ReplacePicture(C2DObjectPrimitive& image)
+    {
+        orvia::Image other = Picture();
+        for (size_t i = 0; i + 3 < other.pixels.size(); i += 4)
+            std::swap(other.pixels[i], other.pixels[i + 2]);
+        std::string error;
+        const std::string path = m_dir.file("other.png");
+        EXPECT_TRUE(orvia::WritePng(path, other, &error)) << error;
+        EXPECT_TRUE(image.SetImageFile(QString::fromStdString(path), true));
+    }
+
     CNode* LastNode() const { return m_lastNode; }
+    C2DObjectPrimitive* LastImage() const
+    {
+        return m_lastNode ? dynamic_cast<C2DObjectPrimitive*>(m_lastNode->GetPrimitive()) : nullptr;
+    }
     CFrameBufferVirtual& Output() { return *m_output; }
     std::vector<orvia::CPlayItem*>& Playing() { return m_playing; }
 
@@ -358,6 +440,81 @@ std::vector<DamageCase> Cases()
              }
          },
          kFrames - 2},
+        {"a template's field updated on air",
+         [](Play& play) {
+             CWindow2D* window = play.AddText(QString(), 40, 40);
+             tagTemplate0 settings;
+             settings.placement = {10, 10, 290, 70};
+             settings.number = 1;
+             settings.name = QStringLiteral("Score");
+             settings.text = QStringLiteral("Home 1 Away 0");
+             ASSERT_NE(window->LegacyWindow().DLObject().AddLegacy2D(&settings), nullptr);
+             window->LegacyWindow().DisplayData().Layout();
+             play.AddMoving(CWindow2D::kCrawl, kWidth, 60, Repeated(kCrawlWords, 400), 0, 400);
+         },
+         [](Play& play, int32_t frame) {
+             if (frame != 7 && frame != 15)
+                 return;
+             CSceneGraph& scene = *play.Playing()[0]->GetScene();
+             for (CNode* node = scene.GetNextNodeInSet(nullptr, nullptr); node;
+                  node = scene.GetNextNodeInSet(node, nullptr)) {
+                 auto* window = dynamic_cast<CWindow2D*>(node->GetPrimitive());
+                 if (window && window->GetKind() == CWindow2D::kText) {
+                     EXPECT_EQ(window->UpdatePlainText(1, CWindow2D::kUpdateReplace,
+                                                       frame == 7 ? QStringLiteral("Home 2 Away 0")
+                                                                  : QStringLiteral("Home 2 Away 3")),
+                               orvia::S_OK);
+                 }
+             }
+         },
+         kFrames - 2},
+        {"a flipbook inside a text window's text",
+         [](Play& play) {
+             CWindow2D* window = play.AddText(QStringLiteral("Weather "), 40, 40);
+             const uint16_t key =
+                 window->AddEmbeddedPrimitive(std::make_unique<GrowingEmbeddedPicture>(), kElementFlipbook);
+             ASSERT_NE(key, 0xFFFF);
+             CMyDisplayData& data = window->LegacyWindow().DisplayData();
+             data.ElementList().Insert(data.ElementList().GetCount(),
+                                       std::make_unique<CMyBitmapObj>(kElementFlipbook, key, 120, 40));
+             data.Layout();
+         },
+         nullptr, 0},
+        {"an image drawn by its effect",
+         [](Play& play) {
+             play.AddImage(200, 150);
+             play.LastImage()->SetImageEffect(std::make_unique<GrowingBarEffect>());
+             play.AddMoving(CWindow2D::kCrawl, kWidth, 60, Repeated(kCrawlWords, 400), 0, 400);
+         },
+         nullptr, 0},
+        {"an image given another picture between frames",
+         [](Play& play) {
+             play.AddImage(200, 150);
+             play.AddMoving(CWindow2D::kCrawl, kWidth, 60, Repeated(kCrawlWords, 400), 0, 400);
+         },
+         [](Play& play, int32_t frame) {
+             if (frame == 9)
+                 play.ReplacePicture(*play.LastImage());
+         },
+         kFrames - 4},
+        {"an image given another picture on air (its double buffer swapped in as it draws)",
+         [](Play& play) {
+             play.AddImage(200, 150);
+             play.AddMoving(CWindow2D::kCrawl, kWidth, 60, Repeated(kCrawlWords, 400), 0, 400);
+             // A running scene loads a new picture into the double buffer.
+             CSceneGraph& scene = *play.Playing()[0]->GetScene();
+             scene.SetPlayStateWord(scene.GetPlayStateWord() | 0x4u);
+         },
+         [](Play& play, int32_t frame) {
+             if (frame != 9)
+                 return;
+             C2DObjectPrimitive* image = play.LastImage();
+             ASSERT_NE(image, nullptr);
+             ASSERT_TRUE(image->IsUpdatePending());
+             play.ReplacePicture(*image);
+             EXPECT_TRUE(image->IsSwapPending());
+         },
+         kFrames - 4},
         {"an image moving",
          [](Play& play) {
              play.AddImage(100, 100);
@@ -479,6 +636,178 @@ TEST_F(DamageTracking, TurnedOffEveryFrameIsWhole)
         EXPECT_EQ(played.readRows[i], kHeight) << "frame " << i;
         EXPECT_TRUE(IsWhole(played.boxes[i])) << "frame " << i;
     }
+}
+
+// A whole message played the way a take plays it: the scene is added to the
+// output's scene manager and its play loop draws every frame, from the first
+// to the end of the message, with the copy and display workers running. The
+// message is the reference lower third: a full-frame picture, a translucent
+// box, a two-row text window and a crawl.
+constexpr int32_t kMessageFrames = 90;
+
+// Every frame shown, by its frame number.
+class FramesByNumber : public orvia::IOutputFrameSink
+{
+public:
+    bool WriteFrame(const orvia::OutputFrame& frame) override
+    {
+        const size_t bytes = static_cast<size_t>(frame.stride) * static_cast<size_t>(frame.height);
+        std::lock_guard lock(m_lock);
+        m_frames[frame.frame].assign(frame.pixels, frame.pixels + bytes);
+        ++m_writes;
+        return true;
+    }
+    bool Finish() override { return true; }
+    QString LastError() const override { return {}; }
+    std::map<int32_t, std::vector<uint8_t>> Take(int32_t* writes)
+    {
+        std::lock_guard lock(m_lock);
+        *writes = m_writes;
+        return std::move(m_frames);
+    }
+
+private:
+    std::mutex m_lock; // guards m_frames and m_writes
+    std::map<int32_t, std::vector<uint8_t>> m_frames;
+    int32_t m_writes = 0;
+};
+
+orvia::Image Gradient(int32_t width, int32_t height, uint8_t alpha)
+{
+    orvia::Image image(width, height);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            uint8_t* p = image.pixels.data() + (static_cast<size_t>(y) * width + x) * 4;
+            p[0] = static_cast<uint8_t>(x % 251);
+            p[1] = static_cast<uint8_t>(y % 241);
+            p[2] = 96;
+            p[3] = alpha;
+        }
+    }
+    return image;
+}
+
+struct MessageRun
+{
+    std::map<int32_t, std::vector<uint8_t>> frames;
+    int32_t writes = 0;
+    int32_t played = 0;
+    int64_t limited = 0;
+    int64_t rowsRead = 0;
+};
+
+// Antialiased, the output draws into a multisampled target, whose box is
+// cleared by a scissored clear instead of a fill of its textures.
+MessageRun PlayTheLowerThird(bool tracking, bool antialiased = false)
+{
+    MessageRun run;
+    SilentFrameEvents events;
+    orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
+    CFrameBufferVirtual output(nullptr, 0);
+    output.SetNumber(static_cast<int32_t>(getpid() % 1000000));
+    output.SetOutputState(CFrameBufferVirtual::kStateHidden | CFrameBufferVirtual::kStateUnpaced);
+    output.SetDamageTracking(tracking);
+    output.GetContexts().SetAntialias(antialiased ? 1 : 0);
+    const CS standard(kWidth, kHeight, 1, 1, 0, 0, 29.97f);
+    orvia::CFrameBufferTextView view(standard, kWidth, kHeight, orvia::CViewAngle(0, 0, kWidth, kHeight), true);
+    view.SetDocumentView(false);
+    orvia::COutputTextWindowHost host;
+    host.AddOutput(output, view);
+    orvia::ScopedService<orvia::ITextWindowHost> hostService{&host};
+    FramesByNumber shown;
+    output.AddFrameSink(&shown);
+
+    orvia::test::TempDir dir;
+    auto* item = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false)); // the manager's once added
+    CSceneGraph& scene = *item->GetScene();
+    scene.SetDefaultFrameBuffer(&output);
+    std::vector<CNode*> nodes;
+    const auto add = [&](CPrimitive* primitive, double x, double y, double z) {
+        auto* node = new CNode(primitive, &scene, true);
+        node->AddRef();
+        EXPECT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        EXPECT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, x, 0, 0, nullptr, false));
+        EXPECT_TRUE(node->SetKeyFrame(orvia::attr::YPosition, 0, y, 0, 0, nullptr, false));
+        EXPECT_TRUE(node->SetKeyFrame(orvia::attr::ZPosition, 0, z, 0, 0, nullptr, false));
+        nodes.push_back(node);
+        return node;
+    };
+    const auto picture = [&](const char* name, const orvia::Image& image, double x, double y, double z) {
+        const std::string path = dir.file(name);
+        std::string error;
+        EXPECT_TRUE(orvia::WritePng(path, image, &error)) << error;
+        auto* primitive = new C2DObjectPrimitive();
+        primitive->SetPixelAspect(1.0);
+        primitive->SetKeepSize(false);
+        add(primitive, x, y, z);
+        QString file = QString::fromStdString(path);
+        EXPECT_EQ(primitive->LoadImageFile(file, 0), orvia::S_OK);
+        primitive->Enable(0);
+    };
+    picture("background.png", Gradient(kWidth, kHeight, 255), 0, 0, 0.5);
+    picture("box.png", Gradient(kWidth - 80, 120, 153), 40, 320, 0.6);
+    auto* rows = new CWindow2D(CWindow2D::kText);
+    add(rows, 60, 330, 1.0);
+    PrepareText(*rows, 500, 70, QStringLiteral("Orvia lower third\nSecond row of the window"));
+    auto* crawl = new CWindow2D(CWindow2D::kCrawl);
+    CNode* crawlNode = add(crawl, 0, 410, 1.0);
+    EXPECT_TRUE(crawlNode->SetKeyFrame(orvia::attr::EffectPct, 0, 0.0, 0, 0, nullptr, false));
+    // The crawl moves over the first kMessageFrames frames and then stands.
+    EXPECT_TRUE(crawlNode->SetKeyFrame(orvia::attr::EffectPct, kMessageFrames - 1, 100.0, 0, 0, nullptr, true));
+    PrepareText(*crawl, kWidth, 50, Repeated(kCrawlWords, 600));
+
+    orvia::CSceneManager& onAir = *output.GetOutputSceneManager();
+    EXPECT_GE(onAir.AddScene(item, 0x6000, false), 0);
+    EXPECT_TRUE(onAir.StartOutput());
+    EXPECT_TRUE(onAir.FinishPlay(120000));
+    EXPECT_EQ(output.GetErrorMessage(), QString());
+    run.played = onAir.GetLastPlayFrames();
+    run.limited = output.GetLimitedFrameCount();
+    run.rowsRead = output.GetReadRowCount();
+    output.RemoveFrameSink(&shown);
+    run.frames = shown.Take(&run.writes);
+    onAir.DeleteItems(false, nullptr);
+    for (CNode* node : nodes)
+        node->Release();
+    host.RemoveOutput(output);
+    return run;
+}
+
+void ExpectTheSameRun(const MessageRun& whole, const MessageRun& limited)
+{
+    // The message plays from its first frame to its end (its longest node), each
+    // frame shown once.
+    ASSERT_GE(whole.played, kMessageFrames);
+    EXPECT_EQ(limited.played, whole.played);
+    EXPECT_EQ(whole.writes, whole.played);
+    EXPECT_EQ(limited.writes, limited.played);
+    ASSERT_EQ(whole.frames.size(), static_cast<size_t>(whole.played));
+    ASSERT_EQ(limited.frames.size(), whole.frames.size());
+    EXPECT_EQ(whole.limited, 0);
+    EXPECT_EQ(whole.rowsRead, static_cast<int64_t>(whole.played) * kHeight);
+    // After the first frames only the crawl's band is drawn and read back.
+    EXPECT_GE(limited.limited, whole.played - 3);
+    EXPECT_LT(limited.rowsRead, whole.rowsRead / 4);
+    size_t moving = 0;
+    for (const auto& [number, pixels] : whole.frames) {
+        const auto other = limited.frames.find(number);
+        ASSERT_NE(other, limited.frames.end()) << "frame " << number;
+        EXPECT_EQ(DifferingPixels(pixels, other->second), 0u) << "frame " << number;
+        const auto next = whole.frames.find(number + 1);
+        moving += next != whole.frames.end() && next->second != pixels ? 1 : 0;
+    }
+    // The crawl moves on (nearly) every frame of its own run.
+    EXPECT_GE(moving, static_cast<size_t>(kMessageFrames) - 2);
+}
+
+TEST_F(DamageTracking, AWholeMessagePlayedByThePlayLoopEqualsWholeFramesFromFirstToLast)
+{
+    ExpectTheSameRun(PlayTheLowerThird(false), PlayTheLowerThird(true));
+}
+
+TEST_F(DamageTracking, AnAntialiasedWholeMessageEqualsWholeFrames)
+{
+    ExpectTheSameRun(PlayTheLowerThird(false, true), PlayTheLowerThird(true, true));
 }
 
 } // namespace damage_tracking_test

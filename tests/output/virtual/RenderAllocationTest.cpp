@@ -1,13 +1,16 @@
 // Heap allocations on the render path once a message plays: a crawl, a roll,
-// a clock and a 2D image on the virtual output, each frame rendered the way
+// a clock, a template and a 2D image on the virtual output, each frame rendered the way
 // the play loop asks the back-end for it (CFrameBuffer::RenderOutputFrame:
 // the scene manager's frame render, the scene pass, the text windows' draw
 // and the read-back). After a few frames that fill the caches, 100 more frames
 // must allocate nothing on the rendering thread.
 //
 // The program's operator new counts the allocations of the thread that
-// armed it. With ORVIA_ALLOC_TRACE set, each counted allocation also prints
-// its call stack on standard error, to find where it comes from.
+// armed it; so does its malloc (and calloc and realloc: Qt's strings and
+// containers allocate through them) when the call comes from the program's
+// own code, not from inside the OpenGL driver (whose per-frame bookkeeping is
+// the driver's). With ORVIA_ALLOC_TRACE set, each counted allocation also
+// prints its call stack on standard error, to find where it comes from.
 
 #include "gl/DualGL.h"
 #include "objects2d/2DObjectPrimitive.h"
@@ -30,24 +33,48 @@
 #include "support/output/TextWindowSetup.h"
 #include "support/TempDir.h"
 #include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyRotationRecord.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/LegacyRow.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
+#include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <vector>
+
+// The C library's own allocator, which the program's malloc forwards to.
+extern "C" void* __libc_malloc(size_t bytes);
+extern "C" void* __libc_calloc(size_t count, size_t bytes);
+extern "C" void* __libc_realloc(void* p, size_t bytes);
 
 namespace render_allocation_test {
 
 thread_local bool t_counting = false;
 thread_local bool t_inHook = false;
+thread_local bool t_inNew = false; // operator new's own malloc is counted once
 std::atomic<int64_t> g_counted{0};
+
+void Trace(void* const* frames, int depth)
+{
+    static const bool trace = std::getenv("ORVIA_ALLOC_TRACE") != nullptr;
+    if (!trace)
+        return;
+    static const char kLine[] = "---- allocation on the render path\n";
+    [[maybe_unused]] const ssize_t written = write(2, kLine, sizeof(kLine) - 1);
+    backtrace_symbols_fd(frames, depth, 2);
+}
 
 void NoteAllocation()
 {
@@ -55,13 +82,48 @@ void NoteAllocation()
         return;
     t_inHook = true;
     g_counted.fetch_add(1, std::memory_order_relaxed);
-    static const bool trace = std::getenv("ORVIA_ALLOC_TRACE") != nullptr;
-    if (trace) {
-        void* frames[24];
-        const int depth = backtrace(frames, 24);
-        static const char kLine[] = "---- allocation on the render path\n";
-        [[maybe_unused]] const ssize_t written = write(2, kLine, sizeof(kLine) - 1);
-        backtrace_symbols_fd(frames, depth, 2);
+    void* frames[24];
+    Trace(frames, backtrace(frames, 24));
+    t_inHook = false;
+}
+
+// Whether a library is the OpenGL driver's (or its compiler's).
+bool IsDriverLibrary(const char* path)
+{
+    for (const char* name : {"libGL", "libEGL", "libgbm", "libglapi", "_dri.so", "libgallium", "libLLVM"}) {
+        if (path && std::strstr(path, name))
+            return true;
+    }
+    return false;
+}
+
+// A malloc of the counting thread: counted when, walking outwards from it
+// through the C, C++ and Qt libraries, the program's own code comes before
+// the driver's.
+void NoteMalloc()
+{
+    if (!t_counting || t_inHook || t_inNew)
+        return;
+    t_inHook = true;
+    Dl_info own{};
+    dladdr(reinterpret_cast<void*>(&NoteMalloc), &own);
+    void* frames[24];
+    const int depth = backtrace(frames, 24);
+    bool ours = false;
+    for (int i = 2; i < depth; ++i) {
+        Dl_info info{};
+        if (!dladdr(frames[i], &info))
+            continue;
+        if (IsDriverLibrary(info.dli_fname))
+            break;
+        if (info.dli_fbase == own.dli_fbase) {
+            ours = true;
+            break;
+        }
+    }
+    if (ours) {
+        g_counted.fetch_add(1, std::memory_order_relaxed);
+        Trace(frames, depth);
     }
     t_inHook = false;
 }
@@ -69,7 +131,9 @@ void NoteAllocation()
 void* Allocate(std::size_t bytes)
 {
     NoteAllocation();
+    t_inNew = true;
     void* p = std::malloc(bytes ? bytes : 1);
+    t_inNew = false;
     if (!p)
         throw std::bad_alloc();
     return p;
@@ -81,6 +145,9 @@ class AllocationCount
 public:
     AllocationCount()
     {
+        // The first call of backtrace loads its unwinder (and allocates).
+        void* frames[4];
+        backtrace(frames, 4);
         g_counted = 0;
         t_counting = true;
     }
@@ -89,6 +156,22 @@ public:
 };
 
 } // namespace render_allocation_test
+
+extern "C" void* malloc(size_t bytes)
+{
+    render_allocation_test::NoteMalloc();
+    return __libc_malloc(bytes);
+}
+extern "C" void* calloc(size_t count, size_t bytes)
+{
+    render_allocation_test::NoteMalloc();
+    return __libc_calloc(count, bytes);
+}
+extern "C" void* realloc(void* p, size_t bytes)
+{
+    render_allocation_test::NoteMalloc();
+    return __libc_realloc(p, bytes);
+}
 
 void* operator new(std::size_t bytes)
 {
@@ -310,6 +393,23 @@ TEST_F(RenderAllocation, AHookedAllocationIsCounted)
     EXPECT_EQ(count.Counted(), 2);
 }
 
+TEST_F(RenderAllocation, AStringsMallocIsCountedOnce)
+{
+    // Qt's strings allocate through malloc: once each, not again through
+    // operator new's own malloc.
+    std::vector<QString> strings;
+    strings.reserve(2);
+    AllocationCount count;
+    strings.push_back(QString(64, QLatin1Char('x')));
+    strings.push_back(QString::number(1234567.5) + QStringLiteral(" frames"));
+    EXPECT_GE(count.Counted(), 2);
+    EXPECT_LE(count.Counted(), 4);
+    AllocationCount none;
+    std::vector<int>* probe = new std::vector<int>(16);
+    delete probe;
+    EXPECT_EQ(none.Counted(), 2);
+}
+
 TEST_F(RenderAllocation, ACrawlAllocatesNothingPerFrame)
 {
     AddMoving(CWindow2D::kCrawl, kWidth, 60,
@@ -359,6 +459,37 @@ TEST_F(RenderAllocation, AClockAllocatesOnlyWhenItsTextChanges)
     }
     EXPECT_GT(steadyFrames, kCountedFrames / 2);
     EXPECT_FALSE(clock->GetLastText().isEmpty());
+    ExpectGlyphsDrawn();
+}
+
+// A text window holding a template whose characters are turned upside down:
+// they are held back and drawn after the others of their row.
+TEST_F(RenderAllocation, ATemplateRowThatHoldsCharactersBackAllocatesNothingPerFrame)
+{
+    auto* window = new CWindow2D(CWindow2D::kText);
+    Add(window, 40, 40);
+    PrepareText(*window, 500, 120, QString());
+    tagTemplate0 settings;
+    settings.placement = {10, 10, 490, 110};
+    settings.number = 1;
+    settings.name = QStringLiteral("Headline");
+    settings.text = QStringLiteral("An underlined template row");
+    CLegacy2DElement* element = window->LegacyWindow().DLObject().AddLegacy2D(&settings);
+    ASSERT_NE(element, nullptr);
+    window->LegacyWindow().DisplayData().Layout();
+    CLegacyRowBased* rows = element->RowBased();
+    ASSERT_NE(rows, nullptr);
+    ASSERT_GE(rows->RowCount(), 1);
+    // A rotation record without entries stands for upside down.
+    const uint16_t upsideDown =
+        window->LegacyWindow().DisplayData().RotationMap().Add(std::make_unique<CMyRotationRecord>());
+    CLegacyRow* row = rows->GetRow(0);
+    for (const CLegacyRowEntry& entry : row->Entries()) {
+        window->CacheChar(entry.GetCharacter());
+        entry.GetCharacter()->SetKey(upsideDown);
+    }
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(CountPlayingFrames(), 0);
     ExpectGlyphsDrawn();
 }
 

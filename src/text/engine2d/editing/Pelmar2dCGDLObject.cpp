@@ -52,7 +52,7 @@ CPelmar2dCGDLObject::~CPelmar2dCGDLObject() = default;
 
 bool CPelmar2dCGDLObject::RecordingUndo() const
 {
-    return CPelmar2dCGWnd::M_bDisableUndo.load() == 0 && !m_compoundBefore;
+    return CPelmar2dCGWnd::M_bDisableUndo.load() == 0 && !m_compoundBefore && m_nUnrecordedDepth == 0;
 }
 
 std::vector<uint8_t> CPelmar2dCGDLObject::Capture()

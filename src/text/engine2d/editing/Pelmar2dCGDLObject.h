@@ -81,6 +81,19 @@ public:
     // `baselineRow` when given (that row keeps its key and settings), else in
     // the first row.
     int32_t SetWideText(const QString& text, CMyElementRow* baselineRow = nullptr);
+    // Edits made while a scope lives make no undo steps: text that follows a
+    // value rather than the user (a clock's time, replaced while it plays).
+    class UnrecordedScope
+    {
+    public:
+        explicit UnrecordedScope(CPelmar2dCGDLObject& object) : m_object(object) { ++m_object.m_nUnrecordedDepth; }
+        ~UnrecordedScope() { --m_object.m_nUnrecordedDepth; }
+        UnrecordedScope(const UnrecordedScope&) = delete;
+        UnrecordedScope& operator=(const UnrecordedScope&) = delete;
+
+    private:
+        CPelmar2dCGDLObject& m_object;
+    };
     int32_t SetText(const char* text, CMyElementRow* baselineRow = nullptr);
     // Types one character: 8 backspace, 127 delete, 13 and 10 a new row,
     // others are inserted (over the character at the caret in overwrite
@@ -294,6 +307,7 @@ private:
     int32_t m_nEditDepth = 0;
     bool m_bEntryAdded = false;
     std::optional<std::vector<uint8_t>> m_compoundBefore;
+    int32_t m_nUnrecordedDepth = 0; // open UnrecordedScopes
     uint64_t m_nCompoundVersion = 0;
     std::vector<std::vector<uint8_t>> m_marks;
     CVaranoxRecord m_lastVaranox;
