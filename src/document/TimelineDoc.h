@@ -208,14 +208,15 @@ public:
     bool IsSaving() const { return m_saving; }
 
     // Reads a message from an already open file (rewound first); with
-    // `erase` as a full open of this document. `name`, when given, becomes
-    // the display name. False for a null file or a file that cannot be read
-    // (reported).
+    // `erase` as a full open of this document, the canvas erased first
+    // (EraseCanvas, kind 28) unless `name` is the document's display name.
+    // `name`, when given, becomes the display name. False for a null file
+    // or a file that cannot be read (reported).
     bool ReadFromFile(CFile* file, bool erase, const QString* name);
     // The toggle between two messages: the current message goes into a
-    // fresh in-memory toggle file; with `second`, the two toggle files
-    // exchange contents; then the toggle file is read back into the canvas.
-    // The document keeps its path name.
+    // fresh in-memory toggle file; with `second`, the canvas is erased and
+    // the two toggle files exchange contents; then the toggle file is read
+    // back into the canvas. The document keeps its path and display name.
     bool SwapWithToggleFile(CToggleFile* second);
     CToggleFile* GetToggleFile() const { return m_toggleFile.get(); }
 

@@ -381,7 +381,7 @@ bool CTimelineDoc::Record(uint32_t flags)
         return false;
     }
     OnMessageSaved(path, 1, (flags & kRecordAlternate) == 0);
-    m_displayName = path;
+    SetPathNameW(path, true);
     return true;
 }
 
@@ -390,6 +390,11 @@ bool CTimelineDoc::ReadFromFile(CFile* file, bool erase, const QString* name)
     if (!file)
         return false;
     try {
+        // Another message replaces the canvas: the output stops and the
+        // canvas empties first, so that nothing draws a scene while it is
+        // read over. The same message read again keeps its output.
+        if (erase && (!name || name->compare(m_displayName, Qt::CaseInsensitive) != 0))
+            EraseCanvas(kEraseEverything);
         file->SeekToBegin();
         CArchive ar(file, CArchive::load);
         ar.m_pDocument = erase ? this : nullptr;
@@ -406,6 +411,8 @@ bool CTimelineDoc::ReadFromFile(CFile* file, bool erase, const QString* name)
 
 bool CTimelineDoc::SwapWithToggleFile(CToggleFile* second)
 {
+    const QString path = m_messageFile;
+    const QString displayName = m_displayName;
     auto toggle = std::make_unique<CToggleFile>(CToggleFile::kMessageCopyGrowth);
     try {
         CArchive ar(toggle.get(), CArchive::store);
@@ -417,6 +424,7 @@ bool CTimelineDoc::SwapWithToggleFile(CToggleFile* second)
     }
     m_toggleFile = std::move(toggle);
     if (second) {
+        EraseCanvas(kEraseEverything);
         // The two files exchange their bytes.
         const auto mine = m_toggleFile->GetData();
         const std::vector<uint8_t> kept(mine.begin(), mine.end());
@@ -429,8 +437,8 @@ bool CTimelineDoc::SwapWithToggleFile(CToggleFile* second)
         second->SeekToBegin();
         second->Write(kept.data(), kept.size());
     }
-    const QString path = m_messageFile;
     const bool read = ReadFromFile(m_toggleFile.get(), true, nullptr);
     m_messageFile = path;
+    m_displayName = displayName;
     return read;
 }

@@ -13,6 +13,7 @@
 #include "document/message/MessageHeader.h"
 #include "document/message/StoredBackground.h"
 #include "document/message/ToggleFile.h"
+#include "document/ports/OutputChannelControl.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
@@ -463,6 +464,26 @@ TEST_F(MessageFileTest, ANewerOrDamagedFileLeavesTheOpenCanvasAsItWasAndSaysWhy)
 // ---------------------------------------------------------------------------
 // Toggle between two messages
 
+// One live channel that notes what it was told to erase.
+class ErasedChannels : public IOutputChannelControl
+{
+public:
+    int32_t GetLastNumber() const override { return 0; }
+    bool Exists(int32_t number) const override { return number == 0; }
+    bool IsLiveOutput(int32_t number) const override { return number == 0; }
+    bool IsHardwareOutput(int32_t) const override { return false; }
+    int32_t CountHardwareOutputs() const override { return 0; }
+    int32_t GetInUse(int32_t) const override { return 0; }
+    int32_t GetRole(int32_t) const override { return 0; }
+    int32_t GetOutputGroup(int32_t) const override { return 0; }
+    bool IsBusy(int32_t, int32_t) const override { return false; }
+    bool SelectFrameBuffer(int32_t, int32_t, int32_t) override { return true; }
+    void Erase(int32_t number, int32_t kind, int32_t) override { erased.push_back({number, kind}); }
+    void EraseAllOutputs() override {}
+    bool SwapContents(int32_t, int32_t) override { return false; }
+    std::vector<std::pair<int32_t, int32_t>> erased;
+};
+
 TEST_F(MessageFileTest, TheToggleSwapsTheCanvasWithTheMessageHeldInMemory)
 {
     m_doc->SelectNode(m_nodes[4], true, false, false);
@@ -481,14 +502,58 @@ TEST_F(MessageFileTest, TheToggleSwapsTheCanvasWithTheMessageHeldInMemory)
     const std::vector<std::string> three = NodeNames();
     ASSERT_EQ(three.size(), 3u);
 
+    ErasedChannels channels;
+    ScopedService<IOutputChannelControl> channelService(&channels);
     m_doc->SetMessageFile(QStringLiteral("/m/00000001.orv"));
+    m_doc->SetDisplayName(QStringLiteral("/m/00000001.orv"));
     ASSERT_TRUE(m_doc->SwapWithToggleFile(&other));
     EXPECT_EQ(NodeNames(), five);
     ASSERT_TRUE(m_doc->SwapWithToggleFile(&other));
     EXPECT_EQ(NodeNames(), three);
     EXPECT_EQ(m_doc->GetMessageFile(), QStringLiteral("/m/00000001.orv"));
+    EXPECT_EQ(m_doc->GetDisplayName(), QStringLiteral("/m/00000001.orv"));
+    // Each swap stopped and erased the output before the canvas was read over.
+    ASSERT_FALSE(channels.erased.empty());
+    for (const auto& [number, kind] : channels.erased) {
+        EXPECT_EQ(number, 0);
+        EXPECT_EQ(kind, CTimelineDoc::kEraseEverything);
+    }
     ASSERT_NE(m_doc->GetToggleFile(), nullptr);
     EXPECT_FALSE(m_doc->ReadFromFile(nullptr, true, nullptr));
+}
+
+TEST_F(MessageFileTest, AReadFromAnOpenFileErasesTheCanvasUnlessItIsTheSameMessage)
+{
+    CToggleFile held(CToggleFile::kAutomationGrowth);
+    {
+        CArchive ar(&held, CArchive::store);
+        m_doc->Serialize(ar);
+        ar.Close();
+    }
+    const std::vector<std::string> names = NodeNames();
+    ErasedChannels channels;
+    ScopedService<IOutputChannelControl> channelService(&channels);
+    const QString same = QStringLiteral("/m/00000004.orv");
+    m_doc->SetDisplayName(same);
+
+    // The same message read again keeps its output going.
+    const QString sameInCapitals = same.toUpper();
+    ASSERT_TRUE(m_doc->ReadFromFile(&held, true, &sameInCapitals));
+    EXPECT_TRUE(channels.erased.empty());
+    EXPECT_EQ(NodeNames(), names);
+
+    // Another message, or one without a name, erases first and takes its name.
+    const QString another = QStringLiteral("/m/00000005.orv");
+    ASSERT_TRUE(m_doc->ReadFromFile(&held, true, &another));
+    ASSERT_EQ(channels.erased.size(), 1u);
+    EXPECT_EQ(channels.erased[0].second, CTimelineDoc::kEraseEverything);
+    EXPECT_EQ(m_doc->GetDisplayName(), another);
+    EXPECT_EQ(NodeNames(), names);
+    ASSERT_TRUE(m_doc->ReadFromFile(&held, true, nullptr));
+    EXPECT_EQ(channels.erased.size(), 2u);
+    // A read for someone else (erase off) leaves the output alone.
+    ASSERT_TRUE(m_doc->ReadFromFile(&held, false, nullptr));
+    EXPECT_EQ(channels.erased.size(), 2u);
 }
 
 // ---------------------------------------------------------------------------
