@@ -314,6 +314,13 @@ public:
     // completely before any node changes; versions above 2 are refused.
     bool SaveTimelineFile(const QString& path);
     bool OpenTimelineFile(const QString& path);
+    // Save / Load Keyframe File: the file chosen in the dialog service's
+    // file dialog, which opens in the folder used last (at first the
+    // effects folder); false when cancelled or when it failed. A load reads
+    // only a file whose extension is "kyf" (any case).
+    bool SaveKeyframeFile();
+    bool LoadKeyframeFile();
+    const QString& GetKeyframeFolder() const { return m_keyframeFolder; }
     // The "CutEffects" settings as a default-effect file; loading imports
     // only keys under "CutEffects" and refuses a file that names any other.
     bool SaveDefaultEffects(const QString& path);
@@ -474,6 +481,7 @@ private:
     // Pre-processing of one hint; false: the views are not told.
     bool PrepareHint(uint32_t hint, void*& object, CSceneGraph*& scene);
     bool RecordMessageWithOptions(const orvia::RecordChoice& choice);
+    bool ChooseAndRunKeyframeFile(bool save);
     // Record targets 0-2: the window's text as a UTF-8 text file.
     bool RecordWindowText(int32_t kind, const QString& path);
     bool RecordSceneTree(const QString& path);
@@ -531,6 +539,8 @@ private:
     std::unordered_map<const CSceneGraph*, CurrentNode> m_currentNodes;
     std::vector<uint32_t> m_channels;
     QString m_nodeFileName;
+    // The folder of the keyframe file used last (empty: the effects folder).
+    QString m_keyframeFolder;
     std::atomic<int32_t> m_updatesSuspended{0};
     int32_t m_serialState = kSerialIdle;
     int32_t m_messageNumber = 0;

@@ -71,6 +71,12 @@ bool CTimelineDoc::OnCommand(uint32_t id)
     case kNextMessageNumber:
         NextMessageNumber();
         return true;
+    case kSaveKeyframeFile:
+        SaveKeyframeFile();
+        return true;
+    case kLoadKeyframeFile:
+        LoadKeyframeFile();
+        return true;
     case kUndo:
         m_undo->UndoStep();
         return true;

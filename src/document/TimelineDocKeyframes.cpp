@@ -6,6 +6,7 @@
 #include "document/TimelineDoc.h"
 
 #include "document/CanvasHints.h"
+#include "document/ports/DocumentDialogs.h"
 #include "document/ports/MessageFrame.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
@@ -15,11 +16,13 @@
 #include "platform/paths/PathService.h"
 #include "platform/registry/RegFile.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <ctime>
@@ -56,6 +59,18 @@ std::string TemporaryRegPath()
 {
     return orvia::PathService::Instance().TempFolder() + "/" + std::to_string(::getpid()) + "_"
         + std::to_string(std::clock()) + "DefaultFx.reg";
+}
+
+// The keyframe-file dialog's request.
+orvia::FileChoiceRequest KeyframeFileRequest(bool save, const QString& folder)
+{
+    orvia::FileChoiceRequest request;
+    request.save = save;
+    request.title = save ? QStringLiteral("Select a Keyframe File to save") : QStringLiteral("Select a Keyframe File to load");
+    request.filter = QStringLiteral("Keyframe file (*.kyf)");
+    request.defaultExtension = QStringLiteral("kyf");
+    request.folder = folder;
+    return request;
 }
 
 } // namespace
@@ -239,4 +254,30 @@ bool CTimelineDoc::OpenTimelineFile(const QString& path)
         ShowMessage(QStringLiteral("Cannot load timeline to %1").arg(path));
     }
     return read;
+}
+
+bool CTimelineDoc::SaveKeyframeFile()
+{
+    return ChooseAndRunKeyframeFile(true);
+}
+
+bool CTimelineDoc::LoadKeyframeFile()
+{
+    return ChooseAndRunKeyframeFile(false);
+}
+
+bool CTimelineDoc::ChooseAndRunKeyframeFile(bool save)
+{
+    if (m_keyframeFolder.isEmpty())
+        m_keyframeFolder = QString::fromStdString(orvia::PathService::Instance().EffectsFolder());
+    orvia::IDocumentDialogs* dialogs = orvia::Service<orvia::IDocumentDialogs>();
+    const QString path = dialogs ? dialogs->ChooseFile(KeyframeFileRequest(save, m_keyframeFolder)) : QString();
+    if (path.isEmpty())
+        return false;
+    if (!save && QFileInfo(path).suffix().toLower() != QLatin1String("kyf"))
+        return false;
+    const bool done = save ? SaveTimelineFile(path) : OpenTimelineFile(path);
+    if (done)
+        m_keyframeFolder = QFileInfo(path).absolutePath();
+    return done;
 }

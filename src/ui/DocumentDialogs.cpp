@@ -3,9 +3,90 @@
 #include "platform/prompt/PromptService.h"
 #include "ui/UndoDialog.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace orvia {
+
+namespace {
+
+// Save As's formats: the filter and what the document makes of it.
+struct SaveAsFormat
+{
+    const char* filter;
+    SaveAsChoice::Format format;
+    const char* extension;
+};
+
+constexpr SaveAsFormat kSaveAsFormats[] = {
+    {"Orvia message (*.orv)", SaveAsChoice::kMessage, "orv"},
+    {"Scene effects (*.efx)", SaveAsChoice::kEffects, "efx"},
+    {"PNG stills (*.png)", SaveAsChoice::kExport, "png"},
+    {"QuickTime movie (*.mov)", SaveAsChoice::kExport, "mov"},
+    {"MPEG-4 movie (*.mp4)", SaveAsChoice::kExport, "mp4"},
+    {"AVI movie (*.avi)", SaveAsChoice::kExport, "avi"},
+    {"Matroska movie (*.mkv)", SaveAsChoice::kExport, "mkv"},
+};
+
+} // namespace
+
+QStringList CDocumentDialogs::SaveAsFilters()
+{
+    QStringList filters;
+    for (const SaveAsFormat& format : kSaveAsFormats)
+        filters.append(QString::fromLatin1(format.filter));
+    return filters;
+}
+
+QString CDocumentDialogs::RunFileDialog(QFileDialog& dialog)
+{
+    // Our own dialog: the same on every desktop, and it can be answered in tests.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    bool accepted = false;
+    if (m_fileAnswer)
+        accepted = m_fileAnswer(dialog);
+    else if (!PromptService::Instance().IsSuppressed())
+        accepted = dialog.exec() == QDialog::Accepted;
+    const QStringList files = accepted ? dialog.selectedFiles() : QStringList();
+    return files.isEmpty() ? QString() : files.front();
+}
+
+QString CDocumentDialogs::ChooseFile(const FileChoiceRequest& request)
+{
+    QFileDialog dialog(m_parent, request.title, request.folder, request.filter);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(request.defaultExtension);
+    return RunFileDialog(dialog);
+}
+
+SaveAsChoice CDocumentDialogs::ChooseSaveAs(const QString& currentPath)
+{
+    QFileDialog dialog(m_parent, QStringLiteral("Save As"), QFileInfo(currentPath).absolutePath());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(SaveAsFilters());
+    if (!currentPath.isEmpty())
+        dialog.selectFile(QFileInfo(currentPath).fileName());
+    SaveAsChoice choice;
+    choice.path = RunFileDialog(dialog);
+    if (choice.path.isEmpty())
+        return choice;
+    choice.accepted = true;
+    // The dialog confirmed an overwrite itself.
+    choice.overwriteAsked = true;
+    const QString filter = dialog.selectedNameFilter();
+    for (const SaveAsFormat& format : kSaveAsFormats) {
+        if (filter == QLatin1String(format.filter)) {
+            choice.format = format.format;
+            if (QFileInfo(choice.path).suffix().isEmpty())
+                choice.path += QLatin1Char('.') + QLatin1String(format.extension);
+        }
+    }
+    return choice;
+}
 
 int32_t CDocumentDialogs::ChooseUndoSteps(const QStringList& events, bool redo)
 {

@@ -1,8 +1,11 @@
 #pragma once
 
 // CDocumentDialogs: the canvas document's dialogs on the editor's windows
-// (orvia::IDocumentDialogs). So far the undo and redo lists (CUndoDialog);
-// the others answer as cancelled, as without the service. The application
+// (orvia::IDocumentDialogs): the undo and redo lists (CUndoDialog), Save As
+// and the keyframe files' open and save dialogs (a QFileDialog). Save As
+// offers the message and scene effects formats and the still and movie
+// exports, always of the whole timeline. The swap choice and the record
+// dialog answer as cancelled, as without the service. The application
 // installs it while the main window lives. User-interface thread only.
 
 #include "document/ports/DocumentDialogs.h"
@@ -10,6 +13,7 @@
 #include <functional>
 
 class CUndoDialog;
+class QFileDialog;
 class QWidget;
 
 namespace orvia {
@@ -21,14 +25,26 @@ public:
 
     // `events` nearest the position first, as the document lists them.
     int32_t ChooseUndoSteps(const QStringList& events, bool redo) override;
+    SaveAsChoice ChooseSaveAs(const QString& currentPath) override;
+    QString ChooseFile(const FileChoiceRequest& request) override;
 
     // Answers in place of the operator (tests, automation): given the
     // dialog as it opens, true confirms it as it then stands.
     void SetAnswer(std::function<bool(CUndoDialog&)> answer) { m_answer = std::move(answer); }
+    // The same for the file dialogs: given the dialog as it opens, true
+    // accepts the file it then has selected.
+    void SetFileAnswer(std::function<bool(QFileDialog&)> answer) { m_fileAnswer = std::move(answer); }
+
+    // Save As's name filters, in the order the dialog lists them.
+    static QStringList SaveAsFilters();
 
 private:
+    // Runs the dialog (or the answer); the chosen file, empty when cancelled.
+    QString RunFileDialog(QFileDialog& dialog);
+
     QWidget* m_parent;
     std::function<bool(CUndoDialog&)> m_answer;
+    std::function<bool(QFileDialog&)> m_fileAnswer;
 };
 
 } // namespace orvia
