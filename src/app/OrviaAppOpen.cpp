@@ -6,9 +6,12 @@
 
 #include "app/FileKinds.h"
 #include "app/PendingSubsystem.h"
+#include "document/RecentFileList.h"
 #include "document/TimelineDoc.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
+
+#include <QFile>
 
 namespace {
 
@@ -25,6 +28,30 @@ int32_t NumberFromName(const QString& path)
     return static_cast<int32_t>(number);
 }
 
+// An HTML page that mirrors a message names it between these marks within
+// its first 1024 bytes.
+constexpr qint64 kMirrorScanBytes = 1024;
+const QByteArray kMirrorStart = QByteArrayLiteral("<!--//OrviaMirrorFile ");
+const QByteArray kMirrorEnd = QByteArrayLiteral("//-->");
+
+// The message path an HTML page mirrors; empty when it mirrors none or
+// cannot be read.
+QString MirroredMessage(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(kMirrorScanBytes);
+    const qsizetype start = head.indexOf(kMirrorStart);
+    if (start < 0)
+        return {};
+    const qsizetype from = start + kMirrorStart.size();
+    const qsizetype end = head.indexOf(kMirrorEnd, from);
+    if (end < 0)
+        return {};
+    return QString::fromUtf8(head.mid(from, end - from));
+}
+
 } // namespace
 
 COrviaApp::OpenResult COrviaApp::OpenDocumentFileW(const QString& path, bool quiet)
@@ -38,29 +65,80 @@ COrviaApp::OpenResult COrviaApp::OpenFileByType(const QString& path, bool quiet)
     CLogger::Instance().Log(3, "Main", "Opening %s as %s", path.toUtf8().constData(), orvia::FileKindName(kind));
     const OpenResult handled = IsUnattendedOpen() ? OpenResult::Handled : OpenResult::Nothing;
     switch (kind) {
-    case orvia::FileKind::Message: {
-        if (!m_document)
-            return OpenResult::Nothing;
-        const bool wasSuppressed = orvia::PromptService::Instance().IsSuppressed();
-        if (quiet)
-            orvia::PromptService::Instance().SetSuppressed(true);
-        const bool opened = m_document->OpenMessage(path);
-        if (quiet)
-            orvia::PromptService::Instance().SetSuppressed(wasSuppressed);
-        if (!opened)
-            return OpenResult::Nothing;
-        m_document->SetMessageNumber(NumberFromName(path));
-        m_document->SetDisplayName(path);
-        return OpenResult::Document;
-    }
+    case orvia::FileKind::Message:
+        return OpenMessageByName(path, quiet);
     case orvia::FileKind::Keyframes:
         if (!m_document || !m_document->OpenTimelineFile(path))
             return OpenResult::Nothing;
         return handled;
+    case orvia::FileKind::NodeFile:
+        if (!m_document || !m_document->ImportNodeFile(path))
+            return OpenResult::Nothing;
+        return handled;
+    case orvia::FileKind::Html:
+        return OpenHtmlPage(path);
     case orvia::FileKind::Unknown:
         return OpenResult::Nothing;
     default:
         orvia::PendingSubsystem(orvia::FileKindName(kind), "OpenFileByType");
         return OpenResult::Nothing;
     }
+}
+
+COrviaApp::OpenResult COrviaApp::OpenMessageByName(const QString& path, bool quiet)
+{
+    if (!m_document)
+        return OpenResult::Nothing;
+    const bool wasSuppressed = orvia::PromptService::Instance().IsSuppressed();
+    if (quiet)
+        orvia::PromptService::Instance().SetSuppressed(true);
+    const bool opened = m_document->OpenMessage(path);
+    if (quiet)
+        orvia::PromptService::Instance().SetSuppressed(wasSuppressed);
+    if (!opened)
+        return OpenResult::Nothing;
+    m_document->SetMessageNumber(NumberFromName(path));
+    m_document->SetDisplayName(path);
+    return OpenResult::Document;
+}
+
+COrviaApp::OpenResult COrviaApp::OpenHtmlPage(const QString& path)
+{
+    const QString message = MirroredMessage(path);
+    if (message.isEmpty()) {
+        orvia::PendingSubsystem("HTML browser", "OpenFileByType");
+        return OpenResult::Nothing;
+    }
+    CLogger::Instance().Log(3, "Main", "%s mirrors message %s", path.toUtf8().constData(),
+                            message.toUtf8().constData());
+    if (OpenMessageByName(message, false) != OpenResult::Document)
+        return OpenResult::Nothing;
+    // The canvas takes the page's name.
+    m_document->SetDisplayName(CTimelineDoc::GetFileTitle(path, false).toLower());
+    return OpenResult::Document;
+}
+
+void COrviaApp::OnFileOpen()
+{
+    const QString path = m_docManager.PromptOpenFileName(QStringLiteral("Open"));
+    if (!path.isEmpty())
+        OpenDocumentFileW(path, false);
+}
+
+bool COrviaApp::OnOpenRecentFile(uint32_t command)
+{
+    if (!m_document)
+        return true;
+    CRecentFileList& recent = m_document->RecentFiles();
+    const qsizetype index = static_cast<qsizetype>(command - kCmdFirstRecentFile);
+    if (index >= recent.Files().size()) {
+        CLogger::Instance().Log(7, "Main", "Recent file %d is not in the list", static_cast<int>(index) + 1);
+        return true;
+    }
+    const QString path = recent.Files().at(index);
+    if (OpenDocumentFileW(path, false) == OpenResult::Nothing) {
+        recent.Remove(path);
+        recent.WriteList();
+    }
+    return true;
 }

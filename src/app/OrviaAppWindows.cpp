@@ -46,6 +46,7 @@ void COrviaApp::CreateMainWindow()
     }
     orvia::InstallService<orvia::IFrameWindow>(m_mainFrame.get());
     m_documentDialogs = std::make_unique<orvia::CDocumentDialogs>(m_mainFrame.get());
+    m_docManager.SetParent(m_mainFrame.get());
     orvia::InstallService<orvia::IDocumentDialogs>(m_documentDialogs.get());
     orvia::InstallService<orvia::ILoadProgress>(m_mainFrame->GetLoadProgress());
     SetUpShortcutKeys();
@@ -169,6 +170,12 @@ bool COrviaApp::OnCommand(uint32_t command)
         OnShortcutKeys();
         return true;
     }
+    if (command == kCmdFileOpen) {
+        OnFileOpen();
+        return true;
+    }
+    if (command >= kCmdFirstRecentFile && command <= kCmdLastRecentFile)
+        return OnOpenRecentFile(command);
     return m_windowCommands && m_windowCommands->OnCommand(command);
 }
 
@@ -253,6 +260,7 @@ void COrviaApp::ReleaseMainFrame()
         orvia::InstallService<orvia::IFrameWindow>(nullptr);
         orvia::InstallService<orvia::IDocumentDialogs>(nullptr);
         m_documentDialogs.reset();
+        m_docManager.SetParent(nullptr);
         m_canvasView = nullptr;
         m_propertiesFrame = nullptr;
         m_mainFrame.reset();

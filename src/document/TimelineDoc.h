@@ -286,6 +286,10 @@ public:
     bool WriteNodes(CArchive& ar, bool clipboard);
     // Reads nodes into the current scene; the message file stays the same.
     bool ReadNodes(CArchive& ar, bool clipboard, bool versioned);
+    // A node file (".orn", its version word first) read into the current
+    // scene beside what it holds; false when it could not be read (logged;
+    // the nodes read before a failure stay).
+    bool ImportNodeFile(const QString& path);
     // "SceneFormat" through the ISceneClipboard service; false when nothing
     // was copied or pasted.
     bool CopyNodesToClipboard();
