@@ -27,7 +27,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -382,6 +384,33 @@ public:
     void EraseActiveOutputCommand();
     void EraseAllOutputsCommand();
 
+    // Erases the current output and then every output from 1 on with kind
+    // 28 (their canvases empty).
+    void EraseAllFrameBuffers();
+    // The output (-1: the current one) erases with the kind and option.
+    void EraseOutputAndReport(int32_t kind, int32_t option, int32_t number);
+    // Flips the re-activation toggle and selects the current output again.
+    void ToggleAndReactivate();
+    bool GetReactivateToggle() const { return m_reactivateToggle; }
+    // Questions of the older SD board family: always no.
+    bool IsBoardOptionSet(int32_t option) const;
+    bool IsBoardModeSet(int32_t mode) const;
+
+    // ---- the current scene's timeline set (TimelineDocScene.cpp) ----
+    // Every node of the timeline set passes the flag (property `code`, at
+    // most 36) to its primitive's SetBoolProperty, under the scene's read
+    // lock; how many primitives took it. Codes above 36 change nothing.
+    static constexpr int32_t kLastSharedFlag = 36;
+    int32_t ApplyToAllPrimitives(int32_t code, bool flag);
+    // Whether two or more text windows of the timeline set are in range at
+    // the canvas's current frame.
+    bool HasSeveralActiveTextWindows();
+    // Hands every text window of the timeline set to `apply` with `value`;
+    // how many there were.
+    int32_t ForEachTextWindow(const std::function<void(CWindow2D&, int32_t)>& apply, int32_t value);
+    // Every text window of the current scene takes the tab spacing.
+    void SetGlobalTabSpacing(int32_t spacing);
+
     // ---- undo history (TimelineDocCommands.cpp) ----
     // The undo (redo) list dialog; the chosen number of steps is undone (redone).
     int32_t ShowUndoList(bool redo);
@@ -419,6 +448,17 @@ public:
     const QString& GetMessageDescription() const { return m_description; }
     void SetMessageGUID(const QString& guid) { m_messageGuid = guid; }
     const QString& GetMessageGUID() const { return m_messageGuid; }
+    // The display name as the text the program shows for the message; with
+    // `addExtension` ".orv" is added to a name whose extension is shorter
+    // than two characters. The ANSI (Windows-1252) form goes to `ansi` when
+    // the name has one; true when it has not (the name is then wide only).
+    bool SetWideDisplayName(const QString& name, std::string* ansi, bool addExtension);
+    bool IsNameWide() const { return m_nameIsWide; }
+    // A non-empty path becomes the saving path and the message file, and the
+    // serialisation state becomes "writing"; an empty one resets the state
+    // and the saving path.
+    void SetWidePathName(const QString& path);
+    const QString& GetSavingPath() const { return m_savingPath; }
     // The document's path name (empty: "Untitled", or the scene's own file
     // name). A path whose folder does not exist moves once into the message
     // folder (else the documents folder) and the operator is told; with
@@ -529,6 +569,11 @@ private:
     QString m_writerVersion;
     QString m_messageFile;
     QString m_displayName;
+    // The display name has no ANSI form.
+    bool m_nameIsWide = false;
+    // The file a save is writing (empty between saves).
+    QString m_savingPath;
+    bool m_reactivateToggle = false;
     int32_t m_preloadFrames = 0;
     bool m_loadingFlag = false;
     bool m_timelineOnly = false;

@@ -109,14 +109,17 @@ void CTimelineDoc::WriteMessageFile(const QString& path)
 bool CTimelineDoc::SaveMessage(const QString& path)
 {
     const int32_t number = GetFrameBufferNumber();
+    m_savingPath = path;
     FireProgramEvent(kEventSaving, number);
     try {
         WriteMessageFile(path);
     } catch (const CException& error) {
+        m_savingPath.clear();
         ReportLoadError(path, &error, true);
         return false;
     }
     FireProgramEvent(kEventSaved, number);
+    m_savingPath.clear();
     return true;
 }
 
@@ -401,7 +404,7 @@ bool CTimelineDoc::ReadFromFile(CFile* file, bool erase, const QString* name)
         Serialize(ar);
         ar.Close();
         if (name)
-            SetDisplayName(*name);
+            SetWideDisplayName(*name, nullptr, false);
         return true;
     } catch (const CException& error) {
         ReportLoadError(QString(), &error, false);
