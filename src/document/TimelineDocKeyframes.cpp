@@ -6,6 +6,7 @@
 #include "document/TimelineDoc.h"
 
 #include "document/CanvasHints.h"
+#include "document/CurrentTime.h"
 #include "document/ports/DocumentDialogs.h"
 #include "document/ports/MessageFrame.h"
 #include "platform/archive/Archive.h"
@@ -123,6 +124,9 @@ void CTimelineDoc::SerializeTimeline(CArchive& ar)
         node->InvalidateStateCaches();
         UpdateAllViews(nullptr, orvia::hint::kKeysChanged, node);
     }
+    // The new timing shows from its first frame.
+    if (CCurrentTime* time = orvia::Service<CCurrentTime>())
+        time->SetAnimationLength(nullptr, 0, false, nullptr);
 }
 
 bool CTimelineDoc::SaveDefaultEffects(const QString& path)

@@ -7,6 +7,7 @@
 #include "document/TimelineDoc.h"
 
 #include "document/CanvasHints.h"
+#include "document/CurrentTime.h"
 #include "document/message/CustomPrimitiveArray.h"
 #include "document/message/MessageEntry.h"
 #include "document/message/MessageFrameDefaults.h"
@@ -92,6 +93,13 @@ void RetimeScene(CSceneGraph* scene, double factor)
         const int32_t start = node->GetStartFrame();
         node->SetStartFrame(static_cast<int32_t>(std::lround(start * factor)), false);
     }
+}
+
+// The canvas goes back to its first frame (the timeline views with it).
+void RewindCanvasTime()
+{
+    if (CCurrentTime* time = orvia::Service<CCurrentTime>())
+        time->SetAnimationLength(nullptr, 0, true, nullptr);
 }
 
 } // namespace
@@ -317,10 +325,12 @@ void CTimelineDoc::LoadSceneGuarded(CArchive& ar, CSceneGraph* scene, orvia::Mes
             UpdateAllViews(nullptr, orvia::hint::kUpdatesSuspended, scene);
             UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kUpdatesResumed, 1), scene);
             RestoreSelection(scene, storedId, version);
+            RewindCanvasTime();
         }
     } catch (const CException&) {
         try {
             scene->Clear(kClearForRead);
+            RewindCanvasTime();
             entry.background.reset();
             entry.name = QStringLiteral("Untitled");
         } catch (...) {

@@ -1,6 +1,7 @@
 // Keyframe files (".kyf") and default-effect files through the canvas
 // document.
 
+#include "document/CurrentTime.h"
 #include "document/DocumentCommands.h"
 #include "document/DocumentTestSupport.h"
 #include "document/TimelineDoc.h"
@@ -206,7 +207,11 @@ TEST_F(KeyframeFileTest, TheKeyframeCommandsAskForAFileInTheFolderUsedLast)
     EXPECT_FALSE(m_doc->LoadKeyframeFile());
     EXPECT_FALSE(m_doc->LoadKeyframeFile());
     EXPECT_EQ(prompts.Count(), 0u);
+    CCurrentTime time;
+    ScopedService<CCurrentTime> timeService(&time);
+    time.SetAnimationLength(nullptr, 33, false, nullptr);
     ASSERT_TRUE(m_doc->OnCommand(cmd::kLoadKeyframeFile));
+    EXPECT_EQ(time.GetCurrentFrame(), 0) << "the loaded timing shows from its first frame";
     ASSERT_EQ(dialogs.requests.size(), 4u);
     EXPECT_FALSE(dialogs.requests[3].save);
     EXPECT_EQ(dialogs.requests[3].title, QStringLiteral("Select a Keyframe File to load"));

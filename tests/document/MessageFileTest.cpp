@@ -3,6 +3,7 @@
 // reader accepts and refuses, the canvas reconciliation, the restoring of
 // the selection, and saves that fail without touching the file on disk.
 
+#include "document/CurrentTime.h"
 #include "document/DocumentTestSupport.h"
 #include "document/TimelineDoc.h"
 #include "models3d/cameras_lights/CameraLightRegistration.h"
@@ -238,7 +239,12 @@ TEST_F(MessageFileTest, ASavedMessageOpensAgainWithItsCanvasCountersSelectionAnd
     entry.canvas = CS(1, 1, 1, 1, 0, 0, 30.0f);
     entry.counters = {};
     m_doc->SelectNode(m_nodes[0], true, false, false);
+    // The canvas stood at frame 40; the opened message shows from frame 0.
+    CCurrentTime time;
+    ScopedService<CCurrentTime> timeService(&time);
+    time.SetAnimationLength(nullptr, 40, false, nullptr);
     ASSERT_TRUE(m_doc->OpenMessage(QString::fromStdString(path)));
+    EXPECT_EQ(time.GetCurrentFrame(), 0);
 
     const MessageEntry& read = m_doc->GetMessageEntry();
     EXPECT_EQ(read.canvas.width, 1280);
