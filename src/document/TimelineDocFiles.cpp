@@ -8,6 +8,7 @@
 #include "document/CanvasHints.h"
 #include "document/CurrentTime.h"
 #include "document/export/AnimationExporter.h"
+#include "document/message/DocumentStreamSections.h"
 #include "document/message/MessageEntry.h"
 #include "document/message/ToggleFile.h"
 #include "document/ports/AssetBrowser.h"
@@ -54,6 +55,13 @@ std::string StoreToBytes(CTimelineDoc& doc, CSceneGraph* scene, const QString& p
     ar.Close();
     const auto data = memory.GetData();
     return std::string(reinterpret_cast<const char*>(data.data()), data.size());
+}
+
+// What the scene's reader last said it was reading (the document's stream
+// sections keep it); null while another owner holds the sections.
+orvia::CDocumentStreamSections* LoadDiagnostics()
+{
+    return dynamic_cast<orvia::CDocumentStreamSections*>(orvia::Service<orvia::ISceneStreamSections>());
 }
 
 bool IsInvalidFormat(int cause)
@@ -147,6 +155,8 @@ bool CTimelineDoc::OpenMessage(const QString& path, CSceneGraph* scene)
     if (Frame().IsEventLogging())
         CLogger::Instance().Log(1, "Primitive Load", "OnOpenDocument called for %s", path.toUtf8().constData());
     m_serialState = kSerialIdle;
+    if (orvia::CDocumentStreamSections* diagnostics = LoadDiagnostics())
+        diagnostics->ResetProgress();
     if (LiveCount() > 1) {
         ShowMessage(QStringLiteral("File open failed!\nA scene is already open."));
         return false;
@@ -223,10 +233,16 @@ QString CTimelineDoc::LoadErrorText(const QString& path, const CException* error
             ? QStringLiteral("Unexpected file format: %1 is not a message this program can read.").arg(title)
             : QStringLiteral("%1 %2.").arg(saving ? QStringLiteral("Cannot save") : QStringLiteral("Cannot open"), title);
         text += QStringLiteral("\n") + archive->GetErrorMessage();
-        if (!saving) {
+        // A read that failed inside the scene says where.
+        using Item = orvia::ISceneStreamSections::Progress;
+        const orvia::CDocumentStreamSections* diagnostics = LoadDiagnostics();
+        if (!saving && diagnostics && !diagnostics->GetProgress(Item::CurrentItem).isEmpty()) {
             CSceneGraph* scene = const_cast<CTimelineDoc*>(this)->GetCurrentScene();
             const QString writer = scene ? scene->GetVersionAndBuild() : QString();
-            text += QStringLiteral("\n\nMessage Saved In:\t%1").arg(writer);
+            text += QStringLiteral("\n\nMessage Saved In:\t%1\nObject Being Read:\t\"%2\" (%3)\nLast Object Read:\t\"%4\" (%5)")
+                        .arg(writer, diagnostics->GetProgress(Item::CurrentItem),
+                             diagnostics->GetProgress(Item::CurrentType), diagnostics->GetProgress(Item::LastItem),
+                             diagnostics->GetProgress(Item::LastType));
         }
         return text;
     }

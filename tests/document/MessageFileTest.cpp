@@ -463,7 +463,11 @@ TEST_F(MessageFileTest, ANewerOrDamagedFileLeavesTheOpenCanvasAsItWasAndSaysWhy)
         EXPECT_EQ(m_doc->GetSelectedNode()->GetName(), "N2");
         EXPECT_EQ(m_doc->GetSerializationState(), CTimelineDoc::kSerialIdle);
         ASSERT_EQ(prompts.Count(), 1u);
-        EXPECT_TRUE(prompts.Records()[0].text.contains(QStringLiteral("Unexpected file format")));
+        const QString& text = prompts.Records()[0].text;
+        EXPECT_TRUE(text.contains(QStringLiteral("Unexpected file format")));
+        // Only the read that failed inside the scene names the object it was reading.
+        EXPECT_EQ(text.contains(QStringLiteral("\nObject Being Read:\t\"")), path == cutPath) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("\nLast Object Read:\t\"N4\" (")), path == cutPath);
     }
 }
 
