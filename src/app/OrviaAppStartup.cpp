@@ -334,6 +334,7 @@ void COrviaApp::StartMainFrame()
     orvia::InstallService<orvia::CMainFrame>(m_frameCore.get());
     orvia::InstallService<orvia::CPreferences>(&m_frameCore->Preferences());
     orvia::InstallService<orvia::IMessageFrame>(m_frameCore.get());
+    orvia::InstallService<orvia::ITemplateDataRecorder>(m_frameCore.get());
     m_imageHost = std::make_unique<orvia::CMainFrameImageHost>(*m_frameCore);
     orvia::InstallService<orvia::IImageHost>(m_imageHost.get());
     if (HasWindows())

@@ -268,6 +268,7 @@ void COrviaApp::ReleaseMainFrame()
     }
     m_windowCommands.reset();
     orvia::InstallService<orvia::IMessageFrame>(nullptr);
+    orvia::InstallService<orvia::ITemplateDataRecorder>(nullptr);
     orvia::InstallService<orvia::IImageHost>(nullptr);
     m_imageHost.reset();
     orvia::InstallService<orvia::CPreferences>(nullptr);

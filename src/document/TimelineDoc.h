@@ -168,6 +168,12 @@ public:
     // named after it; then the thumbnail is drawn.
     bool SaveBrowserThumbnail(const QString& path, bool saveFirst, bool* saved, bool skipSave,
                               orvia::Image* thumbnail);
+    // The canvas written as the template data message it was read from (the
+    // template data recorder service) into the message file; "Template Data
+    // Message did not save properly" and false when it was refused.
+    bool SaveTemplateDataMessage();
+    // The template the canvas message was read through; empty for none.
+    QString GetTemplateName() const;
     // Flags: 8 the record dialog, 16 the alternate record.
     static constexpr uint32_t kRecordDialog = 8;
     static constexpr uint32_t kRecordAlternate = 16;
@@ -196,6 +202,7 @@ public:
     static constexpr int32_t kRecordClip = 5;
     static constexpr int32_t kRecordPlaylist = 9;
     static constexpr int32_t kRecordSceneTree = 10;
+    static constexpr int32_t kRecordTemplateData = 19;
     static constexpr int32_t kRecordDefaultEffects = 20;
     static constexpr int32_t kRecordMessageWithOptions = 21;
     // Runs the record dialog for the message file `path`; true when the
@@ -272,6 +279,8 @@ public:
     // the caret's row) into `text`; the window's selection and caret are
     // as they were afterwards. False without a window or for another kind.
     bool CopyWindowText(int32_t kind, QString* text);
+    // The same for any text window (the caret and selection as they were).
+    static bool CopyTextOf(CWindow2D& window, int32_t kind, QString* text);
     // CopyWindowText onto the clipboard as plain text.
     bool CopyWindowTextToClipboard(int32_t kind);
 

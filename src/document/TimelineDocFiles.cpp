@@ -395,6 +395,18 @@ bool CTimelineDoc::Record(uint32_t flags)
     m_messageNumberValid = true;
     if ((flags & kRecordDialog) != 0)
         return RecordSpecial((flags & kRecordAlternate) != 0, path);
+    // The alternate record of a canvas read from a template data message
+    // writes the template data message again.
+    if ((flags & kRecordAlternate) != 0 && !GetTemplateName().isEmpty()) {
+        const QString file = m_messageFile;
+        m_messageFile = path;
+        const bool saved = SaveTemplateDataMessage();
+        m_messageFile = file;
+        if (saved) {
+            OnMessageSaved(path, 1, false);
+            return true;
+        }
+    }
     if (!SaveMessage(path)) {
         ShowMessage(QStringLiteral("Cannot save Orvia file"));
         return false;

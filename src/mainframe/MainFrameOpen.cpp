@@ -147,6 +147,7 @@ int32_t CMainFrame::OpenMessageFile(QString& path, int32_t& number, int32_t mode
     m_readMarker = 0;
     m_templateDataName.clear();
     m_baseMessagePath.clear();
+    m_templateDescriptionName.clear();
     // The fields of the message read before are not this read's.
     m_templateFields.clear();
     bool numberInvalid = number == -1;
