@@ -29,6 +29,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "text/engine2d/glyphs/BitmapFontRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -187,6 +188,8 @@ void CTimelineDoc::SerializeMessage(CArchive& ar)
     }
     if (ar.IsLoading())
         m_loadingFlag = true;
+    else
+        BitmapFontRecord::SaveEnableAll(); // the legacy fonts store the state they have now
     CSceneGraph* scene = m_targetScene ? m_targetScene : GetCurrentScene();
     m_targetScene = nullptr;
     if (!scene)

@@ -21,6 +21,7 @@
 #include "platform/prompt/PromptCollector.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "text/engine2d/glyphs/BitmapFontRecord.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -179,6 +180,23 @@ TEST_F(MessageFileTest, WritesTheVersion17HeaderBackgroundRecordAndTrailerByteFo
         Put32(golden, 0);           // reserved
 
     EXPECT_EQ(Store(), golden);
+}
+
+TEST_F(MessageFileTest, AStoreRemembersTheEnableAllStateOfEveryLegacyFont)
+{
+    const std::shared_ptr<BitmapFontRecord> font =
+        BitmapFontRecord::GetBitmapFont(QStringLiteral("Store state font"), true);
+    ASSERT_NE(font, nullptr);
+    for (const bool on : {false, true}) {
+        font->SetEnableAll(on);
+        const Bytes stored = Store();
+        EXPECT_EQ(font->SavedEnableAll(), on);
+        // A read leaves the remembered state alone.
+        font->SetEnableAll(!on);
+        Load(stored);
+        EXPECT_EQ(font->SavedEnableAll(), on);
+    }
+    BitmapFontRecord::RemoveMapping(font.get());
 }
 
 TEST_F(MessageFileTest, AColourBackgroundIsStoredWithItsKindAndReadBack)
