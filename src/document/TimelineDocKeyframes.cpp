@@ -13,8 +13,10 @@
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/File.h"
 #include "platform/archive/FileException.h"
+#include "platform/archive/MemFile.h"
 #include "platform/log/Logger.h"
 #include "platform/paths/PathService.h"
+#include "platform/registry/AtomicFile.h"
 #include "platform/registry/RegFile.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
@@ -147,11 +149,20 @@ bool CTimelineDoc::SaveDefaultEffects(const QString& path)
         const QByteArray text = exported.readAll();
         exported.close();
         ::unlink(temporary.c_str());
-        CFile file(path, CFile::modeCreate | CFile::modeWrite);
-        CArchive ar(&file, CArchive::store);
+        CMemFile memory;
+        CArchive ar(&memory, CArchive::store);
         ar << kEffectsVersion << kEffectsMagic;
         ar.Write(text.constData(), static_cast<std::size_t>(text.size()));
         ar.Close();
+        // Over the old file in one step: a failed write keeps the old one.
+        const auto data = memory.GetData();
+        error.clear();
+        if (!orvia::AtomicFile::Write(path.toStdString(),
+                                      std::string(reinterpret_cast<const char*>(data.data()), data.size()), &error)) {
+            CLogger::Instance().Log(7, "Main", "Cannot save the default effects to %s: %s", path.toUtf8().constData(),
+                                    error.c_str());
+            return false;
+        }
         return true;
     } catch (const CException& e) {
         CLogger::Instance().Log(7, "Main", "Cannot save the default effects to %s: %s", path.toUtf8().constData(),
