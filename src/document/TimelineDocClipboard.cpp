@@ -8,6 +8,7 @@
 #include "document/message/ToggleFile.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ports/ImageClipboard.h"
+#include "document/ports/MessageFrame.h"
 #include "document/ports/SceneClipboard.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
@@ -158,6 +159,8 @@ bool CTimelineDoc::CanPaste(bool special)
 
 bool CTimelineDoc::Paste(bool inPlace, bool allowText)
 {
+    if (Frame().IsPlayoutMode())
+        return false;
     const orvia::ISceneClipboard* clipboard = orvia::Service<orvia::ISceneClipboard>();
     if (clipboard && clipboard->HasSceneData())
         return PasteNodes();

@@ -336,6 +336,8 @@ public:
     int GetMessageSearchCount() const override { return 10; }
     bool GetAdvanceAfterSave() const override;
     bool ConfirmOnOverwrite() const override;
+    // The window's play-out mode; off without a window.
+    bool IsPlayoutMode() const override;
     void ShowStatusText(const QString& text) override;
 
 private:
