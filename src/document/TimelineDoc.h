@@ -213,6 +213,13 @@ public:
     const QString& GetDisplayName() const { return m_displayName; }
     void SetDisplayName(const QString& name) { m_displayName = name; }
     bool IsMessageNumberValid() const { return m_messageNumberValid; }
+    // The frames a save covers (inclusive; -1: from the first, to the last
+    // frame): the range chosen in Save As for the length of that save.
+    void SetFrameRange(int32_t first, int32_t last);
+    int32_t GetFrameRangeFirst() const { return m_rangeFirst; }
+    int32_t GetFrameRangeLast() const { return m_rangeLast; }
+    // Whether the range covers the whole timeline of the current scene.
+    bool IsWholeFrameRange();
     // Whether the saving flag is up (one SaveToPath runs).
     bool IsSaving() const { return m_saving; }
 
@@ -534,6 +541,7 @@ private:
     // Pre-processing of one hint; false: the views are not told.
     bool PrepareHint(uint32_t hint, void*& object, CSceneGraph*& scene);
     bool RecordMessageWithOptions(const orvia::RecordChoice& choice);
+    bool SaveAsChosen(const orvia::SaveAsChoice& choice);
     bool ChooseAndRunKeyframeFile(bool save);
     // Record targets 0-2: the window's text as a UTF-8 text file.
     bool RecordWindowText(int32_t kind, const QString& path);
@@ -583,6 +591,8 @@ private:
     // The file a save is writing (empty between saves).
     QString m_savingPath;
     bool m_reactivateToggle = false;
+    int32_t m_rangeFirst = -1;
+    int32_t m_rangeLast = -1;
     int32_t m_preloadFrames = 0;
     bool m_loadingFlag = false;
     bool m_timelineOnly = false;

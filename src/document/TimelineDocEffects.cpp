@@ -18,6 +18,7 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <string>
@@ -59,12 +60,15 @@ void CTimelineDoc::SerializeEffects(CArchive& ar)
         view->MakeContextCurrent();
     const std::vector<CNode*> nodes = SceneNodes(*scene);
     if (ar.IsStoring()) {
+        // The frames of the save's range only, counted from its start.
+        const CTransformation::FrameRange range{m_rangeFirst, m_rangeLast};
         ar << kEffectsFileVersion << static_cast<uint32_t>(nodes.size());
         for (CNode* node : nodes) {
             const CPrimitive* primitive = node->GetPrimitive();
             const int32_t type = primitive ? primitive->GetTypeId() : 0;
-            ar << type << node->GetStartFrame();
-            node->SerializeTransformations(ar, CTransformation::FrameRange{}, false);
+            const int32_t start = node->GetStartFrame();
+            ar << type << (m_rangeFirst >= 0 ? std::max(0, start - m_rangeFirst) : start);
+            node->SerializeTransformations(ar, range, false);
             if (type == kTextWindowType)
                 ar << int32_t{0}; // embedded nodes follow as records of their own
         }

@@ -309,7 +309,7 @@ bool CTimelineDoc::SaveToPath(const QString& path, bool skipCheck)
         m_saving = false;
         return false;
     }
-    const int32_t mode = QFileInfo(path) != QFileInfo(m_messageFile) ? 1 : 0;
+    const int32_t mode = IsWholeFrameRange() && QFileInfo(path) != QFileInfo(m_messageFile) ? 1 : 0;
     OnMessageSaved(path, mode, skipCheck);
     m_saving = false;
     return true;

@@ -3,6 +3,7 @@
 
 #include "document/TimelineDoc.h"
 
+#include "document/CanvasHints.h"
 #include "document/export/AnimationExporter.h"
 #include "document/ports/DocumentDialogs.h"
 #include "document/ports/MessageFrame.h"
@@ -65,12 +66,24 @@ bool CTimelineDoc::OnFileSaveAs()
         ShowMessage(QStringLiteral("%1 is read only. Cannot save").arg(choice.path));
         return false;
     }
-    const QString suffix = chosen.suffix().toLower();
+    // The chosen frames for the length of this save.
+    SetFrameRange(choice.firstFrame, choice.lastFrame);
+    const bool saved = SaveAsChosen(choice);
+    SetFrameRange(-1, -1);
+    UpdateAllViews(nullptr, orvia::hint::kRefresh, GetCurrentScene());
+    return saved;
+}
+
+bool CTimelineDoc::SaveAsChosen(const orvia::SaveAsChoice& choice)
+{
+    const QString suffix = QFileInfo(choice.path).suffix().toLower();
     if (suffix == QLatin1String("orv") || (suffix.isEmpty() && choice.format == orvia::SaveAsChoice::kMessage)) {
         const QString path = WithExtension(choice.path, ".orv");
         if (!SaveToPath(path, choice.overwriteAsked))
             return false;
-        SetPathNameW(path, true);
+        // Part of the timeline saved elsewhere does not rename the message.
+        if (IsWholeFrameRange())
+            SetPathNameW(path, true);
         return true;
     }
     if (suffix == QLatin1String("efx") || (suffix.isEmpty() && choice.format == orvia::SaveAsChoice::kEffects)) {
@@ -81,6 +94,22 @@ bool CTimelineDoc::OnFileSaveAs()
         return true;
     }
     return ExportAnimation(choice);
+}
+
+void CTimelineDoc::SetFrameRange(int32_t first, int32_t last)
+{
+    m_rangeFirst = first;
+    m_rangeLast = last;
+}
+
+bool CTimelineDoc::IsWholeFrameRange()
+{
+    if (m_rangeFirst > 0)
+        return false;
+    if (m_rangeLast < 0)
+        return true;
+    const CSceneGraph* scene = GetCurrentScene();
+    return !scene || m_rangeLast >= scene->GetMaxEndFrame();
 }
 
 bool CTimelineDoc::ExportAnimation(const orvia::SaveAsChoice& choice)
