@@ -33,6 +33,7 @@
 #include <unordered_map>
 #include <vector>
 
+class C2DObjectPrimitive;
 class CArchive;
 class CCustomPrimitiveArray;
 class CRecentFileList;
@@ -40,6 +41,7 @@ class CFile;
 class CToggleFile;
 class CException;
 class CNode;
+class CPrimitive;
 class CSceneGraph;
 class CUndoList;
 class CWindow2D;
@@ -412,6 +414,21 @@ public:
     bool IsBoardOptionSet(int32_t option) const;
     bool IsBoardModeSet(int32_t mode) const;
 
+    // ---- the canvas background of a scene (null: the current one) (TimelineDocScene.cpp) ----
+    // Background kinds as the primitives report them.
+    static constexpr int32_t kBackgroundNone = 0;
+    static constexpr int32_t kBackgroundImage = 4;
+    CPrimitive* GetBackgroundPrimitive(CSceneGraph* scene = nullptr);
+    // The background when it is a 2D image, else null.
+    C2DObjectPrimitive* GetBackgroundImage(CSceneGraph* scene = nullptr);
+    // 2 solid, 3 ramp (a colour background, stored in the message file), 4 a
+    // 2D image (not stored), 0 another primitive or none.
+    int32_t GetBackgroundKind(CSceneGraph* scene = nullptr);
+    // The scene's background becomes the primitive (null: none); with
+    // `cache` the document keeps its kind as the cached background kind.
+    void SetBackgroundPrimitive(std::unique_ptr<CPrimitive> background, bool cache, CSceneGraph* scene = nullptr);
+    int32_t GetCachedBackgroundKind() const { return m_backgroundKind; }
+
     // ---- the current scene's timeline set (TimelineDocScene.cpp) ----
     // Every node of the timeline set passes the flag (property `code`, at
     // most 36) to its primitive's SetBoolProperty, under the scene's read
@@ -591,6 +608,7 @@ private:
     // The file a save is writing (empty between saves).
     QString m_savingPath;
     bool m_reactivateToggle = false;
+    int32_t m_backgroundKind = 0;
     int32_t m_rangeFirst = -1;
     int32_t m_rangeLast = -1;
     int32_t m_preloadFrames = 0;

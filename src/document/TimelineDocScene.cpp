@@ -1,11 +1,14 @@
-// Operations on the current scene's timeline set as a whole: a shared flag
-// passed to every primitive, the text windows counted, visited and given
-// one tab spacing.
+// The canvas background of a scene, and operations on the current scene's
+// timeline set as a whole: a shared flag passed to every primitive, the text
+// windows counted, visited and given one tab spacing.
 
 #include "document/TimelineDoc.h"
 
 #include "document/CanvasHints.h"
 #include "document/CurrentTime.h"
+#include "document/message/MessageEntry.h"
+#include "document/message/StoredBackground.h"
+#include "objects2d/2DObjectPrimitive.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/graph/SceneLock.h"
@@ -22,6 +25,38 @@ CWindow2D* TextWindowOf(const CNode* node)
 }
 
 } // namespace
+
+CPrimitive* CTimelineDoc::GetBackgroundPrimitive(CSceneGraph* scene)
+{
+    scene = SceneOr(scene);
+    return scene ? GetMessageEntry(scene).background.get() : nullptr;
+}
+
+C2DObjectPrimitive* CTimelineDoc::GetBackgroundImage(CSceneGraph* scene)
+{
+    return dynamic_cast<C2DObjectPrimitive*>(GetBackgroundPrimitive(scene));
+}
+
+int32_t CTimelineDoc::GetBackgroundKind(CSceneGraph* scene)
+{
+    CPrimitive* background = GetBackgroundPrimitive(scene);
+    if (const auto* colour = dynamic_cast<const orvia::CStoredBackground*>(background))
+        return colour->GetBackgroundKind();
+    if (dynamic_cast<const C2DObjectPrimitive*>(background))
+        return kBackgroundImage;
+    return kBackgroundNone;
+}
+
+void CTimelineDoc::SetBackgroundPrimitive(std::unique_ptr<CPrimitive> background, bool cache, CSceneGraph* scene)
+{
+    scene = SceneOr(scene);
+    if (!scene)
+        return;
+    GetMessageEntry(scene).background = std::move(background);
+    if (cache)
+        m_backgroundKind = GetBackgroundKind(scene);
+    UpdateAllViews(nullptr, orvia::hint::kRefresh, scene);
+}
 
 int32_t CTimelineDoc::ApplyToAllPrimitives(int32_t code, bool flag)
 {

@@ -7,6 +7,7 @@
 #include "document/DocumentTestSupport.h"
 #include "document/TimelineDoc.h"
 #include "models3d/cameras_lights/CameraLightRegistration.h"
+#include "objects2d/2DObjectPrimitive.h"
 #include "document/message/DocumentStreamSections.h"
 #include "platform/services/ServiceSlot.h"
 #include "document/message/CustomPrimitiveArray.h"
@@ -197,6 +198,26 @@ TEST_F(MessageFileTest, AStoreRemembersTheEnableAllStateOfEveryLegacyFont)
         EXPECT_EQ(font->SavedEnableAll(), on);
     }
     BitmapFontRecord::RemoveMapping(font.get());
+}
+
+TEST_F(MessageFileTest, AnImageBackgroundIsNotStoredAndAColourOneIsByItsKind)
+{
+    const Bytes without = Store();
+    EXPECT_EQ(m_doc->GetBackgroundKind(), CTimelineDoc::kBackgroundNone);
+    m_doc->SetBackgroundPrimitive(std::make_unique<C2DObjectPrimitive>(), true);
+    EXPECT_EQ(m_doc->GetBackgroundKind(), CTimelineDoc::kBackgroundImage);
+    EXPECT_EQ(m_doc->GetCachedBackgroundKind(), CTimelineDoc::kBackgroundImage);
+    ASSERT_NE(m_doc->GetBackgroundImage(), nullptr);
+    EXPECT_EQ(FirstDifference(Store(), without), "same") << "the image background is the single word 0";
+
+    m_doc->SetBackgroundPrimitive(std::make_unique<CStoredBackground>(CStoredBackground::kRamp, 0x102030u, 1.0f), false);
+    EXPECT_EQ(m_doc->GetBackgroundKind(), 3);
+    EXPECT_EQ(m_doc->GetCachedBackgroundKind(), CTimelineDoc::kBackgroundImage) << "not cached this time";
+    EXPECT_EQ(m_doc->GetBackgroundImage(), nullptr);
+    EXPECT_NE(FirstDifference(Store(), without), "same");
+    m_doc->SetBackgroundPrimitive(nullptr, true);
+    EXPECT_EQ(m_doc->GetBackgroundPrimitive(), nullptr);
+    EXPECT_EQ(m_doc->GetCachedBackgroundKind(), CTimelineDoc::kBackgroundNone);
 }
 
 TEST_F(MessageFileTest, AColourBackgroundIsStoredWithItsKindAndReadBack)
