@@ -55,6 +55,7 @@ class CDocumentDialogs;
 class CDocumentStreamSections;
 class CFrameBufferChannelControl;
 class CMainFrame;
+class CMessageNumberField;
 class CMetadataRuleLibrary;
 class COutputTextWindowHost;
 class IFrameBufferManager;
@@ -292,6 +293,8 @@ private:
     std::unique_ptr<CCanvasBulletParts> m_bulletParts;
     // The canvas view as the main frame's reads and plays use it.
     std::unique_ptr<orvia::CCanvasViewPort> m_canvasPort;
+    // The canvas frame's message-number bar as the document uses it.
+    std::unique_ptr<orvia::CMessageNumberField> m_messageNumberField;
     // The document's dialogs on the main window.
     std::unique_ptr<orvia::CDocumentDialogs> m_documentDialogs;
     // The File Open dialog.

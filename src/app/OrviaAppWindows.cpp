@@ -9,6 +9,7 @@
 
 #include "app/PendingSubsystem.h"
 #include "document/TimelineDoc.h"
+#include "document/ports/MessageNumberBar.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/ports/FrameWindow.h"
 #include "objects2d/ports/BulletPartMaker.h"
@@ -21,7 +22,9 @@
 #include "ui/CanvasBulletParts.h"
 #include "ui/CanvasViewPort.h"
 #include "ui/DocumentDialogs.h"
+#include "ui/ChildFrame.h"
 #include "ui/MainFrameWnd.h"
+#include "ui/MessageNumberField.h"
 #include "ui/PlaybackKeyFilter.h"
 #include "ui/PropertiesWindow.h"
 #include "ui/StatusBarLoadProgress.h"
@@ -77,6 +80,10 @@ void COrviaApp::CreateCanvasView()
     view->ApplyBackgroundSettings();
     m_canvasPort = std::make_unique<orvia::CCanvasViewPort>(*view);
     orvia::InstallService<orvia::ICanvasView>(m_canvasPort.get());
+    if (CChildFrame* frame = m_mainFrame->GetChildFrame()) {
+        m_messageNumberField = std::make_unique<orvia::CMessageNumberField>(frame->MessageNumberField(), *m_document);
+        orvia::InstallService<orvia::IMessageNumberBar>(m_messageNumberField.get());
+    }
     m_bulletParts = std::make_unique<CCanvasBulletParts>();
     orvia::InstallService<orvia::IBulletPartMaker>(m_bulletParts.get());
     CreateTouchRouting();
@@ -234,6 +241,8 @@ void COrviaApp::OnIdleWindows()
 void COrviaApp::DetachCanvasView()
 {
     m_touch.reset();
+    orvia::InstallService<orvia::IMessageNumberBar>(nullptr);
+    m_messageNumberField.reset();
     if (m_canvasView) {
         orvia::InstallService<orvia::IBulletPartMaker>(nullptr);
         m_bulletParts.reset();

@@ -99,8 +99,15 @@ public:
     int32_t GetSerializationState() const { return m_serialState; }
     bool IsModified() const { return m_modified; }
     int32_t GetMessageNumber() const { return m_messageNumber; }
-    // Numbers run 0 to 99,999,999; others store 0 and answer false.
+    // Numbers run 0 to 99,999,999; others store 0 and answer false. Unless
+    // messages are named, the description becomes the number; the
+    // message-number bar shows it.
     bool SetMessageNumber(int32_t number);
+    // The operator typed into the message-number bar: a number (or, in
+    // naming mode, a name) for the next record. The record command then
+    // records the macro line "Orvia.Message %d" first.
+    void OnMessageNumberTyped(const QString& text);
+    bool WasMessageNumberTyped() const { return m_numberTyped; }
 
     // ---- message file (TimelineDocMessageFile.cpp, docs/formats/message-file.md) ----
     // The message record of a scene (null: the current scene), made on first use.
@@ -630,6 +637,8 @@ private:
     std::atomic<int32_t> m_updatesSuspended{0};
     int32_t m_serialState = kSerialIdle;
     int32_t m_messageNumber = 0;
+    // A number was typed into the bar since the last record.
+    bool m_numberTyped = false;
     bool m_selectionToggle = false;
     bool m_structureEdit = false;
     bool m_modified = false;
