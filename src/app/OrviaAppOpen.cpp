@@ -8,10 +8,13 @@
 #include "app/PendingSubsystem.h"
 #include "document/RecentFileList.h"
 #include "document/TimelineDoc.h"
+#include "mainframe/MirrorPage.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
 
 #include <QFile>
+
+#include <string_view>
 
 namespace {
 
@@ -28,12 +31,6 @@ int32_t NumberFromName(const QString& path)
     return static_cast<int32_t>(number);
 }
 
-// An HTML page that mirrors a message names it between these marks within
-// its first 1024 bytes.
-constexpr qint64 kMirrorScanBytes = 1024;
-const QByteArray kMirrorStart = QByteArrayLiteral("<!--//OrviaMirrorFile ");
-const QByteArray kMirrorEnd = QByteArrayLiteral("//-->");
-
 // The message path an HTML page mirrors; empty when it mirrors none or
 // cannot be read.
 QString MirroredMessage(const QString& path)
@@ -41,15 +38,9 @@ QString MirroredMessage(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray head = file.read(kMirrorScanBytes);
-    const qsizetype start = head.indexOf(kMirrorStart);
-    if (start < 0)
-        return {};
-    const qsizetype from = start + kMirrorStart.size();
-    const qsizetype end = head.indexOf(kMirrorEnd, from);
-    if (end < 0)
-        return {};
-    return QString::fromUtf8(head.mid(from, end - from));
+    const QByteArray head = file.read(orvia::kMirrorScanBytes);
+    return orvia::MirroredMessagePath(std::string_view(head.constData(), static_cast<std::size_t>(head.size())))
+        .value_or(QString());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "document/ports/DocumentDialogs.h"
 #include "document/ports/TemplateDataRecorder.h"
 #include "mainframe/MainFrameTestSupport.h"
+#include "mainframe/MirrorPage.h"
 #include "platform/prompt/PromptCollector.h"
 
 #include "mainframe/ReadRequest.h"
@@ -407,6 +408,37 @@ TEST_F(TemplateDataRecordTest, TheRecordDialogOffersTheTemplateDataTargetOnlyFor
     ASSERT_EQ(dialogs.offered.size(), 2u);
     EXPECT_EQ(dialogs.offered[1].startKind, CTimelineDoc::kRecordTemplateData);
     EXPECT_TRUE(ParseTemplateDataMessage(readFile(MessageFile(1250).toStdString())).has_value());
+}
+
+} // namespace
+} // namespace orvia::test
+
+// ---- pages that mirror a message ----
+
+namespace orvia::test {
+namespace {
+
+TEST(MirrorPage, TheMarkWithinTheFirst1024BytesNamesTheMessage)
+{
+    const std::string mark = "<!--//OrviaMirrorFile /m/00000042.orv//-->";
+    const struct
+    {
+        const char* label;
+        std::string page;
+        std::optional<QString> path;
+    } cases[] = {
+        {"mark", "<html>" + mark + "</html>", QStringLiteral("/m/00000042.orv")},
+        {"mark ending at byte 1024", std::string(1024 - mark.size(), ' ') + mark, QStringLiteral("/m/00000042.orv")},
+        {"mark past byte 1024", std::string(1025 - mark.size(), ' ') + mark, std::nullopt},
+        {"no end", "<!--//OrviaMirrorFile /m/00000042.orv", std::nullopt},
+        {"empty path", "<!--//OrviaMirrorFile //-->", std::nullopt},
+        {"no mark", "<html><body>News</body></html>", std::nullopt},
+        {"UTF-8 path", "<!--//OrviaMirrorFile /m/Caf\xc3\xa9.orv//-->", QStringLiteral("/m/Caf\u00e9.orv")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(MirroredMessagePath(c.page), c.path);
+    }
 }
 
 } // namespace
