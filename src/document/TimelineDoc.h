@@ -567,6 +567,11 @@ private:
     bool RecordMessageWithOptions(const orvia::RecordChoice& choice);
     bool SaveAsChosen(const orvia::SaveAsChoice& choice);
     bool ChooseAndRunKeyframeFile(bool save);
+    // A failed open: event 5, the canvas put back from `before`, the names
+    // restored, the text logged and shown.
+    void ReportFailedOpen(const QString& path, const QString& text, CSceneGraph* scene, const std::string& before,
+                          const QString& previousFile, const QString& previousName, const QString& previousEntryFile,
+                          int32_t number);
     // Record targets 0-2: the window's text as a UTF-8 text file.
     bool RecordWindowText(int32_t kind, const QString& path);
     bool RecordSceneTree(const QString& path);

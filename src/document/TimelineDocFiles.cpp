@@ -35,6 +35,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -195,34 +196,46 @@ bool CTimelineDoc::OpenMessage(const QString& path, CSceneGraph* scene)
             CLogger::Instance().Log(1, "Primitive Load", "OnOpenDocument exited successfully");
         return true;
     } catch (const CException& error) {
-        FireProgramEvent(kEventOpenFailed, number);
-        m_targetScene = nullptr;
-        m_serialState = kSerialIdle;
-        const QString text = LoadErrorText(path, &error, false);
-        if (!before.empty()) {
-            try {
-                CMemFile memory(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(before.data()), before.size()));
-                CArchive ar(&memory, CArchive::load);
-                ar.m_pDocument = this;
-                SetTargetEntry(scene);
-                m_restoringCanvas = true;
-                Serialize(ar);
-                m_restoringCanvas = false;
-            } catch (const CException& restore) {
-                m_restoringCanvas = false;
-                CLogger::Instance().Log(15, "Main", "The canvas could not be put back after %s failed: %s",
-                                        path.toUtf8().constData(), restore.GetErrorMessage().toUtf8().constData());
-            }
-        }
-        m_targetScene = nullptr;
-        m_serialState = kSerialIdle;
-        m_messageFile = previousFile;
-        GetMessageEntry(scene).name = previousName;
-        GetMessageEntry(scene).fileName = previousEntryFile;
-        CLogger::Instance().Log(7, "Main", "%s", text.toUtf8().constData());
-        ShowMessage(text);
+        ReportFailedOpen(path, LoadErrorText(path, &error, false), scene, before, previousFile, previousName,
+                         previousEntryFile, number);
+        return false;
+    } catch (const std::bad_alloc&) {
+        // A file that asks for more memory than there is: refused like a damaged one.
+        ReportFailedOpen(path, QStringLiteral("Not enough memory to open %1.").arg(GetFileTitle(path, false)), scene,
+                         before, previousFile, previousName, previousEntryFile, number);
         return false;
     }
+}
+
+void CTimelineDoc::ReportFailedOpen(const QString& path, const QString& text, CSceneGraph* scene,
+                                    const std::string& before, const QString& previousFile,
+                                    const QString& previousName, const QString& previousEntryFile, int32_t number)
+{
+    FireProgramEvent(kEventOpenFailed, number);
+    m_targetScene = nullptr;
+    m_serialState = kSerialIdle;
+    if (!before.empty()) {
+        try {
+            CMemFile memory(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(before.data()), before.size()));
+            CArchive ar(&memory, CArchive::load);
+            ar.m_pDocument = this;
+            SetTargetEntry(scene);
+            m_restoringCanvas = true;
+            Serialize(ar);
+            m_restoringCanvas = false;
+        } catch (const CException& restore) {
+            m_restoringCanvas = false;
+            CLogger::Instance().Log(15, "Main", "The canvas could not be put back after %s failed: %s",
+                                    path.toUtf8().constData(), restore.GetErrorMessage().toUtf8().constData());
+        }
+    }
+    m_targetScene = nullptr;
+    m_serialState = kSerialIdle;
+    m_messageFile = previousFile;
+    GetMessageEntry(scene).name = previousName;
+    GetMessageEntry(scene).fileName = previousEntryFile;
+    CLogger::Instance().Log(7, "Main", "%s", text.toUtf8().constData());
+    ShowMessage(text);
 }
 
 QString CTimelineDoc::LoadErrorText(const QString& path, const CException* error, bool saving) const

@@ -22,13 +22,17 @@
 #include "platform/prompt/PromptCollector.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveFactory.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "text/engine2d/glyphs/BitmapFontRecord.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,6 +92,19 @@ public:
     {
         if (ar.IsStoring())
             throw CArchiveException(CArchiveException::genericException, QString(), QStringLiteral("disk gone"));
+        TestPrimitive::Serialize(ar);
+    }
+};
+
+// A primitive whose record asks for more memory than there is when it is read.
+class GreedyPrimitive : public TestPrimitive
+{
+public:
+    GreedyPrimitive() : TestPrimitive(ptype::Media) {}
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsLoading())
+            throw std::bad_alloc();
         TestPrimitive::Serialize(ar);
     }
 };
@@ -481,6 +498,30 @@ TEST_F(MessageFileTest, ANewerFileIsRefusedAfterTheDefaultCamerasAreBack)
     EXPECT_NE(m_scene->GetGlobalLight(), nullptr);
 }
 
+TEST_F(MessageFileTest, AFileThatAsksForTooMuchMemoryIsRefusedAndTheCanvasStays)
+{
+    // A message holding the greedy object, saved.
+    auto* greedy = new CNode(new GreedyPrimitive(), m_scene.get(), true);
+    ASSERT_GE(m_scene->AddLink(greedy, nullptr, -1, true), 0);
+    const std::string path = m_dir.file("greedy.orv");
+    ASSERT_TRUE(m_doc->SaveMessage(QString::fromStdString(path)));
+    m_scene->RemoveNode(greedy, true, false);
+    m_doc->SelectNode(m_nodes[1], true, false, false);
+    const std::vector<std::string> names = NodeNames();
+
+    PrimitiveFactory::Instance().Register(ptype::Media, [](int32_t, int32_t) -> std::unique_ptr<CPrimitive> {
+        return std::make_unique<GreedyPrimitive>();
+    });
+    PromptCollector prompts;
+    const bool opened = m_doc->OpenMessage(QString::fromStdString(path));
+    PrimitiveFactory::Instance().Register(ptype::Media, nullptr);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(NodeNames(), names);
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Records()[0].text, QStringLiteral("Not enough memory to open greedy.orv."));
+    EXPECT_EQ(m_doc->GetSerializationState(), CTimelineDoc::kSerialIdle);
+}
+
 TEST_F(MessageFileTest, ANewerOrDamagedFileLeavesTheOpenCanvasAsItWasAndSaysWhy)
 {
     m_doc->SelectNode(m_nodes[2], true, false, false);
@@ -569,6 +610,23 @@ TEST_F(MessageFileTest, TheToggleSwapsTheCanvasWithTheMessageHeldInMemory)
     }
     ASSERT_NE(m_doc->GetToggleFile(), nullptr);
     EXPECT_FALSE(m_doc->ReadFromFile(nullptr, true, nullptr));
+}
+
+TEST(ToggleFile, ItGrowsAsWrittenAndWritesAgainAfterItsBufferWasTakenAway)
+{
+    CToggleFile file(CToggleFile::kAutomationGrowth);
+    const std::vector<uint8_t> bytes(3000, 0x5A);
+    file.Write(bytes.data(), bytes.size());
+    EXPECT_EQ(file.GetLength(), 3000u);
+    const uint64_t length = file.GetLength();
+    uint8_t* taken = file.Detach();
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken[length - 1], 0x5A);
+    std::free(taken);
+    EXPECT_EQ(file.GetLength(), 0u);
+    file.Write(bytes.data(), 10);
+    EXPECT_EQ(file.GetLength(), 10u);
+    EXPECT_EQ(file.GetData()[9], 0x5A);
 }
 
 TEST_F(MessageFileTest, AReadFromAnOpenFileErasesTheCanvasUnlessItIsTheSameMessage)
