@@ -166,11 +166,13 @@ public:
     bool SaveToPath(const QString& path, bool skipCheck);
     // mode 0 saved, 1 recorded, 2 no browser entry. With the preference
     // "AUTOBROWSERSAVE" on, the asset browser (a service) gets the file with
-    // a thumbnail of the current frame.
+    // a thumbnail of the current frame, or of the scene's preview frame while
+    // "Show Preview Frame" is on.
     void OnMessageSaved(const QString& path, int32_t mode, bool rename);
-    // The thumbnail of the current message at the canvas's current frame,
-    // drawn through the current frame buffer; false when it cannot be drawn.
-    bool RenderThumbnail(orvia::Image* thumbnail);
+    // The thumbnail of the current message at `frame` (-1: the canvas's
+    // current frame), drawn through the current frame buffer; false when it
+    // cannot be drawn.
+    bool RenderThumbnail(orvia::Image* thumbnail, int32_t frame = -1);
     // The browser's thumbnail of the message at `path`: unless `skipSave`,
     // the message is saved there first (with `saveFirst` after the save
     // checks; `saved` tells whether that save happened) and the document

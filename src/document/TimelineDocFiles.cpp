@@ -328,15 +328,18 @@ bool CTimelineDoc::SaveToPath(const QString& path, bool skipCheck)
     return true;
 }
 
-bool CTimelineDoc::RenderThumbnail(orvia::Image* thumbnail)
+bool CTimelineDoc::RenderThumbnail(orvia::Image* thumbnail, int32_t frame)
 {
     CSceneGraph* scene = GetCurrentScene();
     auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(GetFrameBuffer());
     if (!scene || !buffer || !thumbnail)
         return false;
-    const CCurrentTime* time = orvia::Service<CCurrentTime>();
+    if (frame < 0) {
+        const CCurrentTime* time = orvia::Service<CCurrentTime>();
+        frame = time ? time->GetCurrentFrame() : 0;
+    }
     orvia::CAnimationExporter exporter(*scene, *buffer);
-    const bool drawn = exporter.RenderStill(time ? time->GetCurrentFrame() : 0, thumbnail);
+    const bool drawn = exporter.RenderStill(frame, thumbnail);
     MakeCanvasContextCurrent();
     return drawn;
 }
@@ -370,8 +373,11 @@ void CTimelineDoc::OnMessageSaved(const QString& path, int32_t mode, bool rename
     const orvia::CPreferences* preferences = orvia::Service<orvia::CPreferences>();
     orvia::IAssetBrowser* browser = orvia::Service<orvia::IAssetBrowser>();
     if (mode != 2 && browser && preferences && preferences->Get(orvia::PrefInt::AutoBrowserSave) != 0) {
+        // The browser shows the preview frame while the preview frame is shown.
+        const CSceneGraph* scene = GetCurrentScene();
+        const int32_t frame = Frame().GetShowPreviewFrame() && scene ? scene->GetPreviewFrame(nullptr, nullptr) : -1;
         orvia::Image thumbnail;
-        RenderThumbnail(&thumbnail);
+        RenderThumbnail(&thumbnail, frame);
         browser->AddFile(path, thumbnail);
     }
     if (rename) {
