@@ -355,7 +355,8 @@ public:
     bool LoadKeyframeFile();
     const QString& GetKeyframeFolder() const { return m_keyframeFolder; }
     // The "CutEffects" settings as a default-effect file; loading imports
-    // only keys under "CutEffects" and refuses a file that names any other.
+    // only keys under "CutEffects" and refuses a file that names any other,
+    // and every output then takes the imported default effects.
     bool SaveDefaultEffects(const QString& path);
     bool LoadDefaultEffects(const QString& path);
 

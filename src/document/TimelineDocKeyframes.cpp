@@ -9,6 +9,8 @@
 #include "document/CurrentTime.h"
 #include "document/ports/DocumentDialogs.h"
 #include "document/ports/MessageFrame.h"
+#include "output/manager/FrameBufferMgr.h"
+#include "output/manager/OutputStartupServices.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/File.h"
@@ -219,10 +221,15 @@ bool CTimelineDoc::LoadDefaultEffects(const QString& path)
         imported = CRegistryStore::Instance().ImportReg(temporary, &error);
     }
     ::unlink(temporary.c_str());
-    if (!imported)
+    if (!imported) {
         CLogger::Instance().Log(7, "Main", "Default effects of %s not imported: %s", path.toUtf8().constData(),
                                 error.c_str());
-    return imported;
+        return false;
+    }
+    // Every frame buffer from 1 on takes the imported defaults at once.
+    if (auto* manager = dynamic_cast<orvia::CFrameBufferMgr*>(m_frameBuffers.get()))
+        orvia::COutputStartupServices(*manager).LoadDefaultCutEffects(true, manager->GetCount() - 1);
+    return true;
 }
 
 bool CTimelineDoc::SaveTimelineFile(const QString& path)
