@@ -1,6 +1,7 @@
 // COrviaApp's open by name: every way of opening a file by its name (the
 // command line, the open dialog, recent files, automation) ends in
 // OpenDocumentFileW, which hands the file to the part that owns its kind.
+// A message file that is no canvas message goes the main frame's read road.
 
 #include "app/OrviaApp.h"
 
@@ -8,6 +9,8 @@
 #include "app/PendingSubsystem.h"
 #include "document/RecentFileList.h"
 #include "document/TimelineDoc.h"
+#include "mainframe/MainFrame.h"
+#include "mainframe/MessageFileKind.h"
 #include "mainframe/MirrorPage.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
@@ -80,6 +83,23 @@ COrviaApp::OpenResult COrviaApp::OpenMessageByName(const QString& path, bool qui
 {
     if (!m_document)
         return OpenResult::Nothing;
+    // A message file that holds something else (a template data message, a
+    // macro, default effects, a scene list ...) goes the main frame's read
+    // road, which knows every kind; a canvas message, an empty file and one
+    // that cannot be read go to the document (an empty file is an empty canvas).
+    const int32_t kind = orvia::GetMessageFileKind(path);
+    if (m_frameCore && kind != orvia::filekind::kCanvas && kind != orvia::filekind::kMissing
+        && kind != orvia::filekind::kTooShort) {
+        CLogger::Instance().Log(3, "Main", "%s is no canvas message (kind 0x%X): read by the main frame",
+                                path.toUtf8().constData(), static_cast<uint32_t>(kind));
+        const bool wasSuppressed = orvia::PromptService::Instance().IsSuppressed();
+        if (quiet)
+            orvia::PromptService::Instance().SetSuppressed(true);
+        const int32_t read = m_frameCore->OnReadMessagePath(orvia::MessageNumberFromPath(path), path);
+        if (quiet)
+            orvia::PromptService::Instance().SetSuppressed(wasSuppressed);
+        return read != 0 ? OpenResult::Document : OpenResult::Nothing;
+    }
     const bool wasSuppressed = orvia::PromptService::Instance().IsSuppressed();
     if (quiet)
         orvia::PromptService::Instance().SetSuppressed(true);

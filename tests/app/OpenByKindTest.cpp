@@ -9,6 +9,7 @@
 #include "document/TimelineDoc.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/File.h"
+#include "remote/TemplateDataFile.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/LogCapture.h"
@@ -97,6 +98,18 @@ TEST(OrviaAppOpenByKind, EachKindGoesToItsOwnerAndEveryOpenEndsInTheDispatcher)
     WriteMirrorPage(late, message, 1100);
     EXPECT_EQ(app.OpenDocumentFileW(QString::fromStdString(late), false), COrviaApp::OpenResult::Nothing);
     EXPECT_EQ(document->GetDisplayName(), QStringLiteral("lower.htm"));
+
+    // A template data message opened by name goes the main frame's read
+    // road: its description, message 42, fills the canvas.
+    const std::string data = dir.file("00000043.orv");
+    {
+        std::ofstream out(data, std::ios::binary);
+        out << orvia::vexlan::BuildTemplateDataFile("00000043", "00000042", "\\\\", false);
+    }
+    document->SetDisplayName(QString());
+    EXPECT_EQ(app.OpenDocumentFileW(QString::fromStdString(data), false), COrviaApp::OpenResult::Document);
+    EXPECT_EQ(AllNodes(*document->GetCurrentScene()).size(), nodes);
+    EXPECT_EQ(document->GetMessageFile(), QString::fromStdString(data));
 
     // File Open: the dialog starts in the message folder and its file opens.
     QString startFolder;
