@@ -353,7 +353,8 @@ TEST_F(TemplateDataRecordTest, TheAlternateRecordWritesTheTemplateDataMessageWit
     ASSERT_NE(CanvasTitle(), nullptr);
     CanvasTitle()->LegacyWindow().DLObject().AddWideText(QStringLiteral(" again"));
 
-    document->SetDisplayName(MessageFile(1234));
+    // The read named the document after the data message: the alternate record goes there.
+    EXPECT_EQ(document->GetDisplayName(), MessageFile(1234));
     ASSERT_TRUE(document->Record(CTimelineDoc::kRecordAlternate));
     const std::string bytes = readFile(MessageFile(1234).toStdString());
     const std::optional<TemplateDataMessage> stored = ParseTemplateDataMessage(bytes);
@@ -402,8 +403,6 @@ TEST_F(TemplateDataRecordTest, TheRecordDialogOffersTheTemplateDataTargetOnlyFor
 
     WriteTemplateData(1250, "\\Dialog\\Target\\\\");
     Read(1250);
-    const std::string before = readFile(MessageFile(1250).toStdString());
-    document->SetDisplayName(MessageFile(1250));
     EXPECT_TRUE(document->Record(CTimelineDoc::kRecordDialog | CTimelineDoc::kRecordAlternate));
     ASSERT_EQ(dialogs.offered.size(), 2u);
     EXPECT_EQ(dialogs.offered[1].startKind, CTimelineDoc::kRecordTemplateData);
