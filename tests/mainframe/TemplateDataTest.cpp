@@ -364,6 +364,7 @@ TEST_F(TemplateDataRecordTest, TheAlternateRecordWritesTheTemplateDataMessageWit
     // Read back: the fields hold what they held at the record.
     Read(500);
     EXPECT_TRUE(document->GetTemplateName().isEmpty()) << "the description itself is an ordinary message";
+    EXPECT_EQ(document->GetDisplayName(), MessageFile(500)) << "Save goes to the message read";
     Read(1234);
     EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"01 Hello again", "02 World"}));
 }
