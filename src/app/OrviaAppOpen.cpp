@@ -109,7 +109,8 @@ COrviaApp::OpenResult COrviaApp::OpenMessageByName(const QString& path, bool qui
     if (!opened)
         return OpenResult::Nothing;
     m_document->SetMessageNumber(NumberFromName(path));
-    m_document->SetDisplayName(path);
+    // Named after the file, which heads the recent files.
+    m_document->SetPathNameW(path, true);
     return OpenResult::Document;
 }
 

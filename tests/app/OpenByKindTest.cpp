@@ -121,6 +121,10 @@ TEST(OrviaAppOpenByKind, EachKindGoesToItsOwnerAndEveryOpenEndsInTheDispatcher)
     ASSERT_TRUE(app.OnCommand(COrviaApp::kCmdFileOpen));
     EXPECT_EQ(document->GetMessageNumber(), 1);
     EXPECT_TRUE(AllNodes(*document->GetCurrentScene()).empty());
+    // The opened message heads the recent files and names the document.
+    ASSERT_FALSE(document->RecentFiles().Files().isEmpty());
+    EXPECT_EQ(QFileInfo(document->RecentFiles().Files().front()), QFileInfo(QString::fromStdString(empty)));
+    EXPECT_EQ(QFileInfo(document->GetDisplayName()), QFileInfo(QString::fromStdString(empty)));
     EXPECT_FALSE(startFolder.isEmpty());
     EXPECT_EQ(app.DocManager().GetRememberedFolder(), QFileInfo(QString::fromStdString(empty)).absolutePath());
 
