@@ -1,6 +1,7 @@
 #include "ui/DocumentDialogs.h"
 
 #include "platform/prompt/PromptService.h"
+#include "ui/RecordDialog.h"
 #include "ui/UndoDialog.h"
 
 #include <QFileDialog>
@@ -45,9 +46,10 @@ QString CDocumentDialogs::RunFileDialog(QFileDialog& dialog)
     // Our own dialog: the same on every desktop, and it can be answered in tests.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     bool accepted = false;
+    const PromptService& prompts = PromptService::Instance();
     if (m_fileAnswer)
         accepted = m_fileAnswer(dialog);
-    else if (!PromptService::Instance().IsSuppressed())
+    else if (!prompts.IsSuppressed() && !prompts.IsHeadless())
         accepted = dialog.exec() == QDialog::Accepted;
     const QStringList files = accepted ? dialog.selectedFiles() : QStringList();
     return files.isEmpty() ? QString() : files.front();
@@ -101,6 +103,20 @@ int32_t CDocumentDialogs::ChooseUndoSteps(const QStringList& events, bool redo)
     else if (!PromptService::Instance().IsSuppressed())
         confirmed = dialog.exec() == QDialog::Accepted;
     return confirmed ? dialog.GetCount() : 0;
+}
+
+RecordChoice CDocumentDialogs::ChooseRecordTarget(const RecordDialogSetup& setup)
+{
+    CRecordDialog dialog(setup, m_parent);
+    const PromptService& prompts = PromptService::Instance();
+    bool accepted = false;
+    if (m_recordAnswer)
+        accepted = m_recordAnswer(dialog);
+    else if (!prompts.IsSuppressed() && !prompts.IsHeadless())
+        accepted = dialog.exec() == QDialog::Accepted;
+    RecordChoice choice = dialog.Choice();
+    choice.accepted = accepted && choice.kind >= 0;
+    return choice;
 }
 
 } // namespace orvia

@@ -2,16 +2,17 @@
 
 // CDocumentDialogs: the canvas document's dialogs on the editor's windows
 // (orvia::IDocumentDialogs): the undo and redo lists (CUndoDialog), Save As
-// and the keyframe files' open and save dialogs (a QFileDialog). Save As
-// offers the message and scene effects formats and the still and movie
-// exports, always of the whole timeline. The swap choice and the record
-// dialog answer as cancelled, as without the service. The application
+// and the keyframe files' open and save dialogs (a QFileDialog), and the
+// record dialog (CRecordDialog). Save As offers the message and scene
+// effects formats and the still and movie exports, always of the whole
+// timeline. The swap choice answers as cancelled, as without the service. The application
 // installs it while the main window lives. User-interface thread only.
 
 #include "document/ports/DocumentDialogs.h"
 
 #include <functional>
 
+class CRecordDialog;
 class CUndoDialog;
 class QFileDialog;
 class QWidget;
@@ -26,6 +27,8 @@ public:
     // `events` nearest the position first, as the document lists them.
     int32_t ChooseUndoSteps(const QStringList& events, bool redo) override;
     SaveAsChoice ChooseSaveAs(const QString& currentPath) override;
+    // The record dialog (CRecordDialog).
+    RecordChoice ChooseRecordTarget(const RecordDialogSetup& setup) override;
     QString ChooseFile(const FileChoiceRequest& request) override;
 
     // Answers in place of the operator (tests, automation): given the
@@ -34,6 +37,7 @@ public:
     // The same for the file dialogs: given the dialog as it opens, true
     // accepts the file it then has selected.
     void SetFileAnswer(std::function<bool(QFileDialog&)> answer) { m_fileAnswer = std::move(answer); }
+    void SetRecordAnswer(std::function<bool(CRecordDialog&)> answer) { m_recordAnswer = std::move(answer); }
 
     // Save As's name filters, in the order the dialog lists them.
     static QStringList SaveAsFilters();
@@ -45,6 +49,7 @@ private:
     QWidget* m_parent;
     std::function<bool(CUndoDialog&)> m_answer;
     std::function<bool(QFileDialog&)> m_fileAnswer;
+    std::function<bool(CRecordDialog&)> m_recordAnswer;
 };
 
 } // namespace orvia

@@ -1,6 +1,7 @@
 // The canvas document's file dialogs on the editor's windows: the keyframe
-// files' open and save dialog as the document asks for it, and Save As,
-// whose chosen format decides what the document writes.
+// files' open and save dialog as the document asks for it, Save As, whose
+// chosen format decides what the document writes, and the record dialog,
+// whose chosen target the document records.
 
 #include "EditorTestSupport.h"
 #include "document/DocumentCommands.h"
@@ -8,7 +9,9 @@
 #include "platform/gl/EglContext.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
+#include "platform/paths/PathService.h"
 #include "ui/DocumentDialogs.h"
+#include "ui/RecordDialog.h"
 
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
@@ -16,9 +19,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -108,6 +116,54 @@ TEST_F(DocumentFileDialogs, SaveAsWritesTheFormatChosenInTheDialog)
     m_dialogs.SetFileAnswer([](QFileDialog&) { return false; });
     EXPECT_TRUE(document.OnCommand(orvia::cmd::kFileSaveAs)) << "a cancel writes nothing";
     EXPECT_EQ(QDir(QString::fromStdString(m_dir.path())).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(DocumentFileDialogs, TheRecordDialogOffersTheTargetsThatCanBeWrittenAndTheDocumentWritesTheChosenOne)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    orvia::test::EditorCanvas editor(CS(640, 360, 1, 1, 0, 0, 25.0f));
+    CTimelineDoc& document = editor.Document();
+    editor.AddText(QStringLiteral("Record me"), 40, 40, 200, 60);
+    orvia::ScopedService<orvia::IDocumentDialogs> service(&m_dialogs);
+    const QString effects = QString::fromStdString(orvia::PathService::Instance().EffectsFolder());
+    ASSERT_TRUE(QDir().mkpath(effects));
+    document.SetMessageNumber(321);
+
+    // The scene effects target: written as the numbered file in the effects folder.
+    std::vector<int32_t> disabled;
+    int32_t first = -1;
+    m_dialogs.SetRecordAnswer([&](CRecordDialog& dialog) {
+        for (int row = 0; row < dialog.TargetList()->count(); ++row) {
+            const QListWidgetItem* item = dialog.TargetList()->item(row);
+            if (!(item->flags() & Qt::ItemIsEnabled))
+                disabled.push_back(item->data(Qt::UserRole).toInt());
+        }
+        first = dialog.Choice().kind;
+        EXPECT_FALSE(dialog.SelectTarget(9)) << "no playlist to record";
+        return dialog.SelectTarget(4);
+    });
+    ASSERT_TRUE(document.OnCommand(orvia::cmd::kRecordWithDialog));
+    EXPECT_EQ(first, CTimelineDoc::kRecordMessageWithOptions);
+    EXPECT_NE(std::find(disabled.begin(), disabled.end(), 9), disabled.end());
+    EXPECT_EQ(std::find(disabled.begin(), disabled.end(), 4), disabled.end());
+    EXPECT_GT(QFileInfo(QDir(effects).filePath(QStringLiteral("00000321.efx"))).size(), 0);
+
+    // A message with options: written to the dialog's file.
+    const QString message = File("00000322.orv");
+    m_dialogs.SetRecordAnswer([&](CRecordDialog& dialog) {
+        dialog.FileField()->setText(message);
+        dialog.PreloadField()->setValue(12);
+        return dialog.SelectTarget(CTimelineDoc::kRecordMessageWithOptions);
+    });
+    ASSERT_TRUE(document.OnCommand(orvia::cmd::kRecordWithDialog));
+    EXPECT_GT(QFileInfo(message).size(), 0);
+    EXPECT_EQ(document.GetMessageFile(), message);
+
+    // Cancelled: nothing more is written.
+    m_dialogs.SetRecordAnswer([](CRecordDialog&) { return false; });
+    ASSERT_TRUE(document.OnCommand(orvia::cmd::kRecordWithDialog));
+    EXPECT_EQ(QDir(QString::fromStdString(m_dir.path())).entryList(QDir::Files).size(), 1);
 }
 
 } // namespace
