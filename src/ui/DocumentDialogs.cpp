@@ -4,8 +4,12 @@
 #include "ui/RecordDialog.h"
 #include "ui/UndoDialog.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QListWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -117,6 +121,32 @@ RecordChoice CDocumentDialogs::ChooseRecordTarget(const RecordDialogSetup& setup
     RecordChoice choice = dialog.Choice();
     choice.accepted = accepted && choice.kind >= 0;
     return choice;
+}
+
+int32_t CDocumentDialogs::ChooseSwapOutput(const std::vector<int32_t>& candidates)
+{
+    QDialog dialog(m_parent);
+    dialog.setWindowTitle(QStringLiteral("Swap Output"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* list = new QListWidget(&dialog);
+    for (const int32_t number : candidates)
+        new QListWidgetItem(QStringLiteral("FB%1").arg(number), list);
+    list->setCurrentRow(0);
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    const PromptService& prompts = PromptService::Instance();
+    bool accepted = false;
+    if (m_swapAnswer)
+        accepted = m_swapAnswer(*list);
+    else if (!prompts.IsSuppressed() && !prompts.IsHeadless())
+        accepted = dialog.exec() == QDialog::Accepted;
+    const int row = list->currentRow();
+    return accepted && row >= 0 && row < static_cast<int>(candidates.size()) ? candidates[static_cast<std::size_t>(row)]
+                                                                            : -1;
 }
 
 } // namespace orvia

@@ -5,7 +5,7 @@
 // and the keyframe files' open and save dialogs (a QFileDialog), and the
 // record dialog (CRecordDialog). Save As offers the message and scene
 // effects formats and the still and movie exports, always of the whole
-// timeline. The swap choice answers as cancelled, as without the service. The application
+// timeline; the swap choice lists the candidate outputs. The application
 // installs it while the main window lives. User-interface thread only.
 
 #include "document/ports/DocumentDialogs.h"
@@ -15,6 +15,7 @@
 class CRecordDialog;
 class CUndoDialog;
 class QFileDialog;
+class QListWidget;
 class QWidget;
 
 namespace orvia {
@@ -29,6 +30,8 @@ public:
     SaveAsChoice ChooseSaveAs(const QString& currentPath) override;
     // The record dialog (CRecordDialog).
     RecordChoice ChooseRecordTarget(const RecordDialogSetup& setup) override;
+    // The outputs to swap with, listed as "FB%d".
+    int32_t ChooseSwapOutput(const std::vector<int32_t>& candidates) override;
     QString ChooseFile(const FileChoiceRequest& request) override;
 
     // Answers in place of the operator (tests, automation): given the
@@ -38,6 +41,8 @@ public:
     // accepts the file it then has selected.
     void SetFileAnswer(std::function<bool(QFileDialog&)> answer) { m_fileAnswer = std::move(answer); }
     void SetRecordAnswer(std::function<bool(CRecordDialog&)> answer) { m_recordAnswer = std::move(answer); }
+    // Given the swap list as it opens, true confirms its current line.
+    void SetSwapAnswer(std::function<bool(QListWidget&)> answer) { m_swapAnswer = std::move(answer); }
 
     // Save As's name filters, in the order the dialog lists them.
     static QStringList SaveAsFilters();
@@ -50,6 +55,7 @@ private:
     std::function<bool(CUndoDialog&)> m_answer;
     std::function<bool(QFileDialog&)> m_fileAnswer;
     std::function<bool(CRecordDialog&)> m_recordAnswer;
+    std::function<bool(QListWidget&)> m_swapAnswer;
 };
 
 } // namespace orvia

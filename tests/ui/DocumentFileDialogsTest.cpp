@@ -6,6 +6,8 @@
 #include "EditorTestSupport.h"
 #include "document/DocumentCommands.h"
 #include "document/TimelineDoc.h"
+#include "document/ports/OutputChannelControl.h"
+#include "output/FrameBufferManager.h"
 #include "platform/gl/EglContext.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
@@ -116,6 +118,63 @@ TEST_F(DocumentFileDialogs, SaveAsWritesTheFormatChosenInTheDialog)
     m_dialogs.SetFileAnswer([](QFileDialog&) { return false; });
     EXPECT_TRUE(document.OnCommand(orvia::cmd::kFileSaveAs)) << "a cancel writes nothing";
     EXPECT_EQ(QDir(QString::fromStdString(m_dir.path())).entryList(QDir::Files).size(), 3);
+}
+
+// Four outputs of one group, FB1 current; notes the swap it is told.
+class FourOutputs : public orvia::IFrameBufferManager, public orvia::IOutputChannelControl
+{
+public:
+    int32_t GetCurrentNumber() const override { return 1; }
+    int32_t GetCount() const override { return 4; }
+    orvia::ISceneOutput* GetFrameBuffer(int32_t) const override { return nullptr; }
+    CSceneGraph* GetScene(int32_t) const override { return nullptr; }
+    void SearchBoards() override {}
+    void StartFrameBuffers() override {}
+    void SetupGpu() override {}
+    void Init3D() override {}
+    void StopAll() override {}
+    void DeleteAll() override {}
+    int32_t GetLastNumber() const override { return 3; }
+    bool Exists(int32_t number) const override { return number >= 0 && number <= 3; }
+    bool IsLiveOutput(int32_t) const override { return true; }
+    bool IsHardwareOutput(int32_t) const override { return false; }
+    int32_t CountHardwareOutputs() const override { return 0; }
+    int32_t GetInUse(int32_t) const override { return 0; }
+    int32_t GetRole(int32_t) const override { return 0; }
+    int32_t GetOutputGroup(int32_t) const override { return 0; }
+    bool IsBusy(int32_t, int32_t) const override { return false; }
+    bool SelectFrameBuffer(int32_t, int32_t, int32_t) override { return true; }
+    void Erase(int32_t, int32_t, int32_t) override {}
+    void EraseAllOutputs() override {}
+    bool SwapContents(int32_t first, int32_t second) override
+    {
+        swapped.push_back({first, second});
+        return true;
+    }
+    std::vector<std::pair<int32_t, int32_t>> swapped;
+};
+
+TEST_F(DocumentFileDialogs, SwapOutputAsksWhichOutputWhenThereAreSeveral)
+{
+    auto outputs = std::make_unique<FourOutputs>();
+    FourOutputs& channels = *outputs;
+    CTimelineDoc document(std::move(outputs));
+    orvia::ScopedService<orvia::IOutputChannelControl> control(&channels);
+    orvia::ScopedService<orvia::IDocumentDialogs> service(&m_dialogs);
+    QStringList offered;
+    m_dialogs.SetSwapAnswer([&](QListWidget& list) {
+        for (int row = 0; row < list.count(); ++row)
+            offered << list.item(row)->text();
+        list.setCurrentRow(1);
+        return true;
+    });
+    ASSERT_TRUE(document.OnCommand(orvia::cmd::kSwapOutput));
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("FB2"), QStringLiteral("FB3")}));
+    const std::vector<std::pair<int32_t, int32_t>> expected{{1, 3}};
+    EXPECT_EQ(channels.swapped, expected);
+    m_dialogs.SetSwapAnswer([](QListWidget&) { return false; });
+    ASSERT_TRUE(document.OnCommand(orvia::cmd::kSwapOutput));
+    EXPECT_EQ(channels.swapped, expected) << "cancelled";
 }
 
 TEST_F(DocumentFileDialogs, TheRecordDialogOffersTheTargetsThatCanBeWrittenAndTheDocumentWritesTheChosenOne)
