@@ -8,6 +8,10 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
 #include <QListWidget>
 #include <QVBoxLayout>
 
@@ -76,8 +80,32 @@ SaveAsChoice CDocumentDialogs::ChooseSaveAs(const QString& currentPath)
     dialog.setNameFilters(SaveAsFilters());
     if (!currentPath.isEmpty())
         dialog.selectFile(QFileInfo(currentPath).fileName());
+    // The frames the save covers, below the dialog's own rows (-1: from the
+    // first frame, to the last one).
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    auto* first = new QSpinBox(&dialog);
+    auto* last = new QSpinBox(&dialog);
+    for (QSpinBox* box : {first, last}) {
+        box->setRange(-1, 1000000);
+        box->setValue(-1);
+    }
+    first->setObjectName(QStringLiteral("firstFrame"));
+    first->setSpecialValueText(QStringLiteral("First frame"));
+    last->setObjectName(QStringLiteral("lastFrame"));
+    last->setSpecialValueText(QStringLiteral("Last frame"));
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        const int row = grid->rowCount();
+        grid->addWidget(new QLabel(QStringLiteral("Frames:"), &dialog), row, 0);
+        auto* range = new QHBoxLayout();
+        range->addWidget(first);
+        range->addWidget(new QLabel(QStringLiteral("to"), &dialog));
+        range->addWidget(last);
+        grid->addLayout(range, row, 1);
+    }
     SaveAsChoice choice;
     choice.path = RunFileDialog(dialog);
+    choice.firstFrame = first->value();
+    choice.lastFrame = last->value();
     if (choice.path.isEmpty())
         return choice;
     choice.accepted = true;

@@ -4,8 +4,8 @@
 // (orvia::IDocumentDialogs): the undo and redo lists (CUndoDialog), Save As
 // and the keyframe files' open and save dialogs (a QFileDialog), and the
 // record dialog (CRecordDialog). Save As offers the message and scene
-// effects formats and the still and movie exports, always of the whole
-// timeline; the swap choice lists the candidate outputs. The application
+// effects formats and the still and movie exports with the frames they
+// cover; the swap choice lists the candidate outputs. The application
 // installs it while the main window lives. User-interface thread only.
 
 #include "document/ports/DocumentDialogs.h"

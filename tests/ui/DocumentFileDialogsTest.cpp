@@ -115,6 +115,26 @@ TEST_F(DocumentFileDialogs, SaveAsWritesTheFormatChosenInTheDialog)
     // A message saved under its new name names the document.
     EXPECT_EQ(QFileInfo(document.GetDisplayName()).fileName(), QStringLiteral("other.orv"));
 
+    // The frames chosen below the file: a still export of frames 0 to 1
+    // writes a numbered still for each.
+    m_dialogs.SetFileAnswer([&](QFileDialog& dialog) {
+        auto* first = dialog.findChild<QSpinBox*>(QStringLiteral("firstFrame"));
+        auto* last = dialog.findChild<QSpinBox*>(QStringLiteral("lastFrame"));
+        EXPECT_NE(first, nullptr);
+        EXPECT_NE(last, nullptr);
+        if (!first || !last)
+            return false;
+        EXPECT_EQ(first->value(), -1) << "the whole timeline unless chosen";
+        first->setValue(0);
+        last->setValue(1);
+        dialog.selectNameFilter(QStringLiteral("PNG stills (*.png)"));
+        dialog.selectFile(File("stills/frame.png"));
+        return true;
+    });
+    ASSERT_TRUE(QDir().mkpath(File("stills")));
+    ASSERT_TRUE(document.OnCommand(orvia::cmd::kFileSaveAs));
+    EXPECT_EQ(QDir(File("stills")).entryList(QDir::Files).size(), 2);
+
     m_dialogs.SetFileAnswer([](QFileDialog&) { return false; });
     EXPECT_TRUE(document.OnCommand(orvia::cmd::kFileSaveAs)) << "a cancel writes nothing";
     EXPECT_EQ(QDir(QString::fromStdString(m_dir.path())).entryList(QDir::Files).size(), 3);
