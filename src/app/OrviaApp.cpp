@@ -27,6 +27,7 @@
 #include "ui/CanvasBulletParts.h"
 #include "ui/CanvasViewPort.h"
 #include "ui/DocumentDialogs.h"
+#include "ui/MessageNumberField.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/PlaybackKeyFilter.h"
 #include "ui/TouchRouter.h"

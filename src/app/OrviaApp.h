@@ -20,6 +20,7 @@
 #include "app/CommandLine.h"
 #include "app/InstanceLock.h"
 #include "app/MetadataLibrary.h"
+#include "app/OrviaDocManager.h"
 #include "app/SplashStatus.h"
 #include "app/WindowCommands.h"
 #include "app/WindowTable.h"
@@ -56,6 +57,7 @@ class CDocumentDialogs;
 class CDocumentStreamSections;
 class CFrameBufferChannelControl;
 class CMainFrame;
+class CMessageNumberField;
 class CMetadataRuleLibrary;
 class COutputTextWindowHost;
 class IFrameBufferManager;
@@ -128,6 +130,16 @@ public:
     OpenResult OpenFileByType(const QString& path, bool quiet);
     // The start-up file open runs, or the program runs for automation.
     bool IsUnattendedOpen() const { return m_inShellCommand || m_automated; }
+    // File Open (57601): the file chosen in the open dialog, opened by name.
+    static constexpr uint32_t kCmdFileOpen = 57601;
+    // The recent-file entries (57616 to 57631, newest first).
+    static constexpr uint32_t kCmdFirstRecentFile = 57616;
+    static constexpr uint32_t kCmdLastRecentFile = 57631;
+    void OnFileOpen();
+    // Opens the entry by name; an entry that does not open leaves the list.
+    // Always handled (an id past the list's end is logged).
+    bool OnOpenRecentFile(uint32_t command);
+    COrviaDocManager& DocManager() { return m_docManager; }
 
     // ---- the application's commands (window kinds, basic windows, shortcuts) ----
     // Shows or hides the output window of the canvas view's current frame
@@ -273,6 +285,10 @@ private:
     void ShowSuppressedPrompt(const QString& text, bool positionPane);
     // Message boxes on the main window while it exists.
     void InstallMessageBoxes();
+    // Open by name (OrviaAppOpen.cpp): a message file into the canvas; an
+    // HTML page that mirrors a message opens the message.
+    OpenResult OpenMessageByName(const QString& path, bool quiet);
+    OpenResult OpenHtmlPage(const QString& path);
 
     int& m_argc;
     char** m_argv;
@@ -303,8 +319,12 @@ private:
     std::unique_ptr<CCanvasBulletParts> m_bulletParts;
     // The canvas view as the main frame's reads and plays use it.
     std::unique_ptr<orvia::CCanvasViewPort> m_canvasPort;
+    // The canvas frame's message-number bar as the document uses it.
+    std::unique_ptr<orvia::CMessageNumberField> m_messageNumberField;
     // The document's dialogs on the main window.
     std::unique_ptr<orvia::CDocumentDialogs> m_documentDialogs;
+    // The File Open dialog.
+    COrviaDocManager m_docManager;
     std::unique_ptr<CTimelineDoc> m_document;
     std::unique_ptr<CCurrentTime> m_currentTime;
     std::unique_ptr<orvia::COutputTextWindowHost> m_textWindowHost;

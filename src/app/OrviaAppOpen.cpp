@@ -1,14 +1,23 @@
 // COrviaApp's open by name: every way of opening a file by its name (the
 // command line, the open dialog, recent files, automation) ends in
 // OpenDocumentFileW, which hands the file to the part that owns its kind.
+// A message file that is no canvas message goes the main frame's read road.
 
 #include "app/OrviaApp.h"
 
 #include "app/FileKinds.h"
 #include "app/PendingSubsystem.h"
+#include "document/RecentFileList.h"
 #include "document/TimelineDoc.h"
+#include "mainframe/MainFrame.h"
+#include "mainframe/MessageFileKind.h"
+#include "mainframe/MirrorPage.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
+
+#include <QFile>
+
+#include <string_view>
 
 namespace {
 
@@ -25,6 +34,18 @@ int32_t NumberFromName(const QString& path)
     return static_cast<int32_t>(number);
 }
 
+// The message path an HTML page mirrors; empty when it mirrors none or
+// cannot be read.
+QString MirroredMessage(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(orvia::kMirrorScanBytes);
+    return orvia::MirroredMessagePath(std::string_view(head.constData(), static_cast<std::size_t>(head.size())))
+        .value_or(QString());
+}
+
 } // namespace
 
 COrviaApp::OpenResult COrviaApp::OpenDocumentFileW(const QString& path, bool quiet)
@@ -38,29 +59,98 @@ COrviaApp::OpenResult COrviaApp::OpenFileByType(const QString& path, bool quiet)
     CLogger::Instance().Log(3, "Main", "Opening %s as %s", path.toUtf8().constData(), orvia::FileKindName(kind));
     const OpenResult handled = IsUnattendedOpen() ? OpenResult::Handled : OpenResult::Nothing;
     switch (kind) {
-    case orvia::FileKind::Message: {
-        if (!m_document)
-            return OpenResult::Nothing;
-        const bool wasSuppressed = orvia::PromptService::Instance().IsSuppressed();
-        if (quiet)
-            orvia::PromptService::Instance().SetSuppressed(true);
-        const bool opened = m_document->OpenMessage(path);
-        if (quiet)
-            orvia::PromptService::Instance().SetSuppressed(wasSuppressed);
-        if (!opened)
-            return OpenResult::Nothing;
-        m_document->SetMessageNumber(NumberFromName(path));
-        m_document->SetDisplayName(path);
-        return OpenResult::Document;
-    }
+    case orvia::FileKind::Message:
+        return OpenMessageByName(path, quiet);
     case orvia::FileKind::Keyframes:
         if (!m_document || !m_document->OpenTimelineFile(path))
             return OpenResult::Nothing;
         return handled;
+    case orvia::FileKind::NodeFile:
+        if (!m_document || !m_document->ImportNodeFile(path))
+            return OpenResult::Nothing;
+        return handled;
+    case orvia::FileKind::Html:
+        return OpenHtmlPage(path);
     case orvia::FileKind::Unknown:
         return OpenResult::Nothing;
     default:
         orvia::PendingSubsystem(orvia::FileKindName(kind), "OpenFileByType");
         return OpenResult::Nothing;
     }
+}
+
+COrviaApp::OpenResult COrviaApp::OpenMessageByName(const QString& path, bool quiet)
+{
+    if (!m_document)
+        return OpenResult::Nothing;
+    // A message file that holds something else (a template data message, a
+    // macro, default effects, a scene list ...) goes the main frame's read
+    // road, which knows every kind; a canvas message, an empty file and one
+    // that cannot be read go to the document (an empty file is an empty canvas).
+    const int32_t kind = orvia::GetMessageFileKind(path);
+    if (m_frameCore && kind != orvia::filekind::kCanvas && kind != orvia::filekind::kMissing
+        && kind != orvia::filekind::kTooShort) {
+        CLogger::Instance().Log(3, "Main", "%s is no canvas message (kind 0x%X): read by the main frame",
+                                path.toUtf8().constData(), static_cast<uint32_t>(kind));
+        const bool wasSuppressed = orvia::PromptService::Instance().IsSuppressed();
+        if (quiet)
+            orvia::PromptService::Instance().SetSuppressed(true);
+        const int32_t read = m_frameCore->OnReadMessagePath(orvia::MessageNumberFromPath(path), path);
+        if (quiet)
+            orvia::PromptService::Instance().SetSuppressed(wasSuppressed);
+        return read != 0 ? OpenResult::Document : OpenResult::Nothing;
+    }
+    const bool wasSuppressed = orvia::PromptService::Instance().IsSuppressed();
+    if (quiet)
+        orvia::PromptService::Instance().SetSuppressed(true);
+    const bool opened = m_document->OpenMessage(path);
+    if (quiet)
+        orvia::PromptService::Instance().SetSuppressed(wasSuppressed);
+    if (!opened)
+        return OpenResult::Nothing;
+    m_document->SetMessageNumber(NumberFromName(path));
+    // Named after the file, which heads the recent files.
+    m_document->SetPathNameW(path, true);
+    return OpenResult::Document;
+}
+
+COrviaApp::OpenResult COrviaApp::OpenHtmlPage(const QString& path)
+{
+    const QString message = MirroredMessage(path);
+    if (message.isEmpty()) {
+        orvia::PendingSubsystem("HTML browser", "OpenFileByType");
+        return OpenResult::Nothing;
+    }
+    CLogger::Instance().Log(3, "Main", "%s mirrors message %s", path.toUtf8().constData(),
+                            message.toUtf8().constData());
+    if (OpenMessageByName(message, false) != OpenResult::Document)
+        return OpenResult::Nothing;
+    // The canvas takes the page's name.
+    m_document->SetDisplayName(CTimelineDoc::GetFileTitle(path, false).toLower());
+    return OpenResult::Document;
+}
+
+void COrviaApp::OnFileOpen()
+{
+    const QString path = m_docManager.PromptOpenFileName(QStringLiteral("Open"));
+    if (!path.isEmpty())
+        OpenDocumentFileW(path, false);
+}
+
+bool COrviaApp::OnOpenRecentFile(uint32_t command)
+{
+    if (!m_document)
+        return true;
+    CRecentFileList& recent = m_document->RecentFiles();
+    const qsizetype index = static_cast<qsizetype>(command - kCmdFirstRecentFile);
+    if (index >= recent.Files().size()) {
+        CLogger::Instance().Log(7, "Main", "Recent file %d is not in the list", static_cast<int>(index) + 1);
+        return true;
+    }
+    const QString path = recent.Files().at(index);
+    if (OpenDocumentFileW(path, false) == OpenResult::Nothing) {
+        recent.Remove(path);
+        recent.WriteList();
+    }
+    return true;
 }

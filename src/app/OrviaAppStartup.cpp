@@ -342,6 +342,7 @@ void COrviaApp::StartMainFrame()
     orvia::InstallService<orvia::CPreferences>(&m_frameCore->Preferences());
     orvia::InstallService<orvia::IMessageFrame>(m_frameCore.get());
     orvia::InstallService<orvia::ISelectionStatus>(m_frameCore.get());
+    orvia::InstallService<orvia::ITemplateDataRecorder>(m_frameCore.get());
     m_imageHost = std::make_unique<orvia::CMainFrameImageHost>(*m_frameCore);
     orvia::InstallService<orvia::IImageHost>(m_imageHost.get());
     if (HasWindows())

@@ -9,6 +9,7 @@
 
 #include "app/PendingSubsystem.h"
 #include "document/TimelineDoc.h"
+#include "document/ports/MessageNumberBar.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/ports/FrameWindow.h"
 #include "objects2d/ports/BulletPartMaker.h"
@@ -25,7 +26,9 @@
 #include "ui/CanvasViewPort.h"
 #include "ui/DocumentDialogs.h"
 #include "ui/MessageBoxPresenter.h"
+#include "ui/ChildFrame.h"
 #include "ui/MainFrameWnd.h"
+#include "ui/MessageNumberField.h"
 #include "ui/PlaybackKeyFilter.h"
 #include "ui/PropertiesWindow.h"
 #include "ui/QtInputState.h"
@@ -52,6 +55,7 @@ void COrviaApp::CreateMainWindow()
     }
     orvia::InstallService<orvia::IFrameWindow>(m_mainFrame.get());
     m_documentDialogs = std::make_unique<orvia::CDocumentDialogs>(m_mainFrame.get());
+    m_docManager.SetParent(m_mainFrame.get());
     orvia::InstallService<orvia::IDocumentDialogs>(m_documentDialogs.get());
     orvia::InstallService<orvia::ILoadProgress>(m_mainFrame->GetLoadProgress());
     orvia::InstallService<orvia::IExternalWaitPrompt>(m_mainFrame->GetExternalWaitPrompt());
@@ -100,6 +104,10 @@ void COrviaApp::CreateCanvasView()
     view->ApplyBackgroundSettings();
     m_canvasPort = std::make_unique<orvia::CCanvasViewPort>(*view);
     orvia::InstallService<orvia::ICanvasView>(m_canvasPort.get());
+    if (CChildFrame* frame = m_mainFrame->GetChildFrame()) {
+        m_messageNumberField = std::make_unique<orvia::CMessageNumberField>(frame->MessageNumberField(), *m_document);
+        orvia::InstallService<orvia::IMessageNumberBar>(m_messageNumberField.get());
+    }
     m_bulletParts = std::make_unique<CCanvasBulletParts>();
     orvia::InstallService<orvia::IBulletPartMaker>(m_bulletParts.get());
     CreateTouchRouting();
@@ -200,6 +208,12 @@ bool COrviaApp::OnCommand(uint32_t command)
         OnToggleModalSuppressor();
         return true;
     }
+    if (command == kCmdFileOpen) {
+        OnFileOpen();
+        return true;
+    }
+    if (command >= kCmdFirstRecentFile && command <= kCmdLastRecentFile)
+        return OnOpenRecentFile(command);
     return m_windowCommands && m_windowCommands->OnCommand(command);
 }
 
@@ -260,6 +274,8 @@ void COrviaApp::OnIdleWindows()
 void COrviaApp::DetachCanvasView()
 {
     m_touch.reset();
+    orvia::InstallService<orvia::IMessageNumberBar>(nullptr);
+    m_messageNumberField.reset();
     if (m_canvasView) {
         orvia::InstallService<orvia::IBulletPartMaker>(nullptr);
         m_bulletParts.reset();
@@ -291,6 +307,7 @@ void COrviaApp::ReleaseMainFrame()
         orvia::InstallService<orvia::IFrameWindow>(nullptr);
         orvia::InstallService<orvia::IDocumentDialogs>(nullptr);
         m_documentDialogs.reset();
+        m_docManager.SetParent(nullptr);
         m_canvasView = nullptr;
         m_propertiesFrame = nullptr;
         m_mainFrame.reset();
@@ -299,6 +316,7 @@ void COrviaApp::ReleaseMainFrame()
     m_windowCommands.reset();
     orvia::InstallService<orvia::IMessageFrame>(nullptr);
     orvia::InstallService<orvia::ISelectionStatus>(nullptr);
+    orvia::InstallService<orvia::ITemplateDataRecorder>(nullptr);
     orvia::InstallService<orvia::IImageHost>(nullptr);
     m_imageHost.reset();
     orvia::InstallService<orvia::CPreferences>(nullptr);

@@ -26,6 +26,8 @@ constexpr uint32_t kAltRecord = 33083;
 constexpr uint32_t kRecordWithDialog = 33199;
 constexpr uint32_t kRecordWithDialogAlternate = 41056;
 constexpr uint32_t kNextMessageNumber = 33498;
+constexpr uint32_t kSaveKeyframeFile = 32981;
+constexpr uint32_t kLoadKeyframeFile = 32982;
 // Editing.
 constexpr uint32_t kUndo = 57643;
 constexpr uint32_t kRedo = 57644;

@@ -5,6 +5,8 @@
 #include "document/ports/DocumentView.h"
 #include "document/ports/GLResource.h"
 #include "document/ports/StyleView.h"
+#include "document/ports/MessageFrame.h"
+#include "document/ports/MessageNumberBar.h"
 #include "document/message/CustomPrimitiveArray.h"
 #include "document/message/MessageEntry.h"
 #include "document/message/MessageFrameDefaults.h"
@@ -13,6 +15,7 @@
 #include "output/FrameBufferManager.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
 
@@ -110,7 +113,36 @@ bool CTimelineDoc::SetMessageNumber(int32_t number)
 {
     const bool inRange = number >= 0 && number <= kLargestMessageNumber;
     m_messageNumber = inRange ? number : 0;
+    const QString text = QString::number(m_messageNumber);
+    if (!Frame().IsNamedMessageMode()) {
+        m_description = text;
+        if (orvia::IMessageNumberBar* bar = orvia::Service<orvia::IMessageNumberBar>())
+            bar->SetText(text);
+    }
     return inRange;
+}
+
+void CTimelineDoc::OnMessageNumberTyped(const QString& text)
+{
+    const QString typed = text.trimmed();
+    if (Frame().IsNamedMessageMode()) {
+        QString name = typed;
+        if (name.endsWith(QStringLiteral(".orv"), Qt::CaseInsensitive))
+            name.chop(4);
+        if (orvia::IMessageNumberBar* bar = orvia::Service<orvia::IMessageNumberBar>())
+            bar->SetText(name);
+        SetMessageDescription(name);
+        return;
+    }
+    bool number = false;
+    const int32_t value = typed.toInt(&number);
+    if (!number) {
+        // Not a number: the bar shows the document's number again.
+        SetMessageNumber(m_messageNumber);
+        return;
+    }
+    SetMessageNumber(value);
+    m_numberTyped = true;
 }
 
 void CTimelineDoc::AddView(orvia::IDocumentView* view)

@@ -29,10 +29,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
+class C2DObjectPrimitive;
 class CArchive;
 class CCustomPrimitiveArray;
 class CRecentFileList;
@@ -40,6 +43,7 @@ class CFile;
 class CToggleFile;
 class CException;
 class CNode;
+class CPrimitive;
 class CSceneGraph;
 class CUndoList;
 class CWindow2D;
@@ -103,8 +107,15 @@ public:
     // The modified flag of one scene's message (null: the current scene).
     bool IsSceneModified(CSceneGraph* scene = nullptr);
     int32_t GetMessageNumber() const { return m_messageNumber; }
-    // Numbers run 0 to 99,999,999; others store 0 and answer false.
+    // Numbers run 0 to 99,999,999; others store 0 and answer false. Unless
+    // messages are named, the description becomes the number; the
+    // message-number bar shows it.
     bool SetMessageNumber(int32_t number);
+    // The operator typed into the message-number bar: a number (or, in
+    // naming mode, a name) for the next record. The record command then
+    // records the macro line "Orvia.Message %d" first.
+    void OnMessageNumberTyped(const QString& text);
+    bool WasMessageNumberTyped() const { return m_numberTyped; }
 
     // ---- message file (TimelineDocMessageFile.cpp, docs/formats/message-file.md) ----
     // The message record of a scene (null: the current scene), made on first use.
@@ -163,17 +174,25 @@ public:
     bool SaveToPath(const QString& path, bool skipCheck);
     // mode 0 saved, 1 recorded, 2 no browser entry. With the preference
     // "AUTOBROWSERSAVE" on, the asset browser (a service) gets the file with
-    // a thumbnail of the current frame.
+    // a thumbnail of the current frame, or of the scene's preview frame while
+    // "Show Preview Frame" is on.
     void OnMessageSaved(const QString& path, int32_t mode, bool rename);
-    // The thumbnail of the current message at the canvas's current frame,
-    // drawn through the current frame buffer; false when it cannot be drawn.
-    bool RenderThumbnail(orvia::Image* thumbnail);
+    // The thumbnail of the current message at `frame` (-1: the canvas's
+    // current frame), drawn through the current frame buffer; false when it
+    // cannot be drawn.
+    bool RenderThumbnail(orvia::Image* thumbnail, int32_t frame = -1);
     // The browser's thumbnail of the message at `path`: unless `skipSave`,
     // the message is saved there first (with `saveFirst` after the save
     // checks; `saved` tells whether that save happened) and the document
     // named after it; then the thumbnail is drawn.
     bool SaveBrowserThumbnail(const QString& path, bool saveFirst, bool* saved, bool skipSave,
                               orvia::Image* thumbnail);
+    // The canvas written as the template data message it was read from (the
+    // template data recorder service) into the message file; "Template Data
+    // Message did not save properly" and false when it was refused.
+    bool SaveTemplateDataMessage();
+    // The template the canvas message was read through; empty for none.
+    QString GetTemplateName() const;
     // Flags: 8 the record dialog, 16 the alternate record.
     static constexpr uint32_t kRecordDialog = 8;
     static constexpr uint32_t kRecordAlternate = 16;
@@ -202,6 +221,7 @@ public:
     static constexpr int32_t kRecordClip = 5;
     static constexpr int32_t kRecordPlaylist = 9;
     static constexpr int32_t kRecordSceneTree = 10;
+    static constexpr int32_t kRecordTemplateData = 19;
     static constexpr int32_t kRecordDefaultEffects = 20;
     static constexpr int32_t kRecordMessageWithOptions = 21;
     // Runs the record dialog for the message file `path`; true when the
@@ -216,14 +236,15 @@ public:
     bool IsSaving() const { return m_saving; }
 
     // Reads a message from an already open file (rewound first); with
-    // `erase` as a full open of this document. `name`, when given, becomes
-    // the display name. False for a null file or a file that cannot be read
-    // (reported).
+    // `erase` as a full open of this document, the canvas erased first
+    // (EraseCanvas, kind 28) unless `name` is the document's display name.
+    // `name`, when given, becomes the display name. False for a null file
+    // or a file that cannot be read (reported).
     bool ReadFromFile(CFile* file, bool erase, const QString* name);
     // The toggle between two messages: the current message goes into a
-    // fresh in-memory toggle file; with `second`, the two toggle files
-    // exchange contents; then the toggle file is read back into the canvas.
-    // The document keeps its path name.
+    // fresh in-memory toggle file; with `second`, the canvas is erased and
+    // the two toggle files exchange contents; then the toggle file is read
+    // back into the canvas. The document keeps its path and display name.
     bool SwapWithToggleFile(CToggleFile* second);
     CToggleFile* GetToggleFile() const { return m_toggleFile.get(); }
 
@@ -277,6 +298,8 @@ public:
     // the caret's row) into `text`; the window's selection and caret are
     // as they were afterwards. False without a window or for another kind.
     bool CopyWindowText(int32_t kind, QString* text);
+    // The same for any text window (the caret and selection as they were).
+    static bool CopyTextOf(CWindow2D& window, int32_t kind, QString* text);
     // CopyWindowText onto the clipboard as plain text.
     bool CopyWindowTextToClipboard(int32_t kind);
 
@@ -293,6 +316,10 @@ public:
     bool WriteNodes(CArchive& ar, bool clipboard);
     // Reads nodes into the current scene; the message file stays the same.
     bool ReadNodes(CArchive& ar, bool clipboard, bool versioned);
+    // A node file (".orn", its version word first) read into the current
+    // scene beside what it holds; false when it could not be read (logged;
+    // the nodes read before a failure stay).
+    bool ImportNodeFile(const QString& path);
     // "SceneFormat" through the ISceneClipboard service; false when nothing
     // was copied or pasted.
     bool CopyNodesToClipboard();
@@ -321,8 +348,16 @@ public:
     // completely before any node changes; versions above 2 are refused.
     bool SaveTimelineFile(const QString& path);
     bool OpenTimelineFile(const QString& path);
+    // Save / Load Keyframe File: the file chosen in the dialog service's
+    // file dialog, which opens in the folder used last (at first the
+    // effects folder); false when cancelled or when it failed. A load reads
+    // only a file whose extension is "kyf" (any case).
+    bool SaveKeyframeFile();
+    bool LoadKeyframeFile();
+    const QString& GetKeyframeFolder() const { return m_keyframeFolder; }
     // The "CutEffects" settings as a default-effect file; loading imports
-    // only keys under "CutEffects" and refuses a file that names any other.
+    // only keys under "CutEffects" and refuses a file that names any other,
+    // and every output then takes the imported default effects.
     bool SaveDefaultEffects(const QString& path);
     bool LoadDefaultEffects(const QString& path);
 
@@ -378,6 +413,48 @@ public:
     void EraseActiveOutputCommand();
     void EraseAllOutputsCommand();
 
+    // Erases the current output and then every output from 1 on with kind
+    // 28 (their canvases empty).
+    void EraseAllFrameBuffers();
+    // The output (-1: the current one) erases with the kind and option.
+    void EraseOutputAndReport(int32_t kind, int32_t option, int32_t number);
+    // Flips the re-activation toggle and selects the current output again.
+    void ToggleAndReactivate();
+    bool GetReactivateToggle() const { return m_reactivateToggle; }
+    // Questions of the older SD board family: always no.
+    bool IsBoardOptionSet(int32_t option) const;
+    bool IsBoardModeSet(int32_t mode) const;
+
+    // ---- the canvas background of a scene (null: the current one) (TimelineDocScene.cpp) ----
+    // Background kinds as the primitives report them.
+    static constexpr int32_t kBackgroundNone = 0;
+    static constexpr int32_t kBackgroundImage = 4;
+    CPrimitive* GetBackgroundPrimitive(CSceneGraph* scene = nullptr);
+    // The background when it is a 2D image, else null.
+    C2DObjectPrimitive* GetBackgroundImage(CSceneGraph* scene = nullptr);
+    // 2 solid, 3 ramp (a colour background, stored in the message file), 4 a
+    // 2D image (not stored), 0 another primitive or none.
+    int32_t GetBackgroundKind(CSceneGraph* scene = nullptr);
+    // The scene's background becomes the primitive (null: none); with
+    // `cache` the document keeps its kind as the cached background kind.
+    void SetBackgroundPrimitive(std::unique_ptr<CPrimitive> background, bool cache, CSceneGraph* scene = nullptr);
+    int32_t GetCachedBackgroundKind() const { return m_backgroundKind; }
+
+    // ---- the current scene's timeline set (TimelineDocScene.cpp) ----
+    // Every node of the timeline set passes the flag (property `code`, at
+    // most 36) to its primitive's SetBoolProperty, under the scene's read
+    // lock; how many primitives took it. Codes above 36 change nothing.
+    static constexpr int32_t kLastSharedFlag = 36;
+    int32_t ApplyToAllPrimitives(int32_t code, bool flag);
+    // Whether two or more text windows of the timeline set are in range at
+    // the canvas's current frame.
+    bool HasSeveralActiveTextWindows();
+    // Hands every text window of the timeline set to `apply` with `value`;
+    // how many there were.
+    int32_t ForEachTextWindow(const std::function<void(CWindow2D&, int32_t)>& apply, int32_t value);
+    // Every text window of the current scene takes the tab spacing.
+    void SetGlobalTabSpacing(int32_t spacing);
+
     // ---- undo history (TimelineDocCommands.cpp) ----
     // The undo (redo) list dialog; the chosen number of steps is undone (redone).
     int32_t ShowUndoList(bool redo);
@@ -415,6 +492,17 @@ public:
     const QString& GetMessageDescription() const { return m_description; }
     void SetMessageGUID(const QString& guid) { m_messageGuid = guid; }
     const QString& GetMessageGUID() const { return m_messageGuid; }
+    // The display name as the text the program shows for the message; with
+    // `addExtension` ".orv" is added to a name whose extension is shorter
+    // than two characters. The ANSI (Windows-1252) form goes to `ansi` when
+    // the name has one; true when it has not (the name is then wide only).
+    bool SetWideDisplayName(const QString& name, std::string* ansi, bool addExtension);
+    bool IsNameWide() const { return m_nameIsWide; }
+    // A non-empty path becomes the saving path and the message file, and the
+    // serialisation state becomes "writing"; an empty one resets the state
+    // and the saving path.
+    void SetWidePathName(const QString& path);
+    const QString& GetSavingPath() const { return m_savingPath; }
     // The document's path name (empty: "Untitled", or the scene's own file
     // name). A path whose folder does not exist moves once into the message
     // folder (else the documents folder) and the operator is told; with
@@ -539,6 +627,13 @@ private:
     // Pre-processing of one hint; false: the views are not told.
     bool PrepareHint(uint32_t hint, void*& object, CSceneGraph*& scene);
     bool RecordMessageWithOptions(const orvia::RecordChoice& choice);
+    bool SaveAsChosen(const orvia::SaveAsChoice& choice);
+    bool ChooseAndRunKeyframeFile(bool save);
+    // A failed open: event 5, the canvas put back from `before`, the names
+    // restored, the text logged and shown.
+    void ReportFailedOpen(const QString& path, const QString& text, CSceneGraph* scene, const std::string& before,
+                          const QString& previousFile, const QString& previousName, const QString& previousEntryFile,
+                          int32_t number);
     // Record targets 0-2: the window's text as a UTF-8 text file.
     bool RecordWindowText(int32_t kind, const QString& path);
     bool RecordSceneTree(const QString& path);
@@ -582,6 +677,12 @@ private:
     QString m_writerVersion;
     QString m_messageFile;
     QString m_displayName;
+    // The display name has no ANSI form.
+    bool m_nameIsWide = false;
+    // The file a save is writing (empty between saves).
+    QString m_savingPath;
+    bool m_reactivateToggle = false;
+    int32_t m_backgroundKind = 0;
     int32_t m_preloadFrames = 0;
     bool m_loadingFlag = false;
     bool m_timelineOnly = false;
@@ -614,9 +715,13 @@ private:
     bool m_globalKeyframes = false;
     bool m_optionFlag = false;
     QString m_nodeFileName;
+    // The folder of the keyframe file used last (empty: the effects folder).
+    QString m_keyframeFolder;
     std::atomic<int32_t> m_updatesSuspended{0};
     int32_t m_serialState = kSerialIdle;
     int32_t m_messageNumber = 0;
+    // A number was typed into the bar since the last record.
+    bool m_numberTyped = false;
     bool m_selectionToggle = false;
     bool m_structureEdit = false;
     bool m_modified = false;

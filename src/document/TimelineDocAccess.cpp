@@ -24,7 +24,11 @@ bool CTimelineDoc::IsWholeFrameRange()
         return true;
     CSceneGraph* scene = GetCurrentScene();
     const int32_t end = scene ? scene->GetMaxEndFrameAllTransforms() + 1 : 0;
-    return m_frameRange[0] == 0 && m_frameRange[1] == end;
+    // An open end (-1, as the Save As dialog gives it) reaches the
+    // timeline's start or end.
+    const int32_t first = m_frameRange[0] == -1 ? 0 : m_frameRange[0];
+    const int32_t last = m_frameRange[1] == -1 ? end : m_frameRange[1];
+    return first == 0 && last == end;
 }
 
 uint32_t CTimelineDoc::GetTrackColor(int32_t track)

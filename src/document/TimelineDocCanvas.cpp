@@ -53,8 +53,10 @@ void CTimelineDoc::ClearScene(int32_t kind)
         }
     }
     OnAfterSceneClear(kind, scene);
-    if (kind == kEraseEverything)
+    if (kind == kEraseEverything) {
         m_displayName.clear();
+        m_nameIsWide = false;
+    }
 }
 
 bool CTimelineDoc::ClearSceneCommand(bool noPrompt)

@@ -8,9 +8,12 @@
 #include "document/message/ToggleFile.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ports/ImageClipboard.h"
+#include "document/ports/MessageFrame.h"
 #include "document/ports/SceneClipboard.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
+#include "platform/archive/File.h"
+#include "platform/archive/FileException.h"
 #include "platform/archive/MemFile.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
@@ -52,6 +55,23 @@ bool CTimelineDoc::ReadNodes(CArchive& ar, bool clipboard, bool versioned)
     const bool read = scene->LoadNodesFromArchive(ar, flags);
     m_messageFile = path;
     return read;
+}
+
+bool CTimelineDoc::ImportNodeFile(const QString& path)
+{
+    try {
+        CFile file(path, CFile::modeRead | CFile::typeBinary);
+        CArchive ar(&file, CArchive::load);
+        ar.m_strFileName = path;
+        const bool read = ReadNodes(ar, false, true);
+        if (read)
+            SetModified(true);
+        return read;
+    } catch (const CException& error) {
+        CLogger::Instance().Log(7, "Main", "Cannot import node file %s: %s", path.toUtf8().constData(),
+                                error.GetErrorMessage().toUtf8().constData());
+        return false;
+    }
 }
 
 bool CTimelineDoc::CopyNodesToClipboard()
@@ -139,6 +159,8 @@ bool CTimelineDoc::CanPaste(bool special)
 
 bool CTimelineDoc::Paste(bool inPlace, bool allowText)
 {
+    if (Frame().IsPlayoutMode())
+        return false;
     const orvia::ISceneClipboard* clipboard = orvia::Service<orvia::ISceneClipboard>();
     if (clipboard && clipboard->HasSceneData())
         return PasteNodes();

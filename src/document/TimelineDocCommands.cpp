@@ -64,8 +64,11 @@ bool CTimelineDoc::OnCommand(uint32_t id)
         OnFileSaveAs();
         return true;
     case kRecordMessage:
+        if (m_numberTyped)
+            orvia::RecordMacroLine(QStringLiteral("Orvia.Message %1\r\n").arg(m_messageNumber));
         orvia::RecordMacroLine(QStringLiteral("Orvia.Record"));
         Record(0);
+        m_numberTyped = false;
         return true;
     case kAltRecord:
         orvia::RecordMacroLine(QStringLiteral("Orvia.AltRecord"));
@@ -79,6 +82,12 @@ bool CTimelineDoc::OnCommand(uint32_t id)
         return true;
     case kNextMessageNumber:
         NextMessageNumber();
+        return true;
+    case kSaveKeyframeFile:
+        SaveKeyframeFile();
+        return true;
+    case kLoadKeyframeFile:
+        LoadKeyframeFile();
         return true;
     case kUndo:
         m_undo->UndoStep();

@@ -9,13 +9,19 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/File.h"
+#include "platform/archive/FileException.h"
+#include "platform/archive/MemFile.h"
 #include "platform/log/Logger.h"
+#include "platform/registry/AtomicFile.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -54,12 +60,15 @@ void CTimelineDoc::SerializeEffects(CArchive& ar)
         view->MakeContextCurrent();
     const std::vector<CNode*> nodes = SceneNodes(*scene);
     if (ar.IsStoring()) {
+        // The frames of the save's range only, counted from its start.
+        const CTransformation::FrameRange range{GetFirstFrame(), GetLastFrame()};
         ar << kEffectsFileVersion << static_cast<uint32_t>(nodes.size());
         for (CNode* node : nodes) {
             const CPrimitive* primitive = node->GetPrimitive();
             const int32_t type = primitive ? primitive->GetTypeId() : 0;
-            ar << type << node->GetStartFrame();
-            node->SerializeTransformations(ar, CTransformation::FrameRange{}, false);
+            const int32_t start = node->GetStartFrame();
+            ar << type << (GetFirstFrame() >= 0 ? std::max(0, start - GetFirstFrame()) : start);
+            node->SerializeTransformations(ar, range, false);
             if (type == kTextWindowType)
                 ar << int32_t{0}; // embedded nodes follow as records of their own
         }
@@ -106,11 +115,28 @@ bool CTimelineDoc::EffectsFile(const QString& path, bool load)
     if (path.isEmpty())
         return false;
     try {
-        CFile file(path, load ? CFile::modeRead : (CFile::modeCreate | CFile::modeWrite));
-        CArchive ar(&file, load ? CArchive::load : CArchive::store);
+        if (load) {
+            CFile file(path, CFile::modeRead);
+            CArchive ar(&file, CArchive::load);
+            ar.m_strFileName = path;
+            SerializeEffects(ar);
+            ar.Close();
+            return true;
+        }
+        // Written whole into memory, then over the old file in one step: a
+        // write that fails leaves the previous file as it was.
+        CMemFile memory;
+        CArchive ar(&memory, CArchive::store);
         ar.m_strFileName = path;
         SerializeEffects(ar);
         ar.Close();
+        const auto data = memory.GetData();
+        std::string error;
+        if (!orvia::AtomicFile::Write(path.toStdString(),
+                                      std::string(reinterpret_cast<const char*>(data.data()), data.size()), &error)) {
+            CLogger::Instance().Log(7, "Main", "Cannot write %s: %s", path.toUtf8().constData(), error.c_str());
+            throw CFileException(errno == ENOSPC ? CFileException::diskFull : CFileException::accessDenied, errno, path);
+        }
         return true;
     } catch (const CException& error) {
         ReportLoadError(path, &error, !load);

@@ -8,6 +8,7 @@
 #include "document/CanvasHints.h"
 #include "document/CurrentTime.h"
 #include "document/export/AnimationExporter.h"
+#include "document/message/DocumentStreamSections.h"
 #include "document/message/MessageEntry.h"
 #include "document/message/ToggleFile.h"
 #include "document/ports/AssetBrowser.h"
@@ -34,6 +35,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -54,6 +56,13 @@ std::string StoreToBytes(CTimelineDoc& doc, CSceneGraph* scene, const QString& p
     ar.Close();
     const auto data = memory.GetData();
     return std::string(reinterpret_cast<const char*>(data.data()), data.size());
+}
+
+// What the scene's reader last said it was reading (the document's stream
+// sections keep it); null while another owner holds the sections.
+orvia::CDocumentStreamSections* LoadDiagnostics()
+{
+    return dynamic_cast<orvia::CDocumentStreamSections*>(orvia::Service<orvia::ISceneStreamSections>());
 }
 
 bool IsInvalidFormat(int cause)
@@ -109,14 +118,17 @@ void CTimelineDoc::WriteMessageFile(const QString& path)
 bool CTimelineDoc::SaveMessage(const QString& path)
 {
     const int32_t number = GetFrameBufferNumber();
+    m_savingPath = path;
     FireProgramEvent(kEventSaving, number);
     try {
         WriteMessageFile(path);
     } catch (const CException& error) {
+        m_savingPath.clear();
         ReportLoadError(path, &error, true);
         return false;
     }
     FireProgramEvent(kEventSaved, number);
+    m_savingPath.clear();
     return true;
 }
 
@@ -144,6 +156,8 @@ bool CTimelineDoc::OpenMessage(const QString& path, CSceneGraph* scene)
     if (Frame().IsEventLogging())
         CLogger::Instance().Log(1, "Primitive Load", "OnOpenDocument called for %s", path.toUtf8().constData());
     m_serialState = kSerialIdle;
+    if (orvia::CDocumentStreamSections* diagnostics = LoadDiagnostics())
+        diagnostics->ResetProgress();
     if (LiveCount() > 1) {
         ShowMessage(QStringLiteral("File open failed!\nA scene is already open."));
         return false;
@@ -182,34 +196,46 @@ bool CTimelineDoc::OpenMessage(const QString& path, CSceneGraph* scene)
             CLogger::Instance().Log(1, "Primitive Load", "OnOpenDocument exited successfully");
         return true;
     } catch (const CException& error) {
-        FireProgramEvent(kEventOpenFailed, number);
-        m_targetScene = nullptr;
-        m_serialState = kSerialIdle;
-        const QString text = LoadErrorText(path, &error, false);
-        if (!before.empty()) {
-            try {
-                CMemFile memory(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(before.data()), before.size()));
-                CArchive ar(&memory, CArchive::load);
-                ar.m_pDocument = this;
-                SetTargetEntry(scene);
-                m_restoringCanvas = true;
-                Serialize(ar);
-                m_restoringCanvas = false;
-            } catch (const CException& restore) {
-                m_restoringCanvas = false;
-                CLogger::Instance().Log(15, "Main", "The canvas could not be put back after %s failed: %s",
-                                        path.toUtf8().constData(), restore.GetErrorMessage().toUtf8().constData());
-            }
-        }
-        m_targetScene = nullptr;
-        m_serialState = kSerialIdle;
-        m_messageFile = previousFile;
-        GetMessageEntry(scene).name = previousName;
-        GetMessageEntry(scene).fileName = previousEntryFile;
-        CLogger::Instance().Log(7, "Main", "%s", text.toUtf8().constData());
-        ShowMessage(text);
+        ReportFailedOpen(path, LoadErrorText(path, &error, false), scene, before, previousFile, previousName,
+                         previousEntryFile, number);
+        return false;
+    } catch (const std::bad_alloc&) {
+        // A file that asks for more memory than there is: refused like a damaged one.
+        ReportFailedOpen(path, QStringLiteral("Not enough memory to open %1.").arg(GetFileTitle(path, false)), scene,
+                         before, previousFile, previousName, previousEntryFile, number);
         return false;
     }
+}
+
+void CTimelineDoc::ReportFailedOpen(const QString& path, const QString& text, CSceneGraph* scene,
+                                    const std::string& before, const QString& previousFile,
+                                    const QString& previousName, const QString& previousEntryFile, int32_t number)
+{
+    FireProgramEvent(kEventOpenFailed, number);
+    m_targetScene = nullptr;
+    m_serialState = kSerialIdle;
+    if (!before.empty()) {
+        try {
+            CMemFile memory(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(before.data()), before.size()));
+            CArchive ar(&memory, CArchive::load);
+            ar.m_pDocument = this;
+            SetTargetEntry(scene);
+            m_restoringCanvas = true;
+            Serialize(ar);
+            m_restoringCanvas = false;
+        } catch (const CException& restore) {
+            m_restoringCanvas = false;
+            CLogger::Instance().Log(15, "Main", "The canvas could not be put back after %s failed: %s",
+                                    path.toUtf8().constData(), restore.GetErrorMessage().toUtf8().constData());
+        }
+    }
+    m_targetScene = nullptr;
+    m_serialState = kSerialIdle;
+    m_messageFile = previousFile;
+    GetMessageEntry(scene).name = previousName;
+    GetMessageEntry(scene).fileName = previousEntryFile;
+    CLogger::Instance().Log(7, "Main", "%s", text.toUtf8().constData());
+    ShowMessage(text);
 }
 
 QString CTimelineDoc::LoadErrorText(const QString& path, const CException* error, bool saving) const
@@ -220,10 +246,16 @@ QString CTimelineDoc::LoadErrorText(const QString& path, const CException* error
             ? QStringLiteral("Unexpected file format: %1 is not a message this program can read.").arg(title)
             : QStringLiteral("%1 %2.").arg(saving ? QStringLiteral("Cannot save") : QStringLiteral("Cannot open"), title);
         text += QStringLiteral("\n") + archive->GetErrorMessage();
-        if (!saving) {
+        // A read that failed inside the scene says where.
+        using Item = orvia::ISceneStreamSections::Progress;
+        const orvia::CDocumentStreamSections* diagnostics = LoadDiagnostics();
+        if (!saving && diagnostics && !diagnostics->GetProgress(Item::CurrentItem).isEmpty()) {
             CSceneGraph* scene = const_cast<CTimelineDoc*>(this)->GetCurrentScene();
             const QString writer = scene ? scene->GetVersionAndBuild() : QString();
-            text += QStringLiteral("\n\nMessage Saved In:\t%1").arg(writer);
+            text += QStringLiteral("\n\nMessage Saved In:\t%1\nObject Being Read:\t\"%2\" (%3)\nLast Object Read:\t\"%4\" (%5)")
+                        .arg(writer, diagnostics->GetProgress(Item::CurrentItem),
+                             diagnostics->GetProgress(Item::CurrentType), diagnostics->GetProgress(Item::LastItem),
+                             diagnostics->GetProgress(Item::LastType));
         }
         return text;
     }
@@ -290,21 +322,24 @@ bool CTimelineDoc::SaveToPath(const QString& path, bool skipCheck)
         m_saving = false;
         return false;
     }
-    const int32_t mode = QFileInfo(path) != QFileInfo(m_messageFile) ? 1 : 0;
+    const int32_t mode = IsWholeFrameRange() && QFileInfo(path) != QFileInfo(m_messageFile) ? 1 : 0;
     OnMessageSaved(path, mode, skipCheck);
     m_saving = false;
     return true;
 }
 
-bool CTimelineDoc::RenderThumbnail(orvia::Image* thumbnail)
+bool CTimelineDoc::RenderThumbnail(orvia::Image* thumbnail, int32_t frame)
 {
     CSceneGraph* scene = GetCurrentScene();
     auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(GetFrameBuffer());
     if (!scene || !buffer || !thumbnail)
         return false;
-    const CCurrentTime* time = orvia::Service<CCurrentTime>();
+    if (frame < 0) {
+        const CCurrentTime* time = orvia::Service<CCurrentTime>();
+        frame = time ? time->GetCurrentFrame() : 0;
+    }
     orvia::CAnimationExporter exporter(*scene, *buffer);
-    const bool drawn = exporter.RenderStill(time ? time->GetCurrentFrame() : 0, thumbnail);
+    const bool drawn = exporter.RenderStill(frame, thumbnail);
     MakeCanvasContextCurrent();
     return drawn;
 }
@@ -338,8 +373,11 @@ void CTimelineDoc::OnMessageSaved(const QString& path, int32_t mode, bool rename
     const orvia::CPreferences* preferences = orvia::Service<orvia::CPreferences>();
     orvia::IAssetBrowser* browser = orvia::Service<orvia::IAssetBrowser>();
     if (mode != 2 && browser && preferences && preferences->Get(orvia::PrefInt::AutoBrowserSave) != 0) {
+        // The browser shows the preview frame while the preview frame is shown.
+        const CSceneGraph* scene = GetCurrentScene();
+        const int32_t frame = Frame().GetShowPreviewFrame() && scene ? scene->GetPreviewFrame(nullptr, nullptr) : -1;
         orvia::Image thumbnail;
-        RenderThumbnail(&thumbnail);
+        RenderThumbnail(&thumbnail, frame);
         browser->AddFile(path, thumbnail);
     }
     if (rename) {
@@ -376,12 +414,24 @@ bool CTimelineDoc::Record(uint32_t flags)
     m_messageNumberValid = true;
     if ((flags & kRecordDialog) != 0)
         return RecordSpecial((flags & kRecordAlternate) != 0, path);
+    // The alternate record of a canvas read from a template data message
+    // writes the template data message again.
+    if ((flags & kRecordAlternate) != 0 && !GetTemplateName().isEmpty()) {
+        const QString file = m_messageFile;
+        m_messageFile = path;
+        const bool saved = SaveTemplateDataMessage();
+        m_messageFile = file;
+        if (saved) {
+            OnMessageSaved(path, 1, false);
+            return true;
+        }
+    }
     if (!SaveMessage(path)) {
         ShowMessage(QStringLiteral("Cannot save Orvia file"));
         return false;
     }
     OnMessageSaved(path, 1, (flags & kRecordAlternate) == 0);
-    m_displayName = path;
+    SetPathNameW(path, true);
     return true;
 }
 
@@ -390,13 +440,18 @@ bool CTimelineDoc::ReadFromFile(CFile* file, bool erase, const QString* name)
     if (!file)
         return false;
     try {
+        // Another message replaces the canvas: the output stops and the
+        // canvas empties first, so that nothing draws a scene while it is
+        // read over. The same message read again keeps its output.
+        if (erase && (!name || name->compare(m_displayName, Qt::CaseInsensitive) != 0))
+            EraseCanvas(kEraseEverything);
         file->SeekToBegin();
         CArchive ar(file, CArchive::load);
         ar.m_pDocument = erase ? this : nullptr;
         Serialize(ar);
         ar.Close();
         if (name)
-            SetDisplayName(*name);
+            SetWideDisplayName(*name, nullptr, false);
         return true;
     } catch (const CException& error) {
         ReportLoadError(QString(), &error, false);
@@ -406,6 +461,8 @@ bool CTimelineDoc::ReadFromFile(CFile* file, bool erase, const QString* name)
 
 bool CTimelineDoc::SwapWithToggleFile(CToggleFile* second)
 {
+    const QString path = m_messageFile;
+    const QString displayName = m_displayName;
     auto toggle = std::make_unique<CToggleFile>(CToggleFile::kMessageCopyGrowth);
     try {
         CArchive ar(toggle.get(), CArchive::store);
@@ -417,6 +474,7 @@ bool CTimelineDoc::SwapWithToggleFile(CToggleFile* second)
     }
     m_toggleFile = std::move(toggle);
     if (second) {
+        EraseCanvas(kEraseEverything);
         // The two files exchange their bytes.
         const auto mine = m_toggleFile->GetData();
         const std::vector<uint8_t> kept(mine.begin(), mine.end());
@@ -429,8 +487,8 @@ bool CTimelineDoc::SwapWithToggleFile(CToggleFile* second)
         second->SeekToBegin();
         second->Write(kept.data(), kept.size());
     }
-    const QString path = m_messageFile;
     const bool read = ReadFromFile(m_toggleFile.get(), true, nullptr);
     m_messageFile = path;
+    m_displayName = displayName;
     return read;
 }

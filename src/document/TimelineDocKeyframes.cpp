@@ -6,20 +6,28 @@
 #include "document/TimelineDoc.h"
 
 #include "document/CanvasHints.h"
+#include "document/CurrentTime.h"
+#include "document/ports/DocumentDialogs.h"
 #include "document/ports/MessageFrame.h"
+#include "output/manager/FrameBufferMgr.h"
+#include "output/manager/OutputStartupServices.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/File.h"
 #include "platform/archive/FileException.h"
+#include "platform/archive/MemFile.h"
 #include "platform/log/Logger.h"
 #include "platform/paths/PathService.h"
+#include "platform/registry/AtomicFile.h"
 #include "platform/registry/RegFile.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +75,18 @@ std::string TemporaryRegPath()
     }
     ::close(fd);
     return name.data();
+}
+
+// The keyframe-file dialog's request.
+orvia::FileChoiceRequest KeyframeFileRequest(bool save, const QString& folder)
+{
+    orvia::FileChoiceRequest request;
+    request.save = save;
+    request.title = save ? QStringLiteral("Select a Keyframe File to save") : QStringLiteral("Select a Keyframe File to load");
+    request.filter = QStringLiteral("Keyframe file (*.kyf)");
+    request.defaultExtension = QStringLiteral("kyf");
+    request.folder = folder;
+    return request;
 }
 
 } // namespace
@@ -119,6 +139,9 @@ void CTimelineDoc::SerializeTimeline(CArchive& ar)
         node->InvalidateStateCaches();
         UpdateAllViews(nullptr, orvia::hint::kKeysChanged, node);
     }
+    // The new timing shows from its first frame.
+    if (CCurrentTime* time = orvia::Service<CCurrentTime>())
+        time->SetAnimationLength(nullptr, 0, false, nullptr);
 }
 
 bool CTimelineDoc::SaveDefaultEffects(const QString& path)
@@ -141,11 +164,20 @@ bool CTimelineDoc::SaveDefaultEffects(const QString& path)
         const QByteArray text = exported.readAll();
         exported.close();
         ::unlink(temporary.c_str());
-        CFile file(path, CFile::modeCreate | CFile::modeWrite);
-        CArchive ar(&file, CArchive::store);
+        CMemFile memory;
+        CArchive ar(&memory, CArchive::store);
         ar << kEffectsVersion << kEffectsMagic;
         ar.Write(text.constData(), static_cast<std::size_t>(text.size()));
         ar.Close();
+        // Over the old file in one step: a failed write keeps the old one.
+        const auto data = memory.GetData();
+        error.clear();
+        if (!orvia::AtomicFile::Write(path.toStdString(),
+                                      std::string(reinterpret_cast<const char*>(data.data()), data.size()), &error)) {
+            CLogger::Instance().Log(7, "Main", "Cannot save the default effects to %s: %s", path.toUtf8().constData(),
+                                    error.c_str());
+            return false;
+        }
         return true;
     } catch (const CException& e) {
         CLogger::Instance().Log(7, "Main", "Cannot save the default effects to %s: %s", path.toUtf8().constData(),
@@ -204,10 +236,15 @@ bool CTimelineDoc::LoadDefaultEffects(const QString& path)
         imported = CRegistryStore::Instance().ImportReg(temporary, &error);
     }
     ::unlink(temporary.c_str());
-    if (!imported)
+    if (!imported) {
         CLogger::Instance().Log(7, "Main", "Default effects of %s not imported: %s", path.toUtf8().constData(),
                                 error.c_str());
-    return imported;
+        return false;
+    }
+    // Every frame buffer from 1 on takes the imported defaults at once.
+    if (auto* manager = dynamic_cast<orvia::CFrameBufferMgr*>(m_frameBuffers.get()))
+        orvia::COutputStartupServices(*manager).LoadDefaultCutEffects(true, manager->GetCount() - 1);
+    return true;
 }
 
 bool CTimelineDoc::SaveTimelineFile(const QString& path)
@@ -254,4 +291,30 @@ bool CTimelineDoc::OpenTimelineFile(const QString& path)
         ShowMessage(QStringLiteral("Cannot load timeline to %1").arg(path));
     }
     return read;
+}
+
+bool CTimelineDoc::SaveKeyframeFile()
+{
+    return ChooseAndRunKeyframeFile(true);
+}
+
+bool CTimelineDoc::LoadKeyframeFile()
+{
+    return ChooseAndRunKeyframeFile(false);
+}
+
+bool CTimelineDoc::ChooseAndRunKeyframeFile(bool save)
+{
+    if (m_keyframeFolder.isEmpty())
+        m_keyframeFolder = QString::fromStdString(orvia::PathService::Instance().EffectsFolder());
+    orvia::IDocumentDialogs* dialogs = orvia::Service<orvia::IDocumentDialogs>();
+    const QString path = dialogs ? dialogs->ChooseFile(KeyframeFileRequest(save, m_keyframeFolder)) : QString();
+    if (path.isEmpty())
+        return false;
+    if (!save && QFileInfo(path).suffix().toLower() != QLatin1String("kyf"))
+        return false;
+    const bool done = save ? SaveTimelineFile(path) : OpenTimelineFile(path);
+    if (done)
+        m_keyframeFolder = QFileInfo(path).absolutePath();
+    return done;
 }

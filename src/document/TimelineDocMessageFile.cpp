@@ -7,6 +7,7 @@
 #include "document/TimelineDoc.h"
 
 #include "document/CanvasHints.h"
+#include "document/CurrentTime.h"
 #include "document/message/CustomPrimitiveArray.h"
 #include "document/message/MessageEntry.h"
 #include "document/message/MessageFrameDefaults.h"
@@ -28,6 +29,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "text/engine2d/glyphs/BitmapFontRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,6 +94,13 @@ void RetimeScene(CSceneGraph* scene, double factor)
         const int32_t start = node->GetStartFrame();
         node->SetStartFrame(static_cast<int32_t>(std::lround(start * factor)), false);
     }
+}
+
+// The canvas goes back to its first frame (the timeline views with it).
+void RewindCanvasTime()
+{
+    if (CCurrentTime* time = orvia::Service<CCurrentTime>())
+        time->SetAnimationLength(nullptr, 0, true, nullptr);
 }
 
 } // namespace
@@ -179,6 +188,8 @@ void CTimelineDoc::SerializeMessage(CArchive& ar)
     }
     if (ar.IsLoading())
         m_loadingFlag = true;
+    else
+        BitmapFontRecord::SaveEnableAll(); // the legacy fonts store the state they have now
     CSceneGraph* scene = m_targetScene ? m_targetScene : GetCurrentScene();
     m_targetScene = nullptr;
     if (!scene)
@@ -317,10 +328,12 @@ void CTimelineDoc::LoadSceneGuarded(CArchive& ar, CSceneGraph* scene, orvia::Mes
             UpdateAllViews(nullptr, orvia::hint::kUpdatesSuspended, scene);
             UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kUpdatesResumed, 1), scene);
             RestoreSelection(scene, storedId, version);
+            RewindCanvasTime();
         }
     } catch (const CException&) {
         try {
             scene->Clear(kClearForRead);
+            RewindCanvasTime();
             entry.background.reset();
             entry.name = QStringLiteral("Untitled");
         } catch (...) {

@@ -7,6 +7,7 @@
 
 #include "document/CanvasHints.h"
 #include "document/RecentFileList.h"
+#include "core/strings/StringConversions.h"
 #include "document/message/MessageEntry.h"
 #include "platform/log/Logger.h"
 #include "platform/paths/PathService.h"
@@ -29,6 +30,9 @@ int32_t CounterOf(int32_t kind)
         return -1;
     return kind == kSpareTimerKind ? kTimerKind : kind;
 }
+
+// The display name buffer's size, in characters and in ANSI bytes.
+constexpr qsizetype kDisplayNameLength = 260;
 
 // A path whose folder does not exist cannot be the document's path.
 bool IsUsablePath(const QString& path)
@@ -80,6 +84,32 @@ CRecentFileList& CTimelineDoc::RecentFiles()
     return *m_recentFiles;
 }
 
+bool CTimelineDoc::SetWideDisplayName(const QString& name, std::string* ansi, bool addExtension)
+{
+    m_displayName = name.left(kDisplayNameLength);
+    if (addExtension && QFileInfo(m_displayName).suffix().size() < 2)
+        m_displayName += QStringLiteral(".orv");
+    // The ANSI form holds the name only when it comes back unchanged (no
+    // best-fit or default character) and fits its buffer.
+    const std::string narrow = WideToAnsi(m_displayName);
+    m_nameIsWide = AnsiToWide(narrow) != m_displayName || narrow.size() >= static_cast<std::size_t>(kDisplayNameLength);
+    if (!m_nameIsWide && ansi)
+        *ansi = narrow;
+    return m_nameIsWide;
+}
+
+void CTimelineDoc::SetWidePathName(const QString& path)
+{
+    if (path.isEmpty()) {
+        m_serialState = kSerialIdle;
+        m_savingPath.clear();
+        return;
+    }
+    m_savingPath = path;
+    m_messageFile = path;
+    m_serialState = kSerialWriting;
+}
+
 bool CTimelineDoc::SetPathNameW(const QString& path, bool addToRecent, CSceneGraph* scene)
 {
     scene = SceneOr(scene);
@@ -103,7 +133,7 @@ bool CTimelineDoc::SetPathNameW(const QString& path, bool addToRecent, CSceneGra
             orvia::MB_OK | orvia::MB_ICONWARNING));
         name = moved;
     }
-    m_displayName = untitled ? QStringLiteral("Untitled") : name;
+    SetWideDisplayName(untitled ? QStringLiteral("Untitled") : name, nullptr, false);
     m_messageFile = untitled ? QString() : name;
     if (scene) {
         orvia::MessageEntry& entry = GetMessageEntry(scene);

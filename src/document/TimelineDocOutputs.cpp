@@ -7,6 +7,7 @@
 
 #include "document/TimelineDoc.h"
 
+#include "document/CanvasHints.h"
 #include "document/DocumentCommands.h"
 #include "document/message/ToggleFile.h"
 #include "document/ports/CanvasCommandTarget.h"
@@ -234,4 +235,46 @@ bool CTimelineDoc::TransferToNextOutput(bool forward, int32_t target)
         CLogger::Instance().Log(3, "Main", "Transfer to FB%d done; the main frame's next step is not joined", current);
     }
     return read;
+}
+
+void CTimelineDoc::EraseAllFrameBuffers()
+{
+    orvia::IOutputChannelControl* control = GetOutputControl();
+    if (!control)
+        return;
+    const int32_t current = m_frameBuffers->GetCurrentNumber();
+    if (current >= 0)
+        control->Erase(current, kEraseEverything, 0);
+    for (int32_t number = 1; number <= control->GetLastNumber(); ++number) {
+        if (number != current && control->Exists(number))
+            control->Erase(number, kEraseEverything, 0);
+    }
+    UpdateAllViews(nullptr, orvia::hint::kRefresh, GetCurrentScene());
+}
+
+void CTimelineDoc::EraseOutputAndReport(int32_t kind, int32_t option, int32_t number)
+{
+    orvia::IOutputChannelControl* control = GetOutputControl();
+    if (number < 0)
+        number = m_frameBuffers->GetCurrentNumber();
+    if (control && number >= 0 && control->Exists(number))
+        control->Erase(number, kind, option);
+}
+
+void CTimelineDoc::ToggleAndReactivate()
+{
+    m_reactivateToggle = !m_reactivateToggle;
+    ActivateFrameBuffer(m_frameBuffers->GetCurrentNumber(), 1);
+}
+
+bool CTimelineDoc::IsBoardOptionSet(int32_t option) const
+{
+    (void)option;
+    return false;
+}
+
+bool CTimelineDoc::IsBoardModeSet(int32_t mode) const
+{
+    (void)mode;
+    return false;
 }

@@ -3,10 +3,12 @@
 
 #include "document/TimelineDoc.h"
 
+#include "document/CanvasHints.h"
 #include "document/export/AnimationExporter.h"
 #include "document/ports/DocumentDialogs.h"
 #include "document/ports/MessageFrame.h"
 #include "document/ports/RecordTargets.h"
+#include "document/ports/TemplateDataRecorder.h"
 #include "output/FrameBuffer.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/dispatch/Variant.h"
@@ -64,12 +66,24 @@ bool CTimelineDoc::OnFileSaveAs()
         ShowMessage(QStringLiteral("%1 is read only. Cannot save").arg(choice.path));
         return false;
     }
-    const QString suffix = chosen.suffix().toLower();
+    // The chosen frames for the length of this save.
+    SetFrameRange(choice.firstFrame, choice.lastFrame);
+    const bool saved = SaveAsChosen(choice);
+    SetFrameRange(-1, -1);
+    UpdateAllViews(nullptr, orvia::hint::kRefresh, GetCurrentScene());
+    return saved;
+}
+
+bool CTimelineDoc::SaveAsChosen(const orvia::SaveAsChoice& choice)
+{
+    const QString suffix = QFileInfo(choice.path).suffix().toLower();
     if (suffix == QLatin1String("orv") || (suffix.isEmpty() && choice.format == orvia::SaveAsChoice::kMessage)) {
         const QString path = WithExtension(choice.path, ".orv");
         if (!SaveToPath(path, choice.overwriteAsked))
             return false;
-        SetPathNameW(path, true);
+        // Part of the timeline saved elsewhere does not rename the message.
+        if (IsWholeFrameRange())
+            SetPathNameW(path, true);
         return true;
     }
     if (suffix == QLatin1String("efx") || (suffix.isEmpty() && choice.format == orvia::SaveAsChoice::kEffects)) {
@@ -150,7 +164,7 @@ bool CTimelineDoc::RecordSpecial(bool alternate, const QString& path)
     setup.path = path;
     setup.number = NumberOfFile(path) >= 0 ? NumberOfFile(path) : m_messageNumber;
     setup.alternate = alternate;
-    setup.startKind = kRecordMessageWithOptions;
+    setup.startKind = alternate && !GetTemplateName().isEmpty() ? kRecordTemplateData : kRecordMessageWithOptions;
     setup.enabledTargets = EnabledRecordTargets();
     if (CSceneGraph* scene = GetCurrentScene())
         scene->GetReadMacro(&setup.macro, false);
@@ -177,13 +191,14 @@ bool CTimelineDoc::RecordSpecial(bool alternate, const QString& path)
         return CheckSavePath(choice.path) && SaveDefaultEffects(choice.path);
     case kRecordMessageWithOptions:
         return RecordMessageWithOptions(choice);
+    case kRecordTemplateData:
+        return CheckSavePath(m_messageFile) && SaveTemplateDataMessage();
     case kRecordClip:
     case 6:
     case 7:
     case kRecordPlaylist:
     case 11:
-    case 13: case 14: case 15: case 16: case 17: case 18:
-    case 19: {
+    case 13: case 14: case 15: case 16: case 17: case 18: {
         // Targets whose objects live above the document.
         QString target = choice.path;
         if (choice.kind == kRecordClip)
@@ -216,8 +231,10 @@ uint32_t CTimelineDoc::EnabledRecordTargets()
         enable(kind);
     if (OutputSceneListManager())
         enable(kRecordSceneTree);
+    if (!GetTemplateName().isEmpty())
+        enable(kRecordTemplateData);
     if (const orvia::IRecordTargets* targets = orvia::Service<orvia::IRecordTargets>()) {
-        for (int32_t kind : {5, 6, 7, 9, 11, 13, 14, 15, 16, 17, 18, 19}) {
+        for (int32_t kind : {5, 6, 7, 9, 11, 13, 14, 15, 16, 17, 18}) {
             if (targets->CanRecord(kind))
                 enable(kind);
         }
@@ -273,5 +290,27 @@ bool CTimelineDoc::RecordMessageWithOptions(const orvia::RecordChoice& choice)
         return false;
     }
     SetPathNameW(choice.path, true);
+    return true;
+}
+
+QString CTimelineDoc::GetTemplateName() const
+{
+    const orvia::ITemplateDataRecorder* recorder = orvia::Service<orvia::ITemplateDataRecorder>();
+    return recorder ? recorder->GetTemplateName() : QString();
+}
+
+bool CTimelineDoc::SaveTemplateDataMessage()
+{
+    orvia::ITemplateDataRecorder* recorder = orvia::Service<orvia::ITemplateDataRecorder>();
+    const QString templateName = GetTemplateName();
+    if (!recorder || templateName.isEmpty() || m_messageFile.isEmpty())
+        return false;
+    const int32_t result = recorder->SaveTemplateData(templateName, m_messageFile);
+    if (result != 0) {
+        CLogger::Instance().Log(7, "Main", "Template data message %s not saved: 0x%X", m_messageFile.toUtf8().constData(),
+                                static_cast<uint32_t>(result));
+        ShowMessage(QStringLiteral("Template Data Message did not save properly"));
+        return false;
+    }
     return true;
 }

@@ -39,9 +39,14 @@ bool CTimelineDoc::ReadPoponFile(const QString& path)
 bool CTimelineDoc::CopyWindowText(int32_t kind, QString* text)
 {
     CWindow2D* window = GetSelectedTextWindow();
-    if (!window || kind < kCopyAllText || kind > kCopyCurrentRow)
+    return window && CopyTextOf(*window, kind, text);
+}
+
+bool CTimelineDoc::CopyTextOf(CWindow2D& window, int32_t kind, QString* text)
+{
+    if (kind < kCopyAllText || kind > kCopyCurrentRow)
         return false;
-    CPelmar2dCGWnd& engine = window->LegacyWindow();
+    CPelmar2dCGWnd& engine = window.LegacyWindow();
     CPelmar2dCGDLObject& list = engine.DLObject();
     if (list.GetNumberOfRows() < 1)
         return false;
@@ -72,7 +77,7 @@ bool CTimelineDoc::CopyWindowText(int32_t kind, QString* text)
         *text = engine.ClipboardText();
     list.ClearSelection();
     list.Caret() = kept;
-    window->MarkContentChanged();
+    window.MarkContentChanged();
     return copied;
 }
 

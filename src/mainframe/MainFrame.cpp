@@ -301,6 +301,12 @@ void CMainFrame::CloseErrorMessage()
         window->CloseErrorMessage();
 }
 
+bool CMainFrame::IsPlayoutMode() const
+{
+    const IFrameWindow* window = Service<IFrameWindow>();
+    return window && window->IsPlayoutMode();
+}
+
 bool CMainFrame::IsModalPromptOpen() const
 {
     // The wait for the external update is the main frame's own prompt.

@@ -30,13 +30,16 @@
 //
 // It is the message file's main frame (orvia::IMessageFrame) and the main
 // frame the remote-control commands reach (orvia::IRemoteMainFrame,
-// MainFrameRemote.cpp): those calls come from the connections' threads and
+// MainFrameRemote.cpp), and the document's template data recorder
+// (orvia::ITemplateDataRecorder, MainFrameTemplateRecord.cpp). The remote
+// calls come from the connections' threads and
 // are handed to the user-interface thread as messages with a time-out;
 // everything else is user-interface thread only.
 
 #include "core/preferences/Preferences.h"
 #include "document/ports/MessageFrame.h"
 #include "document/ports/SelectionStatus.h"
+#include "document/ports/TemplateDataRecorder.h"
 #include "gl/CS.h"
 #include "platform/messaging/MessageNumbers.h"
 #include "platform/messaging/MessageReceiver.h"
@@ -85,7 +88,7 @@ struct ExternalUpdateRequest
     std::optional<int32_t> expectedFields;
 };
 
-class CMainFrame : public IMessageFrame, public IRemoteMainFrame, public ISelectionStatus
+class CMainFrame : public IMessageFrame, public IRemoteMainFrame, public ISelectionStatus, public ITemplateDataRecorder
 {
 public:
     // ---- messages served ----
@@ -340,6 +343,18 @@ public:
     // Sets "append on the next read" as a playlist's shift-read does.
     void RequestAppendRead(bool append);
 
+    // ---- ITemplateDataRecorder (MainFrameTemplateRecord.cpp) ----
+    // The template description the canvas message was read through, while
+    // the canvas still holds that message (the document's file is the
+    // template data message read).
+    QString GetTemplateName() const override;
+    // The fields of the canvas scene (the "VL ORDER" walk) with the text of
+    // each text window field (other fields keep theirs: an empty value) as a
+    // template data message. A value with a backslash, CR or LF would forge
+    // fields or commands and is refused (kBadFormat); kFileExists when the
+    // file cannot be written.
+    int32_t SaveTemplateData(const QString& templateName, const QString& file) override;
+
     // ---- IMessageFrame ----
     CS GetCanvasCS() const override { return m_canvasStandard; }
     bool GetOutputCS(CS* standard) const override;
@@ -350,6 +365,8 @@ public:
     int GetMessageSearchCount() const override { return 10; }
     bool GetAdvanceAfterSave() const override;
     bool ConfirmOnOverwrite() const override;
+    // The window's play-out mode; off without a window.
+    bool IsPlayoutMode() const override;
     void ShowStatusText(const QString& text) override;
 
     // ---- ISelectionStatus (MainFrameSelection.cpp) ----
@@ -450,6 +467,8 @@ private:
     // Read state.
     QString m_templateDataName;
     QString m_baseMessagePath;
+    // The template description's name as the template data message gives it.
+    QString m_templateDescriptionName;
     // The template-field list of the last field parse (the canvas scene's
     // fields, not owned); the field update walks it right after the parse.
     std::vector<CPrimitive*> m_templateFields;

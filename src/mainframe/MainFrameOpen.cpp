@@ -165,6 +165,7 @@ int32_t CMainFrame::OpenMessageFile(QString& path, int32_t& number, int32_t mode
     m_readMarker = 0;
     m_templateDataName.clear();
     m_baseMessagePath.clear();
+    m_templateDescriptionName.clear();
     // The fields of the message read before are not this read's.
     m_templateFields.clear();
     bool numberInvalid = number == -1;
@@ -405,16 +406,18 @@ int32_t CMainFrame::UpdateAfterRead(const QString& path, CTimelineDoc* document,
         return 0;
     m_browserNoticeSuppressed = false;
     if (!m_templateDataName.isEmpty()) {
-        // The data message names the read; its values fill the description's fields.
+        // The data message names the read (the document's path name: Save
+        // and the alternate record go there); its values fill the
+        // description's fields.
         if (applyFileName)
-            document->SetMessageFile(m_templateDataName);
+            document->SetPathNameW(m_templateDataName, false);
         int32_t parsed = 0;
         const int32_t applied = ProcessTemplateData(&parsed);
         m_remoteFieldMode = parsed != 0 ? kFillUnmarked : kFillAll;
         return applied;
     }
     if (applyFileName)
-        document->SetMessageFile(path);
+        document->SetPathNameW(path, false);
     // The fields that remote field data fills next, in field order; the read
     // waits for the external update of its marked fields unless one is
     // already awaited or the remote read asked for no wait.

@@ -125,6 +125,7 @@ int32_t CMainFrame::ReadTemplateDataMessage(const QString& fullPath, int32_t num
     }
     m_templateDataName = fullPath;
     m_baseMessagePath = base;
+    m_templateDescriptionName = message->descriptionName;
     return StartMessageRead(base, number, false, append);
 }
 

@@ -1,11 +1,126 @@
 #include "ui/DocumentDialogs.h"
 
 #include "platform/prompt/PromptService.h"
+#include "ui/RecordDialog.h"
 #include "ui/UndoDialog.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
+#include <QListWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace orvia {
+
+namespace {
+
+// Save As's formats: the filter and what the document makes of it.
+struct SaveAsFormat
+{
+    const char* filter;
+    SaveAsChoice::Format format;
+    const char* extension;
+};
+
+constexpr SaveAsFormat kSaveAsFormats[] = {
+    {"Orvia message (*.orv)", SaveAsChoice::kMessage, "orv"},
+    {"Scene effects (*.efx)", SaveAsChoice::kEffects, "efx"},
+    {"PNG stills (*.png)", SaveAsChoice::kExport, "png"},
+    {"QuickTime movie (*.mov)", SaveAsChoice::kExport, "mov"},
+    {"MPEG-4 movie (*.mp4)", SaveAsChoice::kExport, "mp4"},
+    {"AVI movie (*.avi)", SaveAsChoice::kExport, "avi"},
+    {"Matroska movie (*.mkv)", SaveAsChoice::kExport, "mkv"},
+};
+
+} // namespace
+
+QStringList CDocumentDialogs::SaveAsFilters()
+{
+    QStringList filters;
+    for (const SaveAsFormat& format : kSaveAsFormats)
+        filters.append(QString::fromLatin1(format.filter));
+    return filters;
+}
+
+QString CDocumentDialogs::RunFileDialog(QFileDialog& dialog)
+{
+    // Our own dialog: the same on every desktop, and it can be answered in tests.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    bool accepted = false;
+    const PromptService& prompts = PromptService::Instance();
+    if (m_fileAnswer)
+        accepted = m_fileAnswer(dialog);
+    else if (!prompts.IsSuppressed() && !prompts.IsHeadless())
+        accepted = dialog.exec() == QDialog::Accepted;
+    const QStringList files = accepted ? dialog.selectedFiles() : QStringList();
+    return files.isEmpty() ? QString() : files.front();
+}
+
+QString CDocumentDialogs::ChooseFile(const FileChoiceRequest& request)
+{
+    QFileDialog dialog(m_parent, request.title, request.folder, request.filter);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(request.defaultExtension);
+    return RunFileDialog(dialog);
+}
+
+SaveAsChoice CDocumentDialogs::ChooseSaveAs(const QString& currentPath)
+{
+    QFileDialog dialog(m_parent, QStringLiteral("Save As"), QFileInfo(currentPath).absolutePath());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(SaveAsFilters());
+    if (!currentPath.isEmpty())
+        dialog.selectFile(QFileInfo(currentPath).fileName());
+    // The frames the save covers, below the dialog's own rows (-1: from the
+    // first frame, to the last one).
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    auto* first = new QSpinBox(&dialog);
+    auto* last = new QSpinBox(&dialog);
+    for (QSpinBox* box : {first, last}) {
+        box->setRange(-1, 1000000);
+        box->setValue(-1);
+    }
+    first->setObjectName(QStringLiteral("firstFrame"));
+    first->setSpecialValueText(QStringLiteral("First frame"));
+    last->setObjectName(QStringLiteral("lastFrame"));
+    last->setSpecialValueText(QStringLiteral("Last frame"));
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        const int row = grid->rowCount();
+        grid->addWidget(new QLabel(QStringLiteral("Frames:"), &dialog), row, 0);
+        auto* range = new QHBoxLayout();
+        range->addWidget(first);
+        range->addWidget(new QLabel(QStringLiteral("to"), &dialog));
+        range->addWidget(last);
+        grid->addLayout(range, row, 1);
+    }
+    SaveAsChoice choice;
+    choice.path = RunFileDialog(dialog);
+    choice.firstFrame = first->value();
+    choice.lastFrame = last->value();
+    if (choice.path.isEmpty())
+        return choice;
+    choice.accepted = true;
+    // The dialog confirmed an overwrite itself.
+    choice.overwriteAsked = true;
+    const QString filter = dialog.selectedNameFilter();
+    for (const SaveAsFormat& format : kSaveAsFormats) {
+        if (filter == QLatin1String(format.filter)) {
+            choice.format = format.format;
+            if (QFileInfo(choice.path).suffix().isEmpty())
+                choice.path += QLatin1Char('.') + QLatin1String(format.extension);
+        }
+    }
+    return choice;
+}
 
 int32_t CDocumentDialogs::ChooseUndoSteps(const QStringList& events, bool redo)
 {
@@ -20,6 +135,46 @@ int32_t CDocumentDialogs::ChooseUndoSteps(const QStringList& events, bool redo)
     else if (!PromptService::Instance().IsSuppressed())
         confirmed = dialog.exec() == QDialog::Accepted;
     return confirmed ? dialog.GetCount() : 0;
+}
+
+RecordChoice CDocumentDialogs::ChooseRecordTarget(const RecordDialogSetup& setup)
+{
+    CRecordDialog dialog(setup, m_parent);
+    const PromptService& prompts = PromptService::Instance();
+    bool accepted = false;
+    if (m_recordAnswer)
+        accepted = m_recordAnswer(dialog);
+    else if (!prompts.IsSuppressed() && !prompts.IsHeadless())
+        accepted = dialog.exec() == QDialog::Accepted;
+    RecordChoice choice = dialog.Choice();
+    choice.accepted = accepted && choice.kind >= 0;
+    return choice;
+}
+
+int32_t CDocumentDialogs::ChooseSwapOutput(const std::vector<int32_t>& candidates)
+{
+    QDialog dialog(m_parent);
+    dialog.setWindowTitle(QStringLiteral("Swap Output"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* list = new QListWidget(&dialog);
+    for (const int32_t number : candidates)
+        new QListWidgetItem(QStringLiteral("FB%1").arg(number), list);
+    list->setCurrentRow(0);
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    const PromptService& prompts = PromptService::Instance();
+    bool accepted = false;
+    if (m_swapAnswer)
+        accepted = m_swapAnswer(*list);
+    else if (!prompts.IsSuppressed() && !prompts.IsHeadless())
+        accepted = dialog.exec() == QDialog::Accepted;
+    const int row = list->currentRow();
+    return accepted && row >= 0 && row < static_cast<int>(candidates.size()) ? candidates[static_cast<std::size_t>(row)]
+                                                                            : -1;
 }
 
 } // namespace orvia

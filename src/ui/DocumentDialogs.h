@@ -1,15 +1,21 @@
 #pragma once
 
 // CDocumentDialogs: the canvas document's dialogs on the editor's windows
-// (orvia::IDocumentDialogs). So far the undo and redo lists (CUndoDialog);
-// the others answer as cancelled, as without the service. The application
+// (orvia::IDocumentDialogs): the undo and redo lists (CUndoDialog), Save As
+// and the keyframe files' open and save dialogs (a QFileDialog), and the
+// record dialog (CRecordDialog). Save As offers the message and scene
+// effects formats and the still and movie exports with the frames they
+// cover; the swap choice lists the candidate outputs. The application
 // installs it while the main window lives. User-interface thread only.
 
 #include "document/ports/DocumentDialogs.h"
 
 #include <functional>
 
+class CRecordDialog;
 class CUndoDialog;
+class QFileDialog;
+class QListWidget;
 class QWidget;
 
 namespace orvia {
@@ -21,14 +27,35 @@ public:
 
     // `events` nearest the position first, as the document lists them.
     int32_t ChooseUndoSteps(const QStringList& events, bool redo) override;
+    SaveAsChoice ChooseSaveAs(const QString& currentPath) override;
+    // The record dialog (CRecordDialog).
+    RecordChoice ChooseRecordTarget(const RecordDialogSetup& setup) override;
+    // The outputs to swap with, listed as "FB%d".
+    int32_t ChooseSwapOutput(const std::vector<int32_t>& candidates) override;
+    QString ChooseFile(const FileChoiceRequest& request) override;
 
     // Answers in place of the operator (tests, automation): given the
     // dialog as it opens, true confirms it as it then stands.
     void SetAnswer(std::function<bool(CUndoDialog&)> answer) { m_answer = std::move(answer); }
+    // The same for the file dialogs: given the dialog as it opens, true
+    // accepts the file it then has selected.
+    void SetFileAnswer(std::function<bool(QFileDialog&)> answer) { m_fileAnswer = std::move(answer); }
+    void SetRecordAnswer(std::function<bool(CRecordDialog&)> answer) { m_recordAnswer = std::move(answer); }
+    // Given the swap list as it opens, true confirms its current line.
+    void SetSwapAnswer(std::function<bool(QListWidget&)> answer) { m_swapAnswer = std::move(answer); }
+
+    // Save As's name filters, in the order the dialog lists them.
+    static QStringList SaveAsFilters();
 
 private:
+    // Runs the dialog (or the answer); the chosen file, empty when cancelled.
+    QString RunFileDialog(QFileDialog& dialog);
+
     QWidget* m_parent;
     std::function<bool(CUndoDialog&)> m_answer;
+    std::function<bool(QFileDialog&)> m_fileAnswer;
+    std::function<bool(CRecordDialog&)> m_recordAnswer;
+    std::function<bool(QListWidget&)> m_swapAnswer;
 };
 
 } // namespace orvia

@@ -152,6 +152,7 @@ public:
     void CloseErrorMessage() override;
     void ShowErrorMessage(const QString& text) override;
     bool IsModalPromptOpen() const override;
+    bool IsPlayoutMode() const override { return m_playoutMode; }
     // The error window of the last failed read (null when none is open).
     QMessageBox* GetErrorWindow() const { return m_errorWindow; }
 
@@ -178,8 +179,7 @@ public:
     const orvia::ui::LayoutRect& GetSafeTitle() const { return m_safeTitle; }
     void SetSafeTitle(const orvia::ui::LayoutRect& area) { m_safeTitle = area; }
 
-    // ---- play-out mode ----
-    bool IsPlayoutMode() const { return m_playoutMode; }
+    // ---- play-out mode (IsPlayoutMode above) ----
     // Entering saves the layouts first; leaving asks for the play-out
     // password when one is set (`typedPassword` answers for the dialog; a
     // null text opens it).

@@ -401,6 +401,10 @@ void CMfcglView::OnCommand(uint32_t command)
         InvalidateWhole();
         break;
     default:
+        // What the view does not take goes on to its document (records,
+        // erases, channel choices, message numbers ...).
+        if (m_pDocument && m_pDocument->OnCommand(command))
+            break;
         CLogger::Instance().Log(3, "Main", "Canvas command %u is not handled by the canvas view yet", command);
         break;
     }

@@ -171,8 +171,9 @@ public:
     // takes it to air there; 41016 shows it as a still on the paired preview
     // output; the
     // text-window frames switch (33230) shows or hides the frames of the
-    // text windows in the overlay. The others are logged as not handled
-    // by this view yet. Every command is counted.
+    // text windows in the overlay. The others go to the canvas document's
+    // command table; what it does not answer either is logged as not
+    // handled by this view yet. Every command is counted.
     void OnCommand(uint32_t command);
     uint32_t GetLastCommand() const { return m_lastCommand; }
     int32_t GetCommandCount() const { return m_commandCount; }

@@ -13,6 +13,7 @@
 #include "platform/prompt/PromptService.h"
 #include "ui/CanvasBulletParts.h"
 #include "ui/CanvasFrameLock.h"
+#include "ui/ChildFrame.h"
 #include "ui/MainFrameIds.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/OrviaStatusBar.h"
@@ -41,6 +42,7 @@
 #include <QMessageBox>
 #include <QAbstractButton>
 #include <QTimer>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -183,6 +185,15 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     QKeyEvent ctrlK(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier);
     QCoreApplication::sendEvent(app.GetCanvasView(), &ctrlK);
     EXPECT_NE(buffer->GetOption(3) != 0, shown) << "Ctrl+K ran the display option";
+    // The canvas frame's message-number field shows the document's number,
+    // and a number typed there is the document's.
+    QLineEdit* numberField = window->GetChildFrame()->MessageNumberField();
+    ASSERT_NE(numberField, nullptr);
+    app.GetTimelineDoc()->SetMessageNumber(77);
+    EXPECT_EQ(numberField->text(), QStringLiteral("77"));
+    numberField->setText(QStringLiteral("1234"));
+    Q_EMIT numberField->returnPressed();
+    EXPECT_EQ(app.GetTimelineDoc()->GetMessageNumber(), 1234);
     // Ctrl+Z, a built-in key, is the canvas document's undo.
     const int32_t runs = window->GetAccelerators()->GetRunCount();
     QKeyEvent ctrlZ(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);

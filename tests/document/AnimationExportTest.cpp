@@ -9,6 +9,8 @@
 #include "document/export/AnimationExporter.h"
 #include "core/preferences/Preferences.h"
 #include "document/message/DocumentStreamSections.h"
+#include "document/message/MessageFrameDefaults.h"
+#include "document/ports/MessageFrame.h"
 #include "document/ports/AssetBrowser.h"
 #include "document/ports/DocumentDialogs.h"
 #include "gl/CGL.h"
@@ -30,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace orvia::test {
@@ -282,6 +285,20 @@ TEST_F(AnimationExportTest, ASavedMessageReachesTheBrowserWithItsThumbnail)
     EXPECT_TRUE(QFileInfo::exists(File("00000043.orv")));
     EXPECT_EQ(browser.paths.size(), 1);
     EXPECT_EQ(RedLeftEdge(requested, kExportHeight - 1 - 120), 20);
+
+    // While the preview frame is shown, the browser's thumbnail is of it.
+    struct PreviewFrameShown : MessageFrameDefaults
+    {
+        bool GetShowPreviewFrame() const override { return true; }
+    } frame;
+    ScopedService<IMessageFrame> frameService(&frame);
+    // (Without a stored preview time the scene's last frame, where the box
+    // stands at its last key, x 200.)
+    const int32_t preview = m_scene.GetPreviewFrame(nullptr, nullptr);
+    ASSERT_GT(preview, 0);
+    ASSERT_TRUE(m_doc->SaveToPath(path, true));
+    ASSERT_EQ(browser.thumbnails.size(), 2u);
+    EXPECT_EQ(RedLeftEdge(browser.thumbnails.back(), kExportHeight - 1 - 120), 20 + 20 * std::min(preview, 9));
 }
 
 } // namespace

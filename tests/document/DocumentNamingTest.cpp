@@ -78,6 +78,54 @@ TEST_F(DocumentNamingTest, APathInAMissingFolderMovesOnceIntoTheMessageFolder)
     EXPECT_EQ(prompts.Count(), 1u);
 }
 
+TEST_F(DocumentNamingTest, ADisplayNameOutsideTheAnsiCodePageStaysWide)
+{
+    const struct
+    {
+        QString name;
+        bool addExtension;
+        QString shown;
+        bool wide;
+    } cases[] = {
+        {QStringLiteral("Evening News"), true, QStringLiteral("Evening News.orv"), false},
+        {QStringLiteral("Evening News"), false, QStringLiteral("Evening News"), false},
+        {QStringLiteral("n.tga"), true, QStringLiteral("n.tga"), false},
+        {QStringLiteral("n.t"), true, QStringLiteral("n.t.orv"), false},
+        {QStringLiteral("Caf\u00e9 M\u00fcnchen"), false, QStringLiteral("Caf\u00e9 M\u00fcnchen"), false},
+        {QStringLiteral("\u0141\u00f3d\u017a"), false, QStringLiteral("\u0141\u00f3d\u017a"), true},
+        {QStringLiteral("\u6771\u4eac"), true, QStringLiteral("\u6771\u4eac.orv"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        std::string ansi = "kept";
+        EXPECT_EQ(m_doc->SetWideDisplayName(c.name, &ansi, c.addExtension), c.wide);
+        EXPECT_EQ(m_doc->GetDisplayName(), c.shown);
+        EXPECT_EQ(m_doc->IsNameWide(), c.wide);
+        if (c.wide)
+            EXPECT_EQ(ansi, "kept") << "a wide name has no ANSI form";
+        else
+            EXPECT_EQ(QString::fromLatin1(ansi.c_str()).size(), c.shown.size());
+    }
+    // The path name goes the same way; the canvas erased forgets it.
+    ASSERT_TRUE(m_doc->SetPathNameW(QString::fromStdString(TempDir().file("\u6771\u4eac.orv")), false));
+    EXPECT_TRUE(m_doc->IsNameWide());
+    m_doc->ClearScene(CTimelineDoc::kEraseEverything);
+    EXPECT_TRUE(m_doc->GetDisplayName().isEmpty());
+    EXPECT_FALSE(m_doc->IsNameWide());
+}
+
+TEST_F(DocumentNamingTest, AWidePathNameIsTheFileBeingSaved)
+{
+    m_doc->SetWidePathName(QStringLiteral("/m/00000008.orv"));
+    EXPECT_EQ(m_doc->GetSavingPath(), QStringLiteral("/m/00000008.orv"));
+    EXPECT_EQ(m_doc->GetMessageFile(), QStringLiteral("/m/00000008.orv"));
+    EXPECT_EQ(m_doc->GetSerializationState(), CTimelineDoc::kSerialWriting);
+    m_doc->SetWidePathName(QString());
+    EXPECT_TRUE(m_doc->GetSavingPath().isEmpty());
+    EXPECT_EQ(m_doc->GetMessageFile(), QStringLiteral("/m/00000008.orv"));
+    EXPECT_EQ(m_doc->GetSerializationState(), CTimelineDoc::kSerialIdle);
+}
+
 TEST_F(DocumentNamingTest, RecentFilesPutTheNewestFirstAndSurviveARestart)
 {
     TempDir dir;

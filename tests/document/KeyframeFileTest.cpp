@@ -1,8 +1,13 @@
 // Keyframe files (".kyf") and default-effect files through the canvas
 // document.
 
+#include "document/CurrentTime.h"
+#include "document/DocumentCommands.h"
 #include "document/DocumentTestSupport.h"
 #include "document/TimelineDoc.h"
+#include "document/ports/DocumentDialogs.h"
+#include "platform/paths/PathService.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
 #include "platform/prompt/PromptCollector.h"
@@ -153,6 +158,66 @@ TEST_F(KeyframeFileTest, OnlyKeyframeFilesAreRead)
     WriteBytes(path, File(2, {30}));
     EXPECT_FALSE(m_doc->OpenTimelineFile(QString::fromStdString(path)));
     EXPECT_EQ(Timeline()[0]->GetStartFrame(), 0);
+}
+
+// File dialogs that answer with the next path of a list and note what they were asked.
+class ListedFileDialogs : public IDocumentDialogs
+{
+public:
+    QString ChooseFile(const FileChoiceRequest& request) override
+    {
+        requests.push_back(request);
+        if (answers.empty())
+            return {};
+        const QString answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+    std::vector<QString> answers;
+    std::vector<FileChoiceRequest> requests;
+};
+
+TEST_F(KeyframeFileTest, TheKeyframeCommandsAskForAFileInTheFolderUsedLast)
+{
+    ListedFileDialogs dialogs;
+    ScopedService<IDocumentDialogs> dialogService(&dialogs);
+    PromptCollector prompts;
+    const QString effects = QString::fromStdString(PathService::Instance().EffectsFolder());
+    const QString saved = QString::fromStdString(m_dir.file("walk.kyf"));
+    const QString other = QString::fromStdString(m_dir.file("walk.txt"));
+    for (CNode* node : Timeline())
+        node->SetStartFrame(12, true);
+    dialogs.answers = {saved, QString(), other, saved};
+
+    // Save: the first dialog opens in the effects folder; the file is written.
+    ASSERT_TRUE(m_doc->OnCommand(cmd::kSaveKeyframeFile));
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_TRUE(dialogs.requests[0].save);
+    EXPECT_EQ(dialogs.requests[0].title, QStringLiteral("Select a Keyframe File to save"));
+    EXPECT_EQ(dialogs.requests[0].filter, QStringLiteral("Keyframe file (*.kyf)"));
+    EXPECT_EQ(dialogs.requests[0].defaultExtension, QStringLiteral("kyf"));
+    EXPECT_EQ(dialogs.requests[0].folder, effects);
+    EXPECT_FALSE(ReadBytes(saved.toStdString()).empty());
+    EXPECT_EQ(m_doc->GetKeyframeFolder(), QString::fromStdString(m_dir.path()));
+
+    // Load: opens where the save went; a cancel and a file of another kind change nothing.
+    for (CNode* node : Timeline())
+        node->SetStartFrame(0, true);
+    std::ofstream(other.toStdString()) << "not keys";
+    EXPECT_FALSE(m_doc->LoadKeyframeFile());
+    EXPECT_FALSE(m_doc->LoadKeyframeFile());
+    EXPECT_EQ(prompts.Count(), 0u);
+    CCurrentTime time;
+    ScopedService<CCurrentTime> timeService(&time);
+    time.SetAnimationLength(nullptr, 33, false, nullptr);
+    ASSERT_TRUE(m_doc->OnCommand(cmd::kLoadKeyframeFile));
+    EXPECT_EQ(time.GetCurrentFrame(), 0) << "the loaded timing shows from its first frame";
+    ASSERT_EQ(dialogs.requests.size(), 4u);
+    EXPECT_FALSE(dialogs.requests[3].save);
+    EXPECT_EQ(dialogs.requests[3].title, QStringLiteral("Select a Keyframe File to load"));
+    EXPECT_EQ(dialogs.requests[3].folder, QString::fromStdString(m_dir.path()));
+    for (CNode* node : Timeline())
+        EXPECT_EQ(node->GetStartFrame(), 12);
 }
 
 TEST_F(KeyframeFileTest, AnEffectsFileCarriesEveryNodesTimingAndNewerVersionsAreRefused)

@@ -3,9 +3,11 @@
 // reader accepts and refuses, the canvas reconciliation, the restoring of
 // the selection, and saves that fail without touching the file on disk.
 
+#include "document/CurrentTime.h"
 #include "document/DocumentTestSupport.h"
 #include "document/TimelineDoc.h"
 #include "models3d/cameras_lights/CameraLightRegistration.h"
+#include "objects2d/2DObjectPrimitive.h"
 #include "document/message/DocumentStreamSections.h"
 #include "platform/services/ServiceSlot.h"
 #include "document/message/CustomPrimitiveArray.h"
@@ -13,18 +15,24 @@
 #include "document/message/MessageHeader.h"
 #include "document/message/StoredBackground.h"
 #include "document/message/ToggleFile.h"
+#include "document/ports/OutputChannelControl.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
 #include "platform/prompt/PromptCollector.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveFactory.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "text/engine2d/glyphs/BitmapFontRecord.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,6 +92,19 @@ public:
     {
         if (ar.IsStoring())
             throw CArchiveException(CArchiveException::genericException, QString(), QStringLiteral("disk gone"));
+        TestPrimitive::Serialize(ar);
+    }
+};
+
+// A primitive whose record asks for more memory than there is when it is read.
+class GreedyPrimitive : public TestPrimitive
+{
+public:
+    GreedyPrimitive() : TestPrimitive(ptype::Media) {}
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsLoading())
+            throw std::bad_alloc();
         TestPrimitive::Serialize(ar);
     }
 };
@@ -179,6 +200,43 @@ TEST_F(MessageFileTest, WritesTheVersion17HeaderBackgroundRecordAndTrailerByteFo
     EXPECT_EQ(Store(), golden);
 }
 
+TEST_F(MessageFileTest, AStoreRemembersTheEnableAllStateOfEveryLegacyFont)
+{
+    const std::shared_ptr<BitmapFontRecord> font =
+        BitmapFontRecord::GetBitmapFont(QStringLiteral("Store state font"), true);
+    ASSERT_NE(font, nullptr);
+    for (const bool on : {false, true}) {
+        font->SetEnableAll(on);
+        const Bytes stored = Store();
+        EXPECT_EQ(font->SavedEnableAll(), on);
+        // A read leaves the remembered state alone.
+        font->SetEnableAll(!on);
+        Load(stored);
+        EXPECT_EQ(font->SavedEnableAll(), on);
+    }
+    BitmapFontRecord::RemoveMapping(font.get());
+}
+
+TEST_F(MessageFileTest, AnImageBackgroundIsNotStoredAndAColourOneIsByItsKind)
+{
+    const Bytes without = Store();
+    EXPECT_EQ(m_doc->GetBackgroundKind(), CTimelineDoc::kBackgroundNone);
+    m_doc->SetBackgroundPrimitive(std::make_unique<C2DObjectPrimitive>(), true);
+    EXPECT_EQ(m_doc->GetBackgroundKind(), CTimelineDoc::kBackgroundImage);
+    EXPECT_EQ(m_doc->GetCachedBackgroundKind(), CTimelineDoc::kBackgroundImage);
+    ASSERT_NE(m_doc->GetBackgroundImage(), nullptr);
+    EXPECT_EQ(FirstDifference(Store(), without), "same") << "the image background is the single word 0";
+
+    m_doc->SetBackgroundPrimitive(std::make_unique<CStoredBackground>(CStoredBackground::kRamp, 0x102030u, 1.0f), false);
+    EXPECT_EQ(m_doc->GetBackgroundKind(), 3);
+    EXPECT_EQ(m_doc->GetCachedBackgroundKind(), CTimelineDoc::kBackgroundImage) << "not cached this time";
+    EXPECT_EQ(m_doc->GetBackgroundImage(), nullptr);
+    EXPECT_NE(FirstDifference(Store(), without), "same");
+    m_doc->SetBackgroundPrimitive(nullptr, true);
+    EXPECT_EQ(m_doc->GetBackgroundPrimitive(), nullptr);
+    EXPECT_EQ(m_doc->GetCachedBackgroundKind(), CTimelineDoc::kBackgroundNone);
+}
+
 TEST_F(MessageFileTest, AColourBackgroundIsStoredWithItsKindAndReadBack)
 {
     m_doc->SelectNode(m_nodes[4], true, false, false);
@@ -237,7 +295,12 @@ TEST_F(MessageFileTest, ASavedMessageOpensAgainWithItsCanvasCountersSelectionAnd
     entry.canvas = CS(1, 1, 1, 1, 0, 0, 30.0f);
     entry.counters = {};
     m_doc->SelectNode(m_nodes[0], true, false, false);
+    // The canvas stood at frame 40; the opened message shows from frame 0.
+    CCurrentTime time;
+    ScopedService<CCurrentTime> timeService(&time);
+    time.SetAnimationLength(nullptr, 40, false, nullptr);
     ASSERT_TRUE(m_doc->OpenMessage(QString::fromStdString(path)));
+    EXPECT_EQ(time.GetCurrentFrame(), 0);
 
     const MessageEntry& read = m_doc->GetMessageEntry();
     EXPECT_EQ(read.canvas.width, 1280);
@@ -435,6 +498,30 @@ TEST_F(MessageFileTest, ANewerFileIsRefusedAfterTheDefaultCamerasAreBack)
     EXPECT_NE(m_scene->GetGlobalLight(), nullptr);
 }
 
+TEST_F(MessageFileTest, AFileThatAsksForTooMuchMemoryIsRefusedAndTheCanvasStays)
+{
+    // A message holding the greedy object, saved.
+    auto* greedy = new CNode(new GreedyPrimitive(), m_scene.get(), true);
+    ASSERT_GE(m_scene->AddLink(greedy, nullptr, -1, true), 0);
+    const std::string path = m_dir.file("greedy.orv");
+    ASSERT_TRUE(m_doc->SaveMessage(QString::fromStdString(path)));
+    m_scene->RemoveNode(greedy, true, false);
+    m_doc->SelectNode(m_nodes[1], true, false, false);
+    const std::vector<std::string> names = NodeNames();
+
+    PrimitiveFactory::Instance().Register(ptype::Media, [](int32_t, int32_t) -> std::unique_ptr<CPrimitive> {
+        return std::make_unique<GreedyPrimitive>();
+    });
+    PromptCollector prompts;
+    const bool opened = m_doc->OpenMessage(QString::fromStdString(path));
+    PrimitiveFactory::Instance().Register(ptype::Media, nullptr);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(NodeNames(), names);
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Records()[0].text, QStringLiteral("Not enough memory to open greedy.orv."));
+    EXPECT_EQ(m_doc->GetSerializationState(), CTimelineDoc::kSerialIdle);
+}
+
 TEST_F(MessageFileTest, ANewerOrDamagedFileLeavesTheOpenCanvasAsItWasAndSaysWhy)
 {
     m_doc->SelectNode(m_nodes[2], true, false, false);
@@ -456,12 +543,36 @@ TEST_F(MessageFileTest, ANewerOrDamagedFileLeavesTheOpenCanvasAsItWasAndSaysWhy)
         EXPECT_EQ(m_doc->GetSelectedNode()->GetName(), "N2");
         EXPECT_EQ(m_doc->GetSerializationState(), CTimelineDoc::kSerialIdle);
         ASSERT_EQ(prompts.Count(), 1u);
-        EXPECT_TRUE(prompts.Records()[0].text.contains(QStringLiteral("Unexpected file format")));
+        const QString& text = prompts.Records()[0].text;
+        EXPECT_TRUE(text.contains(QStringLiteral("Unexpected file format")));
+        // Only the read that failed inside the scene names the object it was reading.
+        EXPECT_EQ(text.contains(QStringLiteral("\nObject Being Read:\t\"")), path == cutPath) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("\nLast Object Read:\t\"N4\" (")), path == cutPath);
     }
 }
 
 // ---------------------------------------------------------------------------
 // Toggle between two messages
+
+// One live channel that notes what it was told to erase.
+class ErasedChannels : public IOutputChannelControl
+{
+public:
+    int32_t GetLastNumber() const override { return 0; }
+    bool Exists(int32_t number) const override { return number == 0; }
+    bool IsLiveOutput(int32_t number) const override { return number == 0; }
+    bool IsHardwareOutput(int32_t) const override { return false; }
+    int32_t CountHardwareOutputs() const override { return 0; }
+    int32_t GetInUse(int32_t) const override { return 0; }
+    int32_t GetRole(int32_t) const override { return 0; }
+    int32_t GetOutputGroup(int32_t) const override { return 0; }
+    bool IsBusy(int32_t, int32_t) const override { return false; }
+    bool SelectFrameBuffer(int32_t, int32_t, int32_t) override { return true; }
+    void Erase(int32_t number, int32_t kind, int32_t) override { erased.push_back({number, kind}); }
+    void EraseAllOutputs() override {}
+    bool SwapContents(int32_t, int32_t) override { return false; }
+    std::vector<std::pair<int32_t, int32_t>> erased;
+};
 
 TEST_F(MessageFileTest, TheToggleSwapsTheCanvasWithTheMessageHeldInMemory)
 {
@@ -481,14 +592,75 @@ TEST_F(MessageFileTest, TheToggleSwapsTheCanvasWithTheMessageHeldInMemory)
     const std::vector<std::string> three = NodeNames();
     ASSERT_EQ(three.size(), 3u);
 
+    ErasedChannels channels;
+    ScopedService<IOutputChannelControl> channelService(&channels);
     m_doc->SetMessageFile(QStringLiteral("/m/00000001.orv"));
+    m_doc->SetDisplayName(QStringLiteral("/m/00000001.orv"));
     ASSERT_TRUE(m_doc->SwapWithToggleFile(&other));
     EXPECT_EQ(NodeNames(), five);
     ASSERT_TRUE(m_doc->SwapWithToggleFile(&other));
     EXPECT_EQ(NodeNames(), three);
     EXPECT_EQ(m_doc->GetMessageFile(), QStringLiteral("/m/00000001.orv"));
+    EXPECT_EQ(m_doc->GetDisplayName(), QStringLiteral("/m/00000001.orv"));
+    // Each swap stopped and erased the output before the canvas was read over.
+    ASSERT_FALSE(channels.erased.empty());
+    for (const auto& [number, kind] : channels.erased) {
+        EXPECT_EQ(number, 0);
+        EXPECT_EQ(kind, CTimelineDoc::kEraseEverything);
+    }
     ASSERT_NE(m_doc->GetToggleFile(), nullptr);
     EXPECT_FALSE(m_doc->ReadFromFile(nullptr, true, nullptr));
+}
+
+TEST(ToggleFile, ItGrowsAsWrittenAndWritesAgainAfterItsBufferWasTakenAway)
+{
+    CToggleFile file(CToggleFile::kAutomationGrowth);
+    const std::vector<uint8_t> bytes(3000, 0x5A);
+    file.Write(bytes.data(), bytes.size());
+    EXPECT_EQ(file.GetLength(), 3000u);
+    const uint64_t length = file.GetLength();
+    uint8_t* taken = file.Detach();
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken[length - 1], 0x5A);
+    std::free(taken);
+    EXPECT_EQ(file.GetLength(), 0u);
+    file.Write(bytes.data(), 10);
+    EXPECT_EQ(file.GetLength(), 10u);
+    EXPECT_EQ(file.GetData()[9], 0x5A);
+}
+
+TEST_F(MessageFileTest, AReadFromAnOpenFileErasesTheCanvasUnlessItIsTheSameMessage)
+{
+    CToggleFile held(CToggleFile::kAutomationGrowth);
+    {
+        CArchive ar(&held, CArchive::store);
+        m_doc->Serialize(ar);
+        ar.Close();
+    }
+    const std::vector<std::string> names = NodeNames();
+    ErasedChannels channels;
+    ScopedService<IOutputChannelControl> channelService(&channels);
+    const QString same = QStringLiteral("/m/00000004.orv");
+    m_doc->SetDisplayName(same);
+
+    // The same message read again keeps its output going.
+    const QString sameInCapitals = same.toUpper();
+    ASSERT_TRUE(m_doc->ReadFromFile(&held, true, &sameInCapitals));
+    EXPECT_TRUE(channels.erased.empty());
+    EXPECT_EQ(NodeNames(), names);
+
+    // Another message, or one without a name, erases first and takes its name.
+    const QString another = QStringLiteral("/m/00000005.orv");
+    ASSERT_TRUE(m_doc->ReadFromFile(&held, true, &another));
+    ASSERT_EQ(channels.erased.size(), 1u);
+    EXPECT_EQ(channels.erased[0].second, CTimelineDoc::kEraseEverything);
+    EXPECT_EQ(m_doc->GetDisplayName(), another);
+    EXPECT_EQ(NodeNames(), names);
+    ASSERT_TRUE(m_doc->ReadFromFile(&held, true, nullptr));
+    EXPECT_EQ(channels.erased.size(), 2u);
+    // A read for someone else (erase off) leaves the output alone.
+    ASSERT_TRUE(m_doc->ReadFromFile(&held, false, nullptr));
+    EXPECT_EQ(channels.erased.size(), 2u);
 }
 
 // ---------------------------------------------------------------------------

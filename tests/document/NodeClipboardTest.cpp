@@ -6,11 +6,15 @@
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
 #include "document/ports/SceneClipboard.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/File.h"
 #include "platform/services/ServiceSlot.h"
+#include "support/TempDir.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace orvia::test {
 namespace {
@@ -80,6 +84,35 @@ TEST_F(NodeClipboardTest, DamagedClipboardDataPastesNothingAndKeepsTheScene)
     const int32_t before = m_scene->NodeCount();
     EXPECT_FALSE(m_doc->PasteNodes());
     EXPECT_EQ(m_scene->NodeCount(), before);
+}
+
+TEST_F(NodeClipboardTest, ANodeFileOpenedByNameAddsItsNodesToTheCanvas)
+{
+    TempDir dir;
+    const QString path = QString::fromStdString(dir.file("pair.orn"));
+    m_doc->SelectNodes({m_nodes[1], m_nodes[3]});
+    {
+        CFile file(path, CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        ASSERT_TRUE(m_doc->WriteNodes(ar, false));
+        ar.Close();
+    }
+    const int32_t before = m_scene->NodeCount();
+    ASSERT_TRUE(m_doc->ImportNodeFile(path));
+    EXPECT_EQ(m_scene->NodeCount(), before + 2);
+    EXPECT_EQ(CountNamed("N0"), 1);
+    EXPECT_TRUE(m_doc->IsModified());
+
+    // A newer node file, a missing one and a damaged one add nothing.
+    const std::string newer = dir.file("newer.orn");
+    std::ofstream(newer, std::ios::binary).write("\x03\0\0\0\x01\0\0\0", 8);
+    const std::string damaged = dir.file("damaged.orn");
+    std::ofstream(damaged, std::ios::binary).write("\x02\0\0\0\xff\xff\xff\x7f", 8);
+    for (const std::string& bad : {newer, damaged, dir.file("missing.orn")}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(m_doc->ImportNodeFile(QString::fromStdString(bad)));
+        EXPECT_EQ(m_scene->NodeCount(), before + 2);
+    }
 }
 
 } // namespace

@@ -255,6 +255,40 @@ TEST_F(SaveCommandsTest, SaveAsWritesTheChosenFormat)
     EXPECT_EQ(m_presenter->texts, QStringList{"Cannot save animation due to internal error"});
 }
 
+TEST_F(SaveCommandsTest, SaveAsOfPartOfTheTimelineWritesThoseFramesAndKeepsTheDocumentsName)
+{
+    // N2 starts at frame 30 and runs past frame 60.
+    m_nodes[2]->SetStartFrame(30, false);
+    ASSERT_TRUE(m_nodes[2]->SetKeyFrame(0, 40, 1.0, 0, 0, nullptr, false));
+    ASSERT_GT(m_scene->GetMaxEndFrame(), 20);
+    m_doc->SetPathNameW(File("00000010.orv"), false);
+    m_dialogs.saveAs.accepted = true;
+    m_dialogs.saveAs.firstFrame = 20;
+    m_dialogs.saveAs.lastFrame = 25;
+    m_dialogs.saveAs.format = SaveAsChoice::kEffects;
+    m_dialogs.saveAs.path = File("part.efx");
+    ASSERT_TRUE(m_doc->OnFileSaveAs());
+    EXPECT_EQ(m_doc->GetFirstFrame(), -1) << "the range holds for that save only";
+    // Read back over start frames of 0: N2 starts 10 frames into the range.
+    for (CNode* node : m_nodes)
+        node->SetStartFrame(0, false);
+    ASSERT_TRUE(m_doc->EffectsFile(File("part.efx"), true));
+    EXPECT_EQ(m_nodes[2]->GetStartFrame(), 10);
+
+    // A message of part of the timeline saved elsewhere keeps the document's name.
+    m_dialogs.saveAs.format = SaveAsChoice::kMessage;
+    m_dialogs.saveAs.path = File("part.orv");
+    ASSERT_TRUE(m_doc->OnFileSaveAs());
+    EXPECT_TRUE(QFileInfo::exists(File("part.orv")));
+    EXPECT_EQ(m_doc->GetMessageFile(), File("00000010.orv"));
+    // The whole timeline renames it.
+    m_dialogs.saveAs.firstFrame = -1;
+    m_dialogs.saveAs.lastFrame = -1;
+    m_dialogs.saveAs.path = File("whole.orv");
+    ASSERT_TRUE(m_doc->OnFileSaveAs());
+    EXPECT_EQ(m_doc->GetMessageFile(), File("whole.orv"));
+}
+
 TEST_F(SaveCommandsTest, TheClosePromptAsksOnlyForAModifiedDocument)
 {
     const QString path = File("00000030.orv");

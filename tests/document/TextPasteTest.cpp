@@ -10,7 +10,9 @@
 #include "document/DocumentTestSupport.h"
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
+#include "document/message/MessageFrameDefaults.h"
 #include "document/ports/DocumentDialogs.h"
+#include "document/ports/MessageFrame.h"
 #include "document/ports/SceneClipboard.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ports/ImageClipboard.h"
@@ -194,6 +196,30 @@ protected:
     CDocumentStreamSections m_sections;
     ScopedService<ISceneStreamSections> m_sectionsService{&m_sections};
 };
+
+// The main frame as in play-out mode.
+class PlayoutFrame : public MessageFrameDefaults
+{
+public:
+    bool IsPlayoutMode() const override { return true; }
+};
+
+TEST_F(TextPasteTest, NothingIsPastedInPlayoutMode)
+{
+    Select();
+    m_clipboard.text = QStringLiteral("Late news");
+    {
+        PlayoutFrame frame;
+        ScopedService<IMessageFrame> frameService(&frame);
+        for (const uint32_t id : {kPaste, kPasteInPlace, kPasteSpecial})
+            ASSERT_TRUE(m_doc->OnCommand(id));
+        EXPECT_FALSE(m_doc->Paste(false, true));
+        EXPECT_TRUE(WindowText().isEmpty());
+        EXPECT_FALSE(m_doc->IsModified());
+    }
+    ASSERT_TRUE(m_doc->OnCommand(kPaste));
+    EXPECT_EQ(WindowText(), QStringLiteral("Late news"));
+}
 
 TEST_F(TextPasteTest, TextGoesInAtTheCaretOfTheSelectedWindow)
 {

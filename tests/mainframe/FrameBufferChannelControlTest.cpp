@@ -251,3 +251,30 @@ TEST_F(FrameBufferChannelControlTest, TransferCopiesTheMessageOntoTheNextOutputA
 
 } // namespace
 } // namespace orvia::test
+
+namespace orvia::test {
+namespace {
+
+// A default-effect file loaded through the document reaches every output at once.
+TEST_F(FrameBufferChannelControlTest, LoadedDefaultEffectsReachEveryOutput)
+{
+    CRegistryStore& settings = CRegistryStore::Instance();
+    settings.SetString(QStringLiteral("CutEffects"), QStringLiteral("EFFECT IN"), QStringLiteral("Dissolve"));
+    settings.SetString(QStringLiteral("CutEffects"), QStringLiteral("EFFECT OUT"), QStringLiteral("Wipe"));
+    const QString path = QString::fromStdString(settingsDir.file("defaults.efx"));
+    ASSERT_TRUE(document->SaveDefaultEffects(path));
+    settings.SetString(QStringLiteral("CutEffects"), QStringLiteral("EFFECT IN"), QStringLiteral("None"));
+    for (int32_t number : {1, 2}) {
+        Fb(number).SetDefaultEffectIn(QStringLiteral("None"));
+        Fb(number).SetDefaultEffectOut(QStringLiteral("None"));
+    }
+    ASSERT_TRUE(document->LoadDefaultEffects(path));
+    for (int32_t number : {1, 2}) {
+        SCOPED_TRACE(number);
+        EXPECT_EQ(Fb(number).GetDefaultEffectIn(), QStringLiteral("Dissolve"));
+        EXPECT_EQ(Fb(number).GetDefaultEffectOut(), QStringLiteral("Wipe"));
+    }
+}
+
+} // namespace
+} // namespace orvia::test

@@ -130,6 +130,10 @@ TEST_F(MainFramePreferencesTest, TheMainFrameAnswersTheMessageFile)
     EXPECT_FALSE(document->Frame().GetAdvanceAfterSave());
     frame->Preferences().Set(PrefInt::UseAlphanumericMessages, 2);
     EXPECT_TRUE(document->Frame().IsNamedMessageMode());
+    // The window's play-out mode reaches the document through the main frame.
+    EXPECT_FALSE(document->Frame().IsPlayoutMode());
+    window.playout = true;
+    EXPECT_TRUE(document->Frame().IsPlayoutMode());
 }
 
 // A load hands the values kept process-wide to their owners: new

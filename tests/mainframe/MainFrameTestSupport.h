@@ -66,12 +66,14 @@ public:
     void CloseErrorMessage() override { ++closed; }
     void ShowErrorMessage(const QString& text) override { errors.push_back(text); }
     bool IsModalPromptOpen() const override { return modal; }
+    bool IsPlayoutMode() const override { return playout; }
 
     std::vector<QString> status;
     std::vector<std::pair<QString, uint32_t>> coloured;
     std::vector<QString> errors;
     int closed = 0;
     bool modal = false;
+    bool playout = false;
 };
 
 class NotedEvents : public IExtendedEvents

@@ -4,7 +4,11 @@
 // description message's text windows, and a remote read-and-play's field
 // data fills the fields of the message it reads.
 
+#include "document/ports/DocumentDialogs.h"
+#include "document/ports/TemplateDataRecorder.h"
 #include "mainframe/MainFrameTestSupport.h"
+#include "mainframe/MirrorPage.h"
+#include "platform/prompt/PromptCollector.h"
 
 #include "mainframe/ReadRequest.h"
 #include "mainframe/ReadUpdateRequest.h"
@@ -298,6 +302,143 @@ TEST_F(TemplateDataRoadTest, TheExternalUpdateFillsTheMarkedFieldsOfTheMessageRe
     EXPECT_EQ(remote.pendingNumber, -1);
     EXPECT_EQ(update(u"42\\Again\\\\", 1), vexlan::kBadUserId);
     EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Old title", "Live from the scene"}));
+}
+
+} // namespace
+} // namespace orvia::test
+
+// ---- the template data message recorded again ----
+
+namespace orvia::test {
+namespace {
+
+class TemplateDataRecordTest : public TemplateDataRoadTest
+{
+protected:
+    // The main frame records template data messages, as the program installs it.
+    void SetUp() override
+    {
+        TemplateDataRoadTest::SetUp();
+        recorderService = std::make_unique<ScopedService<ITemplateDataRecorder>>(frame.get());
+    }
+    void TearDown() override
+    {
+        recorderService.reset();
+        TemplateDataRoadTest::TearDown();
+    }
+    // Reads the numbered template data message into the canvas.
+    void Read(int32_t number)
+    {
+        ASSERT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0,
+                       std::make_unique<CReadRequest>(QString::number(number).toStdString(), 1)),
+                  1);
+    }
+    // The canvas's first text window (the title field).
+    CWindow2D* CanvasTitle()
+    {
+        CPlayItem* item = Fb(1).GetCanvasSceneManager()->GetCurrentItem();
+        CSceneGraph* scene = item ? item->GetScene() : nullptr;
+        return scene ? dynamic_cast<CWindow2D*>(scene->GetNextTemplate(nullptr, false)) : nullptr;
+    }
+
+    std::unique_ptr<ScopedService<ITemplateDataRecorder>> recorderService;
+};
+
+TEST_F(TemplateDataRecordTest, TheAlternateRecordWritesTheTemplateDataMessageWithTheFieldsAsTheyStand)
+{
+    EXPECT_TRUE(document->GetTemplateName().isEmpty()) << "an ordinary message";
+    WriteTemplateData(1234, "\\01 Hello\\02 World\\\\");
+    Read(1234);
+    EXPECT_EQ(document->GetTemplateName(), QStringLiteral("00000500"));
+    ASSERT_NE(CanvasTitle(), nullptr);
+    CanvasTitle()->LegacyWindow().DLObject().AddWideText(QStringLiteral(" again"));
+
+    // The read named the document after the data message: the alternate record goes there.
+    EXPECT_EQ(document->GetDisplayName(), MessageFile(1234));
+    ASSERT_TRUE(document->Record(CTimelineDoc::kRecordAlternate));
+    const std::string bytes = readFile(MessageFile(1234).toStdString());
+    const std::optional<TemplateDataMessage> stored = ParseTemplateDataMessage(bytes);
+    ASSERT_TRUE(stored.has_value()) << "still a template data message, not a whole message";
+    EXPECT_EQ(stored->descriptionName, QStringLiteral("00000500"));
+
+    // Read back: the fields hold what they held at the record.
+    Read(500);
+    EXPECT_TRUE(document->GetTemplateName().isEmpty()) << "the description itself is an ordinary message";
+    EXPECT_EQ(document->GetDisplayName(), MessageFile(500)) << "Save goes to the message read";
+    Read(1234);
+    EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"01 Hello again", "02 World"}));
+}
+
+TEST_F(TemplateDataRecordTest, AFieldThatWouldForgeFieldsIsRefusedAndTheOperatorTold)
+{
+    WriteTemplateData(1240, "\\Plain\\Text\\\\");
+    Read(1240);
+    const std::string before = readFile(MessageFile(1240).toStdString());
+    ASSERT_NE(CanvasTitle(), nullptr);
+    CanvasTitle()->LegacyWindow().DLObject().AddWideText(QStringLiteral("\\9999\\X"));
+    PromptCollector prompts;
+    EXPECT_FALSE(document->SaveTemplateDataMessage());
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Records()[0].text, QStringLiteral("Template Data Message did not save properly"));
+    EXPECT_EQ(readFile(MessageFile(1240).toStdString()), before) << "the stored message is untouched";
+}
+
+TEST_F(TemplateDataRecordTest, TheRecordDialogOffersTheTemplateDataTargetOnlyForATemplateDataMessage)
+{
+    struct Dialogs : IDocumentDialogs
+    {
+        RecordChoice ChooseRecordTarget(const RecordDialogSetup& setup) override
+        {
+            offered.push_back(setup);
+            RecordChoice choice;
+            choice.accepted = setup.IsEnabled(CTimelineDoc::kRecordTemplateData);
+            choice.kind = CTimelineDoc::kRecordTemplateData;
+            return choice;
+        }
+        std::vector<RecordDialogSetup> offered;
+    } dialogs;
+    ScopedService<IDocumentDialogs> dialogService(&dialogs);
+    EXPECT_FALSE(document->Record(CTimelineDoc::kRecordDialog | CTimelineDoc::kRecordAlternate));
+    ASSERT_EQ(dialogs.offered.size(), 1u);
+    EXPECT_EQ(dialogs.offered[0].startKind, CTimelineDoc::kRecordMessageWithOptions);
+
+    WriteTemplateData(1250, "\\Dialog\\Target\\\\");
+    Read(1250);
+    EXPECT_TRUE(document->Record(CTimelineDoc::kRecordDialog | CTimelineDoc::kRecordAlternate));
+    ASSERT_EQ(dialogs.offered.size(), 2u);
+    EXPECT_EQ(dialogs.offered[1].startKind, CTimelineDoc::kRecordTemplateData);
+    EXPECT_TRUE(ParseTemplateDataMessage(readFile(MessageFile(1250).toStdString())).has_value());
+}
+
+} // namespace
+} // namespace orvia::test
+
+// ---- pages that mirror a message ----
+
+namespace orvia::test {
+namespace {
+
+TEST(MirrorPage, TheMarkWithinTheFirst1024BytesNamesTheMessage)
+{
+    const std::string mark = "<!--//OrviaMirrorFile /m/00000042.orv//-->";
+    const struct
+    {
+        const char* label;
+        std::string page;
+        std::optional<QString> path;
+    } cases[] = {
+        {"mark", "<html>" + mark + "</html>", QStringLiteral("/m/00000042.orv")},
+        {"mark ending at byte 1024", std::string(1024 - mark.size(), ' ') + mark, QStringLiteral("/m/00000042.orv")},
+        {"mark past byte 1024", std::string(1025 - mark.size(), ' ') + mark, std::nullopt},
+        {"no end", "<!--//OrviaMirrorFile /m/00000042.orv", std::nullopt},
+        {"empty path", "<!--//OrviaMirrorFile //-->", std::nullopt},
+        {"no mark", "<html><body>News</body></html>", std::nullopt},
+        {"UTF-8 path", "<!--//OrviaMirrorFile /m/Caf\xc3\xa9.orv//-->", QStringLiteral("/m/Caf\u00e9.orv")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(MirroredMessagePath(c.page), c.path);
+    }
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 #include "output/FrameBufferManager.h"
 #include "output/render/FrameBufferObject.h"
 #include "platform/gl/EglContext.h"
+#include "platform/prompt/PromptCollector.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/ports/MacroRecording.h"
 #include "text/engine2d/glyphs/ROVUFontCache.h"
 #include "text/window/GDIScroll.h"
 
@@ -144,6 +146,33 @@ TEST_F(CanvasView, LiveRenderingToggledTwiceLogsBothLines)
     EXPECT_FALSE(m_view->IsLiveRendering());
     EXPECT_EQ(log.Count("Main", "Enabling LIVE rendering mode"), 1u);
     EXPECT_EQ(log.Count("Main", "Disabling LIVE rendering mode"), 1u);
+}
+
+// A macro recorder that notes its lines.
+class NotedMacroLines : public orvia::IMacroRecorder
+{
+public:
+    bool IsRecording() const override { return true; }
+    void RecordLine(const QString& line) override { lines.append(line); }
+    QStringList lines;
+};
+
+// Commands the main window forwards to the canvas view that the view does
+// not take itself reach the canvas document (a record, an erase of the
+// active output); a command neither answers is logged.
+TEST_F(CanvasView, CommandsTheViewDoesNotTakeGoToItsDocument)
+{
+    NotedMacroLines macros;
+    orvia::ScopedService<orvia::IMacroRecorder> recorder(&macros);
+    orvia::PromptCollector prompts;
+    orvia::test::LogCapture log;
+    m_view->OnCommand(32784);
+    m_view->OnCommand(41147);
+    EXPECT_EQ(macros.lines, (QStringList{QStringLiteral("Orvia.Record"),
+                                         QStringLiteral("ActiveCanvas.Scene.Erase(EraseActiveOutput)\r\n")}));
+    EXPECT_EQ(log.Count("Main", "Canvas command 32784 is not handled by the canvas view yet"), 0u);
+    m_view->OnCommand(39999);
+    EXPECT_EQ(log.Count("Main", "Canvas command 39999 is not handled by the canvas view yet"), 1u);
 }
 
 // The document finds its canvas view among its views; the program finds it

@@ -21,6 +21,7 @@ public:
     int GetMessageSearchCount() const override { return 10; }
     bool GetAdvanceAfterSave() const override { return true; }
     bool ConfirmOnOverwrite() const override { return false; }
+    bool IsPlayoutMode() const override { return false; }
     void ShowStatusText(const QString& text) override;
 
     const QString& LastStatusText() const { return m_status; }

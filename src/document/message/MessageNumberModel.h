@@ -38,7 +38,7 @@ public:
 
     const QString& GetText() const { return m_text; }
     // The bar's text; a trailing ".orv" is dropped.
-    void SetText(const QString& text);
+    void SetText(const QString& text) override;
     void SetFolder(const QString& folder) { m_folder = folder; }
     void SetNamedMode(bool on) { m_namedMode = on; }
     void SetSearchCount(int32_t count) { m_searchCount = count; }

@@ -1,8 +1,8 @@
 #pragma once
 
 // IDocumentDialogs: the canvas document's own dialogs (the undo and redo
-// lists, the choice of the output to swap with, Save As and the record
-// dialog). The user interface installs them as a service; without it
+// lists, the choice of the output to swap with, Save As, the record
+// dialog and the file dialogs of the keyframe files). The user interface installs them as a service; without it
 // every dialog is cancelled.
 
 #include "platform/services/ServiceSlot.h"
@@ -67,6 +67,19 @@ struct RecordChoice
     QString macro;
 };
 
+// A file chosen with the system's open or save dialog.
+struct FileChoiceRequest
+{
+    bool save = false;
+    QString title;
+    // One filter: "Keyframe file (*.kyf)".
+    QString filter;
+    // Added to a chosen name without extension ("kyf", no dot).
+    QString defaultExtension;
+    // The folder the dialog opens in.
+    QString folder;
+};
+
 class IDocumentDialogs
 {
 public:
@@ -93,6 +106,13 @@ public:
     virtual RecordChoice ChooseRecordTarget(const RecordDialogSetup& setup)
     {
         (void)setup;
+        return {};
+    }
+    // The chosen file's path; empty when cancelled. A save dialog has asked
+    // before overwriting.
+    virtual QString ChooseFile(const FileChoiceRequest& request)
+    {
+        (void)request;
         return {};
     }
 };

@@ -40,6 +40,8 @@ public:
     virtual bool GetAdvanceAfterSave() const = 0;
     // "CONFIRMONOVERWRITE".
     virtual bool ConfirmOnOverwrite() const = 0;
+    // The editor is in play-out mode: nothing is pasted into the canvas.
+    virtual bool IsPlayoutMode() const = 0;
     virtual void ShowStatusText(const QString& text) = 0;
 };
 

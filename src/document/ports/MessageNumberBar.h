@@ -1,8 +1,8 @@
 #pragma once
 
 // IMessageNumberBar: the message-number bar of the canvas frame as the
-// canvas document uses it in message-naming mode (messages named rather
-// than numbered): the path of the message the bar names, and the step to
+// canvas document uses it: the number (or, in message-naming mode, the
+// name) it shows, the path of the message the bar names, and the step to
 // the next (or an earlier) message file of the message folder. The bar's
 // owner installs it as a service (message/MessageNumberModel.h holds the
 // bar's text and its search); without one, a record in naming mode goes to
@@ -18,6 +18,8 @@ class IMessageNumberBar
 {
 public:
     virtual ~IMessageNumberBar() = default;
+    // The bar shows the text (a number, or a name in naming mode).
+    virtual void SetText(const QString& text) = 0;
     // The message folder and the bar's file name with ".orv".
     virtual QString GetMessagePath() const = 0;
     // True when the bar now names an existing message file.

@@ -4,9 +4,9 @@
 // canvas document: the clip panel's clip control file (kind 5, the numbered
 // ".ccf" in the clip-files folder), the clock/timer dialog's timers (6), the
 // macro library (7), the open playlist (9, the numbered ".ply" in the
-// playlists folder), the squeezeback settings (11), the plug-ins chosen in
-// slots 1 to 6 (13 to 18) and the template data message (19, the remote
-// record command run locally). The application installs one object that
+// playlists folder), the squeezeback settings (11) and the plug-ins chosen
+// in slots 1 to 6 (13 to 18). (The template data message, 19, goes through
+// TemplateDataRecorder.h.) The application installs one object that
 // answers for the targets whose owners exist; without it none of these
 // targets can be chosen and a record to one of them fails.
 

@@ -30,6 +30,8 @@ public:
     virtual void ShowErrorMessage(const QString& text) = 0;
     // A modal prompt of the application is open.
     virtual bool IsModalPromptOpen() const = 0;
+    // The window is in play-out mode (editing is locked).
+    virtual bool IsPlayoutMode() const = 0;
 };
 
 } // namespace orvia

@@ -1,0 +1,49 @@
+#include "ui/MessageNumberField.h"
+
+#include "document/TimelineDoc.h"
+#include "document/ports/MessageFrame.h"
+#include "platform/paths/PathService.h"
+
+#include <QLineEdit>
+
+namespace orvia {
+
+CMessageNumberField::CMessageNumberField(QLineEdit* field, CTimelineDoc& document)
+    : CMessageNumberModel(QString(), false, 10,
+                          [&document](const QString& text) { document.Frame().ShowStatusText(text); }),
+      m_field(field), m_document(document)
+{
+    ReadSettings();
+    if (m_field)
+        connect(m_field, &QLineEdit::returnPressed, this, [this] { OnTyped(); });
+    SetText(m_document.Frame().IsNamedMessageMode() ? m_document.GetMessageDescription()
+                                                    : QString::number(m_document.GetMessageNumber()));
+}
+
+void CMessageNumberField::SetText(const QString& text)
+{
+    CMessageNumberModel::SetText(text);
+    if (m_field && m_field->text() != GetText())
+        m_field->setText(GetText());
+}
+
+bool CMessageNumberField::NextFile(int32_t step)
+{
+    ReadSettings();
+    return CMessageNumberModel::NextFile(step);
+}
+
+void CMessageNumberField::OnTyped()
+{
+    if (m_field)
+        m_document.OnMessageNumberTyped(m_field->text());
+}
+
+void CMessageNumberField::ReadSettings()
+{
+    SetFolder(QString::fromStdString(PathService::Instance().MessagesFolder()));
+    SetNamedMode(m_document.Frame().IsNamedMessageMode());
+    SetSearchCount(m_document.Frame().GetMessageSearchCount());
+}
+
+} // namespace orvia

@@ -1,0 +1,248 @@
+// The canvas document's file dialogs on the editor's windows: the keyframe
+// files' open and save dialog as the document asks for it, Save As, whose
+// chosen format decides what the document writes, and the record dialog,
+// whose chosen target the document records.
+
+#include "EditorTestSupport.h"
+#include "document/DocumentCommands.h"
+#include "document/TimelineDoc.h"
+#include "document/ports/OutputChannelControl.h"
+#include "output/FrameBufferManager.h"
+#include "platform/gl/EglContext.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "platform/paths/PathService.h"
+#include "ui/DocumentDialogs.h"
+#include "ui/RecordDialog.h"
+
+#include "support/TempDir.h"
+#include "support/WidgetApplication.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace {
+
+class DocumentFileDialogs : public ::testing::Test
+{
+protected:
+    void SetUp() override { orvia::test::WidgetApplication(); }
+
+    QString File(const char* name) const { return QString::fromStdString(m_dir.file(name)); }
+
+    orvia::test::TempDir m_dir;
+    orvia::CDocumentDialogs m_dialogs{nullptr};
+};
+
+TEST_F(DocumentFileDialogs, AFileDialogOpensAsAskedAndGivesTheChosenFile)
+{
+    std::ofstream(m_dir.file("walk.kyf")) << "keys";
+    orvia::FileChoiceRequest request;
+    request.title = QStringLiteral("Select a Keyframe File to load");
+    request.filter = QStringLiteral("Keyframe file (*.kyf)");
+    request.defaultExtension = QStringLiteral("kyf");
+    request.folder = QString::fromStdString(m_dir.path());
+    struct Seen
+    {
+        QString title;
+        QString folder;
+        QStringList filters;
+        QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+    } seen;
+    m_dialogs.SetFileAnswer([&](QFileDialog& dialog) {
+        seen = {dialog.windowTitle(), QFileInfo(dialog.directory().absolutePath()).canonicalFilePath(),
+                dialog.nameFilters(), dialog.acceptMode()};
+        dialog.selectFile(File("walk.kyf"));
+        return true;
+    });
+    EXPECT_EQ(QFileInfo(m_dialogs.ChooseFile(request)).canonicalFilePath(), QFileInfo(File("walk.kyf")).canonicalFilePath());
+    EXPECT_EQ(seen.title, request.title);
+    EXPECT_EQ(seen.folder, QFileInfo(request.folder).canonicalFilePath());
+    EXPECT_EQ(seen.filters, QStringList{request.filter});
+    EXPECT_EQ(seen.mode, QFileDialog::AcceptOpen);
+
+    request.save = true;
+    m_dialogs.SetFileAnswer([&](QFileDialog& dialog) {
+        seen.mode = dialog.acceptMode();
+        return false;
+    });
+    EXPECT_TRUE(m_dialogs.ChooseFile(request).isEmpty()) << "cancelled";
+    EXPECT_EQ(seen.mode, QFileDialog::AcceptSave);
+}
+
+TEST_F(DocumentFileDialogs, SaveAsWritesTheFormatChosenInTheDialog)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    orvia::test::EditorCanvas editor(CS(640, 360, 1, 1, 0, 0, 25.0f));
+    CTimelineDoc& document = editor.Document();
+    ASSERT_NE(document.GetCurrentScene(), nullptr);
+    editor.AddText(QStringLiteral("Save me"), 40, 40, 200, 60);
+    orvia::ScopedService<orvia::IDocumentDialogs> service(&m_dialogs);
+    struct Case
+    {
+        const char* filter;
+        const char* chosen;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"Orvia message (*.orv)", "news", "news.orv"},
+        {"Scene effects (*.efx)", "moves", "moves.efx"},
+        {"Orvia message (*.orv)", "other.orv", "other.orv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        m_dialogs.SetFileAnswer([&](QFileDialog& dialog) {
+            EXPECT_EQ(dialog.nameFilters(), orvia::CDocumentDialogs::SaveAsFilters());
+            EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+            dialog.selectNameFilter(QString::fromLatin1(c.filter));
+            dialog.selectFile(File(c.chosen));
+            return true;
+        });
+        ASSERT_TRUE(document.OnCommand(orvia::cmd::kFileSaveAs));
+        EXPECT_GT(QFileInfo(File(c.written)).size(), 0);
+    }
+    // A message saved under its new name names the document.
+    EXPECT_EQ(QFileInfo(document.GetDisplayName()).fileName(), QStringLiteral("other.orv"));
+
+    // The frames chosen below the file: a still export of frames 0 to 1
+    // writes a numbered still for each.
+    m_dialogs.SetFileAnswer([&](QFileDialog& dialog) {
+        auto* first = dialog.findChild<QSpinBox*>(QStringLiteral("firstFrame"));
+        auto* last = dialog.findChild<QSpinBox*>(QStringLiteral("lastFrame"));
+        EXPECT_NE(first, nullptr);
+        EXPECT_NE(last, nullptr);
+        if (!first || !last)
+            return false;
+        EXPECT_EQ(first->value(), -1) << "the whole timeline unless chosen";
+        first->setValue(0);
+        last->setValue(1);
+        dialog.selectNameFilter(QStringLiteral("PNG stills (*.png)"));
+        dialog.selectFile(File("stills/frame.png"));
+        return true;
+    });
+    ASSERT_TRUE(QDir().mkpath(File("stills")));
+    ASSERT_TRUE(document.OnCommand(orvia::cmd::kFileSaveAs));
+    EXPECT_EQ(QDir(File("stills")).entryList(QDir::Files).size(), 2);
+
+    m_dialogs.SetFileAnswer([](QFileDialog&) { return false; });
+    EXPECT_TRUE(document.OnCommand(orvia::cmd::kFileSaveAs)) << "a cancel writes nothing";
+    EXPECT_EQ(QDir(QString::fromStdString(m_dir.path())).entryList(QDir::Files).size(), 3);
+}
+
+// Four outputs of one group, FB1 current; notes the swap it is told.
+class FourOutputs : public orvia::IFrameBufferManager, public orvia::IOutputChannelControl
+{
+public:
+    int32_t GetCurrentNumber() const override { return 1; }
+    int32_t GetCount() const override { return 4; }
+    orvia::ISceneOutput* GetFrameBuffer(int32_t) const override { return nullptr; }
+    CSceneGraph* GetScene(int32_t) const override { return nullptr; }
+    void SearchBoards() override {}
+    void StartFrameBuffers() override {}
+    void SetupGpu() override {}
+    void Init3D() override {}
+    void StopAll() override {}
+    void DeleteAll() override {}
+    int32_t GetLastNumber() const override { return 3; }
+    bool Exists(int32_t number) const override { return number >= 0 && number <= 3; }
+    bool IsLiveOutput(int32_t) const override { return true; }
+    bool IsHardwareOutput(int32_t) const override { return false; }
+    int32_t CountHardwareOutputs() const override { return 0; }
+    int32_t GetInUse(int32_t) const override { return 0; }
+    int32_t GetRole(int32_t) const override { return 0; }
+    int32_t GetOutputGroup(int32_t) const override { return 0; }
+    bool IsBusy(int32_t, int32_t) const override { return false; }
+    bool SelectFrameBuffer(int32_t, int32_t, int32_t) override { return true; }
+    void Erase(int32_t, int32_t, int32_t) override {}
+    void EraseAllOutputs() override {}
+    bool SwapContents(int32_t first, int32_t second) override
+    {
+        swapped.push_back({first, second});
+        return true;
+    }
+    std::vector<std::pair<int32_t, int32_t>> swapped;
+};
+
+TEST_F(DocumentFileDialogs, SwapOutputAsksWhichOutputWhenThereAreSeveral)
+{
+    auto outputs = std::make_unique<FourOutputs>();
+    FourOutputs& channels = *outputs;
+    CTimelineDoc document(std::move(outputs));
+    orvia::ScopedService<orvia::IOutputChannelControl> control(&channels);
+    orvia::ScopedService<orvia::IDocumentDialogs> service(&m_dialogs);
+    QStringList offered;
+    m_dialogs.SetSwapAnswer([&](QListWidget& list) {
+        for (int row = 0; row < list.count(); ++row)
+            offered << list.item(row)->text();
+        list.setCurrentRow(1);
+        return true;
+    });
+    ASSERT_TRUE(document.OnCommand(orvia::cmd::kSwapOutput));
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("FB2"), QStringLiteral("FB3")}));
+    const std::vector<std::pair<int32_t, int32_t>> expected{{1, 3}};
+    EXPECT_EQ(channels.swapped, expected);
+    m_dialogs.SetSwapAnswer([](QListWidget&) { return false; });
+    ASSERT_TRUE(document.OnCommand(orvia::cmd::kSwapOutput));
+    EXPECT_EQ(channels.swapped, expected) << "cancelled";
+}
+
+TEST_F(DocumentFileDialogs, TheRecordDialogOffersTheTargetsThatCanBeWrittenAndTheDocumentWritesTheChosenOne)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    orvia::test::EditorCanvas editor(CS(640, 360, 1, 1, 0, 0, 25.0f));
+    CTimelineDoc& document = editor.Document();
+    editor.AddText(QStringLiteral("Record me"), 40, 40, 200, 60);
+    orvia::ScopedService<orvia::IDocumentDialogs> service(&m_dialogs);
+    const QString effects = QString::fromStdString(orvia::PathService::Instance().EffectsFolder());
+    ASSERT_TRUE(QDir().mkpath(effects));
+    document.SetMessageNumber(321);
+
+    // The scene effects target: written as the numbered file in the effects folder.
+    std::vector<int32_t> disabled;
+    int32_t first = -1;
+    m_dialogs.SetRecordAnswer([&](CRecordDialog& dialog) {
+        for (int row = 0; row < dialog.TargetList()->count(); ++row) {
+            const QListWidgetItem* item = dialog.TargetList()->item(row);
+            if (!(item->flags() & Qt::ItemIsEnabled))
+                disabled.push_back(item->data(Qt::UserRole).toInt());
+        }
+        first = dialog.Choice().kind;
+        EXPECT_FALSE(dialog.SelectTarget(9)) << "no playlist to record";
+        return dialog.SelectTarget(4);
+    });
+    ASSERT_TRUE(document.OnCommand(orvia::cmd::kRecordWithDialog));
+    EXPECT_EQ(first, CTimelineDoc::kRecordMessageWithOptions);
+    EXPECT_NE(std::find(disabled.begin(), disabled.end(), 9), disabled.end());
+    EXPECT_EQ(std::find(disabled.begin(), disabled.end(), 4), disabled.end());
+    EXPECT_GT(QFileInfo(QDir(effects).filePath(QStringLiteral("00000321.efx"))).size(), 0);
+
+    // A message with options: written to the dialog's file.
+    const QString message = File("00000322.orv");
+    m_dialogs.SetRecordAnswer([&](CRecordDialog& dialog) {
+        dialog.FileField()->setText(message);
+        dialog.PreloadField()->setValue(12);
+        return dialog.SelectTarget(CTimelineDoc::kRecordMessageWithOptions);
+    });
+    ASSERT_TRUE(document.OnCommand(orvia::cmd::kRecordWithDialog));
+    EXPECT_GT(QFileInfo(message).size(), 0);
+    EXPECT_EQ(document.GetMessageFile(), message);
+
+    // Cancelled: nothing more is written.
+    m_dialogs.SetRecordAnswer([](CRecordDialog&) { return false; });
+    ASSERT_TRUE(document.OnCommand(orvia::cmd::kRecordWithDialog));
+    EXPECT_EQ(QDir(QString::fromStdString(m_dir.path())).entryList(QDir::Files).size(), 1);
+}
+
+} // namespace
