@@ -273,6 +273,7 @@ TEST_F(ReadRoadTest, HoldingShiftAppendsTheMessageToTheSceneTree)
 class NamingBar : public IMessageNumberBar
 {
 public:
+    void SetText(const QString&) override {}
     QString GetMessagePath() const override { return path; }
     bool NextFile(int32_t step) override
     {
