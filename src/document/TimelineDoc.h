@@ -467,6 +467,9 @@ public:
 private:
     CSceneGraph* SceneOr(CSceneGraph* scene);
     bool IsSelectable(const CNode* node) const;
+    // Empties the scene's selection set; its nodes (and the current one)
+    // are told they are no longer selected.
+    void ClearSelectionSet(CSceneGraph* scene);
     void PlainSelect(CNode* node, bool select, CSceneGraph* scene);
     void ToggleSelect(CNode* node, CSceneGraph* scene);
     void RangeSelect(CNode* node, CSceneGraph* scene);

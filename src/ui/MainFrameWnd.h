@@ -142,6 +142,10 @@ public:
     void ShowStatusMessage(const QString& text) override;
     // Colour 0x00BBGGRR; 0 the pane's default colour.
     void SetStatusText(const QString& text, uint32_t colour) override;
+    // The position pane's text (kept by the frame) in a colour (0 the
+    // pane's own); the bar is repainted with its progress held back.
+    void SetPositionText(const QString& text, uint32_t colour) override;
+    QString GetPositionText() const { return m_positionText; }
     void CloseErrorMessage() override;
     void ShowErrorMessage(const QString& text) override;
     bool IsModalPromptOpen() const override;
@@ -266,6 +270,7 @@ private:
     bool m_gridVerticalOn = false;
     orvia::ui::LayoutRect m_safeTitle;
     QString m_versionText;
+    QString m_positionText;
     int32_t m_cgMode = 0;
     int32_t m_objectMode = 1;
     int32_t m_currentTool = 0;

@@ -52,6 +52,22 @@ void CMainFrameWnd::SetStatusText(const QString& text, uint32_t colour)
         SetStatusText(0, text, static_cast<int32_t>(colour & 0x00FFFFFFu), false);
 }
 
+void CMainFrameWnd::SetPositionText(const QString& text, uint32_t colour)
+{
+    const int pane = m_statusBar ? m_statusBar->CommandToIndex(orvia::ui::kPanePosition) : -1;
+    if (pane < 0)
+        return;
+    m_positionText = text;
+    if (colour != 0)
+        m_statusBar->SetPaneTextColor(pane, static_cast<int32_t>(colour & 0x00FFFFFFu));
+    m_statusBar->SetPaneText(pane, text);
+    // The text shows even while a load's progress covers the pane.
+    const bool progress = m_statusBar->IsProgressShown();
+    m_statusBar->SetShowProgress(false);
+    m_statusBar->repaint();
+    m_statusBar->SetShowProgress(progress);
+}
+
 void CMainFrameWnd::CloseErrorMessage()
 {
     if (m_errorWindow) {

@@ -6,6 +6,7 @@
 
 #include "document/TimelineDoc.h"
 #include "document/ports/MessageFrame.h"
+#include "document/undo/UndoEvent.h"
 #include "gl/GLSelect.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
@@ -43,6 +44,8 @@ CMfcglView::~CMfcglView()
     DetachScrollBars();
     if (m_pDocument && m_joined)
         m_pDocument->RemoveView(this);
+    // The edits still in progress end with the view.
+    DeletePendingUndoEvents();
     // The canvas object belongs to the view's context: it goes while that is current.
     if (m_pCanvasFBO && m_pContext && m_pContext->MakeCurrent()) {
         m_pCanvasFBO.reset();
@@ -96,10 +99,9 @@ int32_t CMfcglView::GetCurrentFrame() const
 
 void CMfcglView::SetCurrentFrame(int32_t frame)
 {
+    // The buffer moves to the frame; its transport is not attached again.
     if (orvia::CFrameBuffer* buffer = GetFrameBuffer()) {
-        (void)buffer;
-        (void)frame;
-        // Moving a buffer's frame belongs to its play-out; the view only redraws.
+        buffer->SetCurrentFrame(frame);
         InvalidateWhole();
     }
 }
@@ -236,6 +238,8 @@ void CMfcglView::OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* obj
     (void)sender;
     (void)hint;
     (void)object;
+    // A change of the document may give the scene animation or take it away.
+    UpdateTransportState();
     InvalidateWhole();
 }
 

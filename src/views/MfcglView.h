@@ -28,6 +28,7 @@
 #include "document/ports/DocumentView.h"
 #include "output/ports/OutputCanvasView.h"
 #include "platform/gl/Image.h"
+#include "scene/ports/CanvasViewRoles.h"
 #include "text/ports/TextWindowView.h"
 #include "views/FBView.h"
 
@@ -38,6 +39,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 #include <memory>
@@ -49,17 +51,20 @@ class CNode;
 class CPrimitive;
 class CSceneGraph;
 class CTimelineDoc;
+class CUndoEvent;
 class QScrollBar;
 
 namespace orvia {
 class CFrameBufferObject;
 class CViewAngle;
+class IFrameBufferManager;
 } // namespace orvia
 
 class CMfcglView : public CFBView,
                    public orvia::IDocumentView,
                    public orvia::ITextWindowView,
-                   public orvia::IOutputCanvasView
+                   public orvia::IOutputCanvasView,
+                   public orvia::ITransportView
 {
 public:
     // Format flags of the canvas frame-buffer object (depth bits, stencil).
@@ -114,8 +119,6 @@ public:
     void RenderView(bool playFrame);
     // Renders and repaints at once.
     void DrawNow();
-    // The view shows four view angles at once (no multi-view layout yet: false).
-    bool IsMultiView() const { return false; }
     // The frame last rendered or played (empty before the first).
     QImage GetLastFrame() const;
     bool IsDrawn() const { return m_bDrawn; }
@@ -147,6 +150,83 @@ public:
     bool BeginCanvasFBO();
     // Reads the frame back and unbinds the object.
     bool PresentCanvasFBO();
+
+    // ---- support operations (MfcglViewSupport.cpp) ----
+    // The node itself when it is null or `flags` holds Shift (0x4); else its
+    // top-most ancestor (the drag tools act on whole groups).
+    static CNode* GetTopLevelNode(CNode* node, uint32_t flags);
+    // The pick names of the manipulators' axis handles (800002 to 800028 in
+    // four sets) and the axis mask each stands for: 1 X, 2 Y, 4 Z, 5, 6 and
+    // 3 the plane handles; -1 for any other name.
+    static bool IsHandleCode(int32_t code);
+    static int32_t HandleModeOfCode(int32_t code);
+    // Gives the node's object the axis mask of a handle's pick name (-1 for
+    // another name); true when its mask changed.
+    static bool ApplyHandleCode(int32_t code, CNode* node);
+    // Sets the object's mask to `mode` when `flags` holds a bit outside 0x7B;
+    // the mask before.
+    static int32_t SetHandleModeIf(CPrimitive* primitive, uint32_t flags, int32_t mode);
+    // Attribute values 37 to 40 are the timeline's data points.
+    static bool IsTimelineDataPoint(int32_t value) { return value >= 37 && value <= 40; }
+    // A scene point to window pixels (y from the top) and depth, or (toWindow
+    // false) a window point back into the scene, through the given matrices
+    // and viewport; with `useDepthOfOrigin` the depth is the projected
+    // origin's. False when the matrices give no projection.
+    struct ProjectedPoint
+    {
+        double x = 0.0;
+        double y = 0.0;
+        double z = 0.0;
+        double windowX = 0.0;
+        double windowY = 0.0;
+        double depth = 0.0;
+    };
+    static bool ProjectPoint(bool toWindow, ProjectedPoint& point, const int32_t viewport[4], const double modelview[16],
+                             const double projection[16], bool useDepthOfOrigin);
+    // The document's frame-buffer manager, or null.
+    orvia::IFrameBufferManager* GetFrameBufferMgr() const;
+    // The current frame buffer shows its four view angles at once; setting
+    // four gives the angles the kinds camera, top, front and left.
+    bool IsMultiView() const;
+    void SetMultiView(bool on);
+    // Shows a block of RGBA pixels (rows from the top) scaled to the view.
+    void DrawPixels(const uint8_t* rgba, int32_t width, int32_t height);
+    // The position pane's text from the view (its mouse tools' readings):
+    // handed to the main frame's window on its thread while the view's
+    // status output is on. The number of texts handed on.
+    void PostStatusText(const QString& text);
+    void SetStatusOutput(bool on) { m_bStatusOutput = on; }
+    bool GetStatusOutput() const { return m_bStatusOutput; }
+    int32_t GetPostedStatusCount() const { return m_postedStatus; }
+    // Screen coordinates of a view point.
+    int32_t ClientXToScreen(int32_t x) const;
+    int32_t ClientYToScreen(int32_t y) const;
+    // The safe area inside `client` (y from the top): the main frame's safe
+    // area (canvas pixels) scaled from its canvas to the rectangle; without
+    // one, the rectangle less a tenth of each side, which then becomes the
+    // main frame's safe area (80 % by 80 % of its canvas).
+    QRect GetSafeAreaRect(const QRect& client);
+    // The selected object is a 3D character (type 1).
+    bool IsSelected3DCharacter() const;
+    // The node of the current scene's active transform after `after` (the
+    // first for null), or null.
+    CNode* GetSceneNode(const CNode* after) const;
+    // The transport of the view's frame: 2 while the current frame buffer
+    // plays, 1 when its scene has animation (it is not static), else 0; the
+    // frame's bar is told through the listener.
+    void UpdateTransportState() override;
+    int32_t GetTransportState() const { return m_transportState; }
+    void SetTransportListener(std::function<void(int32_t)> listener) { m_transportListener = std::move(listener); }
+
+    // ---- undo events of edits in progress ----
+    // Five slots: 0 the drag armed by a press, 1 the text edit, 2 and 3 the
+    // key lists and window rectangles of multi-window edits, 4 another.
+    static constexpr int32_t kPendingUndoSlots = 5;
+    void SetPendingUndo(int32_t slot, std::unique_ptr<CUndoEvent> event);
+    CUndoEvent* GetPendingUndo(int32_t slot) const;
+    // The slot's event for the document's undo list (the slot empties).
+    std::unique_ptr<CUndoEvent> TakePendingUndo(int32_t slot);
+    void DeletePendingUndoEvents();
 
     // ---- editing state the main frame hands the view ----
     int32_t GetTransformTool() const { return m_nTransformTool; }
@@ -268,8 +348,9 @@ public:
     // (MfcglViewBackground.cpp).
     bool DrawCanvasBackground(const CSceneGraph& scene, int32_t width, int32_t height) override;
     // The canvas frame (a solid line around it) and its safe-title area (a
-    // dotted rectangle a tenth of each side inside it), drawn into each
-    // canvas frame while the overlay is on (MfcglViewBackground.cpp).
+    // dotted rectangle: the main frame's safe area, by default a tenth of
+    // each side inside it), drawn into each canvas frame while the overlay
+    // is on (MfcglViewBackground.cpp).
     bool DrawCanvasOverlay(int32_t width, int32_t height) override;
     void RefreshCanvasBackground();
 
@@ -335,9 +416,11 @@ private:
     uint32_t m_canvasFBOFlags = 0;
     int32_t m_canvasFBOBuilds = 0;
     mutable std::mutex m_frameLock; // guards m_lastFrame (the play thread presents, the view paints)
-    mutable std::mutex m_backgroundLock; // guards m_background and m_backgroundScene
+    mutable std::mutex m_backgroundLock; // guards m_background, m_backgroundScene and m_safeAreaShare
     std::shared_ptr<CBackground> m_background;
     const CSceneGraph* m_backgroundScene = nullptr;
+    // The safe area as shares of the canvas (left, top from the top, width, height).
+    QRectF m_safeAreaShare{0.1, 0.1, 0.8, 0.8};
     QImage m_lastFrame;
     std::atomic<int32_t> m_playedFrames{0};
     std::atomic<int32_t> m_captureId{0};
@@ -370,6 +453,11 @@ private:
     std::atomic<bool> m_bOverlayEnabled{true};
     bool m_bDrawn = true;
     bool m_joined = false;
+    bool m_bStatusOutput = true;
+    int32_t m_postedStatus = 0;
+    int32_t m_transportState = 0;
+    std::function<void(int32_t)> m_transportListener;
+    std::array<std::unique_ptr<CUndoEvent>, kPendingUndoSlots> m_pPendingUndo;
 };
 
 // The canvas view of the application's canvas document; null when no canvas

@@ -261,4 +261,9 @@ bool CFrameBuffer::RenderCanvasItem(CPlayItem& item, int32_t frame)
     return frame >= item.GetPlayLength() - 1;
 }
 
+ITransportView* CFrameBuffer::GetCanvasTransportView()
+{
+    return dynamic_cast<ITransportView*>(m_canvasView.load());
+}
+
 } // namespace orvia
