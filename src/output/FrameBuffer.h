@@ -461,6 +461,10 @@ public:
     // The canvas view as the scene's transport updates reach it (null
     // without a view, or for a view with no transport).
     ITransportView* GetCanvasTransportView() override;
+    // The canvas view as the objects' editor drawing (outlines, motion
+    // paths, guides) reaches it; null without a view or for one that draws
+    // no editor parts.
+    ICanvasEditorView* GetEditorView() override;
     // Starts the canvas playback of the canvas message on the buffer's
     // canvas play thread; false without a canvas view, while one is active,
     // or when no thread could be had. At or past the end it restarts at 0.

@@ -28,6 +28,7 @@
 #include "document/ports/DocumentView.h"
 #include "output/ports/OutputCanvasView.h"
 #include "platform/gl/Image.h"
+#include "scene/ports/CanvasEditorView.h"
 #include "scene/ports/CanvasViewRoles.h"
 #include "text/ports/TextWindowView.h"
 #include "views/FBView.h"
@@ -64,7 +65,8 @@ class CMfcglView : public CFBView,
                    public orvia::IDocumentView,
                    public orvia::ITextWindowView,
                    public orvia::IOutputCanvasView,
-                   public orvia::ITransportView
+                   public orvia::ITransportView,
+                   public orvia::ICanvasEditorView
 {
 public:
     // Format flags of the canvas frame-buffer object (depth bits, stencil).
@@ -89,7 +91,7 @@ public:
     CTimelineDoc* GetDocument() const { return m_pDocument; }
     orvia::CFrameBuffer* GetFrameBuffer() const;
     CSceneGraph* GetCurrentScene() const;
-    int32_t GetCurrentFrame() const;
+    int32_t GetCurrentFrame() const override;
     void SetCurrentFrame(int32_t frame);
     bool IsFrameBufferPlaying() const;
     void SetPlayState(bool on);
@@ -354,6 +356,23 @@ public:
     bool DrawCanvasOverlay(int32_t width, int32_t height) override;
     void RefreshCanvasBackground();
 
+    // ---- ICanvasEditorView (MfcglViewEditor.cpp) ----
+    // The objects' outlines: the view's switch (off until the operator
+    // turns it on), and a suppression while the view draws for itself.
+    bool AreOutlinesShown() const override { return m_bShowOutlines.load(); }
+    void SetOutlinesShown(bool on) { m_bShowOutlines.store(on); }
+    bool IsOutlineSuppressed() const override { return m_bSuppressOutlines.load(); }
+    void SetOutlineSuppressed(bool on) { m_bSuppressOutlines.store(on); }
+    // The document's selected object.
+    const CPrimitive* GetCurrentObject() const override;
+    const CSceneGraph* GetDocumentScene() const override;
+    bool IsDocumentTimelineNode(const CNode* node) const override;
+    // The node's path in the current model-view space: a line through its
+    // positions at every frame from its start to its end, with a square at
+    // each end; its key frames are marked. The number of paths drawn.
+    void DrawMotionPath(const C3DMotionPath& path, const CNode& node) override;
+    int32_t GetMotionPathsDrawn() const { return m_motionPathsDrawn.load(); }
+
     // ---- IDocumentView ----
     void OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object) override;
     bool IsCanvasView() const override { return true; }
@@ -454,6 +473,9 @@ private:
     bool m_bDrawn = true;
     bool m_joined = false;
     bool m_bStatusOutput = true;
+    std::atomic<bool> m_bShowOutlines{false};
+    std::atomic<bool> m_bSuppressOutlines{false};
+    std::atomic<int32_t> m_motionPathsDrawn{0};
     int32_t m_postedStatus = 0;
     int32_t m_transportState = 0;
     std::function<void(int32_t)> m_transportListener;

@@ -17,6 +17,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/3DMotionPath.h"
 #include "scene/primitive/Primitive.h"
 #include "ui/ChildFrame.h"
 #include "views/MfcglView.h"
@@ -262,6 +263,53 @@ TEST_F(CanvasViewSupport, TheTransportBarFollowsTheScene)
     m_editor->Outputs().Unbind();
     m_view->DetachDocument();
     EXPECT_EQ(owner->GetCanvasTransportView(), nullptr);
+    m_view = nullptr;
+}
+
+TEST_F(CanvasViewSupport, AShownMotionPathIsDrawnIntoTheCanvasThroughTheOutput)
+{
+    orvia::ISceneOutput* output = m_editor->CanvasBuffer();
+    ASSERT_EQ(output->GetEditorView(), static_cast<orvia::ICanvasEditorView*>(m_view));
+    // A path from (100, 180) to (500, 180) over 50 frames.
+    CNode* node = AddObject(100, 180);
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 50, 500.0, 0, 0, nullptr, false));
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::YPosition, 50, 180.0, 0, 0, nullptr, false));
+    m_frame->show();
+    (void)m_view->grab();
+    EXPECT_EQ(m_view->GetMotionPathsDrawn(), 0) << "a path not shown is not drawn";
+
+    // As a read message gives it: the path's record and its shown switch.
+    C3DMotionPath path(node->GetPrimitive());
+    node->GetPrimitive()->SetMotionPath(&path);
+    node->GetPrimitive()->SetShowMotionPath(true);
+    m_editor->Document().SelectNode(node, true, false, false);
+    const QImage shot = m_view->grab().toImage();
+    EXPECT_GT(m_view->GetMotionPathsDrawn(), 0);
+    EXPECT_EQ(m_view->GetCurrentObject(), node->GetPrimitive());
+    EXPECT_TRUE(m_view->IsDocumentTimelineNode(node));
+    EXPECT_EQ(m_view->GetDocumentScene(), m_editor->Document().GetCurrentScene());
+    // Orange along the middle of the canvas, half way between the ends.
+    const QRect area = m_view->GetCanvasRect();
+    const int x = area.left() + area.width() * 300 / 640;
+    int orange = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const QRgb p = shot.pixel(x, y);
+        orange += (qRed(p) > 120 && qRed(p) > qGreen(p) + 40 && qBlue(p) < 100) ? 1 : 0;
+    }
+    EXPECT_GT(orange, 0);
+
+    // Outlines: off until turned on; the suppression switch stands apart.
+    EXPECT_FALSE(m_view->AreOutlinesShown());
+    m_view->SetOutlinesShown(true);
+    EXPECT_TRUE(m_view->AreOutlinesShown());
+    EXPECT_FALSE(m_view->IsOutlineSuppressed());
+
+    node->GetPrimitive()->SetMotionPath(nullptr);
+
+    // Without the view the output gives no editor view.
+    m_editor->Outputs().Unbind();
+    m_view->DetachDocument();
+    EXPECT_EQ(output->GetEditorView(), nullptr);
     m_view = nullptr;
 }
 

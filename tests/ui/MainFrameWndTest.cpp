@@ -79,6 +79,26 @@ TEST_F(MainFrameWnd, ElevenStatusPanesInOrderWithTheirTexts)
     EXPECT_TRUE(bar->GetPaneText(1).startsWith(QStringLiteral("Orvia "))) << "the version pane";
 }
 
+TEST_F(MainFrameWnd, PositionTextsFillThePositionPaneAlsoOverProgress)
+{
+    auto frame = Make();
+    COrviaStatusBar* bar = frame->GetStatusBar();
+    const int pane = bar->CommandToIndex(ids::kPanePosition);
+    const int32_t ownColour = bar->GetPaneTextColor(pane);
+    // As the canvas view's readings arrive: through the window's port.
+    orvia::IFrameWindow& window = *frame;
+    window.SetPositionText(QStringLiteral("X: 1.000  Y: 2.000  Z: 0.000"), 0);
+    EXPECT_EQ(bar->GetPaneText(pane), QStringLiteral("X: 1.000  Y: 2.000  Z: 0.000"));
+    EXPECT_EQ(frame->GetPositionText(), QStringLiteral("X: 1.000  Y: 2.000  Z: 0.000"));
+    EXPECT_EQ(bar->GetPaneTextColor(pane), ownColour) << "0 keeps the pane's colour";
+    // A colour other than 0 is the text's; a load's progress stays shown.
+    bar->SetShowProgress(true);
+    window.SetPositionText(QStringLiteral("X: 5.000"), 0x0000FF);
+    EXPECT_EQ(bar->GetPaneText(pane), QStringLiteral("X: 5.000"));
+    EXPECT_EQ(bar->GetPaneTextColor(pane), 0x0000FF);
+    EXPECT_TRUE(bar->IsProgressShown());
+}
+
 TEST_F(MainFrameWnd, ThePerformanceMeterAddsTwoPanesAtTwoAndThree)
 {
     m_store.CreateKey(QStringLiteral("Preference"));

@@ -21,6 +21,7 @@
 #include "platform/log/Logger.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/CanvasEditorView.h"
 #include "scene/ports/PluginEvents.h"
 
 #include <chrono>
@@ -264,6 +265,11 @@ bool CFrameBuffer::RenderCanvasItem(CPlayItem& item, int32_t frame)
 ITransportView* CFrameBuffer::GetCanvasTransportView()
 {
     return dynamic_cast<ITransportView*>(m_canvasView.load());
+}
+
+ICanvasEditorView* CFrameBuffer::GetEditorView()
+{
+    return dynamic_cast<ICanvasEditorView*>(m_canvasView.load());
 }
 
 } // namespace orvia
