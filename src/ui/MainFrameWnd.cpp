@@ -128,6 +128,7 @@ bool CMainFrameWnd::OnCreate()
     ApplyPlayoutModeUi();
     RestoreMainFrameLayout();
     UpdateVersionPane(true);
+    UpdateCommandStates();
     return true;
 }
 
@@ -285,6 +286,7 @@ QMdiSubWindow* CMainFrameWnd::AddCanvasView(CMfcglView* view)
     view->SetTransformTool(m_currentTool);
     view->SetCoordinateSpace(GetCoordinateSpace());
     ApplyGridToView();
+    UpdateCommandStates();
     if (visible != orvia::ui::kShowHidden)
         m_canvasFrame->show();
     return m_canvasFrame;

@@ -127,8 +127,19 @@ public:
     // with one), the file's name, its extension unless ".orv", " in " and
     // its folder.
     void ShowFileLocation(const QString& path, const QString& prefix, int32_t color);
-    // Idle processing: the version pane, texts compared with the panes'.
+    // Idle processing: the version pane, texts compared with the panes',
+    // the command states.
     void OnIdleUpdate();
+    // The buttons' states (MainFrameWndUpdate.cpp): the canvas view's
+    // commands (text, roll and crawl windows, grouping, alignment, the
+    // modes, the output buttons ...) are enabled only while a canvas view
+    // is open, "Change canvas resolution" not while its buffer plays, "Edit
+    // FB1" to "Edit FB4" only for buffers that exist; the tool and mode
+    // buttons are checked by the frame's modes, and the view takes the
+    // frame's tool.
+    void UpdateCommandStates();
+    static bool IsViewCommand(uint32_t command);
+    bool IsCommandEnabled(uint32_t command) const;
     int32_t GetStatusEventCount() const { return m_statusEvents; }
     COrviaStatusBar* GetStatusBar() const { return m_statusBar; }
     int32_t GetPostedStatusCount() const { return m_postsQueued.load(); }

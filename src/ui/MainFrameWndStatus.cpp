@@ -153,4 +153,5 @@ void CMainFrameWnd::OnIdleUpdate()
     m_inIdleUpdate = true;
     UpdateVersionPane(false);
     m_inIdleUpdate = false;
+    UpdateCommandStates();
 }

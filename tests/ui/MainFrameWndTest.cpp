@@ -4,7 +4,9 @@
 
 #include "ui/MainFrameWnd.h"
 
+#include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
+#include "output/FrameBufferManager.h"
 
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
@@ -97,6 +99,47 @@ TEST_F(MainFrameWnd, PositionTextsFillThePositionPaneAlsoOverProgress)
     EXPECT_EQ(bar->GetPaneText(pane), QStringLiteral("X: 5.000"));
     EXPECT_EQ(bar->GetPaneTextColor(pane), 0x0000FF);
     EXPECT_TRUE(bar->IsProgressShown());
+}
+
+TEST_F(MainFrameWnd, TheCanvasViewsButtonsFollowTheView)
+{
+    auto frame = Make();
+    const auto action = [&frame](uint32_t bar, uint32_t command) -> QAction* {
+        for (QAction* a : frame->GetToolBar(bar)->actions()) {
+            if (a->data().toUInt() == command)
+                return a;
+        }
+        return nullptr;
+    };
+    QAction* text = action(ids::kBarTools, 32947);
+    QAction* alignLeft = action(ids::kBarAlignment, 32972);
+    QAction* send = action(ids::kBarFrameBuffer, 40053);
+    QAction* editFb4 = action(ids::kBarFrameBuffer, 40058);
+    QAction* save = action(ids::kBarStandard, 57603);
+    QAction* rotate = action(ids::kBarTransform, ids::kCmdTranslate + 1);
+    ASSERT_TRUE(text && alignLeft && send && editFb4 && save && rotate);
+    // Without a canvas view its commands wait; the document's do not.
+    EXPECT_FALSE(text->isEnabled());
+    EXPECT_FALSE(alignLeft->isEnabled());
+    EXPECT_FALSE(send->isEnabled());
+    EXPECT_TRUE(save->isEnabled());
+    // "Rotate" chosen with no canvas open: the view takes it when it comes.
+    frame->OnTransformTool(ids::kCmdTranslate + 1);
+
+    CTimelineDoc document;
+    auto* view = new CMfcglView(&document);
+    frame->AddCanvasView(view);
+    frame->OnIdleUpdate();
+    EXPECT_TRUE(text->isEnabled());
+    EXPECT_TRUE(alignLeft->isEnabled());
+    EXPECT_EQ(frame->IsCommandEnabled(32963), !view->IsFrameBufferPlaying());
+    EXPECT_TRUE(rotate->isChecked());
+    EXPECT_EQ(view->GetTransformTool(), 1);
+    // Outputs to edit exist only with a frame-buffer manager that has them.
+    EXPECT_EQ(editFb4->isEnabled(), document.GetFrameBufferMgr() && document.GetFrameBufferMgr()->GetFrameBuffer(4));
+    EXPECT_TRUE(CMainFrameWnd::IsViewCommand(2400)) << "plug-in objects";
+    EXPECT_FALSE(CMainFrameWnd::IsViewCommand(57603));
+    frame.reset();
 }
 
 TEST_F(MainFrameWnd, ThePerformanceMeterAddsTwoPanesAtTwoAndThree)
