@@ -170,9 +170,11 @@ void CTimelineDoc::SetCurrentNode(CNode* node, CSceneGraph* scene)
         return;
     if (!node) {
         m_currentNodes.erase(scene);
+        Frame().ShowSelectionStatus(nullptr);
         return;
     }
     m_currentNodes[scene] = {node, node->GetId()};
+    Frame().ShowSelectionStatus(node);
 }
 
 bool CTimelineDoc::DeselectNode(CNode* node, CSceneGraph* scene)

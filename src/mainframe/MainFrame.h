@@ -350,6 +350,9 @@ public:
     bool GetAdvanceAfterSave() const override;
     bool ConfirmOnOverwrite() const override;
     void ShowStatusText(const QString& text) override;
+    // "<type> '<name>' selected" in status pane 0 (MainFrameServices.cpp);
+    // nothing for no node or off the user-interface thread.
+    void ShowSelectionStatus(const CNode* node) override;
 
 private:
     // The collaborators: the installed service, else the neutral default.

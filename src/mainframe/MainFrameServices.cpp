@@ -7,6 +7,9 @@
 #include "core/preferences/Preferences.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/threads/UiThread.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
 
 namespace orvia {
 
@@ -70,6 +73,17 @@ int32_t CMainFrame::GetGraphicsImportPixelAspect() const
 int32_t CMainFrame::GetAutoStandardsConversion() const
 {
     return m_preferences->Get(PrefInt::AutoStandardsConversion);
+}
+
+void CMainFrame::ShowSelectionStatus(const CNode* node)
+{
+    // Selections change on the user-interface thread; one made elsewhere
+    // (a worker's read) leaves the line to the next one made there.
+    if (!node || !UiThread::IsUiThread())
+        return;
+    const CPrimitive* primitive = node->GetPrimitive();
+    const QString type = primitive ? primitive->GetTypeName() : QString();
+    ShowStatusText(QStringLiteral("%1 '%2' selected").arg(type, QString::fromStdString(node->GetName())));
 }
 
 bool CMainFrame::ExportRegistryKey(const QString& subkey, const QString& file)

@@ -6,6 +6,10 @@
 
 #include "core/preferences/Preferences.h"
 #include "platform/registry/RegistryStore.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+
+#include "support/scene/SceneTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +80,32 @@ TEST_F(MainFrameServicesTest, SettingsGoOutToAFileAndComeBack)
     EXPECT_FALSE(frame->ImportRegistryFile(QString::fromStdString(damaged)));
     EXPECT_EQ(store->GetProfileString(QStringLiteral("Palettes"), QStringLiteral("Red")), QStringLiteral("FF0000"));
     EXPECT_FALSE(frame->ImportRegistryFile(QString::fromStdString(settingsDir.path() + "/missing.reg")));
+}
+
+TEST_F(MainFrameServicesTest, TheDocumentsSelectionShowsInTheStatusLine)
+{
+    // The canvas message of FB1, as a new canvas has it.
+    if (!Fb(1).GetCanvasSceneManager()->GetCurrentItem())
+        Fb(1).AddSceneToPlayMap(true, 0, true);
+    CSceneGraph* scene = Fb(1).GetScene();
+    ASSERT_NE(scene, nullptr);
+    auto* primitive = new TestPrimitive();
+    auto* node = new CNode(primitive, scene, true);
+    node->AddRef();
+    ASSERT_GE(scene->AddLink(node, nullptr, -1, true), 0);
+    node->SetName(QStringLiteral("Lower Third"));
+    // The document tells the main frame it finds as its message frame.
+    ScopedService<IMessageFrame> messageFrame(frame.get());
+    window.status.clear();
+    document->SelectNode(node, true, false, false);
+    ASSERT_FALSE(window.status.empty());
+    EXPECT_EQ(window.status.back(), primitive->GetTypeName() + QStringLiteral(" 'Lower Third' selected"));
+
+    // Nothing selected: the line stays as it was.
+    const size_t shown = window.status.size();
+    document->SetCurrentNode(nullptr, scene);
+    EXPECT_EQ(window.status.size(), shown);
+    node->Release();
 }
 
 } // namespace

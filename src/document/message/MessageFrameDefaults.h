@@ -22,6 +22,7 @@ public:
     bool GetAdvanceAfterSave() const override { return true; }
     bool ConfirmOnOverwrite() const override { return false; }
     void ShowStatusText(const QString& text) override;
+    void ShowSelectionStatus(const CNode*) override {}
 
     const QString& LastStatusText() const { return m_status; }
 
