@@ -121,6 +121,7 @@ bool CMainFrameWnd::OnCreate()
     QCoreApplication::instance()->installEventFilter(m_accelerators.get());
     m_mdiClient = new CMDIClientWnd(this);
     setCentralWidget(m_mdiClient);
+    connect(qApp, &QGuiApplication::fontDatabaseChanged, this, [this] { OnFontChange(); });
     if (!CreateToolBars())
         return false;
     ApplyEngineSwitches();

@@ -127,6 +127,9 @@ public:
     // with one), the file's name, its extension unless ".orv", " in " and
     // its folder.
     void ShowFileLocation(const QString& path, const QString& prefix, int32_t color);
+    // The fonts of the system changed (fonts added or taken away): the
+    // message pane says so. The window follows the change when it is made.
+    void OnFontChange();
     // Idle processing: the version pane, texts compared with the panes',
     // the command states.
     void OnIdleUpdate();
@@ -177,6 +180,13 @@ public:
     int32_t GetCoordinateSpace() const;
     // The image of the coordinate-space button: 5 local, 4 view.
     int32_t GetCoordinateSpaceImage() const { return GetCoordinateSpace() != 0 ? 5 : 4; }
+
+    // ---- full screen (32863) ----
+    // Inverts the switch and the visibility of the standard tool bar and the
+    // status bar; on, the window and the canvas frame lose their captions and
+    // fill the screen, the canvas centred across it; off, both come back.
+    void OnFullScreen();
+    bool IsFullScreen() const { return m_fullScreen; }
 
     // ---- canvas size ----
     QSize GetCanvasSize() const;
@@ -291,6 +301,7 @@ private:
     bool m_inIdleUpdate = false;
     bool m_automated = false;
     bool m_closing = false;
+    bool m_fullScreen = false;
 
     std::mutex m_postedLock; // guards m_postedText and m_postPending
     QString m_postedText;

@@ -148,6 +148,11 @@ void CMainFrameWnd::UpdateVersionPane(bool quiet)
     SetStatusText(pane, m_versionText + QStringLiteral(" - on-air graphics"), orvia::ui::kColorDefault, quiet);
 }
 
+void CMainFrameWnd::OnFontChange()
+{
+    ShowStatusMessage(QStringLiteral("System font change detected, font lists updated"));
+}
+
 void CMainFrameWnd::OnIdleUpdate()
 {
     m_inIdleUpdate = true;

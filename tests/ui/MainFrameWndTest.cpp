@@ -21,6 +21,7 @@
 #include "support/WidgetApplication.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QToolBar>
@@ -139,6 +140,44 @@ TEST_F(MainFrameWnd, TheCanvasViewsButtonsFollowTheView)
     EXPECT_EQ(editFb4->isEnabled(), document.GetFrameBufferMgr() && document.GetFrameBufferMgr()->GetFrameBuffer(4));
     EXPECT_TRUE(CMainFrameWnd::IsViewCommand(2400)) << "plug-in objects";
     EXPECT_FALSE(CMainFrameWnd::IsViewCommand(57603));
+    frame.reset();
+}
+
+TEST_F(MainFrameWnd, AFontChangeOfTheSystemIsAnnounced)
+{
+    auto frame = Make();
+    frame->ShowStatusMessage(QStringLiteral("Ready"));
+    const int font = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
+    ASSERT_GE(font, 0) << "the test font (fonts-dejavu-core) is missing";
+    QApplication::processEvents();
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), QStringLiteral("System font change detected, font lists updated"));
+    QFontDatabase::removeApplicationFont(font);
+}
+
+TEST_F(MainFrameWnd, FullScreenTwiceBringsTheBarsAndCaptionsBack)
+{
+    auto frame = Make();
+    CTimelineDoc document;
+    frame->AddCanvasView(new CMfcglView(&document));
+    frame->show();
+    QToolBar* standard = frame->GetToolBar(ids::kBarStandard);
+    ASSERT_NE(standard, nullptr);
+    ASSERT_FALSE(standard->isHidden());
+    ASSERT_FALSE(frame->GetStatusBar()->isHidden());
+
+    EXPECT_TRUE(frame->OnCommand(ids::kCmdFullScreen));
+    EXPECT_TRUE(frame->IsFullScreen());
+    EXPECT_TRUE(frame->isFullScreen());
+    EXPECT_TRUE(standard->isHidden());
+    EXPECT_TRUE(frame->GetStatusBar()->isHidden());
+    EXPECT_TRUE(frame->GetCanvasFrame()->windowFlags().testFlag(Qt::FramelessWindowHint)) << "no caption";
+
+    EXPECT_TRUE(frame->OnCommand(ids::kCmdFullScreen));
+    EXPECT_FALSE(frame->IsFullScreen());
+    EXPECT_FALSE(frame->isFullScreen());
+    EXPECT_FALSE(standard->isHidden());
+    EXPECT_FALSE(frame->GetStatusBar()->isHidden());
+    EXPECT_FALSE(frame->GetCanvasFrame()->windowFlags().testFlag(Qt::FramelessWindowHint));
     frame.reset();
 }
 
