@@ -47,10 +47,12 @@ CMfcglView::~CMfcglView()
     // The edits still in progress end with the view.
     DeletePendingUndoEvents();
     // The canvas object belongs to the view's context: it goes while that is current.
-    if (m_pCanvasFBO && m_pContext && m_pContext->MakeCurrent()) {
+    if ((m_pCanvasFBO || m_pScratchFBO) && m_pContext && m_pContext->MakeCurrent()) {
+        m_pScratchFBO.reset();
         m_pCanvasFBO.reset();
         m_pContext->DoneCurrent();
     }
+    m_pScratchFBO.reset();
     m_pCanvasFBO.reset();
 }
 

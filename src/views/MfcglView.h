@@ -148,6 +148,15 @@ public:
     uint32_t GetCanvasFBOFlags() const { return m_canvasFBOFlags; }
     // How many canvas objects the view has built.
     int32_t GetCanvasFBOBuildCount() const { return m_canvasFBOBuilds; }
+    // The scratch object of pixel captures and exports, made (or kept) as the
+    // canvas object is, never the frame buffer's: flags 0 take the context's
+    // depth, stencil and samples (the current buffer's antialiasing samples
+    // when it is on, at most "MAX_FSAA_SAMPLES"); a context made current for
+    // the call is let go of again.
+    bool CreateScratchFBO(const QSize& size, bool force, uint32_t flags);
+    orvia::CFrameBufferObject* GetScratchFBO() const { return m_pScratchFBO.get(); }
+    uint32_t GetScratchFBOFlags() const { return m_scratchFBOFlags; }
+    int32_t GetScratchFBOBuildCount() const { return m_scratchFBOBuilds; }
     // Binds the canvas object and clears it.
     bool BeginCanvasFBO();
     // Reads the frame back and unbinds the object.
@@ -434,6 +443,9 @@ private:
     std::unique_ptr<orvia::CFrameBufferObject> m_pCanvasFBO;
     uint32_t m_canvasFBOFlags = 0;
     int32_t m_canvasFBOBuilds = 0;
+    std::unique_ptr<orvia::CFrameBufferObject> m_pScratchFBO;
+    uint32_t m_scratchFBOFlags = 0;
+    int32_t m_scratchFBOBuilds = 0;
     mutable std::mutex m_frameLock; // guards m_lastFrame (the play thread presents, the view paints)
     mutable std::mutex m_backgroundLock; // guards m_background, m_backgroundScene and m_safeAreaShare
     std::shared_ptr<CBackground> m_background;

@@ -7,6 +7,7 @@
 #include "gl/CGL.h"
 #include "gl/GLFunctionTable.h"
 #include "gl/GLSelect.h"
+#include "gl/MultisampleModes.h"
 #include "output/FrameBuffer.h"
 #include "output/render/FrameBufferObject.h"
 #include "output/ViewAngle.h"
@@ -83,6 +84,66 @@ bool CMfcglView::CreateCanvasFBO(const QSize& size, bool force, uint32_t flags)
         }
     }
     return m_pCanvasFBO != nullptr;
+}
+
+namespace {
+
+// The sample bits of a frame-buffer object for a sample count.
+uint32_t SampleFlags(int32_t samples)
+{
+    if (samples >= 8)
+        return 0x4000;
+    if (samples >= 4)
+        return 0x2000;
+    if (samples >= 2)
+        return 0x1000;
+    return 0;
+}
+
+} // namespace
+
+bool CMfcglView::CreateScratchFBO(const QSize& size, bool force, uint32_t flags)
+{
+    const bool wasCurrent = m_pContext && m_pContext->IsCurrent();
+    if (!wasCurrent && !EnsureContextCurrent())
+        return m_pScratchFBO != nullptr;
+    const auto done = [this, wasCurrent] {
+        // A context made current here is let go of again.
+        if (!wasCurrent)
+            ReleaseContext(true);
+        return m_pScratchFBO != nullptr;
+    };
+    if (!FrameBufferObjectsSupported()) {
+        CLogger::Instance().Log(7, "Main", "FBO or FBO/Texture not supported; Cannot create ScratchFBO");
+        done();
+        return false;
+    }
+    const uint32_t requested = flags;
+    if (flags == 0) {
+        flags = FlagsOfCurrentFormat();
+        // The samples of the context, or those the current buffer's
+        // antialiasing asks for, at most the setting's.
+        GLint samples = 0;
+        glGetIntegerv(GL_SAMPLES, &samples);
+        if (orvia::CFrameBuffer* buffer = GetFrameBuffer(); buffer && buffer->GetAntialiasOn())
+            samples = std::min(buffer->GetMasks().GetSampleCount(), GetMaxFsaaSamples());
+        flags |= SampleFlags(samples);
+    }
+    if (m_pScratchFBO) {
+        const bool sameSize = m_pScratchFBO->Width() == size.width() && m_pScratchFBO->Height() == size.height();
+        const bool sameFormat = requested == 0 || m_scratchFBOFlags == flags;
+        if (force || !sameSize || !sameFormat)
+            m_pScratchFBO.reset();
+    }
+    if (!m_pScratchFBO && wasCurrent && size.width() > 0 && size.height() > 0) {
+        auto made = std::make_unique<orvia::CFrameBufferObject>();
+        if (made->CreateWithSize(size.width(), size.height(), flags)) {
+            m_pScratchFBO = std::move(made);
+            m_scratchFBOFlags = flags;
+            ++m_scratchFBOBuilds;
+        }
+    }
+    return done();
 }
 
 bool CMfcglView::BeginCanvasFBO()
