@@ -11,6 +11,7 @@
 #include "ui/MainFrameIds.h"
 #include "ui/OrviaStatusBar.h"
 #include "ui/PlayoutModeSetting.h"
+#include "ui/PropertiesWindow.h"
 #include "ui/StatusBarLoadProgress.h"
 #include "ui/ToolBarImages.h"
 #include "ui/accel/FrameAccelerators.h"
@@ -258,6 +259,13 @@ QMdiSubWindow* CMainFrameWnd::AddHidingChildWindow(QWidget* content)
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
     frame->setWindowTitle(content->windowTitle());
     frame->show();
+    // The properties window keeps its place as "Property Sheet".
+    if (dynamic_cast<CPropertiesWindow*>(content)) {
+        m_propertySheetFrame = frame;
+        const QRect now = frame->geometry();
+        RestoreWindowRect(frame, QStringLiteral("Property Sheet"),
+                          {now.left(), now.top(), now.left() + now.width(), now.top() + now.height()});
+    }
     return frame;
 }
 
@@ -277,19 +285,13 @@ QMdiSubWindow* CMainFrameWnd::AddCanvasView(CMfcglView* view)
         const CS canvas = view->GetCanvasCS();
         return QSize(orvia::SquarePixelWidth(canvas), canvas.height);
     });
-    // The stored "Canvas" layout (MDI-client coordinates), else the default.
-    LayoutRect place = orvia::ui::DefaultPlacement(QStringLiteral("Canvas"), {}, {}, 0, {});
-    int32_t visible = orvia::ui::kShowNormal;
-    orvia::ui::LayoutContext context = MakeLayoutContext();
-    context.placementTest = nullptr;
-    orvia::ui::LoadWindowLayout(place, QStringLiteral("Canvas"), true, &visible, true, context);
-    m_canvasFrame->setGeometry(place.left, std::max(place.top, 0), place.Width(), place.Height());
     view->SetTransformTool(m_currentTool);
     view->SetCoordinateSpace(GetCoordinateSpace());
     ApplyGridToView();
     UpdateCommandStates();
-    if (visible != orvia::ui::kShowHidden)
-        m_canvasFrame->show();
+    // The stored "Canvas" layout (MDI-client coordinates), else the default.
+    RestoreWindowRect(m_canvasFrame, QStringLiteral("Canvas"),
+                      orvia::ui::DefaultPlacement(QStringLiteral("Canvas"), {}, {}, 0, {}));
     return m_canvasFrame;
 }
 

@@ -25,6 +25,8 @@
 #include "ui/WindowLayout.h"
 
 #include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 
@@ -225,6 +227,12 @@ public:
     void SaveWindowLayouts();
     void SaveMainFrameLayout();
     void SaveCanvasLayout();
+    void SavePropertySheetLayout();
+    // A child frame's layout under `name`; false (nothing stored) for no
+    // frame or an empty rectangle.
+    bool SaveFrameLayout(QMdiSubWindow* frame, const QString& name);
+    // Places a child frame by its stored layout, else by `place`.
+    void RestoreWindowRect(QMdiSubWindow* frame, const QString& name, orvia::ui::LayoutRect place);
     bool RestoreMainFrameLayout();
     // The windows the last save-all stored, in order.
     const std::vector<QString>& GetLastSavedLayouts() const { return m_lastSaved; }
@@ -277,6 +285,7 @@ private:
     CMDIClientWnd* m_mdiClient = nullptr;
     CMfcglView* m_canvasView = nullptr;
     QMdiSubWindow* m_canvasFrame = nullptr;
+    QPointer<QMdiSubWindow> m_propertySheetFrame;
     CChildFrame* m_childFrame = nullptr;
     CCanvasFrameLock* m_canvasLock = nullptr; // owned by the canvas frame
     int32_t m_moreInfoCount = 0;

@@ -5,12 +5,15 @@
 
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
+#include "ui/ChildFrame.h"
 #include "ui/MDIClientWnd.h"
 #include "views/MfcglView.h"
 
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QScreen>
+
+#include <algorithm>
 
 using orvia::ui::LayoutRect;
 
@@ -82,20 +85,58 @@ void CMainFrameWnd::SaveMainFrameLayout()
     m_lastSaved.push_back(QStringLiteral("Main Frame"));
 }
 
+// A child frame's rectangle in the client area's coordinates: its normal
+// place while it or the main frame is minimised (shown as minimised, else
+// as restored), otherwise where it is (shown or hidden).
+bool CMainFrameWnd::SaveFrameLayout(QMdiSubWindow* frame, const QString& name)
+{
+    if (!frame)
+        return false;
+    const bool minimised = frame->isMinimized() || isMinimized();
+    LayoutRect rect = FromQRect(minimised ? frame->normalGeometry() : frame->geometry());
+    int32_t visible = frame->isHidden() ? orvia::ui::kShowHidden : orvia::ui::kShowNormal;
+    if (minimised)
+        visible = frame->isMinimized() ? orvia::ui::kShowMinimised : orvia::ui::kShowRestored;
+    if (rect.IsEmpty())
+        return false;
+    orvia::ui::LoadWindowLayout(rect, name, false, &visible, false, MakeLayoutContext());
+    m_lastSaved.push_back(name);
+    return true;
+}
+
+// The stored record (or the caller's default) placed in the client area: a
+// minimised or restored record through the frame's normal place, else moved
+// there (a top above the area taken down to 0) and hidden when stored so.
+void CMainFrameWnd::RestoreWindowRect(QMdiSubWindow* frame, const QString& name, LayoutRect place)
+{
+    if (!frame)
+        return;
+    int32_t visible = orvia::ui::kShowNormal;
+    orvia::ui::LayoutContext context = MakeLayoutContext();
+    context.placementTest = nullptr;
+    if (CRegistryStore::Instance().KeyExists(orvia::ui::LayoutKey(name)))
+        orvia::ui::LoadWindowLayout(place, name, true, &visible, true, context);
+    if (place.IsEmpty())
+        return;
+    frame->setGeometry(place.left, std::max(place.top, 0), place.Width(), place.Height());
+    if (visible == orvia::ui::kShowMinimised)
+        frame->showMinimized();
+    else if (visible == orvia::ui::kShowHidden)
+        frame->hide();
+    else
+        frame->show();
+}
+
 void CMainFrameWnd::SaveCanvasLayout()
 {
-    if (!m_canvasFrame)
-        return;
-    // The canvas frame's rectangle in the client area's coordinates.
-    LayoutRect rect = FromQRect(m_canvasFrame->isMinimized() ? m_canvasFrame->normalGeometry()
-                                                             : m_canvasFrame->geometry());
-    int32_t visible = m_canvasFrame->isVisible() ? orvia::ui::kShowNormal : orvia::ui::kShowHidden;
-    if (m_canvasFrame->isMinimized())
-        visible = orvia::ui::kShowMinimised;
-    if (rect.IsEmpty())
-        return;
-    orvia::ui::LoadWindowLayout(rect, QStringLiteral("Canvas"), false, &visible, false, MakeLayoutContext());
-    m_lastSaved.push_back(QStringLiteral("Canvas"));
+    SaveFrameLayout(m_canvasFrame, QStringLiteral("Canvas"));
+}
+
+void CMainFrameWnd::SavePropertySheetLayout()
+{
+    // Only while the operator has it open.
+    if (m_propertySheetFrame && !m_propertySheetFrame->isHidden())
+        SaveFrameLayout(m_propertySheetFrame, QStringLiteral("Property Sheet"));
 }
 
 bool CMainFrameWnd::RestoreMainFrameLayout()
@@ -138,10 +179,17 @@ void CMainFrameWnd::SaveWindowLayouts()
             SaveMainFrameLayout();
         else if (name == QStringLiteral("Canvas"))
             SaveCanvasLayout();
+        else if (name == QStringLiteral("Property Sheet"))
+            SavePropertySheetLayout();
         // The other windows are not made by this program yet: nothing to store.
     }
     const QByteArray state = saveState();
     store.CreateKey(kToolBarKey);
     store.SetBinary(kToolBarKey, kToolBarValue, std::vector<uint8_t>(state.begin(), state.end()));
     m_lastSaved.push_back(kToolBarKey);
+    // The canvas frame's bars.
+    if (m_childFrame) {
+        m_childFrame->SaveBarState();
+        m_lastSaved.push_back(QStringLiteral("ChildToolBar"));
+    }
 }

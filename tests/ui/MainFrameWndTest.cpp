@@ -16,6 +16,7 @@
 #include "ui/MainFrameIds.h"
 #include "ui/OrviaStatusBar.h"
 #include "ui/PlayoutModeSetting.h"
+#include "ui/PropertiesWindow.h"
 #include "views/MfcglView.h"
 
 #include "support/WidgetApplication.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -386,7 +388,7 @@ TEST_F(MainFrameWnd, SaveAllStoresTheWindowsInOrderAndNothingInPlayoutMode)
     frame->OnTogglePlayoutMode(&none);
     ASSERT_FALSE(frame->IsPlayoutMode());
     frame->SaveWindowLayouts();
-    const std::vector<QString> order = {"Main Frame", "Canvas", "ToolBar"};
+    const std::vector<QString> order = {"Main Frame", "Canvas", "ToolBar", "ChildToolBar"};
     EXPECT_EQ(frame->GetLastSavedLayouts(), order);
     EXPECT_FALSE(m_store.KeyExists(QStringLiteral("Scene Tree"))) << "a closed view leaves no record";
     EXPECT_EQ(m_store.GetDword(QStringLiteral("Canvas"), QStringLiteral("Right"), 0) -
@@ -402,6 +404,32 @@ TEST_F(MainFrameWnd, TheCanvasFrameTakesItsStoredLayout)
     auto frame = Make();
     frame->AddCanvasView(new CMfcglView(nullptr));
     EXPECT_EQ(frame->GetCanvasFrame()->geometry(), QRect(30, 40, 500, 300));
+}
+
+TEST_F(MainFrameWnd, ThePropertiesWindowKeepsItsPlaceWhileItIsOpen)
+{
+    m_store.DeleteKey(QStringLiteral("Property Sheet"));
+    CTimelineDoc document;
+    {
+        auto frame = Make();
+        QMdiSubWindow* sheet = frame->AddHidingChildWindow(new CPropertiesWindow(&document));
+        ASSERT_NE(sheet, nullptr);
+        sheet->setGeometry(60, 70, 300, 400);
+        frame->SaveWindowLayouts();
+        const std::vector<QString>& saved = frame->GetLastSavedLayouts();
+        EXPECT_NE(std::find(saved.begin(), saved.end(), QStringLiteral("Property Sheet")), saved.end());
+        EXPECT_EQ(m_store.GetDword(QStringLiteral("Property Sheet"), QStringLiteral("Left"), 0), 60u);
+    }
+    {
+        // The next one opens where the last was.
+        auto frame = Make();
+        QMdiSubWindow* sheet = frame->AddHidingChildWindow(new CPropertiesWindow(&document));
+        EXPECT_EQ(sheet->geometry(), QRect(60, 70, 300, 400));
+        // Closed by the operator (hidden), it leaves no record at the next save.
+        sheet->close();
+        frame->SaveWindowLayouts();
+        EXPECT_FALSE(m_store.KeyExists(QStringLiteral("Property Sheet")));
+    }
 }
 
 TEST_F(MainFrameWnd, FileLocationTexts)
