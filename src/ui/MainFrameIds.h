@@ -50,6 +50,7 @@ inline constexpr uint32_t kCmdTogglePlayoutMode = 40048;
 inline constexpr uint32_t kCmdComposePassword = 41121; // "Set Compose Password"
 inline constexpr uint32_t kCmdMoreInfo = 33517;        // the information dialog
 inline constexpr uint32_t kCmdFullScreen = 32863;   // the full-screen switch
+inline constexpr uint32_t kCmdOverstrike = 32866;   // the Insert key: insert or overstrike
 inline constexpr uint32_t kCmdShortcutKeys = 33518;    // "Setup Shortcut Keys\nKeyboard Shortcut Config"
 
 // Tool-bar window ids.

@@ -148,6 +148,8 @@ bool CMainFrameWnd::CreateStatusBar()
     // The remote-control and transition indicators start disabled.
     m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneRemote), false);
     m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneTransition), false);
+    // Insert mode first: the overstrike indicator waits.
+    m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneOverstrike), false);
     m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneColor), false);
     // The macro indicator: a bold "M" in Arial, 14 pixels high.
     const int macro = m_statusBar->CommandToIndex(orvia::ui::kPaneMacro);

@@ -129,6 +129,16 @@ public:
     // with one), the file's name, its extension unless ".orv", " in " and
     // its folder.
     void ShowFileLocation(const QString& path, const QString& prefix, int32_t color);
+    // The Insert key (32866): insert mode and overstrike take turns; the
+    // "OVR" pane is disabled in insert mode; the macro being recorded gets
+    // "Orvia.ActiveCanvas.OverstrikeEnabled False" (or "True"), pane 0 the
+    // mode in green.
+    void OnOverstrike();
+    bool IsInsertMode() const { return m_insertMode; }
+    // The "LOCK" pane on or off; the "TRNS" pane on while the scene has
+    // transitions (`count` above 0).
+    void EnableLockPane(bool on);
+    void EnableTransitionPane(int32_t count);
     // The fonts of the system changed (fonts added or taken away): the
     // message pane says so. The window follows the change when it is made.
     void OnFontChange();
@@ -311,6 +321,7 @@ private:
     bool m_automated = false;
     bool m_closing = false;
     bool m_fullScreen = false;
+    bool m_insertMode = true;
 
     std::mutex m_postedLock; // guards m_postedText and m_postPending
     QString m_postedText;

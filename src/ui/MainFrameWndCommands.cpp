@@ -43,6 +43,10 @@ bool CMainFrameWnd::OnCommand(uint32_t command)
         OnMoreInfo();
         return true;
     }
+    if (command == orvia::ui::kCmdOverstrike) {
+        OnOverstrike();
+        return true;
+    }
     if (command == orvia::ui::kCmdFullScreen) {
         OnFullScreen();
         return true;

@@ -3,7 +3,9 @@
 
 #include "ui/MainFrameWnd.h"
 
+#include "mainframe/ports/MacroRecorder.h"
 #include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/prompt/PromptService.h"
 #include "ui/MainFrameIds.h"
 #include "ui/OrviaStatusBar.h"
@@ -146,6 +148,30 @@ void CMainFrameWnd::UpdateVersionPane(bool quiet)
         return;
     }
     SetStatusText(pane, m_versionText + QStringLiteral(" - on-air graphics"), orvia::ui::kColorDefault, quiet);
+}
+
+void CMainFrameWnd::OnOverstrike()
+{
+    m_insertMode = !m_insertMode;
+    if (m_statusBar)
+        m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneOverstrike), !m_insertMode);
+    if (orvia::IMacroRecorder* recorder = orvia::Service<orvia::IMacroRecorder>())
+        recorder->RecordMacroLine(QStringLiteral("Orvia.ActiveCanvas.OverstrikeEnabled %1\r\n")
+                                      .arg(m_insertMode ? QStringLiteral("False") : QStringLiteral("True")));
+    SetStatusText(0, m_insertMode ? QStringLiteral("Insert Mode Enabled") : QStringLiteral("Overstrike Mode Enabled"),
+                  orvia::ui::kColorGreen, false);
+}
+
+void CMainFrameWnd::EnableLockPane(bool on)
+{
+    if (m_statusBar)
+        m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneLock), on);
+}
+
+void CMainFrameWnd::EnableTransitionPane(int32_t count)
+{
+    if (m_statusBar)
+        m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneTransition), count > 0);
 }
 
 void CMainFrameWnd::OnFontChange()

@@ -6,6 +6,8 @@
 
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
+#include "mainframe/ports/MacroRecorder.h"
+#include "platform/services/ServiceSlot.h"
 #include "output/FrameBufferManager.h"
 
 #include "text/engine2d/Pelmar2dCGWnd.h"
@@ -143,6 +145,49 @@ TEST_F(MainFrameWnd, TheCanvasViewsButtonsFollowTheView)
     EXPECT_TRUE(CMainFrameWnd::IsViewCommand(2400)) << "plug-in objects";
     EXPECT_FALSE(CMainFrameWnd::IsViewCommand(57603));
     frame.reset();
+}
+
+// The macro being recorded, as the Insert key's line reaches it.
+class RecordedMacro : public orvia::IMacroRecorder
+{
+public:
+    void RecordMacroLine(const QString& line) override { lines.push_back(line); }
+    bool IsMacroExecuting() const override { return false; }
+    std::vector<QString> lines;
+};
+
+TEST_F(MainFrameWnd, TheInsertKeyTurnsOverstrikeOnAndOff)
+{
+    RecordedMacro macro;
+    orvia::ScopedService<orvia::IMacroRecorder> recorder(&macro);
+    auto frame = Make();
+    COrviaStatusBar* bar = frame->GetStatusBar();
+    const int pane = bar->CommandToIndex(ids::kPaneOverstrike);
+    EXPECT_TRUE(frame->IsInsertMode());
+    EXPECT_FALSE(bar->GetPaneRecord(pane)->enabled) << "insert mode: the indicator waits";
+
+    EXPECT_TRUE(frame->OnCommand(ids::kCmdOverstrike));
+    EXPECT_FALSE(frame->IsInsertMode());
+    EXPECT_TRUE(bar->GetPaneRecord(pane)->enabled);
+    EXPECT_EQ(bar->GetPaneText(0), QStringLiteral("Overstrike Mode Enabled"));
+    EXPECT_EQ(bar->GetPaneTextColor(0), ids::kColorGreen);
+
+    EXPECT_TRUE(frame->OnCommand(ids::kCmdOverstrike));
+    EXPECT_TRUE(frame->IsInsertMode());
+    EXPECT_FALSE(bar->GetPaneRecord(pane)->enabled);
+    EXPECT_EQ(bar->GetPaneText(0), QStringLiteral("Insert Mode Enabled"));
+    EXPECT_EQ(macro.lines, (std::vector<QString>{QStringLiteral("Orvia.ActiveCanvas.OverstrikeEnabled True\r\n"),
+                                                 QStringLiteral("Orvia.ActiveCanvas.OverstrikeEnabled False\r\n")}));
+
+    // The lock and transition indicators.
+    const int lock = bar->CommandToIndex(ids::kPaneLock);
+    const int transitions = bar->CommandToIndex(ids::kPaneTransition);
+    frame->EnableLockPane(false);
+    EXPECT_FALSE(bar->GetPaneRecord(lock)->enabled);
+    frame->EnableTransitionPane(2);
+    EXPECT_TRUE(bar->GetPaneRecord(transitions)->enabled);
+    frame->EnableTransitionPane(0);
+    EXPECT_FALSE(bar->GetPaneRecord(transitions)->enabled);
 }
 
 TEST_F(MainFrameWnd, AFontChangeOfTheSystemIsAnnounced)
