@@ -249,6 +249,9 @@ public:
     // Saves the settings (the layouts among them) as the window closes.
     void SaveSettings();
     bool IsRectInMainClient(orvia::ui::LayoutRect& rect) const;
+    // Keeps a dialog's rectangle within reach on the screen that holds it
+    // (else the nearest, else inside the canvas frame); true when moved.
+    bool KeepRectOnMonitor(orvia::ui::LayoutRect& rect) const;
 
     QToolBar* GetToolBar(uint32_t id) const;
 

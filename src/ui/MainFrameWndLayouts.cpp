@@ -74,6 +74,22 @@ bool CMainFrameWnd::IsRectInMainClient(LayoutRect& rect) const
     return true;
 }
 
+bool CMainFrameWnd::KeepRectOnMonitor(LayoutRect& rect) const
+{
+    const QPoint centre((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    const QScreen* screen = QGuiApplication::screenAt(centre);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    LayoutRect bounds;
+    if (screen)
+        bounds = FromQRect(screen->availableGeometry());
+    else if (m_canvasFrame)
+        bounds = ScreenRect(m_canvasFrame);
+    else
+        return false;
+    return orvia::ui::KeepRectInBounds(rect, bounds);
+}
+
 void CMainFrameWnd::SaveMainFrameLayout()
 {
     const QRect frame = isMinimized() || isMaximized() ? normalGeometry() : frameGeometry();

@@ -28,6 +28,7 @@
 #include "document/ports/DocumentView.h"
 #include "output/ports/OutputCanvasView.h"
 #include "platform/gl/Image.h"
+#include "platform/threads/ThreadEvent.h"
 #include "scene/ports/CanvasEditorView.h"
 #include "scene/ports/CanvasViewRoles.h"
 #include "text/ports/TextWindowView.h"
@@ -340,6 +341,9 @@ public:
     void SetCaptureId(int32_t id) { m_captureId.store(id); }
     // Attaches the view to the current frame buffer as its canvas view.
     void AttachAsCanvasView();
+    // "Playing Event": clear while a canvas playback started by the view
+    // runs, set again when its end reaches the view (any thread may wait).
+    orvia::ThreadEvent& GetPlayingEvent() { return m_playingEvent; }
 
     // ---- IOutputCanvasView ----
     bool MakeCurrent(bool on) override;
@@ -484,6 +488,7 @@ private:
     std::atomic<bool> m_bOverlayEnabled{true};
     bool m_bDrawn = true;
     bool m_joined = false;
+    orvia::ThreadEvent m_playingEvent{orvia::ThreadEvent::ResetMode::Manual, true};
     bool m_bStatusOutput = true;
     std::atomic<bool> m_bShowOutlines{false};
     std::atomic<bool> m_bSuppressOutlines{false};

@@ -25,6 +25,8 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QToolBar>
@@ -449,6 +451,19 @@ TEST_F(MainFrameWnd, TheCanvasFrameTakesItsStoredLayout)
     auto frame = Make();
     frame->AddCanvasView(new CMfcglView(nullptr));
     EXPECT_EQ(frame->GetCanvasFrame()->geometry(), QRect(30, 40, 500, 300));
+}
+
+TEST_F(MainFrameWnd, ADialogFarOffTheScreenComesBackOntoIt)
+{
+    auto frame = Make();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    orvia::ui::LayoutRect rect{screen.right() + 500, screen.bottom() + 500, screen.right() + 800,
+                               screen.bottom() + 700};
+    EXPECT_TRUE(frame->KeepRectOnMonitor(rect));
+    EXPECT_EQ(rect.right, screen.left() + screen.width());
+    EXPECT_EQ(rect.bottom, screen.top() + screen.height());
+    EXPECT_EQ(rect.Width(), 300) << "its size is kept";
+    EXPECT_FALSE(frame->KeepRectOnMonitor(rect)) << "on the screen now";
 }
 
 TEST_F(MainFrameWnd, ThePropertiesWindowKeepsItsPlaceWhileItIsOpen)
