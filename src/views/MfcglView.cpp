@@ -4,6 +4,7 @@
 
 #include "views/MfcglView.h"
 
+#include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/MessageFrame.h"
 #include "document/undo/UndoEvent.h"
@@ -26,6 +27,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 
 #include <GL/gl.h>
 
@@ -40,6 +42,7 @@ CMfcglView::CMfcglView(CTimelineDoc* document, QWidget* parent) : CFBView(parent
 
 CMfcglView::~CMfcglView()
 {
+    LeaveTimeViews();
     DetachCanvasViews();
     DetachScrollBars();
     if (m_pDocument && m_joined)
@@ -65,11 +68,31 @@ bool CMfcglView::OnCreate()
         m_joined = true;
     }
     AttachAsCanvasView();
+    // The view follows the canvas's current frame from now on.
+    if (CCurrentTime* time = orvia::Service<CCurrentTime>(); time && !m_inTimeViews) {
+        time->AddViewTimer(this, nullptr, nullptr);
+        m_inTimeViews = true;
+    }
+    if (!m_viewTimer) {
+        m_viewTimer = new QTimer(this);
+        m_viewTimer->setInterval(40);
+        connect(m_viewTimer, &QTimer::timeout, this, [this] { OnViewTimer(); });
+    }
     return true;
+}
+
+void CMfcglView::LeaveTimeViews()
+{
+    if (!m_inTimeViews)
+        return;
+    if (CCurrentTime* time = orvia::Service<CCurrentTime>())
+        time->RemoveViewTimer(this);
+    m_inTimeViews = false;
 }
 
 void CMfcglView::DetachDocument()
 {
+    LeaveTimeViews();
     DetachCanvasViews();
     if (m_pDocument && m_joined)
         m_pDocument->RemoveView(this);

@@ -26,6 +26,7 @@
 // canvas play thread, while the user-interface thread draws nothing).
 
 #include "document/ports/DocumentView.h"
+#include "document/ports/TimeView.h"
 #include "output/ports/OutputCanvasView.h"
 #include "platform/gl/Image.h"
 #include "platform/threads/ThreadEvent.h"
@@ -67,7 +68,8 @@ class CMfcglView : public CFBView,
                    public orvia::ITextWindowView,
                    public orvia::IOutputCanvasView,
                    public orvia::ITransportView,
-                   public orvia::ICanvasEditorView
+                   public orvia::ICanvasEditorView,
+                   public orvia::ITimeView
 {
 public:
     // Format flags of the canvas frame-buffer object (depth bits, stencil).
@@ -386,6 +388,22 @@ public:
     void DrawMotionPath(const C3DMotionPath& path, const CNode& node) override;
     int32_t GetMotionPathsDrawn() const { return m_motionPathsDrawn.load(); }
 
+    // ---- the canvas's current frame (MfcglViewSupport.cpp) ----
+    // The view follows the one current frame of the canvas (the time
+    // views' list it joins at creation and leaves as it goes): a new
+    // frame moves its buffer there unless the buffer plays.
+    void SetCurrentFrame(bool tracking, int32_t frame) override;
+    void PostCurrentFrame(bool tracking, int32_t frame) override;
+    bool HasWindow() const override { return m_pContext != nullptr; }
+    // The view's timer tick while a play runs: the frame shown (the cue
+    // frame while the buffer plays, else its current one) past the
+    // buffer's end asks the buffer to stop and ends the view's playback;
+    // while the buffer plays the frame becomes the canvas's current frame.
+    // The view is repainted. A timer of the view ticks every 40 ms from
+    // the start of a playback to its end.
+    void OnViewTimer();
+    bool IsViewTimerRunning() const;
+
     // ---- IDocumentView ----
     void OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object) override;
     bool IsCanvasView() const override { return true; }
@@ -435,6 +453,8 @@ private:
     bool AddSelectedChildren(CNode* parent, const orvia::CViewAngle& angle, int32_t frame, QRectF* bounds);
     void NoteMouse(const class QMouseEvent& event);
     void DetachScrollBars();
+    // Leaves the canvas's time views (once).
+    void LeaveTimeViews();
     // Lets go of every frame buffer of the document that shows this view
     // (a running playback ends first) and tells the manager.
     void DetachCanvasViews();
@@ -489,6 +509,8 @@ private:
     bool m_bDrawn = true;
     bool m_joined = false;
     orvia::ThreadEvent m_playingEvent{orvia::ThreadEvent::ResetMode::Manual, true};
+    class QTimer* m_viewTimer = nullptr;
+    bool m_inTimeViews = false;
     bool m_bStatusOutput = true;
     std::atomic<bool> m_bShowOutlines{false};
     std::atomic<bool> m_bSuppressOutlines{false};

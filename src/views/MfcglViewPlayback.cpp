@@ -5,6 +5,8 @@
 
 #include "views/MfcglView.h"
 
+#include <QTimer>
+
 #include "document/TimelineDoc.h"
 #include "gl/GLSelect.h"
 #include "output/FrameBuffer.h"
@@ -69,6 +71,8 @@ bool CMfcglView::StartCanvasPlayback()
         return false;
     }
     UpdateTransportState();
+    if (m_viewTimer)
+        m_viewTimer->start();
     return true;
 }
 
@@ -140,6 +144,8 @@ void CMfcglView::OnPlayMessage(uint32_t message, intptr_t wParam, intptr_t lPara
     m_lastPlayMessage = message;
     if (message == orvia::kMsgPlayDone) {
         m_playingEvent.Set();
+        if (m_viewTimer)
+            m_viewTimer->stop();
         UpdateTransportState();
         InvalidateWhole();
     } else if (message == kMsgCanvasPlayEnded) {

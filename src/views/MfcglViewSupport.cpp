@@ -5,6 +5,7 @@
 
 #include "views/MfcglView.h"
 
+#include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
 #include "document/undo/UndoEvent.h"
 #include "gl/CGL.h"
@@ -20,6 +21,7 @@
 
 #include <QMetaObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <cmath>
 
@@ -247,6 +249,46 @@ void CMfcglView::UpdateTransportState()
     m_transportState = state;
     if (m_transportListener)
         m_transportListener(state);
+}
+
+// ---- the canvas's current frame ----
+
+void CMfcglView::SetCurrentFrame(bool tracking, int32_t frame)
+{
+    (void)tracking;
+    if (!IsFrameBufferPlaying())
+        SetCurrentFrame(frame);
+}
+
+void CMfcglView::PostCurrentFrame(bool tracking, int32_t frame)
+{
+    QPointer<CMfcglView> self(this);
+    QMetaObject::invokeMethod(this, [self, tracking, frame] {
+        if (self)
+            self->SetCurrentFrame(tracking, frame);
+    }, Qt::QueuedConnection);
+}
+
+void CMfcglView::OnViewTimer()
+{
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    const bool playing = buffer && buffer->IsPlaying();
+    const int32_t shown = !buffer ? 0 : (playing ? buffer->GetCueFrame() : buffer->GetCurrentFrame());
+    const int32_t end = buffer ? buffer->GetEndFrame() : 0;
+    if (buffer && (playing || IsCanvasPlaybackRunning()) && shown > end) {
+        buffer->SetStopRequested(true);
+        StopCanvasPlayback(false);
+    }
+    InvalidateWhole();
+    if (playing) {
+        if (CCurrentTime* time = orvia::Service<CCurrentTime>())
+            time->SetAnimationLength(this, shown, true, nullptr);
+    }
+}
+
+bool CMfcglView::IsViewTimerRunning() const
+{
+    return m_viewTimer && m_viewTimer->isActive();
 }
 
 // ---- undo events of edits in progress ----

@@ -7,6 +7,7 @@
 
 #include "EditorTestSupport.h"
 
+#include "document/CurrentTime.h"
 #include "document/undo/UndoEvent.h"
 #include "gl/DualGL.h"
 #include "mainframe/MainFrame.h"
@@ -121,6 +122,9 @@ protected:
         return !actions.isEmpty();
     }
 
+    // The canvas's one current frame, as the application publishes it.
+    CCurrentTime m_time;
+    orvia::ScopedService<CCurrentTime> m_timeService{&m_time};
     std::unique_ptr<orvia::test::EditorCanvas> m_editor;
     CMfcglView* m_view = nullptr;
     std::unique_ptr<CChildFrame> m_frame;
@@ -228,6 +232,44 @@ TEST_F(CanvasViewSupport, SettingTheCurrentFrameMovesTheBuffer)
     m_view->SetCurrentFrame(17);
     EXPECT_EQ(m_editor->CanvasBuffer()->GetCurrentFrame(), 17);
     EXPECT_EQ(m_view->GetCurrentFrame(), 17);
+}
+
+TEST_F(CanvasViewSupport, TheViewFollowsTheCanvassCurrentFrameAndPlaysSendItOn)
+{
+    orvia::CFrameBuffer* buffer = m_editor->CanvasBuffer();
+    EXPECT_EQ(m_time.ViewCount(), 1u) << "the view joined the time views";
+    m_time.SetAnimationLength(nullptr, 12, true, nullptr);
+    EXPECT_EQ(buffer->GetCurrentFrame(), 12);
+    QApplication::processEvents();
+    m_view->PostCurrentFrame(true, 20);
+    EXPECT_EQ(buffer->GetCurrentFrame(), 12) << "posted: later";
+    QApplication::processEvents();
+    EXPECT_EQ(buffer->GetCurrentFrame(), 20);
+
+    // While the buffer plays the timeline does not move it; the view's
+    // tick hands the frame on air to the canvas's current frame.
+    buffer->SetPlaying(true);
+    buffer->SetCueFrame(31);
+    buffer->SetEndFrame(90);
+    m_time.SetAnimationLength(nullptr, 5, true, nullptr);
+    EXPECT_EQ(buffer->GetCurrentFrame(), 20);
+    const int32_t invalidated = m_view->GetInvalidateCount();
+    m_view->OnViewTimer();
+    EXPECT_EQ(m_time.GetCurrentFrame(), 31);
+    EXPECT_GT(m_view->GetInvalidateCount(), invalidated);
+    EXPECT_FALSE(buffer->IsStopRequested());
+    // Past the end the buffer is asked to stop.
+    buffer->SetCueFrame(91);
+    m_view->OnViewTimer();
+    EXPECT_TRUE(buffer->IsStopRequested());
+    buffer->SetStopRequested(false);
+    buffer->SetPlaying(false);
+
+    // The view leaves the time views as it goes.
+    m_editor->Outputs().Unbind();
+    m_view->DetachDocument();
+    EXPECT_EQ(m_time.ViewCount(), 0u);
+    m_view = nullptr;
 }
 
 TEST_F(CanvasViewSupport, TheTransportBarFollowsTheScene)
