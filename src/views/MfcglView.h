@@ -421,6 +421,20 @@ public:
     uint32_t GetMouseButtonFlags() const override { return m_mouseButtons; }
     // The scroll-bar widget shown for a bar (null: none).
     QScrollBar* ScrollBarFor(const CGDIScroll& bar) const;
+    // What text windows hand the view from other threads: an object to
+    // delete, deleted on the user-interface thread with the view's context
+    // current, and an event their text reached, fired to the plug-ins there
+    // (MfcglViewEditor.cpp). Both are taken (true).
+    bool PostDeletePrimitive(std::unique_ptr<CPrimitive>& primitive) override;
+    bool PostFrameEvent(int32_t event) override;
+    // The view's canvas object takes a just-loaded window's measuring
+    // render: bound on the calling thread (false without one), and let go.
+    bool BindFrameBufferObject() override;
+    void UnbindFrameBufferObject() override;
+    // The style's caption height, and whether the program's active window
+    // has the title (without regard to case).
+    int32_t GetCaptionHeight() const override;
+    bool IsForegroundWindowTitled(const char* title) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,7 +1,7 @@
 // The canvas view as the objects' editor drawing reaches it through the
 // frame buffer that shows them: the outline switches, the object under
 // edit, the document's scene and timeline set, and the motion paths drawn
-// into the canvas frame.
+// into the canvas frame; and what text windows hand it from other threads.
 
 #include "views/MfcglView.h"
 
@@ -12,9 +12,19 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 
+#include "output/render/FrameBufferObject.h"
+#include "platform/dispatch/Variant.h"
 #include "platform/gl/GLHeaders.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/ports/PluginEvents.h"
+
+#include <QApplication>
+#include <QMetaObject>
+#include <QPointer>
+#include <QStyle>
 
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -94,4 +104,53 @@ void CMfcglView::DrawMotionPath(const C3DMotionPath& path, const CNode& node)
     gl->End();
     gl->PopAttrib();
     m_motionPathsDrawn.fetch_add(1);
+}
+
+// ---- what text windows hand the view ----
+
+bool CMfcglView::PostDeletePrimitive(std::unique_ptr<CPrimitive>& primitive)
+{
+    if (!primitive)
+        return false;
+    // Shared, so that an undelivered call still frees it.
+    std::shared_ptr<CPrimitive> doomed(primitive.release());
+    QPointer<CMfcglView> self(this);
+    QMetaObject::invokeMethod(this, [self, doomed]() mutable {
+        // Its GL objects go while the view's context is current.
+        if (self)
+            self->EnsureContextCurrent();
+        doomed.reset();
+    }, Qt::QueuedConnection);
+    return true;
+}
+
+bool CMfcglView::PostFrameEvent(int32_t event)
+{
+    QMetaObject::invokeMethod(this, [event] {
+        if (orvia::IPluginEvents* events = orvia::Service<orvia::IPluginEvents>())
+            events->FireEventEx(event, orvia::Variant::FromI4(0));
+    }, Qt::QueuedConnection);
+    return true;
+}
+
+bool CMfcglView::BindFrameBufferObject()
+{
+    return m_pCanvasFBO && m_pCanvasFBO->Bind();
+}
+
+void CMfcglView::UnbindFrameBufferObject()
+{
+    if (m_pCanvasFBO)
+        m_pCanvasFBO->Unbind();
+}
+
+int32_t CMfcglView::GetCaptionHeight() const
+{
+    return style()->pixelMetric(QStyle::PM_TitleBarHeight);
+}
+
+bool CMfcglView::IsForegroundWindowTitled(const char* title) const
+{
+    const QWidget* active = QApplication::activeWindow();
+    return title && active && active->windowTitle().compare(QString::fromUtf8(title), Qt::CaseInsensitive) == 0;
 }

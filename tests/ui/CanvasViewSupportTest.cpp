@@ -13,6 +13,10 @@
 #include "mainframe/MainFrame.h"
 #include "mainframe/ports/FrameWindow.h"
 #include "output/FrameBuffer.h"
+#include "output/render/FrameBufferObject.h"
+#include "platform/dispatch/Variant.h"
+#include "platform/gl/GLHeaders.h"
+#include "scene/ports/PluginEvents.h"
 #include "platform/gl/EglContext.h"
 #include "platform/registry/RegistryStore.h"
 #include "scene/animation/AttributeIds.h"
@@ -33,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -51,6 +56,17 @@ public:
     void ShowErrorMessage(const QString&) override {}
     bool IsModalPromptOpen() const override { return false; }
     std::vector<std::pair<QString, uint32_t>> texts;
+};
+
+// The plug-ins as events fired for text windows reach them, with the thread.
+class NotedPluginEvents : public orvia::IPluginEvents
+{
+public:
+    void FireEventEx(int32_t event, const orvia::Variant&) override
+    {
+        events.emplace_back(event, std::this_thread::get_id());
+    }
+    std::vector<std::pair<int32_t, std::thread::id>> events;
 };
 
 // An undo event that tells when it goes.
@@ -353,6 +369,57 @@ TEST_F(CanvasViewSupport, AShownMotionPathIsDrawnIntoTheCanvasThroughTheOutput)
     m_view->DetachDocument();
     EXPECT_EQ(output->GetEditorView(), nullptr);
     m_view = nullptr;
+}
+
+TEST_F(CanvasViewSupport, ObjectsAndEventsFromOtherThreadsAreHandledOnTheUserInterfaceThread)
+{
+    NotedPluginEvents plugins;
+    orvia::ScopedService<orvia::IPluginEvents> service(&plugins);
+    orvia::test::EventLog log;
+    orvia::ITextWindowView* view = m_view;
+    std::thread worker([&] {
+        auto doomed = std::make_unique<orvia::test::TestPrimitive>(0, &log, "embedded");
+        std::unique_ptr<CPrimitive> primitive(doomed.release());
+        EXPECT_TRUE(view->PostDeletePrimitive(primitive));
+        EXPECT_EQ(primitive, nullptr) << "the view took it";
+        EXPECT_TRUE(view->PostFrameEvent(42));
+    });
+    worker.join();
+    EXPECT_TRUE(log.Events().empty()) << "not on the worker";
+    EXPECT_TRUE(plugins.events.empty());
+    QApplication::processEvents();
+    EXPECT_GE(log.IndexOf("embedded deleted"), 0);
+    ASSERT_EQ(plugins.events.size(), 1u);
+    EXPECT_EQ(plugins.events[0].first, 42);
+    EXPECT_EQ(plugins.events[0].second, std::this_thread::get_id());
+    std::unique_ptr<CPrimitive> none;
+    EXPECT_FALSE(view->PostDeletePrimitive(none));
+}
+
+TEST_F(CanvasViewSupport, MeasuringRendersGoIntoTheCanvasObject)
+{
+    m_frame->show();
+    (void)m_view->grab();
+    orvia::ITextWindowView* view = m_view;
+    ASSERT_NE(m_view->GetCanvasFBO(), nullptr);
+    ASSERT_TRUE(m_view->EnsureContextCurrent());
+    ASSERT_TRUE(view->BindFrameBufferObject());
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), m_view->GetCanvasFBO()->GetFramebufferName());
+    view->UnbindFrameBufferObject();
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_NE(static_cast<GLuint>(bound), m_view->GetCanvasFBO()->GetFramebufferName());
+    EXPECT_GT(view->GetCaptionHeight(), 0);
+
+    // The advanced text effects' dialog is found by its title.
+    QWidget dialog;
+    dialog.setWindowTitle(QStringLiteral("Advanced Text FX"));
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    EXPECT_TRUE(view->IsForegroundWindowTitled("advanced text fx"));
+    EXPECT_FALSE(view->IsForegroundWindowTitled("Properties"));
+    EXPECT_FALSE(view->IsForegroundWindowTitled(nullptr));
 }
 
 TEST_F(CanvasViewSupport, PositionTextsReachTheMainWindowOnceTheLoopTurns)
