@@ -243,7 +243,12 @@ public:
     bool SaveFrameLayout(QMdiSubWindow* frame, const QString& name);
     // Places a child frame by its stored layout, else by `place`.
     void RestoreWindowRect(QMdiSubWindow* frame, const QString& name, orvia::ui::LayoutRect place);
+    // The stored main frame and tool-bar layout; with "StrictUILayout" of
+    // section "CGPlugin" set the stored tool bars are not loaded and the
+    // strict layout is used instead.
     bool RestoreMainFrameLayout();
+    static bool IsStrictLayout();
+    void ApplyStrictLayout();
     // The windows the last save-all stored, in order.
     const std::vector<QString>& GetLastSavedLayouts() const { return m_lastSaved; }
     // Saves the settings (the layouts among them) as the window closes.

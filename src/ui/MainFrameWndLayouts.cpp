@@ -74,6 +74,35 @@ bool CMainFrameWnd::IsRectInMainClient(LayoutRect& rect) const
     return true;
 }
 
+bool CMainFrameWnd::IsStrictLayout()
+{
+    return CRegistryStore::Instance().GetProfileInt(QStringLiteral("CGPlugin"), QStringLiteral("StrictUILayout"), 0) != 0;
+}
+
+// The strict layout of a plug-in host: the font bar, the transform tools,
+// the frame-buffer tool bar and the HTML browse tools start hidden and
+// floating, the first 200 pixels left of and 100 above the screen's centre,
+// each next one 40 pixels further right and down (the font bar's place is
+// kept while the program has no font bar).
+void CMainFrameWnd::ApplyStrictLayout()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1280, 1024);
+    const QPoint first(area.width() / 2 - 200, area.height() / 2 - 100);
+    const uint32_t bars[] = {orvia::ui::kBarTransform, orvia::ui::kBarFrameBuffer, orvia::ui::kBarHtml};
+    int step = 1;
+    for (const uint32_t id : bars) {
+        QToolBar* bar = GetToolBar(id);
+        if (!bar)
+            continue;
+        removeToolBar(bar);
+        bar->setParent(this, Qt::Tool);
+        bar->move(first + QPoint(40 * step, 40 * step));
+        bar->hide();
+        ++step;
+    }
+}
+
 bool CMainFrameWnd::KeepRectOnMonitor(LayoutRect& rect) const
 {
     const QPoint centre((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
@@ -165,6 +194,10 @@ bool CMainFrameWnd::RestoreMainFrameLayout()
             setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
             applied = true;
         }
+    }
+    if (IsStrictLayout()) {
+        ApplyStrictLayout();
+        return applied;
     }
     if (const auto state = store.GetBinary(kToolBarKey, kToolBarValue)) {
         const QByteArray bytes(reinterpret_cast<const char*>(state->data()), static_cast<qsizetype>(state->size()));

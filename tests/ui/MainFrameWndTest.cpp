@@ -453,6 +453,33 @@ TEST_F(MainFrameWnd, TheCanvasFrameTakesItsStoredLayout)
     EXPECT_EQ(frame->GetCanvasFrame()->geometry(), QRect(30, 40, 500, 300));
 }
 
+TEST_F(MainFrameWnd, TheStrictLayoutFloatsFourBarsHiddenAroundTheCentre)
+{
+    // A stored state that would show them docked.
+    {
+        auto frame = Make();
+        frame->SaveWindowLayouts();
+    }
+    m_store.WriteProfileInt(QStringLiteral("CGPlugin"), QStringLiteral("StrictUILayout"), 1);
+    auto frame = Make();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint first(screen.width() / 2 - 200, screen.height() / 2 - 100);
+    // After the font bar's place: the transform tools, the frame-buffer
+    // tool bar, the HTML browse tools.
+    const uint32_t bars[] = {ids::kBarTransform, ids::kBarFrameBuffer, ids::kBarHtml};
+    int step = 1;
+    for (const uint32_t id : bars) {
+        QToolBar* bar = frame->GetToolBar(id);
+        ASSERT_NE(bar, nullptr) << id;
+        EXPECT_TRUE(bar->isHidden()) << id;
+        EXPECT_TRUE(bar->isWindow()) << "floating " << id;
+        EXPECT_EQ(bar->pos(), first + QPoint(40 * step, 40 * step)) << id;
+        ++step;
+    }
+    EXPECT_FALSE(frame->GetToolBar(ids::kBarStandard)->isWindow()) << "the others stay docked";
+    m_store.WriteProfileInt(QStringLiteral("CGPlugin"), QStringLiteral("StrictUILayout"), 0);
+}
+
 TEST_F(MainFrameWnd, ADialogFarOffTheScreenComesBackOntoIt)
 {
     auto frame = Make();
