@@ -8,6 +8,7 @@
 #include "document/TimelineDoc.h"
 #include "document/ports/MessageFrame.h"
 #include "document/undo/UndoEvent.h"
+#include "mainframe/MainFrame.h"
 #include "gl/GLSelect.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
@@ -30,6 +31,8 @@
 #include <QTimer>
 
 #include <GL/gl.h>
+
+#include <cmath>
 
 CMfcglView::CMfcglView(CTimelineDoc* document, QWidget* parent) : CFBView(parent), m_pDocument(document)
 {
@@ -172,6 +175,18 @@ CS CMfcglView::GetCanvasCS() const
 void CMfcglView::SetCanvasCS(const CS& standard, bool redraw, bool resizeFrame)
 {
     CFBView::SetCanvasCS(standard, redraw, resizeFrame);
+    m_dFrameRate = standard.frameRate;
+    // The main frame's canvas follows the standard the view shows: its
+    // size, its pixel aspect and its rate (each only when it differs).
+    if (orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>(); frame && standard.width > 0 && standard.height > 0) {
+        const CS& held = frame->GetCanvasStandard();
+        if (held.width != standard.width || held.height != standard.height)
+            frame->SetCanvasResolution(standard.width, standard.height);
+        if (std::abs(held.GetPixelAspect() - standard.GetPixelAspect()) > 1e-9)
+            frame->SetPixelAspectValue(standard.GetPixelAspect());
+        if (held.frameRate != standard.frameRate)
+            frame->SetFrameRateValue(standard.frameRate);
+    }
     LayOutCanvasRect();
 }
 

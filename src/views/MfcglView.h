@@ -106,7 +106,10 @@ public:
     void SetTextEditLocked(bool locked) { m_bTextEditLocked = locked; }
     bool IsTextEditLocked() const { return m_bTextEditLocked; }
     CS GetCanvasCS() const override;
+    // Applies the standard to the view and gives the main frame its size,
+    // pixel aspect and rate; the rate is kept as the view's.
     void SetCanvasCS(const CS& standard, bool redraw, bool resizeFrame) override;
+    double GetFrameRate() const { return m_dFrameRate; }
 
     // ---- render context ----
     // True at once when some context is current on this thread; otherwise
@@ -525,6 +528,7 @@ private:
     orvia::ThreadEvent m_playingEvent{orvia::ThreadEvent::ResetMode::Manual, true};
     class QTimer* m_viewTimer = nullptr;
     bool m_inTimeViews = false;
+    double m_dFrameRate = 30.0;
     bool m_bStatusOutput = true;
     std::atomic<bool> m_bShowOutlines{false};
     std::atomic<bool> m_bSuppressOutlines{false};

@@ -469,6 +469,35 @@ TEST_F(CanvasViewSupport, TheSafeAreaFollowsTheMainFrame)
     EXPECT_EQ(m_view->GetSafeAreaRect(QRect(10, 20, 400, 200)), QRect(110, 60, 200, 100));
 }
 
+TEST_F(CanvasViewSupport, AStandardAppliedToTheViewBecomesTheMainFramesCanvas)
+{
+    for (const char* key : {"Preference", "Main Frame"})
+        CRegistryStore::Instance().DeleteKey(QString::fromLatin1(key));
+    orvia::CMainFrame core;
+    orvia::ScopedService<orvia::CMainFrame> frame(&core);
+    m_view->SetCanvasCS(CS(1280, 720, 1, 1, 0, 0, 50.0f), true, true);
+    EXPECT_EQ(core.GetCanvasStandard().width, 1280);
+    EXPECT_EQ(core.GetCanvasStandard().height, 720);
+    EXPECT_DOUBLE_EQ(core.GetCanvasStandard().GetPixelAspect(), 1.0);
+    EXPECT_FLOAT_EQ(core.GetCanvasStandard().frameRate, 50.0f);
+    EXPECT_DOUBLE_EQ(m_view->GetFrameRate(), 50.0);
+
+    // The same standard again leaves the main frame's safe area alone.
+    orvia::CMainFrame::SafeTitleArea area;
+    area.left = 100.0f;
+    area.top = 50.0f;
+    area.width = 1080.0f;
+    area.height = 620.0f;
+    core.SetSafeTitleArea(area);
+    m_view->SetCanvasCS(CS(1280, 720, 1, 1, 0, 0, 50.0f), true, true);
+    EXPECT_FLOAT_EQ(core.GetSafeTitleArea().left, 100.0f);
+    EXPECT_FLOAT_EQ(core.GetSafeTitleArea().width, 1080.0f);
+    // A new size scales it with the canvas.
+    m_view->SetCanvasCS(CS(640, 360, 1, 1, 0, 0, 50.0f), true, true);
+    EXPECT_EQ(core.GetCanvasStandard().width, 640);
+    EXPECT_FLOAT_EQ(core.GetSafeTitleArea().left, 50.0f);
+}
+
 TEST_F(CanvasViewSupport, TheCanvasFramesDrawTheMainFramesSafeArea)
 {
     for (const char* key : {"Preference", "Main Frame"})
