@@ -282,6 +282,9 @@ public:
     // at multiples of the spacing from the canvas origin.
     std::vector<int> GridLinesX() const;
     std::vector<int> GridLinesY() const;
+    // The grid shows with one view angle, and in the four-angle layout
+    // while the camera angle is the current one.
+    bool IsGridShown() const;
 
     // ---- selection frame ----
     // Frames the current scene's selected objects in the current view angle:

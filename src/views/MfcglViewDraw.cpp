@@ -297,10 +297,22 @@ std::vector<int> CMfcglView::GridLinesY() const
     return GridLines(m_gridVertical, m_rcCanvas.top(), m_rcCanvas.height(), canvasHeight);
 }
 
+bool CMfcglView::IsGridShown() const
+{
+    // In the four-angle layout only while the camera angle is the current one.
+    constexpr int32_t kCameraKind = 4;
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!buffer || !buffer->GetFourViewMode())
+        return true;
+    return buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle())).GetKind() == kCameraKind;
+}
+
 // The grid: one-pixel lines in (0.3, 0.3, 0.2), vertical lines every
 // horizontal spacing and horizontal lines every vertical spacing.
 void CMfcglView::PaintGrid(QPainter& painter)
 {
+    if (!IsGridShown())
+        return;
     painter.setPen(QPen(QColor(77, 77, 51), 1));
     for (int x : GridLinesX())
         painter.drawLine(x, m_rcCanvas.top(), x, m_rcCanvas.bottom());

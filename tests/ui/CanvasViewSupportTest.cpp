@@ -238,9 +238,16 @@ TEST_F(CanvasViewSupport, TheFourAngleLayoutGivesTheAnglesTheirKinds)
     const int32_t kinds[4] = {4, 1, 0, 3};
     for (int32_t angle = 0; angle < 4; ++angle)
         EXPECT_EQ(buffer->GetViewAngle(angle).GetKind(), kinds[angle]) << angle;
+    // The grid shows in the four-angle layout only with the camera angle current.
+    buffer->SetCurrentViewAngle(0);
+    EXPECT_TRUE(m_view->IsGridShown());
+    buffer->SetCurrentViewAngle(2);
+    EXPECT_FALSE(m_view->IsGridShown()) << "the front angle";
     m_view->SetMultiView(false);
     EXPECT_FALSE(m_view->IsMultiView());
     EXPECT_FALSE(buffer->GetFourViewMode());
+    EXPECT_TRUE(m_view->IsGridShown()) << "one angle";
+    buffer->SetCurrentViewAngle(0);
 }
 
 TEST_F(CanvasViewSupport, SettingTheCurrentFrameMovesTheBuffer)
