@@ -500,7 +500,8 @@ private:
     std::atomic<int32_t> m_playedFrames{0};
     std::atomic<int32_t> m_captureId{0};
     uint32_t m_lastPlayMessage = 0;
-    orvia::Image m_readBack;
+    std::vector<uint8_t> m_readBack; // the frame as read, bottom row first
+    QImage m_spareFrame;             // the image the next frame is turned into (the presenting thread's)
     QRect m_rcCanvas;
     std::map<CGDIScroll*, QScrollBar*> m_scrollBars;
     int32_t m_nRedrawLock = 0;

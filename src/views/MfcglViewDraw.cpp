@@ -17,11 +17,13 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -156,20 +158,40 @@ bool CMfcglView::BeginCanvasFBO()
     return true;
 }
 
+// The frame is read in the driver's own order (BGRA, which is the shown
+// image's 32-bit RGB in memory) into a block kept from frame to frame, and
+// turned top-down row by row into the image that is not shown now; the two
+// images then change places.
 bool CMfcglView::PresentCanvasFBO()
 {
     if (!m_pCanvasFBO)
         return false;
-    glFinish();
-    const bool read = m_pCanvasFBO->Read(&m_readBack);
-    m_pCanvasFBO->Unbind();
-    if (!read || m_readBack.IsEmpty())
+    const int32_t width = m_pCanvasFBO->Width();
+    const int32_t height = m_pCanvasFBO->Height();
+    if (width <= 0 || height <= 0) {
+        m_pCanvasFBO->Unbind();
         return false;
-    QImage frame = QImage(m_readBack.pixels.data(), m_readBack.width, m_readBack.height, m_readBack.stride,
-                          QImage::Format_RGBA8888)
-                       .convertToFormat(QImage::Format_RGB32);
+    }
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    m_readBack.resize(rowBytes * static_cast<size_t>(height));
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    const bool read = m_pCanvasFBO->ReadPixels(0, 0, width, height, GL_BGRA, m_readBack.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    m_pCanvasFBO->Unbind();
+    if (!read)
+        return false;
+    if (m_spareFrame.width() != width || m_spareFrame.height() != height)
+        m_spareFrame = QImage(width, height, QImage::Format_RGB32);
+    // bits() copies only while a paint still holds this image.
+    uchar* target = m_spareFrame.bits();
+    const auto stride = static_cast<size_t>(m_spareFrame.bytesPerLine());
+    for (int32_t y = 0; y < height; ++y)
+        std::memcpy(target + static_cast<size_t>(y) * stride,
+                    m_readBack.data() + static_cast<size_t>(height - 1 - y) * rowBytes, rowBytes);
     std::lock_guard lock(m_frameLock);
-    m_lastFrame = std::move(frame);
+    std::swap(m_lastFrame, m_spareFrame);
     return true;
 }
 
@@ -245,8 +267,11 @@ void CMfcglView::paintEvent(QPaintEvent* event)
         m_bSelectionFrameShown = false;
     }
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(64, 64, 64));
     const QImage frame = GetLastFrame();
+    // Grey around the canvas; the frame covers the rest.
+    const QRegion around = frame.isNull() ? QRegion(rect()) : QRegion(rect()).subtracted(QRegion(m_rcCanvas));
+    for (const QRect& part : around)
+        painter.fillRect(part, QColor(64, 64, 64));
     if (!frame.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(m_rcCanvas, frame);
