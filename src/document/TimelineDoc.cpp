@@ -128,6 +128,11 @@ orvia::IDocumentView* CTimelineDoc::GetMfcglView()
     return m_canvasView;
 }
 
+orvia::ITransportView* CTimelineDoc::GetCanvasTransportView()
+{
+    return dynamic_cast<orvia::ITransportView*>(GetMfcglView());
+}
+
 void CTimelineDoc::SetModified(bool modified, CSceneGraph* scene)
 {
     (void)scene; // the scene's own modified flag lives with its play item

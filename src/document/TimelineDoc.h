@@ -21,6 +21,7 @@
 #include "document/undo/UndoHost.h"
 #include "objects2d/ports/ClockNameCounter.h"
 #include "platform/messaging/MessageReceiver.h"
+#include "scene/ports/CanvasViewRoles.h"
 #include "scene/ports/SceneDocument.h"
 
 #include <QString>
@@ -59,7 +60,10 @@ class MessageFrameDefaults;
 struct MessageEntry;
 } // namespace orvia
 
-class CTimelineDoc : public orvia::ISceneDocument, public orvia::IUndoHost, public orvia::IClockNameCounter
+class CTimelineDoc : public orvia::ISceneDocument,
+                     public orvia::IUndoHost,
+                     public orvia::IClockNameCounter,
+                     public orvia::ICanvasViewOwner
 {
 public:
     static constexpr uint32_t kFileVersion = 17;
@@ -419,6 +423,8 @@ public:
     void RemoveView(orvia::IDocumentView* view);
     // The cached canvas view, else the first view that is one; null for none.
     orvia::IDocumentView* GetMfcglView();
+    // The canvas view as the transport of a scene without an output reaches it.
+    orvia::ITransportView* GetCanvasTransportView() override;
 
     // ---- selection (scene null: the current scene) ----
     CNode* GetSelectedNode(CSceneGraph* scene = nullptr);

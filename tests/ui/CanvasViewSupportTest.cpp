@@ -324,6 +324,12 @@ TEST_F(CanvasViewSupport, TheTransportBarFollowsTheScene)
     transport->UpdateTransportState();
     EXPECT_EQ(m_frame->GetTransportState(), 1);
 
+    // A scene without an output finds it through its document.
+    auto* documentOwner = dynamic_cast<orvia::ICanvasViewOwner*>(
+        static_cast<orvia::ISceneDocument*>(&m_editor->Document()));
+    ASSERT_NE(documentOwner, nullptr);
+    EXPECT_EQ(documentOwner->GetCanvasTransportView(), static_cast<orvia::ITransportView*>(m_view));
+
     // Without a view the output has no transport to give.
     m_editor->Outputs().Unbind();
     m_view->DetachDocument();
