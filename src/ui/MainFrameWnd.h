@@ -259,6 +259,11 @@ public:
     bool KeepRectOnMonitor(orvia::ui::LayoutRect& rect) const;
 
     QToolBar* GetToolBar(uint32_t id) const;
+    // The screen points at the lower left of the "Pelmar Tools" buttons
+    // "Erase" (32773) and "Change background" (32899), where their pop-up
+    // menus open; false while the button is not shown.
+    bool GetEraseButtonPoint(QPoint* point) const;
+    bool GetBackgroundButtonPoint(QPoint* point) const;
 
     // ---- shortcut keys and load progress ----
     // The window's shortcut table and the key routing that runs it (made at

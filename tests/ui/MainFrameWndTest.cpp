@@ -480,6 +480,37 @@ TEST_F(MainFrameWnd, TheStrictLayoutFloatsFourBarsHiddenAroundTheCentre)
     m_store.WriteProfileInt(QStringLiteral("CGPlugin"), QStringLiteral("StrictUILayout"), 0);
 }
 
+TEST_F(MainFrameWnd, PopUpMenusOpenBelowTheEraseAndBackgroundButtons)
+{
+    auto frame = Make();
+    // Wide enough for every button of the bar to show.
+    frame->resize(4000, 900);
+    frame->show();
+    QApplication::processEvents();
+    QToolBar* tools = frame->GetToolBar(ids::kBarTools);
+    ASSERT_NE(tools, nullptr);
+    QPoint erase;
+    QPoint background;
+    ASSERT_TRUE(frame->GetEraseButtonPoint(&erase));
+    ASSERT_TRUE(frame->GetBackgroundButtonPoint(&background));
+    const int bottom = tools->mapToGlobal(QPoint(0, tools->height())).y();
+    EXPECT_EQ(erase.y(), bottom);
+    EXPECT_EQ(background.y(), bottom);
+    EXPECT_LT(background.x(), erase.x()) << "\"Change background\" comes before \"Erase\"";
+    const auto button = [tools](uint32_t command) {
+        for (QAction* a : tools->actions()) {
+            if (a->data().toUInt() == command)
+                return tools->widgetForAction(a);
+        }
+        return static_cast<QWidget*>(nullptr);
+    };
+    ASSERT_NE(button(32773), nullptr);
+    EXPECT_EQ(erase.x(), button(32773)->mapToGlobal(QPoint(0, 0)).x());
+    // Hidden with its bar (play-out mode hides it): no point.
+    tools->hide();
+    EXPECT_FALSE(frame->GetEraseButtonPoint(&erase));
+}
+
 TEST_F(MainFrameWnd, ADialogFarOffTheScreenComesBackOntoIt)
 {
     auto frame = Make();
