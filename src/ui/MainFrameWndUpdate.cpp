@@ -6,6 +6,7 @@
 
 #include "ui/MainFrameWnd.h"
 
+#include "mainframe/MainFrame.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "ui/MainFrameIds.h"
@@ -69,9 +70,12 @@ bool CMainFrameWnd::IsCommandEnabled(uint32_t command) const
 
 void CMainFrameWnd::UpdateCommandStates()
 {
-    // A newly opened view takes the frame's tool.
+    // A newly opened view takes the frame's tool; the frame takes the
+    // view's coordinate space (the view's manipulators may have changed it).
     if (m_canvasView && m_canvasView->GetTransformTool() != m_currentTool)
         m_canvasView->SetTransformTool(m_currentTool);
+    if (m_canvasView && m_canvasView->GetCoordinateSpace() != m_frame.GetCoordinateSpace())
+        m_frame.SetCoordinateSpace(m_canvasView->GetCoordinateSpace());
     for (QToolBar* bar : m_toolBars) {
         for (QAction* action : bar->actions()) {
             if (action->isSeparator() || !action->data().isValid())

@@ -142,6 +142,11 @@ TEST_F(MainFrameWnd, TheCanvasViewsButtonsFollowTheView)
     EXPECT_EQ(frame->IsCommandEnabled(32963), !view->IsFrameBufferPlaying());
     EXPECT_TRUE(rotate->isChecked());
     EXPECT_EQ(view->GetTransformTool(), 1);
+    // The view's coordinate space comes back to the frame.
+    view->SetCoordinateSpace(1);
+    frame->OnIdleUpdate();
+    EXPECT_EQ(frame->GetCoordinateSpace(), 1);
+    EXPECT_EQ(frame->GetCoordinateSpaceImage(), 5);
     // Outputs to edit exist only with a frame-buffer manager that has them.
     EXPECT_EQ(editFb4->isEnabled(), document.GetFrameBufferMgr() && document.GetFrameBufferMgr()->GetFrameBuffer(4));
     EXPECT_TRUE(CMainFrameWnd::IsViewCommand(2400)) << "plug-in objects";
