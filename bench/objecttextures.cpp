@@ -57,6 +57,7 @@ public:
 class BenchOutput : public orvia::ISceneOutput
 {
 public:
+    orvia::ICanvasEditorView* GetEditorView() override { return nullptr; }
     int32_t GetNumber() const override { return 1; }
     orvia::ISceneManager* GetMainSceneManager() override { return nullptr; }
     bool IsFieldOneFirst() const override { return true; }

@@ -171,6 +171,11 @@ orvia::IDocumentView* CTimelineDoc::GetMfcglView()
     return m_canvasView;
 }
 
+orvia::ITransportView* CTimelineDoc::GetCanvasTransportView()
+{
+    return dynamic_cast<orvia::ITransportView*>(GetMfcglView());
+}
+
 void CTimelineDoc::SetModified(bool modified, CSceneGraph* scene)
 {
     scene = SceneOr(scene);

@@ -21,6 +21,7 @@
 #include "document/undo/UndoHost.h"
 #include "objects2d/ports/ClockNameCounter.h"
 #include "platform/messaging/MessageReceiver.h"
+#include "scene/ports/CanvasViewRoles.h"
 #include "scene/ports/SceneDocument.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/effects/EFFPAR.h"
@@ -69,7 +70,10 @@ class MessageFrameDefaults;
 struct MessageEntry;
 } // namespace orvia
 
-class CTimelineDoc : public orvia::ISceneDocument, public orvia::IUndoHost, public orvia::IClockNameCounter
+class CTimelineDoc : public orvia::ISceneDocument,
+                     public orvia::IUndoHost,
+                     public orvia::IClockNameCounter,
+                     public orvia::ICanvasViewOwner
 {
 public:
     static constexpr uint32_t kFileVersion = 17;
@@ -515,6 +519,8 @@ public:
     void RemoveView(orvia::IDocumentView* view);
     // The cached canvas view, else the first view that is one; null for none.
     orvia::IDocumentView* GetMfcglView();
+    // The canvas view as the transport of a scene without an output reaches it.
+    orvia::ITransportView* GetCanvasTransportView() override;
 
     // ---- selection (scene null: the current scene) ----
     CNode* GetSelectedNode(CSceneGraph* scene = nullptr);
@@ -621,6 +627,9 @@ private:
     // it is on none).
     int32_t FrameBufferNumberOf(CSceneGraph* scene) const;
     bool IsSelectable(const CNode* node) const;
+    // Empties the scene's selection set; its nodes (and the current one)
+    // are told they are no longer selected.
+    void ClearSelectionSet(CSceneGraph* scene);
     void PlainSelect(CNode* node, bool select, CSceneGraph* scene);
     void ToggleSelect(CNode* node, CSceneGraph* scene);
     void RangeSelect(CNode* node, CSceneGraph* scene);

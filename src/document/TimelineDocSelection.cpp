@@ -110,10 +110,20 @@ void CTimelineDoc::SelectNode(CNode* node, bool select, bool toggle, bool extend
         status->ShowSelectionStatus(nullptr);
 }
 
+void CTimelineDoc::ClearSelectionSet(CSceneGraph* scene)
+{
+    // Every node leaving the set is told so, the current one as well.
+    for (CNode* held = scene->GetNextTimelineNode(nullptr); held; held = scene->GetNextTimelineNode(held))
+        TellSelected(held, false);
+    if (CNode* current = GetSelectedNode(scene))
+        TellSelected(current, false);
+    scene->ClearTimelineNodes();
+}
+
 void CTimelineDoc::PlainSelect(CNode* node, bool select, CSceneGraph* scene)
 {
     if (select)
-        scene->ClearTimelineNodes();
+        ClearSelectionSet(scene);
     SetSelectedNode(node, scene);
 }
 
@@ -134,7 +144,7 @@ void CTimelineDoc::RangeSelect(CNode* node, CSceneGraph* scene)
     CNode* current = GetSelectedNode(scene);
     CNode* low = current->GetId() <= node->GetId() ? current : node;
     CNode* high = low == current ? node : current;
-    scene->ClearTimelineNodes();
+    ClearSelectionSet(scene);
     for (CNode* walk = low; walk; walk = scene->GetNextNodeInTransform(walk, nullptr)) {
         SetSelectedNode(walk, scene);
         if (walk == high)
@@ -147,8 +157,12 @@ bool CTimelineDoc::SetSelectedNode(CNode* node, CSceneGraph* scene)
     scene = SceneOr(scene);
     if (!scene || !node || !scene->ContainsNode(node))
         return false;
+    // The node that was current loses its mark only when it leaves the
+    // selection set: a node added beside it (toggle, range, a node list)
+    // keeps both selected, so a multi-selection shows one frame around all.
     CNode* previous = GetSelectedNode(scene);
-    if (previous && previous != node && previous->GetPrimitive() != node->GetPrimitive())
+    if (previous && previous != node && previous->GetPrimitive() != node->GetPrimitive()
+        && !scene->IsNodeInTimeline(previous))
         TellSelected(previous, false);
     TellSelected(node, true);
     scene->AddTimelineNode(node);
@@ -206,7 +220,7 @@ void CTimelineDoc::SelectNodes(const std::vector<CNode*>& nodes, CSceneGraph* sc
     scene = SceneOr(scene);
     if (!scene)
         return;
-    scene->ClearTimelineNodes();
+    ClearSelectionSet(scene);
     for (CNode* node : nodes)
         SetSelectedNode(node, scene);
 }

@@ -34,3 +34,8 @@ double RoundToDecimals(double value, int places)
         return value;
     return RoundHalfAway(scaled) / scale;
 }
+
+bool EqualAtDecimals(double a, double b, int places)
+{
+    return RoundToDecimals(a, places) == RoundToDecimals(b, places);
+}

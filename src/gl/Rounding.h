@@ -11,3 +11,6 @@ int RoundToInt(double value);
 // (scaled by 10^places, rounded, scaled back). Non-finite values and values
 // too large to carry that many places come back unchanged.
 double RoundToDecimals(double value, int places);
+
+// Whether two values round to the same value at `places` decimal places.
+bool EqualAtDecimals(double a, double b, int places);

@@ -336,6 +336,34 @@ public:
     void ShowStatus(const std::string& text) override;
     void FireStatus(const std::string& text, int32_t level) override;
 
+    // ---- small services (MainFrameServices.cpp) ----
+    // The remembered check boxes of the graphics-import file dialog, each
+    // kept twice: one for imports from the template bar (while the canvas
+    // view's template bar shows), one for the rest. They last as long as
+    // the main frame.
+    int32_t GetImportCenter() const;
+    int32_t GetImportSizeToFit() const;
+    int32_t GetImportOption3() const;
+    int32_t GetImportApplyToBackground() const;
+    void SetImportCenter(int32_t value);
+    void SetImportSizeToFit(int32_t value);
+    void SetImportOption3(int32_t value);
+    void SetImportApplyToBackground(int32_t value);
+    // The canvas view's template bar shows (its imports keep their own options).
+    void SetTemplateBarShown(bool shown) { m_templateBarShown = shown; }
+    // "PREVIEW_MODE" of the preferences.
+    void SetPreviewMode(int32_t value);
+    // "PIXEL ASPECT FOR GRAPHICS IMPORT" and "AUTO STDS CONV" (the outputs
+    // keep no settings of their own that would come first).
+    int32_t GetGraphicsImportPixelAspect() const;
+    int32_t GetAutoStandardsConversion() const;
+    // Writes the product key ("" ) or one key under it to a .reg file;
+    // false when the key is missing or the file cannot be written.
+    bool ExportRegistryKey(const QString& subkey, const QString& file);
+    // Merges a .reg file into the settings; false (nothing changed) for a
+    // file that cannot be read or holds a syntax error.
+    bool ImportRegistryFile(const QString& file);
+
     // ---- state others read ----
     bool IsRemoteBusy() const { return m_remoteBusy.load(); }
     bool IsReading() const { return m_reading; }
@@ -368,7 +396,6 @@ public:
     // The window's play-out mode; off without a window.
     bool IsPlayoutMode() const override;
     void ShowStatusText(const QString& text) override;
-
     // ---- ISelectionStatus (MainFrameSelection.cpp) ----
     // The selection line in pane 0: "<type> '<name>' selected", empty when
     // nothing is selected.
@@ -461,6 +488,17 @@ private:
     SafeTitleArea m_safeTitle;
     std::array<float, 2> m_safeTitleDefaultSize{};
     int32_t m_coordinateSpace = 0;
+    // The import dialog's options: centre, size to fit, the third box,
+    // apply to background; [0] plain, [1] from the template bar.
+    struct ImportOptions
+    {
+        int32_t center = 0;
+        int32_t sizeToFit = 1;
+        int32_t option3 = 0;
+        int32_t applyToBackground = 0;
+    };
+    std::array<ImportOptions, 2> m_importOptions{};
+    bool m_templateBarShown = false;
     std::unique_ptr<CHeadlessCanvasView> m_headlessView;
     std::unique_ptr<COutputControlDefaults> m_outputDefaults;
 

@@ -31,6 +31,7 @@
 #include "platform/messaging/MessageNumbers.h"
 #include "platform/prompt/PromptRequest.h"
 #include "platform/threads/ThreadEvent.h"
+#include "scene/ports/CanvasViewRoles.h"
 #include "scene/ports/PlayItemOutput.h"
 #include "scene/ports/SceneOutput.h"
 
@@ -75,7 +76,7 @@ inline constexpr uint32_t kMsgItemDropped = WM_USER + 597;     // a message was 
 inline constexpr uint32_t kMsgPlayCancelled = WM_USER + 586;   // an output play ended on a cancel ("FB number,-1")
 inline constexpr uint32_t kMsgPlayDone = WM_USER + 587;        // a play ended (for the canvas view)
 
-class CFrameBuffer : public ISceneOutput, public IPlayItemOutput
+class CFrameBuffer : public ISceneOutput, public IPlayItemOutput, public ICanvasViewOwner
 {
 public:
     // Bits of RenderOutputFrame's answer.
@@ -457,6 +458,13 @@ public:
     // The canvas view that shows this buffer (not owned; null: none).
     void SetCanvasView(IOutputCanvasView* view) { m_canvasView.store(view); }
     IOutputCanvasView* GetCanvasView() const { return m_canvasView.load(); }
+    // The canvas view as the scene's transport updates reach it (null
+    // without a view, or for a view with no transport).
+    ITransportView* GetCanvasTransportView() override;
+    // The canvas view as the objects' editor drawing (outlines, motion
+    // paths, guides) reaches it; null without a view or for one that draws
+    // no editor parts.
+    ICanvasEditorView* GetEditorView() override;
     // Starts the canvas playback of the canvas message on the buffer's
     // canvas play thread; false without a canvas view, while one is active,
     // or when no thread could be had. At or past the end it restarts at 0.

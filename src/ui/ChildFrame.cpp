@@ -69,11 +69,25 @@ CChildFrame::CChildFrame(CMfcglView* view, QWidget* parent) : QMainWindow(parent
     m_readEffects->hide();
     LoadBarState();
     LayOutMessageNumberField();
+    if (m_view) {
+        m_view->SetTransportListener([this](int32_t state) { SetTransportState(state); });
+        m_view->UpdateTransportState();
+    }
 }
 
 CChildFrame::~CChildFrame()
 {
+    if (m_view)
+        m_view->SetTransportListener(nullptr);
     SaveBarState();
+}
+
+void CChildFrame::SetTransportState(int32_t state)
+{
+    constexpr int32_t kPlaying = 2;
+    m_transportState = state;
+    for (QAction* action : m_transport->actions())
+        action->setEnabled(state != kPlaying);
 }
 
 QToolBar* CChildFrame::MakeBar(uint32_t id, const QString& title)

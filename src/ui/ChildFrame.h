@@ -49,6 +49,12 @@ public:
     // shows; none for another command.
     std::optional<bool> IsBarChecked(uint32_t command) const;
 
+    // The transport bar's state as the view reports it: 0 a static scene, 1
+    // a scene with animation, 2 playing (the buttons are disabled while the
+    // play runs).
+    void SetTransportState(int32_t state);
+    int32_t GetTransportState() const { return m_transportState; }
+
     // Saves (loads) which bars show and where, under "ChildToolBar".
     void SaveBarState() const;
     bool LoadBarState();
@@ -72,4 +78,5 @@ private:
     QToolBar* m_viewAngle = nullptr;
     QToolBar* m_readEffects = nullptr;
     QLineEdit* m_numberField = nullptr;
+    int32_t m_transportState = -1;
 };

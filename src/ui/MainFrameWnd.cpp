@@ -12,6 +12,7 @@
 #include "ui/VLWaitMsgDlg.h"
 #include "ui/OrviaStatusBar.h"
 #include "ui/PlayoutModeSetting.h"
+#include "ui/PropertiesWindow.h"
 #include "ui/StatusBarLoadProgress.h"
 #include "ui/ToolBarImages.h"
 #include "ui/accel/FrameAccelerators.h"
@@ -122,6 +123,7 @@ bool CMainFrameWnd::OnCreate()
     QCoreApplication::instance()->installEventFilter(m_accelerators.get());
     m_mdiClient = new CMDIClientWnd(this);
     setCentralWidget(m_mdiClient);
+    connect(qApp, &QGuiApplication::fontDatabaseChanged, this, [this] { OnFontChange(); });
     if (!CreateToolBars())
         return false;
     ApplyEngineSwitches();
@@ -130,6 +132,7 @@ bool CMainFrameWnd::OnCreate()
     ApplyPlayoutModeUi();
     RestoreMainFrameLayout();
     UpdateVersionPane(true);
+    UpdateCommandStates();
     return true;
 }
 
@@ -147,6 +150,8 @@ bool CMainFrameWnd::CreateStatusBar()
     // The remote-control and transition indicators start disabled.
     m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneRemote), false);
     m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneTransition), false);
+    // Insert mode first: the overstrike indicator waits.
+    m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneOverstrike), false);
     m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneColor), false);
     // The macro indicator: a bold "M" in Arial, 14 pixels high.
     const int macro = m_statusBar->CommandToIndex(orvia::ui::kPaneMacro);
@@ -262,6 +267,13 @@ QMdiSubWindow* CMainFrameWnd::AddHidingChildWindow(QWidget* content)
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
     frame->setWindowTitle(content->windowTitle());
     frame->show();
+    // The properties window keeps its place as "Property Sheet".
+    if (dynamic_cast<CPropertiesWindow*>(content)) {
+        m_propertySheetFrame = frame;
+        const QRect now = frame->geometry();
+        RestoreWindowRect(frame, QStringLiteral("Property Sheet"),
+                          {now.left(), now.top(), now.left() + now.width(), now.top() + now.height()});
+    }
     return frame;
 }
 
@@ -281,18 +293,13 @@ QMdiSubWindow* CMainFrameWnd::AddCanvasView(CMfcglView* view)
         const CS canvas = view->GetCanvasCS();
         return QSize(orvia::SquarePixelWidth(canvas), canvas.height);
     });
-    // The stored "Canvas" layout (MDI-client coordinates), else the default.
-    LayoutRect place = orvia::ui::DefaultPlacement(QStringLiteral("Canvas"), {}, {}, 0, {});
-    int32_t visible = orvia::ui::kShowNormal;
-    orvia::ui::LayoutContext context = MakeLayoutContext();
-    context.placementTest = nullptr;
-    orvia::ui::LoadWindowLayout(place, QStringLiteral("Canvas"), true, &visible, true, context);
-    m_canvasFrame->setGeometry(place.left, std::max(place.top, 0), place.Width(), place.Height());
     view->SetTransformTool(m_currentTool);
     view->SetCoordinateSpace(GetCoordinateSpace());
     ApplyGridToView();
-    if (visible != orvia::ui::kShowHidden)
-        m_canvasFrame->show();
+    UpdateCommandStates();
+    // The stored "Canvas" layout (MDI-client coordinates), else the default.
+    RestoreWindowRect(m_canvasFrame, QStringLiteral("Canvas"),
+                      orvia::ui::DefaultPlacement(QStringLiteral("Canvas"), {}, {}, 0, {}));
     return m_canvasFrame;
 }
 

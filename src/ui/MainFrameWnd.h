@@ -27,6 +27,8 @@
 #include "ui/WindowLayout.h"
 
 #include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 
@@ -134,8 +136,32 @@ public:
     // with one), the file's name, its extension unless ".orv", " in " and
     // its folder.
     void ShowFileLocation(const QString& path, const QString& prefix, int32_t color);
-    // Idle processing: the version pane, texts compared with the panes'.
+    // The Insert key (32866): insert mode and overstrike take turns; the
+    // "OVR" pane is disabled in insert mode; the macro being recorded gets
+    // "Orvia.ActiveCanvas.OverstrikeEnabled False" (or "True"), pane 0 the
+    // mode in green.
+    void OnOverstrike();
+    bool IsInsertMode() const { return m_insertMode; }
+    // The "LOCK" pane on or off; the "TRNS" pane on while the scene has
+    // transitions (`count` above 0).
+    void EnableLockPane(bool on);
+    void EnableTransitionPane(int32_t count);
+    // The fonts of the system changed (fonts added or taken away): the
+    // message pane says so. The window follows the change when it is made.
+    void OnFontChange();
+    // Idle processing: the version pane, texts compared with the panes',
+    // the command states.
     void OnIdleUpdate();
+    // The buttons' states (MainFrameWndUpdate.cpp): the canvas view's
+    // commands (text, roll and crawl windows, grouping, alignment, the
+    // modes, the output buttons ...) are enabled only while a canvas view
+    // is open, "Change canvas resolution" not while its buffer plays, "Edit
+    // FB1" to "Edit FB4" only for buffers that exist; the tool and mode
+    // buttons are checked by the frame's modes, and the view takes the
+    // frame's tool.
+    void UpdateCommandStates();
+    static bool IsViewCommand(uint32_t command);
+    bool IsCommandEnabled(uint32_t command) const;
     int32_t GetStatusEventCount() const { return m_statusEvents; }
     COrviaStatusBar* GetStatusBar() const { return m_statusBar; }
     int32_t GetPostedStatusCount() const { return m_postsQueued.load(); }
@@ -149,6 +175,10 @@ public:
     void ShowStatusMessage(const QString& text) override;
     // Colour 0x00BBGGRR; 0 the pane's default colour.
     void SetStatusText(const QString& text, uint32_t colour) override;
+    // The position pane's text (kept by the frame) in a colour (0 the
+    // pane's own); the bar is repainted with its progress held back.
+    void SetPositionText(const QString& text, uint32_t colour) override;
+    QString GetPositionText() const { return m_positionText; }
     void CloseErrorMessage() override;
     void ShowErrorMessage(const QString& text) override;
     bool IsModalPromptOpen() const override;
@@ -170,6 +200,13 @@ public:
     int32_t GetCoordinateSpace() const;
     // The image of the coordinate-space button: 5 local, 4 view.
     int32_t GetCoordinateSpaceImage() const { return GetCoordinateSpace() != 0 ? 5 : 4; }
+
+    // ---- full screen (32863) ----
+    // Inverts the switch and the visibility of the standard tool bar and the
+    // status bar; on, the window and the canvas frame lose their captions and
+    // fill the screen, the canvas centred across it; off, both come back.
+    void OnFullScreen();
+    bool IsFullScreen() const { return m_fullScreen; }
 
     // ---- canvas size ----
     QSize GetCanvasSize() const;
@@ -222,7 +259,18 @@ public:
     void SaveWindowLayouts();
     void SaveMainFrameLayout();
     void SaveCanvasLayout();
+    void SavePropertySheetLayout();
+    // A child frame's layout under `name`; false (nothing stored) for no
+    // frame or an empty rectangle.
+    bool SaveFrameLayout(QMdiSubWindow* frame, const QString& name);
+    // Places a child frame by its stored layout, else by `place`.
+    void RestoreWindowRect(QMdiSubWindow* frame, const QString& name, orvia::ui::LayoutRect place);
+    // The stored main frame and tool-bar layout; with "StrictUILayout" of
+    // section "CGPlugin" set the stored tool bars are not loaded and the
+    // strict layout is used instead.
     bool RestoreMainFrameLayout();
+    static bool IsStrictLayout();
+    void ApplyStrictLayout();
     // The windows the last save-all stored, in order.
     const std::vector<QString>& GetLastSavedLayouts() const { return m_lastSaved; }
     // Saves the settings (the layouts among them) as the window closes.
@@ -231,8 +279,16 @@ public:
     // Child windows whose left or top edge lies outside the child-window
     // area move right or down into it, keeping their size and order.
     void BringChildrenIntoView();
+    // Keeps a dialog's rectangle within reach on the screen that holds it
+    // (else the nearest, else inside the canvas frame); true when moved.
+    bool KeepRectOnMonitor(orvia::ui::LayoutRect& rect) const;
 
     QToolBar* GetToolBar(uint32_t id) const;
+    // The screen points at the lower left of the "Pelmar Tools" buttons
+    // "Erase" (32773) and "Change background" (32899), where their pop-up
+    // menus open; false while the button is not shown.
+    bool GetEraseButtonPoint(QPoint* point) const;
+    bool GetBackgroundButtonPoint(QPoint* point) const;
 
     // ---- shortcut keys and load progress ----
     // The window's shortcut table and the key routing that runs it (made at
@@ -277,6 +333,7 @@ private:
     CMDIClientWnd* m_mdiClient = nullptr;
     CMfcglView* m_canvasView = nullptr;
     QMdiSubWindow* m_canvasFrame = nullptr;
+    QPointer<QMdiSubWindow> m_propertySheetFrame;
     CChildFrame* m_childFrame = nullptr;
     CCanvasFrameLock* m_canvasLock = nullptr; // owned by the canvas frame
     int32_t m_moreInfoCount = 0;
@@ -292,6 +349,7 @@ private:
     bool m_gridVerticalOn = false;
     orvia::ui::LayoutRect m_safeTitle;
     QString m_versionText;
+    QString m_positionText;
     int32_t m_cgMode = 0;
     int32_t m_objectMode = 1;
     int32_t m_currentTool = 0;
@@ -301,6 +359,8 @@ private:
     bool m_inIdleUpdate = false;
     bool m_automated = false;
     bool m_closing = false;
+    bool m_fullScreen = false;
+    bool m_insertMode = true;
 
     std::mutex m_postedLock; // guards m_postedText and m_postPending
     QString m_postedText;

@@ -52,6 +52,14 @@ bool CMainFrameWnd::OnCommand(uint32_t command)
         OnVLConfiguration();
         return true;
     }
+    if (command == orvia::ui::kCmdOverstrike) {
+        OnOverstrike();
+        return true;
+    }
+    if (command == orvia::ui::kCmdFullScreen) {
+        OnFullScreen();
+        return true;
+    }
     const orvia::ui::CanvasForward forward = orvia::ui::CanvasForwardOf(command);
     if (forward.postedId != 0)
         return ForwardToCanvasView(forward.postedId, true);

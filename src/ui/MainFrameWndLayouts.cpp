@@ -5,12 +5,15 @@
 
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
+#include "ui/ChildFrame.h"
 #include "ui/MDIClientWnd.h"
 #include "views/MfcglView.h"
 
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QScreen>
+
+#include <algorithm>
 
 using orvia::ui::LayoutRect;
 
@@ -84,6 +87,51 @@ void CMainFrameWnd::BringChildrenIntoView()
     }
 }
 
+bool CMainFrameWnd::IsStrictLayout()
+{
+    return CRegistryStore::Instance().GetProfileInt(QStringLiteral("CGPlugin"), QStringLiteral("StrictUILayout"), 0) != 0;
+}
+
+// The strict layout of a plug-in host: the font bar, the transform tools,
+// the frame-buffer tool bar and the HTML browse tools start hidden and
+// floating, the first 200 pixels left of and 100 above the screen's centre,
+// each next one 40 pixels further right and down (the font bar's place is
+// kept while the program has no font bar).
+void CMainFrameWnd::ApplyStrictLayout()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1280, 1024);
+    const QPoint first(area.width() / 2 - 200, area.height() / 2 - 100);
+    const uint32_t bars[] = {orvia::ui::kBarTransform, orvia::ui::kBarFrameBuffer, orvia::ui::kBarHtml};
+    int step = 1;
+    for (const uint32_t id : bars) {
+        QToolBar* bar = GetToolBar(id);
+        if (!bar)
+            continue;
+        removeToolBar(bar);
+        bar->setParent(this, Qt::Tool);
+        bar->move(first + QPoint(40 * step, 40 * step));
+        bar->hide();
+        ++step;
+    }
+}
+
+bool CMainFrameWnd::KeepRectOnMonitor(LayoutRect& rect) const
+{
+    const QPoint centre((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    const QScreen* screen = QGuiApplication::screenAt(centre);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    LayoutRect bounds;
+    if (screen)
+        bounds = FromQRect(screen->availableGeometry());
+    else if (m_canvasFrame)
+        bounds = ScreenRect(m_canvasFrame);
+    else
+        return false;
+    return orvia::ui::KeepRectInBounds(rect, bounds);
+}
+
 void CMainFrameWnd::SaveMainFrameLayout()
 {
     const QRect frame = isMinimized() || isMaximized() ? normalGeometry() : frameGeometry();
@@ -95,20 +143,58 @@ void CMainFrameWnd::SaveMainFrameLayout()
     m_lastSaved.push_back(QStringLiteral("Main Frame"));
 }
 
+// A child frame's rectangle in the client area's coordinates: its normal
+// place while it or the main frame is minimised (shown as minimised, else
+// as restored), otherwise where it is (shown or hidden).
+bool CMainFrameWnd::SaveFrameLayout(QMdiSubWindow* frame, const QString& name)
+{
+    if (!frame)
+        return false;
+    const bool minimised = frame->isMinimized() || isMinimized();
+    LayoutRect rect = FromQRect(minimised ? frame->normalGeometry() : frame->geometry());
+    int32_t visible = frame->isHidden() ? orvia::ui::kShowHidden : orvia::ui::kShowNormal;
+    if (minimised)
+        visible = frame->isMinimized() ? orvia::ui::kShowMinimised : orvia::ui::kShowRestored;
+    if (rect.IsEmpty())
+        return false;
+    orvia::ui::LoadWindowLayout(rect, name, false, &visible, false, MakeLayoutContext());
+    m_lastSaved.push_back(name);
+    return true;
+}
+
+// The stored record (or the caller's default) placed in the client area: a
+// minimised or restored record through the frame's normal place, else moved
+// there (a top above the area taken down to 0) and hidden when stored so.
+void CMainFrameWnd::RestoreWindowRect(QMdiSubWindow* frame, const QString& name, LayoutRect place)
+{
+    if (!frame)
+        return;
+    int32_t visible = orvia::ui::kShowNormal;
+    orvia::ui::LayoutContext context = MakeLayoutContext();
+    context.placementTest = nullptr;
+    if (CRegistryStore::Instance().KeyExists(orvia::ui::LayoutKey(name)))
+        orvia::ui::LoadWindowLayout(place, name, true, &visible, true, context);
+    if (place.IsEmpty())
+        return;
+    frame->setGeometry(place.left, std::max(place.top, 0), place.Width(), place.Height());
+    if (visible == orvia::ui::kShowMinimised)
+        frame->showMinimized();
+    else if (visible == orvia::ui::kShowHidden)
+        frame->hide();
+    else
+        frame->show();
+}
+
 void CMainFrameWnd::SaveCanvasLayout()
 {
-    if (!m_canvasFrame)
-        return;
-    // The canvas frame's rectangle in the client area's coordinates.
-    LayoutRect rect = FromQRect(m_canvasFrame->isMinimized() ? m_canvasFrame->normalGeometry()
-                                                             : m_canvasFrame->geometry());
-    int32_t visible = m_canvasFrame->isVisible() ? orvia::ui::kShowNormal : orvia::ui::kShowHidden;
-    if (m_canvasFrame->isMinimized())
-        visible = orvia::ui::kShowMinimised;
-    if (rect.IsEmpty())
-        return;
-    orvia::ui::LoadWindowLayout(rect, QStringLiteral("Canvas"), false, &visible, false, MakeLayoutContext());
-    m_lastSaved.push_back(QStringLiteral("Canvas"));
+    SaveFrameLayout(m_canvasFrame, QStringLiteral("Canvas"));
+}
+
+void CMainFrameWnd::SavePropertySheetLayout()
+{
+    // Only while the operator has it open.
+    if (m_propertySheetFrame && !m_propertySheetFrame->isHidden())
+        SaveFrameLayout(m_propertySheetFrame, QStringLiteral("Property Sheet"));
 }
 
 bool CMainFrameWnd::RestoreMainFrameLayout()
@@ -121,6 +207,10 @@ bool CMainFrameWnd::RestoreMainFrameLayout()
             setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
             applied = true;
         }
+    }
+    if (IsStrictLayout()) {
+        ApplyStrictLayout();
+        return applied;
     }
     if (const auto state = store.GetBinary(kToolBarKey, kToolBarValue)) {
         const QByteArray bytes(reinterpret_cast<const char*>(state->data()), static_cast<qsizetype>(state->size()));
@@ -151,10 +241,17 @@ void CMainFrameWnd::SaveWindowLayouts()
             SaveMainFrameLayout();
         else if (name == QStringLiteral("Canvas"))
             SaveCanvasLayout();
+        else if (name == QStringLiteral("Property Sheet"))
+            SavePropertySheetLayout();
         // The other windows are not made by this program yet: nothing to store.
     }
     const QByteArray state = saveState();
     store.CreateKey(kToolBarKey);
     store.SetBinary(kToolBarKey, kToolBarValue, std::vector<uint8_t>(state.begin(), state.end()));
     m_lastSaved.push_back(kToolBarKey);
+    // The canvas frame's bars.
+    if (m_childFrame) {
+        m_childFrame->SaveBarState();
+        m_lastSaved.push_back(QStringLiteral("ChildToolBar"));
+    }
 }

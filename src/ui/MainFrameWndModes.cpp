@@ -9,16 +9,19 @@
 #include "platform/registry/RegistryStore.h"
 #include "ui/ComposePassDlg.h"
 #include "ui/MainFrameIds.h"
+#include "ui/OrviaStatusBar.h"
 #include "ui/ToolBarImages.h"
 #include "ui/PlayoutModeSetting.h"
 #include "views/MfcglView.h"
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QToolBar>
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 void CMainFrameWnd::OnCGMode()
@@ -174,4 +177,32 @@ bool CMainFrameWnd::OnComposePassword(const PasswordAnswer* answer)
     dialog.PasswordField()->setText(answer->password);
     dialog.ConfirmField()->setText(answer->confirm);
     return CComposePassDlg::Succeeded(dialog.Take());
+}
+
+// ---- full screen ----
+
+void CMainFrameWnd::OnFullScreen()
+{
+    m_fullScreen = !m_fullScreen;
+    if (QToolBar* standard = GetToolBar(orvia::ui::kBarStandard))
+        standard->setVisible(standard->isHidden());
+    if (m_statusBar)
+        m_statusBar->setVisible(m_statusBar->isHidden());
+    if (m_fullScreen) {
+        showFullScreen();
+        if (m_canvasFrame) {
+            m_canvasFrame->setWindowFlag(Qt::FramelessWindowHint, true);
+            m_canvasFrame->show();
+            // Across the middle of the screen, its size kept.
+            const QWidget* area = m_canvasFrame->parentWidget();
+            const int width = area ? area->width() : m_canvasFrame->width();
+            m_canvasFrame->move(std::max(0, width / 2 - m_canvasFrame->width() / 2), 0);
+        }
+        return;
+    }
+    showNormal();
+    if (m_canvasFrame) {
+        m_canvasFrame->setWindowFlag(Qt::FramelessWindowHint, false);
+        m_canvasFrame->show();
+    }
 }

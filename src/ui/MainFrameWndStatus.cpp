@@ -4,6 +4,8 @@
 #include "ui/MainFrameWnd.h"
 
 #include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/ports/MacroRecording.h"
 #include "platform/prompt/PromptService.h"
 #include "ui/MainFrameIds.h"
 #include "ui/OrviaStatusBar.h"
@@ -50,6 +52,22 @@ void CMainFrameWnd::SetStatusText(const QString& text, uint32_t colour)
         ShowStatusMessage(text);
     else
         SetStatusText(0, text, static_cast<int32_t>(colour & 0x00FFFFFFu), false);
+}
+
+void CMainFrameWnd::SetPositionText(const QString& text, uint32_t colour)
+{
+    const int pane = m_statusBar ? m_statusBar->CommandToIndex(orvia::ui::kPanePosition) : -1;
+    if (pane < 0)
+        return;
+    m_positionText = text;
+    if (colour != 0)
+        m_statusBar->SetPaneTextColor(pane, static_cast<int32_t>(colour & 0x00FFFFFFu));
+    m_statusBar->SetPaneText(pane, text);
+    // The text shows even while a load's progress covers the pane.
+    const bool progress = m_statusBar->IsProgressShown();
+    m_statusBar->SetShowProgress(false);
+    m_statusBar->repaint();
+    m_statusBar->SetShowProgress(progress);
 }
 
 void CMainFrameWnd::CloseErrorMessage()
@@ -144,10 +162,39 @@ void CMainFrameWnd::UpdateVersionPane(bool quiet)
     SetStatusText(pane, m_versionText + QStringLiteral(" - on-air graphics"), orvia::ui::kColorDefault, quiet);
 }
 
+void CMainFrameWnd::OnOverstrike()
+{
+    m_insertMode = !m_insertMode;
+    if (m_statusBar)
+        m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneOverstrike), !m_insertMode);
+    orvia::RecordMacroLine(QStringLiteral("Orvia.ActiveCanvas.OverstrikeEnabled %1\r\n")
+                               .arg(m_insertMode ? QStringLiteral("False") : QStringLiteral("True")));
+    SetStatusText(0, m_insertMode ? QStringLiteral("Insert Mode Enabled") : QStringLiteral("Overstrike Mode Enabled"),
+                  orvia::ui::kColorGreen, false);
+}
+
+void CMainFrameWnd::EnableLockPane(bool on)
+{
+    if (m_statusBar)
+        m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneLock), on);
+}
+
+void CMainFrameWnd::EnableTransitionPane(int32_t count)
+{
+    if (m_statusBar)
+        m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneTransition), count > 0);
+}
+
+void CMainFrameWnd::OnFontChange()
+{
+    ShowStatusMessage(QStringLiteral("System font change detected, font lists updated"));
+}
+
 void CMainFrameWnd::OnIdleUpdate()
 {
     m_inIdleUpdate = true;
     UpdateVersionPane(false);
     UpdateGlobalKeyframes();
     m_inIdleUpdate = false;
+    UpdateCommandStates();
 }

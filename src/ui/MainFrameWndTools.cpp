@@ -4,11 +4,14 @@
 #include "ui/MainFrameWnd.h"
 
 #include "platform/registry/RegistryStore.h"
+#include "ui/MainFrameIds.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QToolBar>
 
 namespace {
 
@@ -29,6 +32,40 @@ QString FromScheme(const QString& text)
 }
 
 } // namespace
+
+namespace {
+
+// The lower left of a tool bar's button in screen coordinates: the button's
+// left edge and the bar's bottom.
+bool ButtonPoint(const QToolBar* bar, uint32_t command, QPoint* point)
+{
+    if (!bar || !point)
+        return false;
+    for (QAction* action : bar->actions()) {
+        if (action->data().toUInt() != command)
+            continue;
+        const QWidget* button = bar->widgetForAction(action);
+        if (!button || button->isHidden() || bar->isHidden())
+            return false;
+        *point = QPoint(button->mapToGlobal(QPoint(0, 0)).x(), bar->mapToGlobal(QPoint(0, bar->height())).y());
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool CMainFrameWnd::GetEraseButtonPoint(QPoint* point) const
+{
+    constexpr uint32_t kErase = 32773;
+    return ButtonPoint(GetToolBar(orvia::ui::kBarTools), kErase, point);
+}
+
+bool CMainFrameWnd::GetBackgroundButtonPoint(QPoint* point) const
+{
+    constexpr uint32_t kChangeBackground = 32899;
+    return ButtonPoint(GetToolBar(orvia::ui::kBarTools), kChangeBackground, point);
+}
 
 void CMainFrameWnd::ShowFileLocation(const QString& path, const QString& prefix, int32_t color)
 {

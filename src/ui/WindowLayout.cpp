@@ -158,4 +158,27 @@ std::vector<QString> ClosableLayoutKeys(int32_t browserTotal, int32_t playlistTo
     return keys;
 }
 
+bool KeepRectInBounds(LayoutRect& rect, const LayoutRect& bounds)
+{
+    constexpr int32_t kMargin = 40;
+    const LayoutRect before = rect;
+    const int32_t width = rect.Width();
+    const int32_t height = rect.Height();
+    if (rect.right < bounds.left + kMargin) {
+        rect.left = bounds.left;
+        rect.right = rect.left + width;
+    } else if (rect.left > bounds.right - kMargin) {
+        rect.right = bounds.right;
+        rect.left = rect.right - width;
+    }
+    if (rect.top > bounds.bottom - kMargin) {
+        rect.bottom = bounds.bottom;
+        rect.top = rect.bottom - height;
+    } else if (rect.bottom < bounds.top + kMargin) {
+        rect.top = bounds.top;
+        rect.bottom = rect.top + height;
+    }
+    return !(rect == before);
+}
+
 } // namespace orvia::ui

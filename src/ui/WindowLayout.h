@@ -74,6 +74,13 @@ bool LoadWindowLayout(LayoutRect& rect, const QString& name, bool load, int32_t*
 LayoutRect DefaultPlacement(const QString& name, const LayoutRect& status, const LayoutRect& canvas,
                             int32_t captionHeight, const LayoutRect& mdiClient);
 
+// Keeps a window's rectangle (size kept) within reach inside `bounds`: one
+// whose right edge lies left of bounds.left + 40 starts at bounds.left, one
+// whose left edge lies right of bounds.right - 40 ends at bounds.right; one
+// whose top lies below bounds.bottom - 40 ends at bounds.bottom, one whose
+// bottom lies above bounds.top + 40 starts at bounds.top. True when moved.
+bool KeepRectInBounds(LayoutRect& rect, const LayoutRect& bounds);
+
 // The windows "save all" stores, in order.
 const std::vector<QString>& SaveAllOrder();
 // The keys "save all" deletes first, so that a closed view leaves no record.

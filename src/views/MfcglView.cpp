@@ -4,8 +4,11 @@
 
 #include "views/MfcglView.h"
 
+#include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/MessageFrame.h"
+#include "document/undo/UndoEvent.h"
+#include "mainframe/MainFrame.h"
 #include "gl/GLSelect.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
@@ -26,8 +29,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 
 #include <GL/gl.h>
+
+#include <cmath>
 
 CMfcglView::CMfcglView(CTimelineDoc* document, QWidget* parent) : CFBView(parent), m_pDocument(document)
 {
@@ -40,15 +46,20 @@ CMfcglView::CMfcglView(CTimelineDoc* document, QWidget* parent) : CFBView(parent
 
 CMfcglView::~CMfcglView()
 {
+    LeaveTimeViews();
     DetachCanvasViews();
     DetachScrollBars();
     if (m_pDocument && m_joined)
         m_pDocument->RemoveView(this);
+    // The edits still in progress end with the view.
+    DeletePendingUndoEvents();
     // The canvas object belongs to the view's context: it goes while that is current.
-    if (m_pCanvasFBO && m_pContext && m_pContext->MakeCurrent()) {
+    if ((m_pCanvasFBO || m_pScratchFBO) && m_pContext && m_pContext->MakeCurrent()) {
+        m_pScratchFBO.reset();
         m_pCanvasFBO.reset();
         m_pContext->DoneCurrent();
     }
+    m_pScratchFBO.reset();
     m_pCanvasFBO.reset();
 }
 
@@ -61,11 +72,31 @@ bool CMfcglView::OnCreate()
         m_joined = true;
     }
     AttachAsCanvasView();
+    // The view follows the canvas's current frame from now on.
+    if (CCurrentTime* time = orvia::Service<CCurrentTime>(); time && !m_inTimeViews) {
+        time->AddViewTimer(this, nullptr, nullptr);
+        m_inTimeViews = true;
+    }
+    if (!m_viewTimer) {
+        m_viewTimer = new QTimer(this);
+        m_viewTimer->setInterval(40);
+        connect(m_viewTimer, &QTimer::timeout, this, [this] { OnViewTimer(); });
+    }
     return true;
+}
+
+void CMfcglView::LeaveTimeViews()
+{
+    if (!m_inTimeViews)
+        return;
+    if (CCurrentTime* time = orvia::Service<CCurrentTime>())
+        time->RemoveViewTimer(this);
+    m_inTimeViews = false;
 }
 
 void CMfcglView::DetachDocument()
 {
+    LeaveTimeViews();
     DetachCanvasViews();
     if (m_pDocument && m_joined)
         m_pDocument->RemoveView(this);
@@ -97,10 +128,9 @@ int32_t CMfcglView::GetCurrentFrame() const
 
 void CMfcglView::SetCurrentFrame(int32_t frame)
 {
+    // The buffer moves to the frame; its transport is not attached again.
     if (orvia::CFrameBuffer* buffer = GetFrameBuffer()) {
-        (void)buffer;
-        (void)frame;
-        // Moving a buffer's frame belongs to its play-out; the view only redraws.
+        buffer->SetCurrentFrame(frame);
         InvalidateWhole();
     }
 }
@@ -146,6 +176,18 @@ CS CMfcglView::GetCanvasCS() const
 void CMfcglView::SetCanvasCS(const CS& standard, bool redraw, bool resizeFrame)
 {
     CFBView::SetCanvasCS(standard, redraw, resizeFrame);
+    m_dFrameRate = standard.frameRate;
+    // The main frame's canvas follows the standard the view shows: its
+    // size, its pixel aspect and its rate (each only when it differs).
+    if (orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>(); frame && standard.width > 0 && standard.height > 0) {
+        const CS& held = frame->GetCanvasStandard();
+        if (held.width != standard.width || held.height != standard.height)
+            frame->SetCanvasResolution(standard.width, standard.height);
+        if (std::abs(held.GetPixelAspect() - standard.GetPixelAspect()) > 1e-9)
+            frame->SetPixelAspectValue(standard.GetPixelAspect());
+        if (held.frameRate != standard.frameRate)
+            frame->SetFrameRateValue(standard.frameRate);
+    }
     LayOutCanvasRect();
 }
 
@@ -262,6 +304,8 @@ void CMfcglView::OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* obj
     (void)sender;
     (void)hint;
     (void)object;
+    // A change of the document may give the scene animation or take it away.
+    UpdateTransportState();
     InvalidateWhole();
 }
 

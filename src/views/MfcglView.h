@@ -26,8 +26,12 @@
 // canvas play thread, while the user-interface thread draws nothing).
 
 #include "document/ports/DocumentView.h"
+#include "document/ports/TimeView.h"
 #include "output/ports/OutputCanvasView.h"
 #include "platform/gl/Image.h"
+#include "platform/threads/ThreadEvent.h"
+#include "scene/ports/CanvasEditorView.h"
+#include "scene/ports/CanvasViewRoles.h"
 #include "text/ports/TextWindowView.h"
 #include "views/FBView.h"
 
@@ -38,6 +42,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 #include <memory>
@@ -49,17 +54,22 @@ class CNode;
 class CPrimitive;
 class CSceneGraph;
 class CTimelineDoc;
+class CUndoEvent;
 class QScrollBar;
 
 namespace orvia {
 class CFrameBufferObject;
 class CViewAngle;
+class IFrameBufferManager;
 } // namespace orvia
 
 class CMfcglView : public CFBView,
                    public orvia::IDocumentView,
                    public orvia::ITextWindowView,
-                   public orvia::IOutputCanvasView
+                   public orvia::IOutputCanvasView,
+                   public orvia::ITransportView,
+                   public orvia::ICanvasEditorView,
+                   public orvia::ITimeView
 {
 public:
     // Format flags of the canvas frame-buffer object (depth bits, stencil).
@@ -84,7 +94,7 @@ public:
     CTimelineDoc* GetDocument() const { return m_pDocument; }
     orvia::CFrameBuffer* GetFrameBuffer() const;
     CSceneGraph* GetCurrentScene() const;
-    int32_t GetCurrentFrame() const;
+    int32_t GetCurrentFrame() const override;
     void SetCurrentFrame(int32_t frame);
     bool IsFrameBufferPlaying() const;
     void SetPlayState(bool on);
@@ -96,7 +106,10 @@ public:
     void SetTextEditLocked(bool locked) { m_bTextEditLocked = locked; }
     bool IsTextEditLocked() const { return m_bTextEditLocked; }
     CS GetCanvasCS() const override;
+    // Applies the standard to the view and gives the main frame its size,
+    // pixel aspect and rate; the rate is kept as the view's.
     void SetCanvasCS(const CS& standard, bool redraw, bool resizeFrame) override;
+    double GetFrameRate() const { return m_dFrameRate; }
 
     // ---- render context ----
     // True at once when some context is current on this thread; otherwise
@@ -117,8 +130,6 @@ public:
     void RenderView(bool playFrame);
     // Renders and repaints at once.
     void DrawNow();
-    // The view shows four view angles at once (no multi-view layout yet: false).
-    bool IsMultiView() const { return false; }
     // The frame last rendered or played (empty before the first).
     QImage GetLastFrame() const;
     bool IsDrawn() const { return m_bDrawn; }
@@ -146,10 +157,96 @@ public:
     uint32_t GetCanvasFBOFlags() const { return m_canvasFBOFlags; }
     // How many canvas objects the view has built.
     int32_t GetCanvasFBOBuildCount() const { return m_canvasFBOBuilds; }
+    // The scratch object of pixel captures and exports, made (or kept) as the
+    // canvas object is, never the frame buffer's: flags 0 take the context's
+    // depth, stencil and samples (the current buffer's antialiasing samples
+    // when it is on, at most "MAX_FSAA_SAMPLES"); a context made current for
+    // the call is let go of again.
+    bool CreateScratchFBO(const QSize& size, bool force, uint32_t flags);
+    orvia::CFrameBufferObject* GetScratchFBO() const { return m_pScratchFBO.get(); }
+    uint32_t GetScratchFBOFlags() const { return m_scratchFBOFlags; }
+    int32_t GetScratchFBOBuildCount() const { return m_scratchFBOBuilds; }
     // Binds the canvas object and clears it.
     bool BeginCanvasFBO();
     // Reads the frame back and unbinds the object.
     bool PresentCanvasFBO();
+
+    // ---- support operations (MfcglViewSupport.cpp) ----
+    // The node itself when it is null or `flags` holds Shift (0x4); else its
+    // top-most ancestor (the drag tools act on whole groups).
+    static CNode* GetTopLevelNode(CNode* node, uint32_t flags);
+    // The pick names of the manipulators' axis handles (800002 to 800028 in
+    // four sets) and the axis mask each stands for: 1 X, 2 Y, 4 Z, 5, 6 and
+    // 3 the plane handles; -1 for any other name.
+    static bool IsHandleCode(int32_t code);
+    static int32_t HandleModeOfCode(int32_t code);
+    // Gives the node's object the axis mask of a handle's pick name (-1 for
+    // another name); true when its mask changed.
+    static bool ApplyHandleCode(int32_t code, CNode* node);
+    // Sets the object's mask to `mode` when `flags` holds a bit outside 0x7B;
+    // the mask before.
+    static int32_t SetHandleModeIf(CPrimitive* primitive, uint32_t flags, int32_t mode);
+    // Attribute values 37 to 40 are the timeline's data points.
+    static bool IsTimelineDataPoint(int32_t value) { return value >= 37 && value <= 40; }
+    // A scene point to window pixels (y from the top) and depth, or (toWindow
+    // false) a window point back into the scene, through the given matrices
+    // and viewport; with `useDepthOfOrigin` the depth is the projected
+    // origin's. False when the matrices give no projection.
+    struct ProjectedPoint
+    {
+        double x = 0.0;
+        double y = 0.0;
+        double z = 0.0;
+        double windowX = 0.0;
+        double windowY = 0.0;
+        double depth = 0.0;
+    };
+    static bool ProjectPoint(bool toWindow, ProjectedPoint& point, const int32_t viewport[4], const double modelview[16],
+                             const double projection[16], bool useDepthOfOrigin);
+    // The document's frame-buffer manager, or null.
+    orvia::IFrameBufferManager* GetFrameBufferMgr() const;
+    // The current frame buffer shows its four view angles at once; setting
+    // four gives the angles the kinds camera, top, front and left.
+    bool IsMultiView() const;
+    void SetMultiView(bool on);
+    // Shows a block of RGBA pixels (rows from the top) scaled to the view.
+    void DrawPixels(const uint8_t* rgba, int32_t width, int32_t height);
+    // The position pane's text from the view (its mouse tools' readings):
+    // handed to the main frame's window on its thread while the view's
+    // status output is on. The number of texts handed on.
+    void PostStatusText(const QString& text);
+    void SetStatusOutput(bool on) { m_bStatusOutput = on; }
+    bool GetStatusOutput() const { return m_bStatusOutput; }
+    int32_t GetPostedStatusCount() const { return m_postedStatus; }
+    // Screen coordinates of a view point.
+    int32_t ClientXToScreen(int32_t x) const;
+    int32_t ClientYToScreen(int32_t y) const;
+    // The safe area inside `client` (y from the top): the main frame's safe
+    // area (canvas pixels) scaled from its canvas to the rectangle; without
+    // one, the rectangle less a tenth of each side, which then becomes the
+    // main frame's safe area (80 % by 80 % of its canvas).
+    QRect GetSafeAreaRect(const QRect& client);
+    // The selected object is a 3D character (type 1).
+    bool IsSelected3DCharacter() const;
+    // The node of the current scene's active transform after `after` (the
+    // first for null), or null.
+    CNode* GetSceneNode(const CNode* after) const;
+    // The transport of the view's frame: 2 while the current frame buffer
+    // plays, 1 when its scene has animation (it is not static), else 0; the
+    // frame's bar is told through the listener.
+    void UpdateTransportState() override;
+    int32_t GetTransportState() const { return m_transportState; }
+    void SetTransportListener(std::function<void(int32_t)> listener) { m_transportListener = std::move(listener); }
+
+    // ---- undo events of edits in progress ----
+    // Five slots: 0 the drag armed by a press, 1 the text edit, 2 and 3 the
+    // key lists and window rectangles of multi-window edits, 4 another.
+    static constexpr int32_t kPendingUndoSlots = 5;
+    void SetPendingUndo(int32_t slot, std::unique_ptr<CUndoEvent> event);
+    CUndoEvent* GetPendingUndo(int32_t slot) const;
+    // The slot's event for the document's undo list (the slot empties).
+    std::unique_ptr<CUndoEvent> TakePendingUndo(int32_t slot);
+    void DeletePendingUndoEvents();
 
     // ---- editing state the main frame hands the view ----
     int32_t GetTransformTool() const { return m_nTransformTool; }
@@ -189,6 +286,9 @@ public:
     // at multiples of the spacing from the canvas origin.
     std::vector<int> GridLinesX() const;
     std::vector<int> GridLinesY() const;
+    // The grid shows with one view angle, and in the four-angle layout
+    // while the camera angle is the current one.
+    bool IsGridShown() const;
 
     // ---- selection frame ----
     // Frames the current scene's selected objects in the current view angle:
@@ -253,6 +353,9 @@ public:
     void SetCaptureId(int32_t id) { m_captureId.store(id); }
     // Attaches the view to the current frame buffer as its canvas view.
     void AttachAsCanvasView();
+    // "Playing Event": clear while a canvas playback started by the view
+    // runs, set again when its end reaches the view (any thread may wait).
+    orvia::ThreadEvent& GetPlayingEvent() { return m_playingEvent; }
 
     // ---- IOutputCanvasView ----
     bool MakeCurrent(bool on) override;
@@ -272,10 +375,44 @@ public:
     // (MfcglViewBackground.cpp).
     bool DrawCanvasBackground(const CSceneGraph& scene, int32_t width, int32_t height) override;
     // The canvas frame (a solid line around it) and its safe-title area (a
-    // dotted rectangle a tenth of each side inside it), drawn into each
-    // canvas frame while the overlay is on (MfcglViewBackground.cpp).
+    // dotted rectangle: the main frame's safe area, by default a tenth of
+    // each side inside it), drawn into each canvas frame while the overlay
+    // is on (MfcglViewBackground.cpp).
     bool DrawCanvasOverlay(int32_t width, int32_t height) override;
     void RefreshCanvasBackground();
+
+    // ---- ICanvasEditorView (MfcglViewEditor.cpp) ----
+    // The objects' outlines: the view's switch (off until the operator
+    // turns it on), and a suppression while the view draws for itself.
+    bool AreOutlinesShown() const override { return m_bShowOutlines.load(); }
+    void SetOutlinesShown(bool on) { m_bShowOutlines.store(on); }
+    bool IsOutlineSuppressed() const override { return m_bSuppressOutlines.load(); }
+    void SetOutlineSuppressed(bool on) { m_bSuppressOutlines.store(on); }
+    // The document's selected object.
+    const CPrimitive* GetCurrentObject() const override;
+    const CSceneGraph* GetDocumentScene() const override;
+    bool IsDocumentTimelineNode(const CNode* node) const override;
+    // The node's path in the current model-view space: a line through its
+    // positions at every frame from its start to its end, with a square at
+    // each end; its key frames are marked. The number of paths drawn.
+    void DrawMotionPath(const C3DMotionPath& path, const CNode& node) override;
+    int32_t GetMotionPathsDrawn() const { return m_motionPathsDrawn.load(); }
+
+    // ---- the canvas's current frame (MfcglViewSupport.cpp) ----
+    // The view follows the one current frame of the canvas (the time
+    // views' list it joins at creation and leaves as it goes): a new
+    // frame moves its buffer there unless the buffer plays.
+    void SetCurrentFrame(bool tracking, int32_t frame) override;
+    void PostCurrentFrame(bool tracking, int32_t frame) override;
+    bool HasWindow() const override { return m_pContext != nullptr; }
+    // The view's timer tick while a play runs: the frame shown (the cue
+    // frame while the buffer plays, else its current one) past the
+    // buffer's end asks the buffer to stop and ends the view's playback;
+    // while the buffer plays the frame becomes the canvas's current frame.
+    // The view is repainted. A timer of the view ticks every 40 ms from
+    // the start of a playback to its end.
+    void OnViewTimer();
+    bool IsViewTimerRunning() const;
 
     // ---- IDocumentView ----
     void OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object) override;
@@ -298,6 +435,20 @@ public:
     uint32_t GetMouseButtonFlags() const override { return m_mouseButtons; }
     // The scroll-bar widget shown for a bar (null: none).
     QScrollBar* ScrollBarFor(const CGDIScroll& bar) const;
+    // What text windows hand the view from other threads: an object to
+    // delete, deleted on the user-interface thread with the view's context
+    // current, and an event their text reached, fired to the plug-ins there
+    // (MfcglViewEditor.cpp). Both are taken (true).
+    bool PostDeletePrimitive(std::unique_ptr<CPrimitive>& primitive) override;
+    bool PostFrameEvent(int32_t event) override;
+    // The view's canvas object takes a just-loaded window's measuring
+    // render: bound on the calling thread (false without one), and let go.
+    bool BindFrameBufferObject() override;
+    void UnbindFrameBufferObject() override;
+    // The style's caption height, and whether the program's active window
+    // has the title (without regard to case).
+    int32_t GetCaptionHeight() const override;
+    bool IsForegroundWindowTitled(const char* title) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -330,6 +481,8 @@ private:
     bool AddSelectedChildren(CNode* parent, const orvia::CViewAngle& angle, int32_t frame, QRectF* bounds);
     void NoteMouse(const class QMouseEvent& event);
     void DetachScrollBars();
+    // Leaves the canvas's time views (once).
+    void LeaveTimeViews();
     // Lets go of every frame buffer of the document that shows this view
     // (a running playback ends first) and tells the manager.
     void DetachCanvasViews();
@@ -342,15 +495,21 @@ private:
     std::unique_ptr<orvia::CFrameBufferObject> m_pCanvasFBO;
     uint32_t m_canvasFBOFlags = 0;
     int32_t m_canvasFBOBuilds = 0;
+    std::unique_ptr<orvia::CFrameBufferObject> m_pScratchFBO;
+    uint32_t m_scratchFBOFlags = 0;
+    int32_t m_scratchFBOBuilds = 0;
     mutable std::mutex m_frameLock; // guards m_lastFrame (the play thread presents, the view paints)
-    mutable std::mutex m_backgroundLock; // guards m_background and m_backgroundScene
+    mutable std::mutex m_backgroundLock; // guards m_background, m_backgroundScene and m_safeAreaShare
     std::shared_ptr<CBackground> m_background;
     const CSceneGraph* m_backgroundScene = nullptr;
+    // The safe area as shares of the canvas (left, top from the top, width, height).
+    QRectF m_safeAreaShare{0.1, 0.1, 0.8, 0.8};
     QImage m_lastFrame;
     std::atomic<int32_t> m_playedFrames{0};
     std::atomic<int32_t> m_captureId{0};
     uint32_t m_lastPlayMessage = 0;
-    orvia::Image m_readBack;
+    std::vector<uint8_t> m_readBack; // the frame as read, bottom row first
+    QImage m_spareFrame;             // the image the next frame is turned into (the presenting thread's)
     QRect m_rcCanvas;
     std::map<CGDIScroll*, QScrollBar*> m_scrollBars;
     int32_t m_nRedrawLock = 0;
@@ -378,6 +537,18 @@ private:
     std::atomic<bool> m_bOverlayEnabled{true};
     bool m_bDrawn = true;
     bool m_joined = false;
+    orvia::ThreadEvent m_playingEvent{orvia::ThreadEvent::ResetMode::Manual, true};
+    class QTimer* m_viewTimer = nullptr;
+    bool m_inTimeViews = false;
+    double m_dFrameRate = 30.0;
+    bool m_bStatusOutput = true;
+    std::atomic<bool> m_bShowOutlines{false};
+    std::atomic<bool> m_bSuppressOutlines{false};
+    std::atomic<int32_t> m_motionPathsDrawn{0};
+    int32_t m_postedStatus = 0;
+    int32_t m_transportState = 0;
+    std::function<void(int32_t)> m_transportListener;
+    std::array<std::unique_ptr<CUndoEvent>, kPendingUndoSlots> m_pPendingUndo;
 };
 
 // The canvas view of the application's canvas document; null when no canvas

@@ -15,6 +15,7 @@
 
 #include "platform/gl/GLHeaders.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -57,9 +58,21 @@ void CMfcglView::RefreshCanvasBackground()
         if (stored)
             copy = CopyOf(*stored);
     }
+    // The safe area of the main frame, as shares of the canvas for frames of any size.
+    CS standard;
+    if (buffer)
+        buffer->GetCS(&standard);
+    QRectF share(0.1, 0.1, 0.8, 0.8);
+    if (standard.width > 0 && standard.height > 0) {
+        const QRect safe = GetSafeAreaRect(QRect(0, 0, standard.width, standard.height));
+        const double w = standard.width;
+        const double h = standard.height;
+        share = QRectF(safe.left() / w, safe.top() / h, safe.width() / w, safe.height() / h);
+    }
     std::lock_guard lock(m_backgroundLock);
     m_background = std::move(copy);
     m_backgroundScene = scene;
+    m_safeAreaShare = share;
 }
 
 bool CMfcglView::DrawCanvasBackground(const CSceneGraph& scene, int32_t width, int32_t height)
@@ -84,12 +97,20 @@ bool CMfcglView::DrawCanvasOverlay(int32_t width, int32_t height)
     const auto h = static_cast<float>(height);
     glColor4ub(77, 77, 51, 255);
     DrawFrameLines(0.0f, 0.0f, w, h);
-    const auto dx = static_cast<float>(width / 10);
-    const auto dy = static_cast<float>(height / 10);
+    QRectF share;
+    {
+        std::lock_guard lock(m_backgroundLock);
+        share = m_safeAreaShare;
+    }
+    // Rounded to whole pixels; GL counts y from the bottom.
+    const auto left = static_cast<float>(std::lround(share.left() * width));
+    const auto right = static_cast<float>(std::lround(share.right() * width));
+    const auto top = static_cast<float>(std::lround((1.0 - share.top()) * height));
+    const auto bottom = static_cast<float>(std::lround((1.0 - share.bottom()) * height));
     glEnable(GL_LINE_STIPPLE);
     glLineStipple(1, 0x3333);
     glColor4ub(200, 200, 80, 255);
-    DrawFrameLines(dx, dy, w - dx, h - dy);
+    DrawFrameLines(left, bottom, right, top);
     glDisable(GL_LINE_STIPPLE);
     return true;
 }

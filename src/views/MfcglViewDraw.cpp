@@ -7,6 +7,7 @@
 #include "gl/CGL.h"
 #include "gl/GLFunctionTable.h"
 #include "gl/GLSelect.h"
+#include "gl/MultisampleModes.h"
 #include "output/FrameBuffer.h"
 #include "output/render/FrameBufferObject.h"
 #include "output/ViewAngle.h"
@@ -16,11 +17,13 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -85,6 +88,66 @@ bool CMfcglView::CreateCanvasFBO(const QSize& size, bool force, uint32_t flags)
     return m_pCanvasFBO != nullptr;
 }
 
+namespace {
+
+// The sample bits of a frame-buffer object for a sample count.
+uint32_t SampleFlags(int32_t samples)
+{
+    if (samples >= 8)
+        return 0x4000;
+    if (samples >= 4)
+        return 0x2000;
+    if (samples >= 2)
+        return 0x1000;
+    return 0;
+}
+
+} // namespace
+
+bool CMfcglView::CreateScratchFBO(const QSize& size, bool force, uint32_t flags)
+{
+    const bool wasCurrent = m_pContext && m_pContext->IsCurrent();
+    if (!wasCurrent && !EnsureContextCurrent())
+        return m_pScratchFBO != nullptr;
+    const auto done = [this, wasCurrent] {
+        // A context made current here is let go of again.
+        if (!wasCurrent)
+            ReleaseContext(true);
+        return m_pScratchFBO != nullptr;
+    };
+    if (!FrameBufferObjectsSupported()) {
+        CLogger::Instance().Log(7, "Main", "FBO or FBO/Texture not supported; Cannot create ScratchFBO");
+        done();
+        return false;
+    }
+    const uint32_t requested = flags;
+    if (flags == 0) {
+        flags = FlagsOfCurrentFormat();
+        // The samples of the context, or those the current buffer's
+        // antialiasing asks for, at most the setting's.
+        GLint samples = 0;
+        glGetIntegerv(GL_SAMPLES, &samples);
+        if (orvia::CFrameBuffer* buffer = GetFrameBuffer(); buffer && buffer->GetAntialiasOn())
+            samples = std::min(buffer->GetMasks().GetSampleCount(), GetMaxFsaaSamples());
+        flags |= SampleFlags(samples);
+    }
+    if (m_pScratchFBO) {
+        const bool sameSize = m_pScratchFBO->Width() == size.width() && m_pScratchFBO->Height() == size.height();
+        const bool sameFormat = requested == 0 || m_scratchFBOFlags == flags;
+        if (force || !sameSize || !sameFormat)
+            m_pScratchFBO.reset();
+    }
+    if (!m_pScratchFBO && wasCurrent && size.width() > 0 && size.height() > 0) {
+        auto made = std::make_unique<orvia::CFrameBufferObject>();
+        if (made->CreateWithSize(size.width(), size.height(), flags)) {
+            m_pScratchFBO = std::move(made);
+            m_scratchFBOFlags = flags;
+            ++m_scratchFBOBuilds;
+        }
+    }
+    return done();
+}
+
 bool CMfcglView::BeginCanvasFBO()
 {
     if (!m_pCanvasFBO || !m_pCanvasFBO->Bind())
@@ -95,20 +158,40 @@ bool CMfcglView::BeginCanvasFBO()
     return true;
 }
 
+// The frame is read in the driver's own order (BGRA, which is the shown
+// image's 32-bit RGB in memory) into a block kept from frame to frame, and
+// turned top-down row by row into the image that is not shown now; the two
+// images then change places.
 bool CMfcglView::PresentCanvasFBO()
 {
     if (!m_pCanvasFBO)
         return false;
-    glFinish();
-    const bool read = m_pCanvasFBO->Read(&m_readBack);
-    m_pCanvasFBO->Unbind();
-    if (!read || m_readBack.IsEmpty())
+    const int32_t width = m_pCanvasFBO->Width();
+    const int32_t height = m_pCanvasFBO->Height();
+    if (width <= 0 || height <= 0) {
+        m_pCanvasFBO->Unbind();
         return false;
-    QImage frame = QImage(m_readBack.pixels.data(), m_readBack.width, m_readBack.height, m_readBack.stride,
-                          QImage::Format_RGBA8888)
-                       .convertToFormat(QImage::Format_RGB32);
+    }
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    m_readBack.resize(rowBytes * static_cast<size_t>(height));
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    const bool read = m_pCanvasFBO->ReadPixels(0, 0, width, height, GL_BGRA, m_readBack.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    m_pCanvasFBO->Unbind();
+    if (!read)
+        return false;
+    if (m_spareFrame.width() != width || m_spareFrame.height() != height)
+        m_spareFrame = QImage(width, height, QImage::Format_RGB32);
+    // bits() copies only while a paint still holds this image.
+    uchar* target = m_spareFrame.bits();
+    const auto stride = static_cast<size_t>(m_spareFrame.bytesPerLine());
+    for (int32_t y = 0; y < height; ++y)
+        std::memcpy(target + static_cast<size_t>(y) * stride,
+                    m_readBack.data() + static_cast<size_t>(height - 1 - y) * rowBytes, rowBytes);
     std::lock_guard lock(m_frameLock);
-    m_lastFrame = std::move(frame);
+    std::swap(m_lastFrame, m_spareFrame);
     return true;
 }
 
@@ -184,8 +267,11 @@ void CMfcglView::paintEvent(QPaintEvent* event)
         m_bSelectionFrameShown = false;
     }
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(64, 64, 64));
     const QImage frame = GetLastFrame();
+    // Grey around the canvas; the frame covers the rest.
+    const QRegion around = frame.isNull() ? QRegion(rect()) : QRegion(rect()).subtracted(QRegion(m_rcCanvas));
+    for (const QRect& part : around)
+        painter.fillRect(part, QColor(64, 64, 64));
     if (!frame.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(m_rcCanvas, frame);
@@ -236,10 +322,22 @@ std::vector<int> CMfcglView::GridLinesY() const
     return GridLines(m_gridVertical, m_rcCanvas.top(), m_rcCanvas.height(), canvasHeight);
 }
 
+bool CMfcglView::IsGridShown() const
+{
+    // In the four-angle layout only while the camera angle is the current one.
+    constexpr int32_t kCameraKind = 4;
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!buffer || !buffer->GetFourViewMode())
+        return true;
+    return buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle())).GetKind() == kCameraKind;
+}
+
 // The grid: one-pixel lines in (0.3, 0.3, 0.2), vertical lines every
 // horizontal spacing and horizontal lines every vertical spacing.
 void CMfcglView::PaintGrid(QPainter& painter)
 {
+    if (!IsGridShown())
+        return;
     painter.setPen(QPen(QColor(77, 77, 51), 1));
     for (int x : GridLinesX())
         painter.drawLine(x, m_rcCanvas.top(), x, m_rcCanvas.bottom());

@@ -5,6 +5,8 @@
 
 #include "views/MfcglView.h"
 
+#include <QTimer>
+
 #include "document/TimelineDoc.h"
 #include "gl/GLSelect.h"
 #include "output/FrameBuffer.h"
@@ -63,7 +65,15 @@ bool CMfcglView::StartCanvasPlayback()
     // The play thread draws with the view's context: this thread lets go of it.
     if (m_pContext->IsCurrent())
         m_pContext->DoneCurrent();
-    return buffer->StartPlayThread();
+    m_playingEvent.Reset();
+    if (!buffer->StartPlayThread()) {
+        m_playingEvent.Set();
+        return false;
+    }
+    UpdateTransportState();
+    if (m_viewTimer)
+        m_viewTimer->start();
+    return true;
 }
 
 bool CMfcglView::IsCanvasPlaybackRunning(int32_t number) const
@@ -133,6 +143,10 @@ void CMfcglView::OnPlayMessage(uint32_t message, intptr_t wParam, intptr_t lPara
 {
     m_lastPlayMessage = message;
     if (message == orvia::kMsgPlayDone) {
+        m_playingEvent.Set();
+        if (m_viewTimer)
+            m_viewTimer->stop();
+        UpdateTransportState();
         InvalidateWhole();
     } else if (message == kMsgCanvasPlayEnded) {
         CLogger::Instance().Log(1, "Main", "FB%d canvas playback reached its end (%d)", static_cast<int>(wParam),

@@ -29,8 +29,7 @@
 namespace {
 
 constexpr int kHandleSize = 6;
-// The mouse flags of a drag: Shift and Ctrl held.
-constexpr uint32_t kFlagShift = 0x4;
+// The mouse flag of a drag with Ctrl held.
 constexpr uint32_t kFlagControl = 0x8;
 // Scale gained per pixel of a proportional drag.
 constexpr double kScalePerPixel = 0.007;
@@ -348,11 +347,7 @@ void CMfcglView::DragScale(uint32_t flags, int32_t dx, int32_t dy, CNode* node, 
     CAnimationState* state = node->GetAnimationState(frame, 0, false);
     if (!state)
         return;
-    CNode* target = node;
-    if (!(flags & kFlagShift)) {
-        while (target->GetParent())
-            target = target->GetParent();
-    }
+    CNode* target = GetTopLevelNode(node, flags);
     const double before[3] = {state->GetAttribute(orvia::attr::XScale, true),
                               state->GetAttribute(orvia::attr::YScale, true),
                               state->GetAttribute(orvia::attr::ZScale, true)};

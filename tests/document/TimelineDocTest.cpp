@@ -57,6 +57,28 @@ TEST_F(TimelineDocTest, ToggleKeepsTheOnlyNodeAndRemovesOneOfSeveral)
     EXPECT_FALSE(m_nodes[3]->GetPrimitive()->IsSelected());
 }
 
+TEST_F(TimelineDocTest, NodesOfTheSelectionSetStayMarkedSelected)
+{
+    const auto marked = [this] {
+        std::vector<CNode*> nodes;
+        for (CNode* node : m_nodes) {
+            if (node->GetPrimitive()->IsSelected())
+                nodes.push_back(node);
+        }
+        return nodes;
+    };
+    m_doc->SelectNode(m_nodes[1], true, false, false);
+    m_doc->SelectNode(m_nodes[3], true, true, false);
+    EXPECT_EQ(marked(), (std::vector<CNode*>{m_nodes[1], m_nodes[3]})) << "toggled in beside the current node";
+    m_doc->SelectNode(m_nodes[4], true, false, true);
+    EXPECT_EQ(marked(), (std::vector<CNode*>{m_nodes[3], m_nodes[4]})) << "a range replaces the set";
+    m_doc->SelectNode(m_nodes[0], true, false, false);
+    EXPECT_EQ(marked(), (std::vector<CNode*>{m_nodes[0]})) << "a plain selection replaces it";
+    m_doc->SelectNodes({m_nodes[2], m_nodes[4]});
+    EXPECT_EQ(marked(), (std::vector<CNode*>{m_nodes[2], m_nodes[4]}));
+    EXPECT_EQ(TimelineSet(), (std::vector<CNode*>{m_nodes[2], m_nodes[4]}));
+}
+
 TEST_F(TimelineDocTest, ExtendSelectsTheRangeInNodeOrder)
 {
     m_doc->SelectNode(m_nodes[3], true, false, false);

@@ -43,6 +43,24 @@ TEST(RoundingTest, RoundToDecimals)
     EXPECT_TRUE(std::isnan(RoundToDecimals(std::nan(""), 2)));
 }
 
+TEST(RoundingTest, EqualAtDecimalsComparesTheRoundedValues)
+{
+    struct Case
+    {
+        double a;
+        double b;
+        int places;
+        bool equal;
+    };
+    const Case cases[] = {
+        {1.234, 1.2349, 2, true},  {1.234, 1.235, 2, false}, {0.125, 0.13, 2, true},
+        {-0.125, -0.13, 2, true},  {-0.125, 0.125, 2, false}, {2.5, 3.4, 0, true},
+        {2.4, 2.5, 0, false},      {1e300, 1e300, 3, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EqualAtDecimals(c.a, c.b, c.places), c.equal) << c.a << " " << c.b << " at " << c.places;
+}
+
 TEST(ViewportScaleTest, ScaleFollowsTheRectangle)
 {
     const CViewportScale twice = CViewportScale::ForRect(PAL601, 1440, 1152);

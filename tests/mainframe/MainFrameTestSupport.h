@@ -63,6 +63,7 @@ class NotedWindow : public IFrameWindow
 public:
     void ShowStatusMessage(const QString& text) override { status.push_back(text); }
     void SetStatusText(const QString& text, uint32_t colour) override { coloured.emplace_back(text, colour); }
+    void SetPositionText(const QString& text, uint32_t colour) override { positions.emplace_back(text, colour); }
     void CloseErrorMessage() override { ++closed; }
     void ShowErrorMessage(const QString& text) override { errors.push_back(text); }
     bool IsModalPromptOpen() const override { return modal; }
@@ -70,6 +71,7 @@ public:
 
     std::vector<QString> status;
     std::vector<std::pair<QString, uint32_t>> coloured;
+    std::vector<std::pair<QString, uint32_t>> positions;
     std::vector<QString> errors;
     int closed = 0;
     bool modal = false;

@@ -4,7 +4,11 @@
 
 #include "ui/MainFrameWnd.h"
 
+#include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
+#include "scene/ports/MacroRecording.h"
+#include "platform/services/ServiceSlot.h"
+#include "output/FrameBufferManager.h"
 
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
@@ -14,17 +18,22 @@
 #include "ui/MainFrameIds.h"
 #include "ui/OrviaStatusBar.h"
 #include "ui/PlayoutModeSetting.h"
+#include "ui/PropertiesWindow.h"
 #include "views/MfcglView.h"
 
 #include "support/WidgetApplication.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -77,6 +86,153 @@ TEST_F(MainFrameWnd, ElevenStatusPanesInOrderWithTheirTexts)
     EXPECT_FALSE(bar->GetPaneRecord(bar->CommandToIndex(ids::kPaneRemote))->enabled);
     EXPECT_TRUE(bar->GetPaneRecord(bar->CommandToIndex(ids::kPaneLock))->enabled);
     EXPECT_TRUE(bar->GetPaneText(1).startsWith(QStringLiteral("Orvia "))) << "the version pane";
+}
+
+TEST_F(MainFrameWnd, PositionTextsFillThePositionPaneAlsoOverProgress)
+{
+    auto frame = Make();
+    COrviaStatusBar* bar = frame->GetStatusBar();
+    const int pane = bar->CommandToIndex(ids::kPanePosition);
+    const int32_t ownColour = bar->GetPaneTextColor(pane);
+    // As the canvas view's readings arrive: through the window's port.
+    orvia::IFrameWindow& window = *frame;
+    window.SetPositionText(QStringLiteral("X: 1.000  Y: 2.000  Z: 0.000"), 0);
+    EXPECT_EQ(bar->GetPaneText(pane), QStringLiteral("X: 1.000  Y: 2.000  Z: 0.000"));
+    EXPECT_EQ(frame->GetPositionText(), QStringLiteral("X: 1.000  Y: 2.000  Z: 0.000"));
+    EXPECT_EQ(bar->GetPaneTextColor(pane), ownColour) << "0 keeps the pane's colour";
+    // A colour other than 0 is the text's; a load's progress stays shown.
+    bar->SetShowProgress(true);
+    window.SetPositionText(QStringLiteral("X: 5.000"), 0x0000FF);
+    EXPECT_EQ(bar->GetPaneText(pane), QStringLiteral("X: 5.000"));
+    EXPECT_EQ(bar->GetPaneTextColor(pane), 0x0000FF);
+    EXPECT_TRUE(bar->IsProgressShown());
+}
+
+TEST_F(MainFrameWnd, TheCanvasViewsButtonsFollowTheView)
+{
+    auto frame = Make();
+    const auto action = [&frame](uint32_t bar, uint32_t command) -> QAction* {
+        for (QAction* a : frame->GetToolBar(bar)->actions()) {
+            if (a->data().toUInt() == command)
+                return a;
+        }
+        return nullptr;
+    };
+    QAction* text = action(ids::kBarTools, 32947);
+    QAction* alignLeft = action(ids::kBarAlignment, 32972);
+    QAction* send = action(ids::kBarFrameBuffer, 40053);
+    QAction* editFb4 = action(ids::kBarFrameBuffer, 40058);
+    QAction* save = action(ids::kBarStandard, 57603);
+    QAction* rotate = action(ids::kBarTransform, ids::kCmdTranslate + 1);
+    ASSERT_TRUE(text && alignLeft && send && editFb4 && save && rotate);
+    // Without a canvas view its commands wait; the document's do not.
+    EXPECT_FALSE(text->isEnabled());
+    EXPECT_FALSE(alignLeft->isEnabled());
+    EXPECT_FALSE(send->isEnabled());
+    EXPECT_TRUE(save->isEnabled());
+    // "Rotate" chosen with no canvas open: the view takes it when it comes.
+    frame->OnTransformTool(ids::kCmdTranslate + 1);
+
+    CTimelineDoc document;
+    auto* view = new CMfcglView(&document);
+    frame->AddCanvasView(view);
+    frame->OnIdleUpdate();
+    EXPECT_TRUE(text->isEnabled());
+    EXPECT_TRUE(alignLeft->isEnabled());
+    EXPECT_EQ(frame->IsCommandEnabled(32963), !view->IsFrameBufferPlaying());
+    EXPECT_TRUE(rotate->isChecked());
+    EXPECT_EQ(view->GetTransformTool(), 1);
+    // The view's coordinate space comes back to the frame.
+    view->SetCoordinateSpace(1);
+    frame->OnIdleUpdate();
+    EXPECT_EQ(frame->GetCoordinateSpace(), 1);
+    EXPECT_EQ(frame->GetCoordinateSpaceImage(), 5);
+    // Outputs to edit exist only with a frame-buffer manager that has them.
+    EXPECT_EQ(editFb4->isEnabled(), document.GetFrameBufferMgr() && document.GetFrameBufferMgr()->GetFrameBuffer(4));
+    EXPECT_TRUE(CMainFrameWnd::IsViewCommand(2400)) << "plug-in objects";
+    EXPECT_FALSE(CMainFrameWnd::IsViewCommand(57603));
+    frame.reset();
+}
+
+// The macro being recorded, as the Insert key's line reaches it.
+class RecordedMacro : public orvia::IMacroRecorder
+{
+public:
+    bool IsRecording() const override { return true; }
+    void RecordLine(const QString& line) override { lines.push_back(line); }
+    std::vector<QString> lines;
+};
+
+TEST_F(MainFrameWnd, TheInsertKeyTurnsOverstrikeOnAndOff)
+{
+    RecordedMacro macro;
+    orvia::ScopedService<orvia::IMacroRecorder> recorder(&macro);
+    auto frame = Make();
+    COrviaStatusBar* bar = frame->GetStatusBar();
+    const int pane = bar->CommandToIndex(ids::kPaneOverstrike);
+    EXPECT_TRUE(frame->IsInsertMode());
+    EXPECT_FALSE(bar->GetPaneRecord(pane)->enabled) << "insert mode: the indicator waits";
+
+    EXPECT_TRUE(frame->OnCommand(ids::kCmdOverstrike));
+    EXPECT_FALSE(frame->IsInsertMode());
+    EXPECT_TRUE(bar->GetPaneRecord(pane)->enabled);
+    EXPECT_EQ(bar->GetPaneText(0), QStringLiteral("Overstrike Mode Enabled"));
+    EXPECT_EQ(bar->GetPaneTextColor(0), ids::kColorGreen);
+
+    EXPECT_TRUE(frame->OnCommand(ids::kCmdOverstrike));
+    EXPECT_TRUE(frame->IsInsertMode());
+    EXPECT_FALSE(bar->GetPaneRecord(pane)->enabled);
+    EXPECT_EQ(bar->GetPaneText(0), QStringLiteral("Insert Mode Enabled"));
+    EXPECT_EQ(macro.lines, (std::vector<QString>{QStringLiteral("Orvia.ActiveCanvas.OverstrikeEnabled True\r\n"),
+                                                 QStringLiteral("Orvia.ActiveCanvas.OverstrikeEnabled False\r\n")}));
+
+    // The lock and transition indicators.
+    const int lock = bar->CommandToIndex(ids::kPaneLock);
+    const int transitions = bar->CommandToIndex(ids::kPaneTransition);
+    frame->EnableLockPane(false);
+    EXPECT_FALSE(bar->GetPaneRecord(lock)->enabled);
+    frame->EnableTransitionPane(2);
+    EXPECT_TRUE(bar->GetPaneRecord(transitions)->enabled);
+    frame->EnableTransitionPane(0);
+    EXPECT_FALSE(bar->GetPaneRecord(transitions)->enabled);
+}
+
+TEST_F(MainFrameWnd, AFontChangeOfTheSystemIsAnnounced)
+{
+    auto frame = Make();
+    frame->ShowStatusMessage(QStringLiteral("Ready"));
+    const int font = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
+    ASSERT_GE(font, 0) << "the test font (fonts-dejavu-core) is missing";
+    QApplication::processEvents();
+    EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), QStringLiteral("System font change detected, font lists updated"));
+    QFontDatabase::removeApplicationFont(font);
+}
+
+TEST_F(MainFrameWnd, FullScreenTwiceBringsTheBarsAndCaptionsBack)
+{
+    auto frame = Make();
+    CTimelineDoc document;
+    frame->AddCanvasView(new CMfcglView(&document));
+    frame->show();
+    QToolBar* standard = frame->GetToolBar(ids::kBarStandard);
+    ASSERT_NE(standard, nullptr);
+    ASSERT_FALSE(standard->isHidden());
+    ASSERT_FALSE(frame->GetStatusBar()->isHidden());
+
+    EXPECT_TRUE(frame->OnCommand(ids::kCmdFullScreen));
+    EXPECT_TRUE(frame->IsFullScreen());
+    EXPECT_TRUE(frame->isFullScreen());
+    EXPECT_TRUE(standard->isHidden());
+    EXPECT_TRUE(frame->GetStatusBar()->isHidden());
+    EXPECT_TRUE(frame->GetCanvasFrame()->windowFlags().testFlag(Qt::FramelessWindowHint)) << "no caption";
+
+    EXPECT_TRUE(frame->OnCommand(ids::kCmdFullScreen));
+    EXPECT_FALSE(frame->IsFullScreen());
+    EXPECT_FALSE(frame->isFullScreen());
+    EXPECT_FALSE(standard->isHidden());
+    EXPECT_FALSE(frame->GetStatusBar()->isHidden());
+    EXPECT_FALSE(frame->GetCanvasFrame()->windowFlags().testFlag(Qt::FramelessWindowHint));
+    frame.reset();
 }
 
 TEST_F(MainFrameWnd, ThePerformanceMeterAddsTwoPanesAtTwoAndThree)
@@ -284,7 +440,7 @@ TEST_F(MainFrameWnd, SaveAllStoresTheWindowsInOrderAndNothingInPlayoutMode)
     frame->OnTogglePlayoutMode(&none);
     ASSERT_FALSE(frame->IsPlayoutMode());
     frame->SaveWindowLayouts();
-    const std::vector<QString> order = {"Main Frame", "Canvas", "ToolBar"};
+    const std::vector<QString> order = {"Main Frame", "Canvas", "ToolBar", "ChildToolBar"};
     EXPECT_EQ(frame->GetLastSavedLayouts(), order);
     EXPECT_FALSE(m_store.KeyExists(QStringLiteral("Scene Tree"))) << "a closed view leaves no record";
     EXPECT_EQ(m_store.GetDword(QStringLiteral("Canvas"), QStringLiteral("Right"), 0) -
@@ -300,6 +456,103 @@ TEST_F(MainFrameWnd, TheCanvasFrameTakesItsStoredLayout)
     auto frame = Make();
     frame->AddCanvasView(new CMfcglView(nullptr));
     EXPECT_EQ(frame->GetCanvasFrame()->geometry(), QRect(30, 40, 500, 300));
+}
+
+TEST_F(MainFrameWnd, TheStrictLayoutFloatsFourBarsHiddenAroundTheCentre)
+{
+    // A stored state that would show them docked.
+    {
+        auto frame = Make();
+        frame->SaveWindowLayouts();
+    }
+    m_store.WriteProfileInt(QStringLiteral("CGPlugin"), QStringLiteral("StrictUILayout"), 1);
+    auto frame = Make();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint first(screen.width() / 2 - 200, screen.height() / 2 - 100);
+    // After the font bar's place: the transform tools, the frame-buffer
+    // tool bar, the HTML browse tools.
+    const uint32_t bars[] = {ids::kBarTransform, ids::kBarFrameBuffer, ids::kBarHtml};
+    int step = 1;
+    for (const uint32_t id : bars) {
+        QToolBar* bar = frame->GetToolBar(id);
+        ASSERT_NE(bar, nullptr) << id;
+        EXPECT_TRUE(bar->isHidden()) << id;
+        EXPECT_TRUE(bar->isWindow()) << "floating " << id;
+        EXPECT_EQ(bar->pos(), first + QPoint(40 * step, 40 * step)) << id;
+        ++step;
+    }
+    EXPECT_FALSE(frame->GetToolBar(ids::kBarStandard)->isWindow()) << "the others stay docked";
+    m_store.WriteProfileInt(QStringLiteral("CGPlugin"), QStringLiteral("StrictUILayout"), 0);
+}
+
+TEST_F(MainFrameWnd, PopUpMenusOpenBelowTheEraseAndBackgroundButtons)
+{
+    auto frame = Make();
+    // Wide enough for every button of the bar to show.
+    frame->resize(4000, 900);
+    frame->show();
+    QApplication::processEvents();
+    QToolBar* tools = frame->GetToolBar(ids::kBarTools);
+    ASSERT_NE(tools, nullptr);
+    QPoint erase;
+    QPoint background;
+    ASSERT_TRUE(frame->GetEraseButtonPoint(&erase));
+    ASSERT_TRUE(frame->GetBackgroundButtonPoint(&background));
+    const int bottom = tools->mapToGlobal(QPoint(0, tools->height())).y();
+    EXPECT_EQ(erase.y(), bottom);
+    EXPECT_EQ(background.y(), bottom);
+    EXPECT_LT(background.x(), erase.x()) << "\"Change background\" comes before \"Erase\"";
+    const auto button = [tools](uint32_t command) {
+        for (QAction* a : tools->actions()) {
+            if (a->data().toUInt() == command)
+                return tools->widgetForAction(a);
+        }
+        return static_cast<QWidget*>(nullptr);
+    };
+    ASSERT_NE(button(32773), nullptr);
+    EXPECT_EQ(erase.x(), button(32773)->mapToGlobal(QPoint(0, 0)).x());
+    // Hidden with its bar (play-out mode hides it): no point.
+    tools->hide();
+    EXPECT_FALSE(frame->GetEraseButtonPoint(&erase));
+}
+
+TEST_F(MainFrameWnd, ADialogFarOffTheScreenComesBackOntoIt)
+{
+    auto frame = Make();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    orvia::ui::LayoutRect rect{screen.right() + 500, screen.bottom() + 500, screen.right() + 800,
+                               screen.bottom() + 700};
+    EXPECT_TRUE(frame->KeepRectOnMonitor(rect));
+    EXPECT_EQ(rect.right, screen.left() + screen.width());
+    EXPECT_EQ(rect.bottom, screen.top() + screen.height());
+    EXPECT_EQ(rect.Width(), 300) << "its size is kept";
+    EXPECT_FALSE(frame->KeepRectOnMonitor(rect)) << "on the screen now";
+}
+
+TEST_F(MainFrameWnd, ThePropertiesWindowKeepsItsPlaceWhileItIsOpen)
+{
+    m_store.DeleteKey(QStringLiteral("Property Sheet"));
+    CTimelineDoc document;
+    {
+        auto frame = Make();
+        QMdiSubWindow* sheet = frame->AddHidingChildWindow(new CPropertiesWindow(&document));
+        ASSERT_NE(sheet, nullptr);
+        sheet->setGeometry(60, 70, 300, 400);
+        frame->SaveWindowLayouts();
+        const std::vector<QString>& saved = frame->GetLastSavedLayouts();
+        EXPECT_NE(std::find(saved.begin(), saved.end(), QStringLiteral("Property Sheet")), saved.end());
+        EXPECT_EQ(m_store.GetDword(QStringLiteral("Property Sheet"), QStringLiteral("Left"), 0), 60u);
+    }
+    {
+        // The next one opens where the last was.
+        auto frame = Make();
+        QMdiSubWindow* sheet = frame->AddHidingChildWindow(new CPropertiesWindow(&document));
+        EXPECT_EQ(sheet->geometry(), QRect(60, 70, 300, 400));
+        // Closed by the operator (hidden), it leaves no record at the next save.
+        sheet->close();
+        frame->SaveWindowLayouts();
+        EXPECT_FALSE(m_store.KeyExists(QStringLiteral("Property Sheet")));
+    }
 }
 
 TEST_F(MainFrameWnd, FileLocationTexts)

@@ -164,12 +164,9 @@ TEST_F(SelectionFrame, NoFrameWithoutASelectionOrForAnObjectWithoutExtents)
     (void)m_view->grab();
     EXPECT_FALSE(m_view->IsSelectionFrameShown()) << "an object that cannot be measured";
 
-    // Adding a node to the selection makes it the document's selected
-    // object: the earlier one's object reports itself unselected and the
-    // walk ends without a frame.
-    CNode* other = AddObject(300, 200, 50, 30);
+    // A selected object whose own mark says unselected hides the frame.
     Select(node, false);
-    Select(other, true);
+    node->GetPrimitive()->SetSelected(false);
     (void)m_view->grab();
     EXPECT_FALSE(m_view->IsSelectionFrameShown());
 
@@ -181,6 +178,37 @@ TEST_F(SelectionFrame, NoFrameWithoutASelectionOrForAnObjectWithoutExtents)
     m_editor->CanvasBuffer()->SetPlaying(false);
     (void)m_view->grab();
     EXPECT_TRUE(m_view->IsSelectionFrameShown());
+}
+
+TEST_F(SelectionFrame, SeveralSeparateObjectsShowOneFrameAroundThemAll)
+{
+    CNode* first = AddObject(200, 100, 100, 100);
+    CNode* second = AddObject(300, 200, 50, 30);
+    CNode* third = AddObject(20, 10, 30, 30);
+    const int32_t angle = static_cast<int32_t>(m_editor->CanvasBuffer()->GetCurrentViewAngle());
+    // Added by toggle: the one selected before stays marked beside the new one.
+    Select(first, false);
+    Select(second, true);
+    (void)m_view->grab();
+    ASSERT_TRUE(m_view->IsSelectionFrameShown());
+    EXPECT_EQ(m_view->GetSelectionFrame(angle), QRect(200, 100, 150, 130));
+    EXPECT_TRUE(first->GetPrimitive()->IsSelected());
+    EXPECT_EQ(m_view->SelectionHandleRects().size(), 8u);
+
+    // A plain selection afterwards leaves one object marked and framed.
+    Select(third, false);
+    (void)m_view->grab();
+    ASSERT_TRUE(m_view->IsSelectionFrameShown());
+    EXPECT_EQ(m_view->GetSelectionFrame(angle), QRect(20, 10, 30, 30));
+    EXPECT_FALSE(first->GetPrimitive()->IsSelected());
+    EXPECT_FALSE(second->GetPrimitive()->IsSelected());
+
+    // A node list selected at once is framed as a whole.
+    m_editor->Document().SelectNodes({third, first});
+    (void)m_view->grab();
+    ASSERT_TRUE(m_view->IsSelectionFrameShown());
+    EXPECT_EQ(m_view->GetSelectionFrame(angle), QRect(20, 10, 280, 190));
+    EXPECT_FALSE(second->GetPrimitive()->IsSelected());
 }
 
 TEST_F(SelectionFrame, ACornerDragScalesTheSelectedObject)

@@ -180,3 +180,34 @@ TEST(WindowLayoutDefaults, SaveAllOrderAndTheKeysItClearsFirst)
 }
 
 } // namespace
+
+namespace {
+
+TEST(WindowLayoutBounds, ADialogIsKeptWithinReachOfTheScreen)
+{
+    using orvia::ui::LayoutRect;
+    const LayoutRect screen{0, 0, 1280, 1024};
+    struct Case
+    {
+        const char* what;
+        LayoutRect rect;
+        LayoutRect kept;
+        bool moved;
+    };
+    const Case cases[] = {
+        {"inside stays", {100, 100, 400, 300}, {100, 100, 400, 300}, false},
+        {"right edge left of 40 starts at the left", {-300, 100, 39, 300}, {0, 100, 339, 300}, true},
+        {"right edge at 40 stays", {-300, 100, 40, 300}, {-300, 100, 40, 300}, false},
+        {"left edge past the right less 40 ends at the right", {1241, 100, 1541, 300}, {980, 100, 1280, 300}, true},
+        {"top below the bottom less 40 ends at the bottom", {100, 985, 400, 1185}, {100, 824, 400, 1024}, true},
+        {"bottom above 40 starts at the top", {100, -500, 400, 39}, {100, 0, 400, 539}, true},
+        {"both directions", {-500, -500, -100, -100}, {0, 0, 400, 400}, true},
+    };
+    for (const Case& c : cases) {
+        LayoutRect rect = c.rect;
+        EXPECT_EQ(orvia::ui::KeepRectInBounds(rect, screen), c.moved) << c.what;
+        EXPECT_EQ(rect, c.kept) << c.what;
+    }
+}
+
+} // namespace

@@ -169,8 +169,11 @@ TEST_F(CanvasPlayback, PlayAnimationPlaysTheCanvasMessageInTheView)
 {
     AddBox();
     ASSERT_TRUE(m_view->EnsureContextCurrent()) << "the user-interface thread holds the context before";
+    EXPECT_TRUE(m_view->GetPlayingEvent().IsSet()) << "no play yet";
     m_view->OnCommand(kPlayAnimation);
+    EXPECT_FALSE(m_view->GetPlayingEvent().IsSet()) << "cleared while the play runs";
     ASSERT_TRUE(WaitForPlayDone());
+    EXPECT_TRUE(m_view->GetPlayingEvent().IsSet()) << "set when its end reached the view";
     // A still message shows two frames, each drawn by the buffer in the view.
     EXPECT_EQ(m_view->GetPlayedFrameCount(), 2);
     EXPECT_EQ(RedBox::draws.load(), 2);

@@ -120,6 +120,45 @@ TEST_F(CanvasView, CanvasObjectIsNotBuiltWhileAnotherContextIsCurrent)
     m_view->ReleaseContext(true);
 }
 
+TEST_F(CanvasView, ScratchObjectIsReusedForcedResizedAndLetsGoOfAContextItMadeCurrent)
+{
+    START_VIEW_OR_SKIP();
+    ASSERT_TRUE(m_view->EnsureContextCurrent());
+    ASSERT_TRUE(m_view->CreateScratchFBO(QSize(200, 100), false, 0));
+    ASSERT_NE(m_view->GetScratchFBO(), nullptr);
+    EXPECT_EQ(m_view->GetScratchFBOFlags() & 0x200u, 0u) << "no colour texture bit of the canvas object";
+    EXPECT_EQ(m_view->GetScratchFBO()->Width(), 200);
+    struct Step
+    {
+        const char* what;
+        QSize size;
+        bool force;
+        int32_t builds;
+    };
+    const Step steps[] = {
+        {"the same size is reused", QSize(200, 100), false, 1},
+        {"forced, it is rebuilt", QSize(200, 100), true, 2},
+        {"another size is rebuilt", QSize(64, 32), false, 3},
+    };
+    for (const Step& step : steps) {
+        EXPECT_TRUE(m_view->CreateScratchFBO(step.size, step.force, 0)) << step.what;
+        EXPECT_EQ(m_view->GetScratchFBOBuildCount(), step.builds) << step.what;
+        EXPECT_EQ(m_view->GetScratchFBO()->Width(), step.size.width()) << step.what;
+    }
+    EXPECT_EQ(m_view->GetCanvasFBO(), nullptr) << "the canvas object is another one";
+
+    // From another context: the view's is made current, nothing is built,
+    // and it is let go of again.
+    m_view->ReleaseContext(true);
+    std::unique_ptr<orvia::EglContext> other = orvia::EglContext::Create(16, 16);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(other->MakeCurrent());
+    EXPECT_FALSE(m_view->CreateScratchFBO(QSize(64, 32), true, 0)) << "forced away, and none built";
+    EXPECT_EQ(m_view->GetScratchFBO(), nullptr);
+    EXPECT_EQ(m_view->GetScratchFBOBuildCount(), 3);
+    EXPECT_FALSE(m_view->GetContext()->IsCurrent());
+}
+
 TEST_F(CanvasView, ReleaseOnTheUserInterfaceThreadOnlyFlushesUnlessForced)
 {
     START_VIEW_OR_SKIP();

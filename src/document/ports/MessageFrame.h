@@ -10,12 +10,14 @@
 // orvia::MessageFrameDefaults (MessageFrameDefaults.h): a 720 x 486 canvas
 // at aspect 0.9 and 29.97 frames per second on an output of the same
 // standard, no conversion, no event logging, numbered messages, a search
-// count of 10, advance after save on, no overwrite confirmation, and a
-// status line that is only logged.
+// count of 10, advance after save on, no overwrite confirmation, a
+// status line that is only logged and no selection line.
 
 #include "gl/CS.h"
 
 #include <QString>
+
+class CNode;
 
 namespace orvia {
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // IFrameWindow: the main frame's window as its read, transfer and play
-// operations see it: status pane 0, coloured status texts, the modeless
+// operations and the canvas view see it: status pane 0, coloured status
+// texts, the position pane, the modeless
 // error window of a failed read, and the application's modal state. The
 // main window implements it and installs it as a service.
 //
@@ -24,6 +25,9 @@ public:
     virtual void ShowStatusMessage(const QString& text) = 0;
     // A status text in a colour (0x00BBGGRR; 0 the default colour).
     virtual void SetStatusText(const QString& text, uint32_t colour) = 0;
+    // The position pane (the canvas view's readings of its mouse tools) in a
+    // colour (0x00BBGGRR; 0 the pane's own colour).
+    virtual void SetPositionText(const QString& text, uint32_t colour) = 0;
     // Closes the error window of an earlier read, if any.
     virtual void CloseErrorMessage() = 0;
     // Shows the text in a new modeless error window (closing the previous one).

@@ -21,6 +21,7 @@
 #include "platform/log/Logger.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/CanvasEditorView.h"
 #include "scene/ports/PluginEvents.h"
 
 #include <chrono>
@@ -259,6 +260,16 @@ bool CFrameBuffer::RenderCanvasItem(CPlayItem& item, int32_t frame)
     // The playback set the current frame: the canvas frame draws it.
     RenderCanvasFrame(false, 0, nullptr, &item, false);
     return frame >= item.GetPlayLength() - 1;
+}
+
+ITransportView* CFrameBuffer::GetCanvasTransportView()
+{
+    return dynamic_cast<ITransportView*>(m_canvasView.load());
+}
+
+ICanvasEditorView* CFrameBuffer::GetEditorView()
+{
+    return dynamic_cast<ICanvasEditorView*>(m_canvasView.load());
 }
 
 } // namespace orvia

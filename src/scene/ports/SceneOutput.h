@@ -87,7 +87,7 @@ public:
     // ---- what a primitive's editor drawing asks of the output ----
     // The canvas view that shows the output, while the output has a main
     // frame and a canvas view; null otherwise (no editor drawing then).
-    virtual ICanvasEditorView* GetEditorView() { return nullptr; }
+    virtual ICanvasEditorView* GetEditorView() = 0;
 
     // The output's error message (the last failure an operation on its
     // scene left for the operator); empty text clears it.

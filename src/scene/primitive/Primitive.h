@@ -843,6 +843,10 @@ public:
     bool GetScaleEnabled() const { return m_scaleEnabled; }
     bool GetRotationEnabled() const { return m_rotationEnabled; }
     bool GetInheritParentEnabled() const { return m_inheritParentEnabled; }
+    // The manipulator axis mask while one of its handles is grabbed: 1 X,
+    // 2 Y, 4 Z, 3, 5 and 6 the plane handles; -1 none.
+    int32_t GetHandleMode() const { return m_handleMode; }
+    void SetHandleMode(int32_t mode) { m_handleMode = mode; }
     // Replaces the stored model-view matrix (subclasses with their own transform).
     void SetStoredMatrix(const float* matrix) { std::copy(matrix, matrix + 16, m_storedMatrix.begin()); }
     // When false, the parent's transform applies with all three parts.
@@ -1110,6 +1114,7 @@ private:
     bool m_suppressionOverride = false;
     bool m_bool3 = true;
     bool m_outlineEnabled = true;
+    int32_t m_handleMode = -1;
     std::array<float, 16> m_storedMatrix{};
     std::array<float, 9> m_axisDirections{};
     std::array<float, 9> m_transformGroup = {0, 0, 0, 0, 0, 0, 1, 1, 1};
