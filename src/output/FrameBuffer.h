@@ -471,7 +471,9 @@ public:
     bool StartPlayThread();
     // Ends the canvas playback: the loop stops at its next frame; a thread
     // still busy after a second is asked to quit, logged and set aside (a
-    // new one serves the next start).
+    // new one serves the next start). When the frame it was in returns, that
+    // playback shows nothing more and leaves the buffer's current frame,
+    // flags and timing to the playback that may run by then.
     void SuspendPlayThread();
     // The job of the canvas play thread: 1 when it ran, 0 when it could not start.
     int32_t PlayOnCanvas();
@@ -691,6 +693,14 @@ private:
     bool CheckAnimationLength();
     // A canvas playback or the output's play thread draws now.
     bool IsCanvasFramePlaying() const;
+    // Whether the calling thread is a canvas play thread SuspendPlayThread set
+    // aside (m_canvasThreadLock held).
+    bool IsSetAsideCanvasThread() const;
+    // The same, taking the lock.
+    bool CanvasThreadWasSetAside();
+    // The end of a canvas playback on the buffer: the current frame, the
+    // active and playing flags; false (nothing touched) on a thread set aside.
+    bool EndCanvasPlayback(int32_t frame);
 
     IFrameBufferManager* const m_manager;
     std::atomic<int32_t> m_number{0};
@@ -756,7 +766,9 @@ private:
     // What PushOverlayState(true) found on (the drawing thread's).
     bool m_overlayLighting = false;
     bool m_overlayTexturing = false;
-    std::mutex m_canvasThreadLock; // guards m_canvasPlayThread and m_abandonedCanvasThreads
+    // Guards m_canvasPlayThread and m_abandonedCanvasThreads, and the hand-over
+    // of the canvas playback's flags between a thread set aside and the next.
+    std::mutex m_canvasThreadLock;
     std::unique_ptr<COutputPlayThread> m_canvasPlayThread;
     std::vector<std::unique_ptr<COutputPlayThread>> m_abandonedCanvasThreads;
     std::list<PauseEntry> m_pauseTable; // the playout thread's and the preload's (one at a time)

@@ -475,7 +475,8 @@ int PixelsOfColour(const orvia::Image& image, uint32_t rgb)
 // 0x40B3 (or, posted, is only logged) and what is on air keeps playing. The read key is answered once the
 // message is on air; with "Transmit X On Read" the read-and-play command is
 // posted to the main frame, which answers it itself on the connection it
-// came on. The runs follow each other: FB1's shared frames are one per user.
+// came on. The runs follow each other: FB1's shared frames are one per
+// user and IPC namespace (each test program has its own).
 TEST(OrviaProgram, TelnetReadsPutSampleMessagesOnTheVirtualOutput)
 {
     orvia::test::TempDir messages;

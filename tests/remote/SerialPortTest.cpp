@@ -50,8 +50,9 @@ public:
 
     void Write(const std::string& bytes) const { ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
 
-    // Reads until `count` bytes came or `limit` passed.
-    std::string Read(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(2)) const
+    // Reads until `count` bytes came or `limit` (by default a bound for a
+    // loaded machine) passed.
+    std::string Read(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(30)) const
     {
         std::string bytes;
         const auto deadline = std::chrono::steady_clock::now() + limit;

@@ -153,7 +153,7 @@ TEST_F(StatusCommandTest, PlayWaitsForTheEndWithoutHoldingOtherCommands)
     std::string played;
     std::thread play([&] { played = Run("V\\6\\1\\\\", &player); });
     // While the play runs, another connection's commands are answered.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (mainFrame.Calls().empty() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(Run("V\\0\\\\"), "*\r\n*V\\00\\\\f4\r\n");

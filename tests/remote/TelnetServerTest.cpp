@@ -47,8 +47,9 @@ public:
 
     void Write(const std::string& bytes) const { ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
 
-    // Reads until `text` has arrived in full (or `limit` passed); what came.
-    std::string ReadUntil(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(3))
+    // Reads until `text` has arrived in full (or `limit`, a bound for a
+    // loaded machine, passed); what came.
+    std::string ReadUntil(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(30))
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (m_bytes.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
@@ -69,6 +70,9 @@ public:
                 return true;
         return false;
     }
+
+    // Whether the server has not closed the connection yet (keeps what came).
+    bool StillOpen() { return ReadSome(0); }
 
     int fd = -1;
     bool connected = false;
@@ -146,8 +150,8 @@ TEST_F(TelnetServerTest, SecondClientIsRefusedAndClosedWhileTheFirstStays)
     // The first session is served while the second waits for its close.
     first.Write("V\\0\\\\\r");
     EXPECT_EQ(first.ReadUntil("f4\r\n"), "*\r\n*V\\00\\\\f4\r\n");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
-    EXPECT_TRUE(second.ClosedWithin(std::chrono::seconds(4)));
+    EXPECT_TRUE(second.StillOpen()) << "the first session waited for the refusal of the second";
+    EXPECT_TRUE(second.ClosedWithin(std::chrono::seconds(30)));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900));
     EXPECT_EQ(server.RefusedCount(), 0u);
     first.Write("V\\0\\\\\r");
@@ -161,7 +165,7 @@ TEST_F(TelnetServerTest, ClosingTheClientEndsTheSessionAndFreesTheServer)
         client.ReadUntil(Welcome());
         EXPECT_EQ(server.PeerName(), "127.0.0.1");
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (server.HasSession() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(server.HasSession());

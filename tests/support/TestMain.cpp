@@ -1,6 +1,8 @@
-// Test main: gives each test program its own XDG folders and registry file, so
-// that no test reads or writes the settings, logs or messages of the user who
-// runs it, and two test programs never share state.
+// Test main: gives each test program its own XDG folders, registry file and
+// IPC namespace, so that no test reads or writes the settings, logs, messages
+// or shared frames of the user who runs it, and two test programs (of this
+// tree or of another clone running at the same time) never share state. The
+// programs a test starts inherit all of them.
 
 #include "support/TempDir.h"
 
@@ -9,7 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvia::test {
 
@@ -40,6 +44,8 @@ int main(int argc, char** argv)
     setenv("TEMP", (root + "/tmp").c_str(), 1);
     setenv("ORVIA_REGISTRY", (root + "/config/registry.reg").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Shared-memory blocks and events have machine-wide names.
+    setenv("ORVIA_IPC_NAMESPACE", ("test" + std::to_string(getpid())).c_str(), 1);
 
     ::testing::InitGoogleTest(&argc, argv);
     const int rc = RUN_ALL_TESTS();

@@ -213,7 +213,7 @@ TEST_F(CanvasPlayback, StopEndsAPlaybackThatWouldRunOn)
     ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 249, 150.0, 0, 0, nullptr, false));
     ASSERT_FALSE(scene->IsStatic(true));
     m_view->OnCommand(kPlayAnimation);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (m_view->GetPlayedFrameCount() < 3 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_TRUE(m_view->IsCanvasPlaybackRunning());

@@ -49,19 +49,6 @@ void FireCaptureEvent(int32_t event, int32_t captureId)
     }
 }
 
-// Sets a flag for the life of a scope.
-class CanvasBusy
-{
-public:
-    explicit CanvasBusy(std::atomic<bool>& flag) : m_flag(flag) { m_flag.store(true); }
-    ~CanvasBusy() { m_flag.store(false); }
-    CanvasBusy(const CanvasBusy&) = delete;
-    CanvasBusy& operator=(const CanvasBusy&) = delete;
-
-private:
-    std::atomic<bool>& m_flag;
-};
-
 } // namespace
 
 bool CFrameBuffer::StartPlayThread()
@@ -90,17 +77,24 @@ bool CFrameBuffer::StartPlayThread()
     if (!m_canvasPlayThread) {
         m_canvasPlayThread = std::make_unique<COutputPlayThread>(
             [this](COutputPlayThread&) {
-                CanvasBusy busy(m_canvasThreadBusy);
+                m_canvasThreadBusy.store(true);
                 try {
                     PlayOnCanvas();
                 } catch (...) {
                     CLogger::Instance().Log(15, "FB", "FB%d canvas playback caught exception", GetNumber());
-                    m_canvasPlayActive.store(false);
+                    std::lock_guard lock(m_canvasThreadLock);
+                    if (!IsSetAsideCanvasThread())
+                        m_canvasPlayActive.store(false);
                 }
                 if (IOutputCanvasView* current = GetCanvasView()) {
                     current->MakeCurrent(false);
                     current->PostPlayMessage(kMsgPlayDone, 0, 0);
                 }
+                // A thread set aside no longer owns the flag: it is the
+                // thread's that serves the next start.
+                std::lock_guard lock(m_canvasThreadLock);
+                if (!IsSetAsideCanvasThread())
+                    m_canvasThreadBusy.store(false);
             },
             nullptr, ThreadPriority::Highest);
     }
@@ -174,7 +168,9 @@ int32_t CFrameBuffer::PlayOnCanvas()
     pacer.Start();
     int32_t frame = 0;
     const bool timing = GetTimingStatistics();
-    while (canvas->GetCurrentItem() == item && IsCanvasPlayActive()) {
+    // A playback set aside by SuspendPlayThread stops at its next look: the
+    // next start may already have set the active flag again for its own.
+    while (canvas->GetCurrentItem() == item && IsCanvasPlayActive() && !CanvasThreadWasSetAside()) {
         if (timing) {
             if (frame == 0 && !m_timingStats.IsRunning()) {
                 m_timingStats.Reset();
@@ -185,6 +181,9 @@ int32_t CFrameBuffer::PlayOnCanvas()
         view->BeginFrame();
         // A static message ends by the two-frame rule below.
         const bool done = RenderCanvasItem(*item, frame) && !still;
+        if (CanvasThreadWasSetAside()) {
+            break; // a frame that returned too late is not shown
+        }
         if (DrawFrame() == kEndPlaybackArgument && frame > 0) {
             break;
         }
@@ -210,16 +209,23 @@ int32_t CFrameBuffer::PlayOnCanvas()
         }
         pacer.WaitFor(frame);
     }
-    if (timing) {
-        m_timingStats.Stop();
+    // What the buffer's playback shares (the message's play state, the
+    // current frame, the flags and the timing) belongs to the next playback
+    // once this one was set aside: only its own GL state and context go.
+    const bool setAside = CanvasThreadWasSetAside();
+    if (!setAside) {
+        if (timing) {
+            m_timingStats.Stop();
+        }
+        item->SetPlayState(kPlayStateIdle, true);
+        scene->PrepareTemplates(false, false);
     }
-    item->SetPlayState(kPlayStateIdle, true);
-    scene->PrepareTemplates(false, false);
     SetupRenderState(false, item);
     view->MakeCurrent(false);
-    SetCurrentFrame(frame);
-    m_canvasPlayActive.store(false);
-    m_playing.store(IsRunning());
+    if (!EndCanvasPlayback(frame)) {
+        log.Log(1, "Main", "FB%d canvas playback set aside after %d frames has ended", GetNumber(), frame);
+        return 1;
+    }
     if (captureId != 0) {
         FireCaptureEvent(kEventCaptureEnded, captureId);
     }
@@ -230,6 +236,36 @@ int32_t CFrameBuffer::PlayOnCanvas()
         m_playingEvent.Set();
     }
     return 1;
+}
+
+bool CFrameBuffer::IsSetAsideCanvasThread() const
+{
+    for (const auto& thread : m_abandonedCanvasThreads) {
+        if (thread->IsThisThread()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CFrameBuffer::CanvasThreadWasSetAside()
+{
+    std::lock_guard lock(m_canvasThreadLock);
+    return IsSetAsideCanvasThread();
+}
+
+bool CFrameBuffer::EndCanvasPlayback(int32_t frame)
+{
+    // Under the lock that SuspendPlayThread sets a thread aside with: a
+    // playback is either ended here or set aside, never both.
+    std::lock_guard lock(m_canvasThreadLock);
+    if (IsSetAsideCanvasThread()) {
+        return false;
+    }
+    SetCurrentFrame(frame);
+    m_canvasPlayActive.store(false);
+    m_playing.store(IsRunning());
+    return true;
 }
 
 int32_t CFrameBuffer::DrawFrame()

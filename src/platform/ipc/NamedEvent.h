@@ -11,10 +11,11 @@
 //   TimedOut otherwise.
 //
 // Shared events (Create/Open) live in a small shared-memory block of the same
-// user, named like shared memory ("/orvia-<uid>-<name>"). The block holds the
-// mode and a state word; waiters sleep on the word with a futex. Waiters hold
-// no lock and no bookkeeping, so a process that dies while waiting, setting
-// or resetting cannot leave the event blocked for the others. The process
+// user, named like shared memory ("/orvia-<uid>-<name>", in the process's IPC
+// namespace when it has one). The block holds the mode and a state word;
+// waiters sleep on the word with a futex. Waiters hold no lock and no
+// bookkeeping, so a process that dies while waiting, setting or resetting
+// cannot leave the event blocked for the others. The process
 // that created the name removes it when it closes the event; processes that
 // still hold it keep working with it, and a later Create makes a new event.
 //

@@ -1,5 +1,8 @@
 #include "platform/ipc/RuntimeDir.h"
 
+#include "platform/log/Logger.h"
+
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -115,6 +118,20 @@ bool IsValidIpcName(std::string_view name, std::string* why)
         return false;
     }
     return true;
+}
+
+std::string IpcNamespace()
+{
+    const char* value = std::getenv("ORVIA_IPC_NAMESPACE");
+    if (!value || value[0] == '\0')
+        return {};
+    std::string why;
+    if (IsValidIpcName(value, &why))
+        return value;
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true))
+        CLogger::Instance().Log(7, "Ipc", "ORVIA_IPC_NAMESPACE is ignored: %s", why.c_str());
+    return {};
 }
 
 std::string LocalSocketPath(const std::string& name, std::string* error)

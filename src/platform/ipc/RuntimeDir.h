@@ -32,6 +32,14 @@ bool EnsurePrivateFolder(const std::string& path, bool mayTighten, std::string* 
 // runtime folder or the shared-memory namespace. *why tells what is wrong.
 bool IsValidIpcName(std::string_view name, std::string* why = nullptr);
 
+// The value of ORVIA_IPC_NAMESPACE when it is a valid IPC name, else empty.
+// Shared-memory blocks and events of a process that runs with a namespace are
+// seen only by processes with the same one: programs that must not meet the
+// user's running Orvia (a test and the program it starts) set it. Unset, every
+// program of the user shares the names, as users need. A value that is not a
+// valid name is logged once and ignored.
+std::string IpcNamespace();
+
 // RuntimeDir()/<name> for a valid name whose path fits a local socket
 // address; empty (with the reason in *error) otherwise.
 std::string LocalSocketPath(const std::string& name, std::string* error = nullptr);

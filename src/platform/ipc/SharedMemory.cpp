@@ -56,7 +56,10 @@ SharedMemory& SharedMemory::operator=(SharedMemory&& other) noexcept
 
 std::string SharedMemory::ObjectName(const std::string& name)
 {
-    return "/orvia-" + std::to_string(geteuid()) + "-" + name;
+    // ':' never occurs in a valid name, so a namespace cannot be mistaken
+    // for the start of another name.
+    const std::string space = IpcNamespace();
+    return "/orvia-" + std::to_string(geteuid()) + "-" + (space.empty() ? name : space + ":" + name);
 }
 
 bool SharedMemory::Unlink(const std::string& name, std::string* error)

@@ -4,7 +4,8 @@
 // user (POSIX shm_open + mmap), or a block handed over as a descriptor.
 //
 // The name (checked like a socket name) becomes the object "/orvia-<uid>-<name>",
-// created with mode 0600. The creator sizes it and reserves its pages (so a
+// or "/orvia-<uid>-<namespace>:<name>" in a process that runs with
+// ORVIA_IPC_NAMESPACE (IpcNamespace()), created with mode 0600. The creator sizes it and reserves its pages (so a
 // full /dev/shm is reported at creation, not as a fault on first write), and
 // by default removes the name when it closes; processes that have it mapped
 // keep their mapping. An opener states how many bytes it needs: a smaller
@@ -49,7 +50,8 @@ public:
     SharedMemory(const SharedMemory&) = delete;
     SharedMemory& operator=(const SharedMemory&) = delete;
 
-    // The system-wide name of the object called `name` ("/orvia-<uid>-<name>").
+    // The system-wide name of the object called `name` ("/orvia-<uid>-<name>",
+    // with the process's IPC namespace when it has one).
     static std::string ObjectName(const std::string& name);
     // Removes the object called `name`; mappings that exist stay valid.
     static bool Unlink(const std::string& name, std::string* error = nullptr);

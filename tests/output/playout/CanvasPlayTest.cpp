@@ -84,7 +84,8 @@ private:
     std::vector<std::tuple<uint32_t, intptr_t, intptr_t>> posted;
 };
 
-// A buffer whose canvas item draws nothing; a frame can be made to hang.
+// A buffer whose canvas item draws nothing; a frame can be made to hang:
+// the first playback to reach frame hangAt stays in it while hang is set.
 class CanvasBuffer : public orvia::test::RecordingFrameBuffer
 {
 public:
@@ -95,16 +96,21 @@ public:
     }
     bool RenderCanvasItem(orvia::CPlayItem& item, int32_t frame) override
     {
-        while (hang.load() && frame == hangAt) {
-            hanging = true;
-            std::this_thread::sleep_for(1ms);
+        if (frame == hangAt.load() && !hangTaken.exchange(true)) {
+            while (hang.load()) {
+                hanging = true;
+                std::this_thread::sleep_for(1ms);
+            }
+            returned = true;
         }
         rendered.fetch_add(1);
         return frame >= item.GetPlayLength() - 1;
     }
     std::atomic<bool> hang{false};
     std::atomic<bool> hanging{false};
-    int32_t hangAt = -1;
+    std::atomic<bool> hangTaken{false};
+    std::atomic<bool> returned{false}; // the hung frame came back
+    std::atomic<int32_t> hangAt{-1};
     std::atomic<int32_t> rendered{0};
 };
 
@@ -300,6 +306,42 @@ TEST_F(CanvasPlay, AHungPlaybackIsSetAsideAndANewThreadServesTheNextStart)
     m_fb.SuspendPlayThread();
     // The hung thread ends once its frame returns.
     m_fb.hang = false;
+}
+
+// The hung frame of a playback set aside returns while the next playback
+// runs: the old playback shows nothing more and leaves the buffer's frame,
+// flags and busy thread to the next one, which plays on undisturbed.
+TEST_F(CanvasPlay, ASetAsidePlaybackWhoseFrameReturnsLeavesTheNextPlaybackAlone)
+{
+    Message(200);
+    m_fb.hangAt = 3;
+    m_fb.hang = true;
+    ASSERT_TRUE(m_fb.StartPlayThread());
+    ASSERT_TRUE(WaitUntil([this] { return m_fb.hanging.load(); }));
+    m_fb.SuspendPlayThread();
+    ASSERT_EQ(m_view.Shown(), (std::vector<int32_t>{0, 1, 2}));
+
+    m_fb.SetCurrentFrame(0);
+    ASSERT_TRUE(m_fb.StartPlayThread());
+    ASSERT_TRUE(WaitUntil([this] { return m_view.Shown().size() >= 6; }));
+    m_fb.hang = false;
+    ASSERT_TRUE(WaitUntil([this] { return m_fb.returned.load(); }));
+    const size_t atReturn = m_view.Shown().size();
+    ASSERT_TRUE(WaitUntil([this, atReturn] { return m_view.Shown().size() >= atReturn + 6; }))
+        << "the next playback was ended by the one set aside";
+    EXPECT_TRUE(m_fb.IsCanvasPlayActive());
+    EXPECT_TRUE(m_fb.IsCanvasThreadBusy());
+    EXPECT_TRUE(m_fb.IsPlaying());
+    m_fb.SuspendPlayThread();
+    ASSERT_TRUE(Finished());
+
+    // The next playback's frames follow the first three, in order, none of
+    // the old playback's among them; the current frame is the next one's.
+    const std::vector<int32_t> shown = m_view.Shown();
+    for (size_t i = 3; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i], static_cast<int32_t>(i - 3)) << "at " << i;
+    }
+    EXPECT_EQ(m_fb.GetCurrentFrame(), static_cast<int32_t>(shown.size() - 3));
 }
 
 } // namespace

@@ -112,7 +112,17 @@ TEST(SceneManagerStressTest, PlayWhileOthersAddTakeSwapAndDelete)
         }
     });
 
-    std::this_thread::sleep_for(std::chrono::seconds(4));
+    // Four seconds of churn at least; on a loaded machine on until every
+    // kind of change has been made (within a bound that only a hang reaches).
+    const auto start = std::chrono::steady_clock::now();
+    const auto everyKindMade = [&] {
+        return adds.load() > 100 && takes.load() > 0 && swaps.load() > 0 && deletes.load() > 0 &&
+               output.GetPlayedFrames() > 0;
+    };
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(4) ||
+           (!everyKindMade() && std::chrono::steady_clock::now() - start < std::chrono::seconds(120))) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     stop.store(true);
     for (std::thread& thread : threads) {
         thread.join();

@@ -1,13 +1,16 @@
 // Named shared memory and the semaphores placed in it.
 
 #include "platform/ipc/SharedMemory.h"
+#include "platform/ipc/NamedEvent.h"
 #include "platform/ipc/SharedSemaphore.h"
 #include "platform/ipc/IpcTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -216,6 +219,77 @@ TEST(SharedMemory, SemaphoreMustFitAlignedInWritableMemory)
     EXPECT_EQ(semaphore.Wait(0), IpcStatus::Error);
     EXPECT_FALSE(semaphore.Post());
     EXPECT_TRUE(semaphore.Create(memory, 256 - SharedSemaphore::kSize, 0));
+}
+
+// Sets ORVIA_IPC_NAMESPACE for its life (unset for nullopt), then puts back
+// the value the test program runs with.
+class ScopedIpcNamespace
+{
+public:
+    explicit ScopedIpcNamespace(const std::optional<std::string>& value)
+    {
+        if (const char* old = std::getenv("ORVIA_IPC_NAMESPACE"))
+            m_old = old;
+        Set(value);
+    }
+    ~ScopedIpcNamespace() { Set(m_old); }
+    ScopedIpcNamespace(const ScopedIpcNamespace&) = delete;
+    ScopedIpcNamespace& operator=(const ScopedIpcNamespace&) = delete;
+
+    static void Set(const std::optional<std::string>& value)
+    {
+        if (value)
+            setenv("ORVIA_IPC_NAMESPACE", value->c_str(), 1);
+        else
+            unsetenv("ORVIA_IPC_NAMESPACE");
+    }
+
+private:
+    std::optional<std::string> m_old;
+};
+
+// Processes with different namespaces never meet each other's blocks or
+// events under the same name; without one (as users run) the plain name is
+// used, and a namespace that is not a valid name is ignored rather than let
+// reach the object name.
+TEST(SharedMemory, AnIpcNamespaceKeepsItsObjectsToItself)
+{
+    const std::string name = UniqueIpcName("spaced");
+    const std::string spaceA = UniqueIpcName("A");
+    const std::string spaceB = UniqueIpcName("B");
+    ScopedIpcNamespace guard(spaceA);
+    SharedMemory inA;
+    ASSERT_TRUE(inA.Create(name, 64)) << inA.LastError();
+    std::memcpy(inA.Data(), "A", 2);
+    NamedEvent eventInA;
+    ASSERT_TRUE(eventInA.Create(name + "-event", true, true)) << eventInA.LastError();
+
+    ScopedIpcNamespace::Set(spaceB);
+    SharedMemory inB;
+    ASSERT_TRUE(inB.Create(name, 64)) << "the name is free in another namespace: " << inB.LastError();
+    std::memcpy(inB.Data(), "B", 2);
+    NamedEvent eventInB;
+    EXPECT_FALSE(eventInB.Open(name + "-event"));
+
+    ScopedIpcNamespace::Set(std::nullopt);
+    const std::string plain = SharedMemory::ObjectName(name);
+    EXPECT_EQ(plain, "/orvia-" + std::to_string(geteuid()) + "-" + name);
+    SharedMemory outside;
+    EXPECT_FALSE(outside.Open(name, 1));
+    EXPECT_EQ(outside.LastErrorCode(), SharedMemory::Error::NotFound);
+
+    ScopedIpcNamespace::Set(spaceA);
+    SharedMemory again;
+    ASSERT_TRUE(again.Open(name, 1, true)) << again.LastError();
+    EXPECT_STREQ(static_cast<const char*>(again.Data()), "A");
+    NamedEvent eventAgain;
+    ASSERT_TRUE(eventAgain.Open(name + "-event"));
+    EXPECT_EQ(eventAgain.Wait(0), IpcStatus::Ok);
+
+    for (const char* bad : {"", "a/b", "..", "with space", "a:b"}) {
+        ScopedIpcNamespace::Set(std::string(bad));
+        EXPECT_EQ(SharedMemory::ObjectName(name), plain) << "'" << bad << "'";
+    }
 }
 
 } // namespace
