@@ -431,6 +431,21 @@ public:
     // marks it stopped and fires event 41.
     virtual bool Stop(bool erase);
     virtual void StopBuffer(bool erase);
+    // Flags of StopOutputScenes.
+    static constexpr uint32_t kStopAllScenes = 0x1;
+    static constexpr uint32_t kStopEvenIfCanvasSelected = 0x8;
+    // Stops the messages on air: with kStopAllScenes every one is
+    // cancelled; without it, the active one alone when others share the
+    // output (all of them when it is the only one). Nothing happens, false,
+    // when the last selection went to the canvas and
+    // kStopEvenIfCanvasSelected is clear, or without an active message.
+    bool StopOutputScenes(uint32_t flags);
+    // The active message on air is cancelled at once (play state 8,
+    // committed); false without one.
+    bool CancelActiveOutputItem();
+    // Stop(true), then, when the output was running, waits up to 3 s (100 ms
+    // steps) for it to end, then every message leaves the output.
+    void StopAndEndOutput();
     virtual void Erase() {}
     bool WasStopped() const { return m_stopped.load(); }
     // The end-of-play reset: the status line back to default, the playing

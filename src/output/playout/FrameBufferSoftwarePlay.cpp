@@ -24,6 +24,9 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <chrono>
+#include <thread>
+
 namespace orvia {
 
 namespace {
@@ -222,10 +225,8 @@ void CFrameBuffer::StopBuffer(bool erase)
         Event24Failed(QString::asprintf("Ignoring CFrameBuffer(%d)::StopBuffer", GetNumber()));
         return;
     }
+    StopOutputScenes(kStopAllScenes | kStopEvenIfCanvasSelected);
     CSceneManager* output = GetOutputSceneManager();
-    if (output) {
-        output->CancelAll();
-    }
     if (output && output->GetPlayMapSize() > 0) {
         CLogger::Instance().Log(1, "Erase", "Calling the Cancel for FB%d", GetNumber());
         SetCancelRequested(true);
@@ -243,6 +244,45 @@ void CFrameBuffer::StopBuffer(bool erase)
         SetCancelRequested(true);
         ResetAfterPlay(true);
         m_playingEvent.Set();
+    }
+}
+
+bool CFrameBuffer::StopOutputScenes(uint32_t flags)
+{
+    CSceneManager* output = GetOutputSceneManager();
+    if (!output || ((flags & kStopEvenIfCanvasSelected) == 0 && !GetOutputSelected())) {
+        return false;
+    }
+    if ((flags & kStopAllScenes) == 0) {
+        CPlayItem* item = output->GetActiveItem();
+        if (!item) {
+            return false;
+        }
+        if (output->GetPlayMapSize() != 1) {
+            // Only the active message ends; the others stay on air.
+            return output->WithItemLocked(item, [](CPlayItem& held) { held.SetPlayState(0x8, false); });
+        }
+    }
+    output->CancelAll();
+    return true;
+}
+
+bool CFrameBuffer::CancelActiveOutputItem()
+{
+    CSceneManager* output = GetOutputSceneManager();
+    CPlayItem* item = output ? output->GetActiveItem() : nullptr;
+    return item && output->WithItemLocked(item, [](CPlayItem& held) { held.SetPlayState(0x8, true); });
+}
+
+void CFrameBuffer::StopAndEndOutput()
+{
+    const bool wasRunning = IsRunning();
+    Stop(true);
+    for (int32_t step = 0; wasRunning && IsRunning() && step < 30; ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (CSceneManager* output = GetOutputSceneManager()) {
+        output->EndOutput();
     }
 }
 

@@ -264,6 +264,11 @@ bool CSceneManager::StartPlay(CSceneManager* source)
     SetActiveItem(item);
     m_frameBuffer->SetOutputSelected(m_output);
     if (!StartOutput()) {
+        // Nothing plays it: the message goes back rather than waiting
+        // unseen in the queue for a later play.
+        if (fromCanvas && m_output) {
+            DetachItem(item);
+        }
         return false;
     }
     return true;
