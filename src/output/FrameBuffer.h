@@ -112,6 +112,9 @@ public:
     void SetBoardNum(int32_t board) { m_boardNumber = board; }
     // The entry of the manager's output table (-1: none, the canvas buffer).
     int32_t GetOutputIndex() const { return m_outputIndex.load(); }
+    // An open link to a board of the older standard-definition family, which
+    // chains its outputs; the other kinds have none.
+    virtual bool HasBoardLink() const { return false; }
     void SetOutputIndex(int32_t index) { m_outputIndex.store(index); }
     int32_t GetBoardSlot() const { return m_boardSlot; }
     void SetBoardSlot(int32_t slot) { m_boardSlot = slot; }

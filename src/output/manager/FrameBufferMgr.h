@@ -33,6 +33,7 @@
 namespace orvia {
 
 class CFrameBuffer;
+class CPlayItem;
 class RegKey;
 
 class CFrameBufferMgr : public IFrameBufferManager
@@ -87,6 +88,20 @@ public:
     CFrameBuffer* FindFrameBufferById(int32_t outputIndex) const;
     CFrameBuffer* FindFrameBufferByBoard(int32_t board, uint32_t kindMask) const;
     bool HasOutputKind(uint32_t mask, int32_t number) const;
+    // The output index of the next buffer (in number order, after the one
+    // with `outputIndex`; from number 1 when it has none) whose board link is
+    // open; -1 when none.
+    int32_t GetNextLinkedOutput(int32_t outputIndex) const;
+    // The current play item of buffer `number` (of the current buffer), and
+    // its scene; null when missing.
+    CPlayItem* GetFrameBufferItem(int32_t number) const;
+    CPlayItem* GetCurrentItem() const { return GetFrameBufferItem(m_current); }
+    CSceneGraph* GetCurrentScene() const;
+    // Whether the current buffer follows the operator's selection.
+    bool IsFollowCurrent() const { return m_followCurrent; }
+    void SetFollowCurrent(bool on) { m_followCurrent = on; }
+    // Whether any buffer plays now.
+    bool AnyPlayoutActive() const;
 
     // ---- output table ----
     const OutputEntry& GetOutputEntry(int32_t index) const { return m_table[static_cast<size_t>(index)]; }
@@ -107,6 +122,14 @@ public:
     void SetTransferring(bool on) override { m_transferring.store(on); }
     bool IsTransferring() const override { return m_transferring.load(); }
     void SetFrameBufferRole(int32_t index, int32_t role, int32_t channel);
+    // The role and channel of output entries 0 to 7 as eight pairs.
+    void GetOutputRoles(std::array<int32_t, 16>& roles) const;
+    // The channel of the buffer's output entry; -1 without one.
+    int32_t GetOutputChannel(const CFrameBuffer& buffer) const;
+    // The channel when the buffer's role is an air role, else -1.
+    int32_t GetAirChannel(const CFrameBuffer& buffer) const;
+    // The preview output on the buffer's channel (-1 without an entry).
+    CFrameBuffer* GetPreviewFrameBuffer(const CFrameBuffer& buffer) const;
     int32_t CountPreviewOutputs() const;
     int32_t CountAirFrameBuffers() const;
     CFrameBuffer* FindAirFrameBuffer(int32_t channel) const;
@@ -138,6 +161,24 @@ public:
     bool PairStereoOutputs();
     void RenumberFrameBuffers();
     void StopAllOutputs();
+    // Operations on the whole set (FrameBufferMgrSet.cpp). Each reads the
+    // count once and looks every number up on its own, so a buffer that
+    // goes meanwhile is passed over; no frame buffer is called under the
+    // map lock.
+    // Every buffer lets go of its canvas view.
+    void DetachAllViews();
+    // Every output (1 and up) ends its play threads before it is destroyed.
+    void ShutdownAllOutputs();
+    // Every output's canvas message is deleted (flags 4, 8 and 16) and an
+    // empty one takes its place.
+    void ClearAllOutputs();
+    // Starts outputs 1 to 4 together: refused (false, nothing started)
+    // while any of them plays; false at once when one cannot start; else
+    // whether any was started.
+    bool PlayAllOutputs();
+    // Releases a held pause: mode 1 or 2 on the current buffer, 3 every
+    // output's kind-2 pause (any released answers true); other modes false.
+    bool ReleasePause(int32_t mode);
 
     // ---- current frame buffer ----
     void SetCurrentFrameBuffer(int32_t number);
@@ -171,6 +212,7 @@ private:
     bool m_boardsNamed = false;
     bool m_selectionHold = false;
     bool m_canvasView = false;
+    bool m_followCurrent = true;
     std::atomic<bool> m_transferring{false};
 };
 
