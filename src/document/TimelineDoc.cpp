@@ -8,8 +8,11 @@
 #include "document/message/MessageFrameDefaults.h"
 #include "document/message/ToggleFile.h"
 #include "document/undo/UndoList.h"
+#include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/manager/FrameBufferMgr.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
@@ -130,8 +133,15 @@ orvia::IDocumentView* CTimelineDoc::GetMfcglView()
 
 void CTimelineDoc::SetModified(bool modified, CSceneGraph* scene)
 {
-    (void)scene; // the scene's own modified flag lives with its play item
     m_modified = modified;
+    // The message's own flag (its view title's mark) lives with its play
+    // item on the current frame buffer's canvas.
+    auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(GetFrameBuffer());
+    orvia::CSceneManager* canvas = buffer ? buffer->GetCanvasSceneManager() : nullptr;
+    orvia::CPlayItem* item = canvas ? canvas->GetCurrentItem() : nullptr;
+    if (item && (!scene || item->GetScene() == scene)) {
+        item->SetModified(modified);
+    }
 }
 
 bool CTimelineDoc::IsSerializing() const

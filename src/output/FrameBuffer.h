@@ -524,8 +524,30 @@ public:
     // Four-view mode: an idle canvas with a canvas view draws its four view angles.
     void SetFourViewMode(bool on) { m_fourViewMode.store(on); }
     bool GetFourViewMode() const { return m_fourViewMode.load(); }
+    // Full-scene antialiasing, as the buffer's output entry stores it ("FSA"
+    // and "FSASETTING"): the switch and the multisample mode 0 to 8
+    // (MultisampleModes.h: 1 and 2 give 2 samples, 3 and 4 four, 5 and 6
+    // eight, 7 and 8 sixteen; the even modes ask for the nicest filter). A
+    // mode outside 0 to 8 keeps the present one.
     void SetAntialiasOn(bool on) { m_antialiasOn.store(on); }
     bool GetAntialiasOn() const { return m_antialiasOn.load(); }
+    void SetAntialiasSetting(int32_t mode);
+    int32_t GetAntialiasSetting() const { return m_antialiasSetting.load(); }
+    // The sample count of the mode (0 for mode 0); setting a count keeps
+    // the nicest-filter choice, a count other than 2, 4, 8 or 16 gives mode 0.
+    int32_t GetAntialiasSamples() const;
+    void SetAntialiasSamples(int32_t samples);
+    bool GetAntialiasQuality() const;
+    void SetAntialiasQuality(bool nicest);
+    // The title line of the buffer's view: "Msg: %s  Base: %s%s   Dir: %s   "
+    // (message label, base label, "*" for a modified message else " ", the
+    // messages folder) on the current buffer, "Msg: %s%s  " on another (or
+    // without a base label "Msg: %s%s  Dir: %s   "), then the buffer's name
+    // and board name, " : Full Scene Antialias Active" with antialiasing on
+    // and the mode's "- [Nx]".
+    QString GetViewTitle();
+    // The board's own name for the buffer (none in the base).
+    virtual QString GetBufferName() const { return QString(); }
     // The views a canvas frame draws on `gl` now (4 or 1).
     int32_t GetCanvasViewCount(CGL& gl) const;
     void SetCurrentFrame(int32_t frame) { m_currentFrame.store(frame); }
@@ -763,6 +785,7 @@ private:
     std::atomic<bool> m_timingStatsOn{false};
     CPlayTimingStats m_timingStats;
     std::atomic<bool> m_antialiasOn{false};
+    std::atomic<int32_t> m_antialiasSetting{0};
     // What PushOverlayState(true) found on (the drawing thread's).
     bool m_overlayLighting = false;
     bool m_overlayTexturing = false;

@@ -331,6 +331,7 @@ CFrameBuffer* CFrameBufferMgr::AttachFrameBuffer(int32_t kind, int32_t openMode,
     const int32_t number = Register(buffer);
     if (outputIndex)
         buffer->SetOutputIndex(*outputIndex);
+    ApplyEntryAntialias(*buffer, outputIndex ? *outputIndex : -1);
     if (number != 0)
         CLogger::Instance().Log(1, "SplashScreen", "FB %d successfully attached to %s board %d", number,
                                 qPrintable(buffer->GetBoardType()), board ? *board : buffer->GetBoardNum());

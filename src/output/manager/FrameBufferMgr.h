@@ -199,6 +199,9 @@ private:
     void NormaliseChannels();
     void ReadBoardConfig(int32_t index);
     void SaveBoardConfig(RegKey& group, int32_t index);
+    // The buffer takes the antialiasing of output entry `index` (the canvas
+    // entry for a negative index).
+    void ApplyEntryAntialias(CFrameBuffer& buffer, int32_t index) const;
     int32_t Register(CFrameBuffer* buffer);
 
     mutable std::mutex m_mapLock; // guards m_buffers only

@@ -210,4 +210,46 @@ TEST_F(FrameBufferSet, ViewsAreDetachedAndOutputsShutDown)
     EXPECT_FALSE(m_outputs[0]->IsRunning());
 }
 
+// The antialiasing stored for an output reaches its frame buffer when it is
+// made, and what the buffer holds then is what is saved.
+TEST_F(FrameBufferSet, EachOutputTakesAndSavesItsStoredAntialiasing)
+{
+    m_manager.reset();
+    m_outputs.clear();
+    const QString key = QStringLiteral("Board Configs\\Board1");
+    Store().SetDword(key, QStringLiteral("FSA"), 1);
+    Store().SetDword(key, QStringLiteral("FSASETTING"), 4);
+    m_manager = std::make_unique<CFrameBufferMgr>();
+    ASSERT_EQ(m_manager->AttachCanvasFrameBuffer(0, nullptr, 0), 0);
+    const int32_t first = 0;
+    const int32_t second = 1;
+    CFrameBuffer* air = m_manager->AttachFrameBuffer(CFrameBufferMgr::kKindCanvas, 0, nullptr, 0, &first);
+    CFrameBuffer* preview = m_manager->AttachFrameBuffer(CFrameBufferMgr::kKindCanvas, 0, nullptr, 0, &second);
+    ASSERT_NE(air, nullptr);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(air->GetAntialiasOn());
+    EXPECT_EQ(air->GetAntialiasSetting(), 4);
+    EXPECT_EQ(air->GetAntialiasSamples(), 4);
+    EXPECT_FALSE(preview->GetAntialiasOn());
+    EXPECT_EQ(preview->GetAntialiasSetting(), 0);
+
+    air->SetAntialiasOn(false);
+    preview->SetAntialiasOn(true);
+    preview->SetAntialiasSetting(5);
+    m_manager->SaveBoardConfigs();
+    EXPECT_EQ(Store().GetDword(key, QStringLiteral("FSA"), 9), 0u);
+    EXPECT_EQ(Store().GetDword(QStringLiteral("Board Configs\\Board2"), QStringLiteral("FSA"), 9), 1u);
+    EXPECT_EQ(Store().GetDword(QStringLiteral("Board Configs\\Board2"), QStringLiteral("FSASETTING"), 9), 5u);
+}
+
+// Only the current buffer's title shows the messages folder.
+TEST_F(FrameBufferSet, AnotherBuffersTitleShowsItsMessageAndName)
+{
+    orvia::CPlayItem* item = Message(*m_outputs[0], 0);
+    item->SetFilePath(QStringLiteral("/air/0042.orv"));
+    m_manager->SetCurrentFrameBuffer(m_outputs[1]->GetNumber());
+    EXPECT_EQ(m_outputs[0]->GetViewTitle(), QStringLiteral("Msg: 42   ") + m_outputs[0]->GetName());
+    EXPECT_TRUE(m_outputs[1]->GetViewTitle().contains(QStringLiteral("Dir: ")));
+}
+
 } // namespace
