@@ -3,6 +3,7 @@
 #include "gl/CustomCS.h"
 #include "output/Event24Notice.h"
 #include "output/FrameBufferManager.h"
+#include "output/ports/OutputPluginEvents.h"
 #include "output/ports/OutputPreferences.h"
 #include "output/UserResolutions.h"
 #include "output/playout/PairedOperations.h"
@@ -490,7 +491,18 @@ void CFrameBuffer::OnCanvasItemSelected(CPlayItem* item)
 
 bool CFrameBuffer::ConfirmPlayStart()
 {
-    return true;
+    const QString text = QStringLiteral("Animation Ready. Continue?");
+    if (IOutputPluginEvents* events = Service<IOutputPluginEvents>()) {
+        events->FireStatus(2, text);
+    }
+    PromptRequest request;
+    request.text = text;
+    request.buttons = PromptButtons::OKCancel;
+    request.icon = PromptIcon::Question;
+    // Nobody to ask (automation, no display): the output starts, as it
+    // does for an automation client.
+    request.defaultAnswer = IDOK;
+    return Prompt(request) == IDOK;
 }
 
 void CFrameBuffer::Event24Failed(const QString& notice)

@@ -248,7 +248,10 @@ public:
     bool IsCurrent() const;
     // The canvas item changed (the partner buffer may preview it).
     virtual void OnCanvasItemSelected(CPlayItem* item);
-    // Asks the operator before a new start on a running output; true: go on.
+    // Asks the operator "Animation Ready. Continue?" (also sent as a status
+    // of level 2) before a play starts when the confirm-start option asks
+    // for it (the start gate, PassStartGate); true: go on. Unattended the
+    // output starts.
     virtual bool ConfirmPlayStart();
     virtual void OnPlayThreadExit() {}
     // Asks through the prompt service.

@@ -5,6 +5,8 @@
 #include "output/playout/PlayoutTestSupport.h"
 #include "output/scenes/RecordingFrameBuffer.h"
 
+#include "platform/prompt/PromptCollector.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -123,6 +125,38 @@ TEST(SoftwarePlayTest, ARefusedStartRendersNothing)
     EXPECT_EQ(fb.finishedAt.load(), -1);
     EXPECT_EQ(fb.GetCurrentFrame(), 0);
     EXPECT_EQ(events.Numbers({7, 28, 8, 9, 13}), (std::vector<int32_t>{7, 13}));
+}
+
+// The frame buffer's own question: sent as a status of level 2 and asked
+// through the prompt service; unattended the output starts.
+TEST(SoftwarePlayTest, AConfirmedStartAsksTheOperatorFirst)
+{
+    class AskingOutput : public SoftwareOutput
+    {
+    public:
+        using SoftwareOutput::SoftwareOutput;
+        bool ConfirmPlayStart() override { return orvia::CFrameBuffer::ConfirmPlayStart(); }
+    };
+    PlayEvents events;
+    orvia::PromptCollector prompts(orvia::PromptCollector::Scope::Process);
+    AskingOutput fb(12);
+    fb.SetConfirmStartOption(true);
+    ASSERT_TRUE(fb.Play(true, -1));
+    ASSERT_TRUE(WaitUntil([&] { return fb.PlayEnded(); }));
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Records()[0].text, QStringLiteral("Animation Ready. Continue?"));
+    const auto statuses = events.Statuses();
+    EXPECT_NE(std::find(statuses.begin(), statuses.end(), std::make_pair(2, QStringLiteral("Animation Ready. Continue?"))),
+              statuses.end());
+    EXPECT_EQ(fb.rendered.load(), 12);
+
+    // A play that does not use the option asks nothing.
+    prompts.Clear();
+    AskingOutput plain(3);
+    ASSERT_TRUE(plain.Play(false, -1));
+    ASSERT_TRUE(WaitUntil([&] { return plain.PlayEnded(); }));
+    EXPECT_EQ(prompts.Count(), 0u);
+    EXPECT_EQ(plain.rendered.load(), 3);
 }
 
 TEST(SoftwarePlayTest, WithoutACanvasMessageNothingPlays)
