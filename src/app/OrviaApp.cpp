@@ -9,6 +9,7 @@
 #include "app/SignalWaiter.h"
 #include "core/crash/CrashHandler.h"
 #include "core/crash/SeException.h"
+#include "output/ports/OutputMainWindow.h"
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"

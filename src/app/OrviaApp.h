@@ -58,6 +58,7 @@ class CMetadataRuleLibrary;
 class COutputTextWindowHost;
 class IFrameBufferManager;
 class IImageHost;
+class IOutputMainWindow;
 class OrviaGuiApplication;
 class CPlaybackKeyFilter;
 class QtImageClipboard;
@@ -262,6 +263,9 @@ private:
     std::unique_ptr<orvia::CMainFrame> m_frameCore;
     // The 2D images' view of the application (the IImageHost service).
     std::unique_ptr<orvia::IImageHost> m_imageHost;
+    // The main frame as the frame buffers' main window (the
+    // IOutputMainWindow service: a loading scene list reads its messages).
+    std::unique_ptr<orvia::IOutputMainWindow> m_outputLink;
     // Its window when there is a display (a face of m_frameCore).
     std::unique_ptr<CMainFrameWnd> m_mainFrame;
     CMfcglView* m_canvasView = nullptr; // owned by the main window's canvas child frame

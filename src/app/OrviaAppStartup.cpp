@@ -27,6 +27,7 @@
 #include "gl/WGLWnd.h"
 #include "mainframe/FrameBufferChannelControl.h"
 #include "mainframe/MainFrame.h"
+#include "mainframe/MainFrameOutputLink.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "objects2d/spacing/SpacingAreaMemory.h"
 #include "output/FrameBufferManager.h"
@@ -336,6 +337,8 @@ void COrviaApp::StartMainFrame()
     orvia::InstallService<orvia::IMessageFrame>(m_frameCore.get());
     m_imageHost = std::make_unique<orvia::CMainFrameImageHost>(*m_frameCore);
     orvia::InstallService<orvia::IImageHost>(m_imageHost.get());
+    m_outputLink = std::make_unique<orvia::CMainFrameOutputLink>(*m_frameCore);
+    orvia::InstallService<orvia::IOutputMainWindow>(m_outputLink.get());
     if (HasWindows())
         CreateMainWindow();
     else

@@ -10,6 +10,7 @@
 #include "app/PendingSubsystem.h"
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
+#include "output/ports/OutputMainWindow.h"
 #include "mainframe/ports/FrameWindow.h"
 #include "objects2d/ports/BulletPartMaker.h"
 #include "objects2d/ports/LoadProgress.h"
@@ -260,6 +261,8 @@ void COrviaApp::ReleaseMainFrame()
     }
     m_windowCommands.reset();
     orvia::InstallService<orvia::IMessageFrame>(nullptr);
+    orvia::InstallService<orvia::IOutputMainWindow>(nullptr);
+    m_outputLink.reset();
     orvia::InstallService<orvia::IImageHost>(nullptr);
     m_imageHost.reset();
     orvia::InstallService<orvia::CPreferences>(nullptr);

@@ -3,6 +3,7 @@
 #include "gl/CustomCS.h"
 #include "output/Event24Notice.h"
 #include "output/FrameBufferManager.h"
+#include "output/ports/OutputMainWindow.h"
 #include "output/ports/OutputPluginEvents.h"
 #include "output/ports/OutputPreferences.h"
 #include "output/UserResolutions.h"
@@ -475,6 +476,9 @@ void CFrameBuffer::NotifyMainWindow(uint32_t message, CPlayItem* item, const QSt
 {
     CLogger::Instance().Log(3, "FB", "FB%d message %u (item %d) %s", GetNumber(), message, item ? item->GetId() : -1,
                             text.toUtf8().constData());
+    if (IOutputMainWindow* window = Service<IOutputMainWindow>()) {
+        window->SendOutputMessage(GetNumber(), message, item, text);
+    }
 }
 
 void CFrameBuffer::NotifySceneListChanged(CPlayItem* item)
