@@ -1,10 +1,10 @@
 #pragma once
 
 // CMainFrameOutputLink: the main frame as the frame buffers' main window
-// (orvia::IOutputMainWindow). A scene list that loads sends the path of each
-// of its messages (WM_USER+101): the main frame reads the file into the
-// current frame buffer's canvas on its own thread, as an operator's read
-// does, and the answer is the read's. The notices of messages added to an
+// (orvia::IOutputMainWindow). A read (WM_USER+101: a message number, or the
+// path a loading scene list sends for each of its messages) is read into the
+// current frame buffer's canvas by the main frame on its own thread, as an
+// operator's read is, and the answer is the read's (1 read). The notices of messages added to an
 // output, back on the canvas or dropped are answered 0 at once (the scene
 // managers have already moved the items; no view of the main window lists
 // them yet).
@@ -23,7 +23,8 @@ public:
 
     explicit CMainFrameOutputLink(CMainFrame& frame) : m_frame(frame) {}
 
-    intptr_t SendOutputMessage(int32_t number, uint32_t message, CPlayItem* item, const QString& text) override;
+    intptr_t SendOutputMessage(int32_t number, uint32_t message, int32_t argument, CPlayItem* item,
+                               const QString& text) override;
 
 private:
     CMainFrame& m_frame;

@@ -477,7 +477,7 @@ void CFrameBuffer::NotifyMainWindow(uint32_t message, CPlayItem* item, const QSt
     CLogger::Instance().Log(3, "FB", "FB%d message %u (item %d) %s", GetNumber(), message, item ? item->GetId() : -1,
                             text.toUtf8().constData());
     if (IOutputMainWindow* window = Service<IOutputMainWindow>()) {
-        window->SendOutputMessage(GetNumber(), message, item, text);
+        window->SendOutputMessage(GetNumber(), message, 0, item, text);
     }
 }
 

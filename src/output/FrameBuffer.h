@@ -621,6 +621,15 @@ public:
     // to the view as a new "Full Page" image (or the selected object's
     // picture). False without a canvas view, a scene or pixels.
     bool GrabFullPage();
+    // Reads a message onto the canvas through the main window: text that is
+    // a decimal number reads that message number, any other text the file
+    // it names. On success the current frame moves to the message's end
+    // (unless `keepFrame`) and the canvas view is drawn again; a failed read
+    // with `refreshOnFailure` tells the views (0x10012, then 1). False
+    // without a main window or when the read failed.
+    bool ReadMessageIntoCanvas(const QString& text, bool keepFrame, bool refreshOnFailure);
+    // ReadMessageIntoCanvas, then GrabFullPage of what was read.
+    bool ReadMessageAndGrab(const QString& text, bool keepFrame, bool refreshOnFailure);
     // Draws the canvas background of the item's scene (null: the canvas
     // message's) through the canvas view, in an orthographic projection
     // over the current viewport with selection name 2000; false without a

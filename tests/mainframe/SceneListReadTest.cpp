@@ -1,4 +1,5 @@
-// A scene list that loads asks the main frame to read each of its messages:
+// A scene list that loads, and a frame buffer reading a message by number,
+// ask the main frame to read their messages:
 // the frame buffers reach it through the main window port, and every message
 // of the list lands on the current buffer's canvas.
 
@@ -48,12 +49,25 @@ TEST_F(SceneListRead, EveryMessageOfTheListIsReadOntoTheCurrentCanvas)
     EXPECT_FALSE(buffer.GetCanvasSceneManager()->IsSceneListLoading());
 }
 
+// The frame buffer's own read by number goes the same way.
+TEST_F(SceneListRead, ABuffersReadByNumberReachesTheMainFrame)
+{
+    SaveNumberedMessage(43);
+    CMainFrameOutputLink link(*frame);
+    ScopedService<IOutputMainWindow> service(&link);
+    CFrameBuffer& buffer = Fb(document->GetFrameBufferMgr()->GetCurrentNumber());
+    buffer.GetCanvasSceneManager()->DeleteItems(false, nullptr);
+    ASSERT_TRUE(buffer.ReadMessageIntoCanvas(QStringLiteral("43"), true, false));
+    EXPECT_EQ(CanvasFile(buffer), QStringLiteral("00000043.orv"));
+    EXPECT_FALSE(buffer.ReadMessageIntoCanvas(QStringLiteral("44"), true, false)) << "no such message";
+}
+
 TEST_F(SceneListRead, NoticesAreAnsweredAtOnceAndReadNothing)
 {
     CMainFrameOutputLink link(*frame);
     for (uint32_t message : {kMsgScenesAdded, kMsgItemBackToCanvas, kMsgItemDropped})
-        EXPECT_EQ(link.SendOutputMessage(1, message, nullptr, QStringLiteral("/nowhere.orv")), 0) << message;
-    EXPECT_EQ(link.SendOutputMessage(1, CMainFrame::kMsgReadMessage, nullptr, QString()), 0) << "no path";
+        EXPECT_EQ(link.SendOutputMessage(1, message, 0, nullptr, QStringLiteral("/nowhere.orv")), 0) << message;
+    EXPECT_EQ(link.SendOutputMessage(1, CMainFrame::kMsgReadMessage, 0, nullptr, QString()), 0) << "no path";
     EXPECT_TRUE(window.errors.empty());
 }
 

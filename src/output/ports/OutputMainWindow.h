@@ -3,8 +3,9 @@
 // IOutputMainWindow: the main window as a frame buffer and its scene
 // managers tell it what happened to their messages: scenes added to an
 // output (WM_USER+591), a message back on the canvas (+596) or dropped from
-// the output (+597), and the read of a message file whose path the text
-// carries (WM_USER+101, sent by a scene list as it loads). The main frame
+// the output (+597), and the read of a message onto the canvas (WM_USER+101:
+// by the number in the argument, or by the file the text names; a loading
+// scene list and the buffer's own read send it). The main frame
 // implements it and installs it as a service; without one the frame buffer
 // only logs the message.
 //
@@ -27,8 +28,10 @@ class IOutputMainWindow
 public:
     virtual ~IOutputMainWindow() = default;
     // Message `message` of frame buffer `number` about `item` (may be null)
-    // with its text; the main window's answer (0 for a notice it ignores).
-    virtual intptr_t SendOutputMessage(int32_t number, uint32_t message, CPlayItem* item, const QString& text) = 0;
+    // with its argument (the message number of a read, else 0) and text; the
+    // main window's answer (0 for a notice it ignores).
+    virtual intptr_t SendOutputMessage(int32_t number, uint32_t message, int32_t argument, CPlayItem* item,
+                                       const QString& text) = 0;
 };
 
 } // namespace orvia
