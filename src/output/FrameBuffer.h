@@ -136,6 +136,11 @@ public:
     // null output, a number above 8, or 6 without a buffer.
     static bool GetVideoStandardSize(int32_t number, int32_t* width, int32_t* height, const CFrameBuffer* buffer);
     static bool IsStandardRasterSize(int32_t width, int32_t height);
+    // The raster of the buffer's own standard; false as GetVideoStandardSize.
+    bool GetVideoSize(int32_t* width, int32_t* height) const
+    {
+        return GetVideoStandardSize(GetStandardNumber(), width, height, this);
+    }
     virtual int32_t GetWidth();
     virtual int32_t GetHeight();
     virtual void GetCS(CS* standard) const;
@@ -149,6 +154,42 @@ public:
     virtual uint32_t GetOption(int32_t number) const;
     virtual bool SetOption(int32_t number, int32_t value);
     virtual bool SetRenderOptions(uint32_t mask);
+    // A board's settings as its configuration stores them.
+    struct BoardSettings
+    {
+        uint32_t standard = 0;    // the standard word, applied first
+        int32_t timing = 0;       // 1: option 0, else option 1
+        int32_t keying = 0;       // 1: option 2, else option 3
+        int32_t loop = 0;         // 1: option 19, else option 20
+        bool colourBars = false;  // 1: option 9, else option 8
+        bool blanking = false;    // 1: option 6, else option 7
+        int32_t offsetH = 0;      // option 18
+        int16_t offsetV = 0;      // option 17
+        int8_t offsetB = 0;       // SetOffsetB
+        int32_t delay = 0;        // option 25
+        int32_t genlock = 0;      // SetGenlock
+        int32_t level = 0;        // option 23 (selector 1) or 24
+        int32_t levelSelector = 0;
+        uint32_t renderMask = 0;  // SetRenderOptions
+        bool downstream = false;  // 1: option 45, else option 44
+        bool fieldDominance = false; // 1: option 43, else option 42
+        bool audio = false;       // 1: option 49, else option 48
+    };
+    // Applies every field in the order above, even after one failed; true
+    // only when every call succeeded (the base has no board options, so it
+    // answers false).
+    virtual bool ApplyBoardSettings(const BoardSettings& settings);
+    // The board's third offset and its genlock source; the base has neither.
+    virtual bool SetOffsetB(int8_t value)
+    {
+        (void)value;
+        return false;
+    }
+    virtual bool SetGenlock(int32_t source)
+    {
+        (void)source;
+        return false;
+    }
     uint32_t GetOptionWord() const { return m_options.load(); }
     virtual uint32_t GetFeature(int32_t number) const;
     virtual void SetFeature(int32_t number, bool on);
@@ -160,6 +201,7 @@ public:
     virtual bool RemoveUserResolution(CustomCS* standard);
     virtual CustomCS* FindUserResolution(const QString& name) const;
     virtual CustomCS* GetUserResolution(int32_t id) const;
+    virtual void DeleteUserResolutions();
 
     // ---- view angles ----
     // Values outside 0 to 3 give the first record.
