@@ -554,7 +554,27 @@ void CFrameBufferMgr::RenumberFrameBuffers()
 
 void CFrameBufferMgr::SetCurrentFrameBuffer(int32_t number)
 {
+    const int32_t old = m_current;
     m_current = number;
+    ChangeFrameBufferViews(old, number);
+}
+
+void CFrameBufferMgr::ChangeFrameBufferViews(int32_t from, int32_t to)
+{
+    if (from == to)
+        return;
+    CLogger::Instance().Log(3, "Main", "Changing from FB%d to FB%d", from, to);
+    CFrameBuffer* left = FindFrameBuffer(from);
+    CFrameBuffer* next = FindFrameBuffer(to);
+    IOutputCanvasView* nextView = next ? next->GetCanvasView() : nullptr;
+    if (left) {
+        // A playback draws with the canvas view: it ends before the view moves.
+        if (left->IsCanvasPlayActive() || left->IsCanvasThreadBusy())
+            left->SuspendPlayThread();
+        left->SetCanvasView(nextView == m_documentView ? nullptr : nextView);
+    }
+    if (next && m_documentView)
+        next->SetCanvasView(m_documentView);
 }
 
 bool CFrameBufferMgr::IsSelectable(int32_t number) const
@@ -589,7 +609,9 @@ int32_t CFrameBufferMgr::SelectFrameBuffer(int32_t number, bool, bool)
         if (!found)
             target = number <= 1 ? 1 : number;
     }
+    const int32_t old = m_current;
     m_current = target;
+    ChangeFrameBufferViews(old, target);
     return 0;
 }
 

@@ -34,6 +34,7 @@ namespace orvia {
 
 class CFrameBuffer;
 class CPlayItem;
+class IOutputCanvasView;
 class RegKey;
 
 class CFrameBufferMgr : public IFrameBufferManager
@@ -109,6 +110,14 @@ public:
     bool HasCanvasView() const override { return m_canvasView; }
     // The document tells when its canvas view exists.
     void SetCanvasViewPresent(bool present) { m_canvasView = present; }
+    // The document's canvas view (null: none): the current buffer draws into
+    // it (ChangeFrameBufferViews).
+    void SetDocumentCanvasView(IOutputCanvasView* view)
+    {
+        m_documentView = view;
+        m_canvasView = view != nullptr;
+    }
+    IOutputCanvasView* GetDocumentCanvasView() const { return m_documentView; }
     // The preview output on the channel of the buffer's output-table entry
     // (the canvas entry for a buffer without one), never the buffer itself.
     CFrameBuffer* GetPairedOutput(const CFrameBuffer& buffer) const override;
@@ -181,7 +190,12 @@ public:
     bool ReleasePause(int32_t mode);
 
     // ---- current frame buffer ----
+    // Makes `number` current and moves the views (ChangeFrameBufferViews).
     void SetCurrentFrameBuffer(int32_t number);
+    // Buffer `to` draws into the document's canvas view; buffer `from` (its
+    // canvas playback ended first) takes the view `to` had, never the canvas
+    // view. Nothing when both are the same.
+    void ChangeFrameBufferViews(int32_t from, int32_t to);
     // Makes the first selectable buffer from `number` on current (preview
     // outputs and right eyes are skipped, wrapping to 1); answers 0.
     int32_t SelectFrameBuffer(int32_t number, bool notify, bool activate);
@@ -216,6 +230,7 @@ private:
     bool m_selectionHold = false;
     bool m_canvasView = false;
     bool m_followCurrent = true;
+    IOutputCanvasView* m_documentView = nullptr; // not owned
     std::atomic<bool> m_transferring{false};
 };
 

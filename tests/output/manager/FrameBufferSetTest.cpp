@@ -252,4 +252,33 @@ TEST_F(FrameBufferSet, AnotherBuffersTitleShowsItsMessageAndName)
     EXPECT_TRUE(m_outputs[1]->GetViewTitle().contains(QStringLiteral("Dir: ")));
 }
 
+// The canvas view shows the current buffer: it moves with every change of
+// the current buffer, and the buffer left takes the view the new one had.
+TEST_F(FrameBufferSet, TheCanvasViewFollowsTheCurrentBuffer)
+{
+    IdleView canvasView;
+    IdleView ownView;
+    CFrameBuffer& air0 = *m_outputs[0];
+    CFrameBuffer& air1 = *m_outputs[2];
+    m_manager->SetCurrentFrameBuffer(air1.GetNumber());
+    m_manager->SetDocumentCanvasView(&canvasView);
+    air1.SetCanvasView(&canvasView);
+    air0.SetCanvasView(&ownView);
+
+    m_manager->SetCurrentFrameBuffer(air0.GetNumber());
+    EXPECT_EQ(air0.GetCanvasView(), &canvasView);
+    EXPECT_EQ(air1.GetCanvasView(), &ownView) << "the view the new current buffer had";
+
+    m_manager->SelectFrameBuffer(air1.GetNumber(), true, true);
+    EXPECT_EQ(air1.GetCanvasView(), &canvasView);
+    EXPECT_EQ(air0.GetCanvasView(), &ownView);
+    EXPECT_TRUE(m_manager->HasCanvasView());
+
+    // Without the document's canvas view nothing draws into it any more.
+    m_manager->SetDocumentCanvasView(nullptr);
+    EXPECT_FALSE(m_manager->HasCanvasView());
+    m_manager->SetCurrentFrameBuffer(air0.GetNumber());
+    EXPECT_EQ(air1.GetCanvasView(), &ownView);
+}
+
 } // namespace
