@@ -608,6 +608,25 @@ public:
     bool RenderSelection(int32_t argument, CPlayItem* item, bool direct);
     // The scene's select flags while RenderSelection draws (0 otherwise).
     uint32_t GetSelectFlags() const { return m_selectFlags.load(); }
+
+    // ---- the current frame drawn off screen (output/render/FrameBufferOffscreen.cpp) ----
+    // Draws the canvas's current frame once at `width` x `height` into the
+    // current target (`target`: that frame-buffer object, read from its first
+    // colour attachment) and reads the rectangle at `origin` (x, y; null:
+    // 0, 0) of `size` (null: the whole frame) into `pixels` in `format`
+    // (GL_RGBA, GL_BGRA) with unsigned bytes. A context must be current: the
+    // buffer's own, or a canvas view's. `forwardOnly` draws one selection
+    // frame instead and reads nothing. False for an empty size, without a
+    // context or without a scene.
+    bool RenderFrame(int32_t width, int32_t height, uint8_t* pixels, uint32_t format, const int32_t* origin,
+                     const int32_t* size, CFrameBufferObject* target, bool forwardOnly);
+    // The end of an off-screen draw: viewport sizing off, the play-state
+    // word as it was before (`pendingBefore`), and, with
+    // `releaseTemplates`, the scene's templates back to editing.
+    void EndOffscreenRender(CSceneGraph* scene, bool releaseTemplates, bool pendingBefore);
+    // Whether one of the buffer's own render contexts is current on the
+    // calling thread (the base has none).
+    virtual bool IsOwnContextCurrent() const { return false; }
     // Fills the stencil with the interlace pattern of a field: flag 1 writes
     // 255 (else 128), flag 2 starts the pattern on odd lines, flag 4 first
     // darkens the other field's lines with a transparent quad (nothing more

@@ -4,6 +4,7 @@
 // back to the canvas.
 
 #include "output/scenes/RecordingFrameBuffer.h"
+#include "output/scenes/SceneManager.h"
 #include "platform/prompt/PromptCollector.h"
 
 #include <gtest/gtest.h>
