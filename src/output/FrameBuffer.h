@@ -74,6 +74,7 @@ inline constexpr uint32_t kMsgItemBackToCanvas = WM_USER + 596; // a message goe
 inline constexpr uint32_t kMsgItemDropped = WM_USER + 597;     // a message was dropped from the output
 inline constexpr uint32_t kMsgPlayCancelled = WM_USER + 586;   // an output play ended on a cancel ("FB number,-1")
 inline constexpr uint32_t kMsgPlayDone = WM_USER + 587;        // a play ended (for the canvas view)
+inline constexpr uint32_t kMsgAsyncStop = WM_USER + 155;       // an output play ended (for the canvas view)
 
 class CFrameBuffer : public ISceneOutput, public IPlayItemOutput
 {
@@ -225,6 +226,16 @@ public:
     // The playing event: set whenever no play runs on the buffer.
     ThreadEvent& GetPlayingEvent() { return m_playingEvent; }
     ThreadEvent& GetAsyncStopEvent() { return m_asyncStopEvent; }
+    // The end of an output play for whoever waits: the asynchronous stop is
+    // signalled and, unless the canvas view captures the frames, the view is
+    // told (WM_USER+155 with the buffer number).
+    void SignalAsyncStop();
+    bool IsAsyncStopSignalled() { return m_asyncStopEvent.Wait(0); }
+    // Sets (a play has ended) or resets (a play starts) the playing event.
+    void SetPlayEvents(bool set);
+    // Moves to `frame`: automation clients hear of it (frame event 1) and
+    // the canvas message's current frame becomes it.
+    void GoToFrame(int32_t frame);
     ThreadEvent& GetAccelPlayEvent() { return m_accelPlayEvent; }
 
     // ---- error and status ----

@@ -11,6 +11,7 @@
 
 #include "output/Event24Notice.h"
 #include "output/playout/PauseCheck.h"
+#include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/PlaylistLinePlay.h"
 #include "output/scenes/OutputPlayThread.h"
@@ -200,12 +201,36 @@ bool CFrameBuffer::PlayAnimation()
     FireFrameBufferEvent(IsCancelRequested() ? kEventCancelled : kEventEnded);
     m_outputStartGate.store(false);
     ShowStatus(QString());
-    m_asyncStopEvent.Set();
+    SignalAsyncStop();
     SetTransportMode(0);
     SetRunning(false);
     m_playing.store(false);
     ClearPreload();
     return true;
+}
+
+void CFrameBuffer::SignalAsyncStop()
+{
+    m_asyncStopEvent.Set();
+    IOutputCanvasView* view = GetCanvasView();
+    if (view && view->GetCaptureId() == 0) {
+        view->PostPlayMessage(kMsgAsyncStop, GetNumber(), 0);
+    }
+}
+
+void CFrameBuffer::SetPlayEvents(bool set)
+{
+    if (set) {
+        m_playingEvent.Set();
+    } else {
+        m_playingEvent.Reset();
+    }
+}
+
+void CFrameBuffer::GoToFrame(int32_t frame)
+{
+    FireFrameEventChain(frame, 1, 0);
+    SetCurrentFrame(frame);
 }
 
 bool CFrameBuffer::Stop(bool erase)

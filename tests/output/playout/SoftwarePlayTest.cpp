@@ -3,6 +3,7 @@
 // a cancel and a stop.
 
 #include "output/playout/PlayoutTestSupport.h"
+#include "output/ports/OutputCanvasView.h"
 #include "output/scenes/RecordingFrameBuffer.h"
 
 #include "platform/prompt/PromptCollector.h"
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -157,6 +161,67 @@ TEST(SoftwarePlayTest, AConfirmedStartAsksTheOperatorFirst)
     ASSERT_TRUE(WaitUntil([&] { return plain.PlayEnded(); }));
     EXPECT_EQ(prompts.Count(), 0u);
     EXPECT_EQ(plain.rendered.load(), 3);
+}
+
+// A canvas view that notes what the output posts to it.
+class PostedView : public orvia::IOutputCanvasView
+{
+public:
+    bool MakeCurrent(bool) override { return false; }
+    void BeginFrame() override {}
+    void PresentFrame(int32_t) override {}
+    int32_t GetCaptureId() const override { return captureId; }
+    void PostPlayMessage(uint32_t message, intptr_t wParam, intptr_t) override
+    {
+        std::lock_guard lock(m_lock);
+        posted.emplace_back(message, wParam);
+    }
+    void Invalidate() override {}
+    bool InsertPageGrab(std::unique_ptr<CDib>) override { return false; }
+    bool DrawCanvasBackground(const CSceneGraph&, int32_t, int32_t) override { return false; }
+    bool DrawCanvasOverlay(int32_t, int32_t) override { return false; }
+    size_t Count(uint32_t message)
+    {
+        std::lock_guard lock(m_lock);
+        return static_cast<size_t>(std::count_if(posted.begin(), posted.end(),
+                                                 [&](const auto& entry) { return entry.first == message; }));
+    }
+    int32_t captureId = 0;
+    std::vector<std::pair<uint32_t, intptr_t>> posted;
+
+private:
+    std::mutex m_lock; // guards posted
+};
+
+// The end of an output play is signalled to waiters and told to the canvas
+// view, unless the view is capturing the frames.
+TEST(SoftwarePlayTest, TheEndOfAPlayIsSignalledAndToldToTheCanvasView)
+{
+    for (const int32_t captureId : {0, 5}) {
+        PostedView view;
+        view.captureId = captureId;
+        SoftwareOutput fb(3);
+        fb.SetCanvasView(&view);
+        EXPECT_FALSE(fb.IsAsyncStopSignalled());
+        ASSERT_TRUE(fb.Play(false, -1));
+        ASSERT_TRUE(WaitUntil([&] { return fb.PlayEnded(); }));
+        EXPECT_TRUE(fb.IsAsyncStopSignalled());
+        EXPECT_EQ(view.Count(orvia::kMsgAsyncStop), captureId == 0 ? 1u : 0u) << captureId;
+        fb.SetCanvasView(nullptr);
+    }
+}
+
+TEST(SoftwarePlayTest, GoingToAFrameTellsAutomationAndMovesTheCanvas)
+{
+    PlayEvents events;
+    SoftwareOutput fb(12);
+    fb.GoToFrame(7);
+    EXPECT_EQ(fb.GetCurrentFrame(), 7);
+    EXPECT_EQ(events.FrameEvents(), (std::vector<std::pair<int32_t, int32_t>>{{7, 1}}));
+    fb.SetPlayEvents(false);
+    EXPECT_FALSE(fb.GetPlayingEvent().Wait(0));
+    fb.SetPlayEvents(true);
+    EXPECT_TRUE(fb.GetPlayingEvent().Wait(0));
 }
 
 TEST(SoftwarePlayTest, WithoutACanvasMessageNothingPlays)
