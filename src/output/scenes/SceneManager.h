@@ -302,7 +302,7 @@ private:
     void HandOn(CPlayItem* item, bool wasActive, bool endScene);
     // Disposes of an item that leaves the output without going back to the
     // canvas (event 33, then the frame buffer's drop).
-    void DropItem(CPlayItem* item);
+    void DisposeOfItem(CPlayItem* item);
     void EndOfPlay(bool started, bool cancelled, bool emptyStart, int32_t framesPlayed);
     bool TakeBusyLock();
 

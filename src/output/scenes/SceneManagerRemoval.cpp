@@ -152,10 +152,10 @@ void CSceneManager::HandOn(CPlayItem* item, bool wasActive, bool endScene)
             return;
         }
     }
-    DropItem(item);
+    DisposeOfItem(item);
 }
 
-void CSceneManager::DropItem(CPlayItem* item)
+void CSceneManager::DisposeOfItem(CPlayItem* item)
 {
     // Dropped: the frame buffer disposes of it.
     item->SetSceneManager(nullptr);
@@ -310,7 +310,7 @@ bool CSceneManager::DetachItem(CPlayItem* item)
     }
     WaitForFrameInUse();
     for (CPlayItem* queued : dropped) {
-        DropItem(queued);
+        DisposeOfItem(queued);
     }
     CLogger::Instance().Log(3, "OSG", "DetachItem => %s (%s) from FB%d %s %s", item->GetName().toUtf8().constData(),
                             item->GetFileName().toUtf8().constData(), m_frameBuffer->GetNumber(), GetKindName(),
@@ -322,7 +322,7 @@ bool CSceneManager::DetachItem(CPlayItem* item)
     item->SetRemovedWhileActive(wasActive);
     m_frameBuffer->NotifyMainWindow(kMsgItemBackToCanvas, item, QString());
     if (!canvas->ReturnItem(item)) {
-        DropItem(item);
+        DisposeOfItem(item);
     }
     return true;
 }
