@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -72,10 +74,14 @@ protected:
         EXPECT_GE(fb.GetCanvasSceneManager()->AddScene(item, 0x200, true), 0);
         return item;
     }
+    // Stops the play and waits until its thread has left it (the playing
+    // event may come before the play has cleared its running flag).
     static void StopAndWait(CFrameBuffer& fb)
     {
         fb.Stop(false);
-        EXPECT_TRUE(fb.GetPlayingEvent().Wait(10000));
+        for (int i = 0; i < 1000 && (fb.IsPlaying() || fb.IsRunning() || fb.IsOutputPlayThreadBusy()); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_FALSE(fb.IsPlaying() || fb.IsRunning()) << fb.GetNumber();
     }
 
     orvia::test::ListTransformEventsScope m_scope;
