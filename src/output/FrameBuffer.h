@@ -507,6 +507,11 @@ public:
     void StopAndEndOutput();
     virtual void Erase() {}
     bool WasStopped() const { return m_stopped.load(); }
+    // The end of a cancelled play goes to the main window (WM_USER+586) only
+    // while this is clear; the manager sets it when the buffer stops being
+    // the current one and clears it when it becomes current again.
+    bool IsMainReportOff() const { return m_mainReportOff.load(); }
+    void SetMainReportOff(bool off) { m_mainReportOff.store(off); }
     // The end-of-play reset: the status line back to default, the playing
     // flag cleared (with clearPlaying), the play's prompts closed, a canvas
     // playback ended, the templates released, the pause release and the
@@ -868,6 +873,7 @@ private:
     std::atomic<bool> m_fourViewMode{false};
     std::atomic<bool> m_timingStatsOn{false};
     CPlayTimingStats m_timingStats;
+    std::atomic<bool> m_mainReportOff{false};
     std::atomic<bool> m_antialiasOn{false};
     std::atomic<int32_t> m_antialiasSetting{0};
     // What PushOverlayState(true) found on (the drawing thread's).

@@ -572,9 +572,14 @@ void CFrameBufferMgr::ChangeFrameBufferViews(int32_t from, int32_t to)
         if (left->IsCanvasPlayActive() || left->IsCanvasThreadBusy())
             left->SuspendPlayThread();
         left->SetCanvasView(nextView == m_documentView ? nullptr : nextView);
+        // The main window follows the current buffer's plays only.
+        left->SetMainReportOff(true);
     }
-    if (next && m_documentView)
-        next->SetCanvasView(m_documentView);
+    if (next) {
+        next->SetMainReportOff(false);
+        if (m_documentView)
+            next->SetCanvasView(m_documentView);
+    }
 }
 
 bool CFrameBufferMgr::IsSelectable(int32_t number) const

@@ -194,7 +194,8 @@ public:
     void SetCurrentFrameBuffer(int32_t number);
     // Buffer `to` draws into the document's canvas view; buffer `from` (its
     // canvas playback ended first) takes the view `to` had, never the canvas
-    // view. Nothing when both are the same.
+    // view. The main window hears of `to`'s cancelled plays, no longer of
+    // `from`'s. Nothing when both are the same.
     void ChangeFrameBufferViews(int32_t from, int32_t to);
     // Makes the first selectable buffer from `number` on current (preview
     // outputs and right eyes are skipped, wrapping to 1); answers 0.

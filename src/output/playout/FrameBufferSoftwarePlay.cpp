@@ -106,7 +106,9 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
                     Prompt(request);
                 }
                 if (IsCancelRequested() && !WasStopped()) {
-                    NotifyMainWindow(kMsgPlayCancelled, nullptr, QStringLiteral("%1,-1").arg(GetNumber()));
+                    if (!IsMainReportOff()) {
+                        NotifyMainWindow(kMsgPlayCancelled, nullptr, QStringLiteral("%1,-1").arg(GetNumber()));
+                    }
                     SetCancelRequested(false);
                 }
                 NotifyMainWindow(kMsgPlayDone, nullptr, QString());

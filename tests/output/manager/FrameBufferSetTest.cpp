@@ -274,6 +274,8 @@ TEST_F(FrameBufferSet, TheCanvasViewFollowsTheCurrentBuffer)
     m_manager->SetCurrentFrameBuffer(air0.GetNumber());
     EXPECT_EQ(air0.GetCanvasView(), &canvasView);
     EXPECT_EQ(air1.GetCanvasView(), &ownView) << "the view the new current buffer had";
+    EXPECT_TRUE(air1.IsMainReportOff()) << "no longer current";
+    EXPECT_FALSE(air0.IsMainReportOff());
 
     m_manager->SelectFrameBuffer(air1.GetNumber(), true, true);
     EXPECT_EQ(air1.GetCanvasView(), &canvasView);

@@ -89,10 +89,17 @@ TEST(SoftwarePlayTest, APlayRendersEveryFrameAndReportsItsEnd)
 
 TEST(SoftwarePlayTest, ACancelIsReportedOnceAStopNever)
 {
-    for (const bool byStop : {false, true}) {
+    const struct
+    {
+        bool byStop;
+        bool reportOff; // the buffer is not the current one
+    } cases[] = {{false, false}, {true, false}, {false, true}};
+    for (const auto& [byStop, reportOff] : cases) {
         SCOPED_TRACE(byStop);
+        SCOPED_TRACE(reportOff);
         PlayEvents events;
         SoftwareOutput fb(kLong);
+        fb.SetMainReportOff(reportOff);
         ASSERT_TRUE(fb.Play(true, -1));
         ASSERT_TRUE(WaitUntil([&] { return fb.rendered.load() > 3; }));
         EXPECT_FALSE(fb.Play(true, -1));
@@ -110,7 +117,7 @@ TEST(SoftwarePlayTest, ACancelIsReportedOnceAStopNever)
                 EXPECT_EQ(text, QStringLiteral("0,-1"));
             }
         }
-        EXPECT_EQ(cancelled, byStop ? 0 : 1);
+        EXPECT_EQ(cancelled, byStop || reportOff ? 0 : 1);
         // The stop's event 41 and the play's own end (9) come from two threads.
         auto numbers = events.Numbers({9, 13, 41});
         std::sort(numbers.begin(), numbers.end());
