@@ -4,6 +4,7 @@
 #include "app/OrviaGuiApplication.h"
 #include "app/PendingSubsystem.h"
 #include "app/QtImageClipboard.h"
+#include "app/QtMonitorLayout.h"
 #include "app/QtSceneClipboard.h"
 #include "app/RemoteControlHost.h"
 #include "app/SignalWaiter.h"

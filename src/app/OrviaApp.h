@@ -58,6 +58,7 @@ class CMetadataRuleLibrary;
 class COutputTextWindowHost;
 class IFrameBufferManager;
 class IImageHost;
+class QtMonitorLayout;
 class IOutputMainWindow;
 class OrviaGuiApplication;
 class CPlaybackKeyFilter;
@@ -287,6 +288,8 @@ private:
     std::unique_ptr<CCurrentTime> m_currentTime;
     std::unique_ptr<orvia::COutputTextWindowHost> m_textWindowHost;
     std::unique_ptr<orvia::QtImageClipboard> m_imageClipboard;
+    // The monitors a saved window placement must lie on (IMonitorLayout).
+    std::unique_ptr<orvia::QtMonitorLayout> m_monitors;
     std::unique_ptr<orvia::CDocumentStreamSections> m_streamSections;
     // The document's output commands on the real frame-buffer manager.
     std::unique_ptr<orvia::CFrameBufferChannelControl> m_channelControl;

@@ -12,6 +12,7 @@
 #include "app/PrimitiveKinds.h"
 #include "app/ProcessPriority.h"
 #include "app/QtImageClipboard.h"
+#include "app/QtMonitorLayout.h"
 #include "app/QtSceneClipboard.h"
 #include "app/RemoteControlHost.h"
 #include "app/MetadataRuleLibrary.h"
@@ -314,6 +315,8 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::ITextWindowHost>(m_textWindowHost.get());
     m_imageClipboard = std::make_unique<orvia::QtImageClipboard>();
     orvia::InstallService<orvia::IImageClipboard>(m_imageClipboard.get());
+    m_monitors = std::make_unique<orvia::QtMonitorLayout>();
+    orvia::InstallService<orvia::IMonitorLayout>(m_monitors.get());
     m_sceneClipboard = std::make_unique<orvia::QtSceneClipboard>();
     orvia::InstallService<orvia::ISceneClipboard>(m_sceneClipboard.get());
     m_surfaceTextures = std::make_unique<orvia::SurfaceTexturePoolService>();
