@@ -221,6 +221,13 @@ public:
     bool IsOutputThreadBusy() const { return m_outputThreadBusy.load(); }
     int32_t GetCurrentFrame() const { return m_currentFrame.load(); }
     int32_t GetCueFrame() const override { return m_cueFrame.load(); }
+    // The frame the output shows: the cue frame while it runs, else the
+    // current frame (of the clone parent for a clone).
+    int32_t GetDisplayFrame() const override
+    {
+        const CFrameBuffer* root = m_cloneParent ? m_cloneParent : this;
+        return IsRunning() ? root->GetCueFrame() : root->GetCurrentFrame();
+    }
     void SetCueFrame(int32_t frame) { m_cueFrame.store(frame); }
     virtual double GetFrameRate() const;
     // The playing event: set whenever no play runs on the buffer.

@@ -214,6 +214,24 @@ TEST(FrameBufferTest, BoardSettingsAreAppliedInOrderEvenAfterAFailure)
     EXPECT_FALSE(plain.ApplyBoardSettings(settings));
 }
 
+// What the scene and its text windows read as the frame on show: the
+// current frame, the cue frame while the output runs, the parent's for a clone.
+TEST(FrameBufferTest, TheDisplayFrameIsWhatTheOutputShows)
+{
+    CFrameBuffer fb(nullptr);
+    const orvia::ISceneOutput& output = fb;
+    fb.SetCurrentFrame(12);
+    fb.SetCueFrame(30);
+    EXPECT_EQ(output.GetDisplayFrame(), 12);
+    fb.SetRunning(true);
+    EXPECT_EQ(output.GetDisplayFrame(), 30);
+    fb.SetRunning(false);
+    CFrameBuffer clone(nullptr);
+    clone.SetCloneParent(&fb);
+    clone.SetCurrentFrame(3);
+    EXPECT_EQ(static_cast<const orvia::ISceneOutput&>(clone).GetDisplayFrame(), 12);
+}
+
 TEST(FrameBufferTest, StandardChangesOnlyWhenSupported)
 {
     CFrameBuffer fb(nullptr);
