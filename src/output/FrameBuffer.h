@@ -221,6 +221,12 @@ public:
     bool IsOutputThreadBusy() const { return m_outputThreadBusy.load(); }
     int32_t GetCurrentFrame() const { return m_currentFrame.load(); }
     int32_t GetCueFrame() const override { return m_cueFrame.load(); }
+    // Interlaced outputs draw every frame in two passes (fields 2 then 1),
+    // so what counts or steps per field takes half a frame's step a pass.
+    bool UsesFields() const override { return IsInterlaced(); }
+    // The rate the output's time runs at: its own frame rate (crawls,
+    // timers and auto-follow animations are timed with it).
+    double GetViewFrameRate() const override { return GetFrameRate(); }
     // The frame the output shows: the cue frame while it runs, else the
     // current frame (of the clone parent for a clone).
     int32_t GetDisplayFrame() const override
