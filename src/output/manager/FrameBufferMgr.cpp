@@ -1,5 +1,6 @@
 #include "output/manager/FrameBufferMgr.h"
 
+#include "gl/CS.h"
 #include "output/FrameBuffer.h"
 #include "output/manager/BoardSwitches.h"
 #include "output/manager/FrameBufferRoles.h"
@@ -279,6 +280,81 @@ bool CFrameBufferMgr::GetBoardDescription(int32_t index, QString* text) const
     else
         *text = QStringLiteral("Device %1").arg(index);
     return true;
+}
+
+bool CFrameBufferMgr::GetOutputModeCode(int32_t index, int32_t* code) const
+{
+    int32_t kind = 0;
+    if (!code || !GetBoardKindAndIndex(index, &kind, nullptr))
+        return false;
+    switch (kind) {
+    case kKindVirtual: *code = 4095; return true;
+    case kKindHd: *code = 3072; return true;
+    case kKindGpu: *code = 1936; return true;
+    default: return false; // reported by a device library this platform lacks
+    }
+}
+
+int32_t CFrameBufferMgr::GetModeClass(int32_t code)
+{
+    switch (code) {
+    case 4095:
+    case 1936:
+    case 2048:
+    case 2304:
+    case 2816: return 3;
+    case 3072: return 27;
+    case 2384: return 11;
+    default: return 0;
+    }
+}
+
+bool CFrameBufferMgr::IsWindowOutput(int32_t index) const
+{
+    int32_t kind = 0;
+    return GetBoardKindAndIndex(index, &kind, nullptr) && (kind == kKindVirtual || kind == kKindGpu);
+}
+
+bool CFrameBufferMgr::IsHdBoard(int32_t index) const
+{
+    int32_t kind = 0;
+    int32_t kindIndex = 0;
+    if (!GetBoardKindAndIndex(index, &kind, &kindIndex))
+        return false;
+    constexpr int32_t kSdLines = 576;
+    switch (kind) {
+    case 0: return false; // no board on this output
+    case kKindGpu: return false;
+    case kKindExternal: return true;
+    case kKindEffects:
+    case kKindHd: return false; // the board's own capability bits: its library is absent
+    default: {
+        CFrameBuffer* buffer = FindFrameBufferByBoard(kindIndex, static_cast<uint32_t>(kind));
+        if (!buffer)
+            buffer = FindFrameBuffer(0);
+        if (!buffer)
+            return false;
+        CS raster;
+        buffer->GetCS(&raster);
+        return raster.height > kSdLines;
+    }
+    }
+}
+
+bool CFrameBufferMgr::SupportsSd(int32_t index) const
+{
+    int32_t kind = 0;
+    if (!GetBoardKindAndIndex(index, &kind, nullptr))
+        return false;
+    switch (kind) {
+    case kKindSdLight:
+    case kKindSd:
+    case kKindVirtual:
+    case kKindEffects:
+    case kKindHd:
+    case kKindExternal: return true;
+    default: return false;
+    }
 }
 
 // ---- the set of frame buffers ----

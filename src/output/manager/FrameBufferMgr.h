@@ -156,6 +156,22 @@ public:
     bool GetBoardKindAndIndex(int32_t index, int32_t* kind, int32_t* kindIndex) const;
     uint32_t GetBoardCapabilities(int32_t index) const;
     bool GetBoardDescription(int32_t index, QString* text) const;
+    // The mode code of output `index`'s board: the virtual output 4095, the
+    // HD board family 3072, GPU outputs 1936; the other kinds report theirs
+    // through their device libraries (none on this platform: false).
+    bool GetOutputModeCode(int32_t index, int32_t* code) const;
+    // The class of a mode code: 3 for 4095, 1936, 2048, 2304 and 2816; 27 for
+    // 3072; 11 for 2384; 0 otherwise (an effects board's own code would be
+    // answered by its library).
+    static int32_t GetModeClass(int32_t code);
+    // Output `index` shows its picture in a window (virtual and GPU outputs).
+    bool IsWindowOutput(int32_t index) const;
+    // Whether output `index`'s board runs high definition: by its kind, the
+    // picture height of its frame buffer above 576 lines (without one, the
+    // canvas buffer's); GPU outputs never, external devices always. And
+    // whether it can run standard definition. False for an invalid index.
+    bool IsHdBoard(int32_t index) const;
+    bool SupportsSd(int32_t index) const;
 
     // ---- the set of frame buffers ----
     // Creates, opens and registers one frame buffer; null when refused (an
