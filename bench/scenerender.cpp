@@ -81,6 +81,7 @@ public:
     void ClearTrackedPrimitive() override {}
     void SetErrorMessage(const QString&) override {}
     int32_t GetCueFrame() const override { return 0; }
+    int32_t GetDisplayFrame() const override { return 0; }
     bool IsClone() const override { return false; }
     bool IsPlayRequested() const override { return false; }
     bool IsOutputRunning() const override { return false; }

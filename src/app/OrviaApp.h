@@ -62,6 +62,8 @@ class CMetadataRuleLibrary;
 class COutputTextWindowHost;
 class IFrameBufferManager;
 class IImageHost;
+class QtMonitorLayout;
+class IOutputMainWindow;
 class OrviaGuiApplication;
 class CPlaybackKeyFilter;
 class QtImageClipboard;
@@ -300,6 +302,9 @@ private:
     std::unique_ptr<orvia::CMainFrame> m_frameCore;
     // The 2D images' view of the application (the IImageHost service).
     std::unique_ptr<orvia::IImageHost> m_imageHost;
+    // The main frame as the frame buffers' main window (the
+    // IOutputMainWindow service: a loading scene list reads its messages).
+    std::unique_ptr<orvia::IOutputMainWindow> m_outputLink;
     // Its window when there is a display (a face of m_frameCore).
     std::unique_ptr<CMainFrameWnd> m_mainFrame;
     CMfcglView* m_canvasView = nullptr; // owned by the main window's canvas child frame
@@ -329,6 +334,8 @@ private:
     std::unique_ptr<CCurrentTime> m_currentTime;
     std::unique_ptr<orvia::COutputTextWindowHost> m_textWindowHost;
     std::unique_ptr<orvia::QtImageClipboard> m_imageClipboard;
+    // The monitors a saved window placement must lie on (IMonitorLayout).
+    std::unique_ptr<orvia::QtMonitorLayout> m_monitors;
     std::unique_ptr<orvia::CDocumentStreamSections> m_streamSections;
     // The document's output commands on the real frame-buffer manager.
     std::unique_ptr<orvia::CFrameBufferChannelControl> m_channelControl;

@@ -4,6 +4,7 @@
 // start sees that the last run did not end cleanly.
 
 #include "app/OrviaApp.h"
+#include "output/ports/MonitorLayout.h"
 
 #include "mainframe/FrameBufferChannelControl.h"
 #include "mainframe/MainFrame.h"
@@ -101,6 +102,7 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::IXmpRuleLibrary>(nullptr);
     m_xmpRules.reset();
     orvia::InstallService<orvia::IImageClipboard>(nullptr);
+    orvia::InstallService<orvia::IMonitorLayout>(nullptr);
     orvia::InstallService<orvia::IAlarmSound>(nullptr);
     m_alarmSounds.reset();
     orvia::InstallService<orvia::CSpacingAreaMemory>(nullptr);

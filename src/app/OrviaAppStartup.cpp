@@ -12,6 +12,7 @@
 #include "app/PrimitiveKinds.h"
 #include "app/ProcessPriority.h"
 #include "app/QtImageClipboard.h"
+#include "app/QtMonitorLayout.h"
 #include "app/QtSceneClipboard.h"
 #include "app/RemoteControlHost.h"
 #include "app/MetadataRuleLibrary.h"
@@ -29,6 +30,7 @@
 #include "mainframe/MainFrame.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/OrviaStatusBar.h"
+#include "mainframe/MainFrameOutputLink.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "objects2d/spacing/SpacingAreaMemory.h"
 #include "output/FrameBufferManager.h"
@@ -320,6 +322,8 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::ITextWindowHost>(m_textWindowHost.get());
     m_imageClipboard = std::make_unique<orvia::QtImageClipboard>();
     orvia::InstallService<orvia::IImageClipboard>(m_imageClipboard.get());
+    m_monitors = std::make_unique<orvia::QtMonitorLayout>();
+    orvia::InstallService<orvia::IMonitorLayout>(m_monitors.get());
     m_sceneClipboard = std::make_unique<orvia::QtSceneClipboard>();
     orvia::InstallService<orvia::ISceneClipboard>(m_sceneClipboard.get());
     m_surfaceTextures = std::make_unique<orvia::SurfaceTexturePoolService>();
@@ -345,6 +349,8 @@ void COrviaApp::StartMainFrame()
     orvia::InstallService<orvia::ITemplateDataRecorder>(m_frameCore.get());
     m_imageHost = std::make_unique<orvia::CMainFrameImageHost>(*m_frameCore);
     orvia::InstallService<orvia::IImageHost>(m_imageHost.get());
+    m_outputLink = std::make_unique<orvia::CMainFrameOutputLink>(*m_frameCore);
+    orvia::InstallService<orvia::IOutputMainWindow>(m_outputLink.get());
     if (HasWindows())
         CreateMainWindow();
     else

@@ -11,6 +11,7 @@
 #include "document/TimelineDoc.h"
 #include "document/ports/MessageNumberBar.h"
 #include "mainframe/MainFrame.h"
+#include "output/ports/OutputMainWindow.h"
 #include "mainframe/ports/FrameWindow.h"
 #include "objects2d/ports/BulletPartMaker.h"
 #include "objects2d/ports/LoadProgress.h"
@@ -317,6 +318,8 @@ void COrviaApp::ReleaseMainFrame()
     orvia::InstallService<orvia::IMessageFrame>(nullptr);
     orvia::InstallService<orvia::ISelectionStatus>(nullptr);
     orvia::InstallService<orvia::ITemplateDataRecorder>(nullptr);
+    orvia::InstallService<orvia::IOutputMainWindow>(nullptr);
+    m_outputLink.reset();
     orvia::InstallService<orvia::IImageHost>(nullptr);
     m_imageHost.reset();
     orvia::InstallService<orvia::CPreferences>(nullptr);

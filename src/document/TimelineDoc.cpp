@@ -12,8 +12,11 @@
 #include "document/message/MessageFrameDefaults.h"
 #include "document/message/ToggleFile.h"
 #include "document/undo/UndoList.h"
+#include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/manager/FrameBufferMgr.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
@@ -187,6 +190,14 @@ void CTimelineDoc::SetModified(bool modified, CSceneGraph* scene)
         entry = {scene->GetLivenessToken(), false};
     const bool changed = entry.modified != modified;
     entry.modified = modified;
+    // The message's own flag (its view title's mark) lives with its play
+    // item on the current frame buffer's canvas.
+    auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(GetFrameBuffer());
+    orvia::CSceneManager* canvas = buffer ? buffer->GetCanvasSceneManager() : nullptr;
+    orvia::CPlayItem* item = canvas ? canvas->GetCurrentItem() : nullptr;
+    if (item && item->GetScene() == scene) {
+        item->SetModified(modified);
+    }
     // The frame that shows the scene's view shows the new state.
     if (changed && orvia::UiThread::IsUiThread()) {
         if (orvia::IDocumentView* view = GetMfcglView())

@@ -364,9 +364,10 @@ int32_t CMainFrame::StartMessageRead(QString& path, int32_t number, bool postRea
         view.SetLive(wasLive);
         return 0;
     }
-    // The canvas item read into: a new one when appending or when the
+    // The canvas item read into: a new one when appending, while a scene
+    // list loads (each of its messages stays beside the others) or when the
     // canvas holds none (the last one went to air).
-    if (!postReadOnly && (append || !canvas->GetCurrentItem()))
+    if (!postReadOnly && (append || canvas->IsSceneListLoading() || !canvas->GetCurrentItem()))
         buffer->AddSceneToPlayMap(true, 0, true);
     CPlayItem* item = canvas->GetCurrentItem();
     CSceneGraph* scene = item ? item->GetScene() : nullptr;

@@ -3,6 +3,8 @@
 #include "gl/CustomCS.h"
 #include "output/Event24Notice.h"
 #include "output/FrameBufferManager.h"
+#include "output/ports/OutputMainWindow.h"
+#include "output/ports/OutputPluginEvents.h"
 #include "output/ports/OutputPreferences.h"
 #include "output/UserResolutions.h"
 #include "output/playout/PairedOperations.h"
@@ -389,6 +391,35 @@ CustomCS* CFrameBuffer::GetUserResolution(int32_t id) const
     return set ? set->Get(id) : nullptr;
 }
 
+void CFrameBuffer::DeleteUserResolutions()
+{
+    if (CUserResolutions* set = Service<CUserResolutions>()) {
+        set->DeleteAll();
+    }
+}
+
+bool CFrameBuffer::ApplyBoardSettings(const BoardSettings& settings)
+{
+    // Every field is applied even after a failure; the result is the AND.
+    bool ok = SetStandard(settings.standard);
+    ok = SetOption(settings.timing == 1 ? 0 : 1, 0) && ok;
+    ok = SetOption(settings.keying == 1 ? 2 : 3, 0) && ok;
+    ok = SetOption(settings.loop == 1 ? 19 : 20, 0) && ok;
+    ok = SetOption(settings.colourBars ? 9 : 8, 0) && ok;
+    ok = SetOption(settings.blanking ? 6 : 7, 0) && ok;
+    ok = SetOption(18, settings.offsetH) && ok;
+    ok = SetOption(17, settings.offsetV) && ok;
+    ok = SetOffsetB(settings.offsetB) && ok;
+    ok = SetOption(25, settings.delay) && ok;
+    ok = SetGenlock(settings.genlock) && ok;
+    ok = SetOption(settings.levelSelector == 1 ? 23 : 24, settings.level) && ok;
+    ok = SetRenderOptions(settings.renderMask) && ok;
+    ok = SetOption(settings.downstream ? 45 : 44, 1) && ok;
+    ok = SetOption(settings.fieldDominance ? 43 : 42, 1) && ok;
+    ok = SetOption(settings.audio ? 49 : 48, 1) && ok;
+    return ok;
+}
+
 // ---- view angles, play state, errors ----
 
 CViewAngle& CFrameBuffer::GetViewAngle(int32_t index)
@@ -474,6 +505,9 @@ void CFrameBuffer::NotifyMainWindow(uint32_t message, CPlayItem* item, const QSt
 {
     CLogger::Instance().Log(3, "FB", "FB%d message %u (item %d) %s", GetNumber(), message, item ? item->GetId() : -1,
                             text.toUtf8().constData());
+    if (IOutputMainWindow* window = Service<IOutputMainWindow>()) {
+        window->SendOutputMessage(GetNumber(), message, 0, item, text);
+    }
 }
 
 void CFrameBuffer::NotifySceneListChanged(CPlayItem* item)
@@ -490,7 +524,18 @@ void CFrameBuffer::OnCanvasItemSelected(CPlayItem* item)
 
 bool CFrameBuffer::ConfirmPlayStart()
 {
-    return true;
+    const QString text = QStringLiteral("Animation Ready. Continue?");
+    if (IOutputPluginEvents* events = Service<IOutputPluginEvents>()) {
+        events->FireStatus(2, text);
+    }
+    PromptRequest request;
+    request.text = text;
+    request.buttons = PromptButtons::OKCancel;
+    request.icon = PromptIcon::Question;
+    // Nobody to ask (automation, no display): the output starts, as it
+    // does for an automation client.
+    request.defaultAnswer = IDOK;
+    return Prompt(request) == IDOK;
 }
 
 void CFrameBuffer::Event24Failed(const QString& notice)

@@ -75,6 +75,7 @@ inline constexpr uint32_t kMsgItemBackToCanvas = WM_USER + 596; // a message goe
 inline constexpr uint32_t kMsgItemDropped = WM_USER + 597;     // a message was dropped from the output
 inline constexpr uint32_t kMsgPlayCancelled = WM_USER + 586;   // an output play ended on a cancel ("FB number,-1")
 inline constexpr uint32_t kMsgPlayDone = WM_USER + 587;        // a play ended (for the canvas view)
+inline constexpr uint32_t kMsgAsyncStop = WM_USER + 155;       // an output play ended (for the canvas view)
 
 class CFrameBuffer : public ISceneOutput, public IPlayItemOutput, public ICanvasViewOwner
 {
@@ -113,6 +114,9 @@ public:
     void SetBoardNum(int32_t board) { m_boardNumber = board; }
     // The entry of the manager's output table (-1: none, the canvas buffer).
     int32_t GetOutputIndex() const { return m_outputIndex.load(); }
+    // An open link to a board of the older standard-definition family, which
+    // chains its outputs; the other kinds have none.
+    virtual bool HasBoardLink() const { return false; }
     void SetOutputIndex(int32_t index) { m_outputIndex.store(index); }
     int32_t GetBoardSlot() const { return m_boardSlot; }
     void SetBoardSlot(int32_t slot) { m_boardSlot = slot; }
@@ -134,6 +138,11 @@ public:
     // null output, a number above 8, or 6 without a buffer.
     static bool GetVideoStandardSize(int32_t number, int32_t* width, int32_t* height, const CFrameBuffer* buffer);
     static bool IsStandardRasterSize(int32_t width, int32_t height);
+    // The raster of the buffer's own standard; false as GetVideoStandardSize.
+    bool GetVideoSize(int32_t* width, int32_t* height) const
+    {
+        return GetVideoStandardSize(GetStandardNumber(), width, height, this);
+    }
     virtual int32_t GetWidth();
     virtual int32_t GetHeight();
     virtual void GetCS(CS* standard) const;
@@ -147,6 +156,42 @@ public:
     virtual uint32_t GetOption(int32_t number) const;
     virtual bool SetOption(int32_t number, int32_t value);
     virtual bool SetRenderOptions(uint32_t mask);
+    // A board's settings as its configuration stores them.
+    struct BoardSettings
+    {
+        uint32_t standard = 0;    // the standard word, applied first
+        int32_t timing = 0;       // 1: option 0, else option 1
+        int32_t keying = 0;       // 1: option 2, else option 3
+        int32_t loop = 0;         // 1: option 19, else option 20
+        bool colourBars = false;  // 1: option 9, else option 8
+        bool blanking = false;    // 1: option 6, else option 7
+        int32_t offsetH = 0;      // option 18
+        int16_t offsetV = 0;      // option 17
+        int8_t offsetB = 0;       // SetOffsetB
+        int32_t delay = 0;        // option 25
+        int32_t genlock = 0;      // SetGenlock
+        int32_t level = 0;        // option 23 (selector 1) or 24
+        int32_t levelSelector = 0;
+        uint32_t renderMask = 0;  // SetRenderOptions
+        bool downstream = false;  // 1: option 45, else option 44
+        bool fieldDominance = false; // 1: option 43, else option 42
+        bool audio = false;       // 1: option 49, else option 48
+    };
+    // Applies every field in the order above, even after one failed; true
+    // only when every call succeeded (the base has no board options, so it
+    // answers false).
+    virtual bool ApplyBoardSettings(const BoardSettings& settings);
+    // The board's third offset and its genlock source; the base has neither.
+    virtual bool SetOffsetB(int8_t value)
+    {
+        (void)value;
+        return false;
+    }
+    virtual bool SetGenlock(int32_t source)
+    {
+        (void)source;
+        return false;
+    }
     uint32_t GetOptionWord() const { return m_options.load(); }
     virtual uint32_t GetFeature(int32_t number) const;
     virtual void SetFeature(int32_t number, bool on);
@@ -158,6 +203,7 @@ public:
     virtual bool RemoveUserResolution(CustomCS* standard);
     virtual CustomCS* FindUserResolution(const QString& name) const;
     virtual CustomCS* GetUserResolution(int32_t id) const;
+    virtual void DeleteUserResolutions();
 
     // ---- view angles ----
     // Values outside 0 to 3 give the first record.
@@ -176,11 +222,34 @@ public:
     bool IsOutputThreadBusy() const { return m_outputThreadBusy.load(); }
     int32_t GetCurrentFrame() const { return m_currentFrame.load(); }
     int32_t GetCueFrame() const override { return m_cueFrame.load(); }
+    // Interlaced outputs draw every frame in two passes (fields 2 then 1),
+    // so what counts or steps per field takes half a frame's step a pass.
+    bool UsesFields() const override { return IsInterlaced(); }
+    // The rate the output's time runs at: its own frame rate (crawls,
+    // timers and auto-follow animations are timed with it).
+    double GetViewFrameRate() const override { return GetFrameRate(); }
+    // The frame the output shows: the cue frame while it runs, else the
+    // current frame (of the clone parent for a clone).
+    int32_t GetDisplayFrame() const override
+    {
+        const CFrameBuffer* root = m_cloneParent ? m_cloneParent : this;
+        return IsRunning() ? root->GetCueFrame() : root->GetCurrentFrame();
+    }
     void SetCueFrame(int32_t frame) { m_cueFrame.store(frame); }
     virtual double GetFrameRate() const;
     // The playing event: set whenever no play runs on the buffer.
     ThreadEvent& GetPlayingEvent() { return m_playingEvent; }
     ThreadEvent& GetAsyncStopEvent() { return m_asyncStopEvent; }
+    // The end of an output play for whoever waits: the asynchronous stop is
+    // signalled and, unless the canvas view captures the frames, the view is
+    // told (WM_USER+155 with the buffer number).
+    void SignalAsyncStop();
+    bool IsAsyncStopSignalled() { return m_asyncStopEvent.Wait(0); }
+    // Sets (a play has ended) or resets (a play starts) the playing event.
+    void SetPlayEvents(bool set);
+    // Moves to `frame`: automation clients hear of it (frame event 1) and
+    // the canvas message's current frame becomes it.
+    void GoToFrame(int32_t frame);
     ThreadEvent& GetAccelPlayEvent() { return m_accelPlayEvent; }
 
     // ---- error and status ----
@@ -246,7 +315,10 @@ public:
     bool IsCurrent() const;
     // The canvas item changed (the partner buffer may preview it).
     virtual void OnCanvasItemSelected(CPlayItem* item);
-    // Asks the operator before a new start on a running output; true: go on.
+    // Asks the operator "Animation Ready. Continue?" (also sent as a status
+    // of level 2) before a play starts when the confirm-start option asks
+    // for it (the start gate, PassStartGate); true: go on. Unattended the
+    // output starts.
     virtual bool ConfirmPlayStart();
     virtual void OnPlayThreadExit() {}
     // Asks through the prompt service.
@@ -432,8 +504,28 @@ public:
     // marks it stopped and fires event 41.
     virtual bool Stop(bool erase);
     virtual void StopBuffer(bool erase);
+    // Flags of StopOutputScenes.
+    static constexpr uint32_t kStopAllScenes = 0x1;
+    static constexpr uint32_t kStopEvenIfCanvasSelected = 0x8;
+    // Stops the messages on air: with kStopAllScenes every one is
+    // cancelled; without it, the active one alone when others share the
+    // output (all of them when it is the only one). Nothing happens, false,
+    // when the last selection went to the canvas and
+    // kStopEvenIfCanvasSelected is clear, or without an active message.
+    bool StopOutputScenes(uint32_t flags);
+    // The active message on air is cancelled at once (play state 8,
+    // committed); false without one.
+    bool CancelActiveOutputItem();
+    // Stop(true), then, when the output was running, waits up to 3 s (100 ms
+    // steps) for it to end, then every message leaves the output.
+    void StopAndEndOutput();
     virtual void Erase() {}
     bool WasStopped() const { return m_stopped.load(); }
+    // The end of a cancelled play goes to the main window (WM_USER+586) only
+    // while this is clear; the manager sets it when the buffer stops being
+    // the current one and clears it when it becomes current again.
+    bool IsMainReportOff() const { return m_mainReportOff.load(); }
+    void SetMainReportOff(bool off) { m_mainReportOff.store(off); }
     // The end-of-play reset: the status line back to default, the playing
     // flag cleared (with clearPlaying), the play's prompts closed, a canvas
     // playback ended, the templates released, the pause release and the
@@ -516,8 +608,30 @@ public:
     // Four-view mode: an idle canvas with a canvas view draws its four view angles.
     void SetFourViewMode(bool on) { m_fourViewMode.store(on); }
     bool GetFourViewMode() const { return m_fourViewMode.load(); }
+    // Full-scene antialiasing, as the buffer's output entry stores it ("FSA"
+    // and "FSASETTING"): the switch and the multisample mode 0 to 8
+    // (MultisampleModes.h: 1 and 2 give 2 samples, 3 and 4 four, 5 and 6
+    // eight, 7 and 8 sixteen; the even modes ask for the nicest filter). A
+    // mode outside 0 to 8 keeps the present one.
     void SetAntialiasOn(bool on) { m_antialiasOn.store(on); }
     bool GetAntialiasOn() const { return m_antialiasOn.load(); }
+    void SetAntialiasSetting(int32_t mode);
+    int32_t GetAntialiasSetting() const { return m_antialiasSetting.load(); }
+    // The sample count of the mode (0 for mode 0); setting a count keeps
+    // the nicest-filter choice, a count other than 2, 4, 8 or 16 gives mode 0.
+    int32_t GetAntialiasSamples() const;
+    void SetAntialiasSamples(int32_t samples);
+    bool GetAntialiasQuality() const;
+    void SetAntialiasQuality(bool nicest);
+    // The title line of the buffer's view: "Msg: %s  Base: %s%s   Dir: %s   "
+    // (message label, base label, "*" for a modified message else " ", the
+    // messages folder) on the current buffer, "Msg: %s%s  " on another (or
+    // without a base label "Msg: %s%s  Dir: %s   "), then the buffer's name
+    // and board name, " : Full Scene Antialias Active" with antialiasing on
+    // and the mode's "- [Nx]".
+    QString GetViewTitle();
+    // The board's own name for the buffer (none in the base).
+    virtual QString GetBufferName() const { return QString(); }
     // The views a canvas frame draws on `gl` now (4 or 1).
     int32_t GetCanvasViewCount(CGL& gl) const;
     void SetCurrentFrame(int32_t frame) { m_currentFrame.store(frame); }
@@ -533,6 +647,25 @@ public:
     bool RenderSelection(int32_t argument, CPlayItem* item, bool direct);
     // The scene's select flags while RenderSelection draws (0 otherwise).
     uint32_t GetSelectFlags() const { return m_selectFlags.load(); }
+
+    // ---- the current frame drawn off screen (output/render/FrameBufferOffscreen.cpp) ----
+    // Draws the canvas's current frame once at `width` x `height` into the
+    // current target (`target`: that frame-buffer object, read from its first
+    // colour attachment) and reads the rectangle at `origin` (x, y; null:
+    // 0, 0) of `size` (null: the whole frame) into `pixels` in `format`
+    // (GL_RGBA, GL_BGRA) with unsigned bytes. A context must be current: the
+    // buffer's own, or a canvas view's. `forwardOnly` draws one selection
+    // frame instead and reads nothing. False for an empty size, without a
+    // context or without a scene.
+    bool RenderFrame(int32_t width, int32_t height, uint8_t* pixels, uint32_t format, const int32_t* origin,
+                     const int32_t* size, CFrameBufferObject* target, bool forwardOnly);
+    // The end of an off-screen draw: viewport sizing off, the play-state
+    // word as it was before (`pendingBefore`), and, with
+    // `releaseTemplates`, the scene's templates back to editing.
+    void EndOffscreenRender(CSceneGraph* scene, bool releaseTemplates, bool pendingBefore);
+    // Whether one of the buffer's own render contexts is current on the
+    // calling thread (the base has none).
+    virtual bool IsOwnContextCurrent() const { return false; }
     // Fills the stencil with the interlace pattern of a field: flag 1 writes
     // 255 (else 128), flag 2 starts the pattern on odd lines, flag 4 first
     // darkens the other field's lines with a transparent quad (nothing more
@@ -588,6 +721,15 @@ public:
     // to the view as a new "Full Page" image (or the selected object's
     // picture). False without a canvas view, a scene or pixels.
     bool GrabFullPage();
+    // Reads a message onto the canvas through the main window: text that is
+    // a decimal number reads that message number, any other text the file
+    // it names. On success the current frame moves to the message's end
+    // (unless `keepFrame`) and the canvas view is drawn again; a failed read
+    // with `refreshOnFailure` tells the views (0x10012, then 1). False
+    // without a main window or when the read failed.
+    bool ReadMessageIntoCanvas(const QString& text, bool keepFrame, bool refreshOnFailure);
+    // ReadMessageIntoCanvas, then GrabFullPage of what was read.
+    bool ReadMessageAndGrab(const QString& text, bool keepFrame, bool refreshOnFailure);
     // Draws the canvas background of the item's scene (null: the canvas
     // message's) through the canvas view, in an orthographic projection
     // over the current viewport with selection name 2000; false without a
@@ -762,7 +904,9 @@ private:
     std::atomic<bool> m_fourViewMode{false};
     std::atomic<bool> m_timingStatsOn{false};
     CPlayTimingStats m_timingStats;
+    std::atomic<bool> m_mainReportOff{false};
     std::atomic<bool> m_antialiasOn{false};
+    std::atomic<int32_t> m_antialiasSetting{0};
     // What PushOverlayState(true) found on (the drawing thread's).
     bool m_overlayLighting = false;
     bool m_overlayTexturing = false;

@@ -102,7 +102,8 @@ bool CFrameBuffer::ShowItem(CPlayItem* item, bool setUp)
 
 int32_t CFrameBuffer::Take(bool confirm, CSceneManager* source, CSceneManager* target)
 {
-    (void)confirm;
+    // Only a take that asks for it keeps the question before the first frame.
+    SetConfirmStartOption(confirm && GetConfirmStartOption());
     if (!source) {
         source = m_outputSelected.load() ? m_outputManager.get() : m_canvasManager.get();
     }

@@ -34,7 +34,7 @@ void CMfcglView::AttachAsCanvasView()
         return;
     buffer->SetCanvasView(this);
     if (auto* manager = dynamic_cast<orvia::CFrameBufferMgr*>(m_pDocument->GetFrameBufferMgr()))
-        manager->SetCanvasViewPresent(true);
+        manager->SetDocumentCanvasView(this);
 }
 
 void CMfcglView::DetachCanvasViews()
@@ -52,7 +52,7 @@ void CMfcglView::DetachCanvasViews()
         buffer->SetCanvasView(nullptr);
     }
     if (auto* owner = dynamic_cast<orvia::CFrameBufferMgr*>(manager))
-        owner->SetCanvasViewPresent(false);
+        owner->SetDocumentCanvasView(nullptr);
 }
 
 bool CMfcglView::StartCanvasPlayback()

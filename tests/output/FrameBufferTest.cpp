@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -147,6 +149,89 @@ TEST(FrameBufferTest, StandardSizes)
     EXPECT_EQ(fb.GetHeight(), 768);
 }
 
+TEST(FrameBufferTest, TheVideoSizeIsTheRasterOfTheOwnStandard)
+{
+    CFrameBuffer fb(nullptr);
+    int32_t w = 0;
+    int32_t h = 0;
+    EXPECT_FALSE(fb.GetVideoSize(&w, &h)) << "no standard yet";
+    ASSERT_TRUE(fb.SetStandard(3));
+    ASSERT_TRUE(fb.GetVideoSize(&w, &h));
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+}
+
+// A board that takes every setting, noting the calls in order.
+class BoardSettingsBuffer : public CFrameBuffer
+{
+public:
+    BoardSettingsBuffer() : CFrameBuffer(nullptr) {}
+    bool SetStandard(uint32_t word) override { return Note("standard", static_cast<int32_t>(word)); }
+    bool SetOption(int32_t number, int32_t value) override
+    {
+        return Note("option " + std::to_string(number), value) && number != refused;
+    }
+    bool SetOffsetB(int8_t value) override { return Note("offset b", value); }
+    bool SetGenlock(int32_t source) override { return Note("genlock", source); }
+    bool SetRenderOptions(uint32_t mask) override { return Note("render", static_cast<int32_t>(mask)); }
+    bool Note(const std::string& what, int32_t value)
+    {
+        calls.push_back(what + "=" + std::to_string(value));
+        return true;
+    }
+    std::vector<std::string> calls;
+    int32_t refused = -1;
+};
+
+TEST(FrameBufferTest, BoardSettingsAreAppliedInOrderEvenAfterAFailure)
+{
+    CFrameBuffer::BoardSettings settings;
+    settings.standard = 0x12;
+    settings.timing = 1;
+    settings.loop = 1;
+    settings.blanking = true;
+    settings.offsetH = 7;
+    settings.offsetV = -3;
+    settings.offsetB = 2;
+    settings.delay = 5;
+    settings.genlock = 1;
+    settings.level = 9;
+    settings.levelSelector = 1;
+    settings.renderMask = 0x5;
+    settings.fieldDominance = true;
+    BoardSettingsBuffer board;
+    board.refused = 3; // the keying option fails: everything after it still comes
+    EXPECT_FALSE(board.ApplyBoardSettings(settings));
+    const std::vector<std::string> expected = {
+        "standard=18",  "option 0=0",  "option 3=0",  "option 19=0", "option 8=0",  "option 6=0",
+        "option 18=7",  "option 17=-3", "offset b=2", "option 25=5", "genlock=1",   "option 23=9",
+        "render=5",     "option 44=1", "option 43=1", "option 48=1"};
+    EXPECT_EQ(board.calls, expected);
+    board.refused = -1;
+    EXPECT_TRUE(board.ApplyBoardSettings(settings));
+    // The base has no board options: it answers false and keeps its bits.
+    CFrameBuffer plain(nullptr);
+    EXPECT_FALSE(plain.ApplyBoardSettings(settings));
+}
+
+// What the scene and its text windows read as the frame on show: the
+// current frame, the cue frame while the output runs, the parent's for a clone.
+TEST(FrameBufferTest, TheDisplayFrameIsWhatTheOutputShows)
+{
+    CFrameBuffer fb(nullptr);
+    const orvia::ISceneOutput& output = fb;
+    fb.SetCurrentFrame(12);
+    fb.SetCueFrame(30);
+    EXPECT_EQ(output.GetDisplayFrame(), 12);
+    fb.SetRunning(true);
+    EXPECT_EQ(output.GetDisplayFrame(), 30);
+    fb.SetRunning(false);
+    CFrameBuffer clone(nullptr);
+    clone.SetCloneParent(&fb);
+    clone.SetCurrentFrame(3);
+    EXPECT_EQ(static_cast<const orvia::ISceneOutput&>(clone).GetDisplayFrame(), 12);
+}
+
 TEST(FrameBufferTest, StandardChangesOnlyWhenSupported)
 {
     CFrameBuffer fb(nullptr);
@@ -242,6 +327,16 @@ TEST_F(UserResolutionTest, RoundTripThroughTheStore)
     EXPECT_EQ(read->width, 2560);
     EXPECT_EQ(read->height, 1080);
     ASSERT_NE(again.Find(QStringLiteral("Default")), nullptr);
+}
+
+TEST_F(UserResolutionTest, DeleteDropsEveryEntry)
+{
+    m_fb.LoadUserResolutions();
+    m_fb.AddUserResolution(new CustomCS("Wide"));
+    ASSERT_EQ(m_set.Count(), 2);
+    m_fb.DeleteUserResolutions();
+    EXPECT_EQ(m_set.Count(), 0);
+    EXPECT_EQ(m_fb.FindUserResolution(QStringLiteral("Wide")), nullptr);
 }
 
 TEST_F(UserResolutionTest, NewIdNeverReusesALiveOne)

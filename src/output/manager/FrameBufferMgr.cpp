@@ -1,5 +1,6 @@
 #include "output/manager/FrameBufferMgr.h"
 
+#include "gl/CS.h"
 #include "output/FrameBuffer.h"
 #include "output/manager/BoardSwitches.h"
 #include "output/manager/FrameBufferRoles.h"
@@ -281,6 +282,81 @@ bool CFrameBufferMgr::GetBoardDescription(int32_t index, QString* text) const
     return true;
 }
 
+bool CFrameBufferMgr::GetOutputModeCode(int32_t index, int32_t* code) const
+{
+    int32_t kind = 0;
+    if (!code || !GetBoardKindAndIndex(index, &kind, nullptr))
+        return false;
+    switch (kind) {
+    case kKindVirtual: *code = 4095; return true;
+    case kKindHd: *code = 3072; return true;
+    case kKindGpu: *code = 1936; return true;
+    default: return false; // reported by a device library this platform lacks
+    }
+}
+
+int32_t CFrameBufferMgr::GetModeClass(int32_t code)
+{
+    switch (code) {
+    case 4095:
+    case 1936:
+    case 2048:
+    case 2304:
+    case 2816: return 3;
+    case 3072: return 27;
+    case 2384: return 11;
+    default: return 0;
+    }
+}
+
+bool CFrameBufferMgr::IsWindowOutput(int32_t index) const
+{
+    int32_t kind = 0;
+    return GetBoardKindAndIndex(index, &kind, nullptr) && (kind == kKindVirtual || kind == kKindGpu);
+}
+
+bool CFrameBufferMgr::IsHdBoard(int32_t index) const
+{
+    int32_t kind = 0;
+    int32_t kindIndex = 0;
+    if (!GetBoardKindAndIndex(index, &kind, &kindIndex))
+        return false;
+    constexpr int32_t kSdLines = 576;
+    switch (kind) {
+    case 0: return false; // no board on this output
+    case kKindGpu: return false;
+    case kKindExternal: return true;
+    case kKindEffects:
+    case kKindHd: return false; // the board's own capability bits: its library is absent
+    default: {
+        CFrameBuffer* buffer = FindFrameBufferByBoard(kindIndex, static_cast<uint32_t>(kind));
+        if (!buffer)
+            buffer = FindFrameBuffer(0);
+        if (!buffer)
+            return false;
+        CS raster;
+        buffer->GetCS(&raster);
+        return raster.height > kSdLines;
+    }
+    }
+}
+
+bool CFrameBufferMgr::SupportsSd(int32_t index) const
+{
+    int32_t kind = 0;
+    if (!GetBoardKindAndIndex(index, &kind, nullptr))
+        return false;
+    switch (kind) {
+    case kKindSdLight:
+    case kKindSd:
+    case kKindVirtual:
+    case kKindEffects:
+    case kKindHd:
+    case kKindExternal: return true;
+    default: return false;
+    }
+}
+
 // ---- the set of frame buffers ----
 
 CFrameBuffer* CFrameBufferMgr::MakeFrameBuffer(int32_t kind)
@@ -331,6 +407,7 @@ CFrameBuffer* CFrameBufferMgr::AttachFrameBuffer(int32_t kind, int32_t openMode,
     const int32_t number = Register(buffer);
     if (outputIndex)
         buffer->SetOutputIndex(*outputIndex);
+    ApplyEntryAntialias(*buffer, outputIndex ? *outputIndex : -1);
     if (number != 0)
         CLogger::Instance().Log(1, "SplashScreen", "FB %d successfully attached to %s board %d", number,
                                 qPrintable(buffer->GetBoardType()), board ? *board : buffer->GetBoardNum());
@@ -553,7 +630,32 @@ void CFrameBufferMgr::RenumberFrameBuffers()
 
 void CFrameBufferMgr::SetCurrentFrameBuffer(int32_t number)
 {
+    const int32_t old = m_current;
     m_current = number;
+    ChangeFrameBufferViews(old, number);
+}
+
+void CFrameBufferMgr::ChangeFrameBufferViews(int32_t from, int32_t to)
+{
+    if (from == to)
+        return;
+    CLogger::Instance().Log(3, "Main", "Changing from FB%d to FB%d", from, to);
+    CFrameBuffer* left = FindFrameBuffer(from);
+    CFrameBuffer* next = FindFrameBuffer(to);
+    IOutputCanvasView* nextView = next ? next->GetCanvasView() : nullptr;
+    if (left) {
+        // A playback draws with the canvas view: it ends before the view moves.
+        if (left->IsCanvasPlayActive() || left->IsCanvasThreadBusy())
+            left->SuspendPlayThread();
+        left->SetCanvasView(nextView == m_documentView ? nullptr : nextView);
+        // The main window follows the current buffer's plays only.
+        left->SetMainReportOff(true);
+    }
+    if (next) {
+        next->SetMainReportOff(false);
+        if (m_documentView)
+            next->SetCanvasView(m_documentView);
+    }
 }
 
 bool CFrameBufferMgr::IsSelectable(int32_t number) const
@@ -588,7 +690,9 @@ int32_t CFrameBufferMgr::SelectFrameBuffer(int32_t number, bool, bool)
         if (!found)
             target = number <= 1 ? 1 : number;
     }
+    const int32_t old = m_current;
     m_current = target;
+    ChangeFrameBufferViews(old, target);
     return 0;
 }
 

@@ -33,6 +33,8 @@
 namespace orvia {
 
 class CFrameBuffer;
+class CPlayItem;
+class IOutputCanvasView;
 class RegKey;
 
 class CFrameBufferMgr : public IFrameBufferManager
@@ -87,6 +89,20 @@ public:
     CFrameBuffer* FindFrameBufferById(int32_t outputIndex) const;
     CFrameBuffer* FindFrameBufferByBoard(int32_t board, uint32_t kindMask) const;
     bool HasOutputKind(uint32_t mask, int32_t number) const;
+    // The output index of the next buffer (in number order, after the one
+    // with `outputIndex`; from number 1 when it has none) whose board link is
+    // open; -1 when none.
+    int32_t GetNextLinkedOutput(int32_t outputIndex) const;
+    // The current play item of buffer `number` (of the current buffer), and
+    // its scene; null when missing.
+    CPlayItem* GetFrameBufferItem(int32_t number) const;
+    CPlayItem* GetCurrentItem() const { return GetFrameBufferItem(m_current); }
+    CSceneGraph* GetCurrentScene() const;
+    // Whether the current buffer follows the operator's selection.
+    bool IsFollowCurrent() const { return m_followCurrent; }
+    void SetFollowCurrent(bool on) { m_followCurrent = on; }
+    // Whether any buffer plays now.
+    bool AnyPlayoutActive() const;
 
     // ---- output table ----
     const OutputEntry& GetOutputEntry(int32_t index) const { return m_table[static_cast<size_t>(index)]; }
@@ -94,6 +110,14 @@ public:
     bool HasCanvasView() const override { return m_canvasView; }
     // The document tells when its canvas view exists.
     void SetCanvasViewPresent(bool present) { m_canvasView = present; }
+    // The document's canvas view (null: none): the current buffer draws into
+    // it (ChangeFrameBufferViews).
+    void SetDocumentCanvasView(IOutputCanvasView* view)
+    {
+        m_documentView = view;
+        m_canvasView = view != nullptr;
+    }
+    IOutputCanvasView* GetDocumentCanvasView() const { return m_documentView; }
     // The preview output on the channel of the buffer's output-table entry
     // (the canvas entry for a buffer without one), never the buffer itself.
     CFrameBuffer* GetPairedOutput(const CFrameBuffer& buffer) const override;
@@ -107,6 +131,14 @@ public:
     void SetTransferring(bool on) override { m_transferring.store(on); }
     bool IsTransferring() const override { return m_transferring.load(); }
     void SetFrameBufferRole(int32_t index, int32_t role, int32_t channel);
+    // The role and channel of output entries 0 to 7 as eight pairs.
+    void GetOutputRoles(std::array<int32_t, 16>& roles) const;
+    // The channel of the buffer's output entry; -1 without one.
+    int32_t GetOutputChannel(const CFrameBuffer& buffer) const;
+    // The channel when the buffer's role is an air role, else -1.
+    int32_t GetAirChannel(const CFrameBuffer& buffer) const;
+    // The preview output on the buffer's channel (-1 without an entry).
+    CFrameBuffer* GetPreviewFrameBuffer(const CFrameBuffer& buffer) const;
     int32_t CountPreviewOutputs() const;
     int32_t CountAirFrameBuffers() const;
     CFrameBuffer* FindAirFrameBuffer(int32_t channel) const;
@@ -124,6 +156,22 @@ public:
     bool GetBoardKindAndIndex(int32_t index, int32_t* kind, int32_t* kindIndex) const;
     uint32_t GetBoardCapabilities(int32_t index) const;
     bool GetBoardDescription(int32_t index, QString* text) const;
+    // The mode code of output `index`'s board: the virtual output 4095, the
+    // HD board family 3072, GPU outputs 1936; the other kinds report theirs
+    // through their device libraries (none on this platform: false).
+    bool GetOutputModeCode(int32_t index, int32_t* code) const;
+    // The class of a mode code: 3 for 4095, 1936, 2048, 2304 and 2816; 27 for
+    // 3072; 11 for 2384; 0 otherwise (an effects board's own code would be
+    // answered by its library).
+    static int32_t GetModeClass(int32_t code);
+    // Output `index` shows its picture in a window (virtual and GPU outputs).
+    bool IsWindowOutput(int32_t index) const;
+    // Whether output `index`'s board runs high definition: by its kind, the
+    // picture height of its frame buffer above 576 lines (without one, the
+    // canvas buffer's); GPU outputs never, external devices always. And
+    // whether it can run standard definition. False for an invalid index.
+    bool IsHdBoard(int32_t index) const;
+    bool SupportsSd(int32_t index) const;
 
     // ---- the set of frame buffers ----
     // Creates, opens and registers one frame buffer; null when refused (an
@@ -138,9 +186,33 @@ public:
     bool PairStereoOutputs();
     void RenumberFrameBuffers();
     void StopAllOutputs();
+    // Operations on the whole set (FrameBufferMgrSet.cpp). Each reads the
+    // count once and looks every number up on its own, so a buffer that
+    // goes meanwhile is passed over; no frame buffer is called under the
+    // map lock.
+    // Every buffer lets go of its canvas view.
+    void DetachAllViews();
+    // Every output (1 and up) ends its play threads before it is destroyed.
+    void ShutdownAllOutputs();
+    // Every output's canvas message is deleted (flags 4, 8 and 16) and an
+    // empty one takes its place.
+    void ClearAllOutputs();
+    // Starts outputs 1 to 4 together: refused (false, nothing started)
+    // while any of them plays; false at once when one cannot start; else
+    // whether any was started.
+    bool PlayAllOutputs();
+    // Releases a held pause: mode 1 or 2 on the current buffer, 3 every
+    // output's kind-2 pause (any released answers true); other modes false.
+    bool ReleasePause(int32_t mode);
 
     // ---- current frame buffer ----
+    // Makes `number` current and moves the views (ChangeFrameBufferViews).
     void SetCurrentFrameBuffer(int32_t number);
+    // Buffer `to` draws into the document's canvas view; buffer `from` (its
+    // canvas playback ended first) takes the view `to` had, never the canvas
+    // view. The main window hears of `to`'s cancelled plays, no longer of
+    // `from`'s. Nothing when both are the same.
+    void ChangeFrameBufferViews(int32_t from, int32_t to);
     // Makes the first selectable buffer from `number` on current (preview
     // outputs and right eyes are skipped, wrapping to 1); answers 0.
     int32_t SelectFrameBuffer(int32_t number, bool notify, bool activate);
@@ -158,6 +230,9 @@ private:
     void NormaliseChannels();
     void ReadBoardConfig(int32_t index);
     void SaveBoardConfig(RegKey& group, int32_t index);
+    // The buffer takes the antialiasing of output entry `index` (the canvas
+    // entry for a negative index).
+    void ApplyEntryAntialias(CFrameBuffer& buffer, int32_t index) const;
     int32_t Register(CFrameBuffer* buffer);
 
     mutable std::mutex m_mapLock; // guards m_buffers only
@@ -171,6 +246,8 @@ private:
     bool m_boardsNamed = false;
     bool m_selectionHold = false;
     bool m_canvasView = false;
+    bool m_followCurrent = true;
+    IOutputCanvasView* m_documentView = nullptr; // not owned
     std::atomic<bool> m_transferring{false};
 };
 

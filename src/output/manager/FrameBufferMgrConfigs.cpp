@@ -25,8 +25,12 @@ QString BoardKey(int32_t n)
 
 void CFrameBufferMgr::ReadBoardConfigs()
 {
-    for (int32_t index = -1; index < kOutputEntries; ++index)
+    for (int32_t index = -1; index < kOutputEntries; ++index) {
         ReadBoardConfig(index);
+        // An output that has its frame buffer already takes the values read.
+        if (CFrameBuffer* buffer = FindFrameBufferById(index))
+            ApplyEntryAntialias(*buffer, index);
+    }
     CRegistryStore& store = CRegistryStore::Instance();
     store.DeleteKey(kBoardConfigs + QStringLiteral("\\HDBoards"));
     store.DeleteKey(kBoardConfigs + QStringLiteral("\\SDBoards"));
@@ -125,12 +129,26 @@ void CFrameBufferMgr::SaveBoardConfigs()
     CRegistryStore& store = CRegistryStore::Instance();
     const std::optional<RegKey> stored = store.GetKey(kBoardConfigs);
     RegKey group = stored ? *stored : RegKey(kBoardConfigs);
-    for (int32_t index = -1; index < kOutputEntries; ++index)
+    for (int32_t index = -1; index < kOutputEntries; ++index) {
+        // The buffer's own antialiasing is what is saved for its output.
+        if (const CFrameBuffer* buffer = FindFrameBufferById(index)) {
+            OutputEntry& entry = m_table[static_cast<size_t>(index < 0 ? kCanvasEntry : index)];
+            entry.antialiasingOn = buffer->GetAntialiasOn();
+            entry.antialiasingSetting = buffer->GetAntialiasSetting();
+        }
         SaveBoardConfig(group, index);
+    }
     group.RemoveChild(u"HDBoards");
     group.RemoveChild(u"SDBoards");
     if (!stored || !(group == *stored))
         store.ReplaceKey(kBoardConfigs, group);
+}
+
+void CFrameBufferMgr::ApplyEntryAntialias(CFrameBuffer& buffer, int32_t index) const
+{
+    const OutputEntry& entry = m_table[static_cast<size_t>(index < 0 || index > kCanvasEntry ? kCanvasEntry : index)];
+    buffer.SetAntialiasSetting(entry.antialiasingSetting);
+    buffer.SetAntialiasOn(entry.antialiasingOn);
 }
 
 void CFrameBufferMgr::SaveBoardConfig(RegKey& group, int32_t index)

@@ -6,6 +6,8 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "gl/MultisampleModes.h"
+#include "core/preferences/Preferences.h"
 #include "output/playout/MessageLabel.h"
 #include "output/playout/PairedOperations.h"
 #include "output/playout/PauseCheck.h"
@@ -15,6 +17,7 @@
 #include "output/scenes/SceneManager.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/PluginEvents.h"
 
@@ -129,6 +132,79 @@ QString CFrameBuffer::GetMessageLabel()
         return QString();
     }
     return MessageLabelOf(item->GetFilePath(), OutputPreferenceDefaults::KeepMessageNumbers());
+}
+
+QString CFrameBuffer::GetViewTitle()
+{
+    CSceneManager* manager = GetOutputSceneManager();
+    if (!manager || !manager->IsPlayThread()) {
+        manager = GetCanvasSceneManager();
+    }
+    CPlayItem* item = manager ? manager->GetCurrentItem() : nullptr;
+    const QString label = GetMessageLabel();
+    const QString mark = item && item->IsModified() ? QStringLiteral("*") : QStringLiteral(" ");
+    QString title;
+    if (IsCurrent()) {
+        const CPreferences* preferences = Service<CPreferences>();
+        const QString folder = preferences ? preferences->GetAssetPath(AssetKind::Messages) : QString();
+        const QString base =
+            item ? MessageLabelOf(item->GetBasePath(), OutputPreferenceDefaults::KeepMessageNumbers()) : QString();
+        title = base.isEmpty() ? QStringLiteral("Msg: %1%2  Dir: %3   ").arg(label, mark, folder)
+                               : QStringLiteral("Msg: %1  Base: %2%3   Dir: %4   ").arg(label, base, mark, folder);
+    } else {
+        title = QStringLiteral("Msg: %1%2  ").arg(label, mark);
+    }
+    title += GetName() + GetBufferName();
+    if (GetAntialiasOn()) {
+        title += QStringLiteral(" : Full Scene Antialias Active");
+    }
+    switch (GetAntialiasSetting()) {
+    case 1:
+    case 2: title += QStringLiteral("- [2x]"); break;
+    case 3:
+    case 4: title += QStringLiteral("- [4x]"); break;
+    case 5:
+    case 6: title += QStringLiteral("- [8x]"); break;
+    case 7:
+    case 8: title += QStringLiteral("- [16x]"); break;
+    default: break;
+    }
+    return title;
+}
+
+// ---- full-scene antialiasing ----
+
+void CFrameBuffer::SetAntialiasSetting(int32_t mode)
+{
+    if (mode >= 0 && mode <= 8) {
+        m_antialiasSetting.store(mode);
+    }
+}
+
+int32_t CFrameBuffer::GetAntialiasSamples() const
+{
+    const int32_t mode = GetAntialiasSetting();
+    return mode == 0 ? 0 : SamplesForMode(mode, nullptr);
+}
+
+void CFrameBuffer::SetAntialiasSamples(int32_t samples)
+{
+    m_antialiasSetting.store(ModeForSamples(samples, GetAntialiasQuality()));
+}
+
+bool CFrameBuffer::GetAntialiasQuality() const
+{
+    const int32_t mode = GetAntialiasSetting();
+    return mode > 0 && mode % 2 == 0;
+}
+
+void CFrameBuffer::SetAntialiasQuality(bool nicest)
+{
+    const int32_t mode = GetAntialiasSetting();
+    if (mode > 0) {
+        // Odd modes are the fast filter of a sample count, the next even one its nicest.
+        m_antialiasSetting.store(mode - (mode % 2 == 0 ? 1 : 0) + (nicest ? 1 : 0));
+    }
 }
 
 // ---- preload and start ----

@@ -11,6 +11,7 @@
 
 #include "output/Event24Notice.h"
 #include "output/playout/PauseCheck.h"
+#include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/PlaylistLinePlay.h"
 #include "output/scenes/OutputPlayThread.h"
@@ -23,6 +24,9 @@
 
 #include <QCoreApplication>
 #include <QThread>
+
+#include <chrono>
+#include <thread>
 
 namespace orvia {
 
@@ -102,7 +106,9 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
                     Prompt(request);
                 }
                 if (IsCancelRequested() && !WasStopped()) {
-                    NotifyMainWindow(kMsgPlayCancelled, nullptr, QStringLiteral("%1,-1").arg(GetNumber()));
+                    if (!IsMainReportOff()) {
+                        NotifyMainWindow(kMsgPlayCancelled, nullptr, QStringLiteral("%1,-1").arg(GetNumber()));
+                    }
                     SetCancelRequested(false);
                 }
                 NotifyMainWindow(kMsgPlayDone, nullptr, QString());
@@ -197,12 +203,36 @@ bool CFrameBuffer::PlayAnimation()
     FireFrameBufferEvent(IsCancelRequested() ? kEventCancelled : kEventEnded);
     m_outputStartGate.store(false);
     ShowStatus(QString());
-    m_asyncStopEvent.Set();
+    SignalAsyncStop();
     SetTransportMode(0);
     SetRunning(false);
     m_playing.store(false);
     ClearPreload();
     return true;
+}
+
+void CFrameBuffer::SignalAsyncStop()
+{
+    m_asyncStopEvent.Set();
+    IOutputCanvasView* view = GetCanvasView();
+    if (view && view->GetCaptureId() == 0) {
+        view->PostPlayMessage(kMsgAsyncStop, GetNumber(), 0);
+    }
+}
+
+void CFrameBuffer::SetPlayEvents(bool set)
+{
+    if (set) {
+        m_playingEvent.Set();
+    } else {
+        m_playingEvent.Reset();
+    }
+}
+
+void CFrameBuffer::GoToFrame(int32_t frame)
+{
+    FireFrameEventChain(frame, 1, 0);
+    SetCurrentFrame(frame);
 }
 
 bool CFrameBuffer::Stop(bool erase)
@@ -222,10 +252,8 @@ void CFrameBuffer::StopBuffer(bool erase)
         Event24Failed(QString::asprintf("Ignoring CFrameBuffer(%d)::StopBuffer", GetNumber()));
         return;
     }
+    StopOutputScenes(kStopAllScenes | kStopEvenIfCanvasSelected);
     CSceneManager* output = GetOutputSceneManager();
-    if (output) {
-        output->CancelAll();
-    }
     if (output && output->GetPlayMapSize() > 0) {
         CLogger::Instance().Log(1, "Erase", "Calling the Cancel for FB%d", GetNumber());
         SetCancelRequested(true);
@@ -243,6 +271,45 @@ void CFrameBuffer::StopBuffer(bool erase)
         SetCancelRequested(true);
         ResetAfterPlay(true);
         m_playingEvent.Set();
+    }
+}
+
+bool CFrameBuffer::StopOutputScenes(uint32_t flags)
+{
+    CSceneManager* output = GetOutputSceneManager();
+    if (!output || ((flags & kStopEvenIfCanvasSelected) == 0 && !GetOutputSelected())) {
+        return false;
+    }
+    if ((flags & kStopAllScenes) == 0) {
+        CPlayItem* item = output->GetActiveItem();
+        if (!item) {
+            return false;
+        }
+        if (output->GetPlayMapSize() != 1) {
+            // Only the active message ends; the others stay on air.
+            return output->WithItemLocked(item, [](CPlayItem& held) { held.SetPlayState(0x8, false); });
+        }
+    }
+    output->CancelAll();
+    return true;
+}
+
+bool CFrameBuffer::CancelActiveOutputItem()
+{
+    CSceneManager* output = GetOutputSceneManager();
+    CPlayItem* item = output ? output->GetActiveItem() : nullptr;
+    return item && output->WithItemLocked(item, [](CPlayItem& held) { held.SetPlayState(0x8, true); });
+}
+
+void CFrameBuffer::StopAndEndOutput()
+{
+    const bool wasRunning = IsRunning();
+    Stop(true);
+    for (int32_t step = 0; wasRunning && IsRunning() && step < 30; ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (CSceneManager* output = GetOutputSceneManager()) {
+        output->EndOutput();
     }
 }
 

@@ -8,8 +8,10 @@
 
 #include "objects2d/2DObjectPrimitive.h"
 #include "output/ports/OutputCanvasView.h"
+#include "output/ports/OutputMainWindow.h"
 #include "output/render/ObjectCapture.h"
 #include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
 #include "render/Dib.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
@@ -128,6 +130,36 @@ bool CFrameBuffer::GrabFullPage()
         return false;
     dib->Name(QStringLiteral("Full Page"));
     return view->InsertPageGrab(std::move(dib));
+}
+
+bool CFrameBuffer::ReadMessageIntoCanvas(const QString& text, bool keepFrame, bool refreshOnFailure)
+{
+    IOutputMainWindow* window = Service<IOutputMainWindow>();
+    bool isNumber = !text.isEmpty();
+    for (const QChar c : text)
+        isNumber = isNumber && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    bool converted = false;
+    const int32_t number = isNumber ? text.toInt(&converted) : 0;
+    const bool read = window && window->SendOutputMessage(GetNumber(), kMsgReadMessage, converted ? number : 0,
+                                                          nullptr, converted ? QString() : text) == 1;
+    if (read) {
+        if (!keepFrame)
+            SetCurrentFrame(GetEndFrame());
+        if (IOutputCanvasView* view = GetCanvasView())
+            view->Invalidate();
+        return true;
+    }
+    if (refreshOnFailure) {
+        CPlayItem* item = GetCurrentItem();
+        NotifyViews(0x10012, item);
+        NotifyViews(1, item);
+    }
+    return false;
+}
+
+bool CFrameBuffer::ReadMessageAndGrab(const QString& text, bool keepFrame, bool refreshOnFailure)
+{
+    return ReadMessageIntoCanvas(text, keepFrame, refreshOnFailure) && GrabFullPage();
 }
 
 bool CFrameBuffer::RenderTemplateToFbo(CNode* node, CFrameBufferObject* fbo)

@@ -2,6 +2,7 @@
 
 #include "gl/PBufferContext.h"
 #include "platform/gl/GLHeaders.h"
+#include "platform/gl/GLProc.h"
 #include "platform/log/Logger.h"
 
 #include <array>
@@ -98,6 +99,68 @@ bool CFrameBufferContexts::EnsurePBufferContext(std::unique_ptr<CPBufferContext>
         return false;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     return true;
+}
+
+CPBufferContext* CFrameBufferContexts::GetAlternateContext(int32_t width, int32_t height)
+{
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    const CS raster(width, height, 1, 1, 0, 0, 29.97f);
+    return EnsurePBufferContext(m_alternate, raster, "alternate") ? m_alternate.get() : nullptr;
+}
+
+CPBufferContext* CFrameBufferContexts::GetCaptureContext(int32_t width, int32_t height, bool running)
+{
+    if (running && m_primary)
+        return GetAlternateContext(width, height);
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    const CS raster(width, height, 1, 1, 0, 0, 29.97f);
+    return EnsurePBufferContext(m_primary, raster, "primary") ? m_primary.get() : nullptr;
+}
+
+CPBufferContext* CFrameBufferContexts::GetAlternateCaptureContext(int32_t width, int32_t height, bool running)
+{
+    return m_number < 1 ? GetCaptureContext(width, height, running) : GetAlternateContext(width, height);
+}
+
+bool CFrameBufferContexts::GetCurrentContextSize(int32_t* width, int32_t* height) const
+{
+    CPBufferContext* current = m_primary && m_primary->IsCurrent()       ? m_primary.get()
+                               : m_alternate && m_alternate->IsCurrent() ? m_alternate.get()
+                                                                         : nullptr;
+    if (!current)
+        return false;
+    int w = 0;
+    int h = 0;
+    current->GetPbufferSize(&w, &h);
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
+    return true;
+}
+
+bool CFrameBufferContexts::ReleasePixelPackBuffer()
+{
+    if (!m_primary)
+        return false;
+    const bool wasCurrent = m_primary->IsCurrent();
+    if (!wasCurrent && !m_primary->MakeCurrent(true))
+        return false;
+    // Pixel-buffer objects are an entry point looked up at run time.
+    static const auto bindBuffer = GetGLProcAs<PFNGLBINDBUFFERPROC>("glBindBuffer");
+    if (bindBuffer)
+        bindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    if (!wasCurrent)
+        m_primary->MakeCurrent(false);
+    return true;
+}
+
+bool CFrameBufferContexts::ApplyAntialias(int32_t mode, int32_t standard, const CS& own)
+{
+    m_antialias = mode;
+    return SizePBufferContext(standard, own, false);
 }
 
 int32_t CFrameBufferContexts::DeleteAlternatePBuffer()

@@ -44,6 +44,25 @@ public:
     void SetAntialias(int32_t mode) { m_antialias = mode; }
     int32_t GetAntialias() const { return m_antialias; }
 
+    // Capture contexts of `width` x `height`, left current; null when none
+    // could be had. The alternate one is made or resized to the size. A
+    // capture takes the primary one unless a play runs on it (`running`
+    // with a primary made), so captures never disturb a running play; the
+    // alternate-capture form keeps buffers numbered 1 and up off the
+    // primary altogether.
+    CPBufferContext* GetAlternateContext(int32_t width, int32_t height);
+    CPBufferContext* GetCaptureContext(int32_t width, int32_t height, bool running);
+    CPBufferContext* GetAlternateCaptureContext(int32_t width, int32_t height, bool running);
+    // The size of whichever own context is current on the calling thread
+    // (primary first); false with neither current.
+    bool GetCurrentContextSize(int32_t* width, int32_t* height) const;
+    // Unbinds the pixel-pack buffer on the primary context (made current for
+    // it and released again when it was not); false without a primary.
+    bool ReleasePixelPackBuffer();
+    // After an antialias change: the context of the standard is made again
+    // with the new multisample mode (SizePBufferContext).
+    bool ApplyAntialias(int32_t mode, int32_t standard, const CS& own);
+
     CPBufferContext* GetPrimary() const { return m_primary.get(); }
     CPBufferContext* GetAlternate() const { return m_alternate.get(); }
     // Contexts made so far (both slots), for tests and the log.

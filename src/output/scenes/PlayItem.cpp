@@ -109,6 +109,18 @@ void CPlayItem::SetGuidText(const QString& guid)
     m_guid = guid;
 }
 
+QString CPlayItem::GetBasePath() const
+{
+    std::lock_guard lock(m_textLock);
+    return m_basePath;
+}
+
+void CPlayItem::SetBasePath(const QString& path)
+{
+    std::lock_guard lock(m_textLock);
+    m_basePath = path;
+}
+
 QString CPlayItem::GetName() const
 {
     return m_scene ? OrUntitled(m_scene->GetMessageName()) : QStringLiteral("Untitled");

@@ -65,6 +65,12 @@ public:
     // The file name of the path as logs show it (without the folder).
     QString GetFileName() const;
     bool IsUnsaved() const { return GetFilePath().isEmpty(); }
+    // The message a template message is based on (empty: none), and whether
+    // the message has changes not saved yet (the document sets it).
+    QString GetBasePath() const;
+    void SetBasePath(const QString& path);
+    bool IsModified() const { return m_modified.load(); }
+    void SetModified(bool on) { m_modified.store(on); }
 
     // The play map key: the scene's "_OSG Scene Priority", 3 without a scene.
     int32_t GetPriority() const;
@@ -115,11 +121,13 @@ private:
     QString m_filePath;
     QString m_title;
     QString m_guid;
+    QString m_basePath;
     std::atomic<uint32_t> m_state{kStateReset};
     std::atomic<uint32_t> m_pending{kStateReset};
     std::atomic<bool> m_swapUpdatePriority{false};
     std::atomic<CSceneManager*> m_manager{nullptr};
     std::atomic<bool> m_removedWhileActive{false};
+    std::atomic<bool> m_modified{false};
     std::atomic<int32_t> m_outputFrame{0};
     std::atomic<int32_t> m_effectFrame{0};
 };

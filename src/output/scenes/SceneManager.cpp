@@ -596,6 +596,25 @@ bool CSceneManager::AnyItemRunning() const
                        [](const auto& entry) { return (entry.second->GetPlayState() & 0x4) != 0; });
 }
 
+bool CSceneManager::AnyItemAnimating(int32_t mode)
+{
+    if (!IsOutputRunning()) {
+        return false;
+    }
+    if (mode == 1) {
+        CSceneGraph* scene = GetCurrentScene();
+        return scene && scene->IsAnimating();
+    }
+    if (mode != 2) {
+        return false;
+    }
+    std::lock_guard lock(m_playMapLock);
+    return std::any_of(m_playMap.begin(), m_playMap.end(), [](const auto& entry) {
+        const CSceneGraph* scene = entry.second->GetScene();
+        return scene && scene->IsAnimating();
+    });
+}
+
 void CSceneManager::CancelAll()
 {
     bool running = false;

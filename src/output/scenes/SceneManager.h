@@ -141,6 +141,10 @@ public:
     CPlayItem* GetNextItem();
     CPlayItem* GetPrevItem();
     bool AnyItemRunning() const;
+    // Whether the output still animates: false unless the output runs; mode
+    // 1 asks the current scene, mode 2 any scene of the play map; other
+    // modes false.
+    bool AnyItemAnimating(int32_t mode);
     void CancelAll();
     // The number of queued adds (output scene manager).
     size_t GetPendingAddCount() const;
@@ -241,6 +245,19 @@ public:
     void AlertNonPersistent(CPlayItem* except, bool commit);
     // Takes a failed item out of the play map (not deleted); whether it was there.
     bool ExpelScene(CPlayItem* item, bool notify);
+    // A take whose output could not start hands its item back: the item
+    // leaves this manager (queued or filed) and returns to the buffer's
+    // canvas (message WM_USER+596 first); the other queued adds, which that
+    // play would have taken in, are dropped as messages leaving the output
+    // are. False without a canvas scene manager or when the item is neither
+    // queued nor filed here (the caller keeps it then).
+    bool DetachItem(CPlayItem* item);
+    // A message back from the output joins this (canvas) manager and becomes
+    // its selection; when its scene's active transform changed meanwhile and
+    // the buffer is the current one, the views get hint 22. The last removed
+    // item is forgotten. Whether the canvas took it (an item without a scene
+    // is refused and stays the caller's).
+    bool ReturnItem(CPlayItem* item);
     // The ids of the non-persistent registry (tests).
     std::vector<int32_t> GetNonPersistentIds() const;
 
@@ -286,6 +303,9 @@ private:
     void RunPlay(COutputPlayThread& thread);
     // Hands an item taken off the output on: back to the canvas or dropped.
     void HandOn(CPlayItem* item, bool wasActive, bool endScene);
+    // Disposes of an item that leaves the output without going back to the
+    // canvas (event 33, then the frame buffer's drop).
+    void DisposeOfItem(CPlayItem* item);
     void EndOfPlay(bool started, bool cancelled, bool emptyStart, int32_t framesPlayed);
     bool TakeBusyLock();
 

@@ -239,16 +239,25 @@ bool CSceneManager::StartPlay(CSceneManager* source)
     }
     CLogger::Instance().Log(3, "Main", "Starting Play on \"%s\" (#%s)", name.toUtf8().constData(),
                             file.toUtf8().constData());
+    // A new start on a running output asks first when the buffer's
+    // confirm-start option says so.
+    const bool confirm = m_frameBuffer->GetConfirmStartOption();
+    const auto accepted = [&] { return !confirm || m_frameBuffer->GetFeature(12) != 0 || m_frameBuffer->ConfirmPlayStart(); };
     if (!fromCanvas && m_frameBuffer->IsRunning()) {
-        if (!m_frameBuffer->ConfirmPlayStart()) {
+        if (!accepted()) {
             return true;
         }
         m_restart.store(true);
     }
     if (fromCanvas) {
-        if (m_frameBuffer->IsRunning() && !m_frameBuffer->ConfirmPlayStart()) {
-            source->AddScene(item, 0x200, false);
-            return false;
+        if (m_frameBuffer->IsRunning()) {
+            if (!accepted()) {
+                source->AddScene(item, 0x200, false);
+                return false;
+            }
+            if (confirm) {
+                m_frameBuffer->SetConfirmStartOption(false);
+            }
         }
         // The start state (0x6004 on the output) is written by the add: once
         // queued the item belongs to the play and is not touched here again.
@@ -264,6 +273,11 @@ bool CSceneManager::StartPlay(CSceneManager* source)
     SetActiveItem(item);
     m_frameBuffer->SetOutputSelected(m_output);
     if (!StartOutput()) {
+        // Nothing plays it: the message goes back rather than waiting
+        // unseen in the queue for a later play.
+        if (fromCanvas && m_output) {
+            DetachItem(item);
+        }
         return false;
     }
     return true;

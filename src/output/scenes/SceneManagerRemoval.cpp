@@ -26,6 +26,8 @@ constexpr uint32_t kUpdateIn = 0x40;
 constexpr uint32_t kUpdateOut = 0x80;
 constexpr uint32_t kCutOut = 0x100;
 constexpr uint32_t kIdle = 0x8000;
+// The views' hint: a returned message's scene has another active transform.
+constexpr uint32_t kHintActiveTransformChanged = 22;
 
 bool IsIdleState(uint32_t state)
 {
@@ -150,7 +152,13 @@ void CSceneManager::HandOn(CPlayItem* item, bool wasActive, bool endScene)
             return;
         }
     }
+    DisposeOfItem(item);
+}
+
+void CSceneManager::DisposeOfItem(CPlayItem* item)
+{
     // Dropped: the frame buffer disposes of it.
+    item->SetSceneManager(nullptr);
     if (IPluginEvents* events = Service<IPluginEvents>()) {
         events->FireEventEx(33, Variant::FromString(QString::number(item->GetId())));
     }
@@ -271,6 +279,71 @@ bool CSceneManager::ExpelScene(CPlayItem* item, bool notify)
                             m_frameBuffer ? m_frameBuffer->GetNumber() : -1, GetKindName(),
                             found ? "Succeeded" : "Failed");
     return found;
+}
+
+bool CSceneManager::DetachItem(CPlayItem* item)
+{
+    CSceneManager* canvas = m_frameBuffer ? m_frameBuffer->GetCanvasSceneManager() : nullptr;
+    if (!item || !canvas || canvas == this) {
+        return false;
+    }
+    std::vector<CPlayItem*> dropped;
+    bool found = false;
+    bool wasActive = false;
+    {
+        // The play that would have taken the queued adds in never started.
+        std::lock_guard pendingLock(m_pendingAddLock);
+        for (CPlayItem* queued : m_pendingAdds) {
+            if (queued == item) {
+                found = true;
+            } else {
+                dropped.push_back(queued);
+            }
+        }
+        m_pendingAdds.clear();
+        std::lock_guard lock(m_playMapLock);
+        wasActive = m_active.load() == item;
+        found = RemoveLocked(item) || found;
+        if (!found && wasActive) {
+            m_active.store(nullptr);
+        }
+    }
+    WaitForFrameInUse();
+    for (CPlayItem* queued : dropped) {
+        DisposeOfItem(queued);
+    }
+    CLogger::Instance().Log(3, "OSG", "DetachItem => %s (%s) from FB%d %s %s", item->GetName().toUtf8().constData(),
+                            item->GetFileName().toUtf8().constData(), m_frameBuffer->GetNumber(), GetKindName(),
+                            found ? "Succeeded" : "Failed");
+    if (!found) {
+        return false;
+    }
+    item->SetSceneManager(nullptr);
+    item->SetRemovedWhileActive(wasActive);
+    m_frameBuffer->NotifyMainWindow(kMsgItemBackToCanvas, item, QString());
+    if (!canvas->ReturnItem(item)) {
+        DisposeOfItem(item);
+    }
+    return true;
+}
+
+bool CSceneManager::ReturnItem(CPlayItem* item)
+{
+    if (!item) {
+        return false;
+    }
+    CSceneGraph* scene = item->GetScene();
+    const QString transform = scene ? scene->GetActiveTransformName() : QString();
+    const bool taken = AddScene(item, 0x200, false) >= 0;
+    if (taken) {
+        SelectItem(item, false);
+    }
+    if (taken && scene && scene->GetActiveTransformName() != transform && m_frameBuffer && m_frameBuffer->IsCurrent()) {
+        m_frameBuffer->NotifyViews(kHintActiveTransformChanged, item);
+    }
+    std::lock_guard lock(m_playMapLock);
+    m_lastRemoved = nullptr;
+    return taken;
 }
 
 std::vector<int32_t> CSceneManager::GetNonPersistentIds() const

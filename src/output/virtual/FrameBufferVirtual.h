@@ -105,6 +105,7 @@ public:
     // alternate context, never the playout thread's, and reads it back.
     bool RenderPreviewFrame(uint8_t* pixels, int32_t width, int32_t height, uint32_t format) override;
     const void* GetPreviewContext() const override;
+    bool IsOwnContextCurrent() const override { return m_contexts.IsOwnContextCurrent(); }
     // Shows a still in the window while nothing plays (null: a redraw of
     // the current frame).
     bool ShowPicture(const uint8_t* pixels) override;

@@ -1,6 +1,7 @@
 #include "output/virtual/VirtualOutputWnd.h"
 
 #include "output/FrameBuffer.h"
+#include "output/ports/MonitorLayout.h"
 #include "output/virtual/Letterbox.h"
 #include "platform/registry/RegistryStore.h"
 
@@ -110,6 +111,9 @@ QRect CVirtualOutputWnd::LoadPlacement() const
     QRect rect(QPoint(left, top), QPoint(right - 1, bottom - 1));
     if (rect.width() <= 0 || rect.height() <= 0)
         rect = QRect(left, top, size.width(), size.height());
+    // Saved on a monitor that is no longer there: back where it can be seen.
+    if (!IsRectOnAnyMonitor(rect))
+        rect.moveTo(100, 100);
     return rect;
 }
 

@@ -28,7 +28,7 @@ public:
     // The output draws fields (two passes a frame).
     virtual bool UsesFields() const { return false; }
     // The frame the output shows (on the scene's timeline).
-    virtual int32_t GetDisplayFrame() const { return 0; }
+    virtual int32_t GetDisplayFrame() const = 0;
     // The frame rate of the canvas view that shows the output; 0 without a view.
     virtual double GetViewFrameRate() const { return 0.0; }
     // The scene render flag of a scene: set, text windows draw front first

@@ -171,6 +171,32 @@ TEST_F(FrameBufferManager, TheBoardSearchFindsTheVirtualOutputAndLogsTheMissingL
     QString text;
     EXPECT_TRUE(manager.GetBoardDescription(0, &text));
     EXPECT_EQ(text, QStringLiteral("Virtual"));
+
+    // The virtual output: a window output of mode 4095, high definition at
+    // its 1080-line picture, able to run standard definition too.
+    int32_t code = 0;
+    ASSERT_TRUE(manager.GetOutputModeCode(0, &code));
+    EXPECT_EQ(code, 4095);
+    EXPECT_EQ(CFrameBufferMgr::GetModeClass(code), 3);
+    EXPECT_TRUE(manager.IsWindowOutput(0));
+    ASSERT_EQ(output->GetHeight(), 1080);
+    EXPECT_TRUE(manager.IsHdBoard(0));
+    EXPECT_TRUE(manager.SupportsSd(0));
+    // An entry without a board, and no entry at all.
+    for (int32_t index : {1, 9}) {
+        EXPECT_FALSE(manager.GetOutputModeCode(index, &code)) << index;
+        EXPECT_FALSE(manager.IsWindowOutput(index)) << index;
+        EXPECT_FALSE(manager.IsHdBoard(index)) << index;
+        EXPECT_FALSE(manager.SupportsSd(index)) << index;
+    }
+}
+
+TEST(FrameBufferRoles, ModeClassesOfTheBoardModeCodes)
+{
+    const std::pair<int32_t, int32_t> cases[] = {{4095, 3}, {1936, 3}, {3072, 27}, {2048, 3},
+                                                 {2304, 3}, {2816, 3}, {2384, 11}, {12, 0}};
+    for (const auto& [code, modeClass] : cases)
+        EXPECT_EQ(CFrameBufferMgr::GetModeClass(code), modeClass) << code;
 }
 
 TEST_F(FrameBufferManager, ASeventhFrameBufferIsRefused)

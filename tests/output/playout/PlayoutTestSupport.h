@@ -70,6 +70,12 @@ public:
         std::lock_guard lock(m_lock);
         return events;
     }
+    // The frame events (frame, kind) in order.
+    std::vector<std::pair<int32_t, int32_t>> FrameEvents()
+    {
+        std::lock_guard lock(m_lock);
+        return frameEvents;
+    }
     std::vector<std::pair<int32_t, QString>> Statuses()
     {
         std::lock_guard lock(m_lock);

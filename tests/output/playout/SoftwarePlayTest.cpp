@@ -3,11 +3,17 @@
 // a cancel and a stop.
 
 #include "output/playout/PlayoutTestSupport.h"
+#include "output/ports/OutputCanvasView.h"
 #include "output/scenes/RecordingFrameBuffer.h"
+
+#include "platform/prompt/PromptCollector.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -83,10 +89,17 @@ TEST(SoftwarePlayTest, APlayRendersEveryFrameAndReportsItsEnd)
 
 TEST(SoftwarePlayTest, ACancelIsReportedOnceAStopNever)
 {
-    for (const bool byStop : {false, true}) {
+    const struct
+    {
+        bool byStop;
+        bool reportOff; // the buffer is not the current one
+    } cases[] = {{false, false}, {true, false}, {false, true}};
+    for (const auto& [byStop, reportOff] : cases) {
         SCOPED_TRACE(byStop);
+        SCOPED_TRACE(reportOff);
         PlayEvents events;
         SoftwareOutput fb(kLong);
+        fb.SetMainReportOff(reportOff);
         ASSERT_TRUE(fb.Play(true, -1));
         ASSERT_TRUE(WaitUntil([&] { return fb.rendered.load() > 3; }));
         EXPECT_FALSE(fb.Play(true, -1));
@@ -104,7 +117,7 @@ TEST(SoftwarePlayTest, ACancelIsReportedOnceAStopNever)
                 EXPECT_EQ(text, QStringLiteral("0,-1"));
             }
         }
-        EXPECT_EQ(cancelled, byStop ? 0 : 1);
+        EXPECT_EQ(cancelled, byStop || reportOff ? 0 : 1);
         // The stop's event 41 and the play's own end (9) come from two threads.
         auto numbers = events.Numbers({9, 13, 41});
         std::sort(numbers.begin(), numbers.end());
@@ -123,6 +136,99 @@ TEST(SoftwarePlayTest, ARefusedStartRendersNothing)
     EXPECT_EQ(fb.finishedAt.load(), -1);
     EXPECT_EQ(fb.GetCurrentFrame(), 0);
     EXPECT_EQ(events.Numbers({7, 28, 8, 9, 13}), (std::vector<int32_t>{7, 13}));
+}
+
+// The frame buffer's own question: sent as a status of level 2 and asked
+// through the prompt service; unattended the output starts.
+TEST(SoftwarePlayTest, AConfirmedStartAsksTheOperatorFirst)
+{
+    class AskingOutput : public SoftwareOutput
+    {
+    public:
+        using SoftwareOutput::SoftwareOutput;
+        bool ConfirmPlayStart() override { return orvia::CFrameBuffer::ConfirmPlayStart(); }
+    };
+    PlayEvents events;
+    orvia::PromptCollector prompts(orvia::PromptCollector::Scope::Process);
+    AskingOutput fb(12);
+    fb.SetConfirmStartOption(true);
+    ASSERT_TRUE(fb.Play(true, -1));
+    ASSERT_TRUE(WaitUntil([&] { return fb.PlayEnded(); }));
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Records()[0].text, QStringLiteral("Animation Ready. Continue?"));
+    const auto statuses = events.Statuses();
+    EXPECT_NE(std::find(statuses.begin(), statuses.end(), std::make_pair(2, QStringLiteral("Animation Ready. Continue?"))),
+              statuses.end());
+    EXPECT_EQ(fb.rendered.load(), 12);
+
+    // A play that does not use the option asks nothing.
+    prompts.Clear();
+    AskingOutput plain(3);
+    ASSERT_TRUE(plain.Play(false, -1));
+    ASSERT_TRUE(WaitUntil([&] { return plain.PlayEnded(); }));
+    EXPECT_EQ(prompts.Count(), 0u);
+    EXPECT_EQ(plain.rendered.load(), 3);
+}
+
+// A canvas view that notes what the output posts to it.
+class PostedView : public orvia::IOutputCanvasView
+{
+public:
+    bool MakeCurrent(bool) override { return false; }
+    void BeginFrame() override {}
+    void PresentFrame(int32_t) override {}
+    int32_t GetCaptureId() const override { return captureId; }
+    void PostPlayMessage(uint32_t message, intptr_t wParam, intptr_t) override
+    {
+        std::lock_guard lock(m_lock);
+        posted.emplace_back(message, wParam);
+    }
+    void Invalidate() override {}
+    bool InsertPageGrab(std::unique_ptr<CDib>) override { return false; }
+    bool DrawCanvasBackground(const CSceneGraph&, int32_t, int32_t) override { return false; }
+    bool DrawCanvasOverlay(int32_t, int32_t) override { return false; }
+    size_t Count(uint32_t message)
+    {
+        std::lock_guard lock(m_lock);
+        return static_cast<size_t>(std::count_if(posted.begin(), posted.end(),
+                                                 [&](const auto& entry) { return entry.first == message; }));
+    }
+    int32_t captureId = 0;
+    std::vector<std::pair<uint32_t, intptr_t>> posted;
+
+private:
+    std::mutex m_lock; // guards posted
+};
+
+// The end of an output play is signalled to waiters and told to the canvas
+// view, unless the view is capturing the frames.
+TEST(SoftwarePlayTest, TheEndOfAPlayIsSignalledAndToldToTheCanvasView)
+{
+    for (const int32_t captureId : {0, 5}) {
+        PostedView view;
+        view.captureId = captureId;
+        SoftwareOutput fb(3);
+        fb.SetCanvasView(&view);
+        EXPECT_FALSE(fb.IsAsyncStopSignalled());
+        ASSERT_TRUE(fb.Play(false, -1));
+        ASSERT_TRUE(WaitUntil([&] { return fb.PlayEnded(); }));
+        EXPECT_TRUE(fb.IsAsyncStopSignalled());
+        EXPECT_EQ(view.Count(orvia::kMsgAsyncStop), captureId == 0 ? 1u : 0u) << captureId;
+        fb.SetCanvasView(nullptr);
+    }
+}
+
+TEST(SoftwarePlayTest, GoingToAFrameTellsAutomationAndMovesTheCanvas)
+{
+    PlayEvents events;
+    SoftwareOutput fb(12);
+    fb.GoToFrame(7);
+    EXPECT_EQ(fb.GetCurrentFrame(), 7);
+    EXPECT_EQ(events.FrameEvents(), (std::vector<std::pair<int32_t, int32_t>>{{7, 1}}));
+    fb.SetPlayEvents(false);
+    EXPECT_FALSE(fb.GetPlayingEvent().Wait(0));
+    fb.SetPlayEvents(true);
+    EXPECT_TRUE(fb.GetPlayingEvent().Wait(0));
 }
 
 TEST(SoftwarePlayTest, WithoutACanvasMessageNothingPlays)

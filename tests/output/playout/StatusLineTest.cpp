@@ -68,4 +68,28 @@ TEST(StatusLineTest, MessageLabelOfTheCanvasItem)
     EXPECT_EQ(fb.GetMessageLabel(), QStringLiteral("42"));
 }
 
+// What crawls, type-ons and timers read of the output's time: an interlaced
+// output draws fields, and the rate is the output's own (a 25 or 50 frame
+// output no longer counts at the 29.97 fallback).
+TEST(OutputTimingTest, FieldsAndRateAreTheOutputsOwn)
+{
+    const struct
+    {
+        uint32_t standard;
+        orvia::FrameRate rate;
+        bool fields;
+        double framesPerSecond;
+    } cases[] = {
+        {orvia::test::kStandard1080i, {25, 1}, true, 25.0},
+        {orvia::test::kStandard720p, {50, 1}, false, 50.0},
+        {orvia::test::kStandard720p, {60000, 1001}, false, 60000.0 / 1001.0},
+    };
+    for (const auto& c : cases) {
+        orvia::test::TimedOutput fb(c.standard, c.rate, 1);
+        const orvia::ISceneOutput& output = fb;
+        EXPECT_EQ(output.UsesFields(), c.fields) << c.standard;
+        EXPECT_NEAR(output.GetViewFrameRate(), c.framesPerSecond, 1e-3) << c.standard;
+    }
+}
+
 } // namespace

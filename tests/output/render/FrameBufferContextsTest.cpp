@@ -84,4 +84,57 @@ TEST(FrameBufferContexts, AContextIsMadeOncePerRasterAndTheAlternateServesARunni
     EXPECT_EQ(contexts.DeletePBuffer(), 0);
 }
 
+// Captures take the primary context while nothing plays on it, else the
+// alternate one (a capture never resizes the context a play draws in);
+// outputs keep their alternate-capture form off the primary altogether.
+TEST(FrameBufferContexts, CapturesLeaveTheContextOfARunningPlayAlone)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CDualGL::Register();
+    CFrameBufferContexts canvas(0);
+    CPBufferContext* idle = canvas.GetCaptureContext(320, 200, false);
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(idle, canvas.GetPrimary());
+    int32_t width = 0;
+    int32_t height = 0;
+    ASSERT_TRUE(canvas.GetCurrentContextSize(&width, &height));
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 200);
+    EXPECT_EQ(canvas.GetAlternateCaptureContext(320, 200, false), canvas.GetPrimary()) << "the canvas buffer";
+    canvas.ReleaseCurrent();
+    EXPECT_FALSE(canvas.GetCurrentContextSize(&width, &height));
+
+    CFrameBufferContexts output(1);
+    ASSERT_TRUE(output.SizePBufferContext(2, CS(), false));
+    CPBufferContext* playing = output.GetPrimary();
+    CPBufferContext* capture = output.GetCaptureContext(256, 128, true);
+    ASSERT_NE(capture, nullptr);
+    EXPECT_NE(capture, playing);
+    EXPECT_EQ(capture, output.GetAlternate());
+    playing->GetPbufferSize(&width, &height);
+    EXPECT_EQ(width, 1920) << "the play's context keeps its size";
+    EXPECT_EQ(output.GetAlternateCaptureContext(256, 128, false), output.GetAlternate());
+    EXPECT_EQ(output.GetCaptureContext(0, 128, false), nullptr);
+    EXPECT_TRUE(output.ReleasePixelPackBuffer());
+    output.ReleaseCurrent();
+    EXPECT_FALSE(CFrameBufferContexts(2).ReleasePixelPackBuffer()) << "no primary context";
+}
+
+// An antialias change makes the context again with its multisample mode.
+TEST(FrameBufferContexts, AnAntialiasChangeRemakesTheContext)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CDualGL::Register();
+    CFrameBufferContexts contexts(1);
+    ASSERT_TRUE(contexts.SizePBufferContext(0, CS(), false));
+    ASSERT_TRUE(contexts.ApplyAntialias(0, 0, CS()));
+    EXPECT_EQ(contexts.GetCreatedCount(), 1) << "the same mode keeps the context";
+    ASSERT_TRUE(contexts.ApplyAntialias(4, 0, CS()));
+    EXPECT_EQ(contexts.GetCreatedCount(), 2);
+    EXPECT_EQ(contexts.GetPrimary()->GetMultisampleMode(), 4);
+    contexts.ReleaseCurrent();
+}
+
 } // namespace

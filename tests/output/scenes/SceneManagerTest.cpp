@@ -281,6 +281,29 @@ TEST_F(SceneManagerTest, TakeMovesTheCanvasItemToTheOutput)
     EXPECT_EQ(m_fb.Messages().front().first, orvia::kMsgScenesAdded);
 }
 
+// The question before the first frame comes only with a take that asks for
+// it; the program's takes never do.
+TEST_F(SceneManagerTest, ATakeAsksBeforeTheFirstFrameOnlyWhenItSaysSo)
+{
+    orvia::PromptCollector prompts(orvia::PromptCollector::Scope::Process);
+    ASSERT_TRUE(m_fb.AddSceneToPlayMap(true, 0, true));
+    CPlayItem* asked = m_canvas.GetCurrentItem();
+    ASSERT_EQ(m_fb.Take(true, nullptr, nullptr), 0);
+    ASSERT_TRUE(StopPlayWith(m_fb, asked));
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Records()[0].text, QStringLiteral("Animation Ready. Continue?"));
+    EXPECT_GT(m_output.GetPlayedFrames(), 0) << "unattended, the output starts";
+
+    RecordingFrameBuffer other;
+    ASSERT_TRUE(other.GetConfirmStartOption());
+    ASSERT_TRUE(other.AddSceneToPlayMap(true, 0, true));
+    CPlayItem* plain = other.GetCanvasSceneManager()->GetCurrentItem();
+    ASSERT_EQ(other.Take(false, nullptr, nullptr), 0);
+    ASSERT_TRUE(StopPlayWith(other, plain));
+    EXPECT_EQ(prompts.Count(), 1u);
+    EXPECT_FALSE(other.GetConfirmStartOption());
+}
+
 TEST_F(SceneManagerTest, TakeOfAnItemNotInTheSourceIsRefused)
 {
     CPlayItem* stray = NewItem();

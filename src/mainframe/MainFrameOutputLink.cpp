@@ -1,0 +1,32 @@
+#include "mainframe/MainFrameOutputLink.h"
+
+#include "mainframe/MainFrame.h"
+#include "platform/log/Logger.h"
+#include "platform/messaging/MessagePayload.h"
+#include "platform/messaging/Messaging.h"
+
+#include <string>
+
+namespace orvia {
+
+intptr_t CMainFrameOutputLink::SendOutputMessage(int32_t number, uint32_t message, int32_t argument,
+                                                 CPlayItem* item, const QString& text)
+{
+    (void)item;
+    if (message != CMainFrame::kMsgReadMessage || (text.isEmpty() && argument <= 0)) {
+        return 0;
+    }
+    std::unique_ptr<MessagePayload> path;
+    if (!text.isEmpty()) {
+        path = MakePayload<std::string>(text.toUtf8().toStdString());
+    }
+    intptr_t result = 0;
+    if (!SendMessage(m_frame.Receiver(), CMainFrame::kMsgReadMessage, static_cast<uintptr_t>(argument), 0,
+                     std::move(path), kReadTimeoutMs, &result)) {
+        CLogger::Instance().Log(7, "Main", "FB%d: the read of %s got no answer", number, text.toUtf8().constData());
+        return 0;
+    }
+    return result;
+}
+
+} // namespace orvia

@@ -1,0 +1,33 @@
+#pragma once
+
+// CMainFrameOutputLink: the main frame as the frame buffers' main window
+// (orvia::IOutputMainWindow). A read (WM_USER+101: a message number, or the
+// path a loading scene list sends for each of its messages) is read into the
+// current frame buffer's canvas by the main frame on its own thread, as an
+// operator's read is, and the answer is the read's (1 read). The notices of messages added to an
+// output, back on the canvas or dropped are answered 0 at once (the scene
+// managers have already moved the items; no view of the main window lists
+// them yet).
+
+#include "output/ports/OutputMainWindow.h"
+
+namespace orvia {
+
+class CMainFrame;
+
+class CMainFrameOutputLink : public IOutputMainWindow
+{
+public:
+    // How long a scene list's read may take before it counts as failed.
+    static constexpr uint32_t kReadTimeoutMs = 30000;
+
+    explicit CMainFrameOutputLink(CMainFrame& frame) : m_frame(frame) {}
+
+    intptr_t SendOutputMessage(int32_t number, uint32_t message, int32_t argument, CPlayItem* item,
+                               const QString& text) override;
+
+private:
+    CMainFrame& m_frame;
+};
+
+} // namespace orvia

@@ -1,0 +1,37 @@
+#pragma once
+
+// IOutputMainWindow: the main window as a frame buffer and its scene
+// managers tell it what happened to their messages: scenes added to an
+// output (WM_USER+591), a message back on the canvas (+596) or dropped from
+// the output (+597), and the read of a message onto the canvas (WM_USER+101:
+// by the number in the argument, or by the file the text names; a loading
+// scene list and the buffer's own read send it). The main frame
+// implements it and installs it as a service; without one the frame buffer
+// only logs the message.
+//
+// Calls come from the user-interface thread (the read of a scene list) and
+// from the output's play thread (the notices); an implementation answers the
+// notices without waiting for another thread, so a play is never held up.
+
+#include "platform/messaging/MessageNumbers.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace orvia {
+
+class CPlayItem;
+
+class IOutputMainWindow
+{
+public:
+    virtual ~IOutputMainWindow() = default;
+    // Message `message` of frame buffer `number` about `item` (may be null)
+    // with its argument (the message number of a read, else 0) and text; the
+    // main window's answer (0 for a notice it ignores).
+    virtual intptr_t SendOutputMessage(int32_t number, uint32_t message, int32_t argument, CPlayItem* item,
+                                       const QString& text) = 0;
+};
+
+} // namespace orvia

@@ -1,0 +1,292 @@
+// The frame-buffer manager over its whole set of buffers: lookups through
+// an output entry (channels, air channels, the preview of a channel) and a
+// buffer's current message, and the operations on every output at once
+// (play all, clear all, pause release, views detached, shutdown).
+
+#include "output/manager/FrameBufferMgr.h"
+
+#include "output/FrameBuffer.h"
+#include "output/manager/FrameBufferRoles.h"
+#include "output/playout/PauseCheck.h"
+#include "output/ports/OutputCanvasView.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
+#include "platform/registry/RegistryStore.h"
+#include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "support/scene/SceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using orvia::CFrameBuffer;
+using orvia::CFrameBufferMgr;
+
+
+// The canvas buffer, then outputs for entries 0 (air, channel 0), 1
+// (preview, channel 0) and 2 (air, channel 1), on the simulated output.
+class FrameBufferSet : public orvia::test::SceneTest
+{
+protected:
+    void SetUp() override
+    {
+        Store().DeleteKey(QStringLiteral("Board Configs"));
+        StoreRole(1, "AIR", 0);
+        StoreRole(2, "PREVIEW", 0);
+        StoreRole(3, "AIR", 1);
+        m_manager = std::make_unique<CFrameBufferMgr>();
+        ASSERT_EQ(m_manager->AttachCanvasFrameBuffer(0, nullptr, 0), 0);
+        for (int32_t i = 0; i < 3; ++i) {
+            const int32_t index = i;
+            m_outputs.push_back(m_manager->AttachFrameBuffer(CFrameBufferMgr::kKindCanvas, 0, nullptr, 0, &index));
+            ASSERT_NE(m_outputs.back(), nullptr);
+        }
+    }
+    void TearDown() override
+    {
+        m_manager.reset();
+        Store().DeleteKey(QStringLiteral("Board Configs"));
+    }
+    static CRegistryStore& Store() { return CRegistryStore::Instance(); }
+    static void StoreRole(int32_t board, const char* use, uint32_t index)
+    {
+        const QString key = QStringLiteral("Board Configs\\Board%1").arg(board);
+        Store().SetString(key, QStringLiteral("USE"), QString::fromLatin1(use));
+        Store().SetDword(key, QStringLiteral("INDEX"), index);
+    }
+    // A canvas message `length` frames long, marked by its lighting setting.
+    static orvia::CPlayItem* Message(CFrameBuffer& fb, int32_t length)
+    {
+        orvia::CPlayItem* item = orvia::test::NewPlayItem();
+        item->GetScene()->SetSelectiveLighting(true);
+        if (length > 0) {
+            CNode* node = orvia::test::MakeNode(orvia::ptype::Flipbook, QStringLiteral("n"), item->GetScene());
+            node->FindTransformation(QStringLiteral("Default"))->Resize(static_cast<float>(length - 1), false, true);
+            item->GetScene()->AddLink(node, nullptr, -1, false);
+        }
+        EXPECT_GE(fb.GetCanvasSceneManager()->AddScene(item, 0x200, true), 0);
+        return item;
+    }
+    // Stops the play and waits until its thread has left it (the playing
+    // event may come before the play has cleared its running flag).
+    static void StopAndWait(CFrameBuffer& fb)
+    {
+        fb.Stop(false);
+        for (int i = 0; i < 1000 && (fb.IsPlaying() || fb.IsRunning() || fb.IsOutputPlayThreadBusy()); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_FALSE(fb.IsPlaying() || fb.IsRunning()) << fb.GetNumber();
+    }
+
+    orvia::test::ListTransformEventsScope m_scope;
+    std::unique_ptr<CFrameBufferMgr> m_manager;
+    std::vector<CFrameBuffer*> m_outputs; // entries 0, 1, 2
+};
+
+TEST_F(FrameBufferSet, OutputEntriesGiveChannelsAirChannelsAndPreviews)
+{
+    std::array<int32_t, 16> roles{};
+    m_manager->GetOutputRoles(roles);
+    EXPECT_EQ((std::vector<int32_t>(roles.begin(), roles.begin() + 6)),
+              (std::vector<int32_t>{orvia::kRoleAir, 0, orvia::kRolePreview, 0, orvia::kRoleAir, 1}));
+    CFrameBuffer& air0 = *m_outputs[0];
+    CFrameBuffer& preview0 = *m_outputs[1];
+    CFrameBuffer& air1 = *m_outputs[2];
+    EXPECT_EQ(m_manager->GetOutputChannel(air1), 1);
+    EXPECT_EQ(m_manager->GetAirChannel(air1), 1);
+    EXPECT_EQ(m_manager->GetOutputChannel(preview0), 0);
+    EXPECT_EQ(m_manager->GetAirChannel(preview0), -1) << "a preview has no air channel";
+    EXPECT_EQ(m_manager->GetPreviewFrameBuffer(air0), &preview0);
+    EXPECT_EQ(m_manager->GetPreviewFrameBuffer(air1), nullptr) << "no preview on channel 1";
+    // No buffer of this platform's kinds has a board link.
+    EXPECT_EQ(m_manager->GetNextLinkedOutput(0), -1);
+}
+
+TEST_F(FrameBufferSet, TheCurrentMessageIsFoundThroughTheCurrentBuffer)
+{
+    orvia::CPlayItem* item = Message(*m_outputs[0], 0);
+    m_manager->SetCurrentFrameBuffer(m_outputs[0]->GetNumber());
+    EXPECT_EQ(m_manager->GetCurrentItem(), item);
+    EXPECT_EQ(m_manager->GetCurrentScene(), item->GetScene());
+    EXPECT_EQ(m_manager->GetFrameBufferItem(9), nullptr);
+    m_manager->SetCurrentFrameBuffer(9);
+    EXPECT_EQ(m_manager->GetCurrentScene(), nullptr);
+}
+
+TEST_F(FrameBufferSet, PlayAllStartsTheOutputsTogetherAndIsRefusedWhileOnePlays)
+{
+    for (CFrameBuffer* fb : m_outputs) {
+        Message(*fb, 600);
+    }
+    EXPECT_FALSE(m_manager->AnyPlayoutActive());
+    ASSERT_TRUE(m_manager->PlayAllOutputs());
+    for (CFrameBuffer* fb : m_outputs) {
+        EXPECT_TRUE(fb->IsPlaying()) << fb->GetNumber();
+    }
+    EXPECT_TRUE(m_manager->AnyPlayoutActive());
+    EXPECT_FALSE(m_manager->PlayAllOutputs()) << "refused while the outputs play";
+    for (CFrameBuffer* fb : m_outputs) {
+        StopAndWait(*fb);
+    }
+    EXPECT_FALSE(m_manager->AnyPlayoutActive());
+
+    // One output playing on its own: nothing else is started.
+    ASSERT_TRUE(m_outputs[1]->Play(false, -1));
+    EXPECT_FALSE(m_manager->PlayAllOutputs());
+    EXPECT_FALSE(m_outputs[0]->IsPlaying());
+    EXPECT_FALSE(m_outputs[2]->IsPlaying());
+    StopAndWait(*m_outputs[1]);
+}
+
+TEST_F(FrameBufferSet, ClearAllReplacesEveryOutputsMessageButNotTheCanvasBuffers)
+{
+    for (CFrameBuffer* fb : m_outputs) {
+        Message(*fb, 0);
+    }
+    CFrameBuffer& canvas = *m_manager->FindFrameBuffer(0);
+    Message(canvas, 0);
+    m_manager->ClearAllOutputs();
+    for (CFrameBuffer* fb : m_outputs) {
+        const orvia::CPlayItem* current = fb->GetCanvasSceneManager()->GetCurrentItem();
+        ASSERT_NE(current, nullptr) << "an empty message takes the place";
+        ASSERT_NE(current->GetScene(), nullptr);
+        EXPECT_FALSE(current->GetScene()->GetSelectiveLighting()) << fb->GetNumber();
+    }
+    EXPECT_TRUE(canvas.GetCanvasSceneManager()->GetCurrentItem()->GetScene()->GetSelectiveLighting());
+}
+
+TEST_F(FrameBufferSet, PauseReleaseModes)
+{
+    // Nothing is held: no mode releases anything, and the unknown modes
+    // are refused without asking a buffer.
+    m_manager->SetCurrentFrameBuffer(m_outputs[0]->GetNumber());
+    for (int32_t mode : {0, 1, 2, 3, 4}) {
+        EXPECT_FALSE(m_manager->ReleasePause(mode)) << mode;
+    }
+    m_manager->SetCurrentFrameBuffer(9);
+    EXPECT_FALSE(m_manager->ReleasePause(1)) << "no current buffer";
+
+    // A key pause held on output 3 (not current): mode 3 reaches every output.
+    const orvia::PauseEntry key{1, 0, 10, false};
+    orvia::CPauseCheck& check = m_outputs[2]->GetPauseCheck();
+    ASSERT_FALSE(check.Poll(&key));
+    m_manager->SetCurrentFrameBuffer(m_outputs[0]->GetNumber());
+    EXPECT_FALSE(m_manager->ReleasePause(2)) << "the current output holds nothing";
+    EXPECT_TRUE(m_manager->ReleasePause(3));
+    EXPECT_TRUE(check.Poll(nullptr)) << "released at the next poll";
+}
+
+// A canvas view that draws nothing.
+class IdleView : public orvia::IOutputCanvasView
+{
+public:
+    bool MakeCurrent(bool) override { return false; }
+    void BeginFrame() override {}
+    void PresentFrame(int32_t) override {}
+    int32_t GetCaptureId() const override { return 0; }
+    void PostPlayMessage(uint32_t, intptr_t, intptr_t) override {}
+    void Invalidate() override {}
+    bool InsertPageGrab(std::unique_ptr<CDib>) override { return false; }
+    bool DrawCanvasBackground(const CSceneGraph&, int32_t, int32_t) override { return false; }
+    bool DrawCanvasOverlay(int32_t, int32_t) override { return false; }
+};
+
+TEST_F(FrameBufferSet, ViewsAreDetachedAndOutputsShutDown)
+{
+    IdleView view;
+    const int32_t last = m_manager->GetLastFrameBufferNumber();
+    for (int32_t n = 0; n <= last; ++n) {
+        m_manager->FindFrameBuffer(n)->SetCanvasView(&view);
+    }
+    m_manager->DetachAllViews();
+    for (int32_t n = 0; n <= last; ++n) {
+        EXPECT_EQ(m_manager->FindFrameBuffer(n)->GetCanvasView(), nullptr) << n;
+    }
+    Message(*m_outputs[0], 600);
+    ASSERT_TRUE(m_outputs[0]->Play(false, -1));
+    // The play is cancelled and its thread has ended when the call returns.
+    m_manager->ShutdownAllOutputs();
+    EXPECT_FALSE(m_outputs[0]->IsOutputPlayThreadBusy());
+    EXPECT_FALSE(m_outputs[0]->IsRunning());
+}
+
+// The antialiasing stored for an output reaches its frame buffer when it is
+// made, and what the buffer holds then is what is saved.
+TEST_F(FrameBufferSet, EachOutputTakesAndSavesItsStoredAntialiasing)
+{
+    m_manager.reset();
+    m_outputs.clear();
+    const QString key = QStringLiteral("Board Configs\\Board1");
+    Store().SetDword(key, QStringLiteral("FSA"), 1);
+    Store().SetDword(key, QStringLiteral("FSASETTING"), 4);
+    m_manager = std::make_unique<CFrameBufferMgr>();
+    ASSERT_EQ(m_manager->AttachCanvasFrameBuffer(0, nullptr, 0), 0);
+    const int32_t first = 0;
+    const int32_t second = 1;
+    CFrameBuffer* air = m_manager->AttachFrameBuffer(CFrameBufferMgr::kKindCanvas, 0, nullptr, 0, &first);
+    CFrameBuffer* preview = m_manager->AttachFrameBuffer(CFrameBufferMgr::kKindCanvas, 0, nullptr, 0, &second);
+    ASSERT_NE(air, nullptr);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(air->GetAntialiasOn());
+    EXPECT_EQ(air->GetAntialiasSetting(), 4);
+    EXPECT_EQ(air->GetAntialiasSamples(), 4);
+    EXPECT_FALSE(preview->GetAntialiasOn());
+    EXPECT_EQ(preview->GetAntialiasSetting(), 0);
+
+    air->SetAntialiasOn(false);
+    preview->SetAntialiasOn(true);
+    preview->SetAntialiasSetting(5);
+    m_manager->SaveBoardConfigs();
+    EXPECT_EQ(Store().GetDword(key, QStringLiteral("FSA"), 9), 0u);
+    EXPECT_EQ(Store().GetDword(QStringLiteral("Board Configs\\Board2"), QStringLiteral("FSA"), 9), 1u);
+    EXPECT_EQ(Store().GetDword(QStringLiteral("Board Configs\\Board2"), QStringLiteral("FSASETTING"), 9), 5u);
+}
+
+// Only the current buffer's title shows the messages folder.
+TEST_F(FrameBufferSet, AnotherBuffersTitleShowsItsMessageAndName)
+{
+    orvia::CPlayItem* item = Message(*m_outputs[0], 0);
+    item->SetFilePath(QStringLiteral("/air/0042.orv"));
+    m_manager->SetCurrentFrameBuffer(m_outputs[1]->GetNumber());
+    EXPECT_EQ(m_outputs[0]->GetViewTitle(), QStringLiteral("Msg: 42   ") + m_outputs[0]->GetName());
+    EXPECT_TRUE(m_outputs[1]->GetViewTitle().contains(QStringLiteral("Dir: ")));
+}
+
+// The canvas view shows the current buffer: it moves with every change of
+// the current buffer, and the buffer left takes the view the new one had.
+TEST_F(FrameBufferSet, TheCanvasViewFollowsTheCurrentBuffer)
+{
+    IdleView canvasView;
+    IdleView ownView;
+    CFrameBuffer& air0 = *m_outputs[0];
+    CFrameBuffer& air1 = *m_outputs[2];
+    m_manager->SetCurrentFrameBuffer(air1.GetNumber());
+    m_manager->SetDocumentCanvasView(&canvasView);
+    air1.SetCanvasView(&canvasView);
+    air0.SetCanvasView(&ownView);
+
+    m_manager->SetCurrentFrameBuffer(air0.GetNumber());
+    EXPECT_EQ(air0.GetCanvasView(), &canvasView);
+    EXPECT_EQ(air1.GetCanvasView(), &ownView) << "the view the new current buffer had";
+    EXPECT_TRUE(air1.IsMainReportOff()) << "no longer current";
+    EXPECT_FALSE(air0.IsMainReportOff());
+
+    m_manager->SelectFrameBuffer(air1.GetNumber(), true, true);
+    EXPECT_EQ(air1.GetCanvasView(), &canvasView);
+    EXPECT_EQ(air0.GetCanvasView(), &ownView);
+    EXPECT_TRUE(m_manager->HasCanvasView());
+
+    // Without the document's canvas view nothing draws into it any more.
+    m_manager->SetDocumentCanvasView(nullptr);
+    EXPECT_FALSE(m_manager->HasCanvasView());
+    m_manager->SetCurrentFrameBuffer(air0.GetNumber());
+    EXPECT_EQ(air1.GetCanvasView(), &ownView);
+}
+
+} // namespace
