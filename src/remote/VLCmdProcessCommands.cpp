@@ -459,8 +459,10 @@ int32_t CVLCmdProcess::DoSevenCommand(std::string_view text, size_t cursor)
         int32_t value = 0;
         if (!(kindValue == 3 ? ParseTimeCode(field, value) : ParseTimeValue(field, value)))
             return kBadFormat;
+        // The canvas view refuses with -1, which as a command result would
+        // mean "no reply": the refusal is answered as an invalid operation.
         if (const intptr_t answer = mainFrame.Send(kTimeMessage, static_cast<intptr_t>(kindValue), value); answer != 0)
-            return static_cast<int32_t>(answer);
+            return answer == -1 ? kInvalidOperation : static_cast<int32_t>(answer);
         break;
     }
     case 'E': {
