@@ -332,8 +332,7 @@ public:
     // 0, or -1 when refused.
     int32_t OnRemoteGotoFrame(int32_t kind, int32_t code);
     // "Render scene to output" and "Edit scene on output": toggle the canvas
-    // view's LIVE mode; refused while the current frame buffer plays its
-    // canvas, as the command is disabled then.
+    // view's LIVE mode.
     int32_t ToggleRenderToOutput();
     // A menu command sent by another thread: 0 when carried out, else the
     // remote protocol's error.

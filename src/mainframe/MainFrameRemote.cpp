@@ -18,8 +18,8 @@
 #include "platform/log/Logger.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/MessagePayload.h"
-#include "scene/graph/SceneGraph.h"
 #include "remote/VLErrors.h"
+#include "scene/graph/SceneGraph.h"
 
 #include <QString>
 
@@ -252,17 +252,18 @@ int32_t CMainFrame::OnRemoteNumberRequest(int32_t a, int32_t b)
 
 int32_t CMainFrame::OnRemoteGotoFrame(int32_t kind, int32_t code)
 {
-    constexpr int32_t kSecondsKind = 2;
+    // The kind the remote sends as "S"; the others have no frame here.
+    constexpr int32_t kFrameCodeKind = 2;
     constexpr int32_t kRefused = -1;
     CTimelineDoc* document = Document();
     CSceneGraph* scene = document ? document->GetCurrentScene() : nullptr;
-    if (kind != kSecondsKind || !scene)
+    if (kind != kFrameCodeKind || !scene)
         return kRefused;
     // The remote's letters R (-2) and F (-5) have no frame in the scene's
     // lookup.
-    constexpr int32_t kPreviousCode = -2;
-    constexpr int32_t kFirstCode = -5;
-    if (code == kPreviousCode || code == kFirstCode || code < CSceneGraph::kLastEvent)
+    constexpr int32_t kCodeR = -2;
+    constexpr int32_t kCodeF = -5;
+    if (code == kCodeR || code == kCodeF || code < CSceneGraph::kLastEvent)
         return kRefused;
     const int32_t frame = scene->GetEventFrame(code);
     View().SetCurrentFrame(frame);
@@ -273,12 +274,6 @@ int32_t CMainFrame::OnRemoteGotoFrame(int32_t kind, int32_t code)
 
 int32_t CMainFrame::ToggleRenderToOutput()
 {
-    const CFrameBuffer* buffer = CurrentFrameBuffer();
-    if (buffer && buffer->IsCanvasPlayActive()) {
-        CLogger::Instance().Log(7, "Automation", "FB%d plays its canvas: Render scene to output is disabled",
-                                CurrentFrameBufferNumber());
-        return vexlan::kInvalidOperation;
-    }
     // "Render scene to output" switches the canvas view's LIVE mode.
     View().SetLive(!View().IsLive());
     CLogger::Instance().Log(3, "Main", "%s",

@@ -268,7 +268,7 @@ TEST_F(RemoteCommandsTest, KeypadEraseKeysReachTheDocumentsOutputs)
 }
 
 // "Edit scene on output" toggles the LIVE mode as "Render scene to output"
-// does, and is refused while the current frame buffer plays its canvas.
+// does.
 TEST_F(RemoteCommandsTest, EditSceneOnOutputTogglesTheLiveMode)
 {
     const auto run = [&](uint32_t command) {
