@@ -2,6 +2,7 @@
 
 #include "app/PendingSubsystem.h"
 #include "document/TimelineDoc.h"
+#include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "platform/services/ServiceSlot.h"
 
@@ -33,6 +34,13 @@ bool DocumentRemoteFrameBuffers::Exists(int32_t number)
 {
     IFrameBufferManager* manager = Manager();
     return manager && manager->GetFrameBuffer(number) != nullptr;
+}
+
+double DocumentRemoteFrameBuffers::FrameRate(int32_t number)
+{
+    IFrameBufferManager* manager = Manager();
+    const auto* buffer = manager ? dynamic_cast<const CFrameBuffer*>(manager->GetFrameBuffer(number)) : nullptr;
+    return buffer ? buffer->GetFrameRate() : 0.0;
 }
 
 void DocumentRemoteFrameBuffers::ReleasePause(int32_t)

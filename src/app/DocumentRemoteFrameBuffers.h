@@ -23,6 +23,7 @@ public:
     bool IsLoading(int32_t) override { return false; }
     void ReleasePause(int32_t number) override;
     int32_t ShownScene(int32_t) override { return -1; }
+    double FrameRate(int32_t number) override;
 };
 
 } // namespace orvia

@@ -48,6 +48,8 @@ void RemoteControlHost::Stop()
 {
     m_processor->Shutdown();
     m_ports->StopAll();
+    // The canvas document closes after this: no play is tracked any more.
+    m_processor->EndPlayTracking();
     if (!m_installed)
         return;
     InstallService<IRemoteControl>(nullptr);

@@ -24,6 +24,13 @@ void CHeadlessCanvasView::TransferSceneToOutput()
         buffer->TakeScene(false);
 }
 
+void CHeadlessCanvasView::SetCurrentFrame(int32_t frame)
+{
+    m_currentFrame = frame;
+    if (CFrameBuffer* buffer = CurrentFrameBuffer())
+        buffer->SetCurrentFrame(frame);
+}
+
 bool CHeadlessCanvasView::IsFrameBufferPlaying() const
 {
     const CFrameBuffer* buffer = CurrentFrameBuffer();

@@ -22,7 +22,8 @@ public:
     void ClearPendingText() override {}
     bool StartPlay() override;
     void TransferSceneToOutput() override;
-    void SetCurrentFrame(int32_t frame) override { m_currentFrame = frame; }
+    // Moves the current frame buffer to the frame, as the canvas view does.
+    void SetCurrentFrame(int32_t frame) override;
     bool HasFocus() const override { return false; }
     void TakeFocus() override {}
     bool IsFrameBufferPlaying() const override;

@@ -495,10 +495,23 @@ intptr_t CMainFrame::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam, 
         result = OnRemoteRenderToOutput();
         break;
     case kMsgRemoteNumberRequest:
+        result = OnRemoteNumberRequest(number, static_cast<int32_t>(lParam));
+        break;
     case kMsgRemoteGotoFrame:
-        CLogger::Instance().Log(1, "Main", "Main frame message WM_USER+%d (%d, %d) is not built yet and is refused",
-                                static_cast<int32_t>(msg - WM_USER), number, static_cast<int32_t>(lParam));
-        result = vexlan::kInvalidOperation;
+        result = OnRemoteGotoFrame(number, static_cast<int32_t>(lParam));
+        break;
+    case kMsgKeypadLoaded:
+    case kMsgKeypadLoadResult:
+    case kMsgKeypadUnload:
+    case kMsgKeypadReady:
+    case kMsgSaveLoadLetter:
+        result = 0;
+        break;
+    case kMsgKeypadClear:
+        // Its command has no handler of the frame's own: nothing is loaded
+        // beside the canvas to clear.
+        OnCommand(kCmdKeypadClear);
+        result = 0;
         break;
     case kMsgRunMacro:
         if (const QString* text = PayloadValue<QString>(payload.get()))

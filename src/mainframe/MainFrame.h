@@ -115,17 +115,29 @@ public:
     static constexpr uint32_t kMsgRunMacro = WM_USER + 181;
     static constexpr uintptr_t kMacroNameQuery = 1;
     static constexpr uint32_t kMsgQueryLive = WM_USER + 215;
-    // The remote number request of V 5 16 and V 7 B / M (WM_USER+159) and the
-    // remote go-to-frame of V 7 T (WM_USER+218, the canvas view's): neither
-    // is built; both answer the remote protocol's "Invalid Operation" so
-    // that the command reports its refusal instead of a success.
+    // The warning-code query of V 5 16 and V 7 B / M (WM_USER+159; wParam
+    // and lParam two numbers, the answer 0 or an error code) and the remote
+    // go-to-frame of V 7 T (WM_USER+218, served by the canvas view: wParam
+    // the kind, lParam the frame code; 0, or -1 when refused).
     static constexpr uint32_t kMsgRemoteNumberRequest = WM_USER + 159;
     static constexpr uint32_t kMsgRemoteGotoFrame = WM_USER + 218;
     static constexpr uint32_t kMsgUpdateMovieByName = WM_USER + 231;
     static constexpr uint32_t kMsgUpdateBitmap = WM_USER + 232;
     static constexpr uint32_t kMsgSetTemplateText = WM_USER + 233;
     static constexpr uint32_t kMsgUpdateTexture = WM_USER + 234;
+    // The recall keypad's load steps: whether a message is loaded apart
+    // from the read (573), the load's result (574), unload (575), clear
+    // (576, which sends the frame kCmdKeypadClear) and whether the load is
+    // ready (577). This main frame keeps no message loaded beside the
+    // canvas, so 573 answers 0 and the keypad takes none of the others.
+    static constexpr uint32_t kMsgKeypadLoaded = WM_USER + 573;
+    static constexpr uint32_t kMsgKeypadLoadResult = WM_USER + 574;
+    static constexpr uint32_t kMsgKeypadUnload = WM_USER + 575;
+    static constexpr uint32_t kMsgKeypadClear = WM_USER + 576;
+    static constexpr uint32_t kMsgKeypadReady = WM_USER + 577;
     static constexpr uint32_t kMsgSwapFrameBuffers = WM_USER + 579;
+    // The save or load letter ('S' or 'L' in lParam) of V 5 17; answers 0.
+    static constexpr uint32_t kMsgSaveLoadLetter = WM_USER + 580;
     static constexpr uint32_t kMsgRemoteBusy = WM_USER + 581;
     static constexpr uint32_t kMsgTransfer = WM_USER + 584;
     static constexpr uint32_t kMsgPlayDone = WM_USER + 586;
@@ -144,6 +156,10 @@ public:
     static constexpr uint32_t kCmdTransferToOutput = 1543;
     static constexpr uint32_t kCmdRenderToOutput = 1544;
     static constexpr uint32_t kCmdSwapOutput = 1659;
+    // "Edit scene on output": carried out as "Render scene to output".
+    static constexpr uint32_t kCmdEditOnOutput = 40052;
+    // The command the keypad's clear message sends; nothing serves it.
+    static constexpr uint32_t kCmdKeypadClear = 40034;
     static constexpr uint32_t kCmdModifyPreferences = 32897;
     // ---- remote calls ----
     // How long a remote connection's thread waits for the user-interface
@@ -308,6 +324,16 @@ public:
     int32_t OnStopFrameBuffer(int32_t number, int32_t mode);
     // WM_USER+164: only the escape key (27) stops the frame buffer `number`.
     int32_t OnRemoteKey(int32_t key, int32_t number);
+    // WM_USER+159: 0x41C5 when `a` is 0 and `b` above 3; 0 when `a` is 0 and
+    // `b` at most 3, or `a` is 1 and `b` 0 or 1; 0x4191 otherwise.
+    static int32_t OnRemoteNumberRequest(int32_t a, int32_t b);
+    // WM_USER+218: the canvas view goes to the frame the current scene finds
+    // for the code (kind 2 only; the codes -5, -2 and below -6 are refused);
+    // 0, or -1 when refused.
+    int32_t OnRemoteGotoFrame(int32_t kind, int32_t code);
+    // "Render scene to output" and "Edit scene on output": toggle the canvas
+    // view's LIVE mode.
+    int32_t ToggleRenderToOutput();
     // A menu command sent by another thread: 0 when carried out, else the
     // remote protocol's error.
     int32_t RunMenuCommand(uint32_t id);

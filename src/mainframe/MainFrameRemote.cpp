@@ -19,6 +19,7 @@
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/MessagePayload.h"
 #include "remote/VLErrors.h"
+#include "scene/graph/SceneGraph.h"
 
 #include <QString>
 
@@ -240,6 +241,46 @@ int32_t CMainFrame::OnRemoteKey(int32_t key, int32_t number)
     return 1;
 }
 
+int32_t CMainFrame::OnRemoteNumberRequest(int32_t a, int32_t b)
+{
+    if (a == 0)
+        return b > 3 ? vexlan::kBadFrameBufferId : 0;
+    if (a == 1 && (b == 0 || b == 1))
+        return 0;
+    return vexlan::kBadFormat;
+}
+
+int32_t CMainFrame::OnRemoteGotoFrame(int32_t kind, int32_t code)
+{
+    // The kind the remote sends as "S"; the others have no frame here.
+    constexpr int32_t kFrameCodeKind = 2;
+    constexpr int32_t kRefused = -1;
+    CTimelineDoc* document = Document();
+    CSceneGraph* scene = document ? document->GetCurrentScene() : nullptr;
+    if (kind != kFrameCodeKind || !scene)
+        return kRefused;
+    // The remote's letters R (-2) and F (-5) have no frame in the scene's
+    // lookup.
+    constexpr int32_t kCodeR = -2;
+    constexpr int32_t kCodeF = -5;
+    if (code == kCodeR || code == kCodeF || code < CSceneGraph::kLastEvent)
+        return kRefused;
+    const int32_t frame = scene->GetEventFrame(code);
+    View().SetCurrentFrame(frame);
+    CLogger::Instance().Log(1, "Automation", "FB%d Remote go to frame %d (code %d)", CurrentFrameBufferNumber(),
+                            frame, code);
+    return 0;
+}
+
+int32_t CMainFrame::ToggleRenderToOutput()
+{
+    // "Render scene to output" switches the canvas view's LIVE mode.
+    View().SetLive(!View().IsLive());
+    CLogger::Instance().Log(3, "Main", "%s",
+                            View().IsLive() ? "Enabling LIVE rendering mode" : "Disabling LIVE rendering mode");
+    return 0;
+}
+
 int32_t CMainFrame::RunMenuCommand(uint32_t id)
 {
     switch (id) {
@@ -264,11 +305,8 @@ int32_t CMainFrame::RunMenuCommand(uint32_t id)
         }
         return vexlan::kInvalidOperation;
     case kCmdRenderToOutput:
-        // "Render scene to output" switches the canvas view's LIVE mode.
-        View().SetLive(!View().IsLive());
-        CLogger::Instance().Log(3, "Main", "%s",
-                                View().IsLive() ? "Enabling LIVE rendering mode" : "Disabling LIVE rendering mode");
-        return 0;
+    case kCmdEditOnOutput:
+        return ToggleRenderToOutput();
     default:
         // The canvas document's own commands (the recall keypad's erase of
         // the active output 41147 and of all outputs 33271 among them).

@@ -15,6 +15,7 @@
 // Lock order: the command lock, then whatever the main frame takes.
 
 #include "remote/CommandBuffer.h"
+#include "remote/TrackedPlays.h"
 
 #include <atomic>
 #include <chrono>
@@ -85,6 +86,18 @@ public:
     // How long a command waits for a frame buffer's play to end.
     void SetPlayDoneLimit(uint32_t milliseconds) { m_playDoneLimitMs = milliseconds; }
     uint32_t PlayDoneLimit() const { return m_playDoneLimitMs; }
+    // The frames an output settles after a tracked play before its V reply,
+    // beyond the scene's extra frames.
+    static constexpr int32_t kSettleFrames = 12;
+    // (kSettleFrames + extraFrames) frames at `frameRate`, rounded to
+    // milliseconds; 0 for an unknown rate or no frames.
+    static uint32_t SettleDelayMs(int32_t extraFrames, double frameRate);
+    // Examines the tracked plays (the application's idle processing); the
+    // number still in progress.
+    size_t TrackPlays();
+    // The canvas document closes: one last examination, then tracking ends
+    // and V plays are no longer answered by a V reply.
+    void EndPlayTracking();
     // Ends every wait of a running command (it answers 0x41CD) and refuses
     // new waits; the application calls it before it shuts down.
     void Shutdown() { m_shutdown = true; }
@@ -178,6 +191,10 @@ private:
     int32_t UpdateObjectText(std::string_view text);
     int32_t PlayRecord(orvia::RemotePlayRecord& record);
     int32_t PlayAndTrack(int32_t frameBuffer, bool wait);
+    // Polls until the tracked entry is gone (its scene no longer plays);
+    // false at the play-done limit or at shutdown, the entry then dropped.
+    bool WaitForTrackedPlay(uint64_t entry);
+    void SettleAfterPlay(int32_t frameBuffer, int32_t extraFrames);
     int32_t DoReadAndPlayCommand(int32_t subCommand, std::string_view text, size_t cursor);
     int32_t DoFrameBufferCommand(std::string_view text, size_t cursor);
     int32_t DoFiveCommand(std::string_view text, size_t cursor);
@@ -218,6 +235,7 @@ private:
     std::atomic<bool> m_unicodeIO{false};
     std::atomic<bool> m_shutdown{false};
     std::atomic<uint32_t> m_playDoneLimitMs{kDefaultPlayDoneLimitMs};
+    CTrackedPlays m_trackedPlays;
 
     std::string m_messageDirectory;
     // The running command's connection and no-reply flag (under the command lock).

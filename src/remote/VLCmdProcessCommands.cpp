@@ -13,11 +13,15 @@
 #include "remote/VLErrors.h"
 #include "remote/ports/RemoteFrameBuffers.h"
 #include "remote/ports/RemoteMainFrame.h"
+#include "remote/ports/RemoteScenePlays.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -381,37 +385,86 @@ int32_t CVLCmdProcess::DoFrameBufferCommand(std::string_view text, size_t cursor
 
 // The take of V 6. While it waits for the play to end the command lock is
 // given up, so that other commands run during the play; the reply goes to the
-// connection that sent the command.
+// connection that sent the command. A scene the automation subsystem gives a
+// proxy for is tracked until it no longer plays; otherwise the frame
+// buffer's play-done state is awaited. Then the output settles for
+// kSettleFrames plus the scene's extra frames before the one V reply.
 int32_t CVLCmdProcess::PlayAndTrack(int32_t frameBuffer, bool wait)
 {
     orvia::IRemoteMainFrame* mainFrame = orvia::Service<orvia::IRemoteMainFrame>();
+    std::shared_ptr<orvia::IRemoteTrackedScene> scene;
+    if (orvia::IRemoteScenePlays* plays = orvia::Service<orvia::IRemoteScenePlays>())
+        scene = plays->TrackScene(frameBuffer);
     orvia::RemoteReadRequest request;
     request.frameBuffer = frameBuffer;
     if (!mainFrame || !mainFrame->PlayFrameBuffer(request))
         return kFrameBufferNotFound;
     if (!wait)
         return 0;
+    const int32_t extraFrames = scene ? scene->ExtraFrames() : 0;
     IVLConnection* connection = m_connection;
     const bool noReply = m_noReply;
-    orvia::IRemoteFrameBuffers* buffers = orvia::Service<orvia::IRemoteFrameBuffers>();
-    bool finished = true;
-    if (buffers) {
-        m_commandLock.unlock();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_playDoneLimitMs.load());
-        while (buffers->IsBusy(frameBuffer)) {
-            if (m_shutdown || std::chrono::steady_clock::now() >= deadline) {
-                finished = false;
-                break;
-            }
-            std::this_thread::sleep_for(kPlayPoll);
-        }
-        m_commandLock.lock();
-    }
+    const uint64_t entry = m_trackedPlays.Add(scene);
+    m_commandLock.unlock();
+    const bool finished = entry != 0 ? WaitForTrackedPlay(entry) : WaitForPlayDone(frameBuffer);
+    if (finished)
+        SettleAfterPlay(frameBuffer, extraFrames);
+    m_commandLock.lock();
     m_noReply = noReply;
     if (!finished)
         return kTimedOut;
-    SendVReply(frameBuffer, 0, connection);
+    if (m_trackedPlays.Enabled())
+        SendVReply(m_diagnosticResponse && scene ? scene->SceneNumber() : frameBuffer, 0, connection);
     return 0;
+}
+
+bool CVLCmdProcess::WaitForTrackedPlay(uint64_t entry)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_playDoneLimitMs.load());
+    while (m_trackedPlays.Contains(entry)) {
+        if (m_shutdown || std::chrono::steady_clock::now() >= deadline) {
+            m_trackedPlays.Remove(entry);
+            return false;
+        }
+        std::this_thread::sleep_for(kPlayPoll);
+        m_trackedPlays.Examine();
+    }
+    return true;
+}
+
+uint32_t CVLCmdProcess::SettleDelayMs(int32_t extraFrames, double frameRate)
+{
+    const double frames = static_cast<double>(kSettleFrames) + static_cast<double>(extraFrames);
+    if (!(frameRate > 0.0) || frames <= 0.0)
+        return 0;
+    const double milliseconds = std::round(frames * 1000.0 / frameRate);
+    constexpr double kLongest = static_cast<double>(std::numeric_limits<uint32_t>::max());
+    return static_cast<uint32_t>(std::min(milliseconds, kLongest));
+}
+
+// Waits in steps, so that a shutdown ends the settle time too.
+void CVLCmdProcess::SettleAfterPlay(int32_t frameBuffer, int32_t extraFrames)
+{
+    orvia::IRemoteFrameBuffers* buffers = orvia::Service<orvia::IRemoteFrameBuffers>();
+    const uint32_t delay = SettleDelayMs(extraFrames, buffers ? buffers->FrameRate(frameBuffer) : 0.0);
+    Log(1, "VLStatus", Format("VL Play of FB%d settles for ", frameBuffer) + std::to_string(delay) + " ms");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay);
+    while (!m_shutdown) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= end)
+            break;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(end - now, kPlayPoll));
+    }
+}
+
+size_t CVLCmdProcess::TrackPlays()
+{
+    return m_trackedPlays.Examine();
+}
+
+void CVLCmdProcess::EndPlayTracking()
+{
+    m_trackedPlays.Close();
 }
 
 int32_t CVLCmdProcess::DoSevenCommand(std::string_view text, size_t cursor)
@@ -459,8 +512,10 @@ int32_t CVLCmdProcess::DoSevenCommand(std::string_view text, size_t cursor)
         int32_t value = 0;
         if (!(kindValue == 3 ? ParseTimeCode(field, value) : ParseTimeValue(field, value)))
             return kBadFormat;
+        // The canvas view refuses with -1, which as a command result would
+        // mean "no reply": the refusal is answered as an invalid operation.
         if (const intptr_t answer = mainFrame.Send(kTimeMessage, static_cast<intptr_t>(kindValue), value); answer != 0)
-            return static_cast<int32_t>(answer);
+            return answer == -1 ? kInvalidOperation : static_cast<int32_t>(answer);
         break;
     }
     case 'E': {

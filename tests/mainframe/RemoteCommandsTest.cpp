@@ -12,6 +12,8 @@
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "remote/RecallKeypad.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
 #include "support/LogCapture.h"
 #include "text/window/Window2D.h"
 
@@ -55,9 +57,9 @@ TEST_F(RemoteCommandsTest, FailedCommandsAnswerTheirErrorAndKeepWhatIsOnAir)
         {"the alternate take (no paired output)", "Y\\\xD5\xCF\xF9\\\\\r", "00004192\r\n"},
         {"a read-and-play of a missing message", "V\\5\\3\\1\\1\\78\\1\\data\\\\\r",
          "*\r\n" + WithChecksum("V\\3\\000040b3\\\\")},
-        // Not built in the main frame: refused, never acknowledged.
-        {"the number request of V 5 16", "V\\5\\16\\3\\\\\r", "00004192\r\n"},
-        {"the go-to-frame of V 7 T", "V\\7\\T\\T\\01:02:03:04\\\\\r", "00004192\r\n"},
+        {"the number request of V 5 16 above 3", "V\\5\\16\\4\\\\\r", "000041c5\r\n"},
+        // The canvas view goes to a frame only by a frame code (kind S).
+        {"the go-to-frame of V 7 T by a time code", "V\\7\\T\\T\\01:02:03:04\\\\\r", "00004192\r\n"},
     };
     WriteMessageBytes(QStringLiteral("00000006.orv"), "not a message at all");
     for (const Case& c : cases) {
@@ -260,7 +262,119 @@ TEST_F(RemoteCommandsTest, KeypadEraseKeysReachTheDocumentsOutputs)
     LogCapture log;
     press('I');
     EXPECT_EQ(outputs.erased, (std::vector<int32_t>{1, -1, 1}));
-    EXPECT_EQ(log.Count("Main", "remote command 40052 is not built yet"), 1u);
+    // Its "Edit scene on output" (40052) ends the LIVE mode again.
+    EXPECT_EQ(log.Count("Main", "remote command 40052 is not built yet"), 0u);
+    EXPECT_EQ(Send(CMainFrame::kMsgQueryLive, 0, 0), 0);
+}
+
+// "Edit scene on output" toggles the LIVE mode as "Render scene to output"
+// does.
+TEST_F(RemoteCommandsTest, EditSceneOnOutputTogglesTheLiveMode)
+{
+    const auto run = [&](uint32_t command) {
+        int32_t answer = -1;
+        std::atomic<bool> done{false};
+        std::thread connectionThread([&] {
+            answer = frame->RunCommand(command);
+            done = true;
+        });
+        EXPECT_TRUE(WaitPumping([&] { return done.load(); }, 20000));
+        connectionThread.join();
+        return answer;
+    };
+    EXPECT_EQ(run(CMainFrame::kCmdEditOnOutput), 0);
+    EXPECT_EQ(Send(CMainFrame::kMsgQueryLive, 0, 0), 1);
+    EXPECT_EQ(run(CMainFrame::kCmdEditOnOutput), 0);
+    EXPECT_EQ(Send(CMainFrame::kMsgQueryLive, 0, 0), 0);
+    EXPECT_EQ(run(CMainFrame::kCmdRenderToOutput), 0);
+    EXPECT_EQ(Send(CMainFrame::kMsgQueryLive, 0, 0), 1);
+}
+
+// V 5 16 and V 7 B take the main frame's warning code as their answer; V 7 M
+// is acknowledged whatever it answers.
+TEST_F(RemoteCommandsTest, NumberRequestsAnswerTheMainFramesWarningCode)
+{
+    const std::string fiveReply = "*\r\n" + WithChecksum("*V\\5\\\\");
+    const std::string sevenReply = "*\r\n" + WithChecksum("*V\\7\\\\");
+    struct Case
+    {
+        const char* command;
+        std::string reply;
+    };
+    const Case cases[] = {
+        {"V\\5\\16\\3\\\\\r", fiveReply},   {"V\\5\\16\\-2\\\\\r", fiveReply},
+        {"V\\5\\16\\4\\\\\r", "000041c5\r\n"}, {"V\\7\\B\\0\\\\\r", sevenReply},
+        {"V\\7\\B\\9\\\\\r", "000041c5\r\n"}, {"V\\7\\M\\1\\\\\r", sevenReply},
+        {"V\\7\\M\\2\\\\\r", sevenReply},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(Feed(c.command), c.reply);
+    }
+    // The answers for wParam 1, as the main frame gives them.
+    EXPECT_EQ(Send(CMainFrame::kMsgRemoteNumberRequest, 1, 1), 0);
+    EXPECT_EQ(Send(CMainFrame::kMsgRemoteNumberRequest, 1, 2), 0x4191);
+    EXPECT_EQ(Send(CMainFrame::kMsgRemoteNumberRequest, 2, 0), 0x4191);
+}
+
+// V 7 T S moves the canvas to the frame the current scene finds for the
+// code; other kinds and codes without a frame are refused and leave it.
+TEST_F(RemoteCommandsTest, GoToFrameMovesTheCanvasToTheScenesFrame)
+{
+    CWindow2D::RegisterKinds();
+    if (!document->GetCurrentScene()) {
+        EXPECT_EQ(Feed("V\\7\\T\\S\\7\\\\\r"), "00004192\r\n") << "without a scene";
+    }
+    if (!Fb(1).GetCanvasSceneManager()->GetCurrentItem())
+        Fb(1).AddSceneToPlayMap(true, 0, true);
+    CSceneGraph* scene = document->GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    AddTextWindow(*scene, "Title", "Title");
+    CNode* node = scene->GetNextNode(nullptr);
+    ASSERT_NE(node, nullptr);
+    node->SetStartFrame(10, false);
+    node->SetEndFrame(120, false, false);
+    Fb(1).SetCurrentFrame(50);
+    const std::string acknowledged = "*\r\n" + WithChecksum("*V\\7\\\\");
+    struct Case
+    {
+        const char* what;
+        const char* command;
+        std::string reply;
+        int32_t frame;
+    };
+    const Case cases[] = {
+        {"an event past the last goes to the end", "V\\7\\T\\S\\7\\\\\r", acknowledged, 120},
+        {"B goes to the first start", "V\\7\\T\\S\\B\\\\\r", acknowledged, 10},
+        {"N without events goes to the end", "V\\7\\T\\S\\N\\\\\r", acknowledged, 120},
+        {"F has no frame", "V\\7\\T\\S\\F\\\\\r", "00004192\r\n", 120},
+        {"R has no frame", "V\\7\\T\\S\\R\\\\\r", "00004192\r\n", 120},
+        {"a code below E", "V\\7\\T\\S\\-7\\\\\r", "00004192\r\n", 120},
+        {"kind F", "V\\7\\T\\F\\5\\\\\r", "00004192\r\n", 120},
+        {"kind K", "V\\7\\T\\K\\5\\\\\r", "00004192\r\n", 120},
+        {"0 goes to the first start", "V\\7\\T\\S\\0\\\\\r", acknowledged, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Feed(c.command), c.reply);
+        EXPECT_EQ(Fb(1).GetCurrentFrame(), c.frame);
+    }
+}
+
+// The recall keypad's load steps: no message is loaded beside the canvas,
+// so its loaded query answers 0 and the keypad takes no other load step;
+// the save or load letter of V 5 17 answers 0 too.
+TEST_F(RemoteCommandsTest, KeypadLoadQueriesAnswerThatNothingIsLoaded)
+{
+    for (uint32_t message : {CMainFrame::kMsgKeypadLoaded, CMainFrame::kMsgKeypadLoadResult,
+                             CMainFrame::kMsgKeypadUnload, CMainFrame::kMsgKeypadReady, CMainFrame::kMsgKeypadClear,
+                             CMainFrame::kMsgSaveLoadLetter}) {
+        SCOPED_TRACE(message - WM_USER);
+        LogCapture log;
+        EXPECT_EQ(Send(message, 0, 'S'), 0);
+        EXPECT_EQ(log.Count("Main", "is not handled"), 0u);
+    }
+    EXPECT_EQ(Feed("V\\5\\17\\L\\\\\r"), "*\r\n");
 }
 
 // The recall keypad's read keys read the number keyed in: F from it

@@ -77,6 +77,9 @@ public:
     bool IsLoading(int32_t) override { return false; }
     void ReleasePause(int32_t number) override { released = number; }
     int32_t ShownScene(int32_t) override { return 7; }
+    double FrameRate(int32_t) override { return frameRate; }
+    // Unknown by default: no settle time after a play.
+    std::atomic<double> frameRate{0.0};
     // A device that takes values when `deviceAnswer` is 0, refuses them
     // with it otherwise; none (105) by default.
     int32_t PrepareDeviceValues(orvia::RemoteDeviceValues& values) override

@@ -116,6 +116,11 @@ TEST_F(StatusCommandTest, SevenSubCommands)
     EXPECT_EQ(mainFrame.TakeCalls(), (std::vector<std::string>{"218(3,16909060)"}));
     EXPECT_EQ(Run("V\\7\\T\\F\\E\\\\"), "*\r\n" + WithChecksum("*V\\7\\\\"));
     EXPECT_EQ(mainFrame.TakeCalls(), (std::vector<std::string>{"218(0,-6)"}));
+    // The canvas view's refusal (-1) is answered, never left without a reply.
+    mainFrame.sendAnswer = -1;
+    EXPECT_EQ(Run("V\\7\\T\\S\\R\\\\"), "00004192\r\n");
+    EXPECT_EQ(mainFrame.TakeCalls(), (std::vector<std::string>{"218(2,-2)"}));
+    mainFrame.sendAnswer = 0;
     EXPECT_EQ(Run("V\\7\\T\\T\\1:2\\\\"), "00004191\r\n");
     EXPECT_EQ(Run("V\\7\\Z\\\\"), "00004191\r\n");
     EXPECT_EQ(Run("V\\7\\P\\\\"), "*\r\n" + WithChecksum("*V\\7\\\\"));

@@ -35,6 +35,14 @@ public:
     virtual void ReleasePause(int32_t number) = 0;
     // The number of the scene the frame buffer shows now (-1 none).
     virtual int32_t ShownScene(int32_t number) = 0;
+    // The frame rate of frame buffer `number` (frames per second): the
+    // settle time after a V play is counted in its frames. 0 when unknown:
+    // the reply then follows the play's end without a settle time.
+    virtual double FrameRate(int32_t number)
+    {
+        (void)number;
+        return 0.0;
+    }
     // The V 8 command's values for the frame buffer's device: 0 when its
     // device accepts them (it may scale the second number), its own error
     // code when it refuses them, 105 when the frame buffer has no device.
