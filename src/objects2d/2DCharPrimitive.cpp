@@ -252,6 +252,29 @@ void C2DCharPrimitive::Reload()
     }
 }
 
+void C2DCharPrimitive::OnLeavingScene(bool, bool)
+{
+    if (!m_pWindow || !m_pElement)
+        return;
+    CMyDisplayData& data = m_pWindow->LegacyWindow().DisplayData();
+    if (data.ElementList().FindAnimatedElement(m_pElement) && m_pElement->AnimationMode() && !m_pElement->IsDeleted())
+        m_pElement->SetDelFlag(&data);
+}
+
+bool C2DCharPrimitive::GetStringValue(int32_t property, int32_t, std::string* value)
+{
+    if (property == kTextureNameProperty && value)
+        value->clear();
+    return false;
+}
+
+QString C2DCharPrimitive::GetOwnerDescription() const
+{
+    if (!m_pWindow)
+        return CPrimitive::GetOwnerDescription();
+    return QStringLiteral("owned by %1").arg(m_pWindow->GetName());
+}
+
 bool C2DCharPrimitive::MeasureCharElement()
 {
     if (!m_pWindow || !m_pElement || m_pElement->Kind() != e2d::kElementCharacter)
