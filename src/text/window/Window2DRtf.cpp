@@ -306,10 +306,10 @@ HRESULT CWindow2D::InsertObject(const orvia::RtfObjectRecord* object)
     case orvia::kRtfObjectImage:
         // A picture that cannot be found or loaded adds nothing; the reader
         // is told and goes on with the text after it.
-        // A layered picture (a Photoshop file, a multi-page TIFF) becomes
-        // one picture of its layers merged.
-        return InsertImage(file, QFileInfo(file).completeBaseName(), true) ? orvia::S_OK
-                                                                           : orvia::STG_E_FILENOTFOUND;
+        // Named after its file (with the extension, as a movie is). A
+        // layered picture (a Photoshop file, a multi-page TIFF) becomes one
+        // picture of its layers merged.
+        return InsertImage(file, QFileInfo(file).fileName(), true) ? orvia::S_OK : orvia::STG_E_FILENOTFOUND;
     case orvia::kRtfObjectFlipbook:
         // Flipbooks are not embedded from rich text.
         return orvia::E_INVALIDARG;

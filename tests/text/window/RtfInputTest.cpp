@@ -157,12 +157,14 @@ std::unique_ptr<CPrimitive> LoadNothing(const QString&, const QString&, bool, in
 
 // Any primitive stands in for the loaded picture.
 bool g_mergeAsked = false;
+QString g_objectName;
 
-std::unique_ptr<CPrimitive> LoadStandIn(const QString&, const QString&, bool mergeLayers, int32_t* width,
+std::unique_ptr<CPrimitive> LoadStandIn(const QString&, const QString& objectName, bool mergeLayers, int32_t* width,
                                         int32_t* height)
 {
     ++g_loads;
     g_mergeAsked = mergeLayers;
+    g_objectName = objectName;
     *width = 16;
     *height = 12;
     return std::make_unique<CWindow2D>();
@@ -212,6 +214,7 @@ TEST(WindowRtfInput, ALoadedImageIsEmbeddedAndRemembered)
     EXPECT_EQ(window.InsertObject(&record), orvia::S_OK);
     EXPECT_EQ(g_loads, 1);
     EXPECT_TRUE(g_mergeAsked) << "a picture named in rich text merges its layers";
+    EXPECT_EQ(g_objectName, QStringLiteral("logo.png")) << "named after its file with the extension";
     EXPECT_EQ(ImageCount(window), 1u);
     EXPECT_NE(window.GetLastMedia(), nullptr);
     EXPECT_EQ(window.InsertObject(nullptr), orvia::E_POINTER);
