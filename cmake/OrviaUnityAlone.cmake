@@ -34,6 +34,7 @@ set(ORVIA_UNITY_ALONE
   src/text/window/Window2DServices.cpp
   tests/objects2d/clocks/ClockRenderImageTest.cpp
   tests/objects2d/clocks/ClockTimerOldRecordTest.cpp
+  tests/objects2d/LayeredPictureFile.cpp
   tests/objects2d/spacing/AutoSpacingSceneTest.cpp
   tests/objects2d/spacing/BulletPartsTest.cpp
   tests/output/audio/AlarmSoundPlayerTest.cpp

@@ -781,6 +781,16 @@ void ImageSeeds()
     Save("image", "PSD-layers", ImageInput(4, 3, psd));
     Save("image", "PSD-merged", ImageInput(4, 2, psd));
     Save("image", "PSD-decode", ImageInput(4, 0, psd));
+    // A TIFF of two pages: merged, its pages are flattened over a clear picture.
+    std::list<Magick::Image> pages;
+    pages.push_back(Picture(8, 8, "red"));
+    pages.push_back(Picture(8, 8, "blue"));
+    for (Magick::Image& page : pages)
+        page.magick("TIFF");
+    Magick::Blob tiff;
+    Magick::writeImages(pages.begin(), pages.end(), &tiff, true);
+    Save("image", "TIFF-pages-merged", ImageInput(3, 2, tiff));
+    Save("image", "TIFF-pages-layers", ImageInput(3, 3, tiff));
 }
 
 // ---- logconfig ------------------------------------------------------------

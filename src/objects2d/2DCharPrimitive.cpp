@@ -9,6 +9,7 @@
 #include "platform/archive/ArchiveException.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/text/CodePage.h"
+#include "render/Dib.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
@@ -57,10 +58,21 @@ std::unique_ptr<CPrimitive> MakeCharPrimitive(int32_t, int32_t)
     return std::make_unique<C2DCharPrimitive>();
 }
 
+// The image readers' merge-layers switch for one read: set for a file of
+// several layers, cleared for any other; cleared again afterwards.
+class MergeLayersScope
+{
+public:
+    explicit MergeLayersScope(bool merge) { CDib::m_bMergeLayers.store(merge); }
+    ~MergeLayersScope() { CDib::m_bMergeLayers.store(false); }
+    MergeLayersScope(const MergeLayersScope&) = delete;
+    MergeLayersScope& operator=(const MergeLayersScope&) = delete;
+};
+
 // A picture named in a text window's rich text, loaded into a 2D image that
 // the window embeds (named after the object, at the picture's own size).
-std::unique_ptr<CPrimitive> LoadEmbeddedPicture(const QString& file, const QString& objectName, int32_t* width,
-                                                int32_t* height)
+std::unique_ptr<CPrimitive> LoadEmbeddedPicture(const QString& file, const QString& objectName, bool mergeLayers,
+                                                int32_t* width, int32_t* height)
 {
     auto image = std::make_unique<C2DObjectPrimitive>();
     image->SetKeepSize(false);
@@ -68,7 +80,12 @@ std::unique_ptr<CPrimitive> LoadEmbeddedPicture(const QString& file, const QStri
     // before it is shown), from the media folder of images when the path
     // is not found as given.
     QString path = file;
-    if (!orvia::ImageHostResolvePath(path, QStringLiteral("IMAGES")) || !image->SetImageFile(path, true))
+    if (!orvia::ImageHostResolvePath(path, QStringLiteral("IMAGES")))
+        return nullptr;
+    // A layered picture is merged into one when asked; a file that cannot
+    // be read counts no layers and fails in the read below.
+    const MergeLayersScope merge(mergeLayers && CDib::MultipleLayerFile(path, nullptr, nullptr, 0) > 1);
+    if (!image->SetImageFile(path, true))
         return nullptr;
     image->C2DTextImage::SetName(orvia::Utf16ToCp1252(objectName, nullptr).c_str());
     image->GetFirstImageSize(width, height);
@@ -250,6 +267,29 @@ void C2DCharPrimitive::Reload()
         m_afTexQuadSize = {0.0f, 0.0f};
         m_bFirstPrepare = false;
     }
+}
+
+void C2DCharPrimitive::OnLeavingScene(bool, bool)
+{
+    if (!m_pWindow || !m_pElement)
+        return;
+    CMyDisplayData& data = m_pWindow->LegacyWindow().DisplayData();
+    if (data.ElementList().FindAnimatedElement(m_pElement) && m_pElement->AnimationMode() && !m_pElement->IsDeleted())
+        m_pElement->SetDelFlag(&data);
+}
+
+bool C2DCharPrimitive::GetStringValue(int32_t property, int32_t, std::string* value)
+{
+    if (property == kTextureNameProperty && value)
+        value->clear();
+    return false;
+}
+
+QString C2DCharPrimitive::GetOwnerDescription() const
+{
+    if (!m_pWindow)
+        return CPrimitive::GetOwnerDescription();
+    return QStringLiteral("owned by %1").arg(m_pWindow->GetName());
 }
 
 bool C2DCharPrimitive::MeasureCharElement()

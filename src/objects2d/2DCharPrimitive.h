@@ -41,6 +41,8 @@ public:
     // The largest side of a composed texture bitmap, pixels.
     static constexpr int32_t kMaxTextureSide = 4096;
     static constexpr size_t kBitmapHeaderSize = 40;
+    // The numbered property of a surface's texture file name.
+    static constexpr int32_t kTextureNameProperty = 22;
 
     // The composed texture of a template element: a 40-byte bitmap-info
     // header and its rows (bottom row first, each padded to 4 bytes).
@@ -77,6 +79,19 @@ public:
     // restores them; the window's own render state comes first.
     void SetGLRenderState(int32_t stateNumber, CAnimationState* state) override;
     void Serialize(CArchive& ar) override;
+    // The node came (back) into its scene: the element is taken back as
+    // Reload does. (The scene loading a message links its nodes without this.)
+    void OnMadeOrphan() override { Reload(); }
+    // The node leaves its scene: an element that the node still draws is
+    // marked deleted (the window no longer draws or stores it); taken back
+    // when the node returns. An element the window took back from animation
+    // (its effects switched off) stays as it is.
+    void OnLeavingScene(bool releaseMedia, bool leaving) override;
+    // A character element has no texture file: property 22 (the texture
+    // name) is answered empty, and false like every other property.
+    bool GetStringValue(int32_t property, int32_t index, std::string* value) override;
+    // "owned by <window name>"; empty without a window.
+    QString GetOwnerDescription() const override;
     int32_t GetSurfaceCount() const override { return 1; }
 
     // ---- ICharElementPrimitive ----

@@ -316,14 +316,18 @@ std::shared_ptr<PooledImage> ImageFileReader::Read(const std::string& path, bool
     if (outcome.Ok() && mergeLayers) {
         std::list<Magick::Image> pictures;
         outcome = ReadAll(path, &pictures);
-        if (outcome.Ok() && HasCompositeFirst(pictures)) {
+        if (outcome.Ok() && pictures.size() > 1) {
+            // The layers over a clear picture of the first one's size: a
+            // Photoshop file's layers after its composite, every picture
+            // (page, frame) of other files.
             Magick::Image canvas(Magick::Geometry(pictures.front().columns(), pictures.front().rows()),
                                  Magick::Color("transparent"));
             canvas.matte(true);
+            const auto first = HasCompositeFirst(pictures) ? std::next(pictures.begin()) : pictures.begin();
             outcome = Guarded(
                 path,
                 [&] {
-                    for (auto layer = std::next(pictures.begin()); layer != pictures.end(); ++layer)
+                    for (auto layer = first; layer != pictures.end(); ++layer)
                         canvas.composite(*layer, layer->page().xOff(), layer->page().yOff(), Magick::OverCompositeOp);
                 },
                 [] { return true; });

@@ -17,7 +17,8 @@
 // their transparency and names. Other files with several pictures (animated
 // GIF, multi-page TIFF) count each picture as a layer. Read gives the
 // composite (the first picture), or, with `mergeLayers`, the layers flattened
-// at their offsets over a transparent picture of the composite's size.
+// at their offsets over a transparent picture of the composite's size (of
+// the first picture's size, all pictures flattened, for other files).
 //
 // Every failure leaves its text as the calling thread's last image error
 // (LastError), which the error prompts of the image objects show.

@@ -478,4 +478,79 @@ TEST_F(CharPrimitiveInWindow, TheMaskGroupsStencilAroundTheQuad)
     }
 }
 
+// What the scene, the texture code and the editor ask of any primitive, asked
+// of an element's primitive through the base: it has no picture, no texture
+// file and no numbered properties, and names its window as its owner.
+TEST_F(CharPrimitiveInWindow, AsAPrimitiveItHasNoPictureAndNamesItsWindow)
+{
+    CWindow2D window;
+    window.SetName(QStringLiteral("Headline"));
+    window.LegacyWindow().DLObject().AddText("W");
+    CNode* node = window.GetCharNode(List(window).At(0), nullptr, false);
+    ASSERT_NE(node, nullptr);
+    CPrimitive* primitive = node->GetPrimitive();
+
+    double width = -1.0;
+    double height = -1.0;
+    primitive->GetTwoValues(&width, &height);
+    EXPECT_EQ(width, 0.0);
+    EXPECT_EQ(height, 0.0);
+    int32_t dib = 0;
+    EXPECT_FALSE(primitive->SetReferenceValue(13, 0, &dib)) << "no picture is taken from a bitmap";
+    EXPECT_FALSE(primitive->SetIntValue(9, 0, 1));
+    EXPECT_FALSE(primitive->SetDoubleValue(16, 0, 1.0));
+    int32_t number = 7;
+    EXPECT_FALSE(primitive->GetIntValue(9, 0, &number));
+    EXPECT_EQ(number, 7);
+
+    const struct
+    {
+        int32_t property;
+        std::string after;
+    } texts[] = {{22, ""}, {21, "kept"}};
+    for (const auto& c : texts) {
+        std::string text = "kept";
+        EXPECT_FALSE(primitive->GetStringValue(c.property, 0, &text)) << c.property;
+        EXPECT_EQ(text, c.after) << "property " << c.property;
+    }
+    QString wide = QStringLiteral("kept");
+    EXPECT_FALSE(primitive->GetSurfaceStringW(22, 1, 0, &wide)) << "the wide texture name reads the same";
+
+    EXPECT_EQ(primitive->GetOwnerDescription(), QStringLiteral("owned by Headline"));
+    C2DCharPrimitive loose;
+    EXPECT_EQ(static_cast<CPrimitive&>(loose).GetOwnerDescription(), QString());
+}
+
+// Removing an element's node from its scene deletes the element it draws;
+// linking the node again (an undo) takes the element back. An element the
+// window took back from animation is left alone when its node goes.
+TEST_F(CharPrimitiveInWindow, AnElementLeavesAndReturnsWithItsNode)
+{
+    CSceneGraph scene(false);
+    auto* window = new CWindow2D();
+    auto* windowNode = new CNode(window, &scene, true);
+    ASSERT_GE(scene.AddLink(windowNode, nullptr, -1, true), 0);
+    window->LegacyWindow().DLObject().AddText("WX");
+    CMyElementObj* first = List(*window).At(0);
+    CMyElementObj* second = List(*window).At(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    CNode* firstNode = window->GetCharNode(first, nullptr, false);
+    CNode* secondNode = window->GetCharNode(second, nullptr, false);
+    ASSERT_NE(firstNode, nullptr);
+    ASSERT_NE(secondNode, nullptr);
+    ASSERT_GE(scene.AddLink(firstNode, nullptr, -1, true), 0);
+    ASSERT_GE(scene.AddLink(secondNode, nullptr, -1, true), 0);
+    EXPECT_EQ(first->IsDeleted(), 0) << "linking a drawn element keeps it";
+
+    scene.RemoveNode(firstNode, true, true);
+    EXPECT_NE(first->IsDeleted(), 0) << "the element went with its node";
+    ASSERT_GE(scene.AddLink(firstNode, nullptr, -1, true), 0);
+    EXPECT_EQ(first->IsDeleted(), 0) << "the node's return takes the element back";
+
+    second->AnimationMode(false);   // the window draws it itself again
+    scene.RemoveNode(secondNode, true, true);
+    EXPECT_EQ(second->IsDeleted(), 0) << "an element out of animation stays";
+}
+
 } // namespace

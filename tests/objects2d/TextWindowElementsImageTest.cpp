@@ -6,6 +6,7 @@
 // wrote. Set ORVIA_UPDATE_REFERENCES=1 to write the references anew.
 
 #include "objects2d/2DCharPrimitive.h"
+#include "LayeredPictureFile.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/ImageRegistration.h"
 
@@ -18,6 +19,7 @@
 #include "platform/gl/Image.h"
 #include "platform/gl/PngFile.h"
 #include "platform/prompt/PromptCollector.h"
+#include "render/Dib.h"
 #include "render/TextureManager.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
@@ -344,6 +346,70 @@ TEST_F(TextWindowElementsImage, CharactersDrawnByTheirNodesWithAPerCharacterEffe
 namespace {
 
 // The texture names a text window lists are its pictures' pool names.
+// A layered picture named in rich text (here the two pages of a TIFF) is
+// merged into one picture; the same file placed without merging, and a plain
+// picture, come as their first picture. The readers' merge switch is clear
+// after every insertion.
+TEST_F(TextWindowElementsImage, ALayeredPictureNamedInRichTextIsMergedIntoOne)
+{
+    const std::string merged = m_dir.file("pages.tif");
+    const std::string unmerged = m_dir.file("pages-first.tif");
+    const std::string plain = m_dir.file("plain.png");
+    orvia::test::WriteTwoPageTiff(merged);
+    orvia::test::WriteTwoPageTiff(unmerged);
+    std::string error;
+    ASSERT_TRUE(orvia::WritePng(plain, MakePicture(), &error)) << error;
+    EXPECT_EQ(CDib::MultipleLayerFile(QString::fromStdString(merged), nullptr, nullptr, 0), 2);
+
+    // The top row's texels at x = 1 and x = 6 (RGBA).
+    const auto texels = [](CPrimitive* embedded) {
+        std::vector<uint32_t> row;
+        auto* image = dynamic_cast<C2DObjectPrimitive*>(embedded);
+        uint32_t texture = 0;
+        if (!image || !image->GetTextureId(&texture))
+            return row;
+        CGL* gl = GL(ContextTypeCurrent);
+        gl->BindTexture(GL_TEXTURE_2D, texture);
+        int width = 0;
+        int height = 0;
+        gl->GetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        gl->GetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        if (width < 8 || height < 1)
+            return row;
+        std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        gl->PixelStorei(GL_PACK_ALIGNMENT, 1);
+        gl->GetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        gl->PixelStorei(GL_PACK_ALIGNMENT, 4);
+        for (int x : {1, 6}) {
+            const uint8_t* p = pixels.data() + static_cast<size_t>(x) * 4;
+            row.push_back(uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]);
+        }
+        return row;
+    };
+    constexpr uint32_t kRed = 0xFF0000FFu;
+    constexpr uint32_t kBlue = 0x0000FFFFu;
+
+    CWindow2D fromRichText;
+    const std::string rtf = "{\\rtf1 A{\\img " + merged + ";}B}";
+    ASSERT_EQ(fromRichText.ParseRtf(rtf.c_str()), orvia::S_OK);
+    fromRichText.GetLastMedia()->Enable(0);
+    EXPECT_EQ(texels(fromRichText.GetLastMedia()), (std::vector<uint32_t>{kBlue, kRed}))
+        << "the second page over the first";
+    EXPECT_FALSE(CDib::m_bMergeLayers.load());
+
+    CWindow2D placed;
+    ASSERT_TRUE(placed.InsertImage(QString::fromStdString(unmerged), QStringLiteral("pages-first")));
+    placed.GetLastMedia()->Enable(0);
+    EXPECT_EQ(texels(placed.GetLastMedia()), (std::vector<uint32_t>{kRed, kRed})) << "the first page alone";
+
+    CDib::m_bMergeLayers.store(true);
+    CWindow2D single;
+    const std::string plainRtf = "{\\rtf1 {\\img " + plain + ";}}";
+    ASSERT_EQ(single.ParseRtf(plainRtf.c_str()), orvia::S_OK);
+    EXPECT_NE(single.GetLastMedia(), nullptr);
+    EXPECT_FALSE(CDib::m_bMergeLayers.load()) << "a picture of one layer is read with the switch clear";
+}
+
 TEST_F(TextWindowElementsImage, APictureInTheTextListsItsTextureName)
 {
     std::string error;

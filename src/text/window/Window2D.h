@@ -1049,12 +1049,15 @@ public:
     // =====================================================================
     // Loads a picture into a 2D image primitive for embedding (fitted, named
     // after the object) and gives its pixel size; null when it cannot be
-    // loaded. Installed by the subsystem that owns the 2D image.
+    // loaded. With `mergeLayers` a file of several layers or pages is read
+    // as its layers merged into one picture, any other file as its first
+    // picture. Installed by the subsystem that owns the 2D image.
     using ImageLoader = std::unique_ptr<CPrimitive> (*)(const QString& file, const QString& objectName,
-                                                        int32_t* width, int32_t* height);
+                                                        bool mergeLayers, int32_t* width, int32_t* height);
     static void SetImageLoader(ImageLoader loader);
     // False when the picture cannot be loaded (nothing is added then).
-    bool InsertImage(const QString& file, const QString& objectName);
+    // Pictures named in rich text merge their layers.
+    bool InsertImage(const QString& file, const QString& objectName, bool mergeLayers = false);
     // Places a picture already made (a 2D image of `width` x `height`
     // pixels) at the caret; the window owns it. False for no picture.
     bool InsertPicture(std::unique_ptr<CPrimitive> image, int32_t width, int32_t height);

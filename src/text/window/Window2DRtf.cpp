@@ -306,7 +306,10 @@ HRESULT CWindow2D::InsertObject(const orvia::RtfObjectRecord* object)
     case orvia::kRtfObjectImage:
         // A picture that cannot be found or loaded adds nothing; the reader
         // is told and goes on with the text after it.
-        return InsertImage(file, QFileInfo(file).completeBaseName()) ? orvia::S_OK : orvia::STG_E_FILENOTFOUND;
+        // Named after its file (with the extension, as a movie is). A
+        // layered picture (a Photoshop file, a multi-page TIFF) becomes one
+        // picture of its layers merged.
+        return InsertImage(file, QFileInfo(file).fileName(), true) ? orvia::S_OK : orvia::STG_E_FILENOTFOUND;
     case orvia::kRtfObjectFlipbook:
         // Flipbooks are not embedded from rich text.
         return orvia::E_INVALIDARG;
@@ -334,14 +337,14 @@ void CWindow2D::SetImageLoader(ImageLoader loader)
     g_imageLoader.store(loader);
 }
 
-bool CWindow2D::InsertImage(const QString& file, const QString& objectName)
+bool CWindow2D::InsertImage(const QString& file, const QString& objectName, bool mergeLayers)
 {
     if (file.isEmpty())
         return true;
     const ImageLoader loader = g_imageLoader.load();
     int32_t width = 0;
     int32_t height = 0;
-    std::unique_ptr<CPrimitive> image = loader ? loader(file, objectName, &width, &height) : nullptr;
+    std::unique_ptr<CPrimitive> image = loader ? loader(file, objectName, mergeLayers, &width, &height) : nullptr;
     if (!image) {
         CLogger::Instance().Log(2, "Main", "Text window cannot load image '%s'", file.toUtf8().constData());
         return false;

@@ -149,16 +149,22 @@ namespace {
 
 int g_loads = 0;
 
-std::unique_ptr<CPrimitive> LoadNothing(const QString&, const QString&, int32_t*, int32_t*)
+std::unique_ptr<CPrimitive> LoadNothing(const QString&, const QString&, bool, int32_t*, int32_t*)
 {
     ++g_loads;
     return nullptr;
 }
 
 // Any primitive stands in for the loaded picture.
-std::unique_ptr<CPrimitive> LoadStandIn(const QString&, const QString&, int32_t* width, int32_t* height)
+bool g_mergeAsked = false;
+QString g_objectName;
+
+std::unique_ptr<CPrimitive> LoadStandIn(const QString&, const QString& objectName, bool mergeLayers, int32_t* width,
+                                        int32_t* height)
 {
     ++g_loads;
+    g_mergeAsked = mergeLayers;
+    g_objectName = objectName;
     *width = 16;
     *height = 12;
     return std::make_unique<CWindow2D>();
@@ -207,6 +213,8 @@ TEST(WindowRtfInput, ALoadedImageIsEmbeddedAndRemembered)
     std::snprintf(record.szName, sizeof(record.szName), "%s", "logo.png");
     EXPECT_EQ(window.InsertObject(&record), orvia::S_OK);
     EXPECT_EQ(g_loads, 1);
+    EXPECT_TRUE(g_mergeAsked) << "a picture named in rich text merges its layers";
+    EXPECT_EQ(g_objectName, QStringLiteral("logo.png")) << "named after its file with the extension";
     EXPECT_EQ(ImageCount(window), 1u);
     EXPECT_NE(window.GetLastMedia(), nullptr);
     EXPECT_EQ(window.InsertObject(nullptr), orvia::E_POINTER);
