@@ -27,6 +27,10 @@
 class CAnimationState;
 class CGL;
 
+namespace orvia {
+class IPreviewWindow;
+} // namespace orvia
+
 class CBackground : public CPrimitive, public C2DTextBackground
 {
 public:
@@ -74,6 +78,11 @@ public:
     void RenderInRect(CAnimationState* state, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t target);
     // Draws the ramp's cells at `alphaFactor`.
     void DrawRamp(CGL* gl, float x, float y, float w, float h, float alphaFactor) const;
+    // Paints the background over the whole client area of `window` (a
+    // swatch) on opaque black, through a GL context the window makes for the
+    // while; a solid at its alpha, a ramp at full opacity. Drawn whether or
+    // not the primitive is shown; nothing without a window.
+    void DrawPreview(orvia::IPreviewWindow* window) const;
 
     int32_t GetType() const { return m_type; }
     void SetType(int32_t type) { m_type = type; }
@@ -88,6 +97,7 @@ public:
 
 private:
     void DrawSolid(CGL* gl, float x, float y, float w, float h, float alphaFactor) const;
+    void DrawCells(CGL* gl, float x, float y, float w, float h, float alphaFactor) const;
     void DrawFill(float x, float y, float w, float h, int32_t target, float alphaFactor);
     void LoadImageRecordInPlace(CArchive& ar, uint64_t recordStart);
 
