@@ -25,6 +25,7 @@
 // Threads: rendering on a playout thread under the scene's lock; loading on
 // the user-interface thread.
 
+#include "scene/ports/MediaFrameRole.h"
 #include "scene/primitive/Primitive.h"
 #include "text/ports/2DTextImage.h"
 
@@ -36,7 +37,7 @@
 
 class C2DObjectPrimitive;
 
-class CFlipbookPrimitive : public CPrimitive, public C2DTextImage
+class CFlipbookPrimitive : public CPrimitive, public C2DTextImage, public orvia::IMediaFrameRole
 {
 public:
     static constexpr uint32_t kRecordVersion = 3;
@@ -113,6 +114,10 @@ public:
     float GetCounter() const { return m_fCounter; }
     void SetCounter(float counter) { m_fCounter = counter; }
     bool SetRunning(bool running);
+    // The scene's media frame (play start 0, a reset -1) becomes the
+    // counter while the flipbook runs; false, and the counter kept, when it
+    // does not.
+    bool TakeMediaFrame(int32_t frame) override;
     void SetCompressImageData(bool compress);
     bool IsEmbedImageData() const { return m_nEmbed == 1; }
     void SetEmbedImageData(bool embed) { m_nEmbed = embed ? 1 : 0; }

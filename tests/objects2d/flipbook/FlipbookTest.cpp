@@ -176,6 +176,30 @@ TEST_F(FlipbookOnScene, TheCounterRunsThroughPausesOnlyOnceStarted)
     EXPECT_FLOAT_EQ(m_flipbook->GetCounter(), 1.0f);
 }
 
+// The scene starts the counter when it plays (media frame 0) and puts it
+// back on a reset (-1); a flipbook that is not running keeps its counter.
+TEST_F(FlipbookOnScene, TheScenesMediaFrameStartsAndResetsTheCounter)
+{
+    FillWith(10);
+    m_flipbook->SetIgnorePauses(true);
+    m_flipbook->SetLoop(true);
+    ASSERT_TRUE(m_node->GetTransformation()->Resize(999.0f, false, true));
+    EXPECT_TRUE(m_scene.SetMediaFrame(0));
+    EXPECT_FLOAT_EQ(m_flipbook->GetCounter(), 0.0f);
+    m_flipbook->AdvanceCounter(7, 0);
+    m_flipbook->AdvanceCounter(8, 0);
+    EXPECT_EQ(KeyOf(m_flipbook->GetFrameImage(500, true)), 2);
+
+    EXPECT_TRUE(m_scene.SetMediaFrame(-1));
+    EXPECT_FLOAT_EQ(m_flipbook->GetCounter(), -1.0f);
+    EXPECT_EQ(KeyOf(m_flipbook->GetFrameImage(5, true)), 5); // the timeline frame picks again
+
+    m_flipbook->SetCounter(4.0f);
+    m_flipbook->SetRunning(false);
+    EXPECT_FALSE(m_scene.SetMediaFrame(0));
+    EXPECT_FLOAT_EQ(m_flipbook->GetCounter(), 4.0f);
+}
+
 TEST_F(FlipbookOnScene, ASequenceLoadsThroughTheTexturePoolAndListsItsFiles)
 {
     const QString prefix = QString::fromStdString(m_dir.file("clip_"));
