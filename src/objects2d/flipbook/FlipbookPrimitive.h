@@ -20,7 +20,8 @@
 //
 // The class spreads over FlipbookPrimitive.cpp (frames to images, drawing,
 // options), FlipbookLoad.cpp (sequences and file lists) and
-// FlipbookRecord.cpp (the record).
+// FlipbookRecord.cpp (the record) and FlipbookImages.cpp (what the images
+// answer for it).
 //
 // Threads: rendering on a playout thread under the scene's lock; loading on
 // the user-interface thread.
@@ -83,6 +84,28 @@ public:
     void SetName(const char* name) override;
     bool GetFirstImageSize(int32_t* width, int32_t* height) const override;
 
+    // ---- What the images answer for the flipbook (FlipbookImages.cpp).
+    // The current image is the one the primitive's own frame and field pick.
+    int32_t GetSurfaceCount() const override { return 1; }
+    // 1: lighting and 2D texturing on; 4: white at the state's opacity with
+    // a white material shining by the Shine attribute, smooth shading;
+    // 2: 2D texturing and lighting off.
+    void SetGLRenderState(int32_t stateNumber, CAnimationState* state) override;
+    // The flipbook's own option, given to every image too.
+    void SetAlphaTrimOn(bool value) override;
+    // The image of `frame` answers; false without one.
+    bool GetScreenPosition(int32_t frame, int32_t field, double x[4], double y[4], double z[4], bool contextCurrent,
+                           const double* projection, const int32_t* viewport) override;
+    // Soft mask: the current image's stencil, else the first image's;
+    // without images the base's, unless the flipbook is a mask object.
+    bool SetupMaskStencil(bool begin) override;
+    // The current image's mask pass; the flipbook's own word follows it.
+    int32_t GetMaskPass() const override;
+    void ResetMaskPass() override;
+    void NextMaskPass() override;
+    // The current image's extents; 0 without one.
+    int32_t GetProjectedExtents(float extents[6]) override;
+
     // ---- Loading (FlipbookLoad.cpp)
     // The current file: prefix, the number with at least `width` digits, ".", extension.
     void SetFramePath(const QString& prefix, const QString& extension, int32_t number, int32_t width);
@@ -142,6 +165,8 @@ private:
     QString StringProperty(const char* name, bool* present);
     void SetStringPropertyValue(const char* name, const QString& value);
     C2DObjectPrimitive* CurrentImage(int32_t frame, int32_t field) const;
+    // The image of the primitive's own current frame and field.
+    C2DObjectPrimitive* ImageNow() const;
 
     QString m_strCurrentFile;
     bool m_bLoop = true;

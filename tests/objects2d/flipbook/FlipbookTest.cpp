@@ -21,10 +21,15 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "gl/GLSelect.h"
+#include "platform/gl/GLHeaders.h"
+#include "support/gl/RecordingGL.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -198,6 +203,80 @@ TEST_F(FlipbookOnScene, TheScenesMediaFrameStartsAndResetsTheCounter)
     m_flipbook->SetRunning(false);
     EXPECT_FALSE(m_scene.SetMediaFrame(0));
     EXPECT_FLOAT_EQ(m_flipbook->GetCounter(), 4.0f);
+}
+
+// What the images answer for the flipbook, asked through the primitive as
+// the scene asks it: one surface without children, the alpha-trim option
+// given to every image, the mask pass of the image of the current frame.
+TEST_F(FlipbookOnScene, ItsImagesAnswerForItThroughThePrimitive)
+{
+    FillWith(4);
+    m_flipbook->SetLoop(true);
+    ASSERT_TRUE(m_node->GetTransformation()->Resize(999.0f, false, true));
+    CPrimitive* primitive = m_flipbook;
+    EXPECT_EQ(m_node->GetChildCount(), 0);
+    EXPECT_EQ(primitive->GetSurfaceCount(), 1);
+
+    primitive->SetAlphaTrimOn(true);
+    EXPECT_TRUE(primitive->IsAlphaTrimOn());
+    for (int32_t key = 0; key < 4; ++key)
+        EXPECT_TRUE(m_flipbook->ImageByKey(key)->IsAlphaTrimOn()) << key;
+
+    C2DObjectPrimitive* now = m_flipbook->GetFrameImage(m_flipbook->GetCurrentFrame(), true);
+    ASSERT_NE(now, nullptr);
+    primitive->NextMaskPass();
+    primitive->NextMaskPass();
+    EXPECT_EQ(now->GetMaskPass(), 2);
+    EXPECT_EQ(primitive->GetMaskPass(), 2);
+    for (int32_t key = 0; key < 4; ++key) {
+        if (m_flipbook->ImageByKey(key) != now) {
+            EXPECT_EQ(m_flipbook->ImageByKey(key)->GetMaskPass(), 0) << key;
+        }
+    }
+    primitive->ResetMaskPass();
+    EXPECT_EQ(now->GetMaskPass(), 0);
+    EXPECT_EQ(primitive->GetMaskPass(), 0);
+
+    // Without images the flipbook's own word answers, and nothing is placed.
+    CFlipbookPrimitive empty;
+    CPrimitive* none = &empty;
+    none->NextMaskPass();
+    EXPECT_EQ(none->GetMaskPass(), 1);
+    float extents[6] = {};
+    EXPECT_EQ(none->GetProjectedExtents(extents), 0);
+    double x[4], y[4], z[4];
+    EXPECT_FALSE(none->GetScreenPosition(0, 0, x, y, z, false, nullptr, nullptr));
+}
+
+TEST(FlipbookDrawState, TheDrawStatesOfItsPictures)
+{
+    orvia::test::RecordingGL gl;
+    orvia::RegisterGLObjects(nullptr, &gl, nullptr, nullptr, nullptr);
+    orvia::SetCurrentContextType(ContextTypeWin);
+    static int context = 0;
+    gl.MakeCurrent(&context, &context);
+
+    CFlipbookPrimitive flipbook;
+    CPrimitive* primitive = &flipbook;
+    primitive->SetGLRenderState(4, nullptr);
+    const std::vector<std::string> drawn = gl.Calls();
+    primitive->SetGLRenderState(1, nullptr);
+    primitive->SetGLRenderState(2, nullptr);
+    const std::vector<std::string> all = gl.Calls();
+    orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
+    orvia::SetCurrentContextType(ContextTypeWin);
+    GL(ContextTypeWin);
+
+    const auto has = [](const std::vector<std::string>& calls, const std::string& line) {
+        return std::find(calls.begin(), calls.end(), line) != calls.end();
+    };
+    using orvia::test::Hex;
+    EXPECT_TRUE(has(drawn, "Color4f(1, 1, 1, 1)")) << ::testing::PrintToString(drawn);
+    EXPECT_TRUE(has(drawn, "Materialf(" + Hex(GL_FRONT) + ", " + Hex(GL_SHININESS) + ", 0)"));
+    EXPECT_TRUE(has(drawn, "ShadeModel(" + Hex(GL_SMOOTH) + ")"));
+    EXPECT_FALSE(has(drawn, "Enable(" + Hex(GL_LIGHTING) + ")"));
+    EXPECT_TRUE(has(all, "Enable(" + Hex(GL_LIGHTING) + ")")) << ::testing::PrintToString(all);
+    EXPECT_TRUE(has(all, "Disable(" + Hex(GL_TEXTURE_2D) + ")"));
 }
 
 TEST_F(FlipbookOnScene, ASequenceLoadsThroughTheTexturePoolAndListsItsFiles)
