@@ -51,6 +51,17 @@ void CFlipbookPrimitive::SetAlphaTrimOn(bool value)
     CPrimitive::SetAlphaTrimOn(value);
 }
 
+bool CFlipbookPrimitive::ToggleMatte()
+{
+    const bool mask = !IsMaskObject();
+    SetMaskObject(mask);
+    for (auto& [key, image] : m_images) {
+        image->SetMaskObject(mask);
+        image->UpdateMaskUse(true, nullptr);
+    }
+    return mask;
+}
+
 bool CFlipbookPrimitive::GetScreenPosition(int32_t frame, int32_t field, double x[4], double y[4], double z[4],
                                            bool contextCurrent, const double* projection, const int32_t* viewport)
 {

@@ -93,6 +93,9 @@ public:
     void SetGLRenderState(int32_t stateNumber, CAnimationState* state) override;
     // The flipbook's own option, given to every image too.
     void SetAlphaTrimOn(bool value) override;
+    // Turns the mask-object option over and gives every image the new value,
+    // each renewing its use of the alpha border; answers the new value.
+    bool ToggleMatte();
     // The image of `frame` answers; false without one.
     bool GetScreenPosition(int32_t frame, int32_t field, double x[4], double y[4], double z[4], bool contextCurrent,
                            const double* projection, const int32_t* viewport) override;

@@ -207,7 +207,8 @@ TEST_F(FlipbookOnScene, TheScenesMediaFrameStartsAndResetsTheCounter)
 
 // What the images answer for the flipbook, asked through the primitive as
 // the scene asks it: one surface without children, the alpha-trim option
-// given to every image, the mask pass of the image of the current frame.
+// and the matte given to every image, the mask pass of the image of the
+// current frame.
 TEST_F(FlipbookOnScene, ItsImagesAnswerForItThroughThePrimitive)
 {
     FillWith(4);
@@ -236,6 +237,15 @@ TEST_F(FlipbookOnScene, ItsImagesAnswerForItThroughThePrimitive)
     primitive->ResetMaskPass();
     EXPECT_EQ(now->GetMaskPass(), 0);
     EXPECT_EQ(primitive->GetMaskPass(), 0);
+
+    // The matte turns over for the flipbook and every image.
+    EXPECT_TRUE(m_flipbook->ToggleMatte());
+    EXPECT_TRUE(primitive->IsMaskObject());
+    for (int32_t key = 0; key < 4; ++key)
+        EXPECT_TRUE(m_flipbook->ImageByKey(key)->IsMaskObject()) << key;
+    EXPECT_FALSE(m_flipbook->ToggleMatte());
+    for (int32_t key = 0; key < 4; ++key)
+        EXPECT_FALSE(m_flipbook->ImageByKey(key)->IsMaskObject()) << key;
 
     // Without images the flipbook's own word answers, and nothing is placed.
     CFlipbookPrimitive empty;
