@@ -9,6 +9,7 @@
 #include "platform/gl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
+#include "scene/primitive/TemplateData.h"
 
 C2DObjectPrimitive* CFlipbookPrimitive::ImageNow() const
 {
@@ -111,4 +112,13 @@ int32_t CFlipbookPrimitive::GetProjectedExtents(float extents[6])
         return 0;
     Adopt(*image);
     return image->GetProjectedExtents(extents);
+}
+
+std::unique_ptr<CTemplateData> CFlipbookPrimitive::CreateTemplateData(const QString& key)
+{
+    for (auto& [index, image] : m_images) {
+        if (!image->GetObjectName().isEmpty() && image->GetObjectName().compare(key, Qt::CaseInsensitive) == 0)
+            return std::make_unique<CTemplateData>(GetOwnerNode(), image.get(), nullptr, -1);
+    }
+    return CPrimitive::CreateTemplateData(key);
 }

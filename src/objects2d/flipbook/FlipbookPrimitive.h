@@ -108,6 +108,9 @@ public:
     void NextMaskPass() override;
     // The current image's extents; 0 without one.
     int32_t GetProjectedExtents(float extents[6]) override;
+    // The field of the first image named `key` (ignoring case), on the
+    // flipbook's node; else the flipbook's own, as any primitive's.
+    std::unique_ptr<CTemplateData> CreateTemplateData(const QString& key) override;
 
     // ---- Loading (FlipbookLoad.cpp)
     // The current file: prefix, the number with at least `width` digits, ".", extension.

@@ -21,6 +21,7 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "scene/primitive/TemplateData.h"
 #include "gl/GLSelect.h"
 #include "platform/gl/GLHeaders.h"
 #include "support/gl/RecordingGL.h"
@@ -246,6 +247,16 @@ TEST_F(FlipbookOnScene, ItsImagesAnswerForItThroughThePrimitive)
     EXPECT_FALSE(m_flipbook->ToggleMatte());
     for (int32_t key = 0; key < 4; ++key)
         EXPECT_FALSE(m_flipbook->ImageByKey(key)->IsMaskObject()) << key;
+
+    // A template field named after an image is that image on the flipbook's node.
+    m_flipbook->ImageByKey(2)->SetObjectName(QStringLiteral("Spin Three"));
+    const std::unique_ptr<CTemplateData> field = primitive->CreateTemplateData(QStringLiteral("spin three"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetPrimitive(), m_flipbook->ImageByKey(2));
+    EXPECT_EQ(field->GetNode(), m_node);
+    EXPECT_EQ(field->GetIndex(), -1);
+    EXPECT_EQ(primitive->CreateTemplateData(QStringLiteral("Spin Four")), nullptr);
+    EXPECT_EQ(primitive->CreateTemplateData(QString()), nullptr);
 
     // Without images the flipbook's own word answers, and nothing is placed.
     CFlipbookPrimitive empty;
