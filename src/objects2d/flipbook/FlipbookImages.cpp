@@ -1,48 +1,14 @@
-// CFlipbookPrimitive: what its images answer for it (drawing state, masks,
-// placement); the flipbook itself holds no picture.
+// CFlipbookPrimitive: what its images answer for it (masks, placement,
+// template fields); the flipbook itself holds no picture.
 
 #include "objects2d/flipbook/FlipbookPrimitive.h"
 
-#include "gl/CGL.h"
-#include "gl/GLSelect.h"
 #include "objects2d/2DObjectPrimitive.h"
-#include "platform/gl/GLHeaders.h"
-#include "scene/animation/AnimationState.h"
-#include "scene/animation/AttributeIds.h"
 #include "scene/primitive/TemplateData.h"
 
 C2DObjectPrimitive* CFlipbookPrimitive::ImageNow() const
 {
     return CurrentImage(GetCurrentFrame(), GetCurrentField());
-}
-
-void CFlipbookPrimitive::SetGLRenderState(int32_t stateNumber, CAnimationState* state)
-{
-    CGL* gl = GL(ContextTypeCurrent);
-    if (!gl)
-        return;
-    if (stateNumber & 1) {
-        gl->Enable(GL_LIGHTING, nullptr);
-        gl->Enable(GL_TEXTURE_2D, nullptr);
-    }
-    if (stateNumber & 4) {
-        const float alpha = static_cast<float>(
-            (100.0 - (state ? state->GetAttribute(orvia::attr::Transparency, true) : 0.0)) * 0.01);
-        const float white[4] = {1.0f, 1.0f, 1.0f, alpha};
-        const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-        gl->Color4f(1.0f, 1.0f, 1.0f, alpha);
-        gl->Materialfv(GL_FRONT, GL_AMBIENT, white);
-        gl->Materialfv(GL_FRONT, GL_DIFFUSE, white);
-        gl->Materialfv(GL_FRONT, GL_SPECULAR, white);
-        gl->Materialfv(GL_FRONT, GL_EMISSION, black);
-        gl->Materialf(GL_FRONT, GL_SHININESS,
-                      static_cast<float>(state ? state->GetAttribute(orvia::attr::Shine, true) : 0.0));
-        gl->ShadeModel(GL_SMOOTH);
-    }
-    if (stateNumber & 2) {
-        gl->Disable(GL_TEXTURE_2D, nullptr);
-        gl->Disable(GL_LIGHTING, nullptr);
-    }
 }
 
 void CFlipbookPrimitive::SetAlphaTrimOn(bool value)

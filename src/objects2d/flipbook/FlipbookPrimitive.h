@@ -87,10 +87,6 @@ public:
     // ---- What the images answer for the flipbook (FlipbookImages.cpp).
     // The current image is the one the primitive's own frame and field pick.
     int32_t GetSurfaceCount() const override { return 1; }
-    // 1: lighting and 2D texturing on; 4: white at the state's opacity with
-    // a white material shining by the Shine attribute, smooth shading;
-    // 2: 2D texturing and lighting off.
-    void SetGLRenderState(int32_t stateNumber, CAnimationState* state) override;
     // The flipbook's own option, given to every image too.
     void SetAlphaTrimOn(bool value) override;
     // Turns the mask-object option over and gives every image the new value,

@@ -22,9 +22,6 @@
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "scene/primitive/TemplateData.h"
-#include "gl/GLSelect.h"
-#include "platform/gl/GLHeaders.h"
-#include "support/gl/RecordingGL.h"
 
 #include <gtest/gtest.h>
 
@@ -267,37 +264,6 @@ TEST_F(FlipbookOnScene, ItsImagesAnswerForItThroughThePrimitive)
     EXPECT_EQ(none->GetProjectedExtents(extents), 0);
     double x[4], y[4], z[4];
     EXPECT_FALSE(none->GetScreenPosition(0, 0, x, y, z, false, nullptr, nullptr));
-}
-
-TEST(FlipbookDrawState, TheDrawStatesOfItsPictures)
-{
-    orvia::test::RecordingGL gl;
-    orvia::RegisterGLObjects(nullptr, &gl, nullptr, nullptr, nullptr);
-    orvia::SetCurrentContextType(ContextTypeWin);
-    static int context = 0;
-    gl.MakeCurrent(&context, &context);
-
-    CFlipbookPrimitive flipbook;
-    CPrimitive* primitive = &flipbook;
-    primitive->SetGLRenderState(4, nullptr);
-    const std::vector<std::string> drawn = gl.Calls();
-    primitive->SetGLRenderState(1, nullptr);
-    primitive->SetGLRenderState(2, nullptr);
-    const std::vector<std::string> all = gl.Calls();
-    orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
-    orvia::SetCurrentContextType(ContextTypeWin);
-    GL(ContextTypeWin);
-
-    const auto has = [](const std::vector<std::string>& calls, const std::string& line) {
-        return std::find(calls.begin(), calls.end(), line) != calls.end();
-    };
-    using orvia::test::Hex;
-    EXPECT_TRUE(has(drawn, "Color4f(1, 1, 1, 1)")) << ::testing::PrintToString(drawn);
-    EXPECT_TRUE(has(drawn, "Materialf(" + Hex(GL_FRONT) + ", " + Hex(GL_SHININESS) + ", 0)"));
-    EXPECT_TRUE(has(drawn, "ShadeModel(" + Hex(GL_SMOOTH) + ")"));
-    EXPECT_FALSE(has(drawn, "Enable(" + Hex(GL_LIGHTING) + ")"));
-    EXPECT_TRUE(has(all, "Enable(" + Hex(GL_LIGHTING) + ")")) << ::testing::PrintToString(all);
-    EXPECT_TRUE(has(all, "Disable(" + Hex(GL_TEXTURE_2D) + ")"));
 }
 
 TEST_F(FlipbookOnScene, ASequenceLoadsThroughTheTexturePoolAndListsItsFiles)
