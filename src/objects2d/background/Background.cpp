@@ -4,6 +4,7 @@
 #include "gl/GLSelect.h"
 #include "objects2d/Objects2dLog.h"
 #include "objects2d/background/RampCells.h"
+#include "objects2d/ports/PreviewWindow.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/ArchiveReads.h"
@@ -260,8 +261,12 @@ void CBackground::DrawSolid(CGL* gl, float x, float y, float w, float h, float a
 
 void CBackground::DrawRamp(CGL* gl, float x, float y, float w, float h, float alphaFactor) const
 {
-    if (!GetVisibleFlag())
-        return;
+    if (GetVisibleFlag())
+        DrawCells(gl, x, y, w, h, alphaFactor);
+}
+
+void CBackground::DrawCells(CGL* gl, float x, float y, float w, float h, float alphaFactor) const
+{
     for (const orvia::RampCell& cell : orvia::BuildRampCells(m_anchors, m_drawingCase, x, y, w, h)) {
         gl->Begin(GL_POLYGON);
         for (const orvia::RampVertex& v : cell) {
@@ -271,4 +276,35 @@ void CBackground::DrawRamp(CGL* gl, float x, float y, float w, float h, float al
         }
         gl->End();
     }
+}
+
+void CBackground::DrawPreview(orvia::IPreviewWindow* window) const
+{
+    if (!window)
+        return;
+    const int32_t width = window->GetClientWidth();
+    const int32_t height = window->GetClientHeight();
+    CGL* gl = window->BeginGL();
+    if (!gl)
+        return;
+    gl->Enable(GL_BLEND, nullptr);
+    gl->BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl->ShadeModel(GL_SMOOTH);
+    gl->Viewport(0, 0, width, height);
+    gl->MatrixMode(GL_PROJECTION);
+    gl->LoadIdentity();
+    gl->Ortho(0.0, width, height, 0.0, -1.0, 1.0); // y downwards, as the window's client area
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl->Clear(GL_COLOR_BUFFER_BIT);
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    // A swatch shows the background itself: the opacity of whatever drew it
+    // last (on air, under a transparent object) takes no part.
+    if (m_type == kSolid)
+        DrawSolid(gl, 0.0f, 0.0f, w, h, m_alpha);
+    else if (m_type == kRamp)
+        DrawCells(gl, 0.0f, 0.0f, w, h, 1.0f);
+    gl->Finish();
+    window->EndGL();
 }

@@ -14,10 +14,14 @@
 // record; version 23 marks a 2D image record stored in this place, which is
 // read and dropped.
 //
+// The 2D CG library exchanges backgrounds as a stream of their own
+// (SerializeToStream, through the table of BackgroundCallbacks.h).
+//
 // Threads: drawn on playout threads and on the user-interface thread; the
 // alpha factor and render target of a drawing are locals of that drawing.
 
 #include "core/types/AnchorInformation.h"
+#include "pel/object/Result.h"
 #include "scene/primitive/Primitive.h"
 #include "text/window/2DTextBackground.h"
 
@@ -26,6 +30,13 @@
 
 class CAnimationState;
 class CGL;
+
+namespace orvia {
+class IPreviewWindow;
+namespace pel {
+class IStream;
+}
+} // namespace orvia
 
 class CBackground : public CPrimitive, public C2DTextBackground
 {
@@ -63,6 +74,13 @@ public:
     int32_t SetRamp(const AnchorRamp& anchors, int32_t drawingCase);
 
     void Serialize(CArchive& ar) override;
+    // The stream form (BackgroundStream.cpp) read from or written to
+    // `stream`. A stream that fails or ends early answers an error and
+    // leaves the background as it was; no stream answers PEL_E_INVALIDARG.
+    orvia::pel::HRESULT SerializeToStream(orvia::pel::IStream* stream, bool read);
+    // The direction the 2D CG library's exchange takes (false: write).
+    bool IsStreamRead() const { return m_streamRead; }
+    void SetStreamRead(bool read) { m_streamRead = read; }
     // 3 for a ramp, 2 otherwise.
     int32_t GetBackgroundKind() const { return m_type == kRamp ? kKindRamp : kKindSolid; }
 
@@ -74,6 +92,11 @@ public:
     void RenderInRect(CAnimationState* state, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t target);
     // Draws the ramp's cells at `alphaFactor`.
     void DrawRamp(CGL* gl, float x, float y, float w, float h, float alphaFactor) const;
+    // Paints the background over the whole client area of `window` (a
+    // swatch) on opaque black, through a GL context the window makes for the
+    // while; a solid at its alpha, a ramp at full opacity. Drawn whether or
+    // not the primitive is shown; nothing without a window.
+    void DrawPreview(orvia::IPreviewWindow* window) const;
 
     int32_t GetType() const { return m_type; }
     void SetType(int32_t type) { m_type = type; }
@@ -88,9 +111,11 @@ public:
 
 private:
     void DrawSolid(CGL* gl, float x, float y, float w, float h, float alphaFactor) const;
+    void DrawCells(CGL* gl, float x, float y, float w, float h, float alphaFactor) const;
     void DrawFill(float x, float y, float w, float h, int32_t target, float alphaFactor);
     void LoadImageRecordInPlace(CArchive& ar, uint64_t recordStart);
 
+    bool m_streamRead = false;
     AnchorRamp m_anchors{};
     int32_t m_drawingCase = 0;
     int32_t m_renderTarget = 0;

@@ -1,6 +1,9 @@
 #include "objects2d/background/RampCells.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 
 namespace orvia {
 
@@ -120,6 +123,24 @@ int32_t OppositeAnchor(int32_t anchor)
     return anchor >= 0 && anchor < kAnchorCount ? kOpposite[anchor] : -1;
 }
 
+namespace {
+
+// `from` moved by the fraction `position` of the way to `to`, truncated
+// toward zero. Anchors from a damaged record or stream may hold any alpha
+// and any position: the step is taken in 64 bits, a position that is no
+// number moves nothing, and the result is kept to the 32-bit range.
+int32_t CrossingStep(int32_t from, int32_t to, float position)
+{
+    const float step = static_cast<float>(static_cast<int64_t>(to) - from) * position;
+    if (!std::isfinite(step))
+        return from;
+    const float limit = 4294967296.0f;
+    const int64_t moved = from + static_cast<int64_t>(std::clamp(step, -limit, limit));
+    return static_cast<int32_t>(std::clamp<int64_t>(moved, INT32_MIN, INT32_MAX));
+}
+
+} // namespace
+
 std::array<int32_t, 4> CrossingColour(const AnchorRamp& anchors, int32_t side, int32_t far)
 {
     const auto l = AnchorColour(anchors[static_cast<std::size_t>(side)]);
@@ -130,9 +151,9 @@ std::array<int32_t, 4> CrossingColour(const AnchorRamp& anchors, int32_t side, i
     const float posSide = Position(anchors, side);
     std::array<int32_t, 4> out{};
     for (std::size_t c = 0; c < 4; ++c) {
-        const int32_t across = l[c] + static_cast<int32_t>(static_cast<float>(lo[c] - l[c]) * posFar);
-        const int32_t down = b[c] + static_cast<int32_t>(static_cast<float>(bo[c] - b[c]) * posSide);
-        const int32_t mixed = (across + down) / 2;
+        const int32_t across = CrossingStep(l[c], lo[c], posFar);
+        const int32_t down = CrossingStep(b[c], bo[c], posSide);
+        const auto mixed = static_cast<int32_t>((static_cast<int64_t>(across) + down) / 2);
         out[c] = c < 3 ? (mixed & 0xFF) : mixed;
     }
     return out;

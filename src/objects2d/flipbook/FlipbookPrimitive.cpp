@@ -256,6 +256,14 @@ bool CFlipbookPrimitive::SetRunning(bool running)
     return true;
 }
 
+bool CFlipbookPrimitive::TakeMediaFrame(int32_t frame)
+{
+    if (!m_bRunning)
+        return false;
+    m_fCounter = static_cast<float>(frame);
+    return true;
+}
+
 void CFlipbookPrimitive::SetCompressImageData(bool compress)
 {
     for (auto& [key, image] : m_images)

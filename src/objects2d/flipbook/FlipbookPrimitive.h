@@ -20,11 +20,13 @@
 //
 // The class spreads over FlipbookPrimitive.cpp (frames to images, drawing,
 // options), FlipbookLoad.cpp (sequences and file lists) and
-// FlipbookRecord.cpp (the record).
+// FlipbookRecord.cpp (the record) and FlipbookImages.cpp (what the images
+// answer for it).
 //
 // Threads: rendering on a playout thread under the scene's lock; loading on
 // the user-interface thread.
 
+#include "scene/ports/MediaFrameRole.h"
 #include "scene/primitive/Primitive.h"
 #include "text/ports/2DTextImage.h"
 
@@ -36,7 +38,7 @@
 
 class C2DObjectPrimitive;
 
-class CFlipbookPrimitive : public CPrimitive, public C2DTextImage
+class CFlipbookPrimitive : public CPrimitive, public C2DTextImage, public orvia::IMediaFrameRole
 {
 public:
     static constexpr uint32_t kRecordVersion = 3;
@@ -82,6 +84,30 @@ public:
     void SetName(const char* name) override;
     bool GetFirstImageSize(int32_t* width, int32_t* height) const override;
 
+    // ---- What the images answer for the flipbook (FlipbookImages.cpp).
+    // The current image is the one the primitive's own frame and field pick.
+    int32_t GetSurfaceCount() const override { return 1; }
+    // The flipbook's own option, given to every image too.
+    void SetAlphaTrimOn(bool value) override;
+    // Turns the mask-object option over and gives every image the new value,
+    // each renewing its use of the alpha border; answers the new value.
+    bool ToggleMatte();
+    // The image of `frame` answers; false without one.
+    bool GetScreenPosition(int32_t frame, int32_t field, double x[4], double y[4], double z[4], bool contextCurrent,
+                           const double* projection, const int32_t* viewport) override;
+    // Soft mask: the current image's stencil, else the first image's;
+    // without images the base's, unless the flipbook is a mask object.
+    bool SetupMaskStencil(bool begin) override;
+    // The current image's mask pass; the flipbook's own word follows it.
+    int32_t GetMaskPass() const override;
+    void ResetMaskPass() override;
+    void NextMaskPass() override;
+    // The current image's extents; 0 without one.
+    int32_t GetProjectedExtents(float extents[6]) override;
+    // The field of the first image named `key` (ignoring case), on the
+    // flipbook's node; else the flipbook's own, as any primitive's.
+    std::unique_ptr<CTemplateData> CreateTemplateData(const QString& key) override;
+
     // ---- Loading (FlipbookLoad.cpp)
     // The current file: prefix, the number with at least `width` digits, ".", extension.
     void SetFramePath(const QString& prefix, const QString& extension, int32_t number, int32_t width);
@@ -113,6 +139,10 @@ public:
     float GetCounter() const { return m_fCounter; }
     void SetCounter(float counter) { m_fCounter = counter; }
     bool SetRunning(bool running);
+    // The scene's media frame (play start 0, a reset -1) becomes the
+    // counter while the flipbook runs; false, and the counter kept, when it
+    // does not.
+    bool TakeMediaFrame(int32_t frame) override;
     void SetCompressImageData(bool compress);
     bool IsEmbedImageData() const { return m_nEmbed == 1; }
     void SetEmbedImageData(bool embed) { m_nEmbed = embed ? 1 : 0; }
@@ -137,6 +167,8 @@ private:
     QString StringProperty(const char* name, bool* present);
     void SetStringPropertyValue(const char* name, const QString& value);
     C2DObjectPrimitive* CurrentImage(int32_t frame, int32_t field) const;
+    // The image of the primitive's own current frame and field.
+    C2DObjectPrimitive* ImageNow() const;
 
     QString m_strCurrentFile;
     bool m_bLoop = true;

@@ -1,7 +1,7 @@
 #pragma once
 
-// IPreviewWindow: a dialog window that an image draws its preview into (the
-// image property dialog): its client size, its face colour, and a temporary
+// IPreviewWindow: a window that an object draws its preview into (the
+// image property dialog, a background's swatch in the template bar): its client size, its face colour, and a temporary
 // GL context on it that is current between BeginGL and EndGL.
 
 #include <cstdint>

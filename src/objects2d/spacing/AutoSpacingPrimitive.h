@@ -60,6 +60,9 @@ public:
     QString GetTypeName() const override;
     void Serialize(CArchive& ar) override;
     void Enable(int32_t) override {}
+    // The group is one surface, with or without entries (a plain group is
+    // one only while it has children).
+    int32_t GetSurfaceCount() const override { return 1; }
 
     // ---- Settings and their rules
     // Turning the direction round puts the group back where it was before

@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 using orvia::BuildRampCells;
@@ -171,6 +175,29 @@ TEST(Background, CrossingColoursMixTheFourAnchorsInIntegers)
     EXPECT_EQ(c[3], 177);
     EXPECT_EQ(orvia::OppositeAnchor(12), -1);
     EXPECT_EQ(orvia::OppositeAnchor(4), 11);
+}
+
+// A damaged record or stream can give a ramp any anchor alpha and any
+// position: the crossing colour stays defined (the step in 64 bits, kept to
+// the 32-bit range; a position that is no number moves nothing).
+TEST(Background, CrossingColoursOfDamagedAnchorsStayInRange)
+{
+    AnchorRamp ramp = BaseRamp();
+    ramp[1] = Anchor(100, 10, 255, INT32_MAX, 1.0f);
+    ramp[8] = Anchor(200, 30, 0, INT32_MIN, 1.0f);
+    ramp[4] = Anchor(50, 0, 255, 255, std::numeric_limits<float>::quiet_NaN());
+    ramp[11] = Anchor(150, 100, 255, INT32_MIN, 0.5f);
+    const auto c = orvia::CrossingColour(ramp, 1, 4);
+    // across: anchor 1 (the far position is no number); down: all the way
+    // to anchor 11.
+    EXPECT_EQ(c[0], 125); // (100 + 150) / 2
+    EXPECT_EQ(c[1], 55);  // (10 + 100) / 2
+    EXPECT_EQ(c[2], 255);
+    EXPECT_EQ(c[3], static_cast<int32_t>((static_cast<int64_t>(INT32_MAX) + INT32_MIN) / 2));
+
+    ramp[4].position = 1e20f; // far beyond the edge: the step is kept to the range
+    const auto far = orvia::CrossingColour(ramp, 1, 4);
+    EXPECT_EQ(far[3], static_cast<int32_t>((static_cast<int64_t>(INT32_MIN) + INT32_MIN) / 2));
 }
 
 TEST(Background, ComparisonIgnoresAnchorsNotInUseHere)

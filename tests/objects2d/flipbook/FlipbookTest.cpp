@@ -21,10 +21,13 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "scene/primitive/TemplateData.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -174,6 +177,93 @@ TEST_F(FlipbookOnScene, TheCounterRunsThroughPausesOnlyOnceStarted)
     m_flipbook->SetRunning(false);
     m_flipbook->AdvanceCounter(41, 1);
     EXPECT_FLOAT_EQ(m_flipbook->GetCounter(), 1.0f);
+}
+
+// The scene starts the counter when it plays (media frame 0) and puts it
+// back on a reset (-1); a flipbook that is not running keeps its counter.
+TEST_F(FlipbookOnScene, TheScenesMediaFrameStartsAndResetsTheCounter)
+{
+    FillWith(10);
+    m_flipbook->SetIgnorePauses(true);
+    m_flipbook->SetLoop(true);
+    ASSERT_TRUE(m_node->GetTransformation()->Resize(999.0f, false, true));
+    EXPECT_TRUE(m_scene.SetMediaFrame(0));
+    EXPECT_FLOAT_EQ(m_flipbook->GetCounter(), 0.0f);
+    m_flipbook->AdvanceCounter(7, 0);
+    m_flipbook->AdvanceCounter(8, 0);
+    EXPECT_EQ(KeyOf(m_flipbook->GetFrameImage(500, true)), 2);
+
+    EXPECT_TRUE(m_scene.SetMediaFrame(-1));
+    EXPECT_FLOAT_EQ(m_flipbook->GetCounter(), -1.0f);
+    EXPECT_EQ(KeyOf(m_flipbook->GetFrameImage(5, true)), 5); // the timeline frame picks again
+
+    m_flipbook->SetCounter(4.0f);
+    m_flipbook->SetRunning(false);
+    EXPECT_FALSE(m_scene.SetMediaFrame(0));
+    EXPECT_FLOAT_EQ(m_flipbook->GetCounter(), 4.0f);
+}
+
+// What the images answer for the flipbook, asked through the primitive as
+// the scene asks it: one surface without children, the alpha-trim option
+// and the matte given to every image, the mask pass of the image of the
+// current frame.
+TEST_F(FlipbookOnScene, ItsImagesAnswerForItThroughThePrimitive)
+{
+    FillWith(4);
+    m_flipbook->SetLoop(true);
+    ASSERT_TRUE(m_node->GetTransformation()->Resize(999.0f, false, true));
+    CPrimitive* primitive = m_flipbook;
+    EXPECT_EQ(m_node->GetChildCount(), 0);
+    EXPECT_EQ(primitive->GetSurfaceCount(), 1);
+
+    primitive->SetAlphaTrimOn(true);
+    EXPECT_TRUE(primitive->IsAlphaTrimOn());
+    for (int32_t key = 0; key < 4; ++key)
+        EXPECT_TRUE(m_flipbook->ImageByKey(key)->IsAlphaTrimOn()) << key;
+
+    C2DObjectPrimitive* now = m_flipbook->GetFrameImage(m_flipbook->GetCurrentFrame(), true);
+    ASSERT_NE(now, nullptr);
+    primitive->NextMaskPass();
+    primitive->NextMaskPass();
+    EXPECT_EQ(now->GetMaskPass(), 2);
+    EXPECT_EQ(primitive->GetMaskPass(), 2);
+    for (int32_t key = 0; key < 4; ++key) {
+        if (m_flipbook->ImageByKey(key) != now) {
+            EXPECT_EQ(m_flipbook->ImageByKey(key)->GetMaskPass(), 0) << key;
+        }
+    }
+    primitive->ResetMaskPass();
+    EXPECT_EQ(now->GetMaskPass(), 0);
+    EXPECT_EQ(primitive->GetMaskPass(), 0);
+
+    // The matte turns over for the flipbook and every image.
+    EXPECT_TRUE(m_flipbook->ToggleMatte());
+    EXPECT_TRUE(primitive->IsMaskObject());
+    for (int32_t key = 0; key < 4; ++key)
+        EXPECT_TRUE(m_flipbook->ImageByKey(key)->IsMaskObject()) << key;
+    EXPECT_FALSE(m_flipbook->ToggleMatte());
+    for (int32_t key = 0; key < 4; ++key)
+        EXPECT_FALSE(m_flipbook->ImageByKey(key)->IsMaskObject()) << key;
+
+    // A template field named after an image is that image on the flipbook's node.
+    m_flipbook->ImageByKey(2)->SetObjectName(QStringLiteral("Spin Three"));
+    const std::unique_ptr<CTemplateData> field = primitive->CreateTemplateData(QStringLiteral("spin three"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetPrimitive(), m_flipbook->ImageByKey(2));
+    EXPECT_EQ(field->GetNode(), m_node);
+    EXPECT_EQ(field->GetIndex(), -1);
+    EXPECT_EQ(primitive->CreateTemplateData(QStringLiteral("Spin Four")), nullptr);
+    EXPECT_EQ(primitive->CreateTemplateData(QString()), nullptr);
+
+    // Without images the flipbook's own word answers, and nothing is placed.
+    CFlipbookPrimitive empty;
+    CPrimitive* none = &empty;
+    none->NextMaskPass();
+    EXPECT_EQ(none->GetMaskPass(), 1);
+    float extents[6] = {};
+    EXPECT_EQ(none->GetProjectedExtents(extents), 0);
+    double x[4], y[4], z[4];
+    EXPECT_FALSE(none->GetScreenPosition(0, 0, x, y, z, false, nullptr, nullptr));
 }
 
 TEST_F(FlipbookOnScene, ASequenceLoadsThroughTheTexturePoolAndListsItsFiles)

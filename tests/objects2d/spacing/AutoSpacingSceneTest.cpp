@@ -243,6 +243,21 @@ TEST_F(AutoSpacingScene, TheRegionNameIsTheGroupNodesName)
 }
 
 // A child taken out of the group stops following the entry before it.
+TEST(AutoSpacingGroup, IsOneSurfaceEvenWithoutEntries)
+{
+    CSceneGraph scene(false);
+    CPrimitive* plain = new CPrimitive(false);
+    CPrimitive* group = new CAutoSpacingPrimitive();
+    CNode* plainNode = new CNode(plain, &scene, true);
+    CNode* groupNode = new CNode(group, &scene, true);
+    ASSERT_GE(scene.AddLink(plainNode, nullptr, -1, true), 0);
+    ASSERT_GE(scene.AddLink(groupNode, nullptr, -1, true), 0);
+    EXPECT_EQ(plain->GetSurfaceCount(), 0);
+    EXPECT_EQ(group->GetSurfaceCount(), 1);
+    ASSERT_GE(scene.AddLink(new CNode(new CPrimitive(false), &scene, true), groupNode, -1, true), 0);
+    EXPECT_EQ(group->GetSurfaceCount(), 1);
+}
+
 TEST_F(AutoSpacingScene, AChildTakenFromTheGroupStopsFollowing)
 {
     AddEntry("One", 200, 40);
