@@ -4,6 +4,7 @@
 #include "document/RecentFileList.h"
 #include "document/ports/DocumentView.h"
 #include "document/ports/GLResource.h"
+#include "document/ports/RemotePlayTracking.h"
 #include "document/ports/StyleView.h"
 #include "document/ports/MessageFrame.h"
 #include "document/ports/MessageNumberBar.h"
@@ -12,8 +13,10 @@
 #include "document/message/MessageFrameDefaults.h"
 #include "document/message/ToggleFile.h"
 #include "document/undo/UndoList.h"
+#include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/manager/FrameBufferMgr.h"
+#include "output/scenes/SceneManager.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
@@ -82,16 +85,43 @@ void CTimelineDoc::OnCloseDocument()
 {
     if (m_styleView)
         m_styleView->ReapplyOwnStyle();
-    if (orvia::IDocumentView* view = GetMfcglView())
-        view->MakeContextCurrent();
-    if (GetFrameBuffer())
-        UpdateAllViews(nullptr, orvia::hint::kUpdatesSuspended, nullptr);
+    orvia::IDocumentView* canvasView = GetMfcglView();
+    if (canvasView)
+        canvasView->DropClockDialog();
+    if (canvasView)
+        canvasView->MakeContextCurrent();
+    // The scenes go while the canvas view's context is current.
+    ClearEveryOutputsScenes();
+    if (orvia::IRemotePlayTracking* tracking = orvia::Service<orvia::IRemotePlayTracking>())
+        tracking->ForgetTrackedPlays();
     m_frameBuffers->StopAll();
     SetGLResource(nullptr);
     m_undo = std::make_unique<CUndoList>(this);
     m_currentNodes.clear();
     m_canvasView = nullptr;
     m_views.clear();
+}
+
+void CTimelineDoc::ClearEveryOutputsScenes()
+{
+    const int32_t current = m_frameBuffers->GetCurrentNumber();
+    for (int32_t number = 0; number < m_frameBuffers->GetCount(); ++number) {
+        orvia::ISceneOutput* output = m_frameBuffers->GetFrameBuffer(number);
+        auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(output);
+        // The overlay side (the scenes on air) first, then the canvas side.
+        orvia::CSceneManager* overlay = buffer ? buffer->GetOutputSceneManager() : nullptr;
+        if (overlay) {
+            overlay->EndPlayThread();
+            overlay->ClearScene();
+        }
+        orvia::CSceneManager* main = buffer ? buffer->GetCanvasSceneManager() : nullptr;
+        if (main)
+            main->EndPlayThread();
+        if (output && number == current)
+            UpdateAllViews(nullptr, orvia::hint::kUpdatesSuspended, nullptr);
+        if (main)
+            main->ClearScene();
+    }
 }
 
 orvia::ISceneOutput* CTimelineDoc::GetFrameBuffer() const

@@ -97,7 +97,11 @@ public:
     // A new canvas; refused ("File open failed!\nA scene is already open.")
     // while another canvas document exists.
     bool OnNewDocument();
-    // Stops every channel, drops the history and forgets the views.
+    // Closes the canvas: the canvas view's clock dialog closes; with its
+    // context current every output's play threads stop and its scenes are
+    // cleared (on air first, then the canvas; hint 17 for the current
+    // output); the remote control forgets its tracked plays; every channel
+    // stops; the history is dropped and the views forgotten.
     void OnCloseDocument();
 
     // ---- access ----
@@ -623,6 +627,9 @@ public:
 
 private:
     CSceneGraph* SceneOr(CSceneGraph* scene);
+    // Every output, from number 0 up: its on-air play thread ends and its
+    // scenes are deleted, then the same for its canvas side.
+    void ClearEveryOutputsScenes();
     // The number of the output that shows the scene (the current one when
     // it is on none).
     int32_t FrameBufferNumberOf(CSceneGraph* scene) const;

@@ -22,6 +22,7 @@
 #include "platform/prompt/PromptPresenter.h"
 #include "platform/prompt/PromptService.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
 #include "scene/ports/PluginEvents.h"
 #include "scene/ports/SceneStreamSections.h"

@@ -31,6 +31,9 @@ public:
     // The modified state of the scene the view shows changed: a view that
     // sits in a frame with a title shows the state there.
     virtual void OnModifiedChanged(bool modified) { (void)modified; }
+    // The canvas document closes: the canvas view closes the clock and timer
+    // dialog it has open. Views without such a dialog have nothing to close.
+    virtual void DropClockDialog() {}
 };
 
 } // namespace orvia
