@@ -57,6 +57,8 @@ struct CommandState;
 struct RecordChoice;
 struct SaveAsChoice;
 class CSceneManager;
+class IAllScenesView;
+class IDocumentFrame;
 class IDocumentView;
 class IGLResource;
 class IOutputChannelControl;
@@ -525,6 +527,25 @@ public:
     orvia::IDocumentView* GetMfcglView();
     // The canvas view as the transport of a scene without an output reaches it.
     orvia::ITransportView* GetCanvasTransportView() override;
+    // The first view that is a View (or derived from one); null for none.
+    template <class View>
+    View* FindView() const
+    {
+        for (orvia::IDocumentView* view : m_views) {
+            if (auto* found = dynamic_cast<View*>(view))
+                return found;
+        }
+        return nullptr;
+    }
+    orvia::IAllScenesView* GetAllScenesView() const;
+    // The frame of the first timeline view; null without one.
+    orvia::IDocumentFrame* GetTimelineFrame() const;
+    // The all-scenes view, when there is one, shows the node's tree item anew.
+    void UpdateSceneTreeItem(CNode* node);
+    // Whether the frame may close: the scene frame stays while the main
+    // frame is in play-out mode; a frame that is the last one showing the
+    // document closes only when the save prompt lets it (SaveModified).
+    bool CanCloseFrame(orvia::IDocumentFrame& frame);
 
     // ---- selection (scene null: the current scene) ----
     CNode* GetSelectedNode(CSceneGraph* scene = nullptr);
@@ -617,6 +638,12 @@ public:
     // the output's number) on the user-interface thread
     // (TimelineDocContinue.cpp).
     void PostContinue(CSceneGraph& scene, int32_t frameBuffer) override;
+    // Any thread: the views hear of it on the user-interface thread
+    // (IDocumentView::OnPlayStateApplied).
+    void PostPlayStateApplied(CSceneGraph& scene) override;
+    // User-interface thread: the all-scenes view shows the entry anew; sent
+    // from another thread it is dropped, like a hint.
+    void RefreshSceneEntry(CSceneGraph& scene) override;
     const QString& GetNodeFileName() const { return m_nodeFileName; }
     bool HasClockWindows() const { return m_clockWindows; }
     bool HasTimerWindows() const { return m_timerWindows; }
@@ -748,5 +775,6 @@ private:
     // reaches a half-destroyed document.
     std::unique_ptr<orvia::MessageReceiver> MakeNoticeReceiver();
     void OnSceneContinued(const CSceneGraph* scene, int32_t frameBuffer);
+    void OnPlayStateApplied();
     std::unique_ptr<orvia::MessageReceiver> m_notices = MakeNoticeReceiver();
 };
