@@ -13,6 +13,7 @@
 #include "document/message/MessageFrameDefaults.h"
 #include "document/message/ToggleFile.h"
 #include "document/undo/UndoList.h"
+#include "gl/GLSelect.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/manager/FrameBufferMgr.h"
@@ -247,6 +248,13 @@ void CTimelineDoc::SetWindowKindFlags(bool clockWindows, bool timerWindows)
 void CTimelineDoc::MarkModifiedByUndo(CSceneGraph* scene)
 {
     SetModified(true, scene);
+}
+
+CGL* CTimelineDoc::MakeGLCurrent(bool forView)
+{
+    if (!forView)
+        return GL(ContextTypeWin);
+    return MakeCanvasContextCurrent() ? GL(ContextTypeThread) : nullptr;
 }
 
 bool CTimelineDoc::MakeCanvasContextCurrent()

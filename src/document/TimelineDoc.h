@@ -37,6 +37,7 @@
 #include <vector>
 
 class C2DObjectPrimitive;
+class CGL;
 class CArchive;
 class CCustomPrimitiveArray;
 class CRecentFileList;
@@ -612,6 +613,10 @@ public:
     // canvas view's context current (made so for it, and let go again).
     void SetGLResource(orvia::IGLResource* resource);
     orvia::IGLResource* GetGLResource() const { return m_glResource; }
+    // With `forView` the canvas view's render context is made current and
+    // the calling thread's GL answered (null without a canvas view or when
+    // its context cannot be made current); without, the host driver's GL.
+    CGL* MakeGLCurrent(bool forView);
     // While on, an attribute edit shifts or scales all keys of the attribute.
     bool IsGlobalKeyframes() const { return m_globalKeyframes; }
     void SetGlobalKeyframes(bool on) { m_globalKeyframes = on; }

@@ -9,6 +9,7 @@
 #include "document/ports/AllScenesView.h"
 #include "document/ports/DocumentFrame.h"
 #include "document/ports/TimelineView.h"
+#include "gl/GLSelect.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/prompt/PromptPresenter.h"
 #include "platform/prompt/PromptService.h"
@@ -67,6 +68,20 @@ public:
 
 private:
     IDocumentFrame* m_frame;
+};
+
+class ContextCanvasView : public IDocumentView
+{
+public:
+    void OnUpdate(IDocumentView*, uint32_t, void*) override {}
+    bool IsCanvasView() const override { return true; }
+    bool MakeContextCurrent() override
+    {
+        ++asked;
+        return answer;
+    }
+    bool answer = false;
+    int asked = 0;
 };
 
 class PlayoutFrame : public MessageFrameDefaults
@@ -135,6 +150,20 @@ TEST_F(DocumentViewKindsTest, TheTimelineFrameIsTheFrameOfTheFirstTimelineView)
     m_doc->AddView(&timeline);
     EXPECT_EQ(m_doc->GetTimelineFrame(), &timelineFrame);
     m_doc->RemoveView(&timeline);
+    m_doc->RemoveView(&canvas);
+}
+
+TEST_F(DocumentViewKindsTest, TheGLMadeCurrentIsTheCanvasViewsOrTheHostDrivers)
+{
+    EXPECT_EQ(m_doc->MakeGLCurrent(true), nullptr) << "no canvas view";
+    ContextCanvasView canvas;
+    m_doc->AddView(&canvas);
+    EXPECT_EQ(m_doc->MakeGLCurrent(false), GL(ContextTypeWin));
+    EXPECT_EQ(canvas.asked, 0) << "the host driver's GL leaves the canvas view alone";
+    EXPECT_EQ(m_doc->MakeGLCurrent(true), nullptr) << "a context that cannot be made current";
+    canvas.answer = true;
+    EXPECT_EQ(m_doc->MakeGLCurrent(true), GL(ContextTypeThread));
+    EXPECT_EQ(canvas.asked, 2);
     m_doc->RemoveView(&canvas);
 }
 
