@@ -659,6 +659,9 @@ public:
 
 private:
     CSceneGraph* SceneOr(CSceneGraph* scene);
+    // The style of a selected 3D character or template (the ITextStyleSource
+    // service); other primitives, or none to read it, change nothing.
+    void PickUpThreeDTextStyle(CPrimitive& primitive);
     // Every output, from number 0 up: its on-air play thread ends and its
     // scenes are deleted, then the same for its canvas side.
     void ClearEveryOutputsScenes();
