@@ -14,7 +14,9 @@
 #include "platform/prompt/PromptPresenter.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneElements.h"
 #include "scene/graph/SceneGraph.h"
+#include "gl/CS.h"
 
 #include <QStringList>
 
@@ -176,6 +178,14 @@ TEST_F(DocumentViewKindsTest, ANewPlayStateReachesTheViewsOnTheUserInterfaceThre
     EXPECT_EQ(playout.playStates, 0) << "posted, not told on the posting thread";
     ASSERT_TRUE(WaitPumping([&] { return playout.playStates > 0; }, 2000));
     EXPECT_EQ(playout.playStates, 1);
+
+    // A play item of a scene of the document commits its new play state.
+    CSceneElements item(std::make_unique<CSceneGraph>(false, m_doc.get()), CS(), CS(), nullptr);
+    item.CommitRequest(0x4);
+    item.SetPlayState(0, false);
+    item.ApplyPendingState();
+    ASSERT_TRUE(WaitPumping([&] { return playout.playStates > 1; }, 2000));
+    EXPECT_EQ(playout.playStates, 2);
     m_doc->RemoveView(&playout);
 }
 
