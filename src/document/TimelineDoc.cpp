@@ -6,6 +6,7 @@
 #include "document/ports/GLResource.h"
 #include "document/ports/RemotePlayTracking.h"
 #include "document/ports/StyleView.h"
+#include "document/ports/TemplateUpdateView.h"
 #include "document/ports/MessageFrame.h"
 #include "document/ports/MessageNumberBar.h"
 #include "document/message/CustomPrimitiveArray.h"
@@ -96,6 +97,8 @@ void CTimelineDoc::OnCloseDocument()
     if (orvia::IRemotePlayTracking* tracking = orvia::Service<orvia::IRemotePlayTracking>())
         tracking->ForgetTrackedPlays();
     m_frameBuffers->StopAll();
+    if (orvia::ITemplateUpdateView* templateView = FindView<orvia::ITemplateUpdateView>())
+        templateView->ResumeAfterCanvasClosed();
     SetGLResource(nullptr);
     m_undo = std::make_unique<CUndoList>(this);
     m_currentNodes.clear();

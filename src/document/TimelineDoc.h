@@ -104,7 +104,8 @@ public:
     // context current every output's play threads stop and its scenes are
     // cleared (on air first, then the canvas; hint 17 for the current
     // output); the remote control forgets its tracked plays; every channel
-    // stops; the history is dropped and the views forgotten.
+    // stops; an open template-update view takes the focus again; the
+    // history is dropped and the views forgotten.
     void OnCloseDocument();
 
     // ---- access ----

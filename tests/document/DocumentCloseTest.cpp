@@ -7,6 +7,7 @@
 #include "document/TimelineDoc.h"
 #include "document/ports/DocumentView.h"
 #include "document/ports/RemotePlayTracking.h"
+#include "document/ports/TemplateUpdateView.h"
 #include "output/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/FrameBufferRoles.h"
@@ -55,6 +56,21 @@ public:
 
 private:
     std::vector<std::string>& m_log;
+};
+
+class ResumingTemplateView : public ITemplateUpdateView
+{
+public:
+    ResumingTemplateView(std::vector<std::string>& log, CFrameBufferMgr*& manager) : m_log(log), m_manager(manager) {}
+    void OnUpdate(IDocumentView*, uint32_t, void*) override {}
+    void ResumeAfterCanvasClosed() override
+    {
+        m_log.push_back("template view resumes, scenes left " + std::to_string(ScenesLeft(*m_manager)));
+    }
+
+private:
+    std::vector<std::string>& m_log;
+    CFrameBufferMgr*& m_manager;
 };
 
 class NotedPlayTracking : public IRemotePlayTracking
@@ -118,6 +134,18 @@ TEST_F(DocumentCloseTest, EveryOutputsScenesAreClearedBeforeThePlaysAreForgotten
     const std::vector<std::string> expected = {"clock dialog", "context", "hint 17", "forget plays, scenes left 0"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(document->GetCurrentScene(), nullptr);
+}
+
+TEST_F(DocumentCloseTest, AnOpenTemplateUpdateViewResumesAfterTheScenesAreGone)
+{
+    ResumingTemplateView templateView(log, manager);
+    document->AddView(&templateView);
+
+    document->OnCloseDocument();
+
+    const std::vector<std::string> expected = {"clock dialog", "context", "hint 17",
+                                               "template view resumes, scenes left 0"};
+    EXPECT_EQ(log, expected);
 }
 
 TEST_F(DocumentCloseTest, WithoutPlayTrackingTheScenesAreClearedAllTheSame)
