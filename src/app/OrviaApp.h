@@ -21,6 +21,7 @@
 #include "app/InstanceLock.h"
 #include "app/MetadataLibrary.h"
 #include "app/OrviaDocManager.h"
+#include "app/PrinterSetup.h"
 #include "app/SplashStatus.h"
 #include "app/WindowCommands.h"
 #include "app/WindowTable.h"
@@ -201,6 +202,8 @@ public:
     // The canvas's current frame shared by every time view.
     CCurrentTime& GetCurrentTime() { return *m_currentTime; }
     const std::vector<orvia::CWindowTableEntry>& GetWindowTable() const { return m_windowTable; }
+    // The printer set-up the print commands start from.
+    const orvia::CPrinterSetup& GetPrinterSetup() const { return m_printerSetup; }
     const orvia::SplashStatus& Splash() const { return m_splash; }
     const orvia::CommandLine& GetCommandLine() const { return m_commandLine; }
     bool IsHeadless() const { return m_headless; }
@@ -236,6 +239,9 @@ private:
     void RegisterKinds();
     void StartMainFrame();
     void StartPlugins();
+    // The printer set-up's default orientation becomes landscape when a
+    // default printer is named (logged either way).
+    void SetLandscapeDefault();
     void RestoreWindows();
     void StartMacrosAndDevices();
     void CreateCanvas();
@@ -365,6 +371,7 @@ private:
     int32_t m_viewAdjust = 0;
     int32_t m_heapReportCount = 0;
     orvia::CMetadataLibrary m_metadata;
+    orvia::CPrinterSetup m_printerSetup;
     // The metadata library as the scenes reach it (after m_metadata: it
     // refers to it).
     std::unique_ptr<orvia::CMetadataRuleLibrary> m_xmpRules;

@@ -370,6 +370,7 @@ void COrviaApp::StartPlugins()
     orvia::PendingSubsystem("Plug-ins", "SearchPlugins");
     orvia::PendingSubsystem("File types", "RegisterFileTypes");
     orvia::PendingSubsystem("Asset browser", "RegisterDataSource");
+    SetLandscapeDefault();
     orvia::PendingSubsystem("Still store", "QueltaReady");
 }
 
@@ -564,5 +565,15 @@ void COrviaApp::SignalStartupEvent()
         event.Set();
     } else {
         CLogger::Instance().Log(3, "SplashScreen", "Orvia Startup Event not found");
+    }
+}
+
+void COrviaApp::SetLandscapeDefault()
+{
+    const QString printer = orvia::CPrinterSetup::DefaultPrinterName();
+    if (m_printerSetup.SetLandscapeDefault(printer)) {
+        CLogger::Instance().Log(1, "Main", "Printer set-up: landscape on \"%s\"", printer.toUtf8().constData());
+    } else {
+        CLogger::Instance().Log(1, "Main", "Printer set-up: no default printer");
     }
 }

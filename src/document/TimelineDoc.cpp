@@ -4,7 +4,9 @@
 #include "document/RecentFileList.h"
 #include "document/ports/DocumentView.h"
 #include "document/ports/GLResource.h"
+#include "document/ports/RemotePlayTracking.h"
 #include "document/ports/StyleView.h"
+#include "document/ports/TemplateUpdateView.h"
 #include "document/ports/MessageFrame.h"
 #include "document/ports/MessageNumberBar.h"
 #include "document/message/CustomPrimitiveArray.h"
@@ -16,6 +18,7 @@
 #include "output/FrameBufferManager.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/scenes/PlayItem.h"
+#include "gl/GLSelect.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
@@ -85,16 +88,45 @@ void CTimelineDoc::OnCloseDocument()
 {
     if (m_styleView)
         m_styleView->ReapplyOwnStyle();
-    if (orvia::IDocumentView* view = GetMfcglView())
-        view->MakeContextCurrent();
-    if (GetFrameBuffer())
-        UpdateAllViews(nullptr, orvia::hint::kUpdatesSuspended, nullptr);
+    orvia::IDocumentView* canvasView = GetMfcglView();
+    if (canvasView)
+        canvasView->DropClockDialog();
+    if (canvasView)
+        canvasView->MakeContextCurrent();
+    // The scenes go while the canvas view's context is current.
+    ClearEveryOutputsScenes();
+    if (orvia::IRemotePlayTracking* tracking = orvia::Service<orvia::IRemotePlayTracking>())
+        tracking->ForgetTrackedPlays();
     m_frameBuffers->StopAll();
+    if (orvia::ITemplateUpdateView* templateView = FindView<orvia::ITemplateUpdateView>())
+        templateView->ResumeAfterCanvasClosed();
     SetGLResource(nullptr);
     m_undo = std::make_unique<CUndoList>(this);
     m_currentNodes.clear();
     m_canvasView = nullptr;
     m_views.clear();
+}
+
+void CTimelineDoc::ClearEveryOutputsScenes()
+{
+    const int32_t current = m_frameBuffers->GetCurrentNumber();
+    for (int32_t number = 0; number < m_frameBuffers->GetCount(); ++number) {
+        orvia::ISceneOutput* output = m_frameBuffers->GetFrameBuffer(number);
+        auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(output);
+        // The overlay side (the scenes on air) first, then the canvas side.
+        orvia::CSceneManager* overlay = buffer ? buffer->GetOutputSceneManager() : nullptr;
+        if (overlay) {
+            overlay->EndPlayThread();
+            overlay->ClearScene();
+        }
+        orvia::CSceneManager* main = buffer ? buffer->GetCanvasSceneManager() : nullptr;
+        if (main)
+            main->EndPlayThread();
+        if (output && number == current)
+            UpdateAllViews(nullptr, orvia::hint::kUpdatesSuspended, nullptr);
+        if (main)
+            main->ClearScene();
+    }
 }
 
 orvia::ISceneOutput* CTimelineDoc::GetFrameBuffer() const
@@ -228,6 +260,13 @@ void CTimelineDoc::SetWindowKindFlags(bool clockWindows, bool timerWindows)
 void CTimelineDoc::MarkModifiedByUndo(CSceneGraph* scene)
 {
     SetModified(true, scene);
+}
+
+CGL* CTimelineDoc::MakeGLCurrent(bool forView)
+{
+    if (!forView)
+        return GL(ContextTypeWin);
+    return MakeCanvasContextCurrent() ? GL(ContextTypeThread) : nullptr;
 }
 
 bool CTimelineDoc::MakeCanvasContextCurrent()

@@ -37,6 +37,7 @@
 #include <vector>
 
 class C2DObjectPrimitive;
+class CGL;
 class CArchive;
 class CCustomPrimitiveArray;
 class CRecentFileList;
@@ -57,6 +58,8 @@ struct CommandState;
 struct RecordChoice;
 struct SaveAsChoice;
 class CSceneManager;
+class IAllScenesView;
+class IDocumentFrame;
 class IDocumentView;
 class IGLResource;
 class IOutputChannelControl;
@@ -97,7 +100,12 @@ public:
     // A new canvas; refused ("File open failed!\nA scene is already open.")
     // while another canvas document exists.
     bool OnNewDocument();
-    // Stops every channel, drops the history and forgets the views.
+    // Closes the canvas: the canvas view's clock dialog closes; with its
+    // context current every output's play threads stop and its scenes are
+    // cleared (on air first, then the canvas; hint 17 for the current
+    // output); the remote control forgets its tracked plays; every channel
+    // stops; an open template-update view takes the focus again; the
+    // history is dropped and the views forgotten.
     void OnCloseDocument();
 
     // ---- access ----
@@ -521,6 +529,25 @@ public:
     orvia::IDocumentView* GetMfcglView();
     // The canvas view as the transport of a scene without an output reaches it.
     orvia::ITransportView* GetCanvasTransportView() override;
+    // The first view that is a View (or derived from one); null for none.
+    template <class View>
+    View* FindView() const
+    {
+        for (orvia::IDocumentView* view : m_views) {
+            if (auto* found = dynamic_cast<View*>(view))
+                return found;
+        }
+        return nullptr;
+    }
+    orvia::IAllScenesView* GetAllScenesView() const;
+    // The frame of the first timeline view; null without one.
+    orvia::IDocumentFrame* GetTimelineFrame() const;
+    // The all-scenes view, when there is one, shows the node's tree item anew.
+    void UpdateSceneTreeItem(CNode* node);
+    // Whether the frame may close: the scene frame stays while the main
+    // frame is in play-out mode; a frame that is the last one showing the
+    // document closes only when the save prompt lets it (SaveModified).
+    bool CanCloseFrame(orvia::IDocumentFrame& frame);
 
     // ---- selection (scene null: the current scene) ----
     CNode* GetSelectedNode(CSceneGraph* scene = nullptr);
@@ -587,6 +614,10 @@ public:
     // canvas view's context current (made so for it, and let go again).
     void SetGLResource(orvia::IGLResource* resource);
     orvia::IGLResource* GetGLResource() const { return m_glResource; }
+    // With `forView` the canvas view's render context is made current and
+    // the calling thread's GL answered (null without a canvas view or when
+    // its context cannot be made current); without, the host driver's GL.
+    CGL* MakeGLCurrent(bool forView);
     // While on, an attribute edit shifts or scales all keys of the attribute.
     bool IsGlobalKeyframes() const { return m_globalKeyframes; }
     void SetGlobalKeyframes(bool on) { m_globalKeyframes = on; }
@@ -613,6 +644,12 @@ public:
     // the output's number) on the user-interface thread
     // (TimelineDocContinue.cpp).
     void PostContinue(CSceneGraph& scene, int32_t frameBuffer) override;
+    // Any thread: the views hear of it on the user-interface thread
+    // (IDocumentView::OnPlayStateApplied).
+    void PostPlayStateApplied(CSceneGraph& scene) override;
+    // User-interface thread: the all-scenes view shows the entry anew; sent
+    // from another thread it is dropped, like a hint.
+    void RefreshSceneEntry(CSceneGraph& scene) override;
     const QString& GetNodeFileName() const { return m_nodeFileName; }
     bool HasClockWindows() const { return m_clockWindows; }
     bool HasTimerWindows() const { return m_timerWindows; }
@@ -623,6 +660,12 @@ public:
 
 private:
     CSceneGraph* SceneOr(CSceneGraph* scene);
+    // The style of a selected 3D character or template (the ITextStyleSource
+    // service); other primitives, or none to read it, change nothing.
+    void PickUpThreeDTextStyle(CPrimitive& primitive);
+    // Every output, from number 0 up: its on-air play thread ends and its
+    // scenes are deleted, then the same for its canvas side.
+    void ClearEveryOutputsScenes();
     // The number of the output that shows the scene (the current one when
     // it is on none).
     int32_t FrameBufferNumberOf(CSceneGraph* scene) const;
@@ -741,5 +784,6 @@ private:
     // reaches a half-destroyed document.
     std::unique_ptr<orvia::MessageReceiver> MakeNoticeReceiver();
     void OnSceneContinued(const CSceneGraph* scene, int32_t frameBuffer);
+    void OnPlayStateApplied();
     std::unique_ptr<orvia::MessageReceiver> m_notices = MakeNoticeReceiver();
 };

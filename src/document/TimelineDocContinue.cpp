@@ -1,20 +1,28 @@
 // The canvas document's part in a scene's continue from an event: the scene
 // posts it from whichever thread continued it (a play thread, a GPI input,
 // the user-interface thread), and the document's views hear of it on the
-// user-interface thread, for a scene the document still shows.
+// user-interface thread, for a scene the document still shows. A scene's
+// new play state is posted the same way.
 
 #include "document/TimelineDoc.h"
 
 #include "document/CanvasHints.h"
+#include "document/ports/DocumentView.h"
 #include "output/FrameBufferManager.h"
 #include "platform/messaging/MessageNumbers.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/threads/UiThread.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // The scene's continue notice (wParam the scene, lParam the output's number).
 constexpr uint32_t kMsgSceneContinued = orvia::WM_USER + 594;
+// A scene committed a new play state (no arguments: the scene may be gone
+// by the time the notice is handled).
+constexpr uint32_t kMsgPlayStateApplied = orvia::WM_USER + 593;
 
 } // namespace
 
@@ -24,6 +32,8 @@ std::unique_ptr<orvia::MessageReceiver> CTimelineDoc::MakeNoticeReceiver()
                           std::unique_ptr<orvia::MessagePayload>) -> intptr_t {
         if (msg == kMsgSceneContinued) {
             OnSceneContinued(reinterpret_cast<const CSceneGraph*>(wParam), static_cast<int32_t>(lParam));
+        } else if (msg == kMsgPlayStateApplied) {
+            OnPlayStateApplied();
         }
         return 0;
     };
@@ -53,4 +63,20 @@ void CTimelineDoc::OnSceneContinued(const CSceneGraph* scene, int32_t frameBuffe
     }
     UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kSceneContinued, static_cast<uint32_t>(frameBuffer)),
                    const_cast<CSceneGraph*>(scene));
+}
+
+void CTimelineDoc::PostPlayStateApplied(CSceneGraph& scene)
+{
+    (void)scene;
+    orvia::PostMessage(m_notices->Ref(), kMsgPlayStateApplied, 0, 0);
+}
+
+void CTimelineDoc::OnPlayStateApplied()
+{
+    // A view may detach itself while it is told: walk a copy.
+    const std::vector<orvia::IDocumentView*> views = m_views;
+    for (orvia::IDocumentView* view : views) {
+        if (std::find(m_views.begin(), m_views.end(), view) != m_views.end())
+            view->OnPlayStateApplied();
+    }
 }

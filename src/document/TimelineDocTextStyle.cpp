@@ -1,27 +1,53 @@
 // The canvas document's current text style: picked up from the selected
-// text window, shown in the font bar, and the bitmap fonts installed into
+// text window, 3D character or 3D template, shown in the font bar, and the bitmap fonts installed into
 // its effects.
 
 #include "document/TimelineDoc.h"
 
 #include "document/ports/FontTools.h"
+#include "document/ports/TextStyleSource.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "text/engine2d/glyphs/BitmapFontRecord.h"
 #include "text/window/Window2D.h"
 
 void CTimelineDoc::PickUpTextStyle(CSceneGraph* scene)
 {
     CNode* node = GetSelectedNode(scene);
-    // Text windows give their own font and effects; other objects (3D
-    // characters and templates among them) leave the style as it is.
-    if (auto* window = node ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr) {
+    CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    // Text windows give their own font and effects; 3D characters and
+    // templates theirs through the 3D text objects; other objects leave the
+    // style as it is.
+    if (auto* window = dynamic_cast<CWindow2D*>(primitive)) {
         m_textFont = window->GetFontData();
         m_textEffects = window->GetEffectData();
         // Text windows carry no style number of their own.
         m_textStyleNumber = 0;
+    } else if (primitive) {
+        PickUpThreeDTextStyle(*primitive);
     }
     ReleasePendingBitmapFont();
+}
+
+void CTimelineDoc::PickUpThreeDTextStyle(CPrimitive& primitive)
+{
+    const int32_t type = primitive.GetTypeId();
+    if (type != orvia::ptype::Character3D && type != orvia::ptype::Template3D)
+        return;
+    orvia::ITextStyleSource* source = orvia::Service<orvia::ITextStyleSource>();
+    LOGFONTA font = m_textFont;
+    EFFPAR effects = m_textEffects;
+    if (!source || !source->ReadTextStyle(primitive, font, effects))
+        return;
+    // The face and its settings come from the object; the height stays the
+    // document's and the width is the face's own.
+    font.lfHeight = m_textFont.lfHeight;
+    font.lfWidth = 0;
+    m_textFont = font;
+    m_textEffects = effects;
+    m_textStyleNumber = 0;
 }
 
 void CTimelineDoc::UpdateFontTools(bool pickUp)

@@ -79,6 +79,9 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         EXPECT_EQ(orvia::Service<orvia::CPreferences>(), &mainFrame->Preferences());
         EXPECT_EQ(document->GetSerializationState(), CTimelineDoc::kSerialNew);
         EXPECT_EQ(app.GetWindowTable().size(), 13u);
+        // Headless there is no printer to set up.
+        EXPECT_EQ(app.GetPrinterSetup().GetPrinter(), nullptr);
+        EXPECT_EQ(log.Count("Main", "Printer set-up: no default printer"), 1u);
         // The window commands answer for the kinds not built: enabled with
         // the document, never checked; turning one on says so and clears it.
         EXPECT_EQ(app.OnUpdateCommand(orvia::CWindowCommands::kCmdTimeline), (orvia::CommandUpdate{true, false}));

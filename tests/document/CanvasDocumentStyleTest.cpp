@@ -10,11 +10,14 @@
 #include "document/ports/PluginCommands.h"
 #include "document/ports/SelectionStatus.h"
 #include "document/ports/StyleView.h"
+#include "document/ports/TextStyleSource.h"
 #include "document/undo/UndoList.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "scene/ports/PluginEvents.h"
 #include "text/engine2d/glyphs/BitmapFontRecord.h"
 #include "text/window/Window2D.h"
@@ -54,6 +57,25 @@ struct NotedStyleView : orvia::IStyleView, orvia::IDocumentView
     void OnUpdate(orvia::IDocumentView*, uint32_t, void*) override {}
     std::vector<uint32_t> hints;
     int reapplied = 0;
+};
+
+// The 3D text objects' styles: every primitive it is asked about gets the
+// face "DejaVu Sans Mono", weight 400, height -90 and width 12.
+struct ThreeDTextStyles : orvia::ITextStyleSource
+{
+    bool ReadTextStyle(CPrimitive& primitive, LOGFONTA& font, EFFPAR&) override
+    {
+        asked.push_back(primitive.GetTypeId());
+        if (!answers)
+            return false;
+        orvia::engine2d::SetFaceName(font, QStringLiteral("DejaVu Sans Mono"));
+        font.lfWeight = 400;
+        font.lfHeight = -90;
+        font.lfWidth = 12;
+        return true;
+    }
+    bool answers = true;
+    std::vector<int32_t> asked;
 };
 
 class CanvasDocumentStyle : public CanvasDocumentTest
@@ -98,6 +120,51 @@ TEST_F(CanvasDocumentStyle, ASelectedTextWindowsStyleReachesTheFontBar)
     EXPECT_EQ(m_fontTools.faces.back(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(m_fontTools.heights.back(), -44);
     EXPECT_EQ(m_fontTools.styles.back(), 0);
+}
+
+TEST_F(CanvasDocumentStyle, ThreeDCharactersAndTemplatesGiveTheirStyleThroughThe3DTextObjects)
+{
+    struct Case
+    {
+        const char* label;
+        int32_t type;
+        bool sourceInstalled;
+        bool answers;
+        bool pickedUp;
+    };
+    const Case cases[] = {
+        {"3D character", orvia::ptype::Character3D, true, true, true},
+        {"3D template", orvia::ptype::Template3D, true, true, true},
+        {"3D character the objects cannot read", orvia::ptype::Character3D, true, false, false},
+        {"3D template without the 3D text objects", orvia::ptype::Template3D, false, true, false},
+        {"an image is never asked", orvia::ptype::Image2D, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        // Start from the text window's style each time.
+        m_doc->SelectNode(m_windowNode, true, false, false);
+        m_doc->UpdateAllViews(nullptr, hint::kRefresh, nullptr);
+        const int32_t height = m_doc->GetCurrentTextFont().lfHeight;
+        ThreeDTextStyles styles;
+        styles.answers = c.answers;
+        orvia::ScopedService<orvia::ITextStyleSource> installed(c.sourceInstalled ? &styles : nullptr);
+        CNode* node = orvia::test::MakeNode(c.type, QStringLiteral("Object"));
+        ASSERT_GE(m_scene->AddLink(node, nullptr, -1, true), 0);
+        m_doc->SelectNode(node, true, false, false);
+        m_doc->UpdateAllViews(nullptr, hint::kRefresh, nullptr);
+        const LOGFONTA& font = m_doc->GetCurrentTextFont();
+        EXPECT_EQ(orvia::engine2d::FaceNameOf(font),
+                  c.pickedUp ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Serif"));
+        EXPECT_EQ(font.lfWeight, c.pickedUp ? 400 : 700);
+        EXPECT_EQ(font.lfHeight, height) << "the document keeps its own height";
+        if (c.pickedUp) {
+            EXPECT_EQ(font.lfWidth, 0);
+        }
+        EXPECT_EQ(m_doc->GetCurrentTextStyleNumber(), 0);
+        EXPECT_EQ(styles.asked.empty(), !c.sourceInstalled || c.type == orvia::ptype::Image2D);
+        ASSERT_FALSE(m_fontTools.faces.empty());
+        EXPECT_EQ(m_fontTools.faces.back(), orvia::engine2d::FaceNameOf(font)) << "the font bar shows it";
+    }
 }
 
 TEST_F(CanvasDocumentStyle, ChannelAttributeAndSuspendHintsDoNotPickTheStyleUp)

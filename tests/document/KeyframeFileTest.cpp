@@ -17,6 +17,7 @@
 #include "scene/node/Node.h"
 #include "support/TempDir.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 

@@ -14,6 +14,8 @@
 
 namespace orvia {
 
+class IDocumentFrame;
+
 class IDocumentView
 {
 public:
@@ -31,6 +33,15 @@ public:
     // The modified state of the scene the view shows changed: a view that
     // sits in a frame with a title shows the state there.
     virtual void OnModifiedChanged(bool modified) { (void)modified; }
+    // The canvas document closes: the canvas view closes the clock and timer
+    // dialog it has open. Views without such a dialog have nothing to close.
+    virtual void DropClockDialog() {}
+    // The frame the view sits in; null for a view without one.
+    virtual IDocumentFrame* GetParentFrame() const { return nullptr; }
+    // A scene of the document's outputs committed a new play state (posted
+    // by the scene, heard here on the user-interface thread): the playout
+    // page shows the play button anew. Other views have nothing to show.
+    virtual void OnPlayStateApplied() {}
 };
 
 } // namespace orvia

@@ -52,7 +52,7 @@ public:
     virtual void SetNodeFileName(const QString& name) = 0;
     // A play item of the scene applied a new play state: the document's
     // window hears of it (posted, so any thread may call it).
-    virtual void PostPlayStateApplied(CSceneGraph& scene) { (void)scene; }
+    virtual void PostPlayStateApplied(CSceneGraph& scene) = 0;
     // The scene was asked to continue from an event: the document's window
     // carries the continue to the output `frameBuffer` (posted, so any
     // thread may call it).
@@ -60,7 +60,7 @@ public:
     // The scene's name, priority or persistent flag changed while a scene
     // manager holds it: the document's all-scenes view, when it has one,
     // shows the scene's entry anew.
-    virtual void RefreshSceneEntry(CSceneGraph& scene) { (void)scene; }
+    virtual void RefreshSceneEntry(CSceneGraph& scene) = 0;
     // Hint of UpdateAllViews after nodes were imported.
     static constexpr uint32_t kHintNodesImported = 23;
 };

@@ -3,7 +3,8 @@
 // FakeSceneDocument: the canvas document of every test suite. It answers the
 // current scene and the serializing flag from public fields and notes every
 // call the scene makes: the window-kind flags, each UpdateAllViews hint with
-// its node, the node-added undo records and the node-file names.
+// its node, the node-added undo records, the node-file names, the refreshed
+// scene entries and the scenes' applied play states.
 //
 // It has none of the document's optional roles (the canvas view owner, the
 // background source): the scene looks for those with a dynamic_cast and
@@ -63,6 +64,7 @@ public:
     void SetNodeFileName(const QString& name) override { nodeFileNames.push_back(name); }
     void PostContinue(CSceneGraph& scene, int32_t frameBuffer) override { continues.push_back({&scene, frameBuffer}); }
     void RefreshSceneEntry(CSceneGraph& scene) override { refreshedEntries.push_back(&scene); }
+    void PostPlayStateApplied(CSceneGraph& scene) override { playStatesApplied.push_back(&scene); }
 
     // The hints of the UpdateAllViews calls, in order, without their nodes.
     std::vector<uint32_t> Hints() const
@@ -94,6 +96,7 @@ public:
     std::vector<std::pair<CSceneGraph*, int32_t>> continues;
     // The scenes whose all-scenes entry was refreshed.
     std::vector<CSceneGraph*> refreshedEntries;
+    std::vector<CSceneGraph*> playStatesApplied;
 };
 
 } // namespace orvia::test

@@ -1,0 +1,50 @@
+// The canvas document's views by what they are: the all-scenes view (scene
+// entries and node tree items), the timeline view's frame, and whether a
+// frame that shows the document may close.
+
+#include "document/TimelineDoc.h"
+
+#include "document/ports/AllScenesView.h"
+#include "document/ports/DocumentFrame.h"
+#include "document/ports/MessageFrame.h"
+#include "document/ports/TimelineView.h"
+#include "platform/threads/UiThread.h"
+
+orvia::IAllScenesView* CTimelineDoc::GetAllScenesView() const
+{
+    return FindView<orvia::IAllScenesView>();
+}
+
+orvia::IDocumentFrame* CTimelineDoc::GetTimelineFrame() const
+{
+    const orvia::ITimelineView* view = FindView<orvia::ITimelineView>();
+    return view ? view->GetTimelineFrame() : nullptr;
+}
+
+void CTimelineDoc::UpdateSceneTreeItem(CNode* node)
+{
+    orvia::IAllScenesView* view = GetAllScenesView();
+    if (view && node)
+        view->UpdateSceneTreeItem(*node);
+}
+
+void CTimelineDoc::RefreshSceneEntry(CSceneGraph& scene)
+{
+    if (!orvia::UiThread::IsUiThread())
+        return;
+    if (orvia::IAllScenesView* view = GetAllScenesView())
+        view->RefreshSceneEntry(scene);
+}
+
+bool CTimelineDoc::CanCloseFrame(orvia::IDocumentFrame& frame)
+{
+    if (frame.IsSceneFrame() && Frame().IsPlayoutMode())
+        return false;
+    // Another frame still shows the document: this one may go.
+    for (const orvia::IDocumentView* view : m_views) {
+        const orvia::IDocumentFrame* other = view->GetParentFrame();
+        if (other && other != &frame)
+            return true;
+    }
+    return SaveModified();
+}
