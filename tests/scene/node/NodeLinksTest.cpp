@@ -163,3 +163,32 @@ TEST_F(NodeLinks, HoldingTheLastFrameStopsAtALinkedNodeThatCannotHold)
 }
 
 } // namespace
+
+namespace {
+
+// Showing or hiding a clip does the same to its linked node in each of the
+// linked node's transformations and makes the one that was active active
+// again, also when the walk does not end on it (the name order here visits
+// "Alt" first and ends on the active "Default"); a cycle of links is walked
+// once.
+TEST_F(NodeLinks, VisibilityReachesTheLinkedNodeInEveryTransformation)
+{
+    ASSERT_TRUE(m_voice->AddTransformation(QStringLiteral("Alt"), true, nullptr, -1));
+    QString active;
+    ASSERT_TRUE(m_voice->GetActiveTransformationName(active));
+    ASSERT_NE(active, QStringLiteral("Alt"));
+    m_clip->GetPrimitive()->SetVisible(false, 0);
+    EXPECT_FALSE(m_voice->GetPrimitive()->GetVisibleFlag());
+    EXPECT_FALSE(m_echo->GetPrimitive()->GetVisibleFlag()) << "the link of the link";
+    EXPECT_FALSE(m_clip->GetPrimitive()->GetVisibleFlag());
+    EXPECT_TRUE(m_words->GetPrimitive()->GetVisibleFlag()) << "without flag 1 the children keep theirs";
+    QString after;
+    ASSERT_TRUE(m_voice->GetActiveTransformationName(after));
+    EXPECT_EQ(after, active);
+
+    m_clip->GetPrimitive()->SetVisible(true, 0x1);
+    EXPECT_TRUE(m_voice->GetPrimitive()->GetVisibleFlag());
+    EXPECT_TRUE(m_echo->GetPrimitive()->GetVisibleFlag());
+}
+
+} // namespace
