@@ -366,6 +366,8 @@ void COrviaApp::StartPlugins()
     // The scene settings' names, kinds and defaults, for the property pages and automation.
     m_sceneSettings = std::make_unique<orvia::SceneSettingCatalogue>();
     orvia::RegisterSceneSettings(*m_sceneSettings);
+    m_sceneSettings->SetValue(QStringLiteral("_VersionAndBuild"),
+                              orvia::Variant::FromString(orvia::GetProgramVersionAndBuild()));
     orvia::InstallService<orvia::SceneSettingCatalogue>(m_sceneSettings.get());
     orvia::PendingSubsystem("Plug-ins", "SearchPlugins");
     orvia::PendingSubsystem("File types", "RegisterFileTypes");

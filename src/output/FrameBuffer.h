@@ -20,6 +20,7 @@
 // calls StopPlayThreads in its own destructor first.
 
 #include "gl/CS.h"
+#include "output/TextureSourceList.h"
 #include "output/ViewAngle.h"
 #include "output/masks/FrameBufferMasks.h"
 #include "output/preview/FrameBufferPreview.h"
@@ -27,11 +28,15 @@
 #include "output/render/FrameBufferTargets.h"
 #include "output/playout/PlayTimingStats.h"
 #include "output/playout/PreloadPlan.h"
+#include "output/ports/OverlayLayer.h"
 #include "platform/dispatch/HResult.h"
 #include "platform/messaging/MessageNumbers.h"
 #include "platform/prompt/PromptRequest.h"
 #include "platform/threads/ThreadEvent.h"
 #include "scene/ports/CanvasViewRoles.h"
+#include "scene/ports/OutputMainFrameOptions.h"
+#include "scene/ports/OutputOverlayLayer.h"
+#include "scene/ports/OutputTextureSources.h"
 #include "scene/ports/PlayItemOutput.h"
 #include "scene/ports/SceneOutput.h"
 
@@ -77,7 +82,12 @@ inline constexpr uint32_t kMsgPlayCancelled = WM_USER + 586;   // an output play
 inline constexpr uint32_t kMsgPlayDone = WM_USER + 587;        // a play ended (for the canvas view)
 inline constexpr uint32_t kMsgAsyncStop = WM_USER + 155;       // an output play ended (for the canvas view)
 
-class CFrameBuffer : public ISceneOutput, public IPlayItemOutput, public ICanvasViewOwner
+class CFrameBuffer : public ISceneOutput,
+                     public IPlayItemOutput,
+                     public ICanvasViewOwner,
+                     public IOutputOverlayLayer,
+                     public IOutputMainFrameOptions,
+                     public IOutputTextureSources
 {
 public:
     // Bits of RenderOutputFrame's answer.
@@ -392,6 +402,20 @@ public:
     bool HasBoardObject() const override { return GetBoardNum() >= 0; }
     int32_t GetBoardOutputNumber() const override { return GetBoardNum(); }
     bool HasActiveOutput() const override { return GetBoardNum() >= 0; }
+
+    // ---- roles the scenes on this buffer call (FrameBufferSceneRoles.cpp) ----
+    // The touch overlay layer, owned from here on (null removes it).
+    void SetOverlayLayer(std::unique_ptr<IOverlayLayer> layer);
+    bool HasOverlayLayer() const;
+    // IOutputOverlayLayer: the overlay layer's object follows the frame.
+    bool RefreshOverlayLayer() override;
+    // IOutputMainFrameOptions: the main frame's inverting option (off
+    // without a main frame).
+    bool IsInvertingOption() const override;
+    // The streaming texture sources that the media subsystem registers.
+    CTextureSourceList& GetTextureSources() { return m_textureSources; }
+    // IOutputTextureSources: from the registered sources.
+    bool GetStreamingTexture(const QString& name, StreamingTexture* texture) override;
     // An escape that is not turned into event 24: the notice goes to the
     // log and to "EVENT24.txt".
     void Event24Failed(const QString& notice) override;
@@ -928,6 +952,9 @@ private:
     CFrameBufferMasks m_masks{*this};
     CFrameBufferTargets m_targets{*this};
     CFrameBufferPreview m_preview;
+    mutable std::mutex m_overlayLayerLock; // guards m_overlayLayer (held while it refreshes)
+    std::unique_ptr<IOverlayLayer> m_overlayLayer;
+    CTextureSourceList m_textureSources;
 };
 
 } // namespace orvia

@@ -64,6 +64,10 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         EXPECT_EQ(priority->fallback.Int64(), 3);
         EXPECT_EQ(priority->scope, orvia::ISceneSettingRegistry::kSceneScope);
         EXPECT_TRUE(settings->Find(QStringLiteral("_TransformEventMgrBlob")).has_value());
+        // The application keeps its own version text among its settings.
+        QString version;
+        ASSERT_TRUE(orvia::ReadAppVersionAndBuild(&version));
+        EXPECT_EQ(version, orvia::GetProgramVersionAndBuild());
         EXPECT_NE(orvia::Service<orvia::ISurfaceTexturePool>(), nullptr);
         // The scenes reach the metadata library (none beside the test
         // program), new auto-spacing groups the last area given.

@@ -4,7 +4,8 @@
 // output reads ("Preference" section). The main frame implements it and
 // installs it as a service. Without one there is no main frame: nothing is
 // sent back to the canvas, the preload default is 2 frames, status updates
-// stay on during a play and message numbers lose their leading zeros.
+// stay on during a play, message numbers lose their leading zeros and the
+// inverting option is off.
 
 #include "platform/services/ServiceSlot.h"
 
@@ -24,6 +25,9 @@ public:
     virtual bool StatusUpdatesDuringPlay() const = 0;
     // The name-keeping preference: "0042" stays "0042".
     virtual bool KeepMessageNumbers() const = 0;
+    // The inverting option: the scenes read their playable flag the other
+    // way round.
+    virtual bool IsInvertingOption() const { return false; }
 };
 
 // The answers without a main frame.
@@ -49,6 +53,11 @@ struct OutputPreferenceDefaults
     {
         const IOutputPreferences* p = Service<IOutputPreferences>();
         return p && p->KeepMessageNumbers();
+    }
+    static bool InvertingOption()
+    {
+        const IOutputPreferences* p = Service<IOutputPreferences>();
+        return p && p->IsInvertingOption();
     }
 };
 

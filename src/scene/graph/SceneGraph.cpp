@@ -6,6 +6,7 @@
 #include "platform/log/Logger.h"
 #include "scene/animation/Transformation.h"
 #include "scene/core/CaughtException.h"
+#include "scene/graph/SceneSettingNames.h"
 #include "scene/core/LivenessToken.h"
 #include "scene/node/Node.h"
 #include "scene/ports/AutomationProxy.h"
@@ -176,7 +177,7 @@ void CSceneGraph::ApplyNewSceneDefaults()
     SetCoplanarFix(true, true);
     SetUsePolygonOffset(GetOrderFlag(4), true);
     SetPreload(s_defaultPreload.load());
-    m_versionAndBuild = QStringLiteral("%1 %2").arg(QStringLiteral(ORVIA_VERSION_STRING), QStringLiteral("0"));
+    m_versionAndBuild = orvia::GetProgramVersionAndBuild();
     SetSceneSettingText(QStringLiteral("_VersionAndBuild"), m_versionAndBuild);
     StoreParameterList();
 }

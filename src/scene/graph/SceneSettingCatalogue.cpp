@@ -43,4 +43,24 @@ QStringList SceneSettingCatalogue::Keys() const
     return keys;
 }
 
+bool SceneSettingCatalogue::SetValue(const QString& name, const Variant& value, int32_t scope)
+{
+    if (name.isEmpty()) {
+        return false;
+    }
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_values[{scope, name}] = value;
+    return true;
+}
+
+std::optional<Variant> SceneSettingCatalogue::Value(const QString& name, int32_t scope) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    const auto it = m_values.find({scope, name});
+    if (it == m_values.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
 } // namespace orvia

@@ -7,7 +7,11 @@
 // application owns one and publishes it as a service
 // (Service<SceneSettingCatalogue>()).
 //
-// Lock: `m_lock` guards the entries; a leaf.
+// It also keeps the application's own values of its settings, per scope
+// (the application's internal properties: its "_VersionAndBuild" in scope
+// 7), which ReadAppVersionAndBuild reads.
+//
+// Lock: `m_lock` guards the entries and the values; a leaf.
 
 #include "platform/dispatch/Variant.h"
 #include "scene/ports/SceneSettingRegistry.h"
@@ -18,6 +22,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace orvia {
 
@@ -41,9 +46,15 @@ public:
     // The registered keys in ascending order.
     QStringList Keys() const;
 
+    // The application's value of a setting in a scope; an empty name is
+    // refused. Setting a name again replaces its value.
+    bool SetValue(const QString& name, const Variant& value, int32_t scope = kSceneScope);
+    std::optional<Variant> Value(const QString& name, int32_t scope = kSceneScope) const;
+
 private:
-    mutable std::mutex m_lock; // guards m_entries
+    mutable std::mutex m_lock; // guards m_entries and m_values
     std::map<QString, Entry> m_entries;
+    std::map<std::pair<int32_t, QString>, Variant> m_values;
 };
 
 } // namespace orvia

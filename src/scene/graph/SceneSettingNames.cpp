@@ -1,6 +1,8 @@
 #include "scene/graph/SceneSettingNames.h"
 
 #include "platform/dispatch/Variant.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneSettingCatalogue.h"
 #include "scene/ports/SceneSettingRegistry.h"
 
 #include <algorithm>
@@ -129,6 +131,29 @@ int32_t RegisterSceneSettings(ISceneSettingRegistry& registry)
 QString GetInternalPropertiesNamespace()
 {
     return QStringLiteral("Pelmar.Orvia::Internal Properties");
+}
+
+QString GetProgramVersionAndBuild()
+{
+    return QStringLiteral("%1 %2").arg(QStringLiteral(ORVIA_VERSION_STRING), QStringLiteral("0"));
+}
+
+bool ReadAppVersionAndBuild(QString* text)
+{
+    const SceneSettingCatalogue* catalogue = Service<SceneSettingCatalogue>();
+    if (!catalogue) {
+        return false;
+    }
+    const std::optional<Variant> value =
+        catalogue->Value(QStringLiteral("_VersionAndBuild"), ISceneSettingRegistry::kSceneScope);
+    QString converted;
+    if (!value || !Succeeded(value->ChangeTypeToString(&converted))) {
+        return false;
+    }
+    if (text) {
+        *text = converted;
+    }
+    return true;
 }
 
 QString GetRenderingModeName(int32_t mode)

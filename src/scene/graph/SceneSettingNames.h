@@ -31,6 +31,13 @@ std::span<const SceneSettingSpec> SceneSettingSpecs();
 int32_t RegisterSceneSettings(ISceneSettingRegistry& registry);
 // "Pelmar.Orvia::Internal Properties".
 QString GetInternalPropertiesNamespace();
+// The version text this program stamps on its scenes and keeps as its own
+// "_VersionAndBuild" ("<version> <build>").
+QString GetProgramVersionAndBuild();
+// The application's own "_VersionAndBuild" (its internal properties, scope
+// 7, in the published SceneSettingCatalogue); false without a catalogue,
+// without the value, or when the value does not convert to text.
+bool ReadAppVersionAndBuild(QString* text);
 
 // -1 "Default", 0 and 3 "Normal", 1 "Fast", 2 "Depth (2 Pass)", 4
 // "Fast/Fix Key", any other value "".

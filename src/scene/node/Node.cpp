@@ -193,20 +193,6 @@ bool CNode::CopyAnimationFrom(CNode* source)
     return true;
 }
 
-void CNode::SetHoldFirstFrame(bool hold)
-{
-    if (hold && !CanHoldFrames()) {
-        return;
-    }
-    if (CTransformation* transformation = GetActiveTransformation()) {
-        transformation->SetHoldFirst(hold);
-    }
-    for (CNode* child = GetNextChild(nullptr); child; child = GetNextChild(child)) {
-        child->SetHoldFirstFrame(hold);
-    }
-    InvalidateStateCaches();
-}
-
 bool CNode::GetHoldFirstFrame() const
 {
     const CTransformation* transformation = GetActiveTransformation();
@@ -1418,20 +1404,6 @@ void CNode::SetHoldLastFrame(bool hold)
     }
     SetHoldLastFrameChildren(hold);
     m_states.Invalidate();
-}
-
-void CNode::SetHoldLastFrameChildren(bool hold)
-{
-    for (CNode* child = GetNextChild(nullptr); child; child = GetNextChild(child)) {
-        if (child == this || !child->CanHoldFrames()) {
-            continue; // its subtree keeps its flags too
-        }
-        if (CTransformation* active = child->GetActiveTransformation()) {
-            active->SetHoldLast(hold);
-        }
-        child->SetHoldLastFrameChildren(hold);
-        child->m_states.Invalidate();
-    }
 }
 
 bool CNode::CanHoldFrames() const

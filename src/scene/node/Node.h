@@ -87,8 +87,9 @@ public:
     // Takes over another node's active animation: the same transformation
     // name is activated here and its keys and timing are copied.
     /*  2 */ virtual bool CopyAnimationFrom(CNode* source);
-    // Hold-first on the active transformation and on the children's; a
-    // primitive that cannot hold frames refuses to hold its first.
+    // Hold-first on the active transformation, on the children's and on the
+    // linked node's (and so along its chain of links); a primitive that
+    // cannot hold frames refuses to hold its first.
     /*  3 */ virtual void SetHoldFirstFrame(bool hold);
     /*  4 */ virtual bool GetHoldFirstFrame() const;
     // The destructor is slot 5 (protected below).
@@ -355,12 +356,26 @@ public:
     bool ResizeTransformation(float end, int32_t frame, uint32_t flags);
     // Hold-last on every transformation, and on the children's active ones.
     bool SetHoldLastFrameAll(bool hold);
+    // The disabled flag of the active transformation, here and along the
+    // chain of linked nodes.
     void SetTransformationDisabled(bool disabled);
     bool IsTransformationDisabled() const;
     void SetHoldLastFrame(bool hold);
     // Hold-last on the active transformation of every descendant; a child
     // whose primitive cannot hold frames is passed over with its subtree.
+    // Then the linked node, its descendants and its own linked node in
+    // turn, up to a linked node whose primitive cannot hold.
     void SetHoldLastFrameChildren(bool hold);
+
+    // ---- linked nodes ----
+    // The GUID of the node linked to a media primitive (or to a primitive
+    // that reports linked audio): its value "Vexo Audio GUID" in the clip
+    // board object's "<board>::Vexo Clip Properties", as text; empty for
+    // other primitives, without a board object or without the value.
+    QString GetLinkedAudioGuid() const;
+    // The scene's node labelled with that GUID, or null.
+    CNode* GetLinkedNode() const;
+    bool HasLinkedNode() const;
     bool GetHoldLastFrame() const;
     // The primitive can hold its first or last frame (a node without one can).
     bool CanHoldFrames() const;
@@ -542,6 +557,9 @@ private:
     bool HasTransformationInChain(const QString& name) const;
     void DrawLocked(CAnimationState* state, int32_t frame, int32_t field);
 
+    // Hold-last on the descendants alone (NodeLinks.cpp).
+    void SetHoldLastFrameDescendants(bool hold);
+
     // Key edits' helpers (NodeKeyEdits.cpp).
     bool RecordsMacroLines() const;
     CTransformation* OwnedOrActive(CTransformation* transformation) const;
@@ -599,6 +617,7 @@ private:
     std::unique_ptr<CAutoFollowSettings> m_autoFollowSettings;
     bool m_autoFollowGuard = false;
     bool m_staticWalk = false; // set while the static flag is taken from the reference chain
+    bool m_holdFirstWalk = false; // set while SetHoldFirstFrame runs here (a cycle of links ends)
     int32_t m_editLevel = 3;
     bool m_secondStoredFlag = false;
     int32_t m_armState = 0;

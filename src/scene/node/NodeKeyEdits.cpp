@@ -461,14 +461,6 @@ bool CNode::SetHoldLastFrameAll(bool hold)
     return any;
 }
 
-void CNode::SetTransformationDisabled(bool disabled)
-{
-    if (CTransformation* active = GetActiveTransformation()) {
-        active->SetDisabled(disabled);
-    }
-    m_states.Invalidate();
-}
-
 bool CNode::IsTransformationDisabled() const
 {
     const CTransformation* active = GetActiveTransformation();

@@ -26,6 +26,7 @@
 #include "scene/primitive/StateTransform.h"
 
 #include <algorithm>
+#include <set>
 #include <iterator>
 
 namespace {
@@ -491,9 +492,42 @@ void CPrimitive::SetVisible(bool visible, int32_t flags)
             }
         }
     }
+    if (m_ownerNode) {
+        ShowLinkedNode(visible, flags & 0x1);
+    }
     if (!visible && m_ownerNode && GetTypeId() == orvia::ptype::Events) {
         m_ownerNode->SetTextColourFlag(true);
     }
+}
+
+void CPrimitive::ShowLinkedNode(bool visible, int32_t flags)
+{
+    // Primitives whose visibility is being passed along links on this
+    // thread: a link back into the chain ends the walk.
+    thread_local std::set<const CPrimitive*> t_showingLinks;
+    CNode* linked = m_ownerNode->GetLinkedNode();
+    CPrimitive* primitive = linked ? linked->GetPrimitive() : nullptr;
+    if (!primitive || !t_showingLinks.insert(this).second) {
+        return;
+    }
+    // The linked primitive is shown or hidden in every transformation of
+    // its node; the active one is made active again afterwards.
+    // (Each visited one is made active unless it already is, and the first
+    // is active again at the end whatever was visited last.)
+    QString active;
+    linked->GetActiveTransformationName(active);
+    QString current = active;
+    QString name;
+    while (linked->GetNextTransformation(name)) {
+        if (name != current && linked->SetActiveTransformation(name)) {
+            current = name;
+        }
+        primitive->SetVisible(visible, flags);
+    }
+    if (current != active && !active.isEmpty()) {
+        linked->SetActiveTransformation(active);
+    }
+    t_showingLinks.erase(this);
 }
 
 // ---------------------------------------------------------------------------

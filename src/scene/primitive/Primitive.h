@@ -1009,6 +1009,9 @@ protected:
     CTransformation* ActiveTransformation() const;
 
 private:
+    // SetVisible on the owner node's linked node, in each of its
+    // transformations (the active one restored); once per chain of links.
+    void ShowLinkedNode(bool visible, int32_t flags);
     bool IsStepSuppressed(uint32_t bit, bool showAll) const;
     void DrawStrict(CSceneGraph* scene, CAnimationState* state, const int32_t* frame, int32_t field);
     void DrawNormal(CSceneGraph* scene, bool showAll, CAnimationState* state, const int32_t* frame,

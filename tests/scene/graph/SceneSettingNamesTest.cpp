@@ -1,8 +1,10 @@
 // The names of the scene settings' values both ways, the time codes of the
 // preload, the writer's stored build, and the registration of the settings
-// with their kinds and defaults.
+// with their kinds and defaults, and the application's own version text.
 
 #include "platform/dispatch/Variant.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneSettingCatalogue.h"
 #include "scene/graph/SceneSettingNames.h"
 #include "scene/ports/SceneSettingRegistry.h"
 
@@ -123,6 +125,44 @@ TEST(SceneSettingNames, RegisteredKeysKindsAndDefaults)
     FakeSettingRegistry partial;
     partial.refused = {QStringLiteral("Legacy Mask"), QStringLiteral("_TransformEventMgrBlob")};
     EXPECT_EQ(orvia::RegisterSceneSettings(partial), 24);
+}
+
+// The application's "_VersionAndBuild" is read from its own values of
+// scope 7; a missing set, a missing value, a value of another scope and one
+// that does not convert to text all answer false and leave the text alone.
+TEST(SceneSettingNames, ApplicationVersionAndBuild)
+{
+    QString text = QStringLiteral("untouched");
+    EXPECT_FALSE(orvia::ReadAppVersionAndBuild(&text)) << "no custom-property set";
+
+    orvia::SceneSettingCatalogue catalogue;
+    orvia::ScopedService<orvia::SceneSettingCatalogue> published(&catalogue);
+    EXPECT_EQ(orvia::RegisterSceneSettings(catalogue), 26);
+    EXPECT_FALSE(orvia::ReadAppVersionAndBuild(&text)) << "a registration holds no value";
+    ASSERT_TRUE(catalogue.SetValue(QStringLiteral("_VersionAndBuild"),
+                                   orvia::Variant::FromString(QStringLiteral("Orvia 8.1 (Build 10.23.14)")), 3));
+    EXPECT_FALSE(orvia::ReadAppVersionAndBuild(&text)) << "a value of another scope";
+    EXPECT_EQ(text, QStringLiteral("untouched"));
+
+    struct Case
+    {
+        orvia::Variant value;
+        bool read;
+        const char* text;
+    };
+    const Case cases[] = {
+        {orvia::Variant::FromString(QStringLiteral("Orvia 8.1 (Build 10.23.14)")), true, "Orvia 8.1 (Build 10.23.14)"},
+        {orvia::Variant::FromI4(42), true, "42"},
+        {orvia::Variant::FromDispatch(nullptr), false, "untouched"},
+        {orvia::Variant::FromArray({orvia::Variant::FromI4(1)}), false, "untouched"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(catalogue.SetValue(QStringLiteral("_VersionAndBuild"), c.value));
+        text = QStringLiteral("untouched");
+        EXPECT_EQ(orvia::ReadAppVersionAndBuild(&text), c.read) << c.text;
+        EXPECT_EQ(text, QString::fromLatin1(c.text));
+    }
+    EXPECT_FALSE(catalogue.SetValue(QString(), orvia::Variant::FromI4(1)));
 }
 
 } // namespace

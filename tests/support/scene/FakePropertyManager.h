@@ -3,7 +3,9 @@
 // FakePropertyManager: a property manager that keeps every value it is
 // given (one namespace and index for all containers, which is enough for the
 // scene's settings on its global light). Text() reads a value back as text,
-// "<none>" when it is not there.
+// "<none>" when it is not there. With `byContainer` set, each container
+// keeps values of its own per namespace (in `keyed`), as the plug-in host's
+// manager does.
 
 #include "platform/dispatch/Variant.h"
 #include "scene/ports/PropertyManager.h"
@@ -12,6 +14,7 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace orvia::test {
 
@@ -26,8 +29,17 @@ public:
         containers.insert(key);
         return key;
     }
-    bool GetPropertyValue(const QString&, int32_t, const QString&, const QString& name, Variant* value) const override
+    bool GetPropertyValue(const QString& key, int32_t, const QString& ns, const QString& name,
+                          Variant* value) const override
     {
+        if (byContainer) {
+            const auto found = keyed.find({key, ns, name});
+            if (found == keyed.end()) {
+                return false;
+            }
+            *value = found->second;
+            return true;
+        }
         const auto it = values.find(name);
         if (it == values.end()) {
             return false;
@@ -35,11 +47,15 @@ public:
         *value = it->second;
         return true;
     }
-    bool SetPropertyValue(const QString& key, int32_t, const QString&, const QString& name,
+    bool SetPropertyValue(const QString& key, int32_t, const QString& ns, const QString& name,
                           const Variant& value) override
     {
         if (!HasContainer(key)) {
             return false;
+        }
+        if (byContainer) {
+            keyed[{key, ns, name}] = value;
+            return true;
         }
         values[name] = value;
         return true;
@@ -59,6 +75,8 @@ public:
     }
     std::set<QString> containers;
     std::map<QString, Variant> values;
+    bool byContainer = false;
+    std::map<std::tuple<QString, QString, QString>, Variant> keyed; // (key, namespace, name)
     int made = 0;
 };
 
