@@ -10,6 +10,7 @@
 #include "output/playout/PauseCheck.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/scenes/PlayItem.h"
+#include "output/playout/PlayoutTestSupport.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/registry/RegistryStore.h"
 #include "scene/animation/Transformation.h"
