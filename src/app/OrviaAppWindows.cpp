@@ -318,6 +318,7 @@ void COrviaApp::ReleaseMainFrame()
     orvia::InstallService<orvia::IMessageFrame>(nullptr);
     orvia::InstallService<orvia::ISelectionStatus>(nullptr);
     orvia::InstallService<orvia::ITemplateDataRecorder>(nullptr);
+    orvia::InstallService<orvia::IOutputPreferences>(nullptr);
     orvia::InstallService<orvia::IOutputMainWindow>(nullptr);
     m_outputLink.reset();
     orvia::InstallService<orvia::IImageHost>(nullptr);

@@ -41,6 +41,7 @@
 #include "document/ports/SelectionStatus.h"
 #include "document/ports/TemplateDataRecorder.h"
 #include "gl/CS.h"
+#include "output/ports/OutputPreferences.h"
 #include "platform/messaging/MessageNumbers.h"
 #include "platform/messaging/MessageReceiver.h"
 #include "remote/ports/RemoteMainFrame.h"
@@ -88,7 +89,11 @@ struct ExternalUpdateRequest
     std::optional<int32_t> expectedFields;
 };
 
-class CMainFrame : public IMessageFrame, public IRemoteMainFrame, public ISelectionStatus, public ITemplateDataRecorder
+class CMainFrame : public IMessageFrame,
+                   public IRemoteMainFrame,
+                   public ISelectionStatus,
+                   public ITemplateDataRecorder,
+                   public IOutputPreferences
 {
 public:
     // ---- messages served ----
@@ -427,6 +432,16 @@ public:
     // nothing is selected.
     void ShowSelectionStatus(const CNode* node) override;
     static QString SelectionText(const CNode* node);
+
+    // ---- IOutputPreferences (MainFrameOutputPreferences.cpp) ----
+    // The play preferences the outputs read: "OSG SEND CANVAS", "KOR
+    // PRELOAD FRAMES" and "STATUS UPDATES DURING PLAY" from the preference
+    // store. No stored value keeps message numbers' leading zeros or sets
+    // the inverting option; both stay off.
+    bool SendLeavingToCanvas() const override;
+    int32_t GetDefaultPreloadFrames() const override;
+    bool StatusUpdatesDuringPlay() const override;
+    bool KeepMessageNumbers() const override { return false; }
 
 private:
     // The collaborators: the installed service, else the neutral default.

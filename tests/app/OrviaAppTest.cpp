@@ -6,6 +6,7 @@
 #include "document/TimelineDoc.h"
 #include "document/undo/UndoHost.h"
 #include "mainframe/MainFrame.h"
+#include "output/ports/OutputPreferences.h"
 #include "objects2d/ports/BulletPartMaker.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "objects2d/ports/LoadProgress.h"
@@ -79,6 +80,7 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         orvia::CMainFrame* mainFrame = orvia::Service<orvia::CMainFrame>();
         ASSERT_NE(mainFrame, nullptr);
         EXPECT_EQ(orvia::Service<orvia::IMessageFrame>(), mainFrame);
+        EXPECT_EQ(orvia::Service<orvia::IOutputPreferences>(), mainFrame) << "the outputs' play preferences";
         EXPECT_EQ(&document->Frame(), mainFrame);
         EXPECT_EQ(orvia::Service<orvia::CPreferences>(), &mainFrame->Preferences());
         EXPECT_EQ(document->GetSerializationState(), CTimelineDoc::kSerialNew);

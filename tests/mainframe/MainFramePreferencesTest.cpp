@@ -7,6 +7,8 @@
 
 #include "mainframe/ports/CanvasView.h"
 #include "mainframe/ports/PreferencePages.h"
+#include "output/ports/OutputPreferences.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/animation/KeyTrack.h"
 #include "scene/animation/Transformation.h"
 #include "support/LogCapture.h"
@@ -167,6 +169,41 @@ TEST_F(MainFramePreferencesTest, ALoadSetsTheProcessWideDefaults)
     CKeyTrack::SetDefaultInterpolation(interpolation);
     CPelmar2dCGWnd::m_CursorType.store(cursor);
     CMyCharObj::M_bUnicodeOnly.store(unicodeOnly);
+}
+
+// The play preferences the outputs read come from the stored preferences
+// through the main frame (the application installs it as the service).
+TEST_F(MainFramePreferencesTest, TheOutputsReadTheStoredPlayPreferences)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t sendCanvas;
+        int32_t preload;
+        int32_t statusDuringPlay;
+        bool sendsBack;
+        int32_t preloadFrames;
+        bool statusUpdates;
+    };
+    const Case cases[] = {
+        {"as stored", 1, 6, 0, true, 6, false},
+        {"off", 0, 3, 1, false, 3, true},
+        {"a preload below two is raised on load", 0, 1, 1, false, 2, true},
+    };
+    ScopedService<IOutputPreferences> installed(frame.get());
+    const QString key = QStringLiteral("Preference");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->SetDword(key, QStringLiteral("OSG SEND CANVAS"), static_cast<uint32_t>(c.sendCanvas));
+        store->SetDword(key, QStringLiteral("KOR PRELOAD FRAMES"), static_cast<uint32_t>(c.preload));
+        store->SetDword(key, QStringLiteral("STATUS UPDATES DURING PLAY"), static_cast<uint32_t>(c.statusDuringPlay));
+        frame->SerializePreferences(true);
+        EXPECT_EQ(OutputPreferenceDefaults::SendLeavingToCanvas(), c.sendsBack);
+        EXPECT_EQ(OutputPreferenceDefaults::DefaultPreloadFrames(), c.preloadFrames);
+        EXPECT_EQ(OutputPreferenceDefaults::StatusUpdatesDuringPlay(), c.statusUpdates);
+        EXPECT_FALSE(OutputPreferenceDefaults::KeepMessageNumbers());
+        EXPECT_FALSE(OutputPreferenceDefaults::InvertingOption());
+    }
 }
 
 // Preference pages that move the message folder and close as told.
