@@ -30,6 +30,10 @@ CFlipbookPrimitive::CFlipbookPrimitive() : CPrimitive(false)
 {
     SetTypeId(orvia::ptype::Flipbook);
     SetFlagsWord(GetFlags() | kFlipbookFlags);
+    // Pictures show their own colours: no lighting; drawn over what is there.
+    SetLighting(false);
+    SetDepthTest(false);
+    SetDepthWrite(true);
 }
 
 CFlipbookPrimitive::~CFlipbookPrimitive()
@@ -182,6 +186,21 @@ void CFlipbookPrimitive::Enable(int32_t argument)
     }
 }
 
+void CFlipbookPrimitive::GetTwoValues(double* first, double* second)
+{
+    if (m_images.empty()) {
+        CPrimitive::GetTwoValues(first, second);
+        return;
+    }
+    m_images.begin()->second->GetTwoValues(first, second);
+}
+
+void CFlipbookPrimitive::OnLeavingScene(bool releaseMedia, bool)
+{
+    if (releaseMedia)
+        ReleaseImages();
+}
+
 void CFlipbookPrimitive::DrawInRect(CPrimitive* owner, CAnimationState* state, int32_t left, int32_t top,
                                     int32_t right, int32_t bottom, int32_t targetWidth, int32_t targetHeight)
 {
@@ -228,7 +247,7 @@ uint32_t CFlipbookPrimitive::GetOptionBits() const
     bits |= IsMaskObject() ? kOptMaskObject : 0;
     bits |= IsAlphaTrimOn() ? kOptAlphaTrim : 0;
     bits |= m_bIgnorePauses ? kOptIgnorePauses : 0;
-    bits |= m_bSoftMask ? kOptSoftMask : 0;
+    bits |= IsSecondMask() ? kOptSoftMask : 0;
     bits |= m_bPlayToEnd ? kOptPlayToEnd : 0;
     bits |= m_bNonPowerOfTwo ? kOptNonPowerOfTwo : 0;
     bits |= m_bCompress ? kOptCompress : 0;
@@ -241,7 +260,7 @@ void CFlipbookPrimitive::SetOptionBits(uint32_t bits)
     SetMaskObject((bits & kOptMaskObject) != 0);
     SetAlphaTrimOn((bits & kOptAlphaTrim) != 0);
     m_bIgnorePauses = (bits & kOptIgnorePauses) != 0;
-    m_bSoftMask = (bits & kOptSoftMask) != 0;
+    SetSecondMask((bits & kOptSoftMask) != 0);
     m_bPlayToEnd = (bits & kOptPlayToEnd) != 0;
     // Exact-size textures only where the GL has them; this program asks
     // for them through the texture pool, which decides per picture.
