@@ -201,6 +201,16 @@ void CFlipbookPrimitive::OnLeavingScene(bool releaseMedia, bool)
         ReleaseImages();
 }
 
+void CFlipbookPrimitive::GetFileNames(std::list<std::string>& names)
+{
+    if (!IsEmbedImageData())
+        return;
+    for (auto& [key, image] : m_images) {
+        image->SetEmbedded(true);
+        image->GetFileNames(names);
+    }
+}
+
 void CFlipbookPrimitive::DrawInRect(CPrimitive* owner, CAnimationState* state, int32_t left, int32_t top,
                                     int32_t right, int32_t bottom, int32_t targetWidth, int32_t targetHeight)
 {

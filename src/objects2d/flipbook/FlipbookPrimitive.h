@@ -76,9 +76,17 @@ public:
     // The first image's size in pixels (slot 29); 0.0 and 0.0 without images.
     void GetTwoValues(double* first, double* second) override;
     void Serialize(CArchive& ar) override;
+    // Rebuilds the images from the file list (slot 36, the reload of a
+    // primitive from its sources).
+    void OnMadeOrphan() override { LoadFromFileList(); }
     // The node leaves its scene (slot 37): with `releaseMedia` (as the
     // scene asks of flipbooks) every image is deleted; otherwise nothing.
     void OnLeavingScene(bool releaseMedia, bool leaving) override;
+    // At least one image (slot 38).
+    bool HasImage() override { return !m_images.empty(); }
+    // The file names of embedded images (slot 40): with embed image data
+    // set every image is marked embedded and adds its name; else none.
+    void GetFileNames(std::list<std::string>& names) override;
     // The node's render flag of each pass (slot 81) runs or stops the image
     // counter: only passes that keep the scene's books advance it. True.
     bool TakeNodeRenderFlag(bool renderFlag) override { return SetRunning(renderFlag); }
@@ -144,7 +152,9 @@ public:
     bool LoadSequence(const QString& prefix, const QString& extension, int32_t first, int32_t last, int32_t width);
     // Rebuilds the images from the two file-list properties.
     void LoadFromFileList();
-    bool ReloadFromDisk();
+    // Every image again from its file (slot 84); false when the images are
+    // embedded or there are none.
+    bool ReloadFromDisk() override;
     QString GetFlipbookPath();
     void UpdateEndPaths();
     void ReleaseImages();

@@ -299,6 +299,39 @@ TEST_F(FlipbookOnScene, TheScenesCallsRunItsCounterAndReleaseItsImages)
     m_node->Release("test");
 }
 
+// The reload slots and the file names asked through the primitive: the
+// file list rebuilds the images, embedded images name their files, and
+// only images that are not embedded reload from disk.
+TEST_F(FlipbookOnScene, ItsImagesReloadAndNameTheirFilesThroughThePrimitive)
+{
+    CPrimitive* primitive = m_flipbook;
+    EXPECT_FALSE(primitive->HasImage());
+    EXPECT_FALSE(primitive->ReloadFromDisk());
+    const QString folder = QString::fromStdString(m_dir.file(""));
+    ASSERT_TRUE(MakePicture(m_dir.file("a.png"), "red"));
+    ASSERT_TRUE(MakePicture(m_dir.file("b.png"), "blue"));
+    m_flipbook->SetInternalProperty(QStringLiteral("_Flipbook Path"), orvia::Variant::FromString(folder), 0);
+    m_flipbook->SetInternalProperty(QStringLiteral("_Flipbook Files"),
+                                    orvia::Variant::FromString(QStringLiteral("a.png\tb.png\t")), 0);
+    primitive->OnMadeOrphan();
+    EXPECT_EQ(m_flipbook->GetImageCount(), 2);
+    EXPECT_TRUE(primitive->HasImage());
+
+    QStringList names;
+    primitive->GetFileNamesW(names);
+    ASSERT_EQ(names.size(), 2) << names.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(names[0].contains(QStringLiteral("a.png")));
+    EXPECT_TRUE(names[1].contains(QStringLiteral("b.png")));
+    EXPECT_FALSE(primitive->ReloadFromDisk());  // embedded: nothing to reload
+
+    m_flipbook->SetEmbedImageData(false);
+    std::list<std::string> none;
+    primitive->GetFileNames(none);
+    EXPECT_TRUE(none.empty());
+    EXPECT_TRUE(primitive->ReloadFromDisk());
+    EXPECT_EQ(m_flipbook->GetImageCount(), 2);
+}
+
 // The first image's size through the primitive; none without images.
 TEST_F(FlipbookOnScene, ItsImageSizeIsTheFirstImages)
 {
