@@ -10,6 +10,7 @@
 #include "scene/primitive/PrimitiveTypes.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 
 namespace {
@@ -169,13 +170,18 @@ void CFlipbookPrimitive::Render(CAnimationState* state, const int32_t* frame, in
 bool CFlipbookPrimitive::DrawContent(CAnimationState* state, const int32_t* frame, int32_t field)
 {
     const int32_t at = frame ? *frame : GetCurrentFrame();
-    bool drawn = false;
     if (C2DObjectPrimitive* image = CurrentImage(at, field)) {
         Adopt(*image);
-        drawn = image->DrawContent(state, frame, field);
+        image->DrawContent(state, frame, field);
+        // The flipbook covers what its image covers, flat.
+        const std::array<float, 6>& covered = image->GetExtents();
+        const float extents[6] = {covered[0], covered[1], covered[2], covered[3], 0.0f, 0.0f};
+        SetExtents(extents);
     }
     AdvanceCounter(at, field);
-    return drawn;
+    // Drawn here, image or none: the draw path must not render it again
+    // (that would advance the counter twice).
+    return true;
 }
 
 void CFlipbookPrimitive::Enable(int32_t argument)
@@ -277,6 +283,11 @@ void CFlipbookPrimitive::SetOptionBits(uint32_t bits)
     m_bNonPowerOfTwo = false;
     m_bCompress = (bits & kOptCompress) != 0;
     m_bFieldMode = (bits & kOptFieldMode) != 0;
+}
+
+bool CFlipbookPrimitive::ToggleMaskObject()
+{
+    return !ToggleMatte();
 }
 
 bool CFlipbookPrimitive::SetRunning(bool running)

@@ -70,7 +70,9 @@ public:
 
     // ---- Primitive overrides
     void Render(CAnimationState* state, const int32_t* frame, int32_t field) override;
-    // The scene's draw of the node's content: the image of the frame draws itself.
+    // The scene's draw of the node's content: the image of the frame draws
+    // itself and the flipbook takes its extents (x and y; no depth). True
+    // with or without an image.
     bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override;
     void Enable(int32_t argument) override;
     // The first image's size in pixels (slot 29); 0.0 and 0.0 without images.
@@ -124,6 +126,8 @@ public:
     // Turns the mask-object option over and gives every image the new value,
     // each renewing its use of the alpha border; answers the new value.
     bool ToggleMatte();
+    // The same through the primitive (slot 123): answers the value before the turn.
+    bool ToggleMaskObject() override;
     // The image of `frame` answers; false without one.
     bool GetScreenPosition(int32_t frame, int32_t field, double x[4], double y[4], double z[4], bool contextCurrent,
                            const double* projection, const int32_t* viewport) override;

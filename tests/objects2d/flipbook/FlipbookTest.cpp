@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -330,6 +331,32 @@ TEST_F(FlipbookOnScene, ItsImagesReloadAndNameTheirFilesThroughThePrimitive)
     EXPECT_TRUE(none.empty());
     EXPECT_TRUE(primitive->ReloadFromDisk());
     EXPECT_EQ(m_flipbook->GetImageCount(), 2);
+}
+
+// The node's content drawn through the primitive: the flipbook takes its
+// image's extents flat and answers that it drew, also without an image,
+// so that the draw path does not render it (and count) a second time.
+// The matte turns over through the primitive as well.
+TEST_F(FlipbookOnScene, ItsContentDrawTakesTheImagesExtentsAndAnswersForItself)
+{
+    FillWith(2);
+    ASSERT_TRUE(m_node->GetTransformation()->Resize(999.0f, false, true));
+    const float covered[6] = {-2.0f, 2.0f, -1.0f, 1.0f, -0.5f, 0.5f};
+    m_flipbook->ImageByKey(1)->SetExtents(covered);
+    CPrimitive* primitive = m_flipbook;
+    const int32_t frame = 1;
+    EXPECT_TRUE(primitive->DrawContent(nullptr, &frame, 0));
+    const std::array<float, 6> expected{-2.0f, 2.0f, -1.0f, 1.0f, 0.0f, 0.0f};
+    EXPECT_EQ(m_flipbook->GetExtents(), expected);
+
+    CFlipbookPrimitive empty;
+    EXPECT_TRUE(static_cast<CPrimitive&>(empty).DrawContent(nullptr, &frame, 0));
+
+    EXPECT_FALSE(primitive->ToggleMaskObject());  // off before the turn
+    EXPECT_TRUE(primitive->IsMaskObject());
+    EXPECT_TRUE(m_flipbook->ImageByKey(0)->IsMaskObject());
+    EXPECT_TRUE(primitive->ToggleMaskObject());
+    EXPECT_FALSE(m_flipbook->ImageByKey(1)->IsMaskObject());
 }
 
 // The first image's size through the primitive; none without images.
