@@ -125,6 +125,8 @@ public:
     void Render(CAnimationState* state, const int32_t* frame, int32_t field) override;
     bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override;
     void Enable(int32_t argument) override;
+    // The picture's size in pixels (slot 29), through each non-null pointer.
+    void GetTwoValues(double* first, double* second) override;
     void Transform(CAnimationState* state, int32_t frame, int32_t field, bool parent, bool scale, bool rotation,
                    bool translation) override;
     void Serialize(CArchive& ar) override;

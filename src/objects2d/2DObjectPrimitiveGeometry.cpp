@@ -1,4 +1,4 @@
-// Where a 2D image stands on the screen: its projected corners, its extents
+// Where a 2D image stands on the screen: its size, its projected corners, its extents
 // as the scene's background raster sees it, the move of its node so that it
 // fills a given part of the viewport, and the preview drawn into a dialog.
 
@@ -319,4 +319,12 @@ void C2DObjectPrimitive::DrawPreview(orvia::IPreviewWindow* window, bool rowsInP
     gl->DrawPixels(width, height, format, GL_UNSIGNED_BYTE, m_pPreview.get());
     gl->Flush();
     window->EndGL();
+}
+
+void C2DObjectPrimitive::GetTwoValues(double* first, double* second)
+{
+    if (first)
+        *first = m_nWidth;
+    if (second)
+        *second = m_nHeight;
 }

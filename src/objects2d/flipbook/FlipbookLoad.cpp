@@ -50,6 +50,11 @@ C2DObjectPrimitive* CFlipbookPrimitive::AddFrame()
     image->SetEmbedded(m_nEmbed == 1);
     image->SetCompressed(m_bCompress);
     image->SetRenderTarget(GetRenderTarget());
+    image->SetMaskInside(IsMaskInverted());
+    image->SetMaskInverted(IsMaskInverted());
+    image->SetSoftMask(IsSoftMask());
+    image->SetSecondMask(IsSoftMask());
+    image->SetAlphaTrimObject(IsAlphaTrimOn());
     image->SetAlphaTrimOn(IsAlphaTrimOn());
     if (!image->LoadImage(m_strCurrentFile, 0x80))
         return nullptr;

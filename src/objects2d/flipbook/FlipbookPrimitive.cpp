@@ -10,6 +10,7 @@
 #include "scene/primitive/PrimitiveTypes.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 
 namespace {
@@ -30,6 +31,10 @@ CFlipbookPrimitive::CFlipbookPrimitive() : CPrimitive(false)
 {
     SetTypeId(orvia::ptype::Flipbook);
     SetFlagsWord(GetFlags() | kFlipbookFlags);
+    // Pictures show their own colours: no lighting; drawn over what is there.
+    SetLighting(false);
+    SetDepthTest(false);
+    SetDepthWrite(true);
 }
 
 CFlipbookPrimitive::~CFlipbookPrimitive()
@@ -165,13 +170,18 @@ void CFlipbookPrimitive::Render(CAnimationState* state, const int32_t* frame, in
 bool CFlipbookPrimitive::DrawContent(CAnimationState* state, const int32_t* frame, int32_t field)
 {
     const int32_t at = frame ? *frame : GetCurrentFrame();
-    bool drawn = false;
     if (C2DObjectPrimitive* image = CurrentImage(at, field)) {
         Adopt(*image);
-        drawn = image->DrawContent(state, frame, field);
+        image->DrawContent(state, frame, field);
+        // The flipbook covers what its image covers, flat.
+        const std::array<float, 6>& covered = image->GetExtents();
+        const float extents[6] = {covered[0], covered[1], covered[2], covered[3], 0.0f, 0.0f};
+        SetExtents(extents);
     }
     AdvanceCounter(at, field);
-    return drawn;
+    // Drawn here, image or none: the draw path must not render it again
+    // (that would advance the counter twice).
+    return true;
 }
 
 void CFlipbookPrimitive::Enable(int32_t argument)
@@ -179,6 +189,31 @@ void CFlipbookPrimitive::Enable(int32_t argument)
     for (auto& [key, image] : m_images) {
         Adopt(*image);
         image->Enable(argument);
+    }
+}
+
+void CFlipbookPrimitive::GetTwoValues(double* first, double* second)
+{
+    if (m_images.empty()) {
+        CPrimitive::GetTwoValues(first, second);
+        return;
+    }
+    m_images.begin()->second->GetTwoValues(first, second);
+}
+
+void CFlipbookPrimitive::OnLeavingScene(bool releaseMedia, bool)
+{
+    if (releaseMedia)
+        ReleaseImages();
+}
+
+void CFlipbookPrimitive::GetFileNames(std::list<std::string>& names)
+{
+    if (!IsEmbedImageData())
+        return;
+    for (auto& [key, image] : m_images) {
+        image->SetEmbedded(true);
+        image->GetFileNames(names);
     }
 }
 
@@ -228,7 +263,7 @@ uint32_t CFlipbookPrimitive::GetOptionBits() const
     bits |= IsMaskObject() ? kOptMaskObject : 0;
     bits |= IsAlphaTrimOn() ? kOptAlphaTrim : 0;
     bits |= m_bIgnorePauses ? kOptIgnorePauses : 0;
-    bits |= m_bSoftMask ? kOptSoftMask : 0;
+    bits |= IsSecondMask() ? kOptSoftMask : 0;
     bits |= m_bPlayToEnd ? kOptPlayToEnd : 0;
     bits |= m_bNonPowerOfTwo ? kOptNonPowerOfTwo : 0;
     bits |= m_bCompress ? kOptCompress : 0;
@@ -241,13 +276,18 @@ void CFlipbookPrimitive::SetOptionBits(uint32_t bits)
     SetMaskObject((bits & kOptMaskObject) != 0);
     SetAlphaTrimOn((bits & kOptAlphaTrim) != 0);
     m_bIgnorePauses = (bits & kOptIgnorePauses) != 0;
-    m_bSoftMask = (bits & kOptSoftMask) != 0;
+    SetSecondMask((bits & kOptSoftMask) != 0);
     m_bPlayToEnd = (bits & kOptPlayToEnd) != 0;
     // Exact-size textures only where the GL has them; this program asks
     // for them through the texture pool, which decides per picture.
     m_bNonPowerOfTwo = false;
     m_bCompress = (bits & kOptCompress) != 0;
     m_bFieldMode = (bits & kOptFieldMode) != 0;
+}
+
+bool CFlipbookPrimitive::ToggleMaskObject()
+{
+    return !ToggleMatte();
 }
 
 bool CFlipbookPrimitive::SetRunning(bool running)

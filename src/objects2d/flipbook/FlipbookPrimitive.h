@@ -70,10 +70,28 @@ public:
 
     // ---- Primitive overrides
     void Render(CAnimationState* state, const int32_t* frame, int32_t field) override;
-    // The scene's draw of the node's content: the image of the frame draws itself.
+    // The scene's draw of the node's content: the image of the frame draws
+    // itself and the flipbook takes its extents (x and y; no depth). True
+    // with or without an image.
     bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override;
     void Enable(int32_t argument) override;
+    // The first image's size in pixels (slot 29); 0.0 and 0.0 without images.
+    void GetTwoValues(double* first, double* second) override;
     void Serialize(CArchive& ar) override;
+    // Rebuilds the images from the file list (slot 36, the reload of a
+    // primitive from its sources).
+    void OnMadeOrphan() override { LoadFromFileList(); }
+    // The node leaves its scene (slot 37): with `releaseMedia` (as the
+    // scene asks of flipbooks) every image is deleted; otherwise nothing.
+    void OnLeavingScene(bool releaseMedia, bool leaving) override;
+    // At least one image (slot 38).
+    bool HasImage() override { return !m_images.empty(); }
+    // The file names of embedded images (slot 40): with embed image data
+    // set every image is marked embedded and adds its name; else none.
+    void GetFileNames(std::list<std::string>& names) override;
+    // The node's render flag of each pass (slot 81) runs or stops the image
+    // counter: only passes that keep the scene's books advance it. True.
+    bool TakeNodeRenderFlag(bool renderFlag) override { return SetRunning(renderFlag); }
     void Refresh() override;
     QString GetTypeName() const override;
 
@@ -87,11 +105,29 @@ public:
     // ---- What the images answer for the flipbook (FlipbookImages.cpp).
     // The current image is the one the primitive's own frame and field pick.
     int32_t GetSurfaceCount() const override { return 1; }
-    // The flipbook's own option, given to every image too.
+    // Draw states (slot 111): 1 lighting and 2D texturing on; 4 white at
+    // the state's opacity with a white material shining by the Shine
+    // attribute, smooth shading; 2 2D texturing and lighting off.
+    void SetGLRenderState(int32_t stateNumber, CAnimationState* state) override;
+    // The polygon state around the draw (slot 112): the first image takes
+    // the flipbook's polygon offset and push-back and answers; false
+    // without images. While an image answers, the draw path leaves the
+    // draw state alone (state 1 would light the picture).
+    bool SetupTextureState(bool begin) override;
+    // The flipbook's own options, given to every image too (each image
+    // draws by its own: alpha trim, soft mask, mask inside, mask group).
     void SetAlphaTrimOn(bool value) override;
+    void SetSecondMask(bool value) override;
+    void SetMaskInverted(bool inverted) override;
+    void SetRenderLayerBits(uint8_t bits) override;
+    bool IsSoftMask() const { return IsSecondMask(); }
+    // Every image under its object name, then the flipbook's own key (slot 170).
+    void RegisterByKey(std::map<QString, CPrimitive*>* map) override;
     // Turns the mask-object option over and gives every image the new value,
     // each renewing its use of the alpha border; answers the new value.
     bool ToggleMatte();
+    // The same through the primitive (slot 123): answers the value before the turn.
+    bool ToggleMaskObject() override;
     // The image of `frame` answers; false without one.
     bool GetScreenPosition(int32_t frame, int32_t field, double x[4], double y[4], double z[4], bool contextCurrent,
                            const double* projection, const int32_t* viewport) override;
@@ -120,7 +156,9 @@ public:
     bool LoadSequence(const QString& prefix, const QString& extension, int32_t first, int32_t last, int32_t width);
     // Rebuilds the images from the two file-list properties.
     void LoadFromFileList();
-    bool ReloadFromDisk();
+    // Every image again from its file (slot 84); false when the images are
+    // embedded or there are none.
+    bool ReloadFromDisk() override;
     QString GetFlipbookPath();
     void UpdateEndPaths();
     void ReleaseImages();
@@ -180,7 +218,6 @@ private:
     float m_fCounter = -1.0f;
     bool m_bRunning = true;
     bool m_bNonPowerOfTwo = false;
-    bool m_bSoftMask = false;
     std::map<int32_t, std::unique_ptr<C2DObjectPrimitive>> m_images;
     QString m_strFirstPath;
     QString m_strLastPath;

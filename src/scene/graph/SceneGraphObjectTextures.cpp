@@ -230,7 +230,7 @@ void CSceneGraph::WalkObjectTextureLayers(ObjectTextureWalk& walk, CPrimitive* t
     if (!ShowsTextures(type)) {
         if (walk.refresh) {
             target->SetGenWinDL(true);
-            target->Reserved84();
+            target->ReloadFromDisk();
             if (type == ptype::Media) {
                 target->RefreshSurface(0, 0);
             }

@@ -193,7 +193,8 @@ public:
     /*  36 */ virtual void OnMadeOrphan() {}
     // The node leaves its scene.
     /*  37 */ virtual void OnLeavingScene(bool releaseMedia, bool leaving) {}
-    /*  38 */ virtual bool Reserved38() { return false; }
+    // Whether the primitive holds an image (pictures, flipbooks).
+    /*  38 */ virtual bool HasImage() { return false; }
     // Run when the node leaves the scene and on every primitive by a full clear.
     /*  39 */ virtual void OnLeftScene() {}
     // Narrow file names the primitive uses (none in the base).
@@ -265,7 +266,9 @@ public:
     // A plain flag that only subclasses read.
     /*  82 */ virtual void SetReservedFlag82(bool value) { m_reservedFlag82 = value; }
     /*  83 */ virtual bool GetReservedFlag82() const { return m_reservedFlag82; }
-    /*  84 */ virtual bool Reserved84() { return false; }
+    // Reloads the primitive's pictures from their files; asked when the
+    // scene refreshes its textures. False when nothing was reloaded.
+    /*  84 */ virtual bool ReloadFromDisk() { return false; }
     // Asked of every visible primitive by the scene's enable check.
     /*  85 */ virtual bool IsPausable(int32_t argument) { return false; }
     /*  86 */ virtual bool Reserved86(int32_t first, int32_t second, int32_t third) { return false; }

@@ -1,7 +1,8 @@
 // Flipbooks: which image each frame and field shows, play to end, the
 // counter that runs through pauses, sequences made with ImageMagick loaded
 // through the texture pool (and the failure message), the file-list
-// properties and the record of versions 2 and 3.
+// properties and the record of versions 2 and 3; what the primitive's
+// operations and the scene's calls do to a flipbook and its images.
 
 #include "objects2d/ImagePrimitiveSupport.h"
 #include "objects2d/clocks/MapProperties.h"
@@ -22,10 +23,14 @@
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "scene/primitive/TemplateData.h"
+#include "gl/GLSelect.h"
+#include "platform/gl/GLHeaders.h"
+#include "support/gl/RecordingGL.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -264,6 +269,243 @@ TEST_F(FlipbookOnScene, ItsImagesAnswerForItThroughThePrimitive)
     EXPECT_EQ(none->GetProjectedExtents(extents), 0);
     double x[4], y[4], z[4];
     EXPECT_FALSE(none->GetScreenPosition(0, 0, x, y, z, false, nullptr, nullptr));
+}
+
+// The scene's own calls reach the flipbook: the render flag of each pass
+// runs or stops its counter, and its node leaving the scene deletes its
+// images (a node that stays in the scene keeps them).
+TEST_F(FlipbookOnScene, TheScenesCallsRunItsCounterAndReleaseItsImages)
+{
+    FillWith(3);
+    m_flipbook->SetIgnorePauses(true);
+    ASSERT_TRUE(m_node->GetTransformation()->Resize(999.0f, false, true));
+    m_flipbook->SetCounter(0.0f);
+    m_node->SetRenderFlag(false);  // a pass that keeps no books
+    m_flipbook->AdvanceCounter(5, 0);
+    EXPECT_FLOAT_EQ(m_flipbook->GetCounter(), 0.0f);
+    m_node->SetRenderFlag(true);
+    m_flipbook->AdvanceCounter(5, 0);
+    EXPECT_FLOAT_EQ(m_flipbook->GetCounter(), 1.0f);
+    CPrimitive base(false);
+    EXPECT_FALSE(static_cast<CPrimitive&>(base).TakeNodeRenderFlag(true));
+
+    CPrimitive* primitive = m_flipbook;
+    primitive->OnLeavingScene(false, true);
+    EXPECT_EQ(m_flipbook->GetImageCount(), 3);
+
+    m_node->AddRef("test");
+    m_scene.RemoveNode(m_node, false, false);
+    EXPECT_EQ(m_flipbook->GetImageCount(), 0);
+    EXPECT_FALSE(m_flipbook->HasPicture());
+    m_node->Release("test");
+}
+
+// The reload slots and the file names asked through the primitive: the
+// file list rebuilds the images, embedded images name their files, and
+// only images that are not embedded reload from disk.
+TEST_F(FlipbookOnScene, ItsImagesReloadAndNameTheirFilesThroughThePrimitive)
+{
+    CPrimitive* primitive = m_flipbook;
+    EXPECT_FALSE(primitive->HasImage());
+    EXPECT_FALSE(primitive->ReloadFromDisk());
+    const QString folder = QString::fromStdString(m_dir.file(""));
+    ASSERT_TRUE(MakePicture(m_dir.file("a.png"), "red"));
+    ASSERT_TRUE(MakePicture(m_dir.file("b.png"), "blue"));
+    m_flipbook->SetInternalProperty(QStringLiteral("_Flipbook Path"), orvia::Variant::FromString(folder), 0);
+    m_flipbook->SetInternalProperty(QStringLiteral("_Flipbook Files"),
+                                    orvia::Variant::FromString(QStringLiteral("a.png\tb.png\t")), 0);
+    primitive->OnMadeOrphan();
+    EXPECT_EQ(m_flipbook->GetImageCount(), 2);
+    EXPECT_TRUE(primitive->HasImage());
+
+    QStringList names;
+    primitive->GetFileNamesW(names);
+    ASSERT_EQ(names.size(), 2) << names.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(names[0].contains(QStringLiteral("a.png")));
+    EXPECT_TRUE(names[1].contains(QStringLiteral("b.png")));
+    EXPECT_FALSE(primitive->ReloadFromDisk());  // embedded: nothing to reload
+
+    m_flipbook->SetEmbedImageData(false);
+    std::list<std::string> none;
+    primitive->GetFileNames(none);
+    EXPECT_TRUE(none.empty());
+    EXPECT_TRUE(primitive->ReloadFromDisk());
+    EXPECT_EQ(m_flipbook->GetImageCount(), 2);
+}
+
+// The node's content drawn through the primitive: the flipbook takes its
+// image's extents flat and answers that it drew, also without an image,
+// so that the draw path does not render it (and count) a second time.
+// The matte turns over through the primitive as well.
+TEST_F(FlipbookOnScene, ItsContentDrawTakesTheImagesExtentsAndAnswersForItself)
+{
+    FillWith(2);
+    ASSERT_TRUE(m_node->GetTransformation()->Resize(999.0f, false, true));
+    const float covered[6] = {-2.0f, 2.0f, -1.0f, 1.0f, -0.5f, 0.5f};
+    m_flipbook->ImageByKey(1)->SetExtents(covered);
+    CPrimitive* primitive = m_flipbook;
+    const int32_t frame = 1;
+    EXPECT_TRUE(primitive->DrawContent(nullptr, &frame, 0));
+    const std::array<float, 6> expected{-2.0f, 2.0f, -1.0f, 1.0f, 0.0f, 0.0f};
+    EXPECT_EQ(m_flipbook->GetExtents(), expected);
+
+    CFlipbookPrimitive empty;
+    EXPECT_TRUE(static_cast<CPrimitive&>(empty).DrawContent(nullptr, &frame, 0));
+
+    EXPECT_FALSE(primitive->ToggleMaskObject());  // off before the turn
+    EXPECT_TRUE(primitive->IsMaskObject());
+    EXPECT_TRUE(m_flipbook->ImageByKey(0)->IsMaskObject());
+    EXPECT_TRUE(primitive->ToggleMaskObject());
+    EXPECT_FALSE(m_flipbook->ImageByKey(1)->IsMaskObject());
+}
+
+// The first image's size through the primitive; none without images.
+TEST_F(FlipbookOnScene, ItsImageSizeIsTheFirstImages)
+{
+    const QString prefix = QString::fromStdString(m_dir.file("size_"));
+    ASSERT_TRUE(MakePicture(CFlipbookPrimitive::SequenceFileName(prefix, QStringLiteral("png"), 1, 1).toStdString(),
+                            "red", 24, 10));
+    ASSERT_TRUE(MakePicture(CFlipbookPrimitive::SequenceFileName(prefix, QStringLiteral("png"), 2, 1).toStdString(),
+                            "blue", 8, 6));
+    ASSERT_TRUE(m_flipbook->LoadSequence(prefix, QStringLiteral("png"), 1, 2, 1));
+    CPrimitive* primitive = m_flipbook;
+    double width = -1.0, height = -1.0;
+    primitive->GetTwoValues(&width, &height);
+    EXPECT_DOUBLE_EQ(width, 24.0);
+    EXPECT_DOUBLE_EQ(height, 10.0);
+    primitive->GetTwoValues(nullptr, &height);  // each output is optional
+    EXPECT_DOUBLE_EQ(height, 10.0);
+    CPrimitive* second = m_flipbook->ImageByKey(1);
+    second->GetTwoValues(&width, nullptr);
+    EXPECT_DOUBLE_EQ(width, 8.0);
+
+    CFlipbookPrimitive empty;
+    width = height = -1.0;
+    static_cast<CPrimitive&>(empty).GetTwoValues(&width, &height);
+    EXPECT_DOUBLE_EQ(width, 0.0);
+    EXPECT_DOUBLE_EQ(height, 0.0);
+}
+
+// Each mask option set through the primitive is the flipbook's own and
+// reaches every image in the form the image draws by, also images loaded
+// after it was set.
+TEST_F(FlipbookOnScene, ItsMaskOptionsReachEveryImage)
+{
+    struct Case {
+        const char* name;
+        void (*set)(CPrimitive*);
+        bool (*own)(const CFlipbookPrimitive&);
+        bool (*image)(const C2DObjectPrimitive&);
+    } cases[] = {
+        {"alpha trim", [](CPrimitive* p) { p->SetAlphaTrimOn(true); },
+         [](const CFlipbookPrimitive& f) { return (f.GetOptionBits() & CFlipbookPrimitive::kOptAlphaTrim) != 0; },
+         [](const C2DObjectPrimitive& i) { return i.IsAlphaTrimObject(); }},
+        {"soft mask", [](CPrimitive* p) { p->SetSecondMask(true); },
+         [](const CFlipbookPrimitive& f) {
+             return f.IsSoftMask() && (f.GetOptionBits() & CFlipbookPrimitive::kOptSoftMask) != 0;
+         },
+         [](const C2DObjectPrimitive& i) { return i.IsSoftMask() && i.IsSecondMask(); }},
+        {"mask inside", [](CPrimitive* p) { p->SetMaskInverted(true); },
+         [](const CFlipbookPrimitive& f) { return f.IsMaskInverted(); },
+         [](const C2DObjectPrimitive& i) { return i.IsMaskInside() && i.IsMaskInverted(); }},
+        {"mask group", [](CPrimitive* p) { p->SetRenderLayerBits(4); },
+         [](const CFlipbookPrimitive& f) { return f.GetRenderLayerBits() == 4; },
+         [](const C2DObjectPrimitive& i) { return i.GetMaskGroup() == 4 && i.GetRenderLayerBits() == 4; }},
+    };
+    FillWith(2);
+    for (const Case& c : cases) {
+        c.set(m_flipbook);
+        EXPECT_TRUE(c.own(*m_flipbook)) << c.name;
+        for (int32_t key = 0; key < 2; ++key)
+            EXPECT_TRUE(c.image(*m_flipbook->ImageByKey(key))) << c.name << " " << key;
+    }
+    // A sequence loaded afterwards takes the options of the flipbook.
+    FillWith(2);
+    for (const Case& c : cases) {
+        if (std::string(c.name) != "mask group") {
+            EXPECT_TRUE(c.image(*m_flipbook->ImageByKey(1))) << c.name << " after a load";
+        }
+    }
+    // The record keeps the soft mask in the option word.
+    CFlipbookPrimitive copy;
+    copy.SetOptionBits(m_flipbook->GetOptionBits());
+    EXPECT_TRUE(copy.IsSoftMask());
+    copy.SetOptionBits(0);
+    EXPECT_FALSE(copy.IsSecondMask());
+}
+
+// Names registered through the primitive: every named image, then the
+// flipbook's own key; unnamed images and a null map register nothing.
+TEST_F(FlipbookOnScene, ItsNamedImagesRegisterUnderTheirNames)
+{
+    FillWith(3);
+    m_flipbook->ImageByKey(0)->SetObjectName(QStringLiteral("Spin One"));
+    m_flipbook->ImageByKey(2)->SetObjectName(QStringLiteral("Spin Three"));
+    CPrimitive* primitive = m_flipbook;
+    std::map<QString, CPrimitive*> names;
+    primitive->RegisterByKey(&names);
+    EXPECT_EQ(names[QStringLiteral("Spin One")], m_flipbook->ImageByKey(0));
+    EXPECT_EQ(names[QStringLiteral("Spin Three")], m_flipbook->ImageByKey(2));
+    EXPECT_EQ(names.count(QString()), 0u);
+    primitive->RegisterByKey(nullptr);
+}
+
+// The draw states of the flipbook asked through the primitive, and the
+// polygon state its first image sets for it: while an image answers, the
+// scene's draw path does not light the picture with state 1.
+TEST(FlipbookDrawState, TheDrawStatesOfItsPicturesAndThePolygonStateOfItsFirstImage)
+{
+    orvia::test::RecordingGL gl;
+    orvia::RegisterGLObjects(nullptr, &gl, nullptr, nullptr, nullptr);
+    orvia::SetCurrentContextType(ContextTypeWin);
+    static int context = 0;
+    gl.MakeCurrent(&context, &context);
+
+    CFlipbookPrimitive flipbook;
+    CPrimitive* primitive = &flipbook;
+    primitive->SetGLRenderState(4, nullptr);
+    const std::vector<std::string> drawn = gl.Calls();
+    primitive->SetGLRenderState(1, nullptr);
+    primitive->SetGLRenderState(2, nullptr);
+    const std::vector<std::string> all = gl.Calls();
+    gl.ClearCalls();
+    const bool noImage = primitive->SetupTextureState(true);
+    const std::vector<std::string> none = gl.Calls();
+
+    TempDir dir;
+    TestImageHost host;
+    const std::string file = dir.file("poly_1.png");
+    ASSERT_TRUE(MakePicture(file, "green"));
+    ASSERT_TRUE(flipbook.LoadSequence(QString::fromStdString(dir.file("poly_")), QStringLiteral("png"), 1, 1, 1));
+    flipbook.SetPolygonOffset(true);
+    flipbook.SetPushBack(3.0f);
+    gl.ClearCalls();
+    const bool withImage = primitive->SetupTextureState(true);
+    const std::vector<std::string> begun = gl.Calls();
+    orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
+    orvia::SetCurrentContextType(ContextTypeWin);
+    GL(ContextTypeWin);
+    CTextureManager::Instance().Purge();
+
+    const auto has = [](const std::vector<std::string>& calls, const std::string& line) {
+        return std::find(calls.begin(), calls.end(), line) != calls.end();
+    };
+    using orvia::test::Hex;
+    EXPECT_TRUE(has(drawn, "Color4f(1, 1, 1, 1)")) << ::testing::PrintToString(drawn);
+    EXPECT_TRUE(has(drawn, "Materialf(" + Hex(GL_FRONT) + ", " + Hex(GL_SHININESS) + ", 0)"));
+    EXPECT_TRUE(has(drawn, "ShadeModel(" + Hex(GL_SMOOTH) + ")"));
+    EXPECT_FALSE(has(drawn, "Enable(" + Hex(GL_LIGHTING) + ")"));
+    EXPECT_TRUE(has(all, "Enable(" + Hex(GL_LIGHTING) + ")")) << ::testing::PrintToString(all);
+    EXPECT_TRUE(has(all, "Disable(" + Hex(GL_TEXTURE_2D) + ")"));
+
+    EXPECT_FALSE(noImage);
+    EXPECT_TRUE(none.empty()) << ::testing::PrintToString(none);
+    EXPECT_TRUE(withImage);
+    EXPECT_TRUE(flipbook.ImageByKey(0)->GetPolygonOffset());
+    EXPECT_FLOAT_EQ(flipbook.ImageByKey(0)->GetPushBack(), 3.0f);
+    EXPECT_TRUE(has(begun, "Enable(" + Hex(GL_POLYGON_OFFSET_FILL) + ")")) << ::testing::PrintToString(begun);
+    EXPECT_TRUE(has(begun, "PolygonOffset(1, 3)"));
+    EXPECT_FALSE(flipbook.GetLighting());
 }
 
 TEST_F(FlipbookOnScene, ASequenceLoadsThroughTheTexturePoolAndListsItsFiles)
