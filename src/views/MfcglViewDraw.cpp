@@ -88,22 +88,6 @@ bool CMfcglView::CreateCanvasFBO(const QSize& size, bool force, uint32_t flags)
     return m_pCanvasFBO != nullptr;
 }
 
-namespace {
-
-// The sample bits of a frame-buffer object for a sample count.
-uint32_t SampleFlags(int32_t samples)
-{
-    if (samples >= 8)
-        return 0x4000;
-    if (samples >= 4)
-        return 0x2000;
-    if (samples >= 2)
-        return 0x1000;
-    return 0;
-}
-
-} // namespace
-
 bool CMfcglView::CreateScratchFBO(const QSize& size, bool force, uint32_t flags)
 {
     const bool wasCurrent = m_pContext && m_pContext->IsCurrent();
@@ -129,7 +113,7 @@ bool CMfcglView::CreateScratchFBO(const QSize& size, bool force, uint32_t flags)
         glGetIntegerv(GL_SAMPLES, &samples);
         if (orvia::CFrameBuffer* buffer = GetFrameBuffer(); buffer && buffer->GetAntialiasOn())
             samples = std::min(buffer->GetMasks().GetSampleCount(), GetMaxFsaaSamples());
-        flags |= SampleFlags(samples);
+        flags |= orvia::CFrameBufferObject::SampleFlagsFor(samples);
     }
     if (m_pScratchFBO) {
         const bool sameSize = m_pScratchFBO->Width() == size.width() && m_pScratchFBO->Height() == size.height();

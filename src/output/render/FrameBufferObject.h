@@ -56,6 +56,11 @@ public:
     static constexpr uint32_t kNameOnly = 0x80000;
     // A colour texture with a packed depth-stencil buffer: a view's canvas.
     static constexpr uint32_t kCanvasFlags = kColourTexture | kDepth24 | kStencil8;
+    // The sample bits that ask for `samples` (2, 4 or 8; fewer than 2: none).
+    static constexpr uint32_t SampleFlagsFor(int32_t samples)
+    {
+        return samples >= 8 ? 0x4000u : samples >= 4 ? 0x2000u : samples >= 2 ? 0x1000u : 0u;
+    }
 
     // Kinds of attachment.
     enum Kind : int32_t

@@ -28,13 +28,7 @@ CFrameBufferTargets::~CFrameBufferTargets() = default;
 
 uint32_t CFrameBufferTargets::SampleBits(int32_t samples)
 {
-    if (samples >= 8)
-        return 0x4000;
-    if (samples >= 4)
-        return 0x2000;
-    if (samples >= 2)
-        return 0x1000;
-    return 0;
+    return CFrameBufferObject::SampleFlagsFor(samples);
 }
 
 uint32_t CFrameBufferTargets::CanvasFormat(uint32_t format) const

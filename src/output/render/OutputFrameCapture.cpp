@@ -34,17 +34,6 @@ const BufferEntries& Buffers()
     return entries;
 }
 
-uint32_t SampleFlags(int32_t samples)
-{
-    if (samples >= 8)
-        return 0x4000;
-    if (samples >= 4)
-        return 0x2000;
-    if (samples >= 2)
-        return 0x1000;
-    return 0;
-}
-
 } // namespace
 
 COutputFrameCapture::~COutputFrameCapture()
@@ -64,7 +53,7 @@ bool COutputFrameCapture::Create(int32_t width, int32_t height, int32_t samples,
     // The depth and stencil are one texture (a render buffer when
     // multisampled), so that the box of a limited frame is cleared as a
     // texture.
-    const uint32_t flags = CFrameBufferObject::kCanvasFlags | CFrameBufferObject::kDepthTexture | SampleFlags(samples);
+    const uint32_t flags = CFrameBufferObject::kCanvasFlags | CFrameBufferObject::kDepthTexture | CFrameBufferObject::SampleFlagsFor(samples);
     if (!m_fbo.Create(height, width, flags))
         return false;
     m_width = m_fbo.Width();
