@@ -1,5 +1,8 @@
 #include "mainframe/MirrorPage.h"
 
+#include <QByteArrayView>
+#include <QStringDecoder>
+
 namespace orvia {
 
 namespace {
@@ -20,7 +23,11 @@ std::optional<QString> MirroredMessagePath(std::string_view head)
     if (end == std::string_view::npos || end == from)
         return std::nullopt;
     const std::string_view path = head.substr(from, end - from);
-    return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(QByteArrayView(path.data(), static_cast<qsizetype>(path.size())));
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
 }
 
 } // namespace orvia

@@ -16,7 +16,8 @@ namespace orvia {
 inline constexpr std::size_t kMirrorScanBytes = 1024;
 
 // The message path the page's first bytes name (UTF-8); none without the
-// mark, without its end within the bytes looked at, or for an empty path.
+// mark, without its end within the bytes looked at, for an empty path, or
+// for one that is not UTF-8.
 std::optional<QString> MirroredMessagePath(std::string_view head);
 
 } // namespace orvia

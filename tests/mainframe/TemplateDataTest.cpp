@@ -434,6 +434,8 @@ TEST(MirrorPage, TheMarkWithinTheFirst1024BytesNamesTheMessage)
         {"empty path", "<!--//OrviaMirrorFile //-->", std::nullopt},
         {"no mark", "<html><body>News</body></html>", std::nullopt},
         {"UTF-8 path", "<!--//OrviaMirrorFile /m/Caf\xc3\xa9.orv//-->", QStringLiteral("/m/Caf\u00e9.orv")},
+        // Bytes that are not UTF-8 name no file that could be opened.
+        {"not UTF-8", "<!--//OrviaMirrorFile /m/Caf\xe9\x9a.orv//-->", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
