@@ -5,6 +5,7 @@
 
 #include "document/ports/InputState.h"
 #include "document/ports/SelectionStatus.h"
+#include "output/FrameBufferManager.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/PluginEvents.h"

@@ -447,7 +447,7 @@ void CVLCmdProcess::SettleAfterPlay(int32_t frameBuffer, int32_t extraFrames)
 {
     orvia::IRemoteFrameBuffers* buffers = orvia::Service<orvia::IRemoteFrameBuffers>();
     const uint32_t delay = SettleDelayMs(extraFrames, buffers ? buffers->FrameRate(frameBuffer) : 0.0);
-    Log(1, "VLStatus", Format("VL Play of FB%d settles for ", frameBuffer) + std::to_string(delay) + " ms");
+    Log(1, "VLStatus", "VL Play of FB" + std::to_string(frameBuffer) + " settles for " + std::to_string(delay) + " ms");
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay);
     while (!m_shutdown) {
         const auto now = std::chrono::steady_clock::now();

@@ -7,11 +7,13 @@
 #include "platform/registry/RegistryStore.h"
 #include "ui/ChildFrame.h"
 #include "ui/MDIClientWnd.h"
+#include "ui/MainFrameIds.h"
 #include "views/MfcglView.h"
 
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QToolBar>
 
 #include <algorithm>
 

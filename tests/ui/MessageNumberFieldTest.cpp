@@ -11,6 +11,7 @@
 #include "document/message/MessageFrameDefaults.h"
 #include "document/ports/MessageFrame.h"
 #include "document/ports/MessageNumberBar.h"
+#include "output/FrameBufferManager.h"
 #include "platform/prompt/PromptCollector.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/MacroRecording.h"
