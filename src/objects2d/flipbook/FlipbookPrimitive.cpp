@@ -154,6 +154,15 @@ bool CFlipbookPrimitive::IsFinished(int32_t frame) const
 // ---------------------------------------------------------------------------
 // Drawing
 
+int32_t CFlipbookPrimitive::ImageField(int32_t field)
+{
+    // The second field comes first in the image's numbering; the first
+    // stays; later fields move down by one.
+    if (field == 2)
+        return 0;
+    return field > 2 ? field - 1 : field;
+}
+
 C2DObjectPrimitive* CFlipbookPrimitive::CurrentImage(int32_t frame, int32_t field) const
 {
     return m_bFieldMode ? GetFieldImage(frame, field) : GetFrameImage(frame, true);
@@ -172,7 +181,7 @@ bool CFlipbookPrimitive::DrawContent(CAnimationState* state, const int32_t* fram
     const int32_t at = frame ? *frame : GetCurrentFrame();
     if (C2DObjectPrimitive* image = CurrentImage(at, field)) {
         Adopt(*image);
-        image->DrawContent(state, frame, field);
+        image->DrawContent(state, frame, m_bFieldMode ? ImageField(field) : field);
         // The flipbook covers what its image covers, flat.
         const std::array<float, 6>& covered = image->GetExtents();
         const float extents[6] = {covered[0], covered[1], covered[2], covered[3], 0.0f, 0.0f};

@@ -359,6 +359,37 @@ TEST_F(FlipbookOnScene, ItsContentDrawTakesTheImagesExtentsAndAnswersForItself)
     EXPECT_FALSE(m_flipbook->ImageByKey(1)->IsMaskObject());
 }
 
+// Field mode through the primitive's content draw: the field as given picks
+// the image (as the render picks it) and runs the counter, which counts on
+// the first field only; the image draws for the mapped field.
+TEST_F(FlipbookOnScene, InFieldModeTheContentDrawPicksByTheFieldAndCountsOnTheFirst)
+{
+    struct Mapping { int32_t field; int32_t mapped; };
+    for (const Mapping& m : {Mapping{-1, -1}, Mapping{0, 0}, Mapping{1, 1}, Mapping{2, 0}, Mapping{3, 2}, Mapping{5, 4}})
+        EXPECT_EQ(CFlipbookPrimitive::ImageField(m.field), m.mapped) << m.field;
+
+    FillWith(10);
+    ASSERT_TRUE(m_node->GetTransformation()->Resize(999.0f, false, true));
+    m_flipbook->SetFieldMode(true);
+    m_flipbook->SetIgnorePauses(true);
+    for (int32_t key = 0; key < 10; ++key) {
+        const auto x = static_cast<float>(key);
+        const float covered[6] = {x, x + 1.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+        m_flipbook->ImageByKey(key)->SetExtents(covered);
+    }
+    CPrimitive* primitive = m_flipbook;
+    struct Draw { int32_t field; float left; float counterAfter; };
+    // The counter stands at 3: twice it is 6, not a multiple of 9, and
+    // field 1 is added: key 7, and the counter moves to 4. Then 8 and field
+    // 2 give 10, image 0 again; field 2 leaves the counter.
+    m_flipbook->SetCounter(3.0f);
+    for (const Draw& d : {Draw{1, 7.0f, 4.0f}, Draw{2, 0.0f, 4.0f}}) {
+        EXPECT_TRUE(primitive->DrawContent(nullptr, nullptr, d.field)) << d.field;
+        EXPECT_FLOAT_EQ(m_flipbook->GetExtents()[0], d.left) << d.field;
+        EXPECT_FLOAT_EQ(m_flipbook->GetCounter(), d.counterAfter) << d.field;
+    }
+}
+
 // The first image's size through the primitive; none without images.
 TEST_F(FlipbookOnScene, ItsImageSizeIsTheFirstImages)
 {
