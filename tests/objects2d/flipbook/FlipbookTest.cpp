@@ -623,6 +623,32 @@ TEST_F(FlipbookOnScene, RecordsRoundTripThroughTheFactory)
     EXPECT_EQ(loaded->GetTypeId(), orvia::ptype::Flipbook);
 }
 
+// Images read from the record hand their pixels to the texture pool and
+// keep no picture data of their own (no pixels, saved block or DDS
+// source); they keep their texture, the pool reference, also through the
+// purge of unused pictures that ends a message load.
+TEST_F(FlipbookOnScene, RecordImagesKeepNoPictureDataButTheirPoolPictures)
+{
+    FillWith(2);
+    const auto bytes = orvia::test::StoreWith([&](CArchive& ar) { m_flipbook->Serialize(ar); });
+    CTextureManager::Instance().Purge();
+    auto* loaded = new CFlipbookPrimitive();
+    CNode* node = new CNode(loaded, &m_scene, true);
+    ASSERT_EQ(m_scene.AddLink(node, nullptr, 2, true), 2);
+    orvia::test::LoadWith(bytes, [&](CArchive& ar) { loaded->Serialize(ar); });
+    ASSERT_TRUE(loaded->IsEmbedImageData());
+    CTextureManager::Instance().Purge();
+    for (int32_t key = 0; key < 2; ++key) {
+        C2DObjectPrimitive* image = loaded->ImageByKey(key);
+        ASSERT_NE(image, nullptr) << key;
+        EXPECT_EQ(image->m_pPixels, nullptr) << key;
+        EXPECT_EQ(image->m_pSavedPixels, nullptr) << key;
+        EXPECT_EQ(image->GetTexSource(), nullptr) << key;
+        EXPECT_TRUE(image->HasPicture()) << key;
+        EXPECT_EQ(image->AttachTexture(nullptr, 0), 0) << key << ": the pool lost the picture";
+    }
+}
+
 // The flipbook header after the base record, with no images.
 orvia::test::RecordBytes HeaderOnly(uint32_t version, uint32_t options, uint32_t extension)
 {
