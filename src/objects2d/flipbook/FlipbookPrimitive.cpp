@@ -2,6 +2,7 @@
 
 #include "objects2d/flipbook/FlipbookPrimitive.h"
 
+#include "gl/GLCapabilities.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "platform/text/CodePage.h"
 #include "scene/graph/SceneGraph.h"
@@ -35,6 +36,14 @@ CFlipbookPrimitive::CFlipbookPrimitive() : CPrimitive(false)
     SetLighting(false);
     SetDepthTest(false);
     SetDepthWrite(true);
+    m_bNonPowerOfTwo = GLHasNonPowerOfTwo();
+}
+
+bool CFlipbookPrimitive::GLHasNonPowerOfTwo()
+{
+    // The driver's answer as the first context read it; false before any
+    // context has been made.
+    return orvia::Capabilities().textureNonPowerOfTwo;
 }
 
 CFlipbookPrimitive::~CFlipbookPrimitive()
@@ -287,9 +296,8 @@ void CFlipbookPrimitive::SetOptionBits(uint32_t bits)
     m_bIgnorePauses = (bits & kOptIgnorePauses) != 0;
     SetSecondMask((bits & kOptSoftMask) != 0);
     m_bPlayToEnd = (bits & kOptPlayToEnd) != 0;
-    // Exact-size textures only where the GL has them; this program asks
-    // for them through the texture pool, which decides per picture.
-    m_bNonPowerOfTwo = false;
+    // Exact-size textures only where the GL has them.
+    m_bNonPowerOfTwo = (bits & kOptNonPowerOfTwo) != 0 && GLHasNonPowerOfTwo();
     m_bCompress = (bits & kOptCompress) != 0;
     m_bFieldMode = (bits & kOptFieldMode) != 0;
 }

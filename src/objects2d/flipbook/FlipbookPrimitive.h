@@ -185,6 +185,11 @@ public:
     // does not.
     bool TakeMediaFrame(int32_t frame) override;
     void SetCompressImageData(bool compress);
+    // Images with textures of their exact size (set at construction and by
+    // the record only where the GL offers them).
+    bool IsNonPowerOfTwo() const { return m_bNonPowerOfTwo; }
+    // Whether the GL offers textures of any size.
+    static bool GLHasNonPowerOfTwo();
     bool IsEmbedImageData() const { return m_nEmbed == 1; }
     void SetEmbedImageData(bool embed) { m_nEmbed = embed ? 1 : 0; }
     int32_t GetFrameCount() const { return m_nFrameCount; }

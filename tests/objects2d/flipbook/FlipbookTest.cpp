@@ -23,6 +23,7 @@
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "scene/primitive/TemplateData.h"
+#include "gl/GLCapabilities.h"
 #include "gl/GLSelect.h"
 #include "platform/gl/GLHeaders.h"
 #include "support/gl/RecordingGL.h"
@@ -646,6 +647,41 @@ TEST_F(FlipbookOnScene, RecordImagesKeepNoPictureDataButTheirPoolPictures)
         EXPECT_EQ(image->GetTexSource(), nullptr) << key;
         EXPECT_TRUE(image->HasPicture()) << key;
         EXPECT_EQ(image->AttachTexture(nullptr, 0), 0) << key << ": the pool lost the picture";
+    }
+}
+
+// Exact-size textures: a flipbook asks the GL's capabilities at
+// construction and keeps the stored option only where the GL offers them;
+// its images are loaded and read with exact sizes then.
+TEST_F(FlipbookOnScene, ExactSizeTexturesFollowTheGLsOffer)
+{
+    orvia::GLCapabilities offering;
+    offering.read = true;
+    offering.textureNonPowerOfTwo = true;
+    orvia::StoreCapabilities(offering);  // a context of this process may have told already
+    const bool offered = orvia::Capabilities().textureNonPowerOfTwo;
+    EXPECT_EQ(CFlipbookPrimitive::GLHasNonPowerOfTwo(), offered);
+
+    CFlipbookPrimitive made;
+    EXPECT_EQ(made.IsNonPowerOfTwo(), offered);
+    EXPECT_EQ((made.GetOptionBits() & CFlipbookPrimitive::kOptNonPowerOfTwo) != 0, offered);
+    made.SetOptionBits(0);
+    EXPECT_FALSE(made.IsNonPowerOfTwo());
+    made.SetOptionBits(CFlipbookPrimitive::kOptNonPowerOfTwo);
+    EXPECT_EQ(made.IsNonPowerOfTwo(), offered);
+
+    m_flipbook->SetOptionBits(CFlipbookPrimitive::kOptNonPowerOfTwo);  // made before the store above
+    FillWith(2);
+    EXPECT_EQ((m_flipbook->GetOptionBits() & CFlipbookPrimitive::kOptNonPowerOfTwo) != 0, offered);
+    const auto bytes = orvia::test::StoreWith([&](CArchive& ar) { m_flipbook->Serialize(ar); });
+    auto* loaded = new CFlipbookPrimitive();
+    CNode* node = new CNode(loaded, &m_scene, true);
+    ASSERT_EQ(m_scene.AddLink(node, nullptr, 2, true), 2);
+    orvia::test::LoadWith(bytes, [&](CArchive& ar) { loaded->Serialize(ar); });
+    EXPECT_EQ(loaded->IsNonPowerOfTwo(), offered);
+    for (int32_t key = 0; key < 2; ++key) {
+        EXPECT_EQ(loaded->ImageByKey(key)->m_bKeepNonPow2, offered) << key;
+        EXPECT_EQ(m_flipbook->ImageByKey(key)->m_bNonPow2, offered) << key;
     }
 }
 
