@@ -157,7 +157,8 @@ void CFlipbookPrimitive::NextMaskPass()
 
 int32_t CFlipbookPrimitive::GetProjectedExtents(float extents[6])
 {
-    C2DObjectPrimitive* image = ImageNow();
+    const int32_t field = GetCurrentField();
+    C2DObjectPrimitive* image = CurrentImage(GetCurrentFrame(), GetFieldMode() ? ImageField(field) : field);
     if (!image)
         return 0;
     Adopt(*image);

@@ -8,6 +8,7 @@
 #include "platform/dispatch/Variant.h"
 #include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"
+#include "render/TextureFlags.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,7 +57,12 @@ C2DObjectPrimitive* CFlipbookPrimitive::AddFrame()
     image->SetSecondMask(IsSoftMask());
     image->SetAlphaTrimObject(IsAlphaTrimOn());
     image->SetAlphaTrimOn(IsAlphaTrimOn());
-    if (!image->LoadImage(m_strCurrentFile, 0x80))
+    uint32_t flags = 0x80;
+    if (m_bNonPowerOfTwo) {
+        image->m_bNonPow2 = true;
+        flags |= orvia::kTexExactSize;
+    }
+    if (!image->LoadImage(m_strCurrentFile, flags))
         return nullptr;
     C2DObjectPrimitive* added = image.get();
     m_images[m_nNextKey++] = std::move(image);

@@ -2,6 +2,7 @@
 
 #include "objects2d/flipbook/FlipbookPrimitive.h"
 
+#include "gl/GLCapabilities.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "platform/text/CodePage.h"
 #include "scene/graph/SceneGraph.h"
@@ -35,6 +36,14 @@ CFlipbookPrimitive::CFlipbookPrimitive() : CPrimitive(false)
     SetLighting(false);
     SetDepthTest(false);
     SetDepthWrite(true);
+    m_bNonPowerOfTwo = GLHasNonPowerOfTwo();
+}
+
+bool CFlipbookPrimitive::GLHasNonPowerOfTwo()
+{
+    // The driver's answer as the first context read it; false before any
+    // context has been made.
+    return orvia::Capabilities().textureNonPowerOfTwo;
 }
 
 CFlipbookPrimitive::~CFlipbookPrimitive()
@@ -154,6 +163,15 @@ bool CFlipbookPrimitive::IsFinished(int32_t frame) const
 // ---------------------------------------------------------------------------
 // Drawing
 
+int32_t CFlipbookPrimitive::ImageField(int32_t field)
+{
+    // The second field comes first in the image's numbering; the first
+    // stays; later fields move down by one.
+    if (field == 2)
+        return 0;
+    return field > 2 ? field - 1 : field;
+}
+
 C2DObjectPrimitive* CFlipbookPrimitive::CurrentImage(int32_t frame, int32_t field) const
 {
     return m_bFieldMode ? GetFieldImage(frame, field) : GetFrameImage(frame, true);
@@ -172,7 +190,7 @@ bool CFlipbookPrimitive::DrawContent(CAnimationState* state, const int32_t* fram
     const int32_t at = frame ? *frame : GetCurrentFrame();
     if (C2DObjectPrimitive* image = CurrentImage(at, field)) {
         Adopt(*image);
-        image->DrawContent(state, frame, field);
+        image->DrawContent(state, frame, m_bFieldMode ? ImageField(field) : field);
         // The flipbook covers what its image covers, flat.
         const std::array<float, 6>& covered = image->GetExtents();
         const float extents[6] = {covered[0], covered[1], covered[2], covered[3], 0.0f, 0.0f};
@@ -278,9 +296,8 @@ void CFlipbookPrimitive::SetOptionBits(uint32_t bits)
     m_bIgnorePauses = (bits & kOptIgnorePauses) != 0;
     SetSecondMask((bits & kOptSoftMask) != 0);
     m_bPlayToEnd = (bits & kOptPlayToEnd) != 0;
-    // Exact-size textures only where the GL has them; this program asks
-    // for them through the texture pool, which decides per picture.
-    m_bNonPowerOfTwo = false;
+    // Exact-size textures only where the GL has them.
+    m_bNonPowerOfTwo = (bits & kOptNonPowerOfTwo) != 0 && GLHasNonPowerOfTwo();
     m_bCompress = (bits & kOptCompress) != 0;
     m_bFieldMode = (bits & kOptFieldMode) != 0;
 }

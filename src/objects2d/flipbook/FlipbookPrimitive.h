@@ -72,7 +72,9 @@ public:
     void Render(CAnimationState* state, const int32_t* frame, int32_t field) override;
     // The scene's draw of the node's content: the image of the frame draws
     // itself and the flipbook takes its extents (x and y; no depth). True
-    // with or without an image.
+    // with or without an image. In field mode the image is picked by the
+    // field as the render picks it and draws for ImageField (field); the
+    // counter advances by the field as given.
     bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override;
     void Enable(int32_t argument) override;
     // The first image's size in pixels (slot 29); 0.0 and 0.0 without images.
@@ -138,7 +140,8 @@ public:
     int32_t GetMaskPass() const override;
     void ResetMaskPass() override;
     void NextMaskPass() override;
-    // The current image's extents; 0 without one.
+    // The current image's extents; 0 without one. In field mode the
+    // current field, mapped by ImageField, picks the image.
     int32_t GetProjectedExtents(float extents[6]) override;
     // The field of the first image named `key` (ignoring case), on the
     // flipbook's node; else the flipbook's own, as any primitive's.
@@ -182,6 +185,11 @@ public:
     // does not.
     bool TakeMediaFrame(int32_t frame) override;
     void SetCompressImageData(bool compress);
+    // Images with textures of their exact size (set at construction and by
+    // the record only where the GL offers them).
+    bool IsNonPowerOfTwo() const { return m_bNonPowerOfTwo; }
+    // Whether the GL offers textures of any size.
+    static bool GLHasNonPowerOfTwo();
     bool IsEmbedImageData() const { return m_nEmbed == 1; }
     void SetEmbedImageData(bool embed) { m_nEmbed = embed ? 1 : 0; }
     int32_t GetFrameCount() const { return m_nFrameCount; }
@@ -205,6 +213,12 @@ private:
     QString StringProperty(const char* name, bool* present);
     void SetStringPropertyValue(const char* name, const QString& value);
     C2DObjectPrimitive* CurrentImage(int32_t frame, int32_t field) const;
+public:
+    // The field a field-mode image draws for: 2 -> 0, 1 -> 1, above 2 ->
+    // field - 1, 0 or less unchanged.
+    static int32_t ImageField(int32_t field);
+
+private:
     // The image of the primitive's own current frame and field.
     C2DObjectPrimitive* ImageNow() const;
 

@@ -54,6 +54,11 @@ void CFlipbookPrimitive::Serialize(CArchive& ar)
     while (static_cast<uint32_t>(m_nNextKey) < imageCount) {
         auto image = std::make_unique<C2DObjectPrimitive>();
         Adopt(*image);
+        if (m_bNonPowerOfTwo) {
+            // Inline pixels keep their exact size.
+            image->m_bNonPow2 = true;
+            image->m_bKeepNonPow2 = true;
+        }
         image->m_bNoLoadFlag80 = false;
         image->m_bUseMsgPixels = false;
         image->Serialize(ar);

@@ -23,6 +23,7 @@
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "scene/primitive/TemplateData.h"
+#include "gl/GLCapabilities.h"
 #include "gl/GLSelect.h"
 #include "platform/gl/GLHeaders.h"
 #include "support/gl/RecordingGL.h"
@@ -359,6 +360,37 @@ TEST_F(FlipbookOnScene, ItsContentDrawTakesTheImagesExtentsAndAnswersForItself)
     EXPECT_FALSE(m_flipbook->ImageByKey(1)->IsMaskObject());
 }
 
+// Field mode through the primitive's content draw: the field as given picks
+// the image (as the render picks it) and runs the counter, which counts on
+// the first field only; the image draws for the mapped field.
+TEST_F(FlipbookOnScene, InFieldModeTheContentDrawPicksByTheFieldAndCountsOnTheFirst)
+{
+    struct Mapping { int32_t field; int32_t mapped; };
+    for (const Mapping& m : {Mapping{-1, -1}, Mapping{0, 0}, Mapping{1, 1}, Mapping{2, 0}, Mapping{3, 2}, Mapping{5, 4}})
+        EXPECT_EQ(CFlipbookPrimitive::ImageField(m.field), m.mapped) << m.field;
+
+    FillWith(10);
+    ASSERT_TRUE(m_node->GetTransformation()->Resize(999.0f, false, true));
+    m_flipbook->SetFieldMode(true);
+    m_flipbook->SetIgnorePauses(true);
+    for (int32_t key = 0; key < 10; ++key) {
+        const auto x = static_cast<float>(key);
+        const float covered[6] = {x, x + 1.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+        m_flipbook->ImageByKey(key)->SetExtents(covered);
+    }
+    CPrimitive* primitive = m_flipbook;
+    struct Draw { int32_t field; float left; float counterAfter; };
+    // The counter stands at 3: twice it is 6, not a multiple of 9, and
+    // field 1 is added: key 7, and the counter moves to 4. Then 8 and field
+    // 2 give 10, image 0 again; field 2 leaves the counter.
+    m_flipbook->SetCounter(3.0f);
+    for (const Draw& d : {Draw{1, 7.0f, 4.0f}, Draw{2, 0.0f, 4.0f}}) {
+        EXPECT_TRUE(primitive->DrawContent(nullptr, nullptr, d.field)) << d.field;
+        EXPECT_FLOAT_EQ(m_flipbook->GetExtents()[0], d.left) << d.field;
+        EXPECT_FLOAT_EQ(m_flipbook->GetCounter(), d.counterAfter) << d.field;
+    }
+}
+
 // The first image's size through the primitive; none without images.
 TEST_F(FlipbookOnScene, ItsImageSizeIsTheFirstImages)
 {
@@ -590,6 +622,67 @@ TEST_F(FlipbookOnScene, RecordsRoundTripThroughTheFactory)
     EXPECT_FALSE(loaded->GetLoop());
     EXPECT_EQ(loaded->GetTypeName(), QStringLiteral("Flipbook"));
     EXPECT_EQ(loaded->GetTypeId(), orvia::ptype::Flipbook);
+}
+
+// Images read from the record hand their pixels to the texture pool and
+// keep no picture data of their own (no pixels, saved block or DDS
+// source); they keep their texture, the pool reference, also through the
+// purge of unused pictures that ends a message load.
+TEST_F(FlipbookOnScene, RecordImagesKeepNoPictureDataButTheirPoolPictures)
+{
+    FillWith(2);
+    const auto bytes = orvia::test::StoreWith([&](CArchive& ar) { m_flipbook->Serialize(ar); });
+    CTextureManager::Instance().Purge();
+    auto* loaded = new CFlipbookPrimitive();
+    CNode* node = new CNode(loaded, &m_scene, true);
+    ASSERT_EQ(m_scene.AddLink(node, nullptr, 2, true), 2);
+    orvia::test::LoadWith(bytes, [&](CArchive& ar) { loaded->Serialize(ar); });
+    ASSERT_TRUE(loaded->IsEmbedImageData());
+    CTextureManager::Instance().Purge();
+    for (int32_t key = 0; key < 2; ++key) {
+        C2DObjectPrimitive* image = loaded->ImageByKey(key);
+        ASSERT_NE(image, nullptr) << key;
+        EXPECT_EQ(image->m_pPixels, nullptr) << key;
+        EXPECT_EQ(image->m_pSavedPixels, nullptr) << key;
+        EXPECT_EQ(image->GetTexSource(), nullptr) << key;
+        EXPECT_TRUE(image->HasPicture()) << key;
+        EXPECT_EQ(image->AttachTexture(nullptr, 0), 0) << key << ": the pool lost the picture";
+    }
+}
+
+// Exact-size textures: a flipbook asks the GL's capabilities at
+// construction and keeps the stored option only where the GL offers them;
+// its images are loaded and read with exact sizes then.
+TEST_F(FlipbookOnScene, ExactSizeTexturesFollowTheGLsOffer)
+{
+    orvia::GLCapabilities offering;
+    offering.read = true;
+    offering.textureNonPowerOfTwo = true;
+    orvia::StoreCapabilities(offering);  // a context of this process may have told already
+    const bool offered = orvia::Capabilities().textureNonPowerOfTwo;
+    EXPECT_EQ(CFlipbookPrimitive::GLHasNonPowerOfTwo(), offered);
+
+    CFlipbookPrimitive made;
+    EXPECT_EQ(made.IsNonPowerOfTwo(), offered);
+    EXPECT_EQ((made.GetOptionBits() & CFlipbookPrimitive::kOptNonPowerOfTwo) != 0, offered);
+    made.SetOptionBits(0);
+    EXPECT_FALSE(made.IsNonPowerOfTwo());
+    made.SetOptionBits(CFlipbookPrimitive::kOptNonPowerOfTwo);
+    EXPECT_EQ(made.IsNonPowerOfTwo(), offered);
+
+    m_flipbook->SetOptionBits(CFlipbookPrimitive::kOptNonPowerOfTwo);  // made before the store above
+    FillWith(2);
+    EXPECT_EQ((m_flipbook->GetOptionBits() & CFlipbookPrimitive::kOptNonPowerOfTwo) != 0, offered);
+    const auto bytes = orvia::test::StoreWith([&](CArchive& ar) { m_flipbook->Serialize(ar); });
+    auto* loaded = new CFlipbookPrimitive();
+    CNode* node = new CNode(loaded, &m_scene, true);
+    ASSERT_EQ(m_scene.AddLink(node, nullptr, 2, true), 2);
+    orvia::test::LoadWith(bytes, [&](CArchive& ar) { loaded->Serialize(ar); });
+    EXPECT_EQ(loaded->IsNonPowerOfTwo(), offered);
+    for (int32_t key = 0; key < 2; ++key) {
+        EXPECT_EQ(loaded->ImageByKey(key)->m_bKeepNonPow2, offered) << key;
+        EXPECT_EQ(m_flipbook->ImageByKey(key)->m_bNonPow2, offered) << key;
+    }
 }
 
 // The flipbook header after the base record, with no images.
