@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace orvia::fuzz {
@@ -49,6 +50,23 @@ std::vector<uint8_t> StoreRecord(T& object)
         Fail("a read record does not store: %s", e.what());
     }
     return {};
+}
+
+// Reads `stored` into a fresh object from `make` and stores it again, twice
+// over: each must read back, and the second store must give the bytes of
+// the first (a record may take one store to settle).
+template <class Make>
+void CheckStoredRecordSettles(std::vector<uint8_t> stored, Make make)
+{
+    for (int generation = 0; generation < 2; ++generation) {
+        auto again = make();
+        if (!ReadRecord(*again, stored))
+            Fail("a stored record does not read again");
+        std::vector<uint8_t> next = StoreRecord(*again);
+        if (generation > 0 && next != stored)
+            Fail("a stored record reads back to other bytes");
+        stored = std::move(next);
+    }
 }
 
 } // namespace orvia::fuzz

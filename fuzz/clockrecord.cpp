@@ -82,14 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     std::vector<uint8_t> stored = orvia::fuzz::StoreRecord(*clock);
     Exercise(*clock);
-    for (int generation = 0; generation < 2; ++generation) {
-        std::unique_ptr<CClockTimer> again = Make(choice);
-        if (!orvia::fuzz::ReadRecord(*again, stored))
-            Fail("a stored record does not read again");
-        std::vector<uint8_t> next = orvia::fuzz::StoreRecord(*again);
-        if (generation > 0 && next != stored)
-            Fail("a stored record reads back to other bytes");
-        stored = std::move(next);
-    }
+    orvia::fuzz::CheckStoredRecordSettles(std::move(stored), [&] { return Make(choice); });
     return 0;
 }

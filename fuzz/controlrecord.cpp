@@ -64,16 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     std::vector<uint8_t> stored = orvia::fuzz::StoreRecord(*primitive);
-    for (int generation = 0; generation < 2; ++generation) {
-        std::unique_ptr<CPrimitive> again = Make(pause);
-        if (!orvia::fuzz::ReadRecord(*again, stored)) {
-            Fail("a stored record does not read again");
-        }
-        std::vector<uint8_t> next = orvia::fuzz::StoreRecord(*again);
-        if (generation > 0 && next != stored) {
-            Fail("a stored record reads back to other bytes");
-        }
-        stored = std::move(next);
-    }
+    orvia::fuzz::CheckStoredRecordSettles(std::move(stored), [&] { return Make(pause); });
     return 0;
 }

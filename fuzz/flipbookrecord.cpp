@@ -55,14 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     Exercise(*flipbook);
     std::vector<uint8_t> stored = orvia::fuzz::StoreRecord(*flipbook);
-    for (int generation = 0; generation < 2; ++generation) {
-        auto again = std::make_unique<CFlipbookPrimitive>();
-        if (!orvia::fuzz::ReadRecord(*again, stored))
-            Fail("a stored record does not read again");
-        std::vector<uint8_t> next = orvia::fuzz::StoreRecord(*again);
-        if (generation > 0 && next != stored)
-            Fail("a stored record reads back to other bytes");
-        stored = std::move(next);
-    }
+    orvia::fuzz::CheckStoredRecordSettles(std::move(stored), [] { return std::make_unique<CFlipbookPrimitive>(); });
     return 0;
 }
