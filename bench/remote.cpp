@@ -13,6 +13,8 @@
 #include "remote/ports/RemoteFrameBuffers.h"
 #include "remote/ports/RemoteMainFrame.h"
 
+#include "LoopbackClient.h"
+
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -154,16 +156,9 @@ void TelnetReadAndTake(benchmark::State& state)
         state.SkipWithError("the telnet server could not listen");
         return;
     }
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(server.Port());
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const int on = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    const int fd = orvia::bench::ConnectLoopback(server.Port());
+    if (fd < 0) {
         state.SkipWithError("no connection");
-        ::close(fd);
         return;
     }
     const std::string welcome = "Welcome to the PelmarVorn Telnet server on " + CTelnetServer::ComputerName() + "\r\n\r\n";

@@ -4,7 +4,7 @@
 
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "scene/ports/ObjectEffect.h"
+#include "support/scene/PlainObjectEffect.h"
 
 #include <gtest/gtest.h>
 
@@ -17,23 +17,7 @@ namespace {
 using orvia::test::MakeNode;
 using orvia::test::TestPrimitive;
 
-class NamedEffect : public orvia::IObjectEffect
-{
-public:
-    NamedEffect(int32_t kind, QString name) : m_kind(kind), m_name(std::move(name)) {}
-    int32_t GetKind() const override { return m_kind; }
-    QString GetName() const override { return m_name; }
-    void Notify() override {}
-    void Reset() override {}
-    int32_t GetAttributeBlockEnd() const override { return 0; }
-    bool OwnsAttribute(int32_t) const override { return false; }
-    bool GetAttributeName(int32_t, QString&) const override { return false; }
-    bool GetAttributeDefault(int32_t, double*) const override { return false; }
-
-private:
-    int32_t m_kind;
-    QString m_name;
-};
+using NamedEffect = orvia::test::PlainObjectEffect;
 
 TEST(PrimitiveLookups, AnEffectIsFoundByItsExactName)
 {
