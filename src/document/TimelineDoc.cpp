@@ -4,6 +4,7 @@
 #include "document/RecentFileList.h"
 #include "document/ports/DocumentView.h"
 #include "document/ports/GLResource.h"
+#include "document/ports/MediaObjects.h"
 #include "document/ports/RemotePlayTracking.h"
 #include "document/ports/StyleView.h"
 #include "document/ports/TemplateUpdateView.h"
@@ -18,6 +19,7 @@
 #include "output/FrameBufferManager.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/scenes/PlayItem.h"
+#include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/prompt/PromptService.h"
@@ -101,6 +103,11 @@ void CTimelineDoc::OnCloseDocument()
     if (orvia::ITemplateUpdateView* templateView = FindView<orvia::ITemplateUpdateView>())
         templateView->ResumeAfterCanvasClosed();
     SetGLResource(nullptr);
+    // The media objects go once no scene uses them, while a context is still
+    // current for their GL objects; then the host context is let go.
+    if (orvia::IMediaObjects* media = orvia::Service<orvia::IMediaObjects>())
+        media->DeleteAll();
+    GL(ContextTypeWin)->MakeCurrent(nullptr, nullptr);
     m_undo = std::make_unique<CUndoList>(this);
     m_currentNodes.clear();
     m_canvasView = nullptr;

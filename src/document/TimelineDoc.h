@@ -104,8 +104,9 @@ public:
     // context current every output's play threads stop and its scenes are
     // cleared (on air first, then the canvas; hint 17 for the current
     // output); the remote control forgets its tracked plays; every channel
-    // stops; an open template-update view takes the focus again; the
-    // history is dropped and the views forgotten.
+    // stops; an open template-update view takes the focus again; the GL
+    // resource is released, the media objects deleted and the host context
+    // let go; the history is dropped and the views forgotten.
     void OnCloseDocument();
 
     // ---- access ----

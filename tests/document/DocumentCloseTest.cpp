@@ -6,6 +6,7 @@
 #include "document/DocumentTestSupport.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/DocumentView.h"
+#include "document/ports/MediaObjects.h"
 #include "document/ports/RemotePlayTracking.h"
 #include "document/ports/TemplateUpdateView.h"
 #include "output/FrameBuffer.h"
@@ -13,6 +14,7 @@
 #include "output/manager/FrameBufferRoles.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
+#include "platform/gl/EglContext.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
@@ -87,6 +89,40 @@ private:
     CFrameBufferMgr*& m_manager;
 };
 
+class NotedMediaObjects : public IMediaObjects
+{
+public:
+    NotedMediaObjects(std::vector<std::string>& log, CFrameBufferMgr*& manager) : m_log(log), m_manager(manager) {}
+    void DeleteAll() override
+    {
+        m_log.push_back("media objects, scenes left " + std::to_string(ScenesLeft(*m_manager)) + ", context " +
+                        (EglContext::Current() ? "current" : "released"));
+    }
+
+private:
+    std::vector<std::string>& m_log;
+    CFrameBufferMgr*& m_manager;
+};
+
+// A canvas view with a real render context of its own.
+class ContextCanvasView : public IDocumentView
+{
+public:
+    ContextCanvasView() : m_context(EglContext::Create(16, 16)) {}
+    ~ContextCanvasView() override
+    {
+        if (EglContext::Current() == m_context.get())
+            m_context->DoneCurrent();
+    }
+    void OnUpdate(IDocumentView*, uint32_t, void*) override {}
+    bool IsCanvasView() const override { return true; }
+    bool MakeContextCurrent() override { return m_context && m_context->MakeCurrent(); }
+    EglContext* Context() const { return m_context.get(); }
+
+private:
+    std::unique_ptr<EglContext> m_context;
+};
+
 class DocumentCloseTest : public ::testing::Test
 {
 protected:
@@ -155,6 +191,34 @@ TEST_F(DocumentCloseTest, WithoutPlayTrackingTheScenesAreClearedAllTheSame)
     EXPECT_EQ(ScenesLeft(*manager), 0u);
     const std::vector<std::string> expected = {"clock dialog", "context", "hint 17"};
     EXPECT_EQ(log, expected);
+}
+
+TEST_F(DocumentCloseTest, TheMediaObjectsGoAfterTheScenesWithTheContextStillCurrentThenTheHostContextIsReleased)
+{
+    ContextCanvasView canvas;
+    ASSERT_NE(canvas.Context(), nullptr) << EglContext::RootError();
+    document->RemoveView(&view);
+    document->AddView(&canvas);
+    NotedMediaObjects media(log, manager);
+    ScopedService<IMediaObjects> installed(&media);
+
+    document->OnCloseDocument();
+
+    EXPECT_EQ(log, (std::vector<std::string>{"media objects, scenes left 0, context current"}));
+    EXPECT_EQ(EglContext::Current(), nullptr) << "the host context is left current after the close";
+}
+
+TEST_F(DocumentCloseTest, WithoutMediaObjectsTheCloseStillReleasesTheHostContext)
+{
+    ContextCanvasView canvas;
+    ASSERT_NE(canvas.Context(), nullptr) << EglContext::RootError();
+    document->RemoveView(&view);
+    document->AddView(&canvas);
+
+    document->OnCloseDocument();
+
+    EXPECT_EQ(ScenesLeft(*manager), 0u);
+    EXPECT_EQ(EglContext::Current(), nullptr);
 }
 
 } // namespace
