@@ -23,6 +23,7 @@
 #include "platform/messaging/MessageReceiver.h"
 #include "scene/ports/CanvasViewRoles.h"
 #include "scene/ports/SceneDocument.h"
+#include "scene/ports/SceneEditorServices.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/effects/EFFPAR.h"
 
@@ -64,6 +65,7 @@ class IDocumentView;
 class IGLResource;
 class IOutputChannelControl;
 class IStyleView;
+class ICurrentStyle;
 class LivenessToken;
 class IFrameBufferManager;
 class IMessageFrame;
@@ -76,7 +78,8 @@ struct MessageEntry;
 class CTimelineDoc : public orvia::ISceneDocument,
                      public orvia::IUndoHost,
                      public orvia::IClockNameCounter,
-                     public orvia::ICanvasViewOwner
+                     public orvia::ICanvasViewOwner,
+                     public orvia::IStyleWindowPoster
 {
 public:
     static constexpr uint32_t kFileVersion = 17;
@@ -600,6 +603,13 @@ public:
     // document's views too, and a closing canvas lets it re-apply its style.
     void SetStyleView(orvia::IStyleView* view) { m_styleView = view; }
     orvia::IStyleView* GetStyleView() const { return m_styleView; }
+    // The style record of the style editor: the attached style view's when
+    // it edits one, else the main frame's style editor's (the IStyleEditor
+    // service); null when there is none.
+    orvia::ICurrentStyle* GetCurrentStyle() const;
+    // orvia::IStyleWindowPoster: the current style's window gets the message
+    // with the scene and the output's number; false without a current style.
+    bool PostToCurrentStyle(uint32_t message, CSceneGraph& scene, int32_t outputNumber) override;
 
     // ---- frame range, tracks, GL resource, modes (TimelineDocAccess.cpp) ----
     // The frames an operation covers; (-1, -1) the whole timeline.

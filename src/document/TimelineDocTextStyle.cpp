@@ -1,10 +1,14 @@
 // The canvas document's current text style: picked up from the selected
 // text window, 3D character or 3D template, shown in the font bar, and the bitmap fonts installed into
-// its effects.
+// its effects; and the style editor's current style, whose window hears of
+// scenes with events to show.
 
 #include "document/TimelineDoc.h"
 
+#include "document/ports/CurrentStyle.h"
 #include "document/ports/FontTools.h"
+#include "document/ports/StyleEditor.h"
+#include "document/ports/StyleView.h"
 #include "document/ports/TextStyleSource.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/node/Node.h"
@@ -78,4 +82,23 @@ void CTimelineDoc::ReleasePendingBitmapFont(const BitmapFontRecord* keep)
 {
     if (m_pendingBitmapFont.get() != keep)
         m_pendingBitmapFont.reset();
+}
+
+orvia::ICurrentStyle* CTimelineDoc::GetCurrentStyle() const
+{
+    if (m_styleView) {
+        if (orvia::ICurrentStyle* style = m_styleView->GetCurrentStyle())
+            return style;
+    }
+    orvia::IStyleEditor* editor = orvia::Service<orvia::IStyleEditor>();
+    return editor ? editor->GetCurrentStyle() : nullptr;
+}
+
+bool CTimelineDoc::PostToCurrentStyle(uint32_t message, CSceneGraph& scene, int32_t outputNumber)
+{
+    orvia::ICurrentStyle* style = GetCurrentStyle();
+    if (!style)
+        return false;
+    style->PostToWindow(message, scene, outputNumber);
+    return true;
 }

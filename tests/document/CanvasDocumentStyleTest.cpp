@@ -5,10 +5,12 @@
 
 #include "document/CanvasHints.h"
 #include "document/DocumentTestSupport.h"
+#include "document/ports/CurrentStyle.h"
 #include "document/ports/FontTools.h"
 #include "document/ports/GLResource.h"
 #include "document/ports/PluginCommands.h"
 #include "document/ports/SelectionStatus.h"
+#include "document/ports/StyleEditor.h"
 #include "document/ports/StyleView.h"
 #include "document/ports/TextStyleSource.h"
 #include "document/undo/UndoList.h"
@@ -54,9 +56,33 @@ struct NotedStyleView : orvia::IStyleView, orvia::IDocumentView
 {
     void OnCanvasUpdate(orvia::IDocumentView*, uint32_t hint, void*) override { hints.push_back(hint); }
     void ReapplyOwnStyle() override { ++reapplied; }
+    orvia::ICurrentStyle* GetCurrentStyle() override { return style; }
     void OnUpdate(orvia::IDocumentView*, uint32_t, void*) override {}
     std::vector<uint32_t> hints;
     int reapplied = 0;
+    orvia::ICurrentStyle* style = nullptr;
+};
+
+// A style record whose window notes what is posted to it.
+struct NotedStyle : orvia::ICurrentStyle
+{
+    void PostToWindow(uint32_t message, CSceneGraph& scene, int32_t outputNumber) override
+    {
+        posts.push_back({message, &scene, outputNumber});
+    }
+    struct Post
+    {
+        uint32_t message;
+        CSceneGraph* scene;
+        int32_t output;
+    };
+    std::vector<Post> posts;
+};
+
+struct NotedStyleEditor : orvia::IStyleEditor
+{
+    orvia::ICurrentStyle* GetCurrentStyle() override { return style; }
+    orvia::ICurrentStyle* style = nullptr;
 };
 
 // The 3D text objects' styles: every primitive it is asked about gets the
@@ -214,6 +240,55 @@ TEST_F(CanvasDocumentStyle, TheStyleViewHearsEveryNotificationItDidNotSend)
     EXPECT_EQ(style.hints, (std::vector<uint32_t>{hint::kKeysChanged, hint::kRefresh}));
     m_doc->OnCloseDocument();
     EXPECT_EQ(style.reapplied, 1);
+    m_doc->SetStyleView(nullptr);
+}
+
+// A scene of the canvas with events to show has its notice posted to the
+// current style's window: the style view's when it edits a style, else the
+// main frame's style editor's, else nobody's.
+TEST_F(CanvasDocumentStyle, ASceneWithEventsToShowReachesTheCurrentStylesWindow)
+{
+    NotedStyle viewStyle;
+    NotedStyle editorStyle;
+    NotedStyleView styleView;
+    NotedStyleEditor editor;
+    CSceneGraph scene(false, m_doc.get());
+    struct Case
+    {
+        bool attachView;
+        bool viewEditsAStyle;
+        bool editorInstalled;
+        NotedStyle* expected;
+    };
+    const Case cases[] = {
+        {true, true, true, &viewStyle},
+        {true, false, true, &editorStyle},
+        {false, false, true, &editorStyle},
+        {true, false, false, nullptr},
+        {false, false, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        viewStyle.posts.clear();
+        editorStyle.posts.clear();
+        styleView.style = c.viewEditsAStyle ? &viewStyle : nullptr;
+        editor.style = &editorStyle;
+        m_doc->SetStyleView(c.attachView ? &styleView : nullptr);
+        orvia::ScopedService<orvia::IStyleEditor> service(c.editorInstalled ? &editor : nullptr);
+
+        EXPECT_EQ(m_doc->GetCurrentStyle(), c.expected);
+        scene.PostSceneEventMessage();
+
+        for (NotedStyle* style : {&viewStyle, &editorStyle}) {
+            if (style != c.expected) {
+                EXPECT_TRUE(style->posts.empty());
+                continue;
+            }
+            ASSERT_EQ(style->posts.size(), 1u);
+            EXPECT_EQ(style->posts[0].message, orvia::IStyleWindowPoster::kSceneEventMessage);
+            EXPECT_EQ(style->posts[0].scene, &scene);
+            EXPECT_EQ(style->posts[0].output, 0) << "the scene is on no output";
+        }
+    }
     m_doc->SetStyleView(nullptr);
 }
 

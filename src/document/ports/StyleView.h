@@ -14,6 +14,7 @@
 
 namespace orvia {
 
+class ICurrentStyle;
 class IDocumentView;
 
 class IStyleView
@@ -25,6 +26,9 @@ public:
     virtual void OnCanvasUpdate(IDocumentView* sender, uint32_t hint, void* object) = 0;
     // The canvas document closes.
     virtual void ReapplyOwnStyle() = 0;
+    // The style record of the view's style editor; null when the view is
+    // not one that edits a style.
+    virtual ICurrentStyle* GetCurrentStyle() = 0;
 };
 
 } // namespace orvia

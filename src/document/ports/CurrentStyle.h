@@ -1,0 +1,28 @@
+#pragma once
+
+// ICurrentStyle: the style record the style editor works on (the style
+// editor page of the attached style view, or the main frame's style editor,
+// whose play-out page shows it). The canvas document hands it out as its
+// current style (CTimelineDoc::GetCurrentStyle); a scene with events to show
+// has message 1618 posted to the style's window through it.
+//
+// Implemented by the style pages, which are not built yet.
+
+#include <cstdint>
+
+class CSceneGraph;
+
+namespace orvia {
+
+class ICurrentStyle
+{
+public:
+    virtual ~ICurrentStyle() = default;
+
+    // Posts `message` to the style's window with the scene and the output's
+    // number (the window handles it on the user-interface thread, so any
+    // thread may call it).
+    virtual void PostToWindow(uint32_t message, CSceneGraph& scene, int32_t outputNumber) = 0;
+};
+
+} // namespace orvia
