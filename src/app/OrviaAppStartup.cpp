@@ -414,14 +414,15 @@ void COrviaApp::CreateCanvas()
     LoadMetadataBrowser();
     m_xmpRules = std::make_unique<orvia::CMetadataRuleLibrary>(m_metadata);
     orvia::InstallService<orvia::IXmpRuleLibrary>(m_xmpRules.get());
+    // The document's sections of the scene streams that messages carry; they
+    // keep the load diagnostics, which the new canvas starts afresh.
+    m_streamSections = std::make_unique<orvia::CDocumentStreamSections>();
+    orvia::InstallService<orvia::ISceneStreamSections>(m_streamSections.get());
     m_document = std::make_unique<CTimelineDoc>();
     m_document->OnNewDocument();
     orvia::InstallService<CTimelineDoc>(m_document.get());
     orvia::InstallService<orvia::ISceneDocument>(m_document.get());
     orvia::InstallService<orvia::IUndoHost>(m_document.get());
-    // The document's sections of the scene streams that messages carry.
-    m_streamSections = std::make_unique<orvia::CDocumentStreamSections>();
-    orvia::InstallService<orvia::ISceneStreamSections>(m_streamSections.get());
     // The style document's window is the properties window: it opens with
     // the canvas, and closes again when a saved profile kept it closed.
     orvia::PendingSubsystem("Style sheet", "OpenStyleDocument");

@@ -1,9 +1,11 @@
 #include "document/TimelineDoc.h"
 
 #include "document/CanvasHints.h"
+#include "document/ITVElementList.h"
 #include "document/RecentFileList.h"
 #include "document/ports/DocumentView.h"
 #include "document/ports/GLResource.h"
+#include "document/ports/ITVElement.h"
 #include "document/ports/MediaObjects.h"
 #include "document/ports/RemotePlayTracking.h"
 #include "document/ports/StyleView.h"
@@ -11,6 +13,7 @@
 #include "document/ports/MessageFrame.h"
 #include "document/ports/MessageNumberBar.h"
 #include "document/message/CustomPrimitiveArray.h"
+#include "document/message/DocumentStreamSections.h"
 #include "document/message/MessageEntry.h"
 #include "document/message/MessageFrameDefaults.h"
 #include "document/message/ToggleFile.h"
@@ -43,6 +46,7 @@ CTimelineDoc::CTimelineDoc(std::unique_ptr<orvia::IFrameBufferManager> frameBuff
     : m_undo(std::make_unique<CUndoList>(this)),
       m_frameDefaults(std::make_unique<orvia::MessageFrameDefaults>()),
       m_customPrimitives(std::make_unique<CCustomPrimitiveArray>()),
+      m_itvElements(std::make_unique<CITVElementList>()),
       m_recentFiles(std::make_unique<CRecentFileList>()),
       m_writerVersion(QStringLiteral("%1 (%2)").arg(QStringLiteral(ORVIA_VERSION_STRING), QStringLiteral("Linux"))),
       m_frameBuffers(std::move(frameBuffers))
@@ -59,6 +63,7 @@ CTimelineDoc::~CTimelineDoc()
 {
     ReleasePendingBitmapFont();
     m_undo.reset();
+    m_itvElements.reset();
     m_frameBuffers.reset();
     if (m_glResource)
         m_glResource->ReleaseGL();
@@ -80,6 +85,10 @@ bool CTimelineDoc::OnNewDocument()
             orvia::PromptRequest::FromType(QStringLiteral("File open failed!\nA scene is already open."), orvia::MB_OK));
         return false;
     }
+    // A new canvas starts with the load diagnostics of no read.
+    if (auto* diagnostics = dynamic_cast<orvia::CDocumentStreamSections*>(
+            orvia::Service<orvia::ISceneStreamSections>()))
+        diagnostics->ResetProgress();
     GetMfcglView();
     m_modified = false;
     m_serialState = kSerialNew;
@@ -134,6 +143,11 @@ void CTimelineDoc::ClearEveryOutputsScenes()
         if (main)
             main->ClearScene();
     }
+}
+
+void CTimelineDoc::AddITVElement(std::unique_ptr<orvia::IITVElement> element)
+{
+    m_itvElements->AddHead(std::move(element));
 }
 
 orvia::ISceneOutput* CTimelineDoc::GetFrameBuffer() const

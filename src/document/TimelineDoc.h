@@ -41,6 +41,7 @@ class C2DObjectPrimitive;
 class CGL;
 class CArchive;
 class CCustomPrimitiveArray;
+class CITVElementList;
 class CRecentFileList;
 class CFile;
 class CToggleFile;
@@ -66,6 +67,7 @@ class IGLResource;
 class IOutputChannelControl;
 class IStyleView;
 class ICurrentStyle;
+class IITVElement;
 class LivenessToken;
 class IFrameBufferManager;
 class IMessageFrame;
@@ -635,6 +637,11 @@ public:
     void SetOptionFlag(bool on) { m_optionFlag = on; }
     bool GetOptionFlag() const { return m_optionFlag; }
 
+    // ---- interactive-TV elements (the message's overlay shapes) ----
+    CITVElementList& GetITVElementList() { return *m_itvElements; }
+    // The element goes to the head of the list, which owns it.
+    void AddITVElement(std::unique_ptr<orvia::IITVElement> element);
+
     // ---- keyframe channels (0 to 8 in three groups of three) ----
     void SelectChannel(uint32_t channel);
     const std::vector<uint32_t>& GetSelectedChannels() const { return m_channels; }
@@ -731,6 +738,7 @@ private:
     std::unique_ptr<CUndoList> m_undo;
     std::unique_ptr<orvia::MessageFrameDefaults> m_frameDefaults;
     std::unique_ptr<CCustomPrimitiveArray> m_customPrimitives;
+    std::unique_ptr<CITVElementList> m_itvElements;
     std::unique_ptr<CToggleFile> m_toggleFile;
     std::unique_ptr<CRecentFileList> m_recentFiles;
     QString m_description;

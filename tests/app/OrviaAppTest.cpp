@@ -4,6 +4,7 @@
 #include "app/OrviaApp.h"
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
+#include "document/message/DocumentStreamSections.h"
 #include "document/undo/UndoHost.h"
 #include "mainframe/MainFrame.h"
 #include "output/ports/OutputPreferences.h"
@@ -84,6 +85,15 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         EXPECT_EQ(&document->Frame(), mainFrame);
         EXPECT_EQ(orvia::Service<orvia::CPreferences>(), &mainFrame->Preferences());
         EXPECT_EQ(document->GetSerializationState(), CTimelineDoc::kSerialNew);
+        // The new canvas starts with the load diagnostics of no read.
+        using Progress = orvia::ISceneStreamSections::Progress;
+        const auto* diagnostics =
+            dynamic_cast<const orvia::CDocumentStreamSections*>(orvia::Service<orvia::ISceneStreamSections>());
+        ASSERT_NE(diagnostics, nullptr);
+        EXPECT_EQ(diagnostics->GetProgress(Progress::CurrentItem), QString());
+        EXPECT_EQ(diagnostics->GetProgress(Progress::LastItem), QString());
+        EXPECT_EQ(diagnostics->GetProgress(Progress::CurrentType), QStringLiteral("Unknown"));
+        EXPECT_EQ(diagnostics->GetProgress(Progress::LastType), QStringLiteral("Unknown"));
         EXPECT_EQ(app.GetWindowTable().size(), 13u);
         // Headless there is no printer to set up.
         EXPECT_EQ(app.GetPrinterSetup().GetPrinter(), nullptr);

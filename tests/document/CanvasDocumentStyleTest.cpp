@@ -7,7 +7,10 @@
 #include "document/DocumentTestSupport.h"
 #include "document/ports/CurrentStyle.h"
 #include "document/ports/FontTools.h"
+#include "document/ITVElementList.h"
+#include "document/message/DocumentStreamSections.h"
 #include "document/ports/GLResource.h"
+#include "document/ports/ITVElement.h"
 #include "document/ports/PluginCommands.h"
 #include "document/ports/SelectionStatus.h"
 #include "document/ports/StyleEditor.h"
@@ -290,6 +293,69 @@ TEST_F(CanvasDocumentStyle, ASceneWithEventsToShowReachesTheCurrentStylesWindow)
         }
     }
     m_doc->SetStyleView(nullptr);
+}
+
+TEST_F(CanvasDocumentTest, ANewCanvasForgetsTheLoadDiagnosticsOfTheLastRead)
+{
+    using Progress = orvia::ISceneStreamSections::Progress;
+    orvia::CDocumentStreamSections sections;
+    orvia::ScopedService<orvia::ISceneStreamSections> service(&sections);
+    for (Progress which : {Progress::CurrentItem, Progress::LastItem, Progress::CurrentType, Progress::LastType})
+        sections.SetProgress(*m_scene, which, QStringLiteral("Logo"));
+
+    ASSERT_TRUE(m_doc->OnNewDocument());
+
+    EXPECT_EQ(sections.GetProgress(Progress::CurrentItem), QString());
+    EXPECT_EQ(sections.GetProgress(Progress::LastItem), QString());
+    EXPECT_EQ(sections.GetProgress(Progress::CurrentType), QStringLiteral("Unknown"));
+    EXPECT_EQ(sections.GetProgress(Progress::LastType), QStringLiteral("Unknown"));
+}
+
+// An overlay shape that notes its lay-outs, draws and deletion by name.
+class NotedITVElement : public orvia::IITVElement
+{
+public:
+    NotedITVElement(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) {}
+    ~NotedITVElement() override { m_log.push_back(m_name + " deleted"); }
+    void LayOut(double width, double height) override
+    {
+        m_log.push_back(m_name + " " + std::to_string(static_cast<int>(width)) + "x" +
+                        std::to_string(static_cast<int>(height)));
+    }
+    void Draw() override { m_log.push_back(m_name + " drawn"); }
+
+private:
+    std::string m_name;
+    std::vector<std::string>& m_log;
+};
+
+TEST_F(CanvasDocumentTest, InteractiveTvElementsJoinAtTheHeadAndGoWithTheDocument)
+{
+    std::vector<std::string> log;
+    EXPECT_TRUE(m_doc->GetITVElementList().IsEmpty());
+    m_doc->AddITVElement(std::make_unique<NotedITVElement>("frame", log));
+    m_doc->AddITVElement(std::make_unique<NotedITVElement>("pointer", log));
+    m_doc->AddITVElement(nullptr);
+    CITVElementList& elements = m_doc->GetITVElementList();
+    EXPECT_EQ(elements.Count(), 2);
+
+    elements.LayOut(720, 576);
+    elements.Draw();
+    EXPECT_EQ(log, (std::vector<std::string>{"pointer 720x576", "frame 720x576", "pointer drawn", "frame drawn"}));
+
+    log.clear();
+    m_doc.reset();
+    EXPECT_EQ(log, (std::vector<std::string>{"pointer deleted", "frame deleted"}));
+}
+
+TEST(ITVElementList, RemoveAllDeletesEveryElement)
+{
+    std::vector<std::string> log;
+    CITVElementList elements;
+    elements.AddHead(std::make_unique<NotedITVElement>("line", log));
+    elements.RemoveAll();
+    EXPECT_TRUE(elements.IsEmpty());
+    EXPECT_EQ(log, (std::vector<std::string>{"line deleted"}));
 }
 
 struct TakingPlugins : orvia::IPluginCommands
