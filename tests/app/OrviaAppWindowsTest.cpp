@@ -7,6 +7,7 @@
 #include "app/OrviaApp.h"
 
 #include "core/preferences/Preferences.h"
+#include "document/ports/PluginCommands.h"
 #include "mainframe/MainFrame.h"
 #include "output/FrameBuffer.h"
 #include "platform/gl/EglContext.h"
@@ -59,6 +60,19 @@
 #include <thread>
 
 namespace {
+
+// The plug-ins' part in the commands: one plug-in menu command is theirs.
+struct OneCommandPlugins : orvia::IPluginCommands
+{
+    bool OfferCommand(uint32_t command, QString* name) override
+    {
+        if (command != kTaken)
+            return false;
+        *name = QStringLiteral("Spin Logo");
+        return true;
+    }
+    static constexpr uint32_t kTaken = 33400;
+};
 
 TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
 {
@@ -200,6 +214,15 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     QCoreApplication::sendEvent(app.GetCanvasView(), &ctrlZ);
     EXPECT_EQ(window->GetAccelerators()->GetRunCount(), runs + 1);
     EXPECT_TRUE(window->OnCommand(57643)) << "the document's undo";
+    // A plug-in's menu command, from the main window through the canvas
+    // document, which offers it to the plug-ins first.
+    EXPECT_FALSE(window->OnCommand(OneCommandPlugins::kTaken)) << "without plug-ins nobody takes it";
+    {
+        OneCommandPlugins plugins;
+        orvia::ScopedService<orvia::IPluginCommands> service(&plugins);
+        EXPECT_TRUE(window->OnCommand(OneCommandPlugins::kTaken));
+        EXPECT_EQ(log.Count("Main", "Command \"Spin Logo\" handled by plugin"), 1u);
+    }
     QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
     QCoreApplication::sendEvent(app.GetCanvasView(), &f9);
     EXPECT_EQ(buffer->GetOption(3) != 0, shown) << "the built-in F9 too";
