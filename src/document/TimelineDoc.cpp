@@ -235,6 +235,10 @@ orvia::ITransportView* CTimelineDoc::GetCanvasTransportView()
 void CTimelineDoc::SetModified(bool modified, CSceneGraph* scene)
 {
     scene = SceneOr(scene);
+    // An edit makes the buffer's output offsets stale.
+    auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(GetFrameBuffer());
+    if (modified && buffer)
+        buffer->ClearOffsets();
     m_modified = modified;
     if (!scene)
         return;
@@ -245,7 +249,6 @@ void CTimelineDoc::SetModified(bool modified, CSceneGraph* scene)
     entry.modified = modified;
     // The message's own flag (its view title's mark) lives with its play
     // item on the current frame buffer's canvas.
-    auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(GetFrameBuffer());
     orvia::CSceneManager* canvas = buffer ? buffer->GetCanvasSceneManager() : nullptr;
     orvia::CPlayItem* item = canvas ? canvas->GetCurrentItem() : nullptr;
     if (item && item->GetScene() == scene) {

@@ -191,12 +191,26 @@ public:
     // only when every call succeeded (the base has no board options, so it
     // answers false).
     virtual bool ApplyBoardSettings(const BoardSettings& settings);
-    // The board's third offset and its genlock source; the base has neither.
+    // The buffer's output offset pair: a board's settings set the second
+    // one; an edit of the canvas clears both (ClearOffsets).
+    int32_t GetOffsetA() const { return m_offsetA; }
+    virtual bool SetOffsetA(int32_t value)
+    {
+        m_offsetA = value;
+        return true;
+    }
+    int32_t GetOffsetB() const { return m_offsetB; }
     virtual bool SetOffsetB(int8_t value)
     {
-        (void)value;
-        return false;
+        m_offsetB = value;
+        return true;
     }
+    void ClearOffsets()
+    {
+        m_offsetA = 0;
+        m_offsetB = 0;
+    }
+    // The board's genlock source; the base has none.
     virtual bool SetGenlock(int32_t source)
     {
         (void)source;
@@ -875,6 +889,8 @@ private:
     int32_t m_boardSlot = -1;
     std::atomic<uint32_t> m_standard{0xFFFFFFFFu};
     std::atomic<uint32_t> m_options{0};
+    int32_t m_offsetA = 0; // the output offset pair (user-interface thread)
+    int32_t m_offsetB = 0;
     std::atomic<uint32_t> m_features{0};
     mutable std::mutex m_standardLock; // guards m_standardRecord, m_width, m_height
     CS m_standardRecord;

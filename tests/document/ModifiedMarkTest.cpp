@@ -35,4 +35,28 @@ TEST(ModifiedMark, TheDocumentsFlagMarksTheCurrentCanvasMessage)
     document->GetFrameBufferMgr()->DeleteAll();
 }
 
+// A board's settings give the buffer its second output offset; an edit of
+// the canvas makes both offsets stale, so marking it modified clears them,
+// and clearing the mark keeps them.
+TEST(ModifiedMark, AnEditClearsTheBuffersOutputOffsets)
+{
+    auto document = std::make_unique<CTimelineDoc>(std::make_unique<orvia::CFrameBufferMgr>());
+    document->GetFrameBufferMgr()->StartFrameBuffers();
+    auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(document->GetFrameBuffer());
+    ASSERT_NE(buffer, nullptr);
+    orvia::CFrameBuffer::BoardSettings settings;
+    settings.offsetB = -3;
+    buffer->ApplyBoardSettings(settings);
+    EXPECT_TRUE(buffer->SetOffsetA(12));
+    EXPECT_EQ(buffer->GetOffsetA(), 12);
+    EXPECT_EQ(buffer->GetOffsetB(), -3);
+    document->SetModified(false);
+    EXPECT_EQ(buffer->GetOffsetA(), 12);
+    EXPECT_EQ(buffer->GetOffsetB(), -3);
+    document->SetModified(true);
+    EXPECT_EQ(buffer->GetOffsetA(), 0);
+    EXPECT_EQ(buffer->GetOffsetB(), 0);
+    document->GetFrameBufferMgr()->DeleteAll();
+}
+
 } // namespace
