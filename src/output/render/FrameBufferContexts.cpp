@@ -1,6 +1,9 @@
 #include "output/render/FrameBufferContexts.h"
 
+#include "gl/GLSelect.h"
 #include "gl/PBufferContext.h"
+#include "gl/CGL.h"
+#include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/gl/GLProc.h"
 #include "platform/log/Logger.h"
@@ -82,16 +85,16 @@ bool CFrameBufferContexts::SizeContextFromCS(const CS& raster, bool force, bool 
 bool CFrameBufferContexts::EnsurePBufferContext(std::unique_ptr<CPBufferContext>& slot, const CS& raster,
                                                 const char* which)
 {
-    if (slot && (!slot->HasSize(raster.width, raster.height) || slot->GetMultisampleMode() != m_antialias)) {
+    if (slot && (!slot->HasSize(raster.width, raster.height) || slot->GetRequestedMode() != m_antialias)) {
         slot->MakeCurrent(false);
         slot.reset();
     }
     if (!slot) {
-        auto context = std::make_unique<CPBufferContext>(raster, nullptr, m_antialias > 0, m_antialias);
-        if (!context->CreatePbuffer(nullptr))
+        std::unique_ptr<CPBufferContext> context = CreatePBufferContext(raster);
+        if (!context)
             return false;
         CLogger::Instance().Log(1, "SplashScreen", "PBuffer context (%s) created (%d x %d) FSAAidx=%d", which,
-                                raster.width, raster.height, m_antialias);
+                                raster.width, raster.height, m_antialias.load());
         slot = std::move(context);
         ++m_created;
     }
@@ -99,6 +102,67 @@ bool CFrameBufferContexts::EnsurePBufferContext(std::unique_ptr<CPBufferContext>
         return false;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     return true;
+}
+
+std::unique_ptr<CPBufferContext> CFrameBufferContexts::CreatePBufferContext(const CS& raster)
+{
+    if (raster.width <= 0 || raster.height <= 0)
+        return nullptr;
+    const int32_t mode = m_antialias.load();
+    auto context = std::make_unique<CPBufferContext>(raster, nullptr, mode > 0, mode);
+    if (!context->CreatePbuffer(nullptr))
+        return nullptr;
+    return context;
+}
+
+CPBufferContext* CFrameBufferContexts::GetRenderContext(bool create, int32_t standard, const CS& own)
+{
+    if (!m_primary && create) {
+        SaveContext();
+        SizePBufferContext(standard, own, false);
+        RestoreContext();
+    }
+    return m_primary.get();
+}
+
+void CFrameBufferContexts::SaveContext()
+{
+    EglContext* current = EglContext::Current();
+    std::lock_guard lock(m_savedLock);
+    m_saved.push_back({std::this_thread::get_id(), current, current ? current->Id() : 0});
+}
+
+bool CFrameBufferContexts::RestoreContext()
+{
+    SavedContext saved{};
+    {
+        std::lock_guard lock(m_savedLock);
+        const std::thread::id self = std::this_thread::get_id();
+        auto last = m_saved.rbegin();
+        while (last != m_saved.rend() && last->thread != self)
+            ++last;
+        if (last == m_saved.rend())
+            return false;
+        saved = *last;
+        m_saved.erase(std::next(last).base());
+    }
+    if (saved.context && !EglContext::IsLive(saved.contextId)) {
+        CLogger::Instance().Log(7, "FB", "FB%d: the saved context is gone; nothing made current", m_number);
+        return false;
+    }
+    if (static_cast<void*>(EglContext::Current()) == saved.context)
+        return true;
+    return GL(ContextTypeWin)->MakeCurrent(saved.context, nullptr);
+}
+
+int32_t CFrameBufferContexts::GetSavedCount() const
+{
+    std::lock_guard lock(m_savedLock);
+    const std::thread::id self = std::this_thread::get_id();
+    int32_t count = 0;
+    for (const SavedContext& saved : m_saved)
+        count += saved.thread == self ? 1 : 0;
+    return count;
 }
 
 CPBufferContext* CFrameBufferContexts::GetAlternateContext(int32_t width, int32_t height)
@@ -159,7 +223,7 @@ bool CFrameBufferContexts::ReleasePixelPackBuffer()
 
 bool CFrameBufferContexts::ApplyAntialias(int32_t mode, int32_t standard, const CS& own)
 {
-    m_antialias = mode;
+    m_antialias.store(mode);
     return SizePBufferContext(standard, own, false);
 }
 

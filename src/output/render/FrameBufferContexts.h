@@ -16,8 +16,12 @@
 
 #include "gl/CS.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 class CPBufferContext;
 
@@ -27,7 +31,7 @@ class CFrameBufferContexts
 {
 public:
     explicit CFrameBufferContexts(int32_t number);
-    ~CFrameBufferContexts();
+    virtual ~CFrameBufferContexts();
     CFrameBufferContexts(const CFrameBufferContexts&) = delete;
     CFrameBufferContexts& operator=(const CFrameBufferContexts&) = delete;
 
@@ -41,8 +45,8 @@ public:
     bool SizePBufferContext(int32_t standard, const CS& own, bool force, bool running = false);
     bool SizeContextFromCS(const CS& raster, bool force, bool running = false);
     // The multisample mode handed to every new context (0: none).
-    void SetAntialias(int32_t mode) { m_antialias = mode; }
-    int32_t GetAntialias() const { return m_antialias; }
+    void SetAntialias(int32_t mode) { m_antialias.store(mode); }
+    int32_t GetAntialias() const { return m_antialias.load(); }
 
     // Capture contexts of `width` x `height`, left current; null when none
     // could be had. The alternate one is made or resized to the size. A
@@ -63,6 +67,27 @@ public:
     // with the new multisample mode (SizePBufferContext).
     bool ApplyAntialias(int32_t mode, int32_t standard, const CS& own);
 
+    // A new off-screen context for the raster with the buffer's multisample
+    // mode, made (its pbuffer exists) before it is returned; null when it
+    // cannot be made. Every context shares with the process's root one. A
+    // back-end with contexts of its own kind gives them here.
+    virtual std::unique_ptr<CPBufferContext> CreatePBufferContext(const CS& raster);
+    // The primary context; with `create` and none yet, it is made for the
+    // standard first (the caller's current context stays current). Null
+    // when there is none.
+    CPBufferContext* GetRenderContext(bool create, int32_t standard, const CS& own);
+    // Nested users of a thread's context: SaveContext remembers the context
+    // current on the calling thread (none included); RestoreContext makes
+    // the last one that thread saved current again when it is not (through
+    // the host driver), or releases the thread's context when none was
+    // saved as current. Each thread has its own order; RestoreContext
+    // without a save of the calling thread does nothing and answers false,
+    // and a saved context that has since been deleted is not made current.
+    void SaveContext();
+    bool RestoreContext();
+    // Saves not yet restored on the calling thread.
+    int32_t GetSavedCount() const;
+
     CPBufferContext* GetPrimary() const { return m_primary.get(); }
     CPBufferContext* GetAlternate() const { return m_alternate.get(); }
     // Contexts made so far (both slots), for tests and the log.
@@ -77,13 +102,23 @@ public:
     bool IsOwnContextCurrent() const;
 
 private:
+    struct SavedContext
+    {
+        std::thread::id thread;
+        void* context;       // the orvia::EglContext current then (null: none)
+        uint64_t contextId;  // to know it still lives
+    };
+
     bool EnsurePBufferContext(std::unique_ptr<CPBufferContext>& slot, const CS& raster, const char* which);
 
     std::unique_ptr<CPBufferContext> m_primary;
     std::unique_ptr<CPBufferContext> m_alternate;
     int32_t m_number = 0;
-    int32_t m_antialias = 0;
+    std::atomic<int32_t> m_antialias{0};
     int32_t m_created = 0;
+    // Saved contexts of every thread, in the order saved.
+    mutable std::mutex m_savedLock;
+    std::vector<SavedContext> m_saved;
 };
 
 } // namespace orvia

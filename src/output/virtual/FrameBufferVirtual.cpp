@@ -243,10 +243,13 @@ bool CFrameBufferVirtual::PrepareOutputBuffers(int32_t depth)
     // The playout thread owns the render context for the play.
     CS own;
     GetCS(&own);
+    FollowAntialias();
+    // The masks are drawn with the samples of the target they mask.
+    const int32_t samples = m_contexts.GetAntialias() > 0 ? 4 : 0;
     if (m_contexts.SizePBufferContext(m_standardNumber, own, false) &&
-        !m_capture.Create(GetWidth(), GetHeight(), m_contexts.GetAntialias() > 0 ? 4 : 0, GetPixelFormat()))
+        !m_capture.Create(GetWidth(), GetHeight(), samples, GetPixelFormat()))
         CLogger::Instance().Log(7, "FB", "FB%d: no capture target; frames are not drawn", GetNumber());
-    GetMasks().SetAntialiasSamples(m_contexts.GetAntialias());
+    GetMasks().SetAntialiasSamples(samples);
     m_capture.Discard();
     m_captureRing->Reset();
     m_sharedRing->Reset();
@@ -439,6 +442,7 @@ bool CFrameBufferVirtual::RedrawOutput(bool skipRender)
     if (!skipRender) {
         CS own;
         GetCS(&own);
+        FollowAntialias();
         if (m_contexts.SizePBufferContext(m_standardNumber, own, false) &&
             m_capture.Create(GetWidth(), GetHeight(), 0, GetPixelFormat()) && m_capture.BeginFrame()) {
             std::vector<CPlayItem*> items;
@@ -461,6 +465,9 @@ bool CFrameBufferVirtual::RenderPreviewFrame(uint8_t* pixels, int32_t width, int
         return false;
     CS own;
     GetCS(&own);
+    // A running play holds the primary: its contexts follow at the next prepare.
+    if (!IsRunning() && !IsPlaying())
+        FollowAntialias();
     // The alternate context needs a primary one beside it.
     if (!m_contexts.GetPrimary()) {
         if (!m_contexts.SizePBufferContext(m_standardNumber, own, false))
@@ -489,6 +496,26 @@ bool CFrameBufferVirtual::RenderPreviewFrame(uint8_t* pixels, int32_t width, int
     }
     m_contexts.ReleaseCurrent();
     return rendered;
+}
+
+CPBufferContext* CFrameBufferVirtual::GetRenderContext(bool create)
+{
+    CS own;
+    GetCS(&own);
+    return m_contexts.GetRenderContext(create, m_standardNumber, own);
+}
+
+void CFrameBufferVirtual::FollowAntialias()
+{
+    const int32_t mode = GetAntialiasSetting();
+    if (mode == m_contexts.GetAntialias())
+        return;
+    if (m_contexts.GetPrimary() && m_contexts.GetPrimary()->MakeCurrent(true)) {
+        ReleaseMaskingData();
+        m_capture.Destroy();
+        m_contexts.ReleaseCurrent();
+    }
+    m_contexts.SetAntialias(mode);
 }
 
 const void* CFrameBufferVirtual::GetPreviewContext() const
