@@ -20,6 +20,7 @@
 // calls StopPlayThreads in its own destructor first.
 
 #include "gl/CS.h"
+#include "gl/SavedContextStack.h"
 #include "output/TextureSourceList.h"
 #include "output/ViewAngle.h"
 #include "output/masks/FrameBufferMasks.h"
@@ -838,6 +839,20 @@ public:
         (void)create;
         return nullptr;
     }
+    // Nested users of the calling thread's context (CSavedContextStack):
+    // SaveContext remembers the context current now, RestoreContext makes
+    // the last one this thread saved current again (false without one).
+    void SaveContext() { m_savedContexts.Save(); }
+    bool RestoreContext() { return m_savedContexts.Restore(); }
+    // make: when a context is current, "Context %x already current" (level
+    // 3, "FB") and true; otherwise (with `save`, the empty context saved
+    // first) the canvas view's context is made current: false without a
+    // canvas view or when it cannot be. make false: false when no context
+    // is current; with `save` the saved context comes back (RestoreContext);
+    // without, GL is flushed and the canvas view's context released, or,
+    // without a canvas view, the thread's context is released ("Calling
+    // wglMakeCurrent", level 7, "FB").
+    bool MakeCurrent(bool make, bool save);
     // Whether frame-buffer objects with texture attachments can be made on
     // the process's OpenGL.
     static bool HasFboTextures();
@@ -995,6 +1010,7 @@ private:
     std::unique_ptr<CSceneManager> m_canvasManager;
     CFrameBufferMasks m_masks{*this};
     CFrameBufferTargets m_targets{*this};
+    CSavedContextStack m_savedContexts; // SaveContext, RestoreContext, MakeCurrent with save
     CFrameBufferPreview m_preview;
     mutable std::mutex m_overlayLayerLock; // guards m_overlayLayer (held while it refreshes)
     std::unique_ptr<IOverlayLayer> m_overlayLayer;

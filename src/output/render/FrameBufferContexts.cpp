@@ -1,9 +1,6 @@
 #include "output/render/FrameBufferContexts.h"
 
-#include "gl/GLSelect.h"
 #include "gl/PBufferContext.h"
-#include "gl/CGL.h"
-#include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/gl/GLProc.h"
 #include "platform/log/Logger.h"
@@ -123,46 +120,6 @@ CPBufferContext* CFrameBufferContexts::GetRenderContext(bool create, int32_t sta
         RestoreContext();
     }
     return m_primary.get();
-}
-
-void CFrameBufferContexts::SaveContext()
-{
-    EglContext* current = EglContext::Current();
-    std::lock_guard lock(m_savedLock);
-    m_saved.push_back({std::this_thread::get_id(), current, current ? current->Id() : 0});
-}
-
-bool CFrameBufferContexts::RestoreContext()
-{
-    SavedContext saved{};
-    {
-        std::lock_guard lock(m_savedLock);
-        const std::thread::id self = std::this_thread::get_id();
-        auto last = m_saved.rbegin();
-        while (last != m_saved.rend() && last->thread != self)
-            ++last;
-        if (last == m_saved.rend())
-            return false;
-        saved = *last;
-        m_saved.erase(std::next(last).base());
-    }
-    if (saved.context && !EglContext::IsLive(saved.contextId)) {
-        CLogger::Instance().Log(7, "FB", "FB%d: the saved context is gone; nothing made current", m_number);
-        return false;
-    }
-    if (static_cast<void*>(EglContext::Current()) == saved.context)
-        return true;
-    return GL(ContextTypeWin)->MakeCurrent(saved.context, nullptr);
-}
-
-int32_t CFrameBufferContexts::GetSavedCount() const
-{
-    std::lock_guard lock(m_savedLock);
-    const std::thread::id self = std::this_thread::get_id();
-    int32_t count = 0;
-    for (const SavedContext& saved : m_saved)
-        count += saved.thread == self ? 1 : 0;
-    return count;
 }
 
 CPBufferContext* CFrameBufferContexts::GetAlternateContext(int32_t width, int32_t height)

@@ -15,13 +15,11 @@
 // Log lines go to channel "Main" (failures) and "SplashScreen" (lifetime).
 
 #include "gl/CS.h"
+#include "gl/SavedContextStack.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 class CPBufferContext;
 
@@ -76,17 +74,13 @@ public:
     // standard first (the caller's current context stays current). Null
     // when there is none.
     CPBufferContext* GetRenderContext(bool create, int32_t standard, const CS& own);
-    // Nested users of a thread's context: SaveContext remembers the context
-    // current on the calling thread (none included); RestoreContext makes
-    // the last one that thread saved current again when it is not (through
-    // the host driver), or releases the thread's context when none was
-    // saved as current. Each thread has its own order; RestoreContext
-    // without a save of the calling thread does nothing and answers false,
-    // and a saved context that has since been deleted is not made current.
-    void SaveContext();
-    bool RestoreContext();
+    // Nested users of a thread's context (CSavedContextStack): the context
+    // current on the calling thread is saved, and the last one that thread
+    // saved made current again.
+    void SaveContext() { m_saved.Save(); }
+    bool RestoreContext() { return m_saved.Restore(); }
     // Saves not yet restored on the calling thread.
-    int32_t GetSavedCount() const;
+    int32_t GetSavedCount() const { return m_saved.Count(); }
 
     CPBufferContext* GetPrimary() const { return m_primary.get(); }
     CPBufferContext* GetAlternate() const { return m_alternate.get(); }
@@ -102,13 +96,6 @@ public:
     bool IsOwnContextCurrent() const;
 
 private:
-    struct SavedContext
-    {
-        std::thread::id thread;
-        void* context;       // the orvia::EglContext current then (null: none)
-        uint64_t contextId;  // to know it still lives
-    };
-
     bool EnsurePBufferContext(std::unique_ptr<CPBufferContext>& slot, const CS& raster, const char* which);
 
     std::unique_ptr<CPBufferContext> m_primary;
@@ -116,9 +103,7 @@ private:
     int32_t m_number = 0;
     std::atomic<int32_t> m_antialias{0};
     int32_t m_created = 0;
-    // Saved contexts of every thread, in the order saved.
-    mutable std::mutex m_savedLock;
-    std::vector<SavedContext> m_saved;
+    CSavedContextStack m_saved;
 };
 
 } // namespace orvia

@@ -61,6 +61,35 @@ bool SkipsWindowSwap(int32_t boardKind)
 
 } // namespace
 
+bool CFrameBuffer::MakeCurrent(bool make, bool save)
+{
+    EglContext* current = EglContext::Current();
+    IOutputCanvasView* view = GetCanvasView();
+    if (make) {
+        if (current) {
+            CLogger::Instance().Log(3, "FB", "Context %x already current", static_cast<unsigned>(current->Id()));
+            return true;
+        }
+        if (save)
+            SaveContext();
+        return view && view->MakeCurrent(true);
+    }
+    if (!current)
+        return false;
+    if (save) {
+        RestoreContext();
+        return true;
+    }
+    glFlush();
+    if (view) {
+        view->MakeCurrent(false);
+    } else {
+        CLogger::Instance().Log(7, "FB", "Calling wglMakeCurrent");
+        GL(ContextTypeWin)->MakeCurrent(nullptr, nullptr);
+    }
+    return true;
+}
+
 bool CFrameBuffer::HasFboTextures()
 {
     return CFrameBufferTargets::HasFboTextures();
