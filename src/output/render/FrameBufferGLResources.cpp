@@ -104,6 +104,7 @@ bool CFrameBuffer::ReleaseGLResources()
     }
     m_targets.Release();
     ReleaseMaskingData();
+    CLogger::Instance().Log(1, "FB", "FB%d: GL resources released", GetNumber());
     return true;
 }
 
