@@ -244,12 +244,10 @@ bool CFrameBufferVirtual::PrepareOutputBuffers(int32_t depth)
     CS own;
     GetCS(&own);
     FollowAntialias();
-    // The masks are drawn with the samples of the target they mask.
-    const int32_t samples = m_contexts.GetAntialias() > 0 ? 4 : 0;
     if (m_contexts.SizePBufferContext(m_standardNumber, own, false) &&
-        !m_capture.Create(GetWidth(), GetHeight(), samples, GetPixelFormat()))
+        !m_capture.Create(GetWidth(), GetHeight(), m_contexts.GetAntialias() > 0 ? 4 : 0, GetPixelFormat()))
         CLogger::Instance().Log(7, "FB", "FB%d: no capture target; frames are not drawn", GetNumber());
-    GetMasks().SetAntialiasSamples(samples);
+    GetMasks().SetAntialiasSamples(m_contexts.GetAntialias());
     m_capture.Discard();
     m_captureRing->Reset();
     m_sharedRing->Reset();
@@ -510,7 +508,10 @@ void CFrameBufferVirtual::FollowAntialias()
     const int32_t mode = GetAntialiasSetting();
     if (mode == m_contexts.GetAntialias())
         return;
-    if (m_contexts.GetPrimary() && m_contexts.GetPrimary()->MakeCurrent(true)) {
+    if (CPBufferContext* primary = m_contexts.GetPrimary()) {
+        // Held by another thread: the contexts follow at a later sizing.
+        if (!primary->MakeCurrent(true))
+            return;
         ReleaseMaskingData();
         m_capture.Destroy();
         m_contexts.ReleaseCurrent();

@@ -119,6 +119,65 @@ TEST(VirtualAntialias, EachPlayDrawsOnContextsOfTheSettingAtItsStart)
     scene.SetDefaultFrameBuffer(nullptr);
 }
 
+// Masks made on the contexts of one mode are made again on those of the
+// next: a masked layer shows only under its mask at every mode.
+TEST(VirtualAntialias, AMaskedLayerShowsOnlyUnderItsMaskAtEveryMode)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CDualGL::Register();
+    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 4);
+    CFrameBufferVirtual output(nullptr, 0);
+    output.SetNumber(static_cast<int32_t>(getpid() % 1000000) + 2);
+    orvia::CPlayItem item(std::make_unique<CSceneGraph>(false));
+    CSceneGraph& scene = *item.GetScene();
+    scene.SetDefaultFrameBuffer(&output);
+    scene.SetMaskingMode(4);
+    auto* box = new GreenBox(300.0f, 300.0f);
+    auto* boxNode = new CNode(box, &scene, true);
+    boxNode->AddRef();
+    ASSERT_GE(scene.AddLink(boxNode, nullptr, -1, true), 0);
+    boxNode->SetKeyFrame(orvia::attr::XPosition, 0, 50.0, 0, 0, nullptr, false);
+    boxNode->SetKeyFrame(orvia::attr::YPosition, 0, 50.0, 0, 0, nullptr, false);
+    box->SetRenderLayerBits(0x1);
+    auto* mask = new GreenBox(100.0f, 100.0f);
+    auto* maskNode = new CNode(mask, &scene, true);
+    maskNode->AddRef();
+    ASSERT_GE(scene.AddLink(maskNode, nullptr, -1, true), 0);
+    maskNode->SetKeyFrame(orvia::attr::XPosition, 0, 100.0, 0, 0, nullptr, false);
+    maskNode->SetKeyFrame(orvia::attr::YPosition, 0, 150.0, 0, 0, nullptr, false);
+    maskNode->SetKeyFrame(orvia::attr::ZPosition, 0, -1.0, 0, 0, nullptr, false);
+    mask->SetRenderLayerBits(0x1);
+    mask->SetMaskObject(true);
+
+    using Rgba = std::array<uint8_t, 4>;
+    const Rgba green{0, 255, 0, 255};
+    const Rgba clear{0, 0, 0, 0};
+    orvia::CFrameBuffer& buffer = output;
+    const std::vector<orvia::CPlayItem*> items{&item};
+    for (int32_t mode : {0, 1, 4, 6}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        buffer.SetAntialiasSetting(mode);
+        buffer.SetRunning(true);
+        buffer.SetPlaying(true);
+        ASSERT_TRUE(buffer.PrepareOutputBuffers(1));
+        ASSERT_TRUE(buffer.StartOutput(CFrameBufferVirtual::kNoLimit));
+        for (int32_t frame = 0; frame < 2; ++frame)
+            buffer.RenderOutputFrame(frame, false, &items);
+        ASSERT_TRUE(buffer.FinishOutput(2, 5));
+        buffer.SetPlaying(false);
+        buffer.SetRunning(false);
+        EXPECT_EQ(buffer.GetErrorMessage(), QString());
+        const std::vector<uint8_t> frame = output.GetOutputWindow()->GetBitmap();
+        ASSERT_EQ(frame.size(), static_cast<size_t>(kFrameWidth) * 486 * 4);
+        EXPECT_EQ(FramePixel(frame, 150, 200), green) << "under the mask";
+        EXPECT_EQ(FramePixel(frame, 75, 200), clear) << "beside the mask";
+    }
+    boxNode->Release();
+    maskNode->Release();
+    scene.SetDefaultFrameBuffer(nullptr);
+}
+
 // A redraw while nothing plays follows the setting as well.
 TEST(VirtualAntialias, ARedrawMakesTheContextForTheNewMode)
 {
