@@ -283,6 +283,14 @@ void COrviaApp::DetachCanvasView()
         orvia::InstallService<orvia::ICanvasView>(nullptr);
         m_canvasPort.reset();
     }
+    // The buffers' GL objects were made on the canvas view's context: they
+    // go while it still exists.
+    if (orvia::IFrameBufferManager* manager = m_document ? m_document->GetFrameBufferMgr() : nullptr) {
+        for (int32_t n = 0; n < manager->GetCount(); ++n) {
+            if (auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(manager->GetFrameBuffer(n)))
+                buffer->ReleaseGLResources();
+        }
+    }
     // With or without a view, the buffers leave the text windows' host first.
     if (m_canvasOutputs)
         m_canvasOutputs->Unbind();

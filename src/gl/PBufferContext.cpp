@@ -50,7 +50,8 @@ EGLint ConfigAttribute(EGLConfig config, EGLint attribute)
 } // namespace
 
 CPBufferContext::CPBufferContext(const CS& standard, orvia::GLContextOwner* owner, bool multisample, int mode)
-    : CGLContext(standard), m_owner(owner), m_multisample(multisample), m_mode(mode)
+    : CGLContext(standard), m_owner(owner), m_multisample(multisample), m_mode(mode),
+      m_requestedMode(mode)
 {
 }
 

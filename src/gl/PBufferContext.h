@@ -89,6 +89,9 @@ public:
 
     bool IsMultisample() const { return m_multisample; }
     int GetMultisampleMode() const { return m_mode; }
+    // The mode the context was made for, before the display's configurations
+    // lowered it: the one to compare with an operator's setting.
+    int GetRequestedMode() const { return m_requestedMode; }
     // Samples per pixel of the pbuffer (0: none).
     int GetSamples() const { return m_samples; }
     bool IsLocked() const { return m_locked.load(); }
@@ -118,6 +121,7 @@ private:
     std::atomic<bool> m_locked{false};
     bool m_multisample = false;
     int m_mode = 0;
+    int m_requestedMode = 0;
     int m_samples = 0;
     bool m_nicest = false;
     bool m_counted = false;           // counted among the pbuffers

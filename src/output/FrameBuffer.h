@@ -20,6 +20,7 @@
 // calls StopPlayThreads in its own destructor first.
 
 #include "gl/CS.h"
+#include "gl/SavedContextStack.h"
 #include "output/TextureSourceList.h"
 #include "output/ViewAngle.h"
 #include "output/masks/FrameBufferMasks.h"
@@ -57,6 +58,7 @@ class CGLSLProgram;
 class CNode;
 class CSceneGraph;
 class CustomCS;
+class CPBufferContext;
 
 namespace orvia {
 
@@ -72,6 +74,7 @@ class IFrameBufferManager;
 class IOutputCanvasView;
 class IOutputCutEffect;
 struct PlaylistLineRequest;
+struct InputTexture;
 
 // Messages to the main window (their fixed numbers).
 inline constexpr uint32_t kMsgReadMessage = WM_USER + 101;     // read the message file named in the text
@@ -841,6 +844,62 @@ public:
     CFrameBufferObject* GetSupersampleFBO(bool forOutput) { return m_targets.GetSupersampleFBO(forOutput); }
     CFrameBufferTargets& GetTargets() { return m_targets; }
 
+    // ---- render contexts, GL resources, input textures (output/render/FrameBufferGLResources.cpp) ----
+    // The buffer's own off-screen render context: the base has none; a
+    // back-end with contexts answers its primary one, made first (for its
+    // standard) with `create` when there is none.
+    virtual CPBufferContext* GetRenderContext(bool create)
+    {
+        (void)create;
+        return nullptr;
+    }
+    // Nested users of the calling thread's context (CSavedContextStack):
+    // SaveContext remembers the context current now, RestoreContext makes
+    // the last one this thread saved current again (false without one).
+    void SaveContext() { m_savedContexts.Save(); }
+    bool RestoreContext() { return m_savedContexts.Restore(); }
+    // make: when a context is current, "Context %x already current" (level
+    // 3, "FB") and true; otherwise (with `save`, the empty context saved
+    // first) the canvas view's context is made current: false without a
+    // canvas view or when it cannot be. make false: false when no context
+    // is current; with `save` the saved context comes back (RestoreContext);
+    // without, GL is flushed and the canvas view's context released, or,
+    // without a canvas view, the thread's context is released ("Calling
+    // wglMakeCurrent", level 7, "FB").
+    bool MakeCurrent(bool make, bool save);
+    // Whether frame-buffer objects with texture attachments can be made on
+    // the process's OpenGL.
+    static bool HasFboTextures();
+    // Makes the feature target again at the buffer's width and height (on
+    // the current context); false when it cannot be made.
+    bool CreateFeatureFBO() { return m_targets.CreateFeatureFBO(); }
+    CFrameBufferObject* GetFeatureFBO() const { return m_targets.GetFeatureFBO(); }
+    // Before the GL layer shuts down: with the canvas view's context current
+    // (made current when no context is, and released again), the buffer's
+    // targets (canvas, supersample, feature) and the calling thread's mask,
+    // filter and object-texture resources are deleted. False when no context
+    // could be had (nothing is deleted then: the objects belong to a context).
+    bool ReleaseGLResources();
+    // An input texture that shows a text window: with the canvas view's
+    // context current, the window's picture becomes the record's texture
+    // (the texture it held before is deleted). False without a canvas view,
+    // a text window or a picture.
+    bool PrepareInputTexture(CNode* node, InputTexture* record);
+    // An input rendered by a 3D template into the record's target (made and
+    // named "InputTexture:%s" after the node when the record has none).
+    bool PrepareInputFbo(CNode* node, InputTexture* record);
+    // Draws the output's current frame (its items through RenderItem, as a
+    // redraw does; the answer in `result` when given), ends the frame of the
+    // current context unless the board kind is 1026, 1027 or 1029, and reads
+    // `rect` in `format` with unsigned bytes: from `fbo`'s first colour
+    // attachment when given, else from the current draw buffer; into
+    // `pixels`, or with flag kReadToPackBuffer and no pixels into the bound
+    // pixel-pack buffer (refused when none is bound). kReadToPackBuffer also
+    // flushes. False without a current context or when the read fails.
+    static constexpr uint32_t kReadToPackBuffer = 0x1;
+    bool RenderAndRead(const int32_t rect[4], uint8_t* pixels, uint32_t format, int32_t boardKind, uint32_t flags,
+                       bool* result, CFrameBufferObject* fbo);
+
     // ---- previews (output/preview/FrameBufferPreviewSlots.cpp) ----
     // Opens or re-shows this output's preview clone window.
     void ShowPreviewClone();
@@ -967,6 +1026,7 @@ private:
     std::unique_ptr<CSceneManager> m_canvasManager;
     CFrameBufferMasks m_masks{*this};
     CFrameBufferTargets m_targets{*this};
+    CSavedContextStack m_savedContexts; // SaveContext, RestoreContext, MakeCurrent with save
     CFrameBufferPreview m_preview;
     mutable std::mutex m_overlayLayerLock; // guards m_overlayLayer (held while it refreshes)
     std::unique_ptr<IOverlayLayer> m_overlayLayer;

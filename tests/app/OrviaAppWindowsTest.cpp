@@ -294,6 +294,7 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     prompts.SetHeadless(true);
 
     EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_GE(log.Count("FB", "FB0: GL resources released"), 1u) << "before the canvas view went";
     EXPECT_EQ(prompts.Prompt(orvia::PromptRequest::FromType(QStringLiteral("After the window"), orvia::MB_OK)),
               orvia::IDOK)
         << "no box once the main window has gone";

@@ -7,6 +7,7 @@
 // applies. Real pixels on the view's render context.
 
 #include "../support/scene/SceneTestSupport.h"
+#include "support/LogCapture.h"
 
 #include "document/TimelineDoc.h"
 #include "document/message/MessageEntry.h"
@@ -19,8 +20,10 @@
 #include "output/OutputTextWindowHost.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/render/FrameBufferObject.h"
+#include "output/render/InputTexture.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
+#include "platform/gl/GLProc.h"
 #include "platform/services/ServiceSlot.h"
 #include "render/Dib.h"
 #include "scene/animation/AttributeIds.h"
@@ -394,6 +397,152 @@ TEST_F(ObjectCapture, AWindowsPictureBecomesAnImagesTexture)
     EXPECT_FALSE(Buffer()->ApplyObjectTexture(box, target, 0, 0));
     m_view->DetachDocument();
     EXPECT_FALSE(Buffer()->ApplyObjectTexture(title, target, 0, 0)) << "no canvas view";
+}
+
+// An input texture shows a text window's picture; preparing it again gives
+// up the texture it held (deleted on the view's context).
+TEST_F(ObjectCapture, AnInputTextureHoldsTheWindowsPictureAndGivesUpTheOldOne)
+{
+    CNode* title = AddBoxAndWindow();
+    orvia::CFrameBuffer& buffer = *Buffer();
+    orvia::InputTexture record;
+    ASSERT_TRUE(buffer.PrepareInputTexture(title, &record)) << "the view's context is borrowed";
+    const uint32_t first = record.texture;
+    ASSERT_NE(first, 0u);
+    ASSERT_TRUE(buffer.PrepareInputTexture(title, &record));
+    ASSERT_NE(record.texture, 0u);
+    ASSERT_TRUE(m_view->EnsureContextCurrent());
+    EXPECT_NE(record.texture, first);
+    EXPECT_EQ(glIsTexture(first), GL_FALSE) << "the old texture is deleted";
+    EXPECT_EQ(record.GetTextureId(), record.texture);
+    std::vector<uint8_t> pixels(160 * 60 * 4);
+    glBindTexture(GL_TEXTURE_2D, record.texture);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    const uint8_t* pixel = pixels.data() + (30 * 160 + 20) * 4;
+    EXPECT_GT(pixel[0], 200) << "the red box under the window";
+    EXPECT_LT(pixel[2], 60);
+
+    // Only a text window gives a picture; the record then holds none.
+    CNode* box = AddNode(new ColourBox(0.0f, 0.0f, 1.0f, 1.0f, 10.0f, 10.0f), 200.0, 100.0);
+    EXPECT_FALSE(buffer.PrepareInputTexture(box, &record));
+    EXPECT_EQ(record.texture, 0u);
+    EXPECT_FALSE(buffer.PrepareInputTexture(title, nullptr));
+    // A template input gets its named target; a node that is no template draws nothing.
+    EXPECT_FALSE(buffer.PrepareInputFbo(title, &record));
+    ASSERT_NE(record.target, nullptr);
+    EXPECT_EQ(record.target->GetName(), QStringLiteral("InputTexture:Title"));
+    EXPECT_EQ(record.GetTextureId(), 0u) << "an empty target has no texture";
+    m_view->DetachDocument();
+    EXPECT_FALSE(buffer.PrepareInputTexture(title, &record)) << "no canvas view";
+}
+
+// Before the GL layer shuts down the buffer's targets go, on the view's
+// context; without a context nothing can be deleted.
+TEST_F(ObjectCapture, ReleasingTheGLResourcesDropsTheBuffersTargets)
+{
+    orvia::CFrameBuffer& buffer = *Buffer();
+    EXPECT_TRUE(orvia::CFrameBuffer::HasFboTextures());
+    ASSERT_TRUE(m_view->EnsureContextCurrent());
+    ASSERT_TRUE(buffer.CreateCanvasFBO(64, 64, false, 0));
+    ASSERT_TRUE(buffer.CreateFeatureFBO());
+    orvia::CFrameBufferObject* feature = buffer.GetFeatureFBO();
+    ASSERT_NE(feature, nullptr);
+    EXPECT_TRUE(feature->HasSize(buffer.GetWidth(), buffer.GetHeight()));
+    EXPECT_EQ(feature->GetFlags() & 0xFFFu, orvia::CFrameBufferTargets::kFeatureFormat);
+    ASSERT_TRUE(buffer.CreateFeatureFBO());
+    EXPECT_NE(buffer.GetFeatureFBO(), nullptr) << "made again";
+    m_view->ReleaseContext(true);
+    ASSERT_EQ(orvia::EglContext::Current(), nullptr);
+    EXPECT_TRUE(buffer.ReleaseGLResources());
+    EXPECT_EQ(buffer.GetCanvasFBO(), nullptr);
+    EXPECT_EQ(buffer.GetFeatureFBO(), nullptr);
+    EXPECT_EQ(orvia::EglContext::Current(), nullptr) << "the borrowed context is given back";
+    EXPECT_FALSE(buffer.CreateFeatureFBO()) << "no context";
+    m_view->DetachDocument();
+    EXPECT_FALSE(buffer.ReleaseGLResources()) << "no view and no context";
+}
+
+// The output's frame drawn and read: from a target's first colour
+// attachment, or into the bound pixel-pack buffer (refused without one).
+TEST_F(ObjectCapture, TheOutputsFrameIsReadFromATargetOrIntoAPackBuffer)
+{
+    orvia::CFrameBuffer& buffer = *Buffer();
+    ASSERT_TRUE(m_view->EnsureContextCurrent());
+    orvia::CFrameBufferObject target;
+    ASSERT_TRUE(target.CreateWithSize(32, 16, orvia::CFrameBufferObject::kColourTexture));
+    ASSERT_TRUE(target.Bind());
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    target.Unbind();
+    const int32_t rect[4] = {4, 2, 8, 4};
+    std::vector<uint8_t> pixels(8 * 4 * 4, 0);
+    bool result = true;
+    ASSERT_TRUE(buffer.RenderAndRead(rect, pixels.data(), GL_RGBA, 1026, 0, &result, &target));
+    EXPECT_FALSE(result) << "the output holds nothing to draw";
+    EXPECT_EQ(pixels[2], 255);
+    EXPECT_EQ(pixels[3], 255);
+    EXPECT_EQ(pixels[0], 0);
+
+    constexpr uint32_t toPack = orvia::CFrameBuffer::kReadToPackBuffer;
+    EXPECT_FALSE(buffer.RenderAndRead(rect, nullptr, GL_RGBA, 1026, toPack, nullptr, &target))
+        << "no pack buffer bound";
+    const auto genBuffers = orvia::GetGLProcAs<PFNGLGENBUFFERSPROC>("glGenBuffers");
+    const auto bindBuffer = orvia::GetGLProcAs<PFNGLBINDBUFFERPROC>("glBindBuffer");
+    const auto bufferData = orvia::GetGLProcAs<PFNGLBUFFERDATAPROC>("glBufferData");
+    const auto mapBuffer = orvia::GetGLProcAs<PFNGLMAPBUFFERPROC>("glMapBuffer");
+    const auto unmapBuffer = orvia::GetGLProcAs<PFNGLUNMAPBUFFERPROC>("glUnmapBuffer");
+    const auto deleteBuffers = orvia::GetGLProcAs<PFNGLDELETEBUFFERSPROC>("glDeleteBuffers");
+    ASSERT_TRUE(genBuffers && bindBuffer && bufferData && mapBuffer && unmapBuffer && deleteBuffers);
+    GLuint pack = 0;
+    genBuffers(1, &pack);
+    bindBuffer(GL_PIXEL_PACK_BUFFER, pack);
+    bufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(pixels.size()), nullptr, GL_STREAM_READ);
+    ASSERT_TRUE(buffer.RenderAndRead(rect, nullptr, GL_BGRA, 1026, toPack, nullptr, &target));
+    const auto* mapped = static_cast<const uint8_t*>(mapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY));
+    ASSERT_NE(mapped, nullptr);
+    EXPECT_EQ(mapped[0], 255) << "blue first in B, G, R, A";
+    EXPECT_EQ(mapped[2], 0);
+    unmapBuffer(GL_PIXEL_PACK_BUFFER);
+    bindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    deleteBuffers(1, &pack);
+    const int32_t empty[4] = {0, 0, 0, 4};
+    EXPECT_FALSE(buffer.RenderAndRead(empty, pixels.data(), GL_RGBA, 1026, 0, nullptr, &target));
+    m_view->ReleaseContext(true);
+    EXPECT_FALSE(buffer.RenderAndRead(rect, pixels.data(), GL_RGBA, 1026, 0, nullptr, &target)) << "no context";
+}
+
+// The buffer's MakeCurrent: the canvas view's context for a user that has
+// none, given back (with save: the saved state restored); a current
+// context is left as it is.
+TEST_F(ObjectCapture, MakeCurrentLendsTheViewsContextAndSavedStatesComeBack)
+{
+    orvia::CFrameBuffer& buffer = *Buffer();
+    orvia::test::LogCapture log;
+    ASSERT_EQ(orvia::EglContext::Current(), nullptr);
+    EXPECT_FALSE(buffer.MakeCurrent(false, false)) << "nothing to release";
+    ASSERT_TRUE(buffer.MakeCurrent(true, true));
+    orvia::EglContext* view = orvia::EglContext::Current();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(buffer.MakeCurrent(true, true)) << "already current";
+    EXPECT_EQ(log.Count("FB", "already current"), 1u);
+    EXPECT_EQ(orvia::EglContext::Current(), view);
+    ASSERT_TRUE(buffer.MakeCurrent(false, true));
+    EXPECT_EQ(orvia::EglContext::Current(), nullptr) << "none was current when it was saved";
+    EXPECT_FALSE(buffer.RestoreContext()) << "every save was restored";
+
+    ASSERT_TRUE(buffer.MakeCurrent(true, false));
+    ASSERT_TRUE(buffer.MakeCurrent(false, false));
+    EXPECT_EQ(orvia::EglContext::Current(), nullptr) << "the view's context is released";
+
+    m_view->DetachDocument();
+    EXPECT_FALSE(buffer.MakeCurrent(true, false)) << "no canvas view";
+    std::unique_ptr<orvia::EglContext> other = orvia::EglContext::Create(16, 16);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(other->MakeCurrent());
+    EXPECT_TRUE(buffer.MakeCurrent(false, false));
+    EXPECT_EQ(log.Count("FB", "Calling wglMakeCurrent"), 1u);
+    EXPECT_EQ(orvia::EglContext::Current(), nullptr);
 }
 
 TEST_F(ObjectCapture, TheSelectionDrawMarksTheSceneForItsDraw)

@@ -82,16 +82,16 @@ bool CFrameBufferContexts::SizeContextFromCS(const CS& raster, bool force, bool 
 bool CFrameBufferContexts::EnsurePBufferContext(std::unique_ptr<CPBufferContext>& slot, const CS& raster,
                                                 const char* which)
 {
-    if (slot && (!slot->HasSize(raster.width, raster.height) || slot->GetMultisampleMode() != m_antialias)) {
+    if (slot && (!slot->HasSize(raster.width, raster.height) || slot->GetRequestedMode() != m_antialias)) {
         slot->MakeCurrent(false);
         slot.reset();
     }
     if (!slot) {
-        auto context = std::make_unique<CPBufferContext>(raster, nullptr, m_antialias > 0, m_antialias);
-        if (!context->CreatePbuffer(nullptr))
+        std::unique_ptr<CPBufferContext> context = CreatePBufferContext(raster);
+        if (!context)
             return false;
         CLogger::Instance().Log(1, "SplashScreen", "PBuffer context (%s) created (%d x %d) FSAAidx=%d", which,
-                                raster.width, raster.height, m_antialias);
+                                raster.width, raster.height, m_antialias.load());
         slot = std::move(context);
         ++m_created;
     }
@@ -99,6 +99,27 @@ bool CFrameBufferContexts::EnsurePBufferContext(std::unique_ptr<CPBufferContext>
         return false;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     return true;
+}
+
+std::unique_ptr<CPBufferContext> CFrameBufferContexts::CreatePBufferContext(const CS& raster)
+{
+    if (raster.width <= 0 || raster.height <= 0)
+        return nullptr;
+    const int32_t mode = m_antialias.load();
+    auto context = std::make_unique<CPBufferContext>(raster, nullptr, mode > 0, mode);
+    if (!context->CreatePbuffer(nullptr))
+        return nullptr;
+    return context;
+}
+
+CPBufferContext* CFrameBufferContexts::GetRenderContext(bool create, int32_t standard, const CS& own)
+{
+    if (!m_primary && create) {
+        SaveContext();
+        SizePBufferContext(standard, own, false);
+        RestoreContext();
+    }
+    return m_primary.get();
 }
 
 CPBufferContext* CFrameBufferContexts::GetAlternateContext(int32_t width, int32_t height)
@@ -159,7 +180,7 @@ bool CFrameBufferContexts::ReleasePixelPackBuffer()
 
 bool CFrameBufferContexts::ApplyAntialias(int32_t mode, int32_t standard, const CS& own)
 {
-    m_antialias = mode;
+    m_antialias.store(mode);
     return SizePBufferContext(standard, own, false);
 }
 

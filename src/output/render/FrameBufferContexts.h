@@ -15,7 +15,9 @@
 // Log lines go to channel "Main" (failures) and "SplashScreen" (lifetime).
 
 #include "gl/CS.h"
+#include "gl/SavedContextStack.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -27,7 +29,7 @@ class CFrameBufferContexts
 {
 public:
     explicit CFrameBufferContexts(int32_t number);
-    ~CFrameBufferContexts();
+    virtual ~CFrameBufferContexts();
     CFrameBufferContexts(const CFrameBufferContexts&) = delete;
     CFrameBufferContexts& operator=(const CFrameBufferContexts&) = delete;
 
@@ -41,8 +43,8 @@ public:
     bool SizePBufferContext(int32_t standard, const CS& own, bool force, bool running = false);
     bool SizeContextFromCS(const CS& raster, bool force, bool running = false);
     // The multisample mode handed to every new context (0: none).
-    void SetAntialias(int32_t mode) { m_antialias = mode; }
-    int32_t GetAntialias() const { return m_antialias; }
+    void SetAntialias(int32_t mode) { m_antialias.store(mode); }
+    int32_t GetAntialias() const { return m_antialias.load(); }
 
     // Capture contexts of `width` x `height`, left current; null when none
     // could be had. The alternate one is made or resized to the size. A
@@ -63,6 +65,23 @@ public:
     // with the new multisample mode (SizePBufferContext).
     bool ApplyAntialias(int32_t mode, int32_t standard, const CS& own);
 
+    // A new off-screen context for the raster with the buffer's multisample
+    // mode, made (its pbuffer exists) before it is returned; null when it
+    // cannot be made. Every context shares with the process's root one. A
+    // back-end with contexts of its own kind gives them here.
+    virtual std::unique_ptr<CPBufferContext> CreatePBufferContext(const CS& raster);
+    // The primary context; with `create` and none yet, it is made for the
+    // standard first (the caller's current context stays current). Null
+    // when there is none.
+    CPBufferContext* GetRenderContext(bool create, int32_t standard, const CS& own);
+    // Nested users of a thread's context (CSavedContextStack): the context
+    // current on the calling thread is saved, and the last one that thread
+    // saved made current again.
+    void SaveContext() { m_saved.Save(); }
+    bool RestoreContext() { return m_saved.Restore(); }
+    // Saves not yet restored on the calling thread.
+    int32_t GetSavedCount() const { return m_saved.Count(); }
+
     CPBufferContext* GetPrimary() const { return m_primary.get(); }
     CPBufferContext* GetAlternate() const { return m_alternate.get(); }
     // Contexts made so far (both slots), for tests and the log.
@@ -82,8 +101,9 @@ private:
     std::unique_ptr<CPBufferContext> m_primary;
     std::unique_ptr<CPBufferContext> m_alternate;
     int32_t m_number = 0;
-    int32_t m_antialias = 0;
+    std::atomic<int32_t> m_antialias{0};
     int32_t m_created = 0;
+    CSavedContextStack m_saved;
 };
 
 } // namespace orvia

@@ -13,9 +13,18 @@ namespace {
 
 bool FramebufferObjectsSupported()
 {
+    return CFrameBufferTargets::HasFboTextures();
+}
+
+} // namespace
+
+bool CFrameBufferTargets::HasFboTextures()
+{
     const CGLFunctionTable* table = CGLFunctionTable::Load();
     return table && table->GenFramebuffers && table->BindFramebuffer && table->FramebufferTexture2D;
 }
+
+namespace {
 
 // Said once a process, with verbose logging.
 std::atomic<bool> g_unsupportedLogged{false};
@@ -40,13 +49,35 @@ uint32_t CFrameBufferTargets::CanvasFormat(uint32_t format) const
     GLint depth = 0;
     glGetIntegerv(GL_DEPTH_BITS, &depth);
     uint32_t derived = depth == 16 ? 0x1u : depth == 24 ? 0x2u : depth == 32 ? 0x4u : 0u;
-    int32_t samples = m_antialiasSamples.load();
-    if (m_buffer.GetNumber() == 0) {
-        GLint contextSamples = 0;
+    return derived | SampleBits(TargetSamples()) | kColourTexture;
+}
+
+int32_t CFrameBufferTargets::TargetSamples() const
+{
+    if (m_buffer.GetNumber() != 0)
+        return m_antialiasSamples.load();
+    GLint contextSamples = 0;
+    if (EglContext::Current())
         glGetIntegerv(GL_SAMPLES, &contextSamples);
-        samples = contextSamples;
+    return contextSamples;
+}
+
+bool CFrameBufferTargets::CreateFeatureFBO()
+{
+    m_feature.reset();
+    const int32_t width = m_buffer.GetWidth();
+    const int32_t height = m_buffer.GetHeight();
+    if (!EglContext::Current() || width <= 0 || height <= 0 || !HasFboTextures())
+        return false;
+    const uint32_t format = kFeatureFormat | SampleBits(TargetSamples());
+    auto made = std::make_unique<CFrameBufferObject>(QStringLiteral("Feature FB%1").arg(m_buffer.GetNumber()));
+    if (!made->Create(height, width, format)) {
+        CLogger::Instance().Log(15, "FBO", "Could not initialize %s FBO with format %x", qPrintable(made->GetName()),
+                                format);
+        return false;
     }
-    return derived | SampleBits(samples) | kColourTexture;
+    m_feature = std::move(made);
+    return true;
 }
 
 bool CFrameBufferTargets::CreateCanvasFBO(int32_t width, int32_t height, bool rebuild, uint32_t format)
@@ -131,6 +162,7 @@ void CFrameBufferTargets::Release()
     m_canvas.reset();
     m_outputSupersample.reset();
     m_canvasSupersample.reset();
+    m_feature.reset();
 }
 
 } // namespace orvia

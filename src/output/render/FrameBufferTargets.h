@@ -12,6 +12,10 @@
 // buffer's antialias samples for the others. It is kept while its size and
 // format stay, made again on request or when either changes.
 //
+// Feature target: a colour texture with 24-bit depth and 8-bit stencil
+// (0x222) at the buffer's picture size, with the samples chosen as for the
+// canvas target; made again on every CreateFeatureFBO.
+//
 // Supersample targets: the output one while drawing on a pbuffer or for
 // the output, else the canvas one; sized to the viewport while the buffer
 // draws into another target (viewport sizing), else to the buffer's picture
@@ -37,6 +41,7 @@ class CFrameBufferTargets
 public:
     static constexpr uint32_t kColourTexture = 0x200;
     static constexpr uint32_t kSupersampleFormat = 0x600;
+    static constexpr uint32_t kFeatureFormat = 0x222;
 
     explicit CFrameBufferTargets(CFrameBuffer& buffer);
     ~CFrameBufferTargets();
@@ -52,9 +57,19 @@ public:
     // The supersample target of the right size (made when needed); null
     // when it cannot be made.
     CFrameBufferObject* GetSupersampleFBO(bool forOutput);
+    // Deletes the feature target and makes it again at the buffer's size
+    // (needs a current context); true when it exists afterwards.
+    bool CreateFeatureFBO();
+    CFrameBufferObject* GetFeatureFBO() const { return m_feature.get(); }
+    // The samples a new target takes: the current context's for buffer 0,
+    // the antialias samples for the others.
+    int32_t TargetSamples() const;
+    // Frame-buffer objects with texture attachments exist on the process's
+    // OpenGL.
+    static bool HasFboTextures();
     // The buffer's antialias samples (0, 2, 4 or 8) for buffers above 0.
     void SetAntialiasSamples(int32_t samples) { m_antialiasSamples.store(samples); }
-    // Drops all three targets (on the context that made them).
+    // Drops all four targets (on the context that made them).
     void Release();
 
 private:
@@ -65,6 +80,7 @@ private:
     std::unique_ptr<CFrameBufferObject> m_canvas;
     std::unique_ptr<CFrameBufferObject> m_outputSupersample;
     std::unique_ptr<CFrameBufferObject> m_canvasSupersample;
+    std::unique_ptr<CFrameBufferObject> m_feature;
     std::atomic<int32_t> m_antialiasSamples{0};
 };
 

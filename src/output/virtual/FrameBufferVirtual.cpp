@@ -243,6 +243,7 @@ bool CFrameBufferVirtual::PrepareOutputBuffers(int32_t depth)
     // The playout thread owns the render context for the play.
     CS own;
     GetCS(&own);
+    FollowAntialias();
     if (m_contexts.SizePBufferContext(m_standardNumber, own, false) &&
         !m_capture.Create(GetWidth(), GetHeight(), m_contexts.GetAntialias() > 0 ? 4 : 0, GetPixelFormat()))
         CLogger::Instance().Log(7, "FB", "FB%d: no capture target; frames are not drawn", GetNumber());
@@ -439,6 +440,7 @@ bool CFrameBufferVirtual::RedrawOutput(bool skipRender)
     if (!skipRender) {
         CS own;
         GetCS(&own);
+        FollowAntialias();
         if (m_contexts.SizePBufferContext(m_standardNumber, own, false) &&
             m_capture.Create(GetWidth(), GetHeight(), 0, GetPixelFormat()) && m_capture.BeginFrame()) {
             std::vector<CPlayItem*> items;
@@ -461,6 +463,9 @@ bool CFrameBufferVirtual::RenderPreviewFrame(uint8_t* pixels, int32_t width, int
         return false;
     CS own;
     GetCS(&own);
+    // A running play holds the primary: its contexts follow at the next prepare.
+    if (!IsRunning() && !IsPlaying())
+        FollowAntialias();
     // The alternate context needs a primary one beside it.
     if (!m_contexts.GetPrimary()) {
         if (!m_contexts.SizePBufferContext(m_standardNumber, own, false))
@@ -489,6 +494,29 @@ bool CFrameBufferVirtual::RenderPreviewFrame(uint8_t* pixels, int32_t width, int
     }
     m_contexts.ReleaseCurrent();
     return rendered;
+}
+
+CPBufferContext* CFrameBufferVirtual::GetRenderContext(bool create)
+{
+    CS own;
+    GetCS(&own);
+    return m_contexts.GetRenderContext(create, m_standardNumber, own);
+}
+
+void CFrameBufferVirtual::FollowAntialias()
+{
+    const int32_t mode = GetAntialiasSetting();
+    if (mode == m_contexts.GetAntialias())
+        return;
+    if (CPBufferContext* primary = m_contexts.GetPrimary()) {
+        // Held by another thread: the contexts follow at a later sizing.
+        if (!primary->MakeCurrent(true))
+            return;
+        ReleaseMaskingData();
+        m_capture.Destroy();
+        m_contexts.ReleaseCurrent();
+    }
+    m_contexts.SetAntialias(mode);
 }
 
 const void* CFrameBufferVirtual::GetPreviewContext() const

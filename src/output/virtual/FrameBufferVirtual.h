@@ -106,6 +106,8 @@ public:
     bool RenderPreviewFrame(uint8_t* pixels, int32_t width, int32_t height, uint32_t format) override;
     const void* GetPreviewContext() const override;
     bool IsOwnContextCurrent() const override { return m_contexts.IsOwnContextCurrent(); }
+    // The primary context (made for the output's standard with `create`).
+    CPBufferContext* GetRenderContext(bool create) override;
     // Shows a still in the window while nothing plays (null: a redraw of
     // the current frame).
     bool ShowPicture(const uint8_t* pixels) override;
@@ -167,6 +169,10 @@ private:
     void EndDisplayRun();
 
     bool StartWorkers();
+    // Before the contexts are sized: a new antialias setting of the buffer
+    // makes them again with its mode; the capture target and the calling
+    // thread's masks, made on the old primary, are deleted on it first.
+    void FollowAntialias();
     // The box this frame draws (the items' nodes enabled for their frames).
     ScissorBox PlanFrame(const std::vector<CPlayItem*>& items);
     // The rows a holder of `held` copies to hold `frame` (all when unknown).

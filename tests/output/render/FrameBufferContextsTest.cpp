@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 using orvia::CFrameBufferContexts;
@@ -135,6 +137,133 @@ TEST(FrameBufferContexts, AnAntialiasChangeRemakesTheContext)
     EXPECT_EQ(contexts.GetCreatedCount(), 2);
     EXPECT_EQ(contexts.GetPrimary()->GetMultisampleMode(), 4);
     contexts.ReleaseCurrent();
+}
+
+
+// A back-end's own kind of context: every context the buffer makes goes
+// through CreatePBufferContext.
+class CountingContexts : public CFrameBufferContexts
+{
+public:
+    using CFrameBufferContexts::CFrameBufferContexts;
+    std::unique_ptr<CPBufferContext> CreatePBufferContext(const CS& raster) override
+    {
+        ++made;
+        return CFrameBufferContexts::CreatePBufferContext(raster);
+    }
+    int made = 0;
+};
+
+TEST(FrameBufferContexts, ANewContextIsMadeForItsRasterAndTheBuffersMode)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CDualGL::Register();
+    CountingContexts contexts(1);
+    contexts.SetAntialias(3);
+    std::unique_ptr<CPBufferContext> made = contexts.CreatePBufferContext(CS(64, 32, 1, 1, 0, 0, 25.0f));
+    ASSERT_NE(made, nullptr);
+    int width = 0;
+    int height = 0;
+    made->GetPbufferSize(&width, &height);
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 32);
+    EXPECT_EQ(made->GetRequestedMode(), 3);
+    EXPECT_FALSE(made->IsCurrent()) << "made, not made current";
+    EXPECT_EQ(contexts.CreatePBufferContext(CS(0, 32, 1, 1, 0, 0, 25.0f)), nullptr);
+    made.reset();
+    contexts.made = 0;
+    ASSERT_TRUE(contexts.SizePBufferContext(0, CS(), false));
+    EXPECT_EQ(contexts.made, 1) << "sizing makes its context through the back-end's hook";
+    contexts.ReleaseCurrent();
+}
+
+// A mode the display cannot give in full (16 samples are more than most
+// offer) is lowered inside the context; the context still counts as made
+// for the mode asked for, and is not made again on every sizing.
+TEST(FrameBufferContexts, AContextOfALoweredModeIsKeptForTheModeAskedFor)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CDualGL::Register();
+    CFrameBufferContexts contexts(1);
+    contexts.SetAntialias(7);
+    ASSERT_TRUE(contexts.SizePBufferContext(0, CS(), false));
+    ASSERT_TRUE(contexts.SizePBufferContext(0, CS(), false));
+    EXPECT_EQ(contexts.GetCreatedCount(), 1);
+    EXPECT_EQ(contexts.GetPrimary()->GetRequestedMode(), 7);
+    contexts.ReleaseCurrent();
+}
+
+TEST(FrameBufferContexts, TheRenderContextIsMadeOnlyWhenAskedAndTheCallersContextStays)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CDualGL::Register();
+    CFrameBufferContexts contexts(1);
+    EXPECT_EQ(contexts.GetRenderContext(false, 0, CS()), nullptr);
+    EXPECT_EQ(contexts.GetCreatedCount(), 0);
+    std::unique_ptr<orvia::EglContext> caller = orvia::EglContext::Create(16, 16);
+    ASSERT_NE(caller, nullptr);
+    ASSERT_TRUE(caller->MakeCurrent());
+    CPBufferContext* render = contexts.GetRenderContext(true, 0, CS());
+    ASSERT_NE(render, nullptr);
+    EXPECT_EQ(render, contexts.GetPrimary());
+    int width = 0;
+    int height = 0;
+    render->GetPbufferSize(&width, &height);
+    EXPECT_EQ(width, 720);
+    EXPECT_TRUE(caller->IsCurrent()) << "the caller's context is current again";
+    EXPECT_EQ(contexts.GetRenderContext(true, 0, CS()), render);
+    EXPECT_EQ(contexts.GetCreatedCount(), 1);
+    EXPECT_EQ(contexts.GetRenderContext(true, 9, CS()), render) << "an existing context is answered as it is";
+    CFrameBufferContexts unknown(2);
+    EXPECT_EQ(unknown.GetRenderContext(true, 9, CS()), nullptr);
+    EXPECT_TRUE(caller->IsCurrent());
+    caller->DoneCurrent();
+}
+
+// Nested users: each restore gives back the context of the matching save,
+// in reverse order, per thread; a context deleted meanwhile is not made
+// current.
+TEST(FrameBufferContexts, SavedContextsComeBackInReverseOrderOnTheirOwnThread)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CDualGL::Register();
+    CFrameBufferContexts contexts(1);
+    std::unique_ptr<orvia::EglContext> first = orvia::EglContext::Create(16, 16);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(contexts.RestoreContext()) << "nothing saved";
+
+    contexts.SaveContext(); // none current
+    ASSERT_TRUE(first->MakeCurrent());
+    contexts.SaveContext(); // first
+    ASSERT_TRUE(contexts.SizePBufferContext(0, CS(), false));
+    contexts.SaveContext(); // the primary
+    contexts.ReleaseCurrent();
+    EXPECT_EQ(contexts.GetSavedCount(), 3);
+
+    // Another thread's restore takes none of this thread's saves.
+    bool otherRestored = true;
+    std::thread other([&] { otherRestored = contexts.RestoreContext(); });
+    other.join();
+    EXPECT_FALSE(otherRestored);
+    EXPECT_EQ(contexts.GetSavedCount(), 3);
+
+    ASSERT_TRUE(contexts.RestoreContext());
+    EXPECT_TRUE(contexts.GetPrimary()->IsCurrent());
+    ASSERT_TRUE(contexts.RestoreContext());
+    EXPECT_TRUE(first->IsCurrent());
+    ASSERT_TRUE(contexts.RestoreContext());
+    EXPECT_EQ(orvia::EglContext::Current(), nullptr) << "none was current at the first save";
+    EXPECT_EQ(contexts.GetSavedCount(), 0);
+
+    ASSERT_TRUE(first->MakeCurrent());
+    contexts.SaveContext();
+    first.reset();
+    EXPECT_FALSE(contexts.RestoreContext()) << "the saved context is gone";
+    EXPECT_EQ(orvia::EglContext::Current(), nullptr);
 }
 
 } // namespace
