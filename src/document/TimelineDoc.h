@@ -658,6 +658,44 @@ public:
     void MarkModifiedByUndo(CSceneGraph* scene) override;
     bool MakeCanvasContextCurrent() override;
 
+    // ---- message writes into open files, the canvas's own commands
+    // (TimelineDocMessageWrite.cpp, TimelineDocCanvasCommands.cpp) ----
+    // The message written into an open file from its position on (with
+    // `withProperties` the archive carries the document, as a message file's
+    // does), the file then cut where the message ends. Throws the archive's
+    // and the file's exceptions.
+    void WriteMessage(CFile& file, bool withProperties);
+    // Save As by a narrow (Windows-1252) path: the guarded save (the folder
+    // and read-only checks, the overwrite prompt); true when saved.
+    bool SaveMessageAs(const std::string& ansiPath);
+    // The scene whose embedded macro runs: the scene of the current output's
+    // current canvas item, else the current scene; null without either.
+    CSceneGraph* GetMacroSceneEntry();
+    // A new, empty message on the current output's canvas, made its current
+    // item; its scene, null without a real output.
+    CSceneGraph* AddSceneToCurrentOutput();
+    // The scene's canvas item becomes the current output's current item;
+    // false when the output's canvas holds no item of that scene.
+    bool SetCurrentOutputScene(CSceneGraph* scene);
+    // The current canvas item of the current output takes the play state
+    // (the pending word; with `commit` the current word too); false without
+    // an item.
+    bool SetCurrentItemFlags(uint32_t state, bool commit);
+    // The current output switches to its alternate buffer `number` (-1: the
+    // next one); true when it switched. Commands 41133 (the next) and 33540
+    // to 33549 (buffers 0 to 9).
+    bool SwitchAlternateBuffer(int32_t number);
+    // Copy and Cut: the current node's primitive can be copied; Delete: and
+    // the scene does not play.
+    bool CanCopySelection();
+    bool CanDeleteSelection();
+    // The canvas frame's transport: to the first frame, to the scene's last
+    // end frame, or one second of frames on (back, never below frame 0).
+    void GoToCanvasFrame(int32_t frame);
+    void StepCanvasSecond(bool forward);
+    // The canvas view's part of a command, after the document's.
+    void PassToCanvasView(uint32_t id);
+
 private:
     CSceneGraph* SceneOr(CSceneGraph* scene);
     // The style of a selected 3D character or template (the ITextStyleSource
