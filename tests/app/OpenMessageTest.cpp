@@ -47,7 +47,9 @@ TEST(OrviaAppOpen, AMessageOpensByNameIntoTheCurrentChannelsCanvas)
     EXPECT_EQ(app.OpenDocumentFileW(QString::fromStdString(empty), true), COrviaApp::OpenResult::Document);
     CSceneGraph* scene = document->GetCurrentScene();
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(document->GetMessageNumber(), 1);
+    // Read through the main frame, which steps to the next number after a
+    // read while numbers advance after a save.
+    EXPECT_EQ(document->GetMessageNumber(), 2);
 
     // What is saved there opens again, also after the canvas was emptied.
     scene->CreateDefaultContent();
@@ -59,7 +61,7 @@ TEST(OrviaAppOpen, AMessageOpensByNameIntoTheCurrentChannelsCanvas)
     EXPECT_EQ(app.OpenDocumentFileW(QString::fromStdString(saved), true), COrviaApp::OpenResult::Document);
     EXPECT_EQ(document->GetCurrentScene(), scene);
     EXPECT_EQ(NodeNames(*scene), before);
-    EXPECT_EQ(document->GetMessageNumber(), 2);
+    EXPECT_EQ(document->GetMessageNumber(), 3);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
