@@ -28,6 +28,7 @@
 
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -668,6 +669,17 @@ public:
     // Save As by a narrow (Windows-1252) path: the guarded save (the folder
     // and read-only checks, the overwrite prompt); true when saved.
     bool SaveMessageAs(const std::string& ansiPath);
+    // The display option: kept by the document and with the current
+    // message; the canvas views draw again.
+    void SetDisplayOption(int32_t value);
+    int32_t GetDisplayOption() const { return m_displayOption; }
+    // The canvas view's text edit control shown or hidden; its start-up
+    // object insertion (nothing without a canvas view).
+    void ShowEditControl(bool show);
+    void RunViewStartupInsert();
+    // The six colour words and the level of a colour record become the
+    // current message's background colour record.
+    void SetBackgroundColours(const std::array<uint32_t, 6>& colours, float level);
     // The scene whose embedded macro runs: the scene of the current output's
     // current canvas item, else the current scene; null without either.
     CSceneGraph* GetMacroSceneEntry();
@@ -773,6 +785,7 @@ private:
     QString m_savingPath;
     bool m_reactivateToggle = false;
     int32_t m_backgroundKind = 0;
+    int32_t m_displayOption = 0;
     int32_t m_preloadFrames = 0;
     bool m_loadingFlag = false;
     bool m_timelineOnly = false;

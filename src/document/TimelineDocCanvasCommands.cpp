@@ -1,11 +1,16 @@
-// The canvas document's operations on the current output's canvas items
+// The canvas document's display option, background colour record and the
+// canvas view's edit control and start-up insertion; its operations on the
+// current output's canvas items
 // (the scene an embedded macro runs for, a new message, the current item
 // and its play state), the switch to an alternate buffer, the enabling of
 // Copy, Cut and Delete, and the canvas frame's transport steps.
 
 #include "document/TimelineDoc.h"
 
+#include "document/CanvasHints.h"
 #include "document/CurrentTime.h"
+#include "document/message/MessageEntry.h"
+#include "document/ports/DocumentView.h"
 #include "document/ports/OutputChannelControl.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
@@ -28,6 +33,38 @@ orvia::CSceneManager* CanvasManagerOf(orvia::ISceneOutput* output)
 }
 
 } // namespace
+
+void CTimelineDoc::SetDisplayOption(int32_t value)
+{
+    m_displayOption = value;
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene)
+        return;
+    GetMessageEntry(scene).displayOption = value;
+    UpdateAllViews(nullptr, orvia::hint::kRefresh, scene);
+}
+
+void CTimelineDoc::ShowEditControl(bool show)
+{
+    if (orvia::IDocumentView* view = GetMfcglView())
+        view->ShowEditControl(show);
+}
+
+void CTimelineDoc::RunViewStartupInsert()
+{
+    if (orvia::IDocumentView* view = GetMfcglView())
+        view->RunStartupInsert();
+}
+
+void CTimelineDoc::SetBackgroundColours(const std::array<uint32_t, 6>& colours, float level)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene)
+        return;
+    orvia::MessageEntry& entry = GetMessageEntry(scene);
+    entry.backgroundColours = colours;
+    entry.backgroundLevel = static_cast<double>(level);
+}
 
 CSceneGraph* CTimelineDoc::GetMacroSceneEntry()
 {

@@ -4,12 +4,14 @@
 // document's command table: Copy, Cut and Delete enabling, the transport
 // steps, the alternate buffers, and the current output's canvas items.
 
+#include "document/CanvasHints.h"
 #include "document/CurrentTime.h"
 #include "document/DocumentCommands.h"
 #include "document/DocumentTestSupport.h"
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
 #include "document/message/LastMessageRead.h"
+#include "document/message/MessageEntry.h"
 #include "document/message/ToggleFile.h"
 #include "document/ports/CanvasCommandTarget.h"
 #include "document/ports/OutputChannelControl.h"
@@ -47,14 +49,19 @@ std::vector<std::string> NamesOf(CSceneGraph& scene)
 class CommandedCanvasView : public IDocumentView, public ICanvasCommandTarget
 {
 public:
-    void OnUpdate(IDocumentView*, uint32_t, void*) override {}
+    void OnUpdate(IDocumentView*, uint32_t hint, void*) override { hints.push_back(hint); }
     bool IsCanvasView() const override { return true; }
     bool HandleCommand(uint32_t id) override
     {
         handled.push_back(id);
         return true;
     }
+    void ShowEditControl(bool show) override { editControl.push_back(show); }
+    void RunStartupInsert() override { ++startupInserts; }
     std::vector<uint32_t> handled;
+    std::vector<uint32_t> hints;
+    std::vector<bool> editControl;
+    int startupInserts = 0;
 };
 
 // One channel with alternate buffers: notes the switches asked for.
@@ -259,6 +266,34 @@ TEST_F(CanvasItemCommandsTest, TheTransportCommandsMoveTheCanvasFrameAndReachThe
         EXPECT_EQ(view.handled, c.toView ? std::vector<uint32_t>{c.command} : std::vector<uint32_t>{});
     }
     m_doc->RemoveView(&view);
+}
+
+TEST_F(CanvasItemCommandsTest, TheDisplayOptionAndColourRecordStayWithTheMessageAndTheViewIsAsked)
+{
+    CommandedCanvasView view;
+    m_doc->AddView(&view);
+    m_doc->SetDisplayOption(2);
+    EXPECT_EQ(m_doc->GetDisplayOption(), 2);
+    EXPECT_EQ(m_doc->GetMessageEntry().displayOption, 2);
+    EXPECT_EQ(view.hints, std::vector<uint32_t>{hint::kRefresh});
+    // Another message keeps its own.
+    CSceneGraph other(false);
+    EXPECT_EQ(m_doc->GetMessageEntry(&other).displayOption, 0);
+
+    m_doc->SetBackgroundColours({0x11, 0x22, 0x33, 0x44, 0x55, 0x66}, 0.25f);
+    EXPECT_EQ(m_doc->GetMessageEntry().backgroundColours, (std::array<uint32_t, 6>{0x11, 0x22, 0x33, 0x44, 0x55, 0x66}));
+    EXPECT_DOUBLE_EQ(m_doc->GetMessageEntry().backgroundLevel, 0.25);
+
+    m_doc->ShowEditControl(false);
+    m_doc->ShowEditControl(true);
+    m_doc->RunViewStartupInsert();
+    EXPECT_EQ(view.editControl, (std::vector<bool>{false, true}));
+    EXPECT_EQ(view.startupInserts, 1);
+    m_doc->RemoveView(&view);
+    // Without a canvas view nothing is asked.
+    m_doc->ShowEditControl(true);
+    m_doc->RunViewStartupInsert();
+    EXPECT_EQ(view.startupInserts, 1);
 }
 
 TEST_F(CanvasItemCommandsTest, TheAlternateBufferCommandsSwitchTheCurrentOutput)
