@@ -4,6 +4,7 @@
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
+#include "document/message/LastMessageRead.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -62,7 +63,14 @@ TEST(OrviaAppOpen, AMessageOpensByNameIntoTheCurrentChannelsCanvas)
     EXPECT_EQ(document->GetCurrentScene(), scene);
     EXPECT_EQ(NodeNames(*scene), before);
     EXPECT_EQ(document->GetMessageNumber(), 3);
+
+    // Automation clients ask the application for the message saved last.
+    const QString again = QString::fromStdString(dir.file("00000004.orv"));
+    ASSERT_NE(orvia::Service<orvia::CLastMessageRead>(), nullptr);
+    ASSERT_TRUE(document->SaveToPath(again, true));
+    EXPECT_EQ(orvia::Service<orvia::CLastMessageRead>()->Get().String(), again);
     EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(orvia::Service<orvia::CLastMessageRead>(), nullptr);
 }
 
 } // namespace
