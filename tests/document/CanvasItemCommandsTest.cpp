@@ -9,6 +9,7 @@
 #include "document/DocumentCommands.h"
 #include "document/DocumentTestSupport.h"
 #include "document/TimelineDoc.h"
+#include "document/message/CustomPrimitiveArray.h"
 #include "document/message/DocumentStreamSections.h"
 #include "document/message/LastMessageRead.h"
 #include "document/message/MessageEntry.h"
@@ -198,6 +199,41 @@ TEST_F(CanvasItemCommandsTest, ARecordDropsThePreloadTheOutputMadeOfTheMessageBe
     EXPECT_FALSE(buffer.IsPreloaded());
     EXPECT_EQ(buffer.GetPreloadedFrames(), 0);
     m_doc.reset();
+}
+
+TEST_F(CanvasItemCommandsTest, TheCustomObjectsOfAReadMessageAreFoundCountedAndRemoved)
+{
+    CCustomPrimitiveArray& objects = m_doc->GetCustomPrimitives();
+    objects.Add(QStringLiteral("OrviaMovie"), std::make_unique<CPrimitive>(false));
+    objects.Add(QStringLiteral("PluginThing"), std::make_unique<CPrimitive>(false));
+    objects.Add(QStringLiteral("Third"), std::make_unique<CPrimitive>(false));
+    const QString path = File("00000009.orv");
+    ASSERT_TRUE(m_doc->SaveMessage(path));
+    objects.RemoveAll();
+    ASSERT_TRUE(m_doc->OpenMessage(path));
+
+    ASSERT_EQ(objects.GetSize(), 3u);
+    EXPECT_EQ(objects.CountObjects(), 3u);
+    const int32_t secondId = objects.Entries()[1].id;
+    EXPECT_EQ(objects.Find(secondId), objects.At(1));
+    // An empty slot answers nothing and is not stored.
+    const int32_t emptyId = objects.Add(QStringLiteral("Empty"), nullptr);
+    EXPECT_EQ(objects.GetSize(), 4u);
+    EXPECT_EQ(objects.CountObjects(), 3u);
+    EXPECT_EQ(objects.At(3), nullptr);
+    EXPECT_EQ(objects.Find(emptyId), nullptr);
+    EXPECT_FALSE(objects.Remove(emptyId));
+    ASSERT_TRUE(objects.Remove(secondId));
+    EXPECT_FALSE(objects.Remove(secondId));
+    EXPECT_EQ(objects.Find(secondId), nullptr);
+    EXPECT_EQ(objects.GetSize(), 3u);
+    // What is left is what the next save stores.
+    ASSERT_TRUE(m_doc->SaveMessage(path));
+    objects.RemoveAll();
+    ASSERT_TRUE(m_doc->OpenMessage(path));
+    ASSERT_EQ(objects.GetSize(), 2u);
+    EXPECT_EQ(objects.Entries()[0].className, QStringLiteral("OrviaMovie"));
+    EXPECT_EQ(objects.Entries()[1].className, QStringLiteral("Third"));
 }
 
 // ---------------------------------------------------------------------------
