@@ -83,35 +83,32 @@ COrviaApp::OpenResult COrviaApp::OpenMessageByName(const QString& path, bool qui
 {
     if (!m_document)
         return OpenResult::Nothing;
-    // A message file that holds something else (a template data message, a
-    // macro, default effects, a scene list ...) goes the main frame's read
-    // road, which knows every kind; a canvas message, an empty file and one
-    // that cannot be read go to the document (an empty file is an empty canvas).
-    const int32_t kind = orvia::GetMessageFileKind(path);
-    if (m_frameCore && kind != orvia::filekind::kCanvas && kind != orvia::filekind::kMissing
-        && kind != orvia::filekind::kTooShort) {
-        CLogger::Instance().Log(3, "Main", "%s is no canvas message (kind 0x%X): read by the main frame",
-                                path.toUtf8().constData(), static_cast<uint32_t>(kind));
-        const bool wasSuppressed = orvia::PromptService::Instance().IsSuppressed();
-        if (quiet)
-            orvia::PromptService::Instance().SetSuppressed(true);
-        const int32_t read = m_frameCore->OnReadMessagePath(orvia::MessageNumberFromPath(path), path);
-        if (quiet)
-            orvia::PromptService::Instance().SetSuppressed(wasSuppressed);
-        return read != 0 ? OpenResult::Document : OpenResult::Nothing;
-    }
     const bool wasSuppressed = orvia::PromptService::Instance().IsSuppressed();
     if (quiet)
         orvia::PromptService::Instance().SetSuppressed(true);
-    const bool opened = m_document->OpenMessage(path);
+    OpenResult result = OpenResult::Nothing;
+    if (m_frameCore) {
+        // Every message goes the main frame's read road, which knows every
+        // kind a message file holds (a canvas message, an empty canvas, a
+        // template data message, a macro, default effects ...) and names
+        // the document after what it read.
+        const int32_t kind = orvia::GetMessageFileKind(path);
+        const int32_t read = m_frameCore->OnReadMessagePath(orvia::MessageNumberFromPath(path), path);
+        if (read != 0) {
+            result = OpenResult::Document;
+            // An opened canvas message heads the recent files.
+            if (kind == orvia::filekind::kCanvas || kind == orvia::filekind::kTooShort)
+                m_document->RecentFiles().Add(path);
+        }
+    } else if (m_document->OpenMessage(path)) {
+        // Without a main frame (tools) the document reads it itself.
+        m_document->SetMessageNumber(NumberFromName(path));
+        m_document->SetPathNameW(path, true);
+        result = OpenResult::Document;
+    }
     if (quiet)
         orvia::PromptService::Instance().SetSuppressed(wasSuppressed);
-    if (!opened)
-        return OpenResult::Nothing;
-    m_document->SetMessageNumber(NumberFromName(path));
-    // Named after the file, which heads the recent files.
-    m_document->SetPathNameW(path, true);
-    return OpenResult::Document;
+    return result;
 }
 
 COrviaApp::OpenResult COrviaApp::OpenHtmlPage(const QString& path)

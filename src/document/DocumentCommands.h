@@ -39,6 +39,20 @@ constexpr uint32_t kPasteSpecial = 33491;
 constexpr uint32_t kPasteInPlace = 33149;
 constexpr uint32_t kPasteSpecialSpare = 33508;
 constexpr uint32_t kCopyNode = 32939;
+constexpr uint32_t kCut = 57635;
+constexpr uint32_t kDelete = 32854;
+constexpr uint32_t kDeleteObject = 616;
+// Alternate buffers of the current output: the next one, and 0 to 9.
+constexpr uint32_t kNextAlternateBuffer = 41133;
+constexpr uint32_t kAlternateBuffer0 = 33540; // to 33549
+// The canvas frame's transport, as the canvas reaches it (the view's row
+// shifts where it does not take them), and its own buttons.
+constexpr uint32_t kCanvasFastForward = 32976;
+constexpr uint32_t kCanvasFastReverse = 32977;
+constexpr uint32_t kFastForward = 32907;
+constexpr uint32_t kFastReverse = 32911;
+constexpr uint32_t kGoToBeginning = 32910;
+constexpr uint32_t kGoToEnd = 32908;
 
 // What an update handler answers for a command.
 struct CommandState

@@ -29,6 +29,7 @@
 
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -676,6 +677,55 @@ public:
     void MarkModifiedByUndo(CSceneGraph* scene) override;
     bool MakeCanvasContextCurrent() override;
 
+    // ---- message writes into open files, the canvas's own commands
+    // (TimelineDocMessageWrite.cpp, TimelineDocCanvasCommands.cpp) ----
+    // The message written into an open file from its position on (with
+    // `withProperties` the archive carries the document, as a message file's
+    // does), the file then cut where the message ends. Throws the archive's
+    // and the file's exceptions.
+    void WriteMessage(CFile& file, bool withProperties);
+    // Save As by a narrow (Windows-1252) path: the guarded save (the folder
+    // and read-only checks, the overwrite prompt); true when saved.
+    bool SaveMessageAs(const std::string& ansiPath);
+    // The display option: kept by the document and with the current
+    // message; the canvas views draw again.
+    void SetDisplayOption(int32_t value);
+    int32_t GetDisplayOption() const { return m_displayOption; }
+    // The canvas view's text edit control shown or hidden; its start-up
+    // object insertion (nothing without a canvas view).
+    void ShowEditControl(bool show);
+    void RunViewStartupInsert();
+    // The six colour words and the level of a colour record become the
+    // current message's background colour record.
+    void SetBackgroundColours(const std::array<uint32_t, 6>& colours, float level);
+    // The scene whose embedded macro runs: the scene of the current output's
+    // current canvas item, else the current scene; null without either.
+    CSceneGraph* GetMacroSceneEntry();
+    // A new, empty message on the current output's canvas, made its current
+    // item; its scene, null without a real output.
+    CSceneGraph* AddSceneToCurrentOutput();
+    // The scene's canvas item becomes the current output's current item;
+    // false when the output's canvas holds no item of that scene.
+    bool SetCurrentOutputScene(CSceneGraph* scene);
+    // The current canvas item of the current output takes the play state
+    // (the pending word; with `commit` the current word too); false without
+    // an item.
+    bool SetCurrentItemFlags(uint32_t state, bool commit);
+    // The current output switches to its alternate buffer `number` (-1: the
+    // next one); true when it switched. Commands 41133 (the next) and 33540
+    // to 33549 (buffers 0 to 9).
+    bool SwitchAlternateBuffer(int32_t number);
+    // Copy and Cut: the current node's primitive can be copied; Delete: and
+    // the scene does not play.
+    bool CanCopySelection();
+    bool CanDeleteSelection();
+    // The canvas frame's transport: to the first frame, to the scene's last
+    // end frame, or one second of frames on (back, never below frame 0).
+    void GoToCanvasFrame(int32_t frame);
+    void StepCanvasSecond(bool forward);
+    // The canvas view's part of a command, after the document's.
+    void PassToCanvasView(uint32_t id);
+
 private:
     CSceneGraph* SceneOr(CSceneGraph* scene);
     // The style of a selected 3D character or template (the ITextStyleSource
@@ -754,6 +804,7 @@ private:
     QString m_savingPath;
     bool m_reactivateToggle = false;
     int32_t m_backgroundKind = 0;
+    int32_t m_displayOption = 0;
     int32_t m_preloadFrames = 0;
     bool m_loadingFlag = false;
     bool m_timelineOnly = false;

@@ -5,6 +5,7 @@
 #include "document/TimelineDoc.h"
 
 #include "document/DocumentCommands.h"
+#include "document/ports/CanvasCommandTarget.h"
 #include "document/ports/DocumentDialogs.h"
 #include "document/ports/PluginCommands.h"
 #include "document/ports/SceneClipboard.h"
@@ -13,6 +14,7 @@
 #include "output/FrameBufferManager.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/ports/MacroRecording.h"
 
 namespace {
@@ -23,6 +25,17 @@ bool IsPreviewChannelId(uint32_t id)
 {
     return CTimelineDoc::PreviewChannelOf(id) > 0;
 }
+
+} // namespace
+
+// The canvas view's part of a command, after the document's.
+void CTimelineDoc::PassToCanvasView(uint32_t id)
+{
+    if (auto* target = dynamic_cast<orvia::ICanvasCommandTarget*>(GetMfcglView()))
+        target->HandleCommand(id);
+}
+
+namespace {
 
 
 } // namespace
@@ -41,7 +54,30 @@ bool CTimelineDoc::OnCommand(uint32_t id)
         PreviewChannel(id);
         return true;
     }
+    if (id >= kAlternateBuffer0 && id <= kAlternateBuffer0 + 9) {
+        SwitchAlternateBuffer(static_cast<int32_t>(id - kAlternateBuffer0));
+        return true;
+    }
     switch (id) {
+    case kNextAlternateBuffer:
+        // The canvas view follows a switch that happened.
+        if (SwitchAlternateBuffer(-1))
+            PassToCanvasView(id);
+        return true;
+    case kCanvasFastForward:
+    case kCanvasFastReverse:
+        StepCanvasSecond(id == kCanvasFastForward);
+        return true;
+    case kGoToBeginning:
+        GoToCanvasFrame(0);
+        PassToCanvasView(id);
+        return true;
+    case kGoToEnd: {
+        const CSceneGraph* scene = GetCurrentScene();
+        GoToCanvasFrame(scene ? scene->GetMaxEndFrame() : 0);
+        PassToCanvasView(id);
+        return true;
+    }
     case kSelectNextOutput:
         SelectNextFrameBuffer(-1);
         return true;
@@ -160,6 +196,14 @@ bool CTimelineDoc::OnUpdateCommand(uint32_t id, orvia::cmd::CommandState& state)
         return true;
     case kCopyNode:
         state.enabled = false;
+        return true;
+    case kCopy:
+    case kCut:
+        state.enabled = CanCopySelection();
+        return true;
+    case kDelete:
+    case kDeleteObject:
+        state.enabled = CanDeleteSelection();
         return true;
     default:
         return false;

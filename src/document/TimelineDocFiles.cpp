@@ -9,6 +9,7 @@
 #include "document/CurrentTime.h"
 #include "document/export/AnimationExporter.h"
 #include "document/message/DocumentStreamSections.h"
+#include "document/message/LastMessageRead.h"
 #include "document/message/MessageEntry.h"
 #include "document/message/ToggleFile.h"
 #include "document/ports/AssetBrowser.h"
@@ -27,6 +28,7 @@
 #include "platform/registry/AtomicFile.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "scene/ports/PluginEvents.h"
 #include "scene/ports/SceneOutput.h"
 
@@ -324,6 +326,9 @@ bool CTimelineDoc::SaveToPath(const QString& path, bool skipCheck)
     }
     const int32_t mode = IsWholeFrameRange() && QFileInfo(path) != QFileInfo(m_messageFile) ? 1 : 0;
     OnMessageSaved(path, mode, skipCheck);
+    // Automation clients ask for the message saved last.
+    if (orvia::CLastMessageRead* last = orvia::Service<orvia::CLastMessageRead>())
+        last->SetPath(path);
     m_saving = false;
     return true;
 }
@@ -426,12 +431,19 @@ bool CTimelineDoc::Record(uint32_t flags)
             return true;
         }
     }
+    // A record keeps the clocks and timers whatever a store before left out.
+    if (scene)
+        scene->AddStoreType(orvia::ptype::ClockTimer);
     if (!SaveMessage(path)) {
         ShowMessage(QStringLiteral("Cannot save Orvia file"));
         return false;
     }
     OnMessageSaved(path, 1, (flags & kRecordAlternate) == 0);
     SetPathNameW(path, true);
+    // What the output preloaded of the message before is not what was
+    // recorded: its next play preloads again.
+    if (auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(GetFrameBuffer()))
+        buffer->ClearPreload();
     return true;
 }
 
@@ -465,9 +477,7 @@ bool CTimelineDoc::SwapWithToggleFile(CToggleFile* second)
     const QString displayName = m_displayName;
     auto toggle = std::make_unique<CToggleFile>(CToggleFile::kMessageCopyGrowth);
     try {
-        CArchive ar(toggle.get(), CArchive::store);
-        Serialize(ar);
-        ar.Close();
+        WriteMessage(*toggle, true);
     } catch (const CException& error) {
         ReportLoadError(QString(), &error, true);
         return false;

@@ -35,7 +35,7 @@ void CTimelineDoc::OnSceneEvent(int32_t event, CSceneGraph* scene)
 
 int32_t CTimelineDoc::RunEmbeddedMacro(bool run)
 {
-    CSceneGraph* scene = GetCurrentScene();
+    CSceneGraph* scene = GetMacroSceneEntry();
     const int32_t result = run && scene ? RunSceneMacro(scene) : 0;
     FireProgramEvent(kEventTemplateUpdated, m_frameBuffers->GetCurrentNumber());
     return result;

@@ -206,9 +206,7 @@ bool CTimelineDoc::TransferToNextOutput(bool forward, int32_t target)
     // The message travels through memory, as the toggle between messages does.
     CToggleFile memory(CToggleFile::kMessageCopyGrowth);
     try {
-        CArchive ar(&memory, CArchive::store);
-        Serialize(ar);
-        ar.Close();
+        WriteMessage(memory, true);
     } catch (const CException& error) {
         ReportLoadError(QString(), &error, true);
         return false;

@@ -5,6 +5,7 @@
 #include "document/TimelineDoc.h"
 
 #include "document/message/MessageNumbers.h"
+#include "document/ports/InputState.h"
 #include "document/ports/MessageFrame.h"
 #include "document/ports/MessageNumberBar.h"
 #include "platform/paths/PathService.h"
@@ -84,9 +85,22 @@ QString CTimelineDoc::GetMessagePathName() const
 bool CTimelineDoc::NextMessageNumber()
 {
     const QString folder = QString::fromStdString(orvia::PathService::Instance().MessagesFolder());
+    // The bar shows every number tested; Escape, polled on every step,
+    // abandons the search.
+    orvia::IMessageNumberBar* bar = orvia::Service<orvia::IMessageNumberBar>();
+    orvia::IInputState* input = orvia::Service<orvia::IInputState>();
+    if (input)
+        input->ResetEscape();
+    const auto escaped = [input] { return input && input->EscapePressed(); };
+    const auto tested = [bar, this](int32_t number) {
+        if (bar && !Frame().IsNamedMessageMode())
+            bar->SetText(QString::number(number));
+    };
     const orvia::FreeNumbers found =
-        orvia::FindFreeMessageNumbers(folder, m_messageNumber, Frame().GetMessageSearchCount());
+        orvia::FindFreeMessageNumbers(folder, m_messageNumber, Frame().GetMessageSearchCount(), escaped, tested);
     if (found.first < 0) {
+        // The bar shows the number the search started from again.
+        SetMessageNumber(m_messageNumber);
         Frame().ShowStatusText(QStringLiteral("Next message number not found"));
         ShowMessage(QStringLiteral("Next message number not found"));
         return false;

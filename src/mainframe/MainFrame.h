@@ -37,6 +37,7 @@
 // everything else is user-interface thread only.
 
 #include "core/preferences/Preferences.h"
+#include "document/message/LastMessageRead.h"
 #include "document/ports/MessageFrame.h"
 #include "document/ports/SelectionStatus.h"
 #include "document/ports/TemplateDataRecorder.h"
@@ -209,6 +210,9 @@ public:
     // ---- preferences (MainFrame.cpp) ----
     CPreferences& Preferences() { return *m_preferences; }
     const CPreferences& Preferences() const { return *m_preferences; }
+    // The message saved last, as automation clients ask for it (the
+    // application publishes it as the document's CLastMessageRead).
+    CLastMessageRead& LastMessageRead() { return m_lastMessageRead; }
     // Load (true) or store (false); true only when loading found the "Basic Windows" subkey.
     bool SerializePreferences(bool load);
     // "Modify preferences": the preference pages over the store; 0 when they
@@ -524,6 +528,7 @@ private:
     void LogEvent24Ignored(int32_t number);
 
     std::unique_ptr<CPreferences> m_preferences;
+    CLastMessageRead m_lastMessageRead;
     CRegistryStore& m_store;
     CS m_canvasStandard;
     SafeTitleArea m_safeTitle;

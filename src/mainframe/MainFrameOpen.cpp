@@ -26,6 +26,8 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 
+#include <QFileInfo>
+
 #include <cerrno>
 
 namespace orvia {
@@ -204,8 +206,15 @@ int32_t CMainFrame::DispatchByKind(int32_t kind, int fileError, const QString& f
         QString path = fullPath;
         return StartMessageRead(path, number, false, append);
     }
-    case filekind::kMissing:
     case filekind::kTooShort:
+        // An empty message file is an empty canvas: the document reads it so.
+        if (QFileInfo(fullPath).size() == 0) {
+            QString path = fullPath;
+            return StartMessageRead(path, number, false, append);
+        }
+        *error = UnreadableText(fileError, mode, fullPath);
+        return 0;
+    case filekind::kMissing:
         *error = UnreadableText(fileError, mode, fullPath);
         return 0;
     case filekind::kMacro:

@@ -1,5 +1,6 @@
 #include "ui/QtInputState.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -15,6 +16,27 @@ unsigned ArrowBit(int key)
     case Qt::Key_Up: return 4u;
     case Qt::Key_Down: return 8u;
     default: return 0u;
+    }
+}
+
+// Input that would start something in the windows.
+bool IsWindowInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -48,9 +70,21 @@ bool CQtInputState::PrimaryButtonDown() const
     return (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0;
 }
 
+bool CQtInputState::EscapePressed()
+{
+    if (!m_polling) {
+        m_polling = true;
+        QCoreApplication::processEvents();
+        m_polling = false;
+    }
+    return m_escapePressed;
+}
+
 bool CQtInputState::eventFilter(QObject*, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        m_escapePressed = true;
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         // The application sees a key for every receiver on its way: a set
         // of held keys counts each once.
@@ -65,5 +99,5 @@ bool CQtInputState::eventFilter(QObject*, QEvent* event)
         // Releases while another application has the keyboard never come.
         m_arrowsHeld = 0;
     }
-    return false;
+    return m_polling && IsWindowInput(type);
 }

@@ -3,9 +3,9 @@
 // CQtInputState: the keyboard and mouse state as the window system reports
 // it, for the canvas document's selection (Ctrl toggles, Shift extends) and
 // the main frame's reads (Shift held appends): the modifier keys and the
-// primary mouse button are asked at once; the arrow keys, which the window
-// system does not report that way, are followed through the application's
-// key presses and releases. The application installs it as the document's
+// primary mouse button are asked at once; the arrow keys and Escape, which
+// the window system does not report that way, are followed through the
+// application's key presses and releases. The application installs it as the document's
 // orvia::IInputState while the main window lives. User-interface thread
 // only.
 
@@ -24,6 +24,12 @@ public:
     bool ShiftDown() const override;
     bool PrimaryButtonDown() const override;
     bool ArrowKeyDown() const override { return m_arrowsHeld != 0; }
+    void ResetEscape() override { m_escapePressed = false; }
+    // Delivers the events waiting (the caller runs on the user-interface
+    // thread, whose loop does not turn meanwhile); the other input of the
+    // windows is held back while it does, so that nothing else starts
+    // inside the caller's operation.
+    bool EscapePressed() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -32,4 +38,7 @@ private:
     QObject* m_application;
     // One bit per arrow key held down.
     unsigned m_arrowsHeld = 0;
+    bool m_escapePressed = false;
+    // EscapePressed is delivering events.
+    bool m_polling = false;
 };

@@ -4,6 +4,7 @@
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
+#include "document/message/LastMessageRead.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -47,7 +48,9 @@ TEST(OrviaAppOpen, AMessageOpensByNameIntoTheCurrentChannelsCanvas)
     EXPECT_EQ(app.OpenDocumentFileW(QString::fromStdString(empty), true), COrviaApp::OpenResult::Document);
     CSceneGraph* scene = document->GetCurrentScene();
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(document->GetMessageNumber(), 1);
+    // Read through the main frame, which steps to the next number after a
+    // read while numbers advance after a save.
+    EXPECT_EQ(document->GetMessageNumber(), 2);
 
     // What is saved there opens again, also after the canvas was emptied.
     scene->CreateDefaultContent();
@@ -59,8 +62,15 @@ TEST(OrviaAppOpen, AMessageOpensByNameIntoTheCurrentChannelsCanvas)
     EXPECT_EQ(app.OpenDocumentFileW(QString::fromStdString(saved), true), COrviaApp::OpenResult::Document);
     EXPECT_EQ(document->GetCurrentScene(), scene);
     EXPECT_EQ(NodeNames(*scene), before);
-    EXPECT_EQ(document->GetMessageNumber(), 2);
+    EXPECT_EQ(document->GetMessageNumber(), 3);
+
+    // Automation clients ask the application for the message saved last.
+    const QString again = QString::fromStdString(dir.file("00000004.orv"));
+    ASSERT_NE(orvia::Service<orvia::CLastMessageRead>(), nullptr);
+    ASSERT_TRUE(document->SaveToPath(again, true));
+    EXPECT_EQ(orvia::Service<orvia::CLastMessageRead>()->Get().String(), again);
     EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(orvia::Service<orvia::CLastMessageRead>(), nullptr);
 }
 
 } // namespace

@@ -8,7 +8,10 @@
 #include "platform/services/ServiceSlot.h"
 #include "document/message/MessageFrameDefaults.h"
 #include "document/message/MessageNumbers.h"
+#include "document/DocumentCommands.h"
+#include "document/ports/InputState.h"
 #include "document/ports/MessageFrame.h"
+#include "document/ports/MessageNumberBar.h"
 #include "platform/paths/PathService.h"
 #include "platform/prompt/PromptCollector.h"
 #include "scene/graph/SceneGraph.h"
@@ -114,6 +117,65 @@ TEST_F(MessageNumberTest, NextMessageNumberMovesToTheFirstFreeNumberAndShowsTheR
     EXPECT_EQ(m_doc->GetMessageNumber(), 7);
     EXPECT_TRUE(m_frame.LastStatusText().endsWith(QStringLiteral(" - 7 thru 7 free")))
         << m_frame.LastStatusText().toStdString();
+}
+
+// The message-number bar: notes every text it is given.
+class NotedNumberBar : public IMessageNumberBar
+{
+public:
+    void SetText(const QString& text) override { texts.append(text); }
+    QString GetMessagePath() const override { return {}; }
+    bool NextFile(int32_t) override { return false; }
+    QStringList texts;
+};
+
+// Escape pressed after the search polled it `pollsBefore` times.
+class EscapeAfter : public IInputState
+{
+public:
+    bool ControlDown() const override { return false; }
+    bool ShiftDown() const override { return false; }
+    bool PrimaryButtonDown() const override { return false; }
+    bool ArrowKeyDown() const override { return false; }
+    void ResetEscape() override { ++resets; }
+    bool EscapePressed() override { return ++polls > pollsBefore; }
+    int pollsBefore = 1000000;
+    int polls = 0;
+    int resets = 0;
+};
+
+TEST_F(MessageNumberTest, TheSearchShowsEachNumberTestedAndEscapeStopsIt)
+{
+    for (int n = 20; n < 30; ++n)
+        Touch(CTimelineDoc::BuildNumberedFileName(n, m_folder, QStringLiteral(".orv")));
+    NotedNumberBar bar;
+    ScopedService<IMessageNumberBar> barService(&bar);
+    EscapeAfter input;
+    ScopedService<IInputState> inputService(&input);
+
+    // Left to run: every number from the start to the end of the free run.
+    m_frame.searchCount = 2;
+    m_doc->SetMessageNumber(27);
+    bar.texts.clear();
+    ASSERT_TRUE(m_doc->OnCommand(cmd::kNextMessageNumber));
+    EXPECT_EQ(m_doc->GetMessageNumber(), 30);
+    EXPECT_EQ(input.resets, 1);
+    EXPECT_EQ(bar.texts.mid(0, 5), (QStringList{"27", "28", "29", "30", "31"}));
+    EXPECT_EQ(bar.texts.last(), QStringLiteral("30"));
+    EXPECT_TRUE(m_frame.LastStatusText().endsWith(QStringLiteral(" - 30 thru 31 free")));
+
+    // Escape after three numbers, all in use: nothing found, the number as it was.
+    input.polls = 0;
+    input.pollsBefore = 3;
+    m_doc->SetMessageNumber(20);
+    bar.texts.clear();
+    PromptCollector prompts;
+    EXPECT_FALSE(m_doc->NextMessageNumber());
+    EXPECT_EQ(m_doc->GetMessageNumber(), 20);
+    EXPECT_EQ(bar.texts, (QStringList{"20", "21", "22", "20"}));
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Records()[0].text, QStringLiteral("Next message number not found"));
+    EXPECT_EQ(m_frame.LastStatusText(), QStringLiteral("Next message number not found"));
 }
 
 TEST_F(MessageNumberTest, WithoutAFreeNumberTheSearchSaysSo)

@@ -15,6 +15,7 @@
 #include "platform/prompt/PromptPresenter.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/threads/ThreadEvent.h"
+#include "scene/graph/SceneGraph.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,19 @@ TEST_F(ReadRoadTest, EveryBadFileGetsItsTextAndLeavesTheCanvas)
         EXPECT_EQ(events.events[0].first, CMainFrame::kEventOpenFailed);
         EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("00000005.orv")) << c.name;
     }
+}
+
+TEST_F(ReadRoadTest, AnEmptyMessageFileReadsAsAnEmptyCanvas)
+{
+    SaveNumberedMessage(5);
+    ASSERT_EQ(frame->OnReadMessageNumber(5), 1);
+    ASSERT_NE(document->GetCurrentScene(), nullptr);
+    const QString path = WriteMessageBytes(QStringLiteral("00000006.orv"), std::string());
+    window.errors.clear();
+    EXPECT_EQ(frame->OnReadMessagePath(-1, path), 1);
+    EXPECT_TRUE(window.errors.empty());
+    EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("00000006.orv"));
+    EXPECT_EQ(document->GetCurrentScene()->GetNextNode(nullptr), nullptr);
 }
 
 TEST_F(ReadRoadTest, ACorruptMessageNeverTakesDownWhatIsOnAir)

@@ -1,6 +1,7 @@
 // The keyboard and mouse state from the window system: arrow keys followed
 // through the application's key events (each held key once, however many
-// receivers see it), nothing held after the application loses the keyboard.
+// receivers see it), nothing held after the application loses the keyboard;
+// Escape pressed during a long operation, whose other keys are held back.
 
 #include "ui/QtInputState.h"
 
@@ -44,6 +45,38 @@ TEST(QtInputStateTest, ArrowKeysCountWhileHeld)
     EXPECT_FALSE(input.ShiftDown());
     EXPECT_FALSE(input.ControlDown());
     EXPECT_FALSE(input.PrimaryButtonDown());
+}
+
+// A widget that counts the keys that reach it.
+class KeyCounter : public QWidget
+{
+public:
+    int keys = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { ++keys; }
+};
+
+TEST(QtInputStateTest, EscapeWaitingForTheLoopIsSeenAndOtherKeysAreHeldBack)
+{
+    orvia::test::WidgetApplication();
+    CQtInputState input(QApplication::instance());
+    KeyCounter widget;
+    // Nothing pressed: the poll answers no.
+    input.ResetEscape();
+    EXPECT_FALSE(input.EscapePressed());
+    // Keys still waiting in the loop while a long operation runs.
+    QApplication::postEvent(&widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
+    QApplication::postEvent(&widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    EXPECT_TRUE(input.EscapePressed());
+    EXPECT_EQ(widget.keys, 0) << "a key pressed during the operation starts nothing";
+    EXPECT_TRUE(input.EscapePressed()) << "pressed since the reset";
+    input.ResetEscape();
+    EXPECT_FALSE(input.EscapePressed());
+    // Outside a poll the keys reach the windows as ever.
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &key);
+    EXPECT_EQ(widget.keys, 1);
 }
 
 } // namespace

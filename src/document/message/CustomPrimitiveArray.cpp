@@ -32,11 +32,47 @@ void CCustomPrimitiveArray::RemoveAll()
     m_entries.clear();
 }
 
+CPrimitive* CCustomPrimitiveArray::At(std::size_t index) const
+{
+    return index < m_entries.size() ? m_entries[index].record.get() : nullptr;
+}
+
+CPrimitive* CCustomPrimitiveArray::Find(int32_t id) const
+{
+    for (const Entry& entry : m_entries) {
+        if (entry.record && entry.id == id)
+            return entry.record.get();
+    }
+    return nullptr;
+}
+
+bool CCustomPrimitiveArray::Remove(int32_t id)
+{
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        if (it->record && it->id == id) {
+            m_entries.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t CCustomPrimitiveArray::CountObjects() const
+{
+    std::size_t count = 0;
+    for (const Entry& entry : m_entries)
+        count += entry.record ? 1 : 0;
+    return count;
+}
+
 void CCustomPrimitiveArray::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << kArrayVersion << static_cast<uint32_t>(m_entries.size());
+        // Empty slots hold nothing to store.
+        ar << kArrayVersion << static_cast<uint32_t>(CountObjects());
         for (const Entry& entry : m_entries) {
+            if (!entry.record)
+                continue;
             ar << kObjectVersion << entry.className.toLatin1().toStdString();
             entry.record->Serialize(ar);
         }

@@ -45,6 +45,15 @@ public:
     // Appends an object under the next id; returns the id.
     int32_t Add(const QString& className, std::unique_ptr<CPrimitive> record);
     void RemoveAll();
+    // The object at the index; null out of range or for an empty slot.
+    CPrimitive* At(std::size_t index) const;
+    // The first object (not an empty slot) of the id; null for none.
+    CPrimitive* Find(int32_t id) const;
+    // The first object of the id is destroyed and leaves the array; false
+    // when there is none.
+    bool Remove(int32_t id);
+    // The slots, and those that hold an object.
+    std::size_t CountObjects() const;
 
     const std::vector<Entry>& Entries() const { return m_entries; }
     std::size_t GetSize() const { return m_entries.size(); }

@@ -4,7 +4,9 @@
 // scene holds, beside the scene itself: the canvas standard the message is
 // made for, the standard it was stored with, the reconciled second standard,
 // the resolution-change word of the last read, the object-naming counters,
-// the canvas background, and the message's name and file.
+// the canvas background, the message's name and file, and what the
+// commands that set them keep with the message (display option, background
+// colour record).
 //
 // The document keeps one per scene (CTimelineDoc::GetMessageEntry). The
 // message file stores the canvas standard, counters 0 to 6 and the colour
@@ -46,6 +48,12 @@ struct MessageEntry
     std::unique_ptr<CPrimitive> background;
     QString name = QStringLiteral("Untitled");
     QString fileName;
+    // Kept for the commands that set them (not stored in the file): the
+    // message's display option and the colour record of its background
+    // (six colour words and a level).
+    int32_t displayOption = 0;
+    std::array<uint32_t, 6> backgroundColours{};
+    double backgroundLevel = 0.0;
 };
 
 } // namespace orvia

@@ -13,7 +13,8 @@ constexpr int32_t kLargestNumber = 99999999;
 } // namespace
 
 FreeNumbers FindFreeMessageNumbers(const QString& folder, int32_t start, int32_t count,
-                                   const std::function<bool()>& cancelled)
+                                   const std::function<bool()>& cancelled,
+                                   const std::function<void(int32_t)>& tested)
 {
     FreeNumbers found;
     std::string prefix = folder.toStdString();
@@ -26,6 +27,8 @@ FreeNumbers FindFreeMessageNumbers(const QString& folder, int32_t start, int32_t
         std::snprintf(name, sizeof name, "%08d.orv", number);
         struct stat status;
         const bool exists = ::stat((prefix + name).c_str(), &status) == 0;
+        if (tested)
+            tested(number);
         if (exists) {
             if (found.first >= 0)
                 break;

@@ -4,7 +4,8 @@
 // folder. From `start` on, numbered message files ("%08d.orv") are tested
 // one by one: numbers in use before the first free one are passed over, then
 // free numbers are counted up to `count`; the run ends at the next number in
-// use. `cancelled`, polled on every step, abandons the search.
+// use. `cancelled`, polled on every step, abandons the search; `tested`
+// hears every number after it was tested.
 
 #include <QString>
 
@@ -21,6 +22,7 @@ struct FreeNumbers
 };
 
 FreeNumbers FindFreeMessageNumbers(const QString& folder, int32_t start, int32_t count,
-                                   const std::function<bool()>& cancelled = {});
+                                   const std::function<bool()>& cancelled = {},
+                                   const std::function<void(int32_t)>& tested = {});
 
 } // namespace orvia

@@ -42,6 +42,11 @@ public:
     // by the scene, heard here on the user-interface thread): the playout
     // page shows the play button anew. Other views have nothing to show.
     virtual void OnPlayStateApplied() {}
+    // The canvas view shows or hides its text edit control, and runs its
+    // start-up object insertion (asked by the output through the document).
+    // Views without them have nothing to do.
+    virtual void ShowEditControl(bool show) { (void)show; }
+    virtual void RunStartupInsert() {}
 };
 
 } // namespace orvia

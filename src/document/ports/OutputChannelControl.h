@@ -39,6 +39,15 @@ public:
     virtual void EraseAllOutputs() = 0;
     // Exchanges what two channels show.
     virtual bool SwapContents(int32_t first, int32_t second) = 0;
+    // The channel switches to its alternate buffer `which` (-1: the next
+    // one); true when it switched. Outputs without alternate buffers (all
+    // of them until a board offers them) answer false.
+    virtual bool SwitchAlternateBuffer(int32_t number, int32_t which)
+    {
+        (void)number;
+        (void)which;
+        return false;
+    }
 };
 
 } // namespace orvia

@@ -35,6 +35,7 @@ CCameraPrimitive::CCameraPrimitive()
     : CPrimitive(false)
 {
     SetRenderPassMask(orvia::ptype::kMaskCamera);
+    SetCopyable(false);
     m_halfEyeSeparation = static_cast<float>(s_defaultInterocularDistance.load() * 0.5);
     m_storedConvergence = static_cast<float>(s_defaultConvergence.load() + kEyeDistance);
     SetFieldOfView(kDefaultFieldOfView);

@@ -34,6 +34,7 @@ CCameraTarget::CCameraTarget(CPrimitive* camera)
     , m_camera(camera)
 {
     SetTypeId(orvia::ptype::CameraTarget);
+    SetCopyable(false);
     ChooseColor();
 }
 

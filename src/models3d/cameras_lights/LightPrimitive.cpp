@@ -40,6 +40,7 @@ CLightPrimitive::CLightPrimitive()
     : CPrimitive(false)
 {
     SetRenderPassMask(orvia::ptype::kMaskLight);
+    SetCopyable(false);
 }
 
 CLightPrimitive::CLightPrimitive(int32_t number, CNode* node, int32_t kind, int32_t typeId)

@@ -200,6 +200,12 @@ public:
     // primitive of a stored type (not 17 or 21, at most 511) whose frames
     // overlap the range (-1: open).
     void CollectStoreNodes(std::vector<CNode*>& nodes, CTransformation::FrameRange range) const;
+    // The store type mask: the node stream stores only primitives whose type
+    // id modulo 32 has its bit set (all bits set at first). A store that
+    // leaves a kind out clears its bit; AddStoreType puts a kind back.
+    uint32_t GetStoreTypeMask() const { return m_storeTypeMask; }
+    void SetStoreTypeMask(uint32_t mask) { m_storeTypeMask = mask; }
+    void AddStoreType(int32_t typeId) { m_storeTypeMask |= 1u << (static_cast<uint32_t>(typeId) % 32u); }
     // ---- loading steps (SceneGraphLoadSteps.cpp) ----
     // Brings the render set back in step with the nodes' ids (an entry whose
     // key is not its node's id moves under that id) and drops the 3D
@@ -1622,6 +1628,7 @@ private:
     std::atomic<CNode*> m_captureNode{nullptr};
     CNodeMap m_orphans;           // ref
     int32_t m_renderVersion = 0;
+    uint32_t m_storeTypeMask = 0xFFFFFFFFu;
     orvia::NodeVector m_nodeVector;
     uint32_t m_renderOptions = 0;
     QString m_storedTransformName = QStringLiteral("Default");

@@ -142,6 +142,9 @@ void CSceneGraph::CollectStoreNodes(std::vector<CNode*>& nodes, CTransformation:
             || type == orvia::ptype::MultiFXPage) {
             continue;
         }
+        if ((m_storeTypeMask & (1u << (static_cast<uint32_t>(type) % 32u))) == 0) {
+            continue;
+        }
         if ((range.last != -1 && node->GetStartFrame() > range.last)
             || (range.first != -1 && node->GetEndFrame() < range.first)) {
             continue;

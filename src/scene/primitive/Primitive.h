@@ -93,6 +93,11 @@ public:
 
     // The argument becomes bool property 24.
     explicit CPrimitive(bool property24 = false);
+    // Whether Copy and Cut may take the primitive (their menu items are
+    // enabled by it): on for the kinds made by the operator; cameras, lights
+    // and the camera target turn it off when they are built.
+    bool IsCopyable() const { return m_copyable; }
+    void SetCopyable(bool on) { m_copyable = on; }
     CPrimitive(const CPrimitive&) = delete;
     CPrimitive& operator=(const CPrimitive&) = delete;
 
@@ -1077,6 +1082,7 @@ private:
     static inline std::atomic<bool> s_textureTrace{false};
     int32_t m_optionWord = 1;
     bool m_storeMatrix = true;
+    bool m_copyable = true;
     uint32_t m_flags = 0x63;
     bool m_reservedFlag82 = false;
     int32_t m_recordVersion = 26;

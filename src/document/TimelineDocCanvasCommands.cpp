@@ -1,0 +1,154 @@
+// The canvas document's display option, background colour record and the
+// canvas view's edit control and start-up insertion; its operations on the
+// current output's canvas items
+// (the scene an embedded macro runs for, a new message, the current item
+// and its play state), the switch to an alternate buffer, the enabling of
+// Copy, Cut and Delete, and the canvas frame's transport steps.
+
+#include "document/TimelineDoc.h"
+
+#include "document/CanvasHints.h"
+#include "document/CurrentTime.h"
+#include "document/message/MessageEntry.h"
+#include "document/ports/DocumentView.h"
+#include "document/ports/OutputChannelControl.h"
+#include "output/FrameBuffer.h"
+#include "output/FrameBufferManager.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
+#include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+
+#include <vector>
+
+namespace {
+
+orvia::CSceneManager* CanvasManagerOf(orvia::ISceneOutput* output)
+{
+    auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(output);
+    return buffer ? buffer->GetCanvasSceneManager() : nullptr;
+}
+
+} // namespace
+
+void CTimelineDoc::SetDisplayOption(int32_t value)
+{
+    m_displayOption = value;
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene)
+        return;
+    GetMessageEntry(scene).displayOption = value;
+    UpdateAllViews(nullptr, orvia::hint::kRefresh, scene);
+}
+
+void CTimelineDoc::ShowEditControl(bool show)
+{
+    if (orvia::IDocumentView* view = GetMfcglView())
+        view->ShowEditControl(show);
+}
+
+void CTimelineDoc::RunViewStartupInsert()
+{
+    if (orvia::IDocumentView* view = GetMfcglView())
+        view->RunStartupInsert();
+}
+
+void CTimelineDoc::SetBackgroundColours(const std::array<uint32_t, 6>& colours, float level)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene)
+        return;
+    orvia::MessageEntry& entry = GetMessageEntry(scene);
+    entry.backgroundColours = colours;
+    entry.backgroundLevel = static_cast<double>(level);
+}
+
+CSceneGraph* CTimelineDoc::GetMacroSceneEntry()
+{
+    // The output's scene managers hold no overlay side: the canvas one's
+    // current item is the entry.
+    if (orvia::CSceneManager* canvas = CanvasManagerOf(GetFrameBuffer())) {
+        if (orvia::CPlayItem* item = canvas->GetCurrentItem(); item && item->GetScene())
+            return item->GetScene();
+    }
+    return GetCurrentScene();
+}
+
+CSceneGraph* CTimelineDoc::AddSceneToCurrentOutput()
+{
+    auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(GetFrameBuffer());
+    if (!buffer || !buffer->AddSceneToPlayMap(false, 0, true))
+        return nullptr;
+    return buffer->GetLastAddedScene();
+}
+
+bool CTimelineDoc::SetCurrentOutputScene(CSceneGraph* scene)
+{
+    orvia::CSceneManager* canvas = CanvasManagerOf(GetFrameBuffer());
+    if (!canvas || !scene)
+        return false;
+    std::vector<orvia::CPlayItem*> items;
+    canvas->GetPlayMapItems(items);
+    for (orvia::CPlayItem* item : items) {
+        if (item->GetScene() == scene)
+            return canvas->SelectItem(item, true);
+    }
+    return false;
+}
+
+bool CTimelineDoc::SetCurrentItemFlags(uint32_t state, bool commit)
+{
+    orvia::CSceneManager* canvas = CanvasManagerOf(GetFrameBuffer());
+    orvia::CPlayItem* item = canvas ? canvas->GetCurrentItem() : nullptr;
+    if (!item)
+        return false;
+    item->SetPlayState(state, commit);
+    return true;
+}
+
+bool CTimelineDoc::SwitchAlternateBuffer(int32_t number)
+{
+    orvia::IOutputChannelControl* control = GetOutputControl();
+    const int32_t current = m_frameBuffers->GetCurrentNumber();
+    if (!control || current < 0)
+        return false;
+    const bool switched = control->SwitchAlternateBuffer(current, number);
+    CLogger::Instance().Log(3, "Main", switched ? "FB%d switched to alternate buffer %d"
+                                                : "FB%d has no alternate buffer %d to switch to",
+                            current, number);
+    return switched;
+}
+
+bool CTimelineDoc::CanCopySelection()
+{
+    CNode* node = GetSelectedNode();
+    const CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    return primitive && primitive->IsCopyable();
+}
+
+bool CTimelineDoc::CanDeleteSelection()
+{
+    const CSceneGraph* scene = GetCurrentScene();
+    return CanCopySelection() && scene && !scene->IsRunning();
+}
+
+void CTimelineDoc::GoToCanvasFrame(int32_t frame)
+{
+    CCurrentTime* time = orvia::Service<CCurrentTime>();
+    if (!time)
+        return;
+    time->SetAnimationLength(nullptr, frame < 0 ? 0 : frame, false, nullptr);
+}
+
+void CTimelineDoc::StepCanvasSecond(bool forward)
+{
+    CCurrentTime* time = orvia::Service<CCurrentTime>();
+    if (!time)
+        return;
+    // One second of frames: the rate plus a half, cut to a whole number.
+    const int32_t second = static_cast<int32_t>(time->GetFramesPerSecond() + 0.5f);
+    GoToCanvasFrame(time->GetCurrentFrame() + (forward ? second : -second));
+}
