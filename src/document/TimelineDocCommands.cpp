@@ -7,6 +7,7 @@
 #include "document/DocumentCommands.h"
 #include "document/ports/CanvasCommandTarget.h"
 #include "document/ports/DocumentDialogs.h"
+#include "document/ports/DocumentView.h"
 #include "document/ports/PluginCommands.h"
 #include "document/ports/SceneClipboard.h"
 #include "document/undo/UndoEvent.h"
