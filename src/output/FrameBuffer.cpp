@@ -270,6 +270,10 @@ void CFrameBuffer::GetCS(CS* standard) const
 bool CFrameBuffer::SetResolution(const CS& standard)
 {
     std::lock_guard lock(m_standardLock);
+    if (!m_standardRecord.IsEqual(standard)) {
+        // Text blocks laid out for the old picture are laid out again.
+        RequestRelayout();
+    }
     m_standardRecord = standard;
     return true;
 }

@@ -955,6 +955,44 @@ private:
     mutable std::mutex m_overlayLayerLock; // guards m_overlayLayer (held while it refreshes)
     std::unique_ptr<IOverlayLayer> m_overlayLayer;
     CTextureSourceList m_textureSources;
+
+    // ---- play runs, frame passes and the re-layout request (output/playout/PlayRunScope.h) ----
+public:
+    // A play run: an output play (the software play loop or the back-end's
+    // own play) or a scene manager's play loop is under way. Runs may
+    // overlap; the buffer is in a play run until the last one ends.
+    bool IsInPlayRun() const override { return m_playRuns.load() > 0; }
+    // Busy rendering: in a play run.
+    bool IsRenderBusy() const override { return IsInPlayRun(); }
+    void BeginPlayRun() { m_playRuns.fetch_add(1); }
+    // Ends one run; never below none.
+    void EndPlayRun()
+    {
+        int32_t runs = m_playRuns.load();
+        while (runs > 0 && !m_playRuns.compare_exchange_weak(runs, runs - 1)) {
+        }
+    }
+    // A frame drawn twice (both fields of an interlaced frame at one frame):
+    // 1 while an item is drawn in the first (record) pass, 2 in the second
+    // (replay) pass, 0 otherwise. Text windows fetch their rows in the
+    // record pass and draw the same rows again in the replay pass.
+    int32_t GetFramePass() const override { return m_framePass.load(); }
+    // The pass an item drawn for `field` (0: a whole frame) is in.
+    static int32_t FramePassFor(int32_t field, bool firstPass) { return field == 0 ? 0 : (firstPass ? 1 : 2); }
+    // Asks the text windows of the buffer's scenes to lay their text blocks
+    // out again: raised when the picture geometry changes, lowered once the
+    // next frame has been drawn (ConsumeRelayoutRequest).
+    bool IsRelayoutRequested() const override { return m_relayoutRequested.load(); }
+    void RequestRelayout() { m_relayoutRequested.store(true); }
+    void ConsumeRelayoutRequest() { m_relayoutRequested.store(false); }
+
+private:
+    std::atomic<int32_t> m_playRuns{0};
+    std::atomic<int32_t> m_framePass{0};
+    std::atomic<bool> m_relayoutRequested{false};
+    // A back-end's own play still runs after PlayHardware returned: its run
+    // ends with the end-of-play reset.
+    std::atomic<bool> m_hardwareRunOpen{false};
 };
 
 } // namespace orvia
