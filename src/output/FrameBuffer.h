@@ -986,6 +986,27 @@ public:
     void RequestRelayout() { m_relayoutRequested.store(true); }
     void ConsumeRelayoutRequest() { m_relayoutRequested.store(false); }
 
+    // ---- the current message's resolution, scene managers replaced (FrameBufferItemResolution.cpp) ----
+    // The resolution record of the current message (GetCurrentItem: the
+    // output's on its play thread, the canvas's elsewhere) becomes
+    // `standard`; false without a current message.
+    bool SetCurrentItemResolution(const CS& standard);
+    // The resolution that applies to `item` (null: the current message):
+    // its record; without an item or a record, the main frame's canvas
+    // ("Preference" width, height, pixel aspect and frame rate), without a
+    // main frame the default record (1 x 1 at 29.97).
+    void GetResolution(CS* standard, CPlayItem* item = nullptr);
+    // The main frame's canvas record ("Preference" width, height, pixel
+    // aspect and frame rate); the default record without a main frame.
+    static CS GetMainFrameCanvasCS();
+    // Installs `manager` (made for this buffer) as the output scene manager
+    // (`output`) or the canvas one. The one it replaces ends its play
+    // thread first; with `deleteOld` it is deleted, else it is handed back
+    // in `manager`. Refused (false, nothing changed) for no manager, one of
+    // another buffer or of the other kind, or while a play runs on the
+    // buffer. Called on the user-interface thread.
+    bool ReplaceSceneManager(std::unique_ptr<CSceneManager>& manager, bool output, bool deleteOld);
+
 private:
     std::atomic<int32_t> m_playRuns{0};
     std::atomic<int32_t> m_framePass{0};
