@@ -49,6 +49,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 class CGL;
@@ -1014,6 +1015,26 @@ private:
     // A back-end's own play still runs after PlayHardware returned: its run
     // ends with the end-of-play reset.
     std::atomic<bool> m_hardwareRunOpen{false};
+
+    // The canvas play threads' frame claims (output/playout/FrameBufferCanvasPlay.cpp):
+    // a canvas play thread touches its message only while it holds a claim
+    // on it, and gets one only while it is not set aside (both under
+    // m_canvasThreadLock), so a thread set aside never starts drawing again.
+    // A message deleted while a thread that was set aside in the middle of
+    // a frame still holds its claim is deleted by that thread once the
+    // frame returns (DeleteCanvasItem), never under it.
+    struct CanvasFrameClaim
+    {
+        std::thread::id thread;
+        CPlayItem* item;
+        bool deleteAfter;
+    };
+    bool ClaimCanvasFrame(CPlayItem* item);
+    // Gives the calling thread's claim back; true when its message was
+    // deleted meanwhile (it is gone now: the thread must not touch it).
+    bool ReleaseCanvasFrame();
+    void DeleteCanvasItem(CPlayItem* item);
+    std::vector<CanvasFrameClaim> m_canvasFrameClaims; // guarded by m_canvasThreadLock
 };
 
 } // namespace orvia

@@ -197,7 +197,7 @@ bool CFrameBuffer::DeleteScene(int32_t flags, int32_t ignored, CPlayItem* item)
         if (m_canvasManager) {
             m_canvasManager->RemoveScene(item);
         }
-        delete item;
+        DeleteCanvasItem(item);
         scene = nullptr;
     } else {
         try {
