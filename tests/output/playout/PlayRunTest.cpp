@@ -14,6 +14,8 @@
 #include "scene/node/Node.h"
 #include "scene/ports/SceneOutput.h"
 #include "support/gl/RecordingGL.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +47,8 @@ struct Seen
 };
 
 // A text window that notes, each time it is drawn, what its output answers:
-// what its row replay and its enable read.
+// what its row replay and its enable read, and the pass its template's rows
+// are drawn in.
 class PassNotingWindow : public CWindow2D
 {
 public:
@@ -55,10 +58,24 @@ public:
         Note();
         CWindow2D::Render(state, frame, field);
     }
+    // Its template's rows: the pass they are drawn in (-1 outside a play run).
+    bool DrawRows(CLegacy2DElement* element, const CDioTlsData* data, CGL* gl) override
+    {
+        if (const ISceneOutput* output = GetFrameBuffer()) {
+            std::lock_guard lock(m_lock);
+            m_rowPasses.push_back(output->IsInPlayRun() ? output->GetFramePass() : -1);
+        }
+        return CWindow2D::DrawRows(element, data, gl);
+    }
     std::vector<Seen> Calls()
     {
         std::lock_guard lock(m_lock);
         return m_seen;
+    }
+    std::vector<int32_t> RowPasses()
+    {
+        std::lock_guard lock(m_lock);
+        return m_rowPasses;
     }
 private:
     void Note()
@@ -70,8 +87,9 @@ private:
         m_seen.push_back({output->IsInPlayRun(), output->IsRenderBusy(), output->GetFramePass()});
     }
 
-    std::mutex m_lock;  // guards m_seen
+    std::mutex m_lock;  // guards m_seen and m_rowPasses
     std::vector<Seen> m_seen;
+    std::vector<int32_t> m_rowPasses;
 };
 
 // The simulated output (fast) whose messages last `frames` frames, drawing
@@ -112,6 +130,16 @@ protected:
         CSceneGraph* scene = item->GetScene();
         scene->SetDefaultFrameBuffer(&output);
         auto* window = new PassNotingWindow();
+        window->SetWindowRect({0, 0, 320, 200});
+        // A template field: the rows the record pass fetches and the replay
+        // pass draws again.
+        tagTemplate0 field;
+        field.placement = {10, 10, 310, 100};
+        field.number = 1;
+        field.name = QStringLiteral("Name");
+        field.text = QStringLiteral("AB");
+        EXPECT_NE(window->LegacyWindow().DLObject().AddLegacy2D(&field), nullptr);
+        window->LegacyWindow().DisplayData().Layout();
         auto* node = new CNode(window, scene, true);
         EXPECT_GE(scene->AddLink(node, nullptr, -1, true), 0);
         EXPECT_TRUE(node->FindTransformation(QStringLiteral("Default"))
@@ -120,11 +148,13 @@ protected:
         EXPECT_TRUE(output.GetOutputSceneManager()->StartOutput());
         EXPECT_TRUE(output.GetOutputSceneManager()->FinishPlay(60000));
         std::vector<Seen> seen = window->Calls();
+        m_rowPasses = window->RowPasses();
         scene->SetDefaultFrameBuffer(nullptr);
         return seen;
     }
 
     orvia::test::RecordingGL m_gl;
+    std::vector<int32_t> m_rowPasses;  // the template rows' passes of the last PlayWindow
 };
 
 TEST_F(PlayRunTest, AnInterlacedFrameIsRecordedThenReplayedAProgressiveOneDrawnOnce)
@@ -156,6 +186,12 @@ TEST_F(PlayRunTest, AnInterlacedFrameIsRecordedThenReplayedAProgressiveOneDrawnO
         ASSERT_EQ(played.size(), c.eachFrame.size() * kFrames);
         for (size_t i = 0; i < played.size(); ++i)
             EXPECT_TRUE(played[i] == c.eachFrame[i % c.eachFrame.size()]) << "call " << i;
+        // The rows are drawn in the same passes: fetched in the record
+        // pass, replayed in the replay pass.
+        std::vector<int32_t> rowPasses;
+        for (size_t i = 0; i < played.size(); ++i)
+            rowPasses.push_back(played[i].pass);
+        EXPECT_EQ(m_rowPasses, rowPasses);
         EXPECT_FALSE(output.IsInPlayRun());
         EXPECT_FALSE(output.IsRenderBusy());
         EXPECT_EQ(output.GetFramePass(), 0);
