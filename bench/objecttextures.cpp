@@ -71,6 +71,10 @@ public:
     bool IsClone() const override { return false; }
     bool IsPlayRequested() const override { return true; }
     bool IsOutputRunning() const override { return true; }
+    bool IsRenderBusy() const override { return false; }
+    bool IsInPlayRun() const override { return false; }
+    int32_t GetFramePass() const override { return 0; }
+    bool IsRelayoutRequested() const override { return false; }
     bool IsPlaying() const override { return true; }
     orvia::IObjectTextureResources* GetObjectTextureResources() override { return &resources; }
     orvia::IFilterResources* GetFilterResources() override { return nullptr; }

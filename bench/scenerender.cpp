@@ -85,6 +85,10 @@ public:
     bool IsClone() const override { return false; }
     bool IsPlayRequested() const override { return false; }
     bool IsOutputRunning() const override { return false; }
+    bool IsRenderBusy() const override { return false; }
+    bool IsInPlayRun() const override { return false; }
+    int32_t GetFramePass() const override { return 0; }
+    bool IsRelayoutRequested() const override { return false; }
     bool IsPlaying() const override { return false; }
     // No filter pass and no object textures in this benchmark.
     orvia::IFilterResources* GetFilterResources() override { return nullptr; }

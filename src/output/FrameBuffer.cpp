@@ -1,5 +1,6 @@
 #include "output/FrameBuffer.h"
 
+#include "core/preferences/Preferences.h"
 #include "gl/CustomCS.h"
 #include "output/Event24Notice.h"
 #include "output/FrameBufferManager.h"
@@ -264,12 +265,25 @@ void CFrameBuffer::GetCS(CS* standard) const
         *standard = m_standardRecord;
         return;
     }
-    *standard = CS();
+    *standard = GetMainFrameCanvasCS();
+}
+
+CS CFrameBuffer::GetMainFrameCanvasCS()
+{
+    if (const CPreferences* preferences = Service<CPreferences>()) {
+        return CS(preferences->ResolutionWidth(), preferences->ResolutionHeight(), preferences->PixelAspect(),
+                  preferences->FrameRate());
+    }
+    return CS();
 }
 
 bool CFrameBuffer::SetResolution(const CS& standard)
 {
     std::lock_guard lock(m_standardLock);
+    if (!m_standardRecord.IsEqual(standard)) {
+        // Text blocks laid out for the old picture are laid out again.
+        RequestRelayout();
+    }
     m_standardRecord = standard;
     return true;
 }

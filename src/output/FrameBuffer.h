@@ -50,6 +50,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 class CGL;
@@ -1031,6 +1032,85 @@ private:
     mutable std::mutex m_overlayLayerLock; // guards m_overlayLayer (held while it refreshes)
     std::unique_ptr<IOverlayLayer> m_overlayLayer;
     CTextureSourceList m_textureSources;
+
+    // ---- play runs, frame passes and the re-layout request (output/playout/PlayRunScope.h) ----
+public:
+    // A play run: an output play (the software play loop or the back-end's
+    // own play) or a scene manager's play loop is under way. Runs may
+    // overlap; the buffer is in a play run until the last one ends.
+    bool IsInPlayRun() const override { return m_playRuns.load() > 0; }
+    // Busy rendering: in a play run.
+    bool IsRenderBusy() const override { return IsInPlayRun(); }
+    void BeginPlayRun() { m_playRuns.fetch_add(1); }
+    // Ends one run; never below none.
+    void EndPlayRun()
+    {
+        int32_t runs = m_playRuns.load();
+        while (runs > 0 && !m_playRuns.compare_exchange_weak(runs, runs - 1)) {
+        }
+    }
+    // A frame drawn twice (both fields of an interlaced frame at one frame):
+    // 1 while an item is drawn in the first (record) pass, 2 in the second
+    // (replay) pass, 0 otherwise. Text windows fetch their rows in the
+    // record pass and draw the same rows again in the replay pass.
+    int32_t GetFramePass() const override { return m_framePass.load(); }
+    // The pass an item drawn for `field` (0: a whole frame) is in.
+    static int32_t FramePassFor(int32_t field, bool firstPass) { return field == 0 ? 0 : (firstPass ? 1 : 2); }
+    // Asks the text windows of the buffer's scenes to lay their text blocks
+    // out again: raised when the picture geometry changes, lowered once the
+    // next frame has been drawn (ConsumeRelayoutRequest).
+    bool IsRelayoutRequested() const override { return m_relayoutRequested.load(); }
+    void RequestRelayout() { m_relayoutRequested.store(true); }
+    void ConsumeRelayoutRequest() { m_relayoutRequested.store(false); }
+
+    // ---- the current message's resolution, scene managers replaced (FrameBufferItemResolution.cpp) ----
+    // The resolution record of the current message (GetCurrentItem: the
+    // output's on its play thread, the canvas's elsewhere) becomes
+    // `standard`; false without a current message.
+    bool SetCurrentItemResolution(const CS& standard);
+    // The resolution that applies to `item` (null: the current message):
+    // its record; without an item or a record, the main frame's canvas
+    // ("Preference" width, height, pixel aspect and frame rate), without a
+    // main frame the default record (1 x 1 at 29.97).
+    void GetResolution(CS* standard, CPlayItem* item = nullptr);
+    // The main frame's canvas record ("Preference" width, height, pixel
+    // aspect and frame rate); the default record without a main frame.
+    static CS GetMainFrameCanvasCS();
+    // Installs `manager` (made for this buffer) as the output scene manager
+    // (`output`) or the canvas one. The one it replaces ends its play
+    // thread first; with `deleteOld` it is deleted, else it is handed back
+    // in `manager`. Refused (false, nothing changed) for no manager, one of
+    // another buffer or of the other kind, or while a play runs on the
+    // buffer. Called on the user-interface thread.
+    bool ReplaceSceneManager(std::unique_ptr<CSceneManager>& manager, bool output, bool deleteOld);
+
+private:
+    std::atomic<int32_t> m_playRuns{0};
+    std::atomic<int32_t> m_framePass{0};
+    std::atomic<bool> m_relayoutRequested{false};
+    // A back-end's own play still runs after PlayHardware returned: its run
+    // ends with the end-of-play reset.
+    std::atomic<bool> m_hardwareRunOpen{false};
+
+    // The canvas play threads' frame claims (output/playout/FrameBufferCanvasPlay.cpp):
+    // a canvas play thread touches its message only while it holds a claim
+    // on it, and gets one only while it is not set aside (both under
+    // m_canvasThreadLock), so a thread set aside never starts drawing again.
+    // A message deleted while a thread that was set aside in the middle of
+    // a frame still holds its claim is deleted by that thread once the
+    // frame returns (DeleteCanvasItem), never under it.
+    struct CanvasFrameClaim
+    {
+        std::thread::id thread;
+        CPlayItem* item;
+        bool deleteAfter;
+    };
+    bool ClaimCanvasFrame(CPlayItem* item);
+    // Gives the calling thread's claim back; true when its message was
+    // deleted meanwhile (it is gone now: the thread must not touch it).
+    bool ReleaseCanvasFrame();
+    void DeleteCanvasItem(CPlayItem* item);
+    std::vector<CanvasFrameClaim> m_canvasFrameClaims; // guarded by m_canvasThreadLock
 };
 
 } // namespace orvia

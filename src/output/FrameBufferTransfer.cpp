@@ -55,9 +55,10 @@ bool CFrameBuffer::AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool 
         raw->SetDefaultFrameBuffer(this);
     auto* item = new CPlayItem(std::move(scene));
     m_lastAddedScene.store(raw);
+    // The new message is shown at the buffer's picture.
     CS standard;
     GetCS(&standard);
-    (void)standard;
+    item->SetItemResolution(standard);
     m_canvasManager->ReplaceCurrentItem(item);
     if (!IsCurrent()) {
         m_showPending.store(true);
@@ -92,11 +93,16 @@ bool CFrameBuffer::ShowCurrentItem(bool setUp)
 
 bool CFrameBuffer::ShowItem(CPlayItem* item, bool setUp)
 {
-    (void)setUp;
     if (!item || !item->GetScene()) {
         return false;
     }
     m_showPending.store(false);
+    if (setUp) {
+        // Set up for showing: the message takes the buffer's picture.
+        CS standard;
+        GetCS(&standard);
+        item->SetItemResolution(standard);
+    }
     return true;
 }
 
@@ -191,7 +197,7 @@ bool CFrameBuffer::DeleteScene(int32_t flags, int32_t ignored, CPlayItem* item)
         if (m_canvasManager) {
             m_canvasManager->RemoveScene(item);
         }
-        delete item;
+        DeleteCanvasItem(item);
         scene = nullptr;
     } else {
         try {

@@ -5,8 +5,10 @@
 #include "output/manager/BoardSwitches.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/playout/SimulatedFrameBuffer.h"
+#include "core/preferences/Preferences.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <algorithm>
 #include <vector>
@@ -35,10 +37,21 @@ int32_t BoardCount(int32_t)
     return 0;
 }
 
+PrefInt VgeLockPreference(int32_t index)
+{
+    constexpr PrefInt kLocks[] = {PrefInt::Vge1Lock, PrefInt::Vge2Lock, PrefInt::Vge3Lock, PrefInt::Vge4Lock,
+                                  PrefInt::Vge5Lock};
+    return kLocks[index];
+}
+
 } // namespace
 
 CFrameBufferMgr::CFrameBufferMgr(QStringList arguments) : m_arguments(std::move(arguments))
 {
+    if (const CPreferences* preferences = Service<CPreferences>()) {
+        for (int32_t i = 0; i < kVgeLocks; ++i)
+            m_vgeLocks[static_cast<size_t>(i)] = preferences->Get(VgeLockPreference(i));
+    }
     BuildOutputTable();
 }
 
@@ -321,23 +334,48 @@ bool CFrameBufferMgr::IsHdBoard(int32_t index) const
     int32_t kindIndex = 0;
     if (!GetBoardKindAndIndex(index, &kind, &kindIndex))
         return false;
+    return kind != 0 && IsHDBoard(kind, kindIndex); // kind 0: no board on this output
+}
+
+bool CFrameBufferMgr::IsHighDefinitionHeight(int32_t kind, int32_t board) const
+{
     constexpr int32_t kSdLines = 576;
+    CFrameBuffer* buffer = FindFrameBufferByBoard(board, static_cast<uint32_t>(kind));
+    if (!buffer)
+        buffer = FindFrameBuffer(0);
+    if (!buffer)
+        return false;
+    CS raster;
+    buffer->GetCS(&raster);
+    return raster.height > kSdLines;
+}
+
+bool CFrameBufferMgr::IsHDBoard(int32_t kind, int32_t board) const
+{
     switch (kind) {
-    case 0: return false; // no board on this output
     case kKindGpu: return false;
     case kKindExternal: return true;
     case kKindEffects:
-    case kKindHd: return false; // the board's own capability bits: its library is absent
-    default: {
-        CFrameBuffer* buffer = FindFrameBufferByBoard(kindIndex, static_cast<uint32_t>(kind));
-        if (!buffer)
-            buffer = FindFrameBuffer(0);
-        if (!buffer)
-            return false;
-        CS raster;
-        buffer->GetCS(&raster);
-        return raster.height > kSdLines;
+    case kKindHd: return false; // the board's own capability and status bits: its library is absent
+    default: return IsHighDefinitionHeight(kind, board);
     }
+}
+
+bool CFrameBufferMgr::IsSDBoard(int32_t kind, int32_t board) const
+{
+    switch (kind) {
+    case kKindCanvas: {
+        // A plain output window: its output entry's own answer.
+        const CFrameBuffer* buffer = FindFrameBufferByBoard(board, static_cast<uint32_t>(kind));
+        return buffer && buffer->GetOutputIndex() >= 0 && SupportsSd(buffer->GetOutputIndex());
+    }
+    case kKindSdLight:
+    case kKindSd:
+    case kKindVirtual:
+    case kKindEffects:
+    case kKindExternal: return true;
+    case kKindHd: return true; // its HD status bit is clear: no library reports it set
+    default: return false;
     }
 }
 
@@ -472,9 +510,39 @@ void CFrameBufferMgr::DestroyAllFrameBuffers()
 
 void CFrameBufferMgr::StopAllOutputs()
 {
-    for (int32_t n = 1; n < GetCount(); ++n)
-        if (CFrameBuffer* buffer = FindFrameBuffer(n))
-            buffer->SetStopRequested(true);
+    const int32_t last = GetLastFrameBufferNumber();
+    for (int32_t n = 1; n <= last; ++n) {
+        CFrameBuffer* buffer = FindFrameBuffer(n);
+        if (!buffer)
+            continue;
+        buffer->SetStopRequested(true);
+        buffer->Stop(true);
+        buffer->SetStopRequested(false);
+    }
+}
+
+int32_t CFrameBufferMgr::GetVgeLock(int32_t index) const
+{
+    return index >= 0 && index < kVgeLocks ? m_vgeLocks[static_cast<size_t>(index)] : 0;
+}
+
+void CFrameBufferMgr::RefreshVgeLocks()
+{
+    const CPreferences* preferences = Service<CPreferences>();
+    if (!preferences)
+        return;
+    for (int32_t i = 0; i < kVgeLocks; ++i) {
+        int32_t& lock = m_vgeLocks[static_cast<size_t>(i)];
+        if (lock != preferences->Get(VgeLockPreference(i)))
+            lock = 0;
+    }
+}
+
+float CFrameBufferMgr::SetFrameRateFromStandard(const CS* standard)
+{
+    if (standard)
+        SetFrameRate(standard->frameRate);
+    return m_frameRate;
 }
 
 // ---- board search ----
@@ -585,6 +653,7 @@ bool CFrameBufferMgr::PairStereoOutputs()
 
 void CFrameBufferMgr::RenumberFrameBuffers()
 {
+    // The new number of the buffer that was current.
     int32_t remembered = m_current;
     {
         std::lock_guard lock(m_mapLock);
@@ -623,7 +692,7 @@ void CFrameBufferMgr::RenumberFrameBuffers()
             m_buffers[n++] = buffer;
         }
     }
-    m_current = remembered;
+    ChangeFrameBufferViews(remembered, m_current);
 }
 
 // ---- current frame buffer ----

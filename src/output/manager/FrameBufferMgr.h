@@ -30,6 +30,8 @@
 #include <map>
 #include <mutex>
 
+class CS;
+
 namespace orvia {
 
 class CFrameBuffer;
@@ -172,6 +174,15 @@ public:
     // whether it can run standard definition. False for an invalid index.
     bool IsHdBoard(int32_t index) const;
     bool SupportsSd(int32_t index) const;
+    // The same questions by play-caps kind (1 a plain output window, 2 and 8
+    // the SD boards, 16 the virtual output, 32 the effects board, 64 the HD
+    // board, 128 GPU outputs, 256 external devices) and board number, as a
+    // board of that kind is set up. The height test: the picture height of
+    // the buffer of that board and kind (without one, the canvas buffer's)
+    // is above 576 lines. The effects and HD boards answer from their own
+    // status, which only their device libraries give (none here: not HD).
+    bool IsHDBoard(int32_t kind, int32_t board) const;
+    bool IsSDBoard(int32_t kind, int32_t board) const;
 
     // ---- the set of frame buffers ----
     // Creates, opens and registers one frame buffer; null when refused (an
@@ -184,7 +195,15 @@ public:
     bool DeleteFrameBuffer(CFrameBuffer* buffer);
     void DestroyAllFrameBuffers();
     bool PairStereoOutputs();
+    // Numbers the outputs in channel order (air and other outputs from 1,
+    // then the previews); the canvas buffer keeps its number. The current
+    // number stays: when the buffer that was current got another number,
+    // the views move from it to the buffer that now has the current number.
     void RenumberFrameBuffers();
+    // Every output (1 and up) stops (Stop(true)): its play ends, its
+    // messages leave it and it is erased. A back-end's own runs are told to
+    // end while it stops; the request ends with the stop, so the output
+    // plays again afterwards.
     void StopAllOutputs();
     // Operations on the whole set (FrameBufferMgrSet.cpp). Each reads the
     // count once and looks every number up on its own, so a buffer that
@@ -204,6 +223,15 @@ public:
     // Releases a held pause: mode 1 or 2 on the current buffer, 3 every
     // output's kind-2 pause (any released answers true); other modes false.
     bool ReleasePause(int32_t mode);
+    // ReleasePause with the main frame's "PAUSE RELEASE" mode (1 without a
+    // main frame).
+    bool ReleasePauseFromMainFrame();
+    // The VGE locks 1 to 5: the main frame's "VGE1_LOCK" to "VGE5_LOCK" as
+    // the manager was made (0 without a main frame). RefreshVgeLocks clears
+    // each one that no longer matches the present preference.
+    static constexpr int32_t kVgeLocks = 5;
+    int32_t GetVgeLock(int32_t index) const;
+    void RefreshVgeLocks();
 
     // ---- current frame buffer ----
     // Makes `number` current and moves the views (ChangeFrameBufferViews).
@@ -220,6 +248,9 @@ public:
     bool GetSelectionHold() const { return m_selectionHold; }
     float GetFrameRate() const { return m_frameRate; }
     void SetFrameRate(float rate) { m_frameRate = rate; }
+    // The standard's frame rate becomes the manager's and is returned;
+    // without a standard the stored rate is returned.
+    float SetFrameRateFromStandard(const CS* standard);
 
 private:
     int32_t SearchVirtualOutputs(int32_t start);
@@ -249,6 +280,10 @@ private:
     bool m_followCurrent = true;
     IOutputCanvasView* m_documentView = nullptr; // not owned
     std::atomic<bool> m_transferring{false};
+    std::array<int32_t, kVgeLocks> m_vgeLocks{};
+    // The buffer of a board and kind, else the canvas buffer; its picture
+    // height is above 576 lines.
+    bool IsHighDefinitionHeight(int32_t kind, int32_t board) const;
 };
 
 } // namespace orvia

@@ -5,10 +5,12 @@
 
 #include "output/manager/FrameBufferMgr.h"
 
+#include "core/preferences/Preferences.h"
 #include "output/FrameBuffer.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/scenes/PlayItem.h"
 #include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
 
 namespace orvia {
 
@@ -150,6 +152,12 @@ bool CFrameBufferMgr::PlayAllOutputs()
         started = true;
     }
     return started;
+}
+
+bool CFrameBufferMgr::ReleasePauseFromMainFrame()
+{
+    const CPreferences* preferences = Service<CPreferences>();
+    return ReleasePause(preferences ? preferences->Get(PrefInt::PauseRelease) : 1);
 }
 
 bool CFrameBufferMgr::ReleasePause(int32_t mode)

@@ -129,6 +129,7 @@ bool CFrameBuffer::RenderCanvasFrame(bool clear, uint32_t displayList, CGL* gl, 
     }
     gl->PopMatrix();
     scene->BindFrameBuffer(nullptr);
+    ConsumeRelayoutRequest();
     return rendered;
 }
 

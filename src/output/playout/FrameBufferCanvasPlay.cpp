@@ -24,6 +24,7 @@
 #include "scene/ports/CanvasEditorView.h"
 #include "scene/ports/PluginEvents.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -82,6 +83,7 @@ bool CFrameBuffer::StartPlayThread()
                     PlayOnCanvas();
                 } catch (...) {
                     CLogger::Instance().Log(15, "FB", "FB%d canvas playback caught exception", GetNumber());
+                    ReleaseCanvasFrame();
                     std::lock_guard lock(m_canvasThreadLock);
                     if (!IsSetAsideCanvasThread())
                         m_canvasPlayActive.store(false);
@@ -147,8 +149,16 @@ int32_t CFrameBuffer::PlayOnCanvas()
     IOutputCanvasView* view = GetCanvasView();
     CSceneManager* canvas = GetCanvasSceneManager();
     CPlayItem* item = canvas ? canvas->GetCurrentItem() : nullptr;
+    // The message is touched under a frame claim only (see ClaimCanvasFrame):
+    // a thread set aside before it began leaves it alone.
+    if (item && !ClaimCanvasFrame(item)) {
+        return 1;
+    }
     CSceneGraph* scene = item ? item->GetScene() : nullptr;
     if (!view || !scene || !view->MakeCurrent(true)) {
+        if (item) {
+            ReleaseCanvasFrame();
+        }
         m_canvasPlayActive.store(false);
         return 0;
     }
@@ -164,13 +174,14 @@ int32_t CFrameBuffer::PlayOnCanvas()
     SetupRenderState(true, item);
     scene->PrepareTemplates(true, false);
     item->SetPlayState(kPlayStateCanvasPlaying, true);
+    bool itemGone = ReleaseCanvasFrame();
     CFramePacer pacer(ExactFrameRate(GetFrameRate()), false);
     pacer.Start();
     int32_t frame = 0;
     const bool timing = GetTimingStatistics();
     // A playback set aside by SuspendPlayThread stops at its next look: the
     // next start may already have set the active flag again for its own.
-    while (canvas->GetCurrentItem() == item && IsCanvasPlayActive() && !CanvasThreadWasSetAside()) {
+    while (!itemGone && canvas->GetCurrentItem() == item && IsCanvasPlayActive() && !CanvasThreadWasSetAside()) {
         if (timing) {
             if (frame == 0 && !m_timingStats.IsRunning()) {
                 m_timingStats.Reset();
@@ -179,9 +190,14 @@ int32_t CFrameBuffer::PlayOnCanvas()
         }
         SetCurrentFrame(frame);
         view->BeginFrame();
+        // Set aside meanwhile (its message may be gone): nothing more is drawn.
+        if (!ClaimCanvasFrame(item)) {
+            break;
+        }
         // A static message ends by the two-frame rule below.
         const bool done = RenderCanvasItem(*item, frame) && !still;
-        if (CanvasThreadWasSetAside()) {
+        itemGone = ReleaseCanvasFrame();
+        if (itemGone || CanvasThreadWasSetAside()) {
             break; // a frame that returned too late is not shown
         }
         if (DrawFrame() == kEndPlaybackArgument && frame > 0) {
@@ -212,13 +228,13 @@ int32_t CFrameBuffer::PlayOnCanvas()
     // What the buffer's playback shares (the message's play state, the
     // current frame, the flags and the timing) belongs to the next playback
     // once this one was set aside: only its own GL state and context go.
-    const bool setAside = CanvasThreadWasSetAside();
-    if (!setAside) {
+    if (!itemGone && ClaimCanvasFrame(item)) {
         if (timing) {
             m_timingStats.Stop();
         }
         item->SetPlayState(kPlayStateIdle, true);
         scene->PrepareTemplates(false, false);
+        ReleaseCanvasFrame();
     }
     SetupRenderState(false, item);
     view->MakeCurrent(false);
@@ -246,6 +262,64 @@ bool CFrameBuffer::IsSetAsideCanvasThread() const
         }
     }
     return false;
+}
+
+bool CFrameBuffer::ClaimCanvasFrame(CPlayItem* item)
+{
+    std::lock_guard lock(m_canvasThreadLock);
+    if (IsSetAsideCanvasThread()) {
+        return false;
+    }
+    m_canvasFrameClaims.push_back({std::this_thread::get_id(), item, false});
+    return true;
+}
+
+bool CFrameBuffer::ReleaseCanvasFrame()
+{
+    CPlayItem* deleted = nullptr;
+    bool gone = false;
+    {
+        std::lock_guard lock(m_canvasThreadLock);
+        const std::thread::id self = std::this_thread::get_id();
+        const auto own = std::find_if(m_canvasFrameClaims.begin(), m_canvasFrameClaims.end(),
+                                      [self](const CanvasFrameClaim& claim) { return claim.thread == self; });
+        if (own == m_canvasFrameClaims.end()) {
+            return false;
+        }
+        CPlayItem* item = own->item;
+        gone = own->deleteAfter;
+        m_canvasFrameClaims.erase(own);
+        // The last claim on a deleted message deletes it.
+        const bool stillDrawn = std::any_of(m_canvasFrameClaims.begin(), m_canvasFrameClaims.end(),
+                                            [item](const CanvasFrameClaim& claim) { return claim.item == item; });
+        if (gone && !stillDrawn) {
+            deleted = item;
+        }
+    }
+    if (deleted) {
+        CLogger::Instance().Log(1, "FB", "FB%d message deleted during a frame of a playback set aside: deleted now",
+                                GetNumber());
+        delete deleted;
+    }
+    return gone;
+}
+
+void CFrameBuffer::DeleteCanvasItem(CPlayItem* item)
+{
+    {
+        std::lock_guard lock(m_canvasThreadLock);
+        for (CanvasFrameClaim& claim : m_canvasFrameClaims) {
+            if (claim.item == item) {
+                claim.deleteAfter = true;
+            }
+        }
+        // A frame of it is being drawn: the last thread drawing it deletes it.
+        if (std::any_of(m_canvasFrameClaims.begin(), m_canvasFrameClaims.end(),
+                        [item](const CanvasFrameClaim& claim) { return claim.item == item; })) {
+            return;
+        }
+    }
+    delete item;
 }
 
 bool CFrameBuffer::CanvasThreadWasSetAside()

@@ -243,6 +243,13 @@ IOutputCutEffect* CFrameBuffer::GetEffectOutFor(CPlayItem* item)
 
 bool CFrameBuffer::RenderItem(CPlayItem& item, int32_t frame, int32_t field, bool firstPass)
 {
+    // The pass holds while this item is drawn, whatever leaves the drawing.
+    struct PassWord
+    {
+        std::atomic<int32_t>& word;
+        ~PassWord() { word.store(0); }
+    } passWord{m_framePass};
+    m_framePass.store(FramePassFor(field, firstPass));
     if (firstPass) {
         RenderPlayItem(item, frame);
     }

@@ -14,6 +14,7 @@
 #include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/PlaylistLinePlay.h"
+#include "output/playout/PlayRunScope.h"
 #include "output/scenes/OutputPlayThread.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
@@ -81,6 +82,7 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
         m_outputPlayThread = std::make_unique<COutputPlayThread>(
             [this](COutputPlayThread&) {
                 BusyFlag busy(m_outputThreadBusy);
+                CPlayRunScope run(*this);
                 const bool hardware = (GetPlayCaps() & 1u) != 0;
                 bool failed = false;
                 try {
@@ -94,7 +96,11 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
                     CLogger::Instance().Log(15, "FB", "FB%d play caught exception", GetNumber());
                 }
                 if (hardware && !failed && m_hardwarePlayStarted.load()) {
-                    // The back-end reports its own end.
+                    // The back-end reports its own end; its run lasts until
+                    // the end-of-play reset.
+                    if (!m_hardwareRunOpen.exchange(true)) {
+                        run.Release();
+                    }
                     return;
                 }
                 m_playing.store(false);
@@ -327,6 +333,9 @@ bool CFrameBuffer::ResetAfterPlay(bool clearPlaying)
     }
     GetPauseCheck().ClearRelease();
     m_asyncStopEvent.Reset();
+    if (m_hardwareRunOpen.exchange(false)) {
+        EndPlayRun();
+    }
     return OnResetAfterPlay();
 }
 

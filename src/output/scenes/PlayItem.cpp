@@ -243,4 +243,23 @@ bool CPlayItem::Matches(const QString& text, int32_t mode) const
     }
 }
 
+bool CPlayItem::GetItemResolution(CS* standard) const
+{
+    std::lock_guard lock(m_resolutionLock);
+    if (!m_hasResolution || !standard) {
+        return false;
+    }
+    *standard = m_resolution;
+    return true;
+}
+
+void CPlayItem::SetItemResolution(const CS& standard)
+{
+    std::lock_guard lock(m_resolutionLock);
+    // Only the record's own fields, whatever kind of standard it came from.
+    m_resolution = CS(standard.width, standard.height, standard.aspectNumerator, standard.aspectDenominator,
+                      standard.originX, standard.originY, standard.frameRate);
+    m_hasResolution = true;
+}
+
 } // namespace orvia

@@ -19,6 +19,8 @@
 //           equals the file's base name (without folder and extension)
 //   mode 4  the GUID text
 
+#include "gl/CS.h"
+
 #include <QString>
 
 #include <atomic>
@@ -114,6 +116,13 @@ public:
     int32_t GetEffectFrame() const { return m_effectFrame.load(); }
     void SetEffectFrame(int32_t frame) { m_effectFrame.store(frame); }
 
+    // ---- the item's resolution record ----
+    // The picture the message is shown at (its second resolution record):
+    // the buffer's picture when the message is shown on the canvas, or what
+    // its objects set. False (and `standard` untouched) before one is set.
+    bool GetItemResolution(CS* standard) const;
+    void SetItemResolution(const CS& standard);
+
 private:
     std::unique_ptr<CSceneGraph> m_scene;
     const int32_t m_id;
@@ -130,6 +139,9 @@ private:
     std::atomic<bool> m_modified{false};
     std::atomic<int32_t> m_outputFrame{0};
     std::atomic<int32_t> m_effectFrame{0};
+    mutable std::mutex m_resolutionLock; // guards m_resolution and m_hasResolution
+    CS m_resolution;
+    bool m_hasResolution = false;
 };
 
 } // namespace orvia

@@ -12,6 +12,7 @@
 
 #include "output/FrameBuffer.h"
 #include "output/playout/FramePacer.h"
+#include "output/playout/PlayRunScope.h"
 #include "output/ports/OutputPreferences.h"
 #include "output/scenes/OutputPlayThread.h"
 #include "output/scenes/PlayItem.h"
@@ -62,6 +63,7 @@ void CSceneManager::RunPlay(COutputPlayThread& thread)
     }
     m_pacingThread = &thread;
     try {
+        const CPlayRunScope run(*m_frameBuffer);
         PreloadAndPlay();
     } catch (...) {
         CLogger::Instance().Log(15, "FB", "Play thread Play loop caught exception");
@@ -197,6 +199,7 @@ void CSceneManager::PreloadAndPlay()
             ServiceScenes(items);
             fb.TriggerOperation(2, 0, 0xFFFFFFFFu);
             const int32_t result = fb.RenderOutputFrame(framesPlayed, progressive, &items);
+            fb.ConsumeRelayoutRequest();
             ended = ended || (result & CFrameBuffer::kOutputFrameEnded) != 0;
             if (framesPlayed == 0) {
                 FindActiveTransitionItem();

@@ -3,8 +3,9 @@
 // IOutputPlayTiming: what the timing of crawls, rolls and type-ons asks of
 // the output that plays them: whether it plays, runs, draws fields or is a
 // clone, the frame it shows and the passes a frame is drawn in. The play state
-// itself (clone, play request, running, playing) every output answers; the
-// other defaults answer for an output that does not play. Part of ISceneOutput.
+// (clone, play request, render busy, running, play run, frame pass, re-layout
+// request, playing) every output answers; the other defaults answer for an
+// output that does not play. Part of ISceneOutput.
 
 #include <cstdint>
 
@@ -22,7 +23,7 @@ public:
     // The output's play-request switch.
     virtual bool IsPlayRequested() const = 0;
     // The output is busy rendering.
-    virtual bool IsRenderBusy() const { return false; }
+    virtual bool IsRenderBusy() const = 0;
     // The output's output-running switch.
     virtual bool IsOutputRunning() const = 0;
     // The output draws fields (two passes a frame).
@@ -37,11 +38,11 @@ public:
     // A frame drawn twice: 1 while the frame buffer is in its record pass, 2
     // in its replay pass, 0 otherwise; and whether it is in a hardware or
     // software play run (its play-run flag).
-    virtual int32_t GetFramePass() const { return 0; }
-    virtual bool IsInPlayRun() const { return false; }
+    virtual int32_t GetFramePass() const = 0;
+    virtual bool IsInPlayRun() const = 0;
     // The output asks its text windows to lay out their text blocks again
     // (its re-layout request flag).
-    virtual bool IsRelayoutRequested() const { return false; }
+    virtual bool IsRelayoutRequested() const = 0;
     // The output is a video-board output.
     virtual bool IsBoardOutput() const { return false; }
     // The output plays.

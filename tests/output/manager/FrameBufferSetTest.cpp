@@ -5,6 +5,8 @@
 
 #include "output/manager/FrameBufferMgr.h"
 
+#include "core/preferences/Preferences.h"
+#include "gl/CS.h"
 #include "output/FrameBuffer.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/playout/PauseCheck.h"
@@ -288,6 +290,157 @@ TEST_F(FrameBufferSet, TheCanvasViewFollowsTheCurrentBuffer)
     EXPECT_FALSE(m_manager->HasCanvasView());
     m_manager->SetCurrentFrameBuffer(air0.GetNumber());
     EXPECT_EQ(air1.GetCanvasView(), &ownView);
+}
+
+} // namespace
+
+namespace {
+
+using orvia::CPreferences;
+using orvia::PrefInt;
+
+TEST_F(FrameBufferSet, StopAllStopsEveryOutputWhichThenPlaysAgain)
+{
+    for (CFrameBuffer* fb : m_outputs) {
+        Message(*fb, 600);
+    }
+    CFrameBuffer& canvas = *m_manager->FindFrameBuffer(0);
+    ASSERT_TRUE(m_manager->PlayAllOutputs());
+    m_manager->StopAllOutputs();
+    for (CFrameBuffer* fb : m_outputs) {
+        SCOPED_TRACE(fb->GetNumber());
+        EXPECT_TRUE(fb->WasStopped());
+        EXPECT_FALSE(fb->IsPlaying());
+        EXPECT_FALSE(fb->IsStopRequested()) << "the stop's request ends with it";
+    }
+    EXPECT_FALSE(canvas.WasStopped()) << "the canvas buffer is not an output";
+    for (CFrameBuffer* fb : m_outputs) {
+        StopAndWait(*fb);
+    }
+    // Nothing is left that refuses the next play.
+    ASSERT_TRUE(m_manager->PlayAllOutputs());
+    for (CFrameBuffer* fb : m_outputs) {
+        EXPECT_TRUE(fb->IsPlaying()) << fb->GetNumber();
+        StopAndWait(*fb);
+    }
+}
+
+TEST_F(FrameBufferSet, TheMainFramesPauseReleaseModeReleasesThePause)
+{
+    const orvia::PauseEntry key{1, 0, 10, false};
+    orvia::CPauseCheck& current = m_outputs[0]->GetPauseCheck();
+    orvia::CPauseCheck& other = m_outputs[2]->GetPauseCheck();
+    m_manager->SetCurrentFrameBuffer(m_outputs[0]->GetNumber());
+
+    // Without a main frame: mode 1, the current output's pause alone.
+    ASSERT_FALSE(current.Poll(&key));
+    ASSERT_FALSE(other.Poll(&key));
+    EXPECT_TRUE(m_manager->ReleasePauseFromMainFrame());
+    EXPECT_TRUE(current.Poll(nullptr));
+    EXPECT_FALSE(other.Poll(nullptr)) << "another output keeps its pause";
+
+    // "PAUSE RELEASE" 3: every output's.
+    CPreferences preferences;
+    preferences.Set(PrefInt::PauseRelease, 3);
+    const orvia::ScopedService<CPreferences> installed(&preferences);
+    EXPECT_TRUE(m_manager->ReleasePauseFromMainFrame());
+    EXPECT_TRUE(other.Poll(nullptr));
+    preferences.Set(PrefInt::PauseRelease, 0);
+    EXPECT_FALSE(m_manager->ReleasePauseFromMainFrame()) << "an unknown mode releases nothing";
+}
+
+TEST_F(FrameBufferSet, VgeLocksThatNoLongerMatchTheirPreferenceAreCleared)
+{
+    EXPECT_EQ(m_manager->GetVgeLock(0), 0) << "made without a main frame";
+    CPreferences preferences;
+    const int32_t stored[] = {1, 2, 3, 0, 5};
+    const PrefInt slots[] = {PrefInt::Vge1Lock, PrefInt::Vge2Lock, PrefInt::Vge3Lock, PrefInt::Vge4Lock,
+                             PrefInt::Vge5Lock};
+    for (size_t i = 0; i < 5; ++i)
+        preferences.Set(slots[i], stored[i]);
+    const orvia::ScopedService<CPreferences> installed(&preferences);
+    CFrameBufferMgr manager;
+    for (int32_t i = 0; i < CFrameBufferMgr::kVgeLocks; ++i)
+        EXPECT_EQ(manager.GetVgeLock(i), stored[i]) << i;
+    EXPECT_EQ(manager.GetVgeLock(5), 0);
+    EXPECT_EQ(manager.GetVgeLock(-1), 0);
+    preferences.Set(PrefInt::Vge2Lock, 7);
+    preferences.Set(PrefInt::Vge5Lock, 0);
+    manager.RefreshVgeLocks();
+    const int32_t refreshed[] = {1, 0, 3, 0, 0};
+    for (int32_t i = 0; i < CFrameBufferMgr::kVgeLocks; ++i)
+        EXPECT_EQ(manager.GetVgeLock(i), refreshed[i]) << i;
+    // A cleared lock stays cleared when its preference comes back.
+    preferences.Set(PrefInt::Vge2Lock, 2);
+    manager.RefreshVgeLocks();
+    EXPECT_EQ(manager.GetVgeLock(1), 0);
+}
+
+TEST_F(FrameBufferSet, TheFrameRateComesFromAStandard)
+{
+    EXPECT_FLOAT_EQ(m_manager->SetFrameRateFromStandard(nullptr), 29.97f) << "the stored rate";
+    const CS pal(720, 576, 59, 54, 0, 0, 25.0f);
+    EXPECT_FLOAT_EQ(m_manager->SetFrameRateFromStandard(&pal), 25.0f);
+    EXPECT_FLOAT_EQ(m_manager->GetFrameRate(), 25.0f);
+    EXPECT_FLOAT_EQ(m_manager->SetFrameRateFromStandard(nullptr), 25.0f);
+}
+
+TEST_F(FrameBufferSet, HighAndStandardDefinitionByKindAndBoard)
+{
+    CFrameBuffer& canvas = *m_manager->FindFrameBuffer(0);
+    CFrameBuffer& air = *m_outputs[0];
+    air.SetBoardNum(0);
+    air.SetResolution(CS(1920, 1080, 1, 1, 0, 0, 29.97f));
+    canvas.SetResolution(CS(720, 486, 9, 10, 0, 0, 29.97f));
+    const struct
+    {
+        int32_t kind;
+        int32_t board;
+        bool hd;
+        bool sd;
+    } cases[] = {
+        {CFrameBufferMgr::kKindCanvas, 0, true, false},   // the air output's 1080 lines; its entry is air only
+        {CFrameBufferMgr::kKindCanvas, 5, false, false},  // no such board: the canvas buffer's 486 lines
+        {CFrameBufferMgr::kKindSdLight, 5, false, true},
+        {CFrameBufferMgr::kKindSd, 5, false, true},
+        {CFrameBufferMgr::kKindVirtual, 5, false, true},
+        {CFrameBufferMgr::kKindEffects, 0, false, true},
+        {CFrameBufferMgr::kKindHd, 0, false, true},
+        {CFrameBufferMgr::kKindGpu, 0, false, false},
+        {CFrameBufferMgr::kKindExternal, 0, true, true},
+        {512, 5, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " board " << c.board);
+        EXPECT_EQ(m_manager->IsHDBoard(c.kind, c.board), c.hd);
+        EXPECT_EQ(m_manager->IsSDBoard(c.kind, c.board), c.sd);
+    }
+    canvas.SetResolution(CS(1280, 720, 1, 1, 0, 0, 59.94f));
+    EXPECT_TRUE(m_manager->IsHDBoard(CFrameBufferMgr::kKindSd, 5)) << "the canvas buffer's 720 lines";
+}
+
+TEST_F(FrameBufferSet, RenumberingKeepsTheCurrentNumberAndMovesTheViews)
+{
+    // Entries: 0 air channel 0 (FB1), 1 preview (FB2), 2 air channel 1 (FB3).
+    IdleView canvasView;
+    CFrameBuffer& air1 = *m_outputs[2];
+    CFrameBuffer& preview = *m_outputs[1];
+    m_manager->SetDocumentCanvasView(&canvasView);
+    m_manager->SetCurrentFrameBuffer(air1.GetNumber());
+    air1.SetCanvasView(&canvasView);
+    m_manager->RenumberFrameBuffers();
+    EXPECT_EQ(air1.GetNumber(), 2) << "the air outputs first";
+    EXPECT_EQ(preview.GetNumber(), 3);
+    EXPECT_EQ(m_manager->GetCurrentNumber(), 3) << "the current number stays";
+    EXPECT_EQ(m_manager->GetCurrentFrameBuffer(), &preview);
+    EXPECT_EQ(preview.GetCanvasView(), &canvasView) << "the views follow the current number";
+    EXPECT_EQ(air1.GetCanvasView(), nullptr);
+    EXPECT_TRUE(air1.IsMainReportOff());
+    EXPECT_FALSE(preview.IsMainReportOff());
+    // Numbers that do not change move nothing.
+    m_manager->RenumberFrameBuffers();
+    EXPECT_EQ(preview.GetCanvasView(), &canvasView);
+    m_manager->SetDocumentCanvasView(nullptr);
 }
 
 } // namespace

@@ -101,6 +101,9 @@ public:
                 hanging = true;
                 std::this_thread::sleep_for(1ms);
             }
+            if (watched) {
+                goneAtReturn = watched->load();
+            }
             returned = true;
         }
         rendered.fetch_add(1);
@@ -112,6 +115,9 @@ public:
     std::atomic<bool> returned{false}; // the hung frame came back
     std::atomic<int32_t> hangAt{-1};
     std::atomic<int32_t> rendered{0};
+    // A flag that the message's end sets, read as the hung frame returns.
+    std::atomic<bool>* watched = nullptr;
+    std::atomic<bool> goneAtReturn{false};
 };
 
 class CanvasPlay : public orvia::test::SceneTest
@@ -342,6 +348,37 @@ TEST_F(CanvasPlay, ASetAsidePlaybackWhoseFrameReturnsLeavesTheNextPlaybackAlone)
         EXPECT_EQ(shown[i], static_cast<int32_t>(i - 3)) << "at " << i;
     }
     EXPECT_EQ(m_fb.GetCurrentFrame(), static_cast<int32_t>(shown.size() - 3));
+}
+
+// The message is deleted while the playback set aside is stuck in one of its
+// frames: the message stays until that frame returns, the thread then
+// deletes it and draws nothing more of it.
+TEST_F(CanvasPlay, AMessageDeletedDuringAFrameOfASetAsidePlaybackGoesWhenTheFrameReturns)
+{
+    CSceneGraph* scene = Message(200);
+    std::atomic<bool> gone{false};
+    auto* watch = new orvia::test::TestPrimitive();
+    watch->onDelete = [&gone] { gone = true; };
+    ASSERT_GE(scene->AddLink(new CNode(watch, scene, true), nullptr, -1, false), 0);
+    m_fb.watched = &gone;
+    m_fb.hangAt = 3;
+    m_fb.hang = true;
+    ASSERT_TRUE(m_fb.StartPlayThread());
+    ASSERT_TRUE(WaitUntil([this] { return m_fb.hanging.load(); }));
+
+    // Taken off and deleted: the playback is set aside after its second.
+    ASSERT_TRUE(m_fb.DeleteCanvasScene(orvia::CFrameBuffer::kDeleteTakeOff | orvia::CFrameBuffer::kDeleteItem
+                                       | orvia::CFrameBuffer::kDeleteHeld));
+    EXPECT_FALSE(m_fb.IsCanvasThreadBusy());
+    EXPECT_FALSE(gone.load()) << "deleted under the frame that draws it";
+    EXPECT_NE(m_fb.GetScene(), scene) << "an empty message took its place";
+
+    m_fb.hang = false;
+    ASSERT_TRUE(WaitUntil([&gone] { return gone.load(); })) << "the frame's thread deletes it";
+    EXPECT_TRUE(m_fb.returned.load());
+    EXPECT_FALSE(m_fb.goneAtReturn.load());
+    EXPECT_EQ(m_view.Shown(), (std::vector<int32_t>{0, 1, 2})) << "nothing more of it is shown";
+    m_fb.watched = nullptr;
 }
 
 } // namespace
