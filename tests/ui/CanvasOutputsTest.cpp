@@ -113,6 +113,80 @@ TEST(CanvasOutputs, TheCanvasViewShowsTheScenesText)
     view.DetachDocument();
 }
 
+// The bounding box of the near-white pixels of `image`.
+QRect BrightBox(const QImage& image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+// The program's canvas is smaller than the output the canvas view shows (as
+// in the program's first run: a 720 x 486 canvas, output 1 at 1920 x 1080):
+// the output shows the canvas with its height filling the output's, windows'
+// places and text alike, so a message's text shows inside its window's frame
+// as the output draws the window, not scaled up out of it.
+TEST(CanvasOutputs, AMessagesTextShowsInsideItsWindowsFrameOnAnOutputLargerThanTheCanvas)
+{
+    orvia::test::WidgetApplication();
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CDualGL::Register();
+    const CS programCanvas(720, 486, 9, 10, 0, 0, 29.97f);
+    orvia::test::TempDir dir;
+    const std::string path = dir.path() + "/00001234.orv";
+    ASSERT_TRUE(orvia::test::WriteTextMessage(path, programCanvas, QStringLiteral("ORVIA ON AIR")));
+    orvia::test::EditorCanvas editor(programCanvas);
+    editor.Outputs().Unbind();
+    auto* manager = dynamic_cast<orvia::CFrameBufferMgr*>(editor.Document().GetFrameBufferMgr());
+    ASSERT_NE(manager, nullptr);
+    const int32_t board = 0;
+    int32_t index = 0;
+    orvia::CFrameBuffer* output =
+        manager->AttachFrameBuffer(orvia::CFrameBufferMgr::kKindVirtual, 1, &board, 0, &index);
+    ASSERT_NE(output, nullptr);
+    output->SetResolution(CS(1920, 1080, 1, 1, 0, 0, 29.97f));
+    output->SetPictureSize(1920, 1080);
+    manager->SetCurrentFrameBuffer(output->GetNumber());
+    CMfcglView view(&editor.Document());
+    ASSERT_TRUE(view.OnCreate());
+    editor.Outputs().Bind(&view);
+    ASSERT_EQ(editor.Outputs().CurrentFrameBuffer(), output);
+    view.AttachFrameBuffer(output);
+    view.SetWorkArea(QSize(1280, 1024));
+    view.ApplyBackgroundSettings();
+    view.resize(960, 540);
+    ASSERT_TRUE(view.EnsureContextCurrent());
+    ASSERT_TRUE(editor.Document().OpenMessage(QString::fromStdString(path)));
+
+    (void)view.grab();
+    const QImage frame = view.GetLastFrame();
+    ASSERT_EQ(frame.size(), QSize(1920, 1080)) << "the output's raster";
+    // The window's frame: output pixels with y upward, turned top-down.
+    const QRect window = view.GetSelectionFrame(0);
+    ASSERT_FALSE(window.isEmpty());
+    const QRect windowInFrame(window.left(), frame.height() - window.top() - window.height(), window.width(),
+                              window.height());
+    const QRect text = BrightBox(frame);
+    ASSERT_FALSE(text.isEmpty()) << "the text shows";
+    EXPECT_TRUE(windowInFrame.adjusted(-3, -3, 3, 3).contains(text))
+        << "text " << text.x() << "," << text.y() << " " << text.width() << "x" << text.height() << " frame "
+        << windowInFrame.x() << "," << windowInFrame.y() << " " << windowInFrame.width() << "x"
+        << windowInFrame.height();
+    // The canvas fills the output's height: the window (540 x 97 canvas
+    // pixels, its lower left corner at 90, 243) is 1080 / 486 times as high.
+    EXPECT_NEAR(windowInFrame.height(), 97.0 * 1080 / 486, 4.0);
+    EXPECT_NEAR(window.top(), 243.0 * 1080 / 486, 4.0);
+    editor.Outputs().Unbind();
+    view.DetachDocument();
+}
+
 TEST(CanvasOutputs, TheActiveTextWindowIsTheSelectedNodesUnlessEditingIsLocked)
 {
     orvia::test::WidgetApplication();
