@@ -119,7 +119,8 @@ bool CMainFrameWnd::OnCreate()
     // Installed before the playing messages' key filter, so that a playing
     // message still sees a key press first.
     m_accelerators = std::make_unique<orvia::ui::CFrameAccelerators>(
-        *this, [this](uint32_t command) { return OnCommand(command); });
+        *this, [this](uint32_t command) { return OnCommand(command); },
+        [this](uint32_t command) { return IsCommandRunnable(command); });
     QCoreApplication::instance()->installEventFilter(m_accelerators.get());
     m_mdiClient = new CMDIClientWnd(this);
     setCentralWidget(m_mdiClient);

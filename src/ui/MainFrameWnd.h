@@ -162,6 +162,10 @@ public:
     void UpdateCommandStates();
     static bool IsViewCommand(uint32_t command);
     bool IsCommandEnabled(uint32_t command) const;
+    // Whether a command from a key or a menu may run now: the states are
+    // brought up to date first; a command with buttons runs while one of
+    // them is enabled, one without while IsCommandEnabled answers so.
+    bool IsCommandRunnable(uint32_t command);
     int32_t GetStatusEventCount() const { return m_statusEvents; }
     COrviaStatusBar* GetStatusBar() const { return m_statusBar; }
     int32_t GetPostedStatusCount() const { return m_postsQueued.load(); }

@@ -94,3 +94,20 @@ void CMainFrameWnd::UpdateCommandStates()
         }
     }
 }
+
+bool CMainFrameWnd::IsCommandRunnable(uint32_t command)
+{
+    UpdateGlobalKeyframes();
+    UpdateCommandStates();
+    bool hasButton = false;
+    for (QToolBar* bar : m_toolBars) {
+        for (QAction* action : bar->actions()) {
+            if (action->isSeparator() || !action->data().isValid() || action->data().toUInt() != command)
+                continue;
+            if (action->isEnabled())
+                return true;
+            hasButton = true;
+        }
+    }
+    return !hasButton && IsCommandEnabled(command);
+}
