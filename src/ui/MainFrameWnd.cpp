@@ -3,12 +3,15 @@
 #include "ui/MainFrameWnd.h"
 
 #include "core/preferences/Preferences.h"
+#include "document/RecentFileList.h"
+#include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
 #include "platform/registry/RegistryStore.h"
 #include "ui/CanvasFrameLock.h"
 #include "ui/ChildFrame.h"
 #include "ui/MDIClientWnd.h"
 #include "ui/MainFrameIds.h"
+#include "ui/MainMenuBar.h"
 #include "ui/VLWaitMsgDlg.h"
 #include "ui/OrviaStatusBar.h"
 #include "ui/PlayoutModeSetting.h"
@@ -124,6 +127,7 @@ bool CMainFrameWnd::OnCreate()
     QCoreApplication::instance()->installEventFilter(m_accelerators.get());
     m_mdiClient = new CMDIClientWnd(this);
     setCentralWidget(m_mdiClient);
+    CreateMenuBar();
     connect(qApp, &QGuiApplication::fontDatabaseChanged, this, [this] { OnFontChange(); });
     if (!CreateToolBars())
         return false;
@@ -135,6 +139,19 @@ bool CMainFrameWnd::OnCreate()
     UpdateVersionPane(true);
     UpdateCommandStates();
     return true;
+}
+
+void CMainFrameWnd::CreateMenuBar()
+{
+    CMainMenuBar::Hooks hooks;
+    hooks.run = [this](uint32_t command) { return OnCommand(command); };
+    hooks.enabled = [this](uint32_t command) { return IsCommandRunnable(command); };
+    hooks.recentFiles = [this] {
+        CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;
+        return document ? document->RecentFiles().Files() : QStringList();
+    };
+    m_menuBar = new CMainMenuBar(std::move(hooks), m_mdiClient, this);
+    setMenuBar(m_menuBar);
 }
 
 bool CMainFrameWnd::CreateStatusBar()

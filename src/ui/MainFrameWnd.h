@@ -43,6 +43,7 @@ class CCanvasFrameLock;
 class CStatusBarLoadProgress;
 class CChildFrame;
 class CMDIClientWnd;
+class CMainMenuBar;
 class CMfcglView;
 class COrviaStatusBar;
 class QMdiSubWindow;
@@ -81,6 +82,8 @@ public:
     // its title, one that hides, rather than goes, when it is closed.
     QMdiSubWindow* AddHidingChildWindow(QWidget* content);
     QMdiSubWindow* GetCanvasFrame() const { return m_canvasFrame; }
+    // The menu bar (MainMenuBar.h).
+    CMainMenuBar* GetMenuBar() const { return m_menuBar; }
     // The canvas view's frame with its bars (inside the canvas child window).
     CChildFrame* GetChildFrame() const { return m_childFrame; }
     // The size and position lock of the canvas frame (null before it is made).
@@ -319,6 +322,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void CreateMenuBar();
     bool CreateStatusBar();
     bool CreateToolBars();
     QToolBar* MakeToolBar(uint32_t id, const QString& title, const std::vector<int>& commands);
@@ -335,6 +339,7 @@ private:
     std::unique_ptr<CStatusBarLoadProgress> m_loadProgress;
     QMessageBox* m_errorWindow = nullptr;
     CMDIClientWnd* m_mdiClient = nullptr;
+    CMainMenuBar* m_menuBar = nullptr;
     CMfcglView* m_canvasView = nullptr;
     QMdiSubWindow* m_canvasFrame = nullptr;
     QPointer<QMdiSubWindow> m_propertySheetFrame;

@@ -31,6 +31,12 @@ bool CMainFrameWnd::OnCommand(uint32_t command)
         SaveWindowLayouts();
         return false;
     }
+    // Exit closes the window as its close box does (the program's close
+    // sequence follows).
+    if (command == orvia::ui::kCmdAppExit) {
+        close();
+        return true;
+    }
     // The main frame's own commands (stop, read next and previous, the preferences).
     if (m_frame.OnCommand(command))
         return true;

@@ -7,6 +7,8 @@
 #include "app/OrviaApp.h"
 
 #include "core/preferences/Preferences.h"
+#include "document/TimelineDoc.h"
+#include "document/undo/UndoList.h"
 #include "mainframe/MainFrame.h"
 #include "output/FrameBuffer.h"
 #include "platform/gl/EglContext.h"
@@ -59,6 +61,22 @@
 #include <thread>
 
 namespace {
+
+// An edit that counts its undos.
+class CountedUndo : public CUndoEvent
+{
+public:
+    explicit CountedUndo(int& undone) : m_undone(undone) {}
+    bool Undo() override
+    {
+        ++m_undone;
+        return true;
+    }
+    bool Redo() override { return true; }
+
+private:
+    int& m_undone;
+};
 
 TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
 {
@@ -194,11 +212,20 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     numberField->setText(QStringLiteral("1234"));
     Q_EMIT numberField->returnPressed();
     EXPECT_EQ(app.GetTimelineDoc()->GetMessageNumber(), 1234);
-    // Ctrl+Z, a built-in key, is the canvas document's undo.
+    // Ctrl+Z, a built-in key, is the canvas document's undo; with nothing
+    // left to undo it is greyed, and the key runs nothing.
+    int undone = 0;
+    app.GetTimelineDoc()->GetUndoList().Add(new CountedUndo(undone));
     const int32_t runs = window->GetAccelerators()->GetRunCount();
+    const int32_t refused = window->GetAccelerators()->GetRefusedCount();
     QKeyEvent ctrlZ(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
     QCoreApplication::sendEvent(app.GetCanvasView(), &ctrlZ);
     EXPECT_EQ(window->GetAccelerators()->GetRunCount(), runs + 1);
+    EXPECT_EQ(undone, 1);
+    QKeyEvent ctrlZAgain(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::sendEvent(app.GetCanvasView(), &ctrlZAgain);
+    EXPECT_EQ(window->GetAccelerators()->GetRunCount(), runs + 1);
+    EXPECT_EQ(window->GetAccelerators()->GetRefusedCount(), refused + 1);
     EXPECT_TRUE(window->OnCommand(57643)) << "the document's undo";
     QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
     QCoreApplication::sendEvent(app.GetCanvasView(), &f9);
