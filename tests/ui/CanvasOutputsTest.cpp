@@ -187,7 +187,7 @@ TEST(CanvasOutputs, AMessagesTextShowsInsideItsWindowsFrameOnAnOutputLargerThanT
     view.DetachDocument();
 }
 
-TEST(CanvasOutputs, TheActiveTextWindowIsTheSelectedNodesUnlessEditingIsLocked)
+TEST(CanvasOutputs, TheActiveTextWindowIsTheSelectedNodesUnlessEditingIsLockedOrItsTextIsNotTyped)
 {
     orvia::test::WidgetApplication();
     orvia::test::EditorCanvas editor(kChannelCanvas);
@@ -200,6 +200,17 @@ TEST(CanvasOutputs, TheActiveTextWindowIsTheSelectedNodesUnlessEditingIsLocked)
     view.SetTextEditLocked(true);
     EXPECT_EQ(view.GetActiveTextWindow(false), nullptr);
     view.SetTextEditLocked(false);
+    // Windows whose text is not typed: only the editable-only look-up
+    // passes them over.
+    for (int32_t kind : {CWindow2D::kClock, CWindow2D::kTimerUp, CWindow2D::kTimerDown, CWindow2D::kSpline}) {
+        ASSERT_TRUE(text->SetKind(kind));
+        EXPECT_EQ(view.GetActiveTextWindow(true), nullptr) << kind;
+        EXPECT_EQ(view.GetActiveTextWindow(false), text) << kind;
+    }
+    for (int32_t kind : {CWindow2D::kText, CWindow2D::kCrawl, CWindow2D::kRoll, CWindow2D::kTypeOn}) {
+        ASSERT_TRUE(text->SetKind(kind));
+        EXPECT_EQ(view.GetActiveTextWindow(true), text) << kind;
+    }
     // A selected node of another kind: the scene's camera.
     CSceneGraph* scene = editor.Document().GetCurrentScene();
     for (CNode* node = scene->GetNextNode(nullptr); node; node = scene->GetNextNode(node)) {
