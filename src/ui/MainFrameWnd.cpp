@@ -150,6 +150,12 @@ void CMainFrameWnd::CreateMenuBar()
         CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;
         return document ? document->RecentFiles().Files() : QStringList();
     };
+    hooks.checked = [this](uint32_t command) {
+        if (command == orvia::ui::kCmdFullScreen)
+            return IsFullScreen();
+        const CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;
+        return command == orvia::ui::kCmdGlobalKeyframes && document && document->IsGlobalKeyframes();
+    };
     m_menuBar = new CMainMenuBar(std::move(hooks), m_mdiClient, this);
     setMenuBar(m_menuBar);
 }

@@ -26,6 +26,7 @@ constexpr uint32_t kCmdPaste = 32853;
 constexpr uint32_t kCmdPasteSpecial = 33491;
 constexpr uint32_t kCmdPasteInPlace = 33149;
 constexpr uint32_t kCmdShortcutKeys = 33518;
+constexpr uint32_t kCmdGlobalKeyframes = 1390;
 constexpr uint32_t kCmdFullScreen = 32863;
 constexpr uint32_t kCmdMoreInfo = 33517;
 
@@ -78,9 +79,16 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                                {kCmdPasteSpecial, "Paste &Special..."},
                                                {kCmdPasteInPlace, "Paste in Pl&ace"},
                                                {0, nullptr},
+                                               {kCmdGlobalKeyframes, "&Global Keyframes"},
                                                {kCmdShortcutKeys, "Setup Shortcut &Keys..."}});
     m_window = AddMenu(QStringLiteral("&Window"), {{kCmdFullScreen, "&Full Screen"}});
     m_help = AddMenu(QStringLiteral("&Help"), {{kCmdMoreInfo, "&Information..."}});
+    for (QMenu* menu : {m_edit, m_window}) {
+        for (QAction* action : menu->actions()) {
+            const uint32_t command = action->data().toUInt();
+            action->setCheckable(command == kCmdGlobalKeyframes || command == kCmdFullScreen);
+        }
+    }
     FillRecentFiles();
 }
 
@@ -192,6 +200,8 @@ void CMainMenuBar::UpdateMenu(QMenu* menu)
             continue;
         const uint32_t command = action->data().toUInt();
         action->setEnabled(!m_hooks.enabled || m_hooks.enabled(command));
+        if (action->isCheckable())
+            action->setChecked(m_hooks.checked && m_hooks.checked(command));
     }
 }
 

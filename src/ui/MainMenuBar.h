@@ -9,7 +9,7 @@
 //   Edit:   Undo (57643), Redo (57644), the undo and redo lists (32943,
 //           32944), Copy (57634), Paste (32853), Paste Special (33491),
 //           Paste in Place (33149), the shortcut keys (33518);
-//   Window: Full Screen (32863) and the open child windows, numbered, the
+//   Window: Full Screen (32863, checked while on) and the open child windows, numbered, the
 //           active one checked; choosing one activates it;
 //   Help:   the information dialog (33517).
 //
@@ -47,6 +47,8 @@ public:
         std::function<bool(uint32_t)> enabled;
         // The recent files, newest first.
         std::function<QStringList()> recentFiles;
+        // The check mark of a checkable item (global keyframes, full screen).
+        std::function<bool(uint32_t)> checked;
     };
 
     static constexpr uint32_t kCmdFileOpen = 57601;

@@ -193,6 +193,29 @@ TEST_F(MainMenuBarOfTheWindow, AnUndoWithNothingToTakeBackIsGreyedInTheMenuOnThe
     EXPECT_TRUE(Item(edit, 57644)->isEnabled()) << "and now something to redo";
 }
 
+TEST_F(MainMenuBarOfTheWindow, GlobalKeyframesAndFullScreenAreCheckedWhileOn)
+{
+    QMenu* edit = m_menus->EditMenu();
+    EXPECT_FALSE(m_menus->Choose(edit, orvia::ui::kCmdGlobalKeyframes)) << "no canvas document";
+    OpenCanvas();
+    EXPECT_TRUE(m_menus->Choose(edit, orvia::ui::kCmdGlobalKeyframes));
+    EXPECT_TRUE(m_document.IsGlobalKeyframes());
+    m_menus->UpdateMenu(edit);
+    EXPECT_TRUE(Item(edit, orvia::ui::kCmdGlobalKeyframes)->isChecked());
+    EXPECT_TRUE(m_menus->Choose(edit, orvia::ui::kCmdGlobalKeyframes));
+    EXPECT_FALSE(m_document.IsGlobalKeyframes());
+    m_menus->UpdateMenu(edit);
+    EXPECT_FALSE(Item(edit, orvia::ui::kCmdGlobalKeyframes)->isChecked());
+
+    QMenu* windows = m_menus->WindowMenu();
+    EXPECT_TRUE(m_menus->Choose(windows, orvia::ui::kCmdFullScreen));
+    EXPECT_TRUE(m_window->IsFullScreen());
+    m_menus->UpdateMenu(windows);
+    EXPECT_TRUE(Item(windows, orvia::ui::kCmdFullScreen)->isChecked());
+    EXPECT_TRUE(m_menus->Choose(windows, orvia::ui::kCmdFullScreen));
+    EXPECT_FALSE(m_window->IsFullScreen());
+}
+
 TEST_F(MainMenuBarOfTheWindow, TheWindowMenuListsTheOpenChildWindowsAndActivatesTheOneChosen)
 {
     m_window->show();
