@@ -155,6 +155,11 @@ public:
     // Idle processing: the version pane, texts compared with the panes',
     // the command states.
     void OnIdleUpdate();
+    // The macro indicator's colour (dark red while a macro is recorded,
+    // grey otherwise) and the remote-control indicator (enabled while the
+    // remote interface has a connection open, with its label); idle
+    // processing calls it.
+    void UpdateIndicators();
     // The buttons' states (MainFrameWndUpdate.cpp): the canvas view's
     // commands (text, roll and crawl windows, grouping, alignment, the
     // modes, the output buttons ...) are enabled only while a canvas view

@@ -7,6 +7,8 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/MacroRecording.h"
 #include "platform/prompt/PromptService.h"
+#include "remote/VLCmdProcess.h"
+#include "remote/VLPortManager.h"
 #include "ui/MainFrameIds.h"
 #include "ui/OrviaStatusBar.h"
 #include "views/MfcglView.h"
@@ -195,6 +197,37 @@ void CMainFrameWnd::OnIdleUpdate()
     m_inIdleUpdate = true;
     UpdateVersionPane(false);
     UpdateGlobalKeyframes();
+    UpdateIndicators();
     m_inIdleUpdate = false;
     UpdateCommandStates();
+}
+
+namespace {
+
+constexpr int32_t kMacroRecordingColor = 0x0000B4; // RGB(180, 0, 0)
+constexpr int32_t kMacroIdleColor = 0x808080;
+
+} // namespace
+
+void CMainFrameWnd::UpdateIndicators()
+{
+    if (!m_statusBar)
+        return;
+    // The macro indicator: dark red while a macro is recorded, grey while
+    // none runs (no macro engine runs macros yet, so it is never green).
+    const int macro = m_statusBar->CommandToIndex(orvia::ui::kPaneMacro);
+    m_statusBar->SetPaneEnabled(macro, true);
+    const int32_t macroColor = orvia::IsMacroRecording() ? kMacroRecordingColor : kMacroIdleColor;
+    if (m_statusBar->GetPaneTextColor(macro) != macroColor)
+        m_statusBar->SetPaneTextColor(macro, macroColor);
+    // The remote-control indicator: enabled exactly while the remote
+    // interface has a connection open, showing its connection label then.
+    const int remote = m_statusBar->CommandToIndex(orvia::ui::kPaneRemote);
+    const CVLCmdProcess* processor = orvia::Service<CVLCmdProcess>();
+    const bool open = processor && processor->Enabled();
+    m_statusBar->SetPaneEnabled(remote, open);
+    if (open) {
+        if (const auto* ports = dynamic_cast<const CVLPortManager*>(orvia::Service<orvia::IRemoteControlLink>()))
+            m_statusBar->SetPaneText(remote, QString::fromStdString(ports->Label()));
+    }
 }
