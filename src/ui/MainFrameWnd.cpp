@@ -29,6 +29,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QScreen>
 #include <QToolBar>
 
@@ -158,6 +159,8 @@ void CMainFrameWnd::CreateMenuBar()
     };
     m_menuBar = new CMainMenuBar(std::move(hooks), m_mdiClient, this);
     setMenuBar(m_menuBar);
+    for (QMenu* menu : {m_menuBar->FileMenu(), m_menuBar->EditMenu(), m_menuBar->WindowMenu(), m_menuBar->HelpMenu()})
+        connect(menu, &QMenu::hovered, this, [this](QAction* action) { ShowCommandPrompt(action); });
 }
 
 bool CMainFrameWnd::CreateStatusBar()
@@ -210,6 +213,7 @@ bool CMainFrameWnd::CreateToolBars()
             const QString text = QString::fromLatin1(button.text);
             QAction* action = bar->addAction(text);
             action->setData(button.command);
+            connect(action, &QAction::hovered, this, [this, action] { ShowCommandPrompt(action); });
             action->setIcon(orvia::ui::ToolBarImage(static_cast<uint32_t>(button.command), text, bar->iconSize()));
             const auto command = static_cast<uint32_t>(button.command);
             const bool tool = command >= orvia::ui::kCmdTranslate && command <= orvia::ui::kCmdTranslate + 3;

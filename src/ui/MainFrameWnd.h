@@ -47,6 +47,7 @@ class CMainMenuBar;
 class CMfcglView;
 class COrviaStatusBar;
 class QMdiSubWindow;
+class QAction;
 class QComboBox;
 class QMessageBox;
 class QToolBar;
@@ -160,6 +161,16 @@ public:
     // remote interface has a connection open, with its label); idle
     // processing calls it.
     void UpdateIndicators();
+    // The prompt of a command (menus and buttons show it in the message pane
+    // while the pointer is over them): for a plug-in menu command (33338 to
+    // 33437) "Execute <plug-in> plugin method specified", for a plug-in based
+    // object's command (2330 to 2529) "Access plugin-based <name>", when the
+    // plug-in host names them (ui/ports/PluginCommandNames.h); otherwise the
+    // first line of the command's own prompt, empty when it has none.
+    QString GetMessageString(uint32_t command) const;
+    // Shows the prompt of the action's command in the message pane, its
+    // colours reset first; nothing for a command without one.
+    void ShowCommandPrompt(const QAction* action);
     // The buttons' states (MainFrameWndUpdate.cpp): the canvas view's
     // commands (text, roll and crawl windows, grouping, alignment, the
     // modes, the output buttons ...) are enabled only while a canvas view

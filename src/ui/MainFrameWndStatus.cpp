@@ -10,10 +10,13 @@
 #include "remote/VLCmdProcess.h"
 #include "remote/VLPortManager.h"
 #include "ui/MainFrameIds.h"
+#include "ui/accel/DefaultAccelerators.h"
+#include "ui/ports/PluginCommandNames.h"
 #include "ui/OrviaStatusBar.h"
 #include "views/MfcglView.h"
 #include "output/FrameBuffer.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMessageBox>
 #include <QMetaObject>
@@ -230,4 +233,43 @@ void CMainFrameWnd::UpdateIndicators()
         if (const auto* ports = dynamic_cast<const CVLPortManager*>(orvia::Service<orvia::IRemoteControlLink>()))
             m_statusBar->SetPaneText(remote, QString::fromStdString(ports->Label()));
     }
+}
+
+namespace {
+
+constexpr uint32_t kFirstPluginMenuCommand = 33338;
+constexpr uint32_t kLastPluginMenuCommand = 33437;
+constexpr uint32_t kFirstPluginObjectCommand = 2330;
+constexpr uint32_t kLastPluginObjectCommand = 2529;
+
+} // namespace
+
+QString CMainFrameWnd::GetMessageString(uint32_t command) const
+{
+    const orvia::ui::IPluginCommandNames* plugins = orvia::Service<orvia::ui::IPluginCommandNames>();
+    if (plugins && command >= kFirstPluginMenuCommand && command <= kLastPluginMenuCommand) {
+        const QString owner = plugins->MenuCommandOwner(command);
+        if (!owner.isEmpty())
+            return QStringLiteral("Execute %1 plugin method specified").arg(owner);
+    }
+    if (plugins && command >= kFirstPluginObjectCommand && command <= kLastPluginObjectCommand) {
+        const QString name = plugins->ObjectCommandName(command);
+        if (!name.isEmpty())
+            return QStringLiteral("Access plugin-based %1").arg(name);
+    }
+    // The window's own prompt: the first line of the command's text.
+    const QString prompt = orvia::ui::DefaultCommandPrompt(static_cast<uint16_t>(command));
+    return command <= 0xFFFF ? prompt.section(QLatin1Char('\n'), 0, 0) : QString();
+}
+
+void CMainFrameWnd::ShowCommandPrompt(const QAction* action)
+{
+    if (!m_statusBar || !action || !action->data().isValid())
+        return;
+    const QString prompt = GetMessageString(action->data().toUInt());
+    if (prompt.isEmpty())
+        return;
+    // A prompt is never coloured by the message shown before it.
+    m_statusBar->ResetPane(0);
+    m_statusBar->SetPaneText(0, prompt);
 }

@@ -17,6 +17,9 @@
 #include "platform/registry/RegistryStore.h"
 #include "ui/MainFrameIds.h"
 #include "ui/MainFrameWnd.h"
+#include "ui/OrviaStatusBar.h"
+#include "ui/ports/PluginCommandNames.h"
+#include "platform/services/ServiceSlot.h"
 #include "ui/accel/FrameAccelerators.h"
 #include "views/MfcglView.h"
 
@@ -252,6 +255,63 @@ TEST_F(MainMenuBarOfTheWindow, ExitClosesTheWindowAsItsCloseBoxDoes)
     EXPECT_FALSE(m_window->isVisible());
     EXPECT_TRUE(m_commands.empty()) << "the window's own command";
     EXPECT_TRUE(CRegistryStore::Instance().KeyExists(QStringLiteral("Main Frame"))) << "saved as it closed";
+}
+
+// The plug-in host's names, as a fake of the service.
+class NamedPluginCommands : public orvia::ui::IPluginCommandNames
+{
+public:
+    QString MenuCommandOwner(uint32_t id) const override
+    {
+        return id == 33340 ? QStringLiteral("Weather") : QString();
+    }
+    QString ObjectCommandName(uint32_t id) const override
+    {
+        return id == 2331 ? QStringLiteral("Ticker") : QString();
+    }
+};
+
+TEST_F(MainMenuBarOfTheWindow, CommandPromptsNamePluginsAndShowUncolouredWhileTheItemIsPointedAt)
+{
+    EXPECT_EQ(m_window->GetMessageString(33340), QString()) << "no plug-in host";
+    EXPECT_EQ(m_window->GetMessageString(57643), QStringLiteral("Undo the last action"));
+    {
+        NamedPluginCommands names;
+        orvia::ScopedService<orvia::ui::IPluginCommandNames> namesService(&names);
+        const struct
+        {
+            uint32_t command;
+            const char* prompt;
+        } cases[] = {
+            {33340, "Execute Weather plugin method specified"},
+            {33341, ""},
+            {33338, ""},
+            {2331, "Access plugin-based Ticker"},
+            {2332, ""},
+            {57643, "Undo the last action"},
+        };
+        for (const auto& c : cases)
+            EXPECT_EQ(m_window->GetMessageString(c.command), QString::fromUtf8(c.prompt)) << c.command;
+    }
+
+    COrviaStatusBar* bar = m_window->GetStatusBar();
+    const int32_t plain = bar->GetPaneTextColor(0);
+    m_window->SetStatusText(0, QStringLiteral("Read failed"), 0x0000FF, true);
+    ASSERT_NE(bar->GetPaneTextColor(0), plain);
+    QMenu* edit = m_menus->EditMenu();
+    Q_EMIT edit->hovered(Item(edit, 57643));
+    EXPECT_EQ(bar->GetPaneText(0), QStringLiteral("Undo the last action"));
+    EXPECT_EQ(bar->GetPaneTextColor(0), plain) << "the prompt is not coloured by the message before it";
+    // A button's prompt shows the same way.
+    m_window->SetStatusText(0, QStringLiteral("Saved"), 0x00C000, true);
+    for (QAction* action : m_window->GetToolBar(orvia::ui::kBarStandard)->actions()) {
+        if (action->data().toUInt() == 57643)
+            Q_EMIT action->hovered();
+    }
+    EXPECT_EQ(bar->GetPaneText(0), QStringLiteral("Undo the last action"));
+    // An item without a prompt leaves the pane as it is.
+    Q_EMIT edit->hovered(Item(edit, 32943));
+    EXPECT_EQ(bar->GetPaneText(0), QStringLiteral("Undo the last action"));
 }
 
 } // namespace
