@@ -18,6 +18,7 @@
 #include "ui/ChildFrame.h"
 #include "ui/MainFrameIds.h"
 #include "ui/MainFrameWnd.h"
+#include "ui/MainMenuBar.h"
 #include "ui/OrviaStatusBar.h"
 #include "objects2d/flipbook/FlipbookProgress.h"
 #include "objects2d/ports/BulletPartMaker.h"
@@ -37,8 +38,13 @@
 #include "views/MfcglView.h"
 
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -56,6 +62,8 @@
 #include <algorithm>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <cstdlib>
 #include <thread>
@@ -295,6 +303,26 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     EXPECT_EQ(bar->GetPaneTextColor(position), COrviaApp::kSuppressedPromptColor);
     app.EnableModalSuppressor(false);
     prompts.SetHeadless(true);
+
+    // The File menu lists the canvas document's recent files; choosing one
+    // opens it by name, as the application's recent-file command does.
+    orvia::test::TempDir dir;
+    const QString first = QString::fromStdString(dir.file("00000001.orv"));
+    const QString second = QString::fromStdString(dir.file("00000002.orv"));
+    for (const QString& path : {first, second}) {
+        std::ofstream(path.toStdString(), std::ios::binary).close();
+        ASSERT_EQ(app.OpenDocumentFileW(path, true), COrviaApp::OpenResult::Document);
+    }
+    CMainMenuBar* menus = window->GetMenuBar();
+    ASSERT_NE(menus, nullptr);
+    menus->UpdateMenu(menus->FileMenu());
+    QStringList items;
+    for (const QAction* action : menus->FileMenu()->actions())
+        items.push_back(action->text());
+    EXPECT_TRUE(items.contains(CMainMenuBar::RecentFileText(0, second, QDir::currentPath()))) << items.join('|').toStdString();
+    EXPECT_TRUE(items.contains(CMainMenuBar::RecentFileText(1, first, QDir::currentPath())));
+    EXPECT_TRUE(menus->Choose(menus->FileMenu(), CMainMenuBar::kCmdFirstRecentFile + 1));
+    EXPECT_EQ(QFileInfo(app.GetTimelineDoc()->GetMessageFile()), QFileInfo(first)) << "the older file opened";
 
     EXPECT_EQ(app.ExitInstance(), 0);
     EXPECT_EQ(prompts.Prompt(orvia::PromptRequest::FromType(QStringLiteral("After the window"), orvia::MB_OK)),
