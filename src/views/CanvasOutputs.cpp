@@ -89,9 +89,11 @@ void CCanvasOutputs::Bind(ITextWindowView* documentView)
         const int32_t width = buffer->GetWidth();
         const int32_t height = buffer->GetHeight();
         // An output of another size than the canvas shows the canvas through
-        // its camera as its text windows show their text.
-        CViewAngle camera = CameraShowingCanvas(m_canvas, standard, width, height);
+        // its camera as its text windows show their text (the canvas buffer
+        // keeps the camera over its own raster that SizeCanvasBuffer gave it).
+        CViewAngle camera(0, 0, width, height);
         if (number > 0) {
+            camera = CameraShowingCanvas(m_canvas, standard, width, height);
             CViewAngle& angle = buffer->GetViewAngle(0);
             camera.SetKind(angle.GetKind());
             angle = camera;

@@ -7,6 +7,7 @@
 
 #include "gl/DualGL.h"
 #include "output/FrameBuffer.h"
+#include "output/ViewAngle.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -19,6 +20,8 @@
 #include "support/WidgetApplication.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace {
 
@@ -185,6 +188,44 @@ TEST(CanvasOutputs, AMessagesTextShowsInsideItsWindowsFrameOnAnOutputLargerThanT
     EXPECT_NEAR(window.top(), 243.0 * 1080 / 486, 4.0);
     editor.Outputs().Unbind();
     view.DetachDocument();
+}
+
+// Where the camera of an output puts canvas points, in output pixels.
+QPointF ShownAt(const orvia::CViewAngle& camera, double x, double y)
+{
+    const std::array<double, 16>& m = camera.GetProjection();
+    const double nx = m[0] * x + m[4] * y + m[12];
+    const double ny = m[1] * x + m[5] * y + m[13];
+    return {(nx + 1.0) / 2.0 * camera.Width(), (ny + 1.0) / 2.0 * camera.Height()};
+}
+
+TEST(CanvasOutputs, AnOutputsCameraShowsTheCanvasFullHeightWithItsPixelsShapeCentred)
+{
+    const struct
+    {
+        CS canvas;
+        CS output;
+        QPointF origin;  // where canvas (0, 0) shows
+        QPointF corner;  // where the canvas's far corner shows
+    } cases[] = {
+        // A 4:3 canvas of 0.9-wide pixels on a square-pixel HD output.
+        {CS(720, 486, 9, 10, 0, 0, 29.97f), CS(1920, 1080, 1, 1, 0, 0, 29.97f), {240.0, 0.0}, {1680.0, 1080.0}},
+        // Pixel for pixel on an output of the canvas's raster.
+        {CS(1920, 1080, 1, 1, 0, 0, 25.0f), CS(1920, 1080, 1, 1, 0, 0, 25.0f), {0.0, 0.0}, {1920.0, 1080.0}},
+        // A 16:9 canvas on a smaller 16:9 output: scaled down, nothing cut.
+        {CS(1920, 1080, 1, 1, 0, 0, 25.0f), CS(1280, 720, 1, 1, 0, 0, 25.0f), {0.0, 0.0}, {1280.0, 720.0}},
+    };
+    for (const auto& c : cases) {
+        const orvia::CViewAngle camera =
+            orvia::CCanvasOutputs::CameraShowingCanvas(c.canvas, c.output, c.output.width, c.output.height);
+        EXPECT_EQ(camera.Width(), c.output.width);
+        const QPointF origin = ShownAt(camera, 0.0, 0.0);
+        const QPointF corner = ShownAt(camera, c.canvas.width, c.canvas.height);
+        EXPECT_NEAR(origin.x(), c.origin.x(), 0.01) << c.output.width;
+        EXPECT_NEAR(origin.y(), c.origin.y(), 0.01);
+        EXPECT_NEAR(corner.x(), c.corner.x(), 0.01) << c.output.width;
+        EXPECT_NEAR(corner.y(), c.corner.y(), 0.01);
+    }
 }
 
 TEST(CanvasOutputs, TheActiveTextWindowIsTheSelectedNodesUnlessEditingIsLockedOrItsTextIsNotTyped)
