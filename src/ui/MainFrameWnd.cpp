@@ -3,12 +3,15 @@
 #include "ui/MainFrameWnd.h"
 
 #include "core/preferences/Preferences.h"
+#include "document/RecentFileList.h"
+#include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
 #include "platform/registry/RegistryStore.h"
 #include "ui/CanvasFrameLock.h"
 #include "ui/ChildFrame.h"
 #include "ui/MDIClientWnd.h"
 #include "ui/MainFrameIds.h"
+#include "ui/MainMenuBar.h"
 #include "ui/VLWaitMsgDlg.h"
 #include "ui/OrviaStatusBar.h"
 #include "ui/PlayoutModeSetting.h"
@@ -26,6 +29,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QScreen>
 #include <QToolBar>
 
@@ -119,10 +123,12 @@ bool CMainFrameWnd::OnCreate()
     // Installed before the playing messages' key filter, so that a playing
     // message still sees a key press first.
     m_accelerators = std::make_unique<orvia::ui::CFrameAccelerators>(
-        *this, [this](uint32_t command) { return OnCommand(command); });
+        *this, [this](uint32_t command) { return OnCommand(command); },
+        [this](uint32_t command) { return IsCommandRunnable(command); });
     QCoreApplication::instance()->installEventFilter(m_accelerators.get());
     m_mdiClient = new CMDIClientWnd(this);
     setCentralWidget(m_mdiClient);
+    CreateMenuBar();
     connect(qApp, &QGuiApplication::fontDatabaseChanged, this, [this] { OnFontChange(); });
     if (!CreateToolBars())
         return false;
@@ -134,6 +140,27 @@ bool CMainFrameWnd::OnCreate()
     UpdateVersionPane(true);
     UpdateCommandStates();
     return true;
+}
+
+void CMainFrameWnd::CreateMenuBar()
+{
+    CMainMenuBar::Hooks hooks;
+    hooks.run = [this](uint32_t command) { return OnCommand(command); };
+    hooks.enabled = [this](uint32_t command) { return IsCommandRunnable(command); };
+    hooks.recentFiles = [this] {
+        CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;
+        return document ? document->RecentFiles().Files() : QStringList();
+    };
+    hooks.checked = [this](uint32_t command) {
+        if (command == orvia::ui::kCmdFullScreen)
+            return IsFullScreen();
+        const CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;
+        return command == orvia::ui::kCmdGlobalKeyframes && document && document->IsGlobalKeyframes();
+    };
+    m_menuBar = new CMainMenuBar(std::move(hooks), m_mdiClient, this);
+    setMenuBar(m_menuBar);
+    for (QMenu* menu : {m_menuBar->FileMenu(), m_menuBar->EditMenu(), m_menuBar->WindowMenu(), m_menuBar->HelpMenu()})
+        connect(menu, &QMenu::hovered, this, [this](QAction* action) { ShowCommandPrompt(action); });
 }
 
 bool CMainFrameWnd::CreateStatusBar()
@@ -186,6 +213,7 @@ bool CMainFrameWnd::CreateToolBars()
             const QString text = QString::fromLatin1(button.text);
             QAction* action = bar->addAction(text);
             action->setData(button.command);
+            connect(action, &QAction::hovered, this, [this, action] { ShowCommandPrompt(action); });
             action->setIcon(orvia::ui::ToolBarImage(static_cast<uint32_t>(button.command), text, bar->iconSize()));
             const auto command = static_cast<uint32_t>(button.command);
             const bool tool = command >= orvia::ui::kCmdTranslate && command <= orvia::ui::kCmdTranslate + 3;

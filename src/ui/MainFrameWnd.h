@@ -43,9 +43,11 @@ class CCanvasFrameLock;
 class CStatusBarLoadProgress;
 class CChildFrame;
 class CMDIClientWnd;
+class CMainMenuBar;
 class CMfcglView;
 class COrviaStatusBar;
 class QMdiSubWindow;
+class QAction;
 class QComboBox;
 class QMessageBox;
 class QToolBar;
@@ -81,6 +83,8 @@ public:
     // its title, one that hides, rather than goes, when it is closed.
     QMdiSubWindow* AddHidingChildWindow(QWidget* content);
     QMdiSubWindow* GetCanvasFrame() const { return m_canvasFrame; }
+    // The menu bar (MainMenuBar.h).
+    CMainMenuBar* GetMenuBar() const { return m_menuBar; }
     // The canvas view's frame with its bars (inside the canvas child window).
     CChildFrame* GetChildFrame() const { return m_childFrame; }
     // The size and position lock of the canvas frame (null before it is made).
@@ -152,6 +156,21 @@ public:
     // Idle processing: the version pane, texts compared with the panes',
     // the command states.
     void OnIdleUpdate();
+    // The macro indicator's colour (dark red while a macro is recorded,
+    // grey otherwise) and the remote-control indicator (enabled while the
+    // remote interface has a connection open, with its label); idle
+    // processing calls it.
+    void UpdateIndicators();
+    // The prompt of a command (menus and buttons show it in the message pane
+    // while the pointer is over them): for a plug-in menu command (33338 to
+    // 33437) "Execute <plug-in> plugin method specified", for a plug-in based
+    // object's command (2330 to 2529) "Access plugin-based <name>", when the
+    // plug-in host names them (ui/ports/PluginCommandNames.h); otherwise the
+    // first line of the command's own prompt, empty when it has none.
+    QString GetMessageString(uint32_t command) const;
+    // Shows the prompt of the action's command in the message pane, its
+    // colours reset first; nothing for a command without one.
+    void ShowCommandPrompt(const QAction* action);
     // The buttons' states (MainFrameWndUpdate.cpp): the canvas view's
     // commands (text, roll and crawl windows, grouping, alignment, the
     // modes, the output buttons ...) are enabled only while a canvas view
@@ -162,6 +181,10 @@ public:
     void UpdateCommandStates();
     static bool IsViewCommand(uint32_t command);
     bool IsCommandEnabled(uint32_t command) const;
+    // Whether a command from a key or a menu may run now: the states are
+    // brought up to date first; a command with buttons runs while one of
+    // them is enabled, one without while IsCommandEnabled answers so.
+    bool IsCommandRunnable(uint32_t command);
     int32_t GetStatusEventCount() const { return m_statusEvents; }
     COrviaStatusBar* GetStatusBar() const { return m_statusBar; }
     int32_t GetPostedStatusCount() const { return m_postsQueued.load(); }
@@ -315,6 +338,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void CreateMenuBar();
     bool CreateStatusBar();
     bool CreateToolBars();
     QToolBar* MakeToolBar(uint32_t id, const QString& title, const std::vector<int>& commands);
@@ -331,6 +355,7 @@ private:
     std::unique_ptr<CStatusBarLoadProgress> m_loadProgress;
     QMessageBox* m_errorWindow = nullptr;
     CMDIClientWnd* m_mdiClient = nullptr;
+    CMainMenuBar* m_menuBar = nullptr;
     CMfcglView* m_canvasView = nullptr;
     QMdiSubWindow* m_canvasFrame = nullptr;
     QPointer<QMdiSubWindow> m_propertySheetFrame;

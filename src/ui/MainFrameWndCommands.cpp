@@ -17,6 +17,7 @@
 #include "ui/MDIClientWnd.h"
 #include "ui/MainFrameIds.h"
 #include "ui/MoreInfo.h"
+#include "ui/ToolBarImages.h"
 #include "ui/UndoDialog.h"
 #include "views/MfcglView.h"
 
@@ -30,6 +31,12 @@ bool CMainFrameWnd::OnCommand(uint32_t command)
     if (command == orvia::ui::kCmdCloseFile) {
         SaveWindowLayouts();
         return false;
+    }
+    // Exit closes the window as its close box does (the program's close
+    // sequence follows).
+    if (command == orvia::ui::kCmdAppExit) {
+        close();
+        return true;
     }
     // The main frame's own commands (stop, read next and previous, the preferences).
     if (m_frame.OnCommand(command))
@@ -106,8 +113,18 @@ void CMainFrameWnd::UpdateGlobalKeyframes()
     if (!button)
         return;
     const CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;
+    const bool on = document && document->IsGlobalKeyframes();
     button->setEnabled(document != nullptr);
-    button->setChecked(document && document->IsGlobalKeyframes());
+    button->setChecked(on);
+    // The button shows its second image while global keyframes are on; the
+    // image is changed only when it differs.
+    static const char* const kShowsOnImage = "showsOnImage";
+    if (button->property(kShowsOnImage).toBool() != on) {
+        const QSize size = GetToolBar(orvia::ui::kBarTools)->iconSize();
+        button->setIcon(on ? orvia::ui::ToolBarImageOn(orvia::ui::kCmdGlobalKeyframes, button->text(), size)
+                           : orvia::ui::ToolBarImage(orvia::ui::kCmdGlobalKeyframes, button->text(), size));
+        button->setProperty(kShowsOnImage, on);
+    }
 }
 
 bool CMainFrameWnd::ForwardToCanvasView(uint32_t command, bool activate)

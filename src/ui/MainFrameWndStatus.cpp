@@ -7,11 +7,16 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/MacroRecording.h"
 #include "platform/prompt/PromptService.h"
+#include "remote/VLCmdProcess.h"
+#include "remote/VLPortManager.h"
 #include "ui/MainFrameIds.h"
+#include "ui/accel/DefaultAccelerators.h"
+#include "ui/ports/PluginCommandNames.h"
 #include "ui/OrviaStatusBar.h"
 #include "views/MfcglView.h"
 #include "output/FrameBuffer.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMessageBox>
 #include <QMetaObject>
@@ -195,6 +200,76 @@ void CMainFrameWnd::OnIdleUpdate()
     m_inIdleUpdate = true;
     UpdateVersionPane(false);
     UpdateGlobalKeyframes();
+    UpdateIndicators();
     m_inIdleUpdate = false;
     UpdateCommandStates();
+}
+
+namespace {
+
+constexpr int32_t kMacroRecordingColor = 0x0000B4; // RGB(180, 0, 0)
+constexpr int32_t kMacroIdleColor = 0x808080;
+
+} // namespace
+
+void CMainFrameWnd::UpdateIndicators()
+{
+    if (!m_statusBar)
+        return;
+    // The macro indicator: dark red while a macro is recorded, grey while
+    // none runs (no macro engine runs macros yet, so it is never green).
+    const int macro = m_statusBar->CommandToIndex(orvia::ui::kPaneMacro);
+    m_statusBar->SetPaneEnabled(macro, true);
+    const int32_t macroColor = orvia::IsMacroRecording() ? kMacroRecordingColor : kMacroIdleColor;
+    if (m_statusBar->GetPaneTextColor(macro) != macroColor)
+        m_statusBar->SetPaneTextColor(macro, macroColor);
+    // The remote-control indicator: enabled exactly while the remote
+    // interface has a connection open, showing its connection label then.
+    const int remote = m_statusBar->CommandToIndex(orvia::ui::kPaneRemote);
+    const CVLCmdProcess* processor = orvia::Service<CVLCmdProcess>();
+    const bool open = processor && processor->Enabled();
+    m_statusBar->SetPaneEnabled(remote, open);
+    if (open) {
+        if (const auto* ports = dynamic_cast<const CVLPortManager*>(orvia::Service<orvia::IRemoteControlLink>()))
+            m_statusBar->SetPaneText(remote, QString::fromStdString(ports->Label()));
+    }
+}
+
+namespace {
+
+constexpr uint32_t kFirstPluginMenuCommand = 33338;
+constexpr uint32_t kLastPluginMenuCommand = 33437;
+constexpr uint32_t kFirstPluginObjectCommand = 2330;
+constexpr uint32_t kLastPluginObjectCommand = 2529;
+
+} // namespace
+
+QString CMainFrameWnd::GetMessageString(uint32_t command) const
+{
+    const orvia::ui::IPluginCommandNames* plugins = orvia::Service<orvia::ui::IPluginCommandNames>();
+    if (plugins && command >= kFirstPluginMenuCommand && command <= kLastPluginMenuCommand) {
+        const QString owner = plugins->MenuCommandOwner(command);
+        if (!owner.isEmpty())
+            return QStringLiteral("Execute %1 plugin method specified").arg(owner);
+    }
+    if (plugins && command >= kFirstPluginObjectCommand && command <= kLastPluginObjectCommand) {
+        const QString name = plugins->ObjectCommandName(command);
+        if (!name.isEmpty())
+            return QStringLiteral("Access plugin-based %1").arg(name);
+    }
+    // The window's own prompt: the first line of the command's text.
+    const QString prompt = orvia::ui::DefaultCommandPrompt(static_cast<uint16_t>(command));
+    return command <= 0xFFFF ? prompt.section(QLatin1Char('\n'), 0, 0) : QString();
+}
+
+void CMainFrameWnd::ShowCommandPrompt(const QAction* action)
+{
+    if (!m_statusBar || !action || !action->data().isValid())
+        return;
+    const QString prompt = GetMessageString(action->data().toUInt());
+    if (prompt.isEmpty())
+        return;
+    // A prompt is never coloured by the message shown before it.
+    m_statusBar->ResetPane(0);
+    m_statusBar->SetPaneText(0, prompt);
 }

@@ -6,6 +6,8 @@
 
 #include "ui/MainFrameWnd.h"
 
+#include "document/DocumentCommands.h"
+#include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
@@ -57,6 +59,13 @@ bool CMainFrameWnd::IsCommandEnabled(uint32_t command) const
     // Global keyframes act on the canvas document.
     if (command == orvia::ui::kCmdGlobalKeyframes)
         return m_canvasView && m_canvasView->GetDocument();
+    // The canvas document's update handlers (undo and redo with something
+    // to take back, paste with something to paste, the outputs' commands).
+    if (CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr) {
+        orvia::cmd::CommandState state;
+        if (document->OnUpdateCommand(command, state) && !state.enabled)
+            return false;
+    }
     if (!IsViewCommand(command))
         return true;
     if (!m_canvasView)
@@ -93,4 +102,21 @@ void CMainFrameWnd::UpdateCommandStates()
                 action->setChecked(m_cgMode == 0);
         }
     }
+}
+
+bool CMainFrameWnd::IsCommandRunnable(uint32_t command)
+{
+    UpdateGlobalKeyframes();
+    UpdateCommandStates();
+    bool hasButton = false;
+    for (QToolBar* bar : m_toolBars) {
+        for (QAction* action : bar->actions()) {
+            if (action->isSeparator() || !action->data().isValid() || action->data().toUInt() != command)
+                continue;
+            if (action->isEnabled())
+                return true;
+            hasButton = true;
+        }
+    }
+    return !hasButton && IsCommandEnabled(command);
 }

@@ -67,7 +67,11 @@ QString ToolBarImageLabel(const QString& text)
     return label.left(3);
 }
 
-QIcon ToolBarImage(uint32_t command, const QString& text, const QSize& size)
+namespace {
+
+// The tile: the group's colour with white letters, or, for a button's "on"
+// image, white with letters in the group's colour.
+QIcon Tile(uint32_t command, const QString& text, const QSize& size, bool on)
 {
     QPixmap pixmap(size);
     pixmap.fill(Qt::transparent);
@@ -75,16 +79,28 @@ QIcon ToolBarImage(uint32_t command, const QString& text, const QSize& size)
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor colour = GroupColour(command);
     painter.setPen(QPen(colour.darker(150), 1));
-    painter.setBrush(colour);
+    painter.setBrush(on ? QColor(Qt::white) : colour);
     painter.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1.0, size.height() - 1.0), 2.5, 2.5);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(std::max(size.height() - 6, 7));
     font.setBold(true);
     painter.setFont(font);
-    painter.setPen(Qt::white);
+    painter.setPen(on ? colour.darker(130) : QColor(Qt::white));
     painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, ToolBarImageLabel(text));
     painter.end();
     return QIcon(pixmap);
+}
+
+} // namespace
+
+QIcon ToolBarImage(uint32_t command, const QString& text, const QSize& size)
+{
+    return Tile(command, text, size, false);
+}
+
+QIcon ToolBarImageOn(uint32_t command, const QString& text, const QSize& size)
+{
+    return Tile(command, text, size, true);
 }
 
 } // namespace orvia::ui

@@ -24,5 +24,8 @@ QSize ToolBarImageSize(uint32_t barId);
 QString ToolBarImageLabel(const QString& text);
 // The button's image.
 QIcon ToolBarImage(uint32_t command, const QString& text, const QSize& size);
+// The second image of a button with two (the global keyframe toggle shows
+// it while global keyframes are on): the tile's colours turned round.
+QIcon ToolBarImageOn(uint32_t command, const QString& text, const QSize& size);
 
 } // namespace orvia::ui

@@ -12,6 +12,39 @@
 
 namespace orvia {
 
+namespace {
+
+double PixelAspectOfStandard(const CS& standard)
+{
+    const double aspect = standard.GetPixelAspect();
+    return aspect > 0.0 ? aspect : 1.0;
+}
+
+} // namespace
+
+CViewAngle CCanvasOutputs::CameraShowingCanvas(const CS& canvas, const CS& output, int32_t width, int32_t height)
+{
+    CViewAngle camera(0, 0, width, height);
+    if (canvas.width <= 0 || canvas.height <= 0 || (canvas.width == width && canvas.height == height))
+        return camera;
+    // The canvas's height fills the output's and a canvas pixel keeps its
+    // shape, centred across: the text windows scale their boxes and text
+    // the same way, so the places the scene puts them at scale with them.
+    const double scaleY = static_cast<double>(height) / canvas.height;
+    const double scaleX = scaleY * PixelAspectOfStandard(canvas) / PixelAspectOfStandard(output);
+    const double left = (width - canvas.width * scaleX) / 2.0;
+    // glOrtho over the output's pixels (depth -2000..2000), after the canvas
+    // pixel to output pixel scale.
+    constexpr double kNear = -2000.0;
+    constexpr double kFar = 2000.0;
+    const double projection[16] = {2.0 * scaleX / width, 0.0, 0.0, 0.0,
+                                   0.0, 2.0 * scaleY / height, 0.0, 0.0,
+                                   0.0, 0.0, -2.0 / (kFar - kNear), 0.0,
+                                   2.0 * left / width - 1.0, -1.0, -(kFar + kNear) / (kFar - kNear), 1.0};
+    camera.SetProjection(projection);
+    return camera;
+}
+
 CCanvasOutputs::CCanvasOutputs(IFrameBufferManager& manager, const CS& canvas) : m_manager(manager), m_canvas(canvas)
 {
 }
@@ -55,8 +88,17 @@ void CCanvasOutputs::Bind(ITextWindowView* documentView)
         buffer->GetCS(&standard);
         const int32_t width = buffer->GetWidth();
         const int32_t height = buffer->GetHeight();
-        auto view = std::make_unique<CFrameBufferTextView>(standard, width, height, CViewAngle(0, 0, width, height),
-                                                           true);
+        // An output of another size than the canvas shows the canvas through
+        // its camera as its text windows show their text (the canvas buffer
+        // keeps the camera over its own raster that SizeCanvasBuffer gave it).
+        CViewAngle camera(0, 0, width, height);
+        if (number > 0) {
+            camera = CameraShowingCanvas(m_canvas, standard, width, height);
+            CViewAngle& angle = buffer->GetViewAngle(0);
+            camera.SetKind(angle.GetKind());
+            angle = camera;
+        }
+        auto view = std::make_unique<CFrameBufferTextView>(standard, width, height, camera, true);
         view->SetLayoutCanvas(m_canvas);
         m_host->AddOutput(*buffer, *view, documentView);
         m_bound.push_back({buffer, std::move(view)});

@@ -7,6 +7,10 @@
 //
 //   - the canvas buffer takes the main frame's canvas standard, and the
 //     scene's primitives take it as their default raster;
+//   - an output of another raster than the canvas shows the canvas through
+//     its camera (view angle 0): the canvas's height fills the output's, a
+//     canvas pixel keeps its shape, centred across, as its text windows
+//     scale their boxes and text;
 //   - every buffer's text view (the view its text windows are laid out for)
 //     is added to the text windows' host, with the canvas view as the view
 //     the document shows, so that text windows are made in the canvas view;
@@ -17,6 +21,7 @@
 // before the manager deletes its buffers. User-interface thread only.
 
 #include "gl/CS.h"
+#include "output/ViewAngle.h"
 #include "views/CanvasDocumentFiles.h"
 
 #include <memory>
@@ -47,6 +52,9 @@ public:
     int32_t GetBoundCount() const { return static_cast<int32_t>(m_bound.size()); }
     // The manager's current buffer (the one the canvas view shows), or null.
     CFrameBuffer* CurrentFrameBuffer() const;
+    // The camera of a `width` x `height` output of standard `output` that
+    // shows `canvas`: pixel for pixel when the raster is the canvas's.
+    static CViewAngle CameraShowingCanvas(const CS& canvas, const CS& output, int32_t width, int32_t height);
 
 private:
     struct Bound

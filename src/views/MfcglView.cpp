@@ -22,6 +22,7 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/engine2d/glyphs/ROVUFontCache.h"
+#include "text/window/Window2D.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -151,13 +152,19 @@ void CMfcglView::SetPlayState(bool on)
 
 CPrimitive* CMfcglView::GetActiveTextWindow(bool editableOnly) const
 {
-    (void)editableOnly;
     if (m_bTextEditLocked || !m_pDocument)
         return nullptr;
     const CNode* node = m_pDocument->GetSelectedNode();
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
     if (!primitive || primitive->GetRenderPassMask() != orvia::ptype::kMaskTextWindow)
         return nullptr;
+    // Clocks, timers and spline windows hold no text the operator types,
+    // and restricted editing keeps nodes of high edit levels from it.
+    if (editableOnly) {
+        const auto* window = dynamic_cast<const CWindow2D*>(primitive);
+        if (!window || !window->IsTextEditable())
+            return nullptr;
+    }
     return primitive;
 }
 

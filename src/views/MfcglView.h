@@ -175,6 +175,12 @@ public:
     // The node itself when it is null or `flags` holds Shift (0x4); else its
     // top-most ancestor (the drag tools act on whole groups).
     static CNode* GetTopLevelNode(CNode* node, uint32_t flags);
+    // The text regions of the current scene, kept as the view's count and
+    // answered: for each node of the active transform its text window's
+    // regions beyond the first (its templates), plus one for each node of
+    // the scene's render set under that transform. 0 without a scene.
+    int32_t CountTextRegions();
+    int32_t GetTextRegionCount() const { return m_nTextRegions; }
     // The pick names of the manipulators' axis handles (800002 to 800028 in
     // four sets) and the axis mask each stands for: 1 X, 2 Y, 4 Z, 5, 6 and
     // 3 the plane handles; -1 for any other name.
@@ -534,6 +540,7 @@ private:
     bool m_bLiveRendering = false;
     bool m_bPlayState = false;
     bool m_bTextEditLocked = false;
+    int32_t m_nTextRegions = 0;
     std::atomic<bool> m_bOverlayEnabled{true};
     bool m_bDrawn = true;
     bool m_joined = false;

@@ -18,6 +18,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "text/window/Window2D.h"
 
 #include <QPainter>
 
@@ -73,6 +74,18 @@ bool CMfcglView::ObjectScreenRect(CNode* node, const orvia::CViewAngle& angle, i
     double top = 0.0;
     if (!primitive->GetScreenRect(&left, &right, &bottom, &top, viewport, modelView, angle.GetProjection().data()))
         return false;
+    // A text window drawn on an output of another size than the canvas it
+    // was laid out on scales its box with the output: the frame goes round
+    // the box it was drawn in (its scissor box), from its own corner.
+    if (const auto* window = dynamic_cast<const CWindow2D*>(primitive); window && window->IsLaidOut()) {
+        const std::array<int32_t, 4>& drawn = window->GetScissor();
+        if (drawn[2] > 0 && drawn[3] > 0) {
+            left = std::min(left, right);
+            bottom = std::min(bottom, top);
+            right = left + drawn[2];
+            top = bottom + drawn[3];
+        }
+    }
     if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(bottom) || !std::isfinite(top))
         return false;
     *rect = QRectF(QPointF(std::min(left, right), std::min(bottom, top)),

@@ -18,11 +18,13 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "scene/ports/SceneGraphRoles.h"
 
 #include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -315,4 +317,25 @@ void CMfcglView::DeletePendingUndoEvents()
 {
     for (auto& event : m_pPendingUndo)
         event.reset();
+}
+
+int32_t CMfcglView::CountTextRegions()
+{
+    m_nTextRegions = 0;
+    const CSceneGraph* scene = GetCurrentScene();
+    if (!scene)
+        return 0;
+    const QString transform = scene->GetActiveTransformName();
+    int32_t count = 0;
+    for (CNode* node = scene->GetNextNodeInTransform(nullptr, &transform); node;
+         node = scene->GetNextNodeInTransform(node, &transform)) {
+        const auto* role = dynamic_cast<const orvia::ITextWindowTemplateRole*>(node->GetPrimitive());
+        if (role)
+            count += std::max(role->GetRegionCount() - 1, 0);
+    }
+    for (CNode* node = scene->GetNextNodeInSet(nullptr, &transform); node;
+         node = scene->GetNextNodeInSet(node, &transform))
+        ++count;
+    m_nTextRegions = count;
+    return count;
 }

@@ -9,6 +9,7 @@
 #include "core/preferences/Preferences.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/PluginCommands.h"
+#include "document/undo/UndoList.h"
 #include "mainframe/MainFrame.h"
 #include "output/FrameBuffer.h"
 #include "platform/gl/EglContext.h"
@@ -18,6 +19,7 @@
 #include "ui/ChildFrame.h"
 #include "ui/MainFrameIds.h"
 #include "ui/MainFrameWnd.h"
+#include "ui/MainMenuBar.h"
 #include "ui/OrviaStatusBar.h"
 #include "objects2d/flipbook/FlipbookProgress.h"
 #include "objects2d/ports/BulletPartMaker.h"
@@ -37,8 +39,13 @@
 #include "views/MfcglView.h"
 
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -57,6 +64,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cstdlib>
 #include <thread>
 
@@ -73,6 +82,22 @@ struct OneCommandPlugins : orvia::IPluginCommands
         return true;
     }
     static constexpr uint32_t kTaken = 33400;
+};
+
+// An edit that counts its undos.
+class CountedUndo : public CUndoEvent
+{
+public:
+    explicit CountedUndo(int& undone) : m_undone(undone) {}
+    bool Undo() override
+    {
+        ++m_undone;
+        return true;
+    }
+    bool Redo() override { return true; }
+
+private:
+    int& m_undone;
 };
 
 TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
@@ -209,11 +234,20 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     numberField->setText(QStringLiteral("1234"));
     Q_EMIT numberField->returnPressed();
     EXPECT_EQ(app.GetTimelineDoc()->GetMessageNumber(), 1234);
-    // Ctrl+Z, a built-in key, is the canvas document's undo.
+    // Ctrl+Z, a built-in key, is the canvas document's undo; with nothing
+    // left to undo it is greyed, and the key runs nothing.
+    int undone = 0;
+    app.GetTimelineDoc()->GetUndoList().Add(new CountedUndo(undone));
     const int32_t runs = window->GetAccelerators()->GetRunCount();
+    const int32_t refused = window->GetAccelerators()->GetRefusedCount();
     QKeyEvent ctrlZ(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
     QCoreApplication::sendEvent(app.GetCanvasView(), &ctrlZ);
     EXPECT_EQ(window->GetAccelerators()->GetRunCount(), runs + 1);
+    EXPECT_EQ(undone, 1);
+    QKeyEvent ctrlZAgain(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::sendEvent(app.GetCanvasView(), &ctrlZAgain);
+    EXPECT_EQ(window->GetAccelerators()->GetRunCount(), runs + 1);
+    EXPECT_EQ(window->GetAccelerators()->GetRefusedCount(), refused + 1);
     EXPECT_TRUE(window->OnCommand(57643)) << "the document's undo";
     // A plug-in's menu command, from the main window through the canvas
     // document, which offers it to the plug-ins first.
@@ -292,6 +326,26 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     EXPECT_EQ(bar->GetPaneTextColor(position), COrviaApp::kSuppressedPromptColor);
     app.EnableModalSuppressor(false);
     prompts.SetHeadless(true);
+
+    // The File menu lists the canvas document's recent files; choosing one
+    // opens it by name, as the application's recent-file command does.
+    orvia::test::TempDir dir;
+    const QString first = QString::fromStdString(dir.file("00000001.orv"));
+    const QString second = QString::fromStdString(dir.file("00000002.orv"));
+    for (const QString& path : {first, second}) {
+        std::ofstream(path.toStdString(), std::ios::binary).close();
+        ASSERT_EQ(app.OpenDocumentFileW(path, true), COrviaApp::OpenResult::Document);
+    }
+    CMainMenuBar* menus = window->GetMenuBar();
+    ASSERT_NE(menus, nullptr);
+    menus->UpdateMenu(menus->FileMenu());
+    QStringList items;
+    for (const QAction* action : menus->FileMenu()->actions())
+        items.push_back(action->text());
+    EXPECT_TRUE(items.contains(CMainMenuBar::RecentFileText(0, second, QDir::currentPath()))) << items.join('|').toStdString();
+    EXPECT_TRUE(items.contains(CMainMenuBar::RecentFileText(1, first, QDir::currentPath())));
+    EXPECT_TRUE(menus->Choose(menus->FileMenu(), CMainMenuBar::kCmdFirstRecentFile + 1));
+    EXPECT_EQ(QFileInfo(app.GetTimelineDoc()->GetMessageFile()), QFileInfo(first)) << "the older file opened";
 
     EXPECT_EQ(app.ExitInstance(), 0);
     EXPECT_GE(log.Count("FB", "FB0: GL resources released"), 1u) << "before the canvas view went";

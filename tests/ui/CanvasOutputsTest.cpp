@@ -7,6 +7,7 @@
 
 #include "gl/DualGL.h"
 #include "output/FrameBuffer.h"
+#include "output/ViewAngle.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -19,6 +20,8 @@
 #include "support/WidgetApplication.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace {
 
@@ -113,7 +116,119 @@ TEST(CanvasOutputs, TheCanvasViewShowsTheScenesText)
     view.DetachDocument();
 }
 
-TEST(CanvasOutputs, TheActiveTextWindowIsTheSelectedNodesUnlessEditingIsLocked)
+// The bounding box of the near-white pixels of `image`.
+QRect BrightBox(const QImage& image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+// The program's canvas is smaller than the output the canvas view shows (as
+// in the program's first run: a 720 x 486 canvas, output 1 at 1920 x 1080):
+// the output shows the canvas with its height filling the output's, windows'
+// places and text alike, so a message's text shows inside its window's frame
+// as the output draws the window, not scaled up out of it.
+TEST(CanvasOutputs, AMessagesTextShowsInsideItsWindowsFrameOnAnOutputLargerThanTheCanvas)
+{
+    orvia::test::WidgetApplication();
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CDualGL::Register();
+    const CS programCanvas(720, 486, 9, 10, 0, 0, 29.97f);
+    orvia::test::TempDir dir;
+    const std::string path = dir.path() + "/00001234.orv";
+    ASSERT_TRUE(orvia::test::WriteTextMessage(path, programCanvas, QStringLiteral("ORVIA ON AIR")));
+    orvia::test::EditorCanvas editor(programCanvas);
+    editor.Outputs().Unbind();
+    auto* manager = dynamic_cast<orvia::CFrameBufferMgr*>(editor.Document().GetFrameBufferMgr());
+    ASSERT_NE(manager, nullptr);
+    const int32_t board = 0;
+    int32_t index = 0;
+    orvia::CFrameBuffer* output =
+        manager->AttachFrameBuffer(orvia::CFrameBufferMgr::kKindVirtual, 1, &board, 0, &index);
+    ASSERT_NE(output, nullptr);
+    output->SetResolution(CS(1920, 1080, 1, 1, 0, 0, 29.97f));
+    output->SetPictureSize(1920, 1080);
+    manager->SetCurrentFrameBuffer(output->GetNumber());
+    CMfcglView view(&editor.Document());
+    ASSERT_TRUE(view.OnCreate());
+    editor.Outputs().Bind(&view);
+    ASSERT_EQ(editor.Outputs().CurrentFrameBuffer(), output);
+    view.AttachFrameBuffer(output);
+    view.SetWorkArea(QSize(1280, 1024));
+    view.ApplyBackgroundSettings();
+    view.resize(960, 540);
+    ASSERT_TRUE(view.EnsureContextCurrent());
+    ASSERT_TRUE(editor.Document().OpenMessage(QString::fromStdString(path)));
+
+    (void)view.grab();
+    const QImage frame = view.GetLastFrame();
+    ASSERT_EQ(frame.size(), QSize(1920, 1080)) << "the output's raster";
+    // The window's frame: output pixels with y upward, turned top-down.
+    const QRect window = view.GetSelectionFrame(0);
+    ASSERT_FALSE(window.isEmpty());
+    const QRect windowInFrame(window.left(), frame.height() - window.top() - window.height(), window.width(),
+                              window.height());
+    const QRect text = BrightBox(frame);
+    ASSERT_FALSE(text.isEmpty()) << "the text shows";
+    EXPECT_TRUE(windowInFrame.adjusted(-3, -3, 3, 3).contains(text))
+        << "text " << text.x() << "," << text.y() << " " << text.width() << "x" << text.height() << " frame "
+        << windowInFrame.x() << "," << windowInFrame.y() << " " << windowInFrame.width() << "x"
+        << windowInFrame.height();
+    // The canvas fills the output's height: the window (540 x 97 canvas
+    // pixels, its lower left corner at 90, 243) is 1080 / 486 times as high.
+    EXPECT_NEAR(windowInFrame.height(), 97.0 * 1080 / 486, 4.0);
+    EXPECT_NEAR(window.top(), 243.0 * 1080 / 486, 4.0);
+    editor.Outputs().Unbind();
+    view.DetachDocument();
+}
+
+// Where the camera of an output puts canvas points, in output pixels.
+QPointF ShownAt(const orvia::CViewAngle& camera, double x, double y)
+{
+    const std::array<double, 16>& m = camera.GetProjection();
+    const double nx = m[0] * x + m[4] * y + m[12];
+    const double ny = m[1] * x + m[5] * y + m[13];
+    return {(nx + 1.0) / 2.0 * camera.Width(), (ny + 1.0) / 2.0 * camera.Height()};
+}
+
+TEST(CanvasOutputs, AnOutputsCameraShowsTheCanvasFullHeightWithItsPixelsShapeCentred)
+{
+    const struct
+    {
+        CS canvas;
+        CS output;
+        QPointF origin;  // where canvas (0, 0) shows
+        QPointF corner;  // where the canvas's far corner shows
+    } cases[] = {
+        // A 4:3 canvas of 0.9-wide pixels on a square-pixel HD output.
+        {CS(720, 486, 9, 10, 0, 0, 29.97f), CS(1920, 1080, 1, 1, 0, 0, 29.97f), {240.0, 0.0}, {1680.0, 1080.0}},
+        // Pixel for pixel on an output of the canvas's raster.
+        {CS(1920, 1080, 1, 1, 0, 0, 25.0f), CS(1920, 1080, 1, 1, 0, 0, 25.0f), {0.0, 0.0}, {1920.0, 1080.0}},
+        // A 16:9 canvas on a smaller 16:9 output: scaled down, nothing cut.
+        {CS(1920, 1080, 1, 1, 0, 0, 25.0f), CS(1280, 720, 1, 1, 0, 0, 25.0f), {0.0, 0.0}, {1280.0, 720.0}},
+    };
+    for (const auto& c : cases) {
+        const orvia::CViewAngle camera =
+            orvia::CCanvasOutputs::CameraShowingCanvas(c.canvas, c.output, c.output.width, c.output.height);
+        EXPECT_EQ(camera.Width(), c.output.width);
+        const QPointF origin = ShownAt(camera, 0.0, 0.0);
+        const QPointF corner = ShownAt(camera, c.canvas.width, c.canvas.height);
+        EXPECT_NEAR(origin.x(), c.origin.x(), 0.01) << c.output.width;
+        EXPECT_NEAR(origin.y(), c.origin.y(), 0.01);
+        EXPECT_NEAR(corner.x(), c.corner.x(), 0.01) << c.output.width;
+        EXPECT_NEAR(corner.y(), c.corner.y(), 0.01);
+    }
+}
+
+TEST(CanvasOutputs, TheActiveTextWindowIsTheSelectedNodesUnlessEditingIsLockedOrItsTextIsNotTyped)
 {
     orvia::test::WidgetApplication();
     orvia::test::EditorCanvas editor(kChannelCanvas);
@@ -126,6 +241,17 @@ TEST(CanvasOutputs, TheActiveTextWindowIsTheSelectedNodesUnlessEditingIsLocked)
     view.SetTextEditLocked(true);
     EXPECT_EQ(view.GetActiveTextWindow(false), nullptr);
     view.SetTextEditLocked(false);
+    // Windows whose text is not typed: only the editable-only look-up
+    // passes them over.
+    for (int32_t kind : {CWindow2D::kClock, CWindow2D::kTimerUp, CWindow2D::kTimerDown, CWindow2D::kSpline}) {
+        ASSERT_TRUE(text->SetKind(kind));
+        EXPECT_EQ(view.GetActiveTextWindow(true), nullptr) << kind;
+        EXPECT_EQ(view.GetActiveTextWindow(false), text) << kind;
+    }
+    for (int32_t kind : {CWindow2D::kText, CWindow2D::kCrawl, CWindow2D::kRoll, CWindow2D::kTypeOn}) {
+        ASSERT_TRUE(text->SetKind(kind));
+        EXPECT_EQ(view.GetActiveTextWindow(true), text) << kind;
+    }
     // A selected node of another kind: the scene's camera.
     CSceneGraph* scene = editor.Document().GetCurrentScene();
     for (CNode* node = scene->GetNextNode(nullptr); node; node = scene->GetNextNode(node)) {

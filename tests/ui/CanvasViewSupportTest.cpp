@@ -17,6 +17,7 @@
 #include "platform/dispatch/Variant.h"
 #include "platform/gl/GLHeaders.h"
 #include "scene/ports/PluginEvents.h"
+#include "scene/ports/SceneGraphRoles.h"
 #include "platform/gl/EglContext.h"
 #include "platform/registry/RegistryStore.h"
 #include "scene/animation/AttributeIds.h"
@@ -227,6 +228,52 @@ TEST_F(CanvasViewSupport, TheNodesOfTheActiveTransformInTurn)
     EXPECT_FALSE(m_view->IsSelected3DCharacter());
     m_editor->Document().SelectNode(first, true, false, false);
     EXPECT_FALSE(m_view->IsSelected3DCharacter()) << "a plain object";
+}
+
+// A text window's regions as the scene's template look-ups see them: the
+// window's own text and `templates` templates.
+class RegionedWindow : public orvia::test::TestPrimitive, public orvia::ITextWindowTemplateRole
+{
+public:
+    explicit RegionedWindow(int32_t templates) : m_templates(templates) {}
+    int32_t GetRegionCount() const override { return 1 + m_templates; }
+    void* GetRegionTemplate(int32_t) const override { return nullptr; }
+    int32_t GetTemplateId(const void*) const override { return -1; }
+    void* FindDisplayElement(const QString&) const override { return nullptr; }
+    void* FindTemplateElement(int32_t) const override { return nullptr; }
+    void* GetActiveTemplateElement() const override { return nullptr; }
+    void ResetThreadRows() override {}
+    void ShowScrollBars(bool) override {}
+    bool HasEmbeddedObjects() const override { return false; }
+    void RebuildLayout() override {}
+
+private:
+    int32_t m_templates;
+};
+
+// The text regions of the scene: each window's templates, and one for each
+// node the scene renders; kept as the view's count.
+TEST_F(CanvasViewSupport, TheTextRegionsCountEachWindowsTemplatesAndEachRenderedNode)
+{
+    CSceneGraph* scene = m_editor->Document().GetCurrentScene();
+    int32_t rendered = 0;
+    const QString transform = scene->GetActiveTransformName();
+    for (CNode* node = scene->GetNextNodeInSet(nullptr, &transform); node;
+         node = scene->GetNextNodeInSet(node, &transform))
+        ++rendered;
+    EXPECT_EQ(m_view->CountTextRegions(), rendered) << "the message's own nodes";
+    const int32_t before = m_view->CountTextRegions();
+    for (int32_t templates : {3, 0}) {
+        auto* node = new CNode(new RegionedWindow(templates), scene, true);
+        node->AddRef();
+        ASSERT_GE(scene->AddLink(node, nullptr, -1, true), 0);
+        node->Release();
+    }
+    (void)AddObject(10, 10);
+    EXPECT_EQ(m_view->CountTextRegions(), before + 3 + 3) << "three templates; three more rendered nodes";
+    EXPECT_EQ(m_view->GetTextRegionCount(), before + 6);
+    CMfcglView unattached(nullptr);
+    EXPECT_EQ(unattached.CountTextRegions(), 0) << "no scene";
 }
 
 TEST_F(CanvasViewSupport, TheFourAngleLayoutGivesTheAnglesTheirKinds)

@@ -19,6 +19,7 @@
 #include "ui/MainFrameIds.h"
 #include "ui/OrviaStatusBar.h"
 #include "ui/PlaybackKeyFilter.h"
+#include "ui/ToolBarImages.h"
 #include "views/MfcglView.h"
 
 #include "support/WidgetApplication.h"
@@ -304,12 +305,28 @@ TEST_F(MainFrameFace, GlobalKeyframesFollowTheButtonAndTheCommand)
     m_window->AddCanvasView(view);
     m_window->OnIdleUpdate();
     EXPECT_TRUE(button->isEnabled());
+    const QSize size = m_window->GetToolBar(orvia::ui::kBarTools)->iconSize();
+    const auto shows = [&](const QIcon& image) {
+        return button->icon().pixmap(size).toImage() == image.pixmap(size).toImage();
+    };
+    const QIcon offImage = orvia::ui::ToolBarImage(orvia::ui::kCmdGlobalKeyframes, button->text(), size);
+    const QIcon onImage = orvia::ui::ToolBarImageOn(orvia::ui::kCmdGlobalKeyframes, button->text(), size);
+    ASSERT_NE(offImage.pixmap(size).toImage(), onImage.pixmap(size).toImage());
+    EXPECT_TRUE(shows(offImage));
     button->trigger();
     EXPECT_TRUE(editor.Document().IsGlobalKeyframes()) << "pressed on the bar";
     EXPECT_TRUE(button->isChecked());
+    EXPECT_TRUE(shows(onImage)) << "the second image while on";
     EXPECT_TRUE(m_window->OnCommand(orvia::ui::kCmdGlobalKeyframes));
     EXPECT_FALSE(editor.Document().IsGlobalKeyframes()) << "the command from a key";
     EXPECT_FALSE(button->isChecked());
+    EXPECT_TRUE(shows(offImage));
+    // The document's state changed elsewhere: the idle update brings the
+    // button in line.
+    editor.Document().SetGlobalKeyframes(true);
+    m_window->OnIdleUpdate();
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_TRUE(shows(onImage));
     view->DetachDocument();
 }
 

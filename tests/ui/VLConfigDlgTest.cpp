@@ -11,6 +11,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "remote/TelnetServer.h"
+#include "scene/ports/MacroRecording.h"
 #include "remote/VLCmdProcess.h"
 #include "remote/VLPortManager.h"
 #include "support/LogCapture.h"
@@ -253,6 +254,59 @@ TEST_F(VLConfigurationCommand, TheMainWindowHasTheWaitsWindow)
     prompt->Open();
     prompt->CancelButton()->click();
     EXPECT_FALSE(prompt->isVisible());
+}
+
+// A macro recorder that says whether it records.
+class IndicatorMacroRecorder : public orvia::IMacroRecorder
+{
+public:
+    bool IsRecording() const override { return recording; }
+    void RecordLine(const QString&) override {}
+    bool recording = false;
+};
+
+// The idle update keeps the indicators: the macro pane dark red while a
+// macro is recorded and grey otherwise; the remote pane enabled, with the
+// connection's label, exactly while the remote interface has one open.
+TEST_F(VLConfigurationCommand, TheIdleUpdateKeepsTheMacroAndRemoteIndicators)
+{
+    orvia::CMainFrame core;
+    CMainFrameWnd window(core);
+    ASSERT_TRUE(window.OnCreate());
+    COrviaStatusBar* bar = window.GetStatusBar();
+    const int macro = bar->CommandToIndex(orvia::ui::kPaneMacro);
+    const int remote = bar->CommandToIndex(orvia::ui::kPaneRemote);
+
+    window.OnIdleUpdate();
+    EXPECT_EQ(bar->GetPaneTextColor(macro), 0x808080) << "no macro recorded";
+    EXPECT_FALSE(bar->GetPaneRecord(remote)->enabled) << "no remote interface";
+    IndicatorMacroRecorder recorder;
+    orvia::ScopedService<orvia::IMacroRecorder> recorderSlot(&recorder);
+    recorder.recording = true;
+    window.OnIdleUpdate();
+    EXPECT_EQ(bar->GetPaneTextColor(macro), 0x0000B4) << "RGB(180, 0, 0) while recording";
+    EXPECT_TRUE(bar->GetPaneRecord(macro)->enabled);
+    recorder.recording = false;
+    window.OnIdleUpdate();
+    EXPECT_EQ(bar->GetPaneTextColor(macro), 0x808080);
+
+    CVLCmdProcess processor;
+    CVLPortManager ports(processor);
+    orvia::ScopedService<CVLCmdProcess> processorSlot(&processor);
+    orvia::ScopedService<orvia::IRemoteControlLink> portsSlot(&ports);
+    window.OnIdleUpdate();
+    EXPECT_FALSE(bar->GetPaneRecord(remote)->enabled) << "nothing open";
+    RemoteSettings settings;
+    settings.serialPort = RemoteSettings::kTelnetOnly;
+    settings.telnetPort = 0;
+    ASSERT_TRUE(ports.Start(settings));
+    window.OnIdleUpdate();
+    EXPECT_TRUE(bar->GetPaneRecord(remote)->enabled);
+    EXPECT_EQ(bar->GetPaneText(remote), QStringLiteral("VL-T"));
+    ports.StopAll();
+    processor.SetEnabled(false);
+    window.OnIdleUpdate();
+    EXPECT_FALSE(bar->GetPaneRecord(remote)->enabled) << "closed again";
 }
 
 } // namespace

@@ -37,8 +37,8 @@ bool IsFunctionKey(uint16_t key)
 
 } // namespace
 
-CFrameAccelerators::CFrameAccelerators(QWidget& window, CommandRunner run)
-    : m_window(window), m_run(std::move(run)), m_table(DefaultAcceleratorTable())
+CFrameAccelerators::CFrameAccelerators(QWidget& window, CommandRunner run, CommandCheck enabled)
+    : m_window(window), m_run(std::move(run)), m_enabled(std::move(enabled)), m_table(DefaultAcceleratorTable())
 {
 }
 
@@ -72,6 +72,10 @@ bool CFrameAccelerators::HandleKeyPress(const QKeyEvent& event, const QWidget* f
     const std::optional<uint16_t> command = Lookup(ModifierFlagsOfPress(event), key);
     if (!command || !m_run)
         return false;
+    if (m_enabled && !m_enabled(*command)) {
+        ++m_refused;
+        return true;
+    }
     ++m_runs;
     m_run(*command);
     return true;

@@ -7,6 +7,7 @@
 
 #include "mainframe/MainFrame.h"
 #include "platform/prompt/PromptService.h"
+#include "ui/MainFrameIds.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/accel/KeyNames.h"
 
@@ -94,6 +95,33 @@ TEST_F(FrameAccelerators, AKeyPressOnTheWindowRunsItsCommandButTextFieldsKeepThe
     EXPECT_FALSE(keys.HandleKeyPress(ctrlK, &field)) << "a read-only line edit still edits its selection";
     EXPECT_EQ(m_commands, (std::vector<uint32_t>{41026, 41027}));
     EXPECT_EQ(keys.GetRunCount(), 2);
+}
+
+// A key runs its command only while its button would: without a canvas view
+// the view's commands (1238, which reaches the application otherwise; 1390,
+// the global keyframe button) are greyed, and their keys are taken but run
+// nothing; a command the window always allows still runs.
+TEST_F(FrameAccelerators, AKeyOfADisabledCommandRunsNothing)
+{
+    ASSERT_FALSE(m_window->IsCommandEnabled(1238));
+    ASSERT_FALSE(m_window->IsCommandEnabled(orvia::ui::kCmdGlobalKeyframes));
+    m_window->GetAccelerators()->ReplaceAcceleratorTable({{kAccelVirtKey | kAccelControl, 'K', 1238},
+                                                          {kAccelVirtKey | kAccelControl, 'G', 1390},
+                                                          {kAccelVirtKey, 0x78, 41027}});
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+    } presses[] = {{Qt::Key_K, Qt::ControlModifier}, {Qt::Key_G, Qt::ControlModifier}, {Qt::Key_F9, Qt::NoModifier}};
+    for (const auto& press : presses)
+        Press(*m_window, press.key, press.held);
+    EXPECT_EQ(m_commands, (std::vector<uint32_t>{41027}));
+    EXPECT_EQ(m_window->GetAccelerators()->GetRunCount(), 1);
+    EXPECT_EQ(m_window->GetAccelerators()->GetRefusedCount(), 2);
+    // From the window's own handler the command still reaches the
+    // application (the check is the key's, as the greyed button's is).
+    EXPECT_TRUE(m_window->OnCommand(1238));
+    EXPECT_EQ(m_commands.back(), 1238u);
 }
 
 TEST_F(FrameAccelerators, ShiftedDigitsAndKeypadKeysAreTheirVirtualKeys)

@@ -1,0 +1,227 @@
+#include "ui/MainMenuBar.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+
+#include <algorithm>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+using MenuItems = std::vector<std::pair<uint32_t, const char*>>;
+
+// Command ids of the items without a fixed place in CMainMenuBar's ids.
+constexpr uint32_t kCmdUndo = 57643;
+constexpr uint32_t kCmdRedo = 57644;
+constexpr uint32_t kCmdUndoList = 32943;
+constexpr uint32_t kCmdRedoList = 32944;
+constexpr uint32_t kCmdCopy = 57634;
+constexpr uint32_t kCmdPaste = 32853;
+constexpr uint32_t kCmdPasteSpecial = 33491;
+constexpr uint32_t kCmdPasteInPlace = 33149;
+constexpr uint32_t kCmdShortcutKeys = 33518;
+constexpr uint32_t kCmdGlobalKeyframes = 1390;
+constexpr uint32_t kCmdFullScreen = 32863;
+constexpr uint32_t kCmdMoreInfo = 33517;
+
+// The number before a numbered item: "&1 " to "&9 ", "1&0 ", then "11 " on.
+QString NumberPrefix(int number)
+{
+    if (number < 10)
+        return QStringLiteral("&%1 ").arg(number);
+    if (number == 10)
+        return QStringLiteral("1&0 ");
+    return QStringLiteral("%1 ").arg(number);
+}
+
+// A name longer than `limit`: its first folder, "..." and its file name;
+// the file name alone when even that is too long.
+QString Shortened(const QString& name, int limit)
+{
+    if (name.size() <= limit)
+        return name;
+    const QString file = QFileInfo(name).fileName();
+    const qsizetype slash = name.indexOf(QLatin1Char('/'), name.startsWith(QLatin1Char('/')) ? 1 : 0);
+    if (slash > 0) {
+        const QString shortened = name.left(slash + 1) + QStringLiteral(".../") + file;
+        if (shortened.size() <= limit)
+            return shortened;
+    }
+    return file;
+}
+
+} // namespace
+
+CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
+    : QMenuBar(parent), m_hooks(std::move(hooks)), m_children(children)
+{
+    m_file = AddMenu(QStringLiteral("&File"), {{kCmdFileOpen, "&Open..."},
+                                               {0, nullptr},
+                                               {kCmdFileSave, "&Save"},
+                                               {kCmdFileSaveAs, "Save &As..."},
+                                               {kCmdRecordMessage, "&Record Message"},
+                                               {0, nullptr},
+                                               {kCmdAppExit, "E&xit"}});
+    m_exit = m_file->actions().constLast();
+    m_edit = AddMenu(QStringLiteral("&Edit"), {{kCmdUndo, "&Undo\tCtrl+Z"},
+                                               {kCmdRedo, "&Redo\tCtrl+Y"},
+                                               {kCmdUndoList, "Undo &List..."},
+                                               {kCmdRedoList, "Redo L&ist..."},
+                                               {0, nullptr},
+                                               {kCmdCopy, "&Copy"},
+                                               {kCmdPaste, "&Paste"},
+                                               {kCmdPasteSpecial, "Paste &Special..."},
+                                               {kCmdPasteInPlace, "Paste in Pl&ace"},
+                                               {0, nullptr},
+                                               {kCmdGlobalKeyframes, "&Global Keyframes"},
+                                               {kCmdShortcutKeys, "Setup Shortcut &Keys..."}});
+    m_window = AddMenu(QStringLiteral("&Window"), {{kCmdFullScreen, "&Full Screen"}});
+    m_help = AddMenu(QStringLiteral("&Help"), {{kCmdMoreInfo, "&Information..."}});
+    for (QMenu* menu : {m_edit, m_window}) {
+        for (QAction* action : menu->actions()) {
+            const uint32_t command = action->data().toUInt();
+            action->setCheckable(command == kCmdGlobalKeyframes || command == kCmdFullScreen);
+        }
+    }
+    FillRecentFiles();
+}
+
+QMenu* CMainMenuBar::AddMenu(const QString& title, const MenuItems& items)
+{
+    QMenu* menu = addMenu(title);
+    for (const auto& [command, text] : items) {
+        if (command == 0) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(QString::fromUtf8(text));
+        action->setData(command);
+        const uint32_t id = command;
+        connect(action, &QAction::triggered, this, [this, id] { Run(id); });
+    }
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+    return menu;
+}
+
+QString CMainMenuBar::RecentFileText(int position, const QString& path, const QString& folder)
+{
+    QString name = QDir::fromNativeSeparators(path);
+    if (!folder.isEmpty()) {
+        const QString relative = QDir(folder).relativeFilePath(name);
+        if (!relative.startsWith(QStringLiteral("..")))
+            name = relative;
+    }
+    name = Shortened(name, kMaxDisplayLength);
+    name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return NumberPrefix(position + 1) + name;
+}
+
+void CMainMenuBar::FillRecentFiles()
+{
+    for (QAction* item : std::as_const(m_recentItems)) {
+        m_file->removeAction(item);
+        delete item;
+    }
+    m_recentItems.clear();
+    const QStringList files = m_hooks.recentFiles ? m_hooks.recentFiles() : QStringList();
+    const QString folder = QDir::currentPath();
+    const int count = static_cast<int>(
+        std::min<qsizetype>(files.size(), kCmdLastRecentFile - kCmdFirstRecentFile + 1));
+    // The recent files go between the separator above them and Exit.
+    QList<QAction*> made;
+    for (int position = 0; position < count; ++position) {
+        auto* item = new QAction(RecentFileText(position, files.at(position), folder), m_file);
+        const uint32_t command = kCmdFirstRecentFile + static_cast<uint32_t>(position);
+        item->setData(command);
+        connect(item, &QAction::triggered, this, [this, command] { Run(command); });
+        made.push_back(item);
+    }
+    if (made.isEmpty()) {
+        auto* none = new QAction(QStringLiteral("Recent File"), m_file);
+        none->setEnabled(false);
+        made.push_back(none);
+    }
+    made.push_back(new QAction(m_file));
+    made.back()->setSeparator(true);
+    m_file->insertActions(m_exit, made);
+    m_recentItems = made;
+}
+
+void CMainMenuBar::FillWindows()
+{
+    for (QAction* item : std::as_const(m_windowItems)) {
+        m_window->removeAction(item);
+        delete item;
+    }
+    m_windowItems.clear();
+    if (!m_children)
+        return;
+    QList<QAction*> made;
+    QMdiSubWindow* active = m_children->activeSubWindow();
+    int number = 0;
+    for (QMdiSubWindow* child : m_children->subWindowList(QMdiArea::CreationOrder)) {
+        if (!child->isVisible())
+            continue;
+        if (made.isEmpty()) {
+            made.push_back(new QAction(m_window));
+            made.back()->setSeparator(true);
+        }
+        QString title = child->windowTitle();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        auto* item = new QAction(NumberPrefix(++number) + title, m_window);
+        item->setCheckable(true);
+        item->setChecked(child == active);
+        QMdiArea* area = m_children;
+        QPointer<QMdiSubWindow> target(child);
+        connect(item, &QAction::triggered, this, [area, target] {
+            if (target)
+                area->setActiveSubWindow(target);
+        });
+        made.push_back(item);
+    }
+    m_window->addActions(made);
+    m_windowItems = made;
+}
+
+void CMainMenuBar::UpdateMenu(QMenu* menu)
+{
+    if (menu == m_file)
+        FillRecentFiles();
+    if (menu == m_window)
+        FillWindows();
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || !action->data().isValid())
+            continue;
+        const uint32_t command = action->data().toUInt();
+        action->setEnabled(!m_hooks.enabled || m_hooks.enabled(command));
+        if (action->isCheckable())
+            action->setChecked(m_hooks.checked && m_hooks.checked(command));
+    }
+}
+
+bool CMainMenuBar::Choose(QMenu* menu, uint32_t command)
+{
+    UpdateMenu(menu);
+    for (QAction* action : menu->actions()) {
+        if (action->data().isValid() && action->data().toUInt() == command && action->isEnabled()) {
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+void CMainMenuBar::Run(uint32_t command)
+{
+    // A command greyed since its menu opened runs nothing.
+    if (m_hooks.enabled && !m_hooks.enabled(command))
+        return;
+    if (m_hooks.run)
+        m_hooks.run(command);
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+// CMainMenuBar: the main window's menu bar, built from the command ids the
+// window, the canvas document and the application answer:
+//
+//   File:   Open (57601), Save (57603), Save As (57604), Record Message
+//           (32784), the recent files (57616 to 57631, newest first), Exit
+//           (57665);
+//   Edit:   Undo (57643), Redo (57644), the undo and redo lists (32943,
+//           32944), Copy (57634), Paste (32853), Paste Special (33491),
+//           Paste in Place (33149), the shortcut keys (33518);
+//   Window: Full Screen (32863, checked while on) and the open child windows, numbered, the
+//           active one checked; choosing one activates it;
+//   Help:   the information dialog (33517).
+//
+// A chosen item runs its command through the window's command handler, as
+// a button or a key does, and only while the command is enabled; each menu
+// brings its items' enabled states up to date as it opens, through the same
+// check. The recent files are opened by their command (the application
+// opens the file through its one open-by-name path).
+//
+// The recent-file items: "&1 " to "&9 " before the names of positions 1 to
+// 9, "1&0 " before the tenth and "11 " on; a name is shown relative to the
+// current folder, shortened to 30 characters (its first folder, "..." and
+// its file name), its "&" doubled so that it shows. With no recent file a
+// greyed "Recent File" item stands in the list's place.
+//
+// User-interface thread only.
+
+#include <QMenuBar>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+class QMdiArea;
+class QMenu;
+
+class CMainMenuBar : public QMenuBar
+{
+public:
+    struct Hooks
+    {
+        // Runs a command; true when handled.
+        std::function<bool(uint32_t)> run;
+        // Whether a command may run now (the buttons' and keys' check).
+        std::function<bool(uint32_t)> enabled;
+        // The recent files, newest first.
+        std::function<QStringList()> recentFiles;
+        // The check mark of a checkable item (global keyframes, full screen).
+        std::function<bool(uint32_t)> checked;
+    };
+
+    static constexpr uint32_t kCmdFileOpen = 57601;
+    static constexpr uint32_t kCmdFileSave = 57603;
+    static constexpr uint32_t kCmdFileSaveAs = 57604;
+    static constexpr uint32_t kCmdRecordMessage = 32784;
+    static constexpr uint32_t kCmdFirstRecentFile = 57616;
+    static constexpr uint32_t kCmdLastRecentFile = 57631;
+    static constexpr uint32_t kCmdAppExit = 57665;
+    static constexpr int kMaxDisplayLength = 30;
+
+    // `children`: the child-window area the Window menu lists (may be null).
+    CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent);
+
+    QMenu* FileMenu() const { return m_file; }
+    QMenu* EditMenu() const { return m_edit; }
+    QMenu* WindowMenu() const { return m_window; }
+    QMenu* HelpMenu() const { return m_help; }
+
+    // The item text of recent file `position` (0 first) for `path`, shown
+    // relative to `folder` (empty: as it stands).
+    static QString RecentFileText(int position, const QString& path, const QString& folder);
+    // Brings the menu's items up to date (as it does when it opens).
+    void UpdateMenu(QMenu* menu);
+    // Chooses the item of `command` in `menu` as the operator does: runs it
+    // when it is enabled; false when it is not there or greyed.
+    bool Choose(QMenu* menu, uint32_t command);
+
+private:
+    QMenu* AddMenu(const QString& title, const std::vector<std::pair<uint32_t, const char*>>& items);
+    void FillRecentFiles();
+    void FillWindows();
+    void Run(uint32_t command);
+
+    Hooks m_hooks;
+    QMdiArea* m_children;
+    QMenu* m_file = nullptr;
+    QMenu* m_edit = nullptr;
+    QMenu* m_window = nullptr;
+    QMenu* m_help = nullptr;
+    // The File menu's exit item: the recent files go before it.
+    QAction* m_exit = nullptr;
+    QList<QAction*> m_recentItems;
+    QList<QAction*> m_windowItems;
+};

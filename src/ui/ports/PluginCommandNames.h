@@ -1,0 +1,28 @@
+#pragma once
+
+// IPluginCommandNames: the plug-in host's names for the commands it gives
+// out, as the main window's command prompts show them: the plug-in that owns
+// a plug-in menu command (33338 to 33437), and the name of a plug-in based
+// object's command (2330 to 2529).
+//
+// A service; without it (the plug-in host is not built yet) no id has a
+// plug-in name and the prompts are the window's own.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace orvia::ui {
+
+class IPluginCommandNames
+{
+public:
+    virtual ~IPluginCommandNames() = default;
+
+    // The name of the plug-in that owns menu command `id`; empty when none does.
+    virtual QString MenuCommandOwner(uint32_t id) const = 0;
+    // The name of plug-in based object command `id`; empty when it has none.
+    virtual QString ObjectCommandName(uint32_t id) const = 0;
+};
+
+} // namespace orvia::ui
