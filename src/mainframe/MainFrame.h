@@ -332,13 +332,17 @@ public:
     // WM_USER+159: 0x41C5 when `a` is 0 and `b` above 3; 0 when `a` is 0 and
     // `b` at most 3, or `a` is 1 and `b` 0 or 1; 0x4191 otherwise.
     static int32_t OnRemoteNumberRequest(int32_t a, int32_t b);
-    // WM_USER+218: the canvas view goes to the frame the current scene finds
-    // for the code (kind 2 only; the codes -5, -2 and below -6 are refused);
-    // 0, or -1 when refused.
+    // WM_USER+218: the canvas view's frame is activated and the view goes to
+    // the frame the current scene finds for the code (kind 2 only; the codes
+    // -5, -2 and below -6 are refused); 0, or -1 when refused.
     int32_t OnRemoteGotoFrame(int32_t kind, int32_t code);
     // "Render scene to output" and "Edit scene on output": toggle the canvas
-    // view's LIVE mode.
+    // view's LIVE mode (its frame activated first); refused with the remote
+    // protocol's invalid-operation error unless CanRenderToOutput.
     int32_t ToggleRenderToOutput();
+    // The current frame buffer can take its canvas to an output and is not
+    // playing in the canvas.
+    bool CanRenderToOutput();
     // A menu command sent by another thread: 0 when carried out, else the
     // remote protocol's error.
     int32_t RunMenuCommand(uint32_t id);
