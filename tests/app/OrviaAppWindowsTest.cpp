@@ -7,6 +7,7 @@
 #include "app/OrviaApp.h"
 
 #include "core/preferences/Preferences.h"
+#include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
 #include "output/FrameBuffer.h"
 #include "platform/gl/EglContext.h"
