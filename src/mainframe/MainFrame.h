@@ -405,6 +405,9 @@ public:
     bool IsNextPlayPending() const { return m_nextPlay.load() != 0; }
     // Sets "append on the next read" as a playlist's shift-read does.
     void RequestAppendRead(bool append);
+    // The program runs under an automation client: a playlist's read then
+    // never advances the message-number bar.
+    void SetAutomated(bool automated) { m_automated = automated; }
 
     // ---- ITemplateDataRecorder (MainFrameTemplateRecord.cpp) ----
     // The template description the canvas message was read through, while
@@ -488,7 +491,15 @@ private:
     int32_t ReadMacroFile(const QString& fullPath);
     // The failure text of a file that could not be opened or is too short.
     static QString UnreadableText(int error, int32_t mode, const QString& path);
-    void FinishRead(const QString& fullPath, int32_t& number, bool numberInvalid, int32_t mode, bool macro);
+    void FinishRead(const QString& fullPath, int32_t& number, bool numberInvalid, int32_t mode, bool macro,
+                    bool autoAdvance);
+    // Whether the read appends to the play map, and whether a named read
+    // advances the message-number bar (auto-advance, "AUTOINCREMENTONSAVE"
+    // at first): a playlist's shift-read decides appending once (and under
+    // automation never advances); otherwise Shift held appends, and with Shift
+    // up a buffer with an overlay whose canvas scene manager is in its
+    // add-scene mode appends without advancing.
+    void DecideAppend(CFrameBuffer* buffer, bool hasOverlay, bool* append, bool* autoAdvance);
     void ReportOpenFailure(const QString& text);
     static int32_t StepNumber(int32_t number, bool previous);
     bool MessageFolderLists(const QString& path, int32_t number) const;
@@ -564,6 +575,7 @@ private:
     bool m_readNextBusy = false;
     int32_t m_readMarker = 0;
     std::atomic<int32_t> m_pendingAppend{0};
+    bool m_automated = false;
     std::atomic<int32_t> m_pending{0};
     std::atomic<int32_t> m_nextPlay{0};
     std::atomic<bool> m_remoteBusy{false};
