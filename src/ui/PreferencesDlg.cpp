@@ -1,5 +1,6 @@
 #include "ui/PreferencesDlg.h"
 
+#include "ui/AlignmentPreferencesPage.h"
 #include "ui/AnimationPreferencesPage.h"
 #include "ui/CgPreferencesPage.h"
 #include "ui/PathPreferencesPage.h"
@@ -20,9 +21,11 @@ CPreferencesDlg::CPreferencesDlg(CPreferences& preferences, const QString& capti
     m_cg = new CCgPreferencesPage(preferences);
     m_paths = new CPathPreferencesPage(preferences);
     m_animation = new CAnimationPreferencesPage(preferences);
+    m_alignment = new CAlignmentPreferencesPage(preferences);
     m_pages->addTab(m_cg, QStringLiteral("CG Preferences"));
     m_pages->addTab(m_paths, QStringLiteral("Default Paths"));
     m_pages->addTab(m_animation, QStringLiteral("Animation Settings"));
+    m_pages->addTab(m_alignment, QStringLiteral("Alignment"));
     m_pages->setCurrentIndex(0);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
     m_ok = buttons->button(QDialogButtonBox::Ok);
@@ -40,6 +43,7 @@ void CPreferencesDlg::SaveAll()
     m_cg->Save(m_preferences);
     m_paths->Save(m_preferences);
     m_animation->Save(m_preferences);
+    m_alignment->Save(m_preferences);
 }
 
 void CPreferencesDlg::SaveShownPage()
@@ -51,6 +55,8 @@ void CPreferencesDlg::SaveShownPage()
         m_paths->Save(m_preferences);
     else if (shown == m_animation)
         m_animation->Save(m_preferences);
+    else if (shown == m_alignment)
+        m_alignment->Save(m_preferences);
 }
 
 void CPreferencesDlg::closeEvent(QCloseEvent* event)

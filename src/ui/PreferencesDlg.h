@@ -1,8 +1,8 @@
 #pragma once
 
 // CPreferencesDlg: the preferences dialog ("Preferences") over the
-// preference store: the pages "CG Preferences", "Default Paths" and
-// "Animation Settings", in that order, the first one shown. It has one
+// preference store: the pages "CG Preferences", "Default Paths", "Animation
+// Settings" and "Alignment", in that order, the first one shown. It has one
 // button, OK, which writes every page into the store (SaveAll) and accepts.
 // Closed with its close box, it writes only the page in view into the store
 // and is rejected: the store keeps those edits, but the caller does not
@@ -16,6 +16,7 @@ class QTabWidget;
 
 namespace orvia {
 
+class CAlignmentPreferencesPage;
 class CAnimationPreferencesPage;
 class CCgPreferencesPage;
 class CPathPreferencesPage;
@@ -32,6 +33,7 @@ public:
     CCgPreferencesPage* CgPage() const { return m_cg; }
     CPathPreferencesPage* PathPage() const { return m_paths; }
     CAnimationPreferencesPage* AnimationPage() const { return m_animation; }
+    CAlignmentPreferencesPage* AlignmentPage() const { return m_alignment; }
     QPushButton* OkButton() const { return m_ok; }
 
 protected:
@@ -45,6 +47,7 @@ private:
     CCgPreferencesPage* m_cg = nullptr;
     CPathPreferencesPage* m_paths = nullptr;
     CAnimationPreferencesPage* m_animation = nullptr;
+    CAlignmentPreferencesPage* m_alignment = nullptr;
     QPushButton* m_ok = nullptr;
 };
 

@@ -3,7 +3,8 @@
 // CQtPreferencePages: the preference pages of the program's window
 // (orvia::IPreferencePages): "Modify preferences" runs the preferences
 // dialog (PreferencesDlg.h) modally over the main window. The application
-// installs it while its main window lives. The way the dialog runs can be
+// installs it while its main window lives. When the dialog is gone the
+// canvas view is drawn again. The way the dialog runs can be
 // replaced (tests answer it in place of the operator). User-interface thread
 // only.
 

@@ -9,7 +9,12 @@
 #include "platform/prompt/PromptPresenter.h"
 #include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"
+#include "ui/AlignmentPreferencesPage.h"
 #include "ui/AnimationPreferencesPage.h"
+#include "ui/QtPreferencePages.h"
+#include "mainframe/HeadlessCanvasView.h"
+#include "mainframe/ports/CanvasView.h"
+#include "platform/services/ServiceSlot.h"
 #include "ui/CgPreferencesPage.h"
 #include "ui/PathPreferencesPage.h"
 
@@ -94,10 +99,11 @@ TEST_F(PreferencesDlgTest, PagesShowTheStoreAndOkWritesEveryPage)
     preferences.Set(PrefInt::CursorShape, 1);
     CPreferencesDlg dialog(preferences, QStringLiteral("Preferences"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Preferences"));
-    ASSERT_EQ(dialog.Pages()->count(), 3);
+    ASSERT_EQ(dialog.Pages()->count(), 4);
     EXPECT_EQ(dialog.Pages()->tabText(0), QStringLiteral("CG Preferences"));
     EXPECT_EQ(dialog.Pages()->tabText(1), QStringLiteral("Default Paths"));
     EXPECT_EQ(dialog.Pages()->tabText(2), QStringLiteral("Animation Settings"));
+    EXPECT_EQ(dialog.Pages()->tabText(3), QStringLiteral("Alignment"));
     EXPECT_EQ(dialog.Pages()->currentIndex(), 0);
 
     orvia::CAnimationPreferencesPage& animation = *dialog.AnimationPage();
@@ -243,6 +249,45 @@ TEST_F(PreferencesDlgTest, AProjectHierarchyPutsEveryFolderBelowOneRoot)
     bool ok = false;
     EXPECT_EQ(CPathPreferencesPage::ValidateFolder(root, root, &ok), CPathPreferencesPage::kGoOn);
     EXPECT_TRUE(ok) << "the same folder needs no check";
+}
+
+// A canvas view that counts its redraws.
+class RedrawCountingView : public orvia::CHeadlessCanvasView
+{
+public:
+    void DrawNow() override { ++draws; }
+    int draws = 0;
+};
+
+// The alignment grid: spacing held to 2..100, "&Apply" writes the page at
+// once and redraws the canvas, the tolerance stays; the program's pages
+// redraw the canvas once the dialog is gone, OK or not.
+TEST_F(PreferencesDlgTest, AlignmentAppliesAtOnceAndTheCanvasRedraws)
+{
+    RedrawCountingView view;
+    orvia::ScopedService<orvia::ICanvasView> viewService(&view);
+    preferences.Set(PrefInt::AlignmentGridXSpacing, 10);
+    preferences.Set(PrefInt::AlignmentGridYSpacing, 20);
+    preferences.Set(PrefInt::AlignmentGridTolerance, 7);
+    orvia::CAlignmentPreferencesPage page(preferences);
+    EXPECT_EQ(page.Spacing(0)->value(), 10);
+    page.Spacing(0)->setValue(150);
+    EXPECT_EQ(page.Spacing(0)->value(), 100) << "held to 100";
+    page.Snap(1)->setChecked(true);
+    page.Show(0)->setChecked(true);
+    page.ApplyButton()->click();
+    EXPECT_EQ(preferences.Get(PrefInt::AlignmentGridXSpacing), 100);
+    EXPECT_EQ(preferences.Get(PrefInt::AlignmentGridYSpacing), 20);
+    EXPECT_TRUE(preferences.IsOn(PrefInt::AlignmentGridSnapToY));
+    EXPECT_TRUE(preferences.IsOn(PrefInt::AlignmentGridModeX));
+    EXPECT_EQ(preferences.Get(PrefInt::AlignmentGridTolerance), 7);
+    EXPECT_EQ(view.draws, 1);
+
+    orvia::CQtPreferencePages pages(nullptr);
+    pages.SetRunner([](CPreferencesDlg&) { return int(QDialog::Rejected); });
+    const int before = view.draws;
+    EXPECT_FALSE(pages.Run(QStringLiteral("Preferences"), preferences));
+    EXPECT_EQ(view.draws, before + 1);
 }
 
 } // namespace
