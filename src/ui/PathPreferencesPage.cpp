@@ -3,6 +3,7 @@
 #include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -50,9 +51,12 @@ CPathPreferencesPage::CPathPreferencesPage(const CPreferences& preferences, QWid
     m_filling = false;
     m_list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_hierarchy = new QPushButton(QStringLiteral("&Create/Select Project Hierarchy"));
+    m_alwaysBrowse = new QCheckBox(QStringLiteral("&Always Browse To Specified Path"));
+    m_alwaysBrowse->setChecked(preferences.PathLoadOption() != 0);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
     layout->addWidget(m_hierarchy);
+    layout->addWidget(m_alwaysBrowse);
     connect(m_list, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { OnItemChanged(item); });
     connect(m_list, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { EditPath(m_list->indexOfTopLevelItem(item)); });
@@ -157,6 +161,7 @@ int CPathPreferencesPage::ValidateFolder(const QString& old, const QString& fold
 void CPathPreferencesPage::Save(CPreferences& preferences) const
 {
     preferences.SetPathUsage(m_usage);
+    preferences.SetPathLoadOption(m_alwaysBrowse->isChecked() ? 1 : 0);
     for (int i = 0; i < kAssetKindCount; ++i)
         preferences.SetStoredAssetPath(static_cast<AssetKind>(i), m_folders[static_cast<std::size_t>(i)]);
 }

@@ -12,8 +12,8 @@
 // folder "<root>/<kind>" is validated first (ValidateFolder): an existing
 // file of that name is reported (OK goes on without that folder, Cancel
 // stops), a missing folder is offered for creation ("Create this
-// directory?": Yes creates it, No skips it, Cancel stops). The load option
-// ("&Always Browse To Specified Path") is carried through unchanged.
+// directory?": Yes creates it, No skips it, Cancel stops). "&Always Browse
+// To Specified Path" is the store's load option.
 //
 // The page edits a copy; Save writes the usage bits and folders into the
 // store. User-interface thread only.
@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 
+class QCheckBox;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -59,6 +60,7 @@ public:
 
     QTreeWidget* List() const { return m_list; }
     QPushButton* HierarchyButton() const { return m_hierarchy; }
+    QCheckBox* AlwaysBrowse() const { return m_alwaysBrowse; }
 
 private:
     static QString KindName(int row);
@@ -70,6 +72,7 @@ private:
     FolderChooser m_chooser;
     QTreeWidget* m_list = nullptr;
     QPushButton* m_hierarchy = nullptr;
+    QCheckBox* m_alwaysBrowse = nullptr;
     bool m_filling = false;
 };
 

@@ -171,6 +171,8 @@ TEST_F(PreferencesDlgTest, DefaultPathsEditTheUsageBitsAndFolders)
     preferences.SetPathUsage(0x1FFu);
     preferences.SetStoredAssetPath(AssetKind::Images, QStringLiteral("/old/images"));
     CPathPreferencesPage page(preferences);
+    EXPECT_FALSE(page.AlwaysBrowse()->isChecked());
+    page.AlwaysBrowse()->setChecked(true);
     QTreeWidget* list = page.List();
     ASSERT_EQ(list->topLevelItemCount(), 9);
     EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("Messages"));
@@ -199,6 +201,7 @@ TEST_F(PreferencesDlgTest, DefaultPathsEditTheUsageBitsAndFolders)
 
     page.Save(preferences);
     EXPECT_EQ(preferences.PathUsage(), 0x1FDu);
+    EXPECT_EQ(preferences.PathLoadOption(), 1);
     EXPECT_EQ(preferences.StoredAssetPath(AssetKind::Messages),
               QString::fromStdString(root.path()) + QStringLiteral("/messages"));
     EXPECT_EQ(preferences.StoredAssetPath(AssetKind::Images), QStringLiteral("/old/images"));
