@@ -16,6 +16,12 @@ IFrameBufferManager* Manager()
     return document ? document->GetFrameBufferMgr() : nullptr;
 }
 
+const CFrameBuffer* QueriedFrameBuffer(int32_t number)
+{
+    IFrameBufferManager* manager = Manager();
+    return manager ? dynamic_cast<const CFrameBuffer*>(manager->GetFrameBuffer(number)) : nullptr;
+}
+
 } // namespace
 
 int32_t DocumentRemoteFrameBuffers::CurrentNumber()
@@ -36,10 +42,22 @@ bool DocumentRemoteFrameBuffers::Exists(int32_t number)
     return manager && manager->GetFrameBuffer(number) != nullptr;
 }
 
+bool DocumentRemoteFrameBuffers::IsBusy(int32_t number)
+{
+    const CFrameBuffer* buffer = QueriedFrameBuffer(number);
+    return buffer && (buffer->IsPlaying() || buffer->IsRunning() || buffer->IsOutputPlayThreadBusy() ||
+                      buffer->IsPreloading());
+}
+
+bool DocumentRemoteFrameBuffers::IsLoading(int32_t number)
+{
+    const CFrameBuffer* buffer = QueriedFrameBuffer(number);
+    return buffer && buffer->IsPreloading();
+}
+
 double DocumentRemoteFrameBuffers::FrameRate(int32_t number)
 {
-    IFrameBufferManager* manager = Manager();
-    const auto* buffer = manager ? dynamic_cast<const CFrameBuffer*>(manager->GetFrameBuffer(number)) : nullptr;
+    const CFrameBuffer* buffer = QueriedFrameBuffer(number);
     return buffer ? buffer->GetFrameRate() : 0.0;
 }
 

@@ -3,10 +3,14 @@
 // DocumentRemoteFrameBuffers: the canvas document's frame buffers as the
 // remote commands ask about them, through the document's frame-buffer
 // manager (the current document, Service<CTimelineDoc>()). Which frame buffer
-// is current, how many exist and whether one exists come from the manager;
-// roles, play state and pauses are not reported by the frame buffers yet, so
-// no frame buffer counts as a preview or as busy (reads do not wait) and a
-// pause release is logged as pending.
+// is current, how many exist and whether one exists come from the manager.
+// A frame buffer is busy while it plays (its output running a message, a
+// software or canvas play running or pending, its play thread still in a
+// play) or preloads a play:
+// a read, a read-and-play and the take of V 6 wait for that to end, as they
+// wait for the buffer's play-done event. It is loading while it preloads.
+// Roles and pauses are not reported by the frame buffers yet, so no frame
+// buffer counts as a preview and a pause release is logged as pending.
 
 #include "remote/ports/RemoteFrameBuffers.h"
 
@@ -19,8 +23,8 @@ public:
     int32_t Count() override;
     bool Exists(int32_t number) override;
     bool IsPreview(int32_t) override { return false; }
-    bool IsBusy(int32_t) override { return false; }
-    bool IsLoading(int32_t) override { return false; }
+    bool IsBusy(int32_t number) override;
+    bool IsLoading(int32_t number) override;
     void ReleasePause(int32_t number) override;
     int32_t ShownScene(int32_t) override { return -1; }
     double FrameRate(int32_t number) override;

@@ -30,6 +30,7 @@
 #include "ui/CanvasViewPort.h"
 #include "ui/DocumentDialogs.h"
 #include "ui/MessageNumberField.h"
+#include "ui/QtPreferencePages.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/PlaybackKeyFilter.h"
 #include "ui/TouchRouter.h"

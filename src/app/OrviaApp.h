@@ -59,6 +59,7 @@ class CDocumentStreamSections;
 class CFrameBufferChannelControl;
 class CMainFrame;
 class CMessageNumberField;
+class CQtPreferencePages;
 class CMetadataRuleLibrary;
 class COutputTextWindowHost;
 class IFrameBufferManager;
@@ -334,6 +335,8 @@ private:
     std::unique_ptr<orvia::CMessageNumberField> m_messageNumberField;
     // The document's dialogs on the main window.
     std::unique_ptr<orvia::CDocumentDialogs> m_documentDialogs;
+    // The preference pages of "Modify preferences" on the main window.
+    std::unique_ptr<orvia::CQtPreferencePages> m_preferencePages;
     // The File Open dialog.
     COrviaDocManager m_docManager;
     std::unique_ptr<CTimelineDoc> m_document;

@@ -342,6 +342,7 @@ void COrviaApp::StartMainFrame()
     // The main frame's preferences, asset folders and read road, with or
     // without a display; it is the document's message frame either way.
     m_frameCore = std::make_unique<orvia::CMainFrame>();
+    m_frameCore->SetAutomated(m_automated);
     orvia::InstallService<orvia::CMainFrame>(m_frameCore.get());
     orvia::InstallService<orvia::CPreferences>(&m_frameCore->Preferences());
     orvia::InstallService<orvia::IMessageFrame>(m_frameCore.get());

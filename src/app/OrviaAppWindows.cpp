@@ -27,6 +27,7 @@
 #include "ui/CanvasViewPort.h"
 #include "ui/DocumentDialogs.h"
 #include "ui/MessageBoxPresenter.h"
+#include "ui/QtPreferencePages.h"
 #include "ui/ChildFrame.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/MessageNumberField.h"
@@ -58,6 +59,8 @@ void COrviaApp::CreateMainWindow()
     m_documentDialogs = std::make_unique<orvia::CDocumentDialogs>(m_mainFrame.get());
     m_docManager.SetParent(m_mainFrame.get());
     orvia::InstallService<orvia::IDocumentDialogs>(m_documentDialogs.get());
+    m_preferencePages = std::make_unique<orvia::CQtPreferencePages>(m_mainFrame.get());
+    orvia::InstallService<orvia::IPreferencePages>(m_preferencePages.get());
     orvia::InstallService<orvia::ILoadProgress>(m_mainFrame->GetLoadProgress());
     orvia::InstallService<orvia::IExternalWaitPrompt>(m_mainFrame->GetExternalWaitPrompt());
     m_inputState = std::make_unique<CQtInputState>(QApplication::instance());
@@ -316,6 +319,8 @@ void COrviaApp::ReleaseMainFrame()
         orvia::InstallService<orvia::IFrameWindow>(nullptr);
         orvia::InstallService<orvia::IDocumentDialogs>(nullptr);
         m_documentDialogs.reset();
+        orvia::InstallService<orvia::IPreferencePages>(nullptr);
+        m_preferencePages.reset();
         m_docManager.SetParent(nullptr);
         m_canvasView = nullptr;
         m_propertiesFrame = nullptr;

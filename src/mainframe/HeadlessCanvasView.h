@@ -4,7 +4,8 @@
 // or while the canvas view is not built): the canvas of the document's
 // current frame buffer. Its play and its "Transfer scene to output" take the
 // canvas message to that frame buffer's output (CFrameBuffer::TakeScene);
-// drawing, focus and pending text have nothing to act on; it has no render
+// drawing, focus, pending text and frame activation have nothing to act on
+// (there is no window); it has no render
 // context, so every canvas size is taken. User-interface thread only.
 
 #include "mainframe/ports/CanvasView.h"
@@ -26,6 +27,7 @@ public:
     void SetCurrentFrame(int32_t frame) override;
     bool HasFocus() const override { return false; }
     void TakeFocus() override {}
+    void ActivateFrame() override {}
     bool IsFrameBufferPlaying() const override;
     void PostStopCommand() override {}
     void SendEscape() override {}

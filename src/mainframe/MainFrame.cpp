@@ -84,6 +84,9 @@ int32_t CMainFrame::ModifyPreferences()
     if (!pages->Run(QStringLiteral("Preferences"), *m_preferences))
         return 1;
     SerializePreferences(false);
+    // The defaults of new transformations and keys and the text engine's
+    // switches take the pages' values at once.
+    ApplyProcessWidePreferences(*m_preferences);
     const QString now = GetMessageDirectory();
     if (now != messages)
         CLogger::Instance().Log(1, "Main", "Message folder now %s", now.toUtf8().constData());

@@ -336,13 +336,17 @@ public:
     // WM_USER+159: 0x41C5 when `a` is 0 and `b` above 3; 0 when `a` is 0 and
     // `b` at most 3, or `a` is 1 and `b` 0 or 1; 0x4191 otherwise.
     static int32_t OnRemoteNumberRequest(int32_t a, int32_t b);
-    // WM_USER+218: the canvas view goes to the frame the current scene finds
-    // for the code (kind 2 only; the codes -5, -2 and below -6 are refused);
-    // 0, or -1 when refused.
+    // WM_USER+218: the canvas view's frame is activated and the view goes to
+    // the frame the current scene finds for the code (kind 2 only; the codes
+    // -5, -2 and below -6 are refused); 0, or -1 when refused.
     int32_t OnRemoteGotoFrame(int32_t kind, int32_t code);
     // "Render scene to output" and "Edit scene on output": toggle the canvas
-    // view's LIVE mode.
+    // view's LIVE mode (its frame activated first); refused with the remote
+    // protocol's invalid-operation error unless CanRenderToOutput.
     int32_t ToggleRenderToOutput();
+    // The current frame buffer can take its canvas to an output and is not
+    // playing in the canvas.
+    bool CanRenderToOutput();
     // A menu command sent by another thread: 0 when carried out, else the
     // remote protocol's error.
     int32_t RunMenuCommand(uint32_t id);
@@ -405,6 +409,9 @@ public:
     bool IsNextPlayPending() const { return m_nextPlay.load() != 0; }
     // Sets "append on the next read" as a playlist's shift-read does.
     void RequestAppendRead(bool append);
+    // The program runs under an automation client: a playlist's read then
+    // never advances the message-number bar.
+    void SetAutomated(bool automated) { m_automated = automated; }
 
     // ---- ITemplateDataRecorder (MainFrameTemplateRecord.cpp) ----
     // The template description the canvas message was read through, while
@@ -488,7 +495,15 @@ private:
     int32_t ReadMacroFile(const QString& fullPath);
     // The failure text of a file that could not be opened or is too short.
     static QString UnreadableText(int error, int32_t mode, const QString& path);
-    void FinishRead(const QString& fullPath, int32_t& number, bool numberInvalid, int32_t mode, bool macro);
+    void FinishRead(const QString& fullPath, int32_t& number, bool numberInvalid, int32_t mode, bool macro,
+                    bool autoAdvance);
+    // Whether the read appends to the play map, and whether a named read
+    // advances the message-number bar (auto-advance, "AUTOINCREMENTONSAVE"
+    // at first): a playlist's shift-read decides appending once (and under
+    // automation never advances); otherwise Shift held appends, and with Shift
+    // up a buffer with an overlay whose canvas scene manager is in its
+    // add-scene mode appends without advancing.
+    void DecideAppend(CFrameBuffer* buffer, bool hasOverlay, bool* append, bool* autoAdvance);
     void ReportOpenFailure(const QString& text);
     static int32_t StepNumber(int32_t number, bool previous);
     bool MessageFolderLists(const QString& path, int32_t number) const;
@@ -565,6 +580,7 @@ private:
     bool m_readNextBusy = false;
     int32_t m_readMarker = 0;
     std::atomic<int32_t> m_pendingAppend{0};
+    bool m_automated = false;
     std::atomic<int32_t> m_pending{0};
     std::atomic<int32_t> m_nextPlay{0};
     std::atomic<bool> m_remoteBusy{false};

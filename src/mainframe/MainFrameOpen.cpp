@@ -156,14 +156,9 @@ int32_t CMainFrame::OpenMessageFile(QString& path, int32_t& number, int32_t mode
     CloseErrorMessage();
     CFrameBuffer* buffer = CurrentFrameBuffer();
     const bool hasOverlay = buffer && Output().HasOverlay(*buffer);
-    // A playlist's shift-read decides appending once; otherwise Shift held
-    // while the read starts appends.
     bool append = false;
-    if (m_pending.exchange(0) != 0) {
-        append = m_pendingAppend.exchange(0) != 0;
-    } else if (const IInputState* input = Service<IInputState>()) {
-        append = input->ShiftDown();
-    }
+    bool autoAdvance = true;
+    DecideAppend(buffer, hasOverlay, &append, &autoAdvance);
     m_readMarker = 0;
     m_templateDataName.clear();
     m_baseMessagePath.clear();
@@ -192,8 +187,34 @@ int32_t CMainFrame::OpenMessageFile(QString& path, int32_t& number, int32_t mode
     }
     if (read == 0)
         return 0;
-    FinishRead(fullPath, number, numberInvalid, mode, macro);
+    // The buffer keeps the kind it last read (a template data message's
+    // single kind whichever of its forms it was).
+    if (CFrameBuffer* current = CurrentFrameBuffer()) {
+        const bool templateData = kind == filekind::kTemplateData || kind == filekind::kTemplateData2;
+        current->SetLastReadKind(static_cast<uint32_t>(templateData ? filekind::kTemplateData : kind));
+    }
+    FinishRead(fullPath, number, numberInvalid, mode, macro, autoAdvance);
     return 1;
+}
+
+void CMainFrame::DecideAppend(CFrameBuffer* buffer, bool hasOverlay, bool* append, bool* autoAdvance)
+{
+    *autoAdvance = m_preferences->IsOn(PrefInt::AutoIncrementOnSave);
+    if (m_pending.exchange(0) != 0) {
+        *append = m_pendingAppend.exchange(0) != 0;
+        if (m_automated)
+            *autoAdvance = false;
+        return;
+    }
+    const IInputState* input = Service<IInputState>();
+    *append = input && input->ShiftDown();
+    if (*append || !hasOverlay || !buffer)
+        return;
+    const CSceneManager* canvas = buffer->GetCanvasSceneManager();
+    if (canvas && canvas->IsAddSceneMode()) {
+        *append = true;
+        *autoAdvance = false;
+    }
 }
 
 int32_t CMainFrame::DispatchByKind(int32_t kind, int fileError, const QString& fullPath, int32_t number,
@@ -312,7 +333,8 @@ int32_t CMainFrame::ReadMacroFile(const QString& fullPath)
     return 0;
 }
 
-void CMainFrame::FinishRead(const QString& fullPath, int32_t& number, bool numberInvalid, int32_t mode, bool macro)
+void CMainFrame::FinishRead(const QString& fullPath, int32_t& number, bool numberInvalid, int32_t mode, bool macro,
+                            bool autoAdvance)
 {
     if (!numberInvalid) {
         if (IRemoteControl* remote = Service<IRemoteControl>())
@@ -326,7 +348,7 @@ void CMainFrame::FinishRead(const QString& fullPath, int32_t& number, bool numbe
             CTimelineDoc::GetFileTitle(m_templateDataName.isEmpty() ? fullPath : m_templateDataName, true));
         if (mode == kReadPreviousMode)
             bar->NextFile(-1);
-        else if (mode == kReadNextMode || m_preferences->IsOn(PrefInt::AutoIncrementOnSave))
+        else if (mode == kReadNextMode || autoAdvance)
             bar->NextFile(1);
     } else if (document && !IsNamedMessageMode() && !numberInvalid) {
         if (mode == kReadPreviousMode)

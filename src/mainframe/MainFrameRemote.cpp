@@ -255,6 +255,9 @@ int32_t CMainFrame::OnRemoteGotoFrame(int32_t kind, int32_t code)
     // The kind the remote sends as "S"; the others have no frame here.
     constexpr int32_t kFrameCodeKind = 2;
     constexpr int32_t kRefused = -1;
+    // The go-to-frame is handed to the canvas view, whose frame comes
+    // forward first; the view refuses what it cannot go to.
+    View().ActivateFrame();
     CTimelineDoc* document = Document();
     CSceneGraph* scene = document ? document->GetCurrentScene() : nullptr;
     if (kind != kFrameCodeKind || !scene)
@@ -272,9 +275,24 @@ int32_t CMainFrame::OnRemoteGotoFrame(int32_t kind, int32_t code)
     return 0;
 }
 
+bool CMainFrame::CanRenderToOutput()
+{
+    CFrameBuffer* buffer = CurrentFrameBuffer();
+    return buffer && Output().CanTransferToOutput(*buffer) && !buffer->IsCanvasPlayActive();
+}
+
 int32_t CMainFrame::ToggleRenderToOutput()
 {
-    // "Render scene to output" switches the canvas view's LIVE mode.
+    // "Render scene to output" switches the canvas view's LIVE mode. It is
+    // handed to the view, whose frame comes forward; the view's command is
+    // disabled (and does nothing) while the current frame buffer cannot take
+    // its canvas to an output or plays in the canvas.
+    View().ActivateFrame();
+    if (!CanRenderToOutput()) {
+        CLogger::Instance().Log(1, "Automation", "FB%d Render scene to output refused (no output or canvas playing)",
+                                CurrentFrameBufferNumber());
+        return vexlan::kInvalidOperation;
+    }
     View().SetLive(!View().IsLive());
     CLogger::Instance().Log(3, "Main", "%s",
                             View().IsLive() ? "Enabling LIVE rendering mode" : "Disabling LIVE rendering mode");
@@ -288,6 +306,7 @@ int32_t CMainFrame::RunMenuCommand(uint32_t id)
         if (!CurrentFrameBuffer())
             return vexlan::kInvalidOperation;
         CLogger::Instance().Log(1, "Automation", "FB%d Transfer scene to output", CurrentFrameBufferNumber());
+        View().ActivateFrame();
         View().TransferSceneToOutput();
         return 0;
     case kCmdStop:

@@ -42,6 +42,14 @@ bool COutputControlDefaults::HasOverlay(CFrameBuffer& buffer)
     return buffer.GetOutputSceneManager() != nullptr;
 }
 
+bool COutputControlDefaults::CanTransferToOutput(CFrameBuffer& buffer)
+{
+    if (buffer.GetOutputSceneManager())
+        return true;
+    const IFrameBufferManager* manager = Manager();
+    return manager && manager->GetPairedOutput(buffer);
+}
+
 bool COutputControlDefaults::PlayWithEffects(CFrameBuffer& buffer, const void* playlistLine)
 {
     (void)playlistLine;

@@ -3,7 +3,8 @@
 // COutputControlDefaults: the main frame's answers about outputs while the
 // frame-buffer manager does not install its own (ports/OutputControl.h).
 // A buffer's kind is its back-end's (CFrameBuffer::GetOutputKind); every
-// buffer with an output scene manager is an overlay output; a play takes the
+// buffer with an output scene manager is an overlay output and can take its
+// canvas message there (or to its paired preview output); a play takes the
 // canvas message to the output, or plays the output's current item again; a
 // stop asks the running play to end. Roles, the last number, making a
 // buffer current and swaps go to the outputs' channel control
@@ -20,6 +21,7 @@ class COutputControlDefaults : public IOutputControl
 public:
     int32_t GetOutputKind(CFrameBuffer& buffer) override;
     bool HasOverlay(CFrameBuffer& buffer) override;
+    bool CanTransferToOutput(CFrameBuffer& buffer) override;
     bool IsBoardPlaying(CFrameBuffer&) override { return false; }
     bool PlayWithEffects(CFrameBuffer& buffer, const void* playlistLine) override;
     bool StopScenes(CFrameBuffer& buffer) override;

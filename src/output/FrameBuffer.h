@@ -469,6 +469,10 @@ public:
     bool IsPreloading() const { return m_preloading.load(); }
     void SetPreloading(bool on) { m_preloading.store(on); }
     bool IsPreloaded() const { return m_preloaded.load(); }
+    // The file kind of the message last read into the buffer (the main
+    // frame's read records it; 0 before any read).
+    uint32_t GetLastReadKind() const { return m_lastReadKind.load(); }
+    void SetLastReadKind(uint32_t kind) { m_lastReadKind.store(kind); }
     void SetPreloaded(bool on) { m_preloaded.store(on); }
     int32_t GetPreloadedFrames() const { return m_preloadedFrames.load(); }
     void SetPreloadedFrames(int32_t frames) { m_preloadedFrames.store(frames); }
@@ -984,6 +988,7 @@ private:
     ThreadEvent m_accelPlayEvent{ThreadEvent::ResetMode::Automatic, false};
     std::atomic<bool> m_preloading{false};
     std::atomic<bool> m_preloaded{false};
+    std::atomic<uint32_t> m_lastReadKind{0};
     std::atomic<int32_t> m_preloadedFrames{0};
     std::atomic<bool> m_confirmStart{true};
     std::atomic<int32_t> m_fieldWord{0};

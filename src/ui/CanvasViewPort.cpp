@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMetaObject>
 
 #include <GL/gl.h>
@@ -58,6 +60,19 @@ void CCanvasViewPort::TakeFocus()
 {
     if (m_view)
         m_view->setFocus(Qt::OtherFocusReason);
+}
+
+// The view's frame is the child window that holds it; a view outside one
+// (a window of its own) has no frame to bring forward.
+void CCanvasViewPort::ActivateFrame()
+{
+    for (QWidget* widget = m_view; widget; widget = widget->parentWidget()) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(widget)) {
+            if (QMdiArea* area = frame->mdiArea(); area && area->activeSubWindow() != frame)
+                area->setActiveSubWindow(frame);
+            return;
+        }
+    }
 }
 
 bool CCanvasViewPort::IsFrameBufferPlaying() const

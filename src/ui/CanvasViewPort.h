@@ -5,7 +5,8 @@
 // at once, the play and the "Transfer scene to output" command of the view's
 // frame buffer, the current frame, the keyboard focus, the stop command and
 // an Escape key press (which goes the way of every key press, playing
-// messages first), and the largest viewport of the view's render context.
+// messages first), the largest viewport of the view's render context, and
+// the activation of the view's frame (its child window of the main window).
 // The application installs it as the ICanvasView service while the canvas
 // view lives. User-interface thread only.
 
@@ -33,6 +34,7 @@ public:
     void SetCurrentFrame(int32_t frame) override;
     bool HasFocus() const override;
     void TakeFocus() override;
+    void ActivateFrame() override;
     bool IsFrameBufferPlaying() const override;
     void PostStopCommand() override;
     void SendEscape() override;

@@ -23,14 +23,22 @@ CMessageNumberField::CMessageNumberField(QLineEdit* field, CTimelineDoc& documen
 void CMessageNumberField::SetText(const QString& text)
 {
     CMessageNumberModel::SetText(text);
-    if (m_field && m_field->text() != GetText())
-        m_field->setText(GetText());
+    ShowText();
 }
 
 bool CMessageNumberField::NextFile(int32_t step)
 {
     ReadSettings();
-    return CMessageNumberModel::NextFile(step);
+    const bool found = CMessageNumberModel::NextFile(step);
+    // The step moves the bar's text: the field shows where it went.
+    ShowText();
+    return found;
+}
+
+void CMessageNumberField::ShowText()
+{
+    if (m_field && m_field->text() != GetText())
+        m_field->setText(GetText());
 }
 
 void CMessageNumberField::OnTyped()

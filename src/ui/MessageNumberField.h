@@ -24,12 +24,14 @@ class CMessageNumberField : public QObject, public CMessageNumberModel
 public:
     CMessageNumberField(QLineEdit* field, CTimelineDoc& document);
 
-    // IMessageNumberBar: the field shows the text too.
+    // IMessageNumberBar: the field shows the text too, and the text a step
+    // through the folder moves to.
     void SetText(const QString& text) override;
     bool NextFile(int32_t step) override;
 
 private:
     void OnTyped();
+    void ShowText();
     void ReadSettings();
 
     QPointer<QLineEdit> m_field;

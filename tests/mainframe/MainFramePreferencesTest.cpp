@@ -35,6 +35,7 @@ public:
     void SetCurrentFrame(int32_t) override {}
     bool HasFocus() const override { return false; }
     void TakeFocus() override {}
+    void ActivateFrame() override {}
     bool IsFrameBufferPlaying() const override { return false; }
     void PostStopCommand() override {}
     void SendEscape() override {}

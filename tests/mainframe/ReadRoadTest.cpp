@@ -424,5 +424,71 @@ TEST_F(ReadRoadTest, MacroFilesAnswerAsTheEngineDoes)
     service.SetHeadless(wasHeadless);
 }
 
+// Whether a read appends and whether a named read advances the bar: a
+// plain read replaces the canvas message and advances; a canvas scene
+// manager in its add-scene mode (on a buffer with an overlay) makes the read
+// append without advancing; a playlist's shift-read decides appending once,
+// and under automation it never advances.
+TEST_F(ReadRoadTest, AddSceneModeAndPlaylistReadsDecideAppendingAndAdvancing)
+{
+    const QString numbered = SaveNumberedMessage(3);
+    NamingBar bar;
+    bar.path = messageFolder + QStringLiteral("/evening.orv");
+    ASSERT_TRUE(QFile::copy(numbered, bar.path));
+    ScopedService<IMessageNumberBar> barService(&bar);
+    frame->Preferences().Set(PrefInt::UseAlphanumericMessages, 1);
+    frame->Preferences().Set(PrefInt::AutoIncrementOnSave, 1);
+    CSceneManager* canvas = Fb(1).GetCanvasSceneManager();
+    ASSERT_EQ(frame->OnReadMessage(0, std::nullopt), 1);
+    struct Case
+    {
+        const char* what;
+        bool addSceneMode;
+        bool playlistRead;
+        bool playlistAppends;
+        bool automated;
+        int32_t added;
+        std::vector<int32_t> steps;
+    };
+    const Case cases[] = {
+        {"a plain read", false, false, false, false, 0, {1}},
+        {"add-scene mode", true, false, false, false, 1, {}},
+        {"a playlist's read", false, true, false, false, 0, {1}},
+        {"a playlist's shift-read", false, true, true, false, 1, {1}},
+        {"a playlist's read under automation", false, true, false, true, 0, {}},
+        {"a playlist's read wins over add-scene mode", true, true, false, false, 0, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bar.steps.clear();
+        canvas->SetAddSceneMode(c.addSceneMode);
+        frame->SetAutomated(c.automated);
+        if (c.playlistRead)
+            frame->RequestAppendRead(c.playlistAppends);
+        const int32_t items = canvas->GetPlayMapSize();
+        ASSERT_EQ(frame->OnReadMessage(0, std::nullopt), 1);
+        EXPECT_EQ(canvas->GetPlayMapSize(), items + c.added);
+        EXPECT_EQ(bar.steps, c.steps);
+    }
+    canvas->SetAddSceneMode(false);
+    frame->SetAutomated(false);
+}
+
+// The frame buffer keeps the kind of the message last read into it; a read
+// that fails leaves it.
+TEST_F(ReadRoadTest, TheFrameBufferKeepsTheKindItLastRead)
+{
+    AnsweringKindReader reader;
+    ScopedService<IMessageKindReader> readerService(&reader);
+    const QString macros = WriteMessageBytes(QStringLiteral("macros.orv"), "'Macro text");
+    ASSERT_EQ(frame->OnReadMessagePath(-1, macros), 1);
+    EXPECT_EQ(Fb(1).GetLastReadKind(), static_cast<uint32_t>(filekind::kMacro));
+    EXPECT_EQ(frame->OnReadMessageNumber(77), 0) << "no such message";
+    EXPECT_EQ(Fb(1).GetLastReadKind(), static_cast<uint32_t>(filekind::kMacro));
+    SaveNumberedMessage(8);
+    ASSERT_EQ(frame->OnReadMessageNumber(8), 1);
+    EXPECT_EQ(Fb(1).GetLastReadKind(), static_cast<uint32_t>(filekind::kCanvas));
+}
+
 } // namespace
 } // namespace orvia::test

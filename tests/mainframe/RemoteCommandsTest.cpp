@@ -9,6 +9,9 @@
 #include "document/DocumentCommands.h"
 #include "document/ports/MacroEngine.h"
 #include "document/ports/OutputChannelControl.h"
+#include "mainframe/HeadlessCanvasView.h"
+#include "mainframe/OutputControlDefaults.h"
+#include "output/ports/OutputCanvasView.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "remote/RecallKeypad.h"
@@ -20,9 +23,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace orvia::test {
 namespace {
@@ -288,6 +293,120 @@ TEST_F(RemoteCommandsTest, EditSceneOnOutputTogglesTheLiveMode)
     EXPECT_EQ(Send(CMainFrame::kMsgQueryLive, 0, 0), 0);
     EXPECT_EQ(run(CMainFrame::kCmdRenderToOutput), 0);
     EXPECT_EQ(Send(CMainFrame::kMsgQueryLive, 0, 0), 1);
+}
+
+// The canvas view notes what the main frame asks of it, in order.
+class NotingCanvasView : public CHeadlessCanvasView
+{
+public:
+    void ActivateFrame() override { calls.emplace_back("activate"); }
+    void SetLive(bool on) override
+    {
+        calls.emplace_back("live");
+        CHeadlessCanvasView::SetLive(on);
+    }
+    void SetCurrentFrame(int32_t frame) override
+    {
+        calls.emplace_back("frame");
+        CHeadlessCanvasView::SetCurrentFrame(frame);
+    }
+    std::vector<std::string> calls;
+};
+
+// Outputs that cannot take a canvas message anywhere.
+class NoTransferOutputs : public COutputControlDefaults
+{
+public:
+    bool CanTransferToOutput(CFrameBuffer&) override { return false; }
+};
+
+// A canvas view whose render context is held until released: a canvas
+// playback started on it stays in its start until then.
+class HeldCanvasView : public IOutputCanvasView
+{
+public:
+    bool MakeCurrent(bool on) override
+    {
+        if (on) {
+            entered = true;
+            while (held.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    void BeginFrame() override {}
+    void PresentFrame(int32_t) override {}
+    int32_t GetCaptureId() const override { return 0; }
+    void PostPlayMessage(uint32_t, intptr_t, intptr_t) override {}
+    void Invalidate() override {}
+    bool InsertPageGrab(std::unique_ptr<CDib>) override { return false; }
+    bool DrawCanvasBackground(const CSceneGraph&, int32_t, int32_t) override { return false; }
+    bool DrawCanvasOverlay(int32_t, int32_t) override { return false; }
+    std::atomic<bool> held{true};
+    std::atomic<bool> entered{false};
+};
+
+// "Edit scene on output" (and "Render scene to output") brings the canvas
+// view's frame forward and switches LIVE mode; it is refused, LIVE mode
+// kept, while the current frame buffer cannot take its canvas to an output
+// or plays in the canvas.
+TEST_F(RemoteCommandsTest, RenderToOutputIsRefusedWhileTheCanvasPlaysOrCannotTransfer)
+{
+    NotingCanvasView view;
+    ScopedService<ICanvasView> viewService(&view);
+    const auto run = [&](uint32_t command) {
+        int32_t answer = -1;
+        std::atomic<bool> done{false};
+        std::thread connectionThread([&] {
+            answer = frame->RunCommand(command);
+            done = true;
+        });
+        EXPECT_TRUE(WaitPumping([&] { return done.load(); }, 20000));
+        connectionThread.join();
+        return answer;
+    };
+
+    EXPECT_EQ(run(CMainFrame::kCmdEditOnOutput), 0);
+    EXPECT_TRUE(view.IsLive());
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"activate", "live"})) << "the frame comes forward first";
+
+    {
+        NoTransferOutputs outputs;
+        ScopedService<IOutputControl> outputService(&outputs);
+        EXPECT_EQ(run(CMainFrame::kCmdEditOnOutput), 0x4192);
+        EXPECT_EQ(run(CMainFrame::kCmdRenderToOutput), 0x4192);
+        EXPECT_TRUE(view.IsLive()) << "a refused command keeps LIVE mode";
+    }
+
+    if (!Fb(1).GetCanvasSceneManager()->GetCurrentItem())
+        Fb(1).AddSceneToPlayMap(true, 0, true);
+    HeldCanvasView canvas;
+    Fb(1).SetCanvasView(&canvas);
+    ASSERT_TRUE(Fb(1).StartPlayThread());
+    ASSERT_TRUE(WaitPumping([&] { return canvas.entered.load(); }, 20000));
+    EXPECT_EQ(run(CMainFrame::kCmdEditOnOutput), 0x4192) << "while the canvas plays";
+    EXPECT_TRUE(view.IsLive());
+    canvas.held = false;
+    ASSERT_TRUE(WaitPumping([&] { return !Fb(1).IsCanvasThreadBusy() && !Fb(1).IsCanvasPlayActive(); }, 20000));
+    Fb(1).SetCanvasView(nullptr);
+    EXPECT_EQ(run(CMainFrame::kCmdRenderToOutput), 0) << "after the playback";
+    EXPECT_FALSE(view.IsLive());
+}
+
+// V 7 T brings the canvas view's frame forward before the view goes to the
+// frame (or refuses the code).
+TEST_F(RemoteCommandsTest, GoToFrameActivatesTheCanvasFrameFirst)
+{
+    if (!Fb(1).GetCanvasSceneManager()->GetCurrentItem())
+        Fb(1).AddSceneToPlayMap(true, 0, true);
+    ASSERT_NE(document->GetCurrentScene(), nullptr);
+    NotingCanvasView view;
+    ScopedService<ICanvasView> viewService(&view);
+    EXPECT_EQ(Feed("V\\7\\T\\S\\0\\\\\r"), "*\r\n" + WithChecksum("*V\\7\\\\"));
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"activate", "frame"}));
+    view.calls.clear();
+    EXPECT_EQ(Feed("V\\7\\T\\S\\F\\\\\r"), "00004192\r\n");
+    EXPECT_EQ(view.calls, std::vector<std::string>{"activate"}) << "a refused code leaves the frame alone";
 }
 
 // V 5 16 and V 7 B take the main frame's warning code as their answer; V 7 M

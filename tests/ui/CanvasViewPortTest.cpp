@@ -1,7 +1,8 @@
 // The canvas view as the main frame uses it: a message the main frame reads
 // shows in the window's canvas view, with LIVE mode kept across the read;
 // the view's render context answers the largest viewport; the stop command
-// is posted to the view.
+// is posted to the view; the view's child window is the one the main
+// frame brings forward.
 
 #include "ui/CanvasViewPort.h"
 
@@ -17,6 +18,8 @@
 #include "support/WidgetApplication.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +86,33 @@ TEST(CanvasViewPort, AMessageTheMainFrameReadsShowsInTheCanvasView)
 
     editor.Outputs().Unbind();
     view.DetachDocument();
+}
+
+// The main frame brings the canvas view's frame forward before it hands
+// the view a command: the child window that holds the view becomes the
+// active one; a view outside any child window has none to bring forward.
+TEST(CanvasViewPort, ActivatingTheFrameMakesTheViewsChildWindowActive)
+{
+    orvia::test::WidgetApplication();
+    orvia::test::EditorCanvas editor(kPortCanvas);
+    QMdiArea area;
+    auto* view = new CMfcglView(&editor.Document());
+    QMdiSubWindow* canvasFrame = area.addSubWindow(view);
+    QMdiSubWindow* otherFrame = area.addSubWindow(new QWidget);
+    area.show();
+    area.setActiveSubWindow(otherFrame);
+    ASSERT_EQ(area.activeSubWindow(), otherFrame);
+
+    orvia::CCanvasViewPort port(*view);
+    port.ActivateFrame();
+    EXPECT_EQ(area.activeSubWindow(), canvasFrame);
+
+    CMfcglView loose(&editor.Document());
+    orvia::CCanvasViewPort loosePort(loose);
+    loosePort.ActivateFrame();
+    EXPECT_EQ(area.activeSubWindow(), canvasFrame) << "a view outside the area changes nothing";
+    view->DetachDocument();
+    loose.DetachDocument();
 }
 
 } // namespace

@@ -104,6 +104,7 @@ public:
     uint32_t PathUsage() const { return m_pathUsage; }
     void SetPathUsage(uint32_t usage) { m_pathUsage = usage; }
     int32_t PathLoadOption() const { return m_pathLoadOption; }
+    void SetPathLoadOption(int32_t option) { m_pathLoadOption = option; }
     // The folder stored for a kind, as stored.
     const QString& StoredAssetPath(AssetKind kind) const { return m_assetPaths[static_cast<int>(kind)]; }
     void SetStoredAssetPath(AssetKind kind, const QString& path);

@@ -3,7 +3,7 @@
 // ICanvasView: the active canvas view as the main frame's reads, transfers
 // and plays use it: its LIVE mode, drawing at once, its pending text, the
 // play of the canvas, the "Transfer scene to output" command (1543), its
-// current frame and the keyboard focus. The canvas view implements it and
+// current frame, the keyboard focus and the activation of its frame window. The canvas view implements it and
 // installs it as a service while it is the active view.
 //
 // Without the service the main frame uses its headless view
@@ -31,6 +31,9 @@ public:
     virtual void SetCurrentFrame(int32_t frame) = 0;
     virtual bool HasFocus() const = 0;
     virtual void TakeFocus() = 0;
+    // Makes the view's frame window the active child window (the main frame
+    // does so before it hands the view a command or a go-to-frame).
+    virtual void ActivateFrame() = 0;
     // Whether the view's frame buffer plays; the stop command (32909) and an
     // Escape key press that stop it.
     virtual bool IsFrameBufferPlaying() const = 0;

@@ -30,6 +30,10 @@ public:
 
     virtual int32_t GetOutputKind(CFrameBuffer& buffer) = 0;
     virtual bool HasOverlay(CFrameBuffer& buffer) = 0;
+    // Whether the buffer can take its canvas message to an output (the
+    // output commands "Render scene to output" and "Edit scene on output"
+    // need it).
+    virtual bool CanTransferToOutput(CFrameBuffer& buffer) = 0;
     virtual bool IsBoardPlaying(CFrameBuffer& buffer) = 0;
     // Plays the buffer's current item (with a playlist line: that line's cut
     // effects in and out, playing out the current scene); true when it started.

@@ -2,9 +2,12 @@
 
 // IPreferencePages: the preference pages ("Preferences") the operator edits
 // the preference store in. They run modally on the user-interface thread
-// and change the store's fields only when closed with OK. The property pages
-// of the user interface implement it and install it as a service; without
-// one the command "Modify preferences" is answered as cancelled.
+// and write every page into the store's fields when closed with OK (closed
+// otherwise, at most the page in view keeps its edits there). The main frame
+// writes the store to the settings only after OK. The preferences dialog of
+// the user interface (src/ui/QtPreferencePages.h) implements it and is
+// installed as a service with the main window; without one the command
+// "Modify preferences" is answered as cancelled.
 
 #include <QString>
 

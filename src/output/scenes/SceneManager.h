@@ -79,6 +79,10 @@ public:
     bool IsOutputRunning() const;
     bool IsPlayThread() const;
     bool IsSceneListLoading() const { return m_sceneListLoading.load(); }
+    // The add-scene mode: reads append to the play map instead of replacing
+    // the current item (a playlist that builds its scenes up sets it).
+    bool IsAddSceneMode() const { return m_addSceneMode.load(); }
+    void SetAddSceneMode(bool on) { m_addSceneMode.store(on); }
 
     // ---- adding, moving, removing ----
     // The item's id, or -1. The manager owns the item when it succeeds.
@@ -325,6 +329,7 @@ private:
 
     std::atomic<int32_t> m_pendingPlayState{kNoPendingPlayState};
     std::atomic<bool> m_sceneListLoading{false};
+    std::atomic<bool> m_addSceneMode{false};
     std::atomic<bool> m_restart{false};
     std::atomic<int64_t> m_playedFrames{0};
     std::atomic<int32_t> m_lastPlayFrames{0};

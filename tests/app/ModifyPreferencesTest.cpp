@@ -1,0 +1,103 @@
+// "Modify preferences" in the running program: the main window's command
+// runs the preferences dialog the application installs with its window; OK
+// stores the pages' values in the settings, hands new transformations'
+// length, new keys' interpolation and the text engine's switches to their
+// owners at once, and the remote interface takes the new message folder.
+// Closed otherwise, nothing is stored.
+
+#include "app/OrviaApp.h"
+
+#include "core/preferences/Preferences.h"
+#include "mainframe/MainFrame.h"
+#include "mainframe/ports/PreferencePages.h"
+#include "platform/gl/EglContext.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "remote/VLCmdProcess.h"
+#include "scene/animation/KeyTrack.h"
+#include "scene/animation/Transformation.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "ui/AnimationPreferencesPage.h"
+#include "ui/CgPreferencesPage.h"
+#include "ui/MainFrameWnd.h"
+#include "ui/PathPreferencesPage.h"
+#include "ui/PreferencesDlg.h"
+#include "ui/QtPreferencePages.h"
+
+#include "support/TempDir.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+TEST(OrviaAppPreferences, ModifyPreferencesStoresAndAppliesThePages)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    ASSERT_NE(app.GetMainWindow(), nullptr);
+    orvia::PromptService::Instance().SetHeadless(true);
+    auto* pages = dynamic_cast<orvia::CQtPreferencePages*>(orvia::Service<orvia::IPreferencePages>());
+    ASSERT_NE(pages, nullptr) << "the program's preference pages";
+    CVLCmdProcess* processor = orvia::Service<CVLCmdProcess>();
+    ASSERT_NE(processor, nullptr);
+
+    orvia::test::TempDir messages;
+    const QString folder = QString::fromStdString(messages.path());
+    int runs = 0;
+    pages->SetRunner([&](orvia::CPreferencesDlg& dialog) {
+        ++runs;
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Preferences"));
+        dialog.AnimationPage()->Length()->setValue(59);
+        dialog.AnimationPage()->Interpolation(2)->setChecked(true);
+        dialog.CgPage()->UnicodeOnly()->setChecked(true);
+        dialog.PathPage()->SetFolderChooser([&](const QString&, const QString&) { return folder; });
+        dialog.PathPage()->EditPath(0);
+        dialog.OkButton()->click();
+        return dialog.result();
+    });
+    ASSERT_TRUE(app.GetMainWindow()->OnCommand(orvia::CMainFrame::kCmdModifyPreferences));
+    EXPECT_EQ(runs, 1);
+    const orvia::CPreferences& preferences = app.GetMainFrame()->Preferences();
+    EXPECT_EQ(preferences.Get(orvia::PrefInt::DefaultAnimLength), 60);
+    EXPECT_EQ(CTransformation::GetDefaultLength(), 60) << "new transformations take the length";
+    EXPECT_EQ(CKeyTrack::GetDefaultInterpolation(), 2) << "new keys take the interpolation";
+    EXPECT_EQ(CMyCharObj::M_bUnicodeOnly.load(), 1) << "the text engine's switch";
+    EXPECT_EQ(app.GetMainFrame()->GetMessageDirectory(), folder);
+    EXPECT_EQ(processor->MessageDirectory(), folder.toStdString() + "/") << "the remote interface's folder";
+    EXPECT_EQ(CRegistryStore::Instance().GetDword(QString::fromLatin1(orvia::CPreferences::kKey),
+                                                  QStringLiteral("DEFAULT_INTERPOLATION"), 0),
+              2u)
+        << "stored";
+
+    // Closed without OK: the settings stay as stored.
+    pages->SetRunner([&](orvia::CPreferencesDlg& dialog) {
+        ++runs;
+        dialog.AnimationPage()->Interpolation(0)->setChecked(true);
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(app.GetMainWindow()->OnCommand(orvia::CMainFrame::kCmdModifyPreferences));
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(preferences.Get(orvia::PrefInt::DefaultInterpolation), 2);
+    EXPECT_EQ(CKeyTrack::GetDefaultInterpolation(), 2);
+
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(orvia::Service<orvia::IPreferencePages>(), nullptr) << "withdrawn with the main window";
+}
+
+} // namespace

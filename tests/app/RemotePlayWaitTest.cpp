@@ -1,0 +1,134 @@
+// The remote commands in the running program (headless) wait for the real
+// play of a frame buffer: the application's frame buffers port reports FB1
+// (the virtual output) busy while it plays sample message 2, a crawl of 90
+// frames. Without a scene the automation subsystem tracks, the take of V 6
+// replies after the crawl's last frame (then the settle time), not a settle
+// time after the take.
+
+#include "app/OrviaApp.h"
+#include "document/TimelineDoc.h"
+#include "output/FrameBuffer.h"
+#include "output/FrameBufferManager.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/paths/PathService.h"
+#include "platform/services/ServiceSlot.h"
+#include "remote/CommandBuffer.h"
+#include "remote/VLChecksum.h"
+#include "remote/VLCmdProcess.h"
+#include "remote/VLConnection.h"
+#include "remote/ports/RemoteFrameBuffers.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A connection that notes, with every reply, whether FB1's output was
+// playing when the reply was sent.
+class PlayNotingConnection : public IVLConnection
+{
+public:
+    explicit PlayNotingConnection(const orvia::CFrameBuffer& buffer) : m_buffer(buffer) {}
+    bool Send(const char* data, size_t length) override
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_replies.emplace_back(std::string(data, length), m_buffer.IsRunning() || m_buffer.IsPlaying());
+        return true;
+    }
+    std::string Label() const override { return "VL-play"; }
+    std::vector<std::pair<std::string, bool>> Take()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return std::exchange(m_replies, {});
+    }
+
+private:
+    const orvia::CFrameBuffer& m_buffer;
+    std::mutex m_lock; // guards m_replies
+    std::vector<std::pair<std::string, bool>> m_replies;
+};
+
+// Feeds the command on a connection thread while this (the user-interface)
+// thread serves the main frame.
+void FeedCommand(CVLCmdProcess& processor, CCommandBuffer& buffer, IVLConnection& connection,
+                 const std::string& bytes)
+{
+    std::atomic<bool> done{false};
+    std::thread connectionThread([&] {
+        processor.Receive(bytes.data(), bytes.size(), buffer, &connection);
+        done = true;
+    });
+    EXPECT_TRUE(orvia::WaitPumping(
+        [&] {
+            QCoreApplication::processEvents();
+            return done.load();
+        },
+        60000));
+    connectionThread.join();
+}
+
+TEST(RemotePlayWait, VSixRepliesAfterTheFrameBuffersPlayHasEnded)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    static int argc = 2;
+    static char name[] = "orvia";
+    static char headless[] = "--headless";
+    static char* argv[] = {name, headless, nullptr};
+    orvia::test::LogCapture log;
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    CTimelineDoc* document = app.GetTimelineDoc();
+    ASSERT_NE(document, nullptr);
+    auto* fb1 = dynamic_cast<orvia::CFrameBuffer*>(document->GetFrameBufferMgr()->GetFrameBuffer(1));
+    ASSERT_NE(fb1, nullptr);
+    CVLCmdProcess* processor = orvia::Service<CVLCmdProcess>();
+    ASSERT_NE(processor, nullptr);
+    orvia::IRemoteFrameBuffers* buffers = orvia::Service<orvia::IRemoteFrameBuffers>();
+    ASSERT_NE(buffers, nullptr);
+    EXPECT_FALSE(buffers->IsBusy(1)) << "nothing plays yet";
+    EXPECT_FALSE(buffers->IsBusy(7)) << "no such frame buffer";
+
+    const std::filesystem::path folder = orvia::PathService::Instance().MessagesFolder();
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(orvia::test::testDataDir() + "/../../samples/messages/00000002.orv",
+                               folder / "00000002.orv", std::filesystem::copy_options::overwrite_existing);
+
+    // The read key puts the crawl on the playing output; the port follows
+    // its play to the end.
+    CCommandBuffer buffer;
+    PlayNotingConnection connection(*fb1);
+    FeedCommand(*processor, buffer, connection, "Y\\2\xF8\\\\\r");
+    const std::vector<std::pair<std::string, bool>> readReplies = connection.Take();
+    ASSERT_EQ(readReplies.size(), 1u);
+    EXPECT_EQ(readReplies[0].first, "*\r\n");
+    ASSERT_TRUE(orvia::WaitPumping([&] { return buffers->IsBusy(1); }, 20000)) << "the read plays the crawl";
+    ASSERT_TRUE(orvia::WaitPumping([&] { return !buffers->IsBusy(1); }, 60000));
+    EXPECT_FALSE(fb1->IsRunning());
+    const size_t preloads = log.Count("OSG", "Preloading");
+
+    FeedCommand(*processor, buffer, connection, "V\\6\\1\\\\\r");
+    std::string reply = "*V\\01\\\\";
+    orvia::vexlan::AppendChecksum(reply);
+    const std::vector<std::pair<std::string, bool>> replies = connection.Take();
+    ASSERT_EQ(replies.size(), 2u);
+    EXPECT_EQ(replies[0].first, "*\r\n");
+    EXPECT_EQ(replies[1].first, reply + "\r\n");
+    EXPECT_GT(log.Count("OSG", "Preloading"), preloads) << "the take played the crawl again";
+    EXPECT_FALSE(replies[1].second) << "the reply came while FB1 still played";
+    EXPECT_EQ(log.Count("VLStatus", "VL Play of FB1 settles for"), 1u);
+
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace
