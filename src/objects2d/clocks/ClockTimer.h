@@ -212,6 +212,8 @@ private:
     void RequestRedraw();
     QString NodeName() const;
     int32_t GetStoredJustify();
+    // Whether the window is justified as SetJustify (justify) leaves it.
+    bool IsJustifiedAs(int32_t justify);
     void SerializeOwn(CArchive& ar);
     void LoadOwn(CArchive& ar);
     // Versions 1 to 5: the in/out byte and the animation's transformation record.
