@@ -92,7 +92,7 @@ void CClockTimer::UpdateText(bool update)
     // at most: the same bytes as last time are not converted again.
     if (!m_bstrLastText.isEmpty() && formatted == m_lastFormattedText)
         return;
-    const QString text = QString::fromLocal8Bit(formatted);
+    const QString text = ShownText(formatted);
     m_lastFormattedText = std::move(formatted);
     if (text == m_bstrLastText)
         return;
@@ -105,6 +105,21 @@ void CClockTimer::UpdateText(bool update)
     const int32_t justify = GetStoredJustify();
     if (!IsJustifiedAs(justify))
         SetJustify(justify);
+}
+
+QString CClockTimer::ShownText(const std::string& formatted)
+{
+    for (const char byte : formatted) {
+        if (static_cast<unsigned char>(byte) >= 0x80)
+            return QString::fromLocal8Bit(formatted);
+    }
+    QString& buffer = m_shownBuffers[m_nextShownBuffer];
+    m_nextShownBuffer = 1 - m_nextShownBuffer;
+    buffer.resize(static_cast<qsizetype>(formatted.size()));
+    QChar* out = buffer.data();
+    for (const char byte : formatted)
+        *out++ = QChar(static_cast<char16_t>(static_cast<unsigned char>(byte)));
+    return buffer;
 }
 
 bool CClockTimer::IsJustifiedAs(int32_t justify)
