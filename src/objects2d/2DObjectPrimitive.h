@@ -257,6 +257,11 @@ public:
     // Releases the texture (pool reference, own texture, display list) and,
     // with freeMemory, the pixels; true when the pool kept the entry's pixels.
     bool ReleaseImage(bool freeMemory, bool freeGL);
+    // Gives up the image's own copy of its picture (pixels, saved block,
+    // preview, compressed source) while the texture pool holds the picture,
+    // keeping the pool reference and the texture so that it still draws;
+    // false (and nothing dropped) when the own copy is the only one.
+    bool ReleaseOwnPictureData();
     bool ApplyAlphaBorder(bool toggle, bool useOwnFrame, TextureDroplet* entry);
     bool HandOverAlphaBorder(bool unused, TextureDroplet* entry);
     bool SyncAlphaBorderState(bool onlyWhenShared, bool unused, TextureDroplet* entry);
@@ -431,6 +436,8 @@ protected:
     bool IsMaskImage() const override { return IsMaskObject(); }
 
 private:
+    // The pixels, saved block, preview and compressed source, dropped.
+    void DropOwnPictureData();
     // Properties that the base does not keep itself.
     void StoreRecord(CArchive& ar);
     void LoadRecord(CArchive& ar);

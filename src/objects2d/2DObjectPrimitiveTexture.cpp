@@ -136,6 +136,22 @@ bool C2DObjectPrimitive::AddPixelsToPool(bool rectangle)
     return taken;
 }
 
+void C2DObjectPrimitive::DropOwnPictureData()
+{
+    SetPixels(nullptr);
+    SetSavedPixels(nullptr);
+    m_pPreview.reset();
+    m_pTexSource.reset();
+}
+
+bool C2DObjectPrimitive::ReleaseOwnPictureData()
+{
+    if (m_TexData.IsEmpty())
+        return false;
+    DropOwnPictureData();
+    return true;
+}
+
 bool C2DObjectPrimitive::ReleaseImage(bool freeMemory, bool freeGL)
 {
     m_nPictureRevision.fetch_add(1, std::memory_order_relaxed);
@@ -159,12 +175,8 @@ bool C2DObjectPrimitive::ReleaseImage(bool freeMemory, bool freeGL)
         if (m_pTexId != &m_nTexId)
             m_pTexId = nullptr;
     }
-    if (freeMemory) {
-        SetPixels(nullptr);
-        SetSavedPixels(nullptr);
-        m_pPreview.reset();
-        m_pTexSource.reset();
-    }
+    if (freeMemory)
+        DropOwnPictureData();
     if (freeGL && (m_nTexId != 0 || m_displayList != 0)) {
         CGL* gl = IsContextCurrent() ? GL(ContextTypeCurrent) : nullptr;
         if (gl) {

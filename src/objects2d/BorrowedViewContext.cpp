@@ -15,8 +15,15 @@ BorrowedViewContext::BorrowedViewContext(CSceneGraph* scene)
         m_current = true;
         return;
     }
-    if (!scene)
+    if (!scene) {
+        // An object not yet in a scene: the application's canvas document.
+        auto* owner = dynamic_cast<ICanvasViewOwner*>(Service<ISceneDocument>());
+        if (owner && owner->MakeCanvasViewContextCurrent()) {
+            m_owner = owner;
+            m_current = true;
+        }
         return;
+    }
     ISceneOutput* output = scene->GetDefaultFrameBuffer();
     if (output && output->MakeViewContextCurrent()) {
         m_output = output;

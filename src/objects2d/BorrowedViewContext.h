@@ -3,8 +3,10 @@
 // BorrowedViewContext: a GL context on the calling thread for the length of
 // a scope, for work that needs one outside drawing (measuring bounds,
 // uploading textures): the thread's own when it has one, else the scene
-// output's view context, else the canvas document's view context. What was
-// borrowed is given back at the end of the scope.
+// output's view context, else the canvas document's view context. Without a
+// scene (an object not placed yet) the application's canvas document (the
+// ISceneDocument service) lends its view's context. What was borrowed is
+// given back at the end of the scope.
 
 class CSceneGraph;
 

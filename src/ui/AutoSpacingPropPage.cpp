@@ -3,6 +3,7 @@
 #include "gl/CS.h"
 #include "objects2d/spacing/AutoSpacingPrimitive.h"
 #include "objects2d/spacing/SpacingText.h"
+#include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -73,18 +75,39 @@ const char* const CAutoSpacingPropPage::kUnattached = "{Unattached}";
 const char* const CAutoSpacingPropPage::kSetupHelp =
     "To space objects automatically, group them, select the parent group and check \"Enable Auto Spacing For "
     "This Group\". The group's children are then laid out one after another inside the spacing area.";
+const char* const CAutoSpacingPropPage::kBalloonTipsKey = "Explorer\\Advanced";
+const char* const CAutoSpacingPropPage::kBalloonTipsValue = "EnableBalloonTips";
+
+bool CAutoSpacingPropPage::AreBalloonTipsEnabled()
+{
+    const CRegistryStore& store = CRegistryStore::Instance();
+    const QString key = QString::fromLatin1(kBalloonTipsKey);
+    if (!store.KeyExists(key))
+        return false;
+    const std::optional<CRegistryStore::Value> value = store.GetValue(key, QString::fromLatin1(kBalloonTipsValue));
+    if (!value || value->type != CRegistryStore::ValueType::Dword)
+        return true;
+    return value->number != 0;
+}
+
 const char* const CAutoSpacingPropPage::kSpacingHelp =
     "The default offset space must be greater than the minimum offset space";
 
 namespace {
 
-// An information button that shows its help as a balloon at itself.
+// An information button that shows its help as a balloon at itself, or as
+// a message box when the system has balloon tips switched off.
 QToolButton* MakeHelpButton(QWidget* parent, const char* text)
 {
     auto* button = new QToolButton(parent);
     button->setIcon(parent->style()->standardIcon(QStyle::SP_MessageBoxInformation));
     button->setToolTip(QStringLiteral("Auto Spacing"));
     QObject::connect(button, &QToolButton::clicked, button, [button, text] {
+        if (!CAutoSpacingPropPage::AreBalloonTipsEnabled()) {
+            orvia::PromptService::Instance().Prompt(orvia::PromptRequest::FromType(
+                QString::fromLatin1(text), orvia::MB_OK | orvia::MB_ICONINFORMATION));
+            return;
+        }
         QToolTip::showText(button->mapToGlobal(QPoint(0, button->height())),
                            QStringLiteral("Auto Spacing\n") + QString::fromLatin1(text), button);
     });

@@ -78,6 +78,14 @@ public:
     QToolButton* SetupHelpButton() const { return m_setupHelp; }
     QToolButton* SpacingHelpButton() const { return m_spacingHelp; }
     static const char* const kSetupHelp;
+    // Whether the system shows balloon tips, which the help buttons use
+    // (else their help comes as a message box): the DWORD "EnableBalloonTips"
+    // of the system's Explorer settings, kept in the settings store under
+    // kBalloonTipsKey. False without that key; true when the value is
+    // missing or not a DWORD; else whether it is not 0.
+    static bool AreBalloonTipsEnabled();
+    static const char* const kBalloonTipsKey;    // "Explorer\\Advanced"
+    static const char* const kBalloonTipsValue;  // "EnableBalloonTips"
     static const char* const kSpacingHelp;  // "The default offset space must be greater than the minimum offset space"
 
 private:

@@ -9,6 +9,9 @@
 #include "gl/CS.h"
 #include "objects2d/ClockFlipbookRegistration.h"
 #include "objects2d/spacing/AutoSpacingPrimitive.h"
+#include "platform/prompt/PromptCollector.h"
+#include "platform/prompt/PromptRecord.h"
+#include "platform/registry/RegistryStore.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -31,6 +34,34 @@
 #include <vector>
 
 namespace {
+
+// The system's balloon-tips setting in the settings store while it lives;
+// the store without it afterwards.
+class BalloonTipsSetting
+{
+public:
+    static constexpr int kNoKey = -3;
+    static constexpr int kKeyOnly = -2;  // the key without the value
+    static constexpr int kText = -1;     // the value as a string
+    explicit BalloonTipsSetting(int value)
+    {
+        CRegistryStore& store = CRegistryStore::Instance();
+        store.DeleteKey(Key());
+        if (value == kNoKey)
+            return;
+        EXPECT_TRUE(store.CreateKey(Key()));
+        if (value == kText) {
+            EXPECT_TRUE(store.SetString(Key(), Name(), QStringLiteral("1")));
+        } else if (value >= 0) {
+            EXPECT_TRUE(store.SetDword(Key(), Name(), static_cast<uint32_t>(value)));
+        }
+    }
+    ~BalloonTipsSetting() { CRegistryStore::Instance().DeleteKey(Key()); }
+    BalloonTipsSetting(const BalloonTipsSetting&) = delete;
+    BalloonTipsSetting& operator=(const BalloonTipsSetting&) = delete;
+    static QString Key() { return QString::fromLatin1(CAutoSpacingPropPage::kBalloonTipsKey); }
+    static QString Name() { return QString::fromLatin1(CAutoSpacingPropPage::kBalloonTipsValue); }
+};
 
 class AutoSpacingPage : public ::testing::Test
 {
@@ -173,6 +204,7 @@ TEST_F(AutoSpacingPage, TheGuidesSwitchAndTheHelpBalloons)
     EXPECT_FALSE(again.GuidesBox()->isChecked());
 
     EXPECT_FALSE(m_page->SpacingHelpButton()->isHidden());
+    const BalloonTipsSetting balloons(BalloonTipsSetting::kKeyOnly);
     m_page->show();
     m_page->SpacingHelpButton()->click();
     EXPECT_TRUE(QToolTip::text().contains(QString::fromLatin1(CAutoSpacingPropPage::kSpacingHelp)));
@@ -182,6 +214,39 @@ TEST_F(AutoSpacingPage, TheGuidesSwitchAndTheHelpBalloons)
     m_page->LoadFrom(&m_scene, m_first);
     EXPECT_TRUE(m_page->SpacingHelpButton()->isHidden()) << "only with the group's settings";
     EXPECT_FALSE(m_page->SetupHelpButton()->isHidden());
+}
+
+// The help buttons ask the system's balloon-tips setting: with it on the
+// help is a balloon at the button, with it off (or with no such settings at
+// all) a message box with the help text.
+TEST_F(AutoSpacingPage, TheHelpFollowsTheSystemsBalloonTips)
+{
+    struct Case { int setting; bool balloons; };
+    const Case cases[] = {
+        {1, true}, {0, false}, {7, true}, {BalloonTipsSetting::kKeyOnly, true},
+        {BalloonTipsSetting::kText, true}, {BalloonTipsSetting::kNoKey, false},
+    };
+    ASSERT_NE(m_scene.CreateAutoSpacingGroup(m_groupNode->GetPrimitive()), nullptr);
+    m_page->LoadFrom(&m_scene, m_groupNode);
+    m_page->show();
+    for (const Case& c : cases) {
+        const BalloonTipsSetting setting(c.setting);
+        EXPECT_EQ(CAutoSpacingPropPage::AreBalloonTipsEnabled(), c.balloons) << c.setting;
+        QToolTip::hideText();
+        orvia::PromptCollector prompts;
+        m_page->SpacingHelpButton()->click();
+        const std::vector<orvia::PromptRecord> shown = prompts.Records();
+        if (c.balloons) {
+            EXPECT_TRUE(shown.empty()) << c.setting;
+            EXPECT_TRUE(QToolTip::text().contains(QString::fromLatin1(CAutoSpacingPropPage::kSpacingHelp)))
+                << c.setting;
+        } else {
+            ASSERT_EQ(shown.size(), 1u) << c.setting;
+            EXPECT_EQ(shown[0].text, QString::fromLatin1(CAutoSpacingPropPage::kSpacingHelp));
+            EXPECT_EQ(shown[0].icon, orvia::PromptIcon::Information);
+        }
+    }
+    QToolTip::hideText();
 }
 
 } // namespace

@@ -359,7 +359,8 @@ void CClockTimer::SetJustify(int32_t justification)
 int32_t CClockTimer::GetStoredJustify()
 {
     orvia::Variant value;
-    if (!GetInternalProperty(QString::fromLatin1(kJustifyProperty), &value, 0))
+    static const QString name = QString::fromLatin1(kJustifyProperty);  // asked on every text change
+    if (!GetInternalProperty(name, &value, 0))
         return kDefaultJustify;
     return static_cast<int32_t>(value.Int64());
 }

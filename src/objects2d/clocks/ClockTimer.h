@@ -212,6 +212,11 @@ private:
     void RequestRedraw();
     QString NodeName() const;
     int32_t GetStoredJustify();
+    // Whether the window is justified as SetJustify (justify) leaves it.
+    bool IsJustifiedAs(int32_t justify);
+    // The value's text as shown: ASCII widened into the next buffer in turn,
+    // other bytes converted from the local code page.
+    QString ShownText(const std::string& formatted);
     void SerializeOwn(CArchive& ar);
     void LoadOwn(CArchive& ar);
     // Versions 1 to 5: the in/out byte and the animation's transformation record.
@@ -232,6 +237,10 @@ private:
     int32_t m_nRefreshMs = 500;
     QString m_bstrLastText;
     std::string m_lastFormattedText; // the value's text that m_bstrLastText was made from
+    // Two buffers taken in turn for the text shown (the other one may still
+    // be shared by a copy of the last text): a change writes into its own.
+    std::array<QString, 2> m_shownBuffers;
+    std::size_t m_nextShownBuffer = 0;
     QString m_strAlarmSound;
     bool m_bAlarmIsSound = false;
     std::atomic<bool> m_bSoundPlayed{false};

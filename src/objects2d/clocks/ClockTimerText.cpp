@@ -5,6 +5,8 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
+#include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementRow.h"
 #include "scene/ports/SceneOutput.h"
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -90,7 +92,7 @@ void CClockTimer::UpdateText(bool update)
     // at most: the same bytes as last time are not converted again.
     if (!m_bstrLastText.isEmpty() && formatted == m_lastFormattedText)
         return;
-    const QString text = QString::fromLocal8Bit(formatted);
+    const QString text = ShownText(formatted);
     m_lastFormattedText = std::move(formatted);
     if (text == m_bstrLastText)
         return;
@@ -98,7 +100,43 @@ void CClockTimer::UpdateText(bool update)
     // The time shown is no edit of the window: it makes no undo steps.
     CPelmar2dCGDLObject::UnrecordedScope unrecorded(LegacyWindow().DLObject());
     SetWideText(text);
-    SetJustify(GetStoredJustify());
+    // The window kept its justification from the text before: it is given
+    // again (and the text laid out again) only when it differs.
+    const int32_t justify = GetStoredJustify();
+    if (!IsJustifiedAs(justify))
+        SetJustify(justify);
+}
+
+QString CClockTimer::ShownText(const std::string& formatted)
+{
+    for (const char byte : formatted) {
+        if (static_cast<unsigned char>(byte) >= 0x80)
+            return QString::fromLocal8Bit(formatted);
+    }
+    QString& buffer = m_shownBuffers[m_nextShownBuffer];
+    m_nextShownBuffer = 1 - m_nextShownBuffer;
+    buffer.resize(static_cast<qsizetype>(formatted.size()));
+    QChar* out = buffer.data();
+    for (const char byte : formatted)
+        *out++ = QChar(static_cast<char16_t>(static_cast<unsigned char>(byte)));
+    return buffer;
+}
+
+bool CClockTimer::IsJustifiedAs(int32_t justify)
+{
+    // SetJustify stores the justification it is given (the stored one here)
+    // and, above 0, makes it the window's, every row following it.
+    if (justify <= 0)
+        return true;
+    const CMyDisplayData& data = LegacyWindow().DisplayData();
+    if (data.DefaultJustification() != justify)
+        return false;
+    for (uint16_t key : data.RowOrder()) {
+        const CMyElementRow* row = data.GetRow(key);
+        if (!row || row->Justification() != 0)
+            return false;
+    }
+    return true;
 }
 
 void CClockTimer::SetWideText(const QString& text)

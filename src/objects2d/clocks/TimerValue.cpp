@@ -5,6 +5,7 @@
 #include "platform/archive/ArchiveReads.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <cmath>
@@ -212,14 +213,16 @@ std::string CTimerValue::FormatValue(bool update, bool fieldsOnly)
 std::string CTimerValue::FormatFields(const std::string& format, const FieldValues& values) const
 {
     std::string text;
-    std::vector<FieldReference> refs;
+    // At most four fields: held in place, as the text is made on every frame.
+    std::array<FieldReference, 4> refs{};
+    std::size_t fields = 0;
     for (std::size_t i = 0; i < format.size(); ++i) {
         FieldReference ref;
         if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == '%') {
             text.push_back('%');
             ++i;
-        } else if (format[i] == '%' && refs.size() < 4 && ReadReference(format, i, &ref)) {
-            refs.push_back(ref);
+        } else if (format[i] == '%' && fields < refs.size() && ReadReference(format, i, &ref)) {
+            refs[fields++] = ref;
             text += FormatInteger(values.For(ref), ref);
             i += ref.length - 1;
         } else {
@@ -228,14 +231,14 @@ std::string CTimerValue::FormatFields(const std::string& format, const FieldValu
     }
     // A suppressed first field: zero leading fields vanish and the first
     // non-zero one shows unpadded; later fields follow with their separator.
-    if (refs.empty() || refs.front().precision != 0 || m_makingFieldText)
+    if (fields == 0 || refs.front().precision != 0 || m_makingFieldText)
         return text;
     std::string shown;
     bool nonZeroSeen = false;
-    for (std::size_t k = 0; k < refs.size(); ++k) {
+    for (std::size_t k = 0; k < fields; ++k) {
         const int32_t value = values.For(refs[k]);
         FieldReference plain;
-        if (!nonZeroSeen && k + 1 < refs.size()) {
+        if (!nonZeroSeen && k + 1 < fields) {
             plain.precision = 0;
             shown += FormatInteger(value, plain);
         } else {

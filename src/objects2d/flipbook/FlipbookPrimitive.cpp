@@ -2,7 +2,10 @@
 
 #include "objects2d/flipbook/FlipbookPrimitive.h"
 
+#include "gl/CGL.h"
 #include "gl/GLCapabilities.h"
+#include "gl/GLSelect.h"
+#include "objects2d/BorrowedViewContext.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "platform/text/CodePage.h"
 #include "scene/graph/SceneGraph.h"
@@ -22,6 +25,7 @@ std::unique_ptr<CPrimitive> MakeFlipbook(int32_t, int32_t)
 }
 
 constexpr uint32_t kFlipbookFlags = 0x7;  // flag bits 0, 1 and 2 of the base
+constexpr const char* kNonPowerOfTwoExtension = "GL_ARB_texture_non_power_of_two";
 
 } // namespace
 
@@ -41,8 +45,13 @@ CFlipbookPrimitive::CFlipbookPrimitive() : CPrimitive(false)
 
 bool CFlipbookPrimitive::GLHasNonPowerOfTwo()
 {
-    // The driver's answer as the first context read it; false before any
-    // context has been made.
+    // The current context's extension, with the canvas view's context
+    // borrowed while the thread has none; without any context, the driver's
+    // answer as the process's first context read it (false before any).
+    const orvia::BorrowedViewContext context(nullptr);
+    CGL* gl = GL(ContextTypeCurrent);
+    if (context.IsCurrent() && gl)
+        return gl->HasExtension(kNonPowerOfTwoExtension);
     return orvia::Capabilities().textureNonPowerOfTwo;
 }
 

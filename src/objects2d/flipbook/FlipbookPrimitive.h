@@ -188,7 +188,8 @@ public:
     // Images with textures of their exact size (set at construction and by
     // the record only where the GL offers them).
     bool IsNonPowerOfTwo() const { return m_bNonPowerOfTwo; }
-    // Whether the GL offers textures of any size.
+    // Whether the GL offers textures of any size: the current context asked,
+    // the canvas view's context borrowed while the thread has none.
     static bool GLHasNonPowerOfTwo();
     bool IsEmbedImageData() const { return m_nEmbed == 1; }
     void SetEmbedImageData(bool embed) { m_nEmbed = embed ? 1 : 0; }

@@ -62,6 +62,9 @@ void CFlipbookPrimitive::Serialize(CArchive& ar)
         image->m_bNoLoadFlag80 = false;
         image->m_bUseMsgPixels = false;
         image->Serialize(ar);
+        // The pool holds the picture now: the image's own copy goes, its
+        // pool reference stays, so that the picture stays on air.
+        image->ReleaseOwnPictureData();
         if (m_nNextKey == 0)
             m_nEmbed = image->IsEmbedded() ? 1 : 0;
         if (GetName().empty()) {

@@ -7,6 +7,7 @@
 
 #include "objects2d/ImagePrimitiveSupport.h"
 #include "support/TempDir.h"
+#include "objects2d/clocks/RecordBytes.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -90,17 +92,24 @@ TEST_F(ObjectsRenderImage, RampBackground)
     orvia::test::ExpectSurfaceMatchesReference("objects2d/ramp_background", kTolerance);
 }
 
-TEST_F(ObjectsRenderImage, FlipbookFrame)
+// Draws image 4 of the looping three-picture book `flipbook` (on its own
+// counter through pauses: the second picture, yellow) in `scene`.
+void DrawFourthFlipbookImage(CSceneGraph& scene, CFlipbookPrimitive& flipbook)
 {
-    orvia::test::TempDir dir;
-    orvia::test::TestImageHost host;
-    const std::string prefix = dir.file("spin_");
-    const char* const colours[] = {"red", "yellow", "blue"};
-    for (int i = 0; i < 3; ++i) {
-        const std::string command = "convert -size 64x32 gradient:white-" + std::string(colours[i]) + " '" + prefix
-            + "0" + std::to_string(i + 1) + ".png' 2>/dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-    }
+    flipbook.Enable(0);
+    flipbook.SetIgnorePauses(true);
+    flipbook.SetCounter(4.0f);
+    ASSERT_EQ(flipbook.FrameToImageIndex(4), 1);
+    scene.Render(-1, 0, 0, 0, false);
+    GL(ContextTypeCurrent)->Finish();
+    EXPECT_EQ(scene.GetDrawnCount(), 1);
+    EXPECT_GT(flipbook.ImageByKey(1)->m_dQuadWidth, 0.0);
+}
+
+// The view the flipbook is drawn in: two units in front of a 45 degree
+// camera, on dark grey.
+void SetUpFlipbookView()
+{
     CGL* gl = GL(ContextTypeCurrent);
     gl->Viewport(0, 0, kWidth, kHeight);
     gl->MatrixMode(GL_PROJECTION);
@@ -113,7 +122,27 @@ TEST_F(ObjectsRenderImage, FlipbookFrame)
     gl->Disable(GL_LIGHTING, nullptr);
     gl->ClearColor(0.1f, 0.1f, 0.1f, 1.0f);
     gl->Clear(GL_COLOR_BUFFER_BIT);
+}
 
+// Three gradient pictures spin_01.png to spin_03.png in `dir`; the prefix.
+std::string MakeSpinPictures(const orvia::test::TempDir& dir)
+{
+    const std::string prefix = dir.file("spin_");
+    const char* const colours[] = {"red", "yellow", "blue"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string command = "convert -size 64x32 gradient:white-" + std::string(colours[i]) + " '" + prefix
+            + "0" + std::to_string(i + 1) + ".png' 2>/dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+    return prefix;
+}
+
+TEST_F(ObjectsRenderImage, FlipbookFrame)
+{
+    orvia::test::TempDir dir;
+    orvia::test::TestImageHost host;
+    const std::string prefix = MakeSpinPictures(dir);
+    SetUpFlipbookView();
     CSceneGraph scene(false);
     scene.SetOrderFlag(0, false);
     orvia::test::FakeSceneOutput output;
@@ -122,16 +151,45 @@ TEST_F(ObjectsRenderImage, FlipbookFrame)
     auto* node = new CNode(flipbook, &scene, true);
     ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
     ASSERT_TRUE(flipbook->LoadSequence(QString::fromStdString(prefix), QStringLiteral("png"), 1, 3, 2));
-    flipbook->Enable(0);
-    // Counted on its own through pauses, image 4 of a looping three-picture
-    // book is the second picture (yellow).
-    flipbook->SetIgnorePauses(true);
-    flipbook->SetCounter(4.0f);
-    ASSERT_EQ(flipbook->FrameToImageIndex(4), 1);
-    scene.Render(-1, 0, 0, 0, false);
-    gl->Finish();
-    EXPECT_EQ(scene.GetDrawnCount(), 1);
-    EXPECT_GT(flipbook->ImageByKey(1)->m_dQuadWidth, 0.0);
+    DrawFourthFlipbookImage(scene, *flipbook);
+    orvia::test::ExpectSurfaceMatchesReference("objects2d/flipbook_frame", kTolerance);
+    scene.SetDefaultFrameBuffer(nullptr);
+}
+
+// A flipbook read from its record shows the same frame after the scene the
+// pictures were loaded in is gone, their files are removed and the message
+// load has ended with the purge of unused pictures: its images gave up
+// their own copies of the pixels but kept their pool pictures.
+TEST_F(ObjectsRenderImage, FlipbookFrameAfterItsRecordIsRead)
+{
+    orvia::test::TempDir dir;
+    orvia::test::TestImageHost host;
+    const std::string prefix = MakeSpinPictures(dir);
+    SetUpFlipbookView();
+    CSceneGraph scene(false);
+    scene.SetOrderFlag(0, false);
+    orvia::test::FakeSceneOutput output;
+    scene.SetDefaultFrameBuffer(&output);
+    auto* flipbook = new CFlipbookPrimitive();
+    ASSERT_GE(scene.AddLink(new CNode(flipbook, &scene, true), nullptr, -1, true), 0);
+    {
+        CSceneGraph source(false);
+        auto* stored = new CFlipbookPrimitive();
+        ASSERT_GE(source.AddLink(new CNode(stored, &source, true), nullptr, -1, true), 0);
+        ASSERT_TRUE(stored->LoadSequence(QString::fromStdString(prefix), QStringLiteral("png"), 1, 3, 2));
+        const orvia::test::RecordBytes bytes = orvia::test::StoreWith([&](CArchive& ar) { stored->Serialize(ar); });
+        orvia::test::LoadWith(bytes, [&](CArchive& ar) { flipbook->Serialize(ar); });
+    }
+    // The message carries the pictures: the files are not needed any more.
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_EQ(std::remove((prefix + "0" + std::to_string(i) + ".png").c_str()), 0) << i;
+    CTextureManager::Instance().Purge();
+    ASSERT_EQ(flipbook->GetFrameCount(), 3);
+    for (int32_t key = 0; key < 3; ++key) {
+        EXPECT_EQ(flipbook->ImageByKey(key)->m_pPixels, nullptr) << key;
+        EXPECT_EQ(flipbook->ImageByKey(key)->m_pSavedPixels, nullptr) << key;
+    }
+    DrawFourthFlipbookImage(scene, *flipbook);
     orvia::test::ExpectSurfaceMatchesReference("objects2d/flipbook_frame", kTolerance);
     scene.SetDefaultFrameBuffer(nullptr);
 }

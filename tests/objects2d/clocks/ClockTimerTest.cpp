@@ -22,6 +22,7 @@
 #include "gl/GLSelect.h"
 #include "support/gl/RecordingGL.h"
 #include "support/scene/FakeSceneOutput.h"
+#include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/ports/TextWindowView.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
@@ -167,6 +168,56 @@ TEST(ClockTimer, ToggleSplitFreezesTheTextAndResumesWithoutRestarting)
     EXPECT_TRUE(clock.IsLive());
     clock.UpdateText(false);
     EXPECT_EQ(clock.GetLastText(), QStringLiteral(" 0:08"));
+}
+
+// The window's characters as text.
+QString WindowText(CClockTimer& clock)
+{
+    QString text;
+    const CMyElementOL& list = clock.LegacyWindow().DisplayData().ElementList();
+    for (int32_t i = 0; i < list.GetCount(); ++i) {
+        if (list.At(i)->Kind() == orvia::engine2d::kElementCharacter) {
+            const char32_t code = static_cast<const CMyCharObj*>(list.At(i))->Code();
+            text += QString::fromUcs4(&code, 1);
+        }
+    }
+    return text;
+}
+
+// Every change of the time reaches the window, a copy of a text shown keeps
+// its value through the changes after it (the text is made in buffers taken
+// in turn), a literal beyond ASCII comes through the local code page, and
+// the stored justification stays the window's.
+TEST(ClockTimer, TheTextShownFollowsEveryChange)
+{
+    ClockOnScene on(CWindow2D::kTimerUp);
+    CClockTimer& clock = *on.clock;
+    ASSERT_EQ(clock.SetFormat("mm:ss"), 0);
+    clock.SetJustify(3);
+    clock.CountOutputFields(1, 50, 1);
+    clock.DoAction(A::kStart, 0.0);
+    clock.CountOutputFields(50, 50, 1);
+    clock.UpdateText(false);
+    const QString first = clock.GetLastText();
+    EXPECT_EQ(first, QStringLiteral(" 0:01"));
+    for (int32_t second = 2; second <= 4; ++second) {
+        clock.CountOutputFields(50, 50, 1);
+        clock.UpdateText(false);
+        EXPECT_EQ(clock.GetLastText(), QStringLiteral(" 0:0%1").arg(second));
+        EXPECT_EQ(WindowText(clock), clock.GetLastText());
+        EXPECT_EQ(clock.LegacyWindow().DisplayData().DefaultJustification(), 3);
+    }
+    EXPECT_EQ(first, QStringLiteral(" 0:01"));
+
+    ClockOnScene other(CWindow2D::kTimerUp);
+    CClockTimer& accented = *other.clock;
+    ASSERT_EQ(accented.SetFormat("\"T\xC3\xA9 \" ss"), 0);
+    accented.CountOutputFields(1, 50, 1);
+    accented.DoAction(A::kStart, 0.0);
+    accented.CountOutputFields(50, 50, 1);
+    accented.UpdateText(false);
+    EXPECT_TRUE(accented.GetLastText().startsWith(QString::fromUtf8("T\xC3\xA9"))) << accented.GetLastText().toStdString();
+    EXPECT_EQ(WindowText(accented), accented.GetLastText());
 }
 
 // The time a timer shows follows its value: its changes are no edits of the

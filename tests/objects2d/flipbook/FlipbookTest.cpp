@@ -27,6 +27,9 @@
 #include "gl/GLSelect.h"
 #include "platform/gl/GLHeaders.h"
 #include "support/gl/RecordingGL.h"
+#include "support/scene/FakeSceneDocument.h"
+#include "scene/ports/CanvasViewRoles.h"
+#include "scene/ports/SceneDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -650,6 +653,24 @@ TEST_F(FlipbookOnScene, RecordImagesKeepNoPictureDataButTheirPoolPictures)
     }
 }
 
+// An image whose picture is not in the pool keeps its own copy: it is the
+// only one; once the pool holds the picture the own copy goes.
+TEST_F(FlipbookOnScene, AnImageKeepsItsOwnPictureUntilThePoolHoldsIt)
+{
+    C2DObjectPrimitive alone;
+    alone.SetPixels(PixelBlock::Create(4, 4, 4));
+    EXPECT_FALSE(alone.ReleaseOwnPictureData());
+    EXPECT_NE(alone.m_pPixels, nullptr);
+
+    FillWith(1);
+    C2DObjectPrimitive* pooled = m_flipbook->ImageByKey(0);
+    pooled->SetPixels(PixelBlock::Create(4, 4, 4));
+    EXPECT_TRUE(pooled->ReleaseOwnPictureData());
+    EXPECT_EQ(pooled->m_pPixels, nullptr);
+    EXPECT_TRUE(pooled->HasPicture());
+    EXPECT_EQ(pooled->AttachTexture(nullptr, 0), 0);
+}
+
 // Exact-size textures: a flipbook asks the GL's capabilities at
 // construction and keeps the stored option only where the GL offers them;
 // its images are loaded and read with exact sizes then.
@@ -702,6 +723,97 @@ orvia::test::RecordBytes HeaderOnly(uint32_t version, uint32_t options, uint32_t
     b.Put(uint32_t{0x5A5A5A5A});  // what follows the record
     bytes.insert(bytes.end(), b.bytes.begin(), b.bytes.end());
     return bytes;
+}
+
+// A GL whose current context offers the extensions the test names.
+class OfferingGL : public orvia::test::RecordingGL
+{
+public:
+    bool HasExtension(const char* name) override
+    {
+        asked.emplace_back(name ? name : "");
+        return offersExactSize && name && std::string(name) == "GL_ARB_texture_non_power_of_two";
+    }
+    bool offersExactSize = false;
+    std::vector<std::string> asked;
+};
+
+// The application's canvas document, whose view lends its context.
+class LendingDocument : public orvia::test::FakeSceneDocument, public orvia::ICanvasViewOwner
+{
+public:
+    explicit LendingDocument(OfferingGL& gl) : m_gl(gl) {}
+    orvia::ITransportView* GetCanvasTransportView() override { return nullptr; }
+    bool MakeCanvasViewContextCurrent() override
+    {
+        ++made;
+        return withView && m_gl.MakeCurrent(&m_context, nullptr);
+    }
+    void ReleaseCanvasViewContext() override
+    {
+        ++released;
+        m_gl.MakeCurrent(nullptr, nullptr);
+    }
+    bool withView = true;
+    int made = 0;
+    int released = 0;
+
+private:
+    OfferingGL& m_gl;
+    int m_context = 0;
+};
+
+// A flipbook made by the factory (as a load or the object menu makes it)
+// asks the current context whether textures of any size are offered: the
+// canvas view's context is made current for the question and given back;
+// a thread with its own context asks that one; with no context at all the
+// process's capabilities answer.
+TEST(FlipbookCapability, TheConstructorAsksTheCanvasViewsContext)
+{
+    orvia::RegisterClockFlipbookAndSpacingPrimitives();
+    OfferingGL gl;
+    orvia::RegisterGLObjects(&gl, &gl, &gl, &gl, &gl);
+    LendingDocument document(gl);
+    const auto make = [] {
+        std::unique_ptr<CPrimitive> made = orvia::PrimitiveFactory::Instance().Create(orvia::ptype::Flipbook);
+        auto* flipbook = dynamic_cast<CFlipbookPrimitive*>(made.get());
+        EXPECT_NE(flipbook, nullptr);
+        return flipbook && flipbook->IsNonPowerOfTwo();
+    };
+    {
+        orvia::ScopedService<orvia::ISceneDocument> installed(&document);
+        for (const bool offered : {true, false}) {
+            gl.offersExactSize = offered;
+            const int made = document.made;
+            EXPECT_EQ(make(), offered);
+            EXPECT_EQ(document.made, made + 1);
+            EXPECT_EQ(document.released, made + 1);
+            EXPECT_EQ(gl.GetCurrentContext(), nullptr);  // given back
+        }
+        EXPECT_FALSE(gl.asked.empty());
+
+        // The thread's own context answers; the view's is left alone.
+        int own = 0;
+        ASSERT_TRUE(gl.MakeCurrent(&own, nullptr));
+        gl.offersExactSize = true;
+        const int made = document.made;
+        EXPECT_TRUE(make());
+        EXPECT_EQ(document.made, made);
+        EXPECT_EQ(gl.GetCurrentContext(), &own);
+        gl.MakeCurrent(nullptr, nullptr);
+
+        // A document without a view lends nothing: the process's answer.
+        document.withView = false;
+        gl.asked.clear();
+        EXPECT_EQ(make(), orvia::Capabilities().textureNonPowerOfTwo);
+        EXPECT_TRUE(gl.asked.empty());
+        EXPECT_EQ(document.released, document.made - 1);
+    }
+    // No canvas document at all: the process's answer.
+    gl.asked.clear();
+    EXPECT_EQ(make(), orvia::Capabilities().textureNonPowerOfTwo);
+    EXPECT_TRUE(gl.asked.empty());
+    orvia::RegisterGLObjects(nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 TEST(FlipbookRecord, VersionsTwoAndThreeAndTheirOptions)

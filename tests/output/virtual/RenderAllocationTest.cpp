@@ -513,3 +513,43 @@ TEST_F(RenderAllocation, AnImageAllocatesNothingPerFrame)
 }
 
 } // namespace render_allocation_test
+
+namespace render_allocation_test {
+
+// A timer that shows hundredths changes its text on every frame: the engine
+// window rebuilds the text's elements each time, into the buffers and the
+// characters it keeps, and lays the new text out once. What a change still
+// allocates is that layout's: the bidirectional ordering of the row, the
+// shaper's runs and codes, the measurer's cache entries for a text it has
+// not shaped before and the layout's row lists, 51 or 52 a change here (a
+// change allocated 117 times before the rebuild kept its buffers).
+constexpr int64_t kLayoutAllocationsOfAChange = 52;
+
+TEST_F(RenderAllocation, ATimerWhoseTextChangesEveryFrameAllocatesOnlyForItsLayout)
+{
+    auto* timer = new CClockTimer(CWindow2D::kTimerUp);
+    Add(timer, 40, 40);
+    PrepareText(*timer, 300, 60, QStringLiteral("0123456789:."));
+    ASSERT_EQ(timer->SetFormat("mm:ss.ff"), 0);
+    timer->Show(true);
+    timer->Start(0.0);
+    ASSERT_TRUE(Start());
+    RenderFrames(kWarmUpFrames);
+    int32_t changedFrames = 0;
+    for (int32_t i = 0; i < kCountedFrames; ++i) {
+        const QString before = timer->GetLastText();
+        int64_t counted = 0;
+        {
+            AllocationCount count;
+            RenderFrames(1);
+            counted = count.Counted();
+        }
+        changedFrames += timer->GetLastText() != before ? 1 : 0;
+        EXPECT_LE(counted, kLayoutAllocationsOfAChange) << "frame " << m_frame - 1 << " showing "
+                                                        << timer->GetLastText().toStdString();
+    }
+    EXPECT_EQ(changedFrames, kCountedFrames);
+    ExpectGlyphsDrawn();
+}
+
+} // namespace render_allocation_test

@@ -9,6 +9,7 @@
 #include "text/TextTestSupport.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/RowShaper.h"
+#include "text/engine2d/records/EngineRecord.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 
@@ -246,6 +247,46 @@ TEST_F(Engine2DShaping, HugeStoredFontHeightsAreMeasuredAtTheLargestEm)
         // A row adds ascent, descent and more: the sum must stay far from overflow.
         EXPECT_LT(int64_t{metrics.ascent} + metrics.descent, int64_t{INT32_MAX} / 4);
     }
+}
+
+// A text replaced again and again (as a clock's is on air, the characters
+// taken out reused for the new ones) ends exactly as the same text given to
+// a new window: the same stored content, the same places. Surrogate pairs
+// make one character, a lone surrogate the replacement character, and a
+// CR LF pair one row break.
+TEST_F(Engine2DShaping, AReplacedTextIsLaidOutAsANewOne)
+{
+    const QString lone = QString(QChar(0xD800)) + QStringLiteral("x");
+    const QString texts[] = {
+        QStringLiteral("12:34"), QStringLiteral("AV To"), QString::fromUtf16(u"\U0001F600 ok"), lone,
+        QStringLiteral("one\r\ntwo"), QStringLiteral("56:78.9"),
+    };
+    for (const QString& text : texts) {
+        window->DLObject().SetWideText(text);
+        std::unique_ptr<CPelmar2dCGWnd> fresh = MakeWindow();
+        fresh->SetFontEffectData(FontOf("DejaVu Sans", 40), EFFPAR());
+        fresh->DLObject().SetWideText(text);
+        EXPECT_EQ(orvia::engine2d::EngineRecord::ContentBytes(window->DisplayData(), window->DLObject().Caret()),
+                  orvia::engine2d::EngineRecord::ContentBytes(fresh->DisplayData(), fresh->DLObject().Caret()))
+            << text.toStdString();
+        const CMyElementOL& mine = window->DisplayData().ElementList();
+        const CMyElementOL& theirs = fresh->DisplayData().ElementList();
+        ASSERT_EQ(mine.GetCount(), theirs.GetCount()) << text.toStdString();
+        for (int32_t i = 0; i < mine.GetCount(); ++i) {
+            EXPECT_EQ(mine.At(i)->GetX(), theirs.At(i)->GetX()) << text.toStdString() << " " << i;
+            EXPECT_EQ(mine.At(i)->GetY(), theirs.At(i)->GetY()) << text.toStdString() << " " << i;
+            EXPECT_EQ(mine.At(i)->Line(), theirs.At(i)->Line()) << text.toStdString() << " " << i;
+        }
+    }
+    // What the codes became.
+    window->DLObject().SetWideText(QString::fromUtf16(u"\U0001F600") + lone);
+    ASSERT_EQ(window->DisplayData().ElementList().GetCount(), 3);
+    EXPECT_EQ(Char(0)->Code(), U'\U0001F600');
+    EXPECT_EQ(Char(1)->Code(), U'\uFFFD');
+    EXPECT_EQ(Char(2)->Code(), U'x');
+    window->DLObject().SetWideText(QStringLiteral("one\r\ntwo"));
+    EXPECT_EQ(window->DisplayData().RowOrder().size(), 2u);
+    EXPECT_EQ(window->DisplayData().ElementList().GetCount(), 6);
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <typeinfo>
 #include <unordered_map>
 
 using orvia::engine2d::Point32;
@@ -19,6 +21,9 @@ using orvia::engine2d::Rect32;
 namespace e2d = orvia::engine2d;
 
 namespace {
+
+// Characters kept for reuse at most (a clock shows a dozen).
+constexpr std::size_t kMaxSpareChars = 256;
 
 // Undo codes of the edits (kept in the records; the program gives its own to BuildUndoEntry).
 enum EditCode : int32_t {
@@ -191,17 +196,18 @@ int32_t CPelmar2dCGDLObject::InsertIndex(uint16_t row, int32_t column) const
         return list.IndexOf(flow[static_cast<size_t>(column)]);
     if (!flow.empty())
         return list.IndexOf(flow.back()) + 1;
-    std::unordered_map<int32_t, int32_t> rank;
-    for (size_t i = 0; i < m_data.RowOrder().size(); ++i)
-        rank[m_data.RowOrder()[i]] = static_cast<int32_t>(i);
+    const std::vector<uint16_t>& order = m_data.RowOrder();
     const int32_t mine = RowRank(row);
     int32_t index = 0;
     for (int32_t i = 0; i < list.GetCount(); ++i) {
         const CMyElementObj* e = list.At(i);
         if (e->Kind() == e2d::kElementRowBased)
             continue;
-        auto it = rank.find(e->Line());
-        if (it != rank.end() && it->second < mine)
+        // The element's row's rank in the row order (its last place).
+        const int32_t line = e->Line();
+        const auto at = std::find_if(order.rbegin(), order.rend(),
+                                     [line](uint16_t key) { return static_cast<int32_t>(key) == line; });
+        if (at != order.rend() && static_cast<int32_t>(order.rend() - at - 1) < mine)
             index = i + 1;
     }
     return index;
@@ -276,14 +282,25 @@ bool CPelmar2dCGDLObject::InsertCode(char32_t code, uint16_t fontId, int32_t& in
 {
     if (m_data.ElementList().GetCount() >= static_cast<int32_t>(e2d::EngineRecord::kMaxElements))
         return false;
-    auto c = std::make_unique<CMyCharObj>(code, fontId);
+    std::unique_ptr<CMyElementObj> c = MakeChar(code, fontId);
     c->SetLine(static_cast<int16_t>(m_caret.row));
-    m_data.MeasureChar(*c);
+    m_data.MeasureChar(*static_cast<CMyCharObj*>(c.get()));
     m_data.ElementList().Insert(index, std::move(c));
     ++index;
     ++m_caret.column;
     m_data.Touch();
     return true;
+}
+
+std::unique_ptr<CMyElementObj> CPelmar2dCGDLObject::MakeChar(char32_t code, uint16_t fontId)
+{
+    if (m_spareChars.empty())
+        return std::make_unique<CMyCharObj>(code, fontId);
+    // The spare is made anew in its own storage: exactly as a new character.
+    auto* spare = static_cast<CMyCharObj*>(m_spareChars.back().release());
+    m_spareChars.pop_back();
+    spare->~CMyCharObj();
+    return std::unique_ptr<CMyElementObj>(::new (spare) CMyCharObj(code, fontId));
 }
 
 bool CPelmar2dCGDLObject::SplitRow()
@@ -336,6 +353,8 @@ bool CPelmar2dCGDLObject::RemoveElement(CMyElementObj* element, bool releaseEmbe
     const CMyElementObj* blur = owned->GetBlurElement();
     if (owned->Node() || (blur && blur->Node()))
         m_data.DeferElement(std::move(owned));
+    else if (typeid(*owned) == typeid(CMyCharObj) && m_spareChars.size() < kMaxSpareChars)
+        m_spareChars.push_back(std::move(owned));
     m_data.Touch();
     return true;
 }
@@ -519,6 +538,25 @@ int32_t CPelmar2dCGDLObject::ReplaceFontByGUID(const EFFPAR& effects, const LOGF
 
 // ---- text ----------------------------------------------------------------------------------
 
+namespace {
+
+// The code point at `i` of `text` (UTF-16), moving `i` to its last unit; a
+// lone surrogate is the replacement character, as a conversion to UCS-4
+// gives it.
+char32_t CodeAt(const QString& text, qsizetype& i)
+{
+    const QChar unit = text[i];
+    if (!unit.isSurrogate())
+        return unit.unicode();
+    if (unit.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        ++i;
+        return QChar::surrogateToUcs4(unit, text[i]);
+    }
+    return QChar::ReplacementCharacter;
+}
+
+} // namespace
+
 int32_t CPelmar2dCGDLObject::AddWideText(const QString& text, CMyElementRow* row)
 {
     EditScope scope = BeginEdit(kEditText);
@@ -538,11 +576,10 @@ int32_t CPelmar2dCGDLObject::AddWideText(const QString& text, CMyElementRow* row
     DeleteSelectionNow();
     const uint16_t fontId = CurrentFontId();
     int32_t index = InsertIndex(m_caret.row, m_caret.column);
-    const QList<uint> codes = text.toUcs4();
-    for (qsizetype i = 0; i < codes.size(); ++i) {
-        const char32_t code = codes[i];
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char32_t code = CodeAt(text, i);
         if (code == U'\r' || code == U'\n') {
-            if (code == U'\r' && i + 1 < codes.size() && codes[i + 1] == U'\n')
+            if (code == U'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
                 ++i;
             if (!SplitRow()) {
                 result = -1;
@@ -580,10 +617,15 @@ int32_t CPelmar2dCGDLObject::SetWideText(const QString& text, CMyElementRow* bas
 {
     EditScope scope = BeginEdit(kEditText);
     const uint16_t keep = baselineRow && m_data.GetRow(baselineRow->Key()) ? baselineRow->Key() : m_data.RowOrder().front();
-    for (CMyElementObj* e : FreeTextElements())
+    m_scratchElements.clear();
+    for (const auto& e : m_data.ElementList().Elements()) {
+        if (e->Kind() != e2d::kElementRowBased)
+            m_scratchElements.push_back(e.get());
+    }
+    for (CMyElementObj* e : m_scratchElements)
         RemoveElement(e, true);
-    const std::vector<uint16_t> rows = m_data.RowOrder();
-    for (uint16_t key : rows) {
+    m_scratchRows.assign(m_data.RowOrder().begin(), m_data.RowOrder().end());
+    for (uint16_t key : m_scratchRows) {
         if (key != keep)
             m_data.RemoveRow(key);
     }

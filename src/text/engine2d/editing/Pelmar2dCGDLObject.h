@@ -29,6 +29,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -293,6 +294,9 @@ private:
     void JoinRows(uint16_t into, uint16_t from);
     uint16_t CurrentFontId();
     std::vector<CMyElementObj*> FreeTextElements() const;
+    // A character element for `code`: a spare one made anew in its place,
+    // else a new one.
+    std::unique_ptr<CMyElementObj> MakeChar(char32_t code, uint16_t fontId);
     CLegacy2DElement* ActiveTemplateElement() const;
     bool AlignTemplates(int32_t edge);
     int32_t ReplaceSelection(const QString& replacement);
@@ -311,4 +315,10 @@ private:
     uint64_t m_nCompoundVersion = 0;
     std::vector<std::vector<uint8_t>> m_marks;
     CVaranoxRecord m_lastVaranox;
+    // Reused from text change to text change (a clock's or timer's text
+    // changes on air, up to every frame): characters taken out of the text,
+    // and the lists a text replacement walks.
+    std::vector<std::unique_ptr<CMyElementObj>> m_spareChars;
+    std::vector<CMyElementObj*> m_scratchElements;
+    std::vector<uint16_t> m_scratchRows;
 };

@@ -229,10 +229,19 @@ bool CMyDisplayData::GetFontEffect(const CMyElementObj* element, LOGFONTA* font,
 
 void CMyDisplayData::RecountFonts()
 {
-    std::unordered_map<uint16_t, int32_t> counts;
+    // The counts and keys are kept from call to call: a clock's text change
+    // recounts on air. A text uses a handful of fonts.
+    std::vector<std::pair<uint16_t, int32_t>>& counts = m_fontCounts;
+    counts.clear();
     auto count = [&](const CMyCharObj* c) {
-        if (c)
-            ++counts[c->CALFontID()];
+        if (!c)
+            return;
+        const uint16_t id = c->CALFontID();
+        const auto found = std::find_if(counts.begin(), counts.end(), [id](const auto& n) { return n.first == id; });
+        if (found != counts.end())
+            ++found->second;
+        else
+            counts.emplace_back(id, 1);
     };
     for (const auto& e : m_elements.Elements()) {
         if (e->Kind() == orvia::engine2d::kElementCharacter) {
@@ -246,10 +255,12 @@ void CMyDisplayData::RecountFonts()
             }
         }
     }
-    std::vector<uint16_t> keys;
+    std::vector<uint16_t>& keys = m_fontKeys;
+    keys.clear();
     m_effectMap.ForEach([&](uint16_t key, const auto&) { keys.push_back(key); });
     for (uint16_t key : keys) {
-        const int32_t n = counts.count(key) ? counts[key] : 0;
+        const auto found = std::find_if(counts.begin(), counts.end(), [key](const auto& n) { return n.first == key; });
+        const int32_t n = found != counts.end() ? found->second : 0;
         m_effectMap.SetRefCount(key, n);
         if (n == 0)
             m_effectMap.Release(key, true);

@@ -32,6 +32,7 @@
 #include <map>
 #include <unordered_set>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CGlyphFontCache;
@@ -216,5 +217,8 @@ private:
     uint64_t m_nContentVersion = 0;
     mutable uint64_t m_nSnapshotGeneration = 0;
     std::vector<std::unique_ptr<CMyElementObj>> m_deferred;
+    // RecountFonts' counts per font and the font keys, kept for reuse.
+    std::vector<std::pair<uint16_t, int32_t>> m_fontCounts;
+    std::vector<uint16_t> m_fontKeys;
     std::atomic<std::shared_ptr<const CDioTlsData>> m_display;
 };
