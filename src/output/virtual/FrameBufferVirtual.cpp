@@ -20,6 +20,8 @@ namespace {
 constexpr uint32_t kWaitStepMs = 100;
 // How long a prepare waits for the runs of the last play to end.
 constexpr uint32_t kIdleWaitMs = 10000;
+// The capture slots the renderer and the copy run share.
+constexpr int32_t kCaptureSlots = 2;
 
 } // namespace
 
@@ -179,7 +181,11 @@ void CFrameBufferVirtual::DeleteSharedMemory()
 
 bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
 {
-    const int32_t slots = std::clamp(depth, GetMinBufferDepth(), GetMaxBufferDepth());
+    // Two capture slots at least: the renderer fills one while the copy run
+    // copies the other out (with one, each waited for the other every
+    // frame). The ring stays one deep: the renderer runs a frame ahead at most.
+    const int32_t depthSlots = std::clamp(depth, GetMinBufferDepth(), GetMaxBufferDepth());
+    const int32_t slots = std::max(kCaptureSlots, depthSlots);
     const int32_t width = GetWidth();
     const int32_t height = GetHeight();
     const size_t frameBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
@@ -195,7 +201,7 @@ bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
     const auto preference = static_cast<int32_t>(std::min<uint32_t>(
         CRegistryStore::Instance().GetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16),
         1000));
-    const int32_t count = std::min(preference >= 1 ? preference : slots, kMaxSharedFrames);
+    const int32_t count = std::min(preference >= 1 ? preference : depthSlots, kMaxSharedFrames);
     m_sharedRing.reset();
     if (!CFrameBuffer::CreateSharedMemory(count))
         return false;
