@@ -63,6 +63,8 @@ using orvia::CFrameBufferVirtual;
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
+// The play state of an item on air.
+constexpr uint32_t kItemPlaying = 0x4;
 
 bool Prepare(benchmark::State& state)
 {
@@ -271,6 +273,12 @@ public:
             return false;
         for (const Deferred& text : m_deferred)
             PrepareText(*text.window, text.width, text.height, text.text, text.font);
+        // As a play has it: the windows refreshed as a loaded scene's are
+        // (a crawl keeps the rate that passes its text in the node's length)
+        // and the item playing.
+        for (const Deferred& text : m_deferred)
+            text.window->Refresh();
+        m_item.SetPlayState(kItemPlaying, true);
         buffer.StartOutput(CFrameBufferVirtual::kNoLimit);
         m_started = true;
         return true;
