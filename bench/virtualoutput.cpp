@@ -273,9 +273,10 @@ public:
             return false;
         for (const Deferred& text : m_deferred)
             PrepareText(*text.window, text.width, text.height, text.text, text.font);
-        // As a play has it: the windows refreshed as a loaded scene's are
-        // (a crawl keeps the rate that passes its text in the node's length)
-        // and the item playing.
+        // As a play has it: the windows refreshed as a loaded scene's are,
+        // and the item playing (a playing crawl takes its text's extent from
+        // its laid-out blocks; it still measures its elements once a frame
+        // for the rate that passes the text in the node's length, as on air).
         for (const Deferred& text : m_deferred)
             text.window->Refresh();
         m_item.SetPlayState(kItemPlaying, true);
