@@ -63,6 +63,8 @@ using orvia::CFrameBufferVirtual;
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
+// The play state of an item on air.
+constexpr uint32_t kItemPlaying = 0x4;
 
 bool Prepare(benchmark::State& state)
 {
@@ -271,6 +273,13 @@ public:
             return false;
         for (const Deferred& text : m_deferred)
             PrepareText(*text.window, text.width, text.height, text.text, text.font);
+        // As a play has it: the windows refreshed as a loaded scene's are,
+        // and the item playing (a playing crawl takes its text's extent from
+        // its laid-out blocks; it still measures its elements once a frame
+        // for the rate that passes the text in the node's length, as on air).
+        for (const Deferred& text : m_deferred)
+            text.window->Refresh();
+        m_item.SetPlayState(kItemPlaying, true);
         buffer.StartOutput(CFrameBufferVirtual::kNoLimit);
         m_started = true;
         return true;

@@ -34,6 +34,18 @@ const BufferEntries& Buffers()
     return entries;
 }
 
+// Mesa's software rasterizers (the current context's renderer).
+bool IsSoftwareRenderer()
+{
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer)
+        return false;
+    for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+        if (std::strstr(renderer, name))
+            return true;
+    return false;
+}
+
 } // namespace
 
 COutputFrameCapture::~COutputFrameCapture()
@@ -69,6 +81,7 @@ bool COutputFrameCapture::Create(int32_t width, int32_t height, int32_t samples,
     m_next = 0;
     m_queued = 0;
     m_held = {-1, -1};
+    m_softwareRenderer = IsSoftwareRenderer();
     return m_buffers[0] != 0 && m_buffers[1] != 0;
 }
 
@@ -127,19 +140,49 @@ bool COutputFrameCapture::ClearBox(const ScissorBox& box)
     return glGetError() == GL_NO_ERROR;
 }
 
-bool COutputFrameCapture::EndFrame(int32_t frame, int32_t y, int32_t rows)
+void COutputFrameCapture::FinishDrawing()
 {
     CHostGL::SetCoverageAlpha(m_coveragePrevious);
     m_clip.reset();
-    if (!IsValid())
-        return false;
+    if (IsValid())
+        m_fbo.Unbind(); // resolves a multisampled picture into its companion
+}
+
+void COutputFrameCapture::ClampRows(int32_t& y, int32_t& rows) const
+{
     if (rows < 0) {
         y = 0;
         rows = m_height;
     }
     y = std::clamp(y, 0, m_height);
     rows = std::clamp(rows, 0, m_height - y);
-    m_fbo.Unbind(); // resolves a multisampled picture into its companion
+}
+
+bool COutputFrameCapture::EndFrameInto(uint8_t* destination, size_t bytes, int32_t y, int32_t rows)
+{
+    FinishDrawing();
+    m_lastReadRows = 0;
+    if (!IsValid() || !destination || bytes < FrameBytes())
+        return false;
+    ClampRows(y, rows);
+    if (rows == 0)
+        return true;
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    uint8_t* start = destination + static_cast<size_t>(y) * static_cast<size_t>(m_width) * 4;
+    const bool ok = m_fbo.ReadPixels(0, y, m_width, rows, m_format, start);
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    m_lastReadRows = ok ? rows : 0;
+    return ok;
+}
+
+bool COutputFrameCapture::EndFrame(int32_t frame, int32_t y, int32_t rows)
+{
+    FinishDrawing();
+    if (!IsValid())
+        return false;
+    ClampRows(y, rows);
     if (m_queued == 2) {
         // The caller did not take the older frame: it is dropped.
         m_queued = 1;
@@ -183,12 +226,7 @@ int32_t COutputFrameCapture::TakeCompleted(uint8_t* destination, size_t bytes, i
 {
     if (m_queued == 0 || !destination || bytes < FrameBytes())
         return -1;
-    if (rows < 0) {
-        y = 0;
-        rows = m_height;
-    }
-    y = std::clamp(y, 0, m_height);
-    rows = std::clamp(rows, 0, m_height - y);
+    ClampRows(y, rows);
     // The oldest queued frame is the one not read into last.
     const int32_t index = m_queued == 2 ? m_next : 1 - m_next;
     if (rows == 0) {

@@ -16,6 +16,10 @@
 // since the frame its pixel-pack buffer holds, HeldByNextBuffer); TakeCompleted
 // then copies only the rows the caller names out of the buffer.
 //
+// On a software renderer a read into a pixel-pack buffer waits for the
+// drawing all the same: EndFrameInto reads the rows straight into the
+// caller's memory instead (PrefersDirectReads).
+//
 // Everything runs on the thread where the output's context is current, the
 // one that made the target. Pixels come out bottom row first, in the format
 // given (GL_BGRA or GL_RGBA).
@@ -55,6 +59,20 @@ public:
     // row `y` (GL rows, from the bottom; rows -1: the whole frame). The rows
     // must hold every change since the frame HeldByNextBuffer answers.
     bool EndFrame(int32_t frame, int32_t y = 0, int32_t rows = -1);
+    // Ends the drawing and reads `rows` rows from row `y` (as EndFrame) of
+    // the frame straight into `destination` (FrameBytes() bytes, the rows at
+    // their place in a whole frame), waiting for the drawing; the pixel-pack
+    // buffers and what they queue are left alone. Without a destination it
+    // only ends the drawing (and answers false).
+    bool EndFrameInto(uint8_t* destination, size_t bytes, int32_t y = 0, int32_t rows = -1);
+    // Whether frames are better read straight into memory (EndFrameInto)
+    // than through the pixel-pack buffers: on a software renderer a read into
+    // a pixel-pack buffer waits for the drawing all the same, and the copy out
+    // of the buffer a frame later is one copy more. The renderer is asked
+    // when the target is made; SetPackBufferReads(true) keeps every read in
+    // the buffers all the same.
+    bool PrefersDirectReads() const { return m_softwareRenderer && !m_packBufferReads; }
+    void SetPackBufferReads(bool on) { m_packBufferReads = on; }
     // The frame whose pixels the buffer of the next read-back holds whole
     // (-1: none).
     int32_t HeldByNextBuffer() const { return m_held[static_cast<size_t>(m_next)]; }
@@ -82,6 +100,11 @@ private:
     // Clears `box` of the colour, depth and stencil without drawing; false
     // when the target cannot (multisampled, or no texture fill).
     bool ClearBox(const ScissorBox& box);
+    // Turns coverage alpha back, lifts the clip and unbinds the target
+    // (resolving a multisampled picture).
+    void FinishDrawing();
+    // Clamps a row span to the target (rows < 0: the whole frame).
+    void ClampRows(int32_t& y, int32_t& rows) const;
 
     CFrameBufferObject m_fbo{QStringLiteral("Output Capture")};
     std::array<GLuint, 2> m_buffers{0, 0};
@@ -96,6 +119,8 @@ private:
     int32_t m_samples = 0;
     uint32_t m_format = GL_BGRA;
     bool m_coveragePrevious = false;
+    bool m_softwareRenderer = false;
+    bool m_packBufferReads = false;
 };
 
 } // namespace orvia

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace orvia {
 
 QString CFrameBufferSharedMemory::DataName(int32_t number)
@@ -55,6 +57,7 @@ bool CFrameBufferSharedMemory::Create(int32_t number, int32_t frameCount, uint32
         Close();
         return false;
     }
+    PrefaultFrames();
     m_number = number;
     m_frameCount = frameCount;
     m_frameSize = frameSize;
@@ -75,6 +78,17 @@ bool CFrameBufferSharedMemory::Create(int32_t number, int32_t frameCount, uint32
     std::atomic_thread_fence(std::memory_order_release);
     std::atomic_ref<uint32_t>(index->magic).store(FrameIndexLayout::kMagic, std::memory_order_release);
     return true;
+}
+
+void CFrameBufferSharedMemory::PrefaultFrames()
+{
+    // The frames' pages are made present and writable now, their contents
+    // kept (a reused block holds another play's frames that a reader may be
+    // showing): otherwise the first frames of the first play fault in every
+    // page of each shared frame as they are copied on air (2,025 pages a 1080
+    // frame). A kernel without the request leaves the faults to the play.
+    if (m_data.Data() && m_data.Size() > 0)
+        madvise(m_data.Data(), m_data.Size(), MADV_POPULATE_WRITE);
 }
 
 void CFrameBufferSharedMemory::Close()

@@ -101,6 +101,7 @@ public:
 
 private:
     bool OpenOrCreate(SharedMemory& memory, const QString& name, size_t size);
+    void PrefaultFrames();
     FrameIndexLayout* Index() const { return static_cast<FrameIndexLayout*>(m_index.Data()); }
 
     SharedMemory m_data;

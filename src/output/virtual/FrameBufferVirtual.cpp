@@ -20,6 +20,8 @@ namespace {
 constexpr uint32_t kWaitStepMs = 100;
 // How long a prepare waits for the runs of the last play to end.
 constexpr uint32_t kIdleWaitMs = 10000;
+// The capture slots the renderer and the copy run share.
+constexpr int32_t kCaptureSlots = 2;
 
 } // namespace
 
@@ -179,7 +181,11 @@ void CFrameBufferVirtual::DeleteSharedMemory()
 
 bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
 {
-    const int32_t slots = std::clamp(depth, GetMinBufferDepth(), GetMaxBufferDepth());
+    // Two capture slots at least: the renderer fills one while the copy run
+    // copies the other out (with one, each waited for the other every
+    // frame). The ring stays one deep: the renderer runs a frame ahead at most.
+    const int32_t depthSlots = std::clamp(depth, GetMinBufferDepth(), GetMaxBufferDepth());
+    const int32_t slots = std::max(kCaptureSlots, depthSlots);
     const int32_t width = GetWidth();
     const int32_t height = GetHeight();
     const size_t frameBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
@@ -195,7 +201,7 @@ bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
     const auto preference = static_cast<int32_t>(std::min<uint32_t>(
         CRegistryStore::Instance().GetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16),
         1000));
-    const int32_t count = std::min(preference >= 1 ? preference : slots, kMaxSharedFrames);
+    const int32_t count = std::min(preference >= 1 ? preference : depthSlots, kMaxSharedFrames);
     m_sharedRing.reset();
     if (!CFrameBuffer::CreateSharedMemory(count))
         return false;
@@ -310,12 +316,21 @@ int32_t CFrameBufferVirtual::RenderOutputFrame(int32_t frame, bool, const std::v
                                 &finished, &drawn);
         if (m_damage.IsEnabled())
             m_damage.FinishFrame(frame, m_lastBox);
-        const COutputDamage::RowSpan rows = RowsToRefresh(m_capture.HeldByNextBuffer(), frame);
-        if (m_capture.EndFrame(frame, rows.y, rows.rows))
-            result = kOutputFrameRendered;
-        m_readRows.fetch_add(m_capture.LastReadRows());
+        bool queued = true;
+        if (m_capture.PrefersDirectReads()) {
+            // Read straight into a capture slot: no copy out of a pixel-pack
+            // buffer, and the frame goes to the copy run at once.
+            queued = ReadIntoCaptureSlot(frame, &result);
+        } else {
+            const COutputDamage::RowSpan rows = RowsToRefresh(m_capture.HeldByNextBuffer(), frame);
+            if (m_capture.EndFrame(frame, rows.y, rows.rows))
+                result = kOutputFrameRendered;
+            m_readRows.fetch_add(m_capture.LastReadRows());
+        }
         if (m_lastBox != whole)
             m_limitedFrames.fetch_add(1);
+        if (!queued)
+            return kOutputFrameEnded;
     }
     if (!DeliverCaptured(false))
         return kOutputFrameEnded;
@@ -355,18 +370,66 @@ bool CFrameBufferVirtual::RenderItem(CPlayItem& item, int32_t frame, int32_t fie
     return finished;
 }
 
+int32_t CFrameBufferVirtual::WaitForEmptyCaptureSlot()
+{
+    int32_t index = -1;
+    while (index < 0) {
+        if (IsStopRequested() || m_abort.load())
+            return -1;
+        index = m_captureRing->GetEmpty(PeriodMs());
+    }
+    return index;
+}
+
+bool CFrameBufferVirtual::QueueCaptured(int32_t index, int32_t frame)
+{
+    CPixelRingBuffer::Slot* slot = m_captureRing->GetSlot(index);
+    slot->frame = frame;
+    FireFrameEventChain(frame, 4, 0);
+    HRESULT queued = E_ABORT;
+    while ((queued = m_captureRing->PutFull(index, PeriodMs())) == E_ABORT && !m_abort.load()) {
+    }
+    if (queued != S_OK)
+        return false;
+    m_delivered.fetch_add(1);
+    return true;
+}
+
+bool CFrameBufferVirtual::ReadIntoCaptureSlot(int32_t frame, int32_t* result)
+{
+    const int32_t index = WaitForEmptyCaptureSlot();
+    if (index < 0) {
+        m_capture.EndFrameInto(nullptr, 0);
+        return false;
+    }
+    CPixelRingBuffer::Slot* slot = m_captureRing->GetSlot(index);
+    // The slot keeps the frame it held; only the rows changed since then are
+    // read.
+    const auto slotIndex = static_cast<size_t>(index);
+    const int32_t held = slotIndex < m_captureHeld.size() ? m_captureHeld[slotIndex] : -1;
+    const COutputDamage::RowSpan rows = RowsToRefresh(held, frame);
+    const bool read = m_capture.EndFrameInto(slot->data, slot->size, rows.y, rows.rows);
+    m_readRows.fetch_add(m_capture.LastReadRows());
+    if (slotIndex < m_captureHeld.size())
+        m_captureHeld[slotIndex] = read ? frame : -1;
+    if (!read) {
+        CLogger::Instance().Log(7, "FB", "FB%d: a frame could not be read back", GetNumber());
+        m_captureRing->PutEmpty(index);
+        return true;
+    }
+    *result = kOutputFrameRendered;
+    return QueueCaptured(index, frame);
+}
+
 bool CFrameBufferVirtual::DeliverCaptured(bool flush)
 {
     if (!m_captureRing)
         return false;
     while (m_capture.HasCompleted(flush)) {
-        int32_t index = -1;
-        while (index < 0) {
-            if (IsStopRequested() || m_abort.load()) {
-                m_capture.Discard();
-                return false;
-            }
-            index = m_captureRing->GetEmpty(PeriodMs());
+        const int32_t index = WaitForEmptyCaptureSlot();
+        if (index < 0) {
+            m_capture.Discard();
+            return false;
         }
         m_currentSlot = m_captureRing->GetSlot(index);
         uint8_t* address = nullptr;
@@ -381,21 +444,14 @@ bool CFrameBufferVirtual::DeliverCaptured(bool flush)
         FinishCaptureStrip(0);
         if (slotIndex < m_captureHeld.size())
             m_captureHeld[slotIndex] = frame;
-        CPixelRingBuffer::Slot* slot = m_currentSlot;
         m_currentSlot = nullptr;
         if (frame < 0) {
             CLogger::Instance().Log(7, "FB", "FB%d: a frame could not be read back", GetNumber());
             m_captureRing->PutEmpty(index);
             continue;
         }
-        slot->frame = frame;
-        FireFrameEventChain(frame, 4, 0);
-        HRESULT queued = E_ABORT;
-        while ((queued = m_captureRing->PutFull(index, PeriodMs())) == E_ABORT && !m_abort.load()) {
-        }
-        if (queued != S_OK)
+        if (!QueueCaptured(index, frame))
             return false;
-        m_delivered.fetch_add(1);
     }
     return true;
 }

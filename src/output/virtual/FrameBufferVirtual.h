@@ -148,6 +148,10 @@ public:
 
     // Damage tracking; a change takes effect from the next prepare.
     void SetDamageTracking(bool on) { m_damageTracking.store(on); }
+    // Frames are read back through the capture's pixel-pack buffers even on
+    // a software renderer, where they are otherwise read straight into the
+    // capture slots. Set before a play.
+    void SetPackBufferReads(bool on) { m_capture.SetPackBufferReads(on); }
     bool IsDamageTracking() const { return m_damageTracking.load(); }
     // The box the last frame cleared and drew, and the rows it read back
     // (playout thread).
@@ -181,6 +185,15 @@ private:
     uint32_t PeriodMs() const;
     // Moves read-back frames into the capture ring (all of them with flush).
     bool DeliverCaptured(bool flush);
+    // An empty capture slot, waited for (-1: the play stops).
+    int32_t WaitForEmptyCaptureSlot();
+    // Hands a filled capture slot holding `frame` to the copy run; false when
+    // the play stops first.
+    bool QueueCaptured(int32_t index, int32_t frame);
+    // Ends the frame drawn into the capture target by reading its changed
+    // rows straight into a capture slot and queuing it (sets *result to
+    // rendered when read); false when the play stops first.
+    bool ReadIntoCaptureSlot(int32_t frame, int32_t* result);
     void DrawToWindow(const uint8_t* pixels, int32_t width, int32_t height);
     void SendToSinks(const uint8_t* pixels, int32_t frame);
 

@@ -175,12 +175,13 @@ struct Played
 class Play
 {
 public:
-    explicit Play(bool tracking)
+    explicit Play(bool tracking, bool packBufferReads = false)
     {
         m_output = std::make_unique<CFrameBufferVirtual>(nullptr, 0);
         m_output->SetNumber(static_cast<int32_t>(getpid() % 1000000));
         m_output->SetOutputState(CFrameBufferVirtual::kStateHidden | CFrameBufferVirtual::kStateUnpaced);
         m_output->SetDamageTracking(tracking);
+        m_output->SetPackBufferReads(packBufferReads);
         m_output->AddFrameSink(&m_store);
         const CS standard(kWidth, kHeight, 1, 1, 0, 0, 29.97f);
         m_view = std::make_unique<orvia::CFrameBufferTextView>(standard, kWidth, kHeight,
@@ -535,30 +536,36 @@ protected:
         CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
     }
 
-    static Played PlayCase(const DamageCase& c, bool tracking, int32_t frames = kFrames)
+    static Played PlayCase(const DamageCase& c, bool tracking, int32_t frames = kFrames, bool packBufferReads = false)
     {
-        Play play(tracking);
+        Play play(tracking, packBufferReads);
         c.build(play);
         return play.Run(frames, c.step);
     }
 };
 
+// Limited frames are read straight into the capture slots on a software
+// renderer and through the pixel-pack buffers elsewhere: both ways each slot
+// and buffer takes the rows changed since the frame it holds.
 TEST_F(DamageTracking, LimitedFramesEqualWholeFramesByteForByte)
 {
-    for (const DamageCase& c : Cases()) {
-        SCOPED_TRACE(c.name);
-        const Played whole = PlayCase(c, false);
-        const Played limited = PlayCase(c, true);
-        ASSERT_EQ(whole.frames.size(), static_cast<size_t>(kFrames));
-        ASSERT_EQ(limited.frames.size(), whole.frames.size());
-        EXPECT_EQ(LimitedFrames(whole), 0);
-        EXPECT_GE(LimitedFrames(limited), c.limitedAtLeast);
-        // The picture changes over the run: the comparison covers motion.
-        EXPECT_GT(DistinctFrames(whole), 1u);
-        for (size_t i = 0; i < whole.frames.size(); ++i) {
-            const ScissorBox& box = limited.boxes[i];
-            EXPECT_EQ(DifferingPixels(whole.frames[i], limited.frames[i]), 0u)
-                << "frame " << i << " drawn in " << box[0] << "," << box[1] << " " << box[2] << "x" << box[3];
+    for (const bool packBufferReads : {false, true}) {
+        SCOPED_TRACE(packBufferReads ? "read through the pixel-pack buffers" : "read as the renderer prefers");
+        for (const DamageCase& c : Cases()) {
+            SCOPED_TRACE(c.name);
+            const Played whole = PlayCase(c, false);
+            const Played limited = PlayCase(c, true, kFrames, packBufferReads);
+            ASSERT_EQ(whole.frames.size(), static_cast<size_t>(kFrames));
+            ASSERT_EQ(limited.frames.size(), whole.frames.size());
+            EXPECT_EQ(LimitedFrames(whole), 0);
+            EXPECT_GE(LimitedFrames(limited), c.limitedAtLeast);
+            // The picture changes over the run: the comparison covers motion.
+            EXPECT_GT(DistinctFrames(whole), 1u);
+            for (size_t i = 0; i < whole.frames.size(); ++i) {
+                const ScissorBox& box = limited.boxes[i];
+                EXPECT_EQ(DifferingPixels(whole.frames[i], limited.frames[i]), 0u)
+                    << "frame " << i << " drawn in " << box[0] << "," << box[1] << " " << box[2] << "x" << box[3];
+            }
         }
     }
 }
@@ -698,7 +705,7 @@ struct MessageRun
 
 // Antialiased, the output draws into a multisampled target, whose box is
 // cleared by a scissored clear instead of a fill of its textures.
-MessageRun PlayTheLowerThird(bool tracking, bool antialiased = false)
+MessageRun PlayTheLowerThird(bool tracking, bool antialiased = false, bool packBufferReads = false)
 {
     MessageRun run;
     SilentFrameEvents events;
@@ -708,6 +715,7 @@ MessageRun PlayTheLowerThird(bool tracking, bool antialiased = false)
     output.SetOutputState(CFrameBufferVirtual::kStateHidden | CFrameBufferVirtual::kStateUnpaced);
     output.SetDamageTracking(tracking);
     output.GetContexts().SetAntialias(antialiased ? 1 : 0);
+    output.SetPackBufferReads(packBufferReads);
     const CS standard(kWidth, kHeight, 1, 1, 0, 0, 29.97f);
     orvia::CFrameBufferTextView view(standard, kWidth, kHeight, orvia::CViewAngle(0, 0, kWidth, kHeight), true);
     view.SetDocumentView(false);
@@ -808,6 +816,13 @@ TEST_F(DamageTracking, AWholeMessagePlayedByThePlayLoopEqualsWholeFramesFromFirs
 TEST_F(DamageTracking, AnAntialiasedWholeMessageEqualsWholeFrames)
 {
     ExpectTheSameRun(PlayTheLowerThird(false, true), PlayTheLowerThird(true, true));
+}
+
+// Read back through the pixel-pack buffers (one frame behind, as on a GPU)
+// the limited frames equal the whole frames read as the renderer prefers.
+TEST_F(DamageTracking, AWholeMessageReadThroughPackBuffersEqualsWholeFrames)
+{
+    ExpectTheSameRun(PlayTheLowerThird(false), PlayTheLowerThird(true, false, true));
 }
 
 } // namespace damage_tracking_test

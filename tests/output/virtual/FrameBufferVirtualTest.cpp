@@ -22,12 +22,14 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -250,6 +252,38 @@ TEST_F(VirtualOutput, AnotherProgramReadsEachSharedFrameOnceInOrder)
     text << lines.rdbuf();
     EXPECT_EQ(text.str(), "0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n");
     EXPECT_EQ(exitCode, 0);
+}
+
+// Shared frames are made present when the block is made (the first frames of
+// a play then copy into memory already there, not page by page on air), and
+// a block reused from an earlier play keeps the frames it held: a reader may
+// still be showing one of them.
+TEST(VirtualOutputSharedFrames, AreResidentWhenMadeAndAReusedBlockKeepsItsFrames)
+{
+    constexpr int32_t kFrames = 3;
+    constexpr int32_t kWidth = 256;
+    constexpr int32_t kHeight = 64;
+    const auto number = static_cast<int32_t>(getpid() % 1000000) + 7;
+    orvia::CFrameBufferSharedMemory first;
+    ASSERT_TRUE(first.Create(number, kFrames, 0x80E1, kWidth, kHeight, kWidth * 4));
+    const size_t bytes = first.GetFrameSize() * kFrames;
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident((bytes + page - 1) / page);
+    ASSERT_EQ(mincore(first.GetBase(), bytes, resident.data()), 0);
+    EXPECT_EQ(std::count_if(resident.begin(), resident.end(), [](unsigned char bit) { return (bit & 1) != 0; }),
+              static_cast<std::ptrdiff_t>(resident.size()))
+        << "pages of the new shared frames are not present";
+    uint8_t* frame = first.GetFrame(kFrames - 1);
+    for (size_t i = 0; i < first.GetFrameSize(); ++i)
+        frame[i] = static_cast<uint8_t>(i * 7 + 1);
+
+    orvia::CFrameBufferSharedMemory reused;
+    ASSERT_TRUE(reused.Create(number, kFrames, 0x80E1, kWidth, kHeight, kWidth * 4));
+    const uint8_t* again = reused.GetFrame(kFrames - 1);
+    size_t kept = 0;
+    for (size_t i = 0; i < reused.GetFrameSize(); ++i)
+        kept += again[i] == static_cast<uint8_t>(i * 7 + 1) ? 1 : 0;
+    EXPECT_EQ(kept, reused.GetFrameSize()) << "making the frames present changed what the block held";
 }
 
 } // namespace
