@@ -12,6 +12,7 @@
 #include "mainframe/ReadRequest.h"
 #include "mainframe/ReadUpdateRequest.h"
 #include "mainframe/ports/CanvasView.h"
+#include "mainframe/ports/OutputControl.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/ports/OutputPluginEvents.h"

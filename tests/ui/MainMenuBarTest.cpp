@@ -13,6 +13,7 @@
 #include "document/undo/UndoEvent.h"
 #include "document/undo/UndoList.h"
 #include "mainframe/MainFrame.h"
+#include "output/FrameBufferManager.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "ui/MainFrameIds.h"

@@ -10,6 +10,7 @@
 
 #include "gl/GLSelect.h"
 #include "output/playout/PlayRunScope.h"
+#include "output/scenes/RecordingFrameBuffer.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneOutput.h"
