@@ -1,6 +1,8 @@
 #include "ui/SpellingPreferencesPage.h"
 
 #include "core/preferences/Preferences.h"
+#include "platform/services/ServiceSlot.h"
+#include "ui/ports/SpellingDictionary.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -14,6 +16,12 @@ namespace {
 
 constexpr int kLongestSpellPath = 255;
 
+void UseDictionary(const QString& path)
+{
+    if (ui::ISpellingDictionary* spelling = Service<ui::ISpellingDictionary>())
+        spelling->SetUserDictionary(path);
+}
+
 } // namespace
 
 CSpellingPreferencesPage::CSpellingPreferencesPage(const CPreferences& preferences, QWidget* parent)
@@ -22,7 +30,14 @@ CSpellingPreferencesPage::CSpellingPreferencesPage(const CPreferences& preferenc
     setObjectName(QStringLiteral("Spelling"));
     m_dictionary = new QLineEdit;
     m_dictionary->setMaxLength(kLongestSpellPath);
-    m_dictionary->setText(preferences.SpellPath());
+    // The stored dictionary is put in use at once; without one the page
+    // shows the dictionary in use.
+    if (!preferences.SpellPath().isEmpty()) {
+        m_dictionary->setText(preferences.SpellPath());
+        UseDictionary(m_dictionary->text());
+    } else if (const ui::ISpellingDictionary* spelling = Service<ui::ISpellingDictionary>()) {
+        m_dictionary->setText(spelling->UserDictionary());
+    }
     m_change = new QPushButton(QStringLiteral("Change Dictionary"));
     connect(m_change, &QPushButton::clicked, this, [this] { ChangeDictionary(); });
     auto* layout = new QVBoxLayout(this);
@@ -36,8 +51,10 @@ void CSpellingPreferencesPage::ChangeDictionary()
 {
     const QString current = m_dictionary->text();
     const QString chosen = m_chooser ? m_chooser(current) : ChooseWithDialog(current);
-    if (!chosen.isEmpty())
-        m_dictionary->setText(chosen);
+    if (chosen.isEmpty())
+        return;
+    m_dictionary->setText(chosen);
+    UseDictionary(m_dictionary->text());
 }
 
 // A missing file may be named: the spell check creates the dictionary.
@@ -55,6 +72,7 @@ QString CSpellingPreferencesPage::ChooseWithDialog(const QString& current)
 void CSpellingPreferencesPage::Save(CPreferences& preferences) const
 {
     preferences.SetSpellPath(m_dictionary->text());
+    UseDictionary(m_dictionary->text());
 }
 
 } // namespace orvia

@@ -3,8 +3,11 @@
 // CSpellingPreferencesPage: the "Spelling" page of the preferences dialog:
 // the user dictionary of the spell check ("SPELLPATH"). "Change Dictionary"
 // asks for a "*.u" file through the dictionary chooser (a file dialog unless
-// replaced) and shows the choice; saving stores the edit's text. The text is
-// held to 255 characters, all a load takes back. User-interface thread only.
+// replaced) and shows the choice; saving stores the edit's text. The stored
+// dictionary, a chosen one and a saved one are each put in use at once by
+// the spell check (ui::ISpellingDictionary); with none stored the page
+// shows the one in use. The text is held to 255 characters, all a load takes
+// back. User-interface thread only.
 
 #include <QWidget>
 

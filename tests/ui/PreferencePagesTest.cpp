@@ -10,6 +10,7 @@
 #include "ui/SpellingPreferencesPage.h"
 #include "ui/WindowsPreferencesPage.h"
 #include "ui/AnimationPreferencesPage.h"
+#include "ui/ports/SpellingDictionary.h"
 
 #include "EditorTestSupport.h"
 
@@ -160,6 +161,44 @@ TEST_F(PreferencePagesTest, OkWritesTheSpellingBrowserWindowsAndClipPausePages)
     EXPECT_FALSE(preferences.IsOn(PrefInt::StatusUpdatesDuringPlay));
     EXPECT_EQ(preferences.Get(PrefInt::StatusBarOptions), 2) << "the disabled list keeps its value";
     EXPECT_TRUE(preferences.ClipsPauseAtStart());
+}
+
+// A spell check that notes the dictionaries put in use.
+class NotedDictionary : public orvia::ui::ISpellingDictionary
+{
+public:
+    QString UserDictionary() const override { return inUse; }
+    void SetUserDictionary(const QString& path) override
+    {
+        inUse = path;
+        used.push_back(path);
+    }
+    QString inUse;
+    std::vector<QString> used;
+};
+
+TEST_F(PreferencePagesTest, TheSpellCheckUsesTheStoredAndTheChosenDictionary)
+{
+    NotedDictionary spelling;
+    orvia::ScopedService<orvia::ui::ISpellingDictionary> service(&spelling);
+    spelling.inUse = QStringLiteral("/engine/default.u");
+    orvia::CSpellingPreferencesPage shown(preferences);
+    EXPECT_EQ(shown.Dictionary()->text(), QStringLiteral("/engine/default.u")) << "none stored: the one in use";
+    EXPECT_TRUE(spelling.used.empty());
+
+    preferences.SetSpellPath(QStringLiteral("/stored.u"));
+    orvia::CSpellingPreferencesPage page(preferences);
+    EXPECT_EQ(page.Dictionary()->text(), QStringLiteral("/stored.u"));
+    EXPECT_EQ(spelling.inUse, QStringLiteral("/stored.u")) << "the stored one in use at once";
+    page.SetDictionaryChooser([](const QString&) { return QStringLiteral("/chosen.u"); });
+    page.ChangeDictionary();
+    EXPECT_EQ(spelling.inUse, QStringLiteral("/chosen.u"));
+    EXPECT_EQ(preferences.SpellPath(), QStringLiteral("/stored.u")) << "stored only when saved";
+    page.Dictionary()->setText(QStringLiteral("/typed.u"));
+    page.Save(preferences);
+    EXPECT_EQ(preferences.SpellPath(), QStringLiteral("/typed.u"));
+    const std::vector<QString> used{QStringLiteral("/stored.u"), QStringLiteral("/chosen.u"), QStringLiteral("/typed.u")};
+    EXPECT_EQ(spelling.used, used);
 }
 
 // The close box keeps only the page in view, for the new pages too.
