@@ -1,6 +1,8 @@
 #include "ui/BrowserPreferencesPage.h"
 
 #include "core/preferences/Preferences.h"
+#include "platform/services/ServiceSlot.h"
+#include "ui/ports/BrowserDataSources.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -8,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace orvia {
@@ -30,6 +34,12 @@ CBrowserPreferencesPage::CBrowserPreferencesPage(const CPreferences& preferences
     : QWidget(parent), m_storedPageSize(preferences.Get(PrefInt::BrowserFetchSize))
 {
     setObjectName(QStringLiteral("Browser"));
+    m_sources = new QTreeWidget;
+    m_sources->setRootIsDecorated(false);
+    m_sources->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Filename")});
+    FillSources();
+    m_setFont = new QPushButton(QStringLiteral("Set &Font Source"));
+    m_setMessage = new QPushButton(QStringLiteral("Set &Message Source"));
     m_fontSource = SunkenName(preferences.FontDataSource());
     m_messageSource = SunkenName(preferences.MessageDataSource());
     m_saveAdds = new QCheckBox(QStringLiteral("File &Save adds to browser"));
@@ -42,20 +52,41 @@ CBrowserPreferencesPage::CBrowserPreferencesPage(const CPreferences& preferences
     m_fixedSize->setChecked(fixed);
     FollowFixedSize(fixed);
     connect(m_fixedSize, &QCheckBox::toggled, this, [this](bool on) { FollowFixedSize(on); });
+    connect(m_setFont, &QPushButton::clicked, this, [this] { TakeSelectedSource(m_fontSource); });
+    connect(m_setMessage, &QPushButton::clicked, this, [this] { TakeSelectedSource(m_messageSource); });
 
     auto* sources = new QFormLayout;
-    sources->addRow(QStringLiteral("Font Source"), m_fontSource);
-    sources->addRow(QStringLiteral("Message Source"), m_messageSource);
+    sources->addRow(m_setFont, m_fontSource);
+    sources->addRow(m_setMessage, m_messageSource);
     auto* pageSize = new QGroupBox(QStringLiteral(" Page Size"));
     auto* pageSizeLayout = new QHBoxLayout(pageSize);
     pageSizeLayout->addWidget(m_fixedSize);
     pageSizeLayout->addWidget(m_pageSize);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_sources);
     layout->addLayout(sources);
     layout->addWidget(m_saveAdds);
     layout->addWidget(m_syncFonts);
     layout->addWidget(pageSize);
     layout->addStretch();
+}
+
+void CBrowserPreferencesPage::FillSources()
+{
+    const ui::IBrowserDataSources* sources = Service<ui::IBrowserDataSources>();
+    if (!sources)
+        return;
+    for (const ui::BrowserDataSource& source : sources->List())
+        new QTreeWidgetItem(m_sources, {source.name, source.location});
+    if (m_sources->topLevelItemCount() > 0)
+        m_sources->setCurrentItem(m_sources->topLevelItem(0));
+}
+
+void CBrowserPreferencesPage::TakeSelectedSource(QLabel* name)
+{
+    const QList<QTreeWidgetItem*> selected = m_sources->selectedItems();
+    if (!selected.isEmpty())
+        name->setText(selected.constFirst()->text(0).trimmed());
 }
 
 void CBrowserPreferencesPage::FollowFixedSize(bool fixed)

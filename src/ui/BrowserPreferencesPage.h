@@ -8,13 +8,19 @@
 // with the fixed-size box off the edit shows "Auto" and -1 is saved; with it
 // on the edit shows the stored size, or 100 when that is below 1, and a
 // whole number in the edit is saved as it is, any other text as -1.
-// User-interface thread only.
+//
+// The list shows the browser's data sources (ui::IBrowserDataSources), the
+// first one selected; "Set &Font Source" and "Set &Message Source" take the
+// selected row's name, blanks trimmed, and change nothing without a
+// selection. User-interface thread only.
 
 #include <QWidget>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QTreeWidget;
 
 namespace orvia {
 
@@ -27,6 +33,9 @@ public:
 
     void Save(CPreferences& preferences) const;
 
+    QTreeWidget* Sources() const { return m_sources; }
+    QPushButton* SetFontSourceButton() const { return m_setFont; }
+    QPushButton* SetMessageSourceButton() const { return m_setMessage; }
     QLabel* FontSource() const { return m_fontSource; }
     QLabel* MessageSource() const { return m_messageSource; }
     QCheckBox* SaveAddsToBrowser() const { return m_saveAdds; }
@@ -36,8 +45,13 @@ public:
 
 private:
     void FollowFixedSize(bool fixed);
+    void FillSources();
+    void TakeSelectedSource(QLabel* name);
 
     int m_storedPageSize = -1;
+    QTreeWidget* m_sources = nullptr;
+    QPushButton* m_setFont = nullptr;
+    QPushButton* m_setMessage = nullptr;
     QLabel* m_fontSource = nullptr;
     QLabel* m_messageSource = nullptr;
     QCheckBox* m_saveAdds = nullptr;

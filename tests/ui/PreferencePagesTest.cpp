@@ -10,6 +10,7 @@
 #include "ui/SpellingPreferencesPage.h"
 #include "ui/WindowsPreferencesPage.h"
 #include "ui/AnimationPreferencesPage.h"
+#include "ui/ports/BrowserDataSources.h"
 #include "ui/ports/SpellingDictionary.h"
 
 #include "EditorTestSupport.h"
@@ -36,6 +37,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -213,6 +215,40 @@ TEST_F(PreferencePagesTest, TheCloseBoxKeepsTheSpellingPageInView)
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(preferences.SpellPath(), QStringLiteral("/kept.u"));
     EXPECT_EQ(preferences.BasicWindow(3), 0u) << "a page not in view";
+}
+
+// The browser's data sources, as a browser database would list them.
+class ListedSources : public orvia::ui::IBrowserDataSources
+{
+public:
+    std::vector<orvia::ui::BrowserDataSource> List() const override { return rows; }
+    std::vector<orvia::ui::BrowserDataSource> rows;
+};
+
+TEST_F(PreferencePagesTest, TheBrowserPageTakesTheSelectedSourceForFontsOrMessages)
+{
+    {
+        orvia::CBrowserPreferencesPage empty(preferences);
+        EXPECT_EQ(empty.Sources()->topLevelItemCount(), 0) << "no browser database";
+        empty.SetFontSourceButton()->click();
+        EXPECT_EQ(empty.FontSource()->text(), QStringLiteral("Browser")) << "no selection: no change";
+    }
+    ListedSources listed;
+    listed.rows = {{QStringLiteral("Browser"), QStringLiteral("/data/browser.db")},
+                   {QStringLiteral("  News Fonts "), QStringLiteral("studio::fonts")}};
+    orvia::ScopedService<orvia::ui::IBrowserDataSources> service(&listed);
+    orvia::CBrowserPreferencesPage page(preferences);
+    ASSERT_EQ(page.Sources()->topLevelItemCount(), 2);
+    EXPECT_EQ(page.Sources()->topLevelItem(1)->text(1), QStringLiteral("studio::fonts"));
+    EXPECT_TRUE(page.Sources()->topLevelItem(0)->isSelected()) << "the first row selected";
+    page.Sources()->setCurrentItem(page.Sources()->topLevelItem(1));
+    page.SetFontSourceButton()->click();
+    EXPECT_EQ(page.FontSource()->text(), QStringLiteral("News Fonts"));
+    EXPECT_EQ(page.MessageSource()->text(), QStringLiteral("Browser"));
+    page.SetMessageSourceButton()->click();
+    page.Save(preferences);
+    EXPECT_EQ(preferences.FontDataSource(), QStringLiteral("News Fonts"));
+    EXPECT_EQ(preferences.MessageDataSource(), QStringLiteral("News Fonts")) << "one source may serve both";
 }
 
 // The browser's page size: the fixed-size box and the edit.
