@@ -15,6 +15,7 @@
 
 #include "EditorTestSupport.h"
 
+#include "core/crash/CrashHandler.h"
 #include "core/preferences/Preferences.h"
 #include "platform/prompt/PromptPresenter.h"
 #include "platform/prompt/PromptRequest.h"
@@ -403,6 +404,23 @@ TEST_F(PreferencePagesTest, DiagnosticsEditTheCrashHandlersSettingsLive)
     page.show();
     EXPECT_TRUE(page.EnableDumps()->isChecked());
     EXPECT_EQ(page.Level()->currentText(), QStringLiteral("Large"));
+}
+
+// The program's page works on the process's crash handler.
+TEST_F(PreferencePagesTest, TheDialogsDiagnosticsPageSwitchesTheProcesssCrashHandler)
+{
+    CCrashHandler::ResetForTesting();
+    CCrashHandler::SetTriggers(0x20003);
+    CPreferencesDlg dialog(preferences, QStringLiteral("Preferences"));
+    orvia::CDiagnosticsPreferencesPage& page = *dialog.DiagnosticsPage();
+    EXPECT_EQ(page.Level()->currentText(), QStringLiteral("Default")) << "flags 0x1";
+    page.ExitOn(2)->click();
+    EXPECT_EQ(CCrashHandler::GetTriggers(), 0x20003u | (1u << 18));
+    page.DumpOn(0)->click();
+    EXPECT_EQ(CCrashHandler::GetTriggers(), 0x20002u | (1u << 18));
+    page.EnableDumps()->click();
+    EXPECT_EQ(CCrashHandler::GetEnabled(), 0u);
+    CCrashHandler::ResetForTesting();
 }
 
 TEST_F(PreferencePagesTest, CleanDeletesOnlyTheDumpFolderReports)
