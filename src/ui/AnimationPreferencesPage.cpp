@@ -59,6 +59,7 @@ CAnimationPreferencesPage::CAnimationPreferencesPage(const CPreferences& prefere
     m_preview = CheckBox("Show &Preview Frame", preferences.IsOn(PrefInt::PreviewMode));
     m_promptToPlay = CheckBox("Prompt to play on Har&dware", preferences.IsOn(PrefInt::PromptToPlay));
     m_autoPlay = CheckBox("&AutoPlay On Read", preferences.IsOn(PrefInt::AutoPlayOnRead));
+    m_clipsPause = CheckBox("&Clips Honor Pause at Start", preferences.ClipsPauseAtStart());
     m_meter = CheckBox("Show Per&formance Meter", preferences.IsOn(PrefInt::ShowPerformanceMeter));
     m_quaternions = CheckBox("Use Quaternions", preferences.IsOn(PrefInt::UseQuaternions));
     m_preload = new QSpinBox;
@@ -76,7 +77,7 @@ CAnimationPreferencesPage::CAnimationPreferencesPage(const CPreferences& prefere
     layout->addWidget(Group("Animation Len&gth", m_length), 0, 0);
     layout->addWidget(interpolation, 1, 0);
     auto* switches = new QVBoxLayout;
-    for (QCheckBox* box : {m_preview, m_promptToPlay, m_autoPlay, m_meter})
+    for (QCheckBox* box : {m_preview, m_promptToPlay, m_autoPlay, m_clipsPause, m_meter})
         switches->addWidget(box);
     layout->addLayout(switches, 0, 1, 2, 1);
     layout->addWidget(Group("Message Defaults", m_quaternions), 2, 0);
@@ -99,6 +100,7 @@ void CAnimationPreferencesPage::Save(CPreferences& preferences) const
     preferences.Set(PrefInt::PreviewMode, m_preview->isChecked() ? 1 : 0);
     preferences.Set(PrefInt::ShowPerformanceMeter, m_meter->isChecked() ? 1 : 0);
     preferences.Set(PrefInt::UseQuaternions, m_quaternions->isChecked() ? 1 : 0);
+    preferences.SetClipsPauseAtStart(m_clipsPause->isChecked());
     preferences.Set(PrefInt::AutoPlayOnRead, m_autoPlay->isChecked() ? 1 : 0);
     preferences.Set(PrefInt::PauseRelease, m_pauseRelease->currentData().toInt());
     preferences.Set(PrefInt::KeyReleasesGpiPause, m_gpiRelease->isChecked() ? 1 : 0);

@@ -2,7 +2,8 @@
 
 // CAnimationPreferencesPage: the "Animation Settings" page of the
 // preferences dialog: the length and interpolation of new animations, the
-// preview frame, the prompt to play, autoplay on read, the performance
+// preview frame, the prompt to play, autoplay on read, whether clips honour
+// their pause at start (the "Settings" value), the performance
 // meter, quaternions for new messages, the streaming preload and how a key
 // pause is released ("Message", "Current FB", "All FBs") and whether the key
 // releases a GPI pause.
@@ -34,6 +35,7 @@ public:
     QSpinBox* Length() const { return m_length; }
     QRadioButton* Interpolation(int index) const { return m_interpolation[index]; }
     QCheckBox* AutoPlayOnRead() const { return m_autoPlay; }
+    QCheckBox* ClipsHonorPauseAtStart() const { return m_clipsPause; }
     QSpinBox* StreamingPreload() const { return m_preload; }
     QComboBox* PauseRelease() const { return m_pauseRelease; }
 
@@ -43,6 +45,7 @@ private:
     QCheckBox* m_preview = nullptr;
     QCheckBox* m_promptToPlay = nullptr;
     QCheckBox* m_autoPlay = nullptr;
+    QCheckBox* m_clipsPause = nullptr;
     QCheckBox* m_meter = nullptr;
     QCheckBox* m_quaternions = nullptr;
     QSpinBox* m_preload = nullptr;

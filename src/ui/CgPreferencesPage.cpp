@@ -1,6 +1,8 @@
 #include "ui/CgPreferencesPage.h"
 
 #include "core/preferences/Preferences.h"
+#include "document/TimelineDoc.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -131,7 +133,12 @@ void CCgPreferencesPage::Save(CPreferences& preferences) const
     set(PrefInt::ShiftPage, m_shiftAll->isChecked());
     set(PrefInt::ExportAllTransitions, m_exportAll->isChecked());
     set(PrefInt::OsgSendCanvas, m_completionCanvas->isChecked());
-    preferences.Set(PrefInt::GlobalTabSpacing, m_tabWidth->value());
+    if (preferences.Get(PrefInt::GlobalTabSpacing) != m_tabWidth->value()) {
+        preferences.Set(PrefInt::GlobalTabSpacing, m_tabWidth->value());
+        // The canvas document's text windows take a changed tab width at once.
+        if (CTimelineDoc* document = Service<CTimelineDoc>())
+            document->SetGlobalTabSpacing(m_tabWidth->value());
+    }
     preferences.Set(PrefInt::ReadNextRange, m_readNextRange->value());
     set(PrefInt::DisplaySafeTitle, m_safeTitle->isChecked());
     set(PrefInt::Show4x3SafeTitle, m_safeTitle4x3->isChecked());

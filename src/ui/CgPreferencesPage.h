@@ -10,7 +10,8 @@
 //
 // "RTL Input Mode" and "Digit Substitution" are enabled only while "Complex
 // Scripting" is ticked; right-to-left input is saved on only when both are
-// ticked. The default keyboard language is not offered: the program does
+// ticked. A changed tab width is handed to the canvas document's text
+// windows when the page is saved. The default keyboard language is not offered: the program does
 // not switch keyboard layouts. User-interface thread only.
 
 #include <QWidget>

@@ -2,8 +2,12 @@
 
 #include "ui/AlignmentPreferencesPage.h"
 #include "ui/AnimationPreferencesPage.h"
+#include "ui/BrowserPreferencesPage.h"
 #include "ui/CgPreferencesPage.h"
+#include "ui/DiagnosticsPreferencesPage.h"
 #include "ui/PathPreferencesPage.h"
+#include "ui/SpellingPreferencesPage.h"
+#include "ui/WindowsPreferencesPage.h"
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>
@@ -19,13 +23,21 @@ CPreferencesDlg::CPreferencesDlg(CPreferences& preferences, const QString& capti
     setWindowTitle(caption);
     m_pages = new QTabWidget;
     m_cg = new CCgPreferencesPage(preferences);
+    m_spelling = new CSpellingPreferencesPage(preferences);
     m_paths = new CPathPreferencesPage(preferences);
     m_animation = new CAnimationPreferencesPage(preferences);
+    m_browser = new CBrowserPreferencesPage(preferences);
     m_alignment = new CAlignmentPreferencesPage(preferences);
+    m_windows = new CWindowsPreferencesPage(preferences);
+    m_diagnostics = new CDiagnosticsPreferencesPage;
     m_pages->addTab(m_cg, QStringLiteral("CG Preferences"));
+    m_pages->addTab(m_spelling, QStringLiteral("Spelling"));
     m_pages->addTab(m_paths, QStringLiteral("Default Paths"));
     m_pages->addTab(m_animation, QStringLiteral("Animation Settings"));
+    m_pages->addTab(m_browser, QStringLiteral("Browser"));
     m_pages->addTab(m_alignment, QStringLiteral("Alignment"));
+    m_pages->addTab(m_windows, QStringLiteral("Windows"));
+    m_pages->addTab(m_diagnostics, QStringLiteral("Diagnostics"));
     m_pages->setCurrentIndex(0);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
     m_ok = buttons->button(QDialogButtonBox::Ok);
@@ -41,9 +53,12 @@ CPreferencesDlg::CPreferencesDlg(CPreferences& preferences, const QString& capti
 void CPreferencesDlg::SaveAll()
 {
     m_cg->Save(m_preferences);
+    m_spelling->Save(m_preferences);
     m_paths->Save(m_preferences);
     m_animation->Save(m_preferences);
+    m_browser->Save(m_preferences);
     m_alignment->Save(m_preferences);
+    m_windows->Save(m_preferences);
 }
 
 void CPreferencesDlg::SaveShownPage()
@@ -57,6 +72,12 @@ void CPreferencesDlg::SaveShownPage()
         m_animation->Save(m_preferences);
     else if (shown == m_alignment)
         m_alignment->Save(m_preferences);
+    else if (shown == m_spelling)
+        m_spelling->Save(m_preferences);
+    else if (shown == m_browser)
+        m_browser->Save(m_preferences);
+    else if (shown == m_windows)
+        m_windows->Save(m_preferences);
 }
 
 void CPreferencesDlg::closeEvent(QCloseEvent* event)

@@ -23,12 +23,15 @@
 #include "ui/MainFrameWnd.h"
 #include "ui/PathPreferencesPage.h"
 #include "ui/PreferencesDlg.h"
+#include "ui/SpellingPreferencesPage.h"
+#include "ui/WindowsPreferencesPage.h"
 #include "ui/QtPreferencePages.h"
 
 #include "support/TempDir.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -68,6 +71,10 @@ TEST(OrviaAppPreferences, ModifyPreferencesStoresAndAppliesThePages)
         dialog.CgPage()->UnicodeOnly()->setChecked(true);
         dialog.PathPage()->SetFolderChooser([&](const QString&, const QString&) { return folder; });
         dialog.PathPage()->EditPath(0);
+        dialog.AnimationPage()->ClipsHonorPauseAtStart()->setChecked(true);
+        dialog.SpellingPage()->Dictionary()->setText(QStringLiteral("/dictionaries/news.u"));
+        dialog.WindowsPage()->BasicWindow(8)->setChecked(true);
+        dialog.WindowsPage()->Switch(orvia::PrefInt::ClonePreview)->setChecked(true);
         dialog.OkButton()->click();
         return dialog.result();
     });
@@ -84,6 +91,14 @@ TEST(OrviaAppPreferences, ModifyPreferencesStoresAndAppliesThePages)
                                                   QStringLiteral("DEFAULT_INTERPOLATION"), 0),
               2u)
         << "stored";
+    const QString key = QString::fromLatin1(orvia::CPreferences::kKey);
+    CRegistryStore& store = CRegistryStore::Instance();
+    EXPECT_EQ(store.GetString(key, QStringLiteral("SPELLPATH")), QStringLiteral("/dictionaries/news.u"));
+    EXPECT_EQ(store.GetDword(key, QStringLiteral("CLONE PREVIEW"), 0), 1u);
+    EXPECT_EQ(store.GetDword(QString::fromLatin1(orvia::CPreferences::kBasicWindowsKey), QStringLiteral("MACROS"), 0),
+              1u);
+    EXPECT_EQ(store.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("ClipsPauseAtStart"), 0), 1)
+        << "clips honour their pause at start";
 
     // Closed without OK: the settings stay as stored.
     pages->SetRunner([&](orvia::CPreferencesDlg& dialog) {

@@ -99,11 +99,13 @@ TEST_F(PreferencesDlgTest, PagesShowTheStoreAndOkWritesEveryPage)
     preferences.Set(PrefInt::CursorShape, 1);
     CPreferencesDlg dialog(preferences, QStringLiteral("Preferences"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Preferences"));
-    ASSERT_EQ(dialog.Pages()->count(), 4);
-    EXPECT_EQ(dialog.Pages()->tabText(0), QStringLiteral("CG Preferences"));
-    EXPECT_EQ(dialog.Pages()->tabText(1), QStringLiteral("Default Paths"));
-    EXPECT_EQ(dialog.Pages()->tabText(2), QStringLiteral("Animation Settings"));
-    EXPECT_EQ(dialog.Pages()->tabText(3), QStringLiteral("Alignment"));
+    const QStringList names = {QStringLiteral("CG Preferences"),     QStringLiteral("Spelling"),
+                               QStringLiteral("Default Paths"),      QStringLiteral("Animation Settings"),
+                               QStringLiteral("Browser"),            QStringLiteral("Alignment"),
+                               QStringLiteral("Windows"),            QStringLiteral("Diagnostics")};
+    ASSERT_EQ(dialog.Pages()->count(), names.size());
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(dialog.Pages()->tabText(i), names[i]) << i;
     EXPECT_EQ(dialog.Pages()->currentIndex(), 0);
 
     orvia::CAnimationPreferencesPage& animation = *dialog.AnimationPage();

@@ -79,6 +79,11 @@ public:
     const QString& FontDataSource() const { return m_fontDsn; }
     const QString& MessageDataSource() const { return m_messageDsn; }
     const QString& SpellPath() const { return m_spellPath; }
+    // The texts are stored as they are given; their editors keep them within
+    // the 255 characters a load takes back.
+    void SetFontDataSource(const QString& name) { m_fontDsn = name; }
+    void SetMessageDataSource(const QString& name) { m_messageDsn = name; }
+    void SetSpellPath(const QString& path) { m_spellPath = path; }
     double PixelAspect() const { return m_pixelAspect; }
     void SetPixelAspect(double aspect) { m_pixelAspect = aspect; }
     float FrameRate() const { return m_frameRate; }
@@ -94,6 +99,7 @@ public:
     int32_t VlOrder() const { return m_vlOrder; }
     void SetVlOrder(int32_t order) { m_vlOrder = order; }
     bool ClipsPauseAtStart() const { return m_clipsPauseAtStart; }
+    void SetClipsPauseAtStart(bool on) { m_clipsPauseAtStart = on; }
     bool PlaylistShiftRead() const { return m_playlistShiftRead; }
     bool IgnoreEvent24() const { return m_ignoreEvent24; }
     bool NoPreMultiply() const { return m_noPreMultiply; }

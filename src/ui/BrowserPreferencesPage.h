@@ -1,0 +1,63 @@
+#pragma once
+
+// CBrowserPreferencesPage: the "Browser" page of the preferences dialog:
+// the default font and message data sources of new browser windows
+// ("FONTDSN", "MESSDSN", shown as they are stored), "File &Save adds to
+// browser" ("AUTOBROWSERSAVE"), "Sync &TrueType Fonts On Load"
+// ("FONTBROWSERSYNC") and the browser's page size ("BROWSER_FETCH_SIZE"):
+// with the fixed-size box off the edit shows "Auto" and -1 is saved; with it
+// on the edit shows the stored size, or 100 when that is below 1, and a
+// whole number in the edit is saved as it is, any other text as -1.
+//
+// The list shows the browser's data sources (ui::IBrowserDataSources), the
+// first one selected; "Set &Font Source" and "Set &Message Source" take the
+// selected row's name, blanks trimmed, and change nothing without a
+// selection. User-interface thread only.
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace orvia {
+
+class CPreferences;
+
+class CBrowserPreferencesPage : public QWidget
+{
+public:
+    explicit CBrowserPreferencesPage(const CPreferences& preferences, QWidget* parent = nullptr);
+
+    void Save(CPreferences& preferences) const;
+
+    QTreeWidget* Sources() const { return m_sources; }
+    QPushButton* SetFontSourceButton() const { return m_setFont; }
+    QPushButton* SetMessageSourceButton() const { return m_setMessage; }
+    QLabel* FontSource() const { return m_fontSource; }
+    QLabel* MessageSource() const { return m_messageSource; }
+    QCheckBox* SaveAddsToBrowser() const { return m_saveAdds; }
+    QCheckBox* SyncFonts() const { return m_syncFonts; }
+    QCheckBox* FixedPageSize() const { return m_fixedSize; }
+    QLineEdit* PageSize() const { return m_pageSize; }
+
+private:
+    void FollowFixedSize(bool fixed);
+    void FillSources();
+    void TakeSelectedSource(QLabel* name);
+
+    int m_storedPageSize = -1;
+    QTreeWidget* m_sources = nullptr;
+    QPushButton* m_setFont = nullptr;
+    QPushButton* m_setMessage = nullptr;
+    QLabel* m_fontSource = nullptr;
+    QLabel* m_messageSource = nullptr;
+    QCheckBox* m_saveAdds = nullptr;
+    QCheckBox* m_syncFonts = nullptr;
+    QCheckBox* m_fixedSize = nullptr;
+    QLineEdit* m_pageSize = nullptr;
+};
+
+} // namespace orvia
