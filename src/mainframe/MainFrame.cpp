@@ -3,6 +3,8 @@
 
 #include "mainframe/MainFrame.h"
 
+#include "core/crash/CrashHandler.h"
+
 #include "core/preferences/AssetPaths.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/MacroEngine.h"
@@ -58,6 +60,9 @@ bool CMainFrame::SerializePreferences(bool load)
 {
     if (!load) {
         m_preferences->Store(m_store);
+        // The crash handler's settings are saved with the preferences (the
+        // diagnostics page edits them live).
+        CCrashHandler::SerializeSettings(m_store, false);
         return false;
     }
     PreferenceLoadContext context;

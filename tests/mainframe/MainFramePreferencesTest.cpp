@@ -5,6 +5,7 @@
 
 #include "mainframe/MainFrameTestSupport.h"
 
+#include "core/crash/CrashHandler.h"
 #include "mainframe/ports/CanvasView.h"
 #include "mainframe/ports/PreferencePages.h"
 #include "output/ports/OutputPreferences.h"
@@ -46,6 +47,22 @@ public:
         return true;
     }
 };
+
+// The diagnostics page changes the crash handler live; saving the
+// preferences keeps its switch and triggers for the next start.
+TEST_F(MainFramePreferencesTest, SavingThePreferencesSavesTheCrashHandlersSettings)
+{
+    const uint32_t enabled = CCrashHandler::GetEnabled();
+    const uint32_t triggers = CCrashHandler::GetTriggers();
+    CCrashHandler::SetEnabled(0);
+    CCrashHandler::SetTriggers(0x00030005);
+    frame->SavePreferences();
+    const QString key = QString::fromLatin1(CCrashHandler::kSettingsKey);
+    EXPECT_EQ(store->GetDword(key, "ENABLE", 7), 0u);
+    EXPECT_EQ(store->GetDword(key, "TRIGGERS", 0), 0x00030005u);
+    CCrashHandler::SetEnabled(enabled);
+    CCrashHandler::SetTriggers(triggers);
+}
 
 TEST_F(MainFramePreferencesTest, FirstStartGivesTheStandardOf720By486)
 {
