@@ -321,6 +321,28 @@ TEST_F(TextPasteTest, CopyTakesTheSelectedTextElseTheNodes)
     EXPECT_TRUE(m_clipboard.nodes.empty());
 }
 
+TEST_F(TextPasteTest, CutTakesTheSelectedTextOutOfTheWindowAndLeavesTheNode)
+{
+    Select();
+    m_clipboard.text = QStringLiteral("Evening News");
+    ASSERT_TRUE(m_doc->OnCommand(kPaste));
+    m_doc->SetModified(false);
+    // "News" selected (Shift and four steps left).
+    m_window->LegacyWindow().SetKeyState(true, false);
+    ASSERT_TRUE(m_window->LegacyWindow().OnKeyDown(0x25, 4));
+    m_window->LegacyWindow().SetKeyState(false, false);
+    ASSERT_TRUE(m_doc->OnCommand(kCut));
+    EXPECT_EQ(m_clipboard.text, QStringLiteral("News"));
+    EXPECT_EQ(WindowText(), QStringLiteral("Evening "));
+    EXPECT_TRUE(m_scene->ContainsNode(m_node));
+    EXPECT_TRUE(m_doc->IsModified());
+    // Without a text selection the window's node itself is cut.
+    ASSERT_TRUE(m_doc->OnCommand(kCut));
+    EXPECT_FALSE(m_clipboard.nodes.empty());
+    EXPECT_FALSE(m_scene->ContainsNode(m_node));
+    m_node = nullptr;
+}
+
 TEST_F(TextPasteTest, TheWindowsTextIsCopiedWholeFromTheCaretOrByRow)
 {
     Select();
