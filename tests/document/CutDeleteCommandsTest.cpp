@@ -8,6 +8,7 @@
 #include "document/message/MessageFrameDefaults.h"
 #include "document/ports/DocumentOwner.h"
 #include "document/ports/SceneClipboard.h"
+#include "document/transitions/TransformEventsFactory.h"
 #include "models3d/cameras_lights/OrthographicCameraPrimitive.h"
 #include "platform/prompt/PromptPresenter.h"
 #include "platform/prompt/PromptService.h"
@@ -207,6 +208,33 @@ TEST_F(CutDeleteCommandsTest, ACameraInTheSelectionStaysAndTheCountLeavesItOut)
     ASSERT_TRUE(m_doc->SetSelectedNode(camera));
     EXPECT_EQ(m_doc->DeleteSelectedNodes(false), 0);
     EXPECT_TRUE(m_scene->ContainsNode(camera));
+}
+
+// The scene's transitions made by the document's own manager.
+class TransitionDeleteTest : public CutDeleteCommandsTest
+{
+protected:
+    CTransformEventsFactory m_transitionFactory;
+    ScopedService<ITransformEventsFactory> m_transitionService{&m_transitionFactory};
+};
+
+TEST_F(TransitionDeleteTest, OutsideThePlayTransitionOnlyTheActiveTransitionLeavesTheNodes)
+{
+    const QString in = QStringLiteral("In");
+    for (CNode* node : {m_nodes[1], m_nodes[3]})
+        ASSERT_TRUE(node->AddTransformation(in, true, nullptr, -1));
+    ASSERT_GT(m_nodes[1]->GetTransformationCount(), 1);
+    m_scene->SetActiveTransformName(in);
+    ASSERT_NE(m_scene->GetTransformSetName(), in);
+    SelectFirstAndThird();
+    m_doc->SelectNode(m_nodes[2], false, true, false);
+    ASSERT_TRUE(m_doc->OnCommand(kDelete));
+    // Every node stays; the two of the transition lose it, the third (not
+    // in the transition) keeps what it had.
+    EXPECT_EQ(SceneNodeNames(*m_scene), m_all);
+    EXPECT_FALSE(m_nodes[1]->HasTransformation(in));
+    EXPECT_FALSE(m_nodes[3]->HasTransformation(in));
+    EXPECT_EQ(m_nodes[2]->GetTransformationCount(), 1);
 }
 
 // ---------------------------------------------------------------------------
