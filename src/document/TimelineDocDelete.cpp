@@ -21,6 +21,8 @@
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/Window2D.h"
 
+#include <unordered_set>
+
 namespace {
 
 // What the delete walk does with one selected node.
@@ -81,8 +83,16 @@ int32_t CTimelineDoc::DeleteSelectedNodes(bool text)
     bool changed = false;
     bool textDeleted = false;
     int32_t deleted = 0;
+    // After a node left, the walk starts again from the first selected node;
+    // the nodes it already kept are not looked at again (a window whose
+    // selected text went would otherwise be deleted on the next pass).
+    std::unordered_set<const CNode*> kept;
     CNode* node = scene->GetNextTimelineNode(nullptr);
     while (node) {
+        if (kept.count(node) != 0) {
+            node = scene->GetNextTimelineNode(node);
+            continue;
+        }
         SelectedNodeFate fate = SelectedNodeFate::PassedOver;
         if (!scene->ContainsNode(node))
             fate = SelectedNodeFate::Dropped;
@@ -128,6 +138,7 @@ int32_t CTimelineDoc::DeleteSelectedNodes(bool text)
         case SelectedNodeFate::PassedOver:
             break;
         }
+        kept.insert(node);
         node = scene->GetNextTimelineNode(node);
     }
     if (!changed) {
