@@ -19,6 +19,7 @@ constexpr uint32_t kDefaultEffectSetup = 33128;
 constexpr uint32_t kEraseAllOutputs = 33271;
 constexpr uint32_t kEraseActiveOutput = 41147;
 // Messages.
+constexpr uint32_t kFileClose = 57602;
 constexpr uint32_t kFileSave = 57603;
 constexpr uint32_t kFileSaveAs = 57604;
 constexpr uint32_t kRecordMessage = 32784;

@@ -719,6 +719,26 @@ public:
     // the scene does not play.
     bool CanCopySelection();
     bool CanDeleteSelection();
+    // Takes the selected nodes out of the current scene; with `text`, a
+    // selected text window with a text selection loses that text instead.
+    // Dropped from the selection: nodes the scene no longer holds. Passed
+    // over: nodes outside the active transition and nodes that cannot be
+    // removed (cameras, lights). Where the active transition is not the
+    // play transition, a node with several transformations loses only the
+    // active one. Nothing while the scene plays. The number of nodes deleted.
+    int32_t DeleteSelectedNodes(bool text);
+    // Cut (57635): the selected text of the current text window, else the
+    // selected nodes, copied and then deleted. Nothing in play-out mode or
+    // without a current node.
+    void OnCut();
+    // Delete (32854): the canvas view's Delete key when the view has the
+    // keyboard focus, else DeleteSelectedNodes. Delete objects (616): not in
+    // play-out mode, else DeleteSelectedNodes.
+    void OnDelete();
+    void OnDeleteObjects();
+    // Close (57602): the close prompt, then the document's owner closes it;
+    // false when the prompt was cancelled or there is no owner.
+    bool OnFileClose();
     // The canvas frame's transport: to the first frame, to the scene's last
     // end frame, or one second of frames on (back, never below frame 0).
     void GoToCanvasFrame(int32_t frame);

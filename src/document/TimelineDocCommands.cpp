@@ -141,6 +141,18 @@ bool CTimelineDoc::OnCommand(uint32_t id)
     case kCopy:
         CopyTextToClipboard();
         return true;
+    case kCut:
+        OnCut();
+        return true;
+    case kDelete:
+        OnDelete();
+        return true;
+    case kDeleteObject:
+        OnDeleteObjects();
+        return true;
+    case kFileClose:
+        OnFileClose();
+        return true;
     case kPaste:
         Paste(false, true);
         return true;

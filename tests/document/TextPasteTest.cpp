@@ -321,6 +321,57 @@ TEST_F(TextPasteTest, CopyTakesTheSelectedTextElseTheNodes)
     EXPECT_TRUE(m_clipboard.nodes.empty());
 }
 
+TEST_F(TextPasteTest, CutTakesTheSelectedTextOutOfTheWindowAndLeavesTheNode)
+{
+    Select();
+    m_clipboard.text = QStringLiteral("Evening News");
+    ASSERT_TRUE(m_doc->OnCommand(kPaste));
+    m_doc->SetModified(false);
+    // "News" selected (Shift and four steps left).
+    m_window->LegacyWindow().SetKeyState(true, false);
+    ASSERT_TRUE(m_window->LegacyWindow().OnKeyDown(0x25, 4));
+    m_window->LegacyWindow().SetKeyState(false, false);
+    ASSERT_TRUE(m_doc->OnCommand(kCut));
+    EXPECT_EQ(m_clipboard.text, QStringLiteral("News"));
+    EXPECT_EQ(WindowText(), QStringLiteral("Evening "));
+    EXPECT_TRUE(m_scene->ContainsNode(m_node));
+    EXPECT_TRUE(m_doc->IsModified());
+    // Without a text selection the window's node itself is cut.
+    ASSERT_TRUE(m_doc->OnCommand(kCut));
+    EXPECT_FALSE(m_clipboard.nodes.empty());
+    EXPECT_FALSE(m_scene->ContainsNode(m_node));
+    m_node = nullptr;
+}
+
+TEST_F(TextPasteTest, CuttingAnotherNodeTakesTheSelectedTextOfASelectedWindowNotTheWindow)
+{
+    Select();
+    m_clipboard.text = QStringLiteral("Evening News");
+    ASSERT_TRUE(m_doc->OnCommand(kPaste));
+    m_window->LegacyWindow().SetKeyState(true, false);
+    ASSERT_TRUE(m_window->LegacyWindow().OnKeyDown(0x25, 4));
+    m_window->LegacyWindow().SetKeyState(false, false);
+    // A second node current, the window still selected beside it: the walk
+    // takes the window's text first, then the node, and does not come back
+    // to delete the window.
+    CNode* logo = MakeNode(0, QStringLiteral("Logo"), m_scene.get());
+    ASSERT_GE(m_scene->AddLink(logo, nullptr, -1, true), 0);
+    m_doc->SelectNode(logo, false, true, false);
+    ASSERT_EQ(m_doc->GetSelectedNode(), logo);
+    ASSERT_TRUE(m_doc->OnCommand(kCut));
+    EXPECT_FALSE(m_scene->ContainsNode(logo));
+    EXPECT_TRUE(m_scene->ContainsNode(m_node));
+    EXPECT_EQ(WindowText(), QStringLiteral("Evening "));
+    // Delete alone leaves the window's text selection be: the window goes.
+    m_window->LegacyWindow().SetKeyState(true, false);
+    ASSERT_TRUE(m_window->LegacyWindow().OnKeyDown(0x25, 2));
+    m_window->LegacyWindow().SetKeyState(false, false);
+    ASSERT_TRUE(m_doc->SetSelectedNode(m_node));
+    EXPECT_EQ(m_doc->DeleteSelectedNodes(false), 1);
+    EXPECT_FALSE(m_scene->ContainsNode(m_node));
+    m_node = nullptr;
+}
+
 TEST_F(TextPasteTest, TheWindowsTextIsCopiedWholeFromTheCaretOrByRow)
 {
     Select();

@@ -47,6 +47,11 @@ public:
     // Views without them have nothing to do.
     virtual void ShowEditControl(bool show) { (void)show; }
     virtual void RunStartupInsert() {}
+    // The canvas view: whether it holds the keyboard focus, and the Delete
+    // key pressed in it (true when the view took it). Other views never
+    // hold the focus for the document's Delete.
+    virtual bool HasKeyboardFocus() const { return false; }
+    virtual bool OnDeleteKey() { return false; }
 };
 
 } // namespace orvia
