@@ -179,8 +179,13 @@ public:
     // buttons are checked by the frame's modes, and the view takes the
     // frame's tool.
     void UpdateCommandStates();
+    // Checks an output button and shows its "on" image while on.
+    static void SetOutputButtonState(QAction& button, bool on);
     static bool IsViewCommand(uint32_t command);
     bool IsCommandEnabled(uint32_t command) const;
+    // Whether a command's button and menu item are checked (the LIVE switch
+    // while the canvas view is LIVE and the switch is enabled).
+    bool IsCommandChecked(uint32_t command) const;
     // Whether a command from a key or a menu may run now: the states are
     // brought up to date first; a command with buttons runs while one of
     // them is enabled, one without while IsCommandEnabled answers so.
