@@ -266,6 +266,11 @@ public:
     // document and checked while its global keyframes are on.
     void OnGlobalKeyframes();
     void UpdateGlobalKeyframes();
+    // The performance panes (32868 the canvas playback's last frame rate,
+    // 32880 its running average), while the bar shows and the window is not
+    // minimised: the canvas view's frame buffer measures its playback while
+    // the panes are there; its rate against the main frame's frames a second.
+    void UpdatePerformancePanes();
     // The information dialog (33517), run modally; with prompts suppressed
     // (headless, automation) its text goes to the log instead. The number
     // of times it was shown or logged.
