@@ -8,6 +8,7 @@
 #include "mainframe/MainFrame.h"
 #include "platform/registry/RegistryStore.h"
 #include "ui/CanvasFrameLock.h"
+#include "ui/CanvasCommandForwarding.h"
 #include "ui/ChildFrame.h"
 #include "ui/MDIClientWnd.h"
 #include "ui/MainFrameIds.h"
@@ -154,6 +155,8 @@ void CMainFrameWnd::CreateMenuBar()
     hooks.checked = [this](uint32_t command) {
         if (command == orvia::ui::kCmdFullScreen)
             return IsFullScreen();
+        if (IsCommandChecked(command))
+            return true;
         const CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;
         return command == orvia::ui::kCmdGlobalKeyframes && document && document->IsGlobalKeyframes();
     };
@@ -232,8 +235,11 @@ bool CMainFrameWnd::CreateToolBars()
     addToolBarBreak(Qt::TopToolBarArea);
     QToolBar* frameBuffers = fill(orvia::ui::kBarFrameBuffer, QStringLiteral("Frame Buffer Toolbar"),
                                   FrameBufferButtons());
-    for (QAction* action : frameBuffers->actions())
+    for (QAction* action : frameBuffers->actions()) {
         action->setEnabled(false);
+        // "Edit scene on output" is the LIVE switch, checked while LIVE.
+        action->setCheckable(action->data().toUInt() == orvia::ui::kCmdEditSceneOnOutput);
+    }
     QToolBar* transform = fill(orvia::ui::kBarTransform, QStringLiteral("Transform Tools"), TransformButtons());
     for (QAction* action : transform->actions()) {
         const uint32_t command = action->data().toUInt();

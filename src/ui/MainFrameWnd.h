@@ -179,8 +179,13 @@ public:
     // buttons are checked by the frame's modes, and the view takes the
     // frame's tool.
     void UpdateCommandStates();
+    // Checks an output button and shows its "on" image while on.
+    static void SetOutputButtonState(QAction& button, bool on);
     static bool IsViewCommand(uint32_t command);
     bool IsCommandEnabled(uint32_t command) const;
+    // Whether a command's button and menu item are checked (the LIVE switch
+    // while the canvas view is LIVE and the switch is enabled).
+    bool IsCommandChecked(uint32_t command) const;
     // Whether a command from a key or a menu may run now: the states are
     // brought up to date first; a command with buttons runs while one of
     // them is enabled, one without while IsCommandEnabled answers so.
@@ -261,6 +266,11 @@ public:
     // document and checked while its global keyframes are on.
     void OnGlobalKeyframes();
     void UpdateGlobalKeyframes();
+    // The performance panes (32868 the canvas playback's last frame rate,
+    // 32880 its running average), while the bar shows and the window is not
+    // minimised: the canvas view's frame buffer measures its playback while
+    // the panes are there; its rate against the main frame's frames a second.
+    void UpdatePerformancePanes();
     // The information dialog (33517), run modally; with prompts suppressed
     // (headless, automation) its text goes to the log instead. The number
     // of times it was shown or logged.

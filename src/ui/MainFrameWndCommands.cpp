@@ -68,6 +68,9 @@ bool CMainFrameWnd::OnCommand(uint32_t command)
         return true;
     }
     const orvia::ui::CanvasForward forward = orvia::ui::CanvasForwardOf(command);
+    // The LIVE switch goes on only while the main frame would run it.
+    if (forward.postedId == orvia::ui::kCmdRenderSceneToOutput && !IsCommandEnabled(command))
+        return false;
     if (forward.postedId != 0)
         return ForwardToCanvasView(forward.postedId, true);
     // The canvas document's own commands (undo and redo, records, copy and

@@ -9,6 +9,8 @@
 #include "platform/prompt/PromptService.h"
 #include "remote/VLCmdProcess.h"
 #include "remote/VLPortManager.h"
+#include "mainframe/MainFrame.h"
+#include "ui/FrameRateMeter.h"
 #include "ui/MainFrameIds.h"
 #include "ui/accel/DefaultAccelerators.h"
 #include "ui/ports/PluginCommandNames.h"
@@ -201,6 +203,7 @@ void CMainFrameWnd::OnIdleUpdate()
     UpdateVersionPane(false);
     UpdateGlobalKeyframes();
     UpdateIndicators();
+    UpdatePerformancePanes();
     m_inIdleUpdate = false;
     UpdateCommandStates();
 }
@@ -211,6 +214,35 @@ constexpr int32_t kMacroRecordingColor = 0x0000B4; // RGB(180, 0, 0)
 constexpr int32_t kMacroIdleColor = 0x808080;
 
 } // namespace
+
+void CMainFrameWnd::UpdatePerformancePanes()
+{
+    if (!m_statusBar || m_statusBar->isHidden() || isMinimized())
+        return;
+    orvia::CFrameBuffer* buffer = m_canvasView ? m_canvasView->GetFrameBuffer() : nullptr;
+    const float nominal = m_frame.GetCanvasStandard().frameRate;
+    for (const uint32_t pane : {orvia::ui::kPanePerformance1, orvia::ui::kPanePerformance2}) {
+        const int index = m_statusBar->CommandToIndex(pane);
+        if (index < 0)
+            continue;
+        float measured = orvia::ui::kNoFrameRate;
+        if (buffer) {
+            // The meter is on: the buffer measures its canvas playbacks.
+            buffer->SetTimingStatistics(true);
+            const orvia::CPlayTimingStats& stats = buffer->GetTimingStats();
+            const float rate = pane == orvia::ui::kPanePerformance2 ? stats.GetAverageRate() : stats.GetLastRate();
+            if (rate > 0.0f)
+                measured = rate;
+        }
+        m_statusBar->SetPaneEnabled(index, true);
+        const QString text = orvia::ui::FrameRateText(measured);
+        if (m_statusBar->GetPaneText(index) != text)
+            m_statusBar->SetPaneText(index, text);
+        const int32_t colour = orvia::ui::FrameRateColour(nominal, measured);
+        if (m_statusBar->GetPaneTextColor(index) != colour)
+            m_statusBar->SetPaneTextColor(index, colour);
+    }
+}
 
 void CMainFrameWnd::UpdateIndicators()
 {

@@ -11,7 +11,9 @@
 #include "mainframe/MainFrame.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
+#include "ui/CanvasCommandForwarding.h"
 #include "ui/MainFrameIds.h"
+#include "ui/ToolBarImages.h"
 #include "views/MfcglView.h"
 
 #include <QAction>
@@ -42,6 +44,10 @@ constexpr std::array<std::pair<uint32_t, uint32_t>, 57> kViewCommands = {{
 constexpr uint32_t kCmdCanvasResolution = 32963;
 constexpr uint32_t kCmdEditFirstBuffer = 40055;
 constexpr uint32_t kCmdEditLastBuffer = 40058;
+bool IsLiveSwitch(uint32_t command)
+{
+    return command == orvia::ui::kCmdRenderSceneToOutput || command == orvia::ui::kCmdEditSceneOnOutput;
+}
 
 } // namespace
 
@@ -51,6 +57,13 @@ bool CMainFrameWnd::IsViewCommand(uint32_t command)
         if (command >= first && command <= last)
             return true;
     }
+    return false;
+}
+
+bool CMainFrameWnd::IsCommandChecked(uint32_t command) const
+{
+    if (IsLiveSwitch(command))
+        return m_canvasView && m_canvasView->IsLiveRendering() && IsCommandEnabled(command);
     return false;
 }
 
@@ -72,6 +85,10 @@ bool CMainFrameWnd::IsCommandEnabled(uint32_t command) const
         return false;
     if (command == kCmdCanvasResolution)
         return !m_canvasView->IsFrameBufferPlaying();
+    // The LIVE switch: the main frame refuses it while the current frame
+    // buffer cannot take its canvas to an output or plays in the canvas.
+    if (IsLiveSwitch(command))
+        return m_frame.CanRenderToOutput();
     if (command >= kCmdEditFirstBuffer && command <= kCmdEditLastBuffer) {
         // An output to edit in the canvas: its buffer exists.
         const orvia::IFrameBufferManager* manager = m_canvasView->GetFrameBufferMgr();
@@ -100,8 +117,27 @@ void CMainFrameWnd::UpdateCommandStates()
                 action->setChecked(m_cgMode != 0);
             else if (command == orvia::ui::kCmdObjectMode && action->isCheckable())
                 action->setChecked(m_cgMode == 0);
+            else if (IsLiveSwitch(command))
+                SetOutputButtonState(*action, IsCommandChecked(command));
         }
     }
+}
+
+void CMainFrameWnd::SetOutputButtonState(QAction& button, bool on)
+{
+    // A LIVE button shows its "on" image while LIVE; the image is changed
+    // only when it differs.
+    button.setCheckable(true);
+    button.setChecked(on);
+    static const char* const kShowsOnImage = "showsOnImage";
+    if (button.property(kShowsOnImage).toBool() == on)
+        return;
+    const auto* bar = qobject_cast<const QToolBar*>(button.parent());
+    const QSize size = bar ? bar->iconSize() : orvia::ui::ToolBarImageSize(orvia::ui::kBarFrameBuffer);
+    const uint32_t command = button.data().toUInt();
+    button.setIcon(on ? orvia::ui::ToolBarImageOn(command, button.text(), size)
+                      : orvia::ui::ToolBarImage(command, button.text(), size));
+    button.setProperty(kShowsOnImage, on);
 }
 
 bool CMainFrameWnd::IsCommandRunnable(uint32_t command)

@@ -424,7 +424,11 @@ void CMfcglView::OnCommand(uint32_t command)
     constexpr uint32_t kPlayAnimation = 32905;
     constexpr uint32_t kTransferToOtherChannel = 33127;
     constexpr uint32_t kPreviewOnPairedOutput = 41016;
+    constexpr uint32_t kRenderSceneToOutput = 1544;
     switch (command) {
+    case kRenderSceneToOutput:
+        ToggleLiveRendering();
+        break;
     case kStop:
         // A canvas playback ends; otherwise the output stops.
         if (IsCanvasPlaybackRunning())

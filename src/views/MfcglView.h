@@ -380,12 +380,18 @@ public:
     // (RefreshCanvasBackground) and drawn from that copy on any thread
     // (MfcglViewBackground.cpp).
     bool DrawCanvasBackground(const CSceneGraph& scene, int32_t width, int32_t height) override;
-    // The canvas frame (a solid line around it) and its safe-title area (a
-    // dotted rectangle: the main frame's safe area, by default a tenth of
-    // each side inside it), drawn into each canvas frame while the overlay
-    // is on (MfcglViewBackground.cpp).
+    // The canvas frame (a solid line around the canvas where the buffer's
+    // camera shows it) and its safe-title area (a dotted rectangle: the main
+    // frame's safe area, by default a tenth of each side inside the canvas),
+    // drawn into each canvas frame while the overlay is on
+    // (MfcglViewBackground.cpp).
     bool DrawCanvasOverlay(int32_t width, int32_t height) override;
     void RefreshCanvasBackground();
+    // The canvas the cameras show (the canvas buffer's raster, else the
+    // buffer's own) and where the buffer's current camera shows it, as
+    // shares of the buffer's raster (top from the top).
+    CS CanvasOfRaster(const orvia::CFrameBuffer* buffer) const;
+    QRectF CanvasShareOfRaster(orvia::CFrameBuffer& buffer) const;
 
     // ---- ICanvasEditorView (MfcglViewEditor.cpp) ----
     // The objects' outlines: the view's switch (off until the operator
@@ -505,10 +511,14 @@ private:
     uint32_t m_scratchFBOFlags = 0;
     int32_t m_scratchFBOBuilds = 0;
     mutable std::mutex m_frameLock; // guards m_lastFrame (the play thread presents, the view paints)
-    mutable std::mutex m_backgroundLock; // guards m_background, m_backgroundScene and m_safeAreaShare
+    mutable std::mutex m_backgroundLock; // guards m_background, m_backgroundScene, m_canvasShare and m_safeAreaShare
     std::shared_ptr<CBackground> m_background;
     const CSceneGraph* m_backgroundScene = nullptr;
-    // The safe area as shares of the canvas (left, top from the top, width, height).
+    // Where the canvas shows in a frame of the buffer's raster, and its safe
+    // area, as shares of that raster (left, top from the top, width,
+    // height): on a wider output the canvas is centred, and its frame and
+    // safe area go with it.
+    QRectF m_canvasShare{0.0, 0.0, 1.0, 1.0};
     QRectF m_safeAreaShare{0.1, 0.1, 0.8, 0.8};
     QImage m_lastFrame;
     std::atomic<int32_t> m_playedFrames{0};

@@ -12,9 +12,12 @@
 #include "document/message/StoredBackground.h"
 #include "objects2d/background/Background.h"
 #include "output/FrameBuffer.h"
+#include "output/ViewAngle.h"
+#include "output/FrameBufferManager.h"
 
 #include "platform/gl/GLHeaders.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -47,6 +50,47 @@ void DrawFrameLines(float left, float bottom, float right, float top)
 
 } // namespace
 
+CS CMfcglView::CanvasOfRaster(const orvia::CFrameBuffer* buffer) const
+{
+    // The cameras of the outputs show the canvas buffer's raster (number 0,
+    // sized to the main frame's canvas); without one the buffer's own
+    // raster is the canvas.
+    const orvia::IFrameBufferManager* manager = m_pDocument ? m_pDocument->GetFrameBufferMgr() : nullptr;
+    if (const auto* canvasBuffer = manager ? dynamic_cast<const orvia::CFrameBuffer*>(manager->GetFrameBuffer(0))
+                                           : nullptr)
+        buffer = canvasBuffer;
+    CS own;
+    if (buffer)
+        buffer->GetCS(&own);
+    return own;
+}
+
+QRectF CMfcglView::CanvasShareOfRaster(orvia::CFrameBuffer& buffer) const
+{
+    // The four-view layout draws each angle in its own quarter; a camera
+    // with perspective shows no flat canvas rectangle: both keep the whole.
+    const QRectF whole(0.0, 0.0, 1.0, 1.0);
+    if (buffer.GetFourViewMode())
+        return whole;
+    const CS canvas = CanvasOfRaster(&buffer);
+    if (canvas.width <= 0 || canvas.height <= 0)
+        return whole;
+    const std::array<double, 16>& m =
+        buffer.GetViewAngle(static_cast<int32_t>(buffer.GetCurrentViewAngle())).GetProjection();
+    if (m[3] != 0.0 || m[7] != 0.0 || m[11] != 0.0 || m[15] == 0.0)
+        return whole;
+    // Canvas (0, 0) and its far corner in shares of the raster, y upward.
+    const auto shareX = [&m](double x, double y) { return ((m[0] * x + m[4] * y + m[12]) / m[15] + 1.0) / 2.0; };
+    const auto shareY = [&m](double x, double y) { return ((m[1] * x + m[5] * y + m[13]) / m[15] + 1.0) / 2.0; };
+    const double left = shareX(0.0, 0.0);
+    const double bottom = shareY(0.0, 0.0);
+    const double right = shareX(canvas.width, canvas.height);
+    const double top = shareY(canvas.width, canvas.height);
+    if (!(right > left) || !(top > bottom))
+        return whole;
+    return QRectF(left, 1.0 - top, right - left, top - bottom);
+}
+
 void CMfcglView::RefreshCanvasBackground()
 {
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
@@ -58,20 +102,25 @@ void CMfcglView::RefreshCanvasBackground()
         if (stored)
             copy = CopyOf(*stored);
     }
-    // The safe area of the main frame, as shares of the canvas for frames of any size.
-    CS standard;
-    if (buffer)
-        buffer->GetCS(&standard);
+    // The canvas where the buffer's camera shows it and the main frame's
+    // safe area inside it, as shares of the buffer's raster for frames of
+    // any size.
+    const QRectF canvasShare = buffer ? CanvasShareOfRaster(*buffer) : QRectF(0.0, 0.0, 1.0, 1.0);
     QRectF share(0.1, 0.1, 0.8, 0.8);
-    if (standard.width > 0 && standard.height > 0) {
-        const QRect safe = GetSafeAreaRect(QRect(0, 0, standard.width, standard.height));
-        const double w = standard.width;
-        const double h = standard.height;
+    const CS canvas = CanvasOfRaster(buffer);
+    if (canvas.width > 0 && canvas.height > 0) {
+        const QRect safe = GetSafeAreaRect(QRect(0, 0, canvas.width, canvas.height));
+        const double w = canvas.width;
+        const double h = canvas.height;
         share = QRectF(safe.left() / w, safe.top() / h, safe.width() / w, safe.height() / h);
     }
+    share = QRectF(canvasShare.left() + share.left() * canvasShare.width(),
+                   canvasShare.top() + share.top() * canvasShare.height(), share.width() * canvasShare.width(),
+                   share.height() * canvasShare.height());
     std::lock_guard lock(m_backgroundLock);
     m_background = std::move(copy);
     m_backgroundScene = scene;
+    m_canvasShare = canvasShare;
     m_safeAreaShare = share;
 }
 
@@ -93,15 +142,18 @@ bool CMfcglView::DrawCanvasOverlay(int32_t width, int32_t height)
 {
     if (!m_bOverlayEnabled.load() || width <= 0 || height <= 0)
         return false;
-    const auto w = static_cast<float>(width);
-    const auto h = static_cast<float>(height);
-    glColor4ub(77, 77, 51, 255);
-    DrawFrameLines(0.0f, 0.0f, w, h);
+    QRectF canvas;
     QRectF share;
     {
         std::lock_guard lock(m_backgroundLock);
+        canvas = m_canvasShare;
         share = m_safeAreaShare;
     }
+    glColor4ub(77, 77, 51, 255);
+    DrawFrameLines(static_cast<float>(std::lround(canvas.left() * width)),
+                   static_cast<float>(std::lround((1.0 - canvas.bottom()) * height)),
+                   static_cast<float>(std::lround(canvas.right() * width)),
+                   static_cast<float>(std::lround((1.0 - canvas.top()) * height)));
     // Rounded to whole pixels; GL counts y from the bottom.
     const auto left = static_cast<float>(std::lround(share.left() * width));
     const auto right = static_cast<float>(std::lround(share.right() * width));

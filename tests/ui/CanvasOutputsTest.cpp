@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -186,6 +187,68 @@ TEST(CanvasOutputs, AMessagesTextShowsInsideItsWindowsFrameOnAnOutputLargerThanT
     // pixels, its lower left corner at 90, 243) is 1080 / 486 times as high.
     EXPECT_NEAR(windowInFrame.height(), 97.0 * 1080 / 486, 4.0);
     EXPECT_NEAR(window.top(), 243.0 * 1080 / 486, 4.0);
+    editor.Outputs().Unbind();
+    view.DetachDocument();
+}
+
+// On an output wider than the canvas, the canvas shows centred (a 720 x 486
+// canvas of 0.9-wide pixels from x 240 to 1680 of a 1920 x 1080 output): its
+// frame and its safe area (a tenth of each side inside it) go with the
+// canvas, not with the output's whole raster.
+TEST(CanvasOutputs, TheSafeAreaOnAWiderOutputLiesInsideTheCentredCanvas)
+{
+    orvia::test::WidgetApplication();
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CDualGL::Register();
+    const CS programCanvas(720, 486, 9, 10, 0, 0, 29.97f);
+    orvia::test::EditorCanvas editor(programCanvas);
+    editor.Outputs().Unbind();
+    auto* manager = dynamic_cast<orvia::CFrameBufferMgr*>(editor.Document().GetFrameBufferMgr());
+    ASSERT_NE(manager, nullptr);
+    const int32_t board = 0;
+    int32_t index = 0;
+    orvia::CFrameBuffer* output =
+        manager->AttachFrameBuffer(orvia::CFrameBufferMgr::kKindVirtual, 1, &board, 0, &index);
+    ASSERT_NE(output, nullptr);
+    output->SetResolution(CS(1920, 1080, 1, 1, 0, 0, 29.97f));
+    output->SetPictureSize(1920, 1080);
+    manager->SetCurrentFrameBuffer(output->GetNumber());
+    CMfcglView view(&editor.Document());
+    ASSERT_TRUE(view.OnCreate());
+    editor.Outputs().Bind(&view);
+    view.AttachFrameBuffer(output);
+    view.SetWorkArea(QSize(1280, 1024));
+    view.ApplyBackgroundSettings();
+    view.resize(960, 540);
+    ASSERT_TRUE(view.EnsureContextCurrent());
+
+    (void)view.grab();
+    const QImage frame = view.GetLastFrame();
+    ASSERT_EQ(frame.size(), QSize(1920, 1080));
+    // The dotted safe-area line (yellowish) and the canvas frame's line, on
+    // the frame's middle row.
+    const auto yellowish = [](QRgb p) { return qRed(p) > 150 && qGreen(p) > 150 && qBlue(p) < 120; };
+    const auto frameLine = [](QRgb p) { return qRed(p) == 77 && qGreen(p) == 77 && qBlue(p) == 51; };
+    const auto columnsWith = [&frame](const auto& test) {
+        std::vector<int> columns;
+        for (int x = 0; x < frame.width(); ++x) {
+            int hits = 0;
+            for (int y = 400; y < 680; ++y)
+                hits += test(frame.pixel(x, y)) ? 1 : 0;
+            if (hits > 20)
+                columns.push_back(x);
+        }
+        return columns;
+    };
+    const std::vector<int> safe = columnsWith(yellowish);
+    ASSERT_FALSE(safe.empty()) << "the safe area shows";
+    EXPECT_NEAR(safe.front(), 240 + 144, 2) << "a tenth of the canvas inside it";
+    EXPECT_NEAR(safe.back(), 1680 - 144, 2);
+    const std::vector<int> border = columnsWith(frameLine);
+    ASSERT_FALSE(border.empty()) << "the canvas frame shows";
+    EXPECT_NEAR(border.front(), 240, 2) << "around the centred canvas";
+    EXPECT_NEAR(border.back(), 1680, 2);
     editor.Outputs().Unbind();
     view.DetachDocument();
 }

@@ -10,7 +10,11 @@
 #include "document/undo/UndoList.h"
 #include "output/FrameBufferManager.h"
 #include "mainframe/MainFrame.h"
+#include "mainframe/OutputControlDefaults.h"
 #include "mainframe/ports/FrameWindow.h"
+#include "output/FrameBuffer.h"
+#include "output/ports/OutputCanvasView.h"
+#include "output/scenes/SceneManager.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
@@ -35,7 +39,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -364,6 +370,127 @@ TEST_F(MainFrameFace, TheCanvasFrameMarksAModifiedMessage)
     EXPECT_TRUE(m_window->GetCanvasFrame()->windowTitle().startsWith(QStringLiteral("Canvas")));
     editor.Document().SetModified(false);
     EXPECT_FALSE(m_window->GetCanvasFrame()->isWindowModified());
+    view->DetachDocument();
+}
+
+// Outputs whose canvas-to-output transfer the test switches.
+class SwitchedTransferOutputs : public orvia::COutputControlDefaults
+{
+public:
+    bool CanTransferToOutput(orvia::CFrameBuffer&) override { return canTransfer; }
+    bool canTransfer = true;
+};
+
+// A canvas view of a playback whose render context is held until released:
+// the playback stays in its start, the buffer in its canvas-playback state.
+class HeldPlaybackView : public orvia::IOutputCanvasView
+{
+public:
+    bool MakeCurrent(bool on) override
+    {
+        if (on) {
+            entered = true;
+            while (held.load())
+                std::this_thread::yield();
+        }
+        return false;
+    }
+    void BeginFrame() override {}
+    void PresentFrame(int32_t) override {}
+    int32_t GetCaptureId() const override { return 0; }
+    void PostPlayMessage(uint32_t, intptr_t, intptr_t) override {}
+    void Invalidate() override {}
+    bool InsertPageGrab(std::unique_ptr<CDib>) override { return false; }
+    bool DrawCanvasBackground(const CSceneGraph&, int32_t, int32_t) override { return false; }
+    bool DrawCanvasOverlay(int32_t, int32_t) override { return false; }
+    std::atomic<bool> held{true};
+    std::atomic<bool> entered{false};
+};
+
+// "Edit scene on output" on the frame-buffer bar and "Render scene to
+// output" from its key are the LIVE switch: enabled only while the current
+// frame buffer can take its canvas to an output and does not play in the
+// canvas, checked (the button with its "on" image) while the canvas view is
+// LIVE, unchecked whenever disabled.
+TEST_F(MainFrameFace, TheLiveSwitchFollowsTheViewsLiveModeAndTheMainFramesRefusals)
+{
+    QToolBar* bar = m_window->GetToolBar(ids::kBarFrameBuffer);
+    ASSERT_NE(bar, nullptr);
+    QAction* button = nullptr;
+    for (QAction* action : bar->actions())
+        button = action->data().toUInt() == ids::kCmdEditSceneOnOutput ? action : button;
+    ASSERT_NE(button, nullptr);
+    const QSize size = bar->iconSize();
+    const auto shows = [&](const QIcon& image) {
+        return button->icon().pixmap(size).toImage() == image.pixmap(size).toImage();
+    };
+    const QIcon onImage = ids::ToolBarImageOn(ids::kCmdEditSceneOnOutput, button->text(), size);
+    const QIcon offImage = ids::ToolBarImage(ids::kCmdEditSceneOnOutput, button->text(), size);
+
+    SwitchedTransferOutputs outputs;
+    orvia::ScopedService<orvia::IOutputControl> outputService(&outputs);
+    m_window->OnIdleUpdate();
+    EXPECT_FALSE(button->isEnabled()) << "no canvas view";
+    EXPECT_FALSE(m_window->IsCommandRunnable(ids::kCmdRenderSceneToOutput));
+
+    orvia::test::EditorCanvas editor(CS{720, 486, 9, 10, 0, 0, 29.97f});
+    orvia::ScopedService<CTimelineDoc> documentService(&editor.Document());
+    auto* view = new CMfcglView(&editor.Document());
+    m_window->AddCanvasView(view);
+    m_window->OnIdleUpdate();
+    ASSERT_TRUE(button->isEnabled());
+    EXPECT_FALSE(button->isChecked());
+
+    // Pressed on the bar: the view goes LIVE, the button shows it.
+    button->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(view->IsLiveRendering());
+    m_window->OnIdleUpdate();
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_TRUE(shows(onImage));
+    EXPECT_TRUE(m_window->IsCommandChecked(ids::kCmdRenderSceneToOutput));
+
+    // No output to take the canvas to: disabled and unchecked, LIVE kept.
+    outputs.canTransfer = false;
+    m_window->OnIdleUpdate();
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_TRUE(shows(offImage));
+    EXPECT_FALSE(m_window->IsCommandRunnable(ids::kCmdRenderSceneToOutput)) << "the key is refused too";
+    EXPECT_FALSE(m_window->OnCommand(ids::kCmdRenderSceneToOutput));
+    QApplication::processEvents();
+    EXPECT_TRUE(view->IsLiveRendering());
+    outputs.canTransfer = true;
+    m_window->OnIdleUpdate();
+    EXPECT_TRUE(button->isChecked());
+
+    // While the canvas plays: disabled and unchecked.
+    orvia::CFrameBuffer* buffer = editor.CanvasBuffer();
+    ASSERT_NE(buffer, nullptr);
+    if (!buffer->GetCanvasSceneManager()->GetCurrentItem())
+        buffer->AddSceneToPlayMap(true, 0, true);
+    HeldPlaybackView playback;
+    buffer->SetCanvasView(&playback);
+    ASSERT_TRUE(buffer->StartPlayThread());
+    while (!playback.entered.load())
+        std::this_thread::yield();
+    m_window->OnIdleUpdate();
+    EXPECT_FALSE(button->isEnabled()) << "while the canvas plays";
+    EXPECT_FALSE(button->isChecked());
+    playback.held = false;
+    while (buffer->IsCanvasThreadBusy() || buffer->IsCanvasPlayActive())
+        std::this_thread::yield();
+    buffer->SetCanvasView(nullptr);
+    m_window->OnIdleUpdate();
+    EXPECT_TRUE(button->isEnabled()) << "after the playback";
+
+    // Its key switches LIVE off again.
+    EXPECT_TRUE(m_window->OnCommand(ids::kCmdRenderSceneToOutput));
+    QApplication::processEvents();
+    EXPECT_FALSE(view->IsLiveRendering());
+    m_window->OnIdleUpdate();
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_TRUE(shows(offImage));
     view->DetachDocument();
 }
 
