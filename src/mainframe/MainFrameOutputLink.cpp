@@ -29,4 +29,18 @@ intptr_t CMainFrameOutputLink::SendOutputMessage(int32_t number, uint32_t messag
     return result;
 }
 
+void CMainFrameOutputLink::NotifyOutputsStopping()
+{
+    const uintptr_t command = CMainFrame::kCmdStop | (CMainFrame::kCommandFromAccelerator << 16);
+    PostMessage(m_frame.Receiver(), CMainFrame::kMsgCommand, command, 0, nullptr);
+}
+
+void CMainFrameOutputLink::AnnounceFrameRate(float framesPerSecond)
+{
+    if (!SendMessage(m_frame.Receiver(), CMainFrame::kMsgAnnounceFrameRate, 0, 0, MakePayload<float>(framesPerSecond),
+                     kAnnounceTimeoutMs)) {
+        CLogger::Instance().Log(7, "Main", "The frame rate %.3f reached no window", static_cast<double>(framesPerSecond));
+    }
+}
+
 } // namespace orvia

@@ -7,7 +7,9 @@
 // operator's read is, and the answer is the read's (1 read). The notices of messages added to an
 // output, back on the canvas or dropped are answered 0 at once (the scene
 // managers have already moved the items; no view of the main window lists
-// them yet).
+// them yet). That all outputs stop is posted to the main frame as its stop
+// command from an accelerator (1030); a new output frame rate is sent to it
+// (WM_APP+0x70), and it tells every registered time window on its own thread.
 
 #include "output/ports/OutputMainWindow.h"
 
@@ -20,11 +22,15 @@ class CMainFrameOutputLink : public IOutputMainWindow
 public:
     // How long a scene list's read may take before it counts as failed.
     static constexpr uint32_t kReadTimeoutMs = 30000;
+    // How long a frame-rate announcement waits for the main frame's thread.
+    static constexpr uint32_t kAnnounceTimeoutMs = 5000;
 
     explicit CMainFrameOutputLink(CMainFrame& frame) : m_frame(frame) {}
 
     intptr_t SendOutputMessage(int32_t number, uint32_t message, int32_t argument, CPlayItem* item,
                                const QString& text) override;
+    void NotifyOutputsStopping() override;
+    void AnnounceFrameRate(float framesPerSecond) override;
 
 private:
     CMainFrame& m_frame;

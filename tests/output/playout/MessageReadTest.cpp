@@ -23,6 +23,8 @@ public:
         reads.push_back({message, argument, text});
         return answer;
     }
+    void NotifyOutputsStopping() override {}
+    void AnnounceFrameRate(float) override {}
     struct Read
     {
         uint32_t message;
