@@ -10,8 +10,12 @@
 // them yet). That all outputs stop is posted to the main frame as its stop
 // command from an accelerator (1030); a new output frame rate is sent to it
 // (WM_APP+0x70), and it tells every registered time window on its own thread.
+// A stream error is kept as the main frame's last code and shown as the
+// output's error message; callable from any thread.
 
 #include "output/ports/OutputMainWindow.h"
+
+#include <atomic>
 
 namespace orvia {
 
@@ -31,9 +35,13 @@ public:
                                const QString& text) override;
     void NotifyOutputsStopping() override;
     void AnnounceFrameRate(float framesPerSecond) override;
+    void ReportStreamError(int32_t code, bool post, CFrameBuffer& buffer) override;
+    // The code of the last stream-error report (0: none, or cleared).
+    int32_t GetStreamErrorCode() const { return m_streamErrorCode.load(); }
 
 private:
     CMainFrame& m_frame;
+    std::atomic<int32_t> m_streamErrorCode{0};
 };
 
 } // namespace orvia

@@ -284,6 +284,13 @@ public:
     void SetErrorMessage(const QString& text) override;
     QString GetErrorMessage() const;
     bool HasErrorMessage() const { return !GetErrorMessage().isEmpty(); }
+    // A stream error `code` of this output goes to the main window when the
+    // setting "ReportStreamError" (section "Settings", default 0) is on;
+    // false only when it is on and there is no main window to tell.
+    virtual bool SignalStreamError(int32_t code);
+    // Reads the setting again and clears this output's stream-error report
+    // (its and its alternate buffer's error message) through the main window.
+    void ReportStreamError();
 
     // ---- scene managers and items ----
     CSceneManager* GetCanvasSceneManager() const { return m_canvasManager.get(); }
@@ -964,6 +971,8 @@ private:
     uint32_t m_currentViewAngle = 0;
     mutable std::mutex m_statusLock; // guards m_errorMessage, m_statusText and the default effects
     QString m_errorMessage;
+    // The setting "ReportStreamError" as last read (-1: not read yet).
+    std::atomic<int32_t> m_reportStreamErrors{-1};
     QString m_statusText;
     QString m_defaultEffectIn;  // guarded by m_statusLock
     QString m_defaultEffectOut; // guarded by m_statusLock

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <atomic>
@@ -128,6 +129,30 @@ TEST_F(OutputLink, ANewFrameRateReachesEveryRegisteredTimeWindow)
         EXPECT_EQ(view->rates, (std::vector<float>{25.0f, 59.94f}));
     time.RemoveViewTimer(&first);
     time.RemoveViewTimer(&second);
+}
+
+// The main frame keeps the last stream-error code and shows it as the
+// output's error message; a cleared report empties its alternate's too.
+TEST_F(OutputLink, AStreamErrorIsShownAsTheOutputsErrorMessage)
+{
+    CMainFrameOutputLink link(*frame);
+    CFrameBuffer& output = Fb(1);
+    CFrameBuffer& alternate = Fb(2);
+    output.SetAlternateBuffer(&alternate);
+    link.ReportStreamError(5, false, output);
+    EXPECT_EQ(link.GetStreamErrorCode(), 5);
+    const QRegularExpression stamped(QStringLiteral(R"(^\d\d:\d\d:\d\d <STREAM ERROR FB1>$)"));
+    EXPECT_TRUE(stamped.match(output.GetErrorMessage()).hasMatch()) << output.GetErrorMessage().toStdString();
+    link.ReportStreamError(-2, false, output);
+    EXPECT_EQ(output.GetErrorMessage(), QStringLiteral("XFER <STREAM ERROR>"));
+    alternate.SetErrorMessage(QStringLiteral("XFER <STREAM ERROR>"));
+    // Through the buffer, as a move of its messages clears it.
+    ScopedService<IOutputMainWindow> service(&link);
+    output.ReportStreamError();
+    EXPECT_EQ(link.GetStreamErrorCode(), 0);
+    EXPECT_EQ(output.GetErrorMessage(), QString());
+    EXPECT_EQ(alternate.GetErrorMessage(), QString());
+    output.SetAlternateBuffer(nullptr);
 }
 
 } // namespace

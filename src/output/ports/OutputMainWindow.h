@@ -12,7 +12,8 @@
 // It is also the application's side of two announcements of the frame buffer
 // manager: all outputs are about to stop (the main frame is posted its stop
 // command, 1030, as an accelerator's), and a new output frame rate for every
-// window that follows the canvas's time (WM_APP+0x70).
+// window that follows the canvas's time (WM_APP+0x70). A frame buffer's
+// stream errors are reported to it as well.
 //
 // Calls come from the user-interface thread (the read of a scene list) and
 // from the output's play thread (the notices); an implementation answers the
@@ -26,6 +27,7 @@
 
 namespace orvia {
 
+class CFrameBuffer;
 class CPlayItem;
 
 class IOutputMainWindow
@@ -43,6 +45,12 @@ public:
     // The outputs' frame rate is now `framesPerSecond`: every registered time
     // window is told, before this returns.
     virtual void AnnounceFrameRate(float framesPerSecond) = 0;
+    // The main window's stream-error report for `buffer`: it keeps the code
+    // and shows it as the buffer's error message (positive: a stream error
+    // of that output at the time; negative: a transfer's; 0 clears the
+    // buffer's and its alternate buffer's message). `post`: the displayed
+    // state of the outputs is to be refreshed.
+    virtual void ReportStreamError(int32_t code, bool post, CFrameBuffer& buffer) = 0;
 };
 
 } // namespace orvia

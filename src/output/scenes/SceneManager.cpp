@@ -321,6 +321,9 @@ bool CSceneManager::RemoveCurrentItem(CPlayItem* item)
 
 void CSceneManager::TakeAllItems(std::vector<CPlayItem*>& items)
 {
+    // A stream error shown for the messages that leave goes with them.
+    if (m_frameBuffer)
+        m_frameBuffer->ReportStreamError();
     {
         std::lock_guard lock(m_playMapLock);
         items.clear();

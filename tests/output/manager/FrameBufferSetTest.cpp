@@ -340,6 +340,7 @@ public:
         stops.push_back(playing);
     }
     void AnnounceFrameRate(float framesPerSecond) override { rates.push_back(framesPerSecond); }
+    void ReportStreamError(int32_t, bool, CFrameBuffer&) override {}
     std::vector<CFrameBuffer*> outputs;
     std::vector<std::vector<bool>> stops;
     std::vector<float> rates;

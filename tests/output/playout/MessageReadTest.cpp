@@ -25,6 +25,7 @@ public:
     }
     void NotifyOutputsStopping() override {}
     void AnnounceFrameRate(float) override {}
+    void ReportStreamError(int32_t, bool, orvia::CFrameBuffer&) override {}
     struct Read
     {
         uint32_t message;
