@@ -535,7 +535,7 @@ void CFrameBuffer::RenderPlayItem(CPlayItem& item, int32_t frame)
 void CFrameBuffer::OnItemDropped(CPlayItem* item)
 {
     NotifyMainWindow(kMsgItemDropped, item, QString());
-    delete item;
+    DeleteCanvasItem(item);
 }
 
 void CFrameBuffer::NotifyMainWindow(uint32_t message, CPlayItem* item, const QString& text)

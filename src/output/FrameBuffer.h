@@ -326,6 +326,11 @@ public:
     bool DeleteScene(int32_t flags, int32_t ignored, CPlayItem* item);
     bool DeleteCanvasScene(int32_t flags);
     void PlaceItemOnCanvas(CPlayItem* item, const QString& title, bool replace);
+    // Deletes a message that has left its scene manager: at once, or, while
+    // a canvas playback (one set aside included) is inside a frame of it, by
+    // that playback's thread when the frame returns. Every deletion of a
+    // message of this buffer goes through here.
+    void DeleteCanvasItem(CPlayItem* item);
     void ClearMessagePath(CPlayItem* item);
     // Copies the canvas message to the paired output and takes it there;
     // false without a paired output.
@@ -1112,7 +1117,7 @@ private:
     // m_canvasThreadLock), so a thread set aside never starts drawing again.
     // A message deleted while a thread that was set aside in the middle of
     // a frame still holds its claim is deleted by that thread once the
-    // frame returns (DeleteCanvasItem), never under it.
+    // frame returns (DeleteCanvasItem, public), never under it.
     struct CanvasFrameClaim
     {
         std::thread::id thread;
@@ -1123,7 +1128,6 @@ private:
     // Gives the calling thread's claim back; true when its message was
     // deleted meanwhile (it is gone now: the thread must not touch it).
     bool ReleaseCanvasFrame();
-    void DeleteCanvasItem(CPlayItem* item);
     std::vector<CanvasFrameClaim> m_canvasFrameClaims; // guarded by m_canvasThreadLock
 };
 

@@ -373,7 +373,11 @@ int32_t CSceneManager::DeleteItems(bool onlyUnsaved, CPlayItem* keep)
     WaitForFrameInUse();
     for (CPlayItem* item : doomed) {
         item->SetSceneManager(nullptr);
-        delete item;
+        // A canvas playback set aside may still be inside a frame of it.
+        if (m_frameBuffer)
+            m_frameBuffer->DeleteCanvasItem(item);
+        else
+            delete item;
     }
     return static_cast<int32_t>(doomed.size());
 }
