@@ -6,6 +6,7 @@
 #include "core/crash/CrashHandler.h"
 
 #include "core/preferences/AssetPaths.h"
+#include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/MacroEngine.h"
 #include "mainframe/HeadlessCanvasView.h"
@@ -480,7 +481,14 @@ intptr_t CMainFrame::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam, 
         break;
     }
     case kMsgCommand:
-        result = RunMenuCommand(static_cast<uint32_t>(wParam));
+        // The low word is the command; the high word says where it came from.
+        result = RunMenuCommand(static_cast<uint32_t>(wParam) & 0xFFFFu);
+        break;
+    case kMsgAnnounceFrameRate:
+        if (const float* rate = PayloadValue<float>(payload.get())) {
+            if (CCurrentTime* time = Service<CCurrentTime>())
+                time->NotifyViewTimers(nullptr, *rate);
+        }
         break;
     case kMsgSetFieldText:
     case kMsgUpdateMovieByName:

@@ -153,6 +153,12 @@ public:
     // A menu command by number (wParam), answered with 0 or the remote
     // protocol's error (WM_COMMAND).
     static constexpr uint32_t kMsgCommand = 0x0111;
+    // A new output frame rate (a float payload) for every registered time
+    // window (WM_APP+0x70); answers 0.
+    static constexpr uint32_t kMsgAnnounceFrameRate = WM_APP + 0x70;
+    // The notification code of a command posted as an accelerator's (the
+    // high word of a command's wParam).
+    static constexpr uint32_t kCommandFromAccelerator = 1;
     // A status-bar text (a QString payload; WM_SETMESSAGESTRING).
     static constexpr uint32_t kMsgStatusString = 0x0362;
     // ---- commands ----

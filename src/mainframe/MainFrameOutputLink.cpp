@@ -1,9 +1,12 @@
 #include "mainframe/MainFrameOutputLink.h"
 
 #include "mainframe/MainFrame.h"
+#include "output/FrameBuffer.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/MessagePayload.h"
 #include "platform/messaging/Messaging.h"
+
+#include <QTime>
 
 #include <string>
 
@@ -27,6 +30,39 @@ intptr_t CMainFrameOutputLink::SendOutputMessage(int32_t number, uint32_t messag
         return 0;
     }
     return result;
+}
+
+void CMainFrameOutputLink::NotifyOutputsStopping()
+{
+    const uintptr_t command = CMainFrame::kCmdStop | (CMainFrame::kCommandFromAccelerator << 16);
+    PostMessage(m_frame.Receiver(), CMainFrame::kMsgCommand, command, 0, nullptr);
+}
+
+void CMainFrameOutputLink::AnnounceFrameRate(float framesPerSecond)
+{
+    if (!SendMessage(m_frame.Receiver(), CMainFrame::kMsgAnnounceFrameRate, 0, 0, MakePayload<float>(framesPerSecond),
+                     kAnnounceTimeoutMs)) {
+        CLogger::Instance().Log(7, "Main", "The frame rate %.3f reached no window", static_cast<double>(framesPerSecond));
+    }
+}
+
+void CMainFrameOutputLink::ReportStreamError(int32_t code, bool post, CFrameBuffer& buffer)
+{
+    // The displayed state is refreshed by the main frame's next update of
+    // its panes; there is no pane that shows an output's stream state.
+    (void)post;
+    m_streamErrorCode.store(code);
+    if (code > 0) {
+        buffer.SetErrorMessage(QStringLiteral("%1 <STREAM ERROR FB%2>")
+                                   .arg(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")))
+                                   .arg(buffer.GetNumber()));
+    } else if (code < 0) {
+        buffer.SetErrorMessage(QStringLiteral("XFER <STREAM ERROR>"));
+    } else {
+        buffer.SetErrorMessage(QString());
+        if (CFrameBuffer* alternate = buffer.GetAlternateBuffer())
+            alternate->SetErrorMessage(QString());
+    }
 }
 
 } // namespace orvia

@@ -7,9 +7,15 @@
 // operator's read is, and the answer is the read's (1 read). The notices of messages added to an
 // output, back on the canvas or dropped are answered 0 at once (the scene
 // managers have already moved the items; no view of the main window lists
-// them yet).
+// them yet). That all outputs stop is posted to the main frame as its stop
+// command from an accelerator (1030); a new output frame rate is sent to it
+// (WM_APP+0x70), and it tells every registered time window on its own thread.
+// A stream error is kept as the main frame's last code and shown as the
+// output's error message; callable from any thread.
 
 #include "output/ports/OutputMainWindow.h"
+
+#include <atomic>
 
 namespace orvia {
 
@@ -20,14 +26,22 @@ class CMainFrameOutputLink : public IOutputMainWindow
 public:
     // How long a scene list's read may take before it counts as failed.
     static constexpr uint32_t kReadTimeoutMs = 30000;
+    // How long a frame-rate announcement waits for the main frame's thread.
+    static constexpr uint32_t kAnnounceTimeoutMs = 5000;
 
     explicit CMainFrameOutputLink(CMainFrame& frame) : m_frame(frame) {}
 
     intptr_t SendOutputMessage(int32_t number, uint32_t message, int32_t argument, CPlayItem* item,
                                const QString& text) override;
+    void NotifyOutputsStopping() override;
+    void AnnounceFrameRate(float framesPerSecond) override;
+    void ReportStreamError(int32_t code, bool post, CFrameBuffer& buffer) override;
+    // The code of the last stream-error report (0: none, or cleared).
+    int32_t GetStreamErrorCode() const { return m_streamErrorCode.load(); }
 
 private:
     CMainFrame& m_frame;
+    std::atomic<int32_t> m_streamErrorCode{0};
 };
 
 } // namespace orvia

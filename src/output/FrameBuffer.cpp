@@ -19,6 +19,7 @@
 
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 
 namespace orvia {
@@ -471,6 +472,28 @@ QString CFrameBuffer::GetErrorMessage() const
     return m_errorMessage;
 }
 
+bool CFrameBuffer::SignalStreamError(int32_t code)
+{
+    if (m_reportStreamErrors.load() < 0)
+        m_reportStreamErrors.store(
+            CRegistryStore::Instance().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("ReportStreamError"), 0));
+    if (m_reportStreamErrors.load() == 0)
+        return true;
+    IOutputMainWindow* window = Service<IOutputMainWindow>();
+    if (!window)
+        return false;
+    window->ReportStreamError(code, false, *this);
+    return true;
+}
+
+void CFrameBuffer::ReportStreamError()
+{
+    m_reportStreamErrors.store(
+        CRegistryStore::Instance().GetProfileInt(QStringLiteral("Settings"), QStringLiteral("ReportStreamError"), 0));
+    if (IOutputMainWindow* window = Service<IOutputMainWindow>())
+        window->ReportStreamError(0, true, *this);
+}
+
 CPlayItem* CFrameBuffer::GetCurrentItem()
 {
     if (m_outputManager && m_outputManager->IsPlayThread()) {
@@ -512,7 +535,7 @@ void CFrameBuffer::RenderPlayItem(CPlayItem& item, int32_t frame)
 void CFrameBuffer::OnItemDropped(CPlayItem* item)
 {
     NotifyMainWindow(kMsgItemDropped, item, QString());
-    delete item;
+    DeleteCanvasItem(item);
 }
 
 void CFrameBuffer::NotifyMainWindow(uint32_t message, CPlayItem* item, const QString& text)

@@ -284,6 +284,13 @@ public:
     void SetErrorMessage(const QString& text) override;
     QString GetErrorMessage() const;
     bool HasErrorMessage() const { return !GetErrorMessage().isEmpty(); }
+    // A stream error `code` of this output goes to the main window when the
+    // setting "ReportStreamError" (section "Settings", default 0) is on;
+    // false only when it is on and there is no main window to tell.
+    virtual bool SignalStreamError(int32_t code);
+    // Reads the setting again and clears this output's stream-error report
+    // (its and its alternate buffer's error message) through the main window.
+    void ReportStreamError();
 
     // ---- scene managers and items ----
     CSceneManager* GetCanvasSceneManager() const { return m_canvasManager.get(); }
@@ -319,6 +326,11 @@ public:
     bool DeleteScene(int32_t flags, int32_t ignored, CPlayItem* item);
     bool DeleteCanvasScene(int32_t flags);
     void PlaceItemOnCanvas(CPlayItem* item, const QString& title, bool replace);
+    // Deletes a message that has left its scene manager: at once, or, while
+    // a canvas playback (one set aside included) is inside a frame of it, by
+    // that playback's thread when the frame returns. Every deletion of a
+    // message of this buffer goes through here.
+    void DeleteCanvasItem(CPlayItem* item);
     void ClearMessagePath(CPlayItem* item);
     // Copies the canvas message to the paired output and takes it there;
     // false without a paired output.
@@ -964,6 +976,8 @@ private:
     uint32_t m_currentViewAngle = 0;
     mutable std::mutex m_statusLock; // guards m_errorMessage, m_statusText and the default effects
     QString m_errorMessage;
+    // The setting "ReportStreamError" as last read (-1: not read yet).
+    std::atomic<int32_t> m_reportStreamErrors{-1};
     QString m_statusText;
     QString m_defaultEffectIn;  // guarded by m_statusLock
     QString m_defaultEffectOut; // guarded by m_statusLock
@@ -1103,7 +1117,7 @@ private:
     // m_canvasThreadLock), so a thread set aside never starts drawing again.
     // A message deleted while a thread that was set aside in the middle of
     // a frame still holds its claim is deleted by that thread once the
-    // frame returns (DeleteCanvasItem), never under it.
+    // frame returns (DeleteCanvasItem, public), never under it.
     struct CanvasFrameClaim
     {
         std::thread::id thread;
@@ -1114,7 +1128,6 @@ private:
     // Gives the calling thread's claim back; true when its message was
     // deleted meanwhile (it is gone now: the thread must not touch it).
     bool ReleaseCanvasFrame();
-    void DeleteCanvasItem(CPlayItem* item);
     std::vector<CanvasFrameClaim> m_canvasFrameClaims; // guarded by m_canvasThreadLock
 };
 

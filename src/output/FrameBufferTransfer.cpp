@@ -64,18 +64,21 @@ bool CFrameBuffer::AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool 
         m_showPending.store(true);
         // Not current: the item waits on the canvas until the buffer shows it.
         if (m_canvasManager->AddScene(item, 0x200, true) < 0) {
-            delete item;
+            m_canvasManager->ReplaceCurrentItem(nullptr);
+            DeleteCanvasItem(item);
             return false;
         }
         return true;
     }
+    // The new message was current meanwhile: a playback may have begun on it.
     if (!ShowItem(item, useManagerRate)) {
         m_canvasManager->ReplaceCurrentItem(nullptr);
-        delete item;
+        DeleteCanvasItem(item);
         return false;
     }
     if (m_canvasManager->AddScene(item, makeCurrent ? 0x200 : (0x200 | CSceneManager::kAddNotCurrent), true) < 0) {
-        delete item;
+        m_canvasManager->ReplaceCurrentItem(nullptr);
+        DeleteCanvasItem(item);
         return false;
     }
     return true;

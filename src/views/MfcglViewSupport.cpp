@@ -278,6 +278,7 @@ void CMfcglView::OnViewTimer()
     const int32_t shown = !buffer ? 0 : (playing ? buffer->GetCueFrame() : buffer->GetCurrentFrame());
     const int32_t end = buffer ? buffer->GetEndFrame() : 0;
     if (buffer && (playing || IsCanvasPlaybackRunning()) && shown > end) {
+        // The request ends this play; the buffer's next play starts clear of it.
         buffer->SetStopRequested(true);
         StopCanvasPlayback(false);
     }

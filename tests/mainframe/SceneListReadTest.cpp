@@ -5,6 +5,8 @@
 
 #include "mainframe/MainFrameTestSupport.h"
 
+#include "document/CurrentTime.h"
+#include "document/ports/TimeView.h"
 #include "mainframe/MainFrameOutputLink.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneListFile.h"
@@ -13,7 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QStringList>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace orvia::test {
 namespace {
@@ -69,6 +76,83 @@ TEST_F(SceneListRead, NoticesAreAnsweredAtOnceAndReadNothing)
         EXPECT_EQ(link.SendOutputMessage(1, message, 0, nullptr, QStringLiteral("/nowhere.orv")), 0) << message;
     EXPECT_EQ(link.SendOutputMessage(1, CMainFrame::kMsgReadMessage, 0, nullptr, QString()), 0) << "no path";
     EXPECT_TRUE(window.errors.empty());
+}
+
+using OutputLink = MainFrameTest;
+
+// All outputs stopping reaches the main frame as its stop command, queued:
+// the current output is stopped once the main frame's thread gets to it.
+TEST_F(OutputLink, OutputsStoppingIsTheMainFramesQueuedStop)
+{
+    CMainFrameOutputLink link(*frame);
+    Fb(1).SetRunning(true);
+    Fb(1).SetStopRequested(false);
+    link.NotifyOutputsStopping();
+    EXPECT_FALSE(Fb(1).IsStopRequested()) << "posted, not sent";
+    PumpMessages();
+    EXPECT_TRUE(Fb(1).IsStopRequested());
+    Fb(1).SetRunning(false);
+}
+
+// A window that follows the canvas's time and notes the rates it is told.
+class NotedRates : public ITimeView
+{
+public:
+    void SetCurrentFrame(bool, int32_t) override {}
+    void PostCurrentFrame(bool, int32_t) override {}
+    void SetFrameRate(float framesPerSecond) override { rates.push_back(framesPerSecond); }
+    std::vector<float> rates;
+};
+
+// A new output rate reaches every registered time window, from the main
+// frame's thread or from another.
+TEST_F(OutputLink, ANewFrameRateReachesEveryRegisteredTimeWindow)
+{
+    CCurrentTime time;
+    ScopedService<CCurrentTime> installed(&time);
+    NotedRates first;
+    NotedRates second;
+    int32_t frameNumber = 0;
+    float rate = 0.0f;
+    time.AddViewTimer(&first, &frameNumber, &rate);
+    time.AddViewTimer(&second, &frameNumber, &rate);
+    CMainFrameOutputLink link(*frame);
+    link.AnnounceFrameRate(25.0f);
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        link.AnnounceFrameRate(59.94f);
+        done = true;
+    });
+    WaitPumping([&] { return done.load(); }, 20000);
+    other.join();
+    for (const NotedRates* view : {&first, &second})
+        EXPECT_EQ(view->rates, (std::vector<float>{25.0f, 59.94f}));
+    time.RemoveViewTimer(&first);
+    time.RemoveViewTimer(&second);
+}
+
+// The main frame keeps the last stream-error code and shows it as the
+// output's error message; a cleared report empties its alternate's too.
+TEST_F(OutputLink, AStreamErrorIsShownAsTheOutputsErrorMessage)
+{
+    CMainFrameOutputLink link(*frame);
+    CFrameBuffer& output = Fb(1);
+    CFrameBuffer& alternate = Fb(2);
+    output.SetAlternateBuffer(&alternate);
+    link.ReportStreamError(5, false, output);
+    EXPECT_EQ(link.GetStreamErrorCode(), 5);
+    const QRegularExpression stamped(QStringLiteral(R"(^\d\d:\d\d:\d\d <STREAM ERROR FB1>$)"));
+    EXPECT_TRUE(stamped.match(output.GetErrorMessage()).hasMatch()) << output.GetErrorMessage().toStdString();
+    link.ReportStreamError(-2, false, output);
+    EXPECT_EQ(output.GetErrorMessage(), QStringLiteral("XFER <STREAM ERROR>"));
+    alternate.SetErrorMessage(QStringLiteral("XFER <STREAM ERROR>"));
+    // Through the buffer, as a move of its messages clears it.
+    ScopedService<IOutputMainWindow> service(&link);
+    output.ReportStreamError();
+    EXPECT_EQ(link.GetStreamErrorCode(), 0);
+    EXPECT_EQ(output.GetErrorMessage(), QString());
+    EXPECT_EQ(alternate.GetErrorMessage(), QString());
+    output.SetAlternateBuffer(nullptr);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "output/manager/BoardSwitches.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/playout/SimulatedFrameBuffer.h"
+#include "output/ports/OutputMainWindow.h"
 #include "core/preferences/Preferences.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "platform/log/Logger.h"
@@ -510,6 +511,8 @@ void CFrameBufferMgr::DestroyAllFrameBuffers()
 
 void CFrameBufferMgr::StopAllOutputs()
 {
+    if (IOutputMainWindow* window = Service<IOutputMainWindow>())
+        window->NotifyOutputsStopping();
     const int32_t last = GetLastFrameBufferNumber();
     for (int32_t n = 1; n <= last; ++n) {
         CFrameBuffer* buffer = FindFrameBuffer(n);
@@ -536,6 +539,13 @@ void CFrameBufferMgr::RefreshVgeLocks()
         if (lock != preferences->Get(VgeLockPreference(i)))
             lock = 0;
     }
+}
+
+void CFrameBufferMgr::SetFrameRate(float rate)
+{
+    m_frameRate = rate;
+    if (IOutputMainWindow* window = Service<IOutputMainWindow>())
+        window->AnnounceFrameRate(rate);
 }
 
 float CFrameBufferMgr::SetFrameRateFromStandard(const CS* standard)

@@ -200,7 +200,8 @@ public:
     // number stays: when the buffer that was current got another number,
     // the views move from it to the buffer that now has the current number.
     void RenumberFrameBuffers();
-    // Every output (1 and up) stops (Stop(true)): its play ends, its
+    // The main window hears first that all outputs are stopping; then every
+    // output (1 and up) stops (Stop(true)): its play ends, its
     // messages leave it and it is erased. A back-end's own runs are told to
     // end while it stops; the request ends with the stop, so the output
     // plays again afterwards.
@@ -247,8 +248,11 @@ public:
     void SetSelectionHold(bool on) { m_selectionHold = on; }
     bool GetSelectionHold() const { return m_selectionHold; }
     float GetFrameRate() const { return m_frameRate; }
-    void SetFrameRate(float rate) { m_frameRate = rate; }
-    // The standard's frame rate becomes the manager's and is returned;
+    // Stores the rate and announces it to the application's time windows
+    // through the main window (nothing to announce without one).
+    void SetFrameRate(float rate);
+    // The standard's frame rate becomes the manager's (announced as
+    // SetFrameRate does) and is returned;
     // without a standard the stored rate is returned.
     float SetFrameRateFromStandard(const CS* standard);
 

@@ -67,6 +67,9 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
     }
     ShowStatus(QString());
     SetCancelRequested(false);
+    // The last play's stop (the canvas view's tick past its end) ended that
+    // play; left standing, the next start would end at once.
+    SetStopRequested(false);
     if (!IsPreloaded()) {
         // The back-end renders ahead what it can hold.
         SetPreloadedFrames(0);

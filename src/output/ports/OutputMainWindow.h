@@ -9,6 +9,12 @@
 // implements it and installs it as a service; without one the frame buffer
 // only logs the message.
 //
+// It is also the application's side of two announcements of the frame buffer
+// manager: all outputs are about to stop (the main frame is posted its stop
+// command, 1030, as an accelerator's), and a new output frame rate for every
+// window that follows the canvas's time (WM_APP+0x70). A frame buffer's
+// stream errors are reported to it as well.
+//
 // Calls come from the user-interface thread (the read of a scene list) and
 // from the output's play thread (the notices); an implementation answers the
 // notices without waiting for another thread, so a play is never held up.
@@ -21,6 +27,7 @@
 
 namespace orvia {
 
+class CFrameBuffer;
 class CPlayItem;
 
 class IOutputMainWindow
@@ -32,6 +39,18 @@ public:
     // main window's answer (0 for a notice it ignores).
     virtual intptr_t SendOutputMessage(int32_t number, uint32_t message, int32_t argument, CPlayItem* item,
                                        const QString& text) = 0;
+    // All outputs are stopping (the manager's StopAllOutputs, before its
+    // buffers stop): queued to the main frame, never waited for.
+    virtual void NotifyOutputsStopping() = 0;
+    // The outputs' frame rate is now `framesPerSecond`: every registered time
+    // window is told, before this returns.
+    virtual void AnnounceFrameRate(float framesPerSecond) = 0;
+    // The main window's stream-error report for `buffer`: it keeps the code
+    // and shows it as the buffer's error message (positive: a stream error
+    // of that output at the time; negative: a transfer's; 0 clears the
+    // buffer's and its alternate buffer's message). `post`: the displayed
+    // state of the outputs is to be refreshed.
+    virtual void ReportStreamError(int32_t code, bool post, CFrameBuffer& buffer) = 0;
 };
 
 } // namespace orvia

@@ -321,6 +321,9 @@ bool CSceneManager::RemoveCurrentItem(CPlayItem* item)
 
 void CSceneManager::TakeAllItems(std::vector<CPlayItem*>& items)
 {
+    // A stream error shown for the messages that leave goes with them.
+    if (m_frameBuffer)
+        m_frameBuffer->ReportStreamError();
     {
         std::lock_guard lock(m_playMapLock);
         items.clear();
@@ -370,7 +373,11 @@ int32_t CSceneManager::DeleteItems(bool onlyUnsaved, CPlayItem* keep)
     WaitForFrameInUse();
     for (CPlayItem* item : doomed) {
         item->SetSceneManager(nullptr);
-        delete item;
+        // A canvas playback set aside may still be inside a frame of it.
+        if (m_frameBuffer)
+            m_frameBuffer->DeleteCanvasItem(item);
+        else
+            delete item;
     }
     return static_cast<int32_t>(doomed.size());
 }

@@ -122,6 +122,10 @@ void CSceneManager::PreloadAndPlay()
     CFrameBuffer& fb = *m_frameBuffer;
     CLogger& log = CLogger::Instance();
     const int32_t number = fb.GetNumber();
+    // A stop left from the last play (the canvas view's tick past its end, a
+    // failed run) was for that play; a stop asked for from here on, during
+    // the preload, still ends this one before its first frame.
+    fb.SetStopRequested(false);
 
     // How many frames the back-end renders ahead before output starts.
     int32_t preload = 5;

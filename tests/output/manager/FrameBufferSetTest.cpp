@@ -11,6 +11,7 @@
 #include "output/manager/FrameBufferRoles.h"
 #include "output/playout/PauseCheck.h"
 #include "output/ports/OutputCanvasView.h"
+#include "output/ports/OutputMainWindow.h"
 #include "output/scenes/PlayItem.h"
 #include "output/playout/PlayoutTestSupport.h"
 #include "output/scenes/SceneManager.h"
@@ -325,6 +326,41 @@ TEST_F(FrameBufferSet, StopAllStopsEveryOutputWhichThenPlaysAgain)
     }
 }
 
+// A main window that notes the manager's announcements; when it hears that
+// the outputs stop it notes which of them still play.
+class NotedAnnouncements : public orvia::IOutputMainWindow
+{
+public:
+    intptr_t SendOutputMessage(int32_t, uint32_t, int32_t, orvia::CPlayItem*, const QString&) override { return 0; }
+    void NotifyOutputsStopping() override
+    {
+        std::vector<bool> playing;
+        for (CFrameBuffer* fb : outputs)
+            playing.push_back(fb->IsPlaying());
+        stops.push_back(playing);
+    }
+    void AnnounceFrameRate(float framesPerSecond) override { rates.push_back(framesPerSecond); }
+    void ReportStreamError(int32_t, bool, CFrameBuffer&) override {}
+    std::vector<CFrameBuffer*> outputs;
+    std::vector<std::vector<bool>> stops;
+    std::vector<float> rates;
+};
+
+TEST_F(FrameBufferSet, StopAllTellsTheMainWindowBeforeAnyOutputStops)
+{
+    NotedAnnouncements window;
+    window.outputs = m_outputs;
+    const orvia::ScopedService<orvia::IOutputMainWindow> installed(&window);
+    for (CFrameBuffer* fb : m_outputs)
+        Message(*fb, 600);
+    ASSERT_TRUE(m_manager->PlayAllOutputs());
+    m_manager->StopAllOutputs();
+    ASSERT_EQ(window.stops.size(), 1u) << "once for all outputs";
+    EXPECT_EQ(window.stops[0], std::vector<bool>(m_outputs.size(), true));
+    for (CFrameBuffer* fb : m_outputs)
+        StopAndWait(*fb);
+}
+
 TEST_F(FrameBufferSet, TheMainFramesPauseReleaseModeReleasesThePause)
 {
     const orvia::PauseEntry key{1, 0, 10, false};
@@ -383,6 +419,19 @@ TEST_F(FrameBufferSet, TheFrameRateComesFromAStandard)
     EXPECT_FLOAT_EQ(m_manager->SetFrameRateFromStandard(&pal), 25.0f);
     EXPECT_FLOAT_EQ(m_manager->GetFrameRate(), 25.0f);
     EXPECT_FLOAT_EQ(m_manager->SetFrameRateFromStandard(nullptr), 25.0f);
+}
+
+// A new rate, set or taken from a standard, is announced to the windows;
+// asking for the stored rate announces nothing.
+TEST_F(FrameBufferSet, ANewFrameRateIsAnnouncedThroughTheMainWindow)
+{
+    NotedAnnouncements window;
+    const orvia::ScopedService<orvia::IOutputMainWindow> installed(&window);
+    m_manager->SetFrameRate(59.94f);
+    const CS pal(720, 576, 59, 54, 0, 0, 25.0f);
+    m_manager->SetFrameRateFromStandard(&pal);
+    m_manager->SetFrameRateFromStandard(nullptr);
+    EXPECT_EQ(window.rates, (std::vector<float>{59.94f, 25.0f}));
 }
 
 TEST_F(FrameBufferSet, HighAndStandardDefinitionByKindAndBoard)

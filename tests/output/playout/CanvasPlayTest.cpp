@@ -381,4 +381,55 @@ TEST_F(CanvasPlay, AMessageDeletedDuringAFrameOfASetAsidePlaybackGoesWhenTheFram
     m_fb.watched = nullptr;
 }
 
+// Every other way a message leaves the canvas defers its deletion the same
+// way: a message replaced on the canvas (a transfer's copy placed on it), all
+// messages deleted, and one dropped from its scene manager.
+TEST_F(CanvasPlay, EveryDeletionOfAMessageASetAsidePlaybackIsDrawingWaitsForItsFrame)
+{
+    enum class Way { Replaced, DeletedWithTheRest, Dropped };
+    for (Way way : {Way::Replaced, Way::DeletedWithTheRest, Way::Dropped}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        CanvasBuffer fb;
+        RecordingView view;
+        orvia::CPlayItem* item = orvia::test::NewPlayItem();
+        CSceneGraph* scene = item->GetScene();
+        CNode* node = orvia::test::MakeNode(orvia::ptype::Flipbook, QStringLiteral("n"), scene);
+        node->FindTransformation(QStringLiteral("Default"))->Resize(199.0f, false, true);
+        scene->AddLink(node, nullptr, -1, false);
+        std::atomic<bool> gone{false};
+        auto* watch = new orvia::test::TestPrimitive();
+        watch->onDelete = [&gone] { gone = true; };
+        ASSERT_GE(scene->AddLink(new CNode(watch, scene, true), nullptr, -1, false), 0);
+        ASSERT_GE(fb.GetCanvasSceneManager()->AddScene(item, 0x200, true), 0);
+        fb.SetCanvasView(&view);
+        fb.watched = &gone;
+        fb.hangAt = 2;
+        fb.hang = true;
+        ASSERT_TRUE(fb.StartPlayThread());
+        ASSERT_TRUE(WaitUntil([&fb] { return fb.hanging.load(); }));
+        fb.SuspendPlayThread();
+        ASSERT_FALSE(fb.IsCanvasThreadBusy()) << "set aside";
+
+        switch (way) {
+        case Way::Replaced:
+            fb.PlaceItemOnCanvas(orvia::test::NewPlayItem(), QStringLiteral("copy"), true);
+            break;
+        case Way::DeletedWithTheRest:
+            fb.GetCanvasSceneManager()->DeleteItems(false, nullptr);
+            break;
+        case Way::Dropped:
+            fb.GetCanvasSceneManager()->TakeOut(item);
+            fb.OnItemDropped(item);
+            break;
+        }
+        EXPECT_FALSE(gone.load()) << "deleted under the frame that draws it";
+
+        fb.hang = false;
+        ASSERT_TRUE(WaitUntil([&gone] { return gone.load(); })) << "the frame's thread deletes it";
+        EXPECT_FALSE(fb.goneAtReturn.load());
+        EXPECT_EQ(view.Shown(), (std::vector<int32_t>{0, 1})) << "nothing more of it is shown";
+        fb.watched = nullptr;
+    }
+}
+
 } // namespace

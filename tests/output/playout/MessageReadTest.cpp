@@ -23,6 +23,9 @@ public:
         reads.push_back({message, argument, text});
         return answer;
     }
+    void NotifyOutputsStopping() override {}
+    void AnnounceFrameRate(float) override {}
+    void ReportStreamError(int32_t, bool, orvia::CFrameBuffer&) override {}
     struct Read
     {
         uint32_t message;

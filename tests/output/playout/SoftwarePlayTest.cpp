@@ -36,6 +36,8 @@ public:
     int32_t RenderOutputFrame(int32_t frame, bool, const std::vector<CPlayItem*>*) override
     {
         rendered.fetch_add(1);
+        if (endsOnStop && IsStopRequested())
+            return kOutputFrameEnded; // as the virtual output ends a stopped run
         return frame + 1 >= m_frames ? kOutputFrameEnded : 0;
     }
     bool ConfirmPlayStart() override { return confirm; }
@@ -57,6 +59,7 @@ public:
 
     std::atomic<int32_t> rendered{0};
     std::atomic<bool> confirm{true};
+    std::atomic<bool> endsOnStop{false};
     std::atomic<int32_t> finishedAt{-1};
     std::atomic<uint32_t> finishFlags{0};
 
@@ -85,6 +88,20 @@ TEST(SoftwarePlayTest, APlayRendersEveryFrameAndReportsItsEnd)
     // Played again on the same thread.
     ASSERT_TRUE(fb.Play(true, -1));
     ASSERT_TRUE(WaitUntil([&] { return fb.Count(orvia::kMsgPlayDone) == 2; }));
+}
+
+// A stop asked of the last play (the canvas view's tick past its end) is
+// still set when the next play starts; that play renders every frame.
+TEST(SoftwarePlayTest, AStopLeftFromTheLastPlayDoesNotEndTheNext)
+{
+    PlayEvents events;
+    SoftwareOutput fb(12);
+    fb.endsOnStop = true;
+    fb.SetStopRequested(true);
+    ASSERT_TRUE(fb.Play(true, -1));
+    ASSERT_TRUE(WaitUntil([&] { return fb.PlayEnded(); }));
+    EXPECT_EQ(fb.rendered.load(), 12);
+    EXPECT_FALSE(fb.IsStopRequested());
 }
 
 TEST(SoftwarePlayTest, ACancelIsReportedOnceAStopNever)

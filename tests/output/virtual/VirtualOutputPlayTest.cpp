@@ -158,4 +158,47 @@ TEST(VirtualOutputPlay, APlayedSceneReachesTheSharedFramesFrameByFrame)
     node->Release();
 }
 
+// A message of kPlayFrames frames holding a red box, on `output`'s air.
+CNode* AddRedBoxMessage(CFrameBufferVirtual& output)
+{
+    auto* item = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
+    CSceneGraph& scene = *item->GetScene();
+    scene.SetDefaultFrameBuffer(&output);
+    auto* node = new CNode(new PlayTestRedBox, &scene, true);
+    node->AddRef();
+    EXPECT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    EXPECT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, kPlayStartX, 0, 0, nullptr, false));
+    EXPECT_TRUE(node->SetEndFrame(kPlayFrames - 1, false, false));
+    EXPECT_GE(output.GetOutputSceneManager()->AddScene(item, 0x6000, false), 0);
+    return node;
+}
+
+// The canvas view's tick asks a play that passed its end to stop, and the
+// request stays set after that play; the next play of the output shows all
+// of its frames, not none.
+TEST(VirtualOutputPlay, AStopLeftFromTheLastPlayDoesNotEndTheNext)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CDualGL::Register();
+    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    SilentFrameEvents events;
+    orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
+    CFrameBufferVirtual output(nullptr, 0);
+    output.SetNumber(static_cast<int32_t>(getpid() % 1000000));
+    output.SetFrameRate(120.0);
+    orvia::CSceneManager& onAir = *output.GetOutputSceneManager();
+    for (int32_t play = 0; play < 2; ++play) {
+        SCOPED_TRACE(play);
+        CNode* node = AddRedBoxMessage(output);
+        ASSERT_TRUE(onAir.StartOutput());
+        ASSERT_TRUE(onAir.FinishPlay(60000));
+        EXPECT_EQ(onAir.GetLastPlayFrames(), kPlayFrames);
+        EXPECT_EQ(output.GetLastShownFrame(), kPlayFrames - 1);
+        // The view's tick past the end, as the play ends.
+        output.SetStopRequested(true);
+        node->Release();
+    }
+}
+
 } // namespace
