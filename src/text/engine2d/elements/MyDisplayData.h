@@ -24,12 +24,14 @@
 #include "text/engine2d/elements/MyFontEffect.h"
 #include "text/engine2d/elements/MyMapWordToObj.h"
 #include "text/engine2d/elements/MyRotationRecord.h"
+#include "text/engine2d/elements/RowShaper.h"
 #include "text/engine2d/glyphs/ROVUFontCache.h"
 #include "text/engine2d/glyphs/TextMeasurer.h"
 
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <unordered_set>
 #include <memory>
 #include <utility>
@@ -220,5 +222,11 @@ private:
     // RecountFonts' counts per font and the font keys, kept for reuse.
     std::vector<std::pair<uint16_t, int32_t>> m_fontCounts;
     std::vector<uint16_t> m_fontKeys;
+    // Layout's element lists per row key and its row placement, kept for
+    // their buffers (a clock's new text is laid out without allocating);
+    // the lists are emptied when more keys gather than rows plus this.
+    static constexpr size_t kLayoutRowListsKept = 64;
+    std::unordered_map<int16_t, std::vector<CMyElementObj*>> m_layoutRows;
+    orvia::engine2d::RowShaper::Placement m_placement;
     std::atomic<std::shared_ptr<const CDioTlsData>> m_display;
 };

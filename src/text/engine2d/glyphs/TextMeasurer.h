@@ -91,6 +91,10 @@ public:
     // the effects' kerning.
     std::vector<CharMetrics> ShapeRun(const std::u32string& codes, const std::shared_ptr<FontFace>& face,
                                       const LOGFONTA& font, const EFFPAR& effects, bool rightToLeft);
+    // The same into `out` (its buffer reused): a run shaped before allocates
+    // nothing; one not shaped before adds its cache entry.
+    void ShapeRun(const std::u32string& codes, const std::shared_ptr<FontFace>& face, const LOGFONTA& font,
+                  const EFFPAR& effects, bool rightToLeft, std::vector<CharMetrics>& out);
     size_t ShapedRunCount() const { return m_runs.size(); }
 
     CGlyphFontCache& Cache() { return *m_cache; }
@@ -126,8 +130,9 @@ private:
     // Fills the glyph box of `glyph` of `face` at the metrics' size.
     void FillGlyphBox(const std::shared_ptr<FontFace>& face, uint32_t glyph, const FontMetrics& metrics,
                       CharMetrics& c);
-    std::vector<CharMetrics> ShapePiece(const char32_t* codes, size_t count, const std::shared_ptr<FontFace>& face,
-                                        const FontMetrics& metrics, bool rightToLeft);
+    // Appends the metrics of `count` codes to `out`.
+    void ShapePiece(const char32_t* codes, size_t count, const std::shared_ptr<FontFace>& face,
+                    const FontMetrics& metrics, bool rightToLeft, std::vector<CharMetrics>& out);
 
     CGlyphFontCache* m_cache;
     std::unordered_map<FontKey, FontMetrics, FontKeyHash> m_fonts;
@@ -137,6 +142,8 @@ private:
     // space width and kerning).
     std::unordered_map<std::string, std::vector<CharMetrics>> m_runs;
     hb_buffer_t* m_buffer = nullptr;
+    std::string m_runKey;                 // ShapeRun's look-up key, kept for its buffer
+    std::vector<unsigned int> m_order;    // ShapePiece's glyphs in logical order
 };
 
 // Whether a code counts as white space for the engine (no glyph is drawn).
