@@ -259,9 +259,17 @@ void TextMeasurer::ShapeRun(const std::u32string& codes, const std::shared_ptr<F
             const size_t n = std::min(kMaxRunLength, codes.size() - at);
             ShapePiece(codes.data() + at, n, face, metrics, rightToLeft, shaped);
         }
-        if (m_runs.size() >= kMaxShapedRuns)
-            m_runs.clear();
-        m_runs.emplace(key, shaped);
+        // Cached from the second time on; a run met once only marks its slot
+        // (a slot shared by two runs only lets one in early).
+        const uint64_t seen = std::hash<std::string_view>()(key) | 1u;
+        uint64_t& slot = m_seenRuns[seen % kSeenRunSlots];
+        if (slot == seen) {
+            if (m_runs.size() >= kMaxShapedRuns)
+                m_runs.clear();
+            m_runs.emplace(key, shaped);
+        } else {
+            slot = seen;
+        }
     }
     for (size_t i = 0; i < shaped.size(); ++i) {
         CharMetrics& c = shaped[i];
