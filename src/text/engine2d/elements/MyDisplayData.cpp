@@ -362,6 +362,7 @@ bool CMyDisplayData::RecacheChar(CMyCharObj* character)
 
 void CMyDisplayData::Layout()
 {
+    ++m_nLayoutCount;
     int32_t top = m_rcText.top;
     const bool wrap = m_bWordWrap || CPelmar2dCGWnd::M_bWordWrap.load();
     // The free elements of every row, in list order, gathered in one pass
@@ -514,6 +515,7 @@ bool CMyDisplayData::WrapRow(CMyElementRow& row, std::vector<CMyElementObj*>& el
 
 void CMyDisplayData::ApplyAutoFollow()
 {
+    ++m_nLayoutCount;
     const int32_t regions = m_elements.GetNumberOfTextRegions();
     for (int32_t r = 2; r < regions; ++r) {
         CLegacy2DElement* element = m_elements.Get2DElementForTemplate(r);

@@ -187,6 +187,9 @@ public:
     // Raised by every content change (undo and snapshots compare it).
     uint64_t ContentVersion() const { return m_nContentVersion; }
     void Touch() { ++m_nContentVersion; }
+    // Raised by every layout (Layout, ApplyAutoFollow): with the content
+    // version it tells when the elements' boxes may have moved.
+    uint64_t LayoutCount() const { return m_nLayoutCount; }
 
     // Recounts the embedded map's references from the elements.
     void RecountEmbedded();
@@ -217,6 +220,7 @@ private:
     bool m_bWordWrap = false;
     int32_t m_nEraseGeneration = 0;
     uint64_t m_nContentVersion = 0;
+    uint64_t m_nLayoutCount = 0;
     mutable uint64_t m_nSnapshotGeneration = 0;
     std::vector<std::unique_ptr<CMyElementObj>> m_deferred;
     // RecountFonts' counts per font and the font keys, kept for reuse.
