@@ -428,10 +428,10 @@ TEST_F(RenderAllocation, ARollAllocatesNothingPerFrame)
     ExpectGlyphsDrawn();
 }
 
-// A clock draws without allocating; only the frame on which its text
-// changes (once a second) allocates, when the engine window makes the new
-// text's elements.
-TEST_F(RenderAllocation, AClockAllocatesOnlyWhenItsTextChanges)
+// A clock draws without allocating, and so does the frame on which its text
+// changes (once a second): the engine window makes the new text's elements
+// and lays them out into the buffers it keeps (its digits' glyphs known).
+TEST_F(RenderAllocation, AClockAllocatesNothingEvenWhenItsTextChanges)
 {
     auto* clock = new CClockTimer(CWindow2D::kClock);
     Add(clock, 40, 40);
@@ -452,10 +452,9 @@ TEST_F(RenderAllocation, AClockAllocatesOnlyWhenItsTextChanges)
             RenderFrames(1);
             counted = count.Counted();
         }
-        if (clock->GetLastText() != before)
-            continue;
-        ++steadyFrames;
-        EXPECT_EQ(counted, 0) << "frame " << m_frame - 1 << " showing " << before.toStdString();
+        EXPECT_EQ(counted, 0) << "frame " << m_frame - 1 << " showing " << clock->GetLastText().toStdString();
+        if (clock->GetLastText() == before)
+            ++steadyFrames;
     }
     EXPECT_GT(steadyFrames, kCountedFrames / 2);
     EXPECT_FALSE(clock->GetLastText().isEmpty());
