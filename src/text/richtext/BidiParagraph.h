@@ -13,7 +13,13 @@
 // can lay them out as the zero-width characters they are.
 //
 // Both the rich text layout and the text window rows order their text
-// through this class; nothing here is shared between threads.
+// through this class; nothing here is shared between threads. A paragraph
+// can be analysed again (Analyse) into the buffers it holds, and the line
+// queries have forms that fill a caller's vector, so that a row laid out
+// again allocates nothing once its buffers have grown; the library's working
+// buffers are kept per thread. Text without right-to-left letters, Arabic
+// digits or explicit controls in a left-to-right paragraph is all at level 0
+// and is not handed to the library at all.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +37,10 @@ public:
         FirstStrong,   // the first strong character outside isolates; none: the fallback level
     };
 
+    BidiParagraph() = default;
     BidiParagraph(const char32_t* text, size_t count, Direction direction, uint8_t fallbackLevel = 0);
+    // Analyses another paragraph into this one's buffers.
+    void Analyse(const char32_t* text, size_t count, Direction direction, uint8_t fallbackLevel = 0);
 
     size_t Size() const { return m_types.size(); }
     // 0 left to right, 1 right to left.
@@ -50,11 +59,13 @@ public:
     // The levels of the line [begin, end) after rule L1 (white space and
     // isolate controls at the line end back to the paragraph level).
     std::vector<uint8_t> LineLevels(size_t begin, size_t end) const;
+    void LineLevels(size_t begin, size_t end, std::vector<uint8_t>& out) const;
     // Rule L2 on the line [begin, end): positions (from `begin`) left to right.
     std::vector<int32_t> VisualOrder(size_t begin, size_t end) const;
     // Rule L2 on a line cut into runs of one level each (logical order): the
     // run indices from left to right.
     static std::vector<int32_t> VisualOrderOfRuns(const std::vector<uint8_t>& runLevels);
+    static void VisualOrderOfRuns(const std::vector<uint8_t>& runLevels, std::vector<int32_t>& out);
 
     // The character shown in place of `c` at an odd level (the mirrored
     // parenthesis), or `c` itself.
@@ -64,6 +75,7 @@ private:
     std::vector<uint32_t> m_types;   // FriBidi character types
     std::vector<uint8_t> m_levels;
     uint8_t m_baseLevel = 0;
+    bool m_allLevelZero = true;   // every level is 0 (and so is the base level)
 };
 
 } // namespace orvia

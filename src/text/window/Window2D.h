@@ -704,6 +704,9 @@ public:
     int32_t GetVScrollShown() const { return m_nVScrollShown; }
     // The union of element boxes: index >= 0 one template, -1 all from the
     // window rectangle, -2 all from empty, -3 all with the entry edge pinned.
+    // While the scene runs, the whole-text modes are remembered by the
+    // display data's content version and layout count (a playing crawl asks
+    // for them every frame for its default rate).
     Rect32 GetTextExtents(int32_t templateIndex, Rect32* out, Rect32* lastBox = nullptr);
     Rect32 GetElementScreenRect(Rect32* out, CMyElementObj* element) const;
     void RefreshEditFrame();
@@ -1238,6 +1241,26 @@ private:
     Rect32 m_rcCanvas{};
     int32_t m_nHScrollRange = 0;
     int32_t m_nVScrollRange = 0;
+    // GetTextExtents' last whole-text answer while the scene ran, with what it
+    // was measured from.
+    struct TextExtentsMemo
+    {
+        bool valid = false;
+        int32_t mode = 0;
+        bool withLastBox = false;
+        uint64_t contentVersion = 0;
+        uint64_t layoutCount = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        int32_t kind = 0;
+        int32_t direction = 0;
+        Rect32 result{};
+        bool lastBoxSet = false;
+        Rect32 lastBox{};
+        int32_t hRange = 0;
+        int32_t vRange = 0;
+    };
+    TextExtentsMemo m_extentsMemo;
     std::array<int32_t, 4> m_anScissor{};
     bool m_bScaleToView = true;
     std::array<double, 3> m_adLastScale = {1.0, 1.0, 1.0};

@@ -7,6 +7,7 @@
 #include "gl/GLSelect.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/threads/UiThread.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/ports/SceneOutput.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
@@ -403,6 +404,27 @@ CWindow2D::Rect32 CWindow2D::GetTextExtents(int32_t templateIndex, Rect32* out, 
 {
     const int32_t width = m_rcWindow.Width();
     const int32_t height = m_rcWindow.Height();
+    // The whole text while the scene runs: the last answer holds while the
+    // elements, their layout and what the mode reads are unchanged.
+    const CMyDisplayData& data = m_wnd.DisplayData();
+    const CSceneGraph* scene = templateIndex < 0 ? GetSceneGraph() : nullptr;
+    const bool remember = scene && scene->IsRunning();
+    const int32_t direction = m_nKind == kCrawl ? m_nCrawlDirection : m_nKind == kRoll ? m_nRollDirection : 0;
+    TextExtentsMemo& memo = m_extentsMemo;
+    if (remember && memo.valid && memo.mode == templateIndex && memo.withLastBox == (lastBox != nullptr)
+        && memo.contentVersion == data.ContentVersion() && memo.layoutCount == data.LayoutCount()
+        && memo.width == width && memo.height == height && memo.kind == m_nKind && memo.direction == direction) {
+        m_nHScrollRange = memo.hRange;
+        m_nVScrollRange = memo.vRange;
+        m_wnd.SetExtents(m_nHScrollRange, m_nVScrollRange);
+        if (lastBox && memo.lastBoxSet)
+            *lastBox = memo.lastBox;
+        if (out)
+            *out = memo.result;
+        return memo.result;
+    }
+    Rect32 lastBoxFound{};
+    bool lastBoxSet = false;
     bool empty = templateIndex != -1;
     int64_t left = 0, top = 0, right = empty ? 0 : width, bottom = empty ? 0 : height;
     const bool crawl = m_nKind == kCrawl;
@@ -436,9 +458,11 @@ CWindow2D::Rect32 CWindow2D::GetTextExtents(int32_t templateIndex, Rect32* out, 
                 pushed = true;
             }
         }
-        if (pushed && lastBox)
-            *lastBox = {static_cast<int32_t>(Saturated(x0)), static_cast<int32_t>(Saturated(y0)),
-                        static_cast<int32_t>(Saturated(x1)), static_cast<int32_t>(Saturated(y1))};
+        if (pushed && lastBox) {
+            lastBoxFound = {static_cast<int32_t>(Saturated(x0)), static_cast<int32_t>(Saturated(y0)),
+                            static_cast<int32_t>(Saturated(x1)), static_cast<int32_t>(Saturated(y1))};
+            lastBoxSet = true;
+        }
     };
 
     const CMyElementOL& list = m_wnd.DisplayData().ElementList();
@@ -475,6 +499,12 @@ CWindow2D::Rect32 CWindow2D::GetTextExtents(int32_t templateIndex, Rect32* out, 
     m_nVScrollRange = static_cast<int32_t>(std::max<int64_t>(kScrollRange, Saturated(bottom - top)));
     m_nHScrollRange = static_cast<int32_t>(std::max<int64_t>(kScrollRange, Saturated(right - left)));
     m_wnd.SetExtents(m_nHScrollRange, m_nVScrollRange);
+    if (lastBoxSet)
+        *lastBox = lastBoxFound;
+    if (remember) {
+        memo = {true,  templateIndex, lastBox != nullptr, data.ContentVersion(), data.LayoutCount(), width, height,
+                m_nKind, direction, result, lastBoxSet, lastBoxFound, m_nHScrollRange, m_nVScrollRange};
+    }
     if (out)
         *out = result;
     return result;

@@ -428,10 +428,10 @@ TEST_F(RenderAllocation, ARollAllocatesNothingPerFrame)
     ExpectGlyphsDrawn();
 }
 
-// A clock draws without allocating; only the frame on which its text
-// changes (once a second) allocates, when the engine window makes the new
-// text's elements.
-TEST_F(RenderAllocation, AClockAllocatesOnlyWhenItsTextChanges)
+// A clock draws without allocating, and so does the frame on which its text
+// changes (once a second): the engine window makes the new text's elements
+// and lays them out into the buffers it keeps (its digits' glyphs known).
+TEST_F(RenderAllocation, AClockAllocatesNothingEvenWhenItsTextChanges)
 {
     auto* clock = new CClockTimer(CWindow2D::kClock);
     Add(clock, 40, 40);
@@ -452,10 +452,9 @@ TEST_F(RenderAllocation, AClockAllocatesOnlyWhenItsTextChanges)
             RenderFrames(1);
             counted = count.Counted();
         }
-        if (clock->GetLastText() != before)
-            continue;
-        ++steadyFrames;
-        EXPECT_EQ(counted, 0) << "frame " << m_frame - 1 << " showing " << before.toStdString();
+        EXPECT_EQ(counted, 0) << "frame " << m_frame - 1 << " showing " << clock->GetLastText().toStdString();
+        if (clock->GetLastText() == before)
+            ++steadyFrames;
     }
     EXPECT_GT(steadyFrames, kCountedFrames / 2);
     EXPECT_FALSE(clock->GetLastText().isEmpty());
@@ -518,14 +517,14 @@ namespace render_allocation_test {
 
 // A timer that shows hundredths changes its text on every frame: the engine
 // window rebuilds the text's elements each time, into the buffers and the
-// characters it keeps, and lays the new text out once. What a change still
-// allocates is that layout's: the bidirectional ordering of the row, the
-// shaper's runs and codes, the measurer's cache entries for a text it has
-// not shaped before and the layout's row lists, 51 or 52 a change here (a
-// change allocated 117 times before the rebuild kept its buffers).
-constexpr int64_t kLayoutAllocationsOfAChange = 52;
+// characters it keeps, and lays the new text out into the lists, placements
+// and bidirectional buffers it keeps too. A text shaped only once makes no
+// shaping cache entry, so a change allocates nothing once its glyphs are
+// known (a change allocated 117 times before the rebuild kept its buffers,
+// then 51 or 52 for its layout).
+constexpr int64_t kAllocationsOfAChange = 0;
 
-TEST_F(RenderAllocation, ATimerWhoseTextChangesEveryFrameAllocatesOnlyForItsLayout)
+TEST_F(RenderAllocation, ATimerWhoseTextChangesEveryFrameAllocatesNothing)
 {
     auto* timer = new CClockTimer(CWindow2D::kTimerUp);
     Add(timer, 40, 40);
@@ -545,8 +544,8 @@ TEST_F(RenderAllocation, ATimerWhoseTextChangesEveryFrameAllocatesOnlyForItsLayo
             counted = count.Counted();
         }
         changedFrames += timer->GetLastText() != before ? 1 : 0;
-        EXPECT_LE(counted, kLayoutAllocationsOfAChange) << "frame " << m_frame - 1 << " showing "
-                                                        << timer->GetLastText().toStdString();
+        EXPECT_EQ(counted, kAllocationsOfAChange) << "frame " << m_frame - 1 << " showing "
+                                                  << timer->GetLastText().toStdString();
     }
     EXPECT_EQ(changedFrames, kCountedFrames);
     ExpectGlyphsDrawn();

@@ -228,10 +228,42 @@ TEST_F(Engine2DShaping, LongRunsAreShapedInPiecesAndTheRunCacheIsBounded)
     const auto shaped = m.ShapeRun(longRun, face, window->DefaultFont(), window->DefaultEffects(), false);
     ASSERT_EQ(shaped.size(), longRun.size());
     EXPECT_FLOAT_EQ(shaped.back().advance, shaped.front().advance);
-    for (int i = 0; i < 9000; ++i)
-        m.ShapeRun(std::u32string(1, static_cast<char32_t>(U'A' + i)), face, window->DefaultFont(),
-                   window->DefaultEffects(), false);
+    // Each run twice: a run enters the cache the second time it is shaped.
+    for (int i = 0; i < 9000; ++i) {
+        for (int time = 0; time < 2; ++time)
+            m.ShapeRun(std::u32string(1, static_cast<char32_t>(U'A' + i)), face, window->DefaultFont(),
+                       window->DefaultEffects(), false);
+    }
+    EXPECT_GT(m.ShapedRunCount(), 0u);
     EXPECT_LE(m.ShapedRunCount(), orvia::engine2d::TextMeasurer::kMaxShapedRuns);
+}
+
+// A timer's texts are each new: shaped once, a run makes no cache entry; the
+// second time it is cached, and all three results are the same.
+TEST_F(Engine2DShaping, ARunEntersTheCacheTheSecondTimeItIsShaped)
+{
+    orvia::engine2d::TextMeasurer& m = window->DisplayData().Measurer();
+    const auto face = m.FaceFor(U'0', window->DefaultFont(), window->DefaultEffects());
+    const std::u32string text = U"12:34.56 AVAV";
+    const size_t before = m.ShapedRunCount();
+    const auto first = m.ShapeRun(text, face, window->DefaultFont(), window->DefaultEffects(), false);
+    EXPECT_EQ(m.ShapedRunCount(), before);
+    std::vector<orvia::engine2d::TextMeasurer::CharMetrics> second(3);   // filled in place, its content replaced
+    m.ShapeRun(text, face, window->DefaultFont(), window->DefaultEffects(), false, second);
+    EXPECT_EQ(m.ShapedRunCount(), before + 1);
+    const auto third = m.ShapeRun(text, face, window->DefaultFont(), window->DefaultEffects(), false);
+    ASSERT_EQ(first.size(), text.size());
+    ASSERT_EQ(second.size(), text.size());
+    ASSERT_EQ(third.size(), text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        for (const orvia::engine2d::TextMeasurer::CharMetrics* other : {&std::as_const(second)[i], &third[i]}) {
+            EXPECT_FLOAT_EQ(other->advance, first[i].advance) << i;
+            EXPECT_EQ(other->glyph, first[i].glyph) << i;
+            EXPECT_EQ(other->faceId, first[i].faceId) << i;
+            EXPECT_EQ(other->width, first[i].width) << i;
+            EXPECT_FLOAT_EQ(other->offsetX, first[i].offsetX) << i;
+        }
+    }
 }
 
 TEST_F(Engine2DShaping, HugeStoredFontHeightsAreMeasuredAtTheLargestEm)

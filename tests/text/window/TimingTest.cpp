@@ -7,6 +7,7 @@
 
 #include "gl/GLSelect.h"
 #include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementObj.h"
@@ -18,6 +19,7 @@
 #include <QString>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -63,6 +65,44 @@ TEST_F(WindowTiming, CrawlRateOf1920PixelsOver241FramesIs8)
     window.SetWindowRect({0, 0, 1920, 40});
     EXPECT_EQ(window.GetFramesForRate(8.0, 29.97f), 240);
     EXPECT_EQ(window.GetFramesForRate(7.9, 29.97f), 244);   // ceil(1920 / 7.9)
+}
+
+// While the scene plays, a crawl without a stored rate asks for its default
+// rate every frame; the text's extents are remembered by the display data's
+// content version and layout count. A text change through the window still
+// changes the rate, on the running scene as when it is stopped.
+TEST(WindowTimingOnAPlay, ATextChangeChangesTheDefaultRateWhileTheSceneRuns)
+{
+    ScopedHost host(1920);
+    auto scene = std::make_unique<CSceneGraph>(false);
+    auto* window = new CWindow2D(CWindow2D::kCrawl);
+    auto* node = new CNode(window, scene.get(), true);
+    ASSERT_GE(scene->AddLink(node, nullptr, 1, true), 0);
+    ASSERT_TRUE(node->GetActiveTransformation()->Resize(240.0f, false, true));
+    ASSERT_EQ(window->AddText(u"Crawl"), orvia::S_OK);
+    const double stoppedShort = window->GetAnimationRate(false);
+    scene->SetPlayStateWord(0x4u);
+    ASSERT_TRUE(scene->IsRunning());
+    const double shortRate = window->GetAnimationRate(false);
+    EXPECT_GT(shortRate, 0.0);
+    EXPECT_DOUBLE_EQ(shortRate, stoppedShort);
+    EXPECT_DOUBLE_EQ(window->GetAnimationRate(false), shortRate);
+
+    ASSERT_EQ(window->AddText(u" and a longer text after it"), orvia::S_OK);
+    const double longRate = window->GetAnimationRate(false);
+    EXPECT_GT(longRate, shortRate);
+    EXPECT_DOUBLE_EQ(window->GetAnimationRate(false), longRate);
+
+    // A layout alone (a new text rectangle) is measured again too.
+    const int32_t hRange = window->GetHScrollRange();
+    window->LegacyWindow().DisplayData().Layout();
+    EXPECT_DOUBLE_EQ(window->GetAnimationRate(false), longRate);
+    EXPECT_EQ(window->GetHScrollRange(), hRange);
+
+    // The remembered answer is the walk's: stopped, the walk gives the same.
+    scene->SetPlayStateWord(0u);
+    EXPECT_DOUBLE_EQ(window->GetAnimationRate(false), longRate);
+    EXPECT_EQ(window->GetHScrollRange(), hRange);
 }
 
 TEST_F(WindowTiming, RollRateUsesTheHeight)

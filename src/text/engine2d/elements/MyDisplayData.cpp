@@ -362,26 +362,35 @@ bool CMyDisplayData::RecacheChar(CMyCharObj* character)
 
 void CMyDisplayData::Layout()
 {
+    ++m_nLayoutCount;
     int32_t top = m_rcText.top;
     const bool wrap = m_bWordWrap || CPelmar2dCGWnd::M_bWordWrap.load();
-    // The free elements of every row, in list order, gathered in one pass.
-    std::unordered_map<int16_t, std::vector<CMyElementObj*>> rows;
+    // The free elements of every row, in list order, gathered in one pass
+    // into the lists kept from the last layout (their buffers reused).
+    if (m_layoutRows.size() > m_rows.size() + kLayoutRowListsKept)
+        m_layoutRows.clear();
+    for (auto& [key, list] : m_layoutRows)
+        list.clear();
     for (const auto& e : m_elements.Elements()) {
         if (e->Kind() != orvia::engine2d::kElementRowBased)
-            rows[e->Line()].push_back(e.get());
+            m_layoutRows[e->Line()].push_back(e.get());
     }
     for (size_t i = 0; i < m_rowOrder.size(); ++i) {
         CMyElementRow* row = GetRow(m_rowOrder[i]);
-        std::vector<CMyElementObj*> elements = std::move(rows[static_cast<int16_t>(row->Key())]);
+        // A reference stays valid while other keys are added.
+        std::vector<CMyElementObj*>& elements = m_layoutRows[static_cast<int16_t>(row->Key())];
         size_t breakAt = 0;
         if (wrap && WrapRow(*row, elements, breakAt)) {
             // The tail went to the new row that now follows this one.
-            rows[static_cast<int16_t>(m_rowOrder[i + 1])].assign(elements.begin() + static_cast<long>(breakAt),
-                                                                elements.end());
+            m_layoutRows[static_cast<int16_t>(m_rowOrder[i + 1])].assign(
+                elements.begin() + static_cast<long>(breakAt), elements.end());
             elements.resize(breakAt);
         }
         LayoutRow(*row, top, elements);
+        elements.clear();
     }
+    for (auto& [key, list] : m_layoutRows)
+        list.clear();   // no element pointer is kept past the layout
     for (const auto& e : m_elements.Elements()) {
         if (e->Kind() != orvia::engine2d::kElementRowBased)
             continue;
@@ -394,8 +403,8 @@ void CMyDisplayData::Layout()
 void CMyDisplayData::LayoutRow(CMyElementRow& row, int32_t& top, const std::vector<CMyElementObj*>& elements)
 {
     const int32_t width = ClampToInt32(int64_t{m_rcText.right} - m_rcText.left - row.IndentStart() - row.IndentEnd());
-    const orvia::engine2d::RowShaper::Placement placement =
-        orvia::engine2d::RowShaper::Place(*this, elements, row.TabRecords(), m_nTabSpacing);
+    orvia::engine2d::RowShaper::Placement& placement = m_placement;
+    orvia::engine2d::RowShaper::Place(*this, elements, row.TabRecords(), m_nTabSpacing, placement);
     const float pen = placement.width;
     int32_t ascent = 0;
     int32_t descent = 0;
@@ -506,6 +515,7 @@ bool CMyDisplayData::WrapRow(CMyElementRow& row, std::vector<CMyElementObj*>& el
 
 void CMyDisplayData::ApplyAutoFollow()
 {
+    ++m_nLayoutCount;
     const int32_t regions = m_elements.GetNumberOfTextRegions();
     for (int32_t r = 2; r < regions; ++r) {
         CLegacy2DElement* element = m_elements.Get2DElementForTemplate(r);

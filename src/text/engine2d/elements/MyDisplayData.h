@@ -24,12 +24,14 @@
 #include "text/engine2d/elements/MyFontEffect.h"
 #include "text/engine2d/elements/MyMapWordToObj.h"
 #include "text/engine2d/elements/MyRotationRecord.h"
+#include "text/engine2d/elements/RowShaper.h"
 #include "text/engine2d/glyphs/ROVUFontCache.h"
 #include "text/engine2d/glyphs/TextMeasurer.h"
 
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <unordered_set>
 #include <memory>
 #include <utility>
@@ -185,6 +187,9 @@ public:
     // Raised by every content change (undo and snapshots compare it).
     uint64_t ContentVersion() const { return m_nContentVersion; }
     void Touch() { ++m_nContentVersion; }
+    // Raised by every layout (Layout, ApplyAutoFollow): with the content
+    // version it tells when the elements' boxes may have moved.
+    uint64_t LayoutCount() const { return m_nLayoutCount; }
 
     // Recounts the embedded map's references from the elements.
     void RecountEmbedded();
@@ -215,10 +220,17 @@ private:
     bool m_bWordWrap = false;
     int32_t m_nEraseGeneration = 0;
     uint64_t m_nContentVersion = 0;
+    uint64_t m_nLayoutCount = 0;
     mutable uint64_t m_nSnapshotGeneration = 0;
     std::vector<std::unique_ptr<CMyElementObj>> m_deferred;
     // RecountFonts' counts per font and the font keys, kept for reuse.
     std::vector<std::pair<uint16_t, int32_t>> m_fontCounts;
     std::vector<uint16_t> m_fontKeys;
+    // Layout's element lists per row key and its row placement, kept for
+    // their buffers (a clock's new text is laid out without allocating);
+    // the lists are emptied when more keys gather than rows plus this.
+    static constexpr size_t kLayoutRowListsKept = 64;
+    std::unordered_map<int16_t, std::vector<CMyElementObj*>> m_layoutRows;
+    orvia::engine2d::RowShaper::Placement m_placement;
     std::atomic<std::shared_ptr<const CDioTlsData>> m_display;
 };

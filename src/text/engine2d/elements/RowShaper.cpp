@@ -87,21 +87,48 @@ float SegmentAnchor(const std::vector<CMyElementObj*>& elements, size_t first, i
     }
 }
 
+// The shaper's working buffers of this thread.
+struct RowShaperScratch
+{
+    std::u32string codes;                  // the row's codes for the bidirectional algorithm
+    BidiParagraph bidi;
+    std::u32string run;                    // one run's codes
+    std::vector<TextMeasurer::CharMetrics> shaped;
+    std::vector<uint8_t> levels;           // Shape's levels when the caller keeps none
+    std::vector<size_t> runStart;
+    std::vector<uint8_t> runLevels;
+    std::vector<int32_t> runOrder;
+};
+
+RowShaperScratch& RowShaperScratchOfThread()
+{
+    thread_local RowShaperScratch scratch;
+    return scratch;
+}
+
 } // namespace
 
-std::vector<uint8_t> RowShaper::Shape(CMyDisplayData& data, const std::vector<CMyElementObj*>& elements,
-                                      uint8_t* baseLevelOut)
+void RowShaper::Shape(CMyDisplayData& data, const std::vector<CMyElementObj*>& elements)
 {
+    Shape(data, elements, RowShaperScratchOfThread().levels);
+}
+
+void RowShaper::Shape(CMyDisplayData& data, const std::vector<CMyElementObj*>& elements, std::vector<uint8_t>& levels,
+                      uint8_t* baseLevelOut)
+{
+    RowShaperScratch& scratch = RowShaperScratchOfThread();
     const size_t n = elements.size();
-    std::u32string codes(n, U'\0');
+    std::u32string& codes = scratch.codes;
+    codes.resize(n);
     for (size_t i = 0; i < n; ++i)
         codes[i] = BidiCodeOf(elements[i]);
     // The row takes the direction of its first strong character; without one
     // it follows right-to-left entry. A row is one line: its end is reset.
-    const BidiParagraph bidi(codes.data(), n, BidiParagraph::Direction::FirstStrong,
-                             CPelmar2dCGWnd::M_bRightToLeft.load() ? 1 : 0);
+    BidiParagraph& bidi = scratch.bidi;
+    bidi.Analyse(codes.data(), n, BidiParagraph::Direction::FirstStrong,
+                 CPelmar2dCGWnd::M_bRightToLeft.load() ? 1 : 0);
     const uint8_t base = bidi.BaseLevel();
-    std::vector<uint8_t> levels = bidi.LineLevels(0, n);
+    bidi.LineLevels(0, n, levels);
     if (baseLevelOut)
         *baseLevelOut = base;
 
@@ -124,7 +151,8 @@ std::vector<uint8_t> RowShaper::Shape(CMyDisplayData& data, const std::vector<CM
         }
         // The run: same font key, face and level.
         const std::shared_ptr<FontFace> face = measurer.FaceFor(c->Code(), font, effects);
-        std::u32string codes(1, c->Code());
+        std::u32string& run = scratch.run;
+        run.assign(1, c->Code());
         size_t end = i + 1;
         while (end < n) {
             const CMyCharObj* d = AsChar(elements[end]);
@@ -132,11 +160,11 @@ std::vector<uint8_t> RowShaper::Shape(CMyDisplayData& data, const std::vector<CM
                 break;
             if (measurer.FaceFor(d->Code(), font, effects) != face)
                 break;
-            codes.push_back(d->Code());
+            run.push_back(d->Code());
             ++end;
         }
-        const std::vector<TextMeasurer::CharMetrics> shaped =
-            measurer.ShapeRun(codes, face, font, effects, (levels[i] & 1) != 0);
+        std::vector<TextMeasurer::CharMetrics>& shaped = scratch.shaped;
+        measurer.ShapeRun(run, face, font, effects, (levels[i] & 1) != 0, shaped);
         for (size_t k = i; k < end; ++k) {
             auto* d = static_cast<CMyCharObj*>(elements[k]);
             data.ApplyMetrics(*d, shaped[k - i], fm, levels[k]);
@@ -146,19 +174,29 @@ std::vector<uint8_t> RowShaper::Shape(CMyDisplayData& data, const std::vector<CM
         }
         i = end;
     }
-    return levels;
 }
 
 RowShaper::Placement RowShaper::Place(CMyDisplayData& data, const std::vector<CMyElementObj*>& elements,
                                       const std::vector<CRowTab>& tabs, int32_t tabSpacing)
 {
     Placement p;
+    Place(data, elements, tabs, tabSpacing, p);
+    return p;
+}
+
+void RowShaper::Place(CMyDisplayData& data, const std::vector<CMyElementObj*>& elements,
+                      const std::vector<CRowTab>& tabs, int32_t tabSpacing, Placement& p)
+{
     const size_t n = elements.size();
-    p.levels = Shape(data, elements, &p.baseLevel);
+    p.baseLevel = 0;
+    Shape(data, elements, p.levels, &p.baseLevel);
     p.pens.assign(n, 0.0f);
     // Runs of one level, in logical order, then in display order.
-    std::vector<size_t> runStart;
-    std::vector<uint8_t> runLevels;
+    RowShaperScratch& scratch = RowShaperScratchOfThread();
+    std::vector<size_t>& runStart = scratch.runStart;
+    std::vector<uint8_t>& runLevels = scratch.runLevels;
+    runStart.clear();
+    runLevels.clear();
     for (size_t i = 0; i < n; ++i) {
         if (i == 0 || p.levels[i] != p.levels[i - 1]) {
             runStart.push_back(i);
@@ -166,7 +204,9 @@ RowShaper::Placement RowShaper::Place(CMyDisplayData& data, const std::vector<CM
         }
     }
     runStart.push_back(n);
-    const std::vector<int32_t> runOrder = BidiParagraph::VisualOrderOfRuns(runLevels);
+    std::vector<int32_t>& runOrder = scratch.runOrder;
+    BidiParagraph::VisualOrderOfRuns(runLevels, runOrder);
+    p.visual.clear();
     p.visual.reserve(n);
     for (int32_t r : runOrder) {
         const size_t b = runStart[static_cast<size_t>(r)];
@@ -213,7 +253,6 @@ RowShaper::Placement RowShaper::Place(CMyDisplayData& data, const std::vector<CM
         pen += c->Advance();
     }
     p.width = pen;
-    return p;
 }
 
 } // namespace orvia::engine2d

@@ -19,7 +19,9 @@
 // Every character gets its shaped metrics (CMyCharObj::SetMetrics, with its
 // embedding level); the result gives each element's pen from the row start in
 // display order, the order itself and the row's width. Runs on the window's
-// editing thread.
+// editing thread; its working buffers are kept per thread and the placement
+// can be filled into one the caller keeps, so that a row laid out again (a
+// clock's new text) allocates nothing once they have grown.
 
 #include "text/engine2d/elements/RowTab.h"
 
@@ -45,9 +47,12 @@ public:
 
     static Placement Place(CMyDisplayData& data, const std::vector<CMyElementObj*>& elements,
                            const std::vector<CRowTab>& tabs, int32_t tabSpacing);
-    // Only measures and shapes (the advances WrapRow needs); returns the levels.
-    static std::vector<uint8_t> Shape(CMyDisplayData& data, const std::vector<CMyElementObj*>& elements,
-                                      uint8_t* baseLevel = nullptr);
+    static void Place(CMyDisplayData& data, const std::vector<CMyElementObj*>& elements,
+                      const std::vector<CRowTab>& tabs, int32_t tabSpacing, Placement& out);
+    // Only measures and shapes (the advances WrapRow needs); fills the levels.
+    static void Shape(CMyDisplayData& data, const std::vector<CMyElementObj*>& elements, std::vector<uint8_t>& levels,
+                      uint8_t* baseLevel = nullptr);
+    static void Shape(CMyDisplayData& data, const std::vector<CMyElementObj*>& elements);
 };
 
 } // namespace orvia::engine2d

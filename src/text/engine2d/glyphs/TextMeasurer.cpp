@@ -142,7 +142,8 @@ void TextMeasurer::FillGlyphBox(const std::shared_ptr<FontFace>& face, uint32_t 
     }
     c.faceId = face->Id();
     c.glyph = glyph;
-    m_faces.emplace(c.faceId, face);
+    if (m_faces.find(c.faceId) == m_faces.end())   // emplace would make a node to find out
+        m_faces.emplace(c.faceId, face);
 }
 
 std::shared_ptr<FontFace> TextMeasurer::FaceFor(char32_t code, const LOGFONTA& font, const EFFPAR& effects)
@@ -156,15 +157,16 @@ std::shared_ptr<FontFace> TextMeasurer::FaceFor(char32_t code, const LOGFONTA& f
     return face;
 }
 
-std::vector<TextMeasurer::CharMetrics> TextMeasurer::ShapePiece(const char32_t* codes, size_t count,
-                                                                const std::shared_ptr<FontFace>& face,
-                                                                const FontMetrics& metrics, bool rightToLeft)
+void TextMeasurer::ShapePiece(const char32_t* codes, size_t count, const std::shared_ptr<FontFace>& face,
+                              const FontMetrics& metrics, bool rightToLeft, std::vector<CharMetrics>& all)
 {
-    std::vector<CharMetrics> out(count);
-    for (CharMetrics& c : out)
-        c.emPixels = static_cast<float>(metrics.emPixels);
+    const size_t first = all.size();
+    CharMetrics blank;
+    blank.emPixels = static_cast<float>(metrics.emPixels);
+    all.resize(first + count, blank);
     if (!face || count == 0)
-        return out;
+        return;
+    CharMetrics* out = all.data() + first;
     hb_buffer_clear_contents(m_buffer);
     hb_buffer_add_utf32(m_buffer, reinterpret_cast<const uint32_t*>(codes), static_cast<int>(count), 0,
                         static_cast<int>(count));
@@ -179,7 +181,8 @@ std::vector<TextMeasurer::CharMetrics> TextMeasurer::ShapePiece(const char32_t* 
     const double scale = metrics.emPixels / std::max(1, face->UnitsPerEm());
     // Glyphs in logical order, grouped by cluster (HarfBuzz gives right-to-left
     // runs in visual order).
-    std::vector<unsigned int> order(glyphCount);
+    std::vector<unsigned int>& order = m_order;
+    order.resize(glyphCount);
     for (unsigned int i = 0; i < glyphCount; ++i)
         order[i] = rightToLeft ? glyphCount - 1 - i : i;
     size_t g = 0;
@@ -223,7 +226,6 @@ std::vector<TextMeasurer::CharMetrics> TextMeasurer::ShapePiece(const char32_t* 
         }
         g = end;
     }
-    return out;
 }
 
 std::vector<TextMeasurer::CharMetrics> TextMeasurer::ShapeRun(const std::u32string& codes,
@@ -231,27 +233,43 @@ std::vector<TextMeasurer::CharMetrics> TextMeasurer::ShapeRun(const std::u32stri
                                                               const LOGFONTA& font, const EFFPAR& effects,
                                                               bool rightToLeft)
 {
+    std::vector<CharMetrics> shaped;
+    ShapeRun(codes, face, font, effects, rightToLeft, shaped);
+    return shaped;
+}
+
+void TextMeasurer::ShapeRun(const std::u32string& codes, const std::shared_ptr<FontFace>& face, const LOGFONTA& font,
+                            const EFFPAR& effects, bool rightToLeft, std::vector<CharMetrics>& shaped)
+{
     const FontMetrics& metrics = Metrics(font, effects);
     const FontKey fontKey = KeyOf(font, effects);
-    std::string key(fontKey.bytes.data(), fontKey.bytes.size());
+    std::string& key = m_runKey;
+    key.assign(fontKey.bytes.data(), fontKey.bytes.size());
     const int32_t faceId = face ? face->Id() : -1;
     key.append(reinterpret_cast<const char*>(&faceId), sizeof(faceId));
     key.push_back(rightToLeft ? 'R' : 'L');
     key.append(reinterpret_cast<const char*>(codes.data()), codes.size() * sizeof(char32_t));
-    std::vector<CharMetrics> shaped;
     auto known = m_runs.find(key);
     if (known != m_runs.end()) {
-        shaped = known->second;
+        shaped.assign(known->second.begin(), known->second.end());
     } else {
+        shaped.clear();
         shaped.reserve(codes.size());
         for (size_t at = 0; at < codes.size(); at += kMaxRunLength) {
             const size_t n = std::min(kMaxRunLength, codes.size() - at);
-            std::vector<CharMetrics> piece = ShapePiece(codes.data() + at, n, face, metrics, rightToLeft);
-            shaped.insert(shaped.end(), piece.begin(), piece.end());
+            ShapePiece(codes.data() + at, n, face, metrics, rightToLeft, shaped);
         }
-        if (m_runs.size() >= kMaxShapedRuns)
-            m_runs.clear();
-        m_runs.emplace(std::move(key), shaped);
+        // Cached from the second time on; a run met once only marks its slot
+        // (a slot shared by two runs only lets one in early).
+        const uint64_t seen = std::hash<std::string_view>()(key) | 1u;
+        uint64_t& slot = m_seenRuns[seen % kSeenRunSlots];
+        if (slot == seen) {
+            if (m_runs.size() >= kMaxShapedRuns)
+                m_runs.clear();
+            m_runs.emplace(key, shaped);
+        } else {
+            slot = seen;
+        }
     }
     for (size_t i = 0; i < shaped.size(); ++i) {
         CharMetrics& c = shaped[i];
@@ -260,7 +278,6 @@ std::vector<TextMeasurer::CharMetrics> TextMeasurer::ShapeRun(const std::u32stri
         if (c.advance != 0.0f || c.faceId >= 0 || IsSpaceCode(codes[i]))
             c.advance += static_cast<float>(effects.kerning);
     }
-    return shaped;
 }
 
 std::shared_ptr<FontFace> TextMeasurer::FaceById(int32_t id) const

@@ -12,7 +12,10 @@
 // contextual forms and mark placement, left to right or right to left. A face
 // without the character hands it to a fallback face that has it. Results are
 // cached per measurer (shaped runs up to kMaxShapedRuns, then the cache starts
-// again); a measurer belongs to one engine window and is not locked.
+// again); a measurer belongs to one engine window and is not locked. A run
+// enters the cache when it is shaped the second time (a fixed table of the
+// runs seen once tells): a timer's ever new texts are shaped without making
+// cache entries that would never be used again.
 
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/effects/EFFPAR.h"
@@ -65,6 +68,8 @@ public:
     static constexpr double kMaxEmPixels = 1 << 20;
     static constexpr size_t kMaxShapedRuns = 8192;
     static constexpr size_t kMaxRunLength = 4096;
+    // Slots of the table of runs shaped once (a hash each).
+    static constexpr size_t kSeenRunSlots = 1024;
 
     // The process's cache when none is given.
     explicit TextMeasurer(CGlyphFontCache* cache = nullptr);
@@ -91,6 +96,10 @@ public:
     // the effects' kerning.
     std::vector<CharMetrics> ShapeRun(const std::u32string& codes, const std::shared_ptr<FontFace>& face,
                                       const LOGFONTA& font, const EFFPAR& effects, bool rightToLeft);
+    // The same into `out` (its buffer reused): a run shaped before allocates
+    // nothing; one not shaped before adds its cache entry.
+    void ShapeRun(const std::u32string& codes, const std::shared_ptr<FontFace>& face, const LOGFONTA& font,
+                  const EFFPAR& effects, bool rightToLeft, std::vector<CharMetrics>& out);
     size_t ShapedRunCount() const { return m_runs.size(); }
 
     CGlyphFontCache& Cache() { return *m_cache; }
@@ -126,8 +135,9 @@ private:
     // Fills the glyph box of `glyph` of `face` at the metrics' size.
     void FillGlyphBox(const std::shared_ptr<FontFace>& face, uint32_t glyph, const FontMetrics& metrics,
                       CharMetrics& c);
-    std::vector<CharMetrics> ShapePiece(const char32_t* codes, size_t count, const std::shared_ptr<FontFace>& face,
-                                        const FontMetrics& metrics, bool rightToLeft);
+    // Appends the metrics of `count` codes to `out`.
+    void ShapePiece(const char32_t* codes, size_t count, const std::shared_ptr<FontFace>& face,
+                    const FontMetrics& metrics, bool rightToLeft, std::vector<CharMetrics>& out);
 
     CGlyphFontCache* m_cache;
     std::unordered_map<FontKey, FontMetrics, FontKeyHash> m_fonts;
@@ -137,6 +147,9 @@ private:
     // space width and kerning).
     std::unordered_map<std::string, std::vector<CharMetrics>> m_runs;
     hb_buffer_t* m_buffer = nullptr;
+    std::array<uint64_t, kSeenRunSlots> m_seenRuns{};   // hashes of runs shaped once, by slot
+    std::string m_runKey;                 // ShapeRun's look-up key, kept for its buffer
+    std::vector<unsigned int> m_order;    // ShapePiece's glyphs in logical order
 };
 
 // Whether a code counts as white space for the engine (no glyph is drawn).
