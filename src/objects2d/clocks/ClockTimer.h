@@ -237,10 +237,9 @@ private:
     int32_t m_nRefreshMs = 500;
     QString m_bstrLastText;
     std::string m_lastFormattedText; // the value's text that m_bstrLastText was made from
-    // Two buffers taken in turn for the text shown (the other one may still
-    // be shared by a copy of the last text): a change writes into its own.
-    std::array<QString, 2> m_shownBuffers;
-    std::size_t m_nextShownBuffer = 0;
+    // Buffers for the text shown: a change writes into one that no copy of
+    // an earlier text still shares, so it allocates nothing.
+    std::array<QString, 3> m_shownBuffers;
     QString m_strAlarmSound;
     bool m_bAlarmIsSound = false;
     std::atomic<bool> m_bSoundPlayed{false};

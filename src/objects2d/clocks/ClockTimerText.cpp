@@ -12,6 +12,7 @@
 #include "gl/GLSelect.h"
 #include "text/ports/TextWindowView.h"
 
+#include <algorithm>
 #include <ctime>
 
 void CClockTimer::CountOutputFields(int64_t fields, int64_t numerator, int64_t denominator)
@@ -113,9 +114,25 @@ QString CClockTimer::ShownText(const std::string& formatted)
         if (static_cast<unsigned char>(byte) >= 0x80)
             return QString::fromLocal8Bit(formatted);
     }
-    QString& buffer = m_shownBuffers[m_nextShownBuffer];
-    m_nextShownBuffer = 1 - m_nextShownBuffer;
-    buffer.resize(static_cast<qsizetype>(formatted.size()));
+    // A buffer that another string still shares (the text shown last, or a
+    // copy the window keeps for a while) would be copied on write: the first
+    // one nobody shares is written in place.
+    // The first text shown gives every buffer its room at once, so that the
+    // changes on air find them ready.
+    const auto size = static_cast<qsizetype>(formatted.size());
+    for (QString& candidate : m_shownBuffers) {
+        if (candidate.isNull())
+            candidate.reserve(std::max<qsizetype>(size, 32));
+    }
+    QString* free = &m_shownBuffers[0];
+    for (QString& candidate : m_shownBuffers) {
+        if (candidate.isDetached()) {
+            free = &candidate;
+            break;
+        }
+    }
+    QString& buffer = *free;
+    buffer.resize(size);
     QChar* out = buffer.data();
     for (const char byte : formatted)
         *out++ = QChar(static_cast<char16_t>(static_cast<unsigned char>(byte)));
