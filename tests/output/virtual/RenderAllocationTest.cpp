@@ -12,6 +12,10 @@
 // the driver's). With ORVIA_ALLOC_TRACE set, each counted allocation also
 // prints its call stack on standard error, to find where it comes from.
 
+// The sanitizer builds bring their own allocator, which replacing malloc
+// here would break: the count is taken in the plain builds only.
+#ifndef ORVIA_SANITIZED
+
 #include "gl/DualGL.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/clocks/ClockTimer.h"
@@ -552,3 +556,5 @@ TEST_F(RenderAllocation, ATimerWhoseTextChangesEveryFrameAllocatesNothing)
 }
 
 } // namespace render_allocation_test
+
+#endif // ORVIA_SANITIZED
