@@ -5,6 +5,7 @@
 // the mask covers it, or only where it does not when the mask is inverted.
 
 #include "../../support/scene/SceneTestSupport.h"
+#include "../../support/scene/SolidBox.h"
 
 #include "gl/CGL.h"
 #include "gl/DualGL.h"
@@ -30,31 +31,8 @@ using orvia::CFrameBufferVirtual;
 constexpr int32_t kMaskedFrameWidth = 720;
 constexpr int32_t kMaskedFrameHeight = 486;
 
-// An opaque box of its size, at its node's position.
-class MaskTestBox : public orvia::test::TestPrimitive
-{
-public:
-    MaskTestBox(float width, float height) : TestPrimitive(orvia::ptype::Image2D), m_width(width), m_height(height) {}
-    bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override
-    {
-        Transform(state, frame ? *frame : 0, field, true, true, true, true);
-        CGL* gl = GL(ContextTypeCurrent);
-        gl->Color4f(1.0f, 0.0f, 0.0f, 1.0f);
-        gl->Begin(GL_QUADS);
-        gl->Vertex3f(0.0f, 0.0f, 0.0f);
-        gl->Vertex3f(m_width, 0.0f, 0.0f);
-        gl->Vertex3f(m_width, m_height, 0.0f);
-        gl->Vertex3f(0.0f, m_height, 0.0f);
-        gl->End();
-        return true;
-    }
 
-private:
-    float m_width;
-    float m_height;
-};
-
-CNode* PlaceMaskTestBox(CSceneGraph& scene, MaskTestBox* box, double x, double y, double z)
+CNode* PlaceMaskTestBox(CSceneGraph& scene, orvia::test::SolidBox* box, double x, double y, double z)
 {
     auto* node = new CNode(box, &scene, true);
     node->AddRef();
@@ -102,10 +80,10 @@ TEST(MaskedOutput, AMaskLetsItsLayerShowOnlyWhereItCoversOrWhereItDoesNotWhenInv
         scene.SetMaskingMode(4);
         // The box covers x 50 to 350, y 50 to 350; the mask x 100 to 200,
         // y 150 to 250.
-        auto* box = new MaskTestBox(300.0f, 300.0f);
+        auto* box = new orvia::test::SolidBox(1.0f, 0.0f, 0.0f, 300.0f, 300.0f);
         CNode* boxNode = PlaceMaskTestBox(scene, box, 50.0, 50.0, 0.0);
         box->SetRenderLayerBits(0x1);
-        auto* mask = new MaskTestBox(100.0f, 100.0f);
+        auto* mask = new orvia::test::SolidBox(1.0f, 0.0f, 0.0f, 100.0f, 100.0f);
         CNode* maskNode = PlaceMaskTestBox(scene, mask, 100.0, 150.0, -1.0);
         mask->SetRenderLayerBits(0x1);
         mask->SetMaskObject(true);

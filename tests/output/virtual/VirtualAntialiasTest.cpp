@@ -4,6 +4,7 @@
 // the new one, so the frame still shows what the scene draws.
 
 #include "../../support/scene/SceneTestSupport.h"
+#include "../../support/scene/SolidBox.h"
 #include "gl/CGL.h"
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
@@ -29,29 +30,6 @@ using orvia::CFrameBufferVirtual;
 
 constexpr int32_t kFrameWidth = 720;
 
-// An opaque green box of its size at its node's position.
-class GreenBox : public orvia::test::TestPrimitive
-{
-public:
-    GreenBox(float width, float height) : TestPrimitive(orvia::ptype::Image2D), m_width(width), m_height(height) {}
-    bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override
-    {
-        Transform(state, frame ? *frame : 0, field, true, true, true, true);
-        CGL* gl = GL(ContextTypeCurrent);
-        gl->Color4f(0.0f, 1.0f, 0.0f, 1.0f);
-        gl->Begin(GL_QUADS);
-        gl->Vertex3f(0.0f, 0.0f, 0.0f);
-        gl->Vertex3f(m_width, 0.0f, 0.0f);
-        gl->Vertex3f(m_width, m_height, 0.0f);
-        gl->Vertex3f(0.0f, m_height, 0.0f);
-        gl->End();
-        return true;
-    }
-
-private:
-    float m_width;
-    float m_height;
-};
 
 // The pixel (x, y from the bottom) of a bottom-up BGRA frame, as RGBA.
 std::array<uint8_t, 4> FramePixel(const std::vector<uint8_t>& frame, int32_t x, int32_t y)
@@ -71,7 +49,7 @@ TEST(VirtualAntialias, EachPlayDrawsOnContextsOfTheSettingAtItsStart)
     orvia::CPlayItem item(std::make_unique<CSceneGraph>(false));
     CSceneGraph& scene = *item.GetScene();
     scene.SetDefaultFrameBuffer(&output);
-    auto* node = new CNode(new GreenBox(200.0f, 100.0f), &scene, true);
+    auto* node = new CNode(new orvia::test::SolidBox(0.0f, 1.0f, 0.0f, 200.0f, 100.0f), &scene, true);
     node->AddRef();
     ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
     node->SetKeyFrame(orvia::attr::XPosition, 0, 100.0, 0, 0, nullptr, false);
@@ -133,14 +111,14 @@ TEST(VirtualAntialias, AMaskedLayerShowsOnlyUnderItsMaskAtEveryMode)
     CSceneGraph& scene = *item.GetScene();
     scene.SetDefaultFrameBuffer(&output);
     scene.SetMaskingMode(4);
-    auto* box = new GreenBox(300.0f, 300.0f);
+    auto* box = new orvia::test::SolidBox(0.0f, 1.0f, 0.0f, 300.0f, 300.0f);
     auto* boxNode = new CNode(box, &scene, true);
     boxNode->AddRef();
     ASSERT_GE(scene.AddLink(boxNode, nullptr, -1, true), 0);
     boxNode->SetKeyFrame(orvia::attr::XPosition, 0, 50.0, 0, 0, nullptr, false);
     boxNode->SetKeyFrame(orvia::attr::YPosition, 0, 50.0, 0, 0, nullptr, false);
     box->SetRenderLayerBits(0x1);
-    auto* mask = new GreenBox(100.0f, 100.0f);
+    auto* mask = new orvia::test::SolidBox(0.0f, 1.0f, 0.0f, 100.0f, 100.0f);
     auto* maskNode = new CNode(mask, &scene, true);
     maskNode->AddRef();
     ASSERT_GE(scene.AddLink(maskNode, nullptr, -1, true), 0);
