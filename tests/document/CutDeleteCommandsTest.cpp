@@ -17,6 +17,7 @@
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
 #include "scene/ports/SceneStreamSections.h"
+#include "support/AnsweringPresenter.h"
 
 #include <algorithm>
 #include <optional>
@@ -240,19 +241,6 @@ TEST_F(TransitionDeleteTest, OutsideThePlayTransitionOnlyTheActiveTransitionLeav
 // ---------------------------------------------------------------------------
 // Close
 
-class CloseAnswer : public PromptPresenter
-{
-public:
-    int32_t Present(const PromptRecord& prompt) override
-    {
-        texts.append(prompt.text);
-        return answer;
-    }
-    void Dismiss(uint64_t, int32_t) override {}
-    int32_t answer = IDNO;
-    QStringList texts;
-};
-
 class NotedDocumentOwner : public IDocumentOwner
 {
 public:
@@ -279,7 +267,7 @@ protected:
         PromptService::Instance().SetHeadless(m_wasHeadless);
         CanvasDocumentTest::TearDown();
     }
-    std::shared_ptr<CloseAnswer> m_answer = std::make_shared<CloseAnswer>();
+    std::shared_ptr<AnsweringPresenter> m_answer = std::make_shared<AnsweringPresenter>(IDNO);
     bool m_wasSuppressed = false;
     bool m_wasHeadless = false;
 };

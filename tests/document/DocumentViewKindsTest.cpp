@@ -20,6 +20,8 @@
 
 #include <QStringList>
 
+#include "support/AnsweringPresenter.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -91,19 +93,6 @@ class PlayoutFrame : public MessageFrameDefaults
 public:
     bool IsPlayoutMode() const override { return playout; }
     bool playout = false;
-};
-
-class CloseAnswers : public PromptPresenter
-{
-public:
-    int32_t Present(const PromptRecord& prompt) override
-    {
-        texts.append(prompt.text);
-        return answer;
-    }
-    void Dismiss(uint64_t, int32_t) override {}
-    int32_t answer = IDNO;
-    QStringList texts;
 };
 
 class DocumentViewKindsTest : public CanvasDocumentTest
@@ -193,7 +182,7 @@ TEST_F(DocumentViewKindsTest, AFrameClosesByThePlayoutModeAndTheSavePrompt)
 {
     PlayoutFrame mainFrame;
     ScopedService<IMessageFrame> frameService(&mainFrame);
-    auto answers = std::make_shared<CloseAnswers>();
+    auto answers = std::make_shared<AnsweringPresenter>(IDNO);
     const bool wasSuppressed = PromptService::Instance().IsSuppressed();
     const bool wasHeadless = PromptService::Instance().IsHeadless();
     PromptService::Instance().SetSuppressed(false);

@@ -28,6 +28,7 @@
 #include "scene/ports/SceneStreamSections.h"
 #include "support/TempDir.h"
 #include "support/scene/FakePropertyManager.h"
+#include "support/AnsweringPresenter.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,19 +68,6 @@ public:
     RecordChoice record;
     QStringList asked;
     std::vector<RecordDialogSetup> recordSetups;
-};
-
-class AnsweringPresenter : public PromptPresenter
-{
-public:
-    int32_t Present(const PromptRecord& prompt) override
-    {
-        texts.append(prompt.text);
-        return answer;
-    }
-    void Dismiss(uint64_t, int32_t) override {}
-    int32_t answer = IDYES;
-    QStringList texts;
 };
 
 class NotedMacros : public IMacroRecorder
@@ -168,7 +156,7 @@ protected:
     ScopedService<IPluginEvents> m_eventService{&m_events};
     ScriptedSaveDialogs m_dialogs;
     ScopedService<IDocumentDialogs> m_dialogService{&m_dialogs};
-    std::shared_ptr<AnsweringPresenter> m_presenter = std::make_shared<AnsweringPresenter>();
+    std::shared_ptr<AnsweringPresenter> m_presenter = std::make_shared<AnsweringPresenter>(IDYES);
 };
 
 TEST_F(SaveCommandsTest, AnOpenFiresEventsThreeThenFourOrFive)
