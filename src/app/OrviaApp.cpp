@@ -1,5 +1,7 @@
 #include "app/OrviaApp.h"
 
+#include "app/AutomatedClientWatch.h"
+#include "app/CanvasDocumentOwner.h"
 #include "app/MetadataRuleLibrary.h"
 #include "app/OrviaGuiApplication.h"
 #include "app/PendingSubsystem.h"
@@ -17,6 +19,7 @@
 #include "document/transitions/TransformEventsFactory.h"
 #include "mainframe/FrameBufferChannelControl.h"
 #include "mainframe/MainFrame.h"
+#include "objects2d/ports/ImageHost.h"
 #include "objects2d/spacing/SpacingAreaMemory.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/audio/AlarmSoundPlayer.h"
@@ -33,6 +36,7 @@
 #include "ui/QtPreferencePages.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/PlaybackKeyFilter.h"
+#include "ui/QtInputState.h"
 #include "ui/TouchRouter.h"
 #include "ui/accel/AcceleratorManager.h"
 #include "views/CanvasOutputs.h"
@@ -86,6 +90,7 @@ COrviaApp::COrviaApp(int& argc, char** argv)
 COrviaApp::~COrviaApp()
 {
     orvia::InstallService<COrviaApp>(nullptr);
+    m_clientWatch.reset();
     m_document.reset();
     m_accelerators.reset();
     m_qtApp.reset();

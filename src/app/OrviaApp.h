@@ -51,6 +51,8 @@ class CTransformEventsFactory;
 
 namespace orvia {
 class CAlarmSoundPlayer;
+class CAutomatedClientWatch;
+class CCanvasDocumentOwner;
 class CSpacingAreaMemory;
 class CCanvasOutputs;
 class CCanvasViewPort;
@@ -198,6 +200,15 @@ public:
     void UnloadMetadataLibrary() { m_metadata.Unload(); }
     orvia::CMetadataLibrary& Metadata() { return m_metadata; }
 
+    // ---- the automation client and the canvas document's close (OrviaAppClose.cpp) ----
+    // The controlling program names its window or its process; the program
+    // closes when that goes away. True when a process watch started.
+    void SetAutomatedClientHwnd(uint64_t window);
+    bool SetAutomatedClientProcess(int32_t pid);
+    // True once the watched client went away and the program is closing for it.
+    bool IsExitingForClient() const { return m_exitingForClient; }
+    orvia::CAutomatedClientWatch* GetClientWatch() const { return m_clientWatch.get(); }
+
     // ---- state ----
     CTimelineDoc* GetTimelineDoc() const { return m_document.get(); }
     // The canvas's current frame shared by every time view.
@@ -283,6 +294,17 @@ private:
     void ToggleFrameBufferOption();
     orvia::CommandUpdate UpdateFrameBufferOption() const;
 
+    // The canvas document as its owner closes it (OrviaAppClose.cpp).
+    void InstallDocumentOwner();
+    // Close (57602) let the document go: its windows leave it, it closes and
+    // is destroyed; the program runs on without a canvas document.
+    void CloseCanvasDocument();
+    // The document's services withdrawn, the document closed and destroyed.
+    void DestroyCanvasDocument();
+    // The watched client went away (on the user-interface thread): the
+    // program leaves automation and closes as its main window's close does.
+    void OnClientGone();
+
     // Shutdown steps (OrviaAppShutdown.cpp).
     void ShutdownSubsystems();
     void ReleaseCanvas();
@@ -358,6 +380,10 @@ private:
     // Plays down timers' alarm sounds.
     std::unique_ptr<orvia::CAlarmSoundPlayer> m_alarmSounds;
     std::unique_ptr<orvia::RemoteControlHost> m_remote;
+    // The application as the canvas document's owner (the IDocumentOwner service).
+    std::unique_ptr<orvia::CCanvasDocumentOwner> m_documentOwner;
+    // Watches the automation client's window or process.
+    std::unique_ptr<orvia::CAutomatedClientWatch> m_clientWatch;
     std::thread m_glWarmUp; // opens the process's EGL display while start-up goes on
     orvia::InstanceLock m_instanceLock;
     // The editing system's "AdvancedModeEvent", opened at start-up in the
@@ -386,6 +412,7 @@ private:
     bool m_freshProfile = false;
     bool m_automated = false;
     bool m_uiHidden = false;
+    bool m_exitingForClient = false;
     bool m_basicWindowsOnly = true;
     bool m_inShellCommand = false;
     bool m_crashHandlerInstalled = false;

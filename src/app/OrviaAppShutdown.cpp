@@ -9,6 +9,8 @@
 #include "mainframe/FrameBufferChannelControl.h"
 #include "mainframe/MainFrame.h"
 
+#include "app/AutomatedClientWatch.h"
+#include "app/CanvasDocumentOwner.h"
 #include "app/PendingSubsystem.h"
 #include "app/QtImageClipboard.h"
 #include "app/QtSceneClipboard.h"
@@ -68,6 +70,8 @@ int COrviaApp::ExitInstance()
 
 void COrviaApp::ShutdownSubsystems()
 {
+    // No watch reports its client once the shutdown runs.
+    m_clientWatch.reset();
     if (m_remote)
         orvia::GuardedCall("Remote control shutdown", [this] { m_remote->Stop(); }, kShutdownGuard);
     orvia::GuardedCall("Touch input shutdown", [] { orvia::PendingSubsystem("Touch input", "Shutdown"); },
@@ -88,16 +92,9 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::SceneSettingCatalogue>(nullptr);
     orvia::InstallService<orvia::ISurfaceTexturePool>(nullptr);
     orvia::InstallService<orvia::ISceneStreamSections>(nullptr);
-    orvia::InstallService<orvia::IUndoHost>(nullptr);
-    orvia::InstallService<orvia::IOutputChannelControl>(nullptr);
-    m_channelControl.reset();
-    orvia::InstallService<orvia::ISceneDocument>(nullptr);
-    orvia::InstallService<CTimelineDoc>(nullptr);
+    DestroyCanvasDocument();
+    m_documentOwner.reset();
     orvia::InstallService<CCurrentTime>(nullptr);
-    if (m_document) {
-        m_document->OnCloseDocument();
-        m_document.reset();
-    }
     // The document's scenes have left the metadata library.
     orvia::InstallService<orvia::IXmpRuleLibrary>(nullptr);
     m_xmpRules.reset();

@@ -4,6 +4,7 @@
 
 #include "app/OrviaApp.h"
 
+#include "app/AutomatedClientWatch.h"
 #include "app/AutomationRegistration.h"
 #include "app/MainFrameImageHost.h"
 #include "app/OpenGLReport.h"
@@ -300,6 +301,11 @@ void COrviaApp::StartPlatformServices()
 {
     orvia::PendingSubsystem("Macros", "EnableMacroEngine");
     orvia::PendingSubsystem("Automation", "InitAtlModule");
+    // The automation client's window or process, once it names one: when it
+    // goes away, the program closes on its own loop.
+    m_clientWatch = std::make_unique<orvia::CAutomatedClientWatch>([this] {
+        QMetaObject::invokeMethod(m_qtApp.get(), [this] { OnClientGone(); }, Qt::QueuedConnection);
+    });
     // The recent files are the canvas document's list, read as it is made.
 }
 
@@ -425,6 +431,8 @@ void COrviaApp::CreateCanvas()
     orvia::InstallService<CTimelineDoc>(m_document.get());
     orvia::InstallService<orvia::ISceneDocument>(m_document.get());
     orvia::InstallService<orvia::IUndoHost>(m_document.get());
+    // The document's Close asks the application to close it.
+    InstallDocumentOwner();
     // The style document's window is the properties window: it opens with
     // the canvas, and closes again when a saved profile kept it closed.
     orvia::PendingSubsystem("Style sheet", "OpenStyleDocument");

@@ -28,10 +28,9 @@
 
 bool CMainFrameWnd::OnCommand(uint32_t command)
 {
-    if (command == orvia::ui::kCmdCloseFile) {
+    // Close saves the window layouts first, then goes on to the document.
+    if (command == orvia::ui::kCmdCloseFile)
         SaveWindowLayouts();
-        return false;
-    }
     // Exit closes the window as its close box does (the program's close
     // sequence follows).
     if (command == orvia::ui::kCmdAppExit) {

@@ -55,6 +55,7 @@ class CPrimitive;
 class CSceneGraph;
 class CTimelineDoc;
 class CUndoEvent;
+class CWindow2D;
 class QScrollBar;
 
 namespace orvia {
@@ -434,6 +435,12 @@ public:
     void ReleaseContext() override { ReleaseContext(true); }
     // The canvas child window's title marks a modified message.
     void OnModifiedChanged(bool modified) override;
+    // The focus window is the view or the frame it sits in.
+    bool HasKeyboardFocus() const override;
+    // The Delete key pressed in the view (MfcglViewDeleteKey.cpp): in the
+    // selected text window it deletes there; otherwise it moves nothing and
+    // the selection is announced again. Always taken (false without a document).
+    bool OnDeleteKey() override;
 
     // ---- ITextWindowView ----
     void Invalidate() override;
@@ -472,6 +479,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void DeleteKeyInTextWindow(CWindow2D& window);
     // The buffer is drawing for itself (its play or canvas playback).
     bool IsFrameBufferBusy() const;
     void InvalidateWhole();

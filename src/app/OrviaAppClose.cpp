@@ -1,0 +1,91 @@
+// The canvas document's close while the program runs (its Close command,
+// through the application as the document's owner), and the program's close
+// when its automation client went away.
+
+#include "app/OrviaApp.h"
+
+#include "app/AutomatedClientWatch.h"
+#include "app/CanvasDocumentOwner.h"
+#include "app/OrviaGuiApplication.h"
+#include "document/TimelineDoc.h"
+#include "document/undo/UndoHost.h"
+#include "mainframe/FrameBufferChannelControl.h"
+#include "mainframe/MainFrame.h"
+#include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/ports/SceneDocument.h"
+#include "ui/MainFrameWnd.h"
+
+#include <QMdiSubWindow>
+#include <QMetaObject>
+
+void COrviaApp::InstallDocumentOwner()
+{
+    orvia::CCanvasDocumentOwner::Hooks hooks;
+    hooks.current = [this] { return m_document.get(); };
+    hooks.exitingForClient = [this] { return m_exitingForClient; };
+    hooks.close = [this] { CloseCanvasDocument(); };
+    m_documentOwner = std::make_unique<orvia::CCanvasDocumentOwner>(std::move(hooks));
+    orvia::InstallService<orvia::IDocumentOwner>(m_documentOwner.get());
+}
+
+void COrviaApp::CloseCanvasDocument()
+{
+    if (!m_document)
+        return;
+    const std::string title = m_document->GetMessageFile().toStdString();
+    // The canvas view and the properties window leave the document; the
+    // canvas frame is hidden (the main window keeps it until it goes).
+    DetachCanvasView();
+    if (m_mainFrame) {
+        if (QMdiSubWindow* frame = m_mainFrame->GetCanvasFrame())
+            frame->hide();
+    }
+    m_canvasView = nullptr;
+    delete m_propertiesFrame;
+    m_propertiesFrame = nullptr;
+    DestroyCanvasDocument();
+    CLogger::Instance().Log(3, "Main", "Canvas document \"%s\" closed", title.c_str());
+}
+
+void COrviaApp::DestroyCanvasDocument()
+{
+    orvia::InstallService<orvia::IDocumentOwner>(nullptr);
+    orvia::InstallService<orvia::IUndoHost>(nullptr);
+    orvia::InstallService<orvia::IOutputChannelControl>(nullptr);
+    m_channelControl.reset();
+    orvia::InstallService<orvia::ISceneDocument>(nullptr);
+    orvia::InstallService<CTimelineDoc>(nullptr);
+    if (m_document) {
+        m_document->OnCloseDocument();
+        m_document.reset();
+    }
+}
+
+void COrviaApp::SetAutomatedClientHwnd(uint64_t window)
+{
+    if (m_clientWatch)
+        m_clientWatch->SetAutomatedClientHwnd(window);
+}
+
+bool COrviaApp::SetAutomatedClientProcess(int32_t pid)
+{
+    return m_clientWatch && m_clientWatch->SetAutomatedClientProcess(pid);
+}
+
+void COrviaApp::OnClientGone()
+{
+    if (m_exitingForClient)
+        return;
+    // The program is no longer hidden for automation, and the operator now
+    // controls it: it closes as its main window's close does.
+    m_uiHidden = false;
+    m_exitingForClient = true;
+    if (m_frameCore)
+        m_frameCore->SetAutomated(false);
+    CLogger::Instance().Log(3, "Plugin", "Released from automation: closing");
+    if (m_mainFrame)
+        m_mainFrame->close();
+    if (m_qtApp)
+        m_qtApp->quit();
+}

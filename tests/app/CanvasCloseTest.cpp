@@ -1,0 +1,103 @@
+// The canvas document's Close (57602) in the running program: the document
+// is closed by the application after the command that asked has returned,
+// the program runs on without it and shuts down cleanly; with windows the
+// canvas view leaves it and its frame is hidden, and the main window's
+// commands no longer reach it.
+
+#include "app/OrviaApp.h"
+
+#include "document/DocumentCommands.h"
+#include "document/TimelineDoc.h"
+#include "document/ports/DocumentOwner.h"
+#include "platform/gl/EglContext.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/ports/SceneDocument.h"
+#include "ui/MainFrameWnd.h"
+#include "views/MfcglView.h"
+
+#include "support/LogCapture.h"
+
+#include <QCoreApplication>
+#include <QMdiSubWindow>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+TEST(OrviaAppCanvasClose, CloseLetsTheCommandReturnThenTheProgramClosesTheCanvasAndRunsOn)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    static int argc = 2;
+    static char name[] = "orvia";
+    static char headless[] = "--headless";
+    static char* argv[] = {name, headless, nullptr};
+    orvia::test::LogCapture log;
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    CTimelineDoc* document = app.GetTimelineDoc();
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(orvia::Service<orvia::IDocumentOwner>(), nullptr) << "the application owns the canvas document";
+
+    // The document's own command: nothing changed, so no prompt; the
+    // document is still there while its handler runs and returns.
+    EXPECT_TRUE(document->OnCommand(orvia::cmd::kFileClose));
+    EXPECT_EQ(app.GetTimelineDoc(), document);
+    // A second Close before the loop turns closes once.
+    EXPECT_TRUE(document->OnCommand(orvia::cmd::kFileClose));
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app.GetTimelineDoc(), nullptr);
+    EXPECT_EQ(orvia::Service<CTimelineDoc>(), nullptr);
+    EXPECT_EQ(orvia::Service<orvia::ISceneDocument>(), nullptr);
+    EXPECT_EQ(orvia::Service<orvia::IDocumentOwner>(), nullptr);
+    EXPECT_EQ(log.Count("Main", "closed"), 1u);
+
+    // The program shuts down without a canvas document, and records the clean exit.
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(log.Count("Main", "Clean exit recorded"), 1u);
+}
+
+TEST(OrviaAppCanvasCloseWindows, TheCanvasViewLeavesTheClosedDocumentAndItsFrameIsHidden)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    static int argc = 1;
+    static char name[] = "orvia";
+    static char* argv[] = {name, nullptr};
+    orvia::test::LogCapture log;
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    CMainFrameWnd* window = app.GetMainWindow();
+    ASSERT_NE(window, nullptr);
+    CMfcglView* view = app.GetCanvasView();
+    if (!view) {
+        EXPECT_EQ(orvia::EglContext::Root(), nullptr) << "only without OpenGL is there no canvas view";
+        app.ExitInstance();
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    }
+    ASSERT_NE(app.GetPropertiesFrame(), nullptr);
+    constexpr uint32_t kUndo = 57643;
+
+    // File > Close from the main window reaches the canvas document.
+    EXPECT_TRUE(window->OnCommand(orvia::cmd::kFileClose));
+    ASSERT_NE(app.GetTimelineDoc(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app.GetTimelineDoc(), nullptr);
+    EXPECT_EQ(view->GetDocument(), nullptr) << "the view left the document";
+    EXPECT_EQ(app.GetCanvasView(), nullptr);
+    ASSERT_NE(window->GetCanvasFrame(), nullptr);
+    EXPECT_TRUE(window->GetCanvasFrame()->isHidden());
+    EXPECT_EQ(app.GetPropertiesFrame(), nullptr) << "the properties window showed the closed document";
+    // The document's commands have nobody to go to now.
+    EXPECT_FALSE(window->OnCommand(kUndo));
+    EXPECT_FALSE(window->OnCommand(orvia::cmd::kFileClose));
+
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(log.Count("Main", "Clean exit recorded"), 1u);
+}
+
+} // namespace
