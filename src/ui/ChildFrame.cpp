@@ -1,6 +1,9 @@
 #include "ui/ChildFrame.h"
 
+#include "document/CurrentTime.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/ports/MacroRecording.h"
 #include "views/MfcglView.h"
 
 #include <QAction>
@@ -15,6 +18,22 @@ namespace {
 
 const QString kStateKey = QStringLiteral("ChildToolBar");
 const QString kStateValue = QStringLiteral("State");
+
+// The transport steps: frames moved (0: one second of frames) and the
+// step's name in a recorded macro.
+struct TransportStep
+{
+    uint32_t command;
+    int32_t frames;
+    const char* scriptName;
+};
+
+constexpr std::array<TransportStep, 4> kTransportSteps = {{
+    {CChildFrame::kCmdNextFrame, 1, "FrameForward"},
+    {CChildFrame::kCmdPreviousFrame, -1, "FrameReverse"},
+    {CChildFrame::kCmdFastForward, 0, "FastForward"},
+    {CChildFrame::kCmdFastReverse, 0, "FastReverse"},
+}};
 
 struct TransportButton
 {
@@ -44,7 +63,10 @@ CChildFrame::CChildFrame(CMfcglView* view, QWidget* parent) : QMainWindow(parent
         QAction* action = m_transport->addAction(QString::fromLatin1(button.text));
         action->setData(button.command);
         const uint32_t command = button.command;
-        connect(action, &QAction::triggered, this, [this, command] { ForwardToView(command); });
+        connect(action, &QAction::triggered, this, [this, command] {
+            if (!StepTransport(command))
+                ForwardToView(command);
+        });
     }
 
     m_messageNumber = MakeBar(kBarMessageNumber, QStringLiteral("Message Number"));
@@ -114,8 +136,32 @@ void CChildFrame::ForwardToView(uint32_t command)
         m_view->OnCommand(command);
 }
 
+bool CChildFrame::StepTransport(uint32_t command)
+{
+    const TransportStep* step = nullptr;
+    for (const TransportStep& candidate : kTransportSteps) {
+        if (candidate.command == command)
+            step = &candidate;
+    }
+    if (!step)
+        return false;
+    if (CCurrentTime* time = orvia::Service<CCurrentTime>()) {
+        // One second of frames: the rate plus a half, cut to a whole number.
+        const int32_t second = static_cast<int32_t>(time->GetFramesPerSecond() + 0.5f);
+        const bool forward = command == kCmdNextFrame || command == kCmdFastForward;
+        const int32_t frames = step->frames != 0 ? step->frames : (forward ? second : -second);
+        const int32_t frame = time->GetCurrentFrame() + frames;
+        time->SetAnimationLength(nullptr, frame < 0 ? 0 : frame, false, nullptr);
+    }
+    orvia::RecordMacroLine(
+        QStringLiteral("ActiveCanvas.Selection.Execute(\"%1\")\r\n").arg(QLatin1String(step->scriptName)));
+    return true;
+}
+
 bool CChildFrame::OnCommand(uint32_t command)
 {
+    if (StepTransport(command))
+        return true;
     QToolBar* bar = GetBar(command);
     if (!bar)
         return false;

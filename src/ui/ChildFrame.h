@@ -10,8 +10,11 @@
 // and 33075 show or hide them; their shown state is saved under
 // "ChildToolBar" and restored when the frame is made.
 //
-// The bars' buttons go to the canvas view as commands. User-interface thread
-// only.
+// The transport bar's steps ("Fast forward" and "Fast reverse" a second,
+// "Next frame" and "Previous frame" a frame) are the frame's own: the
+// canvas's current frame moves (never below frame 0) and the step is
+// recorded into a macro being recorded. The bars' other buttons go to the
+// canvas view as commands. User-interface thread only.
 
 #include <QMainWindow>
 
@@ -33,6 +36,10 @@ public:
     // ---- bar commands ----
     static constexpr uint32_t kCmdResetView = 1661;
     static constexpr uint32_t kCmdPlayEffectToAir = 2036;
+    static constexpr uint32_t kCmdNextFrame = 32906;
+    static constexpr uint32_t kCmdFastForward = 32907;
+    static constexpr uint32_t kCmdFastReverse = 32911;
+    static constexpr uint32_t kCmdPreviousFrame = 32912;
 
     // Takes the view as its central widget (the frame owns it from now on).
     explicit CChildFrame(CMfcglView* view, QWidget* parent = nullptr);
@@ -43,7 +50,8 @@ public:
     QToolBar* GetBar(uint32_t id) const;
     QLineEdit* MessageNumberField() const { return m_numberField; }
 
-    // The show/hide commands of the four bars; false for another command.
+    // The show/hide commands of the four bars and the transport steps; false
+    // for another command.
     bool OnCommand(uint32_t command);
     // The update handler of a show/hide command: checked while the bar
     // shows; none for another command.
@@ -71,6 +79,8 @@ protected:
 private:
     QToolBar* MakeBar(uint32_t id, const QString& title);
     void ForwardToView(uint32_t command);
+    // A transport step: true when the command is one.
+    bool StepTransport(uint32_t command);
 
     CMfcglView* m_view;
     QToolBar* m_transport = nullptr;

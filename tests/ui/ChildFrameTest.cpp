@@ -4,7 +4,10 @@
 
 #include "ui/ChildFrame.h"
 
+#include "document/CurrentTime.h"
 #include "mainframe/MainFrame.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/ports/MacroRecording.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "ui/MainFrameWnd.h"
@@ -120,6 +123,65 @@ TEST_F(ChildFrameTest, TransportButtonsGoToTheCanvasView)
     transport->actions().back()->trigger();
     EXPECT_EQ(window->GetCanvasView()->GetLastCommand(), 32908u);
     EXPECT_EQ(window->GetChildFrame()->MessageNumberField()->height(), 22);
+}
+
+// A macro being recorded: the lines in order.
+class RecordedTransportLines : public orvia::IMacroRecorder
+{
+public:
+    bool IsRecording() const override { return true; }
+    void RecordLine(const QString& line) override { lines.push_back(line); }
+    std::vector<QString> lines;
+};
+
+TEST_F(ChildFrameTest, TransportStepsMoveTheCanvasFrameAndAreRecorded)
+{
+    CCurrentTime time;
+    time.SetFramesPerSecond(29.97f);
+    orvia::ScopedService<CCurrentTime> timeService(&time);
+    RecordedTransportLines macro;
+    orvia::ScopedService<orvia::IMacroRecorder> macroService(&macro);
+    auto window = MakeWindow();
+    QToolBar* transport = window->GetChildFrame()->GetBar(CChildFrame::kBarTransport);
+    const auto button = [&](uint32_t command) {
+        for (QAction* action : transport->actions()) {
+            if (action->data().toUInt() == command)
+                return action;
+        }
+        return static_cast<QAction*>(nullptr);
+    };
+    ASSERT_TRUE(time.SetAnimationLength(nullptr, 10, false, nullptr));
+
+    struct Step
+    {
+        const char* what;
+        uint32_t command;
+        bool fromButton;
+        int32_t frame;
+        const char* line;
+    };
+    const Step steps[] = {
+        {"a second back from 10 stops at 0", CChildFrame::kCmdFastReverse, true, 0, "FastReverse"},
+        {"a second forward at 29.97 is 30 frames", CChildFrame::kCmdFastForward, false, 30, "FastForward"},
+        {"a frame forward", CChildFrame::kCmdNextFrame, true, 31, "FrameForward"},
+        {"a frame back", CChildFrame::kCmdPreviousFrame, false, 30, "FrameReverse"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.fromButton) {
+            QAction* action = button(step.command);
+            ASSERT_NE(action, nullptr);
+            action->trigger();
+        } else {
+            EXPECT_TRUE(window->OnCommand(step.command)) << "reached from the main window";
+        }
+        EXPECT_EQ(time.GetCurrentFrame(), step.frame);
+        ASSERT_FALSE(macro.lines.empty());
+        EXPECT_EQ(macro.lines.back(),
+                  QStringLiteral("ActiveCanvas.Selection.Execute(\"%1\")\r\n").arg(QLatin1String(step.line)));
+    }
+    EXPECT_EQ(macro.lines.size(), 4u);
+    EXPECT_EQ(window->GetCanvasView()->GetLastCommand(), 0u) << "the steps are the frame's, not the view's";
 }
 
 } // namespace
