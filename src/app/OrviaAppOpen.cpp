@@ -58,15 +58,23 @@ COrviaApp::OpenResult COrviaApp::OpenFileByType(const QString& path, bool quiet)
     const orvia::FileKind kind = orvia::FileKindOf(path);
     CLogger::Instance().Log(3, "Main", "Opening %s as %s", path.toUtf8().constData(), orvia::FileKindName(kind));
     const OpenResult handled = IsUnattendedOpen() ? OpenResult::Handled : OpenResult::Nothing;
+    // Messages, keyframe files and node files go into the canvas document,
+    // which its Close may have closed.
+    const bool intoCanvas = kind == orvia::FileKind::Message || kind == orvia::FileKind::Keyframes ||
+                            kind == orvia::FileKind::NodeFile;
+    if (intoCanvas && !m_document) {
+        CLogger::Instance().Log(7, "Main", "No canvas document is open: %s is not opened", path.toUtf8().constData());
+        return OpenResult::Nothing;
+    }
     switch (kind) {
     case orvia::FileKind::Message:
         return OpenMessageByName(path, quiet);
     case orvia::FileKind::Keyframes:
-        if (!m_document || !m_document->OpenTimelineFile(path))
+        if (!m_document->OpenTimelineFile(path))
             return OpenResult::Nothing;
         return handled;
     case orvia::FileKind::NodeFile:
-        if (!m_document || !m_document->ImportNodeFile(path))
+        if (!m_document->ImportNodeFile(path))
             return OpenResult::Nothing;
         return handled;
     case orvia::FileKind::Html:
@@ -81,8 +89,10 @@ COrviaApp::OpenResult COrviaApp::OpenFileByType(const QString& path, bool quiet)
 
 COrviaApp::OpenResult COrviaApp::OpenMessageByName(const QString& path, bool quiet)
 {
-    if (!m_document)
+    if (!m_document) {
+        CLogger::Instance().Log(7, "Main", "No canvas document is open: %s is not opened", path.toUtf8().constData());
         return OpenResult::Nothing;
+    }
     const bool wasSuppressed = orvia::PromptService::Instance().IsSuppressed();
     if (quiet)
         orvia::PromptService::Instance().SetSuppressed(true);

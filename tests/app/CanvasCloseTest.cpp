@@ -54,6 +54,13 @@ TEST(OrviaAppCanvasClose, CloseLetsTheCommandReturnThenTheProgramClosesTheCanvas
     EXPECT_EQ(orvia::Service<orvia::IDocumentOwner>(), nullptr);
     EXPECT_EQ(log.Count("Main", "closed"), 1u);
 
+    // What opens into the canvas says that there is none.
+    for (const char* file : {"/tmp/00000007.orv", "/tmp/intro.kyf", "/tmp/logo.orn"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(app.OpenDocumentFileW(QString::fromLatin1(file), false), COrviaApp::OpenResult::Nothing);
+        EXPECT_EQ(log.Count("Main", std::string("No canvas document is open: ") + file + " is not opened"), 1u);
+    }
+
     // The program shuts down without a canvas document, and records the clean exit.
     EXPECT_EQ(app.ExitInstance(), 0);
     EXPECT_EQ(log.Count("Main", "Clean exit recorded"), 1u);

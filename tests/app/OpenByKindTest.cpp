@@ -146,4 +146,46 @@ TEST(OrviaAppOpenByKind, EachKindGoesToItsOwnerAndEveryOpenEndsInTheDispatcher)
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
+// The kinds whose subsystems are not built each say so in one log line and
+// open nothing; a page that mirrors no message waits for the HTML browser.
+TEST(OrviaAppOpenPendingKinds, EveryKindWithoutItsSubsystemLogsOneLineAndOpensNothing)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    static int argc = 2;
+    static char name[] = "orvia";
+    static char headless[] = "--headless";
+    static char* argv[] = {name, headless, nullptr};
+    orvia::test::TempDir dir;
+    orvia::test::LogCapture log;
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    const struct
+    {
+        const char* file;
+        const char* line;
+    } rows[] = {
+        {"show.ply", "playlist is not built yet: OpenFileByType does nothing"},
+        {"show.cpl", "playlist is not built yet: OpenFileByType does nothing"},
+        {"clips.ccf", "clip control file is not built yet: OpenFileByType does nothing"},
+        {"studio.fbx", "FBX scene is not built yet: OpenFileByType does nothing"},
+        {"studio.dae", "COLLADA scene is not built yet: OpenFileByType does nothing"},
+        {"intro.swf", "Flash file is not built yet: OpenFileByType does nothing"},
+        {"open.omx", "macro file is not built yet: OpenFileByType does nothing"},
+        {"areas.saf", "safe-title file is not built yet: OpenFileByType does nothing"},
+        {"studio.orp", "user profile is not built yet: OpenFileByType does nothing"},
+        {"studio.reg", "user profile is not built yet: OpenFileByType does nothing"},
+        {"squeezeback.ini", "squeezeback settings is not built yet: OpenFileByType does nothing"},
+        {"page.htm", "HTML browser is not built yet: OpenFileByType does nothing"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const std::string path = dir.file(row.file);
+        std::ofstream(path, std::ios::binary) << "x";
+        const size_t before = log.Count("Main", row.line);
+        EXPECT_EQ(app.OpenDocumentFileW(QString::fromStdString(path), false), COrviaApp::OpenResult::Nothing);
+        EXPECT_EQ(log.Count("Main", row.line), before + 1);
+    }
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
 } // namespace
