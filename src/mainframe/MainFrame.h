@@ -222,8 +222,12 @@ public:
     // Load (true) or store (false); true only when loading found the "Basic Windows" subkey.
     bool SerializePreferences(bool load);
     // "Modify preferences": the preference pages over the store; 0 when they
-    // closed with OK (the store is then written and the remote interface
-    // takes the message folder again), 1 when cancelled or not built.
+    // closed with OK (the store is then written), 1 when cancelled or not
+    // built. The output windows' places are kept before the pages run;
+    // after them, however they closed, the outputs take "DISPLAY ALL FB"
+    // and "CLONE PREVIEW", the canvas frame its effects list (when the
+    // effects folder moved) and title, and the remote interface the
+    // message folder.
     int32_t ModifyPreferences();
     void SavePreferences() { SerializePreferences(false); }
     const CS& GetCanvasStandard() const { return m_canvasStandard; }
@@ -546,6 +550,8 @@ private:
 
     // Transfer steps (MainFrameTransfer.cpp).
     void WaitForSceneEnd(CSceneGraph* scene, CFrameBuffer& buffer, int64_t framesBefore);
+    // Read-next in LIVE mode: the scene on air is played out and waited for.
+    void WaitForScenePlayedOut(CFrameBuffer& buffer, CSceneGraph& scene);
     void LogEvent24Ignored(int32_t number);
 
     std::unique_ptr<CPreferences> m_preferences;

@@ -17,6 +17,8 @@
 #include "mainframe/ports/CanvasView.h"
 #include "mainframe/ports/MessageKindReader.h"
 #include "mainframe/ports/OutputControl.h"
+#include "mainframe/ports/PlaylistWindow.h"
+#include "output/FrameBufferManager.h"
 #include "output/FrameBuffer.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
@@ -159,6 +161,9 @@ int32_t CMainFrame::OpenMessageFile(QString& path, int32_t& number, int32_t mode
     bool append = false;
     bool autoAdvance = true;
     DecideAppend(buffer, hasOverlay, &append, &autoAdvance);
+    IPlaylistWindow* playlist = Service<IPlaylistWindow>();
+    if (playlist && buffer)
+        playlist->ClearTakeStatus(buffer->GetNumber());
     m_readMarker = 0;
     m_templateDataName.clear();
     m_baseMessagePath.clear();
@@ -373,7 +378,16 @@ void CMainFrame::FinishRead(const QString& fullPath, int32_t& number, bool numbe
         View().DrawNow();
     }
     m_readMarker = 0;
-    View().TakeFocus();
+    IPlaylistWindow* playlist = Service<IPlaylistWindow>();
+    if (playlist && playlist->HasPreviewFlags() && buffer && document) {
+        // The playlist previews what it reads: the manager checks the
+        // message can go to the buffer's preview output (it reports why not).
+        if (IFrameBufferManager* manager = document->GetFrameBufferMgr())
+            manager->CanPreviewMessage(*buffer);
+    }
+    // A playlist executing a line keeps the focus where the operator has it.
+    if (!playlist || !playlist->IsExecutingLine())
+        View().TakeFocus();
 }
 
 // ---- the canvas read ----
@@ -418,9 +432,13 @@ int32_t CMainFrame::StartMessageRead(QString& path, int32_t number, bool postRea
         path = QStringLiteral("Untitled");
     }
     view.SetLive(wasLive);
-    view.TakeFocus();
-    if (!wasLive)
-        view.DrawNow();
+    const IPlaylistWindow* playlist = Service<IPlaylistWindow>();
+    if (!playlist || !playlist->IsExecutingLine()) {
+        view.ActivateFrame();
+        view.TakeFocus();
+        if (!wasLive)
+            view.DrawNow();
+    }
     m_readMarker = 0;
     // The buffer announces its canvas item: the selection goes back to the
     // canvas, so that the next take plays the message read rather than

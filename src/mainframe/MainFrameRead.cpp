@@ -10,6 +10,7 @@
 #include "mainframe/RemoteMessageName.h"
 #include "mainframe/ports/CanvasView.h"
 #include "mainframe/ports/OutputControl.h"
+#include "mainframe/ports/PlaylistWindow.h"
 #include "mainframe/ports/RemoteControl.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
@@ -138,6 +139,9 @@ int32_t CMainFrame::OnFrameBufferRead(CReadRequest* request)
             else
                 result = OnReadMessagePath(MessageNumberFromPath(path), path);
         }
+        // The playlist's executor waits for the outcome of its read.
+        if (IPlaylistWindow* playlist = Service<IPlaylistWindow>())
+            playlist->SetLastReadResult(result != 0 ? 1 : 0);
         request->SignalCompletion();
     }
     return result;
@@ -224,6 +228,29 @@ bool CMainFrame::MessageFolderLists(const QString& path, int32_t number) const
     return std::binary_search(m_folderListing->begin(), m_folderListing->end(), name);
 }
 
+// The scene on air (the canvas shown LIVE on the output) is played out and
+// finishes before the next message is read: the wait serves messages in
+// 16 ms steps and ends when the scene has gone or stopped running, or the
+// playlist signals "StopPlayList".
+void CMainFrame::WaitForScenePlayedOut(CFrameBuffer& buffer, CSceneGraph& scene)
+{
+    m_readNextBusy = true;
+    const std::shared_ptr<LivenessToken> alive = scene.GetLivenessToken();
+    if (!Output().PlayOut(buffer))
+        CLogger::Instance().Log(3, "Main", "FB%d Read-Next: the scene on air did not play out", buffer.GetNumber());
+    WaitPumping(
+        [&] {
+            const IPlaylistWindow* playlist = Service<IPlaylistWindow>();
+            if (playlist && playlist->IsStopSignalled())
+                return true;
+            bool running = false;
+            alive->Access([&] { running = scene.IsRunning(false, true); });
+            return !running;
+        },
+        kInfinite, 16);
+    m_readNextBusy = false;
+}
+
 int32_t CMainFrame::ReadNextMessage(uint32_t wParam, const std::optional<QString>& path)
 {
     const bool documentNumber = wParam == 0xFFFFFFFFu;
@@ -236,13 +263,8 @@ int32_t CMainFrame::ReadNextMessage(uint32_t wParam, const std::optional<QString
         m_nextPlay.store(0);
         CFrameBuffer* buffer = CurrentFrameBuffer();
         CSceneGraph* scene = buffer ? buffer->GetScene() : nullptr;
-        if (scene && IOutputControl::IsPlayingKind(Output().GetOutputKind(*buffer)) && View().IsLive()) {
-            // The scene on air finishes before the next one is read.
-            m_readNextBusy = true;
-            const std::shared_ptr<LivenessToken> alive = scene->GetLivenessToken();
-            WaitPumping([&] { return !alive->IsAlive() || !scene->IsRunning(false, true); }, kInfinite, 16);
-            m_readNextBusy = false;
-        }
+        if (scene && IOutputControl::IsPlayingKind(Output().GetOutputKind(*buffer)) && View().IsLive())
+            WaitForScenePlayedOut(*buffer, *scene);
     }
     int32_t number = documentNumber ? -1 : static_cast<int32_t>(wParam & ~kPreviousBit);
     if (!documentNumber && number == 0)

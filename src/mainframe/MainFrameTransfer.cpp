@@ -9,8 +9,10 @@
 #include "mainframe/MessageFileKind.h"
 #include "mainframe/ReadRequest.h"
 #include "mainframe/ReadUpdateRequest.h"
+#include "mainframe/ports/AudioHardware.h"
 #include "mainframe/ports/CanvasView.h"
 #include "mainframe/ports/OutputControl.h"
+#include "mainframe/ports/PlaylistWindow.h"
 #include "mainframe/ports/RemoteControl.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
@@ -83,6 +85,7 @@ int32_t CMainFrame::OnTransfer(intptr_t lParam)
     m_remoteBusy.store(true);
     ICanvasView& view = View();
     view.SetCurrentFrame(0);
+    view.ActivateFrame();
     CPlayItem* item = buffer->GetCanvasSceneManager() ? buffer->GetCanvasSceneManager()->GetCurrentItem() : nullptr;
     const QString file = item ? item->GetFileName() : QString();
     CLogger::Instance().Log(1, "Automation", "FB%d Transfer: %s (%s\\%s)", buffer->GetNumber(), file.toUtf8().constData(),
@@ -110,6 +113,12 @@ int32_t CMainFrame::OnPlay(CReadRequest* request)
         if (request)
             request->SignalCompletion();
     };
+    // A play request (refused or not) ends the playlist's wait for its read.
+    const auto played = [&release] {
+        if (IPlaylistWindow* playlist = Service<IPlaylistWindow>())
+            playlist->SetLastReadResult(0);
+        release();
+    };
     if (IsModalPromptOpen()) {
         release();
         return 0;
@@ -117,12 +126,12 @@ int32_t CMainFrame::OnPlay(CReadRequest* request)
     if (number >= 11 && number <= 30) {
         // Squeezeback effects run on the control panel, which this program does not have.
         CLogger::Instance().Log(1, "Main", "Squeezeback Effect %d NOT EXECUTED!", number);
-        release();
+        played();
         return 0;
     }
     if (number == 0) {
         const int32_t result = View().StartPlay() ? 1 : 0;
-        release();
+        played();
         return result;
     }
     CTimelineDoc* document = Document();
@@ -133,7 +142,7 @@ int32_t CMainFrame::OnPlay(CReadRequest* request)
         CLogger::Instance().Log(7, "Automation", "PLAY ABORTED; FB not present or set for preview");
         release();
         if (buffer)
-            buffer->GetPlayingEvent().Set();
+            buffer->SetPlayEvents(true);
         return 0;
     }
     if (request && !request->HasCompletion() && document && number != document->GetFrameBufferNumber()) {
@@ -147,17 +156,24 @@ int32_t CMainFrame::OnPlay(CReadRequest* request)
         Output().PlayWithEffects(*buffer, request ? request->playlistLine : nullptr)) {
         result = 1;
     }
-    release();
+    played();
     return result;
 }
 
 int32_t CMainFrame::OnPlayDone(int32_t frameBuffer, int32_t frame)
 {
-    (void)frame;
     CFrameBuffer* buffer = frameBuffer == 0 ? CurrentFrameBuffer() : FrameBufferByNumber(frameBuffer);
     if (!buffer)
         return 1;
+    if (frame < 0) {
+        Output().ShowFrame(*buffer);
+        return 0;
+    }
+    // The output shows the play's last frame; the buffer's own frame stays.
+    const int32_t saved = buffer->GetCurrentFrame();
+    buffer->SetCurrentFrame(frame);
     Output().ShowFrame(*buffer);
+    buffer->SetCurrentFrame(saved);
     return 0;
 }
 
@@ -205,6 +221,13 @@ bool CMainFrame::StopFrameBuffer(CFrameBuffer* buffer)
             return Output().StopCurrentItem(*buffer);
         return false;
     }
+    // A running playlist is stopped as a whole.
+    if (IPlaylistWindow* playlist = Service<IPlaylistWindow>(); playlist && playlist->IsExecutorRunning()) {
+        playlist->PostCommand(IPlaylistWindow::kCmdStop);
+        return false;
+    }
+    if (IAudioHardware* audio = Service<IAudioHardware>())
+        audio->Stop();
     ICanvasView& view = View();
     if (view.IsFrameBufferPlaying())
         view.PostStopCommand();
