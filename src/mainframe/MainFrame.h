@@ -268,6 +268,19 @@ public:
     int32_t ReadNextMessage(uint32_t wParam, const std::optional<QString>& path);
     int32_t OnRemoteReadNext(uint32_t start, bool markControlPanel);
     int32_t OnRemoteReadPrevious(uint32_t start);
+    // A key press of the main window before it is translated (the key goes
+    // on to its usual translation afterwards), while the canvas view exists
+    // and does not have the focus: the keypad's Enter (`extended`) reads the
+    // document's current message number; the keypad's digits, minus and
+    // decimal point activate the canvas view's frame (where the message
+    // number is typed) unless "NUMBERPAD ENTRY" keeps them in the focused
+    // control. True when the press read a message.
+    bool PreTranslateKeyDown(int32_t virtualKey, bool extended);
+    static constexpr int32_t kKeyReturn = 0x0D;
+    static constexpr int32_t kKeyNumpad0 = 0x60;
+    static constexpr int32_t kKeyNumpad9 = 0x69;
+    static constexpr int32_t kKeySubtract = 0x6D;
+    static constexpr int32_t kKeyDecimal = 0x6E;
     void OnReadNext() { ReadNextMessage(0, std::nullopt); }
     void OnReadPrevious() { ReadNextMessage(kPreviousBit, std::nullopt); }
 

@@ -13,6 +13,7 @@
 #include "document/ports/MacroEngine.h"
 #include "document/ports/MessageNumberBar.h"
 #include "mainframe/MessageFileKind.h"
+#include "mainframe/ports/BrowserFrame.h"
 #include "mainframe/ports/RemoteControl.h"
 #include "mainframe/ports/CanvasView.h"
 #include "mainframe/ports/MessageKindReader.h"
@@ -454,6 +455,9 @@ int32_t CMainFrame::UpdateAfterRead(const QString& path, CTimelineDoc* document,
 {
     if (!document)
         return 0;
+    // An open browser brings its fonts in line with the message read.
+    if (IBrowserFrame* browser = Service<IBrowserFrame>(); browser && m_preferences->IsOn(PrefInt::FontBrowserSync))
+        browser->SyncStylesToCanvas(true);
     m_browserNoticeSuppressed = false;
     if (!m_templateDataName.isEmpty()) {
         // The data message names the read (the document's path name: Save

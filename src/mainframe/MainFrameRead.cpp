@@ -197,6 +197,19 @@ int32_t CMainFrame::OnReadWithEffects(const ReadWithEffects& request)
     return 1;
 }
 
+bool CMainFrame::PreTranslateKeyDown(int32_t virtualKey, bool extended)
+{
+    if (!Document() || View().HasFocus())
+        return false;
+    if (virtualKey == kKeyReturn && extended)
+        return OnReadMessage(0, std::nullopt) != 0;
+    const bool keypad = (virtualKey >= kKeyNumpad0 && virtualKey <= kKeyNumpad9) || virtualKey == kKeySubtract ||
+                        virtualKey == kKeyDecimal;
+    if (keypad && m_preferences->Get(PrefInt::NumberPadEntry) == 0)
+        View().ActivateFrame();
+    return false;
+}
+
 // ---- read next and previous ----
 
 int32_t CMainFrame::StepNumber(int32_t number, bool previous)

@@ -11,6 +11,7 @@
 #include "mainframe/OutputControlDefaults.h"
 #include "mainframe/ReadRequest.h"
 #include "mainframe/ports/AudioHardware.h"
+#include "mainframe/ports/BrowserFrame.h"
 #include "mainframe/ports/PlaylistWindow.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,59 @@ TEST_F(PlaylistAndOutputPortsTest, TheEndOfAPlayShowsItsLastFrame)
     EXPECT_EQ(outputs.shownFrames, (std::vector<int32_t>{42, 7}));
     EXPECT_EQ(Fb(1).GetCurrentFrame(), 7);
     EXPECT_EQ(Send(CMainFrame::kMsgPlayDone, 6, 0), 1);
+}
+
+// An open browser brings its fonts in line after every read, with all its
+// styles, while "FONTBROWSERSYNC" is on.
+class NotedBrowser : public IBrowserFrame
+{
+public:
+    void SyncStylesToCanvas(bool all) override { syncs.push_back(all); }
+    std::vector<bool> syncs;
+};
+
+TEST_F(PlaylistAndOutputPortsTest, TheFontBrowserFollowsEachReadWhileItsSyncIsOn)
+{
+    SaveNumberedMessage(6);
+    NotedBrowser browser;
+    ScopedService<IBrowserFrame> browserService(&browser);
+    ASSERT_EQ(frame->OnReadMessageNumber(6), 1);
+    EXPECT_TRUE(browser.syncs.empty());
+    frame->Preferences().Set(PrefInt::FontBrowserSync, 1);
+    ASSERT_EQ(frame->OnReadMessageNumber(6), 1);
+    EXPECT_EQ(browser.syncs, std::vector<bool>{true});
+}
+
+// The keypad while the canvas view lacks the focus: Enter (the keypad's, an
+// extended key) reads the document's current number, the main Enter does
+// not; the keypad's digits activate the canvas frame unless numeric keypad
+// entry is on.
+TEST_F(PlaylistAndOutputPortsTest, KeypadEnterReadsTheCurrentNumberAndDigitsActivateTheCanvas)
+{
+    SaveNumberedMessage(8);
+    document->SetMessageNumber(8);
+    EXPECT_FALSE(frame->PreTranslateKeyDown(CMainFrame::kKeyReturn, false));
+    EXPECT_NE(CanvasFile(Fb(1)), QStringLiteral("00000008.orv"));
+    EXPECT_TRUE(frame->PreTranslateKeyDown(CMainFrame::kKeyReturn, true));
+    EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("00000008.orv"));
+    EXPECT_EQ(document->GetMessageNumber(), 9);
+
+    const int32_t keys[] = {CMainFrame::kKeyNumpad0, CMainFrame::kKeyNumpad9, CMainFrame::kKeySubtract,
+                            CMainFrame::kKeyDecimal};
+    for (int32_t key : keys) {
+        SCOPED_TRACE(key);
+        view.activated = 0;
+        frame->Preferences().Set(PrefInt::NumberPadEntry, 0);
+        frame->PreTranslateKeyDown(key, false);
+        EXPECT_EQ(view.activated, 1);
+        frame->Preferences().Set(PrefInt::NumberPadEntry, 1);
+        frame->PreTranslateKeyDown(key, false);
+        EXPECT_EQ(view.activated, 1);
+    }
+    view.activated = 0;
+    frame->Preferences().Set(PrefInt::NumberPadEntry, 0);
+    frame->PreTranslateKeyDown('7', false);
+    EXPECT_EQ(view.activated, 0);
 }
 
 } // namespace
