@@ -16,6 +16,7 @@
 #include "mainframe/ports/BrowserFrame.h"
 #include "mainframe/ports/RemoteControl.h"
 #include "mainframe/ports/CanvasView.h"
+#include "mainframe/ports/ControlPanel.h"
 #include "mainframe/ports/MessageKindReader.h"
 #include "mainframe/ports/OutputControl.h"
 #include "mainframe/ports/PlaylistWindow.h"
@@ -27,6 +28,7 @@
 #include "platform/paths/PathService.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
+#include "render/TextureManager.h"
 #include "scene/graph/SceneGraph.h"
 
 #include <QFileInfo>
@@ -427,6 +429,8 @@ int32_t CMainFrame::StartMessageRead(QString& path, int32_t number, bool postRea
         }
         FireEventEx(kEventRead, buffer->GetNumber());
         item->SetFilePath(path);
+        // The missing-image report names the scene read last.
+        CTextureManager::Instance().NoteSceneRead(scene->GetMessageName());
     } else {
         // The document has reported why and kept the canvas as it was.
         m_browserNoticeSuppressed = false;
@@ -435,9 +439,11 @@ int32_t CMainFrame::StartMessageRead(QString& path, int32_t number, bool postRea
     view.SetLive(wasLive);
     const IPlaylistWindow* playlist = Service<IPlaylistWindow>();
     if (!playlist || !playlist->IsExecutingLine()) {
+        // An attached control panel shows the canvas, LIVE or not.
+        const bool panel = Service<IControlPanel>() != nullptr;
         view.ActivateFrame();
         view.TakeFocus();
-        if (!wasLive)
+        if (!wasLive || panel)
             view.DrawNow();
     }
     m_readMarker = 0;

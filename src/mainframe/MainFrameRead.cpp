@@ -9,6 +9,8 @@
 #include "mainframe/ReadRequest.h"
 #include "mainframe/RemoteMessageName.h"
 #include "mainframe/ports/CanvasView.h"
+#include "mainframe/ports/ControlPanel.h"
+#include "mainframe/ports/EditingViews.h"
 #include "mainframe/ports/OutputControl.h"
 #include "mainframe/ports/PlaylistWindow.h"
 #include "mainframe/ports/RemoteControl.h"
@@ -81,6 +83,9 @@ int32_t CMainFrame::OnRemoteReadRequest(uintptr_t wParam, std::unique_ptr<CReadR
         request->frameBuffer = document && document->GetFrameBufferMgr() ? document->GetFrameBufferNumber() : 1;
     }
     m_remoteBusy.store(false);
+    // The control panel's reading mark is the panel's own again afterwards.
+    IControlPanel* panel = Service<IControlPanel>();
+    const bool mark = panel && panel->GetReadingMark();
     if (IsModalPromptOpen()) {
         // Refused; a sender waiting on the completion event must not wait for ever.
         CLogger::Instance().Log(7, "Automation", "FB%d Read refused while a prompt is open", request->frameBuffer);
@@ -90,6 +95,8 @@ int32_t CMainFrame::OnRemoteReadRequest(uintptr_t wParam, std::unique_ptr<CReadR
     const int32_t result = OnFrameBufferRead(request.get());
     if (result != 0)
         OnTransfer(m_preferences->IsOn(PrefInt::AutoPlayOnRead) ? 0 : 1);
+    if (panel)
+        panel->SetReadingMark(mark);
     m_remoteBusy.store(false);
     request->SignalCompletion();
     return result;
@@ -115,13 +122,18 @@ int32_t CMainFrame::OnFrameBufferRead(CReadRequest* request)
             CLogger::Instance().Log(1, "Automation", "FB%d Read: %s (Base %s)", number, path.toUtf8().constData(),
                                     m_baseMessagePath.toUtf8().constData());
     }
-    if (number != CReadRequest::kNoFrameBuffer) {
+    IEditingViews* views = Service<IEditingViews>();
+    const bool namesBuffer = number != CReadRequest::kNoFrameBuffer;
+    if (namesBuffer) {
         if (!document) {
             request->SignalCompletion();
             return 0;
         }
+        if (views && !m_preferences->IsOn(PrefInt::AutoPlayOnRead))
+            views->ShowEditingViews(true);
+        // Buffers beyond the canvas and one output make the choice matter.
         IFrameBufferManager* manager = document->GetFrameBufferMgr();
-        const bool several = manager && manager->GetCount() > 1;
+        const bool several = manager && manager->GetCount() - 1 > 1;
         if (several && FrameBufferByNumber(number) && number != document->GetFrameBufferNumber()) {
             CLogger::Instance().Log(1, "Automation", "Set active channel: %d", number);
             Output().ActivateFrameBuffer(number);
@@ -144,6 +156,8 @@ int32_t CMainFrame::OnFrameBufferRead(CReadRequest* request)
             playlist->SetLastReadResult(result != 0 ? 1 : 0);
         request->SignalCompletion();
     }
+    if (namesBuffer && views)
+        views->ShowEditingViews(false);
     return result;
 }
 
@@ -316,8 +330,13 @@ int32_t CMainFrame::ReadNextMessage(uint32_t wParam, const std::optional<QString
 
 int32_t CMainFrame::OnRemoteReadNext(uint32_t start, bool markControlPanel)
 {
-    (void)markControlPanel;
-    return ReadNextMessage(start, std::nullopt);
+    IControlPanel* panel = markControlPanel ? Service<IControlPanel>() : nullptr;
+    if (panel)
+        panel->SetReadingMark(true);
+    const int32_t result = ReadNextMessage(start, std::nullopt);
+    if (panel)
+        panel->SetReadingMark(false);
+    return result;
 }
 
 int32_t CMainFrame::OnRemoteReadPrevious(uint32_t start)

@@ -11,6 +11,7 @@
 #include "mainframe/ReadUpdateRequest.h"
 #include "mainframe/ports/AudioHardware.h"
 #include "mainframe/ports/CanvasView.h"
+#include "mainframe/ports/ControlPanel.h"
 #include "mainframe/ports/OutputControl.h"
 #include "mainframe/ports/PlaylistWindow.h"
 #include "mainframe/ports/RemoteControl.h"
@@ -24,6 +25,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/core/LivenessToken.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/ports/TransitionRules.h"
 
 #include <chrono>
 #include <cstdio>
@@ -32,6 +34,9 @@
 namespace orvia {
 
 namespace {
+
+// The trigger of the transition rules run after a remote read's field update.
+constexpr int32_t kRulesAfterRemoteUpdate = 1;
 
 // The milliseconds since the last split, for the timing lines of a remote read.
 class StepTimer
@@ -123,14 +128,18 @@ int32_t CMainFrame::OnPlay(CReadRequest* request)
         release();
         return 0;
     }
-    if (number >= 11 && number <= 30) {
-        // Squeezeback effects run on the control panel, which this program does not have.
-        CLogger::Instance().Log(1, "Main", "Squeezeback Effect %d NOT EXECUTED!", number);
+    IControlPanel* panel = Service<IControlPanel>();
+    if (number >= IControlPanel::kFirstSqueezeback && number <= IControlPanel::kLastSqueezeback) {
+        // Squeezeback effects run on the control panel's player; no frame buffer is touched.
+        const bool ran = panel && panel->RunSqueezebackEffect(number);
+        CLogger::Instance().Log(1, "Main", "Squeezeback Effect %d %s", number, ran ? "executed" : "NOT EXECUTED!");
         played();
-        return 0;
+        return ran ? 1 : 0;
     }
     if (number == 0) {
         const int32_t result = View().StartPlay() ? 1 : 0;
+        if (panel)
+            panel->CanvasPlayStarted();
         played();
         return result;
     }
@@ -148,7 +157,7 @@ int32_t CMainFrame::OnPlay(CReadRequest* request)
     if (request && !request->HasCompletion() && document && number != document->GetFrameBufferNumber()) {
         CLogger::Instance().Log(1, "Automation", "Channel %d not active...", number);
         IFrameBufferManager* manager = document->GetFrameBufferMgr();
-        if (manager && manager->GetCount() > 1)
+        if (manager && manager->GetCount() - 1 > 1)
             Output().ActivateFrameBuffer(number);
     }
     int32_t result = 0;
@@ -287,6 +296,11 @@ int32_t CMainFrame::OnRemoteReadUpdate(std::unique_ptr<CVLReadUpdateRequest> req
             UpdateTemplateFields(QString::fromLatin1(request->fieldData->c_str()), m_remoteFieldMode);
         else if (!CVLReadUpdateRequest::IsNoFieldData(request->wideFieldData))
             UpdateTemplateFields(*request->wideFieldData, m_remoteFieldMode);
+    }
+    // The canvas scene's transition rules decide again on the new field values.
+    if (CTimelineDoc* document = Document()) {
+        if (CSceneGraph* scene = document->GetCurrentScene())
+            scene->GetTransitionRules().Evaluate(kRulesAfterRemoteUpdate);
     }
     CLogger::Instance().Log(1, "Automation", "V\\5 Update completed in %f ms", timer.SplitMs());
     view.DrawNow();

@@ -11,11 +11,19 @@
 #include "mainframe/OutputControlDefaults.h"
 #include "mainframe/ReadRequest.h"
 #include "mainframe/ports/AudioHardware.h"
+#include "mainframe/ReadUpdateRequest.h"
 #include "mainframe/ports/BrowserFrame.h"
+#include "mainframe/ports/ControlPanel.h"
+#include "mainframe/ports/EditingViews.h"
+#include "render/TextureManager.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/ports/TransitionRules.h"
+#include "support/LogCapture.h"
 #include "mainframe/ports/PlaylistWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -237,6 +245,145 @@ TEST_F(PlaylistAndOutputPortsTest, KeypadEnterReadsTheCurrentNumberAndDigitsActi
     frame->Preferences().Set(PrefInt::NumberPadEntry, 0);
     frame->PreTranslateKeyDown('7', false);
     EXPECT_EQ(view.activated, 0);
+}
+
+class NotedPanel : public IControlPanel
+{
+public:
+    bool GetReadingMark() const override { return mark; }
+    void SetReadingMark(bool on) override
+    {
+        mark = on;
+        marks.push_back(on);
+    }
+    bool RunSqueezebackEffect(int32_t number) override
+    {
+        effects.push_back(number);
+        return player;
+    }
+    void CanvasPlayStarted() override { ++canvasPlays; }
+
+    bool mark = false;
+    bool player = true;
+    std::vector<bool> marks;
+    std::vector<int32_t> effects;
+    int canvasPlays = 0;
+};
+
+// Squeezeback effects 11 to 30 run on the control panel's player and touch
+// no frame buffer; a panel without a player runs none. A play on the canvas
+// (number 0) is told to the panel.
+TEST_F(PlaylistAndOutputPortsTest, SqueezebackEffectsRunOnTheControlPanel)
+{
+    NotedPanel panel;
+    ScopedService<IControlPanel> panelService(&panel);
+    LogCapture log;
+    SaveNumberedMessage(2);
+    ASSERT_EQ(frame->OnReadMessageNumber(2), 1);
+    CReadRequest effect("", 15);
+    EXPECT_EQ(frame->OnPlay(&effect), 1);
+    panel.player = false;
+    CReadRequest last("", 30);
+    EXPECT_EQ(frame->OnPlay(&last), 0);
+    EXPECT_EQ(panel.effects, (std::vector<int32_t>{15, 30}));
+    EXPECT_EQ(log.Count("Main", "Squeezeback Effect 15 executed"), 1u);
+    EXPECT_EQ(log.Count("Main", "Squeezeback Effect 30 NOT EXECUTED!"), 1u);
+    EXPECT_TRUE(OutputFile(Fb(1)).isEmpty());
+    CReadRequest canvas("", 0);
+    frame->OnPlay(&canvas);
+    EXPECT_EQ(panel.canvasPlays, 1);
+}
+
+// A remote read leaves the panel's reading mark as it found it; a remote
+// read-next (lParam 0) marks the panel for its length.
+TEST_F(PlaylistAndOutputPortsTest, RemoteReadsKeepOrSetThePanelsReadingMark)
+{
+    NotedPanel panel;
+    ScopedService<IControlPanel> panelService(&panel);
+    SaveNumberedMessage(3);
+    panel.mark = true;
+    EXPECT_EQ(frame->OnRemoteReadRequest(0, std::make_unique<CReadRequest>("3", 1)), 1);
+    EXPECT_EQ(panel.marks, std::vector<bool>{true});
+    panel.marks.clear();
+    panel.mark = false;
+    EXPECT_EQ(Send(CMainFrame::kMsgRemoteReadNext, 3, 0), 1);
+    EXPECT_EQ(panel.marks, (std::vector<bool>{true, false}));
+    panel.marks.clear();
+    Send(CMainFrame::kMsgRemoteReadNext, 3, 1);
+    EXPECT_TRUE(panel.marks.empty());
+}
+
+class NotedEditingViews : public IEditingViews
+{
+public:
+    void ShowEditingViews(bool show) override { shown.push_back(show); }
+    std::vector<bool> shown;
+};
+
+// A read into a named frame buffer opens the editing views for the read
+// unless it plays at once, and closes them after it; a read that names no
+// frame buffer leaves them alone.
+TEST_F(PlaylistAndOutputPortsTest, AReadIntoANamedBufferOpensAndClosesTheEditingViews)
+{
+    NotedEditingViews views;
+    ScopedService<IEditingViews> viewsService(&views);
+    SaveNumberedMessage(12);
+    CReadRequest named("12", 1);
+    frame->OnFrameBufferRead(&named);
+    EXPECT_EQ(views.shown, (std::vector<bool>{true, false}));
+    views.shown.clear();
+    frame->Preferences().Set(PrefInt::AutoPlayOnRead, 1);
+    CReadRequest playing("12", 1);
+    frame->OnFrameBufferRead(&playing);
+    EXPECT_EQ(views.shown, std::vector<bool>{false});
+    views.shown.clear();
+    CReadRequest unnamed("12", CReadRequest::kNoFrameBuffer);
+    frame->OnFrameBufferRead(&unnamed);
+    EXPECT_TRUE(views.shown.empty());
+}
+
+// Transition rules that note the triggers they are run with.
+class NotedRules : public ITransitionRules
+{
+public:
+    explicit NotedRules(std::vector<int32_t>& triggers) : m_triggers(triggers) {}
+    void Reset() override {}
+    int32_t Evaluate(int32_t trigger) override
+    {
+        m_triggers.push_back(trigger);
+        return 0;
+    }
+
+private:
+    std::vector<int32_t>& m_triggers;
+};
+
+class NotedRulesFactory : public ITransitionRulesFactory
+{
+public:
+    std::unique_ptr<ITransitionRules> Create(CSceneGraph&) override { return std::make_unique<NotedRules>(triggers); }
+    std::vector<int32_t> triggers;
+};
+
+// The remote read-update runs the canvas scene's transition rules once its
+// field data is in; the read tells the texture pool which scene it read.
+TEST_F(PlaylistAndOutputPortsTest, TheRemoteUpdateRunsTheTransitionRulesAndThePoolNamesTheScene)
+{
+    NotedRulesFactory rules;
+    ScopedService<ITransitionRulesFactory> rulesService(&rules);
+    SaveNumberedMessage(13);
+    // A scene made now has the noted rules: the read appends one.
+    frame->RequestAppendRead(true);
+    CTextureManager::Instance().NoteSceneRead(QStringLiteral("before"));
+    auto update = std::make_unique<CVLReadUpdateRequest>();
+    update->name = QStringLiteral("00000013.orv");
+    update->frameBuffer = 0;
+    ASSERT_EQ(Send(CMainFrame::kMsgRemoteReadUpdate, 0, 0, std::move(update)), 1);
+    EXPECT_EQ(std::count(rules.triggers.begin(), rules.triggers.end(), 1), 1);
+    const CSceneGraph* scene = document->GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(CTextureManager::Instance().LastSceneName(),
+              scene->GetMessageName().isEmpty() ? QStringLiteral("Untitled") : scene->GetMessageName());
 }
 
 } // namespace
