@@ -13,7 +13,9 @@
 #include "mainframe/OutputControlDefaults.h"
 #include "mainframe/ReadRequest.h"
 #include "mainframe/ReadUpdateRequest.h"
+#include "mainframe/ports/CanvasChildFrame.h"
 #include "mainframe/ports/ExtendedEvents.h"
+#include "mainframe/ports/OutputControl.h"
 #include "mainframe/ports/FrameWindow.h"
 #include "mainframe/ports/PreferencePages.h"
 #include "mainframe/ports/RemoteControl.h"
@@ -76,6 +78,9 @@ bool CMainFrame::SerializePreferences(bool load)
     };
     const bool basicWindows = m_preferences->Load(m_store, context);
     ApplyLoadedPreferences();
+    // The current canvas document's manager shows the output views as stored.
+    if (CTimelineDoc* document = Document(); document && document->GetFrameBufferMgr())
+        Output().SetDisplayAllFrameBuffers(m_preferences->Get(PrefInt::DisplayAllFrameBuffers) != 0);
     return basicWindows;
 }
 
@@ -86,19 +91,36 @@ int32_t CMainFrame::ModifyPreferences()
         CLogger::Instance().Log(3, "Main", "No preference pages: the preferences stay as they are");
         return 1;
     }
+    CTimelineDoc* document = Document();
+    const bool hasManager = document && document->GetFrameBufferMgr();
+    const QString effects = GetAssetDirectory(QStringLiteral("EFFECTS"));
     const QString messages = GetMessageDirectory();
-    if (!pages->Run(QStringLiteral("Preferences"), *m_preferences))
-        return 1;
-    SerializePreferences(false);
-    // The defaults of new transformations and keys and the text engine's
-    // switches take the pages' values at once.
-    ApplyProcessWidePreferences(*m_preferences);
+    // The pages may move the output windows: their places are kept first.
+    if (hasManager)
+        Output().SaveFrameBufferViews();
+    const bool ok = pages->Run(QStringLiteral("Preferences"), *m_preferences);
+    if (ok) {
+        SerializePreferences(false);
+        // The defaults of new transformations and keys and the text engine's
+        // switches take the pages' values at once.
+        ApplyProcessWidePreferences(*m_preferences);
+    }
+    // What the pages show follows the store, whichever way they closed.
+    if (hasManager)
+        Output().SetDisplayAllFrameBuffers(m_preferences->Get(PrefInt::DisplayAllFrameBuffers) != 0);
+    if (document)
+        Output().SetClonePreview(m_preferences->Get(PrefInt::ClonePreview) != 0);
+    if (ICanvasChildFrame* child = Service<ICanvasChildFrame>()) {
+        if (GetAssetDirectory(QStringLiteral("EFFECTS")) != effects)
+            child->RefreshEffectsList();
+        child->UpdateFrameTitle();
+    }
     const QString now = GetMessageDirectory();
     if (now != messages)
         CLogger::Instance().Log(1, "Main", "Message folder now %s", now.toUtf8().constData());
     if (IRemoteControl* remote = Service<IRemoteControl>())
         remote->ResetSettings(now);
-    return 0;
+    return ok ? 0 : 1;
 }
 
 // A size below 1 is never a canvas; a render context also refuses sizes its

@@ -222,8 +222,12 @@ public:
     // Load (true) or store (false); true only when loading found the "Basic Windows" subkey.
     bool SerializePreferences(bool load);
     // "Modify preferences": the preference pages over the store; 0 when they
-    // closed with OK (the store is then written and the remote interface
-    // takes the message folder again), 1 when cancelled or not built.
+    // closed with OK (the store is then written), 1 when cancelled or not
+    // built. The output windows' places are kept before the pages run;
+    // after them, however they closed, the outputs take "DISPLAY ALL FB"
+    // and "CLONE PREVIEW", the canvas frame its effects list (when the
+    // effects folder moved) and title, and the remote interface the
+    // message folder.
     int32_t ModifyPreferences();
     void SavePreferences() { SerializePreferences(false); }
     const CS& GetCanvasStandard() const { return m_canvasStandard; }
@@ -264,6 +268,19 @@ public:
     int32_t ReadNextMessage(uint32_t wParam, const std::optional<QString>& path);
     int32_t OnRemoteReadNext(uint32_t start, bool markControlPanel);
     int32_t OnRemoteReadPrevious(uint32_t start);
+    // A key press of the main window before it is translated (the key goes
+    // on to its usual translation afterwards), while the canvas view exists
+    // and does not have the focus: the keypad's Enter (`extended`) reads the
+    // document's current message number; the keypad's digits, minus and
+    // decimal point activate the canvas view's frame (where the message
+    // number is typed) unless "NUMBERPAD ENTRY" keeps them in the focused
+    // control. True when the press read a message.
+    bool PreTranslateKeyDown(int32_t virtualKey, bool extended);
+    static constexpr int32_t kKeyReturn = 0x0D;
+    static constexpr int32_t kKeyNumpad0 = 0x60;
+    static constexpr int32_t kKeyNumpad9 = 0x69;
+    static constexpr int32_t kKeySubtract = 0x6D;
+    static constexpr int32_t kKeyDecimal = 0x6E;
     void OnReadNext() { ReadNextMessage(0, std::nullopt); }
     void OnReadPrevious() { ReadNextMessage(kPreviousBit, std::nullopt); }
 
@@ -546,6 +563,8 @@ private:
 
     // Transfer steps (MainFrameTransfer.cpp).
     void WaitForSceneEnd(CSceneGraph* scene, CFrameBuffer& buffer, int64_t framesBefore);
+    // Read-next in LIVE mode: the scene on air is played out and waited for.
+    void WaitForScenePlayedOut(CFrameBuffer& buffer, CSceneGraph& scene);
     void LogEvent24Ignored(int32_t number);
 
     std::unique_ptr<CPreferences> m_preferences;

@@ -13,10 +13,14 @@
 #include "document/ports/MacroEngine.h"
 #include "document/ports/MessageNumberBar.h"
 #include "mainframe/MessageFileKind.h"
+#include "mainframe/ports/BrowserFrame.h"
 #include "mainframe/ports/RemoteControl.h"
 #include "mainframe/ports/CanvasView.h"
+#include "mainframe/ports/ControlPanel.h"
 #include "mainframe/ports/MessageKindReader.h"
 #include "mainframe/ports/OutputControl.h"
+#include "mainframe/ports/PlaylistWindow.h"
+#include "output/FrameBufferManager.h"
 #include "output/FrameBuffer.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
@@ -24,6 +28,7 @@
 #include "platform/paths/PathService.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
+#include "render/TextureManager.h"
 #include "scene/graph/SceneGraph.h"
 
 #include <QFileInfo>
@@ -159,6 +164,9 @@ int32_t CMainFrame::OpenMessageFile(QString& path, int32_t& number, int32_t mode
     bool append = false;
     bool autoAdvance = true;
     DecideAppend(buffer, hasOverlay, &append, &autoAdvance);
+    IPlaylistWindow* playlist = Service<IPlaylistWindow>();
+    if (playlist && buffer)
+        playlist->ClearTakeStatus(buffer->GetNumber());
     m_readMarker = 0;
     m_templateDataName.clear();
     m_baseMessagePath.clear();
@@ -373,7 +381,16 @@ void CMainFrame::FinishRead(const QString& fullPath, int32_t& number, bool numbe
         View().DrawNow();
     }
     m_readMarker = 0;
-    View().TakeFocus();
+    IPlaylistWindow* playlist = Service<IPlaylistWindow>();
+    if (playlist && playlist->HasPreviewFlags() && buffer && document) {
+        // The playlist previews what it reads: the manager checks the
+        // message can go to the buffer's preview output (it reports why not).
+        if (IFrameBufferManager* manager = document->GetFrameBufferMgr())
+            manager->CanPreviewMessage(*buffer);
+    }
+    // A playlist executing a line keeps the focus where the operator has it.
+    if (!playlist || !playlist->IsExecutingLine())
+        View().TakeFocus();
 }
 
 // ---- the canvas read ----
@@ -412,15 +429,23 @@ int32_t CMainFrame::StartMessageRead(QString& path, int32_t number, bool postRea
         }
         FireEventEx(kEventRead, buffer->GetNumber());
         item->SetFilePath(path);
+        // The missing-image report names the scene read last.
+        CTextureManager::Instance().NoteSceneRead(scene->GetMessageName());
     } else {
         // The document has reported why and kept the canvas as it was.
         m_browserNoticeSuppressed = false;
         path = QStringLiteral("Untitled");
     }
     view.SetLive(wasLive);
-    view.TakeFocus();
-    if (!wasLive)
-        view.DrawNow();
+    const IPlaylistWindow* playlist = Service<IPlaylistWindow>();
+    if (!playlist || !playlist->IsExecutingLine()) {
+        // An attached control panel shows the canvas, LIVE or not.
+        const bool panel = Service<IControlPanel>() != nullptr;
+        view.ActivateFrame();
+        view.TakeFocus();
+        if (!wasLive || panel)
+            view.DrawNow();
+    }
     m_readMarker = 0;
     // The buffer announces its canvas item: the selection goes back to the
     // canvas, so that the next take plays the message read rather than
@@ -436,6 +461,9 @@ int32_t CMainFrame::UpdateAfterRead(const QString& path, CTimelineDoc* document,
 {
     if (!document)
         return 0;
+    // An open browser brings its fonts in line with the message read.
+    if (IBrowserFrame* browser = Service<IBrowserFrame>(); browser && m_preferences->IsOn(PrefInt::FontBrowserSync))
+        browser->SyncStylesToCanvas(true);
     m_browserNoticeSuppressed = false;
     if (!m_templateDataName.isEmpty()) {
         // The data message names the read (the document's path name: Save

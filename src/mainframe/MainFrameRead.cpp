@@ -9,7 +9,10 @@
 #include "mainframe/ReadRequest.h"
 #include "mainframe/RemoteMessageName.h"
 #include "mainframe/ports/CanvasView.h"
+#include "mainframe/ports/ControlPanel.h"
+#include "mainframe/ports/EditingViews.h"
 #include "mainframe/ports/OutputControl.h"
+#include "mainframe/ports/PlaylistWindow.h"
 #include "mainframe/ports/RemoteControl.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
@@ -80,6 +83,9 @@ int32_t CMainFrame::OnRemoteReadRequest(uintptr_t wParam, std::unique_ptr<CReadR
         request->frameBuffer = document && document->GetFrameBufferMgr() ? document->GetFrameBufferNumber() : 1;
     }
     m_remoteBusy.store(false);
+    // The control panel's reading mark is the panel's own again afterwards.
+    IControlPanel* panel = Service<IControlPanel>();
+    const bool mark = panel && panel->GetReadingMark();
     if (IsModalPromptOpen()) {
         // Refused; a sender waiting on the completion event must not wait for ever.
         CLogger::Instance().Log(7, "Automation", "FB%d Read refused while a prompt is open", request->frameBuffer);
@@ -89,6 +95,8 @@ int32_t CMainFrame::OnRemoteReadRequest(uintptr_t wParam, std::unique_ptr<CReadR
     const int32_t result = OnFrameBufferRead(request.get());
     if (result != 0)
         OnTransfer(m_preferences->IsOn(PrefInt::AutoPlayOnRead) ? 0 : 1);
+    if (panel)
+        panel->SetReadingMark(mark);
     m_remoteBusy.store(false);
     request->SignalCompletion();
     return result;
@@ -114,13 +122,18 @@ int32_t CMainFrame::OnFrameBufferRead(CReadRequest* request)
             CLogger::Instance().Log(1, "Automation", "FB%d Read: %s (Base %s)", number, path.toUtf8().constData(),
                                     m_baseMessagePath.toUtf8().constData());
     }
-    if (number != CReadRequest::kNoFrameBuffer) {
+    IEditingViews* views = Service<IEditingViews>();
+    const bool namesBuffer = number != CReadRequest::kNoFrameBuffer;
+    if (namesBuffer) {
         if (!document) {
             request->SignalCompletion();
             return 0;
         }
+        if (views && !m_preferences->IsOn(PrefInt::AutoPlayOnRead))
+            views->ShowEditingViews(true);
+        // Buffers beyond the canvas and one output make the choice matter.
         IFrameBufferManager* manager = document->GetFrameBufferMgr();
-        const bool several = manager && manager->GetCount() > 1;
+        const bool several = manager && manager->GetCount() - 1 > 1;
         if (several && FrameBufferByNumber(number) && number != document->GetFrameBufferNumber()) {
             CLogger::Instance().Log(1, "Automation", "Set active channel: %d", number);
             Output().ActivateFrameBuffer(number);
@@ -138,8 +151,13 @@ int32_t CMainFrame::OnFrameBufferRead(CReadRequest* request)
             else
                 result = OnReadMessagePath(MessageNumberFromPath(path), path);
         }
+        // The playlist's executor waits for the outcome of its read.
+        if (IPlaylistWindow* playlist = Service<IPlaylistWindow>())
+            playlist->SetLastReadResult(result != 0 ? 1 : 0);
         request->SignalCompletion();
     }
+    if (namesBuffer && views)
+        views->ShowEditingViews(false);
     return result;
 }
 
@@ -193,6 +211,19 @@ int32_t CMainFrame::OnReadWithEffects(const ReadWithEffects& request)
     return 1;
 }
 
+bool CMainFrame::PreTranslateKeyDown(int32_t virtualKey, bool extended)
+{
+    if (!Document() || View().HasFocus())
+        return false;
+    if (virtualKey == kKeyReturn && extended)
+        return OnReadMessage(0, std::nullopt) != 0;
+    const bool keypad = (virtualKey >= kKeyNumpad0 && virtualKey <= kKeyNumpad9) || virtualKey == kKeySubtract ||
+                        virtualKey == kKeyDecimal;
+    if (keypad && m_preferences->Get(PrefInt::NumberPadEntry) == 0)
+        View().ActivateFrame();
+    return false;
+}
+
 // ---- read next and previous ----
 
 int32_t CMainFrame::StepNumber(int32_t number, bool previous)
@@ -224,6 +255,29 @@ bool CMainFrame::MessageFolderLists(const QString& path, int32_t number) const
     return std::binary_search(m_folderListing->begin(), m_folderListing->end(), name);
 }
 
+// The scene on air (the canvas shown LIVE on the output) is played out and
+// finishes before the next message is read: the wait serves messages in
+// 16 ms steps and ends when the scene has gone or stopped running, or the
+// playlist signals "StopPlayList".
+void CMainFrame::WaitForScenePlayedOut(CFrameBuffer& buffer, CSceneGraph& scene)
+{
+    m_readNextBusy = true;
+    const std::shared_ptr<LivenessToken> alive = scene.GetLivenessToken();
+    if (!Output().PlayOut(buffer))
+        CLogger::Instance().Log(3, "Main", "FB%d Read-Next: the scene on air did not play out", buffer.GetNumber());
+    WaitPumping(
+        [&] {
+            const IPlaylistWindow* playlist = Service<IPlaylistWindow>();
+            if (playlist && playlist->IsStopSignalled())
+                return true;
+            bool running = false;
+            alive->Access([&] { running = scene.IsRunning(false, true); });
+            return !running;
+        },
+        kInfinite, 16);
+    m_readNextBusy = false;
+}
+
 int32_t CMainFrame::ReadNextMessage(uint32_t wParam, const std::optional<QString>& path)
 {
     const bool documentNumber = wParam == 0xFFFFFFFFu;
@@ -236,13 +290,8 @@ int32_t CMainFrame::ReadNextMessage(uint32_t wParam, const std::optional<QString
         m_nextPlay.store(0);
         CFrameBuffer* buffer = CurrentFrameBuffer();
         CSceneGraph* scene = buffer ? buffer->GetScene() : nullptr;
-        if (scene && IOutputControl::IsPlayingKind(Output().GetOutputKind(*buffer)) && View().IsLive()) {
-            // The scene on air finishes before the next one is read.
-            m_readNextBusy = true;
-            const std::shared_ptr<LivenessToken> alive = scene->GetLivenessToken();
-            WaitPumping([&] { return !alive->IsAlive() || !scene->IsRunning(false, true); }, kInfinite, 16);
-            m_readNextBusy = false;
-        }
+        if (scene && IOutputControl::IsPlayingKind(Output().GetOutputKind(*buffer)) && View().IsLive())
+            WaitForScenePlayedOut(*buffer, *scene);
     }
     int32_t number = documentNumber ? -1 : static_cast<int32_t>(wParam & ~kPreviousBit);
     if (!documentNumber && number == 0)
@@ -281,8 +330,13 @@ int32_t CMainFrame::ReadNextMessage(uint32_t wParam, const std::optional<QString
 
 int32_t CMainFrame::OnRemoteReadNext(uint32_t start, bool markControlPanel)
 {
-    (void)markControlPanel;
-    return ReadNextMessage(start, std::nullopt);
+    IControlPanel* panel = markControlPanel ? Service<IControlPanel>() : nullptr;
+    if (panel)
+        panel->SetReadingMark(true);
+    const int32_t result = ReadNextMessage(start, std::nullopt);
+    if (panel)
+        panel->SetReadingMark(false);
+    return result;
 }
 
 int32_t CMainFrame::OnRemoteReadPrevious(uint32_t start)

@@ -9,8 +9,11 @@
 #include "mainframe/MessageFileKind.h"
 #include "mainframe/ReadRequest.h"
 #include "mainframe/ReadUpdateRequest.h"
+#include "mainframe/ports/AudioHardware.h"
 #include "mainframe/ports/CanvasView.h"
+#include "mainframe/ports/ControlPanel.h"
 #include "mainframe/ports/OutputControl.h"
+#include "mainframe/ports/PlaylistWindow.h"
 #include "mainframe/ports/RemoteControl.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
@@ -22,6 +25,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/core/LivenessToken.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/ports/TransitionRules.h"
 
 #include <chrono>
 #include <cstdio>
@@ -30,6 +34,9 @@
 namespace orvia {
 
 namespace {
+
+// The trigger of the transition rules run after a remote read's field update.
+constexpr int32_t kRulesAfterRemoteUpdate = 1;
 
 // The milliseconds since the last split, for the timing lines of a remote read.
 class StepTimer
@@ -83,6 +90,7 @@ int32_t CMainFrame::OnTransfer(intptr_t lParam)
     m_remoteBusy.store(true);
     ICanvasView& view = View();
     view.SetCurrentFrame(0);
+    view.ActivateFrame();
     CPlayItem* item = buffer->GetCanvasSceneManager() ? buffer->GetCanvasSceneManager()->GetCurrentItem() : nullptr;
     const QString file = item ? item->GetFileName() : QString();
     CLogger::Instance().Log(1, "Automation", "FB%d Transfer: %s (%s\\%s)", buffer->GetNumber(), file.toUtf8().constData(),
@@ -110,19 +118,29 @@ int32_t CMainFrame::OnPlay(CReadRequest* request)
         if (request)
             request->SignalCompletion();
     };
+    // A play request (refused or not) ends the playlist's wait for its read.
+    const auto played = [&release] {
+        if (IPlaylistWindow* playlist = Service<IPlaylistWindow>())
+            playlist->SetLastReadResult(0);
+        release();
+    };
     if (IsModalPromptOpen()) {
         release();
         return 0;
     }
-    if (number >= 11 && number <= 30) {
-        // Squeezeback effects run on the control panel, which this program does not have.
-        CLogger::Instance().Log(1, "Main", "Squeezeback Effect %d NOT EXECUTED!", number);
-        release();
-        return 0;
+    IControlPanel* panel = Service<IControlPanel>();
+    if (number >= IControlPanel::kFirstSqueezeback && number <= IControlPanel::kLastSqueezeback) {
+        // Squeezeback effects run on the control panel's player; no frame buffer is touched.
+        const bool ran = panel && panel->RunSqueezebackEffect(number);
+        CLogger::Instance().Log(1, "Main", "Squeezeback Effect %d %s", number, ran ? "executed" : "NOT EXECUTED!");
+        played();
+        return ran ? 1 : 0;
     }
     if (number == 0) {
         const int32_t result = View().StartPlay() ? 1 : 0;
-        release();
+        if (panel)
+            panel->CanvasPlayStarted();
+        played();
         return result;
     }
     CTimelineDoc* document = Document();
@@ -133,13 +151,13 @@ int32_t CMainFrame::OnPlay(CReadRequest* request)
         CLogger::Instance().Log(7, "Automation", "PLAY ABORTED; FB not present or set for preview");
         release();
         if (buffer)
-            buffer->GetPlayingEvent().Set();
+            buffer->SetPlayEvents(true);
         return 0;
     }
     if (request && !request->HasCompletion() && document && number != document->GetFrameBufferNumber()) {
         CLogger::Instance().Log(1, "Automation", "Channel %d not active...", number);
         IFrameBufferManager* manager = document->GetFrameBufferMgr();
-        if (manager && manager->GetCount() > 1)
+        if (manager && manager->GetCount() - 1 > 1)
             Output().ActivateFrameBuffer(number);
     }
     int32_t result = 0;
@@ -147,17 +165,24 @@ int32_t CMainFrame::OnPlay(CReadRequest* request)
         Output().PlayWithEffects(*buffer, request ? request->playlistLine : nullptr)) {
         result = 1;
     }
-    release();
+    played();
     return result;
 }
 
 int32_t CMainFrame::OnPlayDone(int32_t frameBuffer, int32_t frame)
 {
-    (void)frame;
     CFrameBuffer* buffer = frameBuffer == 0 ? CurrentFrameBuffer() : FrameBufferByNumber(frameBuffer);
     if (!buffer)
         return 1;
+    if (frame < 0) {
+        Output().ShowFrame(*buffer);
+        return 0;
+    }
+    // The output shows the play's last frame; the buffer's own frame stays.
+    const int32_t saved = buffer->GetCurrentFrame();
+    buffer->SetCurrentFrame(frame);
     Output().ShowFrame(*buffer);
+    buffer->SetCurrentFrame(saved);
     return 0;
 }
 
@@ -205,6 +230,13 @@ bool CMainFrame::StopFrameBuffer(CFrameBuffer* buffer)
             return Output().StopCurrentItem(*buffer);
         return false;
     }
+    // A running playlist is stopped as a whole.
+    if (IPlaylistWindow* playlist = Service<IPlaylistWindow>(); playlist && playlist->IsExecutorRunning()) {
+        playlist->PostCommand(IPlaylistWindow::kCmdStop);
+        return false;
+    }
+    if (IAudioHardware* audio = Service<IAudioHardware>())
+        audio->Stop();
     ICanvasView& view = View();
     if (view.IsFrameBufferPlaying())
         view.PostStopCommand();
@@ -264,6 +296,11 @@ int32_t CMainFrame::OnRemoteReadUpdate(std::unique_ptr<CVLReadUpdateRequest> req
             UpdateTemplateFields(QString::fromLatin1(request->fieldData->c_str()), m_remoteFieldMode);
         else if (!CVLReadUpdateRequest::IsNoFieldData(request->wideFieldData))
             UpdateTemplateFields(*request->wideFieldData, m_remoteFieldMode);
+    }
+    // The canvas scene's transition rules decide again on the new field values.
+    if (CTimelineDoc* document = Document()) {
+        if (CSceneGraph* scene = document->GetCurrentScene())
+            scene->GetTransitionRules().Evaluate(kRulesAfterRemoteUpdate);
     }
     CLogger::Instance().Log(1, "Automation", "V\\5 Update completed in %f ms", timer.SplitMs());
     view.DrawNow();

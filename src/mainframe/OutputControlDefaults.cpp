@@ -4,7 +4,10 @@
 #include "document/ports/OutputChannelControl.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
+#include "output/preview/FrameBufferPreview.h"
 #include "output/scenes/SceneManager.h"
+#include "output/virtual/FrameBufferWindow.h"
+#include "output/virtual/VirtualOutputWnd.h"
 #include "platform/services/ServiceSlot.h"
 
 namespace orvia {
@@ -24,7 +27,40 @@ IOutputChannelControl* Channels()
     return Service<IOutputChannelControl>();
 }
 
+// Every frame buffer of the document's manager.
+template <typename Visit>
+void ForEachFrameBuffer(Visit visit)
+{
+    IFrameBufferManager* manager = Manager();
+    if (!manager)
+        return;
+    for (int32_t number = 0; number < manager->GetCount(); ++number) {
+        if (auto* buffer = dynamic_cast<CFrameBuffer*>(manager->GetFrameBuffer(number)))
+            visit(*buffer);
+    }
+}
+
 } // namespace
+
+void COutputControlDefaults::SaveFrameBufferViews()
+{
+    ForEachFrameBuffer([](CFrameBuffer& buffer) {
+        if (auto* window = dynamic_cast<CFrameBufferWindow*>(&buffer))
+            window->SaveOutputWindowPlacement();
+    });
+}
+
+void COutputControlDefaults::SetClonePreview(bool on)
+{
+    ForEachFrameBuffer([on](CFrameBuffer& buffer) {
+        if (on) {
+            buffer.ShowPreviewClone();
+        } else if (CVirtualOutputWnd* clone = buffer.GetPreview().GetCloneWindow()) {
+            // A closed clone is made again by the next request.
+            clone->Close();
+        }
+    });
+}
 
 int32_t COutputControlDefaults::GetRole(int32_t number)
 {

@@ -11,6 +11,12 @@
 // (FrameBufferChannelControl.h) while one is installed; without it no
 // buffer is a preview, a buffer becomes current only when it already is,
 // and swaps are refused.
+//
+// A play out is the play without a playlist line. The output windows (the
+// virtual and GPU outputs' windows) store their placements; the manager's
+// per-output views are not made here (the canvas view is the one view), so
+// the choice to show them all is kept for when they are. The preview clones
+// open and close on every buffer of the document.
 
 #include "mainframe/ports/OutputControl.h"
 
@@ -32,6 +38,14 @@ public:
     bool ActivateFrameBuffer(int32_t number) override;
     bool SwitchToFrameBuffer(int32_t number) override { return ActivateFrameBuffer(number); }
     bool SwapFrameBuffers(int32_t first, int32_t second) override;
+    bool PlayOut(CFrameBuffer& buffer) override { return PlayWithEffects(buffer, nullptr); }
+    void SaveFrameBufferViews() override;
+    void SetDisplayAllFrameBuffers(bool all) override { m_displayAll = all; }
+    bool GetDisplayAllFrameBuffers() const override { return m_displayAll; }
+    void SetClonePreview(bool on) override;
+
+private:
+    bool m_displayAll = false;
 };
 
 } // namespace orvia

@@ -6,6 +6,8 @@
 #include "mainframe/MainFrameTestSupport.h"
 
 #include "core/crash/CrashHandler.h"
+#include "mainframe/OutputControlDefaults.h"
+#include "mainframe/ports/CanvasChildFrame.h"
 #include "mainframe/ports/CanvasView.h"
 #include "mainframe/ports/PreferencePages.h"
 #include "output/ports/OutputPreferences.h"
@@ -241,8 +243,9 @@ public:
 };
 
 // "Modify preferences" (command 32897): OK writes the store and the remote
-// interface takes the new message folder; Cancel, or no pages at all, keeps
-// everything as it was.
+// interface takes the new message folder; Cancel keeps the store and the
+// folder (the remote interface takes its settings again all the same); no
+// pages at all changes nothing.
 TEST_F(MainFramePreferencesTest, ModifyPreferencesStoresOnOkAndTheRemoteFollowsTheMessageFolder)
 {
     NotedRemote remote(messageFolder);
@@ -253,16 +256,102 @@ TEST_F(MainFramePreferencesTest, ModifyPreferencesStoresOnOkAndTheRemoteFollowsT
     FolderPages pages;
     pages.folder = QString::fromStdString(moved.path());
     ScopedService<IPreferencePages> pagesService(&pages);
+    EXPECT_TRUE(remote.resetFolders.empty());
     pages.ok = false;
     EXPECT_EQ(frame->ModifyPreferences(), 1);
-    EXPECT_TRUE(remote.resetFolders.empty());
+    EXPECT_EQ(remote.resetFolders, std::vector<QString>{messageFolder});
 
     pages.ok = true;
     EXPECT_TRUE(frame->OnCommand(CMainFrame::kCmdModifyPreferences));
     EXPECT_EQ(pages.captions, (std::vector<QString>{QStringLiteral("Preferences"), QStringLiteral("Preferences")}));
     EXPECT_EQ(frame->GetMessageDirectory(), pages.folder);
-    EXPECT_EQ(remote.resetFolders, std::vector<QString>{pages.folder});
+    EXPECT_EQ(remote.resetFolders, (std::vector<QString>{messageFolder, pages.folder}));
     EXPECT_EQ(store->GetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES")), pages.folder);
+}
+
+// What the main frame tells the outputs and the canvas frame around the
+// preference pages, in the order it happens.
+class SequenceLog
+{
+public:
+    std::vector<std::string> steps;
+};
+
+class SequenceOutputs : public COutputControlDefaults
+{
+public:
+    explicit SequenceOutputs(SequenceLog& log) : m_log(log) {}
+    void SaveFrameBufferViews() override { m_log.steps.emplace_back("save views"); }
+    void SetDisplayAllFrameBuffers(bool all) override { m_log.steps.push_back(all ? "all views" : "current view"); }
+    void SetClonePreview(bool on) override { m_log.steps.push_back(on ? "clones on" : "clones off"); }
+
+private:
+    SequenceLog& m_log;
+};
+
+class SequenceChildFrame : public ICanvasChildFrame
+{
+public:
+    explicit SequenceChildFrame(SequenceLog& log) : m_log(log) {}
+    void RefreshEffectsList() override { m_log.steps.emplace_back("effects list"); }
+    void UpdateFrameTitle() override { m_log.steps.emplace_back("title"); }
+
+private:
+    SequenceLog& m_log;
+};
+
+// Pages that switch both output views and the clones on and may move the
+// effects folder.
+class OutputPages : public IPreferencePages
+{
+public:
+    explicit OutputPages(SequenceLog& log) : m_log(log) {}
+    bool Run(const QString&, CPreferences& preferences) override
+    {
+        m_log.steps.emplace_back("pages");
+        preferences.Set(PrefInt::DisplayAllFrameBuffers, 1);
+        preferences.Set(PrefInt::ClonePreview, 1);
+        if (!effectsFolder.isEmpty())
+            preferences.SetStoredAssetPath(AssetKind::Effects, effectsFolder);
+        return ok;
+    }
+    bool ok = true;
+    QString effectsFolder;
+
+private:
+    SequenceLog& m_log;
+};
+
+// The output windows' places are kept before the pages run; after them the
+// outputs show all views or the current one's and open or close the clones
+// as the store says, and the canvas frame lists its effects again only when
+// the effects folder moved, then takes its title.
+TEST_F(MainFramePreferencesTest, ThePagesAreFramedByTheOutputsAndTheCanvasFrame)
+{
+    SequenceLog log;
+    SequenceOutputs outputs(log);
+    SequenceChildFrame child(log);
+    OutputPages pages(log);
+    ScopedService<IOutputControl> outputService(&outputs);
+    ScopedService<ICanvasChildFrame> childService(&child);
+    ScopedService<IPreferencePages> pagesService(&pages);
+    TempDir effects;
+    pages.effectsFolder = QString::fromStdString(effects.path());
+    ASSERT_EQ(frame->ModifyPreferences(), 0);
+    EXPECT_EQ(log.steps, (std::vector<std::string>{"save views", "pages", "all views", "clones on", "effects list",
+                                                   "title"}));
+    EXPECT_EQ(store->GetDword(QStringLiteral("Preference"), QStringLiteral("DISPLAY ALL FB"), 0), 1u);
+
+    log.steps.clear();
+    pages.ok = false;
+    EXPECT_EQ(frame->ModifyPreferences(), 1);
+    EXPECT_EQ(log.steps, (std::vector<std::string>{"save views", "pages", "all views", "clones on", "title"}));
+
+    // A load hands the stored choice to the document's outputs at once.
+    log.steps.clear();
+    store->SetDword(QStringLiteral("Preference"), QStringLiteral("DISPLAY ALL FB"), 0);
+    frame->SerializePreferences(true);
+    EXPECT_EQ(log.steps, std::vector<std::string>{"current view"});
 }
 
 } // namespace

@@ -11,7 +11,8 @@
 // is the buffer's back-end's, every buffer with an output scene manager is
 // an overlay output that plays by taking its canvas message to its output;
 // no buffer is a preview; a buffer becomes current only when it is already
-// current.
+// current. The operations with bodies here answer as a manager without
+// output views would.
 
 #include <cstdint>
 
@@ -52,6 +53,24 @@ public:
     // Switches to the buffer with its view update; the switch's result.
     virtual bool SwitchToFrameBuffer(int32_t number) = 0;
     virtual bool SwapFrameBuffers(int32_t first, int32_t second) = 0;
+
+    // Plays the buffer's current scene out (read-next asks for it before it
+    // waits for the scene on air to end); true when a play started.
+    virtual bool PlayOut(CFrameBuffer& buffer)
+    {
+        (void)buffer;
+        return false;
+    }
+    // Stores the placements of the frame buffers' output views and output
+    // windows (the preference pages may move them).
+    virtual void SaveFrameBufferViews() {}
+    // Shows the output views of every frame buffer (true) or only the
+    // current one's ("DISPLAY ALL FB"); the manager keeps the choice.
+    virtual void SetDisplayAllFrameBuffers(bool all) { (void)all; }
+    virtual bool GetDisplayAllFrameBuffers() const { return false; }
+    // Every frame buffer opens its preview clone window (true) or closes it
+    // ("CLONE PREVIEW").
+    virtual void SetClonePreview(bool on) { (void)on; }
 };
 
 } // namespace orvia

@@ -1,0 +1,20 @@
+#pragma once
+
+// IBrowserFrame: the asset browser's frame window as the read road uses it:
+// after a message is read, the font browser brings its font styles in line
+// with the canvas ("FONTBROWSERSYNC": every style, not only those the
+// message uses). The browser implements it and installs it as a service
+// while its frame window is open; without one no browser is open and
+// nothing is brought in line.
+
+namespace orvia {
+
+class IBrowserFrame
+{
+public:
+    virtual ~IBrowserFrame() = default;
+    // `all`: every style of the browser's list, not only the message's.
+    virtual void SyncStylesToCanvas(bool all) = 0;
+};
+
+} // namespace orvia
