@@ -35,6 +35,7 @@
 #include "ui/MessageNumberField.h"
 #include "ui/QtPreferencePages.h"
 #include "ui/MainFrameWnd.h"
+#include "ui/KeypadKeyFilter.h"
 #include "ui/PlaybackKeyFilter.h"
 #include "ui/QtInputState.h"
 #include "ui/TouchRouter.h"

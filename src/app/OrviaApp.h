@@ -70,6 +70,7 @@ class QtMonitorLayout;
 class IOutputMainWindow;
 class OrviaGuiApplication;
 class CPlaybackKeyFilter;
+class CKeypadKeyFilter;
 class QtImageClipboard;
 class QtSceneClipboard;
 class RemoteControlHost;
@@ -193,6 +194,8 @@ public:
     void SetTouchLiftoff(bool on);
     // The canvas view's touches (null without a canvas view).
     orvia::ui::CTouchRouter* GetTouchRouter() const { return m_touch.get(); }
+    // The main frame's look at key presses (the keypad's Enter reads the current number).
+    orvia::CKeypadKeyFilter* GetKeypadFilter() const { return m_keypadFilter.get(); }
     // The metadata browser library ("libOrviaMetadata.so" in the program
     // folder): loaded again for each new canvas, unloaded at exit; its
     // wrappers answer -1024 while it is missing.
@@ -341,6 +344,7 @@ private:
     // The document's frame buffers joined to the canvas view and the text windows' host.
     std::unique_ptr<orvia::CCanvasOutputs> m_canvasOutputs;
     std::unique_ptr<orvia::CPlaybackKeyFilter> m_keyFilter;
+    std::unique_ptr<orvia::CKeypadKeyFilter> m_keypadFilter;
     // Shows the prompts as message boxes while the main window exists.
     std::shared_ptr<orvia::ui::CMessageBoxPresenter> m_messageBoxes;
     // The keyboard and mouse state the document's selection and the reads ask for.

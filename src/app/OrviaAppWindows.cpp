@@ -31,6 +31,7 @@
 #include "ui/ChildFrame.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/MessageNumberField.h"
+#include "ui/KeypadKeyFilter.h"
 #include "ui/PlaybackKeyFilter.h"
 #include "ui/PropertiesWindow.h"
 #include "ui/QtInputState.h"
@@ -69,6 +70,8 @@ void COrviaApp::CreateMainWindow()
     InstallMessageBoxes();
     m_keyFilter = std::make_unique<orvia::CPlaybackKeyFilter>();
     QApplication::instance()->installEventFilter(m_keyFilter.get());
+    m_keypadFilter = std::make_unique<orvia::CKeypadKeyFilter>(*m_frameCore);
+    QApplication::instance()->installEventFilter(m_keypadFilter.get());
 }
 
 // Prompts show as boxes on the main window; the canvas view's render
@@ -309,6 +312,9 @@ void COrviaApp::ReleaseMainFrame()
         if (m_keyFilter)
             QApplication::instance()->removeEventFilter(m_keyFilter.get());
         m_keyFilter.reset();
+        if (m_keypadFilter)
+            QApplication::instance()->removeEventFilter(m_keypadFilter.get());
+        m_keypadFilter.reset();
         orvia::PromptService::Instance().SetPresenter(nullptr);
         m_messageBoxes.reset();
         m_accelerators->SetWindow(nullptr, m_accelerators->IsChanged());

@@ -13,12 +13,14 @@
 #include "mainframe/MainFrame.h"
 #include "output/FrameBuffer.h"
 #include "platform/gl/EglContext.h"
+#include "platform/paths/PathService.h"
 #include "platform/prompt/PromptService.h"
 #include "ui/CanvasBulletParts.h"
 #include "ui/CanvasFrameLock.h"
 #include "ui/ChildFrame.h"
 #include "ui/MainFrameIds.h"
 #include "ui/MainFrameWnd.h"
+#include "ui/KeypadKeyFilter.h"
 #include "ui/MainMenuBar.h"
 #include "ui/OrviaStatusBar.h"
 #include "objects2d/flipbook/FlipbookProgress.h"
@@ -168,6 +170,28 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
         EXPECT_EQ(window->GetStatusBar()->GetProgressControl()->value(), 5);
     }
     EXPECT_FALSE(window->GetStatusBar()->IsProgressShown()) << "the load ended";
+
+    // The keypad's Enter, pressed in any of the program's windows, reads the
+    // current message number through the main frame; the main Enter does not.
+    ASSERT_NE(app.GetKeypadFilter(), nullptr);
+    {
+        CTimelineDoc* keyed = app.GetTimelineDoc();
+        ASSERT_NE(keyed, nullptr);
+        const QString folder = QString::fromStdString(orvia::PathService::Instance().MessagesFolder());
+        QDir().mkpath(folder);
+        keyed->SetMessageNumber(4242);
+        ASSERT_TRUE(keyed->SaveMessage(folder + QStringLiteral("/00004242.orv")));
+        keyed->SetMessageNumber(4242);
+        window->setFocus();
+        QKeyEvent mainEnter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        mainEnter.setTimestamp(5000);
+        QCoreApplication::sendEvent(window, &mainEnter);
+        EXPECT_EQ(app.GetKeypadFilter()->GetReadCount(), 0);
+        QKeyEvent keypadEnter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
+        keypadEnter.setTimestamp(5040);
+        QCoreApplication::sendEvent(window, &keypadEnter);
+        EXPECT_EQ(app.GetKeypadFilter()->GetReadCount(), 1);
+    }
 
     // Touches on the canvas view reach its output, on touch-down once set so.
     orvia::ui::CTouchRouter* touch = app.GetTouchRouter();
