@@ -185,16 +185,23 @@ private:
     int32_t RunCommand(char letter, std::string_view body);
     int32_t ReadMessage(const std::string& numberText);
     // Waits in steps until frame buffer `number` is no longer busy; false when
-    // the limit passed or the processor shuts down.
-    bool WaitForPlayDone(int32_t number);
+    // the limit passed, the processor shuts down or `connection` (the
+    // command's) closes.
+    bool WaitForPlayDone(int32_t number, const IVLConnection* connection);
+    // Waits until `done`, checking every `step`; false at `limitMs`, at
+    // shutdown or once `connection` closes. On the user-interface thread its
+    // messages and Qt events keep flowing meanwhile (a telnet session served
+    // there, the main frame's own work).
+    bool WaitInSteps(const std::function<bool()>& done, uint32_t limitMs, std::chrono::milliseconds step,
+                     const IVLConnection* connection) const;
     int32_t SetMessageDirectoryFromCommand(std::string_view path);
     int32_t UpdateObjectText(std::string_view text);
     int32_t PlayRecord(orvia::RemotePlayRecord& record);
     int32_t PlayAndTrack(int32_t frameBuffer, bool wait);
     // Polls until the tracked entry is gone (its scene no longer plays);
     // false at the play-done limit or at shutdown, the entry then dropped.
-    bool WaitForTrackedPlay(uint64_t entry);
-    void SettleAfterPlay(int32_t frameBuffer, int32_t extraFrames);
+    bool WaitForTrackedPlay(uint64_t entry, const IVLConnection* connection);
+    void SettleAfterPlay(int32_t frameBuffer, int32_t extraFrames, const IVLConnection* connection);
     int32_t DoReadAndPlayCommand(int32_t subCommand, std::string_view text, size_t cursor);
     int32_t DoFrameBufferCommand(std::string_view text, size_t cursor);
     int32_t DoFiveCommand(std::string_view text, size_t cursor);

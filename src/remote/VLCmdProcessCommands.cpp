@@ -346,7 +346,7 @@ int32_t CVLCmdProcess::PlayRecord(orvia::RemotePlayRecord& record)
         SendVReply(record.subCommand, kBadFrameBufferId);
         return -1;
     }
-    if (!WaitForPlayDone(record.frameBuffer)) {
+    if (!WaitForPlayDone(record.frameBuffer, m_connection)) {
         SendVReply(record.subCommand, kTimedOut);
         return -1;
     }
@@ -358,9 +358,8 @@ int32_t CVLCmdProcess::PlayRecord(orvia::RemotePlayRecord& record)
     }
     if (post)
         return -1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_playDoneLimitMs.load());
-    while (buffers->IsLoading(record.frameBuffer) && !m_shutdown && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(kLoadPoll);
+    WaitInSteps([&] { return !buffers->IsLoading(record.frameBuffer); }, m_playDoneLimitMs.load(), kLoadPoll,
+                m_connection);
     const int32_t reply = m_diagnosticResponse ? kDiagnosticSceneBase + buffers->ShownScene(record.frameBuffer)
                                                : record.subCommand;
     SendVReply(reply, 0);
@@ -406,9 +405,10 @@ int32_t CVLCmdProcess::PlayAndTrack(int32_t frameBuffer, bool wait)
     const bool noReply = m_noReply;
     const uint64_t entry = m_trackedPlays.Add(scene);
     m_commandLock.unlock();
-    const bool finished = entry != 0 ? WaitForTrackedPlay(entry) : WaitForPlayDone(frameBuffer);
+    const bool finished =
+        entry != 0 ? WaitForTrackedPlay(entry, connection) : WaitForPlayDone(frameBuffer, connection);
     if (finished)
-        SettleAfterPlay(frameBuffer, extraFrames);
+        SettleAfterPlay(frameBuffer, extraFrames, connection);
     m_commandLock.lock();
     m_noReply = noReply;
     if (!finished)
@@ -418,18 +418,16 @@ int32_t CVLCmdProcess::PlayAndTrack(int32_t frameBuffer, bool wait)
     return 0;
 }
 
-bool CVLCmdProcess::WaitForTrackedPlay(uint64_t entry)
+bool CVLCmdProcess::WaitForTrackedPlay(uint64_t entry, const IVLConnection* connection)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_playDoneLimitMs.load());
-    while (m_trackedPlays.Contains(entry)) {
-        if (m_shutdown || std::chrono::steady_clock::now() >= deadline) {
-            m_trackedPlays.Remove(entry);
-            return false;
-        }
-        std::this_thread::sleep_for(kPlayPoll);
+    const auto ended = [&] {
         m_trackedPlays.Examine();
-    }
-    return true;
+        return !m_trackedPlays.Contains(entry);
+    };
+    if (WaitInSteps(ended, m_playDoneLimitMs.load(), kPlayPoll, connection))
+        return true;
+    m_trackedPlays.Remove(entry);
+    return false;
 }
 
 uint32_t CVLCmdProcess::SettleDelayMs(int32_t extraFrames, double frameRate)
@@ -442,19 +440,14 @@ uint32_t CVLCmdProcess::SettleDelayMs(int32_t extraFrames, double frameRate)
     return static_cast<uint32_t>(std::min(milliseconds, kLongest));
 }
 
-// Waits in steps, so that a shutdown ends the settle time too.
-void CVLCmdProcess::SettleAfterPlay(int32_t frameBuffer, int32_t extraFrames)
+// Waits in steps, so that a shutdown or the connection's stop ends the
+// settle time too.
+void CVLCmdProcess::SettleAfterPlay(int32_t frameBuffer, int32_t extraFrames, const IVLConnection* connection)
 {
     orvia::IRemoteFrameBuffers* buffers = orvia::Service<orvia::IRemoteFrameBuffers>();
     const uint32_t delay = SettleDelayMs(extraFrames, buffers ? buffers->FrameRate(frameBuffer) : 0.0);
     Log(1, "VLStatus", "VL Play of FB" + std::to_string(frameBuffer) + " settles for " + std::to_string(delay) + " ms");
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay);
-    while (!m_shutdown) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= end)
-            break;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(end - now, kPlayPoll));
-    }
+    WaitInSteps([] { return false; }, delay, kPlayPoll, connection);
 }
 
 size_t CVLCmdProcess::TrackPlays()
