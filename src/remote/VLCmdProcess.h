@@ -111,6 +111,10 @@ public:
     // (commands from automation and embedded commands). Answers 0 or the
     // error code.
     int32_t Dispatch(std::string_view command, IVLConnection* connection, bool noReply);
+    // The same for a command received as UTF-16 (Unicode I/O): it runs as
+    // its characters narrowed to the ANSI code page, and the template data
+    // commands take their texts from the characters themselves.
+    int32_t DispatchWide(std::u16string_view command, IVLConnection* connection, bool noReply);
 
     int32_t State() const { return m_state; }
 
@@ -182,6 +186,12 @@ public:
     int32_t ValidateFrameBufferId(int32_t number, bool strict) const;
 
 private:
+    int32_t DispatchCommand(std::string_view command, std::u16string_view wide, IVLConnection* connection,
+                            bool noReply);
+    // The characters of `part` (a piece of the running command's body): as
+    // received when the command came as UTF-16, else its bytes read in the
+    // ANSI code page.
+    std::u16string WideOf(std::string_view part) const;
     int32_t RunCommand(char letter, std::string_view body);
     int32_t ReadMessage(const std::string& numberText);
     // Waits in steps until frame buffer `number` is no longer busy; false when
@@ -196,6 +206,8 @@ private:
                      const IVLConnection* connection) const;
     int32_t SetMessageDirectoryFromCommand(std::string_view path);
     int32_t UpdateObjectText(std::string_view text);
+    int32_t ChangeWideTemplateField(const std::string& path, const std::string& file, int32_t field, int32_t mode,
+                                    const std::u16string& newField);
     int32_t PlayRecord(orvia::RemotePlayRecord& record);
     int32_t PlayAndTrack(int32_t frameBuffer, bool wait);
     // Polls until the tracked entry is gone (its scene no longer plays);
@@ -214,7 +226,8 @@ private:
     bool Transmit(const std::string& text, IVLConnection* connection);
     void RecordInput(std::string_view command);
     uint32_t ReceiveWide(const char* data, size_t length, CCommandBuffer& buffer, IVLConnection* connection);
-    void RunReceived(std::string_view command, IVLConnection* connection, uint32_t& commands, uint32_t& succeeded);
+    void RunReceived(std::string_view command, std::u16string_view wide, IVLConnection* connection, uint32_t& commands,
+                     uint32_t& succeeded);
     void ReportOverflow(IVLConnection* connection);
     void FinishReceive(const char* channel, uint32_t commands, uint32_t succeeded, size_t index);
     // Sends bytes on `connection`, as UTF-16LE in Unicode mode.
@@ -248,6 +261,10 @@ private:
     // The running command's connection and no-reply flag (under the command lock).
     IVLConnection* m_connection = nullptr;
     bool m_noReply = false;
+    // The running command's body, and its characters when it came as UTF-16
+    // (under the command lock).
+    std::string_view m_body;
+    std::u16string m_wideBody;
     std::atomic<int32_t> m_readMode{0};
     std::atomic<int32_t> m_lastCommandPort{0};
     std::atomic<int32_t> m_userId{-1};
