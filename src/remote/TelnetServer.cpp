@@ -413,6 +413,7 @@ void CTelnetServer::Accept()
     }
     m_session = std::make_shared<CTelnetSession>(fd, peerName);
     const std::string welcome = "Welcome to the PelmarVorn Telnet server on " + ComputerName() + "\r\n\r\n";
+    m_processor.RecordOutput(welcome);
     m_session->Send(welcome.data(), welcome.size());
     CLogger::Instance().Log(1, "VLStatus", "Telnet Session started with %s", peerName.c_str());
 }

@@ -255,6 +255,16 @@ void CVLCmdProcess::RecordInput(std::string_view command)
     m_lastInput.time = static_cast<int64_t>(std::time(nullptr));
 }
 
+void CVLCmdProcess::RecordOutput(const std::string& text)
+{
+    std::unique_lock<std::recursive_mutex> free(m_commandLock, std::try_to_lock);
+    if (!free.owns_lock())
+        return;
+    std::lock_guard<std::mutex> guard(m_recordLock);
+    m_lastOutput.text = text;
+    m_lastOutput.time = static_cast<int64_t>(std::time(nullptr));
+}
+
 CVLCmdProcess::Record CVLCmdProcess::LastInput() const
 {
     std::lock_guard<std::mutex> guard(m_recordLock);

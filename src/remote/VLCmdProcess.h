@@ -127,6 +127,9 @@ public:
     };
     Record LastInput() const;
     Record LastOutput() const;
+    // Records a text a connection sent of its own (the telnet greeting) as
+    // the last output, when the command lock is free.
+    void RecordOutput(const std::string& text);
     // The last transmitted text with its CR LF, which Q repeats.
     std::string LastTransmitted() const;
 

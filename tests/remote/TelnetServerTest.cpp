@@ -122,6 +122,7 @@ TEST_F(TelnetServerTest, GreetsAndTakesCommandsLikeASerialPort)
     Client client(server.Port());
     ASSERT_TRUE(client.connected);
     EXPECT_EQ(client.ReadUntil(Welcome()), Welcome());
+    EXPECT_EQ(processor.LastOutput().text, Welcome()) << "the greeting is the last output";
     client.Write("Y\\1234\xF8\\\\\r");
     EXPECT_EQ(client.ReadUntil("*\r\n"), "*\r\n");
     client.Write("Y\\9\\\\a7\r");
