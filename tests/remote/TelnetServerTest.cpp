@@ -241,6 +241,8 @@ TEST(TelnetPortManagerTest, TelnetOnlyStartsTheServerOnLoopback)
     RemoteSettings settings;
     settings.serialPort = RemoteSettings::kTelnetOnly;
     settings.telnetPort = 0;
+    // The client below reads while this thread waits: telnet on its own thread.
+    settings.synchronousTelnet = false;
     ASSERT_TRUE(manager.Start(settings));
     EXPECT_EQ(manager.Label(), "VL-T");
     ASSERT_NE(manager.Telnet(), nullptr);
@@ -276,6 +278,8 @@ TEST(TelnetPortManagerTest, TheRequestForExternalDataGoesToTheLastCommandsConnec
     RemoteSettings settings;
     settings.serialPort = RemoteSettings::kTelnetOnly;
     settings.telnetPort = 0;
+    // The client below reads while this thread waits: telnet on its own thread.
+    settings.synchronousTelnet = false;
     ASSERT_TRUE(manager.Start(settings));
     Client client(manager.Telnet()->Port());
     client.ReadUntil("\r\n\r\n");
