@@ -324,6 +324,8 @@ int32_t CVLCmdProcess::DispatchCommand(std::string_view command, std::u16string_
         mainFrame->FireStatus(text, 5);
     Log(1, "VLCommand", text);
     if (m_state == kAwaitingUpdate && frame.letter != 'R' && frame.letter != 'r') {
+        // The main frame's wait window closes once the wait has ended.
+        Log(1, "VLStatus", "Clear VLWait Dialog");
         ClearExternalWait();
         SendError(kWrongFieldCount);
         return kBadFormat;
