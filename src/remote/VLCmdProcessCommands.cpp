@@ -387,7 +387,10 @@ int32_t CVLCmdProcess::DoFrameBufferCommand(std::string_view text, size_t cursor
 // connection that sent the command. A scene the automation subsystem gives a
 // proxy for is tracked until it no longer plays; otherwise the frame
 // buffer's play-done state is awaited. Then the output settles for
-// kSettleFrames plus the scene's extra frames before the one V reply.
+// kSettleFrames plus the scene's extra frames before the one V reply. On the
+// user-interface thread (telnet served there) the wait keeps that thread's
+// event loop turning; the session's next input waits in its socket until the
+// reply, as it does on a telnet thread.
 int32_t CVLCmdProcess::PlayAndTrack(int32_t frameBuffer, bool wait)
 {
     orvia::IRemoteMainFrame* mainFrame = orvia::Service<orvia::IRemoteMainFrame>();
