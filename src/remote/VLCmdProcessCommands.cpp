@@ -168,6 +168,11 @@ int32_t CVLCmdProcess::SetMessageDirectoryFromCommand(std::string_view text)
 
 int32_t CVLCmdProcess::DoMacro(std::string_view text)
 {
+    // Macro code runs as ANSI text: a character received that it cannot hold
+    // is refused.
+    for (char16_t c : WideOf(text))
+        if (c >= 0x100 && orvia::UnicodeToCp1252(c) < 0)
+            return kBadFormat;
     std::string code;
     for (char c : text.substr(0, TextEnd(text))) {
         if (c == '~')
@@ -212,8 +217,7 @@ int32_t CVLCmdProcess::DoExternalUpdate(std::string_view text)
     orvia::IRemoteMainFrame* mainFrame = orvia::Service<orvia::IRemoteMainFrame>();
     if (!mainFrame)
         return kTimedOut;
-    const QString wide = orvia::Cp1252ToUtf16(text);
-    const std::u16string update(reinterpret_cast<const char16_t*>(wide.utf16()), static_cast<size_t>(wide.size()));
+    const std::u16string update = WideOf(text);
     intptr_t result = 0;
     if (!mainFrame->ExternalUpdate(update, fields, timeout, &result))
         return kTimedOut;
