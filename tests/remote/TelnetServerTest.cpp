@@ -174,6 +174,23 @@ TEST_F(TelnetServerTest, ClosingTheClientEndsTheSessionAndFreesTheServer)
     EXPECT_EQ(next.ReadUntil(Welcome()), Welcome());
 }
 
+// A client that takes nothing: a send that cannot finish marks the session
+// for reset, and the server closes it without waiting for more input.
+TEST_F(TelnetServerTest, ASessionWhoseSendCannotFinishIsClosedByTheServer)
+{
+    Client client(server.Port());
+    const int small = 4096;
+    ::setsockopt(client.fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    client.ReadUntil(Welcome());
+    ASSERT_TRUE(server.HasSession());
+    const std::string flood(64 << 20, 'x');
+    EXPECT_FALSE(server.Send(flood.data(), flood.size()));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (server.HasSession() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(server.HasSession());
+}
+
 TEST(HostFilterTest, LoopbackAlwaysOthersOnlyWhenListed)
 {
     auto v4 = [](const char* text) {
