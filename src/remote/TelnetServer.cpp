@@ -85,7 +85,9 @@ struct CTelnetServer::EventLoopWatch
 {
     std::unique_ptr<QSocketNotifier> listen;
     std::unique_ptr<QSocketNotifier> session;
-    int sessionFd = -1;
+    // The session and descriptor the session notifier watches.
+    const CTelnetSession* watched = nullptr;
+    int watchedFd = -1;
     std::unique_ptr<QTimer> clock;
     int handling = 0;
     // A command of the session runs: its next input waits in the socket.
@@ -245,9 +247,10 @@ void CTelnetServer::WatchSession()
         return;
     std::shared_ptr<CTelnetSession> session = Session();
     const int fd = session ? session->Descriptor() : -1;
-    if (fd != m_loop->sessionFd || !m_loop->session) {
+    if (session.get() != m_loop->watched || fd != m_loop->watchedFd || !m_loop->session) {
         m_loop->Drop(m_loop->session);
-        m_loop->sessionFd = fd;
+        m_loop->watched = session.get();
+        m_loop->watchedFd = fd;
         if (fd >= 0) {
             m_loop->session = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
             QObject::connect(m_loop->session.get(), &QSocketNotifier::activated, [this] { OnSessionReady(); });

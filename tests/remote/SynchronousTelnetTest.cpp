@@ -178,6 +178,45 @@ TEST_F(SynchronousTelnetTest, CommandsRunOnTheThreadThatStartedTheServer)
     EXPECT_EQ(SyncTelnetRun(holder), "held");
 }
 
+// A session whose send could not finish is closed by the loop's clock,
+// without more input from the client.
+TEST_F(SynchronousTelnetTest, TheLoopsClockClosesASessionWhoseSendFailed)
+{
+    CTelnetServer server(processor);
+    CTelnetServer::Options options;
+    options.port = 0;
+    options.onCallingThread = true;
+    ASSERT_TRUE(server.Start(options, nullptr));
+    const uint16_t port = server.Port();
+    std::promise<void> checked;
+    std::shared_future<void> done = checked.get_future().share();
+    std::future<std::string> client = std::async(std::launch::async, [port, done] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int small = 4096;
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd);
+            return std::string("no connection");
+        }
+        // Takes nothing until the server has given up on the session.
+        done.wait();
+        ::close(fd);
+        return std::string("closed");
+    });
+    orvia::WaitPumping([&] { return server.HasSession(); }, 30000, 5);
+    ASSERT_TRUE(server.HasSession());
+    const std::string flood(64 << 20, 'x');
+    EXPECT_FALSE(server.Send(flood.data(), flood.size()));
+    orvia::WaitPumping([&] { return !server.HasSession(); }, 30000, 5);
+    EXPECT_FALSE(server.HasSession());
+    checked.set_value();
+    EXPECT_EQ(SyncTelnetRun(client), "closed");
+}
+
 // A read whose frame buffer still plays waits on the user-interface thread
 // with its event loop turning: what the loop does meanwhile (here the end of
 // the play) happens, and the read goes on.
