@@ -5,7 +5,9 @@
 // buffers that accept everything and never keep a command waiting.
 //
 // Input: the byte stream; a NUL-free first byte above 0xF0 splits the rest
-// into reads of (byte - 0xF0) * 37 bytes, else the stream comes in one read.
+// into reads of (byte - 0xF0) * 37 bytes, else the stream comes in one read;
+// a first byte 0xF0 makes the rest one read of a Unicode connection
+// (UTF-16LE).
 //
 // Checked besides crashes and hangs: the command buffer never holds more than
 // its capacity; every reply ends with CR LF; a frame's handler text is part
@@ -24,6 +26,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -75,10 +78,12 @@ public:
     bool Send(const char* data, size_t length) override
     {
         const std::string_view text(data, length);
-        if (length < 2 || text.substr(length - 2) != "\r\n")
+        const std::string_view end = wide ? std::string_view("\r\0\n\0", 4) : std::string_view("\r\n");
+        if (length < end.size() || text.substr(length - end.size()) != end)
             Fail("a reply that does not end with CR LF");
         return true;
     }
+    bool wide = false;
     std::string Label() const override { return "fuzz"; }
 };
 
@@ -96,6 +101,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     static CVLCmdProcess processor;
     const std::string folder = orvia::fuzz::PrivatePath("messages");
     ::mkdir(folder.c_str(), 0700);
+    // An ordinary message that W may name as its template.
+    if (FILE* message = std::fopen((folder + "/00000500.orv").c_str(), "wb")) {
+        std::fputs("an ordinary message", message);
+        std::fclose(message);
+    }
     processor.SetMessageDirectory(folder);
     processor.SetPlayDoneLimit(0);
     g_processor = &processor;
@@ -107,16 +117,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     size_t chunk = bytes.size();
     std::string_view stream = bytes;
-    if (!bytes.empty() && static_cast<unsigned char>(bytes[0]) > 0xF0) {
-        chunk = (static_cast<unsigned char>(bytes[0]) - 0xF0u) * 37u;
+    const bool wide = !bytes.empty() && static_cast<unsigned char>(bytes[0]) == 0xF0;
+    if (!bytes.empty() && static_cast<unsigned char>(bytes[0]) >= 0xF0) {
+        chunk = wide ? bytes.size() : (static_cast<unsigned char>(bytes[0]) - 0xF0u) * 37u;
         stream.remove_prefix(1);
     }
+    g_processor->SetUnicodeIO(wide);
     CCommandBuffer buffer;
     CheckingConnection connection;
+    connection.wide = wide;
     for (size_t at = 0; at < stream.size(); at += chunk) {
         const std::string_view piece = stream.substr(at, chunk);
         g_processor->Receive(piece.data(), piece.size(), buffer, &connection);
-        if (buffer.Index() > CCommandBuffer::kCapacity)
+        if (buffer.Index() > CCommandBuffer::kCapacity || buffer.WideIndex() > CCommandBuffer::kWideCapacity)
             Fail("the command buffer grew past its capacity");
         if (g_processor->State() == CVLCmdProcess::kParsing)
             Fail("the processor stayed busy after a read");

@@ -85,6 +85,7 @@ CommandFrame ParseCommandFrame(std::string_view command, int32_t machineCode)
         fields += skip;
     }
     frame.body.assign(command.substr(fields, end - fields));
+    frame.bodyOffset = fields;
     return frame;
 }
 

@@ -32,6 +32,9 @@ struct CommandFrame
     // (and after the machine ID), through the final "\\"; the checksum is
     // cut off. For a raw key string, the whole command.
     std::string body;
+    // Where the body begins in the command (each received character is one
+    // byte of the command, so this is also its place in a UTF-16 command).
+    size_t bodyOffset = 0;
 };
 
 CommandFrame ParseCommandFrame(std::string_view command, int32_t machineCode);

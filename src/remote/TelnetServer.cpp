@@ -5,6 +5,11 @@
 #include "remote/TelnetSession.h"
 #include "remote/VLCmdProcess.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -72,6 +77,61 @@ int Listen(const std::string& address, uint16_t port, std::string* error, uint16
 
 } // namespace
 
+// The sockets as the calling thread's event loop watches them. A handler
+// may run a command that waits with the loop pumping, and the server may be
+// stopped from inside it: the handler keeps the watch alive, and a Qt object
+// whose signal runs is let go later.
+struct CTelnetServer::EventLoopWatch
+{
+    std::unique_ptr<QSocketNotifier> listen;
+    std::unique_ptr<QSocketNotifier> session;
+    // The session and descriptor the session notifier watches.
+    const CTelnetSession* watched = nullptr;
+    int watchedFd = -1;
+    std::unique_ptr<QTimer> clock;
+    int handling = 0;
+    // A command of the session runs: its next input waits in the socket.
+    bool receiving = false;
+
+    static void Quiet(QSocketNotifier& notifier) { notifier.setEnabled(false); }
+    static void Quiet(QTimer& timer) { timer.stop(); }
+
+    template <class Object>
+    void Drop(std::unique_ptr<Object>& object)
+    {
+        if (!object)
+            return;
+        Quiet(*object);
+        object->blockSignals(true);
+        if (handling > 0)
+            object.release()->deleteLater();
+        else
+            object.reset();
+    }
+    ~EventLoopWatch()
+    {
+        Drop(listen);
+        Drop(session);
+        Drop(clock);
+    }
+};
+
+// Counts a running handler and keeps the watch alive while it runs.
+class CTelnetServerHandling
+{
+public:
+    explicit CTelnetServerHandling(std::shared_ptr<CTelnetServer::EventLoopWatch> watch) : m_watch(std::move(watch))
+    {
+        ++m_watch->handling;
+    }
+    ~CTelnetServerHandling() { --m_watch->handling; }
+    CTelnetServerHandling(const CTelnetServerHandling&) = delete;
+    CTelnetServerHandling& operator=(const CTelnetServerHandling&) = delete;
+
+private:
+    std::shared_ptr<CTelnetServer::EventLoopWatch> m_watch;
+};
+
 CTelnetServer::CTelnetServer(CVLCmdProcess& processor) : m_processor(processor)
 {
 }
@@ -106,23 +166,134 @@ bool CTelnetServer::Start(const Options& options, std::string* error)
     }
     m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     m_running = true;
-    m_thread = std::thread([this] {
-        CCrashHandler::InstallThreadHandlers();
-        Run();
-    });
-    CLogger::Instance().Log(1, "VLStatus", "Telnet server listening on %s port %u", options.listenAddress.c_str(),
-                            static_cast<unsigned>(m_boundPort));
+    if (options.onCallingThread) {
+        if (!StartOnCallingThread(error)) {
+            m_running = false;
+            ::close(m_listenFd);
+            ::close(m_wakeFd);
+            m_listenFd = m_wakeFd = -1;
+            return false;
+        }
+    } else {
+        m_thread = std::thread([this] {
+            CCrashHandler::InstallThreadHandlers();
+            Run();
+        });
+    }
+    CLogger::Instance().Log(1, "VLStatus", "Telnet server listening on %s port %u (%s)", options.listenAddress.c_str(),
+                            static_cast<unsigned>(m_boundPort),
+                            options.onCallingThread ? "on the user-interface thread" : "on its own thread");
     return true;
+}
+
+bool CTelnetServer::CanServeOnCallingThread()
+{
+    return QCoreApplication::instance() && QAbstractEventDispatcher::instance();
+}
+
+bool CTelnetServer::StartOnCallingThread(std::string* error)
+{
+    if (!CanServeOnCallingThread()) {
+        const std::string reason = "Telnet on the calling thread needs its event loop, and this thread has none";
+        CLogger::Instance().Log(7, "VLStatus", "%s", reason.c_str());
+        if (error)
+            *error = reason;
+        return false;
+    }
+    m_loop = std::make_shared<EventLoopWatch>();
+    m_loop->listen = std::make_unique<QSocketNotifier>(m_listenFd, QSocketNotifier::Read);
+    QObject::connect(m_loop->listen.get(), &QSocketNotifier::activated, [this] { OnListenReady(); });
+    m_loop->clock = std::make_unique<QTimer>();
+    m_loop->clock->setSingleShot(true);
+    QObject::connect(m_loop->clock.get(), &QTimer::timeout, [this] { OnClock(); });
+    m_loop->clock->start(PollTimeout());
+    return true;
+}
+
+void CTelnetServer::OnListenReady()
+{
+    CTelnetServerHandling handling(m_loop);
+    Accept();
+    WatchSession();
+}
+
+void CTelnetServer::OnSessionReady()
+{
+    CTelnetServerHandling handling(m_loop);
+    const std::shared_ptr<EventLoopWatch> loop = m_loop;
+    // Input that arrives while a command of this session runs (and pumps)
+    // waits in the socket until the command is done.
+    loop->receiving = true;
+    if (loop->session)
+        loop->session->setEnabled(false);
+    ReadSession();
+    loop->receiving = false;
+    // The server may have been stopped meanwhile.
+    if (m_loop == loop)
+        WatchSession();
+}
+
+void CTelnetServer::OnClock()
+{
+    CTelnetServerHandling handling(m_loop);
+    CloseDueRefused(false);
+    EndSessionOnReset();
+    WatchSession();
+}
+
+void CTelnetServer::WatchSession()
+{
+    if (!m_loop)
+        return;
+    std::shared_ptr<CTelnetSession> session = Session();
+    const int fd = session ? session->Descriptor() : -1;
+    if (session.get() != m_loop->watched || fd != m_loop->watchedFd || !m_loop->session) {
+        m_loop->Drop(m_loop->session);
+        m_loop->watched = session.get();
+        m_loop->watchedFd = fd;
+        if (fd >= 0) {
+            m_loop->session = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+            QObject::connect(m_loop->session.get(), &QSocketNotifier::activated, [this] { OnSessionReady(); });
+        }
+    }
+    if (m_loop->session)
+        m_loop->session->setEnabled(!m_loop->receiving);
+    m_loop->clock->start(PollTimeout());
+}
+
+void CTelnetServer::StopEventLoopWatch()
+{
+    if (!m_loop)
+        return;
+    m_loop->Drop(m_loop->clock);
+    m_loop->Drop(m_loop->listen);
+    m_loop->Drop(m_loop->session);
+    m_loop.reset();
+}
+
+void CTelnetServer::EndSessionOnReset()
+{
+    std::shared_ptr<CTelnetSession> session = Session();
+    if (session && session->ForceReset()) {
+        CLogger::Instance().Log(15, "VLStatus", "SendData forcing reset of socket %d", session->Descriptor());
+        EndSession("reset");
+        CLogger::Instance().Log(1, "VLStatus", "Socket closed");
+    }
 }
 
 void CTelnetServer::Stop()
 {
-    if (!m_thread.joinable())
+    if (!m_thread.joinable() && !m_loop)
         return;
     m_running = false;
+    // A command of the session that waits for a play gives up.
+    if (std::shared_ptr<CTelnetSession> session = Session())
+        session->MarkClosing();
     const uint64_t one = 1;
     (void)::write(m_wakeFd, &one, sizeof one);
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
+    StopEventLoopWatch();
     if (std::shared_ptr<CTelnetSession> session = Session()) {
         const std::string goodbye = "Goodbye ...\r\n";
         session->Send(goodbye.data(), goodbye.size());
@@ -207,6 +378,7 @@ void CTelnetServer::Run()
         if (!m_running)
             break;
         CloseDueRefused(false);
+        EndSessionOnReset();
         if (ready <= 0)
             continue;
         if (fds[0].revents & POLLIN)
@@ -244,6 +416,7 @@ void CTelnetServer::Accept()
     }
     m_session = std::make_shared<CTelnetSession>(fd, peerName);
     const std::string welcome = "Welcome to the PelmarVorn Telnet server on " + ComputerName() + "\r\n\r\n";
+    m_processor.RecordOutput(welcome);
     m_session->Send(welcome.data(), welcome.size());
     CLogger::Instance().Log(1, "VLStatus", "Telnet Session started with %s", peerName.c_str());
 }

@@ -14,8 +14,12 @@
 //   - A peer that is neither loopback nor listed in "Telnet Allowed Hosts"
 //     is closed at once and the refusal is logged.
 //
-// All socket work happens on the server's thread (a poll loop); Send may be
-// called from any thread.
+// All socket work happens on one thread, and the commands run there: the
+// server's own thread (a poll loop), or with `onCallingThread` ("Synchronous
+// Telnet" 1) the event loop of the thread that starts the server (the
+// user-interface thread), whose socket notifiers and clock call the same
+// handlers. Start and Stop are called on one thread; Send may be called from
+// any thread.
 
 #include "remote/HostFilter.h"
 
@@ -40,6 +44,9 @@ public:
         uint16_t port = 23;
         std::string allowedHosts;
         std::chrono::milliseconds refuseDelay{2000};
+        // Serve the sockets on the calling thread's event loop instead of a
+        // thread of the server's own.
+        bool onCallingThread = false;
     };
 
     explicit CTelnetServer(CVLCmdProcess& processor);
@@ -47,8 +54,12 @@ public:
     CTelnetServer(const CTelnetServer&) = delete;
     CTelnetServer& operator=(const CTelnetServer&) = delete;
 
-    // Binds, listens (backlog 5) and starts the thread; false with the reason.
+    // Binds, listens (backlog 5) and starts the thread or joins the calling
+    // thread's event loop; false with the reason (a thread without an event
+    // loop cannot serve the sockets itself).
     bool Start(const Options& options, std::string* error);
+    // Whether the sockets are served on the thread that started the server.
+    bool OnCallingThread() const { return m_loop != nullptr; }
     // Closes every session and the listening socket and ends the thread.
     void Stop();
 
@@ -61,8 +72,13 @@ public:
     // How many refused clients wait for their close.
     size_t RefusedCount() const;
 
+    // Whether the calling thread has an event loop that can serve the sockets.
+    static bool CanServeOnCallingThread();
     // The computer's name as the greetings show it.
     static std::string ComputerName();
+
+    // The calling thread's socket notifiers and clock ("Synchronous Telnet").
+    struct EventLoopWatch;
 
 private:
     struct Refused
@@ -72,6 +88,18 @@ private:
     };
 
     void Run();
+    bool StartOnCallingThread(std::string* error);
+    // The event loop's handlers: a client at the listening socket, input of
+    // the session, and the clock (refused clients' closes, a session whose
+    // send failed).
+    void OnListenReady();
+    void OnSessionReady();
+    void OnClock();
+    // Keeps the session notifier on the current session's socket.
+    void WatchSession();
+    void StopEventLoopWatch();
+    // Ends a session whose send could not finish.
+    void EndSessionOnReset();
     void Accept();
     void ReadSession();
     void EndSession(const char* reason);
@@ -86,6 +114,7 @@ private:
     int m_wakeFd = -1;
     uint16_t m_boundPort = 0;
     std::thread m_thread;
+    std::shared_ptr<EventLoopWatch> m_loop;
     std::atomic<bool> m_running{false};
     // Guards the session pointer and the refused list.
     mutable std::mutex m_sessionLock;

@@ -24,6 +24,10 @@ public:
     // take them; a client that does not is marked for reset.
     bool Send(const char* data, size_t length) override;
     std::string Label() const override { return "VL-T"; }
+    bool Closing() const override { return m_closing; }
+    // The server stops: the command running for this session gives up its
+    // waits.
+    void MarkClosing() { m_closing = true; }
 
     int Descriptor() const { return m_fd; }
     const std::string& Peer() const { return m_peer; }
@@ -40,4 +44,5 @@ private:
     const std::string m_peer;
     CCommandBuffer m_buffer;
     std::atomic<bool> m_forceReset{false};
+    std::atomic<bool> m_closing{false};
 };

@@ -41,12 +41,13 @@ std::string Header(bool wide)
 }
 
 // Index just past the first three backslashes of `text`; npos when fewer.
-size_t FieldsStart(std::string_view text)
+template <class Char>
+size_t FieldsStart(std::basic_string_view<Char> text)
 {
     size_t at = 0;
     for (int i = 0; i < 3; ++i) {
-        at = text.find('\\', at);
-        if (at == std::string_view::npos)
+        at = text.find(Char('\\'), at);
+        if (at == std::basic_string_view<Char>::npos)
             return at;
         ++at;
     }
@@ -54,10 +55,104 @@ size_t FieldsStart(std::string_view text)
 }
 
 // The end of the fields: the final "\\" (its first backslash).
-size_t FieldsEnd(std::string_view text, size_t start)
+template <class Char>
+size_t FieldsEnd(std::basic_string_view<Char> text, size_t start)
 {
-    const size_t pair = text.rfind("\\\\");
-    return pair == std::string_view::npos || pair < start ? text.size() : pair;
+    const Char pairText[] = {Char('\\'), Char('\\'), Char(0)};
+    const size_t pair = text.rfind(pairText);
+    return pair == std::basic_string_view<Char>::npos || pair < start ? text.size() : pair;
+}
+
+template <class Char>
+std::vector<std::basic_string<Char>> FieldsOf(std::basic_string_view<Char> text)
+{
+    std::vector<std::basic_string<Char>> fields;
+    const size_t start = FieldsStart(text);
+    if (start == std::basic_string_view<Char>::npos)
+        return fields;
+    const size_t end = FieldsEnd(text, start);
+    size_t at = start;
+    while (at < end) {
+        size_t next = text.find(Char('\\'), at);
+        if (next == std::basic_string_view<Char>::npos || next > end)
+            next = end;
+        fields.emplace_back(text.substr(at, next - at));
+        at = next + 1;
+    }
+    return fields;
+}
+
+template <class Char>
+std::optional<std::basic_string<Char>> ReplaceField(std::basic_string_view<Char> text, size_t index,
+                                                    std::basic_string_view<Char> field)
+{
+    const size_t start = FieldsStart(text);
+    if (start == std::basic_string_view<Char>::npos)
+        return std::nullopt;
+    const size_t end = FieldsEnd(text, start);
+    size_t at = start;
+    for (size_t i = 0; at < end; ++i) {
+        size_t next = text.find(Char('\\'), at);
+        if (next == std::basic_string_view<Char>::npos || next > end)
+            next = end;
+        if (i == index) {
+            std::basic_string<Char> result(text.substr(0, at));
+            result.append(field);
+            result.append(text.substr(next));
+            return result;
+        }
+        at = next + 1;
+    }
+    return std::nullopt;
+}
+
+template <class Char>
+std::basic_string<Char> ApplyTag(std::basic_string_view<Char> field, std::basic_string_view<Char> tag)
+{
+    size_t at = 0;
+    while (at < field.size() && field[at] == Char(' '))
+        ++at;
+    const Char kind = tag.size() > 2 ? tag[2] : Char('C');
+    std::basic_string<Char> result;
+    while (at + 2 < field.size() && field[at] == Char('\t') && field[at + 1] == Char('[') &&
+           (field[at + 2] == Char('C') || field[at + 2] == Char('F'))) {
+        const size_t close = field.find(Char(']'), at);
+        if (close == std::basic_string_view<Char>::npos)
+            break;
+        if (field[at + 2] == kind) {
+            result.append(tag);
+            result.append(field.substr(close + 1));
+            return result;
+        }
+        result.append(field.substr(at, close + 1 - at));
+        at = close + 1;
+    }
+    result.append(tag);
+    result.append(field.substr(at));
+    return result;
+}
+
+// Where the UTF-16 part of a UTF-16 file's text begins: at its third
+// backslash (the separator after the template's name), relative to 0x9A;
+// npos when there is none.
+size_t WideDataStart(std::string_view text)
+{
+    size_t at = 0;
+    for (int i = 0; i < 3; ++i) {
+        at = text.find('\\', at);
+        if (at == std::string_view::npos || i == 2)
+            return at;
+        ++at;
+    }
+    return at;
+}
+
+void AppendUtf16Le(std::string& bytes, std::u16string_view text)
+{
+    for (char16_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
 }
 
 } // namespace
@@ -113,66 +208,86 @@ std::string ReplaceTemplateDataText(std::string_view file, std::string_view text
 
 std::vector<std::string> TemplateDataFields(std::string_view text)
 {
-    std::vector<std::string> fields;
-    const size_t start = FieldsStart(text);
-    if (start == std::string_view::npos)
-        return fields;
-    const size_t end = FieldsEnd(text, start);
-    size_t at = start;
-    while (at < end) {
-        size_t next = text.find('\\', at);
-        if (next == std::string_view::npos || next > end)
-            next = end;
-        fields.emplace_back(text.substr(at, next - at));
-        at = next + 1;
-    }
-    return fields;
+    return FieldsOf(text);
+}
+
+std::vector<std::u16string> TemplateDataFields(std::u16string_view text)
+{
+    return FieldsOf(text);
 }
 
 std::optional<std::string> ReplaceTemplateDataField(std::string_view text, size_t index, std::string_view field)
 {
-    const size_t start = FieldsStart(text);
-    if (start == std::string_view::npos)
-        return std::nullopt;
-    const size_t end = FieldsEnd(text, start);
-    size_t at = start;
-    for (size_t i = 0; at < end; ++i) {
-        size_t next = text.find('\\', at);
-        if (next == std::string_view::npos || next > end)
-            next = end;
-        if (i == index) {
-            std::string result(text.substr(0, at));
-            result.append(field);
-            result.append(text.substr(next));
-            return result;
-        }
-        at = next + 1;
-    }
-    return std::nullopt;
+    return ReplaceField(text, index, field);
+}
+
+std::optional<std::u16string> ReplaceTemplateDataField(std::u16string_view text, size_t index, std::u16string_view field)
+{
+    return ReplaceField(text, index, field);
 }
 
 std::string ApplyAttributeTag(std::string_view field, std::string_view tag)
 {
-    size_t at = 0;
-    while (at < field.size() && field[at] == ' ')
-        ++at;
-    const char kind = tag.size() > 2 ? tag[2] : 'C';
-    std::string result;
-    while (at + 2 < field.size() && field[at] == '\t' && field[at + 1] == '[' &&
-           (field[at + 2] == 'C' || field[at + 2] == 'F')) {
-        const size_t close = field.find(']', at);
-        if (close == std::string_view::npos)
+    return ApplyTag(field, tag);
+}
+
+std::u16string ApplyAttributeTag(std::u16string_view field, std::u16string_view tag)
+{
+    return ApplyTag(field, tag);
+}
+
+bool IsWideTemplateData(std::string_view file)
+{
+    return HasMarker(file, kWideMarker) && file.size() >= kTemplateHeaderSize;
+}
+
+std::string Utf16Le(std::u16string_view text)
+{
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    AppendUtf16Le(bytes, text);
+    return bytes;
+}
+
+std::optional<std::u16string> TemplateDataWideText(std::string_view file)
+{
+    if (!IsWideTemplateData(file))
+        return std::nullopt;
+    const std::string_view bytes = file.substr(kTemplateTextOffset);
+    const size_t data = WideDataStart(bytes);
+    if (data == std::string_view::npos)
+        return std::nullopt;
+    std::u16string text;
+    for (size_t i = 0; i < data; ++i)
+        text.push_back(static_cast<unsigned char>(bytes[i]));
+    for (size_t i = data; i + 1 < bytes.size(); i += 2) {
+        const auto c = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                             static_cast<unsigned char>(bytes[i + 1]) << 8);
+        if (c == u'\r')
             break;
-        if (field[at + 2] == kind) {
-            result.append(tag);
-            result.append(field.substr(close + 1));
-            return result;
-        }
-        result.append(field.substr(at, close + 1 - at));
-        at = close + 1;
+        text.push_back(c);
     }
-    result.append(tag);
-    result.append(field.substr(at));
+    return text;
+}
+
+std::string ReplaceTemplateDataWideText(std::string_view file, std::u16string_view text)
+{
+    std::string result(file.substr(0, kTemplateTextOffset));
+    // The names before the third backslash stay single bytes.
+    size_t data = 0;
+    for (int i = 0; i < 3 && data != std::u16string_view::npos; ++i) {
+        data = text.find(u'\\', data);
+        if (data != std::u16string_view::npos && i < 2)
+            ++data;
+    }
+    if (data == std::u16string_view::npos)
+        data = text.size();
+    for (size_t i = 0; i < data; ++i)
+        result.push_back(static_cast<char>(text[i] & 0xFF));
+    AppendUtf16Le(result, text.substr(data));
+    PutLengthWord(result, result.size() - kTemplateTextOffset);
+    AppendUtf16Le(result, u"\r");
+    result.append(2, '\0');
     return result;
 }
 

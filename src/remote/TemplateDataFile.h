@@ -36,7 +36,9 @@ enum class MessageKind { Unreadable, Short, Ordinary, TemplateData };
 MessageKind ReadMessageKind(const std::string& path);
 
 // The whole file W writes: the header with its length word from the data
-// part, the target, "\", the template, the data part, CR and the NUL.
+// part, the target, "\", the template, the data part, CR and the NUL. For
+// a UTF-16 file (`wide`) the data part is given as UTF-16LE bytes; the two
+// names stay single bytes.
 std::string BuildTemplateDataFile(std::string_view target, std::string_view templateName, std::string_view dataPart,
                                   bool wide);
 
@@ -49,16 +51,30 @@ std::optional<std::string> TemplateDataText(std::string_view file);
 // the length word rewritten for the whole text.
 std::string ReplaceTemplateDataText(std::string_view file, std::string_view text);
 
+// Whether the file is a UTF-16 template data message (marker -33.0).
+bool IsWideTemplateData(std::string_view file);
+// A UTF-16 file's text from 0x9A up to its CR: the names (single bytes)
+// widened, the rest read as UTF-16LE; none when it is not such a file.
+std::optional<std::u16string> TemplateDataWideText(std::string_view file);
+// The UTF-16 file with its text replaced (the names narrowed back to single
+// bytes, the rest UTF-16LE, then CR and a NUL as UTF-16) and the length word
+// rewritten for the whole text.
+std::string ReplaceTemplateDataWideText(std::string_view file, std::u16string_view text);
+std::string Utf16Le(std::u16string_view text);
+
 // The fields of a stored text (after its first three backslashes, up to the
 // final "\\").
 std::vector<std::string> TemplateDataFields(std::string_view text);
+std::vector<std::u16string> TemplateDataFields(std::u16string_view text);
 
 // A stored text with field `index` replaced; none when there is no such field.
 std::optional<std::string> ReplaceTemplateDataField(std::string_view text, size_t index, std::string_view field);
+std::optional<std::u16string> ReplaceTemplateDataField(std::u16string_view text, size_t index, std::u16string_view field);
 
 // Puts `tag` (a TAB, "[", C or F, two digits, "]") at the start of a field:
 // leading blanks are dropped, tags of the other kind kept, the first tag of
 // the same kind replaced.
 std::string ApplyAttributeTag(std::string_view field, std::string_view tag);
+std::u16string ApplyAttributeTag(std::u16string_view field, std::u16string_view tag);
 
 } // namespace orvia::vexlan

@@ -16,6 +16,7 @@
 #include "remote/ports/RemoteMainFrame.h"
 
 #include <cctype>
+#include <functional>
 #include <cstdio>
 #include <ctime>
 #include <thread>
@@ -56,6 +57,45 @@ private:
     IVLConnection* m_oldConnection;
     bool m_oldNoReply;
 };
+
+// The running command's body and its UTF-16 characters, put back when the
+// command ends.
+class BodyScope
+{
+public:
+    BodyScope(std::string_view& body, std::u16string& wideBody, std::string_view newBody, std::u16string_view newWide)
+        : m_body(body), m_wideBody(wideBody), m_oldBody(body), m_oldWide(wideBody)
+    {
+        m_body = newBody;
+        m_wideBody.assign(newWide);
+    }
+    ~BodyScope()
+    {
+        m_body = m_oldBody;
+        m_wideBody = std::move(m_oldWide);
+    }
+    BodyScope(const BodyScope&) = delete;
+    BodyScope& operator=(const BodyScope&) = delete;
+
+private:
+    std::string_view& m_body;
+    std::u16string& m_wideBody;
+    std::string_view m_oldBody;
+    std::u16string m_oldWide;
+};
+
+// A UTF-16 command as bytes: characters of the Latin-1 range are their low
+// byte (which the checksum sums); others take their ANSI code page byte.
+std::string NarrowCommand(std::u16string_view wide)
+{
+    std::string command;
+    command.reserve(wide.size());
+    for (char16_t c : wide) {
+        const int byte = c < 0x100 ? c : orvia::UnicodeToCp1252(c);
+        command.push_back(static_cast<char>(byte < 0 ? '?' : byte));
+    }
+    return command;
+}
 
 // The command lock. The user-interface thread never blocks on it: it keeps
 // its messages flowing while a connection's command (which may be waiting
@@ -144,7 +184,8 @@ uint32_t CVLCmdProcess::Receive(const char* data, size_t length, CCommandBuffer&
     uint32_t commands = 0;
     uint32_t succeeded = 0;
     buffer.Feed(
-        data, length, [&](std::string_view command) { RunReceived(command, connection, commands, succeeded); },
+        data, length,
+        [&](std::string_view command) { RunReceived(command, {}, connection, commands, succeeded); },
         [&] { ReportOverflow(connection); });
     FinishReceive("VLParser", commands, succeeded, buffer.Index());
     return (commands << 16) | (succeeded & 0xFFFFu);
@@ -160,26 +201,20 @@ uint32_t CVLCmdProcess::ReceiveWide(const char* data, size_t length, CCommandBuf
         [&](std::u16string_view wide) {
             // Characters of the Latin-1 range are their low byte (which the
             // checksum sums); others take their ANSI code page byte.
-            std::string command;
-            command.reserve(wide.size());
-            for (char16_t c : wide) {
-                const int byte = c < 0x100 ? c : orvia::UnicodeToCp1252(c);
-                command.push_back(static_cast<char>(byte < 0 ? '?' : byte));
-            }
-            RunReceived(command, connection, commands, succeeded);
+            RunReceived(std::string(), wide, connection, commands, succeeded);
         },
         [&] { ReportOverflow(connection); });
     FinishReceive("VLStatus", commands, succeeded, buffer.WideIndex());
     return (commands << 16) | (succeeded & 0xFFFFu);
 }
 
-void CVLCmdProcess::RunReceived(std::string_view command, IVLConnection* connection, uint32_t& commands,
-                                uint32_t& succeeded)
+void CVLCmdProcess::RunReceived(std::string_view command, std::u16string_view wide, IVLConnection* connection,
+                                uint32_t& commands, uint32_t& succeeded)
 {
     ++commands;
-    if (Dispatch(command, connection, false) == 0)
+    if (wide.empty() ? Dispatch(command, connection, false) == 0 : DispatchWide(wide, connection, false) == 0)
         ++succeeded;
-    RecordInput(command);
+    RecordInput(wide.empty() ? command : std::string_view(NarrowCommand(wide)));
     int32_t parsing = kParsing;
     if (!m_requestExternal)
         m_state.compare_exchange_strong(parsing, kIdle);
@@ -220,6 +255,16 @@ void CVLCmdProcess::RecordInput(std::string_view command)
     m_lastInput.time = static_cast<int64_t>(std::time(nullptr));
 }
 
+void CVLCmdProcess::RecordOutput(const std::string& text)
+{
+    std::unique_lock<std::recursive_mutex> free(m_commandLock, std::try_to_lock);
+    if (!free.owns_lock())
+        return;
+    std::lock_guard<std::mutex> guard(m_recordLock);
+    m_lastOutput.text = text;
+    m_lastOutput.time = static_cast<int64_t>(std::time(nullptr));
+}
+
 CVLCmdProcess::Record CVLCmdProcess::LastInput() const
 {
     std::lock_guard<std::mutex> guard(m_recordLock);
@@ -240,6 +285,28 @@ std::string CVLCmdProcess::LastTransmitted() const
 
 int32_t CVLCmdProcess::Dispatch(std::string_view command, IVLConnection* connection, bool noReply)
 {
+    return DispatchCommand(command, {}, connection, noReply);
+}
+
+int32_t CVLCmdProcess::DispatchWide(std::u16string_view command, IVLConnection* connection, bool noReply)
+{
+    return DispatchCommand(NarrowCommand(command), command, connection, noReply);
+}
+
+std::u16string CVLCmdProcess::WideOf(std::string_view part) const
+{
+    const std::less_equal<const char*> notAfter;
+    const bool inBody = !m_body.empty() && notAfter(m_body.data(), part.data()) &&
+                        notAfter(part.data() + part.size(), m_body.data() + m_body.size());
+    if (!m_wideBody.empty() && inBody)
+        return m_wideBody.substr(static_cast<size_t>(part.data() - m_body.data()), part.size());
+    const QString wide = orvia::Cp1252ToUtf16(part);
+    return std::u16string(reinterpret_cast<const char16_t*>(wide.utf16()), static_cast<size_t>(wide.size()));
+}
+
+int32_t CVLCmdProcess::DispatchCommand(std::string_view command, std::u16string_view wide, IVLConnection* connection,
+                                       bool noReply)
+{
     auto guard = AcquireCommandLock(m_commandLock);
     CommandScope scope(m_connection, m_noReply, connection, noReply);
     if (connection)
@@ -247,11 +314,18 @@ int32_t CVLCmdProcess::Dispatch(std::string_view command, IVLConnection* connect
     const CommandFrame frame = ParseCommandFrame(command, m_machineCode);
     if (frame.error != 0)
         return SendError(frame.error);
+    // A command dispatched inside this one (on this thread, while it waits)
+    // has a body of its own.
+    BodyScope body(m_body, m_wideBody, frame.body,
+                   wide.size() == command.size() ? wide.substr(std::min(frame.bodyOffset, wide.size()), frame.body.size())
+                                                 : std::u16string_view());
     const std::string text(command);
     if (orvia::IRemoteMainFrame* mainFrame = orvia::Service<orvia::IRemoteMainFrame>())
         mainFrame->FireStatus(text, 5);
     Log(1, "VLCommand", text);
     if (m_state == kAwaitingUpdate && frame.letter != 'R' && frame.letter != 'r') {
+        // The main frame's wait window closes once the wait has ended.
+        Log(1, "VLStatus", "Clear VLWait Dialog");
         ClearExternalWait();
         SendError(kWrongFieldCount);
         return kBadFormat;

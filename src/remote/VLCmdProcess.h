@@ -111,6 +111,10 @@ public:
     // (commands from automation and embedded commands). Answers 0 or the
     // error code.
     int32_t Dispatch(std::string_view command, IVLConnection* connection, bool noReply);
+    // The same for a command received as UTF-16 (Unicode I/O): it runs as
+    // its characters narrowed to the ANSI code page, and the template data
+    // commands take their texts from the characters themselves.
+    int32_t DispatchWide(std::u16string_view command, IVLConnection* connection, bool noReply);
 
     int32_t State() const { return m_state; }
 
@@ -123,6 +127,9 @@ public:
     };
     Record LastInput() const;
     Record LastOutput() const;
+    // Records a text a connection sent of its own (the telnet greeting) as
+    // the last output, when the command lock is free.
+    void RecordOutput(const std::string& text);
     // The last transmitted text with its CR LF, which Q repeats.
     std::string LastTransmitted() const;
 
@@ -182,19 +189,34 @@ public:
     int32_t ValidateFrameBufferId(int32_t number, bool strict) const;
 
 private:
+    int32_t DispatchCommand(std::string_view command, std::u16string_view wide, IVLConnection* connection,
+                            bool noReply);
+    // The characters of `part` (a piece of the running command's body): as
+    // received when the command came as UTF-16, else its bytes read in the
+    // ANSI code page.
+    std::u16string WideOf(std::string_view part) const;
     int32_t RunCommand(char letter, std::string_view body);
     int32_t ReadMessage(const std::string& numberText);
     // Waits in steps until frame buffer `number` is no longer busy; false when
-    // the limit passed or the processor shuts down.
-    bool WaitForPlayDone(int32_t number);
+    // the limit passed, the processor shuts down or `connection` (the
+    // command's) closes.
+    bool WaitForPlayDone(int32_t number, const IVLConnection* connection);
+    // Waits until `done`, checking every `step`; false at `limitMs`, at
+    // shutdown or once `connection` closes. On the user-interface thread its
+    // messages and Qt events keep flowing meanwhile (a telnet session served
+    // there, the main frame's own work).
+    bool WaitInSteps(const std::function<bool()>& done, uint32_t limitMs, std::chrono::milliseconds step,
+                     const IVLConnection* connection) const;
     int32_t SetMessageDirectoryFromCommand(std::string_view path);
     int32_t UpdateObjectText(std::string_view text);
+    int32_t ChangeWideTemplateField(const std::string& path, const std::string& file, int32_t field, int32_t mode,
+                                    const std::u16string& newField);
     int32_t PlayRecord(orvia::RemotePlayRecord& record);
     int32_t PlayAndTrack(int32_t frameBuffer, bool wait);
     // Polls until the tracked entry is gone (its scene no longer plays);
     // false at the play-done limit or at shutdown, the entry then dropped.
-    bool WaitForTrackedPlay(uint64_t entry);
-    void SettleAfterPlay(int32_t frameBuffer, int32_t extraFrames);
+    bool WaitForTrackedPlay(uint64_t entry, const IVLConnection* connection);
+    void SettleAfterPlay(int32_t frameBuffer, int32_t extraFrames, const IVLConnection* connection);
     int32_t DoReadAndPlayCommand(int32_t subCommand, std::string_view text, size_t cursor);
     int32_t DoFrameBufferCommand(std::string_view text, size_t cursor);
     int32_t DoFiveCommand(std::string_view text, size_t cursor);
@@ -207,7 +229,8 @@ private:
     bool Transmit(const std::string& text, IVLConnection* connection);
     void RecordInput(std::string_view command);
     uint32_t ReceiveWide(const char* data, size_t length, CCommandBuffer& buffer, IVLConnection* connection);
-    void RunReceived(std::string_view command, IVLConnection* connection, uint32_t& commands, uint32_t& succeeded);
+    void RunReceived(std::string_view command, std::u16string_view wide, IVLConnection* connection, uint32_t& commands,
+                     uint32_t& succeeded);
     void ReportOverflow(IVLConnection* connection);
     void FinishReceive(const char* channel, uint32_t commands, uint32_t succeeded, size_t index);
     // Sends bytes on `connection`, as UTF-16LE in Unicode mode.
@@ -241,6 +264,10 @@ private:
     // The running command's connection and no-reply flag (under the command lock).
     IVLConnection* m_connection = nullptr;
     bool m_noReply = false;
+    // The running command's body, and its characters when it came as UTF-16
+    // (under the command lock).
+    std::string_view m_body;
+    std::u16string m_wideBody;
     std::atomic<int32_t> m_readMode{0};
     std::atomic<int32_t> m_lastCommandPort{0};
     std::atomic<int32_t> m_userId{-1};

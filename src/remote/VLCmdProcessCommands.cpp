@@ -168,6 +168,11 @@ int32_t CVLCmdProcess::SetMessageDirectoryFromCommand(std::string_view text)
 
 int32_t CVLCmdProcess::DoMacro(std::string_view text)
 {
+    // Macro code runs as ANSI text: a character received that it cannot hold
+    // is refused.
+    for (char16_t c : WideOf(text))
+        if (c >= 0x100 && orvia::UnicodeToCp1252(c) < 0)
+            return kBadFormat;
     std::string code;
     for (char c : text.substr(0, TextEnd(text))) {
         if (c == '~')
@@ -212,8 +217,7 @@ int32_t CVLCmdProcess::DoExternalUpdate(std::string_view text)
     orvia::IRemoteMainFrame* mainFrame = orvia::Service<orvia::IRemoteMainFrame>();
     if (!mainFrame)
         return kTimedOut;
-    const QString wide = orvia::Cp1252ToUtf16(text);
-    const std::u16string update(reinterpret_cast<const char16_t*>(wide.utf16()), static_cast<size_t>(wide.size()));
+    const std::u16string update = WideOf(text);
     intptr_t result = 0;
     if (!mainFrame->ExternalUpdate(update, fields, timeout, &result))
         return kTimedOut;
@@ -346,7 +350,7 @@ int32_t CVLCmdProcess::PlayRecord(orvia::RemotePlayRecord& record)
         SendVReply(record.subCommand, kBadFrameBufferId);
         return -1;
     }
-    if (!WaitForPlayDone(record.frameBuffer)) {
+    if (!WaitForPlayDone(record.frameBuffer, m_connection)) {
         SendVReply(record.subCommand, kTimedOut);
         return -1;
     }
@@ -358,9 +362,8 @@ int32_t CVLCmdProcess::PlayRecord(orvia::RemotePlayRecord& record)
     }
     if (post)
         return -1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_playDoneLimitMs.load());
-    while (buffers->IsLoading(record.frameBuffer) && !m_shutdown && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(kLoadPoll);
+    WaitInSteps([&] { return !buffers->IsLoading(record.frameBuffer); }, m_playDoneLimitMs.load(), kLoadPoll,
+                m_connection);
     const int32_t reply = m_diagnosticResponse ? kDiagnosticSceneBase + buffers->ShownScene(record.frameBuffer)
                                                : record.subCommand;
     SendVReply(reply, 0);
@@ -388,7 +391,10 @@ int32_t CVLCmdProcess::DoFrameBufferCommand(std::string_view text, size_t cursor
 // connection that sent the command. A scene the automation subsystem gives a
 // proxy for is tracked until it no longer plays; otherwise the frame
 // buffer's play-done state is awaited. Then the output settles for
-// kSettleFrames plus the scene's extra frames before the one V reply.
+// kSettleFrames plus the scene's extra frames before the one V reply. On the
+// user-interface thread (telnet served there) the wait keeps that thread's
+// event loop turning; the session's next input waits in its socket until the
+// reply, as it does on a telnet thread.
 int32_t CVLCmdProcess::PlayAndTrack(int32_t frameBuffer, bool wait)
 {
     orvia::IRemoteMainFrame* mainFrame = orvia::Service<orvia::IRemoteMainFrame>();
@@ -406,9 +412,10 @@ int32_t CVLCmdProcess::PlayAndTrack(int32_t frameBuffer, bool wait)
     const bool noReply = m_noReply;
     const uint64_t entry = m_trackedPlays.Add(scene);
     m_commandLock.unlock();
-    const bool finished = entry != 0 ? WaitForTrackedPlay(entry) : WaitForPlayDone(frameBuffer);
+    const bool finished =
+        entry != 0 ? WaitForTrackedPlay(entry, connection) : WaitForPlayDone(frameBuffer, connection);
     if (finished)
-        SettleAfterPlay(frameBuffer, extraFrames);
+        SettleAfterPlay(frameBuffer, extraFrames, connection);
     m_commandLock.lock();
     m_noReply = noReply;
     if (!finished)
@@ -418,18 +425,16 @@ int32_t CVLCmdProcess::PlayAndTrack(int32_t frameBuffer, bool wait)
     return 0;
 }
 
-bool CVLCmdProcess::WaitForTrackedPlay(uint64_t entry)
+bool CVLCmdProcess::WaitForTrackedPlay(uint64_t entry, const IVLConnection* connection)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_playDoneLimitMs.load());
-    while (m_trackedPlays.Contains(entry)) {
-        if (m_shutdown || std::chrono::steady_clock::now() >= deadline) {
-            m_trackedPlays.Remove(entry);
-            return false;
-        }
-        std::this_thread::sleep_for(kPlayPoll);
+    const auto ended = [&] {
         m_trackedPlays.Examine();
-    }
-    return true;
+        return !m_trackedPlays.Contains(entry);
+    };
+    if (WaitInSteps(ended, m_playDoneLimitMs.load(), kPlayPoll, connection))
+        return true;
+    m_trackedPlays.Remove(entry);
+    return false;
 }
 
 uint32_t CVLCmdProcess::SettleDelayMs(int32_t extraFrames, double frameRate)
@@ -442,19 +447,14 @@ uint32_t CVLCmdProcess::SettleDelayMs(int32_t extraFrames, double frameRate)
     return static_cast<uint32_t>(std::min(milliseconds, kLongest));
 }
 
-// Waits in steps, so that a shutdown ends the settle time too.
-void CVLCmdProcess::SettleAfterPlay(int32_t frameBuffer, int32_t extraFrames)
+// Waits in steps, so that a shutdown or the connection's stop ends the
+// settle time too.
+void CVLCmdProcess::SettleAfterPlay(int32_t frameBuffer, int32_t extraFrames, const IVLConnection* connection)
 {
     orvia::IRemoteFrameBuffers* buffers = orvia::Service<orvia::IRemoteFrameBuffers>();
     const uint32_t delay = SettleDelayMs(extraFrames, buffers ? buffers->FrameRate(frameBuffer) : 0.0);
     Log(1, "VLStatus", "VL Play of FB" + std::to_string(frameBuffer) + " settles for " + std::to_string(delay) + " ms");
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay);
-    while (!m_shutdown) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= end)
-            break;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(end - now, kPlayPoll));
-    }
+    WaitInSteps([] { return false; }, delay, kPlayPoll, connection);
 }
 
 size_t CVLCmdProcess::TrackPlays()

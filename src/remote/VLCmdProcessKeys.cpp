@@ -3,8 +3,11 @@
 
 #include "remote/VLCmdProcess.h"
 
+#include "platform/messaging/Messaging.h"
 #include "platform/services/ServiceSlot.h"
+#include "platform/threads/UiThread.h"
 #include "remote/FieldReader.h"
+#include "remote/VLConnection.h"
 #include "remote/MainFrameMessages.h"
 #include "remote/VLErrors.h"
 #include "remote/ports/RemoteFrameBuffers.h"
@@ -233,20 +236,36 @@ int32_t CVLCmdProcess::SelectFrameBufferKey(std::string_view keys, size_t& i, or
     return 0;
 }
 
-bool CVLCmdProcess::WaitForPlayDone(int32_t number)
+bool CVLCmdProcess::WaitInSteps(const std::function<bool()>& done, uint32_t limitMs, std::chrono::milliseconds step,
+                                const IVLConnection* connection) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    const auto givenUp = [&] { return m_shutdown.load() || (connection && connection->Closing()); };
+    const bool pumping = orvia::UiThread::IsUiThread();
+    for (;;) {
+        if (done())
+            return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (givenUp() || now >= deadline)
+            return false;
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
+            std::min<std::chrono::steady_clock::duration>(step, deadline - now));
+        if (pumping)
+            orvia::WaitPumping(givenUp, static_cast<uint32_t>(wait.count()), static_cast<uint32_t>(wait.count()));
+        else
+            std::this_thread::sleep_for(wait);
+    }
+}
+
+bool CVLCmdProcess::WaitForPlayDone(int32_t number, const IVLConnection* connection)
 {
     orvia::IRemoteFrameBuffers* buffers = orvia::Service<orvia::IRemoteFrameBuffers>();
     if (!buffers)
         return true;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_playDoneLimitMs.load());
-    while (buffers->IsBusy(number)) {
-        if (m_shutdown || std::chrono::steady_clock::now() >= deadline) {
-            Log(7, "VLStatus", "Frame buffer " + std::to_string(number) + " did not finish playing in time");
-            return false;
-        }
-        std::this_thread::sleep_for(kWaitStep);
-    }
-    return true;
+    if (WaitInSteps([&] { return !buffers->IsBusy(number); }, m_playDoneLimitMs.load(), kWaitStep, connection))
+        return true;
+    Log(7, "VLStatus", "Frame buffer " + std::to_string(number) + " did not finish playing in time");
+    return false;
 }
 
 int32_t CVLCmdProcess::ReadMessage(const std::string& numberText)
@@ -256,7 +275,7 @@ int32_t CVLCmdProcess::ReadMessage(const std::string& numberText)
         return kInvalidOperation;
     orvia::IRemoteFrameBuffers* buffers = orvia::Service<orvia::IRemoteFrameBuffers>();
     const int32_t current = buffers ? buffers->CurrentNumber() : -1;
-    if (current >= 0 && !WaitForPlayDone(current))
+    if (current >= 0 && !WaitForPlayDone(current, m_connection))
         return kTimedOut;
     orvia::RemoteReadRequest request;
     request.numberText = numberText;

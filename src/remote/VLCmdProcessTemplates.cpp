@@ -120,7 +120,8 @@ std::string CVLCmdProcess::BuildMessagePath(std::string_view field) const
     if (IsMessageNumber(field)) {
         name = PadNumber(std::string(field)) + ".orv";
     } else {
-        name.assign(field);
+        // File names are UTF-8 here; the command's text is in the ANSI code page.
+        name = orvia::Cp1252ToUtf16(field).toStdString();
         const size_t slash = name.rfind('/');
         if (name.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos)
             name += ".orv";
@@ -147,11 +148,17 @@ int32_t CVLCmdProcess::DoWriteTemplateData(std::string_view text)
     if (ReadMessageKind(BuildMessagePath(templateName)) != MessageKind::Ordinary)
         return kMessageNotFound;
     const std::string_view dataPart = text.substr(cursor - 1);
-    const std::string storedTarget = numbered ? PadNumber(target) : target;
-    const std::string storedTemplate = numbered ? PadNumber(templateName) : templateName;
+    // Numbers are written zero-padded to 8, names as UTF-8 (also the file's).
+    const auto stored = [numbered](const std::string& name) {
+        return numbered ? PadNumber(name) : orvia::Cp1252ToUtf16(name).toStdString();
+    };
+    const std::string storedTarget = stored(target);
+    const std::string storedTemplate = stored(templateName);
     const std::string folder = MessageDirectory();
     const std::string path = (folder.empty() ? std::string() : folder + "/") + storedTarget + ".orv";
-    const std::string file = BuildTemplateDataFile(storedTarget, storedTemplate, dataPart, false);
+    // The field texts are as wide as the connection's characters.
+    const std::string file = m_unicodeIO ? BuildTemplateDataFile(storedTarget, storedTemplate, Utf16Le(WideOf(dataPart)), true)
+                                         : BuildTemplateDataFile(storedTarget, storedTemplate, dataPart, false);
     std::string error;
     if (!orvia::AtomicFile::Write(path, file, &error)) {
         Log(7, "VLStatus", "W cmd: cannot write " + path + ": " + error);
@@ -163,6 +170,7 @@ int32_t CVLCmdProcess::DoWriteTemplateData(std::string_view text)
 int32_t CVLCmdProcess::DoTemplateField(int32_t mode, std::string_view text)
 {
     FieldHeader header;
+    std::string_view newFieldView;
     if (text.empty()) {
         Log(7, "VLStatus", "C/F cmd: Incomplete cmd.  pzCmd=<" + std::string(text) + ">");
         return kBadFormat;
@@ -176,6 +184,8 @@ int32_t CVLCmdProcess::DoTemplateField(int32_t mode, std::string_view text)
     if (mode == 2) {
         if (!NextField(text, cursor, text.size() + 1, newField))
             return kBadFormat;
+        // The text as received, for a UTF-16 file.
+        newFieldView = text.substr(header.cursor, newField.size());
     } else {
         std::string value;
         if (!NextField(text, cursor, kValueFieldSize, value) || !IsWholeNumber(value) || value.size() > 4)
@@ -191,6 +201,8 @@ int32_t CVLCmdProcess::DoTemplateField(int32_t mode, std::string_view text)
     std::string file;
     if (!ReadWholeFile(path, file))
         return kNotTemplateData;
+    if (IsWideTemplateData(file))
+        return ChangeWideTemplateField(path, file, header.field, mode, mode == 2 ? WideOf(newFieldView) : WideOf(newField));
     // A file without the template data marker is left untouched.
     const std::optional<std::string> stored = TemplateDataText(file);
     if (!stored)
@@ -227,8 +239,7 @@ int32_t CVLCmdProcess::UpdateObjectText(std::string_view text)
     update.target = header.message;
     update.field = header.field;
     update.mode = mode;
-    const QString wide = orvia::Cp1252ToUtf16(rest.substr(0, end));
-    update.text.assign(reinterpret_cast<const char16_t*>(wide.utf16()), static_cast<size_t>(wide.size()));
+    update.text = WideOf(rest.substr(0, end));
     if (mode == 'N') {
         size_t cursor = end + 1;
         if (!ParseIntField(rest, cursor, update.number))
@@ -242,4 +253,30 @@ int32_t CVLCmdProcess::UpdateObjectText(std::string_view text)
     if (!mainFrame)
         return kNoMainWindow;
     return mainFrame->UpdateObjectText(update);
+}
+
+// C, F or U on a UTF-16 template data message: the same change on its
+// characters (a tag is plain text in either width).
+int32_t CVLCmdProcess::ChangeWideTemplateField(const std::string& path, const std::string& file, int32_t field,
+                                               int32_t mode, const std::u16string& newField)
+{
+    const std::optional<std::u16string> stored = TemplateDataWideText(file);
+    if (!stored)
+        return kNotTemplateData;
+    const std::vector<std::u16string> fields = TemplateDataFields(std::u16string_view(*stored));
+    if (static_cast<size_t>(field) >= fields.size())
+        return kBadFieldNumber;
+    const std::u16string value = mode != 2 ? ApplyAttributeTag(std::u16string_view(fields[static_cast<size_t>(field)]),
+                                                                std::u16string_view(newField))
+                                           : newField;
+    const std::optional<std::u16string> changed =
+        ReplaceTemplateDataField(std::u16string_view(*stored), static_cast<size_t>(field), std::u16string_view(value));
+    if (!changed)
+        return kBadFieldNumber;
+    std::string error;
+    if (!orvia::AtomicFile::Write(path, ReplaceTemplateDataWideText(file, *changed), &error)) {
+        Log(7, "VLStatus", "C/F/U cmd: cannot write " + path + ": " + error);
+        return kNotTemplateData;
+    }
+    return 0;
 }

@@ -16,4 +16,8 @@ public:
     virtual bool Send(const char* data, size_t length) = 0;
     // The connection's label for logs ("VL-1", "VL-T", ...).
     virtual std::string Label() const = 0;
+    // True once the connection is being stopped: a command that came on it
+    // gives up its waits (it answers 0x41CD), so that the stop does not wait
+    // for a play to end.
+    virtual bool Closing() const { return false; }
 };

@@ -155,6 +155,12 @@ bool CVLPortManager::StartTelnet()
     options.listenAddress = m_settings.listenAddress;
     options.port = static_cast<uint16_t>(m_settings.telnetPort);
     options.allowedHosts = m_settings.allowedHosts;
+    // "Synchronous Telnet": the sockets are served, and the commands run, on
+    // this (the user-interface) thread; a thread without an event loop
+    // cannot, and telnet then has its own thread.
+    options.onCallingThread = m_settings.synchronousTelnet && CTelnetServer::CanServeOnCallingThread();
+    if (m_settings.synchronousTelnet && !options.onCallingThread)
+        CLogger::Instance().Log(3, "VLStatus", "Synchronous Telnet: this thread has no event loop, telnet runs on its own thread");
     std::string error;
     if (!m_telnet->Start(options, &error)) {
         m_telnet.reset();

@@ -64,6 +64,7 @@ void CVLThread::Start()
 
 void CVLThread::Stop()
 {
+    m_closing = true;
     m_running = false;
     if (m_wakeFd >= 0) {
         const uint64_t one = 1;

@@ -40,6 +40,7 @@ public:
 
     bool Send(const char* data, size_t length) override;
     std::string Label() const override;
+    bool Closing() const override { return m_closing; }
 
     int32_t PortNumber() const { return m_portNumber; }
     bool IsRecallKeypad() const { return m_recallKeys; }
@@ -69,6 +70,8 @@ private:
     std::unique_ptr<CRecallKeypad> m_keypad;
     std::thread m_thread;
     std::atomic<bool> m_running{false};
+    // Set by Stop: the command running on this port gives up its waits.
+    std::atomic<bool> m_closing{false};
     // Wakes the reading thread when it must end.
     int m_wakeFd = -1;
     std::chrono::milliseconds m_keypadDelay{2000};

@@ -81,9 +81,10 @@ int32_t FakeRemoteMainFrame::UpdateObjectText(const orvia::RemoteTextUpdate& upd
     return updateResult;
 }
 
-bool FakeRemoteMainFrame::ExternalUpdate(const std::u16string&, const std::vector<int32_t>& fields, uint32_t timeoutMs,
-                                         intptr_t* result)
+bool FakeRemoteMainFrame::ExternalUpdate(const std::u16string& text, const std::vector<int32_t>& fields,
+                                         uint32_t timeoutMs, intptr_t* result)
 {
+    lastUpdateText = text;
     lastFields = fields;
     lastTimeout = timeoutMs;
     Note("external");

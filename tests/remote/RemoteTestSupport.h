@@ -59,6 +59,7 @@ public:
     orvia::RemoteTextUpdate lastUpdate;
     orvia::RemoteEffectRecord lastEffect;
     std::vector<int32_t> lastFields;
+    std::u16string lastUpdateText;
     uint32_t lastTimeout = 0;
 
 private:

@@ -18,7 +18,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -178,6 +180,26 @@ TEST_F(SerialPortTest, CommandsAndRepliesTravelOnThePort)
     EXPECT_EQ(pty.Read(14), "*\r\n*V\\00\\\\f4\r\n");
     port.Stop();
     EXPECT_EQ(mainFrame.TakeCalls(), (std::vector<std::string>{"read 1234 fb1"}));
+}
+
+// Stopping a port while its command waits for a play whose limit is far
+// away ends the wait: the command answers 0x41CD on the port and the stop
+// returns.
+TEST_F(SerialPortTest, StoppingThePortEndsTheWaitOfItsCommand)
+{
+    PtyPair pty;
+    frameBuffers.busy = {1};
+    frameBuffers.busyPolls = INT_MAX;
+    processor.SetPlayDoneLimit(3600000);
+    CVLThread port(processor, 1, false);
+    ASSERT_TRUE(port.Open(pty.path, *SerialSettings::Parse("9600,n,8,1")));
+    port.Start();
+    pty.Write("Y\\7\xF8\\\\\r");
+    while (frameBuffers.busyPolls > INT_MAX - 2)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    port.Stop();
+    EXPECT_EQ(pty.Read(10), "000041cd\r\n");
+    EXPECT_TRUE(mainFrame.TakeCalls().empty()) << "nothing was read";
 }
 
 TEST_F(SerialPortTest, OverlongInputOnThePort)

@@ -193,6 +193,32 @@ TEST_F(StatusCommandTest, MacroCode)
     EXPECT_EQ(Run("E\\x\\\\"), "000041d6\r\n");
 }
 
+// Over a Unicode connection R hands the main frame the characters received,
+// and E refuses code with a character the ANSI code page cannot hold.
+TEST_F(StatusCommandTest, UnicodeConnectionsKeepTheirCharactersForRAndE)
+{
+    processor.SetUnicodeIO(true);
+    const auto runWide = [&](std::u16string_view command) {
+        std::string bytes;
+        for (char16_t c : std::u16string(command) + u"\r") {
+            bytes.push_back(static_cast<char>(c & 0xFF));
+            bytes.push_back(static_cast<char>(c >> 8));
+        }
+        CCommandBuffer buffer;
+        processor.Receive(bytes.data(), bytes.size(), buffer, &connection);
+        std::string reply;
+        const std::string wide = connection.Take();
+        for (size_t i = 0; i < wide.size(); i += 2)
+            reply.push_back(wide[i]);
+        return reply;
+    };
+    EXPECT_EQ(runWide(u"R\\01\\\u03A9 \u20AC\\\\"), "*\r\n");
+    EXPECT_EQ(mainFrame.lastUpdateText, u"01\\\u03A9 \u20AC\\\\");
+    EXPECT_EQ(runWide(u"E\\MsgBox \"\u20AC\"\\\\"), "*\r\n") << "the euro sign is in the code page";
+    EXPECT_EQ(mainFrame.lastMacro, "MsgBox \"\x80\"");
+    EXPECT_EQ(runWide(u"E\\MsgBox \"\u03A9\"\\\\"), "00004191\r\n");
+}
+
 TEST_F(StatusCommandTest, ExternalUpdateWaitsPerPendingField)
 {
     EXPECT_EQ(processor.PendingUpdateNumber(), -1);

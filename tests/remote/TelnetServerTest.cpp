@@ -122,6 +122,7 @@ TEST_F(TelnetServerTest, GreetsAndTakesCommandsLikeASerialPort)
     Client client(server.Port());
     ASSERT_TRUE(client.connected);
     EXPECT_EQ(client.ReadUntil(Welcome()), Welcome());
+    EXPECT_EQ(processor.LastOutput().text, Welcome()) << "the greeting is the last output";
     client.Write("Y\\1234\xF8\\\\\r");
     EXPECT_EQ(client.ReadUntil("*\r\n"), "*\r\n");
     client.Write("Y\\9\\\\a7\r");
@@ -171,6 +172,23 @@ TEST_F(TelnetServerTest, ClosingTheClientEndsTheSessionAndFreesTheServer)
     EXPECT_FALSE(server.HasSession());
     Client next(server.Port());
     EXPECT_EQ(next.ReadUntil(Welcome()), Welcome());
+}
+
+// A client that takes nothing: a send that cannot finish marks the session
+// for reset, and the server closes it without waiting for more input.
+TEST_F(TelnetServerTest, ASessionWhoseSendCannotFinishIsClosedByTheServer)
+{
+    Client client(server.Port());
+    const int small = 4096;
+    ::setsockopt(client.fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    client.ReadUntil(Welcome());
+    ASSERT_TRUE(server.HasSession());
+    const std::string flood(64 << 20, 'x');
+    EXPECT_FALSE(server.Send(flood.data(), flood.size()));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (server.HasSession() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(server.HasSession());
 }
 
 TEST(HostFilterTest, LoopbackAlwaysOthersOnlyWhenListed)
@@ -240,6 +258,8 @@ TEST(TelnetPortManagerTest, TelnetOnlyStartsTheServerOnLoopback)
     RemoteSettings settings;
     settings.serialPort = RemoteSettings::kTelnetOnly;
     settings.telnetPort = 0;
+    // The client below reads while this thread waits: telnet on its own thread.
+    settings.synchronousTelnet = false;
     ASSERT_TRUE(manager.Start(settings));
     EXPECT_EQ(manager.Label(), "VL-T");
     ASSERT_NE(manager.Telnet(), nullptr);
@@ -275,6 +295,8 @@ TEST(TelnetPortManagerTest, TheRequestForExternalDataGoesToTheLastCommandsConnec
     RemoteSettings settings;
     settings.serialPort = RemoteSettings::kTelnetOnly;
     settings.telnetPort = 0;
+    // The client below reads while this thread waits: telnet on its own thread.
+    settings.synchronousTelnet = false;
     ASSERT_TRUE(manager.Start(settings));
     Client client(manager.Telnet()->Port());
     client.ReadUntil("\r\n\r\n");

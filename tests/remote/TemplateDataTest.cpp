@@ -182,3 +182,73 @@ TEST_F(TemplateDataTest, MessageDirectoryCommand)
 }
 
 } // namespace
+
+namespace {
+
+std::string TemplateUtf16(std::u16string_view text)
+{
+    std::string bytes;
+    for (char16_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    return bytes;
+}
+
+// The 0x9A bytes before the text of a UTF-16 file with length word `word`.
+std::string ExpectedWideHeader(int word)
+{
+    std::string header = ExpectedHeader(word);
+    header[2] = 0x04;
+    return header;
+}
+
+// Over a Unicode connection W writes the UTF-16 form of the file (the names
+// single bytes, the field texts UTF-16LE with characters beyond the ANSI code
+// page kept), and C, F and U change its fields in that form, also when the
+// command comes as bytes; U on air hands the received characters on.
+TEST_F(TemplateDataTest, UnicodeConnectionsWriteAndChangeUtf16TemplateData)
+{
+    processor.SetUnicodeIO(true);
+    const auto runWide = [&](std::u16string_view command) {
+        CCommandBuffer buffer;
+        const std::string bytes = TemplateUtf16(command) + TemplateUtf16(u"\r");
+        processor.Receive(bytes.data(), bytes.size(), buffer, &connection);
+        return connection.Take();
+    };
+    const std::string ack = TemplateUtf16(u"*\r\n");
+    ASSERT_EQ(runWide(u"W\\1234\\500\\01 \u03A9mega\\02 World\\\\"), ack);
+    const std::u16string data = u"\\01 \u03A9mega\\02 World\\\\";
+    const std::string names = "W\\00001234\\00000500";
+    const std::string end = TemplateUtf16(u"\r") + std::string(2, '\0');
+    EXPECT_EQ(readFile(folder.file("00001234.orv")),
+              ExpectedWideHeader(static_cast<int>(data.size() + 1)) + names + TemplateUtf16(data) + end);
+
+    EXPECT_EQ(runWide(u"C\\1234\\1\\7\\\\"), ack);
+    EXPECT_EQ(runWide(u"U\\1234\\0\\\u03A9x\\\\"), ack);
+    processor.SetUnicodeIO(false);
+    EXPECT_EQ(Run("F\\1234\\0\\4\\\\"), "*\r\n");
+    EXPECT_EQ(Run("U\\1234\\1\\Caf\xE9\\\\"), "*\r\n");
+    const std::u16string changed = u"\\\t[F04]\u03A9x\\Caf\u00E9\\\\";
+    const std::string text = names + TemplateUtf16(changed);
+    const int word = static_cast<int>(text.size() / 2 + 1);
+    EXPECT_EQ(readFile(folder.file("00001234.orv")), ExpectedWideHeader(word) + text + end);
+    EXPECT_EQ(Run("U\\1234\\2\\x\\\\"), "000041d4\r\n");
+
+    processor.SetUnicodeIO(true);
+    EXPECT_EQ(runWide(u"U\\@Title\\0\\\u03A9 on air\\\\"), ack);
+    EXPECT_EQ(mainFrame.lastUpdate.target, "@Title");
+    EXPECT_EQ(mainFrame.lastUpdate.text, u"\u03A9 on air");
+}
+
+// W writes a name that is not a number as UTF-8, in the file and as the
+// file's name; the command's bytes are in the ANSI code page.
+TEST_F(TemplateDataTest, NamedTargetsAreWrittenAsUtf8)
+{
+    writeFile(folder.file("Caf\xC3\xA9.orv"), "an ordinary message");
+    EXPECT_EQ(Run("W\\Men\xFC\\Caf\xE9\\01 x\\\\"), "*\r\n");
+    EXPECT_EQ(readFile(folder.file("Men\xC3\xBC.orv")).substr(0x9A),
+              std::string("W\\Men\xC3\xBC\\Caf\xC3\xA9\\01 x\\\\\r") + '\0');
+}
+
+} // namespace
