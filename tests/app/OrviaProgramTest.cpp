@@ -483,6 +483,8 @@ TEST(OrviaProgram, TelnetReadsPutSampleMessagesOnTheVirtualOutput)
     for (const auto& entry :
          std::filesystem::directory_iterator(orvia::test::testDataDir() + "/../../samples/messages"))
         std::filesystem::copy_file(entry.path(), messages.file(entry.path().filename().string()));
+    // Message 42, as an automation system would name it: the first sample saved under that number.
+    std::filesystem::copy_file(messages.file("00000001.orv"), messages.file("00000042.orv"));
     std::string posted = "*V\\3\\\\";
     orvia::vexlan::AppendChecksum(posted);
     struct Case
@@ -497,7 +499,7 @@ TEST(OrviaProgram, TelnetReadsPutSampleMessagesOnTheVirtualOutput)
         uint32_t picture = 0;   // a colour (0xRRGGBB) the frame must show, 0 for none
     };
     const Case cases[] = {
-        {"the read key", "", "Y\\1\xF8\\\\\r", "*\r\n", "00000001.orv", "app/telnet_sample1_fb1",
+        {"the read key", "", "Y\\42\xF8\\\\\r", "*\r\n", "00000042.orv", "app/telnet_sample1_fb1",
          "000040b3\r\n"},
         // Message 2's crawl moves: which of its frames is read first depends on timing.
         {"a posted read-and-play", "\"Transmit X On Read\"=dword:00000001\r\n",
