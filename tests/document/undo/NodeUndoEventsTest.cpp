@@ -160,8 +160,11 @@ TEST_F(NodeUndoTest, DeleteAndCutAreUndoneAndRedoneThroughTheCommands)
         SelectFirstAndThird();
         m_doc->SetModified(false);
         TakeUpdates();
+        LogCapture log;
         ASSERT_TRUE(m_doc->OnCommand(c.command));
         EXPECT_EQ(SortedNodeNames(*m_scene), m_rest);
+        EXPECT_EQ(log.Count("Main", "Deleting \"N1\" from "), 1u);
+        EXPECT_EQ(log.Count("Main", "Deleting \"N3\" from "), 1u);
         EXPECT_EQ(!m_clipboard.nodes.empty(), c.copied);
         EXPECT_EQ(HistoryNames(), (std::vector<QString>{"Deleted N1", "Deleted N3"}));
         // Each node is announced before it goes; then the scene and the
