@@ -348,6 +348,21 @@ TEST_F(NodeUndoTest, ANodeTheSceneAddsIsRecordedAndCanBeUndoneAndRedone)
     EXPECT_EQ(History().EventAt(0)->GetName(), QStringLiteral("Created Added"));
 }
 
+TEST_F(NodeUndoTest, AnAddEventsFinishAddsANodeNotYetInTheScene)
+{
+    CNode* fresh = MakeNode(ptype::Image2D, QStringLiteral("Fresh"));
+    auto* event = new CUndoAddNode(fresh);
+    TakeUpdates();
+    ASSERT_TRUE(event->Finish());
+    m_doc->GetUndoList().Add(event);
+    EXPECT_TRUE(m_scene->ContainsNode(fresh));
+    EXPECT_EQ(TakeUpdates(), (Updates{{hint::kStructureChanged, fresh}}));
+    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    EXPECT_FALSE(m_scene->ContainsNode(fresh));
+    ASSERT_TRUE(m_doc->OnCommand(kRedo));
+    EXPECT_TRUE(m_scene->ContainsNode(fresh));
+}
+
 TEST_F(NodeUndoTest, ANodeLoadedWithAMessageIsRecordedUnlessItCannotBeRemoved)
 {
     CNode* camera = AddNode(new COrthographicCameraPrimitive(), "Cam");
