@@ -659,6 +659,9 @@ public:
     void SetWindowKindFlags(bool clockWindows, bool timerWindows) override;
     void UpdateAllViews(uint32_t hint, CNode* node) override;
     void SetNodeFileName(const QString& name) override { m_nodeFileName = name; }
+    // An add-node event (CUndoAddNode) for the node joins the undo history;
+    // nothing off the user-interface thread (TimelineDocDelete.cpp).
+    void RecordNodeAdded(CNode* node) override;
     // Any thread: the views hear of the continue (hint kSceneContinued with
     // the output's number) on the user-interface thread
     // (TimelineDocContinue.cpp).
@@ -785,6 +788,10 @@ private:
     bool PrepareStructureHint(void* object);
     void PrepareNodesLeftHint(uint32_t hint, void* object);
     void MoveSelectionAfterRemoval(const std::vector<CNode*>& removed, CSceneGraph* scene, bool list);
+    // One node of the delete walk leaves the scene through a delete event
+    // (CUndoDelNode), which then joins the undo history, unless the node is
+    // a 3D template's character (TimelineDocDelete.cpp).
+    void DeleteNodeWithUndo(CSceneGraph& scene, CNode* node, const std::string& sceneName);
     void DeliverToViews(orvia::IDocumentView* sender, uint32_t hint, void* object);
     // Message file steps (TimelineDocMessageFile.cpp).
     void StoreMessageBody(CArchive& ar, CSceneGraph* scene, orvia::MessageEntry& entry);

@@ -1,6 +1,8 @@
 // The canvas document's Cut, Delete and Close: the selected nodes taken out
 // of the current scene (or a text window's selected text), Cut copying them
-// first, and Close asking the document's owner after the close prompt.
+// first, and Close asking the document's owner after the close prompt. Each
+// deleted node leaves through an undo event, and nodes added by the scene are
+// recorded the same way, so both can be taken back.
 
 #include "document/TimelineDoc.h"
 
@@ -10,8 +12,12 @@
 #include "document/ports/DocumentView.h"
 #include "document/ports/MessageFrame.h"
 #include "document/ports/SceneClipboard.h"
+#include "document/undo/UndoAddNode.h"
+#include "document/undo/UndoDelNode.h"
+#include "document/undo/UndoList.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
+#include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
@@ -21,6 +27,7 @@
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/Window2D.h"
 
+#include <memory>
 #include <unordered_set>
 
 namespace {
@@ -66,6 +73,35 @@ void RecordCommandLine(const char* scriptName)
 }
 
 } // namespace
+
+void CTimelineDoc::RecordNodeAdded(CNode* node)
+{
+    // The history lives on the user-interface thread: a scene filled on
+    // another thread (an output's read) records nothing.
+    if (node && orvia::UiThread::IsUiThread())
+        m_undo->Add(new CUndoAddNode(node));
+}
+
+void CTimelineDoc::DeleteNodeWithUndo(CSceneGraph& scene, CNode* node, const std::string& sceneName)
+{
+    // The parent is read first: leaving the scene unhooks the node from it.
+    const bool underTemplate = ParentHoldsTemplate(node);
+    // The event holds the node (and its children) from here on.
+    auto event = std::make_unique<CUndoDelNode>(node);
+    const bool finished = event->Finish();
+    if (!finished) {
+        // This is not the published document (the event reaches the scene
+        // through it): the node still goes, but nothing could put it back.
+        UpdateAllViews(nullptr, orvia::hint::kNodesLeft, node);
+        scene.RemoveNode(node, true, false);
+    }
+    scene.RemoveTimelineNode(node);
+    // A 3D template's character cannot come back on its own.
+    if (!finished || underTemplate)
+        return;
+    CLogger::Instance().Log(3, "Main", "Deleting \"%s\" from %s", node->GetName().c_str(), sceneName.c_str());
+    m_undo->Add(event.release());
+}
 
 int32_t CTimelineDoc::DeleteSelectedNodes(bool text)
 {
@@ -126,12 +162,7 @@ int32_t CTimelineDoc::DeleteSelectedNodes(bool text)
             break;
         }
         case SelectedNodeFate::Deleted:
-            // No undo event: the history has no event for a removed node
-            // yet. A child of a 3D template would leave none either.
-            if (!ParentHoldsTemplate(node))
-                CLogger::Instance().Log(3, "Main", "Deleting \"%s\" from %s", node->GetName().c_str(), sceneName.c_str());
-            scene->RemoveTimelineNode(node);
-            scene->RemoveNode(node, true, false);
+            DeleteNodeWithUndo(*scene, node, sceneName);
             ++deleted;
             node = scene->GetNextTimelineNode(nullptr);
             continue;

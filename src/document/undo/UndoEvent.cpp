@@ -14,6 +14,7 @@ CUndoEvent::CUndoEvent(CNode* node, int32_t kind) : m_kind(kind), m_name(QString
 
 CUndoEvent::~CUndoEvent()
 {
+    KeepFormerParent(nullptr);
     SetNode(nullptr);
 }
 

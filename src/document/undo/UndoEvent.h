@@ -76,8 +76,26 @@ protected:
     // the primitive carries the flag bit, else the ordinary one.
     bool MatchesNodeCategories(int32_t categories) const;
 
+    // ---- the shared steps of the node structure events
+    // (UndoEventNodes.cpp); both need the current canvas document and its
+    // current scene, and answer false without them ----
+    // Takes the node (of the current scene only) out of the scene with its
+    // children: a running clock or timer stops, the views hear hint 5 first.
+    // The node's parent is kept (counted) so that RestoreNode puts the node
+    // back under it: leaving the scene unhooks the node from its parent.
+    bool RemoveNode(CNode* node);
+    // Links the same node back under its parent with its id, brings its
+    // animation state and clock up to date, restores the children that show
+    // in the timeline with it, and announces it (hint 4) unless its parent
+    // keeps its children out of the timeline.
+    bool RestoreNode(CNode* node);
+
 private:
+    void KeepFormerParent(CNode* parent);
+
     CNode* m_node = nullptr;
+    // The parent the event's node had when RemoveNode took it out (counted).
+    CNode* m_formerParent = nullptr;
     int32_t m_kind;
     QString m_name;
 };

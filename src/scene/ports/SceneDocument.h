@@ -43,10 +43,10 @@ public:
     // document's updates are suspended) it is dropped, so a thread that must
     // be heard posts its change to the user-interface thread first.
     virtual void UpdateAllViews(uint32_t hint, CNode* node) = 0;
-    // A node is added to the scene in a way the user can undo: the document
-    // appends an add-node record to its undo list (not executed). Does
-    // nothing until the node-structure undo events are built.
-    virtual void RecordNodeAdded(CNode* node) { (void)node; }
+    // A node was added to the scene in a way the user can undo: the document
+    // appends an add-node event for it to its undo history (not run: the
+    // node is in the scene already).
+    virtual void RecordNodeAdded(CNode* node) = 0;
     // The name of the node file being read or written (empty: none, or the
     // clipboard); texture paths of the nodes resolve against it.
     virtual void SetNodeFileName(const QString& name) = 0;

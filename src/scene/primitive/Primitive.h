@@ -655,6 +655,12 @@ public:
     // stays the same while the object keeps the texture. The base has none.
     virtual void* GetNextTexture(void* after, int32_t* surface, int32_t kind, QString* name) { return nullptr; }
 
+    // ---- timeline (not a slot of the stored interface) ----
+    // Whether the node's children show in the timeline (a 3D template may
+    // keep its characters out of it). A node put back under a parent that
+    // answers false is not announced to the views.
+    virtual bool ShowsChildrenInTimeline() const { return true; }
+
     // ---- owner, scene and output (non-virtual) ----
     CNode* GetOwnerNode() const { return m_ownerNode; }
     // Set by the node that takes the primitive.
