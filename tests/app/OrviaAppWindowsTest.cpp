@@ -171,28 +171,6 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     }
     EXPECT_FALSE(window->GetStatusBar()->IsProgressShown()) << "the load ended";
 
-    // The keypad's Enter, pressed in any of the program's windows, reads the
-    // current message number through the main frame; the main Enter does not.
-    ASSERT_NE(app.GetKeypadFilter(), nullptr);
-    {
-        CTimelineDoc* keyed = app.GetTimelineDoc();
-        ASSERT_NE(keyed, nullptr);
-        const QString folder = QString::fromStdString(orvia::PathService::Instance().MessagesFolder());
-        QDir().mkpath(folder);
-        keyed->SetMessageNumber(4242);
-        ASSERT_TRUE(keyed->SaveMessage(folder + QStringLiteral("/00004242.orv")));
-        keyed->SetMessageNumber(4242);
-        window->setFocus();
-        QKeyEvent mainEnter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        mainEnter.setTimestamp(5000);
-        QCoreApplication::sendEvent(window, &mainEnter);
-        EXPECT_EQ(app.GetKeypadFilter()->GetReadCount(), 0);
-        QKeyEvent keypadEnter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
-        keypadEnter.setTimestamp(5040);
-        QCoreApplication::sendEvent(window, &keypadEnter);
-        EXPECT_EQ(app.GetKeypadFilter()->GetReadCount(), 1);
-    }
-
     // Touches on the canvas view reach its output, on touch-down once set so.
     orvia::ui::CTouchRouter* touch = app.GetTouchRouter();
     ASSERT_NE(touch, nullptr);
@@ -370,6 +348,28 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     EXPECT_TRUE(items.contains(CMainMenuBar::RecentFileText(1, first, QDir::currentPath())));
     EXPECT_TRUE(menus->Choose(menus->FileMenu(), CMainMenuBar::kCmdFirstRecentFile + 1));
     EXPECT_EQ(QFileInfo(app.GetTimelineDoc()->GetMessageFile()), QFileInfo(first)) << "the older file opened";
+
+    // The keypad's Enter, pressed in any of the program's windows, reads the
+    // current message number through the main frame; the main Enter does not.
+    ASSERT_NE(app.GetKeypadFilter(), nullptr);
+    {
+        CTimelineDoc* keyed = app.GetTimelineDoc();
+        ASSERT_NE(keyed, nullptr);
+        const QString folder = QString::fromStdString(orvia::PathService::Instance().MessagesFolder());
+        QDir().mkpath(folder);
+        keyed->SetMessageNumber(4242);
+        ASSERT_TRUE(keyed->SaveMessage(folder + QStringLiteral("/00004242.orv")));
+        keyed->SetMessageNumber(4242);
+        window->setFocus();
+        QKeyEvent mainEnter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        mainEnter.setTimestamp(5000);
+        QCoreApplication::sendEvent(window, &mainEnter);
+        EXPECT_EQ(app.GetKeypadFilter()->GetReadCount(), 0);
+        QKeyEvent keypadEnter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
+        keypadEnter.setTimestamp(5040);
+        QCoreApplication::sendEvent(window, &keypadEnter);
+        EXPECT_EQ(app.GetKeypadFilter()->GetReadCount(), 1);
+    }
 
     EXPECT_EQ(app.ExitInstance(), 0);
     EXPECT_GE(log.Count("FB", "FB0: GL resources released"), 1u) << "before the canvas view went";
