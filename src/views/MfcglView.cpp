@@ -276,18 +276,6 @@ void CMfcglView::InvalidateWhole()
     update();
 }
 
-// ---- LIVE rendering ----
-
-void CMfcglView::ToggleLiveRendering()
-{
-    m_bLiveRendering = !m_bLiveRendering;
-    CLogger::Instance().Log(3, "Main", "%s",
-                            m_bLiveRendering ? "Enabling LIVE rendering mode" : "Disabling LIVE rendering mode");
-    // The output is drawn again: the font cache's express mode is switched off.
-    ROVUFontCache::M_bExpressCache.store(false);
-    InvalidateWhole();
-}
-
 // ---- editing state ----
 
 void CMfcglView::SetTransformTool(int32_t tool)
