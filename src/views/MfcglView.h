@@ -162,6 +162,9 @@ public:
     bool UpdateLiveOutput();
     // How often the LIVE step put a frame on the output.
     int32_t GetLiveOutputCount() const { return m_liveOutputCount; }
+    // Before a frame of the canvas goes to the output: the view is its
+    // buffer's canvas view and the message's background copy is current.
+    void PrepareLiveFrame();
 
     // ---- canvas frame-buffer objects ----
     // Makes (or keeps) the view's canvas object: reused when not forced, of

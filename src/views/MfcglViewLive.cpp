@@ -11,6 +11,25 @@
 #include "scene/ports/MacroRecording.h"
 #include "text/engine2d/glyphs/ROVUFontCache.h"
 
+namespace {
+
+// The frame renders on the view's context with the view as the buffer's
+// canvas view and the message's background as the canvas shows it.
+bool RenderLiveFrame(CMfcglView& view, orvia::CFrameBuffer& buffer)
+{
+    if (view.GetContext() && view.EnsureContextCurrent())
+        view.PrepareLiveFrame();
+    return buffer.RenderToOutput();
+}
+
+} // namespace
+
+void CMfcglView::PrepareLiveFrame()
+{
+    AttachAsCanvasView();
+    RefreshCanvasBackground();
+}
+
 void CMfcglView::ToggleLiveRendering()
 {
     m_bLiveRendering = !m_bLiveRendering;
@@ -20,7 +39,7 @@ void CMfcglView::ToggleLiveRendering()
     // A started output with an output mode of its own refreshes itself.
     if (!buffer || !buffer->HasOutputMode() || !buffer->IsRunning()) {
         if (m_bLiveRendering && buffer && buffer->SupportsRenderToOutput())
-            buffer->RenderToOutput();
+            RenderLiveFrame(*this, *buffer);
         else if (buffer)
             // The output shows again what it holds itself.
             buffer->RedrawOutput(false);
@@ -42,7 +61,7 @@ bool CMfcglView::UpdateLiveOutput()
     const orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>();
     if (frame && frame->IsReadingIntoFrameBuffer())
         return false;
-    if (!buffer->RenderToOutput())
+    if (!RenderLiveFrame(*this, *buffer))
         return false;
     ++m_liveOutputCount;
     if (orvia::CMainFrame* main = orvia::Service<orvia::CMainFrame>())

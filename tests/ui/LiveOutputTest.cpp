@@ -225,8 +225,10 @@ QRect LiveTextBox(const std::vector<uint8_t>& pixels, int width, int height, boo
 
 TEST_F(LiveOutputOnAWiderOutput, TheOutputShowsTheTextWhereTheCanvasShowsIt)
 {
+    // Switched on before the view ever painted, the output shows the text.
     m_view->OnCommand(kRenderSceneToOutput);
     ASSERT_TRUE(m_view->IsLiveRendering());
+    EXPECT_FALSE(LiveTextBox(m_output->GetWindowPixels(), 1920, 1080, true).isEmpty());
     Paint();
     const QImage canvas = m_view->GetLastFrame().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(canvas.size(), QSize(1920, 1080));
