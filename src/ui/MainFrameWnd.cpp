@@ -11,6 +11,7 @@
 #include "ui/CanvasCommandForwarding.h"
 #include "ui/ChildFrame.h"
 #include "ui/MDIClientWnd.h"
+#include "ui/PluginEventFallback.h"
 #include "ui/MainFrameIds.h"
 #include "ui/MainMenuBar.h"
 #include "ui/VLWaitMsgDlg.h"
@@ -121,6 +122,7 @@ bool CMainFrameWnd::OnCreate()
     if (!CreateStatusBar())
         return false;
     m_loadProgress = std::make_unique<CStatusBarLoadProgress>(*m_statusBar);
+    m_pluginEvents = std::make_unique<orvia::ui::CPluginEventFallback>();
     // Installed before the playing messages' key filter, so that a playing
     // message still sees a key press first.
     m_accelerators = std::make_unique<orvia::ui::CFrameAccelerators>(

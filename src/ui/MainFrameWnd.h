@@ -58,6 +58,7 @@ class CMainFrame;
 class IExternalWaitPrompt;
 namespace ui {
 class CFrameAccelerators;
+class CPluginEventFallback;
 } // namespace ui
 } // namespace orvia
 
@@ -153,6 +154,10 @@ public:
     // The fonts of the system changed (fonts added or taken away): the
     // message pane says so. The window follows the change when it is made.
     void OnFontChange();
+    // The receiver of plug-in events that could not be fired to the
+    // automation clients on the thread that raised them (WM_USER+621);
+    // made with the window.
+    orvia::ui::CPluginEventFallback* GetPluginEventFallback() const { return m_pluginEvents.get(); }
     // Idle processing: the version pane, texts compared with the panes',
     // the command states.
     void OnIdleUpdate();
@@ -363,6 +368,7 @@ private:
     COrviaStatusBar* m_statusBar = nullptr;
     std::unique_ptr<orvia::ui::CFrameAccelerators> m_accelerators;
     std::unique_ptr<CStatusBarLoadProgress> m_loadProgress;
+    std::unique_ptr<orvia::ui::CPluginEventFallback> m_pluginEvents;
     QMessageBox* m_errorWindow = nullptr;
     CMDIClientWnd* m_mdiClient = nullptr;
     CMainMenuBar* m_menuBar = nullptr;
