@@ -19,6 +19,7 @@
 #include "ui/MainFrameIds.h"
 #include "ui/OrviaStatusBar.h"
 #include "ui/PlayoutModeSetting.h"
+#include "ui/MsgStatusDlgBar.h"
 #include "ui/PluginEventFallback.h"
 #include "ui/ports/AutomationClients.h"
 #include "ui/PropertiesWindow.h"
@@ -246,6 +247,17 @@ TEST_F(MainFrameWnd, APluginEventPostedToTheWindowReachesTheClients)
                                    orvia::MakePayload<orvia::ui::PluginEventRecord>(std::move(record))));
     EXPECT_TRUE(orvia::WaitPumping([&] { return !server.sink->invoked.empty(); }, 5000));
     EXPECT_EQ(server.sink->invoked, std::vector<int32_t>{3});
+}
+
+// The "Message Status" bar is the main frame's output view while the window lives.
+TEST_F(MainFrameWnd, TheMessageStatusBarIsTheOutputViewWhileTheWindowLives)
+{
+    auto frame = Make();
+    ASSERT_NE(frame->GetMessageStatusBar(), nullptr);
+    EXPECT_EQ(orvia::Service<orvia::IFrameBufferStatusView>(), frame->GetMessageStatusBar());
+    EXPECT_EQ(frame->GetMessageStatusBar()->windowTitle(), QStringLiteral("Message Status"));
+    frame.reset();
+    EXPECT_EQ(orvia::Service<orvia::IFrameBufferStatusView>(), nullptr);
 }
 
 TEST_F(MainFrameWnd, FullScreenTwiceBringsTheBarsAndCaptionsBack)
