@@ -436,8 +436,12 @@ void CMfcglView::OnCommand(uint32_t command)
             m_pDocument->GetFrameBufferMgr()->CanPreviewMessage(*buffer);
         break;
     case kTransferSceneToOutput:
-        if (orvia::CFrameBuffer* buffer = GetFrameBuffer())
+        if (orvia::CFrameBuffer* buffer = GetFrameBuffer()) {
             buffer->TakeScene(false);
+            // The buffer's output view shows the message now on its output.
+            if (orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>())
+                frame->PostFBViewUpdate(buffer, orvia::CMainFrame::kFBViewOutput);
+        }
         break;
     case kTextWindowFrames:
         m_bShowTextFrames = !m_bShowTextFrames;

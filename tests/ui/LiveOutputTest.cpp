@@ -200,6 +200,18 @@ TEST_F(LiveOutput, TheLiveStepHoldsBackWhereTheOutputMustNotChange)
     EXPECT_FALSE(m_view->UpdateLiveOutput()) << "LIVE is off";
 }
 
+// "Transfer scene to output" takes the canvas message to air and shows the
+// output's change in the buffer's output view.
+TEST_F(LiveOutput, TheTransferCommandShowsTheOutputsChangeInItsView)
+{
+    NotedStatusView status;
+    orvia::ScopedService<orvia::IFrameBufferStatusView> statusService(&status);
+    m_view->OnCommand(1543);
+    ASSERT_FALSE(status.changes.empty());
+    EXPECT_EQ(status.changes.back(), std::make_pair(m_output->GetNumber(), orvia::CMainFrame::kFBViewOutput));
+    m_output->Stop(true);
+}
+
 // The program's first canvas (720 x 486, pixels 0.9 wide) on the 1920 x
 // 1080 output: the output shows the text where the canvas view shows it on
 // that output, inside the centred canvas.
