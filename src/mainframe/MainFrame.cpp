@@ -529,6 +529,9 @@ intptr_t CMainFrame::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam, 
         if (const RemoteDeviceValues* values = PayloadValue<RemoteDeviceValues>(payload.get()))
             result = OnDeviceValues(*values);
         break;
+    case kMsgFBViewUpdate:
+        result = OnFBViewUpdate(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam));
+        break;
     case kMsgRemoteRenderToOutput:
         result = OnRemoteRenderToOutput();
         break;

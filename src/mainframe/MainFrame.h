@@ -430,6 +430,24 @@ public:
     bool IsRemoteBusy() const { return m_remoteBusy.load(); }
     bool IsReading() const { return m_reading; }
     bool IsNextPlayPending() const { return m_nextPlay.load() != 0; }
+
+    // ---- the output views of the frame buffers (MainFrameOutputViews.cpp) ----
+    // Kinds of a change PostFBViewUpdate reports: the canvas message was
+    // read again, a scene went to the output, the output was cleared.
+    static constexpr int32_t kFBViewCanvas = 0;
+    static constexpr int32_t kFBViewOutput = 1;
+    static constexpr int32_t kFBViewCleared = 2;
+    static constexpr uint32_t kMsgFBViewUpdate = WM_USER + 587;
+    // A message is being read into a frame buffer (the read itself, or a
+    // read-next waiting for the scene on air).
+    bool IsReadingIntoFrameBuffer() const { return m_reading || m_readNextBusy; }
+    // Shows a change of a buffer in its output view (IFrameBufferStatusView):
+    // at once on the user-interface thread, else posted there as
+    // WM_USER+587 (buffer number, kind). False without the view, for a null
+    // buffer, or when the view or the post did not take it.
+    bool PostFBViewUpdate(CFrameBuffer* buffer, int32_t kind);
+    // WM_USER+587: the numbered buffer's change shown in its view.
+    intptr_t OnFBViewUpdate(int32_t number, int32_t kind);
     // Sets "append on the next read" as a playlist's shift-read does.
     void RequestAppendRead(bool append);
     // The program runs under an automation client: a playlist's read then

@@ -936,6 +936,28 @@ public:
     virtual const void* GetPreviewContext() const { return nullptr; }
     CFrameBufferPreview& GetPreview() { return m_preview; }
 
+    // ---- the canvas message shown on the output while it is edited there (output/FrameBufferLiveRender.cpp) ----
+    // Outputs that show pictures the program renders for them (kinds 2 to
+    // 256: every back-end but the plain output window) have an output mode
+    // of their own; a started one refreshes itself.
+    bool HasOutputMode() const;
+    // Outputs that take a still rendered from the canvas (kinds 8 to 256:
+    // the boards, the virtual output, GPU and external outputs; not the
+    // light SD board). The canvas view's LIVE mode renders its edits to
+    // such an output.
+    bool SupportsRenderToOutput() const;
+    // Renders the canvas's current message at the output's picture size
+    // (RenderCanvasStill; without a context current, the back-end's preview
+    // render) and shows it as the output's still picture. False while the output
+    // runs, plays or plays in the canvas, for an output that does not take
+    // such stills (the base), or when the render or the show fails.
+    bool RenderToOutput();
+    // The canvas frame at the output's raster (its camera, no editing
+    // overlay) drawn on the context current on the calling thread (the
+    // canvas view's or the buffer's own) and read into `pixels` (4 bytes a
+    // pixel, bottom row first); false without such a context.
+    bool RenderCanvasStill(uint8_t* pixels, int32_t width, int32_t height, uint32_t format);
+
 protected:
     IFrameBufferManager* GetManager() const { return m_manager; }
     // A back-end whose PlayHardware started a play that reports its own

@@ -5,12 +5,15 @@
 #include "core/preferences/Preferences.h"
 #include "document/RecentFileList.h"
 #include "document/TimelineDoc.h"
+#include "platform/services/ServiceSlot.h"
 #include "mainframe/MainFrame.h"
 #include "platform/registry/RegistryStore.h"
 #include "ui/CanvasFrameLock.h"
 #include "ui/CanvasCommandForwarding.h"
 #include "ui/ChildFrame.h"
 #include "ui/MDIClientWnd.h"
+#include "ui/MsgStatusDlgBar.h"
+#include "ui/PluginEventFallback.h"
 #include "ui/MainFrameIds.h"
 #include "ui/MainMenuBar.h"
 #include "ui/VLWaitMsgDlg.h"
@@ -101,6 +104,8 @@ CMainFrameWnd::~CMainFrameWnd()
 {
     if (m_accelerators && QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(m_accelerators.get());
+    if (m_messageStatus && orvia::Service<orvia::IFrameBufferStatusView>() == m_messageStatus)
+        orvia::InstallService<orvia::IFrameBufferStatusView>(nullptr);
     StoreHtmlUrls();
     orvia::ui::WritePlayoutMode(m_playoutMode);
     // Error windows (the one shown and closed ones not yet deleted) are
@@ -121,6 +126,10 @@ bool CMainFrameWnd::OnCreate()
     if (!CreateStatusBar())
         return false;
     m_loadProgress = std::make_unique<CStatusBarLoadProgress>(*m_statusBar);
+    m_pluginEvents = std::make_unique<orvia::ui::CPluginEventFallback>();
+    m_messageStatus = new CMsgStatusDlgBar(this, nullptr);
+    addDockWidget(Qt::BottomDockWidgetArea, m_messageStatus);
+    orvia::InstallService<orvia::IFrameBufferStatusView>(m_messageStatus);
     // Installed before the playing messages' key filter, so that a playing
     // message still sees a key press first.
     m_accelerators = std::make_unique<orvia::ui::CFrameAccelerators>(
@@ -316,6 +325,8 @@ QMdiSubWindow* CMainFrameWnd::AddCanvasView(CMfcglView* view)
     if (!view || !m_mdiClient)
         return nullptr;
     m_canvasView = view;
+    if (m_messageStatus)
+        m_messageStatus->Fill(view->GetDocument() ? view->GetDocument()->GetFrameBufferMgr() : nullptr);
     m_childFrame = new CChildFrame(view);
     m_canvasFrame =
         m_mdiClient->addSubWindow(m_childFrame, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);

@@ -44,6 +44,7 @@ class CStatusBarLoadProgress;
 class CChildFrame;
 class CMDIClientWnd;
 class CMainMenuBar;
+class CMsgStatusDlgBar;
 class CMfcglView;
 class COrviaStatusBar;
 class QMdiSubWindow;
@@ -58,6 +59,7 @@ class CMainFrame;
 class IExternalWaitPrompt;
 namespace ui {
 class CFrameAccelerators;
+class CPluginEventFallback;
 } // namespace ui
 } // namespace orvia
 
@@ -153,6 +155,15 @@ public:
     // The fonts of the system changed (fonts added or taken away): the
     // message pane says so. The window follows the change when it is made.
     void OnFontChange();
+    // The receiver of plug-in events that could not be fired to the
+    // automation clients on the thread that raised them (WM_USER+621);
+    // made with the window.
+    orvia::ui::CPluginEventFallback* GetPluginEventFallback() const { return m_pluginEvents.get(); }
+    // The "Message Status" bar: a row for each output frame buffer, the
+    // main frame's view of their changes (orvia::IFrameBufferStatusView,
+    // installed while the window lives); filled from the canvas view's
+    // frame buffers when the view is added.
+    CMsgStatusDlgBar* GetMessageStatusBar() const { return m_messageStatus; }
     // Idle processing: the version pane, texts compared with the panes',
     // the command states.
     void OnIdleUpdate();
@@ -363,6 +374,8 @@ private:
     COrviaStatusBar* m_statusBar = nullptr;
     std::unique_ptr<orvia::ui::CFrameAccelerators> m_accelerators;
     std::unique_ptr<CStatusBarLoadProgress> m_loadProgress;
+    std::unique_ptr<orvia::ui::CPluginEventFallback> m_pluginEvents;
+    CMsgStatusDlgBar* m_messageStatus = nullptr;
     QMessageBox* m_errorWindow = nullptr;
     CMDIClientWnd* m_mdiClient = nullptr;
     CMainMenuBar* m_menuBar = nullptr;

@@ -276,18 +276,6 @@ void CMfcglView::InvalidateWhole()
     update();
 }
 
-// ---- LIVE rendering ----
-
-void CMfcglView::ToggleLiveRendering()
-{
-    m_bLiveRendering = !m_bLiveRendering;
-    CLogger::Instance().Log(3, "Main", "%s",
-                            m_bLiveRendering ? "Enabling LIVE rendering mode" : "Disabling LIVE rendering mode");
-    // The output is drawn again: the font cache's express mode is switched off.
-    ROVUFontCache::M_bExpressCache.store(false);
-    InvalidateWhole();
-}
-
 // ---- editing state ----
 
 void CMfcglView::SetTransformTool(int32_t tool)
@@ -448,8 +436,12 @@ void CMfcglView::OnCommand(uint32_t command)
             m_pDocument->GetFrameBufferMgr()->CanPreviewMessage(*buffer);
         break;
     case kTransferSceneToOutput:
-        if (orvia::CFrameBuffer* buffer = GetFrameBuffer())
+        if (orvia::CFrameBuffer* buffer = GetFrameBuffer()) {
             buffer->TakeScene(false);
+            // The buffer's output view shows the message now on its output.
+            if (orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>())
+                frame->PostFBViewUpdate(buffer, orvia::CMainFrame::kFBViewOutput);
+        }
         break;
     case kTextWindowFrames:
         m_bShowTextFrames = !m_bShowTextFrames;

@@ -144,9 +144,28 @@ public:
     // changes, document notifications).
     int32_t GetInvalidateCount() const { return m_invalidateCount.load(); }
 
-    // ---- LIVE rendering ----
+    // ---- LIVE rendering (MfcglViewLive.cpp) ----
+    // In LIVE mode the canvas edits the scene on output: every draw of the
+    // canvas renders its message to the current frame buffer's output too.
     bool IsLiveRendering() const { return m_bLiveRendering; }
+    // Switches LIVE mode ("Enabling LIVE rendering mode" / "Disabling LIVE
+    // rendering mode" on "Main") and, unless the output is started and
+    // refreshes itself, shows the change there: switched on, an output that
+    // takes rendered stills shows the canvas message; otherwise the output
+    // shows again what it holds. A macro being recorded gets the toggle
+    // line of "Zarn Render".
     void ToggleLiveRendering();
+    // The LIVE step of a draw: the canvas message rendered to the output of
+    // the current frame buffer and its view updated, while LIVE is on, the
+    // buffer takes rendered stills, neither the canvas nor the view plays
+    // and the main frame reads no message into a buffer. True when the
+    // output took the frame.
+    bool UpdateLiveOutput();
+    // How often the LIVE step put a frame on the output.
+    int32_t GetLiveOutputCount() const { return m_liveOutputCount; }
+    // Before a frame of the canvas goes to the output: the view is its
+    // buffer's canvas view and the message's background copy is current.
+    void PrepareLiveFrame();
 
     // ---- canvas frame-buffer objects ----
     // Makes (or keeps) the view's canvas object: reused when not forced, of
@@ -556,6 +575,7 @@ private:
     QPoint m_dragFrom;
     orvia::engine2d::Point32 m_lastMouse{};
     bool m_bLiveRendering = false;
+    int32_t m_liveOutputCount = 0;
     bool m_bPlayState = false;
     bool m_bTextEditLocked = false;
     int32_t m_nTextRegions = 0;

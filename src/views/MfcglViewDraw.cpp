@@ -244,7 +244,12 @@ void CMfcglView::resizeEvent(QResizeEvent* event)
 
 void CMfcglView::paintEvent(QPaintEvent* event)
 {
-    if (!IsFrameBufferBusy() && event->rect().isValid() && !event->rect().isEmpty()) {
+    const bool busy = IsFrameBufferBusy();
+    // The LIVE step comes first: the output shows the frame the canvas is
+    // about to show.
+    if (!busy)
+        UpdateLiveOutput();
+    if (!busy && event->rect().isValid() && !event->rect().isEmpty()) {
         RenderView(false);
         ComputeSelectionFrame();
     } else {

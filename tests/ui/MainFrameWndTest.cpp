@@ -13,11 +13,15 @@
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
 
+#include "platform/messaging/MessagePayload.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "ui/MainFrameIds.h"
 #include "ui/OrviaStatusBar.h"
 #include "ui/PlayoutModeSetting.h"
+#include "ui/MsgStatusDlgBar.h"
+#include "ui/PluginEventFallback.h"
+#include "ui/ports/AutomationClients.h"
 #include "ui/PropertiesWindow.h"
 #include "views/MfcglView.h"
 
@@ -206,6 +210,54 @@ TEST_F(MainFrameWnd, AFontChangeOfTheSystemIsAnnounced)
     QApplication::processEvents();
     EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), QStringLiteral("System font change detected, font lists updated"));
     QFontDatabase::removeApplicationFont(font);
+}
+
+// The window's receiver of plug-in events (WM_USER+621) fires a posted
+// event to the automation clients.
+TEST_F(MainFrameWnd, APluginEventPostedToTheWindowReachesTheClients)
+{
+    class OneSink : public orvia::ui::IAutomationClientSink
+    {
+    public:
+        bool FindEvent(const QString& name, int32_t* dispatchId) override
+        {
+            *dispatchId = name == QStringLiteral("OnCue") ? 3 : -1;
+            return *dispatchId >= 0;
+        }
+        orvia::HRESULT InvokeEvent(int32_t dispatchId, const std::vector<orvia::Variant>&) override
+        {
+            invoked.push_back(dispatchId);
+            return orvia::S_OK;
+        }
+        std::vector<int32_t> invoked;
+    };
+    class OneClient : public orvia::ui::IAutomationClients
+    {
+    public:
+        std::vector<std::shared_ptr<orvia::ui::IAutomationClientSink>> ClientSinks() override { return {sink}; }
+        std::shared_ptr<OneSink> sink = std::make_shared<OneSink>();
+    } server;
+    orvia::ScopedService<orvia::ui::IAutomationClients> serverService(&server);
+    auto frame = Make();
+    ASSERT_NE(frame->GetPluginEventFallback(), nullptr);
+    orvia::ui::PluginEventRecord record;
+    record.name = QStringLiteral("OnCue");
+    ASSERT_TRUE(orvia::PostMessage(frame->GetPluginEventFallback()->Receiver(),
+                                   orvia::ui::CPluginEventFallback::kMsgPluginEventFallback, 0, 0,
+                                   orvia::MakePayload<orvia::ui::PluginEventRecord>(std::move(record))));
+    EXPECT_TRUE(orvia::WaitPumping([&] { return !server.sink->invoked.empty(); }, 5000));
+    EXPECT_EQ(server.sink->invoked, std::vector<int32_t>{3});
+}
+
+// The "Message Status" bar is the main frame's output view while the window lives.
+TEST_F(MainFrameWnd, TheMessageStatusBarIsTheOutputViewWhileTheWindowLives)
+{
+    auto frame = Make();
+    ASSERT_NE(frame->GetMessageStatusBar(), nullptr);
+    EXPECT_EQ(orvia::Service<orvia::IFrameBufferStatusView>(), frame->GetMessageStatusBar());
+    EXPECT_EQ(frame->GetMessageStatusBar()->windowTitle(), QStringLiteral("Message Status"));
+    frame.reset();
+    EXPECT_EQ(orvia::Service<orvia::IFrameBufferStatusView>(), nullptr);
 }
 
 TEST_F(MainFrameWnd, FullScreenTwiceBringsTheBarsAndCaptionsBack)

@@ -1,0 +1,70 @@
+// The canvas view's LIVE mode: the scene on output edited on the canvas.
+// Switching it shows the change on the output at once; while it is on,
+// each draw of the canvas renders the message to the output as well.
+
+#include "views/MfcglView.h"
+
+#include "mainframe/MainFrame.h"
+#include "output/FrameBuffer.h"
+#include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/ports/MacroRecording.h"
+#include "text/engine2d/glyphs/ROVUFontCache.h"
+
+namespace {
+
+// The frame renders on the view's context with the view as the buffer's
+// canvas view and the message's background as the canvas shows it.
+bool RenderLiveFrame(CMfcglView& view, orvia::CFrameBuffer& buffer)
+{
+    if (view.GetContext() && view.EnsureContextCurrent())
+        view.PrepareLiveFrame();
+    return buffer.RenderToOutput();
+}
+
+} // namespace
+
+void CMfcglView::PrepareLiveFrame()
+{
+    AttachAsCanvasView();
+    RefreshCanvasBackground();
+}
+
+void CMfcglView::ToggleLiveRendering()
+{
+    m_bLiveRendering = !m_bLiveRendering;
+    CLogger::Instance().Log(3, "Main", "%s",
+                            m_bLiveRendering ? "Enabling LIVE rendering mode" : "Disabling LIVE rendering mode");
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    // A started output with an output mode of its own refreshes itself.
+    if (!buffer || !buffer->HasOutputMode() || !buffer->IsRunning()) {
+        if (m_bLiveRendering && buffer && buffer->SupportsRenderToOutput())
+            RenderLiveFrame(*this, *buffer);
+        else if (buffer)
+            // The output shows again what it holds itself.
+            buffer->RedrawOutput(false);
+        // The text is drawn afresh: the font cache's express mode is off.
+        ROVUFontCache::M_bExpressCache.store(false);
+    }
+    orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Selection.Toggle \"Zarn Render\", %1\r\n")
+                               .arg(m_bLiveRendering ? QStringLiteral("true") : QStringLiteral("false")));
+    InvalidateWhole();
+}
+
+bool CMfcglView::UpdateLiveOutput()
+{
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    if (!buffer || !m_bLiveRendering || m_bPlayState || buffer->IsCanvasPlayActive())
+        return false;
+    if (!buffer->SupportsRenderToOutput())
+        return false;
+    const orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>();
+    if (frame && frame->IsReadingIntoFrameBuffer())
+        return false;
+    if (!RenderLiveFrame(*this, *buffer))
+        return false;
+    ++m_liveOutputCount;
+    if (orvia::CMainFrame* main = orvia::Service<orvia::CMainFrame>())
+        main->PostFBViewUpdate(buffer, orvia::CMainFrame::kFBViewOutput);
+    return true;
+}

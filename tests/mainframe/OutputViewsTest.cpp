@@ -1,0 +1,73 @@
+// The main frame's output views: a change of what a frame buffer holds goes
+// to the buffer's row of the main window's view, handed over as WM_USER+587
+// (buffer number, kind) from a thread that is not the user-interface
+// thread (the test's thread is that thread), and looked up by number when
+// it arrives.
+
+#include "mainframe/MainFrameTestSupport.h"
+
+#include "mainframe/ports/FrameBufferStatusView.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace orvia::test {
+namespace {
+
+class NotedOutputView : public IFrameBufferStatusView
+{
+public:
+    bool SetStatus(CFrameBuffer& buffer, int32_t kind) override
+    {
+        changes.emplace_back(buffer.GetNumber(), kind);
+        return answer;
+    }
+    std::vector<std::pair<int32_t, int32_t>> changes;
+    bool answer = true;
+};
+
+using OutputViewsTest = MainFrameTest;
+
+TEST_F(OutputViewsTest, AChangeOffTheInterfaceThreadArrivesAsAPostedMessage)
+{
+    NotedOutputView view;
+    ScopedService<IFrameBufferStatusView> viewService(&view);
+    // A play thread's changes are posted ...
+    bool posted[2] = {false, false};
+    std::thread player([&] {
+        posted[0] = frame->PostFBViewUpdate(&Fb(2), CMainFrame::kFBViewOutput);
+        posted[1] = frame->PostFBViewUpdate(&Fb(1), CMainFrame::kFBViewCleared);
+    });
+    player.join();
+    EXPECT_TRUE(posted[0]);
+    EXPECT_TRUE(posted[1]);
+    EXPECT_TRUE(view.changes.empty()) << "not before the messages are delivered";
+    EXPECT_TRUE(WaitPumping([&] { return view.changes.size() == 2; }, 5000));
+    ASSERT_EQ(view.changes.size(), 2u);
+    EXPECT_EQ(view.changes[0], std::make_pair(2, CMainFrame::kFBViewOutput));
+    EXPECT_EQ(view.changes[1], std::make_pair(1, CMainFrame::kFBViewCleared));
+    // ... one on the user-interface thread is shown at once.
+    EXPECT_TRUE(frame->PostFBViewUpdate(&Fb(1), CMainFrame::kFBViewCanvas));
+    ASSERT_EQ(view.changes.size(), 3u);
+    EXPECT_EQ(view.changes[2], std::make_pair(1, CMainFrame::kFBViewCanvas));
+}
+
+TEST_F(OutputViewsTest, NothingIsShownWithoutTheViewABufferOrARow)
+{
+    EXPECT_FALSE(frame->PostFBViewUpdate(&Fb(1), CMainFrame::kFBViewOutput)) << "no view";
+    NotedOutputView view;
+    ScopedService<IFrameBufferStatusView> viewService(&view);
+    EXPECT_FALSE(frame->PostFBViewUpdate(nullptr, CMainFrame::kFBViewOutput)) << "no buffer";
+    EXPECT_EQ(Send(CMainFrame::kMsgFBViewUpdate, 7, CMainFrame::kFBViewOutput), 0) << "no buffer 7";
+    EXPECT_TRUE(view.changes.empty());
+    EXPECT_EQ(Send(CMainFrame::kMsgFBViewUpdate, 0, CMainFrame::kFBViewCanvas), 1);
+    view.answer = false;
+    EXPECT_EQ(Send(CMainFrame::kMsgFBViewUpdate, 0, CMainFrame::kFBViewCanvas), 0) << "the view had no row";
+    EXPECT_EQ(view.changes.size(), 2u);
+}
+
+} // namespace
+} // namespace orvia::test
