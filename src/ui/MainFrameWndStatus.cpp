@@ -6,6 +6,7 @@
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/MacroRecording.h"
+#include "text/fonts/GlyphFontCache.h"
 #include "platform/prompt/PromptService.h"
 #include "remote/VLCmdProcess.h"
 #include "remote/VLPortManager.h"
@@ -192,8 +193,12 @@ void CMainFrameWnd::EnableTransitionPane(int32_t count)
         m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneTransition), count > 0);
 }
 
+// A font was installed or removed: the map from font names to font files is
+// read again, so text asks for the new fonts by name from now on.
 void CMainFrameWnd::OnFontChange()
 {
+    if (!CGlyphFontCache::Instance().RescanFonts())
+        CLogger::Instance().Log(7, "Main", "The system's font list could not be read again");
     ShowStatusMessage(QStringLiteral("System font change detected, font lists updated"));
 }
 

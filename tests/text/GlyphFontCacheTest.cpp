@@ -4,13 +4,18 @@
 #include "core/types/FontData.h"
 #include "text/fonts/FontFace.h"
 #include "text/fonts/GlyphFontCache.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <hb.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -272,6 +277,68 @@ TEST_F(GlyphFontCacheTest, FontDataIsCountedAndShared)
     EXPECT_EQ(m_cache.AcquireFontData(logFont), nullptr);
     logFont.lfHeight = 0;
     EXPECT_EQ(m_cache.AcquireFontData(logFont), nullptr);
+}
+
+} // namespace
+} // namespace orvia
+
+namespace orvia {
+namespace {
+
+// Fontconfig set up on a folder of the test's own, empty at first.
+class OwnFontFolder
+{
+public:
+    OwnFontFolder()
+    {
+        const char* old = std::getenv("FONTCONFIG_FILE");
+        m_oldConfig = old ? std::optional<std::string>(old) : std::nullopt;
+        std::ofstream(m_root.file("fonts.conf"))
+            << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n  <dir>"
+            << FontsPath() << "</dir>\n  <cachedir>" << m_root.file("cache") << "</cachedir>\n</fontconfig>\n";
+        std::filesystem::create_directories(FontsPath());
+        ::setenv("FONTCONFIG_FILE", m_root.file("fonts.conf").c_str(), 1);
+    }
+    ~OwnFontFolder()
+    {
+        if (m_oldConfig)
+            ::setenv("FONTCONFIG_FILE", m_oldConfig->c_str(), 1);
+        else
+            ::unsetenv("FONTCONFIG_FILE");
+    }
+    std::string FontsPath() const { return m_root.file("fonts"); }
+
+private:
+    test::TempDir m_root;
+    std::optional<std::string> m_oldConfig;
+};
+
+TEST(GlyphFontCacheRescan, AFontInstalledAfterTheFirstLookIsFoundOnceTheListIsReadAgain)
+{
+    OwnFontFolder folder;
+    CGlyphFontCache cache(CGlyphFontCache::kDefaultByteBudget, [](const std::string&) {});
+    const FontRequest serif{"DejaVu Serif", 400, false};
+    EXPECT_EQ(cache.FindFont(serif), nullptr) << "nothing is installed in the folder yet";
+    EXPECT_FALSE(cache.LocateFontFile(serif));
+
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
+                               folder.FontsPath() + "/DejaVuSerif.ttf");
+    EXPECT_EQ(cache.FindFont(serif), nullptr) << "the map still holds the first look";
+    const uint32_t rescans = cache.GetStats().rescans;
+    ASSERT_TRUE(cache.RescanFonts());
+    EXPECT_EQ(cache.GetStats().rescans, rescans + 1);
+    const auto face = cache.FindFont(serif);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->FamilyName(), "DejaVu Serif");
+    const auto file = cache.LocateFontFile(serif);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->path, folder.FontsPath() + "/DejaVuSerif.ttf");
+
+    // And removed again: the next look finds nothing, the open face stays usable.
+    std::filesystem::remove(folder.FontsPath() + "/DejaVuSerif.ttf");
+    ASSERT_TRUE(cache.RescanFonts());
+    EXPECT_EQ(cache.FindFont(serif), nullptr);
+    EXPECT_EQ(face->FamilyName(), "DejaVu Serif");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // mode with its stored value and password, and "save all".
 
 #include "ui/MainFrameWnd.h"
+#include "text/fonts/GlyphFontCache.h"
 
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
@@ -205,10 +206,12 @@ TEST_F(MainFrameWnd, AFontChangeOfTheSystemIsAnnounced)
 {
     auto frame = Make();
     frame->ShowStatusMessage(QStringLiteral("Ready"));
+    const uint32_t rescans = CGlyphFontCache::Instance().GetStats().rescans;
     const int font = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
     ASSERT_GE(font, 0) << "the test font (fonts-dejavu-core) is missing";
     QApplication::processEvents();
     EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), QStringLiteral("System font change detected, font lists updated"));
+    EXPECT_EQ(CGlyphFontCache::Instance().GetStats().rescans, rescans + 1) << "the font-name map was read again";
     QFontDatabase::removeApplicationFont(font);
 }
 

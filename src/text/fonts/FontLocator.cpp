@@ -76,6 +76,22 @@ std::optional<FontLocation> LocationOf(const FcPattern* match)
 
 FontLocator::FontLocator() : m_config(FcInitLoadConfigAndFonts()) {}
 
+bool FontLocator::Rescan()
+{
+    FcConfig* fresh = FcInitLoadConfigAndFonts();
+    if (!fresh)
+        return false;
+    FcConfig* old = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_configLock);
+        old = m_config;
+        m_config = fresh;
+    }
+    if (old)
+        FcConfigDestroy(old);
+    return true;
+}
+
 FontLocator::~FontLocator()
 {
     if (m_config)

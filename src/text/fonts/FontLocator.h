@@ -45,6 +45,10 @@ public:
     // (fallback for characters the requested font lacks); nullopt when no
     // installed font has one.
     std::optional<FontLocation> LocateForCodepoint(const FontRequest& request, char32_t codepoint);
+    // Reads the system's font list again (after fonts were installed or
+    // removed); false when the new configuration cannot be loaded, and the
+    // old one is kept.
+    bool Rescan();
 
 private:
     std::mutex m_configLock;   // guards m_config: every Fontconfig call goes through it

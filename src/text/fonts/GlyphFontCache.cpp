@@ -129,6 +129,23 @@ bool CGlyphFontCache::HasFamily(const std::string& family)
     return FindFont(FontRequest{family, 400, false}) != nullptr;
 }
 
+std::optional<orvia::FontLocation> CGlyphFontCache::LocateFontFile(const FontRequest& request)
+{
+    return m_locator->Locate(request);
+}
+
+bool CGlyphFontCache::RescanFonts()
+{
+    if (!m_locator->Rescan())
+        return false;
+    std::lock_guard<std::mutex> lock(m_fontLock);
+    m_faceByRequest.clear();
+    m_fallbacks.clear();
+    m_noticedFamilies.clear();
+    ++m_rescans;
+    return true;
+}
+
 std::shared_ptr<FontFace> CGlyphFontCache::GetFallbackFont(const FontRequest& request, char32_t codepoint)
 {
     std::lock_guard<std::mutex> lock(m_fontLock);
@@ -273,6 +290,7 @@ CGlyphFontCache::Stats CGlyphFontCache::GetStats() const
     stats.bytes = m_bytes.load(std::memory_order_relaxed);
     {
         std::lock_guard<std::mutex> lock(m_fontLock);
+        stats.rescans = m_rescans;
         stats.fonts = m_faces.size();
     }
     return stats;

@@ -33,6 +33,7 @@
 // down to three quarters of it; Trim does the same on request. Counts and
 // sizes read while other threads work are a moment's snapshot.
 
+#include "text/fonts/FontLocator.h"
 #include "text/fonts/FontRequest.h"
 #include "text/fonts/GlyphBitmap.h"
 #include "text/fonts/GlyphOutline.h"
@@ -45,6 +46,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <shared_mutex>
 #include <string>
@@ -76,6 +78,7 @@ public:
         size_t entries = 0;
         size_t bytes = 0;
         size_t fonts = 0;
+        uint32_t rescans = 0;   // times the system's font list was read again
     };
 
     static constexpr size_t kDefaultByteBudget = size_t{64} << 20;
@@ -101,6 +104,12 @@ public:
     std::shared_ptr<orvia::FontFace> GetFallbackFont(const orvia::FontRequest& request, char32_t codepoint);
     // Whether the family is installed (directly or through a strong alias).
     bool HasFamily(const std::string& family);
+    // The file that serves the request, nullopt when its family is not installed.
+    std::optional<orvia::FontLocation> LocateFontFile(const orvia::FontRequest& request);
+    // Rebuilds the map from font names to font files from the system's font
+    // list (a font was installed or removed): later requests are looked up
+    // again; fonts already opened stay open for the text that uses them.
+    bool RescanFonts();
 
     // The glyph's bitmap at `pixelSize26_6` pixels per em; null when the
     // glyph cannot be rendered or the size is out of range.
@@ -189,12 +198,13 @@ private:
     std::unique_ptr<orvia::FontDataRegistry> m_fontData;
     std::unique_ptr<orvia::GlyphBufferCache> m_buffers;
 
-    mutable std::mutex m_fontLock;   // guards m_faces, m_faceByFile, m_faceByRequest, m_fallbacks, m_noticedFamilies
+    mutable std::mutex m_fontLock;   // guards m_faces, m_faceByFile, m_faceByRequest, m_fallbacks, m_noticedFamilies, m_rescans
     std::vector<std::shared_ptr<orvia::FontFace>> m_faces;   // index = face id
     std::map<std::pair<std::string, int32_t>, uint16_t> m_faceByFile;
     std::unordered_map<std::string, int32_t> m_faceByRequest;   // -1: family not installed
     std::map<std::pair<std::string, char32_t>, int32_t> m_fallbacks;   // -1: no font has it
     std::set<std::string> m_noticedFamilies;
+    uint32_t m_rescans = 0;
     NoticeSink m_sink;
 
     std::array<Shard, kShardCount> m_shards;

@@ -15,6 +15,7 @@
 #include "text/engine2d/templates/LegacyRow.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/fonts/FontLocator.h"
+#include "text/fonts/GlyphFontCache.h"
 #include "text/ports/2DTextImage.h"
 #include "text/ports/TextWindowHost.h"
 #include "text/ports/TextWindowView.h"
@@ -127,7 +128,6 @@ QStringList CWindow2D::CollectFontNames() const
 
 bool CWindow2D::FindFontFileForBackup(const std::vector<LOGFONTA>& fonts, QStringList* files)
 {
-    static orvia::FontLocator locator;
     bool found = false;
     for (const LOGFONTA& font : fonts) {
         const QString face = e2d::FaceNameOf(font);
@@ -141,7 +141,7 @@ bool CWindow2D::FindFontFileForBackup(const std::vector<LOGFONTA>& fonts, QStrin
         request.family = face.trimmed().toStdString();
         request.weight = font.lfWeight;
         request.italic = font.lfItalic != 0;
-        const std::optional<orvia::FontLocation> location = locator.Locate(request);
+        const std::optional<orvia::FontLocation> location = CGlyphFontCache::Instance().LocateFontFile(request);
         if (!location) {
             CLogger::Instance().Log(7, "Main", "Could not find LOGFONT %s (%s) in Font File Map for Backup",
                                     faceUtf8.c_str(), key.toStdString().c_str());
