@@ -294,9 +294,8 @@ int32_t CMainFrame::ToggleRenderToOutput()
                                 CurrentFrameBufferNumber());
         return vexlan::kInvalidOperation;
     }
+    // The view's toggle logs the switch itself.
     View().SetLive(!View().IsLive());
-    CLogger::Instance().Log(3, "Main", "%s",
-                            View().IsLive() ? "Enabling LIVE rendering mode" : "Disabling LIVE rendering mode");
     return 0;
 }
 
