@@ -12,6 +12,7 @@
 
 #include "output/FrameBuffer.h"
 #include "output/playout/FramePacer.h"
+#include "output/playout/MessagePreload.h"
 #include "output/playout/PlayRunScope.h"
 #include "output/ports/OutputPreferences.h"
 #include "output/scenes/OutputPlayThread.h"
@@ -140,7 +141,10 @@ void CSceneManager::PreloadAndPlay()
             }
         }
         if (first) {
-            preload = first->GetScene() ? OutputPreferenceDefaults::DefaultPreloadFrames() : fb.GetMinBufferDepth();
+            // The message's own preload, else the main frame's default.
+            const int32_t own = first->GetScene() ? MessagePreloadFrames(*first->GetScene(), fb.GetFrameRate()) : -1;
+            preload = !first->GetScene() ? fb.GetMinBufferDepth()
+                                         : (own > 0 ? own : OutputPreferenceDefaults::DefaultPreloadFrames());
             if ((first->GetPendingState() & 0x4) != 0 || (first->GetPlayState() & 0x800) != 0) {
                 transitionCheck = true;
             } else if ((first->GetPlayState() & 0x1200) == 0) {

@@ -83,6 +83,16 @@ bool RenderEffectIn(const ItemPass& pass, CPlayItem& item, IOutputCutEffect& eff
     return rendered;
 }
 
+// The items are drawn first to last unless the last one's scene draws
+// without its playable flag: then last to first.
+bool DrawsBackToFront(const std::vector<CPlayItem*>& items)
+{
+    if (items.empty() || !items.back() || !items.back()->GetScene()) {
+        return false;
+    }
+    return !items.back()->GetScene()->UpdatePlayableFlag(false);
+}
+
 } // namespace
 
 void CSceneManager::GetStripRows(int32_t height, int32_t strips, int32_t index, int32_t* y, int32_t* rows)
@@ -116,7 +126,14 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
             const int32_t field = interlaced ? 2 - p : 0;
             fb.SetTransportMode(field);
             const ItemPass pass{fb, frame, field, interlaced, clone, p == 0};
-            for (CPlayItem* item : *items) {
+            const bool backward = DrawsBackToFront(*items);
+            const size_t count = items->size();
+            for (size_t n = 0; n < count; ++n) {
+                CPlayItem* item = (*items)[backward ? count - 1 - n : n];
+                if (!item) {
+                    CLogger::Instance().Log(7, "OSG", "Null scene being captured");
+                    continue;
+                }
                 try {
                     const uint32_t state = item->GetPlayState();
                     IOutputCutEffect* effectOut = fb.GetEffectOutFor(item);
@@ -151,7 +168,9 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
         }
         if (!clone) {
             for (CPlayItem* item : *items) {
-                item->AdvanceOutputFrame();
+                if (item) {
+                    item->AdvanceOutputFrame();
+                }
             }
         }
     }
