@@ -18,6 +18,7 @@ namespace orvia {
 namespace {
 
 constexpr uint32_t kGlColorBufferBit = 0x4000;
+constexpr uint32_t kGlStencilBufferBit = 0x0400;
 constexpr uint32_t kGlStencilTest = 0x0B90;
 constexpr uint32_t kGlRgb = 0x1907;
 constexpr uint32_t kGlBgr = 0x80E0;
@@ -93,6 +94,26 @@ bool DrawsBackToFront(const std::vector<CPlayItem*>& items)
     return !items.back()->GetScene()->UpdatePlayableFlag(false);
 }
 
+// Before an item draws: a whole frame starts from a clear stencil; a field
+// of an interlaced frame draws its interlace stencil, so that field 2 covers
+// the frame and field 1 then only its own rows. The paired buffer is told
+// (operation 3, with the mask's flags for a field).
+void PrepareField(CFrameBuffer& fb, CGL& gl, int32_t field, int32_t index, bool swapFields, int32_t width,
+                  int32_t height)
+{
+    if (field == 0) {
+        gl.Clear(kGlStencilBufferBit);
+        fb.TriggerOperation(3, 0, 0xFFFFFFFFu);
+        return;
+    }
+    uint32_t ops = swapFields ? CFrameBuffer::kFieldMaskOdd : 0;
+    if (field == 2 || index == 0) {
+        ops |= CFrameBuffer::kFieldMaskDarken;
+    }
+    fb.DrawFieldMask(field, width, height, ops);
+    fb.TriggerOperation(3, ops, 0xFFFFFFFFu);
+}
+
 } // namespace
 
 void CSceneManager::GetStripRows(int32_t height, int32_t strips, int32_t index, int32_t* y, int32_t* rows)
@@ -121,12 +142,15 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
         const int32_t passes = interlaced ? 2 : 1;
         const int32_t frame = fb.GetCueFrame();
         IOutputCutEffect* effectIn = fb.GetCutEffectIn();
+        // The caller's field order, the other way round with option 27.
+        const bool swapFields = ((flags & kRenderSwapFields) != 0) != (fb.GetOption(27) != 0);
         for (int32_t p = 0; p < passes; ++p) {
             allFinished = true;
             const int32_t field = interlaced ? 2 - p : 0;
             fb.SetTransportMode(field);
             const ItemPass pass{fb, frame, field, interlaced, clone, p == 0};
             const bool backward = DrawsBackToFront(*items);
+            int32_t drawn = 0;
             const size_t count = items->size();
             for (size_t n = 0; n < count; ++n) {
                 CPlayItem* item = (*items)[backward ? count - 1 - n : n];
@@ -148,6 +172,8 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
                         CLogger::Instance().Log(7, "OSG", "Empty scene being captured");
                         continue;
                     }
+                    PrepareField(fb, *gl, field, drawn, swapFields, width, height);
+                    ++drawn;
                     const bool rendered = fb.RenderItem(*item, frame, field, pass.firstPass);
                     if (!inActive && !outActive) {
                         allFinished = allFinished && rendered;
