@@ -640,6 +640,7 @@ public:
     void SetTimingStatistics(bool on) { m_timingStatsOn.store(on); }
     bool GetTimingStatistics() const { return m_timingStatsOn.load(); }
     const CPlayTimingStats& GetTimingStats() const { return m_timingStats; }
+    CPlayTimingStats& GetTimingStats() { return m_timingStats; } // the playing thread measures
     // Draws one frame of the canvas play item; true when it has nothing left to play.
     virtual bool RenderCanvasItem(CPlayItem& item, int32_t frame);
 

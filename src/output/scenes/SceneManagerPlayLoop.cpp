@@ -15,6 +15,7 @@
 #include "output/playout/MessagePreload.h"
 #include "output/playout/PlayRunScope.h"
 #include "output/ports/OutputPreferences.h"
+#include "output/ports/StreamingInputs.h"
 #include "output/scenes/OutputPlayThread.h"
 #include "output/scenes/PlayItem.h"
 #include "platform/dispatch/Variant.h"
@@ -163,6 +164,9 @@ void CSceneManager::PreloadAndPlay()
     const bool preloaded = fb.PrepareOutputBuffers(preload);
     fb.SetPreloaded(preloaded);
     fb.SetPreloading(false);
+    if (fb.GetTimingStatistics()) {
+        fb.GetTimingStats().Reset();
+    }
     if (fb.GetAlternateBuffer()) {
         fb.TriggerOperation(0, 0, 0xFFFFFFFFu);
     }
@@ -181,6 +185,11 @@ void CSceneManager::PreloadAndPlay()
     }
     fb.FireFrameBufferEvent(kEventPlayLoop);
     const bool progressive = !fb.IsInterlaced();
+    // An output with a place in the output table starts its streaming inputs.
+    IStreamingInputs* inputs = fb.GetOutputIndex() >= 0 ? Service<IStreamingInputs>() : nullptr;
+    if (inputs) {
+        inputs->StartInputs(number);
+    }
     CFramePacer pacer(ExactFrameRate(fb.GetFrameRate()));
     pacer.Start();
 
@@ -293,6 +302,9 @@ void CSceneManager::PreloadAndPlay()
         fb.SetCancelRequested(true);
         cancelled = true;
         TakeBusyLock();
+    }
+    if (inputs) {
+        inputs->StopInputs(number);
     }
     EndOfPlay(started, cancelled, emptyStart, framesPlayed);
 }

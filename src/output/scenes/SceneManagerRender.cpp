@@ -9,8 +9,13 @@
 #include "output/FrameBuffer.h"
 #include "platform/dispatch/HResult.h"
 #include "output/ports/OutputCutEffect.h"
+#include "output/ports/OutputProfiler.h"
+#include "output/ports/StreamingInputs.h"
 #include "output/scenes/PlayItem.h"
+#include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/ports/PluginEvents.h"
 #include "scene/graph/SceneGraph.h"
 
 namespace orvia {
@@ -26,6 +31,9 @@ constexpr uint32_t kGlBgr = 0x80E0;
 constexpr uint32_t kStateEffectOutWanted = 0x100 | 0x400;
 constexpr uint32_t kStateEffectInWanted = 0x1200 | 0x800;
 constexpr uint32_t kStateCuedOut = 0x40;
+// Events of the profiler plug-in around each item's drawing.
+constexpr int32_t kProfilerItemBegins = 43;
+constexpr int32_t kProfilerItemEnds = 44;
 
 int32_t BytesPerPixel(uint32_t format)
 {
@@ -134,6 +142,13 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
     const bool clone = fb.GetCloneParent() != nullptr;
     bool allFinished = true;
     CGL* gl = GL(ContextTypeCurrent);
+    // The profiler plug-in times each item while it is loaded.
+    IOutputProfiler* profiler = Service<IOutputProfiler>();
+    IStreamingInputs* inputs = Service<IStreamingInputs>();
+    const bool timed = fb.GetTimingStatistics();
+    if (timed) {
+        fb.GetTimingStats().Start();
+    }
     if (width > 0 && height > 0) {
         if ((flags & kRenderTargetCleared) == 0) {
             gl->Clear(kGlColorBufferBit);
@@ -148,6 +163,9 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
             allFinished = true;
             const int32_t field = interlaced ? 2 - p : 0;
             fb.SetTransportMode(field);
+            if (inputs) {
+                inputs->BeginFrame(fb.GetNumber());
+            }
             const ItemPass pass{fb, frame, field, interlaced, clone, p == 0};
             const bool backward = DrawsBackToFront(*items);
             int32_t drawn = 0;
@@ -174,7 +192,15 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
                     }
                     PrepareField(fb, *gl, field, drawn, swapFields, width, height);
                     ++drawn;
+                    if (profiler) {
+                        profiler->EventEx(kProfilerItemBegins, item->GetId());
+                    }
                     const bool rendered = fb.RenderItem(*item, frame, field, pass.firstPass);
+                    if (profiler) {
+                        if (IPluginEvents* events = Service<IPluginEvents>()) {
+                            events->FireEventEx(kProfilerItemEnds, Variant::FromI4(item->GetId()));
+                        }
+                    }
                     if (!inActive && !outActive) {
                         allFinished = allFinished && rendered;
                     }
@@ -190,6 +216,9 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
                 } catch (...) {
                     SceneExceptionError('R', item);
                 }
+            }
+            if (inputs) {
+                inputs->EndFrame(fb.GetNumber());
             }
         }
         if (!clone) {
@@ -231,6 +260,10 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
         } catch (...) {
             SceneExceptionError('C', nullptr);
         }
+    }
+    if (timed) {
+        fb.GetTimingStats().Stop();
+        fb.GetTimingStats().Accumulate();
     }
     if (width <= 0 || height <= 0 || GetPlayMapSize() == 0) {
         allFinished = true;
