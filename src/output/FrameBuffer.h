@@ -437,6 +437,9 @@ public:
     // The touch overlay layer, owned from here on (null removes it).
     void SetOverlayLayer(std::unique_ptr<IOverlayLayer> layer);
     bool HasOverlayLayer() const;
+    // Tells the overlay layer, when there is one, where a play of the output
+    // stands (output/playout/FrameBufferOverlayOutput.cpp).
+    void NotifyOverlayLayer(IOverlayLayer::OutputEvent event);
     // IOutputOverlayLayer: the overlay layer's object follows the frame.
     bool RefreshOverlayLayer() override;
     // IOutputMainFrameOptions: the main frame's inverting option (off

@@ -184,6 +184,7 @@ void CSceneManager::PreloadAndPlay()
         fb.NotifyMainWindow(kMsgStatusText, nullptr, QStringLiteral("Updates disabled during playback"));
     }
     fb.FireFrameBufferEvent(kEventPlayLoop);
+    fb.NotifyOverlayLayer(IOverlayLayer::OutputEvent::OutputBegins);
     const bool progressive = !fb.IsInterlaced();
     // An output with a place in the output table starts its streaming inputs.
     IStreamingInputs* inputs = fb.GetOutputIndex() >= 0 ? Service<IStreamingInputs>() : nullptr;
@@ -313,6 +314,7 @@ void CSceneManager::EndOfPlay(bool started, bool cancelled, bool emptyStart, int
 {
     CFrameBuffer& fb = *m_frameBuffer;
     const int32_t number = fb.GetNumber();
+    fb.NotifyOverlayLayer(IOverlayLayer::OutputEvent::OutputEnds);
     fb.FireFrameEventAll(-1, 4);
     if (!started && fb.IsCancelRequested()) {
         fb.FireFrameBufferEvent(kEventCancelled);

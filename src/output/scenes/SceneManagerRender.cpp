@@ -155,6 +155,7 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
         }
         const bool interlaced = fb.IsInterlaced();
         const int32_t passes = interlaced ? 2 : 1;
+        fb.NotifyOverlayLayer(IOverlayLayer::OutputEvent::FrameBegins);
         const int32_t frame = fb.GetCueFrame();
         IOutputCutEffect* effectIn = fb.GetCutEffectIn();
         // The caller's field order, the other way round with option 27.

@@ -5,6 +5,7 @@
 
 #include "output/playout/PlayoutTestSupport.h"
 #include "output/ports/OutputProfiler.h"
+#include "output/ports/OverlayLayer.h"
 #include "output/ports/StreamingInputs.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,33 @@ TEST(PlayoutPortsTest, TheOutputsFramesAreTimedWhileTimingIsOn)
             EXPECT_EQ(stats.GetLastMs(), -1.0f);
         }
     }
+}
+
+// An overlay layer that notes where the play stands.
+class NotedOverlay : public orvia::IOverlayLayer
+{
+public:
+    explicit NotedOverlay(std::vector<OutputEvent>* events) : m_events(events) {}
+    bool RefreshLayerObject() override { return true; }
+    void OnOutputEvent(OutputEvent event) override { m_events->push_back(event); }
+
+private:
+    std::vector<OutputEvent>* m_events;
+};
+
+TEST(PlayoutPortsTest, TheOverlayLayerHearsOfTheOutputAndEachFrame)
+{
+    using Event = orvia::IOverlayLayer::OutputEvent;
+    std::vector<Event> events;
+    orvia::test::TimedOutput fb(orvia::test::kStandard1080i, {50, 1}, 3);
+    fb.SetOverlayLayer(std::make_unique<NotedOverlay>(&events));
+    PlayToTheEnd(fb);
+    // One frame begins per frame (both of its fields), between the output's
+    // beginning and its end.
+    const std::vector<Event> expected{Event::OutputBegins, Event::FrameBegins, Event::FrameBegins,
+                                      Event::FrameBegins, Event::OutputEnds};
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(fb.GetRecord().frames, 3);
 }
 
 } // namespace
