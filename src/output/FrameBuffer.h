@@ -479,6 +479,16 @@ public:
     virtual void OnStatusTextChanged(const QString& text);
     // The label of the current message (the output's on its play thread).
     QString GetMessageLabel();
+    // Small frame and item services (output/playout/FrameBufferFrameServices.cpp):
+    // whether the scenes on air ask for a status text now;
+    bool HasStatusText();
+    // the frame becomes the cue frame of a running output (with
+    // `cueWhenRunning`), else the current frame;
+    void SetCurrentFrameOrCue(int32_t frame, bool cueWhenRunning);
+    // the active message of the selected scene manager (the output's when
+    // the last selection went to the output, else the canvas's); null
+    // without that manager.
+    CPlayItem* GetActiveItem();
     // Preload state of a play.
     virtual int32_t GetDefaultPreloadFrames() const { return GetMinBufferDepth(); }
     bool IsPreloading() const { return m_preloading.load(); }
