@@ -437,6 +437,9 @@ public:
     // The touch overlay layer, owned from here on (null removes it).
     void SetOverlayLayer(std::unique_ptr<IOverlayLayer> layer);
     bool HasOverlayLayer() const;
+    // Tells the overlay layer, when there is one, where a play of the output
+    // stands (output/playout/FrameBufferOverlayOutput.cpp).
+    void NotifyOverlayLayer(IOverlayLayer::OutputEvent event);
     // IOutputOverlayLayer: the overlay layer's object follows the frame.
     bool RefreshOverlayLayer() override;
     // IOutputMainFrameOptions: the main frame's inverting option (off
@@ -476,6 +479,16 @@ public:
     virtual void OnStatusTextChanged(const QString& text);
     // The label of the current message (the output's on its play thread).
     QString GetMessageLabel();
+    // Small frame and item services (output/playout/FrameBufferFrameServices.cpp):
+    // whether the scenes on air ask for a status text now;
+    bool HasStatusText();
+    // the frame becomes the cue frame of a running output (with
+    // `cueWhenRunning`), else the current frame;
+    void SetCurrentFrameOrCue(int32_t frame, bool cueWhenRunning);
+    // the active message of the selected scene manager (the output's when
+    // the last selection went to the output, else the canvas's); null
+    // without that manager.
+    CPlayItem* GetActiveItem();
     // Preload state of a play.
     virtual int32_t GetDefaultPreloadFrames() const { return GetMinBufferDepth(); }
     bool IsPreloading() const { return m_preloading.load(); }
@@ -640,6 +653,7 @@ public:
     void SetTimingStatistics(bool on) { m_timingStatsOn.store(on); }
     bool GetTimingStatistics() const { return m_timingStatsOn.load(); }
     const CPlayTimingStats& GetTimingStats() const { return m_timingStats; }
+    CPlayTimingStats& GetTimingStats() { return m_timingStats; } // the playing thread measures
     // Draws one frame of the canvas play item; true when it has nothing left to play.
     virtual bool RenderCanvasItem(CPlayItem& item, int32_t frame);
 

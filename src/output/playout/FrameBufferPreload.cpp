@@ -4,6 +4,7 @@
 
 #include "output/FrameBuffer.h"
 
+#include "output/playout/MessagePreload.h"
 #include "output/ports/OutputPreferences.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
@@ -37,10 +38,20 @@ int32_t CFrameBuffer::Preload(bool prepareTemplates)
     if (prepareTemplates) {
         scene->PrepareTemplates(true, false);
     }
+    // The play starts at the cue when it starts from the cue and the cue
+    // lies before the message's end; the preload renders from there.
+    CFrameBuffer* root = GetCloneParent() ? GetCloneParent() : this;
+    const int32_t cueFrame = root->GetCueFrame();
+    const int32_t currentFrame = root->GetCurrentFrame();
+    const int32_t endFrame = scene->GetMaxEndFrame();
+    int32_t start = 0;
+    if (GetStartFromCue() && currentFrame < endFrame) {
+        start = currentFrame;
+    }
     // The pauses and loops of this play, from the message.
     BuildLoops(m_loopTable);
     BuildPause(m_pauseTable);
-    const int32_t playEnd = scene->GetMaxEndFrame();
+    const int32_t playEnd = endFrame - start;
     const int32_t available = scene->IsStatic(true) ? 1 : playEnd + 1;
     if (available < 1) {
         SetPreloading(false);
@@ -48,15 +59,19 @@ int32_t CFrameBuffer::Preload(bool prepareTemplates)
     }
     PreloadRequest request;
     request.availableFrames = available;
+    request.messageFrames = MessagePreloadFrames(*scene, GetFrameRate());
     request.defaultFrames = OutputPreferenceDefaults::DefaultPreloadFrames();
     request.maxFrames = GetMaxPreloadFrames();
     request.minFrames = GetMinPreloadFrames();
+    request.startFromCue = GetStartFromCue();
+    request.cueFrame = cueFrame;
+    request.startFrame = start;
     const PreloadPlan plan = PlanPreload(request, m_pauseTable, m_loopTable);
     PrepareOutputBuffers(plan.frames + plan.extraFrames);
     ShowStatus(QString::asprintf("Preloading %df on FB%d", plan.frames, GetNumber()));
     int32_t done = 0;
     int32_t extra = plan.extraFrames;
-    int32_t frame = 0;
+    int32_t frame = start;
     while (done < plan.frames || extra > 0) {
         CLogger& log = CLogger::Instance();
         if (log.IsEnabled()) {
@@ -84,6 +99,9 @@ int32_t CFrameBuffer::Preload(bool prepareTemplates)
         text = QString::asprintf("Preload did not complete on FB%d", GetNumber());
     }
     ShowStatus(text);
+    // The preload moved nothing the operator sees.
+    root->SetCueFrame(cueFrame);
+    root->SetCurrentFrame(currentFrame);
     SetCancelRequested(false);
     SetPreloading(false);
     if (prepareTemplates) {

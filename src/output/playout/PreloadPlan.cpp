@@ -17,13 +17,14 @@ PreloadPlan PlanPreload(const PreloadRequest& request, std::list<PauseEntry>& pa
     }
     if (!pauses.empty()) {
         const PauseEntry& first = pauses.front();
-        limit = std::min(limit, first.frame);
-        if (first.softTypeOn && limit == first.frame) {
+        const int32_t toPause = first.frame - request.startFrame;
+        limit = std::min(limit, toPause);
+        if (first.softTypeOn && limit == toPause) {
             plan.extraFrames = 4;
         }
     }
     if (!loops.empty()) {
-        limit = std::min(limit, loops.front().firstFrame);
+        limit = std::min(limit, loops.front().firstFrame - request.startFrame);
     }
     plan.frames = std::max(limit, 0);
     return plan;

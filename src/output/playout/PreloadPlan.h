@@ -36,6 +36,9 @@ struct PreloadRequest
     int32_t minFrames = 0;
     bool startFromCue = false;
     int32_t cueFrame = 0;
+    // The frame the play starts at: the preload renders from it, so a pause
+    // or loop limits it by the frames between the start and the pause.
+    int32_t startFrame = 0;
 };
 
 // Also drops the pauses before the cue frame when the play starts from it.

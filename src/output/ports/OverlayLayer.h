@@ -18,6 +18,16 @@ public:
     // Refreshes the layer's object so that it follows the frame just drawn;
     // false when the layer has no object now (no device attached).
     virtual bool RefreshLayerObject() = 0;
+    // The play of the output: output begins, each frame begins (before its
+    // passes), output ends. A layer that draws nothing of its own around a
+    // play keeps these as they are.
+    enum class OutputEvent
+    {
+        OutputBegins,
+        FrameBegins,
+        OutputEnds
+    };
+    virtual void OnOutputEvent(OutputEvent event) { (void)event; }
 };
 
 } // namespace orvia

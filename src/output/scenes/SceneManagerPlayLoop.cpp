@@ -12,8 +12,10 @@
 
 #include "output/FrameBuffer.h"
 #include "output/playout/FramePacer.h"
+#include "output/playout/MessagePreload.h"
 #include "output/playout/PlayRunScope.h"
 #include "output/ports/OutputPreferences.h"
+#include "output/ports/StreamingInputs.h"
 #include "output/scenes/OutputPlayThread.h"
 #include "output/scenes/PlayItem.h"
 #include "platform/dispatch/Variant.h"
@@ -140,7 +142,10 @@ void CSceneManager::PreloadAndPlay()
             }
         }
         if (first) {
-            preload = first->GetScene() ? OutputPreferenceDefaults::DefaultPreloadFrames() : fb.GetMinBufferDepth();
+            // The message's own preload, else the main frame's default.
+            const int32_t own = first->GetScene() ? MessagePreloadFrames(*first->GetScene(), fb.GetFrameRate()) : -1;
+            preload = !first->GetScene() ? fb.GetMinBufferDepth()
+                                         : (own > 0 ? own : OutputPreferenceDefaults::DefaultPreloadFrames());
             if ((first->GetPendingState() & 0x4) != 0 || (first->GetPlayState() & 0x800) != 0) {
                 transitionCheck = true;
             } else if ((first->GetPlayState() & 0x1200) == 0) {
@@ -159,6 +164,9 @@ void CSceneManager::PreloadAndPlay()
     const bool preloaded = fb.PrepareOutputBuffers(preload);
     fb.SetPreloaded(preloaded);
     fb.SetPreloading(false);
+    if (fb.GetTimingStatistics()) {
+        fb.GetTimingStats().Reset();
+    }
     if (fb.GetAlternateBuffer()) {
         fb.TriggerOperation(0, 0, 0xFFFFFFFFu);
     }
@@ -176,7 +184,13 @@ void CSceneManager::PreloadAndPlay()
         fb.NotifyMainWindow(kMsgStatusText, nullptr, QStringLiteral("Updates disabled during playback"));
     }
     fb.FireFrameBufferEvent(kEventPlayLoop);
+    fb.NotifyOverlayLayer(IOverlayLayer::OutputEvent::OutputBegins);
     const bool progressive = !fb.IsInterlaced();
+    // An output with a place in the output table starts its streaming inputs.
+    IStreamingInputs* inputs = fb.GetOutputIndex() >= 0 ? Service<IStreamingInputs>() : nullptr;
+    if (inputs) {
+        inputs->StartInputs(number);
+    }
     CFramePacer pacer(ExactFrameRate(fb.GetFrameRate()));
     pacer.Start();
 
@@ -290,6 +304,9 @@ void CSceneManager::PreloadAndPlay()
         cancelled = true;
         TakeBusyLock();
     }
+    if (inputs) {
+        inputs->StopInputs(number);
+    }
     EndOfPlay(started, cancelled, emptyStart, framesPlayed);
 }
 
@@ -297,6 +314,7 @@ void CSceneManager::EndOfPlay(bool started, bool cancelled, bool emptyStart, int
 {
     CFrameBuffer& fb = *m_frameBuffer;
     const int32_t number = fb.GetNumber();
+    fb.NotifyOverlayLayer(IOverlayLayer::OutputEvent::OutputEnds);
     fb.FireFrameEventAll(-1, 4);
     if (!started && fb.IsCancelRequested()) {
         fb.FireFrameBufferEvent(kEventCancelled);

@@ -135,14 +135,18 @@ void CSceneManager::HandlePlayStates()
     }
     for (const TakenOff& off : takenOff) {
         CLogger::Instance().Log(3, "OSG", "%s", off.line.c_str());
-        HandOn(off.item, off.wasActive, pending != kNoPendingPlayState && pending != 0);
+        // A scene that leaves a play or a running output ends its output on
+        // the paired buffer too (operation 12, "Release TLS Data").
+        HandOn(off.item, off.wasActive, pending != 0 || m_frameBuffer->IsRunning());
     }
 }
 
 void CSceneManager::HandOn(CPlayItem* item, bool wasActive, bool endScene)
 {
     (void)wasActive;
-    (void)endScene;
+    if (endScene && item->GetScene()) {
+        m_frameBuffer->TriggerOperation(12, reinterpret_cast<uintptr_t>(item->GetScene()), 0xFFFFFFFFu);
+    }
     item->SetSceneManager(nullptr);
     if ((item->GetPlayState() & kLeave) != 0) {
         // Back to the canvas of the same buffer.

@@ -9,8 +9,13 @@
 #include "output/FrameBuffer.h"
 #include "platform/dispatch/HResult.h"
 #include "output/ports/OutputCutEffect.h"
+#include "output/ports/OutputProfiler.h"
+#include "output/ports/StreamingInputs.h"
 #include "output/scenes/PlayItem.h"
+#include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/ports/PluginEvents.h"
 #include "scene/graph/SceneGraph.h"
 
 namespace orvia {
@@ -18,6 +23,7 @@ namespace orvia {
 namespace {
 
 constexpr uint32_t kGlColorBufferBit = 0x4000;
+constexpr uint32_t kGlStencilBufferBit = 0x0400;
 constexpr uint32_t kGlStencilTest = 0x0B90;
 constexpr uint32_t kGlRgb = 0x1907;
 constexpr uint32_t kGlBgr = 0x80E0;
@@ -25,6 +31,9 @@ constexpr uint32_t kGlBgr = 0x80E0;
 constexpr uint32_t kStateEffectOutWanted = 0x100 | 0x400;
 constexpr uint32_t kStateEffectInWanted = 0x1200 | 0x800;
 constexpr uint32_t kStateCuedOut = 0x40;
+// Events of the profiler plug-in around each item's drawing.
+constexpr int32_t kProfilerItemBegins = 43;
+constexpr int32_t kProfilerItemEnds = 44;
 
 int32_t BytesPerPixel(uint32_t format)
 {
@@ -83,6 +92,36 @@ bool RenderEffectIn(const ItemPass& pass, CPlayItem& item, IOutputCutEffect& eff
     return rendered;
 }
 
+// The items are drawn first to last unless the last one's scene draws
+// without its playable flag: then last to first.
+bool DrawsBackToFront(const std::vector<CPlayItem*>& items)
+{
+    if (items.empty() || !items.back() || !items.back()->GetScene()) {
+        return false;
+    }
+    return !items.back()->GetScene()->UpdatePlayableFlag(false);
+}
+
+// Before an item draws: a whole frame starts from a clear stencil; a field
+// of an interlaced frame draws its interlace stencil, so that field 2 covers
+// the frame and field 1 then only its own rows. The paired buffer is told
+// (operation 3, with the mask's flags for a field).
+void PrepareField(CFrameBuffer& fb, CGL& gl, int32_t field, int32_t index, bool swapFields, int32_t width,
+                  int32_t height)
+{
+    if (field == 0) {
+        gl.Clear(kGlStencilBufferBit);
+        fb.TriggerOperation(3, 0, 0xFFFFFFFFu);
+        return;
+    }
+    uint32_t ops = swapFields ? CFrameBuffer::kFieldMaskOdd : 0;
+    if (field == 2 || index == 0) {
+        ops |= CFrameBuffer::kFieldMaskDarken;
+    }
+    fb.DrawFieldMask(field, width, height, ops);
+    fb.TriggerOperation(3, ops, 0xFFFFFFFFu);
+}
+
 } // namespace
 
 void CSceneManager::GetStripRows(int32_t height, int32_t strips, int32_t index, int32_t* y, int32_t* rows)
@@ -103,20 +142,41 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
     const bool clone = fb.GetCloneParent() != nullptr;
     bool allFinished = true;
     CGL* gl = GL(ContextTypeCurrent);
+    // The profiler plug-in times each item while it is loaded.
+    IOutputProfiler* profiler = Service<IOutputProfiler>();
+    IStreamingInputs* inputs = Service<IStreamingInputs>();
+    const bool timed = fb.GetTimingStatistics();
+    if (timed) {
+        fb.GetTimingStats().Start();
+    }
     if (width > 0 && height > 0) {
         if ((flags & kRenderTargetCleared) == 0) {
             gl->Clear(kGlColorBufferBit);
         }
         const bool interlaced = fb.IsInterlaced();
         const int32_t passes = interlaced ? 2 : 1;
+        fb.NotifyOverlayLayer(IOverlayLayer::OutputEvent::FrameBegins);
         const int32_t frame = fb.GetCueFrame();
         IOutputCutEffect* effectIn = fb.GetCutEffectIn();
+        // The caller's field order, the other way round with option 27.
+        const bool swapFields = ((flags & kRenderSwapFields) != 0) != (fb.GetOption(27) != 0);
         for (int32_t p = 0; p < passes; ++p) {
             allFinished = true;
             const int32_t field = interlaced ? 2 - p : 0;
             fb.SetTransportMode(field);
+            if (inputs) {
+                inputs->BeginFrame(fb.GetNumber());
+            }
             const ItemPass pass{fb, frame, field, interlaced, clone, p == 0};
-            for (CPlayItem* item : *items) {
+            const bool backward = DrawsBackToFront(*items);
+            int32_t drawn = 0;
+            const size_t count = items->size();
+            for (size_t n = 0; n < count; ++n) {
+                CPlayItem* item = (*items)[backward ? count - 1 - n : n];
+                if (!item) {
+                    CLogger::Instance().Log(7, "OSG", "Null scene being captured");
+                    continue;
+                }
                 try {
                     const uint32_t state = item->GetPlayState();
                     IOutputCutEffect* effectOut = fb.GetEffectOutFor(item);
@@ -131,7 +191,17 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
                         CLogger::Instance().Log(7, "OSG", "Empty scene being captured");
                         continue;
                     }
+                    PrepareField(fb, *gl, field, drawn, swapFields, width, height);
+                    ++drawn;
+                    if (profiler) {
+                        profiler->EventEx(kProfilerItemBegins, item->GetId());
+                    }
                     const bool rendered = fb.RenderItem(*item, frame, field, pass.firstPass);
+                    if (profiler) {
+                        if (IPluginEvents* events = Service<IPluginEvents>()) {
+                            events->FireEventEx(kProfilerItemEnds, Variant::FromI4(item->GetId()));
+                        }
+                    }
                     if (!inActive && !outActive) {
                         allFinished = allFinished && rendered;
                     }
@@ -148,10 +218,15 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
                     SceneExceptionError('R', item);
                 }
             }
+            if (inputs) {
+                inputs->EndFrame(fb.GetNumber());
+            }
         }
         if (!clone) {
             for (CPlayItem* item : *items) {
-                item->AdvanceOutputFrame();
+                if (item) {
+                    item->AdvanceOutputFrame();
+                }
             }
         }
     }
@@ -186,6 +261,10 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
         } catch (...) {
             SceneExceptionError('C', nullptr);
         }
+    }
+    if (timed) {
+        fb.GetTimingStats().Stop();
+        fb.GetTimingStats().Accumulate();
     }
     if (width <= 0 || height <= 0 || GetPlayMapSize() == 0) {
         allFinished = true;

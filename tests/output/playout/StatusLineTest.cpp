@@ -59,6 +59,59 @@ TEST(StatusLineTest, AnEmptyTextShowsWhatThePlayingSceneAsksFor)
     EXPECT_EQ(fb.GetStatusText(), QStringLiteral("Election night"));
 }
 
+TEST(StatusLineTest, AStatusTextIsAskedForOnlyWhileASceneOnAirHasOne)
+{
+    orvia::test::TimedOutput fb(orvia::test::kStandard720p, {50, 1}, 1);
+    EXPECT_FALSE(fb.HasStatusText());
+    orvia::CPlayItem* item = orvia::test::NewPlayItem();
+    item->GetScene()->SetStatusText(QStringLiteral("Election night"));
+    fb.GetOutputSceneManager()->AddScene(item, 0x2, true);
+    EXPECT_FALSE(fb.HasStatusText());
+    item->SetPlayState(0x4, true);
+    EXPECT_TRUE(fb.HasStatusText());
+}
+
+TEST(StatusLineTest, ARunningOutputTakesTheFrameAsItsCue)
+{
+    const struct
+    {
+        bool running;
+        bool cueWhenRunning;
+        int32_t current;
+        int32_t cue;
+    } cases[] = {{true, true, 5, 40}, {true, false, 40, 7}, {false, true, 40, 7}, {false, false, 40, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.running << c.cueWhenRunning);
+        orvia::test::TimedOutput fb(orvia::test::kStandard720p, {50, 1}, 1);
+        fb.SetCurrentFrame(5);
+        fb.SetCueFrame(7);
+        fb.SetRunning(c.running);
+        fb.SetCurrentFrameOrCue(40, c.cueWhenRunning);
+        EXPECT_EQ(fb.GetCurrentFrame(), c.current);
+        EXPECT_EQ(fb.GetCueFrame(), c.cue);
+        fb.SetRunning(false);
+    }
+}
+
+TEST(StatusLineTest, TheActiveItemIsTheSelectedManagersOwn)
+{
+    orvia::test::TimedOutput fb(orvia::test::kStandard720p, {50, 1}, 1);
+    EXPECT_EQ(fb.GetActiveItem(), nullptr);
+    orvia::CPlayItem* onCanvas = orvia::test::NewPlayItem();
+    orvia::CPlayItem* onAir = orvia::test::NewPlayItem();
+    ASSERT_GE(fb.GetCanvasSceneManager()->AddScene(onCanvas, 0x200, true), 0);
+    ASSERT_GE(fb.GetOutputSceneManager()->AddScene(onAir, 0x2, true), 0);
+    EXPECT_EQ(fb.GetActiveItem(), fb.GetCanvasSceneManager()->GetActiveItem());
+    EXPECT_EQ(fb.GetActiveItem(), onCanvas);
+    // The output's active message is the one a play made active: none yet.
+    fb.SetOutputSelected(true);
+    EXPECT_EQ(fb.GetActiveItem(), nullptr);
+    fb.GetOutputSceneManager()->SetActiveItem(onAir);
+    EXPECT_EQ(fb.GetActiveItem(), onAir);
+    fb.SetOutputSelected(false);
+    EXPECT_EQ(fb.GetActiveItem(), onCanvas);
+}
+
 TEST(StatusLineTest, MessageLabelOfTheCanvasItem)
 {
     orvia::test::TimedOutput fb(orvia::test::kStandard720p, {50, 1}, 1);
