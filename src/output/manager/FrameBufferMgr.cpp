@@ -496,6 +496,9 @@ bool CFrameBufferMgr::DeleteFrameBuffer(CFrameBuffer* buffer)
 
 void CFrameBufferMgr::DestroyAllFrameBuffers()
 {
+    // Every output's play threads end before the first buffer goes: a play
+    // may still draw from another buffer (its pair, its clone parent).
+    ShutdownAllOutputs();
     std::map<int32_t, CFrameBuffer*> buffers;
     {
         std::lock_guard lock(m_mapLock);
@@ -503,6 +506,7 @@ void CFrameBufferMgr::DestroyAllFrameBuffers()
     }
     for (auto& [number, buffer] : buffers) {
         buffer->SetStopRequested(true);
+        buffer->StopBuffer(false);
         delete buffer;
     }
     m_leftEyes.clear();

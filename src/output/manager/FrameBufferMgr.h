@@ -193,6 +193,9 @@ public:
     CFrameBuffer* AttachFrameBufferForOutput(int32_t outputIndex);
     int32_t AttachCanvasFrameBuffer(int32_t openMode, const int32_t* board, int32_t openArgument);
     bool DeleteFrameBuffer(CFrameBuffer* buffer);
+    // Every output is shut down (ShutdownAllOutputs), then each buffer in
+    // number order stops and goes; no buffer is current afterwards. The
+    // manager's destructor (and so the document's end) runs it.
     void DestroyAllFrameBuffers();
     bool PairStereoOutputs();
     // Numbers the outputs in channel order (air and other outputs from 1,
