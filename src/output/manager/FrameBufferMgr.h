@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 
 class CS;
 
@@ -156,6 +157,25 @@ public:
     void ReadBoardConfigs();
     void SaveBoardConfigs();
     bool GetBoardKindAndIndex(int32_t index, int32_t* kind, int32_t* kindIndex) const;
+    // The settings key "Board Configs\Board%d" of output n - 1 (n 0: the
+    // canvas buffer), made when `create` is set; none (the -1 of a failed
+    // open) when it is missing or n is out of range. The pages that keep
+    // their own values beside the table's (the graphics-import pixel
+    // aspect) write under it; saving the table keeps them.
+    std::optional<QString> OpenBoardConfigKey(int32_t n, bool create) const;
+    // Applies an edited role table (eight pairs of role and channel, output
+    // 7 down to 0): an output's buffer goes when its new role is UNUSED,
+    // asks to be made again (bit 31) or changes its DOWNSTREAM flag; an
+    // output with a role and no buffer gets one, or its pair becomes UNUSED
+    // on channel -1 when none can be made. Then the buffers are numbered
+    // again, the first output is selected and the table saved. True when a
+    // buffer was made or deleted.
+    bool ApplyRoleTable(std::array<int32_t, 16>& pairs);
+    // The capability flags of output `index`: its buffer's (the base word
+    // 895: no back-end of this platform adds bits); without a buffer, by its
+    // board's mode code (the HD board family 895 with 0x7000, the others
+    // 895).
+    uint32_t GetOutputCapabilityFlags(int32_t index) const;
     uint32_t GetBoardCapabilities(int32_t index) const;
     bool GetBoardDescription(int32_t index, QString* text) const;
     // The mode code of output `index`'s board: the virtual output 4095, the
