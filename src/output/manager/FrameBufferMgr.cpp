@@ -5,6 +5,7 @@
 #include "output/manager/BoardSwitches.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/playout/SimulatedFrameBuffer.h"
+#include "output/ports/OutputDocument.h"
 #include "output/ports/OutputMainWindow.h"
 #include "core/preferences/Preferences.h"
 #include "output/virtual/FrameBufferVirtual.h"
@@ -25,6 +26,9 @@ struct BoardGroup
     int32_t kind;
     const char* name;
 };
+// The document's views: the scene they show leaves them.
+constexpr uint32_t kHintSceneLeaves = 0x10011;
+
 constexpr BoardGroup kBoardGroups[] = {
     {CFrameBufferMgr::kKindSd, "SD board"},
     {CFrameBufferMgr::kKindEffects, "effects board"},
@@ -751,7 +755,7 @@ bool CFrameBufferMgr::IsSelectable(int32_t number) const
     return !preview && m_leftEyes.find(buffer) == m_leftEyes.end();
 }
 
-int32_t CFrameBufferMgr::SelectFrameBuffer(int32_t number, bool, bool)
+int32_t CFrameBufferMgr::SelectFrameBuffer(int32_t number, bool notify, bool activate)
 {
     const int32_t count = GetCount();
     const int32_t last = count - 1;
@@ -776,6 +780,13 @@ int32_t CFrameBufferMgr::SelectFrameBuffer(int32_t number, bool, bool)
     const int32_t old = m_current;
     m_current = target;
     ChangeFrameBufferViews(old, target);
+    // The document's side (without a document attached the buffer is made
+    // current all the same: the views follow it through the manager).
+    if (m_document && m_canvasView) {
+        if (notify)
+            m_document->NotifyViews(kHintSceneLeaves, GetCurrentScene(), nullptr);
+        ActivateScene(notify, activate);
+    }
     return 0;
 }
 

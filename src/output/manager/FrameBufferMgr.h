@@ -38,6 +38,7 @@ namespace orvia {
 class CFrameBuffer;
 class CPlayItem;
 class IOutputCanvasView;
+class IOutputDocument;
 class RegKey;
 
 class CFrameBufferMgr : public IFrameBufferManager
@@ -121,6 +122,18 @@ public:
         m_canvasView = view != nullptr;
     }
     IOutputCanvasView* GetDocumentCanvasView() const { return m_documentView; }
+    // The canvas document (null: none); its owner attaches it and takes it
+    // back out before it goes.
+    void SetDocument(IOutputDocument* document) { m_document = document; }
+    // Puts the current buffer's message into the canvas: with `notify` the
+    // document's undo steps go (unless the buffer plays); the buffer draws
+    // into the canvas view; a buffer without a message gets an empty one;
+    // the document takes the message's canvas standard and path, and with
+    // `notify` and `play` its views hear that the scene arrived (and, for a
+    // scene without timeline nodes, of its first node); with `play`, unless
+    // the buffer plays, the application takes the message's length. False
+    // without a document or a canvas view.
+    bool ActivateScene(bool notify, bool play);
     // The preview output on the channel of the buffer's output-table entry
     // (the canvas entry for a buffer without one), never the buffer itself.
     CFrameBuffer* GetPairedOutput(const CFrameBuffer& buffer) const override;
@@ -266,7 +279,10 @@ public:
     // `from`'s. Nothing when both are the same.
     void ChangeFrameBufferViews(int32_t from, int32_t to);
     // Makes the first selectable buffer from `number` on current (preview
-    // outputs and right eyes are skipped, wrapping to 1); answers 0.
+    // outputs and right eyes are skipped, wrapping to 1); answers 0. With a
+    // document and a canvas view, its views then hear (with `notify`) that
+    // the scene they showed leaves, and the new buffer's message is put
+    // into the canvas (ActivateScene with `notify` and `activate`).
     int32_t SelectFrameBuffer(int32_t number, bool notify, bool activate);
     void SetSelectionHold(bool on) { m_selectionHold = on; }
     bool GetSelectionHold() const { return m_selectionHold; }
@@ -306,6 +322,7 @@ private:
     bool m_canvasView = false;
     bool m_followCurrent = true;
     IOutputCanvasView* m_documentView = nullptr; // not owned
+    IOutputDocument* m_document = nullptr;       // not owned
     std::atomic<bool> m_transferring{false};
     std::array<int32_t, kVgeLocks> m_vgeLocks{};
     // The buffer of a board and kind, else the canvas buffer; its picture
