@@ -603,6 +603,8 @@ int32_t CFrameBufferMgr::SearchVirtualOutputs(int32_t start)
 
 void CFrameBufferMgr::SearchBoards()
 {
+    // The locks the manager was made with belong to the outputs it had.
+    m_vgeLocks.fill(0);
     // The canvas buffer is number 0 before any output is numbered.
     if (GetCount() == 0)
         AttachCanvasFrameBuffer(0, nullptr, 0);

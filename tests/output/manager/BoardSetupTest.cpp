@@ -2,11 +2,13 @@
 // virtual output is its only output): an edited role table applied to the
 // buffers, the settings key of one output, and the capability flags.
 
+#include "core/preferences/Preferences.h"
 #include "output/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "platform/gl/EglContext.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +122,24 @@ TEST_F(BoardSetup, CapabilityFlagsOfAnOutputWithAndWithoutItsBuffer)
     pairs[0] = orvia::kRoleUnused;
     m_manager->ApplyRoleTable(pairs);
     EXPECT_EQ(m_manager->GetOutputCapabilityFlags(0), 895u) << "the virtual output's mode 4095 without a buffer";
+}
+
+// The VGE locks the manager was made with are cleared by the board search.
+TEST(BoardSearchLocks, TheSearchClearsTheVgeLocks)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CRegistryStore::Instance().DeleteKey(QStringLiteral("Board Configs"));
+    orvia::CPreferences preferences;
+    preferences.Set(orvia::PrefInt::Vge1Lock, 4);
+    preferences.Set(orvia::PrefInt::Vge3Lock, 9);
+    const orvia::ScopedService<orvia::CPreferences> installed(&preferences);
+    CFrameBufferMgr manager(QStringList{QStringLiteral("orvia")});
+    EXPECT_EQ(manager.GetVgeLock(0), 4);
+    manager.SearchBoards();
+    for (int32_t i = 0; i < CFrameBufferMgr::kVgeLocks; ++i)
+        EXPECT_EQ(manager.GetVgeLock(i), 0) << i;
+    CRegistryStore::Instance().DeleteKey(QStringLiteral("Board Configs"));
 }
 
 } // namespace
