@@ -4,6 +4,7 @@
 #include "output/FrameBuffer.h"
 #include "output/manager/BoardSwitches.h"
 #include "output/manager/FrameBufferRoles.h"
+#include "output/manager/OutputStartupServices.h"
 #include "output/playout/SimulatedFrameBuffer.h"
 #include "output/ports/OutputDocument.h"
 #include "output/ports/OutputMainWindow.h"
@@ -626,6 +627,10 @@ void CFrameBufferMgr::SearchBoards()
     PairStereoOutputs();
     RenumberFrameBuffers();
     SaveBoardConfigs();
+    // The stored default cut effects go to every output, the virtual one
+    // too (counting the hardware outputs only would leave a machine without
+    // boards with the effects it saved never read back).
+    COutputStartupServices(*this).LoadDefaultCutEffects(true, -1);
     SelectFrameBuffer(1, true, true);
     CLogger::Instance().Log(1, "SplashScreen", "Hardware initialization completed");
 }

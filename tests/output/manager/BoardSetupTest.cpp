@@ -124,6 +124,28 @@ TEST_F(BoardSetup, CapabilityFlagsOfAnOutputWithAndWithoutItsBuffer)
     EXPECT_EQ(m_manager->GetOutputCapabilityFlags(0), 895u) << "the virtual output's mode 4095 without a buffer";
 }
 
+// The default cut effects stored last reach the virtual output at the
+// board search (this machine has no hardware outputs to count).
+TEST(BoardSearchLocks, TheStoredDefaultCutEffectsReachTheVirtualOutput)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CRegistryStore& store = CRegistryStore::Instance();
+    store.DeleteKey(QStringLiteral("Board Configs"));
+    store.DeleteKey(QStringLiteral("CutEffects"));
+    store.SetString(QStringLiteral("CutEffects"), QStringLiteral("EFFECT IN"), QStringLiteral("Dissolve"));
+    store.SetString(QStringLiteral("CutEffects"), QStringLiteral("EFFECT OUT"), QStringLiteral("Push"));
+    CFrameBufferMgr manager(QStringList{QStringLiteral("orvia")});
+    manager.SearchBoards();
+    orvia::CFrameBuffer* output = manager.FindFrameBuffer(1);
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->GetDefaultEffectIn(), QStringLiteral("Dissolve"));
+    EXPECT_EQ(output->GetDefaultEffectOut(), QStringLiteral("Push"));
+    EXPECT_EQ(manager.FindFrameBuffer(0)->GetDefaultEffectIn(), QString()) << "never the canvas buffer";
+    store.DeleteKey(QStringLiteral("CutEffects"));
+    store.DeleteKey(QStringLiteral("Board Configs"));
+}
+
 // The VGE locks the manager was made with are cleared by the board search.
 TEST(BoardSearchLocks, TheSearchClearsTheVgeLocks)
 {
