@@ -4,7 +4,9 @@
 #include "output/FrameBuffer.h"
 #include "output/manager/BoardSwitches.h"
 #include "output/manager/FrameBufferRoles.h"
+#include "output/manager/OutputStartupServices.h"
 #include "output/playout/SimulatedFrameBuffer.h"
+#include "output/ports/OutputDocument.h"
 #include "output/ports/OutputMainWindow.h"
 #include "core/preferences/Preferences.h"
 #include "output/virtual/FrameBufferVirtual.h"
@@ -25,6 +27,9 @@ struct BoardGroup
     int32_t kind;
     const char* name;
 };
+// The document's views: the scene they show leaves them.
+constexpr uint32_t kHintSceneLeaves = 0x10011;
+
 constexpr BoardGroup kBoardGroups[] = {
     {CFrameBufferMgr::kKindSd, "SD board"},
     {CFrameBufferMgr::kKindEffects, "effects board"},
@@ -496,6 +501,9 @@ bool CFrameBufferMgr::DeleteFrameBuffer(CFrameBuffer* buffer)
 
 void CFrameBufferMgr::DestroyAllFrameBuffers()
 {
+    // Every output's play threads end before the first buffer goes: a play
+    // may still draw from another buffer (its pair, its clone parent).
+    ShutdownAllOutputs();
     std::map<int32_t, CFrameBuffer*> buffers;
     {
         std::lock_guard lock(m_mapLock);
@@ -503,6 +511,7 @@ void CFrameBufferMgr::DestroyAllFrameBuffers()
     }
     for (auto& [number, buffer] : buffers) {
         buffer->SetStopRequested(true);
+        buffer->StopBuffer(false);
         delete buffer;
     }
     m_leftEyes.clear();
@@ -595,6 +604,8 @@ int32_t CFrameBufferMgr::SearchVirtualOutputs(int32_t start)
 
 void CFrameBufferMgr::SearchBoards()
 {
+    // The locks the manager was made with belong to the outputs it had.
+    m_vgeLocks.fill(0);
     // The canvas buffer is number 0 before any output is numbered.
     if (GetCount() == 0)
         AttachCanvasFrameBuffer(0, nullptr, 0);
@@ -616,6 +627,10 @@ void CFrameBufferMgr::SearchBoards()
     PairStereoOutputs();
     RenumberFrameBuffers();
     SaveBoardConfigs();
+    // The stored default cut effects go to every output, the virtual one
+    // too (counting the hardware outputs only would leave a machine without
+    // boards with the effects it saved never read back).
+    COutputStartupServices(*this).LoadDefaultCutEffects(true, -1);
     SelectFrameBuffer(1, true, true);
     CLogger::Instance().Log(1, "SplashScreen", "Hardware initialization completed");
 }
@@ -747,7 +762,7 @@ bool CFrameBufferMgr::IsSelectable(int32_t number) const
     return !preview && m_leftEyes.find(buffer) == m_leftEyes.end();
 }
 
-int32_t CFrameBufferMgr::SelectFrameBuffer(int32_t number, bool, bool)
+int32_t CFrameBufferMgr::SelectFrameBuffer(int32_t number, bool notify, bool activate)
 {
     const int32_t count = GetCount();
     const int32_t last = count - 1;
@@ -772,6 +787,13 @@ int32_t CFrameBufferMgr::SelectFrameBuffer(int32_t number, bool, bool)
     const int32_t old = m_current;
     m_current = target;
     ChangeFrameBufferViews(old, target);
+    // The document's side (without a document attached the buffer is made
+    // current all the same: the views follow it through the manager).
+    if (m_document && m_canvasView) {
+        if (notify)
+            m_document->NotifyViews(kHintSceneLeaves, GetCurrentScene(), nullptr);
+        ActivateScene(notify, activate);
+    }
     return 0;
 }
 

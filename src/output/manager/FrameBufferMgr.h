@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 
 class CS;
 
@@ -37,6 +38,7 @@ namespace orvia {
 class CFrameBuffer;
 class CPlayItem;
 class IOutputCanvasView;
+class IOutputDocument;
 class RegKey;
 
 class CFrameBufferMgr : public IFrameBufferManager
@@ -120,6 +122,18 @@ public:
         m_canvasView = view != nullptr;
     }
     IOutputCanvasView* GetDocumentCanvasView() const { return m_documentView; }
+    // The canvas document (null: none); its owner attaches it and takes it
+    // back out before it goes.
+    void SetDocument(IOutputDocument* document) { m_document = document; }
+    // Puts the current buffer's message into the canvas: with `notify` the
+    // document's undo steps go (unless the buffer plays); the buffer draws
+    // into the canvas view; a buffer without a message gets an empty one;
+    // the document takes the message's canvas standard and path, and with
+    // `notify` and `play` its views hear that the scene arrived (and, for a
+    // scene without timeline nodes, of its first node); with `play`, unless
+    // the buffer plays, the application takes the message's length. False
+    // without a document or a canvas view.
+    bool ActivateScene(bool notify, bool play);
     // The preview output on the channel of the buffer's output-table entry
     // (the canvas entry for a buffer without one), never the buffer itself.
     CFrameBuffer* GetPairedOutput(const CFrameBuffer& buffer) const override;
@@ -156,6 +170,25 @@ public:
     void ReadBoardConfigs();
     void SaveBoardConfigs();
     bool GetBoardKindAndIndex(int32_t index, int32_t* kind, int32_t* kindIndex) const;
+    // The settings key "Board Configs\Board%d" of output n - 1 (n 0: the
+    // canvas buffer), made when `create` is set; none (the -1 of a failed
+    // open) when it is missing or n is out of range. The pages that keep
+    // their own values beside the table's (the graphics-import pixel
+    // aspect) write under it; saving the table keeps them.
+    std::optional<QString> OpenBoardConfigKey(int32_t n, bool create) const;
+    // Applies an edited role table (eight pairs of role and channel, output
+    // 7 down to 0): an output's buffer goes when its new role is UNUSED,
+    // asks to be made again (bit 31) or changes its DOWNSTREAM flag; an
+    // output with a role and no buffer gets one, or its pair becomes UNUSED
+    // on channel -1 when none can be made. Then the buffers are numbered
+    // again, the first output is selected and the table saved. True when a
+    // buffer was made or deleted.
+    bool ApplyRoleTable(std::array<int32_t, 16>& pairs);
+    // The capability flags of output `index`: its buffer's (the base word
+    // 895: no back-end of this platform adds bits); without a buffer, by its
+    // board's mode code (the HD board family 895 with 0x7000, the others
+    // 895).
+    uint32_t GetOutputCapabilityFlags(int32_t index) const;
     uint32_t GetBoardCapabilities(int32_t index) const;
     bool GetBoardDescription(int32_t index, QString* text) const;
     // The mode code of output `index`'s board: the virtual output 4095, the
@@ -193,6 +226,9 @@ public:
     CFrameBuffer* AttachFrameBufferForOutput(int32_t outputIndex);
     int32_t AttachCanvasFrameBuffer(int32_t openMode, const int32_t* board, int32_t openArgument);
     bool DeleteFrameBuffer(CFrameBuffer* buffer);
+    // Every output is shut down (ShutdownAllOutputs), then each buffer in
+    // number order stops and goes; no buffer is current afterwards. The
+    // manager's destructor (and so the document's end) runs it.
     void DestroyAllFrameBuffers();
     bool PairStereoOutputs();
     // Numbers the outputs in channel order (air and other outputs from 1,
@@ -243,7 +279,10 @@ public:
     // `from`'s. Nothing when both are the same.
     void ChangeFrameBufferViews(int32_t from, int32_t to);
     // Makes the first selectable buffer from `number` on current (preview
-    // outputs and right eyes are skipped, wrapping to 1); answers 0.
+    // outputs and right eyes are skipped, wrapping to 1); answers 0. With a
+    // document and a canvas view, its views then hear (with `notify`) that
+    // the scene they showed leaves, and the new buffer's message is put
+    // into the canvas (ActivateScene with `notify` and `activate`).
     int32_t SelectFrameBuffer(int32_t number, bool notify, bool activate);
     void SetSelectionHold(bool on) { m_selectionHold = on; }
     bool GetSelectionHold() const { return m_selectionHold; }
@@ -283,6 +322,7 @@ private:
     bool m_canvasView = false;
     bool m_followCurrent = true;
     IOutputCanvasView* m_documentView = nullptr; // not owned
+    IOutputDocument* m_document = nullptr;       // not owned
     std::atomic<bool> m_transferring{false};
     std::array<int32_t, kVgeLocks> m_vgeLocks{};
     // The buffer of a board and kind, else the canvas buffer; its picture

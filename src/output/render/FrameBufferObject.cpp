@@ -8,6 +8,7 @@
 #include "platform/log/Logger.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace orvia {
@@ -453,6 +454,7 @@ bool CFrameBufferObject::ReadPixels(int32_t x, int32_t y, int32_t width, int32_t
         Resolve();
         m_resolvePoint = 0;
         source = m_companion.get();
+        source->m_tag = m_tag;
     }
     const bool bindHere = !source->IsBound();
     if (bindHere)
@@ -484,6 +486,35 @@ bool CFrameBufferObject::Read(Image* image)
         std::copy_n(bottomUp.data() + static_cast<size_t>(m_height - 1 - y) * rowBytes, rowBytes, picture.Row(y));
     *image = std::move(picture);
     return true;
+}
+
+bool CFrameBufferObject::HasSizeF(float width, float height) const
+{
+    return static_cast<int32_t>(std::ceil(width)) == m_width && static_cast<int32_t>(std::ceil(height)) == m_height;
+}
+
+bool CFrameBufferObject::SetDrawBuffer(GLenum buffer)
+{
+    glDrawBuffer(buffer);
+    return true;
+}
+
+bool CFrameBufferObject::SetDrawBuffers(const GLenum* buffers, int32_t count)
+{
+    static const auto drawBuffers = GetGLProcAs<PFNGLDRAWBUFFERSPROC>("glDrawBuffers");
+    if (drawBuffers && buffers && count > 0)
+        drawBuffers(count, buffers);
+    return true;
+}
+
+void CFrameBufferObject::SetWrapAndFilter(GLint wrap, GLint filter) const
+{
+    if (m_textureTarget == GL_TEXTURE_2D_MULTISAMPLE)
+        return;
+    glTexParameteri(m_textureTarget, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(m_textureTarget, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(m_textureTarget, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(m_textureTarget, GL_TEXTURE_MAG_FILTER, filter);
 }
 
 const CFrameBufferObject* CFrameBufferObject::ChainEnd() const

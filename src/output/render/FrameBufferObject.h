@@ -109,6 +109,19 @@ public:
     CFrameBufferObject* GetCompanion() const { return m_companion.get(); }
     bool HasSize(int32_t width, int32_t height) const { return width == m_width && height == m_height; }
     bool HasFlags(uint32_t flags) const { return flags == m_flags; }
+    // The size of a target measured in fractions of pixels: the fractions
+    // taken up.
+    bool HasSizeF(float width, float height) const;
+    // A caller's tag (0: none); a resolve companion takes its parent's.
+    void SetTag(int32_t tag) { m_tag = tag; }
+    int32_t GetTag() const { return m_tag; }
+    bool IsTagged(int32_t tag) const { return m_tag != 0 && m_tag == tag; }
+    // The draw buffer (or buffers) of the bound object; true.
+    static bool SetDrawBuffer(GLenum buffer);
+    static bool SetDrawBuffers(const GLenum* buffers, int32_t count);
+    // The wrap and filter of the texture bound to this object's texture
+    // target (a multisample texture has neither).
+    void SetWrapAndFilter(GLint wrap, GLint filter) const;
     const Attachment* GetAttachment(GLenum point) const;
     // The attachment's texture name; 0 when it is a render buffer or absent.
     GLuint GetAttachmentTexture(GLenum point) const;
@@ -179,6 +192,7 @@ private:
     GLuint m_name = 0;
     int32_t m_colourSamples = 0;
     uint32_t m_flags = 0;
+    int32_t m_tag = 0;
 };
 
 } // namespace orvia

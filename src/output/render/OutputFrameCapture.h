@@ -46,6 +46,8 @@ public:
     bool Create(int32_t width, int32_t height, int32_t samples, uint32_t format);
     void Destroy();
     bool IsValid() const { return m_fbo.IsValid() && m_buffers[0] != 0; }
+    // The sample count the target was made with (0: not multisampled).
+    int32_t GetSamples() const { return m_samples; }
     int32_t Width() const { return m_width; }
     int32_t Height() const { return m_height; }
     size_t FrameBytes() const { return static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4; }

@@ -253,7 +253,9 @@ bool CFrameBufferVirtual::PrepareOutputBuffers(int32_t depth)
     if (m_contexts.SizePBufferContext(m_standardNumber, own, false) &&
         !m_capture.Create(GetWidth(), GetHeight(), m_contexts.GetAntialias() > 0 ? 4 : 0, GetPixelFormat()))
         CLogger::Instance().Log(7, "FB", "FB%d: no capture target; frames are not drawn", GetNumber());
-    GetMasks().SetAntialiasSamples(m_contexts.GetAntialias());
+    // The masks draw beside the capture target: the same sample count (not
+    // the antialias mode's number).
+    GetMasks().SetAntialiasSamples(m_capture.IsValid() ? m_capture.GetSamples() : 0);
     m_capture.Discard();
     m_captureRing->Reset();
     m_sharedRing->Reset();

@@ -220,6 +220,41 @@ TEST_F(FrameBufferSet, ViewsAreDetachedAndOutputsShutDown)
     EXPECT_FALSE(m_outputs[0]->IsRunning());
 }
 
+// A primitive that notes, when its message is deleted, whether another
+// output still plays.
+class PlayWitness : public CPrimitive
+{
+public:
+    PlayWitness(const CFrameBuffer* watched, bool* stillPlaying) : m_watched(watched), m_stillPlaying(stillPlaying) {}
+    ~PlayWitness() override { *m_stillPlaying = m_watched->IsOutputPlayThreadBusy() || m_watched->IsRunning(); }
+
+private:
+    const CFrameBuffer* m_watched;
+    bool* m_stillPlaying;
+};
+
+// The manager goes as the document lets it go (DeleteAll): the last
+// output's play has ended before the first output and its messages are
+// deleted.
+TEST_F(FrameBufferSet, EveryOutputsPlayEndsBeforeTheFirstBufferGoes)
+{
+    CFrameBuffer& last = *m_outputs[2];
+    Message(last, 600);
+    bool stillPlaying = true;
+    orvia::CPlayItem* first = Message(*m_outputs[0], 0);
+    auto* node = new CNode(new PlayWitness(&last, &stillPlaying), first->GetScene(), true);
+    ASSERT_GE(first->GetScene()->AddLink(node, nullptr, -1, false), 0);
+    ASSERT_TRUE(last.Play(false, -1));
+    for (int i = 0; i < 500 && !last.IsRunning(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(last.IsRunning());
+    orvia::IFrameBufferManager& manager = *m_manager;
+    manager.DeleteAll();
+    EXPECT_FALSE(stillPlaying) << "output 3 still played while output 1's messages were deleted";
+    EXPECT_EQ(m_manager->GetCount(), 0);
+    EXPECT_EQ(m_manager->GetCurrentNumber(), -1);
+}
+
 // The antialiasing stored for an output reaches its frame buffer when it is
 // made, and what the buffer holds then is what is saved.
 TEST_F(FrameBufferSet, EachOutputTakesAndSavesItsStoredAntialiasing)
