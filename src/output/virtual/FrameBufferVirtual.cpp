@@ -495,6 +495,7 @@ bool CFrameBufferVirtual::RedrawOutput(bool skipRender)
     if (IsRunning() || IsPlaying())
         return false;
     bool rendered = false;
+    FitWindowPixels();
     if (!skipRender) {
         CS own;
         GetCS(&own);
@@ -588,9 +589,20 @@ bool CFrameBufferVirtual::ShowPicture(const uint8_t* pixels)
         return false;
     if (!pixels)
         return RedrawOutput(false);
+    FitWindowPixels();
     std::copy(pixels, pixels + m_windowPixels.size(), m_windowPixels.begin());
     DrawToWindow(m_windowPixels.data(), GetWidth(), GetHeight());
     return true;
+}
+
+// The window's picture is the buffer's picture size; a size set apart from
+// the video standard (SetPictureSize) is taken here, while nothing plays,
+// so that a still or a redraw never reads or writes past either picture.
+void CFrameBufferVirtual::FitWindowPixels()
+{
+    const size_t bytes = static_cast<size_t>(std::max(GetWidth(), 0)) * static_cast<size_t>(std::max(GetHeight(), 0)) * 4;
+    if (m_windowPixels.size() != bytes)
+        m_windowPixels.assign(bytes, 0);
 }
 
 int32_t CFrameBufferVirtual::ShowOutputWindow(int32_t command)

@@ -164,6 +164,8 @@ public:
     const COutputWorker& GetDisplayWorker() const { return m_displayWorker; }
 
 private:
+    // Sizes the window's picture to the buffer's picture size (nothing plays).
+    void FitWindowPixels();
     // The runs of the two workers (VirtualOutputRuns.cpp).
     bool CopyFrames();
     bool DisplayFrames();

@@ -286,4 +286,22 @@ TEST(VirtualOutputSharedFrames, AreResidentWhenMadeAndAReusedBlockKeepsItsFrames
     EXPECT_EQ(kept, reused.GetFrameSize()) << "making the frames present changed what the block held";
 }
 
+// A still shown while nothing plays is the buffer's picture size, also when
+// that size was set apart from the video standard: the window's picture
+// takes the still whole, never more or less of it than it holds.
+TEST_F(VirtualOutput, AStillOfAPictureSizeSetApartFromTheStandardIsShownWhole)
+{
+    const std::pair<int32_t, int32_t> sizes[] = {{320, 240}, {1920, 1080}};
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(width);
+        m_output->SetPictureSize(width, height);
+        std::vector<uint8_t> still(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        for (size_t i = 0; i < still.size(); ++i)
+            still[i] = static_cast<uint8_t>(i * 7 + 3);
+        CFrameBuffer& buffer = *m_output;
+        ASSERT_TRUE(buffer.ShowPicture(still.data()));
+        EXPECT_EQ(m_output->GetWindowPixels(), still);
+    }
+}
+
 } // namespace
