@@ -256,9 +256,26 @@ int32_t CFrameBuffer::GetHeight()
     return m_height;
 }
 
+CSceneManager* CFrameBuffer::GetItemSideManager() const
+{
+    if (m_outputManager && m_outputManager->IsPlayThread()) {
+        return m_outputManager.get();
+    }
+    return m_canvasManager.get();
+}
+
 void CFrameBuffer::GetCS(CS* standard) const
 {
     if (!standard) {
+        return;
+    }
+    // The current message's own picture first (read under its manager's
+    // play-map lock, so no other thread can delete it meanwhile).
+    bool fromItem = false;
+    if (CSceneManager* side = GetItemSideManager()) {
+        side->WithCurrentItemLocked([&](CPlayItem& item) { fromItem = item.GetItemStandard(standard); });
+    }
+    if (fromItem) {
         return;
     }
     std::lock_guard lock(m_standardLock);
@@ -280,6 +297,11 @@ CS CFrameBuffer::GetMainFrameCanvasCS()
 
 bool CFrameBuffer::SetResolution(const CS& standard)
 {
+    // The current message takes the picture too (the width and height
+    // fields stay: the render-context sizing sets them).
+    if (CSceneManager* side = GetItemSideManager()) {
+        side->WithCurrentItemLocked([&](CPlayItem& item) { item.SetItemStandard(standard); });
+    }
     std::lock_guard lock(m_standardLock);
     if (!m_standardRecord.IsEqual(standard)) {
         // Text blocks laid out for the old picture are laid out again.

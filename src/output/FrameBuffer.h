@@ -1102,8 +1102,28 @@ public:
     // another buffer or of the other kind, or while a play runs on the
     // buffer. Called on the user-interface thread.
     bool ReplaceSceneManager(std::unique_ptr<CSceneManager>& manager, bool output, bool deleteOld);
+    // The picture size from a render context: a context of `size` (width,
+    // height; GetCaptureContext) or, with null, the primary one, made for the
+    // output standard when there is none (GetRenderContext). The buffer's
+    // width and height become the context's, and `item` (null: the current
+    // message) takes that size; the context is released again when it was
+    // not current before. Null (nothing changed) without an item or a
+    // context; else the context.
+    CPBufferContext* SetItemSizeFromContext(const int32_t* size, CPlayItem* item);
+    // A render context of `width` x `height`, left current on the calling
+    // thread (a back-end with contexts: the primary one made to fit, the
+    // alternate one while a play runs on the primary); the base has none.
+    virtual CPBufferContext* GetCaptureContext(int32_t width, int32_t height)
+    {
+        (void)width;
+        (void)height;
+        return nullptr;
+    }
 
 private:
+    // The scene manager whose current message the picture questions read:
+    // the output's on its play thread, else the canvas's.
+    CSceneManager* GetItemSideManager() const;
     std::atomic<int32_t> m_playRuns{0};
     std::atomic<int32_t> m_framePass{0};
     std::atomic<bool> m_relayoutRequested{false};

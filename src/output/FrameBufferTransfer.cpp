@@ -55,9 +55,11 @@ bool CFrameBuffer::AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool 
         raw->SetDefaultFrameBuffer(this);
     auto* item = new CPlayItem(std::move(scene));
     m_lastAddedScene.store(raw);
-    // The new message is shown at the buffer's picture.
+    // The new message is shown at the buffer's picture: both of its
+    // resolution records start from it.
     CS standard;
     GetCS(&standard);
+    item->SetItemStandard(standard);
     item->SetItemResolution(standard);
     m_canvasManager->ReplaceCurrentItem(item);
     if (!IsCurrent()) {

@@ -531,6 +531,22 @@ bool CSceneManager::WithItemLocked(CPlayItem* item, const std::function<void(CPl
     return true;
 }
 
+bool CSceneManager::WithCurrentItemLocked(const std::function<void(CPlayItem&)>& action)
+{
+    std::lock_guard lock(m_playMapLock);
+    CPlayItem* item = m_current.load();
+    if (!item) {
+        if (m_playMap.empty()) {
+            return false;
+        }
+        item = m_playMap.begin()->second;
+    } else if (FindLocked(item) == m_playMap.end()) {
+        return false;
+    }
+    action(*item);
+    return true;
+}
+
 bool CSceneManager::ContainsItem(const CPlayItem* item) const
 {
     std::lock_guard lock(m_playMapLock);
