@@ -7,6 +7,7 @@
 #include "output/ports/OutputMainWindow.h"
 #include "output/ports/OutputPluginEvents.h"
 #include "output/ports/OutputPreferences.h"
+#include "output/ports/OutputTransport.h"
 #include "output/UserResolutions.h"
 #include "output/playout/PairedOperations.h"
 #include "output/playout/PauseCheck.h"
@@ -52,6 +53,10 @@ CFrameBuffer::CFrameBuffer(IFrameBufferManager* manager) : m_manager(manager)
     m_pauseCheck = std::make_unique<CPauseCheck>(CPauseCheck::Hooks{
         [this](const QString& text) { ShowStatus(text); }, [this](bool paused) { OnPauseStateChanged(paused); },
         [this] { return IsCancelRequested(); }});
+    // The transport, bound to this buffer for its whole life.
+    if (IOutputTransportFactory* transports = Service<IOutputTransportFactory>()) {
+        m_transport = transports->CreateTransport(*this);
+    }
     m_outputManager = std::make_unique<CSceneManager>(this, true);
     m_canvasManager = std::make_unique<CSceneManager>(this, false);
 }
@@ -62,6 +67,7 @@ CFrameBuffer::~CFrameBuffer()
     StopPlayThreads();
     m_canvasManager.reset();
     m_outputManager.reset();
+    m_transport.reset();
 }
 
 void CFrameBuffer::StopPlayThreads()

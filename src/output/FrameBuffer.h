@@ -74,6 +74,7 @@ class CSceneManager;
 class IFrameBufferManager;
 class IOutputCanvasView;
 class IOutputCutEffect;
+class IOutputTransport;
 struct PlaylistLineRequest;
 struct InputTexture;
 
@@ -1120,7 +1121,44 @@ public:
         return nullptr;
     }
 
+    // ---- the output's transport (FrameBufferTransport.cpp, through ports/OutputTransport.h) ----
+    // Each answers false (or 0, -1) when the buffer has no transport.
+    bool HasTransport() const { return m_transport != nullptr; }
+    // Starts the transport's timer; needs a manager whose document has a
+    // canvas view.
+    bool StartTransportTimer(int32_t intervalMs, int32_t frame, bool callback);
+    bool StopTransportTimer();
+    // Waits up to `timeoutMs` for the timer's tick; true when it came.
+    bool WaitTransportTimer(uint32_t timeoutMs);
+    // The wait of a running output: 0 the tick came, 1 the wait timed out,
+    // -1 when the buffer is not running or has no transport.
+    int32_t WaitTransport(uint32_t timeoutMs);
+    // Stores the frame; while the buffer runs with the timer stopped the
+    // transport is refreshed; with `post`, whether the frame was posted to
+    // the transport window, else true.
+    bool SetTransportFrame(int32_t frame, bool post);
+    int32_t GetTransportFrame() const;
+    // Stores the frame and resets the transport.
+    virtual bool SetTransportPosition(int32_t frame);
+    // Runs the transport's timer from `frame` at the current message's rate
+    // (its step drives the frames while the buffer runs); while running, an
+    // output that is not a rendered one fires frame-buffer event 8.
+    virtual bool TransportPlay(int32_t frame);
+    // While the timer runs: `value` 0 clears the pause countdown, any other
+    // queues a pause of `value` at `frame`.
+    virtual bool TransportStep(int32_t frame, int32_t value);
+    // While the timer runs: clears the pause countdown.
+    virtual bool TransportStop();
+    // While the timer runs: the transport's step, and whether it still runs.
+    virtual bool TransportIsRunning();
+    // An output drawn by this program (every kind but the plain window), and
+    // the same without the light SD model (GetPlayCaps).
+    bool IsRenderedOutput() const;
+    bool IsRenderedOutputNotLight() const;
+
 private:
+    std::unique_ptr<IOutputTransport> m_transport; // made at construction, kept for the buffer's life
+
     // The scene manager whose current message the picture questions read:
     // the output's on its play thread, else the canvas's.
     CSceneManager* GetItemSideManager() const;
