@@ -75,6 +75,7 @@ class IFrameBufferManager;
 class IOutputCanvasView;
 class IOutputCutEffect;
 class IOutputTransport;
+class IOutputDocument;
 struct PlaylistLineRequest;
 struct InputTexture;
 
@@ -1155,6 +1156,11 @@ public:
     // the same without the light SD model (GetPlayCaps).
     bool IsRenderedOutput() const;
     bool IsRenderedOutputNotLight() const;
+
+    // The document this buffer tells about its canvas messages (its
+    // manager's; null without one): the views' hints, the deletion and the
+    // active message (ports/OutputDocument.h).
+    IOutputDocument* GetOutputDocument() const;
 
 private:
     std::unique_ptr<IOutputTransport> m_transport; // made at construction, kept for the buffer's life

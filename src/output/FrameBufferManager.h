@@ -17,6 +17,7 @@ namespace orvia {
 
 class CFrameBuffer;
 class ISceneOutput;
+class IOutputDocument;
 
 class IFrameBufferManager
 {
@@ -58,6 +59,8 @@ public:
         (void)buffer;
         return false;
     }
+    // The document the buffers tell about their canvas messages; null: none.
+    virtual IOutputDocument* GetOutputDocument() const { return nullptr; }
     // Set while a buffer copies its canvas message to its paired output.
     virtual void SetTransferring(bool on) { (void)on; }
     virtual bool IsTransferring() const { return false; }

@@ -8,6 +8,7 @@
 #include "text/ports/TextWindowHost.h"
 
 #include "output/FrameBufferManager.h"
+#include "output/ports/OutputDocument.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "scene/graph/SceneGraph.h"
@@ -27,9 +28,17 @@ bool CFrameBuffer::IsCurrent() const
     return !m_manager || m_manager->GetCurrentNumber() == GetNumber();
 }
 
+IOutputDocument* CFrameBuffer::GetOutputDocument() const
+{
+    return m_manager ? m_manager->GetOutputDocument() : nullptr;
+}
+
 void CFrameBuffer::NotifyViews(uint32_t hint, CPlayItem* item)
 {
     CLogger::Instance().Log(7, "FB", "FB%d views hint %u (item %d)", GetNumber(), hint, item ? item->GetId() : -1);
+    if (IOutputDocument* document = GetOutputDocument()) {
+        document->UpdateAllViews(hint, item);
+    }
 }
 
 // A scene answers this buffer as its output (its render pass, and the text
@@ -83,6 +92,11 @@ bool CFrameBuffer::AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool 
         DeleteCanvasItem(item);
         return false;
     }
+    if (makeCurrent) {
+        if (IOutputDocument* document = GetOutputDocument()) {
+            document->SetActiveScene(item->GetFileName(), item);
+        }
+    }
     return true;
 }
 
@@ -107,6 +121,14 @@ bool CFrameBuffer::ShowItem(CPlayItem* item, bool setUp)
         CS standard;
         GetCS(&standard);
         item->SetItemResolution(standard);
+        // A message arrived while the output may play; the selection changed.
+        NotifyViews(0x10012, item);
+        NotifyViews(1, item);
+    }
+    // The message shown is as it was read: not modified.
+    item->SetModified(false);
+    if (IOutputDocument* document = GetOutputDocument()) {
+        document->SetModifiedFlag(false);
     }
     return true;
 }
@@ -143,6 +165,10 @@ int32_t CFrameBuffer::Swap()
     }
     const bool ok = to->TransferScenes(from, true);
     RefreshAfterTransfer(to);
+    IOutputDocument* document = GetOutputDocument();
+    if (CPlayItem* item = GetCurrentItem(); item && document) {
+        document->SetActiveScene(item->GetFileName(), item);
+    }
     return ok ? 0 : 1;
 }
 
@@ -158,6 +184,10 @@ bool CFrameBuffer::RefreshAfterTransfer(CSceneManager* target)
 {
     (void)target;
     if (m_canvasManager->GetPlayMapSize() > 0) {
+        // The canvas message is the document's current one.
+        if (IOutputDocument* document = GetOutputDocument()) {
+            document->ShowScene(m_canvasManager->GetCurrentItem());
+        }
         return false;
     }
     // The canvas is never left without a message: an empty one takes its place.
@@ -190,12 +220,20 @@ bool CFrameBuffer::DeleteScene(int32_t flags, int32_t ignored, CPlayItem* item)
         return false;
     }
     const bool takeOff = (flags & kDeleteTakeOff) != 0;
+    IOutputDocument* document = GetOutputDocument();
+    if (document) {
+        document->ClearTextEditingPage();
+        if (IsCurrent()) {
+            document->OnSceneClearing(item);
+        }
+    }
     // A canvas playback draws this buffer's canvas message on its own
     // thread: it ends before the message is emptied or deleted.
     if (IsCanvasPlayActive() || IsCanvasThreadBusy()) {
         SuspendPlayThread();
     }
-    if (takeOff && (flags & kDeleteHeld) != 0) {
+    const bool forgetPath = takeOff && (flags & kDeleteHeld) != 0;
+    if (forgetPath) {
         ClearMessagePath(item);
     }
     if (takeOff && (flags & kDeleteItem) != 0) {
@@ -203,12 +241,33 @@ bool CFrameBuffer::DeleteScene(int32_t flags, int32_t ignored, CPlayItem* item)
             m_canvasManager->RemoveScene(item);
         }
         DeleteCanvasItem(item);
+        // Gone with its scene: nobody after this is handed either.
+        item = nullptr;
         scene = nullptr;
     } else {
         try {
             scene->Clear(static_cast<uint32_t>(flags));
         } catch (...) {
             CLogger::Instance().Log(15, "Main", "Clear of SG caused exception in DeleteScene");
+        }
+    }
+    if (!document) {
+        return true;
+    }
+    if (forgetPath) {
+        try {
+            CPlayItem* current = GetCurrentItem();
+            const QString path = current ? current->GetFilePath() : QString();
+            document->SetActiveScene(path.isEmpty() ? QStringLiteral("Untitled") : path, item);
+        } catch (...) {
+            CLogger::Instance().Log(7, "Main", "Exception occurred setting active scene after read");
+        }
+    }
+    if (IsCurrent()) {
+        try {
+            document->OnSceneCleared(flags, scene);
+        } catch (...) {
+            CLogger::Instance().Log(7, "Main", "Exception occurred deleting previous scene after read");
         }
     }
     return true;

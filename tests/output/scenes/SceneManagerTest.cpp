@@ -354,14 +354,15 @@ TEST_F(SceneManagerTest, DeleteSceneFlags)
     EXPECT_EQ(m_canvas.GetCurrentItem(), item);
     EXPECT_TRUE(item->GetFilePath().isEmpty());
     // 28 on the canvas: the item is deleted and a new empty message takes
-    // its place; the views hear 1615, 0x10011, 0x10012 and 23 in that order.
+    // its place; the views hear the new message shown (0x10012, then the
+    // selection 1), then 1615, 0x10011, 0x10012 and 23 in that order.
     m_fb.hints.clear();
     const int32_t oldId = item->GetId();
     ASSERT_TRUE(m_fb.DeleteCanvasScene(28));
     ASSERT_NE(m_canvas.GetCurrentItem(), nullptr);
     EXPECT_NE(m_canvas.GetCurrentItem()->GetId(), oldId);
     EXPECT_EQ(m_canvas.GetPlayMapSize(), 1);
-    EXPECT_EQ(m_fb.hints, (std::vector<uint32_t>{1615u, 0x10011u, 0x10012u, 23u}));
+    EXPECT_EQ(m_fb.hints, (std::vector<uint32_t>{0x10012u, 1u, 1615u, 0x10011u, 0x10012u, 23u}));
     EXPECT_TRUE(m_fb.DeleteScene(4, 0, nullptr));
 }
 

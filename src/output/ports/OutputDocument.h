@@ -1,0 +1,46 @@
+#pragma once
+
+// IOutputDocument: the canvas document as its frame buffers tell it what
+// happens to the messages on their canvases: change hints for its views
+// (1615 the outputs or their messages changed, 0x10011 a message leaves the
+// view, 0x10012 one arrives, 23 the message changed, 1 the selection), a
+// message about to be emptied or deleted and the same once it is, the
+// message that becomes the active one, the message shown after a take or
+// swap, and the document's modified mark.
+//
+// The document implements it; its frame-buffer manager hands it to the
+// buffers (IFrameBufferManager::GetOutputDocument). Without one a buffer
+// only logs its hints. Called on the user-interface thread.
+
+#include <QString>
+
+#include <cstdint>
+
+class CSceneGraph;
+
+namespace orvia {
+
+class CPlayItem;
+
+class IOutputDocument
+{
+public:
+    virtual ~IOutputDocument() = default;
+    // A change hint for every view of the document, about `item` (may be null).
+    virtual void UpdateAllViews(uint32_t hint, CPlayItem* item) = 0;
+    // The canvas view leaves its text-editing page (a message is about to be
+    // emptied or deleted); nothing without a canvas view.
+    virtual void ClearTextEditingPage() = 0;
+    // The message of `item` (null: the current one) is about to be emptied
+    // or deleted, and has been (`scene` null: it was deleted with its item;
+    // `flags` as the deletion had them).
+    virtual void OnSceneClearing(CPlayItem* item) = 0;
+    virtual void OnSceneCleared(int32_t flags, CSceneGraph* scene) = 0;
+    // The document's active message becomes `item`'s, under `title` (its file).
+    virtual void SetActiveScene(const QString& title, CPlayItem* item) = 0;
+    // The canvas shows `item` as the document's current message.
+    virtual void ShowScene(CPlayItem* item) = 0;
+    virtual void SetModifiedFlag(bool modified) = 0;
+};
+
+} // namespace orvia
