@@ -17,6 +17,8 @@
 #include "output/virtual/FrameBufferSharedMemory.h"
 #include "scene/graph/SceneElements.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/ports/PluginEvents.h"
+#include "platform/dispatch/Variant.h"
 
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
@@ -68,6 +70,10 @@ CFrameBuffer::~CFrameBuffer()
     m_canvasManager.reset();
     m_outputManager.reset();
     m_transport.reset();
+    // Automation clients hear that the output is gone (event 46, its number).
+    if (IPluginEvents* events = Service<IPluginEvents>()) {
+        events->FireEventEx(46, Variant::FromI4(GetNumber()));
+    }
 }
 
 void CFrameBuffer::StopPlayThreads()

@@ -1157,12 +1157,63 @@ public:
     bool IsRenderedOutput() const;
     bool IsRenderedOutputNotLight() const;
 
+    // ---- small state every output shares (the back-ends read and set it) ----
+    // Bits ORed into the render-request word that the output's frame takes
+    // and clears.
+    void AddRequestBits(uint32_t bits) { m_renderRequest.fetch_or(bits); }
+    // Set by a stop: the play that ends then reports no cancel.
+    void SetStopped(bool on) { m_stopped.store(on); }
+    void SetHoldFlag(bool on) { m_holdFlag.store(on); }
+    bool GetHoldFlag() const { return m_holdFlag.load(); }
+    int32_t GetAuxiliary2() const { return m_auxiliary2.load(); }
+    void SetAuxiliary2(int32_t value) { m_auxiliary2.store(value); }
+    // The frame-capture lock a back-end keeps while it captures.
+    void SetCaptureLock(bool on) { m_captureLock.store(on); }
+    bool GetCaptureLock() const { return m_captureLock.load(); }
+    // A true argument releases a held pause (kind 1); the question answers
+    // false (the release takes effect at once).
+    void SetPauseReleased(bool on)
+    {
+        if (on) {
+            ReleasePause(1);
+        }
+    }
+    bool IsPauseReleased() const { return false; }
+    // The board's serial number: "N/A" without a board; false.
+    virtual bool GetSerialNumber(QString* text) const
+    {
+        if (text) {
+            *text = QStringLiteral("N/A");
+        }
+        return false;
+    }
+    // Video inputs and three capabilities of the output (none in the base).
+    virtual bool HasVideoInput() const { return false; }
+    virtual bool HasCapabilityA() const { return false; } // bits 1-2 (6) of GetCapabilities
+    virtual bool HasCapabilityB() const { return false; } // bits 3-4 (24)
+    virtual bool HasCapabilityC() const { return false; } // bit 11 (0x800)
+    // The capability word: 894, or 895 with video inputs; each capability
+    // adds its bits (1-2, 3-4, 11).
+    uint32_t GetCapabilities() const
+    {
+        uint32_t word = HasVideoInput() ? 895u : 894u;
+        word |= HasCapabilityA() ? 0x6u : 0u;
+        word |= HasCapabilityB() ? 0x18u : 0u;
+        word |= HasCapabilityC() ? 0x800u : 0u;
+        return word;
+    }
+    // The fewest frames a preload renders before a play may start.
+    virtual int32_t GetPreloadFloor() const { return GetMinPreloadFrames(); }
+
     // The document this buffer tells about its canvas messages (its
     // manager's; null without one): the views' hints, the deletion and the
     // active message (ports/OutputDocument.h).
     IOutputDocument* GetOutputDocument() const;
 
 private:
+    std::atomic<bool> m_holdFlag{false};
+    std::atomic<int32_t> m_auxiliary2{0};
+    std::atomic<bool> m_captureLock{false};
     std::unique_ptr<IOutputTransport> m_transport; // made at construction, kept for the buffer's life
 
     // The scene manager whose current message the picture questions read:

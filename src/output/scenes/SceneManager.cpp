@@ -619,6 +619,19 @@ bool CSceneManager::AnyItemRunning() const
                        [](const auto& entry) { return (entry.second->GetPlayState() & 0x4) != 0; });
 }
 
+bool CSceneManager::FireTriggers(int32_t frame)
+{
+    std::lock_guard lock(m_playMapLock);
+    bool all = true;
+    for (const auto& entry : m_playMap) {
+        CPlayItem* item = entry.second;
+        if (!item->IsIdle() && item->GetScene()) {
+            all = item->GetScene()->FireTriggers(frame) && all;
+        }
+    }
+    return all;
+}
+
 bool CSceneManager::AnyItemAnimating(int32_t mode)
 {
     if (!IsOutputRunning()) {

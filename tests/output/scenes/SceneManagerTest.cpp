@@ -490,3 +490,28 @@ TEST(ExchangeScenesTest, BuffersTradeTheirItems)
 }
 
 } // namespace
+
+namespace {
+
+// The output's triggers at a frame: each message that is not idle fires its
+// own; one that fails makes the answer false, an idle one is not asked.
+TEST_F(SceneManagerTest, TriggersFireForEveryMessageThatIsNotIdle)
+{
+    EXPECT_TRUE(m_output.FireTriggers(5)) << "no messages";
+    CPlayItem* plain = NewItem(3, QStringLiteral("/msgs/plain.orv"));
+    CPlayItem* failing = NewItem(3, QStringLiteral("/msgs/failing.orv"));
+    CPlayItem* idle = NewItem(3, QStringLiteral("/msgs/idle.orv"));
+    // A start trigger without its node cannot fire.
+    failing->GetScene()->GetStartTriggers().Add(5, nullptr);
+    idle->GetScene()->GetStartTriggers().Add(5, nullptr);
+    ASSERT_GE(m_output.AddScene(plain, 0x200, true), 0);
+    ASSERT_GE(m_output.AddScene(idle, 0x200, true), 0);
+    idle->SetPlayState(0, true);
+    EXPECT_TRUE(m_output.FireTriggers(5)) << "the idle message is not asked";
+    EXPECT_EQ(idle->GetScene()->GetStartTriggers().Count(), 1u);
+    ASSERT_GE(m_output.AddScene(failing, 0x200, true), 0);
+    EXPECT_TRUE(m_output.FireTriggers(4)) << "nothing at frame 4";
+    EXPECT_FALSE(m_output.FireTriggers(5));
+}
+
+} // namespace
