@@ -1204,6 +1204,48 @@ public:
     }
     // The fewest frames a preload renders before a play may start.
     virtual int32_t GetPreloadFloor() const { return GetMinPreloadFrames(); }
+    // Board hooks: a back-end with a board answers them; an output without
+    // one has nothing to swap, dump, clear, lock to or transcode.
+    // Vexo boards exchange their board numbers with a buffer of their kind.
+    virtual bool SwapBoard(CFrameBuffer* other)
+    {
+        (void)other;
+        return false;
+    }
+    virtual void DumpRegisters() {}
+    virtual bool ClearAllFrameBuffers() { return false; }
+    virtual int32_t GenlockAvailable() const { return 0; }
+    virtual bool GetGenlock(int32_t* source) const
+    {
+        (void)source;
+        return false;
+    }
+    // SetGenlock with the source (the second argument is not used).
+    virtual bool SetGenlockEx(int32_t source, int32_t ignored)
+    {
+        (void)ignored;
+        return SetGenlock(source);
+    }
+    // The YUVA transcode of a board that takes its frames so.
+    virtual bool PrepareTranscode(bool force)
+    {
+        (void)force;
+        return false;
+    }
+    virtual bool TranscodeYuva() { return false; }
+    // The board's audio: none without one (Vexo boards: 48000 Hz, 2 channels).
+    virtual int32_t GetAudioSampleRate() const { return 0; }
+    virtual int32_t GetAudioChannels() const { return 0; }
+    // The board's own settings page; false without one.
+    virtual bool AdvancedSettings(void* parent)
+    {
+        (void)parent;
+        return false;
+    }
+    // The board's capture stream; nothing without a board.
+    virtual void CaptureStreamStart() {}
+    virtual void CaptureStreamStop() {}
+    virtual int32_t GetNextBufferName() const { return 0; }
 
     // The document this buffer tells about its canvas messages (its
     // manager's; null without one): the views' hints, the deletion and the

@@ -111,3 +111,48 @@ TEST(FrameBufferSharedState, AnOutputThatGoesTellsTheAutomationClients)
 }
 
 } // namespace
+
+namespace {
+
+// An output whose board takes a genlock source.
+class GenlockOutput : public CFrameBuffer
+{
+public:
+    GenlockOutput() : CFrameBuffer(nullptr) {}
+    ~GenlockOutput() override { StopPlayThreads(); }
+    bool SetGenlock(int32_t source) override
+    {
+        sources.push_back(source);
+        return source >= 0;
+    }
+    std::vector<int32_t> sources;
+};
+
+TEST(FrameBufferBoardHooks, AnOutputWithoutABoardAnswersNone)
+{
+    CFrameBuffer fb(nullptr);
+    CFrameBuffer other(nullptr);
+    EXPECT_FALSE(fb.SwapBoard(&other));
+    EXPECT_FALSE(fb.ClearAllFrameBuffers());
+    EXPECT_EQ(fb.GenlockAvailable(), 0);
+    int32_t source = 9;
+    EXPECT_FALSE(fb.GetGenlock(&source));
+    EXPECT_EQ(source, 9) << "untouched";
+    EXPECT_FALSE(fb.SetGenlockEx(2, 0));
+    EXPECT_FALSE(fb.PrepareTranscode(true));
+    EXPECT_FALSE(fb.TranscodeYuva());
+    EXPECT_EQ(fb.GetAudioSampleRate(), 0);
+    EXPECT_EQ(fb.GetAudioChannels(), 0);
+    EXPECT_FALSE(fb.AdvancedSettings(nullptr));
+    EXPECT_EQ(fb.GetNextBufferName(), 0);
+}
+
+TEST(FrameBufferBoardHooks, TheSecondGenlockFormSetsTheSource)
+{
+    GenlockOutput fb;
+    EXPECT_TRUE(fb.SetGenlockEx(3, 77));
+    EXPECT_FALSE(fb.SetGenlockEx(-1, 0));
+    EXPECT_EQ(fb.sources, (std::vector<int32_t>{3, -1}));
+}
+
+} // namespace
