@@ -491,7 +491,8 @@ void CFrameBuffer::SetPlaying(bool on)
 
 double CFrameBuffer::GetFrameRate() const
 {
-    return 29.97;
+    const float rate = m_manager ? m_manager->GetOutputFrameRate() : 0.0f;
+    return rate > 0.0f ? rate : 29.97;
 }
 
 void CFrameBuffer::SetErrorMessage(const QString& text)

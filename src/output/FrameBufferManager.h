@@ -59,6 +59,10 @@ public:
         (void)buffer;
         return false;
     }
+    // The outputs' frame rate (0: the manager keeps none, the buffers then
+    // answer 29.97), and a new one from a message shown on a canvas.
+    virtual float GetOutputFrameRate() const { return 0.0f; }
+    virtual void SetOutputFrameRate(float rate) { (void)rate; }
     // The document the buffers tell about their canvas messages; null: none.
     virtual IOutputDocument* GetOutputDocument() const { return nullptr; }
     // Set while a buffer copies its canvas message to its paired output.

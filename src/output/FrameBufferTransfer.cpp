@@ -121,6 +121,10 @@ bool CFrameBuffer::ShowItem(CPlayItem* item, bool setUp)
         CS standard;
         GetCS(&standard);
         item->SetItemResolution(standard);
+        // The outputs run at the shown message's rate.
+        if (m_manager && standard.frameRate > 0.0f) {
+            m_manager->SetOutputFrameRate(standard.frameRate);
+        }
         // A message arrived while the output may play; the selection changed.
         NotifyViews(0x10012, item);
         NotifyViews(1, item);

@@ -4,6 +4,7 @@
 // of a message shown, the document's current message after a take, the
 // active message after a swap, and the document's failures caught one by one.
 
+#include "gl/CS.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/ports/OutputDocument.h"
@@ -73,6 +74,9 @@ public:
     void SetupGpu() override {}
     void Init3D() override {}
     orvia::IOutputDocument* GetOutputDocument() const override { return document; }
+    float GetOutputFrameRate() const override { return rate; }
+    void SetOutputFrameRate(float value) override { rate = value; }
+    float rate = 0.0f;
     void StopAll() override {}
     void DeleteAll() override {}
     orvia::IOutputDocument* document = nullptr;
@@ -228,6 +232,28 @@ TEST(FrameBufferDocumentAbsent, WithoutADocumentTheBufferOnlyLogs)
     ASSERT_TRUE(fb.AddSceneToPlayMap(true, 0, true));
     EXPECT_TRUE(fb.DeleteCanvasScene(28));
     EXPECT_EQ(fb.GetCanvasSceneManager()->GetPlayMapSize(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The outputs run at their manager's rate, and a message shown on a canvas
+// gives the manager its rate.
+TEST_F(FrameBufferDocument, TheOutputRunsAtItsManagersRateWhichAShownMessageSets)
+{
+    EXPECT_DOUBLE_EQ(fb.GetFrameRate(), 29.97) << "the manager keeps none";
+    owner.rate = 25.0f;
+    EXPECT_DOUBLE_EQ(fb.GetFrameRate(), 25.0);
+    fb.SetResolution(CS(1280, 720, 1, 1, 0, 0, 59.94f));
+    CanvasMessage("/msgs/10.orv");
+    ASSERT_TRUE(fb.ShowCurrentItem(false));
+    EXPECT_FLOAT_EQ(owner.rate, 25.0f) << "not set up: the rate stays";
+    ASSERT_TRUE(fb.ShowCurrentItem(true));
+    EXPECT_FLOAT_EQ(owner.rate, 59.94f);
+    EXPECT_NEAR(fb.GetFrameRate(), 59.94, 1e-4);
+    CFrameBuffer alone(nullptr);
+    EXPECT_DOUBLE_EQ(alone.GetFrameRate(), 29.97) << "no manager";
 }
 
 } // namespace
