@@ -621,10 +621,18 @@ bool CSceneManager::AnyItemRunning() const
 
 bool CSceneManager::FireTriggers(int32_t frame)
 {
-    std::lock_guard lock(m_playMapLock);
+    // A trigger's object may call anything, this manager included: the
+    // triggers fire with none of its locks held. The items stay alive
+    // meanwhile because every deletion waits for the frame lock, which the
+    // play thread holds for its frame and any other caller takes here.
+    std::unique_lock<std::mutex> frameHold;
+    if (!IsPlayThread()) {
+        frameHold = std::unique_lock(m_frameLock);
+    }
+    std::vector<CPlayItem*> items;
+    GetPlayMapItems(items);
     bool all = true;
-    for (const auto& entry : m_playMap) {
-        CPlayItem* item = entry.second;
+    for (CPlayItem* item : items) {
         if (!item->IsIdle() && item->GetScene()) {
             all = item->GetScene()->FireTriggers(frame) && all;
         }

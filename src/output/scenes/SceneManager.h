@@ -153,6 +153,7 @@ public:
     bool AnyItemRunning() const;
     // The trigger nodes at `frame` of every item that is not idle and has a
     // scene, in play-map order; the AND of their answers (true for none).
+    // Off the play thread it waits for a frame in progress to end.
     bool FireTriggers(int32_t frame);
     // Whether the output still animates: false unless the output runs; mode
     // 1 asks the current scene, mode 2 any scene of the play map; other
