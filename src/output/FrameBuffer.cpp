@@ -7,6 +7,7 @@
 #include "output/ports/OutputMainWindow.h"
 #include "output/ports/OutputPluginEvents.h"
 #include "output/ports/OutputPreferences.h"
+#include "output/ports/OutputTransport.h"
 #include "output/UserResolutions.h"
 #include "output/playout/PairedOperations.h"
 #include "output/playout/PauseCheck.h"
@@ -16,6 +17,8 @@
 #include "output/virtual/FrameBufferSharedMemory.h"
 #include "scene/graph/SceneElements.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/ports/PluginEvents.h"
+#include "platform/dispatch/Variant.h"
 
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
@@ -52,6 +55,10 @@ CFrameBuffer::CFrameBuffer(IFrameBufferManager* manager) : m_manager(manager)
     m_pauseCheck = std::make_unique<CPauseCheck>(CPauseCheck::Hooks{
         [this](const QString& text) { ShowStatus(text); }, [this](bool paused) { OnPauseStateChanged(paused); },
         [this] { return IsCancelRequested(); }});
+    // The transport, bound to this buffer for its whole life.
+    if (IOutputTransportFactory* transports = Service<IOutputTransportFactory>()) {
+        m_transport = transports->CreateTransport(*this);
+    }
     m_outputManager = std::make_unique<CSceneManager>(this, true);
     m_canvasManager = std::make_unique<CSceneManager>(this, false);
 }
@@ -62,6 +69,11 @@ CFrameBuffer::~CFrameBuffer()
     StopPlayThreads();
     m_canvasManager.reset();
     m_outputManager.reset();
+    m_transport.reset();
+    // Automation clients hear that the output is gone (event 46, its number).
+    if (IPluginEvents* events = Service<IPluginEvents>()) {
+        events->FireEventEx(46, Variant::FromI4(GetNumber()));
+    }
 }
 
 void CFrameBuffer::StopPlayThreads()
@@ -256,9 +268,26 @@ int32_t CFrameBuffer::GetHeight()
     return m_height;
 }
 
+CSceneManager* CFrameBuffer::GetItemSideManager() const
+{
+    if (m_outputManager && m_outputManager->IsPlayThread()) {
+        return m_outputManager.get();
+    }
+    return m_canvasManager.get();
+}
+
 void CFrameBuffer::GetCS(CS* standard) const
 {
     if (!standard) {
+        return;
+    }
+    // The current message's own picture first (read under its manager's
+    // play-map lock, so no other thread can delete it meanwhile).
+    bool fromItem = false;
+    if (CSceneManager* side = GetItemSideManager()) {
+        side->WithCurrentItemLocked([&](CPlayItem& item) { fromItem = item.GetItemStandard(standard); });
+    }
+    if (fromItem) {
         return;
     }
     std::lock_guard lock(m_standardLock);
@@ -280,6 +309,11 @@ CS CFrameBuffer::GetMainFrameCanvasCS()
 
 bool CFrameBuffer::SetResolution(const CS& standard)
 {
+    // The current message takes the picture too (the width and height
+    // fields stay: the render-context sizing sets them).
+    if (CSceneManager* side = GetItemSideManager()) {
+        side->WithCurrentItemLocked([&](CPlayItem& item) { item.SetItemStandard(standard); });
+    }
     std::lock_guard lock(m_standardLock);
     if (!m_standardRecord.IsEqual(standard)) {
         // Text blocks laid out for the old picture are laid out again.
@@ -457,7 +491,8 @@ void CFrameBuffer::SetPlaying(bool on)
 
 double CFrameBuffer::GetFrameRate() const
 {
-    return 29.97;
+    const float rate = m_manager ? m_manager->GetOutputFrameRate() : 0.0f;
+    return rate > 0.0f ? rate : 29.97;
 }
 
 void CFrameBuffer::SetErrorMessage(const QString& text)

@@ -74,6 +74,8 @@ class CSceneManager;
 class IFrameBufferManager;
 class IOutputCanvasView;
 class IOutputCutEffect;
+class IOutputTransport;
+class IOutputDocument;
 struct PlaylistLineRequest;
 struct InputTexture;
 
@@ -1138,8 +1140,163 @@ public:
     // another buffer or of the other kind, or while a play runs on the
     // buffer. Called on the user-interface thread.
     bool ReplaceSceneManager(std::unique_ptr<CSceneManager>& manager, bool output, bool deleteOld);
+    // The picture size from a render context: a context of `size` (width,
+    // height; GetCaptureContext) or, with null, the primary one, made for the
+    // output standard when there is none (GetRenderContext). The buffer's
+    // width and height become the context's, and `item` (null: the current
+    // message) takes that size; the context is released again when it was
+    // not current before. Null (nothing changed) without an item or a
+    // context; else the context.
+    CPBufferContext* SetItemSizeFromContext(const int32_t* size, CPlayItem* item);
+    // A render context of `width` x `height`, left current on the calling
+    // thread (a back-end with contexts: the primary one made to fit, the
+    // alternate one while a play runs on the primary); the base has none.
+    virtual CPBufferContext* GetCaptureContext(int32_t width, int32_t height)
+    {
+        (void)width;
+        (void)height;
+        return nullptr;
+    }
+
+    // ---- the output's transport (FrameBufferTransport.cpp, through ports/OutputTransport.h) ----
+    // Each answers false (or 0, -1) when the buffer has no transport.
+    bool HasTransport() const { return m_transport != nullptr; }
+    // Starts the transport's timer; needs a manager whose document has a
+    // canvas view.
+    bool StartTransportTimer(int32_t intervalMs, int32_t frame, bool callback);
+    bool StopTransportTimer();
+    // Waits up to `timeoutMs` for the timer's tick; true when it came.
+    bool WaitTransportTimer(uint32_t timeoutMs);
+    // The wait of a running output: 0 the tick came, 1 the wait timed out,
+    // -1 when the buffer is not running or has no transport.
+    int32_t WaitTransport(uint32_t timeoutMs);
+    // Stores the frame; while the buffer runs with the timer stopped the
+    // transport is refreshed; with `post`, whether the frame was posted to
+    // the transport window, else true.
+    bool SetTransportFrame(int32_t frame, bool post);
+    int32_t GetTransportFrame() const;
+    // Stores the frame and resets the transport.
+    virtual bool SetTransportPosition(int32_t frame);
+    // Runs the transport's timer from `frame` at the current message's rate
+    // (its step drives the frames while the buffer runs); while running, an
+    // output that is not a rendered one fires frame-buffer event 8.
+    virtual bool TransportPlay(int32_t frame);
+    // While the timer runs: `value` 0 clears the pause countdown, any other
+    // queues a pause of `value` at `frame`.
+    virtual bool TransportStep(int32_t frame, int32_t value);
+    // While the timer runs: clears the pause countdown.
+    virtual bool TransportStop();
+    // While the timer runs: the transport's step, and whether it still runs.
+    virtual bool TransportIsRunning();
+    // An output drawn by this program (every kind but the plain window), and
+    // the same without the light SD model (GetPlayCaps).
+    bool IsRenderedOutput() const;
+    bool IsRenderedOutputNotLight() const;
+
+    // ---- small state every output shares (the back-ends read and set it) ----
+    // Bits ORed into the render-request word that the output's frame takes
+    // and clears.
+    void AddRequestBits(uint32_t bits) { m_renderRequest.fetch_or(bits); }
+    // Set by a stop: the play that ends then reports no cancel.
+    void SetStopped(bool on) { m_stopped.store(on); }
+    void SetHoldFlag(bool on) { m_holdFlag.store(on); }
+    bool GetHoldFlag() const { return m_holdFlag.load(); }
+    int32_t GetAuxiliary2() const { return m_auxiliary2.load(); }
+    void SetAuxiliary2(int32_t value) { m_auxiliary2.store(value); }
+    // The frame-capture lock a back-end keeps while it captures.
+    void SetCaptureLock(bool on) { m_captureLock.store(on); }
+    bool GetCaptureLock() const { return m_captureLock.load(); }
+    // A true argument releases a held pause (kind 1); the question answers
+    // false (the release takes effect at once).
+    void SetPauseReleased(bool on)
+    {
+        if (on) {
+            ReleasePause(1);
+        }
+    }
+    bool IsPauseReleased() const { return false; }
+    // The board's serial number: "N/A" without a board; false.
+    virtual bool GetSerialNumber(QString* text) const
+    {
+        if (text) {
+            *text = QStringLiteral("N/A");
+        }
+        return false;
+    }
+    // Video inputs and three capabilities of the output (none in the base).
+    virtual bool HasVideoInput() const { return false; }
+    virtual bool HasCapabilityA() const { return false; } // bits 1-2 (6) of GetCapabilities
+    virtual bool HasCapabilityB() const { return false; } // bits 3-4 (24)
+    virtual bool HasCapabilityC() const { return false; } // bit 11 (0x800)
+    // The capability word: 894, or 895 with video inputs; each capability
+    // adds its bits (1-2, 3-4, 11).
+    uint32_t GetCapabilities() const
+    {
+        uint32_t word = HasVideoInput() ? 895u : 894u;
+        word |= HasCapabilityA() ? 0x6u : 0u;
+        word |= HasCapabilityB() ? 0x18u : 0u;
+        word |= HasCapabilityC() ? 0x800u : 0u;
+        return word;
+    }
+    // The fewest frames a preload renders before a play may start.
+    virtual int32_t GetPreloadFloor() const { return GetMinPreloadFrames(); }
+    // Board hooks: a back-end with a board answers them; an output without
+    // one has nothing to swap, dump, clear, lock to or transcode.
+    // Vexo boards exchange their board numbers with a buffer of their kind.
+    virtual bool SwapBoard(CFrameBuffer* other)
+    {
+        (void)other;
+        return false;
+    }
+    virtual void DumpRegisters() {}
+    virtual bool ClearAllFrameBuffers() { return false; }
+    virtual int32_t GenlockAvailable() const { return 0; }
+    virtual bool GetGenlock(int32_t* source) const
+    {
+        (void)source;
+        return false;
+    }
+    // SetGenlock with the source (the second argument is not used).
+    virtual bool SetGenlockEx(int32_t source, int32_t ignored)
+    {
+        (void)ignored;
+        return SetGenlock(source);
+    }
+    // The YUVA transcode of a board that takes its frames so.
+    virtual bool PrepareTranscode(bool force)
+    {
+        (void)force;
+        return false;
+    }
+    virtual bool TranscodeYuva() { return false; }
+    // The board's audio: none without one (Vexo boards: 48000 Hz, 2 channels).
+    virtual int32_t GetAudioSampleRate() const { return 0; }
+    virtual int32_t GetAudioChannels() const { return 0; }
+    // The board's own settings page; false without one.
+    virtual bool AdvancedSettings(void* parent)
+    {
+        (void)parent;
+        return false;
+    }
+    // The board's capture stream; nothing without a board.
+    virtual void CaptureStreamStart() {}
+    virtual void CaptureStreamStop() {}
+    virtual int32_t GetNextBufferName() const { return 0; }
+
+    // The document this buffer tells about its canvas messages (its
+    // manager's; null without one): the views' hints, the deletion and the
+    // active message (ports/OutputDocument.h).
+    IOutputDocument* GetOutputDocument() const;
 
 private:
+    std::atomic<bool> m_holdFlag{false};
+    std::atomic<int32_t> m_auxiliary2{0};
+    std::atomic<bool> m_captureLock{false};
+    std::unique_ptr<IOutputTransport> m_transport; // made at construction, kept for the buffer's life
+
+    // The scene manager whose current message the picture questions read:
+    // the output's on its play thread, else the canvas's.
+    CSceneManager* GetItemSideManager() const;
     std::atomic<int32_t> m_playRuns{0};
     std::atomic<int32_t> m_framePass{0};
     std::atomic<bool> m_relayoutRequested{false};

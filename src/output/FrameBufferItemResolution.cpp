@@ -3,6 +3,7 @@
 
 #include "output/FrameBuffer.h"
 
+#include "gl/PBufferContext.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/log/Logger.h"
@@ -31,6 +32,35 @@ void CFrameBuffer::GetResolution(CS* standard, CPlayItem* item)
         return;
     }
     *standard = GetMainFrameCanvasCS();
+}
+
+CPBufferContext* CFrameBuffer::SetItemSizeFromContext(const int32_t* size, CPlayItem* item)
+{
+    if (!item) {
+        item = GetCurrentItem();
+    }
+    if (!item) {
+        return nullptr;
+    }
+    // Whether one of this buffer's contexts was current before: only a
+    // context made current here is released again.
+    const bool wasCurrent = IsOwnContextCurrent();
+    CPBufferContext* context = size ? GetCaptureContext(size[0], size[1]) : GetRenderContext(true);
+    if (!context) {
+        return nullptr;
+    }
+    int width = 0;
+    int height = 0;
+    context->GetPbufferSize(&width, &height);
+    if (width < 1 || height < 1) {
+        return nullptr;
+    }
+    SetPictureSize(width, height);
+    item->SetItemSize(width, height);
+    if (!wasCurrent && context->IsCurrent()) {
+        context->MakeCurrent(false);
+    }
+    return context;
 }
 
 bool CFrameBuffer::ReplaceSceneManager(std::unique_ptr<CSceneManager>& manager, bool output, bool deleteOld)

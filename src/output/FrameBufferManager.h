@@ -17,6 +17,7 @@ namespace orvia {
 
 class CFrameBuffer;
 class ISceneOutput;
+class IOutputDocument;
 
 class IFrameBufferManager
 {
@@ -58,6 +59,12 @@ public:
         (void)buffer;
         return false;
     }
+    // The outputs' frame rate (0: the manager keeps none, the buffers then
+    // answer 29.97), and a new one from a message shown on a canvas.
+    virtual float GetOutputFrameRate() const { return 0.0f; }
+    virtual void SetOutputFrameRate(float rate) { (void)rate; }
+    // The document the buffers tell about their canvas messages; null: none.
+    virtual IOutputDocument* GetOutputDocument() const { return nullptr; }
     // Set while a buffer copies its canvas message to its paired output.
     virtual void SetTransferring(bool on) { (void)on; }
     virtual bool IsTransferring() const { return false; }

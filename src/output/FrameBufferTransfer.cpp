@@ -8,6 +8,7 @@
 #include "text/ports/TextWindowHost.h"
 
 #include "output/FrameBufferManager.h"
+#include "output/ports/OutputDocument.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "scene/graph/SceneGraph.h"
@@ -27,9 +28,17 @@ bool CFrameBuffer::IsCurrent() const
     return !m_manager || m_manager->GetCurrentNumber() == GetNumber();
 }
 
+IOutputDocument* CFrameBuffer::GetOutputDocument() const
+{
+    return m_manager ? m_manager->GetOutputDocument() : nullptr;
+}
+
 void CFrameBuffer::NotifyViews(uint32_t hint, CPlayItem* item)
 {
     CLogger::Instance().Log(7, "FB", "FB%d views hint %u (item %d)", GetNumber(), hint, item ? item->GetId() : -1);
+    if (IOutputDocument* document = GetOutputDocument()) {
+        document->UpdateAllViews(hint, item);
+    }
 }
 
 // A scene answers this buffer as its output (its render pass, and the text
@@ -55,9 +64,11 @@ bool CFrameBuffer::AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool 
         raw->SetDefaultFrameBuffer(this);
     auto* item = new CPlayItem(std::move(scene));
     m_lastAddedScene.store(raw);
-    // The new message is shown at the buffer's picture.
+    // The new message is shown at the buffer's picture: both of its
+    // resolution records start from it.
     CS standard;
     GetCS(&standard);
+    item->SetItemStandard(standard);
     item->SetItemResolution(standard);
     m_canvasManager->ReplaceCurrentItem(item);
     if (!IsCurrent()) {
@@ -80,6 +91,11 @@ bool CFrameBuffer::AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool 
         m_canvasManager->ReplaceCurrentItem(nullptr);
         DeleteCanvasItem(item);
         return false;
+    }
+    if (makeCurrent) {
+        if (IOutputDocument* document = GetOutputDocument()) {
+            document->SetActiveScene(item->GetFileName(), item);
+        }
     }
     return true;
 }
@@ -105,6 +121,18 @@ bool CFrameBuffer::ShowItem(CPlayItem* item, bool setUp)
         CS standard;
         GetCS(&standard);
         item->SetItemResolution(standard);
+        // The outputs run at the shown message's rate.
+        if (m_manager && standard.frameRate > 0.0f) {
+            m_manager->SetOutputFrameRate(standard.frameRate);
+        }
+        // A message arrived while the output may play; the selection changed.
+        NotifyViews(0x10012, item);
+        NotifyViews(1, item);
+    }
+    // The message shown is as it was read: not modified.
+    item->SetModified(false);
+    if (IOutputDocument* document = GetOutputDocument()) {
+        document->SetModifiedFlag(false);
     }
     return true;
 }
@@ -141,6 +169,10 @@ int32_t CFrameBuffer::Swap()
     }
     const bool ok = to->TransferScenes(from, true);
     RefreshAfterTransfer(to);
+    IOutputDocument* document = GetOutputDocument();
+    if (CPlayItem* item = GetCurrentItem(); item && document) {
+        document->SetActiveScene(item->GetFileName(), item);
+    }
     return ok ? 0 : 1;
 }
 
@@ -156,6 +188,10 @@ bool CFrameBuffer::RefreshAfterTransfer(CSceneManager* target)
 {
     (void)target;
     if (m_canvasManager->GetPlayMapSize() > 0) {
+        // The canvas message is the document's current one.
+        if (IOutputDocument* document = GetOutputDocument()) {
+            document->ShowScene(m_canvasManager->GetCurrentItem());
+        }
         return false;
     }
     // The canvas is never left without a message: an empty one takes its place.
@@ -188,12 +224,20 @@ bool CFrameBuffer::DeleteScene(int32_t flags, int32_t ignored, CPlayItem* item)
         return false;
     }
     const bool takeOff = (flags & kDeleteTakeOff) != 0;
+    IOutputDocument* document = GetOutputDocument();
+    if (document) {
+        document->ClearTextEditingPage();
+        if (IsCurrent()) {
+            document->OnSceneClearing(item);
+        }
+    }
     // A canvas playback draws this buffer's canvas message on its own
     // thread: it ends before the message is emptied or deleted.
     if (IsCanvasPlayActive() || IsCanvasThreadBusy()) {
         SuspendPlayThread();
     }
-    if (takeOff && (flags & kDeleteHeld) != 0) {
+    const bool forgetPath = takeOff && (flags & kDeleteHeld) != 0;
+    if (forgetPath) {
         ClearMessagePath(item);
     }
     if (takeOff && (flags & kDeleteItem) != 0) {
@@ -201,12 +245,33 @@ bool CFrameBuffer::DeleteScene(int32_t flags, int32_t ignored, CPlayItem* item)
             m_canvasManager->RemoveScene(item);
         }
         DeleteCanvasItem(item);
+        // Gone with its scene: nobody after this is handed either.
+        item = nullptr;
         scene = nullptr;
     } else {
         try {
             scene->Clear(static_cast<uint32_t>(flags));
         } catch (...) {
             CLogger::Instance().Log(15, "Main", "Clear of SG caused exception in DeleteScene");
+        }
+    }
+    if (!document) {
+        return true;
+    }
+    if (forgetPath) {
+        try {
+            CPlayItem* current = GetCurrentItem();
+            const QString path = current ? current->GetFilePath() : QString();
+            document->SetActiveScene(path.isEmpty() ? QStringLiteral("Untitled") : path, item);
+        } catch (...) {
+            CLogger::Instance().Log(7, "Main", "Exception occurred setting active scene after read");
+        }
+    }
+    if (IsCurrent()) {
+        try {
+            document->OnSceneCleared(flags, scene);
+        } catch (...) {
+            CLogger::Instance().Log(7, "Main", "Exception occurred deleting previous scene after read");
         }
     }
     return true;

@@ -7,11 +7,15 @@
 
 #include "core/preferences/Preferences.h"
 #include "gl/CS.h"
+#include "gl/DualGL.h"
+#include "gl/PBufferContext.h"
 #include "output/FrameBuffer.h"
+#include "output/render/FrameBufferContexts.h"
 #include "output/playout/PlayoutTestSupport.h"
 #include "output/scenes/RecordingFrameBuffer.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
+#include "platform/gl/EglContext.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 
@@ -45,9 +49,12 @@ public:
     {
         CS seen;
         GetResolution(&seen);
+        CS picture;
+        GetCS(&picture);
         {
             std::lock_guard lock(m_lock);
             m_onAir = seen;
+            m_pictureOnAir = picture;
         }
         CFrameBuffer::RenderItem(item, frame, field, firstPass);
         return true;
@@ -57,10 +64,16 @@ public:
         std::lock_guard lock(m_lock);
         return m_onAir;
     }
+    std::optional<CS> PictureOnAir()
+    {
+        std::lock_guard lock(m_lock);
+        return m_pictureOnAir;
+    }
 
 private:
-    std::mutex m_lock;  // guards m_onAir
+    std::mutex m_lock;  // guards m_onAir and m_pictureOnAir
     std::optional<CS> m_onAir;
+    std::optional<CS> m_pictureOnAir;
 };
 
 TEST(ItemResolution, TheCurrentMessageKeepsItsRecordAndTheOutputsIsReadOnItsPlayThread)
@@ -184,6 +197,174 @@ TEST(ReplaceSceneManager, RefusedWhileThePlayRuns)
     fb.SetPlayPending(false);
     EXPECT_TRUE(fb.ReplaceSceneManager(output, true, true));
     EXPECT_EQ(output, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The picture a buffer answers follows its current message: each message
+// keeps the picture it was made with or given, the buffer's own record
+// answers without one.
+TEST(ItemPicture, TheCurrentMessagesPictureIsTheBuffersAndSetResolutionGivesItTheNewOne)
+{
+    ResolutionOutput fb;  // its own picture: 1280 x 720
+    CS picture;
+    fb.GetCS(&picture);
+    ASSERT_EQ(picture.width, 1280);
+
+    // A new message starts with the buffer's picture in both records.
+    ASSERT_NE(fb.AddScene(), nullptr);
+    CPlayItem* first = fb.GetCurrentItem();
+    ASSERT_NE(first, nullptr);
+    CS own;
+    ASSERT_TRUE(first->GetItemStandard(&own));
+    EXPECT_TRUE(SameRecord(own, picture));
+
+    // A new picture goes into the current message and the buffer's record;
+    // the width and height the buffer fixed stay (the context sizing sets them).
+    EXPECT_EQ(fb.GetWidth(), 1280);
+    const CS full(1920, 1080, 1, 1, 0, 0, 29.97f);
+    ASSERT_TRUE(fb.SetResolution(full));
+    ASSERT_TRUE(first->GetItemStandard(&own));
+    EXPECT_TRUE(SameRecord(own, full));
+    EXPECT_EQ(fb.GetWidth(), 1280);
+
+    // Each message answers its own picture while it is current (saved
+    // messages: a canvas add deletes the unsaved ones).
+    first->SetFilePath("first.ovm");
+    CPlayItem* second = orvia::test::NewPlayItem();
+    second->SetFilePath("second.ovm");
+    const CS pal(720, 576, 1067, 1000, 0, 0, 25.0f);
+    second->SetItemStandard(pal);
+    ASSERT_GE(fb.GetCanvasSceneManager()->AddScene(second, 0x200, true), 0);
+    ASSERT_EQ(fb.GetCurrentItem(), second);
+    fb.GetCS(&picture);
+    EXPECT_TRUE(SameRecord(picture, pal));
+    int32_t width = 0;
+    int32_t height = 0;
+    ASSERT_TRUE(CFrameBuffer::GetVideoStandardSize(6, &width, &height, &fb)) << "the user standard";
+    EXPECT_EQ(width, 720);
+    EXPECT_EQ(height, 576);
+    ASSERT_TRUE(fb.GetCanvasSceneManager()->SelectItem(first, false));
+    fb.GetCS(&picture);
+    EXPECT_TRUE(SameRecord(picture, full));
+
+    // A message without a picture of its own: the buffer's record.
+    CPlayItem* plain = orvia::test::NewPlayItem();
+    plain->SetFilePath("plain.ovm");
+    ASSERT_GE(fb.GetCanvasSceneManager()->AddScene(plain, 0x200, true), 0);
+    ASSERT_EQ(fb.GetCurrentItem(), plain);
+    fb.GetCS(&picture);
+    EXPECT_TRUE(SameRecord(picture, full));
+    // SetResolution gives it one.
+    const CS small(640, 480, 1, 1, 0, 0, 29.97f);
+    ASSERT_TRUE(fb.SetResolution(small));
+    ASSERT_TRUE(plain->GetItemStandard(&own));
+    EXPECT_TRUE(SameRecord(own, small));
+
+    // A current message on its way off the play map is left alone: the
+    // buffer's record answers and a new picture does not reach it.
+    ASSERT_TRUE(fb.GetCanvasSceneManager()->SelectItem(second, false));
+    ASSERT_TRUE(fb.GetCanvasSceneManager()->RemoveCurrentItem(nullptr));
+    ASSERT_EQ(fb.GetCanvasSceneManager()->GetCurrentItem(), second) << "it stays current";
+    fb.GetCS(&picture);
+    EXPECT_TRUE(SameRecord(picture, small));
+    ASSERT_TRUE(fb.SetResolution(full));
+    ASSERT_TRUE(second->GetItemStandard(&own));
+    EXPECT_TRUE(SameRecord(own, pal));
+    ASSERT_TRUE(fb.GetCanvasSceneManager()->ReleaseCurrentItem(second));
+    delete second;
+}
+
+TEST(ItemPicture, TheOutputsPlayThreadAnswersThePictureOfTheMessageOnAir)
+{
+    ResolutionOutput fb;
+    ASSERT_NE(fb.AddScene(), nullptr);  // the canvas message: the buffer's 1280 x 720
+    CPlayItem* onAir = orvia::test::NewPlayItem();
+    const CS air(1920, 1080, 1, 1, 0, 0, 29.97f);
+    onAir->SetItemStandard(air);
+    ASSERT_GE(fb.GetOutputSceneManager()->AddScene(onAir, 0x6000, false), 0);
+    ASSERT_TRUE(fb.GetOutputSceneManager()->StartOutput());
+    ASSERT_TRUE(fb.GetOutputSceneManager()->FinishPlay(60000));
+    ASSERT_TRUE(fb.PictureOnAir().has_value());
+    EXPECT_TRUE(SameRecord(*fb.PictureOnAir(), air));
+    CS here;
+    fb.GetCS(&here);
+    EXPECT_EQ(here.width, 1280) << "off the play thread: the canvas's message";
+}
+
+// A buffer with render contexts of its own, as a back-end has them.
+class ContextBuffer : public orvia::test::RecordingFrameBuffer
+{
+public:
+    ContextBuffer() { SetResolution(CS(1280, 720, 1, 1, 0, 0, 59.94f)); }
+    ~ContextBuffer() override { m_contexts.ReleaseCurrent(); }
+    CPBufferContext* GetRenderContext(bool create) override
+    {
+        CS own;
+        GetCS(&own);
+        return m_contexts.GetRenderContext(create, 3, own);
+    }
+    CPBufferContext* GetCaptureContext(int32_t width, int32_t height) override
+    {
+        return m_contexts.GetCaptureContext(width, height, IsRunning());
+    }
+    bool IsOwnContextCurrent() const override { return m_contexts.IsOwnContextCurrent(); }
+    orvia::CFrameBufferContexts m_contexts{0};
+};
+
+TEST(ItemPicture, TheRenderContextSizesTheBufferAndTheMessage)
+{
+    ContextBuffer fb;
+    EXPECT_EQ(fb.SetItemSizeFromContext(nullptr, nullptr), nullptr) << "no message";
+    ASSERT_NE(fb.AddScene(), nullptr);
+    CPlayItem* item = fb.GetCurrentItem();
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CDualGL::Register();
+
+    // The primary context, made for the output's standard.
+    CPBufferContext* primary = fb.SetItemSizeFromContext(nullptr, nullptr);
+    ASSERT_NE(primary, nullptr);
+    EXPECT_EQ(fb.GetWidth(), 1280);
+    EXPECT_EQ(fb.GetHeight(), 720);
+    CS own;
+    ASSERT_TRUE(item->GetItemStandard(&own));
+    EXPECT_EQ(own.width, 1280);
+    EXPECT_FLOAT_EQ(own.frameRate, 59.94f) << "only the size changes";
+    EXPECT_FALSE(fb.IsOwnContextCurrent());
+
+    // A context of a size: the buffer and the message take it, and the
+    // context made current for it is released again.
+    const int32_t size[2] = {640, 360};
+    ASSERT_NE(fb.SetItemSizeFromContext(size, item), nullptr);
+    EXPECT_EQ(fb.GetWidth(), 640);
+    EXPECT_EQ(fb.GetHeight(), 360);
+    ASSERT_TRUE(item->GetItemStandard(&own));
+    EXPECT_EQ(own.width, 640);
+    EXPECT_EQ(own.height, 360);
+    EXPECT_FALSE(fb.IsOwnContextCurrent());
+    // One current before stays current.
+    ASSERT_NE(fb.GetCaptureContext(320, 200), nullptr);
+    ASSERT_TRUE(fb.IsOwnContextCurrent());
+    ASSERT_NE(fb.SetItemSizeFromContext(size, item), nullptr);
+    EXPECT_TRUE(fb.IsOwnContextCurrent());
+}
+
+TEST(ItemPicture, WithoutAContextNothingChanges)
+{
+    orvia::test::RecordingFrameBuffer fb;  // the base: no contexts
+    fb.SetResolution(CS(1280, 720, 1, 1, 0, 0, 59.94f));
+    ASSERT_NE(fb.AddScene(), nullptr);
+    fb.SetPictureSize(800, 600);
+    const int32_t size[2] = {640, 360};
+    EXPECT_EQ(fb.SetItemSizeFromContext(size, nullptr), nullptr);
+    EXPECT_EQ(fb.SetItemSizeFromContext(nullptr, nullptr), nullptr);
+    EXPECT_EQ(fb.GetWidth(), 800);
+    CS own;
+    ASSERT_TRUE(fb.GetCurrentItem()->GetItemStandard(&own));
+    EXPECT_EQ(own.width, 1280);
 }
 
 } // namespace

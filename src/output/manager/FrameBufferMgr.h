@@ -125,6 +125,8 @@ public:
     // The canvas document (null: none); its owner attaches it and takes it
     // back out before it goes.
     void SetDocument(IOutputDocument* document) { m_document = document; }
+    // The buffers reach the document through their manager.
+    IOutputDocument* GetOutputDocument() const override { return m_document; }
     // Puts the current buffer's message into the canvas: with `notify` the
     // document's undo steps go (unless the buffer plays); the buffer draws
     // into the canvas view; a buffer without a message gets an empty one;
@@ -287,6 +289,9 @@ public:
     void SetSelectionHold(bool on) { m_selectionHold = on; }
     bool GetSelectionHold() const { return m_selectionHold; }
     float GetFrameRate() const { return m_frameRate; }
+    // The buffers run at the manager's rate.
+    float GetOutputFrameRate() const override { return GetFrameRate(); }
+    void SetOutputFrameRate(float rate) override { SetFrameRate(rate); }
     // Stores the rate and announces it to the application's time windows
     // through the main window (nothing to announce without one).
     void SetFrameRate(float rate);

@@ -1,12 +1,24 @@
 #pragma once
 
-// IOutputDocument: the canvas document as the frame-buffer manager uses it
-// when it puts the current buffer's message into the canvas
-// (CFrameBufferMgr::ActivateScene): its undo list, its views' change hints,
-// the canvas standard, the message path it shows and the application's
-// animation length. The document's owner implements it and attaches it to
-// the manager (CFrameBufferMgr::SetDocument); without one the manager
-// activates nothing. Called on the user-interface thread.
+// IOutputDocument: the canvas document as the outputs use it.
+//
+// The frame buffers tell it what happens to the messages on their canvases:
+// change hints for its views (1615 the outputs or their messages changed,
+// 0x10011 a message leaves the view, 0x10012 one arrives, 23 the message
+// changed, 1 the selection), a message about to be emptied or deleted and
+// the same once it is, the message that becomes the active one, the message
+// shown after a take or swap, and the document's modified mark.
+//
+// The frame-buffer manager uses it when it puts the current buffer's message
+// into the canvas (CFrameBufferMgr::ActivateScene): its undo list, its views'
+// change hints, the canvas standard, the message path it shows and the
+// application's animation length.
+//
+// The document implements it; its frame-buffer manager keeps it
+// (CFrameBufferMgr::SetDocument) and hands it to the buffers
+// (IFrameBufferManager::GetOutputDocument). Without one a buffer only logs
+// its hints and the manager activates nothing. Called on the user-interface
+// thread.
 
 #include <QString>
 
@@ -18,10 +30,31 @@ class CSceneGraph;
 
 namespace orvia {
 
+class CPlayItem;
+
 class IOutputDocument
 {
 public:
     virtual ~IOutputDocument() = default;
+
+    // ---- what the frame buffers tell the document ----
+    // A change hint for every view of the document, about `item` (may be null).
+    virtual void UpdateAllViews(uint32_t hint, CPlayItem* item) = 0;
+    // The canvas view leaves its text-editing page (a message is about to be
+    // emptied or deleted); nothing without a canvas view.
+    virtual void ClearTextEditingPage() = 0;
+    // The message of `item` (null: the current one) is about to be emptied
+    // or deleted, and has been (`scene` null: it was deleted with its item;
+    // `flags` as the deletion had them).
+    virtual void OnSceneClearing(CPlayItem* item) = 0;
+    virtual void OnSceneCleared(int32_t flags, CSceneGraph* scene) = 0;
+    // The document's active message becomes `item`'s, under `title` (its file).
+    virtual void SetActiveScene(const QString& title, CPlayItem* item) = 0;
+    // The canvas shows `item` as the document's current message.
+    virtual void ShowScene(CPlayItem* item) = 0;
+    virtual void SetModifiedFlag(bool modified) = 0;
+
+    // ---- what the manager asks of it when a message enters the canvas ----
     // The operator's undo steps belong to the message that leaves the canvas.
     virtual void ClearUndoList() = 0;
     // A change hint for the document's views (0x10011 the scene leaves,

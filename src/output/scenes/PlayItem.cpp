@@ -262,4 +262,30 @@ void CPlayItem::SetItemResolution(const CS& standard)
     m_hasResolution = true;
 }
 
+bool CPlayItem::GetItemStandard(CS* standard) const
+{
+    std::lock_guard lock(m_resolutionLock);
+    if (!m_hasStandard || !standard) {
+        return false;
+    }
+    *standard = m_standard;
+    return true;
+}
+
+void CPlayItem::SetItemStandard(const CS& standard)
+{
+    std::lock_guard lock(m_resolutionLock);
+    m_standard = CS(standard.width, standard.height, standard.aspectNumerator, standard.aspectDenominator,
+                    standard.originX, standard.originY, standard.frameRate);
+    m_hasStandard = true;
+}
+
+void CPlayItem::SetItemSize(int32_t width, int32_t height)
+{
+    std::lock_guard lock(m_resolutionLock);
+    m_standard.width = width;
+    m_standard.height = height;
+    m_hasStandard = true;
+}
+
 } // namespace orvia

@@ -122,6 +122,14 @@ public:
     // its objects set. False (and `standard` untouched) before one is set.
     bool GetItemResolution(CS* standard) const;
     void SetItemResolution(const CS& standard);
+    // The item's own picture (its first resolution record): the size, pixel
+    // aspect, origin and rate its frame buffer answers (GetCS) while the item
+    // is current, set when the item is made on the canvas, by the buffer's
+    // SetResolution and by the render-context sizing (SetItemSize keeps the
+    // other fields). False (and `standard` untouched) before one is set.
+    bool GetItemStandard(CS* standard) const;
+    void SetItemStandard(const CS& standard);
+    void SetItemSize(int32_t width, int32_t height);
 
 private:
     std::unique_ptr<CSceneGraph> m_scene;
@@ -139,9 +147,11 @@ private:
     std::atomic<bool> m_modified{false};
     std::atomic<int32_t> m_outputFrame{0};
     std::atomic<int32_t> m_effectFrame{0};
-    mutable std::mutex m_resolutionLock; // guards m_resolution and m_hasResolution
+    mutable std::mutex m_resolutionLock; // guards both resolution records and their flags
     CS m_resolution;
     bool m_hasResolution = false;
+    CS m_standard; // guarded by m_resolutionLock, as m_hasStandard
+    bool m_hasStandard = false;
 };
 
 } // namespace orvia

@@ -531,6 +531,22 @@ bool CSceneManager::WithItemLocked(CPlayItem* item, const std::function<void(CPl
     return true;
 }
 
+bool CSceneManager::WithCurrentItemLocked(const std::function<void(CPlayItem&)>& action)
+{
+    std::lock_guard lock(m_playMapLock);
+    CPlayItem* item = m_current.load();
+    if (!item) {
+        if (m_playMap.empty()) {
+            return false;
+        }
+        item = m_playMap.begin()->second;
+    } else if (FindLocked(item) == m_playMap.end()) {
+        return false;
+    }
+    action(*item);
+    return true;
+}
+
 bool CSceneManager::ContainsItem(const CPlayItem* item) const
 {
     std::lock_guard lock(m_playMapLock);
@@ -601,6 +617,27 @@ bool CSceneManager::AnyItemRunning() const
     std::lock_guard lock(m_playMapLock);
     return std::any_of(m_playMap.begin(), m_playMap.end(),
                        [](const auto& entry) { return (entry.second->GetPlayState() & 0x4) != 0; });
+}
+
+bool CSceneManager::FireTriggers(int32_t frame)
+{
+    // A trigger's object may call anything, this manager included: the
+    // triggers fire with none of its locks held. The items stay alive
+    // meanwhile because every deletion waits for the frame lock, which the
+    // play thread holds for its frame and any other caller takes here.
+    std::unique_lock<std::mutex> frameHold;
+    if (!IsPlayThread()) {
+        frameHold = std::unique_lock(m_frameLock);
+    }
+    std::vector<CPlayItem*> items;
+    GetPlayMapItems(items);
+    bool all = true;
+    for (CPlayItem* item : items) {
+        if (!item->IsIdle() && item->GetScene()) {
+            all = item->GetScene()->FireTriggers(frame) && all;
+        }
+    }
+    return all;
 }
 
 bool CSceneManager::AnyItemAnimating(int32_t mode)

@@ -136,6 +136,12 @@ public:
     // the play map (no other thread can take it away meanwhile); false when
     // it is not there.
     bool WithItemLocked(CPlayItem* item, const std::function<void(CPlayItem&)>& action);
+    // Runs the action under the play-map lock on the current item when it
+    // is in the play map, or, with no current item, on the first item (not
+    // made current: a read selects nothing); false (nothing run) when there
+    // is neither, or the current item is not in the play map (a message on
+    // its way between the managers, which only its owner's thread touches).
+    bool WithCurrentItemLocked(const std::function<void(CPlayItem&)>& action);
     CPlayItem* FindItem(const QString& text, int32_t mode) const;
     CPlayItem* FindItemById(const QString& text) const { return FindItem(text, 0); }
     CPlayItem* FindItemByDescription(const QString& text) const { return FindItem(text, 1); }
@@ -145,6 +151,10 @@ public:
     CPlayItem* GetNextItem();
     CPlayItem* GetPrevItem();
     bool AnyItemRunning() const;
+    // The trigger nodes at `frame` of every item that is not idle and has a
+    // scene, in play-map order; the AND of their answers (true for none).
+    // Off the play thread it waits for a frame in progress to end.
+    bool FireTriggers(int32_t frame);
     // Whether the output still animates: false unless the output runs; mode
     // 1 asks the current scene, mode 2 any scene of the play map; other
     // modes false.

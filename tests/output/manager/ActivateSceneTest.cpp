@@ -50,6 +50,14 @@ public:
     void TakeCanvasStandard(const CS&) override { calls.push_back({"standard"}); }
     void TakeMessagePath(const QString&) override { calls.push_back({"path"}); }
     void SetAnimationLength(int32_t frames) override { calls.push_back({"length", 0, nullptr, nullptr, frames}); }
+    // The buffers' side of the port: these tests follow the manager's calls.
+    void UpdateAllViews(uint32_t, orvia::CPlayItem*) override {}
+    void ClearTextEditingPage() override {}
+    void OnSceneClearing(orvia::CPlayItem*) override {}
+    void OnSceneCleared(int32_t, CSceneGraph*) override {}
+    void SetActiveScene(const QString&, orvia::CPlayItem*) override {}
+    void ShowScene(orvia::CPlayItem*) override {}
+    void SetModifiedFlag(bool) override {}
     std::vector<std::string> Names() const
     {
         std::vector<std::string> names;

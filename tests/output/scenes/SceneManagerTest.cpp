@@ -354,14 +354,15 @@ TEST_F(SceneManagerTest, DeleteSceneFlags)
     EXPECT_EQ(m_canvas.GetCurrentItem(), item);
     EXPECT_TRUE(item->GetFilePath().isEmpty());
     // 28 on the canvas: the item is deleted and a new empty message takes
-    // its place; the views hear 1615, 0x10011, 0x10012 and 23 in that order.
+    // its place; the views hear the new message shown (0x10012, then the
+    // selection 1), then 1615, 0x10011, 0x10012 and 23 in that order.
     m_fb.hints.clear();
     const int32_t oldId = item->GetId();
     ASSERT_TRUE(m_fb.DeleteCanvasScene(28));
     ASSERT_NE(m_canvas.GetCurrentItem(), nullptr);
     EXPECT_NE(m_canvas.GetCurrentItem()->GetId(), oldId);
     EXPECT_EQ(m_canvas.GetPlayMapSize(), 1);
-    EXPECT_EQ(m_fb.hints, (std::vector<uint32_t>{1615u, 0x10011u, 0x10012u, 23u}));
+    EXPECT_EQ(m_fb.hints, (std::vector<uint32_t>{0x10012u, 1u, 1615u, 0x10011u, 0x10012u, 23u}));
     EXPECT_TRUE(m_fb.DeleteScene(4, 0, nullptr));
 }
 
@@ -486,6 +487,31 @@ TEST(ExchangeScenesTest, BuffersTradeTheirItems)
     EXPECT_EQ(Items(*b.GetCanvasSceneManager()), std::vector<CPlayItem*>{canvasA});
     EXPECT_TRUE(Items(*a.GetCanvasSceneManager()).empty());
     EXPECT_FALSE(a.ExchangeScenes(nullptr));
+}
+
+} // namespace
+
+namespace {
+
+// The output's triggers at a frame: each message that is not idle fires its
+// own; one that fails makes the answer false, an idle one is not asked.
+TEST_F(SceneManagerTest, TriggersFireForEveryMessageThatIsNotIdle)
+{
+    EXPECT_TRUE(m_output.FireTriggers(5)) << "no messages";
+    CPlayItem* plain = NewItem(3, QStringLiteral("/msgs/plain.orv"));
+    CPlayItem* failing = NewItem(3, QStringLiteral("/msgs/failing.orv"));
+    CPlayItem* idle = NewItem(3, QStringLiteral("/msgs/idle.orv"));
+    // A start trigger without its node cannot fire.
+    failing->GetScene()->GetStartTriggers().Add(5, nullptr);
+    idle->GetScene()->GetStartTriggers().Add(5, nullptr);
+    ASSERT_GE(m_output.AddScene(plain, 0x200, true), 0);
+    ASSERT_GE(m_output.AddScene(idle, 0x200, true), 0);
+    idle->SetPlayState(0, true);
+    EXPECT_TRUE(m_output.FireTriggers(5)) << "the idle message is not asked";
+    EXPECT_EQ(idle->GetScene()->GetStartTriggers().Count(), 1u);
+    ASSERT_GE(m_output.AddScene(failing, 0x200, true), 0);
+    EXPECT_TRUE(m_output.FireTriggers(4)) << "nothing at frame 4";
+    EXPECT_FALSE(m_output.FireTriggers(5));
 }
 
 } // namespace
