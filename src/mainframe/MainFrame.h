@@ -430,6 +430,12 @@ public:
     bool IsRemoteBusy() const { return m_remoteBusy.load(); }
     bool IsReading() const { return m_reading; }
     bool IsNextPlayPending() const { return m_nextPlay.load() != 0; }
+    // The output flag the main frame shares with the control panel: stored,
+    // handed to an attached panel, and the current frame buffer's view drawn
+    // again. Every open clears it; the frame-buffer manager clears it after a
+    // switch of buffers while it is set.
+    void InvalidateCurrentFB(bool live);
+    bool GetOutputFlag() const { return m_outputFlag; }
     // Sets "append on the next read" as a playlist's shift-read does.
     void RequestAppendRead(bool append);
     // The program runs under an automation client: a playlist's read then
@@ -599,6 +605,7 @@ private:
     // The mode remote field data is applied in after a read.
     int32_t m_remoteFieldMode = kFillAll;
     bool m_reading = false;
+    bool m_outputFlag = false;
     bool m_inSentMessage = false;
     bool m_browserNoticeSuppressed = false;
     bool m_autoPlay = false;

@@ -152,6 +152,13 @@ int32_t CMainFrame::OnPlay(CReadRequest* request)
         release();
         if (buffer)
             buffer->SetPlayEvents(true);
+        // The canvas message (the entry that holds the canvas background)
+        // keeps no play state of the refused play.
+        if (CFrameBuffer* current = CurrentFrameBuffer()) {
+            CSceneManager* canvas = current->GetCanvasSceneManager();
+            if (CPlayItem* item = canvas ? canvas->GetCurrentItem() : nullptr)
+                item->SetPlayState(0, true);
+        }
         return 0;
     }
     if (request && !request->HasCompletion() && document && number != document->GetFrameBufferNumber()) {

@@ -60,11 +60,19 @@ TEST_F(TransferPlayTest, PlayOnAMissingFrameBufferIsRefusedAndReleasesTheSender)
 {
     LogCapture log;
     auto done = std::make_shared<ThreadEvent>();
+    // The canvas message holds a play state from before; the refusal clears both its words.
+    Fb(1).AddSceneToPlayMap(true, 0, true);
+    CPlayItem* canvasItem = Fb(1).GetCanvasSceneManager()->GetCurrentItem();
+    ASSERT_NE(canvasItem, nullptr);
+    canvasItem->SetPlayState(CPlayItem::kStateRunning | 0x2000u, true);
+    canvasItem->SetPlayState(CPlayItem::kStateStopping | 0x4000u, false);
     CReadRequest request("", 6);
     request.completion = done;
     EXPECT_EQ(Send(CMainFrame::kMsgPlay, 0, reinterpret_cast<intptr_t>(&request)), 0);
     EXPECT_TRUE(done->IsSet());
     EXPECT_EQ(log.Count("Automation", "PLAY ABORTED; FB not present or set for preview"), 1u);
+    EXPECT_EQ(canvasItem->GetPlayState(), 0u);
+    EXPECT_EQ(canvasItem->GetPendingState(), 0u);
 }
 
 TEST_F(TransferPlayTest, SqueezebackEffectNumbersTouchNoFrameBuffer)
