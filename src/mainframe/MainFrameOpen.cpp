@@ -127,6 +127,11 @@ bool CMainFrame::IsBusyForRead(CFrameBuffer* buffer, int32_t kind, bool hasOverl
         return false;
     if (IOutputControl::IsPlayingKind(Output().GetOutputKind(*buffer)) && Output().IsBoardPlaying(*buffer))
         return kind != filekind::kMacro;
+    // A template data message only fills the fields of its description: it
+    // waits only while the play thread is at work on a play, not while a
+    // play is merely pending or held.
+    if (kind == filekind::kTemplateData || kind == filekind::kTemplateData2)
+        return buffer->IsOutputPlayThreadBusy();
     return buffer->IsPlaying();
 }
 

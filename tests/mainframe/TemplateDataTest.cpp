@@ -7,6 +7,9 @@
 #include "document/ports/DocumentDialogs.h"
 #include "document/ports/TemplateDataRecorder.h"
 #include "mainframe/MainFrameTestSupport.h"
+
+#include "mainframe/OutputControlDefaults.h"
+#include "mainframe/ports/OutputControl.h"
 #include "mainframe/MirrorPage.h"
 #include "platform/prompt/PromptCollector.h"
 
@@ -192,6 +195,34 @@ TEST_F(TemplateDataRoadTest, ATemplateDataMessageReadByNumberFillsItsDescription
     EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"01 Hello", "02 World"}));
     // The read names the data message; its description was read.
     EXPECT_EQ(document->GetMessageFile(), MessageFile(1234));
+}
+
+// A system whose buffers have no output beside their canvas.
+class NoOverlayOutputs : public COutputControlDefaults
+{
+public:
+    bool HasOverlay(CFrameBuffer&) override { return false; }
+};
+
+// On a canvas-only buffer with a play pending (its play thread idle), a
+// canvas message is refused without a word, and a template data message is
+// read: it only fills the fields of its description.
+TEST_F(TemplateDataRoadTest, APendingPlayRefusesACanvasMessageButNotTemplateData)
+{
+    NoOverlayOutputs outputs;
+    ScopedService<IOutputControl> outputService(&outputs);
+    WriteTemplateData(1237, "\\01 Pending\\Field\\\\");
+    Fb(1).SetPlayPending(true);
+    ASSERT_TRUE(Fb(1).IsPlaying());
+    ASSERT_FALSE(Fb(1).IsOutputPlayThreadBusy());
+    EXPECT_EQ(frame->OnReadMessageNumber(500), 0);
+    EXPECT_TRUE(window.errors.empty());
+    EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Old title", "Old subtitle"}));
+    EXPECT_EQ(frame->OnReadMessageNumber(1237), 1);
+    EXPECT_TRUE(window.errors.empty());
+    EXPECT_EQ(document->GetMessageFile(), MessageFile(1237));
+    EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"01 Pending", "Field"}));
+    Fb(1).SetPlayPending(false);
 }
 
 TEST_F(TemplateDataRoadTest, AnEmptyValueKeepsItsFieldAndMissingValuesLeaveTheRest)
