@@ -88,6 +88,8 @@ int32_t CMainFrame::OnTransfer(intptr_t lParam)
     if (lParam == 0)
         return 1;
     m_remoteBusy.store(true);
+    // Transformations activated meanwhile take effect before the take.
+    scene->UpdateTransformEvents(false);
     ICanvasView& view = View();
     view.SetCurrentFrame(0);
     view.ActivateFrame();
