@@ -436,6 +436,10 @@ public:
     // switch of buffers while it is set.
     void InvalidateCurrentFB(bool live);
     bool GetOutputFlag() const { return m_outputFlag; }
+    // The reply port of the remote read-update running now (kNoReplyTarget
+    // outside one): the remote's status replies of the command go there.
+    static constexpr int32_t kNoReplyTarget = -1;
+    int32_t GetRemoteReplyTarget() const { return m_remoteReplyTarget; }
     // Sets "append on the next read" as a playlist's shift-read does.
     void RequestAppendRead(bool append);
     // The program runs under an automation client: a playlist's read then
@@ -606,6 +610,7 @@ private:
     int32_t m_remoteFieldMode = kFillAll;
     bool m_reading = false;
     bool m_outputFlag = false;
+    int32_t m_remoteReplyTarget = kNoReplyTarget;
     bool m_inSentMessage = false;
     bool m_browserNoticeSuppressed = false;
     bool m_autoPlay = false;
