@@ -10,6 +10,7 @@
 
 #include "mainframe/ReadRequest.h"
 #include "mainframe/ReadUpdateRequest.h"
+#include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/threads/ThreadEvent.h"
 #include "support/LogCapture.h"
