@@ -135,6 +135,8 @@ public:
     // records the macro line "Orvia.Message %d" first.
     void OnMessageNumberTyped(const QString& text);
     bool WasMessageNumberTyped() const { return m_numberTyped; }
+    // A script line of a read of the current message has been recorded.
+    void ClearMessageNumberTyped() { m_numberTyped = false; }
 
     // ---- message file (TimelineDocMessageFile.cpp, docs/formats/message-file.md) ----
     // The message record of a scene (null: the current scene), made on first use.

@@ -120,6 +120,10 @@ int32_t CMainFrame::ModifyPreferences()
         CLogger::Instance().Log(1, "Main", "Message folder now %s", now.toUtf8().constData());
     if (IRemoteControl* remote = Service<IRemoteControl>())
         remote->ResetSettings(now);
+    // The browser frame is looked up on every use (no handle is kept), so
+    // only the main window has to show the new settings.
+    if (IFrameWindow* window = Service<IFrameWindow>())
+        window->RepaintWhole();
     return ok ? 0 : 1;
 }
 

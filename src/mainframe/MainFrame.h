@@ -448,6 +448,16 @@ public:
     bool PostFBViewUpdate(CFrameBuffer* buffer, int32_t kind);
     // WM_USER+587: the numbered buffer's change shown in its view.
     intptr_t OnFBViewUpdate(int32_t number, int32_t kind);
+    // The output flag the main frame shares with the control panel: stored,
+    // handed to an attached panel, and the current frame buffer's view drawn
+    // again. Every open clears it; the frame-buffer manager clears it after a
+    // switch of buffers while it is set.
+    void InvalidateCurrentFB(bool live);
+    bool GetOutputFlag() const { return m_outputFlag; }
+    // The reply port of the remote read-update running now (kNoReplyTarget
+    // outside one): the remote's status replies of the command go there.
+    static constexpr int32_t kNoReplyTarget = -1;
+    int32_t GetRemoteReplyTarget() const { return m_remoteReplyTarget; }
     // Sets "append on the next read" as a playlist's shift-read does.
     void RequestAppendRead(bool append);
     // The program runs under an automation client: a playlist's read then
@@ -617,6 +627,8 @@ private:
     // The mode remote field data is applied in after a read.
     int32_t m_remoteFieldMode = kFillAll;
     bool m_reading = false;
+    bool m_outputFlag = false;
+    int32_t m_remoteReplyTarget = kNoReplyTarget;
     bool m_inSentMessage = false;
     bool m_browserNoticeSuppressed = false;
     bool m_autoPlay = false;

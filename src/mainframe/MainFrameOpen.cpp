@@ -9,6 +9,7 @@
 #include "mainframe/MainFrame.h"
 
 #include "document/TimelineDoc.h"
+#include "document/CanvasHints.h"
 #include "document/ports/InputState.h"
 #include "document/ports/MacroEngine.h"
 #include "document/ports/MessageNumberBar.h"
@@ -22,6 +23,7 @@
 #include "mainframe/ports/PlaylistWindow.h"
 #include "output/FrameBufferManager.h"
 #include "output/FrameBuffer.h"
+#include "output/ports/OutputCanvasView.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/log/Logger.h"
@@ -125,6 +127,11 @@ bool CMainFrame::IsBusyForRead(CFrameBuffer* buffer, int32_t kind, bool hasOverl
         return false;
     if (IOutputControl::IsPlayingKind(Output().GetOutputKind(*buffer)) && Output().IsBoardPlaying(*buffer))
         return kind != filekind::kMacro;
+    // A template data message only fills the fields of its description: it
+    // waits only while the play thread is at work on a play, not while a
+    // play is merely pending or held.
+    if (kind == filekind::kTemplateData || kind == filekind::kTemplateData2)
+        return buffer->IsOutputPlayThreadBusy();
     return buffer->IsPlaying();
 }
 
@@ -136,9 +143,15 @@ void CMainFrame::RecordReadLine(const QString& path, const QString& fullPath, in
     const bool current = path.isEmpty() && !numberInvalid && document && number == document->GetMessageNumber();
     if (!current) {
         RecordMacroLine(QStringLiteral("Orvia.Open \"%1\"\r\n").arg(fullPath));
+        if (document)
+            document->ClearMessageNumberTyped();
         return;
     }
-    RecordMacroLine(QStringLiteral("Orvia.Message %1\r\n").arg(number));
+    // The number goes into the script only when the operator changed it;
+    // a read of the number the document shows replays without it.
+    if (document->WasMessageNumberTyped())
+        RecordMacroLine(QStringLiteral("Orvia.Message %1\r\n").arg(number));
+    document->ClearMessageNumberTyped();
     if (mode == kReadPreviousMode)
         RecordMacroLine(QStringLiteral("Orvia.ReadPrev\r\n"));
     else if (mode == kReadNextMode)
@@ -173,6 +186,7 @@ int32_t CMainFrame::OpenMessageFile(QString& path, int32_t& number, int32_t mode
     m_templateDescriptionName.clear();
     // The fields of the message read before are not this read's.
     m_templateFields.clear();
+    InvalidateCurrentFB(false);
     bool numberInvalid = number == -1;
 
     QString fullPath;
@@ -393,6 +407,16 @@ void CMainFrame::FinishRead(const QString& fullPath, int32_t& number, bool numbe
         View().TakeFocus();
 }
 
+void CMainFrame::InvalidateCurrentFB(bool live)
+{
+    m_outputFlag = live;
+    if (IControlPanel* panel = Service<IControlPanel>())
+        panel->SetModeFlag(live);
+    const CFrameBuffer* buffer = CurrentFrameBuffer();
+    if (IOutputCanvasView* view = buffer ? buffer->GetCanvasView() : nullptr)
+        view->Invalidate();
+}
+
 // ---- the canvas read ----
 
 int32_t CMainFrame::StartMessageRead(QString& path, int32_t number, bool postReadOnly, bool append)
@@ -412,6 +436,14 @@ int32_t CMainFrame::StartMessageRead(QString& path, int32_t number, bool postRea
         view.SetLive(wasLive);
         return 0;
     }
+    if (!postReadOnly && Output().HasOverlay(*buffer)) {
+        // A buffer with an output beside its canvas: its views let go of the
+        // canvas message before the read replaces or joins it.
+        const CPlayItem* shown = canvas->GetCurrentItem();
+        CSceneGraph* shownScene = shown ? shown->GetScene() : nullptr;
+        document->UpdateAllViews(nullptr, hint::kUpdatesSuspended, shownScene);
+        document->UpdateAllViews(nullptr, hint::kSceneChanged, shownScene);
+    }
     // The canvas item read into: a new one when appending, while a scene
     // list loads (each of its messages stays beside the others) or when the
     // canvas holds none (the last one went to air).
@@ -420,6 +452,8 @@ int32_t CMainFrame::StartMessageRead(QString& path, int32_t number, bool postRea
     CPlayItem* item = canvas->GetCurrentItem();
     CSceneGraph* scene = item ? item->GetScene() : nullptr;
     m_browserNoticeSuppressed = true;
+    // The scene read into leaves the views until the read announces it again.
+    document->UpdateAllViews(nullptr, hint::Pack(hint::kUpdatesSuspended, 1), scene);
     int32_t result = 0;
     if (scene && (postReadOnly || document->OpenMessage(path, scene))) {
         result = 1;

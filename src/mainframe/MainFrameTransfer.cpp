@@ -88,6 +88,8 @@ int32_t CMainFrame::OnTransfer(intptr_t lParam)
     if (lParam == 0)
         return 1;
     m_remoteBusy.store(true);
+    // Transformations activated meanwhile take effect before the take.
+    scene->UpdateTransformEvents(false);
     ICanvasView& view = View();
     view.SetCurrentFrame(0);
     view.ActivateFrame();
@@ -152,6 +154,13 @@ int32_t CMainFrame::OnPlay(CReadRequest* request)
         release();
         if (buffer)
             buffer->SetPlayEvents(true);
+        // The canvas message (the entry that holds the canvas background)
+        // keeps no play state of the refused play.
+        if (CFrameBuffer* current = CurrentFrameBuffer()) {
+            CSceneManager* canvas = current->GetCanvasSceneManager();
+            if (CPlayItem* item = canvas ? canvas->GetCurrentItem() : nullptr)
+                item->SetPlayState(0, true);
+        }
         return 0;
     }
     if (request && !request->HasCompletion() && document && number != document->GetFrameBufferNumber()) {
@@ -267,6 +276,8 @@ int32_t CMainFrame::OnRemoteReadUpdate(std::unique_ptr<CVLReadUpdateRequest> req
         reply(kReplyModalPrompt);
         return 0;
     }
+    // The status replies of this command go to the port it came from.
+    m_remoteReplyTarget = request->replyPort;
     ICanvasView& view = View();
     const bool wasLive = view.IsLive();
     view.SetLive(false);
@@ -292,10 +303,13 @@ int32_t CMainFrame::OnRemoteReadUpdate(std::unique_ptr<CVLReadUpdateRequest> req
     CLogger::Instance().Log(1, "Automation", "V\\5 Read completed in %f ms", timer.SplitMs());
     if (result != 0) {
         // The read's field parse has collected the canvas scene's fields.
-        if (!CVLReadUpdateRequest::IsNoFieldData(request->fieldData))
+        if (!CVLReadUpdateRequest::IsNoFieldData(request->fieldData)) {
             UpdateTemplateFields(QString::fromLatin1(request->fieldData->c_str()), m_remoteFieldMode);
-        else if (!CVLReadUpdateRequest::IsNoFieldData(request->wideFieldData))
+            view.EnableCurrentTemplate();
+        } else if (!CVLReadUpdateRequest::IsNoFieldData(request->wideFieldData)) {
             UpdateTemplateFields(*request->wideFieldData, m_remoteFieldMode);
+            view.EnableCurrentTemplate();
+        }
     }
     // The canvas scene's transition rules decide again on the new field values.
     if (CTimelineDoc* document = Document()) {
@@ -313,6 +327,7 @@ int32_t CMainFrame::OnRemoteReadUpdate(std::unique_ptr<CVLReadUpdateRequest> req
     if (result != 0 && wasLive && request->readByName && request->frameBuffer > 0)
         view.DrawNow();
     reply(result != 0 ? 0 : kReplyReadFailed);
+    m_remoteReplyTarget = kNoReplyTarget;
     return result;
 }
 

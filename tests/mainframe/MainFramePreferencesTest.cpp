@@ -260,12 +260,15 @@ TEST_F(MainFramePreferencesTest, ModifyPreferencesStoresOnOkAndTheRemoteFollowsT
     pages.ok = false;
     EXPECT_EQ(frame->ModifyPreferences(), 1);
     EXPECT_EQ(remote.resetFolders, std::vector<QString>{messageFolder});
+    // The main window shows the settings anew whichever way the pages closed.
+    EXPECT_EQ(window.repaints, 1);
 
     pages.ok = true;
     EXPECT_TRUE(frame->OnCommand(CMainFrame::kCmdModifyPreferences));
     EXPECT_EQ(pages.captions, (std::vector<QString>{QStringLiteral("Preferences"), QStringLiteral("Preferences")}));
     EXPECT_EQ(frame->GetMessageDirectory(), pages.folder);
     EXPECT_EQ(remote.resetFolders, (std::vector<QString>{messageFolder, pages.folder}));
+    EXPECT_EQ(window.repaints, 2);
     EXPECT_EQ(store->GetString(QStringLiteral("Preference"), QStringLiteral("MESSAGES")), pages.folder);
 }
 

@@ -68,12 +68,14 @@ public:
     void ShowErrorMessage(const QString& text) override { errors.push_back(text); }
     bool IsModalPromptOpen() const override { return modal; }
     bool IsPlayoutMode() const override { return playout; }
+    void RepaintWhole() override { ++repaints; }
 
     std::vector<QString> status;
     std::vector<std::pair<QString, uint32_t>> coloured;
     std::vector<std::pair<QString, uint32_t>> positions;
     std::vector<QString> errors;
     int closed = 0;
+    int repaints = 0;
     bool modal = false;
     bool playout = false;
 };

@@ -262,11 +262,13 @@ public:
         return player;
     }
     void CanvasPlayStarted() override { ++canvasPlays; }
+    void SetModeFlag(bool on) override { modeFlags.push_back(on); }
 
     bool mark = false;
     bool player = true;
     std::vector<bool> marks;
     std::vector<int32_t> effects;
+    std::vector<bool> modeFlags;
     int canvasPlays = 0;
 };
 

@@ -227,15 +227,35 @@ TEST_F(ReadRoadTest, MessageNumbersWrapAtBothEnds)
 TEST_F(ReadRoadTest, ReadsRecordTheirScriptLines)
 {
     SaveNumberedMessage(30);
-    document->SetMessageNumber(30);
-    // The keypad Enter key reads the document's number.
+    // The operator types the number into the bar: the first read of it
+    // records the number; the keypad Enter key reads the document's number.
+    document->OnMessageNumberTyped(QStringLiteral("30"));
     EXPECT_EQ(frame->OnReadMessage(0, std::nullopt), 1);
     const QString path = SaveNumberedMessage(31);
     EXPECT_EQ(frame->OnReadMessagePath(31, path), 1);
-    ASSERT_EQ(macros.lines.size(), 3u);
-    EXPECT_EQ(macros.lines[0], QStringLiteral("Orvia.Message 30\r\n"));
-    EXPECT_EQ(macros.lines[1], QStringLiteral("Orvia.Read\r\n"));
-    EXPECT_EQ(macros.lines[2], QStringLiteral("Orvia.Open \"%1\"\r\n").arg(path));
+    // The number the read advanced to was not typed: its read records no number.
+    SaveNumberedMessage(32);
+    ASSERT_EQ(document->GetMessageNumber(), 32);
+    EXPECT_EQ(frame->OnReadMessage(0, std::nullopt), 1);
+    EXPECT_EQ(macros.lines, (std::vector<QString>{QStringLiteral("Orvia.Message 30\r\n"), QStringLiteral("Orvia.Read\r\n"),
+                                                  QStringLiteral("Orvia.Open \"%1\"\r\n").arg(path),
+                                                  QStringLiteral("Orvia.Read\r\n")}));
+    EXPECT_FALSE(document->WasMessageNumberTyped());
+}
+
+// A number typed and then read by path: the path's line is recorded and the
+// typed number no longer goes into a later read's script.
+TEST_F(ReadRoadTest, AnOpenByPathClearsTheTypedNumber)
+{
+    const QString path = SaveNumberedMessage(12);
+    SaveNumberedMessage(13);
+    document->OnMessageNumberTyped(QStringLiteral("12"));
+    EXPECT_EQ(frame->OnReadMessagePath(12, path), 1);
+    EXPECT_FALSE(document->WasMessageNumberTyped());
+    ASSERT_EQ(document->GetMessageNumber(), 13);
+    EXPECT_EQ(frame->OnReadMessage(0, std::nullopt), 1);
+    EXPECT_EQ(macros.lines, (std::vector<QString>{QStringLiteral("Orvia.Open \"%1\"\r\n").arg(path),
+                                                  QStringLiteral("Orvia.Read\r\n")}));
 }
 
 TEST_F(ReadRoadTest, ReadLogsItsStartAndOutcome)
@@ -275,7 +295,7 @@ TEST_F(ReadRoadTest, HoldingShiftAppendsTheMessageToTheSceneTree)
     ShiftHeld shift;
     ScopedService<IInputState> input(&shift);
     LogCapture log;
-    document->SetMessageNumber(30);
+    document->OnMessageNumberTyped(QStringLiteral("30"));
     ASSERT_EQ(frame->OnReadMessage(0, std::nullopt), 1);
     EXPECT_EQ(canvas->GetPlayMapSize(), items + 1);
     EXPECT_EQ(log.Count("Main", "APPENDING to scene tree"), 1u);

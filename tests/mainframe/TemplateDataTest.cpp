@@ -7,6 +7,11 @@
 #include "document/ports/DocumentDialogs.h"
 #include "document/ports/TemplateDataRecorder.h"
 #include "mainframe/MainFrameTestSupport.h"
+
+#include "mainframe/HeadlessCanvasView.h"
+#include "mainframe/OutputControlDefaults.h"
+#include "mainframe/ports/CanvasView.h"
+#include "mainframe/ports/OutputControl.h"
 #include "mainframe/MirrorPage.h"
 #include "platform/prompt/PromptCollector.h"
 
@@ -25,6 +30,8 @@
 #include "text/window/Window2D.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -194,6 +201,34 @@ TEST_F(TemplateDataRoadTest, ATemplateDataMessageReadByNumberFillsItsDescription
     EXPECT_EQ(document->GetMessageFile(), MessageFile(1234));
 }
 
+// A system whose buffers have no output beside their canvas.
+class NoOverlayOutputs : public COutputControlDefaults
+{
+public:
+    bool HasOverlay(CFrameBuffer&) override { return false; }
+};
+
+// On a canvas-only buffer with a play pending (its play thread idle), a
+// canvas message is refused without a word, and a template data message is
+// read: it only fills the fields of its description.
+TEST_F(TemplateDataRoadTest, APendingPlayRefusesACanvasMessageButNotTemplateData)
+{
+    NoOverlayOutputs outputs;
+    ScopedService<IOutputControl> outputService(&outputs);
+    WriteTemplateData(1237, "\\01 Pending\\Field\\\\");
+    Fb(1).SetPlayPending(true);
+    ASSERT_TRUE(Fb(1).IsPlaying());
+    ASSERT_FALSE(Fb(1).IsOutputPlayThreadBusy());
+    EXPECT_EQ(frame->OnReadMessageNumber(500), 0);
+    EXPECT_TRUE(window.errors.empty());
+    EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Old title", "Old subtitle"}));
+    EXPECT_EQ(frame->OnReadMessageNumber(1237), 1);
+    EXPECT_TRUE(window.errors.empty());
+    EXPECT_EQ(document->GetMessageFile(), MessageFile(1237));
+    EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"01 Pending", "Field"}));
+    Fb(1).SetPlayPending(false);
+}
+
 TEST_F(TemplateDataRoadTest, AnEmptyValueKeepsItsFieldAndMissingValuesLeaveTheRest)
 {
     WriteTemplateData(1235, "\\\\New subtitle\\\\");
@@ -226,19 +261,50 @@ TEST_F(TemplateDataRoadTest, ATemplateDataMessageWhoseDescriptionIsMissingOrNoMe
     }
 }
 
+// The canvas view notes each enabling of the templates with the texts the
+// fields hold then, and the main frame's reply target at the read's redraw.
+class TemplateNotingCanvasView : public CHeadlessCanvasView
+{
+public:
+    TemplateNotingCanvasView(const CMainFrame& frame, std::function<std::vector<std::string>()> texts)
+        : m_frame(frame), m_texts(std::move(texts))
+    {
+    }
+    void EnableCurrentTemplate() override { enabled.push_back(m_texts()); }
+    void DrawNow() override { targets.push_back(m_frame.GetRemoteReplyTarget()); }
+    std::vector<std::vector<std::string>> enabled;
+    std::vector<int32_t> targets;
+
+private:
+    const CMainFrame& m_frame;
+    std::function<std::vector<std::string>()> m_texts;
+};
+
 TEST_F(TemplateDataRoadTest, AReadAndPlaysFieldDataFillsTheFieldsOfTheMessageItReads)
 {
+    TemplateNotingCanvasView view(*frame, [this] { return CanvasTexts(); });
+    ScopedService<ICanvasView> viewService(&view);
     frame->Preferences().Set(PrefInt::AutoPlayOnRead, 0);
     // Without a transfer the message stays on the canvas (read into the current buffer).
     auto request = ReadAndPlay(MessageFile(500), "Breaking\\Live\\\\");
     request->frameBuffer = 0;
+    request->replyPort = 3;
     EXPECT_EQ(Send(CMainFrame::kMsgRemoteReadUpdate, 0, 0, std::move(request)), 1);
     EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Breaking", "Live"}));
-    // A lone backslash is no field data: the fields stay as read.
+    // The templates are enabled once, after the fields took their values.
+    EXPECT_EQ(view.enabled, (std::vector<std::vector<std::string>>{{"Breaking", "Live"}}));
+    // A lone backslash is no field data: the fields stay as read, and no template is enabled again.
     request = ReadAndPlay(MessageFile(500), "\\");
     request->frameBuffer = 0;
+    request->replyPort = 5;
     EXPECT_EQ(Send(CMainFrame::kMsgRemoteReadUpdate, 0, 0, std::move(request)), 1);
     EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Old title", "Old subtitle"}));
+    EXPECT_EQ(view.enabled.size(), 1u);
+    // Each command's port is the reply target while it runs, and none after.
+    ASSERT_FALSE(view.targets.empty());
+    EXPECT_EQ(view.targets.front(), 3);
+    EXPECT_EQ(view.targets.back(), 5);
+    EXPECT_EQ(frame->GetRemoteReplyTarget(), CMainFrame::kNoReplyTarget);
 }
 
 // A description named without a folder is looked for in the custom

@@ -3,8 +3,14 @@
 
 #include "mainframe/MainFrameTestSupport.h"
 
+#include "mainframe/HeadlessCanvasView.h"
+#include "mainframe/ports/CanvasView.h"
+#include "scene/ports/TransformEvents.h"
+#include "support/scene/SceneTestSupport.h"
+
 #include "mainframe/ReadRequest.h"
 #include "mainframe/ReadUpdateRequest.h"
+#include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/threads/ThreadEvent.h"
 #include "support/LogCapture.h"
@@ -60,11 +66,19 @@ TEST_F(TransferPlayTest, PlayOnAMissingFrameBufferIsRefusedAndReleasesTheSender)
 {
     LogCapture log;
     auto done = std::make_shared<ThreadEvent>();
+    // The canvas message holds a play state from before; the refusal clears both its words.
+    Fb(1).AddSceneToPlayMap(true, 0, true);
+    CPlayItem* canvasItem = Fb(1).GetCanvasSceneManager()->GetCurrentItem();
+    ASSERT_NE(canvasItem, nullptr);
+    canvasItem->SetPlayState(CPlayItem::kStateRunning | 0x2000u, true);
+    canvasItem->SetPlayState(CPlayItem::kStateStopping | 0x4000u, false);
     CReadRequest request("", 6);
     request.completion = done;
     EXPECT_EQ(Send(CMainFrame::kMsgPlay, 0, reinterpret_cast<intptr_t>(&request)), 0);
     EXPECT_TRUE(done->IsSet());
     EXPECT_EQ(log.Count("Automation", "PLAY ABORTED; FB not present or set for preview"), 1u);
+    EXPECT_EQ(canvasItem->GetPlayState(), 0u);
+    EXPECT_EQ(canvasItem->GetPendingState(), 0u);
 }
 
 TEST_F(TransferPlayTest, SqueezebackEffectNumbersTouchNoFrameBuffer)
@@ -75,6 +89,62 @@ TEST_F(TransferPlayTest, SqueezebackEffectNumbersTouchNoFrameBuffer)
     EXPECT_EQ(frame->OnPlay(&request), 0);
     EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("00000002.orv"));
     EXPECT_TRUE(OutputFile(Fb(1)).isEmpty());
+}
+
+// The transform-event manager of each new scene notes its updates.
+class UpdateNotingTransformEvents : public ListTransformEvents
+{
+public:
+    explicit UpdateNotingTransformEvents(std::vector<bool>& updates) : m_updates(updates) {}
+    void Update(bool reentry) override { m_updates.push_back(reentry); }
+
+private:
+    std::vector<bool>& m_updates;
+};
+
+class UpdateNotingTransformFactory : public ITransformEventsFactory
+{
+public:
+    std::unique_ptr<ITransformEvents> Create(CSceneGraph&) override
+    {
+        return std::make_unique<UpdateNotingTransformEvents>(updates);
+    }
+    std::vector<bool> updates;
+};
+
+// The view notes how many transform-event updates the scene had when the take starts.
+class TakeNotingCanvasView : public CHeadlessCanvasView
+{
+public:
+    explicit TakeNotingCanvasView(const std::vector<bool>& updates) : m_updates(updates) {}
+    void TransferSceneToOutput() override
+    {
+        updatesAtTake.push_back(m_updates.size());
+        CHeadlessCanvasView::TransferSceneToOutput();
+    }
+    std::vector<std::size_t> updatesAtTake;
+
+private:
+    const std::vector<bool>& m_updates;
+};
+
+// A remote transfer runs the scene's transform-event update (without its
+// re-entry flag) before the take: a transformation activated by the read
+// takes effect on air.
+TEST_F(TransferPlayTest, ATransferUpdatesTheScenesTransformEventsBeforeTheTake)
+{
+    SaveNumberedMessage(4);
+    Fb(1).GetCanvasSceneManager()->DeleteItems(false, nullptr);
+    UpdateNotingTransformFactory factory;
+    ScopedService<ITransformEventsFactory> factoryService(&factory);
+    ASSERT_EQ(frame->OnReadMessageNumber(4), 1);
+    TakeNotingCanvasView view(factory.updates);
+    ScopedService<ICanvasView> viewService(&view);
+    const std::size_t before = factory.updates.size();
+    EXPECT_EQ(Send(CMainFrame::kMsgTransfer, 0, 1), 1);
+    ASSERT_EQ(view.updatesAtTake.size(), 1u);
+    EXPECT_EQ(view.updatesAtTake[0], before + 1);
+    EXPECT_FALSE(factory.updates[before]);
 }
 
 TEST_F(TransferPlayTest, PlayOfTheFrameBufferTakesItsCanvasToAir)

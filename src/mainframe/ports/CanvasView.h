@@ -41,6 +41,11 @@ public:
     virtual void SendEscape() = 0;
     // The largest viewport of the view's render context; false without a context.
     virtual bool GetMaximumViewport(int32_t* width, int32_t* height) const = 0;
+    // Enables the current message's templates again after a remote update
+    // filled their fields (the field count, the text windows' template
+    // elements, the scene on its output, scene event 12). The view's
+    // template handling does it; a view without templates has none to enable.
+    virtual void EnableCurrentTemplate() {}
 };
 
 } // namespace orvia

@@ -3,7 +3,8 @@
 // IFrameWindow: the main frame's window as its read, transfer and play
 // operations and the canvas view see it: status pane 0, coloured status
 // texts, the position pane, the modeless
-// error window of a failed read, and the application's modal state. The
+// error window of a failed read, the application's modal state and a
+// repaint of the whole window. The
 // main window implements it and installs it as a service.
 //
 // Without the service the texts go to the log: status texts on channel
@@ -36,6 +37,10 @@ public:
     virtual bool IsModalPromptOpen() const = 0;
     // The window is in play-out mode (editing is locked).
     virtual bool IsPlayoutMode() const = 0;
+    // The whole window, its background too, is drawn again (after the
+    // preference pages changed what it shows). A window that redraws itself
+    // on every change has nothing more to do.
+    virtual void RepaintWhole() {}
 };
 
 } // namespace orvia
