@@ -509,7 +509,9 @@ public:
     uint16_t NextTemplateNumber();
     void SetMessageDescription(const QString& text);
     const QString& GetMessageDescription() const { return m_description; }
-    void SetMessageGUID(const QString& guid) { m_messageGuid = guid; }
+    // Kept in the document and in the current output's current item, where
+    // the outputs find the message by its GUID.
+    void SetMessageGUID(const QString& guid);
     const QString& GetMessageGUID() const { return m_messageGuid; }
     // The display name as the text the program shows for the message; with
     // `addExtension` ".orv" is added to a name whose extension is shorter
