@@ -796,6 +796,13 @@ private:
     int32_t ExchangeBackground(CArchive& ar, orvia::MessageEntry& entry);
     void RestoreSelection(CSceneGraph* scene, int32_t storedId, uint32_t version);
     void SerializeFbxScenes(CArchive& ar, CSceneGraph* scene);
+    // The plug-in host's part in opening and saving (TimelineDocPluginProperties.cpp).
+    bool OpenRegisteredMessage(const QString& path, CSceneGraph* scene);
+    void ReadPluginProperties(const QString& path, CSceneGraph* scene);
+    void ApplyPluginProperties(CSceneGraph* scene);
+    void AppendPluginProperties(const QString& path, CSceneGraph* scene);
+    void WritePluginPropertyBlock(CArchive& ar, CSceneGraph* scene);
+    void ReadPluginPropertyBlock(CFile& file, CSceneGraph* scene);
     // The two pastes into a text window (TimelineDocClipboard.cpp).
     bool PastePicture(CWindow2D& window);
     bool PasteText(CWindow2D& window, bool inPlace);

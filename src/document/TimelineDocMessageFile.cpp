@@ -315,6 +315,7 @@ void CTimelineDoc::LoadSceneGuarded(CArchive& ar, CSceneGraph* scene, orvia::Mes
             ar >> writer;
             scene->SetVersionAndBuild(writer);
         }
+        ApplyPluginProperties(scene);
         // Older writers' meanings are brought to the present ones before
         // anyone hears of the message (the writer version is known by now).
         scene->ApplyLoadFixups();
