@@ -330,6 +330,8 @@ void CTimelineDoc::LoadSceneGuarded(CArchive& ar, CSceneGraph* scene, orvia::Mes
             UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kUpdatesResumed, 1), scene);
             RestoreSelection(scene, storedId, version);
             RewindCanvasTime();
+            // Pauses on GPI inputs that a global action also uses are pointed out.
+            scene->CheckGpiPauseConflicts();
         }
     } catch (const CException&) {
         try {

@@ -18,6 +18,7 @@
 #include "platform/prompt/PromptCollector.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/ports/PauseGpi.h"
 #include "scene/ports/PluginEvents.h"
 #include "scene/ports/SceneStreamSections.h"
 #include "support/TempDir.h"
@@ -201,6 +202,37 @@ TEST_F(MessagePluginPropertiesTest, TheInMemoryCopiesCarryTheBlockOnlyWithProper
         ASSERT_TRUE(m_doc->ReadFromFile(&file, c.properties, nullptr));
         EXPECT_EQ(m_calls, c.read);
     }
+}
+
+// The output hardware's GPI lines: notes when a check asks whether it is on.
+class AskedPauseGpi : public IPauseGpi
+{
+public:
+    bool IsEnabled() const override
+    {
+        ++asked;
+        return false;
+    }
+    int32_t GetGpiMode(int32_t, int32_t) const override { return kModeNone; }
+    bool ArmGpiInput(int32_t, int32_t, std::function<void()>) override { return false; }
+    void DisarmGpiInput(int32_t, int32_t) override {}
+    bool SendGpiOutput(int32_t, int32_t, int32_t, int32_t, int32_t) override { return false; }
+    bool IsAssignedToGlobalAction(int32_t) const override { return false; }
+    mutable int asked = 0;
+};
+
+TEST_F(MessagePluginPropertiesTest, AnOpenedMessageIsCheckedForGpiPausesOfGlobalActionsACopyIsNot)
+{
+    const QString path = Path("00000012.orv");
+    ASSERT_TRUE(m_doc->SaveMessage(path));
+    AskedPauseGpi gpi;
+    ScopedService<IPauseGpi> gpiService(&gpi);
+    ASSERT_TRUE(m_doc->OpenMessage(path));
+    EXPECT_EQ(gpi.asked, 1);
+    CToggleFile file(CToggleFile::kAutomationGrowth);
+    m_doc->WriteMessage(file, false);
+    ASSERT_TRUE(m_doc->ReadFromFile(&file, false, nullptr));
+    EXPECT_EQ(gpi.asked, 1);
 }
 
 } // namespace
