@@ -25,7 +25,7 @@ namespace {
 
 // Writes one marker word behind the body and reads it back; a load can be
 // made to fail as a damaged FBX part does.
-class MarkerFbxStore : public IFbxSceneStore
+class FbxMarkerStore : public IFbxSceneStore
 {
 public:
     static constexpr uint32_t kMarker = 0x46425821;
@@ -66,7 +66,7 @@ protected:
 
 TEST_F(MessageFbxScenesTest, TheStoreWritesBehindTheBodyAndReadsBackOnOpen)
 {
-    MarkerFbxStore store;
+    FbxMarkerStore store;
     ScopedService<IFbxSceneStore> storeService(&store);
     const QString path = Path("00000007.orv");
     ASSERT_TRUE(m_doc->SaveMessage(path));
@@ -76,14 +76,14 @@ TEST_F(MessageFbxScenesTest, TheStoreWritesBehindTheBodyAndReadsBackOnOpen)
     PromptCollector prompts;
     ASSERT_TRUE(m_doc->OpenMessage(path));
     ASSERT_EQ(store.loaded, std::vector<CSceneGraph*>{m_scene.get()});
-    EXPECT_EQ(store.marker, MarkerFbxStore::kMarker);
+    EXPECT_EQ(store.marker, FbxMarkerStore::kMarker);
     EXPECT_EQ(NodeNames(), names);
     EXPECT_EQ(prompts.Count(), 0u);
 }
 
 TEST_F(MessageFbxScenesTest, ADamagedFbxPartStillOpensTheMessageIsLoggedAndTheOperatorWarned)
 {
-    MarkerFbxStore store;
+    FbxMarkerStore store;
     ScopedService<IFbxSceneStore> storeService(&store);
     const QString path = Path("00000008.orv");
     ASSERT_TRUE(m_doc->SaveMessage(path));
@@ -101,7 +101,7 @@ TEST_F(MessageFbxScenesTest, ADamagedFbxPartStillOpensTheMessageIsLoggedAndTheOp
 
 TEST_F(MessageFbxScenesTest, AStoreThatFailsWhileSavingFailsTheSave)
 {
-    class FailingStore : public MarkerFbxStore
+    class FailingStore : public FbxMarkerStore
     {
     public:
         void StoreScenes(CArchive& ar, CSceneGraph*) override

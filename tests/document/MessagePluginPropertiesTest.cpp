@@ -31,14 +31,14 @@
 namespace orvia::test {
 namespace {
 
-using Calls = std::vector<std::string>;
+using PropertyOrderCalls = std::vector<std::string>;
 
 // Notes each call in one shared list with the program events and the
 // find-and-replace restarts, so that their order shows.
-class NotedPluginProperties : public IPluginProperties
+class PropertyOrderPlugins : public IPluginProperties
 {
 public:
-    explicit NotedPluginProperties(Calls& calls) : m_calls(calls) {}
+    explicit PropertyOrderPlugins(PropertyOrderCalls& calls) : m_calls(calls) {}
     int32_t RegisterLoadProperties(CSceneGraph* scene) override
     {
         m_calls.push_back(scene ? "register" : "register without a scene");
@@ -83,27 +83,27 @@ public:
 
 private:
     static std::string QFileInfoName(const QString& path) { return path.section(QLatin1Char('/'), -1).toStdString(); }
-    Calls& m_calls;
+    PropertyOrderCalls& m_calls;
 };
 
-class NotedEvents : public IPluginEvents
+class PropertyOrderEvents : public IPluginEvents
 {
 public:
-    explicit NotedEvents(Calls& calls) : m_calls(calls) {}
+    explicit PropertyOrderEvents(PropertyOrderCalls& calls) : m_calls(calls) {}
     void FireEventEx(int32_t event, const Variant&) override { m_calls.push_back("event " + std::to_string(event)); }
 
 private:
-    Calls& m_calls;
+    PropertyOrderCalls& m_calls;
 };
 
-class NotedFindReplace : public IFindReplace
+class PropertyOrderFindReplace : public IFindReplace
 {
 public:
-    explicit NotedFindReplace(Calls& calls) : m_calls(calls) {}
+    explicit PropertyOrderFindReplace(PropertyOrderCalls& calls) : m_calls(calls) {}
     void ResetSearch() override { m_calls.push_back("search restarted"); }
 
 private:
-    Calls& m_calls;
+    PropertyOrderCalls& m_calls;
 };
 
 class MessagePluginPropertiesTest : public CanvasDocumentTest
@@ -114,10 +114,10 @@ protected:
     TempDir m_dir;
     CDocumentStreamSections m_sections;
     ScopedService<ISceneStreamSections> m_sectionsService{&m_sections};
-    Calls m_calls;
-    NotedPluginProperties m_properties{m_calls};
+    PropertyOrderCalls m_calls;
+    PropertyOrderPlugins m_properties{m_calls};
     ScopedService<IPluginProperties> m_propertiesService{&m_properties};
-    NotedEvents m_events{m_calls};
+    PropertyOrderEvents m_events{m_calls};
     ScopedService<IPluginEvents> m_eventsService{&m_events};
 };
 
@@ -125,25 +125,25 @@ TEST_F(MessagePluginPropertiesTest, ASaveAppendsTheBlockBeforeTheSavedEventAndAn
 {
     const QString path = Path("00000005.orv");
     ASSERT_TRUE(m_doc->SaveMessage(path));
-    EXPECT_EQ(m_calls, (Calls{"event 1", "append 00000005.orv", "event 2"}));
+    EXPECT_EQ(m_calls, (PropertyOrderCalls{"event 1", "append 00000005.orv", "event 2"}));
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().endsWith("PLUG"));
     saved.close();
 
-    NotedFindReplace find(m_calls);
+    PropertyOrderFindReplace find(m_calls);
     ScopedService<IFindReplace> findService(&find);
     m_calls.clear();
     PromptCollector prompts;
     ASSERT_TRUE(m_doc->OpenMessage(path));
-    EXPECT_EQ(m_calls, (Calls{"register", "read 00000005.orv", "event 3", "apply", "event 11", "event 14", "search restarted",
+    EXPECT_EQ(m_calls, (PropertyOrderCalls{"register", "read 00000005.orv", "event 3", "apply", "event 11", "event 14", "search restarted",
                               "event 4", "unregister"}));
     EXPECT_EQ(prompts.Count(), 0u);
 }
 
 TEST_F(MessagePluginPropertiesTest, AFileThatCannotBeOpenedStillTakesItsDefinitionsAwayAndRestartsNoSearch)
 {
-    NotedFindReplace find(m_calls);
+    PropertyOrderFindReplace find(m_calls);
     ScopedService<IFindReplace> findService(&find);
     PromptCollector prompts;
     EXPECT_FALSE(m_doc->OpenMessage(Path("missing.orv")));
@@ -186,8 +186,8 @@ TEST_F(MessagePluginPropertiesTest, TheInMemoryCopiesCarryTheBlockOnlyWithProper
     {
         const char* label;
         bool properties;
-        Calls written;
-        Calls read;
+        PropertyOrderCalls written;
+        PropertyOrderCalls read;
     } cases[] = {
         {"the toggle's copy", true, {"write block"}, {"read block", "apply", "event 11", "event 14"}},
         {"a plain copy", false, {}, {"apply", "event 11"}},
@@ -205,7 +205,7 @@ TEST_F(MessagePluginPropertiesTest, TheInMemoryCopiesCarryTheBlockOnlyWithProper
 }
 
 // The output hardware's GPI lines: notes when a check asks whether it is on.
-class AskedPauseGpi : public IPauseGpi
+class PropertyOrderPauseGpi : public IPauseGpi
 {
 public:
     bool IsEnabled() const override
@@ -225,7 +225,7 @@ TEST_F(MessagePluginPropertiesTest, AnOpenedMessageIsCheckedForGpiPausesOfGlobal
 {
     const QString path = Path("00000012.orv");
     ASSERT_TRUE(m_doc->SaveMessage(path));
-    AskedPauseGpi gpi;
+    PropertyOrderPauseGpi gpi;
     ScopedService<IPauseGpi> gpiService(&gpi);
     ASSERT_TRUE(m_doc->OpenMessage(path));
     EXPECT_EQ(gpi.asked, 1);
