@@ -14,6 +14,7 @@
 #include "document/message/MessageHeader.h"
 #include "document/message/ResolutionReconciler.h"
 #include "document/message/StoredBackground.h"
+#include "document/ports/ClockTimerDialog.h"
 #include "document/ports/DocumentView.h"
 #include "document/ports/FbxSceneStore.h"
 #include "document/ports/MessageFrame.h"
@@ -206,6 +207,9 @@ void CTimelineDoc::SerializeMessage(CArchive& ar)
 
 void CTimelineDoc::StoreMessageBody(CArchive& ar, CSceneGraph* scene, orvia::MessageEntry& entry)
 {
+    // The timers run by hand travel in the scene's properties.
+    if (orvia::IClockTimerDialog* timers = orvia::Service<orvia::IClockTimerDialog>())
+        timers->SaveTimerSlots(scene);
     orvia::MessageHeader header;
     header.animationLength = scene->GetMaxEndFrame();
     header.width = entry.canvas.width;
@@ -325,6 +329,8 @@ void CTimelineDoc::LoadSceneGuarded(CArchive& ar, CSceneGraph* scene, orvia::Mes
             FireProgramEvent(kEventMessageRead, m_frameBuffers->GetCurrentNumber());
             OnSceneEvent(kEventMessageRead, scene);
         }
+        if (orvia::IClockTimerDialog* timers = orvia::Service<orvia::IClockTimerDialog>())
+            timers->RestoreTimerSlots(scene);
         if (ar.m_pDocument == this) {
             UpdateAllViews(nullptr, orvia::hint::kUpdatesSuspended, scene);
             UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kUpdatesResumed, 1), scene);

@@ -10,6 +10,7 @@
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
 #include "document/message/ToggleFile.h"
+#include "document/ports/ClockTimerDialog.h"
 #include "document/ports/FindReplace.h"
 #include "document/ports/PluginProperties.h"
 #include "platform/archive/Archive.h"
@@ -233,6 +234,32 @@ TEST_F(MessagePluginPropertiesTest, AnOpenedMessageIsCheckedForGpiPausesOfGlobal
     m_doc->WriteMessage(file, false);
     ASSERT_TRUE(m_doc->ReadFromFile(&file, false, nullptr));
     EXPECT_EQ(gpi.asked, 1);
+}
+
+class PropertyOrderTimers : public IClockTimerDialog
+{
+public:
+    explicit PropertyOrderTimers(PropertyOrderCalls& calls) : m_calls(calls) {}
+    void SaveTimerSlots(CSceneGraph*) override { m_calls.push_back("timers saved"); }
+    void RestoreTimerSlots(CSceneGraph*) override { m_calls.push_back("timers restored"); }
+    void Refresh() override { m_calls.push_back("timers refreshed"); }
+
+private:
+    PropertyOrderCalls& m_calls;
+};
+
+TEST_F(MessagePluginPropertiesTest, TheTimerDialogsSlotsAreKeptBeforeAStoreAndTakenBackAfterARead)
+{
+    PropertyOrderTimers timers(m_calls);
+    ScopedService<IClockTimerDialog> timersService(&timers);
+    const QString path = Path("00000013.orv");
+    ASSERT_TRUE(m_doc->SaveMessage(path));
+    EXPECT_EQ(m_calls, (PropertyOrderCalls{"event 1", "timers saved", "append 00000013.orv", "event 2"}));
+    m_calls.clear();
+    ASSERT_TRUE(m_doc->OpenMessage(path));
+    // The canvas kept before the read (to put back should the read fail) is a store as well.
+    EXPECT_EQ(m_calls, (PropertyOrderCalls{"register", "read 00000013.orv", "timers saved", "event 3", "apply",
+                                           "event 11", "timers restored", "event 14", "event 4", "unregister"}));
 }
 
 } // namespace
