@@ -18,6 +18,8 @@
 #include "document/ports/DocumentView.h"
 #include "document/ports/FbxSceneStore.h"
 #include "document/ports/MessageFrame.h"
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
 #include "output/FrameBufferManager.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
@@ -230,6 +232,12 @@ void CTimelineDoc::StoreMessageBody(CArchive& ar, CSceneGraph* scene, orvia::Mes
     m_customPrimitives->Serialize(ar);
     try {
         scene->SerializeMessage(ar);
+        // The canvas view lets go of the context the store made current.
+        if (orvia::IDocumentView* view = GetMfcglView()) {
+            view->OnUpdate(nullptr, orvia::hint::kRefresh, scene);
+            if (view->IsContextCurrent())
+                view->ReleaseContext();
+        }
     } catch (const CException&) {
         Warn(QStringLiteral("Record failed!"));
         throw;
@@ -329,6 +337,10 @@ void CTimelineDoc::LoadSceneGuarded(CArchive& ar, CSceneGraph* scene, orvia::Mes
             FireProgramEvent(kEventMessageRead, m_frameBuffers->GetCurrentNumber());
             OnSceneEvent(kEventMessageRead, scene);
         }
+        // What the objects made of GL is finished; the host context is let go.
+        CGL* host = GL(ContextTypeWin);
+        host->Flush();
+        host->MakeCurrent(nullptr, nullptr);
         if (orvia::IClockTimerDialog* timers = orvia::Service<orvia::IClockTimerDialog>())
             timers->RestoreTimerSlots(scene);
         if (ar.m_pDocument == this) {
