@@ -11,10 +11,13 @@
 #include "document/ports/DocumentView.h"
 #include "platform/gl/EglContext.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/ports/SceneStreamSections.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace orvia::test {
 namespace {
