@@ -5,6 +5,7 @@
 #include "document/TimelineDoc.h"
 
 #include "document/CanvasHints.h"
+#include "document/CurrentTime.h"
 #include "document/ports/DocumentView.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
@@ -13,6 +14,7 @@
 #include "platform/archive/MemFile.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/AtomicFile.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -130,6 +132,11 @@ void CTimelineDoc::SerializeEffects(CArchive& ar)
         node->InvalidateStateCaches();
         UpdateAllViews(nullptr, orvia::hint::kTransformChanged, node);
     }
+    // The canvas draws the new timing, and the animation's length is taken anew.
+    if (orvia::IDocumentView* view = GetMfcglView())
+        view->OnUpdate(nullptr, orvia::hint::kRefresh, scene);
+    if (CCurrentTime* time = orvia::Service<CCurrentTime>())
+        time->SetAnimationLength(nullptr, 0, true, nullptr);
 }
 
 bool CTimelineDoc::EffectsFile(const QString& path, bool load)

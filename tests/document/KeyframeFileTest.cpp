@@ -239,9 +239,14 @@ TEST_F(KeyframeFileTest, AnEffectsFileCarriesEveryNodesTimingAndNewerVersionsAre
 
     for (CNode* node : nodes)
         node->SetStartFrame(99, false);
+    // The canvas stands at frame 40; the new timing shows from frame 0.
+    CCurrentTime time;
+    ScopedService<CCurrentTime> timeService(&time);
+    time.SetAnimationLength(nullptr, 40, false, nullptr);
     ASSERT_TRUE(m_doc->EffectsFile(QString::fromStdString(path), true));
     for (std::size_t i = 0; i < nodes.size(); ++i)
         EXPECT_EQ(nodes[i]->GetStartFrame(), static_cast<int32_t>(10 * i));
+    EXPECT_EQ(time.GetCurrentFrame(), 0);
 
     bytes[0] = 2;
     WriteBytes(m_dir.file("v2.efx"), bytes);
