@@ -511,7 +511,9 @@ public:
     uint16_t NextTemplateNumber();
     void SetMessageDescription(const QString& text);
     const QString& GetMessageDescription() const { return m_description; }
-    void SetMessageGUID(const QString& guid) { m_messageGuid = guid; }
+    // Kept in the document and in the current output's current item, where
+    // the outputs find the message by its GUID.
+    void SetMessageGUID(const QString& guid);
     const QString& GetMessageGUID() const { return m_messageGuid; }
     // The display name as the text the program shows for the message; with
     // `addExtension` ".orv" is added to a name whose extension is shorter
@@ -803,6 +805,13 @@ private:
     int32_t ExchangeBackground(CArchive& ar, orvia::MessageEntry& entry);
     void RestoreSelection(CSceneGraph* scene, int32_t storedId, uint32_t version);
     void SerializeFbxScenes(CArchive& ar, CSceneGraph* scene);
+    // The plug-in host's part in opening and saving (TimelineDocPluginProperties.cpp).
+    bool OpenRegisteredMessage(const QString& path, CSceneGraph* scene);
+    void ReadPluginProperties(const QString& path, CSceneGraph* scene);
+    void ApplyPluginProperties(CSceneGraph* scene);
+    void AppendPluginProperties(const QString& path, CSceneGraph* scene);
+    void WritePluginPropertyBlock(CArchive& ar, CSceneGraph* scene);
+    void ReadPluginPropertyBlock(CFile& file, CSceneGraph* scene);
     // The two pastes into a text window (TimelineDocClipboard.cpp).
     bool PastePicture(CWindow2D& window);
     bool PasteText(CWindow2D& window, bool inPlace);

@@ -66,6 +66,14 @@ void CTimelineDoc::SetBackgroundColours(const std::array<uint32_t, 6>& colours, 
     entry.backgroundLevel = static_cast<double>(level);
 }
 
+void CTimelineDoc::SetMessageGUID(const QString& guid)
+{
+    m_messageGuid = guid;
+    orvia::CSceneManager* canvas = CanvasManagerOf(GetFrameBuffer());
+    if (orvia::CPlayItem* item = canvas ? canvas->GetCurrentItem() : nullptr)
+        item->SetGuidText(guid);
+}
+
 CSceneGraph* CTimelineDoc::GetMacroSceneEntry()
 {
     // The output's scene managers hold no overlay side: the canvas one's

@@ -139,7 +139,9 @@ bool CTimelineDoc::OnCommand(uint32_t id)
         ShowUndoList(true);
         return true;
     case kCopy:
+        // The canvas view adds its own part after the document's copy.
         CopyTextToClipboard();
+        PassToCanvasView(id);
         return true;
     case kCut:
         OnCut();
@@ -155,6 +157,7 @@ bool CTimelineDoc::OnCommand(uint32_t id)
         return true;
     case kPaste:
         Paste(false, true);
+        PassToCanvasView(id);
         return true;
     case kPasteInPlace:
         Paste(true, false);

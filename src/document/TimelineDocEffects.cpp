@@ -5,6 +5,7 @@
 #include "document/TimelineDoc.h"
 
 #include "document/CanvasHints.h"
+#include "document/CurrentTime.h"
 #include "document/ports/DocumentView.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
@@ -13,6 +14,7 @@
 #include "platform/archive/MemFile.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/AtomicFile.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -28,6 +30,7 @@ namespace {
 
 constexpr uint32_t kEffectsFileVersion = 1;
 constexpr int32_t kTextWindowType = 11;
+constexpr int32_t kAnimatedElementType = 17;
 // Transformation records of one node beyond this are refused as damaged.
 constexpr int kMaxTransformations = 4096;
 
@@ -46,6 +49,12 @@ std::vector<CNode*> SceneNodes(CSceneGraph& scene)
          node = scene.GetNextNodeInTransform(node, nullptr))
         nodes.push_back(node);
     return nodes;
+}
+
+int32_t TypeOf(const CNode* node)
+{
+    const CPrimitive* primitive = node->GetPrimitive();
+    return primitive ? primitive->GetTypeId() : 0;
 }
 
 } // namespace
@@ -80,16 +89,29 @@ void CTimelineDoc::SerializeEffects(CArchive& ar)
     if (version > kEffectsFileVersion)
         throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName,
                                 QStringLiteral("effects file version %1 is newer than this program reads").arg(version));
-    std::vector<EffectsRecord> records;
-    for (std::size_t i = 0; i < nodes.size() && i < count; ++i) {
+    // Records and nodes are paired in order. Animated elements (the
+    // characters a text object animates on nodes of their own) exist only
+    // where that text is animated: a node of one missing from the file is
+    // passed over and keeps its animation; a record of one the scene does
+    // not hold is read and dropped. So the records after them still reach
+    // the nodes they were written from, and no node is lost.
+    std::vector<std::pair<CNode*, EffectsRecord>> records;
+    std::size_t next = 0;
+    for (uint32_t read = 0; read < count && next < nodes.size(); ++read) {
         EffectsRecord record;
         ar >> record.type >> record.start;
+        const bool animatedRecord = record.type == kAnimatedElementType;
+        while (next < nodes.size() && !animatedRecord && TypeOf(nodes[next]) == kAnimatedElementType)
+            ++next;
+        CNode* target = nullptr;
+        if (next < nodes.size() && (!animatedRecord || TypeOf(nodes[next]) == kAnimatedElementType))
+            target = nodes[next++];
         bool another = true;
         for (int n = 0; another; ++n) {
             if (n >= kMaxTransformations)
                 throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName,
                                         QStringLiteral("too many transformations in one effects record"));
-            CTransformation* active = nodes[i]->GetTransformation();
+            CTransformation* active = target ? target->GetTransformation() : nullptr;
             auto transformation = active ? std::make_unique<CTransformation>(*active) : std::make_unique<CTransformation>();
             another = transformation->Serialize(ar);
             record.transformations.push_back(std::move(transformation));
@@ -98,16 +120,23 @@ void CTimelineDoc::SerializeEffects(CArchive& ar)
             int32_t embeds = 0;
             ar >> embeds;
         }
-        records.push_back(std::move(record));
+        if (target)
+            records.emplace_back(target, std::move(record));
+        else
+            CLogger::Instance().Log(3, "Main", "Effects record %u of an animated element has no node: dropped", read);
     }
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        CNode* node = nodes[i];
-        if (!records[i].transformations.empty())
-            delete node->ReplaceActiveTransformation(records[i].transformations.front().release(), false);
-        node->SetStartFrame(records[i].start, false);
+    for (auto& [node, record] : records) {
+        if (!record.transformations.empty())
+            delete node->ReplaceActiveTransformation(record.transformations.front().release(), false);
+        node->SetStartFrame(record.start, false);
         node->InvalidateStateCaches();
         UpdateAllViews(nullptr, orvia::hint::kTransformChanged, node);
     }
+    // The canvas draws the new timing, and the animation's length is taken anew.
+    if (orvia::IDocumentView* view = GetMfcglView())
+        view->OnUpdate(nullptr, orvia::hint::kRefresh, scene);
+    if (CCurrentTime* time = orvia::Service<CCurrentTime>())
+        time->SetAnimationLength(nullptr, 0, true, nullptr);
 }
 
 bool CTimelineDoc::EffectsFile(const QString& path, bool load)

@@ -14,7 +14,9 @@
 #include "document/message/ToggleFile.h"
 #include "document/ports/AssetBrowser.h"
 #include "document/ports/MessageFrame.h"
+#include "document/ports/FindReplace.h"
 #include "document/ports/MessageNumberBar.h"
+#include "document/ports/PluginProperties.h"
 #include "output/FrameBuffer.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
@@ -129,6 +131,7 @@ bool CTimelineDoc::SaveMessage(const QString& path)
         ReportLoadError(path, &error, true);
         return false;
     }
+    AppendPluginProperties(path, GetCurrentScene());
     FireProgramEvent(kEventSaved, number);
     m_savingPath.clear();
     return true;
@@ -169,6 +172,20 @@ bool CTimelineDoc::OpenMessage(const QString& path, CSceneGraph* scene)
         ReportLoadError(path, nullptr, false);
         return false;
     }
+    // The load-time property definitions stand while the file's objects are
+    // read; the plug-in properties come from the file first.
+    orvia::IPluginProperties* properties = orvia::Service<orvia::IPluginProperties>();
+    if (properties)
+        properties->RegisterLoadProperties(scene);
+    ReadPluginProperties(path, scene);
+    const bool opened = OpenRegisteredMessage(path, scene);
+    if (properties)
+        properties->UnregisterLoadProperties();
+    return opened;
+}
+
+bool CTimelineDoc::OpenRegisteredMessage(const QString& path, CSceneGraph* scene)
+{
     // What the canvas holds now, so that a file that cannot be read leaves it as it was.
     std::string before;
     const orvia::MessageEntry& entry = GetMessageEntry(scene);
@@ -189,6 +206,9 @@ bool CTimelineDoc::OpenMessage(const QString& path, CSceneGraph* scene)
     try {
         SetTargetEntry(scene);
         ReadMessageFile(path);
+        // A search running in the find-and-replace window starts again on the new message.
+        if (orvia::IFindReplace* find = orvia::Service<orvia::IFindReplace>())
+            find->ResetSearch();
         FireProgramEvent(kEventOpened, number);
         if (scene->GetActiveTransformName() != QLatin1String("Default")) {
             UpdateAllViews(nullptr, orvia::hint::kSceneChanged, scene);
@@ -458,6 +478,9 @@ bool CTimelineDoc::ReadFromFile(CFile* file, bool erase, const QString* name)
         if (erase && (!name || name->compare(m_displayName, Qt::CaseInsensitive) != 0))
             EraseCanvas(kEraseEverything);
         file->SeekToBegin();
+        // The plug-in properties of the copy come first.
+        if (erase)
+            ReadPluginPropertyBlock(*file, GetCurrentScene());
         CArchive ar(file, CArchive::load);
         ar.m_pDocument = erase ? this : nullptr;
         Serialize(ar);

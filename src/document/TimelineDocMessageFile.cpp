@@ -14,9 +14,12 @@
 #include "document/message/MessageHeader.h"
 #include "document/message/ResolutionReconciler.h"
 #include "document/message/StoredBackground.h"
+#include "document/ports/ClockTimerDialog.h"
 #include "document/ports/DocumentView.h"
 #include "document/ports/FbxSceneStore.h"
 #include "document/ports/MessageFrame.h"
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
 #include "output/FrameBufferManager.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
@@ -206,6 +209,9 @@ void CTimelineDoc::SerializeMessage(CArchive& ar)
 
 void CTimelineDoc::StoreMessageBody(CArchive& ar, CSceneGraph* scene, orvia::MessageEntry& entry)
 {
+    // The timers run by hand travel in the scene's properties.
+    if (orvia::IClockTimerDialog* timers = orvia::Service<orvia::IClockTimerDialog>())
+        timers->SaveTimerSlots(scene);
     orvia::MessageHeader header;
     header.animationLength = scene->GetMaxEndFrame();
     header.width = entry.canvas.width;
@@ -226,6 +232,12 @@ void CTimelineDoc::StoreMessageBody(CArchive& ar, CSceneGraph* scene, orvia::Mes
     m_customPrimitives->Serialize(ar);
     try {
         scene->SerializeMessage(ar);
+        // The canvas view lets go of the context the store made current.
+        if (orvia::IDocumentView* view = GetMfcglView()) {
+            view->OnUpdate(nullptr, orvia::hint::kRefresh, scene);
+            if (view->IsContextCurrent())
+                view->ReleaseContext();
+        }
     } catch (const CException&) {
         Warn(QStringLiteral("Record failed!"));
         throw;
@@ -315,6 +327,7 @@ void CTimelineDoc::LoadSceneGuarded(CArchive& ar, CSceneGraph* scene, orvia::Mes
             ar >> writer;
             scene->SetVersionAndBuild(writer);
         }
+        ApplyPluginProperties(scene);
         // Older writers' meanings are brought to the present ones before
         // anyone hears of the message (the writer version is known by now).
         scene->ApplyLoadFixups();
@@ -324,11 +337,19 @@ void CTimelineDoc::LoadSceneGuarded(CArchive& ar, CSceneGraph* scene, orvia::Mes
             FireProgramEvent(kEventMessageRead, m_frameBuffers->GetCurrentNumber());
             OnSceneEvent(kEventMessageRead, scene);
         }
+        // What the objects made of GL is finished; the host context is let go.
+        CGL* host = GL(ContextTypeWin);
+        host->Flush();
+        host->MakeCurrent(nullptr, nullptr);
+        if (orvia::IClockTimerDialog* timers = orvia::Service<orvia::IClockTimerDialog>())
+            timers->RestoreTimerSlots(scene);
         if (ar.m_pDocument == this) {
             UpdateAllViews(nullptr, orvia::hint::kUpdatesSuspended, scene);
             UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kUpdatesResumed, 1), scene);
             RestoreSelection(scene, storedId, version);
             RewindCanvasTime();
+            // Pauses on GPI inputs that a global action also uses are pointed out.
+            scene->CheckGpiPauseConflicts();
         }
     } catch (const CException&) {
         try {

@@ -15,6 +15,8 @@ void CTimelineDoc::WriteMessage(CFile& file, bool withProperties)
     // copies (ReadFromFile with erase) take them the same way.
     ar.m_pDocument = withProperties ? this : nullptr;
     Serialize(ar);
+    if (withProperties)
+        WritePluginPropertyBlock(ar, GetCurrentScene());
     ar.Close();
     // What an earlier, longer message left behind goes.
     file.SetLength(file.GetPosition());

@@ -11,9 +11,11 @@
 #include "document/DocumentCommands.h"
 #include "document/message/ToggleFile.h"
 #include "document/ports/CanvasCommandTarget.h"
+#include "document/ports/ClockTimerDialog.h"
 #include "document/ports/DocumentDialogs.h"
 #include "document/ports/DocumentView.h"
 #include "document/ports/OutputChannelControl.h"
+#include "document/ports/OutputStatus.h"
 #include "output/FrameBufferManager.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
@@ -179,14 +181,21 @@ void CTimelineDoc::EraseOutputs(int32_t number)
         if (control && control->IsHardwareOutput(number)) {
             log.Log(3, "Main", "Erase FB%d", number);
             control->Erase(number, 1, 0);
+            if (orvia::IOutputStatus* status = orvia::Service<orvia::IOutputStatus>())
+                status->OnOutputErased(number);
         }
         return;
     }
     log.Log(3, "Main", "Erasing all outputs");
     const int32_t current = m_frameBuffers->GetCurrentNumber();
     log.Log(3, "Main", "Erase FB%d", current);
-    if (control && control->IsLiveOutput(current))
+    if (control && control->IsLiveOutput(current)) {
         control->EraseAllOutputs();
+        if (orvia::IOutputStatus* status = orvia::Service<orvia::IOutputStatus>())
+            status->OnAllOutputsErased();
+        if (orvia::IClockTimerDialog* timers = orvia::Service<orvia::IClockTimerDialog>())
+            timers->Refresh();
+    }
 }
 
 void CTimelineDoc::EraseActiveOutputCommand()

@@ -304,6 +304,24 @@ TEST_F(CanvasItemCommandsTest, TheTransportCommandsMoveTheCanvasFrameAndReachThe
     m_doc->RemoveView(&view);
 }
 
+TEST_F(CanvasItemCommandsTest, CopyAndPasteReachTheCanvasViewAfterTheDocumentThePastesInPlaceAndSpecialDoNot)
+{
+    CommandedCanvasView view;
+    m_doc->AddView(&view);
+    const struct
+    {
+        uint32_t command;
+        bool toView;
+    } cases[] = {{kCopy, true}, {kPaste, true}, {kPasteInPlace, false}, {kPasteSpecial, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        view.handled.clear();
+        ASSERT_TRUE(m_doc->OnCommand(c.command));
+        EXPECT_EQ(view.handled, c.toView ? std::vector<uint32_t>{c.command} : std::vector<uint32_t>{});
+    }
+    m_doc->RemoveView(&view);
+}
+
 TEST_F(CanvasItemCommandsTest, TheDisplayOptionAndColourRecordStayWithTheMessageAndTheViewIsAsked)
 {
     CommandedCanvasView view;
@@ -379,6 +397,13 @@ TEST_F(CanvasItemCommandsTest, TheCurrentOutputsCanvasItemsAreMadeChosenAndSetBy
     EXPECT_FALSE(m_doc->SetCurrentOutputScene(&stranger));
     EXPECT_FALSE(m_doc->SetCurrentOutputScene(nullptr));
     EXPECT_EQ(canvas->GetCurrentScene(), first);
+
+    // The message's GUID goes to the current item, where the outputs find it.
+    m_doc->SetMessageGUID(QStringLiteral("{6B29FC40-CA47-1067-B31D-00DD010662DA}"));
+    EXPECT_EQ(m_doc->GetMessageGUID(), QStringLiteral("{6B29FC40-CA47-1067-B31D-00DD010662DA}"));
+    EXPECT_EQ(canvas->FindItem(QStringLiteral("{6B29FC40-CA47-1067-B31D-00DD010662DA}"), 4),
+              canvas->GetCurrentItem());
+    EXPECT_EQ(canvas->FindItem(QStringLiteral("{6B29FC40-CA47-1067-B31D-00DD010662DA}"), 4)->GetScene(), first);
 
     ASSERT_TRUE(m_doc->SetCurrentItemFlags(0x4u, false));
     EXPECT_EQ(canvas->GetCurrentItem()->GetPendingState(), 0x4u);

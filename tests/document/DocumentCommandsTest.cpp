@@ -7,7 +7,9 @@
 #include "document/TimelineDoc.h"
 #include "document/ports/CanvasCommandTarget.h"
 #include "document/ports/DocumentDialogs.h"
+#include "document/ports/ClockTimerDialog.h"
 #include "document/ports/OutputChannelControl.h"
+#include "document/ports/OutputStatus.h"
 #include "document/ports/SceneClipboard.h"
 #include "document/undo/UndoList.h"
 #include "models3d/cameras_lights/CameraLightRegistration.h"
@@ -405,6 +407,47 @@ TEST_F(DocumentCommandsTest, EraseCommandsEraseAndRecordTheirMacroLines)
     Make({Live()});
     EXPECT_FALSE(Update(kEraseActiveOutput).enabled);
     EXPECT_FALSE(Update(kDefaultEffectSetup).enabled);
+}
+
+// What the main frame and the clock/timer dialog hear of erased outputs.
+class ErasedOutputsStatus : public IOutputStatus, public IClockTimerDialog
+{
+public:
+    void OnOutputErased(int32_t number) override { heard.push_back("erased FB" + std::to_string(number)); }
+    void OnAllOutputsErased() override { heard.push_back("all erased"); }
+    void SaveTimerSlots(CSceneGraph*) override { heard.push_back("timers saved"); }
+    void RestoreTimerSlots(CSceneGraph*) override { heard.push_back("timers restored"); }
+    void Refresh() override { heard.push_back("timers refreshed"); }
+    std::vector<std::string> heard;
+};
+
+TEST_F(DocumentCommandsTest, ErasedOutputsReachTheMainFramesStatusAndTheTimerDialog)
+{
+    ErasedOutputsStatus status;
+    ScopedService<IOutputStatus> statusService(&status);
+    ScopedService<IClockTimerDialog> timersService(&status);
+    const struct
+    {
+        const char* label;
+        bool live;
+        bool hardware;
+        uint32_t command;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {"a hardware output", false, true, kEraseActiveOutput, {"erased FB0"}},
+        {"an output that is not hardware", true, false, kEraseActiveOutput, {}},
+        {"all outputs from a live one", true, false, kEraseAllOutputs, {"all erased", "timers refreshed"}},
+        {"all outputs from one that is not live", false, true, kEraseAllOutputs, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Channel channel = c.hardware ? Hardware(0) : Live();
+        channel.live = c.live;
+        Make({channel, Hardware(0)});
+        status.heard.clear();
+        ASSERT_TRUE(m_doc->OnCommand(c.command));
+        EXPECT_EQ(status.heard, c.heard);
+    }
 }
 
 TEST_F(DocumentCommandsTest, ErasingTheCanvasErasesItsOutputAndEmptiesItsScene)

@@ -239,9 +239,14 @@ TEST_F(KeyframeFileTest, AnEffectsFileCarriesEveryNodesTimingAndNewerVersionsAre
 
     for (CNode* node : nodes)
         node->SetStartFrame(99, false);
+    // The canvas stands at frame 40; the new timing shows from frame 0.
+    CCurrentTime time;
+    ScopedService<CCurrentTime> timeService(&time);
+    time.SetAnimationLength(nullptr, 40, false, nullptr);
     ASSERT_TRUE(m_doc->EffectsFile(QString::fromStdString(path), true));
     for (std::size_t i = 0; i < nodes.size(); ++i)
         EXPECT_EQ(nodes[i]->GetStartFrame(), static_cast<int32_t>(10 * i));
+    EXPECT_EQ(time.GetCurrentFrame(), 0);
 
     bytes[0] = 2;
     WriteBytes(m_dir.file("v2.efx"), bytes);
@@ -252,6 +257,72 @@ TEST_F(KeyframeFileTest, AnEffectsFileCarriesEveryNodesTimingAndNewerVersionsAre
     for (CNode* node : nodes)
         EXPECT_EQ(node->GetStartFrame(), 7);
     EXPECT_EQ(prompts.Count(), 1u);
+}
+
+// An effects file written by hand: each record a type and a start frame,
+// then the node's transformations as a save writes them.
+Bytes EffectsFileOf(CNode* source, const std::vector<std::pair<int32_t, int32_t>>& records)
+{
+    Bytes out;
+    Put32(out, 1);
+    Put32(out, static_cast<uint32_t>(records.size()));
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    source->SerializeTransformations(ar, CTransformation::FrameRange{-1, -1}, false);
+    ar.Close();
+    const auto data = file.GetData();
+    for (const auto& [type, start] : records) {
+        Put32(out, static_cast<uint32_t>(type));
+        Put32(out, static_cast<uint32_t>(start));
+        out.insert(out.end(), data.begin(), data.end());
+    }
+    return out;
+}
+
+TEST_F(KeyframeFileTest, AnimatedElementRecordsAndNodesArePassedOverSoTheOthersStayInStep)
+{
+    std::vector<CNode*> nodes;
+    for (CNode* node = m_scene->GetNextNodeInTransform(nullptr, nullptr); node;
+         node = m_scene->GetNextNodeInTransform(node, nullptr))
+        nodes.push_back(node);
+    ASSERT_EQ(nodes.size(), 5u);
+    constexpr int32_t kAnimated = 17;
+    const struct
+    {
+        const char* label;
+        bool animatedNode;
+        std::vector<std::pair<int32_t, int32_t>> records;
+        std::vector<int32_t> starts; // of N0 .. N4, then the animated node
+    } cases[] = {
+        {"the file holds an animated element the scene does not", false,
+         {{0, 10}, {kAnimated, 55}, {0, 20}, {0, 30}, {0, 40}, {0, 50}},
+         {10, 20, 30, 40, 50}},
+        {"the scene holds an animated element the file does not", true,
+         {{0, 11}, {0, 21}, {0, 31}, {0, 41}, {0, 51}, {0, 61}},
+         {11, 21, 31, 41, 51, 99}},
+        {"both hold it", true,
+         {{0, 12}, {0, 22}, {0, 32}, {0, 42}, {0, 52}, {kAnimated, 62}},
+         {12, 22, 32, 42, 52, 62}},
+    };
+    CNode* animated = nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.animatedNode && !animated) {
+            animated = MakeNode(kAnimated, QStringLiteral("A"));
+            ASSERT_GE(m_scene->AddLink(animated, nullptr, -1, false), 0);
+        }
+        for (CNode* node = m_scene->GetNextNodeInTransform(nullptr, nullptr); node;
+             node = m_scene->GetNextNodeInTransform(node, nullptr))
+            node->SetStartFrame(99, false);
+        const std::string path = m_dir.file("resync.efx");
+        WriteBytes(path, EffectsFileOf(nodes[0], c.records));
+        ASSERT_TRUE(m_doc->EffectsFile(QString::fromStdString(path), true));
+        std::vector<int32_t> starts;
+        for (CNode* node = m_scene->GetNextNodeInTransform(nullptr, nullptr); node;
+             node = m_scene->GetNextNodeInTransform(node, nullptr))
+            starts.push_back(node->GetStartFrame());
+        EXPECT_EQ(starts, c.starts);
+    }
 }
 
 TEST_F(KeyframeFileTest, DefaultEffectsTravelAsRegistryTextBehindVersionAndMagic)

@@ -106,6 +106,8 @@ protected:
     // One output frame of the scene, read back.
     Image Draw()
     {
+        // As a view does before it draws: an open lets the host context go.
+        EXPECT_TRUE(m_context->MakeCurrent());
         CacheGlyphs(m_scene);
         CGL* gl = GL(ContextTypeCurrent);
         m_view.GetViewAngle().ApplyViewport(*gl);
