@@ -179,6 +179,7 @@ public:
     static constexpr int32_t kEventOpening = 3;
     static constexpr int32_t kEventOpened = 4;
     static constexpr int32_t kEventOpenFailed = 5;
+    static constexpr int32_t kEventNodesCopied = 19;   // the selection went to the clipboard
     static void FireProgramEvent(int32_t event, int32_t frameBuffer);
     // Opens the message into the scene (null: the current one). A file
     // that cannot be read is reported and the canvas is put back as it was.

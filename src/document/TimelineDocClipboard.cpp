@@ -95,7 +95,11 @@ bool CTimelineDoc::CopyNodesToClipboard()
     std::vector<uint8_t> bytes(data.begin(), data.end());
     // A copied picture also goes on the clipboard for other programs.
     const std::vector<uint8_t> picture = CopiedPicture();
-    return picture.empty() ? clipboard->SetSceneData(bytes) : clipboard->SetSceneDataWithPicture(bytes, picture);
+    const bool set =
+        picture.empty() ? clipboard->SetSceneData(bytes) : clipboard->SetSceneDataWithPicture(bytes, picture);
+    // Plug-ins hear of the copy, with the current channel's number.
+    FireProgramEvent(kEventNodesCopied, GetFrameBufferNumber());
+    return set;
 }
 
 std::vector<uint8_t> CTimelineDoc::CopiedPicture()

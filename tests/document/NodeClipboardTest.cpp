@@ -9,6 +9,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/File.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/ports/PluginEvents.h"
 #include "support/TempDir.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -55,12 +56,25 @@ protected:
     MemoryClipboard m_clipboard;
 };
 
+struct CopyNotedPluginEvents : IPluginEvents
+{
+    void FireEventEx(int32_t event, const Variant& value) override
+    {
+        events.emplace_back(event, static_cast<int32_t>(value.Int64()));
+    }
+    std::vector<std::pair<int32_t, int32_t>> events;
+};
+
 TEST_F(NodeClipboardTest, CopiedNodesPasteBackAsNewNodes)
 {
     ScopedService<ISceneClipboard> clipboard(&m_clipboard);
+    CopyNotedPluginEvents plugins;
+    ScopedService<IPluginEvents> pluginService(&plugins);
     m_doc->SelectNodes({m_nodes[1], m_nodes[3]});
     ASSERT_TRUE(m_doc->CopyNodesToClipboard());
     EXPECT_FALSE(m_clipboard.data.empty());
+    const std::vector<std::pair<int32_t, int32_t>> copied{{CTimelineDoc::kEventNodesCopied, m_doc->GetFrameBufferNumber()}};
+    EXPECT_EQ(plugins.events, copied) << "the plug-ins hear of the copy";
     const int32_t before = m_scene->NodeCount();
     m_doc->SetMessageFile(QStringLiteral("/m/00000003.orv"));
     ASSERT_TRUE(m_doc->PasteNodes());
