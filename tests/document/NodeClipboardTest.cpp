@@ -8,6 +8,7 @@
 #include "document/ports/SceneClipboard.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/File.h"
+#include "platform/dispatch/Variant.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/PluginEvents.h"
 #include "support/TempDir.h"
