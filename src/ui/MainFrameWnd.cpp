@@ -33,6 +33,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QMenu>
 #include <QScreen>
 #include <QToolBar>
@@ -147,6 +148,11 @@ bool CMainFrameWnd::OnCreate()
     m_playoutMode = orvia::ui::ReadPlayoutMode();
     ApplyPlayoutModeUi();
     RestoreMainFrameLayout();
+    // The playlist clock (timer 1200).
+    m_playlistClock = new QTimer(this);
+    m_playlistClock->setInterval(100);
+    connect(m_playlistClock, &QTimer::timeout, this, [this] { OnPlaylistClock(); });
+    m_playlistClock->start();
     UpdateVersionPane(true);
     UpdateCommandStates();
     return true;

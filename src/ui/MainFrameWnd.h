@@ -25,6 +25,7 @@
 #include "mainframe/ports/FrameWindow.h"
 #include "ui/VLConfigDlg.h"
 #include "ui/WindowLayout.h"
+#include "ui/ports/SceneWindows.h"
 
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -51,6 +52,7 @@ class QMdiSubWindow;
 class QAction;
 class QComboBox;
 class QMessageBox;
+class QTimer;
 class QToolBar;
 class CVLWaitMsgDlg;
 
@@ -327,6 +329,44 @@ public:
     // (else the nearest, else inside the canvas frame); true when moved.
     bool KeepRectOnMonitor(orvia::ui::LayoutRect& rect) const;
 
+    // ---- the docking windows of other subsystems (MainFrameWndDocking.cpp) ----
+    // The canvas document's scene tree, scene graph, time line and key-frame
+    // graph (ui/ports/SceneWindows.h): each stored as "Scene Tree", "Scene
+    // Graph", "Time Line", "Key Frame" while its frame is visible (false
+    // otherwise), and placed by its stored layout over its default
+    // placement (under the canvas, over the status bar). While "ANCHOR SCENE
+    // WINDOWS" is on and no configuration profile is being applied, the
+    // scene tree ends where the scene graph begins and the time line begins
+    // where it ends, both at its top and bottom with their own stored width.
+    // `placed` gets the rectangle given to the frame (client coordinates);
+    // false without such a view.
+    bool SaveSceneWindowLayout(orvia::ui::SceneWindowKind kind);
+    bool PlaceSceneWindow(orvia::ui::SceneWindowKind kind, orvia::ui::LayoutRect* placed = nullptr);
+    // Stores the anchoring flag in the preferences, copies it into the scene
+    // views, and when on (and no profile is being applied) saves the time
+    // line, scene graph and scene tree layouts and places the time line and
+    // the scene tree again.
+    void SetAnchorSceneWindows(bool anchored);
+    // While a configuration profile is applied, anchoring moves no window.
+    void SetProfileLoading(bool loading) { m_profileLoading = loading; }
+    // The playlists' layouts ("Playlist %2d" for each document with a view,
+    // numbered from 1 in order, then their count as "Total" of "Total
+    // Playlist") and the browsers' ("Browser %2d" with their data sources,
+    // asset settings and bar state, then "Total Browser"); nothing without
+    // the subsystem (ui/ports/PlaylistWindows.h, BrowserWindows.h).
+    void SavePlaylistLayouts();
+    void SaveBrowserLayouts();
+    // The playlist clock (timer 1200, every 100 ms from the creation on):
+    // the time of day, read at most once a tick and only when a playlist
+    // view shows it, to every open playlist document's first view.
+    void OnPlaylistClock();
+    int32_t GetPlaylistClockInterval() const;
+    // "&Global GPIs" (33501): the GPIO manager's settings read again, its
+    // dialog, and on OK the current scene checked and the settings stored
+    // (ui/ports/GlobalGpis.h). 0 when closed with OK, 1 otherwise (also
+    // without the GPIO subsystem).
+    int32_t RunGlobalGPIDialog();
+
     QToolBar* GetToolBar(uint32_t id) const;
     // The screen points at the lower left of the "Pelmar Tools" buttons
     // "Erase" (32773) and "Change background" (32899), where their pop-up
@@ -368,6 +408,8 @@ private:
     orvia::ui::LayoutRect ScreenRect(const QWidget* widget) const;
     void ShowPostedText();
     void LoadHtmlUrls();
+    orvia::ui::LayoutRect DefaultSceneWindowPlace(orvia::ui::SceneWindowKind kind) const;
+    orvia::ui::LayoutRect ScreenToClient(const orvia::ui::LayoutRect& rect) const;
     void StoreHtmlUrls() const;
 
     orvia::CMainFrame& m_frame;
@@ -409,6 +451,8 @@ private:
     bool m_closing = false;
     bool m_fullScreen = false;
     bool m_insertMode = true;
+    bool m_profileLoading = false;
+    QTimer* m_playlistClock = nullptr;
 
     std::mutex m_postedLock; // guards m_postedText and m_postPending
     QString m_postedText;

@@ -245,7 +245,21 @@ void CMainFrameWnd::SaveWindowLayouts()
             SaveCanvasLayout();
         else if (name == QStringLiteral("Property Sheet"))
             SavePropertySheetLayout();
-        // The other windows are not made by this program yet: nothing to store.
+        else if (name == QStringLiteral("Scene Graph"))
+            SaveSceneWindowLayout(orvia::ui::SceneWindowKind::SceneGraph);
+        else if (name == QStringLiteral("Time Line"))
+            SaveSceneWindowLayout(orvia::ui::SceneWindowKind::TimeLine);
+        else if (name == QStringLiteral("Key Frame"))
+            SaveSceneWindowLayout(orvia::ui::SceneWindowKind::KeyFrame);
+        else if (name == QStringLiteral("Scene Tree"))
+            SaveSceneWindowLayout(orvia::ui::SceneWindowKind::SceneTree);
+        else if (name == QStringLiteral("Playlist"))
+            SavePlaylistLayouts();
+        else if (name == QStringLiteral("Browser"))
+            SaveBrowserLayouts();
+        // The windows of the interactive-TV events, the multi-effect control,
+        // the HTML views, the control panel's dialogs and the conditional
+        // transitions are not made by this program yet: nothing to store.
     }
     const QByteArray state = saveState();
     store.CreateKey(kToolBarKey);

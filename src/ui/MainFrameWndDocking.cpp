@@ -1,0 +1,227 @@
+// The main window and the docking windows other subsystems make: the scene
+// views of the canvas document (stored, placed and anchored), the
+// playlists (their layouts and clock), the browsers' layouts, and the Global
+// GPI dialog. Each subsystem is reached through its port in ui/ports/; a
+// subsystem that is not installed has none of its windows.
+
+#include "ui/MainFrameWnd.h"
+
+#include "core/preferences/Preferences.h"
+#include "document/TimelineDoc.h"
+#include "mainframe/MainFrame.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
+#include "ui/MDIClientWnd.h"
+#include "ui/OrviaStatusBar.h"
+#include "ui/ports/BrowserWindows.h"
+#include "ui/ports/GlobalGpis.h"
+#include "ui/ports/PlaylistWindows.h"
+#include "views/MfcglView.h"
+
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QTime>
+#include <QTimer>
+
+#include <algorithm>
+#include <optional>
+
+using orvia::ui::LayoutRect;
+using orvia::ui::SceneWindowKind;
+
+namespace {
+
+QString SceneWindowName(SceneWindowKind kind)
+{
+    switch (kind) {
+    case SceneWindowKind::SceneTree:
+        return QStringLiteral("Scene Tree");
+    case SceneWindowKind::SceneGraph:
+        return QStringLiteral("Scene Graph");
+    case SceneWindowKind::TimeLine:
+        return QStringLiteral("Time Line");
+    case SceneWindowKind::KeyFrame:
+        return QStringLiteral("Key Frame");
+    }
+    return {};
+}
+
+QMdiSubWindow* SceneWindowFrame(SceneWindowKind kind)
+{
+    orvia::ui::ISceneWindows* views = orvia::Service<orvia::ui::ISceneWindows>();
+    return views ? views->Frame(kind) : nullptr;
+}
+
+LayoutRect GeometryOf(const QWidget& widget)
+{
+    const QRect at = widget.geometry();
+    return {at.left(), at.top(), at.left() + at.width(), at.top() + at.height()};
+}
+
+} // namespace
+
+LayoutRect CMainFrameWnd::ScreenToClient(const LayoutRect& rect) const
+{
+    if (!m_mdiClient)
+        return rect;
+    const QPoint origin = m_mdiClient->viewport()->mapToGlobal(QPoint(0, 0));
+    return {rect.left - origin.x(), rect.top - origin.y(), rect.right - origin.x(), rect.bottom - origin.y()};
+}
+
+// The default placement in the client area's coordinates: under the canvas
+// frame, over the status bar (screen rectangles of both).
+LayoutRect CMainFrameWnd::DefaultSceneWindowPlace(SceneWindowKind kind) const
+{
+    const int32_t caption = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const LayoutRect place = orvia::ui::DefaultPlacement(SceneWindowName(kind), ScreenRect(m_statusBar),
+                                                         ScreenRect(m_canvasFrame), caption, ScreenRect(m_mdiClient));
+    return ScreenToClient(place);
+}
+
+bool CMainFrameWnd::SaveSceneWindowLayout(SceneWindowKind kind)
+{
+    QMdiSubWindow* frame = SceneWindowFrame(kind);
+    if (!frame || frame->isHidden())
+        return false;
+    return SaveFrameLayout(frame, SceneWindowName(kind));
+}
+
+bool CMainFrameWnd::PlaceSceneWindow(SceneWindowKind kind, LayoutRect* placed)
+{
+    QMdiSubWindow* frame = SceneWindowFrame(kind);
+    if (!frame)
+        return false;
+    const QString name = SceneWindowName(kind);
+    LayoutRect place = DefaultSceneWindowPlace(kind);
+    QMdiSubWindow* graph = SceneWindowFrame(SceneWindowKind::SceneGraph);
+    const bool anchored = (kind == SceneWindowKind::SceneTree || kind == SceneWindowKind::TimeLine) &&
+                          m_frame.Preferences().IsOn(orvia::PrefInt::AnchorSceneWindows) && !m_profileLoading &&
+                          graph && graph != frame && !graph->isMinimized();
+    if (anchored) {
+        // Its own stored width (the default's when none), the graph's top
+        // and bottom, against the graph's side.
+        LayoutRect stored;
+        orvia::ui::LayoutContext context = MakeLayoutContext();
+        const bool valid = orvia::ui::LoadWindowLayout(stored, name, true, nullptr, true, context) && !stored.IsEmpty();
+        const int32_t width = valid ? stored.Width() : place.Width();
+        const LayoutRect at = GeometryOf(*graph);
+        if (kind == SceneWindowKind::SceneTree)
+            place = {at.left - width, at.top, at.left, at.bottom};
+        else
+            place = {at.right, at.top, at.right + width, at.bottom};
+        frame->setGeometry(place.left, place.top, place.Width(), place.Height());
+    } else if (kind == SceneWindowKind::KeyFrame) {
+        // The record over the default, its visibility not applied.
+        orvia::ui::LayoutContext context = MakeLayoutContext();
+        context.placementTest = nullptr;
+        orvia::ui::LoadWindowLayout(place, name, true, nullptr, true, context);
+        place.bottom -= std::min(place.top, 0);
+        place.top = std::max(place.top, 0);
+        frame->setGeometry(place.left, place.top, place.Width(), place.Height());
+    } else {
+        RestoreWindowRect(frame, name, place);
+        place = GeometryOf(*frame);
+    }
+    if (placed)
+        *placed = place;
+    return true;
+}
+
+void CMainFrameWnd::SetAnchorSceneWindows(bool anchored)
+{
+    m_frame.Preferences().Set(orvia::PrefInt::AnchorSceneWindows, anchored ? 1 : 0);
+    orvia::ui::ISceneWindows* views = orvia::Service<orvia::ui::ISceneWindows>();
+    if (!views)
+        return;
+    views->SetAnchored(anchored);
+    if (!anchored || m_profileLoading)
+        return;
+    SaveSceneWindowLayout(SceneWindowKind::TimeLine);
+    SaveSceneWindowLayout(SceneWindowKind::SceneGraph);
+    SaveSceneWindowLayout(SceneWindowKind::SceneTree);
+    PlaceSceneWindow(SceneWindowKind::TimeLine);
+    PlaceSceneWindow(SceneWindowKind::SceneTree);
+}
+
+void CMainFrameWnd::SavePlaylistLayouts()
+{
+    orvia::ui::IPlaylistWindows* playlists = orvia::Service<orvia::ui::IPlaylistWindows>();
+    if (!playlists)
+        return;
+    const std::vector<QMdiSubWindow*> frames = playlists->PlaylistFrames();
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i])
+            SaveFrameLayout(frames[i], QString::asprintf("Playlist %2d", static_cast<int>(i + 1)));
+    }
+    const QString total = QStringLiteral("Total Playlist");
+    CRegistryStore& store = CRegistryStore::Instance();
+    store.CreateKey(total);
+    store.SetDword(total, QStringLiteral("Total"), static_cast<uint32_t>(frames.size()));
+    m_lastSaved.push_back(total);
+}
+
+void CMainFrameWnd::SaveBrowserLayouts()
+{
+    orvia::ui::IBrowserWindows* browsers = orvia::Service<orvia::ui::IBrowserWindows>();
+    if (!browsers)
+        return;
+    CRegistryStore& store = CRegistryStore::Instance();
+    const std::vector<orvia::ui::BrowserWindowState> states = browsers->Browsers();
+    int number = 0;
+    for (const orvia::ui::BrowserWindowState& state : states) {
+        const QString name = QString::asprintf("Browser %2d", ++number);
+        SaveFrameLayout(state.frame, name);
+        store.CreateKey(name);
+        store.SetString(name, QStringLiteral("FontDSN"), state.fontDsn);
+        store.SetString(name, QStringLiteral("MessageDSN"), state.messageDsn);
+        store.SetString(name, QStringLiteral("BitmapDSN"), state.bitmapDsn);
+        store.SetDword(name, QStringLiteral("AssetType"), state.assetType);
+        store.SetDword(name, QStringLiteral("ViewType"), state.viewType);
+        store.SetDword(name, QStringLiteral("AssetSize"), state.assetSize);
+        store.SetBinary(name, QStringLiteral("BarState"),
+                        std::vector<uint8_t>(state.barState.begin(), state.barState.end()));
+    }
+    const QString total = QStringLiteral("Total Browser");
+    store.CreateKey(total);
+    store.SetDword(total, QStringLiteral("Total"), static_cast<uint32_t>(number));
+    m_lastSaved.push_back(total);
+}
+
+int32_t CMainFrameWnd::GetPlaylistClockInterval() const
+{
+    return m_playlistClock ? m_playlistClock->interval() : 0;
+}
+
+// The time of day as a time code at the main frame's frame rate.
+void CMainFrameWnd::OnPlaylistClock()
+{
+    orvia::ui::IPlaylistWindows* playlists = orvia::Service<orvia::ui::IPlaylistWindows>();
+    if (!playlists)
+        return;
+    const float rate = m_frame.Preferences().FrameRate();
+    std::optional<orvia::TimeCodeValue> now;
+    playlists->ShowClockTime([&now, rate] {
+        if (!now) {
+            const QTime time = QTime::currentTime();
+            const int32_t whole = orvia::WholeFrameRate(rate);
+            now = orvia::TimeCodeToFrames(time.msec() * whole / 1000, time.second(), time.minute(), time.hour(), 0,
+                                          rate);
+        }
+        return *now;
+    });
+}
+
+int32_t CMainFrameWnd::RunGlobalGPIDialog()
+{
+    orvia::ui::IGlobalGpis* gpis = orvia::Service<orvia::ui::IGlobalGpis>();
+    if (!gpis)
+        return 1;
+    gpis->ReloadGenericGpis();
+    if (!gpis->RunDialog())
+        return 1;
+    CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;
+    if (CSceneGraph* scene = document ? document->GetCurrentScene() : nullptr)
+        gpis->CheckScenePauses(*scene);
+    gpis->StoreGenericGpis();
+    return 0;
+}
