@@ -52,6 +52,7 @@ inline constexpr uint32_t kCmdMoreInfo = 33517;        // the information dialog
 inline constexpr uint32_t kCmdGlobalKeyframes = 1390;  // edits shift or scale all keys of an attribute
 inline constexpr uint32_t kCmdVLConfiguration = 33147; // "Vexlan Configuration"
 inline constexpr uint32_t kCmdGlobalGpis = 33501;      // "&Global GPIs"
+inline constexpr uint32_t kCmdNetworkSettings = 33525; // "Network Settings for Conditional Transitions"
 inline constexpr uint32_t kCmdAppExit = 57665;     // Exit: the window closes as by its close box
 inline constexpr uint32_t kCmdFullScreen = 32863;   // the full-screen switch
 inline constexpr uint32_t kCmdOverstrike = 32866;   // the Insert key: insert or overstrike

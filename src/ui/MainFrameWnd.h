@@ -366,6 +366,23 @@ public:
     // (ui/ports/GlobalGpis.h). 0 when closed with OK, 1 otherwise (also
     // without the GPIO subsystem).
     int32_t RunGlobalGPIDialog();
+    // The conditional-transition dialog's place (ui/ports/ConditionalTransitions.h):
+    // its normal position kept on a monitor, stored shown as "Conditional
+    // Transition"; false without the dialog. Command 33525 runs its network
+    // settings.
+    bool SaveConditionalTransitionLayout();
+    // The control panel's dialogs (ui/ports/ControlPanelDialogs.h): the
+    // video-capture dialog stored shown, the squeeze quick keys shown or
+    // hidden as they are; false without the dialog.
+    bool SaveVideoCaptureLayout();
+    bool SaveSqueezeQuickKeysLayout();
+    // Their places from their records for the device to apply: the dialog's
+    // rectangle (empty while the program runs under automation), replaced by
+    // a valid record (a resizable dialog takes its rectangle, another keeps
+    // its size at its top-left); the squeeze quick keys are shown or hidden
+    // as stored. False without the dialog.
+    bool GetVideoCaptureRect(orvia::ui::LayoutRect* rect);
+    bool PlaceSqueezeQuickKeys(orvia::ui::LayoutRect* rect);
 
     QToolBar* GetToolBar(uint32_t id) const;
     // The screen points at the lower left of the "Pelmar Tools" buttons
@@ -410,6 +427,8 @@ private:
     void LoadHtmlUrls();
     orvia::ui::LayoutRect DefaultSceneWindowPlace(orvia::ui::SceneWindowKind kind) const;
     orvia::ui::LayoutRect ScreenToClient(const orvia::ui::LayoutRect& rect) const;
+    bool SaveDialogLayout(QWidget* dialog, const QString& name, int32_t visible);
+    bool PlaceDialog(QWidget* dialog, const QString& name, orvia::ui::LayoutRect* rect, int32_t* visible);
     void StoreHtmlUrls() const;
 
     orvia::CMainFrame& m_frame;

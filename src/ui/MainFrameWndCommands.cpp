@@ -19,6 +19,7 @@
 #include "ui/MoreInfo.h"
 #include "ui/ToolBarImages.h"
 #include "ui/UndoDialog.h"
+#include "ui/ports/ConditionalTransitions.h"
 #include "ui/ports/PlaylistWindows.h"
 #include "platform/services/ServiceSlot.h"
 #include "views/MfcglView.h"
@@ -62,6 +63,11 @@ bool CMainFrameWnd::OnCommand(uint32_t command)
     }
     if (command == orvia::ui::kCmdGlobalGpis) {
         RunGlobalGPIDialog();
+        return true;
+    }
+    if (command == orvia::ui::kCmdNetworkSettings) {
+        if (auto* transitions = orvia::Service<orvia::ui::IConditionalTransitions>())
+            transitions->RunNetworkSettings();
         return true;
     }
     if (command == orvia::ui::kCmdOverstrike) {

@@ -14,6 +14,8 @@
 #include "ui/MDIClientWnd.h"
 #include "ui/OrviaStatusBar.h"
 #include "ui/ports/BrowserWindows.h"
+#include "ui/ports/ConditionalTransitions.h"
+#include "ui/ports/ControlPanelDialogs.h"
 #include "ui/ports/GlobalGpis.h"
 #include "ui/ports/PlaylistWindows.h"
 #include "views/MfcglView.h"
@@ -224,4 +226,103 @@ int32_t CMainFrameWnd::RunGlobalGPIDialog()
         gpis->CheckScenePauses(*scene);
     gpis->StoreGenericGpis();
     return 0;
+}
+
+namespace {
+
+LayoutRect ScreenGeometryOf(const QWidget& dialog)
+{
+    const QRect at = dialog.isMinimized() || dialog.isMaximized() ? dialog.normalGeometry() : dialog.frameGeometry();
+    return {at.left(), at.top(), at.left() + at.width(), at.top() + at.height()};
+}
+
+QWidget* VideoCaptureDialog()
+{
+    auto* panel = orvia::Service<orvia::ui::IControlPanelDialogs>();
+    return panel ? panel->VideoCaptureDialog() : nullptr;
+}
+
+QWidget* SqueezeQuickKeysDialog()
+{
+    auto* panel = orvia::Service<orvia::ui::IControlPanelDialogs>();
+    return panel ? panel->SqueezeQuickKeysDialog() : nullptr;
+}
+
+} // namespace
+
+bool CMainFrameWnd::SaveDialogLayout(QWidget* dialog, const QString& name, int32_t visible)
+{
+    if (!dialog)
+        return false;
+    LayoutRect rect = ScreenGeometryOf(*dialog);
+    if (rect.IsEmpty())
+        return false;
+    orvia::ui::LoadWindowLayout(rect, name, false, &visible, false, MakeLayoutContext());
+    m_lastSaved.push_back(name);
+    return true;
+}
+
+bool CMainFrameWnd::SaveConditionalTransitionLayout()
+{
+    auto* transitions = orvia::Service<orvia::ui::IConditionalTransitions>();
+    QWidget* dialog = transitions ? transitions->TransitionDialog() : nullptr;
+    if (!dialog)
+        return false;
+    LayoutRect rect = ScreenGeometryOf(*dialog);
+    KeepRectOnMonitor(rect);
+    int32_t visible = orvia::ui::kShowNormal;
+    orvia::ui::LoadWindowLayout(rect, QStringLiteral("Conditional Transition"), false, &visible, false,
+                                MakeLayoutContext());
+    m_lastSaved.push_back(QStringLiteral("Conditional Transition"));
+    return true;
+}
+
+bool CMainFrameWnd::SaveVideoCaptureLayout()
+{
+    return SaveDialogLayout(VideoCaptureDialog(), QStringLiteral("LE Video Capture"), orvia::ui::kShowNormal);
+}
+
+bool CMainFrameWnd::SaveSqueezeQuickKeysLayout()
+{
+    QWidget* dialog = SqueezeQuickKeysDialog();
+    return SaveDialogLayout(dialog, QStringLiteral("Squeeze Quick Keys"),
+                            dialog && dialog->isVisible() ? orvia::ui::kShowNormal : orvia::ui::kShowHidden);
+}
+
+bool CMainFrameWnd::PlaceDialog(QWidget* dialog, const QString& name, LayoutRect* rect, int32_t* visible)
+{
+    if (!dialog)
+        return false;
+    LayoutRect place = m_automated ? LayoutRect{} : ScreenGeometryOf(*dialog);
+    LayoutRect stored;
+    if (CRegistryStore::Instance().KeyExists(orvia::ui::LayoutKey(name)) &&
+        orvia::ui::LoadWindowLayout(stored, name, true, visible, false, MakeLayoutContext())) {
+        // A dialog the operator can size takes the stored size too.
+        const bool sizable = dialog->minimumSize() != dialog->maximumSize();
+        if (sizable)
+            place = stored;
+        else
+            place = {stored.left, stored.top, stored.left + dialog->width(), stored.top + dialog->height()};
+    } else if (visible) {
+        *visible = -1; // no record: the dialog stays as it is
+    }
+    if (rect)
+        *rect = place;
+    return true;
+}
+
+bool CMainFrameWnd::GetVideoCaptureRect(LayoutRect* rect)
+{
+    return PlaceDialog(VideoCaptureDialog(), QStringLiteral("LE Video Capture"), rect, nullptr);
+}
+
+bool CMainFrameWnd::PlaceSqueezeQuickKeys(LayoutRect* rect)
+{
+    QWidget* dialog = SqueezeQuickKeysDialog();
+    int32_t visible = orvia::ui::kShowNormal;
+    if (!PlaceDialog(dialog, QStringLiteral("Squeeze Quick Keys"), rect, &visible))
+        return false;
+    if (visible >= 0)
+        dialog->setVisible(visible != orvia::ui::kShowHidden);
+    return true;
 }

@@ -257,9 +257,14 @@ void CMainFrameWnd::SaveWindowLayouts()
             SavePlaylistLayouts();
         else if (name == QStringLiteral("Browser"))
             SaveBrowserLayouts();
-        // The windows of the interactive-TV events, the multi-effect control,
-        // the HTML views, the control panel's dialogs and the conditional
-        // transitions are not made by this program yet: nothing to store.
+        else if (name == QStringLiteral("LE Video Capture"))
+            SaveVideoCaptureLayout();
+        else if (name == QStringLiteral("Squeeze Quick Keys"))
+            SaveSqueezeQuickKeysLayout();
+        else if (name == QStringLiteral("Conditional Transition"))
+            SaveConditionalTransitionLayout();
+        // The windows of the interactive-TV events, the multi-effect control
+        // and the HTML views are not made by this program yet: nothing to store.
     }
     const QByteArray state = saveState();
     store.CreateKey(kToolBarKey);

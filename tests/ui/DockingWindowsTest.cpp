@@ -15,6 +15,8 @@
 #include "ui/MainFrameIds.h"
 #include "ui/OrviaStatusBar.h"
 #include "ui/ports/BrowserWindows.h"
+#include "ui/ports/ConditionalTransitions.h"
+#include "ui/ports/ControlPanelDialogs.h"
 #include "ui/ports/GlobalGpis.h"
 #include "ui/ports/PlaylistWindows.h"
 #include "ui/ports/SceneWindows.h"
@@ -29,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -40,7 +43,8 @@ using orvia::ui::SceneWindowKind;
 
 const char* const kDockingKeys[] = {"Main Frame", "Canvas",        "ToolBar",       "Scene Tree",    "Scene Graph",
                                     "Time Line",  "Key Frame",     "Playlist  1",   "Playlist  2",   "Playlist  3",
-                                    "Browser  1", "Total Browser", "Total Playlist", "Preference"};
+                                    "Browser  1", "Total Browser", "Total Playlist", "Preference",
+                                    "LE Video Capture", "Squeeze Quick Keys", "Conditional Transition"};
 
 class FakeSceneWindows : public orvia::ui::ISceneWindows
 {
@@ -105,6 +109,24 @@ public:
     bool ok = true;
     std::vector<std::string> calls;
     CSceneGraph* checked = nullptr;
+};
+
+class FakeTransitions : public orvia::ui::IConditionalTransitions
+{
+public:
+    QWidget* TransitionDialog() override { return dialog; }
+    void RunNetworkSettings() override { ++networkSettingsRuns; }
+    QWidget* dialog = nullptr;
+    int networkSettingsRuns = 0;
+};
+
+class FakeControlPanel : public orvia::ui::IControlPanelDialogs
+{
+public:
+    QWidget* VideoCaptureDialog() override { return capture; }
+    QWidget* SqueezeQuickKeysDialog() override { return quickKeys; }
+    QWidget* capture = nullptr;
+    QWidget* quickKeys = nullptr;
 };
 
 class DockingWindows : public ::testing::Test
@@ -419,5 +441,56 @@ INSTANTIATE_TEST_SUITE_P(
                       GpiCase{"OkChecksTheSceneAndStores", true, true, true, 0, {"reload", "dialog", "check", "store"}},
                       GpiCase{"OkWithoutACanvasStores", true, true, false, 0, {"reload", "dialog", "store"}}),
     [](const ::testing::TestParamInfo<GpiCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DockingWindows, TheControlPanelsAndTheTransitionsDialogsAreStoredAndPlaced)
+{
+    CRegistryStore& store = CRegistryStore::Instance();
+    // Without the subsystems: nothing stored, nothing placed, the command runs nothing.
+    m_window->SaveWindowLayouts();
+    EXPECT_FALSE(store.KeyExists(QStringLiteral("LE Video Capture")));
+    EXPECT_FALSE(m_window->GetVideoCaptureRect(nullptr));
+    EXPECT_TRUE(m_window->OnCommand(orvia::ui::kCmdNetworkSettings));
+
+    QWidget capture;
+    capture.setGeometry(100, 120, 300, 200);
+    QWidget quickKeys;
+    quickKeys.setFixedSize(150, 80);
+    quickKeys.move(400, 50);
+    QWidget transition;
+    transition.setGeometry(200, 200, 320, 240);
+    FakeControlPanel panel;
+    panel.capture = &capture;
+    panel.quickKeys = &quickKeys;
+    FakeTransitions transitions;
+    transitions.dialog = &transition;
+    orvia::ScopedService<orvia::ui::IControlPanelDialogs> panelService(&panel);
+    orvia::ScopedService<orvia::ui::IConditionalTransitions> transitionService(&transitions);
+
+    EXPECT_TRUE(m_window->OnCommand(orvia::ui::kCmdNetworkSettings));
+    EXPECT_EQ(transitions.networkSettingsRuns, 1);
+
+    m_window->SaveWindowLayouts();
+    const std::vector<QString>& saved = m_window->GetLastSavedLayouts();
+    const auto at = [&saved](const char* name) {
+        return std::find(saved.begin(), saved.end(), QString::fromLatin1(name)) - saved.begin();
+    };
+    EXPECT_LT(at("LE Video Capture"), at("Squeeze Quick Keys"));
+    EXPECT_LT(at("Squeeze Quick Keys"), at("Conditional Transition"));
+    EXPECT_LT(at("Conditional Transition"), static_cast<long>(saved.size()));
+    EXPECT_EQ(store.GetDword(QStringLiteral("LE Video Capture"), QStringLiteral("Visible"), 9), 5u);
+    EXPECT_EQ(store.GetDword(QStringLiteral("Squeeze Quick Keys"), QStringLiteral("Visible"), 9), 0u) << "hidden";
+    EXPECT_EQ(store.GetDword(QStringLiteral("Conditional Transition"), QStringLiteral("Visible"), 9), 5u);
+
+    // Placed from the records: the sizable dialog takes the stored size,
+    // the fixed one keeps its own at the stored top-left.
+    Store(QStringLiteral("LE Video Capture"), {10, 20, 410, 320});
+    Store(QStringLiteral("Squeeze Quick Keys"), {30, 40, 530, 540});
+    LayoutRect rect;
+    ASSERT_TRUE(m_window->GetVideoCaptureRect(&rect));
+    EXPECT_EQ(rect, (LayoutRect{10, 20, 410, 320}));
+    ASSERT_TRUE(m_window->PlaceSqueezeQuickKeys(&rect));
+    EXPECT_EQ(rect, (LayoutRect{30, 40, 180, 120}));
+    EXPECT_TRUE(quickKeys.isVisible()) << "stored shown (5)";
+}
 
 } // namespace
