@@ -383,6 +383,24 @@ public:
     // as stored. False without the dialog.
     bool GetVideoCaptureRect(orvia::ui::LayoutRect* rect);
     bool PlaceSqueezeQuickKeys(orvia::ui::LayoutRect* rect);
+    // The clip-file view (ui/ports/ClipFileWindows.h): its record deleted
+    // and written afresh; placed by a record that passes the placement
+    // test, else at the main frame's right edge less 202, top 106, always
+    // 196 x 570 (a top above the area taken down to 0). False without it.
+    bool SaveClipFileLayout();
+    bool RestoreClipFileLayout(orvia::ui::LayoutRect* placed = nullptr);
+    // The interactive-TV event views (ui/ports/ItvEventWindows.h): each
+    // stored as "ITV Event" (the last wins); one placed by that record,
+    // else at the right of the child-window area. False without views.
+    bool SaveITVEventLayouts();
+    bool PlaceITVEvent(QMdiSubWindow* frame, orvia::ui::LayoutRect* placed = nullptr);
+    // The template-update view (ui/ports/TemplateUpdateWindow.h) placed by
+    // its record, else at 562, 153 to 756, 679 of the main frame.
+    bool PlaceTemplateUpdate(orvia::ui::LayoutRect* placed = nullptr);
+    // The multi-effect control dialog (ui/ports/MultiFxControl.h): stored
+    // shown; restored at the stored top-left, else 800, 150, its size kept.
+    bool SaveMultiFXLayout();
+    bool RestoreMultiFXLayout(orvia::ui::LayoutRect* placed = nullptr);
 
     QToolBar* GetToolBar(uint32_t id) const;
     // The screen points at the lower left of the "Pelmar Tools" buttons

@@ -15,7 +15,11 @@
 #include "ui/OrviaStatusBar.h"
 #include "ui/ports/BrowserWindows.h"
 #include "ui/ports/ConditionalTransitions.h"
+#include "ui/ports/ClipFileWindows.h"
 #include "ui/ports/ControlPanelDialogs.h"
+#include "ui/ports/ItvEventWindows.h"
+#include "ui/ports/MultiFxControl.h"
+#include "ui/ports/TemplateUpdateWindow.h"
 #include "ui/ports/GlobalGpis.h"
 #include "ui/ports/PlaylistWindows.h"
 #include "views/MfcglView.h"
@@ -324,5 +328,110 @@ bool CMainFrameWnd::PlaceSqueezeQuickKeys(LayoutRect* rect)
         return false;
     if (visible >= 0)
         dialog->setVisible(visible != orvia::ui::kShowHidden);
+    return true;
+}
+
+namespace {
+
+constexpr int32_t kClipFileWidth = 196;
+constexpr int32_t kClipFileHeight = 570;
+
+QMdiSubWindow* ClipFileFrame()
+{
+    auto* clips = orvia::Service<orvia::ui::IClipFileWindows>();
+    return clips ? clips->ClipFileFrame() : nullptr;
+}
+
+QWidget* MultiFxDialog()
+{
+    auto* effects = orvia::Service<orvia::ui::IMultiFxControl>();
+    return effects ? effects->MultiFxDialog() : nullptr;
+}
+
+} // namespace
+
+bool CMainFrameWnd::SaveClipFileLayout()
+{
+    QMdiSubWindow* frame = ClipFileFrame();
+    if (!frame)
+        return false;
+    CRegistryStore& store = CRegistryStore::Instance();
+    if (store.KeyExists(QStringLiteral("Clip File")))
+        store.DeleteKey(QStringLiteral("Clip File"));
+    return SaveFrameLayout(frame, QStringLiteral("Clip File"));
+}
+
+bool CMainFrameWnd::RestoreClipFileLayout(LayoutRect* placed)
+{
+    QMdiSubWindow* frame = ClipFileFrame();
+    if (!frame)
+        return false;
+    LayoutRect place;
+    if (!orvia::ui::LoadWindowLayout(place, QStringLiteral("Clip File"), true, nullptr, false, MakeLayoutContext())) {
+        const QRect window = frameGeometry();
+        const int32_t left = window.left() + window.width() - 202;
+        place = ScreenToClient({left, 106, left + kClipFileWidth, 106 + kClipFileHeight});
+    }
+    place = {place.left, std::max(place.top, 0), place.left + kClipFileWidth, std::max(place.top, 0) + kClipFileHeight};
+    frame->setGeometry(place.left, place.top, kClipFileWidth, kClipFileHeight);
+    if (placed)
+        *placed = place;
+    return true;
+}
+
+bool CMainFrameWnd::SaveITVEventLayouts()
+{
+    auto* events = orvia::Service<orvia::ui::IItvEventWindows>();
+    bool saved = false;
+    for (QMdiSubWindow* frame : events ? events->EventFrames() : std::vector<QMdiSubWindow*>{})
+        saved = SaveFrameLayout(frame, QStringLiteral("ITV Event")) || saved;
+    return saved;
+}
+
+bool CMainFrameWnd::PlaceITVEvent(QMdiSubWindow* frame, LayoutRect* placed)
+{
+    if (!frame)
+        return false;
+    const LayoutRect place =
+        ScreenToClient(orvia::ui::DefaultPlacement(QStringLiteral("ITV Event"), {}, {}, 0, ScreenRect(m_mdiClient)));
+    RestoreWindowRect(frame, QStringLiteral("ITV Event"), place);
+    if (placed)
+        *placed = GeometryOf(*frame);
+    return true;
+}
+
+bool CMainFrameWnd::PlaceTemplateUpdate(LayoutRect* placed)
+{
+    auto* updates = orvia::Service<orvia::ui::ITemplateUpdateWindow>();
+    QMdiSubWindow* frame = updates ? updates->TemplateUpdateFrame() : nullptr;
+    if (!frame)
+        return false;
+    // The main frame's client coordinates on the screen.
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    const LayoutRect place = ScreenToClient(
+        {562 + origin.x(), 153 + origin.y(), 756 + origin.x(), 679 + origin.y()});
+    RestoreWindowRect(frame, QStringLiteral("Template Update"), place);
+    if (placed)
+        *placed = GeometryOf(*frame);
+    return true;
+}
+
+bool CMainFrameWnd::SaveMultiFXLayout()
+{
+    return SaveDialogLayout(MultiFxDialog(), QStringLiteral("MultiFX Control"), orvia::ui::kShowNormal);
+}
+
+bool CMainFrameWnd::RestoreMultiFXLayout(LayoutRect* placed)
+{
+    QWidget* dialog = MultiFxDialog();
+    if (!dialog)
+        return false;
+    LayoutRect stored;
+    QPoint at(800, 150);
+    if (orvia::ui::LoadWindowLayout(stored, QStringLiteral("MultiFX Control"), true, nullptr, false, MakeLayoutContext()))
+        at = QPoint(stored.left, stored.top);
+    dialog->move(at);
+    if (placed)
+        *placed = {at.x(), at.y(), at.x() + dialog->width(), at.y() + dialog->height()};
     return true;
 }

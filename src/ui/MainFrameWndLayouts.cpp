@@ -263,8 +263,11 @@ void CMainFrameWnd::SaveWindowLayouts()
             SaveSqueezeQuickKeysLayout();
         else if (name == QStringLiteral("Conditional Transition"))
             SaveConditionalTransitionLayout();
-        // The windows of the interactive-TV events, the multi-effect control
-        // and the HTML views are not made by this program yet: nothing to store.
+        else if (name == QStringLiteral("ITV Event"))
+            SaveITVEventLayouts();
+        else if (name == QStringLiteral("MultiFX Control"))
+            SaveMultiFXLayout();
+        // The count of HTML views: the program makes no HTML views yet.
     }
     const QByteArray state = saveState();
     store.CreateKey(kToolBarKey);

@@ -16,7 +16,11 @@
 #include "ui/OrviaStatusBar.h"
 #include "ui/ports/BrowserWindows.h"
 #include "ui/ports/ConditionalTransitions.h"
+#include "ui/ports/ClipFileWindows.h"
 #include "ui/ports/ControlPanelDialogs.h"
+#include "ui/ports/ItvEventWindows.h"
+#include "ui/ports/MultiFxControl.h"
+#include "ui/ports/TemplateUpdateWindow.h"
 #include "ui/ports/GlobalGpis.h"
 #include "ui/ports/PlaylistWindows.h"
 #include "ui/ports/SceneWindows.h"
@@ -44,7 +48,8 @@ using orvia::ui::SceneWindowKind;
 const char* const kDockingKeys[] = {"Main Frame", "Canvas",        "ToolBar",       "Scene Tree",    "Scene Graph",
                                     "Time Line",  "Key Frame",     "Playlist  1",   "Playlist  2",   "Playlist  3",
                                     "Browser  1", "Total Browser", "Total Playlist", "Preference",
-                                    "LE Video Capture", "Squeeze Quick Keys", "Conditional Transition"};
+                                    "LE Video Capture", "Squeeze Quick Keys", "Conditional Transition",
+                                    "Clip File",  "ITV Event",     "Template Update", "MultiFX Control"};
 
 class FakeSceneWindows : public orvia::ui::ISceneWindows
 {
@@ -127,6 +132,22 @@ public:
     QWidget* SqueezeQuickKeysDialog() override { return quickKeys; }
     QWidget* capture = nullptr;
     QWidget* quickKeys = nullptr;
+};
+
+class FakeToolWindows : public orvia::ui::IClipFileWindows,
+                        public orvia::ui::IItvEventWindows,
+                        public orvia::ui::ITemplateUpdateWindow,
+                        public orvia::ui::IMultiFxControl
+{
+public:
+    QMdiSubWindow* ClipFileFrame() override { return clipFile; }
+    std::vector<QMdiSubWindow*> EventFrames() override { return events; }
+    QMdiSubWindow* TemplateUpdateFrame() override { return templateUpdate; }
+    QWidget* MultiFxDialog() override { return multiFx; }
+    QMdiSubWindow* clipFile = nullptr;
+    std::vector<QMdiSubWindow*> events;
+    QMdiSubWindow* templateUpdate = nullptr;
+    QWidget* multiFx = nullptr;
 };
 
 class DockingWindows : public ::testing::Test
@@ -491,6 +512,67 @@ TEST_F(DockingWindows, TheControlPanelsAndTheTransitionsDialogsAreStoredAndPlace
     ASSERT_TRUE(m_window->PlaceSqueezeQuickKeys(&rect));
     EXPECT_EQ(rect, (LayoutRect{30, 40, 180, 120}));
     EXPECT_TRUE(quickKeys.isVisible()) << "stored shown (5)";
+}
+
+TEST_F(DockingWindows, TheClipFileEventTemplateUpdateAndMultiEffectWindowsKeepTheirPlaces)
+{
+    CRegistryStore& store = CRegistryStore::Instance();
+    // Without their subsystems nothing is stored or placed.
+    EXPECT_FALSE(m_window->SaveClipFileLayout());
+    EXPECT_FALSE(m_window->RestoreClipFileLayout());
+    EXPECT_FALSE(m_window->SaveITVEventLayouts());
+    EXPECT_FALSE(m_window->PlaceTemplateUpdate());
+    EXPECT_FALSE(m_window->RestoreMultiFXLayout());
+
+    FakeToolWindows tools;
+    orvia::ScopedService<orvia::ui::IClipFileWindows> clipService(&tools);
+    orvia::ScopedService<orvia::ui::IItvEventWindows> eventService(&tools);
+    orvia::ScopedService<orvia::ui::ITemplateUpdateWindow> updateService(&tools);
+    orvia::ScopedService<orvia::ui::IMultiFxControl> effectService(&tools);
+    tools.clipFile = AddView(QStringLiteral("Clips"), 10, 10, 300, 300);
+    tools.events = {AddView(QStringLiteral("Events 1"), 20, 30, 100, 100), AddView(QStringLiteral("Events 2"), 40, 50, 110, 120)};
+    tools.templateUpdate = AddView(QStringLiteral("Update"), 0, 0, 50, 50);
+    QWidget effects;
+    effects.resize(240, 160);
+    tools.multiFx = &effects;
+
+    // The clip file is always 196 x 570; its record, once stored, places it.
+    LayoutRect placed;
+    ASSERT_TRUE(m_window->RestoreClipFileLayout(&placed));
+    EXPECT_EQ(tools.clipFile->size(), QSize(196, 570));
+    tools.clipFile->move(60, -20);
+    store.CreateKey(QStringLiteral("Clip File"));
+    store.SetDword(QStringLiteral("Clip File"), QStringLiteral("Stale"), 1);
+    EXPECT_TRUE(m_window->SaveClipFileLayout());
+    EXPECT_EQ(store.GetDword(QStringLiteral("Clip File"), QStringLiteral("Stale"), 0), 0u) << "written afresh";
+    tools.clipFile->setGeometry(0, 0, 10, 10);
+    ASSERT_TRUE(m_window->RestoreClipFileLayout(&placed));
+    EXPECT_EQ(tools.clipFile->geometry(), QRect(60, 0, 196, 570)) << "the top taken down to 0";
+
+    // "save all" stores each event view under the one name: the last wins,
+    // and the multi-effect dialog shown.
+    m_window->SaveWindowLayouts();
+    EXPECT_EQ(store.GetDword(QStringLiteral("ITV Event"), QStringLiteral("Left"), 0), 40u);
+    EXPECT_EQ(store.GetDword(QStringLiteral("MultiFX Control"), QStringLiteral("Visible"), 0), 5u);
+    tools.events[0]->setGeometry(0, 0, 10, 10);
+    ASSERT_TRUE(m_window->PlaceITVEvent(tools.events[0], &placed));
+    EXPECT_EQ(tools.events[0]->geometry(), QRect(40, 50, 110, 120));
+
+    // The template update view: its default place, 194 x 526, until stored.
+    ASSERT_TRUE(m_window->PlaceTemplateUpdate(&placed));
+    EXPECT_EQ(tools.templateUpdate->size(), QSize(194, 526));
+    Store(QStringLiteral("Template Update"), {5, 15, 205, 315});
+    ASSERT_TRUE(m_window->PlaceTemplateUpdate(&placed));
+    EXPECT_EQ(tools.templateUpdate->geometry(), QRect(5, 15, 200, 300));
+
+    // The multi-effect dialog keeps its size at the stored top-left, else 800, 150.
+    store.DeleteKey(QStringLiteral("MultiFX Control"));
+    ASSERT_TRUE(m_window->RestoreMultiFXLayout(&placed));
+    EXPECT_EQ(effects.pos(), QPoint(800, 150));
+    Store(QStringLiteral("MultiFX Control"), {70, 80, 900, 900});
+    ASSERT_TRUE(m_window->RestoreMultiFXLayout(&placed));
+    EXPECT_EQ(effects.pos(), QPoint(70, 80));
+    EXPECT_EQ(effects.size(), QSize(240, 160));
 }
 
 } // namespace
