@@ -34,6 +34,8 @@
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QToolBar>
@@ -139,6 +141,8 @@ bool CMainFrameWnd::OnCreate()
     QCoreApplication::instance()->installEventFilter(m_accelerators.get());
     m_mdiClient = new CMDIClientWnd(this);
     setCentralWidget(m_mdiClient);
+    if (!CreateFrameDialogs())
+        return false;
     CreateMenuBar();
     connect(qApp, &QGuiApplication::fontDatabaseChanged, this, [this] { OnFontChange(); });
     if (!CreateToolBars())
@@ -270,6 +274,14 @@ bool CMainFrameWnd::CreateToolBars()
     QToolBar* html = fill(orvia::ui::kBarHtml, QStringLiteral("HTML Browse Tools"), {});
     m_urlBox = new QComboBox(html);
     m_urlBox->setMinimumWidth(260);
+    // An address is chosen from the list or typed and sent with Enter; the
+    // list changes only by AddHtmlUrl.
+    m_urlBox->setEditable(true);
+    m_urlBox->setInsertPolicy(QComboBox::NoInsert);
+    // A choice from the list, and Enter on a listed address, activate the
+    // box; Enter on an address not listed is seen by the window's filter.
+    connect(m_urlBox, &QComboBox::activated, this, [this] { NavigateHtml(m_urlBox->currentText()); });
+    m_urlBox->lineEdit()->installEventFilter(this);
     html->addWidget(m_urlBox);
     LoadHtmlUrls();
     removeToolBar(html);

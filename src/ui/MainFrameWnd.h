@@ -423,6 +423,9 @@ public:
     // is read from section "HTMLToolBar" at creation and stored there when
     // the frame goes.
     void AddHtmlUrl(const QString& text);
+    // The active child window's HTML browser view goes to `url`
+    // (ui/ports/HtmlBrowser.h); false when the child is none.
+    bool NavigateHtml(const QString& url);
     QStringList GetHtmlUrls() const;
 
     // The text engine's process-wide switches from the preferences: "DISABLE
@@ -432,11 +435,18 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Enter in the address box of the HTML browse tools.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateMenuBar();
     bool CreateStatusBar();
     bool CreateToolBars();
+    // The colour picker, the conditional-transition dialog and the hot-spot
+    // dialog, made by their subsystems (ui/ports/FrameDialogs.h,
+    // ConditionalTransitions.h); false when an installed one cannot make its
+    // dialog.
+    bool CreateFrameDialogs();
     QToolBar* MakeToolBar(uint32_t id, const QString& title, const std::vector<int>& commands);
     void ApplyPlayoutModeUi();
     void ApplyGridToView();

@@ -17,6 +17,8 @@
 #include "ui/ports/ConditionalTransitions.h"
 #include "ui/ports/ClipFileWindows.h"
 #include "ui/ports/ControlPanelDialogs.h"
+#include "ui/ports/FrameDialogs.h"
+#include "ui/ports/HtmlBrowser.h"
 #include "ui/ports/ItvEventWindows.h"
 #include "ui/ports/MultiFxControl.h"
 #include "ui/ports/TemplateUpdateWindow.h"
@@ -24,6 +26,9 @@
 #include "ui/ports/PlaylistWindows.h"
 #include "views/MfcglView.h"
 
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QStyle>
 #include <QTime>
@@ -434,4 +439,39 @@ bool CMainFrameWnd::RestoreMultiFXLayout(LayoutRect* placed)
     if (placed)
         *placed = {at.x(), at.y(), at.x() + dialog->width(), at.y() + dialog->height()};
     return true;
+}
+
+bool CMainFrameWnd::CreateFrameDialogs()
+{
+    constexpr uint32_t kPickerGrey = 0x7D7D7D; // 125, 125, 125
+    constexpr int32_t kPickerAlpha = 255;
+    orvia::ui::IFrameDialogs* dialogs = orvia::Service<orvia::ui::IFrameDialogs>();
+    if (dialogs && !dialogs->CreateColorPicker(this, kPickerGrey, kPickerAlpha))
+        return false;
+    auto* transitions = orvia::Service<orvia::ui::IConditionalTransitions>();
+    if (transitions && !transitions->CreateTransitionDialog(this))
+        return false;
+    return !dialogs || dialogs->CreateHotSpotDialog(this);
+}
+
+bool CMainFrameWnd::NavigateHtml(const QString& url)
+{
+    orvia::ui::IHtmlBrowser* browser = orvia::Service<orvia::ui::IHtmlBrowser>();
+    QMdiSubWindow* active = m_mdiClient ? m_mdiClient->activeSubWindow() : nullptr;
+    return browser && browser->Navigate(active, url);
+}
+
+// Enter on an address the box does not list (listed ones activate the box).
+// The box hands the key on to its line once more by itself, past the
+// filter, so each press is seen here once.
+bool CMainFrameWnd::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_urlBox && watched == m_urlBox->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QString text = m_urlBox->currentText();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            m_urlBox->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+            NavigateHtml(text);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

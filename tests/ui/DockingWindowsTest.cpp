@@ -18,6 +18,8 @@
 #include "ui/ports/ConditionalTransitions.h"
 #include "ui/ports/ClipFileWindows.h"
 #include "ui/ports/ControlPanelDialogs.h"
+#include "ui/ports/FrameDialogs.h"
+#include "ui/ports/HtmlBrowser.h"
 #include "ui/ports/ItvEventWindows.h"
 #include "ui/ports/MultiFxControl.h"
 #include "ui/ports/TemplateUpdateWindow.h"
@@ -28,10 +30,16 @@
 
 #include "support/WidgetApplication.h"
 
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -121,7 +129,17 @@ class FakeTransitions : public orvia::ui::IConditionalTransitions
 public:
     QWidget* TransitionDialog() override { return dialog; }
     void RunNetworkSettings() override { ++networkSettingsRuns; }
+    bool CreateTransitionDialog(QWidget* owner) override
+    {
+        if (order)
+            order->push_back("transition");
+        owners.push_back(owner);
+        return makes;
+    }
     QWidget* dialog = nullptr;
+    bool makes = true;
+    std::vector<std::string>* order = nullptr;
+    std::vector<QWidget*> owners;
     int networkSettingsRuns = 0;
 };
 
@@ -573,6 +591,132 @@ TEST_F(DockingWindows, TheClipFileEventTemplateUpdateAndMultiEffectWindowsKeepTh
     ASSERT_TRUE(m_window->RestoreMultiFXLayout(&placed));
     EXPECT_EQ(effects.pos(), QPoint(70, 80));
     EXPECT_EQ(effects.size(), QSize(240, 160));
+}
+
+class FakeFrameDialogs : public orvia::ui::IFrameDialogs
+{
+public:
+    bool CreateColorPicker(QWidget* owner, uint32_t rgb, int32_t alpha) override
+    {
+        order->push_back("picker");
+        pickerRgb = rgb;
+        pickerAlpha = alpha;
+        pickerOwner = owner;
+        return picker;
+    }
+    bool CreateHotSpotDialog(QWidget* owner) override
+    {
+        order->push_back("hot spot");
+        return hotSpot;
+    }
+    bool picker = true;
+    bool hotSpot = true;
+    std::vector<std::string>* order = nullptr;
+    uint32_t pickerRgb = 0;
+    int32_t pickerAlpha = 0;
+    QWidget* pickerOwner = nullptr;
+};
+
+struct CreationCase
+{
+    const char* name;
+    bool installed;
+    bool picker;
+    bool transition;
+    bool hotSpot;
+    bool created;
+    std::vector<std::string> order;
+};
+
+class FrameDialogCreation : public ::testing::TestWithParam<CreationCase>
+{
+};
+
+TEST_P(FrameDialogCreation, TheWindowsCreationMakesTheFramesDialogsAndFailsWithoutOne)
+{
+    const CreationCase& c = GetParam();
+    orvia::test::WidgetApplication();
+    orvia::PromptService::Instance().SetHeadless(true);
+    std::vector<std::string> order;
+    FakeFrameDialogs dialogs;
+    dialogs.order = &order;
+    dialogs.picker = c.picker;
+    dialogs.hotSpot = c.hotSpot;
+    FakeTransitions transitions;
+    transitions.order = &order;
+    transitions.makes = c.transition;
+    std::unique_ptr<orvia::ScopedService<orvia::ui::IFrameDialogs>> dialogService;
+    std::unique_ptr<orvia::ScopedService<orvia::ui::IConditionalTransitions>> transitionService;
+    if (c.installed) {
+        dialogService = std::make_unique<orvia::ScopedService<orvia::ui::IFrameDialogs>>(&dialogs);
+        transitionService = std::make_unique<orvia::ScopedService<orvia::ui::IConditionalTransitions>>(&transitions);
+    }
+    orvia::CMainFrame core;
+    CMainFrameWnd window(core);
+    EXPECT_EQ(window.OnCreate(), c.created);
+    EXPECT_EQ(order, c.order);
+    if (c.installed) {
+        EXPECT_EQ(dialogs.pickerRgb, 0x7D7D7Du) << "grey 125";
+        EXPECT_EQ(dialogs.pickerAlpha, 255);
+        EXPECT_EQ(dialogs.pickerOwner, &window);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrameDialogCreation,
+    ::testing::Values(CreationCase{"WithoutTheSubsystems", false, true, true, true, true, {}},
+                      CreationCase{"AllMade", true, true, true, true, true, {"picker", "transition", "hot spot"}},
+                      CreationCase{"NoColourPicker", true, false, true, true, false, {"picker"}},
+                      CreationCase{"NoTransitionDialog", true, true, false, true, false, {"picker", "transition"}},
+                      CreationCase{"NoHotSpotDialog", true, true, true, false, false, {"picker", "transition", "hot spot"}}),
+    [](const ::testing::TestParamInfo<CreationCase>& info) { return std::string(info.param.name); });
+
+class FakeHtmlBrowser : public orvia::ui::IHtmlBrowser
+{
+public:
+    bool Navigate(QMdiSubWindow* activeChild, const QString& url) override
+    {
+        visits.emplace_back(activeChild, url);
+        return activeChild != nullptr;
+    }
+    std::vector<std::pair<QMdiSubWindow*, QString>> visits;
+};
+
+TEST_F(DockingWindows, AnAddressChosenOrEnteredInTheHtmlBoxIsVisitedByTheActiveChild)
+{
+    QComboBox* box = m_window->GetToolBar(orvia::ui::kBarHtml)->findChild<QComboBox*>();
+    ASSERT_NE(box, nullptr);
+    m_window->AddHtmlUrl(QStringLiteral("http://one.example"));
+    m_window->AddHtmlUrl(QStringLiteral("http://two.example"));
+    Q_EMIT box->activated(1); // without the browser: nothing happens
+    EXPECT_FALSE(m_window->NavigateHtml(QStringLiteral("http://one.example")));
+
+    FakeHtmlBrowser browser;
+    orvia::ScopedService<orvia::ui::IHtmlBrowser> service(&browser);
+    QMdiSubWindow* page = AddView(QStringLiteral("Page"), 0, 0, 200, 200);
+    page->mdiArea()->setActiveSubWindow(page);
+    box->setCurrentIndex(1);
+    Q_EMIT box->activated(1);
+    ASSERT_EQ(browser.visits.size(), 1u);
+    EXPECT_EQ(browser.visits[0], std::make_pair(page, QStringLiteral("http://one.example")));
+
+    // Enter: a typed address once, a listed one once too.
+    const auto pressEnter = [box] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box->lineEdit(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box->lineEdit(), &release);
+    };
+    const int listed = box->count();
+    box->lineEdit()->setText(QStringLiteral("http://typed.example"));
+    pressEnter();
+    ASSERT_EQ(browser.visits.size(), 2u);
+    EXPECT_EQ(browser.visits[1].second, QStringLiteral("http://typed.example"));
+    EXPECT_EQ(box->count(), listed) << "typing adds nothing to the list";
+    box->lineEdit()->setText(QStringLiteral("http://two.example"));
+    pressEnter();
+    ASSERT_EQ(browser.visits.size(), 3u);
+    EXPECT_EQ(browser.visits[2].second, QStringLiteral("http://two.example"));
 }
 
 } // namespace
