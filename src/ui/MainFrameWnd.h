@@ -357,8 +357,9 @@ public:
     void SavePlaylistLayouts();
     void SaveBrowserLayouts();
     // The playlist clock (timer 1200, every 100 ms from the creation on):
-    // the time of day, read at most once a tick and only when a playlist
-    // view shows it, to every open playlist document's first view.
+    // the time of day, read at most once a tick and only when something
+    // shows it, to every open playlist document's first view and to the
+    // open hardware-configuration sheet (ui/ports/HardwareConfigurationSheet.h).
     void OnPlaylistClock();
     int32_t GetPlaylistClockInterval() const;
     // "&Global GPIs" (33501): the GPIO manager's settings read again, its

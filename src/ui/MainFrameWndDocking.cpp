@@ -23,6 +23,7 @@
 #include "ui/ports/MultiFxControl.h"
 #include "ui/ports/TemplateUpdateWindow.h"
 #include "ui/ports/GlobalGpis.h"
+#include "ui/ports/HardwareConfigurationSheet.h"
 #include "ui/ports/PlaylistWindows.h"
 #include "views/MfcglView.h"
 
@@ -206,12 +207,9 @@ int32_t CMainFrameWnd::GetPlaylistClockInterval() const
 // The time of day as a time code at the main frame's frame rate.
 void CMainFrameWnd::OnPlaylistClock()
 {
-    orvia::ui::IPlaylistWindows* playlists = orvia::Service<orvia::ui::IPlaylistWindows>();
-    if (!playlists)
-        return;
     const float rate = m_frame.Preferences().FrameRate();
     std::optional<orvia::TimeCodeValue> now;
-    playlists->ShowClockTime([&now, rate] {
+    const auto timeOfDay = [&now, rate] {
         if (!now) {
             const QTime time = QTime::currentTime();
             const int32_t whole = orvia::WholeFrameRate(rate);
@@ -219,7 +217,15 @@ void CMainFrameWnd::OnPlaylistClock()
                                           rate);
         }
         return *now;
-    });
+    };
+    if (orvia::ui::IPlaylistWindows* playlists = orvia::Service<orvia::ui::IPlaylistWindows>())
+        playlists->ShowClockTime(timeOfDay);
+    orvia::ui::IHardwareConfigurationSheet* sheet = orvia::Service<orvia::ui::IHardwareConfigurationSheet>();
+    if (sheet && sheet->IsOpen()) {
+        const orvia::TimeCodeValue time = timeOfDay();
+        sheet->ShowTimeCode(QString::asprintf("%02d:%02d:%02d:%02d", time.GetHours(), time.GetMinutes(),
+                                              time.GetSeconds(), time.GetFrames()));
+    }
 }
 
 int32_t CMainFrameWnd::RunGlobalGPIDialog()

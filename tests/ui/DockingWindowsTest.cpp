@@ -24,6 +24,7 @@
 #include "ui/ports/MultiFxControl.h"
 #include "ui/ports/TemplateUpdateWindow.h"
 #include "ui/ports/GlobalGpis.h"
+#include "ui/ports/HardwareConfigurationSheet.h"
 #include "ui/ports/PlaylistWindows.h"
 #include "ui/ports/SceneWindows.h"
 #include "views/MfcglView.h"
@@ -402,6 +403,26 @@ TEST_F(DockingWindows, ThePlaylistClockHandsOneTimeOfDayATickToThePlaylistViews)
     EXPECT_EQ(playlists.shown[0].total, playlists.shown[1].total) << "read once a tick";
     EXPECT_EQ(playlists.shown[0].rate, 25);
     EXPECT_LT(playlists.shown[0].GetHours(), 24);
+
+    // The hardware-configuration sheet gets the same time as text while open.
+    struct Sheet : orvia::ui::IHardwareConfigurationSheet
+    {
+        bool IsOpen() override { return open; }
+        void ShowTimeCode(const QString& text) override { texts.push_back(text); }
+        bool open = false;
+        std::vector<QString> texts;
+    } sheet;
+    orvia::ScopedService<orvia::ui::IHardwareConfigurationSheet> sheetService(&sheet);
+    m_window->OnPlaylistClock();
+    EXPECT_TRUE(sheet.texts.empty()) << "closed";
+    sheet.open = true;
+    playlists.shown.clear();
+    m_window->OnPlaylistClock();
+    ASSERT_EQ(sheet.texts.size(), 1u);
+    const orvia::TimeCodeValue& time = playlists.shown.at(0);
+    EXPECT_EQ(sheet.texts[0], QString::asprintf("%02d:%02d:%02d:%02d", time.GetHours(), time.GetMinutes(),
+                                                time.GetSeconds(), time.GetFrames()))
+        << "one time a tick";
 }
 
 TEST_F(DockingWindows, ARunningPlaylistLineShowsInTheVersionPaneAndKeepsItsWindowForward)
