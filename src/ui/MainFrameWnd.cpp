@@ -2,6 +2,8 @@
 
 #include "ui/MainFrameWnd.h"
 
+#include "ui/ports/FontBar.h"
+
 #include "core/preferences/Preferences.h"
 #include "document/RecentFileList.h"
 #include "document/TimelineDoc.h"
@@ -252,6 +254,8 @@ bool CMainFrameWnd::CreateToolBars()
             action->setCheckable(true);
     }
     addToolBarBreak(Qt::TopToolBarArea);
+    if (!CreateFontBar())
+        return false;
     QToolBar* frameBuffers = fill(orvia::ui::kBarFrameBuffer, QStringLiteral("Frame Buffer Toolbar"),
                                   FrameBufferButtons());
     for (QAction* action : frameBuffers->actions()) {
@@ -388,4 +392,22 @@ void CMainFrameWnd::closeEvent(QCloseEvent* event)
         SaveSettings();
     }
     event->accept();
+}
+
+bool CMainFrameWnd::CreateFontBar()
+{
+    orvia::ui::IFontBar* fonts = orvia::Service<orvia::ui::IFontBar>();
+    if (!fonts)
+        return true;
+    m_fontBar = fonts->CreateFontBar(this);
+    if (!m_fontBar)
+        return false;
+    if (m_automated) {
+        // Under automation the bar floats.
+        m_fontBar->setParent(this, Qt::Tool);
+        m_fontBar->show();
+    } else {
+        addToolBar(Qt::TopToolBarArea, m_fontBar);
+    }
+    return true;
 }

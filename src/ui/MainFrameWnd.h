@@ -404,6 +404,8 @@ public:
     bool RestoreMultiFXLayout(orvia::ui::LayoutRect* placed = nullptr);
 
     QToolBar* GetToolBar(uint32_t id) const;
+    // The font bar (null without its subsystem).
+    QToolBar* GetFontBar() const { return m_fontBar; }
     // The screen points at the lower left of the "Pelmar Tools" buttons
     // "Erase" (32773) and "Change background" (32899), where their pop-up
     // menus open; false while the button is not shown.
@@ -448,6 +450,9 @@ private:
     // ConditionalTransitions.h); false when an installed one cannot make its
     // dialog.
     bool CreateFrameDialogs();
+    // The font bar, made by its subsystem (ui/ports/FontBar.h); false when
+    // it is installed and cannot make the bar.
+    bool CreateFontBar();
     QToolBar* MakeToolBar(uint32_t id, const QString& title, const std::vector<int>& commands);
     void ApplyPlayoutModeUi();
     void ApplyGridToView();
@@ -501,6 +506,7 @@ private:
     bool m_insertMode = true;
     bool m_profileLoading = false;
     QTimer* m_playlistClock = nullptr;
+    QToolBar* m_fontBar = nullptr; // made by the font bar's subsystem
 
     std::mutex m_postedLock; // guards m_postedText and m_postPending
     QString m_postedText;

@@ -104,10 +104,14 @@ void CMainFrameWnd::ApplyStrictLayout()
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1280, 1024);
     const QPoint first(area.width() / 2 - 200, area.height() / 2 - 100);
-    const uint32_t bars[] = {orvia::ui::kBarTransform, orvia::ui::kBarFrameBuffer, orvia::ui::kBarHtml};
-    int step = 1;
+    const uint32_t bars[] = {0, orvia::ui::kBarTransform, orvia::ui::kBarFrameBuffer, orvia::ui::kBarHtml};
+    int step = 0;
     for (const uint32_t id : bars) {
-        QToolBar* bar = GetToolBar(id);
+        QToolBar* bar = id == 0 ? m_fontBar : GetToolBar(id);
+        if (id == 0 && !bar) {
+            ++step; // the font bar's place is kept without it
+            continue;
+        }
         if (!bar)
             continue;
         removeToolBar(bar);

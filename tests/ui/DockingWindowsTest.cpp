@@ -18,6 +18,7 @@
 #include "ui/ports/ConditionalTransitions.h"
 #include "ui/ports/ClipFileWindows.h"
 #include "ui/ports/ControlPanelDialogs.h"
+#include "ui/ports/FontBar.h"
 #include "ui/ports/FrameDialogs.h"
 #include "ui/ports/HtmlBrowser.h"
 #include "ui/ports/ItvEventWindows.h"
@@ -32,6 +33,8 @@
 #include "support/WidgetApplication.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -738,6 +741,96 @@ TEST_F(DockingWindows, AnAddressChosenOrEnteredInTheHtmlBoxIsVisitedByTheActiveC
     pressEnter();
     ASSERT_EQ(browser.visits.size(), 3u);
     EXPECT_EQ(browser.visits[2].second, QStringLiteral("http://two.example"));
+}
+
+class FakeFontBar : public orvia::ui::IFontBar
+{
+public:
+    QToolBar* CreateFontBar(QWidget* owner) override
+    {
+        if (!makes)
+            return nullptr;
+        auto* bar = new QToolBar(QStringLiteral("Font Bar"), owner);
+        made = bar;
+        return bar;
+    }
+    bool makes = true;
+    QToolBar* made = nullptr;
+};
+
+struct FontBarCase
+{
+    const char* name;
+    bool installed;
+    bool makes;
+    bool automated;
+    bool created;
+};
+
+class FontBarCreation : public ::testing::TestWithParam<FontBarCase>
+{
+};
+
+TEST_P(FontBarCreation, TheFontBarDocksAtTheTopBeforeTheFrameBufferBarOrFloatsUnderAutomation)
+{
+    const FontBarCase& c = GetParam();
+    orvia::test::WidgetApplication();
+    orvia::PromptService::Instance().SetHeadless(true);
+    FakeFontBar fonts;
+    fonts.makes = c.makes;
+    std::unique_ptr<orvia::ScopedService<orvia::ui::IFontBar>> service;
+    if (c.installed)
+        service = std::make_unique<orvia::ScopedService<orvia::ui::IFontBar>>(&fonts);
+    orvia::CMainFrame core;
+    CMainFrameWnd window(core, c.automated);
+    ASSERT_EQ(window.OnCreate(), c.created);
+    if (!c.created || !c.installed) {
+        EXPECT_EQ(window.GetFontBar(), nullptr);
+        return;
+    }
+    QToolBar* bar = window.GetFontBar();
+    ASSERT_EQ(bar, fonts.made);
+    if (c.automated) {
+        EXPECT_TRUE(bar->isWindow()) << "floating";
+        return;
+    }
+    EXPECT_FALSE(bar->isWindow());
+    EXPECT_EQ(window.toolBarArea(bar), Qt::TopToolBarArea);
+    // In the row of the frame-buffer tool bar, before it.
+    QToolBar* frameBuffers = window.GetToolBar(orvia::ui::kBarFrameBuffer);
+    window.resize(1400, 800);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(bar->y(), frameBuffers->y());
+    EXPECT_LT(bar->x(), frameBuffers->x());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FontBarCreation,
+                         ::testing::Values(FontBarCase{"WithoutTheSubsystem", false, true, false, true},
+                                           FontBarCase{"Docked", true, true, false, true},
+                                           FontBarCase{"FloatingUnderAutomation", true, true, true, true},
+                                           FontBarCase{"ABarThatCannotBeMadeFailsTheCreation", true, false, false, false}),
+                         [](const ::testing::TestParamInfo<FontBarCase>& info) { return std::string(info.param.name); });
+
+TEST(FontBarStrictLayout, TheFontBarFloatsHiddenFirstOfTheFour)
+{
+    orvia::test::WidgetApplication();
+    orvia::PromptService::Instance().SetHeadless(true);
+    FakeFontBar fonts;
+    orvia::ScopedService<orvia::ui::IFontBar> service(&fonts);
+    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("CGPlugin"), QStringLiteral("StrictUILayout"), 1);
+    orvia::CMainFrame core;
+    CMainFrameWnd window(core);
+    const bool created = window.OnCreate();
+    CRegistryStore::Instance().WriteProfileInt(QStringLiteral("CGPlugin"), QStringLiteral("StrictUILayout"), 0);
+    ASSERT_TRUE(created);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint first(screen.width() / 2 - 200, screen.height() / 2 - 100);
+    ASSERT_NE(window.GetFontBar(), nullptr);
+    EXPECT_TRUE(window.GetFontBar()->isWindow());
+    EXPECT_TRUE(window.GetFontBar()->isHidden());
+    EXPECT_EQ(window.GetFontBar()->pos(), first);
+    EXPECT_EQ(window.GetToolBar(orvia::ui::kBarTransform)->pos(), first + QPoint(40, 40));
 }
 
 } // namespace
