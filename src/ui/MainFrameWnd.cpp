@@ -2,6 +2,8 @@
 
 #include "ui/MainFrameWnd.h"
 
+#include "ui/ports/FontBar.h"
+
 #include "core/preferences/Preferences.h"
 #include "document/RecentFileList.h"
 #include "document/TimelineDoc.h"
@@ -33,6 +35,9 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QToolBar>
@@ -138,6 +143,8 @@ bool CMainFrameWnd::OnCreate()
     QCoreApplication::instance()->installEventFilter(m_accelerators.get());
     m_mdiClient = new CMDIClientWnd(this);
     setCentralWidget(m_mdiClient);
+    if (!CreateFrameDialogs())
+        return false;
     CreateMenuBar();
     connect(qApp, &QGuiApplication::fontDatabaseChanged, this, [this] { OnFontChange(); });
     if (!CreateToolBars())
@@ -147,6 +154,11 @@ bool CMainFrameWnd::OnCreate()
     m_playoutMode = orvia::ui::ReadPlayoutMode();
     ApplyPlayoutModeUi();
     RestoreMainFrameLayout();
+    // The playlist clock (timer 1200).
+    m_playlistClock = new QTimer(this);
+    m_playlistClock->setInterval(100);
+    connect(m_playlistClock, &QTimer::timeout, this, [this] { OnPlaylistClock(); });
+    m_playlistClock->start();
     UpdateVersionPane(true);
     UpdateCommandStates();
     return true;
@@ -242,6 +254,8 @@ bool CMainFrameWnd::CreateToolBars()
             action->setCheckable(true);
     }
     addToolBarBreak(Qt::TopToolBarArea);
+    if (!CreateFontBar())
+        return false;
     QToolBar* frameBuffers = fill(orvia::ui::kBarFrameBuffer, QStringLiteral("Frame Buffer Toolbar"),
                                   FrameBufferButtons());
     for (QAction* action : frameBuffers->actions()) {
@@ -264,6 +278,14 @@ bool CMainFrameWnd::CreateToolBars()
     QToolBar* html = fill(orvia::ui::kBarHtml, QStringLiteral("HTML Browse Tools"), {});
     m_urlBox = new QComboBox(html);
     m_urlBox->setMinimumWidth(260);
+    // An address is chosen from the list or typed and sent with Enter; the
+    // list changes only by AddHtmlUrl.
+    m_urlBox->setEditable(true);
+    m_urlBox->setInsertPolicy(QComboBox::NoInsert);
+    // A choice from the list, and Enter on a listed address, activate the
+    // box; Enter on an address not listed is seen by the window's filter.
+    connect(m_urlBox, &QComboBox::activated, this, [this] { NavigateHtml(m_urlBox->currentText()); });
+    m_urlBox->lineEdit()->installEventFilter(this);
     html->addWidget(m_urlBox);
     LoadHtmlUrls();
     removeToolBar(html);
@@ -370,4 +392,22 @@ void CMainFrameWnd::closeEvent(QCloseEvent* event)
         SaveSettings();
     }
     event->accept();
+}
+
+bool CMainFrameWnd::CreateFontBar()
+{
+    orvia::ui::IFontBar* fonts = orvia::Service<orvia::ui::IFontBar>();
+    if (!fonts)
+        return true;
+    m_fontBar = fonts->CreateFontBar(this);
+    if (!m_fontBar)
+        return false;
+    if (m_automated) {
+        // Under automation the bar floats.
+        m_fontBar->setParent(this, Qt::Tool);
+        m_fontBar->show();
+    } else {
+        addToolBar(Qt::TopToolBarArea, m_fontBar);
+    }
+    return true;
 }

@@ -25,6 +25,7 @@
 #include "mainframe/ports/FrameWindow.h"
 #include "ui/VLConfigDlg.h"
 #include "ui/WindowLayout.h"
+#include "ui/ports/SceneWindows.h"
 
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -51,6 +52,7 @@ class QMdiSubWindow;
 class QAction;
 class QComboBox;
 class QMessageBox;
+class QTimer;
 class QToolBar;
 class CVLWaitMsgDlg;
 
@@ -327,7 +329,83 @@ public:
     // (else the nearest, else inside the canvas frame); true when moved.
     bool KeepRectOnMonitor(orvia::ui::LayoutRect& rect) const;
 
+    // ---- the docking windows of other subsystems (MainFrameWndDocking.cpp) ----
+    // The canvas document's scene tree, scene graph, time line and key-frame
+    // graph (ui/ports/SceneWindows.h): each stored as "Scene Tree", "Scene
+    // Graph", "Time Line", "Key Frame" while its frame is visible (false
+    // otherwise), and placed by its stored layout over its default
+    // placement (under the canvas, over the status bar). While "ANCHOR SCENE
+    // WINDOWS" is on and no configuration profile is being applied, the
+    // scene tree ends where the scene graph begins and the time line begins
+    // where it ends, both at its top and bottom with their own stored width.
+    // `placed` gets the rectangle given to the frame (client coordinates);
+    // false without such a view.
+    bool SaveSceneWindowLayout(orvia::ui::SceneWindowKind kind);
+    bool PlaceSceneWindow(orvia::ui::SceneWindowKind kind, orvia::ui::LayoutRect* placed = nullptr);
+    // Stores the anchoring flag in the preferences, copies it into the scene
+    // views, and when on (and no profile is being applied) saves the time
+    // line, scene graph and scene tree layouts and places the time line and
+    // the scene tree again.
+    void SetAnchorSceneWindows(bool anchored);
+    // While a configuration profile is applied, anchoring moves no window.
+    void SetProfileLoading(bool loading) { m_profileLoading = loading; }
+    // The playlists' layouts ("Playlist %2d" for each document with a view,
+    // numbered from 1 in order, then their count as "Total" of "Total
+    // Playlist") and the browsers' ("Browser %2d" with their data sources,
+    // asset settings and bar state, then "Total Browser"); nothing without
+    // the subsystem (ui/ports/PlaylistWindows.h, BrowserWindows.h).
+    void SavePlaylistLayouts();
+    void SaveBrowserLayouts();
+    // The playlist clock (timer 1200, every 100 ms from the creation on):
+    // the time of day, read at most once a tick and only when something
+    // shows it, to every open playlist document's first view and to the
+    // open hardware-configuration sheet (ui/ports/HardwareConfigurationSheet.h).
+    void OnPlaylistClock();
+    int32_t GetPlaylistClockInterval() const;
+    // "&Global GPIs" (33501): the GPIO manager's settings read again, its
+    // dialog, and on OK the current scene checked and the settings stored
+    // (ui/ports/GlobalGpis.h). 0 when closed with OK, 1 otherwise (also
+    // without the GPIO subsystem).
+    int32_t RunGlobalGPIDialog();
+    // The conditional-transition dialog's place (ui/ports/ConditionalTransitions.h):
+    // its normal position kept on a monitor, stored shown as "Conditional
+    // Transition"; false without the dialog. Command 33525 runs its network
+    // settings.
+    bool SaveConditionalTransitionLayout();
+    // The control panel's dialogs (ui/ports/ControlPanelDialogs.h): the
+    // video-capture dialog stored shown, the squeeze quick keys shown or
+    // hidden as they are; false without the dialog.
+    bool SaveVideoCaptureLayout();
+    bool SaveSqueezeQuickKeysLayout();
+    // Their places from their records for the device to apply: the dialog's
+    // rectangle (empty while the program runs under automation), replaced by
+    // a valid record (a resizable dialog takes its rectangle, another keeps
+    // its size at its top-left); the squeeze quick keys are shown or hidden
+    // as stored. False without the dialog.
+    bool GetVideoCaptureRect(orvia::ui::LayoutRect* rect);
+    bool PlaceSqueezeQuickKeys(orvia::ui::LayoutRect* rect);
+    // The clip-file view (ui/ports/ClipFileWindows.h): its record deleted
+    // and written afresh; placed by a record that passes the placement
+    // test, else at the main frame's right edge less 202, top 106, always
+    // 196 x 570 (a top above the area taken down to 0). False without it.
+    bool SaveClipFileLayout();
+    bool RestoreClipFileLayout(orvia::ui::LayoutRect* placed = nullptr);
+    // The interactive-TV event views (ui/ports/ItvEventWindows.h): each
+    // stored as "ITV Event" (the last wins); one placed by that record,
+    // else at the right of the child-window area. False without views.
+    bool SaveITVEventLayouts();
+    bool PlaceITVEvent(QMdiSubWindow* frame, orvia::ui::LayoutRect* placed = nullptr);
+    // The template-update view (ui/ports/TemplateUpdateWindow.h) placed by
+    // its record, else at 562, 153 to 756, 679 of the main frame.
+    bool PlaceTemplateUpdate(orvia::ui::LayoutRect* placed = nullptr);
+    // The multi-effect control dialog (ui/ports/MultiFxControl.h): stored
+    // shown; restored at the stored top-left, else 800, 150, its size kept.
+    bool SaveMultiFXLayout();
+    bool RestoreMultiFXLayout(orvia::ui::LayoutRect* placed = nullptr);
+
     QToolBar* GetToolBar(uint32_t id) const;
+    // The font bar (null without its subsystem).
+    QToolBar* GetFontBar() const { return m_fontBar; }
     // The screen points at the lower left of the "Pelmar Tools" buttons
     // "Erase" (32773) and "Change background" (32899), where their pop-up
     // menus open; false while the button is not shown.
@@ -348,6 +426,9 @@ public:
     // is read from section "HTMLToolBar" at creation and stored there when
     // the frame goes.
     void AddHtmlUrl(const QString& text);
+    // The active child window's HTML browser view goes to `url`
+    // (ui/ports/HtmlBrowser.h); false when the child is none.
+    bool NavigateHtml(const QString& url);
     QStringList GetHtmlUrls() const;
 
     // The text engine's process-wide switches from the preferences: "DISABLE
@@ -357,17 +438,31 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Enter in the address box of the HTML browse tools.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateMenuBar();
     bool CreateStatusBar();
     bool CreateToolBars();
+    // The colour picker, the conditional-transition dialog and the hot-spot
+    // dialog, made by their subsystems (ui/ports/FrameDialogs.h,
+    // ConditionalTransitions.h); false when an installed one cannot make its
+    // dialog.
+    bool CreateFrameDialogs();
+    // The font bar, made by its subsystem (ui/ports/FontBar.h); false when
+    // it is installed and cannot make the bar.
+    bool CreateFontBar();
     QToolBar* MakeToolBar(uint32_t id, const QString& title, const std::vector<int>& commands);
     void ApplyPlayoutModeUi();
     void ApplyGridToView();
     orvia::ui::LayoutRect ScreenRect(const QWidget* widget) const;
     void ShowPostedText();
     void LoadHtmlUrls();
+    orvia::ui::LayoutRect DefaultSceneWindowPlace(orvia::ui::SceneWindowKind kind) const;
+    orvia::ui::LayoutRect ScreenToClient(const orvia::ui::LayoutRect& rect) const;
+    bool SaveDialogLayout(QWidget* dialog, const QString& name, int32_t visible);
+    bool PlaceDialog(QWidget* dialog, const QString& name, orvia::ui::LayoutRect* rect, int32_t* visible);
     void StoreHtmlUrls() const;
 
     orvia::CMainFrame& m_frame;
@@ -409,6 +504,9 @@ private:
     bool m_closing = false;
     bool m_fullScreen = false;
     bool m_insertMode = true;
+    bool m_profileLoading = false;
+    QTimer* m_playlistClock = nullptr;
+    QToolBar* m_fontBar = nullptr; // made by the font bar's subsystem
 
     std::mutex m_postedLock; // guards m_postedText and m_postPending
     QString m_postedText;

@@ -19,6 +19,9 @@
 #include "ui/MoreInfo.h"
 #include "ui/ToolBarImages.h"
 #include "ui/UndoDialog.h"
+#include "ui/ports/ConditionalTransitions.h"
+#include "ui/ports/PlaylistWindows.h"
+#include "platform/services/ServiceSlot.h"
 #include "views/MfcglView.h"
 
 #include <QListWidget>
@@ -58,6 +61,15 @@ bool CMainFrameWnd::OnCommand(uint32_t command)
         OnVLConfiguration();
         return true;
     }
+    if (command == orvia::ui::kCmdGlobalGpis) {
+        RunGlobalGPIDialog();
+        return true;
+    }
+    if (command == orvia::ui::kCmdNetworkSettings) {
+        if (auto* transitions = orvia::Service<orvia::ui::IConditionalTransitions>())
+            transitions->RunNetworkSettings();
+        return true;
+    }
     if (command == orvia::ui::kCmdOverstrike) {
         OnOverstrike();
         return true;
@@ -70,8 +82,13 @@ bool CMainFrameWnd::OnCommand(uint32_t command)
     // The LIVE switch goes on only while the main frame would run it.
     if (forward.postedId == orvia::ui::kCmdRenderSceneToOutput && !IsCommandEnabled(command))
         return false;
-    if (forward.postedId != 0)
-        return ForwardToCanvasView(forward.postedId, true);
+    if (forward.postedId != 0) {
+        // While the playlist runs a line its window keeps the front.
+        orvia::ui::IPlaylistWindows* playlists = orvia::Service<orvia::ui::IPlaylistWindows>();
+        const bool lineRuns = playlists && playlists->RunningLine(nullptr);
+        const bool activate = !(forward.postedId == orvia::ui::kCmdTransferSceneToOutput && lineRuns);
+        return ForwardToCanvasView(forward.postedId, activate);
+    }
     // The canvas document's own commands (undo and redo, records, copy and
     // paste ...) come before the application's, as its view's do.
     CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;

@@ -104,10 +104,14 @@ void CMainFrameWnd::ApplyStrictLayout()
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1280, 1024);
     const QPoint first(area.width() / 2 - 200, area.height() / 2 - 100);
-    const uint32_t bars[] = {orvia::ui::kBarTransform, orvia::ui::kBarFrameBuffer, orvia::ui::kBarHtml};
-    int step = 1;
+    const uint32_t bars[] = {0, orvia::ui::kBarTransform, orvia::ui::kBarFrameBuffer, orvia::ui::kBarHtml};
+    int step = 0;
     for (const uint32_t id : bars) {
-        QToolBar* bar = GetToolBar(id);
+        QToolBar* bar = id == 0 ? m_fontBar : GetToolBar(id);
+        if (id == 0 && !bar) {
+            ++step; // the font bar's place is kept without it
+            continue;
+        }
         if (!bar)
             continue;
         removeToolBar(bar);
@@ -245,7 +249,29 @@ void CMainFrameWnd::SaveWindowLayouts()
             SaveCanvasLayout();
         else if (name == QStringLiteral("Property Sheet"))
             SavePropertySheetLayout();
-        // The other windows are not made by this program yet: nothing to store.
+        else if (name == QStringLiteral("Scene Graph"))
+            SaveSceneWindowLayout(orvia::ui::SceneWindowKind::SceneGraph);
+        else if (name == QStringLiteral("Time Line"))
+            SaveSceneWindowLayout(orvia::ui::SceneWindowKind::TimeLine);
+        else if (name == QStringLiteral("Key Frame"))
+            SaveSceneWindowLayout(orvia::ui::SceneWindowKind::KeyFrame);
+        else if (name == QStringLiteral("Scene Tree"))
+            SaveSceneWindowLayout(orvia::ui::SceneWindowKind::SceneTree);
+        else if (name == QStringLiteral("Playlist"))
+            SavePlaylistLayouts();
+        else if (name == QStringLiteral("Browser"))
+            SaveBrowserLayouts();
+        else if (name == QStringLiteral("LE Video Capture"))
+            SaveVideoCaptureLayout();
+        else if (name == QStringLiteral("Squeeze Quick Keys"))
+            SaveSqueezeQuickKeysLayout();
+        else if (name == QStringLiteral("Conditional Transition"))
+            SaveConditionalTransitionLayout();
+        else if (name == QStringLiteral("ITV Event"))
+            SaveITVEventLayouts();
+        else if (name == QStringLiteral("MultiFX Control"))
+            SaveMultiFXLayout();
+        // The count of HTML views: the program makes no HTML views yet.
     }
     const QByteArray state = saveState();
     store.CreateKey(kToolBarKey);

@@ -5,6 +5,7 @@
 
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
+#include "ui/ports/PlaylistWindows.h"
 #include "scene/ports/MacroRecording.h"
 #include "text/fonts/GlyphFontCache.h"
 #include "platform/prompt/PromptService.h"
@@ -162,9 +163,19 @@ void CMainFrameWnd::UpdateVersionPane(bool quiet)
     const int pane = m_statusBar->CommandToIndex(orvia::ui::kPaneVersion);
     if (pane < 0)
         return;
+    QString line;
+    orvia::ui::IPlaylistWindows* playlists = orvia::Service<orvia::ui::IPlaylistWindows>();
+    if (playlists && playlists->RunningLine(&line)) {
+        SetStatusText(pane, line, orvia::ui::kColorLightRed, quiet);
+        return;
+    }
     const orvia::CFrameBuffer* buffer = m_canvasView ? m_canvasView->GetFrameBuffer() : nullptr;
     if (buffer && buffer->HasErrorMessage()) {
         SetStatusText(pane, buffer->GetErrorMessage(), orvia::ui::kColorLightRed, quiet);
+        return;
+    }
+    if (m_frame.IsNextPlayPending()) {
+        SetStatusText(pane, QStringLiteral("Read Next Loaded"), orvia::ui::kColorGreen, quiet);
         return;
     }
     SetStatusText(pane, m_versionText + QStringLiteral(" - on-air graphics"), orvia::ui::kColorDefault, quiet);

@@ -1,0 +1,22 @@
+#pragma once
+
+// IClipFileWindows: the clip-file view's frame, whose place the main window
+// keeps as "Clip File" (the record rewritten afresh by "save all"; the view
+// is always 196 x 570, by default at the main frame's right edge).
+//
+// A service of the clip-file subsystem; without it (not built yet) there is
+// no clip-file view: nothing is stored or placed.
+
+class QMdiSubWindow;
+
+namespace orvia::ui {
+
+class IClipFileWindows
+{
+public:
+    virtual ~IClipFileWindows() = default;
+    // The frame of the first clip-file view; null when none is open.
+    virtual QMdiSubWindow* ClipFileFrame() = 0;
+};
+
+} // namespace orvia::ui

@@ -1,0 +1,26 @@
+#pragma once
+
+// IHtmlBrowser: the HTML browser views as the main window's "HTML Browse
+// Tools" reach them: choosing an address in the address box, or pressing
+// Enter in it, has the active child window's HTML browser view go there.
+//
+// A service of the HTML browser subsystem; without it (not built yet) no
+// child window is an HTML browser view and the address box only keeps its
+// list.
+
+#include <QString>
+
+class QMdiSubWindow;
+
+namespace orvia::ui {
+
+class IHtmlBrowser
+{
+public:
+    virtual ~IHtmlBrowser() = default;
+    // When `activeChild` holds an HTML browser view, it navigates to `url`
+    // and the answer is true; false otherwise (also for no child).
+    virtual bool Navigate(QMdiSubWindow* activeChild, const QString& url) = 0;
+};
+
+} // namespace orvia::ui
