@@ -224,6 +224,7 @@ public:
     void ShowErrorMessage(const QString& text) override;
     bool IsModalPromptOpen() const override;
     bool IsPlayoutMode() const override { return m_playoutMode; }
+    void RepaintWhole() override;
     // The error window of the last failed read (null when none is open).
     QMessageBox* GetErrorWindow() const { return m_errorWindow; }
 

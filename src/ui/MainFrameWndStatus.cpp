@@ -204,6 +204,14 @@ void CMainFrameWnd::EnableTransitionPane(int32_t count)
         m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneTransition), count > 0);
 }
 
+// The window and every widget in it are drawn again, backgrounds included.
+void CMainFrameWnd::RepaintWhole()
+{
+    update();
+    for (QWidget* child : findChildren<QWidget*>())
+        child->update();
+}
+
 // A font was installed or removed: the map from font names to font files is
 // read again, so text asks for the new fonts by name from now on.
 void CMainFrameWnd::OnFontChange()
