@@ -163,10 +163,14 @@ bool CFrameBuffer::PlayAnimation()
     if (GetOutputSceneManager() || !IsPreloaded()) {
         PrepareOutputBuffers(0);
     }
+    // Repainted once the play is over.
+    IOutputCanvasView* view = GetCanvasView();
     CSceneGraph* scene = GetScene();
     if (!scene) {
         return false;
     }
+    // The scene may have changed since it was last asked.
+    scene->IsStatic(true);
     SetRunning(true);
     const bool is720p = GetStandardNumber() == 3;
     int32_t frame = IsPreloaded() ? GetPreloadedFrames() : 0;
@@ -214,7 +218,13 @@ bool CFrameBuffer::PlayAnimation()
     ShowStatus(QString());
     SignalAsyncStop();
     SetTransportMode(0);
+    // The text windows leave the output's drawing.
+    scene->PrepareTemplates(false, false);
+    scene->SetTextWindowsFlag(0);
     SetRunning(false);
+    if (view) {
+        view->Invalidate();
+    }
     m_playing.store(false);
     ClearPreload();
     return true;

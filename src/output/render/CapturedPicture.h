@@ -4,6 +4,7 @@
 // object's window or the whole canvas), 4 bytes a pixel, rows packed
 // without padding, in the layout the capture was asked for.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,182 @@
+// The end of an output's play as the rest of the program sees it: the
+// canvas view told of the end (also by the output scene manager's play) and
+// repainted after a software play, the canvas scenes cleared with a log
+// line each, and the start gate of a program run by an automation client.
+
+#include "output/playout/PlayoutTestSupport.h"
+#include "output/ports/AutomationRunMode.h"
+#include "output/ports/OutputCanvasView.h"
+#include "output/scenes/RecordingFrameBuffer.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using orvia::CPlayItem;
+using orvia::test::WaitUntil;
+
+// A canvas view that notes the messages posted to it and its repaints.
+class EndNotedView : public orvia::IOutputCanvasView
+{
+public:
+    bool MakeCurrent(bool) override { return false; }
+    void BeginFrame() override {}
+    void PresentFrame(int32_t) override {}
+    int32_t GetCaptureId() const override { return 0; }
+    void PostPlayMessage(uint32_t message, intptr_t wParam, intptr_t) override
+    {
+        std::lock_guard lock(m_lock);
+        m_posted.emplace_back(message, wParam);
+    }
+    void Invalidate() override { invalidated.fetch_add(1); }
+    bool InsertPageGrab(std::unique_ptr<CDib>) override { return false; }
+    bool DrawCanvasBackground(const CSceneGraph&, int32_t, int32_t) override { return false; }
+    bool DrawCanvasOverlay(int32_t, int32_t) override { return false; }
+    std::vector<intptr_t> Posted(uint32_t message)
+    {
+        std::lock_guard lock(m_lock);
+        std::vector<intptr_t> arguments;
+        for (const auto& [posted, argument] : m_posted) {
+            if (posted == message)
+                arguments.push_back(argument);
+        }
+        return arguments;
+    }
+    std::atomic<int32_t> invalidated{0};
+
+private:
+    std::mutex m_lock; // guards m_posted
+    std::vector<std::pair<uint32_t, intptr_t>> m_posted;
+};
+
+// A back-end without a play of its own whose output ends after `frames`;
+// its operator refuses every confirmation asked.
+class EndingOutput : public orvia::test::RecordingFrameBuffer
+{
+public:
+    explicit EndingOutput(int32_t frames) : m_frames(frames)
+    {
+        GetCanvasSceneManager()->AddScene(orvia::test::NewItem(), 0x200, true);
+    }
+    ~EndingOutput() override { StopPlayThreads(); }
+    uint32_t GetPlayCaps() const override { return 0; }
+    int32_t RenderOutputFrame(int32_t frame, bool, const std::vector<CPlayItem*>*) override
+    {
+        rendered.fetch_add(1);
+        return frame + 1 >= m_frames ? kOutputFrameEnded : 0;
+    }
+    bool ConfirmPlayStart() override { return false; }
+    bool PlayDone()
+    {
+        const auto messages = Messages();
+        return std::any_of(messages.begin(), messages.end(),
+                           [](const auto& entry) { return entry.first == orvia::kMsgPlayDone; });
+    }
+    std::atomic<int32_t> rendered{0};
+
+private:
+    int32_t m_frames;
+};
+
+TEST(PlayEndTest, TheEndOfAnOutputScenePlayIsToldToTheCanvasView)
+{
+    EndNotedView view;
+    orvia::test::TimedOutput fb(orvia::test::kStandard1080i, {50, 1}, 3);
+    fb.SetCanvasView(&view);
+    fb.GetOutputSceneManager()->AddScene(orvia::test::NewPlayItem(), 0x6000, false);
+    ASSERT_TRUE(fb.GetOutputSceneManager()->StartOutput());
+    ASSERT_TRUE(fb.GetOutputSceneManager()->FinishPlay(60000));
+    EXPECT_TRUE(fb.IsAsyncStopSignalled());
+    EXPECT_EQ(view.Posted(orvia::kMsgAsyncStop), (std::vector<intptr_t>{fb.GetNumber()}));
+    fb.SetCanvasView(nullptr);
+}
+
+TEST(PlayEndTest, ASoftwarePlayRepaintsTheCanvasViewOnceItIsOver)
+{
+    EndNotedView view;
+    EndingOutput fb(4);
+    fb.SetCanvasView(&view);
+    ASSERT_TRUE(fb.Play(false, -1));
+    ASSERT_TRUE(WaitUntil([&] { return fb.PlayDone(); }));
+    EXPECT_EQ(fb.rendered.load(), 4);
+    EXPECT_EQ(view.invalidated.load(), 1);
+    EXPECT_EQ(view.Posted(orvia::kMsgAsyncStop).size(), 1u);
+    fb.SetCanvasView(nullptr);
+}
+
+TEST(PlayEndTest, ClearingTheScenesLogsEachMessageThatLeaves)
+{
+    orvia::test::LogCapture log;
+    orvia::test::RecordingFrameBuffer fb;
+    orvia::CSceneManager* canvas = fb.GetCanvasSceneManager();
+    CPlayItem* first = orvia::test::NewItem(3, QStringLiteral("/msgs/First.msg"));
+    CPlayItem* second = orvia::test::NewItem(3, QStringLiteral("/msgs/Second.msg"));
+    canvas->AddScene(first, 0x200, true);
+    canvas->AddScene(second, 0x200, false);
+    std::vector<std::string> expected;
+    for (CPlayItem* item : {first, second}) {
+        expected.push_back("ClearScene => " + item->GetName().toStdString() + " (" +
+                           item->GetFileName().toStdString() + ") from Canvas");
+    }
+    fb.GetTimingStats().Start();
+    fb.GetTimingStats().Stop();
+    fb.GetTimingStats().Accumulate();
+    canvas->ClearScene();
+    EXPECT_EQ(canvas->GetPlayMapSize(), 0);
+    std::vector<std::string> cleared;
+    for (const std::string& line : log.Lines("OSG")) {
+        const size_t at = line.find("ClearScene =>");
+        if (at != std::string::npos)
+            cleared.push_back(line.substr(at));
+    }
+    std::sort(cleared.begin(), cleared.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(cleared, expected);
+    // The statistics of the play that is over start again.
+    EXPECT_LT(fb.GetTimingStats().GetLastMs(), 0.0f);
+}
+
+// The run mode of the program as the application would install it.
+class FakeRunMode : public orvia::IAutomationRunMode
+{
+public:
+    FakeRunMode(bool automated, bool secondFlag) : m_automated(automated), m_secondFlag(secondFlag) {}
+    bool IsUnderAutomationClient() const override { return m_automated; }
+    bool IsSecondAutomationFlagSet() const override { return m_secondFlag; }
+
+private:
+    bool m_automated;
+    bool m_secondFlag;
+};
+
+// The operator would refuse the start: only an automation client whose
+// second flag is clear starts the output without the question.
+TEST(PlayEndTest, AnAutomationClientsPlayStartsWithoutTheQuestion)
+{
+    const struct
+    {
+        bool automated;
+        bool secondFlag;
+        int32_t rendered;
+    } cases[] = {{true, false, 5}, {true, true, 0}, {false, false, 0}};
+    for (const auto& [automated, secondFlag, rendered] : cases) {
+        SCOPED_TRACE(automated);
+        SCOPED_TRACE(secondFlag);
+        FakeRunMode mode(automated, secondFlag);
+        orvia::ScopedService<orvia::IAutomationRunMode> installed(&mode);
+        EndingOutput fb(5);
+        fb.SetConfirmStartOption(true);
+        ASSERT_TRUE(fb.Play(true, -1));
+        ASSERT_TRUE(WaitUntil([&] { return fb.PlayDone(); }));
+        EXPECT_EQ(fb.rendered.load(), rendered);
+    }
+}
+
+} // namespace
