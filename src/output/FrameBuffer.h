@@ -983,6 +983,8 @@ protected:
 private:
     // False when the message is too long for the board (the operator is told).
     bool CheckAnimationLength();
+    // The cue frame an output play starts from (0, or the current frame).
+    void SetPlayStartFrame();
     // A canvas playback or the output's play thread draws now.
     bool IsCanvasFramePlaying() const;
     // Whether the calling thread is a canvas play thread SuspendPlayThread set

@@ -65,14 +65,24 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
     if (!CheckAnimationLength()) {
         return false;
     }
+    SetPlayStartFrame();
     ShowStatus(QString());
     SetCancelRequested(false);
     // The last play's stop (the canvas view's tick past its end) ended that
     // play; left standing, the next start would end at once.
     SetStopRequested(false);
+    CSceneGraph* scene = GetScene();
+    if (scene) {
+        // The text windows draw for the output.
+        scene->PrepareTemplates(true, false);
+    }
     if (!IsPreloaded()) {
         // The back-end renders ahead what it can hold.
         SetPreloadedFrames(0);
+        Preload(false);
+    }
+    if (scene) {
+        scene->PrepareTemplatesDirect(true);
     }
     m_playing.store(true);
     m_playingEvent.Reset();
@@ -126,6 +136,18 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
     }
     m_outputPlayThread->Resume();
     return true;
+}
+
+void CFrameBuffer::SetPlayStartFrame()
+{
+    // A play from the cue (or a back-end that plays on from where it stands)
+    // starts at the current frame while it lies before the message's end.
+    CFrameBuffer* root = GetCloneParent() ? GetCloneParent() : this;
+    const int32_t current = root->GetCurrentFrame();
+    const bool fromCurrent = GetStartFromCue() || (!m_restart.load() && (GetPlayCaps() & 1u) != 0);
+    CSceneGraph* scene = GetScene();
+    const int32_t end = scene ? scene->GetMaxEndFrame() : GetEndFrame();
+    root->SetCueFrame(current < end && fromCurrent ? current : 0);
 }
 
 bool CFrameBuffer::CheckAnimationLength()

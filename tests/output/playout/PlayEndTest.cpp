@@ -7,7 +7,10 @@
 #include "output/ports/AutomationRunMode.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/scenes/RecordingFrameBuffer.h"
+#include "scene/animation/Transformation.h"
+#include "scene/node/Node.h"
 #include "support/LogCapture.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +179,108 @@ TEST(PlayEndTest, AnAutomationClientsPlayStartsWithoutTheQuestion)
         ASSERT_TRUE(fb.Play(true, -1));
         ASSERT_TRUE(WaitUntil([&] { return fb.PlayDone(); }));
         EXPECT_EQ(fb.rendered.load(), rendered);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A back-end without a play of its own that holds up to `most` frames ahead:
+// it notes the frames preloaded and the frames the play rendered.
+class PreloadingSoftwareOutput : public orvia::test::RecordingFrameBuffer
+{
+public:
+    explicit PreloadingSoftwareOutput(int32_t most) : m_most(most) {}
+    ~PreloadingSoftwareOutput() override { StopPlayThreads(); }
+    uint32_t GetPlayCaps() const override { return 0; }
+    int32_t GetMaxPreloadFrames() const override { return m_most; }
+    bool PreloadFrame(int32_t frame, bool) override
+    {
+        std::lock_guard lock(m_lock);
+        m_preloaded.push_back(frame);
+        return true;
+    }
+    int32_t RenderOutputFrame(int32_t frame, bool, const std::vector<CPlayItem*>*) override
+    {
+        std::lock_guard lock(m_lock);
+        m_rendered.push_back(frame);
+        return frame >= 9 ? kOutputFrameEnded : 0;
+    }
+    bool ConfirmPlayStart() override { return true; }
+    std::vector<int32_t> Preloaded()
+    {
+        std::lock_guard lock(m_lock);
+        return m_preloaded;
+    }
+    std::vector<int32_t> Rendered()
+    {
+        std::lock_guard lock(m_lock);
+        return m_rendered;
+    }
+    bool PlayDone()
+    {
+        const auto messages = Messages();
+        return std::any_of(messages.begin(), messages.end(),
+                           [](const auto& entry) { return entry.first == orvia::kMsgPlayDone; });
+    }
+
+private:
+    int32_t m_most;
+    std::mutex m_lock; // guards m_preloaded and m_rendered
+    std::vector<int32_t> m_preloaded;
+    std::vector<int32_t> m_rendered;
+};
+
+class PlayStartTest : public orvia::test::SceneTest
+{
+protected:
+    // A canvas message of `length` frames.
+    void CanvasMessage(orvia::CFrameBuffer& fb, int32_t length)
+    {
+        CPlayItem* item = orvia::test::NewPlayItem();
+        CNode* node = orvia::test::MakeNode(orvia::ptype::Flipbook, QStringLiteral("n"), item->GetScene());
+        node->FindTransformation(QStringLiteral("Default"))->Resize(static_cast<float>(length - 1), false, true);
+        item->GetScene()->AddLink(node, nullptr, -1, false);
+        ASSERT_GE(fb.GetCanvasSceneManager()->AddScene(item, 0x200, true), 0);
+    }
+    orvia::test::ListTransformEventsScope m_scope;
+};
+
+// A play that finds nothing preloaded preloads first; the loop then
+// renders on from the first frame not preloaded.
+TEST_F(PlayStartTest, AnOutputPlayPreloadsFirstAndRendersOnFromThere)
+{
+    PreloadingSoftwareOutput fb(4);
+    CanvasMessage(fb, 10);
+    ASSERT_TRUE(fb.Play(false, -1));
+    ASSERT_TRUE(WaitUntil([&] { return fb.PlayDone(); }));
+    // The default preload (2 frames) below what the back-end holds.
+    EXPECT_EQ(fb.Preloaded(), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(fb.Rendered(), (std::vector<int32_t>{2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_FALSE(fb.IsPreloaded());
+}
+
+// The cue of a play from the cue is the current frame while it lies
+// before the message's end; the preload starts there.
+TEST_F(PlayStartTest, APlayFromTheCueStartsAtTheCurrentFrameBeforeTheEnd)
+{
+    const struct
+    {
+        bool fromCue;
+        int32_t current;
+        int32_t firstPreloaded;
+    } cases[] = {{true, 6, 6}, {true, 9, 0}, {false, 6, 0}};
+    for (const auto& [fromCue, current, firstPreloaded] : cases) {
+        SCOPED_TRACE(current);
+        PreloadingSoftwareOutput fb(2);
+        CanvasMessage(fb, 10);
+        fb.SetStartFromCue(fromCue);
+        fb.SetCurrentFrame(current);
+        ASSERT_TRUE(fb.Play(false, -1));
+        ASSERT_TRUE(WaitUntil([&] { return fb.PlayDone(); }));
+        ASSERT_FALSE(fb.Preloaded().empty());
+        EXPECT_EQ(fb.Preloaded().front(), firstPreloaded);
     }
 }
 
