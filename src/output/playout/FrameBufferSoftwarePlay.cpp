@@ -305,6 +305,10 @@ void CFrameBuffer::StopBuffer(bool erase)
         // Everything on the output leaves it (back to the canvas when the
         // preference says so).
         output->EndOutput();
+        // The canvas shows its current message as selected again.
+        if (CSceneManager* canvas = GetCanvasSceneManager()) {
+            canvas->SelectItem(canvas->GetCurrentItem(), true);
+        }
     } else if (erase) {
         Erase();
     }

@@ -285,3 +285,38 @@ TEST_F(PlayStartTest, APlayFromTheCueStartsAtTheCurrentFrameBeforeTheEnd)
 }
 
 } // namespace
+
+namespace {
+
+// A frame buffer that notes the canvas messages selected.
+class SelectionNotedOutput : public orvia::test::RecordingFrameBuffer
+{
+public:
+    void OnCanvasItemSelected(CPlayItem* item) override
+    {
+        selected.push_back(item);
+        RecordingFrameBuffer::OnCanvasItemSelected(item);
+    }
+    std::vector<CPlayItem*> selected;
+};
+
+// A stop that empties the output selects the canvas's current message again;
+// a stop with nothing on the output leaves the selection alone.
+TEST(PlayEndTest, AStopThatEmptiesTheOutputSelectsTheCanvasMessageAgain)
+{
+    for (const bool onOutput : {true, false}) {
+        SCOPED_TRACE(onOutput);
+        SelectionNotedOutput fb;
+        CPlayItem* canvasItem = orvia::test::NewItem();
+        ASSERT_GE(fb.GetCanvasSceneManager()->AddScene(canvasItem, 0x200, true), 0);
+        if (onOutput) {
+            ASSERT_GE(fb.GetOutputSceneManager()->AddScene(orvia::test::NewItem(), 0, true), 0);
+        }
+        fb.selected.clear();
+        EXPECT_TRUE(fb.Stop(false));
+        EXPECT_EQ(fb.GetOutputSceneManager()->GetPlayMapSize(), 0);
+        EXPECT_EQ(fb.selected, onOutput ? std::vector<CPlayItem*>{canvasItem} : std::vector<CPlayItem*>{});
+    }
+}
+
+} // namespace
