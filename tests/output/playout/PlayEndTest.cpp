@@ -6,6 +6,7 @@
 #include "output/playout/PlayoutTestSupport.h"
 #include "output/ports/AutomationRunMode.h"
 #include "output/ports/OutputCanvasView.h"
+#include "output/ports/PreloadStatusBar.h"
 #include "output/scenes/RecordingFrameBuffer.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
@@ -317,6 +318,36 @@ TEST(PlayEndTest, AStopThatEmptiesTheOutputSelectsTheCanvasMessageAgain)
         EXPECT_EQ(fb.GetOutputSceneManager()->GetPlayMapSize(), 0);
         EXPECT_EQ(fb.selected, onOutput ? std::vector<CPlayItem*>{canvasItem} : std::vector<CPlayItem*>{});
     }
+}
+
+} // namespace
+
+namespace {
+
+// The main frame's status bar, noting what a preload shows on it.
+class NotedStatusBar : public orvia::IPreloadStatusBar
+{
+public:
+    void SetBusy(bool busy) override { calls.push_back(busy ? "busy" : "idle"); }
+    void ShowText(const QString& text) override { calls.push_back(text.toStdString()); }
+    void ShowProgress(int32_t framesDone) override { calls.push_back(std::to_string(framesDone)); }
+    std::vector<std::string> calls;
+};
+
+// A preload shows itself on the main frame's status bar: busy, its text,
+// each frame done, then its outcome.
+TEST_F(PlayStartTest, APreloadShowsItsProgressOnTheStatusBar)
+{
+    NotedStatusBar bar;
+    orvia::ScopedService<orvia::IPreloadStatusBar> installed(&bar);
+    PreloadingSoftwareOutput fb(4);
+    CanvasMessage(fb, 10);
+    EXPECT_EQ(fb.Preload(false), 2);
+    const std::vector<std::string> expected{"busy", "Preloading 2f on FB0", "1", "2", "idle",
+                                            "Animation preloaded on FB0"};
+    EXPECT_EQ(bar.calls, expected);
+    // The buffer's own status line is left to the play.
+    EXPECT_EQ(fb.GetStatusText().contains(QStringLiteral("Preload")), false);
 }
 
 } // namespace
