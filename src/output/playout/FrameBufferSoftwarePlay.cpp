@@ -261,6 +261,17 @@ void CFrameBuffer::SignalAsyncStop()
     }
 }
 
+void CFrameBuffer::NotifyPlayFinished()
+{
+    if (IsRunning() && IsCancelRequested()) {
+        FireFrameBufferEvent(kEventCancelled);
+    }
+    if (!IsCurrent() || (GetPlayCaps() & 1u) == 0) {
+        m_playingEvent.Set();
+    }
+    SetStartFromCue(false);
+}
+
 void CFrameBuffer::SetPlayEvents(bool set)
 {
     if (set) {

@@ -351,3 +351,54 @@ TEST_F(PlayStartTest, APreloadShowsItsProgressOnTheStatusBar)
 }
 
 } // namespace
+
+namespace {
+
+// A back-end of the given play caps that reports its own play's end.
+class ReportingBackEnd : public orvia::test::RecordingFrameBuffer
+{
+public:
+    explicit ReportingBackEnd(uint32_t caps) : m_caps(caps) {}
+    uint32_t GetPlayCaps() const override { return m_caps; }
+
+private:
+    uint32_t m_caps;
+};
+
+TEST(PlayEndTest, ABackEndsPlayEndIsReportedByItsKind)
+{
+    const struct
+    {
+        uint32_t caps;
+        bool running;
+        bool cancelled;
+        bool playingEventSet;
+        std::vector<int32_t> events;
+    } cases[] = {
+        {0, true, true, true, {9}},
+        {0, true, false, true, {}},
+        {0, false, true, true, {}},
+        // The current buffer whose caps have bit 0 leaves the playing event.
+        {1, true, true, false, {9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caps);
+        SCOPED_TRACE(c.running);
+        SCOPED_TRACE(c.cancelled);
+        orvia::test::PlayEvents events;
+        ReportingBackEnd fb(c.caps);
+        ASSERT_TRUE(fb.IsCurrent());
+        fb.SetPlayEvents(false);
+        fb.SetRunning(c.running);
+        fb.SetCancelRequested(c.cancelled);
+        fb.SetStartFromCue(true);
+        orvia::CFrameBuffer& buffer = fb;
+        buffer.NotifyPlayFinished();
+        EXPECT_EQ(fb.GetPlayingEvent().Wait(0), c.playingEventSet);
+        EXPECT_EQ(events.Numbers({9, 13}), c.events);
+        EXPECT_FALSE(fb.GetStartFromCue());
+        fb.SetRunning(false);
+    }
+}
+
+} // namespace
