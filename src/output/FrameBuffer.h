@@ -275,6 +275,13 @@ public:
     // told (WM_USER+155 with the buffer number).
     void SignalAsyncStop();
     bool IsAsyncStopSignalled() { return m_asyncStopEvent.Wait(0); }
+    // The cue frame an output play starts from (0, or the current frame).
+    void SetPlayStartFrame();
+    // A back-end's play has ended: a cancelled run reports event 9; the
+    // playing event is set (not for the current buffer when its play caps
+    // have bit 0: that play reports through its own end); the next play
+    // starts from the cue only when asked again.
+    void NotifyPlayFinished();
     // Sets (a play has ended) or resets (a play starts) the playing event.
     void SetPlayEvents(bool set);
     // Moves to `frame`: automation clients hear of it (frame event 1) and

@@ -11,6 +11,7 @@
 #include "output/playout/MessageLabel.h"
 #include "output/playout/PairedOperations.h"
 #include "output/playout/PauseCheck.h"
+#include "output/ports/AutomationRunMode.h"
 #include "output/ports/OutputPluginEvents.h"
 #include "output/ports/OutputPreferences.h"
 #include "output/scenes/PlayItem.h"
@@ -221,6 +222,11 @@ bool CFrameBuffer::ClearPreload()
 
 bool CFrameBuffer::PassStartGate(bool ask)
 {
+    // An automation client starts its outputs itself.
+    const IAutomationRunMode* runMode = Service<IAutomationRunMode>();
+    if (runMode && runMode->IsUnderAutomationClient() && !runMode->IsSecondAutomationFlagSet()) {
+        return true;
+    }
     if (GetFeature(12) != 0) {
         return true;
     }

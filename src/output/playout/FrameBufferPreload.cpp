@@ -6,9 +6,11 @@
 
 #include "output/playout/MessagePreload.h"
 #include "output/ports/OutputPreferences.h"
+#include "output/ports/PreloadStatusBar.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/log/Logger.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 
 namespace orvia {
@@ -68,7 +70,14 @@ int32_t CFrameBuffer::Preload(bool prepareTemplates)
     request.startFrame = start;
     const PreloadPlan plan = PlanPreload(request, m_pauseTable, m_loopTable);
     PrepareOutputBuffers(plan.frames + plan.extraFrames);
-    ShowStatus(QString::asprintf("Preloading %df on FB%d", plan.frames, GetNumber()));
+    IPreloadStatusBar* bar = Service<IPreloadStatusBar>();
+    const QString preloading = QString::asprintf("Preloading %df on FB%d", plan.frames, GetNumber());
+    if (bar) {
+        bar->SetBusy(true);
+        bar->ShowText(preloading);
+    } else {
+        ShowStatus(preloading);
+    }
     int32_t done = 0;
     int32_t extra = plan.extraFrames;
     int32_t frame = start;
@@ -89,6 +98,9 @@ int32_t CFrameBuffer::Preload(bool prepareTemplates)
         if (IsCancelRequested()) {
             break;
         }
+        if (bar) {
+            bar->ShowProgress(done);
+        }
     }
     QString text;
     if (plan.frames > 0 && done == plan.frames) {
@@ -98,7 +110,12 @@ int32_t CFrameBuffer::Preload(bool prepareTemplates)
     } else if (hadCount) {
         text = QString::asprintf("Preload did not complete on FB%d", GetNumber());
     }
-    ShowStatus(text);
+    if (bar) {
+        bar->SetBusy(false);
+        bar->ShowText(text);
+    } else {
+        ShowStatus(text);
+    }
     // The preload moved nothing the operator sees.
     root->SetCueFrame(cueFrame);
     root->SetCurrentFrame(currentFrame);

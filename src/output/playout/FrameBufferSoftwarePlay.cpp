@@ -65,14 +65,24 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
     if (!CheckAnimationLength()) {
         return false;
     }
+    SetPlayStartFrame();
     ShowStatus(QString());
     SetCancelRequested(false);
     // The last play's stop (the canvas view's tick past its end) ended that
     // play; left standing, the next start would end at once.
     SetStopRequested(false);
+    CSceneGraph* scene = GetScene();
+    if (scene) {
+        // The text windows draw for the output.
+        scene->PrepareTemplates(true, false);
+    }
     if (!IsPreloaded()) {
         // The back-end renders ahead what it can hold.
         SetPreloadedFrames(0);
+        Preload(false);
+    }
+    if (scene) {
+        scene->PrepareTemplatesDirect(true);
     }
     m_playing.store(true);
     m_playingEvent.Reset();
@@ -128,6 +138,18 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
     return true;
 }
 
+void CFrameBuffer::SetPlayStartFrame()
+{
+    // A play from the cue (or a back-end that plays on from where it stands)
+    // starts at the current frame while it lies before the message's end.
+    CFrameBuffer* root = GetCloneParent() ? GetCloneParent() : this;
+    const int32_t current = root->GetCurrentFrame();
+    const bool fromCurrent = GetStartFromCue() || (!m_restart.load() && (GetPlayCaps() & 1u) != 0);
+    CSceneGraph* scene = GetScene();
+    const int32_t end = scene ? scene->GetMaxEndFrame() : GetEndFrame();
+    root->SetCueFrame(current < end && fromCurrent ? current : 0);
+}
+
 bool CFrameBuffer::CheckAnimationLength()
 {
     if ((GetPlayCaps() & 0x8u) == 0 || !IsAnimationLengthLimited()) {
@@ -163,10 +185,14 @@ bool CFrameBuffer::PlayAnimation()
     if (GetOutputSceneManager() || !IsPreloaded()) {
         PrepareOutputBuffers(0);
     }
+    // Repainted once the play is over.
+    IOutputCanvasView* view = GetCanvasView();
     CSceneGraph* scene = GetScene();
     if (!scene) {
         return false;
     }
+    // The scene may have changed since it was last asked.
+    scene->IsStatic(true);
     SetRunning(true);
     const bool is720p = GetStandardNumber() == 3;
     int32_t frame = IsPreloaded() ? GetPreloadedFrames() : 0;
@@ -214,7 +240,13 @@ bool CFrameBuffer::PlayAnimation()
     ShowStatus(QString());
     SignalAsyncStop();
     SetTransportMode(0);
+    // The text windows leave the output's drawing.
+    scene->PrepareTemplates(false, false);
+    scene->SetTextWindowsFlag(0);
     SetRunning(false);
+    if (view) {
+        view->Invalidate();
+    }
     m_playing.store(false);
     ClearPreload();
     return true;
@@ -227,6 +259,17 @@ void CFrameBuffer::SignalAsyncStop()
     if (view && view->GetCaptureId() == 0) {
         view->PostPlayMessage(kMsgAsyncStop, GetNumber(), 0);
     }
+}
+
+void CFrameBuffer::NotifyPlayFinished()
+{
+    if (IsRunning() && IsCancelRequested()) {
+        FireFrameBufferEvent(kEventCancelled);
+    }
+    if (!IsCurrent() || (GetPlayCaps() & 1u) == 0) {
+        m_playingEvent.Set();
+    }
+    SetStartFromCue(false);
 }
 
 void CFrameBuffer::SetPlayEvents(bool set)
@@ -273,6 +316,10 @@ void CFrameBuffer::StopBuffer(bool erase)
         // Everything on the output leaves it (back to the canvas when the
         // preference says so).
         output->EndOutput();
+        // The canvas shows its current message as selected again.
+        if (CSceneManager* canvas = GetCanvasSceneManager()) {
+            canvas->SelectItem(canvas->GetCurrentItem(), true);
+        }
     } else if (erase) {
         Erase();
     }

@@ -9,7 +9,11 @@
 
 #include "platform/log/Logger.h"
 
+#include <QByteArray>
+
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace orvia {
 
@@ -389,14 +393,34 @@ void CSceneManager::ClearScene()
         std::lock_guard lock(m_pendingAddLock);
         queued.swap(m_pendingAdds);
     }
+    // Named before they go: each item of the play map is logged as it leaves.
+    std::vector<std::pair<QByteArray, QByteArray>> names;
+    try {
+        std::lock_guard lock(m_playMapLock);
+        for (const auto& entry : m_playMap) {
+            names.emplace_back(entry.second->GetName().toUtf8(), entry.second->GetFileName().toUtf8());
+        }
+    } catch (...) {
+        names.clear();
+    }
     DeleteItems(false, nullptr);
+    for (const auto& [name, file] : names) {
+        CLogger::Instance().Log(3, "OSG", "ClearScene => %s (%s) from %s", name.constData(), file.constData(),
+                                GetKindName());
+    }
     for (CPlayItem* item : queued) {
         delete item;
     }
-    std::lock_guard lock(m_playMapLock);
-    m_current.store(nullptr);
-    m_active.store(nullptr);
-    m_lastRemoved = nullptr;
+    {
+        std::lock_guard lock(m_playMapLock);
+        m_current.store(nullptr);
+        m_active.store(nullptr);
+        m_lastRemoved = nullptr;
+    }
+    // Statistics of a play that is over start again with the next one.
+    if (m_frameBuffer && !m_frameBuffer->GetTimingStats().IsRunning()) {
+        m_frameBuffer->GetTimingStats().Reset();
+    }
 }
 
 // ---- current and active item ----

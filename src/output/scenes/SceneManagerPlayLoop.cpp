@@ -337,7 +337,8 @@ void CSceneManager::EndOfPlay(bool started, bool cancelled, bool emptyStart, int
     }
     fb.TriggerOperation(8, 0, 0xFFFFFFFFu);
     fb.SetStatusText(QString());
-    fb.GetAsyncStopEvent().Set();
+    // Waiters hear of the end, and the canvas view too (unless it captures).
+    fb.SignalAsyncStop();
     fb.SetRunning(false);
     CLogger::Instance().Log(3, "Main", "FB%d %s (%d frames played)", number, cancelled ? "cancelled" : "finished",
                             framesPlayed);
