@@ -35,6 +35,11 @@ bool StopPlayWith(RecordingFrameBuffer& fb, CPlayItem* item)
     for (int i = 0; i < 500 && !output.ContainsItem(item); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    // The item is in the play map before its first frame is drawn: on a busy
+    // machine a cancel at once could end the play before any frame.
+    for (int i = 0; i < 500 && output.GetPlayedFrames() == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     fb.SetCancelRequested(true);
     const bool done = output.FinishPlay(5000);
     fb.SetCancelRequested(false);
