@@ -36,6 +36,7 @@
 #include "ui/PropertiesWindow.h"
 #include "ui/QtInputState.h"
 #include "ui/StatusBarLoadProgress.h"
+#include "ui/StatusBarPreload.h"
 #include "ui/TouchRouter.h"
 #include "ui/accel/AcceleratorManager.h"
 #include "views/CanvasOutputs.h"
@@ -63,6 +64,7 @@ void COrviaApp::CreateMainWindow()
     m_preferencePages = std::make_unique<orvia::CQtPreferencePages>(m_mainFrame.get());
     orvia::InstallService<orvia::IPreferencePages>(m_preferencePages.get());
     orvia::InstallService<orvia::ILoadProgress>(m_mainFrame->GetLoadProgress());
+    orvia::InstallService<orvia::IPreloadStatusBar>(m_mainFrame->GetPreloadStatusBar());
     orvia::InstallService<orvia::IExternalWaitPrompt>(m_mainFrame->GetExternalWaitPrompt());
     m_inputState = std::make_unique<CQtInputState>(QApplication::instance());
     orvia::InstallService<orvia::IInputState>(m_inputState.get());
@@ -319,6 +321,7 @@ void COrviaApp::ReleaseMainFrame()
         m_messageBoxes.reset();
         m_accelerators->SetWindow(nullptr, m_accelerators->IsChanged());
         orvia::InstallService<orvia::ILoadProgress>(nullptr);
+        orvia::InstallService<orvia::IPreloadStatusBar>(nullptr);
         orvia::InstallService<orvia::IExternalWaitPrompt>(nullptr);
         orvia::InstallService<orvia::IInputState>(nullptr);
         m_inputState.reset();

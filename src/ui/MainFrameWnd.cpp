@@ -23,6 +23,7 @@
 #include "ui/PlayoutModeSetting.h"
 #include "ui/PropertiesWindow.h"
 #include "ui/StatusBarLoadProgress.h"
+#include "ui/StatusBarPreload.h"
 #include "ui/ToolBarImages.h"
 #include "ui/accel/FrameAccelerators.h"
 #include "views/MfcglView.h"
@@ -131,6 +132,7 @@ bool CMainFrameWnd::OnCreate()
     if (!CreateStatusBar())
         return false;
     m_loadProgress = std::make_unique<CStatusBarLoadProgress>(*m_statusBar);
+    m_preloadBar = std::make_unique<CStatusBarPreload>(*m_statusBar);
     m_pluginEvents = std::make_unique<orvia::ui::CPluginEventFallback>();
     m_messageStatus = new CMsgStatusDlgBar(this, nullptr);
     addDockWidget(Qt::BottomDockWidgetArea, m_messageStatus);

@@ -42,6 +42,7 @@
 
 class CCanvasFrameLock;
 class CStatusBarLoadProgress;
+class CStatusBarPreload;
 class CChildFrame;
 class CMDIClientWnd;
 class CMainMenuBar;
@@ -420,6 +421,8 @@ public:
     orvia::ui::CFrameAccelerators* GetAccelerators() const { return m_accelerators.get(); }
     // The status bar's progress of long loads (null before creation).
     CStatusBarLoadProgress* GetLoadProgress() const { return m_loadProgress.get(); }
+    // The frame buffers' preloads on the status bar.
+    CStatusBarPreload* GetPreloadStatusBar() const { return m_preloadBar.get(); }
 
     // ---- the address list of the HTML browse tools ----
     // A text holding "://" is kept from its scheme on; a known address is
@@ -470,6 +473,7 @@ private:
     COrviaStatusBar* m_statusBar = nullptr;
     std::unique_ptr<orvia::ui::CFrameAccelerators> m_accelerators;
     std::unique_ptr<CStatusBarLoadProgress> m_loadProgress;
+    std::unique_ptr<CStatusBarPreload> m_preloadBar;
     std::unique_ptr<orvia::ui::CPluginEventFallback> m_pluginEvents;
     CMsgStatusDlgBar* m_messageStatus = nullptr;
     QMessageBox* m_errorWindow = nullptr;

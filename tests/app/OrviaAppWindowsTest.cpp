@@ -28,6 +28,7 @@
 #include "objects2d/ports/LoadProgress.h"
 #include "platform/services/ServiceSlot.h"
 #include "ui/StatusBarLoadProgress.h"
+#include "ui/StatusBarPreload.h"
 #include "ui/TouchRouter.h"
 #include "ui/LightsPage.h"
 #include "ui/MessageBoxPresenter.h"
@@ -163,6 +164,8 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
 
     // A flipbook's load shows its progress on the main window's status bar.
     ASSERT_EQ(orvia::Service<orvia::ILoadProgress>(), window->GetLoadProgress());
+    EXPECT_EQ(orvia::Service<orvia::IPreloadStatusBar>(), window->GetPreloadStatusBar())
+        << "the frame buffers' preloads show on the main window's status bar";
     {
         orvia::CFlipbookProgress load(20);
         load.Step(10);

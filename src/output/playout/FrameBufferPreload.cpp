@@ -73,7 +73,7 @@ int32_t CFrameBuffer::Preload(bool prepareTemplates)
     IPreloadStatusBar* bar = Service<IPreloadStatusBar>();
     const QString preloading = QString::asprintf("Preloading %df on FB%d", plan.frames, GetNumber());
     if (bar) {
-        bar->SetBusy(true);
+        bar->SetBusy(true, plan.frames);
         bar->ShowText(preloading);
     } else {
         ShowStatus(preloading);
@@ -111,7 +111,7 @@ int32_t CFrameBuffer::Preload(bool prepareTemplates)
         text = QString::asprintf("Preload did not complete on FB%d", GetNumber());
     }
     if (bar) {
-        bar->SetBusy(false);
+        bar->SetBusy(false, 0);
         bar->ShowText(text);
     } else {
         ShowStatus(text);

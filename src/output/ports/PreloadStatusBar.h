@@ -17,8 +17,8 @@ class IPreloadStatusBar
 {
 public:
     virtual ~IPreloadStatusBar() = default;
-    // Marks the bar busy (a preload runs) or not.
-    virtual void SetBusy(bool busy) = 0;
+    // Marks the bar busy (a preload of `frames` frames runs) or not.
+    virtual void SetBusy(bool busy, int32_t frames) = 0;
     virtual void ShowText(const QString& text) = 0;
     // The frames preloaded so far.
     virtual void ShowProgress(int32_t framesDone) = 0;

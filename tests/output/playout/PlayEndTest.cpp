@@ -328,7 +328,10 @@ namespace {
 class NotedStatusBar : public orvia::IPreloadStatusBar
 {
 public:
-    void SetBusy(bool busy) override { calls.push_back(busy ? "busy" : "idle"); }
+    void SetBusy(bool busy, int32_t frames) override
+    {
+        calls.push_back(busy ? "busy " + std::to_string(frames) : "idle");
+    }
     void ShowText(const QString& text) override { calls.push_back(text.toStdString()); }
     void ShowProgress(int32_t framesDone) override { calls.push_back(std::to_string(framesDone)); }
     std::vector<std::string> calls;
@@ -343,7 +346,7 @@ TEST_F(PlayStartTest, APreloadShowsItsProgressOnTheStatusBar)
     PreloadingSoftwareOutput fb(4);
     CanvasMessage(fb, 10);
     EXPECT_EQ(fb.Preload(false), 2);
-    const std::vector<std::string> expected{"busy", "Preloading 2f on FB0", "1", "2", "idle",
+    const std::vector<std::string> expected{"busy 2", "Preloading 2f on FB0", "1", "2", "idle",
                                             "Animation preloaded on FB0"};
     EXPECT_EQ(bar.calls, expected);
     // The buffer's own status line is left to the play.
