@@ -61,7 +61,7 @@ public:
     void RemoveAll();
     // False for an empty or unchanged new name, a new name in use or a
     // missing old name; otherwise every node's transformation follows.
-    bool RenameEvent(const QString& oldName, const QString& newName);
+    bool RenameEvent(const QString& oldName, const QString& newName) override;
     // The name after `name` in name order (the first for an empty name);
     // with a node only events holding it count. False at the end.
     bool GetNextEventName(QString& name, const CNode* node) const;

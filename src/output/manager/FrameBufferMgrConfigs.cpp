@@ -87,7 +87,7 @@ void CFrameBufferMgr::NormaliseChannels()
         stored[static_cast<size_t>(i)] = m_table[static_cast<size_t>(i)].channel;
         m_table[static_cast<size_t>(i)].channel = -1;
     }
-    auto enter = [this](Pool& pool, int32_t entry, int32_t channel) {
+    auto enter = [](Pool& pool, int32_t entry, int32_t channel) {
         if (channel == 0 || channel == 1) {
             if (!pool.byChannel.count(channel)) {
                 pool.byChannel[channel] = entry;
