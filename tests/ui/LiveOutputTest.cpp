@@ -113,8 +113,14 @@ protected:
     }
     void TearDown() override
     {
-        if (m_editor)
+        // A message taken to the output plays on its own thread, and its
+        // windows draw through the canvas view: the outputs end their plays
+        // before the view goes.
+        if (m_editor) {
+            if (auto* manager = dynamic_cast<orvia::CFrameBufferMgr*>(m_editor->Document().GetFrameBufferMgr()))
+                manager->ShutdownAllOutputs();
             m_editor->Outputs().Unbind();
+        }
         if (m_view)
             m_view->DetachDocument();
         m_view.reset();
