@@ -276,6 +276,11 @@ public:
     // the selected node; null without either.
     C3DTemplate* GetActiveTemplate() const;
     void SetTemplateOverride(C3DTemplate* active) { m_pTemplateOverride = active; }
+    // A click at a view point (y from the top) on the active template, for
+    // its text areas: handed on with y from the bottom of the current view
+    // angle's viewport. False without a template, a frame buffer or while
+    // the four angles show.
+    bool TemplateHitAt(const QPoint& point);
     // With a selected node the 3D template bar shows it (0); otherwise the
     // 3D template bar is hidden and the answer is -1.
     int32_t SetTemplateBarTarget();

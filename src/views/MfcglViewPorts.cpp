@@ -9,6 +9,8 @@
 
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
+#include "output/FrameBuffer.h"
+#include "output/ViewAngle.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
 #include "views/ports/ClockTimerDialog.h"
@@ -40,6 +42,18 @@ C3DTemplate* CMfcglView::GetActiveTemplate() const
     CNode* node = m_pDocument ? m_pDocument->GetSelectedNode() : nullptr;
     orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>();
     return node && templates ? templates->TemplateOfNode(*node) : nullptr;
+}
+
+bool CMfcglView::TemplateHitAt(const QPoint& point)
+{
+    C3DTemplate* active = GetActiveTemplate();
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>();
+    if (!active || !buffer || !templates || IsMultiView())
+        return false;
+    int32_t viewport[4] = {};
+    buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle())).GetViewport(viewport);
+    return templates->HitTextArea(*active, point.x(), viewport[3] - point.y());
 }
 
 int32_t CMfcglView::SetTemplateBarTarget()

@@ -153,6 +153,19 @@ public:
         ++releases;
         contextCurrentAtRelease = orvia::EglContext::Current() != nullptr;
     }
+    bool HitTextArea(C3DTemplate& active, int32_t x, int32_t y) override
+    {
+        hits.push_back({&active, x, y});
+        return true;
+    }
+    struct Hit
+    {
+        C3DTemplate* active;
+        int32_t x;
+        int32_t y;
+        bool operator==(const Hit&) const = default;
+    };
+    std::vector<Hit> hits;
     int32_t ReplaceFont(CSceneGraph& scene, const EFFPAR&, const LOGFONTA& font) override
     {
         replacedIn = &scene;
@@ -305,6 +318,30 @@ TEST_F(CanvasViewPorts, TheActiveTemplateIsTheOneSetElseTheSelectedNodesTemplate
     EXPECT_EQ(m_view->GetActiveTemplate(), made.Second()) << "the template set explicitly comes first";
     m_view->SetTemplateOverride(nullptr);
     EXPECT_EQ(m_view->GetActiveTemplate(), made.First());
+}
+
+// A click on the active template goes to its text areas with y from the
+// bottom of the current view angle's viewport; not while the four angles
+// show, nor without a template.
+TEST_F(CanvasViewPorts, AClickOnTheActiveTemplateIsHandedOnFromTheViewportsBottom)
+{
+    FakeTemplates3D templates;
+    PortTemplates made;
+    templates.templates[m_first] = made.First();
+    orvia::ScopedService<orvia::views::I3DTemplates> service(&templates);
+    orvia::CFrameBuffer* buffer = m_view->GetFrameBuffer();
+    ASSERT_NE(buffer, nullptr);
+    buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle())).SetViewport(0, 0, 320, 180);
+
+    Select(m_second);
+    EXPECT_FALSE(m_view->TemplateHitAt(QPoint(10, 30))) << "no template";
+    Select(m_first);
+    EXPECT_TRUE(m_view->TemplateHitAt(QPoint(10, 30)));
+    EXPECT_EQ(templates.hits, (std::vector<FakeTemplates3D::Hit>{{made.First(), 10, 150}}));
+    m_view->SetMultiView(true);
+    EXPECT_FALSE(m_view->TemplateHitAt(QPoint(10, 30))) << "the four angles show";
+    m_view->SetMultiView(false);
+    EXPECT_EQ(templates.hits.size(), 1u);
 }
 
 // The 3D template bar follows the selection, with the selection's template;

@@ -29,6 +29,10 @@ public:
     // The shared template cache drops its GL resources (the view's context
     // is current).
     virtual void ReleaseCacheResources() = 0;
+    // The template's text-area hit test at a point of its view angle (x from
+    // the viewport's left, y from its bottom); true when the point falls in
+    // a text area (the template then edits there).
+    virtual bool HitTextArea(C3DTemplate& active, int32_t x, int32_t y) = 0;
     // Every template of the scene that uses the font of `effects` takes
     // `font` (its character cache cleared when needed); how many changed.
     virtual int32_t ReplaceFont(CSceneGraph& scene, const EFFPAR& effects, const LOGFONTA& font) = 0;
