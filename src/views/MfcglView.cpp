@@ -23,6 +23,9 @@
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/engine2d/glyphs/ROVUFontCache.h"
 #include "text/window/Window2D.h"
+#include "views/ports/PropertyBar.h"
+#include "views/ports/Templates3D.h"
+#include "views/ports/TextEditPropertyPage.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -54,20 +57,34 @@ CMfcglView::~CMfcglView()
         m_pDocument->RemoveView(this);
     // The edits still in progress end with the view.
     DeletePendingUndoEvents();
-    // The canvas object belongs to the view's context: it goes while that is current.
-    if ((m_pCanvasFBO || m_pScratchFBO) && m_pContext && m_pContext->MakeCurrent()) {
+    // The canvas object and the shared template cache's resources belong to
+    // the view's context: they go while that is current.
+    orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>();
+    if ((m_pCanvasFBO || m_pScratchFBO || templates) && m_pContext && m_pContext->MakeCurrent()) {
+        if (templates)
+            templates->ReleaseCacheResources();
         m_pScratchFBO.reset();
         m_pCanvasFBO.reset();
         m_pContext->DoneCurrent();
     }
     m_pScratchFBO.reset();
     m_pCanvasFBO.reset();
+    // The clock/timer dialog is the process's: only the pointer goes.
+    m_pClockTimerDlg = nullptr;
+    if (orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>())
+        bars->DetachView(*this);
+    if (orvia::views::ITextEditPropertyPage* page = orvia::Service<orvia::views::ITextEditPropertyPage>())
+        page->DetachView(*this);
 }
 
 bool CMfcglView::OnCreate()
 {
     if (!CreateContext())
         return false;
+    // The editing bars and the clock/timer dialog, where their subsystems are installed.
+    if (orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>())
+        bars->CreateBars(*this, m_pDocument);
+    SetClockTimerDlg(true);
     if (m_pDocument && !m_joined) {
         m_pDocument->AddView(this);
         m_joined = true;
@@ -184,6 +201,9 @@ void CMfcglView::SetCanvasCS(const CS& standard, bool redraw, bool resizeFrame)
 {
     CFBView::SetCanvasCS(standard, redraw, resizeFrame);
     m_dFrameRate = standard.frameRate;
+    // A notifying change gives the property bar's animation dialog the rate.
+    if (orvia::views::IPropertyBar* bar = redraw ? orvia::Service<orvia::views::IPropertyBar>() : nullptr)
+        bar->SetAnimationFrameRate(m_dFrameRate);
     // The main frame's canvas follows the standard the view shows: its
     // size, its pixel aspect and its rate (each only when it differs).
     if (orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>(); frame && standard.width > 0 && standard.height > 0) {

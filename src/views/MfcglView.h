@@ -32,6 +32,8 @@
 #include "platform/threads/ThreadEvent.h"
 #include "scene/ports/CanvasEditorView.h"
 #include "scene/ports/CanvasViewRoles.h"
+#include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/effects/EFFPAR.h"
 #include "text/ports/TextWindowView.h"
 #include "views/FBView.h"
 
@@ -48,6 +50,7 @@
 #include <memory>
 #include <mutex>
 
+class C3DTemplate;
 class CBackground;
 class CGDIScroll;
 class CNode;
@@ -263,6 +266,53 @@ public:
     void UpdateTransportState() override;
     int32_t GetTransportState() const { return m_transportState; }
     void SetTransportListener(std::function<void(int32_t)> listener) { m_transportListener = std::move(listener); }
+
+    // ---- steps through other subsystems' ports (MfcglViewPorts.cpp) ----
+    // The clock/timer dialog of the process (made first when `create`),
+    // kept as the view's and answered; null without one.
+    QWidget* SetClockTimerDlg(bool create);
+    QWidget* GetClockTimerDlg() const { return m_pClockTimerDlg; }
+    // The template under edit: the one set explicitly, else the template of
+    // the selected node; null without either.
+    C3DTemplate* GetActiveTemplate() const;
+    void SetTemplateOverride(C3DTemplate* active) { m_pTemplateOverride = active; }
+    // A click at a view point (y from the top) on the active template, for
+    // its text areas: handed on with y from the bottom of the current view
+    // angle's viewport. False without a template, a frame buffer or while
+    // the four angles show.
+    bool TemplateHitAt(const QPoint& point);
+    // With a selected node the 3D template bar shows it (0); otherwise the
+    // 3D template bar is hidden and the answer is -1.
+    int32_t SetTemplateBarTarget();
+    // A text window of another node than the selected one becomes the
+    // edited window: the template bar reads again, the 3D template bar is
+    // hidden while the template properties are shown, the window becomes
+    // the template bar's target and the 3D bar follows the selection. False
+    // (nothing done) for a null window or the selected node itself.
+    bool SelectTemplateWindow(CNode* window, bool keepBars);
+    // Hides the 3D template bar, the 2D object dialog and the 3D object
+    // dialog where they are shown.
+    void CloseTemplateBars();
+    // Every 3D template of the current scene that uses the font of
+    // `effects` takes `font`; how many changed (0 without a scene).
+    int32_t ReplaceFontInScene(const EFFPAR& effects, const LOGFONTA& font);
+    // Loads a 3D object file with the view's context current; on failure
+    // the message box says "Failed to import 3D Object <file>".
+    bool Import3DObject(const QString& file);
+    // The colour-select dialog for colour codes: mode 0 sets its flag first,
+    // mode 1 clears it; then it is shown, or made when it has no window.
+    void ShowColorDialog(int32_t mode);
+    // The document's scene view reads again when it is shown.
+    void RefreshSceneView();
+    // The first open playlist shows the play state of the first and the
+    // second frame buffer (3 both, 2 the first, 1 the second, 0 neither)
+    // while the main frame exists.
+    void NotifyPlaylistPlayState(bool first, bool second);
+    // The property bar shows its template page; the view's frame is
+    // activated and the view takes the keyboard focus.
+    void ShowPropertyPage();
+    // The text-edit property page drops its pending input.
+    void ResetTextEditFocus();
 
     // ---- undo events of edits in progress ----
     // Five slots: 0 the drag armed by a press, 1 the text edit, 2 and 3 the
@@ -594,6 +644,8 @@ private:
     int32_t m_transportState = 0;
     std::function<void(int32_t)> m_transportListener;
     std::array<std::unique_ptr<CUndoEvent>, kPendingUndoSlots> m_pPendingUndo;
+    QWidget* m_pClockTimerDlg = nullptr;       // the process's dialog (not owned)
+    C3DTemplate* m_pTemplateOverride = nullptr; // set explicitly (not owned)
 };
 
 // The canvas view of the application's canvas document; null when no canvas

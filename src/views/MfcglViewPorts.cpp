@@ -1,0 +1,174 @@
+// The canvas view's steps that other subsystems carry out, each reached
+// through its port in views/ports/: the clock/timer dialog, the template
+// bars and object dialogs, the 3D templates, the 3D object import, the
+// colour-select dialog, the scene view, the playlists' play state and the
+// text-edit property page. A subsystem that is not installed leaves the
+// step as its port says for "none".
+
+#include "views/MfcglView.h"
+
+#include "document/TimelineDoc.h"
+#include "mainframe/MainFrame.h"
+#include "output/FrameBuffer.h"
+#include "output/ViewAngle.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
+#include "views/ports/ClockTimerDialog.h"
+#include "views/ports/ColorPicker.h"
+#include "views/ports/Object3DImport.h"
+#include "views/ports/PlaylistPlayState.h"
+#include "views/ports/SceneView.h"
+#include "views/ports/PropertyBar.h"
+#include "views/ports/Templates3D.h"
+#include "views/ports/TextEditPropertyPage.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+using orvia::views::EditingBar;
+
+
+QWidget* CMfcglView::SetClockTimerDlg(bool create)
+{
+    orvia::views::IClockTimerDialog* dialogs = orvia::Service<orvia::views::IClockTimerDialog>();
+    m_pClockTimerDlg = dialogs ? dialogs->ClockTimerDialog(create) : nullptr;
+    return m_pClockTimerDlg;
+}
+
+C3DTemplate* CMfcglView::GetActiveTemplate() const
+{
+    if (m_pTemplateOverride)
+        return m_pTemplateOverride;
+    CNode* node = m_pDocument ? m_pDocument->GetSelectedNode() : nullptr;
+    orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>();
+    return node && templates ? templates->TemplateOfNode(*node) : nullptr;
+}
+
+bool CMfcglView::TemplateHitAt(const QPoint& point)
+{
+    C3DTemplate* active = GetActiveTemplate();
+    orvia::CFrameBuffer* buffer = GetFrameBuffer();
+    orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>();
+    if (!active || !buffer || !templates || IsMultiView())
+        return false;
+    int32_t viewport[4] = {};
+    buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle())).GetViewport(viewport);
+    return templates->HitTextArea(*active, point.x(), viewport[3] - point.y());
+}
+
+int32_t CMfcglView::SetTemplateBarTarget()
+{
+    orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>();
+    CNode* node = m_pDocument ? m_pDocument->GetSelectedNode() : nullptr;
+    if (!node) {
+        if (bars && bars->IsBarShown(*this, EditingBar::Template3DBar))
+            bars->HideBar(*this, EditingBar::Template3DBar);
+        return -1;
+    }
+    if (bars)
+        bars->Set3DTemplateBarTarget(*this, *node, GetActiveTemplate());
+    return 0;
+}
+
+bool CMfcglView::SelectTemplateWindow(CNode* window, bool keepBars)
+{
+    // keepBars: the callers' word on leaving the bars as they are; no
+    // caller's meaning of it is known here, so it changes nothing.
+    static_cast<void>(keepBars);
+    if (!window || !m_pDocument || window == m_pDocument->GetSelectedNode())
+        return false;
+    if (orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>()) {
+        bars->RefreshTemplateBar(*this);
+        if (bars->AreTemplatePropertiesShown() && bars->IsBarShown(*this, EditingBar::Template3DBar))
+            bars->HideBar(*this, EditingBar::Template3DBar);
+        bars->SetTemplateBarTarget(*this, *window);
+    }
+    SetTemplateBarTarget();
+    return true;
+}
+
+void CMfcglView::CloseTemplateBars()
+{
+    orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>();
+    if (!bars)
+        return;
+    for (const EditingBar bar : {EditingBar::Template3DBar, EditingBar::Object2DDialog, EditingBar::Object3DDialog}) {
+        if (bars->IsBarShown(*this, bar))
+            bars->HideBar(*this, bar);
+    }
+}
+
+int32_t CMfcglView::ReplaceFontInScene(const EFFPAR& effects, const LOGFONTA& font)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>();
+    return scene && templates ? templates->ReplaceFont(*scene, effects, font) : 0;
+}
+
+bool CMfcglView::Import3DObject(const QString& file)
+{
+    orvia::views::I3DObjectImport* importer = orvia::Service<orvia::views::I3DObjectImport>();
+    bool loaded = false;
+    if (importer) {
+        const bool wasCurrent = IsContextCurrent();
+        if (m_pContext)
+            EnsureContextCurrent();
+        loaded = importer->Import3DObject(file);
+        if (!wasCurrent && IsContextCurrent())
+            ReleaseContext(true);
+    }
+    if (!loaded) {
+        orvia::PromptRequest request;
+        request.text = QStringLiteral("Failed to import 3D Object %1").arg(file);
+        request.icon = orvia::PromptIcon::Error;
+        orvia::PromptService::Instance().Prompt(request);
+    }
+    return loaded;
+}
+
+void CMfcglView::ShowColorDialog(int32_t mode)
+{
+    orvia::views::IColorPicker* picker = orvia::Service<orvia::views::IColorPicker>();
+    if (!picker)
+        return;
+    if (mode == 0)
+        picker->SetColorCodeFlag(true);
+    else if (mode == 1)
+        picker->SetColorCodeFlag(false);
+    if (picker->HasWindow())
+        picker->Show();
+    else
+        picker->Create();
+}
+
+void CMfcglView::RefreshSceneView()
+{
+    orvia::views::ISceneView* sceneView = orvia::Service<orvia::views::ISceneView>();
+    if (m_pDocument && sceneView && sceneView->IsShown(*m_pDocument))
+        sceneView->Refresh(*m_pDocument);
+}
+
+void CMfcglView::NotifyPlaylistPlayState(bool first, bool second)
+{
+    if (!orvia::Service<orvia::CMainFrame>())
+        return;
+    if (orvia::views::IPlaylistPlayState* playlists = orvia::Service<orvia::views::IPlaylistPlayState>())
+        playlists->SetFirstPlaylistPlayState((first ? 2 : 0) + (second ? 1 : 0));
+}
+
+void CMfcglView::ShowPropertyPage()
+{
+    if (orvia::views::IPropertyBar* bar = orvia::Service<orvia::views::IPropertyBar>())
+        bar->ShowTemplatePage();
+    if (QMdiSubWindow* frame = FrameWindow()) {
+        if (QMdiArea* area = frame->mdiArea())
+            area->setActiveSubWindow(frame);
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+void CMfcglView::ResetTextEditFocus()
+{
+    if (orvia::views::ITextEditPropertyPage* page = orvia::Service<orvia::views::ITextEditPropertyPage>())
+        page->ResetPendingInput();
+}

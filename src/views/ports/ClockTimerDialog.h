@@ -1,0 +1,23 @@
+#pragma once
+
+// IClockTimerDialog: the one clock/timer dialog of the process, made by the
+// clocks and timers subsystem on first request. The canvas view keeps the
+// answer for the object factory, the main frame and the document.
+//
+// A service of that subsystem; without it (not built yet) there is no
+// dialog and the view's pointer stays null.
+
+class QWidget;
+
+namespace orvia::views {
+
+class IClockTimerDialog
+{
+public:
+    virtual ~IClockTimerDialog() = default;
+    // The dialog, made first when `create` is true and it does not exist;
+    // null when there is none.
+    virtual QWidget* ClockTimerDialog(bool create) = 0;
+};
+
+} // namespace orvia::views

@@ -1,0 +1,24 @@
+#pragma once
+
+// IColorPicker: the main frame's modeless colour-select dialog, made and
+// shown by the colour picker's subsystem. Its flag tells whether the colour
+// chosen goes to the colour code of the selected objects.
+//
+// A service of the colour picker; without it (not built yet) there is no
+// dialog and asking for it shows nothing.
+
+namespace orvia::views {
+
+class IColorPicker
+{
+public:
+    virtual ~IColorPicker() = default;
+    virtual void SetColorCodeFlag(bool on) = 0;
+    // The dialog has its window.
+    virtual bool HasWindow() const = 0;
+    virtual void Show() = 0;
+    // Makes the dialog's window (shown).
+    virtual void Create() = 0;
+};
+
+} // namespace orvia::views

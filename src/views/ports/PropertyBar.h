@@ -1,0 +1,54 @@
+#pragma once
+
+// IPropertyBar: the canvas view's editing bars, made by the property-bar
+// subsystem: the template bar of 2D templates (document and view), the
+// template bar of 3D templates (no parent window; view), the 2D object
+// dialog (document and view) and the 3D object dialog (view), and the
+// property bar's animation dialog that keeps a pointer to the view.
+//
+// A service of that subsystem; without it (not built yet) the view has none
+// of these bars: nothing is made, shown, targeted or hidden, and the view's
+// template-bar operations answer as for a view without bars.
+
+class C3DTemplate;
+class CMfcglView;
+class CNode;
+class CTimelineDoc;
+
+namespace orvia::views {
+
+enum class EditingBar
+{
+    TemplateBar,
+    Template3DBar,
+    Object2DDialog,
+    Object3DDialog,
+};
+
+class IPropertyBar
+{
+public:
+    virtual ~IPropertyBar() = default;
+    // Makes the view's four bars (hidden) at the view's creation.
+    virtual void CreateBars(CMfcglView& view, CTimelineDoc* document) = 0;
+    // The bar's window exists and is visible.
+    virtual bool IsBarShown(const CMfcglView& view, EditingBar bar) const = 0;
+    // Hides the bar, keeping its placement for the next show.
+    virtual void HideBar(CMfcglView& view, EditingBar bar) = 0;
+    // The 2D template bar reads its template again.
+    virtual void RefreshTemplateBar(CMfcglView& view) = 0;
+    // The 2D template bar edits the template fields of this text window's node.
+    virtual void SetTemplateBarTarget(CMfcglView& view, CNode& window) = 0;
+    // The 3D template bar shows the node's template (null: the node has none).
+    virtual void Set3DTemplateBarTarget(CMfcglView& view, CNode& node, C3DTemplate* active) = 0;
+    // The main frame shows the template properties (the property bar's template page).
+    virtual bool AreTemplatePropertiesShown() const = 0;
+    // The animation dialog (when the bar has one) takes the canvas's rate.
+    virtual void SetAnimationFrameRate(double rate) = 0;
+    // The bar lays its frame out again and shows its template page.
+    virtual void ShowTemplatePage() = 0;
+    // The view goes: the animation dialog and the bars forget it.
+    virtual void DetachView(const CMfcglView& view) = 0;
+};
+
+} // namespace orvia::views

@@ -1,0 +1,23 @@
+#pragma once
+
+// ISceneView: the scene view of a canvas document (its tree of the scene's
+// nodes), made by the scene-view subsystem.
+//
+// A service of that subsystem; without it (not built yet) the document has
+// no scene view and there is nothing to refresh.
+
+class CTimelineDoc;
+
+namespace orvia::views {
+
+class ISceneView
+{
+public:
+    virtual ~ISceneView() = default;
+    // The document's scene view exists and is visible.
+    virtual bool IsShown(const CTimelineDoc& document) const = 0;
+    // The scene view reads the document's scene again.
+    virtual void Refresh(CTimelineDoc& document) = 0;
+};
+
+} // namespace orvia::views

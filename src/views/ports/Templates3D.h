@@ -1,0 +1,41 @@
+#pragma once
+
+// I3DTemplates: the 3D text templates, as the canvas view reaches them: the
+// template of a node (the node's own object when it is a template, else the
+// template it belongs to), the shared template cache's GL resources, and a
+// font replaced in the templates of a scene.
+//
+// A service of the 3D text subsystem; without it (not built yet) no node
+// has a template: the view's active template is only the one set
+// explicitly, nothing is cached and no template font is replaced.
+
+#include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/effects/EFFPAR.h"
+
+#include <cstdint>
+
+class C3DTemplate;
+class CNode;
+class CSceneGraph;
+
+namespace orvia::views {
+
+class I3DTemplates
+{
+public:
+    virtual ~I3DTemplates() = default;
+    // The template of the node, or null.
+    virtual C3DTemplate* TemplateOfNode(CNode& node) = 0;
+    // The shared template cache drops its GL resources (the view's context
+    // is current).
+    virtual void ReleaseCacheResources() = 0;
+    // The template's text-area hit test at a point of its view angle (x from
+    // the viewport's left, y from its bottom); true when the point falls in
+    // a text area (the template then edits there).
+    virtual bool HitTextArea(C3DTemplate& active, int32_t x, int32_t y) = 0;
+    // Every template of the scene that uses the font of `effects` takes
+    // `font` (its character cache cleared when needed); how many changed.
+    virtual int32_t ReplaceFont(CSceneGraph& scene, const EFFPAR& effects, const LOGFONTA& font) = 0;
+};
+
+} // namespace orvia::views

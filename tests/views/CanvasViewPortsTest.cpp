@@ -1,0 +1,638 @@
+// The canvas view's steps that other subsystems carry out, each through its
+// port with a fake installed: the editing bars and the clock/timer dialog
+// made at the view's creation and let go of at its end, the template bars'
+// targets, the active 3D template, a font replaced in the scene's
+// templates, the 3D object import and its failure message, the colour-code
+// dialog, the scene view, the playlists' play state and the text-edit
+// property page. Without the ports each step does nothing (or fails as its
+// port says).
+
+#include "views/MfcglView.h"
+
+#include "document/TimelineDoc.h"
+#include "gl/DualGL.h"
+#include "mainframe/MainFrame.h"
+#include "output/FrameBuffer.h"
+#include "output/manager/FrameBufferMgr.h"
+#include "platform/gl/EglContext.h"
+#include "platform/prompt/PromptCollector.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/SceneDocument.h"
+#include "views/CanvasOutputs.h"
+#include "views/ports/ClockTimerDialog.h"
+#include "views/ports/ColorPicker.h"
+#include "views/ports/Object3DImport.h"
+#include "views/ports/PlaylistPlayState.h"
+#include "views/ports/SceneView.h"
+#include "views/ports/PropertyBar.h"
+#include "views/ports/Templates3D.h"
+#include "views/ports/TextEditPropertyPage.h"
+
+#include "support/WidgetApplication.h"
+#include "support/scene/SceneTestSupport.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using orvia::views::EditingBar;
+
+const CS kPortsCanvas(320, 180, 1, 1, 0, 0, 25.0f);
+
+// Templates are the 3D text subsystem's objects; the view only passes their
+// addresses on, so two words of the test stand for two templates.
+struct PortTemplates
+{
+    int first = 0;
+    int second = 0;
+    C3DTemplate* First() { return reinterpret_cast<C3DTemplate*>(&first); }
+    C3DTemplate* Second() { return reinterpret_cast<C3DTemplate*>(&second); }
+};
+
+const char* BarName(EditingBar bar)
+{
+    switch (bar) {
+    case EditingBar::TemplateBar:
+        return "template";
+    case EditingBar::Template3DBar:
+        return "3d template";
+    case EditingBar::Object2DDialog:
+        return "2d object";
+    case EditingBar::Object3DDialog:
+        return "3d object";
+    }
+    return "";
+}
+
+class FakePropertyBar : public orvia::views::IPropertyBar
+{
+public:
+    void CreateBars(CMfcglView& view, CTimelineDoc* document) override
+    {
+        calls.push_back("create");
+        createdFor = &view;
+        createdWith = document;
+    }
+    bool IsBarShown(const CMfcglView&, EditingBar bar) const override { return shown.count(bar) != 0; }
+    void HideBar(CMfcglView&, EditingBar bar) override
+    {
+        calls.push_back(std::string("hide ") + BarName(bar));
+        shown.erase(bar);
+    }
+    void RefreshTemplateBar(CMfcglView&) override { calls.push_back("refresh"); }
+    void SetTemplateBarTarget(CMfcglView&, CNode& window) override
+    {
+        calls.push_back("target");
+        target = &window;
+    }
+    void Set3DTemplateBarTarget(CMfcglView&, CNode& node, C3DTemplate* active) override
+    {
+        calls.push_back("3d target");
+        target3D = &node;
+        template3D = active;
+    }
+    bool AreTemplatePropertiesShown() const override { return templateProperties; }
+    void SetAnimationFrameRate(double rate) override { rates.push_back(rate); }
+    void ShowTemplatePage() override { calls.push_back("template page"); }
+    void DetachView(const CMfcglView& view) override
+    {
+        calls.push_back("detach");
+        detached = &view;
+    }
+
+    std::set<EditingBar> shown;
+    std::vector<double> rates;
+    bool templateProperties = false;
+    std::vector<std::string> calls;
+    const CMfcglView* createdFor = nullptr;
+    const CTimelineDoc* createdWith = nullptr;
+    const CMfcglView* detached = nullptr;
+    CNode* target = nullptr;
+    CNode* target3D = nullptr;
+    C3DTemplate* template3D = nullptr;
+};
+
+class FakeClockTimerDialog : public orvia::views::IClockTimerDialog
+{
+public:
+    QWidget* ClockTimerDialog(bool create) override
+    {
+        requests.push_back(create);
+        if (create)
+            made = true;
+        return made ? &dialog : nullptr;
+    }
+    QWidget dialog;
+    bool made = false;
+    std::vector<bool> requests;
+};
+
+class FakeTemplates3D : public orvia::views::I3DTemplates
+{
+public:
+    C3DTemplate* TemplateOfNode(CNode& node) override
+    {
+        const auto found = templates.find(&node);
+        return found == templates.end() ? nullptr : found->second;
+    }
+    void ReleaseCacheResources() override
+    {
+        ++releases;
+        contextCurrentAtRelease = orvia::EglContext::Current() != nullptr;
+    }
+    bool HitTextArea(C3DTemplate& active, int32_t x, int32_t y) override
+    {
+        hits.push_back({&active, x, y});
+        return true;
+    }
+    struct Hit
+    {
+        C3DTemplate* active;
+        int32_t x;
+        int32_t y;
+        bool operator==(const Hit&) const = default;
+    };
+    std::vector<Hit> hits;
+    int32_t ReplaceFont(CSceneGraph& scene, const EFFPAR&, const LOGFONTA& font) override
+    {
+        replacedIn = &scene;
+        fontHeight = font.lfHeight;
+        return changed;
+    }
+    std::map<CNode*, C3DTemplate*> templates;
+    int32_t releases = 0;
+    bool contextCurrentAtRelease = false;
+    CSceneGraph* replacedIn = nullptr;
+    int32_t fontHeight = 0;
+    int32_t changed = 0;
+};
+
+class FakeTextEditPage : public orvia::views::ITextEditPropertyPage
+{
+public:
+    void ResetPendingInput() override { ++resets; }
+    void DetachView(const CMfcglView& view) override { detached = &view; }
+    int32_t resets = 0;
+    const CMfcglView* detached = nullptr;
+};
+
+class CanvasViewPorts : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::test::WidgetApplication();
+        m_document = std::make_unique<CTimelineDoc>(std::make_unique<orvia::CFrameBufferMgr>());
+        m_document->OnNewDocument();
+        m_documentService = std::make_unique<orvia::ScopedService<orvia::ISceneDocument>>(m_document.get());
+        m_document->GetFrameBufferMgr()->StartFrameBuffers();
+        m_outputs = std::make_unique<orvia::CCanvasOutputs>(*m_document->GetFrameBufferMgr(), kPortsCanvas);
+        m_outputs->Bind(nullptr);
+        m_scene = m_outputs->CurrentFrameBuffer()->GetScene();
+        ASSERT_NE(m_scene, nullptr);
+        m_first = AddPortNode(orvia::test::MakeNode(0, QStringLiteral("First"), m_scene));
+        m_second = AddPortNode(orvia::test::MakeNode(0, QStringLiteral("Second"), m_scene));
+        m_view = std::make_unique<CMfcglView>(m_document.get());
+    }
+    void TearDown() override
+    {
+        m_view.reset();
+        if (m_outputs)
+            m_outputs->Unbind();
+        m_outputs.reset();
+        if (m_document) {
+            m_document->OnCloseDocument();
+            m_document->GetFrameBufferMgr()->DeleteAll();
+        }
+        m_documentService.reset();
+        m_document.reset();
+    }
+    CNode* AddPortNode(CNode* node)
+    {
+        node->AddRef();
+        EXPECT_GE(m_scene->AddLink(node, nullptr, -1, true), 0);
+        node->Release();
+        return node;
+    }
+    void Select(CNode* node)
+    {
+        if (node)
+            m_document->SelectNode(node, true, false, false);
+        else
+            m_document->SetCurrentNode(nullptr);
+        ASSERT_EQ(m_document->GetSelectedNode(), node);
+    }
+    bool HasGL() const { return orvia::EglContext::Root() != nullptr; }
+
+    std::unique_ptr<CTimelineDoc> m_document;
+    std::unique_ptr<orvia::ScopedService<orvia::ISceneDocument>> m_documentService;
+    std::unique_ptr<orvia::CCanvasOutputs> m_outputs;
+    CSceneGraph* m_scene = nullptr;
+    CNode* m_first = nullptr;
+    CNode* m_second = nullptr;
+    std::unique_ptr<CMfcglView> m_view;
+};
+
+// The view's creation makes its bars for itself and its document and takes
+// the process's clock/timer dialog (making it); its end lets go of the
+// dialog and has the bars, the text-edit page and the template cache (with
+// the view's context current) forget it.
+TEST_F(CanvasViewPorts, TheViewsCreationMakesItsBarsAndTakesTheClockDialogAndItsEndLetsGoOfThem)
+{
+    if (!HasGL())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CDualGL::Register();
+    FakePropertyBar bars;
+    FakeClockTimerDialog clocks;
+    FakeTemplates3D templates;
+    FakeTextEditPage page;
+    orvia::ScopedService<orvia::views::IPropertyBar> barsService(&bars);
+    orvia::ScopedService<orvia::views::IClockTimerDialog> clockService(&clocks);
+    orvia::ScopedService<orvia::views::I3DTemplates> templateService(&templates);
+    orvia::ScopedService<orvia::views::ITextEditPropertyPage> pageService(&page);
+
+    ASSERT_TRUE(m_view->OnCreate());
+    EXPECT_EQ(bars.calls, (std::vector<std::string>{"create"}));
+    EXPECT_EQ(bars.createdFor, m_view.get());
+    EXPECT_EQ(bars.createdWith, m_document.get());
+    EXPECT_EQ(clocks.requests, (std::vector<bool>{true}));
+    EXPECT_EQ(m_view->GetClockTimerDlg(), &clocks.dialog);
+    // Asking again without creating keeps the existing dialog.
+    EXPECT_EQ(m_view->SetClockTimerDlg(false), &clocks.dialog);
+
+    const CMfcglView* view = m_view.get();
+    m_view.reset();
+    EXPECT_EQ(bars.detached, view);
+    EXPECT_EQ(page.detached, view);
+    EXPECT_EQ(templates.releases, 1);
+    EXPECT_TRUE(templates.contextCurrentAtRelease);
+}
+
+TEST_F(CanvasViewPorts, WithoutTheSubsystemsTheViewHasNoBarsNoClockDialogAndNoTemplate)
+{
+    EXPECT_EQ(m_view->SetClockTimerDlg(true), nullptr);
+    EXPECT_EQ(m_view->GetClockTimerDlg(), nullptr);
+    Select(m_first);
+    EXPECT_EQ(m_view->GetActiveTemplate(), nullptr);
+    EXPECT_EQ(m_view->SetTemplateBarTarget(), 0);
+    EXPECT_TRUE(m_view->SelectTemplateWindow(m_second, false));
+    m_view->CloseTemplateBars();
+    EXPECT_EQ(m_view->ReplaceFontInScene(EFFPAR{}, LOGFONTA{}), 0);
+    m_view->ShowColorDialog(0);
+    m_view->RefreshSceneView();
+    m_view->NotifyPlaylistPlayState(true, true);
+    m_view->ResetTextEditFocus();
+    Select(nullptr);
+    EXPECT_EQ(m_view->SetTemplateBarTarget(), -1);
+}
+
+TEST_F(CanvasViewPorts, TheActiveTemplateIsTheOneSetElseTheSelectedNodesTemplate)
+{
+    FakeTemplates3D templates;
+    PortTemplates made;
+    templates.templates[m_first] = made.First();
+    orvia::ScopedService<orvia::views::I3DTemplates> service(&templates);
+
+    Select(nullptr);
+    EXPECT_EQ(m_view->GetActiveTemplate(), nullptr);
+    Select(m_first);
+    EXPECT_EQ(m_view->GetActiveTemplate(), made.First());
+    Select(m_second);
+    EXPECT_EQ(m_view->GetActiveTemplate(), nullptr) << "a node without a template";
+    m_view->SetTemplateOverride(made.Second());
+    EXPECT_EQ(m_view->GetActiveTemplate(), made.Second());
+    Select(m_first);
+    EXPECT_EQ(m_view->GetActiveTemplate(), made.Second()) << "the template set explicitly comes first";
+    m_view->SetTemplateOverride(nullptr);
+    EXPECT_EQ(m_view->GetActiveTemplate(), made.First());
+}
+
+// A click on the active template goes to its text areas with y from the
+// bottom of the current view angle's viewport; not while the four angles
+// show, nor without a template.
+TEST_F(CanvasViewPorts, AClickOnTheActiveTemplateIsHandedOnFromTheViewportsBottom)
+{
+    FakeTemplates3D templates;
+    PortTemplates made;
+    templates.templates[m_first] = made.First();
+    orvia::ScopedService<orvia::views::I3DTemplates> service(&templates);
+    orvia::CFrameBuffer* buffer = m_view->GetFrameBuffer();
+    ASSERT_NE(buffer, nullptr);
+    buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle())).SetViewport(0, 0, 320, 180);
+
+    Select(m_second);
+    EXPECT_FALSE(m_view->TemplateHitAt(QPoint(10, 30))) << "no template";
+    Select(m_first);
+    EXPECT_TRUE(m_view->TemplateHitAt(QPoint(10, 30)));
+    EXPECT_EQ(templates.hits, (std::vector<FakeTemplates3D::Hit>{{made.First(), 10, 150}}));
+    m_view->SetMultiView(true);
+    EXPECT_FALSE(m_view->TemplateHitAt(QPoint(10, 30))) << "the four angles show";
+    m_view->SetMultiView(false);
+    EXPECT_EQ(templates.hits.size(), 1u);
+}
+
+// The 3D template bar follows the selection, with the selection's template;
+// without a selection it is hidden (where it is shown) and the answer is -1.
+TEST_F(CanvasViewPorts, TheTemplateBarTargetFollowsTheSelection)
+{
+    FakePropertyBar bars;
+    FakeTemplates3D templates;
+    PortTemplates made;
+    templates.templates[m_first] = made.First();
+    orvia::ScopedService<orvia::views::IPropertyBar> barsService(&bars);
+    orvia::ScopedService<orvia::views::I3DTemplates> templateService(&templates);
+
+    struct Case
+    {
+        const char* name;
+        int selected; // 0 the first node, 1 the second, -1 none
+        bool barShown;
+        int32_t answer;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"a node with a template", 0, true, 0, {"3d target"}},
+        {"a node without one", 1, false, 0, {"3d target"}},
+        {"no selection, bar shown", -1, true, -1, {"hide 3d template"}},
+        {"no selection, bar hidden", -1, false, -1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CNode* node = c.selected < 0 ? nullptr : (c.selected == 0 ? m_first : m_second);
+        Select(node);
+        bars.calls.clear();
+        bars.shown.clear();
+        if (c.barShown)
+            bars.shown.insert(EditingBar::Template3DBar);
+        bars.target3D = nullptr;
+        EXPECT_EQ(m_view->SetTemplateBarTarget(), c.answer);
+        EXPECT_EQ(bars.calls, c.calls);
+        if (node) {
+            EXPECT_EQ(bars.target3D, node);
+            EXPECT_EQ(bars.template3D, node == m_first ? made.First() : nullptr);
+        }
+    }
+}
+
+// Another node's text window becoming the edited window: the template bar
+// reads again, the 3D bar is hidden while the template properties show, the
+// window is the template bar's target and the 3D bar follows the selection.
+TEST_F(CanvasViewPorts, SelectingAnotherNodesTextWindowRetargetsTheTemplateBars)
+{
+    FakePropertyBar bars;
+    orvia::ScopedService<orvia::views::IPropertyBar> barsService(&bars);
+    Select(m_first);
+
+    struct Case
+    {
+        const char* name;
+        bool templateProperties;
+        bool barShown;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"template properties shown", true, true, {"refresh", "hide 3d template", "target", "3d target"}},
+        {"template properties shown, bar hidden", true, false, {"refresh", "target", "3d target"}},
+        {"other properties shown", false, true, {"refresh", "target", "3d target"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bars.calls.clear();
+        bars.shown.clear();
+        if (c.barShown)
+            bars.shown.insert(EditingBar::Template3DBar);
+        bars.templateProperties = c.templateProperties;
+        EXPECT_TRUE(m_view->SelectTemplateWindow(m_second, false));
+        EXPECT_EQ(bars.calls, c.calls);
+        EXPECT_EQ(bars.target, m_second);
+        EXPECT_EQ(bars.target3D, m_first);
+    }
+
+    bars.calls.clear();
+    EXPECT_FALSE(m_view->SelectTemplateWindow(m_first, false)) << "the selected node's own window";
+    EXPECT_FALSE(m_view->SelectTemplateWindow(nullptr, false));
+    EXPECT_TRUE(bars.calls.empty());
+}
+
+TEST_F(CanvasViewPorts, ClosingTheTemplateBarsHidesTheShownOnesOnly)
+{
+    FakePropertyBar bars;
+    orvia::ScopedService<orvia::views::IPropertyBar> barsService(&bars);
+    struct Case
+    {
+        std::set<EditingBar> shown;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{EditingBar::Template3DBar, EditingBar::Object2DDialog, EditingBar::Object3DDialog},
+         {"hide 3d template", "hide 2d object", "hide 3d object"}},
+        {{EditingBar::Object3DDialog}, {"hide 3d object"}},
+        // The 2D template bar stays: it is not one of the closed bars.
+        {{EditingBar::TemplateBar, EditingBar::Object2DDialog}, {"hide 2d object"}},
+    };
+    for (const Case& c : cases) {
+        bars.calls.clear();
+        bars.shown = c.shown;
+        m_view->CloseTemplateBars();
+        EXPECT_EQ(bars.calls, c.calls);
+    }
+}
+
+TEST_F(CanvasViewPorts, AFontIsReplacedInTheCurrentScenesTemplates)
+{
+    FakeTemplates3D templates;
+    templates.changed = 2;
+    orvia::ScopedService<orvia::views::I3DTemplates> service(&templates);
+    LOGFONTA font{};
+    font.lfHeight = -40;
+    EXPECT_EQ(m_view->ReplaceFontInScene(EFFPAR{}, font), 2);
+    EXPECT_EQ(templates.replacedIn, m_scene);
+    EXPECT_EQ(templates.fontHeight, -40);
+
+    CMfcglView detached(nullptr);
+    templates.replacedIn = nullptr;
+    EXPECT_EQ(detached.ReplaceFontInScene(EFFPAR{}, font), 0) << "no scene without a document";
+    EXPECT_EQ(templates.replacedIn, nullptr);
+}
+
+// A notifying change of the canvas standard gives the animation dialog the
+// new rate; a quiet one does not.
+TEST_F(CanvasViewPorts, TheAnimationDialogTakesTheRateOfANotifyingStandardChange)
+{
+    FakePropertyBar bar;
+    orvia::ScopedService<orvia::views::IPropertyBar> service(&bar);
+    CFBView& base = *m_view;
+    base.SetCanvasCS(CS(720, 576, 1, 1, 0, 0, 25.0f), false, false);
+    EXPECT_TRUE(bar.rates.empty());
+    base.SetCanvasCS(CS(1920, 1080, 1, 1, 0, 0, 29.97f), true, false);
+    ASSERT_EQ(bar.rates.size(), 1u);
+    EXPECT_NEAR(bar.rates[0], 29.97, 1e-4);
+}
+
+// The template commands' page: the property bar shows its template page and
+// the view's child window becomes the active one with the focus in the view.
+TEST_F(CanvasViewPorts, TheTemplatePageIsShownAndTheViewsFrameActivated)
+{
+    FakePropertyBar bar;
+    orvia::ScopedService<orvia::views::IPropertyBar> service(&bar);
+    QMdiArea area;
+    auto* other = area.addSubWindow(new QWidget);
+    auto* frame = new QWidget;
+    auto* view = new CMfcglView(m_document.get(), frame);
+    (new QVBoxLayout(frame))->addWidget(view);
+    QMdiSubWindow* canvas = area.addSubWindow(frame);
+    area.show();
+    QApplication::setActiveWindow(&area);
+    area.setActiveSubWindow(other);
+    ASSERT_EQ(area.activeSubWindow(), other);
+
+    view->ShowPropertyPage();
+    EXPECT_EQ(bar.calls, (std::vector<std::string>{"template page"}));
+    EXPECT_EQ(area.activeSubWindow(), canvas);
+    EXPECT_EQ(QApplication::focusWidget(), view);
+}
+
+class FakeObjectImport : public orvia::views::I3DObjectImport
+{
+public:
+    bool Import3DObject(const QString& file) override
+    {
+        files.push_back(file);
+        return loads;
+    }
+    bool loads = true;
+    QStringList files;
+};
+
+// A 3D object file that cannot be loaded (also when no 3D object code is
+// installed) is reported by name in the message box.
+TEST_F(CanvasViewPorts, AFailed3DObjectImportIsReportedByName)
+{
+    const QString file = QStringLiteral("/media/models/globe.3ds");
+    const QString message = QStringLiteral("Failed to import 3D Object /media/models/globe.3ds");
+    struct Case
+    {
+        const char* name;
+        bool installed;
+        bool loads;
+    };
+    const Case cases[] = {{"loaded", true, true}, {"refused", true, false}, {"no 3D object code", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeObjectImport importer;
+        importer.loads = c.loads;
+        orvia::ScopedService<orvia::views::I3DObjectImport> service(c.installed ? &importer : nullptr);
+        orvia::PromptCollector prompts;
+        EXPECT_EQ(m_view->Import3DObject(file), c.loads);
+        EXPECT_EQ(importer.files, c.installed ? QStringList{file} : QStringList{});
+        const std::vector<orvia::PromptRecord> shown = prompts.Records();
+        ASSERT_EQ(shown.size(), c.loads ? 0u : 1u);
+        if (!c.loads) {
+            EXPECT_EQ(shown[0].text, message);
+        }
+    }
+}
+
+class FakeColorPicker : public orvia::views::IColorPicker
+{
+public:
+    void SetColorCodeFlag(bool on) override { calls.push_back(on ? "flag on" : "flag off"); }
+    bool HasWindow() const override { return window; }
+    void Show() override { calls.push_back("show"); }
+    void Create() override { calls.push_back("create"); }
+    bool window = false;
+    std::vector<std::string> calls;
+};
+
+TEST_F(CanvasViewPorts, TheColourCodeDialogSetsItsFlagByModeThenShowsOrIsMade)
+{
+    struct Case
+    {
+        int32_t mode;
+        bool window;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {0, true, {"flag on", "show"}},
+        {1, true, {"flag off", "show"}},
+        {0, false, {"flag on", "create"}},
+        {2, false, {"create"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        FakeColorPicker picker;
+        picker.window = c.window;
+        orvia::ScopedService<orvia::views::IColorPicker> service(&picker);
+        m_view->ShowColorDialog(c.mode);
+        EXPECT_EQ(picker.calls, c.calls);
+    }
+}
+
+class FakeSceneView : public orvia::views::ISceneView
+{
+public:
+    bool IsShown(const CTimelineDoc&) const override { return shown; }
+    void Refresh(CTimelineDoc& document) override { refreshed.push_back(&document); }
+    bool shown = false;
+    std::vector<CTimelineDoc*> refreshed;
+};
+
+TEST_F(CanvasViewPorts, TheSceneViewIsRefreshedOnlyWhileShown)
+{
+    FakeSceneView sceneView;
+    orvia::ScopedService<orvia::views::ISceneView> service(&sceneView);
+    m_view->RefreshSceneView();
+    EXPECT_TRUE(sceneView.refreshed.empty());
+    sceneView.shown = true;
+    m_view->RefreshSceneView();
+    EXPECT_EQ(sceneView.refreshed, (std::vector<CTimelineDoc*>{m_document.get()}));
+}
+
+class FakePlaylistPlayState : public orvia::views::IPlaylistPlayState
+{
+public:
+    void SetFirstPlaylistPlayState(int32_t state) override { states.push_back(state); }
+    std::vector<int32_t> states;
+};
+
+TEST_F(CanvasViewPorts, TheFirstPlaylistShowsWhichFrameBuffersPlay)
+{
+    FakePlaylistPlayState playlists;
+    orvia::ScopedService<orvia::views::IPlaylistPlayState> service(&playlists);
+    // No main frame: the state goes nowhere.
+    m_view->NotifyPlaylistPlayState(true, true);
+    EXPECT_TRUE(playlists.states.empty());
+
+    orvia::CMainFrame core;
+    orvia::ScopedService<orvia::CMainFrame> frame(&core);
+    m_view->NotifyPlaylistPlayState(true, true);
+    m_view->NotifyPlaylistPlayState(true, false);
+    m_view->NotifyPlaylistPlayState(false, true);
+    m_view->NotifyPlaylistPlayState(false, false);
+    EXPECT_EQ(playlists.states, (std::vector<int32_t>{3, 2, 1, 0}));
+}
+
+TEST_F(CanvasViewPorts, TheTextEditPageDropsItsPendingInput)
+{
+    FakeTextEditPage page;
+    orvia::ScopedService<orvia::views::ITextEditPropertyPage> service(&page);
+    m_view->ResetTextEditFocus();
+    EXPECT_EQ(page.resets, 1);
+    EXPECT_EQ(page.detached, nullptr);
+}
+
+} // namespace
