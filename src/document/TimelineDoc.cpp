@@ -1,6 +1,7 @@
 #include "document/TimelineDoc.h"
 
 #include "document/CanvasHints.h"
+#include "document/DocumentOutputLink.h"
 #include "document/ITVElementList.h"
 #include "document/RecentFileList.h"
 #include "document/ports/DocumentView.h"
@@ -57,10 +58,12 @@ CTimelineDoc::CTimelineDoc(std::unique_ptr<orvia::IFrameBufferManager> frameBuff
     m_recentFiles->ReadList();
     if (!m_frameBuffers)
         m_frameBuffers = std::make_unique<orvia::CFrameBufferMgr>(QCoreApplication::arguments());
+    m_outputLink = std::make_unique<CDocumentOutputLink>(*this, m_frameBuffers.get());
 }
 
 CTimelineDoc::~CTimelineDoc()
 {
+    m_outputLink.reset();
     ReleasePendingBitmapFont();
     m_undo.reset();
     m_itvElements.reset();

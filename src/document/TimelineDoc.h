@@ -42,6 +42,7 @@ class C2DObjectPrimitive;
 class CGL;
 class CArchive;
 class CCustomPrimitiveArray;
+class CDocumentOutputLink;
 class CITVElementList;
 class CRecentFileList;
 class CFile;
@@ -117,6 +118,8 @@ public:
 
     // ---- access ----
     orvia::IFrameBufferManager* GetFrameBufferMgr() const { return m_frameBuffers.get(); }
+    // The document as its outputs reach it (attached to a CFrameBufferMgr).
+    CDocumentOutputLink* GetOutputLink() const { return m_outputLink.get(); }
     orvia::ISceneOutput* GetFrameBuffer() const;
     int32_t GetFrameBufferNumber() const;
     CSceneGraph* GetCurrentScene() override;
@@ -853,6 +856,7 @@ private:
     // new message (no read event, no embedded macro).
     bool m_restoringCanvas = false;
     std::unique_ptr<orvia::IFrameBufferManager> m_frameBuffers;
+    std::unique_ptr<CDocumentOutputLink> m_outputLink; // goes before the manager
     std::vector<orvia::IDocumentView*> m_views;
     orvia::IDocumentView* m_canvasView = nullptr;
     std::unordered_map<const CSceneGraph*, CurrentNode> m_currentNodes;

@@ -1,0 +1,130 @@
+#include "document/DocumentOutputLink.h"
+
+#include "document/CanvasHints.h"
+#include "document/CurrentTime.h"
+#include "document/TimelineDoc.h"
+#include "document/ports/DocumentView.h"
+#include "output/manager/FrameBufferMgr.h"
+#include "output/scenes/PlayItem.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
+
+namespace {
+
+// A message arrives in the canvas (the document's "loaded" hint, shown only).
+constexpr uint32_t kLinkSceneArrives = orvia::hint::Pack(orvia::hint::kUpdatesResumed, 1);
+
+CSceneGraph* SceneOfItem(orvia::CPlayItem* item)
+{
+    return item ? item->GetScene() : nullptr;
+}
+
+} // namespace
+
+CDocumentOutputLink::CDocumentOutputLink(CTimelineDoc& document, orvia::IFrameBufferManager* frameBuffers)
+    : m_document(document), m_manager(dynamic_cast<orvia::CFrameBufferMgr*>(frameBuffers))
+{
+    if (m_manager)
+        m_manager->SetDocument(this);
+}
+
+CDocumentOutputLink::~CDocumentOutputLink()
+{
+    if (m_manager && m_manager->GetOutputDocument() == this)
+        m_manager->SetDocument(nullptr);
+}
+
+bool CDocumentOutputLink::GetCanvasStandard(CS* standard) const
+{
+    if (m_hasCanvasStandard && standard)
+        *standard = m_canvasStandard;
+    return m_hasCanvasStandard;
+}
+
+void CDocumentOutputLink::UpdateAllViews(uint32_t hint, orvia::CPlayItem* item)
+{
+    // A selection hint from an output names no node: the views refresh the
+    // selection they have. Every other hint goes with the item's scene.
+    if (orvia::hint::Code(hint) == orvia::hint::kSelectNode) {
+        m_document.UpdateAllViews(nullptr, hint, nullptr);
+        return;
+    }
+    m_document.UpdateAllViews(nullptr, hint, SceneOfItem(item));
+}
+
+void CDocumentOutputLink::ClearTextEditingPage()
+{
+    if (orvia::IDocumentView* canvas = m_document.GetMfcglView())
+        canvas->ShowEditControl(false);
+}
+
+void CDocumentOutputLink::OnSceneClearing(orvia::CPlayItem* item)
+{
+    CSceneGraph* scene = item ? item->GetScene() : m_document.GetCurrentScene();
+    m_document.UpdateAllViews(nullptr, orvia::hint::kUpdatesSuspended, scene);
+}
+
+void CDocumentOutputLink::OnSceneCleared(int32_t flags, CSceneGraph* scene)
+{
+    (void)flags;
+    // The undo steps belonged to what was emptied (a failure is logged there).
+    m_document.ClearUndoList(false);
+    if (!scene)
+        return;
+    m_document.SetModified(false, scene);
+    if (scene == m_document.GetCurrentScene())
+        m_document.UpdateAllViews(nullptr, kLinkSceneArrives, scene);
+}
+
+void CDocumentOutputLink::SetActiveScene(const QString& title, orvia::CPlayItem* item)
+{
+    m_document.SetPathNameW(title, false, SceneOfItem(item));
+}
+
+void CDocumentOutputLink::ShowScene(orvia::CPlayItem* item)
+{
+    CSceneGraph* scene = SceneOfItem(item);
+    if (!scene)
+        return;
+    m_document.UpdateAllViews(nullptr, kLinkSceneArrives, scene);
+    // The scene's own selection is shown (high word 1: not selected again).
+    if (CNode* selected = m_document.GetSelectedNode(scene))
+        m_document.UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kSelectNode, 1), selected);
+}
+
+void CDocumentOutputLink::SetModifiedFlag(bool modified)
+{
+    m_document.SetModified(modified);
+}
+
+void CDocumentOutputLink::ClearUndoList()
+{
+    m_document.ClearUndoList(false);
+}
+
+void CDocumentOutputLink::NotifyViews(uint32_t hint, CSceneGraph* scene, CNode* node)
+{
+    if (orvia::hint::Code(hint) == orvia::hint::kSelectNode) {
+        m_document.UpdateAllViews(nullptr, hint, node);
+        return;
+    }
+    m_document.UpdateAllViews(nullptr, hint, scene);
+}
+
+void CDocumentOutputLink::TakeCanvasStandard(const CS& standard)
+{
+    m_canvasStandard = standard;
+    m_hasCanvasStandard = true;
+}
+
+void CDocumentOutputLink::TakeMessagePath(const QString& path)
+{
+    // Shown as the document's path; the modified mark stays as it is.
+    m_document.SetPathNameW(path, false);
+}
+
+void CDocumentOutputLink::SetAnimationLength(int32_t frames)
+{
+    if (CCurrentTime* time = orvia::Service<CCurrentTime>())
+        time->SetAnimationLength(nullptr, frames < 0 ? 0 : frames, true, nullptr);
+}
