@@ -1,26 +1,15 @@
 #include "ui/StatusBarLoadProgress.h"
 
 #include "ui/OrviaStatusBar.h"
+#include "ui/StatusBarThread.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QThread>
+#include <utility>
 
 CStatusBarLoadProgress::CStatusBarLoadProgress(COrviaStatusBar& bar) : m_bar(&bar) {}
 
 void CStatusBarLoadProgress::RunOnUiThread(std::function<void(COrviaStatusBar&)> step)
 {
-    if (!m_bar)
-        return;
-    if (QThread::currentThread() == m_bar->thread()) {
-        step(*m_bar);
-        return;
-    }
-    QPointer<COrviaStatusBar> bar = m_bar;
-    QMetaObject::invokeMethod(bar.data(), [bar, step = std::move(step)] {
-        if (bar)
-            step(*bar);
-    }, Qt::QueuedConnection);
+    orvia::ui::RunOnStatusBarThread(m_bar, std::move(step));
 }
 
 void CStatusBarLoadProgress::SendProgress(int32_t position)

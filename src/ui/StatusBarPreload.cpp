@@ -1,27 +1,16 @@
 #include "ui/StatusBarPreload.h"
 
 #include "ui/OrviaStatusBar.h"
-
-#include <QMetaObject>
-#include <QThread>
+#include "ui/StatusBarThread.h"
 
 #include <algorithm>
+#include <utility>
 
 CStatusBarPreload::CStatusBarPreload(COrviaStatusBar& bar) : m_bar(&bar) {}
 
 void CStatusBarPreload::RunOnUiThread(std::function<void(COrviaStatusBar&)> step)
 {
-    if (!m_bar)
-        return;
-    if (QThread::currentThread() == m_bar->thread()) {
-        step(*m_bar);
-        return;
-    }
-    QPointer<COrviaStatusBar> bar = m_bar;
-    QMetaObject::invokeMethod(bar.data(), [bar, step = std::move(step)] {
-        if (bar)
-            step(*bar);
-    }, Qt::QueuedConnection);
+    orvia::ui::RunOnStatusBarThread(m_bar, std::move(step));
 }
 
 void CStatusBarPreload::SetBusy(bool busy, int32_t frames)
