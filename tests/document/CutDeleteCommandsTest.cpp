@@ -3,6 +3,7 @@
 
 #include "document/DocumentCommands.h"
 #include "document/DocumentTestSupport.h"
+#include "document/MemorySceneClipboard.h"
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
 #include "document/message/MessageFrameDefaults.h"
@@ -34,24 +35,6 @@ std::vector<std::string> SceneNodeNames(CSceneGraph& scene)
         names.push_back(node->GetName());
     return names;
 }
-
-// The scene clipboard in memory.
-class MemorySceneClipboard : public ISceneClipboard
-{
-public:
-    bool SetSceneData(const std::vector<uint8_t>& bytes) override
-    {
-        nodes = bytes;
-        return true;
-    }
-    bool HasSceneData() const override { return !nodes.empty(); }
-    bool GetSceneData(std::vector<uint8_t>* bytes) const override
-    {
-        *bytes = nodes;
-        return !nodes.empty();
-    }
-    std::vector<uint8_t> nodes;
-};
 
 class NotedCommandLines : public IMacroRecorder
 {

@@ -6,6 +6,7 @@
 #include "document/CanvasHints.h"
 #include "document/DocumentCommands.h"
 #include "document/DocumentTestSupport.h"
+#include "document/MemorySceneClipboard.h"
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
 #include "document/ports/SceneClipboard.h"
@@ -41,23 +42,6 @@ std::vector<std::string> SortedNodeNames(CSceneGraph& scene)
     std::sort(names.begin(), names.end());
     return names;
 }
-
-class UndoTestClipboard : public ISceneClipboard
-{
-public:
-    bool SetSceneData(const std::vector<uint8_t>& bytes) override
-    {
-        nodes = bytes;
-        return true;
-    }
-    bool HasSceneData() const override { return !nodes.empty(); }
-    bool GetSceneData(std::vector<uint8_t>* bytes) const override
-    {
-        *bytes = nodes;
-        return !nodes.empty();
-    }
-    std::vector<uint8_t> nodes;
-};
 
 // A 3D template that keeps its characters out of the timeline (or shows them).
 class TimelineTemplatePrimitive : public TestPrimitive
@@ -126,7 +110,7 @@ protected:
 
     std::optional<ScopedService<CTimelineDoc>> m_current;
     std::optional<ScopedService<ISceneDocument>> m_sceneDocument;
-    UndoTestClipboard m_clipboard;
+    MemorySceneClipboard m_clipboard;
     ScopedService<ISceneClipboard> m_clipboardService{&m_clipboard};
     CDocumentStreamSections m_sections;
     ScopedService<ISceneStreamSections> m_sectionsService{&m_sections};
