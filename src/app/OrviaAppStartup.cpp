@@ -355,6 +355,7 @@ void COrviaApp::StartMainFrame()
     orvia::InstallService<orvia::ISelectionStatus>(m_frameCore.get());
     orvia::InstallService<orvia::ITemplateDataRecorder>(m_frameCore.get());
     orvia::InstallService<orvia::IOutputPreferences>(m_frameCore.get());
+    orvia::InstallService<orvia::IMainFrameOutputFlag>(m_frameCore.get());
     orvia::InstallService<orvia::CLastMessageRead>(&m_frameCore->LastMessageRead());
     m_imageHost = std::make_unique<orvia::CMainFrameImageHost>(*m_frameCore);
     orvia::InstallService<orvia::IImageHost>(m_imageHost.get());

@@ -341,6 +341,7 @@ void COrviaApp::ReleaseMainFrame()
     orvia::InstallService<orvia::ISelectionStatus>(nullptr);
     orvia::InstallService<orvia::ITemplateDataRecorder>(nullptr);
     orvia::InstallService<orvia::IOutputPreferences>(nullptr);
+    orvia::InstallService<orvia::IMainFrameOutputFlag>(nullptr);
     orvia::InstallService<orvia::CLastMessageRead>(nullptr);
     orvia::InstallService<orvia::IOutputMainWindow>(nullptr);
     m_outputLink.reset();

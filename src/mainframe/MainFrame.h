@@ -42,6 +42,7 @@
 #include "document/ports/SelectionStatus.h"
 #include "document/ports/TemplateDataRecorder.h"
 #include "gl/CS.h"
+#include "output/ports/MainFrameOutputFlag.h"
 #include "output/ports/OutputPreferences.h"
 #include "platform/messaging/MessageNumbers.h"
 #include "platform/messaging/MessageReceiver.h"
@@ -94,7 +95,8 @@ class CMainFrame : public IMessageFrame,
                    public IRemoteMainFrame,
                    public ISelectionStatus,
                    public ITemplateDataRecorder,
-                   public IOutputPreferences
+                   public IOutputPreferences,
+                   public IMainFrameOutputFlag
 {
 public:
     // ---- messages served ----
@@ -449,11 +451,13 @@ public:
     // WM_USER+587: the numbered buffer's change shown in its view.
     intptr_t OnFBViewUpdate(int32_t number, int32_t kind);
     // The output flag the main frame shares with the control panel: stored,
-    // handed to an attached panel, and the current frame buffer's view drawn
-    // again. Every open clears it; the frame-buffer manager clears it after a
+    // handed to an attached panel and to the current frame buffer (its own
+    // copy), and the current frame buffer's view drawn again. Every open clears it; the frame-buffer manager clears it after a
     // switch of buffers while it is set.
     void InvalidateCurrentFB(bool live);
-    bool GetOutputFlag() const { return m_outputFlag; }
+    // ---- IMainFrameOutputFlag ----
+    bool GetOutputFlag() const override { return m_outputFlag; }
+    void ClearOutputFlag() override { InvalidateCurrentFB(false); }
     // The reply port of the remote read-update running now (kNoReplyTarget
     // outside one): the remote's status replies of the command go there.
     static constexpr int32_t kNoReplyTarget = -1;

@@ -412,7 +412,9 @@ void CMainFrame::InvalidateCurrentFB(bool live)
     m_outputFlag = live;
     if (IControlPanel* panel = Service<IControlPanel>())
         panel->SetModeFlag(live);
-    const CFrameBuffer* buffer = CurrentFrameBuffer();
+    CFrameBuffer* buffer = CurrentFrameBuffer();
+    if (buffer)
+        buffer->SetMainOutputFlag(live);
     if (IOutputCanvasView* view = buffer ? buffer->GetCanvasView() : nullptr)
         view->Invalidate();
 }

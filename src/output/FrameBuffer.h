@@ -606,6 +606,11 @@ public:
     // the current one and clears it when it becomes current again.
     bool IsMainReportOff() const { return m_mainReportOff.load(); }
     void SetMainReportOff(bool off) { m_mainReportOff.store(off); }
+    // The buffer's copy of the main frame's output flag: the main frame sets
+    // it on the current buffer with its own, and a buffer that stops being
+    // the current one keeps the value the flag had then.
+    bool GetMainOutputFlag() const { return m_mainOutputFlag.load(); }
+    void SetMainOutputFlag(bool on) { m_mainOutputFlag.store(on); }
     // The end-of-play reset: the status line back to default, the playing
     // flag cleared (with clearPlaying), the play's prompts closed, a canvas
     // playback ended, the templates released, the pause release and the
@@ -1069,6 +1074,7 @@ private:
     std::atomic<bool> m_timingStatsOn{false};
     CPlayTimingStats m_timingStats;
     std::atomic<bool> m_mainReportOff{false};
+    std::atomic<bool> m_mainOutputFlag{false};
     std::atomic<bool> m_antialiasOn{false};
     std::atomic<int32_t> m_antialiasSetting{0};
     // What PushOverlayState(true) found on (the drawing thread's).

@@ -7,6 +7,7 @@
 #include "document/message/DocumentStreamSections.h"
 #include "document/undo/UndoHost.h"
 #include "mainframe/MainFrame.h"
+#include "output/ports/MainFrameOutputFlag.h"
 #include "output/ports/OutputPreferences.h"
 #include "objects2d/ports/BulletPartMaker.h"
 #include "objects2d/ports/ImageClipboard.h"
@@ -82,6 +83,7 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         ASSERT_NE(mainFrame, nullptr);
         EXPECT_EQ(orvia::Service<orvia::IMessageFrame>(), mainFrame);
         EXPECT_EQ(orvia::Service<orvia::IOutputPreferences>(), mainFrame) << "the outputs' play preferences";
+        EXPECT_EQ(orvia::Service<orvia::IMainFrameOutputFlag>(), mainFrame) << "the output flag the outputs read";
         EXPECT_EQ(&document->Frame(), mainFrame);
         EXPECT_EQ(orvia::Service<orvia::CPreferences>(), &mainFrame->Preferences());
         EXPECT_EQ(document->GetSerializationState(), CTimelineDoc::kSerialNew);

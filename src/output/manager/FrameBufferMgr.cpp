@@ -6,6 +6,7 @@
 #include "output/manager/FrameBufferRoles.h"
 #include "output/manager/OutputStartupServices.h"
 #include "output/playout/SimulatedFrameBuffer.h"
+#include "output/ports/MainFrameOutputFlag.h"
 #include "output/ports/OutputDocument.h"
 #include "output/ports/OutputMainWindow.h"
 #include "core/preferences/Preferences.h"
@@ -744,6 +745,8 @@ void CFrameBufferMgr::ChangeFrameBufferViews(int32_t from, int32_t to)
         left->SetCanvasView(nextView == m_documentView ? nullptr : nextView);
         // The main window follows the current buffer's plays only.
         left->SetMainReportOff(true);
+        const IMainFrameOutputFlag* mainFrame = Service<IMainFrameOutputFlag>();
+        left->SetMainOutputFlag(mainFrame && mainFrame->GetOutputFlag());
     }
     if (next) {
         next->SetMainReportOff(false);
@@ -793,6 +796,10 @@ int32_t CFrameBufferMgr::SelectFrameBuffer(int32_t number, bool notify, bool act
         if (notify)
             m_document->NotifyViews(kHintSceneLeaves, GetCurrentScene(), nullptr);
         ActivateScene(notify, activate);
+        // The output flag belongs to the buffer that was current: the main
+        // frame lets it go with the switch.
+        if (IMainFrameOutputFlag* mainFrame = Service<IMainFrameOutputFlag>(); mainFrame && mainFrame->GetOutputFlag())
+            mainFrame->ClearOutputFlag();
     }
     return 0;
 }
