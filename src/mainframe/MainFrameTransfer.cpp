@@ -17,6 +17,7 @@
 #include "mainframe/ports/RemoteControl.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
+#include "output/ports/OutputCutEffect.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/log/Logger.h"
@@ -53,6 +54,17 @@ public:
 private:
     std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
 };
+
+// A cut effect of a frame buffer as the transfer's log line names it: the
+// effect the buffer draws names its type; without one (the effects
+// subsystem makes them) the buffer's default effect is known by the type
+// its settings give; "None" when it has neither.
+QString CutEffectName(const IOutputCutEffect* effect, const QString& defaultType)
+{
+    if (const QString name = effect ? effect->GetName() : QString(); !name.isEmpty())
+        return name;
+    return defaultType.isEmpty() ? QStringLiteral("None") : defaultType;
+}
 
 } // namespace
 
@@ -95,8 +107,10 @@ int32_t CMainFrame::OnTransfer(intptr_t lParam)
     view.ActivateFrame();
     CPlayItem* item = buffer->GetCanvasSceneManager() ? buffer->GetCanvasSceneManager()->GetCurrentItem() : nullptr;
     const QString file = item ? item->GetFileName() : QString();
+    const QString effectIn = CutEffectName(buffer->GetCutEffectIn(), buffer->GetDefaultEffectIn());
+    const QString effectOut = CutEffectName(buffer->GetEffectOutFor(item), buffer->GetDefaultEffectOut());
     CLogger::Instance().Log(1, "Automation", "FB%d Transfer: %s (%s\\%s)", buffer->GetNumber(), file.toUtf8().constData(),
-                            "None", "None");
+                            effectIn.toUtf8().constData(), effectOut.toUtf8().constData());
     CSceneManager* output = buffer->GetOutputSceneManager();
     const int64_t framesBefore = output ? output->GetPlayedFrames() : 0;
     view.TransferSceneToOutput();

@@ -16,18 +16,6 @@
 
 namespace orvia::test {
 
-namespace {
-
-// An output that plays (as the virtual output does): kind 8.
-class PlayingOutput : public CFrameBuffer
-{
-public:
-    using CFrameBuffer::CFrameBuffer;
-    int32_t GetOutputKind() const override { return 8; }
-};
-
-} // namespace
-
 TestFrameBuffers::TestFrameBuffers(int count)
 {
     for (int i = 0; i < count; ++i) {

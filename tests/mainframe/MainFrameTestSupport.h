@@ -26,6 +26,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <utility>
@@ -34,6 +35,20 @@
 class CWindow2D;
 
 namespace orvia::test {
+
+// FB1 of the test canvas: an output that plays (kind 8, as the virtual
+// output), with the cut effects a test gives it (none at first).
+class PlayingOutput : public CFrameBuffer
+{
+public:
+    using CFrameBuffer::CFrameBuffer;
+    int32_t GetOutputKind() const override { return 8; }
+    IOutputCutEffect* GetCutEffectIn() override { return effectIn.load(); }
+    IOutputCutEffect* GetEffectOutFor(CPlayItem*) override { return effectOut.load(); }
+    // Read by the play thread as well.
+    std::atomic<IOutputCutEffect*> effectIn{nullptr};
+    std::atomic<IOutputCutEffect*> effectOut{nullptr};
+};
 
 // The channels of the test canvas: real frame buffers numbered from 0; FB1
 // plays (kind 8, as the virtual output), the others have the base back-end

@@ -10,6 +10,7 @@
 
 #include "mainframe/ReadRequest.h"
 #include "mainframe/ReadUpdateRequest.h"
+#include "output/ports/OutputCutEffect.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/threads/ThreadEvent.h"
@@ -145,6 +146,57 @@ TEST_F(TransferPlayTest, ATransferUpdatesTheScenesTransformEventsBeforeTheTake)
     ASSERT_EQ(view.updatesAtTake.size(), 1u);
     EXPECT_EQ(view.updatesAtTake[0], before + 1);
     EXPECT_FALSE(factory.updates[before]);
+}
+
+// A cut effect of the effects subsystem, known by its type name.
+class NamedCutEffect : public IOutputCutEffect
+{
+public:
+    explicit NamedCutEffect(const char* name) : m_name(QString::fromLatin1(name)) {}
+    int32_t GetLength() const override { return 15; }
+    void Render(int32_t, int32_t, bool) override {}
+    QString GetName() const override { return m_name; }
+
+private:
+    QString m_name;
+};
+
+// The transfer's log line names the buffer's cut effects: those it draws by
+// their type, else the default effects its settings name, else "None".
+TEST_F(TransferPlayTest, TheTransferLineNamesTheBuffersCutEffects)
+{
+    NamedCutEffect wipe("Wipe");
+    NamedCutEffect hinge("Hinge");
+    NamedCutEffect unnamed("");
+    struct Case
+    {
+        const char* defaultIn;
+        const char* defaultOut;
+        IOutputCutEffect* in;
+        IOutputCutEffect* out;
+        const char* names;
+    };
+    const Case cases[] = {
+        {"None", "None", nullptr, nullptr, "(None\\None)"},
+        {"Dissolve", "Push", nullptr, nullptr, "(Dissolve\\Push)"},
+        {"Dissolve", "None", &wipe, &hinge, "(Wipe\\Hinge)"},
+        {"Dissolve", "None", &unnamed, &unnamed, "(Dissolve\\None)"},
+    };
+    SaveNumberedMessage(5);
+    auto& output = static_cast<PlayingOutput&>(Fb(1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names);
+        ASSERT_EQ(frame->OnReadMessageNumber(5), 1);
+        output.SetDefaultEffectIn(QString::fromLatin1(c.defaultIn));
+        output.SetDefaultEffectOut(QString::fromLatin1(c.defaultOut));
+        output.effectIn = c.in;
+        output.effectOut = c.out;
+        LogCapture log;
+        EXPECT_EQ(Send(CMainFrame::kMsgTransfer, 0, 1), 1);
+        output.effectIn = nullptr;
+        output.effectOut = nullptr;
+        EXPECT_EQ(log.Count("Automation", std::string("FB1 Transfer: 00000005.orv ") + c.names), 1u);
+    }
 }
 
 TEST_F(TransferPlayTest, PlayOfTheFrameBufferTakesItsCanvasToAir)
