@@ -5,6 +5,7 @@
 #include "mainframe/MainFrame.h"
 
 #include "document/TimelineDoc.h"
+#include "document/ports/CurrentStyle.h"
 #include "mainframe/MessageFileKind.h"
 #include "mainframe/ReadRequest.h"
 #include "mainframe/RemoteMessageName.h"
@@ -136,7 +137,16 @@ int32_t CMainFrame::OnFrameBufferRead(CReadRequest* request)
         const bool several = manager && manager->GetCount() - 1 > 1;
         if (several && FrameBufferByNumber(number) && number != document->GetFrameBufferNumber()) {
             CLogger::Instance().Log(1, "Automation", "Set active channel: %d", number);
+            // The play-out page builds its buttons again for the new buffer,
+            // and follows no change while the buffer is made current.
+            ICurrentStyle* page = document->GetCurrentStyle();
+            if (page) {
+                page->ResetDynamicButtons();
+                page->SetRefresh(false);
+            }
             Output().ActivateFrameBuffer(number);
+            if (page)
+                page->SetRefresh(true);
         }
     }
     int32_t result = 0;

@@ -73,6 +73,8 @@ struct NotedStyle : orvia::ICurrentStyle
     {
         posts.push_back({message, &scene, outputNumber});
     }
+    void ResetDynamicButtons() override {}
+    void SetRefresh(bool) override {}
     struct Post
     {
         uint32_t message;

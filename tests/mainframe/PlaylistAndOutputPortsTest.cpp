@@ -7,6 +7,9 @@
 
 #include "mainframe/MainFrameTestSupport.h"
 
+#include "document/ports/CurrentStyle.h"
+#include "document/ports/StyleEditor.h"
+
 #include "mainframe/HeadlessCanvasView.h"
 #include "mainframe/OutputControlDefaults.h"
 #include "mainframe/ReadRequest.h"
@@ -342,6 +345,61 @@ TEST_F(PlaylistAndOutputPortsTest, AReadIntoANamedBufferOpensAndClosesTheEditing
     CReadRequest unnamed("12", CReadRequest::kNoFrameBuffer);
     frame->OnFrameBufferRead(&unnamed);
     EXPECT_TRUE(views.shown.empty());
+}
+
+// The play-out page as the document hands it out (the style editor's
+// current style), and the outputs, noting in one list what they are asked.
+class NotedPlayoutPage : public ICurrentStyle, public IStyleEditor
+{
+public:
+    void PostToWindow(uint32_t, CSceneGraph&, int32_t) override {}
+    void ResetDynamicButtons() override { steps.emplace_back("reset"); }
+    void SetRefresh(bool on) override { steps.emplace_back(on ? "refresh on" : "refresh off"); }
+    ICurrentStyle* GetCurrentStyle() override { return this; }
+    std::vector<std::string> steps;
+};
+
+class ActivationNotingOutputs : public COutputControlDefaults
+{
+public:
+    explicit ActivationNotingOutputs(std::vector<std::string>& steps) : m_steps(steps) {}
+    bool ActivateFrameBuffer(int32_t number) override
+    {
+        m_steps.push_back("activate " + std::to_string(number));
+        return true;
+    }
+
+private:
+    std::vector<std::string>& m_steps;
+};
+
+// A read into another frame buffer resets the play-out page's buttons and
+// holds its refresh while that buffer is made current; a read into the
+// current buffer, or one that names none, leaves the page alone.
+TEST_F(PlaylistAndOutputPortsTest, AReadIntoAnotherBufferResetsThePlayoutPage)
+{
+    NotedPlayoutPage page;
+    ScopedService<IStyleEditor> editorService(&page);
+    ActivationNotingOutputs outputs(page.steps);
+    ScopedService<IOutputControl> outputService(&outputs);
+    SaveNumberedMessage(14);
+    struct Case
+    {
+        int32_t buffer;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {2, {"reset", "refresh off", "activate 2", "refresh on"}},
+        {1, {}},
+        {CReadRequest::kNoFrameBuffer, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buffer);
+        page.steps.clear();
+        CReadRequest request("14", c.buffer);
+        frame->OnFrameBufferRead(&request);
+        EXPECT_EQ(page.steps, c.steps);
+    }
 }
 
 // Transition rules that note the triggers they are run with.
