@@ -2,7 +2,6 @@
 
 #include "core/preferences/Preferences.h"
 #include "platform/services/ServiceSlot.h"
-#include "ui/ports/BrowserDataSources.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -54,10 +53,30 @@ CBrowserPreferencesPage::CBrowserPreferencesPage(const CPreferences& preferences
     connect(m_fixedSize, &QCheckBox::toggled, this, [this](bool on) { FollowFixedSize(on); });
     connect(m_setFont, &QPushButton::clicked, this, [this] { TakeSelectedSource(m_fontSource); });
     connect(m_setMessage, &QPushButton::clicked, this, [this] { TakeSelectedSource(m_messageSource); });
+    m_create = new QPushButton(QStringLiteral("&Create New..."));
+    m_import = new QPushButton(QStringLiteral("&Import..."));
+    m_delete = new QPushButton(QStringLiteral("&Delete"));
+    m_advanced = new QPushButton(QStringLiteral("&Advanced..."));
+    const bool browser = Service<ui::IBrowserDataSources>() != nullptr;
+    for (QPushButton* button : {m_create, m_import, m_delete, m_advanced})
+        button->setEnabled(browser);
+    connect(m_create, &QPushButton::clicked, this, [this] {
+        if (ui::IBrowserDataSources* sources = Service<ui::IBrowserDataSources>())
+            AddSource(sources->CreateSource(this));
+    });
+    connect(m_import, &QPushButton::clicked, this, [this] {
+        if (ui::IBrowserDataSources* sources = Service<ui::IBrowserDataSources>())
+            AddSource(sources->ImportSource(this));
+    });
+    connect(m_delete, &QPushButton::clicked, this, [this] { DeleteSelectedSource(); });
+    connect(m_advanced, &QPushButton::clicked, this, [this] { OpenAdministrator(); });
 
     auto* sources = new QFormLayout;
     sources->addRow(m_setFont, m_fontSource);
     sources->addRow(m_setMessage, m_messageSource);
+    auto* sourceButtons = new QHBoxLayout;
+    for (QPushButton* button : {m_create, m_import, m_delete, m_advanced})
+        sourceButtons->addWidget(button);
     auto* pageSize = new QGroupBox(QStringLiteral(" Page Size"));
     auto* pageSizeLayout = new QHBoxLayout(pageSize);
     pageSizeLayout->addWidget(m_fixedSize);
@@ -65,6 +84,7 @@ CBrowserPreferencesPage::CBrowserPreferencesPage(const CPreferences& preferences
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_sources);
     layout->addLayout(sources);
+    layout->addLayout(sourceButtons);
     layout->addWidget(m_saveAdds);
     layout->addWidget(m_syncFonts);
     layout->addWidget(pageSize);
@@ -87,6 +107,31 @@ void CBrowserPreferencesPage::TakeSelectedSource(QLabel* name)
     const QList<QTreeWidgetItem*> selected = m_sources->selectedItems();
     if (!selected.isEmpty())
         name->setText(selected.constFirst()->text(0).trimmed());
+}
+
+void CBrowserPreferencesPage::AddSource(const std::optional<ui::BrowserDataSource>& source)
+{
+    if (!source)
+        return;
+    auto* row = new QTreeWidgetItem(m_sources, {source->name, source->location});
+    m_sources->setCurrentItem(row);
+}
+
+void CBrowserPreferencesPage::DeleteSelectedSource()
+{
+    ui::IBrowserDataSources* sources = Service<ui::IBrowserDataSources>();
+    const QList<QTreeWidgetItem*> selected = m_sources->selectedItems();
+    if (!sources || selected.isEmpty())
+        return;
+    QTreeWidgetItem* row = selected.constFirst();
+    if (sources->DeleteSource(row->text(0), this))
+        delete row;
+}
+
+void CBrowserPreferencesPage::OpenAdministrator()
+{
+    if (ui::IBrowserDataSources* sources = Service<ui::IBrowserDataSources>())
+        sources->OpenAdministrator();
 }
 
 void CBrowserPreferencesPage::FollowFixedSize(bool fixed)

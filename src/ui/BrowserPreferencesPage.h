@@ -12,9 +12,18 @@
 // The list shows the browser's data sources (ui::IBrowserDataSources), the
 // first one selected; "Set &Font Source" and "Set &Message Source" take the
 // selected row's name, blanks trimmed, and change nothing without a
-// selection. User-interface thread only.
+// selection. "&Create New..." and "&Import..." add the source their dialog
+// made to the list and select it; "&Delete" removes the selected row once
+// the browser deleted its source (nothing without a selection);
+// "&Advanced..." starts the data-source administrator and leaves the list as
+// it is. Without the browser's sources these four are disabled.
+// User-interface thread only.
+
+#include "ui/ports/BrowserDataSources.h"
 
 #include <QWidget>
+
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -36,6 +45,10 @@ public:
     QTreeWidget* Sources() const { return m_sources; }
     QPushButton* SetFontSourceButton() const { return m_setFont; }
     QPushButton* SetMessageSourceButton() const { return m_setMessage; }
+    QPushButton* CreateButton() const { return m_create; }
+    QPushButton* ImportButton() const { return m_import; }
+    QPushButton* DeleteButton() const { return m_delete; }
+    QPushButton* AdvancedButton() const { return m_advanced; }
     QLabel* FontSource() const { return m_fontSource; }
     QLabel* MessageSource() const { return m_messageSource; }
     QCheckBox* SaveAddsToBrowser() const { return m_saveAdds; }
@@ -47,11 +60,18 @@ private:
     void FollowFixedSize(bool fixed);
     void FillSources();
     void TakeSelectedSource(QLabel* name);
+    void AddSource(const std::optional<ui::BrowserDataSource>& source);
+    void DeleteSelectedSource();
+    void OpenAdministrator();
 
     int m_storedPageSize = -1;
     QTreeWidget* m_sources = nullptr;
     QPushButton* m_setFont = nullptr;
     QPushButton* m_setMessage = nullptr;
+    QPushButton* m_create = nullptr;
+    QPushButton* m_import = nullptr;
+    QPushButton* m_delete = nullptr;
+    QPushButton* m_advanced = nullptr;
     QLabel* m_fontSource = nullptr;
     QLabel* m_messageSource = nullptr;
     QCheckBox* m_saveAdds = nullptr;

@@ -43,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -218,13 +219,100 @@ TEST_F(PreferencePagesTest, TheCloseBoxKeepsTheSpellingPageInView)
     EXPECT_EQ(preferences.BasicWindow(3), 0u) << "a page not in view";
 }
 
-// The browser's data sources, as a browser database would list them.
+// The browser's data sources, as a browser database would list them; its
+// dialogs give the sources set here and note what they are asked.
 class ListedSources : public orvia::ui::IBrowserDataSources
 {
 public:
     std::vector<orvia::ui::BrowserDataSource> List() const override { return rows; }
+    std::optional<orvia::ui::BrowserDataSource> CreateSource(QWidget* parent) override
+    {
+        parents.push_back(parent);
+        return created;
+    }
+    std::optional<orvia::ui::BrowserDataSource> ImportSource(QWidget* parent) override
+    {
+        parents.push_back(parent);
+        return imported;
+    }
+    bool DeleteSource(const QString& name, QWidget* parent) override
+    {
+        parents.push_back(parent);
+        deleted.push_back(name);
+        return deletes;
+    }
+    bool OpenAdministrator() override
+    {
+        ++administrators;
+        return true;
+    }
     std::vector<orvia::ui::BrowserDataSource> rows;
+    std::optional<orvia::ui::BrowserDataSource> created;
+    std::optional<orvia::ui::BrowserDataSource> imported;
+    bool deletes = true;
+    std::vector<QString> deleted;
+    std::vector<QWidget*> parents;
+    int administrators = 0;
 };
+
+// The rows of the page's source list, as "name|location".
+std::vector<std::string> SourceRows(const orvia::CBrowserPreferencesPage& page)
+{
+    std::vector<std::string> rows;
+    for (int i = 0; i < page.Sources()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = page.Sources()->topLevelItem(i);
+        rows.push_back((row->text(0) + QLatin1Char('|') + row->text(1)).toStdString());
+    }
+    return rows;
+}
+
+// The four source buttons: a created or imported source joins the list,
+// selected; a cancelled dialog adds nothing; the selected source is deleted
+// only when the browser deleted it; the administrator leaves the list as it
+// is. Without the browser's sources the four are disabled.
+TEST_F(PreferencePagesTest, TheBrowserPageCreatesImportsAndDeletesSources)
+{
+    {
+        orvia::CBrowserPreferencesPage alone(preferences);
+        for (QPushButton* button :
+             {alone.CreateButton(), alone.ImportButton(), alone.DeleteButton(), alone.AdvancedButton()})
+            EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+    }
+    ListedSources listed;
+    listed.rows = {{QStringLiteral("Browser"), QStringLiteral("/data/browser.db")}};
+    orvia::ScopedService<orvia::ui::IBrowserDataSources> service(&listed);
+    orvia::CBrowserPreferencesPage page(preferences);
+    EXPECT_TRUE(page.CreateButton()->isEnabled());
+    page.CreateButton()->click();
+    EXPECT_EQ(SourceRows(page), std::vector<std::string>{"Browser|/data/browser.db"}) << "cancelled";
+    listed.created = orvia::ui::BrowserDataSource{QStringLiteral("Sports"), QStringLiteral("/data/sports.db")};
+    page.CreateButton()->click();
+    listed.imported = orvia::ui::BrowserDataSource{QStringLiteral("Archive"), QStringLiteral("studio::archive")};
+    page.ImportButton()->click();
+    EXPECT_EQ(SourceRows(page), (std::vector<std::string>{"Browser|/data/browser.db", "Sports|/data/sports.db",
+                                                          "Archive|studio::archive"}));
+    EXPECT_EQ(page.Sources()->currentItem()->text(0), QStringLiteral("Archive"));
+    page.SetFontSourceButton()->click();
+    EXPECT_EQ(page.FontSource()->text(), QStringLiteral("Archive")) << "the new source can be taken at once";
+
+    listed.deletes = false;
+    page.DeleteButton()->click();
+    EXPECT_EQ(page.Sources()->topLevelItemCount(), 3) << "the browser kept it";
+    listed.deletes = true;
+    page.Sources()->setCurrentItem(page.Sources()->topLevelItem(1));
+    page.DeleteButton()->click();
+    EXPECT_EQ(listed.deleted, (std::vector<QString>{QStringLiteral("Archive"), QStringLiteral("Sports")}));
+    EXPECT_EQ(SourceRows(page), (std::vector<std::string>{"Browser|/data/browser.db", "Archive|studio::archive"}));
+    page.Sources()->clearSelection();
+    page.DeleteButton()->click();
+    EXPECT_EQ(listed.deleted.size(), 2u) << "nothing selected: nothing deleted";
+
+    page.AdvancedButton()->click();
+    EXPECT_EQ(listed.administrators, 1);
+    EXPECT_EQ(page.Sources()->topLevelItemCount(), 2);
+    for (QWidget* parent : listed.parents)
+        EXPECT_EQ(parent, &page) << "the dialogs open over the page";
+}
 
 TEST_F(PreferencePagesTest, TheBrowserPageTakesTheSelectedSourceForFontsOrMessages)
 {
