@@ -1,16 +1,23 @@
 #include "ui/AnimationPreferencesPage.h"
 
 #include "core/preferences/Preferences.h"
+#include "document/CurrentTime.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
+#include "ui/ports/MovieDefaults.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvia {
 
@@ -19,6 +26,8 @@ namespace {
 // The stored length's range, shown one frame shorter.
 constexpr int kLongestShownLength = 999998;
 constexpr int kLeastStoredPreload = 2;
+// The rate of the length control without a main frame's canvas rate.
+constexpr float kRateWithoutMainFrame = 30.0f;
 
 QCheckBox* CheckBox(const char* text, bool on)
 {
@@ -72,6 +81,30 @@ CAnimationPreferencesPage::CAnimationPreferencesPage(const CPreferences& prefere
     m_pauseRelease->addItem(QStringLiteral("All FBs"), 3);
     m_pauseRelease->setCurrentIndex(std::max(0, m_pauseRelease->findData(preferences.Get(PrefInt::PauseRelease))));
     m_gpiRelease = CheckBox("Release GP&I Pause", preferences.IsOn(PrefInt::KeyReleasesGpiPause));
+    m_renderMode = new QComboBox;
+    m_renderMode->addItem(QStringLiteral("Normal"), 0);
+    m_renderMode->addItem(QStringLiteral("Fast"), 1);
+    m_renderMode->addItem(QStringLiteral("Fast/Fix Key"), 4);
+    m_renderMode->setCurrentIndex(std::max(0, m_renderMode->findData(preferences.RenderMode())));
+    m_renderMode->setVisible(false);
+    m_framesPerSecond = preferences.FrameRate();
+
+    m_moviePreload = new QSpinBox;
+    m_moviePreload->setRange(0, ui::IMovieDefaults::kMostPreloadFrames);
+    m_movieThread = new QRadioButton(QStringLiteral("Thread"));
+    m_movieProcess = new QRadioButton(QStringLiteral("Process"));
+    const ui::IMovieDefaults* movies = Service<ui::IMovieDefaults>();
+    const bool mediaService = movies && movies->IsMediaServiceRunning();
+    m_moviePreload->setValue(movies ? movies->GetDefaultPreloadFrames() : 0);
+    const bool inProcess = movies && movies->GetDefaultPreloadMode() == ui::IMovieDefaults::kProcessPreload;
+    (inProcess ? m_movieProcess : m_movieThread)->setChecked(true);
+    auto* moviePreload = new QGroupBox(QStringLiteral("Default Movie Preload"));
+    auto* movieLayout = new QHBoxLayout(moviePreload);
+    movieLayout->addWidget(m_moviePreload);
+    movieLayout->addWidget(new QLabel(QStringLiteral("Frames")));
+    movieLayout->addWidget(m_movieThread);
+    movieLayout->addWidget(m_movieProcess);
+    moviePreload->setEnabled(mediaService);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(Group("Animation Len&gth", m_length), 0, 0);
@@ -87,11 +120,37 @@ CAnimationPreferencesPage::CAnimationPreferencesPage(const CPreferences& prefere
     pauseLayout->addWidget(m_pauseRelease);
     pauseLayout->addWidget(m_gpiRelease);
     layout->addWidget(pause, 3, 0);
+    layout->addWidget(moviePreload, 3, 1);
+    layout->addWidget(m_renderMode, 4, 0);
+}
+
+int32_t CAnimationPreferencesPage::LongestLength(float framesPerSecond)
+{
+    const float rate = framesPerSecond > 0.0f ? framesPerSecond : kRateWithoutMainFrame;
+    return CCurrentTime::kMaximumMinutes * 60 * static_cast<int32_t>(std::lround(rate));
+}
+
+void CAnimationPreferencesPage::ApplyOnOk() const
+{
+    ui::IMovieDefaults* movies = Service<ui::IMovieDefaults>();
+    if (!movies || !movies->IsMediaServiceRunning())
+        return;
+    movies->SetDefaultPreloadFrames(m_moviePreload->value());
+    movies->SetDefaultPreloadMode(m_movieProcess->isChecked() ? ui::IMovieDefaults::kProcessPreload
+                                                              : ui::IMovieDefaults::kThreadPreload);
 }
 
 void CAnimationPreferencesPage::Save(CPreferences& preferences) const
 {
-    preferences.Set(PrefInt::DefaultAnimLength, m_length->value() + 1);
+    const int32_t longest = LongestLength(m_framesPerSecond);
+    const int32_t length = m_length->value() + 1;
+    if (length > longest) {
+        PromptService::Instance().Prompt(PromptRequest::FromType(
+            QStringLiteral("Maximum animation length is %1 minutes").arg(CCurrentTime::kMaximumMinutes), MB_OK));
+        m_length->setValue(longest);
+    } else {
+        preferences.Set(PrefInt::DefaultAnimLength, length);
+    }
     for (int i = 0; i < 3; ++i) {
         if (m_interpolation[i]->isChecked())
             preferences.Set(PrefInt::DefaultInterpolation, i);
@@ -105,6 +164,7 @@ void CAnimationPreferencesPage::Save(CPreferences& preferences) const
     preferences.Set(PrefInt::PauseRelease, m_pauseRelease->currentData().toInt());
     preferences.Set(PrefInt::KeyReleasesGpiPause, m_gpiRelease->isChecked() ? 1 : 0);
     preferences.Set(PrefInt::KorPreloadFrames, std::max(kLeastStoredPreload, m_preload->value()));
+    preferences.SetRenderMode(m_renderMode->currentData().toInt());
 }
 
 } // namespace orvia

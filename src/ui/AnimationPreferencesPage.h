@@ -9,12 +9,20 @@
 // releases a GPI pause.
 //
 // The length shows as the stored length minus one frame and is saved plus
-// one; the streaming preload takes at least 1 frame and is stored as at
-// least 2. The movie preload and the render mode are not offered: the movie
-// subsystem is not built and the render mode's list is hidden. User-interface
-// thread only.
+// one, up to the longest animation (30 minutes at the canvas frame rate,
+// rounded to whole frames per second): a longer one is reported ("Maximum
+// animation length is %d minutes"), the control goes back to that limit and
+// the stored length stays. The streaming preload takes at least 1 frame and
+// is stored as at least 2. The canvas render mode ("Normal", "Fast",
+// "Fast/Fix Key") is a hidden list that keeps the stored mode. The default
+// movie preload (0 to 127 frames, in a thread or in the media service's
+// process) belongs to the movie subsystem (ui::IMovieDefaults): offered only
+// while its media service runs, and handed to it when the dialog closes
+// with OK (ApplyOnOk). User-interface thread only.
 
 #include <QWidget>
+
+#include <cstdint>
 
 class QCheckBox;
 class QComboBox;
@@ -31,6 +39,8 @@ public:
     explicit CAnimationPreferencesPage(const CPreferences& preferences, QWidget* parent = nullptr);
 
     void Save(CPreferences& preferences) const;
+    // The dialog closed with OK: the movie preload goes to the movie subsystem.
+    void ApplyOnOk() const;
 
     QSpinBox* Length() const { return m_length; }
     QRadioButton* Interpolation(int index) const { return m_interpolation[index]; }
@@ -38,6 +48,12 @@ public:
     QCheckBox* ClipsHonorPauseAtStart() const { return m_clipsPause; }
     QSpinBox* StreamingPreload() const { return m_preload; }
     QComboBox* PauseRelease() const { return m_pauseRelease; }
+    QComboBox* RenderMode() const { return m_renderMode; }
+    QSpinBox* MoviePreloadFrames() const { return m_moviePreload; }
+    QRadioButton* MoviePreloadInThread() const { return m_movieThread; }
+    QRadioButton* MoviePreloadInProcess() const { return m_movieProcess; }
+    // The longest length the page stores at the canvas frame rate.
+    static int32_t LongestLength(float framesPerSecond);
 
 private:
     QSpinBox* m_length = nullptr;
@@ -51,6 +67,11 @@ private:
     QSpinBox* m_preload = nullptr;
     QComboBox* m_pauseRelease = nullptr;
     QCheckBox* m_gpiRelease = nullptr;
+    QComboBox* m_renderMode = nullptr;
+    QSpinBox* m_moviePreload = nullptr;
+    QRadioButton* m_movieThread = nullptr;
+    QRadioButton* m_movieProcess = nullptr;
+    float m_framesPerSecond = 0.0f;
 };
 
 } // namespace orvia

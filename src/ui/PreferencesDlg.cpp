@@ -43,6 +43,7 @@ CPreferencesDlg::CPreferencesDlg(CPreferences& preferences, const QString& capti
     m_ok = buttons->button(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         SaveAll();
+        m_animation->ApplyOnOk();
         accept();
     });
     auto* layout = new QVBoxLayout(this);

@@ -4,7 +4,8 @@
 // preference store: the pages "CG Preferences", "Spelling", "Default
 // Paths", "Animation Settings", "Browser", "Alignment", "Windows" and
 // "Diagnostics", in that order, the first one shown. It has one button, OK,
-// which writes every page into the store (SaveAll) and accepts. Closed with
+// which writes every page into the store (SaveAll), hands the movie preload
+// to the movie subsystem and accepts. Closed with
 // its close box, it writes only the page in view into the store and is
 // rejected: the store keeps those edits, but the caller does not write the
 // settings. "Diagnostics" edits the crash handler's settings, not the store,

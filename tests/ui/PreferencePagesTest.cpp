@@ -11,6 +11,7 @@
 #include "ui/WindowsPreferencesPage.h"
 #include "ui/AnimationPreferencesPage.h"
 #include "ui/ports/BrowserDataSources.h"
+#include "ui/ports/MovieDefaults.h"
 #include "ui/ports/SpellingDictionary.h"
 
 #include "EditorTestSupport.h"
@@ -36,6 +37,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -217,6 +219,121 @@ TEST_F(PreferencePagesTest, TheCloseBoxKeepsTheSpellingPageInView)
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(preferences.SpellPath(), QStringLiteral("/kept.u"));
     EXPECT_EQ(preferences.BasicWindow(3), 0u) << "a page not in view";
+}
+
+// The longest default length is 30 minutes at the canvas rate, rounded to
+// whole frames per second (30 without a rate): one frame more is reported on
+// OK, the control goes back to the limit and the stored length stays.
+TEST_F(PreferencePagesTest, TheAnimationPageKeepsTheLengthWithinThirtyMinutes)
+{
+    struct Case
+    {
+        float rate;
+        int32_t shown; // the control's value: the length minus one frame
+        int32_t stored;
+        bool reported;
+    };
+    const Case cases[] = {
+        {29.97f, 53999, 54000, false},
+        {29.97f, 54000, 151, true},
+        {25.0f, 45000, 151, true},
+        {25.0f, 44999, 45000, false},
+        {0.0f, 54000, 151, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rate << " fps, " << c.shown);
+        preferences.Set(PrefInt::DefaultAnimLength, 151);
+        preferences.SetFrameRate(c.rate);
+        prompts->texts.clear();
+        CPreferencesDlg dialog(preferences, QStringLiteral("Preferences"));
+        dialog.AnimationPage()->Length()->setValue(c.shown);
+        dialog.OkButton()->click();
+        EXPECT_EQ(preferences.Get(PrefInt::DefaultAnimLength), c.stored);
+        if (c.reported) {
+            EXPECT_EQ(prompts->texts, std::vector<QString>{QStringLiteral("Maximum animation length is 30 minutes")});
+            EXPECT_EQ(dialog.AnimationPage()->Length()->value(),
+                      orvia::CAnimationPreferencesPage::LongestLength(c.rate));
+        } else {
+            EXPECT_TRUE(prompts->texts.empty());
+        }
+    }
+}
+
+// The canvas render mode is a hidden list over the stored mode.
+TEST_F(PreferencePagesTest, TheAnimationPageKeepsTheRenderMode)
+{
+    preferences.SetRenderMode(4);
+    CPreferencesDlg dialog(preferences, QStringLiteral("Preferences"));
+    QComboBox* modes = dialog.AnimationPage()->RenderMode();
+    EXPECT_TRUE(modes->isHidden());
+    EXPECT_EQ(modes->currentText(), QStringLiteral("Fast/Fix Key"));
+    ASSERT_EQ(modes->count(), 3);
+    EXPECT_EQ(modes->itemText(0), QStringLiteral("Normal"));
+    modes->setCurrentIndex(modes->findText(QStringLiteral("Fast")));
+    dialog.OkButton()->click();
+    EXPECT_EQ(preferences.RenderMode(), 1);
+}
+
+// The movie subsystem's defaults as a media service would keep them.
+class KeptMovieDefaults : public orvia::ui::IMovieDefaults
+{
+public:
+    bool IsMediaServiceRunning() const override { return running; }
+    int32_t GetDefaultPreloadFrames() const override { return frames; }
+    void SetDefaultPreloadFrames(int32_t value) override { frames = value; }
+    int32_t GetDefaultPreloadMode() const override { return mode; }
+    void SetDefaultPreloadMode(int32_t value) override { mode = value; }
+    bool running = true;
+    int32_t frames = 12;
+    int32_t mode = kThreadPreload;
+};
+
+// The movie preload is offered only while the media service runs and goes
+// to it only when the dialog closes with OK.
+TEST_F(PreferencePagesTest, TheAnimationPageHandsTheMoviePreloadToTheMediaServiceOnOk)
+{
+    {
+        CPreferencesDlg alone(preferences, QStringLiteral("Preferences"));
+        orvia::CAnimationPreferencesPage& page = *alone.AnimationPage();
+        EXPECT_FALSE(page.MoviePreloadFrames()->isEnabled()) << "no movie subsystem";
+        EXPECT_EQ(page.MoviePreloadFrames()->value(), 0);
+        EXPECT_TRUE(page.MoviePreloadInThread()->isChecked());
+        alone.OkButton()->click();
+    }
+    KeptMovieDefaults movies;
+    orvia::ScopedService<orvia::ui::IMovieDefaults> service(&movies);
+    struct Case
+    {
+        bool running;
+        bool ok;
+        int32_t frames;
+        int32_t mode;
+    };
+    using orvia::ui::IMovieDefaults;
+    const Case cases[] = {
+        {true, true, 64, IMovieDefaults::kProcessPreload},
+        {true, false, 12, IMovieDefaults::kThreadPreload},
+        {false, true, 12, IMovieDefaults::kThreadPreload},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "running " << c.running << ", OK " << c.ok);
+        movies = KeptMovieDefaults();
+        movies.running = c.running;
+        CPreferencesDlg dialog(preferences, QStringLiteral("Preferences"));
+        orvia::CAnimationPreferencesPage& page = *dialog.AnimationPage();
+        EXPECT_EQ(page.MoviePreloadFrames()->isEnabled(), c.running);
+        EXPECT_EQ(page.MoviePreloadFrames()->value(), 12);
+        EXPECT_EQ(page.MoviePreloadFrames()->maximum(), 127);
+        page.MoviePreloadFrames()->setValue(64);
+        page.MoviePreloadInProcess()->setChecked(true);
+        dialog.Pages()->setCurrentWidget(&page);
+        if (c.ok)
+            dialog.OkButton()->click();
+        else
+            dialog.close();
+        EXPECT_EQ(movies.frames, c.frames);
+        EXPECT_EQ(movies.mode, c.mode);
+    }
 }
 
 // The browser's data sources, as a browser database would list them; its
