@@ -72,6 +72,7 @@ class COutputControlDefaults;
 class CReadRequest;
 class CVLReadUpdateRequest;
 class ICanvasView;
+class IBrowserFrame;
 class IFrameWindow;
 class IRemoteControl;
 class IOutputControl;
@@ -560,6 +561,10 @@ private:
     // add-scene mode appends without advancing.
     void DecideAppend(CFrameBuffer* buffer, bool hasOverlay, bool* append, bool* autoAdvance);
     void ReportOpenFailure(const QString& text);
+    // After a read: the canvas's bitmap font is put back and, when there is
+    // one, told to the open browser, the canvas view's text editing and the
+    // document's views.
+    void TellMessageFont(CTimelineDoc& document, IBrowserFrame* browser);
     static int32_t StepNumber(int32_t number, bool previous);
     bool MessageFolderLists(const QString& path, int32_t number) const;
 

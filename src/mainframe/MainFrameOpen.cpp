@@ -32,6 +32,8 @@
 #include "platform/services/ServiceSlot.h"
 #include "render/TextureManager.h"
 #include "scene/graph/SceneGraph.h"
+#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/glyphs/BitmapFontRecord.h"
 
 #include <QFileInfo>
 
@@ -493,14 +495,36 @@ int32_t CMainFrame::StartMessageRead(QString& path, int32_t number, bool postRea
     return result;
 }
 
+void CMainFrame::TellMessageFont(CTimelineDoc& document, IBrowserFrame* browser)
+{
+    // The read kept the canvas's bitmap font aside while the scene was
+    // cleared; it goes back into the current text effects.
+    document.ApplyPendingBitmapFont();
+    const BitmapFontRecord* font = document.GetCurrentTextEffects().GetBitmapFontPointer();
+    if (!font)
+        return;
+    if (browser)
+        browser->ShowMessageFont(font->FontName());
+    View().RefreshTextEditing();
+    // The views read the font settings during the call.
+    LOGFONTA settings = document.GetCurrentTextFont();
+    document.UpdateAllViews(nullptr, hint::kTextStyleChanged, &settings);
+}
+
 int32_t CMainFrame::UpdateAfterRead(const QString& path, CTimelineDoc* document, bool applyFileName)
 {
     if (!document)
         return 0;
-    // An open browser brings its fonts in line with the message read.
-    if (IBrowserFrame* browser = Service<IBrowserFrame>(); browser && m_preferences->IsOn(PrefInt::FontBrowserSync))
-        browser->SyncStylesToCanvas(true);
-    m_browserNoticeSuppressed = false;
+    // An open browser brings its fonts in line with the message read: when
+    // bitmap fonts are loaded, or every style while "FONTBROWSERSYNC" is on.
+    IBrowserFrame* browser = Service<IBrowserFrame>();
+    const bool syncAll = m_preferences->IsOn(PrefInt::FontBrowserSync);
+    if (browser && (syncAll || !BitmapFontRecord::m_bitmapMap().empty()))
+        browser->SyncStylesToCanvas(syncAll);
+    if (m_browserNoticeSuppressed) {
+        m_browserNoticeSuppressed = false;
+        TellMessageFont(*document, browser);
+    }
     if (!m_templateDataName.isEmpty()) {
         // The data message names the read (the document's path name: Save
         // and the alternate record go there); its values fill the

@@ -7,7 +7,9 @@
 
 #include "mainframe/MainFrameTestSupport.h"
 
+#include "document/CanvasHints.h"
 #include "document/ports/CurrentStyle.h"
+#include "document/ports/DocumentView.h"
 #include "document/ports/StyleEditor.h"
 
 #include "mainframe/HeadlessCanvasView.h"
@@ -20,6 +22,8 @@
 #include "mainframe/ports/EditingViews.h"
 #include "render/TextureManager.h"
 #include "scene/graph/SceneGraph.h"
+#include "text/engine2d/effects/EFFPAR.h"
+#include "text/engine2d/glyphs/BitmapFontRecord.h"
 #include "scene/ports/TransitionRules.h"
 #include "support/LogCapture.h"
 #include "mainframe/ports/PlaylistWindow.h"
@@ -197,25 +201,110 @@ TEST_F(PlaylistAndOutputPortsTest, TheEndOfAPlayShowsItsLastFrame)
     EXPECT_EQ(Send(CMainFrame::kMsgPlayDone, 6, 0), 1);
 }
 
-// An open browser brings its fonts in line after every read, with all its
-// styles, while "FONTBROWSERSYNC" is on.
+// An open browser brings its fonts in line after every read: with all its
+// styles while "FONTBROWSERSYNC" is on, with the message's own while bitmap
+// fonts are loaded, not at all otherwise.
 class NotedBrowser : public IBrowserFrame
 {
 public:
     void SyncStylesToCanvas(bool all) override { syncs.push_back(all); }
+    intptr_t ShowMessageFont(const QString& name) override
+    {
+        fonts.push_back(name);
+        return 1;
+    }
     std::vector<bool> syncs;
+    std::vector<QString> fonts;
 };
 
-TEST_F(PlaylistAndOutputPortsTest, TheFontBrowserFollowsEachReadWhileItsSyncIsOn)
+// A bitmap font mapped in the process for the length of a test.
+class MappedBitmapFont
+{
+public:
+    explicit MappedBitmapFont(const char* name) : font(std::make_shared<BitmapFontRecord>())
+    {
+        font->FontName(QString::fromLatin1(name));
+        BitmapFontRecord::SetMapping(font);
+    }
+    ~MappedBitmapFont() { BitmapFontRecord::RemoveMapping(font.get()); }
+    MappedBitmapFont(const MappedBitmapFont&) = delete;
+    MappedBitmapFont& operator=(const MappedBitmapFont&) = delete;
+    std::shared_ptr<BitmapFontRecord> font;
+};
+
+TEST_F(PlaylistAndOutputPortsTest, TheFontBrowserFollowsEachReadWhileItsSyncIsOnOrBitmapFontsAreLoaded)
 {
     SaveNumberedMessage(6);
     NotedBrowser browser;
     ScopedService<IBrowserFrame> browserService(&browser);
     ASSERT_EQ(frame->OnReadMessageNumber(6), 1);
     EXPECT_TRUE(browser.syncs.empty());
+    {
+        MappedBitmapFont loaded("Scoreboard");
+        ASSERT_EQ(frame->OnReadMessageNumber(6), 1);
+        EXPECT_EQ(browser.syncs, std::vector<bool>{false});
+    }
+    browser.syncs.clear();
     frame->Preferences().Set(PrefInt::FontBrowserSync, 1);
     ASSERT_EQ(frame->OnReadMessageNumber(6), 1);
     EXPECT_EQ(browser.syncs, std::vector<bool>{true});
+    EXPECT_TRUE(browser.fonts.empty()) << "the canvas has no bitmap font";
+}
+
+// The canvas view's text editing refreshed after a read.
+class TextRefreshView : public CHeadlessCanvasView
+{
+public:
+    void RefreshTextEditing() override { ++refreshed; }
+    int refreshed = 0;
+};
+
+class FontHintView : public IDocumentView
+{
+public:
+    void OnUpdate(IDocumentView*, uint32_t hint, void* object) override
+    {
+        if (hint == hint::kTextStyleChanged)
+            faces.push_back(object ? QString::fromLatin1(static_cast<const LOGFONTA*>(object)->lfFaceName) : QString());
+    }
+    std::vector<QString> faces;
+};
+
+// A canvas read tells the canvas's bitmap font: the open browser by the
+// font's name, the canvas view's text editing and the
+// document's views (with the font settings). Without a bitmap font, and
+// after an open that read no canvas message, nothing is told.
+TEST_F(PlaylistAndOutputPortsTest, ACanvasReadTellsTheBitmapFontOfTheMessage)
+{
+    SaveNumberedMessage(16);
+    NotedBrowser browser;
+    TextRefreshView view;
+    FontHintView views;
+    ScopedService<ICanvasView> viewService(&view);
+    document->AddView(&views);
+    ASSERT_EQ(frame->OnReadMessageNumber(16), 1);
+    EXPECT_TRUE(views.faces.empty()) << "no bitmap font";
+    {
+        MappedBitmapFont loaded("Scoreboard");
+        document->SetBitmapFont(loaded.font);
+        auto browserService = std::make_unique<ScopedService<IBrowserFrame>>(&browser);
+        ASSERT_EQ(frame->OnReadMessageNumber(16), 1);
+        EXPECT_EQ(document->GetCurrentTextEffects().BitmapFont(), loaded.font) << "kept by the read";
+        const QString name = loaded.font->FontName();
+        EXPECT_EQ(browser.fonts, std::vector<QString>{name});
+        EXPECT_EQ(view.refreshed, 1);
+        EXPECT_EQ(views.faces, std::vector<QString>{QString::fromLatin1(document->GetCurrentTextFont().lfFaceName)});
+        // Without a browser the canvas and the views are told all the same.
+        browserService.reset();
+        ASSERT_EQ(frame->OnReadMessageNumber(16), 1);
+        EXPECT_EQ(browser.fonts.size(), 1u);
+        EXPECT_EQ(view.refreshed, 2);
+        // A missing message reads nothing and tells nothing.
+        EXPECT_EQ(frame->OnReadMessageNumber(17), 0);
+        EXPECT_EQ(view.refreshed, 2);
+        EXPECT_EQ(views.faces.size(), 2u);
+    }
+    document->RemoveView(&views);
 }
 
 // The keypad while the canvas view lacks the focus: Enter (the keypad's, an

@@ -3,9 +3,14 @@
 // IBrowserFrame: the asset browser's frame window as the read road uses it:
 // after a message is read, the font browser brings its font styles in line
 // with the canvas ("FONTBROWSERSYNC": every style, not only those the
-// message uses). The browser implements it and installs it as a service
-// while its frame window is open; without one no browser is open and
-// nothing is brought in line.
+// message uses), and is told the bitmap font of the message read (message
+// 2036). The browser implements it and installs it as a service while its
+// frame window is open; without one no browser is open and nothing is
+// brought in line.
+
+#include <QString>
+
+#include <cstdint>
 
 namespace orvia {
 
@@ -15,6 +20,8 @@ public:
     virtual ~IBrowserFrame() = default;
     // `all`: every style of the browser's list, not only the message's.
     virtual void SyncStylesToCanvas(bool all) = 0;
+    // The canvas's bitmap font after a read, by name; the browser's answer.
+    virtual intptr_t ShowMessageFont(const QString& bitmapFontName) = 0;
 };
 
 } // namespace orvia

@@ -46,6 +46,10 @@ public:
     // elements, the scene on its output, scene event 12). The view's
     // template handling does it; a view without templates has none to enable.
     virtual void EnableCurrentTemplate() {}
+    // Refreshes the editing state of the selected text window (its font
+    // after a read brought a bitmap font back; WM_USER+106). A view that
+    // edits no text has nothing to refresh.
+    virtual void RefreshTextEditing() {}
 };
 
 } // namespace orvia
