@@ -305,6 +305,23 @@ public:
     // Reads a template data message's description message into the canvas;
     // its values are applied after the read (UpdateAfterRead). 1 when read.
     int32_t ReadTemplateDataMessage(const QString& fullPath, int32_t number, bool append, QString* error);
+    // The same while templates are not flexible (the remote interface's
+    // "VL.FlexibleTemplates" off): the description is found by
+    // ResolveTemplateDescription and read by its path, or by its number in
+    // the message folder. `pathGiven`: the open named a path. 1 when read.
+    int32_t ReadByTemplateDescription(const QString& fullPath, bool pathGiven, int32_t mode, bool append,
+                                      QString* error);
+    // The description of a template data message: the folder is the data
+    // message's own when the open named a path, else the custom "TEMPLATES"
+    // folder when one is set; there the description is the named message
+    // (named messages, no number) or the numbered one; without a folder a
+    // named description lies in the message folder and a numbered one is
+    // opened by its number (`base` stays empty). False when the data message
+    // does not read.
+    bool ResolveTemplateDescription(const QString& fullPath, bool pathGiven, int32_t* number, QString* base);
+    // "%s is not a template description message", with the note when a
+    // custom "TEMPLATES" folder is set.
+    QString NotADescriptionText(const QString& base) const;
     // Applies the template data message being read to the canvas scene; 0
     // when the message cannot be opened. `parseResult` (may be null) gets
     // the field parse's answer.
@@ -546,8 +563,8 @@ private:
     void RecordReadLine(const QString& path, const QString& fullPath, int32_t number, bool numberInvalid,
                         int32_t mode, bool append);
     // 1 read, 0 not; `error` receives a failure text to report.
-    int32_t DispatchByKind(int32_t kind, int fileError, const QString& fullPath, int32_t number, int32_t mode,
-                           bool append, QString* error, bool* macro);
+    int32_t DispatchByKind(int32_t kind, int fileError, const QString& fullPath, bool pathGiven, int32_t number,
+                           int32_t mode, bool append, QString* error, bool* macro);
     int32_t ReadMacroFile(const QString& fullPath);
     // The failure text of a file that could not be opened or is too short.
     static QString UnreadableText(int error, int32_t mode, const QString& path);

@@ -204,7 +204,8 @@ int32_t CMainFrame::OpenMessageFile(QString& path, int32_t& number, int32_t mode
 
     QString error;
     bool macro = false;
-    const int32_t read = DispatchByKind(kind, fileError, fullPath, number, mode, append, &error, &macro);
+    const int32_t read =
+        DispatchByKind(kind, fileError, fullPath, !path.isEmpty(), number, mode, append, &error, &macro);
     if (!error.isEmpty()) {
         ReportOpenFailure(error);
         return 0;
@@ -241,8 +242,8 @@ void CMainFrame::DecideAppend(CFrameBuffer* buffer, bool hasOverlay, bool* appen
     }
 }
 
-int32_t CMainFrame::DispatchByKind(int32_t kind, int fileError, const QString& fullPath, int32_t number,
-                                   int32_t mode, bool append, QString* error, bool* macro)
+int32_t CMainFrame::DispatchByKind(int32_t kind, int fileError, const QString& fullPath, bool pathGiven,
+                                   int32_t number, int32_t mode, bool append, QString* error, bool* macro)
 {
     switch (kind) {
     case filekind::kCanvas: {
@@ -266,10 +267,15 @@ int32_t CMainFrame::DispatchByKind(int32_t kind, int fileError, const QString& f
         *macro = true;
         return ReadMacroFile(fullPath);
     case filekind::kTemplateData:
-    case filekind::kTemplateData2:
+    case filekind::kTemplateData2: {
+        const IRemoteControl* remote = Service<IRemoteControl>();
+        const bool flexible = !remote || remote->FlexibleTemplates();
         CLogger::Instance().Log(1, "Automation", "Opening Template Data Message \"%s\" (FlexibleTemplates=%d)",
-                                fullPath.toUtf8().constData(), 1);
-        return ReadTemplateDataMessage(fullPath, number, append, error);
+                                fullPath.toUtf8().constData(), flexible ? 1 : 0);
+        if (flexible)
+            return ReadTemplateDataMessage(fullPath, number, append, error);
+        return ReadByTemplateDescription(fullPath, pathGiven, mode, append, error);
+    }
     case filekind::kClockTimer:
         if (ReadOtherKind(kind, fullPath) != 0) {
             *error = QStringLiteral("Message %1 does not read correctly").arg(fullPath);

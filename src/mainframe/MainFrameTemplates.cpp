@@ -120,12 +120,84 @@ int32_t CMainFrame::ReadTemplateDataMessage(const QString& fullPath, int32_t num
         return 0;
     }
     if (kind != filekind::kCanvas) {
-        *error = QStringLiteral("%1 is not a template description message").arg(base);
+        *error = NotADescriptionText(base);
         return 0;
     }
     m_templateDataName = fullPath;
     m_baseMessagePath = base;
     m_templateDescriptionName = message->descriptionName;
+    return StartMessageRead(base, number, false, append);
+}
+
+QString CMainFrame::NotADescriptionText(const QString& base) const
+{
+    QString text = QStringLiteral("%1 is not a template description message").arg(base);
+    if (m_preferences->IsCustomAssetPath(AssetKind::Templates))
+        text += QStringLiteral("\n(Note: Custom path for \"Templates\" is enabled in Preferences)");
+    return text;
+}
+
+bool CMainFrame::ResolveTemplateDescription(const QString& fullPath, bool pathGiven, int32_t* number, QString* base)
+{
+    base->clear();
+    const std::optional<QByteArray> bytes = ReadTemplateDataBytes(fullPath);
+    const std::optional<TemplateDataMessage> message =
+        bytes ? ParseTemplateDataMessage(std::string_view(bytes->constData(), static_cast<size_t>(bytes->size())))
+              : std::nullopt;
+    if (!message)
+        return false;
+    m_templateDataName = fullPath;
+    m_templateDescriptionName = message->descriptionName;
+    // The description's number: its name when that is all digits.
+    *number = MessageNumberFromPath(message->descriptionName);
+    QString folder;
+    if (pathGiven)
+        folder = QFileInfo(fullPath).absolutePath();
+    else if (m_preferences->IsCustomAssetPath(AssetKind::Templates))
+        folder = m_preferences->GetAssetPath(AssetKind::Templates);
+    const bool byName = IsNamedMessageMode() && *number < 0;
+    if (!folder.isEmpty()) {
+        *base = byName ? QDir(folder).filePath(message->descriptionName + QStringLiteral(".orv"))
+                       : QDir(folder).filePath(QStringLiteral("%1.orv").arg(*number, 8, 10, QLatin1Char('0')));
+    } else if (byName) {
+        *base = QDir(const_cast<CMainFrame*>(this)->GetMessageDirectory())
+                    .filePath(message->descriptionName + QStringLiteral(".orv"));
+    }
+    m_baseMessagePath = *base;
+    return true;
+}
+
+int32_t CMainFrame::ReadByTemplateDescription(const QString& fullPath, bool pathGiven, int32_t mode, bool append,
+                                              QString* error)
+{
+    int32_t number = -1;
+    QString base;
+    if (!ResolveTemplateDescription(fullPath, pathGiven, &number, &base)) {
+        *error = QStringLiteral("Template data message %1 does not read correctly").arg(fullPath);
+        return 0;
+    }
+    CTimelineDoc* document = Document();
+    if (!document)
+        return 0;
+    if (CSceneGraph* scene = document->GetCurrentScene())
+        scene->ClearQueuedNames();
+    // The second pass: the description by its path, else by its number.
+    if (base.isEmpty())
+        base = document->GetMessageFilePath(number, QStringLiteral(".orv"));
+    int fileError = 0;
+    const int32_t kind = GetMessageFileKind(base, &fileError);
+    if (kind == filekind::kMissing || kind == filekind::kTooShort) {
+        const QString text = UnreadableText(fileError, mode, base);
+        // A read-next goes on to the next number without a word.
+        if (!text.isEmpty())
+            *error = text + QStringLiteral("\n(Template Description Message for %1)").arg(m_templateDataName);
+        return 0;
+    }
+    if (kind != filekind::kCanvas) {
+        *error = NotADescriptionText(base);
+        return 0;
+    }
+    m_baseMessagePath = base;
     return StartMessageRead(base, number, false, append);
 }
 

@@ -23,6 +23,7 @@
 #include "output/scenes/SceneManager.h"
 #include "remote/TemplateDataFile.h"
 #include "remote/VLErrors.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -30,6 +31,8 @@
 #include "text/window/Window2D.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
 
 #include <functional>
 
@@ -329,6 +332,66 @@ TEST_F(TemplateDataRoadTest, TheDescriptionIsLookedForInTheTemplatesFolderFirst)
     ASSERT_TRUE(preferences.IsCustomAssetPath(AssetKind::Templates));
     EXPECT_EQ(Send(CMainFrame::kMsgRemoteRead, 0, 0, std::make_unique<CReadRequest>("1400", 1)), 1);
     EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"From the templates folder", "Sunny"}));
+}
+
+// The remote interface with templates not flexible.
+class FixedTemplatesRemote : public NotedRemote
+{
+public:
+    using NotedRemote::NotedRemote;
+    bool FlexibleTemplates() const override { return false; }
+};
+
+// Templates not flexible: the description is the message of its number in
+// the data message's own folder (opened by path), in the custom "TEMPLATES"
+// folder, else the numbered message of the message folder; a missing one
+// names the data message, a description that is no canvas message notes a
+// custom "TEMPLATES" folder.
+TEST_F(TemplateDataRoadTest, WithoutFlexibleTemplatesTheDescriptionIsFoundByItsNumber)
+{
+    FixedTemplatesRemote remote(messageFolder);
+    ScopedService<IRemoteControl> remoteService(&remote);
+    LogCapture log;
+    WriteTemplateData(1500, "\\\\By number\\\\");
+    EXPECT_EQ(frame->OnReadMessageNumber(1500), 1);
+    EXPECT_TRUE(window.errors.empty());
+    EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Old title", "By number"}));
+    EXPECT_EQ(log.Count("Automation", "(FlexibleTemplates=0)"), 1u);
+
+    // Opened by path: the description beside the data message.
+    TempDir elsewhere;
+    title->LegacyWindow().DLObject().SetWideText(QStringLiteral("Beside the data"));
+    ASSERT_TRUE(document->SaveMessage(QString::fromStdString(elsewhere.file("00000500.orv"))));
+    const QString data = QString::fromStdString(elsewhere.file("news.orv"));
+    writeFile(data.toStdString(), vexlan::BuildTemplateDataFile("news", "00000500", "\\\\Beside\\\\", false));
+    QString path = data;
+    int32_t number = -1;
+    EXPECT_EQ(frame->OpenMessageFile(path, number, CMainFrame::kPlainRead), 1);
+    EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Beside the data", "Beside"}));
+
+    // A missing description, then one that is no canvas message.
+    writeFile(MessageFile(1300).toStdString(), vexlan::BuildTemplateDataFile("00001300", "00000777", "\\x\\\\", false));
+    window.errors.clear();
+    EXPECT_EQ(frame->OnReadMessageNumber(1300), 0);
+    ASSERT_EQ(window.errors.size(), 1u);
+    EXPECT_TRUE(window.errors.front().endsWith(
+        QStringLiteral("00000777.orv does not exist\n(Template Description Message for %1)").arg(MessageFile(1300))))
+        << window.errors.front().toStdString();
+    TempDir templates;
+    writeFile(templates.file("00001300.orv"),
+              vexlan::BuildTemplateDataFile("00001300", "00000777", "\\x\\\\", false));
+    CPreferences& preferences = frame->Preferences();
+    preferences.SetStoredAssetPath(AssetKind::Templates, QString::fromStdString(templates.path()));
+    preferences.SetPathUsage(preferences.PathUsage() | (1u << static_cast<int>(AssetKind::Templates)));
+    writeFile(MessageFile(1301).toStdString(), vexlan::BuildTemplateDataFile("00001301", "00001300", "\\x\\\\", false));
+    window.errors.clear();
+    EXPECT_EQ(frame->OnReadMessageNumber(1301), 0);
+    ASSERT_EQ(window.errors.size(), 1u);
+    EXPECT_EQ(window.errors.front(),
+              QStringLiteral("%1 is not a template description message\n(Note: Custom path for \"Templates\" is "
+                             "enabled in Preferences)")
+                  .arg(QDir(QString::fromStdString(templates.path())).filePath(QStringLiteral("00001300.orv"))));
+    EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Beside the data", "Beside"})) << "the canvas stays";
 }
 
 // The R command through the main frame's remote port: it fills only the

@@ -34,6 +34,11 @@ public:
     virtual bool AwaitsExternalUpdate() const { return false; }
     virtual int32_t PendingUpdateNumber() const { return -1; }
     virtual void SetPendingUpdateNumber(int32_t number) { (void)number; }
+    // The flexible-templates switch ("VL.FlexibleTemplates", on unless a
+    // script turns it off): a template data message's description is
+    // searched for by its name; off, it is found by the data message's
+    // folder or by its number.
+    virtual bool FlexibleTemplates() const { return true; }
 
     // The request for external data (the X command) that a read of a
     // message with fields marked for the external update sends: whether the
