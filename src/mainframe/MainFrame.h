@@ -267,6 +267,11 @@ public:
     int32_t OnReadMessage(int32_t number, const std::optional<std::string>& path);
     int32_t OnReadMessageNumber(int32_t number);
     int32_t OnReadWithEffects(const ReadWithEffects& request);
+    // The effect chosen on the read-effects bar: the effects file of that
+    // name in the "EFFECTS" folder is read into the canvas now and again
+    // after every canvas read; an empty name chooses none.
+    void SelectEffect(const QString& name);
+    const QString& GetReadEffectsPath() const { return m_readEffectsPath; }
     // wParam: the start number, bit 31 for previous; -1 the document's number without stepping.
     int32_t ReadNextMessage(uint32_t wParam, const std::optional<QString>& path);
     int32_t OnRemoteReadNext(uint32_t start, bool markControlPanel);
@@ -645,6 +650,8 @@ private:
     // Read state.
     QString m_templateDataName;
     QString m_baseMessagePath;
+    // The effects file of the read-effects bar (empty: none).
+    QString m_readEffectsPath;
     // The template description's name as the template data message gives it.
     QString m_templateDescriptionName;
     // The template-field list of the last field parse (the canvas scene's

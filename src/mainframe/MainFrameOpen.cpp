@@ -480,6 +480,9 @@ int32_t CMainFrame::StartMessageRead(QString& path, int32_t number, bool postRea
         m_browserNoticeSuppressed = false;
         path = QStringLiteral("Untitled");
     }
+    // The effects chosen on the read-effects bar go with every read.
+    if (!m_readEffectsPath.isEmpty())
+        document->LoadDefaultEffects(m_readEffectsPath);
     view.SetLive(wasLive);
     const IPlaylistWindow* playlist = Service<IPlaylistWindow>();
     if (!playlist || !playlist->IsExecutingLine()) {

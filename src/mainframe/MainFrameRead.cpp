@@ -221,6 +221,16 @@ int32_t CMainFrame::OnReadWithEffects(const ReadWithEffects& request)
     return 1;
 }
 
+void CMainFrame::SelectEffect(const QString& name)
+{
+    m_readEffectsPath.clear();
+    if (name.trimmed().isEmpty())
+        return;
+    m_readEffectsPath = QStringLiteral("%1/%2.efx").arg(GetAssetDirectory(QStringLiteral("EFFECTS")), name);
+    if (CTimelineDoc* document = Document())
+        document->LoadDefaultEffects(m_readEffectsPath);
+}
+
 bool CMainFrame::PreTranslateKeyDown(int32_t virtualKey, bool extended)
 {
     if (!Document() || View().HasFocus())

@@ -510,5 +510,37 @@ TEST_F(ReadRoadTest, TheFrameBufferKeepsTheKindItLastRead)
     EXPECT_EQ(Fb(1).GetLastReadKind(), static_cast<uint32_t>(filekind::kCanvas));
 }
 
+// The effect chosen on the read-effects bar: its file in the "EFFECTS"
+// folder is read at once and again with every canvas read; an empty choice
+// reads none. The effects file holds default cut effects, so each reading
+// shows in the settings it restores.
+TEST_F(ReadRoadTest, TheChosenReadEffectGoesWithEveryRead)
+{
+    CRegistryStore& settings = CRegistryStore::Instance();
+    const QString key = QStringLiteral("CutEffects");
+    const QString in = QStringLiteral("EFFECT IN");
+    const QString folder = frame->GetAssetDirectory(QStringLiteral("EFFECTS"));
+    const QString file = folder + QStringLiteral("/Lower Third.efx");
+    settings.SetString(key, in, QStringLiteral("Dissolve"));
+    ASSERT_TRUE(document->SaveDefaultEffects(file));
+    const auto effectIn = [&] { return settings.GetValue(key, in).value_or(CRegistryStore::Value()).text; };
+    SaveNumberedMessage(90);
+
+    settings.SetString(key, in, QStringLiteral("None"));
+    frame->SelectEffect(QStringLiteral("Lower Third"));
+    EXPECT_EQ(frame->GetReadEffectsPath(), file);
+    EXPECT_EQ(effectIn(), QStringLiteral("Dissolve")) << "read when chosen";
+    settings.SetString(key, in, QStringLiteral("None"));
+    ASSERT_EQ(frame->OnReadMessageNumber(90), 1);
+    EXPECT_EQ(effectIn(), QStringLiteral("Dissolve")) << "read again with the message";
+
+    frame->SelectEffect(QStringLiteral("  "));
+    EXPECT_TRUE(frame->GetReadEffectsPath().isEmpty());
+    settings.SetString(key, in, QStringLiteral("None"));
+    ASSERT_EQ(frame->OnReadMessageNumber(90), 1);
+    EXPECT_EQ(effectIn(), QStringLiteral("None"));
+    QFile::remove(file);
+}
+
 } // namespace
 } // namespace orvia::test
