@@ -377,6 +377,14 @@ public:
     int32_t OnRemoteReadUpdate(std::unique_ptr<CVLReadUpdateRequest> request);
     bool StopFrameBuffer(CFrameBuffer* buffer);
     void OnStop();
+    // Whether an output command is enabled: "Capture a frame of video"
+    // (33176), "Edit scene on output" (40052), "Send scene to output"
+    // (40053), "Swap output channels" (40054) and "Edit FB1" to "Edit FB4"
+    // (40055 to 40058). On an output (kinds 2 to 256) the document's and then
+    // the canvas view's update handler decide, and a command neither handles
+    // is disabled; on the canvas alone it is enabled exactly while a control
+    // panel is attached.
+    bool OnUpdateOutputCommand(uint32_t command);
     // WM_USER+611: mode 0 only tells whether the frame buffer exists.
     int32_t OnStopFrameBuffer(int32_t number, int32_t mode);
     // WM_USER+164: only the escape key (27) stops the frame buffer `number`.

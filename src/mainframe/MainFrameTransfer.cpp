@@ -5,6 +5,7 @@
 
 #include "mainframe/MainFrame.h"
 
+#include "document/DocumentCommands.h"
 #include "document/TimelineDoc.h"
 #include "mainframe/MessageFileKind.h"
 #include "mainframe/ReadRequest.h"
@@ -38,6 +39,10 @@ namespace {
 
 // The trigger of the transition rules run after a remote read's field update.
 constexpr int32_t kRulesAfterRemoteUpdate = 1;
+// The output kinds whose commands the document and the canvas view update
+// (every output beside a plain window).
+constexpr int32_t kLeastOutputKind = 2;
+constexpr int32_t kGreatestOutputKind = 256;
 
 // The milliseconds since the last split, for the timing lines of a remote read.
 class StepTimer
@@ -271,6 +276,19 @@ bool CMainFrame::StopFrameBuffer(CFrameBuffer* buffer)
 void CMainFrame::OnStop()
 {
     StopFrameBuffer(CurrentFrameBuffer());
+}
+
+bool CMainFrame::OnUpdateOutputCommand(uint32_t command)
+{
+    CTimelineDoc* document = Document();
+    CFrameBuffer* buffer = CurrentFrameBuffer();
+    const int32_t kind = buffer ? Output().GetOutputKind(*buffer) : 0;
+    if (!document || kind < kLeastOutputKind || kind > kGreatestOutputKind)
+        return Service<IControlPanel>() != nullptr;
+    cmd::CommandState state;
+    if (document->OnUpdateCommand(command, state))
+        return state.enabled;
+    return View().UpdateCommand(command).value_or(false);
 }
 
 int32_t CMainFrame::OnRemoteReadUpdate(std::unique_ptr<CVLReadUpdateRequest> request)

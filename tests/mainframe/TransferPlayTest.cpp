@@ -5,6 +5,7 @@
 
 #include "mainframe/HeadlessCanvasView.h"
 #include "mainframe/ports/CanvasView.h"
+#include "mainframe/ports/ControlPanel.h"
 #include "scene/ports/TransformEvents.h"
 #include "support/scene/SceneTestSupport.h"
 
@@ -197,6 +198,61 @@ TEST_F(TransferPlayTest, TheTransferLineNamesTheBuffersCutEffects)
         output.effectOut = nullptr;
         EXPECT_EQ(log.Count("Automation", std::string("FB1 Transfer: 00000005.orv ") + c.names), 1u);
     }
+}
+
+// A canvas view whose update handler serves "Edit scene on output" only.
+class EditOnOutputView : public CHeadlessCanvasView
+{
+public:
+    std::optional<bool> UpdateCommand(uint32_t command) const override
+    {
+        if (command == kEditOnOutput)
+            return editable;
+        return std::nullopt;
+    }
+    static constexpr uint32_t kEditOnOutput = 40052;
+    bool editable = true;
+};
+
+// An attached control panel, as far as the output commands ask for it.
+class AttachedPanel : public IControlPanel
+{
+public:
+    bool GetReadingMark() const override { return false; }
+    void SetReadingMark(bool) override {}
+    bool RunSqueezebackEffect(int32_t) override { return false; }
+    void CanvasPlayStarted() override {}
+    void SetModeFlag(bool) override {}
+};
+
+// The output commands on an output: the document's handler (the swap of
+// output channels), then the canvas view's (edit on output); one neither
+// serves is disabled. On a buffer that is no output they follow the control
+// panel.
+TEST_F(TransferPlayTest, OutputCommandsFollowTheirHandlersOnAnOutputAndThePanelElsewhere)
+{
+    constexpr uint32_t kCapture = 33176;
+    constexpr uint32_t kEdit = 40052;
+    constexpr uint32_t kSend = 40053;
+    constexpr uint32_t kSwapChannels = 40054;
+    EditOnOutputView view;
+    ScopedService<ICanvasView> viewService(&view);
+    ASSERT_EQ(buffers->current, 1);
+    EXPECT_TRUE(frame->OnUpdateOutputCommand(kSwapChannels)) << "the document: three buffers";
+    EXPECT_TRUE(frame->OnUpdateOutputCommand(kEdit));
+    view.editable = false;
+    EXPECT_FALSE(frame->OnUpdateOutputCommand(kEdit));
+    EXPECT_FALSE(frame->OnUpdateOutputCommand(kSend)) << "no handler";
+    EXPECT_FALSE(frame->OnUpdateOutputCommand(kCapture));
+
+    buffers->current = 2;
+    for (uint32_t command : {kCapture, kEdit, kSend, kSwapChannels})
+        EXPECT_FALSE(frame->OnUpdateOutputCommand(command)) << command;
+    AttachedPanel panel;
+    ScopedService<IControlPanel> panelService(&panel);
+    for (uint32_t command : {kCapture, kEdit, kSend, kSwapChannels})
+        EXPECT_TRUE(frame->OnUpdateOutputCommand(command)) << command;
+    buffers->current = 1;
 }
 
 TEST_F(TransferPlayTest, PlayOfTheFrameBufferTakesItsCanvasToAir)

@@ -12,6 +12,7 @@
 // output.
 
 #include <cstdint>
+#include <optional>
 
 namespace orvia {
 
@@ -50,6 +51,13 @@ public:
     // after a read brought a bitmap font back; WM_USER+106). A view that
     // edits no text has nothing to refresh.
     virtual void RefreshTextEditing() {}
+    // The view's update handler of a command: whether it is enabled; none
+    // when the view has no handler for it.
+    virtual std::optional<bool> UpdateCommand(uint32_t command) const
+    {
+        (void)command;
+        return std::nullopt;
+    }
 };
 
 } // namespace orvia
