@@ -76,12 +76,23 @@ bool CMainFrame::SerializePreferences(bool load)
     context.showMessage = [](const QString& text) {
         PromptService::Instance().Prompt(PromptRequest::FromType(text, MB_OK));
     };
+    const int32_t meter = m_preferences->Get(PrefInt::ShowPerformanceMeter);
     const bool basicWindows = m_preferences->Load(m_store, context);
     ApplyLoadedPreferences();
+    FollowPerformanceMeter(meter);
     // The current canvas document's manager shows the output views as stored.
     if (CTimelineDoc* document = Document(); document && document->GetFrameBufferMgr())
         Output().SetDisplayAllFrameBuffers(m_preferences->Get(PrefInt::DisplayAllFrameBuffers) != 0);
     return basicWindows;
+}
+
+void CMainFrame::FollowPerformanceMeter(int32_t before)
+{
+    const int32_t now = m_preferences->Get(PrefInt::ShowPerformanceMeter);
+    if (now == before)
+        return;
+    if (IFrameWindow* window = Service<IFrameWindow>())
+        window->ShowPerformanceMeter(now != 0, true);
 }
 
 int32_t CMainFrame::ModifyPreferences()
@@ -98,7 +109,10 @@ int32_t CMainFrame::ModifyPreferences()
     // The pages may move the output windows: their places are kept first.
     if (hasManager)
         Output().SaveFrameBufferViews();
+    const int32_t meter = m_preferences->Get(PrefInt::ShowPerformanceMeter);
     const bool ok = pages->Run(QStringLiteral("Preferences"), *m_preferences);
+    // The page shows or hides the meter at once, however the pages close.
+    FollowPerformanceMeter(meter);
     if (ok) {
         SerializePreferences(false);
         // The defaults of new transformations and keys and the text engine's

@@ -567,6 +567,9 @@ private:
     bool AcceptResolution(int32_t width, int32_t height);
     void TakeResolution(int32_t oldWidth, int32_t oldHeight, int32_t width, int32_t height);
     void ApplyLoadedPreferences();
+    // The window shows or hides the performance meter when
+    // "SHOW_PERFORMANCE_METER" is no longer `before`.
+    void FollowPerformanceMeter(int32_t before);
     static void ApplyProcessWidePreferences(const CPreferences& prefs);
 
     // Open steps (MainFrameOpen.cpp).

@@ -226,6 +226,8 @@ public:
     bool IsModalPromptOpen() const override;
     bool IsPlayoutMode() const override { return m_playoutMode; }
     void RepaintWhole() override;
+    // The performance panes (32868, 32880) at positions 2 and 3, or none.
+    void ShowPerformanceMeter(bool show, bool relayout) override;
     // The error window of the last failed read (null when none is open).
     QMessageBox* GetErrorWindow() const { return m_errorWindow; }
 

@@ -212,6 +212,22 @@ void CMainFrameWnd::RepaintWhole()
         child->update();
 }
 
+void CMainFrameWnd::ShowPerformanceMeter(bool show, bool relayout)
+{
+    if (!m_statusBar)
+        return;
+    const bool shown = m_statusBar->CommandToIndex(orvia::ui::kPanePerformance1) >= 0;
+    if (show && !shown) {
+        m_statusBar->AddIndicator(2, orvia::ui::kPanePerformance1);
+        m_statusBar->AddIndicator(3, orvia::ui::kPanePerformance2);
+    } else if (!show && shown) {
+        m_statusBar->RemoveIndicator(orvia::ui::kPanePerformance1);
+        m_statusBar->RemoveIndicator(orvia::ui::kPanePerformance2);
+    }
+    if (relayout)
+        m_statusBar->updateGeometry();
+}
+
 // A font was installed or removed: the map from font names to font files is
 // read again, so text asks for the new fonts by name from now on.
 void CMainFrameWnd::OnFontChange()

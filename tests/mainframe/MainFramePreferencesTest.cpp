@@ -357,5 +357,20 @@ TEST_F(MainFramePreferencesTest, ThePagesAreFramedByTheOutputsAndTheCanvasFrame)
     EXPECT_EQ(log.steps, std::vector<std::string>{"current view"});
 }
 
+// A load that changes "SHOW_PERFORMANCE_METER" shows or hides the window's
+// meter (laid out again); one that leaves it as it was does not.
+TEST_F(MainFramePreferencesTest, ALoadThatSwitchesThePerformanceMeterTellsTheWindow)
+{
+    const QString key = QStringLiteral("Preference");
+    const QString value = QStringLiteral("SHOW_PERFORMANCE_METER");
+    ASSERT_FALSE(frame->Preferences().IsOn(PrefInt::ShowPerformanceMeter));
+    store->SetDword(key, value, 1);
+    frame->SerializePreferences(true);
+    frame->SerializePreferences(true);
+    store->SetDword(key, value, 0);
+    frame->SerializePreferences(true);
+    EXPECT_EQ(window.meters, (std::vector<std::pair<bool, bool>>{{true, true}, {false, true}}));
+}
+
 } // namespace
 } // namespace orvia::test

@@ -84,6 +84,7 @@ public:
     bool IsModalPromptOpen() const override { return modal; }
     bool IsPlayoutMode() const override { return playout; }
     void RepaintWhole() override { ++repaints; }
+    void ShowPerformanceMeter(bool show, bool relayout) override { meters.emplace_back(show, relayout); }
 
     std::vector<QString> status;
     std::vector<std::pair<QString, uint32_t>> coloured;
@@ -91,6 +92,7 @@ public:
     std::vector<QString> errors;
     int closed = 0;
     int repaints = 0;
+    std::vector<std::pair<bool, bool>> meters;
     bool modal = false;
     bool playout = false;
 };

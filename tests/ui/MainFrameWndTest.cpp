@@ -7,6 +7,8 @@
 
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
+#include "mainframe/ports/FrameWindow.h"
+#include "mainframe/ports/PreferencePages.h"
 #include "scene/ports/MacroRecording.h"
 #include "platform/services/ServiceSlot.h"
 #include "output/FrameBufferManager.h"
@@ -301,6 +303,40 @@ TEST_F(MainFrameWnd, ThePerformanceMeterAddsTwoPanesAtTwoAndThree)
     EXPECT_EQ(bar->GetIndicators()[3], ids::kPanePerformance2);
     EXPECT_EQ(bar->GetIndicators()[4], ids::kPaneMacro);
     EXPECT_EQ(bar->GetPaneRecord(2)->width, 170);
+}
+
+// Pages that switch the performance meter.
+class MeterPages : public orvia::IPreferencePages
+{
+public:
+    bool Run(const QString&, orvia::CPreferences& preferences) override
+    {
+        preferences.Set(orvia::PrefInt::ShowPerformanceMeter, meter);
+        return true;
+    }
+    int32_t meter = 1;
+};
+
+// "Modify preferences" shows or hides the meter's panes at once as the page
+// switched it.
+TEST_F(MainFrameWnd, ThePreferencePagesShowAndHideThePerformanceMeter)
+{
+    auto frame = Make();
+    orvia::ScopedService<orvia::IFrameWindow> windowService(frame.get());
+    MeterPages pages;
+    orvia::ScopedService<orvia::IPreferencePages> pagesService(&pages);
+    COrviaStatusBar* bar = frame->GetStatusBar();
+    const int panes = bar->GetPaneCount();
+    ASSERT_LT(bar->CommandToIndex(ids::kPanePerformance1), 0);
+    EXPECT_EQ(m_core->ModifyPreferences(), 0);
+    EXPECT_EQ(bar->CommandToIndex(ids::kPanePerformance1), 2);
+    EXPECT_EQ(bar->CommandToIndex(ids::kPanePerformance2), 3);
+    EXPECT_EQ(m_core->ModifyPreferences(), 0);
+    EXPECT_EQ(bar->GetPaneCount(), panes + 2) << "shown once";
+    pages.meter = 0;
+    EXPECT_EQ(m_core->ModifyPreferences(), 0);
+    EXPECT_EQ(bar->GetPaneCount(), panes);
+    EXPECT_LT(bar->CommandToIndex(ids::kPanePerformance2), 0);
 }
 
 TEST_F(MainFrameWnd, StatusTextColoursEventsAndIdleRepeats)

@@ -41,6 +41,14 @@ public:
     // preference pages changed what it shows). A window that redraws itself
     // on every change has nothing more to do.
     virtual void RepaintWhole() {}
+    // The performance meter's two status panes are shown or taken away, the
+    // bar laid out again when `relayout`. A window without a status bar has
+    // no meter.
+    virtual void ShowPerformanceMeter(bool show, bool relayout)
+    {
+        (void)show;
+        (void)relayout;
+    }
 };
 
 } // namespace orvia
