@@ -28,6 +28,7 @@
 #include "remote/VLErrors.h"
 #include "scene/animation/KeyTrack.h"
 #include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/ports/MacroRecording.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
@@ -79,11 +80,25 @@ bool CMainFrame::SerializePreferences(bool load)
     const int32_t meter = m_preferences->Get(PrefInt::ShowPerformanceMeter);
     const bool basicWindows = m_preferences->Load(m_store, context);
     ApplyLoadedPreferences();
+    ApplyMigratedRenderMode();
     FollowPerformanceMeter(meter);
     // The current canvas document's manager shows the output views as stored.
     if (CTimelineDoc* document = Document(); document && document->GetFrameBufferMgr())
         Output().SetDisplayAllFrameBuffers(m_preferences->Get(PrefInt::DisplayAllFrameBuffers) != 0);
     return basicWindows;
+}
+
+// A render mode taken from the older "FIX KEY" switch also goes to the scene
+// the canvas shows, which was made before the preferences were read.
+void CMainFrame::ApplyMigratedRenderMode()
+{
+    if (!m_preferences->RenderModeMigrated())
+        return;
+    CTimelineDoc* document = Document();
+    if (!document || !document->GetMfcglView())
+        return;
+    if (CSceneGraph* scene = document->GetCurrentScene())
+        scene->SetRenderingMode(m_preferences->RenderMode());
 }
 
 void CMainFrame::FollowPerformanceMeter(int32_t before)
@@ -219,6 +234,8 @@ void CMainFrame::ApplyProcessWidePreferences(const CPreferences& prefs)
     // A length of 0 (in the stored range) makes no transformation: the
     // previous default stays.
     CTransformation::SetDefaultLength(prefs.Get(PrefInt::DefaultAnimLength));
+    // New scenes take the stored render mode.
+    CSceneGraph::SetDefaultRenderingMode(prefs.RenderMode());
     if (!CKeyTrack::SetDefaultInterpolation(prefs.Get(PrefInt::DefaultInterpolation)))
         CLogger::Instance().Log(3, "Main", "DEFAULT_INTERPOLATION %d is no interpolation; the default stays %d",
                                 prefs.Get(PrefInt::DefaultInterpolation), CKeyTrack::GetDefaultInterpolation());

@@ -571,6 +571,7 @@ private:
     // "SHOW_PERFORMANCE_METER" is no longer `before`.
     void FollowPerformanceMeter(int32_t before);
     static void ApplyProcessWidePreferences(const CPreferences& prefs);
+    void ApplyMigratedRenderMode();
 
     // Open steps (MainFrameOpen.cpp).
     QString MessagePathFor(const QString& path) const;

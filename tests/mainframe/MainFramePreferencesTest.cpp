@@ -7,6 +7,7 @@
 
 #include "core/crash/CrashHandler.h"
 #include "mainframe/OutputControlDefaults.h"
+#include "document/ports/DocumentView.h"
 #include "mainframe/ports/CanvasChildFrame.h"
 #include "mainframe/ports/CanvasView.h"
 #include "mainframe/ports/PreferencePages.h"
@@ -14,11 +15,14 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/KeyTrack.h"
 #include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
 #include "support/LogCapture.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace orvia::test {
 namespace {
@@ -189,6 +193,62 @@ TEST_F(MainFramePreferencesTest, ALoadSetsTheProcessWideDefaults)
     CKeyTrack::SetDefaultInterpolation(interpolation);
     CPelmar2dCGWnd::m_CursorType.store(cursor);
     CMyCharObj::M_bUnicodeOnly.store(unicodeOnly);
+}
+
+// The stored render mode is the default of new scenes; one migrated from
+// the older "FIX KEY" switch also goes to the scene the canvas view shows,
+// and only while a canvas view is open.
+class RenderModeCanvasView : public IDocumentView
+{
+public:
+    void OnUpdate(IDocumentView*, uint32_t, void*) override {}
+    bool IsCanvasView() const override { return true; }
+};
+
+TEST_F(MainFramePreferencesTest, TheStoredRenderModeReachesNewScenesAndAMigratedOneTheCanvas)
+{
+    const QString key = QStringLiteral("Preference");
+    const int32_t before = CSceneGraph::GetDefaultRenderingMode();
+    SaveNumberedMessage(5);
+    ASSERT_EQ(frame->OnReadMessageNumber(5), 1);
+    struct Case {
+        const char* name;
+        std::optional<uint32_t> renderMode;
+        std::optional<uint32_t> fixKey;
+        bool canvasView;
+        int32_t defaultMode;
+        int32_t canvasMode; // the canvas scene's mode after the load
+    };
+    const Case cases[] = {
+        {"stored mode", 1u, std::nullopt, true, 1, -2},
+        {"stored 3 is 0", 3u, std::nullopt, true, 0, -2},
+        {"fix key with a view", std::nullopt, 1u, true, 4, 4},
+        {"no fix key with a view", std::nullopt, std::nullopt, true, 0, 0},
+        {"fix key without a view", std::nullopt, 1u, false, 4, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->DeleteValue(key, QStringLiteral("RENDER MODE"));
+        store->DeleteValue(key, QStringLiteral("FIX KEY"));
+        if (c.renderMode)
+            store->SetDword(key, QStringLiteral("RENDER MODE"), *c.renderMode);
+        if (c.fixKey)
+            store->SetDword(key, QStringLiteral("FIX KEY"), *c.fixKey);
+        CSceneGraph* canvas = document->GetCurrentScene();
+        ASSERT_NE(canvas, nullptr);
+        canvas->SetRenderingMode(2);
+        RenderModeCanvasView view;
+        if (c.canvasView)
+            document->AddView(&view);
+        frame->SerializePreferences(true);
+        if (c.canvasView)
+            document->RemoveView(&view);
+        EXPECT_EQ(CSceneGraph::GetDefaultRenderingMode(), c.defaultMode);
+        EXPECT_EQ(canvas->GetRenderingMode(), c.canvasMode == -2 ? 2 : c.canvasMode);
+        CSceneGraph fresh(true);
+        EXPECT_EQ(fresh.GetRenderingMode(), c.defaultMode) << "a new scene takes the default";
+    }
+    CSceneGraph::SetDefaultRenderingMode(before);
 }
 
 // The play preferences the outputs read come from the stored preferences

@@ -299,10 +299,12 @@ void CPreferences::ReadResolution(const CRegistryStore& store, const PreferenceL
 void CPreferences::ReadRenderMode(CRegistryStore& store)
 {
     const QString key = PreferenceKey();
+    m_renderModeMigrated = false;
     if (const std::optional<int32_t> mode = ReadPreferenceDword(store, key, ValueName("RENDER MODE"))) {
         SetRenderMode(*mode);
         return;
     }
+    m_renderModeMigrated = true;
     // The older switch: a fixed key meant render mode 4.
     const std::optional<int32_t> fixKey = ReadPreferenceDword(store, key, ValueName("FIX KEY"));
     SetRenderMode(fixKey && *fixKey == 1 ? 4 : 0);

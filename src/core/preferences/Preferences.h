@@ -96,6 +96,9 @@ public:
     // The process-wide default render mode of scenes.
     int32_t RenderMode() const { return m_renderMode; }
     void SetRenderMode(int32_t mode) { m_renderMode = mode == 3 ? 0 : mode; }
+    // Whether the last load took the render mode from the older "FIX KEY"
+    // switch (no "RENDER MODE" was stored).
+    bool RenderModeMigrated() const { return m_renderModeMigrated; }
     int32_t VlOrder() const { return m_vlOrder; }
     void SetVlOrder(int32_t order) { m_vlOrder = order; }
     bool ClipsPauseAtStart() const { return m_clipsPauseAtStart; }
@@ -159,6 +162,7 @@ private:
     int32_t m_minX = 0;
     int32_t m_minY = 0;
     int32_t m_renderMode = 0;
+    bool m_renderModeMigrated = false;
     int32_t m_vlOrder = 1;
     bool m_clipsPauseAtStart = false;
     bool m_playlistShiftRead = false;
