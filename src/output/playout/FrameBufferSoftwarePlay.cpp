@@ -10,9 +10,11 @@
 #include "output/FrameBuffer.h"
 
 #include "output/Event24Notice.h"
+#include "gl/PBufferContext.h"
 #include "output/playout/PauseCheck.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputCutEffect.h"
+#include "output/ports/OutputDocument.h"
 #include "output/ports/PlaylistLinePlay.h"
 #include "output/playout/PlayRunScope.h"
 #include "output/scenes/OutputPlayThread.h"
@@ -26,6 +28,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -80,6 +83,14 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
         // The back-end renders ahead what it can hold.
         SetPreloadedFrames(0);
         Preload(false);
+    }
+    // The play's off-screen context is made for the output's standard here;
+    // the play thread makes it current, so this thread lets it go.
+    if (SizePBufferContext(GetStandardNumber())) {
+        CPBufferContext* context = GetRenderContext(false);
+        if (context && context->IsCurrent()) {
+            context->MakeCurrent(false);
+        }
     }
     if (scene) {
         scene->PrepareTemplatesDirect(true);
@@ -194,10 +205,24 @@ bool CFrameBuffer::PlayAnimation()
     // The scene may have changed since it was last asked.
     scene->IsStatic(true);
     SetRunning(true);
+    if (!IsPreloaded()) {
+        // Transforms activated since the message was set up take effect.
+        scene->SetDeferredTransformFlag(false);
+    }
+    SetTransportMode(0);
+    // The clips show the frame the play starts from.
+    CFrameBuffer* root = GetCloneParent() ? GetCloneParent() : this;
+    CSceneGraph::SetGlobalCurrentFrame(root->GetCurrentFrame());
+    scene->CueClips();
     const bool is720p = GetStandardNumber() == 3;
     int32_t frame = IsPreloaded() ? GetPreloadedFrames() : 0;
     const int32_t first = frame;
-    SetTransportMode(0);
+    if (first == 0) {
+        std::this_thread::yield();
+    }
+    // The clocks, timers and media stand at the frame before the first one
+    // drawn (the preload drew those before it).
+    scene->UpdateClockTimers(std::max(first - 1, 0));
     bool gatePassed = false;
     bool stop = false;
     bool refused = false;
@@ -231,6 +256,7 @@ bool CFrameBuffer::PlayAnimation()
         ++frame;
     }
     ClearPreload();
+    scene->UpdateClockTimers(-1);
     if (gatePassed) {
         FinishOutput(frame, 5);
     }
@@ -240,9 +266,16 @@ bool CFrameBuffer::PlayAnimation()
     ShowStatus(QString());
     SignalAsyncStop();
     SetTransportMode(0);
+    CSceneGraph::SetGlobalCurrentFrame(0);
     // The text windows leave the output's drawing.
     scene->PrepareTemplates(false, false);
     scene->SetTextWindowsFlag(0);
+    if (IsCurrent()) {
+        // The application's time display shows no play any more.
+        if (IOutputDocument* document = GetOutputDocument()) {
+            document->SetAnimationLength(0);
+        }
+    }
     SetRunning(false);
     if (view) {
         view->Invalidate();

@@ -208,8 +208,16 @@ public:
     // One play: preload, then one output frame after another until the
     // items have finished, a cancel is asked for or output cannot start.
     void PreloadAndPlay();
-    // The items' scenes run their per-frame housekeeping.
+    // The items' scenes run their per-frame housekeeping
+    // (CSceneGraph::UpdateFrameObjects); the answer of the last scene, 0
+    // without one.
     int32_t ServiceScenes(const std::vector<CPlayItem*>& items);
+    // Before a frame renders: each item's requested play state takes effect.
+    void CommitRequestedStates(const std::vector<CPlayItem*>& items);
+    // A scene that leaves an output or whose play ended: its output ends
+    // and goes back to rest (CSceneGraph::EndOutput, ResetOutputState), and
+    // the paired buffer ends it too (operation 12).
+    void EndSceneOutput(CPlayItem& item);
     // The first running item whose scene asks for a status text becomes the
     // active item; null when none does.
     CPlayItem* FindActiveTransitionItem();

@@ -92,17 +92,35 @@ bool CSceneManager::TakeBusyLock()
     return true;
 }
 
-int32_t CSceneManager::ServiceScenes(const std::vector<CPlayItem*>& items)
+void CSceneManager::CommitRequestedStates(const std::vector<CPlayItem*>& items)
 {
-    int32_t serviced = 0;
     for (CPlayItem* item : items) {
-        // The per-frame step of an item: its requested state takes effect.
-        if (item->GetPendingState() != item->GetPlayState()) {
+        if (item && item->GetPendingState() != item->GetPlayState()) {
             item->CommitPending();
         }
-        ++serviced;
     }
-    return serviced;
+}
+
+int32_t CSceneManager::ServiceScenes(const std::vector<CPlayItem*>& items)
+{
+    int32_t last = 0;
+    for (CPlayItem* item : items) {
+        if (CSceneGraph* scene = item ? item->GetScene() : nullptr) {
+            last = scene->UpdateFrameObjects();
+        }
+    }
+    return last;
+}
+
+void CSceneManager::EndSceneOutput(CPlayItem& item)
+{
+    CSceneGraph* scene = item.GetScene();
+    if (!scene) {
+        return;
+    }
+    scene->EndOutput();
+    scene->ResetOutputState();
+    m_frameBuffer->TriggerOperation(12, reinterpret_cast<uintptr_t>(scene), 0xFFFFFFFFu);
 }
 
 CPlayItem* CSceneManager::FindActiveTransitionItem()
@@ -214,7 +232,7 @@ void CSceneManager::PreloadAndPlay()
             }
             RunGlobalActivations();
             GetPlayMapItems(items);
-            ServiceScenes(items);
+            CommitRequestedStates(items);
             fb.TriggerOperation(2, 0, 0xFFFFFFFFu);
             const int32_t result = fb.RenderOutputFrame(framesPlayed, progressive, &items);
             fb.ConsumeRelayoutRequest();
@@ -261,6 +279,7 @@ void CSceneManager::PreloadAndPlay()
                 cancelled = true;
                 ended = true;
             }
+            ServiceScenes(items);
             HandlePlayStates();
             m_frameGuard.unlock();
             const int64_t step = std::chrono::duration_cast<std::chrono::microseconds>(
@@ -330,9 +349,7 @@ void CSceneManager::EndOfPlay(bool started, bool cancelled, bool emptyStart, int
         std::vector<CPlayItem*> items;
         GetPlayMapItems(items);
         for (CPlayItem* item : items) {
-            if (item->GetScene()) {
-                fb.TriggerOperation(12, reinterpret_cast<uintptr_t>(item->GetScene()), 0xFFFFFFFFu);
-            }
+            EndSceneOutput(*item);
         }
     }
     fb.TriggerOperation(8, 0, 0xFFFFFFFFu);
