@@ -17,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -55,12 +58,20 @@ public:
     }
     void ShowScene(CPlayItem* item) override { calls.push_back("Show " + Id(item)); }
     void SetModifiedFlag(bool modified) override { calls.push_back(modified ? "Modified" : "NotModified"); }
-    // The manager's side of the port: no manager activates a message here.
-    void ClearUndoList() override {}
+    // The manager's side of the port: no manager activates a message here;
+    // a clearing of the buffer's messages and the end of a play use two.
+    void ClearUndoList() override { ++undoClears; }
     void NotifyViews(uint32_t, CSceneGraph*, CNode*) override {}
     void TakeCanvasStandard(const CS&) override {}
     void TakeMessagePath(const QString&) override {}
-    void SetAnimationLength(int32_t) override {}
+    void SetAnimationLength(int32_t frames) override
+    {
+        lastAnimationLength.store(frames);
+        animationLengths.fetch_add(1);
+    }
+    std::atomic<int> undoClears{0};
+    std::atomic<int> animationLengths{0};
+    std::atomic<int32_t> lastAnimationLength{-1};
 
     std::vector<std::string> calls;
     bool throwOnActive = false;
@@ -96,6 +107,9 @@ public:
     explicit DocumentOutput(orvia::IFrameBufferManager* manager) : CFrameBuffer(manager) {}
     ~DocumentOutput() override { StopPlayThreads(); }
     bool SizePBufferContext(int32_t) override { return true; }
+    // Plays through the software play loop.
+    uint32_t GetPlayCaps() const override { return softwarePlay ? 0 : CFrameBuffer::GetPlayCaps(); }
+    bool softwarePlay = false;
 };
 
 class FrameBufferDocument : public ::testing::Test
@@ -260,6 +274,42 @@ TEST_F(FrameBufferDocument, TheOutputRunsAtItsManagersRateWhichAShownMessageSets
     EXPECT_NEAR(fb.GetFrameRate(), 59.94, 1e-4);
     CFrameBuffer alone(nullptr);
     EXPECT_DOUBLE_EQ(alone.GetFrameRate(), 29.97) << "no manager";
+}
+
+// The operator's undo steps may refer to the messages a clearing deletes:
+// each clearing of a scene manager empties the document's undo list first.
+TEST_F(FrameBufferDocument, AClearingEmptiesTheDocumentsUndoListFirst)
+{
+    CanvasMessage("/msgs/1.orv");
+    fb.GetCanvasSceneManager()->ClearScene();
+    EXPECT_EQ(document.undoClears.load(), 1);
+    fb.GetOutputSceneManager()->ClearScene();
+    EXPECT_EQ(document.undoClears.load(), 2);
+}
+
+// The software play of the current buffer ends with the application's time
+// display reset; another buffer's play leaves it alone.
+TEST_F(FrameBufferDocument, TheEndOfTheCurrentBuffersPlayResetsTheTimeDisplay)
+{
+    fb.softwarePlay = true;
+    for (const bool current : {true, false}) {
+        SCOPED_TRACE(current);
+        owner.current = current ? fb.GetNumber() : fb.GetNumber() + 1;
+        document.animationLengths.store(0);
+        CanvasMessage(current ? "/msgs/2.orv" : "/msgs/3.orv");
+        ASSERT_TRUE(fb.Play(false, -1));
+        // The base back-end shows frames until the play is cancelled.
+        for (int i = 0; i < 500 && !fb.IsRunning(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        fb.SetCancelRequested(true);
+        for (int i = 0; i < 2500 && (fb.IsPlaying() || fb.IsOutputThreadBusy()); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_FALSE(fb.IsPlaying());
+        EXPECT_EQ(document.animationLengths.load(), current ? 1 : 0);
+        if (current) {
+            EXPECT_EQ(document.lastAnimationLength.load(), 0);
+        }
+    }
 }
 
 } // namespace

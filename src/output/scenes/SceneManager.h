@@ -110,6 +110,10 @@ public:
     int32_t DeleteItems(bool onlyUnsaved, CPlayItem* keep);
     // Removes and deletes every item, queued ones too.
     void ClearScene();
+    // Before the items of a clearing go: the operator's undo steps, which
+    // may refer to them, leave the buffer's document (its undo list through
+    // the output document port; nothing without a document).
+    void ClearDocumentHistory();
 
     // ---- current and active item ----
     CPlayItem* GetCurrentItem();
@@ -336,6 +340,8 @@ private:
 
     mutable std::recursive_mutex m_busyLock; // guards the decision to end a play
     std::atomic<bool> m_busy{false};
+    // The manager is being destroyed: its buffer's manager and document may be gone.
+    std::atomic<bool> m_tearingDown{false};
     mutable std::mutex m_pendingAddLock; // guards m_pendingAdds
     std::deque<CPlayItem*> m_pendingAdds;
     mutable std::recursive_mutex m_playMapLock; // guards the four below and m_nonPersistent
