@@ -134,3 +134,8 @@ void CDocumentOutputLink::SetAnimationLength(int32_t frames)
     if (CCurrentTime* time = orvia::Service<CCurrentTime>())
         time->SetAnimationLength(nullptr, frames < 0 ? 0 : frames, true, nullptr);
 }
+
+bool CDocumentOutputLink::HasCanvasView()
+{
+    return m_document.GetMfcglView() != nullptr;
+}

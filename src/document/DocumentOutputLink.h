@@ -54,6 +54,7 @@ public:
     void TakeCanvasStandard(const CS& standard) override;
     void TakeMessagePath(const QString& path) override;
     void SetAnimationLength(int32_t frames) override;
+    bool HasCanvasView() override;
 
 private:
     CTimelineDoc& m_document;

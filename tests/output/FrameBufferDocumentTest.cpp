@@ -69,6 +69,8 @@ public:
         lastAnimationLength.store(frames);
         animationLengths.fetch_add(1);
     }
+    bool HasCanvasView() override { return canvasView; }
+    bool canvasView = true;
     std::atomic<int> undoClears{0};
     std::atomic<int> animationLengths{0};
     std::atomic<int32_t> lastAnimationLength{-1};
@@ -310,6 +312,19 @@ TEST_F(FrameBufferDocument, TheEndOfTheCurrentBuffersPlayResetsTheTimeDisplay)
             EXPECT_EQ(document.lastAnimationLength.load(), 0);
         }
     }
+}
+
+// The canvas message of a document plays on an output only while the
+// document has a canvas view.
+TEST_F(FrameBufferDocument, WithoutACanvasViewTheOutputPlayIsRefused)
+{
+    fb.softwarePlay = true;
+    document.canvasView = false;
+    CanvasMessage("/msgs/4.orv");
+    EXPECT_FALSE(fb.Play(false, -1));
+    EXPECT_FALSE(fb.IsPlaying());
+    EXPECT_FALSE(fb.IsOutputThreadBusy());
+    EXPECT_EQ(document.animationLengths.load(), 0);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "output/FrameBuffer.h"
 
 #include "output/Event24Notice.h"
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
 #include "gl/PBufferContext.h"
 #include "output/playout/PauseCheck.h"
 #include "output/ports/OutputCanvasView.h"
@@ -42,6 +44,8 @@ constexpr int32_t kEventStarted = 8;
 constexpr int32_t kEventCancelled = 9;
 constexpr int32_t kEventEnded = 13;
 constexpr int32_t kEventStopped = 41;
+// GL_STENCIL_TEST.
+constexpr uint32_t kSoftwarePlayStencilTest = 0x0B90;
 // An older standard-definition board holds at most this many seconds.
 constexpr double kLimitedAnimationSeconds = 6.0;
 
@@ -66,6 +70,11 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
         return false;
     }
     if (!CheckAnimationLength()) {
+        return false;
+    }
+    // A document plays its canvas message only while it has a canvas view
+    // (a buffer outside a document plays on its own).
+    if (IOutputDocument* document = GetOutputDocument(); document && !document->HasCanvasView()) {
         return false;
     }
     SetPlayStartFrame();
@@ -223,6 +232,7 @@ bool CFrameBuffer::PlayAnimation()
     // The clocks, timers and media stand at the frame before the first one
     // drawn (the preload drew those before it).
     scene->UpdateClockTimers(std::max(first - 1, 0));
+    GL(ContextTypeCurrent)->Viewport(0, 0, GetWidth(), GetHeight());
     bool gatePassed = false;
     bool stop = false;
     bool refused = false;
@@ -267,6 +277,7 @@ bool CFrameBuffer::PlayAnimation()
     SignalAsyncStop();
     SetTransportMode(0);
     CSceneGraph::SetGlobalCurrentFrame(0);
+    GL(ContextTypeCurrent)->Disable(kSoftwarePlayStencilTest, nullptr);
     // The text windows leave the output's drawing.
     scene->PrepareTemplates(false, false);
     scene->SetTextWindowsFlag(0);

@@ -10,6 +10,8 @@
 
 #include "output/scenes/SceneManager.h"
 
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
 #include "output/FrameBuffer.h"
 #include "output/playout/FramePacer.h"
 #include "output/playout/MessagePreload.h"
@@ -201,6 +203,7 @@ void CSceneManager::PreloadAndPlay()
     if (fb.IsCurrent() && Service<IOutputPreferences>() && !OutputPreferenceDefaults::StatusUpdatesDuringPlay()) {
         fb.NotifyMainWindow(kMsgStatusText, nullptr, QStringLiteral("Updates disabled during playback"));
     }
+    GL(ContextTypeCurrent)->Viewport(0, 0, fb.GetWidth(), fb.GetHeight());
     fb.FireFrameBufferEvent(kEventPlayLoop);
     fb.NotifyOverlayLayer(IOverlayLayer::OutputEvent::OutputBegins);
     const bool progressive = !fb.IsInterlaced();
