@@ -7,6 +7,7 @@
 #include "gl/CS.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
+#include "output/ViewAngle.h"
 #include "output/ports/OutputDocument.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/RecordingFrameBuffer.h"
@@ -325,6 +326,30 @@ TEST_F(FrameBufferDocument, WithoutACanvasViewTheOutputPlayIsRefused)
     EXPECT_FALSE(fb.IsPlaying());
     EXPECT_FALSE(fb.IsOutputThreadBusy());
     EXPECT_EQ(document.animationLengths.load(), 0);
+}
+
+// A clearing puts the view angles back to their defaults; each keeps the
+// kind the canvas view's four-view mode gave it.
+TEST_F(FrameBufferDocument, AClearingPutsTheViewAnglesBackAndKeepsTheirKinds)
+{
+    const double projection[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (int32_t index = 0; index < 4; ++index) {
+        orvia::CViewAngle& angle = fb.GetViewAngle(index);
+        angle = orvia::CViewAngle(10, 20, 1920, 1080);
+        angle.SetProjection(projection);
+        angle.SetKind(index + 1);
+    }
+    fb.GetCanvasSceneManager()->ClearScene();
+    const orvia::CViewAngle fresh;
+    for (int32_t index = 0; index < 4; ++index) {
+        SCOPED_TRACE(index);
+        const orvia::CViewAngle& angle = fb.GetViewAngle(index);
+        int32_t viewport[4] = {};
+        angle.GetViewport(viewport);
+        EXPECT_EQ(std::vector<int32_t>(viewport, viewport + 4), (std::vector<int32_t>{0, 0, 1, 1}));
+        EXPECT_EQ(angle.GetProjection(), fresh.GetProjection());
+        EXPECT_EQ(angle.GetKind(), index + 1);
+    }
 }
 
 } // namespace

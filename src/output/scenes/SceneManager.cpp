@@ -390,6 +390,7 @@ int32_t CSceneManager::DeleteItems(bool onlyUnsaved, CPlayItem* keep)
 void CSceneManager::ClearScene()
 {
     ClearDocumentHistory();
+    ResetViewAngles();
     std::deque<CPlayItem*> queued;
     {
         std::lock_guard lock(m_pendingAddLock);

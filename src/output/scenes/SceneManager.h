@@ -114,6 +114,13 @@ public:
     // may refer to them, leave the buffer's document (its undo list through
     // the output document port; nothing without a document).
     void ClearDocumentHistory();
+    // A clearing also puts the buffer's four view angles back to their
+    // defaults (a 1 x 1 viewport at the origin, the pixel projection); each
+    // keeps its kind, which the canvas view sets only when its four-view
+    // mode is switched (the buffer keeps that mode). The canvas view gives
+    // the angles their viewport and camera again when it binds to the
+    // buffers, as it does for each canvas it opens.
+    void ResetViewAngles();
 
     // ---- current and active item ----
     CPlayItem* GetCurrentItem();

@@ -371,4 +371,17 @@ void CSceneManager::ClearDocumentHistory()
     }
 }
 
+void CSceneManager::ResetViewAngles()
+{
+    if (m_tearingDown.load() || !m_frameBuffer) {
+        return;
+    }
+    for (int32_t index = 0; index < 4; ++index) {
+        CViewAngle& angle = m_frameBuffer->GetViewAngle(index);
+        const int32_t kind = angle.GetKind();
+        angle = CViewAngle();
+        angle.SetKind(kind);
+    }
+}
+
 } // namespace orvia
