@@ -11,7 +11,10 @@
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/log/Logger.h"
+#include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,9 +80,18 @@ public:
     std::atomic<int64_t> frameAllocations{0};
 };
 
+// A message whose content moves (a still one finishes once its one frame
+// is on air): one node with two different keys.
 CPlayItem* NewItem()
 {
-    return new CPlayItem(std::make_unique<CSceneGraph>(false));
+    auto* item = new CPlayItem(std::make_unique<CSceneGraph>(false));
+    CSceneGraph* scene = item->GetScene();
+    auto* node = new CNode(new CPrimitive(), scene, true);
+    scene->AddLink(node, nullptr, -1, false);
+    node->SetEndFrame(1, false, false);
+    node->SetKeyFrame(orvia::attr::XPosition, 0, 0.0, 0, 0, nullptr, false);
+    node->SetKeyFrame(orvia::attr::XPosition, 1, 1.0, 0, 0, nullptr, false);
+    return item;
 }
 
 // Plays `items` messages together to the end of their `frames` frames.

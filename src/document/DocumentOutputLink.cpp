@@ -9,6 +9,8 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 
+#include <QThread>
+
 namespace {
 
 // A message arrives in the canvas (the document's "loaded" hint, shown only).
@@ -125,6 +127,15 @@ void CDocumentOutputLink::TakeMessagePath(const QString& path)
 
 void CDocumentOutputLink::SetAnimationLength(int32_t frames)
 {
+    if (QThread::currentThread() != m_ownThread.thread()) {
+        QMetaObject::invokeMethod(&m_ownThread, [this, frames] { SetAnimationLength(frames); }, Qt::QueuedConnection);
+        return;
+    }
     if (CCurrentTime* time = orvia::Service<CCurrentTime>())
         time->SetAnimationLength(nullptr, frames < 0 ? 0 : frames, true, nullptr);
+}
+
+bool CDocumentOutputLink::HasCanvasView()
+{
+    return m_document.GetMfcglView() != nullptr;
 }

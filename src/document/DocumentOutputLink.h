@@ -9,10 +9,15 @@
 // The buffers' notices carry play items; the document's hints carry the
 // scene (or, for a selection, the node), so each item hint goes to the
 // views with the item's scene. The canvas standard a message brings is kept
-// here as the document's canvas resolution record. User-interface thread.
+// here as the document's canvas resolution record. User-interface thread,
+// but for SetAnimationLength, which an output's play thread calls when its
+// play ends: it is handed over to the thread the link was made on (and
+// dropped when the link has gone meanwhile).
 
 #include "gl/CS.h"
 #include "output/ports/OutputDocument.h"
+
+#include <QObject>
 
 class CTimelineDoc;
 
@@ -49,10 +54,14 @@ public:
     void TakeCanvasStandard(const CS& standard) override;
     void TakeMessagePath(const QString& path) override;
     void SetAnimationLength(int32_t frames) override;
+    bool HasCanvasView() override;
 
 private:
     CTimelineDoc& m_document;
     orvia::CFrameBufferMgr* m_manager = nullptr; // not owned; the document's
     CS m_canvasStandard;
     bool m_hasCanvasStandard = false;
+    // Lives on the link's thread: a call handed over through it is dropped
+    // when the link goes first.
+    QObject m_ownThread;
 };

@@ -497,6 +497,7 @@ TEST(OrviaProgram, TelnetReadsPutSampleMessagesOnTheVirtualOutput)
         const char* reference;
         const char* failedRead; // a posted read is acknowledged before it runs
         uint32_t picture = 0;   // a colour (0xRRGGBB) the frame must show, 0 for none
+        bool moves = false;     // its picture changes (a crawl): the play goes on
     };
     const Case cases[] = {
         {"the read key", "", "Y\\42\xF8\\\\\r", "*\r\n", "00000042.orv", "app/telnet_sample1_fb1",
@@ -504,7 +505,7 @@ TEST(OrviaProgram, TelnetReadsPutSampleMessagesOnTheVirtualOutput)
         // Message 2's crawl moves: which of its frames is read first depends on timing.
         {"a posted read-and-play", "\"Transmit X On Read\"=dword:00000001\r\n",
          "V\\5\\3\\1\\1\\2\\1\\\\\\\\\r", "*\r\n" + posted + "\r\n", "00000002.orv", nullptr,
-         "*\r\n"},
+         "*\r\n", 0, true},
         // The picture's message names its file alone: it is found in the "IMAGES" folder.
         {"a picture beside text", "", "Y\\3\xF8\\\\\r", "*\r\n", "00000003.orv", "app/telnet_sample3_fb1",
          "000040b3\r\n", 0xF08020},
@@ -545,8 +546,16 @@ TEST(OrviaProgram, TelnetReadsPutSampleMessagesOnTheVirtualOutput)
         EXPECT_EQ(Command(client, "Y\\\xD5\xF9\\\\\r"), "*\r\n");
         EXPECT_EQ(Command(client, "Y\\99\xF8\\\\\r"), c.failedRead);
         int32_t later = -1;
-        EXPECT_TRUE(NextPublishedFrame(reader, &later, stills.file("later_")));
-        EXPECT_GT(later, first) << "the message stays on air";
+        if (c.moves) {
+            EXPECT_TRUE(NextPublishedFrame(reader, &later, stills.file("later_")));
+            EXPECT_GT(later, first) << "the message stays on air";
+        } else {
+            // A still message has finished its play with its one frame and
+            // holds it: a reader that comes now still finds that frame.
+            orvia::CSharedFrameReader latecomer;
+            EXPECT_TRUE(NextPublishedFrame(latecomer, &later, stills.file("held_")));
+            EXPECT_EQ(later, first) << "the message stays on air";
+        }
         close(client);
         kill(child.pid, SIGTERM);
         EXPECT_EQ(WaitExit(child.pid), 0);

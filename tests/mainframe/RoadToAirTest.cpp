@@ -379,7 +379,10 @@ TEST_P(RoadToAirDamageTest, ASampleMessagePlayedWithDamageTrackingEqualsItsWhole
     PlayedFrames whole;
     const int32_t wholePlayed = PlayToTheEnd(number, whole);
     EXPECT_EQ(output.GetLimitedFrameCount(), 0);
-    ASSERT_GT(wholePlayed, 1);
+    // A still message stays on air after its play: it leaves, so that the
+    // second play starts from an empty output as the first did (else its
+    // first frame would show the message twice, one over the other).
+    output.GetOutputSceneManager()->EndOutput();
     output.SetDamageTracking(true);
     PlayedFrames limited(&whole.frames);
     const int32_t limitedPlayed = PlayToTheEnd(number, limited);
@@ -391,15 +394,19 @@ TEST_P(RoadToAirDamageTest, ASampleMessagePlayedWithDamageTrackingEqualsItsWhole
     EXPECT_EQ(limited.unmatched, 0);
     EXPECT_TRUE(limited.differing.empty()) << limited.differing.size() << " frames differ, the first "
                                            << limited.differing.front();
+    if (!GetParam().moves) {
+        // A still sample has finished its play once its one frame is on air;
+        // that frame, drawn with damage tracking, is the whole one.
+        EXPECT_EQ(wholePlayed, 1);
+        return;
+    }
+    ASSERT_GT(wholePlayed, 1);
     EXPECT_GE(output.GetLimitedFrameCount(), limitedPlayed - 3);
     EXPECT_LT(output.GetReadRowCount(), static_cast<int64_t>(limitedPlayed) * kHeight / 4);
     int32_t changes = 0;
     for (auto it = whole.frames.begin(); std::next(it) != whole.frames.end(); ++it)
         changes += std::next(it)->second != it->second ? 1 : 0;
-    if (GetParam().moves)
-        EXPECT_GT(changes, wholePlayed / 2);
-    else
-        EXPECT_LE(changes, 2);
+    EXPECT_GT(changes, wholePlayed / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, RoadToAirDamageTest,

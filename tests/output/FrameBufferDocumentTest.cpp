@@ -7,6 +7,7 @@
 #include "gl/CS.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
+#include "output/ViewAngle.h"
 #include "output/ports/OutputDocument.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/RecordingFrameBuffer.h"
@@ -17,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -55,12 +59,22 @@ public:
     }
     void ShowScene(CPlayItem* item) override { calls.push_back("Show " + Id(item)); }
     void SetModifiedFlag(bool modified) override { calls.push_back(modified ? "Modified" : "NotModified"); }
-    // The manager's side of the port: no manager activates a message here.
-    void ClearUndoList() override {}
+    // The manager's side of the port: no manager activates a message here;
+    // a clearing of the buffer's messages and the end of a play use two.
+    void ClearUndoList() override { ++undoClears; }
     void NotifyViews(uint32_t, CSceneGraph*, CNode*) override {}
     void TakeCanvasStandard(const CS&) override {}
     void TakeMessagePath(const QString&) override {}
-    void SetAnimationLength(int32_t) override {}
+    void SetAnimationLength(int32_t frames) override
+    {
+        lastAnimationLength.store(frames);
+        animationLengths.fetch_add(1);
+    }
+    bool HasCanvasView() override { return canvasView; }
+    bool canvasView = true;
+    std::atomic<int> undoClears{0};
+    std::atomic<int> animationLengths{0};
+    std::atomic<int32_t> lastAnimationLength{-1};
 
     std::vector<std::string> calls;
     bool throwOnActive = false;
@@ -96,6 +110,9 @@ public:
     explicit DocumentOutput(orvia::IFrameBufferManager* manager) : CFrameBuffer(manager) {}
     ~DocumentOutput() override { StopPlayThreads(); }
     bool SizePBufferContext(int32_t) override { return true; }
+    // Plays through the software play loop.
+    uint32_t GetPlayCaps() const override { return softwarePlay ? 0 : CFrameBuffer::GetPlayCaps(); }
+    bool softwarePlay = false;
 };
 
 class FrameBufferDocument : public ::testing::Test
@@ -260,6 +277,79 @@ TEST_F(FrameBufferDocument, TheOutputRunsAtItsManagersRateWhichAShownMessageSets
     EXPECT_NEAR(fb.GetFrameRate(), 59.94, 1e-4);
     CFrameBuffer alone(nullptr);
     EXPECT_DOUBLE_EQ(alone.GetFrameRate(), 29.97) << "no manager";
+}
+
+// The operator's undo steps may refer to the messages a clearing deletes:
+// each clearing of a scene manager empties the document's undo list first.
+TEST_F(FrameBufferDocument, AClearingEmptiesTheDocumentsUndoListFirst)
+{
+    CanvasMessage("/msgs/1.orv");
+    fb.GetCanvasSceneManager()->ClearScene();
+    EXPECT_EQ(document.undoClears.load(), 1);
+    fb.GetOutputSceneManager()->ClearScene();
+    EXPECT_EQ(document.undoClears.load(), 2);
+}
+
+// The software play of the current buffer ends with the application's time
+// display reset; another buffer's play leaves it alone.
+TEST_F(FrameBufferDocument, TheEndOfTheCurrentBuffersPlayResetsTheTimeDisplay)
+{
+    fb.softwarePlay = true;
+    for (const bool current : {true, false}) {
+        SCOPED_TRACE(current);
+        owner.current = current ? fb.GetNumber() : fb.GetNumber() + 1;
+        document.animationLengths.store(0);
+        CanvasMessage(current ? "/msgs/2.orv" : "/msgs/3.orv");
+        ASSERT_TRUE(fb.Play(false, -1));
+        // The base back-end shows frames until the play is cancelled.
+        for (int i = 0; i < 500 && !fb.IsRunning(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        fb.SetCancelRequested(true);
+        for (int i = 0; i < 2500 && (fb.IsPlaying() || fb.IsOutputThreadBusy()); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_FALSE(fb.IsPlaying());
+        EXPECT_EQ(document.animationLengths.load(), current ? 1 : 0);
+        if (current) {
+            EXPECT_EQ(document.lastAnimationLength.load(), 0);
+        }
+    }
+}
+
+// The canvas message of a document plays on an output only while the
+// document has a canvas view.
+TEST_F(FrameBufferDocument, WithoutACanvasViewTheOutputPlayIsRefused)
+{
+    fb.softwarePlay = true;
+    document.canvasView = false;
+    CanvasMessage("/msgs/4.orv");
+    EXPECT_FALSE(fb.Play(false, -1));
+    EXPECT_FALSE(fb.IsPlaying());
+    EXPECT_FALSE(fb.IsOutputThreadBusy());
+    EXPECT_EQ(document.animationLengths.load(), 0);
+}
+
+// A clearing puts the view angles back to their defaults; each keeps the
+// kind the canvas view's four-view mode gave it.
+TEST_F(FrameBufferDocument, AClearingPutsTheViewAnglesBackAndKeepsTheirKinds)
+{
+    const double projection[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (int32_t index = 0; index < 4; ++index) {
+        orvia::CViewAngle& angle = fb.GetViewAngle(index);
+        angle = orvia::CViewAngle(10, 20, 1920, 1080);
+        angle.SetProjection(projection);
+        angle.SetKind(index + 1);
+    }
+    fb.GetCanvasSceneManager()->ClearScene();
+    const orvia::CViewAngle fresh;
+    for (int32_t index = 0; index < 4; ++index) {
+        SCOPED_TRACE(index);
+        const orvia::CViewAngle& angle = fb.GetViewAngle(index);
+        int32_t viewport[4] = {};
+        angle.GetViewport(viewport);
+        EXPECT_EQ(std::vector<int32_t>(viewport, viewport + 4), (std::vector<int32_t>{0, 0, 1, 1}));
+        EXPECT_EQ(angle.GetProjection(), fresh.GetProjection());
+        EXPECT_EQ(angle.GetKind(), index + 1);
+    }
 }
 
 } // namespace

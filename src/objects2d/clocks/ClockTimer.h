@@ -26,6 +26,7 @@
 #include "objects2d/clocks/ClockTimerOwner.h"
 #include "objects2d/clocks/ClockTimerValue.h"
 #include "objects2d/clocks/FieldTimeBase.h"
+#include "scene/ports/SceneGraphRoles.h"
 #include "text/window/Window2D.h"
 
 #include <QString>
@@ -52,7 +53,7 @@ using ClockTimerActionDefaults = std::array<CClockTimerAction, CClockTimerAction
 
 } // namespace orvia
 
-class CClockTimer : public CWindow2D, public orvia::IClockTimerOwner
+class CClockTimer : public CWindow2D, public orvia::IClockTimerOwner, public orvia::ILiveObjectSceneRole
 {
 public:
     enum Flag : uint32_t {
@@ -177,6 +178,15 @@ public:
     // The clock is on air: its frame buffer plays, or the output's play
     // loop runs its scene.
     bool IsOnAir() const;
+
+    // ---- The play's updates (ILiveObjectSceneRole)
+    // A play starts (frame 0 or above): the fields of the output are counted
+    // afresh from the next one drawn; it ended (-1): the time follows the
+    // monotonic clock again.
+    void UpdateToFrame(int32_t frame) override;
+    // A live clock or timer makes its text for the frame about to draw;
+    // true when it is live.
+    bool UpdateFrameObject() override;
 
     // ---- Notifications and alarm
     orvia::CClockTimerNotification AddNotification(int32_t frames);

@@ -21,6 +21,26 @@ void CClockTimer::CountOutputFields(int64_t fields, int64_t numerator, int64_t d
     m_timeBase.CountFields(fields);
 }
 
+void CClockTimer::UpdateToFrame(int32_t frame)
+{
+    // The time base counts the fields a play draws by itself: the start of a
+    // play (whatever its first frame) and its end both close the count so
+    // far, so that the next field drawn on air starts it again where the
+    // monotonic clock stands, and a field counted by the last play counts
+    // again in the next.
+    (void)frame;
+    m_timeBase.StopCounting();
+    m_lastCountedField = INT64_MIN;
+}
+
+bool CClockTimer::UpdateFrameObject()
+{
+    if (!IsLive() || IsHidden())
+        return false;
+    UpdateText(false);
+    return true;
+}
+
 int64_t CClockTimer::WallClockNow()
 {
     return m_wallClock != 0 ? m_wallClock : static_cast<int64_t>(std::time(nullptr));

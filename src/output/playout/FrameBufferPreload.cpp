@@ -40,6 +40,8 @@ int32_t CFrameBuffer::Preload(bool prepareTemplates)
     if (prepareTemplates) {
         scene->PrepareTemplates(true, false);
     }
+    // Transforms activated since the message was set up take effect.
+    scene->SetDeferredTransformFlag(false);
     // The play starts at the cue when it starts from the cue and the cue
     // lies before the message's end; the preload renders from there.
     CFrameBuffer* root = GetCloneParent() ? GetCloneParent() : this;
@@ -53,11 +55,21 @@ int32_t CFrameBuffer::Preload(bool prepareTemplates)
     // The pauses and loops of this play, from the message.
     BuildLoops(m_loopTable);
     BuildPause(m_pauseTable);
+    if (!scene->HasClocksOrTimers(false)) {
+        // Timers added since the count was made are counted.
+        scene->HasClocksOrTimers(true);
+    }
     const int32_t playEnd = endFrame - start;
-    const int32_t available = scene->IsStatic(true) ? 1 : playEnd + 1;
+    const bool still = scene->IsStatic(true);
+    const int32_t available = still ? 1 : playEnd + 1;
     if (available < 1) {
         SetPreloading(false);
         return 0;
+    }
+    if (still) {
+        // The one frame of a still message is the current one: its triggers
+        // there fire.
+        scene->FireTriggers(currentFrame);
     }
     PreloadRequest request;
     request.availableFrames = available;

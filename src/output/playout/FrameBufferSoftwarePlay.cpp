@@ -10,9 +10,13 @@
 #include "output/FrameBuffer.h"
 
 #include "output/Event24Notice.h"
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
+#include "gl/PBufferContext.h"
 #include "output/playout/PauseCheck.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputCutEffect.h"
+#include "output/ports/OutputDocument.h"
 #include "output/ports/PlaylistLinePlay.h"
 #include "output/playout/PlayRunScope.h"
 #include "output/scenes/OutputPlayThread.h"
@@ -26,6 +30,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -39,6 +44,8 @@ constexpr int32_t kEventStarted = 8;
 constexpr int32_t kEventCancelled = 9;
 constexpr int32_t kEventEnded = 13;
 constexpr int32_t kEventStopped = 41;
+// GL_STENCIL_TEST.
+constexpr uint32_t kSoftwarePlayStencilTest = 0x0B90;
 // An older standard-definition board holds at most this many seconds.
 constexpr double kLimitedAnimationSeconds = 6.0;
 
@@ -65,6 +72,11 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
     if (!CheckAnimationLength()) {
         return false;
     }
+    // A document plays its canvas message only while it has a canvas view
+    // (a buffer outside a document plays on its own).
+    if (IOutputDocument* document = GetOutputDocument(); document && !document->HasCanvasView()) {
+        return false;
+    }
     SetPlayStartFrame();
     ShowStatus(QString());
     SetCancelRequested(false);
@@ -80,6 +92,14 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
         // The back-end renders ahead what it can hold.
         SetPreloadedFrames(0);
         Preload(false);
+    }
+    // The play's off-screen context is made for the output's standard here;
+    // the play thread makes it current, so this thread lets it go.
+    if (SizePBufferContext(GetStandardNumber())) {
+        CPBufferContext* context = GetRenderContext(false);
+        if (context && context->IsCurrent()) {
+            context->MakeCurrent(false);
+        }
     }
     if (scene) {
         scene->PrepareTemplatesDirect(true);
@@ -194,10 +214,25 @@ bool CFrameBuffer::PlayAnimation()
     // The scene may have changed since it was last asked.
     scene->IsStatic(true);
     SetRunning(true);
+    if (!IsPreloaded()) {
+        // Transforms activated since the message was set up take effect.
+        scene->SetDeferredTransformFlag(false);
+    }
+    SetTransportMode(0);
+    // The clips show the frame the play starts from.
+    CFrameBuffer* root = GetCloneParent() ? GetCloneParent() : this;
+    CSceneGraph::SetGlobalCurrentFrame(root->GetCurrentFrame());
+    scene->CueClips();
     const bool is720p = GetStandardNumber() == 3;
     int32_t frame = IsPreloaded() ? GetPreloadedFrames() : 0;
     const int32_t first = frame;
-    SetTransportMode(0);
+    if (first == 0) {
+        std::this_thread::yield();
+    }
+    // The clocks, timers and media stand at the frame before the first one
+    // drawn (the preload drew those before it).
+    scene->UpdateClockTimers(std::max(first - 1, 0));
+    GL(ContextTypeCurrent)->Viewport(0, 0, GetWidth(), GetHeight());
     bool gatePassed = false;
     bool stop = false;
     bool refused = false;
@@ -231,6 +266,7 @@ bool CFrameBuffer::PlayAnimation()
         ++frame;
     }
     ClearPreload();
+    scene->UpdateClockTimers(-1);
     if (gatePassed) {
         FinishOutput(frame, 5);
     }
@@ -240,9 +276,17 @@ bool CFrameBuffer::PlayAnimation()
     ShowStatus(QString());
     SignalAsyncStop();
     SetTransportMode(0);
+    CSceneGraph::SetGlobalCurrentFrame(0);
+    GL(ContextTypeCurrent)->Disable(kSoftwarePlayStencilTest, nullptr);
     // The text windows leave the output's drawing.
     scene->PrepareTemplates(false, false);
     scene->SetTextWindowsFlag(0);
+    if (IsCurrent()) {
+        // The application's time display shows no play any more.
+        if (IOutputDocument* document = GetOutputDocument()) {
+            document->SetAnimationLength(0);
+        }
+    }
     SetRunning(false);
     if (view) {
         view->Invalidate();

@@ -64,8 +64,12 @@ public:
     virtual void TakeCanvasStandard(const CS& standard) = 0;
     // The document shows the message's path as its own (not marked changed).
     virtual void TakeMessagePath(const QString& path) = 0;
-    // The application's animation length, in frames.
+    // The application's animation length, in frames (0: no play; an
+    // output's play thread may call it when its play ends).
     virtual void SetAnimationLength(int32_t frames) = 0;
+    // The document has a canvas view: an output play of its canvas message
+    // starts only then.
+    virtual bool HasCanvasView() = 0;
 };
 
 } // namespace orvia

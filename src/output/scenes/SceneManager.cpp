@@ -27,6 +27,7 @@ CSceneManager::~CSceneManager()
     // before anything is deleted.
     EndPlayThread();
     JoinAbandonedThreads();
+    m_tearingDown.store(true);
     ClearScene();
 }
 
@@ -388,6 +389,8 @@ int32_t CSceneManager::DeleteItems(bool onlyUnsaved, CPlayItem* keep)
 
 void CSceneManager::ClearScene()
 {
+    ClearDocumentHistory();
+    ResetViewAngles();
     std::deque<CPlayItem*> queued;
     {
         std::lock_guard lock(m_pendingAddLock);

@@ -110,6 +110,17 @@ public:
     int32_t DeleteItems(bool onlyUnsaved, CPlayItem* keep);
     // Removes and deletes every item, queued ones too.
     void ClearScene();
+    // Before the items of a clearing go: the operator's undo steps, which
+    // may refer to them, leave the buffer's document (its undo list through
+    // the output document port; nothing without a document).
+    void ClearDocumentHistory();
+    // A clearing also puts the buffer's four view angles back to their
+    // defaults (a 1 x 1 viewport at the origin, the pixel projection); each
+    // keeps its kind, which the canvas view sets only when its four-view
+    // mode is switched (the buffer keeps that mode). The canvas view gives
+    // the angles their viewport and camera again when it binds to the
+    // buffers, as it does for each canvas it opens.
+    void ResetViewAngles();
 
     // ---- current and active item ----
     CPlayItem* GetCurrentItem();
@@ -208,8 +219,16 @@ public:
     // One play: preload, then one output frame after another until the
     // items have finished, a cancel is asked for or output cannot start.
     void PreloadAndPlay();
-    // The items' scenes run their per-frame housekeeping.
+    // The items' scenes run their per-frame housekeeping
+    // (CSceneGraph::UpdateFrameObjects); the answer of the last scene, 0
+    // without one.
     int32_t ServiceScenes(const std::vector<CPlayItem*>& items);
+    // Before a frame renders: each item's requested play state takes effect.
+    void CommitRequestedStates(const std::vector<CPlayItem*>& items);
+    // A scene that leaves an output or whose play ended: its output ends
+    // and goes back to rest (CSceneGraph::EndOutput, ResetOutputState), and
+    // the paired buffer ends it too (operation 12).
+    void EndSceneOutput(CPlayItem& item);
     // The first running item whose scene asks for a status text becomes the
     // active item; null when none does.
     CPlayItem* FindActiveTransitionItem();
@@ -328,6 +347,8 @@ private:
 
     mutable std::recursive_mutex m_busyLock; // guards the decision to end a play
     std::atomic<bool> m_busy{false};
+    // The manager is being destroyed: its buffer's manager and document may be gone.
+    std::atomic<bool> m_tearingDown{false};
     mutable std::mutex m_pendingAddLock; // guards m_pendingAdds
     std::deque<CPlayItem*> m_pendingAdds;
     mutable std::recursive_mutex m_playMapLock; // guards the four below and m_nonPersistent

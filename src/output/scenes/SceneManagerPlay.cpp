@@ -4,6 +4,7 @@
 #include "output/scenes/SceneManager.h"
 
 #include "output/FrameBuffer.h"
+#include "output/ports/OutputDocument.h"
 #include "output/scenes/OutputPlayThread.h"
 #include "output/scenes/PlayItem.h"
 #include "scene/graph/SceneGraph.h"
@@ -349,6 +350,38 @@ bool CSceneManager::TransferScenes(CSceneManager* source, bool currentOnly)
     StartOutput();
     m_frameBuffer->NotifySceneListChanged(item);
     return true;
+}
+
+void CSceneManager::ClearDocumentHistory()
+{
+    // Outside the play-map lock: the undo steps may hand items back to this
+    // manager while they go.
+    // A manager being destroyed leaves the document alone: it may be gone.
+    if (m_tearingDown.load()) {
+        return;
+    }
+    IOutputDocument* document = m_frameBuffer ? m_frameBuffer->GetOutputDocument() : nullptr;
+    if (!document) {
+        return;
+    }
+    try {
+        document->ClearUndoList();
+    } catch (...) {
+        CLogger::Instance().Log(7, "OSG", "ClearScene: the undo list could not be cleared");
+    }
+}
+
+void CSceneManager::ResetViewAngles()
+{
+    if (m_tearingDown.load() || !m_frameBuffer) {
+        return;
+    }
+    for (int32_t index = 0; index < 4; ++index) {
+        CViewAngle& angle = m_frameBuffer->GetViewAngle(index);
+        const int32_t kind = angle.GetKind();
+        angle = CViewAngle();
+        angle.SetKind(kind);
+    }
 }
 
 } // namespace orvia

@@ -10,6 +10,8 @@
 
 #include "output/scenes/SceneManager.h"
 
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
 #include "output/FrameBuffer.h"
 #include "output/playout/FramePacer.h"
 #include "output/playout/MessagePreload.h"
@@ -92,17 +94,35 @@ bool CSceneManager::TakeBusyLock()
     return true;
 }
 
-int32_t CSceneManager::ServiceScenes(const std::vector<CPlayItem*>& items)
+void CSceneManager::CommitRequestedStates(const std::vector<CPlayItem*>& items)
 {
-    int32_t serviced = 0;
     for (CPlayItem* item : items) {
-        // The per-frame step of an item: its requested state takes effect.
-        if (item->GetPendingState() != item->GetPlayState()) {
+        if (item && item->GetPendingState() != item->GetPlayState()) {
             item->CommitPending();
         }
-        ++serviced;
     }
-    return serviced;
+}
+
+int32_t CSceneManager::ServiceScenes(const std::vector<CPlayItem*>& items)
+{
+    int32_t last = 0;
+    for (CPlayItem* item : items) {
+        if (CSceneGraph* scene = item ? item->GetScene() : nullptr) {
+            last = scene->UpdateFrameObjects();
+        }
+    }
+    return last;
+}
+
+void CSceneManager::EndSceneOutput(CPlayItem& item)
+{
+    CSceneGraph* scene = item.GetScene();
+    if (!scene) {
+        return;
+    }
+    scene->EndOutput();
+    scene->ResetOutputState();
+    m_frameBuffer->TriggerOperation(12, reinterpret_cast<uintptr_t>(scene), 0xFFFFFFFFu);
 }
 
 CPlayItem* CSceneManager::FindActiveTransitionItem()
@@ -183,6 +203,7 @@ void CSceneManager::PreloadAndPlay()
     if (fb.IsCurrent() && Service<IOutputPreferences>() && !OutputPreferenceDefaults::StatusUpdatesDuringPlay()) {
         fb.NotifyMainWindow(kMsgStatusText, nullptr, QStringLiteral("Updates disabled during playback"));
     }
+    GL(ContextTypeCurrent)->Viewport(0, 0, fb.GetWidth(), fb.GetHeight());
     fb.FireFrameBufferEvent(kEventPlayLoop);
     fb.NotifyOverlayLayer(IOverlayLayer::OutputEvent::OutputBegins);
     const bool progressive = !fb.IsInterlaced();
@@ -214,7 +235,7 @@ void CSceneManager::PreloadAndPlay()
             }
             RunGlobalActivations();
             GetPlayMapItems(items);
-            ServiceScenes(items);
+            CommitRequestedStates(items);
             fb.TriggerOperation(2, 0, 0xFFFFFFFFu);
             const int32_t result = fb.RenderOutputFrame(framesPlayed, progressive, &items);
             fb.ConsumeRelayoutRequest();
@@ -261,6 +282,7 @@ void CSceneManager::PreloadAndPlay()
                 cancelled = true;
                 ended = true;
             }
+            ServiceScenes(items);
             HandlePlayStates();
             m_frameGuard.unlock();
             const int64_t step = std::chrono::duration_cast<std::chrono::microseconds>(
@@ -330,9 +352,7 @@ void CSceneManager::EndOfPlay(bool started, bool cancelled, bool emptyStart, int
         std::vector<CPlayItem*> items;
         GetPlayMapItems(items);
         for (CPlayItem* item : items) {
-            if (item->GetScene()) {
-                fb.TriggerOperation(12, reinterpret_cast<uintptr_t>(item->GetScene()), 0xFFFFFFFFu);
-            }
+            EndSceneOutput(*item);
         }
     }
     fb.TriggerOperation(8, 0, 0xFFFFFFFFu);

@@ -144,8 +144,8 @@ void CSceneManager::HandlePlayStates()
 void CSceneManager::HandOn(CPlayItem* item, bool wasActive, bool endScene)
 {
     (void)wasActive;
-    if (endScene && item->GetScene()) {
-        m_frameBuffer->TriggerOperation(12, reinterpret_cast<uintptr_t>(item->GetScene()), 0xFFFFFFFFu);
+    if (endScene) {
+        EndSceneOutput(*item);
     }
     item->SetSceneManager(nullptr);
     if ((item->GetPlayState() & kLeave) != 0) {

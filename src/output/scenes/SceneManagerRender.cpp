@@ -92,6 +92,17 @@ bool RenderEffectIn(const ItemPass& pass, CPlayItem& item, IOutputCutEffect& eff
     return rendered;
 }
 
+// An item without a cut effect running: a still message (nothing left to
+// animate) has finished once its frame is on output, while one whose
+// transition still has frames to play has not, whatever its own length says.
+bool ItemHasFinished(CSceneGraph& scene, bool rendered)
+{
+    if (!rendered) {
+        return scene.IsStatic(false);
+    }
+    return !scene.HasTransitionFrames(false);
+}
+
 // The items are drawn first to last unless the last one's scene draws
 // without its playable flag: then last to first.
 bool DrawsBackToFront(const std::vector<CPlayItem*>& items)
@@ -203,7 +214,7 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
                         }
                     }
                     if (!inActive && !outActive) {
-                        allFinished = allFinished && rendered;
+                        allFinished = allFinished && ItemHasFinished(*item->GetScene(), rendered);
                     }
                     if (outActive && !RenderEffectOut(pass, *item, *effectOut)) {
                         allFinished = false;

@@ -1469,6 +1469,40 @@ public:
     // Cancel, without a dialog or when nothing was added.
     QString AddEventWithDialog(const QString& name);
 
+    // ---- the play's steps on the scene (SceneGraphPlaySteps.cpp) ----
+    // The frame a play of the canvas message starts at, process-wide: the
+    // playing thread sets it at the start of a play and puts it back to 0 at
+    // the end; the scene's clips are cued for it.
+    static void SetGlobalCurrentFrame(int32_t frame) { s_globalCurrentFrame.store(frame); }
+    static int32_t GetGlobalCurrentFrame() { return s_globalCurrentFrame.load(); }
+    // The time-driven primitives of every node take the frame: the media
+    // (SetMediaFrame) and the clocks and timers (ILiveObjectSceneRole). A
+    // play passes its first frame (0 without a preload) at its start and -1
+    // at its end.
+    void UpdateClockTimers(int32_t frame);
+    // Every clip of the scene that the board's own clip player does not
+    // play is cued for the global current frame.
+    void CueClips();
+    // The transform-event manager's update, with its re-entry flag
+    // (UpdateTransformEvents): transforms activated meanwhile take effect.
+    void SetDeferredTransformFlag(bool reentry) { UpdateTransformEvents(reentry); }
+    // Once per output frame: every live object (clocks and timers) brings
+    // what it shows up to date. The number of live values shown.
+    int32_t UpdateFrameObjects();
+    // After a play, or when the message leaves an output: its media stop
+    // (SetMediaFrame(-1)), its clocks and timers follow the system clock
+    // again and its clips stop at their end.
+    void EndOutput();
+    // The scene's state of that output goes back to rest: transforms still
+    // queued for its next frame are dropped and the clip chain of the play
+    // is forgotten.
+    void ResetOutputState();
+    // The scene's active transform is one of its transitions ("Update In",
+    // "Update Out", "Effect In", "Effect Out" or the names bound to them)
+    // and has not played to its end: its last-ending visible node (with
+    // `deep` any node) still has frames to play.
+    bool HasTransitionFrames(bool deep) const;
+
     // ---- clip chain (SceneGraphClipChain.cpp) ----
     // Links the scene's clips (render category 64, not on the board's own
     // clip player) in the order of their start frames: the first becomes the
@@ -1689,6 +1723,7 @@ private:
     bool m_cullingStatesSet = false; // a pass marked culling states
     static inline std::atomic<bool> s_sceneTrace{false};
     static inline std::atomic<bool> s_activeTransitionOnly{false};
+    static inline std::atomic<int32_t> s_globalCurrentFrame{0};
     static inline std::atomic<bool> s_cueOverride{false};
     int32_t m_buildCode = -1;
     orvia::ISceneDocument* const m_document;

@@ -25,6 +25,9 @@ public:
     virtual void SetNextClip(CPrimitive* next) = 0;
     // Cues the clip so that it starts without delay.
     virtual void PreCue() = 0;
+    // Cues the clip for an absolute frame of its message (the frame a play
+    // starts at), so that it shows the picture of that frame.
+    virtual void CueAt(int32_t frame) = 0;
 };
 
 } // namespace orvia

@@ -129,6 +129,23 @@ public:
     virtual bool PrepareFrame(int32_t frame) = 0;
 };
 
+// A primitive whose picture follows time rather than the scene's keys (a
+// clock or timer, type 16), as the scene's play updates see it. Without the
+// role nothing happens.
+class ILiveObjectSceneRole
+{
+public:
+    virtual ~ILiveObjectSceneRole() = default;
+
+    // The play's time reaches `frame`: at or above 0 the object counts the
+    // output's time again from the next field it draws; -1 the play ended
+    // and its time follows the system clock again.
+    virtual void UpdateToFrame(int32_t frame) = 0;
+    // Once per output frame, before the frame draws: the object brings what
+    // it shows up to date. True when it shows a live value.
+    virtual bool UpdateFrameObject() = 0;
+};
+
 // A data object (DataObjectPrimitive): its preview of the data it shows.
 class IDataObjectSceneRole
 {

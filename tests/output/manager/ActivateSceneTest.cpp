@@ -50,6 +50,7 @@ public:
     void TakeCanvasStandard(const CS&) override { calls.push_back({"standard"}); }
     void TakeMessagePath(const QString&) override { calls.push_back({"path"}); }
     void SetAnimationLength(int32_t frames) override { calls.push_back({"length", 0, nullptr, nullptr, frames}); }
+    bool HasCanvasView() override { return true; }
     // The buffers' side of the port: these tests follow the manager's calls.
     void UpdateAllViews(uint32_t, orvia::CPlayItem*) override {}
     void ClearTextEditingPage() override {}

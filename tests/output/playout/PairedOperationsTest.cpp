@@ -78,7 +78,7 @@ TEST(PairedOperationsTest, APlaySendsBeginPlayToItsPairedOutput)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
-    orvia::CPlayItem* item = orvia::test::NewPlayItem();
+    orvia::CPlayItem* item = orvia::test::NewAnimatedPlayItem();
     fb.GetOutputSceneManager()->AddScene(item, 0x6000, false);
     ASSERT_TRUE(fb.GetOutputSceneManager()->StartOutput());
     ASSERT_TRUE(fb.GetOutputSceneManager()->FinishPlay(60000));
@@ -98,12 +98,12 @@ TEST(PairedOperationsTest, APeerThatNeverAnswersDoesNotHoldThePlayUp)
     orvia::test::LogCapture log;
     // The peer plays (so operations go to it) but never carries one out.
     orvia::test::TimedOutput peer(orvia::test::kStandard720p, {50, 1}, 1 << 30);
-    peer.GetOutputSceneManager()->AddScene(orvia::test::NewPlayItem(), 0x6000, false);
+    peer.GetOutputSceneManager()->AddScene(orvia::test::NewAnimatedPlayItem(), 0x6000, false);
     ASSERT_TRUE(peer.GetOutputSceneManager()->StartOutput());
     ASSERT_TRUE(orvia::test::WaitUntil([&] { return peer.GetRecord().frames > 0; }));
     orvia::test::TimedOutput fb(orvia::test::kStandard720p, {50, 1}, 3);
     fb.SetAlternateBuffer(&peer);
-    fb.GetOutputSceneManager()->AddScene(orvia::test::NewPlayItem(), 0x6000, false);
+    fb.GetOutputSceneManager()->AddScene(orvia::test::NewAnimatedPlayItem(), 0x6000, false);
     ASSERT_TRUE(fb.GetOutputSceneManager()->StartOutput());
     ASSERT_TRUE(fb.GetOutputSceneManager()->FinishPlay(60000));
     EXPECT_EQ(fb.GetRecord().frames, 3);

@@ -127,7 +127,7 @@ protected:
     // Plays one message holding a noting window on `output`; what the window saw.
     std::vector<Seen> PlayWindow(PassOutput& output, int32_t frames)
     {
-        CPlayItem* item = orvia::test::NewPlayItem();
+        CPlayItem* item = orvia::test::NewAnimatedPlayItem();
         CSceneGraph* scene = item->GetScene();
         scene->SetDefaultFrameBuffer(&output);
         auto* window = new PassNotingWindow();

@@ -44,7 +44,7 @@ private:
 // Plays a message of `frames` frames to its end.
 void PlayToTheEnd(orvia::test::TimedOutput& fb)
 {
-    fb.GetOutputSceneManager()->AddScene(orvia::test::NewPlayItem(), 0x6000, false);
+    fb.GetOutputSceneManager()->AddScene(orvia::test::NewAnimatedPlayItem(), 0x6000, false);
     ASSERT_TRUE(fb.GetOutputSceneManager()->StartOutput());
     ASSERT_TRUE(fb.GetOutputSceneManager()->FinishPlay(60000));
 }
@@ -103,8 +103,8 @@ TEST(PlayoutPortsTest, TheProfilerHearsOfEachItemOnlyWhileItIsLoaded)
             service = std::make_unique<orvia::ScopedService<orvia::IOutputProfiler>>(&profiler);
         }
         orvia::test::TimedOutput fb(orvia::test::kStandard720p, {50, 1}, 100);
-        CPlayItem* first = orvia::test::NewPlayItem();
-        CPlayItem* second = orvia::test::NewPlayItem();
+        CPlayItem* first = orvia::test::NewAnimatedPlayItem();
+        CPlayItem* second = orvia::test::NewAnimatedPlayItem();
         ASSERT_GE(fb.GetOutputSceneManager()->AddScene(first, 0x2, true), 0);
         ASSERT_GE(fb.GetOutputSceneManager()->AddScene(second, 0x2, true), 0);
         // Both draw with the playable flag: first to last.

@@ -243,7 +243,7 @@ TEST_F(PlayoutStepsTest, AMessageThatLeavesARunningOutputEndsItsSceneOnThePaired
 {
     // The peer plays, so operations go to it; it serves them on its own thread.
     NotingPeer peer;
-    peer.GetOutputSceneManager()->AddScene(orvia::test::NewPlayItem(), 0x6000, false);
+    peer.GetOutputSceneManager()->AddScene(orvia::test::NewAnimatedPlayItem(), 0x6000, false);
     ASSERT_TRUE(peer.GetOutputSceneManager()->StartOutput());
     std::atomic<bool> stop{false};
     std::thread serving([&] {
@@ -254,8 +254,8 @@ TEST_F(PlayoutStepsTest, AMessageThatLeavesARunningOutputEndsItsSceneOnThePaired
     });
     orvia::test::TimedOutput fb(orvia::test::kStandard720p, {50, 1}, 1 << 30);
     fb.SetAlternateBuffer(&peer);
-    CPlayItem* staying = orvia::test::NewPlayItem();
-    CPlayItem* leaving = orvia::test::NewPlayItem();
+    CPlayItem* staying = orvia::test::NewAnimatedPlayItem();
+    CPlayItem* leaving = orvia::test::NewAnimatedPlayItem();
     CSceneGraph* leavingScene = leaving->GetScene();
     fb.GetOutputSceneManager()->AddScene(staying, 0x6000, false);
     fb.GetOutputSceneManager()->AddScene(leaving, 0x6000, false);

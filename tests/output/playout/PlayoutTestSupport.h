@@ -11,6 +11,8 @@
 #include "platform/dispatch/Variant.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/PluginEvents.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include <QString>
 
@@ -167,6 +169,16 @@ inline CPlayItem* NewPlayItem(const QString& path = {})
 {
     auto* item = new CPlayItem(std::make_unique<CSceneGraph>(false));
     item->SetFilePath(path);
+    return item;
+}
+
+// A message whose content animates (a flipbook plays on it), so that it is
+// no still message: a still one has finished once its one frame is on air.
+inline CPlayItem* NewAnimatedPlayItem(const QString& path = {})
+{
+    CPlayItem* item = NewPlayItem(path);
+    CNode* node = MakeNode(ptype::Flipbook, QStringLiteral("animated"), item->GetScene());
+    item->GetScene()->AddLink(node, nullptr, -1, false);
     return item;
 }
 

@@ -7,6 +7,9 @@
 #include "output/scenes/RecordingFrameBuffer.h"
 
 #include "platform/prompt/PromptCollector.h"
+#include "scene/node/Node.h"
+#include "scene/ports/ClipRole.h"
+#include "scene/ports/SceneGraphRoles.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +258,65 @@ TEST(SoftwarePlayTest, WithoutACanvasMessageNothingPlays)
     ASSERT_TRUE(fb.Play(false, -1));
     ASSERT_TRUE(WaitUntil([&] { return fb.PlayEnded(); }));
     EXPECT_EQ(fb.rendered.load(), 0);
+}
+
+// What the play's steps hand the canvas message: its clocks the frame
+// before the first one drawn and the end, its clips the frame the play
+// starts from (the global current frame, back to 0 at the end).
+class SoftwarePlayClock : public orvia::test::TestPrimitive, public orvia::ILiveObjectSceneRole
+{
+public:
+    SoftwarePlayClock() : TestPrimitive(orvia::ptype::ClockTimer) {}
+    void UpdateToFrame(int32_t frame) override
+    {
+        std::lock_guard lock(m_lock);
+        frames.push_back(frame);
+    }
+    bool UpdateFrameObject() override { return true; }
+    std::vector<int32_t> Frames()
+    {
+        std::lock_guard lock(m_lock);
+        return frames;
+    }
+
+private:
+    std::mutex m_lock; // guards frames
+    std::vector<int32_t> frames;
+};
+
+class SoftwarePlayClip : public orvia::test::TestPrimitive, public orvia::IClipRole
+{
+public:
+    SoftwarePlayClip() : TestPrimitive(orvia::ptype::Clip) { SetMask(64); }
+    bool PlaysOnBoardClipPlayer() const override { return false; }
+    int32_t GetClipChannel() const override { return 1; }
+    void SetNextClip(CPrimitive*) override {}
+    void PreCue() override {}
+    void CueAt(int32_t frame) override
+    {
+        cuedAt.store(frame);
+        globalAtCue.store(CSceneGraph::GetGlobalCurrentFrame());
+    }
+    std::atomic<int32_t> cuedAt{-1};
+    std::atomic<int32_t> globalAtCue{-1};
+};
+
+TEST(SoftwarePlayTest, TheMessagesClocksAndClipsFollowThePlay)
+{
+    SoftwareOutput fb(5);
+    CSceneGraph* scene = fb.GetScene();
+    ASSERT_NE(scene, nullptr);
+    auto* clock = new SoftwarePlayClock;
+    auto* clip = new SoftwarePlayClip;
+    ASSERT_GE(scene->AddLink(new CNode(clock, nullptr, true), nullptr, -1, true), 0);
+    ASSERT_GE(scene->AddLink(new CNode(clip, nullptr, true), nullptr, -1, true), 0);
+    fb.SetCurrentFrame(7);
+    ASSERT_TRUE(fb.Play(false, -1));
+    ASSERT_TRUE(WaitUntil([&] { return fb.PlayEnded(); }));
+    EXPECT_EQ(clip->cuedAt.load(), 7) << "the clips show the frame the play starts from";
+    EXPECT_EQ(clip->globalAtCue.load(), 7);
+    EXPECT_EQ(CSceneGraph::GetGlobalCurrentFrame(), 0) << "back to rest after the play";
+    EXPECT_EQ(clock->Frames(), (std::vector<int32_t>{0, -1})) << "nothing preloaded: frame 0, then the end";
 }
 
 } // namespace

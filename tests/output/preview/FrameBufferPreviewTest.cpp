@@ -281,6 +281,9 @@ TEST_F(Preview, APlayingTargetIsStoppedBeforeTheStillIsShown)
     ASSERT_GE(playing->GetScene()->AddLink(node, nullptr, -1, true), 0);
     node->SetKeyFrame(orvia::attr::ZPosition, 0, 1.0, 0, 0, nullptr, false);
     ASSERT_TRUE(node->SetEndFrame(999, false, false));
+    // Something animates, so that the message plays on (a still one ends
+    // once its first frame is on air).
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::ZPosition, 999, 2.0, 0, 0, nullptr, false));
     orvia::CSceneManager& onAir = *target.GetOutputSceneManager();
     ASSERT_GE(onAir.AddScene(playing, 0x6000, false), 0);
     ASSERT_TRUE(onAir.StartOutput());

@@ -20,6 +20,7 @@ using orvia::FrameRate;
 using orvia::test::CountingEffect;
 using orvia::test::kStandard1080i;
 using orvia::test::kStandard720p;
+using orvia::test::NewAnimatedPlayItem;
 using orvia::test::NewPlayItem;
 using orvia::test::PlayEvents;
 using orvia::test::TimedOutput;
@@ -30,7 +31,7 @@ constexpr int32_t kForever = 1 << 30;
 // Queues a message on the output and starts the play.
 CPlayItem* Take(TimedOutput& fb)
 {
-    CPlayItem* item = NewPlayItem();
+    CPlayItem* item = NewAnimatedPlayItem();
     EXPECT_GE(fb.GetOutputSceneManager()->AddScene(item, 0x6000, false), 0);
     EXPECT_TRUE(fb.GetOutputSceneManager()->StartOutput());
     return item;
@@ -161,7 +162,7 @@ TEST(PlayLoopTest, EffectInCountsOncePerFrameAndThenPlays)
     CountingEffect effect(4);
     TimedOutput fb(kStandard1080i, {30000, 1001}, kForever);
     fb.effectIn = &effect;
-    CPlayItem* item = NewPlayItem();
+    CPlayItem* item = NewAnimatedPlayItem();
     CSceneManager& output = *fb.GetOutputSceneManager();
     output.AddScene(item, 0x1000, false); // enters with the output's cut effect in
     ASSERT_TRUE(output.StartOutput());
@@ -258,7 +259,7 @@ TEST(PlayLoopTest, APlugInWhoseFrameHandlerFailsEndsAnOutputThatShowsNothing)
     PlayEvents events;
     orvia::test::RecordingFrameBuffer fb;
     CSceneManager& output = *fb.GetOutputSceneManager();
-    output.AddScene(NewPlayItem(), 0x6000, false);
+    output.AddScene(NewAnimatedPlayItem(), 0x6000, false);
     ASSERT_TRUE(output.StartOutput());
     ASSERT_TRUE(WaitUntil([&] { return output.GetPlayedFrames() > 2; }));
     events.frameResult = static_cast<int32_t>(0x80004005u);

@@ -5,6 +5,8 @@
 #include "output/playout/PlayoutTestSupport.h"
 
 #include "platform/dispatch/HResult.h"
+#include "scene/animation/Transformation.h"
+#include "scene/node/Node.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +160,50 @@ TEST(RenderLoopTest, ACloneRendersButNeverAdvancesEffects)
     EXPECT_EQ(effect.renders.load(), 6);
     EXPECT_EQ(item->GetEffectFrame(), 0);
     EXPECT_EQ(item->GetOutputFrame(), 0);
+}
+
+// Whether an item without a cut effect has finished is not only its own
+// length: a still message has once its frame is on air, one whose
+// transition still has frames to play has not.
+TEST(RenderLoopTest, AStillMessageHasFinishedAndATransitionWithFramesLeftHasNot)
+{
+    orvia::test::ListTransformEventsScope events;
+    enum class Content { Still, Animated, TransitionRunning, TransitionEnded };
+    const struct
+    {
+        Content content;
+        int32_t length; // the back-end's length of every message
+        bool finished;
+    } cases[] = {
+        {Content::Still, 100, true},
+        {Content::Animated, 100, false},
+        {Content::Animated, 1, true},
+        {Content::TransitionRunning, 1, false},
+        {Content::TransitionEnded, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.content));
+        TimedOutput fb(kStandard1080i, {30000, 1001}, c.length);
+        CPlayItem* item = c.content == Content::Still ? NewPlayItem() : orvia::test::NewAnimatedPlayItem();
+        CSceneGraph* scene = item->GetScene();
+        if (c.content == Content::TransitionRunning || c.content == Content::TransitionEnded) {
+            // Leaving by its "Update Out", which lasts ten frames.
+            CNode* node = orvia::test::MakeNode(orvia::ptype::Image2D, QStringLiteral("out"), scene);
+            ASSERT_GE(scene->AddLink(node, nullptr, -1, true), 0);
+            const QString out = QStringLiteral("Update Out");
+            ASSERT_TRUE(node->AddTransformation(out, true, nullptr, 0));
+            node->FindTransformation(out)->Resize(9.0f, false, true);
+            events.Last()->AddNode(out, node);
+            scene->SetActiveTransformName(out);
+            node->FindTransformation(out)->SetCurrentFrame(c.content == Content::TransitionEnded ? 9 : 3);
+        }
+        ASSERT_GE(fb.GetOutputSceneManager()->AddScene(item, 0x2, true), 0);
+        std::vector<CPlayItem*> items{item};
+        bool finished = !c.finished;
+        const bool more = fb.GetOutputSceneManager()->RenderFrame(64, 32, nullptr, 0x80E1, 0, &finished, &items);
+        EXPECT_EQ(finished, c.finished);
+        EXPECT_EQ(more, !c.finished);
+    }
 }
 
 } // namespace

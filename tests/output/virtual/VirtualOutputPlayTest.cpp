@@ -167,7 +167,10 @@ CNode* AddRedBoxMessage(CFrameBufferVirtual& output)
     auto* node = new CNode(new PlayTestRedBox, &scene, true);
     node->AddRef();
     EXPECT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    // It moves: a still message would end once its first frame is on air.
     EXPECT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, kPlayStartX, 0, 0, nullptr, false));
+    EXPECT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, kPlayFrames - 1, kPlayStartX + kPlayStepX * (kPlayFrames - 1), 0,
+                                  0, nullptr, false));
     EXPECT_TRUE(node->SetEndFrame(kPlayFrames - 1, false, false));
     EXPECT_GE(output.GetOutputSceneManager()->AddScene(item, 0x6000, false), 0);
     return node;
@@ -199,6 +202,54 @@ TEST(VirtualOutputPlay, AStopLeftFromTheLastPlayDoesNotEndTheNext)
         output.SetStopRequested(true);
         node->Release();
     }
+}
+
+// A still message (nothing in it moves, whatever its length) finishes its
+// play once its frame is on air, and stays there: the output keeps showing
+// that frame and the message stays on the output.
+TEST(VirtualOutputPlay, AStillMessageEndsItsPlayAfterOneFrameAndStaysOnAir)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CDualGL::Register();
+    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    SilentFrameEvents events;
+    orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
+    CFrameBufferVirtual output(nullptr, 0);
+    const int32_t number = static_cast<int32_t>(getpid() % 1000000);
+    output.SetNumber(number);
+    output.SetFrameRate(120.0);
+    auto* item = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
+    CSceneGraph& scene = *item->GetScene();
+    scene.SetDefaultFrameBuffer(&output);
+    auto* node = new CNode(new PlayTestRedBox, &scene, true);
+    node->AddRef();
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, kPlayStartX, 0, 0, nullptr, false));
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::YPosition, 0, kPlayBoxY, 0, 0, nullptr, false));
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::ZPosition, 0, 1.0, 0, 0, nullptr, false));
+    ASSERT_TRUE(node->SetEndFrame(kPlayFrames - 1, false, false));
+    orvia::CSceneManager& onAir = *output.GetOutputSceneManager();
+    ASSERT_GE(onAir.AddScene(item, 0x6000, false), 0);
+
+    ASSERT_TRUE(onAir.StartOutput());
+    ASSERT_TRUE(onAir.FinishPlay(60000));
+    EXPECT_EQ(onAir.GetLastPlayFrames(), 1);
+    EXPECT_EQ(output.GetLastShownFrame(), 0) << "the frame stays on air";
+    EXPECT_EQ(onAir.GetPlayMapSize(), 1) << "the message stays on the output";
+    EXPECT_FALSE(output.IsRunning());
+
+    CSharedFrameReader reader;
+    ASSERT_TRUE(reader.Open(number)) << reader.LastError().toStdString();
+    std::vector<uint8_t> pixels;
+    int32_t frame = -1;
+    ASSERT_EQ(reader.ReadNext(&pixels, &frame), CSharedFrameReader::Result::Frame);
+    EXPECT_EQ(frame, 0);
+    const BoxCoverage box = MeasureBox(pixels, reader.GetWidth(), reader.GetHeight());
+    EXPECT_EQ(box.left, static_cast<int32_t>(kPlayStartX));
+    EXPECT_EQ(box.strays, 0);
+    EXPECT_EQ(reader.ReadNext(&pixels, &frame), CSharedFrameReader::Result::Nothing);
+    node->Release();
 }
 
 } // namespace

@@ -28,8 +28,10 @@ public:
     int32_t GetClipChannel() const override { return m_channel; }
     void SetNextClip(CPrimitive* clip) override { next = clip; }
     void PreCue() override { ++cues; }
+    void CueAt(int32_t frame) override { cuedAt.push_back(frame); }
     CPrimitive* next;
     int cues = 0;
+    std::vector<int32_t> cuedAt;
 
 private:
     int32_t m_channel;
@@ -84,6 +86,17 @@ TEST_F(SceneClipChain, AFirstClipThatLeftIsForgotten)
     ASSERT_EQ(m_scene.GetFirstClip(), clip);
     m_scene.RemoveNode(clip->GetOwnerNode(), true, false);
     EXPECT_EQ(m_scene.GetFirstClip(), nullptr);
+}
+
+TEST_F(SceneClipChain, ClipsAreCuedForThePlaysStartFrameButNotTheBoardsOwn)
+{
+    ChainedClip* own = Add(0, 1);
+    ChainedClip* board = Add(0, 2, true);
+    CSceneGraph::SetGlobalCurrentFrame(45);
+    m_scene.CueClips();
+    CSceneGraph::SetGlobalCurrentFrame(0);
+    EXPECT_EQ(own->cuedAt, (std::vector<int32_t>{45}));
+    EXPECT_TRUE(board->cuedAt.empty());
 }
 
 } // namespace

@@ -128,6 +128,40 @@ TEST_F(SceneTransforms, FinishedRules)
     EXPECT_FALSE(m_scene->IsFinished(false, false));
 }
 
+TEST_F(SceneTransforms, OnlyATransitionThatHasNotEndedHasFramesLeft)
+{
+    CNode* a = Add("a", 0, 29);
+    CNode* hidden = Add("hidden", 0, 29);
+    AddTransformTo(a, QStringLiteral("Update Out"), 0, 9);
+    AddTransformTo(hidden, QStringLiteral("Update Out"), 0, 19);
+    hidden->GetPrimitive()->SetVisibleFlag(false);
+    m_events->lists[QStringLiteral("Fly Away")] = {a};
+    m_scene->AssignTransformRole(4, QStringLiteral("Fly Away"));
+    CTransformation* out = a->FindTransformation(QStringLiteral("Update Out"));
+    CTransformation* hiddenOut = hidden->FindTransformation(QStringLiteral("Update Out"));
+
+    // The default animation is no transition, however far it has to go.
+    a->FindTransformation(QStringLiteral("Default"))->SetCurrentFrame(3);
+    EXPECT_FALSE(m_scene->HasTransitionFrames(false));
+
+    m_scene->SetActiveTransformName(QStringLiteral("Update Out"));
+    out->SetCurrentFrame(4);
+    hiddenOut->SetCurrentFrame(4);
+    EXPECT_TRUE(m_scene->HasTransitionFrames(false));
+    out->SetCurrentFrame(9);
+    EXPECT_FALSE(m_scene->HasTransitionFrames(false)) << "its last visible node is at its end";
+    EXPECT_TRUE(m_scene->HasTransitionFrames(true)) << "deep: the hidden node still plays";
+    hiddenOut->SetCurrentFrame(19);
+    EXPECT_FALSE(m_scene->HasTransitionFrames(true));
+
+    // A transition bound to a role by another name counts too; a role's
+    // default name that the message has no transform of does not.
+    m_scene->SetActiveTransformName(QStringLiteral("Fly Away"));
+    EXPECT_FALSE(m_scene->HasTransitionFrames(false)) << "no node has a transformation of it";
+    m_scene->SetActiveTransformName(QStringLiteral("Effect In"));
+    EXPECT_FALSE(m_scene->HasTransitionFrames(false));
+}
+
 TEST_F(SceneTransforms, FinishedFollowsAnIdlePlayItem)
 {
     CNode* a = Add("a", 0, 29);
