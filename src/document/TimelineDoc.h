@@ -464,6 +464,13 @@ public:
     // `cache` the document keeps its kind as the cached background kind.
     void SetBackgroundPrimitive(std::unique_ptr<CPrimitive> background, bool cache, CSceneGraph* scene = nullptr);
     int32_t GetCachedBackgroundKind() const { return m_backgroundKind; }
+    // The scene's background taken out (the scene then has none).
+    std::unique_ptr<CPrimitive> TakeBackgroundPrimitive(CSceneGraph* scene = nullptr);
+    // The current scene's background becomes the colour background object
+    // (null: none), resp. the image (TimelineDocBackgrounds.cpp); unless
+    // `noUndo`, as a background undo event in the history.
+    void ReplaceBackground(std::unique_ptr<CPrimitive> colourBackground, bool noUndo);
+    void SetBackground(std::unique_ptr<CPrimitive> image, bool noUndo);
 
     // ---- the current scene's timeline set (TimelineDocScene.cpp) ----
     // Every node of the timeline set passes the flag (property `code`, at
@@ -742,6 +749,11 @@ public:
     // selected nodes, copied and then deleted. Nothing in play-out mode or
     // without a current node.
     void OnCut();
+    // Undo (57643) and Redo (57644): one step of the history, or the list
+    // when Ctrl came with another accelerator (TimelineDocUndo.cpp).
+    void OnUndo();
+    void OnRedo();
+    void StepUndoHistory(bool redo);
     // Delete (32854): the canvas view's Delete key when the view has the
     // keyboard focus, else DeleteSelectedNodes. Delete objects (616): not in
     // play-out mode, else DeleteSelectedNodes.

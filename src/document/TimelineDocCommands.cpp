@@ -127,10 +127,10 @@ bool CTimelineDoc::OnCommand(uint32_t id)
         LoadKeyframeFile();
         return true;
     case kUndo:
-        m_undo->UndoStep();
+        OnUndo();
         return true;
     case kRedo:
-        m_undo->RedoStep();
+        OnRedo();
         return true;
     case kUndoList:
         ShowUndoList(false);
