@@ -82,9 +82,10 @@ bool CMfcglView::SetBackgroundWithUndo(std::unique_ptr<CPrimitive> background, i
         oldKind = imagePlace ? CUndoSetBkg::kKindImage
                              : (shown == CUndoSetBkg::kKindRamp ? CUndoSetBkg::kKindRamp : CUndoSetBkg::kKindSolid);
     const QString name = background ? background->GetObjectName() : QString();
+    const int32_t newKind = background ? kind : CUndoSetBkg::kKindNone;
     CNode* node = NodeOfWindow(GetCurrentScene(), *window);
-    auto* event = new CUndoSetBkg(CUndoSetBkg::kTargetWindow, node, oldKind, old, background ? kind : 0,
-                                  std::move(background), name);
+    auto* event =
+        new CUndoSetBkg(CUndoSetBkg::kTargetWindow, node, oldKind, old, newKind, std::move(background), name);
     event->Finish();
     m_pDocument->GetUndoList().Add(event);
     update();

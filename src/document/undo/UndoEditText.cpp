@@ -247,7 +247,14 @@ CUndoEditText* RecordTextEdit(CUndoList& history, CNode* node, CWindow2D& window
     CPelmar2dCGDLObject& engine = window.LegacyWindow().DLObject();
     if (!engine.EntryAddedToUndoList())
         return nullptr;
+    const size_t count = engine.UndoList().Count();
+    const size_t position = engine.UndoList().Position();
+    const int32_t newest = history.UndoableCount() - 1;
+    const auto* last = newest >= 0 ? dynamic_cast<const CUndoEditText*>(history.EventAt(newest)) : nullptr;
+    if (last && last->GetNode() == node && last->HasEngineMark(count, position))
+        return nullptr;
     auto* event = new CUndoEditText(node);
+    event->SetEngineMark(count, position);
     if (engine.InTemplate()) {
         const CLegacyRowBased* active = engine.ActiveTemplate();
         const int32_t index = active ? window.FindTemplateIndex(active->Element()) : -1;

@@ -13,6 +13,8 @@
 
 #include "document/undo/UndoEvent.h"
 
+#include <cstddef>
+
 class CUndoList;
 class CWindow2D;
 
@@ -51,6 +53,17 @@ public:
     virtual void SetEditCode(int32_t code) { m_editCode = code; }
 
     bool OwnsEngineRecord() const { return m_ownsRecord; }
+    // The engine's record count and position right after the record the
+    // event stands for (one engine record is never recorded twice).
+    void SetEngineMark(size_t count, size_t position)
+    {
+        m_engineCount = count;
+        m_enginePosition = position;
+    }
+    bool HasEngineMark(size_t count, size_t position) const
+    {
+        return m_engineCount == count && m_enginePosition == position;
+    }
     int32_t GetTemplateIndex() const { return m_templateIndex; }
 
 private:
@@ -63,6 +76,8 @@ private:
     int32_t m_templateIndex = -1;
     int32_t m_editCode = kEditModifyText;
     bool m_ownsRecord = true;
+    size_t m_engineCount = 0;
+    size_t m_enginePosition = 0;
 };
 
 // When the window's last engine operation added an undo record: a
