@@ -1,0 +1,161 @@
+// Key events undone and redone through the canvas document's Undo and Redo
+// commands: keys deleted at a frame come back with their values, a key
+// moved in time goes back, keys added at a frame from the values before it
+// go again; the views hear of each attribute, or of the node.
+
+#include "document/CanvasHints.h"
+#include "document/DocumentCommands.h"
+#include "document/DocumentTestSupport.h"
+#include "document/TimelineDoc.h"
+#include "document/undo/UndoAddKF.h"
+#include "document/undo/UndoDelKF.h"
+#include "document/undo/UndoList.h"
+#include "document/undo/UndoMoveKF.h"
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace orvia::test {
+namespace {
+
+using namespace orvia::cmd;
+
+// Takes every attribute.
+class KeyUndoPrimitive : public TestPrimitive
+{
+public:
+    KeyUndoPrimitive() : TestPrimitive(ptype::Image2D) {}
+    bool IsAttributeAvailable(int32_t, const QString*) const override { return true; }
+};
+
+class KeyUndoEventsTest : public SceneTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        EnsureUiThread();
+        m_scene = std::make_unique<CSceneGraph>(false);
+        m_node = new CNode(new KeyUndoPrimitive, m_scene.get(), true);
+        m_node->SetName("Box");
+        ASSERT_GE(m_scene->AddLink(m_node, nullptr, -1, true), 0);
+        m_doc = std::make_unique<CTimelineDoc>(std::make_unique<OneSceneFrameBuffers>(m_scene.get()));
+        m_doc->AddView(&m_view);
+        m_current.emplace(m_doc.get());
+    }
+    void TearDown() override
+    {
+        m_current.reset();
+        m_doc.reset();
+        m_scene.reset();
+        SceneTest::TearDown();
+    }
+    std::optional<double> KeyAt(int32_t attribute, int32_t frame)
+    {
+        double value = 0.0;
+        if (!m_node->GetKey(attribute, frame, &value, nullptr, nullptr))
+            return std::nullopt;
+        return value;
+    }
+    bool Heard(uint32_t hint)
+    {
+        return std::any_of(m_view.updates.begin(), m_view.updates.end(), [this, hint](const NotedView::Update& u) {
+            return u.hint == hint && u.object == m_node;
+        });
+    }
+    static uint32_t AttributeHint(int32_t attribute) { return (static_cast<uint32_t>(attribute) << 16) | 11; }
+
+    std::unique_ptr<CSceneGraph> m_scene;
+    std::unique_ptr<CTimelineDoc> m_doc;
+    std::optional<ScopedService<CTimelineDoc>> m_current;
+    NotedView m_view;
+    CNode* m_node = nullptr;
+};
+
+TEST_F(KeyUndoEventsTest, DeletedKeysComeBackWithTheirValuesAndGoAgain)
+{
+    ASSERT_TRUE(m_node->SetKeyFrame(attr::XPosition, 10, 38.0, 0, 1, nullptr, true));
+    ASSERT_TRUE(m_node->SetKeyFrame(attr::YPosition, 10, -5.0, 0, 1, nullptr, true));
+    auto* event = new CUndoDelKF(m_node, 10);
+    for (const int32_t attribute : {attr::XPosition, attr::YPosition}) {
+        event->AddDeletedKey(attribute, *KeyAt(attribute, 10));
+        ASSERT_TRUE(m_node->DeleteKey(attribute, 10, nullptr));
+    }
+    m_doc->GetUndoList().Add(event);
+    EXPECT_EQ(event->GetName(), QStringLiteral("Delete Keyframes for 'Box' at Frame 10"));
+
+    m_view.updates.clear();
+    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    EXPECT_EQ(KeyAt(attr::XPosition, 10), 38.0);
+    EXPECT_EQ(KeyAt(attr::YPosition, 10), -5.0);
+    EXPECT_TRUE(Heard(AttributeHint(attr::XPosition)));
+    EXPECT_TRUE(Heard(AttributeHint(attr::YPosition)));
+    ASSERT_TRUE(m_doc->OnCommand(kRedo));
+    EXPECT_EQ(KeyAt(attr::XPosition, 10), std::nullopt);
+    EXPECT_EQ(KeyAt(attr::YPosition, 10), std::nullopt);
+}
+
+TEST_F(KeyUndoEventsTest, AMovedKeyGoesBackAndMovesAgain)
+{
+    ASSERT_TRUE(m_node->SetKeyFrame(attr::XPosition, 30, 1.0, 0, 1, nullptr, true));
+    ASSERT_TRUE(m_node->SetKeyFrame(attr::XPosition, 10, 38.0, 0, 1, nullptr, false));
+    ASSERT_TRUE(m_node->MoveKey(attr::XPosition, 10, 20));
+    auto* event = new CUndoMoveKF(m_node);
+    event->SetMove(10, 20, CUndoMoveKF::kEveryAttribute);
+    m_doc->GetUndoList().Add(event);
+    EXPECT_EQ(event->GetName(), QStringLiteral("Move Keyframe for 'Box' from Frame 10 to Frame 20"));
+
+    m_view.updates.clear();
+    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    EXPECT_EQ(KeyAt(attr::XPosition, 10), 38.0);
+    EXPECT_EQ(KeyAt(attr::XPosition, 20), std::nullopt);
+    EXPECT_TRUE(Heard(hint::kSelectNode));
+    ASSERT_TRUE(m_doc->OnCommand(kRedo));
+    EXPECT_EQ(KeyAt(attr::XPosition, 20), 38.0);
+    EXPECT_EQ(KeyAt(attr::XPosition, 10), std::nullopt);
+}
+
+TEST_F(KeyUndoEventsTest, KeysAddedFromTheValuesBeforeTheFrameGoAndComeAgain)
+{
+    m_node->SetName("100%");
+    ASSERT_TRUE(m_node->SetKeyFrame(attr::XPosition, 30, 1.0, 0, 1, nullptr, true));
+    ASSERT_TRUE(m_node->SetKeyFrame(attr::XPosition, 5, 7.0, 0, 1, nullptr, false));
+    // The key command: the event is made and finished, the keys set, the range told.
+    auto* event = new CUndoAddKF(m_node, 12);
+    ASSERT_TRUE(event->Finish());
+    event->SetAttributeRange(attr::XPosition, attr::YPosition);
+    ASSERT_TRUE(event->Redo());
+    EXPECT_EQ(KeyAt(attr::XPosition, 12), 7.0) << "the value of the key before";
+    EXPECT_EQ(KeyAt(attr::YPosition, 12), std::nullopt) << "no earlier key, no key";
+    m_doc->GetUndoList().Add(event);
+    EXPECT_EQ(event->GetName(), QStringLiteral("Add Keyframes for '100%' at Frame 12"));
+
+    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    EXPECT_EQ(KeyAt(attr::XPosition, 12), std::nullopt);
+    EXPECT_EQ(KeyAt(attr::XPosition, 5), 7.0);
+    ASSERT_TRUE(m_doc->OnCommand(kRedo));
+    EXPECT_EQ(KeyAt(attr::XPosition, 12), 7.0);
+}
+
+TEST_F(KeyUndoEventsTest, WithoutACurrentDocumentTheKeyEventsChangeNothing)
+{
+    ASSERT_TRUE(m_node->SetKeyFrame(attr::XPosition, 10, 38.0, 0, 1, nullptr, true));
+    CUndoDelKF deleted(m_node, 10);
+    deleted.AddDeletedKey(attr::XPosition, 38.0);
+    CUndoAddKF added(m_node, 10);
+    added.Finish();
+    m_current.reset();
+    EXPECT_FALSE(deleted.Redo());
+    EXPECT_FALSE(added.Undo());
+    EXPECT_EQ(KeyAt(attr::XPosition, 10), 38.0);
+}
+
+} // namespace
+} // namespace orvia::test
