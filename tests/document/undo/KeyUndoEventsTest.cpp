@@ -8,14 +8,19 @@
 #include "document/DocumentTestSupport.h"
 #include "document/TimelineDoc.h"
 #include "document/undo/UndoAddKF.h"
+#include "document/undo/UndoAdjustTL.h"
 #include "document/undo/UndoDelKF.h"
 #include "document/undo/UndoList.h"
+#include "document/undo/UndoMod2DWindowKF.h"
+#include "document/undo/UndoModKF.h"
 #include "document/undo/UndoMoveKF.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/window/Window2D.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +160,71 @@ TEST_F(KeyUndoEventsTest, WithoutACurrentDocumentTheKeyEventsChangeNothing)
     EXPECT_FALSE(deleted.Redo());
     EXPECT_FALSE(added.Undo());
     EXPECT_EQ(KeyAt(attr::XPosition, 10), 38.0);
+}
+
+TEST_F(KeyUndoEventsTest, AModifiedStateGoesBackAndTheKeysTheEditAddedGoWithIt)
+{
+    ASSERT_TRUE(m_node->SetKeyFrame(attr::XPosition, 30, 1.0, 0, 1, nullptr, true));
+    {
+        CUndoModKF unchanged(m_node, 10);
+        EXPECT_FALSE(unchanged.Finish()) << "nothing modified";
+    }
+    auto* event = new CUndoModKF(m_node, 10);
+    ASSERT_TRUE(m_node->SetKeyFrame(attr::XPosition, 10, 250.0, 0, 1, nullptr, false));
+    ASSERT_TRUE(m_node->SetKeyFrame(attr::Shine, 10, 0.5, 0, 1, nullptr, false));
+    ASSERT_TRUE(event->Finish());
+    EXPECT_EQ(event->GetName(), QStringLiteral("Modified Box Position Shininess at frame 10"));
+    EXPECT_EQ(event->GetNewlyKeyed().size(), 2u);
+    m_doc->GetUndoList().Add(event);
+
+    m_view.updates.clear();
+    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    EXPECT_EQ(KeyAt(attr::XPosition, 10), std::nullopt) << "the key the edit added is gone";
+    EXPECT_EQ(KeyAt(attr::Shine, 10), std::nullopt);
+    EXPECT_TRUE(Heard(AttributeHint(attr::XPosition)));
+    ASSERT_TRUE(m_doc->OnCommand(kRedo));
+    EXPECT_EQ(KeyAt(attr::XPosition, 10), 250.0);
+    EXPECT_EQ(KeyAt(attr::Shine, 10), 0.5);
+}
+
+TEST_F(KeyUndoEventsTest, AWindowsRectangleAloneCountsAsAModification)
+{
+    auto* window = new CWindow2D(CWindow2D::kText);
+    CNode* node = new CNode(window, m_scene.get(), true);
+    ASSERT_GE(m_scene->AddLink(node, nullptr, -1, true), 0);
+    window->SetWindowRect({0, 0, 100, 50});
+    auto* event = new CUndoMod2DWindowKF(node, 0);
+    window->SetWindowRect({0, 0, 300, 80});
+    ASSERT_TRUE(event->Finish());
+    m_doc->GetUndoList().Add(event);
+    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    EXPECT_EQ(window->GetWindowRect().right, 100);
+    ASSERT_TRUE(m_doc->OnCommand(kRedo));
+    EXPECT_EQ(window->GetWindowRect().right, 300);
+    EXPECT_EQ(window->GetWindowRect().bottom, 80);
+}
+
+TEST_F(KeyUndoEventsTest, AMovedTimelineGoesBackAndAgain)
+{
+    ASSERT_TRUE(m_node->SetKeyFrame(attr::XPosition, 30, 1.0, 0, 1, nullptr, true));
+    const int32_t start = m_node->GetStartFrame();
+    const int32_t end = m_node->GetEndFrame();
+    ASSERT_TRUE(m_node->SetStartFrame(start + 5, true));
+    ASSERT_EQ(m_node->GetEndFrame(), end + 5);
+    auto* event = new CUndoAdjustTL(m_node);
+    // A move of the whole bar: the end follows the start, no end change of its own.
+    event->SetShifts(5, 0);
+    event->AddNode(m_node);
+    EXPECT_EQ(event->GetName(), QStringLiteral("Adjust timelines for:  Box"));
+    m_doc->GetUndoList().Add(event);
+    m_view.updates.clear();
+    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    EXPECT_EQ(m_node->GetStartFrame(), start);
+    EXPECT_EQ(m_node->GetEndFrame(), end);
+    EXPECT_TRUE(Heard(hint::kKeysChanged));
+    ASSERT_TRUE(m_doc->OnCommand(kRedo));
+    EXPECT_EQ(m_node->GetStartFrame(), start + 5);
+    EXPECT_EQ(m_node->GetEndFrame(), end + 5);
 }
 
 } // namespace
