@@ -333,6 +333,12 @@ public:
     // font of `effects` the new font, each window's change a text edit
     // event. How many characters and templates changed.
     int32_t ReplaceFontInTextWindows(const EFFPAR& effects, const LOGFONTA& font);
+    // "Delete Background" (33021): the edited text window's background
+    // when it has one, else the canvas background, through the history;
+    // recorded as the selection's "Delete Background". False when there
+    // was nothing to delete.
+    static constexpr uint32_t kDeleteBackgroundCommand = 33021;
+    bool DeleteBackground();
     // orvia::ICanvasUndoView
     void ActivateTextWindow(CWindow2D& window) override;
     void RefreshEmbeddedObjects(CWindow2D& window) override;

@@ -13,6 +13,7 @@
 #include "document/undo/UndoSetBkg.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/MacroRecording.h"
 #include "scene/primitive/Primitive.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
@@ -90,6 +91,26 @@ bool CMfcglView::SetBackgroundWithUndo(std::unique_ptr<CPrimitive> background, i
     m_pDocument->GetUndoList().Add(event);
     update();
     return true;
+}
+
+bool CMfcglView::DeleteBackground()
+{
+    if (!m_pDocument)
+        return false;
+    bool deleted = false;
+    auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
+    if (window) {
+        deleted = window->HasBackground() && SetBackgroundWithUndo(nullptr, CUndoSetBkg::kKindNone);
+    } else if (m_pDocument->GetBackgroundPrimitive()) {
+        if (m_pDocument->GetBackgroundKind() == CTimelineDoc::kBackgroundImage)
+            m_pDocument->SetBackground(nullptr, false);
+        else
+            m_pDocument->ReplaceBackground(nullptr, false);
+        deleted = true;
+        update();
+    }
+    orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Selection.Execute(\"Delete Background\")\r\n"));
+    return deleted;
 }
 
 int32_t CMfcglView::ReplaceFontInTextWindows(const EFFPAR& effects, const LOGFONTA& font)

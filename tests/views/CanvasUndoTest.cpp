@@ -289,4 +289,33 @@ TEST_F(CanvasUndo, AFontReplacedInTheScenesWindowsIsOneTextEditPerWindowChanged)
     EXPECT_EQ(TextOf(m_window), QStringLiteral("Ab"));
 }
 
+// "Delete Background" through the view's command: the selected window's
+// background, else the canvas's; each undone through the document.
+TEST_F(CanvasUndo, DeleteBackgroundTakesTheWindowsElseTheCanvasBackgroundAndIsUndone)
+{
+    START_UNDO_VIEW_OR_SKIP();
+    Select(m_text);
+    auto image = std::make_unique<C2DObjectPrimitive>();
+    CPrimitive* skyline = image.get();
+    ASSERT_TRUE(m_view->SetBackgroundWithUndo(std::move(image), CUndoSetBkg::kKindImage));
+    m_view->OnCommand(CMfcglView::kDeleteBackgroundCommand);
+    EXPECT_EQ(Engine().BackgroundImage(), nullptr);
+    ASSERT_TRUE(m_document->OnCommand(orvia::cmd::kUndo));
+    EXPECT_EQ(Engine().BackgroundImage(), skyline);
+
+    auto solid = std::make_unique<orvia::CStoredBackground>();
+    CPrimitive* canvas = solid.get();
+    m_document->SetBackgroundPrimitive(std::move(solid), true);
+    Select(m_logo);
+    m_view->OnCommand(CMfcglView::kDeleteBackgroundCommand);
+    EXPECT_EQ(m_document->GetBackgroundPrimitive(), nullptr);
+    EXPECT_EQ(LastName(), QStringLiteral("Clear Canvas Solid/Ramp Color Background"));
+    ASSERT_TRUE(m_document->OnCommand(orvia::cmd::kUndo));
+    EXPECT_EQ(m_document->GetBackgroundPrimitive(), canvas);
+    const int32_t count = History().Count();
+    m_document->SetBackgroundPrimitive(nullptr, true);
+    EXPECT_FALSE(m_view->DeleteBackground()) << "nothing to delete";
+    EXPECT_EQ(History().Count(), count);
+}
+
 } // namespace

@@ -69,8 +69,14 @@ bool CUndoSetBkg::Apply(Side& in, Side& out)
         return false;
     bool applied = false;
     if (m_target == kTargetCanvas) {
+        // The objects that change places may free GL objects: the canvas
+        // context is lent for it, and let go again when it was lent here.
+        orvia::IDocumentView* view = document->GetMfcglView();
+        const bool wasCurrent = view && view->IsContextCurrent();
         document->MakeCanvasContextCurrent();
         applied = ApplyToCanvas(in, out);
+        if (view && !wasCurrent && view->IsContextCurrent())
+            view->ReleaseContext();
     } else if (m_target == kTargetWindow) {
         CNode* node = GetNode();
         if (auto* window = node ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr)

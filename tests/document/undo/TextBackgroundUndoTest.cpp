@@ -272,6 +272,8 @@ TEST_F(TextBackgroundUndoTest, TheCanvasColourBackgroundAndImageAreSetClearedAnd
     CPrimitive* second = ramp.get();
     m_doc->ReplaceBackground(std::move(ramp), false);
     EXPECT_EQ(m_doc->GetBackgroundPrimitive(), second);
+    EXPECT_GE(m_view.contextsMade, 1) << "the canvas context is lent for the change";
+    EXPECT_FALSE(m_view.current) << "and let go again";
     auto image = std::make_unique<C2DObjectPrimitive>();
     image->SetObjectName(QStringLiteral("Skyline"));
     CPrimitive* third = image.get();
