@@ -49,6 +49,7 @@ class CFile;
 class CToggleFile;
 class CException;
 class CNode;
+class CNodeList;
 class CPrimitive;
 class CSceneGraph;
 class CUndoList;
@@ -589,6 +590,20 @@ public:
     bool GetSelectionToggle() const { return m_selectionToggle; }
     void SetSelectionToggle(bool toggle) { m_selectionToggle = toggle; }
     void SetStructureEdit(bool editing) { m_structureEdit = editing; }
+
+    // ---- grouping (TimelineDocGrouping.cpp); also the grouping undo events' steps ----
+    // Every listed node becomes a child of the group, which joins the scene
+    // (null: the current one) under the first parent met when it is not
+    // there yet. False for a null group or an empty list.
+    bool GroupNodes(CNode* group, const CNodeList& nodes, CSceneGraph* scene = nullptr);
+    // The node becomes a child of the group; false when either is null or
+    // the node is the group or one of its ancestors.
+    bool AddNodeToGroup(CNode* group, CNode* node, CSceneGraph* scene = nullptr);
+    // With `dissolve` and a node that has children: the children go to the
+    // top of the scene and the emptied node leaves it. Otherwise the node
+    // leaves its group for the group's own parent (or the top), and a group
+    // left empty leaves the scene.
+    void UngroupNode(CNode* node, bool dissolve);
 
     // Every descendant of the node (depth first, children before the
     // parent's next sibling) joins the current scene's timeline set.
