@@ -4,8 +4,11 @@
 
 #include "document/TimelineDoc.h"
 
+#include "document/ports/CanvasUndoView.h"
+
 #include "document/DocumentCommands.h"
 #include "document/ports/CanvasCommandTarget.h"
+#include "document/ports/CanvasUndoView.h"
 #include "document/ports/DocumentDialogs.h"
 #include "document/ports/DocumentView.h"
 #include "document/ports/PluginCommands.h"
@@ -247,6 +250,13 @@ int32_t CTimelineDoc::ShowUndoList(bool redo)
         MakeCanvasContextCurrent();
         if (!(redo ? m_undo->RedoStep() : m_undo->UndoStep()))
             break;
+    }
+    // The context lent for the steps is let go, and the canvas drawn again.
+    if (orvia::IDocumentView* view = GetMfcglView()) {
+        if (view->IsContextCurrent())
+            view->ReleaseContext();
+        if (auto* canvas = dynamic_cast<orvia::ICanvasUndoView*>(view))
+            canvas->RepaintCanvas();
     }
     if (done > 0)
         UpdateAllViews(nullptr, 0, nullptr);

@@ -399,8 +399,11 @@ TEST_F(TextBackgroundUndoTest, UndoAndRedoTakeOneStepUnlessCtrlCameWithAnotherKe
         keys.control = c.control;
         keys.held = c.held;
         keys.hidden = c.hidden;
+        const int32_t repaints = m_view.repaints;
         ASSERT_TRUE(m_doc->OnCommand(c.command));
         EXPECT_EQ(chooser.shown, c.list ? 1 : 0);
+        EXPECT_FALSE(m_view.current) << "the context lent for the steps is let go";
+        EXPECT_GT(m_view.repaints, repaints) << "the canvas is drawn again";
         std::vector<std::string> expected;
         if (c.command == kUndo)
             expected = c.list ? std::vector<std::string>{"c undo", "b undo"} : std::vector<std::string>{"c undo"};
