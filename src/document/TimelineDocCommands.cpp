@@ -4,8 +4,6 @@
 
 #include "document/TimelineDoc.h"
 
-#include "document/ports/CanvasUndoView.h"
-
 #include "document/DocumentCommands.h"
 #include "document/ports/CanvasCommandTarget.h"
 #include "document/ports/CanvasUndoView.h"
