@@ -60,7 +60,7 @@ CUndoModKF::CUndoModKF(CNode* node, int32_t frame, int32_t kind) : CUndoEvent(no
             m_before.Blend(*state);
             m_after.Blend(*state);
         }
-        SetName(QStringLiteral("Modified %1 frame %2").arg(QString::fromStdString(node->GetName())).arg(frame));
+        SetName(QStringLiteral("Modified %1 frame %2").arg(QString::fromStdString(node->GetName()), QString::number(frame)));
     }
     m_keyedBefore = KeyedAttributes();
 }

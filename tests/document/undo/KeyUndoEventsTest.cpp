@@ -129,7 +129,8 @@ TEST_F(KeyUndoEventsTest, AMovedKeyGoesBackAndMovesAgain)
 
 TEST_F(KeyUndoEventsTest, KeysAddedFromTheValuesBeforeTheFrameGoAndComeAgain)
 {
-    m_node->SetName("100%");
+    // A name that looks like a place holder stays as it is in the names.
+    m_node->SetName("100%2");
     ASSERT_TRUE(m_node->SetKeyFrame(attr::XPosition, 30, 1.0, 0, 1, nullptr, true));
     ASSERT_TRUE(m_node->SetKeyFrame(attr::XPosition, 5, 7.0, 0, 1, nullptr, false));
     // The key command: the event is made and finished, the keys set, the range told.
@@ -140,8 +141,9 @@ TEST_F(KeyUndoEventsTest, KeysAddedFromTheValuesBeforeTheFrameGoAndComeAgain)
     EXPECT_EQ(KeyAt(attr::XPosition, 12), 7.0) << "the value of the key before";
     EXPECT_EQ(KeyAt(attr::YPosition, 12), std::nullopt) << "no earlier key, no key";
     m_doc->GetUndoList().Add(event);
-    EXPECT_EQ(event->GetName(), QStringLiteral("Add Keyframes for '100%' at Frame 12"));
+    EXPECT_EQ(event->GetName(), QStringLiteral("Add Keyframes for '100%2' at Frame 12"));
 
+    EXPECT_EQ(CUndoModKF(m_node, 12).GetName(), QStringLiteral("Modified 100%2 frame 12"));
     ASSERT_TRUE(m_doc->OnCommand(kUndo));
     EXPECT_EQ(KeyAt(attr::XPosition, 12), std::nullopt);
     EXPECT_EQ(KeyAt(attr::XPosition, 5), 7.0);
