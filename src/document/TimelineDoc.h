@@ -604,6 +604,17 @@ public:
     // leaves its group for the group's own parent (or the top), and a group
     // left empty leaves the scene.
     void UngroupNode(CNode* node, bool dissolve);
+    // Group (32872): the scene's selected nodes (cameras and the global
+    // light left out, and nodes whose parent is selected too) under a new
+    // group node named "Group " and their names, through the history; null
+    // with nothing to group. Ungroup (32877): every selected node dissolved
+    // (a group) or taken out of its group, each through the history.
+    CNode* GroupSelection(CSceneGraph* scene);
+    CNode* CreateGroup(const QString& name, const CNodeList& nodes, int32_t start, int32_t end, CSceneGraph* scene);
+    void OnGroup();
+    void OnUngroup();
+    // Enabled when every selected node has the first one's parent.
+    void OnUpdateGroup(orvia::cmd::CommandState& state);
 
     // Every descendant of the node (depth first, children before the
     // parent's next sibling) joins the current scene's timeline set.

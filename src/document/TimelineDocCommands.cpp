@@ -153,6 +153,12 @@ bool CTimelineDoc::OnCommand(uint32_t id)
     case kDeleteObject:
         OnDeleteObjects();
         return true;
+    case kGroup:
+        OnGroup();
+        return true;
+    case kUngroup:
+        OnUngroup();
+        return true;
     case kFileClose:
         OnFileClose();
         return true;
@@ -221,6 +227,9 @@ bool CTimelineDoc::OnUpdateCommand(uint32_t id, orvia::cmd::CommandState& state)
     case kDelete:
     case kDeleteObject:
         state.enabled = CanDeleteSelection();
+        return true;
+    case kGroup:
+        OnUpdateGroup(state);
         return true;
     default:
         return false;

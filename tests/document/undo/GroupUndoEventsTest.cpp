@@ -14,6 +14,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
+#include "scene/ports/MacroRecording.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,14 @@ namespace orvia::test {
 namespace {
 
 using namespace orvia::cmd;
+
+class GroupCommandLines : public IMacroRecorder
+{
+public:
+    bool IsRecording() const override { return true; }
+    void RecordLine(const QString& line) override { lines.append(line); }
+    QStringList lines;
+};
 
 class GroupUndoEventsTest : public CanvasDocumentTest
 {
@@ -54,9 +63,80 @@ protected:
         m_doc->GetUndoList().Add(event);
     }
 
+    void Select(std::initializer_list<CNode*> nodes)
+    {
+        m_doc->ClearTimelineSelection();
+        bool first = true;
+        for (CNode* node : nodes) {
+            if (first) {
+                ASSERT_TRUE(m_doc->SetSelectedNode(node));
+                m_doc->SetCurrentNode(node);
+            } else {
+                m_doc->SelectNode(node, false, true, false);
+            }
+            first = false;
+        }
+    }
+    bool GroupEnabled()
+    {
+        CommandState state;
+        EXPECT_TRUE(m_doc->OnUpdateCommand(kGroup, state));
+        return state.enabled;
+    }
+
     std::optional<ScopedService<CTimelineDoc>> m_current;
     CNode* m_group = nullptr;
+    GroupCommandLines m_macros;
+    ScopedService<IMacroRecorder> m_macroService{&m_macros};
 };
+
+TEST_F(GroupUndoEventsTest, TheGroupCommandGroupsTheSelectionAndUngroupDissolvesItEachUndone)
+{
+    Select({m_nodes[1], m_nodes[3]});
+    EXPECT_TRUE(GroupEnabled());
+    ASSERT_TRUE(m_doc->OnCommand(kGroup));
+    CNode* group = m_nodes[1]->GetParent();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(m_nodes[3]->GetParent(), group);
+    EXPECT_EQ(group->GetName(), "Group N1N3");
+    EXPECT_TRUE(m_scene->ContainsNode(group));
+    ASSERT_EQ(m_doc->GetUndoList().Count(), 1);
+    EXPECT_EQ(m_doc->GetUndoList().EventAt(0)->GetName(), QStringLiteral("Grouped N1 N3"));
+    EXPECT_EQ(m_macros.lines, QStringList{QStringLiteral("Orvia.ActiveCanvas.Scene.Group \"Group N1N3\"\r\n")});
+
+    // A member and a top-level node have different parents: no group.
+    Select({m_nodes[1], m_nodes[0]});
+    EXPECT_FALSE(GroupEnabled());
+
+    Select({group});
+    ASSERT_TRUE(m_doc->OnCommand(kUngroup));
+    EXPECT_FALSE(m_scene->ContainsNode(group));
+    EXPECT_EQ(m_nodes[1]->GetParent(), nullptr);
+    EXPECT_EQ(m_doc->GetUndoList().EventAt(1)->GetName(), QStringLiteral("Ungrouped N1 N3"));
+
+    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    EXPECT_TRUE(m_scene->ContainsNode(group));
+    EXPECT_EQ(m_nodes[3]->GetParent(), group);
+    ASSERT_TRUE(m_doc->OnCommand(kUndo));
+    EXPECT_FALSE(m_scene->ContainsNode(group));
+    EXPECT_EQ(m_nodes[1]->GetParent(), nullptr);
+    ASSERT_TRUE(m_doc->OnCommand(kRedo));
+    EXPECT_EQ(m_nodes[1]->GetParent(), group);
+}
+
+TEST_F(GroupUndoEventsTest, NothingIsGroupedWithoutASelectionAndLongNamesAreCut)
+{
+    m_doc->ClearTimelineSelection();
+    EXPECT_FALSE(GroupEnabled());
+    EXPECT_EQ(m_doc->GroupSelection(m_scene.get()), nullptr);
+    EXPECT_EQ(m_doc->GetUndoList().Count(), 0);
+    m_nodes[0]->SetName("Headline");
+    m_nodes[2]->SetName("Lower third");
+    Select({m_nodes[0], m_nodes[2]});
+    CNode* group = m_doc->GroupSelection(m_scene.get());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetName(), "Group HeadlineLower ");
+}
 
 TEST_F(GroupUndoEventsTest, GroupedNodesAreUngroupedAndGroupedAgain)
 {
