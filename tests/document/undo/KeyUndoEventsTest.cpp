@@ -189,6 +189,24 @@ TEST_F(KeyUndoEventsTest, AModifiedStateGoesBackAndTheKeysTheEditAddedGoWithIt)
     EXPECT_EQ(KeyAt(attr::Shine, 10), 0.5);
 }
 
+// The state before is put back also when the edit added no key: the step
+// succeeds, so that the undo list goes on past it.
+TEST_F(KeyUndoEventsTest, UndoingAChangedKeyValueSucceedsThoughNoKeyWasAdded)
+{
+    ASSERT_TRUE(m_node->SetKeyFrame(attr::XPosition, 30, 1.0, 0, 1, nullptr, true));
+    ASSERT_TRUE(m_node->SetKeyFrame(attr::XPosition, 10, 38.0, 0, 1, nullptr, false));
+    auto* event = new CUndoModKF(m_node, 10);
+    ASSERT_TRUE(m_node->SetKeyFrame(attr::XPosition, 10, 50.0, 0, 1, nullptr, false));
+    ASSERT_TRUE(event->Finish());
+    EXPECT_TRUE(event->GetNewlyKeyed().empty());
+    CUndoList& history = m_doc->GetUndoList();
+    history.Add(event);
+    EXPECT_TRUE(history.UndoStep());
+    EXPECT_EQ(KeyAt(attr::XPosition, 10), 38.0) << "the key stays, with its value before";
+    EXPECT_TRUE(history.RedoStep());
+    EXPECT_EQ(KeyAt(attr::XPosition, 10), 50.0);
+}
+
 TEST_F(KeyUndoEventsTest, AWindowsRectangleAloneCountsAsAModification)
 {
     auto* window = new CWindow2D(CWindow2D::kText);
