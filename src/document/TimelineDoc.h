@@ -49,6 +49,7 @@ class CFile;
 class CToggleFile;
 class CException;
 class CNode;
+class CNodeList;
 class CPrimitive;
 class CSceneGraph;
 class CUndoList;
@@ -464,6 +465,13 @@ public:
     // `cache` the document keeps its kind as the cached background kind.
     void SetBackgroundPrimitive(std::unique_ptr<CPrimitive> background, bool cache, CSceneGraph* scene = nullptr);
     int32_t GetCachedBackgroundKind() const { return m_backgroundKind; }
+    // The scene's background taken out (the scene then has none).
+    std::unique_ptr<CPrimitive> TakeBackgroundPrimitive(CSceneGraph* scene = nullptr);
+    // The current scene's background becomes the colour background object
+    // (null: none), resp. the image (TimelineDocBackgrounds.cpp); unless
+    // `noUndo`, as a background undo event in the history.
+    void ReplaceBackground(std::unique_ptr<CPrimitive> colourBackground, bool noUndo);
+    void SetBackground(std::unique_ptr<CPrimitive> image, bool noUndo);
 
     // ---- the current scene's timeline set (TimelineDocScene.cpp) ----
     // Every node of the timeline set passes the flag (property `code`, at
@@ -582,6 +590,31 @@ public:
     bool GetSelectionToggle() const { return m_selectionToggle; }
     void SetSelectionToggle(bool toggle) { m_selectionToggle = toggle; }
     void SetStructureEdit(bool editing) { m_structureEdit = editing; }
+
+    // ---- grouping (TimelineDocGrouping.cpp); also the grouping undo events' steps ----
+    // Every listed node becomes a child of the group, which joins the scene
+    // (null: the current one) under the first parent met when it is not
+    // there yet. False for a null group or an empty list.
+    bool GroupNodes(CNode* group, const CNodeList& nodes, CSceneGraph* scene = nullptr);
+    // The node becomes a child of the group; false when either is null or
+    // the node is the group or one of its ancestors.
+    bool AddNodeToGroup(CNode* group, CNode* node, CSceneGraph* scene = nullptr);
+    // With `dissolve` and a node that has children: the children go to the
+    // top of the scene and the emptied node leaves it. Otherwise the node
+    // leaves its group for the group's own parent (or the top), and a group
+    // left empty leaves the scene.
+    void UngroupNode(CNode* node, bool dissolve);
+    // Group (32872): the scene's selected nodes (cameras and the global
+    // light left out, and nodes whose parent is selected too) under a new
+    // group node named "Group " and their names, through the history; null
+    // with nothing to group. Ungroup (32877): every selected node dissolved
+    // (a group) or taken out of its group, each through the history.
+    CNode* GroupSelection(CSceneGraph* scene);
+    CNode* CreateGroup(const QString& name, const CNodeList& nodes, int32_t start, int32_t end, CSceneGraph* scene);
+    void OnGroup();
+    void OnUngroup();
+    // Enabled when every selected node has the first one's parent.
+    void OnUpdateGroup(orvia::cmd::CommandState& state);
 
     // Every descendant of the node (depth first, children before the
     // parent's next sibling) joins the current scene's timeline set.
@@ -742,6 +775,11 @@ public:
     // selected nodes, copied and then deleted. Nothing in play-out mode or
     // without a current node.
     void OnCut();
+    // Undo (57643) and Redo (57644): one step of the history, or the list
+    // when Ctrl came with another accelerator (TimelineDocUndo.cpp).
+    void OnUndo();
+    void OnRedo();
+    void StepUndoHistory(bool redo);
     // Delete (32854): the canvas view's Delete key when the view has the
     // keyboard focus, else DeleteSelectedNodes. Delete objects (616): not in
     // play-out mode, else DeleteSelectedNodes.

@@ -6,6 +6,7 @@
 
 #include "document/DocumentCommands.h"
 #include "document/ports/CanvasCommandTarget.h"
+#include "document/ports/CanvasUndoView.h"
 #include "document/ports/DocumentDialogs.h"
 #include "document/ports/DocumentView.h"
 #include "document/ports/PluginCommands.h"
@@ -127,10 +128,10 @@ bool CTimelineDoc::OnCommand(uint32_t id)
         LoadKeyframeFile();
         return true;
     case kUndo:
-        m_undo->UndoStep();
+        OnUndo();
         return true;
     case kRedo:
-        m_undo->RedoStep();
+        OnRedo();
         return true;
     case kUndoList:
         ShowUndoList(false);
@@ -151,6 +152,12 @@ bool CTimelineDoc::OnCommand(uint32_t id)
         return true;
     case kDeleteObject:
         OnDeleteObjects();
+        return true;
+    case kGroup:
+        OnGroup();
+        return true;
+    case kUngroup:
+        OnUngroup();
         return true;
     case kFileClose:
         OnFileClose();
@@ -221,6 +228,9 @@ bool CTimelineDoc::OnUpdateCommand(uint32_t id, orvia::cmd::CommandState& state)
     case kDeleteObject:
         state.enabled = CanDeleteSelection();
         return true;
+    case kGroup:
+        OnUpdateGroup(state);
+        return true;
     default:
         return false;
     }
@@ -247,6 +257,13 @@ int32_t CTimelineDoc::ShowUndoList(bool redo)
         MakeCanvasContextCurrent();
         if (!(redo ? m_undo->RedoStep() : m_undo->UndoStep()))
             break;
+    }
+    // The context lent for the steps is let go, and the canvas drawn again.
+    if (orvia::IDocumentView* view = GetMfcglView()) {
+        if (view->IsContextCurrent())
+            view->ReleaseContext();
+        if (auto* canvas = dynamic_cast<orvia::ICanvasUndoView*>(view))
+            canvas->RepaintCanvas();
     }
     if (done > 0)
         UpdateAllViews(nullptr, 0, nullptr);

@@ -14,6 +14,7 @@
 #include "document/ports/SceneClipboard.h"
 #include "document/undo/UndoAddNode.h"
 #include "document/undo/UndoDelNode.h"
+#include "document/undo/UndoEditText.h"
 #include "document/undo/UndoList.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
@@ -210,6 +211,8 @@ void CTimelineDoc::OnCut()
         else
             engine.DLObject().DeleteObj();
         window->MarkContentChanged();
+        // The engine's record of the deletion becomes a text edit event.
+        RecordTextEdit(*m_undo, node, *window, CUndoEditText::kEditDeleteCharacter);
         SetModified(true);
         return;
     }

@@ -467,6 +467,9 @@ void CMfcglView::OnCommand(uint32_t command)
         m_bShowTextFrames = !m_bShowTextFrames;
         InvalidateWhole();
         break;
+    case kDeleteBackgroundCommand:
+        DeleteBackground();
+        break;
     default:
         // What the view does not take goes on to its document (records,
         // erases, channel choices, message numbers ...).

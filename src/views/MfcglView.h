@@ -25,6 +25,7 @@
 // playback's MakeCurrent, BeginFrame, PresentFrame and PostPlayMessage (the
 // canvas play thread, while the user-interface thread draws nothing).
 
+#include "document/ports/CanvasUndoView.h"
 #include "document/ports/DocumentView.h"
 #include "document/ports/TimeView.h"
 #include "output/ports/OutputCanvasView.h"
@@ -73,7 +74,8 @@ class CMfcglView : public CFBView,
                    public orvia::IOutputCanvasView,
                    public orvia::ITransportView,
                    public orvia::ICanvasEditorView,
-                   public orvia::ITimeView
+                   public orvia::ITimeView,
+                   public orvia::ICanvasUndoView
 {
 public:
     // Format flags of the canvas frame-buffer object (depth bits, stencil).
@@ -293,8 +295,9 @@ public:
     // Hides the 3D template bar, the 2D object dialog and the 3D object
     // dialog where they are shown.
     void CloseTemplateBars();
-    // Every 3D template of the current scene that uses the font of
-    // `effects` takes `font`; how many changed (0 without a scene).
+    // Every text window (each change a text edit event in the history) and
+    // every 3D template of the current scene that uses the font of `effects`
+    // takes `font`; how many changed (0 without a scene).
     int32_t ReplaceFontInScene(const EFFPAR& effects, const LOGFONTA& font);
     // Loads a 3D object file with the view's context current; on failure
     // the message box says "Failed to import 3D Object <file>".
@@ -313,6 +316,33 @@ public:
     void ShowPropertyPage();
     // The text-edit property page drops its pending input.
     void ResetTextEditFocus();
+
+    // ---- text and background edits through the history (MfcglViewUndo.cpp) ----
+    // When the window's last engine operation added an undo record: a text
+    // edit event for the window's node with the edit code (and the text
+    // added) in the document's history. False when nothing was recorded.
+    bool RecordTextUndo(CWindow2D* window, int32_t editCode, const QString& text = {});
+    // The selected text window's background becomes `background` of `kind`
+    // (4 an image, 2 or 3 a colour background object, 0 with null: the
+    // background shown is cleared): outside template mode as a background
+    // undo event in the history; in template mode the active template's
+    // background. False without a selected text window or with nothing to clear.
+    bool SetBackgroundWithUndo(std::unique_ptr<CPrimitive> background, int32_t kind);
+    // The 2D part of ReplaceFontInScene: every text window of the current
+    // scene's active transform gives its characters and templates of the
+    // font of `effects` the new font, each window's change a text edit
+    // event. How many characters and templates changed.
+    int32_t ReplaceFontInTextWindows(const EFFPAR& effects, const LOGFONTA& font);
+    // "Delete Background" (33021): the edited text window's background
+    // when it has one, else the canvas background, through the history;
+    // recorded as the selection's "Delete Background". False when there
+    // was nothing to delete.
+    static constexpr uint32_t kDeleteBackgroundCommand = 33021;
+    bool DeleteBackground();
+    // orvia::ICanvasUndoView
+    void ActivateTextWindow(CWindow2D& window) override;
+    void RefreshEmbeddedObjects(CWindow2D& window) override;
+    void RepaintCanvas() override;
 
     // ---- undo events of edits in progress ----
     // Five slots: 0 the drag armed by a press, 1 the text edit, 2 and 3 the

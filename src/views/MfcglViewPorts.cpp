@@ -100,9 +100,10 @@ void CMfcglView::CloseTemplateBars()
 
 int32_t CMfcglView::ReplaceFontInScene(const EFFPAR& effects, const LOGFONTA& font)
 {
+    const int32_t inWindows = ReplaceFontInTextWindows(effects, font);
     CSceneGraph* scene = GetCurrentScene();
     orvia::views::I3DTemplates* templates = orvia::Service<orvia::views::I3DTemplates>();
-    return scene && templates ? templates->ReplaceFont(*scene, effects, font) : 0;
+    return inWindows + (scene && templates ? templates->ReplaceFont(*scene, effects, font) : 0);
 }
 
 bool CMfcglView::Import3DObject(const QString& file)

@@ -8,6 +8,8 @@
 
 #include "platform/services/ServiceSlot.h"
 
+#include <QString>
+
 namespace orvia {
 
 class IFindReplace
@@ -16,6 +18,10 @@ public:
     virtual ~IFindReplace() = default;
     // Restarts the search position.
     virtual void ResetSearch() = 0;
+    // The texts searched for and put in their place (named by the undo
+    // events of replacements).
+    virtual QString GetFindText() const { return {}; }
+    virtual QString GetReplaceText() const { return {}; }
 };
 
 } // namespace orvia

@@ -90,6 +90,16 @@ protected:
     // keeps its children out of the timeline.
     bool RestoreNode(CNode* node);
 
+    // ---- the shared step of the key events (UndoEventKeys.cpp) ----
+    // After keys of the node changed: its scene's auto-follow list is built
+    // again and applied when it has entries.
+    static void FollowKeyChanges(CNode* node);
+    // The views hear of the node's attribute (hint (attribute << 16) | 11),
+    // through the current canvas document; false without one.
+    static bool AnnounceAttribute(CNode* node, int32_t attribute);
+    // The views hear the hint with the node.
+    static bool Announce(CNode* node, uint32_t hint);
+
 private:
     void KeepFormerParent(CNode* parent);
 

@@ -595,6 +595,11 @@ public:
     void RefreshEffectData();
 
     void SetBackground(CPrimitive* background, int32_t type);
+    // A background object handed over with its ownership (the window deletes
+    // it with itself), and one taken back out (null when the window did not
+    // own it). Neither changes what the window shows.
+    CPrimitive* AdoptBackgroundObject(std::unique_ptr<CPrimitive> object);
+    std::unique_ptr<CPrimitive> ReleaseBackgroundObject(CPrimitive* object);
     CPrimitive* GetActiveTemplateBkg() const;
     CPrimitive* GetBackgroundPrimitive() const;
     bool HasBackground() const;

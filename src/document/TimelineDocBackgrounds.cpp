@@ -1,0 +1,71 @@
+// The canvas background set or replaced through the history: the colour
+// background object and the image of the current scene, each change a
+// background undo event unless the caller asks for none (the events' own
+// put-backs ask for none).
+
+#include "document/TimelineDoc.h"
+
+#include "document/message/MessageEntry.h"
+#include "document/message/StoredBackground.h"
+#include "document/undo/UndoList.h"
+#include "document/undo/UndoSetBkg.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "scene/primitive/Primitive.h"
+
+namespace {
+
+int32_t CanvasBackgroundKind(const CPrimitive* background)
+{
+    if (const auto* colour = dynamic_cast<const orvia::CStoredBackground*>(background))
+        return colour->GetBackgroundKind();
+    if (dynamic_cast<const C2DObjectPrimitive*>(background))
+        return CUndoSetBkg::kKindImage;
+    return CUndoSetBkg::kKindNone;
+}
+
+} // namespace
+
+std::unique_ptr<CPrimitive> CTimelineDoc::TakeBackgroundPrimitive(CSceneGraph* scene)
+{
+    scene = SceneOr(scene);
+    return scene ? std::move(GetMessageEntry(scene).background) : nullptr;
+}
+
+void CTimelineDoc::ReplaceBackground(std::unique_ptr<CPrimitive> colourBackground, bool noUndo)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene)
+        return;
+    CPrimitive* old = GetBackgroundPrimitive(scene);
+    m_backgroundKind = CanvasBackgroundKind(old);
+    if (noUndo) {
+        SetBackgroundPrimitive(std::move(colourBackground), false, scene);
+    } else {
+        const int32_t newKind = CanvasBackgroundKind(colourBackground.get());
+        auto* event = new CUndoSetBkg(CUndoSetBkg::kTargetCanvas, nullptr, m_backgroundKind, old, newKind,
+                                      std::move(colourBackground), QString());
+        event->Finish();
+        m_undo->Add(event);
+    }
+    SetModified(true);
+}
+
+void CTimelineDoc::SetBackground(std::unique_ptr<CPrimitive> image, bool noUndo)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene)
+        return;
+    CPrimitive* old = GetBackgroundPrimitive(scene);
+    m_backgroundKind = CanvasBackgroundKind(old);
+    if (noUndo) {
+        SetBackgroundPrimitive(std::move(image), false, scene);
+    } else {
+        const int32_t newKind = image ? CUndoSetBkg::kKindImage : CUndoSetBkg::kKindNone;
+        const QString name = image ? image->GetObjectName() : QString();
+        auto* event = new CUndoSetBkg(CUndoSetBkg::kTargetCanvas, nullptr, m_backgroundKind, old, newKind,
+                                      std::move(image), name);
+        event->Finish();
+        m_undo->Add(event);
+    }
+    SetModified(true);
+}

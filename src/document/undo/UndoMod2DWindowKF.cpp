@@ -1,0 +1,61 @@
+#include "document/undo/UndoMod2DWindowKF.h"
+
+#include "scene/node/Node.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/window/Window2D.h"
+
+namespace {
+
+bool SameRect(const orvia::engine2d::Rect32& a, const orvia::engine2d::Rect32& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+} // namespace
+
+CUndoMod2DWindowKF::CUndoMod2DWindowKF(CNode* node, int32_t frame) : CUndoModKF(node, frame, kKindModKF)
+{
+    if (const CWindow2D* window = Window())
+        m_rectBefore = window->GetWindowRect();
+    m_rectAfter = m_rectBefore;
+}
+
+CWindow2D* CUndoMod2DWindowKF::Window() const
+{
+    CNode* node = GetNode();
+    return node ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
+}
+
+void CUndoMod2DWindowKF::WriteRect(const orvia::engine2d::Rect32& rect)
+{
+    CWindow2D* window = Window();
+    if (!window)
+        return;
+    window->SetWindowRect(rect);
+    window->SetSize(rect.right - rect.left, rect.bottom - rect.top);
+    window->LegacyWindow().Resize(rect);
+}
+
+bool CUndoMod2DWindowKF::Finish()
+{
+    if (!GetNode())
+        return false;
+    if (const CWindow2D* window = Window())
+        m_rectAfter = window->GetWindowRect();
+    const bool stateChanged = CUndoModKF::Finish();
+    return stateChanged || !SameRect(m_rectBefore, m_rectAfter);
+}
+
+bool CUndoMod2DWindowKF::Undo()
+{
+    CUndoModKF::Undo();
+    WriteRect(m_rectBefore);
+    return true;
+}
+
+bool CUndoMod2DWindowKF::Redo()
+{
+    CUndoModKF::Redo();
+    WriteRect(m_rectAfter);
+    return true;
+}

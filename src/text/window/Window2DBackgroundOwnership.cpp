@@ -1,0 +1,25 @@
+// The text window's ownership of background objects handed to it: what an
+// undo event puts back stays alive as long as the window shows it.
+
+#include "text/window/Window2D.h"
+
+#include <algorithm>
+
+CPrimitive* CWindow2D::AdoptBackgroundObject(std::unique_ptr<CPrimitive> object)
+{
+    return AdoptObject(std::move(object));
+}
+
+std::unique_ptr<CPrimitive> CWindow2D::ReleaseBackgroundObject(CPrimitive* object)
+{
+    if (!object)
+        return nullptr;
+    auto owned = std::find_if(m_adoptedObjects.begin(), m_adoptedObjects.end(),
+                              [object](const std::unique_ptr<CPrimitive>& each) { return each.get() == object; });
+    if (owned == m_adoptedObjects.end())
+        return nullptr;
+    std::unique_ptr<CPrimitive> released = std::move(*owned);
+    m_adoptedObjects.erase(owned);
+    released->SetParentPrimitive(nullptr);
+    return released;
+}

@@ -1,0 +1,165 @@
+// The canvas view's text and background edits through the document's
+// history: a text window's engine edit recorded as a text edit event, the
+// selected window's background set or cleared as a background event, fonts
+// replaced in every text window; and the view's part when such events are
+// undone or redone (the edited window selected again, its embedded objects
+// made anew, the canvas drawn again).
+
+#include "views/MfcglView.h"
+
+#include "document/TimelineDoc.h"
+#include "document/undo/UndoEditText.h"
+#include "document/undo/UndoList.h"
+#include "document/undo/UndoSetBkg.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/MacroRecording.h"
+#include "scene/primitive/Primitive.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
+#include "text/window/Window2D.h"
+
+namespace {
+
+// The node of the current scene that holds the window.
+CNode* NodeOfWindow(const CSceneGraph* scene, const CWindow2D& window)
+{
+    for (CNode* node = scene ? scene->GetNextNode(nullptr) : nullptr; node; node = scene->GetNextNode(node)) {
+        if (node->GetPrimitive() == &window)
+            return node;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool CMfcglView::RecordTextUndo(CWindow2D* window, int32_t editCode, const QString& text)
+{
+    if (!window || !m_pDocument)
+        return false;
+    // The event belongs to the window's own node, so that its undo steps the
+    // engine of the window that was edited.
+    CNode* node = NodeOfWindow(GetCurrentScene(), *window);
+    if (!node)
+        node = m_pDocument->GetSelectedNode();
+    return RecordTextEdit(m_pDocument->GetUndoList(), node, *window, editCode, text) != nullptr;
+}
+
+bool CMfcglView::SetBackgroundWithUndo(std::unique_ptr<CPrimitive> background, int32_t kind)
+{
+    auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
+    if (!window || !m_pDocument)
+        return false;
+    CPelmar2dCGWnd& engine = window->LegacyWindow();
+    const bool image = kind == CUndoSetBkg::kKindImage;
+    if (engine.DLObject().InTemplate()) {
+        CLegacyRowBased* active = engine.DLObject().ActiveTemplate();
+        if (!active)
+            return false;
+        CPrimitive* object = background ? window->AdoptBackgroundObject(std::move(background)) : nullptr;
+        // The engine's undo records do not carry a template's background: the
+        // change is not recorded.
+        if (!object)
+            active->SetBackground(CUndoSetBkg::kKindNone, nullptr, nullptr);
+        else if (image)
+            active->SetBackground(kind, active->BackgroundObject(), object);
+        else
+            active->SetBackground(kind, object, active->BackgroundImage());
+        window->MarkContentChanged();
+        m_pDocument->SetModified(true);
+        update();
+        return true;
+    }
+    // The place the change concerns: the image, the colour background
+    // object, or for a clear the one shown.
+    const int32_t shown = engine.BackgroundMode();
+    const bool imagePlace = image || (kind == CUndoSetBkg::kKindNone && shown == CUndoSetBkg::kKindImage);
+    CPrimitive* old = imagePlace ? engine.BackgroundImage() : engine.BackgroundObject();
+    if (!background && !old)
+        return false;
+    int32_t oldKind = CUndoSetBkg::kKindNone;
+    if (old)
+        oldKind = imagePlace ? CUndoSetBkg::kKindImage
+                             : (shown == CUndoSetBkg::kKindRamp ? CUndoSetBkg::kKindRamp : CUndoSetBkg::kKindSolid);
+    const QString name = background ? background->GetObjectName() : QString();
+    const int32_t newKind = background ? kind : CUndoSetBkg::kKindNone;
+    CNode* node = NodeOfWindow(GetCurrentScene(), *window);
+    auto* event =
+        new CUndoSetBkg(CUndoSetBkg::kTargetWindow, node, oldKind, old, newKind, std::move(background), name);
+    event->Finish();
+    m_pDocument->GetUndoList().Add(event);
+    update();
+    return true;
+}
+
+bool CMfcglView::DeleteBackground()
+{
+    if (!m_pDocument)
+        return false;
+    bool deleted = false;
+    auto* window = dynamic_cast<CWindow2D*>(GetActiveTextWindow(false));
+    if (window) {
+        deleted = window->HasBackground() && SetBackgroundWithUndo(nullptr, CUndoSetBkg::kKindNone);
+    } else if (m_pDocument->GetBackgroundPrimitive()) {
+        if (m_pDocument->GetBackgroundKind() == CTimelineDoc::kBackgroundImage)
+            m_pDocument->SetBackground(nullptr, false);
+        else
+            m_pDocument->ReplaceBackground(nullptr, false);
+        deleted = true;
+        update();
+    }
+    orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Selection.Execute(\"Delete Background\")\r\n"));
+    return deleted;
+}
+
+int32_t CMfcglView::ReplaceFontInTextWindows(const EFFPAR& effects, const LOGFONTA& font)
+{
+    CSceneGraph* scene = GetCurrentScene();
+    if (!scene || !m_pDocument)
+        return 0;
+    int32_t changed = 0;
+    for (CPrimitive* primitive = scene->GetNextTextWindow(nullptr, true); primitive;
+         primitive = scene->GetNextTextWindow(primitive, true)) {
+        auto* window = dynamic_cast<CWindow2D*>(primitive);
+        if (!window)
+            continue;
+        const int32_t count = window->LegacyWindow().DLObject().ReplaceFontByGUID(effects, font);
+        if (count == 0)
+            continue;
+        changed += count;
+        window->MarkContentChanged();
+        RecordTextUndo(window, CUndoEditText::kEditChangeFont);
+    }
+    if (changed > 0)
+        m_pDocument->SetModified(true);
+    return changed;
+}
+
+void CMfcglView::ActivateTextWindow(CWindow2D& window)
+{
+    if (!m_pDocument)
+        return;
+    CNode* node = NodeOfWindow(GetCurrentScene(), window);
+    if (node && m_pDocument->GetSelectedNode() != node) {
+        m_pDocument->SetSelectedNode(node);
+        m_pDocument->SetCurrentNode(node);
+    }
+    update();
+}
+
+void CMfcglView::RefreshEmbeddedObjects(CWindow2D& window)
+{
+    const bool wasCurrent = IsContextCurrent();
+    if (m_pContext)
+        EnsureContextCurrent();
+    window.UpdateTemplateElements(-1);
+    if (!wasCurrent && IsContextCurrent())
+        ReleaseContext(true);
+    update();
+}
+
+void CMfcglView::RepaintCanvas()
+{
+    update();
+}
