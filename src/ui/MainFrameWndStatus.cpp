@@ -174,6 +174,19 @@ void CMainFrameWnd::UpdateVersionPane(bool quiet)
         SetStatusText(pane, buffer->GetErrorMessage(), orvia::ui::kColorLightRed, quiet);
         return;
     }
+    // The buffer's state line ("Paused for Keypress", a preload's note ...):
+    // blue for the ones that end with "!", light red for the others.
+    const QString state = buffer ? buffer->GetStatusText() : QString();
+    if (!state.isEmpty()) {
+        const int32_t colour = state.endsWith(QLatin1Char('!')) ? orvia::ui::kColorBlue : orvia::ui::kColorLightRed;
+        SetStatusText(pane, state, colour, quiet);
+        return;
+    }
+    if (buffer && buffer->IsPreview()) {
+        SetStatusText(pane, QStringLiteral("VGA Preview of Frame %1").arg(m_canvasView->GetCurrentFrame()),
+                      orvia::ui::kColorGreen, quiet);
+        return;
+    }
     if (m_frame.IsNextPlayPending()) {
         SetStatusText(pane, QStringLiteral("Read Next Loaded"), orvia::ui::kColorGreen, quiet);
         return;
