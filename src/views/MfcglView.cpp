@@ -411,6 +411,13 @@ void CMfcglView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Delete is the view's own key (the document's Delete command asks for
+    // the same key): the selected text window deletes there, and selected
+    // objects never go by it.
+    if (event->key() == Qt::Key_Delete && OnDeleteKey()) {
+        event->accept();
+        return;
+    }
     CFBView::keyPressEvent(event);
 }
 

@@ -544,7 +544,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    // Escape stops the frame buffer's play; other keys go on.
+    // Escape stops the frame buffer's play; Delete is the view's Delete key
+    // (OnDeleteKey); other keys go on.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
