@@ -29,6 +29,7 @@
 #include "document/ports/TimeView.h"
 #include "output/ports/OutputCanvasView.h"
 #include "platform/gl/Image.h"
+#include "platform/messaging/MessagePayload.h"
 #include "platform/threads/ThreadEvent.h"
 #include "scene/ports/CanvasEditorView.h"
 #include "scene/ports/CanvasViewRoles.h"
@@ -313,6 +314,13 @@ public:
     void ShowPropertyPage();
     // The text-edit property page drops its pending input.
     void ResetTextEditFocus();
+    // A message the main frame passed on (the text windows' squeeze steps
+    // and row sort, the template bar's values, template and media updates;
+    // views/ports/ForwardedViewMessages.h): handed to its handler with the
+    // view's render context current, and the handler's result answered; 0
+    // without the handlers, with a line on "Main".
+    intptr_t OnViewMessage(uint32_t message, uintptr_t wParam, intptr_t lParam,
+                           std::unique_ptr<orvia::MessagePayload> payload);
 
     // ---- undo events of edits in progress ----
     // Five slots: 0 the drag armed by a press, 1 the text edit, 2 and 3 the

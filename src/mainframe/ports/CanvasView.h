@@ -11,7 +11,10 @@
 // whose play and transfer take the canvas message to that frame buffer's
 // output.
 
+#include "platform/messaging/MessagePayload.h"
+
 #include <cstdint>
+#include <memory>
 
 namespace orvia {
 
@@ -46,6 +49,15 @@ public:
     // elements, the scene on its output, scene event 12). The view's
     // template handling does it; a view without templates has none to enable.
     virtual void EnableCurrentTemplate() {}
+    // A message the main frame passes on to the view unchanged (the text
+    // windows' squeeze steps, template and media updates): the view's
+    // handler's result. A view without a window (the headless one) serves
+    // none and answers 0.
+    virtual intptr_t SendViewMessage(uint32_t /*message*/, uintptr_t /*wParam*/, intptr_t /*lParam*/,
+                                     std::unique_ptr<MessagePayload> /*payload*/)
+    {
+        return 0;
+    }
 };
 
 } // namespace orvia
