@@ -433,6 +433,10 @@ public:
     // The active child window's HTML browser view goes to `url`
     // (ui/ports/HtmlBrowser.h); false when the child is none.
     bool NavigateHtml(const QString& url);
+    // The save-all's part of the HTML browser views: each stores its state,
+    // and their number goes to "Count" of section "HTMLViews" (nothing
+    // without the HTML browser subsystem).
+    void SaveHtmlViewCount();
     QStringList GetHtmlUrls() const;
 
     // The text engine's process-wide switches from the preferences: "DISABLE

@@ -271,7 +271,8 @@ void CMainFrameWnd::SaveWindowLayouts()
             SaveITVEventLayouts();
         else if (name == QStringLiteral("MultiFX Control"))
             SaveMultiFXLayout();
-        // The count of HTML views: the program makes no HTML views yet.
+        else if (name == QStringLiteral("HTML Views"))
+            SaveHtmlViewCount();
     }
     const QByteArray state = saveState();
     store.CreateKey(kToolBarKey);

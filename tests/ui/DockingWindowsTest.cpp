@@ -703,8 +703,34 @@ public:
         visits.emplace_back(activeChild, url);
         return activeChild != nullptr;
     }
+    int32_t SaveViews() override
+    {
+        ++saves;
+        return views;
+    }
     std::vector<std::pair<QMdiSubWindow*, QString>> visits;
+    int32_t views = 0;
+    int saves = 0;
 };
+
+TEST_F(DockingWindows, SaveAllHasTheHtmlViewsStoreThemselvesAndCountsThem)
+{
+    FakeHtmlBrowser browser;
+    browser.views = 2;
+    orvia::ScopedService<orvia::ui::IHtmlBrowser> service(&browser);
+    CRegistryStore& store = CRegistryStore::Instance();
+    store.WriteProfileInt(QStringLiteral("HTMLViews"), QStringLiteral("Count"), 7);
+    m_window->SaveWindowLayouts();
+    EXPECT_EQ(browser.saves, 1);
+    EXPECT_EQ(store.GetProfileInt(QStringLiteral("HTMLViews"), QStringLiteral("Count"), -1), 2);
+    const std::vector<QString> order = {"Main Frame", "HTMLViews", "ToolBar"};
+    EXPECT_EQ(m_window->GetLastSavedLayouts(), order);
+
+    browser.views = 0;
+    m_window->SaveWindowLayouts();
+    EXPECT_EQ(store.GetProfileInt(QStringLiteral("HTMLViews"), QStringLiteral("Count"), -1), 0) << "none open";
+    store.DeleteKey(QStringLiteral("HTMLViews"));
+}
 
 TEST_F(DockingWindows, AnAddressChosenOrEnteredInTheHtmlBoxIsVisitedByTheActiveChild)
 {
