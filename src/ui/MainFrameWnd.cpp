@@ -16,6 +16,8 @@
 #include "ui/MDIClientWnd.h"
 #include "ui/MsgStatusDlgBar.h"
 #include "ui/PluginEventFallback.h"
+#include "ui/ports/HtmlBrowser.h"
+#include "ui/ports/PluginMenuItems.h"
 #include "ui/MainFrameIds.h"
 #include "ui/MainMenuBar.h"
 #include "ui/VLWaitMsgDlg.h"
@@ -182,6 +184,13 @@ void CMainFrameWnd::CreateMenuBar()
             return true;
         const CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;
         return command == orvia::ui::kCmdGlobalKeyframes && document && document->IsGlobalKeyframes();
+    };
+    hooks.removed = [](uint32_t command) {
+        return command == orvia::ui::kCmdItvEventWindow && !HasHtmlBrowserFeature();
+    };
+    hooks.opening = [](QMenu& menu, const QString& title) {
+        if (orvia::ui::IPluginMenuItems* plugins = orvia::Service<orvia::ui::IPluginMenuItems>())
+            plugins->AddPluginMenuItems(menu, title);
     };
     m_menuBar = new CMainMenuBar(std::move(hooks), m_mdiClient, this);
     setMenuBar(m_menuBar);

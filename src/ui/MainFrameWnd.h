@@ -433,6 +433,9 @@ public:
     // The active child window's HTML browser view goes to `url`
     // (ui/ports/HtmlBrowser.h); false when the child is none.
     bool NavigateHtml(const QString& url);
+    // The application's HTML browser feature: the HTML browser subsystem is
+    // there (ui/ports/HtmlBrowser.h).
+    static bool HasHtmlBrowserFeature();
     // The save-all's part of the HTML browser views: each stores its state,
     // and their number goes to "Count" of section "HTMLViews" (nothing
     // without the HTML browser subsystem).

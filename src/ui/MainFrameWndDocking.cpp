@@ -467,6 +467,11 @@ bool CMainFrameWnd::NavigateHtml(const QString& url)
     return browser && browser->Navigate(active, url);
 }
 
+bool CMainFrameWnd::HasHtmlBrowserFeature()
+{
+    return orvia::Service<orvia::ui::IHtmlBrowser>() != nullptr;
+}
+
 void CMainFrameWnd::SaveHtmlViewCount()
 {
     orvia::ui::IHtmlBrowser* browser = orvia::Service<orvia::ui::IHtmlBrowser>();

@@ -69,6 +69,8 @@ bool CMainFrameWnd::IsCommandChecked(uint32_t command) const
 
 bool CMainFrameWnd::IsCommandEnabled(uint32_t command) const
 {
+    if (command == orvia::ui::kCmdItvEventWindow)
+        return HasHtmlBrowserFeature();
     // Global keyframes act on the canvas document.
     if (command == orvia::ui::kCmdGlobalKeyframes)
         return m_canvasView && m_canvasView->GetDocument();
