@@ -413,6 +413,13 @@ public:
     // menus open; false while the button is not shown.
     bool GetEraseButtonPoint(QPoint* point) const;
     bool GetBackgroundButtonPoint(QPoint* point) const;
+    // Docks `bar` just under `reference`, on the side the reference is docked
+    // at: in the top and bottom areas on a row of its own right after the
+    // reference's row (the rows below move down), in the left and right ones
+    // after the reference in its column. `offset` lowers the point under the
+    // reference further; the area's rows place the bar at the start of the
+    // row that point falls in. Nothing for a missing bar.
+    void DockControlBarBelow(QToolBar* bar, QToolBar* reference, int32_t offset);
 
     // ---- shortcut keys and load progress ----
     // The window's shortcut table and the key routing that runs it (made at
