@@ -540,6 +540,38 @@ TEST_F(MainFrameWnd, TheStrictLayoutFloatsFourBarsHiddenAroundTheCentre)
     m_store.WriteProfileInt(QStringLiteral("CGPlugin"), QStringLiteral("StrictUILayout"), 0);
 }
 
+// A stored bar layout that names a bar the window no longer has loads
+// without it and is stored again at once without it.
+TEST_F(MainFrameWnd, AStoredBarLayoutLosesTheBarsThatNoLongerExist)
+{
+    const auto storedNames = [this](const QString& name) {
+        const auto state = m_store.GetBinary(QStringLiteral("ToolBar"), QStringLiteral("State"));
+        if (!state)
+            return false;
+        // The layout keeps each bar's name as UTF-16, high byte first.
+        QByteArray encoded;
+        for (const QChar c : name) {
+            encoded.append(static_cast<char>(c.unicode() >> 8));
+            encoded.append(static_cast<char>(c.unicode() & 0xFF));
+        }
+        const QByteArray bytes(reinterpret_cast<const char*>(state->data()), static_cast<qsizetype>(state->size()));
+        return bytes.contains(encoded);
+    };
+    {
+        auto first = Make();
+        auto* gone = new QToolBar(QStringLiteral("Gone"), first.get());
+        gone->setObjectName(QStringLiteral("barGone"));
+        first->addToolBar(Qt::TopToolBarArea, gone);
+        first->SaveWindowLayouts();
+    }
+    ASSERT_TRUE(storedNames(QStringLiteral("barGone")));
+    ASSERT_TRUE(storedNames(QStringLiteral("bar59392")));
+    auto second = Make();
+    EXPECT_FALSE(storedNames(QStringLiteral("barGone"))) << "stored again without it";
+    EXPECT_TRUE(storedNames(QStringLiteral("bar59392"))) << "the bars that exist stay";
+    EXPECT_NE(second->GetToolBar(ids::kBarStandard), nullptr);
+}
+
 TEST_F(MainFrameWnd, PopUpMenusOpenBelowTheEraseAndBackgroundButtons)
 {
     auto frame = Make();
