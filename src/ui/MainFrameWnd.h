@@ -23,6 +23,7 @@
 
 #include "gl/CS.h"
 #include "mainframe/ports/FrameWindow.h"
+#include "ui/KeyboardLockLights.h"
 #include "ui/VLConfigDlg.h"
 #include "ui/WindowLayout.h"
 #include "ui/ports/SceneWindows.h"
@@ -175,6 +176,11 @@ public:
     // remote interface has a connection open, with its label); idle
     // processing calls it.
     void UpdateIndicators();
+    // The "CAP" and "NUM" panes enabled while their lock is on (the
+    // keyboard's lights, or the states an IKeyboardLocks service knows);
+    // the num-lock icon on "NUM" while num lock is on, none otherwise.
+    void UpdateLockPanes();
+    void UpdateNumLockIcon(bool numLockOn);
     // The prompt of a command (menus and buttons show it in the message pane
     // while the pointer is over them): for a plug-in menu command (33338 to
     // 33437) "Execute <plug-in> plugin method specified", for a plug-in based
@@ -525,6 +531,7 @@ private:
     bool m_insertMode = true;
     bool m_profileLoading = false;
     QTimer* m_playlistClock = nullptr;
+    orvia::ui::CKeyboardLockLights m_lockLights;
     QToolBar* m_fontBar = nullptr; // made by the font bar's subsystem
 
     std::mutex m_postedLock; // guards m_postedText and m_postPending

@@ -15,16 +15,22 @@
 #include "ui/FrameRateMeter.h"
 #include "ui/MainFrameIds.h"
 #include "ui/accel/DefaultAccelerators.h"
+#include "ui/ports/KeyboardLocks.h"
 #include "ui/ports/PluginCommandNames.h"
 #include "ui/OrviaStatusBar.h"
 #include "views/MfcglView.h"
 #include "output/FrameBuffer.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QApplication>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
+
+#include <algorithm>
 
 void CMainFrameWnd::SetStatusText(int pane, const QString& text, int32_t color, bool quiet)
 {
@@ -285,6 +291,7 @@ void CMainFrameWnd::UpdateIndicators()
 {
     if (!m_statusBar)
         return;
+    UpdateLockPanes();
     // The macro indicator: dark red while a macro is recorded, grey while
     // none runs (no macro engine runs macros yet, so it is never green).
     const int macro = m_statusBar->CommandToIndex(orvia::ui::kPaneMacro);
@@ -341,4 +348,41 @@ void CMainFrameWnd::ShowCommandPrompt(const QAction* action)
     // A prompt is never coloured by the message shown before it.
     m_statusBar->ResetPane(0);
     m_statusBar->SetPaneText(0, prompt);
+}
+
+// The "CAP" and "NUM" panes: enabled while their lock is on; "NUM" carries
+// the num-lock icon then.
+void CMainFrameWnd::UpdateLockPanes()
+{
+    const orvia::ui::IKeyboardLocks* locks = orvia::Service<orvia::ui::IKeyboardLocks>();
+    if (!locks)
+        locks = &m_lockLights;
+    m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneCaps), locks->IsCapsLockOn());
+    const bool numLock = locks->IsNumLockOn();
+    m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneNum), numLock);
+    UpdateNumLockIcon(numLock);
+}
+
+void CMainFrameWnd::UpdateNumLockIcon(bool numLockOn)
+{
+    const int pane = m_statusBar ? m_statusBar->CommandToIndex(orvia::ui::kPaneNum) : -1;
+    if (pane < 0 || m_statusBar->HasPaneIcon(pane) == numLockOn)
+        return;
+    if (!numLockOn) {
+        m_statusBar->SetPaneIcon(pane, QPixmap());
+        return;
+    }
+    // The icon fills the pane less 2 by 3 pixels: a lit lamp.
+    const QLabel* label = m_statusBar->GetPaneLabel(pane);
+    const QSize size(std::max(label->width() - 2, 4), std::max(label->height() - 3, 4));
+    QPixmap lamp(size);
+    lamp.fill(Qt::transparent);
+    QPainter painter(&lamp);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int side = std::min(size.width(), size.height()) - 2;
+    painter.setPen(QColor(0, 96, 0));
+    painter.setBrush(QColor(0, 200, 0));
+    painter.drawEllipse(1, (size.height() - side) / 2, side, side);
+    painter.end();
+    m_statusBar->SetPaneIcon(pane, lamp);
 }

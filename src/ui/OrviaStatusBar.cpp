@@ -3,6 +3,7 @@
 #include "ui/MainFrameIds.h"
 
 #include <QLabel>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QResizeEvent>
 
@@ -195,6 +196,40 @@ bool COrviaStatusBar::ResetPane(int index)
     SetPaneText(index, QString());
     ApplyStyle(index);
     return true;
+}
+
+namespace {
+
+const QString kPaneIconName = QStringLiteral("paneIcon");
+
+} // namespace
+
+bool COrviaStatusBar::SetPaneIcon(int index, const QPixmap& icon)
+{
+    if (!Valid(index))
+        return false;
+    QLabel* pane = m_labels[static_cast<size_t>(index)];
+    auto* shown = pane->findChild<QLabel*>(kPaneIconName, Qt::FindDirectChildrenOnly);
+    if (icon.isNull()) {
+        delete shown;
+        pane->setIndent(-1);
+        return true;
+    }
+    if (!shown) {
+        shown = new QLabel(pane);
+        shown->setObjectName(kPaneIconName);
+    }
+    shown->setPixmap(icon);
+    shown->setGeometry(1, 1, icon.width(), icon.height());
+    shown->show();
+    pane->setIndent(icon.width() + 2);
+    return true;
+}
+
+bool COrviaStatusBar::HasPaneIcon(int index) const
+{
+    return Valid(index) &&
+           m_labels[static_cast<size_t>(index)]->findChild<QLabel*>(kPaneIconName, Qt::FindDirectChildrenOnly);
 }
 
 const CStatusPaneInfo* COrviaStatusBar::GetPaneRecord(int index) const

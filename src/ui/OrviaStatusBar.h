@@ -18,6 +18,7 @@
 #include <vector>
 
 class QLabel;
+class QPixmap;
 class QProgressBar;
 
 class COrviaStatusBar : public QStatusBar
@@ -48,6 +49,10 @@ public:
     bool SetPaneEnabled(int index, bool enabled);
     // Text emptied, default colours.
     bool ResetPane(int index);
+    // An icon at the pane's left, the text after it; a null picture takes
+    // it away. Whether the pane shows one.
+    bool SetPaneIcon(int index, const QPixmap& icon);
+    bool HasPaneIcon(int index) const;
     const CStatusPaneInfo* GetPaneRecord(int index) const;
     QLabel* GetPaneLabel(int index) const;
 
