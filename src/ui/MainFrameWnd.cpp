@@ -205,22 +205,43 @@ bool CMainFrameWnd::CreateStatusBar()
         return false;
     const bool meter = CRegistryStore::Instance().GetDword(QStringLiteral("Preference"),
                                                            QStringLiteral("SHOW_PERFORMANCE_METER"), 0) != 0;
-    if (meter) {
-        m_statusBar->AddIndicator(2, orvia::ui::kPanePerformance1);
-        m_statusBar->AddIndicator(3, orvia::ui::kPanePerformance2);
-    }
+    ShowPerformancePanes(meter, false);
+    SetUpStatusPanes();
+    setStatusBar(m_statusBar);
+    return true;
+}
+
+bool CMainFrameWnd::SetUpStatusPanes()
+{
+    if (!m_statusBar)
+        return false;
     // The remote-control and transition indicators start disabled.
     m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneRemote), false);
     m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneTransition), false);
-    // Insert mode first: the overstrike indicator waits.
-    m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneOverstrike), false);
+    // The overstrike indicator waits while the frame is in insert mode.
+    m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneOverstrike), !m_insertMode);
     m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneColor), false);
     // The macro indicator: a bold "M" in Arial, 14 pixels high.
     const int macro = m_statusBar->CommandToIndex(orvia::ui::kPaneMacro);
     m_statusBar->SetPaneFontFace(macro, QStringLiteral("Arial"), 14, QFont::Bold);
     m_statusBar->SetPaneText(macro, QStringLiteral("M"));
-    setStatusBar(m_statusBar);
     return true;
+}
+
+void CMainFrameWnd::ShowPerformancePanes(bool show, bool setUpAgain)
+{
+    if (!m_statusBar)
+        return;
+    const bool shown = m_statusBar->CommandToIndex(orvia::ui::kPanePerformance1) >= 0;
+    if (show && !shown) {
+        m_statusBar->AddIndicator(2, orvia::ui::kPanePerformance1);
+        m_statusBar->AddIndicator(3, orvia::ui::kPanePerformance2);
+    } else if (!show && shown) {
+        m_statusBar->RemoveIndicator(orvia::ui::kPanePerformance1);
+        m_statusBar->RemoveIndicator(orvia::ui::kPanePerformance2);
+    }
+    if (setUpAgain)
+        SetUpStatusPanes();
 }
 
 QToolBar* CMainFrameWnd::MakeToolBar(uint32_t id, const QString& title, const std::vector<int>& commands)

@@ -292,6 +292,13 @@ public:
     // minimised: the canvas view's frame buffer measures its playback while
     // the panes are there; its rate against the main frame's frames a second.
     void UpdatePerformancePanes();
+    // The two performance panes come in at places 2 and 3 or go (the
+    // preference "SHOW_PERFORMANCE_METER" decides at creation); with
+    // `setUpAgain` the panes' set-up runs again.
+    void ShowPerformancePanes(bool show, bool setUpAgain);
+    // The panes' set-up: the indicators that start disabled, the macro
+    // pane's "M"; false without a status bar.
+    bool SetUpStatusPanes();
     // The information dialog (33517), run modally; with prompts suppressed
     // (headless, automation) its text goes to the log instead. The number
     // of times it was shown or logged.

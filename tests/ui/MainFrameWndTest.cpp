@@ -301,6 +301,19 @@ TEST_F(MainFrameWnd, ThePerformanceMeterAddsTwoPanesAtTwoAndThree)
     EXPECT_EQ(bar->GetIndicators()[3], ids::kPanePerformance2);
     EXPECT_EQ(bar->GetIndicators()[4], ids::kPaneMacro);
     EXPECT_EQ(bar->GetPaneRecord(2)->width, 170);
+
+    // Switched off and on again while the window lives: out, then back in
+    // their places, shown only once.
+    frame->ShowPerformancePanes(false, true);
+    ASSERT_EQ(bar->GetPaneCount(), 11);
+    EXPECT_EQ(bar->GetIndicators()[2], ids::kPaneMacro);
+    EXPECT_EQ(bar->GetPaneText(2), QStringLiteral("M")) << "set up again";
+    frame->ShowPerformancePanes(true, true);
+    frame->ShowPerformancePanes(true, false);
+    ASSERT_EQ(bar->GetPaneCount(), 13);
+    EXPECT_EQ(bar->GetIndicators()[3], ids::kPanePerformance2);
+    frame->OnIdleUpdate();
+    EXPECT_EQ(bar->GetPaneText(2), QStringLiteral("-- -- --")) << "no rate measured yet";
 }
 
 TEST_F(MainFrameWnd, StatusTextColoursEventsAndIdleRepeats)
