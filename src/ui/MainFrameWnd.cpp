@@ -13,6 +13,7 @@
 #include "ui/CanvasFrameLock.h"
 #include "ui/CanvasCommandForwarding.h"
 #include "ui/ChildFrame.h"
+#include "ui/FixableToolbar.h"
 #include "ui/MDIClientWnd.h"
 #include "ui/MsgStatusDlgBar.h"
 #include "ui/PluginEventFallback.h"
@@ -247,7 +248,11 @@ void CMainFrameWnd::ShowPerformancePanes(bool show, bool setUpAgain)
 QToolBar* CMainFrameWnd::MakeToolBar(uint32_t id, const QString& title, const std::vector<int>& commands)
 {
     (void)commands;
-    auto* bar = new QToolBar(title, this);
+    // The standard and tools bars stay as docked: no double-click float, no
+    // menu of bars on a right click.
+    QToolBar* bar = id == orvia::ui::kBarStandard || id == orvia::ui::kBarTools
+                        ? new CFixableToolbar(title, this)
+                        : new QToolBar(title, this);
     bar->setObjectName(QStringLiteral("bar%1").arg(id));
     bar->setProperty("barId", id);
     // The buttons show their images; their names are the tool tips.

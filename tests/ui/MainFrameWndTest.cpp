@@ -17,6 +17,7 @@
 #include "platform/messaging/MessagePayload.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
+#include "ui/FixableToolbar.h"
 #include "ui/MainFrameIds.h"
 #include "ui/OrviaStatusBar.h"
 #include "ui/PlayoutModeSetting.h"
@@ -29,6 +30,8 @@
 #include "support/WidgetApplication.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMouseEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
@@ -583,6 +586,32 @@ TEST_F(MainFrameWnd, AStoredBarLayoutLosesTheBarsThatNoLongerExist)
     EXPECT_FALSE(storedNames(QStringLiteral("barGone"))) << "stored again without it";
     EXPECT_TRUE(storedNames(QStringLiteral("bar59392"))) << "the bars that exist stay";
     EXPECT_NE(second->GetToolBar(ids::kBarStandard), nullptr);
+}
+
+// The standard and tools bars stay as docked: a right click opens no menu
+// of bars over them and a double-click leaves them docked; the other bars
+// are ordinary ones.
+TEST_F(MainFrameWnd, TheStandardAndToolsBarsTakeRightClicksAndDoubleClicksThemselves)
+{
+    auto frame = Make();
+    frame->show();
+    QApplication::processEvents();
+    for (const uint32_t id : {ids::kBarStandard, ids::kBarTools}) {
+        SCOPED_TRACE(id);
+        QToolBar* bar = frame->GetToolBar(id);
+        ASSERT_NE(dynamic_cast<CFixableToolbar*>(bar), nullptr);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), bar->mapToGlobal(QPoint(2, 2)));
+        menu.ignore();
+        QApplication::sendEvent(bar, &menu);
+        EXPECT_TRUE(menu.isAccepted()) << "taken by the bar, not handed to the window";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(2, 2), bar->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &twice);
+        EXPECT_FALSE(bar->isFloating());
+        EXPECT_EQ(frame->toolBarArea(bar), Qt::TopToolBarArea);
+    }
+    EXPECT_EQ(dynamic_cast<CFixableToolbar*>(frame->GetToolBar(ids::kBarFrameBuffer)), nullptr);
 }
 
 TEST_F(MainFrameWnd, PopUpMenusOpenBelowTheEraseAndBackgroundButtons)
