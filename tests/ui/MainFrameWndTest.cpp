@@ -614,6 +614,29 @@ TEST_F(MainFrameWnd, TheStandardAndToolsBarsTakeRightClicksAndDoubleClicksThemse
     EXPECT_EQ(dynamic_cast<CFixableToolbar*>(frame->GetToolBar(ids::kBarFrameBuffer)), nullptr);
 }
 
+TEST_F(MainFrameWnd, TheBarChecksShowAndHideTheStandardAndHtmlBars)
+{
+    auto frame = Make();
+    frame->show();
+    struct Case
+    {
+        uint32_t id;
+        bool shownAtFirst;
+    };
+    for (const Case c : {Case{ids::kBarStandard, true}, Case{ids::kBarHtml, false}}) {
+        SCOPED_TRACE(c.id);
+        QToolBar* bar = frame->GetToolBar(c.id);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(!bar->isHidden(), c.shownAtFirst);
+        EXPECT_EQ(frame->IsCommandChecked(c.id), c.shownAtFirst);
+        ASSERT_TRUE(frame->OnCommand(c.id));
+        EXPECT_EQ(!bar->isHidden(), !c.shownAtFirst);
+        EXPECT_EQ(frame->IsCommandChecked(c.id), !c.shownAtFirst);
+        ASSERT_TRUE(frame->OnCommand(c.id));
+        EXPECT_EQ(!bar->isHidden(), c.shownAtFirst);
+    }
+}
+
 TEST_F(MainFrameWnd, PopUpMenusOpenBelowTheEraseAndBackgroundButtons)
 {
     auto frame = Make();
