@@ -60,6 +60,7 @@ class CSceneGraph;
 class CTimelineDoc;
 class CUndoEvent;
 class CWindow2D;
+class QPaintDevice;
 class QScrollBar;
 
 namespace orvia {
@@ -248,6 +249,15 @@ public:
     void SetStatusOutput(bool on) { m_bStatusOutput = on; }
     bool GetStatusOutput() const { return m_bStatusOutput; }
     int32_t GetPostedStatusCount() const { return m_postedStatus; }
+    // The view drawn into another paint device (an image, a printer's
+    // page) as its paint draws it on the screen.
+    void PaintInto(QPaintDevice& device);
+    // The thread's waiting events and messages run now.
+    static void FlushMessages();
+    // The mouse tools' scratch record: 512 words, made on first use and made
+    // again when its size is no longer 512; let go of by the release.
+    std::vector<uint16_t>& EnsureScratchBuffer();
+    void ReleaseScratchBuffer() { m_scratchWords.reset(); }
     // Screen coordinates of a view point.
     int32_t ClientXToScreen(int32_t x) const;
     int32_t ClientYToScreen(int32_t y) const;
@@ -654,6 +664,7 @@ private:
     std::function<void(int32_t)> m_transportListener;
     std::array<std::unique_ptr<CUndoEvent>, kPendingUndoSlots> m_pPendingUndo;
     QWidget* m_pClockTimerDlg = nullptr;       // the process's dialog (not owned)
+    std::unique_ptr<std::vector<uint16_t>> m_scratchWords;
     C3DTemplate* m_pTemplateOverride = nullptr; // set explicitly (not owned)
 };
 

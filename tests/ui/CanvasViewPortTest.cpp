@@ -78,6 +78,10 @@ TEST(CanvasViewPort, AMessageTheMainFrameReadsShowsInTheCanvasView)
     EXPECT_TRUE(port.IsLive()) << "the read puts LIVE mode back as it was";
     const QImage shown = view.grab().toImage();
     EXPECT_GT(WhitePixels(shown, view.GetCanvasRect()), 200) << "the message's text shows";
+    QImage page(view.size(), QImage::Format_ARGB32);
+    page.fill(Qt::black);
+    view.PaintInto(page);
+    EXPECT_GT(WhitePixels(page, view.GetCanvasRect()), 200) << "drawn into another device as on the screen";
 
     int32_t width = 0;
     int32_t height = 0;
