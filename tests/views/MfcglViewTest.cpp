@@ -251,6 +251,19 @@ TEST_F(CanvasView, WithoutFrameBuffersTheViewPaintsNothingAndAnswersNone)
     EXPECT_TRUE(m_view->GetPlayState()) << "kept by the view without a frame buffer";
 }
 
+TEST_F(CanvasView, ItsNewRenderContextIsLoggedWithWhatTheDriverOffers)
+{
+    orvia::test::LogCapture log;
+    START_VIEW_OR_SKIP();
+    const std::vector<std::pair<int, std::string>> lines = log.LevelLines("SplashScreen");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].first, 1);
+    EXPECT_NE(lines[0].second.find("OpenGL initialized "), std::string::npos) << lines[0].second;
+    EXPECT_NE(lines[0].second.find(" (pf="), std::string::npos);
+    EXPECT_NE(lines[0].second.find(", fbo=1,"), std::string::npos) << "the driver's objects are known by now";
+    EXPECT_EQ(orvia::EglContext::Current(), nullptr) << "nothing was current before";
+}
+
 TEST_F(CanvasView, TheMouseToolsScratchRecordHoldsFiveHundredTwelveWords)
 {
     std::vector<uint16_t>& words = m_view->EnsureScratchBuffer();
