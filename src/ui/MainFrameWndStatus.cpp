@@ -20,6 +20,7 @@
 #include "ui/OrviaStatusBar.h"
 #include "views/MfcglView.h"
 #include "output/FrameBuffer.h"
+#include "output/ports/OutputPluginEvents.h"
 
 #include <QAction>
 #include <QLabel>
@@ -44,8 +45,10 @@ void CMainFrameWnd::SetStatusText(int pane, const QString& text, int32_t color, 
     m_statusBar->SetPaneTextColor(pane, color);
     const bool unchanged = m_inIdleUpdate && m_statusBar->GetPaneText(pane) == text;
     if (!unchanged && !quiet) {
-        // The status event to plug-ins and automation clients.
+        // The status event (kind 2) to plug-ins and automation clients.
         ++m_statusEvents;
+        if (orvia::IOutputPluginEvents* events = orvia::Service<orvia::IOutputPluginEvents>())
+            events->FireStatus(2, text);
         CLogger::Instance().Log(color == orvia::ui::kColorRed ? 7 : 3, "StatusText", "%s", text.toUtf8().constData());
     }
     m_statusBar->SetPaneText(pane, text);

@@ -10,6 +10,7 @@
 #include "scene/ports/MacroRecording.h"
 #include "platform/services/ServiceSlot.h"
 #include "output/FrameBufferManager.h"
+#include "output/ports/OutputPluginEvents.h"
 
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
@@ -317,6 +318,29 @@ TEST_F(MainFrameWnd, ThePerformanceMeterAddsTwoPanesAtTwoAndThree)
     EXPECT_EQ(bar->GetIndicators()[3], ids::kPanePerformance2);
     frame->OnIdleUpdate();
     EXPECT_EQ(bar->GetPaneText(2), QStringLiteral("-- -- --")) << "no rate measured yet";
+}
+
+// The plug-in host, noting the status events it is given.
+class NotedStatusEvents : public orvia::IOutputPluginEvents
+{
+public:
+    int32_t FireFrameEvent(int32_t, int32_t, int32_t, int32_t) override { return 0; }
+    void FireStatus(int32_t level, const QString& text) override { fired.emplace_back(level, text); }
+    std::vector<std::pair<int32_t, QString>> fired;
+};
+
+TEST_F(MainFrameWnd, StatusTextsGoToThePluginsAsStatusEventsOfKindTwo)
+{
+    auto frame = Make();
+    NotedStatusEvents plugins;
+    orvia::ScopedService<orvia::IOutputPluginEvents> service(&plugins);
+    frame->SetStatusText(0, QStringLiteral("Loaded"), ids::kColorGreen, false);
+    frame->SetStatusText(0, QStringLiteral("Plain"), ids::kColorDefault, false);
+    frame->SetStatusText(0, QStringLiteral("Quiet"), ids::kColorRed, true);
+    frame->ShowStatusMessage(QStringLiteral("Ready"));
+    const std::vector<std::pair<int32_t, QString>> expected = {{2, QStringLiteral("Loaded")},
+                                                               {2, QStringLiteral("Ready")}};
+    EXPECT_EQ(plugins.fired, expected) << "not the default-colour text, not the quiet one";
 }
 
 TEST_F(MainFrameWnd, StatusTextColoursEventsAndIdleRepeats)
