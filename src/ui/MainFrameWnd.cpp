@@ -19,6 +19,8 @@
 #include "ui/PluginEventFallback.h"
 #include "ui/ports/HtmlBrowser.h"
 #include "ui/ports/PluginMenuItems.h"
+#include "ui/ports/RendererHardware.h"
+#include "ui/ports/SqueezeLibrary.h"
 #include "ui/MainFrameIds.h"
 #include "ui/MainMenuBar.h"
 #include "ui/VLWaitMsgDlg.h"
@@ -116,6 +118,10 @@ CMainFrameWnd::~CMainFrameWnd()
     if (m_messageStatus && orvia::Service<orvia::IFrameBufferStatusView>() == m_messageStatus)
         orvia::InstallService<orvia::IFrameBufferStatusView>(nullptr);
     StoreHtmlUrls();
+    if (orvia::ui::IRendererHardware* hardware = orvia::Service<orvia::ui::IRendererHardware>())
+        hardware->MessageWindowGone(this);
+    if (orvia::ui::ISqueezeLibrary* library = orvia::Service<orvia::ui::ISqueezeLibrary>(); library && m_squeezeLibraryLoaded)
+        library->Unload();
     orvia::ui::WritePlayoutMode(m_playoutMode);
     // Error windows (the one shown and closed ones not yet deleted) are
     // children the base class deletes after this part of the window is gone:
@@ -159,14 +165,29 @@ bool CMainFrameWnd::OnCreate()
     m_playoutMode = orvia::ui::ReadPlayoutMode();
     ApplyPlayoutModeUi();
     RestoreMainFrameLayout();
+    LoadSqueezeLibrary();
     // The playlist clock (timer 1200).
     m_playlistClock = new QTimer(this);
     m_playlistClock->setInterval(100);
     connect(m_playlistClock, &QTimer::timeout, this, [this] { OnPlaylistClock(); });
     m_playlistClock->start();
+    // The renderer board's notices come to this window unless they have a
+    // window already.
+    if (orvia::ui::IRendererHardware* hardware = orvia::Service<orvia::ui::IRendererHardware>()) {
+        if (!hardware->HasMessageWindow())
+            hardware->SetMessageWindow(this);
+    }
     UpdateVersionPane(true);
     UpdateCommandStates();
     return true;
+}
+
+void CMainFrameWnd::LoadSqueezeLibrary()
+{
+    orvia::ui::ISqueezeLibrary* library = orvia::Service<orvia::ui::ISqueezeLibrary>();
+    m_squeezeLibraryLoaded = library && library->Load();
+    if (library && !m_squeezeLibraryLoaded)
+        library->Unload();
 }
 
 void CMainFrameWnd::CreateMenuBar()

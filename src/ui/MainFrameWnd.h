@@ -77,8 +77,13 @@ public:
     CMainFrameWnd& operator=(const CMainFrameWnd&) = delete;
 
     // The frame's creation: status bar, child-window area, tool bars, the
-    // play-out mode button (and the stored play-out mode), the stored layout.
+    // play-out mode button (and the stored play-out mode), the stored layout,
+    // the squeeze library (ui/ports/SqueezeLibrary.h; kept only when its
+    // entry points are found, unloaded when the window goes), the playlist
+    // clock, and the window as the renderer board's message window when it
+    // has none (ui/ports/RendererHardware.h; told when the window goes).
     bool OnCreate();
+    bool IsSqueezeLibraryLoaded() const { return m_squeezeLibraryLoaded; }
 
     // ---- the canvas child frame ----
     // Shows the canvas view in its child frame, placed by its stored layout
@@ -474,6 +479,7 @@ protected:
 
 private:
     void CreateMenuBar();
+    void LoadSqueezeLibrary();
     bool CreateStatusBar();
     bool CreateToolBars();
     // The colour picker, the conditional-transition dialog and the hot-spot
@@ -537,6 +543,7 @@ private:
     bool m_fullScreen = false;
     bool m_insertMode = true;
     bool m_profileLoading = false;
+    bool m_squeezeLibraryLoaded = false;
     QTimer* m_playlistClock = nullptr;
     orvia::ui::CKeyboardLockLights m_lockLights;
     QToolBar* m_fontBar = nullptr; // made by the font bar's subsystem

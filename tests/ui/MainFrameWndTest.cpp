@@ -25,6 +25,8 @@
 #include "ui/MsgStatusDlgBar.h"
 #include "ui/PluginEventFallback.h"
 #include "ui/ports/AutomationClients.h"
+#include "ui/ports/RendererHardware.h"
+#include "ui/ports/SqueezeLibrary.h"
 #include "ui/PropertiesWindow.h"
 #include "views/MfcglView.h"
 
@@ -44,6 +46,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace {
@@ -341,6 +344,72 @@ TEST_F(MainFrameWnd, StatusTextsGoToThePluginsAsStatusEventsOfKindTwo)
     const std::vector<std::pair<int32_t, QString>> expected = {{2, QStringLiteral("Loaded")},
                                                                {2, QStringLiteral("Ready")}};
     EXPECT_EQ(plugins.fired, expected) << "not the default-colour text, not the quiet one";
+}
+
+class NotedSqueezeLibrary : public orvia::ui::ISqueezeLibrary
+{
+public:
+    bool Load() override
+    {
+        calls.push_back("load");
+        return entryPoints;
+    }
+    void Unload() override { calls.push_back("unload"); }
+    bool entryPoints = true;
+    std::vector<std::string> calls;
+};
+
+class NotedRendererHardware : public orvia::ui::IRendererHardware
+{
+public:
+    bool HasMessageWindow() const override { return window != nullptr; }
+    void SetMessageWindow(QWidget* target) override { window = target; }
+    void MessageWindowGone(QWidget* gone) override
+    {
+        if (window == gone)
+            window = nullptr;
+        ++goneCalls;
+    }
+    QWidget* window = nullptr;
+    int goneCalls = 0;
+};
+
+TEST_F(MainFrameWnd, TheSqueezeLibraryStaysOnlyWithItsEntryPoints)
+{
+    {
+        auto frame = Make();
+        EXPECT_FALSE(frame->IsSqueezeLibraryLoaded()) << "no library";
+    }
+    for (const bool found : {true, false}) {
+        SCOPED_TRACE(found);
+        NotedSqueezeLibrary library;
+        library.entryPoints = found;
+        orvia::ScopedService<orvia::ui::ISqueezeLibrary> service(&library);
+        auto frame = Make();
+        EXPECT_EQ(frame->IsSqueezeLibraryLoaded(), found);
+        EXPECT_EQ(library.calls, (found ? std::vector<std::string>{"load"} : std::vector<std::string>{"load", "unload"}));
+        frame.reset();
+        EXPECT_EQ(library.calls.back(), "unload") << "gone with the window at the latest";
+        EXPECT_EQ(library.calls.size(), 2u);
+    }
+}
+
+TEST_F(MainFrameWnd, TheWindowTakesTheRendererBoardsNoticesWhenTheyHaveNoWindow)
+{
+    NotedRendererHardware hardware;
+    orvia::ScopedService<orvia::ui::IRendererHardware> service(&hardware);
+    auto frame = Make();
+    EXPECT_EQ(hardware.window, frame.get());
+    QWidget other;
+    hardware.window = &other;
+    auto second = Make();
+    EXPECT_EQ(hardware.window, &other) << "a window it has stays";
+    second.reset();
+    EXPECT_EQ(hardware.window, &other);
+    hardware.window = frame.get();
+    frame.reset();
+    EXPECT_EQ(hardware.window, nullptr) << "told as the window goes";
+    EXPECT_EQ(hardware.goneCalls, 2);
 }
 
 TEST_F(MainFrameWnd, StatusTextColoursEventsAndIdleRepeats)
