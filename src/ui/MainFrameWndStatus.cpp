@@ -7,6 +7,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "ui/ports/PlaylistWindows.h"
 #include "scene/ports/MacroRecording.h"
+#include "document/ports/MacroEngine.h"
 #include "text/fonts/GlyphFontCache.h"
 #include "platform/prompt/PromptService.h"
 #include "remote/VLCmdProcess.h"
@@ -243,13 +244,29 @@ void CMainFrameWnd::OnFontChange()
     ShowStatusMessage(QStringLiteral("System font change detected, font lists updated"));
 }
 
+namespace {
+
+// A pane's update that throws leaves the pane as it was; the idle work
+// goes on.
+template <typename Step>
+void SwallowingExceptions(Step step)
+{
+    try {
+        step();
+    } catch (...) {
+        CLogger::Instance().Log(1, "Main", "A status pane's update failed; the pane keeps its text");
+    }
+}
+
+} // namespace
+
 void CMainFrameWnd::OnIdleUpdate()
 {
     m_inIdleUpdate = true;
-    UpdateVersionPane(false);
+    SwallowingExceptions([this] { UpdateVersionPane(false); });
     UpdateGlobalKeyframes();
     UpdateIndicators();
-    UpdatePerformancePanes();
+    SwallowingExceptions([this] { UpdatePerformancePanes(); });
     m_inIdleUpdate = false;
     UpdateCommandStates();
 }
@@ -257,7 +274,16 @@ void CMainFrameWnd::OnIdleUpdate()
 namespace {
 
 constexpr int32_t kMacroRecordingColor = 0x0000B4; // RGB(180, 0, 0)
+constexpr int32_t kMacroExecutingColor = 0x00B400; // RGB(0, 180, 0)
 constexpr int32_t kMacroIdleColor = 0x808080;
+
+int32_t MacroIndicatorColor()
+{
+    if (orvia::IsMacroRecording())
+        return kMacroRecordingColor;
+    const orvia::IMacroEngine* engine = orvia::Service<orvia::IMacroEngine>();
+    return engine && engine->IsMacroExecuting() ? kMacroExecutingColor : kMacroIdleColor;
+}
 
 } // namespace
 
@@ -295,11 +321,11 @@ void CMainFrameWnd::UpdateIndicators()
     if (!m_statusBar)
         return;
     UpdateLockPanes();
-    // The macro indicator: dark red while a macro is recorded, grey while
-    // none runs (no macro engine runs macros yet, so it is never green).
+    // The macro indicator: dark red while a macro is recorded, green while
+    // the macro engine executes one, grey otherwise.
     const int macro = m_statusBar->CommandToIndex(orvia::ui::kPaneMacro);
     m_statusBar->SetPaneEnabled(macro, true);
-    const int32_t macroColor = orvia::IsMacroRecording() ? kMacroRecordingColor : kMacroIdleColor;
+    const int32_t macroColor = MacroIndicatorColor();
     if (m_statusBar->GetPaneTextColor(macro) != macroColor)
         m_statusBar->SetPaneTextColor(macro, macroColor);
     // The remote-control indicator: enabled exactly while the remote

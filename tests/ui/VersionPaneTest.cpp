@@ -13,13 +13,19 @@
 #include "ui/MainFrameIds.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/OrviaStatusBar.h"
+#include "ui/ports/KeyboardLocks.h"
+#include "ui/ports/PlaylistWindows.h"
+#include "platform/services/ServiceSlot.h"
 #include "views/MfcglView.h"
 
 #include "support/WidgetApplication.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -120,6 +126,38 @@ TEST_F(VersionPane, ThePreviewFollowsTheViewsFrameAndEndsWithThePreviewMode)
     m_core->SetPreviewMode(0);
     m_window->OnIdleUpdate();
     EXPECT_FALSE(m_bar->GetPaneText(m_pane).startsWith(QStringLiteral("VGA Preview")));
+}
+
+class CapsLockOn : public orvia::ui::IKeyboardLocks
+{
+public:
+    bool IsCapsLockOn() const override { return true; }
+    bool IsNumLockOn() const override { return false; }
+};
+
+// A playlist subsystem whose running line cannot be read.
+class FailingPlaylists : public orvia::ui::IPlaylistWindows
+{
+public:
+    std::vector<QMdiSubWindow*> PlaylistFrames() override { return {}; }
+    void ShowClockTime(const std::function<orvia::TimeCodeValue()>&) override {}
+    bool RunningLine(QString*) override { throw std::runtime_error("the playlist is gone"); }
+};
+
+TEST_F(VersionPane, AnUpdateThatFailsLeavesThePaneAndTheIdleWorkGoesOn)
+{
+    m_window->OnIdleUpdate();
+    const QString version = m_bar->GetPaneText(m_pane);
+    FailingPlaylists playlists;
+    orvia::ScopedService<orvia::ui::IPlaylistWindows> service(&playlists);
+    CapsLockOn locks;
+    orvia::ScopedService<orvia::ui::IKeyboardLocks> lockService(&locks);
+    m_buffer->StoreStatusText(QStringLiteral("Paused for Keypress"));
+    EXPECT_NO_THROW(m_window->OnIdleUpdate());
+    EXPECT_EQ(m_bar->GetPaneText(m_pane), version);
+    EXPECT_TRUE(m_bar->GetPaneRecord(m_bar->CommandToIndex(orvia::ui::kPaneCaps))->enabled)
+        << "the indicators after it are still kept";
+    m_buffer->StoreStatusText(QString());
 }
 
 } // namespace
