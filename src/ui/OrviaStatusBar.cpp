@@ -185,6 +185,59 @@ bool COrviaStatusBar::SetPaneEnabled(int index, bool enabled)
     return true;
 }
 
+bool COrviaStatusBar::SetPaneColors(int index, int32_t text, int32_t background)
+{
+    return SetPaneTextColor(index, text) && SetPaneBackgroundColor(index, background);
+}
+
+bool COrviaStatusBar::GetPaneColors(int index, int32_t* text, int32_t* background) const
+{
+    if (!Valid(index))
+        return false;
+    const CStatusPaneInfo& pane = m_panes[static_cast<size_t>(index)];
+    if (text)
+        *text = pane.textColor;
+    if (background)
+        *background = pane.backgroundColor;
+    return true;
+}
+
+bool COrviaStatusBar::HighlightPane(int index, int32_t background)
+{
+    return SetPaneFontFace(index, DefaultFont().family(), -12, 700) && SetPaneBackgroundColor(index, background);
+}
+
+bool COrviaStatusBar::SetTextFormat(int index, uint32_t flags)
+{
+    if (!Valid(index))
+        return false;
+    CStatusPaneInfo& pane = m_panes[static_cast<size_t>(index)];
+    const bool centred = (flags & kFormatCentre) != 0;
+    const bool noPrefix = (flags & kFormatNoPrefix) != 0;
+    if (pane.centred != centred || pane.noPrefix != noPrefix) {
+        pane.centred = centred;
+        pane.noPrefix = noPrefix;
+        ApplyStyle(index);
+    }
+    return true;
+}
+
+uint32_t COrviaStatusBar::GetPaneTextFormat(int index) const
+{
+    if (!Valid(index))
+        return 0;
+    const CStatusPaneInfo& pane = m_panes[static_cast<size_t>(index)];
+    return (pane.centred ? kFormatCentre : 0u) | (pane.noPrefix ? kFormatNoPrefix : 0u);
+}
+
+bool COrviaStatusBar::ReapplyIndicators()
+{
+    if (m_ids.empty())
+        return false;
+    Rebuild();
+    return true;
+}
+
 bool COrviaStatusBar::ResetPane(int index)
 {
     if (!Valid(index))
