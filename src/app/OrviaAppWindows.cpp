@@ -52,6 +52,7 @@ void COrviaApp::CreateMainWindow()
     if (!m_frameCore)
         return;
     m_mainFrame = std::make_unique<CMainFrameWnd>(*m_frameCore, m_automated);
+    m_splash.Show("Initializing toolbars...");
     if (!m_mainFrame->OnCreate()) {
         CLogger::Instance().Log(15, "Main", "The main window could not be created");
         m_mainFrame.reset();

@@ -299,6 +299,17 @@ bool CMainFrame::ResolveAssetPathShort(const QString& path, std::string* shortPa
 
 // ---- collaborators ----
 
+intptr_t CMainFrame::PassToCanvasView(uint32_t msg, uintptr_t wParam, intptr_t lParam,
+                                      std::unique_ptr<MessagePayload> payload)
+{
+    ICanvasView* view = Service<ICanvasView>();
+    if (!view)
+        return 0;
+    if (msg != kMsgUpdateObject && msg != kMsgTemplateUpdateEntry)
+        view->ActivateFrame();
+    return view->SendViewMessage(msg, wParam, lParam, std::move(payload));
+}
+
 ICanvasView& CMainFrame::View() const
 {
     if (ICanvasView* view = Service<ICanvasView>())
@@ -555,6 +566,16 @@ intptr_t CMainFrame::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam, 
     case kMsgUpdateObject:
         if (const RemoteTextUpdate* update = PayloadValue<RemoteTextUpdate>(payload.get()))
             result = OnObjectUpdate(msg, *update);
+        else
+            result = PassToCanvasView(msg, wParam, lParam, std::move(payload));
+        break;
+    case kMsgSqueezeWordLeft:
+    case kMsgSqueezeWordRight:
+    case kMsgExpandRow:
+    case kMsgSqueezeRow:
+    case kMsgSortTextRows:
+    case kMsgTemplateUpdateEntry:
+        result = PassToCanvasView(msg, wParam, lParam, std::move(payload));
         break;
     case kMsgEffect:
         if (const RemoteEffectRecord* record = PayloadValue<RemoteEffectRecord>(payload.get()))

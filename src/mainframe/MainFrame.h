@@ -102,6 +102,19 @@ class CMainFrame : public IMessageFrame,
 public:
     // ---- messages served ----
     static constexpr uint32_t kMsgSetFieldText = WM_USER + 100;
+    // Passed on to the active canvas view unchanged (its frame brought
+    // forward first, except for +600 and +625), the view's result answered;
+    // 0 without a canvas view: the text windows' squeeze word left (+103)
+    // and right (+104), expand row (+119), squeeze row (+120), the re-sort
+    // of their rows (+142) and a template-update entry (+625). +100, +231 to
+    // +234 and +600 take that way too, unless they carry the remote
+    // interface's update record, which the main frame applies itself.
+    static constexpr uint32_t kMsgSqueezeWordLeft = WM_USER + 103;
+    static constexpr uint32_t kMsgSqueezeWordRight = WM_USER + 104;
+    static constexpr uint32_t kMsgExpandRow = WM_USER + 119;
+    static constexpr uint32_t kMsgSqueezeRow = WM_USER + 120;
+    static constexpr uint32_t kMsgSortTextRows = WM_USER + 142;
+    static constexpr uint32_t kMsgTemplateUpdateEntry = WM_USER + 625;
     static constexpr uint32_t kMsgReadMessage = WM_USER + 101;
     static constexpr uint32_t kMsgReadNext = WM_USER + 107;
     static constexpr uint32_t kMsgReadMessagePath = WM_USER + 108;
@@ -543,6 +556,9 @@ public:
 private:
     // The collaborators: the installed service, else the neutral default.
     ICanvasView& View() const;
+    // A message handed on to the active canvas view (see kMsgSqueezeWordLeft).
+    static intptr_t PassToCanvasView(uint32_t msg, uintptr_t wParam, intptr_t lParam,
+                                     std::unique_ptr<MessagePayload> payload);
     IOutputControl& Output() const;
     static CTimelineDoc* Document();
     static CFrameBuffer* CurrentFrameBuffer();

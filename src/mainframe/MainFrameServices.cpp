@@ -5,6 +5,7 @@
 #include "mainframe/MainFrame.h"
 
 #include "core/preferences/Preferences.h"
+#include "output/FrameBuffer.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/threads/UiThread.h"
@@ -63,16 +64,25 @@ void CMainFrame::SetImportApplyToBackground(int32_t value)
 void CMainFrame::SetPreviewMode(int32_t value)
 {
     m_preferences->Set(PrefInt::PreviewMode, value);
+    // Preview off: the current buffer no longer shows a preview frame.
+    if (value == 0) {
+        if (CFrameBuffer* buffer = CurrentFrameBuffer())
+            buffer->SetPreview(false);
+    }
 }
 
 int32_t CMainFrame::GetGraphicsImportPixelAspect() const
 {
-    return m_preferences->Get(PrefInt::PixelAspectForGraphicsImport);
+    const CFrameBuffer* buffer = CurrentFrameBuffer();
+    const int32_t own = buffer ? buffer->GetImportPixelAspect() : -1;
+    return own >= 0 ? own : m_preferences->Get(PrefInt::PixelAspectForGraphicsImport);
 }
 
 int32_t CMainFrame::GetAutoStandardsConversion() const
 {
-    return m_preferences->Get(PrefInt::AutoStandardsConversion);
+    const CFrameBuffer* buffer = CurrentFrameBuffer();
+    const int32_t own = buffer ? buffer->GetImportStandardsConversion() : -1;
+    return own >= 0 ? own : m_preferences->Get(PrefInt::AutoStandardsConversion);
 }
 
 bool CMainFrame::ExportRegistryKey(const QString& subkey, const QString& file)

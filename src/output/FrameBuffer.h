@@ -293,6 +293,18 @@ public:
     void SetErrorMessage(const QString& text) override;
     QString GetErrorMessage() const;
     bool HasErrorMessage() const { return !GetErrorMessage().isEmpty(); }
+    // The preview state: the canvas shows the buffer's message as a preview
+    // of one of its frames (the main window's version pane says so while it
+    // is on). Switching the preview mode off clears it.
+    void SetPreview(bool on) { m_previewShown.store(on); }
+    bool IsPreview() const { return m_previewShown.load(); }
+    // The buffer's own import settings of graphics: the pixel-aspect
+    // correction and the automatic standards conversion; negative (the
+    // default) when the buffer has none and the preferences apply.
+    void SetImportPixelAspect(int32_t value) { m_importPixelAspect.store(value); }
+    int32_t GetImportPixelAspect() const { return m_importPixelAspect.load(); }
+    void SetImportStandardsConversion(int32_t value) { m_importStandardsConversion.store(value); }
+    int32_t GetImportStandardsConversion() const { return m_importStandardsConversion.load(); }
     // A stream error `code` of this output goes to the main window when the
     // setting "ReportStreamError" (section "Settings", default 0) is on;
     // false only when it is on and there is no main window to tell.
@@ -1033,6 +1045,9 @@ private:
     QString m_defaultEffectOut; // guarded by m_statusLock
     std::atomic<CSceneGraph*> m_lastAddedScene{nullptr};
     std::atomic<bool> m_showPending{false};
+    std::atomic<bool> m_previewShown{false};
+    std::atomic<int32_t> m_importPixelAspect{-1};
+    std::atomic<int32_t> m_importStandardsConversion{-1};
     std::atomic<bool> m_outputSelected{false};
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_playing{false};

@@ -114,4 +114,10 @@ bool CCanvasViewPort::GetMaximumViewport(int32_t* width, int32_t* height) const
     return true;
 }
 
+intptr_t CCanvasViewPort::SendViewMessage(uint32_t message, uintptr_t wParam, intptr_t lParam,
+                                         std::unique_ptr<MessagePayload> payload)
+{
+    return m_view ? m_view->OnViewMessage(message, wParam, lParam, std::move(payload)) : 0;
+}
+
 } // namespace orvia

@@ -6,7 +6,8 @@
 // frame buffer, the current frame, the keyboard focus, the stop command and
 // an Escape key press (which goes the way of every key press, playing
 // messages first), the largest viewport of the view's render context, and
-// the activation of the view's frame (its child window of the main window).
+// the activation of the view's frame (its child window of the main window)
+// and the messages the main frame passes on to the view.
 // The application installs it as the ICanvasView service while the canvas
 // view lives. User-interface thread only.
 
@@ -39,6 +40,10 @@ public:
     void PostStopCommand() override;
     void SendEscape() override;
     bool GetMaximumViewport(int32_t* width, int32_t* height) const override;
+    // The view's handler of a message the main frame passes on (0 once the
+    // view has gone).
+    intptr_t SendViewMessage(uint32_t message, uintptr_t wParam, intptr_t lParam,
+                             std::unique_ptr<MessagePayload> payload) override;
 
 private:
     QPointer<CMfcglView> m_view;

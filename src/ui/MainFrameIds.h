@@ -55,6 +55,9 @@ inline constexpr uint32_t kCmdGlobalGpis = 33501;      // "&Global GPIs"
 inline constexpr uint32_t kCmdNetworkSettings = 33525; // "Network Settings for Conditional Transitions"
 inline constexpr uint32_t kCmdAppExit = 57665;     // Exit: the window closes as by its close box
 inline constexpr uint32_t kCmdFullScreen = 32863;   // the full-screen switch
+// The interactive-TV event window's item: without the HTML browser feature
+// (its subsystem) it leaves its menu, and a button of it is disabled.
+inline constexpr uint32_t kCmdItvEventWindow = 33337;
 inline constexpr uint32_t kCmdOverstrike = 32866;   // the Insert key: insert or overstrike
 inline constexpr uint32_t kCmdShortcutKeys = 33518;    // "Setup Shortcut Keys\nKeyboard Shortcut Config"
 

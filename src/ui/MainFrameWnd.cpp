@@ -13,9 +13,14 @@
 #include "ui/CanvasFrameLock.h"
 #include "ui/CanvasCommandForwarding.h"
 #include "ui/ChildFrame.h"
+#include "ui/FixableToolbar.h"
 #include "ui/MDIClientWnd.h"
 #include "ui/MsgStatusDlgBar.h"
 #include "ui/PluginEventFallback.h"
+#include "ui/ports/HtmlBrowser.h"
+#include "ui/ports/PluginMenuItems.h"
+#include "ui/ports/RendererHardware.h"
+#include "ui/ports/SqueezeLibrary.h"
 #include "ui/MainFrameIds.h"
 #include "ui/MainMenuBar.h"
 #include "ui/VLWaitMsgDlg.h"
@@ -113,6 +118,10 @@ CMainFrameWnd::~CMainFrameWnd()
     if (m_messageStatus && orvia::Service<orvia::IFrameBufferStatusView>() == m_messageStatus)
         orvia::InstallService<orvia::IFrameBufferStatusView>(nullptr);
     StoreHtmlUrls();
+    if (orvia::ui::IRendererHardware* hardware = orvia::Service<orvia::ui::IRendererHardware>())
+        hardware->MessageWindowGone(this);
+    if (orvia::ui::ISqueezeLibrary* library = orvia::Service<orvia::ui::ISqueezeLibrary>(); library && m_squeezeLibraryLoaded)
+        library->Unload();
     orvia::ui::WritePlayoutMode(m_playoutMode);
     // Error windows (the one shown and closed ones not yet deleted) are
     // children the base class deletes after this part of the window is gone:
@@ -156,14 +165,29 @@ bool CMainFrameWnd::OnCreate()
     m_playoutMode = orvia::ui::ReadPlayoutMode();
     ApplyPlayoutModeUi();
     RestoreMainFrameLayout();
+    LoadSqueezeLibrary();
     // The playlist clock (timer 1200).
     m_playlistClock = new QTimer(this);
     m_playlistClock->setInterval(100);
     connect(m_playlistClock, &QTimer::timeout, this, [this] { OnPlaylistClock(); });
     m_playlistClock->start();
+    // The renderer board's notices come to this window unless they have a
+    // window already.
+    if (orvia::ui::IRendererHardware* hardware = orvia::Service<orvia::ui::IRendererHardware>()) {
+        if (!hardware->HasMessageWindow())
+            hardware->SetMessageWindow(this);
+    }
     UpdateVersionPane(true);
     UpdateCommandStates();
     return true;
+}
+
+void CMainFrameWnd::LoadSqueezeLibrary()
+{
+    orvia::ui::ISqueezeLibrary* library = orvia::Service<orvia::ui::ISqueezeLibrary>();
+    m_squeezeLibraryLoaded = library && library->Load();
+    if (library && !m_squeezeLibraryLoaded)
+        library->Unload();
 }
 
 void CMainFrameWnd::CreateMenuBar()
@@ -183,6 +207,13 @@ void CMainFrameWnd::CreateMenuBar()
         const CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;
         return command == orvia::ui::kCmdGlobalKeyframes && document && document->IsGlobalKeyframes();
     };
+    hooks.removed = [](uint32_t command) {
+        return command == orvia::ui::kCmdItvEventWindow && !HasHtmlBrowserFeature();
+    };
+    hooks.opening = [](QMenu& menu, const QString& title) {
+        if (orvia::ui::IPluginMenuItems* plugins = orvia::Service<orvia::ui::IPluginMenuItems>())
+            plugins->AddPluginMenuItems(menu, title);
+    };
     m_menuBar = new CMainMenuBar(std::move(hooks), m_mdiClient, this);
     setMenuBar(m_menuBar);
     for (QMenu* menu : {m_menuBar->FileMenu(), m_menuBar->EditMenu(), m_menuBar->WindowMenu(), m_menuBar->HelpMenu()})
@@ -196,28 +227,53 @@ bool CMainFrameWnd::CreateStatusBar()
         return false;
     const bool meter = CRegistryStore::Instance().GetDword(QStringLiteral("Preference"),
                                                            QStringLiteral("SHOW_PERFORMANCE_METER"), 0) != 0;
-    if (meter) {
-        m_statusBar->AddIndicator(2, orvia::ui::kPanePerformance1);
-        m_statusBar->AddIndicator(3, orvia::ui::kPanePerformance2);
-    }
+    ShowPerformancePanes(meter, false);
+    SetUpStatusPanes();
+    setStatusBar(m_statusBar);
+    return true;
+}
+
+bool CMainFrameWnd::SetUpStatusPanes()
+{
+    if (!m_statusBar)
+        return false;
     // The remote-control and transition indicators start disabled.
     m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneRemote), false);
     m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneTransition), false);
-    // Insert mode first: the overstrike indicator waits.
-    m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneOverstrike), false);
+    // The overstrike indicator waits while the frame is in insert mode.
+    m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneOverstrike), !m_insertMode);
     m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneColor), false);
     // The macro indicator: a bold "M" in Arial, 14 pixels high.
     const int macro = m_statusBar->CommandToIndex(orvia::ui::kPaneMacro);
     m_statusBar->SetPaneFontFace(macro, QStringLiteral("Arial"), 14, QFont::Bold);
     m_statusBar->SetPaneText(macro, QStringLiteral("M"));
-    setStatusBar(m_statusBar);
     return true;
+}
+
+void CMainFrameWnd::ShowPerformancePanes(bool show, bool setUpAgain)
+{
+    if (!m_statusBar)
+        return;
+    const bool shown = m_statusBar->CommandToIndex(orvia::ui::kPanePerformance1) >= 0;
+    if (show && !shown) {
+        m_statusBar->AddIndicator(2, orvia::ui::kPanePerformance1);
+        m_statusBar->AddIndicator(3, orvia::ui::kPanePerformance2);
+    } else if (!show && shown) {
+        m_statusBar->RemoveIndicator(orvia::ui::kPanePerformance1);
+        m_statusBar->RemoveIndicator(orvia::ui::kPanePerformance2);
+    }
+    if (setUpAgain)
+        SetUpStatusPanes();
 }
 
 QToolBar* CMainFrameWnd::MakeToolBar(uint32_t id, const QString& title, const std::vector<int>& commands)
 {
     (void)commands;
-    auto* bar = new QToolBar(title, this);
+    // The standard and tools bars stay as docked: no double-click float, no
+    // menu of bars on a right click.
+    QToolBar* bar = id == orvia::ui::kBarStandard || id == orvia::ui::kBarTools
+                        ? new CFixableToolbar(title, this)
+                        : new QToolBar(title, this);
     bar->setObjectName(QStringLiteral("bar%1").arg(id));
     bar->setProperty("barId", id);
     // The buttons show their images; their names are the tool tips.

@@ -23,6 +23,7 @@
 
 #include "gl/CS.h"
 #include "mainframe/ports/FrameWindow.h"
+#include "ui/KeyboardLockLights.h"
 #include "ui/VLConfigDlg.h"
 #include "ui/WindowLayout.h"
 #include "ui/ports/SceneWindows.h"
@@ -76,8 +77,13 @@ public:
     CMainFrameWnd& operator=(const CMainFrameWnd&) = delete;
 
     // The frame's creation: status bar, child-window area, tool bars, the
-    // play-out mode button (and the stored play-out mode), the stored layout.
+    // play-out mode button (and the stored play-out mode), the stored layout,
+    // the squeeze library (ui/ports/SqueezeLibrary.h; kept only when its
+    // entry points are found, unloaded when the window goes), the playlist
+    // clock, and the window as the renderer board's message window when it
+    // has none (ui/ports/RendererHardware.h; told when the window goes).
     bool OnCreate();
+    bool IsSqueezeLibraryLoaded() const { return m_squeezeLibraryLoaded; }
 
     // ---- the canvas child frame ----
     // Shows the canvas view in its child frame, placed by its stored layout
@@ -175,6 +181,11 @@ public:
     // remote interface has a connection open, with its label); idle
     // processing calls it.
     void UpdateIndicators();
+    // The "CAP" and "NUM" panes enabled while their lock is on (the
+    // keyboard's lights, or the states an IKeyboardLocks service knows);
+    // the num-lock icon on "NUM" while num lock is on, none otherwise.
+    void UpdateLockPanes();
+    void UpdateNumLockIcon(bool numLockOn);
     // The prompt of a command (menus and buttons show it in the message pane
     // while the pointer is over them): for a plug-in menu command (33338 to
     // 33437) "Execute <plug-in> plugin method specified", for a plug-in based
@@ -288,6 +299,13 @@ public:
     // minimised: the canvas view's frame buffer measures its playback while
     // the panes are there; its rate against the main frame's frames a second.
     void UpdatePerformancePanes();
+    // The two performance panes come in at places 2 and 3 or go (the
+    // preference "SHOW_PERFORMANCE_METER" decides at creation); with
+    // `setUpAgain` the panes' set-up runs again.
+    void ShowPerformancePanes(bool show, bool setUpAgain);
+    // The panes' set-up: the indicators that start disabled, the macro
+    // pane's "M"; false without a status bar.
+    bool SetUpStatusPanes();
     // The information dialog (33517), run modally; with prompts suppressed
     // (headless, automation) its text goes to the log instead. The number
     // of times it was shown or logged.
@@ -415,6 +433,13 @@ public:
     // menus open; false while the button is not shown.
     bool GetEraseButtonPoint(QPoint* point) const;
     bool GetBackgroundButtonPoint(QPoint* point) const;
+    // Docks `bar` just under `reference`, on the side the reference is docked
+    // at: in the top and bottom areas on a row of its own right after the
+    // reference's row (the rows below move down), in the left and right ones
+    // after the reference in its column. `offset` lowers the point under the
+    // reference further; the area's rows place the bar at the start of the
+    // row that point falls in. Nothing for a missing bar.
+    void DockControlBarBelow(QToolBar* bar, QToolBar* reference, int32_t offset);
 
     // ---- shortcut keys and load progress ----
     // The window's shortcut table and the key routing that runs it (made at
@@ -435,6 +460,13 @@ public:
     // The active child window's HTML browser view goes to `url`
     // (ui/ports/HtmlBrowser.h); false when the child is none.
     bool NavigateHtml(const QString& url);
+    // The application's HTML browser feature: the HTML browser subsystem is
+    // there (ui/ports/HtmlBrowser.h).
+    static bool HasHtmlBrowserFeature();
+    // The save-all's part of the HTML browser views: each stores its state,
+    // and their number goes to "Count" of section "HTMLViews" (nothing
+    // without the HTML browser subsystem).
+    void SaveHtmlViewCount();
     QStringList GetHtmlUrls() const;
 
     // The text engine's process-wide switches from the preferences: "DISABLE
@@ -449,6 +481,7 @@ protected:
 
 private:
     void CreateMenuBar();
+    void LoadSqueezeLibrary();
     bool CreateStatusBar();
     bool CreateToolBars();
     // The colour picker, the conditional-transition dialog and the hot-spot
@@ -512,7 +545,9 @@ private:
     bool m_fullScreen = false;
     bool m_insertMode = true;
     bool m_profileLoading = false;
+    bool m_squeezeLibraryLoaded = false;
     QTimer* m_playlistClock = nullptr;
+    orvia::ui::CKeyboardLockLights m_lockLights;
     QToolBar* m_fontBar = nullptr; // made by the font bar's subsystem
 
     std::mutex m_postedLock; // guards m_postedText and m_postPending

@@ -45,6 +45,13 @@ bool CMainFrameWnd::OnCommand(uint32_t command)
         return true;
     if (m_childFrame && m_childFrame->OnCommand(command))
         return true;
+    // The bar checks: the standard tools (59392) and the HTML browse tools
+    // (33438) are shown or hidden by the command of their own id.
+    if (command == orvia::ui::kBarStandard || command == orvia::ui::kBarHtml) {
+        if (QToolBar* bar = GetToolBar(command))
+            bar->setVisible(bar->isHidden());
+        return true;
+    }
     if (command == orvia::ui::kCmdComposePassword) {
         OnComposePassword();
         return true;

@@ -467,6 +467,21 @@ bool CMainFrameWnd::NavigateHtml(const QString& url)
     return browser && browser->Navigate(active, url);
 }
 
+bool CMainFrameWnd::HasHtmlBrowserFeature()
+{
+    return orvia::Service<orvia::ui::IHtmlBrowser>() != nullptr;
+}
+
+void CMainFrameWnd::SaveHtmlViewCount()
+{
+    orvia::ui::IHtmlBrowser* browser = orvia::Service<orvia::ui::IHtmlBrowser>();
+    if (!browser)
+        return;
+    const QString section = QStringLiteral("HTMLViews");
+    CRegistryStore::Instance().WriteProfileInt(section, QStringLiteral("Count"), browser->SaveViews());
+    m_lastSaved.push_back(section);
+}
+
 // Enter on an address the box does not list (listed ones activate the box).
 // The box hands the key on to its line once more by itself, past the
 // filter, so each press is seen here once.

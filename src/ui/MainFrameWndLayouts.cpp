@@ -220,7 +220,14 @@ bool CMainFrameWnd::RestoreMainFrameLayout()
     }
     if (const auto state = store.GetBinary(kToolBarKey, kToolBarValue)) {
         const QByteArray bytes(reinterpret_cast<const char*>(state->data()), static_cast<qsizetype>(state->size()));
-        restoreState(bytes);
+        if (restoreState(bytes)) {
+            // Bars the stored layout names that the window no longer has are
+            // left out of the load; the layout is stored again at once
+            // without them, so they do not stay behind in it.
+            const QByteArray repaired = saveState();
+            if (repaired != bytes)
+                store.SetBinary(kToolBarKey, kToolBarValue, std::vector<uint8_t>(repaired.begin(), repaired.end()));
+        }
         // The play-out mode decides which bars show, whatever the saved state.
         ApplyPlayoutModeUi();
     }
@@ -271,7 +278,8 @@ void CMainFrameWnd::SaveWindowLayouts()
             SaveITVEventLayouts();
         else if (name == QStringLiteral("MultiFX Control"))
             SaveMultiFXLayout();
-        // The count of HTML views: the program makes no HTML views yet.
+        else if (name == QStringLiteral("HTML Views"))
+            SaveHtmlViewCount();
     }
     const QByteArray state = saveState();
     store.CreateKey(kToolBarKey);

@@ -7,6 +7,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "ui/ports/PlaylistWindows.h"
 #include "scene/ports/MacroRecording.h"
+#include "document/ports/MacroEngine.h"
 #include "text/fonts/GlyphFontCache.h"
 #include "platform/prompt/PromptService.h"
 #include "remote/VLCmdProcess.h"
@@ -15,16 +16,23 @@
 #include "ui/FrameRateMeter.h"
 #include "ui/MainFrameIds.h"
 #include "ui/accel/DefaultAccelerators.h"
+#include "ui/ports/KeyboardLocks.h"
 #include "ui/ports/PluginCommandNames.h"
 #include "ui/OrviaStatusBar.h"
 #include "views/MfcglView.h"
 #include "output/FrameBuffer.h"
+#include "output/ports/OutputPluginEvents.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QApplication>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
+
+#include <algorithm>
 
 void CMainFrameWnd::SetStatusText(int pane, const QString& text, int32_t color, bool quiet)
 {
@@ -38,8 +46,10 @@ void CMainFrameWnd::SetStatusText(int pane, const QString& text, int32_t color, 
     m_statusBar->SetPaneTextColor(pane, color);
     const bool unchanged = m_inIdleUpdate && m_statusBar->GetPaneText(pane) == text;
     if (!unchanged && !quiet) {
-        // The status event to plug-ins and automation clients.
+        // The status event (kind 2) to plug-ins and automation clients.
         ++m_statusEvents;
+        if (orvia::IOutputPluginEvents* events = orvia::Service<orvia::IOutputPluginEvents>())
+            events->FireStatus(2, text);
         CLogger::Instance().Log(color == orvia::ui::kColorRed ? 7 : 3, "StatusText", "%s", text.toUtf8().constData());
     }
     m_statusBar->SetPaneText(pane, text);
@@ -174,6 +184,19 @@ void CMainFrameWnd::UpdateVersionPane(bool quiet)
         SetStatusText(pane, buffer->GetErrorMessage(), orvia::ui::kColorLightRed, quiet);
         return;
     }
+    // The buffer's state line ("Paused for Keypress", a preload's note ...):
+    // blue for the ones that end with "!", light red for the others.
+    const QString state = buffer ? buffer->GetStatusText() : QString();
+    if (!state.isEmpty()) {
+        const int32_t colour = state.endsWith(QLatin1Char('!')) ? orvia::ui::kColorBlue : orvia::ui::kColorLightRed;
+        SetStatusText(pane, state, colour, quiet);
+        return;
+    }
+    if (buffer && buffer->IsPreview()) {
+        SetStatusText(pane, QStringLiteral("VGA Preview of Frame %1").arg(m_canvasView->GetCurrentFrame()),
+                      orvia::ui::kColorGreen, quiet);
+        return;
+    }
     if (m_frame.IsNextPlayPending()) {
         SetStatusText(pane, QStringLiteral("Read Next Loaded"), orvia::ui::kColorGreen, quiet);
         return;
@@ -237,13 +260,29 @@ void CMainFrameWnd::OnFontChange()
     ShowStatusMessage(QStringLiteral("System font change detected, font lists updated"));
 }
 
+namespace {
+
+// A pane's update that throws leaves the pane as it was; the idle work
+// goes on.
+template <typename Step>
+void SwallowingExceptions(Step step)
+{
+    try {
+        step();
+    } catch (...) {
+        CLogger::Instance().Log(1, "Main", "A status pane's update failed; the pane keeps its text");
+    }
+}
+
+} // namespace
+
 void CMainFrameWnd::OnIdleUpdate()
 {
     m_inIdleUpdate = true;
-    UpdateVersionPane(false);
+    SwallowingExceptions([this] { UpdateVersionPane(false); });
     UpdateGlobalKeyframes();
     UpdateIndicators();
-    UpdatePerformancePanes();
+    SwallowingExceptions([this] { UpdatePerformancePanes(); });
     m_inIdleUpdate = false;
     UpdateCommandStates();
 }
@@ -251,7 +290,16 @@ void CMainFrameWnd::OnIdleUpdate()
 namespace {
 
 constexpr int32_t kMacroRecordingColor = 0x0000B4; // RGB(180, 0, 0)
+constexpr int32_t kMacroExecutingColor = 0x00B400; // RGB(0, 180, 0)
 constexpr int32_t kMacroIdleColor = 0x808080;
+
+int32_t MacroIndicatorColor()
+{
+    if (orvia::IsMacroRecording())
+        return kMacroRecordingColor;
+    const orvia::IMacroEngine* engine = orvia::Service<orvia::IMacroEngine>();
+    return engine && engine->IsMacroExecuting() ? kMacroExecutingColor : kMacroIdleColor;
+}
 
 } // namespace
 
@@ -288,11 +336,12 @@ void CMainFrameWnd::UpdateIndicators()
 {
     if (!m_statusBar)
         return;
-    // The macro indicator: dark red while a macro is recorded, grey while
-    // none runs (no macro engine runs macros yet, so it is never green).
+    UpdateLockPanes();
+    // The macro indicator: dark red while a macro is recorded, green while
+    // the macro engine executes one, grey otherwise.
     const int macro = m_statusBar->CommandToIndex(orvia::ui::kPaneMacro);
     m_statusBar->SetPaneEnabled(macro, true);
-    const int32_t macroColor = orvia::IsMacroRecording() ? kMacroRecordingColor : kMacroIdleColor;
+    const int32_t macroColor = MacroIndicatorColor();
     if (m_statusBar->GetPaneTextColor(macro) != macroColor)
         m_statusBar->SetPaneTextColor(macro, macroColor);
     // The remote-control indicator: enabled exactly while the remote
@@ -344,4 +393,41 @@ void CMainFrameWnd::ShowCommandPrompt(const QAction* action)
     // A prompt is never coloured by the message shown before it.
     m_statusBar->ResetPane(0);
     m_statusBar->SetPaneText(0, prompt);
+}
+
+// The "CAP" and "NUM" panes: enabled while their lock is on; "NUM" carries
+// the num-lock icon then.
+void CMainFrameWnd::UpdateLockPanes()
+{
+    const orvia::ui::IKeyboardLocks* locks = orvia::Service<orvia::ui::IKeyboardLocks>();
+    if (!locks)
+        locks = &m_lockLights;
+    m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneCaps), locks->IsCapsLockOn());
+    const bool numLock = locks->IsNumLockOn();
+    m_statusBar->SetPaneEnabled(m_statusBar->CommandToIndex(orvia::ui::kPaneNum), numLock);
+    UpdateNumLockIcon(numLock);
+}
+
+void CMainFrameWnd::UpdateNumLockIcon(bool numLockOn)
+{
+    const int pane = m_statusBar ? m_statusBar->CommandToIndex(orvia::ui::kPaneNum) : -1;
+    if (pane < 0 || m_statusBar->HasPaneIcon(pane) == numLockOn)
+        return;
+    if (!numLockOn) {
+        m_statusBar->SetPaneIcon(pane, QPixmap());
+        return;
+    }
+    // The icon fills the pane less 2 by 3 pixels: a lit lamp.
+    const QLabel* label = m_statusBar->GetPaneLabel(pane);
+    const QSize size(std::max(label->width() - 2, 4), std::max(label->height() - 3, 4));
+    QPixmap lamp(size);
+    lamp.fill(Qt::transparent);
+    QPainter painter(&lamp);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int side = std::min(size.width(), size.height()) - 2;
+    painter.setPen(QColor(0, 96, 0));
+    painter.setBrush(QColor(0, 200, 0));
+    painter.drawEllipse(1, (size.height() - side) / 2, side, side);
+    painter.end();
+    m_statusBar->SetPaneIcon(pane, lamp);
 }

@@ -1,5 +1,5 @@
 // The main frame's file-location text, the address list of the HTML browse
-// tools and the text engine's switches.
+// tools, a bar docked under another and the text engine's switches.
 
 #include "ui/MainFrameWnd.h"
 
@@ -11,7 +11,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLayout>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -138,4 +141,60 @@ void CMainFrameWnd::ApplyEngineSwitches()
         CPelmar2dCGWnd::M_bRightToLeft.store(isOne(rtl));
     if (const auto ime = value("EXTERNAL IME"))
         CPelmar2dCGWnd::M_bUsingExternalIME.store(isOne(ime));
+}
+
+void CMainFrameWnd::DockControlBarBelow(QToolBar* bar, QToolBar* reference, int32_t offset)
+{
+    if (!bar || !reference || bar == reference)
+        return;
+    if (layout())
+        layout()->activate();
+    const Qt::ToolBarArea area = toolBarArea(reference);
+    const QRect at = reference->geometry();
+    // The point under the reference bar: its own height plus the offset down.
+    const int below = at.top() + at.height() + std::max(offset, 0);
+    const auto sameArea = [&](const QToolBar* other) {
+        return other != bar && other != reference && !other->isFloating() && toolBarArea(other) == area;
+    };
+    const auto firstOf = [](QToolBar* best, QToolBar* other) {
+        if (!best)
+            return other;
+        const QRect b = best->geometry();
+        const QRect o = other->geometry();
+        return o.top() < b.top() || (o.top() == b.top() && o.left() < b.left()) ? other : best;
+    };
+    QToolBar* before = nullptr;
+    for (QToolBar* other : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!sameArea(other))
+            continue;
+        const QRect place = other->geometry();
+        if (area == Qt::TopToolBarArea) {
+            // The rows run downwards: the bar goes before the first bar of
+            // the row the point falls in.
+            if (place.top() >= below)
+                before = firstOf(before, other);
+        } else if (area == Qt::BottomToolBarArea) {
+            // The rows run upwards from the window's edge: the row under
+            // the reference comes before it, so the bar goes before the
+            // first bar of the reference's own row.
+            if (place.top() == at.top() && place.left() < at.left())
+                before = firstOf(before, other);
+        } else if (place.left() == at.left() && place.top() > at.top()) {
+            // A side area: next in the reference's column.
+            before = firstOf(before, other);
+        }
+    }
+    if (area == Qt::BottomToolBarArea && !before)
+        before = reference;
+    const bool newRow = area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea;
+    if (!before) {
+        if (newRow)
+            addToolBarBreak(area);
+        addToolBar(area, bar);
+    } else {
+        insertToolBar(before, bar);
+        if (newRow)
+            insertToolBarBreak(before);
+    }
+    bar->show();
 }

@@ -64,11 +64,18 @@ bool CMainFrameWnd::IsCommandChecked(uint32_t command) const
 {
     if (IsLiveSwitch(command))
         return m_canvasView && m_canvasView->IsLiveRendering() && IsCommandEnabled(command);
+    // The bar checks: checked while their bar shows.
+    if (command == orvia::ui::kBarStandard || command == orvia::ui::kBarHtml) {
+        const QToolBar* bar = GetToolBar(command);
+        return bar && !bar->isHidden();
+    }
     return false;
 }
 
 bool CMainFrameWnd::IsCommandEnabled(uint32_t command) const
 {
+    if (command == orvia::ui::kCmdItvEventWindow)
+        return HasHtmlBrowserFeature();
     // Global keyframes act on the canvas document.
     if (command == orvia::ui::kCmdGlobalKeyframes)
         return m_canvasView && m_canvasView->GetDocument();

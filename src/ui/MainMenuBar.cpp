@@ -195,10 +195,16 @@ void CMainMenuBar::UpdateMenu(QMenu* menu)
         FillRecentFiles();
     if (menu == m_window)
         FillWindows();
+    if (m_hooks.opening)
+        m_hooks.opening(*menu, menu->title());
     for (QAction* action : menu->actions()) {
         if (action->isSeparator() || !action->data().isValid())
             continue;
         const uint32_t command = action->data().toUInt();
+        if (m_hooks.removed && m_hooks.removed(command)) {
+            menu->removeAction(action);
+            continue;
+        }
         action->setEnabled(!m_hooks.enabled || m_hooks.enabled(command));
         if (action->isCheckable())
             action->setChecked(m_hooks.checked && m_hooks.checked(command));

@@ -13,6 +13,10 @@
 //           active one checked; choosing one activates it;
 //   Help:   the information dialog (33517).
 //
+// Each menu is offered to the window as it opens, under its title (the
+// plug-ins add their items then); an item whose command the window removes
+// leaves its menu.
+//
 // A chosen item runs its command through the window's command handler, as
 // a button or a key does, and only while the command is enabled; each menu
 // brings its items' enabled states up to date as it opens, through the same
@@ -49,6 +53,10 @@ public:
         std::function<QStringList()> recentFiles;
         // The check mark of a checkable item (global keyframes, full screen).
         std::function<bool(uint32_t)> checked;
+        // Whether a command's item leaves its menu as the menu opens.
+        std::function<bool(uint32_t)> removed;
+        // A menu opens: it is offered under its title (the plug-ins' items).
+        std::function<void(QMenu&, const QString&)> opening;
     };
 
     static constexpr uint32_t kCmdFileOpen = 57601;

@@ -3,6 +3,7 @@
 #include "ui/MainFrameIds.h"
 
 #include <QLabel>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QResizeEvent>
 
@@ -184,6 +185,59 @@ bool COrviaStatusBar::SetPaneEnabled(int index, bool enabled)
     return true;
 }
 
+bool COrviaStatusBar::SetPaneColors(int index, int32_t text, int32_t background)
+{
+    return SetPaneTextColor(index, text) && SetPaneBackgroundColor(index, background);
+}
+
+bool COrviaStatusBar::GetPaneColors(int index, int32_t* text, int32_t* background) const
+{
+    if (!Valid(index))
+        return false;
+    const CStatusPaneInfo& pane = m_panes[static_cast<size_t>(index)];
+    if (text)
+        *text = pane.textColor;
+    if (background)
+        *background = pane.backgroundColor;
+    return true;
+}
+
+bool COrviaStatusBar::HighlightPane(int index, int32_t background)
+{
+    return SetPaneFontFace(index, DefaultFont().family(), -12, 700) && SetPaneBackgroundColor(index, background);
+}
+
+bool COrviaStatusBar::SetTextFormat(int index, uint32_t flags)
+{
+    if (!Valid(index))
+        return false;
+    CStatusPaneInfo& pane = m_panes[static_cast<size_t>(index)];
+    const bool centred = (flags & kFormatCentre) != 0;
+    const bool noPrefix = (flags & kFormatNoPrefix) != 0;
+    if (pane.centred != centred || pane.noPrefix != noPrefix) {
+        pane.centred = centred;
+        pane.noPrefix = noPrefix;
+        ApplyStyle(index);
+    }
+    return true;
+}
+
+uint32_t COrviaStatusBar::GetPaneTextFormat(int index) const
+{
+    if (!Valid(index))
+        return 0;
+    const CStatusPaneInfo& pane = m_panes[static_cast<size_t>(index)];
+    return (pane.centred ? kFormatCentre : 0u) | (pane.noPrefix ? kFormatNoPrefix : 0u);
+}
+
+bool COrviaStatusBar::ReapplyIndicators()
+{
+    if (m_ids.empty())
+        return false;
+    Rebuild();
+    return true;
+}
+
 bool COrviaStatusBar::ResetPane(int index)
 {
     if (!Valid(index))
@@ -195,6 +249,40 @@ bool COrviaStatusBar::ResetPane(int index)
     SetPaneText(index, QString());
     ApplyStyle(index);
     return true;
+}
+
+namespace {
+
+const QString kPaneIconName = QStringLiteral("paneIcon");
+
+} // namespace
+
+bool COrviaStatusBar::SetPaneIcon(int index, const QPixmap& icon)
+{
+    if (!Valid(index))
+        return false;
+    QLabel* pane = m_labels[static_cast<size_t>(index)];
+    auto* shown = pane->findChild<QLabel*>(kPaneIconName, Qt::FindDirectChildrenOnly);
+    if (icon.isNull()) {
+        delete shown;
+        pane->setIndent(-1);
+        return true;
+    }
+    if (!shown) {
+        shown = new QLabel(pane);
+        shown->setObjectName(kPaneIconName);
+    }
+    shown->setPixmap(icon);
+    shown->setGeometry(1, 1, icon.width(), icon.height());
+    shown->show();
+    pane->setIndent(icon.width() + 2);
+    return true;
+}
+
+bool COrviaStatusBar::HasPaneIcon(int index) const
+{
+    return Valid(index) &&
+           m_labels[static_cast<size_t>(index)]->findChild<QLabel*>(kPaneIconName, Qt::FindDirectChildrenOnly);
 }
 
 const CStatusPaneInfo* COrviaStatusBar::GetPaneRecord(int index) const

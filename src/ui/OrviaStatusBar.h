@@ -18,6 +18,7 @@
 #include <vector>
 
 class QLabel;
+class QPixmap;
 class QProgressBar;
 
 class COrviaStatusBar : public QStatusBar
@@ -46,8 +47,26 @@ public:
     bool SetPaneBackgroundColor(int index, int32_t color);
     bool SetPaneWidth(int index, int32_t width);
     bool SetPaneEnabled(int index, bool enabled);
+    // Both colours at once; the pair read back (false for a pane that does
+    // not exist).
+    bool SetPaneColors(int index, int32_t text, int32_t background);
+    bool GetPaneColors(int index, int32_t* text, int32_t* background) const;
+    // The pane stands out: the default face, 12 pixels, bold, on the colour.
+    bool HighlightPane(int index, int32_t background);
+    // The text's format: kFormatCentre centres it, kFormatNoPrefix shows an
+    // "&" as it stands (0: left-aligned).
+    static constexpr uint32_t kFormatCentre = 0x1;
+    static constexpr uint32_t kFormatNoPrefix = 0x800;
+    bool SetTextFormat(int index, uint32_t flags);
+    uint32_t GetPaneTextFormat(int index) const;
+    // The panes built again from the kept indicators, their records kept.
+    bool ReapplyIndicators();
     // Text emptied, default colours.
     bool ResetPane(int index);
+    // An icon at the pane's left, the text after it; a null picture takes
+    // it away. Whether the pane shows one.
+    bool SetPaneIcon(int index, const QPixmap& icon);
+    bool HasPaneIcon(int index) const;
     const CStatusPaneInfo* GetPaneRecord(int index) const;
     QLabel* GetPaneLabel(int index) const;
 

@@ -22,6 +22,8 @@ struct CStatusPaneInfo
     QString text;
     int32_t width = 0;
     bool centred = false;
+    // The text is shown as it stands: an "&" marks no mnemonic.
+    bool noPrefix = false;
     bool enabled = true;
     std::optional<QFont> font;
 };

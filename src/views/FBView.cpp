@@ -1,6 +1,8 @@
 #include "views/FBView.h"
 
 #include "document/ports/MessageFrame.h"
+#include "gl/GLCapabilities.h"
+#include "gl/WGLWnd.h"
 #include "output/FrameBuffer.h"
 #include "platform/gl/EglContext.h"
 #include "platform/log/Logger.h"
@@ -9,6 +11,9 @@
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QScreen>
+
+#include <EGL/egl.h>
+#include <GL/gl.h>
 
 #include <string>
 
@@ -37,6 +42,9 @@ bool CFBView::CreateContext()
 {
     if (m_pContext)
         return true;
+    // The driver's probe runs once per process, before the first view's
+    // context: it reads what the driver offers.
+    CWGLWnd::EnsureProbed();
     std::string error;
     orvia::EglContextOptions options;
     options.name = "canvas view";
@@ -45,7 +53,33 @@ bool CFBView::CreateContext()
         CLogger::Instance().Log(7, "Main", "The view has no render context: %s", error.c_str());
         return false;
     }
+    LogOpenGLInitialized();
     return true;
+}
+
+// The renderer, the context's configuration number and what the driver
+// offers, read with the new context current; the context that was current
+// before is current again afterwards.
+void CFBView::LogOpenGLInitialized() const
+{
+    orvia::EglContext* previous = orvia::EglContext::Current();
+    if (previous != m_pContext.get() && !m_pContext->MakeCurrent())
+        return;
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    EGLint configuration = 0;
+    if (eglGetConfigAttrib(m_pContext->Display(), m_pContext->Config(), EGL_CONFIG_ID, &configuration) != EGL_TRUE)
+        configuration = 0;
+    const orvia::GLCapabilities offered = orvia::Capabilities();
+    CLogger::Instance().Log(1, "SplashScreen", "OpenGL initialized %s (pf=%d, pbuf=%d, fbo=%d, multtex=%d pbo=%d)",
+                            renderer ? renderer : "", static_cast<int>(configuration), offered.pbuffer ? 1 : 0,
+                            offered.framebufferObject ? 1 : 0, offered.multitexture ? 1 : 0,
+                            offered.pixelBufferObject ? 1 : 0);
+    if (previous == m_pContext.get())
+        return;
+    if (previous)
+        previous->MakeCurrent();
+    else
+        m_pContext->DoneCurrent();
 }
 
 void CFBView::AttachFrameBuffer(orvia::CFrameBuffer* frameBuffer)

@@ -34,7 +34,8 @@ public:
     CFBView& operator=(const CFBView&) = delete;
 
     // Makes the render context; false (the view cannot show anything) when
-    // OpenGL cannot give one.
+    // OpenGL cannot give one. A new context is logged on "SplashScreen":
+    // "OpenGL initialized <renderer> (pf=, pbuf=, fbo=, multtex= pbo=)".
     bool CreateContext();
     orvia::EglContext* GetContext() const { return m_pContext.get(); }
 
@@ -86,6 +87,8 @@ protected:
     double m_dDisplayAspect = 0.0;
 
 private:
+    void LogOpenGLInitialized() const;
+
     CS m_applied;
     QSize m_viewSize;
     QSize m_workArea;

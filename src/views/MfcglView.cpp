@@ -24,6 +24,7 @@
 #include "text/engine2d/glyphs/ROVUFontCache.h"
 #include "text/window/Window2D.h"
 #include "views/ports/PropertyBar.h"
+#include "views/ports/SdBoardFamily.h"
 #include "views/ports/Templates3D.h"
 #include "views/ports/TextEditPropertyPage.h"
 
@@ -75,6 +76,8 @@ CMfcglView::~CMfcglView()
         bars->DetachView(*this);
     if (orvia::views::ITextEditPropertyPage* page = orvia::Service<orvia::views::ITextEditPropertyPage>())
         page->DetachView(*this);
+    if (orvia::views::ISdBoardFamily* boards = orvia::Service<orvia::views::ISdBoardFamily>())
+        boards->ReleaseView(*this);
 }
 
 bool CMfcglView::OnCreate()
@@ -84,6 +87,8 @@ bool CMfcglView::OnCreate()
     // The editing bars and the clock/timer dialog, where their subsystems are installed.
     if (orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>())
         bars->CreateBars(*this, m_pDocument);
+    if (orvia::views::ISdBoardFamily* boards = orvia::Service<orvia::views::ISdBoardFamily>())
+        boards->CreateSqueezebackDialog(*this);
     SetClockTimerDlg(true);
     if (m_pDocument && !m_joined) {
         m_pDocument->AddView(this);
@@ -408,6 +413,13 @@ void CMfcglView::keyPressEvent(QKeyEvent* event)
     constexpr uint32_t kStop = 32909;
     if (event->key() == Qt::Key_Escape && IsFrameBufferPlaying()) {
         OnCommand(kStop);
+        event->accept();
+        return;
+    }
+    // Delete is the view's own key (the document's Delete command asks for
+    // the same key): the selected text window deletes there, and selected
+    // objects never go by it.
+    if (event->key() == Qt::Key_Delete && OnDeleteKey()) {
         event->accept();
         return;
     }

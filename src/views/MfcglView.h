@@ -30,6 +30,7 @@
 #include "document/ports/TimeView.h"
 #include "output/ports/OutputCanvasView.h"
 #include "platform/gl/Image.h"
+#include "platform/messaging/MessagePayload.h"
 #include "platform/threads/ThreadEvent.h"
 #include "scene/ports/CanvasEditorView.h"
 #include "scene/ports/CanvasViewRoles.h"
@@ -60,6 +61,7 @@ class CSceneGraph;
 class CTimelineDoc;
 class CUndoEvent;
 class CWindow2D;
+class QPaintDevice;
 class QScrollBar;
 
 namespace orvia {
@@ -249,6 +251,15 @@ public:
     void SetStatusOutput(bool on) { m_bStatusOutput = on; }
     bool GetStatusOutput() const { return m_bStatusOutput; }
     int32_t GetPostedStatusCount() const { return m_postedStatus; }
+    // The view drawn into another paint device (an image, a printer's
+    // page) as its paint draws it on the screen.
+    void PaintInto(QPaintDevice& device);
+    // The thread's waiting events and messages run now.
+    static void FlushMessages();
+    // The mouse tools' scratch record: 512 words, made on first use and made
+    // again when its size is no longer 512; let go of by the release.
+    std::vector<uint16_t>& EnsureScratchBuffer();
+    void ReleaseScratchBuffer() { m_scratchWords.reset(); }
     // Screen coordinates of a view point.
     int32_t ClientXToScreen(int32_t x) const;
     int32_t ClientYToScreen(int32_t y) const;
@@ -316,6 +327,13 @@ public:
     void ShowPropertyPage();
     // The text-edit property page drops its pending input.
     void ResetTextEditFocus();
+    // A message the main frame passed on (the text windows' squeeze steps
+    // and row sort, the template bar's values, template and media updates;
+    // views/ports/ForwardedViewMessages.h): handed to its handler with the
+    // view's render context current, and the handler's result answered; 0
+    // without the handlers, with a line on "Main".
+    intptr_t OnViewMessage(uint32_t message, uintptr_t wParam, intptr_t lParam,
+                           std::unique_ptr<orvia::MessagePayload> payload);
 
     // ---- text and background edits through the history (MfcglViewUndo.cpp) ----
     // When the window's last engine operation added an undo record: a text
@@ -574,7 +592,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    // Escape stops the frame buffer's play; other keys go on.
+    // Escape stops the frame buffer's play; Delete is the view's Delete key
+    // (OnDeleteKey); other keys go on.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -675,6 +694,7 @@ private:
     std::function<void(int32_t)> m_transportListener;
     std::array<std::unique_ptr<CUndoEvent>, kPendingUndoSlots> m_pPendingUndo;
     QWidget* m_pClockTimerDlg = nullptr;       // the process's dialog (not owned)
+    std::unique_ptr<std::vector<uint16_t>> m_scratchWords;
     C3DTemplate* m_pTemplateOverride = nullptr; // set explicitly (not owned)
 };
 

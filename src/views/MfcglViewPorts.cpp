@@ -11,10 +11,13 @@
 #include "mainframe/MainFrame.h"
 #include "output/FrameBuffer.h"
 #include "output/ViewAngle.h"
+#include "platform/log/Logger.h"
+#include "platform/messaging/MessageNumbers.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
 #include "views/ports/ClockTimerDialog.h"
 #include "views/ports/ColorPicker.h"
+#include "views/ports/ForwardedViewMessages.h"
 #include "views/ports/Object3DImport.h"
 #include "views/ports/PlaylistPlayState.h"
 #include "views/ports/SceneView.h"
@@ -172,4 +175,19 @@ void CMfcglView::ResetTextEditFocus()
 {
     if (orvia::views::ITextEditPropertyPage* page = orvia::Service<orvia::views::ITextEditPropertyPage>())
         page->ResetPendingInput();
+}
+
+intptr_t CMfcglView::OnViewMessage(uint32_t message, uintptr_t wParam, intptr_t lParam,
+                                   std::unique_ptr<orvia::MessagePayload> payload)
+{
+    orvia::views::IForwardedViewMessages* handlers = orvia::Service<orvia::views::IForwardedViewMessages>();
+    if (!handlers) {
+        CLogger::Instance().Log(1, "Main", "Canvas view message WM_USER+%d has no handler here",
+                                static_cast<int32_t>(message - orvia::WM_USER));
+        return 0;
+    }
+    // The handlers touch the scene's GL resources: the view's context (or
+    // the one current on this thread) is current while they run.
+    MakeCurrent();
+    return handlers->OnViewMessage(*this, message, wParam, lParam, payload.get());
 }

@@ -1,7 +1,8 @@
 // The canvas view's small support operations for its mouse tools, its frame
 // and the other subsystems: top-level nodes and handle pick names, the
 // four-angle layout, pixel blocks, projections, position texts, the safe
-// area, the transport state and the undo events of edits in progress.
+// area, the transport state, the undo events of edits in progress, the view
+// drawn elsewhere and the mouse tools' scratch record.
 
 #include "views/MfcglView.h"
 
@@ -20,6 +21,8 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/ports/SceneGraphRoles.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
@@ -339,4 +342,23 @@ int32_t CMfcglView::CountTextRegions()
         ++count;
     m_nTextRegions = count;
     return count;
+}
+
+void CMfcglView::PaintInto(QPaintDevice& device)
+{
+    render(&device);
+}
+
+void CMfcglView::FlushMessages()
+{
+    // The Qt loop delivers the message layer's messages with the events.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+std::vector<uint16_t>& CMfcglView::EnsureScratchBuffer()
+{
+    constexpr size_t kScratchWords = 512;
+    if (!m_scratchWords || m_scratchWords->size() != kScratchWords)
+        m_scratchWords = std::make_unique<std::vector<uint16_t>>(kScratchWords, 0);
+    return *m_scratchWords;
 }

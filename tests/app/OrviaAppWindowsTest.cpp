@@ -132,6 +132,10 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     // The splash window showed the start-up texts and has gone.
     EXPECT_EQ(app.Splash().WindowTextCount(), static_cast<int>(app.Splash().Shown().size()));
     EXPECT_GT(app.Splash().WindowTextCount(), 0);
+    const std::vector<std::string>& texts = app.Splash().Shown();
+    const auto toolbars = std::find(texts.begin(), texts.end(), "Initializing toolbars...");
+    EXPECT_NE(toolbars, texts.end()) << "the main window's creation";
+    EXPECT_LT(toolbars, std::find(texts.begin(), texts.end(), "Initializing canvas..."));
     EXPECT_EQ(app.Splash().Window(), nullptr);
     EXPECT_FALSE(app.Splash().IsOpen());
 

@@ -57,6 +57,47 @@ TEST_F(MainFrameServicesTest, PreviewModeAndImportSettingsAreThePreferences)
     EXPECT_TRUE(frame->IsAutoStandardsConversion());
 }
 
+TEST_F(MainFrameServicesTest, TheCurrentBuffersOwnImportSettingsComeBeforeThePreferences)
+{
+    auto* current = dynamic_cast<CFrameBuffer*>(document->GetFrameBuffer());
+    ASSERT_NE(current, nullptr);
+    frame->Preferences().Set(PrefInt::PixelAspectForGraphicsImport, 1);
+    frame->Preferences().Set(PrefInt::AutoStandardsConversion, 0);
+    struct Case
+    {
+        int32_t ownAspect;
+        int32_t ownConversion;
+        int32_t aspect;
+        int32_t conversion;
+    };
+    const Case cases[] = {
+        {-1, -1, 1, 0}, // none of its own: the preferences
+        {0, 1, 0, 1},   // 0 is a setting of the buffer's own
+        {2, -5, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ownAspect);
+        current->SetImportPixelAspect(c.ownAspect);
+        current->SetImportStandardsConversion(c.ownConversion);
+        EXPECT_EQ(frame->GetGraphicsImportPixelAspect(), c.aspect);
+        EXPECT_EQ(frame->GetAutoStandardsConversion(), c.conversion);
+    }
+    current->SetImportPixelAspect(-1);
+    current->SetImportStandardsConversion(-1);
+}
+
+TEST_F(MainFrameServicesTest, PreviewModeOffEndsTheCurrentBuffersPreview)
+{
+    auto* current = dynamic_cast<CFrameBuffer*>(document->GetFrameBuffer());
+    ASSERT_NE(current, nullptr);
+    current->SetPreview(true);
+    frame->SetPreviewMode(1);
+    EXPECT_TRUE(current->IsPreview()) << "a preview mode that stays on keeps it";
+    frame->SetPreviewMode(0);
+    EXPECT_FALSE(current->IsPreview());
+    EXPECT_EQ(frame->Preferences().Get(PrefInt::PreviewMode), 0);
+}
+
 TEST_F(MainFrameServicesTest, SettingsGoOutToAFileAndComeBack)
 {
     store->CreateKey(QStringLiteral("Palettes"));

@@ -12,7 +12,11 @@
 #include "mainframe/MainFrame.h"
 #include "platform/gl/EglContext.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/messaging/MessageNumbers.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/services/ServiceSlot.h"
 #include "views/MfcglView.h"
+#include "views/ports/ForwardedViewMessages.h"
 
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
@@ -22,6 +26,9 @@
 #include <QMdiSubWindow>
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -71,6 +78,10 @@ TEST(CanvasViewPort, AMessageTheMainFrameReadsShowsInTheCanvasView)
     EXPECT_TRUE(port.IsLive()) << "the read puts LIVE mode back as it was";
     const QImage shown = view.grab().toImage();
     EXPECT_GT(WhitePixels(shown, view.GetCanvasRect()), 200) << "the message's text shows";
+    QImage page(view.size(), QImage::Format_ARGB32);
+    page.fill(Qt::black);
+    view.PaintInto(page);
+    EXPECT_GT(WhitePixels(page, view.GetCanvasRect()), 200) << "drawn into another device as on the screen";
 
     int32_t width = 0;
     int32_t height = 0;
@@ -113,6 +124,77 @@ TEST(CanvasViewPort, ActivatingTheFrameMakesTheViewsChildWindowActive)
     EXPECT_EQ(area.activeSubWindow(), canvasFrame) << "a view outside the area changes nothing";
     view->DetachDocument();
     loose.DetachDocument();
+}
+
+// The messages the main frame passes on reach the canvas view's handlers
+// (the text windows' squeeze steps, template and media updates) through
+// the view: each arrives with the view, its number and parameters, the
+// view's frame brought forward first (not for the template-update request
+// and entry); the handler's answer goes back to the sender. Without the
+// handlers the view answers 0.
+class NotedViewMessageHandlers : public orvia::views::IForwardedViewMessages
+{
+public:
+    intptr_t OnViewMessage(CMfcglView& view, uint32_t message, uintptr_t wParam, intptr_t lParam,
+                           orvia::MessagePayload*) override
+    {
+        views.push_back(&view);
+        messages.push_back(message);
+        params.emplace_back(wParam, lParam);
+        return 40 + static_cast<intptr_t>(wParam);
+    }
+    std::vector<CMfcglView*> views;
+    std::vector<uint32_t> messages;
+    std::vector<std::pair<uintptr_t, intptr_t>> params;
+};
+
+TEST(CanvasViewPort, MessagesTheMainFramePassesOnReachTheViewsHandlers)
+{
+    orvia::test::WidgetApplication();
+    orvia::test::EditorCanvas editor(kPortCanvas);
+    QMdiArea area;
+    auto* view = new CMfcglView(&editor.Document());
+    QMdiSubWindow* canvasFrame = area.addSubWindow(view);
+    QMdiSubWindow* otherFrame = area.addSubWindow(new QWidget);
+    area.show();
+    orvia::CCanvasViewPort port(*view);
+    orvia::ScopedService<orvia::ICanvasView> viewService(&port);
+    orvia::CMainFrame frame;
+    const auto send = [&](uint32_t message, uintptr_t wParam) {
+        intptr_t result = -1;
+        EXPECT_TRUE(orvia::SendMessage(frame.Receiver(), message, wParam, 5, nullptr, 5000, &result));
+        return result;
+    };
+
+    EXPECT_EQ(send(orvia::CMainFrame::kMsgSqueezeRow, 1), 0) << "no handlers: 0";
+
+    NotedViewMessageHandlers handlers;
+    orvia::ScopedService<orvia::views::IForwardedViewMessages> handlerService(&handlers);
+    struct Case
+    {
+        uint32_t message;
+        bool comesForward;
+    };
+    const Case cases[] = {
+        {orvia::CMainFrame::kMsgSqueezeWordLeft, true}, {orvia::CMainFrame::kMsgSqueezeWordRight, true},
+        {orvia::CMainFrame::kMsgExpandRow, true},       {orvia::CMainFrame::kMsgSqueezeRow, true},
+        {orvia::CMainFrame::kMsgSortTextRows, true},    {orvia::CMainFrame::kMsgSetFieldText, true},
+        {orvia::CMainFrame::kMsgUpdateTexture, true},   {orvia::CMainFrame::kMsgUpdateObject, false},
+        {orvia::CMainFrame::kMsgTemplateUpdateEntry, false},
+    };
+    uintptr_t tag = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message - orvia::WM_USER);
+        area.setActiveSubWindow(otherFrame);
+        ++tag;
+        EXPECT_EQ(send(c.message, tag), 40 + static_cast<intptr_t>(tag));
+        ASSERT_EQ(handlers.messages.size(), tag);
+        EXPECT_EQ(handlers.messages.back(), c.message);
+        EXPECT_EQ(handlers.views.back(), view);
+        EXPECT_EQ(handlers.params.back(), std::make_pair(tag, intptr_t{5}));
+        EXPECT_EQ(area.activeSubWindow(), c.comesForward ? canvasFrame : otherFrame);
+    }
+    view->DetachDocument();
 }
 
 } // namespace

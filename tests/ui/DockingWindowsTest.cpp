@@ -38,6 +38,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLayout>
 #include <QToolBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -703,8 +704,34 @@ public:
         visits.emplace_back(activeChild, url);
         return activeChild != nullptr;
     }
+    int32_t SaveViews() override
+    {
+        ++saves;
+        return views;
+    }
     std::vector<std::pair<QMdiSubWindow*, QString>> visits;
+    int32_t views = 0;
+    int saves = 0;
 };
+
+TEST_F(DockingWindows, SaveAllHasTheHtmlViewsStoreThemselvesAndCountsThem)
+{
+    FakeHtmlBrowser browser;
+    browser.views = 2;
+    orvia::ScopedService<orvia::ui::IHtmlBrowser> service(&browser);
+    CRegistryStore& store = CRegistryStore::Instance();
+    store.WriteProfileInt(QStringLiteral("HTMLViews"), QStringLiteral("Count"), 7);
+    m_window->SaveWindowLayouts();
+    EXPECT_EQ(browser.saves, 1);
+    EXPECT_EQ(store.GetProfileInt(QStringLiteral("HTMLViews"), QStringLiteral("Count"), -1), 2);
+    const std::vector<QString> order = {"Main Frame", "HTMLViews", "ToolBar"};
+    EXPECT_EQ(m_window->GetLastSavedLayouts(), order);
+
+    browser.views = 0;
+    m_window->SaveWindowLayouts();
+    EXPECT_EQ(store.GetProfileInt(QStringLiteral("HTMLViews"), QStringLiteral("Count"), -1), 0) << "none open";
+    store.DeleteKey(QStringLiteral("HTMLViews"));
+}
 
 TEST_F(DockingWindows, AnAddressChosenOrEnteredInTheHtmlBoxIsVisitedByTheActiveChild)
 {
@@ -831,6 +858,50 @@ TEST(FontBarStrictLayout, TheFontBarFloatsHiddenFirstOfTheFour)
     EXPECT_TRUE(window.GetFontBar()->isHidden());
     EXPECT_EQ(window.GetFontBar()->pos(), first);
     EXPECT_EQ(window.GetToolBar(orvia::ui::kBarTransform)->pos(), first + QPoint(40, 40));
+}
+
+} // namespace
+
+namespace {
+
+// A bar docked under another lands on a row of its own right under the
+// reference's row, above the rows that were there; in the bottom area the
+// same, under a bottom bar.
+TEST_F(DockingWindows, ABarDockedBelowAnotherTakesTheRowUnderIt)
+{
+    m_window->show();
+    QToolBar* reference = m_window->GetToolBar(orvia::ui::kBarStandard);
+    ASSERT_NE(reference, nullptr);
+    auto* lower = new QToolBar(QStringLiteral("Lower Row"), m_window.get());
+    lower->addAction(QStringLiteral("L"));
+    m_window->addToolBarBreak(Qt::TopToolBarArea);
+    m_window->addToolBar(Qt::TopToolBarArea, lower);
+    auto* docked = new QToolBar(QStringLiteral("Docked"), m_window.get());
+    docked->addAction(QStringLiteral("D"));
+    m_window->addToolBar(Qt::LeftToolBarArea, docked);
+
+    m_window->DockControlBarBelow(docked, reference, 0);
+    QApplication::processEvents();
+    m_window->layout()->activate();
+    EXPECT_EQ(m_window->toolBarArea(docked), Qt::TopToolBarArea);
+    EXPECT_GE(docked->geometry().top(), reference->geometry().bottom()) << "under the reference";
+    EXPECT_LT(docked->geometry().top(), lower->geometry().top()) << "above the row that was under it";
+    EXPECT_LE(docked->geometry().left(), reference->geometry().left() + 1) << "at the start of its row";
+
+    auto* bottom = new QToolBar(QStringLiteral("Bottom"), m_window.get());
+    bottom->addAction(QStringLiteral("B"));
+    m_window->addToolBar(Qt::BottomToolBarArea, bottom);
+    auto* second = new QToolBar(QStringLiteral("Second"), m_window.get());
+    second->addAction(QStringLiteral("S"));
+    m_window->addToolBar(Qt::TopToolBarArea, second);
+    m_window->DockControlBarBelow(second, bottom, 4);
+    QApplication::processEvents();
+    m_window->layout()->activate();
+    EXPECT_EQ(m_window->toolBarArea(second), Qt::BottomToolBarArea);
+    EXPECT_GE(second->geometry().top(), bottom->geometry().bottom());
+
+    m_window->DockControlBarBelow(nullptr, reference, 0); // nothing to dock
+    EXPECT_EQ(m_window->toolBarArea(docked), Qt::TopToolBarArea);
 }
 
 } // namespace

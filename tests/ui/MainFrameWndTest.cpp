@@ -12,6 +12,7 @@
 #include "scene/ports/MacroRecording.h"
 #include "platform/services/ServiceSlot.h"
 #include "output/FrameBufferManager.h"
+#include "output/ports/OutputPluginEvents.h"
 
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
@@ -19,18 +20,23 @@
 #include "platform/messaging/MessagePayload.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
+#include "ui/FixableToolbar.h"
 #include "ui/MainFrameIds.h"
 #include "ui/OrviaStatusBar.h"
 #include "ui/PlayoutModeSetting.h"
 #include "ui/MsgStatusDlgBar.h"
 #include "ui/PluginEventFallback.h"
 #include "ui/ports/AutomationClients.h"
+#include "ui/ports/RendererHardware.h"
+#include "ui/ports/SqueezeLibrary.h"
 #include "ui/PropertiesWindow.h"
 #include "views/MfcglView.h"
 
 #include "support/WidgetApplication.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMouseEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
@@ -42,6 +48,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace {
@@ -303,6 +310,108 @@ TEST_F(MainFrameWnd, ThePerformanceMeterAddsTwoPanesAtTwoAndThree)
     EXPECT_EQ(bar->GetIndicators()[3], ids::kPanePerformance2);
     EXPECT_EQ(bar->GetIndicators()[4], ids::kPaneMacro);
     EXPECT_EQ(bar->GetPaneRecord(2)->width, 170);
+
+    // Switched off and on again while the window lives: out, then back in
+    // their places, shown only once.
+    frame->ShowPerformancePanes(false, true);
+    ASSERT_EQ(bar->GetPaneCount(), 11);
+    EXPECT_EQ(bar->GetIndicators()[2], ids::kPaneMacro);
+    EXPECT_EQ(bar->GetPaneText(2), QStringLiteral("M")) << "set up again";
+    frame->ShowPerformancePanes(true, true);
+    frame->ShowPerformancePanes(true, false);
+    ASSERT_EQ(bar->GetPaneCount(), 13);
+    EXPECT_EQ(bar->GetIndicators()[3], ids::kPanePerformance2);
+    frame->OnIdleUpdate();
+    EXPECT_EQ(bar->GetPaneText(2), QStringLiteral("-- -- --")) << "no rate measured yet";
+}
+
+// The plug-in host, noting the status events it is given.
+class NotedStatusEvents : public orvia::IOutputPluginEvents
+{
+public:
+    int32_t FireFrameEvent(int32_t, int32_t, int32_t, int32_t) override { return 0; }
+    void FireStatus(int32_t level, const QString& text) override { fired.emplace_back(level, text); }
+    std::vector<std::pair<int32_t, QString>> fired;
+};
+
+TEST_F(MainFrameWnd, StatusTextsGoToThePluginsAsStatusEventsOfKindTwo)
+{
+    auto frame = Make();
+    NotedStatusEvents plugins;
+    orvia::ScopedService<orvia::IOutputPluginEvents> service(&plugins);
+    frame->SetStatusText(0, QStringLiteral("Loaded"), ids::kColorGreen, false);
+    frame->SetStatusText(0, QStringLiteral("Plain"), ids::kColorDefault, false);
+    frame->SetStatusText(0, QStringLiteral("Quiet"), ids::kColorRed, true);
+    frame->ShowStatusMessage(QStringLiteral("Ready"));
+    const std::vector<std::pair<int32_t, QString>> expected = {{2, QStringLiteral("Loaded")},
+                                                               {2, QStringLiteral("Ready")}};
+    EXPECT_EQ(plugins.fired, expected) << "not the default-colour text, not the quiet one";
+}
+
+class NotedSqueezeLibrary : public orvia::ui::ISqueezeLibrary
+{
+public:
+    bool Load() override
+    {
+        calls.push_back("load");
+        return entryPoints;
+    }
+    void Unload() override { calls.push_back("unload"); }
+    bool entryPoints = true;
+    std::vector<std::string> calls;
+};
+
+class NotedRendererHardware : public orvia::ui::IRendererHardware
+{
+public:
+    bool HasMessageWindow() const override { return window != nullptr; }
+    void SetMessageWindow(QWidget* target) override { window = target; }
+    void MessageWindowGone(QWidget* gone) override
+    {
+        if (window == gone)
+            window = nullptr;
+        ++goneCalls;
+    }
+    QWidget* window = nullptr;
+    int goneCalls = 0;
+};
+
+TEST_F(MainFrameWnd, TheSqueezeLibraryStaysOnlyWithItsEntryPoints)
+{
+    {
+        auto frame = Make();
+        EXPECT_FALSE(frame->IsSqueezeLibraryLoaded()) << "no library";
+    }
+    for (const bool found : {true, false}) {
+        SCOPED_TRACE(found);
+        NotedSqueezeLibrary library;
+        library.entryPoints = found;
+        orvia::ScopedService<orvia::ui::ISqueezeLibrary> service(&library);
+        auto frame = Make();
+        EXPECT_EQ(frame->IsSqueezeLibraryLoaded(), found);
+        EXPECT_EQ(library.calls, (found ? std::vector<std::string>{"load"} : std::vector<std::string>{"load", "unload"}));
+        frame.reset();
+        EXPECT_EQ(library.calls.back(), "unload") << "gone with the window at the latest";
+        EXPECT_EQ(library.calls.size(), 2u);
+    }
+}
+
+TEST_F(MainFrameWnd, TheWindowTakesTheRendererBoardsNoticesWhenTheyHaveNoWindow)
+{
+    NotedRendererHardware hardware;
+    orvia::ScopedService<orvia::ui::IRendererHardware> service(&hardware);
+    auto frame = Make();
+    EXPECT_EQ(hardware.window, frame.get());
+    QWidget other;
+    hardware.window = &other;
+    auto second = Make();
+    EXPECT_EQ(hardware.window, &other) << "a window it has stays";
+    second.reset();
+    EXPECT_EQ(hardware.window, &other);
+    hardware.window = frame.get();
+    frame.reset();
+    EXPECT_EQ(hardware.window, nullptr) << "told as the window goes";
+    EXPECT_EQ(hardware.goneCalls, 2);
 }
 
 // Pages that switch the performance meter.
@@ -574,6 +683,87 @@ TEST_F(MainFrameWnd, TheStrictLayoutFloatsFourBarsHiddenAroundTheCentre)
     }
     EXPECT_FALSE(frame->GetToolBar(ids::kBarStandard)->isWindow()) << "the others stay docked";
     m_store.WriteProfileInt(QStringLiteral("CGPlugin"), QStringLiteral("StrictUILayout"), 0);
+}
+
+// A stored bar layout that names a bar the window no longer has loads
+// without it and is stored again at once without it.
+TEST_F(MainFrameWnd, AStoredBarLayoutLosesTheBarsThatNoLongerExist)
+{
+    const auto storedNames = [this](const QString& name) {
+        const auto state = m_store.GetBinary(QStringLiteral("ToolBar"), QStringLiteral("State"));
+        if (!state)
+            return false;
+        // The layout keeps each bar's name as UTF-16, high byte first.
+        QByteArray encoded;
+        for (const QChar c : name) {
+            encoded.append(static_cast<char>(c.unicode() >> 8));
+            encoded.append(static_cast<char>(c.unicode() & 0xFF));
+        }
+        const QByteArray bytes(reinterpret_cast<const char*>(state->data()), static_cast<qsizetype>(state->size()));
+        return bytes.contains(encoded);
+    };
+    {
+        auto first = Make();
+        auto* gone = new QToolBar(QStringLiteral("Gone"), first.get());
+        gone->setObjectName(QStringLiteral("barGone"));
+        first->addToolBar(Qt::TopToolBarArea, gone);
+        first->SaveWindowLayouts();
+    }
+    ASSERT_TRUE(storedNames(QStringLiteral("barGone")));
+    ASSERT_TRUE(storedNames(QStringLiteral("bar59392")));
+    auto second = Make();
+    EXPECT_FALSE(storedNames(QStringLiteral("barGone"))) << "stored again without it";
+    EXPECT_TRUE(storedNames(QStringLiteral("bar59392"))) << "the bars that exist stay";
+    EXPECT_NE(second->GetToolBar(ids::kBarStandard), nullptr);
+}
+
+// The standard and tools bars stay as docked: a right click opens no menu
+// of bars over them and a double-click leaves them docked; the other bars
+// are ordinary ones.
+TEST_F(MainFrameWnd, TheStandardAndToolsBarsTakeRightClicksAndDoubleClicksThemselves)
+{
+    auto frame = Make();
+    frame->show();
+    QApplication::processEvents();
+    for (const uint32_t id : {ids::kBarStandard, ids::kBarTools}) {
+        SCOPED_TRACE(id);
+        QToolBar* bar = frame->GetToolBar(id);
+        ASSERT_NE(dynamic_cast<CFixableToolbar*>(bar), nullptr);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), bar->mapToGlobal(QPoint(2, 2)));
+        menu.ignore();
+        QApplication::sendEvent(bar, &menu);
+        EXPECT_TRUE(menu.isAccepted()) << "taken by the bar, not handed to the window";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(2, 2), bar->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &twice);
+        EXPECT_FALSE(bar->isFloating());
+        EXPECT_EQ(frame->toolBarArea(bar), Qt::TopToolBarArea);
+    }
+    EXPECT_EQ(dynamic_cast<CFixableToolbar*>(frame->GetToolBar(ids::kBarFrameBuffer)), nullptr);
+}
+
+TEST_F(MainFrameWnd, TheBarChecksShowAndHideTheStandardAndHtmlBars)
+{
+    auto frame = Make();
+    frame->show();
+    struct Case
+    {
+        uint32_t id;
+        bool shownAtFirst;
+    };
+    for (const Case c : {Case{ids::kBarStandard, true}, Case{ids::kBarHtml, false}}) {
+        SCOPED_TRACE(c.id);
+        QToolBar* bar = frame->GetToolBar(c.id);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(!bar->isHidden(), c.shownAtFirst);
+        EXPECT_EQ(frame->IsCommandChecked(c.id), c.shownAtFirst);
+        ASSERT_TRUE(frame->OnCommand(c.id));
+        EXPECT_EQ(!bar->isHidden(), !c.shownAtFirst);
+        EXPECT_EQ(frame->IsCommandChecked(c.id), !c.shownAtFirst);
+        ASSERT_TRUE(frame->OnCommand(c.id));
+        EXPECT_EQ(!bar->isHidden(), c.shownAtFirst);
+    }
 }
 
 TEST_F(MainFrameWnd, PopUpMenusOpenBelowTheEraseAndBackgroundButtons)

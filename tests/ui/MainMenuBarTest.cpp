@@ -19,7 +19,9 @@
 #include "ui/MainFrameIds.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/OrviaStatusBar.h"
+#include "ui/ports/HtmlBrowser.h"
 #include "ui/ports/PluginCommandNames.h"
+#include "ui/ports/PluginMenuItems.h"
 #include "platform/services/ServiceSlot.h"
 #include "ui/accel/FrameAccelerators.h"
 #include "views/MfcglView.h"
@@ -313,6 +315,72 @@ TEST_F(MainMenuBarOfTheWindow, CommandPromptsNamePluginsAndShowUncolouredWhileTh
     // An item without a prompt leaves the pane as it is.
     Q_EMIT edit->hovered(Item(edit, 32943));
     EXPECT_EQ(bar->GetPaneText(0), QStringLiteral("Undo the last action"));
+}
+
+// The plug-in host's menu extensions, as a fake: a weather plug-in adds its
+// item to the Edit menu once.
+class WeatherMenuItems : public orvia::ui::IPluginMenuItems
+{
+public:
+    void AddPluginMenuItems(QMenu& popup, const QString& title) override
+    {
+        titles.push_back(title);
+        if (title == QStringLiteral("&Edit") && !added) {
+            added = popup.addAction(QStringLiteral("Weather Report"));
+            added->setData(33340u);
+        }
+    }
+    std::vector<QString> titles;
+    QAction* added = nullptr;
+};
+
+TEST_F(MainMenuBarOfTheWindow, EachMenuIsOfferedToThePluginsUnderItsTitleAsItOpens)
+{
+    m_menus->UpdateMenu(m_menus->EditMenu()); // no plug-in host: nothing to offer to
+    WeatherMenuItems plugins;
+    orvia::ScopedService<orvia::ui::IPluginMenuItems> service(&plugins);
+    m_menus->UpdateMenu(m_menus->FileMenu());
+    Q_EMIT m_menus->EditMenu()->aboutToShow(); // the menu opens
+    const std::vector<QString> titles = {QStringLiteral("&File"), QStringLiteral("&Edit")};
+    EXPECT_EQ(plugins.titles, titles);
+    ASSERT_NE(plugins.added, nullptr);
+    EXPECT_TRUE(m_menus->EditMenu()->actions().contains(plugins.added));
+    EXPECT_TRUE(m_menus->Choose(m_menus->EditMenu(), 33340)) << "the plug-in's item is chosen as any other";
+}
+
+class PresentHtmlBrowser : public orvia::ui::IHtmlBrowser
+{
+public:
+    bool Navigate(QMdiSubWindow*, const QString&) override { return false; }
+    int32_t SaveViews() override { return 0; }
+};
+
+TEST_F(MainMenuBarOfTheWindow, TheItvEventWindowItemNeedsTheHtmlBrowserFeature)
+{
+    const auto addItem = [this] {
+        QAction* item = m_menus->HelpMenu()->addAction(QStringLiteral("ITV Event Window"));
+        item->setData(orvia::ui::kCmdItvEventWindow);
+        return item;
+    };
+    QToolBar* bar = m_window->GetToolBar(orvia::ui::kBarStandard);
+    ASSERT_NE(bar, nullptr);
+    QAction* button = bar->addAction(QStringLiteral("ITV"));
+    button->setData(orvia::ui::kCmdItvEventWindow);
+
+    QAction* item = addItem();
+    m_menus->UpdateMenu(m_menus->HelpMenu());
+    EXPECT_FALSE(m_menus->HelpMenu()->actions().contains(item)) << "without the feature it leaves its menu";
+    m_window->UpdateCommandStates();
+    EXPECT_FALSE(button->isEnabled()) << "a button is disabled instead";
+
+    PresentHtmlBrowser browser;
+    orvia::ScopedService<orvia::ui::IHtmlBrowser> service(&browser);
+    item = addItem();
+    m_menus->UpdateMenu(m_menus->HelpMenu());
+    EXPECT_TRUE(m_menus->HelpMenu()->actions().contains(item));
+    EXPECT_TRUE(item->isEnabled());
+    m_window->UpdateCommandStates();
+    EXPECT_TRUE(button->isEnabled());
 }
 
 } // namespace

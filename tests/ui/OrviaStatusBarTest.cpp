@@ -115,3 +115,41 @@ TEST_F(StatusBarPanes, ProgressShowsOverThePositionPaneUntilItEnds)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StatusBarPanes, ColoursHighlightFormatAndTheIndicatorsAppliedAgain)
+{
+    const int lock = m_bar->CommandToIndex(ids::kPaneLock);
+    int32_t text = 0;
+    int32_t background = 0;
+    EXPECT_FALSE(m_bar->GetPaneColors(99, &text, &background)) << "no such pane";
+    ASSERT_TRUE(m_bar->SetPaneColors(lock, 0x0000FF, 0x00FFFF));
+    ASSERT_TRUE(m_bar->GetPaneColors(lock, &text, &background));
+    EXPECT_EQ(text, 0x0000FF);
+    EXPECT_EQ(background, 0x00FFFF);
+
+    ASSERT_TRUE(m_bar->HighlightPane(lock, 0x00FF00));
+    const QFont font = m_bar->GetPaneFont(lock);
+    EXPECT_EQ(font.family(), COrviaStatusBar::DefaultFont().family());
+    EXPECT_EQ(font.pixelSize(), 12);
+    EXPECT_EQ(font.weight(), QFont::Bold);
+    ASSERT_TRUE(m_bar->GetPaneColors(lock, &text, &background));
+    EXPECT_EQ(background, 0x00FF00);
+
+    EXPECT_EQ(m_bar->GetPaneTextFormat(lock), 0u);
+    ASSERT_TRUE(m_bar->SetTextFormat(lock, COrviaStatusBar::kFormatCentre | COrviaStatusBar::kFormatNoPrefix));
+    EXPECT_EQ(m_bar->GetPaneTextFormat(lock), COrviaStatusBar::kFormatCentre | COrviaStatusBar::kFormatNoPrefix);
+    EXPECT_TRUE(m_bar->GetPaneLabel(lock)->alignment() & Qt::AlignHCenter);
+    EXPECT_FALSE(m_bar->SetTextFormat(-1, 0));
+
+    m_bar->SetPaneText(lock, QStringLiteral("LOCKED"));
+    const int count = m_bar->GetPaneCount();
+    ASSERT_TRUE(m_bar->ReapplyIndicators());
+    EXPECT_EQ(m_bar->GetPaneCount(), count);
+    EXPECT_EQ(m_bar->GetPaneLabel(lock)->text(), QStringLiteral("LOCKED")) << "the records stay";
+    EXPECT_EQ(m_bar->GetPaneLabel(lock)->font(), font);
+    EXPECT_FALSE(COrviaStatusBar().ReapplyIndicators()) << "no indicators kept";
+}
+
+} // namespace

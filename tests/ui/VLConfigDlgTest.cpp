@@ -17,6 +17,7 @@
 #include "support/LogCapture.h"
 #include "support/WidgetApplication.h"
 #include "ui/MainFrameIds.h"
+#include "document/ports/MacroEngine.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/OrviaStatusBar.h"
 
@@ -265,8 +266,20 @@ public:
     bool recording = false;
 };
 
+// The macro engine, executing a macro or not.
+class IndicatorMacroEngine : public orvia::IMacroEngine
+{
+public:
+    int32_t ExecuteMacroStatement(const QString&) override { return 0; }
+    QString GetMacroErrorText() const override { return {}; }
+    bool HasMacro(const QString&) const override { return false; }
+    void StopExecutingMacro() override {}
+    bool IsMacroExecuting() const override { return executing; }
+    bool executing = false;
+};
+
 // The idle update keeps the indicators: the macro pane dark red while a
-// macro is recorded and grey otherwise; the remote pane enabled, with the
+// macro is recorded, green while one executes and grey otherwise; the remote pane enabled, with the
 // connection's label, exactly while the remote interface has one open.
 TEST_F(VLConfigurationCommand, TheIdleUpdateKeepsTheMacroAndRemoteIndicators)
 {
@@ -287,6 +300,21 @@ TEST_F(VLConfigurationCommand, TheIdleUpdateKeepsTheMacroAndRemoteIndicators)
     EXPECT_EQ(bar->GetPaneTextColor(macro), 0x0000B4) << "RGB(180, 0, 0) while recording";
     EXPECT_TRUE(bar->GetPaneRecord(macro)->enabled);
     recorder.recording = false;
+    window.OnIdleUpdate();
+    EXPECT_EQ(bar->GetPaneTextColor(macro), 0x808080);
+    {
+        IndicatorMacroEngine engine;
+        orvia::ScopedService<orvia::IMacroEngine> engineSlot(&engine);
+        window.OnIdleUpdate();
+        EXPECT_EQ(bar->GetPaneTextColor(macro), 0x808080) << "an engine that runs nothing";
+        engine.executing = true;
+        window.OnIdleUpdate();
+        EXPECT_EQ(bar->GetPaneTextColor(macro), 0x00B400) << "RGB(0, 180, 0) while a macro executes";
+        recorder.recording = true;
+        window.OnIdleUpdate();
+        EXPECT_EQ(bar->GetPaneTextColor(macro), 0x0000B4) << "recording comes first";
+        recorder.recording = false;
+    }
     window.OnIdleUpdate();
     EXPECT_EQ(bar->GetPaneTextColor(macro), 0x808080);
 

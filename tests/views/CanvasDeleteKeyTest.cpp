@@ -26,6 +26,7 @@
 #include "support/WidgetApplication.h"
 #include "support/scene/SceneTestSupport.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -211,6 +212,32 @@ TEST_F(CanvasDeleteKey, TheViewsDeleteKeepsSelectedNodesAndTheDocumentsDeletesTh
         ASSERT_TRUE(m_document->OnCommand(orvia::cmd::kDelete));
         EXPECT_EQ(m_scene->ContainsNode(logo), c.nodeStays);
     }
+}
+
+TEST_F(CanvasDeleteKey, ADeleteKeyPressedInTheViewDeletesInTheWindowAndKeepsSelectedObjects)
+{
+    START_DELETE_VIEW_OR_SKIP();
+    Select(m_text);
+    CPelmar2dCGWnd& engine = m_window->LegacyWindow();
+    ASSERT_TRUE(engine.OnChar2DCG('O'));
+    ASSERT_TRUE(engine.OnChar2DCG('n'));
+    ASSERT_TRUE(engine.OnKeyDown(kHomeKey));
+    m_document->SetModified(false);
+    Focus(m_view);
+
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    ASSERT_TRUE(QApplication::sendEvent(m_view, &press));
+    EXPECT_TRUE(press.isAccepted());
+    EXPECT_EQ(WindowText(), QStringLiteral("n"));
+    EXPECT_TRUE(m_document->IsModified());
+
+    // A selected object that is not a text window stays where it is.
+    Select(m_logo);
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    ASSERT_TRUE(QApplication::sendEvent(m_view, &again));
+    EXPECT_TRUE(again.isAccepted());
+    EXPECT_TRUE(m_scene->ContainsNode(m_logo));
+    EXPECT_EQ(WindowText(), QStringLiteral("n"));
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "views/ports/Object3DImport.h"
 #include "views/ports/PlaylistPlayState.h"
 #include "views/ports/SceneView.h"
+#include "views/ports/SdBoardFamily.h"
 #include "views/ports/PropertyBar.h"
 #include "views/ports/Templates3D.h"
 #include "views/ports/TextEditPropertyPage.h"
@@ -279,6 +280,32 @@ TEST_F(CanvasViewPorts, TheViewsCreationMakesItsBarsAndTakesTheClockDialogAndIts
     EXPECT_EQ(page.detached, view);
     EXPECT_EQ(templates.releases, 1);
     EXPECT_TRUE(templates.contextCurrentAtRelease);
+}
+
+class FakeSdBoards : public orvia::views::ISdBoardFamily
+{
+public:
+    void CreateSqueezebackDialog(CMfcglView& view) override { calls.emplace_back("create", &view); }
+    void ReleaseView(CMfcglView& view) override { calls.emplace_back("release", &view); }
+    std::vector<std::pair<std::string, const CMfcglView*>> calls;
+};
+
+// With the SD board family in use the view's creation makes its squeezeback
+// dialog, and its end lets go of it and of the board's memory.
+TEST_F(CanvasViewPorts, TheSdBoardsSqueezebackDialogComesAndGoesWithTheView)
+{
+    if (!HasGL())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CDualGL::Register();
+    FakeSdBoards boards;
+    orvia::ScopedService<orvia::views::ISdBoardFamily> service(&boards);
+    ASSERT_TRUE(m_view->OnCreate());
+    const CMfcglView* view = m_view.get();
+    ASSERT_EQ(boards.calls.size(), 1u);
+    EXPECT_EQ(boards.calls[0], std::make_pair(std::string("create"), view));
+    m_view.reset();
+    ASSERT_EQ(boards.calls.size(), 2u);
+    EXPECT_EQ(boards.calls[1], std::make_pair(std::string("release"), view));
 }
 
 TEST_F(CanvasViewPorts, WithoutTheSubsystemsTheViewHasNoBarsNoClockDialogAndNoTemplate)

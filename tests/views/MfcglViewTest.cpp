@@ -18,6 +18,7 @@
 #include "support/LogCapture.h"
 #include "support/WidgetApplication.h"
 
+#include <QMetaObject>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -248,6 +249,42 @@ TEST_F(CanvasView, WithoutFrameBuffersTheViewPaintsNothingAndAnswersNone)
     EXPECT_TRUE(m_view->IsDrawn());
     m_view->SetPlayState(true);
     EXPECT_TRUE(m_view->GetPlayState()) << "kept by the view without a frame buffer";
+}
+
+TEST_F(CanvasView, ItsNewRenderContextIsLoggedWithWhatTheDriverOffers)
+{
+    orvia::test::LogCapture log;
+    START_VIEW_OR_SKIP();
+    const std::vector<std::pair<int, std::string>> lines = log.LevelLines("SplashScreen");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].first, 1);
+    EXPECT_NE(lines[0].second.find("OpenGL initialized "), std::string::npos) << lines[0].second;
+    EXPECT_NE(lines[0].second.find(" (pf="), std::string::npos);
+    EXPECT_NE(lines[0].second.find(", fbo=1,"), std::string::npos) << "the driver's objects are known by now";
+    EXPECT_EQ(orvia::EglContext::Current(), nullptr) << "nothing was current before";
+}
+
+TEST_F(CanvasView, TheMouseToolsScratchRecordHoldsFiveHundredTwelveWords)
+{
+    std::vector<uint16_t>& words = m_view->EnsureScratchBuffer();
+    EXPECT_EQ(words.size(), 512u);
+    words[3] = 77;
+    EXPECT_EQ(m_view->EnsureScratchBuffer()[3], 77) << "kept while its size is right";
+    words.resize(10);
+    EXPECT_EQ(m_view->EnsureScratchBuffer().size(), 512u) << "made again";
+    EXPECT_EQ(m_view->EnsureScratchBuffer()[3], 0);
+    m_view->EnsureScratchBuffer()[3] = 5;
+    m_view->ReleaseScratchBuffer();
+    EXPECT_EQ(m_view->EnsureScratchBuffer()[3], 0) << "a new record after the release";
+}
+
+TEST_F(CanvasView, FlushingRunsTheWaitingMessagesNow)
+{
+    bool ran = false;
+    QMetaObject::invokeMethod(m_view.get(), [&ran] { ran = true; }, Qt::QueuedConnection);
+    EXPECT_FALSE(ran);
+    CMfcglView::FlushMessages();
+    EXPECT_TRUE(ran);
 }
 
 // A text window's editing scroll bar, through the bar's own calls: the view

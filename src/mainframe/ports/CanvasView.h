@@ -11,8 +11,11 @@
 // whose play and transfer take the canvas message to that frame buffer's
 // output.
 
+#include "platform/messaging/MessagePayload.h"
+
 #include <cstdint>
 #include <optional>
+#include <memory>
 
 namespace orvia {
 
@@ -57,6 +60,15 @@ public:
     {
         (void)command;
         return std::nullopt;
+    }
+    // A message the main frame passes on to the view unchanged (the text
+    // windows' squeeze steps, template and media updates): the view's
+    // handler's result. A view without a window (the headless one) serves
+    // none and answers 0.
+    virtual intptr_t SendViewMessage(uint32_t /*message*/, uintptr_t /*wParam*/, intptr_t /*lParam*/,
+                                     std::unique_ptr<MessagePayload> /*payload*/)
+    {
+        return 0;
     }
 };
 

@@ -2,13 +2,16 @@
 
 // IHtmlBrowser: the HTML browser views as the main window's "HTML Browse
 // Tools" reach them: choosing an address in the address box, or pressing
-// Enter in it, has the active child window's HTML browser view go there.
+// Enter in it, has the active child window's HTML browser view go there;
+// the save-all of the window layouts has the views store themselves.
 //
 // A service of the HTML browser subsystem; without it (not built yet) no
 // child window is an HTML browser view and the address box only keeps its
 // list.
 
 #include <QString>
+
+#include <cstdint>
 
 class QMdiSubWindow;
 
@@ -21,6 +24,10 @@ public:
     // When `activeChild` holds an HTML browser view, it navigates to `url`
     // and the answer is true; false otherwise (also for no child).
     virtual bool Navigate(QMdiSubWindow* activeChild, const QString& url) = 0;
+    // The main window's save-all: each open HTML browser view stores its
+    // state under its index (numbered from 0 in order); the number of views
+    // stored.
+    virtual int32_t SaveViews() = 0;
 };
 
 } // namespace orvia::ui

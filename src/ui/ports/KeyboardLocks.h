@@ -1,0 +1,20 @@
+#pragma once
+
+// IKeyboardLocks: the keyboard's lock states as the status bar's "CAP" and
+// "NUM" panes show them (enabled while the lock is on; "NUM" carries the
+// num-lock icon then).
+//
+// A service for windows that know the states another way; without it the
+// main window reads the keyboards' lock lights (CKeyboardLockLights).
+
+namespace orvia::ui {
+
+class IKeyboardLocks
+{
+public:
+    virtual ~IKeyboardLocks() = default;
+    virtual bool IsCapsLockOn() const = 0;
+    virtual bool IsNumLockOn() const = 0;
+};
+
+} // namespace orvia::ui

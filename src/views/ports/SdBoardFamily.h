@@ -1,0 +1,26 @@
+#pragma once
+
+// ISdBoardFamily: the older SD board family's part in the canvas view: the
+// squeezeback dialog the view makes at its creation (and lets go of when it
+// goes), and the board object's locked memory and memory manager, which go
+// with the view.
+//
+// A service of that board family's subsystem while its boards are in use;
+// without it (not built yet) the view has no squeezeback dialog and no board
+// memory to let go of.
+
+class CMfcglView;
+
+namespace orvia::views {
+
+class ISdBoardFamily
+{
+public:
+    virtual ~ISdBoardFamily() = default;
+    virtual void CreateSqueezebackDialog(CMfcglView& view) = 0;
+    // The view goes: its squeezeback dialog goes, and the board object
+    // releases its locked memory and deletes its memory manager.
+    virtual void ReleaseView(CMfcglView& view) = 0;
+};
+
+} // namespace orvia::views
