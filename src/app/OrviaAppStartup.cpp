@@ -358,7 +358,9 @@ void COrviaApp::StartMainFrame()
     orvia::InstallService<orvia::CLastMessageRead>(&m_frameCore->LastMessageRead());
     m_imageHost = std::make_unique<orvia::CMainFrameImageHost>(*m_frameCore);
     orvia::InstallService<orvia::IImageHost>(m_imageHost.get());
-    m_outputLink = std::make_unique<orvia::CMainFrameOutputLink>(*m_frameCore);
+    auto outputLink = std::make_unique<orvia::CMainFrameOutputLink>(*m_frameCore);
+    orvia::InstallService<orvia::IOutputStatusRefresh>(outputLink.get());
+    m_outputLink = std::move(outputLink);
     orvia::InstallService<orvia::IOutputMainWindow>(m_outputLink.get());
     if (HasWindows())
         CreateMainWindow();

@@ -12,6 +12,7 @@
 #include "document/ports/MessageNumberBar.h"
 #include "mainframe/MainFrame.h"
 #include "output/ports/OutputMainWindow.h"
+#include "output/ports/OutputStatusRefresh.h"
 #include "mainframe/ports/FrameWindow.h"
 #include "objects2d/ports/BulletPartMaker.h"
 #include "objects2d/ports/LoadProgress.h"
@@ -343,6 +344,7 @@ void COrviaApp::ReleaseMainFrame()
     orvia::InstallService<orvia::IOutputPreferences>(nullptr);
     orvia::InstallService<orvia::CLastMessageRead>(nullptr);
     orvia::InstallService<orvia::IOutputMainWindow>(nullptr);
+    orvia::InstallService<orvia::IOutputStatusRefresh>(nullptr);
     m_outputLink.reset();
     orvia::InstallService<orvia::IImageHost>(nullptr);
     m_imageHost.reset();

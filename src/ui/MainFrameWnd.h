@@ -226,6 +226,8 @@ public:
     bool IsModalPromptOpen() const override;
     bool IsPlayoutMode() const override { return m_playoutMode; }
     void RepaintWhole() override;
+    // An output's status or error text changed: the status panes follow it.
+    void RefreshOutputStatus(bool statusText) override;
     // The error window of the last failed read (null when none is open).
     QMessageBox* GetErrorWindow() const { return m_errorWindow; }
 

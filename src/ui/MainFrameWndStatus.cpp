@@ -221,6 +221,20 @@ void CMainFrameWnd::OnFontChange()
     ShowStatusMessage(QStringLiteral("System font change detected, font lists updated"));
 }
 
+void CMainFrameWnd::RefreshOutputStatus(bool statusText)
+{
+    // The version pane shows the current output's error text; the message
+    // pane the current output's status line when it has one.
+    if (statusText && m_canvasView) {
+        if (const orvia::CFrameBuffer* buffer = m_canvasView->GetFrameBuffer()) {
+            const QString text = buffer->GetStatusText();
+            if (!text.isEmpty())
+                ShowStatusMessage(text);
+        }
+    }
+    OnIdleUpdate();
+}
+
 void CMainFrameWnd::OnIdleUpdate()
 {
     m_inIdleUpdate = true;

@@ -41,6 +41,9 @@ public:
     // preference pages changed what it shows). A window that redraws itself
     // on every change has nothing more to do.
     virtual void RepaintWhole() {}
+    // An output's status or error text changed (`statusText`: the status
+    // text): the panes that show them are drawn again.
+    virtual void RefreshOutputStatus(bool statusText) { (void)statusText; }
 };
 
 } // namespace orvia

@@ -84,9 +84,11 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
     if (scene) {
         scene->PrepareTemplatesDirect(true);
     }
+    UpdateTransportState();
     m_playing.store(true);
     m_playingEvent.Reset();
     SetConfirmStartOption(useConfirmSetting && GetConfirmStartOption());
+    EnableScene(kEnableForOutput, 1, nullptr);
     m_playArgument.store(playArgument);
     m_stopped.store(false);
     m_hardwarePlayStarted.store(true);
@@ -194,6 +196,9 @@ bool CFrameBuffer::PlayAnimation()
     // The scene may have changed since it was last asked.
     scene->IsStatic(true);
     SetRunning(true);
+    SetTransportPosition((GetCloneParent() ? GetCloneParent() : this)->GetCueFrame());
+    EnableScene(kEnableSoftwarePlay, 1, nullptr);
+    ApplyFrameToScene(scene);
     const bool is720p = GetStandardNumber() == 3;
     int32_t frame = IsPreloaded() ? GetPreloadedFrames() : 0;
     const int32_t first = frame;
@@ -238,8 +243,13 @@ bool CFrameBuffer::PlayAnimation()
     FireFrameBufferEvent(IsCancelRequested() ? kEventCancelled : kEventEnded);
     m_outputStartGate.store(false);
     ShowStatus(QString());
+    EndTransportPlay();
     SignalAsyncStop();
     SetTransportMode(0);
+    if (IsCurrent()) {
+        SetTransportFrame(0, true);
+    }
+    SetGlobalCurrentFrame(0);
     // The text windows leave the output's drawing.
     scene->PrepareTemplates(false, false);
     scene->SetTextWindowsFlag(0);

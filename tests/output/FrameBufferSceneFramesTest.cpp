@@ -1,0 +1,278 @@
+// A frame buffer's scene frames: a scene enabled at the frame it plays at
+// (logged for a message on output), the current frame published for the
+// scenes, the preview frame on the current output only, the main frame told
+// of every status and error text, and the canvas message drawn into the
+// buffer's own canvas view.
+
+#include "output/EglTestSupport.h"
+#include "output/FrameBufferManager.h"
+#include "output/playout/PlayoutTestSupport.h"
+#include "output/ports/OutputCanvasView.h"
+#include "output/ports/OutputDocument.h"
+#include "output/ports/OutputStatusRefresh.h"
+#include "output/scenes/RecordingFrameBuffer.h"
+#include "scene/animation/Transformation.h"
+#include "scene/node/Node.h"
+#include "support/LogCapture.h"
+#include "support/scene/SceneTestSupport.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using orvia::CFrameBuffer;
+using orvia::CPlayItem;
+
+// A canvas message of `length` frames on `fb`.
+CPlayItem* SceneFramesMessage(CFrameBuffer& fb, int32_t length)
+{
+    CPlayItem* item = orvia::test::NewPlayItem();
+    CNode* node = orvia::test::MakeNode(orvia::ptype::Flipbook, QStringLiteral("n"), item->GetScene());
+    node->FindTransformation(QStringLiteral("Default"))->Resize(static_cast<float>(length - 1), false, true);
+    item->GetScene()->AddLink(node, nullptr, -1, false);
+    EXPECT_GE(fb.GetCanvasSceneManager()->AddScene(item, 0x200, true), 0);
+    return item;
+}
+
+class SceneFramesRefresh : public orvia::IOutputStatusRefresh
+{
+public:
+    void PostStatusRefresh(bool statusText) override { posts.push_back(statusText); }
+    std::vector<bool> posts;
+};
+
+// The document as the preview frame reaches it.
+class SceneFramesDocument : public orvia::IOutputDocument
+{
+public:
+    void UpdateAllViews(uint32_t, CPlayItem*) override {}
+    void ClearTextEditingPage() override {}
+    void OnSceneClearing(CPlayItem*) override {}
+    void OnSceneCleared(int32_t, CSceneGraph*) override {}
+    void SetActiveScene(const QString&, CPlayItem*) override {}
+    void ShowScene(CPlayItem*) override {}
+    void SetModifiedFlag(bool) override {}
+    void ShowTimelineFrame(int32_t frame) override { timelineFrames.push_back(frame); }
+    void ClearUndoList() override {}
+    void NotifyViews(uint32_t, CSceneGraph*, CNode*) override {}
+    void TakeCanvasStandard(const CS&) override {}
+    void TakeMessagePath(const QString&) override {}
+    void SetAnimationLength(int32_t) override {}
+    std::vector<int32_t> timelineFrames;
+};
+
+// The owner of the outputs: its current output is number `current`.
+class SceneFramesOwner : public orvia::IFrameBufferManager
+{
+public:
+    int32_t GetCurrentNumber() const override { return current; }
+    int32_t GetCount() const override { return 1; }
+    orvia::ISceneOutput* GetFrameBuffer(int32_t) const override { return nullptr; }
+    CSceneGraph* GetScene(int32_t) const override { return nullptr; }
+    void SearchBoards() override {}
+    void StartFrameBuffers() override {}
+    void SetupGpu() override {}
+    void Init3D() override {}
+    orvia::IOutputDocument* GetOutputDocument() const override { return document; }
+    void StopAll() override {}
+    void DeleteAll() override {}
+    int32_t current = 0;
+    orvia::IOutputDocument* document = nullptr;
+};
+
+class OwnedSceneFramesOutput : public CFrameBuffer
+{
+public:
+    explicit OwnedSceneFramesOutput(orvia::IFrameBufferManager* manager) : CFrameBuffer(manager) {}
+    ~OwnedSceneFramesOutput() override { StopPlayThreads(); }
+};
+
+// A canvas view over the test's own context: whether it may be made
+// current, the frames it showed and whether the pair was set while drawing.
+class SceneFramesView : public orvia::IOutputCanvasView
+{
+public:
+    explicit SceneFramesView(CFrameBuffer& fb) : m_fb(fb) {}
+    bool MakeCurrent(bool) override { return usable; }
+    void BeginFrame() override {}
+    void PresentFrame(int32_t frame) override
+    {
+        presented.push_back(frame);
+        pendingWhilePresenting = m_fb.IsPlaying();
+        cueWhilePresenting = m_fb.GetCueFrame();
+    }
+    int32_t GetCaptureId() const override { return 0; }
+    void PostPlayMessage(uint32_t, intptr_t, intptr_t) override {}
+    void Invalidate() override { ++invalidated; }
+    bool InsertPageGrab(std::unique_ptr<CDib>) override { return false; }
+    bool DrawCanvasBackground(const CSceneGraph&, int32_t, int32_t) override { return false; }
+    bool DrawCanvasOverlay(int32_t, int32_t) override { return false; }
+    bool usable = true;
+    bool pendingWhilePresenting = false;
+    int32_t cueWhilePresenting = -1;
+    std::vector<int32_t> presented;
+    int invalidated = 0;
+
+private:
+    CFrameBuffer& m_fb;
+};
+
+class SceneFrames : public orvia::test::SceneTest
+{
+protected:
+    orvia::test::ListTransformEventsScope m_scope;
+};
+
+TEST_F(SceneFrames, AMessageOnOutputIsEnabledWithALogLineAndNoMessageEnablesNothing)
+{
+    orvia::test::LogCapture log;
+    orvia::test::RecordingFrameBuffer fb;
+    EXPECT_FALSE(fb.EnableScene(CFrameBuffer::kEnableSoftwarePlay, 1, nullptr)) << "no message";
+    CPlayItem* item = SceneFramesMessage(fb, 20);
+    item->SetTitle(QStringLiteral("Lower third"));
+    EXPECT_TRUE(fb.EnableScene(CFrameBuffer::kEnableSoftwarePlay, 1, nullptr));
+    EXPECT_EQ(log.Count("Scene", "Enable Scene (Lower third) (type=77)"), 0u) << "a canvas message";
+    item->SetRingBufferState(1);
+    EXPECT_TRUE(fb.EnableScene(CFrameBuffer::kEnableForOutput, 1, item));
+    EXPECT_TRUE(fb.EnableScene(CFrameBuffer::kEnableSoftwarePlay, 1, nullptr));
+    EXPECT_EQ(log.Count("Scene", "Enable Scene (Lower third) (type=40)"), 1u);
+    EXPECT_EQ(log.Count("Scene", "Enable Scene (Lower third) (type=77)"), 1u);
+}
+
+TEST_F(SceneFrames, TheRootBuffersCurrentFrameIsPublishedForTheScene)
+{
+    orvia::test::RecordingFrameBuffer fb;
+    CFrameBuffer::SetGlobalCurrentFrame(3);
+    fb.SetCurrentFrame(17);
+    EXPECT_FALSE(fb.ApplyFrameToScene(nullptr)) << "no message";
+    EXPECT_EQ(CFrameBuffer::GetGlobalCurrentFrame(), 3);
+    SceneFramesMessage(fb, 20);
+    EXPECT_TRUE(fb.ApplyFrameToScene(nullptr));
+    EXPECT_EQ(CFrameBuffer::GetGlobalCurrentFrame(), 17);
+    CFrameBuffer::SetGlobalCurrentFrame(0);
+}
+
+// The preview frame (the message's "Preview Frame", its length without one,
+// CSceneGraph::GetPreviewFrame): only the current output moves there, and the
+// document's timeline hears of it when asked.
+TEST_F(SceneFrames, ThePreviewFrameMovesOnlyTheCurrentOutput)
+{
+    struct Case
+    {
+        bool current;
+        bool on;
+        bool notify;
+        int32_t frame;
+        std::vector<int32_t> told;
+    };
+    const Case cases[] = {
+        {true, true, true, 49, {49}},
+        {true, true, false, 49, {}},
+        {false, true, true, 5, {}},
+        {true, false, true, 5, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.current << c.on << c.notify);
+        SceneFramesDocument document;
+        SceneFramesOwner owner;
+        owner.document = &document;
+        OwnedSceneFramesOutput fb(&owner);
+        owner.current = c.current ? fb.GetNumber() : fb.GetNumber() + 1;
+        SceneFramesView view(fb);
+        fb.SetCanvasView(&view);
+        SceneFramesMessage(fb, 50);
+        fb.SetCurrentFrame(5);
+        fb.ShowPreviewFrame(c.on, c.notify);
+        EXPECT_EQ(fb.GetRestart(), c.on);
+        EXPECT_EQ(fb.GetCurrentFrame(), c.frame);
+        EXPECT_EQ(document.timelineFrames, c.told);
+        EXPECT_EQ(view.invalidated, c.frame != 5 ? 1 : 0);
+        fb.SetCanvasView(nullptr);
+    }
+}
+
+TEST_F(SceneFrames, EveryStatusAndErrorTextIsRefreshedOnTheMainFrame)
+{
+    SceneFramesRefresh refresh;
+    orvia::ScopedService<orvia::IOutputStatusRefresh> installed(&refresh);
+    orvia::test::RecordingFrameBuffer fb;
+    fb.ShowStatus(QStringLiteral("Paused for Keypress"));
+    EXPECT_EQ(refresh.posts, (std::vector<bool>{true}));
+    fb.SetStatusText(QString());
+    EXPECT_EQ(refresh.posts, (std::vector<bool>{true, true, true}));
+    fb.SetErrorMessage(QStringLiteral("PRELOAD FAILED ON FB0 (5 frames)!"));
+    EXPECT_EQ(refresh.posts, (std::vector<bool>{true, true, true, false}));
+}
+
+TEST_F(SceneFrames, TheViewIsNotDrawnWithoutAViewAMessageOrAContext)
+{
+    orvia::test::RecordingFrameBuffer fb;
+    EXPECT_FALSE(fb.DrawToView(CFrameBuffer::kDrawPreparation)) << "no view";
+    SceneFramesView view(fb);
+    fb.SetCanvasView(&view);
+    EXPECT_FALSE(fb.DrawToView(CFrameBuffer::kDrawPreparation)) << "no message";
+    SceneFramesMessage(fb, 10);
+    view.usable = false;
+    EXPECT_FALSE(fb.DrawToView(CFrameBuffer::kDrawPreparation)) << "no context";
+    EXPECT_FALSE(fb.IsPlaying()) << "the play-state pair is clear again";
+    EXPECT_TRUE(view.presented.empty());
+    fb.SetCanvasView(nullptr);
+}
+
+class SceneFramesDrawing : public orvia::test::EglFixture
+{
+protected:
+    orvia::test::ListTransformEventsScope m_scope;
+};
+
+// The view's drawing clears colour and depth (depth only with flag 1),
+// shows the frame (a flush only with flag 2) and holds the play-state pair
+// with the cue at the current frame only for a preparation drawing.
+TEST_F(SceneFramesDrawing, TheCanvasMessageIsDrawnIntoTheViewByItsFlags)
+{
+    ORVIA_START_GL_OR_SKIP(64, 64);
+    struct Case
+    {
+        uint32_t flags;
+        bool cleared;
+        bool presented;
+        bool pending;
+    };
+    const Case cases[] = {
+        {0, true, true, false},
+        {CFrameBuffer::kDrawDepthOnly, false, true, false},
+        {CFrameBuffer::kDrawFlushOnly, true, false, false},
+        {CFrameBuffer::kDrawPreparation | CFrameBuffer::kDrawDepthWrites, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        orvia::test::RecordingFrameBuffer fb;
+        SceneFramesView view(fb);
+        fb.SetCanvasView(&view);
+        SceneFramesMessage(fb, 10);
+        fb.SetCurrentFrame(6);
+        glViewport(0, 0, 64, 64);
+        glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+        ASSERT_TRUE(fb.DrawToView(c.flags));
+        uint8_t pixel[4] = {};
+        glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        EXPECT_EQ(pixel[0] == 255 && pixel[1] == 0, c.cleared);
+        EXPECT_EQ(!view.presented.empty(), c.presented);
+        if (c.presented) {
+            EXPECT_EQ(view.presented, (std::vector<int32_t>{6}));
+            EXPECT_EQ(view.pendingWhilePresenting, c.pending);
+            if (c.pending) {
+                EXPECT_EQ(view.cueWhilePresenting, 6);
+            }
+        }
+        EXPECT_FALSE(fb.IsPlaying());
+        fb.SetCanvasView(nullptr);
+    }
+}
+
+} // namespace
