@@ -534,6 +534,9 @@ public:
     // `notify`, and redraws the canvas view.
     void ShowPreviewFrame(bool on, bool notify);
     bool GetRestart() const { return m_restart.load(); }
+    // The buffer renders a frame range for an editing host (PlayRange).
+    void SetRangePlay(bool on) { m_rangePlay.store(on); }
+    bool IsRangePlay() const { return m_rangePlay.load(); }
     // The play-state pair (preparing and play pending) of a preparation drawing.
     void SetPlayState(bool on);
     bool IsPreparing() const { return m_preparing.load(); }
@@ -1115,6 +1118,7 @@ private:
     std::atomic<uint32_t> m_selectFlags{0};
     std::atomic<bool> m_restart{false};
     std::atomic<bool> m_preparing{false};
+    std::atomic<bool> m_rangePlay{false};
     static std::atomic<int32_t> s_globalCurrentFrame; // the frame the playing scenes read
     std::atomic<bool> m_fourViewMode{false};
     std::atomic<bool> m_timingStatsOn{false};

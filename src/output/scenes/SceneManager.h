@@ -238,6 +238,13 @@ public:
     // word and frame). A ring that has no empty slot for `abortMs` aborts
     // the range ("ABORTING PlayRange"). The number of slots written.
     int32_t PlayRange(IPlayRangeRing& ring, int32_t first, int32_t end, uint32_t abortMs = 10000);
+    // The same over the canvas message's play range: from its capture
+    // position to the end of its playback segment map (its length without
+    // one), each output position rendered at the source frame the map gives,
+    // a hold frame as a whole frame (field word 0) in every field.
+    int32_t PlayRange(IPlayRangeRing& ring, uint32_t abortMs = 10000);
+    // The play thread was asked to quit (a range play stops at once).
+    bool IsPlayThreadQuitting() const;
     static uint32_t PlayRangeTag(int32_t field, int32_t frame)
     {
         return (static_cast<uint32_t>(field) << 16) | (static_cast<uint32_t>(frame) & 0xFFFFu);
