@@ -311,6 +311,8 @@ private:
     // Moves an item of the play map (or files a new one) under `priority`; under the play-map lock.
     bool MoveLocked(CPlayItem* item, int32_t priority);
     bool RemoveLocked(CPlayItem* item);
+    // AlertNonPersistent on the canvas scene manager (SceneManagerRemoval.cpp).
+    void DropNonPersistentFromCanvas(CPlayItem* except);
     // Puts an item taken out by ReinsertScene back as a fresh add.
     void RefileItem(CPlayItem* item, bool wasCurrent);
     void RemoveSceneNoWait(CPlayItem* item);
