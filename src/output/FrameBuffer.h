@@ -30,6 +30,7 @@
 #include "output/playout/PlayTimingStats.h"
 #include "output/playout/PreloadPlan.h"
 #include "output/ports/OverlayLayer.h"
+#include "output/ports/TimedEventMap.h"
 #include "platform/dispatch/HResult.h"
 #include "platform/messaging/MessageNumbers.h"
 #include "platform/prompt/PromptRequest.h"
@@ -1258,6 +1259,13 @@ public:
     // The canvas view brings its transport controls up to date (nothing
     // without a view that has them).
     void UpdateTransportState();
+    // The timed events of the canvas message (FrameBufferTimedEvents.cpp,
+    // through ports/TimedEventMap.h): the map is made on first use and loaded
+    // from the message; false without a message, or when no map can be made
+    // or loaded. Release deletes it.
+    bool BuildTimedEventMap();
+    void ReleaseTimedEventMap();
+    bool HasTimedEventMap() const;
     // An output drawn by this program (every kind but the plain window), and
     // the same without the light SD model (GetPlayCaps).
     bool IsRenderedOutput() const;
@@ -1363,6 +1371,8 @@ private:
     std::atomic<int32_t> m_auxiliary2{0};
     std::atomic<bool> m_captureLock{false};
     std::unique_ptr<IOutputTransport> m_transport; // made at construction, kept for the buffer's life
+    mutable std::mutex m_timedEventLock; // guards m_timedEvents
+    std::unique_ptr<ITimedEventMap> m_timedEvents;
 
     // The scene manager whose current message the picture questions read:
     // the output's on its play thread, else the canvas's.

@@ -10,6 +10,7 @@
 #include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputDocument.h"
 #include "output/ports/OutputStatusRefresh.h"
+#include "output/ports/TimedEventMap.h"
 #include "output/scenes/RecordingFrameBuffer.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
@@ -273,6 +274,66 @@ TEST_F(SceneFramesDrawing, TheCanvasMessageIsDrawnIntoTheViewByItsFlags)
         EXPECT_FALSE(fb.IsPlaying());
         fb.SetCanvasView(nullptr);
     }
+}
+
+// Timed-event maps that note the scenes loaded into them.
+class SceneFramesTimedEvents : public orvia::ITimedEventMapFactory
+{
+public:
+    class Map : public orvia::ITimedEventMap
+    {
+    public:
+        explicit Map(SceneFramesTimedEvents& owner) : m_owner(owner) {}
+        bool Load(CSceneGraph& scene) override
+        {
+            m_owner.loaded.push_back(&scene);
+            return m_owner.loads;
+        }
+
+    private:
+        SceneFramesTimedEvents& m_owner;
+    };
+    std::unique_ptr<orvia::ITimedEventMap> Create() override
+    {
+        ++made;
+        return std::make_unique<Map>(*this);
+    }
+    int made = 0;
+    bool loads = true;
+    std::vector<CSceneGraph*> loaded;
+};
+
+// A software play that ends after its first frame.
+class OneFrameSoftwareOutput : public orvia::test::RecordingFrameBuffer
+{
+public:
+    uint32_t GetPlayCaps() const override { return 0; }
+    int32_t RenderOutputFrame(int32_t, bool, const std::vector<CPlayItem*>*) override { return kOutputFrameEnded; }
+    bool ConfirmPlayStart() override { return true; }
+};
+
+// Each software play loads the canvas message's timed events into the
+// buffer's map, made once; without a maker there is no map.
+TEST_F(SceneFrames, EachSoftwarePlayLoadsTheMessagesTimedEvents)
+{
+    OneFrameSoftwareOutput fb;
+    CPlayItem* item = SceneFramesMessage(fb, 5);
+    EXPECT_FALSE(fb.BuildTimedEventMap()) << "no maker";
+    EXPECT_FALSE(fb.HasTimedEventMap());
+
+    SceneFramesTimedEvents maker;
+    orvia::ScopedService<orvia::ITimedEventMapFactory> installed(&maker);
+    for (int play = 0; play < 2; ++play) {
+        ASSERT_TRUE(fb.Play(false, -1));
+        ASSERT_TRUE(orvia::test::WaitUntil([&] { return !fb.IsPlaying() && !fb.IsOutputPlayThreadBusy(); }));
+    }
+    EXPECT_EQ(maker.made, 1);
+    EXPECT_EQ(maker.loaded, (std::vector<CSceneGraph*>{item->GetScene(), item->GetScene()}));
+    EXPECT_TRUE(fb.HasTimedEventMap());
+    maker.loads = false;
+    EXPECT_FALSE(fb.BuildTimedEventMap()) << "the events could not be read";
+    fb.ReleaseTimedEventMap();
+    EXPECT_FALSE(fb.HasTimedEventMap());
 }
 
 } // namespace

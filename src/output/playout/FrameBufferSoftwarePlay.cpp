@@ -198,6 +198,7 @@ bool CFrameBuffer::PlayAnimation()
     SetRunning(true);
     SetTransportPosition((GetCloneParent() ? GetCloneParent() : this)->GetCueFrame());
     EnableScene(kEnableSoftwarePlay, 1, nullptr);
+    BuildTimedEventMap();
     ApplyFrameToScene(scene);
     const bool is720p = GetStandardNumber() == 3;
     int32_t frame = IsPreloaded() ? GetPreloadedFrames() : 0;
