@@ -1266,6 +1266,20 @@ public:
     bool BuildTimedEventMap();
     void ReleaseTimedEventMap();
     bool HasTimedEventMap() const;
+    // The render context of a play (FrameBufferPlayContext.cpp). A back-end
+    // with a context of its own plays in it; a buffer without one (the base,
+    // the simulated output) plays in the context its back-end makes current.
+    // Usable: no own context, or one with its drawing surface.
+    bool IsPlayContextUsable();
+    // Makes the own context current on the calling thread; a back-end with
+    // its own context but no board (a negative board number) cannot play:
+    // the context is released again and the answer is false.
+    bool BeginPlayContext();
+    // Between frames: the own context current again on this thread (with the
+    // viewport over the buffer) when something else took its place.
+    void KeepPlayContextCurrent();
+    // The own context released from the calling thread.
+    void EndPlayContext();
     // An output drawn by this program (every kind but the plain window), and
     // the same without the light SD model (GetPlayCaps).
     bool IsRenderedOutput() const;

@@ -5,6 +5,7 @@
 // buffer's own canvas view.
 
 #include "output/EglTestSupport.h"
+#include "gl/PBufferContext.h"
 #include "output/FrameBufferManager.h"
 #include "output/playout/PlayoutTestSupport.h"
 #include "output/ports/OutputCanvasView.h"
@@ -20,6 +21,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <vector>
 
 namespace {
@@ -334,6 +336,66 @@ TEST_F(SceneFrames, EachSoftwarePlayLoadsTheMessagesTimedEvents)
     EXPECT_FALSE(fb.BuildTimedEventMap()) << "the events could not be read";
     fb.ReleaseTimedEventMap();
     EXPECT_FALSE(fb.HasTimedEventMap());
+}
+
+// A back-end with a render context of its own: it notes the frames it was
+// asked for and whether its context was current on the play thread then.
+class OwnContextOutput : public orvia::test::RecordingFrameBuffer
+{
+public:
+    explicit OwnContextOutput(CPBufferContext* context) : m_context(context) {}
+    ~OwnContextOutput() override { StopPlayThreads(); }
+    uint32_t GetPlayCaps() const override { return 0; }
+    CPBufferContext* GetRenderContext(bool) override { return m_context; }
+    int32_t RenderOutputFrame(int32_t frame, bool, const std::vector<CPlayItem*>*) override
+    {
+        ++rendered;
+        currentWhileRendering = m_context->IsCurrent();
+        return frame >= 2 ? kOutputFrameEnded : 0;
+    }
+    bool ConfirmPlayStart() override { return true; }
+    std::atomic<int> rendered{0};
+    std::atomic<bool> currentWhileRendering{false};
+
+private:
+    CPBufferContext* m_context;
+};
+
+// A back-end plays in its own render context, made current on the play
+// thread and released after it; one without its drawing surface, or
+// without a board to play to, plays nothing and is not left running. A
+// buffer without a context of its own (board -1) plays as before.
+TEST_F(SceneFramesDrawing, APlayRunsInTheBackEndsOwnContextWhenItHasABoard)
+{
+    ORVIA_START_GL_OR_SKIP(16, 16);
+    const CS standard(64, 36, 1, 1, 0, 0, 50.0f);
+    struct Case
+    {
+        bool created;
+        int32_t board;
+        int rendered;
+    };
+    const Case cases[] = {{true, 0, 3}, {true, -1, 0}, {false, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "created " << c.created << " board " << c.board);
+        CPBufferContext context(standard, nullptr, false, 0);
+        if (c.created) {
+            ASSERT_TRUE(context.CreatePbuffer(nullptr));
+        }
+        OwnContextOutput fb(&context);
+        fb.SetBoardNum(c.board);
+        SceneFramesMessage(fb, 5);
+        ASSERT_TRUE(fb.Play(false, -1));
+        ASSERT_TRUE(orvia::test::WaitUntil([&] { return !fb.IsPlaying() && !fb.IsOutputPlayThreadBusy(); }));
+        EXPECT_EQ(fb.rendered.load(), c.rendered);
+        EXPECT_EQ(fb.currentWhileRendering.load(), c.rendered > 0);
+        EXPECT_FALSE(fb.IsRunning());
+    }
+    ASSERT_TRUE(m_context->MakeCurrent());
+    OwnContextOutput plain(nullptr);
+    EXPECT_EQ(plain.GetBoardNum(), -1);
+    EXPECT_TRUE(plain.IsPlayContextUsable());
+    EXPECT_TRUE(plain.BeginPlayContext()) << "no context of its own: it plays in the current one";
 }
 
 } // namespace

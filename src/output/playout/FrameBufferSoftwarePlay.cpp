@@ -190,11 +190,15 @@ bool CFrameBuffer::PlayAnimation()
     // Repainted once the play is over.
     IOutputCanvasView* view = GetCanvasView();
     CSceneGraph* scene = GetScene();
-    if (!scene) {
+    if (!scene || !IsPlayContextUsable()) {
         return false;
     }
     // The scene may have changed since it was last asked.
     scene->IsStatic(true);
+    if (!BeginPlayContext()) {
+        // Nothing ran: the buffer is not left marked as running.
+        return false;
+    }
     SetRunning(true);
     SetTransportPosition((GetCloneParent() ? GetCloneParent() : this)->GetCueFrame());
     EnableScene(kEnableSoftwarePlay, 1, nullptr);
@@ -227,6 +231,7 @@ bool CFrameBuffer::PlayAnimation()
                 stop = true;
             }
         }
+        KeepPlayContextCurrent();
         SetCueFrame(frame);
         if (RenderOutputFrame(frame, is720p, nullptr) != 0) {
             stop = true;
@@ -237,6 +242,7 @@ bool CFrameBuffer::PlayAnimation()
         ++frame;
     }
     ClearPreload();
+    EndPlayContext();
     if (gatePassed) {
         FinishOutput(frame, 5);
     }
