@@ -398,4 +398,35 @@ TEST_F(SceneFramesDrawing, APlayRunsInTheBackEndsOwnContextWhenItHasABoard)
     EXPECT_TRUE(plain.BeginPlayContext()) << "no context of its own: it plays in the current one";
 }
 
+// An output whose own render context has no drawing surface.
+class SurfacelessOutput : public orvia::test::TimedOutput
+{
+public:
+    SurfacelessOutput()
+        : TimedOutput(orvia::test::kStandard720p, {50, 1}, 3), m_context(CS(64, 36, 1, 1, 0, 0, 50.0f), nullptr, false, 0)
+    {
+    }
+    CPBufferContext* GetRenderContext(bool) override { return withContext ? &m_context : nullptr; }
+    bool withContext = true;
+
+private:
+    CPBufferContext m_context;
+};
+
+// The output play loop draws no frame in a render context without its
+// surface; without a context of its own the output plays its message.
+TEST_F(SceneFrames, TheOutputPlayDrawsNothingInAContextWithoutItsSurface)
+{
+    for (const bool withContext : {true, false}) {
+        SCOPED_TRACE(withContext);
+        SurfacelessOutput fb;
+        fb.withContext = withContext;
+        fb.GetOutputSceneManager()->AddScene(orvia::test::NewPlayItem(), 0x6000, false);
+        ASSERT_TRUE(fb.GetOutputSceneManager()->StartOutput());
+        ASSERT_TRUE(fb.GetOutputSceneManager()->FinishPlay(60000));
+        EXPECT_EQ(fb.Fields().empty(), withContext);
+        EXPECT_FALSE(fb.IsRunning());
+    }
+}
+
 } // namespace
