@@ -95,9 +95,11 @@ public:
 
 // A canvas view over the test's own context: whether it may be made
 // current, the frames it showed and whether the pair was set while drawing.
-class SceneFramesView : public orvia::IOutputCanvasView
+class SceneFramesView : public orvia::IOutputCanvasView, public orvia::ITransportView
 {
 public:
+    void UpdateTransportState() override { ++transportUpdates; }
+    std::atomic<int> transportUpdates{0};
     explicit SceneFramesView(CFrameBuffer& fb) : m_fb(fb) {}
     bool MakeCurrent(bool) override { return usable; }
     void BeginFrame() override {}
@@ -117,7 +119,7 @@ public:
     bool pendingWhilePresenting = false;
     int32_t cueWhilePresenting = -1;
     std::vector<int32_t> presented;
-    int invalidated = 0;
+    std::atomic<int> invalidated{0};
 
 private:
     CFrameBuffer& m_fb;
@@ -192,7 +194,7 @@ TEST_F(SceneFrames, ThePreviewFrameMovesOnlyTheCurrentOutput)
         EXPECT_EQ(fb.GetRestart(), c.on);
         EXPECT_EQ(fb.GetCurrentFrame(), c.frame);
         EXPECT_EQ(document.timelineFrames, c.told);
-        EXPECT_EQ(view.invalidated, c.frame != 5 ? 1 : 0);
+        EXPECT_EQ(view.invalidated.load(), c.frame != 5 ? 1 : 0);
         fb.SetCanvasView(nullptr);
     }
 }
@@ -427,6 +429,20 @@ TEST_F(SceneFrames, TheOutputPlayDrawsNothingInAContextWithoutItsSurface)
         EXPECT_EQ(fb.Fields().empty(), withContext);
         EXPECT_FALSE(fb.IsRunning());
     }
+}
+
+// An output play brings the canvas view's transport controls up to date
+// when it starts.
+TEST_F(SceneFrames, APlayUpdatesTheCanvasViewsTransport)
+{
+    OneFrameSoftwareOutput fb;
+    SceneFramesView view(fb);
+    fb.SetCanvasView(&view);
+    SceneFramesMessage(fb, 5);
+    ASSERT_TRUE(fb.Play(false, -1));
+    ASSERT_TRUE(orvia::test::WaitUntil([&] { return !fb.IsPlaying() && !fb.IsOutputPlayThreadBusy(); }));
+    EXPECT_EQ(view.transportUpdates.load(), 1);
+    fb.SetCanvasView(nullptr);
 }
 
 } // namespace
