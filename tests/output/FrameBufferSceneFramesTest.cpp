@@ -445,4 +445,46 @@ TEST_F(SceneFrames, APlayUpdatesTheCanvasViewsTransport)
     fb.SetCanvasView(nullptr);
 }
 
+// A primitive of one render category that counts its enables.
+class SceneFramesCategoryPrimitive : public orvia::test::TestPrimitive
+{
+public:
+    explicit SceneFramesCategoryPrimitive(int32_t category) { SetMask(category); }
+    void EnableWithState(CAnimationState* state) override
+    {
+        ++enabled;
+        TestPrimitive::EnableWithState(state);
+    }
+    int enabled = 0;
+};
+
+// The categories a mask enables: 4, 8 and 64 by their bits, 51 only when
+// every bit of 0x33 is set.
+TEST_F(SceneFrames, EachMaskEnablesItsCategories)
+{
+    const struct
+    {
+        int32_t mask;
+        int masked;
+        int templates;
+    } cases[] = {{0x33, 1, 0}, {0x31, 0, 0}, {CFrameBuffer::kEnableForOutput, 0, 1},
+                 {CFrameBuffer::kEnableSoftwarePlay, 1, 1}, {CFrameBuffer::kEnableSelection, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mask);
+        orvia::test::RecordingFrameBuffer fb;
+        CPlayItem* item = SceneFramesMessage(fb, 10);
+        auto* masked = new SceneFramesCategoryPrimitive(0x10);
+        auto* templates = new SceneFramesCategoryPrimitive(64);
+        for (CPrimitive* primitive : {static_cast<CPrimitive*>(masked), static_cast<CPrimitive*>(templates)}) {
+            auto* node = new CNode(primitive, item->GetScene(), true);
+            node->FindTransformation(QStringLiteral("Default"))->Resize(9.0f, false, true);
+            ASSERT_GE(item->GetScene()->AddLink(node, nullptr, -1, false), 0);
+        }
+        fb.SetCurrentFrame(3);
+        ASSERT_TRUE(fb.EnableScene(c.mask, 1, nullptr));
+        EXPECT_EQ(masked->enabled, c.masked);
+        EXPECT_EQ(templates->enabled, c.templates);
+    }
+}
+
 } // namespace
