@@ -45,6 +45,10 @@ void CFrameBuffer::KeepPlayContextCurrent()
 void CFrameBuffer::EndPlayContext()
 {
     if (CPBufferContext* context = GetRenderContext(false)) {
+        // The context is left without the play's stencil test.
+        if (context->IsCurrent()) {
+            glDisable(GL_STENCIL_TEST);
+        }
         context->MakeCurrent(false);
     }
 }
