@@ -52,6 +52,7 @@ class CTransformEventsFactory;
 namespace orvia {
 class CAlarmSoundPlayer;
 class CAutomatedClientWatch;
+class CAutomationRunMode;
 class CCanvasDocumentOwner;
 class CSpacingAreaMemory;
 class CCanvasOutputs;
@@ -388,6 +389,8 @@ private:
     std::unique_ptr<orvia::CCanvasDocumentOwner> m_documentOwner;
     // Watches the automation client's window or process.
     std::unique_ptr<orvia::CAutomatedClientWatch> m_clientWatch;
+    // Whether a play's start gate runs for an automation client (a service).
+    std::unique_ptr<orvia::CAutomationRunMode> m_runMode;
     std::thread m_glWarmUp; // opens the process's EGL display while start-up goes on
     orvia::InstanceLock m_instanceLock;
     // The editing system's "AdvancedModeEvent", opened at start-up in the

@@ -4,6 +4,8 @@
 
 #include "app/OrviaApp.h"
 
+#include "app/AutomationRunMode.h"
+
 #include "app/AutomatedClientWatch.h"
 #include "app/CanvasDocumentOwner.h"
 #include "app/OrviaGuiApplication.h"
@@ -83,6 +85,8 @@ void COrviaApp::OnClientGone()
     m_exitingForClient = true;
     if (m_frameCore)
         m_frameCore->SetAutomated(false);
+    if (m_runMode)
+        m_runMode->SetUnderAutomationClient(false);
     CLogger::Instance().Log(3, "Plugin", "Released from automation: closing");
     if (m_mainFrame)
         m_mainFrame->close();

@@ -32,6 +32,7 @@
 #include "ui/MainFrameWnd.h"
 #include "ui/OrviaStatusBar.h"
 #include "mainframe/MainFrameOutputLink.h"
+#include "app/AutomationRunMode.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "objects2d/spacing/SpacingAreaMemory.h"
 #include "output/FrameBufferManager.h"
@@ -349,6 +350,9 @@ void COrviaApp::StartMainFrame()
     // without a display; it is the document's message frame either way.
     m_frameCore = std::make_unique<orvia::CMainFrame>();
     m_frameCore->SetAutomated(m_automated);
+    m_runMode = std::make_unique<orvia::CAutomationRunMode>();
+    m_runMode->SetUnderAutomationClient(m_automated);
+    orvia::InstallService<orvia::IAutomationRunMode>(m_runMode.get());
     orvia::InstallService<orvia::CMainFrame>(m_frameCore.get());
     orvia::InstallService<orvia::CPreferences>(&m_frameCore->Preferences());
     orvia::InstallService<orvia::IMessageFrame>(m_frameCore.get());
@@ -359,7 +363,9 @@ void COrviaApp::StartMainFrame()
     orvia::InstallService<orvia::CLastMessageRead>(&m_frameCore->LastMessageRead());
     m_imageHost = std::make_unique<orvia::CMainFrameImageHost>(*m_frameCore);
     orvia::InstallService<orvia::IImageHost>(m_imageHost.get());
-    m_outputLink = std::make_unique<orvia::CMainFrameOutputLink>(*m_frameCore);
+    auto outputLink = std::make_unique<orvia::CMainFrameOutputLink>(*m_frameCore);
+    orvia::InstallService<orvia::IOutputStatusRefresh>(outputLink.get());
+    m_outputLink = std::move(outputLink);
     orvia::InstallService<orvia::IOutputMainWindow>(m_outputLink.get());
     if (HasWindows())
         CreateMainWindow();

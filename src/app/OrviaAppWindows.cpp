@@ -12,6 +12,8 @@
 #include "document/ports/MessageNumberBar.h"
 #include "mainframe/MainFrame.h"
 #include "output/ports/OutputMainWindow.h"
+#include "output/ports/OutputStatusRefresh.h"
+#include "output/ports/AutomationRunMode.h"
 #include "mainframe/ports/FrameWindow.h"
 #include "objects2d/ports/BulletPartMaker.h"
 #include "objects2d/ports/LoadProgress.h"
@@ -345,6 +347,8 @@ void COrviaApp::ReleaseMainFrame()
     orvia::InstallService<orvia::IMainFrameOutputFlag>(nullptr);
     orvia::InstallService<orvia::CLastMessageRead>(nullptr);
     orvia::InstallService<orvia::IOutputMainWindow>(nullptr);
+    orvia::InstallService<orvia::IOutputStatusRefresh>(nullptr);
+    orvia::InstallService<orvia::IAutomationRunMode>(nullptr);
     m_outputLink.reset();
     orvia::InstallService<orvia::IImageHost>(nullptr);
     m_imageHost.reset();

@@ -20,6 +20,7 @@
 #include "document/ports/MessageFrame.h"
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
@@ -313,6 +314,10 @@ void CTimelineDoc::LoadMessageBody(CArchive& ar, CSceneGraph* scene, orvia::Mess
     if ((reconciled.changeWord & orvia::MessageEntry::kRateChanged) != 0
         && reconciled.standard.frameRate != fileStandard.frameRate)
         RetimeScene(scene, reconciled.rateRatio);
+    // The canvas opens on the message's preview frame when the main frame asks.
+    auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(GetFrameBuffer());
+    if (buffer && Frame().GetShowPreviewFrame())
+        buffer->ShowPreviewFrame(true, true);
 }
 
 // The scene's stream and what follows it inside the guard: a failure leaves

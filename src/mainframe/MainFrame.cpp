@@ -588,6 +588,9 @@ intptr_t CMainFrame::OnMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam, 
     case kMsgFBViewUpdate:
         result = OnFBViewUpdate(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam));
         break;
+    case kMsgIdleUpdate:
+        result = OnIdleUpdateCmdUI(lParam != 0);
+        break;
     case kMsgRemoteRenderToOutput:
         result = OnRemoteRenderToOutput();
         break;

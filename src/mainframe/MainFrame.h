@@ -494,6 +494,12 @@ public:
     bool PostFBViewUpdate(CFrameBuffer* buffer, int32_t kind);
     // WM_USER+587: the numbered buffer's change shown in its view.
     intptr_t OnFBViewUpdate(int32_t number, int32_t kind);
+    // 0x363: an output's status text (lParam 1) or error text (0) changed;
+    // the window redraws its status panes. Posted from any thread; a post
+    // still waiting takes the next one in.
+    static constexpr uint32_t kMsgIdleUpdate = 0x363;
+    void PostIdleUpdate(bool statusText);
+    intptr_t OnIdleUpdateCmdUI(bool statusText);
     // The output flag the main frame shares with the control panel: stored,
     // handed to an attached panel and to the current frame buffer (its own
     // copy), and the current frame buffer's view drawn again. Every open clears it; the frame-buffer manager clears it after a
@@ -689,6 +695,7 @@ private:
     int32_t m_remoteFieldMode = kFillAll;
     bool m_reading = false;
     bool m_outputFlag = false;
+    std::atomic<bool> m_idleUpdatePending{false}; // a 0x363 post not yet handled
     int32_t m_remoteReplyTarget = kNoReplyTarget;
     bool m_inSentMessage = false;
     bool m_browserNoticeSuppressed = false;

@@ -48,9 +48,6 @@ void CMainFrameOutputLink::AnnounceFrameRate(float framesPerSecond)
 
 void CMainFrameOutputLink::ReportStreamError(int32_t code, bool post, CFrameBuffer& buffer)
 {
-    // The displayed state is refreshed by the main frame's next update of
-    // its panes; there is no pane that shows an output's stream state.
-    (void)post;
     m_streamErrorCode.store(code);
     if (code > 0) {
         buffer.SetErrorMessage(QStringLiteral("%1 <STREAM ERROR FB%2>")
@@ -63,6 +60,14 @@ void CMainFrameOutputLink::ReportStreamError(int32_t code, bool post, CFrameBuff
         if (CFrameBuffer* alternate = buffer.GetAlternateBuffer())
             alternate->SetErrorMessage(QString());
     }
+    if (post) {
+        m_frame.PostIdleUpdate(false);
+    }
+}
+
+void CMainFrameOutputLink::PostStatusRefresh(bool statusText)
+{
+    m_frame.PostIdleUpdate(statusText);
 }
 
 } // namespace orvia

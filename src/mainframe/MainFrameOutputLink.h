@@ -10,10 +10,13 @@
 // them yet). That all outputs stop is posted to the main frame as its stop
 // command from an accelerator (1030); a new output frame rate is sent to it
 // (WM_APP+0x70), and it tells every registered time window on its own thread.
-// A stream error is kept as the main frame's last code and shown as the
-// output's error message; callable from any thread.
+// That an output's status or error text changed is posted to it as 0x363
+// (its window redraws its status panes). A stream error is kept as the main
+// frame's last code and shown as the output's error message; callable from
+// any thread.
 
 #include "output/ports/OutputMainWindow.h"
+#include "output/ports/OutputStatusRefresh.h"
 
 #include <atomic>
 
@@ -21,7 +24,7 @@ namespace orvia {
 
 class CMainFrame;
 
-class CMainFrameOutputLink : public IOutputMainWindow
+class CMainFrameOutputLink : public IOutputMainWindow, public IOutputStatusRefresh
 {
 public:
     // How long a scene list's read may take before it counts as failed.
@@ -36,6 +39,8 @@ public:
     void NotifyOutputsStopping() override;
     void AnnounceFrameRate(float framesPerSecond) override;
     void ReportStreamError(int32_t code, bool post, CFrameBuffer& buffer) override;
+    // IOutputStatusRefresh: posted to the main frame as 0x363.
+    void PostStatusRefresh(bool statusText) override;
     // The code of the last stream-error report (0: none, or cleared).
     int32_t GetStreamErrorCode() const { return m_streamErrorCode.load(); }
 

@@ -6,6 +6,7 @@
 #include "mainframe/MainFrame.h"
 
 #include "mainframe/ports/FrameBufferStatusView.h"
+#include "mainframe/ports/FrameWindow.h"
 #include "output/FrameBuffer.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/services/ServiceSlot.h"
@@ -28,6 +29,27 @@ intptr_t CMainFrame::OnFBViewUpdate(int32_t number, int32_t kind)
     IFrameBufferStatusView* view = Service<IFrameBufferStatusView>();
     CFrameBuffer* buffer = FrameBufferByNumber(number);
     return view && buffer && view->SetStatus(*buffer, kind) ? 1 : 0;
+}
+
+void CMainFrame::PostIdleUpdate(bool statusText)
+{
+    if (m_idleUpdatePending.exchange(true)) {
+        return;
+    }
+    if (!PostMessage(Receiver(), kMsgIdleUpdate, 0, statusText ? 1 : 0)) {
+        m_idleUpdatePending.store(false);
+    }
+}
+
+intptr_t CMainFrame::OnIdleUpdateCmdUI(bool statusText)
+{
+    m_idleUpdatePending.store(false);
+    IFrameWindow* window = Service<IFrameWindow>();
+    if (!window) {
+        return 0;
+    }
+    window->RefreshOutputStatus(statusText);
+    return 1;
 }
 
 } // namespace orvia

@@ -497,8 +497,11 @@ double CFrameBuffer::GetFrameRate() const
 
 void CFrameBuffer::SetErrorMessage(const QString& text)
 {
-    std::lock_guard lock(m_statusLock);
-    m_errorMessage = text;
+    {
+        std::lock_guard lock(m_statusLock);
+        m_errorMessage = text;
+    }
+    PostStatusRefresh(false);
 }
 
 QString CFrameBuffer::GetErrorMessage() const

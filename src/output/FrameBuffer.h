@@ -30,6 +30,7 @@
 #include "output/playout/PlayTimingStats.h"
 #include "output/playout/PreloadPlan.h"
 #include "output/ports/OverlayLayer.h"
+#include "output/ports/TimedEventMap.h"
 #include "platform/dispatch/HResult.h"
 #include "platform/messaging/MessageNumbers.h"
 #include "platform/prompt/PromptRequest.h"
@@ -493,7 +494,11 @@ public:
     // default status). Every change is announced once ("FB%d %s", or
     // "FB%d Resumed" for the empty text).
     void ShowStatus(const QString& text);
-    void SetStatusText(const QString& text) { ShowStatus(text); }
+    // ShowStatus, then the main frame's status refresh asked a second time.
+    void SetStatusText(const QString& text);
+    // Asks the main frame to redraw the outputs' status (`statusText`) or
+    // error text (ports/OutputStatusRefresh.h); nothing without it.
+    static void PostStatusRefresh(bool statusText);
     QString GetStatusText() const;
     virtual QString GetDefaultStatusText();
     bool StoreStatusText(const QString& text);
@@ -510,6 +515,55 @@ public:
     // the last selection went to the output, else the canvas's); null
     // without that manager.
     CPlayItem* GetActiveItem();
+
+    // ---- scene enabling, the published frame, the preview frame and the
+    // view's own drawing (output/FrameBufferSceneFrames.cpp) ----
+    // Render categories EnableScene passes on: 4, 8, 51 (all of 0x33) and 64.
+    static constexpr int32_t kEnableSoftwarePlay = 0x77; // 4, 51, 64
+    static constexpr int32_t kEnableForOutput = 0x40;    // 64
+    static constexpr int32_t kEnableSelection = 55;      // 4, 51
+    // Enables the categories of `mask` of the item's scene (null: the canvas
+    // message) for the next drawing: at the nodes' own frames (-1) while the
+    // item plays on an output or a canvas playback runs, else at the root
+    // buffer's current frame. False (nothing changed) without a scene.
+    bool EnableScene(int32_t mask, int32_t ignored, CPlayItem* item);
+    bool EnableSceneOf(CSceneGraph* scene, int32_t mask, CPlayItem* item, const QString& title);
+    // IOutputAutoFollow and IPlayItemOutput: the same for a scene or a
+    // scene's play item.
+    void EnableScene(CSceneGraph& scene, int32_t mask) override;
+    void EnableItemScene(CSceneElements& item, int32_t mask) override;
+    // Publishes the root buffer's current frame as the process's current
+    // frame for the scene (null: the canvas message); false without a scene.
+    bool ApplyFrameToScene(CSceneGraph* scene);
+    void ApplyFrameToScene(CSceneElements& item) override;
+    // The process's global current frame, kept by the scene code.
+    static int32_t GetGlobalCurrentFrame();
+    static void SetGlobalCurrentFrame(int32_t frame);
+    // The current frame; with `reattach` the transport follows it (started
+    // when the buffer runs and it is not active).
+    void SetCurrentFrame(int32_t frame, bool reattach);
+    // Stores `on` as the restart flag; on the current buffer `on` moves the
+    // canvas to the message's preview frame ("Preview Frame", at most its
+    // length; its length without one), the document's timeline told with
+    // `notify`, and redraws the canvas view.
+    void ShowPreviewFrame(bool on, bool notify);
+    bool GetRestart() const { return m_restart.load(); }
+    // The buffer renders a frame range for an editing host (PlayRange).
+    void SetRangePlay(bool on) { m_rangePlay.store(on); }
+    bool IsRangePlay() const { return m_rangePlay.load(); }
+    // The play-state pair (preparing and play pending) of a preparation drawing.
+    void SetPlayState(bool on);
+    bool IsPreparing() const { return m_preparing.load(); }
+    // Flags of DrawToView.
+    static constexpr uint32_t kDrawDepthOnly = 0x1;
+    static constexpr uint32_t kDrawFlushOnly = 0x2;
+    static constexpr uint32_t kDrawDepthWrites = 0x4;
+    static constexpr uint32_t kDrawPreparation = 0x8;
+    // Draws the canvas message into the buffer's canvas view on the view's
+    // own context; true when it drew. False without a view or a message,
+    // when the context cannot be made current, or while a canvas playback
+    // owns the buffer; the play-state pair is clear afterwards in every case.
+    bool DrawToView(uint32_t flags);
     // Preload state of a play.
     virtual int32_t GetDefaultPreloadFrames() const { return GetMinBufferDepth(); }
     bool IsPreloading() const { return m_preloading.load(); }
@@ -1085,6 +1139,8 @@ private:
     std::atomic<double> m_playSpeed{1.0};
     std::atomic<uint32_t> m_selectFlags{0};
     std::atomic<bool> m_restart{false};
+    std::atomic<bool> m_preparing{false};
+    std::atomic<bool> m_rangePlay{false};
     std::atomic<bool> m_fourViewMode{false};
     std::atomic<bool> m_timingStatsOn{false};
     CPlayTimingStats m_timingStats;
@@ -1216,6 +1272,35 @@ public:
     virtual bool TransportStop();
     // While the timer runs: the transport's step, and whether it still runs.
     virtual bool TransportIsRunning();
+    // Ends a transport-driven play: the timer stops, the status line goes
+    // back to the default (refreshed), and when a timer was stopped while the
+    // buffer runs, event 9 (cancelled) or 13 (ended). Whether a timer was
+    // stopped.
+    virtual bool EndTransportPlay();
+    // The canvas view brings its transport controls up to date (nothing
+    // without a view that has them).
+    void UpdateTransportState();
+    // The timed events of the canvas message (FrameBufferTimedEvents.cpp,
+    // through ports/TimedEventMap.h): the map is made on first use and loaded
+    // from the message; false without a message, or when no map can be made
+    // or loaded. Release deletes it.
+    bool BuildTimedEventMap();
+    void ReleaseTimedEventMap();
+    bool HasTimedEventMap() const;
+    // The render context of a play (FrameBufferPlayContext.cpp). A back-end
+    // with a context of its own plays in it; a buffer without one (the base,
+    // the simulated output) plays in the context its back-end makes current.
+    // Usable: no own context, or one with its drawing surface.
+    bool IsPlayContextUsable();
+    // Makes the own context current on the calling thread; a back-end with
+    // its own context but no board (a negative board number) cannot play:
+    // the context is released again and the answer is false.
+    bool BeginPlayContext();
+    // Between frames: the own context current again on this thread (with the
+    // viewport over the buffer) when something else took its place.
+    void KeepPlayContextCurrent();
+    // The own context released from the calling thread.
+    void EndPlayContext();
     // An output drawn by this program (every kind but the plain window), and
     // the same without the light SD model (GetPlayCaps).
     bool IsRenderedOutput() const;
@@ -1321,6 +1406,8 @@ private:
     std::atomic<int32_t> m_auxiliary2{0};
     std::atomic<bool> m_captureLock{false};
     std::unique_ptr<IOutputTransport> m_transport; // made at construction, kept for the buffer's life
+    mutable std::mutex m_timedEventLock; // guards m_timedEvents
+    std::unique_ptr<ITimedEventMap> m_timedEvents;
 
     // The scene manager whose current message the picture questions read:
     // the output's on its play thread, else the canvas's.

@@ -120,6 +120,26 @@ bool CFrameBuffer::TransportIsRunning()
     return m_transport && m_transport->IsTimerRunning() && m_transport->Tick();
 }
 
+bool CFrameBuffer::EndTransportPlay()
+{
+    const bool stopped = m_transport && m_transport->IsTimerRunning();
+    if (m_transport) {
+        m_transport->Stop();
+    }
+    ShowStatus(QString());
+    if (stopped && IsRunning()) {
+        FireFrameBufferEvent(IsCancelRequested() ? 9 : 13);
+    }
+    return stopped;
+}
+
+void CFrameBuffer::UpdateTransportState()
+{
+    if (ITransportView* view = GetCanvasTransportView()) {
+        view->UpdateTransportState();
+    }
+}
+
 bool CFrameBuffer::IsRenderedOutput() const
 {
     switch (GetPlayCaps()) {

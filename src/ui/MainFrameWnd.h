@@ -239,6 +239,8 @@ public:
     void RepaintWhole() override;
     // The performance panes (32868, 32880) at positions 2 and 3, or none.
     void ShowPerformanceMeter(bool show, bool relayout) override;
+    // An output's status or error text changed: the status panes follow it.
+    void RefreshOutputStatus(bool statusText) override;
     // The error window of the last failed read (null when none is open).
     QMessageBox* GetErrorWindow() const { return m_errorWindow; }
 

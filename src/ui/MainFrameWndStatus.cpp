@@ -276,6 +276,20 @@ void SwallowingExceptions(Step step)
 
 } // namespace
 
+void CMainFrameWnd::RefreshOutputStatus(bool statusText)
+{
+    // The version pane shows the current output's error text; the message
+    // pane the current output's status line when it has one.
+    if (statusText && m_canvasView) {
+        if (const orvia::CFrameBuffer* buffer = m_canvasView->GetFrameBuffer()) {
+            const QString text = buffer->GetStatusText();
+            if (!text.isEmpty())
+                ShowStatusMessage(text);
+        }
+    }
+    OnIdleUpdate();
+}
+
 void CMainFrameWnd::OnIdleUpdate()
 {
     m_inIdleUpdate = true;

@@ -11,6 +11,8 @@
 
 #include "document/DocumentCommands.h"
 #include "document/TimelineDoc.h"
+#include "output/ports/AutomationRunMode.h"
+#include "platform/services/ServiceSlot.h"
 
 #include "support/LogCapture.h"
 
@@ -183,6 +185,11 @@ TEST(OrviaAppClientWatch, TheProgramClosesWhenItsAutomationClientGoesAway)
     ASSERT_TRUE(app.InitInstance());
     ASSERT_TRUE(app.IsAutomated());
     ASSERT_TRUE(app.IsUiHidden());
+    // The plays' start gate hears that the program runs for its client.
+    const orvia::IAutomationRunMode* runMode = orvia::Service<orvia::IAutomationRunMode>();
+    ASSERT_NE(runMode, nullptr);
+    EXPECT_TRUE(runMode->IsUnderAutomationClient());
+    EXPECT_FALSE(runMode->IsSecondAutomationFlagSet());
 
     const pid_t client = StartSleeper();
     ASSERT_GT(client, 0);
@@ -192,6 +199,7 @@ TEST(OrviaAppClientWatch, TheProgramClosesWhenItsAutomationClientGoesAway)
     EXPECT_EQ(app.Run(), 0);
     EXPECT_TRUE(app.IsExitingForClient());
     EXPECT_FALSE(app.IsUiHidden()) << "no longer hidden for automation when it closes";
+    EXPECT_FALSE(runMode->IsUnderAutomationClient()) << "the client is gone";
 
     // Close while the program exits for its client is ignored.
     CTimelineDoc* document = app.GetTimelineDoc();
@@ -202,6 +210,7 @@ TEST(OrviaAppClientWatch, TheProgramClosesWhenItsAutomationClientGoesAway)
     EXPECT_EQ(log.Count("Main", "Close ignored"), 1u);
     EXPECT_EQ(log.Count("Plugin", "Released from automation: closing"), 1u);
     EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(orvia::Service<orvia::IAutomationRunMode>(), nullptr);
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include "document/undo/UndoHost.h"
 #include "mainframe/MainFrame.h"
 #include "output/ports/MainFrameOutputFlag.h"
+#include "output/ports/AutomationRunMode.h"
 #include "output/ports/OutputPreferences.h"
+#include "output/ports/OutputStatusRefresh.h"
 #include "objects2d/ports/BulletPartMaker.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "objects2d/ports/LoadProgress.h"
@@ -109,6 +111,11 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
         EXPECT_EQ(app.OnUpdateCommand(orvia::CWindowCommands::kCmdWindowTile), (orvia::CommandUpdate{true, false}));
         EXPECT_TRUE(app.IsHeadless());
         EXPECT_FALSE(app.IsAutomated());
+        // The plays' start gate and the outputs' status refresh reach the application.
+        const orvia::IAutomationRunMode* runMode = orvia::Service<orvia::IAutomationRunMode>();
+        ASSERT_NE(runMode, nullptr);
+        EXPECT_FALSE(runMode->IsUnderAutomationClient());
+        EXPECT_NE(orvia::Service<orvia::IOutputStatusRefresh>(), nullptr);
         EXPECT_FALSE(app.Splash().IsOpen()) << "the splash closes before the command line is processed";
         ASSERT_FALSE(app.Splash().Shown().empty());
         EXPECT_EQ(app.Splash().Shown().front(), "Reading hardware settings from registry...");

@@ -12,10 +12,14 @@
 #include "platform/services/ServiceSlot.h"
 #include "document/message/CustomPrimitiveArray.h"
 #include "document/message/MessageEntry.h"
+#include "document/message/MessageFrameDefaults.h"
 #include "document/message/MessageHeader.h"
 #include "document/message/StoredBackground.h"
 #include "document/message/ToggleFile.h"
 #include "document/ports/OutputChannelControl.h"
+#include "output/FrameBuffer.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
@@ -694,6 +698,34 @@ TEST_F(MessageFileTest, ASaveIntoAFolderThatCannotBeWrittenKeepsTheOldFile)
     if (::geteuid() != 0) {
         EXPECT_FALSE(saved);
         EXPECT_EQ(ReadBytes(path), before);
+    }
+}
+
+// A read message opens on the preview frame of the output's canvas message
+// when the main frame's preview-frame setting asks for it.
+TEST_F(MessageFileTest, AReadMessageShowsThePreviewFrameWhenTheMainFrameAsks)
+{
+    const Bytes stored = Store();
+    for (const bool show : {false, true}) {
+        SCOPED_TRACE(show);
+        CFrameBuffer buffer(nullptr);
+        ASSERT_GE(buffer.GetCanvasSceneManager()->AddScene(new CPlayItem(std::make_unique<CSceneGraph>(false)), 0x200,
+                                                            true),
+                  0);
+        buffer.SetCurrentFrame(7);
+        m_doc = std::make_unique<CTimelineDoc>(std::make_unique<OneSceneFrameBuffers>(m_scene.get(), &buffer));
+        struct PreviewSetting : MessageFrameDefaults
+        {
+            bool show = false;
+            bool GetShowPreviewFrame() const override { return show; }
+        } frame;
+        frame.show = show;
+        ScopedService<IMessageFrame> frameService(&frame);
+        ASSERT_EQ(Load(stored), -1) << m_lastError;
+        EXPECT_EQ(buffer.GetRestart(), show);
+        // The canvas message is empty: its preview frame is its length, 0.
+        EXPECT_EQ(buffer.GetCurrentFrame(), show ? 0 : 7);
+        m_doc.reset();
     }
 }
 

@@ -307,4 +307,68 @@ TEST(RenderedOutput, EveryKindButThePlainWindowIsRenderedAndTheLightModelIsNotCo
     }
 }
 
+// The end of a transport-driven play: the timer stops, and a timer that
+// was running on a running output reports the play's end (9 after a
+// cancel, else 13).
+TEST_F(FrameBufferTransport, EndingATransportPlayReportsTheEndOfARunningTimer)
+{
+    struct Case
+    {
+        bool timerRunning;
+        bool running;
+        bool cancel;
+        bool stopped;
+        std::vector<int32_t> reported;
+    };
+    const Case cases[] = {
+        {true, true, false, true, {13}},  {true, true, true, true, {9}},  {true, false, false, true, {}},
+        {false, true, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.timerRunning << c.running << c.cancel);
+        const size_t before = events.Numbers({9, 13}).size();
+        KindOutput fb(&owner, 1);
+        factory.calls.clear();
+        factory.last->timerRunning = c.timerRunning;
+        fb.SetRunning(c.running);
+        fb.SetCancelRequested(c.cancel);
+        EXPECT_EQ(fb.EndTransportPlay(), c.stopped);
+        EXPECT_EQ(factory.calls, (std::vector<std::string>{"Stop"}));
+        EXPECT_FALSE(factory.last->timerRunning);
+        const std::vector<int32_t> all = events.Numbers({9, 13});
+        EXPECT_EQ(std::vector<int32_t>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()), c.reported);
+        fb.SetRunning(false);
+    }
+    orvia::ScopedService<orvia::IOutputTransportFactory> noFactory(nullptr);
+    KindOutput bare(&owner, 1);
+    EXPECT_FALSE(bare.EndTransportPlay()) << "no transport";
+}
+
+// A software play that ends after its second frame.
+class TwoFrameOutput : public KindOutput
+{
+public:
+    explicit TwoFrameOutput(orvia::IFrameBufferManager* manager) : KindOutput(manager, 0) {}
+    ~TwoFrameOutput() override { StopPlayThreads(); }
+    int32_t RenderOutputFrame(int32_t frame, bool, const std::vector<orvia::CPlayItem*>*) override
+    {
+        return frame >= 1 ? kOutputFrameEnded : 0;
+    }
+};
+
+// The software play puts the transport at the cue frame before its first
+// frame; at its end the transport's timer stops and, on the current
+// output, the transport control goes back to frame 0.
+TEST_F(FrameBufferTransport, ASoftwarePlayDrivesTheTransportFromTheCueBackToZero)
+{
+    TwoFrameOutput fb(&owner);
+    ASSERT_NE(fb.AddScene(), nullptr);
+    factory.calls.clear();
+    ASSERT_TRUE(fb.Play(false, -1));
+    ASSERT_TRUE(orvia::test::WaitUntil([&] { return !fb.IsPlaying() && !fb.IsOutputPlayThreadBusy(); }));
+    const std::vector<std::string> expected = {"SetFrame 0", "Reset", "Stop", "SetFrame 0", "Refresh", "PostFrame"};
+    EXPECT_EQ(factory.calls, expected);
+    EXPECT_EQ(fb.GetCurrentFrame(), 2);
+}
+
 } // namespace

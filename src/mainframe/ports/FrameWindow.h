@@ -49,6 +49,9 @@ public:
         (void)show;
         (void)relayout;
     }
+    // An output's status or error text changed (`statusText`: the status
+    // text): the panes that show them are drawn again.
+    virtual void RefreshOutputStatus(bool statusText) { (void)statusText; }
 };
 
 } // namespace orvia

@@ -110,6 +110,7 @@ bool CFrameBuffer::StoreStatusText(const QString& text)
 void CFrameBuffer::ShowStatus(const QString& text)
 {
     StoreStatusText(text.isEmpty() ? GetDefaultStatusText() : text);
+    PostStatusRefresh(true);
 }
 
 void CFrameBuffer::OnStatusTextChanged(const QString& text)

@@ -104,9 +104,11 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
     if (scene) {
         scene->PrepareTemplatesDirect(true);
     }
+    UpdateTransportState();
     m_playing.store(true);
     m_playingEvent.Reset();
     SetConfirmStartOption(useConfirmSetting && GetConfirmStartOption());
+    EnableScene(kEnableForOutput, 1, nullptr);
     m_playArgument.store(playArgument);
     m_stopped.store(false);
     m_hardwarePlayStarted.store(true);
@@ -208,21 +210,26 @@ bool CFrameBuffer::PlayAnimation()
     // Repainted once the play is over.
     IOutputCanvasView* view = GetCanvasView();
     CSceneGraph* scene = GetScene();
-    if (!scene) {
+    if (!scene || !IsPlayContextUsable()) {
         return false;
     }
     // The scene may have changed since it was last asked.
     scene->IsStatic(true);
+    if (!BeginPlayContext()) {
+        // Nothing ran: the buffer is not left marked as running.
+        return false;
+    }
     SetRunning(true);
+    SetTransportPosition((GetCloneParent() ? GetCloneParent() : this)->GetCueFrame());
     if (!IsPreloaded()) {
         // Transforms activated since the message was set up take effect.
         scene->SetDeferredTransformFlag(false);
     }
+    EnableScene(kEnableSoftwarePlay, 1, nullptr);
+    BuildTimedEventMap();
     SetTransportMode(0);
     // The clips show the frame the play starts from.
-    CFrameBuffer* root = GetCloneParent() ? GetCloneParent() : this;
-    CSceneGraph::SetGlobalCurrentFrame(root->GetCurrentFrame());
-    scene->CueClips();
+    ApplyFrameToScene(scene);
     const bool is720p = GetStandardNumber() == 3;
     int32_t frame = IsPreloaded() ? GetPreloadedFrames() : 0;
     const int32_t first = frame;
@@ -256,6 +263,7 @@ bool CFrameBuffer::PlayAnimation()
                 stop = true;
             }
         }
+        KeepPlayContextCurrent();
         SetCueFrame(frame);
         if (RenderOutputFrame(frame, is720p, nullptr) != 0) {
             stop = true;
@@ -266,6 +274,7 @@ bool CFrameBuffer::PlayAnimation()
         ++frame;
     }
     ClearPreload();
+    EndPlayContext();
     scene->UpdateClockTimers(-1);
     if (gatePassed) {
         FinishOutput(frame, 5);
@@ -274,9 +283,13 @@ bool CFrameBuffer::PlayAnimation()
     FireFrameBufferEvent(IsCancelRequested() ? kEventCancelled : kEventEnded);
     m_outputStartGate.store(false);
     ShowStatus(QString());
+    EndTransportPlay();
     SignalAsyncStop();
     SetTransportMode(0);
-    CSceneGraph::SetGlobalCurrentFrame(0);
+    if (IsCurrent()) {
+        SetTransportFrame(0, true);
+    }
+    SetGlobalCurrentFrame(0);
     GL(ContextTypeCurrent)->Disable(kSoftwarePlayStencilTest, nullptr);
     // The text windows leave the output's drawing.
     scene->PrepareTemplates(false, false);

@@ -53,6 +53,10 @@ public:
     // The canvas shows `item` as the document's current message.
     virtual void ShowScene(CPlayItem* item) = 0;
     virtual void SetModifiedFlag(bool modified) = 0;
+    // The canvas moves to `frame`, the message's preview frame: the
+    // document's timeline view follows it. Nothing while the document has
+    // no timeline view.
+    virtual void ShowTimelineFrame(int32_t frame) { (void)frame; }
 
     // ---- what the manager asks of it when a message enters the canvas ----
     // The operator's undo steps belong to the message that leaves the canvas.

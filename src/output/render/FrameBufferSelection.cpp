@@ -63,6 +63,7 @@ bool CFrameBuffer::RenderSelection(int32_t argument, CPlayItem* item, bool direc
     else if (GetCloneParent() && plays)
         flags = kSelectClonePlay;
     m_selectFlags.store(flags);
+    EnableScene(kEnableSelection, 1, item);
     CGL* gl = GL(ContextTypeCurrent);
     glInitNames();
     glPushName(0);

@@ -289,3 +289,17 @@ void CPlayItem::SetItemSize(int32_t width, int32_t height)
 }
 
 } // namespace orvia
+
+namespace orvia {
+
+int32_t CPlayItem::GetRingBufferState() const
+{
+    const int32_t explicitState = m_ringBufferState.load();
+    if (explicitState != 0) {
+        return explicitState;
+    }
+    const CSceneManager* manager = GetSceneManager();
+    return manager && manager->IsActive() && (GetPlayState() & kStateRunning) != 0 ? 1 : 0;
+}
+
+} // namespace orvia

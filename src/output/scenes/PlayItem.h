@@ -116,6 +116,12 @@ public:
     int32_t GetEffectFrame() const { return m_effectFrame.load(); }
     void SetEffectFrame(int32_t frame) { m_effectFrame.store(frame); }
 
+    // The state of the item's play range: non-zero while the item plays on
+    // an output (held by an output scene manager and running) or while a
+    // frame-range play renders it (SetRingBufferState); 0 otherwise.
+    int32_t GetRingBufferState() const;
+    void SetRingBufferState(int32_t state) { m_ringBufferState.store(state); }
+
     // ---- the item's resolution record ----
     // The picture the message is shown at (its second resolution record):
     // the buffer's picture when the message is shown on the canvas, or what
@@ -147,6 +153,7 @@ private:
     std::atomic<bool> m_modified{false};
     std::atomic<int32_t> m_outputFrame{0};
     std::atomic<int32_t> m_effectFrame{0};
+    std::atomic<int32_t> m_ringBufferState{0};
     mutable std::mutex m_resolutionLock; // guards both resolution records and their flags
     CS m_resolution;
     bool m_hasResolution = false;

@@ -257,6 +257,13 @@ public:
     // word and frame). A ring that has no empty slot for `abortMs` aborts
     // the range ("ABORTING PlayRange"). The number of slots written.
     int32_t PlayRange(IPlayRangeRing& ring, int32_t first, int32_t end, uint32_t abortMs = 10000);
+    // The same over the canvas message's play range: from its capture
+    // position to the end of its playback segment map (its length without
+    // one), each output position rendered at the source frame the map gives,
+    // a hold frame as a whole frame (field word 0) in every field.
+    int32_t PlayRange(IPlayRangeRing& ring, uint32_t abortMs = 10000);
+    // The play thread was asked to quit (a range play stops at once).
+    bool IsPlayThreadQuitting() const;
     static uint32_t PlayRangeTag(int32_t field, int32_t frame)
     {
         return (static_cast<uint32_t>(field) << 16) | (static_cast<uint32_t>(frame) & 0xFFFFu);
@@ -323,6 +330,8 @@ private:
     // Moves an item of the play map (or files a new one) under `priority`; under the play-map lock.
     bool MoveLocked(CPlayItem* item, int32_t priority);
     bool RemoveLocked(CPlayItem* item);
+    // AlertNonPersistent on the canvas scene manager (SceneManagerRemoval.cpp).
+    void DropNonPersistentFromCanvas(CPlayItem* except);
     // Puts an item taken out by ReinsertScene back as a fresh add.
     void RefileItem(CPlayItem* item, bool wasCurrent);
     void RemoveSceneNoWait(CPlayItem* item);

@@ -114,9 +114,7 @@ CPlayItem* CSceneManager::ProcessPendingAdds()
             if (!first) {
                 first = item;
                 // A take sends every other non-persistent message out.
-                if (m_output) {
-                    AlertNonPersistent(updated, true);
-                }
+                AlertNonPersistent(updated, true);
             }
             if (!item->IsPersistent()) {
                 m_nonPersistent.emplace(item->GetId(), item);

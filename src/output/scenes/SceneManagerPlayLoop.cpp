@@ -226,6 +226,13 @@ void CSceneManager::PreloadAndPlay()
     try {
         for (int64_t pass = 0;; ++pass) {
             bool startEventSent = false;
+            // A back-end whose own render context lost its surface plays no
+            // further frame.
+            if (!fb.IsPlayContextUsable()) {
+                cancelled = fb.IsCancelRequested();
+                TakeBusyLock();
+                break;
+            }
             const auto stepStart = std::chrono::steady_clock::now();
             m_frameGuard = std::unique_lock(m_frameLock);
             fb.SetCueFrame(framesPlayed);

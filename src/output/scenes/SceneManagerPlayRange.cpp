@@ -1,12 +1,17 @@
 // The play of a frame range into an editing host's ring of slots: every
-// field of every frame of the range, rendered, read back and tagged.
+// field of every output position of the range, rendered at the source frame
+// the message's playback segment map gives for it, read back and tagged.
 
 #include "output/scenes/SceneManager.h"
 
 #include "output/FrameBuffer.h"
 #include "output/ports/PlayRangeRing.h"
+#include "output/scenes/OutputPlayThread.h"
 #include "output/scenes/PlayItem.h"
 #include "platform/log/Logger.h"
+#include "scene/graph/SceneGraph.h"
+
+#include <GL/gl.h>
 
 #include <chrono>
 
@@ -17,10 +22,12 @@ namespace {
 constexpr uint32_t kGlRgba = 0x1908;
 constexpr HRESULT kAbort = static_cast<HRESULT>(0x80004004u);
 
-// The field word a field of an interlaced frame renders with.
-int32_t FieldWordFor(int32_t fieldWord, int32_t field, bool progressive)
+// The field word a field of a frame renders with: 0 for a progressive output
+// and for a hold frame (drawn whole), else the buffer's field first and the
+// other one second.
+int32_t FieldWordFor(int32_t fieldWord, int32_t field, bool whole)
 {
-    if (progressive) {
+    if (whole) {
         return 0;
     }
     if (field == 1) {
@@ -29,7 +36,48 @@ int32_t FieldWordFor(int32_t fieldWord, int32_t field, bool progressive)
     return fieldWord == 1 ? 2 : 1;
 }
 
+// The range marks of a frame-range play for its scope: the buffer's range
+// play and the item's play-range state.
+class RangePlayMarks
+{
+public:
+    RangePlayMarks(CFrameBuffer& fb, CPlayItem& item) : m_fb(fb), m_item(item)
+    {
+        m_fb.SetRangePlay(true);
+        m_item.SetRingBufferState(1);
+    }
+    ~RangePlayMarks()
+    {
+        m_item.SetRingBufferState(0);
+        m_fb.SetRangePlay(false);
+    }
+    RangePlayMarks(const RangePlayMarks&) = delete;
+    RangePlayMarks& operator=(const RangePlayMarks&) = delete;
+
+private:
+    CFrameBuffer& m_fb;
+    CPlayItem& m_item;
+};
+
 } // namespace
+
+bool CSceneManager::IsPlayThreadQuitting() const
+{
+    std::lock_guard lock(m_threadLock);
+    return m_playThread && m_playThread->IsQuitting();
+}
+
+int32_t CSceneManager::PlayRange(IPlayRangeRing& ring, uint32_t abortMs)
+{
+    CSceneManager* canvas = m_frameBuffer ? m_frameBuffer->GetCanvasSceneManager() : nullptr;
+    CSceneGraph* scene = canvas ? canvas->GetCurrentScene() : nullptr;
+    if (!scene) {
+        return 0;
+    }
+    const int32_t mapped = scene->GetCaptureLength();
+    const int32_t end = mapped > 0 ? mapped : scene->GetMaxEndFrame() + 1;
+    return PlayRange(ring, scene->GetCapturePosition(), end, abortMs);
+}
 
 int32_t CSceneManager::PlayRange(IPlayRangeRing& ring, int32_t first, int32_t end, uint32_t abortMs)
 {
@@ -39,55 +87,78 @@ int32_t CSceneManager::PlayRange(IPlayRangeRing& ring, int32_t first, int32_t en
     CFrameBuffer& fb = *m_frameBuffer;
     CSceneManager* canvas = fb.GetCanvasSceneManager();
     CPlayItem* item = canvas ? canvas->GetCurrentItem() : nullptr;
-    if (!item || !item->GetScene()) {
+    CSceneGraph* scene = item ? item->GetScene() : nullptr;
+    if (!scene) {
         return 0;
     }
     CLogger& log = CLogger::Instance();
     std::lock_guard busy(m_busyLock);
-    item->CommitPending();
     const int32_t width = fb.GetWidth();
     const int32_t height = fb.GetHeight();
-    const double rate = fb.GetFrameRate();
-    const uint32_t wait = rate >= 1.0 ? static_cast<uint32_t>(1000.0 / rate) : 33;
-    const int32_t fieldWord = fb.GetFieldWord();
-    const bool progressive = fieldWord == 0;
-    const int32_t fields = progressive ? 1 : 2;
+    glViewport(0, 0, width, height);
     int32_t written = 0;
     int32_t frame = first;
-    try {
-        for (int32_t position = first; position < end; ++position) {
-            frame = position;
-            if (fb.IsCancelRequested()) {
-                log.Log(3, "OSG", "PlayRange cancelled at frame %d", position);
-                break;
-            }
-            for (int32_t field = 1; field <= fields && !fb.IsCancelRequested(); ++field) {
-                const int32_t word = FieldWordFor(fieldWord, field, progressive);
-                fb.SetTransportMode(word);
-                const auto fieldStart = std::chrono::steady_clock::now();
-                uint8_t* slot = nullptr;
-                while (!slot && !fb.IsCancelRequested()) {
-                    slot = ring.GetEmpty(wait);
-                    if (!slot && std::chrono::steady_clock::now() - fieldStart > std::chrono::milliseconds(abortMs)) {
-                        log.Log(15, "OSG", "ABORTING PlayRange (frame %d); GetEmpty timed out", position);
-                        fb.SetCancelRequested(true);
-                    }
-                }
-                if (!slot) {
+    {
+        const RangePlayMarks marks(fb, *item);
+        item->CommitPending();
+        const double rate = fb.GetFrameRate();
+        const uint32_t wait = rate >= 1.0 ? static_cast<uint32_t>(1000.0 / rate) : 33;
+        const int32_t fieldWord = fb.GetFieldWord();
+        const bool progressive = fieldWord == 0;
+        const int32_t fields = progressive ? 1 : 2;
+        bool quit = false;
+        try {
+            for (int32_t position = first; position < end && !quit; ++position) {
+                frame = scene->MapCaptureFrame(position, nullptr);
+                if (fb.IsCancelRequested()) {
+                    log.Log(3, "OSG", "PlayRange cancelled at frame %d", position);
                     break;
                 }
-                fb.RenderItem(*item, frame, word, field == 1);
-                fb.ReadOutputRows(0, height, width, kGlRgba, slot);
-                while (ring.PutFull(slot, PlayRangeTag(word, frame), wait) == kAbort && !fb.IsCancelRequested()) {
+                const bool whole = progressive || scene->IsCaptureHoldFrame(position);
+                for (int32_t field = 1; field <= fields; ++field) {
+                    if (fb.IsCancelRequested()) {
+                        log.Log(3, "OSG", "PlayRange cancelled at frame %d, fld%d", position, field);
+                        quit = IsPlayThreadQuitting();
+                        break;
+                    }
+                    const int32_t word = FieldWordFor(fieldWord, field, whole);
+                    fb.SetTransportMode(word);
+                    const auto fieldStart = std::chrono::steady_clock::now();
+                    uint8_t* slot = nullptr;
+                    while (!slot && !fb.IsCancelRequested()) {
+                        slot = ring.GetEmpty(wait);
+                        if (!slot && std::chrono::steady_clock::now() - fieldStart > std::chrono::milliseconds(abortMs)) {
+                            log.Log(15, "OSG", "ABORTING PlayRange (frame %d); GetEmpty timed out", position);
+                            fb.SetCancelRequested(true);
+                        }
+                        if (IsPlayThreadQuitting()) {
+                            quit = true;
+                            break;
+                        }
+                    }
+                    if (quit || !slot) {
+                        break;
+                    }
+                    fb.RenderItem(*item, frame, word, field == 1);
+                    fb.ReadOutputRows(0, height, width, kGlRgba, slot);
+                    // A host that never takes the slot is left on a cancel as well.
+                    while (ring.PutFull(slot, PlayRangeTag(word, frame), wait) == kAbort && !IsPlayThreadQuitting()
+                           && !fb.IsCancelRequested()) {
+                    }
+                    if (IsPlayThreadQuitting()) {
+                        quit = true;
+                        break;
+                    }
+                    ++written;
                 }
-                ++written;
             }
+        } catch (...) {
+            log.Log(15, "OSG", "PlayRange caught exception");
         }
-    } catch (...) {
-        log.Log(15, "OSG", "PlayRange caught exception");
+        fb.SetCurrentFrame(frame, false);
+        item->SetPlayState(0x1, true);
+        scene->PrepareForPlay();
     }
-    fb.SetCurrentFrame(frame);
-    item->SetPlayState(0x1, true);
     log.Log(3, "OSG", "PlayRange exiting");
     return written;
 }

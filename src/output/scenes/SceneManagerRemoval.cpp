@@ -239,6 +239,10 @@ CPlayItem* CSceneManager::UpdateTransition(CPlayItem* item)
 
 void CSceneManager::AlertNonPersistent(CPlayItem* except, bool commit)
 {
+    if (!m_output) {
+        DropNonPersistentFromCanvas(except);
+        return;
+    }
     std::lock_guard lock(m_playMapLock);
     for (const auto& [id, item] : m_nonPersistent) {
         if (item == except) {
@@ -258,6 +262,53 @@ void CSceneManager::AlertNonPersistent(CPlayItem* except, bool commit)
         }
     }
     m_nonPersistent.clear();
+}
+
+void CSceneManager::DropNonPersistentFromCanvas(CPlayItem* except)
+{
+    // On the canvas a take leaves no other unsaved-for-good message: each
+    // is taken out and deleted. The message the take updates is kept (it is
+    // still drawn while the update runs).
+    std::vector<CPlayItem*> doomed;
+    std::vector<std::string> lines;
+    {
+        std::lock_guard lock(m_playMapLock);
+        std::vector<CPlayItem*> entries;
+        for (const auto& [id, item] : m_nonPersistent) {
+            if (item != except) {
+                entries.push_back(item);
+            }
+        }
+        m_nonPersistent.clear();
+        for (CPlayItem* item : entries) {
+            const bool wasCurrent = m_current.load() == item;
+            const bool wasActive = m_active.load() == item;
+            const bool found = RemoveLocked(item);
+            lines.push_back(ItemLogLine("AlertNonPersistent => Remove scene %s (%s) from FB%d %s %s", item, found));
+            if (wasCurrent) {
+                m_current.store(m_playMap.empty() ? nullptr : m_playMap.begin()->second);
+            }
+            if (wasActive) {
+                item->SetRemovedWhileActive(true);
+            }
+            // An entry the play map no longer held belongs to no one here.
+            if (found) {
+                doomed.push_back(item);
+            }
+        }
+    }
+    for (const std::string& line : lines) {
+        CLogger::Instance().Log(3, "OSG", "%s", line.c_str());
+    }
+    WaitForFrameInUse();
+    for (CPlayItem* item : doomed) {
+        item->SetSceneManager(nullptr);
+        if (m_frameBuffer) {
+            m_frameBuffer->DeleteCanvasItem(item);
+        } else {
+            delete item;
+        }
+    }
 }
 
 bool CSceneManager::ExpelScene(CPlayItem* item, bool notify)

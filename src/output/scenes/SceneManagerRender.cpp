@@ -4,6 +4,8 @@
 
 #include "output/scenes/SceneManager.h"
 
+#include "output/render/YuvaTranscode.h"
+
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "output/FrameBuffer.h"
@@ -11,6 +13,7 @@
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/OutputProfiler.h"
 #include "output/ports/StreamingInputs.h"
+#include "output/render/YuvaTranscode.h"
 #include "output/scenes/PlayItem.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
@@ -118,7 +121,7 @@ bool DrawsBackToFront(const std::vector<CPlayItem*>& items)
 // the frame and field 1 then only its own rows. The paired buffer is told
 // (operation 3, with the mask's flags for a field).
 void PrepareField(CFrameBuffer& fb, CGL& gl, int32_t field, int32_t index, bool swapFields, int32_t width,
-                  int32_t height)
+                  int32_t height, bool outputMode1)
 {
     if (field == 0) {
         gl.Clear(kGlStencilBufferBit);
@@ -126,6 +129,11 @@ void PrepareField(CFrameBuffer& fb, CGL& gl, int32_t field, int32_t index, bool 
         return;
     }
     uint32_t ops = swapFields ? CFrameBuffer::kFieldMaskOdd : 0;
+    // A scene in output mode 1 (its masking mode) keeps the low stencil
+    // values for its masks: the field marks the whole byte.
+    if (outputMode1) {
+        ops |= CFrameBuffer::kFieldMaskFull;
+    }
     if (field == 2 || index == 0) {
         ops |= CFrameBuffer::kFieldMaskDarken;
     }
@@ -202,7 +210,8 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
                         CLogger::Instance().Log(7, "OSG", "Empty scene being captured");
                         continue;
                     }
-                    PrepareField(fb, *gl, field, drawn, swapFields, width, height);
+                    const bool outputMode1 = item->GetScene()->GetMaskingMode() == 1;
+                    PrepareField(fb, *gl, field, drawn, swapFields, width, height, outputMode1);
                     ++drawn;
                     if (profiler) {
                         profiler->EventEx(kProfilerItemBegins, item->GetId());
@@ -247,6 +256,11 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
             const int32_t strips = fb.GetReadbackStrips();
             if (strips > 0) {
                 gl->Finish();
+            }
+            // Option 37: the output takes YUVA; the program converts when
+            // the back-end does not.
+            if (fb.GetOption(37) != 0 && !fb.TranscodeYuva()) {
+                CYuvaTranscode::ForThread().TranscodeTarget(width, height);
             }
             const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(BytesPerPixel(format));
             for (int32_t i = 0; i < strips; ++i) {

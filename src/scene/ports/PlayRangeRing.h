@@ -1,11 +1,13 @@
 #pragma once
 
-// IPlayRangeRing: the ring of frame buffers a play item keeps for the frames
-// of its play range (an output that renders a range ahead hands them over
-// through it). The output subsystem implements it over its pixel ring and
+// IPlayRangeRing: the ring of frame slots a play item keeps for the frames
+// of its play range. An output that renders the range (the editing-system
+// plug-in mode) fills its empty slots and hands them back full; the editing
+// host empties them. The media side implements it over its ring buffer and
 // installs IPlayRangeRingFactory as a service; without a factory a play item
 // has no ring.
 
+#include "platform/dispatch/HResult.h"
 #include "platform/services/ServiceSlot.h"
 
 #include <cstdint>
@@ -21,6 +23,12 @@ public:
     // `bytesPerPixel` bytes, with the ring's mode word and its slot count.
     // False when they cannot be made.
     virtual bool Create(int32_t width, int32_t height, int32_t bytesPerPixel, uint32_t mode, int32_t slots) = 0;
+    // An empty slot (width x height RGBA pixels), or null when none came free
+    // within the time-out.
+    virtual uint8_t* GetEmpty(uint32_t timeoutMs) = 0;
+    // Hands a filled slot back with its tag ((field << 16) | (frame & 0xFFFF));
+    // E_ABORT while the host cannot take it yet.
+    virtual HRESULT PutFull(uint8_t* slot, uint32_t tag, uint32_t timeoutMs) = 0;
 };
 
 class IPlayRangeRingFactory

@@ -102,4 +102,34 @@ TEST_F(FieldPreparation, EachFieldOfAnInterlacedFrameKeepsItsOwnRows)
     }
 }
 
+// A scene in output mode 1 (its masking mode) has each field mark the
+// other field's rows with the whole stencil byte (255), leaving the low
+// values to its masks; another mode marks them with 128.
+TEST_F(FieldPreparation, OutputMode1MarksTheOtherFieldWithTheWholeStencilByte)
+{
+    ORVIA_START_GL_OR_SKIP(kFieldSide, kFieldSide);
+    for (const int32_t mode : {1, 4}) {
+        SCOPED_TRACE(mode);
+        orvia::CFrameBufferObject target;
+        ASSERT_TRUE(target.CreateWithSize(kFieldSide, kFieldSide, orvia::CFrameBufferObject::kCanvasFlags));
+        ASSERT_TRUE(target.Bind());
+        glViewport(0, 0, kFieldSide, kFieldSide);
+        FieldColourOutput fb(orvia::test::kStandard1080i);
+        orvia::CPlayItem* item = orvia::test::NewPlayItem();
+        item->GetScene()->PublishMaskingMode(mode, false);
+        ASSERT_GE(fb.GetOutputSceneManager()->AddScene(item, 0x2, true), 0);
+        std::vector<orvia::CPlayItem*> items{item};
+        fb.GetOutputSceneManager()->RenderFrame(kFieldSide, kFieldSide, nullptr, GL_RGBA, 0, nullptr, &items);
+        std::vector<uint8_t> stencil(kFieldSide * kFieldSide);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kFieldSide, kFieldSide, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil.data());
+        target.Unbind();
+        // After field 1 the marked rows are the other field's: every second row.
+        const uint8_t marked = mode == 1 ? 255 : 128;
+        EXPECT_TRUE(stencil[0] == marked || stencil[kFieldSide] == marked)
+            << int(stencil[0]) << " " << int(stencil[kFieldSide]);
+        EXPECT_NE(stencil[0], stencil[kFieldSide]) << "one row marked, the next free";
+    }
+}
+
 } // namespace

@@ -4,17 +4,24 @@
 #include "output/playout/PlayoutTestSupport.h"
 #include "output/ports/PlayRangeRing.h"
 
+#include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "support/LogCapture.h"
+#include "support/scene/SceneTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using orvia::CPlayItem;
 using orvia::CSceneManager;
 
 class Ring : public orvia::IPlayRangeRing
 {
 public:
+    bool Create(int32_t, int32_t, int32_t, uint32_t, int32_t) override { return true; }
     uint8_t* GetEmpty(uint32_t) override { return full ? nullptr : slot.data(); }
     orvia::HRESULT PutFull(uint8_t*, uint32_t tag, uint32_t) override
     {
@@ -67,6 +74,61 @@ TEST(PlayRangeTest, ARingThatIsNeverEmptiedAbortsTheRange)
     EXPECT_TRUE(fb.IsCancelRequested());
     EXPECT_EQ(log.Count("OSG", "ABORTING PlayRange (frame 0); GetEmpty timed out"), 1u);
     EXPECT_EQ(log.Count("OSG", "PlayRange exiting"), 1u);
+}
+
+class PlayRangeMapTest : public orvia::test::SceneTest
+{
+protected:
+    orvia::test::ListTransformEventsScope m_scope;
+};
+
+// Over the message's own range: from its capture position to the end of its
+// playback segment map, each position at the map's source frame; a delay's
+// hold frames are drawn whole (field word 0) in both fields. The item's
+// play-range state and the buffer's range play are marked while it runs.
+TEST_F(PlayRangeMapTest, TheRangeFollowsTheSegmentMapAndDrawsHoldFramesWhole)
+{
+    orvia::test::TimedOutput fb(orvia::test::kStandard720p, {50, 1}, 100);
+    CPlayItem* item = orvia::test::NewPlayItem();
+    CSceneGraph* scene = item->GetScene();
+    auto* node = new CNode(new orvia::test::TestPrimitive(orvia::ptype::Events), scene, true);
+    node->SetName(QStringLiteral("Events"));
+    ASSERT_GE(scene->AddLink(node, nullptr, -1, true), 0);
+    node->FindTransformation(QStringLiteral("Default"))->Resize(5.0f, false, true);
+    m_scope.Last()->AddNode(QStringLiteral("Default"), node);
+    // A delay of 3 frames at frame 2: positions 2 to 4 hold frame 2, which
+    // position 5 shows once more as a plain frame.
+    ASSERT_TRUE(node->SetPause(2, 2, 2, 3));
+    scene->CalculateAnimLength();
+    ASSERT_EQ(scene->GetCaptureLength(), 9);
+    scene->StartCapture(1);
+    ASSERT_GE(fb.GetCanvasSceneManager()->AddScene(item, 0x200, true), 0);
+    fb.SetTransportMode(2);
+
+    class MarkNotingRing : public Ring
+    {
+    public:
+        explicit MarkNotingRing(orvia::CFrameBuffer& fb, CPlayItem& item) : m_fb(fb), m_item(item) {}
+        uint8_t* GetEmpty(uint32_t timeout) override
+        {
+            markedWhilePlaying = m_fb.IsRangePlay() && m_item.GetRingBufferState() != 0;
+            return Ring::GetEmpty(timeout);
+        }
+        bool markedWhilePlaying = false;
+
+    private:
+        orvia::CFrameBuffer& m_fb;
+        CPlayItem& m_item;
+    } ring(fb, *item);
+    ring.busyOnce = false;
+    EXPECT_EQ(fb.GetOutputSceneManager()->PlayRange(ring), 16);
+    const std::vector<uint32_t> expected = {0x20001, 0x10001, 0x00002, 0x00002, 0x00002, 0x00002, 0x00002, 0x00002,
+                                            0x20002, 0x10002, 0x20003, 0x10003, 0x20004, 0x10004, 0x20005, 0x10005};
+    EXPECT_EQ(ring.tags, expected);
+    EXPECT_TRUE(ring.markedWhilePlaying);
+    EXPECT_FALSE(fb.IsRangePlay());
+    EXPECT_EQ(item->GetRingBufferState(), 0);
+    EXPECT_EQ(fb.GetCurrentFrame(), 5);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "output/ports/OutputPreferences.h"
 #include "output/scenes/RecordingFrameBuffer.h"
 
+#include "scene/graph/SceneGraph.h"
+#include "support/LogCapture.h"
 #include "support/scene/SceneTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +202,39 @@ TEST_F(UpdateTest, WithoutUpdateOutTheOldMessageLeavesAsNonPersistent)
     output.ProcessPendingAdds();
     EXPECT_EQ(old->GetPlayState(), 0u);
     EXPECT_NE(update->GetPlayState(), 0x40u);
+}
+
+// On the canvas a take deletes every other message that does not stay
+// loaded: each is logged, the current message becomes the first one left;
+// a persistent message and the one the take updates stay.
+TEST(RemovalRulesTest, OnTheCanvasNonPersistentMessagesAreTakenOutAndDeleted)
+{
+    orvia::test::LogCapture log;
+    RecordingFrameBuffer fb;
+    CSceneManager& canvas = *fb.GetCanvasSceneManager();
+    const auto add = [&](const QString& path, bool persistent) {
+        CPlayItem* item = NewPlayItem(path);
+        item->GetScene()->SetPersistent(persistent);
+        EXPECT_GE(canvas.AddScene(item, 0x200, true), 0);
+        return item;
+    };
+    CPlayItem* kept = add(QStringLiteral("/m/00000001.orv"), true);
+    CPlayItem* updated = add(QStringLiteral("/m/00000002.orv"), false);
+    CPlayItem* leaving = add(QStringLiteral("/m/00000003.orv"), false);
+    const int32_t leavingId = leaving->GetId();
+    ASSERT_EQ(canvas.GetCurrentItem(), leaving);
+    ASSERT_EQ(canvas.GetPlayMapSize(), 3);
+
+    canvas.AlertNonPersistent(updated, true);
+    EXPECT_EQ(canvas.GetPlayMapSize(), 2);
+    EXPECT_TRUE(canvas.ContainsItem(kept));
+    EXPECT_TRUE(canvas.ContainsItem(updated));
+    EXPECT_EQ(canvas.FindItemById(QString::number(leavingId)), nullptr);
+    EXPECT_NE(canvas.GetCurrentItem(), nullptr) << "the first message left is current";
+    EXPECT_EQ(log.Count("OSG", "AlertNonPersistent => Remove scene Untitled (00000003.orv) from FB0 Canvas Succeeded"),
+              1u);
+    canvas.AlertNonPersistent(nullptr, true);
+    EXPECT_EQ(canvas.GetPlayMapSize(), 2) << "the registry is empty after the first take";
 }
 
 } // namespace

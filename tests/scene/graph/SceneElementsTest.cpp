@@ -461,6 +461,8 @@ public:
             m_factory.created.push_back({width, height, bytes, static_cast<int32_t>(mode), slots});
             return m_factory.succeeds;
         }
+        uint8_t* GetEmpty(uint32_t) override { return nullptr; }
+        orvia::HRESULT PutFull(uint8_t*, uint32_t, uint32_t) override { return orvia::S_OK; }
 
     private:
         RingFactory& m_factory;
