@@ -1295,7 +1295,27 @@ public:
     // active message (ports/OutputDocument.h).
     IOutputDocument* GetOutputDocument() const;
 
+    // ---- the deletion's companions (FrameBufferDeletion.cpp) ----
+    // The four view angles reset for the message `item` leaves (on the
+    // context current here, else the canvas view's, lent for it); nothing
+    // without a canvas view or a document.
+    void ResetViewAngles(CPlayItem* item);
+    // The item lets go of its held object: deleted (the current buffer's
+    // document forgets it first) while nothing plays, else kept out of
+    // reach until the item goes.
+    void ReleaseHeldObject(CPlayItem& item);
+
 private:
+    // The document hears of a deletion: the active message set again (after
+    // a read) and, on the current buffer, the message gone; each failure is
+    // caught and logged on its own.
+    void TellDocumentSceneDeleted(IOutputDocument& document, int32_t flags, bool forgetPath, CPlayItem* item,
+                                  CSceneGraph* scene);
+    // The canvas view's context lent to a deletion when no context is
+    // current ("Context %x already current" otherwise); true when lent. It
+    // goes back flushed; a context the caller had current stays, flushed.
+    bool LendCanvasContext();
+    void GiveBackCanvasContext(bool lent);
     std::atomic<bool> m_holdFlag{false};
     std::atomic<int32_t> m_auxiliary2{0};
     std::atomic<bool> m_captureLock{false};

@@ -1,6 +1,6 @@
 // The frame buffer's transfers between its canvas and its output: a new
 // empty message on the canvas, take, swap, and the refresh after them; the
-// deletion and replacement of the canvas message.
+// exchange of two buffers' messages and the copy to the paired output.
 
 #include "output/FrameBuffer.h"
 #include "output/OutputTextWindowHost.h"
@@ -201,120 +201,6 @@ bool CFrameBuffer::RefreshAfterTransfer(CSceneManager* target)
     AddSceneToPlayMap(true, 0, true);
     NotifyViews(1615, nullptr);
     return true;
-}
-
-void CFrameBuffer::ClearMessagePath(CPlayItem* item)
-{
-    if (!item) {
-        item = GetCurrentItem();
-    }
-    if (item) {
-        item->SetFilePath(QString());
-    }
-}
-
-bool CFrameBuffer::DeleteScene(int32_t flags, int32_t ignored, CPlayItem* item)
-{
-    (void)ignored;
-    if (!item) {
-        item = GetCurrentItem();
-    }
-    CSceneGraph* scene = item ? item->GetScene() : nullptr;
-    if (!scene) {
-        return false;
-    }
-    const bool takeOff = (flags & kDeleteTakeOff) != 0;
-    IOutputDocument* document = GetOutputDocument();
-    if (document) {
-        document->ClearTextEditingPage();
-        if (IsCurrent()) {
-            document->OnSceneClearing(item);
-        }
-    }
-    // A canvas playback draws this buffer's canvas message on its own
-    // thread: it ends before the message is emptied or deleted.
-    if (IsCanvasPlayActive() || IsCanvasThreadBusy()) {
-        SuspendPlayThread();
-    }
-    const bool forgetPath = takeOff && (flags & kDeleteHeld) != 0;
-    if (forgetPath) {
-        ClearMessagePath(item);
-    }
-    if (takeOff && (flags & kDeleteItem) != 0) {
-        if (m_canvasManager) {
-            m_canvasManager->RemoveScene(item);
-        }
-        DeleteCanvasItem(item);
-        // Gone with its scene: nobody after this is handed either.
-        item = nullptr;
-        scene = nullptr;
-    } else {
-        try {
-            scene->Clear(static_cast<uint32_t>(flags));
-        } catch (...) {
-            CLogger::Instance().Log(15, "Main", "Clear of SG caused exception in DeleteScene");
-        }
-    }
-    if (!document) {
-        return true;
-    }
-    if (forgetPath) {
-        try {
-            CPlayItem* current = GetCurrentItem();
-            const QString path = current ? current->GetFilePath() : QString();
-            document->SetActiveScene(path.isEmpty() ? QStringLiteral("Untitled") : path, item);
-        } catch (...) {
-            CLogger::Instance().Log(7, "Main", "Exception occurred setting active scene after read");
-        }
-    }
-    if (IsCurrent()) {
-        try {
-            document->OnSceneCleared(flags, scene);
-        } catch (...) {
-            CLogger::Instance().Log(7, "Main", "Exception occurred deleting previous scene after read");
-        }
-    }
-    return true;
-}
-
-bool CFrameBuffer::DeleteCanvasScene(int32_t flags)
-{
-    if (!m_canvasManager || !m_canvasManager->GetCurrentScene()) {
-        return false;
-    }
-    DeleteScene(flags, 0, nullptr);
-    if (flags & kDeleteTakeOff) {
-        if (flags & kDeleteItem) {
-            if (m_canvasManager->GetPlayMapSize() == 0) {
-                AddSceneToPlayMap(true, 0, true);
-            }
-        } else {
-            ShowCurrentItem(true);
-        }
-    }
-    if (IsCurrent() && m_canvasManager->GetCurrentScene()) {
-        CPlayItem* item = m_canvasManager->GetCurrentItem();
-        NotifyViews(1615, nullptr);
-        NotifyViews(0x10011, item);
-        NotifyViews(0x10012, item);
-        NotifyViews(23, item);
-    }
-    return true;
-}
-
-void CFrameBuffer::PlaceItemOnCanvas(CPlayItem* item, const QString& title, bool replace)
-{
-    if (!m_canvasManager || !item) {
-        return;
-    }
-    if (replace && !m_canvasManager->IsSceneListLoading()) {
-        m_canvasManager->TakeOut(item);
-        m_canvasManager->DeleteItems(false, nullptr);
-    }
-    item->SetTitle(title);
-    if (m_canvasManager->AddScene(item, 0x200, true) >= 0) {
-        m_canvasManager->SetCurrentItem(item, false);
-    }
 }
 
 namespace {

@@ -25,6 +25,7 @@
 #include <cstdint>
 
 class CNode;
+class CPrimitive;
 class CS;
 class CSceneGraph;
 
@@ -53,6 +54,10 @@ public:
     // The canvas shows `item` as the document's current message.
     virtual void ShowScene(CPlayItem* item) = 0;
     virtual void SetModifiedFlag(bool modified) = 0;
+    // The object a message's item held (a deletion with 0x10 lets it go) is
+    // about to be deleted: the document forgets any reference it keeps to
+    // it. A document that keeps none has nothing to do.
+    virtual void ForgetHeldObject(CPrimitive* object) { (void)object; }
 
     // ---- what the manager asks of it when a message enters the canvas ----
     // The operator's undo steps belong to the message that leaves the canvas.

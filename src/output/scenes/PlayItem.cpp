@@ -3,6 +3,7 @@
 #include "output/FrameBuffer.h"
 #include "output/scenes/SceneManager.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/primitive/Primitive.h"
 
 #include <QStringView>
 
@@ -71,6 +72,22 @@ CPlayItem::~CPlayItem()
     if (m_scene) {
         m_scene->DetachSceneElements();
     }
+}
+
+void CPlayItem::SetHeldObject(std::unique_ptr<CPrimitive> object)
+{
+    m_held = std::move(object);
+}
+
+std::unique_ptr<CPrimitive> CPlayItem::TakeHeldObject()
+{
+    return std::move(m_held);
+}
+
+void CPlayItem::RetireHeldObject()
+{
+    if (m_held)
+        m_retired.push_back(std::move(m_held));
 }
 
 QString CPlayItem::GetFilePath() const

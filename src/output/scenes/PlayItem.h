@@ -27,7 +27,9 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
+class CPrimitive;
 class CSceneGraph;
 
 namespace orvia {
@@ -103,6 +105,16 @@ public:
 
     bool Matches(const QString& text, int32_t mode) const;
 
+    // The object the item holds beside its scene (owned; null: none). A
+    // deletion of the message with 0x10 lets go of it: TakeHeldObject hands
+    // it over, RetireHeldObject (while a play may still draw it) keeps it
+    // out of reach until the item itself goes. The item deletes what it
+    // still keeps when it goes.
+    CPrimitive* GetHeldObject() const { return m_held.get(); }
+    void SetHeldObject(std::unique_ptr<CPrimitive> object);
+    std::unique_ptr<CPrimitive> TakeHeldObject();
+    void RetireHeldObject();
+
     // ---- on output ----
     // The item's own frame on output: 0 when it goes on air, one more after
     // every output frame it was rendered in.
@@ -133,6 +145,8 @@ public:
 
 private:
     std::unique_ptr<CSceneGraph> m_scene;
+    std::unique_ptr<CPrimitive> m_held;                  // user-interface thread
+    std::vector<std::unique_ptr<CPrimitive>> m_retired; // let go while a play ran; go with the item
     const int32_t m_id;
     mutable std::mutex m_textLock; // guards the four texts below
     QString m_filePath;
