@@ -36,6 +36,8 @@ public:
     void NotifyOutputsStopping() override;
     void AnnounceFrameRate(float framesPerSecond) override;
     void ReportStreamError(int32_t code, bool post, CFrameBuffer& buffer) override;
+    // The main frame's PostFBViewUpdate.
+    bool UpdateOutputView(CFrameBuffer& buffer, int32_t kind) override;
     // The code of the last stream-error report (0: none, or cleared).
     int32_t GetStreamErrorCode() const { return m_streamErrorCode.load(); }
 

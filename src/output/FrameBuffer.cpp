@@ -67,6 +67,8 @@ CFrameBuffer::~CFrameBuffer()
 {
     // The play threads end (joined) before the managers and what they touch go.
     StopPlayThreads();
+    // The cached item no longer answers to this buffer.
+    ForgetCachedItem(m_cachedItem.load());
     m_canvasManager.reset();
     m_outputManager.reset();
     m_transport.reset();

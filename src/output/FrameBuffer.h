@@ -1304,6 +1304,32 @@ public:
     // document forgets it first) while nothing plays, else kept out of
     // reach until the item goes.
     void ReleaseHeldObject(CPlayItem& item);
+    // Before a take or a swap: with video hardware of kind 14, or none
+    // (ports/VideoHardware.h), genlock source 3 (SetGenlock).
+    void PrepareGenlockForTransfer();
+
+    // ---- the cached item (FrameBufferTransfer.cpp) ----
+    // A play item the buffer keeps (not owned; null: none). It follows the
+    // buffer's messages when two buffers exchange them; an item that goes
+    // while cached clears it. Setting one binds it to this buffer (its
+    // scene answers this buffer as its output) and refreshes the buffer's
+    // row of the message status bar. `release` has no effect.
+    // User-interface thread.
+    void SetCachedItem(CPlayItem* item, bool release);
+    CPlayItem* GetCachedItem() const { return m_cachedItem.load(); }
+    // The item is going: it is no longer the cached one.
+    void ForgetCachedItem(CPlayItem* item);
+
+    // The picture of a new canvas message: with `reuse` (a running output
+    // that made one before) the buffer's GetCS; without a manager the main
+    // frame's canvas record through GetCS (a picture the buffer was given
+    // first) and true; else GetCS once the buffer's video formats are
+    // loaded (ports/OutputVideoFormats.h).
+    bool NewMessageStandard(bool reuse, CS* standard);
+    // The canvas view's rate after a new message was shown: the outputs'
+    // rate with `useManagerRate`, else the message's own, which the outputs
+    // take too; nothing without a canvas view.
+    void TakeShownRate(bool useManagerRate, const CS& standard);
 
 private:
     // The document hears of a deletion: the active message set again (after
@@ -1316,6 +1342,7 @@ private:
     // goes back flushed; a context the caller had current stays, flushed.
     bool LendCanvasContext();
     void GiveBackCanvasContext(bool lent);
+    std::atomic<CPlayItem*> m_cachedItem{nullptr};
     std::atomic<bool> m_holdFlag{false};
     std::atomic<int32_t> m_auxiliary2{0};
     std::atomic<bool> m_captureLock{false};

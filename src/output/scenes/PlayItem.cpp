@@ -69,6 +69,9 @@ CPlayItem::CPlayItem(std::unique_ptr<CSceneGraph> scene)
 
 CPlayItem::~CPlayItem()
 {
+    if (CFrameBuffer* buffer = m_cachingBuffer.load()) {
+        buffer->ForgetCachedItem(this);
+    }
     if (m_scene) {
         m_scene->DetachSceneElements();
     }
@@ -303,6 +306,61 @@ void CPlayItem::SetItemSize(int32_t width, int32_t height)
     m_standard.width = width;
     m_standard.height = height;
     m_hasStandard = true;
+}
+
+} // namespace orvia
+
+namespace orvia {
+
+bool CPlayItem::GetShownResolution(CS* standard) const
+{
+    std::lock_guard lock(m_resolutionLock);
+    if (!m_hasShown || !standard) {
+        return false;
+    }
+    *standard = m_shown;
+    return true;
+}
+
+void CPlayItem::SetShownResolution(const CS& standard)
+{
+    std::lock_guard lock(m_resolutionLock);
+    m_shown = standard;
+    m_hasShown = true;
+}
+
+QString CPlayItem::GetDisplayPath() const
+{
+    std::lock_guard lock(m_textLock);
+    return m_displayPath;
+}
+
+void CPlayItem::SetDisplayPath(const QString& path)
+{
+    std::lock_guard lock(m_textLock);
+    m_displayPath = path;
+}
+
+uint16_t CPlayItem::GetStatusWord(int32_t index) const
+{
+    if (index < 0 || index >= kStatusWordCount) {
+        return 0;
+    }
+    return m_statusWords[static_cast<size_t>(index)].load();
+}
+
+void CPlayItem::SetStatusWord(int32_t index, uint16_t value)
+{
+    if (index >= 0 && index < kStatusWordCount) {
+        m_statusWords[static_cast<size_t>(index)].store(value);
+    }
+}
+
+void CPlayItem::ClearStatusWords()
+{
+    for (auto& word : m_statusWords) {
+        word.store(0);
+    }
 }
 
 } // namespace orvia
