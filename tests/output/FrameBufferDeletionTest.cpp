@@ -2,7 +2,8 @@
 // reset for a fresh view (their matrices read back on the canvas view's
 // context, lent for it), the canvas view's context lent to the deletion and
 // given back while a context the caller had current stays, and the item's
-// held object let go (deleted, or kept out of reach while a play runs).
+// held object let go (deleted, or kept out of reach while a play runs). And
+// the refresh of the message the canvas stops showing.
 
 #include "output/EglTestSupport.h"
 
@@ -17,6 +18,7 @@
 #include "gl/GLSelect.h"
 #include "platform/gl/EglContext.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 
 #include <gtest/gtest.h>
@@ -293,6 +295,93 @@ TEST_F(FrameBufferDeletion, TheHeldObjectIsDeletedOrKeptOutOfReachWhileAPlayRuns
         EXPECT_EQ(gone, 1) << c.flags << " " << c.playing;
         fb.SetPlaying(false);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A primitive of render category 16 that counts the passes that reach it.
+class RefreshCountingPrimitive : public CPrimitive
+{
+public:
+    int32_t GetRenderPassMask() const override { return orvia::CSceneManager::kRefreshCategory; }
+    void EnableWithState(CAnimationState*) override { ++passes; }
+    void Disable() override { ++passes; }
+    int passes = 0;
+};
+
+// The canvas refreshes the message it stops showing, on the canvas view's
+// lent context, only while the canvas still holds that message.
+class CanvasSceneRefresh : public orvia::test::EglFixture
+{
+protected:
+    CanvasSceneRefresh() { owner.document = &document; }
+    ~CanvasSceneRefresh() override { fb.StopPlayThreads(); }
+    // A saved canvas message with one counting object.
+    CPlayItem* Message(const QString& path, RefreshCountingPrimitive** counter)
+    {
+        CPlayItem* item = orvia::test::NewItem(3, path);
+        *counter = new RefreshCountingPrimitive;
+        EXPECT_GE(item->GetScene()->AddLink(new CNode(*counter, item->GetScene(), true), nullptr, -1, true), 0);
+        EXPECT_GE(fb.GetCanvasSceneManager()->AddScene(item, 0x200, true), 0);
+        return item;
+    }
+    HeldNotingDocument document;
+    DeletionOwner owner;
+    CFrameBuffer fb{&owner};
+    LendingView view;
+};
+
+TEST_F(CanvasSceneRefresh, TheMessageTheCanvasLeavesIsEnabledOnTheViewsContext)
+{
+    ORVIA_START_GL_OR_SKIP(16, 16);
+    m_context->DoneCurrent();
+    view.context = m_context.get();
+    fb.SetCanvasView(&view);
+    orvia::CSceneManager& canvas = *fb.GetCanvasSceneManager();
+    RefreshCountingPrimitive* firstCount = nullptr;
+    RefreshCountingPrimitive* secondCount = nullptr;
+    CPlayItem* first = Message(QStringLiteral("/msgs/1.orv"), &firstCount);
+    CPlayItem* second = Message(QStringLiteral("/msgs/2.orv"), &secondCount);
+    ASSERT_EQ(canvas.GetCurrentItem(), second);
+    view.calls.clear();
+    firstCount->passes = 0;
+    secondCount->passes = 0;
+
+    // Selecting the first refreshes the second, which the canvas still holds.
+    ASSERT_TRUE(canvas.SelectItem(first, false));
+    EXPECT_GT(secondCount->passes, 0);
+    EXPECT_EQ(firstCount->passes, 0);
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"on", "off"}));
+    EXPECT_EQ(orvia::EglContext::Current(), nullptr);
+
+    // Selecting the same message again refreshes nothing.
+    view.calls.clear();
+    ASSERT_TRUE(canvas.SelectItem(first, false));
+    EXPECT_TRUE(view.calls.empty());
+
+    // A message the canvas no longer holds is not touched.
+    canvas.RemoveScene(second);
+    secondCount->passes = 0;
+    firstCount->passes = 0;
+    canvas.ReplaceCurrentItem(second);
+    EXPECT_GT(firstCount->passes, 0) << "the canvas still holds the first";
+    canvas.ReplaceCurrentItem(first);
+    EXPECT_EQ(secondCount->passes, 0);
+    fb.DeleteCanvasItem(second);
+}
+
+TEST_F(CanvasSceneRefresh, NothingIsRefreshedWithoutACanvasView)
+{
+    orvia::CSceneManager& canvas = *fb.GetCanvasSceneManager();
+    RefreshCountingPrimitive* firstCount = nullptr;
+    RefreshCountingPrimitive* secondCount = nullptr;
+    CPlayItem* first = Message(QStringLiteral("/msgs/3.orv"), &firstCount);
+    Message(QStringLiteral("/msgs/4.orv"), &secondCount);
+    secondCount->passes = 0;
+    ASSERT_TRUE(canvas.SelectItem(first, false));
+    EXPECT_EQ(secondCount->passes, 0);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "output/FrameBuffer.h"
 #include "output/scenes/OutputPlayThread.h"
 #include "output/scenes/PlayItem.h"
+#include "output/ports/OutputCanvasView.h"
+#include "platform/gl/EglContext.h"
 #include "scene/graph/SceneGraph.h"
 
 #include "platform/log/Logger.h"
@@ -306,6 +308,7 @@ bool CSceneManager::TakeOut(CPlayItem* item)
 
 bool CSceneManager::RemoveCurrentItem(CPlayItem* item)
 {
+    CPlayItem* previous = nullptr;
     {
         std::lock_guard lock(m_playMapLock);
         if (!item) {
@@ -315,11 +318,15 @@ bool CSceneManager::RemoveCurrentItem(CPlayItem* item)
             return false;
         }
         m_lastRemoved = item;
+        previous = m_current.load();
         RemoveSceneNoWait(item);
         // The canvas keeps showing the message being taken away.
         m_current.store(item);
     }
     WaitForFrameInUse();
+    if (previous != item) {
+        RefreshCanvasScene(previous);
+    }
     return true;
 }
 
@@ -459,31 +466,79 @@ void CSceneManager::SetCurrentItem(CPlayItem* item, bool notify)
 
 void CSceneManager::ReplaceCurrentItem(CPlayItem* item)
 {
+    CPlayItem* previous = m_current.load();
     SetCurrentItem(item, false);
+    if (previous != item) {
+        RefreshCanvasScene(previous);
+    }
 }
 
 bool CSceneManager::SelectItem(CPlayItem* item, bool notify)
 {
-    // Under the lock throughout: the item cannot leave between the test and
-    // becoming current.
-    std::lock_guard lock(m_playMapLock);
-    if (item && FindLocked(item) == m_playMap.end()) {
-        return false;
+    CPlayItem* previous = nullptr;
+    {
+        // Under the lock throughout: the item cannot leave between the test
+        // and becoming current.
+        std::lock_guard lock(m_playMapLock);
+        if (item && FindLocked(item) == m_playMap.end()) {
+            return false;
+        }
+        previous = m_current.load();
+        SetCurrentItem(item, notify);
     }
-    SetCurrentItem(item, notify);
+    if (previous != item) {
+        RefreshCanvasScene(previous);
+    }
     return true;
 }
 
 void CSceneManager::SetActiveItem(CPlayItem* item)
 {
-    std::lock_guard lock(m_playMapLock);
-    if (!item && !m_playMap.empty()) {
-        item = m_playMap.begin()->second;
+    bool notify = false;
+    {
+        std::lock_guard lock(m_playMapLock);
+        if (!item && !m_playMap.empty()) {
+            item = m_playMap.begin()->second;
+        }
+        if (m_output) {
+            m_active.store(item);
+            return;
+        }
+        notify = item != m_current.load();
     }
-    if (m_output) {
-        m_active.store(item);
-    } else {
-        SelectItem(item, item != m_current.load());
+    // Selected with the lock left: the selection refreshes the message the
+    // canvas showed before, which takes that scene's lock.
+    SelectItem(item, notify);
+}
+
+void CSceneManager::RefreshCanvasScene(CPlayItem* item)
+{
+    if (m_output || !item || !m_frameBuffer) {
+        return;
+    }
+    IOutputCanvasView* view = m_frameBuffer->GetCanvasView();
+    // A canvas playback enables its message for every frame on its own thread.
+    if (!view || m_frameBuffer->IsCanvasPlayActive() || m_frameBuffer->IsCanvasThreadBusy()) {
+        return;
+    }
+    // Only a message the canvas still holds: one taken to the output belongs
+    // to the output's play now.
+    CSceneGraph* scene = nullptr;
+    {
+        std::lock_guard lock(m_playMapLock);
+        if (FindLocked(item) != m_playMap.end()) {
+            scene = item->GetScene();
+        }
+    }
+    if (!scene) {
+        return;
+    }
+    const bool borrowed = !EglContext::Current() && view->MakeCurrent(true);
+    if (EglContext::Current()) {
+        scene->Enable(kRefreshCategory, m_frameBuffer->GetCurrentFrame(), 0, true);
+    }
+    if (borrowed) {
+        view->MakeCurrent(false);
     }
 }
 

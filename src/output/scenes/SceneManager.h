@@ -121,6 +121,17 @@ public:
     void SetActiveItem(CPlayItem* item);
     bool ReleaseCurrentItem(CPlayItem* item);
     CPlayItem* GetLastRemovedItem() const;
+    // The canvas manager's refresh of a message the canvas stops showing
+    // (ReplaceCurrentItem, SelectItem and RemoveCurrentItem call it for the
+    // message that was current before, when it differs): while the canvas
+    // still holds it and the buffer has a canvas view, its scene is enabled
+    // (render category 16) for the buffer's current frame, on the context
+    // current here or the view's, lent for it. Nothing while a canvas
+    // playback runs (it enables its message itself), on the output manager,
+    // or without a context. Called with no lock of this manager held (the
+    // scene's lock comes after none of them); user-interface thread.
+    static constexpr int32_t kRefreshCategory = 16;
+    void RefreshCanvasScene(CPlayItem* item);
 
     // ---- enumeration and lookup ----
     int32_t GetPlayMapSize() const;
