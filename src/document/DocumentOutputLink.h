@@ -8,11 +8,15 @@
 //
 // The buffers' notices carry play items; the document's hints carry the
 // scene (or, for a selection, the node), so each item hint goes to the
-// views with the item's scene. The canvas standard a message brings is kept
+// views with the item's scene. The document's text style is kept while a
+// message is emptied; a message shown becomes its scene manager's active
+// one and brings its animation length. The canvas standard a message brings is kept
 // here as the document's canvas resolution record. User-interface thread.
 
 #include "gl/CS.h"
 #include "output/ports/OutputDocument.h"
+
+#include <memory>
 
 class CTimelineDoc;
 
@@ -55,4 +59,9 @@ private:
     orvia::CFrameBufferMgr* m_manager = nullptr; // not owned; the document's
     CS m_canvasStandard;
     bool m_hasCanvasStandard = false;
+    // The document's text style as it was when a message began to be
+    // emptied; it is put back once the message is (the font chosen for the
+    // next message survives the read).
+    struct KeptTextStyle;
+    std::unique_ptr<KeptTextStyle> m_keptStyle;
 };
