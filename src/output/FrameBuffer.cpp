@@ -4,6 +4,7 @@
 #include "gl/CustomCS.h"
 #include "output/Event24Notice.h"
 #include "output/FrameBufferManager.h"
+#include "output/ports/OutputDocument.h"
 #include "output/ports/OutputMainWindow.h"
 #include "output/ports/OutputPluginEvents.h"
 #include "output/ports/OutputPreferences.h"
@@ -20,6 +21,7 @@
 #include "scene/ports/PluginEvents.h"
 #include "platform/dispatch/Variant.h"
 
+#include "platform/gl/EglContext.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
@@ -173,6 +175,10 @@ bool CFrameBuffer::IsStandardSupported(int32_t number) const
 bool CFrameBuffer::SetVideoRes(int32_t number)
 {
     (void)number;
+    // Automation clients hear that the output's raster changed (event 18).
+    if (IPluginEvents* events = Service<IPluginEvents>()) {
+        events->FireEventEx(18, Variant::FromI4(GetNumber()));
+    }
     return true;
 }
 
@@ -399,6 +405,11 @@ void CFrameBuffer::SetFeature(int32_t number, bool on)
     } else {
         m_features.fetch_and(~(1u << number));
     }
+    // Bit 9 draws through the feature target: made again on the context
+    // current here (none without one; the next draw with a context makes it).
+    if (number == kFeatureTargetBit && on && EglContext::Current()) {
+        CreateFeatureFBO();
+    }
 }
 
 // ---- user resolutions ----
@@ -499,8 +510,14 @@ double CFrameBuffer::GetFrameRate() const
 
 void CFrameBuffer::SetErrorMessage(const QString& text)
 {
-    std::lock_guard lock(m_statusLock);
-    m_errorMessage = text;
+    {
+        std::lock_guard lock(m_statusLock);
+        m_errorMessage = text;
+    }
+    // The main window shows the output's error text again.
+    if (IOutputMainWindow* window = Service<IOutputMainWindow>()) {
+        window->OutputTextChanged(*this, false);
+    }
 }
 
 QString CFrameBuffer::GetErrorMessage() const
@@ -586,8 +603,18 @@ void CFrameBuffer::NotifyMainWindow(uint32_t message, CPlayItem* item, const QSt
 
 void CFrameBuffer::NotifySceneListChanged(CPlayItem* item)
 {
+    // With an item the last selection is the canvas's again, on every
+    // buffer: the next take of a buffer that is not current then takes its
+    // canvas message (the main frame reads into such buffers too).
     if (item) {
         SetOutputSelected(false);
+    }
+    // The current buffer's views of the outputs and their messages refresh.
+    if (!IsCurrent()) {
+        return;
+    }
+    if (IOutputDocument* document = GetOutputDocument()) {
+        document->UpdateAllViews(1615, nullptr);
     }
 }
 

@@ -106,6 +106,8 @@ public:
     static constexpr int32_t kDeleteHeld = 0x10;
     static constexpr int32_t kOptionCount = 42;
     static constexpr int32_t kFeatureCount = 13;
+    // The feature bit that draws through the feature target.
+    static constexpr int32_t kFeatureTargetBit = 9;
 
     // The number is the count of the manager's buffers (0 without one).
     explicit CFrameBuffer(IFrameBufferManager* manager);

@@ -54,6 +54,14 @@ public:
     // The buffer's row of the message status bar shows a change of `kind`
     // (0 the canvas message, 1 the output's, 2 the output cleared); false
     // when nothing showed it. Any thread; never waits for another.
+    // The buffer's status text (`status`) or error text changed: the main
+    // window shows it again (its message 0x363, lParam 1 or 0). Any thread;
+    // posted, never waited for.
+    virtual void OutputTextChanged(CFrameBuffer& buffer, bool status)
+    {
+        (void)buffer;
+        (void)status;
+    }
     virtual bool UpdateOutputView(CFrameBuffer& buffer, int32_t kind)
     {
         (void)buffer;
