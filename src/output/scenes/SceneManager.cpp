@@ -94,6 +94,12 @@ bool CSceneManager::AddToPlayMap(CPlayItem* item, CPlayItem* before)
     // its log line is made under the lock and written after it.
     std::string line;
     bool ok = false;
+    // The scene's objects refresh what they drew for another output (their
+    // object textures). Done before the lock: the scene's lock is never
+    // taken under a lock of this manager.
+    if (CSceneGraph* scene = item->GetScene(); scene && item->GetSceneManager() != this) {
+        scene->ForEachNodeSetFlag();
+    }
     std::unique_lock lock(m_playMapLock);
     try {
         if (FindLocked(item) != m_playMap.end()) {
@@ -126,6 +132,10 @@ int32_t CSceneManager::AddScene(CPlayItem* item, uint32_t flags, bool forceSynch
     }
     if (!m_output) {
         DeleteItems(true, item);
+        // Ready for a play from the canvas: media back to their start, text
+        // windows out of object-texture drawing, transformations at their
+        // start.
+        item->GetScene()->PrepareForPlay();
     }
     uint32_t state = 0x4;
     bool commit = false;
