@@ -311,5 +311,27 @@ TEST_F(DocumentOutputLinkTest, AShownMessageBecomesItsManagersActiveOneWithItsLe
     EXPECT_EQ(time.GetCurrentFrame(), first->GetPlayLength());
 }
 
+// The canvas message the operator was editing leaves the canvas: its undo
+// steps go with it; another message leaving keeps them.
+TEST_F(DocumentOutputLinkTest, TheUndoStepsGoWithTheCurrentCanvasMessage)
+{
+    CSceneManager* canvas = manager->FindFrameBuffer(0)->GetCanvasSceneManager();
+    CPlayItem* current = CanvasItem(0);
+    auto* other = new CPlayItem(std::make_unique<CSceneGraph>(false));
+    other->SetFilePath(QString::fromStdString(folder.file("00000021.orv")));
+    current->SetFilePath(QString::fromStdString(folder.file("00000020.orv")));
+    ASSERT_GE(canvas->AddScene(other, 0x200 | CSceneManager::kAddNotCurrent, true), 0);
+    ASSERT_EQ(canvas->GetCurrentItem(), current);
+    document->GetUndoList().Add(new NotedUndoEvent(undoLog, "edit"));
+
+    canvas->RemoveScene(other);
+    EXPECT_EQ(document->GetUndoList().Count(), 1) << "not the message being edited";
+    delete other;
+
+    canvas->RemoveScene(current);
+    EXPECT_EQ(document->GetUndoList().Count(), 0);
+    ASSERT_GE(canvas->AddScene(current, 0x200, true), 0);
+}
+
 } // namespace
 } // namespace orvia::test

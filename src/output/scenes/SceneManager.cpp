@@ -6,6 +6,8 @@
 #include "output/scenes/OutputPlayThread.h"
 #include "output/scenes/PlayItem.h"
 #include "output/ports/OutputCanvasView.h"
+#include "output/ports/OutputDocument.h"
+#include "platform/threads/UiThread.h"
 #include "platform/gl/EglContext.h"
 #include "scene/graph/SceneGraph.h"
 
@@ -272,20 +274,25 @@ void CSceneManager::WaitForFrameInUse() const
 
 int32_t CSceneManager::RemoveScene(CPlayItem* item)
 {
-    RemoveSceneNoWait(item);
+    const bool wasCurrent = RemoveSceneNoWait(item);
     WaitForFrameInUse();
+    if (wasCurrent) {
+        ForgetCanvasUndo();
+    }
     return 0;
 }
 
-void CSceneManager::RemoveSceneNoWait(CPlayItem* item)
+bool CSceneManager::RemoveSceneNoWait(CPlayItem* item)
 {
     if (!item) {
-        return;
+        return false;
     }
     bool found = false;
+    bool wasCurrent = false;
     std::string line;
     try {
         std::lock_guard lock(m_playMapLock);
+        wasCurrent = m_current.load() == item;
         found = RemoveLocked(item);
         line = ItemLogLine("RemoveScene => %s (%s) from FB%d %s %s", item, found);
     } catch (...) {
@@ -295,6 +302,19 @@ void CSceneManager::RemoveSceneNoWait(CPlayItem* item)
     if (found) {
         item->SetSceneManager(nullptr);
     }
+    return wasCurrent;
+}
+
+void CSceneManager::ForgetCanvasUndo()
+{
+    // The operator's undo steps belonged to the canvas message that left.
+    // The document is touched on its own thread only.
+    if (m_output || !m_frameBuffer || !UiThread::IsUiThread()) {
+        return;
+    }
+    if (IOutputDocument* document = m_frameBuffer->GetOutputDocument()) {
+        document->ClearUndoList();
+    }
 }
 
 bool CSceneManager::TakeOut(CPlayItem* item)
@@ -303,15 +323,20 @@ bool CSceneManager::TakeOut(CPlayItem* item)
         return false;
     }
     bool found = false;
+    bool wasCurrent = false;
     {
         std::lock_guard lock(m_playMapLock);
         if (FindLocked(item) == m_playMap.end()) {
             return false;
         }
+        wasCurrent = m_current.load() == item;
         found = RemoveLocked(item);
     }
     LogItem("RemoveScene => %s (%s) from FB%d %s %s", item, found);
     item->SetSceneManager(nullptr);
+    if (wasCurrent) {
+        ForgetCanvasUndo();
+    }
     WaitForFrameInUse();
     return found;
 }
@@ -319,6 +344,7 @@ bool CSceneManager::TakeOut(CPlayItem* item)
 bool CSceneManager::RemoveCurrentItem(CPlayItem* item)
 {
     CPlayItem* previous = nullptr;
+    bool wasCurrent = false;
     {
         std::lock_guard lock(m_playMapLock);
         if (!item) {
@@ -329,11 +355,14 @@ bool CSceneManager::RemoveCurrentItem(CPlayItem* item)
         }
         m_lastRemoved = item;
         previous = m_current.load();
-        RemoveSceneNoWait(item);
+        wasCurrent = RemoveSceneNoWait(item);
         // The canvas keeps showing the message being taken away.
         m_current.store(item);
     }
     WaitForFrameInUse();
+    if (wasCurrent) {
+        ForgetCanvasUndo();
+    }
     if (previous != item) {
         RefreshCanvasScene(previous);
     }
@@ -345,6 +374,7 @@ void CSceneManager::TakeAllItems(std::vector<CPlayItem*>& items)
     // A stream error shown for the messages that leave goes with them.
     if (m_frameBuffer)
         m_frameBuffer->ReportStreamError();
+    bool wasCurrent = false;
     {
         std::lock_guard lock(m_playMapLock);
         items.clear();
@@ -352,10 +382,13 @@ void CSceneManager::TakeAllItems(std::vector<CPlayItem*>& items)
             items.push_back(entry.second);
         }
         for (CPlayItem* item : items) {
-            RemoveSceneNoWait(item);
+            wasCurrent = RemoveSceneNoWait(item) || wasCurrent;
         }
     }
     WaitForFrameInUse();
+    if (wasCurrent) {
+        ForgetCanvasUndo();
+    }
 }
 
 void CSceneManager::AddItems(const std::vector<CPlayItem*>& items)

@@ -132,6 +132,10 @@ public:
     // scene's lock comes after none of them); user-interface thread.
     static constexpr int32_t kRefreshCategory = 16;
     void RefreshCanvasScene(CPlayItem* item);
+    // The canvas message that was current left the play map: the document's
+    // undo steps go with it (on the user-interface thread; the document is
+    // not touched from another).
+    void ForgetCanvasUndo();
 
     // ---- enumeration and lookup ----
     int32_t GetPlayMapSize() const;
@@ -317,7 +321,8 @@ private:
     bool RemoveLocked(CPlayItem* item);
     // Puts an item taken out by ReinsertScene back as a fresh add.
     void RefileItem(CPlayItem* item, bool wasCurrent);
-    void RemoveSceneNoWait(CPlayItem* item);
+    // True when the item was the current one.
+    bool RemoveSceneNoWait(CPlayItem* item);
     // Waits for the play thread's frame in progress (not on the play thread).
     void WaitForFrameInUse() const;
     // The log line of an operation on an item (name, file name, frame-buffer
