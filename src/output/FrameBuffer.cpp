@@ -63,6 +63,11 @@ CFrameBuffer::CFrameBuffer(IFrameBufferManager* manager) : m_manager(manager)
     }
     m_outputManager = std::make_unique<CSceneManager>(this, true);
     m_canvasManager = std::make_unique<CSceneManager>(this, false);
+    // For an editing system the canvas messages play as clips from the
+    // start: the canvas manager's play thread is made at once.
+    if (CSceneGraph::IsEditingSystemMode()) {
+        m_canvasManager->ReadThreadPriority();
+    }
 }
 
 CFrameBuffer::~CFrameBuffer()

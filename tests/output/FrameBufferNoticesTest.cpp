@@ -2,8 +2,8 @@
 // new raster (event 18) whether or not a back-end accepts the standard, the
 // main window of a new error text, the current buffer's views of a changed
 // scene list (1615; with an item the last selection is the canvas's again),
-// and the feature target made again when its feature bit is set on a
-// context.
+// the feature target made again when its feature bit is set on a context,
+// and an editing system's buffer made with its canvas play thread.
 
 #include "output/EglTestSupport.h"
 
@@ -15,6 +15,8 @@
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/RecordingFrameBuffer.h"
 #include "platform/services/ServiceSlot.h"
+#include "output/scenes/SceneManager.h"
+#include "scene/graph/SceneGraph.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,20 @@ TEST(FrameBufferNotices, OnlyTheCurrentBufferTellsItsViewsOfAChangedSceneList)
         EXPECT_EQ(document.hints, c.told ? std::vector<uint32_t>{1615} : std::vector<uint32_t>{})
             << c.current << " " << c.withItem;
         EXPECT_EQ(fb.GetOutputSelected(), c.outputSelected) << c.current << " " << c.withItem;
+        fb.StopPlayThreads();
+    }
+}
+
+// For an editing system the canvas manager's play thread is there from the
+// buffer's start; otherwise no thread is made before a play needs one.
+TEST(FrameBufferNotices, AnEditingSystemsBufferStartsWithTheCanvasPlayThread)
+{
+    for (const bool editing : {true, false}) {
+        CSceneGraph::SetEditingSystemMode(editing);
+        CFrameBuffer fb(nullptr);
+        CSceneGraph::SetEditingSystemMode(false);
+        EXPECT_EQ(fb.GetCanvasSceneManager()->HasPlayThread(), editing);
+        EXPECT_FALSE(fb.GetOutputSceneManager()->HasPlayThread());
         fb.StopPlayThreads();
     }
 }

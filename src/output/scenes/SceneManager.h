@@ -187,6 +187,12 @@ public:
 
     // ---- the play thread (SceneManagerPlay.cpp) ----
     bool ReadThreadPriority();
+    // Whether the manager has its play thread (made, parked or playing).
+    bool HasPlayThread() const
+    {
+        std::lock_guard lock(m_threadLock);
+        return m_playThread != nullptr;
+    }
     // The priority the setting "OSG Priority" (section "Settings") names.
     static ThreadPriority ReadPrioritySetting();
     bool StartOutput();
