@@ -6,6 +6,7 @@
 #include "document/ports/DocumentView.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 
@@ -22,6 +23,13 @@ CSceneGraph* SceneOfItem(orvia::CPlayItem* item)
 }
 
 } // namespace
+
+struct CDocumentOutputLink::KeptTextStyle
+{
+    LOGFONTA font;
+    EFFPAR effects;
+    int32_t styleNumber;
+};
 
 CDocumentOutputLink::CDocumentOutputLink(CTimelineDoc& document, orvia::IFrameBufferManager* frameBuffers)
     : m_document(document), m_manager(dynamic_cast<orvia::CFrameBufferMgr*>(frameBuffers))
@@ -62,6 +70,8 @@ void CDocumentOutputLink::ClearTextEditingPage()
 
 void CDocumentOutputLink::OnSceneClearing(orvia::CPlayItem* item)
 {
+    m_keptStyle = std::make_unique<KeptTextStyle>(KeptTextStyle{
+        m_document.GetCurrentTextFont(), m_document.GetCurrentTextEffects(), m_document.GetCurrentTextStyleNumber()});
     CSceneGraph* scene = item ? item->GetScene() : m_document.GetCurrentScene();
     m_document.UpdateAllViews(nullptr, orvia::hint::kUpdatesSuspended, scene);
 }
@@ -69,6 +79,11 @@ void CDocumentOutputLink::OnSceneClearing(orvia::CPlayItem* item)
 void CDocumentOutputLink::OnSceneCleared(int32_t flags, CSceneGraph* scene)
 {
     (void)flags;
+    // The style chosen before the message was emptied stays the document's.
+    if (m_keptStyle) {
+        m_document.RestoreTextStyle(m_keptStyle->font, m_keptStyle->effects, m_keptStyle->styleNumber);
+        m_keptStyle.reset();
+    }
     // The undo steps belonged to what was emptied (a failure is logged there).
     m_document.ClearUndoList(false);
     if (!scene)
@@ -88,6 +103,10 @@ void CDocumentOutputLink::ShowScene(orvia::CPlayItem* item)
     CSceneGraph* scene = SceneOfItem(item);
     if (!scene)
         return;
+    // The message becomes its manager's active one and brings its length.
+    if (orvia::CSceneManager* manager = item->GetSceneManager())
+        manager->SetActiveItem(item);
+    SetAnimationLength(item->GetPlayLength());
     m_document.UpdateAllViews(nullptr, kLinkSceneArrives, scene);
     // The scene's own selection is shown (high word 1: not selected again).
     if (CNode* selected = m_document.GetSelectedNode(scene))

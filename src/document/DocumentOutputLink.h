@@ -8,16 +8,19 @@
 //
 // The buffers' notices carry play items; the document's hints carry the
 // scene (or, for a selection, the node), so each item hint goes to the
-// views with the item's scene. The canvas standard a message brings is kept
-// here as the document's canvas resolution record. User-interface thread,
-// but for SetAnimationLength, which an output's play thread calls when its
-// play ends: it is handed over to the thread the link was made on (and
-// dropped when the link has gone meanwhile).
+// views with the item's scene. The document's text style is kept while a
+// message is emptied; a message shown becomes its scene manager's active
+// one and brings its animation length. The canvas standard a message brings
+// is kept here as the document's canvas resolution record. User-interface
+// thread, but for SetAnimationLength, which an output's play thread calls
+// when its play ends: it is handed over to the thread the link was made on
+// (and dropped when the link has gone meanwhile).
 
 #include "gl/CS.h"
 #include "output/ports/OutputDocument.h"
 
 #include <QObject>
+#include <memory>
 
 class CTimelineDoc;
 
@@ -64,4 +67,9 @@ private:
     // Lives on the link's thread: a call handed over through it is dropped
     // when the link goes first.
     QObject m_ownThread;
+    // The document's text style as it was when a message began to be
+    // emptied; it is put back once the message is (the font chosen for the
+    // next message survives the read).
+    struct KeptTextStyle;
+    std::unique_ptr<KeptTextStyle> m_keptStyle;
 };

@@ -629,6 +629,14 @@ public:
     // shows it in the font bar (the IFontTools service).
     void UpdateFontTools(bool pickUp);
     const LOGFONTA& GetCurrentTextFont() const { return m_textFont; }
+    // Puts back a text style read before (a message emptied keeps the
+    // style the operator had chosen).
+    void RestoreTextStyle(const LOGFONTA& font, const EFFPAR& effects, int32_t styleNumber)
+    {
+        m_textFont = font;
+        m_textEffects = effects;
+        m_textStyleNumber = styleNumber;
+    }
     const EFFPAR& GetCurrentTextEffects() const { return m_textEffects; }
     int32_t GetCurrentTextStyleNumber() const { return m_textStyleNumber; }
     // Installs a bitmap font into the current effects when it is another

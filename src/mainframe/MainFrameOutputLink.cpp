@@ -46,6 +46,11 @@ void CMainFrameOutputLink::AnnounceFrameRate(float framesPerSecond)
     }
 }
 
+bool CMainFrameOutputLink::UpdateOutputView(CFrameBuffer& buffer, int32_t kind)
+{
+    return m_frame.PostFBViewUpdate(&buffer, kind);
+}
+
 void CMainFrameOutputLink::ReportStreamError(int32_t code, bool post, CFrameBuffer& buffer)
 {
     m_streamErrorCode.store(code);

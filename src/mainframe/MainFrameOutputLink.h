@@ -41,6 +41,8 @@ public:
     void ReportStreamError(int32_t code, bool post, CFrameBuffer& buffer) override;
     // IOutputStatusRefresh: posted to the main frame as 0x363.
     void PostStatusRefresh(bool statusText) override;
+    // The main frame's PostFBViewUpdate.
+    bool UpdateOutputView(CFrameBuffer& buffer, int32_t kind) override;
     // The code of the last stream-error report (0: none, or cleared).
     int32_t GetStreamErrorCode() const { return m_streamErrorCode.load(); }
 

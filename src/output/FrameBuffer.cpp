@@ -4,6 +4,7 @@
 #include "gl/CustomCS.h"
 #include "output/Event24Notice.h"
 #include "output/FrameBufferManager.h"
+#include "output/ports/OutputDocument.h"
 #include "output/ports/OutputMainWindow.h"
 #include "output/ports/OutputPluginEvents.h"
 #include "output/ports/OutputPreferences.h"
@@ -20,6 +21,7 @@
 #include "scene/ports/PluginEvents.h"
 #include "platform/dispatch/Variant.h"
 
+#include "platform/gl/EglContext.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
@@ -61,12 +63,19 @@ CFrameBuffer::CFrameBuffer(IFrameBufferManager* manager) : m_manager(manager)
     }
     m_outputManager = std::make_unique<CSceneManager>(this, true);
     m_canvasManager = std::make_unique<CSceneManager>(this, false);
+    // For an editing system the canvas messages play as clips from the
+    // start: the canvas manager's play thread is made at once.
+    if (CSceneGraph::IsEditingSystemMode()) {
+        m_canvasManager->ReadThreadPriority();
+    }
 }
 
 CFrameBuffer::~CFrameBuffer()
 {
     // The play threads end (joined) before the managers and what they touch go.
     StopPlayThreads();
+    // The cached item no longer answers to this buffer.
+    ForgetCachedItem(m_cachedItem.load());
     m_canvasManager.reset();
     m_outputManager.reset();
     m_transport.reset();
@@ -171,6 +180,10 @@ bool CFrameBuffer::IsStandardSupported(int32_t number) const
 bool CFrameBuffer::SetVideoRes(int32_t number)
 {
     (void)number;
+    // Automation clients hear that the output's raster changed (event 18).
+    if (IPluginEvents* events = Service<IPluginEvents>()) {
+        events->FireEventEx(18, Variant::FromI4(GetNumber()));
+    }
     return true;
 }
 
@@ -397,6 +410,11 @@ void CFrameBuffer::SetFeature(int32_t number, bool on)
     } else {
         m_features.fetch_and(~(1u << number));
     }
+    // Bit 9 draws through the feature target: made again on the context
+    // current here (none without one; the next draw with a context makes it).
+    if (number == kFeatureTargetBit && on && EglContext::Current()) {
+        CreateFeatureFBO();
+    }
 }
 
 // ---- user resolutions ----
@@ -587,8 +605,18 @@ void CFrameBuffer::NotifyMainWindow(uint32_t message, CPlayItem* item, const QSt
 
 void CFrameBuffer::NotifySceneListChanged(CPlayItem* item)
 {
+    // With an item the last selection is the canvas's again, on every
+    // buffer: the next take of a buffer that is not current then takes its
+    // canvas message (the main frame reads into such buffers too).
     if (item) {
         SetOutputSelected(false);
+    }
+    // The current buffer's views of the outputs and their messages refresh.
+    if (!IsCurrent()) {
+        return;
+    }
+    if (IOutputDocument* document = GetOutputDocument()) {
+        document->UpdateAllViews(1615, nullptr);
     }
 }
 

@@ -107,6 +107,8 @@ public:
     static constexpr int32_t kDeleteHeld = 0x10;
     static constexpr int32_t kOptionCount = 42;
     static constexpr int32_t kFeatureCount = 13;
+    // The feature bit that draws through the feature target.
+    static constexpr int32_t kFeatureTargetBit = 9;
 
     // The number is the count of the manager's buffers (0 without one).
     explicit CFrameBuffer(IFrameBufferManager* manager);
@@ -1401,7 +1403,54 @@ public:
     // active message (ports/OutputDocument.h).
     IOutputDocument* GetOutputDocument() const;
 
+    // ---- the deletion's companions (FrameBufferDeletion.cpp) ----
+    // The four view angles reset for the message `item` leaves (on the
+    // context current here, else the canvas view's, lent for it); nothing
+    // without a canvas view or a document.
+    void ResetViewAngles(CPlayItem* item);
+    // The item lets go of its held object: deleted (the current buffer's
+    // document forgets it first) while nothing plays, else kept out of
+    // reach until the item goes.
+    void ReleaseHeldObject(CPlayItem& item);
+    // Before a take or a swap: with video hardware of kind 14, or none
+    // (ports/VideoHardware.h), genlock source 3 (SetGenlock).
+    void PrepareGenlockForTransfer();
+
+    // ---- the cached item (FrameBufferTransfer.cpp) ----
+    // A play item the buffer keeps (not owned; null: none). It follows the
+    // buffer's messages when two buffers exchange them; an item that goes
+    // while cached clears it. Setting one binds it to this buffer (its
+    // scene answers this buffer as its output) and refreshes the buffer's
+    // row of the message status bar. `release` has no effect.
+    // User-interface thread.
+    void SetCachedItem(CPlayItem* item, bool release);
+    CPlayItem* GetCachedItem() const { return m_cachedItem.load(); }
+    // The item is going: it is no longer the cached one.
+    void ForgetCachedItem(CPlayItem* item);
+
+    // The picture of a new canvas message: with `reuse` (a running output
+    // that made one before) the buffer's GetCS; without a manager the main
+    // frame's canvas record through GetCS (a picture the buffer was given
+    // first) and true; else GetCS once the buffer's video formats are
+    // loaded (ports/OutputVideoFormats.h).
+    bool NewMessageStandard(bool reuse, CS* standard);
+    // The canvas view's rate after a new message was shown: the outputs'
+    // rate with `useManagerRate`, else the message's own, which the outputs
+    // take too; nothing without a canvas view.
+    void TakeShownRate(bool useManagerRate, const CS& standard);
+
 private:
+    // The document hears of a deletion: the active message set again (after
+    // a read) and, on the current buffer, the message gone; each failure is
+    // caught and logged on its own.
+    void TellDocumentSceneDeleted(IOutputDocument& document, int32_t flags, bool forgetPath, CPlayItem* item,
+                                  CSceneGraph* scene);
+    // The canvas view's context lent to a deletion when no context is
+    // current ("Context %x already current" otherwise); true when lent. It
+    // goes back flushed; a context the caller had current stays, flushed.
+    bool LendCanvasContext();
+    void GiveBackCanvasContext(bool lent);
+    std::atomic<CPlayItem*> m_cachedItem{nullptr};
     std::atomic<bool> m_holdFlag{false};
     std::atomic<int32_t> m_auxiliary2{0};
     std::atomic<bool> m_captureLock{false};

@@ -1,6 +1,6 @@
 // The frame buffer's transfers between its canvas and its output: a new
 // empty message on the canvas, take, swap, and the refresh after them; the
-// deletion and replacement of the canvas message.
+// exchange of two buffers' messages and the copy to the paired output.
 
 #include "output/FrameBuffer.h"
 #include "output/OutputTextWindowHost.h"
@@ -8,7 +8,11 @@
 #include "text/ports/TextWindowHost.h"
 
 #include "output/FrameBufferManager.h"
+#include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputDocument.h"
+#include "output/ports/OutputMainWindow.h"
+#include "output/ports/OutputVideoFormats.h"
+#include "output/ports/VideoHardware.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "scene/graph/SceneGraph.h"
@@ -52,9 +56,45 @@ bool CFrameBuffer::HasTextWindowView() const
     return host && host->HasOutput(*this);
 }
 
+bool CFrameBuffer::NewMessageStandard(bool reuse, CS* standard)
+{
+    if (reuse) {
+        GetCS(standard);
+        return false;
+    }
+    if (!m_manager) {
+        // The main frame's canvas record (GetCS answers it), unless the
+        // buffer was given a picture of its own.
+        GetCS(standard);
+        return true;
+    }
+    // The buffer's video formats as configured, then its picture.
+    if (IOutputVideoFormats* formats = Service<IOutputVideoFormats>()) {
+        formats->LoadVideoFormats(GetNumber() - 1, *m_manager);
+    }
+    GetCS(standard);
+    return false;
+}
+
+void CFrameBuffer::TakeShownRate(bool useManagerRate, const CS& standard)
+{
+    IOutputCanvasView* view = GetCanvasView();
+    if (!view) {
+        return;
+    }
+    double rate = GetFrameRate();
+    if (!useManagerRate && standard.frameRate > 0.0f) {
+        // The message's own rate, which the outputs take as well.
+        rate = standard.frameRate;
+        if (m_manager) {
+            m_manager->SetOutputFrameRate(standard.frameRate);
+        }
+    }
+    view->SetViewFrameRate(rate);
+}
+
 bool CFrameBuffer::AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool makeCurrent)
 {
-    (void)useManagerRate;
     (void)ignored;
     auto scene = std::make_unique<CSceneGraph>(true);
     CSceneGraph* raw = scene.get();
@@ -63,11 +103,14 @@ bool CFrameBuffer::AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool 
     if (HasTextWindowView())
         raw->SetDefaultFrameBuffer(this);
     auto* item = new CPlayItem(std::move(scene));
+    // A running output that made a message before shows the new one at the
+    // picture it has now.
+    const bool reuse = IsRunning() && m_lastAddedScene.load() != nullptr;
     m_lastAddedScene.store(raw);
     // The new message is shown at the buffer's picture: both of its
     // resolution records start from it.
     CS standard;
-    GetCS(&standard);
+    const bool canvasRecord = NewMessageStandard(reuse, &standard);
     item->SetItemStandard(standard);
     item->SetItemResolution(standard);
     m_canvasManager->ReplaceCurrentItem(item);
@@ -97,6 +140,9 @@ bool CFrameBuffer::AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool 
             document->SetActiveScene(item->GetFileName(), item);
         }
     }
+    if (!canvasRecord) {
+        TakeShownRate(useManagerRate, standard);
+    }
     return true;
 }
 
@@ -116,11 +162,21 @@ bool CFrameBuffer::ShowItem(CPlayItem* item, bool setUp)
         return false;
     }
     m_showPending.store(false);
+    item->ClearStatusWords();
+    IOutputDocument* document = GetOutputDocument();
+    if (document) {
+        // The application's animation length starts again from nothing.
+        document->SetAnimationLength(0);
+    }
     if (setUp) {
-        // Set up for showing: the message takes the buffer's picture.
+        item->GetScene()->UpdatePlayableFlag(true);
+        // Set up for showing: the message takes the buffer's picture, and
+        // is shown under its file's path.
         CS standard;
         GetCS(&standard);
         item->SetItemResolution(standard);
+        item->SetShownResolution(standard);
+        item->SetDisplayPath(item->GetFilePath());
         // The outputs run at the shown message's rate.
         if (m_manager && standard.frameRate > 0.0f) {
             m_manager->SetOutputFrameRate(standard.frameRate);
@@ -131,14 +187,24 @@ bool CFrameBuffer::ShowItem(CPlayItem* item, bool setUp)
     }
     // The message shown is as it was read: not modified.
     item->SetModified(false);
-    if (IOutputDocument* document = GetOutputDocument()) {
+    if (document) {
         document->SetModifiedFlag(false);
     }
     return true;
 }
 
+void CFrameBuffer::PrepareGenlockForTransfer()
+{
+    const IVideoHardware* hardware = Service<IVideoHardware>();
+    const int32_t kind = hardware ? hardware->GetHardwareKind() : IVideoHardware::kNoVideoHardware;
+    if (kind == 14 || kind == IVideoHardware::kNoVideoHardware) {
+        SetGenlock(3);
+    }
+}
+
 int32_t CFrameBuffer::Take(bool confirm, CSceneManager* source, CSceneManager* target)
 {
+    PrepareGenlockForTransfer();
     // Only a take that asks for it keeps the question before the first frame.
     SetConfirmStartOption(confirm && GetConfirmStartOption());
     if (!source) {
@@ -162,6 +228,7 @@ bool CFrameBuffer::TakeScene(bool confirm)
 
 int32_t CFrameBuffer::Swap()
 {
+    PrepareGenlockForTransfer();
     CSceneManager* to = m_outputSelected.load() ? m_canvasManager.get() : m_outputManager.get();
     CSceneManager* from = m_outputSelected.load() ? m_outputManager.get() : m_canvasManager.get();
     if (!to || !from) {
@@ -194,127 +261,23 @@ bool CFrameBuffer::RefreshAfterTransfer(CSceneManager* target)
         }
         return false;
     }
-    // The canvas is never left without a message: an empty one takes its place.
+    // The canvas is never left without a message: an empty one takes its
+    // place. The canvas view's LIVE mode is off meanwhile, so that the
+    // empty message is not rendered over what the output just took.
+    IOutputCanvasView* view = GetCanvasView();
+    const bool live = view && view->IsLiveRendering();
+    if (live) {
+        view->SetLiveRendering(false);
+    }
     if (IsCurrent()) {
         NotifyViews(0x10011, nullptr);
     }
     AddSceneToPlayMap(true, 0, true);
     NotifyViews(1615, nullptr);
-    return true;
-}
-
-void CFrameBuffer::ClearMessagePath(CPlayItem* item)
-{
-    if (!item) {
-        item = GetCurrentItem();
-    }
-    if (item) {
-        item->SetFilePath(QString());
-    }
-}
-
-bool CFrameBuffer::DeleteScene(int32_t flags, int32_t ignored, CPlayItem* item)
-{
-    (void)ignored;
-    if (!item) {
-        item = GetCurrentItem();
-    }
-    CSceneGraph* scene = item ? item->GetScene() : nullptr;
-    if (!scene) {
-        return false;
-    }
-    const bool takeOff = (flags & kDeleteTakeOff) != 0;
-    IOutputDocument* document = GetOutputDocument();
-    if (document) {
-        document->ClearTextEditingPage();
-        if (IsCurrent()) {
-            document->OnSceneClearing(item);
-        }
-    }
-    // A canvas playback draws this buffer's canvas message on its own
-    // thread: it ends before the message is emptied or deleted.
-    if (IsCanvasPlayActive() || IsCanvasThreadBusy()) {
-        SuspendPlayThread();
-    }
-    const bool forgetPath = takeOff && (flags & kDeleteHeld) != 0;
-    if (forgetPath) {
-        ClearMessagePath(item);
-    }
-    if (takeOff && (flags & kDeleteItem) != 0) {
-        if (m_canvasManager) {
-            m_canvasManager->RemoveScene(item);
-        }
-        DeleteCanvasItem(item);
-        // Gone with its scene: nobody after this is handed either.
-        item = nullptr;
-        scene = nullptr;
-    } else {
-        try {
-            scene->Clear(static_cast<uint32_t>(flags));
-        } catch (...) {
-            CLogger::Instance().Log(15, "Main", "Clear of SG caused exception in DeleteScene");
-        }
-    }
-    if (!document) {
-        return true;
-    }
-    if (forgetPath) {
-        try {
-            CPlayItem* current = GetCurrentItem();
-            const QString path = current ? current->GetFilePath() : QString();
-            document->SetActiveScene(path.isEmpty() ? QStringLiteral("Untitled") : path, item);
-        } catch (...) {
-            CLogger::Instance().Log(7, "Main", "Exception occurred setting active scene after read");
-        }
-    }
-    if (IsCurrent()) {
-        try {
-            document->OnSceneCleared(flags, scene);
-        } catch (...) {
-            CLogger::Instance().Log(7, "Main", "Exception occurred deleting previous scene after read");
-        }
+    if (live) {
+        view->SetLiveRendering(true);
     }
     return true;
-}
-
-bool CFrameBuffer::DeleteCanvasScene(int32_t flags)
-{
-    if (!m_canvasManager || !m_canvasManager->GetCurrentScene()) {
-        return false;
-    }
-    DeleteScene(flags, 0, nullptr);
-    if (flags & kDeleteTakeOff) {
-        if (flags & kDeleteItem) {
-            if (m_canvasManager->GetPlayMapSize() == 0) {
-                AddSceneToPlayMap(true, 0, true);
-            }
-        } else {
-            ShowCurrentItem(true);
-        }
-    }
-    if (IsCurrent() && m_canvasManager->GetCurrentScene()) {
-        CPlayItem* item = m_canvasManager->GetCurrentItem();
-        NotifyViews(1615, nullptr);
-        NotifyViews(0x10011, item);
-        NotifyViews(0x10012, item);
-        NotifyViews(23, item);
-    }
-    return true;
-}
-
-void CFrameBuffer::PlaceItemOnCanvas(CPlayItem* item, const QString& title, bool replace)
-{
-    if (!m_canvasManager || !item) {
-        return;
-    }
-    if (replace && !m_canvasManager->IsSceneListLoading()) {
-        m_canvasManager->TakeOut(item);
-        m_canvasManager->DeleteItems(false, nullptr);
-    }
-    item->SetTitle(title);
-    if (m_canvasManager->AddScene(item, 0x200, true) >= 0) {
-        m_canvasManager->SetCurrentItem(item, false);
-    }
 }
 
 namespace {
@@ -336,6 +299,33 @@ void ExchangeItems(CSceneManager& mine, CSceneManager& theirs)
 
 } // namespace
 
+void CFrameBuffer::SetCachedItem(CPlayItem* item, bool release)
+{
+    (void)release;
+    CPlayItem* previous = m_cachedItem.exchange(item);
+    if (previous && previous != item && previous->GetCachingBuffer() == this) {
+        previous->SetCachingBuffer(nullptr);
+    }
+    if (item) {
+        item->SetCachingBuffer(this);
+        if (CSceneGraph* scene = item->GetScene(); scene && HasTextWindowView()) {
+            scene->SetDefaultFrameBuffer(this);
+        }
+    }
+    if (IOutputMainWindow* window = Service<IOutputMainWindow>()) {
+        window->UpdateOutputView(*this, 1);
+    }
+}
+
+void CFrameBuffer::ForgetCachedItem(CPlayItem* item)
+{
+    CPlayItem* expected = item;
+    m_cachedItem.compare_exchange_strong(expected, nullptr);
+    if (item && item->GetCachingBuffer() == this) {
+        item->SetCachingBuffer(nullptr);
+    }
+}
+
 bool CFrameBuffer::ExchangeScenes(CFrameBuffer* other)
 {
     if (!other || !other->m_outputManager || !other->m_canvasManager || !m_outputManager || !m_canvasManager) {
@@ -349,6 +339,10 @@ bool CFrameBuffer::ExchangeScenes(CFrameBuffer* other)
         other->m_outputSelected.store(false);
     }
     ExchangeItems(*m_canvasManager, *other->m_canvasManager);
+    CPlayItem* mine = GetCachedItem();
+    CPlayItem* theirs = other->GetCachedItem();
+    SetCachedItem(theirs, false);
+    other->SetCachedItem(mine, false);
     return true;
 }
 

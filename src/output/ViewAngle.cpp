@@ -52,6 +52,46 @@ void CViewAngle::SetPixelProjection()
                     -1.0, -1.0, -(kFar + kNear) / (kFar - kNear), 1.0};
 }
 
+void CViewAngle::SetModelView(const double matrix[16])
+{
+    std::copy(matrix, matrix + 16, m_modelView.begin());
+}
+
+bool CViewAngle::Reset(bool flat, CGL* gl)
+{
+    m_distance = flat ? 0.0f : 12.5f;
+    m_placement = {};
+    m_cameraRotation = {};
+    m_userRotation = {};
+    m_pan = {};
+    m_panExtra = {};
+    m_resetWord = 0;
+    m_zoom = 0.5;
+    if (!gl)
+        return false;
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->PushMatrix();
+    gl->LoadIdentity();
+    switch (m_kind) {
+    case 1: // top
+        gl->Rotatef(90.0f, 1.0f, 0.0f, 0.0f);
+        gl->Translatef(0.0f, 0.0f, -2.0f);
+        break;
+    case 2: // user
+        gl->Rotatef(45.0f, 0.0f, 1.0f, 0.0f);
+        break;
+    case 3: // left
+        gl->Rotatef(90.0f, 0.0f, 1.0f, 0.0f);
+        gl->Translatef(0.0f, 0.0f, -2.0f);
+        break;
+    default: // front and camera look straight on
+        break;
+    }
+    gl->GetDoublev(GL_MODELVIEW_MATRIX, m_modelView.data());
+    gl->PopMatrix();
+    return true;
+}
+
 void CViewAngle::ApplyViewport(CGL& gl) const
 {
     gl.Viewport(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]);

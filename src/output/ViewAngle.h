@@ -4,6 +4,11 @@
 // the view shows its canvas (x, y, width, height in the view's pixels) and
 // the projection it draws the canvas with. Without a projection of its own
 // it projects the canvas pixel for pixel (x right, y up, depth -2000..2000).
+//
+// It also keeps how the view looks at the scene: its distance, placement
+// offsets, camera rotation offsets, zoom, user rotation, pan and the
+// model-view matrix read back from GL. Reset puts them back to a fresh view
+// of its kind.
 
 #include <array>
 #include <cstdint>
@@ -33,6 +38,29 @@ public:
     void SetProjection(const double matrix[16]);
     const std::array<double, 16>& GetProjection() const { return m_projection; }
 
+    // A fresh view of the record's kind: distance 0 for a flat scene, else
+    // 12.5; placement offsets, camera rotation offsets, user rotation, pan
+    // and the reset word zero; zoom 0.5. With `gl` (a context current on the
+    // calling thread) the model-view matrix becomes the kind's own, read back
+    // from GL: Top turns 90 degrees about x, then moves -2 along z; User
+    // turns 45 degrees about y; Left turns 90 degrees about y, then moves -2
+    // along z; Front and Camera keep the identity. Without `gl` the matrix
+    // stays as it was; the answer says whether it was set.
+    bool Reset(bool flat, CGL* gl);
+    float GetDistance() const { return m_distance; }
+    double GetZoom() const { return m_zoom; }
+    const std::array<double, 2>& GetPlacementOffsets() const { return m_placement; }
+    void SetPlacementOffsets(double x, double y) { m_placement = {x, y}; }
+    const std::array<double, 3>& GetCameraRotationOffsets() const { return m_cameraRotation; }
+    void SetCameraRotationOffsets(double x, double y, double z) { m_cameraRotation = {x, y, z}; }
+    const std::array<double, 3>& GetUserRotation() const { return m_userRotation; }
+    void SetUserRotation(double x, double y, double z) { m_userRotation = {x, y, z}; }
+    const std::array<float, 2>& GetPan() const { return m_pan; }
+    void SetPan(float x, float y) { m_pan = {x, y}; }
+    // The model-view matrix (16 doubles, column-major).
+    const std::array<double, 16>& GetModelView() const { return m_modelView; }
+    void SetModelView(const double matrix[16]);
+
     // Sets the GL viewport.
     void ApplyViewport(CGL& gl) const;
     // Applies (true: push the projection matrix and load this one) or
@@ -47,6 +75,16 @@ private:
     std::array<double, 16> m_projection{};
     bool m_ownProjection = false;
     int32_t m_kind = 0;
+    std::array<double, 2> m_placement{};
+    float m_distance = 12.5f;
+    std::array<double, 3> m_cameraRotation{};
+    double m_zoom = 0.5;
+    std::array<double, 3> m_userRotation{};
+    std::array<float, 2> m_pan{};
+    std::array<float, 3> m_panExtra{};
+    int32_t m_resetWord = 0;
+    std::array<double, 16> m_modelView{1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0,
+                                       0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0};
 };
 
 } // namespace orvia

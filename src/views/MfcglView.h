@@ -154,7 +154,11 @@ public:
     // ---- LIVE rendering (MfcglViewLive.cpp) ----
     // In LIVE mode the canvas edits the scene on output: every draw of the
     // canvas renders its message to the current frame buffer's output too.
-    bool IsLiveRendering() const { return m_bLiveRendering; }
+    bool IsLiveRendering() const override { return m_bLiveRendering; }
+    // The mode alone, nothing shown (a transfer switches it off and on).
+    void SetLiveRendering(bool on) override { m_bLiveRendering = on; }
+    // The rate the view's time runs at.
+    void SetViewFrameRate(double framesPerSecond) override { m_dFrameRate = framesPerSecond; }
     // Switches LIVE mode ("Enabling LIVE rendering mode" / "Disabling LIVE
     // rendering mode" on "Main") and, unless the output is started and
     // refreshes itself, shows the change there: switched on, an output that

@@ -264,5 +264,74 @@ TEST_F(DocumentOutputLinkTest, ABuffersTakeReachesTheDocument)
     buffer->StopPlayThreads();
 }
 
+// The text style the operator chose stays the document's while a message
+// is emptied, whatever the emptying picked up meanwhile.
+TEST_F(DocumentOutputLinkTest, TheChosenTextStyleOutlastsAMessageBeingEmptied)
+{
+    CPlayItem* item = CanvasItem(0);
+    LOGFONTA chosen = document->GetCurrentTextFont();
+    chosen.lfHeight = 77;
+    document->RestoreTextStyle(chosen, document->GetCurrentTextEffects(), 3);
+    IOutputDocument* link = manager->GetOutputDocument();
+    ASSERT_NE(link, nullptr);
+
+    link->OnSceneClearing(item);
+    LOGFONTA picked = chosen;
+    picked.lfHeight = 12;
+    document->RestoreTextStyle(picked, document->GetCurrentTextEffects(), 0);
+    link->OnSceneCleared(4, item->GetScene());
+
+    EXPECT_EQ(document->GetCurrentTextFont().lfHeight, 77);
+    EXPECT_EQ(document->GetCurrentTextStyleNumber(), 3);
+
+    // Through the buffer's own deletion the style stays as well.
+    ASSERT_TRUE(manager->FindFrameBuffer(0)->DeleteCanvasScene(0));
+    EXPECT_EQ(document->GetCurrentTextFont().lfHeight, 77);
+}
+
+// A message shown after a transfer becomes its canvas manager's current one
+// and gives the application its length.
+TEST_F(DocumentOutputLinkTest, AShownMessageBecomesItsManagersActiveOneWithItsLength)
+{
+    CCurrentTime time;
+    ScopedService<CCurrentTime> installed(&time);
+    CFrameBuffer* buffer = manager->FindFrameBuffer(0);
+    CSceneManager* canvas = buffer->GetCanvasSceneManager();
+    CPlayItem* first = CanvasItem(0);
+    first->SetFilePath(QString::fromStdString(folder.file("00000011.orv")));
+    ASSERT_GE(first->GetScene()->AddLink(MakeNode(0, QStringLiteral("Long")), nullptr, -1, false), 0);
+    auto* second = new CPlayItem(std::make_unique<CSceneGraph>(false));
+    second->SetFilePath(QString::fromStdString(folder.file("00000012.orv")));
+    ASSERT_GE(canvas->AddScene(second, 0x200, true), 0);
+    ASSERT_EQ(canvas->GetCurrentItem(), second);
+
+    manager->GetOutputDocument()->ShowScene(first);
+
+    EXPECT_EQ(canvas->GetCurrentItem(), first);
+    EXPECT_EQ(time.GetCurrentFrame(), first->GetPlayLength());
+}
+
+// The canvas message the operator was editing leaves the canvas: its undo
+// steps go with it; another message leaving keeps them.
+TEST_F(DocumentOutputLinkTest, TheUndoStepsGoWithTheCurrentCanvasMessage)
+{
+    CSceneManager* canvas = manager->FindFrameBuffer(0)->GetCanvasSceneManager();
+    CPlayItem* current = CanvasItem(0);
+    auto* other = new CPlayItem(std::make_unique<CSceneGraph>(false));
+    other->SetFilePath(QString::fromStdString(folder.file("00000021.orv")));
+    current->SetFilePath(QString::fromStdString(folder.file("00000020.orv")));
+    ASSERT_GE(canvas->AddScene(other, 0x200 | CSceneManager::kAddNotCurrent, true), 0);
+    ASSERT_EQ(canvas->GetCurrentItem(), current);
+    document->GetUndoList().Add(new NotedUndoEvent(undoLog, "edit"));
+
+    canvas->RemoveScene(other);
+    EXPECT_EQ(document->GetUndoList().Count(), 1) << "not the message being edited";
+    delete other;
+
+    canvas->RemoveScene(current);
+    EXPECT_EQ(document->GetUndoList().Count(), 0);
+    ASSERT_GE(canvas->AddScene(current, 0x200, true), 0);
+}
+
 } // namespace
 } // namespace orvia::test

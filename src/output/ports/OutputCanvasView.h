@@ -50,6 +50,16 @@ public:
     // over (0, 0) to (width, height) in a pixel projection over the frame;
     // false while the view's overlay is off. Called on the drawing thread.
     virtual bool DrawCanvasOverlay(int32_t width, int32_t height) = 0;
+    // The view's LIVE mode (its edits rendered to the output as well): a
+    // transfer switches it off while it puts a new empty message on the
+    // canvas, so that the message just taken stays on the output, and on
+    // again after. SetLiveRendering changes the mode only; nothing is drawn.
+    // A view without the mode answers false. User-interface thread.
+    virtual bool IsLiveRendering() const { return false; }
+    virtual void SetLiveRendering(bool on) { (void)on; }
+    // The rate the view's time runs at (a new message shown on the canvas
+    // brings it). User-interface thread.
+    virtual void SetViewFrameRate(double framesPerSecond) { (void)framesPerSecond; }
 };
 
 } // namespace orvia

@@ -25,6 +25,7 @@
 #include <cstdint>
 
 class CNode;
+class CPrimitive;
 class CS;
 class CSceneGraph;
 
@@ -57,6 +58,10 @@ public:
     // document's timeline view follows it. Nothing while the document has
     // no timeline view.
     virtual void ShowTimelineFrame(int32_t frame) { (void)frame; }
+    // The object a message's item held (a deletion with 0x10 lets it go) is
+    // about to be deleted: the document forgets any reference it keeps to
+    // it. A document that keeps none has nothing to do.
+    virtual void ForgetHeldObject(CPrimitive* object) { (void)object; }
 
     // ---- what the manager asks of it when a message enters the canvas ----
     // The operator's undo steps belong to the message that leaves the canvas.

@@ -51,6 +51,15 @@ public:
     // buffer's and its alternate buffer's message). `post`: the displayed
     // state of the outputs is to be refreshed.
     virtual void ReportStreamError(int32_t code, bool post, CFrameBuffer& buffer) = 0;
+    // The buffer's row of the message status bar shows a change of `kind`
+    // (0 the canvas message, 1 the output's, 2 the output cleared); false
+    // when nothing showed it. Any thread; never waits for another.
+    virtual bool UpdateOutputView(CFrameBuffer& buffer, int32_t kind)
+    {
+        (void)buffer;
+        (void)kind;
+        return false;
+    }
 };
 
 } // namespace orvia

@@ -3,6 +3,7 @@
 #include "output/FrameBuffer.h"
 #include "output/scenes/SceneManager.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/primitive/Primitive.h"
 
 #include <QStringView>
 
@@ -68,9 +69,28 @@ CPlayItem::CPlayItem(std::unique_ptr<CSceneGraph> scene)
 
 CPlayItem::~CPlayItem()
 {
+    if (CFrameBuffer* buffer = m_cachingBuffer.load()) {
+        buffer->ForgetCachedItem(this);
+    }
     if (m_scene) {
         m_scene->DetachSceneElements();
     }
+}
+
+void CPlayItem::SetHeldObject(std::unique_ptr<CPrimitive> object)
+{
+    m_held = std::move(object);
+}
+
+std::unique_ptr<CPrimitive> CPlayItem::TakeHeldObject()
+{
+    return std::move(m_held);
+}
+
+void CPlayItem::RetireHeldObject()
+{
+    if (m_held)
+        m_retired.push_back(std::move(m_held));
 }
 
 QString CPlayItem::GetFilePath() const
@@ -300,6 +320,55 @@ int32_t CPlayItem::GetRingBufferState() const
     }
     const CSceneManager* manager = GetSceneManager();
     return manager && manager->IsActive() && (GetPlayState() & kStateRunning) != 0 ? 1 : 0;
+bool CPlayItem::GetShownResolution(CS* standard) const
+{
+    std::lock_guard lock(m_resolutionLock);
+    if (!m_hasShown || !standard) {
+        return false;
+    }
+    *standard = m_shown;
+    return true;
+}
+
+void CPlayItem::SetShownResolution(const CS& standard)
+{
+    std::lock_guard lock(m_resolutionLock);
+    m_shown = standard;
+    m_hasShown = true;
+}
+
+QString CPlayItem::GetDisplayPath() const
+{
+    std::lock_guard lock(m_textLock);
+    return m_displayPath;
+}
+
+void CPlayItem::SetDisplayPath(const QString& path)
+{
+    std::lock_guard lock(m_textLock);
+    m_displayPath = path;
+}
+
+uint16_t CPlayItem::GetStatusWord(int32_t index) const
+{
+    if (index < 0 || index >= kStatusWordCount) {
+        return 0;
+    }
+    return m_statusWords[static_cast<size_t>(index)].load();
+}
+
+void CPlayItem::SetStatusWord(int32_t index, uint16_t value)
+{
+    if (index >= 0 && index < kStatusWordCount) {
+        m_statusWords[static_cast<size_t>(index)].store(value);
+    }
+}
+
+void CPlayItem::ClearStatusWords()
+{
+    for (auto& word : m_statusWords) {
+        word.store(0);
+    }
 }
 
 } // namespace orvia

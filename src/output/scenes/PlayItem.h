@@ -23,15 +23,19 @@
 
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
+class CPrimitive;
 class CSceneGraph;
 
 namespace orvia {
 
+class CFrameBuffer;
 class CSceneManager;
 
 class CPlayItem
@@ -103,6 +107,21 @@ public:
 
     bool Matches(const QString& text, int32_t mode) const;
 
+    // The frame buffer that keeps the item as its cached item (null: none);
+    // the item tells it when it goes.
+    CFrameBuffer* GetCachingBuffer() const { return m_cachingBuffer.load(); }
+    void SetCachingBuffer(CFrameBuffer* buffer) { m_cachingBuffer.store(buffer); }
+
+    // The object the item holds beside its scene (owned; null: none). A
+    // deletion of the message with 0x10 lets go of it: TakeHeldObject hands
+    // it over, RetireHeldObject (while a play may still draw it) keeps it
+    // out of reach until the item itself goes. The item deletes what it
+    // still keeps when it goes.
+    CPrimitive* GetHeldObject() const { return m_held.get(); }
+    void SetHeldObject(std::unique_ptr<CPrimitive> object);
+    std::unique_ptr<CPrimitive> TakeHeldObject();
+    void RetireHeldObject();
+
     // ---- on output ----
     // The item's own frame on output: 0 when it goes on air, one more after
     // every output frame it was rendered in.
@@ -136,9 +155,25 @@ public:
     bool GetItemStandard(CS* standard) const;
     void SetItemStandard(const CS& standard);
     void SetItemSize(int32_t width, int32_t height);
+    // The record the message was last shown with on the canvas (its third
+    // resolution record) and the path shown for it then; false (untouched)
+    // before it was shown.
+    bool GetShownResolution(CS* standard) const;
+    void SetShownResolution(const CS& standard);
+    QString GetDisplayPath() const;
+    void SetDisplayPath(const QString& path);
+
+    // Eight 16-bit status words of the message; a message shown on the
+    // canvas starts with all of them clear.
+    static constexpr int32_t kStatusWordCount = 8;
+    uint16_t GetStatusWord(int32_t index) const;
+    void SetStatusWord(int32_t index, uint16_t value);
+    void ClearStatusWords();
 
 private:
     std::unique_ptr<CSceneGraph> m_scene;
+    std::unique_ptr<CPrimitive> m_held;                  // user-interface thread
+    std::vector<std::unique_ptr<CPrimitive>> m_retired; // let go while a play ran; go with the item
     const int32_t m_id;
     mutable std::mutex m_textLock; // guards the four texts below
     QString m_filePath;
@@ -149,6 +184,7 @@ private:
     std::atomic<uint32_t> m_pending{kStateReset};
     std::atomic<bool> m_swapUpdatePriority{false};
     std::atomic<CSceneManager*> m_manager{nullptr};
+    std::atomic<CFrameBuffer*> m_cachingBuffer{nullptr};
     std::atomic<bool> m_removedWhileActive{false};
     std::atomic<bool> m_modified{false};
     std::atomic<int32_t> m_outputFrame{0};
@@ -159,6 +195,10 @@ private:
     bool m_hasResolution = false;
     CS m_standard; // guarded by m_resolutionLock, as m_hasStandard
     bool m_hasStandard = false;
+    CS m_shown; // guarded by m_resolutionLock, as m_hasShown
+    bool m_hasShown = false;
+    QString m_displayPath; // guarded by m_textLock
+    std::array<std::atomic<uint16_t>, kStatusWordCount> m_statusWords{};
 };
 
 } // namespace orvia

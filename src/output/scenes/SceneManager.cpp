@@ -5,6 +5,10 @@
 #include "output/FrameBuffer.h"
 #include "output/scenes/OutputPlayThread.h"
 #include "output/scenes/PlayItem.h"
+#include "output/ports/OutputCanvasView.h"
+#include "output/ports/OutputDocument.h"
+#include "platform/threads/UiThread.h"
+#include "platform/gl/EglContext.h"
 #include "scene/graph/SceneGraph.h"
 
 #include "platform/log/Logger.h"
@@ -93,6 +97,12 @@ bool CSceneManager::AddToPlayMap(CPlayItem* item, CPlayItem* before)
     // its log line is made under the lock and written after it.
     std::string line;
     bool ok = false;
+    // The scene's objects refresh what they drew for another output (their
+    // object textures). Done before the lock: the scene's lock is never
+    // taken under a lock of this manager.
+    if (CSceneGraph* scene = item->GetScene(); scene && item->GetSceneManager() != this) {
+        scene->ForEachNodeSetFlag();
+    }
     std::unique_lock lock(m_playMapLock);
     try {
         if (FindLocked(item) != m_playMap.end()) {
@@ -125,6 +135,10 @@ int32_t CSceneManager::AddScene(CPlayItem* item, uint32_t flags, bool forceSynch
     }
     if (!m_output) {
         DeleteItems(true, item);
+        // Ready for a play from the canvas: media back to their start, text
+        // windows out of object-texture drawing, transformations at their
+        // start.
+        item->GetScene()->PrepareForPlay();
     }
     uint32_t state = 0x4;
     bool commit = false;
@@ -261,20 +275,25 @@ void CSceneManager::WaitForFrameInUse() const
 
 int32_t CSceneManager::RemoveScene(CPlayItem* item)
 {
-    RemoveSceneNoWait(item);
+    const bool wasCurrent = RemoveSceneNoWait(item);
     WaitForFrameInUse();
+    if (wasCurrent) {
+        ForgetCanvasUndo();
+    }
     return 0;
 }
 
-void CSceneManager::RemoveSceneNoWait(CPlayItem* item)
+bool CSceneManager::RemoveSceneNoWait(CPlayItem* item)
 {
     if (!item) {
-        return;
+        return false;
     }
     bool found = false;
+    bool wasCurrent = false;
     std::string line;
     try {
         std::lock_guard lock(m_playMapLock);
+        wasCurrent = m_current.load() == item;
         found = RemoveLocked(item);
         line = ItemLogLine("RemoveScene => %s (%s) from FB%d %s %s", item, found);
     } catch (...) {
@@ -284,6 +303,19 @@ void CSceneManager::RemoveSceneNoWait(CPlayItem* item)
     if (found) {
         item->SetSceneManager(nullptr);
     }
+    return wasCurrent;
+}
+
+void CSceneManager::ForgetCanvasUndo()
+{
+    // The operator's undo steps belonged to the canvas message that left.
+    // The document is touched on its own thread only.
+    if (m_output || !m_frameBuffer || !UiThread::IsUiThread()) {
+        return;
+    }
+    if (IOutputDocument* document = m_frameBuffer->GetOutputDocument()) {
+        document->ClearUndoList();
+    }
 }
 
 bool CSceneManager::TakeOut(CPlayItem* item)
@@ -292,21 +324,28 @@ bool CSceneManager::TakeOut(CPlayItem* item)
         return false;
     }
     bool found = false;
+    bool wasCurrent = false;
     {
         std::lock_guard lock(m_playMapLock);
         if (FindLocked(item) == m_playMap.end()) {
             return false;
         }
+        wasCurrent = m_current.load() == item;
         found = RemoveLocked(item);
     }
     LogItem("RemoveScene => %s (%s) from FB%d %s %s", item, found);
     item->SetSceneManager(nullptr);
+    if (wasCurrent) {
+        ForgetCanvasUndo();
+    }
     WaitForFrameInUse();
     return found;
 }
 
 bool CSceneManager::RemoveCurrentItem(CPlayItem* item)
 {
+    CPlayItem* previous = nullptr;
+    bool wasCurrent = false;
     {
         std::lock_guard lock(m_playMapLock);
         if (!item) {
@@ -316,11 +355,18 @@ bool CSceneManager::RemoveCurrentItem(CPlayItem* item)
             return false;
         }
         m_lastRemoved = item;
-        RemoveSceneNoWait(item);
+        previous = m_current.load();
+        wasCurrent = RemoveSceneNoWait(item);
         // The canvas keeps showing the message being taken away.
         m_current.store(item);
     }
     WaitForFrameInUse();
+    if (wasCurrent) {
+        ForgetCanvasUndo();
+    }
+    if (previous != item) {
+        RefreshCanvasScene(previous);
+    }
     return true;
 }
 
@@ -329,6 +375,7 @@ void CSceneManager::TakeAllItems(std::vector<CPlayItem*>& items)
     // A stream error shown for the messages that leave goes with them.
     if (m_frameBuffer)
         m_frameBuffer->ReportStreamError();
+    bool wasCurrent = false;
     {
         std::lock_guard lock(m_playMapLock);
         items.clear();
@@ -336,10 +383,13 @@ void CSceneManager::TakeAllItems(std::vector<CPlayItem*>& items)
             items.push_back(entry.second);
         }
         for (CPlayItem* item : items) {
-            RemoveSceneNoWait(item);
+            wasCurrent = RemoveSceneNoWait(item) || wasCurrent;
         }
     }
     WaitForFrameInUse();
+    if (wasCurrent) {
+        ForgetCanvasUndo();
+    }
 }
 
 void CSceneManager::AddItems(const std::vector<CPlayItem*>& items)
@@ -462,31 +512,79 @@ void CSceneManager::SetCurrentItem(CPlayItem* item, bool notify)
 
 void CSceneManager::ReplaceCurrentItem(CPlayItem* item)
 {
+    CPlayItem* previous = m_current.load();
     SetCurrentItem(item, false);
+    if (previous != item) {
+        RefreshCanvasScene(previous);
+    }
 }
 
 bool CSceneManager::SelectItem(CPlayItem* item, bool notify)
 {
-    // Under the lock throughout: the item cannot leave between the test and
-    // becoming current.
-    std::lock_guard lock(m_playMapLock);
-    if (item && FindLocked(item) == m_playMap.end()) {
-        return false;
+    CPlayItem* previous = nullptr;
+    {
+        // Under the lock throughout: the item cannot leave between the test
+        // and becoming current.
+        std::lock_guard lock(m_playMapLock);
+        if (item && FindLocked(item) == m_playMap.end()) {
+            return false;
+        }
+        previous = m_current.load();
+        SetCurrentItem(item, notify);
     }
-    SetCurrentItem(item, notify);
+    if (previous != item) {
+        RefreshCanvasScene(previous);
+    }
     return true;
 }
 
 void CSceneManager::SetActiveItem(CPlayItem* item)
 {
-    std::lock_guard lock(m_playMapLock);
-    if (!item && !m_playMap.empty()) {
-        item = m_playMap.begin()->second;
+    bool notify = false;
+    {
+        std::lock_guard lock(m_playMapLock);
+        if (!item && !m_playMap.empty()) {
+            item = m_playMap.begin()->second;
+        }
+        if (m_output) {
+            m_active.store(item);
+            return;
+        }
+        notify = item != m_current.load();
     }
-    if (m_output) {
-        m_active.store(item);
-    } else {
-        SelectItem(item, item != m_current.load());
+    // Selected with the lock left: the selection refreshes the message the
+    // canvas showed before, which takes that scene's lock.
+    SelectItem(item, notify);
+}
+
+void CSceneManager::RefreshCanvasScene(CPlayItem* item)
+{
+    if (m_output || !item || !m_frameBuffer) {
+        return;
+    }
+    IOutputCanvasView* view = m_frameBuffer->GetCanvasView();
+    // A canvas playback enables its message for every frame on its own thread.
+    if (!view || m_frameBuffer->IsCanvasPlayActive() || m_frameBuffer->IsCanvasThreadBusy()) {
+        return;
+    }
+    // Only a message the canvas still holds: one taken to the output belongs
+    // to the output's play now.
+    CSceneGraph* scene = nullptr;
+    {
+        std::lock_guard lock(m_playMapLock);
+        if (FindLocked(item) != m_playMap.end()) {
+            scene = item->GetScene();
+        }
+    }
+    if (!scene) {
+        return;
+    }
+    const bool borrowed = !EglContext::Current() && view->MakeCurrent(true);
+    if (EglContext::Current()) {
+        scene->Enable(kRefreshCategory, m_frameBuffer->GetCurrentFrame(), 0, true);
+    }
+    if (borrowed) {
+        view->MakeCurrent(false);
     }
 }
 

@@ -132,6 +132,21 @@ public:
     void SetActiveItem(CPlayItem* item);
     bool ReleaseCurrentItem(CPlayItem* item);
     CPlayItem* GetLastRemovedItem() const;
+    // The canvas manager's refresh of a message the canvas stops showing
+    // (ReplaceCurrentItem, SelectItem and RemoveCurrentItem call it for the
+    // message that was current before, when it differs): while the canvas
+    // still holds it and the buffer has a canvas view, its scene is enabled
+    // (render category 16) for the buffer's current frame, on the context
+    // current here or the view's, lent for it. Nothing while a canvas
+    // playback runs (it enables its message itself), on the output manager,
+    // or without a context. Called with no lock of this manager held (the
+    // scene's lock comes after none of them); user-interface thread.
+    static constexpr int32_t kRefreshCategory = 16;
+    void RefreshCanvasScene(CPlayItem* item);
+    // The canvas message that was current left the play map: the document's
+    // undo steps go with it (on the user-interface thread; the document is
+    // not touched from another).
+    void ForgetCanvasUndo();
 
     // ---- enumeration and lookup ----
     int32_t GetPlayMapSize() const;
@@ -183,6 +198,12 @@ public:
 
     // ---- the play thread (SceneManagerPlay.cpp) ----
     bool ReadThreadPriority();
+    // Whether the manager has its play thread (made, parked or playing).
+    bool HasPlayThread() const
+    {
+        std::lock_guard lock(m_threadLock);
+        return m_playThread != nullptr;
+    }
     // The priority the setting "OSG Priority" (section "Settings") names.
     static ThreadPriority ReadPrioritySetting();
     bool StartOutput();
@@ -334,7 +355,8 @@ private:
     void DropNonPersistentFromCanvas(CPlayItem* except);
     // Puts an item taken out by ReinsertScene back as a fresh add.
     void RefileItem(CPlayItem* item, bool wasCurrent);
-    void RemoveSceneNoWait(CPlayItem* item);
+    // True when the item was the current one.
+    bool RemoveSceneNoWait(CPlayItem* item);
     // Waits for the play thread's frame in progress (not on the play thread).
     void WaitForFrameInUse() const;
     // The log line of an operation on an item (name, file name, frame-buffer
