@@ -320,6 +320,8 @@ int32_t CPlayItem::GetRingBufferState() const
     }
     const CSceneManager* manager = GetSceneManager();
     return manager && manager->IsActive() && (GetPlayState() & kStateRunning) != 0 ? 1 : 0;
+}
+
 bool CPlayItem::GetShownResolution(CS* standard) const
 {
     std::lock_guard lock(m_resolutionLock);
