@@ -43,6 +43,7 @@ public:
     void TakeCanvasStandard(const CS&) override {}
     void TakeMessagePath(const QString&) override {}
     void SetAnimationLength(int32_t) override {}
+    bool HasCanvasView() override { return true; }
     std::vector<uint32_t> hints;
 };
 

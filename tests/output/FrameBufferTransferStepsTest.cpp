@@ -73,6 +73,7 @@ public:
     void TakeCanvasStandard(const CS&) override {}
     void TakeMessagePath(const QString&) override {}
     void SetAnimationLength(int32_t frames) override { lengths.push_back(frames); }
+    bool HasCanvasView() override { return true; }
 
     const LiveView* view = nullptr;
     std::vector<std::pair<uint32_t, bool>> hints;
