@@ -9,7 +9,8 @@
 // The buffers' notices carry play items; the document's hints carry the
 // scene (or, for a selection, the node), so each item hint goes to the
 // views with the item's scene. The canvas standard a message brings is kept
-// here as the document's canvas resolution record. User-interface thread.
+// here as the document's canvas resolution record and handed to the canvas
+// view (ICanvasStandardView). User-interface thread.
 
 #include "gl/CS.h"
 #include "output/ports/OutputDocument.h"
@@ -49,6 +50,8 @@ public:
     void TakeCanvasStandard(const CS& standard) override;
     void TakeMessagePath(const QString& path) override;
     void SetAnimationLength(int32_t frames) override;
+    int32_t GetMessageNumber() const override;
+    void SetMessageNumber(int32_t number) override;
 
 private:
     CTimelineDoc& m_document;

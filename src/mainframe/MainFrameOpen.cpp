@@ -412,7 +412,10 @@ void CMainFrame::InvalidateCurrentFB(bool live)
     m_outputFlag = live;
     if (IControlPanel* panel = Service<IControlPanel>())
         panel->SetModeFlag(live);
-    const CFrameBuffer* buffer = CurrentFrameBuffer();
+    CFrameBuffer* buffer = CurrentFrameBuffer();
+    // The current buffer keeps its own copy of the flag.
+    if (buffer)
+        buffer->SetOutputFlagCopy(live);
     if (IOutputCanvasView* view = buffer ? buffer->GetCanvasView() : nullptr)
         view->Invalidate();
 }

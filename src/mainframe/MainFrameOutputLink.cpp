@@ -65,4 +65,14 @@ void CMainFrameOutputLink::ReportStreamError(int32_t code, bool post, CFrameBuff
     }
 }
 
+bool CMainFrameOutputLink::GetOutputFlag() const
+{
+    return m_frame.GetOutputFlag();
+}
+
+void CMainFrameOutputLink::SetOutputFlag(bool on)
+{
+    m_frame.InvalidateCurrentFB(on);
+}
+
 } // namespace orvia

@@ -36,6 +36,10 @@ public:
     void NotifyOutputsStopping() override;
     void AnnounceFrameRate(float framesPerSecond) override;
     void ReportStreamError(int32_t code, bool post, CFrameBuffer& buffer) override;
+    // The main frame's output flag; a new value goes through its
+    // InvalidateCurrentFB.
+    bool GetOutputFlag() const override;
+    void SetOutputFlag(bool on) override;
     // The code of the last stream-error report (0: none, or cleared).
     int32_t GetStreamErrorCode() const { return m_streamErrorCode.load(); }
 

@@ -1329,6 +1329,51 @@ private:
     // deleted meanwhile (it is gone now: the thread must not touch it).
     bool ReleaseCanvasFrame();
     std::vector<CanvasFrameClaim> m_canvasFrameClaims; // guarded by m_canvasThreadLock
+
+    // ---- the buffer's own view and its selection (output/manager/FrameBufferViews.cpp) ----
+public:
+    // The buffer gets an output view of its own (ports/OutputViews.h) and
+    // draws into it; true when it has a view afterwards ("Failed to create
+    // canvas for FB%d" when none could be made).
+    bool CreateView();
+    // The buffer lets go of its view (its canvas playback ended first); an
+    // output view of its own is destroyed, the document's canvas view
+    // stays. True when it had a view.
+    bool DestroyView();
+    // Whether its view is an output view of its own (not the canvas view).
+    bool HasOwnView() const;
+    // The number of the message the buffer shows (-1: none known).
+    int32_t GetMessageNumber() const { return m_messageNumber.load(); }
+    void SetMessageNumber(int32_t number) { m_messageNumber.store(number); }
+    // The buffer's copy of the main window's output flag (the flag a read
+    // clears and a LIVE edit on the output sets).
+    bool GetOutputFlagCopy() const { return m_outputFlagCopy.load(); }
+    void SetOutputFlagCopy(bool on) { m_outputFlagCopy.store(on); }
+    // Scene-length mode: the canvas message plays to its own length (a
+    // canvas playback ends at it) instead of the application's animation
+    // length. Setting it on takes the current message's length; with
+    // `notify` the canvas view is drawn again.
+    bool IsSceneLengthMode() const { return m_sceneLengthMode.load(); }
+    void SetSceneLengthMode(bool on, bool notify);
+    // The message this buffer added to its canvas itself (AddSceneToPlayMap)
+    // is reset to the buffer's own standard: its resolution records take
+    // the buffer's picture, and its frame rate becomes the manager's
+    // (announced with `announce`). The buffer forgets that it added it.
+    // False without such a message.
+    bool ResetAddedScene(bool announce);
+    // A preview output leaves its preview state: the still it shows of its
+    // paired output is dropped (shown again with `redraw`). False when it
+    // held none.
+    bool EndPreview(bool redraw);
+    // Set when the buffer shows a still of another buffer's message (PreviewTo).
+    void SetPreviewHeld(bool on) { m_previewHeld.store(on); }
+    bool IsPreviewHeld() const { return m_previewHeld.load(); }
+
+private:
+    std::atomic<bool> m_previewHeld{false};
+    std::atomic<int32_t> m_messageNumber{-1};
+    std::atomic<bool> m_outputFlagCopy{false};
+    std::atomic<bool> m_sceneLengthMode{false};
 };
 
 } // namespace orvia

@@ -25,6 +25,7 @@
 // playback's MakeCurrent, BeginFrame, PresentFrame and PostPlayMessage (the
 // canvas play thread, while the user-interface thread draws nothing).
 
+#include "document/ports/CanvasStandardView.h"
 #include "document/ports/DocumentView.h"
 #include "document/ports/TimeView.h"
 #include "output/ports/OutputCanvasView.h"
@@ -73,7 +74,8 @@ class CMfcglView : public CFBView,
                    public orvia::IOutputCanvasView,
                    public orvia::ITransportView,
                    public orvia::ICanvasEditorView,
-                   public orvia::ITimeView
+                   public orvia::ITimeView,
+                   public orvia::ICanvasStandardView
 {
 public:
     // Format flags of the canvas frame-buffer object (depth bits, stencil).

@@ -7,7 +7,10 @@
 #include "output/manager/OutputStartupServices.h"
 #include "output/playout/SimulatedFrameBuffer.h"
 #include "output/ports/OutputDocument.h"
+#include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputMainWindow.h"
+#include "platform/dispatch/Variant.h"
+#include "scene/ports/PluginEvents.h"
 #include "core/preferences/Preferences.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "platform/log/Logger.h"
@@ -29,6 +32,9 @@ struct BoardGroup
 };
 // The document's views: the scene they show leaves them.
 constexpr uint32_t kHintSceneLeaves = 0x10011;
+constexpr uint32_t kHintSceneChanged = 23;
+// The automation event of a new current frame buffer (its number as the value).
+constexpr int32_t kEventFrameBufferSelected = 15;
 
 constexpr BoardGroup kBoardGroups[] = {
     {CFrameBufferMgr::kKindSd, "SD board"},
@@ -57,6 +63,7 @@ CFrameBufferMgr::CFrameBufferMgr(QStringList arguments) : m_arguments(std::move(
     if (const CPreferences* preferences = Service<CPreferences>()) {
         for (int32_t i = 0; i < kVgeLocks; ++i)
             m_vgeLocks[static_cast<size_t>(i)] = preferences->Get(VgeLockPreference(i));
+        m_outputViewsShown = preferences->Get(PrefInt::DisplayAllFrameBuffers) != 0;
     }
     BuildOutputTable();
 }
@@ -483,6 +490,7 @@ bool CFrameBufferMgr::DeleteFrameBuffer(CFrameBuffer* buffer)
     if (buffer->IsPlaying())
         buffer->SetStopRequested(true);
     const bool wasCurrent = buffer->GetNumber() == m_current;
+    buffer->DestroyView();
     {
         std::lock_guard lock(m_mapLock);
         for (auto it = m_buffers.begin(); it != m_buffers.end(); ++it) {
@@ -627,6 +635,8 @@ void CFrameBufferMgr::SearchBoards()
     PairStereoOutputs();
     RenumberFrameBuffers();
     SaveBoardConfigs();
+    if (m_outputViewsShown)
+        ShowOutputViews(true);
     // The stored default cut effects go to every output, the virtual one
     // too (counting the hardware outputs only would leave a machine without
     // boards with the effects it saved never read back).
@@ -742,8 +752,16 @@ void CFrameBufferMgr::ChangeFrameBufferViews(int32_t from, int32_t to)
         if (left->IsCanvasPlayActive() || left->IsCanvasThreadBusy())
             left->SuspendPlayThread();
         left->SetCanvasView(nextView == m_documentView ? nullptr : nextView);
+        // The view that moved to it shows it now.
+        if (nextView && nextView != m_documentView) {
+            nextView->ShowFrameBuffer(*left);
+            nextView->Invalidate();
+        }
         // The main window follows the current buffer's plays only.
         left->SetMainReportOff(true);
+        // It keeps the main window's output flag as it was while it was current.
+        if (const IOutputMainWindow* window = Service<IOutputMainWindow>())
+            left->SetOutputFlagCopy(window->GetOutputFlag());
     }
     if (next) {
         next->SetMainReportOff(false);
@@ -793,6 +811,15 @@ int32_t CFrameBufferMgr::SelectFrameBuffer(int32_t number, bool notify, bool act
         if (notify)
             m_document->NotifyViews(kHintSceneLeaves, GetCurrentScene(), nullptr);
         ActivateScene(notify, activate);
+        // A read or a selection starts from a canvas that shows no edit of
+        // what an output shows.
+        if (IOutputMainWindow* window = Service<IOutputMainWindow>(); window && window->GetOutputFlag())
+            window->SetOutputFlag(false);
+        m_document->NotifyViews(kHintSceneChanged, GetCurrentScene(), nullptr);
+    }
+    if (IPluginEvents* events = Service<IPluginEvents>()) {
+        const CFrameBuffer* current = GetCurrentFrameBuffer();
+        events->FireEventEx(kEventFrameBufferSelected, Variant::FromI4(current ? current->GetNumber() : 0));
     }
     return 0;
 }

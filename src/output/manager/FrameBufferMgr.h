@@ -300,7 +300,31 @@ public:
     // without a standard the stored rate is returned.
     float SetFrameRateFromStandard(const CS* standard);
 
+    // ---- per-output view windows (FrameBufferMgrViews.cpp) ----
+    // The layout name of buffer `number`'s view window: "FBView%d".
+    static QString FrameBufferViewName(int32_t number);
+    // Every virtual output restores its window's place first; hiding keeps
+    // the views' places (SaveFrameBufferViews(true)). Then each output (1
+    // and up) whose role is AIR, 3D or 3D_LEFT gets a view of its own when
+    // it has none and is placed, when showing; when hiding, and for every
+    // other role, its own view is destroyed (the canvas view stays). The
+    // choice is kept (starting from the main frame's "DISPLAY ALL FB").
+    void ShowOutputViews(bool show);
+    bool GetOutputViewsShown() const { return m_outputViewsShown; }
+    // Moves the buffer's own view to its stored place "FBView%d" (an empty
+    // stored place takes the current buffer's; a place the main window
+    // cannot show leaves the view where it is); without a stored place, and
+    // only with outputs 1 and 2, the current buffer's place is used.
+    void PlaceFrameBufferView(CFrameBuffer* buffer);
+    // Stores each output's view place under "FBView%d" (an empty place for
+    // the canvas view). Without `keep` each output also saves and closes its
+    // output window and closes its preview clone.
+    void SaveFrameBufferViews(bool keep);
+
 private:
+    // The buffer takes the document's message number, or, with the main
+    // frame's keep-numbers preference, the document takes the buffer's.
+    void ExchangeMessageNumber(CFrameBuffer& buffer);
     int32_t SearchVirtualOutputs(int32_t start);
     int32_t SearchKind(int32_t kind, int32_t start, int32_t count);
     bool IsSelectable(int32_t number) const;
@@ -326,6 +350,7 @@ private:
     bool m_selectionHold = false;
     bool m_canvasView = false;
     bool m_followCurrent = true;
+    bool m_outputViewsShown = false;
     IOutputCanvasView* m_documentView = nullptr; // not owned
     IOutputDocument* m_document = nullptr;       // not owned
     std::atomic<bool> m_transferring{false};

@@ -83,6 +83,9 @@ bool CFrameBufferMgr::ApplyRoleTable(std::array<int32_t, 16>& pairs)
     }
     RenumberFrameBuffers();
     SelectFrameBuffer(1, true, true);
+    // The outputs of the new table get (or lose) their views as shown now.
+    if (m_outputViewsShown)
+        ShowOutputViews(true);
     SaveBoardConfigs();
     return changed;
 }

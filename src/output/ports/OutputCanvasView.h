@@ -18,6 +18,8 @@ class CSceneGraph;
 
 namespace orvia {
 
+class CFrameBuffer;
+
 class IOutputCanvasView
 {
 public:
@@ -50,6 +52,10 @@ public:
     // over (0, 0) to (width, height) in a pixel projection over the frame;
     // false while the view's overlay is off. Called on the drawing thread.
     virtual bool DrawCanvasOverlay(int32_t width, int32_t height) = 0;
+    // The view now shows `buffer` (an output's own view handed to another
+    // buffer when the current buffer changes, ports/OutputViews.h). The
+    // canvas view follows the current buffer by itself.
+    virtual void ShowFrameBuffer(CFrameBuffer& buffer) { (void)buffer; }
 };
 
 } // namespace orvia

@@ -51,6 +51,12 @@ public:
     // buffer's and its alternate buffer's message). `post`: the displayed
     // state of the outputs is to be refreshed.
     virtual void ReportStreamError(int32_t code, bool post, CFrameBuffer& buffer) = 0;
+    // The main window's output flag (set while the canvas edits what an
+    // output shows, cleared by a read), and a new value for it: the main
+    // window's InvalidateCurrentFB (its control panel, the current buffer's
+    // copy of the flag and a redraw of its view). User-interface thread.
+    virtual bool GetOutputFlag() const { return false; }
+    virtual void SetOutputFlag(bool on) { (void)on; }
 };
 
 } // namespace orvia
