@@ -1369,6 +1369,26 @@ public:
     void SetPreviewHeld(bool on) { m_previewHeld.store(on); }
     bool IsPreviewHeld() const { return m_previewHeld.load(); }
 
+    // ---- rasters of render contexts, the card's formats (output/render/FrameBufferContextRaster.cpp) ----
+    // The raster of the buffer's own context current on the calling thread
+    // (its size, square pixels, 29.97); with none of its own current, the
+    // current viewport's while viewport sizing is on (its origin as the
+    // offsets), else the buffer's resolution (GetResolution).
+    CS GetContextCS();
+    // The size of the buffer's own render context current on the calling
+    // thread (primary first); false with none current (the base has none).
+    virtual bool GetOwnContextSize(int32_t* width, int32_t* height) const
+    {
+        (void)width;
+        (void)height;
+        return false;
+    }
+    // Packed depth-stencil formats are asked for only on cards whose
+    // renderer text, upper-cased, holds "QUADRO FX" but neither "350M" nor
+    // "360M", once the driver has been probed.
+    static bool IsQuadroFx();
+    static bool IsQuadroFxRenderer(const QString& renderer);
+
 private:
     std::atomic<bool> m_previewHeld{false};
     std::atomic<int32_t> m_messageNumber{-1};

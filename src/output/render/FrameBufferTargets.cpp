@@ -49,6 +49,9 @@ uint32_t CFrameBufferTargets::CanvasFormat(uint32_t format) const
     GLint depth = 0;
     glGetIntegerv(GL_DEPTH_BITS, &depth);
     uint32_t derived = depth == 16 ? 0x1u : depth == 24 ? 0x2u : depth == 32 ? 0x4u : 0u;
+    // Cards that take packed depth-stencil buffers get an 8-bit stencil too.
+    if (CFrameBuffer::IsQuadroFx())
+        derived |= CFrameBufferObject::kStencil8;
     return derived | SampleBits(TargetSamples()) | kColourTexture;
 }
 
@@ -108,9 +111,16 @@ std::unique_ptr<CFrameBufferObject> CFrameBufferTargets::MakeSupersample(const Q
                                                                          int32_t height)
 {
     CLogger& log = CLogger::Instance();
-    log.Log(7, "FBO", "Packed FBO not supported");
     auto made = std::make_unique<CFrameBufferObject>(name);
-    if (!made->Create(height, width, kSupersampleFormat)) {
+    bool created = false;
+    if (CFrameBuffer::IsQuadroFx()) {
+        created = made->Create(height, width, kPackedSupersampleFormat);
+        if (!created)
+            log.Log(15, "FBO", "Could not initialize supersampled FBO with format %x", kPackedSupersampleFormat);
+    } else {
+        log.Log(7, "FBO", "Packed FBO not supported");
+    }
+    if (!created && !made->Create(height, width, kSupersampleFormat)) {
         log.Log(15, "FBO", "Could not initialize supersampled FBO with format %x", kSupersampleFormat);
         return nullptr;
     }
