@@ -208,7 +208,9 @@ TEST_F(ContextRaster, WhileViewportSizingTheRasterIsTheViewports)
     EXPECT_EQ(sized.originY, 4);
     EXPECT_FLOAT_EQ(sized.frameRate, 29.97f);
     buffer.GetMasks().SetViewportSizing(false);
-    EXPECT_EQ(buffer.GetContextCS().width, 720);
+    CS resolution;
+    buffer.GetResolution(&resolution);
+    EXPECT_EQ(buffer.GetContextCS().width, resolution.width);
 }
 
 } // namespace
