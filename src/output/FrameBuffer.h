@@ -1389,6 +1389,65 @@ public:
     static bool IsQuadroFx();
     static bool IsQuadroFxRenderer(const QString& renderer);
 
+    // ---- cut effects (output/render/FrameBufferCutEffects.cpp, through ports/OutputCutEffect.h) ----
+    // The pair a take runs: the outgoing and the incoming effect (either may be null).
+    struct CutEffectSet
+    {
+        IOutputCutEffect* out = nullptr;
+        IOutputCutEffect* in = nullptr;
+    };
+    // Replaces the default effect of a direction by one made by name (the
+    // old one's length, when valid, and layering flag kept; 15 frames and
+    // the outgoing effect on top for a first one); the name is stored as
+    // the default's (SetDefaultEffectIn/Out). A name that makes no effect
+    // leaves the direction without one, and with neither direction left the
+    // effect target goes. True when an effect was made.
+    bool SetCutEffectIn(const QString& name);
+    bool SetCutEffectOut(const QString& name);
+    IOutputCutEffect* GetDefaultCutEffect(bool out) const;
+    // The pair for the next transition (a playlist line's or automation's;
+    // not owned).
+    void SetCurrentEffectIn(IOutputCutEffect* effect) { m_currentEffectIn.store(effect); }
+    void SetCurrentEffectOut(IOutputCutEffect* effect) { m_currentEffectOut.store(effect); }
+    IOutputCutEffect* GetCurrentEffect(bool out) const
+    {
+        return out ? m_currentEffectOut.load() : m_currentEffectIn.load();
+    }
+    // The target "DefEff" + the buffer's name at its size with the current
+    // context's samples (format 0x222 and the sample bits); false without a
+    // current context or when it cannot be made.
+    bool CreateEffectTarget();
+    CFrameBufferObject* GetEffectTarget() const { return m_effectTarget.get(); }
+    // Prepares the pair (null: the defaults) for a take: each effect on this
+    // buffer with its picture at the buffer's size, the standard view's
+    // extent and its percentage keyed over its length (out 0 to 100, in 100
+    // to 0), then armed. The transition's length (0: no effect).
+    int32_t SetupEffect(const CutEffectSet* set);
+    // SetupEffect with the current pair; true when it has frames.
+    bool SetupCurrentEffects();
+    // One transition frame of the default pair drawn into the current
+    // target (cleared first; two fields on an interlaced output unless one
+    // is given) and read back as RGBA into `pixels` at the incoming
+    // effect's picture size. False without a default effect.
+    bool RenderEffect(int32_t frame, uint8_t* pixels, uint32_t format, bool interlaced, int32_t field);
+    // The effects' part of ReleaseGLResources: the current pair forgotten,
+    // the default effects and the effect target deleted.
+    void ReleaseCutEffects();
+    // After the output's context took a new raster: the effect target is
+    // made again when its size differs (or `force`) and the defaults with it,
+    // the transcode of a board that takes YUVA frames is prepared again, the
+    // feature target made again when feature 9 is on.
+    void ResizeOutputDependents(const CS& raster, bool force, bool valid);
+
+private:
+    bool ReplaceDefaultEffect(const QString& name, bool out);
+    void DrawEffectPair(int32_t frame, int32_t field, IOutputCutEffect* in, IOutputCutEffect* out);
+    std::shared_ptr<IOutputCutEffect> m_defaultCutEffectIn; // user-interface thread; drawn on the output's
+    std::shared_ptr<IOutputCutEffect> m_defaultCutEffectOut;
+    std::atomic<IOutputCutEffect*> m_currentEffectIn{nullptr};
+    std::atomic<IOutputCutEffect*> m_currentEffectOut{nullptr};
+    std::shared_ptr<CFrameBufferObject> m_effectTarget;
+
 private:
     std::atomic<bool> m_previewHeld{false};
     std::atomic<int32_t> m_messageNumber{-1};
