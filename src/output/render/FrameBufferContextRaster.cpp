@@ -1,9 +1,7 @@
-// CFrameBuffer: the raster of the render context a drawing runs on, and the
-// renderer test that decides on packed depth-stencil formats.
+// CFrameBuffer: the raster of the render context a drawing runs on.
 
 #include "output/FrameBuffer.h"
 
-#include "gl/WGLWnd.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
 
@@ -29,20 +27,6 @@ CS CFrameBuffer::GetContextCS()
     CS standard;
     GetResolution(&standard);
     return standard;
-}
-
-bool CFrameBuffer::IsQuadroFxRenderer(const QString& renderer)
-{
-    const QString upper = renderer.toUpper();
-    return upper.contains(QStringLiteral("QUADRO FX")) && !upper.contains(QStringLiteral("350M")) &&
-           !upper.contains(QStringLiteral("360M"));
-}
-
-bool CFrameBuffer::IsQuadroFx()
-{
-    if (!CWGLWnd::ProbeDone())
-        return false;
-    return IsQuadroFxRenderer(QString::fromStdString(CWGLWnd::GetDriverInfo().renderer));
 }
 
 } // namespace orvia

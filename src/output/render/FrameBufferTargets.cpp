@@ -2,6 +2,7 @@
 
 #include "gl/GLFunctionTable.h"
 #include "gl/GLSelect.h"
+#include "gl/WGLWnd.h"
 #include "output/FrameBuffer.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
@@ -30,6 +31,21 @@ namespace {
 std::atomic<bool> g_unsupportedLogged{false};
 
 } // namespace
+
+// The renderer test that decides on packed depth-stencil formats.
+bool CFrameBuffer::IsQuadroFxRenderer(const QString& renderer)
+{
+    const QString upper = renderer.toUpper();
+    return upper.contains(QStringLiteral("QUADRO FX")) && !upper.contains(QStringLiteral("350M")) &&
+           !upper.contains(QStringLiteral("360M"));
+}
+
+bool CFrameBuffer::IsQuadroFx()
+{
+    if (!CWGLWnd::ProbeDone())
+        return false;
+    return IsQuadroFxRenderer(QString::fromStdString(CWGLWnd::GetDriverInfo().renderer));
+}
 
 CFrameBufferTargets::CFrameBufferTargets(CFrameBuffer& buffer) : m_buffer(buffer) {}
 
