@@ -76,6 +76,7 @@ class IOutputCanvasView;
 class IOutputCutEffect;
 class IOutputTransport;
 class IOutputDocument;
+struct HardwareSettingsRecord;
 struct PlaylistLineRequest;
 struct InputTexture;
 
@@ -1438,6 +1439,15 @@ public:
     // the transcode of a board that takes YUVA frames is prepared again, the
     // feature target made again when feature 9 is on.
     void ResizeOutputDependents(const CS& raster, bool force, bool valid);
+
+    // The start-up settings of the output's board (its record of the main
+    // frame's block); false when the board refuses them. An output without
+    // a board (the base, the virtual output) has none of them to apply.
+    virtual bool ApplyHardwareSettings(const HardwareSettingsRecord& record)
+    {
+        (void)record;
+        return true;
+    }
 
 private:
     bool ReplaceDefaultEffect(const QString& name, bool out);

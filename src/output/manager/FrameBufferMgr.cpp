@@ -641,6 +641,7 @@ void CFrameBufferMgr::SearchBoards()
     // too (counting the hardware outputs only would leave a machine without
     // boards with the effects it saved never read back).
     COutputStartupServices(*this).LoadDefaultCutEffects(true, -1);
+    ApplyHardwareSettings();
     SelectFrameBuffer(1, true, true);
     CLogger::Instance().Log(1, "SplashScreen", "Hardware initialization completed");
 }

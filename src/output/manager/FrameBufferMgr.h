@@ -20,6 +20,7 @@
 // the flags change only there.
 
 #include "output/FrameBufferManager.h"
+#include "output/manager/HardwareSettingsRecord.h"
 
 #include <QString>
 #include <QStringList>
@@ -300,6 +301,18 @@ public:
     // without a standard the stored rate is returned.
     float SetFrameRateFromStandard(const CS* standard);
 
+    // ---- board settings at start-up (FrameBufferMgrBoards.cpp) ----
+    // Every output (1 and up) is told "Initializing %s Board %d" (HD or SD,
+    // its board number + 1) and applies the record of its output index; an
+    // output of the HD board family also clears its frame stores while the
+    // splash window shows. True only when every output took its record (an
+    // output without an index never does). Then "Board Load Complete".
+    bool InitializeBoards(const HardwareSettingsBlock& records);
+    // The block with its defaults (the main frame's stored records are read
+    // by it, not here) goes to the outputs (InitializeBoards); true.
+    bool ApplyHardwareSettings();
+    void SetSplashShown(bool shown) { m_splashShown = shown; }
+
     // ---- per-output view windows (FrameBufferMgrViews.cpp) ----
     // The layout name of buffer `number`'s view window: "FBView%d".
     static QString FrameBufferViewName(int32_t number);
@@ -351,6 +364,7 @@ private:
     bool m_canvasView = false;
     bool m_followCurrent = true;
     bool m_outputViewsShown = false;
+    bool m_splashShown = false;
     IOutputCanvasView* m_documentView = nullptr; // not owned
     IOutputDocument* m_document = nullptr;       // not owned
     std::atomic<bool> m_transferring{false};

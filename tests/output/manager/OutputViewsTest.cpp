@@ -19,6 +19,7 @@
 #include "output/scenes/SceneManager.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "support/LogCapture.h"
 #include "support/scene/SceneTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -385,6 +386,29 @@ TEST_F(OutputViewsTest, TheBufferTakesTheDocumentsNumberAndSceneLengthModeKeepsT
     orvia::CPlayItem* item = m_outputs[0]->GetCanvasSceneManager()->GetCurrentItem();
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(m_outputs[0]->GetEndFrame(), item->GetPlayLength());
+}
+
+} // namespace
+
+namespace {
+
+// The boards' start-up settings: every output with an index takes its
+// record (the virtual output and the plain outputs have nothing of a board
+// to refuse); one without an index fails the whole; the splash window hears
+// each output and the end.
+TEST_F(OutputViewsTest, EachOutputTakesItsBoardRecordAtStartUp)
+{
+    orvia::test::LogCapture log;
+    const orvia::HardwareSettingsBlock records{};
+    EXPECT_TRUE(m_manager->InitializeBoards(records));
+    EXPECT_EQ(log.Count("SplashScreen", "Initializing SD Board 0"), 3u) << "boardless outputs have board number -1";
+    EXPECT_EQ(log.Count("SplashScreen", "Board Load Complete"), 1u);
+    EXPECT_TRUE(m_manager->ApplyHardwareSettings());
+
+    // An output that has no entry in the output table takes no record.
+    ASSERT_NE(m_manager->AttachFrameBuffer(CFrameBufferMgr::kKindCanvas, 0, nullptr, 0, nullptr), nullptr);
+    EXPECT_FALSE(m_manager->InitializeBoards(records));
+    EXPECT_TRUE(m_manager->ApplyHardwareSettings()) << "the start-up goes on";
 }
 
 } // namespace
