@@ -9,6 +9,7 @@
 #include "output/ports/OutputDocument.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputMainWindow.h"
+#include "output/ports/VideoCaptureDialog.h"
 #include "platform/dispatch/Variant.h"
 #include "scene/ports/PluginEvents.h"
 #include "core/preferences/Preferences.h"
@@ -72,6 +73,8 @@ CFrameBufferMgr::~CFrameBufferMgr()
 {
     SaveBoardConfigs();
     DestroyAllFrameBuffers();
+    if (IVideoCaptureDialog* dialog = m_captureDialogMade ? Service<IVideoCaptureDialog>() : nullptr)
+        dialog->Destroy();
 }
 
 // ---- lookups ----

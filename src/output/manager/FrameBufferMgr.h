@@ -301,6 +301,12 @@ public:
     // without a standard the stored rate is returned.
     float SetFrameRateFromStandard(const CS* standard);
 
+    // The video capture dialog, made and placed on first use: with fewer
+    // than two frame buffers the operator is told "No sources available for
+    // video capture channel" and nothing is shown (false); else it is shown
+    // (false without a dialog).
+    bool ShowVideoCaptureDialog();
+
     // ---- board settings at start-up (FrameBufferMgrBoards.cpp) ----
     // Every output (1 and up) is told "Initializing %s Board %d" (HD or SD,
     // its board number + 1) and applies the record of its output index; an
@@ -365,6 +371,7 @@ private:
     bool m_followCurrent = true;
     bool m_outputViewsShown = false;
     bool m_splashShown = false;
+    bool m_captureDialogMade = false;
     IOutputCanvasView* m_documentView = nullptr; // not owned
     IOutputDocument* m_document = nullptr;       // not owned
     std::atomic<bool> m_transferring{false};

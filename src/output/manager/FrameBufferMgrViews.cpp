@@ -10,9 +10,11 @@
 #include "output/manager/FrameBufferRoles.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputViews.h"
+#include "output/ports/VideoCaptureDialog.h"
 #include "output/preview/FrameBufferPreview.h"
 #include "output/virtual/FrameBufferWindow.h"
 #include "output/virtual/VirtualOutputWnd.h"
+#include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 
@@ -153,6 +155,22 @@ void CFrameBufferMgr::SaveFrameBufferViews(bool keep)
         if (CVirtualOutputWnd* clone = buffer->GetPreview().GetCloneWindow())
             clone->Close();
     }
+}
+
+bool CFrameBufferMgr::ShowVideoCaptureDialog()
+{
+    IVideoCaptureDialog* dialog = Service<IVideoCaptureDialog>();
+    if (dialog && dialog->Prepare())
+        m_captureDialogMade = true;
+    if (GetCount() < 2) {
+        PromptService::Instance().Prompt(
+            PromptRequest::FromType(QStringLiteral("No sources available for video capture channel"), MB_OK));
+        return false;
+    }
+    if (!dialog || !m_captureDialogMade)
+        return false;
+    dialog->Show();
+    return true;
 }
 
 } // namespace orvia

@@ -15,10 +15,13 @@
 #include "output/ports/OutputDocument.h"
 #include "output/ports/OutputMainWindow.h"
 #include "output/ports/OutputViews.h"
+#include "output/ports/VideoCaptureDialog.h"
+#include "support/AnsweringPresenter.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "platform/threads/UiThread.h"
 #include "support/LogCapture.h"
 #include "support/scene/SceneTestSupport.h"
 
@@ -409,6 +412,51 @@ TEST_F(OutputViewsTest, EachOutputTakesItsBoardRecordAtStartUp)
     ASSERT_NE(m_manager->AttachFrameBuffer(CFrameBufferMgr::kKindCanvas, 0, nullptr, 0, nullptr), nullptr);
     EXPECT_FALSE(m_manager->InitializeBoards(records));
     EXPECT_TRUE(m_manager->ApplyHardwareSettings()) << "the start-up goes on";
+}
+
+} // namespace
+
+namespace {
+
+class NotedCaptureDialog : public orvia::IVideoCaptureDialog
+{
+public:
+    bool Prepare() override
+    {
+        ++prepared;
+        return true;
+    }
+    void Show() override { ++shown; }
+    void Destroy() override { ++destroyed; }
+    int32_t prepared = 0;
+    int32_t shown = 0;
+    int32_t destroyed = 0;
+};
+
+TEST(VideoCaptureDialog, ItIsShownOnlyWithASourceAndGoesWithTheManager)
+{
+    CRegistryStore::Instance().DeleteKey(QStringLiteral("Board Configs"));
+    NotedCaptureDialog dialog;
+    orvia::ScopedService<orvia::IVideoCaptureDialog> installed(&dialog);
+    auto presenter = std::make_shared<orvia::test::AnsweringPresenter>(orvia::IDOK);
+    ASSERT_TRUE(orvia::UiThread::Initialize());
+    orvia::PromptService::Instance().SetPresenter(presenter);
+    {
+        CFrameBufferMgr manager;
+        ASSERT_EQ(manager.AttachCanvasFrameBuffer(0, nullptr, 0), 0);
+        EXPECT_FALSE(manager.ShowVideoCaptureDialog());
+        EXPECT_EQ(presenter->texts, QStringList{QStringLiteral("No sources available for video capture channel")});
+        EXPECT_EQ(dialog.prepared, 1) << "made and placed all the same";
+        EXPECT_EQ(dialog.shown, 0);
+        const int32_t index = 0;
+        ASSERT_NE(manager.AttachFrameBuffer(CFrameBufferMgr::kKindCanvas, 0, nullptr, 0, &index), nullptr);
+        EXPECT_TRUE(manager.ShowVideoCaptureDialog());
+        EXPECT_EQ(dialog.shown, 1);
+        EXPECT_EQ(presenter->texts.size(), 1);
+    }
+    EXPECT_EQ(dialog.destroyed, 1);
+    orvia::PromptService::Instance().SetPresenter(nullptr);
+    CRegistryStore::Instance().DeleteKey(QStringLiteral("Board Configs"));
 }
 
 } // namespace
