@@ -1440,6 +1440,44 @@ public:
     // feature target made again when feature 9 is on.
     void ResizeOutputDependents(const CS& raster, bool force, bool valid);
 
+    // ---- takes with a cut transition (output/render/FrameBufferCutTransitions.cpp) ----
+    // Whether the back-end's output can show a transition: every back-end
+    // that shows pictures (HasOutputMode); the plain output window cannot.
+    virtual bool IsOutputReady() const;
+    // With a pair: both effects start from their first frame, become the
+    // current pair (the effect target made when missing) and the back-end
+    // renders the transition (RenderEffectFrame(1, 0, -1, 0)) while the
+    // effect-rendering flag is set. Without a pair the take cuts
+    // (TakeScene). False when the output is not ready.
+    virtual bool RenderCutEffect(const CutEffectSet* pair);
+    // The back-end's rendering of the output during a transition: the base
+    // refreshes its output once (RefreshOutputIfActive); false when the
+    // output is not ready.
+    virtual bool RenderEffectFrame(int32_t a, int32_t b, int32_t c, int32_t d);
+    // With an output scene manager: the output shows its current frame
+    // again unless it runs (then it draws its frames itself); true.
+    bool RefreshOutputIfActive();
+    // With a render context of its own and clock or timer windows in the
+    // current message: the take again, so that the output shows their
+    // running time. False when there was nothing to redraw.
+    bool RedrawCurrentFrame();
+    // The default pair prepared from pictures (a back-end that supplies
+    // them): the outgoing effect gets the output's present picture
+    // (GetOutputPicture), the incoming one `picture` (null: the current
+    // frame rendered at width x height); the transition's length (0 without
+    // a default effect).
+    int32_t SetupEffectFromPicture(int32_t width, int32_t height, uint32_t format, const uint8_t* picture);
+    // The back-end's present output picture (4 bytes a pixel); the base has none.
+    virtual bool GetOutputPicture(std::vector<uint8_t>* pixels, int32_t width, int32_t height, uint32_t format) const
+    {
+        (void)pixels;
+        (void)width;
+        (void)height;
+        (void)format;
+        return false;
+    }
+    bool IsEffectRendering() const { return m_effectRendering.load(); }
+
     // The start-up settings of the output's board (its record of the main
     // frame's block); false when the board refuses them. An output without
     // a board (the base, the virtual output) has none of them to apply.
@@ -1457,6 +1495,7 @@ private:
     std::atomic<IOutputCutEffect*> m_currentEffectIn{nullptr};
     std::atomic<IOutputCutEffect*> m_currentEffectOut{nullptr};
     std::shared_ptr<CFrameBufferObject> m_effectTarget;
+    std::atomic<bool> m_effectRendering{false};
 
 private:
     std::atomic<bool> m_previewHeld{false};

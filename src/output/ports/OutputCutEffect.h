@@ -69,6 +69,17 @@ public:
     }
     // The transition starts: progress 0 and the effect active.
     virtual void Arm() {}
+    // Back to its first frame (a transition the back-end renders).
+    virtual void ResetProgress() {}
+    // The picture the effect carries (width x height, 4 bytes a pixel in
+    // `format`), handed in by a back-end that supplies pictures.
+    virtual void SetPicture(const uint8_t* pixels, int32_t width, int32_t height, uint32_t format)
+    {
+        (void)pixels;
+        (void)width;
+        (void)height;
+        (void)format;
+    }
 };
 
 } // namespace orvia
