@@ -1440,6 +1440,17 @@ public:
     // feature target made again when feature 9 is on.
     void ResizeOutputDependents(const CS& raster, bool force, bool valid);
 
+    // ---- object texture layers drawn by a 3D template (output/render/FrameBufferObjectLayers.cpp) ----
+    // The frame-buffer object of one texture layer (surface, layer) of the
+    // node's primitive, made empty and named "%s:%d:%d" (node, surface,
+    // layer) when the layer has none yet (its user sizes it); null when the
+    // node has no primitive of a known kind or no such layer
+    // (ports/ObjectTextureLayers.h).
+    static CFrameBufferObject* GetObjectFbo(CNode* node, int32_t surface, int32_t layer);
+    // That object, cleared first when the primitive asks for it, drawn by
+    // the node's 3D template (RenderTemplateToFbo); false without one.
+    bool PrepareObjectFbo(CNode* node, int32_t surface, int32_t layer);
+
     // ---- takes with a cut transition (output/render/FrameBufferCutTransitions.cpp) ----
     // Whether the back-end's output can show a transition: every back-end
     // that shows pictures (HasOutputMode); the plain output window cannot.

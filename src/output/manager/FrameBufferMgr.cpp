@@ -8,6 +8,8 @@
 #include "output/playout/SimulatedFrameBuffer.h"
 #include "output/ports/OutputDocument.h"
 #include "output/ports/OutputCanvasView.h"
+#include "output/ports/OutputClipDevices.h"
+#include "output/ports/OutputGpiManager.h"
 #include "output/ports/OutputMainWindow.h"
 #include "output/ports/VideoCaptureDialog.h"
 #include "platform/dispatch/Variant.h"
@@ -640,6 +642,7 @@ void CFrameBufferMgr::SearchBoards()
     SaveBoardConfigs();
     if (m_outputViewsShown)
         ShowOutputViews(true);
+    StartGpiManager();
     // The stored default cut effects go to every output, the virtual one
     // too (counting the hardware outputs only would leave a machine without
     // boards with the effects it saved never read back).
@@ -647,6 +650,17 @@ void CFrameBufferMgr::SearchBoards()
     ApplyHardwareSettings();
     SelectFrameBuffer(1, true, true);
     CLogger::Instance().Log(1, "SplashScreen", "Hardware initialization completed");
+}
+
+void CFrameBufferMgr::StartGpiManager()
+{
+    IOutputGpiManager* gpi = Service<IOutputGpiManager>();
+    if (!gpi || gpi->Exists())
+        return;
+    CLogger& log = CLogger::Instance();
+    log.Log(1, "SplashScreen", "Searching for GPI devices...");
+    log.Log(1, "SplashScreen", gpi->Create(CountHardwareOutputs()) ? "GPI initialization complete"
+                                                                   : "GPI initialization FAILED!");
 }
 
 bool CFrameBufferMgr::PairStereoOutputs()
@@ -806,6 +820,9 @@ int32_t CFrameBufferMgr::SelectFrameBuffer(int32_t number, bool notify, bool act
         if (!found)
             target = number <= 1 ? 1 : number;
     }
+    // The clip control panel follows the selection.
+    if (IOutputClipDevices* clips = notify ? Service<IOutputClipDevices>() : nullptr)
+        clips->SetCurrentFrameBuffer(target);
     const int32_t old = m_current;
     m_current = target;
     ChangeFrameBufferViews(old, target);

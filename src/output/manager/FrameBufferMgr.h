@@ -345,6 +345,9 @@ private:
     // frame's keep-numbers preference, the document takes the buffer's.
     void ExchangeMessageNumber(CFrameBuffer& buffer);
     int32_t SearchVirtualOutputs(int32_t start);
+    // The GPI manager is made once, for the hardware outputs, when the GPI
+    // subsystem offers one (ports/OutputGpiManager.h).
+    void StartGpiManager();
     int32_t SearchKind(int32_t kind, int32_t start, int32_t count);
     bool IsSelectable(int32_t number) const;
     CFrameBuffer* MakeFrameBuffer(int32_t kind);

@@ -6,8 +6,10 @@
 #include "output/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/FrameBufferRoles.h"
+#include "output/ports/OutputClipDevices.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
 
 namespace orvia {
 
@@ -118,6 +120,9 @@ bool CFrameBufferMgr::ApplyHardwareSettings()
 {
     const HardwareSettingsBlock defaults{};
     InitializeBoards(defaults);
+    // The clip device is asked about its first port as the boards start.
+    if (IOutputClipDevices* clips = Service<IOutputClipDevices>())
+        clips->IsDeviceReady(1);
     return true;
 }
 

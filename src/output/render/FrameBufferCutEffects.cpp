@@ -9,6 +9,7 @@
 #include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/OutputCutEffectFactory.h"
+#include "output/ports/OutputEffectEditor.h"
 #include "output/render/FrameBufferObject.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
@@ -207,6 +208,8 @@ bool CFrameBuffer::RenderEffect(int32_t frame, uint8_t* pixels, uint32_t format,
 
 void CFrameBuffer::ReleaseCutEffects()
 {
+    if (IOutputEffectEditor* editor = Service<IOutputEffectEditor>())
+        editor->DropFrameBuffer(*this);
     m_currentEffectIn.store(nullptr);
     m_currentEffectOut.store(nullptr);
     m_defaultCutEffectIn.reset();
@@ -228,6 +231,8 @@ void CFrameBuffer::ResizeOutputDependents(const CS& raster, bool force, bool val
         SetupEffect(nullptr);
         if (m_currentEffectIn.load() || m_currentEffectOut.load())
             SetupCurrentEffects();
+        if (IOutputEffectEditor* editor = Service<IOutputEffectEditor>())
+            editor->RefreshFrameBuffer(*this);
     }
     if (GetOption(37) != 0 && GetPlayCaps() == 32 && !PrepareTranscode(valid))
         Prompt(PromptRequest::FromType(QStringLiteral("Error initializing YUVA shader"), MB_OK));

@@ -15,6 +15,8 @@
 #include "output/ports/OutputDocument.h"
 #include "output/ports/OutputMainWindow.h"
 #include "output/ports/OutputViews.h"
+#include "output/ports/OutputClipDevices.h"
+#include "output/ports/OutputGpiManager.h"
 #include "output/ports/VideoCaptureDialog.h"
 #include "support/AnsweringPresenter.h"
 #include "output/scenes/PlayItem.h"
@@ -456,6 +458,81 @@ TEST(VideoCaptureDialog, ItIsShownOnlyWithASourceAndGoesWithTheManager)
     }
     EXPECT_EQ(dialog.destroyed, 1);
     orvia::PromptService::Instance().SetPresenter(nullptr);
+    CRegistryStore::Instance().DeleteKey(QStringLiteral("Board Configs"));
+}
+
+} // namespace
+
+namespace {
+
+class NotedClipDevices : public orvia::IOutputClipDevices
+{
+public:
+    void SetCurrentFrameBuffer(int32_t number) override { current.push_back(number); }
+    bool IsDeviceReady(int32_t port) override
+    {
+        asked.push_back(port);
+        return true;
+    }
+    std::vector<int32_t> current;
+    std::vector<int32_t> asked;
+};
+
+TEST_F(OutputViewsTest, TheClipControlPanelFollowsANotifiedSelectionAndTheClipDeviceIsAskedAtStartUp)
+{
+    NotedClipDevices clips;
+    orvia::ScopedService<orvia::IOutputClipDevices> installed(&clips);
+    m_manager->SelectFrameBuffer(3, true, false);
+    m_manager->SelectFrameBuffer(2, false, false); // not notified; the preview skipped to 3
+    EXPECT_EQ(clips.current, (std::vector<int32_t>{3}));
+    m_manager->ApplyHardwareSettings();
+    EXPECT_EQ(clips.asked, (std::vector<int32_t>{1}));
+}
+
+class NotedGpiManager : public orvia::IOutputGpiManager
+{
+public:
+    bool Exists() const override { return made; }
+    bool Create(int32_t deviceCount) override
+    {
+        counts.push_back(deviceCount);
+        made = answer;
+        return answer;
+    }
+    bool answer = true;
+    bool made = false;
+    std::vector<int32_t> counts;
+};
+
+TEST(BoardSearchGpi, TheGpiManagerIsMadeOnceForTheHardwareOutputs)
+{
+    CRegistryStore::Instance().DeleteKey(QStringLiteral("Board Configs"));
+    struct Case
+    {
+        const char* what;
+        bool answer;
+        const char* said;
+    };
+    const Case cases[] = {{"it starts", true, "GPI initialization complete"},
+                          {"it fails", false, "GPI initialization FAILED!"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NotedGpiManager gpi;
+        gpi.answer = c.answer;
+        orvia::ScopedService<orvia::IOutputGpiManager> installed(&gpi);
+        orvia::test::LogCapture log;
+        CFrameBufferMgr manager;
+        manager.SearchBoards();
+        ASSERT_EQ(gpi.counts.size(), 1u);
+        EXPECT_EQ(gpi.counts.front(), manager.CountHardwareOutputs());
+        EXPECT_EQ(log.Count("SplashScreen", "Searching for GPI devices..."), 1u);
+        EXPECT_EQ(log.Count("SplashScreen", c.said), 1u);
+        // A manager that exists already is not made again.
+        if (c.answer) {
+            manager.SearchBoards();
+            EXPECT_EQ(gpi.counts.size(), 1u);
+        }
+    }
     CRegistryStore::Instance().DeleteKey(QStringLiteral("Board Configs"));
 }
 

@@ -10,6 +10,7 @@
 #include "output/FrameBuffer.h"
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/OutputCutEffectFactory.h"
+#include "output/ports/OutputEffectEditor.h"
 #include "output/render/FrameBufferContexts.h"
 #include "output/render/FrameBufferObject.h"
 #include "output/virtual/FrameBufferVirtual.h"
@@ -288,6 +289,33 @@ TEST_F(CutEffects, TheVirtualOutputsContextSizingMakesItsEffectsAgain)
     // Released on the context that made the target.
     output.ReleaseCutEffects();
     output.GetContexts().ReleaseCurrent();
+}
+
+} // namespace
+
+namespace {
+
+class NotedEffectEditor : public orvia::IOutputEffectEditor
+{
+public:
+    void DropFrameBuffer(CFrameBuffer& buffer) override { dropped.push_back(&buffer); }
+    void RefreshFrameBuffer(CFrameBuffer& buffer) override { refreshed.push_back(&buffer); }
+    std::vector<CFrameBuffer*> dropped;
+    std::vector<CFrameBuffer*> refreshed;
+};
+
+TEST_F(CutEffects, TheEffectEditorIsToldOfEffectsMadeAgainAndOfABufferThatLetsThemGo)
+{
+    ORVIA_START_GL_OR_SKIP(64, 64);
+    NotedEffectEditor editor;
+    orvia::ScopedService<orvia::IOutputEffectEditor> installed(&editor);
+    ASSERT_TRUE(m_buffer.SetCutEffectIn(QStringLiteral("Dissolve")));
+    m_buffer.ResizeOutputDependents(CS(64, 36, 1, 1, 0, 0, 29.97f), false, true);
+    EXPECT_TRUE(editor.refreshed.empty()) << "nothing was made again";
+    m_buffer.ResizeOutputDependents(CS(64, 36, 1, 1, 0, 0, 29.97f), true, true);
+    EXPECT_EQ(editor.refreshed, (std::vector<CFrameBuffer*>{&m_buffer}));
+    m_buffer.ReleaseCutEffects();
+    EXPECT_EQ(editor.dropped, (std::vector<CFrameBuffer*>{&m_buffer}));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "../EglTestSupport.h"
 
 #include "output/FrameBuffer.h"
+#include "output/ports/ObjectTextureLayers.h"
 #include "output/ports/OutputTemplates.h"
 #include "output/render/FrameBufferObject.h"
 #include "platform/services/ServiceSlot.h"
@@ -17,6 +18,9 @@
 #include "support/scene/SceneTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -211,6 +215,56 @@ TEST_F(ContextRaster, WhileViewportSizingTheRasterIsTheViewports)
     CS resolution;
     buffer.GetResolution(&resolution);
     EXPECT_EQ(buffer.GetContextCS().width, resolution.width);
+}
+
+} // namespace
+
+namespace {
+
+// The texture layers of the primitives that have them, keyed by node,
+// surface and layer.
+class NotedTextureLayers : public orvia::IObjectTextureLayers
+{
+public:
+    std::unique_ptr<CFrameBufferObject>* GetLayerFboSlot(CNode& node, int32_t surface, int32_t layer) override
+    {
+        if (surface < 1 || layer < 0)
+            return nullptr;
+        return &slots[{&node, surface * 100 + layer}];
+    }
+    bool ClearsBeforeDrawing(const CNode&) const override { return clears; }
+    std::map<std::pair<CNode*, int32_t>, std::unique_ptr<CFrameBufferObject>> slots;
+    bool clears = false;
+};
+
+TEST_F(FrameBufferObjectSource, AnObjectsTextureLayerGetsItsTargetAndATemplateDrawsIntoIt)
+{
+    StampedPrimitive* primitive = nullptr;
+    CNode* object = Node(orvia::ptype::WavefrontObject, &primitive);
+    object->SetName(QStringLiteral("Cube"));
+    EXPECT_EQ(orvia::CFrameBuffer::GetObjectFbo(object, 1, 0), nullptr) << "no primitive has layers yet";
+
+    NotedTextureLayers layers;
+    orvia::ScopedService<orvia::IObjectTextureLayers> installed(&layers);
+    CFrameBufferObject* fbo = orvia::CFrameBuffer::GetObjectFbo(object, 2, 1);
+    ASSERT_NE(fbo, nullptr);
+    EXPECT_EQ(fbo->GetName(), QStringLiteral("Cube:2:1"));
+    EXPECT_FALSE(fbo->IsValid()) << "sized later by its user";
+    EXPECT_EQ(orvia::CFrameBuffer::GetObjectFbo(object, 2, 1), fbo) << "the layer keeps its target";
+    EXPECT_EQ(orvia::CFrameBuffer::GetObjectFbo(object, 0, 1), nullptr) << "no such layer";
+    EXPECT_EQ(orvia::CFrameBuffer::GetObjectFbo(nullptr, 2, 1), nullptr);
+    CNode* group = Node(orvia::ptype::Group, &primitive);
+    EXPECT_EQ(orvia::CFrameBuffer::GetObjectFbo(group, 2, 1), nullptr) << "a primitive of no kind";
+
+    // A template node's layer is drawn by the template.
+    CNode* templateNode = Node(orvia::ptype::Template3D, &primitive);
+    orvia::CFrameBuffer buffer(nullptr);
+    TemplateTargets templates;
+    orvia::ScopedService<orvia::IOutputTemplateRenderer> templateService(&templates);
+    EXPECT_TRUE(buffer.PrepareObjectFbo(templateNode, 1, 0));
+    ASSERT_EQ(templates.drawn.size(), 1u);
+    EXPECT_EQ(templates.drawn.front().second, orvia::CFrameBuffer::GetObjectFbo(templateNode, 1, 0));
+    EXPECT_FALSE(buffer.PrepareObjectFbo(object, 1, 0)) << "no template draws an object's layer";
 }
 
 } // namespace
