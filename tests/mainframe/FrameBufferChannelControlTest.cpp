@@ -168,12 +168,15 @@ TEST_F(FrameBufferChannelControlTest, SwapOutputExchangesTheMessagesOfTwoOutputs
     ChosenSwap dialogs;
     dialogs.choice = 2;
     ScopedService<IDocumentDialogs> dialogService(&dialogs);
+    Fb(1).SetSceneLengthMode(true, false);
     EXPECT_TRUE(Update(kSwapOutput).enabled);
     ASSERT_TRUE(document->OnCommand(kSwapOutput));
     // FB2 and the preview output FB3 are virtual outputs like FB1.
     EXPECT_EQ(dialogs.offered, (std::vector<int32_t>{2, 3}));
     EXPECT_EQ(Fb(1).GetScene(), second);
     EXPECT_EQ(Fb(2).GetScene(), first);
+    EXPECT_FALSE(Fb(1).IsSceneLengthMode()) << "the scene-length modes went with the scenes";
+    EXPECT_TRUE(Fb(2).IsSceneLengthMode());
     EXPECT_EQ(document->GetCurrentScene(), second);
 }
 

@@ -18,6 +18,8 @@
 #include "platform/gl/GLHeaders.h"
 #include "platform/services/ServiceSlot.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <memory>
