@@ -837,10 +837,10 @@ int32_t CFrameBufferMgr::SelectFrameBuffer(int32_t number, bool notify, bool act
         if (IOutputMainWindow* window = Service<IOutputMainWindow>(); window && window->GetOutputFlag())
             window->SetOutputFlag(false);
         m_document->NotifyViews(kHintSceneChanged, GetCurrentScene(), nullptr);
-    }
-    if (IPluginEvents* events = Service<IPluginEvents>()) {
-        const CFrameBuffer* current = GetCurrentFrameBuffer();
-        events->FireEventEx(kEventFrameBufferSelected, Variant::FromI4(current ? current->GetNumber() : 0));
+        if (IPluginEvents* events = Service<IPluginEvents>()) {
+            const CFrameBuffer* current = GetCurrentFrameBuffer();
+            events->FireEventEx(kEventFrameBufferSelected, Variant::FromI4(current ? current->GetNumber() : 0));
+        }
     }
     return 0;
 }

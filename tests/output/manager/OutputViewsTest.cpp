@@ -360,6 +360,14 @@ TEST_F(OutputViewsTest, ASelectionFiresEvent15AndLeavesTheMainWindowsOutputFlagC
     EXPECT_FALSE(window.flag);
     EXPECT_EQ(window.changes.back(), false);
     EXPECT_EQ(m_document.hints.back(), 23u);
+
+    // Without a document the buffer is made current and nothing is announced.
+    m_manager->SetDocument(nullptr);
+    const size_t before = events.Events().size();
+    m_manager->SelectFrameBuffer(1, true, true);
+    EXPECT_EQ(m_manager->GetCurrentNumber(), 1);
+    EXPECT_EQ(events.Events().size(), before);
+    m_manager->SetDocument(&m_document);
 }
 
 TEST_F(OutputViewsTest, APreviewOutputLeavesItsStillWhenItBecomesCurrent)
