@@ -21,6 +21,8 @@
 #include "support/AnsweringPresenter.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
+#include "output/virtual/FrameBufferVirtual.h"
+#include "output/virtual/VirtualOutputWnd.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
@@ -541,6 +543,37 @@ TEST(BoardSearchGpi, TheGpiManagerIsMadeOnceForTheHardwareOutputs)
             EXPECT_EQ(gpi.counts.size(), 1u);
         }
     }
+    CRegistryStore::Instance().DeleteKey(QStringLiteral("Board Configs"));
+}
+
+} // namespace
+
+namespace {
+
+// Closing the output windows (SaveFrameBufferViews without keeping them):
+// each window's place is saved before the window goes (saved after, the
+// place would be lost: a buffer without a window saves nothing).
+TEST(OutputWindowsClosing, AnOutputWindowSavesItsPlaceBeforeItGoes)
+{
+    CRegistryStore::Instance().DeleteKey(QStringLiteral("Board Configs"));
+    CFrameBufferMgr manager;
+    ASSERT_EQ(manager.AttachCanvasFrameBuffer(0, nullptr, 0), 0);
+    const int32_t board = 0;
+    const int32_t index = 0;
+    auto* output = dynamic_cast<orvia::CFrameBufferVirtual*>(
+        manager.AttachFrameBuffer(CFrameBufferMgr::kKindVirtual, 1, &board, 0, &index));
+    ASSERT_NE(output, nullptr);
+    ASSERT_EQ(output->ShowOutputWindow(orvia::CVirtualOutputWnd::kShow), 1);
+    const QString section = output->GetOutputWindow()->GetName();
+    const QRect place = output->GetOutputWindow()->GetScreenRect();
+    CRegistryStore::Instance().DeleteKey(section);
+
+    manager.SaveFrameBufferViews(false);
+
+    EXPECT_EQ(output->GetOutputWindow(), nullptr) << "the window went";
+    EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(section, QStringLiteral("Left"), -12345), place.left());
+    EXPECT_EQ(CRegistryStore::Instance().GetProfileInt(section, QStringLiteral("Top"), -12345), place.top());
+    CRegistryStore::Instance().DeleteKey(section);
     CRegistryStore::Instance().DeleteKey(QStringLiteral("Board Configs"));
 }
 
