@@ -3,6 +3,7 @@
 #include "document/CanvasHints.h"
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
+#include "document/ports/CanvasStandardView.h"
 #include "document/ports/DocumentView.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/scenes/PlayItem.h"
@@ -129,13 +130,30 @@ void CDocumentOutputLink::NotifyViews(uint32_t hint, CSceneGraph* scene, CNode* 
         m_document.UpdateAllViews(nullptr, hint, node);
         return;
     }
-    m_document.UpdateAllViews(nullptr, hint, scene);
+    // A new current buffer's scene change comes from the canvas view: the
+    // other views hear it.
+    orvia::IDocumentView* sender = hint == orvia::hint::kSceneChanged ? m_document.GetMfcglView() : nullptr;
+    m_document.UpdateAllViews(sender, hint, scene);
 }
 
 void CDocumentOutputLink::TakeCanvasStandard(const CS& standard)
 {
     m_canvasStandard = standard;
     m_hasCanvasStandard = true;
+    // The canvas view shows the message at its standard (drawn again, its
+    // frame keeping its size).
+    if (auto* view = dynamic_cast<orvia::ICanvasStandardView*>(m_document.GetMfcglView()))
+        view->SetCanvasCS(standard, true, false);
+}
+
+int32_t CDocumentOutputLink::GetMessageNumber() const
+{
+    return m_document.GetMessageNumber();
+}
+
+void CDocumentOutputLink::SetMessageNumber(int32_t number)
+{
+    m_document.SetMessageNumber(number);
 }
 
 void CDocumentOutputLink::TakeMessagePath(const QString& path)

@@ -11,7 +11,8 @@
 // views with the item's scene. The document's text style is kept while a
 // message is emptied; a message shown becomes its scene manager's active
 // one and brings its animation length. The canvas standard a message brings
-// is kept here as the document's canvas resolution record. User-interface
+// is kept here as the document's canvas resolution record and handed to the
+// canvas view (ICanvasStandardView). User-interface
 // thread, but for SetAnimationLength, which an output's play thread calls
 // when its play ends: it is handed over to the thread the link was made on
 // (and dropped when the link has gone meanwhile).
@@ -58,6 +59,8 @@ public:
     void TakeMessagePath(const QString& path) override;
     void SetAnimationLength(int32_t frames) override;
     bool HasCanvasView() override;
+    int32_t GetMessageNumber() const override;
+    void SetMessageNumber(int32_t number) override;
 
 private:
     CTimelineDoc& m_document;

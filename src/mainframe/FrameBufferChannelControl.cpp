@@ -157,6 +157,10 @@ bool CFrameBufferChannelControl::SwapContents(int32_t first, int32_t second)
     }
     if (!a->ExchangeScenes(b))
         return false;
+    // Each keeps playing its message as the other did: the scene-length modes go with the scenes.
+    const bool aSceneLength = a->IsSceneLengthMode();
+    a->SetSceneLengthMode(b->IsSceneLengthMode(), false);
+    b->SetSceneLengthMode(aSceneLength, false);
     CLogger::Instance().Log(3, "Main", "Swapped FB%d and FB%d", first, second);
     a->RedrawOutput(false);
     b->RedrawOutput(false);

@@ -508,6 +508,7 @@ public:
     // ---- IMainFrameOutputFlag ----
     bool GetOutputFlag() const override { return m_outputFlag; }
     void ClearOutputFlag() override { InvalidateCurrentFB(false); }
+    void SetOutputFlag(bool on) override { InvalidateCurrentFB(on); }
     // The reply port of the remote read-update running now (kNoReplyTarget
     // outside one): the remote's status replies of the command go there.
     static constexpr int32_t kNoReplyTarget = -1;

@@ -4,6 +4,7 @@
 #include "document/ports/OutputChannelControl.h"
 #include "output/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
+#include "output/manager/FrameBufferMgr.h"
 #include "output/preview/FrameBufferPreview.h"
 #include "output/scenes/SceneManager.h"
 #include "output/virtual/FrameBufferWindow.h"
@@ -40,10 +41,18 @@ void ForEachFrameBuffer(Visit visit)
     }
 }
 
+// The document's manager with its per-output views, when it is one.
+CFrameBufferMgr* ViewManager()
+{
+    return dynamic_cast<CFrameBufferMgr*>(Manager());
+}
+
 } // namespace
 
 void COutputControlDefaults::SaveFrameBufferViews()
 {
+    if (CFrameBufferMgr* manager = ViewManager())
+        manager->SaveFrameBufferViews(true);
     ForEachFrameBuffer([](CFrameBuffer& buffer) {
         if (auto* window = dynamic_cast<CFrameBufferWindow*>(&buffer))
             window->SaveOutputWindowPlacement();
@@ -126,6 +135,19 @@ bool COutputControlDefaults::SwapFrameBuffers(int32_t first, int32_t second)
 {
     IOutputChannelControl* channels = Channels();
     return channels && channels->SwapContents(first, second);
+}
+
+void COutputControlDefaults::SetDisplayAllFrameBuffers(bool all)
+{
+    m_displayAll = all;
+    if (CFrameBufferMgr* manager = ViewManager())
+        manager->ShowOutputViews(all);
+}
+
+bool COutputControlDefaults::GetDisplayAllFrameBuffers() const
+{
+    const CFrameBufferMgr* manager = ViewManager();
+    return manager ? manager->GetOutputViewsShown() : m_displayAll;
 }
 
 } // namespace orvia

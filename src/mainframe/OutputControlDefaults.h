@@ -12,11 +12,12 @@
 // buffer is a preview, a buffer becomes current only when it already is,
 // and swaps are refused.
 //
-// A play out is the play without a playlist line. The output windows (the
-// virtual and GPU outputs' windows) store their placements; the manager's
-// per-output views are not made here (the canvas view is the one view), so
-// the choice to show them all is kept for when they are. The preview clones
-// open and close on every buffer of the document.
+// A play out is the play without a playlist line. The places of the
+// manager's per-output views ("FBView%d") and of the output windows (the
+// virtual and GPU outputs' windows) are stored; showing them all ("DISPLAY
+// ALL FB") goes to the document's manager, which makes or destroys the
+// outputs' views. The preview clones open and close on every buffer of the
+// document.
 
 #include "mainframe/ports/OutputControl.h"
 
@@ -40,8 +41,10 @@ public:
     bool SwapFrameBuffers(int32_t first, int32_t second) override;
     bool PlayOut(CFrameBuffer& buffer) override { return PlayWithEffects(buffer, nullptr); }
     void SaveFrameBufferViews() override;
-    void SetDisplayAllFrameBuffers(bool all) override { m_displayAll = all; }
-    bool GetDisplayAllFrameBuffers() const override { return m_displayAll; }
+    // The document's frame-buffer manager shows (or hides) the outputs'
+    // own views; without one the choice is only kept.
+    void SetDisplayAllFrameBuffers(bool all) override;
+    bool GetDisplayAllFrameBuffers() const override;
     void SetClonePreview(bool on) override;
 
 private:

@@ -77,6 +77,7 @@ class IOutputCanvasView;
 class IOutputCutEffect;
 class IOutputTransport;
 class IOutputDocument;
+struct HardwareSettingsRecord;
 struct PlaylistLineRequest;
 struct InputTexture;
 
@@ -1486,6 +1487,184 @@ private:
     // deleted meanwhile (it is gone now: the thread must not touch it).
     bool ReleaseCanvasFrame();
     std::vector<CanvasFrameClaim> m_canvasFrameClaims; // guarded by m_canvasThreadLock
+
+    // ---- the buffer's own view and its selection (output/manager/FrameBufferViews.cpp) ----
+public:
+    // The buffer gets an output view of its own (ports/OutputViews.h) and
+    // draws into it; true when it has a view afterwards ("Failed to create
+    // canvas for FB%d" when none could be made).
+    bool CreateView();
+    // The buffer lets go of its view (its canvas playback ended first); an
+    // output view of its own is destroyed, the document's canvas view
+    // stays. True when it had a view.
+    bool DestroyView();
+    // Whether its view is an output view of its own (not the canvas view).
+    bool HasOwnView() const;
+    // The number of the message the buffer shows (-1: none known).
+    int32_t GetMessageNumber() const { return m_messageNumber.load(); }
+    void SetMessageNumber(int32_t number) { m_messageNumber.store(number); }
+    // Scene-length mode: the canvas message plays to its own length (a
+    // canvas playback ends at it) instead of the application's animation
+    // length. Setting it on takes the current message's length; with
+    // `notify` the canvas view is drawn again.
+    bool IsSceneLengthMode() const { return m_sceneLengthMode.load(); }
+    void SetSceneLengthMode(bool on, bool notify);
+    // The message this buffer added to its canvas itself (AddSceneToPlayMap)
+    // is reset to the buffer's own standard: its resolution records take
+    // the buffer's picture, and its frame rate becomes the manager's
+    // (announced with `announce`). The buffer forgets that it added it.
+    // False without such a message.
+    bool ResetAddedScene(bool announce);
+    // A preview output leaves its preview state: the still it shows of its
+    // paired output is dropped (shown again with `redraw`). False when it
+    // held none.
+    bool EndPreview(bool redraw);
+    // Set when the buffer shows a still of another buffer's message (PreviewTo).
+    void SetPreviewHeld(bool on) { m_previewHeld.store(on); }
+    bool IsPreviewHeld() const { return m_previewHeld.load(); }
+
+    // ---- rasters of render contexts, the card's formats (output/render/FrameBufferContextRaster.cpp) ----
+    // The raster of the buffer's own context current on the calling thread
+    // (its size, square pixels, 29.97); with none of its own current, the
+    // current viewport's while viewport sizing is on (its origin as the
+    // offsets), else the buffer's resolution (GetResolution).
+    CS GetContextCS();
+    // The size of the buffer's own render context current on the calling
+    // thread (primary first); false with none current (the base has none).
+    virtual bool GetOwnContextSize(int32_t* width, int32_t* height) const
+    {
+        (void)width;
+        (void)height;
+        return false;
+    }
+    // Packed depth-stencil formats are asked for only on cards whose
+    // renderer text, upper-cased, holds "QUADRO FX" but neither "350M" nor
+    // "360M", once the driver has been probed.
+    static bool IsQuadroFx();
+    static bool IsQuadroFxRenderer(const QString& renderer);
+
+    // ---- cut effects (output/render/FrameBufferCutEffects.cpp, through ports/OutputCutEffect.h) ----
+    // The pair a take runs: the outgoing and the incoming effect (either may be null).
+    struct CutEffectSet
+    {
+        IOutputCutEffect* out = nullptr;
+        IOutputCutEffect* in = nullptr;
+    };
+    // Replaces the default effect of a direction by one made by name (the
+    // old one's length, when valid, and layering flag kept; 15 frames and
+    // the outgoing effect on top for a first one); the name is stored as
+    // the default's (SetDefaultEffectIn/Out). A name that makes no effect
+    // leaves the direction without one, and with neither direction left the
+    // effect target goes. True when an effect was made.
+    bool SetCutEffectIn(const QString& name);
+    bool SetCutEffectOut(const QString& name);
+    IOutputCutEffect* GetDefaultCutEffect(bool out) const;
+    // The pair for the next transition (a playlist line's or automation's;
+    // not owned).
+    void SetCurrentEffectIn(IOutputCutEffect* effect) { m_currentEffectIn.store(effect); }
+    void SetCurrentEffectOut(IOutputCutEffect* effect) { m_currentEffectOut.store(effect); }
+    IOutputCutEffect* GetCurrentEffect(bool out) const
+    {
+        return out ? m_currentEffectOut.load() : m_currentEffectIn.load();
+    }
+    // The target "DefEff" + the buffer's name at its size with the current
+    // context's samples (format 0x222 and the sample bits); false without a
+    // current context or when it cannot be made.
+    bool CreateEffectTarget();
+    CFrameBufferObject* GetEffectTarget() const { return m_effectTarget.get(); }
+    // Prepares the pair (null: the defaults) for a take: each effect on this
+    // buffer with its picture at the buffer's size, the standard view's
+    // extent and its percentage keyed over its length (out 0 to 100, in 100
+    // to 0), then armed. The transition's length (0: no effect).
+    int32_t SetupEffect(const CutEffectSet* set);
+    // SetupEffect with the current pair; true when it has frames.
+    bool SetupCurrentEffects();
+    // One transition frame of the default pair drawn into the current
+    // target (cleared first; two fields on an interlaced output unless one
+    // is given) and read back as RGBA into `pixels` at the incoming
+    // effect's picture size. False without a default effect.
+    bool RenderEffect(int32_t frame, uint8_t* pixels, uint32_t format, bool interlaced, int32_t field);
+    // The effects' part of ReleaseGLResources: the current pair forgotten,
+    // the default effects and the effect target deleted.
+    void ReleaseCutEffects();
+    // After the output's context took a new raster: the effect target is
+    // made again when its size differs (or `force`) and the defaults with it,
+    // the transcode of a board that takes YUVA frames is prepared again, the
+    // feature target made again when feature 9 is on.
+    void ResizeOutputDependents(const CS& raster, bool force, bool valid);
+
+    // ---- object texture layers drawn by a 3D template (output/render/FrameBufferObjectLayers.cpp) ----
+    // The frame-buffer object of one texture layer (surface, layer) of the
+    // node's primitive, made empty and named "%s:%d:%d" (node, surface,
+    // layer) when the layer has none yet (its user sizes it); null when the
+    // node has no primitive of a known kind or no such layer
+    // (ports/ObjectTextureLayers.h).
+    static CFrameBufferObject* GetObjectFbo(CNode* node, int32_t surface, int32_t layer);
+    // That object, cleared first when the primitive asks for it, drawn by
+    // the node's 3D template (RenderTemplateToFbo); false without one.
+    bool PrepareObjectFbo(CNode* node, int32_t surface, int32_t layer);
+
+    // ---- takes with a cut transition (output/render/FrameBufferCutTransitions.cpp) ----
+    // Whether the back-end's output can show a transition: every back-end
+    // that shows pictures (HasOutputMode); the plain output window cannot.
+    virtual bool IsOutputReady() const;
+    // With a pair: both effects start from their first frame, become the
+    // current pair (the effect target made when missing) and the back-end
+    // renders the transition (RenderEffectFrame(1, 0, -1, 0)) while the
+    // effect-rendering flag is set. Without a pair the take cuts
+    // (TakeScene). False when the output is not ready.
+    virtual bool RenderCutEffect(const CutEffectSet* pair);
+    // The back-end's rendering of the output during a transition: the base
+    // refreshes its output once (RefreshOutputIfActive); false when the
+    // output is not ready.
+    virtual bool RenderEffectFrame(int32_t a, int32_t b, int32_t c, int32_t d);
+    // With an output scene manager: the output shows its current frame
+    // again unless it runs (then it draws its frames itself); true.
+    bool RefreshOutputIfActive();
+    // With a render context of its own and clock or timer windows in the
+    // current message: the take again, so that the output shows their
+    // running time. False when there was nothing to redraw.
+    bool RedrawCurrentFrame();
+    // The default pair prepared from pictures (a back-end that supplies
+    // them): the outgoing effect gets the output's present picture
+    // (GetOutputPicture), the incoming one `picture` (null: the current
+    // frame rendered at width x height); the transition's length (0 without
+    // a default effect).
+    int32_t SetupEffectFromPicture(int32_t width, int32_t height, uint32_t format, const uint8_t* picture);
+    // The back-end's present output picture (4 bytes a pixel); the base has none.
+    virtual bool GetOutputPicture(std::vector<uint8_t>* pixels, int32_t width, int32_t height, uint32_t format) const
+    {
+        (void)pixels;
+        (void)width;
+        (void)height;
+        (void)format;
+        return false;
+    }
+    bool IsEffectRendering() const { return m_effectRendering.load(); }
+
+    // The start-up settings of the output's board (its record of the main
+    // frame's block); false when the board refuses them. An output without
+    // a board (the base, the virtual output) has none of them to apply.
+    virtual bool ApplyHardwareSettings(const HardwareSettingsRecord& record)
+    {
+        (void)record;
+        return true;
+    }
+
+private:
+    bool ReplaceDefaultEffect(const QString& name, bool out);
+    void DrawEffectPair(int32_t frame, int32_t field, IOutputCutEffect* in, IOutputCutEffect* out);
+    std::shared_ptr<IOutputCutEffect> m_defaultCutEffectIn; // user-interface thread; drawn on the output's
+    std::shared_ptr<IOutputCutEffect> m_defaultCutEffectOut;
+    std::atomic<IOutputCutEffect*> m_currentEffectIn{nullptr};
+    std::atomic<IOutputCutEffect*> m_currentEffectOut{nullptr};
+    std::shared_ptr<CFrameBufferObject> m_effectTarget;
+    std::atomic<bool> m_effectRendering{false};
+
+private:
+    std::atomic<bool> m_previewHeld{false};
+    std::atomic<int32_t> m_messageNumber{-1};
+    std::atomic<bool> m_sceneLengthMode{false};
 };
 
 } // namespace orvia

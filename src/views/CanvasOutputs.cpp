@@ -5,10 +5,16 @@
 #include "output/FrameBufferTextView.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/ViewAngle.h"
+#include "output/manager/FrameBufferMgr.h"
+#include "output/ports/OutputViews.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/primitive/Primitive.h"
 #include "text/ports/TextWindowHost.h"
+#include "views/FBOutputViews.h"
+#include "views/FBView.h"
+
+#include <QMdiSubWindow>
 
 namespace orvia {
 
@@ -72,9 +78,34 @@ void CCanvasOutputs::SizeCanvasBuffer(CFrameBuffer& buffer)
     camera.SetKind(kind);
 }
 
+void CCanvasOutputs::BindOutputViews(ITextWindowView* documentView)
+{
+    const auto* canvas = dynamic_cast<const CFBView*>(documentView);
+    const QMdiSubWindow* frame = canvas ? canvas->FrameWindow() : nullptr;
+    m_outputViews = std::make_unique<CFBOutputViews>(frame ? frame->mdiArea() : nullptr);
+    InstallService<IOutputViews>(m_outputViews.get());
+    if (auto* manager = dynamic_cast<CFrameBufferMgr*>(&m_manager); manager && manager->GetOutputViewsShown())
+        manager->ShowOutputViews(true);
+}
+
+void CCanvasOutputs::UnbindOutputViews()
+{
+    if (!m_outputViews)
+        return;
+    // Every buffer lets go of its own view before the views go.
+    for (int32_t number = 0; number < m_manager.GetCount(); ++number) {
+        if (auto* buffer = dynamic_cast<CFrameBuffer*>(m_manager.GetFrameBuffer(number)); buffer && buffer->HasOwnView())
+            buffer->DestroyView();
+    }
+    if (Service<IOutputViews>() == m_outputViews.get())
+        InstallService<IOutputViews>(nullptr);
+    m_outputViews.reset();
+}
+
 void CCanvasOutputs::Bind(ITextWindowView* documentView)
 {
     Unbind();
+    BindOutputViews(documentView);
     if (auto* canvas = dynamic_cast<CFrameBuffer*>(m_manager.GetFrameBuffer(0)))
         SizeCanvasBuffer(*canvas);
     m_host = dynamic_cast<COutputTextWindowHost*>(Service<ITextWindowHost>());
@@ -114,6 +145,7 @@ void CCanvasOutputs::Bind(ITextWindowView* documentView)
 
 void CCanvasOutputs::Unbind()
 {
+    UnbindOutputViews();
     // A host that has been withdrawn (or replaced) holds none of these entries.
     const bool hostLive = m_host && Service<ITextWindowHost>() == m_host;
     if (hostLive)

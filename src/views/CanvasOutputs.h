@@ -15,7 +15,10 @@
 //     is added to the text windows' host, with the canvas view as the view
 //     the document shows, so that text windows are made in the canvas view;
 //   - the host asks the canvas document's files (CCanvasDocumentFiles) for
-//     a scene's message file and save range.
+//     a scene's message file and save range;
+//   - the outputs' own view windows ("FBView%d", FBOutputViews.h) are made
+//     in the client area of the canvas view's frame while this is bound,
+//     and shown at once when the manager shows them ("DISPLAY ALL FB").
 //
 // Unbind (or destruction) takes every buffer back out of the host; call it
 // before the manager deletes its buffers. User-interface thread only.
@@ -29,6 +32,7 @@
 
 namespace orvia {
 
+class CFBOutputViews;
 class CFrameBuffer;
 class CFrameBufferTextView;
 class COutputTextWindowHost;
@@ -50,6 +54,8 @@ public:
     void Unbind();
     // The buffers added to the host.
     int32_t GetBoundCount() const { return static_cast<int32_t>(m_bound.size()); }
+    // The outputs' view windows while bound (null otherwise).
+    CFBOutputViews* GetOutputViews() const { return m_outputViews.get(); }
     // The manager's current buffer (the one the canvas view shows), or null.
     CFrameBuffer* CurrentFrameBuffer() const;
     // The camera of a `width` x `height` output of standard `output` that
@@ -63,12 +69,15 @@ private:
         std::unique_ptr<CFrameBufferTextView> view;
     };
     void SizeCanvasBuffer(CFrameBuffer& buffer);
+    void BindOutputViews(ITextWindowView* documentView);
+    void UnbindOutputViews();
 
     IFrameBufferManager& m_manager;
     CS m_canvas;
     COutputTextWindowHost* m_host = nullptr;
     CCanvasDocumentFiles m_documentFiles;
     std::vector<Bound> m_bound;
+    std::unique_ptr<CFBOutputViews> m_outputViews;
 };
 
 } // namespace orvia

@@ -26,6 +26,7 @@
 // canvas play thread, while the user-interface thread draws nothing).
 
 #include "document/ports/CanvasUndoView.h"
+#include "document/ports/CanvasStandardView.h"
 #include "document/ports/DocumentView.h"
 #include "document/ports/TimeView.h"
 #include "output/ports/OutputCanvasView.h"
@@ -77,7 +78,8 @@ class CMfcglView : public CFBView,
                    public orvia::ITransportView,
                    public orvia::ICanvasEditorView,
                    public orvia::ITimeView,
-                   public orvia::ICanvasUndoView
+                   public orvia::ICanvasUndoView,
+                   public orvia::ICanvasStandardView
 {
 public:
     // Format flags of the canvas frame-buffer object (depth bits, stencil).

@@ -10,6 +10,7 @@
 #include "document/CanvasHints.h"
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
+#include "document/ports/CanvasStandardView.h"
 #include "document/undo/UndoList.h"
 #include "gl/CS.h"
 #include "output/FrameBuffer.h"
@@ -71,12 +72,14 @@ protected:
     {
         return manager->FindFrameBuffer(number)->GetCanvasSceneManager()->GetCurrentItem();
     }
-    // The message on FB1's canvas: a file in the test folder, its own canvas
-    // standard, and a node so that it lasts some frames.
+    // The message on FB1's canvas as a read leaves it: a file in the test
+    // folder with its own canvas standard (no longer the empty message the
+    // buffer made for itself, which would take the buffer's standard).
     CPlayItem* PrepareMessageOnOutput()
     {
         CPlayItem* item = CanvasItem(1);
         EXPECT_NE(item, nullptr);
+        manager->FindFrameBuffer(1)->ForgetScene(*item->GetScene());
         item->SetFilePath(QString::fromStdString(folder.file("00000042.orv")));
         item->SetItemResolution(CS(720, 576, 16, 15, 0, 0, 25.0f));
         return item;
@@ -142,6 +145,84 @@ TEST_F(DocumentOutputLinkTest, SelectingAChannelPutsItsMessageIntoTheCanvas)
     ASSERT_EQ(arrived.size(), 1u);
     EXPECT_EQ(arrived.front(), item->GetScene());
     EXPECT_EQ(document->GetCurrentScene(), item->GetScene());
+}
+
+// The canvas view that takes the standard of the message entering the
+// canvas (the document's canvas view, as the document finds it).
+class StandardCanvasView : public NotedView, public ICanvasStandardView
+{
+public:
+    bool IsCanvasView() const override { return true; }
+    void SetCanvasCS(const CS& standard, bool redraw, bool resizeFrame) override
+    {
+        taken.push_back(standard);
+        redrawn = redraw;
+        resized = resizeFrame;
+    }
+    std::vector<CS> taken;
+    bool redrawn = false;
+    bool resized = true;
+};
+
+// Selecting a channel: the canvas view shows its message at the message's
+// own standard, drawn again in a frame that keeps its size; the views
+// other than the canvas view hear that the scene changed (23).
+TEST_F(DocumentOutputLinkTest, TheCanvasViewTakesTheStandardOfTheSelectedChannelsMessage)
+{
+    StandardCanvasView canvas;
+    document->AddView(&canvas);
+    PrepareMessageOnOutput();
+    view.updates.clear();
+
+    ASSERT_EQ(manager->SelectFrameBuffer(1, true, true), 0);
+
+    ASSERT_EQ(canvas.taken.size(), 1u);
+    EXPECT_EQ(canvas.taken.front().width, 720);
+    EXPECT_EQ(canvas.taken.front().height, 576);
+    EXPECT_FLOAT_EQ(canvas.taken.front().frameRate, 25.0f);
+    EXPECT_TRUE(canvas.redrawn);
+    EXPECT_FALSE(canvas.resized);
+    EXPECT_TRUE(Heard(hint::kSceneChanged));
+    const std::vector<uint32_t> canvasHints = canvas.Hints();
+    EXPECT_EQ(std::count(canvasHints.begin(), canvasHints.end(), hint::kSceneChanged), 0)
+        << "the canvas view sends it";
+    document->RemoveView(&canvas);
+}
+
+// The empty message a buffer made for itself shows at the buffer's own
+// standard when it enters the canvas, whatever its record said; the
+// manager takes the buffer's frame rate.
+TEST_F(DocumentOutputLinkTest, AMessageTheBufferMadeItselfTakesTheBuffersStandard)
+{
+    CFrameBuffer* output = manager->FindFrameBuffer(1);
+    CPlayItem* item = CanvasItem(1);
+    ASSERT_EQ(output->GetLastAddedScene(), item->GetScene());
+    item->SetItemResolution(CS(720, 576, 16, 15, 0, 0, 25.0f));
+
+    ASSERT_EQ(manager->SelectFrameBuffer(1, true, true), 0);
+
+    CS own;
+    output->GetCS(&own);
+    CS standard;
+    ASSERT_TRUE(document->GetOutputLink()->GetCanvasStandard(&standard));
+    EXPECT_EQ(standard.width, own.width);
+    EXPECT_EQ(standard.height, own.height);
+    EXPECT_FLOAT_EQ(manager->GetFrameRate(), own.frameRate);
+    EXPECT_EQ(output->GetLastAddedScene(), nullptr) << "the buffer no longer counts it as its own";
+}
+
+// The message number: the buffer made current takes the document's number;
+// setting the document's number tells the current buffer.
+TEST_F(DocumentOutputLinkTest, TheCurrentBufferAndTheDocumentShareTheMessageNumber)
+{
+    document->SetMessageNumber(42);
+    EXPECT_EQ(manager->FindFrameBuffer(0)->GetMessageNumber(), 42);
+    EXPECT_EQ(manager->FindFrameBuffer(1)->GetMessageNumber(), -1);
+    ASSERT_EQ(manager->SelectFrameBuffer(1, true, true), 0);
+    EXPECT_EQ(manager->FindFrameBuffer(1)->GetMessageNumber(), 42);
+    document->SetMessageNumber(7);
+    EXPECT_EQ(manager->FindFrameBuffer(1)->GetMessageNumber(), 7);
+    EXPECT_EQ(manager->FindFrameBuffer(0)->GetMessageNumber(), 42);
 }
 
 // Taking the path shown leaves the document's modified mark as it was.

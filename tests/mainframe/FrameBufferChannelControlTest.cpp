@@ -13,6 +13,8 @@
 #include "output/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/FrameBufferRoles.h"
+#include "output/ports/OutputCanvasView.h"
+#include "output/ports/OutputViews.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
@@ -27,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -165,12 +168,15 @@ TEST_F(FrameBufferChannelControlTest, SwapOutputExchangesTheMessagesOfTwoOutputs
     ChosenSwap dialogs;
     dialogs.choice = 2;
     ScopedService<IDocumentDialogs> dialogService(&dialogs);
+    Fb(1).SetSceneLengthMode(true, false);
     EXPECT_TRUE(Update(kSwapOutput).enabled);
     ASSERT_TRUE(document->OnCommand(kSwapOutput));
     // FB2 and the preview output FB3 are virtual outputs like FB1.
     EXPECT_EQ(dialogs.offered, (std::vector<int32_t>{2, 3}));
     EXPECT_EQ(Fb(1).GetScene(), second);
     EXPECT_EQ(Fb(2).GetScene(), first);
+    EXPECT_FALSE(Fb(1).IsSceneLengthMode()) << "the scene-length modes went with the scenes";
+    EXPECT_TRUE(Fb(2).IsSceneLengthMode());
     EXPECT_EQ(document->GetCurrentScene(), second);
 }
 
@@ -212,6 +218,83 @@ TEST_F(FrameBufferChannelControlTest, TheMainFramesOutputAnswersThroughTheChanne
     service.reset();
     EXPECT_FALSE(port.SwapFrameBuffers(1, 2));
     EXPECT_EQ(port.GetRole(3), 1);
+}
+
+// The views port as the main frame's "DISPLAY ALL FB" reaches it: one
+// view per AIR output that is not current, at a fixed place.
+class PlacedOutputViews : public IOutputViews
+{
+public:
+    class View : public IOutputCanvasView
+    {
+    public:
+        bool MakeCurrent(bool) override { return false; }
+        void BeginFrame() override {}
+        void PresentFrame(int32_t) override {}
+        int32_t GetCaptureId() const override { return 0; }
+        void PostPlayMessage(uint32_t, intptr_t, intptr_t) override {}
+        void Invalidate() override {}
+        bool InsertPageGrab(std::unique_ptr<CDib>) override { return false; }
+        bool DrawCanvasBackground(const CSceneGraph&, int32_t, int32_t) override { return false; }
+        bool DrawCanvasOverlay(int32_t, int32_t) override { return false; }
+    };
+    IOutputCanvasView* CreateView(CFrameBuffer&) override
+    {
+        views.push_back(std::make_unique<View>());
+        return views.back().get();
+    }
+    void DestroyView(IOutputCanvasView* view) override
+    {
+        std::erase_if(views, [view](const auto& made) { return made.get() == view; });
+    }
+    bool IsOutputView(const IOutputCanvasView* view) const override
+    {
+        return std::any_of(views.begin(), views.end(), [view](const auto& made) { return made.get() == view; });
+    }
+    bool GetViewFrameRect(const IOutputCanvasView* view, QRect* rect) const override
+    {
+        *rect = QRect(70, 80, 320, 180);
+        return IsOutputView(view);
+    }
+    void MoveViewFrame(IOutputCanvasView*, const QRect&) override {}
+    bool IsPlacementVisible(const QRect&) const override { return true; }
+    std::vector<std::unique_ptr<View>> views;
+};
+
+TEST_F(FrameBufferChannelControlTest, DisplayAllShowsTheOutputsOwnViewsAndSavingKeepsTheirPlaces)
+{
+    ScopedService<CTimelineDoc> documentService(document.get());
+    PlacedOutputViews views;
+    ScopedService<IOutputViews> viewsService(&views);
+    CRegistryStore& layouts = CRegistryStore::Instance();
+    layouts.DeleteKey(QStringLiteral("FBView2"));
+    COutputControlDefaults output;
+    IOutputControl& port = output;
+
+    port.SetDisplayAllFrameBuffers(true);
+    EXPECT_TRUE(port.GetDisplayAllFrameBuffers());
+    EXPECT_TRUE(manager->GetOutputViewsShown());
+    // The AIR outputs (this document has no canvas view for the current
+    // one to draw into); never the preview.
+    ASSERT_EQ(views.views.size(), 2u);
+    EXPECT_TRUE(Fb(1).HasOwnView());
+    EXPECT_TRUE(Fb(2).HasOwnView());
+    EXPECT_EQ(Fb(3).GetCanvasView(), nullptr);
+
+    port.SaveFrameBufferViews();
+    const auto left = layouts.GetValue(QStringLiteral("FBView2"), QStringLiteral("Left"));
+    const auto right = layouts.GetValue(QStringLiteral("FBView2"), QStringLiteral("Right"));
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(left->number, 70u);
+    EXPECT_EQ(right->number, 390u);
+    EXPECT_EQ(views.views.size(), 2u) << "the places are kept, the views stay";
+
+    port.SetDisplayAllFrameBuffers(false);
+    EXPECT_FALSE(port.GetDisplayAllFrameBuffers());
+    EXPECT_TRUE(views.views.empty());
+    EXPECT_EQ(Fb(2).GetCanvasView(), nullptr);
+    layouts.DeleteKey(QStringLiteral("FBView1"));
+    layouts.DeleteKey(QStringLiteral("FBView2"));
 }
 
 TEST_F(FrameBufferChannelControlTest, EraseCommandsStopTheLiveOutputs)

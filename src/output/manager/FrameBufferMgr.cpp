@@ -8,7 +8,13 @@
 #include "output/playout/SimulatedFrameBuffer.h"
 #include "output/ports/MainFrameOutputFlag.h"
 #include "output/ports/OutputDocument.h"
+#include "output/ports/OutputCanvasView.h"
+#include "output/ports/OutputClipDevices.h"
+#include "output/ports/OutputGpiManager.h"
 #include "output/ports/OutputMainWindow.h"
+#include "output/ports/VideoCaptureDialog.h"
+#include "platform/dispatch/Variant.h"
+#include "scene/ports/PluginEvents.h"
 #include "core/preferences/Preferences.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "platform/log/Logger.h"
@@ -30,6 +36,9 @@ struct BoardGroup
 };
 // The document's views: the scene they show leaves them.
 constexpr uint32_t kHintSceneLeaves = 0x10011;
+constexpr uint32_t kHintSceneChanged = 23;
+// The automation event of a new current frame buffer (its number as the value).
+constexpr int32_t kEventFrameBufferSelected = 15;
 
 constexpr BoardGroup kBoardGroups[] = {
     {CFrameBufferMgr::kKindSd, "SD board"},
@@ -58,6 +67,7 @@ CFrameBufferMgr::CFrameBufferMgr(QStringList arguments) : m_arguments(std::move(
     if (const CPreferences* preferences = Service<CPreferences>()) {
         for (int32_t i = 0; i < kVgeLocks; ++i)
             m_vgeLocks[static_cast<size_t>(i)] = preferences->Get(VgeLockPreference(i));
+        m_outputViewsShown = preferences->Get(PrefInt::DisplayAllFrameBuffers) != 0;
     }
     BuildOutputTable();
 }
@@ -66,6 +76,8 @@ CFrameBufferMgr::~CFrameBufferMgr()
 {
     SaveBoardConfigs();
     DestroyAllFrameBuffers();
+    if (IVideoCaptureDialog* dialog = m_captureDialogMade ? Service<IVideoCaptureDialog>() : nullptr)
+        dialog->Destroy();
 }
 
 // ---- lookups ----
@@ -484,6 +496,7 @@ bool CFrameBufferMgr::DeleteFrameBuffer(CFrameBuffer* buffer)
     if (buffer->IsPlaying())
         buffer->SetStopRequested(true);
     const bool wasCurrent = buffer->GetNumber() == m_current;
+    buffer->DestroyView();
     {
         std::lock_guard lock(m_mapLock);
         for (auto it = m_buffers.begin(); it != m_buffers.end(); ++it) {
@@ -628,12 +641,27 @@ void CFrameBufferMgr::SearchBoards()
     PairStereoOutputs();
     RenumberFrameBuffers();
     SaveBoardConfigs();
+    if (m_outputViewsShown)
+        ShowOutputViews(true);
+    StartGpiManager();
     // The stored default cut effects go to every output, the virtual one
     // too (counting the hardware outputs only would leave a machine without
     // boards with the effects it saved never read back).
     COutputStartupServices(*this).LoadDefaultCutEffects(true, -1);
+    ApplyHardwareSettings();
     SelectFrameBuffer(1, true, true);
     CLogger::Instance().Log(1, "SplashScreen", "Hardware initialization completed");
+}
+
+void CFrameBufferMgr::StartGpiManager()
+{
+    IOutputGpiManager* gpi = Service<IOutputGpiManager>();
+    if (!gpi || gpi->Exists())
+        return;
+    CLogger& log = CLogger::Instance();
+    log.Log(1, "SplashScreen", "Searching for GPI devices...");
+    log.Log(1, "SplashScreen", gpi->Create(CountHardwareOutputs()) ? "GPI initialization complete"
+                                                                   : "GPI initialization FAILED!");
 }
 
 bool CFrameBufferMgr::PairStereoOutputs()
@@ -743,8 +771,14 @@ void CFrameBufferMgr::ChangeFrameBufferViews(int32_t from, int32_t to)
         if (left->IsCanvasPlayActive() || left->IsCanvasThreadBusy())
             left->SuspendPlayThread();
         left->SetCanvasView(nextView == m_documentView ? nullptr : nextView);
+        // The view that moved to it shows it now.
+        if (nextView && nextView != m_documentView) {
+            nextView->ShowFrameBuffer(*left);
+            nextView->Invalidate();
+        }
         // The main window follows the current buffer's plays only.
         left->SetMainReportOff(true);
+        // It keeps the main window's output flag as it was while it was current.
         const IMainFrameOutputFlag* mainFrame = Service<IMainFrameOutputFlag>();
         left->SetMainOutputFlag(mainFrame && mainFrame->GetOutputFlag());
     }
@@ -787,6 +821,9 @@ int32_t CFrameBufferMgr::SelectFrameBuffer(int32_t number, bool notify, bool act
         if (!found)
             target = number <= 1 ? 1 : number;
     }
+    // The clip control panel follows the selection.
+    if (IOutputClipDevices* clips = notify ? Service<IOutputClipDevices>() : nullptr)
+        clips->SetCurrentFrameBuffer(target);
     const int32_t old = m_current;
     m_current = target;
     ChangeFrameBufferViews(old, target);
@@ -800,6 +837,11 @@ int32_t CFrameBufferMgr::SelectFrameBuffer(int32_t number, bool notify, bool act
         // frame lets it go with the switch.
         if (IMainFrameOutputFlag* mainFrame = Service<IMainFrameOutputFlag>(); mainFrame && mainFrame->GetOutputFlag())
             mainFrame->ClearOutputFlag();
+        m_document->NotifyViews(kHintSceneChanged, GetCurrentScene(), nullptr);
+        if (IPluginEvents* events = Service<IPluginEvents>()) {
+            const CFrameBuffer* current = GetCurrentFrameBuffer();
+            events->FireEventEx(kEventFrameBufferSelected, Variant::FromI4(current ? current->GetNumber() : 0));
+        }
     }
     return 0;
 }

@@ -20,6 +20,7 @@
 // the flags change only there.
 
 #include "output/FrameBufferManager.h"
+#include "output/manager/HardwareSettingsRecord.h"
 
 #include <QString>
 #include <QStringList>
@@ -300,8 +301,53 @@ public:
     // without a standard the stored rate is returned.
     float SetFrameRateFromStandard(const CS* standard);
 
+    // The video capture dialog, made and placed on first use: with fewer
+    // than two frame buffers the operator is told "No sources available for
+    // video capture channel" and nothing is shown (false); else it is shown
+    // (false without a dialog).
+    bool ShowVideoCaptureDialog();
+
+    // ---- board settings at start-up (FrameBufferMgrBoards.cpp) ----
+    // Every output (1 and up) is told "Initializing %s Board %d" (HD or SD,
+    // its board number + 1) and applies the record of its output index; an
+    // output of the HD board family also clears its frame stores while the
+    // splash window shows. True only when every output took its record (an
+    // output without an index never does). Then "Board Load Complete".
+    bool InitializeBoards(const HardwareSettingsBlock& records);
+    // The block with its defaults (the main frame's stored records are read
+    // by it, not here) goes to the outputs (InitializeBoards); true.
+    bool ApplyHardwareSettings();
+    void SetSplashShown(bool shown) { m_splashShown = shown; }
+
+    // ---- per-output view windows (FrameBufferMgrViews.cpp) ----
+    // The layout name of buffer `number`'s view window: "FBView%d".
+    static QString FrameBufferViewName(int32_t number);
+    // Every virtual output restores its window's place first; hiding keeps
+    // the views' places (SaveFrameBufferViews(true)). Then each output (1
+    // and up) whose role is AIR, 3D or 3D_LEFT gets a view of its own when
+    // it has none and is placed, when showing; when hiding, and for every
+    // other role, its own view is destroyed (the canvas view stays). The
+    // choice is kept (starting from the main frame's "DISPLAY ALL FB").
+    void ShowOutputViews(bool show);
+    bool GetOutputViewsShown() const { return m_outputViewsShown; }
+    // Moves the buffer's own view to its stored place "FBView%d" (an empty
+    // stored place takes the current buffer's; a place the main window
+    // cannot show leaves the view where it is); without a stored place, and
+    // only with outputs 1 and 2, the current buffer's place is used.
+    void PlaceFrameBufferView(CFrameBuffer* buffer);
+    // Stores each output's view place under "FBView%d" (an empty place for
+    // the canvas view). Without `keep` each output also saves and closes its
+    // output window and closes its preview clone.
+    void SaveFrameBufferViews(bool keep);
+
 private:
+    // The buffer takes the document's message number, or, with the main
+    // frame's keep-numbers preference, the document takes the buffer's.
+    void ExchangeMessageNumber(CFrameBuffer& buffer);
     int32_t SearchVirtualOutputs(int32_t start);
+    // The GPI manager is made once, for the hardware outputs, when the GPI
+    // subsystem offers one (ports/OutputGpiManager.h).
+    void StartGpiManager();
     int32_t SearchKind(int32_t kind, int32_t start, int32_t count);
     bool IsSelectable(int32_t number) const;
     CFrameBuffer* MakeFrameBuffer(int32_t kind);
@@ -326,6 +372,9 @@ private:
     bool m_selectionHold = false;
     bool m_canvasView = false;
     bool m_followCurrent = true;
+    bool m_outputViewsShown = false;
+    bool m_splashShown = false;
+    bool m_captureDialogMade = false;
     IOutputCanvasView* m_documentView = nullptr; // not owned
     IOutputDocument* m_document = nullptr;       // not owned
     std::atomic<bool> m_transferring{false};

@@ -6,8 +6,10 @@
 #include "output/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/FrameBufferRoles.h"
+#include "output/ports/OutputClipDevices.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
 
 namespace orvia {
 
@@ -83,8 +85,45 @@ bool CFrameBufferMgr::ApplyRoleTable(std::array<int32_t, 16>& pairs)
     }
     RenumberFrameBuffers();
     SelectFrameBuffer(1, true, true);
+    // The outputs of the new table get (or lose) their views as shown now.
+    if (m_outputViewsShown)
+        ShowOutputViews(true);
     SaveBoardConfigs();
     return changed;
+}
+
+bool CFrameBufferMgr::InitializeBoards(const HardwareSettingsBlock& records)
+{
+    CLogger& log = CLogger::Instance();
+    bool all = true;
+    const int32_t last = GetLastFrameBufferNumber();
+    for (int32_t n = 1; n <= last; ++n) {
+        CFrameBuffer* buffer = FindFrameBuffer(n);
+        if (!buffer)
+            continue;
+        const int32_t kind = buffer->GetOutputKind();
+        log.Log(1, "SplashScreen", "Initializing %s Board %d", IsHDBoard(kind, buffer->GetBoardNum()) ? "HD" : "SD",
+                buffer->GetBoardNum() + 1);
+        const int32_t index = buffer->GetOutputIndex();
+        if (index >= 0 && index < kOutputEntries)
+            all = buffer->ApplyHardwareSettings(records[static_cast<size_t>(index)]) && all;
+        else
+            all = false;
+        if (m_splashShown && (kind & kKindHd) != 0)
+            buffer->ClearAllFrameBuffers();
+    }
+    log.Log(1, "SplashScreen", "Board Load Complete");
+    return all;
+}
+
+bool CFrameBufferMgr::ApplyHardwareSettings()
+{
+    const HardwareSettingsBlock defaults{};
+    InitializeBoards(defaults);
+    // The clip device is asked about its first port as the boards start.
+    if (IOutputClipDevices* clips = Service<IOutputClipDevices>())
+        clips->IsDeviceReady(1);
+    return true;
 }
 
 } // namespace orvia

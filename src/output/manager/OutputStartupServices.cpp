@@ -57,14 +57,14 @@ bool COutputStartupServices::ReadDefaultCutEffects(int32_t count)
         CLogger::Instance().Log(1, "SplashScreen", "Setting Effect Out To %s", qPrintable(out->text));
         for (int32_t n = 1; n <= count; ++n)
             if (CFrameBuffer* buffer = m_manager.FindFrameBuffer(n))
-                buffer->SetDefaultEffectOut(out->text);
+                buffer->SetCutEffectOut(out->text);
     }
     const std::optional<CRegistryStore::Value> in = store.GetValue(kCutEffects, QStringLiteral("EFFECT IN"));
     if (in) {
         CLogger::Instance().Log(1, "SplashScreen", "Setting Effect In To %s", qPrintable(in->text));
         for (int32_t n = 1; n <= count; ++n)
             if (CFrameBuffer* buffer = m_manager.FindFrameBuffer(n))
-                buffer->SetDefaultEffectIn(in->text);
+                buffer->SetCutEffectIn(in->text);
     }
     return true;
 }

@@ -19,6 +19,9 @@ public:
     virtual bool GetOutputFlag() const = 0;
     // The main frame's InvalidateCurrentFB(false).
     virtual void ClearOutputFlag() = 0;
+    // The main frame's InvalidateCurrentFB(on): an activated buffer brings
+    // back the flag it kept.
+    virtual void SetOutputFlag(bool on) = 0;
 };
 
 } // namespace orvia

@@ -18,6 +18,8 @@ class CSceneGraph;
 
 namespace orvia {
 
+class CFrameBuffer;
+
 class IOutputCanvasView
 {
 public:
@@ -60,6 +62,10 @@ public:
     // The rate the view's time runs at (a new message shown on the canvas
     // brings it). User-interface thread.
     virtual void SetViewFrameRate(double framesPerSecond) { (void)framesPerSecond; }
+    // The view now shows `buffer` (an output's own view handed to another
+    // buffer when the current buffer changes, ports/OutputViews.h). The
+    // canvas view follows the current buffer by itself.
+    virtual void ShowFrameBuffer(CFrameBuffer& buffer) { (void)buffer; }
 };
 
 } // namespace orvia

@@ -1,12 +1,18 @@
 #pragma once
 
-// IOutputCutEffect: a cut transition between messages as the render loop of
-// an output uses it: its length in frames and the drawing of one frame of
-// it over the item's picture. The effects subsystem implements it; a frame
-// buffer hands its effects out (CFrameBuffer::GetCutEffectIn,
-// GetEffectOutFor); without effects every item cuts in and out. Its name
-// is the effect's type ("Dissolve", "Push", ...), as logs and the settings
-// show it.
+// IOutputCutEffect: a cut transition between messages ("Dissolve",
+// "Static", "Push", "Wipe", "Hinge", "Page Turn") as an output uses it: its
+// name and length in frames, whether the outgoing effect lies over the
+// incoming one, its preparation on a frame buffer (the effect makes its
+// picture object for that direction on first use), the picture size, owner
+// and extent it draws with, its percentage keyed over its length, and the
+// drawing of one frame (field 0, 1 or 2) over the item's picture. The
+// effects subsystem implements it and makes effects by name
+// (OutputCutEffectFactory.h); a frame buffer keeps a default pair and a
+// current pair (CFrameBuffer::SetCutEffectIn, SetupEffect, RenderEffect);
+// without effects every item cuts in and out.
+//
+// The drawing calls run on the thread that owns the output's GL context.
 
 #include <QString>
 
@@ -14,16 +20,67 @@
 
 namespace orvia {
 
+class CFrameBuffer;
+
 class IOutputCutEffect
 {
 public:
     virtual ~IOutputCutEffect() = default;
+    // The frames the transition runs (the effect answers 15 for a length
+    // it cannot use).
     virtual int32_t GetLength() const = 0;
     // Draws frame `frame` (field 0, 1 or 2) of the effect; `out` for an
     // effect out.
     virtual void Render(int32_t frame, int32_t field, bool out) = 0;
+
     // The effect's type name; empty for an effect that has none.
-    virtual QString GetName() const { return QString(); }
+    virtual QString GetName() const { return {}; }
+    // The layering flag: an outgoing effect drawn over the incoming one.
+    virtual bool IsOutOnTop() const { return false; }
+    // Prepares the effect on `buffer` for the direction (`incoming`); false
+    // when it cannot be drawn there.
+    virtual bool Prepare(CFrameBuffer& buffer, bool incoming)
+    {
+        (void)buffer;
+        (void)incoming;
+        return true;
+    }
+    virtual void SetOwner(CFrameBuffer* buffer) { (void)buffer; }
+    // The picture the effect carries, in pixels, and the extent its picture
+    // object covers in the standard projection.
+    virtual void SetPictureSize(int32_t width, int32_t height)
+    {
+        (void)width;
+        (void)height;
+    }
+    virtual int32_t GetPictureWidth() const { return 0; }
+    virtual int32_t GetPictureHeight() const { return 0; }
+    virtual void SetExtent(double width, double height)
+    {
+        (void)width;
+        (void)height;
+    }
+    // Keys the effect's percentage from `from` at frame 0 to `to` at frame
+    // `length`.
+    virtual void AnimatePercent(int32_t from, int32_t to, int32_t length)
+    {
+        (void)from;
+        (void)to;
+        (void)length;
+    }
+    // The transition starts: progress 0 and the effect active.
+    virtual void Arm() {}
+    // Back to its first frame (a transition the back-end renders).
+    virtual void ResetProgress() {}
+    // The picture the effect carries (width x height, 4 bytes a pixel in
+    // `format`), handed in by a back-end that supplies pictures.
+    virtual void SetPicture(const uint8_t* pixels, int32_t width, int32_t height, uint32_t format)
+    {
+        (void)pixels;
+        (void)width;
+        (void)height;
+        (void)format;
+    }
 };
 
 } // namespace orvia

@@ -11,8 +11,8 @@
 //
 // The frame-buffer manager uses it when it puts the current buffer's message
 // into the canvas (CFrameBufferMgr::ActivateScene): its undo list, its views'
-// change hints, the canvas standard, the message path it shows and the
-// application's animation length.
+// change hints, the canvas standard, the message path it shows, the message
+// number it exchanges with the buffer and the application's animation length.
 //
 // The document implements it; its frame-buffer manager keeps it
 // (CFrameBufferMgr::SetDocument) and hands it to the buffers
@@ -79,6 +79,10 @@ public:
     // The document has a canvas view: an output play of its canvas message
     // starts only then.
     virtual bool HasCanvasView() = 0;
+    // The document's message number (-1: a document that keeps none), and
+    // a new one from the buffer whose message enters the canvas.
+    virtual int32_t GetMessageNumber() const { return -1; }
+    virtual void SetMessageNumber(int32_t number) { (void)number; }
 };
 
 } // namespace orvia

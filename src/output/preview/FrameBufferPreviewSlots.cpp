@@ -12,7 +12,12 @@ void CFrameBuffer::ShowPreviewClone()
 
 bool CFrameBuffer::PreviewTo(CFrameBuffer* target)
 {
-    return m_preview.PreviewTo(*this, target);
+    const bool shown = m_preview.PreviewTo(*this, target);
+    // The target holds a still of this buffer's message until it leaves
+    // its preview state (EndPreview).
+    if (shown)
+        target->SetPreviewHeld(true);
+    return shown;
 }
 
 bool CFrameBuffer::ShowPicture(const uint8_t* pixels)

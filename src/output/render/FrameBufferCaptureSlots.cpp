@@ -5,6 +5,7 @@
 // CObjectCapture on the calling thread.
 
 #include "output/FrameBuffer.h"
+#include "output/ports/OutputTemplates.h"
 
 #include "objects2d/2DObjectPrimitive.h"
 #include "output/ports/OutputCanvasView.h"
@@ -164,10 +165,12 @@ bool CFrameBuffer::ReadMessageAndGrab(const QString& text, bool keepFrame, bool 
 
 bool CFrameBuffer::RenderTemplateToFbo(CNode* node, CFrameBufferObject* fbo)
 {
-    // Only 3D templates draw into a frame-buffer object of their own; this
-    // version has none, so every other node is refused unchanged.
+    // Only 3D templates draw into a frame-buffer object of their own; every
+    // other node is refused unchanged. The templates subsystem draws them.
     if (!node || !fbo || !node->GetPrimitive() || node->GetPrimitive()->GetTypeId() != ptype::Template3D)
         return false;
+    if (IOutputTemplateRenderer* templates = Service<IOutputTemplateRenderer>())
+        return templates->RenderTemplateToFbo(*this, *node, *fbo);
     CLogger::Instance().Log(3, "FBO", "%s: 3D templates are not available in this version",
                             node->GetName().c_str());
     return false;

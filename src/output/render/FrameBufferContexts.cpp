@@ -76,7 +76,11 @@ bool CFrameBufferContexts::SizeContextFromCS(const CS& raster, bool force, bool 
         slot->MakeCurrent(false);
         slot.reset();
     }
-    return EnsurePBufferContext(slot, raster, &slot == &m_primary ? "primary" : "alternate");
+    const bool primary = &slot == &m_primary;
+    const bool sized = EnsurePBufferContext(slot, raster, primary ? "primary" : "alternate");
+    if (sized && primary && m_onResized)
+        m_onResized(raster, force);
+    return sized;
 }
 
 bool CFrameBufferContexts::EnsurePBufferContext(std::unique_ptr<CPBufferContext>& slot, const CS& raster,

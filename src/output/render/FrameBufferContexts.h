@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CPBufferContext;
@@ -42,6 +43,10 @@ public:
     // "SizePBufferContext failed, unknown resolution %d" and answers false.
     bool SizePBufferContext(int32_t standard, const CS& own, bool force, bool running = false);
     bool SizeContextFromCS(const CS& raster, bool force, bool running = false);
+    // Told after the primary context took a raster through SizeContextFromCS
+    // (with the force flag), while it is current: what follows the output's
+    // size is made again (CFrameBuffer::ResizeOutputDependents).
+    void SetResizeHandler(std::function<void(const CS&, bool)> handler) { m_onResized = std::move(handler); }
     // The multisample mode handed to every new context (0: none).
     void SetAntialias(int32_t mode) { m_antialias.store(mode); }
     int32_t GetAntialias() const { return m_antialias.load(); }
@@ -104,6 +109,7 @@ private:
     std::atomic<int32_t> m_antialias{0};
     int32_t m_created = 0;
     CSavedContextStack m_saved;
+    std::function<void(const CS&, bool)> m_onResized;
 };
 
 } // namespace orvia

@@ -102,6 +102,8 @@ bool CFrameBuffer::ReleaseGLResources()
         CLogger::Instance().Log(7, "FB", "FB%d: no context to release GL resources on", GetNumber());
         return false;
     }
+    // The cut effects first: their pictures and target are on this context.
+    ReleaseCutEffects();
     m_targets.Release();
     ReleaseMaskingData();
     CLogger::Instance().Log(1, "FB", "FB%d: GL resources released", GetNumber());

@@ -352,6 +352,7 @@ void CFrameBufferObject::Cleanup()
     m_attachments.clear();
     m_name = 0;
     m_boundTarget = 0;
+    SetSource(nullptr);
 }
 
 const CFrameBufferObject::Attachment* CFrameBufferObject::GetAttachment(GLenum point) const

@@ -30,9 +30,13 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+
+class CNode;
+class CPrimitive;
 
 namespace orvia {
 
@@ -41,6 +45,10 @@ struct Image;
 class CFrameBufferObject
 {
 public:
+    // The kind of primitive whose cached picture is compared by its stamps
+    // only while it reports a change (a 3D template).
+    static constexpr int32_t kTemplateTypeId = 24;
+
     static constexpr uint32_t kDepth16 = 0x1;
     static constexpr uint32_t kDepth24 = 0x2;
     static constexpr uint32_t kDepth32 = 0x4;
@@ -128,6 +136,30 @@ public:
     void SetRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     void ResetRect() { SetRect(0, 0, m_width, m_height); }
 
+    // ---- the element whose picture the object caches (FrameBufferObjectSource.cpp) ----
+    // The node is held by a reference while it is the source (a new one
+    // takes a reference, the one it replaces gives its reference back). The
+    // two stamps are its primitive's current frame and field as they were
+    // when it became the source (-1 without a node or a primitive).
+    void SetSource(CNode* node);
+    CNode* GetSource() const { return m_source; }
+    int32_t GetSourceStamp(int32_t index) const { return m_stamps[index == 0 ? 0 : 1]; }
+    void ResetStamps() { m_stamps = {-1, -1}; }
+    // Whether the cached picture must be drawn again for `node`: without a
+    // source or a source primitive it must; a 3D template that reports no
+    // change keeps a stamped picture; otherwise another node or a changed
+    // stamp makes it stale.
+    bool IsStale(const CNode* node) const;
+    // Whether the cached picture still shows `primitive`: false without a
+    // source; true for a source without a primitive or one that is no 3D
+    // template (or reports no change); a changed template only while its
+    // frame and field equal the stored stamps.
+    bool IsCurrent(const CPrimitive* primitive) const;
+    // Whether a template primitive reports that its picture changed. Until
+    // 3D templates exist every template counts as changed, so its picture
+    // is compared by its stamps.
+    static bool TemplateReportsChange(const CPrimitive& primitive);
+
     // Adds colour attachment `index` (1 to 7), a texture when the object's
     // colour is one, while the object is bound; false when it cannot be
     // added or leaves the object incomplete.
@@ -193,6 +225,8 @@ private:
     int32_t m_colourSamples = 0;
     uint32_t m_flags = 0;
     int32_t m_tag = 0;
+    CNode* m_source = nullptr; // holds a reference while set
+    std::array<int32_t, 2> m_stamps{-1, -1};
 };
 
 } // namespace orvia

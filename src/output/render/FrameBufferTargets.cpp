@@ -2,6 +2,7 @@
 
 #include "gl/GLFunctionTable.h"
 #include "gl/GLSelect.h"
+#include "gl/WGLWnd.h"
 #include "output/FrameBuffer.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
@@ -31,6 +32,21 @@ std::atomic<bool> g_unsupportedLogged{false};
 
 } // namespace
 
+// The renderer test that decides on packed depth-stencil formats.
+bool CFrameBuffer::IsQuadroFxRenderer(const QString& renderer)
+{
+    const QString upper = renderer.toUpper();
+    return upper.contains(QStringLiteral("QUADRO FX")) && !upper.contains(QStringLiteral("350M")) &&
+           !upper.contains(QStringLiteral("360M"));
+}
+
+bool CFrameBuffer::IsQuadroFx()
+{
+    if (!CWGLWnd::ProbeDone())
+        return false;
+    return IsQuadroFxRenderer(QString::fromStdString(CWGLWnd::GetDriverInfo().renderer));
+}
+
 CFrameBufferTargets::CFrameBufferTargets(CFrameBuffer& buffer) : m_buffer(buffer) {}
 
 CFrameBufferTargets::~CFrameBufferTargets() = default;
@@ -49,6 +65,9 @@ uint32_t CFrameBufferTargets::CanvasFormat(uint32_t format) const
     GLint depth = 0;
     glGetIntegerv(GL_DEPTH_BITS, &depth);
     uint32_t derived = depth == 16 ? 0x1u : depth == 24 ? 0x2u : depth == 32 ? 0x4u : 0u;
+    // Cards that take packed depth-stencil buffers get an 8-bit stencil too.
+    if (CFrameBuffer::IsQuadroFx())
+        derived |= CFrameBufferObject::kStencil8;
     return derived | SampleBits(TargetSamples()) | kColourTexture;
 }
 
@@ -108,9 +127,16 @@ std::unique_ptr<CFrameBufferObject> CFrameBufferTargets::MakeSupersample(const Q
                                                                          int32_t height)
 {
     CLogger& log = CLogger::Instance();
-    log.Log(7, "FBO", "Packed FBO not supported");
     auto made = std::make_unique<CFrameBufferObject>(name);
-    if (!made->Create(height, width, kSupersampleFormat)) {
+    bool created = false;
+    if (CFrameBuffer::IsQuadroFx()) {
+        created = made->Create(height, width, kPackedSupersampleFormat);
+        if (!created)
+            log.Log(15, "FBO", "Could not initialize supersampled FBO with format %x", kPackedSupersampleFormat);
+    } else {
+        log.Log(7, "FBO", "Packed FBO not supported");
+    }
+    if (!created && !made->Create(height, width, kSupersampleFormat)) {
         log.Log(15, "FBO", "Could not initialize supersampled FBO with format %x", kSupersampleFormat);
         return nullptr;
     }

@@ -41,6 +41,8 @@ class CFrameBufferTargets
 public:
     static constexpr uint32_t kColourTexture = 0x200;
     static constexpr uint32_t kSupersampleFormat = 0x600;
+    // On cards that take packed depth-stencil buffers (CFrameBuffer::IsQuadroFx), tried first.
+    static constexpr uint32_t kPackedSupersampleFormat = 0x622;
     static constexpr uint32_t kFeatureFormat = 0x222;
 
     explicit CFrameBufferTargets(CFrameBuffer& buffer);

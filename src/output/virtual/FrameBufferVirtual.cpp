@@ -36,6 +36,11 @@ CFrameBufferVirtual::CFrameBufferVirtual(IFrameBufferManager* manager, int32_t s
     GetMasks().SetContextHooks(
         [this] { return m_contexts.GetPrimary() && m_contexts.GetPrimary()->MakeCurrent(true); },
         [this] { m_contexts.ReleaseCurrent(); });
+    // What follows the output's size (the effect target and its defaults,
+    // the feature target) is made again when the primary context is sized.
+    m_contexts.SetResizeHandler([this](const CS& raster, bool force) {
+        ResizeOutputDependents(raster, force, raster.width > 0 && raster.height > 0);
+    });
 }
 
 CFrameBufferVirtual::~CFrameBufferVirtual()

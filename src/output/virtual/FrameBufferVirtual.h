@@ -106,6 +106,10 @@ public:
     bool RenderPreviewFrame(uint8_t* pixels, int32_t width, int32_t height, uint32_t format) override;
     const void* GetPreviewContext() const override;
     bool IsOwnContextCurrent() const override { return m_contexts.IsOwnContextCurrent(); }
+    bool GetOwnContextSize(int32_t* width, int32_t* height) const override
+    {
+        return m_contexts.GetCurrentContextSize(width, height);
+    }
     // The primary context (made for the output's standard with `create`).
     CPBufferContext* GetRenderContext(bool create) override;
     // Shows a still in the window while nothing plays (null: a redraw of

@@ -130,9 +130,9 @@ TEST_F(ActivateSceneTest, TheSelectedBuffersMessageArrivesInTheCanvas)
     EXPECT_EQ(m_manager->SelectFrameBuffer(second.GetNumber(), true, true), 0);
     EXPECT_EQ(m_manager->GetCurrentNumber(), second.GetNumber());
     EXPECT_EQ(second.GetCanvasView(), &m_view) << "the buffer draws into the canvas view";
-    EXPECT_EQ(m_document.Names(),
-              (std::vector<std::string>{"hint 65553", "undo", "path", "hint 65554", "hint 1", "length"}));
-    ASSERT_EQ(m_document.calls.size(), 6u);
+    EXPECT_EQ(m_document.Names(), (std::vector<std::string>{"hint 65553", "undo", "path", "hint 65554", "hint 1",
+                                                            "length", "hint 23"}));
+    ASSERT_EQ(m_document.calls.size(), 7u);
     EXPECT_EQ(m_document.calls[3].scene, item->GetScene());
     // Its scene has no timeline nodes: its first node becomes current.
     EXPECT_EQ(m_document.calls[4].node, item->GetScene()->GetNextNode(nullptr));
@@ -150,9 +150,11 @@ TEST_F(ActivateSceneTest, ABufferWithoutAMessageGetsAnEmptyOne)
     orvia::CPlayItem* made = m_manager->GetCurrentItem();
     ASSERT_NE(made, nullptr);
     ASSERT_NE(made->GetScene(), nullptr);
-    ASSERT_FALSE(m_document.calls.empty());
-    EXPECT_EQ(m_document.calls.back().what, "length");
-    EXPECT_EQ(m_document.calls.back().length, made->GetPlayLength());
+    const auto length = std::find_if(m_document.calls.begin(), m_document.calls.end(),
+                                     [](const DocumentCall& call) { return call.what == "length"; });
+    ASSERT_NE(length, m_document.calls.end());
+    EXPECT_EQ(length->length, made->GetPlayLength());
+    EXPECT_EQ(m_document.Names().back(), "hint 23") << "the selection ends with the scene-changed hint";
 }
 
 TEST_F(ActivateSceneTest, NotifyingWithoutPlayStopsAfterThePathAndAPlayingBufferKeepsItsUndoAndLength)

@@ -6,6 +6,9 @@
 #include "output/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/OutputStartupServices.h"
+#include "output/ports/OutputCutEffect.h"
+#include "output/ports/OutputCutEffectFactory.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/messaging/MessageReceiver.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/registry/RegistryStore.h"
@@ -14,6 +17,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -84,6 +88,45 @@ TEST_F(OutputStartupServices, LoadedCutEffectsGoToTheOutputsOnly)
     EXPECT_EQ(m_manager.FindFrameBuffer(2)->GetDefaultEffectIn(), QStringLiteral("Dissolve"));
     EXPECT_EQ(m_manager.FindFrameBuffer(2)->GetDefaultEffectOut(), QString()) << "\"None\" leaves no default";
     EXPECT_EQ(m_manager.FindFrameBuffer(0)->GetDefaultEffectIn(), QString()) << "never the canvas buffer";
+}
+
+// The effects' factory makes the loaded defaults as effects of each output.
+class StartupEffectFactory : public orvia::IOutputCutEffectFactory
+{
+public:
+    class Effect : public orvia::IOutputCutEffect
+    {
+    public:
+        explicit Effect(QString name) : m_name(std::move(name)) {}
+        int32_t GetLength() const override { return 15; }
+        void Render(int32_t, int32_t, bool) override {}
+        QString GetName() const override { return m_name; }
+
+    private:
+        QString m_name;
+    };
+    std::unique_ptr<orvia::IOutputCutEffect> CreateEffect(const QString& name, int32_t, bool) override
+    {
+        return name == QStringLiteral("None") ? nullptr : std::make_unique<Effect>(name);
+    }
+};
+
+TEST_F(OutputStartupServices, LoadedCutEffectsAreMadeByTheEffectsFactory)
+{
+    StartupEffectFactory factory;
+    orvia::ScopedService<orvia::IOutputCutEffectFactory> installed(&factory);
+    m_services.LoadDefaultCutEffects(true, -1);
+    Store().SetString(QStringLiteral("CutEffects"), QStringLiteral("EFFECT IN"), QStringLiteral("Push"));
+    Store().SetString(QStringLiteral("CutEffects"), QStringLiteral("EFFECT OUT"), QStringLiteral("None"));
+    ASSERT_TRUE(m_services.LoadDefaultCutEffects(true, 2));
+    for (int32_t n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        orvia::IOutputCutEffect* in = m_manager.FindFrameBuffer(n)->GetDefaultCutEffect(false);
+        ASSERT_NE(in, nullptr);
+        EXPECT_EQ(in->GetName(), QStringLiteral("Push"));
+        EXPECT_EQ(m_manager.FindFrameBuffer(n)->GetDefaultCutEffect(true), nullptr);
+    }
+    EXPECT_EQ(m_manager.FindFrameBuffer(0)->GetDefaultCutEffect(false), nullptr);
 }
 
 TEST_F(OutputStartupServices, TheWaitForASceneIsBoundedAndKeepsMessagesFlowing)

@@ -82,6 +82,7 @@ TEST_F(FrameBufferMasks, TheTargetFollowsTheSizeAndSamplesAndIsKeptWhileTheyStay
     };
     glViewport(0, 0, 100, 50);
     CMaskTarget* before = nullptr;
+    int32_t tag = 0;
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         m_buffer.GetMasks().SetAntialiasSamples(s.antialias);
@@ -92,13 +93,16 @@ TEST_F(FrameBufferMasks, TheTargetFollowsTheSizeAndSamplesAndIsKeptWhileTheyStay
         EXPECT_EQ(target->GetHeight(), s.height);
         EXPECT_EQ(target->Object().GetFlags(), s.flags);
         EXPECT_EQ(target->Object().GetName(), QStringLiteral("Mask FB3"));
-        EXPECT_EQ(target == before, s.sameAsBefore);
+        // A kept target still carries the tag the step before gave it (a new
+        // one may take the old one's address, never its tag).
+        EXPECT_EQ(target == before && target->Object().GetTag() == tag, s.sameAsBefore);
         // Three colour textures to sample and a depth texture.
         const orvia::CFrameBufferObject& sampled =
             target->Object().GetCompanion() ? *target->Object().GetCompanion() : target->Object();
         for (GLenum point : {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1, GL_COLOR_ATTACHMENT2, GL_DEPTH_ATTACHMENT})
             EXPECT_NE(sampled.GetAttachmentTexture(point), 0u) << std::hex << point;
         before = target;
+        target->Object().SetTag(++tag);
     }
     EXPECT_EQ(m_buffer.GetErrorMessage(), QString());
 }

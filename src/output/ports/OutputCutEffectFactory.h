@@ -1,0 +1,25 @@
+#pragma once
+
+// IOutputCutEffectFactory: makes a cut effect by its name (one of "Dissolve",
+// "Static", "Push", "Wipe", "Hinge", "Page Turn") with a length in frames
+// and the layering flag (the outgoing effect over the incoming one); null
+// for any other name. The effects subsystem implements it and installs it
+// as a service; without it a frame buffer has no cut effects.
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace orvia {
+
+class IOutputCutEffect;
+
+class IOutputCutEffectFactory
+{
+public:
+    virtual ~IOutputCutEffectFactory() = default;
+    virtual std::unique_ptr<IOutputCutEffect> CreateEffect(const QString& name, int32_t length, bool outOnTop) = 0;
+};
+
+} // namespace orvia

@@ -1,0 +1,21 @@
+#pragma once
+
+// IOutputEffectEditor: the application's cut-effect editor as the frame
+// buffers reach it: a buffer whose GL resources go is dropped from it, and a
+// buffer whose effects were made again at a new size is shown anew while
+// the editor is open. The effects subsystem implements it and installs it
+// as a service; without it there is no editor to tell.
+
+namespace orvia {
+
+class CFrameBuffer;
+
+class IOutputEffectEditor
+{
+public:
+    virtual ~IOutputEffectEditor() = default;
+    virtual void DropFrameBuffer(CFrameBuffer& buffer) = 0;
+    virtual void RefreshFrameBuffer(CFrameBuffer& buffer) = 0;
+};
+
+} // namespace orvia
