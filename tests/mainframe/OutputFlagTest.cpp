@@ -113,8 +113,9 @@ TEST_F(OutputFlagTest, TheCurrentBufferHoldsACopyOfTheFlag)
 }
 
 // A switch of buffers: the buffer left keeps the flag's value at the switch;
-// a set flag is let go through the main frame, so the panel and the new
-// current buffer hold it clear. Without a main frame the flag counts as clear.
+// the buffer made current gives the main frame its own copy when the two
+// differ; a set flag is then let go through the main frame, so the panel and
+// the new current buffer hold it clear. Without a main frame the flag counts as clear.
 TEST_F(OutputFlagTest, ASwitchOfBuffersKeepsTheFlagOnTheBufferLeftAndClearsIt)
 {
     struct Case
@@ -126,7 +127,7 @@ TEST_F(OutputFlagTest, ASwitchOfBuffersKeepsTheFlagOnTheBufferLeftAndClearsIt)
     };
     const Case cases[] = {
         {true, true, true, {true, false}},
-        {true, false, false, {false}},
+        {true, false, false, {false, true, false}},
         {false, true, false, {true}},
     };
     for (const Case& c : cases) {
@@ -142,7 +143,9 @@ TEST_F(OutputFlagTest, ASwitchOfBuffersKeepsTheFlagOnTheBufferLeftAndClearsIt)
         EXPECT_EQ(m_manager->GetCurrentNumber(), 2);
         EXPECT_EQ(Fb(1).GetMainOutputFlag(), c.leftKeeps);
         EXPECT_EQ(frame->GetOutputFlag(), c.flag && !c.mainFrame);
-        EXPECT_EQ(Fb(2).GetMainOutputFlag(), !c.flag || !c.mainFrame) << "cleared only by the main frame's release";
+        // The buffer made current brings its copy back to the main frame,
+        // which then lets a set flag go (clearing the copy as well).
+        EXPECT_EQ(Fb(2).GetMainOutputFlag(), !c.mainFrame) << "cleared only by the main frame's release";
         EXPECT_EQ(panel.flags, c.panelFlags);
         frame->InvalidateCurrentFB(false);
     }

@@ -150,9 +150,11 @@ TEST_F(ActivateSceneTest, ABufferWithoutAMessageGetsAnEmptyOne)
     orvia::CPlayItem* made = m_manager->GetCurrentItem();
     ASSERT_NE(made, nullptr);
     ASSERT_NE(made->GetScene(), nullptr);
-    const auto length = std::find_if(m_document.calls.begin(), m_document.calls.end(),
+    // Showing the new message first resets the length; the activation then
+    // gives the message's own.
+    const auto length = std::find_if(m_document.calls.rbegin(), m_document.calls.rend(),
                                      [](const DocumentCall& call) { return call.what == "length"; });
-    ASSERT_NE(length, m_document.calls.end());
+    ASSERT_NE(length, m_document.calls.rend());
     EXPECT_EQ(length->length, made->GetPlayLength());
     EXPECT_EQ(m_document.Names().back(), "hint 23") << "the selection ends with the scene-changed hint";
 }

@@ -146,6 +146,7 @@ public:
     void TakeCanvasStandard(const CS&) override {}
     void TakeMessagePath(const QString&) override {}
     void SetAnimationLength(int32_t frames) override { lengths.push_back(frames); }
+    bool HasCanvasView() override { return true; }
     int32_t GetMessageNumber() const override { return number; }
     void SetMessageNumber(int32_t value) override { number = value; }
     int32_t number = 17;
