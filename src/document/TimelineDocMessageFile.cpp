@@ -15,6 +15,7 @@
 #include "document/message/ResolutionReconciler.h"
 #include "document/message/StoredBackground.h"
 #include "document/ports/ClockTimerDialog.h"
+#include "document/ports/CustomPrimitiveHost.h"
 #include "document/ports/DocumentView.h"
 #include "document/ports/FbxSceneStore.h"
 #include "document/ports/MessageFrame.h"
@@ -348,6 +349,9 @@ void CTimelineDoc::LoadSceneGuarded(CArchive& ar, CSceneGraph* scene, orvia::Mes
             UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kUpdatesResumed, 1), scene);
             RestoreSelection(scene, storedId, version);
             RewindCanvasTime();
+            // The message's custom objects are all read: they finish their load.
+            if (orvia::ICustomPrimitiveHost* host = orvia::Service<orvia::ICustomPrimitiveHost>())
+                host->OnObjectsLoaded(*m_customPrimitives);
             // Pauses on GPI inputs that a global action also uses are pointed out.
             scene->CheckGpiPauseConflicts();
         }

@@ -121,6 +121,10 @@ public:
     // A new number (the manager's renumbering).
     virtual void SetNumber(int32_t number) { m_number.store(number); }
     virtual QString GetName() const;
+    // The number of the message the buffer shows: the canvas document's
+    // message number, copied when it changes (0 until then).
+    int32_t GetMessageNumber() const { return m_messageNumber.load(); }
+    void SetMessageNumber(int32_t number) { m_messageNumber.store(number); }
     QString GetShortName() const;
     QString GetLongName() const;
     virtual void CreatePreviewClone(int32_t number);
@@ -1005,6 +1009,7 @@ private:
 
     IFrameBufferManager* const m_manager;
     std::atomic<int32_t> m_number{0};
+    std::atomic<int32_t> m_messageNumber{0};
     CFrameBuffer* m_cloneParent = nullptr;
     int32_t m_boardNumber = -1;
     int32_t m_boardSlot = -1;
