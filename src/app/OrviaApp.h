@@ -68,6 +68,7 @@ class IFrameBufferManager;
 class IImageHost;
 class QtMonitorLayout;
 class IOutputMainWindow;
+class IOutputStatus;
 class OrviaGuiApplication;
 class CPlaybackKeyFilter;
 class CKeypadKeyFilter;
@@ -337,6 +338,9 @@ private:
     // The main frame as the frame buffers' main window (the
     // IOutputMainWindow service: a loading scene list reads its messages).
     std::unique_ptr<orvia::IOutputMainWindow> m_outputLink;
+    // The main frame's status of the outputs the document erases (the
+    // IOutputStatus service).
+    std::unique_ptr<orvia::IOutputStatus> m_outputStatus;
     // Its window when there is a display (a face of m_frameCore).
     std::unique_ptr<CMainFrameWnd> m_mainFrame;
     CMfcglView* m_canvasView = nullptr; // owned by the main window's canvas child frame

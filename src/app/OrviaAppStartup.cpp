@@ -32,6 +32,7 @@
 #include "ui/MainFrameWnd.h"
 #include "ui/OrviaStatusBar.h"
 #include "mainframe/MainFrameOutputLink.h"
+#include "mainframe/MainFrameOutputStatus.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "objects2d/spacing/SpacingAreaMemory.h"
 #include "output/FrameBufferManager.h"
@@ -360,6 +361,8 @@ void COrviaApp::StartMainFrame()
     orvia::InstallService<orvia::IImageHost>(m_imageHost.get());
     m_outputLink = std::make_unique<orvia::CMainFrameOutputLink>(*m_frameCore);
     orvia::InstallService<orvia::IOutputMainWindow>(m_outputLink.get());
+    m_outputStatus = std::make_unique<orvia::CMainFrameOutputStatus>(*m_frameCore);
+    orvia::InstallService<orvia::IOutputStatus>(m_outputStatus.get());
     if (HasWindows())
         CreateMainWindow();
     else

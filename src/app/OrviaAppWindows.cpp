@@ -10,6 +10,7 @@
 #include "app/PendingSubsystem.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/MessageNumberBar.h"
+#include "document/ports/OutputStatus.h"
 #include "mainframe/MainFrame.h"
 #include "output/ports/OutputMainWindow.h"
 #include "mainframe/ports/FrameWindow.h"
@@ -344,6 +345,8 @@ void COrviaApp::ReleaseMainFrame()
     orvia::InstallService<orvia::CLastMessageRead>(nullptr);
     orvia::InstallService<orvia::IOutputMainWindow>(nullptr);
     m_outputLink.reset();
+    orvia::InstallService<orvia::IOutputStatus>(nullptr);
+    m_outputStatus.reset();
     orvia::InstallService<orvia::IImageHost>(nullptr);
     m_imageHost.reset();
     orvia::InstallService<orvia::CPreferences>(nullptr);
