@@ -43,6 +43,8 @@ constexpr uint32_t kCopyNode = 32939;
 constexpr uint32_t kCut = 57635;
 constexpr uint32_t kDelete = 32854;
 constexpr uint32_t kDeleteObject = 616;
+// Handled outside the document; the document says when it applies.
+constexpr uint32_t kDeleteBackground = 33021;
 // Alternate buffers of the current output: the next one, and 0 to 9.
 constexpr uint32_t kNextAlternateBuffer = 41133;
 constexpr uint32_t kAlternateBuffer0 = 33540; // to 33549

@@ -377,6 +377,9 @@ public:
     bool Paste(bool inPlace, bool allowText);
     // Whether Paste (special: Paste Special) has something to paste.
     bool CanPaste(bool special);
+    // Delete Background applies: to the selected text window's background
+    // when a text window is selected, else to the current message's.
+    bool CanDeleteBackground();
     // The selected node's text window, or null.
     CWindow2D* GetSelectedTextWindow();
 
