@@ -18,6 +18,7 @@
 // the crash handler's clean-up and for code that needs the canvas document.
 
 #include "app/CommandLine.h"
+#include "app/FileKinds.h"
 #include "app/InstanceLock.h"
 #include "app/MetadataLibrary.h"
 #include "app/OrviaDocManager.h"
@@ -136,8 +137,9 @@ public:
     // kind (FileKinds.h). `quiet` suppresses the warnings of a message open.
     OpenResult OpenDocumentFileW(const QString& path, bool quiet);
     OpenResult OpenFileByType(const QString& path, bool quiet);
-    // The start-up file open runs, or the program runs for automation.
-    bool IsUnattendedOpen() const { return m_inShellCommand || m_automated; }
+    // The start-up file open runs, a macro is executing, or the program runs
+    // for automation.
+    bool IsUnattendedOpen() const;
     // File Open (57601): the file chosen in the open dialog, opened by name.
     static constexpr uint32_t kCmdFileOpen = 57601;
     // The recent-file entries (57616 to 57631, newest first).
@@ -324,6 +326,8 @@ private:
     // HTML page that mirrors a message opens the message.
     OpenResult OpenMessageByName(const QString& path, bool quiet);
     OpenResult OpenHtmlPage(const QString& path);
+    // A kind another owner opens (IFileOpeners), the result by the kind's rule.
+    OpenResult OpenByOwner(orvia::FileKind kind, const QString& path);
 
     int& m_argc;
     char** m_argv;
