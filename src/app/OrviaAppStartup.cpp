@@ -545,9 +545,9 @@ void COrviaApp::ReportOpenGL()
         DoMessageBox(QString::fromStdString(missing), orvia::MB_ICONSTOP);
 }
 
-// The file named on the command line. Opening message files by name is not
-// built yet: a file that does not exist is logged as not opened, one that
-// does is handed to the pending opener. Start-up goes on either way.
+// The file named on the command line, opened by name as every file is (the
+// open counts as unattended meanwhile). A file that opens nothing is logged
+// as not opened; start-up goes on either way.
 bool COrviaApp::ProcessShellCommand()
 {
     m_inShellCommand = true;
