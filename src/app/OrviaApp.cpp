@@ -9,6 +9,7 @@
 #include "app/QtMonitorLayout.h"
 #include "app/QtSceneClipboard.h"
 #include "app/RemoteControlHost.h"
+#include "app/TransitionHotKeyFilter.h"
 #include "app/SignalWaiter.h"
 #include "core/crash/CrashHandler.h"
 #include "core/crash/SeException.h"

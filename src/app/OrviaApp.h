@@ -73,6 +73,7 @@ class IOutputStatus;
 class OrviaGuiApplication;
 class CPlaybackKeyFilter;
 class CKeypadKeyFilter;
+class CTransitionHotKeyFilter;
 class QtImageClipboard;
 class QtSceneClipboard;
 class RemoteControlHost;
@@ -352,6 +353,7 @@ private:
     // The document's frame buffers joined to the canvas view and the text windows' host.
     std::unique_ptr<orvia::CCanvasOutputs> m_canvasOutputs;
     std::unique_ptr<orvia::CPlaybackKeyFilter> m_keyFilter;
+    std::unique_ptr<orvia::CTransitionHotKeyFilter> m_hotKeyFilter;
     std::unique_ptr<orvia::CKeypadKeyFilter> m_keypadFilter;
     // Shows the prompts as message boxes while the main window exists.
     std::shared_ptr<orvia::ui::CMessageBoxPresenter> m_messageBoxes;

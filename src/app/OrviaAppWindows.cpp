@@ -8,6 +8,7 @@
 #include "app/OrviaApp.h"
 
 #include "app/PendingSubsystem.h"
+#include "app/TransitionHotKeyFilter.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/MessageNumberBar.h"
 #include "document/ports/OutputStatus.h"
@@ -73,6 +74,8 @@ void COrviaApp::CreateMainWindow()
     InstallMessageBoxes();
     m_keyFilter = std::make_unique<orvia::CPlaybackKeyFilter>();
     QApplication::instance()->installEventFilter(m_keyFilter.get());
+    m_hotKeyFilter = std::make_unique<orvia::CTransitionHotKeyFilter>();
+    QApplication::instance()->installEventFilter(m_hotKeyFilter.get());
     m_keypadFilter = std::make_unique<orvia::CKeypadKeyFilter>(*m_frameCore);
     QApplication::instance()->installEventFilter(m_keypadFilter.get());
 }
@@ -315,6 +318,9 @@ void COrviaApp::ReleaseMainFrame()
         if (m_keyFilter)
             QApplication::instance()->removeEventFilter(m_keyFilter.get());
         m_keyFilter.reset();
+        if (m_hotKeyFilter)
+            QApplication::instance()->removeEventFilter(m_hotKeyFilter.get());
+        m_hotKeyFilter.reset();
         if (m_keypadFilter)
             QApplication::instance()->removeEventFilter(m_keypadFilter.get());
         m_keypadFilter.reset();
