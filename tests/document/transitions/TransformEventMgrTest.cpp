@@ -535,5 +535,23 @@ TEST_F(TransformEventMgrTest, RemoveAllGoesBackToDefault)
     EXPECT_EQ(m_mgr->GetSpecialEvent(CTransformEventMgr::kEffectIn), nullptr);
 }
 
+// An automation object that wraps a transition holds its liveness token:
+// once the transition is removed (or renamed away and back, which keeps
+// it), the object is refused instead of reaching freed memory.
+TEST_F(TransformEventMgrTest, ATransitionsAutomationHandleIsRefusedOnceTheTransitionIsGone)
+{
+    Give(QStringLiteral("In"), {0});
+    CTransformEvent* in = m_mgr->GetEventForName(QStringLiteral("In"));
+    ASSERT_NE(in, nullptr);
+    const std::shared_ptr<LivenessToken> handle = in->GetLivenessToken();
+    ASSERT_TRUE(m_mgr->RenameEvent(QStringLiteral("In"), QStringLiteral("Entry")));
+    QString seen;
+    EXPECT_TRUE(handle->Access([&] { seen = in->GetName(); }));
+    EXPECT_EQ(seen, QStringLiteral("Entry"));
+    ASSERT_TRUE(m_mgr->RemoveEvent(QStringLiteral("Entry")));
+    EXPECT_FALSE(handle->IsAlive());
+    EXPECT_FALSE(handle->Access([] { FAIL() << "reached a removed transition"; }));
+}
+
 } // namespace
 } // namespace orvia::test
