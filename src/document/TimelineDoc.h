@@ -853,7 +853,14 @@ private:
     std::unique_ptr<CRecentFileList> m_recentFiles;
     QString m_description;
     QString m_messageGuid;
-    std::unordered_map<const CSceneGraph*, std::unique_ptr<orvia::MessageEntry>> m_entries;
+    // Each scene's message record, with the scene's liveness token: a scene
+    // made later at the address of a deleted one starts a record of its own.
+    struct SceneEntry
+    {
+        std::weak_ptr<orvia::LivenessToken> scene;
+        std::unique_ptr<orvia::MessageEntry> entry;
+    };
+    std::unordered_map<const CSceneGraph*, SceneEntry> m_entries;
     CSceneGraph* m_targetScene = nullptr;
     QString m_writerVersion;
     QString m_messageFile;
