@@ -19,6 +19,8 @@
 #include <QDir>
 
 #include <cmath>
+#include <memory>
+#include <new>
 
 namespace orvia::test {
 namespace {
