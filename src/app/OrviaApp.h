@@ -18,6 +18,7 @@
 // the crash handler's clean-up and for code that needs the canvas document.
 
 #include "app/CommandLine.h"
+#include "app/FileKinds.h"
 #include "app/InstanceLock.h"
 #include "app/MetadataLibrary.h"
 #include "app/OrviaDocManager.h"
@@ -69,9 +70,11 @@ class IFrameBufferManager;
 class IImageHost;
 class QtMonitorLayout;
 class IOutputMainWindow;
+class IOutputStatus;
 class OrviaGuiApplication;
 class CPlaybackKeyFilter;
 class CKeypadKeyFilter;
+class CTransitionHotKeyFilter;
 class QtImageClipboard;
 class QtSceneClipboard;
 class RemoteControlHost;
@@ -136,8 +139,9 @@ public:
     // kind (FileKinds.h). `quiet` suppresses the warnings of a message open.
     OpenResult OpenDocumentFileW(const QString& path, bool quiet);
     OpenResult OpenFileByType(const QString& path, bool quiet);
-    // The start-up file open runs, or the program runs for automation.
-    bool IsUnattendedOpen() const { return m_inShellCommand || m_automated; }
+    // The start-up file open runs, a macro is executing, or the program runs
+    // for automation.
+    bool IsUnattendedOpen() const;
     // File Open (57601): the file chosen in the open dialog, opened by name.
     static constexpr uint32_t kCmdFileOpen = 57601;
     // The recent-file entries (57616 to 57631, newest first).
@@ -324,6 +328,8 @@ private:
     // HTML page that mirrors a message opens the message.
     OpenResult OpenMessageByName(const QString& path, bool quiet);
     OpenResult OpenHtmlPage(const QString& path);
+    // A kind another owner opens (IFileOpeners), the result by the kind's rule.
+    OpenResult OpenByOwner(orvia::FileKind kind, const QString& path);
 
     int& m_argc;
     char** m_argv;
@@ -338,6 +344,9 @@ private:
     // The main frame as the frame buffers' main window (the
     // IOutputMainWindow service: a loading scene list reads its messages).
     std::unique_ptr<orvia::IOutputMainWindow> m_outputLink;
+    // The main frame's status of the outputs the document erases (the
+    // IOutputStatus service).
+    std::unique_ptr<orvia::IOutputStatus> m_outputStatus;
     // Its window when there is a display (a face of m_frameCore).
     std::unique_ptr<CMainFrameWnd> m_mainFrame;
     CMfcglView* m_canvasView = nullptr; // owned by the main window's canvas child frame
@@ -345,6 +354,7 @@ private:
     // The document's frame buffers joined to the canvas view and the text windows' host.
     std::unique_ptr<orvia::CCanvasOutputs> m_canvasOutputs;
     std::unique_ptr<orvia::CPlaybackKeyFilter> m_keyFilter;
+    std::unique_ptr<orvia::CTransitionHotKeyFilter> m_hotKeyFilter;
     std::unique_ptr<orvia::CKeypadKeyFilter> m_keypadFilter;
     // Shows the prompts as message boxes while the main window exists.
     std::shared_ptr<orvia::ui::CMessageBoxPresenter> m_messageBoxes;

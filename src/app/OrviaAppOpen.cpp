@@ -7,13 +7,17 @@
 
 #include "app/FileKinds.h"
 #include "app/PendingSubsystem.h"
+#include "app/ports/FileOpeners.h"
+#include "document/CanvasHints.h"
 #include "document/RecentFileList.h"
 #include "document/TimelineDoc.h"
+#include "document/ports/MacroEngine.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/MessageFileKind.h"
 #include "mainframe/MirrorPage.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <QFile>
 
@@ -82,7 +86,51 @@ COrviaApp::OpenResult COrviaApp::OpenFileByType(const QString& path, bool quiet)
     case orvia::FileKind::Unknown:
         return OpenResult::Nothing;
     default:
-        orvia::PendingSubsystem(orvia::FileKindName(kind), "OpenFileByType");
+        return OpenByOwner(kind, path);
+    }
+}
+
+bool COrviaApp::IsUnattendedOpen() const
+{
+    const orvia::IMacroEngine* macros = orvia::Service<orvia::IMacroEngine>();
+    return m_inShellCommand || m_automated || (macros && macros->IsMacroExecuting());
+}
+
+COrviaApp::OpenResult COrviaApp::OpenByOwner(orvia::FileKind kind, const QString& path)
+{
+    orvia::IFileOpeners* owners = orvia::Service<orvia::IFileOpeners>();
+    if (!owners) {
+        orvia::PendingSubsystem(kind == orvia::FileKind::Html ? "HTML browser" : orvia::FileKindName(kind),
+                                "OpenFileByType");
+        return OpenResult::Nothing;
+    }
+    // The main frame's kinds need it; scenes are imported into its canvas.
+    const bool needsFrame = kind == orvia::FileKind::FbxScene || kind == orvia::FileKind::SafeTitle
+        || kind == orvia::FileKind::Profile || kind == orvia::FileKind::Squeezeback;
+    if (needsFrame && !m_frameCore)
+        return OpenResult::Nothing;
+    const orvia::IFileOpeners::Opened opened = owners->Open(kind, path);
+    const orvia::IMacroEngine* macros = orvia::Service<orvia::IMacroEngine>();
+    const bool startupOrMacro = m_inShellCommand || (macros && macros->IsMacroExecuting());
+    switch (kind) {
+    case orvia::FileKind::Playlist:
+    case orvia::FileKind::ClipControl:
+    case orvia::FileKind::Macro:
+        return opened.document ? OpenResult::Document : OpenResult::Nothing;
+    case orvia::FileKind::ColladaScene:
+        // The canvas shows the imported scene.
+        if (opened.done && m_document)
+            m_document->UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kUpdatesResumed, 1), nullptr);
+        return opened.done && startupOrMacro ? OpenResult::Handled : OpenResult::Nothing;
+    case orvia::FileKind::FbxScene:
+        return opened.done && startupOrMacro ? OpenResult::Handled : OpenResult::Nothing;
+    case orvia::FileKind::SafeTitle:
+    case orvia::FileKind::Profile:
+    case orvia::FileKind::Squeezeback:
+        return IsUnattendedOpen() ? OpenResult::Handled : OpenResult::Nothing;
+    default:
+        // Flash files are dumped beside themselves; a page opens in the
+        // browser. Neither gives the opener a document.
         return OpenResult::Nothing;
     }
 }
@@ -124,10 +172,8 @@ COrviaApp::OpenResult COrviaApp::OpenMessageByName(const QString& path, bool qui
 COrviaApp::OpenResult COrviaApp::OpenHtmlPage(const QString& path)
 {
     const QString message = MirroredMessage(path);
-    if (message.isEmpty()) {
-        orvia::PendingSubsystem("HTML browser", "OpenFileByType");
-        return OpenResult::Nothing;
-    }
+    if (message.isEmpty())
+        return OpenByOwner(orvia::FileKind::Html, path);
     CLogger::Instance().Log(3, "Main", "%s mirrors message %s", path.toUtf8().constData(),
                             message.toUtf8().constData());
     if (OpenMessageByName(message, false) != OpenResult::Document)

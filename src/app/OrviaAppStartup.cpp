@@ -33,6 +33,7 @@
 #include "ui/OrviaStatusBar.h"
 #include "mainframe/MainFrameOutputLink.h"
 #include "app/AutomationRunMode.h"
+#include "mainframe/MainFrameOutputStatus.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "objects2d/spacing/SpacingAreaMemory.h"
 #include "output/FrameBufferManager.h"
@@ -367,6 +368,8 @@ void COrviaApp::StartMainFrame()
     orvia::InstallService<orvia::IOutputStatusRefresh>(outputLink.get());
     m_outputLink = std::move(outputLink);
     orvia::InstallService<orvia::IOutputMainWindow>(m_outputLink.get());
+    m_outputStatus = std::make_unique<orvia::CMainFrameOutputStatus>(*m_frameCore);
+    orvia::InstallService<orvia::IOutputStatus>(m_outputStatus.get());
     if (HasWindows())
         CreateMainWindow();
     else
@@ -549,9 +552,9 @@ void COrviaApp::ReportOpenGL()
         DoMessageBox(QString::fromStdString(missing), orvia::MB_ICONSTOP);
 }
 
-// The file named on the command line. Opening message files by name is not
-// built yet: a file that does not exist is logged as not opened, one that
-// does is handed to the pending opener. Start-up goes on either way.
+// The file named on the command line, opened by name as every file is (the
+// open counts as unattended meanwhile). A file that opens nothing is logged
+// as not opened; start-up goes on either way.
 bool COrviaApp::ProcessShellCommand()
 {
     m_inShellCommand = true;

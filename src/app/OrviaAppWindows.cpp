@@ -8,8 +8,10 @@
 #include "app/OrviaApp.h"
 
 #include "app/PendingSubsystem.h"
+#include "app/TransitionHotKeyFilter.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/MessageNumberBar.h"
+#include "document/ports/OutputStatus.h"
 #include "mainframe/MainFrame.h"
 #include "output/ports/OutputMainWindow.h"
 #include "output/ports/OutputStatusRefresh.h"
@@ -75,6 +77,8 @@ void COrviaApp::CreateMainWindow()
     InstallMessageBoxes();
     m_keyFilter = std::make_unique<orvia::CPlaybackKeyFilter>();
     QApplication::instance()->installEventFilter(m_keyFilter.get());
+    m_hotKeyFilter = std::make_unique<orvia::CTransitionHotKeyFilter>();
+    QApplication::instance()->installEventFilter(m_hotKeyFilter.get());
     m_keypadFilter = std::make_unique<orvia::CKeypadKeyFilter>(*m_frameCore);
     QApplication::instance()->installEventFilter(m_keypadFilter.get());
 }
@@ -317,6 +321,9 @@ void COrviaApp::ReleaseMainFrame()
         if (m_keyFilter)
             QApplication::instance()->removeEventFilter(m_keyFilter.get());
         m_keyFilter.reset();
+        if (m_hotKeyFilter)
+            QApplication::instance()->removeEventFilter(m_hotKeyFilter.get());
+        m_hotKeyFilter.reset();
         if (m_keypadFilter)
             QApplication::instance()->removeEventFilter(m_keypadFilter.get());
         m_keypadFilter.reset();
@@ -350,6 +357,8 @@ void COrviaApp::ReleaseMainFrame()
     orvia::InstallService<orvia::IOutputStatusRefresh>(nullptr);
     orvia::InstallService<orvia::IAutomationRunMode>(nullptr);
     m_outputLink.reset();
+    orvia::InstallService<orvia::IOutputStatus>(nullptr);
+    m_outputStatus.reset();
     orvia::InstallService<orvia::IImageHost>(nullptr);
     m_imageHost.reset();
     orvia::InstallService<orvia::CPreferences>(nullptr);

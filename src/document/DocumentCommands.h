@@ -45,6 +45,8 @@ constexpr uint32_t kDelete = 32854;
 constexpr uint32_t kDeleteObject = 616;
 constexpr uint32_t kGroup = 32872;
 constexpr uint32_t kUngroup = 32877;
+// Handled outside the document; the document says when it applies.
+constexpr uint32_t kDeleteBackground = 33021;
 // Alternate buffers of the current output: the next one, and 0 to 9.
 constexpr uint32_t kNextAlternateBuffer = 41133;
 constexpr uint32_t kAlternateBuffer0 = 33540; // to 33549

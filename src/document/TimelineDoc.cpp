@@ -178,6 +178,9 @@ bool CTimelineDoc::SetMessageNumber(int32_t number)
             buffer->SetMessageNumber(m_messageNumber);
     }
     const QString text = QString::number(m_messageNumber);
+    // The current output keeps a copy: the number of the message it shows.
+    if (auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(GetFrameBuffer()))
+        buffer->SetMessageNumber(m_messageNumber);
     if (!Frame().IsNamedMessageMode()) {
         m_description = text;
         if (orvia::IMessageNumberBar* bar = orvia::Service<orvia::IMessageNumberBar>())

@@ -156,6 +156,21 @@ public:
     // The background record; 1 when a background was written or read.
     int32_t SerializeBackground(CArchive& ar);
     CCustomPrimitiveArray& GetCustomPrimitives() { return *m_customPrimitives; }
+    // ---- custom objects (TimelineDocCustomObjects.cpp) ----
+    // The object at the index; null out of range or for an empty slot.
+    CPrimitive* GetCustomPrimitive(int32_t index) const;
+    // The first object of the id; null for none.
+    CPrimitive* FindCustomPrimitive(int32_t id) const;
+    // The first object of the id is destroyed and leaves the array.
+    bool RemoveCustomPrimitive(int32_t id);
+    // The objects held (empty slots not counted); `slots` takes the array's size.
+    std::size_t CountCustomPrimitives(std::size_t* slots = nullptr) const;
+    // Appends the object under the next id and tells the plug-in host; the id.
+    int32_t AddCustomPrimitive(const QString& className, std::unique_ptr<CPrimitive> object);
+    // Every object is refreshed by its plug-in.
+    void RefreshCustomPrimitives();
+    // The canvas view updates: the objects update themselves.
+    void UpdateCustomPrimitives();
     int32_t GetPreloadFrames() const { return m_preloadFrames; }
     // The writer version stored with every save ("%s (%s)").
     const QString& GetWriterVersion() const { return m_writerVersion; }
@@ -363,6 +378,9 @@ public:
     bool Paste(bool inPlace, bool allowText);
     // Whether Paste (special: Paste Special) has something to paste.
     bool CanPaste(bool special);
+    // Delete Background applies: to the selected text window's background
+    // when a text window is selected, else to the current message's.
+    bool CanDeleteBackground();
     // The selected node's text window, or null.
     CWindow2D* GetSelectedTextWindow();
 
@@ -881,7 +899,14 @@ private:
     std::unique_ptr<CRecentFileList> m_recentFiles;
     QString m_description;
     QString m_messageGuid;
-    std::unordered_map<const CSceneGraph*, std::unique_ptr<orvia::MessageEntry>> m_entries;
+    // Each scene's message record, with the scene's liveness token: a scene
+    // made later at the address of a deleted one starts a record of its own.
+    struct SceneEntry
+    {
+        std::weak_ptr<orvia::LivenessToken> scene;
+        std::unique_ptr<orvia::MessageEntry> entry;
+    };
+    std::unordered_map<const CSceneGraph*, SceneEntry> m_entries;
     CSceneGraph* m_targetScene = nullptr;
     QString m_writerVersion;
     QString m_messageFile;

@@ -161,6 +161,13 @@ bool CTimelineDoc::CanPaste(bool special)
     return (images && images->HasDib() && GetSelectedTextWindow() != nullptr) || text;
 }
 
+bool CTimelineDoc::CanDeleteBackground()
+{
+    if (const CWindow2D* window = GetSelectedTextWindow())
+        return window->HasBackground();
+    return GetBackgroundPrimitive() != nullptr;
+}
+
 bool CTimelineDoc::Paste(bool inPlace, bool allowText)
 {
     if (Frame().IsPlayoutMode())

@@ -220,6 +220,9 @@ bool CTimelineDoc::OnUpdateCommand(uint32_t id, orvia::cmd::CommandState& state)
     case kCopyNode:
         state.enabled = false;
         return true;
+    case kDeleteBackground:
+        state.enabled = CanDeleteBackground();
+        return true;
     case kCopy:
     case kCut:
         state.enabled = CanCopySelection();

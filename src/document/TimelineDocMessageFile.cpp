@@ -15,6 +15,7 @@
 #include "document/message/ResolutionReconciler.h"
 #include "document/message/StoredBackground.h"
 #include "document/ports/ClockTimerDialog.h"
+#include "document/ports/CustomPrimitiveHost.h"
 #include "document/ports/DocumentView.h"
 #include "document/ports/FbxSceneStore.h"
 #include "document/ports/MessageFrame.h"
@@ -119,12 +120,18 @@ orvia::IMessageFrame& CTimelineDoc::Frame() const
 orvia::MessageEntry& CTimelineDoc::GetMessageEntry(CSceneGraph* scene)
 {
     scene = SceneOr(scene);
-    std::unique_ptr<orvia::MessageEntry>& entry = m_entries[scene];
-    if (!entry) {
-        entry = std::make_unique<orvia::MessageEntry>();
-        entry->canvas = entry->second = entry->native = Frame().GetCanvasCS();
+    SceneEntry& slot = m_entries[scene];
+    // The record of a deleted scene whose address a new scene took is not
+    // the new scene's: its file name, background and counters go with it.
+    const std::shared_ptr<orvia::LivenessToken> token = scene ? scene->GetLivenessToken() : nullptr;
+    if (slot.entry && slot.scene.lock() != token)
+        slot.entry.reset();
+    if (!slot.entry) {
+        slot.scene = token;
+        slot.entry = std::make_unique<orvia::MessageEntry>();
+        slot.entry->canvas = slot.entry->second = slot.entry->native = Frame().GetCanvasCS();
     }
-    return *entry;
+    return *slot.entry;
 }
 
 void CTimelineDoc::Serialize(CArchive& ar)
@@ -353,6 +360,9 @@ void CTimelineDoc::LoadSceneGuarded(CArchive& ar, CSceneGraph* scene, orvia::Mes
             UpdateAllViews(nullptr, orvia::hint::Pack(orvia::hint::kUpdatesResumed, 1), scene);
             RestoreSelection(scene, storedId, version);
             RewindCanvasTime();
+            // The message's custom objects are all read: they finish their load.
+            if (orvia::ICustomPrimitiveHost* host = orvia::Service<orvia::ICustomPrimitiveHost>())
+                host->OnObjectsLoaded(*m_customPrimitives);
             // Pauses on GPI inputs that a global action also uses are pointed out.
             scene->CheckGpiPauseConflicts();
         }

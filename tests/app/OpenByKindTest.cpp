@@ -5,6 +5,10 @@
 // opens leaves the list.
 
 #include "app/OrviaApp.h"
+#include "app/ports/FileOpeners.h"
+#include "document/CanvasHints.h"
+#include "document/ports/DocumentView.h"
+#include "document/ports/MacroEngine.h"
 #include "document/RecentFileList.h"
 #include "document/TimelineDoc.h"
 #include "platform/archive/Archive.h"
@@ -12,6 +16,7 @@
 #include "remote/TemplateDataFile.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "platform/services/ServiceSlot.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -19,6 +24,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -185,6 +191,121 @@ TEST(OrviaAppOpenPendingKinds, EveryKindWithoutItsSubsystemLogsOneLineAndOpensNo
         EXPECT_EQ(app.OpenDocumentFileW(QString::fromStdString(path), false), COrviaApp::OpenResult::Nothing);
         EXPECT_EQ(log.Count("Main", row.line), before + 1);
     }
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// The owners of the other kinds: each answers as it is told and notes the
+// files it was given.
+class AnsweringOwners : public orvia::IFileOpeners
+{
+public:
+    Opened Open(orvia::FileKind kind, const QString& path) override
+    {
+        opened.push_back({kind, path});
+        return answer;
+    }
+    Opened answer;
+    std::vector<std::pair<orvia::FileKind, QString>> opened;
+};
+
+class ExecutingMacro : public orvia::IMacroEngine
+{
+public:
+    int32_t ExecuteMacroStatement(const QString&) override { return 0; }
+    QString GetMacroErrorText() const override { return {}; }
+    bool HasMacro(const QString&) const override { return false; }
+    void StopExecutingMacro() override {}
+    bool IsMacroExecuting() const override { return executing; }
+    bool executing = false;
+};
+
+class HintedView : public orvia::IDocumentView
+{
+public:
+    void OnUpdate(orvia::IDocumentView*, uint32_t hint, void*) override { hints.push_back(hint); }
+    std::vector<uint32_t> hints;
+};
+
+// With the owners installed each kind goes to them once, and the open's
+// result follows the kind's rule: a document for playlists, clip-control
+// files and macros when one came of it; a handled open for imported scenes
+// only at start-up or from a macro; a handled open for safe-title files,
+// profiles and squeezeback settings whenever the open is unattended;
+// nothing for Flash files and pages the browser opens.
+TEST(OrviaAppOpenByOwner, EachKindGoesToItsOwnerAndItsResultFollowsTheKindsRule)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    static int argc = 2;
+    static char name[] = "orvia";
+    static char headless[] = "--headless";
+    static char* argv[] = {name, headless, nullptr};
+    orvia::test::TempDir dir;
+    orvia::test::LogCapture log;
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    AnsweringOwners owners;
+    orvia::ScopedService<orvia::IFileOpeners> ownersService(&owners);
+    ExecutingMacro macros;
+    orvia::ScopedService<orvia::IMacroEngine> macroService(&macros);
+    HintedView view;
+    app.GetTimelineDoc()->AddView(&view);
+
+    using R = COrviaApp::OpenResult;
+    using K = orvia::FileKind;
+    const struct
+    {
+        const char* file;
+        K kind;
+        bool done;
+        bool document;
+        bool macro;
+        R result;
+    } rows[] = {
+        {"show.ply", K::Playlist, true, true, false, R::Document},
+        {"show.cpl", K::Playlist, false, false, true, R::Nothing},
+        {"clips.ccf", K::ClipControl, true, true, false, R::Document},
+        {"clips.ccf", K::ClipControl, true, false, true, R::Nothing},
+        {"studio.fbx", K::FbxScene, true, false, false, R::Nothing},
+        {"studio.fbx", K::FbxScene, true, false, true, R::Handled},
+        {"studio.fbx", K::FbxScene, false, false, true, R::Nothing},
+        {"studio.dae", K::ColladaScene, true, false, true, R::Handled},
+        {"studio.dae", K::ColladaScene, true, false, false, R::Nothing},
+        {"intro.swf", K::Flash, true, false, true, R::Nothing},
+        {"open.omx", K::Macro, true, true, false, R::Document},
+        {"open.omx", K::Macro, true, false, false, R::Nothing},
+        {"areas.saf", K::SafeTitle, true, false, false, R::Nothing},
+        {"areas.saf", K::SafeTitle, true, false, true, R::Handled},
+        {"studio.orp", K::Profile, true, false, true, R::Handled},
+        {"studio.reg", K::Profile, true, false, false, R::Nothing},
+        {"squeezeback.ini", K::Squeezeback, true, false, true, R::Handled},
+        {"page.htm", K::Html, true, true, true, R::Nothing},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.file) + (row.macro ? " from a macro" : ""));
+        const QString path = QString::fromStdString(dir.file(row.file));
+        std::ofstream(path.toStdString(), std::ios::binary) << "x";
+        owners.opened.clear();
+        owners.answer = {row.done, row.document};
+        macros.executing = row.macro;
+        EXPECT_EQ(app.OpenDocumentFileW(path, false), row.result);
+        ASSERT_EQ(owners.opened.size(), 1u);
+        EXPECT_EQ(owners.opened[0].first, row.kind);
+        EXPECT_EQ(owners.opened[0].second, path);
+    }
+    // An imported COLLADA scene is shown: the canvas hears that a scene was loaded.
+    const uint32_t loaded = orvia::hint::Pack(orvia::hint::kUpdatesResumed, 1);
+    EXPECT_EQ(std::count(view.hints.begin(), view.hints.end(), loaded), 2);
+    EXPECT_EQ(log.Count("Main", "playlist is not built yet: OpenFileByType does nothing"), 0u);
+
+    // A keyframe file loaded from a macro answers handled; interactively
+    // nothing, though it loads.
+    const QString keyframes = QString::fromStdString(dir.file("all.kyf"));
+    ASSERT_TRUE(app.GetTimelineDoc()->SaveTimelineFile(keyframes));
+    macros.executing = true;
+    EXPECT_EQ(app.OpenDocumentFileW(keyframes, false), R::Handled);
+    macros.executing = false;
+    EXPECT_EQ(app.OpenDocumentFileW(keyframes, false), R::Nothing);
+    app.GetTimelineDoc()->RemoveView(&view);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

@@ -15,6 +15,7 @@
 #include "document/message/MessageEntry.h"
 #include "document/message/ToggleFile.h"
 #include "document/ports/CanvasCommandTarget.h"
+#include "document/ports/CustomPrimitiveHost.h"
 #include "document/ports/OutputChannelControl.h"
 #include "models3d/cameras_lights/GlobalLightPrimitive.h"
 #include "models3d/cameras_lights/OrthographicCameraPrimitive.h"
@@ -199,6 +200,68 @@ TEST_F(CanvasItemCommandsTest, ARecordDropsThePreloadTheOutputMadeOfTheMessageBe
     EXPECT_FALSE(buffer.IsPreloaded());
     EXPECT_EQ(buffer.GetPreloadedFrames(), 0);
     m_doc.reset();
+}
+
+// The plug-in host: notes what it hears of the custom objects.
+class NotedObjectHost : public ICustomPrimitiveHost
+{
+public:
+    void OnObjectAdded(const QString& className, CPrimitive&, int32_t id) override
+    {
+        heard.push_back("added " + className.toStdString() + " " + std::to_string(id));
+    }
+    void OnObjectsLoaded(CCustomPrimitiveArray& objects) override
+    {
+        heard.push_back("loaded " + std::to_string(objects.CountObjects()));
+    }
+    void RefreshObject(const QString& className, CPrimitive&) override
+    {
+        heard.push_back("refresh " + className.toStdString());
+    }
+    void UpdateObjects(CCustomPrimitiveArray& objects) override
+    {
+        heard.push_back("update " + std::to_string(objects.GetSize()));
+    }
+    std::vector<std::string> heard;
+};
+
+TEST_F(CanvasItemCommandsTest, ThePluginHostHearsOfAddedOpenedRefreshedAndUpdatedCustomObjects)
+{
+    NotedObjectHost host;
+    {
+        // Without a host the objects are only kept.
+        EXPECT_EQ(m_doc->AddCustomPrimitive(QStringLiteral("Early"), std::make_unique<CPrimitive>(false)), 0);
+        m_doc->RefreshCustomPrimitives();
+        m_doc->UpdateCustomPrimitives();
+    }
+    ScopedService<ICustomPrimitiveHost> hostService(&host);
+    EXPECT_EQ(m_doc->AddCustomPrimitive(QStringLiteral("OrviaMovie"), std::make_unique<CPrimitive>(false)), 1);
+    // An empty slot is kept but nobody hears of it.
+    EXPECT_EQ(m_doc->AddCustomPrimitive(QStringLiteral("Empty"), nullptr), 2);
+    EXPECT_EQ(host.heard, (std::vector<std::string>{"added OrviaMovie 1"}));
+
+    const QString path = File("00000011.orv");
+    ASSERT_TRUE(m_doc->SaveMessage(path));
+    m_doc->GetCustomPrimitives().RemoveAll();
+    host.heard.clear();
+    ASSERT_TRUE(m_doc->OpenMessage(path));
+    EXPECT_EQ(host.heard, (std::vector<std::string>{"loaded 2"})) << "the empty slot is not stored";
+    std::size_t slots = 0;
+    EXPECT_EQ(m_doc->CountCustomPrimitives(&slots), 2u);
+    EXPECT_EQ(slots, 2u);
+
+    host.heard.clear();
+    m_doc->RefreshCustomPrimitives();
+    m_doc->UpdateCustomPrimitives();
+    EXPECT_EQ(host.heard, (std::vector<std::string>{"refresh Early", "refresh OrviaMovie", "update 2"}));
+    EXPECT_EQ(m_doc->GetCustomPrimitive(1), m_doc->GetCustomPrimitives().At(1));
+    EXPECT_EQ(m_doc->GetCustomPrimitive(-1), nullptr);
+    EXPECT_EQ(m_doc->GetCustomPrimitive(2), nullptr);
+    const int32_t id = m_doc->GetCustomPrimitives().Entries()[0].id;
+    EXPECT_EQ(m_doc->FindCustomPrimitive(id), m_doc->GetCustomPrimitive(0));
+    EXPECT_TRUE(m_doc->RemoveCustomPrimitive(id));
+    EXPECT_EQ(m_doc->FindCustomPrimitive(id), nullptr);
+    EXPECT_EQ(m_doc->CountCustomPrimitives(), 1u);
 }
 
 TEST_F(CanvasItemCommandsTest, TheCustomObjectsOfAReadMessageAreFoundCountedAndRemoved)

@@ -19,6 +19,8 @@
 #include <QDir>
 
 #include <cmath>
+#include <memory>
+#include <new>
 
 namespace orvia::test {
 namespace {
@@ -224,6 +226,36 @@ TEST_F(DocumentNamingTest, ClocksDrawTheirNameNumbersFromTheObjectCounters)
     EXPECT_EQ(m_doc->GetObjectNumber(4), 12);
     EXPECT_EQ(counter->NextNameNumber(5), 13) << "down timers count with up timers";
     EXPECT_EQ(m_doc->GetObjectNumber(3), 2);
+}
+
+} // namespace
+} // namespace orvia::test
+
+namespace orvia::test {
+namespace {
+
+// A message's record (file name, object counters) belongs to its scene: a
+// new scene made where a deleted one lay starts with a record of its own,
+// so a document named after it is "Untitled", not the deleted message.
+TEST(DocumentMessageRecords, ANewSceneAtADeletedScenesAddressStartsAFreshRecord)
+{
+    alignas(CSceneGraph) unsigned char storage[sizeof(CSceneGraph)];
+    auto* first = new (storage) CSceneGraph(false);
+    CTimelineDoc document(std::make_unique<OneSceneFrameBuffers>(first));
+    TempDir folder;
+    const QString path = QString::fromStdString(folder.file("00000007.orv"));
+    ASSERT_TRUE(document.SetPathNameW(path, false));
+    EXPECT_EQ(document.GetMessageEntry().fileName, path);
+    EXPECT_EQ(document.NextObjectNumber(0), 1);
+    first->~CSceneGraph();
+
+    auto* second = new (storage) CSceneGraph(false);
+    ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+    EXPECT_TRUE(document.GetMessageEntry().fileName.isEmpty());
+    EXPECT_EQ(document.NextObjectNumber(0), 1) << "the counters start again";
+    ASSERT_TRUE(document.SetPathNameW(QString(), false));
+    EXPECT_EQ(document.GetDisplayName(), QStringLiteral("Untitled"));
+    second->~CSceneGraph();
 }
 
 } // namespace

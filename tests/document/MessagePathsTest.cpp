@@ -12,6 +12,7 @@
 #include "document/ports/InputState.h"
 #include "document/ports/MessageFrame.h"
 #include "document/ports/MessageNumberBar.h"
+#include "output/FrameBuffer.h"
 #include "platform/paths/PathService.h"
 #include "platform/prompt/PromptCollector.h"
 #include "scene/graph/SceneGraph.h"
@@ -187,6 +188,31 @@ TEST_F(MessageNumberTest, WithoutAFreeNumberTheSearchSaysSo)
     EXPECT_EQ(m_doc->GetMessageNumber(), 99999999);
     ASSERT_EQ(prompts.Count(), 1u);
     EXPECT_EQ(prompts.Records()[0].text, QStringLiteral("Next message number not found"));
+}
+
+// The current output keeps the document's number as the number of the
+// message it shows: set, searched, stored out of range and advanced after a
+// record.
+TEST_F(MessageNumberTest, TheCurrentOutputKeepsACopyOfTheMessageNumber)
+{
+    CFrameBuffer buffer(nullptr);
+    m_doc = std::make_unique<CTimelineDoc>(std::make_unique<OneSceneFrameBuffers>(m_scene.get(), &buffer));
+    EXPECT_EQ(buffer.GetMessageNumber(), 0);
+    m_doc->SetMessageNumber(42);
+    EXPECT_EQ(buffer.GetMessageNumber(), 42);
+    m_doc->SetMessageNumber(-5);
+    EXPECT_EQ(buffer.GetMessageNumber(), 0);
+
+    for (int n : {5, 6})
+        Touch(CTimelineDoc::BuildNumberedFileName(n, m_folder, QStringLiteral(".orv")));
+    m_doc->SetMessageNumber(5);
+    ASSERT_TRUE(m_doc->OnCommand(cmd::kNextMessageNumber));
+    EXPECT_EQ(buffer.GetMessageNumber(), 7);
+
+    ASSERT_TRUE(m_doc->Record(0));
+    EXPECT_EQ(m_doc->GetMessageNumber(), 8);
+    EXPECT_EQ(buffer.GetMessageNumber(), 8);
+    m_doc.reset();
 }
 
 TEST_F(MessageNumberTest, OutOfRangeNumbersStoreZero)

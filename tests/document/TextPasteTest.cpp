@@ -488,3 +488,25 @@ TEST_F(TextPasteTest, ACopiedImageTakesItsPictureAlong)
 
 } // namespace
 } // namespace orvia::test
+
+namespace orvia::test {
+namespace {
+
+// Delete Background applies to the selected text window's background, and
+// without a selected text window to the message's own.
+TEST_F(TextPasteTest, DeleteBackgroundAppliesToTheSelectedWindowElseToTheMessage)
+{
+    EXPECT_FALSE(Enabled(cmd::kDeleteBackground)) << "no background anywhere";
+    m_doc->SetBackgroundPrimitive(std::make_unique<CPrimitive>(false), true);
+    EXPECT_TRUE(Enabled(cmd::kDeleteBackground)) << "the message's background";
+    Select();
+    EXPECT_FALSE(Enabled(cmd::kDeleteBackground)) << "the selected window has none";
+    CPrimitive solid(false);
+    m_window->SetBackground(&solid, 2);
+    EXPECT_TRUE(Enabled(cmd::kDeleteBackground));
+    m_window->SetBackground(nullptr, 2);
+    EXPECT_FALSE(Enabled(cmd::kDeleteBackground));
+}
+
+} // namespace
+} // namespace orvia::test

@@ -2,10 +2,13 @@
 // to the buffer's row of the main window's view, handed over as WM_USER+587
 // (buffer number, kind) from a thread that is not the user-interface
 // thread (the test's thread is that thread), and looked up by number when
-// it arrives.
+// it arrives. An output the canvas document erases shows as cleared.
 
 #include "mainframe/MainFrameTestSupport.h"
 
+#include "document/DocumentCommands.h"
+#include "document/ports/OutputChannelControl.h"
+#include "mainframe/MainFrameOutputStatus.h"
 #include "mainframe/ports/FrameBufferStatusView.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +70,46 @@ TEST_F(OutputViewsTest, NothingIsShownWithoutTheViewABufferOrARow)
     view.answer = false;
     EXPECT_EQ(Send(CMainFrame::kMsgFBViewUpdate, 0, CMainFrame::kFBViewCanvas), 0) << "the view had no row";
     EXPECT_EQ(view.changes.size(), 2u);
+}
+
+// The channels as the document's erase asks for them: FB1 is a hardware
+// output; erases are noted.
+class ErasedChannels : public IOutputChannelControl
+{
+public:
+    int32_t GetLastNumber() const override { return 2; }
+    bool Exists(int32_t number) const override { return number >= 0 && number <= 2; }
+    bool IsLiveOutput(int32_t number) const override { return number == 1; }
+    bool IsHardwareOutput(int32_t number) const override { return number == 1; }
+    int32_t CountHardwareOutputs() const override { return 1; }
+    int32_t GetInUse(int32_t) const override { return 0; }
+    int32_t GetRole(int32_t) const override { return 0; }
+    int32_t GetOutputGroup(int32_t) const override { return 0; }
+    bool IsBusy(int32_t, int32_t) const override { return false; }
+    bool SelectFrameBuffer(int32_t, int32_t, int32_t) override { return true; }
+    void Erase(int32_t number, int32_t, int32_t) override { erased.push_back(number); }
+    void EraseAllOutputs() override { erased.push_back(-1); }
+    bool SwapContents(int32_t, int32_t) override { return false; }
+    std::vector<int32_t> erased;
+};
+
+TEST_F(OutputViewsTest, AnOutputTheDocumentErasesShowsAsClearedInItsRow)
+{
+    NotedOutputView view;
+    ScopedService<IFrameBufferStatusView> viewService(&view);
+    ErasedChannels channels;
+    ScopedService<IOutputChannelControl> channelService(&channels);
+    CMainFrameOutputStatus status(*frame);
+    ScopedService<IOutputStatus> statusService(&status);
+
+    ASSERT_TRUE(document->OnCommand(cmd::kEraseActiveOutput));
+    EXPECT_EQ(channels.erased, std::vector<int32_t>{1});
+    ASSERT_EQ(view.changes.size(), 1u);
+    EXPECT_EQ(view.changes[0], std::make_pair(1, CMainFrame::kFBViewCleared));
+    // Erasing every output leaves the rows to the outputs' own reports.
+    ASSERT_TRUE(document->OnCommand(cmd::kEraseAllOutputs));
+    EXPECT_EQ(channels.erased, (std::vector<int32_t>{1, -1}));
+    EXPECT_EQ(view.changes.size(), 1u);
 }
 
 } // namespace

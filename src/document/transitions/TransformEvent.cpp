@@ -74,6 +74,7 @@ CTransformEvent::CTransformEvent(const QString& name) : m_name(name) {}
 
 CTransformEvent::~CTransformEvent()
 {
+    m_liveness->Detach();
     m_nodes.clear();
     m_selected.clear();
 }

@@ -7,12 +7,18 @@
 // and its two flags (no reactivation, visible in the timeline bar).
 //
 // The owning CTransformEventMgr guards an event with its own lock; an event
-// is never used on its own from two threads.
+// is never used on its own from two threads. The automation objects that
+// wrap an event reach it only through its liveness token, which the
+// destructor detaches first: a client's object that outlives its transition
+// answers "invalid item".
+
+#include "scene/core/LivenessToken.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CArchive;
@@ -29,6 +35,7 @@ public:
     CTransformEvent(const CTransformEvent&) = delete;
     CTransformEvent& operator=(const CTransformEvent&) = delete;
 
+    const std::shared_ptr<orvia::LivenessToken>& GetLivenessToken() const { return m_liveness; }
     const QString& GetName() const { return m_name; }
     void SetName(const QString& name) { m_name = name; }
     const QString& GetDescription() const { return m_description; }
@@ -92,6 +99,7 @@ public:
     void Serialize(CArchive& ar);
 
 private:
+    std::shared_ptr<orvia::LivenessToken> m_liveness = orvia::LivenessToken::Make();
     std::vector<CNode*> m_nodes;
     std::vector<CNode*> m_selected;
     QString m_name;

@@ -1,6 +1,7 @@
 // CTransformEventMgr: activating a transition (by event, by name, the play
 // transition, by hot key), with the "<None>" transition for the nodes
-// outside it and the activation log line.
+// outside it (on the canvas only), "Effect Out" on output sending the scene
+// out through its play item, and the activation log line.
 
 #include "document/transitions/TransformEventMgr.h"
 
@@ -8,11 +9,13 @@
 #include "platform/log/Logger.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/ScenePlayEntry.h"
 
 namespace {
 
 const QString kNoneTransition = QStringLiteral("<None>");
 const QString kDefaultTransition = QStringLiteral("Default");
+const QString kEffectOutTransition = QStringLiteral("Effect Out");
 
 } // namespace
 
@@ -43,12 +46,30 @@ void CTransformEventMgr::LogActivation(const QString& name) const
             m_scene->IsOnOutput() ? "output" : "canvas");
 }
 
+bool CTransformEventMgr::SendsSceneOut(const CTransformEvent& event) const
+{
+    // "Effect Out" on output takes the scene off through its going out,
+    // which starts the transition again once nothing is pending.
+    if (!m_scene || event.GetName() != GetEventName(kEffectOutTransition))
+        return false;
+    orvia::IScenePlayEntry* entry = m_scene->GetPlayEntry();
+    if (!entry || entry->IsEffectIdle())
+        return false;
+    entry->SetPlayState(0, false);
+    return true;
+}
+
 bool CTransformEventMgr::Activate(CTransformEvent* event)
 {
     if (!event)
         return false;
+    const bool fieldRendering = m_scene && m_scene->UsesFieldRendering();
+    if (fieldRendering && SendsSceneOut(*event))
+        return true;
     std::lock_guard<std::recursive_mutex> guard(m_eventsLock);
-    ApplyNoneTransition(*event);
+    // An output shows only the transitions it is asked for.
+    if (!fieldRendering)
+        ApplyNoneTransition(*event);
     if (!event->Activate())
         return false;
     m_activeName = event->GetName();

@@ -64,6 +64,7 @@ CPlayItem::CPlayItem(std::unique_ptr<CSceneGraph> scene)
     if (m_scene) {
         m_scene->SetPlayStateWord(kStateReset);
         m_scene->SetPendingPlayStateWord(kStateReset);
+        m_scene->SetPlayEntry(this);
     }
 }
 
@@ -214,6 +215,12 @@ bool CPlayItem::IsIdle() const
     return state == 0 || (state & kStateFinal) != 0;
 }
 
+bool CPlayItem::IsEffectIdle() const
+{
+    const uint32_t state = GetPendingState();
+    return state == 0 || (state & kStateFinal) != 0;
+}
+
 void CPlayItem::SetSceneManager(CSceneManager* manager)
 {
     m_manager.store(manager, std::memory_order_release);
@@ -222,6 +229,7 @@ void CPlayItem::SetSceneManager(CSceneManager* manager)
     }
     // The scene keeps its play item; only the manager that plays it changes.
     m_scene->AttachSceneElements(manager);
+    m_scene->SetPlayEntry(this);
     // The buffer whose manager holds the scene is the scene's own output: its
     // render pass and every query made off a playout thread answer for it.
     // Taken out of a manager, the scene keeps the buffer it was on.

@@ -20,6 +20,7 @@
 //   mode 4  the GUID text
 
 #include "gl/CS.h"
+#include "scene/ports/ScenePlayEntry.h"
 
 #include <QString>
 
@@ -38,7 +39,7 @@ namespace orvia {
 class CFrameBuffer;
 class CSceneManager;
 
-class CPlayItem
+class CPlayItem : public IScenePlayEntry
 {
 public:
     // Play-state bits that the scene managers write.
@@ -51,7 +52,7 @@ public:
     // Takes the scene (may be null). The id is the next of a process-wide
     // counter.
     explicit CPlayItem(std::unique_ptr<CSceneGraph> scene);
-    ~CPlayItem();
+    ~CPlayItem() override;
     CPlayItem(const CPlayItem&) = delete;
     CPlayItem& operator=(const CPlayItem&) = delete;
 
@@ -86,13 +87,15 @@ public:
 
     // Play state. SetPlayState writes the pending word; with commit the
     // current word takes it too.
-    void SetPlayState(uint32_t state, bool commit);
+    void SetPlayState(uint32_t state, bool commit) override;
     uint32_t GetPlayState() const;
     uint32_t GetPendingState() const;
     // The pending word becomes the current one.
     void CommitPending();
     // Idle: current word 0 or the final bit set.
     bool IsIdle() const;
+    // The pending word is 0 (the item has been sent out) or final.
+    bool IsEffectIdle() const override;
 
     bool GetSwapUpdatePriority() const { return m_swapUpdatePriority.load(); }
     void SetSwapUpdatePriority(bool on) { m_swapUpdatePriority.store(on); }

@@ -55,6 +55,7 @@ CSceneElements::CSceneElements(std::unique_ptr<CSceneGraph> scene, const CS& ite
 {
     if (m_scene) {
         m_scene->AttachSceneElements(nullptr, this);
+        m_scene->SetPlayEntry(this);
         m_scene->SetPropertyManager(m_properties.get());
         StoreWord(Word::Current, kReset);
         StoreWord(Word::Pending, kReset);
@@ -323,6 +324,7 @@ void CSceneElements::SetSceneManager(orvia::ISceneManager* manager)
     m_sceneManager = manager;
     if (m_scene) {
         m_scene->AttachSceneElements(manager, this);
+        m_scene->SetPlayEntry(this);
     }
 }
 
@@ -371,6 +373,12 @@ orvia::IPlayItemOutput* CSceneElements::PlayItemOutput() const
 bool CSceneElements::IsIdle() const
 {
     const uint32_t word = GetCurrentState();
+    return word == 0 || (word & kFinal) != 0;
+}
+
+bool CSceneElements::IsEffectIdle() const
+{
+    const uint32_t word = GetPendingState();
     return word == 0 || (word & kFinal) != 0;
 }
 

@@ -26,6 +26,7 @@
 #include "platform/threads/ThreadEvent.h"
 #include "scene/ports/PropertyManager.h"
 #include "scene/ports/SceneElementsCanvas.h"
+#include "scene/ports/ScenePlayEntry.h"
 
 #include <QString>
 
@@ -46,7 +47,7 @@ class ISceneManager;
 class ISceneOutput;
 } // namespace orvia
 
-class CSceneElements : public orvia::ISceneElementsCanvas
+class CSceneElements : public orvia::ISceneElementsCanvas, public orvia::IScenePlayEntry
 {
 public:
     // Play-state bits.
@@ -92,7 +93,7 @@ public:
     // Changes the pending word by the request (keeping a pending sticky
     // bit); with `commit` the current word then takes the pending word and
     // the pending word drops bits 13 and 14.
-    void SetPlayState(uint32_t request, bool commit);
+    void SetPlayState(uint32_t request, bool commit) override;
     // Changes the current word by the request; the pending word drops bits 13 and 14.
     void CommitRequest(uint32_t request);
     // Commits the pending word, or sends the scene out when it asks for 0.
@@ -109,6 +110,9 @@ public:
     void SendSceneEvent(int32_t event);
     // Word 0 or the final bit.
     bool IsIdle() const;
+    // The pending word is 0 (the item has been sent out) or final: an
+    // "Effect Out" transition activated now switches its nodes.
+    bool IsEffectIdle() const override;
     // Bit n (0..31) of the current / pending word.
     bool TestCurrentBit(int32_t bit) const { return bit >= 0 && bit < 32 && ((GetCurrentState() >> bit) & 1u) != 0; }
     bool TestPendingBit(int32_t bit) const { return bit >= 0 && bit < 32 && ((GetPendingState() >> bit) & 1u) != 0; }

@@ -89,6 +89,7 @@ class IObjectTextureTarget;
 class IOverlayPainter;
 class IPropertyManager;
 class ISceneElementsCanvas;
+class IScenePlayEntry;
 class ITransportView;
 class ISceneManager;
 class ISceneDocument;
@@ -745,6 +746,10 @@ public:
     void AttachSceneElements(orvia::ISceneManager* manager, orvia::ISceneElementsCanvas* canvas);
     void DetachSceneElements();
     orvia::ISceneElementsCanvas* GetSceneElementsCanvas() const { return m_elementsCanvas.load(); }
+    // The play item that holds the scene, as its transitions reach it
+    // (null: none); DetachSceneElements forgets it.
+    orvia::IScenePlayEntry* GetPlayEntry() const { return m_playEntry.load(std::memory_order_acquire); }
+    void SetPlayEntry(orvia::IScenePlayEntry* entry) { m_playEntry.store(entry, std::memory_order_release); }
     bool HasSceneElements() const { return m_hasSceneElements.load(std::memory_order_acquire); }
     // The play item's pending play-state word (0 without a play item).
     uint32_t GetPendingPlayStateWord() const { return m_pendingPlayState.load(std::memory_order_acquire); }
@@ -755,6 +760,10 @@ public:
     // The scene runs (play-state bit 2 in the current or pending word)
     // without being on output.
     bool IsPlayingOffOutput() const;
+    // The scene is rendered as an output renders it: the calling thread's
+    // output (else the default one) plays field by field, or a play item of
+    // an active scene manager holds the scene (IsOnOutput).
+    bool UsesFieldRendering() const;
     // The play item counts the scene as running: play-state bit 2 of the
     // current word; with `withPending` also bits 9, 12 or 11 (moving into
     // play); with `withOutput` also bits 8 or 10; and in any case bit 2 of
@@ -1751,6 +1760,7 @@ private:
     std::atomic<bool> m_hasSceneElements{false};
     std::atomic<orvia::ISceneManager*> m_sceneManager{nullptr};
     std::atomic<orvia::ISceneElementsCanvas*> m_elementsCanvas{nullptr};
+    std::atomic<orvia::IScenePlayEntry*> m_playEntry{nullptr};
     std::atomic<uint32_t> m_pendingPlayState{0};
     std::atomic<bool> m_persistent{false};
     std::mutex m_lightPassLock; // guards m_lightPass

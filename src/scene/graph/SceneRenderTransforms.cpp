@@ -170,6 +170,7 @@ void CSceneGraph::DetachSceneElements()
     m_hasSceneElements.store(false, std::memory_order_release);
     m_sceneManager.store(nullptr, std::memory_order_release);
     m_elementsCanvas.store(nullptr, std::memory_order_release);
+    m_playEntry.store(nullptr, std::memory_order_release);
     m_pendingPlayState.store(0, std::memory_order_release);
 }
 
@@ -180,6 +181,12 @@ bool CSceneGraph::IsOnOutput() const
     }
     const orvia::ISceneManager* manager = m_sceneManager.load(std::memory_order_acquire);
     return manager && manager->IsActive();
+}
+
+bool CSceneGraph::UsesFieldRendering() const
+{
+    const orvia::ISceneOutput* output = GetFrameBuffer();
+    return (output && output->IsFieldPlay()) || IsOnOutput();
 }
 
 bool CSceneGraph::IsPlayingOffOutput() const

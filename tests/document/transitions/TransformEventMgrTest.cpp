@@ -11,9 +11,12 @@
 #include "platform/archive/ArchiveException.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/Transformation.h"
+#include "scene/graph/SceneElements.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneManager.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "support/scene/FakeSceneOutput.h"
 
 #include <map>
 #include <memory>
@@ -50,6 +53,16 @@ public:
     }
     void ReleaseTransition(int32_t gpi, const QString&) override { pins.erase(gpi); }
     std::map<int32_t, QString> pins;
+};
+
+// A scene manager that is on air (or not).
+class AirManager : public ISceneManager
+{
+public:
+    bool IsActive() const override { return onAir; }
+    void ReinsertScene(CSceneGraph&, const std::function<void()>& change) override { change(); }
+    bool ChangeScenePriority(CSceneGraph&, int32_t) override { return false; }
+    bool onAir = true;
 };
 
 class TransformEventMgrTest : public SceneTest
@@ -228,6 +241,101 @@ TEST_F(TransformEventMgrTest, TheNoneTransitionTakesTheNodesOutsideTheActivatedO
     EXPECT_EQ(ActiveOf(1), QStringLiteral("In"));
     EXPECT_EQ(ActiveOf(2), QStringLiteral("<None>"));
     EXPECT_EQ(ActiveOf(3), QStringLiteral("Default"));
+}
+
+TEST_F(TransformEventMgrTest, EffectOutOnOutputSendsTheSceneOutAndSwitchesOnceItsGoingOutStartsIt)
+{
+    Give(QStringLiteral("Effect Out"), {0, 1});
+    Give(QStringLiteral("<None>"), {2});
+    CSceneGraph* scene = m_scene.get();
+    CSceneElements item(std::move(m_scene), CS(), CS(), nullptr);
+    AirManager onAir;
+    item.SetSceneManager(&onAir);
+    item.CommitRequest(CSceneElements::kRunning);
+    ASSERT_TRUE(scene->UsesFieldRendering());
+    ASSERT_EQ(scene->GetPlayEntry(), &item);
+    ASSERT_FALSE(item.IsEffectIdle());
+
+    // The operator's "Effect Out" (a hot key, automation) only asks the
+    // play item to go out: nothing switches yet.
+    ASSERT_TRUE(scene->ActivateTransform(QStringLiteral("Effect Out"), CSceneGraph::kActivateNow));
+    EXPECT_EQ(item.GetPendingState(), 0u);
+    EXPECT_EQ(item.GetCurrentState(), CSceneElements::kRunning);
+    EXPECT_EQ(ActiveOf(0), QStringLiteral("Default"));
+    EXPECT_EQ(m_mgr->GetActiveName(), QStringLiteral("Default"));
+
+    // The play loop sends the item out through its "Effect Out" transform,
+    // which waits for the next frame and then finds the item effect-idle.
+    item.ApplyPendingState();
+    EXPECT_EQ(item.GetCurrentState(), CSceneElements::kEffectOutTransform | CSceneElements::kRunning);
+    ASSERT_EQ(scene->GetDeferredTransforms(), QStringList{QStringLiteral("Effect Out")});
+    EXPECT_EQ(scene->ActivateDeferredTransforms(), 1);
+    EXPECT_EQ(ActiveOf(0), QStringLiteral("Effect Out"));
+    EXPECT_EQ(ActiveOf(1), QStringLiteral("Effect Out"));
+    EXPECT_EQ(m_mgr->GetActiveName(), QStringLiteral("Effect Out"));
+    // On output the nodes outside the transition keep theirs: no "<None>".
+    EXPECT_EQ(ActiveOf(2), QStringLiteral("Default"));
+    EXPECT_EQ(item.GetPendingState(), 0u);
+}
+
+TEST_F(TransformEventMgrTest, OnTheCanvasEffectOutSwitchesAtOnceWithTheNoneTransition)
+{
+    Give(QStringLiteral("Effect Out"), {0});
+    Give(QStringLiteral("<None>"), {1});
+    CSceneGraph* scene = m_scene.get();
+    CSceneElements item(std::move(m_scene), CS(), CS(), nullptr);
+    AirManager canvas;
+    canvas.onAir = false;
+    item.SetSceneManager(&canvas);
+    item.CommitRequest(CSceneElements::kRunning);
+    ASSERT_FALSE(scene->UsesFieldRendering());
+
+    ASSERT_TRUE(scene->ActivateTransform(QStringLiteral("Effect Out"), CSceneGraph::kActivateNow));
+    EXPECT_EQ(ActiveOf(0), QStringLiteral("Effect Out"));
+    EXPECT_EQ(ActiveOf(1), QStringLiteral("<None>"));
+    EXPECT_EQ(item.GetPendingState(), CSceneElements::kReset) << "the play item is left alone";
+}
+
+TEST_F(TransformEventMgrTest, OnOutputOnlyTheEffectOutTransitionSendsTheSceneOut)
+{
+    // "Effect Out" found through the role bound to another name.
+    Give(QStringLiteral("Leave"), {0});
+    Give(QStringLiteral("Update"), {1});
+    Give(QStringLiteral("<None>"), {2});
+    m_mgr->SetSpecialEvent(CTransformEventMgr::kEffectOut, QStringLiteral("Leave"));
+    CSceneElements item(std::move(m_scene), CS(), CS(), nullptr);
+    AirManager onAir;
+    item.SetSceneManager(&onAir);
+    item.CommitRequest(CSceneElements::kRunning);
+
+    ASSERT_TRUE(m_mgr->ActivateByName(QStringLiteral("Update")));
+    EXPECT_EQ(ActiveOf(1), QStringLiteral("Update"));
+    EXPECT_EQ(ActiveOf(2), QStringLiteral("Default"));
+    EXPECT_EQ(item.GetPendingState(), CSceneElements::kReset);
+
+    ASSERT_TRUE(m_mgr->ActivateByName(QStringLiteral("Leave")));
+    EXPECT_EQ(ActiveOf(0), QStringLiteral("Default"));
+    EXPECT_EQ(item.GetPendingState(), 0u);
+    // Asked again while nothing is pending, it switches.
+    ASSERT_TRUE(m_mgr->ActivateByName(QStringLiteral("Leave")));
+    EXPECT_EQ(ActiveOf(0), QStringLiteral("Leave"));
+}
+
+TEST_F(TransformEventMgrTest, AnOutputPlayingFieldByFieldRendersLikeOutputWithoutAPlayItem)
+{
+    Give(QStringLiteral("Effect Out"), {0});
+    Give(QStringLiteral("<None>"), {1});
+    FakeSceneOutput output;
+    output.fieldPlay = true;
+    m_scene->SetDefaultFrameBuffer(&output);
+    ASSERT_TRUE(m_scene->UsesFieldRendering());
+    // No play item to send out: the transition switches, still without "<None>".
+    ASSERT_TRUE(m_mgr->ActivateByName(QStringLiteral("Effect Out")));
+    EXPECT_EQ(ActiveOf(0), QStringLiteral("Effect Out"));
+    EXPECT_EQ(ActiveOf(1), QStringLiteral("Default"));
+    output.fieldPlay = false;
+    EXPECT_FALSE(m_scene->UsesFieldRendering());
+    m_scene->SetDefaultFrameBuffer(nullptr);
 }
 
 TEST_F(TransformEventMgrTest, HotKeysMatchTheirModifiersExactly)
@@ -425,6 +533,24 @@ TEST_F(TransformEventMgrTest, RemoveAllGoesBackToDefault)
     EXPECT_EQ(m_mgr->GetActiveName(), QStringLiteral("Default"));
     EXPECT_EQ(m_mgr->GetPlayName(), QStringLiteral("Default"));
     EXPECT_EQ(m_mgr->GetSpecialEvent(CTransformEventMgr::kEffectIn), nullptr);
+}
+
+// An automation object that wraps a transition holds its liveness token:
+// once the transition is removed (or renamed away and back, which keeps
+// it), the object is refused instead of reaching freed memory.
+TEST_F(TransformEventMgrTest, ATransitionsAutomationHandleIsRefusedOnceTheTransitionIsGone)
+{
+    Give(QStringLiteral("In"), {0});
+    CTransformEvent* in = m_mgr->GetEventForName(QStringLiteral("In"));
+    ASSERT_NE(in, nullptr);
+    const std::shared_ptr<LivenessToken> handle = in->GetLivenessToken();
+    ASSERT_TRUE(m_mgr->RenameEvent(QStringLiteral("In"), QStringLiteral("Entry")));
+    QString seen;
+    EXPECT_TRUE(handle->Access([&] { seen = in->GetName(); }));
+    EXPECT_EQ(seen, QStringLiteral("Entry"));
+    ASSERT_TRUE(m_mgr->RemoveEvent(QStringLiteral("Entry")));
+    EXPECT_FALSE(handle->IsAlive());
+    EXPECT_FALSE(handle->Access([] { FAIL() << "reached a removed transition"; }));
 }
 
 } // namespace

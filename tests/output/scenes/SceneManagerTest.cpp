@@ -520,3 +520,33 @@ TEST_F(SceneManagerTest, TriggersFireForEveryMessageThatIsNotIdle)
 }
 
 } // namespace
+
+namespace {
+
+// A message's play item is its scene's play entry: a transition reaches it
+// through the scene. On the output it renders as outputs do; on the canvas
+// not. Nothing pending (a cleared or final word) is effect-idle.
+TEST_F(SceneManagerTest, APlayItemIsItsScenesPlayEntryWhereverItIsFiled)
+{
+    CPlayItem* onAir = NewItem(3, QStringLiteral("/msgs/air.orv"));
+    CPlayItem* onCanvas = NewItem(3, QStringLiteral("/msgs/canvas.orv"));
+    CSceneGraph* airScene = onAir->GetScene();
+    ASSERT_EQ(airScene->GetPlayEntry(), onAir);
+    ASSERT_GE(m_output.AddScene(onAir, 0, true), 0);
+    ASSERT_GE(m_canvas.AddScene(onCanvas, 0, true), 0);
+    EXPECT_EQ(airScene->GetPlayEntry(), onAir);
+    EXPECT_TRUE(airScene->UsesFieldRendering());
+    EXPECT_FALSE(onCanvas->GetScene()->UsesFieldRendering());
+
+    orvia::IScenePlayEntry* entry = airScene->GetPlayEntry();
+    EXPECT_FALSE(entry->IsEffectIdle());
+    const uint32_t current = onAir->GetPlayState();
+    entry->SetPlayState(0, false);
+    EXPECT_TRUE(onAir->IsEffectIdle());
+    EXPECT_EQ(onAir->GetPendingState(), 0u);
+    EXPECT_EQ(onAir->GetPlayState(), current) << "only the request changed";
+    onAir->SetPlayState(0x8000, false);
+    EXPECT_TRUE(onAir->IsEffectIdle());
+}
+
+} // namespace

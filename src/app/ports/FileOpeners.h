@@ -1,0 +1,41 @@
+#pragma once
+
+// IFileOpeners: the owners of the kinds of file that the application's open
+// by name hands on (FileKinds.h) and that are not the canvas document's:
+// playlists, clip-control files, FBX and COLLADA scenes, Flash files,
+// macros, safe-title files, user profiles, the squeezeback settings and HTML
+// pages that mirror no message. Each owner does with the file what its kind
+// asks (the playlist owner first stops and closes the open playlists, the
+// COLLADA importer reports the images it could not find, the HTML browser
+// opens the page) and says what came of it; the application turns that into
+// the open's result by the rules of each kind.
+//
+// The composition root installs an implementation over the owners as a
+// service; without one each of these kinds logs that its owner is not built
+// and opens nothing.
+
+#include "app/FileKinds.h"
+
+#include <QString>
+
+namespace orvia {
+
+class IFileOpeners
+{
+public:
+    struct Opened
+    {
+        // The owner opened, loaded or imported the file.
+        bool done = false;
+        // A document of the owner's came of it (a playlist, a clip-control
+        // file, a macro in the macro editor, a page in the HTML browser).
+        bool document = false;
+    };
+
+    virtual ~IFileOpeners() = default;
+
+    // Opens a file of one of the kinds above.
+    virtual Opened Open(FileKind kind, const QString& path) = 0;
+};
+
+} // namespace orvia

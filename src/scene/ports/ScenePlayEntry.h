@@ -1,0 +1,32 @@
+#pragma once
+
+// IScenePlayEntry: the play item that holds a scene (its entry in a scene
+// manager's play map), as the scene's transitions reach it. Both kinds of
+// play item implement it: the scene's own CSceneElements and the output's
+// CPlayItem; each names itself to its scene (CSceneGraph::SetPlayEntry)
+// for as long as it holds the scene.
+//
+// An "Effect Out" transition activated while the scene is on output does
+// not switch the nodes itself: it clears the entry's play state, which
+// sends the scene out, and the going out starts the "Effect Out" transform
+// (CSceneElements::ApplyPendingState). That second activation finds the
+// entry effect-idle and switches the nodes.
+
+#include <cstdint>
+
+namespace orvia {
+
+class IScenePlayEntry
+{
+public:
+    virtual ~IScenePlayEntry() = default;
+
+    // Nothing is asked of the entry any more: its pending play-state word
+    // is 0 (the scene has been sent out) or the final state.
+    virtual bool IsEffectIdle() const = 0;
+    // Changes the entry's pending play-state word by the request; with
+    // `commit` the current word takes it too.
+    virtual void SetPlayState(uint32_t request, bool commit) = 0;
+};
+
+} // namespace orvia
