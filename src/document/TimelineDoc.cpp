@@ -172,11 +172,6 @@ bool CTimelineDoc::SetMessageNumber(int32_t number)
 {
     const bool inRange = number >= 0 && number <= kLargestMessageNumber;
     m_messageNumber = inRange ? number : 0;
-    // The current frame buffer shows the message of that number.
-    if (orvia::IFrameBufferManager* manager = GetFrameBufferMgr()) {
-        if (auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(manager->GetFrameBuffer(manager->GetCurrentNumber())))
-            buffer->SetMessageNumber(m_messageNumber);
-    }
     const QString text = QString::number(m_messageNumber);
     // The current output keeps a copy: the number of the message it shows.
     if (auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(GetFrameBuffer()))

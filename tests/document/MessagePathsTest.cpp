@@ -197,7 +197,7 @@ TEST_F(MessageNumberTest, TheCurrentOutputKeepsACopyOfTheMessageNumber)
 {
     CFrameBuffer buffer(nullptr);
     m_doc = std::make_unique<CTimelineDoc>(std::make_unique<OneSceneFrameBuffers>(m_scene.get(), &buffer));
-    EXPECT_EQ(buffer.GetMessageNumber(), 0);
+    EXPECT_EQ(buffer.GetMessageNumber(), -1) << "none known before the document sets one";
     m_doc->SetMessageNumber(42);
     EXPECT_EQ(buffer.GetMessageNumber(), 42);
     m_doc->SetMessageNumber(-5);
