@@ -48,6 +48,16 @@ constexpr int32_t kEventStopped = 41;
 constexpr uint32_t kSoftwarePlayStencilTest = 0x0B90;
 // An older standard-definition board holds at most this many seconds.
 constexpr double kLimitedAnimationSeconds = 6.0;
+// The play caps of the virtual output: rendered, but on no board.
+constexpr uint32_t kVirtualOutputCaps = 16;
+
+// A hardware output kind (every rendered kind but the virtual output) plays
+// on its board only. The outputs that have none (windows, the virtual
+// output, simulated and test outputs: board -1) play without one.
+bool LacksItsBoard(const CFrameBuffer& fb)
+{
+    return fb.IsRenderedOutput() && fb.GetPlayCaps() != kVirtualOutputCaps && fb.GetBoardNum() < 0;
+}
 
 // Sets a flag for the life of a scope.
 class BusyFlag
@@ -220,6 +230,16 @@ bool CFrameBuffer::PlayAnimation()
         return false;
     }
     SetRunning(true);
+    if (LacksItsBoard(*this)) {
+        CLogger::Instance().Log(7, "FB", "FB%d: an output of kind %u without its board cannot play", GetNumber(),
+                                GetPlayCaps());
+        if (CPBufferContext* context = GetRenderContext(false); context && context->IsCurrent()) {
+            context->MakeCurrent(false);
+        }
+        // Left running, the buffer would refuse every later play.
+        SetRunning(false);
+        return false;
+    }
     SetTransportPosition((GetCloneParent() ? GetCloneParent() : this)->GetCueFrame());
     if (!IsPreloaded()) {
         // Transforms activated since the message was set up take effect.

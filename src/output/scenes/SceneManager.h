@@ -258,6 +258,7 @@ public:
     // Flags of RenderFrame.
     static constexpr uint32_t kRenderFlush = 0x1;
     static constexpr uint32_t kRenderSwapFields = 0x2;
+    // Each pass draws through the buffer's pass target, then over the frame.
     static constexpr uint32_t kRenderOffscreen = 0x4;
     // The caller has cleared the target it draws into (colour, depth and
     // stencil) for this frame: the frame is not cleared again.

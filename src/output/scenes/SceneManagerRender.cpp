@@ -14,8 +14,10 @@
 #include "output/ports/OutputProfiler.h"
 #include "output/ports/StreamingInputs.h"
 #include "output/render/YuvaTranscode.h"
+#include "output/render/FrameBufferObject.h"
 #include "output/scenes/PlayItem.h"
 #include "platform/dispatch/Variant.h"
+#include "platform/gl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/PluginEvents.h"
@@ -141,6 +143,90 @@ void PrepareField(CFrameBuffer& fb, CGL& gl, int32_t field, int32_t index, bool 
     fb.TriggerOperation(3, ops, 0xFFFFFFFFu);
 }
 
+// Render flag 0x4: each pass draws its items into the frame buffer's pass
+// target, whose picture is then drawn over the frame through the frame's
+// stencil (the field's rows of an interlaced frame, all of a progressive
+// one). Without the flag, or when the target cannot be made (no current
+// context, no frame-buffer objects), the items draw into the frame itself.
+class PassTarget
+{
+public:
+    PassTarget(CFrameBuffer& fb, uint32_t flags, int32_t width, int32_t height)
+        : m_target((flags & CSceneManager::kRenderOffscreen) != 0 ? fb.EnsurePassTarget(width, height) : nullptr)
+    {
+    }
+    CFrameBufferObject* Get() const { return m_target; }
+
+    // A pass starts from an empty picture. The depth goes too: what the
+    // last frame left there would hide this frame's drawing.
+    void BeginPass() const
+    {
+        if (!m_target || !m_target->Bind()) {
+            return;
+        }
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        m_target->Unbind();
+    }
+
+    // The pass's picture over the frame with the shared program; the stencil
+    // test is off afterwards. A field's mask keeps the other field's rows; a
+    // progressive frame's stencil was cleared for it, so all of it is drawn.
+    void EndPass(bool interlaced) const
+    {
+        if (!m_target) {
+            return;
+        }
+        glPushAttrib(GL_STENCIL_BUFFER_BIT);
+        glEnable(GL_STENCIL_TEST);
+        if (!interlaced) {
+            glStencilFunc(GL_ALWAYS, 0, 0xFF);
+        }
+        const bool program = CFrameBufferObject::EnableUnpremultiply(true);
+        m_target->DrawAttachment();
+        if (program) {
+            CFrameBufferObject::EnableUnpremultiply(false);
+        }
+        glPopAttrib();
+        glDisable(GL_STENCIL_TEST);
+    }
+
+private:
+    CFrameBufferObject* m_target;
+};
+
+// One item drawn into the pass target: bound with its stencil cleared for
+// the life of the scope, whatever leaves the drawing. The frame's stencil
+// state (the field mask's test) comes back afterwards for the pass's end.
+class ItemOnPassTarget
+{
+public:
+    explicit ItemOnPassTarget(CFrameBufferObject* target) : m_target(target)
+    {
+        if (!m_target) {
+            return;
+        }
+        glPushAttrib(GL_STENCIL_BUFFER_BIT);
+        if (!m_target->Bind()) {
+            glPopAttrib();
+            m_target = nullptr;
+            return;
+        }
+        glClear(GL_STENCIL_BUFFER_BIT);
+    }
+    ~ItemOnPassTarget()
+    {
+        if (m_target) {
+            m_target->Unbind();
+            glPopAttrib();
+        }
+    }
+    ItemOnPassTarget(const ItemOnPassTarget&) = delete;
+    ItemOnPassTarget& operator=(const ItemOnPassTarget&) = delete;
+
+private:
+    CFrameBufferObject* m_target;
+};
+
 } // namespace
 
 void CSceneManager::GetStripRows(int32_t height, int32_t strips, int32_t index, int32_t* y, int32_t* rows)
@@ -179,8 +265,10 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
         IOutputCutEffect* effectIn = fb.GetCutEffectIn();
         // The caller's field order, the other way round with option 27.
         const bool swapFields = ((flags & kRenderSwapFields) != 0) != (fb.GetOption(27) != 0);
+        const PassTarget passTarget(fb, flags, width, height);
         for (int32_t p = 0; p < passes; ++p) {
             allFinished = true;
+            passTarget.BeginPass();
             const int32_t field = interlaced ? 2 - p : 0;
             fb.SetTransportMode(field);
             if (inputs) {
@@ -213,6 +301,7 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
                     const bool outputMode1 = item->GetScene()->GetMaskingMode() == 1;
                     PrepareField(fb, *gl, field, drawn, swapFields, width, height, outputMode1);
                     ++drawn;
+                    const ItemOnPassTarget onPassTarget(passTarget.Get());
                     if (profiler) {
                         profiler->EventEx(kProfilerItemBegins, item->GetId());
                     }
@@ -238,6 +327,7 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
                     SceneExceptionError('R', item);
                 }
             }
+            passTarget.EndPass(interlaced);
             if (inputs) {
                 inputs->EndFrame(fb.GetNumber());
             }

@@ -7,6 +7,7 @@
 #include "output/scenes/RecordingFrameBuffer.h"
 
 #include "platform/prompt/PromptCollector.h"
+#include "support/LogCapture.h"
 #include "scene/node/Node.h"
 #include "scene/ports/ClipRole.h"
 #include "scene/ports/SceneGraphRoles.h"
@@ -258,6 +259,52 @@ TEST(SoftwarePlayTest, WithoutACanvasMessageNothingPlays)
     ASSERT_TRUE(fb.Play(false, -1));
     ASSERT_TRUE(WaitUntil([&] { return fb.PlayEnded(); }));
     EXPECT_EQ(fb.rendered.load(), 0);
+}
+
+// A hardware output kind plays on its board only; the outputs that have no
+// board (the virtual output, windows, simulated and test outputs) play
+// without one. A refused play leaves the buffer free for the next.
+TEST(SoftwarePlayTest, AHardwareOutputWithoutItsBoardDoesNotPlay)
+{
+    class KindOutput : public SoftwareOutput
+    {
+    public:
+        explicit KindOutput(uint32_t caps) : SoftwareOutput(12), m_caps(caps) {}
+        uint32_t GetPlayCaps() const override { return m_caps; }
+
+    private:
+        uint32_t m_caps;
+    };
+    const struct
+    {
+        uint32_t caps;
+        int32_t board;
+        bool plays;
+    } cases[] = {
+        {64, -1, false}, {128, -1, false}, {256, -1, false}, {2, -1, false}, {32, -1, false},
+        {64, 0, true},   {256, 1, true},   {16, -1, true},   {0, -1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.caps << " board " << c.board);
+        orvia::test::LogCapture log;
+        PlayEvents events;
+        KindOutput fb(c.caps);
+        fb.SetBoardNum(c.board);
+        ASSERT_TRUE(fb.Play(true, -1));
+        ASSERT_TRUE(WaitUntil([&] { return fb.PlayEnded(); }));
+        EXPECT_EQ(fb.rendered.load(), c.plays ? 12 : 0);
+        EXPECT_FALSE(fb.IsRunning());
+        EXPECT_FALSE(fb.IsPlaying());
+        EXPECT_EQ(log.Count("FB", "without its board cannot play"), c.plays ? 0u : 1u);
+        const std::vector<int32_t> fired = c.plays ? std::vector<int32_t>{7, 13} : std::vector<int32_t>{};
+        EXPECT_EQ(events.Numbers({7, 13}), fired);
+        if (!c.plays) {
+            fb.SetBoardNum(0);
+            ASSERT_TRUE(fb.Play(true, -1));
+            ASSERT_TRUE(WaitUntil([&] { return fb.Count(orvia::kMsgPlayDone) == 2; }));
+            EXPECT_EQ(fb.rendered.load(), 12);
+        }
+    }
 }
 
 // What the play's steps hand the canvas message: its clocks the frame
