@@ -75,6 +75,26 @@ private:
     bool m_installed = false;
 };
 
+// The view angles of a drawing of the canvas view.
+void DrawViewAnglesOf(CFrameBuffer& buffer, IOutputCanvasView& view)
+{
+    // Four passes in four-view mode, each its own angle; else the current
+    // angle once.
+    const bool fourViews = buffer.GetFourViewMode();
+    const uint32_t passes = fourViews ? 4 : 1;
+    for (uint32_t pass = 0; pass < passes; ++pass) {
+        if (fourViews) {
+            buffer.SetCurrentViewAngle(pass);
+        }
+        const uint32_t angle = buffer.GetCurrentViewAngle();
+        int32_t viewport[4] = {0, 0, 0, 0};
+        buffer.GetViewAngle(static_cast<int32_t>(angle)).GetViewport(viewport);
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        glDisable(GL_TEXTURE_2D);
+        view.DrawViewAngle(angle);
+    }
+}
+
 } // namespace
 
 void CFrameBuffer::PostStatusRefresh(bool statusText)
@@ -262,6 +282,7 @@ bool CFrameBuffer::DrawToView(uint32_t flags)
         SetPlayState(false);
         return false;
     }
+    view->HideCaret();
     if ((flags & kDrawDepthWrites) != 0) {
         glDepthMask(GL_TRUE);
     }
@@ -269,6 +290,7 @@ bool CFrameBuffer::DrawToView(uint32_t flags)
     if ((flags & kDrawDepthWrites) != 0) {
         glDepthMask(GL_FALSE);
     }
+    const bool playable = scene->UpdatePlayableFlag(false);
     bool drew = true;
     try {
         RenderSelection(0, item, false);
@@ -277,10 +299,31 @@ bool CFrameBuffer::DrawToView(uint32_t flags)
         CLogger::Instance().Log(15, "FB", "FB%d DrawToView caught exception", GetNumber());
         drew = false;
     }
+    // A playable scene's passes after the selection draw without blending.
+    const bool blendOff = playable && !preparation;
+    if (blendOff) {
+        glDisable(GL_BLEND);
+    }
+    view->UpdateFollowingPrimitives(*scene);
+    const int32_t frame = RootOf(*this).GetCurrentFrame();
+    if (!preparation) {
+        DrawViewAnglesOf(*this, *view);
+        if (!GetFourViewMode() && GetCurrentViewAngle() == 0) {
+            view->DrawWindowOverlays(*scene, frame, false);
+        }
+    }
     if ((flags & kDrawFlushOnly) != 0) {
         glFlush();
     } else {
-        view->PresentFrame(RootOf(*this).GetCurrentFrame());
+        view->PresentFrame(frame);
+    }
+    if (blendOff) {
+        glEnable(GL_BLEND);
+    }
+    view->ResetCameraChanged();
+    if (!preparation) {
+        view->DrawWindowOverlays(*scene, frame, true);
+        view->RestoreCaret();
     }
     view->MakeCurrent(false);
     SetPlayState(false);

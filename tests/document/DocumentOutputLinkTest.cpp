@@ -24,11 +24,14 @@
 #include "support/TempDir.h"
 #include "support/scene/SceneTestSupport.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace orvia::test {
@@ -258,6 +261,22 @@ TEST_F(DocumentOutputLinkTest, APlayRequestGivesTheApplicationTheMessagesLength)
     ASSERT_TRUE(time.SetAnimationLength(nullptr, 7, true, nullptr));
     ASSERT_TRUE(manager->ActivateScene(true, false));
     EXPECT_EQ(time.GetCurrentFrame(), 7);
+}
+
+// The end of an output's play resets the application's time from the play
+// thread: the reset waits for the user-interface thread and happens there.
+TEST_F(DocumentOutputLinkTest, APlayThreadsTimeResetRunsOnTheUserInterfaceThread)
+{
+    CCurrentTime time;
+    ScopedService<CCurrentTime> installed(&time);
+    ASSERT_TRUE(time.SetAnimationLength(nullptr, 7, true, nullptr));
+    IOutputDocument* link = manager->GetOutputDocument();
+    ASSERT_NE(link, nullptr);
+    std::thread playThread([link] { link->SetAnimationLength(0); });
+    playThread.join();
+    EXPECT_EQ(time.GetCurrentFrame(), 7) << "not changed on the play thread";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(time.GetCurrentFrame(), 0);
 }
 
 // A scene without timeline nodes: the views hear of its first node too, and

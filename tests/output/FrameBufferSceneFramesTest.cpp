@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <vector>
 
 namespace {
@@ -107,6 +108,7 @@ public:
     void PresentFrame(int32_t frame) override
     {
         presented.push_back(frame);
+        steps.push_back("present " + std::to_string(frame));
         pendingWhilePresenting = m_fb.IsPlaying();
         cueWhilePresenting = m_fb.GetCueFrame();
     }
@@ -116,7 +118,24 @@ public:
     bool InsertPageGrab(std::unique_ptr<CDib>) override { return false; }
     bool DrawCanvasBackground(const CSceneGraph&, int32_t, int32_t) override { return false; }
     bool DrawCanvasOverlay(int32_t, int32_t) override { return false; }
+    void HideCaret() override { steps.emplace_back("hide caret"); }
+    void RestoreCaret() override { steps.emplace_back("restore caret"); }
+    void UpdateFollowingPrimitives(CSceneGraph&) override { steps.emplace_back("follow"); }
+    void DrawViewAngle(uint32_t angle) override
+    {
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        steps.push_back("angle " + std::to_string(angle) + " at " + std::to_string(viewport[0]) + "," +
+                        std::to_string(viewport[1]) + " " + std::to_string(viewport[2]) + "x" +
+                        std::to_string(viewport[3]));
+    }
+    void DrawWindowOverlays(CSceneGraph&, int32_t frame, bool afterSwap) override
+    {
+        steps.push_back(std::string(afterSwap ? "post" : "pre") + " overlays " + std::to_string(frame));
+    }
+    void ResetCameraChanged() override { steps.emplace_back("camera reset"); }
     bool usable = true;
+    std::vector<std::string> steps;
     bool pendingWhilePresenting = false;
     int32_t cueWhilePresenting = -1;
     std::vector<int32_t> presented;
@@ -277,6 +296,52 @@ TEST_F(SceneFramesDrawing, TheCanvasMessageIsDrawnIntoTheViewByItsFlags)
             }
         }
         EXPECT_FALSE(fb.IsPlaying());
+        fb.SetCanvasView(nullptr);
+    }
+}
+
+// The drawing's own passes in their order: the caret hidden, the view's
+// following primitives updated, each view angle drawn in its viewport (four
+// in four-view mode), the window overlays before the swap only for the
+// single view at angle 0 and after it always, the caret restored; a
+// preparation drawing skips the angles, the overlays and the caret's return.
+TEST_F(SceneFramesDrawing, TheViewsPassesAndOverlaysFollowTheViewMode)
+{
+    ORVIA_START_GL_OR_SKIP(64, 64);
+    struct Case
+    {
+        uint32_t flags;
+        bool fourViews;
+        uint32_t angle;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {0, false, 0,
+         {"hide caret", "follow", "angle 0 at 0,0 64x64", "pre overlays 6", "present 6", "camera reset",
+          "post overlays 6", "restore caret"}},
+        {0, false, 2,
+         {"hide caret", "follow", "angle 2 at 32,0 32x32", "present 6", "camera reset", "post overlays 6",
+          "restore caret"}},
+        {CFrameBuffer::kDrawFlushOnly, true, 0,
+         {"hide caret", "follow", "angle 0 at 0,0 64x64", "angle 1 at 0,32 32x32", "angle 2 at 32,0 32x32",
+          "angle 3 at 32,32 32x32", "camera reset", "post overlays 6", "restore caret"}},
+        {CFrameBuffer::kDrawPreparation, true, 0, {"hide caret", "follow", "present 6", "camera reset"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.flags << c.fourViews << c.angle);
+        orvia::test::RecordingFrameBuffer fb;
+        fb.GetViewAngle(0).SetViewport(0, 0, 64, 64);
+        fb.GetViewAngle(1).SetViewport(0, 32, 32, 32);
+        fb.GetViewAngle(2).SetViewport(32, 0, 32, 32);
+        fb.GetViewAngle(3).SetViewport(32, 32, 32, 32);
+        fb.SetFourViewMode(c.fourViews);
+        fb.SetCurrentViewAngle(c.angle);
+        SceneFramesView view(fb);
+        fb.SetCanvasView(&view);
+        SceneFramesMessage(fb, 10);
+        fb.SetCurrentFrame(6);
+        ASSERT_TRUE(fb.DrawToView(c.flags));
+        EXPECT_EQ(view.steps, c.steps);
         fb.SetCanvasView(nullptr);
     }
 }

@@ -66,6 +66,27 @@ public:
     // buffer when the current buffer changes, ports/OutputViews.h). The
     // canvas view follows the current buffer by itself.
     virtual void ShowFrameBuffer(CFrameBuffer& buffer) { (void)buffer; }
+
+    // The parts of a drawing of the canvas message into the view
+    // (CFrameBuffer::DrawToView), all on the view's own thread:
+    // the view's text caret is hidden while the frame is drawn, and shown
+    // again after it when the view's caret flag is set;
+    virtual void HideCaret() {}
+    virtual void RestoreCaret() {}
+    // the scene's primitives that follow the view take its state;
+    virtual void UpdateFollowingPrimitives(CSceneGraph& scene) { (void)scene; }
+    // the view draws its client rectangle in the viewport of one view angle;
+    virtual void DrawViewAngle(uint32_t angle) { (void)angle; }
+    // the scene's window overlays at `frame` on the view's device context,
+    // before the buffers are swapped or after;
+    virtual void DrawWindowOverlays(CSceneGraph& scene, int32_t frame, bool afterSwap)
+    {
+        (void)scene;
+        (void)frame;
+        (void)afterSwap;
+    }
+    // the view forgets that its camera changed, once the frame is shown.
+    virtual void ResetCameraChanged() {}
 };
 
 } // namespace orvia
