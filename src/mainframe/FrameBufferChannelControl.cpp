@@ -5,6 +5,8 @@
 #include "output/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/FrameBufferRoles.h"
+#include "output/ports/OutputMainWindow.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/log/Logger.h"
 
 namespace orvia {
@@ -162,8 +164,15 @@ bool CFrameBufferChannelControl::SwapContents(int32_t first, int32_t second)
     a->SetSceneLengthMode(b->IsSceneLengthMode(), false);
     b->SetSceneLengthMode(aSceneLength, false);
     CLogger::Instance().Log(3, "Main", "Swapped FB%d and FB%d", first, second);
+    // The first is selected while both redraw, then the second once so that
+    // its view takes its new message, and the first again.
+    m_manager.SelectFrameBuffer(first, false, false);
     a->RedrawOutput(false);
     b->RedrawOutput(false);
+    m_manager.SelectFrameBuffer(second, false, false);
+    m_manager.SelectFrameBuffer(first, false, false);
+    if (IOutputMainWindow* window = Service<IOutputMainWindow>())
+        window->UpdateOutputView(*b, kOutputViewOutput);
     m_document.UpdateAllViews(nullptr, hint::kOutputSwitching, nullptr);
     m_document.UpdateAllViews(nullptr, hint::kSceneChanged, m_document.GetCurrentScene());
     return true;

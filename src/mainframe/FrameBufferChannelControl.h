@@ -20,7 +20,9 @@
 //
 // Erasing stops what an output shows and clears its picture (the buffer's
 // Stop with erase); swapping exchanges both scene managers' items of two
-// outputs of one kind while neither plays, and both redraw. The document's
+// outputs of one kind while neither plays; the first is selected while both
+// redraw, then the second and the first again, and the second's status row
+// shows its new message. The document's
 // views hear of a change of the current channel (the scene changed) and of
 // the outputs (output switching).
 //
@@ -42,6 +44,9 @@ class CFrameBufferChannelControl : public IOutputChannelControl
 public:
     // Kinds of the output table (CFrameBufferMgr's constants).
     static constexpr int32_t kKindLightSd = 2;
+    // The change a swap shows in the second output's status row: its
+    // output's message changed.
+    static constexpr int32_t kOutputViewOutput = 1;
 
     // The manager is the document's; both outlive this object.
     CFrameBufferChannelControl(CTimelineDoc& document, CFrameBufferMgr& manager);

@@ -591,7 +591,10 @@ public:
     // The render loop's questions to the back-end.
     virtual bool IsOutputHeld() const { return false; }
     virtual int32_t GetReadbackStrips() const { return 1; }
-    virtual IOutputCutEffect* GetCutEffectIn() { return nullptr; }
+    // The incoming cut effect of the next take: the current one.
+    virtual IOutputCutEffect* GetCutEffectIn() { return GetCurrentEffect(false); }
+    // The outgoing cut effect of an item: the item's own, else the current
+    // one (null item: the current one).
     virtual IOutputCutEffect* GetEffectOutFor(CPlayItem* item);
     // Renders one pass (field) of an item; true when the item has nothing
     // left to play. The base draws the scene and answers by its length.

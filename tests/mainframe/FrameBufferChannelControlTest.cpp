@@ -14,6 +14,7 @@
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/ports/OutputCanvasView.h"
+#include "output/ports/OutputMainWindow.h"
 #include "output/ports/OutputViews.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace orvia::test {
@@ -178,6 +180,45 @@ TEST_F(FrameBufferChannelControlTest, SwapOutputExchangesTheMessagesOfTwoOutputs
     EXPECT_FALSE(Fb(1).IsSceneLengthMode()) << "the scene-length modes went with the scenes";
     EXPECT_TRUE(Fb(2).IsSceneLengthMode());
     EXPECT_EQ(document->GetCurrentScene(), second);
+}
+
+// The main window's status rows as a swap reaches them.
+class SwapStatusRows : public IOutputMainWindow
+{
+public:
+    intptr_t SendOutputMessage(int32_t, uint32_t, int32_t, CPlayItem*, const QString&) override { return 0; }
+    void NotifyOutputsStopping() override {}
+    void AnnounceFrameRate(float) override {}
+    void ReportStreamError(int32_t, bool, CFrameBuffer&) override {}
+    bool UpdateOutputView(CFrameBuffer& buffer, int32_t kind) override
+    {
+        updates.push_back({buffer.GetNumber(), kind});
+        return true;
+    }
+    std::vector<std::pair<int32_t, int32_t>> updates;
+};
+
+TEST_F(FrameBufferChannelControlTest, ASwapLeavesTheFirstOutputCurrentAndShowsTheSecondsNewMessage)
+{
+    SwapStatusRows rows;
+    ScopedService<IOutputMainWindow> window(&rows);
+    CSceneGraph* first = Fb(1).GetScene();
+    CSceneGraph* second = Fb(2).GetScene();
+    // Swapped from the second output's side: the first named is made current.
+    manager->SetCurrentFrameBuffer(1);
+    ASSERT_TRUE(control->SwapContents(2, 1));
+    EXPECT_EQ(manager->GetCurrentNumber(), 2);
+    EXPECT_EQ(Fb(2).GetScene(), first);
+    EXPECT_EQ(document->GetCurrentScene(), first) << "the canvas shows the current output's new message";
+    // Both redraws show themselves; the swap's last word is the second's row.
+    ASSERT_FALSE(rows.updates.empty());
+    EXPECT_EQ(rows.updates.back(), std::make_pair(1, 1));
+    EXPECT_EQ(Fb(1).GetScene(), second);
+    // A refused swap selects nothing and shows nothing.
+    rows.updates.clear();
+    EXPECT_FALSE(control->SwapContents(1, 1));
+    EXPECT_EQ(manager->GetCurrentNumber(), 2);
+    EXPECT_TRUE(rows.updates.empty());
 }
 
 TEST_F(FrameBufferChannelControlTest, SwapIsRefusedBetweenUnlikeOrBusyBuffers)

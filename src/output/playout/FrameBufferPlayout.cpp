@@ -244,8 +244,10 @@ bool CFrameBuffer::PassStartGate(bool ask)
 
 IOutputCutEffect* CFrameBuffer::GetEffectOutFor(CPlayItem* item)
 {
-    (void)item;
-    return nullptr;
+    if (IOutputCutEffect* own = item ? item->GetEffectOut() : nullptr) {
+        return own;
+    }
+    return GetCurrentEffect(true);
 }
 
 bool CFrameBuffer::RenderItem(CPlayItem& item, int32_t frame, int32_t field, bool firstPass)

@@ -38,6 +38,7 @@ namespace orvia {
 
 class CFrameBuffer;
 class CSceneManager;
+class IOutputCutEffect;
 
 class CPlayItem : public IScenePlayEntry
 {
@@ -137,6 +138,9 @@ public:
     // The frame counter of the running cut effect (-1: none).
     int32_t GetEffectFrame() const { return m_effectFrame.load(); }
     void SetEffectFrame(int32_t frame) { m_effectFrame.store(frame); }
+    // The item's own outgoing cut effect (not owned; null: the output's).
+    IOutputCutEffect* GetEffectOut() const { return m_effectOut.load(); }
+    void SetEffectOut(IOutputCutEffect* effect) { m_effectOut.store(effect); }
 
     // The state of the item's play range: non-zero while the item plays on
     // an output (held by an output scene manager and running) or while a
@@ -192,6 +196,7 @@ private:
     std::atomic<bool> m_modified{false};
     std::atomic<int32_t> m_outputFrame{0};
     std::atomic<int32_t> m_effectFrame{0};
+    std::atomic<IOutputCutEffect*> m_effectOut{nullptr};
     std::atomic<int32_t> m_ringBufferState{0};
     mutable std::mutex m_resolutionLock; // guards both resolution records and their flags
     CS m_resolution;

@@ -1,0 +1,117 @@
+// An output's own cut effects on a take: the current incoming effect brings
+// a message in and the current outgoing one (or the item's own) carries it
+// away, through the play loop of a simulated back-end that asks the buffer
+// which effects apply.
+
+#include "output/playout/PlayoutTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using orvia::CFrameBuffer;
+using orvia::CPlayItem;
+using orvia::CSceneManager;
+using orvia::IOutputCutEffect;
+using orvia::test::CountingEffect;
+using orvia::test::kStandard1080i;
+using orvia::test::kStandard720p;
+using orvia::test::NewAnimatedPlayItem;
+using orvia::test::TimedOutput;
+using orvia::test::WaitUntil;
+
+constexpr int32_t kEndless = 1 << 30;
+
+// The simulated back-end, with the buffer choosing the effects.
+class EffectChoosingOutput : public TimedOutput
+{
+public:
+    explicit EffectChoosingOutput(uint32_t standard) : TimedOutput(standard, {50, 1}, kEndless) {}
+    IOutputCutEffect* GetCutEffectIn() override { return CFrameBuffer::GetCutEffectIn(); }
+    IOutputCutEffect* GetEffectOutFor(CPlayItem* item) override { return CFrameBuffer::GetEffectOutFor(item); }
+};
+
+CPlayItem* Queue(CSceneManager& output, uint32_t flags)
+{
+    CPlayItem* item = NewAnimatedPlayItem();
+    EXPECT_GE(output.AddScene(item, flags, false), 0);
+    EXPECT_TRUE(output.StartOutput());
+    return item;
+}
+
+TEST(BufferCutEffects, TheCurrentEffectInBringsATakeInAndThenTheItemRuns)
+{
+    CountingEffect effect(4);
+    EffectChoosingOutput fb(kStandard1080i);
+    fb.SetCurrentEffectIn(&effect);
+    CSceneManager& output = *fb.GetOutputSceneManager();
+    CPlayItem* item = Queue(output, 0x1000); // enters with the output's cut effect
+    ASSERT_TRUE(WaitUntil([&] { return fb.GetRecord().frames > 10; }));
+    // Five effect frames (0 to 4), each in both fields, drawn as incoming.
+    EXPECT_EQ(effect.renders.load(), 10);
+    EXPECT_EQ(effect.lastFrame.load(), 4);
+    EXPECT_FALSE(effect.lastOut.load());
+    bool running = false;
+    ASSERT_TRUE(output.WithItemLocked(item, [&](CPlayItem& held) { running = held.GetPlayState() == 0x4; }));
+    EXPECT_TRUE(running) << "an item brought in by the output's effect runs on";
+    fb.SetCancelRequested(true);
+    ASSERT_TRUE(output.FinishPlay(60000));
+}
+
+TEST(BufferCutEffects, AnItemLeavesWithItsOwnEffectOutElseTheCurrentOne)
+{
+    const struct
+    {
+        const char* name;
+        bool own;
+    } cases[] = {{"current", false}, {"own", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountingEffect current(15);
+        CountingEffect own(15);
+        EffectChoosingOutput fb(kStandard720p);
+        fb.SetCurrentEffectOut(&current);
+        CSceneManager& output = *fb.GetOutputSceneManager();
+        CPlayItem* item = Queue(output, 0x6000);
+        if (c.own) {
+            item->SetEffectOut(&own);
+        }
+        CFrameBuffer& buffer = fb;
+        EXPECT_EQ(buffer.GetEffectOutFor(item), c.own ? &own : &current);
+        EXPECT_EQ(buffer.GetEffectOutFor(nullptr), &current);
+        ASSERT_TRUE(WaitUntil([&] { return fb.GetRecord().frames > 3; }));
+        ASSERT_TRUE(output.WithItemLocked(item, [](CPlayItem& held) { held.SetPlayState(0x400, false); }));
+        ASSERT_TRUE(output.FinishPlay(60000));
+        CountingEffect& used = c.own ? own : current;
+        CountingEffect& unused = c.own ? current : own;
+        // Frames 0 to 15 of a 15-frame effect, then the item leaves.
+        EXPECT_EQ(used.renders.load(), 16);
+        EXPECT_EQ(used.lastFrame.load(), 15);
+        EXPECT_TRUE(used.lastOut.load());
+        EXPECT_EQ(unused.renders.load(), 0);
+        EXPECT_EQ(output.GetPlayMapSize(), 0);
+    }
+}
+
+TEST(BufferCutEffects, APairNoLongerCurrentDrawsNothing)
+{
+    CountingEffect effect(4);
+    EffectChoosingOutput fb(kStandard720p);
+    fb.SetCurrentEffectIn(&effect);
+    fb.SetCurrentEffectOut(&effect);
+    fb.SetCurrentEffectIn(nullptr);
+    fb.SetCurrentEffectOut(nullptr);
+    CFrameBuffer& buffer = fb;
+    EXPECT_EQ(buffer.GetCutEffectIn(), nullptr);
+    EXPECT_EQ(buffer.GetEffectOutFor(nullptr), nullptr);
+    CSceneManager& output = *fb.GetOutputSceneManager();
+    CPlayItem* item = Queue(output, 0x1000);
+    ASSERT_TRUE(WaitUntil([&] { return fb.GetRecord().frames > 3; }));
+    ASSERT_TRUE(output.WithItemLocked(item, [](CPlayItem& held) { held.SetPlayState(0x400, false); }));
+    ASSERT_TRUE(WaitUntil([&] { return fb.GetRecord().frames > 8; }));
+    fb.SetCancelRequested(true);
+    ASSERT_TRUE(output.FinishPlay(60000));
+    EXPECT_EQ(effect.renders.load(), 0) << "the take cuts in and out";
+}
+
+} // namespace
