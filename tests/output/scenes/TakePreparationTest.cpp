@@ -7,6 +7,7 @@
 #include "output/scenes/RecordingFrameBuffer.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/prompt/PromptCollector.h"
+#include "scene/node/AutoFollowSettings.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneGraphRoles.h"
 #include "support/scene/SceneTestSupport.h"
@@ -123,6 +124,32 @@ TEST_F(TakePreparation, WithoutTimingStatisticsTheTimesStay)
     m_fb.GetTimingStats().Stop();
     m_fb.Take(false, nullptr, nullptr);
     EXPECT_GE(m_fb.GetTimingStats().GetLastMs(), 0.0f);
+}
+
+TEST_F(TakePreparation, ASwapToTheOutputBuildsTheAutoFollowList)
+{
+    ASSERT_TRUE(m_fb.AddSceneToPlayMap(true, 0, true));
+    CPlayItem* item = m_canvas.GetCurrentItem();
+    ASSERT_NE(item, nullptr);
+    CSceneGraph& scene = *item->GetScene();
+    CNode* nodes[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        nodes[i] = new CNode(new orvia::test::TestPrimitive, &scene, true);
+        nodes[i]->SetName(i == 0 ? QStringLiteral("Reference") : QStringLiteral("Follower"));
+        ASSERT_GE(scene.AddLink(nodes[i], nullptr, -1, true), 0);
+    }
+    CAutoFollowSettings follow;
+    follow.referenceName = QStringLiteral("Reference");
+    follow.referenceKind = CAutoFollowSettings::kKindName;
+    follow.anchor = {2, -1, -1};
+    follow.connect = {0, -1, -1};
+    follow.flags = 8u;
+    nodes[1]->SetAutoFollow(&follow);
+    ASSERT_EQ(scene.GetAutoFollowCount(), 0);
+    m_fb.SetOutputSelected(false);
+    m_fb.Swap();
+    EXPECT_EQ(m_output.GetPendingAddCount(), 1u) << "queued for the output";
+    EXPECT_EQ(scene.GetAutoFollowCount(), 1);
 }
 
 // A back-end that notes the buffer events it hears.
