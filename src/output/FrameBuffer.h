@@ -316,6 +316,9 @@ public:
     // Reads the setting again and clears this output's stream-error report
     // (its and its alternate buffer's error message) through the main window.
     void ReportStreamError();
+    // A back-end's hook for the buffer events of a root buffer (one without
+    // a clone parent), called by FireFrameBufferEvent; the base does nothing.
+    virtual void SignalEvent(int32_t code) { (void)code; }
 
     // ---- scene managers and items ----
     CSceneManager* GetCanvasSceneManager() const { return m_canvasManager.get(); }
@@ -763,8 +766,16 @@ public:
     // remembered switches back, both matrices popped, culling and depth
     // writes on.
     void PushOverlayState(bool begin);
-    // Four-view mode: an idle canvas with a canvas view draws its four view angles.
-    void SetFourViewMode(bool on) { m_fourViewMode.store(on); }
+    // Four-view mode: an idle canvas with a canvas view draws its four view
+    // angles. The mode changes only while the buffer is idle (not playing,
+    // no play pending, not running): a running play keeps the one view it
+    // started with.
+    void SetFourViewMode(bool on)
+    {
+        if (!m_playing.load() && !m_playPending.load() && !m_running.load()) {
+            m_fourViewMode.store(on);
+        }
+    }
     bool GetFourViewMode() const { return m_fourViewMode.load(); }
     // Full-scene antialiasing, as the buffer's output entry stores it ("FSA"
     // and "FSASETTING"): the switch and the multisample mode 0 to 8

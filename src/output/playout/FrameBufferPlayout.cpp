@@ -38,13 +38,17 @@ constexpr uint32_t kLongestOperationWaitMs = 1000;
 void CFrameBuffer::FireFrameBufferEvent(int32_t code)
 {
     IPluginEvents* events = Service<IPluginEvents>();
-    if (!events) {
-        return;
+    if (events) {
+        events->FireEventEx(code, Variant::FromI4(GetNumber()));
+        CFrameBuffer* alternate = GetAlternateBuffer();
+        if (alternate && alternate != this) {
+            events->FireEventEx(code, Variant::FromI4(alternate->GetNumber()));
+        }
     }
-    events->FireEventEx(code, Variant::FromI4(GetNumber()));
-    CFrameBuffer* alternate = GetAlternateBuffer();
-    if (alternate && alternate != this) {
-        events->FireEventEx(code, Variant::FromI4(alternate->GetNumber()));
+    // The back-end hears the events of a root buffer even when no plug-in
+    // listens.
+    if (!GetCloneParent()) {
+        SignalEvent(code);
     }
 }
 

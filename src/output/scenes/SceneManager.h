@@ -206,6 +206,8 @@ public:
     }
     // The priority the setting "OSG Priority" (section "Settings") names.
     static ThreadPriority ReadPrioritySetting();
+    // The templates of every scene on this manager prepared for a start.
+    void PrepareItemsOnOutput();
     bool StartOutput();
     bool StartPlay(CSceneManager* source);
     bool TransferScenes(CSceneManager* source, bool currentOnly);

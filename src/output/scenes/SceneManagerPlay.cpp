@@ -16,6 +16,42 @@
 
 namespace orvia {
 
+namespace {
+
+// A message's scene readied for its start: with `rewind` its clocks, timers
+// and media at frame 0 and its nodes' animations back at frame 0; then its
+// templates prepared and its text windows flagged for output.
+void PrepareSceneForStart(CSceneGraph& scene, bool rewind)
+{
+    if (rewind) {
+        scene.UpdateClockTimers(0);
+        scene.ResetTransformations(0, nullptr);
+    }
+    scene.PrepareTemplates(true, false);
+    scene.SetTextWindowsFlag(1);
+}
+
+// What an output does with a message that joins it: the templates prepared
+// directly, the auto-follow list built and the deferred transforms applied.
+void PrepareSceneForOutput(CSceneGraph& scene)
+{
+    scene.PrepareTemplatesDirect(true);
+    scene.BuildAutoFollowList(nullptr, nullptr);
+    scene.SetDeferredTransformFlag(false);
+}
+
+// A message moved between managers: its templates prepared for an output
+// and its auto-follow list built again.
+void PrepareSceneForTransfer(CSceneGraph& scene, bool toOutput)
+{
+    if (toOutput) {
+        scene.PrepareTemplates(true, false);
+    }
+    scene.BuildAutoFollowList(nullptr, nullptr);
+}
+
+} // namespace
+
 ThreadPriority CSceneManager::ReadPrioritySetting()
 {
     const QString text = CRegistryStore::Instance().GetProfileString(QStringLiteral("Settings"),
@@ -73,10 +109,7 @@ bool CSceneManager::StartOutput()
         m_restart.store(false);
         return false;
     }
-    const int32_t count = GetPlayMapSize();
-    if (count > 0) {
-        CLogger::Instance().Log(3, "OSG", "Checking %d scenes already on output", count);
-    }
+    PrepareItemsOnOutput();
     std::lock_guard threadLock(m_threadLock);
     CLogger::Instance().Log(1, "Main", "FB%d starting; thread id = %d", m_frameBuffer->GetNumber(),
                             m_playThread->GetThreadId());
@@ -85,6 +118,26 @@ bool CSceneManager::StartOutput()
     m_playDone.Reset();
     m_playThread->Resume();
     return true;
+}
+
+void CSceneManager::PrepareItemsOnOutput()
+{
+    // Called under the busy lock with no play running: the scenes already on
+    // the output are readied before the thread resumes. The frame lock keeps
+    // the items alive (every deletion waits for it); no manager lock is held
+    // while a scene is prepared.
+    std::lock_guard frame(m_frameLock);
+    std::vector<CPlayItem*> items;
+    GetPlayMapItems(items);
+    if (items.empty()) {
+        return;
+    }
+    CLogger::Instance().Log(3, "OSG", "Checking %d scenes already on output", static_cast<int>(items.size()));
+    for (CPlayItem* item : items) {
+        if (CSceneGraph* scene = item->GetScene()) {
+            scene->PrepareTemplatesDirect(true);
+        }
+    }
 }
 
 CPlayItem* CSceneManager::ProcessPendingAdds()
@@ -216,7 +269,24 @@ bool CSceneManager::StartPlay(CSceneManager* source)
     if (!item) {
         return false;
     }
+    // A new take clears the last stream error, stops a canvas playback that
+    // still runs and starts the timing statistics afresh.
+    m_frameBuffer->ReportStreamError();
+    if (m_frameBuffer->IsCanvasThreadBusy()) {
+        m_frameBuffer->SuspendPlayThread();
+    }
+    if (m_frameBuffer->GetTimingStatistics()) {
+        m_frameBuffer->GetTimingStats().Reset();
+    }
     const bool fromCanvas = source->IsCanvasManager();
+    // A message from an output starts again at its first frame only while it
+    // is starting (0x2) and not yet shown (0x100); one from the canvas always.
+    const auto prepareStart = [&](CPlayItem& held) {
+        if (CSceneGraph* scene = held.GetScene()) {
+            const uint32_t state = held.GetPlayState();
+            PrepareSceneForStart(*scene, fromCanvas || ((state & 0x2) != 0 && (state & 0x100) == 0));
+        }
+    };
     // An item still in the source is read and changed only under the
     // source's lock: another thread may take it away at any moment.
     QString name;
@@ -232,6 +302,10 @@ bool CSceneManager::StartPlay(CSceneManager* source)
             return false;
         }
         names(*item);
+        prepareStart(*item);
+        if (m_output && item->GetScene()) {
+            PrepareSceneForOutput(*item->GetScene());
+        }
     } else if (!source->WithItemLocked(item, names)) {
         CLogger::Instance().Log(7, "Main", "Scene not eligible for playback");
         return false;
@@ -265,7 +339,10 @@ bool CSceneManager::StartPlay(CSceneManager* source)
             return false;
         }
     } else if (!source->WithItemLocked(item,
-                                       [&](CPlayItem& held) { held.SetPlayState(m_output ? 0x6004 : 0x2004, false); })) {
+                                       [&](CPlayItem& held) {
+                                           prepareStart(held);
+                                           held.SetPlayState(m_output ? 0x6004 : 0x2004, false);
+                                       })) {
         CLogger::Instance().Log(7, "Main", "Scene not eligible for playback");
         return false;
     }
@@ -333,6 +410,9 @@ bool CSceneManager::TransferScenes(CSceneManager* source, bool currentOnly)
     if (!source->TakeOut(item)) {
         CLogger::Instance().Log(7, "Main", "Scene not eligible for playback");
         return false;
+    }
+    if (CSceneGraph* scene = item->GetScene()) {
+        PrepareSceneForTransfer(*scene, m_output);
     }
     if (!m_output) {
         item->SetRemovedWhileActive(true);
