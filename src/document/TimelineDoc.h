@@ -822,6 +822,8 @@ public:
     void PassToCanvasView(uint32_t id);
 
 private:
+    void ChangeCanvasBackground(std::unique_ptr<CPrimitive> background, int32_t newKind, const QString& name,
+                                bool noUndo);
     CSceneGraph* SceneOr(CSceneGraph* scene);
     // The style of a selected 3D character or template (the ITextStyleSource
     // service); other primitives, or none to read it, change nothing.

@@ -33,24 +33,21 @@ std::unique_ptr<CPrimitive> CTimelineDoc::TakeBackgroundPrimitive(CSceneGraph* s
 
 void CTimelineDoc::ReplaceBackground(std::unique_ptr<CPrimitive> colourBackground, bool noUndo)
 {
-    CSceneGraph* scene = GetCurrentScene();
-    if (!scene)
-        return;
-    CPrimitive* old = GetBackgroundPrimitive(scene);
-    m_backgroundKind = CanvasBackgroundKind(old);
-    if (noUndo) {
-        SetBackgroundPrimitive(std::move(colourBackground), false, scene);
-    } else {
-        const int32_t newKind = CanvasBackgroundKind(colourBackground.get());
-        auto* event = new CUndoSetBkg(CUndoSetBkg::kTargetCanvas, nullptr, m_backgroundKind, old, newKind,
-                                      std::move(colourBackground), QString());
-        event->Finish();
-        m_undo->Add(event);
-    }
-    SetModified(true);
+    const int32_t newKind = CanvasBackgroundKind(colourBackground.get());
+    ChangeCanvasBackground(std::move(colourBackground), newKind, QString(), noUndo);
 }
 
 void CTimelineDoc::SetBackground(std::unique_ptr<CPrimitive> image, bool noUndo)
+{
+    const int32_t newKind = image ? CUndoSetBkg::kKindImage : CUndoSetBkg::kKindNone;
+    const QString name = image ? image->GetObjectName() : QString();
+    ChangeCanvasBackground(std::move(image), newKind, name, noUndo);
+}
+
+// The current scene's background becomes `background` (of kind `newKind`),
+// recorded as a background undo event unless `noUndo`.
+void CTimelineDoc::ChangeCanvasBackground(std::unique_ptr<CPrimitive> background, int32_t newKind,
+                                          const QString& name, bool noUndo)
 {
     CSceneGraph* scene = GetCurrentScene();
     if (!scene)
@@ -58,12 +55,10 @@ void CTimelineDoc::SetBackground(std::unique_ptr<CPrimitive> image, bool noUndo)
     CPrimitive* old = GetBackgroundPrimitive(scene);
     m_backgroundKind = CanvasBackgroundKind(old);
     if (noUndo) {
-        SetBackgroundPrimitive(std::move(image), false, scene);
+        SetBackgroundPrimitive(std::move(background), false, scene);
     } else {
-        const int32_t newKind = image ? CUndoSetBkg::kKindImage : CUndoSetBkg::kKindNone;
-        const QString name = image ? image->GetObjectName() : QString();
         auto* event = new CUndoSetBkg(CUndoSetBkg::kTargetCanvas, nullptr, m_backgroundKind, old, newKind,
-                                      std::move(image), name);
+                                      std::move(background), name);
         event->Finish();
         m_undo->Add(event);
     }
