@@ -239,14 +239,7 @@ void CMainFrameWnd::ShowPerformanceMeter(bool show, bool relayout)
 {
     if (!m_statusBar)
         return;
-    const bool shown = m_statusBar->CommandToIndex(orvia::ui::kPanePerformance1) >= 0;
-    if (show && !shown) {
-        m_statusBar->AddIndicator(2, orvia::ui::kPanePerformance1);
-        m_statusBar->AddIndicator(3, orvia::ui::kPanePerformance2);
-    } else if (!show && shown) {
-        m_statusBar->RemoveIndicator(orvia::ui::kPanePerformance1);
-        m_statusBar->RemoveIndicator(orvia::ui::kPanePerformance2);
-    }
+    ShowPerformancePanes(show, false);
     if (relayout)
         m_statusBar->updateGeometry();
 }
