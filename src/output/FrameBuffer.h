@@ -1591,7 +1591,15 @@ public:
     // context's samples (format 0x222 and the sample bits); false without a
     // current context or when it cannot be made.
     bool CreateEffectTarget();
-    CFrameBufferObject* GetEffectTarget() const { return m_effectTarget.get(); }
+    // The target an item's scene is drawn into while its cut effect runs,
+    // for the effect to composite.
+    CFrameBufferObject* GetEffectTarget() const;
+    // The render loop's target on the current context: the one held when
+    // that context made it, else one made now (a target made on another
+    // context, the canvas view's for instance, cannot be bound here). Null
+    // without a current context or when none can be made. The caller's
+    // reference keeps it alive while it draws.
+    std::shared_ptr<CFrameBufferObject> EnsureEffectTarget();
     // Prepares the pair (null: the defaults) for a take: each effect on this
     // buffer with its picture at the buffer's size, the standard view's
     // extent and its percentage keyed over its length (out 0 to 100, in 100
@@ -1673,11 +1681,13 @@ public:
 
 private:
     bool ReplaceDefaultEffect(const QString& name, bool out);
+    void SwapEffectTarget(std::shared_ptr<CFrameBufferObject> target);
     void DrawEffectPair(int32_t frame, int32_t field, IOutputCutEffect* in, IOutputCutEffect* out);
     std::shared_ptr<IOutputCutEffect> m_defaultCutEffectIn; // user-interface thread; drawn on the output's
     std::shared_ptr<IOutputCutEffect> m_defaultCutEffectOut;
     std::atomic<IOutputCutEffect*> m_currentEffectIn{nullptr};
     std::atomic<IOutputCutEffect*> m_currentEffectOut{nullptr};
+    mutable std::mutex m_effectTargetLock; // guards m_effectTarget (the user-interface and play threads)
     std::shared_ptr<CFrameBufferObject> m_effectTarget;
     std::atomic<bool> m_effectRendering{false};
 

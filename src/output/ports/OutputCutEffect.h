@@ -70,6 +70,9 @@ public:
     }
     // The transition starts: progress 0 and the effect active.
     virtual void Arm() {}
+    // Whether the effect has been set up for a transition (armed); an
+    // effect that keeps no such state counts as set up.
+    virtual bool IsArmed() const { return true; }
     // Back to its first frame (a transition the back-end renders).
     virtual void ResetProgress() {}
     // The picture the effect carries (width x height, 4 bytes a pixel in

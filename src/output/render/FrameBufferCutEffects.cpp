@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace orvia {
 
@@ -78,12 +79,12 @@ bool CFrameBuffer::ReplaceDefaultEffect(const QString& name, bool out)
         made->Prepare(*this, !out);
         made->SetOwner(this);
         slot = std::move(made);
-        if (!m_effectTarget)
+        if (!GetEffectTarget())
             CreateEffectTarget();
         return true;
     }
     if (!GetDefaultCutEffect(!out))
-        m_effectTarget.reset();
+        SwapEffectTarget(nullptr);
     return false;
 }
 
@@ -97,9 +98,26 @@ bool CFrameBuffer::SetCutEffectOut(const QString& name)
     return ReplaceDefaultEffect(name, true);
 }
 
+// The old target goes outside the lock (its GL objects are released on
+// its own context, now or later).
+void CFrameBuffer::SwapEffectTarget(std::shared_ptr<CFrameBufferObject> target)
+{
+    std::shared_ptr<CFrameBufferObject> old;
+    {
+        std::lock_guard lock(m_effectTargetLock);
+        old = std::exchange(m_effectTarget, std::move(target));
+    }
+}
+
+CFrameBufferObject* CFrameBuffer::GetEffectTarget() const
+{
+    std::lock_guard lock(m_effectTargetLock);
+    return m_effectTarget.get();
+}
+
 bool CFrameBuffer::CreateEffectTarget()
 {
-    m_effectTarget.reset();
+    SwapEffectTarget(nullptr);
     const int32_t width = GetWidth();
     const int32_t height = GetHeight();
     if (!EglContext::Current() || width <= 0 || height <= 0)
@@ -109,8 +127,23 @@ bool CFrameBuffer::CreateEffectTarget()
     auto target = std::make_shared<CFrameBufferObject>(QStringLiteral("DefEff") + GetName());
     if (!target->Create(height, width, kEffectTargetFormat | CFrameBufferObject::SampleFlagsFor(samples)))
         return false;
-    m_effectTarget = std::move(target);
+    SwapEffectTarget(std::move(target));
     return true;
+}
+
+std::shared_ptr<CFrameBufferObject> CFrameBuffer::EnsureEffectTarget()
+{
+    if (!EglContext::Current())
+        return nullptr;
+    {
+        std::lock_guard lock(m_effectTargetLock);
+        if (m_effectTarget && m_effectTarget->IsValid() && m_effectTarget->IsOnCurrentContext())
+            return m_effectTarget;
+    }
+    if (!CreateEffectTarget())
+        return nullptr;
+    std::lock_guard lock(m_effectTargetLock);
+    return m_effectTarget;
 }
 
 int32_t CFrameBuffer::SetupEffect(const CutEffectSet* set)
@@ -137,7 +170,7 @@ int32_t CFrameBuffer::SetupEffect(const CutEffectSet* set)
     };
     prepare(out, false);
     prepare(in, true);
-    if (handled && !m_effectTarget)
+    if (handled && !GetEffectTarget())
         CreateEffectTarget();
     if (madeCurrent)
         view->MakeCurrent(false);
@@ -214,15 +247,16 @@ void CFrameBuffer::ReleaseCutEffects()
     m_currentEffectOut.store(nullptr);
     m_defaultCutEffectIn.reset();
     m_defaultCutEffectOut.reset();
-    m_effectTarget.reset();
+    SwapEffectTarget(nullptr);
 }
 
 void CFrameBuffer::ResizeOutputDependents(const CS& raster, bool force, bool valid)
 {
     IOutputCanvasView* view = GetCanvasView();
     const bool madeCurrent = !EglContext::Current() && view && view->MakeCurrent(true);
-    if (m_effectTarget && (force || !m_effectTarget->HasSize(raster.width, raster.height))) {
-        m_effectTarget.reset();
+    const CFrameBufferObject* target = GetEffectTarget();
+    if (target && (force || !target->HasSize(raster.width, raster.height))) {
+        SwapEffectTarget(nullptr);
         // The defaults are made again by name at the new size.
         const QString in = GetDefaultEffectIn();
         const QString out = GetDefaultEffectOut();

@@ -3,6 +3,7 @@
 #include "output/render/UnpremultiplyProgram.h"
 
 #include "platform/gl/EglContext.h"
+#include "platform/gl/GLDeletionQueue.h"
 #include "platform/gl/GLProc.h"
 #include "platform/gl/Image.h"
 #include "platform/log/Logger.h"
@@ -145,6 +146,7 @@ bool CFrameBufferObject::Create(int32_t height, int32_t width, uint32_t flags)
     if ((flags & kColourTexture) && (flags & kSampleBits) && m_colourSamples > 0 && !CreateCompanion(kNameOnly))
         return false;
     GL()->genFramebuffers(1, &m_name);
+    m_owner = EglContext::Current()->Id();
     if (flags == kNameOnly || m_name == 0) {
         ResetRect();
         return m_name != 0;
@@ -335,7 +337,7 @@ void CFrameBufferObject::Cleanup()
 {
     if (IsBound())
         Unbind();
-    if (m_name && EglContext::Current()) {
+    if (m_name && IsOnCurrentContext()) {
         CLogger::Instance().Log(3, "FBO", "Cleaning up %s FBO %p in context %x\n", qPrintable(m_displayName),
                                 static_cast<void*>(this),
                                 static_cast<unsigned>(reinterpret_cast<uintptr_t>(EglContext::Current())));
@@ -348,11 +350,29 @@ void CFrameBufferObject::Cleanup()
                 GL()->deleteRenderbuffers(1, &attachment.name);
         }
         GL()->deleteFramebuffers(1, &m_name);
+    } else if (m_name) {
+        // Deleting the name here would delete another context's object of
+        // that number: it waits for its own context.
+        GLDeletionQueue& queue = GLDeletionQueue::Instance();
+        for (const auto& [point, attachment] : m_attachments) {
+            if (attachment.kind == 0)
+                continue;
+            queue.Release(attachment.IsTexture() ? GLObjectKind::Texture : GLObjectKind::Renderbuffer,
+                          attachment.name);
+        }
+        queue.Release(GLObjectKind::Framebuffer, m_name, 1, m_owner);
     }
     m_attachments.clear();
     m_name = 0;
+    m_owner = 0;
     m_boundTarget = 0;
     SetSource(nullptr);
+}
+
+bool CFrameBufferObject::IsOnCurrentContext() const
+{
+    const EglContext* current = EglContext::Current();
+    return m_owner != 0 && current && current->Id() == m_owner;
 }
 
 const CFrameBufferObject::Attachment* CFrameBufferObject::GetAttachment(GLenum point) const

@@ -12,8 +12,11 @@
 // the context's own frame buffer when the stack is empty. Objects bound on
 // the play, copy and display threads therefore never disturb each other.
 //
-// The GL objects belong to the context that made them: Create, Bind, the
-// read-back and the destruction run there. Log lines go to channel "FBO".
+// The GL objects belong to the context that made them: Create, Bind and the
+// read-back run there. The object remembers that context: released on
+// another thread or context, its frame-buffer name waits for the context
+// that made it and its textures and render buffers for any context of the
+// share group (GLDeletionQueue). Log lines go to channel "FBO".
 //
 // Creation flags (first set bit of a group wins, in this order):
 //   0x1 / 0x2 / 0x4        depth 16 / 24 / 32 bits
@@ -103,6 +106,10 @@ public:
     void Cleanup();
 
     bool IsValid() const { return m_name != 0; }
+    // The id of the context that made the object (EglContext::Id; 0 when
+    // not made), and whether that context is current on this thread.
+    uint64_t GetOwnerContext() const { return m_owner; }
+    bool IsOnCurrentContext() const;
     GLuint GetFramebufferName() const { return m_name; }
     int32_t Width() const { return m_width; }
     int32_t Height() const { return m_height; }
@@ -224,6 +231,7 @@ private:
     GLuint m_name = 0;
     int32_t m_colourSamples = 0;
     uint32_t m_flags = 0;
+    uint64_t m_owner = 0; // the context that made m_name
     int32_t m_tag = 0;
     CNode* m_source = nullptr; // holds a reference while set
     std::array<int32_t, 2> m_stamps{-1, -1};

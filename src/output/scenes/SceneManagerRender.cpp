@@ -4,8 +4,6 @@
 
 #include "output/scenes/SceneManager.h"
 
-#include "output/render/YuvaTranscode.h"
-
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "output/FrameBuffer.h"
@@ -17,11 +15,15 @@
 #include "output/render/FrameBufferObject.h"
 #include "output/scenes/PlayItem.h"
 #include "platform/dispatch/Variant.h"
+#include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/PluginEvents.h"
 #include "scene/graph/SceneGraph.h"
+
+#include <cmath>
+#include <memory>
 
 namespace orvia {
 
@@ -32,6 +34,13 @@ constexpr uint32_t kGlStencilBufferBit = 0x0400;
 constexpr uint32_t kGlStencilTest = 0x0B90;
 constexpr uint32_t kGlRgb = 0x1907;
 constexpr uint32_t kGlBgr = 0x80E0;
+
+// The projection a cut effect draws its picture in.
+constexpr double kEffectFieldOfView = 45.0;
+constexpr double kEffectAspect = 1.0;
+constexpr double kEffectNear = 0.001;
+constexpr double kEffectFar = 100.0;
+constexpr double kPi = 3.14159265358979323846;
 
 constexpr uint32_t kStateEffectOutWanted = 0x100 | 0x400;
 constexpr uint32_t kStateEffectInWanted = 0x1200 | 0x800;
@@ -56,14 +65,76 @@ struct ItemPass
     bool firstPass;
 };
 
+// The state a cut effect draws in, for the life of the scope: the standard
+// effect projection (a 45 degree field of view, aspect 1, near 0.001, far
+// 100) with an identity model view, the stencil test on (the field's rows
+// of the frame), no depth test, lighting or generated texture coordinates,
+// and the shared program on. The buffer's effects are set up first when the
+// running one is not. Afterwards the caller's matrices and enables come
+// back and the stencil test is off.
+class EffectDrawingState
+{
+public:
+    EffectDrawingState(CFrameBuffer& fb, const IOutputCutEffect& effect) : m_gl(EglContext::Current() != nullptr)
+    {
+        if (!effect.IsArmed()) {
+            fb.SetupEffect(nullptr);
+        }
+        if (!m_gl) {
+            return;
+        }
+        glPushAttrib(GL_ENABLE_BIT | GL_TRANSFORM_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        const double top = kEffectNear * std::tan(kEffectFieldOfView * kPi / 360.0);
+        glFrustum(-top * kEffectAspect, top * kEffectAspect, -top, top, kEffectNear, kEffectFar);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glEnable(GL_STENCIL_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_LIGHTING);
+        for (const GLenum coordinate : {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q}) {
+            glDisable(coordinate);
+        }
+        m_program = CFrameBufferObject::EnableUnpremultiply(true);
+    }
+    ~EffectDrawingState()
+    {
+        if (!m_gl) {
+            return;
+        }
+        if (m_program) {
+            CFrameBufferObject::EnableUnpremultiply(false);
+        }
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glPopAttrib();
+        glDisable(GL_STENCIL_TEST);
+    }
+    EffectDrawingState(const EffectDrawingState&) = delete;
+    EffectDrawingState& operator=(const EffectDrawingState&) = delete;
+
+private:
+    bool m_gl;
+    bool m_program = false;
+};
+
 bool RenderEffectOut(const ItemPass& pass, CPlayItem& item, IOutputCutEffect& effect)
 {
-    CLogger& log = CLogger::Instance();
-    if (log.IsEnabled()) {
-        log.Log(1, "EffectsV", "FB%d rendering frame %d of %p OUT (S=%p)", pass.fb.GetNumber(), item.GetEffectFrame(),
-                static_cast<void*>(&effect), static_cast<void*>(&item));
+    {
+        const EffectDrawingState state(pass.fb, effect);
+        CLogger& log = CLogger::Instance();
+        if (log.IsEnabled()) {
+            log.Log(1, "EffectsV", "FB%d rendering frame %d of %p %s OUT (S=%p)", pass.fb.GetNumber(),
+                    item.GetEffectFrame(), static_cast<void*>(&effect), qPrintable(effect.GetName()),
+                    static_cast<void*>(&item));
+        }
+        effect.Render(item.GetEffectFrame(), pass.field, true);
     }
-    effect.Render(item.GetEffectFrame(), pass.field, true);
     // Once per frame: progressive, or the field-1 pass of an interlaced frame.
     if ((!pass.interlaced || pass.field == 1) && !pass.clone) {
         item.SetEffectFrame(item.GetEffectFrame() + 1);
@@ -77,12 +148,15 @@ bool RenderEffectOut(const ItemPass& pass, CPlayItem& item, IOutputCutEffect& ef
 
 bool RenderEffectIn(const ItemPass& pass, CPlayItem& item, IOutputCutEffect& effect, bool rendered)
 {
-    CLogger& log = CLogger::Instance();
-    if (log.IsEnabled()) {
-        log.Log(1, "EffectsV", "FB%d rendering frame %d of %p IN", pass.fb.GetNumber(), item.GetEffectFrame(),
-                static_cast<void*>(&effect));
+    {
+        const EffectDrawingState state(pass.fb, effect);
+        CLogger& log = CLogger::Instance();
+        if (log.IsEnabled()) {
+            log.Log(1, "EffectsV", "FB%d rendering frame %d of %p %s IN", pass.fb.GetNumber(), item.GetEffectFrame(),
+                    static_cast<void*>(&effect), qPrintable(effect.GetName()));
+        }
+        effect.Render(item.GetEffectFrame(), pass.field, false);
     }
-    effect.Render(item.GetEffectFrame(), pass.field, false);
     if (pass.interlaced && pass.field == 2) {
         return false;
     }
@@ -227,6 +301,42 @@ private:
     CFrameBufferObject* m_target;
 };
 
+// While an item's cut effect runs its scene is drawn into the buffer's
+// effect target (bound over whatever the item would draw into, starting
+// from an empty picture, depth and stencil) and the effect then composites
+// that picture into the frame. Unbound when the scene is drawn, or when
+// the scope ends, whatever leaves the drawing. Without a target the scene
+// draws into the frame and the effect over it.
+class ItemOnEffectTarget
+{
+public:
+    explicit ItemOnEffectTarget(CFrameBufferObject* target) : m_target(target)
+    {
+        if (!m_target || !m_target->Bind()) {
+            m_target = nullptr;
+            return;
+        }
+        GLfloat colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, colour);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glClearColor(colour[0], colour[1], colour[2], colour[3]);
+    }
+    ~ItemOnEffectTarget() { Unbind(); }
+    void Unbind()
+    {
+        if (m_target) {
+            m_target->Unbind();
+            m_target = nullptr;
+        }
+    }
+    ItemOnEffectTarget(const ItemOnEffectTarget&) = delete;
+    ItemOnEffectTarget& operator=(const ItemOnEffectTarget&) = delete;
+
+private:
+    CFrameBufferObject* m_target;
+};
+
 } // namespace
 
 void CSceneManager::GetStripRows(int32_t height, int32_t strips, int32_t index, int32_t* y, int32_t* rows)
@@ -294,6 +404,9 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
                         inActive = false;
                         item->SetPlayState(0x4, true);
                     }
+                    // Made on this thread's context the first time an effect runs.
+                    const std::shared_ptr<CFrameBufferObject> effectTarget =
+                        inActive || outActive ? fb.EnsureEffectTarget() : nullptr;
                     if (!item->GetScene()) {
                         CLogger::Instance().Log(7, "OSG", "Empty scene being captured");
                         continue;
@@ -302,6 +415,7 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
                     PrepareField(fb, *gl, field, drawn, swapFields, width, height, outputMode1);
                     ++drawn;
                     const ItemOnPassTarget onPassTarget(passTarget.Get());
+                    ItemOnEffectTarget onEffectTarget(effectTarget.get());
                     if (profiler) {
                         profiler->EventEx(kProfilerItemBegins, item->GetId());
                     }
@@ -311,6 +425,7 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
                             events->FireEventEx(kProfilerItemEnds, Variant::FromI4(item->GetId()));
                         }
                     }
+                    onEffectTarget.Unbind();
                     if (!inActive && !outActive) {
                         allFinished = allFinished && ItemHasFinished(*item->GetScene(), rendered);
                     }

@@ -9,7 +9,9 @@
 #include "gl/CGL.h"
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
+#include "output/ports/OutputCutEffect.h"
 #include "output/ports/OutputPluginEvents.h"
+#include "output/render/FrameBufferObject.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "output/virtual/FrameBufferVirtual.h"
@@ -25,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -249,6 +252,194 @@ TEST(VirtualOutputPlay, AStillMessageEndsItsPlayAfterOneFrameAndStaysOnAir)
     EXPECT_EQ(box.left, static_cast<int32_t>(kPlayStartX));
     EXPECT_EQ(box.strays, 0);
     EXPECT_EQ(reader.ReadNext(&pixels, &frame), CSharedFrameReader::Result::Nothing);
+    node->Release();
+}
+
+// The columns left of this show what a take's effect in draws of the
+// message's picture.
+constexpr int32_t kPlayRevealColumns = 150;
+constexpr int32_t kPlayEffectLength = 4;
+
+GLuint PlayDrawBinding()
+{
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    return static_cast<GLuint>(bound);
+}
+
+// A wipe frozen at kPlayRevealColumns: it draws its owner's effect target
+// over the frame left of that column and notes where it found the target.
+class PlayRevealEffect : public orvia::IOutputCutEffect
+{
+public:
+    struct Visit
+    {
+        int32_t frame;
+        const orvia::CFrameBufferObject* target;
+        GLuint targetName;
+        uint64_t targetOwner;
+        uint64_t context;
+    };
+    explicit PlayRevealEffect(orvia::CFrameBuffer& owner) : m_owner(owner) {}
+    int32_t GetLength() const override { return kPlayEffectLength; }
+    void Render(int32_t frame, int32_t, bool) override
+    {
+        orvia::CFrameBufferObject* target = m_owner.GetEffectTarget();
+        {
+            std::lock_guard lock(m_lock);
+            m_visits.push_back({frame, target, target ? target->GetFramebufferName() : 0u,
+                                target ? target->GetOwnerContext() : 0u,
+                                orvia::EglContext::Current() ? orvia::EglContext::Current()->Id() : 0u});
+        }
+        if (!target || !target->BindTexture(0, GL_NEAREST))
+            return;
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glDisable(GL_BLEND);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, kPlayRevealColumns, 1 << 14);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0.0f, 0.0f);
+        glVertex2f(-1.0f, -1.0f);
+        glTexCoord2f(1.0f, 0.0f);
+        glVertex2f(1.0f, -1.0f);
+        glTexCoord2f(1.0f, 1.0f);
+        glVertex2f(1.0f, 1.0f);
+        glTexCoord2f(0.0f, 1.0f);
+        glVertex2f(-1.0f, 1.0f);
+        glEnd();
+        glDisable(GL_SCISSOR_TEST);
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        target->UnbindTexture();
+    }
+    std::vector<Visit> Visits()
+    {
+        std::lock_guard lock(m_lock);
+        return m_visits;
+    }
+
+private:
+    orvia::CFrameBuffer& m_owner;
+    std::mutex m_lock; // guards m_visits (the play thread draws, the test reads)
+    std::vector<Visit> m_visits;
+};
+
+// The virtual output noting the frame-buffer object each pass of a scene
+// is drawn into.
+class DrawTargetNotingOutput : public CFrameBufferVirtual
+{
+public:
+    DrawTargetNotingOutput() : CFrameBufferVirtual(nullptr, 0) {}
+    bool RenderItem(orvia::CPlayItem& item, int32_t frame, int32_t field, bool firstPass) override
+    {
+        {
+            std::lock_guard lock(m_lock);
+            m_drawnInto.push_back(PlayDrawBinding());
+        }
+        return CFrameBufferVirtual::RenderItem(item, frame, field, firstPass);
+    }
+    std::vector<GLuint> DrawnInto()
+    {
+        std::lock_guard lock(m_lock);
+        return m_drawnInto;
+    }
+
+private:
+    std::mutex m_lock; // guards m_drawnInto
+    std::vector<GLuint> m_drawnInto;
+};
+
+// A take with the output's effect in: while the effect runs the play thread
+// draws the message into the output's effect target, made once on the play
+// thread's own context, and the frames show what the effect drew of it;
+// afterwards the message draws straight into the frame again.
+TEST(VirtualOutputPlay, AnEffectInShowsTheMessageDrawnIntoTheEffectTarget)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CDualGL::Register();
+    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    SilentFrameEvents events;
+    orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
+    DrawTargetNotingOutput output;
+    const int32_t number = static_cast<int32_t>(getpid() % 1000000);
+    output.SetNumber(number);
+    output.SetFrameRate(120.0);
+    PlayRevealEffect effect(output);
+    output.SetCurrentEffectIn(&effect);
+
+    auto* item = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
+    CSceneGraph& scene = *item->GetScene();
+    scene.SetDefaultFrameBuffer(&output);
+    auto* node = new CNode(new PlayTestRedBox, &scene, true);
+    node->AddRef();
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, kPlayStartX, 0, 0, nullptr, false));
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, kPlayFrames - 1, kPlayStartX + kPlayStepX * (kPlayFrames - 1), 0, 0,
+                                  nullptr, false));
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::YPosition, 0, kPlayBoxY, 0, 0, nullptr, false));
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::ZPosition, 0, 1.0, 0, 0, nullptr, false));
+    ASSERT_TRUE(node->SetEndFrame(kPlayFrames - 1, false, false));
+    orvia::CSceneManager& onAir = *output.GetOutputSceneManager();
+    ASSERT_GE(onAir.AddScene(item, 0x1000, false), 0); // enters with the output's effect in
+    ASSERT_TRUE(onAir.StartOutput());
+    ASSERT_TRUE(onAir.FinishPlay(60000));
+    EXPECT_EQ(onAir.GetLastPlayFrames(), kPlayFrames);
+
+    // Every pass of the effect found the one target, made on the context
+    // the play thread draws with.
+    const int32_t passes = output.IsInterlaced() ? 2 : 1;
+    const std::vector<PlayRevealEffect::Visit> visits = effect.Visits();
+    ASSERT_EQ(visits.size(), static_cast<size_t>((kPlayEffectLength + 1) * passes));
+    ASSERT_NE(visits.front().target, nullptr);
+    EXPECT_NE(visits.front().context, 0u);
+    for (const PlayRevealEffect::Visit& visit : visits) {
+        EXPECT_EQ(visit.target, visits.front().target);
+        EXPECT_EQ(visit.targetName, visits.front().targetName);
+        EXPECT_EQ(visit.targetOwner, visit.context) << "the target belongs to the play thread's context";
+    }
+    EXPECT_EQ(visits.back().frame, kPlayEffectLength);
+    // The message went into the target while the effect ran, into the frame after.
+    const std::vector<GLuint> drawnInto = output.DrawnInto();
+    ASSERT_EQ(drawnInto.size(), static_cast<size_t>(kPlayFrames * passes));
+    for (size_t pass = 0; pass < drawnInto.size(); ++pass) {
+        SCOPED_TRACE(pass);
+        const bool inEffect = pass < visits.size();
+        EXPECT_EQ(drawnInto[pass] == visits.front().targetName, inEffect);
+    }
+
+    CSharedFrameReader reader;
+    ASSERT_TRUE(reader.Open(number)) << reader.LastError().toStdString();
+    std::vector<uint8_t> pixels;
+    for (int32_t expected = 0; expected < kPlayFrames; ++expected) {
+        SCOPED_TRACE(expected);
+        int32_t frame = -1;
+        ASSERT_EQ(reader.ReadNext(&pixels, &frame), CSharedFrameReader::Result::Frame);
+        EXPECT_EQ(frame, expected);
+        const BoxCoverage box = MeasureBox(pixels, reader.GetWidth(), reader.GetHeight());
+        EXPECT_EQ(box.strays, 0);
+        const auto left = static_cast<int32_t>(kPlayStartX + kPlayStepX * expected);
+        if (expected > kPlayEffectLength) {
+            EXPECT_EQ(box.left, left);
+            EXPECT_EQ(box.right, left + kPlayBoxSide);
+        } else if (left < kPlayRevealColumns) {
+            // Only the part left of the effect's column is shown.
+            EXPECT_EQ(box.left, left);
+            EXPECT_EQ(box.right, kPlayRevealColumns);
+            EXPECT_EQ(box.bottom, static_cast<int32_t>(kPlayBoxY));
+            EXPECT_EQ(box.top, static_cast<int32_t>(kPlayBoxY) + kPlayBoxSide);
+        } else {
+            EXPECT_EQ(box.left, -1) << "the effect shows nothing of the box yet";
+        }
+    }
     node->Release();
 }
 
