@@ -141,6 +141,10 @@ public:
     // The item's own outgoing cut effect (not owned; null: the output's).
     IOutputCutEffect* GetEffectOut() const { return m_effectOut.load(); }
     void SetEffectOut(IOutputCutEffect* effect) { m_effectOut.store(effect); }
+    // The item's own incoming cut effect (not owned), run instead of the
+    // output's while its state has bit 0x800.
+    IOutputCutEffect* GetEffectIn() const { return m_effectIn.load(); }
+    void SetEffectIn(IOutputCutEffect* effect) { m_effectIn.store(effect); }
 
     // The state of the item's play range: non-zero while the item plays on
     // an output (held by an output scene manager and running) or while a
@@ -197,6 +201,7 @@ private:
     std::atomic<int32_t> m_outputFrame{0};
     std::atomic<int32_t> m_effectFrame{0};
     std::atomic<IOutputCutEffect*> m_effectOut{nullptr};
+    std::atomic<IOutputCutEffect*> m_effectIn{nullptr};
     std::atomic<int32_t> m_ringBufferState{0};
     mutable std::mutex m_resolutionLock; // guards both resolution records and their flags
     CS m_resolution;

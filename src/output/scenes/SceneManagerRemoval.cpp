@@ -81,8 +81,9 @@ void CSceneManager::HandlePlayStates()
                     off = true;
                 }
             } else if ((state & kCutOut) != 0) {
-                // Rule D: the output's cut effect out has played.
-                IOutputCutEffect* effect = m_frameBuffer->GetEffectOutFor(item);
+                // Rule D: the output's cut effect out has played (the one
+                // the render loop runs for this state, not the item's own).
+                IOutputCutEffect* effect = m_frameBuffer->GetEffectOutFor(nullptr);
                 if (!effect || item->GetEffectFrame() >= effect->GetLength()) {
                     item->SetPlayState(leaveState, true);
                     item->SetEffectFrame(-1);

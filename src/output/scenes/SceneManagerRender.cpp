@@ -45,6 +45,8 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kStateEffectOutWanted = 0x100 | 0x400;
 constexpr uint32_t kStateEffectInWanted = 0x1200 | 0x800;
 constexpr uint32_t kStateCuedOut = 0x40;
+constexpr uint32_t kStateOwnEffectIn = 0x800;
+constexpr uint32_t kStateChosenEffectOut = 0x400;
 // Events of the profiler plug-in around each item's drawing.
 constexpr int32_t kProfilerItemBegins = 43;
 constexpr int32_t kProfilerItemEnds = 44;
@@ -396,9 +398,14 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
                 }
                 try {
                     const uint32_t state = item->GetPlayState();
-                    IOutputCutEffect* effectOut = fb.GetEffectOutFor(item);
+                    // Bit 0x800: the item brings its own effect in; bit 0x400:
+                    // it leaves by the effect out chosen for it (its own, else
+                    // the output's); otherwise the output's effects.
+                    IOutputCutEffect* in = (state & kStateOwnEffectIn) != 0 ? item->GetEffectIn() : effectIn;
+                    IOutputCutEffect* effectOut =
+                        fb.GetEffectOutFor((state & kStateChosenEffectOut) != 0 ? item : nullptr);
                     const bool outActive = effectOut && (state & kStateEffectOutWanted) != 0;
-                    bool inActive = effectIn && (state & kStateEffectInWanted) != 0;
+                    bool inActive = in && (state & kStateEffectInWanted) != 0;
                     if (inActive && (state & kStateCuedOut) != 0) {
                         // An update enters without a cut effect.
                         inActive = false;
@@ -433,7 +440,7 @@ bool CSceneManager::RenderFrame(int32_t width, int32_t height, uint8_t* destinat
                         allFinished = false;
                     }
                     if (inActive) {
-                        allFinished = RenderEffectIn(pass, *item, *effectIn, rendered) && allFinished;
+                        allFinished = RenderEffectIn(pass, *item, *in, rendered) && allFinished;
                     }
                     if (fb.IsOutputHeld()) {
                         allFinished = false;

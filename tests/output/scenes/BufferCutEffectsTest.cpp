@@ -114,4 +114,76 @@ TEST(BufferCutEffects, APairNoLongerCurrentDrawsNothing)
     EXPECT_EQ(effect.renders.load(), 0) << "the take cuts in and out";
 }
 
+// An item that carries its own effect in (state 0x800) enters with it, not
+// with the output's; one taken with the output's effect (0x1000) enters
+// with the output's whatever it carries.
+TEST(BufferCutEffects, AnItemBringsItsOwnEffectInOnlyWhenItCarriesIt)
+{
+    const struct
+    {
+        const char* name;
+        uint32_t flags;
+        bool ownRuns;
+    } cases[] = {{"its own", 0x800, true}, {"the output's", 0x1000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountingEffect current(4);
+        CountingEffect own(4);
+        EffectChoosingOutput fb(kStandard720p);
+        fb.SetCurrentEffectIn(&current);
+        CPlayItem* item = NewAnimatedPlayItem();
+        item->SetEffectIn(&own);
+        CSceneManager& output = *fb.GetOutputSceneManager();
+        ASSERT_GE(output.AddScene(item, c.flags, false), 0);
+        ASSERT_TRUE(output.StartOutput());
+        ASSERT_TRUE(WaitUntil([&] { return fb.GetRecord().frames > 8; }));
+        fb.SetCancelRequested(true);
+        ASSERT_TRUE(output.FinishPlay(60000));
+        CountingEffect& used = c.ownRuns ? own : current;
+        CountingEffect& unused = c.ownRuns ? current : own;
+        // Frames 0 to 4, once each on a progressive output.
+        EXPECT_EQ(used.renders.load(), 5);
+        EXPECT_FALSE(used.lastOut.load());
+        EXPECT_EQ(unused.renders.load(), 0);
+    }
+}
+
+// Leaving by the output's cut effect out (0x100) runs the output's effect
+// even for an item with one of its own; leaving by the effect chosen for it
+// (0x400) runs its own. Either way the item goes once that effect is over.
+TEST(BufferCutEffects, AnItemLeavingByTheOutputsEffectOutIgnoresItsOwn)
+{
+    const struct
+    {
+        const char* name;
+        uint32_t state;
+        bool ownRuns;
+        int32_t renders;
+    } cases[] = {
+        // Taken off once the counter reaches the effect's length: frames 0 to 5.
+        {"the output's", 0x100, false, 6},
+        // Its state is cleared once the counter passes the length: frames 0 to 6.
+        {"the one chosen for it", 0x400, true, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountingEffect current(6);
+        CountingEffect own(6);
+        EffectChoosingOutput fb(kStandard720p);
+        fb.SetCurrentEffectOut(&current);
+        CSceneManager& output = *fb.GetOutputSceneManager();
+        CPlayItem* item = Queue(output, 0x6000);
+        item->SetEffectOut(&own);
+        ASSERT_TRUE(WaitUntil([&] { return fb.GetRecord().frames > 3; }));
+        ASSERT_TRUE(output.WithItemLocked(item, [&](CPlayItem& held) { held.SetPlayState(c.state, false); }));
+        ASSERT_TRUE(output.FinishPlay(60000));
+        CountingEffect& used = c.ownRuns ? own : current;
+        CountingEffect& unused = c.ownRuns ? current : own;
+        EXPECT_EQ(used.renders.load(), c.renders);
+        EXPECT_TRUE(used.lastOut.load());
+        EXPECT_EQ(unused.renders.load(), 0);
+        EXPECT_EQ(output.GetPlayMapSize(), 0);
+    }
+}
+
 } // namespace
