@@ -254,8 +254,12 @@ void CFrameBuffer::ResizeOutputDependents(const CS& raster, bool force, bool val
 {
     IOutputCanvasView* view = GetCanvasView();
     const bool madeCurrent = !EglContext::Current() && view && view->MakeCurrent(true);
-    const CFrameBufferObject* target = GetEffectTarget();
-    if (target && (force || !target->HasSize(raster.width, raster.height))) {
+    bool stale = false;
+    {
+        std::lock_guard lock(m_effectTargetLock);
+        stale = m_effectTarget && (force || !m_effectTarget->HasSize(raster.width, raster.height));
+    }
+    if (stale) {
         SwapEffectTarget(nullptr);
         // The defaults are made again by name at the new size.
         const QString in = GetDefaultEffectIn();
