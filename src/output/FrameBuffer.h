@@ -246,8 +246,16 @@ public:
     void SetCurrentViewAngle(uint32_t index) { m_currentViewAngle = index; }
 
     // ---- play state ----
-    bool IsPlaying() const override { return m_playing.load() || m_playPending.load(); }
+    bool IsPlaying() const override
+    {
+        return m_playing.load() || m_playPending.load() || m_renderingMarks.load();
+    }
     void SetPlaying(bool on);
+    // Set while a back-end draws a frame outside a play (RedrawOutput):
+    // meanwhile IsPlaying answers true, so no play, swap or second redraw
+    // takes the buffer, and the scenes draw as on a playing output.
+    void SetRenderingMarks(bool on) { m_renderingMarks.store(on); }
+    bool HasRenderingMarks() const { return m_renderingMarks.load(); }
     void SetPlayPending(bool on) { m_playPending.store(on); }
     bool IsRunning() const { return m_running.load(); }
     void SetRunning(bool on) { m_running.store(on); }
@@ -1146,6 +1154,7 @@ private:
     QString m_defaultEffectOut; // guarded by m_statusLock
     std::atomic<CSceneGraph*> m_lastAddedScene{nullptr};
     std::vector<uint8_t> m_pixelBuffer; // user-interface thread (no play reads it)
+    std::atomic<bool> m_renderingMarks{false};
     std::atomic<bool> m_showPending{false};
     std::atomic<bool> m_previewShown{false};
     std::atomic<int32_t> m_importPixelAspect{-1};

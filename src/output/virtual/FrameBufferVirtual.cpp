@@ -505,15 +505,22 @@ bool CFrameBufferVirtual::RedrawOutput(bool skipRender)
         CS own;
         GetCS(&own);
         FollowAntialias();
-        if (m_contexts.SizePBufferContext(m_standardNumber, own, false) &&
-            m_capture.Create(GetWidth(), GetHeight(), 0, GetPixelFormat()) && m_capture.BeginFrame()) {
-            std::vector<CPlayItem*> items;
-            if (CSceneManager* output = GetOutputSceneManager())
-                output->GetPlayMapItems(items);
-            RenderOutputItems(*this, items);
-            m_capture.EndFrame(GetCurrentFrame());
-            rendered = m_capture.TakeCompleted(PixelBuffer().data(), PixelBuffer().size()) >= 0;
-            m_capture.Discard();
+        if (m_contexts.SizePBufferContext(m_standardNumber, own, false)) {
+            SetRenderingMarks(true);
+            if (m_capture.Create(GetWidth(), GetHeight(), 0, GetPixelFormat()) && m_capture.BeginFrame()) {
+                std::vector<CPlayItem*> items;
+                if (CSceneManager* output = GetOutputSceneManager())
+                    output->GetPlayMapItems(items);
+                if (CSceneGraph* scene = GetScene())
+                    scene->UpdatePlayableFlag(true);
+                SetTransportMode(0);
+                RenderOutputItems(*this, items);
+                m_capture.EndFrame(GetCurrentFrame());
+                rendered = m_capture.TakeCompleted(PixelBuffer().data(), PixelBuffer().size()) >= 0;
+                m_capture.Discard();
+            }
+            ReportStreamError();
+            SetRenderingMarks(false);
         }
         m_contexts.ReleaseCurrent();
     }
