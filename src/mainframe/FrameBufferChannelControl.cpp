@@ -5,6 +5,7 @@
 #include "output/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/FrameBufferRoles.h"
+#include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputMainWindow.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/log/Logger.h"
@@ -141,12 +142,21 @@ void CFrameBufferChannelControl::EraseAllOutputs()
 
 bool CFrameBufferChannelControl::CanSwap(CFrameBuffer& first, CFrameBuffer& second) const
 {
-    if (&first == &second || first.GetOutputKind() != second.GetOutputKind())
+    if (&first == &second)
+        return false;
+    // Two outputs of unlike kinds change places only when both play their
+    // messages through an output scene manager of their own.
+    const bool bothManaged = first.GetOutputSceneManager() && second.GetOutputSceneManager();
+    if (!bothManaged && first.GetOutputKind() != second.GetOutputKind())
         return false;
     if (IsPlayBusy(first) || IsPlayBusy(second) || IsCanvasBusy(first) || IsCanvasBusy(second))
         return false;
-    return first.GetOutputSceneManager() && second.GetOutputSceneManager() && first.GetCanvasSceneManager()
-        && second.GetCanvasSceneManager();
+    if (const IOutputCanvasView* view = m_manager.GetDocumentCanvasView(); view && view->GetHoldFlag())
+        return false;
+    // Each redraws from its pixel buffer what the other showed.
+    if (!first.HasPixelBuffer() || !second.HasPixelBuffer())
+        return false;
+    return bothManaged && first.GetCanvasSceneManager() && second.GetCanvasSceneManager();
 }
 
 bool CFrameBufferChannelControl::SwapContents(int32_t first, int32_t second)
@@ -157,6 +167,10 @@ bool CFrameBufferChannelControl::SwapContents(int32_t first, int32_t second)
         CLogger::Instance().Log(3, "Main", "Cannot swap FB%d and FB%d", first, second);
         return false;
     }
+    // Each output takes the picture the other shows now (black when it
+    // cannot be read), before the messages change places.
+    a->TakeOutputImage(*b);
+    b->TakeOutputImage(*a);
     if (!a->ExchangeScenes(b))
         return false;
     // Each keeps playing its message as the other did: the scene-length modes go with the scenes.
@@ -164,11 +178,11 @@ bool CFrameBufferChannelControl::SwapContents(int32_t first, int32_t second)
     a->SetSceneLengthMode(b->IsSceneLengthMode(), false);
     b->SetSceneLengthMode(aSceneLength, false);
     CLogger::Instance().Log(3, "Main", "Swapped FB%d and FB%d", first, second);
-    // The first is selected while both redraw, then the second once so that
-    // its view takes its new message, and the first again.
+    // The first is selected while both show their new pictures, then the
+    // second once so that its view takes its new message, and the first again.
     m_manager.SelectFrameBuffer(first, false, false);
-    a->RedrawOutput(false);
-    b->RedrawOutput(false);
+    a->RedrawOutput(true);
+    b->RedrawOutput(true);
     m_manager.SelectFrameBuffer(second, false, false);
     m_manager.SelectFrameBuffer(first, false, false);
     if (IOutputMainWindow* window = Service<IOutputMainWindow>())

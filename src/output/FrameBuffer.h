@@ -246,8 +246,16 @@ public:
     void SetCurrentViewAngle(uint32_t index) { m_currentViewAngle = index; }
 
     // ---- play state ----
-    bool IsPlaying() const override { return m_playing.load() || m_playPending.load(); }
+    bool IsPlaying() const override
+    {
+        return m_playing.load() || m_playPending.load() || m_renderingMarks.load();
+    }
     void SetPlaying(bool on);
+    // Set while a back-end draws a frame outside a play (RedrawOutput):
+    // meanwhile IsPlaying answers true, so no play, swap or second redraw
+    // takes the buffer, and the scenes draw as on a playing output.
+    void SetRenderingMarks(bool on) { m_renderingMarks.store(on); }
+    bool HasRenderingMarks() const { return m_renderingMarks.load(); }
     void SetPlayPending(bool on) { m_playPending.store(on); }
     bool IsRunning() const { return m_running.load(); }
     void SetRunning(bool on) { m_running.store(on); }
@@ -347,8 +355,25 @@ public:
     virtual bool SwapOutput();
     bool RefreshAfterTransfer(CSceneManager* target);
     // Exchanges all items of both scene managers with another buffer (two
-    // outputs change places); false for a null buffer.
+    // outputs change places); false for a null buffer. The message each
+    // added for itself goes with it (GetLastAddedScene names a message the
+    // buffer holds, or none).
     bool ExchangeScenes(CFrameBuffer* other);
+
+    // ---- the output's pixel buffer (FrameBufferTransfer.cpp) ----
+    // The picture an output redraws itself from while nothing plays
+    // (RedrawOutput with skipRender): width x height x 4 bytes, made by a
+    // back-end that shows pictures (the virtual output sizes it with its
+    // standard). An output without one has none (empty).
+    bool HasPixelBuffer() const { return !m_pixelBuffer.empty(); }
+    const std::vector<uint8_t>& GetPixelBuffer() const { return m_pixelBuffer; }
+    // Copies the picture the output shows now into `pixels` (`bytes` long);
+    // false when it shows none, or one of another size. The base shows none.
+    virtual bool ReadOutputImage(uint8_t* pixels, size_t bytes);
+    // Fills the pixel buffer with the picture `source` shows now; when that
+    // cannot be read the pixel buffer is cleared (all zero). False without
+    // a pixel buffer or when it was cleared.
+    bool TakeOutputImage(CFrameBuffer& source);
 
     // ---- deletion and replacement ----
     bool DeleteScene(int32_t flags, int32_t ignored, CPlayItem* item);
@@ -1082,8 +1107,15 @@ protected:
     void SetHardwarePlayStarted(bool on) { m_hardwarePlayStarted.store(on); }
     // Shows the item (the current one, or one just made) on the canvas.
     bool ShowItem(CPlayItem* item, bool setUp);
+    // The back-end's pixel buffer (see HasPixelBuffer); SizePixelBuffer
+    // makes it `bytes` long, zero-filled when its size changes (0 frees it).
+    std::vector<uint8_t>& PixelBuffer() { return m_pixelBuffer; }
+    void SizePixelBuffer(size_t bytes);
 
 private:
+    // ExchangeScenes' last step: the marks of the messages each buffer
+    // added for itself change places with them.
+    void ExchangeAddedScenes(CFrameBuffer& other);
     // False when the message is too long for the board (the operator is told).
     bool CheckAnimationLength();
     // A canvas playback or the output's play thread draws now.
@@ -1121,6 +1153,8 @@ private:
     QString m_defaultEffectIn;  // guarded by m_statusLock
     QString m_defaultEffectOut; // guarded by m_statusLock
     std::atomic<CSceneGraph*> m_lastAddedScene{nullptr};
+    std::vector<uint8_t> m_pixelBuffer; // user-interface thread (no play reads it)
+    std::atomic<bool> m_renderingMarks{false};
     std::atomic<bool> m_showPending{false};
     std::atomic<bool> m_previewShown{false};
     std::atomic<int32_t> m_importPixelAspect{-1};

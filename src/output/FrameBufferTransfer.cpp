@@ -21,6 +21,7 @@
 #include "platform/archive/MemFile.h"
 #include "platform/log/Logger.h"
 
+#include <algorithm>
 #include <memory>
 #include <span>
 #include <vector>
@@ -343,7 +344,48 @@ bool CFrameBuffer::ExchangeScenes(CFrameBuffer* other)
     CPlayItem* theirs = other->GetCachedItem();
     SetCachedItem(theirs, false);
     other->SetCachedItem(mine, false);
+    ExchangeAddedScenes(*other);
     return true;
+}
+
+void CFrameBuffer::ExchangeAddedScenes(CFrameBuffer& other)
+{
+    // The message each buffer made for itself now sits on the other: the
+    // mark goes with it, and a message that answered to its old buffer
+    // answers to its new one, so that its end clears the mark there.
+    CSceneGraph* mine = m_lastAddedScene.exchange(other.m_lastAddedScene.load());
+    other.m_lastAddedScene.store(mine);
+    const auto follow = [](CSceneGraph* scene, CFrameBuffer& from, CFrameBuffer& to) {
+        if (scene && scene->GetDefaultFrameBuffer() == static_cast<ISceneOutput*>(&from))
+            scene->SetDefaultFrameBuffer(&to);
+    };
+    follow(mine, *this, other);
+    follow(m_lastAddedScene.load(), other, *this);
+}
+
+// ---- the pixel buffer ----
+
+bool CFrameBuffer::ReadOutputImage(uint8_t* pixels, size_t bytes)
+{
+    (void)pixels;
+    (void)bytes;
+    return false;
+}
+
+bool CFrameBuffer::TakeOutputImage(CFrameBuffer& source)
+{
+    if (m_pixelBuffer.empty())
+        return false;
+    if (source.ReadOutputImage(m_pixelBuffer.data(), m_pixelBuffer.size()))
+        return true;
+    std::fill(m_pixelBuffer.begin(), m_pixelBuffer.end(), uint8_t{0});
+    return false;
+}
+
+void CFrameBuffer::SizePixelBuffer(size_t bytes)
+{
+    if (m_pixelBuffer.size() != bytes)
+        m_pixelBuffer.assign(bytes, 0);
 }
 
 namespace {

@@ -161,6 +161,17 @@ public:
     void SetLiveRendering(bool on) override { m_bLiveRendering = on; }
     // The rate the view's time runs at.
     void SetViewFrameRate(double framesPerSecond) override { m_dFrameRate = framesPerSecond; }
+    // The hold flag and the pending-frame-buffer marker the frame-buffer
+    // manager keeps on the view around a selection.
+    bool GetHoldFlag() const override { return m_bHoldFlag; }
+    void SetHoldFlag(bool on) override { m_bHoldFlag = on; }
+    void SetPendingFrameBuffer(bool flag, int32_t number) override
+    {
+        m_bPendingFrameBuffer = flag;
+        m_nPendingFrameBuffer = number;
+    }
+    bool GetPendingFrameBufferFlag() const { return m_bPendingFrameBuffer; }
+    int32_t GetPendingFrameBuffer() const { return m_nPendingFrameBuffer; }
     // Switches LIVE mode ("Enabling LIVE rendering mode" / "Disabling LIVE
     // rendering mode" on "Main") and, unless the output is started and
     // refreshes itself, shows the change there: switched on, an output that
@@ -680,6 +691,9 @@ private:
     QPoint m_dragFrom;
     orvia::engine2d::Point32 m_lastMouse{};
     bool m_bLiveRendering = false;
+    bool m_bHoldFlag = false;
+    bool m_bPendingFrameBuffer = false;
+    int32_t m_nPendingFrameBuffer = -1;
     int32_t m_liveOutputCount = 0;
     bool m_bPlayState = false;
     bool m_bTextEditLocked = false;

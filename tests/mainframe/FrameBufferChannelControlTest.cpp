@@ -13,9 +13,13 @@
 #include "output/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/FrameBufferRoles.h"
+#include "output/ports/MainFrameOutputFlag.h"
+#include "output/virtual/FrameBufferVirtual.h"
+#include "output/virtual/VirtualOutputWnd.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputMainWindow.h"
 #include "output/ports/OutputViews.h"
+#include "platform/messaging/Messaging.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
@@ -31,7 +35,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -397,6 +405,278 @@ TEST_F(FrameBufferChannelControlTest, LoadedDefaultEffectsReachEveryOutput)
         SCOPED_TRACE(number);
         EXPECT_EQ(Fb(number).GetDefaultEffectIn(), QStringLiteral("Dissolve"));
         EXPECT_EQ(Fb(number).GetDefaultEffectOut(), QStringLiteral("Wipe"));
+    }
+}
+
+} // namespace
+} // namespace orvia::test
+
+namespace orvia::test {
+namespace {
+
+// A picture of the buffer's size, different for each seed.
+std::vector<uint8_t> SwapPattern(CFrameBuffer& buffer, uint8_t seed)
+{
+    std::vector<uint8_t> pixels(static_cast<size_t>(buffer.GetWidth()) * static_cast<size_t>(buffer.GetHeight()) * 4);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint8_t>(i * seed + seed);
+    return pixels;
+}
+
+// What a virtual output's window shows now (empty before its first frame).
+std::vector<uint8_t> ShownPicture(CFrameBuffer& buffer)
+{
+    auto* output = dynamic_cast<CFrameBufferVirtual*>(&buffer);
+    return output && output->GetOutputWindow() ? output->GetOutputWindow()->GetBitmap() : std::vector<uint8_t>{};
+}
+
+bool IsBlack(const std::vector<uint8_t>& pixels)
+{
+    return !pixels.empty() && std::all_of(pixels.begin(), pixels.end(), [](uint8_t byte) { return byte == 0; });
+}
+
+// "Swap output" from the document and the main frame's swap: each output
+// redraws from its pixel buffer the picture the other showed, and the
+// messages, their scene-length modes and the marks of the messages each
+// output made for itself change places with them.
+TEST_F(FrameBufferChannelControlTest, ASwapShowsOnEachOutputThePictureTheOtherShowed)
+{
+    const std::vector<uint8_t> firstPicture = SwapPattern(Fb(1), 3);
+    const std::vector<uint8_t> secondPicture = SwapPattern(Fb(2), 11);
+    ASSERT_TRUE(Fb(1).ShowPicture(firstPicture.data()));
+    ASSERT_TRUE(Fb(2).ShowPicture(secondPicture.data()));
+    ASSERT_TRUE(ShownPicture(Fb(1)) == firstPicture);
+    CSceneGraph* first = Fb(1).GetScene();
+    CSceneGraph* second = Fb(2).GetScene();
+    ASSERT_NE(Fb(1).GetLastAddedScene(), nullptr) << "each output made its message for itself";
+    ASSERT_EQ(Fb(1).GetLastAddedScene(), first);
+    ASSERT_EQ(Fb(2).GetLastAddedScene(), second);
+
+    ChosenSwap dialogs;
+    dialogs.choice = 2;
+    ScopedService<IDocumentDialogs> dialogService(&dialogs);
+    ASSERT_TRUE(document->OnCommand(kSwapOutput));
+    EXPECT_TRUE(ShownPicture(Fb(1)) == secondPicture) << "FB1 shows what FB2 showed";
+    EXPECT_TRUE(ShownPicture(Fb(2)) == firstPicture) << "FB2 shows what FB1 showed";
+    EXPECT_TRUE(Fb(1).GetPixelBuffer() == secondPicture);
+    EXPECT_TRUE(Fb(2).GetPixelBuffer() == firstPicture);
+    EXPECT_EQ(Fb(1).GetScene(), second);
+    EXPECT_EQ(Fb(1).GetLastAddedScene(), second) << "the mark went with the message";
+    EXPECT_EQ(Fb(2).GetLastAddedScene(), first);
+
+    // The main frame's swap changes them back.
+    ScopedService<CTimelineDoc> documentService(document.get());
+    COutputControlDefaults output;
+    IOutputControl& port = output;
+    ASSERT_TRUE(port.SwapFrameBuffers(1, 2));
+    EXPECT_TRUE(ShownPicture(Fb(1)) == firstPicture);
+    EXPECT_TRUE(ShownPicture(Fb(2)) == secondPicture);
+    EXPECT_EQ(Fb(1).GetScene(), first);
+    EXPECT_EQ(Fb(1).GetLastAddedScene(), first);
+    EXPECT_EQ(Fb(2).GetLastAddedScene(), second);
+    EXPECT_EQ(manager->GetCurrentNumber(), 1);
+}
+
+// A picture that cannot be read (an output whose window never drew one,
+// or one of another size) leaves the output that takes it black; the swap
+// itself goes on.
+TEST_F(FrameBufferChannelControlTest, APictureThatCannotBeReadLeavesTheTakingOutputBlack)
+{
+    auto& second = dynamic_cast<CFrameBufferVirtual&>(Fb(2));
+    ASSERT_TRUE(ShownPicture(second).empty()) << "FB2's window has drawn nothing yet";
+    struct Case
+    {
+        const char* name;
+        std::function<void()> prepare;
+        bool secondBlack; // FB1's picture could not be read at FB2's size either
+    };
+    const Case cases[] = {
+        {"FB2 shows nothing", [&] { second.SetHidden(true); }, false},
+        {"FB2 shows another size",
+         [&] {
+             second.SetHidden(false);
+             ASSERT_TRUE(second.SetVideoRes(0)); // 720 x 486
+             const std::vector<uint8_t> small = SwapPattern(second, 5);
+             ASSERT_TRUE(second.ShowPicture(small.data()));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        const std::vector<uint8_t> firstPicture = SwapPattern(Fb(1), 3);
+        ASSERT_TRUE(Fb(1).ShowPicture(firstPicture.data()));
+        CSceneGraph* firstScene = Fb(1).GetScene();
+        ASSERT_TRUE(control->SwapContents(1, 2));
+        EXPECT_TRUE(IsBlack(Fb(1).GetPixelBuffer()));
+        EXPECT_EQ(Fb(1).GetPixelBuffer().size(), 1920u * 1080u * 4u);
+        EXPECT_TRUE(IsBlack(ShownPicture(Fb(1)))) << "FB1 redrew its cleared pixel buffer";
+        EXPECT_EQ(IsBlack(second.GetPixelBuffer()), c.secondBlack);
+        if (!c.secondBlack) {
+            EXPECT_TRUE(second.GetPixelBuffer() == firstPicture);
+        }
+        EXPECT_EQ(second.GetScene(), firstScene) << "the messages changed places all the same";
+    }
+}
+
+// A canvas view that holds its flag while a selection is refused, and
+// records what the manager writes into it.
+class SwapHoldingView : public IOutputCanvasView
+{
+public:
+    bool MakeCurrent(bool on) override
+    {
+        if (on) {
+            entered = true;
+            while (playing.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    void BeginFrame() override {}
+    void PresentFrame(int32_t) override {}
+    int32_t GetCaptureId() const override { return 0; }
+    void PostPlayMessage(uint32_t, intptr_t, intptr_t) override {}
+    void Invalidate() override {}
+    bool InsertPageGrab(std::unique_ptr<CDib>) override { return false; }
+    bool DrawCanvasBackground(const CSceneGraph&, int32_t, int32_t) override { return false; }
+    bool DrawCanvasOverlay(int32_t, int32_t) override { return false; }
+    bool GetHoldFlag() const override { return hold; }
+    void SetHoldFlag(bool on) override
+    {
+        holdWrites.push_back(on);
+        hold = on;
+    }
+    void SetPendingFrameBuffer(bool flag, int32_t number) override { pending.push_back({flag, number}); }
+    bool hold = false;
+    std::vector<bool> holdWrites;
+    std::vector<std::pair<bool, int32_t>> pending;
+    std::atomic<bool> playing{true};
+    std::atomic<bool> entered{false};
+};
+
+// Everything a swap could change on FB1 and FB2.
+struct SwapSnapshot
+{
+    CSceneGraph* scenes[2];
+    CSceneGraph* added[2];
+    bool sceneLength[2];
+    std::vector<uint8_t> pixels[2];
+    std::vector<uint8_t> shown[2];
+    int32_t current;
+    bool operator==(const SwapSnapshot&) const = default;
+};
+
+TEST_F(FrameBufferChannelControlTest, EveryRefusedSwapChangesNothing)
+{
+    const std::vector<uint8_t> firstPicture = SwapPattern(Fb(1), 3);
+    const std::vector<uint8_t> secondPicture = SwapPattern(Fb(2), 11);
+    ASSERT_TRUE(Fb(1).ShowPicture(firstPicture.data()));
+    ASSERT_TRUE(Fb(2).ShowPicture(secondPicture.data()));
+    Fb(1).SetSceneLengthMode(true, false);
+    ASSERT_FALSE(Fb(0).HasPixelBuffer()) << "the canvas buffer shows no pictures of its own";
+    const auto snapshot = [&] {
+        SwapSnapshot s{};
+        for (int32_t i = 0; i < 2; ++i) {
+            CFrameBuffer& buffer = Fb(i + 1);
+            s.scenes[i] = buffer.GetScene();
+            s.added[i] = buffer.GetLastAddedScene();
+            s.sceneLength[i] = buffer.IsSceneLengthMode();
+            s.pixels[i] = buffer.GetPixelBuffer();
+            s.shown[i] = ShownPicture(buffer);
+        }
+        s.current = manager->GetCurrentNumber();
+        return s;
+    };
+    SwapHoldingView view;
+    struct Case
+    {
+        const char* name;
+        int32_t first;
+        int32_t second;
+        std::function<void()> prepare;
+        std::function<void()> undo;
+    };
+    const auto nothing = [] {};
+    const Case cases[] = {
+        {"the same output", 1, 1, nothing, nothing},
+        {"a missing output", 1, 7, nothing, nothing},
+        {"the canvas buffer has no pixel buffer", 0, 1, nothing, nothing},
+        {"the canvas buffer second", 2, 0, nothing, nothing},
+        {"the second output plays", 1, 2, [&] { Fb(2).SetPlayPending(true); }, [&] { Fb(2).SetPlayPending(false); }},
+        {"the first output plays", 1, 2, [&] { Fb(1).SetPlayPending(true); }, [&] { Fb(1).SetPlayPending(false); }},
+        {"the canvas view holds its flag", 1, 2,
+         [&] {
+             view.hold = true;
+             manager->SetDocumentCanvasView(&view);
+         },
+         [&] {
+             manager->SetDocumentCanvasView(nullptr);
+             view.hold = false;
+         }},
+        {"the first output's canvas plays", 1, 2,
+         [&] {
+             Fb(1).SetCanvasView(&view);
+             ASSERT_TRUE(Fb(1).StartPlayThread());
+             ASSERT_TRUE(WaitPumping([&] { return view.entered.load(); }, 20000));
+         },
+         [&] {
+             view.playing = false;
+             EXPECT_TRUE(WaitPumping([&] { return !Fb(1).IsCanvasThreadBusy() && !Fb(1).IsCanvasPlayActive(); }, 20000));
+             // The view's end of the playback (it would take its play-done message).
+             Fb(1).SuspendPlayThread();
+             Fb(1).SetCanvasView(nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        const SwapSnapshot before = snapshot();
+        EXPECT_FALSE(control->SwapContents(c.first, c.second));
+        EXPECT_TRUE(snapshot() == before);
+        c.undo();
+    }
+    // With nothing in the way the same two swap.
+    ASSERT_TRUE(control->SwapContents(1, 2));
+    EXPECT_TRUE(ShownPicture(Fb(1)) == secondPicture);
+}
+
+// A selection lets the canvas view's hold flag go while it runs and gives
+// it back after; the view's pending marker names the buffer that was
+// current, then the virtual output it waits for; and a held view keeps the
+// main frame's output flag.
+class SwapOutputFlag : public IMainFrameOutputFlag
+{
+public:
+    bool GetOutputFlag() const override { return flag; }
+    void ClearOutputFlag() override { flag = false; }
+    void SetOutputFlag(bool on) override { flag = on; }
+    bool flag = false;
+};
+
+TEST_F(FrameBufferChannelControlTest, ASelectionGivesTheCanvasViewItsHoldFlagBack)
+{
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held);
+        SwapHoldingView view;
+        view.hold = held;
+        SwapOutputFlag outputFlag;
+        ScopedService<IMainFrameOutputFlag> flagService(&outputFlag);
+        manager->SetDocumentCanvasView(&view);
+        manager->SetCurrentFrameBuffer(1);
+        outputFlag.flag = true;
+        Fb(2).SetMainOutputFlag(true);
+        ASSERT_TRUE(document->OnCommand(kEditChannel1 + 1));
+        EXPECT_EQ(manager->GetCurrentNumber(), 2);
+        EXPECT_EQ(view.hold, held);
+        EXPECT_EQ(view.holdWrites, (std::vector<bool>{false, held}));
+        ASSERT_EQ(view.pending.size(), 2u);
+        EXPECT_EQ(view.pending[0], std::make_pair(true, 1));
+        EXPECT_EQ(view.pending[1], std::make_pair(false, 2));
+        EXPECT_EQ(outputFlag.flag, held) << "only a held view keeps the main frame's output flag";
+        manager->SetDocumentCanvasView(nullptr);
+        for (int32_t number = 0; number <= 3; ++number)
+            Fb(number).SetCanvasView(nullptr);
     }
 }
 

@@ -40,6 +40,23 @@ constexpr uint32_t kHintSceneChanged = 23;
 // The automation event of a new current frame buffer (its number as the value).
 constexpr int32_t kEventFrameBufferSelected = 15;
 
+// The output kinds of video hardware and the virtual output (8, 16, 32,
+// 64, 128 and 256).
+bool IsHardwareOutputKind(int32_t kind)
+{
+    switch (kind) {
+    case 8:
+    case 16:
+    case 32:
+    case 64:
+    case 128:
+    case 256:
+        return true;
+    default:
+        return false;
+    }
+}
+
 constexpr BoardGroup kBoardGroups[] = {
     {CFrameBufferMgr::kKindSd, "SD board"},
     {CFrameBufferMgr::kKindEffects, "effects board"},
@@ -824,6 +841,15 @@ int32_t CFrameBufferMgr::SelectFrameBuffer(int32_t number, bool notify, bool act
     // The clip control panel follows the selection.
     if (IOutputClipDevices* clips = notify ? Service<IOutputClipDevices>() : nullptr)
         clips->SetCurrentFrameBuffer(target);
+    // The canvas view's hold flag is let go while the selection runs and
+    // given back after it; its pending marker names the buffer that was
+    // current.
+    IOutputCanvasView* canvasView = m_documentView;
+    const bool held = canvasView && canvasView->GetHoldFlag();
+    if (canvasView) {
+        canvasView->SetPendingFrameBuffer(true, m_current);
+        canvasView->SetHoldFlag(false);
+    }
     const int32_t old = m_current;
     m_current = target;
     ChangeFrameBufferViews(old, target);
@@ -834,15 +860,23 @@ int32_t CFrameBufferMgr::SelectFrameBuffer(int32_t number, bool notify, bool act
             m_document->NotifyViews(kHintSceneLeaves, GetCurrentScene(), nullptr);
         ActivateScene(notify, activate);
         // The output flag belongs to the buffer that was current: the main
-        // frame lets it go with the switch.
-        if (IMainFrameOutputFlag* mainFrame = Service<IMainFrameOutputFlag>(); mainFrame && mainFrame->GetOutputFlag())
+        // frame lets it go with the switch, unless the view held it.
+        if (IMainFrameOutputFlag* mainFrame = Service<IMainFrameOutputFlag>();
+            !held && mainFrame && mainFrame->GetOutputFlag())
             mainFrame->ClearOutputFlag();
+        // A hardware output that follows the selection and stands still is
+        // what the view waits for now.
+        if (CFrameBuffer* current = GetCurrentFrameBuffer(); canvasView && current && m_followCurrent
+            && IsHardwareOutputKind(current->GetOutputKind()) && !current->IsPlaying())
+            canvasView->SetPendingFrameBuffer(false, m_current);
         m_document->NotifyViews(kHintSceneChanged, GetCurrentScene(), nullptr);
         if (IPluginEvents* events = Service<IPluginEvents>()) {
             const CFrameBuffer* current = GetCurrentFrameBuffer();
             events->FireEventEx(kEventFrameBufferSelected, Variant::FromI4(current ? current->GetNumber() : 0));
         }
     }
+    if (canvasView)
+        canvasView->SetHoldFlag(held);
     return 0;
 }
 

@@ -66,6 +66,19 @@ public:
     // buffer when the current buffer changes, ports/OutputViews.h). The
     // canvas view follows the current buffer by itself.
     virtual void ShowFrameBuffer(CFrameBuffer& buffer) { (void)buffer; }
+    // The view's hold flag and its pending-frame-buffer marker (a flag and
+    // a number). The frame-buffer manager saves and clears the hold flag
+    // around a selection, restores it after, and writes the marker; a swap
+    // of two outputs is refused while the flag is set. What the view does
+    // with them is its own. A view without them holds nothing.
+    // User-interface thread.
+    virtual bool GetHoldFlag() const { return false; }
+    virtual void SetHoldFlag(bool on) { (void)on; }
+    virtual void SetPendingFrameBuffer(bool flag, int32_t number)
+    {
+        (void)flag;
+        (void)number;
+    }
 
     // The parts of a drawing of the canvas message into the view
     // (CFrameBuffer::DrawToView), all on the view's own thread:

@@ -60,6 +60,10 @@ public:
         (void)kind;
         return false;
     }
+    // A cut transition starts: the main window repaints its output window
+    // at once, when it holds one; false when it holds none (the main window
+    // of this program has none yet). Never waits for another thread.
+    virtual bool RepaintOutputWindow() { return false; }
 };
 
 } // namespace orvia

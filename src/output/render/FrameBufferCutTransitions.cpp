@@ -7,8 +7,10 @@
 #include "output/FrameBuffer.h"
 
 #include "output/ports/OutputCutEffect.h"
+#include "output/ports/OutputMainWindow.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 
 namespace orvia {
@@ -27,6 +29,9 @@ bool CFrameBuffer::RenderCutEffect(const CutEffectSet* pair)
         return false;
     if (!pair)
         return TakeScene(false);
+    // The main window's output window shows the picture the transition starts from.
+    if (IOutputMainWindow* window = Service<IOutputMainWindow>())
+        window->RepaintOutputWindow();
     if (pair->in)
         pair->in->ResetProgress();
     if (pair->out)

@@ -159,13 +159,13 @@ bool CFrameBufferVirtual::SetVideoRes(int32_t standard)
     if (!CFrameBufferContexts::StandardRaster(standard, own, &raster) || raster.width <= 0 || raster.height <= 0)
         return false;
     m_standardNumber = standard;
-    const bool sameSize = !m_windowPixels.empty() && raster.width == GetWidth() && raster.height == GetHeight();
+    const bool sameSize = HasPixelBuffer() && raster.width == GetWidth() && raster.height == GetHeight();
     SetResolution(raster);
     if (sameSize)
         return true;
     DeleteSharedMemory();
     SetPictureSize(raster.width, raster.height);
-    m_windowPixels.assign(static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * 4, 0);
+    PixelBuffer().assign(static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * 4, 0);
     return CFrameBuffer::SetVideoRes(standard);
 }
 
@@ -505,19 +505,26 @@ bool CFrameBufferVirtual::RedrawOutput(bool skipRender)
         CS own;
         GetCS(&own);
         FollowAntialias();
-        if (m_contexts.SizePBufferContext(m_standardNumber, own, false) &&
-            m_capture.Create(GetWidth(), GetHeight(), 0, GetPixelFormat()) && m_capture.BeginFrame()) {
-            std::vector<CPlayItem*> items;
-            if (CSceneManager* output = GetOutputSceneManager())
-                output->GetPlayMapItems(items);
-            RenderOutputItems(*this, items);
-            m_capture.EndFrame(GetCurrentFrame());
-            rendered = m_capture.TakeCompleted(m_windowPixels.data(), m_windowPixels.size()) >= 0;
-            m_capture.Discard();
+        if (m_contexts.SizePBufferContext(m_standardNumber, own, false)) {
+            SetRenderingMarks(true);
+            if (m_capture.Create(GetWidth(), GetHeight(), 0, GetPixelFormat()) && m_capture.BeginFrame()) {
+                std::vector<CPlayItem*> items;
+                if (CSceneManager* output = GetOutputSceneManager())
+                    output->GetPlayMapItems(items);
+                if (CSceneGraph* scene = GetScene())
+                    scene->UpdatePlayableFlag(true);
+                SetTransportMode(0);
+                RenderOutputItems(*this, items);
+                m_capture.EndFrame(GetCurrentFrame());
+                rendered = m_capture.TakeCompleted(PixelBuffer().data(), PixelBuffer().size()) >= 0;
+                m_capture.Discard();
+            }
+            ReportStreamError();
+            SetRenderingMarks(false);
         }
         m_contexts.ReleaseCurrent();
     }
-    DrawToWindow(m_windowPixels.data(), GetWidth(), GetHeight());
+    DrawToWindow(GetPixelBuffer().data(), GetWidth(), GetHeight());
     return rendered;
 }
 
@@ -595,8 +602,9 @@ bool CFrameBufferVirtual::ShowPicture(const uint8_t* pixels)
     if (!pixels)
         return RedrawOutput(false);
     FitWindowPixels();
-    std::copy(pixels, pixels + m_windowPixels.size(), m_windowPixels.begin());
-    DrawToWindow(m_windowPixels.data(), GetWidth(), GetHeight());
+    std::vector<uint8_t>& picture = PixelBuffer();
+    std::copy(pixels, pixels + picture.size(), picture.begin());
+    DrawToWindow(picture.data(), GetWidth(), GetHeight());
     return true;
 }
 
@@ -605,9 +613,18 @@ bool CFrameBufferVirtual::ShowPicture(const uint8_t* pixels)
 // so that a still or a redraw never reads or writes past either picture.
 void CFrameBufferVirtual::FitWindowPixels()
 {
-    const size_t bytes = static_cast<size_t>(std::max(GetWidth(), 0)) * static_cast<size_t>(std::max(GetHeight(), 0)) * 4;
-    if (m_windowPixels.size() != bytes)
-        m_windowPixels.assign(bytes, 0);
+    SizePixelBuffer(static_cast<size_t>(std::max(GetWidth(), 0)) * static_cast<size_t>(std::max(GetHeight(), 0)) * 4);
+}
+
+bool CFrameBufferVirtual::ReadOutputImage(uint8_t* pixels, size_t bytes)
+{
+    // What the output shows is what its window drew last: the last frame
+    // of a play, a redraw or a still.
+    const CVirtualOutputWnd* window = GetOutputWindow();
+    const size_t own = static_cast<size_t>(std::max(GetWidth(), 0)) * static_cast<size_t>(std::max(GetHeight(), 0)) * 4;
+    if (!window || !pixels || bytes == 0 || bytes != own)
+        return false;
+    return window->CopyFrame(pixels, GetWidth(), GetHeight());
 }
 
 int32_t CFrameBufferVirtual::ShowOutputWindow(int32_t command)

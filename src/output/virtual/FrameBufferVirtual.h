@@ -131,8 +131,11 @@ public:
     int32_t GetFrameLimit() const { return m_frameLimit.load(); }
     int32_t GetLastShownFrame() const { return m_lastShown.load(); }
     bool IsAborted() const { return m_abort.load(); }
-    // The frames drawn into the window pixel buffer when no play runs.
-    const std::vector<uint8_t>& GetWindowPixels() const { return m_windowPixels; }
+    // The frames drawn into the window pixel buffer when no play runs (the
+    // buffer's pixel buffer).
+    const std::vector<uint8_t>& GetWindowPixels() const { return GetPixelBuffer(); }
+    // The frame the window drew last, when it is the output's picture size.
+    bool ReadOutputImage(uint8_t* pixels, size_t bytes) override;
 
     // Sinks that take every shown frame (not owned; removed before they die).
     void AddFrameSink(IOutputFrameSink* sink);
@@ -228,7 +231,6 @@ private:
     std::atomic<int64_t> m_readRows{0};
     std::vector<int32_t> m_captureHeld;              // frame each capture slot holds, playout thread
     std::vector<int32_t> m_sharedHeld;               // frame each shared frame holds, copy thread
-    std::vector<uint8_t> m_windowPixels;
     std::mutex m_sinkLock; // guards m_sinks
     std::vector<IOutputFrameSink*> m_sinks;
     int32_t m_standardNumber = 2;

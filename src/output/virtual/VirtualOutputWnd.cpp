@@ -167,6 +167,16 @@ void CVirtualOutputWnd::DrawFrame(const uint8_t* pixels, int32_t width, int32_t 
     ++m_framesDrawn;
 }
 
+bool CVirtualOutputWnd::CopyFrame(uint8_t* pixels, int32_t width, int32_t height) const
+{
+    std::lock_guard lock(m_lock);
+    const size_t bytes = static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)) * 4;
+    if (!pixels || bytes == 0 || width != m_frameWidth || height != m_frameHeight || m_bitmap.size() != bytes)
+        return false;
+    std::memcpy(pixels, m_bitmap.data(), bytes);
+    return true;
+}
+
 QRect CVirtualOutputWnd::GetPictureRect() const
 {
     std::lock_guard lock(m_lock);

@@ -64,6 +64,9 @@ public:
     int64_t GetFramesDrawn() const;
     // Copies the last drawn frame (empty before the first one).
     std::vector<uint8_t> GetBitmap() const;
+    // Copies the last drawn frame into `pixels` when it is width x height;
+    // false before the first frame or for another size.
+    bool CopyFrame(uint8_t* pixels, int32_t width, int32_t height) const;
 
     void SetSelfPaint(bool on);
     bool IsSelfPaint() const;

@@ -8,6 +8,7 @@
 #include "output/FrameBuffer.h"
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/OutputCutEffectFactory.h"
+#include "output/ports/OutputMainWindow.h"
 #include "platform/services/ServiceSlot.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
@@ -49,6 +50,22 @@ class CutTransitions : public orvia::test::EglFixture
 {
 };
 
+// The main window whose output window a starting transition repaints.
+class TransitionMainWindow : public orvia::IOutputMainWindow
+{
+public:
+    intptr_t SendOutputMessage(int32_t, uint32_t, int32_t, orvia::CPlayItem*, const QString&) override { return 0; }
+    void NotifyOutputsStopping() override {}
+    void AnnounceFrameRate(float) override {}
+    void ReportStreamError(int32_t, bool, orvia::CFrameBuffer&) override {}
+    bool RepaintOutputWindow() override
+    {
+        ++repaints;
+        return true;
+    }
+    int32_t repaints = 0;
+};
+
 TEST_F(CutTransitions, APairIsMadeCurrentAndTheBackEndRendersIt)
 {
     ORVIA_START_GL_OR_SKIP(64, 64);
@@ -56,7 +73,10 @@ TEST_F(CutTransitions, APairIsMadeCurrentAndTheBackEndRendersIt)
     PictureEffect in(10);
     PictureEffect out(12);
     const orvia::CFrameBuffer::CutEffectSet pair{&out, &in};
+    TransitionMainWindow window;
+    orvia::ScopedService<orvia::IOutputMainWindow> windowService(&window);
     EXPECT_TRUE(output.RenderCutEffect(&pair));
+    EXPECT_EQ(window.repaints, 1) << "the main window's output window shows the start at once";
     EXPECT_EQ(output.GetCurrentEffect(false), &in);
     EXPECT_EQ(output.GetCurrentEffect(true), &out);
     EXPECT_EQ(in.resets, 1);
@@ -71,6 +91,7 @@ TEST_F(CutTransitions, APairIsMadeCurrentAndTheBackEndRendersIt)
     EXPECT_FALSE(offline.RenderCutEffect(&pair));
     EXPECT_FALSE(offline.RenderCutEffect(nullptr));
     EXPECT_EQ(in.resets, 1);
+    EXPECT_EQ(window.repaints, 1);
 }
 
 TEST_F(CutTransitions, WithoutAPairTheTakeCuts)
@@ -80,7 +101,10 @@ TEST_F(CutTransitions, WithoutAPairTheTakeCuts)
     ASSERT_TRUE(output.AddSceneToPlayMap(true, 0, true));
     orvia::CPlayItem* item = output.GetCanvasSceneManager()->GetCurrentItem();
     ASSERT_NE(item, nullptr);
+    TransitionMainWindow window;
+    orvia::ScopedService<orvia::IOutputMainWindow> windowService(&window);
     EXPECT_TRUE(output.RenderCutEffect(nullptr));
+    EXPECT_EQ(window.repaints, 0) << "a cut is no transition";
     EXPECT_NE(output.GetCanvasSceneManager()->GetCurrentItem(), item) << "the message went to the output";
     output.StopPlayThreads();
 }

@@ -14,6 +14,7 @@
 #include "platform/ipc/Process.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "output/ports/OutputMainWindow.h"
 #include "output/ports/OutputPluginEvents.h"
 
 #include "support/TempDir.h"
@@ -29,6 +30,7 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <utility>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
@@ -302,6 +304,45 @@ TEST_F(VirtualOutput, AStillOfAPictureSizeSetApartFromTheStandardIsShownWhole)
         ASSERT_TRUE(buffer.ShowPicture(still.data()));
         EXPECT_EQ(m_output->GetWindowPixels(), still);
     }
+}
+
+// The main window as a redraw reports to it: each stream-error report, with
+// whether the output answered that it plays at that moment.
+class RedrawReports : public orvia::IOutputMainWindow
+{
+public:
+    intptr_t SendOutputMessage(int32_t, uint32_t, int32_t, orvia::CPlayItem*, const QString&) override { return 0; }
+    void NotifyOutputsStopping() override {}
+    void AnnounceFrameRate(float) override {}
+    void ReportStreamError(int32_t code, bool, CFrameBuffer& buffer) override
+    {
+        reports.push_back({code, buffer.IsPlaying()});
+    }
+    std::vector<std::pair<int32_t, bool>> reports;
+};
+
+// A redraw renders with the buffer marked as playing (nothing takes it
+// meanwhile, and its scenes draw as on a playing output), reports the
+// stream error of its render (none: the report clears it) and lets the
+// mark go; a redraw from the pixel buffer alone renders nothing.
+TEST_F(VirtualOutput, ARedrawRendersMarkedAsPlayingAndReportsItsStreamError)
+{
+    RedrawReports window;
+    orvia::ScopedService<orvia::IOutputMainWindow> windowService(&window);
+    CFrameBuffer& buffer = *m_output;
+    ASSERT_FALSE(buffer.IsPlaying());
+    buffer.RedrawOutput(false);
+    ASSERT_EQ(window.reports.size(), 1u);
+    EXPECT_EQ(window.reports[0], std::make_pair(0, true)) << "reported while the render marks were set";
+    EXPECT_FALSE(buffer.IsPlaying()) << "the marks are cleared after the render";
+    EXPECT_FALSE(buffer.HasRenderingMarks());
+    buffer.RedrawOutput(true);
+    EXPECT_EQ(window.reports.size(), 1u) << "a redraw from the pixel buffer renders nothing";
+    // A buffer that plays is not redrawn.
+    buffer.SetPlayPending(true);
+    EXPECT_FALSE(buffer.RedrawOutput(false));
+    EXPECT_EQ(window.reports.size(), 1u);
+    buffer.SetPlayPending(false);
 }
 
 } // namespace
