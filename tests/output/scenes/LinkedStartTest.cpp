@@ -1,0 +1,326 @@
+// How an output's start reaches the buffers linked to it: the alternate
+// buffer's output starts first with the pair's pacing set up (and a pair
+// that links back is gone round once); the slave of a linked pair plays
+// through its back-end's slave side; a start of the output takes every
+// message of the canvas when asked to.
+
+#include "output/scenes/RecordingFrameBuffer.h"
+#include "output/scenes/SceneManager.h"
+#include "platform/prompt/PromptCollector.h"
+#include "support/LogCapture.h"
+#include "support/scene/SceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using orvia::CPlayItem;
+using orvia::CSceneManager;
+using orvia::test::NewItem;
+using orvia::test::RecordingFrameBuffer;
+
+// The numbers of the buffers in the order the test's starts reserved their
+// render buffers (a play's own reservations, on its thread, do not count).
+class StartOrder
+{
+public:
+    void Note(int32_t number)
+    {
+        if (std::this_thread::get_id() != m_testThread) {
+            return;
+        }
+        std::lock_guard lock(m_orderLock);
+        m_numbers.push_back(number);
+    }
+    std::vector<int32_t> Numbers()
+    {
+        std::lock_guard lock(m_orderLock);
+        return m_numbers;
+    }
+
+private:
+    const std::thread::id m_testThread = std::this_thread::get_id();
+    std::mutex m_orderLock; // guards m_numbers
+    std::vector<int32_t> m_numbers;
+};
+
+class LinkedBuffer : public RecordingFrameBuffer
+{
+public:
+    LinkedBuffer(int32_t number, StartOrder& order) : m_order(order) { SetNumber(number); }
+    bool SizePBufferContext(int32_t standard) override
+    {
+        m_order.Note(GetNumber());
+        return RecordingFrameBuffer::SizePBufferContext(standard);
+    }
+
+private:
+    StartOrder& m_order;
+};
+
+// Waits for the plays the test started to end. The cancel is asked for
+// again while waiting: a play that had not begun yet clears a cancel made
+// before its start.
+void EndPlays(std::initializer_list<RecordingFrameBuffer*> buffers)
+{
+    for (RecordingFrameBuffer* fb : buffers) {
+        bool done = false;
+        for (int i = 0; i < 600 && !done; ++i) {
+            fb->SetCancelRequested(true);
+            done = fb->GetOutputSceneManager()->FinishPlay(100);
+        }
+        fb->SetCancelRequested(false);
+        EXPECT_TRUE(done) << "FB" << fb->GetNumber();
+    }
+}
+
+TEST(LinkedOutputStart, TheAlternateBufferStartsFirstWithThePairsPacingSetUp)
+{
+    StartOrder order;
+    LinkedBuffer alternate(2, order);
+    LinkedBuffer leading(1, order);
+    leading.SetAlternateBuffer(&alternate);
+    alternate.SetPairingWord(0, 7);
+    alternate.SetPairingWord(1, 9);
+    ASSERT_TRUE(leading.AddSceneToPlayMap(true, 0, true));
+    ASSERT_EQ(leading.Take(false, nullptr, nullptr), 0);
+    EXPECT_EQ(order.Numbers(), (std::vector<int32_t>{2, 1}));
+    EXPECT_TRUE(alternate.GetOutputSceneManager()->HasPlayThread());
+    EXPECT_EQ(leading.GetTagEventName(), QStringLiteral("TagMaster"));
+    EXPECT_EQ(alternate.GetTagEventName(), QStringLiteral("TagSlave"));
+    EXPECT_EQ(alternate.GetPairingWord(0), 0);
+    EXPECT_EQ(alternate.GetPairingWord(1), -1);
+    // The pacing events reset themselves when a waiter takes the signal.
+    orvia::ThreadEvent* tag = alternate.GetTagEvent();
+    ASSERT_NE(tag, nullptr);
+    EXPECT_FALSE(tag->TryWait());
+    tag->Set();
+    EXPECT_TRUE(tag->TryWait());
+    EXPECT_FALSE(tag->TryWait());
+    EndPlays({&leading, &alternate});
+}
+
+TEST(LinkedOutputStart, APairThatLinksBackIsGoneRoundOnce)
+{
+    StartOrder order;
+    LinkedBuffer second(2, order);
+    LinkedBuffer first(1, order);
+    first.SetAlternateBuffer(&second);
+    second.SetAlternateBuffer(&first);
+    ASSERT_TRUE(first.AddSceneToPlayMap(true, 0, true));
+    // Each buffer's start would start the other's first: the start ends,
+    // each output started once.
+    ASSERT_EQ(first.Take(false, nullptr, nullptr), 0);
+    EXPECT_EQ(order.Numbers(), (std::vector<int32_t>{2, 1}));
+    orvia::ThreadEvent* masterTag = first.GetTagEvent();
+    orvia::ThreadEvent* slaveTag = second.GetTagEvent();
+    EndPlays({&first, &second});
+    // The other one's start now: the events stay the ones made first.
+    ASSERT_TRUE(second.GetOutputSceneManager()->StartOutput());
+    EXPECT_EQ(order.Numbers(), (std::vector<int32_t>{2, 1, 1, 2}));
+    EXPECT_EQ(first.GetTagEvent(), masterTag);
+    EXPECT_EQ(second.GetTagEvent(), slaveTag);
+    EXPECT_EQ(first.GetTagEventName(), QStringLiteral("TagMaster"));
+    EXPECT_EQ(second.GetTagEventName(), QStringLiteral("TagSlave"));
+    EndPlays({&first, &second});
+}
+
+TEST(LinkedOutputStart, ABufferWithoutAlternateMakesNoPacingEvent)
+{
+    RecordingFrameBuffer fb;
+    ASSERT_TRUE(fb.AddSceneToPlayMap(true, 0, true));
+    ASSERT_EQ(fb.Take(false, nullptr, nullptr), 0);
+    EXPECT_EQ(fb.GetTagEvent(), nullptr);
+    EXPECT_TRUE(fb.GetTagEventName().isEmpty());
+    EndPlays({&fb});
+}
+
+// The slave of a linked pair: its back-end's slave side answers as told,
+// or throws.
+class SlaveBuffer : public RecordingFrameBuffer
+{
+public:
+    enum class Answer
+    {
+        Played,
+        NotPlayed,
+        ThrowsError,
+        ThrowsOther,
+    };
+    bool PlaySlave(CSceneManager& manager) override
+    {
+        {
+            std::lock_guard lock(m_callLock);
+            calls.push_back({&manager, std::this_thread::get_id(), manager.IsPlaying()});
+        }
+        switch (answer) {
+        case Answer::Played:
+            return true;
+        case Answer::NotPlayed:
+            return false;
+        case Answer::ThrowsError:
+            throw std::runtime_error("board lost");
+        case Answer::ThrowsOther:
+            throw 5;
+        }
+        return false;
+    }
+    struct Call
+    {
+        CSceneManager* manager;
+        std::thread::id thread;
+        bool busy;
+    };
+    std::vector<Call> Calls()
+    {
+        std::lock_guard lock(m_callLock);
+        return calls;
+    }
+
+    Answer answer = Answer::Played;
+    std::vector<Call> calls;
+
+private:
+    std::mutex m_callLock; // guards calls
+};
+
+TEST(LinkedOutputStart, TheSlaveOfAPairPlaysItsBackEndsSlaveSide)
+{
+    struct Case
+    {
+        SlaveBuffer::Answer answer;
+        int32_t result;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {SlaveBuffer::Answer::Played, 0, nullptr},
+        {SlaveBuffer::Answer::NotPlayed, 666, nullptr},
+        {SlaveBuffer::Answer::ThrowsError, 666, "Slave play thread caught MFC C++ exception: board lost"},
+        {SlaveBuffer::Answer::ThrowsOther, 666, "Slave play thread caught exception"},
+    };
+    for (const Case& c : cases) {
+        orvia::test::LogCapture log;
+        RecordingFrameBuffer parent;
+        SlaveBuffer slave;
+        slave.SetCloneParent(&parent);
+        slave.answer = c.answer;
+        CSceneManager& output = *slave.GetOutputSceneManager();
+        ASSERT_TRUE(output.StartOutput());
+        ASSERT_TRUE(output.FinishPlay(60000));
+        EXPECT_EQ(output.GetLastSlaveResult(), c.result);
+        EXPECT_EQ(output.GetPlayThreadEntry(), CSceneManager::PlayEntry::Slave);
+        EXPECT_FALSE(output.IsPlaying()) << "the busy flag is clear after the slave play";
+        const std::vector<SlaveBuffer::Call> calls = slave.Calls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].manager, &output);
+        EXPECT_NE(calls[0].thread, std::this_thread::get_id()) << "on the play thread";
+        EXPECT_TRUE(calls[0].busy) << "busy while the slave side plays";
+        if (c.logged) {
+            EXPECT_EQ(log.Count("FB", c.logged), 1u);
+        }
+        // The thread stays for the next start.
+        ASSERT_TRUE(output.StartOutput());
+        ASSERT_TRUE(output.FinishPlay(60000));
+        EXPECT_EQ(slave.Calls().size(), 2u);
+    }
+}
+
+TEST(LinkedOutputStart, ASlaveWithoutRenderBufferDoesNotPlay)
+{
+    orvia::PromptCollector prompts;
+    RecordingFrameBuffer parent;
+    SlaveBuffer slave;
+    slave.SetCloneParent(&parent);
+    slave.haveRenderBuffer = false;
+    EXPECT_FALSE(slave.GetOutputSceneManager()->StartOutput());
+    EXPECT_EQ(slave.GetErrorMessage(), QStringLiteral("NO NONDISPLAYING BUFFER!"));
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Records()[0].text, QStringLiteral("Could not acquire a nondisplay buffer.\nPlay aborted!"));
+    EXPECT_TRUE(slave.Calls().empty());
+}
+
+TEST(LinkedOutputStart, ABufferNoLongerASlavePlaysTheStandardPlayAgain)
+{
+    RecordingFrameBuffer parent;
+    SlaveBuffer slave;
+    slave.SetCloneParent(&parent);
+    CSceneManager& output = *slave.GetOutputSceneManager();
+    ASSERT_TRUE(output.StartOutput());
+    ASSERT_TRUE(output.FinishPlay(60000));
+    slave.SetCloneParent(nullptr);
+    ASSERT_TRUE(slave.AddSceneToPlayMap(true, 0, true));
+    ASSERT_EQ(slave.Take(false, nullptr, nullptr), 0);
+    EXPECT_EQ(output.GetPlayThreadEntry(), CSceneManager::PlayEntry::Standard);
+    EndPlays({&slave});
+    EXPECT_EQ(slave.Calls().size(), 1u);
+    EXPECT_GT(output.GetPlayedFrames(), 0);
+}
+
+// ---- the output takes every message of the canvas ----
+
+// Notes, when the output's start reserves its render buffer (before the
+// play thread runs), the pending state of the items given.
+class StartWatchingBuffer : public RecordingFrameBuffer
+{
+public:
+    bool SizePBufferContext(int32_t standard) override
+    {
+        for (CPlayItem* item : watched) {
+            statesAtStart.push_back(item->GetPendingState());
+        }
+        return RecordingFrameBuffer::SizePBufferContext(standard);
+    }
+    std::vector<CPlayItem*> watched;
+    std::vector<uint32_t> statesAtStart;
+};
+
+TEST(TransferAllToOutput, EveryCanvasMessageJoinsTheOutputAsStarting)
+{
+    StartWatchingBuffer fb;
+    CSceneManager& canvas = *fb.GetCanvasSceneManager();
+    CSceneManager& output = *fb.GetOutputSceneManager();
+    // Saved messages: the canvas keeps them side by side.
+    CPlayItem* first = NewItem(3, QStringLiteral("/msgs/1.orv"));
+    CPlayItem* second = NewItem(4, QStringLiteral("/msgs/2.orv"));
+    ASSERT_GE(canvas.AddScene(first, 0x200, true), 0);
+    ASSERT_GE(canvas.AddScene(second, 0x200, true), 0);
+    canvas.SetActiveItem(second);
+    fb.watched = {first, second};
+    ASSERT_TRUE(output.TransferScenes(&canvas, false));
+    EXPECT_EQ(canvas.GetPlayMapSize(), 0);
+    EXPECT_EQ(output.GetActiveItem(), second) << "the canvas's active message stays the active one";
+    EXPECT_EQ(fb.statesAtStart, (std::vector<uint32_t>{0x2, 0x2}));
+    EXPECT_TRUE(fb.GetOutputSelected());
+    for (int i = 0; i < 500 && output.GetPlayMapSize() < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(output.ContainsItem(first));
+    EXPECT_TRUE(output.ContainsItem(second));
+    EndPlays({&fb});
+}
+
+TEST(TransferAllToOutput, AnOutputThatCannotStartHandsItsActiveMessageBack)
+{
+    orvia::PromptCollector prompts;
+    RecordingFrameBuffer fb;
+    fb.haveRenderBuffer = false;
+    CSceneManager& canvas = *fb.GetCanvasSceneManager();
+    CSceneManager& output = *fb.GetOutputSceneManager();
+    CPlayItem* item = NewItem();
+    ASSERT_GE(canvas.AddScene(item, 0x200, true), 0);
+    canvas.SetActiveItem(item);
+    EXPECT_TRUE(output.TransferScenes(&canvas, false));
+    EXPECT_TRUE(canvas.ContainsItem(item));
+    EXPECT_FALSE(output.ContainsItem(item));
+    EXPECT_EQ(output.GetPendingAddCount(), 0u);
+    EXPECT_EQ(fb.GetErrorMessage(), QStringLiteral("NO NONDISPLAYING BUFFER!"));
+}
+
+} // namespace
