@@ -7,6 +7,7 @@
 #include "output/scenes/RecordingFrameBuffer.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/prompt/PromptCollector.h"
+#include "scene/animation/Transformation.h"
 #include "scene/node/AutoFollowSettings.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneGraphRoles.h"
@@ -102,6 +103,60 @@ TEST_F(TakePreparation, ATakeFromTheOutputRewindsOnlyAMessageNotShownYet)
         fb.Take(false, &output, &output);
         EXPECT_EQ(clock->Frames().size(), c.rewound ? 1u : 0u);
         EXPECT_EQ(item->GetPendingState(), 0x6004u) << "the start state is still written";
+    }
+}
+
+// Notes a transformation's frame when the output's start reserves its
+// render buffer (after the take readied the message), and refuses it.
+class FrameNotingBuffer : public RecordingFrameBuffer
+{
+public:
+    bool SizePBufferContext(int32_t) override
+    {
+        if (watched) {
+            framesAtStart.push_back(watched->GetCurrentFrame());
+        }
+        return false;
+    }
+    CTransformation* watched = nullptr;
+    std::vector<int32_t> framesAtStart;
+};
+
+TEST_F(TakePreparation, ATakeSetsTheMessagesNodesToFrameZero)
+{
+    const struct
+    {
+        const char* what;
+        bool fromCanvas;
+        uint32_t state;
+        int32_t frameAfter;
+    } cases[] = {
+        {"from the canvas", true, 0, 0},
+        {"from the output, not shown yet", false, 0x2, 0},
+        {"from the output, shown", false, 0x102, 25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameNotingBuffer fb;
+        CSceneManager& canvas = *fb.GetCanvasSceneManager();
+        CSceneManager& output = *fb.GetOutputSceneManager();
+        CPlayItem* item = NewItem(3);
+        CNode* node = AddClock(*item->GetScene())->GetOwnerNode();
+        ASSERT_NE(node, nullptr);
+        CTransformation* transformation = node->GetActiveTransformation();
+        ASSERT_NE(transformation, nullptr);
+        CSceneManager& source = c.fromCanvas ? canvas : output;
+        ASSERT_GE(source.AddScene(item, c.fromCanvas ? 0x200 : 0, true), 0);
+        source.SetActiveItem(item);
+        if (!c.fromCanvas) {
+            item->SetPlayState(c.state, true);
+        }
+        // Set after the add: a canvas add readies the message for a play.
+        transformation->SetCurrentFrame(25);
+        fb.SetOutputSelected(!c.fromCanvas);
+        fb.watched = transformation;
+        fb.Take(false, &source, &output);
+        EXPECT_EQ(fb.framesAtStart, std::vector<int32_t>{c.frameAfter});
     }
 }
 

@@ -1,0 +1,113 @@
+// A start hands the drawing to the play thread: the thread that starts an
+// output gives up the render context it has current (the buffer's own one
+// with its use ended), but only when the start goes ahead.
+
+#include "gl/CS.h"
+#include "gl/PBufferContext.h"
+#include "output/EglTestSupport.h"
+#include "output/render/FrameBufferContexts.h"
+#include "output/scenes/RecordingFrameBuffer.h"
+#include "output/scenes/SceneManager.h"
+#include "platform/prompt/PromptCollector.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using orvia::CSceneManager;
+using orvia::EglContext;
+using orvia::test::RecordingFrameBuffer;
+
+class StartContextRelease : public orvia::test::EglFixture
+{
+protected:
+    orvia::PromptCollector m_prompts;
+};
+
+TEST_F(StartContextRelease, TheCallerGivesUpItsContextOnlyWhenTheStartGoesAhead)
+{
+    struct Case
+    {
+        const char* name;
+        bool take;            // a take from the canvas, else the output's own start
+        bool haveRenderBuffer;
+        bool released;
+    };
+    const Case cases[] = {
+        // The take lets go before it queues the message, even when the
+        // start that follows cannot reserve its buffer.
+        {"take", true, true, true},
+        {"take without render buffer", true, false, true},
+        {"start", false, true, true},
+        {"start without render buffer", false, false, false},
+    };
+    ORVIA_START_GL_OR_SKIP(16, 16);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_context->MakeCurrent());
+        RecordingFrameBuffer fb;
+        fb.haveRenderBuffer = c.haveRenderBuffer;
+        if (c.take) {
+            ASSERT_TRUE(fb.AddSceneToPlayMap(true, 0, true));
+            fb.Take(false, nullptr, nullptr);
+        } else {
+            fb.GetOutputSceneManager()->StartOutput();
+        }
+        EXPECT_EQ(EglContext::Current() == nullptr, c.released);
+        EXPECT_EQ(m_context->IsCurrent(), !c.released);
+        for (int i = 0; i < 600 && fb.GetOutputSceneManager()->IsPlaying(); ++i) {
+            fb.SetCancelRequested(true);
+            fb.GetOutputSceneManager()->FinishPlay(100);
+        }
+    }
+}
+
+// A buffer with a render context of its own, as a back-end has it: reserving
+// the render buffer sizes the context, leaves it current and begins its use.
+class OwnContextBuffer : public RecordingFrameBuffer
+{
+public:
+    ~OwnContextBuffer() override
+    {
+        StopPlayThreads();
+        m_contexts.ReleaseCurrent();
+    }
+    bool SizePBufferContext(int32_t) override
+    {
+        CS own;
+        GetCS(&own);
+        if (!m_contexts.SizePBufferContext(3, own, false)) {
+            return false;
+        }
+        m_contexts.GetPrimary()->LockContext();
+        return true;
+    }
+    CPBufferContext* GetRenderContext(bool) override { return m_contexts.GetPrimary(); }
+    bool IsOwnContextCurrent() const override { return m_contexts.IsOwnContextCurrent(); }
+
+    orvia::CFrameBufferContexts m_contexts{0};
+};
+
+TEST_F(StartContextRelease, TheBuffersOwnContextGoesToThePlayThread)
+{
+    ORVIA_START_GL_OR_SKIP(16, 16);
+    m_context->DoneCurrent();
+    for (const bool slave : {false, true}) {
+        SCOPED_TRACE(slave ? "slave" : "standard");
+        RecordingFrameBuffer parent;
+        OwnContextBuffer fb;
+        if (slave) {
+            fb.SetCloneParent(&parent);
+        }
+        CSceneManager& output = *fb.GetOutputSceneManager();
+        ASSERT_TRUE(output.StartOutput());
+        CPBufferContext* primary = fb.m_contexts.GetPrimary();
+        ASSERT_NE(primary, nullptr);
+        EXPECT_FALSE(primary->IsCurrent());
+        EXPECT_FALSE(primary->IsLocked()) << "its use ended";
+        EXPECT_EQ(EglContext::Current(), nullptr);
+        EXPECT_TRUE(output.FinishPlay(60000));
+    }
+}
+
+} // namespace
