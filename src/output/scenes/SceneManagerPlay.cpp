@@ -10,6 +10,7 @@
 #include "scene/graph/SceneGraph.h"
 
 #include "platform/log/Logger.h"
+#include "platform/messaging/Messaging.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <algorithm>
@@ -303,7 +304,22 @@ CPlayItem* CSceneManager::ProcessPendingAdds()
 
 bool CSceneManager::FinishPlay(uint32_t timeoutMs)
 {
-    const bool done = m_playDone.Wait(timeoutMs);
+    // A linked pair's play is over when the alternate buffer's output play
+    // is over too: both waited for within the one time-out.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool done = m_playDone.Wait(timeoutMs);
+    CFrameBuffer* alternate = m_frameBuffer ? m_frameBuffer->GetAlternateBuffer() : nullptr;
+    CSceneManager* peer = alternate && alternate != m_frameBuffer ? alternate->GetOutputSceneManager() : nullptr;
+    // An alternate output that never started has no play to wait for.
+    if (done && peer && peer != this && peer->HasPlayThread()) {
+        uint32_t peerWait = timeoutMs;
+        if (timeoutMs != kInfinite) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            peerWait = static_cast<uint32_t>(std::max<int64_t>(0, left.count()));
+        }
+        done = peer->m_playDone.Wait(peerWait);
+    }
     if (done) {
         CLogger::Instance().Log(1, "OSG", "CSceneManager::FinishPlay succeeded");
     } else {
@@ -477,16 +493,28 @@ bool CSceneManager::RestartPlay()
     if (!m_frameBuffer) {
         return false;
     }
+    m_frameBuffer->ReportStreamError();
+    // For an editing system the message starts again where the buffer
+    // stands, else at its first frame.
+    const int32_t frame = CSceneGraph::IsEditingSystemMode() ? m_frameBuffer->GetCurrentFrame() : 0;
+    CPlayItem* item = nullptr;
     {
         std::lock_guard lock(m_playMapLock);
-        CPlayItem* item = m_active.load();
+        item = m_active.load();
         if (!item || FindLocked(item) == m_playMap.end()) {
             CLogger::Instance().Log(7, "Main", "Scene not eligible for playback");
             return false;
         }
-        // From its first frame again (the start state, not committed yet).
+        if (CSceneGraph* scene = item->GetScene()) {
+            scene->SetNodesFrame(frame);
+        }
+        // The start state, not committed yet.
         item->SetPlayState(0x4004, false);
+        if (CSceneGraph* scene = item->GetScene()) {
+            scene->BuildAutoFollowList(nullptr, nullptr);
+        }
     }
+    SetActiveItem(item);
     m_restart.store(true);
     return StartOutput();
 }

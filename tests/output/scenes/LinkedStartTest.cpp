@@ -142,6 +142,42 @@ TEST(LinkedOutputStart, ABufferWithoutAlternateMakesNoPacingEvent)
     EndPlays({&fb});
 }
 
+TEST(LinkedOutputStart, APairsPlayIsOverWhenBothPlaysAre)
+{
+    orvia::test::LogCapture log;
+    StartOrder order;
+    LinkedBuffer alternate(2, order);
+    LinkedBuffer leading(1, order);
+    leading.SetAlternateBuffer(&alternate);
+    ASSERT_GE(alternate.GetOutputSceneManager()->AddScene(NewItem(), 0x2, false), 0);
+    ASSERT_TRUE(leading.AddSceneToPlayMap(true, 0, true));
+    ASSERT_EQ(leading.Take(false, nullptr, nullptr), 0);
+    CSceneManager& output = *leading.GetOutputSceneManager();
+    // The leading play ends; the alternate one still plays.
+    for (int i = 0; i < 600 && output.IsPlaying(); ++i) {
+        leading.SetCancelRequested(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(output.IsPlaying());
+    ASSERT_TRUE(alternate.GetOutputSceneManager()->IsPlaying());
+    EXPECT_FALSE(output.FinishPlay(0));
+    EXPECT_EQ(log.Count("OSG", "CSceneManager::FinishPlay timed out after 0 ms"), 1u);
+    EndPlays({&alternate});
+    EXPECT_TRUE(output.FinishPlay(60000));
+    leading.SetCancelRequested(false);
+}
+
+TEST(LinkedOutputStart, AnAlternateThatNeverPlayedIsNotWaitedFor)
+{
+    RecordingFrameBuffer alternate;
+    RecordingFrameBuffer leading;
+    ASSERT_TRUE(leading.AddSceneToPlayMap(true, 0, true));
+    ASSERT_EQ(leading.Take(false, nullptr, nullptr), 0);
+    EndPlays({&leading});
+    leading.SetAlternateBuffer(&alternate);
+    EXPECT_TRUE(leading.GetOutputSceneManager()->FinishPlay(0));
+}
+
 // The slave of a linked pair: its back-end's slave side answers as told,
 // or throws.
 class SlaveBuffer : public RecordingFrameBuffer

@@ -54,6 +54,25 @@ NotingClock* AddClock(CSceneGraph& scene)
     return clock;
 }
 
+// A node that follows another: the scene's auto-follow list has one entry
+// once it is built.
+void AddFollowingPair(CSceneGraph& scene)
+{
+    CNode* nodes[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        nodes[i] = new CNode(new orvia::test::TestPrimitive, &scene, true);
+        nodes[i]->SetName(i == 0 ? QStringLiteral("Reference") : QStringLiteral("Follower"));
+        ASSERT_GE(scene.AddLink(nodes[i], nullptr, -1, true), 0);
+    }
+    CAutoFollowSettings follow;
+    follow.referenceName = QStringLiteral("Reference");
+    follow.referenceKind = CAutoFollowSettings::kKindName;
+    follow.anchor = {2, -1, -1};
+    follow.connect = {0, -1, -1};
+    follow.flags = 8u;
+    nodes[1]->SetAutoFollow(&follow);
+}
+
 // No render buffer: no play runs, so whatever reached the scene came from
 // the take itself.
 class TakePreparation : public ::testing::Test
@@ -160,6 +179,29 @@ TEST_F(TakePreparation, ATakeSetsTheMessagesNodesToFrameZero)
     }
 }
 
+TEST_F(TakePreparation, ARestartRewindsTheActiveMessage)
+{
+    FrameNotingBuffer fb;
+    CSceneManager& output = *fb.GetOutputSceneManager();
+    CPlayItem* item = NewItem(3);
+    CSceneGraph& scene = *item->GetScene();
+    AddFollowingPair(scene);
+    CTransformation* transformation = AddClock(scene)->GetOwnerNode()->GetActiveTransformation();
+    ASSERT_NE(transformation, nullptr);
+    ASSERT_GE(output.AddScene(item, 0, true), 0);
+    output.SetActiveItem(item);
+    item->SetPlayState(0x4, true);
+    transformation->SetCurrentFrame(25);
+    fb.watched = transformation;
+    // The start that follows is refused (no render buffer): what it found
+    // was set up by the restart.
+    EXPECT_FALSE(output.RestartPlay());
+    EXPECT_EQ(fb.framesAtStart, std::vector<int32_t>{0});
+    EXPECT_EQ(item->GetPendingState(), 0x4004u);
+    EXPECT_EQ(scene.GetAutoFollowCount(), 1);
+    EXPECT_EQ(output.GetActiveItem(), item);
+}
+
 TEST_F(TakePreparation, ATakeStartsTheTimingStatisticsAfresh)
 {
     ASSERT_TRUE(m_fb.AddSceneToPlayMap(true, 0, true));
@@ -187,19 +229,7 @@ TEST_F(TakePreparation, ASwapToTheOutputBuildsTheAutoFollowList)
     CPlayItem* item = m_canvas.GetCurrentItem();
     ASSERT_NE(item, nullptr);
     CSceneGraph& scene = *item->GetScene();
-    CNode* nodes[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        nodes[i] = new CNode(new orvia::test::TestPrimitive, &scene, true);
-        nodes[i]->SetName(i == 0 ? QStringLiteral("Reference") : QStringLiteral("Follower"));
-        ASSERT_GE(scene.AddLink(nodes[i], nullptr, -1, true), 0);
-    }
-    CAutoFollowSettings follow;
-    follow.referenceName = QStringLiteral("Reference");
-    follow.referenceKind = CAutoFollowSettings::kKindName;
-    follow.anchor = {2, -1, -1};
-    follow.connect = {0, -1, -1};
-    follow.flags = 8u;
-    nodes[1]->SetAutoFollow(&follow);
+    AddFollowingPair(scene);
     ASSERT_EQ(scene.GetAutoFollowCount(), 0);
     m_fb.SetOutputSelected(false);
     m_fb.Swap();
