@@ -60,6 +60,10 @@ public:
         (void)kind;
         return false;
     }
+    // A read-next is waiting for the message on air to play out (its wait
+    // keeps serving the user interface, so a swap can come in meanwhile).
+    // User-interface thread.
+    virtual bool IsReadNextInProgress() const { return false; }
 };
 
 } // namespace orvia

@@ -405,6 +405,11 @@ private:
     // as starting); the source's active item, else the first moved, becomes
     // the active one here.
     void TakeOverAllItems(CSceneManager& source);
+    // The add flags of a message swapped onto the output: while a cut effect
+    // between messages renders, 0x6800 with the buffer's effect in, else
+    // 0x6000; while the main frame's read-next waits, 0x1000 with an effect
+    // in, else 0; otherwise 0x400 with an effect in, else 0x2.
+    uint32_t SwapToOutputFlags() const;
     // Hands an item taken off the output on: back to the canvas or dropped.
     void HandOn(CPlayItem* item, bool wasActive, bool endScene);
     // Disposes of an item that leaves the output without going back to the

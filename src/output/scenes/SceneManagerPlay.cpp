@@ -5,12 +5,14 @@
 
 #include "output/FrameBuffer.h"
 #include "output/ports/OutputDocument.h"
+#include "output/ports/OutputMainWindow.h"
 #include "output/scenes/OutputPlayThread.h"
 #include "output/scenes/PlayItem.h"
 #include "scene/graph/SceneGraph.h"
 
 #include "platform/log/Logger.h"
 #include "platform/messaging/Messaging.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <algorithm>
@@ -577,12 +579,27 @@ bool CSceneManager::TransferScenes(CSceneManager* source, bool currentOnly)
         m_frameBuffer->NotifySceneListChanged(item);
         return true;
     }
-    AddScene(item, 0x2, false);
+    AddScene(item, SwapToOutputFlags(), false);
     SetActiveItem(item);
     m_restart.store(true);
     StartOutput();
     m_frameBuffer->NotifySceneListChanged(item);
     return true;
+}
+
+uint32_t CSceneManager::SwapToOutputFlags() const
+{
+    // The buffer's pending cut effect in goes to the message that comes on
+    // air: its state asks the render loop for it.
+    const bool effectIn = m_frameBuffer->GetCutEffectIn() != nullptr;
+    if (m_frameBuffer->IsEffectRendering()) {
+        return effectIn ? 0x6800u : 0x6000u;
+    }
+    const IOutputMainWindow* window = Service<IOutputMainWindow>();
+    if (window && window->IsReadNextInProgress()) {
+        return effectIn ? 0x1000u : 0u;
+    }
+    return effectIn ? 0x400u : 0x2u;
 }
 
 void CSceneManager::TakeOverAllItems(CSceneManager& source)

@@ -2,8 +2,11 @@
 // buffer's output starts first with the pair's pacing set up (and a pair
 // that links back is gone round once); the slave of a linked pair plays
 // through its back-end's slave side; a start of the output takes every
-// message of the canvas when asked to.
+// message of the canvas when asked to; a message swapped onto the output
+// starts with the buffer's cut effect in when there is one.
 
+#include "output/playout/PlayoutTestSupport.h"
+#include "output/ports/OutputMainWindow.h"
 #include "output/scenes/RecordingFrameBuffer.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/prompt/PromptCollector.h"
@@ -357,6 +360,81 @@ TEST(TransferAllToOutput, AnOutputThatCannotStartHandsItsActiveMessageBack)
     EXPECT_FALSE(output.ContainsItem(item));
     EXPECT_EQ(output.GetPendingAddCount(), 0u);
     EXPECT_EQ(fb.GetErrorMessage(), QStringLiteral("NO NONDISPLAYING BUFFER!"));
+}
+
+// ---- a message swapped onto the output ----
+
+// A main window whose read-next may be waiting for the message on air.
+class ReadNextWindow : public orvia::IOutputMainWindow
+{
+public:
+    intptr_t SendOutputMessage(int32_t, uint32_t, int32_t, CPlayItem*, const QString&) override { return 0; }
+    void NotifyOutputsStopping() override {}
+    void AnnounceFrameRate(float) override {}
+    void ReportStreamError(int32_t, bool, orvia::CFrameBuffer&) override {}
+    bool IsReadNextInProgress() const override { return readNext; }
+    bool readNext = false;
+};
+
+// Swaps its canvas message onto the output, from the transition's rendering
+// when asked; notes the message's state when the output's start comes and
+// refuses the start (no play runs to change the state).
+class SwappingBuffer : public RecordingFrameBuffer
+{
+public:
+    bool IsOutputReady() const override { return true; }
+    bool RenderEffectFrame(int32_t, int32_t, int32_t, int32_t) override { return Swap() == 0; }
+    bool SizePBufferContext(int32_t) override
+    {
+        if (watched) {
+            statesAtStart.push_back(watched->GetPendingState());
+        }
+        return false;
+    }
+    CPlayItem* watched = nullptr;
+    std::vector<uint32_t> statesAtStart;
+};
+
+TEST(SwapToOutput, TheMessageStartsWithTheBuffersCutEffectIn)
+{
+    struct Case
+    {
+        const char* name;
+        bool duringTransition;
+        bool readNext;
+        bool effectIn;
+        uint32_t state;
+    };
+    const Case cases[] = {
+        {"plain", false, false, false, 0x2},
+        {"with an effect in", false, false, true, 0x200},
+        {"during a read-next", false, true, false, 0x4},
+        {"during a read-next with an effect in", false, true, true, 0x1000},
+        {"during a transition", true, false, false, 0x6004},
+        {"during a transition with an effect in", true, false, true, 0x6800},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        orvia::PromptCollector prompts;
+        ReadNextWindow window;
+        window.readNext = c.readNext;
+        const orvia::ScopedService<orvia::IOutputMainWindow> installed(&window);
+        orvia::test::CountingEffect effect(5);
+        SwappingBuffer fb;
+        ASSERT_TRUE(fb.AddSceneToPlayMap(true, 0, true));
+        fb.watched = fb.GetCanvasSceneManager()->GetCurrentItem();
+        fb.SetOutputSelected(false);
+        if (c.duringTransition) {
+            orvia::CFrameBuffer::CutEffectSet pair;
+            pair.in = c.effectIn ? &effect : nullptr;
+            fb.RenderCutEffect(&pair);
+        } else {
+            fb.SetCurrentEffectIn(c.effectIn ? &effect : nullptr);
+            fb.Swap();
+        }
+        EXPECT_EQ(fb.statesAtStart, std::vector<uint32_t>{c.state});
+        fb.SetCurrentEffectIn(nullptr);
+    }
 }
 
 } // namespace
