@@ -410,6 +410,10 @@ private:
     // 0x6000; while the main frame's read-next waits, 0x1000 with an effect
     // in, else 0; otherwise 0x400 with an effect in, else 0x2.
     uint32_t SwapToOutputFlags() const;
+    // A transfer to the canvas lets the output (the source) play out what it
+    // has left: its start, then a wait of up to kTransferWaitMs for its end.
+    static constexpr uint32_t kTransferWaitMs = 5000;
+    void RunSourceToItsEnd(CSceneManager& source);
     // Hands an item taken off the output on: back to the canvas or dropped.
     void HandOn(CPlayItem* item, bool wasActive, bool endScene);
     // Disposes of an item that leaves the output without going back to the

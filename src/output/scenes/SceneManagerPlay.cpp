@@ -549,8 +549,8 @@ bool CSceneManager::TransferScenes(CSceneManager* source, bool currentOnly)
         } else {
             source->DeleteItems(false, nullptr);
         }
-        source->SetRestart(true);
-        return source->StartOutput() || true;
+        RunSourceToItsEnd(*source);
+        return true;
     }
     CPlayItem* item = source->GetActiveItem();
     if (!item) {
@@ -576,6 +576,7 @@ bool CSceneManager::TransferScenes(CSceneManager* source, bool currentOnly)
         m_frameBuffer->NotifyMainWindow(kMsgItemBackToCanvas, item, QString());
         AddScene(item, 0x200, true);
         SetActiveItem(item);
+        RunSourceToItsEnd(*source);
         m_frameBuffer->NotifySceneListChanged(item);
         return true;
     }
@@ -585,6 +586,16 @@ bool CSceneManager::TransferScenes(CSceneManager* source, bool currentOnly)
     StartOutput();
     m_frameBuffer->NotifySceneListChanged(item);
     return true;
+}
+
+void CSceneManager::RunSourceToItsEnd(CSceneManager& source)
+{
+    // The output plays what it has left (a running play takes its messages
+    // off) and is waited for; a play that does not start is not waited for.
+    source.SetRestart(true);
+    if (source.StartOutput()) {
+        source.FinishPlay(kTransferWaitMs);
+    }
 }
 
 uint32_t CSceneManager::SwapToOutputFlags() const

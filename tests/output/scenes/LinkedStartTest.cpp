@@ -362,6 +362,52 @@ TEST(TransferAllToOutput, AnOutputThatCannotStartHandsItsActiveMessageBack)
     EXPECT_EQ(fb.GetErrorMessage(), QStringLiteral("NO NONDISPLAYING BUFFER!"));
 }
 
+// ---- messages back to the canvas ----
+
+TEST(TransferToCanvas, AStopTakesEveryMessageOffARunningOutputAndWaitsForItsEnd)
+{
+    RecordingFrameBuffer fb;
+    CSceneManager& canvas = *fb.GetCanvasSceneManager();
+    CSceneManager& output = *fb.GetOutputSceneManager();
+    ASSERT_TRUE(fb.AddSceneToPlayMap(true, 0, true));
+    ASSERT_EQ(fb.Take(false, nullptr, nullptr), 0);
+    for (int i = 0; i < 500 && output.GetPlayedFrames() == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(output.IsPlaying());
+    ASSERT_TRUE(canvas.TransferScenes(&output, false));
+    EXPECT_FALSE(output.IsPlaying()) << "the play was waited for";
+    EXPECT_EQ(output.GetPlayMapSize(), 0);
+    EXPECT_EQ(output.GetPendingAddCount(), 0u);
+}
+
+TEST(TransferToCanvas, ASwapBackLetsTheIdleOutputPlayOutWhatItHasLeft)
+{
+    struct Case
+    {
+        const char* name;
+        bool currentOnly;
+    };
+    for (const Case& c : {Case{"swap", true}, Case{"stop", false}}) {
+        SCOPED_TRACE(c.name);
+        RecordingFrameBuffer fb;
+        CSceneManager& canvas = *fb.GetCanvasSceneManager();
+        CSceneManager& output = *fb.GetOutputSceneManager();
+        CPlayItem* item = NewItem(3, QStringLiteral("/msgs/1.orv"));
+        ASSERT_GE(output.AddScene(item, 0, true), 0);
+        output.SetActiveItem(item);
+        ASSERT_FALSE(output.HasPlayThread()) << "the output never played";
+        ASSERT_TRUE(canvas.TransferScenes(&output, c.currentOnly));
+        EXPECT_EQ(canvas.ContainsItem(item), c.currentOnly);
+        EXPECT_EQ(output.GetPlayMapSize(), 0);
+        // The output was started with what it had left (nothing) and its
+        // play was over when the transfer returned.
+        EXPECT_TRUE(output.HasPlayThread());
+        EXPECT_FALSE(output.IsPlaying());
+        EXPECT_TRUE(output.FinishPlay(0));
+    }
+}
+
 // ---- a message swapped onto the output ----
 
 // A main window whose read-next may be waiting for the message on air.
