@@ -12,6 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 namespace {
 
 using orvia::CSceneManager;
@@ -108,6 +114,59 @@ TEST_F(StartContextRelease, TheBuffersOwnContextGoesToThePlayThread)
         EXPECT_EQ(EglContext::Current(), nullptr);
         EXPECT_TRUE(output.FinishPlay(60000));
     }
+}
+
+// Notes, for each output frame its play renders, whether the buffer's own
+// context is current on the play thread and in use.
+class PlayContextNotingBuffer : public OwnContextBuffer
+{
+public:
+    int32_t RenderOutputFrame(int32_t frame, bool is720p, const std::vector<orvia::CPlayItem*>* items) override
+    {
+        CPBufferContext* primary = m_contexts.GetPrimary();
+        const bool held = primary && primary->IsCurrent() && primary->IsLocked();
+        {
+            std::lock_guard lock(m_noteLock);
+            framesHeld.push_back(held);
+        }
+        return OwnContextBuffer::RenderOutputFrame(frame, is720p, items);
+    }
+    std::vector<bool> FramesHeld()
+    {
+        std::lock_guard lock(m_noteLock);
+        return framesHeld;
+    }
+
+private:
+    std::mutex m_noteLock; // guards framesHeld
+    std::vector<bool> framesHeld;
+};
+
+TEST_F(StartContextRelease, ThePlayDrawsInTheBuffersContextAndGivesItBack)
+{
+    ORVIA_START_GL_OR_SKIP(16, 16);
+    m_context->DoneCurrent();
+    PlayContextNotingBuffer fb;
+    CSceneManager& output = *fb.GetOutputSceneManager();
+    ASSERT_TRUE(fb.AddSceneToPlayMap(true, 0, true));
+    ASSERT_EQ(fb.Take(false, nullptr, nullptr), 0);
+    for (int i = 0; i < 500 && fb.FramesHeld().empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    bool done = false;
+    for (int i = 0; i < 600 && !done; ++i) {
+        fb.SetCancelRequested(true);
+        done = output.FinishPlay(100);
+    }
+    ASSERT_TRUE(done);
+    const std::vector<bool> held = fb.FramesHeld();
+    ASSERT_FALSE(held.empty());
+    EXPECT_EQ(std::count(held.begin(), held.end(), false), 0) << "current and in use in every frame";
+    CPBufferContext* primary = fb.m_contexts.GetPrimary();
+    EXPECT_FALSE(primary->IsLocked()) << "its use ended with the play";
+    // Given up by the play thread: this thread can take it.
+    EXPECT_TRUE(primary->MakeCurrent(true));
+    primary->MakeCurrent(false);
 }
 
 } // namespace
