@@ -236,12 +236,18 @@ bool CSceneManager::StartOutputLinked(std::vector<const CSceneManager*>& started
 void CSceneManager::PrepareItemsOnOutput()
 {
     // Called under the busy lock with no play running: the scenes already on
-    // the output are readied before the thread resumes. The frame lock keeps
-    // the items alive (every deletion waits for it); no manager lock is held
-    // while a scene is prepared.
-    std::lock_guard frame(m_frameLock);
+    // the output (for an editing system: on the canvas, which it plays) are
+    // readied before the thread resumes. Their manager's frame lock keeps
+    // the items alive (every deletion waits for it) and its play out of a
+    // frame; no manager lock is held while a scene is prepared.
+    CSceneManager* holder = CSceneGraph::IsEditingSystemMode() ? m_frameBuffer->GetCanvasSceneManager()
+                                                               : m_frameBuffer->GetOutputSceneManager();
+    if (!holder) {
+        holder = this;
+    }
+    std::lock_guard frame(holder->m_frameLock);
     std::vector<CPlayItem*> items;
-    GetPlayMapItems(items);
+    holder->GetPlayMapItems(items);
     if (items.empty()) {
         return;
     }

@@ -362,6 +362,24 @@ TEST(TransferAllToOutput, AnOutputThatCannotStartHandsItsActiveMessageBack)
     EXPECT_EQ(fb.GetErrorMessage(), QStringLiteral("NO NONDISPLAYING BUFFER!"));
 }
 
+// ---- the scenes a start readies ----
+
+TEST(StartPreparation, AnEditingSystemsStartReadiesTheCanvasMessages)
+{
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "editing system" : "standard");
+        orvia::test::LogCapture log;
+        RecordingFrameBuffer fb;
+        ASSERT_TRUE(fb.AddSceneToPlayMap(true, 0, true));
+        CSceneGraph::SetEditingSystemMode(editing);
+        const bool started = fb.GetOutputSceneManager()->StartOutput();
+        CSceneGraph::SetEditingSystemMode(false);
+        ASSERT_TRUE(started);
+        EXPECT_EQ(log.Count("OSG", "Checking 1 scenes already on output"), editing ? 1u : 0u);
+        EndPlays({&fb});
+    }
+}
+
 // ---- messages back to the canvas ----
 
 TEST(TransferToCanvas, AStopTakesEveryMessageOffARunningOutputAndWaitsForItsEnd)
