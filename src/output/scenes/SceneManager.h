@@ -401,6 +401,10 @@ private:
     bool StartSlaveOutput();
     // No non-displaying buffer for a start: the prompt and the buffer's error.
     void ReportNoRenderBuffer();
+    // A thread that starts a play gives up its current render context
+    // (CFrameBuffer::ReleaseCallingThreadContext), unless it is one of the
+    // buffer's play threads itself.
+    void ReleaseStartingThreadContext() const;
     // Every item of the source moves here (readied for this side and added
     // as starting); the source's active item, else the first moved, becomes
     // the active one here.

@@ -130,6 +130,18 @@ void CSceneManager::RunSlavePlay()
     m_playDone.Set();
 }
 
+void CSceneManager::ReleaseStartingThreadContext() const
+{
+    // A play thread of the buffer that starts something (a handler of its
+    // events) keeps the context its own play draws in.
+    for (const CSceneManager* manager : {m_frameBuffer->GetOutputSceneManager(), m_frameBuffer->GetCanvasSceneManager()}) {
+        if (manager && manager->IsPlayThread()) {
+            return;
+        }
+    }
+    CFrameBuffer::ReleaseCallingThreadContext();
+}
+
 void CSceneManager::ReportNoRenderBuffer()
 {
     PromptRequest request;
@@ -217,7 +229,7 @@ bool CSceneManager::StartOutputLinked(std::vector<const CSceneManager*>& started
         PrepareItemsOnOutput();
         // Whatever this thread still has current is let go before the play
         // thread draws.
-        CFrameBuffer::ReleaseCallingThreadContext();
+        ReleaseStartingThreadContext();
         std::lock_guard threadLock(m_threadLock);
         CLogger::Instance().Log(1, "Main", "FB%d starting; thread id = %d", m_frameBuffer->GetNumber(),
                                 m_playThread->GetThreadId());
@@ -468,7 +480,7 @@ bool CSceneManager::StartPlay(CSceneManager* source)
         }
         // The play thread draws in its own context: this thread lets go of
         // the one it has current.
-        CFrameBuffer::ReleaseCallingThreadContext();
+        ReleaseStartingThreadContext();
         // The start state (0x6004 on the output) is written by the add: once
         // queued the item belongs to the play and is not touched here again.
         if (AddScene(item, m_output ? 0x6000 : 0x200, false) < 0) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -65,6 +66,49 @@ TEST_F(StartContextRelease, TheCallerGivesUpItsContextOnlyWhenTheStartGoesAhead)
             fb.SetCancelRequested(true);
             fb.GetOutputSceneManager()->FinishPlay(100);
         }
+    }
+}
+
+// A back-end that, hearing its play start (event 30, on the play thread),
+// draws in a context of its own and takes the canvas message to air from
+// there; it notes whether its context stayed current through the take.
+class TakingFromThePlayBuffer : public RecordingFrameBuffer
+{
+public:
+    void SignalEvent(int32_t code) override
+    {
+        if (code != 30 || !context || taken.exchange(true)) {
+            return;
+        }
+        if (!context->MakeCurrent()) {
+            return;
+        }
+        Take(false, nullptr, nullptr);
+        keptCurrent.store(context->IsCurrent());
+        context->DoneCurrent();
+        done.Set();
+    }
+    EglContext* context = nullptr;
+    std::atomic<bool> taken{false};
+    std::atomic<bool> keptCurrent{false};
+    orvia::ThreadEvent done;
+};
+
+TEST_F(StartContextRelease, APlayThreadThatStartsSomethingKeepsItsContext)
+{
+    ORVIA_START_GL_OR_SKIP(16, 16);
+    m_context->DoneCurrent();
+    TakingFromThePlayBuffer fb;
+    fb.context = m_context.get();
+    // The play starts with nothing; its start event takes the canvas
+    // message to air.
+    ASSERT_TRUE(fb.AddSceneToPlayMap(true, 0, true));
+    ASSERT_TRUE(fb.GetOutputSceneManager()->StartOutput());
+    ASSERT_TRUE(fb.done.Wait(60000));
+    EXPECT_TRUE(fb.keptCurrent.load());
+    for (int i = 0; i < 600 && fb.GetOutputSceneManager()->IsPlaying(); ++i) {
+        fb.SetCancelRequested(true);
+        fb.GetOutputSceneManager()->FinishPlay(100);
     }
 }
 
