@@ -487,6 +487,8 @@ public:
     // A message is being read into a frame buffer (the read itself, or a
     // read-next waiting for the scene on air).
     bool IsReadingIntoFrameBuffer() const { return m_reading || m_readNextBusy; }
+    // A read-next waits for the message on air to play out.
+    bool IsReadNextBusy() const { return m_readNextBusy; }
     // Shows a change of a buffer in its output view (IFrameBufferStatusView):
     // at once on the user-interface thread, else posted there as
     // WM_USER+587 (buffer number, kind). False without the view, for a null

@@ -51,6 +51,11 @@ bool CMainFrameOutputLink::UpdateOutputView(CFrameBuffer& buffer, int32_t kind)
     return m_frame.PostFBViewUpdate(&buffer, kind);
 }
 
+bool CMainFrameOutputLink::IsReadNextInProgress() const
+{
+    return m_frame.IsReadNextBusy();
+}
+
 void CMainFrameOutputLink::ReportStreamError(int32_t code, bool post, CFrameBuffer& buffer)
 {
     m_streamErrorCode.store(code);

@@ -43,6 +43,8 @@ public:
     void PostStatusRefresh(bool statusText) override;
     // The main frame's PostFBViewUpdate.
     bool UpdateOutputView(CFrameBuffer& buffer, int32_t kind) override;
+    // The main frame's read-next waits for the message on air.
+    bool IsReadNextInProgress() const override;
     // The code of the last stream-error report (0: none, or cleared).
     int32_t GetStreamErrorCode() const { return m_streamErrorCode.load(); }
 

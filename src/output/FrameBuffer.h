@@ -638,6 +638,34 @@ public:
     void SetAlternateBuffer(CFrameBuffer* buffer) { m_alternate.store(buffer); }
     bool CanTriggerOperation() const;
     bool TriggerOperation(int32_t operation, uintptr_t argument, uint32_t timeoutMs);
+    // The pacing event of a linked pair, made once on the first call: the
+    // buffer whose output leads the pair gets "TagMaster", its alternate
+    // buffer "TagSlave" (automatic reset, not signalled; an object of this
+    // process). The name of the first call stays. The back-ends wait on it
+    // and signal it to keep the two outputs in step.
+    ThreadEvent& EnsureTagEvent(const QString& name);
+    // The pacing event and its name; null and empty before it is made.
+    ThreadEvent* GetTagEvent() const;
+    QString GetTagEventName() const;
+    // The two pairing words a back-end keeps while it paces a linked pair
+    // (index 0 and 1); the leading buffer's start sets them to 0 and -1 on
+    // its alternate buffer before that buffer's output starts.
+    int32_t GetPairingWord(int32_t index) const { return m_pairingWords[index & 1].load(); }
+    void SetPairingWord(int32_t index, int32_t value) { m_pairingWords[index & 1].store(value); }
+    void ResetPairingWords()
+    {
+        m_pairingWords[0].store(0);
+        m_pairingWords[1].store(-1);
+    }
+    // The slave side of a linked pair's play: runs on the output play thread
+    // of a buffer with a clone parent, with its output scene manager, until
+    // the slave's part of the play is over. True when it played; the base
+    // has no slave side and answers false.
+    virtual bool PlaySlave(CSceneManager& manager)
+    {
+        (void)manager;
+        return false;
+    }
     virtual bool ReceiveOperation(int32_t operation, uintptr_t argument);
     int32_t ServeOperations();
     CPairedOperations& GetOperationQueue() { return *m_operations; }
@@ -1183,6 +1211,10 @@ private:
     std::atomic<bool> m_confirmStart{true};
     std::atomic<int32_t> m_fieldWord{0};
     std::atomic<CFrameBuffer*> m_alternate{nullptr};
+    mutable std::mutex m_tagEventLock; // guards m_tagEvent and m_tagEventName (made once)
+    std::unique_ptr<ThreadEvent> m_tagEvent;
+    QString m_tagEventName;
+    std::array<std::atomic<int32_t>, 2> m_pairingWords{0, -1};
     std::atomic<bool> m_stopped{false};
     std::atomic<int32_t> m_goToFrame{-1};
     std::atomic<bool> m_startFromCue{false};
@@ -1358,6 +1390,16 @@ public:
     void KeepPlayContextCurrent();
     // The own context released from the calling thread.
     void EndPlayContext();
+    // A start hands the buffer's own context to its play thread: when it is
+    // current on the calling thread it is made not current there and its
+    // use ended (CGLContext slots 2 and 11). Whether it was current here.
+    bool ReleaseRenderContextHere();
+    // Before a play thread takes over, the calling thread gives up whatever
+    // render context it has current: a registered one (a frame buffer's)
+    // through its make-current with false and its end of use, any other
+    // through the platform context. Whether one was current (nothing is
+    // current here afterwards).
+    static bool ReleaseCallingThreadContext();
     // An output drawn by this program (every kind but the plain window), and
     // the same without the light SD model (GetPlayCaps).
     bool IsRenderedOutput() const;

@@ -4,7 +4,9 @@
 
 #include "output/FrameBuffer.h"
 
+#include "gl/GLContextRegistry.h"
 #include "gl/PBufferContext.h"
+#include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/log/Logger.h"
 
@@ -51,6 +53,35 @@ void CFrameBuffer::EndPlayContext()
         }
         context->MakeCurrent(false);
     }
+}
+
+bool CFrameBuffer::ReleaseRenderContextHere()
+{
+    CPBufferContext* context = GetRenderContext(false);
+    if (!context || !context->IsCurrent()) {
+        return false;
+    }
+    context->MakeCurrent(false);
+    context->UnlockContext();
+    return true;
+}
+
+bool CFrameBuffer::ReleaseCallingThreadContext()
+{
+    EglContext* current = EglContext::Current();
+    if (!current) {
+        return false;
+    }
+    if (CGLContext* owner = FindGLContext(current)) {
+        owner->MakeCurrent(false);
+        owner->UnlockContext();
+    }
+    // A context the registry does not know (a view's), or one whose owner
+    // kept it: let go through the platform context.
+    if (current->IsCurrent()) {
+        current->DoneCurrent();
+    }
+    return true;
 }
 
 } // namespace orvia

@@ -330,6 +330,28 @@ bool CFrameBuffer::TriggerOperation(int32_t operation, uintptr_t argument, uint3
     return true;
 }
 
+ThreadEvent& CFrameBuffer::EnsureTagEvent(const QString& name)
+{
+    std::lock_guard lock(m_tagEventLock);
+    if (!m_tagEvent) {
+        m_tagEvent = std::make_unique<ThreadEvent>(ThreadEvent::ResetMode::Automatic, false);
+        m_tagEventName = name;
+    }
+    return *m_tagEvent;
+}
+
+ThreadEvent* CFrameBuffer::GetTagEvent() const
+{
+    std::lock_guard lock(m_tagEventLock);
+    return m_tagEvent.get();
+}
+
+QString CFrameBuffer::GetTagEventName() const
+{
+    std::lock_guard lock(m_tagEventLock);
+    return m_tagEventName;
+}
+
 bool CFrameBuffer::ReceiveOperation(int32_t operation, uintptr_t argument)
 {
     (void)operation;

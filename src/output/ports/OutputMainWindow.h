@@ -64,6 +64,10 @@ public:
     // at once, when it holds one; false when it holds none (the main window
     // of this program has none yet). Never waits for another thread.
     virtual bool RepaintOutputWindow() { return false; }
+    // A read-next is waiting for the message on air to play out (its wait
+    // keeps serving the user interface, so a swap can come in meanwhile).
+    // User-interface thread.
+    virtual bool IsReadNextInProgress() const { return false; }
 };
 
 } // namespace orvia

@@ -197,7 +197,25 @@ public:
     int32_t LoadSceneList(const QString& path);
 
     // ---- the play thread (SceneManagerPlay.cpp) ----
-    bool ReadThreadPriority();
+    // What the play thread runs on each resume: the standard play (preload
+    // and frame loop), or the slave side of a linked pair (the buffer's
+    // CFrameBuffer::PlaySlave), for a buffer with a clone parent.
+    enum class PlayEntry
+    {
+        Standard,
+        Slave,
+    };
+    // Makes sure a play thread with the entry exists; one made with the
+    // other entry is ended first. Whether a thread exists afterwards.
+    bool ReadThreadPriority(PlayEntry entry = PlayEntry::Standard);
+    PlayEntry GetPlayThreadEntry() const
+    {
+        std::lock_guard lock(m_threadLock);
+        return m_playThreadEntry;
+    }
+    // The result of the last slave play: 0 when the buffer's slave side
+    // played, 666 when it did not (or threw); -1 before the first.
+    int32_t GetLastSlaveResult() const { return m_lastSlaveResult.load(); }
     // Whether the manager has its play thread (made, parked or playing).
     bool HasPlayThread() const
     {
@@ -208,6 +226,10 @@ public:
     static ThreadPriority ReadPrioritySetting();
     // The templates of every scene on this manager prepared for a start.
     void PrepareItemsOnOutput();
+    // Starts (resumes) a play. A buffer with an alternate buffer starts the
+    // alternate's output first (once per pair: a pair that links back is
+    // not gone round again); a buffer with a clone parent starts its slave
+    // play instead of the standard one.
     bool StartOutput();
     bool StartPlay(CSceneManager* source);
     bool TransferScenes(CSceneManager* source, bool currentOnly);
@@ -368,6 +390,34 @@ private:
     void LogItem(const char* format, const CPlayItem* item, bool ok) const;
     void SceneExceptionError(char site, CPlayItem* item);
     void RunPlay(COutputPlayThread& thread);
+    // The slave entry's body: the buffer's slave side with this manager.
+    void RunSlavePlay();
+    // StartOutput with the managers this call has started so far (the
+    // alternate chain of a linked pair is followed once round).
+    bool StartOutputLinked(std::vector<const CSceneManager*>& started);
+    // The alternate buffer's pacing set up and its output started first.
+    void StartAlternateOutput(std::vector<const CSceneManager*>& started);
+    // The slave side of a linked pair started on its own play thread.
+    bool StartSlaveOutput();
+    // No non-displaying buffer for a start: the prompt and the buffer's error.
+    void ReportNoRenderBuffer();
+    // A thread that starts a play gives up its current render context
+    // (CFrameBuffer::ReleaseCallingThreadContext), unless it is one of the
+    // buffer's play threads itself.
+    void ReleaseStartingThreadContext() const;
+    // Every item of the source moves here (readied for this side and added
+    // as starting); the source's active item, else the first moved, becomes
+    // the active one here.
+    void TakeOverAllItems(CSceneManager& source);
+    // The add flags of a message swapped onto the output: while a cut effect
+    // between messages renders, 0x6800 with the buffer's effect in, else
+    // 0x6000; while the main frame's read-next waits, 0x1000 with an effect
+    // in, else 0; otherwise 0x400 with an effect in, else 0x2.
+    uint32_t SwapToOutputFlags() const;
+    // A transfer to the canvas lets the output (the source) play out what it
+    // has left: its start, then a wait of up to kTransferWaitMs for its end.
+    static constexpr uint32_t kTransferWaitMs = 5000;
+    void RunSourceToItsEnd(CSceneManager& source);
     // Hands an item taken off the output on: back to the canvas or dropped.
     void HandOn(CPlayItem* item, bool wasActive, bool endScene);
     // Disposes of an item that leaves the output without going back to the
@@ -404,6 +454,8 @@ private:
     ThreadEvent m_playDone{ThreadEvent::ResetMode::Manual, false};
     mutable std::mutex m_threadLock; // guards m_playThread (made, replaced, ended) and m_abandonedThreads
     std::unique_ptr<COutputPlayThread> m_playThread;
+    PlayEntry m_playThreadEntry = PlayEntry::Standard; // guarded by m_threadLock
+    std::atomic<int32_t> m_lastSlaveResult{-1};
     std::vector<std::unique_ptr<COutputPlayThread>> m_abandonedThreads;
     std::atomic<std::thread::id> m_playThreadId{};
     // The play holds the busy lock from the moment it decides to end.

@@ -5,13 +5,17 @@
 
 #include "output/FrameBuffer.h"
 #include "output/ports/OutputDocument.h"
+#include "output/ports/OutputMainWindow.h"
 #include "output/scenes/OutputPlayThread.h"
 #include "output/scenes/PlayItem.h"
 #include "scene/graph/SceneGraph.h"
 
 #include "platform/log/Logger.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/registry/RegistryStore.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace orvia {
@@ -19,13 +23,13 @@ namespace orvia {
 namespace {
 
 // A message's scene readied for its start: with `rewind` its clocks, timers
-// and media at frame 0 and its nodes' animations back at frame 0; then its
-// templates prepared and its text windows flagged for output.
+// and media at frame 0 and its nodes at frame 0; then its templates
+// prepared and its text windows flagged for output.
 void PrepareSceneForStart(CSceneGraph& scene, bool rewind)
 {
     if (rewind) {
         scene.UpdateClockTimers(0);
-        scene.ResetTransformations(0, nullptr);
+        scene.SetNodesFrame(0);
     }
     scene.PrepareTemplates(true, false);
     scene.SetTextWindowsFlag(1);
@@ -64,18 +68,33 @@ ThreadPriority CSceneManager::ReadPrioritySetting()
     return *priority;
 }
 
-bool CSceneManager::ReadThreadPriority()
+bool CSceneManager::ReadThreadPriority(PlayEntry entry)
 {
+    bool otherEntry = false;
+    {
+        std::lock_guard lock(m_threadLock);
+        otherEntry = m_playThread && m_playThreadEntry != entry;
+    }
+    if (otherEntry) {
+        EndPlayThread();
+    }
     std::lock_guard lock(m_threadLock);
     if (!m_playThread) {
+        COutputPlayThread::Play play;
+        if (entry == PlayEntry::Slave) {
+            play = [this](COutputPlayThread&) { RunSlavePlay(); };
+        } else {
+            play = [this](COutputPlayThread& thread) { RunPlay(thread); };
+        }
         m_playThread = std::make_unique<COutputPlayThread>(
-            [this](COutputPlayThread& thread) { RunPlay(thread); },
+            std::move(play),
             [this] {
                 if (m_frameBuffer) {
                     m_frameBuffer->OnPlayThreadExit();
                 }
             },
             ReadPrioritySetting());
+        m_playThreadEntry = entry;
     }
     return m_playThread != nullptr;
 }
@@ -85,10 +104,108 @@ bool CSceneManager::IsPlayThread() const
     return m_playThreadId.load() == std::this_thread::get_id();
 }
 
+void CSceneManager::RunSlavePlay()
+{
+    m_playThreadId.store(std::this_thread::get_id());
+    int32_t result = 666;
+    try {
+        m_busy.store(true);
+        result = m_frameBuffer->PlaySlave(*this) ? 0 : 666;
+    } catch (const std::exception& e) {
+        const char* what = e.what();
+        if (what && *what) {
+            CLogger::Instance().Log(15, "FB", "Slave play thread caught MFC C++ exception: %s", what);
+        } else {
+            CLogger::Instance().Log(15, "FB", "Slave play thread caught MFC C++ exception");
+        }
+    } catch (...) {
+        CLogger::Instance().Log(15, "FB", "Slave play thread caught exception");
+    }
+    m_lastSlaveResult.store(result);
+    {
+        // The thread stays parked for the next start; only the play is over.
+        std::lock_guard busy(m_busyLock);
+        m_busy.store(false);
+    }
+    m_playDone.Set();
+}
+
+void CSceneManager::ReleaseStartingThreadContext() const
+{
+    // A play thread of the buffer that starts something (a handler of its
+    // events) keeps the context its own play draws in.
+    for (const CSceneManager* manager : {m_frameBuffer->GetOutputSceneManager(), m_frameBuffer->GetCanvasSceneManager()}) {
+        if (manager && manager->IsPlayThread()) {
+            return;
+        }
+    }
+    CFrameBuffer::ReleaseCallingThreadContext();
+}
+
+void CSceneManager::ReportNoRenderBuffer()
+{
+    PromptRequest request;
+    request.text = QStringLiteral("Could not acquire a nondisplay buffer.\nPlay aborted!");
+    request.icon = PromptIcon::Error;
+    m_frameBuffer->Prompt(request);
+    m_frameBuffer->SetErrorMessage(QStringLiteral("NO NONDISPLAYING BUFFER!"));
+}
+
 bool CSceneManager::StartOutput()
+{
+    std::vector<const CSceneManager*> started;
+    return StartOutputLinked(started);
+}
+
+void CSceneManager::StartAlternateOutput(std::vector<const CSceneManager*>& started)
+{
+    CFrameBuffer* alternate = m_frameBuffer->GetAlternateBuffer();
+    CSceneManager* peer = alternate && alternate != m_frameBuffer ? alternate->GetOutputSceneManager() : nullptr;
+    // A pair whose alternate links back (or a longer ring) is gone round
+    // once: a manager this start has reached already is not started again.
+    if (!peer || std::find(started.begin(), started.end(), peer) != started.end()) {
+        return;
+    }
+    m_frameBuffer->EnsureTagEvent(QStringLiteral("TagMaster"));
+    alternate->EnsureTagEvent(QStringLiteral("TagSlave"));
+    alternate->ResetPairingWords();
+    peer->StartOutputLinked(started);
+}
+
+bool CSceneManager::StartSlaveOutput()
+{
+    std::unique_lock busy(m_busyLock);
+    if (m_busy.load()) {
+        // The slave play runs already and goes on with the new content.
+        return true;
+    }
+    if (!ReadThreadPriority(PlayEntry::Slave)) {
+        return false;
+    }
+    if (!m_frameBuffer->SizePBufferContext(m_frameBuffer->GetStandardNumber())) {
+        busy.unlock();
+        ReportNoRenderBuffer();
+        return false;
+    }
+    // The play thread takes the buffer's context over.
+    m_frameBuffer->ReleaseRenderContextHere();
+    std::lock_guard threadLock(m_threadLock);
+    m_busy.store(true);
+    m_playDone.Reset();
+    m_playThread->Resume();
+    return true;
+}
+
+bool CSceneManager::StartOutputLinked(std::vector<const CSceneManager*>& started)
 {
     if (!m_frameBuffer) {
         return false;
+    }
+    started.push_back(this);
+    StartAlternateOutput(started);
+    // The slave of a linked pair plays through its back-end's slave side.
+    if (m_frameBuffer->GetCloneParent()) {
+        return StartSlaveOutput();
     }
     std::unique_lock busy(m_busyLock);
     if (m_busy.load()) {
@@ -96,39 +213,53 @@ bool CSceneManager::StartOutput()
         m_restart.store(false);
         return true;
     }
-    if (!m_frameBuffer->SizePBufferContext(m_frameBuffer->GetStandardNumber())) {
-        busy.unlock();
-        PromptRequest request;
-        request.text = QStringLiteral("Could not acquire a nondisplay buffer.\nPlay aborted!");
-        request.icon = PromptIcon::Error;
-        m_frameBuffer->Prompt(request);
-        m_frameBuffer->SetErrorMessage(QStringLiteral("NO NONDISPLAYING BUFFER!"));
-        return false;
-    }
-    if (!ReadThreadPriority()) {
+    try {
+        if (!m_frameBuffer->SizePBufferContext(m_frameBuffer->GetStandardNumber())) {
+            busy.unlock();
+            ReportNoRenderBuffer();
+            return false;
+        }
+        // Sizing leaves the buffer's context current here: the play thread
+        // makes it current on its own.
+        m_frameBuffer->ReleaseRenderContextHere();
+        if (!ReadThreadPriority(PlayEntry::Standard)) {
+            m_restart.store(false);
+            return false;
+        }
+        PrepareItemsOnOutput();
+        // Whatever this thread still has current is let go before the play
+        // thread draws.
+        ReleaseStartingThreadContext();
+        std::lock_guard threadLock(m_threadLock);
+        CLogger::Instance().Log(1, "Main", "FB%d starting; thread id = %d", m_frameBuffer->GetNumber(),
+                                m_playThread->GetThreadId());
+        // Busy from here: a second start sees the play and leaves it alone.
+        m_busy.store(true);
+        m_playDone.Reset();
+        m_playThread->Resume();
+        return true;
+    } catch (...) {
+        SceneExceptionError('B', nullptr);
         m_restart.store(false);
         return false;
     }
-    PrepareItemsOnOutput();
-    std::lock_guard threadLock(m_threadLock);
-    CLogger::Instance().Log(1, "Main", "FB%d starting; thread id = %d", m_frameBuffer->GetNumber(),
-                            m_playThread->GetThreadId());
-    // Busy from here: a second start sees the play and leaves it alone.
-    m_busy.store(true);
-    m_playDone.Reset();
-    m_playThread->Resume();
-    return true;
 }
 
 void CSceneManager::PrepareItemsOnOutput()
 {
     // Called under the busy lock with no play running: the scenes already on
-    // the output are readied before the thread resumes. The frame lock keeps
-    // the items alive (every deletion waits for it); no manager lock is held
-    // while a scene is prepared.
-    std::lock_guard frame(m_frameLock);
+    // the output (for an editing system: on the canvas, which it plays) are
+    // readied before the thread resumes. Their manager's frame lock keeps
+    // the items alive (every deletion waits for it) and its play out of a
+    // frame; no manager lock is held while a scene is prepared.
+    CSceneManager* holder = CSceneGraph::IsEditingSystemMode() ? m_frameBuffer->GetCanvasSceneManager()
+                                                               : m_frameBuffer->GetOutputSceneManager();
+    if (!holder) {
+        holder = this;
+    }
+    std::lock_guard frame(holder->m_frameLock);
     std::vector<CPlayItem*> items;
-    GetPlayMapItems(items);
+    holder->GetPlayMapItems(items);
     if (items.empty()) {
         return;
     }
@@ -193,7 +324,22 @@ CPlayItem* CSceneManager::ProcessPendingAdds()
 
 bool CSceneManager::FinishPlay(uint32_t timeoutMs)
 {
-    const bool done = m_playDone.Wait(timeoutMs);
+    // A linked pair's play is over when the alternate buffer's output play
+    // is over too: both waited for within the one time-out.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool done = m_playDone.Wait(timeoutMs);
+    CFrameBuffer* alternate = m_frameBuffer ? m_frameBuffer->GetAlternateBuffer() : nullptr;
+    CSceneManager* peer = alternate && alternate != m_frameBuffer ? alternate->GetOutputSceneManager() : nullptr;
+    // An alternate output that never started has no play to wait for.
+    if (done && peer && peer != this && peer->HasPlayThread()) {
+        uint32_t peerWait = timeoutMs;
+        if (timeoutMs != kInfinite) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            peerWait = static_cast<uint32_t>(std::max<int64_t>(0, left.count()));
+        }
+        done = peer->m_playDone.Wait(peerWait);
+    }
     if (done) {
         CLogger::Instance().Log(1, "OSG", "CSceneManager::FinishPlay succeeded");
     } else {
@@ -332,6 +478,9 @@ bool CSceneManager::StartPlay(CSceneManager* source)
                 m_frameBuffer->SetConfirmStartOption(false);
             }
         }
+        // The play thread draws in its own context: this thread lets go of
+        // the one it has current.
+        ReleaseStartingThreadContext();
         // The start state (0x6004 on the output) is written by the add: once
         // queued the item belongs to the play and is not touched here again.
         if (AddScene(item, m_output ? 0x6000 : 0x200, false) < 0) {
@@ -364,36 +513,62 @@ bool CSceneManager::RestartPlay()
     if (!m_frameBuffer) {
         return false;
     }
+    m_frameBuffer->ReportStreamError();
+    // For an editing system the message starts again where the buffer
+    // stands, else at its first frame.
+    const int32_t frame = CSceneGraph::IsEditingSystemMode() ? m_frameBuffer->GetCurrentFrame() : 0;
+    CPlayItem* item = nullptr;
     {
         std::lock_guard lock(m_playMapLock);
-        CPlayItem* item = m_active.load();
+        item = m_active.load();
         if (!item || FindLocked(item) == m_playMap.end()) {
             CLogger::Instance().Log(7, "Main", "Scene not eligible for playback");
             return false;
         }
-        // From its first frame again (the start state, not committed yet).
+        if (CSceneGraph* scene = item->GetScene()) {
+            scene->SetNodesFrame(frame);
+        }
+        // The start state, not committed yet.
         item->SetPlayState(0x4004, false);
+        if (CSceneGraph* scene = item->GetScene()) {
+            scene->BuildAutoFollowList(nullptr, nullptr);
+        }
     }
+    SetActiveItem(item);
     m_restart.store(true);
     return StartOutput();
 }
 
 bool CSceneManager::TransferScenes(CSceneManager* source, bool currentOnly)
 {
-    if (!source || !m_frameBuffer) {
+    if (!source || !m_frameBuffer || (currentOnly && !source->GetActiveItem())) {
         return false;
+    }
+    // A transfer clears the last stream error and stops a canvas playback
+    // that still runs, as a take does.
+    m_frameBuffer->ReportStreamError();
+    if (m_frameBuffer->IsCanvasThreadBusy()) {
+        m_frameBuffer->SuspendPlayThread();
     }
     m_frameBuffer->SetOutputSelected(m_output);
     if (!currentOnly) {
-        if (!m_output) {
-            if (source->IsPlaying()) {
-                source->SetPendingPlayState(0);
-            } else {
-                source->DeleteItems(false, nullptr);
+        if (m_output) {
+            TakeOverAllItems(*source);
+            m_restart.store(true);
+            if (!StartOutput()) {
+                if (CPlayItem* active = GetActiveItem()) {
+                    DetachItem(active);
+                }
             }
+            return true;
         }
-        source->SetRestart(true);
-        return source->StartOutput() || true;
+        if (source->IsPlaying()) {
+            source->SetPendingPlayState(0);
+        } else {
+            source->DeleteItems(false, nullptr);
+        }
+        RunSourceToItsEnd(*source);
+        return true;
     }
     CPlayItem* item = source->GetActiveItem();
     if (!item) {
@@ -419,15 +594,68 @@ bool CSceneManager::TransferScenes(CSceneManager* source, bool currentOnly)
         m_frameBuffer->NotifyMainWindow(kMsgItemBackToCanvas, item, QString());
         AddScene(item, 0x200, true);
         SetActiveItem(item);
+        RunSourceToItsEnd(*source);
         m_frameBuffer->NotifySceneListChanged(item);
         return true;
     }
-    AddScene(item, 0x2, false);
+    AddScene(item, SwapToOutputFlags(), false);
     SetActiveItem(item);
     m_restart.store(true);
     StartOutput();
     m_frameBuffer->NotifySceneListChanged(item);
     return true;
+}
+
+void CSceneManager::RunSourceToItsEnd(CSceneManager& source)
+{
+    // The output plays what it has left (a running play takes its messages
+    // off) and is waited for; a play that does not start is not waited for.
+    source.SetRestart(true);
+    if (source.StartOutput()) {
+        source.FinishPlay(kTransferWaitMs);
+    }
+}
+
+uint32_t CSceneManager::SwapToOutputFlags() const
+{
+    // The buffer's pending cut effect in goes to the message that comes on
+    // air: its state asks the render loop for it.
+    const bool effectIn = m_frameBuffer->GetCutEffectIn() != nullptr;
+    if (m_frameBuffer->IsEffectRendering()) {
+        return effectIn ? 0x6800u : 0x6000u;
+    }
+    const IOutputMainWindow* window = Service<IOutputMainWindow>();
+    if (window && window->IsReadNextInProgress()) {
+        return effectIn ? 0x1000u : 0u;
+    }
+    return effectIn ? 0x400u : 0x2u;
+}
+
+void CSceneManager::TakeOverAllItems(CSceneManager& source)
+{
+    CPlayItem* sourceActive = source.GetActiveItem();
+    std::vector<CPlayItem*> items;
+    source.TakeAllItems(items);
+    CPlayItem* active = nullptr;
+    for (CPlayItem* item : items) {
+        // Each is ours now: readied for the output and queued as starting.
+        if (CSceneGraph* scene = item->GetScene()) {
+            PrepareSceneForTransfer(*scene, m_output);
+        }
+        if (AddScene(item, m_output ? 0x2 : 0x200, false) < 0) {
+            // Refused here: back where it came from rather than lost.
+            if (source.AddScene(item, 0x200, false) < 0) {
+                delete item;
+            }
+            continue;
+        }
+        if (!active || item == sourceActive) {
+            active = item;
+        }
+    }
+    if (active) {
+        SetActiveItem(active);
+    }
 }
 
 void CSceneManager::ClearDocumentHistory()

@@ -12,6 +12,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "gl/PBufferContext.h"
 #include "output/FrameBuffer.h"
 #include "output/playout/FramePacer.h"
 #include "output/playout/MessagePreload.h"
@@ -56,9 +57,17 @@ void FireSceneEvent(int32_t event, const CPlayItem& item)
 void CSceneManager::RunPlay(COutputPlayThread& thread)
 {
     m_playThreadId.store(std::this_thread::get_id());
-    // Before the play.
+    // Before the play. A buffer with a render context of its own plays in
+    // it: made current here and its use begun (the starting thread gave it
+    // up).
+    CPBufferContext* context = nullptr;
     try {
         m_busy.store(true);
+        context = m_frameBuffer->GetRenderContext(false);
+        if (context) {
+            context->MakeCurrent(true);
+            context->LockContext();
+        }
         m_frameBuffer->SetCancelRequested(false);
         m_pendingPlayState.store(kNoPendingPlayState);
         m_frameBuffer->FireFrameBufferEvent(kEventPlayThreadStart);
@@ -73,7 +82,16 @@ void CSceneManager::RunPlay(COutputPlayThread& thread)
         CLogger::Instance().Log(15, "FB", "Play thread Play loop caught exception");
     }
     m_pacingThread = nullptr;
-    // After the play: the busy lock was taken when the play decided to end.
+    // After the play: the context is given up and its use ended.
+    try {
+        if (context) {
+            context->MakeCurrent(false);
+            context->UnlockContext();
+        }
+    } catch (...) {
+        CLogger::Instance().Log(15, "FB", "Play thread PostPlay caught exception");
+    }
+    // The busy lock was taken when the play decided to end.
     if (!m_endingLock.owns_lock()) {
         m_endingLock = std::unique_lock(m_busyLock);
     }

@@ -1167,6 +1167,10 @@ public:
     // Resets the play state of the active transformation of every node of
     // the named transform (all nodes for null or "Default") to `frame`.
     bool ResetTransformations(int32_t frame, const QString* name);
+    // Every node's active transformation moves to `frame` (its pauses,
+    // loops and holds stay as they are): a take starts the message's
+    // animations there.
+    void SetNodesFrame(int32_t frame);
     // Renders the primitive's node alone through the default output (the
     // scene counts as loading meanwhile); a hidden primitive stays hidden.
     // 0 without a primitive, an output or a node of this scene.

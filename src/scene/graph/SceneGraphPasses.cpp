@@ -592,6 +592,15 @@ bool CSceneGraph::ResetTransformations(int32_t frame, const QString* name)
     return true;
 }
 
+void CSceneGraph::SetNodesFrame(int32_t frame)
+{
+    for (CNode* node = GetNextNodeInTransform(nullptr, nullptr); node; node = GetNextNodeInTransform(node, nullptr)) {
+        if (CTransformation* transformation = node->GetActiveTransformation()) {
+            transformation->SetCurrentFrame(frame);
+        }
+    }
+}
+
 int32_t CSceneGraph::RenderNodeImage(CPrimitive* primitive, void* argument)
 {
     orvia::ISceneOutput* output = GetDefaultFrameBuffer();

@@ -105,7 +105,9 @@ TEST(PairedOperationsTest, APeerThatNeverAnswersDoesNotHoldThePlayUp)
     fb.SetAlternateBuffer(&peer);
     fb.GetOutputSceneManager()->AddScene(orvia::test::NewAnimatedPlayItem(), 0x6000, false);
     ASSERT_TRUE(fb.GetOutputSceneManager()->StartOutput());
-    ASSERT_TRUE(fb.GetOutputSceneManager()->FinishPlay(60000));
+    // FinishPlay would wait for the peer's endless play as well (a pair's
+    // play is over when both are): the buffer's own play is waited for.
+    ASSERT_TRUE(orvia::test::WaitUntil([&] { return !fb.GetOutputSceneManager()->IsPlaying(); }));
     EXPECT_EQ(fb.GetRecord().frames, 3);
     // "Begin Play", "Finish HW", "Release TLS Data" and "End Play", in order,
     // each given up after a second.

@@ -273,11 +273,12 @@ TEST_F(PlayoutStepsTest, AMessageThatLeavesARunningOutputEndsItsSceneOnThePaired
     };
     EXPECT_TRUE(orvia::test::WaitUntil(released));
     EXPECT_TRUE(fb.IsRunning());
+    // The pair's play is over when both plays are: both are cancelled.
     fb.SetCancelRequested(true);
+    peer.SetCancelRequested(true);
     EXPECT_TRUE(fb.GetOutputSceneManager()->FinishPlay(60000));
     stop = true;
     serving.join();
-    peer.SetCancelRequested(true);
     EXPECT_TRUE(peer.GetOutputSceneManager()->FinishPlay(60000));
 }
 

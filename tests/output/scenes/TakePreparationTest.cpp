@@ -7,6 +7,7 @@
 #include "output/scenes/RecordingFrameBuffer.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/prompt/PromptCollector.h"
+#include "scene/animation/Transformation.h"
 #include "scene/node/AutoFollowSettings.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneGraphRoles.h"
@@ -51,6 +52,25 @@ NotingClock* AddClock(CSceneGraph& scene)
     auto* node = new CNode(clock, &scene, true);
     EXPECT_GE(scene.AddLink(node, nullptr, -1, true), 0);
     return clock;
+}
+
+// A node that follows another: the scene's auto-follow list has one entry
+// once it is built.
+void AddFollowingPair(CSceneGraph& scene)
+{
+    CNode* nodes[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        nodes[i] = new CNode(new orvia::test::TestPrimitive, &scene, true);
+        nodes[i]->SetName(i == 0 ? QStringLiteral("Reference") : QStringLiteral("Follower"));
+        ASSERT_GE(scene.AddLink(nodes[i], nullptr, -1, true), 0);
+    }
+    CAutoFollowSettings follow;
+    follow.referenceName = QStringLiteral("Reference");
+    follow.referenceKind = CAutoFollowSettings::kKindName;
+    follow.anchor = {2, -1, -1};
+    follow.connect = {0, -1, -1};
+    follow.flags = 8u;
+    nodes[1]->SetAutoFollow(&follow);
 }
 
 // No render buffer: no play runs, so whatever reached the scene came from
@@ -105,6 +125,83 @@ TEST_F(TakePreparation, ATakeFromTheOutputRewindsOnlyAMessageNotShownYet)
     }
 }
 
+// Notes a transformation's frame when the output's start reserves its
+// render buffer (after the take readied the message), and refuses it.
+class FrameNotingBuffer : public RecordingFrameBuffer
+{
+public:
+    bool SizePBufferContext(int32_t) override
+    {
+        if (watched) {
+            framesAtStart.push_back(watched->GetCurrentFrame());
+        }
+        return false;
+    }
+    CTransformation* watched = nullptr;
+    std::vector<int32_t> framesAtStart;
+};
+
+TEST_F(TakePreparation, ATakeSetsTheMessagesNodesToFrameZero)
+{
+    const struct
+    {
+        const char* what;
+        bool fromCanvas;
+        uint32_t state;
+        int32_t frameAfter;
+    } cases[] = {
+        {"from the canvas", true, 0, 0},
+        {"from the output, not shown yet", false, 0x2, 0},
+        {"from the output, shown", false, 0x102, 25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameNotingBuffer fb;
+        CSceneManager& canvas = *fb.GetCanvasSceneManager();
+        CSceneManager& output = *fb.GetOutputSceneManager();
+        CPlayItem* item = NewItem(3);
+        CNode* node = AddClock(*item->GetScene())->GetOwnerNode();
+        ASSERT_NE(node, nullptr);
+        CTransformation* transformation = node->GetActiveTransformation();
+        ASSERT_NE(transformation, nullptr);
+        CSceneManager& source = c.fromCanvas ? canvas : output;
+        ASSERT_GE(source.AddScene(item, c.fromCanvas ? 0x200 : 0, true), 0);
+        source.SetActiveItem(item);
+        if (!c.fromCanvas) {
+            item->SetPlayState(c.state, true);
+        }
+        // Set after the add: a canvas add readies the message for a play.
+        transformation->SetCurrentFrame(25);
+        fb.SetOutputSelected(!c.fromCanvas);
+        fb.watched = transformation;
+        fb.Take(false, &source, &output);
+        EXPECT_EQ(fb.framesAtStart, std::vector<int32_t>{c.frameAfter});
+    }
+}
+
+TEST_F(TakePreparation, ARestartRewindsTheActiveMessage)
+{
+    FrameNotingBuffer fb;
+    CSceneManager& output = *fb.GetOutputSceneManager();
+    CPlayItem* item = NewItem(3);
+    CSceneGraph& scene = *item->GetScene();
+    AddFollowingPair(scene);
+    CTransformation* transformation = AddClock(scene)->GetOwnerNode()->GetActiveTransformation();
+    ASSERT_NE(transformation, nullptr);
+    ASSERT_GE(output.AddScene(item, 0, true), 0);
+    output.SetActiveItem(item);
+    item->SetPlayState(0x4, true);
+    transformation->SetCurrentFrame(25);
+    fb.watched = transformation;
+    // The start that follows is refused (no render buffer): what it found
+    // was set up by the restart.
+    EXPECT_FALSE(output.RestartPlay());
+    EXPECT_EQ(fb.framesAtStart, std::vector<int32_t>{0});
+    EXPECT_EQ(item->GetPendingState(), 0x4004u);
+    EXPECT_EQ(scene.GetAutoFollowCount(), 1);
+    EXPECT_EQ(output.GetActiveItem(), item);
+}
+
 TEST_F(TakePreparation, ATakeStartsTheTimingStatisticsAfresh)
 {
     ASSERT_TRUE(m_fb.AddSceneToPlayMap(true, 0, true));
@@ -132,19 +229,7 @@ TEST_F(TakePreparation, ASwapToTheOutputBuildsTheAutoFollowList)
     CPlayItem* item = m_canvas.GetCurrentItem();
     ASSERT_NE(item, nullptr);
     CSceneGraph& scene = *item->GetScene();
-    CNode* nodes[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        nodes[i] = new CNode(new orvia::test::TestPrimitive, &scene, true);
-        nodes[i]->SetName(i == 0 ? QStringLiteral("Reference") : QStringLiteral("Follower"));
-        ASSERT_GE(scene.AddLink(nodes[i], nullptr, -1, true), 0);
-    }
-    CAutoFollowSettings follow;
-    follow.referenceName = QStringLiteral("Reference");
-    follow.referenceKind = CAutoFollowSettings::kKindName;
-    follow.anchor = {2, -1, -1};
-    follow.connect = {0, -1, -1};
-    follow.flags = 8u;
-    nodes[1]->SetAutoFollow(&follow);
+    AddFollowingPair(scene);
     ASSERT_EQ(scene.GetAutoFollowCount(), 0);
     m_fb.SetOutputSelected(false);
     m_fb.Swap();
