@@ -300,7 +300,61 @@ bool CFrameBufferVirtual::StartOutput(int32_t limit)
     return true;
 }
 
-int32_t CFrameBufferVirtual::RenderOutputFrame(int32_t frame, bool, const std::vector<CPlayItem*>* items)
+namespace {
+
+// The marks of one output frame: the busy flag, the transport mode (0 for a
+// frame that keeps the transport, 3 for one that moves it on, the field
+// passes of an interlaced frame) and the render mark; on every way out the
+// busy flag and the mark are cleared and the transport mode is 0 again, so
+// that nothing drawn between frames takes the last pass's field.
+class OutputFrameMarks
+{
+public:
+    OutputFrameMarks(CFrameBuffer& buffer, bool keepTransport) : m_buffer(buffer)
+    {
+        m_buffer.SetBusy(true);
+        m_buffer.SetTransportMode(keepTransport ? 0 : 3);
+        m_buffer.SetRenderMark(!keepTransport);
+    }
+    ~OutputFrameMarks()
+    {
+        m_buffer.SetBusy(false);
+        m_buffer.SetTransportMode(0);
+        m_buffer.SetRenderMark(false);
+    }
+    OutputFrameMarks(const OutputFrameMarks&) = delete;
+    OutputFrameMarks& operator=(const OutputFrameMarks&) = delete;
+
+private:
+    CFrameBuffer& m_buffer;
+};
+
+} // namespace
+
+bool CFrameBufferVirtual::GetVersion(QString* text) const
+{
+    if (text)
+        *text = QStringLiteral("1.0");
+    return true;
+}
+
+bool CFrameBufferVirtual::GetModeMask(uint32_t* mask) const
+{
+    if (!mask)
+        return false;
+    *mask = 4095;
+    return true;
+}
+
+int32_t CFrameBufferVirtual::RenderOutputFrame(int32_t frame, bool keepTransport, const std::vector<CPlayItem*>* items)
+{
+    // The play loop passes whether the output is progressive: its frames keep
+    // the transport; an interlaced frame moves it on.
+    const OutputFrameMarks marks(*this, keepTransport);
+    return RenderCapturedFrame(frame, items);
+}
+
+int32_t CFrameBufferVirtual::RenderCapturedFrame(int32_t frame, const std::vector<CPlayItem*>* items)
 {
     SetRenderRequest(0);
     if (!m_captureRing || IsStopRequested() || m_abort.load())

@@ -73,11 +73,16 @@ public:
     void Close() override;
     int32_t GetOutputKind() const override { return 16; }
     QString GetBoardType() const override { return QStringLiteral("Virtual"); }
+    bool GetVersion(QString* text) const override;
+    // Every mode (4095).
+    bool GetModeMask(uint32_t* mask) const override;
     bool IsInterlaced() const override;
     bool SetOption(int32_t number, int32_t value) override;
     bool PrepareOutputBuffers(int32_t depth) override;
     bool StartOutput(int32_t limit) override;
-    int32_t RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items) override;
+    // `keepTransport` (a progressive output's frame): transport mode 0, else
+    // 3 with the render mark; the busy flag is set meanwhile.
+    int32_t RenderOutputFrame(int32_t frame, bool keepTransport, const std::vector<CPlayItem*>* items) override;
     bool FinishOutput(int32_t framesPlayed, uint32_t flags) override;
     bool RedrawOutput(bool skipRender) override;
     // The frame render draws each item after the output's own pass (its
@@ -186,6 +191,8 @@ private:
     // makes them again with its mode; the capture target and the calling
     // thread's masks, made on the old primary, are deleted on it first.
     void FollowAntialias();
+    // One frame's render, between the busy marks RenderOutputFrame sets.
+    int32_t RenderCapturedFrame(int32_t frame, const std::vector<CPlayItem*>* items);
     // The box this frame draws (the items' nodes enabled for their frames).
     ScissorBox PlanFrame(const std::vector<CPlayItem*>& items);
     // The rows a holder of `held` copies to hold `frame` (all when unknown).
