@@ -2,6 +2,7 @@
 
 #include "gl/PBufferContext.h"
 #include "output/render/RenderOutputItems.h"
+#include "output/ports/StreamingInputs.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "output/virtual/FrameBufferSharedMemory.h"
@@ -9,6 +10,7 @@
 #include "platform/gl/GLProc.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 
 #include <algorithm>
@@ -77,12 +79,29 @@ bool CFrameBufferVirtual::Open(int32_t mode, int32_t, int32_t)
     if (mode != 1)
         return false;
     CreateOutputWindow(nullptr, 0);
+    AttachStreamingInputs();
     return true;
 }
 
 void CFrameBufferVirtual::Close()
 {
-    DestroyOutputWindow();
+    DetachStreamingInputs();
+}
+
+void CFrameBufferVirtual::AttachStreamingInputs()
+{
+    if (m_attachedInputs.load() > 0)
+        return;
+    if (IStreamingInputs* inputs = Service<IStreamingInputs>())
+        m_attachedInputs.store(std::max(inputs->AttachInputs(GetNumber()), 0));
+}
+
+void CFrameBufferVirtual::DetachStreamingInputs()
+{
+    if (m_attachedInputs.exchange(0) == 0)
+        return;
+    if (IStreamingInputs* inputs = Service<IStreamingInputs>())
+        inputs->DetachInputs(GetNumber());
 }
 
 bool CFrameBufferVirtual::IsInterlaced() const
@@ -696,7 +715,9 @@ int32_t CFrameBufferVirtual::CreateOutputWindow(const QRect* rect, uint32_t flag
     if (!GetOutputWindow())
         SetOutputWindow(std::make_unique<CVirtualOutputWnd>(QStringLiteral("Virtual Output"), this));
     CVirtualOutputWnd* window = GetOutputWindow();
-    if ((flags & 1) || IsRunning())
+    // A window made while frames are pushed into it (a play, a redraw)
+    // leaves the painting to them.
+    if ((flags & 1) || IsRunning() || HasRenderingMarks())
         window->SetSelfPaint(false);
     if (window->IsAlive())
         return 0;

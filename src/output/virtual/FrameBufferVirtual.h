@@ -69,8 +69,16 @@ public:
     static bool IsVirtualOutputAvailable();
 
     // ---- output back-end slots ----
+    // Mode 1 only: the output window (at its saved place) and the streaming
+    // inputs attached.
     bool Open(int32_t mode, int32_t board, int32_t argument) override;
+    // The streaming inputs are detached; the window stays the buffer's.
     void Close() override;
+    // The process's streaming video inputs registered with this output, once
+    // (none attached yet), and taken out again.
+    void AttachStreamingInputs();
+    void DetachStreamingInputs();
+    int32_t GetAttachedInputCount() const { return m_attachedInputs.load(); }
     int32_t GetOutputKind() const override { return 16; }
     QString GetBoardType() const override { return QStringLiteral("Virtual"); }
     bool GetVersion(QString* text) const override;
@@ -241,6 +249,7 @@ private:
     std::mutex m_sinkLock; // guards m_sinks
     std::vector<IOutputFrameSink*> m_sinks;
     int32_t m_standardNumber = 2;
+    std::atomic<int32_t> m_attachedInputs{0}; // streaming inputs registered with this output
 };
 
 } // namespace orvia

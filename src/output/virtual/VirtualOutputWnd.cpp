@@ -1,6 +1,8 @@
 #include "output/virtual/VirtualOutputWnd.h"
 
 #include "output/FrameBuffer.h"
+#include "output/ports/TouchHotSpots.h"
+#include "output/virtual/FrameBufferWindow.h"
 #include "output/ports/MonitorLayout.h"
 #include "output/virtual/Letterbox.h"
 #include "platform/registry/RegistryStore.h"
@@ -28,19 +30,42 @@ QSize DefaultSize(CFrameBuffer* owner)
 
 } // namespace
 
-CVirtualOutputWnd::CVirtualOutputWnd(QString name, CFrameBuffer* owner) : m_name(std::move(name)), m_owner(owner) {}
+CVirtualOutputWnd::CVirtualOutputWnd(QString name, CFrameBufferWindow* owner)
+    : m_name(std::move(name)), m_owner(owner), m_mirrored(nullptr)
+{
+}
+
+CVirtualOutputWnd::CVirtualOutputWnd(QString name, CFrameBuffer* mirrored, Mirror)
+    : m_name(std::move(name)), m_owner(nullptr), m_mirrored(mirrored)
+{
+}
 
 bool CVirtualOutputWnd::Create(const QString& title, const QRect* rect)
 {
     const QRect placement = rect ? *rect : LoadPlacement();
     const int32_t savedShow =
         CRegistryStore::Instance().GetProfileInt(m_name, QStringLiteral("ShowState"), kShowNormal);
-    std::lock_guard lock(m_lock);
-    m_title = title;
-    m_rect = placement;
-    m_alive = true;
-    m_showState = (!rect && savedShow == kShowMinimized) ? kShowMinimized : kShowNormal;
+    {
+        std::lock_guard lock(m_lock);
+        m_title = title;
+        m_rect = placement;
+        m_alive = true;
+        m_showState = (!rect && savedShow == kShowMinimized) ? kShowMinimized : kShowNormal;
+    }
+    // The saved show state as the owner allows it: a hidden output keeps
+    // its new window hidden.
+    ApplyShowState(savedShow);
     return true;
+}
+
+void CVirtualOutputWnd::ApplyShowState(int32_t command)
+{
+    if (m_owner) {
+        if (m_owner->ShowOutputWindow(command) == 0)
+            Show(kHide);
+        return;
+    }
+    Show(command);
 }
 
 bool CVirtualOutputWnd::IsAlive() const
@@ -96,16 +121,75 @@ QRect CVirtualOutputWnd::GetScreenRect() const
 
 void CVirtualOutputWnd::SetClientSize(int32_t width, int32_t height)
 {
+    if ((width <= 0 || height <= 0) && !IsMinimized()) {
+        // A window shrunk to nothing goes back where it was saved.
+        const QRect saved = LoadPlacement();
+        std::lock_guard lock(m_lock);
+        m_rect = saved;
+        if (m_selfPaint)
+            FitPicture();
+        return;
+    }
     std::lock_guard lock(m_lock);
     m_rect.setSize({width, height});
+    if (m_selfPaint)
+        FitPicture();
+}
+
+void CVirtualOutputWnd::FitPicture()
+{
+    if (m_frameWidth <= 0 || m_frameHeight <= 0)
+        return;
+    if (!m_owner) {
+        m_picture = QRect(0, 0, m_rect.width(), m_rect.height());
+        return;
+    }
+    const LetterboxRect fit = FitLetterbox(m_rect.width(), m_rect.height(), m_frameWidth, m_frameHeight);
+    m_picture = QRect(fit.x, fit.y, fit.width, fit.height);
+}
+
+void CVirtualOutputWnd::Click(int32_t x, int32_t y)
+{
+    if (!m_owner)
+        return;
+    const ITouchHotSpots* touch = Service<ITouchHotSpots>();
+    if (touch && touch->IsContactInProgress())
+        return;
+    QSize client;
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_alive)
+            return;
+        client = m_rect.size();
+    }
+    if (client.width() <= 0 || client.height() <= 0)
+        return;
+    const float across = static_cast<float>(x) / static_cast<float>(client.width());
+    const float up = 1.0f - static_cast<float>(y) / static_cast<float>(client.height());
+    m_owner->DoTouch(across, up, m_owner->GetCueFrame(), QString());
+}
+
+QString CVirtualOutputWnd::GetMirrorLabel() const
+{
+    if (!m_mirrored)
+        return QString();
+    if (!m_mirrored->GetCanvasFBO())
+        return QStringLiteral("Not yet activated");
+    return QStringLiteral("FB %1").arg(m_mirrored->GetNumber());
 }
 
 QRect CVirtualOutputWnd::LoadPlacement() const
 {
-    const QSize size = DefaultSize(m_owner);
+    const QSize size = DefaultSize(m_owner ? m_owner : m_mirrored);
+    // By default on the first display, 100 below its top.
+    QPoint origin(100, 100);
+    const IMonitorLayout* layout = Service<IMonitorLayout>();
+    if (const std::vector<QRect> displays = layout ? layout->GetMonitorRects() : std::vector<QRect>{};
+        !displays.empty())
+        origin = QPoint(displays.front().left(), displays.front().top() + 100);
     const CRegistryStore& store = CRegistryStore::Instance();
-    const int left = store.GetProfileInt(m_name, QStringLiteral("Left"), 100);
-    const int top = store.GetProfileInt(m_name, QStringLiteral("Top"), 100);
+    const int left = store.GetProfileInt(m_name, QStringLiteral("Left"), origin.x());
+    const int top = store.GetProfileInt(m_name, QStringLiteral("Top"), origin.y());
     const int right = store.GetProfileInt(m_name, QStringLiteral("Right"), left + size.width());
     const int bottom = store.GetProfileInt(m_name, QStringLiteral("Bottom"), top + size.height());
     QRect rect(QPoint(left, top), QPoint(right - 1, bottom - 1));
@@ -140,12 +224,23 @@ bool CVirtualOutputWnd::RestorePlacement()
 {
     const QRect rect = LoadPlacement();
     const int32_t show = CRegistryStore::Instance().GetProfileInt(m_name, QStringLiteral("ShowState"), kShowNormal);
-    std::lock_guard lock(m_lock);
-    if (!m_alive)
-        return false;
-    m_rect = rect;
-    if (show != kShowMinimized && show != kRestore)
-        m_showState = show;
+    bool showNow = false;
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_alive)
+            return false;
+        m_rect = rect;
+        showNow = show != kShowMinimized && show != kRestore && m_showState != kShowMinimized;
+        if (!showNow && show != kRestore) {
+            // The saved rectangle is the normal position; the window takes
+            // the saved state (a saved restore shows it as it stands).
+            m_showState = show;
+        }
+        if (m_selfPaint)
+            FitPicture();
+    }
+    if (showNow)
+        ApplyShowState(show);
     return true;
 }
 
@@ -162,8 +257,7 @@ void CVirtualOutputWnd::DrawFrame(const uint8_t* pixels, int32_t width, int32_t 
     std::memcpy(m_bitmap.data(), pixels, bytes);
     m_frameWidth = width;
     m_frameHeight = height;
-    const LetterboxRect fit = FitLetterbox(m_rect.width(), m_rect.height(), width, height);
-    m_picture = QRect(fit.x, fit.y, fit.width, fit.height);
+    FitPicture();
     ++m_framesDrawn;
 }
 

@@ -21,10 +21,17 @@
 namespace orvia {
 
 class CFrameBuffer;
+class CFrameBufferWindow;
 
 class CVirtualOutputWnd
 {
 public:
+    // The mirror mode: the window shows another buffer's picture for it (a
+    // preview clone) and belongs to no window output.
+    struct Mirror
+    {
+    };
+
     // Show commands (the values of the window system's show commands).
     static constexpr int32_t kHide = 0;
     static constexpr int32_t kShowNormal = 1;
@@ -32,7 +39,12 @@ public:
     static constexpr int32_t kShow = 5;
     static constexpr int32_t kRestore = 9;
 
-    CVirtualOutputWnd(QString name, CFrameBuffer* owner);
+    static constexpr int32_t kShowNoActivate = 8;
+
+    // Owned mode: `owner` pushes its frames into the window and is touched
+    // by clicks in it.
+    CVirtualOutputWnd(QString name, CFrameBufferWindow* owner);
+    CVirtualOutputWnd(QString name, CFrameBuffer* mirrored, Mirror);
     CVirtualOutputWnd(const CVirtualOutputWnd&) = delete;
     CVirtualOutputWnd& operator=(const CVirtualOutputWnd&) = delete;
 
@@ -48,7 +60,18 @@ public:
     void SetTitle(const QString& title);
     QString GetTitle() const;
     QRect GetScreenRect() const;
+    // A size event: a restored size of zero width or height puts the window
+    // back at its saved rectangle; otherwise, while the window paints
+    // itself, the last frame is fitted to the new size again.
     void SetClientSize(int32_t width, int32_t height);
+    // A left click at (x, y) of the client area: with an owner and no touch
+    // contact in progress, the owner is touched there (x across, y up, both
+    // 0 to 1) at its cue frame.
+    void Click(int32_t x, int32_t y);
+    // The label a mirror shows: "FB %d" (the mirrored buffer's number) once
+    // the buffer has its canvas frame-buffer object, else "Not yet
+    // activated"; empty for an owned window.
+    QString GetMirrorLabel() const;
 
     // Placement in the settings section of the window's name.
     QRect LoadPlacement() const;
@@ -75,8 +98,16 @@ public:
     const QString& GetName() const { return m_name; }
 
 private:
+    // The shown state after a create or a restore: through the owner's
+    // ShowOutputWindow (a window it refuses is hidden), else directly.
+    void ApplyShowState(int32_t command);
+    // The letterboxed picture of the last frame in the client area, or the
+    // whole client area without an owner (lock held).
+    void FitPicture();
+
     const QString m_name;
-    CFrameBuffer* const m_owner;
+    CFrameBufferWindow* const m_owner;
+    CFrameBuffer* const m_mirrored;
     mutable std::mutex m_lock; // guards every field below
     QString m_title;
     QRect m_rect;
