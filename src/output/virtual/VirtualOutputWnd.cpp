@@ -8,6 +8,7 @@
 #include "platform/registry/RegistryStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace orvia {
@@ -28,16 +29,87 @@ QSize DefaultSize(CFrameBuffer* owner)
     return {640, static_cast<int>(static_cast<int64_t>(height) * 640 / width)};
 }
 
+// The live windows of the process and the mirror labels' font height.
+struct OutputWindowRegistry
+{
+    std::mutex lock; // guards windows
+    std::vector<CVirtualOutputWnd*> windows;
+    std::atomic<int32_t> labelHeight{120};
+};
+
+OutputWindowRegistry& LiveOutputWindows()
+{
+    static OutputWindowRegistry registry;
+    return registry;
+}
+
+void RegisterOutputWindow(CVirtualOutputWnd* window)
+{
+    OutputWindowRegistry& registry = LiveOutputWindows();
+    std::lock_guard lock(registry.lock);
+    registry.windows.push_back(window);
+}
+
 } // namespace
 
 CVirtualOutputWnd::CVirtualOutputWnd(QString name, CFrameBufferWindow* owner)
     : m_name(std::move(name)), m_owner(owner), m_mirrored(nullptr)
 {
+    RegisterOutputWindow(this);
 }
 
 CVirtualOutputWnd::CVirtualOutputWnd(QString name, CFrameBuffer* mirrored, Mirror)
     : m_name(std::move(name)), m_owner(nullptr), m_mirrored(mirrored)
 {
+    RegisterOutputWindow(this);
+}
+
+CVirtualOutputWnd::~CVirtualOutputWnd()
+{
+    OutputWindowRegistry& registry = LiveOutputWindows();
+    std::lock_guard lock(registry.lock);
+    registry.windows.erase(std::remove(registry.windows.begin(), registry.windows.end(), this),
+                           registry.windows.end());
+}
+
+int32_t CVirtualOutputWnd::GetWindowCount()
+{
+    OutputWindowRegistry& registry = LiveOutputWindows();
+    std::lock_guard lock(registry.lock);
+    return static_cast<int32_t>(registry.windows.size());
+}
+
+int32_t CVirtualOutputWnd::GetLabelFontHeight()
+{
+    return LiveOutputWindows().labelHeight.load();
+}
+
+void CVirtualOutputWnd::OnChar(QChar key)
+{
+    OutputWindowRegistry& registry = LiveOutputWindows();
+    if (key == QLatin1Char('+'))
+        registry.labelHeight.fetch_add(1);
+    else if (key == QLatin1Char('-'))
+        registry.labelHeight.fetch_sub(1);
+    else
+        return;
+    std::lock_guard lock(registry.lock);
+    for (CVirtualOutputWnd* window : registry.windows)
+        window->DrawMirror();
+}
+
+void CVirtualOutputWnd::DrawMirror()
+{
+    std::lock_guard lock(m_lock);
+    // A mirror with a live window and a client area draws; nothing else.
+    if (m_mirrored && m_alive && m_rect.width() > 0 && m_rect.height() > 0)
+        ++m_mirrorDraws;
+}
+
+int64_t CVirtualOutputWnd::GetMirrorDraws() const
+{
+    std::lock_guard lock(m_lock);
+    return m_mirrorDraws;
 }
 
 bool CVirtualOutputWnd::Create(const QString& title, const QRect* rect)

@@ -45,6 +45,7 @@ public:
     // by clicks in it.
     CVirtualOutputWnd(QString name, CFrameBufferWindow* owner);
     CVirtualOutputWnd(QString name, CFrameBuffer* mirrored, Mirror);
+    ~CVirtualOutputWnd();
     CVirtualOutputWnd(const CVirtualOutputWnd&) = delete;
     CVirtualOutputWnd& operator=(const CVirtualOutputWnd&) = delete;
 
@@ -72,6 +73,16 @@ public:
     // the buffer has its canvas frame-buffer object, else "Not yet
     // activated"; empty for an owned window.
     QString GetMirrorLabel() const;
+    // A key typed in the window: "+" raises and "-" lowers the height of
+    // the mirror labels of every window by one (no bound), and every live
+    // mirror draws its label again.
+    void OnChar(QChar key);
+    // The windows of the process and the mirror labels' font height (120 at
+    // start), shared by all of them.
+    static int32_t GetWindowCount();
+    static int32_t GetLabelFontHeight();
+    // How often the mirror's picture was drawn with its label.
+    int64_t GetMirrorDraws() const;
 
     // Placement in the settings section of the window's name.
     QRect LoadPlacement() const;
@@ -104,6 +115,8 @@ private:
     // The letterboxed picture of the last frame in the client area, or the
     // whole client area without an owner (lock held).
     void FitPicture();
+    // Draws the mirror's label again at the shared font height (mirrors only).
+    void DrawMirror();
 
     const QString m_name;
     CFrameBufferWindow* const m_owner;
@@ -117,6 +130,7 @@ private:
     int32_t m_frameHeight = 0;
     int32_t m_bitmapCreations = 0;
     int64_t m_framesDrawn = 0;
+    int64_t m_mirrorDraws = 0;
     int32_t m_showState = kHide;
     bool m_alive = false;
     bool m_selfPaint = true;

@@ -200,4 +200,36 @@ TEST_F(OutputWindowEvents, OpeningAttachesTheStreamingInputsOnceAndClosingDetach
     EXPECT_EQ(inputs.attached.size(), 2u);
 }
 
+// "+" and "-" typed in any window change the one label height every window
+// shares, without bound, and every live mirror draws its label again; the
+// process counts its windows while they live.
+TEST_F(OutputWindowEvents, TypedPlusAndMinusChangeTheSharedLabelHeightAndRedrawTheMirrors)
+{
+    const int32_t windowsBefore = CVirtualOutputWnd::GetWindowCount();
+    CFrameBufferVirtual output(nullptr, 2);
+    ASSERT_TRUE(output.Open(1, 0, 0));
+    CVirtualOutputWnd* owned = output.GetOutputWindow();
+    ASSERT_NE(owned, nullptr);
+    {
+        CVirtualOutputWnd mirror(QStringLiteral("Preview Clone 2"), &output, CVirtualOutputWnd::Mirror{});
+        ASSERT_TRUE(mirror.Create(QStringLiteral("Preview Clone Window"), nullptr));
+        mirror.SetClientSize(320, 180);
+        EXPECT_EQ(CVirtualOutputWnd::GetWindowCount(), windowsBefore + 2);
+        const int32_t height = CVirtualOutputWnd::GetLabelFontHeight();
+        owned->OnChar(QLatin1Char('+'));
+        EXPECT_EQ(CVirtualOutputWnd::GetLabelFontHeight(), height + 1);
+        EXPECT_EQ(mirror.GetMirrorDraws(), 1);
+        for (int32_t i = 0; i < height + 3; ++i)
+            mirror.OnChar(QLatin1Char('-'));
+        EXPECT_EQ(CVirtualOutputWnd::GetLabelFontHeight(), -2) << "no lower bound";
+        mirror.OnChar(QLatin1Char('x'));
+        EXPECT_EQ(mirror.GetMirrorDraws(), height + 4) << "other keys change nothing";
+        EXPECT_EQ(owned->GetMirrorDraws(), 0) << "an owned window has no mirror picture";
+        for (int32_t i = 0; i < height + 2; ++i)
+            mirror.OnChar(QLatin1Char('+'));
+        EXPECT_EQ(CVirtualOutputWnd::GetLabelFontHeight(), height);
+    }
+    EXPECT_EQ(CVirtualOutputWnd::GetWindowCount(), windowsBefore + 1);
+}
+
 } // namespace
