@@ -14,6 +14,7 @@
 #include "scene/graph/SceneGraph.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace orvia {
 
@@ -30,6 +31,7 @@ constexpr int32_t kCaptureSlots = 2;
 CFrameBufferVirtual::CFrameBufferVirtual(IFrameBufferManager* manager, int32_t standard)
     : CFrameBufferWindow(manager), m_contexts(GetNumber())
 {
+    CreateRunEvents();
     m_damageTracking.store(
         CRegistryStore::Instance().GetDword(QStringLiteral("Preference"), QStringLiteral("DAMAGE TRACKING"), 1) != 0);
     SetVideoRes(standard);
@@ -43,6 +45,34 @@ CFrameBufferVirtual::CFrameBufferVirtual(IFrameBufferManager* manager, int32_t s
     m_contexts.SetResizeHandler([this](const CS& raster, bool force) {
         ResizeOutputDependents(raster, force, raster.width > 0 && raster.height > 0);
     });
+}
+
+void CFrameBufferVirtual::CreateRunEvents()
+{
+    const auto created = static_cast<long>(std::clock());
+    m_playCompleteName = QStringLiteral("Play Complete DVI FB%1 (%2)").arg(GetNumber()).arg(created).toStdString();
+    m_cueCompleteName = QStringLiteral("Cue Complete DVI FB%1 (%2)").arg(GetNumber()).arg(created).toStdString();
+    // Local to this process: no other program waits on them. A name that
+    // another buffer made at the same clock already holds is never shared
+    // (its waits would end on the other's frames): the event goes unnamed.
+    for (auto [event, name] : {std::pair{&m_playComplete, &m_playCompleteName},
+                               std::pair{&m_cueComplete, &m_cueCompleteName}}) {
+        if (!event->CreateLocal(*name, false, false) || event->AlreadyExisted()) {
+            event->Close();
+            event->CreateLocal(std::string(), false, false);
+        }
+    }
+    m_playComplete.Reset();
+    m_cueComplete.Reset();
+}
+
+bool CFrameBufferVirtual::WaitForRunEvent(NamedEvent& event)
+{
+    while (event.Wait(static_cast<int>(kWaitStepMs)) != IpcStatus::Ok) {
+        if (m_displayWorker.IsIdle())
+            return false;
+    }
+    return true;
 }
 
 CFrameBufferVirtual::~CFrameBufferVirtual()
@@ -312,10 +342,7 @@ bool CFrameBufferVirtual::StartOutput(int32_t limit)
         return true; // nothing to show yet: the display run cues on its first frame
     // The display run sets the event on its first frame, on a stop and at its
     // end; the wait also ends when the run is over.
-    while (!m_cueComplete.Wait(kWaitStepMs)) {
-        if (m_displayWorker.IsIdle())
-            break;
-    }
+    WaitForRunEvent(m_cueComplete);
     return true;
 }
 
@@ -555,10 +582,7 @@ bool CFrameBufferVirtual::FinishOutput(int32_t framesPlayed, uint32_t flags)
     DeliverCaptured(true);
     m_frameLimit.store(framesPlayed);
     if (flags & 4) {
-        while (!m_playComplete.Wait(kWaitStepMs)) {
-            if (m_displayWorker.IsIdle())
-                break;
-        }
+        WaitForRunEvent(m_playComplete);
         if (flags & 1)
             m_frameLimit.store(0);
     }

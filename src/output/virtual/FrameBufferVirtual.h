@@ -38,7 +38,7 @@
 #include "output/virtual/FrameBufferWindow.h"
 #include "output/virtual/OutputWorker.h"
 #include "output/virtual/PixelRingBuffer.h"
-#include "platform/threads/ThreadEvent.h"
+#include "platform/ipc/NamedEvent.h"
 
 #include <atomic>
 #include <climits>
@@ -157,8 +157,13 @@ public:
     // The render contexts (the primary one belongs to the playout thread
     // while a play runs).
     CFrameBufferContexts& GetContexts() { return m_contexts; }
-    ThreadEvent& GetCueCompleteEvent() { return m_cueComplete; }
-    ThreadEvent& GetPlayCompleteEvent() { return m_playComplete; }
+    // Auto-reset events of this process, named "Cue Complete DVI FB%d (%d)"
+    // and "Play Complete DVI FB%d (%d)" (the buffer's number and the clock
+    // at its creation): the first frame shown, a display run's end.
+    NamedEvent& GetCueCompleteEvent() { return m_cueComplete; }
+    NamedEvent& GetPlayCompleteEvent() { return m_playComplete; }
+    const std::string& GetCueCompleteName() const { return m_cueCompleteName; }
+    const std::string& GetPlayCompleteName() const { return m_playCompleteName; }
     // Statistics of the copy stage (for the benchmarks): frames copied and
     // the longest copy in microseconds.
     int64_t GetCopiedCount() const { return m_copied.load(); }
@@ -193,6 +198,10 @@ private:
     void ShowFrame(const CPixelRingBuffer::Slot& slot);
     bool FailRun(const char* what, bool didSomething);
     void EndDisplayRun();
+    // Makes the two events (play-complete, then cue-complete), not signalled.
+    void CreateRunEvents();
+    // Waits for `event` in steps until it is set or the display run is idle.
+    bool WaitForRunEvent(NamedEvent& event);
 
     bool StartWorkers();
     // Before the contexts are sized: a new antialias setting of the buffer
@@ -227,8 +236,10 @@ private:
     std::unique_ptr<CPixelRingBuffer> m_sharedRing;
     COutputWorker m_copyWorker;
     COutputWorker m_displayWorker;
-    ThreadEvent m_cueComplete{ThreadEvent::ResetMode::Automatic, false};
-    ThreadEvent m_playComplete{ThreadEvent::ResetMode::Automatic, false};
+    std::string m_cueCompleteName;
+    std::string m_playCompleteName;
+    NamedEvent m_cueComplete;
+    NamedEvent m_playComplete;
     std::atomic<bool> m_abort{false};
     std::atomic<int32_t> m_frameLimit{kNoLimit};
     std::atomic<uint32_t> m_outputState{0};

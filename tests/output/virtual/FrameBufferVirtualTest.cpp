@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QString>
 
 #include <algorithm>
@@ -155,7 +156,8 @@ TEST_F(VirtualOutput, AFrameLimitEndsTheDisplayAfterTheFrameBeforeIt)
         if (buffer.RenderOutputFrame(frame, false, &nothing) & CFrameBuffer::kOutputFrameEnded)
             ++ended;
         if (frame == 6) {
-            ASSERT_TRUE(m_output->GetPlayCompleteEvent().Wait(60000)) << "the display run did not end";
+            ASSERT_EQ(m_output->GetPlayCompleteEvent().Wait(60000), orvia::IpcStatus::Ok)
+                << "the display run did not end";
         }
     }
     EXPECT_GT(ended, 0);
@@ -472,6 +474,29 @@ TEST_F(VirtualOutput, AnswersItsVersionAndModeMaskThroughTheBufferSlots)
     EXPECT_FALSE(offline.GetModeMask(&noMask));
     EXPECT_EQ(none, QStringLiteral("unchanged"));
     EXPECT_EQ(noMask, 7u);
+}
+
+// The run events carry the buffer's number and the clock at its creation in
+// their names; buffers made at once never share one.
+TEST_F(VirtualOutput, ItsRunEventsAreNamedForTheBufferAndNeverShared)
+{
+    const QRegularExpression cue(QStringLiteral("^Cue Complete DVI FB\\d+ \\(\\d+\\)$"));
+    const QRegularExpression play(QStringLiteral("^Play Complete DVI FB\\d+ \\(\\d+\\)$"));
+    EXPECT_TRUE(cue.match(QString::fromStdString(m_output->GetCueCompleteName())).hasMatch())
+        << m_output->GetCueCompleteName();
+    EXPECT_TRUE(play.match(QString::fromStdString(m_output->GetPlayCompleteName())).hasMatch())
+        << m_output->GetPlayCompleteName();
+    std::vector<std::unique_ptr<CFrameBufferVirtual>> others;
+    for (int i = 0; i < 4; ++i)
+        others.push_back(std::make_unique<CFrameBufferVirtual>(nullptr, 0));
+    for (auto& other : others) {
+        ASSERT_EQ(other->GetCueCompleteEvent().Wait(0), orvia::IpcStatus::TimedOut) << "made not signalled";
+        ASSERT_TRUE(other->GetCueCompleteEvent().Set());
+    }
+    EXPECT_EQ(m_output->GetCueCompleteEvent().Wait(0), orvia::IpcStatus::TimedOut)
+        << "another buffer's event set this one's";
+    for (auto& other : others)
+        EXPECT_EQ(other->GetCueCompleteEvent().Wait(0), orvia::IpcStatus::Ok);
 }
 
 } // namespace
