@@ -435,6 +435,9 @@ public:
     virtual void Close();
     virtual int32_t GetOutputKind() const;
     virtual QString GetBoardType() const;
+    // The back-end's output state word (the base keeps none: 0).
+    virtual void SetOutputState(uint32_t word) { (void)word; }
+    virtual uint32_t GetOutputState() const { return 0; }
     // The back-end's version text; false (and nothing written) without one.
     virtual bool GetVersion(QString* text) const;
     // The video modes the back-end can show, one bit a mode; false (and

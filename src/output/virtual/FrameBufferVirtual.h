@@ -135,8 +135,9 @@ public:
     void ToggleOutputWindow();
 
     // ---- state ----
-    void SetOutputState(uint32_t word);
-    uint32_t GetOutputState() const { return m_outputState.load(); }
+    // Bit 0 hides the window (when there is one) and clearing it shows it.
+    void SetOutputState(uint32_t word) override;
+    uint32_t GetOutputState() const override { return m_outputState.load(); }
     bool IsHidden() const { return (m_outputState.load() & kStateHidden) != 0; }
     void SetHidden(bool hidden);
     // A rate other than the standard's (0: the standard's).

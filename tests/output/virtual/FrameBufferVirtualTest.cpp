@@ -454,9 +454,9 @@ TEST_F(VirtualOutput, EachFrameIsRenderedBusyAndLeavesTransportModeZero)
 }
 
 // The answers a back-end gives about itself, through the buffer's slots: the
-// virtual output's version "1.0" and its mode mask of every mode; the
-// base output has neither and writes nothing.
-TEST_F(VirtualOutput, AnswersItsVersionAndModeMaskThroughTheBufferSlots)
+// virtual output's version "1.0", its mode mask of every mode and its
+// output state word; the base output has none of them and writes nothing.
+TEST_F(VirtualOutput, AnswersItsVersionModeMaskAndStateThroughTheBufferSlots)
 {
     CFrameBuffer& buffer = *m_output;
     QString version;
@@ -467,7 +467,13 @@ TEST_F(VirtualOutput, AnswersItsVersionAndModeMaskThroughTheBufferSlots)
     EXPECT_EQ(mask, 4095u);
     EXPECT_FALSE(buffer.GetModeMask(nullptr));
 
+    // The output state word, kept by the virtual output only.
+    buffer.SetOutputState(CFrameBufferVirtual::kStateUnpaced);
+    EXPECT_EQ(buffer.GetOutputState(), CFrameBufferVirtual::kStateUnpaced);
+
     CFrameBuffer offline(nullptr);
+    offline.SetOutputState(CFrameBufferVirtual::kStateHidden);
+    EXPECT_EQ(offline.GetOutputState(), 0u);
     QString none = QStringLiteral("unchanged");
     uint32_t noMask = 7;
     EXPECT_FALSE(offline.GetVersion(&none));
