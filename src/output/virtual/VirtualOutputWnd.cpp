@@ -4,6 +4,7 @@
 #include "output/ports/TouchHotSpots.h"
 #include "output/virtual/FrameBufferWindow.h"
 #include "output/ports/MonitorLayout.h"
+#include "output/ports/OutputWindowSurface.h"
 #include "output/virtual/Letterbox.h"
 #include "platform/registry/RegistryStore.h"
 
@@ -66,6 +67,7 @@ CVirtualOutputWnd::CVirtualOutputWnd(QString name, CFrameBuffer* mirrored, Mirro
 
 CVirtualOutputWnd::~CVirtualOutputWnd()
 {
+    DropSurface();
     OutputWindowRegistry& registry = LiveOutputWindows();
     std::lock_guard lock(registry.lock);
     registry.windows.erase(std::remove(registry.windows.begin(), registry.windows.end(), this),
@@ -124,10 +126,33 @@ bool CVirtualOutputWnd::Create(const QString& title, const QRect* rect)
         m_alive = true;
         m_showState = (!rect && savedShow == kShowMinimized) ? kShowMinimized : kShowNormal;
     }
+    {
+        std::lock_guard lock(m_surfaceLock);
+        if (IOutputWindowSurfaces* surfaces = Service<IOutputWindowSurfaces>(); surfaces && !m_surface)
+            m_surface = surfaces->CreateSurface(*this);
+    }
     // The saved show state as the owner allows it: a hidden output keeps
     // its new window hidden.
     ApplyShowState(savedShow);
+    RefreshSurface();
     return true;
+}
+
+void CVirtualOutputWnd::RefreshSurface()
+{
+    std::lock_guard lock(m_surfaceLock);
+    if (m_surface)
+        m_surface->Refresh();
+}
+
+void CVirtualOutputWnd::DropSurface()
+{
+    std::unique_ptr<IOutputWindowSurface> surface;
+    {
+        std::lock_guard lock(m_surfaceLock);
+        surface = std::move(m_surface);
+    }
+    surface.reset();
 }
 
 void CVirtualOutputWnd::ApplyShowState(int32_t command)
@@ -149,16 +174,22 @@ bool CVirtualOutputWnd::IsAlive() const
 void CVirtualOutputWnd::Close()
 {
     SavePlacement();
-    std::lock_guard lock(m_lock);
-    m_alive = false;
-    m_showState = kHide;
+    {
+        std::lock_guard lock(m_lock);
+        m_alive = false;
+        m_showState = kHide;
+    }
+    DropSurface();
 }
 
 void CVirtualOutputWnd::Show(int32_t command)
 {
-    std::lock_guard lock(m_lock);
-    if (m_alive)
-        m_showState = command == kShow || command == kRestore ? kShowNormal : command;
+    {
+        std::lock_guard lock(m_lock);
+        if (m_alive)
+            m_showState = command == kShow || command == kRestore ? kShowNormal : command;
+    }
+    RefreshSurface();
 }
 
 bool CVirtualOutputWnd::IsVisible() const
@@ -175,8 +206,11 @@ bool CVirtualOutputWnd::IsMinimized() const
 
 void CVirtualOutputWnd::SetTitle(const QString& title)
 {
-    std::lock_guard lock(m_lock);
-    m_title = title;
+    {
+        std::lock_guard lock(m_lock);
+        m_title = title;
+    }
+    RefreshSurface();
 }
 
 QString CVirtualOutputWnd::GetTitle() const
@@ -206,6 +240,12 @@ void CVirtualOutputWnd::SetClientSize(int32_t width, int32_t height)
     m_rect.setSize({width, height});
     if (m_selfPaint)
         FitPicture();
+}
+
+void CVirtualOutputWnd::SetScreenPosition(int32_t x, int32_t y)
+{
+    std::lock_guard lock(m_lock);
+    m_rect.moveTo(x, y);
 }
 
 void CVirtualOutputWnd::FitPicture()
@@ -313,6 +353,7 @@ bool CVirtualOutputWnd::RestorePlacement()
     }
     if (showNow)
         ApplyShowState(show);
+    RefreshSurface();
     return true;
 }
 
@@ -320,6 +361,12 @@ void CVirtualOutputWnd::DrawFrame(const uint8_t* pixels, int32_t width, int32_t 
 {
     if (!pixels || width <= 0 || height <= 0)
         return;
+    DrawFrameLocked(pixels, width, height);
+    RefreshSurface();
+}
+
+void CVirtualOutputWnd::DrawFrameLocked(const uint8_t* pixels, int32_t width, int32_t height)
+{
     std::lock_guard lock(m_lock);
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     if (width != m_frameWidth || height != m_frameHeight || m_bitmap.size() != bytes) {

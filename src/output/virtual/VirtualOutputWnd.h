@@ -7,14 +7,17 @@
 // placement kept in the settings section named after the window ("Left",
 // "Top", "Right", "Bottom", "ShowState").
 //
-// A display that draws it reads the bitmap and the picture rectangle under
-// the window's lock. Without a display (headless) the model still takes every
-// frame, so the owner's pacing and reports are the same.
+// Its on-screen window (IOutputWindowSurface, made through the application's
+// IOutputWindowSurfaces while the window is open) follows the model and reads
+// the bitmap and the picture rectangle under the window's lock. Without one
+// (headless) the model still takes every frame, so the owner's pacing and
+// reports are the same.
 
 #include <QRect>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -22,6 +25,7 @@ namespace orvia {
 
 class CFrameBuffer;
 class CFrameBufferWindow;
+class IOutputWindowSurface;
 
 class CVirtualOutputWnd
 {
@@ -65,6 +69,8 @@ public:
     // back at its saved rectangle; otherwise, while the window paints
     // itself, the last frame is fitted to the new size again.
     void SetClientSize(int32_t width, int32_t height);
+    // The window was moved on the desktop to (x, y).
+    void SetScreenPosition(int32_t x, int32_t y);
     // A left click at (x, y) of the client area: with an owner and no touch
     // contact in progress, the owner is touched there (x across, y up, both
     // 0 to 1) at its cue frame.
@@ -117,10 +123,17 @@ private:
     void FitPicture();
     // Draws the mirror's label again at the shared font height (mirrors only).
     void DrawMirror();
+    void DrawFrameLocked(const uint8_t* pixels, int32_t width, int32_t height);
+    // The on-screen window follows the model (never called under m_lock).
+    void RefreshSurface();
+    // Lets the on-screen window go (outside both locks).
+    void DropSurface();
 
     const QString m_name;
     CFrameBufferWindow* const m_owner;
     CFrameBuffer* const m_mirrored;
+    std::mutex m_surfaceLock; // guards m_surface
+    std::unique_ptr<IOutputWindowSurface> m_surface;
     mutable std::mutex m_lock; // guards every field below
     QString m_title;
     QRect m_rect;
