@@ -2,6 +2,7 @@
 
 #include "gl/PBufferContext.h"
 #include "output/render/RenderOutputItems.h"
+#include "output/ports/OverlayLayer.h"
 #include "output/ports/StreamingInputs.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
@@ -45,6 +46,9 @@ CFrameBufferVirtual::CFrameBufferVirtual(IFrameBufferManager* manager, int32_t s
     m_contexts.SetResizeHandler([this](const CS& raster, bool force) {
         ResizeOutputDependents(raster, force, raster.width > 0 && raster.height > 0);
     });
+    // The touch overlay layer the touch subsystem makes for this output.
+    if (IOverlayLayerFactory* overlays = Service<IOverlayLayerFactory>())
+        SetOverlayLayer(overlays->CreateOverlayLayer(GetNumber()));
 }
 
 void CFrameBufferVirtual::CreateRunEvents()

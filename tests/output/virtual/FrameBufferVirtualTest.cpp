@@ -26,6 +26,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -503,6 +504,54 @@ TEST_F(VirtualOutput, ItsRunEventsAreNamedForTheBufferAndNeverShared)
         << "another buffer's event set this one's";
     for (auto& other : others)
         EXPECT_EQ(other->GetCueCompleteEvent().Wait(0), orvia::IpcStatus::Ok);
+}
+
+// The touch subsystem's overlay layer is made with the output and hears
+// where each played frame begins.
+class CountingOverlay : public orvia::IOverlayLayer
+{
+public:
+    explicit CountingOverlay(std::atomic<int32_t>& begins) : m_begins(begins) {}
+    bool RefreshLayerObject() override { return false; }
+    void OnOutputEvent(OutputEvent event) override
+    {
+        if (event == OutputEvent::FrameBegins)
+            m_begins.fetch_add(1);
+    }
+
+private:
+    std::atomic<int32_t>& m_begins;
+};
+
+class CountingOverlays : public orvia::IOverlayLayerFactory
+{
+public:
+    std::unique_ptr<orvia::IOverlayLayer> CreateOverlayLayer(int32_t frameBuffer) override
+    {
+        numbers.push_back(frameBuffer);
+        return makes ? std::make_unique<CountingOverlay>(begins) : nullptr;
+    }
+    bool makes = true;
+    std::atomic<int32_t> begins{0};
+    std::vector<int32_t> numbers;
+};
+
+TEST_F(VirtualOutput, ItsOverlayLayerIsMadeWithItAndHearsEachFrameBegin)
+{
+    CountingOverlays overlays;
+    orvia::ScopedService<orvia::IOverlayLayerFactory> service(&overlays);
+    {
+        CFrameBufferVirtual output(nullptr, 0);
+        EXPECT_EQ(overlays.numbers.size(), 1u);
+        EXPECT_TRUE(output.HasOverlayLayer());
+        Play(output, 2);
+        EXPECT_EQ(overlays.begins.load(), 2) << "one frame begin a frame";
+    }
+    // Without a layer from the factory the output has none.
+    overlays.makes = false;
+    CFrameBufferVirtual bare(nullptr, 0);
+    EXPECT_FALSE(bare.HasOverlayLayer());
+    EXPECT_EQ(overlays.numbers.size(), 2u);
 }
 
 } // namespace
