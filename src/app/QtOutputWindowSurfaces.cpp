@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFont>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <mutex>
 
 namespace orvia {
@@ -71,6 +73,13 @@ protected:
         const int32_t width = model ? model->GetFrameWidth() : 0;
         const int32_t height = model ? model->GetFrameHeight() : 0;
         const QRect picture = model ? model->GetPictureRect() : QRect();
+        const QString label = model ? model->GetMirrorLabel() : QString();
+        if (label == QStringLiteral("Not yet activated")) {
+            // A mirror of a buffer that has no canvas picture yet.
+            painter.fillRect(rect(), Qt::black);
+            DrawLabel(painter, label, QPoint(0, rect().height() / 2), 1.0);
+            return;
+        }
         if (pixels.empty() || width <= 0 || height <= 0 || picture.isEmpty() ||
             pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
             painter.fillRect(rect(), Qt::black);
@@ -80,6 +89,23 @@ protected:
         const QImage frame(pixels.data(), width, height, width * 4, QImage::Format_ARGB32);
         painter.fillRect(rect(), face);
         painter.drawImage(picture, frame.mirrored(false, true));
+        if (!label.isEmpty())
+            DrawLabel(painter, label, QPoint(0, rect().height() - 1), 0.5);
+    }
+    // A mirror's label: white bold "Courier New" at the shared label height,
+    // its baseline at `at`.
+    static void DrawLabel(QPainter& painter, const QString& text, QPoint at, double opacity)
+    {
+        QFont font(QStringLiteral("Courier New"));
+        font.setBold(true);
+        font.setPixelSize(std::max(1, CVirtualOutputWnd::GetLabelFontHeight()));
+        font.setStyleStrategy(QFont::PreferAntialias);
+        painter.save();
+        painter.setFont(font);
+        painter.setOpacity(opacity);
+        painter.setPen(Qt::white);
+        painter.drawText(at, text);
+        painter.restore();
     }
     void resizeEvent(QResizeEvent* event) override
     {

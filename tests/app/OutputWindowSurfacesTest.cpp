@@ -165,4 +165,31 @@ TEST_F(OutputWindowSurface, FramesAndANewWindowFromAnotherThreadReachTheScreen)
     EXPECT_EQ(QColor(shown.pixel(picture.center())), QColor(0, 0, 255));
 }
 
+// A mirror window (a preview clone) of a buffer that has no canvas picture
+// yet says so in white on black, half-way up its left edge.
+TEST_F(OutputWindowSurface, AMirrorOfABufferNotYetActivatedSaysSo)
+{
+    CFrameBufferVirtual output(nullptr, 2);
+    CVirtualOutputWnd mirror(QStringLiteral("Preview Clone 5"), &output, CVirtualOutputWnd::Mirror{});
+    ASSERT_TRUE(mirror.Create(QStringLiteral("Preview Clone Window"), nullptr));
+    Settle();
+    QWidget* window = FindOutputWindow(QStringLiteral("Preview Clone Window"));
+    ASSERT_NE(window, nullptr);
+    window->resize(640, 360);
+    Settle();
+    ASSERT_EQ(mirror.GetMirrorLabel(), QStringLiteral("Not yet activated"));
+    const QImage shown = window->grab().toImage();
+    int32_t lit = 0;
+    int32_t litBelow = 0;
+    for (int32_t y = 0; y < shown.height(); ++y) {
+        for (int32_t x = 0; x < shown.width(); ++x) {
+            if (QColor(shown.pixel(x, y)).lightness() > 128)
+                ++(y < shown.height() / 2 + 2 ? lit : litBelow);
+        }
+    }
+    EXPECT_GT(lit, 0) << "the text is written";
+    EXPECT_GT(lit, 4 * litBelow) << "on black, its baseline half-way up (descenders below it)";
+    EXPECT_EQ(QColor(shown.pixel(shown.width() - 1, shown.height() - 1)), QColor(Qt::black));
+}
+
 } // namespace
