@@ -333,8 +333,12 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::IImageClipboard>(m_imageClipboard.get());
     m_monitors = std::make_unique<orvia::QtMonitorLayout>();
     orvia::InstallService<orvia::IMonitorLayout>(m_monitors.get());
-    m_outputWindowSurfaces = std::make_unique<orvia::QtOutputWindowSurfaces>();
-    orvia::InstallService<orvia::IOutputWindowSurfaces>(m_outputWindowSurfaces.get());
+    // A headless program runs without windows: the window outputs keep
+    // their models only.
+    if (!m_headless) {
+        m_outputWindowSurfaces = std::make_unique<orvia::QtOutputWindowSurfaces>();
+        orvia::InstallService<orvia::IOutputWindowSurfaces>(m_outputWindowSurfaces.get());
+    }
     m_sceneClipboard = std::make_unique<orvia::QtSceneClipboard>();
     orvia::InstallService<orvia::ISceneClipboard>(m_sceneClipboard.get());
     m_surfaceTextures = std::make_unique<orvia::SurfaceTexturePoolService>();

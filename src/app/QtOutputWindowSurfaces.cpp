@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace orvia {
@@ -28,6 +29,9 @@ struct SurfaceLink
     std::recursive_mutex lock; // guards model and widget
     CVirtualOutputWnd* model = nullptr;
     QWidget* widget = nullptr; // deleted only by its surface
+    // A refresh is queued for the user-interface thread: further ones wait
+    // for it (a display faster than the window paints queues nothing more).
+    std::atomic<bool> refreshQueued{false};
 };
 
 class OutputWindowWidget : public QWidget
@@ -201,7 +205,10 @@ public:
 
     void Refresh() override
     {
+        if (m_link->refreshQueued.exchange(true))
+            return;
         OnUiThread([link = m_link] {
+            link->refreshQueued.store(false);
             std::lock_guard lock(link->lock);
             if (auto* widget = static_cast<OutputWindowWidget*>(link->widget))
                 widget->Follow();
