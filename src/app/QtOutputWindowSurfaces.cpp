@@ -41,6 +41,9 @@ public:
         : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint), m_link(std::move(link))
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
+        // The program ends with its main window: an output window open
+        // beside it does not keep it running.
+        setAttribute(Qt::WA_QuitOnClose, false);
         setFocusPolicy(Qt::StrongFocus);
     }
 
