@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -190,6 +191,19 @@ TEST_F(OutputWindowSurface, AMirrorOfABufferNotYetActivatedSaysSo)
     EXPECT_GT(lit, 0) << "the text is written";
     EXPECT_GT(lit, 4 * litBelow) << "on black, its baseline half-way up (descenders below it)";
     EXPECT_EQ(QColor(shown.pixel(shown.width() - 1, shown.height() - 1)), QColor(Qt::black));
+
+    // "+" typed in the window raises the labels' height and the mirror
+    // draws its label again; "-" lowers it.
+    const int32_t height = CVirtualOutputWnd::GetLabelFontHeight();
+    const int64_t draws = mirror.GetMirrorDraws();
+    QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier, QStringLiteral("+"));
+    QApplication::sendEvent(window, &plus);
+    EXPECT_EQ(CVirtualOutputWnd::GetLabelFontHeight(), height + 1);
+    EXPECT_EQ(mirror.GetMirrorDraws(), draws + 1);
+    QKeyEvent minus(QEvent::KeyPress, Qt::Key_Minus, Qt::NoModifier, QStringLiteral("-"));
+    QApplication::sendEvent(window, &minus);
+    EXPECT_EQ(CVirtualOutputWnd::GetLabelFontHeight(), height);
+    Settle();
 }
 
 } // namespace

@@ -102,10 +102,15 @@ void CVirtualOutputWnd::OnChar(QChar key)
 
 void CVirtualOutputWnd::DrawMirror()
 {
-    std::lock_guard lock(m_lock);
-    // A mirror with a live window and a client area draws; nothing else.
-    if (m_mirrored && m_alive && m_rect.width() > 0 && m_rect.height() > 0)
+    {
+        std::lock_guard lock(m_lock);
+        // A mirror with a live window and a client area draws; nothing else.
+        if (!m_mirrored || !m_alive || m_rect.width() <= 0 || m_rect.height() <= 0)
+            return;
         ++m_mirrorDraws;
+    }
+    // Its on-screen window paints the label at the new height.
+    RefreshSurface();
 }
 
 int64_t CVirtualOutputWnd::GetMirrorDraws() const
