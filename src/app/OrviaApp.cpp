@@ -9,6 +9,7 @@
 #include "app/PendingSubsystem.h"
 #include "app/QtImageClipboard.h"
 #include "app/QtMonitorLayout.h"
+#include "app/QtOutputWindowSurfaces.h"
 #include "app/QtSceneClipboard.h"
 #include "app/RemoteControlHost.h"
 #include "app/TransitionHotKeyFilter.h"

@@ -69,6 +69,7 @@ class COutputTextWindowHost;
 class IFrameBufferManager;
 class IImageHost;
 class QtMonitorLayout;
+class QtOutputWindowSurfaces;
 class IOutputMainWindow;
 class IOutputStatus;
 class OrviaGuiApplication;
@@ -382,6 +383,8 @@ private:
     std::unique_ptr<orvia::QtImageClipboard> m_imageClipboard;
     // The monitors a saved window placement must lie on (IMonitorLayout).
     std::unique_ptr<orvia::QtMonitorLayout> m_monitors;
+    // The window outputs' on-screen windows (IOutputWindowSurfaces).
+    std::unique_ptr<orvia::QtOutputWindowSurfaces> m_outputWindowSurfaces;
     std::unique_ptr<orvia::CDocumentStreamSections> m_streamSections;
     // The document's output commands on the real frame-buffer manager.
     std::unique_ptr<orvia::CFrameBufferChannelControl> m_channelControl;

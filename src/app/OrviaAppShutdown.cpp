@@ -5,6 +5,7 @@
 
 #include "app/OrviaApp.h"
 #include "output/ports/MonitorLayout.h"
+#include "output/ports/OutputWindowSurface.h"
 
 #include "mainframe/FrameBufferChannelControl.h"
 #include "mainframe/MainFrame.h"
@@ -100,6 +101,7 @@ void COrviaApp::ReleaseCanvas()
     m_xmpRules.reset();
     orvia::InstallService<orvia::IImageClipboard>(nullptr);
     orvia::InstallService<orvia::IMonitorLayout>(nullptr);
+    orvia::InstallService<orvia::IOutputWindowSurfaces>(nullptr);
     orvia::InstallService<orvia::IAlarmSound>(nullptr);
     m_alarmSounds.reset();
     orvia::InstallService<orvia::CSpacingAreaMemory>(nullptr);

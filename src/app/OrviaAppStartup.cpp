@@ -14,6 +14,7 @@
 #include "app/ProcessPriority.h"
 #include "app/QtImageClipboard.h"
 #include "app/QtMonitorLayout.h"
+#include "app/QtOutputWindowSurfaces.h"
 #include "app/QtSceneClipboard.h"
 #include "app/RemoteControlHost.h"
 #include "app/MetadataRuleLibrary.h"
@@ -332,6 +333,12 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::IImageClipboard>(m_imageClipboard.get());
     m_monitors = std::make_unique<orvia::QtMonitorLayout>();
     orvia::InstallService<orvia::IMonitorLayout>(m_monitors.get());
+    // A headless program runs without windows: the window outputs keep
+    // their models only.
+    if (!m_headless) {
+        m_outputWindowSurfaces = std::make_unique<orvia::QtOutputWindowSurfaces>();
+        orvia::InstallService<orvia::IOutputWindowSurfaces>(m_outputWindowSurfaces.get());
+    }
     m_sceneClipboard = std::make_unique<orvia::QtSceneClipboard>();
     orvia::InstallService<orvia::ISceneClipboard>(m_sceneClipboard.get());
     m_surfaceTextures = std::make_unique<orvia::SurfaceTexturePoolService>();

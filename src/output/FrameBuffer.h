@@ -256,6 +256,15 @@ public:
     // takes the buffer, and the scenes draw as on a playing output.
     void SetRenderingMarks(bool on) { m_renderingMarks.store(on); }
     bool HasRenderingMarks() const { return m_renderingMarks.load(); }
+    // The busy flag: set while a back-end renders one output frame of a play
+    // (from before its render to after the frame is queued).
+    void SetBusy(bool on) { m_busy.store(on); }
+    bool IsBusy() const { return m_busy.load(); }
+    // The render mark of an output frame: set while a frame whose transport
+    // moves on from the frame before (an interlaced frame of a play) is
+    // rendered; cleared when it is done.
+    virtual void SetRenderMark(bool on) { m_renderMark.store(on); }
+    bool HasRenderMark() const { return m_renderMark.load(); }
     void SetPlayPending(bool on) { m_playPending.store(on); }
     bool IsRunning() const { return m_running.load(); }
     void SetRunning(bool on) { m_running.store(on); }
@@ -426,6 +435,14 @@ public:
     virtual void Close();
     virtual int32_t GetOutputKind() const;
     virtual QString GetBoardType() const;
+    // The back-end's output state word (the base keeps none: 0).
+    virtual void SetOutputState(uint32_t word) { (void)word; }
+    virtual uint32_t GetOutputState() const { return 0; }
+    // The back-end's version text; false (and nothing written) without one.
+    virtual bool GetVersion(QString* text) const;
+    // The video modes the back-end can show, one bit a mode; false (and
+    // nothing written) without an answer or without `mask`.
+    virtual bool GetModeMask(uint32_t* mask) const;
     virtual int32_t GetMaxBufferDepth() const;
     virtual int32_t GetMinBufferDepth() const;
     virtual bool PrepareOutputBuffers(int32_t depth);
@@ -1183,6 +1200,8 @@ private:
     std::atomic<CSceneGraph*> m_lastAddedScene{nullptr};
     std::vector<uint8_t> m_pixelBuffer; // user-interface thread (no play reads it)
     std::atomic<bool> m_renderingMarks{false};
+    std::atomic<bool> m_busy{false};
+    std::atomic<bool> m_renderMark{false};
     std::atomic<bool> m_showPending{false};
     std::atomic<bool> m_previewShown{false};
     std::atomic<int32_t> m_importPixelAspect{-1};

@@ -28,6 +28,16 @@ QString CFrameBuffer::GetBoardType() const
     return QStringLiteral("Offline");
 }
 
+bool CFrameBuffer::GetVersion(QString*) const
+{
+    return false;
+}
+
+bool CFrameBuffer::GetModeMask(uint32_t*) const
+{
+    return false;
+}
+
 int32_t CFrameBuffer::GetMaxBufferDepth() const
 {
     return 1;

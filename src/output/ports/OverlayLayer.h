@@ -9,6 +9,9 @@
 //
 // Called on the thread that draws the output.
 
+#include <cstdint>
+#include <memory>
+
 namespace orvia {
 
 class IOverlayLayer
@@ -28,6 +31,17 @@ public:
         OutputEnds
     };
     virtual void OnOutputEvent(OutputEvent event) { (void)event; }
+};
+
+// IOverlayLayerFactory: the touch subsystem's maker of overlay layers, a
+// service. An output that has one from its start (the virtual output) asks
+// it when it is made; without the service (or a null answer) the output has
+// no overlay layer.
+class IOverlayLayerFactory
+{
+public:
+    virtual ~IOverlayLayerFactory() = default;
+    virtual std::unique_ptr<IOverlayLayer> CreateOverlayLayer(int32_t frameBuffer) = 0;
 };
 
 } // namespace orvia

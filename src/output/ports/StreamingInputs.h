@@ -8,7 +8,8 @@
 // of a frame begins and ends, so that a source hands over a new picture only
 // between passes. Without the service an output has no streaming inputs.
 //
-// Called on the output's play thread.
+// Called on the output's play thread; attach and detach on the thread that
+// opens and closes the output.
 
 #include <cstdint>
 
@@ -22,6 +23,11 @@ public:
     virtual void StopInputs(int32_t frameBuffer) = 0;
     virtual void BeginFrame(int32_t frameBuffer) = 0;
     virtual void EndFrame(int32_t frameBuffer) = 0;
+    // A window output opened and closed: every streaming video input of the
+    // process is registered with the output's input set (how many were), or
+    // each one registered is taken out of it again.
+    virtual int32_t AttachInputs(int32_t frameBuffer) = 0;
+    virtual void DetachInputs(int32_t frameBuffer) = 0;
 };
 
 } // namespace orvia

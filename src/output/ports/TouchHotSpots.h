@@ -28,6 +28,9 @@ public:
                        const std::vector<QPointF>& points, int32_t frame, const QString& name) const = 0;
     // Runs every reaction of the hot spot, in order.
     virtual void Trigger(CNode& node, CTransformation& transformation, int32_t index) = 0;
+    // A touch contact is in progress on the touch device (its clicks come
+    // as touches: a mouse click made of one is not taken twice).
+    virtual bool IsContactInProgress() const { return false; }
 };
 
 } // namespace orvia

@@ -71,7 +71,7 @@ void CFrameBufferPreview::ShowPreviewClone(CFrameBuffer& buffer, const IFrameBuf
     }
     if (manager && manager->HasCanvasView() && PreviewCloneSupported()) {
         auto window = std::make_unique<CVirtualOutputWnd>(
-            QStringLiteral("Preview Clone %1").arg(buffer.GetNumber()), &buffer);
+            QStringLiteral("Preview Clone %1").arg(buffer.GetNumber()), &buffer, CVirtualOutputWnd::Mirror{});
         if (window->Create(QStringLiteral("Preview Clone Window"), nullptr)) {
             window->RestorePlacement();
             window->Show(CVirtualOutputWnd::kShow);

@@ -2,6 +2,8 @@
 
 #include "gl/PBufferContext.h"
 #include "output/render/RenderOutputItems.h"
+#include "output/ports/OverlayLayer.h"
+#include "output/ports/StreamingInputs.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "output/virtual/FrameBufferSharedMemory.h"
@@ -9,9 +11,11 @@
 #include "platform/gl/GLProc.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace orvia {
 
@@ -28,6 +32,7 @@ constexpr int32_t kCaptureSlots = 2;
 CFrameBufferVirtual::CFrameBufferVirtual(IFrameBufferManager* manager, int32_t standard)
     : CFrameBufferWindow(manager), m_contexts(GetNumber())
 {
+    CreateRunEvents();
     m_damageTracking.store(
         CRegistryStore::Instance().GetDword(QStringLiteral("Preference"), QStringLiteral("DAMAGE TRACKING"), 1) != 0);
     SetVideoRes(standard);
@@ -41,6 +46,37 @@ CFrameBufferVirtual::CFrameBufferVirtual(IFrameBufferManager* manager, int32_t s
     m_contexts.SetResizeHandler([this](const CS& raster, bool force) {
         ResizeOutputDependents(raster, force, raster.width > 0 && raster.height > 0);
     });
+    // The touch overlay layer the touch subsystem makes for this output.
+    if (IOverlayLayerFactory* overlays = Service<IOverlayLayerFactory>())
+        SetOverlayLayer(overlays->CreateOverlayLayer(GetNumber()));
+}
+
+void CFrameBufferVirtual::CreateRunEvents()
+{
+    const auto created = static_cast<long>(std::clock());
+    m_playCompleteName = QStringLiteral("Play Complete DVI FB%1 (%2)").arg(GetNumber()).arg(created).toStdString();
+    m_cueCompleteName = QStringLiteral("Cue Complete DVI FB%1 (%2)").arg(GetNumber()).arg(created).toStdString();
+    // Local to this process: no other program waits on them. A name that
+    // another buffer made at the same clock already holds is never shared
+    // (its waits would end on the other's frames): the event goes unnamed.
+    for (auto [event, name] : {std::pair{&m_playComplete, &m_playCompleteName},
+                               std::pair{&m_cueComplete, &m_cueCompleteName}}) {
+        if (!event->CreateLocal(*name, false, false) || event->AlreadyExisted()) {
+            event->Close();
+            event->CreateLocal(std::string(), false, false);
+        }
+    }
+    m_playComplete.Reset();
+    m_cueComplete.Reset();
+}
+
+bool CFrameBufferVirtual::WaitForRunEvent(NamedEvent& event)
+{
+    while (event.Wait(static_cast<int>(kWaitStepMs)) != IpcStatus::Ok) {
+        if (m_displayWorker.IsIdle())
+            return false;
+    }
+    return true;
 }
 
 CFrameBufferVirtual::~CFrameBufferVirtual()
@@ -77,12 +113,29 @@ bool CFrameBufferVirtual::Open(int32_t mode, int32_t, int32_t)
     if (mode != 1)
         return false;
     CreateOutputWindow(nullptr, 0);
+    AttachStreamingInputs();
     return true;
 }
 
 void CFrameBufferVirtual::Close()
 {
-    DestroyOutputWindow();
+    DetachStreamingInputs();
+}
+
+void CFrameBufferVirtual::AttachStreamingInputs()
+{
+    if (m_attachedInputs.load() > 0)
+        return;
+    if (IStreamingInputs* inputs = Service<IStreamingInputs>())
+        m_attachedInputs.store(std::max(inputs->AttachInputs(GetNumber()), 0));
+}
+
+void CFrameBufferVirtual::DetachStreamingInputs()
+{
+    if (m_attachedInputs.exchange(0) == 0)
+        return;
+    if (IStreamingInputs* inputs = Service<IStreamingInputs>())
+        inputs->DetachInputs(GetNumber());
 }
 
 bool CFrameBufferVirtual::IsInterlaced() const
@@ -293,14 +346,65 @@ bool CFrameBufferVirtual::StartOutput(int32_t limit)
         return true; // nothing to show yet: the display run cues on its first frame
     // The display run sets the event on its first frame, on a stop and at its
     // end; the wait also ends when the run is over.
-    while (!m_cueComplete.Wait(kWaitStepMs)) {
-        if (m_displayWorker.IsIdle())
-            break;
-    }
+    WaitForRunEvent(m_cueComplete);
     return true;
 }
 
-int32_t CFrameBufferVirtual::RenderOutputFrame(int32_t frame, bool, const std::vector<CPlayItem*>* items)
+namespace {
+
+// The marks of one output frame: the busy flag, the transport mode (0 for a
+// frame that keeps the transport, 3 for one that moves it on, the field
+// passes of an interlaced frame) and the render mark; on every way out the
+// busy flag and the mark are cleared and the transport mode is 0 again, so
+// that nothing drawn between frames takes the last pass's field.
+class OutputFrameMarks
+{
+public:
+    OutputFrameMarks(CFrameBuffer& buffer, bool keepTransport) : m_buffer(buffer)
+    {
+        m_buffer.SetBusy(true);
+        m_buffer.SetTransportMode(keepTransport ? 0 : 3);
+        m_buffer.SetRenderMark(!keepTransport);
+    }
+    ~OutputFrameMarks()
+    {
+        m_buffer.SetBusy(false);
+        m_buffer.SetTransportMode(0);
+        m_buffer.SetRenderMark(false);
+    }
+    OutputFrameMarks(const OutputFrameMarks&) = delete;
+    OutputFrameMarks& operator=(const OutputFrameMarks&) = delete;
+
+private:
+    CFrameBuffer& m_buffer;
+};
+
+} // namespace
+
+bool CFrameBufferVirtual::GetVersion(QString* text) const
+{
+    if (text)
+        *text = QStringLiteral("1.0");
+    return true;
+}
+
+bool CFrameBufferVirtual::GetModeMask(uint32_t* mask) const
+{
+    if (!mask)
+        return false;
+    *mask = 4095;
+    return true;
+}
+
+int32_t CFrameBufferVirtual::RenderOutputFrame(int32_t frame, bool keepTransport, const std::vector<CPlayItem*>* items)
+{
+    // The play loop passes whether the output is progressive: its frames keep
+    // the transport; an interlaced frame moves it on.
+    const OutputFrameMarks marks(*this, keepTransport);
+    return RenderCapturedFrame(frame, items);
+}
+
+int32_t CFrameBufferVirtual::RenderCapturedFrame(int32_t frame, const std::vector<CPlayItem*>* items)
 {
     SetRenderRequest(0);
     if (!m_captureRing || IsStopRequested() || m_abort.load())
@@ -482,10 +586,7 @@ bool CFrameBufferVirtual::FinishOutput(int32_t framesPlayed, uint32_t flags)
     DeliverCaptured(true);
     m_frameLimit.store(framesPlayed);
     if (flags & 4) {
-        while (!m_playComplete.Wait(kWaitStepMs)) {
-            if (m_displayWorker.IsIdle())
-                break;
-        }
+        WaitForRunEvent(m_playComplete);
         if (flags & 1)
             m_frameLimit.store(0);
     }
@@ -642,7 +743,9 @@ int32_t CFrameBufferVirtual::CreateOutputWindow(const QRect* rect, uint32_t flag
     if (!GetOutputWindow())
         SetOutputWindow(std::make_unique<CVirtualOutputWnd>(QStringLiteral("Virtual Output"), this));
     CVirtualOutputWnd* window = GetOutputWindow();
-    if ((flags & 1) || IsRunning())
+    // A window made while frames are pushed into it (a play, a redraw)
+    // leaves the painting to them.
+    if ((flags & 1) || IsRunning() || HasRenderingMarks())
         window->SetSelfPaint(false);
     if (window->IsAlive())
         return 0;

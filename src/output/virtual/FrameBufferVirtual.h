@@ -38,7 +38,7 @@
 #include "output/virtual/FrameBufferWindow.h"
 #include "output/virtual/OutputWorker.h"
 #include "output/virtual/PixelRingBuffer.h"
-#include "platform/threads/ThreadEvent.h"
+#include "platform/ipc/NamedEvent.h"
 
 #include <atomic>
 #include <climits>
@@ -69,15 +69,28 @@ public:
     static bool IsVirtualOutputAvailable();
 
     // ---- output back-end slots ----
+    // Mode 1 only: the output window (at its saved place) and the streaming
+    // inputs attached.
     bool Open(int32_t mode, int32_t board, int32_t argument) override;
+    // The streaming inputs are detached; the window stays the buffer's.
     void Close() override;
+    // The process's streaming video inputs registered with this output, once
+    // (none attached yet), and taken out again.
+    void AttachStreamingInputs();
+    void DetachStreamingInputs();
+    int32_t GetAttachedInputCount() const { return m_attachedInputs.load(); }
     int32_t GetOutputKind() const override { return 16; }
     QString GetBoardType() const override { return QStringLiteral("Virtual"); }
+    bool GetVersion(QString* text) const override;
+    // Every mode (4095).
+    bool GetModeMask(uint32_t* mask) const override;
     bool IsInterlaced() const override;
     bool SetOption(int32_t number, int32_t value) override;
     bool PrepareOutputBuffers(int32_t depth) override;
     bool StartOutput(int32_t limit) override;
-    int32_t RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items) override;
+    // `keepTransport` (a progressive output's frame): transport mode 0, else
+    // 3 with the render mark; the busy flag is set meanwhile.
+    int32_t RenderOutputFrame(int32_t frame, bool keepTransport, const std::vector<CPlayItem*>* items) override;
     bool FinishOutput(int32_t framesPlayed, uint32_t flags) override;
     bool RedrawOutput(bool skipRender) override;
     // The frame render draws each item after the output's own pass (its
@@ -122,8 +135,9 @@ public:
     void ToggleOutputWindow();
 
     // ---- state ----
-    void SetOutputState(uint32_t word);
-    uint32_t GetOutputState() const { return m_outputState.load(); }
+    // Bit 0 hides the window (when there is one) and clearing it shows it.
+    void SetOutputState(uint32_t word) override;
+    uint32_t GetOutputState() const override { return m_outputState.load(); }
     bool IsHidden() const { return (m_outputState.load() & kStateHidden) != 0; }
     void SetHidden(bool hidden);
     // A rate other than the standard's (0: the standard's).
@@ -144,8 +158,13 @@ public:
     // The render contexts (the primary one belongs to the playout thread
     // while a play runs).
     CFrameBufferContexts& GetContexts() { return m_contexts; }
-    ThreadEvent& GetCueCompleteEvent() { return m_cueComplete; }
-    ThreadEvent& GetPlayCompleteEvent() { return m_playComplete; }
+    // Auto-reset events of this process, named "Cue Complete DVI FB%d (%d)"
+    // and "Play Complete DVI FB%d (%d)" (the buffer's number and the clock
+    // at its creation): the first frame shown, a display run's end.
+    NamedEvent& GetCueCompleteEvent() { return m_cueComplete; }
+    NamedEvent& GetPlayCompleteEvent() { return m_playComplete; }
+    const std::string& GetCueCompleteName() const { return m_cueCompleteName; }
+    const std::string& GetPlayCompleteName() const { return m_playCompleteName; }
     // Statistics of the copy stage (for the benchmarks): frames copied and
     // the longest copy in microseconds.
     int64_t GetCopiedCount() const { return m_copied.load(); }
@@ -180,12 +199,18 @@ private:
     void ShowFrame(const CPixelRingBuffer::Slot& slot);
     bool FailRun(const char* what, bool didSomething);
     void EndDisplayRun();
+    // Makes the two events (play-complete, then cue-complete), not signalled.
+    void CreateRunEvents();
+    // Waits for `event` in steps until it is set or the display run is idle.
+    bool WaitForRunEvent(NamedEvent& event);
 
     bool StartWorkers();
     // Before the contexts are sized: a new antialias setting of the buffer
     // makes them again with its mode; the capture target and the calling
     // thread's masks, made on the old primary, are deleted on it first.
     void FollowAntialias();
+    // One frame's render, between the busy marks RenderOutputFrame sets.
+    int32_t RenderCapturedFrame(int32_t frame, const std::vector<CPlayItem*>* items);
     // The box this frame draws (the items' nodes enabled for their frames).
     ScissorBox PlanFrame(const std::vector<CPlayItem*>& items);
     // The rows a holder of `held` copies to hold `frame` (all when unknown).
@@ -212,8 +237,10 @@ private:
     std::unique_ptr<CPixelRingBuffer> m_sharedRing;
     COutputWorker m_copyWorker;
     COutputWorker m_displayWorker;
-    ThreadEvent m_cueComplete{ThreadEvent::ResetMode::Automatic, false};
-    ThreadEvent m_playComplete{ThreadEvent::ResetMode::Automatic, false};
+    std::string m_cueCompleteName;
+    std::string m_playCompleteName;
+    NamedEvent m_cueComplete;
+    NamedEvent m_playComplete;
     std::atomic<bool> m_abort{false};
     std::atomic<int32_t> m_frameLimit{kNoLimit};
     std::atomic<uint32_t> m_outputState{0};
@@ -234,6 +261,7 @@ private:
     std::mutex m_sinkLock; // guards m_sinks
     std::vector<IOutputFrameSink*> m_sinks;
     int32_t m_standardNumber = 2;
+    std::atomic<int32_t> m_attachedInputs{0}; // streaming inputs registered with this output
 };
 
 } // namespace orvia

@@ -1,11 +1,15 @@
 #include "output/virtual/VirtualOutputWnd.h"
 
 #include "output/FrameBuffer.h"
+#include "output/ports/TouchHotSpots.h"
+#include "output/virtual/FrameBufferWindow.h"
 #include "output/ports/MonitorLayout.h"
+#include "output/ports/OutputWindowSurface.h"
 #include "output/virtual/Letterbox.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace orvia {
@@ -26,21 +30,144 @@ QSize DefaultSize(CFrameBuffer* owner)
     return {640, static_cast<int>(static_cast<int64_t>(height) * 640 / width)};
 }
 
+// The live windows of the process and the mirror labels' font height.
+struct OutputWindowRegistry
+{
+    std::mutex lock; // guards windows
+    std::vector<CVirtualOutputWnd*> windows;
+    std::atomic<int32_t> labelHeight{120};
+};
+
+OutputWindowRegistry& LiveOutputWindows()
+{
+    static OutputWindowRegistry registry;
+    return registry;
+}
+
+void RegisterOutputWindow(CVirtualOutputWnd* window)
+{
+    OutputWindowRegistry& registry = LiveOutputWindows();
+    std::lock_guard lock(registry.lock);
+    registry.windows.push_back(window);
+}
+
 } // namespace
 
-CVirtualOutputWnd::CVirtualOutputWnd(QString name, CFrameBuffer* owner) : m_name(std::move(name)), m_owner(owner) {}
+CVirtualOutputWnd::CVirtualOutputWnd(QString name, CFrameBufferWindow* owner)
+    : m_name(std::move(name)), m_owner(owner), m_mirrored(nullptr)
+{
+    RegisterOutputWindow(this);
+}
+
+CVirtualOutputWnd::CVirtualOutputWnd(QString name, CFrameBuffer* mirrored, Mirror)
+    : m_name(std::move(name)), m_owner(nullptr), m_mirrored(mirrored)
+{
+    RegisterOutputWindow(this);
+}
+
+CVirtualOutputWnd::~CVirtualOutputWnd()
+{
+    DropSurface();
+    OutputWindowRegistry& registry = LiveOutputWindows();
+    std::lock_guard lock(registry.lock);
+    registry.windows.erase(std::remove(registry.windows.begin(), registry.windows.end(), this),
+                           registry.windows.end());
+}
+
+int32_t CVirtualOutputWnd::GetWindowCount()
+{
+    OutputWindowRegistry& registry = LiveOutputWindows();
+    std::lock_guard lock(registry.lock);
+    return static_cast<int32_t>(registry.windows.size());
+}
+
+int32_t CVirtualOutputWnd::GetLabelFontHeight()
+{
+    return LiveOutputWindows().labelHeight.load();
+}
+
+void CVirtualOutputWnd::OnChar(QChar key)
+{
+    OutputWindowRegistry& registry = LiveOutputWindows();
+    if (key == QLatin1Char('+'))
+        registry.labelHeight.fetch_add(1);
+    else if (key == QLatin1Char('-'))
+        registry.labelHeight.fetch_sub(1);
+    else
+        return;
+    std::lock_guard lock(registry.lock);
+    for (CVirtualOutputWnd* window : registry.windows)
+        window->DrawMirror();
+}
+
+void CVirtualOutputWnd::DrawMirror()
+{
+    {
+        std::lock_guard lock(m_lock);
+        // A mirror with a live window and a client area draws; nothing else.
+        if (!m_mirrored || !m_alive || m_rect.width() <= 0 || m_rect.height() <= 0)
+            return;
+        ++m_mirrorDraws;
+    }
+    // Its on-screen window paints the label at the new height.
+    RefreshSurface();
+}
+
+int64_t CVirtualOutputWnd::GetMirrorDraws() const
+{
+    std::lock_guard lock(m_lock);
+    return m_mirrorDraws;
+}
 
 bool CVirtualOutputWnd::Create(const QString& title, const QRect* rect)
 {
     const QRect placement = rect ? *rect : LoadPlacement();
     const int32_t savedShow =
         CRegistryStore::Instance().GetProfileInt(m_name, QStringLiteral("ShowState"), kShowNormal);
-    std::lock_guard lock(m_lock);
-    m_title = title;
-    m_rect = placement;
-    m_alive = true;
-    m_showState = (!rect && savedShow == kShowMinimized) ? kShowMinimized : kShowNormal;
+    {
+        std::lock_guard lock(m_lock);
+        m_title = title;
+        m_rect = placement;
+        m_alive = true;
+        m_showState = (!rect && savedShow == kShowMinimized) ? kShowMinimized : kShowNormal;
+    }
+    {
+        std::lock_guard lock(m_surfaceLock);
+        if (IOutputWindowSurfaces* surfaces = Service<IOutputWindowSurfaces>(); surfaces && !m_surface)
+            m_surface = surfaces->CreateSurface(*this);
+    }
+    // The saved show state as the owner allows it: a hidden output keeps
+    // its new window hidden.
+    ApplyShowState(savedShow);
+    RefreshSurface();
     return true;
+}
+
+void CVirtualOutputWnd::RefreshSurface()
+{
+    std::lock_guard lock(m_surfaceLock);
+    if (m_surface)
+        m_surface->Refresh();
+}
+
+void CVirtualOutputWnd::DropSurface()
+{
+    std::unique_ptr<IOutputWindowSurface> surface;
+    {
+        std::lock_guard lock(m_surfaceLock);
+        surface = std::move(m_surface);
+    }
+    surface.reset();
+}
+
+void CVirtualOutputWnd::ApplyShowState(int32_t command)
+{
+    if (m_owner) {
+        if (m_owner->ShowOutputWindow(command) == 0)
+            Show(kHide);
+        return;
+    }
+    Show(command);
 }
 
 bool CVirtualOutputWnd::IsAlive() const
@@ -52,16 +179,22 @@ bool CVirtualOutputWnd::IsAlive() const
 void CVirtualOutputWnd::Close()
 {
     SavePlacement();
-    std::lock_guard lock(m_lock);
-    m_alive = false;
-    m_showState = kHide;
+    {
+        std::lock_guard lock(m_lock);
+        m_alive = false;
+        m_showState = kHide;
+    }
+    DropSurface();
 }
 
 void CVirtualOutputWnd::Show(int32_t command)
 {
-    std::lock_guard lock(m_lock);
-    if (m_alive)
-        m_showState = command == kShow || command == kRestore ? kShowNormal : command;
+    {
+        std::lock_guard lock(m_lock);
+        if (m_alive)
+            m_showState = command == kShow || command == kRestore ? kShowNormal : command;
+    }
+    RefreshSurface();
 }
 
 bool CVirtualOutputWnd::IsVisible() const
@@ -78,8 +211,11 @@ bool CVirtualOutputWnd::IsMinimized() const
 
 void CVirtualOutputWnd::SetTitle(const QString& title)
 {
-    std::lock_guard lock(m_lock);
-    m_title = title;
+    {
+        std::lock_guard lock(m_lock);
+        m_title = title;
+    }
+    RefreshSurface();
 }
 
 QString CVirtualOutputWnd::GetTitle() const
@@ -96,16 +232,81 @@ QRect CVirtualOutputWnd::GetScreenRect() const
 
 void CVirtualOutputWnd::SetClientSize(int32_t width, int32_t height)
 {
+    if ((width <= 0 || height <= 0) && !IsMinimized()) {
+        // A window shrunk to nothing goes back where it was saved.
+        const QRect saved = LoadPlacement();
+        std::lock_guard lock(m_lock);
+        m_rect = saved;
+        if (m_selfPaint)
+            FitPicture();
+        return;
+    }
     std::lock_guard lock(m_lock);
     m_rect.setSize({width, height});
+    if (m_selfPaint)
+        FitPicture();
+}
+
+void CVirtualOutputWnd::SetScreenPosition(int32_t x, int32_t y)
+{
+    std::lock_guard lock(m_lock);
+    m_rect.moveTo(x, y);
+}
+
+void CVirtualOutputWnd::FitPicture()
+{
+    if (m_frameWidth <= 0 || m_frameHeight <= 0)
+        return;
+    if (!m_owner) {
+        m_picture = QRect(0, 0, m_rect.width(), m_rect.height());
+        return;
+    }
+    const LetterboxRect fit = FitLetterbox(m_rect.width(), m_rect.height(), m_frameWidth, m_frameHeight);
+    m_picture = QRect(fit.x, fit.y, fit.width, fit.height);
+}
+
+void CVirtualOutputWnd::Click(int32_t x, int32_t y)
+{
+    if (!m_owner)
+        return;
+    const ITouchHotSpots* touch = Service<ITouchHotSpots>();
+    if (touch && touch->IsContactInProgress())
+        return;
+    QSize client;
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_alive)
+            return;
+        client = m_rect.size();
+    }
+    if (client.width() <= 0 || client.height() <= 0)
+        return;
+    const float across = static_cast<float>(x) / static_cast<float>(client.width());
+    const float up = 1.0f - static_cast<float>(y) / static_cast<float>(client.height());
+    m_owner->DoTouch(across, up, m_owner->GetCueFrame(), QString());
+}
+
+QString CVirtualOutputWnd::GetMirrorLabel() const
+{
+    if (!m_mirrored)
+        return QString();
+    if (!m_mirrored->GetCanvasFBO())
+        return QStringLiteral("Not yet activated");
+    return QStringLiteral("FB %1").arg(m_mirrored->GetNumber());
 }
 
 QRect CVirtualOutputWnd::LoadPlacement() const
 {
-    const QSize size = DefaultSize(m_owner);
+    const QSize size = DefaultSize(m_owner ? m_owner : m_mirrored);
+    // By default on the first display, 100 below its top.
+    QPoint origin(100, 100);
+    const IMonitorLayout* layout = Service<IMonitorLayout>();
+    if (const std::vector<QRect> displays = layout ? layout->GetMonitorRects() : std::vector<QRect>{};
+        !displays.empty())
+        origin = QPoint(displays.front().left(), displays.front().top() + 100);
     const CRegistryStore& store = CRegistryStore::Instance();
-    const int left = store.GetProfileInt(m_name, QStringLiteral("Left"), 100);
-    const int top = store.GetProfileInt(m_name, QStringLiteral("Top"), 100);
+    const int left = store.GetProfileInt(m_name, QStringLiteral("Left"), origin.x());
+    const int top = store.GetProfileInt(m_name, QStringLiteral("Top"), origin.y());
     const int right = store.GetProfileInt(m_name, QStringLiteral("Right"), left + size.width());
     const int bottom = store.GetProfileInt(m_name, QStringLiteral("Bottom"), top + size.height());
     QRect rect(QPoint(left, top), QPoint(right - 1, bottom - 1));
@@ -140,12 +341,24 @@ bool CVirtualOutputWnd::RestorePlacement()
 {
     const QRect rect = LoadPlacement();
     const int32_t show = CRegistryStore::Instance().GetProfileInt(m_name, QStringLiteral("ShowState"), kShowNormal);
-    std::lock_guard lock(m_lock);
-    if (!m_alive)
-        return false;
-    m_rect = rect;
-    if (show != kShowMinimized && show != kRestore)
-        m_showState = show;
+    bool showNow = false;
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_alive)
+            return false;
+        m_rect = rect;
+        showNow = show != kShowMinimized && show != kRestore && m_showState != kShowMinimized;
+        if (!showNow && show != kRestore) {
+            // The saved rectangle is the normal position; the window takes
+            // the saved state (a saved restore shows it as it stands).
+            m_showState = show;
+        }
+        if (m_selfPaint)
+            FitPicture();
+    }
+    if (showNow)
+        ApplyShowState(show);
+    RefreshSurface();
     return true;
 }
 
@@ -153,6 +366,12 @@ void CVirtualOutputWnd::DrawFrame(const uint8_t* pixels, int32_t width, int32_t 
 {
     if (!pixels || width <= 0 || height <= 0)
         return;
+    DrawFrameLocked(pixels, width, height);
+    RefreshSurface();
+}
+
+void CVirtualOutputWnd::DrawFrameLocked(const uint8_t* pixels, int32_t width, int32_t height)
+{
     std::lock_guard lock(m_lock);
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     if (width != m_frameWidth || height != m_frameHeight || m_bitmap.size() != bytes) {
@@ -162,8 +381,7 @@ void CVirtualOutputWnd::DrawFrame(const uint8_t* pixels, int32_t width, int32_t 
     std::memcpy(m_bitmap.data(), pixels, bytes);
     m_frameWidth = width;
     m_frameHeight = height;
-    const LetterboxRect fit = FitLetterbox(m_rect.width(), m_rect.height(), width, height);
-    m_picture = QRect(fit.x, fit.y, fit.width, fit.height);
+    FitPicture();
     ++m_framesDrawn;
 }
 

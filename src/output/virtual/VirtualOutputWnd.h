@@ -7,24 +7,35 @@
 // placement kept in the settings section named after the window ("Left",
 // "Top", "Right", "Bottom", "ShowState").
 //
-// A display that draws it reads the bitmap and the picture rectangle under
-// the window's lock. Without a display (headless) the model still takes every
-// frame, so the owner's pacing and reports are the same.
+// Its on-screen window (IOutputWindowSurface, made through the application's
+// IOutputWindowSurfaces while the window is open) follows the model and reads
+// the bitmap and the picture rectangle under the window's lock. Without one
+// (headless) the model still takes every frame, so the owner's pacing and
+// reports are the same.
 
 #include <QRect>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 namespace orvia {
 
 class CFrameBuffer;
+class CFrameBufferWindow;
+class IOutputWindowSurface;
 
 class CVirtualOutputWnd
 {
 public:
+    // The mirror mode: the window shows another buffer's picture for it (a
+    // preview clone) and belongs to no window output.
+    struct Mirror
+    {
+    };
+
     // Show commands (the values of the window system's show commands).
     static constexpr int32_t kHide = 0;
     static constexpr int32_t kShowNormal = 1;
@@ -32,7 +43,13 @@ public:
     static constexpr int32_t kShow = 5;
     static constexpr int32_t kRestore = 9;
 
-    CVirtualOutputWnd(QString name, CFrameBuffer* owner);
+    static constexpr int32_t kShowNoActivate = 8;
+
+    // Owned mode: `owner` pushes its frames into the window and is touched
+    // by clicks in it.
+    CVirtualOutputWnd(QString name, CFrameBufferWindow* owner);
+    CVirtualOutputWnd(QString name, CFrameBuffer* mirrored, Mirror);
+    ~CVirtualOutputWnd();
     CVirtualOutputWnd(const CVirtualOutputWnd&) = delete;
     CVirtualOutputWnd& operator=(const CVirtualOutputWnd&) = delete;
 
@@ -48,7 +65,30 @@ public:
     void SetTitle(const QString& title);
     QString GetTitle() const;
     QRect GetScreenRect() const;
+    // A size event: a restored size of zero width or height puts the window
+    // back at its saved rectangle; otherwise, while the window paints
+    // itself, the last frame is fitted to the new size again.
     void SetClientSize(int32_t width, int32_t height);
+    // The window was moved on the desktop to (x, y).
+    void SetScreenPosition(int32_t x, int32_t y);
+    // A left click at (x, y) of the client area: with an owner and no touch
+    // contact in progress, the owner is touched there (x across, y up, both
+    // 0 to 1) at its cue frame.
+    void Click(int32_t x, int32_t y);
+    // The label a mirror shows: "FB %d" (the mirrored buffer's number) once
+    // the buffer has its canvas frame-buffer object, else "Not yet
+    // activated"; empty for an owned window.
+    QString GetMirrorLabel() const;
+    // A key typed in the window: "+" raises and "-" lowers the height of
+    // the mirror labels of every window by one (no bound), and every live
+    // mirror draws its label again.
+    void OnChar(QChar key);
+    // The windows of the process and the mirror labels' font height (120 at
+    // start), shared by all of them.
+    static int32_t GetWindowCount();
+    static int32_t GetLabelFontHeight();
+    // How often the mirror's picture was drawn with its label.
+    int64_t GetMirrorDraws() const;
 
     // Placement in the settings section of the window's name.
     QRect LoadPlacement() const;
@@ -75,8 +115,25 @@ public:
     const QString& GetName() const { return m_name; }
 
 private:
+    // The shown state after a create or a restore: through the owner's
+    // ShowOutputWindow (a window it refuses is hidden), else directly.
+    void ApplyShowState(int32_t command);
+    // The letterboxed picture of the last frame in the client area, or the
+    // whole client area without an owner (lock held).
+    void FitPicture();
+    // Draws the mirror's label again at the shared font height (mirrors only).
+    void DrawMirror();
+    void DrawFrameLocked(const uint8_t* pixels, int32_t width, int32_t height);
+    // The on-screen window follows the model (never called under m_lock).
+    void RefreshSurface();
+    // Lets the on-screen window go (outside both locks).
+    void DropSurface();
+
     const QString m_name;
-    CFrameBuffer* const m_owner;
+    CFrameBufferWindow* const m_owner;
+    CFrameBuffer* const m_mirrored;
+    std::mutex m_surfaceLock; // guards m_surface
+    std::unique_ptr<IOutputWindowSurface> m_surface;
     mutable std::mutex m_lock; // guards every field below
     QString m_title;
     QRect m_rect;
@@ -86,6 +143,7 @@ private:
     int32_t m_frameHeight = 0;
     int32_t m_bitmapCreations = 0;
     int64_t m_framesDrawn = 0;
+    int64_t m_mirrorDraws = 0;
     int32_t m_showState = kHide;
     bool m_alive = false;
     bool m_selfPaint = true;

@@ -25,6 +25,12 @@ public:
     void StopInputs(int32_t fb) override { Note("stop", fb); }
     void BeginFrame(int32_t fb) override { Note("begin", fb); }
     void EndFrame(int32_t fb) override { Note("end", fb); }
+    int32_t AttachInputs(int32_t fb) override
+    {
+        Note("attach", fb);
+        return 0;
+    }
+    void DetachInputs(int32_t fb) override { Note("detach", fb); }
     std::vector<std::string> Calls()
     {
         std::lock_guard lock(m_lock);

@@ -16,14 +16,17 @@
 #include "platform/services/ServiceSlot.h"
 #include "output/ports/OutputMainWindow.h"
 #include "output/ports/OutputPluginEvents.h"
+#include "output/ports/OverlayLayer.h"
 
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QString>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -154,7 +157,8 @@ TEST_F(VirtualOutput, AFrameLimitEndsTheDisplayAfterTheFrameBeforeIt)
         if (buffer.RenderOutputFrame(frame, false, &nothing) & CFrameBuffer::kOutputFrameEnded)
             ++ended;
         if (frame == 6) {
-            ASSERT_TRUE(m_output->GetPlayCompleteEvent().Wait(60000)) << "the display run did not end";
+            ASSERT_EQ(m_output->GetPlayCompleteEvent().Wait(60000), orvia::IpcStatus::Ok)
+                << "the display run did not end";
         }
     }
     EXPECT_GT(ended, 0);
@@ -343,6 +347,211 @@ TEST_F(VirtualOutput, ARedrawRendersMarkedAsPlayingAndReportsItsStreamError)
     EXPECT_FALSE(buffer.RedrawOutput(false));
     EXPECT_EQ(window.reports.size(), 1u);
     buffer.SetPlayPending(false);
+}
+
+// What an output frame shows of the buffer's marks: the transport mode when
+// the frame begins (before its field passes), and the busy flag and the
+// render mark when the frame is reported rendered.
+struct FrameMarks
+{
+    int32_t modeAtBegin = -1;
+    bool busy = false;
+    bool renderMark = false;
+};
+
+class FrameMarksLayer : public orvia::IOverlayLayer
+{
+public:
+    explicit FrameMarksLayer(std::vector<FrameMarks>& marks, const CFrameBuffer& buffer)
+        : m_marks(marks), m_buffer(buffer)
+    {
+    }
+    bool RefreshLayerObject() override { return false; }
+    void OnOutputEvent(OutputEvent event) override
+    {
+        if (event == OutputEvent::FrameBegins)
+            m_marks.push_back({m_buffer.GetFieldWord(), false, false});
+    }
+
+private:
+    std::vector<FrameMarks>& m_marks;
+    const CFrameBuffer& m_buffer;
+};
+
+class FrameMarksEvents : public orvia::IOutputPluginEvents
+{
+public:
+    FrameMarksEvents(std::vector<FrameMarks>& marks, const CFrameBuffer& buffer) : m_marks(marks), m_buffer(buffer) {}
+    int32_t FireFrameEvent(int32_t, int32_t, int32_t kind, int32_t) override
+    {
+        // Kind 4 comes on the playout thread, within the frame.
+        if (kind == 4 && !m_marks.empty()) {
+            m_marks.back().busy = m_buffer.IsBusy();
+            m_marks.back().renderMark = m_buffer.HasRenderMark();
+        }
+        return 0;
+    }
+    void FireStatus(int32_t, const QString&) override {}
+
+private:
+    std::vector<FrameMarks>& m_marks;
+    const CFrameBuffer& m_buffer;
+};
+
+// A frame of a play is rendered busy; a progressive frame keeps the
+// transport (mode 0, no render mark), an interlaced one moves it on (mode 3
+// until its passes, with the render mark). After every frame the buffer is
+// idle with transport mode 0: nothing drawn between frames takes the field
+// of the last pass.
+TEST_F(VirtualOutput, EachFrameIsRenderedBusyAndLeavesTransportModeZero)
+{
+    struct Case
+    {
+        bool interlaced;
+        int32_t modeAtBegin;
+    };
+    const Case cases[] = {{false, 0}, {true, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.interlaced ? "interlaced" : "progressive");
+        std::vector<FrameMarks> marks;
+        m_output->SetOverlayLayer(std::make_unique<FrameMarksLayer>(marks, *m_output));
+        FrameMarksEvents events(marks, *m_output);
+        orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
+        CFrameBuffer& buffer = *m_output;
+        // An interlaced standard (scan code 1); the output state word says
+        // whether its fields are rendered.
+        ASSERT_TRUE(buffer.SetStandard(0x10));
+        m_output->SetOutputState(c.interlaced ? CFrameBufferVirtual::kStateInterlaced : 0);
+        ASSERT_EQ(buffer.IsInterlaced(), c.interlaced);
+        ASSERT_TRUE(buffer.PrepareOutputBuffers(1));
+        ASSERT_TRUE(buffer.StartOutput(CFrameBufferVirtual::kNoLimit));
+        const std::vector<orvia::CPlayItem*> nothing;
+        for (int32_t frame = 0; frame < 3; ++frame) {
+            // As the play loop passes it: whether the output is progressive.
+            EXPECT_EQ(buffer.RenderOutputFrame(frame, !buffer.IsInterlaced(), &nothing) &
+                          CFrameBuffer::kOutputFrameRendered,
+                      CFrameBuffer::kOutputFrameRendered);
+            EXPECT_FALSE(buffer.IsBusy()) << "frame " << frame;
+            EXPECT_FALSE(buffer.HasRenderMark()) << "frame " << frame;
+            EXPECT_EQ(buffer.GetFieldWord(), 0) << "frame " << frame;
+        }
+        ASSERT_TRUE(buffer.FinishOutput(3, 5));
+        ASSERT_EQ(marks.size(), 3u);
+        for (const FrameMarks& m : marks) {
+            EXPECT_EQ(m.modeAtBegin, c.modeAtBegin);
+            EXPECT_TRUE(m.busy);
+            EXPECT_EQ(m.renderMark, c.interlaced);
+        }
+        m_output->SetOverlayLayer(nullptr);
+    }
+    // A frame refused (the play stopped) leaves the marks as cleared.
+    m_output->SetStopRequested(true);
+    const std::vector<orvia::CPlayItem*> nothing;
+    CFrameBuffer& buffer = *m_output;
+    EXPECT_EQ(buffer.RenderOutputFrame(3, false, &nothing), CFrameBuffer::kOutputFrameEnded);
+    EXPECT_FALSE(buffer.IsBusy());
+    EXPECT_FALSE(buffer.HasRenderMark());
+    EXPECT_EQ(buffer.GetFieldWord(), 0);
+}
+
+// The answers a back-end gives about itself, through the buffer's slots: the
+// virtual output's version "1.0", its mode mask of every mode and its
+// output state word; the base output has none of them and writes nothing.
+TEST_F(VirtualOutput, AnswersItsVersionModeMaskAndStateThroughTheBufferSlots)
+{
+    CFrameBuffer& buffer = *m_output;
+    QString version;
+    EXPECT_TRUE(buffer.GetVersion(&version));
+    EXPECT_EQ(version, QStringLiteral("1.0"));
+    uint32_t mask = 0;
+    EXPECT_TRUE(buffer.GetModeMask(&mask));
+    EXPECT_EQ(mask, 4095u);
+    EXPECT_FALSE(buffer.GetModeMask(nullptr));
+
+    // The output state word, kept by the virtual output only.
+    buffer.SetOutputState(CFrameBufferVirtual::kStateUnpaced);
+    EXPECT_EQ(buffer.GetOutputState(), CFrameBufferVirtual::kStateUnpaced);
+
+    CFrameBuffer offline(nullptr);
+    offline.SetOutputState(CFrameBufferVirtual::kStateHidden);
+    EXPECT_EQ(offline.GetOutputState(), 0u);
+    QString none = QStringLiteral("unchanged");
+    uint32_t noMask = 7;
+    EXPECT_FALSE(offline.GetVersion(&none));
+    EXPECT_FALSE(offline.GetModeMask(&noMask));
+    EXPECT_EQ(none, QStringLiteral("unchanged"));
+    EXPECT_EQ(noMask, 7u);
+}
+
+// The run events carry the buffer's number and the clock at its creation in
+// their names; buffers made at once never share one.
+TEST_F(VirtualOutput, ItsRunEventsAreNamedForTheBufferAndNeverShared)
+{
+    const QRegularExpression cue(QStringLiteral("^Cue Complete DVI FB\\d+ \\(\\d+\\)$"));
+    const QRegularExpression play(QStringLiteral("^Play Complete DVI FB\\d+ \\(\\d+\\)$"));
+    EXPECT_TRUE(cue.match(QString::fromStdString(m_output->GetCueCompleteName())).hasMatch())
+        << m_output->GetCueCompleteName();
+    EXPECT_TRUE(play.match(QString::fromStdString(m_output->GetPlayCompleteName())).hasMatch())
+        << m_output->GetPlayCompleteName();
+    std::vector<std::unique_ptr<CFrameBufferVirtual>> others;
+    for (int i = 0; i < 4; ++i)
+        others.push_back(std::make_unique<CFrameBufferVirtual>(nullptr, 0));
+    for (auto& other : others) {
+        ASSERT_EQ(other->GetCueCompleteEvent().Wait(0), orvia::IpcStatus::TimedOut) << "made not signalled";
+        ASSERT_TRUE(other->GetCueCompleteEvent().Set());
+    }
+    EXPECT_EQ(m_output->GetCueCompleteEvent().Wait(0), orvia::IpcStatus::TimedOut)
+        << "another buffer's event set this one's";
+    for (auto& other : others)
+        EXPECT_EQ(other->GetCueCompleteEvent().Wait(0), orvia::IpcStatus::Ok);
+}
+
+// The touch subsystem's overlay layer is made with the output and hears
+// where each played frame begins.
+class CountingOverlay : public orvia::IOverlayLayer
+{
+public:
+    explicit CountingOverlay(std::atomic<int32_t>& begins) : m_begins(begins) {}
+    bool RefreshLayerObject() override { return false; }
+    void OnOutputEvent(OutputEvent event) override
+    {
+        if (event == OutputEvent::FrameBegins)
+            m_begins.fetch_add(1);
+    }
+
+private:
+    std::atomic<int32_t>& m_begins;
+};
+
+class CountingOverlays : public orvia::IOverlayLayerFactory
+{
+public:
+    std::unique_ptr<orvia::IOverlayLayer> CreateOverlayLayer(int32_t frameBuffer) override
+    {
+        numbers.push_back(frameBuffer);
+        return makes ? std::make_unique<CountingOverlay>(begins) : nullptr;
+    }
+    bool makes = true;
+    std::atomic<int32_t> begins{0};
+    std::vector<int32_t> numbers;
+};
+
+TEST_F(VirtualOutput, ItsOverlayLayerIsMadeWithItAndHearsEachFrameBegin)
+{
+    CountingOverlays overlays;
+    orvia::ScopedService<orvia::IOverlayLayerFactory> service(&overlays);
+    {
+        CFrameBufferVirtual output(nullptr, 0);
+        EXPECT_EQ(overlays.numbers.size(), 1u);
+        EXPECT_TRUE(output.HasOverlayLayer());
+        Play(output, 2);
+        EXPECT_EQ(overlays.begins.load(), 2) << "one frame begin a frame";
+    }
+    // Without a layer from the factory the output has none.
+    overlays.makes = false;
+    CFrameBufferVirtual bare(nullptr, 0);
+    EXPECT_FALSE(bare.HasOverlayLayer());
+    EXPECT_EQ(overlays.numbers.size(), 2u);
 }
 
 } // namespace
