@@ -81,6 +81,8 @@ protected:
         const int32_t height = model ? model->GetFrameHeight() : 0;
         const QRect picture = model ? model->GetPictureRect() : QRect();
         const QString label = model ? model->GetMirrorLabel() : QString();
+        if (model && PaintMirrorPicture(painter, *model))
+            return;
         if (label == QStringLiteral("Not yet activated")) {
             // A mirror of a buffer that has no canvas picture yet.
             painter.fillRect(rect(), Qt::black);
@@ -98,6 +100,28 @@ protected:
         painter.drawImage(picture, frame.mirrored(false, true));
         if (!label.isEmpty())
             DrawLabel(painter, label, QPoint(0, rect().height() - 1), 0.5);
+    }
+    // The picture a mirror last drew with its label (false before the
+    // first one): a paint without a GL context shows it as it was.
+    bool PaintMirrorPicture(QPainter& painter, const CVirtualOutputWnd& model)
+    {
+        const QString label = model.GetMirrorPictureLabel();
+        if (label.isEmpty())
+            return false;
+        if (label == QStringLiteral("Not yet activated")) {
+            painter.fillRect(rect(), Qt::black);
+            DrawLabel(painter, label, QPoint(0, rect().height() / 2), 1.0);
+            return true;
+        }
+        const Image picture = model.GetMirrorPicture();
+        if (!picture.IsValid())
+            return false;
+        // RGBA, top row first, stretched over the client area.
+        const QImage shown(picture.pixels.data(), picture.width, picture.height, picture.stride,
+                           QImage::Format_RGBA8888);
+        painter.drawImage(rect(), shown);
+        DrawLabel(painter, label, QPoint(0, rect().height() - 1), 0.5);
+        return true;
     }
     // A mirror's label: white bold "Courier New" at the shared label height,
     // its baseline at `at`.

@@ -11,6 +11,7 @@
 #include "output/FrameBuffer.h"
 #include "output/render/FrameBufferObject.h"
 #include "output/ViewAngle.h"
+#include "output/virtual/VirtualOutputWnd.h"
 #include "platform/gl/EglContext.h"
 #include "platform/log/Logger.h"
 #include "scene/graph/SceneGraph.h"
@@ -217,8 +218,12 @@ void CMfcglView::RenderView(bool playFrame)
     // current frame.
     RefreshCanvasBackground();
     buffer->RenderCanvasFrame(false, 0, GL(ContextTypeCurrent), nullptr, false);
-    if (PresentCanvasFBO())
-        ++m_renderCount;
+    if (!PresentCanvasFBO())
+        return;
+    ++m_renderCount;
+    // The buffer's mirrors (its preview clone) read its canvas picture
+    // while this context is still current.
+    orvia::CVirtualOutputWnd::DrawMirrorsOf(buffer);
 }
 
 void CMfcglView::DrawNow()

@@ -5,7 +5,10 @@
 #include "output/virtual/FrameBufferWindow.h"
 #include "output/ports/MonitorLayout.h"
 #include "output/ports/OutputWindowSurface.h"
+#include "output/render/FrameBufferObject.h"
 #include "output/virtual/Letterbox.h"
+#include "platform/gl/EglContext.h"
+#include "platform/gl/GLProc.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <algorithm>
@@ -49,6 +52,56 @@ void RegisterOutputWindow(CVirtualOutputWnd* window)
     OutputWindowRegistry& registry = LiveOutputWindows();
     std::lock_guard lock(registry.lock);
     registry.windows.push_back(window);
+}
+
+// The context's frame-buffer bindings, read buffer and viewport, taken
+// before a mirror reads a canvas object and given back afterwards.
+class MirrorGLStateGuard
+{
+public:
+    MirrorGLStateGuard()
+    {
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &m_read);
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &m_draw);
+        glGetIntegerv(GL_READ_BUFFER, &m_readBuffer);
+        glGetIntegerv(GL_VIEWPORT, m_viewport);
+    }
+    ~MirrorGLStateGuard()
+    {
+        static const auto bindFramebuffer = GetGLProcAs<PFNGLBINDFRAMEBUFFERPROC>("glBindFramebuffer");
+        if (bindFramebuffer) {
+            bindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(m_read));
+            bindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(m_draw));
+        }
+        glReadBuffer(static_cast<GLenum>(m_readBuffer));
+        glViewport(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]);
+    }
+    MirrorGLStateGuard(const MirrorGLStateGuard&) = delete;
+    MirrorGLStateGuard& operator=(const MirrorGLStateGuard&) = delete;
+
+private:
+    GLint m_read = 0;
+    GLint m_draw = 0;
+    GLint m_readBuffer = GL_NONE;
+    GLint m_viewport[4] = {0, 0, 0, 0};
+};
+
+// Reads the colour of a buffer's canvas object upright into `picture` on
+// the current context. The object's name means something only on the
+// context that made it: elsewhere nothing is read. An object bound on this
+// thread is unbound for the read and bound again afterwards.
+bool ReadMirroredCanvas(CFrameBufferObject& canvas, Image* picture)
+{
+    if (!canvas.IsValid() || !canvas.IsOnCurrentContext())
+        return false;
+    const MirrorGLStateGuard state;
+    const bool wasBound = canvas.IsBound();
+    const GLenum target = canvas.GetBoundTarget();
+    canvas.Unbind();
+    const bool read = canvas.Read(picture);
+    if (wasBound)
+        canvas.Bind(target);
+    return read;
 }
 
 } // namespace
@@ -96,11 +149,73 @@ void CVirtualOutputWnd::OnChar(QChar key)
     else
         return;
     std::lock_guard lock(registry.lock);
-    for (CVirtualOutputWnd* window : registry.windows)
-        window->DrawMirror();
+    // Without a context here a mirror keeps its picture and paints its
+    // label again at the new height.
+    for (CVirtualOutputWnd* window : registry.windows) {
+        if (!window->DrawMirror())
+            window->RepaintMirrorLabel();
+    }
 }
 
-void CVirtualOutputWnd::DrawMirror()
+void CVirtualOutputWnd::DrawMirrorsOf(const CFrameBuffer* buffer)
+{
+    if (!buffer)
+        return;
+    OutputWindowRegistry& registry = LiveOutputWindows();
+    std::lock_guard lock(registry.lock);
+    for (CVirtualOutputWnd* window : registry.windows) {
+        if (window->m_mirrored == buffer)
+            window->DrawMirror();
+    }
+}
+
+bool CVirtualOutputWnd::DrawMirror()
+{
+    if (!m_mirrored || !EglContext::Current())
+        return false;
+    QSize client;
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_alive)
+            return false;
+        client = m_rect.size();
+    }
+    if (client.width() <= 0 || client.height() <= 0)
+        return false;
+    Image picture;
+    QString label;
+    if (CFrameBufferObject* canvas = m_mirrored->GetCanvasFBO()) {
+        if (!ReadMirroredCanvas(*canvas, &picture))
+            return false;
+        label = QStringLiteral("FB %1").arg(m_mirrored->GetNumber());
+    } else {
+        // Cleared, for the label alone.
+        picture = Image(client.width(), client.height());
+        label = QStringLiteral("Not yet activated");
+    }
+    {
+        std::lock_guard lock(m_lock);
+        m_mirrorPicture = std::move(picture);
+        m_mirrorPictureLabel = std::move(label);
+        ++m_mirrorDraws;
+    }
+    RefreshSurface();
+    return true;
+}
+
+Image CVirtualOutputWnd::GetMirrorPicture() const
+{
+    std::lock_guard lock(m_lock);
+    return m_mirrorPicture;
+}
+
+QString CVirtualOutputWnd::GetMirrorPictureLabel() const
+{
+    std::lock_guard lock(m_lock);
+    return m_mirrorPictureLabel;
+}
+
+void CVirtualOutputWnd::RepaintMirrorLabel()
 {
     {
         std::lock_guard lock(m_lock);

@@ -13,6 +13,8 @@
 // (headless) the model still takes every frame, so the owner's pacing and
 // reports are the same.
 
+#include "platform/gl/Image.h"
+
 #include <QRect>
 #include <QString>
 
@@ -89,6 +91,23 @@ public:
     static int32_t GetLabelFontHeight();
     // How often the mirror's picture was drawn with its label.
     int64_t GetMirrorDraws() const;
+    // Draws the mirror's picture on the calling thread's current GL context:
+    // the colour of the mirrored buffer's canvas frame-buffer object read
+    // back upright (the object is unbound first), labelled "FB %d", or,
+    // while the buffer has no such object, a cleared picture of the client
+    // area labelled "Not yet activated". The context's frame-buffer
+    // bindings, read buffer and viewport are given back. False, with the
+    // last picture kept, for an owned window, without a current context,
+    // without a client area, or when the object cannot be read here (it
+    // belongs to another context).
+    bool DrawMirror();
+    // Every live mirror of `buffer` draws its picture again (after the
+    // buffer's canvas picture changed, with the drawing context current).
+    static void DrawMirrorsOf(const CFrameBuffer* buffer);
+    // The last mirror picture (RGBA, top row first; empty before the first
+    // one) and the label drawn with it.
+    Image GetMirrorPicture() const;
+    QString GetMirrorPictureLabel() const;
 
     // Placement in the settings section of the window's name.
     QRect LoadPlacement() const;
@@ -121,8 +140,9 @@ private:
     // The letterboxed picture of the last frame in the client area, or the
     // whole client area without an owner (lock held).
     void FitPicture();
-    // Draws the mirror's label again at the shared font height (mirrors only).
-    void DrawMirror();
+    // The on-screen window paints the mirror's label again at the shared
+    // font height (live mirrors with a client area only).
+    void RepaintMirrorLabel();
     void DrawFrameLocked(const uint8_t* pixels, int32_t width, int32_t height);
     // The on-screen window follows the model (never called under m_lock).
     void RefreshSurface();
@@ -144,6 +164,8 @@ private:
     int32_t m_bitmapCreations = 0;
     int64_t m_framesDrawn = 0;
     int64_t m_mirrorDraws = 0;
+    Image m_mirrorPicture;
+    QString m_mirrorPictureLabel;
     int32_t m_showState = kHide;
     bool m_alive = false;
     bool m_selfPaint = true;
