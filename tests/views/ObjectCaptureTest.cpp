@@ -21,6 +21,7 @@
 #include "output/manager/FrameBufferMgr.h"
 #include "output/render/FrameBufferObject.h"
 #include "output/render/InputTexture.h"
+#include "output/virtual/VirtualOutputWnd.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/gl/GLProc.h"
@@ -318,6 +319,38 @@ TEST_F(ObjectCapture, APageGrabReplacesTheSelectedObjectsPicture)
     auto* image = dynamic_cast<C2DObjectPrimitive*>(title->GetPrimitive());
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(image->HasImage());
+}
+
+// Each frame the canvas view draws, the buffer's mirror (its preview clone)
+// reads the buffer's canvas object on the view's context: "Not yet
+// activated" before the buffer has one, its picture once a capture made it.
+TEST_F(ObjectCapture, TheCanvasViewsDrawRedrawsTheBuffersMirror)
+{
+    CNode* title = AddBoxAndWindow();
+    orvia::CFrameBuffer& buffer = *Buffer();
+    orvia::CVirtualOutputWnd mirror(QStringLiteral("Preview Clone %1").arg(buffer.GetNumber()), &buffer,
+                                    orvia::CVirtualOutputWnd::Mirror{});
+    ASSERT_TRUE(mirror.Create(QStringLiteral("Preview Clone Window"), nullptr));
+    mirror.SetClientSize(320, 180);
+    ASSERT_EQ(buffer.GetCanvasFBO(), nullptr);
+    m_view->DrawNow();
+    EXPECT_EQ(mirror.GetMirrorDraws(), 1);
+    EXPECT_EQ(mirror.GetMirrorPictureLabel(), QStringLiteral("Not yet activated"));
+
+    ASSERT_NE(buffer.CaptureObjectDibOffscreen(title, 0), nullptr);
+    const orvia::CFrameBufferObject* canvas = buffer.GetCanvasFBO();
+    ASSERT_NE(canvas, nullptr) << "the capture made the buffer's canvas object";
+    m_view->DrawNow();
+    EXPECT_EQ(mirror.GetMirrorDraws(), 2);
+    EXPECT_EQ(mirror.GetMirrorPictureLabel(), QStringLiteral("FB %1").arg(buffer.GetNumber()));
+    const orvia::Image picture = mirror.GetMirrorPicture();
+    ASSERT_EQ(picture.width, canvas->Width());
+    ASSERT_EQ(picture.height, canvas->Height());
+    int32_t red = 0;
+    for (int32_t y = 0; y < picture.height; ++y)
+        for (int32_t x = 0; x < picture.width; ++x)
+            red += (picture.PixelRGBA(x, y) & 0xFFFFFF00u) == 0xFF000000u ? 1 : 0;
+    EXPECT_GT(red, 0) << "the box the capture drew into the canvas object";
 }
 
 TEST_F(ObjectCapture, ATwoPassSceneBlendsTranslucentObjectsOverOpaqueOnes)
