@@ -7,8 +7,11 @@
 // thread.
 
 #include "app/QtOutputWindowSurfaces.h"
+#include "output/render/FrameBufferObject.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "output/virtual/VirtualOutputWnd.h"
+#include "platform/gl/EglContext.h"
+#include "platform/gl/GLHeaders.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "support/WidgetApplication.h"
@@ -204,6 +207,65 @@ TEST_F(OutputWindowSurface, AMirrorOfABufferNotYetActivatedSaysSo)
     QApplication::sendEvent(window, &minus);
     EXPECT_EQ(CVirtualOutputWnd::GetLabelFontHeight(), height);
     Settle();
+}
+
+// A mirror that drew its buffer's canvas picture shows it over the whole
+// client area with "FB %d" at half opacity in its lower left corner, and
+// keeps showing it when it is painted again without a GL context.
+TEST_F(OutputWindowSurface, AMirrorShowsItsBuffersCanvasPictureLabelledAndKeepsItWithoutAContext)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    std::string error;
+    std::unique_ptr<orvia::EglContext> context = orvia::EglContext::Create(64, 64, {}, &error);
+    ASSERT_NE(context, nullptr) << error;
+    ASSERT_TRUE(context->MakeCurrent());
+    CFrameBufferVirtual output(nullptr, 2);
+    output.SetNumber(8);
+    CVirtualOutputWnd mirror(QStringLiteral("Preview Clone 8"), &output, CVirtualOutputWnd::Mirror{});
+    ASSERT_TRUE(mirror.Create(QStringLiteral("Preview Clone Window"), nullptr));
+    Settle();
+    QWidget* window = FindOutputWindow(QStringLiteral("Preview Clone Window"));
+    ASSERT_NE(window, nullptr);
+    window->resize(320, 180);
+    Settle();
+    ASSERT_TRUE(output.CreateCanvasFBO(32, 18, false, 0));
+    orvia::CFrameBufferObject* canvas = output.GetCanvasFBO();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(canvas->Bind());
+    glViewport(0, 0, 32, 18);
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    canvas->Unbind();
+    ASSERT_TRUE(mirror.DrawMirror());
+    Settle();
+
+    for (const bool withContext : {true, false}) {
+        SCOPED_TRACE(withContext);
+        if (!withContext) {
+            context->DoneCurrent();
+            window->update();
+            Settle();
+        }
+        const QImage shown = window->grab().toImage();
+        ASSERT_EQ(shown.size(), QSize(320, 180));
+        EXPECT_EQ(QColor(shown.pixel(300, 10)), QColor(0, 255, 0)) << "the canvas picture";
+        int32_t labelBelow = 0;
+        int32_t labelAbove = 0;
+        for (int32_t y = 0; y < shown.height(); ++y) {
+            for (int32_t x = 0; x < shown.width(); ++x) {
+                const QColor pixel(shown.pixel(x, y));
+                if (pixel.red() > 64)
+                    ++(y >= shown.height() / 2 ? labelBelow : labelAbove);
+                EXPECT_LT(pixel.red(), 200) << "half opacity, never full white";
+                if (pixel.red() >= 200)
+                    return;
+            }
+        }
+        EXPECT_GT(labelBelow, 0) << "the label is written";
+        EXPECT_GT(labelBelow, 4 * labelAbove) << "in the lower part";
+    }
+    context.reset();
 }
 
 } // namespace
