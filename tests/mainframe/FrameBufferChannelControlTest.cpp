@@ -4,6 +4,7 @@
 // installed channel control, as in the program.
 
 #include "mainframe/FrameBufferChannelControl.h"
+#include "mainframe/HeldCanvasView.h"
 #include "mainframe/OutputControlDefaults.h"
 
 #include "document/DocumentCommands.h"
@@ -521,26 +522,9 @@ TEST_F(FrameBufferChannelControlTest, APictureThatCannotBeReadLeavesTheTakingOut
 
 // A canvas view that holds its flag while a selection is refused, and
 // records what the manager writes into it.
-class SwapHoldingView : public IOutputCanvasView
+class SwapHoldingView : public HeldCanvasView
 {
 public:
-    bool MakeCurrent(bool on) override
-    {
-        if (on) {
-            entered = true;
-            while (playing.load())
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
-    void BeginFrame() override {}
-    void PresentFrame(int32_t) override {}
-    int32_t GetCaptureId() const override { return 0; }
-    void PostPlayMessage(uint32_t, intptr_t, intptr_t) override {}
-    void Invalidate() override {}
-    bool InsertPageGrab(std::unique_ptr<CDib>) override { return false; }
-    bool DrawCanvasBackground(const CSceneGraph&, int32_t, int32_t) override { return false; }
-    bool DrawCanvasOverlay(int32_t, int32_t) override { return false; }
     bool GetHoldFlag() const override { return hold; }
     void SetHoldFlag(bool on) override
     {
@@ -551,8 +535,6 @@ public:
     bool hold = false;
     std::vector<bool> holdWrites;
     std::vector<std::pair<bool, int32_t>> pending;
-    std::atomic<bool> playing{true};
-    std::atomic<bool> entered{false};
 };
 
 // Everything a swap could change on FB1 and FB2.
@@ -621,7 +603,7 @@ TEST_F(FrameBufferChannelControlTest, EveryRefusedSwapChangesNothing)
              ASSERT_TRUE(WaitPumping([&] { return view.entered.load(); }, 20000));
          },
          [&] {
-             view.playing = false;
+             view.held = false;
              EXPECT_TRUE(WaitPumping([&] { return !Fb(1).IsCanvasThreadBusy() && !Fb(1).IsCanvasPlayActive(); }, 20000));
              // The view's end of the playback (it would take its play-done message).
              Fb(1).SuspendPlayThread();

@@ -10,6 +10,7 @@
 #include "document/ports/MacroEngine.h"
 #include "document/ports/OutputChannelControl.h"
 #include "mainframe/HeadlessCanvasView.h"
+#include "mainframe/HeldCanvasView.h"
 #include "mainframe/OutputControlDefaults.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/scenes/PlayItem.h"
@@ -318,32 +319,6 @@ class NoTransferOutputs : public COutputControlDefaults
 {
 public:
     bool CanTransferToOutput(CFrameBuffer&) override { return false; }
-};
-
-// A canvas view whose render context is held until released: a canvas
-// playback started on it stays in its start until then.
-class HeldCanvasView : public IOutputCanvasView
-{
-public:
-    bool MakeCurrent(bool on) override
-    {
-        if (on) {
-            entered = true;
-            while (held.load())
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
-    void BeginFrame() override {}
-    void PresentFrame(int32_t) override {}
-    int32_t GetCaptureId() const override { return 0; }
-    void PostPlayMessage(uint32_t, intptr_t, intptr_t) override {}
-    void Invalidate() override {}
-    bool InsertPageGrab(std::unique_ptr<CDib>) override { return false; }
-    bool DrawCanvasBackground(const CSceneGraph&, int32_t, int32_t) override { return false; }
-    bool DrawCanvasOverlay(int32_t, int32_t) override { return false; }
-    std::atomic<bool> held{true};
-    std::atomic<bool> entered{false};
 };
 
 // "Edit scene on output" (and "Render scene to output") brings the canvas
