@@ -357,7 +357,10 @@ public:
     bool HasTextWindowView() const;
     CSceneGraph* AddScene();
     virtual bool ShowCurrentItem(bool setUp);
-    // 0 when the item moved, 1 otherwise.
+    // What Take and Swap answer: kTransferDone when the item moved (the
+    // transfer succeeded), kTransferFailed otherwise.
+    static constexpr int32_t kTransferDone = 0;
+    static constexpr int32_t kTransferFailed = 1;
     virtual int32_t Take(bool confirm, CSceneManager* source, CSceneManager* target);
     virtual bool TakeScene(bool confirm);
     virtual int32_t Swap();
