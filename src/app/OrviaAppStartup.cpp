@@ -4,6 +4,8 @@
 
 #include "app/OrviaApp.h"
 
+#include "app/CommandLineFile.h"
+
 #include "app/AutomatedClientWatch.h"
 #include "app/AutomationRegistration.h"
 #include "app/MainFrameImageHost.h"
@@ -567,11 +569,18 @@ bool COrviaApp::ProcessShellCommand()
     m_inShellCommand = true;
     m_splash.Show("Processing startup info...");
     const QString file = m_commandLine.FileName();
-    if (!file.isEmpty() && OpenDocumentFileW(file, false) == OpenResult::Nothing) {
+    // Only a regular file that opens goes to the readers: a folder, a FIFO
+    // or a device would keep start-up waiting.
+    const QString problem = file.isEmpty() ? QString() : orvia::CommandLineFile::Problem(file);
+    if (!file.isEmpty() && (!problem.isEmpty() || OpenDocumentFileW(file, false) == OpenResult::Nothing)) {
         // A file that cannot be opened never ends start-up.
         const std::string utf8 = file.toStdString();
         CLogger::Instance().Log(7, "SplashScreen", "Could not open file \"%s\" from command line", utf8.c_str());
         std::printf("Could not open file \"%s\" from command line\n", utf8.c_str());
+        if (!problem.isEmpty()) {
+            const std::string reason = problem.toStdString();
+            CLogger::Instance().Log(7, "SplashScreen", "\"%s\": %s", utf8.c_str(), reason.c_str());
+        }
     }
     m_inShellCommand = false;
     if (HasWindows())
