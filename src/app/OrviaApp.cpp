@@ -6,7 +6,7 @@
 #include "app/CanvasDocumentOwner.h"
 #include "app/MetadataRuleLibrary.h"
 #include "app/OrviaGuiApplication.h"
-#include "app/PendingSubsystem.h"
+#include "platform/log/PendingSubsystem.h"
 #include "app/QtImageClipboard.h"
 #include "app/QtMonitorLayout.h"
 #include "app/QtOutputWindowSurfaces.h"

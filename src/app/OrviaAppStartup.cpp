@@ -11,7 +11,7 @@
 #include "app/MainFrameImageHost.h"
 #include "app/OpenGLReport.h"
 #include "app/OrviaGuiApplication.h"
-#include "app/PendingSubsystem.h"
+#include "platform/log/PendingSubsystem.h"
 #include "app/PrimitiveKinds.h"
 #include "app/ProcessPriority.h"
 #include "app/QtImageClipboard.h"

@@ -7,7 +7,7 @@
 #include "app/MainFrameImageHost.h"
 #include "app/OrviaApp.h"
 
-#include "app/PendingSubsystem.h"
+#include "platform/log/PendingSubsystem.h"
 #include "app/TransitionHotKeyFilter.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/MessageNumberBar.h"

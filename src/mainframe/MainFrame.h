@@ -313,6 +313,9 @@ public:
     int32_t StartMessageRead(QString& path, int32_t number, bool postReadOnly, bool append);
     // 0 when the read's template data does not apply, else 1.
     int32_t UpdateAfterRead(const QString& path, CTimelineDoc* document, bool applyFileName);
+    // The steps that end a post-read update: the data-link fields and the
+    // after-read scene hook.
+    void RunAfterReadHooks();
 
     // ---- template data (MainFrameTemplates.cpp) ----
     // Field update modes: the fields not marked for the external update, only
