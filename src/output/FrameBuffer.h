@@ -498,6 +498,13 @@ public:
     bool IsOutputRunning() const override { return m_running.load(); }
     // The raster the buffer shows its scenes on (false before it has one).
     bool GetCanvasStandard(const CSceneGraph& scene, CS* standard) const override;
+    // The canvas the buffer's messages are laid out on (the editor's, which
+    // the editor window gives every buffer); false until it is given.
+    bool GetLayoutCanvas(CS* standard) const override;
+    void SetLayoutCanvas(const CS& canvas);
+    // The current view angle's viewport (false before the record was given
+    // the buffer's raster).
+    bool GetViewAngleViewport(int32_t viewport[4]) const override;
 
     // ---- IPlayItemOutput (the play items of the scene as they see the buffer) ----
     // A buffer with a board (its number 0 or more) has a board object whose
@@ -828,6 +835,15 @@ public:
     // view. `gl` null: the calling thread's. The scene's render result;
     // false without a scene or GL.
     bool RenderCanvasFrame(bool clear, uint32_t displayList, CGL* gl, CPlayItem* item, bool direct);
+    // The projection of a drawing without a camera (a 45-degree perspective
+    // of aspect 1, near 0.001 and far 100) with an identity model-view.
+    static constexpr double kDefaultFieldOfView = 45.0;
+    static constexpr double kDefaultNear = 0.001;
+    static constexpr double kDefaultFar = 100.0;
+    static void LoadDefaultProjection(CGL& gl);
+    // Loads the scene camera's view (the model-view it kept at its last
+    // enable) as the model-view; the identity, and false, without a camera.
+    static bool LoadSceneCameraView(CGL& gl, const CSceneGraph& scene);
     // The GL state of scene rendering (blending, normals, filled
     // counter-clockwise front faces culled, lighting and depth test with
     // depth writes, separate specular colour, multisampling as the
@@ -1168,6 +1184,9 @@ private:
     bool CheckAnimationLength();
     // A canvas playback or the output's play thread draws now.
     bool IsCanvasFramePlaying() const;
+    // The projection and view of one view angle of a canvas frame, with the
+    // scene enabled for it; the matrices are read back into the record.
+    void SetUpCanvasView(CGL& gl, CViewAngle& angle, CSceneGraph& scene, CPlayItem* item, bool playing);
     // Whether the calling thread is a canvas play thread SuspendPlayThread set
     // aside (m_canvasThreadLock held).
     bool IsSetAsideCanvasThread() const;
@@ -1187,8 +1206,9 @@ private:
     int32_t m_offsetA = 0; // the output offset pair (user-interface thread)
     int32_t m_offsetB = 0;
     std::atomic<uint32_t> m_features{0};
-    mutable std::mutex m_standardLock; // guards m_standardRecord, m_width, m_height
+    mutable std::mutex m_standardLock; // guards m_standardRecord, m_width, m_height, m_layoutCanvas
     CS m_standardRecord;
+    CS m_layoutCanvas{0, 0, 1, 1, 0, 0, 0.0f};
     int32_t m_width = 0;
     int32_t m_height = 0;
     std::array<CViewAngle, 4> m_viewAngles;
