@@ -63,6 +63,10 @@ const CS kCanvas(720, 486, 9, 10, 0, 0, 29.97f);
 // The crawl's speed in canvas pixels a frame (about 220 pixels a second of
 // a 1080-line output).
 constexpr double kCrawlPixelsPerFrame = 5.0;
+// The frames of its move the crawl's text has made at its first frame: its
+// head is then inside a 4:3 picture too (120 canvas pixels past the right
+// edge of a 16:9 one).
+constexpr double kCrawlEntering = 36.0;
 // A 16:9 output shows the canvas's height and a third more of its width:
 // the crawl spans it, from 120 canvas pixels left of the canvas to 120 right.
 constexpr int32_t kOutputOverhang = 120;
@@ -263,15 +267,20 @@ bool MakeCrawl(SampleWriter& writer)
     CNode* crawl = writer.PlaceWindow(scene, window, QStringLiteral("Crawl"), -kOutputOverhang, 420.0);
     if (!crawl || extent.right <= 0)
         return false;
-    // The crawl's scroll runs from its text just past the window's right
-    // edge (an offset of minus the window's width) to the text just gone
-    // past its left edge (the text's width): EffectPct 100 is the text's
-    // width.
-    const double distance = width + extent.right;
+    // The crawl's scroll runs from its text entering at the window's right
+    // edge (an offset of minus the window's width, less the first frames'
+    // steps so that the first frame already shows it coming in) to the text
+    // gone past its left edge (the text's width): EffectPct 100 is the
+    // text's width.
+    const double start = width - kCrawlEntering * kCrawlPixelsPerFrame;
+    const double distance = start + extent.right;
     const auto frames = static_cast<int32_t>(std::ceil(distance / kCrawlPixelsPerFrame));
-    crawl->SetKeyFrame(orvia::attr::EffectPct, 0, -100.0 * width / extent.right, 0, 0, nullptr, false);
-    crawl->SetKeyFrame(orvia::attr::EffectPct, frames, 100.0, 0, 0, nullptr, false);
-    return writer.Save(scene, 2);
+    const bool keyed = crawl->SetEndFrame(frames, false, false) &&
+                       crawl->SetKeyFrame(orvia::attr::EffectPct, 0, -100.0 * start / extent.right, 0, 0, nullptr, false) &&
+                       crawl->SetKeyFrame(orvia::attr::EffectPct, frames, 100.0, 0, 0, nullptr, false);
+    if (!keyed)
+        std::fprintf(stderr, "make_samples: the crawl's %d frames are not keyed\n", frames);
+    return writer.Save(scene, 2) && keyed;
 }
 
 bool MakePicture(SampleWriter& writer)

@@ -835,12 +835,12 @@ public:
     // view. `gl` null: the calling thread's. The scene's render result;
     // false without a scene or GL.
     bool RenderCanvasFrame(bool clear, uint32_t displayList, CGL* gl, CPlayItem* item, bool direct);
-    // The projection of a drawing without a camera (a 45-degree perspective
-    // of aspect 1, near 0.001 and far 100) with an identity model-view.
-    static constexpr double kDefaultFieldOfView = 45.0;
-    static constexpr double kDefaultNear = 0.001;
-    static constexpr double kDefaultFar = 100.0;
-    static void LoadDefaultProjection(CGL& gl);
+    // The projection of a scene without a camera, which has no scene units:
+    // the raster's pixels (x right, y up, depth -2000..2000), with an
+    // identity model-view. Every message the program makes or reads has a
+    // camera; its enable pass replaces this projection with the camera's.
+    static constexpr double kRasterDepth = 2000.0;
+    static void LoadProjectionWithoutCamera(CGL& gl, int32_t width, int32_t height);
     // Loads the scene camera's view (the model-view it kept at its last
     // enable) as the model-view; the identity, and false, without a camera.
     static bool LoadSceneCameraView(CGL& gl, const CSceneGraph& scene);

@@ -7,7 +7,8 @@
 // the enable pass loads (categories 4 and 51 while editing, 0x77 while a
 // canvas playback runs); the front, top and left views look at it in
 // parallel. Only the message's background and the view's overlay are drawn
-// in a pixel projection over the viewport. The matrices a view drew with are
+// in a pixel projection over the viewport (and a scene without a camera,
+// which has no scene units, as air draws it). The matrices a view drew with are
 // read back into its view-angle record, through which the editor maps the
 // mouse into the scene. While the canvas is idle a buffer in four-view mode
 // with a canvas view draws its four view angles; while a play runs it draws
@@ -24,6 +25,8 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/CameraRole.h"
 #include "scene/primitive/Primitive.h"
+
+#include <algorithm>
 
 namespace orvia {
 
@@ -56,11 +59,11 @@ void ApplyCanvasDrawState(CGL& gl)
 
 } // namespace
 
-void CFrameBuffer::LoadDefaultProjection(CGL& gl)
+void CFrameBuffer::LoadProjectionWithoutCamera(CGL& gl, int32_t width, int32_t height)
 {
     gl.MatrixMode(GL_PROJECTION);
     gl.LoadIdentity();
-    gl.Perspective(kDefaultFieldOfView, 1.0, kDefaultNear, kDefaultFar);
+    gl.Ortho(0.0, std::max(width, 1), 0.0, std::max(height, 1), -kRasterDepth, kRasterDepth);
     gl.MatrixMode(GL_MODELVIEW);
     gl.LoadIdentity();
 }
@@ -81,23 +84,23 @@ bool CFrameBuffer::LoadSceneCameraView(CGL& gl, const CSceneGraph& scene)
 void CFrameBuffer::SetUpCanvasView(CGL& gl, CViewAngle& angle, CSceneGraph& scene, CPlayItem* item, bool playing)
 {
     const int32_t mask = playing ? kEnableCanvasPlay : kEnableEditing;
+    int32_t viewport[4];
+    angle.GetViewport(viewport);
     if (angle.IsCameraView()) {
         // Without a camera the scene is drawn as air draws it without one.
-        LoadDefaultProjection(gl);
+        LoadProjectionWithoutCamera(gl, viewport[2], viewport[3]);
         EnableSceneOf(&scene, mask, item, QString());
         // The enable pass leaves the projection the camera loaded; each
         // category after the camera's started from the identity view.
         LoadSceneCameraView(gl, scene);
     } else {
         EnableSceneOf(&scene, mask, item, QString());
-        int32_t viewport[4];
-        angle.GetViewport(viewport);
         CS standard;
         GetCS(&standard);
         const double pixelAspect = standard.GetPixelAspect() > 0.0 ? standard.GetPixelAspect() : 1.0;
         const double aspect = viewport[3] > 0 ? pixelAspect * viewport[2] / viewport[3] : 1.0;
         if (!angle.SetupParallelView(gl, aspect, kParallelHalfHeight)) {
-            LoadDefaultProjection(gl);
+            LoadProjectionWithoutCamera(gl, viewport[2], viewport[3]);
         }
     }
     angle.ReadMatrices(gl);

@@ -24,7 +24,7 @@ void PrepareOutputPass(CFrameBuffer& buffer, CSceneGraph& scene, int32_t frame, 
     if (!gl)
         return;
     gl->Viewport(0, 0, width, height);
-    CFrameBuffer::LoadDefaultProjection(*gl);
+    CFrameBuffer::LoadProjectionWithoutCamera(*gl, width, height);
     gl->Disable(GL_DEPTH_TEST, nullptr);
     gl->Disable(GL_LIGHTING, nullptr);
     gl->Enable(GL_BLEND, nullptr);
