@@ -5,6 +5,7 @@
 #include "app/OrviaApp.h"
 
 #include "app/CommandLineFile.h"
+#include "ui/ClockTimerControl.h"
 
 #include "app/AutomatedClientWatch.h"
 #include "app/AutomationRegistration.h"
@@ -373,6 +374,8 @@ void COrviaApp::StartMainFrame()
     orvia::InstallService<orvia::CLastMessageRead>(&m_frameCore->LastMessageRead());
     m_imageHost = std::make_unique<orvia::CMainFrameImageHost>(*m_frameCore);
     orvia::InstallService<orvia::IImageHost>(m_imageHost.get());
+    m_clockTimers = std::make_unique<orvia::CClockTimerControl>();
+    orvia::InstallService<orvia::IClockTimerDialog>(m_clockTimers.get());
     auto outputLink = std::make_unique<orvia::CMainFrameOutputLink>(*m_frameCore);
     orvia::InstallService<orvia::IOutputStatusRefresh>(outputLink.get());
     m_outputLink = std::move(outputLink);

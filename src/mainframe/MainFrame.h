@@ -297,6 +297,12 @@ public:
     // number is typed) unless "NUMBERPAD ENTRY" keeps them in the focused
     // control. True when the press read a message.
     bool PreTranslateKeyDown(int32_t virtualKey, bool extended);
+    // A key press of the program's windows for the clocks and timers
+    // (MainFrameClockKeys.cpp): `scanCode` the keyboard's set-1 code
+    // (extended flag in bit 8), with the modifiers held. The clock/timer
+    // control runs the actions bound to it; true when one ran (the press
+    // goes no further). False without the control.
+    bool OnClockTimerKey(uint16_t scanCode, bool ctrl, bool alt, bool shift);
     static constexpr int32_t kKeyReturn = 0x0D;
     static constexpr int32_t kKeyNumpad0 = 0x60;
     static constexpr int32_t kKeyNumpad9 = 0x69;

@@ -159,6 +159,20 @@ public:
     virtual bool IsFinishedAt(int32_t frame) const = 0;
 };
 
+// A clock or timer (CClockTimer) as the scene's GPI check asks it: the GPI
+// inputs its actions are bound to, against the inputs a global action
+// already uses.
+class IClockGpiSceneRole
+{
+public:
+    virtual ~IClockGpiSceneRole() = default;
+
+    // Reports the first binding whose GPI input also has a global assignment
+    // ("Global GPI Conflict!"); true when one was reported. Nothing without
+    // the GPI subsystem.
+    virtual bool CheckGlobalGpiConflicts() = 0;
+};
+
 // A data object (DataObjectPrimitive): its preview of the data it shows.
 class IDataObjectSceneRole
 {
