@@ -113,14 +113,6 @@ void CViewAngle::ReadMatrices(CGL& gl)
     gl.GetDoublev(GL_PROJECTION_MATRIX, m_projection.data());
 }
 
-void CViewAngle::LoadMatrices(CGL& gl) const
-{
-    gl.MatrixMode(GL_PROJECTION);
-    gl.LoadMatrixd(m_projection.data());
-    gl.MatrixMode(GL_MODELVIEW);
-    gl.LoadMatrixd(m_modelView.data());
-}
-
 bool CViewAngle::SetupParallelView(CGL& gl, double aspect, double halfHeight) const
 {
     if (m_kind != kFront && m_kind != kTop && m_kind != kLeft)

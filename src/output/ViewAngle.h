@@ -83,9 +83,6 @@ public:
     static void Release(CGL& gl);
     // Reads GL's model-view and projection matrices into the record.
     void ReadMatrices(CGL& gl);
-    // Loads the record's projection, then its model-view (which stays
-    // selected).
-    void LoadMatrices(CGL& gl) const;
 
     // The parallel look of a front, top or left view at the scene: an
     // orthographic projection `halfHeight` scene units above and below the

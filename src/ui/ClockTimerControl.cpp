@@ -191,8 +191,8 @@ bool CClockTimerControl::HandleKey(uint16_t key, bool ctrl, bool alt, bool shift
         return false;
     bool performed = false;
     std::vector<const CClockTimerAction*> global;
-    for (const CClockTimerAction& binding : m_global)
-        global.push_back(&binding);
+    for (int32_t action = 0; action < CClockTimerAction::kActionCount; ++action)
+        global.push_back(GetGlobalAction(action));
     if (const int32_t action = BoundAction(global, key, ctrl, alt, shift); action >= 0)
         performed = PerformAction(action, nullptr);
     for (CNode* node : ClockNodes()) {

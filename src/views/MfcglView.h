@@ -178,14 +178,6 @@ public:
     // null primitive.
     CNode* CreateNode(CPrimitive* primitive, const QString& name, double x, double y, double xScale, double yScale,
                       bool interactive, int32_t start, int32_t end);
-    // A new text window's size and place: half the canvas high and as wide
-    // as the canvas less a margin (a tenth of the width each side, smaller
-    // on a narrow canvas so that it stays 200 pixels wide), centred, its
-    // node keyed at the insert point of its lower left corner at the current
-    // frame (an X it already has there stays), its centre at its corner.
-    // False without the current frame buffer, a context, the window or its
-    // scene.
-    bool PlaceTextWindow(CWindow2D* window, CSceneGraph* scene, bool keepSelection);
 
     // ---- LIVE rendering (MfcglViewLive.cpp) ----
     // In LIVE mode the canvas edits the scene on output: every draw of the

@@ -1,6 +1,5 @@
 // The canvas view's placement of new objects: the insert point of a canvas
-// point, the first keys a new node gets, and a new text window's size and
-// place. Positions are scene units: a canvas point becomes the scene point
+// point and the first keys a new node gets. Positions are scene units: a canvas point becomes the scene point
 // at the insert depth that the camera view (view angle 0, the reference
 // camera's projection and view as the last drawing read them back) shows
 // there, so that an object placed on the canvas shows at the same place on
@@ -21,7 +20,6 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
-#include "text/window/Window2D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,10 +33,6 @@ namespace {
 constexpr int32_t kCameraViewAngle = 0;
 constexpr int32_t kCurrentFrame = -1;
 constexpr int32_t kDefaultEnd = -1;
-// A new text window: a tenth of the width as margin each side, but never
-// narrower than 200 pixels; half the canvas high.
-constexpr double kTextMargin = 0.1;
-constexpr double kLeastTextWidth = 200.0;
 // Material property 10 of surface 0: the object's colour.
 constexpr int32_t kColourProperty = 10;
 constexpr int32_t kWhite = 0xFFFFFF;
@@ -144,55 +138,4 @@ CNode* CMfcglView::CreateNode(CPrimitive* primitive, const QString& name, double
     if (interactive && m_pDocument)
         m_pDocument->RecordNodeAdded(node);
     return node;
-}
-
-bool CMfcglView::PlaceTextWindow(CWindow2D* window, CSceneGraph* scene, bool keepSelection)
-{
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    CNode* node = window ? window->GetOwnerNode() : nullptr;
-    if (!buffer || !m_pDocument || !window || !scene || !node || !m_pContext)
-        return false;
-    const bool isNew = !scene->ContainsNode(node) || window->GetWidth() <= 0 || window->GetHeight() <= 0;
-    // The canvas the window is laid out on: the camera view's raster.
-    const orvia::CViewAngle& camera = buffer->GetViewAngle(kCameraViewAngle);
-    const double available = camera.Width();
-    const double high = camera.Height();
-    double margin = kTextMargin;
-    if (2.0 * margin * available >= available - kLeastTextWidth)
-        margin = std::max(0.0, (available - kLeastTextWidth) * 0.5 / available);
-    int32_t width = window->GetWidth();
-    int32_t height = window->GetHeight();
-    if (isNew) {
-        width = static_cast<int32_t>(available * (1.0 - 2.0 * margin));
-        height = static_cast<int32_t>(high / 2.0);
-        window->SetSize(width, height);
-        window->SetWindowRect({0, 0, width, height});
-        window->LegacyWindow().Resize({0, 0, width, height});
-    }
-    // Centred: the node holds the window's lower left corner.
-    const double left = static_cast<int32_t>(available) / 2 - width / 2;
-    const double bottom = static_cast<int32_t>(high) / 2 + 0.5 * height;
-    if (!ScreenToInsertPoint(left, bottom))
-        return false;
-    const int32_t frame = buffer->GetCurrentFrame();
-    double x = m_insertPoint[0];
-    // An X the node's default transformation already has at the frame stays.
-    if (const CTransformation* held = node->FindTransformation(QStringLiteral("Default"))) {
-        if (CAnimationState* state = node->GetAnimationState(frame, 0, false); state && held->GetKeyTrack(attr::XPosition))
-            x = state->GetAttribute(attr::XPosition, true);
-    }
-    KeyFirstFrame(*node, frame,
-                  {{attr::XPosition, x}, {attr::YPosition, m_insertPoint[1]}, {attr::ZPosition, kInsertDepth},
-                   {attr::XScale, 1.0}, {attr::YScale, 1.0}, {attr::ZScale, 1.0}, {attr::XRotation, 0.0},
-                   {attr::YRotation, 0.0}, {attr::ZRotation, 0.0}, {attr::XCenter, 0.0},
-                   {attr::YCenter, 0.0}, {attr::ZCenter, 0.0}});
-    KeyFirstFrame(*node, frame,
-                  {{attr::QuaternionRotation, scene->UsesQuaternions() ? 1.0 : 0.0}, {attr::QuaternionRotationX, 0.0},
-                   {attr::QuaternionRotationY, 0.0}, {attr::QuaternionRotationZ, 0.0},
-                   {attr::QuaternionRotationW, 1.0}, {attr::QuaternionSpins, 0.0}});
-    if (isNew && !keepSelection)
-        m_pDocument->RecordNodeAdded(node);
-    CLogger::Instance().Log(1, "Main", "Position of text window at (%f, %f) or (%f, %f) wh=%dx%d", x,
-                            m_insertPoint[1], left, bottom, width, height);
-    return true;
 }
