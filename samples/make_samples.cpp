@@ -60,8 +60,9 @@ namespace {
 
 // The canvas the samples are laid out on: 720 x 486 pixels of a 4:3 picture.
 const CS kCanvas(720, 486, 9, 10, 0, 0, 29.97f);
-// The crawl's speed in canvas pixels a frame (about 220 pixels a second of
-// a 1080-line output).
+// The crawl's speed in canvas pixels a frame: 10 pixels a frame, about 300
+// pixels a second, of a 1920 x 1080 output, whose middle 1440 pixels show
+// the canvas's 720.
 constexpr double kCrawlPixelsPerFrame = 5.0;
 // The frames of its move the crawl's text has made at its first frame: its
 // head is then inside a 4:3 picture too (120 canvas pixels past the right
@@ -280,6 +281,8 @@ bool MakeCrawl(SampleWriter& writer)
                        crawl->SetKeyFrame(orvia::attr::EffectPct, frames, 100.0, 0, 0, nullptr, false);
     if (!keyed)
         std::fprintf(stderr, "make_samples: the crawl's %d frames are not keyed\n", frames);
+    else
+        std::printf("make_samples: message 2's crawl crosses the output in %d frames\n", frames);
     return writer.Save(scene, 2) && keyed;
 }
 
