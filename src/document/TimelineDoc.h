@@ -18,6 +18,7 @@
 // from another thread, or while updates are suspended, are dropped (the
 // senders re-send them from the user-interface thread).
 
+#include "document/commands/CommandMap.h"
 #include "document/undo/UndoHost.h"
 #include "objects2d/ports/ClockNameCounter.h"
 #include "platform/messaging/MessageReceiver.h"
@@ -34,6 +35,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -57,9 +59,6 @@ class CWindow2D;
 class BitmapFontRecord;
 
 namespace orvia {
-namespace cmd {
-struct CommandState;
-}
 struct RecordChoice;
 struct SaveAsChoice;
 class CSceneManager;
@@ -423,7 +422,14 @@ public:
     void AdvanceMessageName();
 
     // ---- commands (TimelineDocCommands.cpp, DocumentCommands.h) ----
-    // Runs the command; false when the document does not handle it.
+    using CommandMap = orvia::cmd::CommandMap<CTimelineDoc>;
+    // The document's command table and its table of update handlers.
+    static std::span<const CommandMap::CommandRow> CommandRows();
+    static std::span<const CommandMap::UpdateRow> UpdateRows();
+    // Whether the command table has a handler for `id`.
+    static bool HandlesCommand(uint32_t id);
+    // Runs the command (the plug-ins are offered it first); false when
+    // neither they nor the document handle it.
     bool OnCommand(uint32_t id);
     // The command's enabled and pressed state; false when the document has
     // no update handler for it (the state is then left as it was).
@@ -820,6 +826,43 @@ public:
     void StepCanvasSecond(bool forward);
     // The canvas view's part of a command, after the document's.
     void PassToCanvasView(uint32_t id);
+
+private:
+    // ---- the handlers the command tables name (TimelineDocCommands.cpp) ----
+    void OnAlternateBuffer(uint32_t id);
+    void OnNextAlternateBuffer();
+    void OnCanvasFastForward();
+    void OnCanvasFastReverse();
+    void OnGoToBeginning();
+    void OnGoToEnd();
+    void OnSelectNextOutput();
+    void OnTransferToNextOutput();
+    // Erase: the erase dialog's choice carried out (not built yet: logged).
+    void OnEraseSelect();
+    // Record message: the typed number and "Orvia.Record" go to the macro
+    // being recorded, then the message is recorded under its number.
+    void OnRecordMessage();
+    void OnAltRecord();
+    void OnRecordWithDialog();
+    void OnRecordWithDialogAlternate();
+    void OnUndoList();
+    void OnRedoList();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnPasteInPlace();
+    void OnPasteSpecial();
+    void OnPasteSpecialSpare();
+    void OnUpdateSelectNextOutput(orvia::cmd::CommandState& state);
+    // Enabled with more than one output.
+    void OnUpdateSeveralOutputs(orvia::cmd::CommandState& state);
+    void OnUpdateUndo(orvia::cmd::CommandState& state);
+    void OnUpdateRedo(orvia::cmd::CommandState& state);
+    void OnUpdatePaste(orvia::cmd::CommandState& state);
+    void OnUpdatePasteSpecial(orvia::cmd::CommandState& state);
+    void OnUpdateCopyNode(orvia::cmd::CommandState& state);
+    void OnUpdateDeleteBackground(orvia::cmd::CommandState& state);
+    void OnUpdateCopy(orvia::cmd::CommandState& state);
+    void OnUpdateDelete(orvia::cmd::CommandState& state);
 
 private:
     void ChangeCanvasBackground(std::unique_ptr<CPrimitive> background, int32_t newKind, const QString& name,

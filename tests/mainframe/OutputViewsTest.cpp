@@ -102,12 +102,12 @@ TEST_F(OutputViewsTest, AnOutputTheDocumentErasesShowsAsClearedInItsRow)
     CMainFrameOutputStatus status(*frame);
     ScopedService<IOutputStatus> statusService(&status);
 
-    ASSERT_TRUE(document->OnCommand(cmd::kEraseActiveOutput));
+    ASSERT_TRUE(document->OnCommand(cmd::ID_ERASE_ACTIVE_OUTPUT));
     EXPECT_EQ(channels.erased, std::vector<int32_t>{1});
     ASSERT_EQ(view.changes.size(), 1u);
     EXPECT_EQ(view.changes[0], std::make_pair(1, CMainFrame::kFBViewCleared));
     // Erasing every output leaves the rows to the outputs' own reports.
-    ASSERT_TRUE(document->OnCommand(cmd::kEraseAllOutputs));
+    ASSERT_TRUE(document->OnCommand(cmd::ID_ERASE_ALL_OUTPUTS));
     EXPECT_EQ(channels.erased, (std::vector<int32_t>{1, -1}));
     EXPECT_EQ(view.changes.size(), 1u);
 }
