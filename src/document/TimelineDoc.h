@@ -446,7 +446,7 @@ public:
     // The channel the canvas starts on when there are no hardware outputs;
     // false (nothing chosen) with hardware outputs.
     bool SelectInitialFrameBuffer();
-    // Channel commands 3400-3403 and 40055-40058.
+    // Channel commands ID_PREVIEW_CHANNEL_1-ID_PREVIEW_CHANNEL_4 and ID_EDIT_FB1-ID_EDIT_FB4.
     static int32_t PreviewChannelOf(uint32_t id);
     void PreviewChannel(uint32_t id);
     void UpdatePreviewChannel(uint32_t id, orvia::cmd::CommandState& state);
@@ -628,10 +628,10 @@ public:
     // leaves its group for the group's own parent (or the top), and a group
     // left empty leaves the scene.
     void UngroupNode(CNode* node, bool dissolve);
-    // Group (32872): the scene's selected nodes (cameras and the global
+    // Group (ID_GROUP): the scene's selected nodes (cameras and the global
     // light left out, and nodes whose parent is selected too) under a new
     // group node named "Group " and their names, through the history; null
-    // with nothing to group. Ungroup (32877): every selected node dissolved
+    // with nothing to group. Ungroup (ID_UNGROUP): every selected node dissolved
     // (a group) or taken out of its group, each through the history.
     CNode* GroupSelection(CSceneGraph* scene);
     CNode* CreateGroup(const QString& name, const CNodeList& nodes, int32_t start, int32_t end, CSceneGraph* scene);
@@ -788,8 +788,8 @@ public:
     // an item.
     bool SetCurrentItemFlags(uint32_t state, bool commit);
     // The current output switches to its alternate buffer `number` (-1: the
-    // next one); true when it switched. Commands 41133 (the next) and 33540
-    // to 33549 (buffers 0 to 9).
+    // next one); true when it switched. Commands ID_NEXT_ALTERNATE_BUFFER (the next) and ID_ALTERNATE_BUFFER_FIRST
+    // to ID_ALTERNATE_BUFFER_LAST (buffers 0 to 9).
     bool SwitchAlternateBuffer(int32_t number);
     // Copy and Cut: the current node's primitive can be copied; Delete: and
     // the scene does not play.
@@ -803,21 +803,21 @@ public:
     // play transition, a node with several transformations loses only the
     // active one. Nothing while the scene plays. The number of nodes deleted.
     int32_t DeleteSelectedNodes(bool text);
-    // Cut (57635): the selected text of the current text window, else the
+    // Cut (ID_EDIT_CUT): the selected text of the current text window, else the
     // selected nodes, copied and then deleted. Nothing in play-out mode or
     // without a current node.
     void OnCut();
-    // Undo (57643) and Redo (57644): one step of the history, or the list
+    // Undo (ID_EDIT_UNDO) and Redo (ID_EDIT_REDO): one step of the history, or the list
     // when Ctrl came with another accelerator (TimelineDocUndo.cpp).
     void OnUndo();
     void OnRedo();
     void StepUndoHistory(bool redo);
-    // Delete (32854): the canvas view's Delete key when the view has the
-    // keyboard focus, else DeleteSelectedNodes. Delete objects (616): not in
+    // Delete (ID_EDIT_DELETE): the canvas view's Delete key when the view has the
+    // keyboard focus, else DeleteSelectedNodes. Delete objects (ID_DELETE_OBJECTS): not in
     // play-out mode, else DeleteSelectedNodes.
     void OnDelete();
     void OnDeleteObjects();
-    // Close (57602): the close prompt, then the document's owner closes it;
+    // Close (ID_FILE_CLOSE): the close prompt, then the document's owner closes it;
     // false when the prompt was cancelled or there is no owner.
     bool OnFileClose();
     // The canvas frame's transport: to the first frame, to the scene's last

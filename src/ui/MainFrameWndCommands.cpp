@@ -32,11 +32,11 @@
 bool CMainFrameWnd::OnCommand(uint32_t command)
 {
     // Close saves the window layouts first, then goes on to the document.
-    if (command == orvia::ui::kCmdCloseFile)
+    if (command == orvia::cmd::ID_FILE_CLOSE)
         SaveWindowLayouts();
     // Exit closes the window as its close box does (the program's close
     // sequence follows).
-    if (command == orvia::ui::kCmdAppExit) {
+    if (command == orvia::cmd::ID_APP_EXIT) {
         close();
         return true;
     }
@@ -45,55 +45,55 @@ bool CMainFrameWnd::OnCommand(uint32_t command)
         return true;
     if (m_childFrame && m_childFrame->OnCommand(command))
         return true;
-    // The bar checks: the standard tools (59392) and the HTML browse tools
-    // (33438) are shown or hidden by the command of their own id.
-    if (command == orvia::ui::kBarStandard || command == orvia::ui::kBarHtml) {
+    // The bar checks: the standard tools (ID_VIEW_STANDARD_BAR) and the HTML browse tools
+    // (ID_VIEW_HTML_BAR) are shown or hidden by the command of their own id.
+    if (command == orvia::cmd::ID_VIEW_STANDARD_BAR || command == orvia::cmd::ID_VIEW_HTML_BAR) {
         if (QToolBar* bar = GetToolBar(command))
             bar->setVisible(bar->isHidden());
         return true;
     }
-    if (command == orvia::ui::kCmdComposePassword) {
+    if (command == orvia::cmd::ID_COMPOSE_PASSWORD) {
         OnComposePassword();
         return true;
     }
-    if (command == orvia::ui::kCmdMoreInfo) {
+    if (command == orvia::cmd::ID_MORE_INFO) {
         OnMoreInfo();
         return true;
     }
-    if (command == orvia::ui::kCmdGlobalKeyframes) {
+    if (command == orvia::cmd::ID_GLOBAL_KEYFRAMES) {
         OnGlobalKeyframes();
         return true;
     }
-    if (command == orvia::ui::kCmdVLConfiguration) {
+    if (command == orvia::cmd::ID_VL_CONFIGURATION) {
         OnVLConfiguration();
         return true;
     }
-    if (command == orvia::ui::kCmdGlobalGpis) {
+    if (command == orvia::cmd::ID_GLOBAL_GPIS) {
         RunGlobalGPIDialog();
         return true;
     }
-    if (command == orvia::ui::kCmdNetworkSettings) {
+    if (command == orvia::cmd::ID_NETWORK_SETTINGS) {
         if (auto* transitions = orvia::Service<orvia::ui::IConditionalTransitions>())
             transitions->RunNetworkSettings();
         return true;
     }
-    if (command == orvia::ui::kCmdOverstrike) {
+    if (command == orvia::cmd::ID_OVERSTRIKE) {
         OnOverstrike();
         return true;
     }
-    if (command == orvia::ui::kCmdFullScreen) {
+    if (command == orvia::cmd::ID_FULL_SCREEN) {
         OnFullScreen();
         return true;
     }
     const orvia::ui::CanvasForward forward = orvia::ui::CanvasForwardOf(command);
     // The LIVE switch goes on only while the main frame would run it.
-    if (forward.postedId == orvia::ui::kCmdRenderSceneToOutput && !IsCommandEnabled(command))
+    if (forward.postedId == orvia::cmd::ID_RENDER_SCENE_TO_OUTPUT && !IsCommandEnabled(command))
         return false;
     if (forward.postedId != 0) {
         // While the playlist runs a line its window keeps the front.
         orvia::ui::IPlaylistWindows* playlists = orvia::Service<orvia::ui::IPlaylistWindows>();
         const bool lineRuns = playlists && playlists->RunningLine(nullptr);
-        const bool activate = !(forward.postedId == orvia::ui::kCmdTransferSceneToOutput && lineRuns);
+        const bool activate = !(forward.postedId == orvia::cmd::ID_TRANSFER_SCENE_TO_OUTPUT && lineRuns);
         return ForwardToCanvasView(forward.postedId, activate);
     }
     // The canvas document's own commands (undo and redo, records, copy and
@@ -111,7 +111,7 @@ QAction* GlobalKeyframesButton(const QToolBar* bar)
     if (!bar)
         return nullptr;
     for (QAction* action : bar->actions()) {
-        if (action->data().toUInt() == orvia::ui::kCmdGlobalKeyframes)
+        if (action->data().toUInt() == orvia::cmd::ID_GLOBAL_KEYFRAMES)
             return action;
     }
     return nullptr;
@@ -122,7 +122,7 @@ QAction* GlobalKeyframesButton(const QToolBar* bar)
 void CMainFrameWnd::OnGlobalKeyframes()
 {
     CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;
-    QAction* button = GlobalKeyframesButton(GetToolBar(orvia::ui::kBarTools));
+    QAction* button = GlobalKeyframesButton(GetToolBar(orvia::cmd::ID_VIEW_TOOLS_BAR));
     if (!document)
         return;
     // A press from the bar has already flipped the button; a command from
@@ -135,7 +135,7 @@ void CMainFrameWnd::OnGlobalKeyframes()
 
 void CMainFrameWnd::UpdateGlobalKeyframes()
 {
-    QAction* button = GlobalKeyframesButton(GetToolBar(orvia::ui::kBarTools));
+    QAction* button = GlobalKeyframesButton(GetToolBar(orvia::cmd::ID_VIEW_TOOLS_BAR));
     if (!button)
         return;
     const CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;
@@ -146,9 +146,9 @@ void CMainFrameWnd::UpdateGlobalKeyframes()
     // image is changed only when it differs.
     static const char* const kShowsOnImage = "showsOnImage";
     if (button->property(kShowsOnImage).toBool() != on) {
-        const QSize size = GetToolBar(orvia::ui::kBarTools)->iconSize();
-        button->setIcon(on ? orvia::ui::ToolBarImageOn(orvia::ui::kCmdGlobalKeyframes, button->text(), size)
-                           : orvia::ui::ToolBarImage(orvia::ui::kCmdGlobalKeyframes, button->text(), size));
+        const QSize size = GetToolBar(orvia::cmd::ID_VIEW_TOOLS_BAR)->iconSize();
+        button->setIcon(on ? orvia::ui::ToolBarImageOn(orvia::cmd::ID_GLOBAL_KEYFRAMES, button->text(), size)
+                           : orvia::ui::ToolBarImage(orvia::cmd::ID_GLOBAL_KEYFRAMES, button->text(), size));
         button->setProperty(kShowsOnImage, on);
     }
 }

@@ -64,11 +64,11 @@ TEST_F(OutputViewsTest, NothingIsShownWithoutTheViewABufferOrARow)
     NotedOutputView view;
     ScopedService<IFrameBufferStatusView> viewService(&view);
     EXPECT_FALSE(frame->PostFBViewUpdate(nullptr, CMainFrame::kFBViewOutput)) << "no buffer";
-    EXPECT_EQ(Send(CMainFrame::kMsgFBViewUpdate, 7, CMainFrame::kFBViewOutput), 0) << "no buffer 7";
+    EXPECT_EQ(Send(msg::UWM_FRAMEBUFFER_VIEW_UPDATE, 7, CMainFrame::kFBViewOutput), 0) << "no buffer 7";
     EXPECT_TRUE(view.changes.empty());
-    EXPECT_EQ(Send(CMainFrame::kMsgFBViewUpdate, 0, CMainFrame::kFBViewCanvas), 1);
+    EXPECT_EQ(Send(msg::UWM_FRAMEBUFFER_VIEW_UPDATE, 0, CMainFrame::kFBViewCanvas), 1);
     view.answer = false;
-    EXPECT_EQ(Send(CMainFrame::kMsgFBViewUpdate, 0, CMainFrame::kFBViewCanvas), 0) << "the view had no row";
+    EXPECT_EQ(Send(msg::UWM_FRAMEBUFFER_VIEW_UPDATE, 0, CMainFrame::kFBViewCanvas), 0) << "the view had no row";
     EXPECT_EQ(view.changes.size(), 2u);
 }
 

@@ -298,7 +298,7 @@ TEST_F(CanvasUndo, DeleteBackgroundTakesTheWindowsElseTheCanvasBackgroundAndIsUn
     auto image = std::make_unique<C2DObjectPrimitive>();
     CPrimitive* skyline = image.get();
     ASSERT_TRUE(m_view->SetBackgroundWithUndo(std::move(image), CUndoSetBkg::kKindImage));
-    m_view->OnCommand(CMfcglView::kDeleteBackgroundCommand);
+    m_view->OnCommand(orvia::cmd::ID_DELETE_BACKGROUND);
     EXPECT_EQ(Engine().BackgroundImage(), nullptr);
     ASSERT_TRUE(m_document->OnCommand(orvia::cmd::ID_EDIT_UNDO));
     EXPECT_EQ(Engine().BackgroundImage(), skyline);
@@ -307,7 +307,7 @@ TEST_F(CanvasUndo, DeleteBackgroundTakesTheWindowsElseTheCanvasBackgroundAndIsUn
     CPrimitive* canvas = solid.get();
     m_document->SetBackgroundPrimitive(std::move(solid), true);
     Select(m_logo);
-    m_view->OnCommand(CMfcglView::kDeleteBackgroundCommand);
+    m_view->OnCommand(orvia::cmd::ID_DELETE_BACKGROUND);
     EXPECT_EQ(m_document->GetBackgroundPrimitive(), nullptr);
     EXPECT_EQ(LastName(), QStringLiteral("Clear Canvas Solid/Ramp Color Background"));
     ASSERT_TRUE(m_document->OnCommand(orvia::cmd::ID_EDIT_UNDO));

@@ -6,7 +6,7 @@
 // executor waits for, whether it is executing a line (its reads then leave
 // the keyboard focus alone), whether it previews what is read, whether its
 // executor thread runs (a stop then goes to the playlist), the stop command
-// (1030) posted to it, and the "StopPlayList" event that ends a read-next's
+// (ID_STOP) posted to it, and the "StopPlayList" event that ends a read-next's
 // wait for the scene on air.
 //
 // The playlist subsystem implements it and installs it as a service while
@@ -21,7 +21,6 @@ class IPlaylistWindow
 {
 public:
     // The playlist's stop command.
-    static constexpr uint32_t kCmdStop = 1030;
 
     virtual ~IPlaylistWindow() = default;
 

@@ -11,6 +11,7 @@
 //   Plain     no arguments
 //   Number    wParam as a number
 //   Numbers   wParam and lParam as two numbers
+//   Argument  lParam as a number
 //   Flag      lParam not 0
 //   Payload   the payload as the handler's one parameter takes it: a
 //             std::unique_ptr<T> takes it over (null when the payload is
@@ -85,6 +86,12 @@ public:
     static intptr_t Numbers(Owner& owner, MessageCall& call)
     {
         return detail::AnswerOf<Handler>(owner, call.Number(), call.Argument());
+    }
+
+    template <auto Handler>
+    static intptr_t Argument(Owner& owner, MessageCall& call)
+    {
+        return detail::AnswerOf<Handler>(owner, call.Argument());
     }
 
     template <auto Handler>

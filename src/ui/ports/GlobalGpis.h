@@ -1,7 +1,7 @@
 #pragma once
 
 // IGlobalGpis: the GPIO manager's global GPI settings and their dialog, as
-// the main window's "&Global GPIs" command (33501) runs them: the generic
+// the main window's "&Global GPIs" command (ID_GLOBAL_GPIS) runs them: the generic
 // GPI settings are read again from "Generic GPIs" of "ZarnLE Config", the
 // Global GPI dialog runs modally, and on OK the canvas's current scene is
 // checked against the global GPIs ("Use of GPI %d for pause at frame %d may
