@@ -188,7 +188,8 @@ void COrviaApp::CreateWindowCommands()
         });
     m_windowCommands->SetBasicWindowsOnly(m_basicWindowsOnly);
     if (m_mainFrame)
-        m_mainFrame->SetApplicationCommands([this](uint32_t command) { return OnCommand(command); });
+        m_mainFrame->SetApplicationCommands(CMainFrameWnd::ApplicationCommands{
+            [this](uint32_t command) { return OnCommand(command); }, &COrviaApp::HandlesCommand});
 }
 
 bool COrviaApp::CreatePropertiesWindow()

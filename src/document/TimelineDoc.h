@@ -21,6 +21,7 @@
 #include "document/commands/CommandMap.h"
 #include "document/undo/UndoHost.h"
 #include "objects2d/ports/ClockNameCounter.h"
+#include "platform/messaging/MessageMap.h"
 #include "platform/messaging/MessageReceiver.h"
 #include "scene/ports/CanvasViewRoles.h"
 #include "scene/ports/SceneDocument.h"
@@ -1008,11 +1009,22 @@ private:
     bool m_modified = false;
     bool m_clockWindows = false;
     bool m_timerWindows = false;
-    // The document's receiver of notices posted from other threads, on the
-    // user-interface thread. Declared last: it goes first, so that no notice
-    // reaches a half-destroyed document.
+    // The notices posted to the document from other threads, served on the
+    // user-interface thread (TimelineDocContinue.cpp).
     std::unique_ptr<orvia::MessageReceiver> MakeNoticeReceiver();
+    // The payload of UWM_SCENE_CONTINUED. The scene is only compared with
+    // the ones the document shows: it may be gone when the notice arrives.
+    struct SceneContinuedNotice
+    {
+        const CSceneGraph* scene = nullptr;
+        int32_t frameBuffer = 0;
+    };
+    using NoticeMap = orvia::MessageMap<CTimelineDoc>;
+    static std::span<const NoticeMap::Row> NoticeRows();
+    void OnSceneContinuedNotice(const SceneContinuedNotice& notice);
     void OnSceneContinued(const CSceneGraph* scene, int32_t frameBuffer);
     void OnPlayStateApplied();
+    // The document's receiver of those notices. Declared last: it goes
+    // first, so that no notice reaches a half-destroyed document.
     std::unique_ptr<orvia::MessageReceiver> m_notices = MakeNoticeReceiver();
 };

@@ -196,6 +196,9 @@ void CMainFrameWnd::CreateMenuBar()
     CMainMenuBar::Hooks hooks;
     hooks.run = [this](uint32_t command) { return OnCommand(command); };
     hooks.enabled = [this](uint32_t command) { return IsCommandRunnable(command); };
+    hooks.notBuiltTip = [this](uint32_t command, const QString& text) {
+        return HasCommandHandler(command) ? QString() : NotBuiltToolTip(text);
+    };
     hooks.recentFiles = [this] {
         CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;
         return document ? document->RecentFiles().Files() : QStringList();

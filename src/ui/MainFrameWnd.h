@@ -22,6 +22,7 @@
 // (any thread).
 
 #include "gl/CS.h"
+#include "document/commands/CommandMap.h"
 #include "mainframe/ports/FrameWindow.h"
 #include "ui/KeyboardLockLights.h"
 #include "ui/VLConfigDlg.h"
@@ -39,6 +40,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <utility>
 
 class CCanvasFrameLock;
@@ -101,17 +103,35 @@ public:
     // The size and position lock of the canvas frame (null before it is made).
     CCanvasFrameLock* GetCanvasFrameLock() const { return m_canvasLock; }
 
-    // ---- commands ----
+    // ---- commands (MainFrameWndCommands.cpp) ----
+    // The window's own commands (its table): exit, the bar checks, the
+    // password, information, global keyframes, remote, GPI and network
+    // dialogs, overstrike, full screen, the transform tools, the coordinate
+    // space and the play-out mode.
+    using CommandMap = orvia::cmd::CommandMap<CMainFrameWnd>;
+    static std::span<const CommandMap::CommandRow> CommandRows();
     // A command of the window's tool bars, keys or plug-ins: the close-file
-    // command saves the window layouts first (and goes on); the main
-    // frame's own commands (stop, read next and previous) go to it; the
-    // canvas view's commands are forwarded to it; the canvas document's
-    // commands go to the document, the rest to the application. True when
-    // handled.
+    // command saves the window layouts first (and goes on); the window's own
+    // commands; the main frame's own commands (stop, read next and
+    // previous) go to it; the canvas frame's; the canvas view's commands are
+    // forwarded to it; the canvas document's commands go to the document,
+    // the rest to the application. True when handled.
     bool OnCommand(uint32_t command);
-    // The application's command map, asked for commands the window does not
-    // handle itself.
-    void SetApplicationCommands(std::function<bool(uint32_t)> handler) { m_applicationCommands = std::move(handler); }
+    // Whether any of those has a handler for `command` (the canvas view's
+    // and the document's tables for a forwarded one). A command without one
+    // is not built yet: its buttons and menu items are disabled and say so.
+    bool HasCommandHandler(uint32_t command) const;
+    // The application's commands, asked for commands the window does not
+    // handle itself: `run` carries one out (false when it is not the
+    // application's), `handles` tells whether the application has it.
+    struct ApplicationCommands
+    {
+        std::function<bool(uint32_t)> run;
+        std::function<bool(uint32_t)> handles;
+    };
+    void SetApplicationCommands(ApplicationCommands commands) { m_applicationCommands = std::move(commands); }
+    // An application without a table of its commands: it may have any.
+    void SetApplicationCommands(std::function<bool(uint32_t)> run) { m_applicationCommands = {std::move(run), {}}; }
     // Posts `command` to the canvas view, activating its frame first unless
     // `activate` is false; false without a canvas view.
     bool ForwardToCanvasView(uint32_t command, bool activate = true);
@@ -156,6 +176,14 @@ public:
     // "Orvia.ActiveCanvas.OverstrikeEnabled False" (or "True"), pane 0 the
     // mode in green.
     void OnOverstrike();
+    // ---- the handlers the command table names that wrap another ----
+    void OnAppExit();
+    void ToggleToolBar(uint32_t id);
+    void OnComposePasswordCommand();
+    void OnVLConfigurationCommand();
+    void OnNetworkSettings();
+    void ToggleCoordinateSpace();
+    void OnTogglePlayoutModeCommand();
     bool IsInsertMode() const { return m_insertMode; }
     // The "LOCK" pane on or off; the "TRNS" pane on while the scene has
     // transitions (`count` above 0).
@@ -206,6 +234,10 @@ public:
     void UpdateCommandStates();
     // Checks an output button and shows its "on" image while on.
     static void SetOutputButtonState(QAction& button, bool on);
+    // The tool tip of a button or menu item whose command is not built yet.
+    static QString NotBuiltToolTip(const QString& text);
+    // Gives a command's button that tool tip while it is not built.
+    static void ShowBuiltState(QAction& action, bool built);
     static bool IsViewCommand(uint32_t command);
     bool IsCommandEnabled(uint32_t command) const;
     // Whether a command's button and menu item are checked (the LIVE switch
@@ -213,7 +245,8 @@ public:
     bool IsCommandChecked(uint32_t command) const;
     // Whether a command from a key or a menu may run now: the states are
     // brought up to date first; a command with buttons runs while one of
-    // them is enabled, one without while IsCommandEnabled answers so.
+    // them is enabled, one without while it has a handler and
+    // IsCommandEnabled answers so.
     bool IsCommandRunnable(uint32_t command);
     int32_t GetStatusEventCount() const { return m_statusEvents; }
     COrviaStatusBar* GetStatusBar() const { return m_statusBar; }
@@ -526,7 +559,7 @@ private:
     QComboBox* m_urlBox = nullptr;
     std::vector<QString> m_lastSaved;
     std::vector<uint32_t> m_forwarded;
-    std::function<bool(uint32_t)> m_applicationCommands;
+    ApplicationCommands m_applicationCommands;
     CVLWaitMsgDlg* m_waitPrompt = nullptr;
     int32_t m_gridHorizontal = 20;
     int32_t m_gridVertical = 20;

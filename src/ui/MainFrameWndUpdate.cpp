@@ -57,6 +57,9 @@ constexpr std::pair<uint32_t, uint32_t> kViewCommandRanges[] = {
     {ID_PREVIEW_CHANNEL_1, ID_PREVIEW_CHANNEL_4},
 };
 
+// The tool tip a button of a command not built yet was given.
+const char* const kNotBuiltTip = "notBuiltTip";
+
 bool IsLiveSwitch(uint32_t command)
 {
     return command == ID_RENDER_SCENE_TO_OUTPUT || command == ID_EDIT_SCENE_ON_OUTPUT;
@@ -132,7 +135,10 @@ void CMainFrameWnd::UpdateCommandStates()
             if (action->isSeparator() || !action->data().isValid())
                 continue;
             const uint32_t command = action->data().toUInt();
-            action->setEnabled(IsCommandEnabled(command));
+            // A command nothing carries out yet stays disabled and says so.
+            const bool built = HasCommandHandler(command);
+            action->setEnabled(built && IsCommandEnabled(command));
+            ShowBuiltState(*action, built);
             if (command >= orvia::cmd::ID_TOOL_TRANSLATE && command <= orvia::cmd::ID_TOOL_TRANSLATE + 3)
                 action->setChecked(static_cast<int32_t>(command - orvia::cmd::ID_TOOL_TRANSLATE) == m_currentTool);
             else if (command == orvia::cmd::ID_CG_MODE && action->isCheckable())
@@ -142,6 +148,24 @@ void CMainFrameWnd::UpdateCommandStates()
             else if (IsLiveSwitch(command))
                 SetOutputButtonState(*action, IsCommandChecked(command));
         }
+    }
+}
+
+QString CMainFrameWnd::NotBuiltToolTip(const QString& text)
+{
+    QString name = text;
+    name.remove(QLatin1Char('&'));
+    return QStringLiteral("%1: not built yet").arg(name);
+}
+
+void CMainFrameWnd::ShowBuiltState(QAction& action, bool built)
+{
+    // The tool tip says why the button does nothing; a built command keeps
+    // the tool tip Qt gives it from its text.
+    const QString tip = built ? QString() : NotBuiltToolTip(action.text());
+    if (action.property(kNotBuiltTip).toString() != tip) {
+        action.setToolTip(tip);
+        action.setProperty(kNotBuiltTip, tip);
     }
 }
 
@@ -176,5 +200,5 @@ bool CMainFrameWnd::IsCommandRunnable(uint32_t command)
             hasButton = true;
         }
     }
-    return !hasButton && IsCommandEnabled(command);
+    return !hasButton && HasCommandHandler(command) && IsCommandEnabled(command);
 }

@@ -1,5 +1,7 @@
 #include "ui/MainMenuBar.h"
 
+#include "document/commands/CommandIds.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -15,8 +17,6 @@
 namespace {
 
 using MenuItems = std::vector<std::pair<uint32_t, const char*>>;
-
-// Command ids of the items without a fixed place in CMainMenuBar's ids.
 
 // The number before a numbered item: "&1 " to "&9 ", "1&0 ", then "11 " on.
 QString NumberPrefix(int number)
@@ -194,6 +194,12 @@ void CMainMenuBar::UpdateMenu(QMenu* menu)
             continue;
         }
         action->setEnabled(!m_hooks.enabled || m_hooks.enabled(command));
+        if (m_hooks.notBuiltTip) {
+            const QString tip = m_hooks.notBuiltTip(command, action->text());
+            action->setToolTip(tip);
+            if (!tip.isEmpty())
+                menu->setToolTipsVisible(true);
+        }
         if (action->isCheckable())
             action->setChecked(m_hooks.checked && m_hooks.checked(command));
     }

@@ -53,6 +53,9 @@ public:
         std::function<QStringList()> recentFiles;
         // The check mark of a checkable item (global keyframes, full screen).
         std::function<bool(uint32_t)> checked;
+        // The tool tip of an item whose command is not built yet (the item's
+        // text given); empty for a built one.
+        std::function<QString(uint32_t, const QString&)> notBuiltTip;
         // Whether a command's item leaves its menu as the menu opens.
         std::function<bool(uint32_t)> removed;
         // A menu opens: it is offered under its title (the plug-ins' items).

@@ -133,14 +133,16 @@ TEST_F(MainFrameWnd, TheCanvasViewsButtonsFollowTheView)
         return nullptr;
     };
     QAction* text = action(orvia::cmd::ID_VIEW_TOOLS_BAR, 32947);
+    QAction* frames = action(orvia::cmd::ID_VIEW_TOOLS_BAR, 33230);
     QAction* alignLeft = action(orvia::cmd::ID_VIEW_ALIGNMENT_BAR, 32972);
     QAction* send = action(orvia::cmd::ID_VIEW_FRAMEBUFFER_BAR, 40053);
     QAction* editFb4 = action(orvia::cmd::ID_VIEW_FRAMEBUFFER_BAR, 40058);
     QAction* save = action(orvia::cmd::ID_VIEW_STANDARD_BAR, 57603);
     QAction* rotate = action(orvia::cmd::ID_VIEW_TRANSFORM_BAR, orvia::cmd::ID_TOOL_TRANSLATE + 1);
-    ASSERT_TRUE(text && alignLeft && send && editFb4 && save && rotate);
+    ASSERT_TRUE(text && frames && alignLeft && send && editFb4 && save && rotate);
     // Without a canvas view its commands wait; the document's do not.
     EXPECT_FALSE(text->isEnabled());
+    EXPECT_FALSE(frames->isEnabled());
     EXPECT_FALSE(alignLeft->isEnabled());
     EXPECT_FALSE(send->isEnabled());
     EXPECT_TRUE(save->isEnabled());
@@ -151,8 +153,13 @@ TEST_F(MainFrameWnd, TheCanvasViewsButtonsFollowTheView)
     auto* view = new CMfcglView(&document);
     frame->AddCanvasView(view);
     frame->OnIdleUpdate();
-    EXPECT_TRUE(text->isEnabled());
-    EXPECT_TRUE(alignLeft->isEnabled());
+    EXPECT_TRUE(frames->isEnabled());
+    // Inserting a text window and aligning have no handler yet: their
+    // buttons stay disabled and say so.
+    EXPECT_FALSE(text->isEnabled());
+    EXPECT_EQ(text->toolTip(), QStringLiteral("Text: not built yet"));
+    EXPECT_FALSE(alignLeft->isEnabled());
+    EXPECT_EQ(alignLeft->toolTip(), QStringLiteral("Left: not built yet"));
     EXPECT_EQ(frame->IsCommandEnabled(32963), !view->IsFrameBufferPlaying());
     EXPECT_TRUE(rotate->isChecked());
     EXPECT_EQ(view->GetTransformTool(), 1);

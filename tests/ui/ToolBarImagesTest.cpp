@@ -52,7 +52,11 @@ TEST(ToolBarImages, EveryButtonOfTheMainFramesBarsHasItsImage)
                 continue;
             EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
             EXPECT_EQ(action->icon().pixmap(size).size(), size) << action->text().toStdString();
-            EXPECT_EQ(action->toolTip(), action->text());
+            // A button whose command is not built yet says so in its tool tip.
+            const QString tip = frame.HasCommandHandler(action->data().toUInt())
+                                    ? action->text()
+                                    : CMainFrameWnd::NotBuiltToolTip(action->text());
+            EXPECT_EQ(action->toolTip(), tip);
         }
     }
 
