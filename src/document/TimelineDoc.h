@@ -429,6 +429,9 @@ public:
     static std::span<const CommandMap::UpdateRow> UpdateRows();
     // Whether the command table has a handler for `id`.
     static bool HandlesCommand(uint32_t id);
+    // The notices other threads post to the document (TimelineDocContinue.cpp).
+    using NoticeMap = orvia::MessageMap<CTimelineDoc>;
+    static std::span<const NoticeMap::Row> NoticeRows();
     // Runs the command (the plug-ins are offered it first); false when
     // neither they nor the document handle it.
     bool OnCommand(uint32_t id);
@@ -1019,8 +1022,6 @@ private:
         const CSceneGraph* scene = nullptr;
         int32_t frameBuffer = 0;
     };
-    using NoticeMap = orvia::MessageMap<CTimelineDoc>;
-    static std::span<const NoticeMap::Row> NoticeRows();
     void OnSceneContinuedNotice(const SceneContinuedNotice& notice);
     void OnSceneContinued(const CSceneGraph* scene, int32_t frameBuffer);
     void OnPlayStateApplied();

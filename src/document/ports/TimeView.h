@@ -4,7 +4,7 @@
 // view, the timeline, the keyframe graph, the time slider). It registers with
 // CCurrentTime and is told each new current frame (the timeline frame
 // message "set current frame", UWM_SET_CURRENT_FRAME) and each new frame rate
-// (UWM_FRAME_RATE_CHANGED).
+// (UWM_ANNOUNCE_FRAME_RATE).
 
 #include <cstdint>
 
