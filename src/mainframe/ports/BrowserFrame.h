@@ -7,6 +7,8 @@
 // ID_PLAY_EFFECT_TO_AIR). The browser implements it and installs it as a service while its
 // frame window is open; without one no browser is open and nothing is
 // brought in line.
+//
+// Implemented by: the asset browser, not built yet
 
 #include <QString>
 

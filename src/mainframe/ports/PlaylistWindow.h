@@ -12,6 +12,8 @@
 // The playlist subsystem implements it and installs it as a service while
 // its window is attached; without one no playlist is attached: nothing is
 // cleared, no line executes, nothing previews, no stop is asked for.
+//
+// Implemented by: the playlist subsystem, not built yet
 
 #include <cstdint>
 

@@ -12,6 +12,8 @@
 // request carries a done event, sets it when the play has ended. The main
 // frame implements it and installs it as a service; without one no line can
 // be played.
+//
+// Implemented by: the main frame (IPlaylistLinePlayer), not built yet
 
 #include "platform/services/ServiceSlot.h"
 

@@ -11,6 +11,8 @@
 //
 // A service of the conditional-transition subsystem; without it (not built
 // yet) there is no dialog: nothing is stored and the command does nothing.
+//
+// Implemented by: the conditional-transition subsystem, not built yet
 
 class QWidget;
 

@@ -11,6 +11,8 @@
 // A service of the GPIO subsystem; without it (not built yet) the main
 // frame owns no GPIO manager and there is no dialog to run: the command
 // answers 1, as a cancelled dialog does, and nothing is stored.
+//
+// Implemented by: the GPIO subsystem, not built yet
 
 class CSceneGraph;
 

@@ -7,6 +7,8 @@
 //
 // A service; without it (the plug-in host is not built yet) no id has a
 // plug-in name and the prompts are the window's own.
+//
+// Implemented by: the plug-in host, not built yet
 
 #include <QString>
 

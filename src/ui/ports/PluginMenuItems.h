@@ -8,6 +8,8 @@
 //
 // A service of the plug-in host; without it (not built yet) the menus hold
 // only the window's own items.
+//
+// Implemented by: the plug-in host, not built yet
 
 #include <QString>
 

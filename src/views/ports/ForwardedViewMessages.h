@@ -16,6 +16,8 @@
 // A service of the subsystems that edit text windows, templates and media
 // objects through the view; without it (not built yet) the view serves none
 // of these messages and answers 0.
+//
+// Implemented by: the text-window, template and media editors, not built yet
 
 #include "platform/messaging/MessagePayload.h"
 
