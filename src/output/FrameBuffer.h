@@ -387,7 +387,9 @@ public:
     void DeleteCanvasItem(CPlayItem* item);
     void ClearMessagePath(CPlayItem* item);
     // Copies the canvas message to the paired output and takes it there;
-    // false without a paired output.
+    // false without a paired output. Despite its name it never takes the
+    // message to this buffer's own output: the command "Transfer scene to
+    // output" (ICanvasView::TransferSceneToOutput, TakeScene) does that.
     virtual bool TransferSceneToOutput();
 
     // ---- hooks the scene managers call ----

@@ -30,7 +30,10 @@ public:
     virtual void ClearPendingText() = 0;
     // Plays the canvas from its start with no end frame; true when a play started.
     virtual bool StartPlay() = 0;
-    // The command "Transfer scene to output".
+    // The command "Transfer scene to output": the canvas message goes to air
+    // on the view's current frame buffer (unlike
+    // CFrameBuffer::TransferSceneToOutput, which copies it to the paired
+    // output).
     virtual void TransferSceneToOutput() = 0;
     virtual void SetCurrentFrame(int32_t frame) = 0;
     virtual bool HasFocus() const = 0;
