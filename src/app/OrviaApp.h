@@ -182,7 +182,8 @@ public:
     std::vector<orvia::AcceleratorEntry> GetAcceleratorTable() const;
     // A key-down, system key-down or system character message that the table
     // maps to a digit command (ID_FONT_KEY_FIRST-ID_FONT_KEY_LAST: index from ID_FONT_KEY_FIRST, kind 0;
-    // ID_SHIFT_FONT_KEY_FIRST-ID_SHIFT_FONT_KEY_LAST: index from ID_SHIFT_FONT_KEY_FIRST, kind 1); never without the main window.
+    // ID_SHIFT_FONT_KEY_FIRST-ID_SHIFT_FONT_KEY_LAST: index from ID_SHIFT_FONT_KEY_FIRST, kind 1); never without the
+    // main window.
     bool TranslateDigitAccelerator(const orvia::KeyMessage& message, int32_t* index, int32_t* kind) const;
     // A key-down or system key-down message that is one of the table's
     // shortcuts, with its command.

@@ -168,7 +168,7 @@ void CWindowCommands::ShowBasicWindows()
 QString CWindowCommands::ActivationMacroLine(uint32_t command)
 {
     return command == cmd::ID_ACTIVATE_SCENE_GRAPH ? QStringLiteral("Orvia.ActivateFrame \"Scene Graph\"\r\n")
-                                             : QStringLiteral("Orvia.ActivateFrame \"Scenes View\"\r\n");
+                                                   : QStringLiteral("Orvia.ActivateFrame \"Scenes View\"\r\n");
 }
 
 void CWindowCommands::Activate(uint32_t command)
@@ -204,7 +204,8 @@ bool TranslateDigitAccelerator(const std::vector<AcceleratorEntry>* table, const
 {
     if (!table)
         return false;
-    if (message.message != msg::WM_KEYDOWN && message.message != msg::WM_SYSKEYDOWN && message.message != msg::WM_SYSCHAR)
+    if (message.message != msg::WM_KEYDOWN && message.message != msg::WM_SYSKEYDOWN &&
+        message.message != msg::WM_SYSCHAR)
         return false;
     for (const AcceleratorEntry& entry : *table) {
         if (entry.virtualKey != message.virtualKey || entry.modifiers != message.modifiers)

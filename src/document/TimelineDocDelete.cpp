@@ -68,7 +68,6 @@ bool ParentHoldsTemplate(const CNode* node)
     return parent && parent->GetPrimitive() && parent->GetPrimitive()->GetTypeId() == orvia::ptype::Template3D;
 }
 
-
 } // namespace
 
 void CTimelineDoc::RecordNodeAdded(CNode* node)

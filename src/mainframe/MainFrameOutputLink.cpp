@@ -24,8 +24,8 @@ intptr_t CMainFrameOutputLink::SendOutputMessage(int32_t number, uint32_t messag
         path = MakePayload<std::string>(text.toUtf8().toStdString());
     }
     intptr_t result = 0;
-    if (!SendMessage(m_frame.Receiver(), msg::UWM_READ_MESSAGE, static_cast<uintptr_t>(argument), 0,
-                     std::move(path), kReadTimeoutMs, &result)) {
+    if (!SendMessage(m_frame.Receiver(), msg::UWM_READ_MESSAGE, static_cast<uintptr_t>(argument), 0, std::move(path),
+                     kReadTimeoutMs, &result)) {
         CLogger::Instance().Log(7, "Main", "FB%d: the read of %s got no answer", number, text.toUtf8().constData());
         return 0;
     }

@@ -241,11 +241,21 @@ int32_t CMainFrame::UpdateObjectText(const RemoteTextUpdate& update)
 {
     uint32_t message = msg::UWM_SET_FIELD_TEXT;
     switch (update.mode) {
-    case 'M': message = msg::UWM_UPDATE_MOVIE_BY_NAME; break;
-    case 'B': message = msg::UWM_UPDATE_BITMAP; break;
-    case 'T': message = msg::UWM_SET_TEMPLATE_TEXT; break;
-    case 'P': message = msg::UWM_UPDATE_TEXTURE; break;
-    case 'N': message = msg::UWM_UPDATE_OBJECT; break;
+    case 'M':
+        message = msg::UWM_UPDATE_MOVIE_BY_NAME;
+        break;
+    case 'B':
+        message = msg::UWM_UPDATE_BITMAP;
+        break;
+    case 'T':
+        message = msg::UWM_SET_TEMPLATE_TEXT;
+        break;
+    case 'P':
+        message = msg::UWM_UPDATE_TEXTURE;
+        break;
+    case 'N':
+        message = msg::UWM_UPDATE_OBJECT;
+        break;
     default: break;
     }
     intptr_t result = 0;
@@ -290,8 +300,8 @@ uint32_t CMainFrame::RunMacro(const std::string& code)
 bool CMainFrame::HasMacro(const std::string& name)
 {
     intptr_t result = 0;
-    return SendMessage(Receiver(), msg::UWM_RUN_MACRO, kMacroNameQuery, 0, MakePayload<QString>(QString::fromStdString(name)),
-                       kRemoteSendTimeoutMs, &result) &&
+    return SendMessage(Receiver(), msg::UWM_RUN_MACRO, kMacroNameQuery, 0,
+                       MakePayload<QString>(QString::fromStdString(name)), kRemoteSendTimeoutMs, &result) &&
            result != 0;
 }
 

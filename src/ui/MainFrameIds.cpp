@@ -4,9 +4,17 @@ namespace orvia::ui {
 
 const std::vector<uint32_t>& MainFramePanes()
 {
-    static const std::vector<uint32_t> panes = {kPaneMessage, orvia::cmd::ID_INDICATOR_VERSION, orvia::cmd::ID_INDICATOR_MACRO,     orvia::cmd::ID_INDICATOR_POSITION,
-                                                orvia::cmd::ID_INDICATOR_REMOTE,  orvia::cmd::ID_INDICATOR_TRANSITION, orvia::cmd::ID_INDICATOR_COLOR, orvia::cmd::ID_INDICATOR_LOCK,
-                                                orvia::cmd::ID_INDICATOR_CAPS,    orvia::cmd::ID_INDICATOR_NUM,       orvia::cmd::ID_INDICATOR_OVERSTRIKE};
+    static const std::vector<uint32_t> panes = {kPaneMessage,
+                                                orvia::cmd::ID_INDICATOR_VERSION,
+                                                orvia::cmd::ID_INDICATOR_MACRO,
+                                                orvia::cmd::ID_INDICATOR_POSITION,
+                                                orvia::cmd::ID_INDICATOR_REMOTE,
+                                                orvia::cmd::ID_INDICATOR_TRANSITION,
+                                                orvia::cmd::ID_INDICATOR_COLOR,
+                                                orvia::cmd::ID_INDICATOR_LOCK,
+                                                orvia::cmd::ID_INDICATOR_CAPS,
+                                                orvia::cmd::ID_INDICATOR_NUM,
+                                                orvia::cmd::ID_INDICATOR_OVERSTRIKE};
     return panes;
 }
 

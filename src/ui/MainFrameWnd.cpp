@@ -63,43 +63,84 @@ struct Button
 
 const std::vector<Button>& StandardButtons()
 {
-    static const std::vector<Button> buttons = {
-        {ID_FILE_NEW, "New"},  {ID_FILE_OPEN, "Open"}, {ID_FILE_SAVE, "Save"},  {ID_FILE_PRINT, "Print"}, {0, nullptr},
-        {ID_EDIT_COPY, "Copy"}, {ID_EDIT_CUT, "Cut"},  {ID_EDIT_PASTE, "Paste"}, {ID_DELETE_OBJECTS, "Delete"},  {0, nullptr},
-        {ID_EDIT_UNDO, "Undo"}, {ID_EDIT_REDO, "Redo"}, {ID_CONTEXT_HELP, "Help"}};
+    static const std::vector<Button> buttons = {{ID_FILE_NEW, "New"},
+                                                {ID_FILE_OPEN, "Open"},
+                                                {ID_FILE_SAVE, "Save"},
+                                                {ID_FILE_PRINT, "Print"},
+                                                {0, nullptr},
+                                                {ID_EDIT_COPY, "Copy"},
+                                                {ID_EDIT_CUT, "Cut"},
+                                                {ID_EDIT_PASTE, "Paste"},
+                                                {ID_DELETE_OBJECTS, "Delete"},
+                                                {0, nullptr},
+                                                {ID_EDIT_UNDO, "Undo"},
+                                                {ID_EDIT_REDO, "Redo"},
+                                                {ID_CONTEXT_HELP, "Help"}};
     return buttons;
 }
 
 const std::vector<Button>& ToolsButtons()
 {
-    static const std::vector<Button> buttons = {
-        {ID_INSERT_TEXT_WINDOW, "Text"},   {ID_INSERT_ROLL, "Roll"},  {ID_INSERT_CRAWL, "Crawl"},   {ID_INSERT_TYPE_ON, "Type On"}, {ID_INSERT_CLOCK, "Clock"},
-        {ID_INSERT_TIMER, "Timer"},  {ID_INSERT_SPLINE_WINDOW, "Spline"}, {0, nullptr},      {ID_IMPORT_3D_OBJECT, "3D Object"}, {ID_INSERT_3D_PRIMITIVE, "3D Primitive"},
-        {ID_INSERT_VIDEO_OBJECT, "Video"},  {ID_INSERT_MEDIA, "Media"}, {ID_IMPORT_GRAPHIC, "Graphic"}, {ID_CHANGE_BACKGROUND, "Background"}, {ID_INSERT_TEMPLATE_FIELD, "Field"},
-        {ID_INSERT_DATA_OBJECT, "Data"},   {0, nullptr},     {ID_GROUP, "Group"},   {ID_UNGROUP, "Ungroup"}, {0, nullptr},
-        {ID_ERASE, "Erase"},  {ID_TOGGLE_CANVAS_BACKGROUND, "Canvas Color"}, {0, nullptr}, {ID_SHOW_SELECTION_GUIDES, "Guides"}, {ID_TOGGLE_WINDOW_FRAMES, "Frames"},
-        {ID_SHOW_BASIC_WINDOWS, "Basic Windows"}, {0, nullptr}, {ID_GLOBAL_KEYFRAMES, "Keys"}};
+    static const std::vector<Button> buttons = {{ID_INSERT_TEXT_WINDOW, "Text"},
+                                                {ID_INSERT_ROLL, "Roll"},
+                                                {ID_INSERT_CRAWL, "Crawl"},
+                                                {ID_INSERT_TYPE_ON, "Type On"},
+                                                {ID_INSERT_CLOCK, "Clock"},
+                                                {ID_INSERT_TIMER, "Timer"},
+                                                {ID_INSERT_SPLINE_WINDOW, "Spline"},
+                                                {0, nullptr},
+                                                {ID_IMPORT_3D_OBJECT, "3D Object"},
+                                                {ID_INSERT_3D_PRIMITIVE, "3D Primitive"},
+                                                {ID_INSERT_VIDEO_OBJECT, "Video"},
+                                                {ID_INSERT_MEDIA, "Media"},
+                                                {ID_IMPORT_GRAPHIC, "Graphic"},
+                                                {ID_CHANGE_BACKGROUND, "Background"},
+                                                {ID_INSERT_TEMPLATE_FIELD, "Field"},
+                                                {ID_INSERT_DATA_OBJECT, "Data"},
+                                                {0, nullptr},
+                                                {ID_GROUP, "Group"},
+                                                {ID_UNGROUP, "Ungroup"},
+                                                {0, nullptr},
+                                                {ID_ERASE, "Erase"},
+                                                {ID_TOGGLE_CANVAS_BACKGROUND, "Canvas Color"},
+                                                {0, nullptr},
+                                                {ID_SHOW_SELECTION_GUIDES, "Guides"},
+                                                {ID_TOGGLE_WINDOW_FRAMES, "Frames"},
+                                                {ID_SHOW_BASIC_WINDOWS, "Basic Windows"},
+                                                {0, nullptr},
+                                                {ID_GLOBAL_KEYFRAMES, "Keys"}};
     return buttons;
 }
 
 const std::vector<Button>& FrameBufferButtons()
 {
-    static const std::vector<Button> buttons = {{ID_EDIT_SCENE_ON_OUTPUT, "Edit on Output"}, {ID_SEND_SCENE_TO_OUTPUT, "Send"}, {ID_SWAP_OUTPUT_CHANNELS, "Swap"},
-                                                {ID_EDIT_FB1, "FB1"}, {ID_EDIT_FB2, "FB2"}, {ID_EDIT_FB3, "FB3"}, {ID_EDIT_FB4, "FB4"}};
+    static const std::vector<Button> buttons = {{ID_EDIT_SCENE_ON_OUTPUT, "Edit on Output"},
+                                                {ID_SEND_SCENE_TO_OUTPUT, "Send"},
+                                                {ID_SWAP_OUTPUT_CHANNELS, "Swap"},
+                                                {ID_EDIT_FB1, "FB1"},
+                                                {ID_EDIT_FB2, "FB2"},
+                                                {ID_EDIT_FB3, "FB3"},
+                                                {ID_EDIT_FB4, "FB4"}};
     return buttons;
 }
 
 const std::vector<Button>& TransformButtons()
 {
-    static const std::vector<Button> buttons = {
-        {ID_TOOL_TRANSLATE, "Move"}, {ID_TOOL_ROTATE, "Rotate"}, {ID_TOOL_SCALE, "Scale"}, {ID_TOOL_CENTER, "Center"}, {ID_COORDINATE_SPACE, "View"}};
+    static const std::vector<Button> buttons = {{ID_TOOL_TRANSLATE, "Move"},
+                                                {ID_TOOL_ROTATE, "Rotate"},
+                                                {ID_TOOL_SCALE, "Scale"},
+                                                {ID_TOOL_CENTER, "Center"},
+                                                {ID_COORDINATE_SPACE, "View"}};
     return buttons;
 }
 
 const std::vector<Button>& AlignmentButtons()
 {
-    static const std::vector<Button> buttons = {
-        {ID_ALIGN_LEFT, "Left"}, {ID_ALIGN_RIGHT, "Right"}, {ID_ALIGN_TOP, "Top"}, {ID_ALIGN_BOTTOM, "Bottom"}, {ID_MAKE_SAME_WIDTH, "Same Width"}};
+    static const std::vector<Button> buttons = {{ID_ALIGN_LEFT, "Left"},
+                                                {ID_ALIGN_RIGHT, "Right"},
+                                                {ID_ALIGN_TOP, "Top"},
+                                                {ID_ALIGN_BOTTOM, "Bottom"},
+                                                {ID_MAKE_SAME_WIDTH, "Same Width"}};
     return buttons;
 }
 
@@ -318,14 +359,15 @@ bool CMainFrameWnd::CreateToolBars()
     addToolBarBreak(Qt::TopToolBarArea);
     if (!CreateFontBar())
         return false;
-    QToolBar* frameBuffers = fill(orvia::cmd::ID_VIEW_FRAMEBUFFER_BAR, QStringLiteral("Frame Buffer Toolbar"),
-                                  FrameBufferButtons());
+    QToolBar* frameBuffers =
+        fill(orvia::cmd::ID_VIEW_FRAMEBUFFER_BAR, QStringLiteral("Frame Buffer Toolbar"), FrameBufferButtons());
     for (QAction* action : frameBuffers->actions()) {
         action->setEnabled(false);
         // "Edit scene on output" is the LIVE switch, checked while LIVE.
         action->setCheckable(action->data().toUInt() == orvia::cmd::ID_EDIT_SCENE_ON_OUTPUT);
     }
-    QToolBar* transform = fill(orvia::cmd::ID_VIEW_TRANSFORM_BAR, QStringLiteral("Transform Tools"), TransformButtons());
+    QToolBar* transform =
+        fill(orvia::cmd::ID_VIEW_TRANSFORM_BAR, QStringLiteral("Transform Tools"), TransformButtons());
     for (QAction* action : transform->actions()) {
         const uint32_t command = action->data().toUInt();
         if (command >= orvia::cmd::ID_TOOL_TRANSLATE && command <= orvia::cmd::ID_TOOL_TRANSLATE + 3) {

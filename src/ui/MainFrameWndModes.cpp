@@ -64,7 +64,8 @@ void CMainFrameWnd::SetCoordinateSpace(int32_t space)
         for (QAction* action : bar->actions()) {
             if (action->data().toUInt() == orvia::cmd::ID_COORDINATE_SPACE) {
                 action->setText(space != 0 ? QStringLiteral("Local") : QStringLiteral("View"));
-                action->setIcon(orvia::ui::ToolBarImage(orvia::cmd::ID_COORDINATE_SPACE, action->text(), bar->iconSize()));
+                action->setIcon(
+                    orvia::ui::ToolBarImage(orvia::cmd::ID_COORDINATE_SPACE, action->text(), bar->iconSize()));
             }
         }
     }

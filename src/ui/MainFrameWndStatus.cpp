@@ -325,7 +325,8 @@ void CMainFrameWnd::UpdatePerformancePanes()
             // The meter is on: the buffer measures its canvas playbacks.
             buffer->SetTimingStatistics(true);
             const orvia::CPlayTimingStats& stats = buffer->GetTimingStats();
-            const float rate = pane == orvia::cmd::ID_INDICATOR_PERFORMANCE_2 ? stats.GetAverageRate() : stats.GetLastRate();
+            const float rate =
+                pane == orvia::cmd::ID_INDICATOR_PERFORMANCE_2 ? stats.GetAverageRate() : stats.GetLastRate();
             if (rate > 0.0f)
                 measured = rate;
         }

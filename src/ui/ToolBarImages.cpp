@@ -20,8 +20,8 @@ using namespace orvia::cmd;
 // framework's file and edit commands, and the object commands (bounds of
 // the stretches, not command ids).
 constexpr uint32_t kFrameworkIdsEnd = 57700;
-constexpr uint32_t kObjectIdsFirst = 32870;  // not a command id
-constexpr uint32_t kObjectIdsLast = 32950;   // not a command id
+constexpr uint32_t kObjectIdsFirst = 32870; // not a command id
+constexpr uint32_t kObjectIdsLast = 32950;  // not a command id
 constexpr uint32_t kMoreObjectIdsFirst = 33100;
 constexpr uint32_t kMoreObjectIdsLast = 33530;
 

@@ -48,12 +48,9 @@ struct HandlerTable
 std::vector<HandlerTable> CommandTables()
 {
     return {
-        {"main window", IdsOf(CMainFrameWnd::CommandRows())},
-        {"main frame", IdsOf(CMainFrame::CommandRows())},
-        {"canvas view", IdsOf(CMfcglView::CommandRows())},
-        {"canvas document", IdsOf(CTimelineDoc::CommandRows())},
-        {"application", IdsOf(COrviaApp::CommandRows())},
-        {"window kinds", IdsOf(CWindowCommands::CommandRows())},
+        {"main window", IdsOf(CMainFrameWnd::CommandRows())}, {"main frame", IdsOf(CMainFrame::CommandRows())},
+        {"canvas view", IdsOf(CMfcglView::CommandRows())},    {"canvas document", IdsOf(CTimelineDoc::CommandRows())},
+        {"application", IdsOf(COrviaApp::CommandRows())},     {"window kinds", IdsOf(CWindowCommands::CommandRows())},
     };
 }
 

@@ -141,7 +141,8 @@ TEST(OrviaApp, StartupPublishesTheCanvasAndShutdownWithdrawsIt)
 
         // Headless there is no shortcut table: no key maps.
         EXPECT_TRUE(app.GetAcceleratorTable().empty());
-        EXPECT_FALSE(app.TranslateDigitAccelerator({orvia::msg::WM_KEYDOWN, 0x35, orvia::kAccelControl}, nullptr, nullptr));
+        EXPECT_FALSE(
+            app.TranslateDigitAccelerator({orvia::msg::WM_KEYDOWN, 0x35, orvia::kAccelControl}, nullptr, nullptr));
         EXPECT_FALSE(app.IsAppAccelerator({orvia::msg::WM_KEYDOWN, 0x78, 0}, nullptr));
 
         // "Toggle Suppression of Modal Dialogs" (41122), checked while on.

@@ -220,7 +220,8 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     // Shortcut keys: a built-in key for the display option, then Ctrl+K
     // given to it in the shortcut editor (33518); Ctrl+K pressed on the
     // canvas view then toggles the option, and the user's key is stored.
-    ASSERT_TRUE(app.AddAccelerator(0x78, 0, orvia::cmd::ID_TOGGLE_FRAMEBUFFER_OPTION, QStringLiteral("Display Output")));
+    ASSERT_TRUE(
+        app.AddAccelerator(0x78, 0, orvia::cmd::ID_TOGGLE_FRAMEBUFFER_OPTION, QStringLiteral("Display Output")));
     EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_SHORTCUT_KEYS)) << "reached from the main window";
     EXPECT_EQ(log.Count("Main", "Shortcut keys: the editor is not shown while prompts are suppressed"), 1u);
     const bool applied = app.OnShortcutKeys([](CAccelMapDlg& dialog) {

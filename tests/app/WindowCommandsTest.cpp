@@ -89,15 +89,13 @@ TEST_P(WindowKindUpdates, EnabledWithADocumentAndCheckedOnlyWhileAWindowExists)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, WindowKindUpdates,
-    ::testing::Values(KindCase{orvia::cmd::ID_WINDOW_KEYFRAME_GRAPH, WindowKind::KeyframeGraph,
-                               &orvia::WindowShownFlags::keyframeGraph},
-                      KindCase{orvia::cmd::ID_WINDOW_TIMELINE, WindowKind::Timeline, &orvia::WindowShownFlags::timeline},
-                      KindCase{orvia::cmd::ID_WINDOW_SCENE_GRAPH, WindowKind::SceneGraph,
-                               &orvia::WindowShownFlags::sceneGraph},
-                      KindCase{orvia::cmd::ID_WINDOW_SCENE_TREE, WindowKind::SceneTree,
-                               &orvia::WindowShownFlags::sceneTree},
-                      KindCase{orvia::cmd::ID_WINDOW_PROPERTIES, WindowKind::Properties,
-                               &orvia::WindowShownFlags::propertySheet}));
+    ::testing::Values(
+        KindCase{orvia::cmd::ID_WINDOW_KEYFRAME_GRAPH, WindowKind::KeyframeGraph,
+                 &orvia::WindowShownFlags::keyframeGraph},
+        KindCase{orvia::cmd::ID_WINDOW_TIMELINE, WindowKind::Timeline, &orvia::WindowShownFlags::timeline},
+        KindCase{orvia::cmd::ID_WINDOW_SCENE_GRAPH, WindowKind::SceneGraph, &orvia::WindowShownFlags::sceneGraph},
+        KindCase{orvia::cmd::ID_WINDOW_SCENE_TREE, WindowKind::SceneTree, &orvia::WindowShownFlags::sceneTree},
+        KindCase{orvia::cmd::ID_WINDOW_PROPERTIES, WindowKind::Properties, &orvia::WindowShownFlags::propertySheet}));
 
 TEST_F(WindowCommandsTest, ThePropertiesToggleMakesTheWindowOnceThenShowsAndHidesIt)
 {
@@ -243,14 +241,13 @@ TEST_P(DigitAccelerators, OnlyKeyMessagesOfTheTwoRangesMap)
     EXPECT_FALSE(orvia::TranslateDigitAccelerator(nullptr, {c.message, c.key, c.modifiers}, &index, &kind));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DigitAccelerators,
-    ::testing::Values(DigitCase{orvia::msg::WM_KEYDOWN, '5', orvia::kAccelControl, true, 4, 0},
-                      DigitCase{orvia::msg::WM_SYSKEYDOWN, '1', orvia::kAccelAlt, true, 0, 1},
-                      DigitCase{orvia::msg::WM_SYSCHAR, '0', orvia::kAccelAlt, true, 9, 1},
-                      DigitCase{orvia::msg::WM_CHAR, '5', orvia::kAccelControl, false, 0, 0},
-                      DigitCase{orvia::msg::WM_KEYDOWN, '5', 0, false, 0, 0},
-                      DigitCase{orvia::msg::WM_KEYDOWN, 'Q', orvia::kAccelControl, false, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Table, DigitAccelerators,
+                         ::testing::Values(DigitCase{orvia::msg::WM_KEYDOWN, '5', orvia::kAccelControl, true, 4, 0},
+                                           DigitCase{orvia::msg::WM_SYSKEYDOWN, '1', orvia::kAccelAlt, true, 0, 1},
+                                           DigitCase{orvia::msg::WM_SYSCHAR, '0', orvia::kAccelAlt, true, 9, 1},
+                                           DigitCase{orvia::msg::WM_CHAR, '5', orvia::kAccelControl, false, 0, 0},
+                                           DigitCase{orvia::msg::WM_KEYDOWN, '5', 0, false, 0, 0},
+                                           DigitCase{orvia::msg::WM_KEYDOWN, 'Q', orvia::kAccelControl, false, 0, 0}));
 
 TEST(WindowCommandHelpers, SingleCharactersAndTheConditionalTransitionDialog)
 {

@@ -375,7 +375,8 @@ TEST_F(CanvasItemCommandsTest, CopyAndPasteReachTheCanvasViewAfterTheDocumentThe
     {
         uint32_t command;
         bool toView;
-    } cases[] = {{ID_EDIT_COPY, true}, {ID_EDIT_PASTE, true}, {ID_EDIT_PASTE_IN_PLACE, false}, {ID_EDIT_PASTE_SPECIAL, false}};
+    } cases[] = {
+        {ID_EDIT_COPY, true}, {ID_EDIT_PASTE, true}, {ID_EDIT_PASTE_IN_PLACE, false}, {ID_EDIT_PASTE_SPECIAL, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         view.handled.clear();

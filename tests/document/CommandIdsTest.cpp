@@ -41,9 +41,12 @@ TEST(CommandIds, RangesHoldOnlyTheirOwnIds)
         uint32_t last;
     };
     const Range ranges[] = {
-        {ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST},         {ID_PLUGIN_MENU_FIRST, ID_PLUGIN_MENU_LAST},
-        {ID_PLUGIN_OBJECT_FIRST, ID_PLUGIN_OBJECT_LAST}, {ID_FONT_KEY_FIRST, ID_FONT_KEY_LAST},
-        {ID_SHIFT_FONT_KEY_FIRST, ID_SHIFT_FONT_KEY_LAST}, {ID_COLOR_KEY_FIRST, ID_COLOR_KEY_LAST},
+        {ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST},
+        {ID_PLUGIN_MENU_FIRST, ID_PLUGIN_MENU_LAST},
+        {ID_PLUGIN_OBJECT_FIRST, ID_PLUGIN_OBJECT_LAST},
+        {ID_FONT_KEY_FIRST, ID_FONT_KEY_LAST},
+        {ID_SHIFT_FONT_KEY_FIRST, ID_SHIFT_FONT_KEY_LAST},
+        {ID_COLOR_KEY_FIRST, ID_COLOR_KEY_LAST},
         {ID_ALTERNATE_BUFFER_FIRST, ID_ALTERNATE_BUFFER_LAST},
     };
     for (const Range& range : ranges) {
@@ -59,11 +62,21 @@ TEST(CommandIds, RangesHoldOnlyTheirOwnIds)
 TEST(CommandIds, KeepTheNumbersOthersQuote)
 {
     const std::map<uint32_t, uint32_t> pinned = {
-        {ID_TRANSFER_SCENE_TO_OUTPUT, 1543}, {ID_RENDER_SCENE_TO_OUTPUT, 1544}, {ID_SWAP_OUTPUT, 1659},
-        {ID_EDIT_DELETE, 32854},             {ID_FILE_CLOSE, 57602},            {ID_STOP, 1030},
-        {ID_ERASE_ALL_OUTPUTS, 33271},       {ID_ERASE_ACTIVE_OUTPUT, 41147},   {ID_EDIT_SCENE_ON_OUTPUT, 40052},
-        {ID_PREVIEW_ON_PAIRED_OUTPUT, 41016}, {ID_READ_NEXT, 33086},           {ID_READ_PREVIOUS, 33087},
-        {ID_DELETE_OBJECTS, 616},            {ID_ERASE, 32773},                 {ID_FILE_MRU_FIRST, 57616},
+        {ID_TRANSFER_SCENE_TO_OUTPUT, 1543},
+        {ID_RENDER_SCENE_TO_OUTPUT, 1544},
+        {ID_SWAP_OUTPUT, 1659},
+        {ID_EDIT_DELETE, 32854},
+        {ID_FILE_CLOSE, 57602},
+        {ID_STOP, 1030},
+        {ID_ERASE_ALL_OUTPUTS, 33271},
+        {ID_ERASE_ACTIVE_OUTPUT, 41147},
+        {ID_EDIT_SCENE_ON_OUTPUT, 40052},
+        {ID_PREVIEW_ON_PAIRED_OUTPUT, 41016},
+        {ID_READ_NEXT, 33086},
+        {ID_READ_PREVIOUS, 33087},
+        {ID_DELETE_OBJECTS, 616},
+        {ID_ERASE, 32773},
+        {ID_FILE_MRU_FIRST, 57616},
     };
     for (const auto& [id, number] : pinned)
         EXPECT_EQ(id, number) << FindCommand(id)->name;
@@ -100,8 +113,9 @@ TEST(CommandIds, TheRecordedLinesOfRecordedCommandsStayAsTheyWere)
     recorder.lines.clear();
     EXPECT_EQ(RecordToggle(ID_RENDER_SCENE_TO_OUTPUT, true), 0u);
     EXPECT_EQ(RecordToggle(ID_RENDER_SCENE_TO_OUTPUT, false), 0u);
-    EXPECT_EQ(recorder.lines, (std::vector<QString>{QStringLiteral("ActiveCanvas.Selection.Toggle \"Zarn Render\", true\r\n"),
-                                                    QStringLiteral("ActiveCanvas.Selection.Toggle \"Zarn Render\", false\r\n")}));
+    EXPECT_EQ(recorder.lines,
+              (std::vector<QString>{QStringLiteral("ActiveCanvas.Selection.Toggle \"Zarn Render\", true\r\n"),
+                                    QStringLiteral("ActiveCanvas.Selection.Toggle \"Zarn Render\", false\r\n")}));
 }
 
 // A command without an action name records nothing and answers "Macro Does

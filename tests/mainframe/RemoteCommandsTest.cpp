@@ -467,9 +467,8 @@ TEST_F(RemoteCommandsTest, GoToFrameMovesTheCanvasToTheScenesFrame)
 // the save or load letter of V 5 17 answers 0 too.
 TEST_F(RemoteCommandsTest, KeypadLoadQueriesAnswerThatNothingIsLoaded)
 {
-    for (uint32_t message : {msg::UWM_KEYPAD_LOADED, msg::UWM_KEYPAD_LOAD_RESULT,
-                             msg::UWM_KEYPAD_UNLOAD, msg::UWM_KEYPAD_READY, msg::UWM_KEYPAD_CLEAR,
-                             msg::UWM_SAVE_LOAD_LETTER}) {
+    for (uint32_t message : {msg::UWM_KEYPAD_LOADED, msg::UWM_KEYPAD_LOAD_RESULT, msg::UWM_KEYPAD_UNLOAD,
+                             msg::UWM_KEYPAD_READY, msg::UWM_KEYPAD_CLEAR, msg::UWM_SAVE_LOAD_LETTER}) {
         SCOPED_TRACE(message - WM_USER);
         LogCapture log;
         EXPECT_EQ(Send(message, 0, 'S'), 0);

@@ -458,9 +458,9 @@ protected:
     // Reads the numbered template data message into the canvas.
     void Read(int32_t number)
     {
-        ASSERT_EQ(Send(msg::UWM_REMOTE_READ, 0, 0,
-                       std::make_unique<CReadRequest>(QString::number(number).toStdString(), 1)),
-                  1);
+        ASSERT_EQ(
+            Send(msg::UWM_REMOTE_READ, 0, 0, std::make_unique<CReadRequest>(QString::number(number).toStdString(), 1)),
+            1);
     }
     // The canvas's first text window (the title field).
     CWindow2D* CanvasTitle()

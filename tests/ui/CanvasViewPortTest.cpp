@@ -176,10 +176,14 @@ TEST(CanvasViewPort, MessagesTheMainFramePassesOnReachTheViewsHandlers)
         bool comesForward;
     };
     const Case cases[] = {
-        {orvia::msg::UWM_SQUEEZE_WORD_LEFT, true}, {orvia::msg::UWM_SQUEEZE_WORD_RIGHT, true},
-        {orvia::msg::UWM_EXPAND_ROW, true},       {orvia::msg::UWM_SQUEEZE_ROW, true},
-        {orvia::msg::UWM_SORT_TEXT_ROWS, true},    {orvia::msg::UWM_SET_FIELD_TEXT, true},
-        {orvia::msg::UWM_UPDATE_TEXTURE, true},   {orvia::msg::UWM_UPDATE_OBJECT, false},
+        {orvia::msg::UWM_SQUEEZE_WORD_LEFT, true},
+        {orvia::msg::UWM_SQUEEZE_WORD_RIGHT, true},
+        {orvia::msg::UWM_EXPAND_ROW, true},
+        {orvia::msg::UWM_SQUEEZE_ROW, true},
+        {orvia::msg::UWM_SORT_TEXT_ROWS, true},
+        {orvia::msg::UWM_SET_FIELD_TEXT, true},
+        {orvia::msg::UWM_UPDATE_TEXTURE, true},
+        {orvia::msg::UWM_UPDATE_OBJECT, false},
         {orvia::msg::UWM_TEMPLATE_UPDATE_ENTRY, false},
     };
     uintptr_t tag = 0;

@@ -89,10 +89,14 @@ TEST_F(MainFrameWnd, ElevenStatusPanesInOrderWithTheirTexts)
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->GetIndicators(), ids::MainFramePanes());
     ASSERT_EQ(bar->GetPaneCount(), 11);
-    const std::pair<uint32_t, const char*> texts[] = {
-        {orvia::cmd::ID_INDICATOR_POSITION, "X:       Y:      Z: "}, {orvia::cmd::ID_INDICATOR_REMOTE, "VL-#"}, {orvia::cmd::ID_INDICATOR_TRANSITION, "TRNS"},
-        {orvia::cmd::ID_INDICATOR_COLOR, "COL"}, {orvia::cmd::ID_INDICATOR_LOCK, "LOCK"}, {orvia::cmd::ID_INDICATOR_CAPS, "CAP"}, {orvia::cmd::ID_INDICATOR_NUM, "NUM"},
-        {orvia::cmd::ID_INDICATOR_OVERSTRIKE, "OVR"}};
+    const std::pair<uint32_t, const char*> texts[] = {{orvia::cmd::ID_INDICATOR_POSITION, "X:       Y:      Z: "},
+                                                      {orvia::cmd::ID_INDICATOR_REMOTE, "VL-#"},
+                                                      {orvia::cmd::ID_INDICATOR_TRANSITION, "TRNS"},
+                                                      {orvia::cmd::ID_INDICATOR_COLOR, "COL"},
+                                                      {orvia::cmd::ID_INDICATOR_LOCK, "LOCK"},
+                                                      {orvia::cmd::ID_INDICATOR_CAPS, "CAP"},
+                                                      {orvia::cmd::ID_INDICATOR_NUM, "NUM"},
+                                                      {orvia::cmd::ID_INDICATOR_OVERSTRIKE, "OVR"}};
     for (const auto& [id, text] : texts) {
         const int index = bar->CommandToIndex(id);
         ASSERT_GE(index, 0) << id;
@@ -262,9 +266,8 @@ TEST_F(MainFrameWnd, APluginEventPostedToTheWindowReachesTheClients)
     ASSERT_NE(frame->GetPluginEventFallback(), nullptr);
     orvia::ui::PluginEventRecord record;
     record.name = QStringLiteral("OnCue");
-    ASSERT_TRUE(orvia::PostMessage(frame->GetPluginEventFallback()->Receiver(),
-                                   orvia::msg::UWM_PLUGIN_EVENT_FALLBACK, 0, 0,
-                                   orvia::MakePayload<orvia::ui::PluginEventRecord>(std::move(record))));
+    ASSERT_TRUE(orvia::PostMessage(frame->GetPluginEventFallback()->Receiver(), orvia::msg::UWM_PLUGIN_EVENT_FALLBACK,
+                                   0, 0, orvia::MakePayload<orvia::ui::PluginEventRecord>(std::move(record))));
     EXPECT_TRUE(orvia::WaitPumping([&] { return !server.sink->invoked.empty(); }, 5000));
     EXPECT_EQ(server.sink->invoked, std::vector<int32_t>{3});
 }
@@ -588,7 +591,8 @@ TEST_P(StoredPlayoutMode, OnlyTheExactTextTrueTurnsItOn)
     EXPECT_EQ(orvia::ui::ReadPlayoutMode(), GetParam().on);
     auto frame = Make();
     EXPECT_EQ(frame->IsPlayoutMode(), GetParam().on);
-    EXPECT_EQ(frame->GetToolBar(orvia::cmd::ID_VIEW_TOOLS_BAR)->isHidden(), GetParam().on) << "tools hide in play-out mode";
+    EXPECT_EQ(frame->GetToolBar(orvia::cmd::ID_VIEW_TOOLS_BAR)->isHidden(), GetParam().on)
+        << "tools hide in play-out mode";
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, StoredPlayoutMode,
@@ -679,7 +683,8 @@ TEST_F(MainFrameWnd, TheStrictLayoutFloatsFourBarsHiddenAroundTheCentre)
     const QPoint first(screen.width() / 2 - 200, screen.height() / 2 - 100);
     // After the font bar's place: the transform tools, the frame-buffer
     // tool bar, the HTML browse tools.
-    const uint32_t bars[] = {orvia::cmd::ID_VIEW_TRANSFORM_BAR, orvia::cmd::ID_VIEW_FRAMEBUFFER_BAR, orvia::cmd::ID_VIEW_HTML_BAR};
+    const uint32_t bars[] = {orvia::cmd::ID_VIEW_TRANSFORM_BAR, orvia::cmd::ID_VIEW_FRAMEBUFFER_BAR,
+                             orvia::cmd::ID_VIEW_HTML_BAR};
     int step = 1;
     for (const uint32_t id : bars) {
         QToolBar* bar = frame->GetToolBar(id);

@@ -67,12 +67,22 @@ protected:
 TEST_F(NotBuiltCommands, TheObjectButtonsWithoutAHandlerAreDisabledAndSaySo)
 {
     const std::pair<uint32_t, const char*> notBuilt[] = {
-        {ID_INSERT_TEXT_WINDOW, "Text"}, {ID_INSERT_ROLL, "Roll"},        {ID_INSERT_CRAWL, "Crawl"},
-        {ID_INSERT_TYPE_ON, "Type On"},  {ID_INSERT_CLOCK, "Clock"},      {ID_INSERT_TIMER, "Timer"},
-        {ID_INSERT_SPLINE_WINDOW, "Spline"}, {ID_IMPORT_3D_OBJECT, "3D Object"},
-        {ID_INSERT_3D_PRIMITIVE, "3D Primitive"}, {ID_INSERT_VIDEO_OBJECT, "Video"}, {ID_INSERT_MEDIA, "Media"},
-        {ID_IMPORT_GRAPHIC, "Graphic"},  {ID_CHANGE_BACKGROUND, "Background"}, {ID_INSERT_TEMPLATE_FIELD, "Field"},
-        {ID_INSERT_DATA_OBJECT, "Data"}, {ID_TOGGLE_CANVAS_BACKGROUND, "Canvas Color"},
+        {ID_INSERT_TEXT_WINDOW, "Text"},
+        {ID_INSERT_ROLL, "Roll"},
+        {ID_INSERT_CRAWL, "Crawl"},
+        {ID_INSERT_TYPE_ON, "Type On"},
+        {ID_INSERT_CLOCK, "Clock"},
+        {ID_INSERT_TIMER, "Timer"},
+        {ID_INSERT_SPLINE_WINDOW, "Spline"},
+        {ID_IMPORT_3D_OBJECT, "3D Object"},
+        {ID_INSERT_3D_PRIMITIVE, "3D Primitive"},
+        {ID_INSERT_VIDEO_OBJECT, "Video"},
+        {ID_INSERT_MEDIA, "Media"},
+        {ID_IMPORT_GRAPHIC, "Graphic"},
+        {ID_CHANGE_BACKGROUND, "Background"},
+        {ID_INSERT_TEMPLATE_FIELD, "Field"},
+        {ID_INSERT_DATA_OBJECT, "Data"},
+        {ID_TOGGLE_CANVAS_BACKGROUND, "Canvas Color"},
     };
     for (const auto& [command, text] : notBuilt) {
         QAction* button = Button(command);
@@ -123,7 +133,8 @@ TEST_F(NotBuiltCommands, MenuItemsSayWhenTheirCommandIsNotBuilt)
     }
     EXPECT_TRUE(bar.EditMenu()->toolTipsVisible());
     // Through the main window every item of its menus has a handler.
-    for (QMenu* menu : {m_window->findChild<CMainMenuBar*>()->FileMenu(), m_window->findChild<CMainMenuBar*>()->EditMenu()}) {
+    for (QMenu* menu :
+         {m_window->findChild<CMainMenuBar*>()->FileMenu(), m_window->findChild<CMainMenuBar*>()->EditMenu()}) {
         for (QAction* action : menu->actions()) {
             if (!action->isSeparator() && action->data().isValid()) {
                 EXPECT_TRUE(m_window->HasCommandHandler(action->data().toUInt())) << action->text().toStdString();

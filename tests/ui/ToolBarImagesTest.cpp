@@ -39,9 +39,10 @@ TEST(ToolBarImages, EveryButtonOfTheMainFramesBarsHasItsImage)
     orvia::CMainFrame core;
     CMainFrameWnd frame(core);
     ASSERT_TRUE(frame.OnCreate());
-    const std::pair<uint32_t, QSize> sizes[] = {{orvia::cmd::ID_VIEW_STANDARD_BAR, {20, 16}},  {orvia::cmd::ID_VIEW_TOOLS_BAR, {26, 16}},
-                                                {orvia::cmd::ID_VIEW_FRAMEBUFFER_BAR, {39, 16}}, {orvia::cmd::ID_VIEW_TRANSFORM_BAR, {16, 16}},
-                                                {orvia::cmd::ID_VIEW_ALIGNMENT_BAR, {17, 15}}, {orvia::cmd::ID_VIEW_PLAYOUT_MODE_BAR, {16, 16}}};
+    const std::pair<uint32_t, QSize> sizes[] = {
+        {orvia::cmd::ID_VIEW_STANDARD_BAR, {20, 16}},    {orvia::cmd::ID_VIEW_TOOLS_BAR, {26, 16}},
+        {orvia::cmd::ID_VIEW_FRAMEBUFFER_BAR, {39, 16}}, {orvia::cmd::ID_VIEW_TRANSFORM_BAR, {16, 16}},
+        {orvia::cmd::ID_VIEW_ALIGNMENT_BAR, {17, 15}},   {orvia::cmd::ID_VIEW_PLAYOUT_MODE_BAR, {16, 16}}};
     for (const auto& [id, size] : sizes) {
         QToolBar* bar = frame.GetToolBar(id);
         ASSERT_NE(bar, nullptr) << id;

@@ -117,7 +117,8 @@ public:
                 call.payload.release();
             return detail::AnswerOf<Handler>(owner, std::unique_ptr<T>(typed));
         } else if constexpr (std::is_pointer_v<Parameter>) {
-            return detail::AnswerOf<Handler>(owner, PayloadOf<std::remove_cv_t<std::remove_pointer_t<Parameter>>>(call));
+            return detail::AnswerOf<Handler>(owner,
+                                             PayloadOf<std::remove_cv_t<std::remove_pointer_t<Parameter>>>(call));
         } else {
             const auto* value = PayloadOf<std::remove_cvref_t<Parameter>>(call);
             return value ? detail::AnswerOf<Handler>(owner, *value) : 0;

@@ -259,4 +259,3 @@ void CWindow2D::SetLayoutWords(int32_t first, int32_t second)
 {
     m_afSubPixelOffset = {std::bit_cast<float>(first), std::bit_cast<float>(second)};
 }
-
