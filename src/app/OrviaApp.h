@@ -152,9 +152,6 @@ public:
     COrviaDocManager& DocManager() { return m_docManager; }
 
     // ---- the application's commands (window kinds, basic windows, shortcuts) ----
-    // Shows or hides the output window of the canvas view's current frame
-    // buffer (its display option, option 3 on and 2 off); enabled with a
-    // canvas view, checked while the option is on.
     // The application's command table (OrviaAppWindows.cpp); the window
     // kinds' commands come after it (CWindowCommands).
     using CommandMap = orvia::cmd::CommandMap<COrviaApp>;
@@ -181,8 +178,8 @@ public:
     // The application's shortcut table: the main window's (empty without one).
     std::vector<orvia::AcceleratorEntry> GetAcceleratorTable() const;
     // A key-down, system key-down or system character message that the table
-    // maps to a digit command (ID_FONT_KEY_FIRST-ID_FONT_KEY_LAST: index from ID_FONT_KEY_FIRST, kind 0;
-    // ID_SHIFT_FONT_KEY_FIRST-ID_SHIFT_FONT_KEY_LAST: index from ID_SHIFT_FONT_KEY_FIRST, kind 1); never without the
+    // maps to a digit command (ID_FONT_KEY_FIRST to ID_FONT_KEY_LAST: index from ID_FONT_KEY_FIRST, kind 0;
+    // ID_SHIFT_FONT_KEY_FIRST to ID_SHIFT_FONT_KEY_LAST: index from ID_SHIFT_FONT_KEY_FIRST, kind 1); never without the
     // main window.
     bool TranslateDigitAccelerator(const orvia::KeyMessage& message, int32_t* index, int32_t* kind) const;
     // A key-down or system key-down message that is one of the table's
@@ -302,6 +299,9 @@ private:
     // Fills the shortcut manager from the main window's built-in table and
     // the user's stored keys.
     void SetUpShortcutKeys();
+    // ID_TOGGLE_FRAMEBUFFER_OPTION: shows or hides the output window of the
+    // canvas view's current frame buffer (its display option, option 3 on
+    // and 2 off); enabled with a canvas view, checked while the option is on.
     void ToggleFrameBufferOption();
     // "Setup Shortcut Keys" from a menu or key: the dialog runs for the operator.
     void OnShortcutKeysCommand();

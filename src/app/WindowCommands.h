@@ -139,8 +139,8 @@ struct AcceleratorEntry
 };
 
 // For a key-down, system key-down or system character message that the
-// table maps to commands ID_FONT_KEY_FIRST-ID_FONT_KEY_LAST (index from ID_FONT_KEY_FIRST, kind 0) or
-// ID_SHIFT_FONT_KEY_FIRST-ID_SHIFT_FONT_KEY_LAST (index from ID_SHIFT_FONT_KEY_FIRST, kind 1): true, with index and
+// table maps to commands ID_FONT_KEY_FIRST to ID_FONT_KEY_LAST (index from ID_FONT_KEY_FIRST, kind 0) or
+// ID_SHIFT_FONT_KEY_FIRST to ID_SHIFT_FONT_KEY_LAST (index from ID_SHIFT_FONT_KEY_FIRST, kind 1): true, with index and
 // kind written where the pointers are not null. Without a table (null), never.
 bool TranslateDigitAccelerator(const std::vector<AcceleratorEntry>* table, const KeyMessage& message, int32_t* index,
                                int32_t* kind);

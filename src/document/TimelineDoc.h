@@ -450,7 +450,7 @@ public:
     // The channel the canvas starts on when there are no hardware outputs;
     // false (nothing chosen) with hardware outputs.
     bool SelectInitialFrameBuffer();
-    // Channel commands ID_PREVIEW_CHANNEL_1-ID_PREVIEW_CHANNEL_4 and ID_EDIT_FB1-ID_EDIT_FB4.
+    // Channel commands ID_PREVIEW_CHANNEL_1 to ID_PREVIEW_CHANNEL_4 and ID_EDIT_FB1 to ID_EDIT_FB4.
     static int32_t PreviewChannelOf(uint32_t id);
     void PreviewChannel(uint32_t id);
     void UpdatePreviewChannel(uint32_t id, orvia::cmd::CommandState& state);

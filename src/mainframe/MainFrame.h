@@ -16,10 +16,10 @@
 //            and stop act on a frame buffer, frame buffers are selected and
 //            swapped (MainFrameTransfer.cpp).
 //
-// Other threads reach it through its message receiver (the window messages
-// UWM_READ_MESSAGE ... +611 of the table below) with CReadRequest and
-// CVLReadUpdateRequest payloads; a read request's completion event is
-// signalled in every path after the read.
+// Other threads reach it through its message receiver (the messages of its
+// table, MainFrameDispatch.cpp) with CReadRequest and CVLReadUpdateRequest
+// payloads; a read request's completion event is signalled in every path
+// after the read.
 //
 // What it calls outside itself goes through the ports in ports/: the window
 // (status pane and error window), the canvas view, the frame-buffer manager's
@@ -307,8 +307,10 @@ public:
     int32_t OnExternalUpdate(const QString& text, const int32_t* expectedFields);
 
     // ---- remote object updates (MainFrameObjectUpdates.cpp) ----
-    // UWM_SET_FIELD_TEXT and +231 to +234, +600: the U command's update of an object
-    // of a message on air or on the canvas; 0 or the remote error code.
+    // UWM_SET_FIELD_TEXT, the updates by object name (UWM_UPDATE_MOVIE_BY_NAME
+    // to UWM_UPDATE_TEXTURE) and UWM_UPDATE_OBJECT: the U command's update of
+    // an object of a message on air or on the canvas; 0 or the remote error
+    // code.
     int32_t OnObjectUpdate(uint32_t message, const RemoteTextUpdate& update);
     // UWM_EFFECT: an effect record of the V 1, V 2 and V 7 E commands.
     int32_t OnEffect(const RemoteEffectRecord& record);

@@ -1,8 +1,9 @@
 // CMainFrame's remote object updates, served on the user-interface thread:
 // the U command's update of an object of a message on air or on the
-// canvas (UWM_SET_FIELD_TEXT, +231 to +234, +600), the effect record of the V
-// effect commands (UWM_EFFECT), the device values of V 8 (UWM_DEVICE_VALUES) and
-// the remote "Render scene to output" (UWM_REMOTE_RENDER_TO_OUTPUT).
+// canvas (UWM_SET_FIELD_TEXT, the updates by object name and
+// UWM_UPDATE_OBJECT), the effect record of the V effect commands
+// (UWM_EFFECT), the device values of V 8 (UWM_DEVICE_VALUES) and the remote
+// "Render scene to output" (UWM_REMOTE_RENDER_TO_OUTPUT).
 //
 // The U command names a message (a play item by file name or name, the
 // active item of a frame buffer, or a frame buffer's current scene) and a

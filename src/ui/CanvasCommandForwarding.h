@@ -4,7 +4,7 @@
 // tool bars, its keys, plug-ins) and go on to the active canvas view: which
 // commands they are and the id each is posted as. Output commands that have
 // two ids (a key and a tool-bar button) are posted under one of them; the
-// plug-in range ID_PLUGIN_OBJECT_FIRST-ID_PLUGIN_OBJECT_LAST and the insert, text-window, grouping,
+// plug-in range ID_PLUGIN_OBJECT_FIRST to ID_PLUGIN_OBJECT_LAST and the insert, text-window, grouping,
 // background, template, 3D, media, data-object, spell-check, record,
 // erase, colour-code and alignment commands go with their own id.
 

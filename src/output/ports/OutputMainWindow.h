@@ -2,8 +2,9 @@
 
 // IOutputMainWindow: the main window as a frame buffer and its scene
 // managers tell it what happened to their messages: scenes added to an
-// output (UWM_SCENES_ADDED), a message back on the canvas (+596) or dropped from
-// the output (+597), and the read of a message onto the canvas (UWM_READ_MESSAGE:
+// output (UWM_SCENES_ADDED), a message back on the canvas
+// (UWM_ITEM_BACK_TO_CANVAS) or dropped from the output (UWM_ITEM_DROPPED),
+// and the read of a message onto the canvas (UWM_READ_MESSAGE:
 // by the number in the argument, or by the file the text names; a loading
 // scene list and the buffer's own read send it). The main frame
 // implements it and installs it as a service; without one the frame buffer
