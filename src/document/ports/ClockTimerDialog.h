@@ -8,6 +8,8 @@
 // timer, or on all of them with one time stamp, and those a key press is
 // bound to (the main frame hands it the keys). Installed as a service;
 // without one there are no slots to keep and no actions run.
+//
+// Implemented by: orvia::CClockTimerControl (src/ui/ClockTimerControl.h)
 
 #include "platform/services/ServiceSlot.h"
 
