@@ -236,6 +236,12 @@ public:
     // number is typed) unless "NUMBERPAD ENTRY" keeps them in the focused
     // control. True when the press read a message.
     bool PreTranslateKeyDown(int32_t virtualKey, bool extended);
+    // A key press of the program's windows for the clocks and timers
+    // (MainFrameClockKeys.cpp): `scanCode` the keyboard's set-1 code
+    // (extended flag in bit 8), with the modifiers held. The clock/timer
+    // control runs the actions bound to it; true when one ran (the press
+    // goes no further). False without the control.
+    bool OnClockTimerKey(uint16_t scanCode, bool ctrl, bool alt, bool shift);
     static constexpr int32_t kKeyReturn = 0x0D;
     static constexpr int32_t kKeyNumpad0 = 0x60;
     static constexpr int32_t kKeyNumpad9 = 0x69;
@@ -252,6 +258,9 @@ public:
     int32_t StartMessageRead(QString& path, int32_t number, bool postReadOnly, bool append);
     // 0 when the read's template data does not apply, else 1.
     int32_t UpdateAfterRead(const QString& path, CTimelineDoc* document, bool applyFileName);
+    // The steps that end a post-read update: the data-link fields and the
+    // after-read scene hook.
+    void RunAfterReadHooks();
 
     // ---- template data (MainFrameTemplates.cpp) ----
     // Field update modes: the fields not marked for the external update, only

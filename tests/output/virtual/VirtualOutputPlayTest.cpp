@@ -9,6 +9,7 @@
 #include "gl/CGL.h"
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
+#include "objects2d/flipbook/FlipbookPrimitive.h"
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/OutputPluginEvents.h"
 #include "output/render/FrameBufferObject.h"
@@ -18,11 +19,14 @@
 #include "output/virtual/SharedFrameReader.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
+#include "platform/gl/Image.h"
+#include "platform/gl/PngFile.h"
 #include "platform/registry/RegistryStore.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -441,6 +445,56 @@ TEST(VirtualOutputPlay, AnEffectInShowsTheMessageDrawnIntoTheEffectTarget)
         }
     }
     node->Release();
+}
+
+// A message of two frames whose flipbook of ten images is set to play to its
+// end stays on air until its last image has shown: ten frames, not the two
+// the message lasts.
+TEST(VirtualOutputPlay, AStillMessageWithAFlipbookPlayingToItsEndPlaysAllItsImages)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CDualGL::Register();
+    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    SilentFrameEvents events;
+    orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
+    CFrameBufferVirtual output(nullptr, 0);
+    output.SetNumber(static_cast<int32_t>(getpid() % 1000000));
+    output.SetFrameRate(120.0);
+    orvia::test::TempDir folder;
+    const QString prefix = QString::fromStdString(folder.file("spin_"));
+    constexpr int32_t kImages = 10;
+    // A node's transformation runs at least two frames.
+    constexpr int32_t kMessageFrames = 2;
+    for (int32_t i = 0; i < kImages; ++i) {
+        orvia::Image image(8, 8);
+        for (int32_t y = 0; y < 8; ++y)
+            for (int32_t x = 0; x < 8; ++x)
+                image.SetPixelRGBA(x, y, i % 2 ? 0x2040F0FF : 0xF04020FF);
+        ASSERT_TRUE(orvia::WritePng(
+            CFlipbookPrimitive::SequenceFileName(prefix, QStringLiteral("png"), i, 2).toStdString(), image));
+    }
+    for (const bool toItsEnd : {false, true}) {
+        SCOPED_TRACE(toItsEnd);
+        auto* item = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
+        CSceneGraph& scene = *item->GetScene();
+        scene.SetDefaultFrameBuffer(&output);
+        auto* flipbook = new CFlipbookPrimitive;
+        auto* node = new CNode(flipbook, &scene, true);
+        node->AddRef();
+        ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        ASSERT_TRUE(flipbook->LoadSequence(prefix, QStringLiteral("png"), 0, kImages - 1, 2));
+        flipbook->SetPlayToEnd(toItsEnd);
+        ASSERT_TRUE(node->SetEndFrame(kMessageFrames - 1, false, false));
+        ASSERT_EQ(scene.GetMaxEndFrame(), kMessageFrames - 1) << "the shortest message";
+        orvia::CSceneManager& onAir = *output.GetOutputSceneManager();
+        ASSERT_GE(onAir.AddScene(item, 0x6000, false), 0);
+        ASSERT_TRUE(onAir.StartOutput());
+        ASSERT_TRUE(onAir.FinishPlay(60000));
+        EXPECT_EQ(onAir.GetLastPlayFrames(), toItsEnd ? kImages : kMessageFrames);
+        onAir.DeleteItems(false, nullptr);
+        node->Release();
+    }
 }
 
 } // namespace
