@@ -26,6 +26,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/PluginEvents.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -44,6 +45,9 @@ constexpr int32_t kEventEmptyStart = 23;
 constexpr int32_t kSceneEventUpdateStarted = 31;
 // A text for the main frame's status bar.
 constexpr uint32_t kMsgStatusText = WM_APP + 1;
+// Play-state bits of an item that has left the output.
+constexpr uint32_t kStateLeave = 0x1;
+constexpr uint32_t kStateIdle = 0x8000;
 
 void FireSceneEvent(int32_t event, const CPlayItem& item)
 {
@@ -119,6 +123,19 @@ void CSceneManager::CommitRequestedStates(const std::vector<CPlayItem*>& items)
             item->CommitPending();
         }
     }
+}
+
+bool CSceneManager::HasLeftOutput(const CPlayItem& item)
+{
+    const uint32_t state = item.GetPlayState();
+    return state == 0 || (state & (kStateLeave | kStateIdle)) != 0;
+}
+
+void CSceneManager::DropItemsOffAir(std::vector<CPlayItem*>& items)
+{
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [](const CPlayItem* item) { return item && HasLeftOutput(*item); }),
+                items.end());
 }
 
 int32_t CSceneManager::ServiceScenes(const std::vector<CPlayItem*>& items)
@@ -252,6 +269,10 @@ void CSceneManager::PreloadAndPlay()
                 break;
             }
             const auto stepStart = std::chrono::steady_clock::now();
+            // What ran on this thread between frames (a text window that
+            // borrowed a view's context, say) may have left another context
+            // current, or none: the play draws in its own.
+            fb.KeepPlayContextCurrent();
             m_frameGuard = std::unique_lock(m_frameLock);
             fb.SetCueFrame(framesPlayed);
             CPlayItem* newItem = ProcessPendingAdds();
@@ -261,6 +282,7 @@ void CSceneManager::PreloadAndPlay()
             RunGlobalActivations();
             GetPlayMapItems(items);
             CommitRequestedStates(items);
+            DropItemsOffAir(items);
             fb.TriggerOperation(2, 0, 0xFFFFFFFFu);
             const int32_t result = fb.RenderOutputFrame(framesPlayed, progressive, &items);
             fb.ConsumeRelayoutRequest();
