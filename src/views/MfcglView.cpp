@@ -346,10 +346,25 @@ void CMfcglView::Invalidate()
 
 void CMfcglView::ApplyViewAngle(bool apply)
 {
-    if (apply)
-        EnsureContextCurrent();
-    else
-        ReleaseContext(false);
+    // The user-interface thread draws in the view's context and keeps it.
+    if (orvia::UiThread::IsUiThread()) {
+        if (apply)
+            EnsureContextCurrent();
+        else
+            ReleaseContext(false);
+        return;
+    }
+    // Another thread (an output's play thread letting a text window's blocks
+    // go) keeps the context it draws in: any context of the share group
+    // serves. Only a thread without one borrows the view's, and gives it back.
+    if (apply) {
+        m_viewAngleContexts.Save();
+        if (!orvia::EglContext::Current())
+            EnsureContextCurrent();
+        return;
+    }
+    if (m_viewAngleContexts.Count() > 0)
+        m_viewAngleContexts.Restore();
 }
 
 orvia::engine2d::Rect32 CMfcglView::GetClientRect() const

@@ -38,6 +38,7 @@
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/effects/EFFPAR.h"
 #include "text/ports/TextWindowView.h"
+#include "gl/SavedContextStack.h"
 #include "views/FBView.h"
 
 #include <QImage>
@@ -665,6 +666,10 @@ private:
     QRectF m_safeAreaShare{0.1, 0.1, 0.8, 0.8};
     QImage m_lastFrame;
     std::atomic<int32_t> m_playedFrames{0};
+    // The context each thread other than the user-interface thread had when
+    // a text window asked for the view's (ApplyViewAngle): given back at the
+    // end of its scope.
+    CSavedContextStack m_viewAngleContexts;
     std::atomic<int32_t> m_captureId{0};
     uint32_t m_lastPlayMessage = 0;
     std::vector<uint8_t> m_readBack; // the frame as read, bottom row first
