@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <unistd.h>
 #include <mutex>
 #include <vector>
@@ -440,6 +441,78 @@ TEST(VirtualOutputPlay, AnEffectInShowsTheMessageDrawnIntoTheEffectTarget)
             EXPECT_EQ(box.left, -1) << "the effect shows nothing of the box yet";
         }
     }
+    node->Release();
+}
+
+// A red box that, drawn at one frame, lets the drawing thread's context go
+// as it finishes (a helper that borrowed a view's context and gave back
+// none): the play makes its own context current again before the next
+// frame and plays on to the message's end.
+class ContextDroppingBox : public PlayTestRedBox
+{
+public:
+    explicit ContextDroppingBox(int32_t atFrame) : m_atFrame(atFrame) {}
+    bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override
+    {
+        const bool drawn = PlayTestRedBox::DrawContent(state, frame, field);
+        if (frame && *frame == m_atFrame && !m_dropped.exchange(true)) {
+            if (orvia::EglContext* current = orvia::EglContext::Current())
+                current->DoneCurrent();
+        }
+        return drawn;
+    }
+    bool Dropped() const { return m_dropped.load(); }
+
+private:
+    int32_t m_atFrame;
+    std::atomic<bool> m_dropped{false};
+};
+
+TEST(VirtualOutputPlay, APlayWhoseContextWasTakenAwayBetweenFramesPlaysOn)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CDualGL::Register();
+    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    SilentFrameEvents events;
+    orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
+    CFrameBufferVirtual output(nullptr, 0);
+    const int32_t number = static_cast<int32_t>(getpid() % 1000000);
+    output.SetNumber(number);
+    output.SetFrameRate(120.0);
+    auto* item = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
+    CSceneGraph& scene = *item->GetScene();
+    scene.SetDefaultFrameBuffer(&output);
+    auto* box = new ContextDroppingBox(3);
+    auto* node = new CNode(box, &scene, true);
+    node->AddRef();
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, kPlayStartX, 0, 0, nullptr, false));
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, kPlayFrames - 1, kPlayStartX + kPlayStepX * (kPlayFrames - 1), 0,
+                                  0, nullptr, false));
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::YPosition, 0, kPlayBoxY, 0, 0, nullptr, false));
+    ASSERT_TRUE(node->SetKeyFrame(orvia::attr::ZPosition, 0, 1.0, 0, 0, nullptr, false));
+    ASSERT_TRUE(node->SetEndFrame(kPlayFrames - 1, false, false));
+    orvia::CSceneManager& onAir = *output.GetOutputSceneManager();
+    ASSERT_GE(onAir.AddScene(item, 0x6000, false), 0);
+    ASSERT_TRUE(onAir.StartOutput());
+    const bool ended = onAir.FinishPlay(10000);
+    if (!ended)
+        output.SetCancelRequested(true);
+    ASSERT_TRUE(ended) << "the play goes on without ever drawing again";
+    EXPECT_TRUE(box->Dropped());
+
+    // The last frame on air shows the box where the message ends (the frame
+    // whose read-back had no context is the only one missing).
+    CSharedFrameReader reader;
+    ASSERT_TRUE(reader.Open(number)) << reader.LastError().toStdString();
+    reader.SkipToNewest();
+    std::vector<uint8_t> pixels;
+    int32_t frame = -1;
+    ASSERT_EQ(reader.ReadNext(&pixels, &frame), CSharedFrameReader::Result::Frame);
+    EXPECT_GE(frame, kPlayFrames - 2);
+    const BoxCoverage shown = MeasureBox(pixels, reader.GetWidth(), reader.GetHeight());
+    EXPECT_EQ(shown.left, static_cast<int32_t>(kPlayStartX + kPlayStepX * (kPlayFrames - 1)));
     node->Release();
 }
 
