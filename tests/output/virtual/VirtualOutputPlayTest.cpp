@@ -516,4 +516,56 @@ TEST(VirtualOutputPlay, APlayWhoseContextWasTakenAwayBetweenFramesPlaysOn)
     node->Release();
 }
 
+// Take off: a stop of the output (with the erase of the picture or
+// without) takes every message off it and plays it once more with nothing
+// on it, so that air shows an empty key, not the last message's frame.
+TEST(VirtualOutputPlay, AStopTakesTheMessageOffAndLeavesAnEmptyKeyOnAir)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CDualGL::Register();
+    CRegistryStore::Instance().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+    SilentFrameEvents events;
+    orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
+    for (const bool erase : {true, false}) {
+        SCOPED_TRACE(erase ? "with the erase" : "without the erase");
+        CFrameBufferVirtual output(nullptr, 0);
+        const int32_t number = static_cast<int32_t>(getpid() % 1000000);
+        output.SetNumber(number);
+        output.SetFrameRate(120.0);
+        auto* item = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
+        CSceneGraph& scene = *item->GetScene();
+        scene.SetDefaultFrameBuffer(&output);
+        auto* node = new CNode(new PlayTestRedBox, &scene, true);
+        node->AddRef();
+        ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        ASSERT_TRUE(node->SetKeyFrame(orvia::attr::XPosition, 0, kPlayStartX, 0, 0, nullptr, false));
+        ASSERT_TRUE(node->SetKeyFrame(orvia::attr::YPosition, 0, kPlayBoxY, 0, 0, nullptr, false));
+        ASSERT_TRUE(node->SetKeyFrame(orvia::attr::ZPosition, 0, 1.0, 0, 0, nullptr, false));
+        orvia::CSceneManager& onAir = *output.GetOutputSceneManager();
+        ASSERT_GE(onAir.AddScene(item, 0x6000, false), 0);
+        ASSERT_TRUE(onAir.StartOutput());
+        ASSERT_TRUE(onAir.FinishPlay(60000));
+        ASSERT_EQ(onAir.GetPlayMapSize(), 1) << "the still stays on air";
+        node->Release();
+
+        CSharedFrameReader reader;
+        ASSERT_TRUE(reader.Open(number)) << reader.LastError().toStdString();
+        reader.SkipToNewest();
+        std::vector<uint8_t> pixels;
+        int32_t frame = -1;
+        ASSERT_EQ(reader.ReadNext(&pixels, &frame), CSharedFrameReader::Result::Frame);
+        ASSERT_EQ(MeasureBox(pixels, reader.GetWidth(), reader.GetHeight()).left, static_cast<int32_t>(kPlayStartX));
+
+        EXPECT_TRUE(output.Stop(erase));
+        EXPECT_EQ(onAir.GetPlayMapSize(), 0);
+        EXPECT_FALSE(output.IsRunning());
+        reader.SkipToNewest();
+        ASSERT_EQ(reader.ReadNext(&pixels, &frame), CSharedFrameReader::Result::Frame) << "no frame after the stop";
+        const BoxCoverage empty = MeasureBox(pixels, reader.GetWidth(), reader.GetHeight());
+        EXPECT_EQ(empty.left, -1) << "the message is still on air";
+        EXPECT_EQ(empty.strays, 0);
+    }
+}
+
 } // namespace
