@@ -645,6 +645,9 @@ bool CMainFrame::OnCommand(uint32_t id)
     case kCmdModifyPreferences:
         ModifyPreferences();
         return true;
+    case kCmdErase:
+        OnErase();
+        return true;
     default:
         return false;
     }

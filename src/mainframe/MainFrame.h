@@ -189,12 +189,21 @@ public:
     // The command the keypad's clear message sends; nothing serves it.
     static constexpr uint32_t kCmdKeypadClear = 40034;
     static constexpr uint32_t kCmdModifyPreferences = 32897;
+    // "Erase" (Ctrl+Q, Ctrl+Shift+Q, Alt+F11): the current output and the
+    // canvas are cleared (OnErase).
+    static constexpr uint32_t kCmdErase = 33110;
+    // The highest frame-buffer number whose preview output an erase clears.
+    static constexpr int32_t kLastErasedPreviewBuffer = 3;
     // ---- remote calls ----
     // How long a remote connection's thread waits for the user-interface
     // thread to carry out a read, a take or a query (a read and the wait for
     // the first frame on air of its transfer).
     static constexpr uint32_t kRemoteSendTimeoutMs = 30000;
     static constexpr int32_t kStopEscapeKey = 27;
+    // The modes of WM_USER+611: whether the buffer exists; a stop without
+    // the erase of its picture (any other mode erases it).
+    static constexpr int32_t kStopModeQuery = 0;
+    static constexpr int32_t kStopModeWithoutErase = 2;
     // ---- open modes ----
     static constexpr int32_t kPlainRead = 0;
     static constexpr int32_t kReadNextMode = 1;
@@ -390,6 +399,13 @@ public:
     int32_t OnRemoteReadUpdate(std::unique_ptr<CVLReadUpdateRequest> request);
     bool StopFrameBuffer(CFrameBuffer* buffer);
     void OnStop();
+    // Erase (command 33110): the current frame buffer is cleared (its
+    // messages taken off air, its picture erased) and its selection goes
+    // back to its canvas; with Shift held only the canvas scene is erased
+    // besides ("ActiveCanvas.Scene.Erase(EraseScene)"), otherwise the whole
+    // canvas ("ActiveCanvas.Scene.Erase(EraseScenes)") and every frame buffer
+    // 0 to 3 of the preview role stops with its erase.
+    void OnErase();
     // Whether an output command is enabled: "Capture a frame of video"
     // (33176), "Edit scene on output" (40052), "Send scene to output"
     // (40053), "Swap output channels" (40054) and "Edit FB1" to "Edit FB4"
@@ -398,7 +414,9 @@ public:
     // is disabled; on the canvas alone it is enabled exactly while a control
     // panel is attached.
     bool OnUpdateOutputCommand(uint32_t command);
-    // WM_USER+611: mode 0 only tells whether the frame buffer exists.
+    // WM_USER+611: mode 0 only tells whether the frame buffer exists; mode 2
+    // stops it, any other mode stops it with its erase; its output view then
+    // shows it cleared.
     int32_t OnStopFrameBuffer(int32_t number, int32_t mode);
     // WM_USER+164: only the escape key (27) stops the frame buffer `number`.
     int32_t OnRemoteKey(int32_t key, int32_t number);

@@ -386,7 +386,9 @@ void CFrameBuffer::StopBuffer(bool erase)
     StopOutputScenes(kStopAllScenes | kStopEvenIfCanvasSelected);
     CSceneManager* output = GetOutputSceneManager();
     CSceneManager* canvas = GetCanvasSceneManager();
-    if (output && output->GetPlayMapSize() > 0) {
+    // A message just taken and still queued for the play counts as on the
+    // output: a stop right after a take takes it off too.
+    if (output && (output->GetPlayMapSize() > 0 || output->GetPendingAddCount() > 0)) {
         CLogger::Instance().Log(1, "Erase", "Calling the Cancel for FB%d", GetNumber());
         if (!IsCancelRequested()) {
             SetCancelRequested(true);

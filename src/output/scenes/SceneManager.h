@@ -431,6 +431,9 @@ private:
     // Disposes of an item that leaves the output without going back to the
     // canvas (event 33, then the frame buffer's drop).
     void DisposeOfItem(CPlayItem* item);
+    // The adds queued for a play that is not running are dropped (each
+    // disposed of as a message leaving the output is); how many.
+    size_t DropPendingAdds();
     void EndOfPlay(bool started, bool cancelled, bool emptyStart, int32_t framesPlayed);
     bool TakeBusyLock();
 

@@ -23,6 +23,7 @@ constexpr uint16_t kGoToEnd = 32908;
 constexpr uint16_t kOverstrike = 32866;
 constexpr uint16_t kAllCapsOverride = 41109;
 constexpr uint16_t kDisableInterfaceFields = 33253;
+constexpr uint16_t kErase = 33110;
 constexpr uint16_t kFirstColourKey = 33088; // Ctrl+1 .. Ctrl+9, Ctrl+0, Ctrl+Shift+1 .. Ctrl+Shift+7
 
 std::vector<AccelTableEntry> MakeTable()
@@ -38,6 +39,9 @@ std::vector<AccelTableEntry> MakeTable()
         {kKey, 0x2D, kOverstrike},     // Insert
         {kCtrlAlt, 'U', kAllCapsOverride},
         {kAlt, 'U', kDisableInterfaceFields},
+        {kCtrl, 'Q', kErase},
+        {kCtrlShift, 'Q', kErase},
+        {kAlt, 0x7A, kErase}, // Alt+F11
     };
     for (uint16_t digit = 1; digit <= 9; ++digit)
         table.push_back({kCtrl, static_cast<uint16_t>('0' + digit), static_cast<uint16_t>(kFirstColourKey + digit - 1)});
@@ -60,6 +64,7 @@ std::map<uint16_t, QString> MakePrompts()
         {kOverstrike, QStringLiteral("Switch between insert and overstrike\nOverstrike")},
         {kAllCapsOverride, QStringLiteral("Switch the all-caps override\nAllCaps Override")},
         {kDisableInterfaceFields, QStringLiteral("Disable VL Fields\nDisable Interface Fields")},
+        {kErase, QStringLiteral("Clear the output and the canvas\nErase")},
     };
     for (uint16_t key = 1; key <= 17; ++key)
         prompts[static_cast<uint16_t>(kFirstColourKey + key - 1)] =
