@@ -47,6 +47,7 @@ constexpr int32_t kAirFrameBuffer = 1;
 // A frame period of the output (29.97 frames a second), rounded up.
 constexpr auto kFramePeriod = std::chrono::milliseconds(34);
 const char* const kReadyText = "waits for SIGINT or SIGTERM";
+const char* const kReadyWithWindowsText = "Orvia is ready: its main window is shown.";
 // The remote stop of FB1 with the erase of its picture: takes everything off.
 const char* const kTakeOffKeys = "Y\\\xD5\xFE" "1\\\\\\\r";
 
@@ -126,7 +127,10 @@ bool WhileServing(const std::function<void()>& work)
 class FreshProgram
 {
 public:
-    FreshProgram(const std::string& folder, const std::string& registry, const std::string& ipcNamespace)
+    // With a display it shows its windows there (the editor), else it runs headless.
+    FreshProgram(const std::string& folder, const std::string& registry, const std::string& ipcNamespace,
+                 const std::string& display)
+        : m_ready(display.empty() ? kReadyText : kReadyWithWindowsText)
     {
         std::filesystem::create_directories(folder + "/state");
         writeFile(folder + "/registry.reg", registry);
@@ -140,6 +144,12 @@ public:
             setenv("ORVIA_REGISTRY", (folder + "/registry.reg").c_str(), 1);
             setenv("XDG_STATE_HOME", (folder + "/state").c_str(), 1);
             setenv("ORVIA_IPC_NAMESPACE", ipcNamespace.c_str(), 1);
+            if (!display.empty()) {
+                setenv("DISPLAY", display.c_str(), 1);
+                setenv("QT_QPA_PLATFORM", "xcb", 1);
+                unsetenv("WAYLAND_DISPLAY");
+                execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            }
             execl(program.c_str(), program.c_str(), "--headless", static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -164,9 +174,13 @@ public:
     FreshProgram(const FreshProgram&) = delete;
     FreshProgram& operator=(const FreshProgram&) = delete;
 
-    bool WaitReady() { return m_out >= 0 && ReadFor(m_out, kReadyText, std::chrono::seconds(60)).find(kReadyText) != std::string::npos; }
+    bool WaitReady()
+    {
+        return m_out >= 0 && ReadFor(m_out, m_ready, std::chrono::seconds(60)).find(m_ready) != std::string::npos;
+    }
 
 private:
+    std::string m_ready;
     pid_t m_pid = -1;
     int m_out = -1;
 };
@@ -334,6 +348,39 @@ std::vector<Row> CommonRows()
     };
 }
 
+// ---- the display ----
+
+VirtualDisplay::VirtualDisplay()
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return;
+    m_pid = fork();
+    if (m_pid == 0) {
+        dup2(fds[1], 3);
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, STDOUT_FILENO);
+        dup2(devnull, STDERR_FILENO);
+        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1920x1200x24", "-nolisten", "tcp", "-noreset",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    const std::string number = ReadFor(fds[0], "\n", std::chrono::seconds(30));
+    close(fds[0]);
+    if (!number.empty() && number.back() == '\n')
+        m_name = ":" + number.substr(0, number.size() - 1);
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    if (m_pid <= 0)
+        return;
+    kill(m_pid, SIGTERM);
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+}
+
 // ---- setup ----
 
 ScenarioSetup::ScenarioSetup() : m_root(testRoot() + "/onair"), m_messages(m_root + "/messages"), m_port(FreePort())
@@ -372,7 +419,8 @@ void ScenarioSetup::ApplyToThisProcess() const
     store.SetDword(QStringLiteral("VLemulation"), QStringLiteral("Telnet Port"), m_port);
 }
 
-testing::AssertionResult ScenarioSetup::MakeReferences(std::map<std::string, Reference>* references) const
+testing::AssertionResult ScenarioSetup::MakeReferences(std::map<std::string, Reference>* references,
+                                                       const std::string& display) const
 {
     const char* own = std::getenv("ORVIA_IPC_NAMESPACE");
     int index = 0;
@@ -380,7 +428,7 @@ testing::AssertionResult ScenarioSetup::MakeReferences(std::map<std::string, Ref
         const std::string folder = m_root + "/reference" + std::to_string(++index);
         const std::string ipcNamespace = std::string(own ? own : "onair") + "-ref" + std::to_string(index);
         const uint16_t port = FreePort();
-        FreshProgram program(folder, RegistryText(port), ipcNamespace);
+        FreshProgram program(folder, RegistryText(port), ipcNamespace, display);
         if (!program.WaitReady())
             return testing::AssertionFailure() << "the program for reference " << spec.name << " did not start";
         const int client = ConnectTo(port);

@@ -129,6 +129,23 @@ std::vector<ReferenceSpec> ReferenceSpecs();
 // The rows every run takes (telnet and main-frame commands only).
 std::vector<Row> CommonRows();
 
+// Xvfb on a display number of its own, for the runs with the editor's
+// windows; stopped with the object.
+class VirtualDisplay
+{
+public:
+    VirtualDisplay();
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+    // ":<number>", empty when Xvfb could not start.
+    const std::string& Name() const { return m_name; }
+
+private:
+    int m_pid = -1;
+    std::string m_name;
+};
+
 // The settings and the messages of a run: a folder holding the sample
 // messages (and a damaged message 7), the telnet port, the program's file.
 class ScenarioSetup
@@ -140,8 +157,10 @@ public:
     uint16_t TelnetPort() const { return m_port; }
     // The settings file text for a program of its own.
     std::string RegistryText(uint16_t port) const;
-    // Makes every reference with fresh headless programs, one each.
-    testing::AssertionResult MakeReferences(std::map<std::string, Reference>* references) const;
+    // Makes every reference with fresh programs, one each: headless, or
+    // with their windows on `display` (the editor).
+    testing::AssertionResult MakeReferences(std::map<std::string, Reference>* references,
+                                            const std::string& display = {}) const;
     // Puts the settings into this process's store (before the application starts).
     void ApplyToThisProcess() const;
 
