@@ -41,6 +41,8 @@ constexpr uint8_t kFaintKey = 2;
 constexpr auto kCheckpointWait = std::chrono::seconds(30);
 // A still shows no further frames: it holds when this passes without one.
 constexpr auto kStillSettle = std::chrono::milliseconds(250);
+// The same for repetitions, which run fewer frames.
+constexpr auto kShortSettle = std::chrono::milliseconds(50);
 // Frames a moving message must keep matching before its checkpoint passes.
 constexpr int kMovingSettleFrames = 3;
 constexpr int32_t kAirFrameBuffer = 1;
@@ -348,6 +350,25 @@ std::vector<Row> CommonRows()
     };
 }
 
+std::vector<Row> RepetitionRows()
+{
+    // The crawl is not waited for to its end: the next step follows it
+    // after its first frames on air.
+    std::vector<Row> rows = CommonRows();
+    for (Row& row : rows) {
+        std::vector<Step> kept;
+        for (size_t i = 0; i < row.steps.size(); ++i) {
+            if (row.steps[i].kind == Step::Kind::EndOfPlay) {
+                ++i; // and the crawl's held frame after it
+                continue;
+            }
+            kept.push_back(row.steps[i]);
+        }
+        row.steps = std::move(kept);
+    }
+    return rows;
+}
+
 // ---- the display ----
 
 VirtualDisplay::VirtualDisplay()
@@ -420,11 +441,24 @@ void ScenarioSetup::ApplyToThisProcess() const
 }
 
 testing::AssertionResult ScenarioSetup::MakeReferences(std::map<std::string, Reference>* references,
-                                                       const std::string& display) const
+                                                       const std::string& display, const std::vector<Row>* rows) const
 {
+    const auto needed = [rows](const std::string& name) {
+        if (!rows)
+            return true;
+        for (const Row& row : *rows) {
+            for (const Step& step : row.steps) {
+                if ((step.kind == Step::Kind::Shows || step.kind == Step::Kind::Playing) && step.text == name)
+                    return true;
+            }
+        }
+        return false;
+    };
     const char* own = std::getenv("ORVIA_IPC_NAMESPACE");
     int index = 0;
     for (const ReferenceSpec& spec : ReferenceSpecs()) {
+        if (!needed(spec.name))
+            continue;
         const std::string folder = m_root + "/reference" + std::to_string(++index);
         const std::string ipcNamespace = std::string(own ? own : "onair") + "-ref" + std::to_string(index);
         const uint16_t port = FreePort();
@@ -553,6 +587,11 @@ std::optional<FrameSignature> ScenarioRunner::NewestFrame(uint64_t* published)
     return m_newest;
 }
 
+std::chrono::milliseconds ScenarioRunner::Settle() const
+{
+    return m_frameScale < 1.0 ? kShortSettle : kStillSettle;
+}
+
 const Reference* ScenarioRunner::Find(const std::string& name) const
 {
     const auto found = m_references.find(name);
@@ -630,7 +669,7 @@ testing::AssertionResult ScenarioRunner::Expect(AirContent expected, const std::
                                                << what << " (off by " << off << ", " << shot.signature.CoveredCells()
                                                << " cells covered)";
         }
-        const bool quiet = Clock::now() - lastShot > kStillSettle;
+        const bool quiet = Clock::now() - lastShot > Settle();
         const bool holds = matched && (quiet || (moving && settled >= kMovingSettleFrames));
         if (holds || (nothingNewIsFine && !anyShot && quiet)) {
             m_onAir = std::move(expected);
@@ -653,7 +692,7 @@ testing::AssertionResult ScenarioRunner::WaitNewestEmpty()
             lastShot = Clock::now();
             m_shots.clear();
         }
-        if (m_newest && m_newest->IsEmpty() && Clock::now() - lastShot > kStillSettle)
+        if (m_newest && m_newest->IsEmpty() && Clock::now() - lastShot > Settle())
             return testing::AssertionSuccess();
     }
     return testing::AssertionFailure() << "air was not emptied";
@@ -744,6 +783,15 @@ testing::AssertionResult ScenarioRunner::RunStep(const Step& step)
 testing::AssertionResult ScenarioRunner::Run(const Row& row)
 {
     // Each row starts from an empty output: the remote stop with the erase.
+    if (!m_clearBeforeRows && !m_onAir.pictures.empty()) {
+        int index = 0;
+        for (const Step& step : row.steps) {
+            ++index;
+            if (testing::AssertionResult done = RunStep(step); !done)
+                return done << " (step " << index << " of \"" << row.name << "\")";
+        }
+        return testing::AssertionSuccess();
+    }
     if (testing::AssertionResult off = SendTelnet(kTakeOffKeys, "*\r\n"); !off)
         return off << " (taking the last row off)";
     if (testing::AssertionResult empty = WaitNewestEmpty(); !empty)

@@ -13,6 +13,7 @@
 // cell of a grid over the picture (a message drawn over another, or a
 // message missing, changes whole cells; the last bit of an edge does not).
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -128,6 +129,9 @@ std::string TemplateDataCommand();
 std::vector<ReferenceSpec> ReferenceSpecs();
 // The rows every run takes (telnet and main-frame commands only).
 std::vector<Row> CommonRows();
+// The same rows with fewer frames, for repetitions: a crawl is followed by
+// the next step after its first frames instead of played to its end.
+std::vector<Row> RepetitionRows();
 
 // Xvfb on a display number of its own, for the runs with the editor's
 // windows; stopped with the object.
@@ -158,9 +162,11 @@ public:
     // The settings file text for a program of its own.
     std::string RegistryText(uint16_t port) const;
     // Makes every reference with fresh programs, one each: headless, or
-    // with their windows on `display` (the editor).
+    // with their windows on `display` (the editor). With `rows`, only the
+    // references their checkpoints name.
     testing::AssertionResult MakeReferences(std::map<std::string, Reference>* references,
-                                            const std::string& display = {}) const;
+                                            const std::string& display = {},
+                                            const std::vector<Row>* rows = nullptr) const;
     // Puts the settings into this process's store (before the application starts).
     void ApplyToThisProcess() const;
 
@@ -187,6 +193,9 @@ public:
     void SetCommandRunner(CommandRunner runner) { m_commands = std::move(runner); }
     // With a scale below 1 the waits for frames are shorter (repetitions).
     void SetFrameScale(double scale) { m_frameScale = scale; }
+    // Without the clearing, a row starts from what the row before left on
+    // air (repetitions of one row follow each other so).
+    void SetClearBeforeRows(bool clear) { m_clearBeforeRows = clear; }
 
     testing::AssertionResult Connect();
     // Every step of the row; air is emptied first (the remote stop with the
@@ -223,6 +232,8 @@ private:
     testing::AssertionResult WaitEndOfPlay();
     testing::AssertionResult WaitFrames(int32_t count);
     const Reference* Find(const std::string& name) const;
+    // How long a still must hold without a further frame.
+    std::chrono::milliseconds Settle() const;
 
     COrviaApp& m_app;
     uint16_t m_port;
@@ -230,6 +241,7 @@ private:
     KeySender m_keys;
     CommandRunner m_commands;
     double m_frameScale = 1.0;
+    bool m_clearBeforeRows = true;
     int m_socket = -1;
     struct Reader;
     std::unique_ptr<Reader> m_reader;
