@@ -134,7 +134,7 @@ public:
     // the first frame on air of its transfer).
     static constexpr uint32_t kRemoteSendTimeoutMs = 30000;
     static constexpr int32_t kStopEscapeKey = 27;
-    // The modes of WM_USER+611: whether the buffer exists; a stop without
+    // The modes of UWM_STOP_FRAMEBUFFER: whether the buffer exists; a stop without
     // the erase of its picture (any other mode erases it).
     static constexpr int32_t kStopModeQuery = 0;
     static constexpr int32_t kStopModeWithoutErase = 2;

@@ -1,6 +1,7 @@
 #include "OnAirScenarios.h"
 
 #include "app/OrviaApp.h"
+#include "document/commands/CommandIds.h"
 #include "mainframe/MainFrame.h"
 #include "output/virtual/SharedFrameReader.h"
 #include "platform/messaging/Messaging.h"
@@ -331,7 +332,6 @@ std::vector<Row> CommonRows()
     const Step take = Telnet("Y\\\xD5\xF9\\\\\r", "*\r\n");
     const Step swap = Telnet("Y\\\xF9\\\\\r", "*\r\n");
     const Step takeOff = Telnet(kTakeOffKeys, "*\r\n");
-    constexpr uint32_t kErase = 33110;
     return {
         {"1, 2, 3 in a row", {Read(1), Shows("1"), Read(2), Playing("2"), Read(3), Shows("3")}},
         {"template data over an aired message",
@@ -346,7 +346,7 @@ std::vector<Row> CommonRows()
         {"a missing message in the middle", {Read(1), Shows("1"), ReadRefused(99), Unchanged(), Read(3), Shows("3")}},
         {"a damaged message in the middle", {Read(3), Shows("3"), ReadRefused(7), Unchanged(), Read(1), Shows("1")}},
         {"a read while a crawl plays", {Read(2), Playing("2"), Frames(5), Read(1), Shows("1")}},
-        {"erase from the main frame", {Read(3), Shows("3"), Command(kErase), Empty(), Read(1), Shows("1")}},
+        {"erase from the main frame", {Read(3), Shows("3"), Command(cmd::ID_ERASE_OUTPUT), Empty(), Read(1), Shows("1")}},
     };
 }
 

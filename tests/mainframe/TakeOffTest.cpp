@@ -1,6 +1,6 @@
 // Taking a message off air through the main frame: the Erase command
-// (33110, the keys Ctrl+Q, Ctrl+Shift+Q and Alt+F11) and the remote stop of
-// a frame buffer (WM_USER+611: mode 1 with the erase of its picture, as the
+// (ID_ERASE_OUTPUT, the keys Ctrl+Q, Ctrl+Shift+Q and Alt+F11) and the remote
+// stop of a frame buffer (UWM_STOP_FRAMEBUFFER: mode 1 with the erase of its picture, as the
 // keys 0xD5 0xFE send it, mode 2 without, as 0xFE sends it; mode 0 only asks
 // whether the buffer exists). Each leaves the output empty; the Erase empties
 // the canvas too and records what it erased.
@@ -40,7 +40,7 @@ protected:
         auto done = std::make_shared<ThreadEvent>();
         CReadRequest request("", 1);
         request.completion = done;
-        ASSERT_EQ(Send(CMainFrame::kMsgPlay, 0, reinterpret_cast<intptr_t>(&request)), 1);
+        ASSERT_EQ(Send(msg::UWM_PLAY, 0, 0, std::make_unique<CReadRequest>(request)), 1);
         ASSERT_EQ(OutputFile(Fb(1)), QStringLiteral("%1.orv").arg(number, 8, 10, QLatin1Char('0')));
     }
     // The message taken last has joined the output's play map.
@@ -67,13 +67,13 @@ TEST_F(TakeOffTest, EachStopThatTakesOffLeavesTheOutputEmpty)
         std::function<void()> takeOff;
         bool off;
     } cases[] = {
-        {"the Erase command", [this] { EXPECT_TRUE(frame->OnCommand(CMainFrame::kCmdErase)); }, true},
+        {"the Erase command", [this] { EXPECT_TRUE(frame->OnCommand(cmd::ID_ERASE_OUTPUT)); }, true},
         {"a remote stop with the erase",
-         [this] { EXPECT_EQ(Send(CMainFrame::kMsgStopFrameBuffer, 1, 1), 1); }, true},
+         [this] { EXPECT_EQ(Send(msg::UWM_STOP_FRAMEBUFFER, 1, 1), 1); }, true},
         {"a remote stop without the erase",
-         [this] { EXPECT_EQ(Send(CMainFrame::kMsgStopFrameBuffer, 1, 2), 1); }, true},
+         [this] { EXPECT_EQ(Send(msg::UWM_STOP_FRAMEBUFFER, 1, 2), 1); }, true},
         {"the remote question whether the buffer exists",
-         [this] { EXPECT_EQ(Send(CMainFrame::kMsgStopFrameBuffer, 1, 0), 1); }, false},
+         [this] { EXPECT_EQ(Send(msg::UWM_STOP_FRAMEBUFFER, 1, 0), 1); }, false},
     };
     int32_t number = 10;
     for (const auto& c : cases) {
@@ -101,7 +101,7 @@ TEST_F(TakeOffTest, TheEraseEmptiesTheCanvasAndShiftKeepsItToTheScene)
         PutOnAir(shift ? 21 : 20);
         ASSERT_TRUE(WaitOnTheOutput());
         keys.shift = shift;
-        ASSERT_TRUE(frame->OnCommand(CMainFrame::kCmdErase));
+        ASSERT_TRUE(frame->OnCommand(cmd::ID_ERASE_OUTPUT));
         keys.shift = false;
         EXPECT_EQ(Fb(1).GetOutputSceneManager()->GetPlayMapSize(), 0);
         EXPECT_EQ(Recorded(QStringLiteral("ActiveCanvas.Scene.Erase(EraseScene)\r\n")), shift);
