@@ -347,9 +347,29 @@ void CMfcglView::Invalidate()
 
 void CMfcglView::ApplyViewAngle(bool apply)
 {
-    // The camera view's matrices, as the last drawing of the canvas read
-    // them back: what is measured or dragged in the scope is placed as the
-    // canvas shows it.
+    // The user-interface thread draws in the view's context and keeps it;
+    // there the camera view's matrices, as the last drawing of the canvas
+    // read them back, are pushed for the scope: what is measured or dragged
+    // in it is placed as the canvas shows it.
+    if (orvia::UiThread::IsUiThread()) {
+        ApplyCameraViewAngle(apply);
+        return;
+    }
+    // Another thread (an output's play thread letting a text window's blocks
+    // go) keeps the context it draws in: any context of the share group
+    // serves. Only a thread without one borrows the view's, and gives it back.
+    if (apply) {
+        m_viewAngleContexts.Save();
+        if (!orvia::EglContext::Current())
+            EnsureContextCurrent();
+        return;
+    }
+    if (m_viewAngleContexts.Count() > 0)
+        m_viewAngleContexts.Restore();
+}
+
+void CMfcglView::ApplyCameraViewAngle(bool apply)
+{
     constexpr int32_t kCameraViewAngle = 0;
     if (apply) {
         const bool current = EnsureContextCurrent();

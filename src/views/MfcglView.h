@@ -39,6 +39,7 @@
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/effects/EFFPAR.h"
 #include "text/ports/TextWindowView.h"
+#include "gl/SavedContextStack.h"
 #include "views/FBView.h"
 
 #include <QImage>
@@ -645,6 +646,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The user-interface thread's side of ApplyViewAngle: the view's context
+    // with the camera view's matrices pushed, and both given back.
+    void ApplyCameraViewAngle(bool apply);
     // ---- the handlers the command table names (MfcglView.cpp) ----
     void OnStopAnimation();
     void OnTransferToNextOutput();
@@ -704,6 +708,10 @@ private:
     QRectF m_safeAreaShare{0.1, 0.1, 0.8, 0.8};
     QImage m_lastFrame;
     std::atomic<int32_t> m_playedFrames{0};
+    // The context each thread other than the user-interface thread had when
+    // a text window asked for the view's (ApplyViewAngle): given back at the
+    // end of its scope.
+    CSavedContextStack m_viewAngleContexts;
     std::atomic<int32_t> m_captureId{0};
     uint32_t m_lastPlayMessage = 0;
     std::vector<uint8_t> m_readBack; // the frame as read, bottom row first
