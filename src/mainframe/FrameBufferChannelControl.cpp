@@ -79,6 +79,12 @@ int32_t CFrameBufferChannelControl::CountHardwareOutputs() const
     return m_manager.CountHardwareOutputs();
 }
 
+bool CFrameBufferChannelControl::IsDeviceOutput(int32_t number) const
+{
+    const CFrameBuffer* buffer = Find(number);
+    return buffer && buffer->GetOutputKind() != CFrameBufferMgr::kKindCanvas;
+}
+
 int32_t CFrameBufferChannelControl::GetInUse(int32_t number) const
 {
     const CFrameBuffer* buffer = Find(number);
