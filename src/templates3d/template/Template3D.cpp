@@ -5,6 +5,7 @@
 #include "templates3d/template/Template3D.h"
 
 #include "core/lock/ScopedReadLock.h"
+#include "core/lock/ScopedWriteLock.h"
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "platform/gl/GLHeaders.h"
@@ -17,6 +18,7 @@
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/common/LockedNodeList.h"
 #include "templates3d/ports/CharacterMovies.h"
 #include "templates3d/template/EdgeBorderRole.h"
 #include "text/richtext/RichTextPara.h"
@@ -398,6 +400,24 @@ bool C3DTemplate::IsSelectionEmpty() const
         return true;
     }
     return m_selectedNodes.Empty();
+}
+
+void C3DTemplate::OnChildNodeAdded(CNode* child)
+{
+    if (m_bAnimateElements)
+        CLockedNodeList::Find(*m_pAddedNodes, child, true);
+}
+
+void C3DTemplate::OnChildNodeRemoved(CNode* child)
+{
+    CLockedNodeList::Remove(*m_pAddedNodes, child);
+    CLockedNodeList::Remove(*m_pRemovedNodes, child);
+    ScopedWriteLock guard(m_selectedNodes);
+    if (!guard) {
+        CLogger::Instance().Log(15, "Main", "3D template selection kept a removed node: its lock was refused");
+        return;
+    }
+    m_selectedNodes.EraseNode(child);
 }
 
 bool C3DTemplate::SetupTextureState(bool enable)

@@ -194,6 +194,11 @@ public:
     bool IsSelectionEmpty() const;
     CNodeList& AddedNodes() { return *m_pAddedNodes; }
     CNodeList& RemovedNodes() { return *m_pRemovedNodes; }
+    // A glyph node joins: while the elements animate on their own it is
+    // noted, once, for the next node commit to announce.
+    void OnChildNodeAdded(CNode* child) override;
+    // A glyph node goes: it leaves the selection and both node lists.
+    void OnChildNodeRemoved(CNode* child) override;
 
     // ---- small overrides ----
     int32_t GetSurfaceCount() const override { return 3; }
