@@ -402,6 +402,11 @@ bool C3DTemplate::IsSelectionEmpty() const
     return m_selectedNodes.Empty();
 }
 
+bool C3DTemplate::TakeMediaFrame(int32_t frame)
+{
+    return m_pMovie && m_pMovie->TakeFrame(frame);
+}
+
 void C3DTemplate::OnChildNodeAdded(CNode* child)
 {
     if (m_bAnimateElements)

@@ -29,6 +29,7 @@
 #include "core/types/FontRecords.h"
 #include "scene/node/NodeList.h"
 #include "scene/node/NodeMap.h"
+#include "scene/ports/MediaFrameRole.h"
 #include "scene/primitive/Primitive.h"
 #include "templates3d/template/TemplateEditor.h"
 #include "text/engine2d/effects/EFFPAR.h"
@@ -49,7 +50,7 @@ namespace orvia {
 class ICharacterMovie;
 }
 
-class C3DTemplate : public CPrimitive
+class C3DTemplate : public CPrimitive, public orvia::IMediaFrameRole
 {
 public:
     // Option bits of m_nFlags.
@@ -169,6 +170,8 @@ public:
     C3DTemplateEditor& Editor() { return m_editor; }
     const C3DTemplateEditor& Editor() const { return m_editor; }
     orvia::ICharacterMovie* GetMovie() const { return m_pMovie.get(); }
+    // The template's own movie takes the scene's media frame.
+    bool TakeMediaFrame(int32_t frame) override;
     const orvia::LogFontA& GetDefaultFont() const { return m_lfDefault; }
     void SetDefaultFont(const orvia::LogFontA& font) { m_lfDefault = font; }
     const EFFPAR& GetEffectRecord() const { return m_effpar; }
