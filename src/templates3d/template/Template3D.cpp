@@ -8,6 +8,7 @@
 #include "core/lock/ScopedWriteLock.h"
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "platform/dispatch/HResult.h"
 #include "platform/gl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "render/3DTextVBO.h"
@@ -173,6 +174,72 @@ void C3DTemplate::Disable()
     const bool running = scene && scene->IsRunning();
     if (!running)
         m_bOutputEnabled = false;
+}
+
+// ---------------------------------------------------------------------------
+// Drawing: the node path
+
+namespace {
+
+struct ChildDraw
+{
+    C3DTemplate* owner;
+    int32_t frame;
+    int32_t field;
+    uint32_t flags;
+};
+
+int32_t DrawOneChild(CNode* child, void* argument)
+{
+    const auto* draw = static_cast<const ChildDraw*>(argument);
+    const int32_t result = draw->owner->RenderChild(child, draw->frame, draw->field, draw->flags);
+    // A glyph that could not draw does not stop the others.
+    return result == orvia::E_INVALIDARG ? result : 0;
+}
+
+} // namespace
+
+bool C3DTemplate::DrawContent(CAnimationState* state, const int32_t* frame, int32_t field)
+{
+    (void)state;
+    RenderChildren(frame ? *frame : GetCurrentFrame(), field, kRenderFill | kRenderOutline);
+    return true;
+}
+
+int32_t C3DTemplate::RenderChildren(int32_t frame, int32_t field, uint32_t flags)
+{
+    const CNode* node = GetOwnerNode();
+    if (!node)
+        return orvia::E_POINTER;
+    ChildDraw draw{this, frame, field, flags};
+    node->EnumChildren(&DrawOneChild, &draw);
+    return 0;
+}
+
+int32_t C3DTemplate::RenderChild(CNode* child, int32_t frame, int32_t field, uint32_t flags)
+{
+    if (!child)
+        return orvia::E_INVALIDARG;
+    CPrimitive* primitive = child->GetPrimitive();
+    auto* glyph = primitive && primitive->GetTypeId() == orvia::ptype::Character3D
+        ? static_cast<CCharacterPrimitive*>(primitive)
+        : nullptr;
+    if (!glyph || glyph->GetVisibility() == 0.0 || glyph->IsBlankGlyph()
+        || (glyph->GetMeshCount() <= 0 && !glyph->GetVertexBuffer()))
+        return 0;
+    CAnimationState* childState = child->GetAnimationState(frame, field);
+    if (!childState)
+        return orvia::E_FAIL;
+    CGL* gl = GL(ContextTypeCurrent);
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->PushMatrix();
+    glyph->SetDrawPasses((flags & kRenderFill) != 0, (flags & kRenderOutline) != 0);
+    gl->LoadName(glyph->GetPickName());
+    const bool drew = glyph->DrawContent(childState, &frame, field);
+    gl->LoadName(GetPickName());
+    gl->MatrixMode(GL_MODELVIEW);
+    gl->PopMatrix();
+    return drew ? orvia::S_OK : orvia::E_FAIL;
 }
 
 // ---------------------------------------------------------------------------

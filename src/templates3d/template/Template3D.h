@@ -203,6 +203,21 @@ public:
     // A glyph node goes: it leaves the selection and both node lists.
     void OnChildNodeRemoved(CNode* child) override;
 
+    // ---- drawing: the node path ----
+    // Render flags: 0x1 fill, 0x2 outline, 0x4 clip planes in force.
+    static constexpr uint32_t kRenderFill = 0x1;
+    static constexpr uint32_t kRenderOutline = 0x2;
+    static constexpr uint32_t kRenderClipped = 0x4;
+    // The template draws its glyph nodes one by one, each through its own
+    // character's draw (the scene orders a template's children with it).
+    bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override;
+    // Every child's RenderChild in child-map order under the node's read
+    // lock, stopping at the first failure: E_POINTER without a node, else 0.
+    int32_t RenderChildren(int32_t frame, int32_t field, uint32_t flags);
+    // One glyph node: skipped (0) when its character is invisible or cannot
+    // draw; S_OK when it drew, E_FAIL otherwise, E_INVALIDARG for null.
+    int32_t RenderChild(CNode* child, int32_t frame, int32_t field, uint32_t flags);
+
     // ---- small overrides ----
     int32_t GetSurfaceCount() const override { return 3; }
     bool RendersFields() const override { return true; }

@@ -20,10 +20,10 @@
 namespace orvia::test {
 namespace {
 
-constexpr int kSide = 256;
-constexpr int kTolerance = 8;
-constexpr double kDepth = 0.1;
-constexpr float kCornerDepth = 0.02f;
+constexpr int kGlyphSide = 256;
+constexpr int kGlyphTolerance = 8;
+constexpr double kGlyphDepth = 0.1;
+constexpr float kGlyphCorner = 0.02f;
 
 const char* const kStyleNames[] = {"square", "bevel", "outer_round", "inner_round", "step_down", "step_up"};
 
@@ -46,13 +46,13 @@ protected:
         CNode* node = new CNode(character, &m_scene, true);
         ASSERT_GE(m_scene.AddLink(node, nullptr, -1, true), 0);
         character->CharacterObject().SetCornerLocation(CTextObject::kFrontFaceOnly);
-        Extrude(*character, kDepth, style, kCornerDepth);
+        Extrude(*character, kGlyphDepth, style, kGlyphCorner);
         character->Surfaces().Surface(0)->diffuse = {0.95f, 0.8f, 0.2f, 1.0f};
         character->Surfaces().Surface(1)->diffuse = {0.9f, 0.3f, 0.1f, 1.0f};
         character->Surfaces().Surface(2)->diffuse = {0.3f, 0.4f, 0.9f, 1.0f};
 
         CGL* gl = GL(ContextTypeCurrent);
-        gl->Viewport(0, 0, kSide, kSide);
+        gl->Viewport(0, 0, kGlyphSide, kGlyphSide);
         gl->ClearColor(0, 0, 0, 1);
         gl->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         gl->Enable(GL_DEPTH_TEST, nullptr);
@@ -70,12 +70,12 @@ protected:
         character->GetBufferBox(&x0, &x1, &y0, &y1, nullptr, nullptr, false);
         gl->Translatef(0.0f, 0.0f, -2.6f);
         gl->Rotatef(turn, 0.0f, 1.0f, 0.0f);
-        gl->Translatef(-(x0 + x1) / 2, -(y0 + y1) / 2, static_cast<float>(kDepth / 2));
+        gl->Translatef(-(x0 + x1) / 2, -(y0 + y1) / 2, static_cast<float>(kGlyphDepth / 2));
         CPrimitive* base = character;
         const int32_t frame = 0;
         base->Draw(node->GetAnimationState(0, 0), &frame, 0);
         gl->Finish();
-        ExpectSurfaceMatchesReference("templates3d/" + reference, kTolerance);
+        ExpectSurfaceMatchesReference("templates3d/" + reference, kGlyphTolerance);
         m_scene.Clear(CSceneGraph::kClearAll);
     }
 
@@ -85,7 +85,7 @@ protected:
 
 TEST_F(GlyphImages, ThreeGlyphsInSixCornerStylesFromTheFrontAndTurned)
 {
-    ORVIA_START_GL_OR_SKIP(kSide, kSide);
+    ORVIA_START_GL_OR_SKIP(kGlyphSide, kGlyphSide);
     m_font = AcquireFont("DejaVu Sans");
     ASSERT_NE(m_font, nullptr);
     const struct
