@@ -166,6 +166,7 @@ bool CCharacterPrimitive::IsPlaceholderGlyph() const
 
 bool CCharacterPrimitive::BuildGlyphMesh()
 {
+    m_glyphIndex = orvia::GlyphSource::GlyphIndex(m_CharObject, m_nCharCode);
     const std::optional<orvia::GlyphOutline> outline = orvia::GlyphSource::Find(m_CharObject, m_nCharCode);
     if (!outline) {
         m_CharObject.GetTriangles()->RemoveAll();
@@ -202,7 +203,7 @@ bool CCharacterPrimitive::BuildGlyphMesh()
 
 uint32_t CCharacterPrimitive::GlyphId() const
 {
-    return orvia::GlyphSource::GlyphIndex(m_CharObject, m_nCharCode);
+    return m_glyphIndex;
 }
 
 std::unique_ptr<C3DTextVBO> CCharacterPrimitive::CreateVertexBuffer()
@@ -400,6 +401,7 @@ void CCharacterPrimitive::ResetEffects()
         bytes.push_back(static_cast<char>(code & 0xFF));
     m_CharObject.SetText(bytes, CCharacterObject::kTextGlyphIdGiven);
     m_CharObject.FontSizeNewMethod(owner->TestFlag(C3DTemplate::kFontSizeNewMethod) ? 1 : 0);
+    m_glyphIndex = orvia::GlyphSource::GlyphIndex(m_CharObject, m_nCharCode);
     if (!m_pVBO)
         AcquireVertexBuffer();
 }

@@ -284,6 +284,8 @@ private:
     // The packed reference of a loaded character's glyph (bits 0-1 = 3, then
     // glyph in run, run in line, line), until the glyph refresh finds it.
     uint32_t m_glyphReference = 0;
+    // The glyph index in the font's face, found when the mesh was built (0: none).
+    uint32_t m_glyphIndex = 0;
     std::array<double, 4> m_Extents{};
     orvia::CharacterSurfaces m_surfaces;
     // The vertex buffer: the character's own (m_ownVBO) or the glyph font

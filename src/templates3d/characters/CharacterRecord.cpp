@@ -18,6 +18,7 @@
 #include "render/TexData.h"
 #include "render/TextureManager.h"
 #include "templates3d/characters/CharacterObjectRecord.h"
+#include "templates3d/characters/GlyphSource.h"
 #include "templates3d/common/RecordIo.h"
 #include "templates3d/ports/CharacterMovies.h"
 #include "text/fonts/GlyphFontCache.h"
@@ -395,6 +396,7 @@ void CCharacterPrimitive::Serialize(CArchive& ar)
     SetFontDataPtr(font);
     if (font)
         ReleaseCachedFont(font);   // the character holds its own reference now
+    m_glyphIndex = orvia::GlyphSource::GlyphIndex(m_CharObject, m_nCharCode);
     if (logFont && !font)
         CLogger::Instance().Log(7, "Primitive Load", "The font \"%s\" of 3D char %d is not installed",
                                 logFont->lfFaceName, m_nCharCode);

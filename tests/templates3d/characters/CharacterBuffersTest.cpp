@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <vector>
 
 namespace orvia::test {
 namespace {
@@ -69,6 +71,24 @@ TEST_F(CharacterBuffers, FlatGlyphsShareTheCachedBufferAndDeepOnesBuildTheirOwn)
     EXPECT_EQ(second->GetVertexBuffer(), nullptr);
     EXPECT_FALSE(deep->ReleaseCachedBuffer());   // an own buffer stays
     EXPECT_NE(deep->GetVertexBuffer(), nullptr);
+}
+
+TEST_F(CharacterBuffers, APageOfTwoHundredFlatCharactersOfFortyGlyphsUploadsFortyBuffers)
+{
+    const char* letters = "ABCDEFGHIJKLMNOPQRSTabcdefghijklmnopqrst";
+    const size_t entriesBefore = CGlyphFontCache::Instance().Buffers().EntryCount();
+    std::vector<std::unique_ptr<CCharacterPrimitive>> page;
+    for (int i = 0; i < 200; ++i)
+        page.push_back(MakeCharacter(letters[i % 40], m_font));
+    std::set<const C3DTextVBO*> buffers;
+    for (const auto& character : page) {
+        EXPECT_TRUE(character->HasSharedBuffer());
+        buffers.insert(character->GetVertexBuffer());
+    }
+    EXPECT_EQ(buffers.size(), 40u);
+    EXPECT_EQ(CGlyphFontCache::Instance().Buffers().EntryCount(), entriesBefore + 40);
+    page.clear();
+    EXPECT_EQ(CGlyphFontCache::Instance().Buffers().EntryCount(), entriesBefore);
 }
 
 TEST_F(CharacterBuffers, ThePlaceholderSquareOfWingdingsIsNeverShared)
