@@ -89,10 +89,13 @@ bool GlyphExtruder::Extrude(const GlyphOutline& outline, const ExtrusionSettings
         out->smoothnessUsed = std::max<uint32_t>(1, std::min(smoothness, OutlineFlattener::kMaxSmoothness));
         if (resolved.empty())
             return true;
-        out->maximumCornerDepth = ExtrudedMeshBuilder::MaximumInset(resolved);
-        double corner = std::min(CornerProfile::UsableCornerDepth(settings.cornerStyle, settings.cornerLocation,
-                                                                  settings.cornerDepth, depth),
-                                 out->maximumCornerDepth);
+        // The thinnest stroke limits the corner (measured only when there is one).
+        double corner = CornerProfile::UsableCornerDepth(settings.cornerStyle, settings.cornerLocation,
+                                                         settings.cornerDepth, depth);
+        if (corner > 0.0) {
+            out->maximumCornerDepth = ExtrudedMeshBuilder::MaximumInset(resolved);
+            corner = std::min(corner, out->maximumCornerDepth);
+        }
         bool built = false;
         bool tooLarge = false;
         for (int attempt = 0; attempt <= kCornerAttempts && !built; ++attempt) {

@@ -48,6 +48,8 @@ struct ExtrusionResult
     std::vector<Contour> contours;
     double advance = 0.0;            // scaled by scaleX
     double cornerDepthUsed = 0.0;
+    // The deepest corner the thinnest stroke allows (measured only when a
+    // corner is asked for; 0 otherwise).
     double maximumCornerDepth = 0.0;
     uint32_t smoothnessUsed = 0;
 };

@@ -32,7 +32,7 @@ public:
     static constexpr uint32_t kMaxSmoothness = 64;
     static constexpr int32_t kMaxEms = 64;
     static constexpr std::size_t kMaxInputPoints = 1u << 17;
-    static constexpr std::size_t kMaxFlatPoints = 1u << 16;
+    static constexpr std::size_t kMaxFlatPoints = 1u << 14;
 
     // False, with the reason in *why, when the outline cannot be read; a
     // glyph without contours (a space) is a good outline with none.
