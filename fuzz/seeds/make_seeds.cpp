@@ -18,6 +18,7 @@
 #include "SceneFuzzSections.h"
 
 #include "core/crash/CrashProtocol.h"
+#include "core/types/CharacterObject.h"
 #include "core/lock/LockSettings.h"
 #include "core/strings/WideNameList.h"
 #include "models3d/cameras_lights/CameraTarget.h"

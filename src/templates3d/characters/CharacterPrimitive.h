@@ -143,6 +143,9 @@ public:
     // ---- movie ----
     bool SetMovieFrameRate(int32_t rate);
     bool SetMoviePlaying(bool playing);
+    // The node's render flag (set for the bookkeeping pass of a frame) is
+    // what lets the movie play: it is handed on to SetMoviePlaying.
+    bool TakeNodeRenderFlag(bool renderFlag) override { return SetMoviePlaying(renderFlag); }
     orvia::ICharacterMovie* GetMovie() const { return m_pMovie.get(); }
     void SetMovie(std::unique_ptr<orvia::ICharacterMovie> movie);
     bool TakeMediaFrame(int32_t frame) override;

@@ -165,8 +165,11 @@ TEST_F(CharacterTextures, TheMovieTakesTheScenesMediaFrameAndPlaysWithTheCharact
     EXPECT_EQ(watched->frameRate, 25);
     watched->loaded = false;
     EXPECT_FALSE(character->SetMovieFrameRate(30));
-    EXPECT_TRUE(character->SetMoviePlaying(true));
+    // The render pass's bookkeeping flag on the node lets the movie play.
+    node->SetRenderFlag(true);
     EXPECT_TRUE(watched->playing);
+    node->SetRenderFlag(false);
+    EXPECT_FALSE(watched->playing);
     scene.Clear(CSceneGraph::kClearAll);
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -22,6 +23,30 @@ using Kind = GlyphOutline::PointKind;
 constexpr int32_t kFace = 0;
 constexpr int32_t kBevels = 1;
 constexpr int32_t kSides = 2;
+
+// The triangles of one surface.
+std::size_t CountSurface(const ExtrudedMesh& mesh, int32_t surface)
+{
+    return static_cast<std::size_t>(std::count_if(mesh.triangles.begin(), mesh.triangles.end(),
+                                                  [surface](const ExtrudedTriangle& t) { return t.surface == surface; }));
+}
+
+// The summed area of a surface's triangles that face +z.
+double FrontArea(const ExtrudedMesh& mesh, int32_t surface)
+{
+    double area = 0.0;
+    for (const ExtrudedTriangle& t : mesh.triangles) {
+        if (t.surface != surface)
+            continue;
+        const auto& a = mesh.positions[t.position[0]];
+        const auto& b = mesh.positions[t.position[1]];
+        const auto& c = mesh.positions[t.position[2]];
+        const double twice = (b[0] - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (b[1] - a[1]);
+        if (twice > 0.0)
+            area += twice * 0.5;
+    }
+    return area;
+}
 
 GlyphOutline DejaVuOutline(char32_t code)
 {
@@ -90,16 +115,16 @@ TEST(GlyphExtruder, AFlatAHasAFaceOnlyAndADeepOneAllThreeSurfaces)
 {
     const GlyphOutline a = DejaVuOutline(U'A');
     const ExtrusionResult flat = Extrude(a, Settings(CTextObject::kBevel, 0.0));
-    EXPECT_GT(flat.mesh.CountSurface(kFace), 0u);
-    EXPECT_EQ(flat.mesh.CountSurface(kBevels), 0u);
-    EXPECT_EQ(flat.mesh.CountSurface(kSides), 0u);
+    EXPECT_GT(CountSurface(flat.mesh, kFace), 0u);
+    EXPECT_EQ(CountSurface(flat.mesh, kBevels), 0u);
+    EXPECT_EQ(CountSurface(flat.mesh, kSides), 0u);
     for (const auto& n : flat.mesh.normals)
         EXPECT_EQ(n[2], 1.0f);
 
     const ExtrusionResult deep = Extrude(a, Settings(CTextObject::kBevel, 0.1));
-    EXPECT_GT(deep.mesh.CountSurface(kFace), 0u);
-    EXPECT_GT(deep.mesh.CountSurface(kBevels), 0u);
-    EXPECT_GT(deep.mesh.CountSurface(kSides), 0u);
+    EXPECT_GT(CountSurface(deep.mesh, kFace), 0u);
+    EXPECT_GT(CountSurface(deep.mesh, kBevels), 0u);
+    EXPECT_GT(CountSurface(deep.mesh, kSides), 0u);
     EXPECT_TRUE(deep.mesh.IsClosed());
     EXPECT_NEAR(deep.advance, a.advance / 2048.0, 1e-9);
 }
@@ -115,7 +140,7 @@ TEST(GlyphExtruder, EverySolidGlyphClosesInEveryCornerStyle)
                 const ExtrusionResult result = Extrude(outline, Settings(style, 0.1, 0.02, location));
                 EXPECT_TRUE(result.mesh.IsClosed())
                     << "glyph " << static_cast<int>(code) << " style " << style << " location " << location;
-                EXPECT_EQ(result.mesh.CountSurface(kBevels) > 0, style != CTextObject::kSquare)
+                EXPECT_EQ(CountSurface(result.mesh, kBevels) > 0, style != CTextObject::kSquare)
                     << "glyph " << static_cast<int>(code) << " style " << style;
             }
         }
@@ -132,7 +157,7 @@ TEST(GlyphExtruder, SquareFacesCoverTheFlattenedOutline)
         const double expected = FilledArea(flat.contours);
         for (double depth : {0.0, 0.1}) {
             const ExtrusionResult result = Extrude(outline, Settings(CTextObject::kSquare, depth));
-            EXPECT_NEAR(result.mesh.FrontArea(kFace), expected, expected * 0.001)
+            EXPECT_NEAR(FrontArea(result.mesh, kFace), expected, expected * 0.001)
                 << "glyph " << static_cast<int>(code) << " depth " << depth;
         }
     }
@@ -214,7 +239,7 @@ TEST(GlyphExtruder, HandMadeOutlinesExtrudeWhicheverWayTheyTurn)
     EXPECT_EQ(ccw.mesh.triangles.size(), cw.mesh.triangles.size());
 
     const ExtrusionResult disc = Extrude(CubicDisc(), Settings(CTextObject::kSquare, 0.0));
-    EXPECT_NEAR(disc.mesh.FrontArea(kFace), 3.14159 * 0.25, 0.02);
+    EXPECT_NEAR(FrontArea(disc.mesh, kFace), 3.14159 * 0.25, 0.02);
     FlatOutline flat;
     ASSERT_TRUE(OutlineFlattener::Flatten(CubicDisc(), 5, &flat, nullptr));
     ASSERT_EQ(flat.contours.size(), 1u);

@@ -1,7 +1,6 @@
 #include "templates3d/characters/extrusion/ExtrudedMesh.h"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <utility>
 
@@ -20,28 +19,6 @@ bool ExtrudedMesh::IsClosed() const
         }
     }
     return std::all_of(uses.begin(), uses.end(), [](const auto& entry) { return entry.second == 2; });
-}
-
-std::size_t ExtrudedMesh::CountSurface(int32_t surface) const
-{
-    return static_cast<std::size_t>(
-        std::count_if(triangles.begin(), triangles.end(), [surface](const ExtrudedTriangle& t) { return t.surface == surface; }));
-}
-
-double ExtrudedMesh::FrontArea(int32_t surface) const
-{
-    double area = 0.0;
-    for (const ExtrudedTriangle& t : triangles) {
-        if (t.surface != surface)
-            continue;
-        const auto& a = positions[t.position[0]];
-        const auto& b = positions[t.position[1]];
-        const auto& c = positions[t.position[2]];
-        const double twice = (b[0] - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (b[1] - a[1]);
-        if (twice > 0.0)
-            area += twice * 0.5;
-    }
-    return area;
 }
 
 } // namespace orvia::extrusion

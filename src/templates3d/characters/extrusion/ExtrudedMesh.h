@@ -29,10 +29,6 @@ struct ExtrudedMesh
     // Whether every edge (a pair of positions) belongs to exactly two
     // triangles: the mesh bounds a solid with no gaps.
     bool IsClosed() const;
-    // The triangles of one surface.
-    std::size_t CountSurface(int32_t surface) const;
-    // The summed area of the triangles of a surface that face +z.
-    double FrontArea(int32_t surface) const;
 };
 
 } // namespace orvia::extrusion

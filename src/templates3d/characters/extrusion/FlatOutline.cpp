@@ -4,14 +4,6 @@
 
 namespace orvia::extrusion {
 
-std::size_t FlatOutline::PointCount() const
-{
-    std::size_t count = 0;
-    for (const Contour& contour : contours)
-        count += contour.size();
-    return count;
-}
-
 double SignedArea(const Contour& contour)
 {
     double twice = 0.0;

@@ -23,8 +23,6 @@ struct FlatOutline
 {
     std::vector<Contour> contours;
     double advance = 0.0;
-
-    std::size_t PointCount() const;
 };
 
 // Twice the signed area is the shoelace sum; the area is positive for a
