@@ -38,6 +38,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kCellTolerance = 8;
 // A cell whose mean key is at most this is not covered (an edge's bleed).
 constexpr uint8_t kFaintKey = 2;
+// Tries at a reference whose reader lost frames.
+constexpr int kReferenceAttempts = 3;
 // How long a checkpoint waits for air to show what it expects.
 constexpr auto kCheckpointWait = std::chrono::seconds(30);
 // A still shows no further frames: it holds when this passes without one.
@@ -281,6 +283,11 @@ Step Keys(std::string keys)
     return {Step::Kind::Keys, {}, std::move(keys)};
 }
 
+Step Button(uint32_t command, std::string choice)
+{
+    return {Step::Kind::Button, {}, std::move(choice), static_cast<int32_t>(command)};
+}
+
 Step EndOfPlay()
 {
     return {Step::Kind::EndOfPlay, {}, {}};
@@ -347,6 +354,8 @@ std::vector<Row> CommonRows()
         {"a damaged message in the middle", {Read(3), Shows("3"), ReadRefused(7), Unchanged(), Read(1), Shows("1")}},
         {"a read while a crawl plays", {Read(2), Playing("2"), Frames(5), Read(1), Shows("1")}},
         {"erase from the main frame", {Read(3), Shows("3"), Command(cmd::ID_ERASE_OUTPUT), Empty(), Read(1), Shows("1")}},
+        // The document's Erase, its dialog answered with its default: the scene.
+        {"erase from the document", {Read(3), Shows("3"), Command(cmd::ID_ERASE), Empty(), Read(1), Shows("1")}},
     };
 }
 
@@ -455,10 +464,14 @@ testing::AssertionResult ScenarioSetup::MakeReferences(std::map<std::string, Ref
         return false;
     };
     const char* own = std::getenv("ORVIA_IPC_NAMESPACE");
-    int index = 0;
-    for (const ReferenceSpec& spec : ReferenceSpecs()) {
-        if (!needed(spec.name))
-            continue;
+    // Every fresh program of the run has a folder and IPC namespace of its
+    // own, also across several sets of references.
+    static int index = 0;
+    // One try at a reference: every frame its program published, and the
+    // frames it published that were overwritten before they were read.
+    const auto makeOne = [&](const ReferenceSpec& spec, Reference& reference, uint64_t* missedFrames) {
+        *missedFrames = 0;
+        reference = Reference{};
         const std::string folder = m_root + "/reference" + std::to_string(++index);
         const std::string ipcNamespace = std::string(own ? own : "onair") + "-ref" + std::to_string(index);
         const uint16_t port = FreePort();
@@ -480,7 +493,6 @@ testing::AssertionResult ScenarioSetup::MakeReferences(std::map<std::string, Ref
             sent = true;
         });
         CSharedFrameReader reader;
-        Reference& reference = (*references)[spec.name];
         std::vector<uint8_t> pixels;
         auto lastFrame = Clock::now();
         const auto deadline = Clock::now() + std::chrono::seconds(90);
@@ -492,13 +504,15 @@ testing::AssertionResult ScenarioSetup::MakeReferences(std::map<std::string, Ref
                 continue;
             }
             int32_t frame = -1;
-            const CSharedFrameReader::Result result = reader.ReadNext(&pixels, &frame);
+            uint64_t missed = 0;
+            const CSharedFrameReader::Result result = reader.ReadNext(&pixels, &frame, &missed);
             if (result == CSharedFrameReader::Result::Frame) {
                 reference.frames.push_back(
                     FrameSignature::Of(pixels.data(), reader.GetWidth(), reader.GetHeight(), reader.GetStride()));
                 lastFrame = Clock::now();
                 continue;
             }
+            *missedFrames += missed;
             if (sent && !reference.frames.empty() && Clock::now() - lastFrame > std::chrono::seconds(1))
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -510,6 +524,24 @@ testing::AssertionResult ScenarioSetup::MakeReferences(std::map<std::string, Ref
         if (reference.frames.empty())
             return testing::AssertionFailure() << "reference " << spec.name << " showed no frame";
         reference.held = reference.frames.back();
+        return testing::AssertionSuccess();
+    };
+    for (const ReferenceSpec& spec : ReferenceSpecs()) {
+        if (!needed(spec.name))
+            continue;
+        // A reference that lost frames (its reader fell behind on a busy
+        // machine) has holes where a moving message passed: made again.
+        Reference& reference = (*references)[spec.name];
+        uint64_t missedFrames = 0;
+        for (int attempt = 0; attempt < kReferenceAttempts; ++attempt) {
+            if (testing::AssertionResult made = makeOne(spec, reference, &missedFrames); !made)
+                return made;
+            if (missedFrames == 0)
+                break;
+        }
+        if (missedFrames != 0)
+            return testing::AssertionFailure() << "reference " << spec.name << " lost " << missedFrames
+                                               << " frames in each of " << kReferenceAttempts << " tries";
     }
     return testing::AssertionSuccess();
 }
@@ -525,9 +557,11 @@ struct ScenarioRunner::Reader
 ScenarioRunner::ScenarioRunner(COrviaApp& app, uint16_t telnetPort, const std::map<std::string, Reference>& references)
     : m_app(app), m_port(telnetPort), m_references(references), m_reader(std::make_unique<Reader>())
 {
+    // The main frame's own commands; the others as a menu command sent to
+    // it (WM_COMMAND), as automation sends them.
     m_commands = [this](uint32_t command) {
         CMainFrame* frame = m_app.GetMainFrame();
-        return frame && frame->OnCommand(command);
+        return frame && (frame->OnCommand(command) || frame->RunCommand(command) == 0);
     };
 }
 
@@ -756,6 +790,10 @@ testing::AssertionResult ScenarioRunner::RunStep(const Step& step)
         if (!m_keys)
             return testing::AssertionFailure() << "no keys can be sent here";
         return m_keys(step.text);
+    case Step::Kind::Button:
+        if (!m_buttons)
+            return testing::AssertionFailure() << "no buttons can be pressed here";
+        return m_buttons(static_cast<uint32_t>(step.number), step.text);
     case Step::Kind::EndOfPlay:
         return WaitEndOfPlay();
     case Step::Kind::Frames:
