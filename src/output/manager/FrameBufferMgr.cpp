@@ -1,7 +1,7 @@
 #include "output/manager/FrameBufferMgr.h"
 
 #include "gl/CS.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/BoardSwitches.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/manager/OutputStartupServices.h"

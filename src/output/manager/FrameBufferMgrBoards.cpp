@@ -3,7 +3,7 @@
 // an edited role table applied to the set of buffers, and the capability
 // flags of an output.
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/ports/OutputClipDevices.h"

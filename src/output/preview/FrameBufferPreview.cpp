@@ -1,6 +1,6 @@
 #include "output/preview/FrameBufferPreview.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/scenes/PlayItem.h"

@@ -1,6 +1,6 @@
 #include "output/scenes/PlayItem.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/SceneManager.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/primitive/Primitive.h"

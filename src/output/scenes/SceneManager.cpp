@@ -2,7 +2,7 @@
 
 #include "output/ports/SceneProxyFactory.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/OutputPlayThread.h"
 #include "output/scenes/PlayItem.h"
 #include "output/ports/OutputCanvasView.h"

@@ -3,7 +3,7 @@
 
 #include "output/scenes/SceneManager.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/ports/OutputDocument.h"
 #include "output/ports/OutputMainWindow.h"
 #include "output/scenes/OutputPlayThread.h"

@@ -13,7 +13,7 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "gl/PBufferContext.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/playout/FramePacer.h"
 #include "output/playout/MessagePreload.h"
 #include "output/playout/PlayRunScope.h"

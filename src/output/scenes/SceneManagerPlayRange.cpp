@@ -4,7 +4,7 @@
 
 #include "output/scenes/SceneManager.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/ports/PlayRangeRing.h"
 #include "output/scenes/OutputPlayThread.h"
 #include "output/scenes/PlayItem.h"

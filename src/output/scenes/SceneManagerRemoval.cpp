@@ -5,7 +5,7 @@
 
 #include "output/scenes/SceneManager.h"
 
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/OutputPreferences.h"
 #include "output/scenes/PlayItem.h"

@@ -6,7 +6,7 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "platform/dispatch/HResult.h"
 #include "output/ports/OutputCutEffect.h"
 #include "output/ports/OutputProfiler.h"
