@@ -2,6 +2,7 @@
 
 #include "core/preferences/Preferences.h"
 #include "gl/CustomCS.h"
+#include "gl/WGLWnd.h"
 #include "output/Event24Notice.h"
 #include "output/FrameBufferManager.h"
 #include "output/ports/OutputDocument.h"
@@ -42,7 +43,10 @@ struct OptionPair
     int32_t off;
     uint32_t bit;
 };
-constexpr OptionPair kOptionPairs[] = {{0, 1, 0x1}, {3, 2, 0x4}, {6, 7, 0x10}, {9, 8, 0x8}, {19, 20, 0x2}, {23, 24, 0x20}};
+using namespace OutputOption;
+constexpr OptionPair kOptionPairs[] = {{kTimingOn, kTimingOff, kTimingBit},         {kKeyingOn, kKeyingOff, kKeyingBit},
+                                       {kBlankingOn, kBlankingOff, kBlankingBit},   {kColourBarsOn, kColourBarsOff, kColourBarsBit},
+                                       {kLoopOn, kLoopOff, kLoopBit},               {kLevelOn, kLevelOff, kLevelBit}};
 
 } // namespace
 
@@ -154,13 +158,13 @@ void CFrameBuffer::CreatePreviewClone(int32_t number)
 bool CFrameBuffer::SetStandard(uint32_t word)
 {
     m_standard.store(word);
-    return SetVideoRes(static_cast<int32_t>(word & 0xF));
+    return SetVideoRes(StandardNumberOf(word));
 }
 
 bool CFrameBuffer::ChangeStandard(uint32_t word, int32_t ignored)
 {
     (void)ignored;
-    if (!CanChangeStandard(static_cast<int32_t>(word & 0xF))) {
+    if (!CanChangeStandard(StandardNumberOf(word))) {
         return false;
     }
     return SetStandard(word);
@@ -364,8 +368,8 @@ uint32_t CFrameBuffer::GetOption(int32_t number) const
             return (word & pair.bit) == 0 ? 1u : 0u;
         }
     }
-    if (number >= 27 && number <= 41) {
-        return word & (0x200u << (number - 27));
+    if (number >= OutputOption::kFirstValueOption && number <= OutputOption::kLastValueOption) {
+        return word & OutputOption::ValueBit(number);
     }
     return 0;
 }
@@ -377,8 +381,8 @@ bool CFrameBuffer::SetOption(int32_t number, int32_t value)
             return SetFlags(pair.bit, number == pair.on);
         }
     }
-    if (number >= 27 && number <= 41) {
-        return SetFlags(0x200u << (number - 27), value != 0);
+    if (number >= OutputOption::kFirstValueOption && number <= OutputOption::kLastValueOption) {
+        return SetFlags(OutputOption::ValueBit(number), value != 0);
     }
     return false;
 }
@@ -386,15 +390,15 @@ bool CFrameBuffer::SetOption(int32_t number, int32_t value)
 bool CFrameBuffer::SetRenderOptions(uint32_t mask)
 {
     bool all = true;
-    for (int32_t i = 0; i < 16; ++i) {
-        all = SetOption(26 + i, static_cast<int32_t>((mask >> i) & 1u)) && all;
+    for (int32_t i = 0; i < OutputOption::kRenderOptionCount; ++i) {
+        all = SetOption(OutputOption::kFirstRenderOption + i, static_cast<int32_t>((mask >> i) & 1u)) && all;
     }
     return all;
 }
 
 uint32_t CFrameBuffer::GetFeature(int32_t number) const
 {
-    if (number < 0 || number >= kFeatureCount) {
+    if (number < 0 || number >= OutputFeature::kCount) {
         return 0;
     }
     return (m_features.load() >> number) & 1u;
@@ -402,7 +406,7 @@ uint32_t CFrameBuffer::GetFeature(int32_t number) const
 
 void CFrameBuffer::SetFeature(int32_t number, bool on)
 {
-    if (number < 0 || number >= kFeatureCount) {
+    if (number < 0 || number >= OutputFeature::kCount) {
         return;
     }
     if (on) {
@@ -412,7 +416,7 @@ void CFrameBuffer::SetFeature(int32_t number, bool on)
     }
     // Bit 9 draws through the feature target: made again on the context
     // current here (none without one; the next draw with a context makes it).
-    if (number == kFeatureTargetBit && on && EglContext::Current()) {
+    if (number == OutputFeature::kFeatureTarget && on && EglContext::Current()) {
         CreateFeatureFBO();
     }
 }
@@ -469,22 +473,40 @@ bool CFrameBuffer::ApplyBoardSettings(const BoardSettings& settings)
 {
     // Every field is applied even after a failure; the result is the AND.
     bool ok = SetStandard(settings.standard);
-    ok = SetOption(settings.timing == 1 ? 0 : 1, 0) && ok;
-    ok = SetOption(settings.keying == 1 ? 2 : 3, 0) && ok;
-    ok = SetOption(settings.loop == 1 ? 19 : 20, 0) && ok;
-    ok = SetOption(settings.colourBars ? 9 : 8, 0) && ok;
-    ok = SetOption(settings.blanking ? 6 : 7, 0) && ok;
-    ok = SetOption(18, settings.offsetH) && ok;
-    ok = SetOption(17, settings.offsetV) && ok;
+    using namespace OutputOption;
+    ok = SetOption(settings.timing == 1 ? kTimingOn : kTimingOff, 0) && ok;
+    ok = SetOption(settings.keying == 1 ? kKeyingOff : kKeyingOn, 0) && ok;
+    ok = SetOption(settings.loop == 1 ? kLoopOn : kLoopOff, 0) && ok;
+    ok = SetOption(settings.colourBars ? kColourBarsOn : kColourBarsOff, 0) && ok;
+    ok = SetOption(settings.blanking ? kBlankingOn : kBlankingOff, 0) && ok;
+    ok = SetOption(kHorizontalOffset, settings.offsetH) && ok;
+    ok = SetOption(kVerticalOffset, settings.offsetV) && ok;
     ok = SetOffsetB(settings.offsetB) && ok;
-    ok = SetOption(25, settings.delay) && ok;
+    ok = SetOption(kDelay, settings.delay) && ok;
     ok = SetGenlock(settings.genlock) && ok;
-    ok = SetOption(settings.levelSelector == 1 ? 23 : 24, settings.level) && ok;
+    ok = SetOption(settings.levelSelector == 1 ? kLevelOn : kLevelOff, settings.level) && ok;
     ok = SetRenderOptions(settings.renderMask) && ok;
-    ok = SetOption(settings.downstream ? 45 : 44, 1) && ok;
-    ok = SetOption(settings.fieldDominance ? 43 : 42, 1) && ok;
-    ok = SetOption(settings.audio ? 49 : 48, 1) && ok;
+    ok = SetOption(settings.downstream ? kDownstreamOn : kDownstreamOff, 1) && ok;
+    ok = SetOption(settings.fieldDominance ? kFieldDominanceOn : kFieldDominanceOff, 1) && ok;
+    ok = SetOption(settings.audio ? kAudioOn : kAudioOff, 1) && ok;
     return ok;
+}
+
+// ---- the card's formats ----
+
+// The renderer test that decides on packed depth-stencil formats.
+bool CFrameBuffer::IsQuadroFxRenderer(const QString& renderer)
+{
+    const QString upper = renderer.toUpper();
+    return upper.contains(QStringLiteral("QUADRO FX")) && !upper.contains(QStringLiteral("350M")) &&
+           !upper.contains(QStringLiteral("360M"));
+}
+
+bool CFrameBuffer::IsQuadroFx()
+{
+    if (!CWGLWnd::ProbeDone())
+        return false;
+    return IsQuadroFxRenderer(QString::fromStdString(CWGLWnd::GetDriverInfo().renderer));
 }
 
 // ---- scene managers ----

@@ -22,6 +22,9 @@
 #include "gl/CS.h"
 #include "gl/SavedContextStack.h"
 #include "output/TextureSourceList.h"
+#include "output/framebuffer/OutputFeatures.h"
+#include "output/framebuffer/OutputKinds.h"
+#include "output/framebuffer/OutputOptions.h"
 #include "output/ViewAngle.h"
 #include "output/masks/FrameBufferMasks.h"
 #include "output/messages/WindowMessages.h"
@@ -98,10 +101,17 @@ public:
     static constexpr int32_t kDeleteTakeOff = 0x4;
     static constexpr int32_t kDeleteItem = 0x8;
     static constexpr int32_t kDeleteHeld = 0x10;
-    static constexpr int32_t kOptionCount = 42;
-    static constexpr int32_t kFeatureCount = 13;
-    // The feature bit that draws through the feature target.
-    static constexpr int32_t kFeatureTargetBit = 9;
+    // The option and feature words' sizes and the feature that draws
+    // through the feature target (OutputOptions.h, OutputFeatures.h).
+    static constexpr int32_t kOptionCount = OutputOption::kCount;
+    static constexpr int32_t kFeatureCount = OutputFeature::kCount;
+    static constexpr int32_t kFeatureTargetBit = OutputFeature::kFeatureTarget;
+    // The standard word: the standard number in its low bits, the scan
+    // code above it; higher bits are kept and not read.
+    static constexpr uint32_t kStandardNumberBits = 0xF;
+    static constexpr int32_t kScanCodeShift = 4;
+    static constexpr uint32_t kScanCodeBits = 0xF;
+    static constexpr int32_t StandardNumberOf(uint32_t word) { return static_cast<int32_t>(word & kStandardNumberBits); }
 
     // The number is the count of the manager's buffers (0 without one).
     explicit CFrameBuffer(IFrameBufferManager* manager);
@@ -138,8 +148,8 @@ public:
     virtual bool IsStandardSupported(int32_t number) const;
     virtual bool SetVideoRes(int32_t number);
     virtual bool GetStandard(uint32_t* word) const;
-    int32_t GetStandardNumber() const { return static_cast<int32_t>(m_standard.load() & 0xF); }
-    int32_t GetScanCode() const { return static_cast<int32_t>((m_standard.load() >> 4) & 0xF); }
+    int32_t GetStandardNumber() const { return StandardNumberOf(m_standard.load()); }
+    int32_t GetScanCode() const { return static_cast<int32_t>((m_standard.load() >> kScanCodeShift) & kScanCodeBits); }
     virtual bool IsHD() const;
     virtual bool IsSD() const;
     virtual bool IsInterlaced() const;
@@ -407,9 +417,13 @@ public:
     // message back on the canvas); the base logs it.
     virtual void NotifyMainWindow(uint32_t message, CPlayItem* item, const QString& text);
     virtual void NotifySceneListChanged(CPlayItem* item);
-    // A change hint for the document's views (1615 the outputs changed,
-    // 0x10011 a scene leaves the view, 0x10012 one arrives, 23 the scene
-    // changed); the base logs it.
+    // A change hint for the document's views; the base logs it.
+    static constexpr uint32_t kHintOutputsChanged = 1615;
+    static constexpr uint32_t kHintSceneLeavesView = 0x10011;
+    static constexpr uint32_t kHintSceneArrives = 0x10012;
+    static constexpr uint32_t kHintSceneChanged = 23;
+    // The views show the scene's current node again.
+    static constexpr uint32_t kHintCurrentNode = 1;
     virtual void NotifyViews(uint32_t hint, CPlayItem* item);
     // This buffer is the manager's current one (a buffer without a manager is).
     bool IsCurrent() const;
@@ -444,10 +458,18 @@ public:
     virtual int32_t GetMaxBufferDepth() const;
     virtual int32_t GetMinBufferDepth() const;
     virtual bool PrepareOutputBuffers(int32_t depth);
+    // `limit`: the frames the output may show (kNoFrameLimit: every one).
+    static constexpr int32_t kNoFrameLimit = 0x7FFFFFFF;
     virtual bool StartOutput(int32_t limit);
     // Renders one output frame of the listed items (in play-map order).
     // Answers kOutputFrame* bits: rendered, play ended (stopped), stream error.
     virtual int32_t RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items);
+    // Flags of FinishOutput (the paired buffer's "Finish HW" takes the first
+    // two): the play was cancelled, its output had started, the back-end
+    // waits until the frames it holds have been shown.
+    static constexpr uint32_t kFinishCancelled = 0x1;
+    static constexpr uint32_t kFinishStarted = 0x2;
+    static constexpr uint32_t kFinishAfterShown = 0x4;
     virtual bool FinishOutput(int32_t framesPlayed, uint32_t flags);
     // Shows the current frame when no play runs; false when nothing was shown.
     virtual bool RedrawOutput(bool skipRender);
@@ -481,7 +503,7 @@ public:
     void FireFrameEventChain(int32_t frame, int32_t kind, int32_t extra);
 
     // ---- ISceneOutput ----
-    bool IsFieldOneFirst() const override { return GetOption(27) != 0; }
+    bool IsFieldOneFirst() const override { return GetOption(OutputOption::kFieldOneFirst) != 0; }
     // The field being drawn (2 then 1 for an interlaced frame, 0 a whole frame).
     int32_t GetCurrentField() const override { return GetFieldWord(); }
     bool IsFieldPlay() const override { return false; }
@@ -1672,7 +1694,7 @@ public:
     }
     // Packed depth-stencil formats are asked for only on cards whose
     // renderer text, upper-cased, holds "QUADRO FX" but neither "350M" nor
-    // "360M", once the driver has been probed.
+    // "360M", once the driver has been probed (FrameBuffer.cpp).
     static bool IsQuadroFx();
     static bool IsQuadroFxRenderer(const QString& renderer);
 

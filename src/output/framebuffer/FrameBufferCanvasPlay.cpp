@@ -37,8 +37,6 @@ constexpr int32_t kEventCaptureStarted = 35;
 constexpr int32_t kEventCaptureEnded = 37;
 constexpr int32_t kFrameReportCaptured = 100;
 constexpr int32_t kEndPlaybackArgument = 4;
-constexpr uint32_t kPlayStateCanvasPlaying = 20;
-constexpr uint32_t kPlayStateIdle = 1;
 // How long SuspendPlayThread waits for a busy playback to end.
 constexpr auto kSuspendWait = std::chrono::milliseconds(1000);
 
@@ -172,7 +170,7 @@ int32_t CFrameBuffer::PlayOnCanvas()
     }
     SetupRenderState(true, item);
     scene->PrepareTemplates(true, false);
-    item->SetPlayState(kPlayStateCanvasPlaying, true);
+    item->SetPlayState(PlayState::kCanvasPlaying, true);
     bool itemGone = ReleaseCanvasFrame();
     CFramePacer pacer(ExactFrameRate(GetFrameRate()), false);
     pacer.Start();
@@ -231,7 +229,7 @@ int32_t CFrameBuffer::PlayOnCanvas()
         if (timing) {
             m_timingStats.Stop();
         }
-        item->SetPlayState(kPlayStateIdle, true);
+        item->SetPlayState(PlayState::kReset, true);
         scene->PrepareTemplates(false, false);
         ReleaseCanvasFrame();
     }

@@ -152,8 +152,8 @@ bool CFrameBuffer::ReadMessageIntoCanvas(const QString& text, bool keepFrame, bo
     }
     if (refreshOnFailure) {
         CPlayItem* item = GetCurrentItem();
-        NotifyViews(0x10012, item);
-        NotifyViews(1, item);
+        NotifyViews(kHintSceneArrives, item);
+        NotifyViews(kHintCurrentNode, item);
     }
     return false;
 }

@@ -216,8 +216,8 @@ bool CFrameBuffer::RenderEffect(int32_t frame, uint8_t* pixels, uint32_t format,
     const int32_t height = sized->GetPictureHeight();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (interlaced) {
-        const bool boardStencil = (GetPlayCaps() & 0x20u) != 0 && GetStandardNumber() == 0;
-        const uint32_t mode = GetOption(27) != 0 || boardStencil ? kFieldMaskOdd : 0u;
+        const bool boardStencil = (GetPlayCaps() & PlayCap::kOddLineStencil) != 0 && GetStandardNumber() == 0;
+        const uint32_t mode = GetOption(OutputOption::kFieldOneFirst) != 0 || boardStencil ? kFieldMaskOdd : 0u;
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         const int32_t passes[2] = {field == 0 ? 2 : field, 1};
         const int32_t count = field == 0 ? 2 : 1;
@@ -272,9 +272,9 @@ void CFrameBuffer::ResizeOutputDependents(const CS& raster, bool force, bool val
         if (IOutputEffectEditor* editor = Service<IOutputEffectEditor>())
             editor->RefreshFrameBuffer(*this);
     }
-    if (GetOption(37) != 0 && GetPlayCaps() == 32 && !PrepareTranscode(valid))
+    if (GetOption(OutputOption::kYuvaOutput) != 0 && GetPlayCaps() == OutputKind::kVexo && !PrepareTranscode(valid))
         Prompt(PromptRequest::FromType(QStringLiteral("Error initializing YUVA shader"), MB_OK));
-    if (GetFeature(9) != 0)
+    if (GetFeature(OutputFeature::kFeatureTarget) != 0)
         CreateFeatureFBO();
     if (madeCurrent)
         view->MakeCurrent(false);

@@ -192,10 +192,10 @@ bool CFrameBuffer::DeleteCanvasScene(int32_t flags)
     }
     if (IsCurrent() && m_canvasManager->GetCurrentScene()) {
         CPlayItem* item = m_canvasManager->GetCurrentItem();
-        NotifyViews(1615, nullptr);
-        NotifyViews(0x10011, item);
-        NotifyViews(0x10012, item);
-        NotifyViews(23, item);
+        NotifyViews(kHintOutputsChanged, nullptr);
+        NotifyViews(kHintSceneLeavesView, item);
+        NotifyViews(kHintSceneArrives, item);
+        NotifyViews(kHintSceneChanged, item);
     }
     return true;
 }
@@ -210,7 +210,7 @@ void CFrameBuffer::PlaceItemOnCanvas(CPlayItem* item, const QString& title, bool
         m_canvasManager->DeleteItems(false, nullptr);
     }
     item->SetTitle(title);
-    if (m_canvasManager->AddScene(item, 0x200, true) >= 0) {
+    if (m_canvasManager->AddScene(item, CSceneManager::kAddBackToCanvas, true) >= 0) {
         m_canvasManager->SetCurrentItem(item, false);
     }
 }

@@ -13,27 +13,6 @@
 
 namespace orvia {
 
-namespace {
-
-bool IsRenderedKind(int32_t kind, bool withLightBoard)
-{
-    switch (kind) {
-    case 2:
-        return withLightBoard;
-    case 8:
-    case 16:
-    case 32:
-    case 64:
-    case 128:
-    case 256:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 bool CFrameBuffer::RenderCanvasStill(uint8_t* pixels, int32_t width, int32_t height, uint32_t format)
 {
     // The canvas frame as the output shows it: drawn on the context current
@@ -56,12 +35,12 @@ bool CFrameBuffer::RenderCanvasStill(uint8_t* pixels, int32_t width, int32_t hei
 
 bool CFrameBuffer::HasOutputMode() const
 {
-    return IsRenderedKind(GetOutputKind(), true);
+    return OutputKind::IsRendered(static_cast<uint32_t>(GetOutputKind()), true);
 }
 
 bool CFrameBuffer::SupportsRenderToOutput() const
 {
-    return IsRenderedKind(GetOutputKind(), false);
+    return OutputKind::IsRendered(static_cast<uint32_t>(GetOutputKind()), false);
 }
 
 bool CFrameBuffer::RenderToOutput()
@@ -73,7 +52,7 @@ bool CFrameBuffer::RenderToOutput()
     if (width < 1 || height < 1)
         return false;
     // The still is rendered in the order the output shows it in.
-    const uint32_t format = GetPixelFormat() == GL_RGBA ? GL_RGBA : 0x80E1u;
+    const uint32_t format = GetPixelFormat() == GL_RGBA ? GL_RGBA : GL_BGRA;
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     if (!RenderCanvasStill(pixels.data(), width, height, format) &&
         !RenderPreviewFrame(pixels.data(), width, height, format))

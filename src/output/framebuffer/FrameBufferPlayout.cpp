@@ -86,7 +86,7 @@ QString CFrameBuffer::GetDefaultStatusText()
             // may take it off and delete it meanwhile.
             output->WithItemLocked(item, [&text](CPlayItem& onAir) {
                 const CSceneGraph* scene = onAir.GetScene();
-                if (scene && (onAir.GetPlayState() & 0x4) != 0) {
+                if (scene && (onAir.GetPlayState() & PlayState::kOnAir) != 0) {
                     text = scene->GetStatusText();
                 }
             });
@@ -232,7 +232,7 @@ bool CFrameBuffer::PassStartGate(bool ask)
     if (runMode && runMode->IsUnderAutomationClient() && !runMode->IsSecondAutomationFlagSet()) {
         return true;
     }
-    if (GetFeature(12) != 0) {
+    if (GetFeature(OutputFeature::kStartsUnconfirmed) != 0) {
         return true;
     }
     if (IsCancelRequested()) {
@@ -302,12 +302,12 @@ bool CFrameBuffer::TriggerOperation(int32_t operation, uintptr_t argument, uint3
         return false;
     }
     CFrameBuffer* alternate = GetAlternateBuffer();
-    if (operation == 0 ? alternate == nullptr : !CanTriggerOperation()) {
+    if (operation == CPairedOperations::kBeginPlay ? alternate == nullptr : !CanTriggerOperation()) {
         return false;
     }
     // The stereo-geometry operations (2 to 6) are for a pair that draws
     // each eye's geometry; no buffer here does.
-    if (operation >= 2 && operation <= 6) {
+    if (CPairedOperations::IsStereoGeometry(operation)) {
         return false;
     }
     const char* name = CPairedOperations::GetName(operation);

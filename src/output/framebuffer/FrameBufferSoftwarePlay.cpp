@@ -50,15 +50,13 @@ constexpr uint32_t kStopWaitMs = 5000;
 constexpr uint32_t kSoftwarePlayStencilTest = 0x0B90;
 // An older standard-definition board holds at most this many seconds.
 constexpr double kLimitedAnimationSeconds = 6.0;
-// The play caps of the virtual output: rendered, but on no board.
-constexpr uint32_t kVirtualOutputCaps = 16;
 
 // A hardware output kind (every rendered kind but the virtual output) plays
 // on its board only. The outputs that have none (windows, the virtual
 // output, simulated and test outputs: board -1) play without one.
 bool LacksItsBoard(const CFrameBuffer& fb)
 {
-    return fb.IsRenderedOutput() && fb.GetPlayCaps() != kVirtualOutputCaps && fb.GetBoardNum() < 0;
+    return fb.IsRenderedOutput() && fb.GetPlayCaps() != OutputKind::kVirtual && fb.GetBoardNum() < 0;
 }
 
 // Sets a flag for the life of a scope.
@@ -130,7 +128,7 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
             [this](COutputPlayThread&) {
                 BusyFlag busy(m_outputThreadBusy);
                 CPlayRunScope run(*this);
-                const bool hardware = (GetPlayCaps() & 1u) != 0;
+                const bool hardware = (GetPlayCaps() & PlayCap::kPlaysByItself) != 0;
                 bool failed = false;
                 try {
                     if (hardware) {
@@ -178,7 +176,7 @@ void CFrameBuffer::SetPlayStartFrame()
     // starts at the current frame while it lies before the message's end.
     CFrameBuffer* root = GetCloneParent() ? GetCloneParent() : this;
     const int32_t current = root->GetCurrentFrame();
-    const bool fromCurrent = GetStartFromCue() || (!m_restart.load() && (GetPlayCaps() & 1u) != 0);
+    const bool fromCurrent = GetStartFromCue() || (!m_restart.load() && (GetPlayCaps() & PlayCap::kPlaysByItself) != 0);
     CSceneGraph* scene = GetScene();
     const int32_t end = scene ? scene->GetMaxEndFrame() : GetEndFrame();
     root->SetCueFrame(current < end && fromCurrent ? current : 0);
@@ -186,7 +184,7 @@ void CFrameBuffer::SetPlayStartFrame()
 
 bool CFrameBuffer::CheckAnimationLength()
 {
-    if ((GetPlayCaps() & 0x8u) == 0 || !IsAnimationLengthLimited()) {
+    if ((GetPlayCaps() & PlayCap::kLengthLimited) == 0 || !IsAnimationLengthLimited()) {
         return true;
     }
     CSceneGraph* scene = GetScene();
@@ -269,13 +267,13 @@ bool CFrameBuffer::PlayAnimation()
         if (!gatePassed) {
             m_outputStartGate.store(true);
             FireFrameBufferEvent(kEventGate);
-            const bool ask = (GetPlayCaps() & 0x24u) != 0 || PassStartGate(GetConfirmStartOption());
+            const bool ask = (GetPlayCaps() & PlayCap::kStartsWithoutConfirmation) != 0 || PassStartGate(GetConfirmStartOption());
             if (!ask) {
                 m_outputStartGate.store(false);
                 refused = true;
                 break;
             }
-            const bool started = StartOutput(0x7FFFFFFF);
+            const bool started = StartOutput(kNoFrameLimit);
             FireFrameBufferEvent(kEventStartConfirmed);
             gatePassed = true;
             if (started) {
@@ -299,7 +297,7 @@ bool CFrameBuffer::PlayAnimation()
     EndPlayContext();
     scene->UpdateClockTimers(-1);
     if (gatePassed) {
-        FinishOutput(frame, 5);
+        FinishOutput(frame, kFinishAfterShown | kFinishCancelled);
     }
     SetCurrentFrame(refused ? first : frame);
     FireFrameBufferEvent(IsCancelRequested() ? kEventCancelled : kEventEnded);
@@ -345,7 +343,7 @@ void CFrameBuffer::NotifyPlayFinished()
     if (IsRunning() && IsCancelRequested()) {
         FireFrameBufferEvent(kEventCancelled);
     }
-    if (!IsCurrent() || (GetPlayCaps() & 1u) == 0) {
+    if (!IsCurrent() || (GetPlayCaps() & PlayCap::kPlaysByItself) == 0) {
         m_playingEvent.Set();
     }
     SetStartFromCue(false);
@@ -430,7 +428,7 @@ bool CFrameBuffer::StopOutputScenes(uint32_t flags)
         }
         if (output->GetPlayMapSize() != 1) {
             // Only the active message ends; the others stay on air.
-            return output->WithItemLocked(item, [](CPlayItem& held) { held.SetPlayState(0x8, false); });
+            return output->WithItemLocked(item, [](CPlayItem& held) { held.SetPlayState(PlayState::kSceneEnded, false); });
         }
     }
     output->CancelAll();
@@ -441,7 +439,7 @@ bool CFrameBuffer::CancelActiveOutputItem()
 {
     CSceneManager* output = GetOutputSceneManager();
     CPlayItem* item = output ? output->GetActiveItem() : nullptr;
-    return item && output->WithItemLocked(item, [](CPlayItem& held) { held.SetPlayState(0x8, true); });
+    return item && output->WithItemLocked(item, [](CPlayItem& held) { held.SetPlayState(PlayState::kSceneEnded, true); });
 }
 
 void CFrameBuffer::StopAndEndOutput()

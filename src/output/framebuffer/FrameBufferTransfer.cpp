@@ -118,7 +118,7 @@ bool CFrameBuffer::AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool 
     if (!IsCurrent()) {
         m_showPending.store(true);
         // Not current: the item waits on the canvas until the buffer shows it.
-        if (m_canvasManager->AddScene(item, 0x200, true) < 0) {
+        if (m_canvasManager->AddScene(item, CSceneManager::kAddBackToCanvas, true) < 0) {
             m_canvasManager->ReplaceCurrentItem(nullptr);
             DeleteCanvasItem(item);
             return false;
@@ -131,7 +131,7 @@ bool CFrameBuffer::AddSceneToPlayMap(bool useManagerRate, int32_t ignored, bool 
         DeleteCanvasItem(item);
         return false;
     }
-    if (m_canvasManager->AddScene(item, makeCurrent ? 0x200 : (0x200 | CSceneManager::kAddNotCurrent), true) < 0) {
+    if (m_canvasManager->AddScene(item, makeCurrent ? CSceneManager::kAddBackToCanvas : (CSceneManager::kAddBackToCanvas | CSceneManager::kAddNotCurrent), true) < 0) {
         m_canvasManager->ReplaceCurrentItem(nullptr);
         DeleteCanvasItem(item);
         return false;
@@ -183,8 +183,8 @@ bool CFrameBuffer::ShowItem(CPlayItem* item, bool setUp)
             m_manager->SetOutputFrameRate(standard.frameRate);
         }
         // A message arrived while the output may play; the selection changed.
-        NotifyViews(0x10012, item);
-        NotifyViews(1, item);
+        NotifyViews(kHintSceneArrives, item);
+        NotifyViews(kHintCurrentNode, item);
     }
     // The message shown is as it was read: not modified.
     item->SetModified(false);
@@ -271,10 +271,10 @@ bool CFrameBuffer::RefreshAfterTransfer(CSceneManager* target)
         view->SetLiveRendering(false);
     }
     if (IsCurrent()) {
-        NotifyViews(0x10011, nullptr);
+        NotifyViews(kHintSceneLeavesView, nullptr);
     }
     AddSceneToPlayMap(true, 0, true);
-    NotifyViews(1615, nullptr);
+    NotifyViews(kHintOutputsChanged, nullptr);
     if (live) {
         view->SetLiveRendering(true);
     }

@@ -142,17 +142,12 @@ void CFrameBuffer::UpdateTransportState()
 
 bool CFrameBuffer::IsRenderedOutput() const
 {
-    switch (GetPlayCaps()) {
-    case 2: case 8: case 16: case 32: case 64: case 128: case 256:
-        return true;
-    default:
-        return false;
-    }
+    return OutputKind::IsRendered(GetPlayCaps(), true);
 }
 
 bool CFrameBuffer::IsRenderedOutputNotLight() const
 {
-    return GetPlayCaps() != 2 && IsRenderedOutput();
+    return GetPlayCaps() != OutputKind::kLightSd && IsRenderedOutput();
 }
 
 } // namespace orvia

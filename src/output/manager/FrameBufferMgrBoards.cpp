@@ -15,7 +15,6 @@ namespace orvia {
 
 namespace {
 
-constexpr uint32_t kRoleRecreate = 0x80000000u;
 // The capability word of a frame buffer whose back-end adds nothing, and of
 // the HD board family's mode (its board's extra bits).
 constexpr uint32_t kBaseCapabilityFlags = 895;

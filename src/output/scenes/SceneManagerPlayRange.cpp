@@ -156,7 +156,7 @@ int32_t CSceneManager::PlayRange(IPlayRangeRing& ring, int32_t first, int32_t en
             log.Log(15, "OSG", "PlayRange caught exception");
         }
         fb.SetCurrentFrame(frame, false);
-        item->SetPlayState(0x1, true);
+        item->SetPlayState(PlayState::kReset, true);
         scene->PrepareForPlay();
     }
     log.Log(3, "OSG", "PlayRange exiting");

@@ -56,7 +56,7 @@ void CSceneManager::ReinsertScene(CSceneGraph& scene, const std::function<void()
 void CSceneManager::RefileItem(CPlayItem* item, bool wasCurrent)
 {
     // A fresh add's play state (add flags 512).
-    item->SetPlayState(CPlayItem::kStateReset, true);
+    item->SetPlayState(PlayState::kReset, true);
     std::unique_lock lock(m_playMapLock);
     bool ok = false;
     try {
