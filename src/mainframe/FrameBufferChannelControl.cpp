@@ -3,6 +3,7 @@
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/OutputKinds.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/ports/OutputCanvasView.h"
@@ -82,7 +83,7 @@ int32_t CFrameBufferChannelControl::CountHardwareOutputs() const
 bool CFrameBufferChannelControl::IsDeviceOutput(int32_t number) const
 {
     const CFrameBuffer* buffer = Find(number);
-    return buffer && buffer->GetOutputKind() != CFrameBufferMgr::kKindCanvas;
+    return buffer && static_cast<uint32_t>(buffer->GetOutputKind()) != OutputKind::kPlainWindow;
 }
 
 int32_t CFrameBufferChannelControl::GetInUse(int32_t number) const
