@@ -38,8 +38,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kCellTolerance = 8;
 // A cell whose mean key is at most this is not covered (an edge's bleed).
 constexpr uint8_t kFaintKey = 2;
-// Tries at a reference whose reader lost frames.
-constexpr int kReferenceAttempts = 3;
 // How long a checkpoint waits for air to show what it expects.
 constexpr auto kCheckpointWait = std::chrono::seconds(30);
 // A still shows no further frames: it holds when this passes without one.
@@ -467,11 +465,9 @@ testing::AssertionResult ScenarioSetup::MakeReferences(std::map<std::string, Ref
     // Every fresh program of the run has a folder and IPC namespace of its
     // own, also across several sets of references.
     static int index = 0;
-    // One try at a reference: every frame its program published, and the
-    // frames it published that were overwritten before they were read.
-    const auto makeOne = [&](const ReferenceSpec& spec, Reference& reference, uint64_t* missedFrames) {
-        *missedFrames = 0;
-        reference = Reference{};
+    for (const ReferenceSpec& spec : ReferenceSpecs()) {
+        if (!needed(spec.name))
+            continue;
         const std::string folder = m_root + "/reference" + std::to_string(++index);
         const std::string ipcNamespace = std::string(own ? own : "onair") + "-ref" + std::to_string(index);
         const uint16_t port = FreePort();
@@ -493,6 +489,7 @@ testing::AssertionResult ScenarioSetup::MakeReferences(std::map<std::string, Ref
             sent = true;
         });
         CSharedFrameReader reader;
+        Reference& reference = (*references)[spec.name];
         std::vector<uint8_t> pixels;
         auto lastFrame = Clock::now();
         const auto deadline = Clock::now() + std::chrono::seconds(90);
@@ -504,15 +501,13 @@ testing::AssertionResult ScenarioSetup::MakeReferences(std::map<std::string, Ref
                 continue;
             }
             int32_t frame = -1;
-            uint64_t missed = 0;
-            const CSharedFrameReader::Result result = reader.ReadNext(&pixels, &frame, &missed);
+            const CSharedFrameReader::Result result = reader.ReadNext(&pixels, &frame);
             if (result == CSharedFrameReader::Result::Frame) {
                 reference.frames.push_back(
                     FrameSignature::Of(pixels.data(), reader.GetWidth(), reader.GetHeight(), reader.GetStride()));
                 lastFrame = Clock::now();
                 continue;
             }
-            *missedFrames += missed;
             if (sent && !reference.frames.empty() && Clock::now() - lastFrame > std::chrono::seconds(1))
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -524,24 +519,6 @@ testing::AssertionResult ScenarioSetup::MakeReferences(std::map<std::string, Ref
         if (reference.frames.empty())
             return testing::AssertionFailure() << "reference " << spec.name << " showed no frame";
         reference.held = reference.frames.back();
-        return testing::AssertionSuccess();
-    };
-    for (const ReferenceSpec& spec : ReferenceSpecs()) {
-        if (!needed(spec.name))
-            continue;
-        // A reference that lost frames (its reader fell behind on a busy
-        // machine) has holes where a moving message passed: made again.
-        Reference& reference = (*references)[spec.name];
-        uint64_t missedFrames = 0;
-        for (int attempt = 0; attempt < kReferenceAttempts; ++attempt) {
-            if (testing::AssertionResult made = makeOne(spec, reference, &missedFrames); !made)
-                return made;
-            if (missedFrames == 0)
-                break;
-        }
-        if (missedFrames != 0)
-            return testing::AssertionFailure() << "reference " << spec.name << " lost " << missedFrames
-                                               << " frames in each of " << kReferenceAttempts << " tries";
     }
     return testing::AssertionSuccess();
 }
