@@ -4,9 +4,9 @@
 // commands through the main window's command routing, as its menus and keys
 // send them), then the operator's keys through Qt events: a number typed
 // into the bar and read with the keypad's Enter, and the Erase keys; the
-// tool bar's Erase button with the choices of its dialog; and checkpoints
-// that compare air in the editor with air of a headless program (what the
-// canvas view draws must not change what air shows).
+// tool bar's Erase button with the choices of its dialog, and Ctrl+E. Every
+// checkpoint compares air in the editor with air of a program without
+// windows: what the canvas view draws must not change what air shows.
 
 #include "OnAirScenarios.h"
 
@@ -158,19 +158,6 @@ ScenarioRunner::ButtonPresser EditorButtons(COrviaApp& app)
     };
 }
 
-// The references of a headless program, named "headless <name>", beside the
-// editor's own.
-testing::AssertionResult AddHeadlessReferences(const ScenarioSetup& setup, std::map<std::string, Reference>* references)
-{
-    const std::vector<Row> wanted = {{"the headless references", {Shows("1"), Shows("3")}}};
-    std::map<std::string, Reference> headless;
-    if (testing::AssertionResult made = setup.MakeReferences(&headless, {}, &wanted); !made)
-        return made;
-    for (auto& [name, reference] : headless)
-        (*references)["headless " + name] = std::move(reference);
-    return testing::AssertionSuccess();
-}
-
 } // namespace
 
 TEST(OnAirScenariosInTheEditor, EveryRowAndTheOperatorsKeysShowExactlyWhatShouldBeOnAir)
@@ -182,8 +169,9 @@ TEST(OnAirScenariosInTheEditor, EveryRowAndTheOperatorsKeysShowExactlyWhatShould
     // A fresh output in the editor is a fresh program with its windows.
     ScenarioSetup setup;
     std::map<std::string, Reference> references;
-    ASSERT_TRUE(setup.MakeReferences(&references, display.Name()));
-    ASSERT_TRUE(AddHeadlessReferences(setup, &references));
+    // The references are air of programs without windows: what the canvas
+    // view draws must not change what air shows.
+    ASSERT_TRUE(setup.MakeReferences(&references));
 
     setenv("DISPLAY", display.Name().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -217,11 +205,6 @@ TEST(OnAirScenariosInTheEditor, EveryRowAndTheOperatorsKeysShowExactlyWhatShould
                         {Read(1), Shows("1"), Keys("ctrl+e"), Empty(), Read(3), Shows("3")}});
         rows.push_back({"the Erase button with the frame buffers chosen in its dialog",
                         {Read(1), Shows("1"), Button(cmd::ID_ERASE, "frame buffers"), Empty(), Read(3), Shows("3")}});
-        // Air in the editor is air of a program without windows: message 3
-        // read to air, and read into the canvas (drawn there first) then taken.
-        rows.push_back({"air in the editor shows what headless air shows",
-                        {Read(3), Shows("headless 3"), Read(1), Shows("headless 1"), Keys("bar:3"), Frames(3),
-                         Unchanged(), take, Shows("headless 3")}});
         for (const Row& row : rows) {
             SCOPED_TRACE(row.name);
             EXPECT_TRUE(runner.Run(row));
