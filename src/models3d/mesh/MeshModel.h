@@ -74,6 +74,7 @@ struct MaterialLayerFields
     float shininess = 65.0f;
     bool modulate = true;        // GL_MODULATE, else GL_DECAL
     TextureLayerKind kind = TextureLayerKind::FilePending;
+    uint32_t glTexture = 0;      // GL texture name of the layer's texture; 0 none
     uint32_t textureInfo = 0;    // the texture pool's information word
     int32_t imageDepth = 0;      // bytes per pixel of an image older records embed
     bool nativeByteOrder = false;
