@@ -3,6 +3,7 @@
 // statements, face forms, groups and materials, the messages of bad files.
 
 #include "models3d/mesh/MeshModel.h"
+#include "models3d/mesh/ModelCompletion.h"
 #include "models3d/mesh/ModelValidation.h"
 #include "models3d/wavefront/ObjReader.h"
 #include "platform/prompt/PromptCollector.h"
@@ -234,33 +235,43 @@ TEST_F(ObjReaderTest, ValidationRefusesAModelWithoutTriangles)
     EXPECT_EQ(Texts(), std::vector<QString>{QStringLiteral("3D model doesn't have triangles\nObject = /x/empty.obj")});
 }
 
-// Every Wavefront file of the package: read, and either a valid model or
-// null; a model's every listed triangle indexes inside its arrays once
-// validated.
-TEST_F(ObjReaderTest, PackageModelsReadOrAreRefused)
+// Every Wavefront file of the package loads (read and completed), or its
+// refusal shows one of the reader's texts; a loaded model's every triangle
+// indexes inside its arrays.
+TEST_F(ObjReaderTest, PackageModelsLoadOrGetTheirText)
 {
-    int read = 0;
+    int loaded = 0;
     for (const char* sub : {"OBJ", "invalid"}) {
         for (const auto& entry : std::filesystem::directory_iterator(std::string(kModelFolder) + "/" + sub)) {
             if (entry.path().extension() != ".obj")
                 continue;
             SCOPED_TRACE(entry.path().string());
-            auto model = orvia::ReadObjModel(QString::fromStdString(entry.path().string()), 0, nullptr);
-            if (!model)
+            m_prompts.Clear();
+            const QString path = QString::fromStdString(entry.path().string());
+            auto model = orvia::LoadWavefrontModel(path, 0, nullptr, orvia::kDefaultSmoothingAngle, false);
+            if (!model) {
+                const std::vector<QString> texts = Texts();
+                ASSERT_FALSE(texts.empty());
+                EXPECT_TRUE(texts.back() == QStringLiteral("Wavefront Object %1 could not be loaded!").arg(path) ||
+                            texts.back() == QStringLiteral("Error loading 3D object from file!"))
+                    << texts.back().toStdString();
                 continue;
-            ++read;
-            if (!orvia::ValidateModel(*model))
-                continue;
-            for (const auto& group : model->groups) {
-                for (const uint32_t t : group->triangles) {
-                    ASSERT_LT(t, model->TriangleCount());
-                    for (const uint32_t v : model->triangles[t].vertex)
-                        ASSERT_TRUE(model->IsVertexIndex(v));
+            }
+            ++loaded;
+            for (const orvia::MeshTriangle& t : model->triangles) {
+                for (int c = 0; c < 3; ++c) {
+                    ASSERT_TRUE(model->IsVertexIndex(t.vertex[c]));
+                    ASSERT_LT(size_t{t.normal[c]} * 3 + 2, model->normals.size());
                 }
+            }
+            for (const auto& group : model->groups) {
+                ASSERT_TRUE(model->GroupMaterial(*group)) << group->name;
+                for (const uint32_t t : group->triangles)
+                    ASSERT_LT(t, model->TriangleCount());
             }
         }
     }
-    EXPECT_GE(read, 15);
+    EXPECT_GE(loaded, 15);
 }
 
 TEST_F(ObjReaderTest, PackageModelsOfNote)
