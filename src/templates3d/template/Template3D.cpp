@@ -22,6 +22,7 @@
 #include "templates3d/common/LockedNodeList.h"
 #include "templates3d/ports/CharacterMovies.h"
 #include "templates3d/template/EdgeBorderRole.h"
+#include "templates3d/template/TemplateTextState.h"
 #include "text/richtext/RichTextPara.h"
 
 #include <algorithm>
@@ -56,7 +57,8 @@ C3DTemplate::C3DTemplate()
       m_pRemovedNodes(std::make_unique<CNodeList>()),
       m_pPara(std::make_unique<CRichTextPara>()),
       m_pDefaultChar(std::make_unique<CCharacterPrimitive>(CCharacterPrimitive::kDefaultCharacterCode, 0)),
-      m_pCaretChar(std::make_unique<CCharacterPrimitive>(CCharacterPrimitive::kCaretCharacterCode, 0))
+      m_pCaretChar(std::make_unique<CCharacterPrimitive>(CCharacterPrimitive::kCaretCharacterCode, 0)),
+      m_text(std::make_unique<TextState>())
 {
     SetTypeId(orvia::ptype::Template3D);
     SetRenderPassMask(kRenderPassMask);
@@ -80,6 +82,7 @@ C3DTemplate::~C3DTemplate()
     m_pAddedNodes->Nodes().clear();
     m_pRemovedNodes->Nodes().clear();
     m_selectedNodes.Clear();
+    m_text.reset();
 }
 
 void C3DTemplate::RegisterType()
