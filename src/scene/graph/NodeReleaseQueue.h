@@ -7,7 +7,8 @@
 // (CSceneGraph::GetNodeReleaseQueue).
 //
 // Queue takes one reference of each node (so a node cannot go while it
-// waits) and posts one message (WM_USER + 613) to the queue's receiver on
+// waits) and posts one message (1637, the number the canvas view hears for
+// characters that left the air) to the queue's receiver on
 // the user-interface thread (on the thread that made the queue before the
 // application recorded its user-interface thread). The handler, and Drain,
 // take each node out of the scene with its children (or out of its parent
