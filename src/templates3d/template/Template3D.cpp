@@ -71,6 +71,8 @@ C3DTemplate::~C3DTemplate()
 {
     {
         std::lock_guard<std::recursive_mutex> guard(m_csPara);
+        if (m_pPara)
+            UnlinkGlyphNodes(*m_pPara);
         m_pPara.reset();
     }
     m_pDefaultChar.reset();
@@ -353,7 +355,20 @@ void C3DTemplate::RemoveEdgeEffects()
 void C3DTemplate::ReplacePara(std::unique_ptr<CRichTextPara> para)
 {
     std::lock_guard<std::recursive_mutex> guard(m_csPara);
+    if (m_pPara && m_pPara.get() != para.get())
+        UnlinkGlyphNodes(*m_pPara);
     m_pPara = std::move(para);
+}
+
+void C3DTemplate::UnlinkGlyphNodes(CRichTextPara& text)
+{
+    // A character keeps a pointer to its glyph: the glyphs that go with the
+    // text must not be left behind in it.
+    for (int32_t g = 0; g < text.GetGlyphCount(); ++g) {
+        CRichTextGlyph* glyph = text.GetGlyph(g);
+        if (glyph && glyph->GetNode())
+            glyph->SetNode(nullptr);
+    }
 }
 
 bool C3DTemplate::GetParaOption22() const
@@ -479,7 +494,11 @@ bool C3DTemplate::TakeMediaFrame(int32_t frame)
 
 void C3DTemplate::OnChildNodeAdded(CNode* child)
 {
-    if (m_bAnimateElements)
+    if (!m_bAnimateElements)
+        return;
+    if (child && child == m_text->attachingNode)
+        CLockedNodeList::Insert(*m_pAddedNodes, child);
+    else
         CLockedNodeList::Find(*m_pAddedNodes, child, true);
 }
 

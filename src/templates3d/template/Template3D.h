@@ -182,6 +182,23 @@ public:
     void SetDefaultFont(const orvia::LogFontA& font) { m_lfDefault = font; }
     const EFFPAR& GetEffectRecord() const { return m_effpar; }
 
+    // ---- justification, direction, animation mode (TemplateJustification.cpp) ----
+    // A horizontal value (1 to 3) keeps the vertical one (8 when it has
+    // none), a vertical value (5 to 8) the horizontal one (1 when none); a
+    // whole word counts only with both halves in range, else it is ignored.
+    // A changed word goes to the frame and sets the paragraph's alignment.
+    void SetJustification(int32_t word, bool noRefresh);
+    // Right to left: the paragraph's direction, and left and right
+    // justification exchange; the text is laid out again.
+    void SetRTLMode(bool on);
+    bool GetRTLMode() const;
+    // 0 Static, 1 Crawl, 2 Roll, 3 Type On; 4 and above are ignored. A mode
+    // other than Static makes the template draw through its text manager
+    // from then on.
+    void SetAnimationMode(int32_t mode);
+    int32_t GetAnimationMode() const { return m_editor.GetMode(); }
+    bool DrawsThroughTextManager() const { return m_bDrawsThroughTextManager; }
+
     // ---- size to fit ----
     bool IsSizeToFit() const { return m_bSizeToFitWidth || m_bSizeToFitHeight; }
     void SetSizeToFitWidth(bool on);
@@ -294,6 +311,8 @@ public:
 
 private:
     struct TextState;
+    // Every glyph of the text forgets its node and the node's character its glyph.
+    static void UnlinkGlyphNodes(CRichTextPara& text);
     // The parts of BeginRtf and EndRtf.
     void ReplaceParagraph();
     void ResetColourRuns();
@@ -369,4 +388,5 @@ private:
     uint32_t m_layoutGeneration = 0;
     std::unique_ptr<TextState> m_text;
     orvia::ITemplateTextCommands* m_textCommands = nullptr;   // not owned
+    bool m_bDrawsThroughTextManager = false;
 };

@@ -247,8 +247,6 @@ C3DTemplate::HRESULT C3DTemplate::BuildCharacterNodes(CRichTextPara* text, int32
                 if (c->IsLineBreak())
                     node->SetAttributeAllTransforms(static_cast<int32_t>(orvia::attr::Transparency), kInvisible, kOverwriteStartKey);
                 glyph.SetNode(node);
-                if (m_bAnimateElements)
-                    m_pAddedNodes->Nodes().push_back(node);
             });
         }
     }
@@ -266,11 +264,17 @@ bool C3DTemplate::AttachCharacter(CCharacterPrimitive* character)
     if (CNode* parent = node->GetParent(); parent && parent != node)
         parent->RemoveChild(node);
     CSceneGraph* scene = GetSceneGraph();
-    if (m_text->deferNodeRemoval || !scene) {
+    // A node made here is new to the list of new nodes: the child-added
+    // hook appends it without searching the list.
+    m_text->attachingNode = node;
+    bool linked = true;
+    if (m_text->deferNodeRemoval || !scene)
         node->SetParent(owner);
-    } else if (scene->AddLink(node, owner, -1, true) < 0) {
+    else
+        linked = scene->AddLink(node, owner, -1, true) >= 0;
+    m_text->attachingNode = nullptr;
+    if (!linked)
         return false;
-    }
     if (m_edgeCache.hardEdge)
         ApplyEdgeCacheToGlyph(character);
     m_text->lastNewNode = node;

@@ -63,4 +63,5 @@ struct C3DTemplate::TextState
     bool deferNodeRemoval = false;
     CNode* caretRightNode = nullptr;   // not owned
     CNode* lastNewNode = nullptr;      // not owned
+    CNode* attachingNode = nullptr;    // not owned; the node AttachCharacter links
 };

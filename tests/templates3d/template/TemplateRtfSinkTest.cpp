@@ -248,6 +248,16 @@ TEST_F(TemplateRtf, ARelayoutKeepsTheNodesOfUnchangedCharacters)
     EXPECT_EQ(GlyphNodes()[2], after[2]);
 }
 
+TEST_F(TemplateRtf, TenThousandOneLetterWordsEachGetANode)
+{
+    std::string words;
+    for (int i = 0; i < 10000; ++i)
+        words += "a ";
+    Parse(words);
+    EXPECT_EQ(m_template->GetPara()->GetCharCount(), 20000);
+    EXPECT_EQ(m_node->GetChildCount(), m_template->GetPara()->GetGlyphCount());
+}
+
 TEST_F(TemplateRtf, ANewDocumentReleasesTheOldNodesThroughTheReleaseQueue)
 {
     Parse("abc");
