@@ -3,6 +3,7 @@
 #include "app/AutomationRunMode.h"
 
 #include "app/AutomatedClientWatch.h"
+#include "app/AutomationRootHost.h"
 #include "app/CanvasDocumentOwner.h"
 #include "app/MetadataRuleLibrary.h"
 #include "app/OrviaGuiApplication.h"

@@ -53,6 +53,7 @@ class CTransformEventsFactory;
 
 namespace orvia {
 class CAlarmSoundPlayer;
+class CAutomationRootHost;
 class CCharacterTextureLayers;
 class CAutomatedClientWatch;
 class CAutomationRunMode;
@@ -233,6 +234,8 @@ public:
     // The main frame (with or without its window) and its window (null
     // headless or hidden for automation) with the canvas view.
     orvia::CMainFrame* GetMainFrame() const { return m_frameCore.get(); }
+    // The remote-control interface; null until it starts and after it stops.
+    orvia::RemoteControlHost* GetRemoteControl() const { return m_remote.get(); }
     CMainFrameWnd* GetMainWindow() const { return m_mainFrame.get(); }
     CMfcglView* GetCanvasView() const { return m_canvasView; }
     // The message boxes of the main window (null headless or hidden).
@@ -409,6 +412,8 @@ private:
     // The 3D characters' texture layers that the outputs draw templates into.
     std::unique_ptr<orvia::CCharacterTextureLayers> m_characterLayers;
     std::unique_ptr<orvia::RemoteControlHost> m_remote;
+    // The application as the automation root object sees it.
+    std::unique_ptr<orvia::CAutomationRootHost> m_automationHost;
     // The application as the canvas document's owner (the IDocumentOwner service).
     std::unique_ptr<orvia::CCanvasDocumentOwner> m_documentOwner;
     // Watches the automation client's window or process.

@@ -4,6 +4,8 @@
 // start sees that the last run did not end cleanly.
 
 #include "app/OrviaApp.h"
+
+#include "automation/ports/RootObjectHost.h"
 #include "output/ports/MonitorLayout.h"
 #include "output/ports/OutputWindowSurface.h"
 
@@ -85,6 +87,7 @@ void COrviaApp::ShutdownSubsystems()
     orvia::GuardedCall("Macros stop", [] { orvia::PendingSubsystem("Macros", "StopMacros"); }, kShutdownGuard);
     orvia::GuardedCall("Plug-ins release", [] { orvia::PendingSubsystem("Plug-ins", "ReleasePlugins"); },
                        kShutdownGuard);
+    orvia::InstallService<orvia::automation::IRootObjectHost>(nullptr);
     orvia::PendingSubsystem("Automation", "RevokeClassObjects");
 }
 

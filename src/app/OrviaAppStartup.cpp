@@ -4,6 +4,8 @@
 
 #include "app/OrviaApp.h"
 
+#include "app/AutomationRootHost.h"
+
 #include "app/CommandLineFile.h"
 #include "ui/ClockTimerControl.h"
 
@@ -353,6 +355,11 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::IObjectTextureLayers>(m_characterLayers.get());
     m_spacingAreas = std::make_unique<orvia::CSpacingAreaMemory>();
     orvia::InstallService<orvia::CSpacingAreaMemory>(m_spacingAreas.get());
+    // The automation classes: the root object reaches the application
+    // through its host; the server that hands root objects to other
+    // processes is not built yet.
+    m_automationHost = std::make_unique<orvia::CAutomationRootHost>(*this);
+    orvia::InstallService<orvia::automation::IRootObjectHost>(m_automationHost.get());
     orvia::PendingSubsystem("Automation", "RegisterClassObjects");
 }
 

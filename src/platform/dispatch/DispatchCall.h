@@ -29,7 +29,7 @@ public:
     // Readers of converted arguments (the conversion made them exact).
     int32_t Long(size_t i) const { return static_cast<int32_t>(Arg(i).Int64()); }
     int16_t Short(size_t i) const { return static_cast<int16_t>(Arg(i).Int64()); }
-    bool Bool(size_t i) const { return Arg(i).Bool() != 0 || Arg(i).Int64() != 0; }
+    bool Bool(size_t i) const { return Arg(i).Int64() != 0; }
     float Float(size_t i) const { return static_cast<float>(Arg(i).Real()); }
     double Double(size_t i) const { return Arg(i).Real(); }
     QString Text(size_t i) const { return Arg(i).String(); }

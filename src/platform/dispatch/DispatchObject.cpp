@@ -37,6 +37,29 @@ HRESULT ConvertArgument(VARTYPE kind, const Variant& in, Variant* out)
         }
         return DISP_E_TYPEMISMATCH;
     }
+    if (kind == VT_BOOL) {
+        // A BOOL is a 32-bit value: an integer argument arrives unchanged, a
+        // boolean or anything else that converts as 1 or 0.
+        Variant value;
+        HRESULT hr = in.CopyDeref(&value);
+        if (Failed(hr))
+            return hr;
+        int32_t number = 0;
+        if (value.Type() == VT_BOOL) {
+            number = value.Bool() != 0 ? 1 : 0;
+        } else if (value.Type() == VT_I1 || value.Type() == VT_I2 || value.Type() == VT_I4 || value.Type() == VT_INT
+                   || value.Type() == VT_UI1 || value.Type() == VT_UI2) {
+            number = static_cast<int32_t>(value.Int64());
+        } else {
+            VARIANT_BOOL flag = VARIANT_FALSE;
+            hr = value.ChangeTypeToBool(&flag);
+            if (Failed(hr))
+                return hr;
+            number = flag != 0 ? 1 : 0;
+        }
+        *out = Variant::FromI4(number);
+        return S_OK;
+    }
     if (kind == VT_ERROR) {
         int32_t code = 0;
         const HRESULT hr = in.Type() == VT_ERROR ? S_OK : in.ChangeTypeToI4(&code);

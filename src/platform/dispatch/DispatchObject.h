@@ -13,7 +13,8 @@
 //
 // Invoke converts the arguments to the member's parameter kinds before the
 // body runs: too many arguments, or a missing one where the parameter is not
-// a VARIANT, give DISP_E_BADPARAMCOUNT; a missing VARIANT is passed as the
+// a VARIANT, give DISP_E_BADPARAMCOUNT; a BOOL parameter arrives as a
+// 32-bit VT_I4 (an integer argument unchanged, a boolean as 1 or 0); a missing VARIANT is passed as the
 // "missing" value; an argument that does not convert gives its conversion
 // error with its position in DispatchError::argumentError.
 
