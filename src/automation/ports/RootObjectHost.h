@@ -50,9 +50,9 @@ public:
     virtual void SetMessageDescription(const QString& text) = 0;
     // With the main frame's automation-open flag 1 and its open-as flag as
     // given around it: the main frame reads the document's current message
-    // into the current frame buffer (WM_USER+101, sent). False without a main frame.
+    // into the current frame buffer (UWM_READ_MESSAGE, sent). False without a main frame.
     virtual bool ReadCurrentMessage(bool openAs) = 0;
-    // The next (or previous) stored message (WM_USER+107, sent).
+    // The next (or previous) stored message (UWM_READ_NEXT, sent).
     virtual void ReadNextMessage(bool previous) = 0;
     // Names the canvas document (its wide path name, and its path name).
     virtual void NameCanvas(const QString& name) = 0;
