@@ -1,16 +1,25 @@
 // Fuzz target: the values automation callers hand to members: random variant
 // trees (nested arrays, references, typed arrays, texts, numbers, objects)
 // through the list conversions and the value conversions of the dispatch
-// layer. None may crash or hang; a typed array of several dimensions is the
-// one shape the integer list refuses by raising.
+// layer, and random D-Bus value trees (nested variants, basic values, object
+// paths, text and byte lists, kinds the server does not take) through the
+// server's reader and back. None may crash or hang; a typed array of several
+// dimensions is the one shape the integer list refuses by raising.
 
 #include "FuzzSupport.h"
 
 #include "automation/dispparams/VariantLists.h"
+#include "automation/server/DBusValues.h"
 #include "platform/dispatch/DispatchException.h"
 #include "platform/dispatch/Variant.h"
 
+#include <QByteArray>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QDate>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include <cstddef>
 #include <cstdint>
@@ -81,6 +90,35 @@ Variant ReadTree(orvia::fuzz::ByteReader& in, int depth)
     }
 }
 
+// A D-Bus value as QtDBus hands it to the server, nested up to past the
+// reader's own depth limit.
+QVariant ReadDBusTree(orvia::fuzz::ByteReader& in, int depth)
+{
+    const uint8_t kind = in.Byte();
+    if (depth < 40 && in.Left() > 0 && kind % 9 == 0)
+        return QVariant::fromValue(QDBusVariant(ReadDBusTree(in, depth + 1)));
+    switch (kind % 9) {
+    case 1: return QVariant(static_cast<int>(in.Byte()) - 128);
+    case 2: {
+        const auto bytes = in.Take(in.Byte() % 16);
+        return QVariant(QString::fromLatin1(reinterpret_cast<const char*>(bytes.data()),
+                                            static_cast<qsizetype>(bytes.size())));
+    }
+    case 3: return QVariant::fromValue(QDBusObjectPath(in.Byte() & 1 ? QStringLiteral("/Orvia/Object/1")
+                                                                     : QStringLiteral("/")));
+    case 4: {
+        QStringList texts;
+        for (int i = in.Byte() % 8; i > 0; --i)
+            texts << QString::number(in.Byte());
+        return QVariant(texts);
+    }
+    case 5: return QVariant(QByteArray(in.Byte() % 32, 'x'));
+    case 6: return QVariant(static_cast<double>(in.Byte()) / 7.0);
+    case 7: return QVariant(QDate(2000, 1, 1));
+    default: return QVariant(in.Byte() & 1);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -112,6 +150,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Variant converted;
         value.ChangeType(type, &converted);
     }
+    // The same bytes as D-Bus values.
+    orvia::fuzz::ByteReader dbusIn({data, size});
+    orvia::automation::DBusValueReader reader([](const QString&) { return nullptr; });
+    Variant read;
+    if (orvia::Succeeded(reader.Read(ReadDBusTree(dbusIn, 0), &read)))
+        orvia::automation::ToDBusValue(read, {});
+    orvia::automation::ToDBusValue(value, {});
     g_targets = nullptr;
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "app/AutomatedClientWatch.h"
 #include "app/AutomationRootHost.h"
+#include "automation/server/AutomationServer.h"
 #include "app/CanvasDocumentOwner.h"
 #include "app/MetadataRuleLibrary.h"
 #include "app/OrviaGuiApplication.h"

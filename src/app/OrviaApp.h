@@ -54,6 +54,9 @@ class CTransformEventsFactory;
 namespace orvia {
 class CAlarmSoundPlayer;
 class CAutomationRootHost;
+namespace automation {
+class CAutomationServer;
+}
 class CCharacterTextureLayers;
 class CAutomatedClientWatch;
 class CAutomationRunMode;
@@ -259,6 +262,9 @@ private:
     int HandleRegistrationSwitches();
     void DecideAutomation();
     bool CheckOtherInstance();
+    // The automation classes registered at start-up and revoked at shutdown.
+    void RegisterClassObjects();
+    void RevokeClassObjects();
     void OpenSplash();
     void StartPlatformServices();
     void ReadLockSetting();
@@ -414,6 +420,8 @@ private:
     std::unique_ptr<orvia::RemoteControlHost> m_remote;
     // The application as the automation root object sees it.
     std::unique_ptr<orvia::CAutomationRootHost> m_automationHost;
+    // The automation server on the session bus, while it runs.
+    std::unique_ptr<orvia::automation::CAutomationServer> m_automationServer;
     // The application as the canvas document's owner (the IDocumentOwner service).
     std::unique_ptr<orvia::CCanvasDocumentOwner> m_documentOwner;
     // Watches the automation client's window or process.

@@ -6,6 +6,7 @@
 #include "app/OrviaApp.h"
 
 #include "automation/ports/RootObjectHost.h"
+#include "automation/server/AutomationServer.h"
 #include "output/ports/MonitorLayout.h"
 #include "output/ports/OutputWindowSurface.h"
 
@@ -87,8 +88,19 @@ void COrviaApp::ShutdownSubsystems()
     orvia::GuardedCall("Macros stop", [] { orvia::PendingSubsystem("Macros", "StopMacros"); }, kShutdownGuard);
     orvia::GuardedCall("Plug-ins release", [] { orvia::PendingSubsystem("Plug-ins", "ReleasePlugins"); },
                        kShutdownGuard);
+    RevokeClassObjects();
+}
+
+// The automation server leaves the bus, giving back every object its
+// clients held, before the application's parts go.
+void COrviaApp::RevokeClassObjects()
+{
+    if (m_automationServer) {
+        orvia::InstallService<orvia::ui::IAutomationClients>(nullptr);
+        m_automationServer->Stop();
+        m_automationServer.reset();
+    }
     orvia::InstallService<orvia::automation::IRootObjectHost>(nullptr);
-    orvia::PendingSubsystem("Automation", "RevokeClassObjects");
 }
 
 // The canvas document and the engines' services are withdrawn before they go.
