@@ -3,6 +3,8 @@
 #include "app/AutomationRunMode.h"
 
 #include "app/AutomatedClientWatch.h"
+#include "app/AutomationRootHost.h"
+#include "automation/server/AutomationServer.h"
 #include "app/CanvasDocumentOwner.h"
 #include "app/MetadataRuleLibrary.h"
 #include "app/OrviaGuiApplication.h"

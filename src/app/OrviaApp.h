@@ -53,6 +53,10 @@ class CTransformEventsFactory;
 
 namespace orvia {
 class CAlarmSoundPlayer;
+class CAutomationRootHost;
+namespace automation {
+class CAutomationServer;
+}
 class CCharacterTextureLayers;
 class CAutomatedClientWatch;
 class CAutomationRunMode;
@@ -233,6 +237,8 @@ public:
     // The main frame (with or without its window) and its window (null
     // headless or hidden for automation) with the canvas view.
     orvia::CMainFrame* GetMainFrame() const { return m_frameCore.get(); }
+    // The remote-control interface; null until it starts and after it stops.
+    orvia::RemoteControlHost* GetRemoteControl() const { return m_remote.get(); }
     CMainFrameWnd* GetMainWindow() const { return m_mainFrame.get(); }
     CMfcglView* GetCanvasView() const { return m_canvasView; }
     // The message boxes of the main window (null headless or hidden).
@@ -256,6 +262,9 @@ private:
     int HandleRegistrationSwitches();
     void DecideAutomation();
     bool CheckOtherInstance();
+    // The automation classes registered at start-up and revoked at shutdown.
+    void RegisterClassObjects();
+    void RevokeClassObjects();
     void OpenSplash();
     void StartPlatformServices();
     void ReadLockSetting();
@@ -409,6 +418,10 @@ private:
     // The 3D characters' texture layers that the outputs draw templates into.
     std::unique_ptr<orvia::CCharacterTextureLayers> m_characterLayers;
     std::unique_ptr<orvia::RemoteControlHost> m_remote;
+    // The application as the automation root object sees it.
+    std::unique_ptr<orvia::CAutomationRootHost> m_automationHost;
+    // The automation server on the session bus, while it runs.
+    std::unique_ptr<orvia::automation::CAutomationServer> m_automationServer;
     // The application as the canvas document's owner (the IDocumentOwner service).
     std::unique_ptr<orvia::CCanvasDocumentOwner> m_documentOwner;
     // Watches the automation client's window or process.

@@ -4,6 +4,9 @@
 // start sees that the last run did not end cleanly.
 
 #include "app/OrviaApp.h"
+
+#include "automation/ports/RootObjectHost.h"
+#include "automation/server/AutomationServer.h"
 #include "output/ports/MonitorLayout.h"
 #include "output/ports/OutputWindowSurface.h"
 
@@ -85,7 +88,19 @@ void COrviaApp::ShutdownSubsystems()
     orvia::GuardedCall("Macros stop", [] { orvia::PendingSubsystem("Macros", "StopMacros"); }, kShutdownGuard);
     orvia::GuardedCall("Plug-ins release", [] { orvia::PendingSubsystem("Plug-ins", "ReleasePlugins"); },
                        kShutdownGuard);
-    orvia::PendingSubsystem("Automation", "RevokeClassObjects");
+    RevokeClassObjects();
+}
+
+// The automation server leaves the bus, giving back every object its
+// clients held, before the application's parts go.
+void COrviaApp::RevokeClassObjects()
+{
+    if (m_automationServer) {
+        orvia::InstallService<orvia::ui::IAutomationClients>(nullptr);
+        m_automationServer->Stop();
+        m_automationServer.reset();
+    }
+    orvia::InstallService<orvia::automation::IRootObjectHost>(nullptr);
 }
 
 // The canvas document and the engines' services are withdrawn before they go.

@@ -4,6 +4,9 @@
 
 #include "app/OrviaApp.h"
 
+#include "app/AutomationRootHost.h"
+#include "automation/server/AutomationServer.h"
+
 #include "app/CommandLineFile.h"
 #include "ui/ClockTimerControl.h"
 
@@ -353,7 +356,23 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::IObjectTextureLayers>(m_characterLayers.get());
     m_spacingAreas = std::make_unique<orvia::CSpacingAreaMemory>();
     orvia::InstallService<orvia::CSpacingAreaMemory>(m_spacingAreas.get());
-    orvia::PendingSubsystem("Automation", "RegisterClassObjects");
+    RegisterClassObjects();
+}
+
+// The automation classes: the root object reaches the application through
+// its host; a program that runs for an automation client also serves root
+// objects to the user's other processes on the session bus.
+void COrviaApp::RegisterClassObjects()
+{
+    m_automationHost = std::make_unique<orvia::CAutomationRootHost>(*this);
+    orvia::InstallService<orvia::automation::IRootObjectHost>(m_automationHost.get());
+    if (!m_automated)
+        return;
+    m_automationServer = std::make_unique<orvia::automation::CAutomationServer>();
+    if (m_automationServer->Start())
+        orvia::InstallService<orvia::ui::IAutomationClients>(m_automationServer.get());
+    else
+        m_automationServer.reset();
 }
 
 // The main frame. Its thread is the user-interface thread that the rest of

@@ -1,0 +1,43 @@
+#pragma once
+
+// CAutomationRootHost: the application as the automation root object sees
+// it (orvia::automation::IRootObjectHost): the main frame's preferences,
+// status bar and reads, the canvas document's message, the modal-dialog
+// suppressor, the remote control's flags and the touch trigger. Installed
+// at the start-up step that registers the automation classes, withdrawn
+// when they are revoked.
+
+#include "automation/ports/RootObjectHost.h"
+
+class COrviaApp;
+
+namespace orvia {
+
+class CAutomationRootHost final : public automation::IRootObjectHost
+{
+public:
+    explicit CAutomationRootHost(COrviaApp& app) : m_app(app) {}
+
+    CPreferences* MainWindowPreferences() override;
+    void SetStatusText(const QString& text) override;
+    void ToggleLogging() override;
+    bool IsModalSuppressorOn() const override;
+    void EnableModalSuppressor(bool on) override;
+    bool FlexibleTemplates() const override;
+    void SetFlexibleTemplates(bool on) override;
+    bool EmbeddedCommands() const override;
+    void SetEmbeddedCommands(bool on) override;
+    void SetTouchLiftoff(bool liftOff) override;
+    bool HasCanvasDocument() const override;
+    bool IsAlphanumericMessaging() const override;
+    void SetMessageNumber(int32_t number) override;
+    void SetMessageDescription(const QString& text) override;
+    bool ReadCurrentMessage(bool openAs) override;
+    void ReadNextMessage(bool previous) override;
+    void NameCanvas(const QString& name) override;
+
+private:
+    COrviaApp& m_app;
+};
+
+} // namespace orvia
