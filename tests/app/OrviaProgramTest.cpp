@@ -2,6 +2,7 @@
 // lines, the registration switches, the single-instance rule, a file argument
 // of any characters, and a clean stop on SIGTERM that records the clean exit.
 
+#include "GroupMessage.h"
 #include "core/crash/CrashTriggers.h"
 #include "output/virtual/SharedFrameReader.h"
 #include "platform/ipc/NamedEvent.h"
@@ -564,6 +565,60 @@ TEST(OrviaProgram, TelnetReadsPutSampleMessagesOnTheVirtualOutput)
         EXPECT_NE(logs.find("FB1 Read: " + messages.path() + "/" + c.message), std::string::npos);
         EXPECT_NE(logs.find("FB1 Transfer Completed"), std::string::npos);
     }
+}
+
+// Polls the program's logs until one holds `text`; false after 60 s.
+bool WaitForLog(const std::string& text)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Logs().find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// SIGTERM while the user-interface thread reads a message that takes long to
+// load (100,000 group nodes, the most "MESSAGE NODE LIMIT" allows by
+// default): the load ends between two nodes and the program ends within two
+// seconds with exit code 0, the clean exit recorded in its settings.
+TEST(OrviaProgram, SigtermDuringALongLoadEndsTheProgramWithinTwoSeconds)
+{
+    constexpr int32_t kNodes = 100000;
+    orvia::test::TempDir messages;
+    ASSERT_TRUE(orvia::test::WriteGroupMessage(messages.file("00000007.orv"), kNodes));
+    std::string section;
+    const uint16_t port = TelnetSection(&section);
+    WriteSettings("\"MESSAGES\"=\"" + messages.path() + "\"\r\n", section);
+    Child child = Start({"--headless"});
+    ASSERT_GT(child.pid, 0);
+    ASSERT_NE(ReadUntil(child.out, kReady).find(kReady), std::string::npos);
+    const int client = ConnectLoopback(port);
+    ASSERT_GE(client, 0);
+    ReadUntil(client, "\r\n\r\n");
+    const std::string read = "Y\\7\xF8\\\\\r";
+    send(client, read.data(), read.size(), MSG_NOSIGNAL);
+    EXPECT_TRUE(WaitForLog("<Starting Scene Load; 100000 nodes expected>"));
+
+    const auto signalled = std::chrono::steady_clock::now();
+    kill(child.pid, SIGTERM);
+    int status = 0;
+    while (waitpid(child.pid, &status, WNOHANG) != child.pid &&
+           std::chrono::steady_clock::now() - signalled < std::chrono::seconds(30))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto took = std::chrono::steady_clock::now() - signalled;
+    close(client);
+    close(child.out);
+    EXPECT_LT(took, std::chrono::seconds(2));
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string logs = Logs();
+    EXPECT_NE(logs.find("Shutting down on signal 15"), std::string::npos);
+    EXPECT_NE(logs.find("Scene load stopped: Orvia is shutting down"), std::string::npos) << "the signal came during the load";
+    EXPECT_NE(Settings().find("[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\OrviaStatus]\r\n\"Exit\"=dword:00000001"),
+              std::string::npos)
+        << Settings();
 }
 
 // Template data over telnet: "W" stores a template data message for sample
