@@ -37,7 +37,6 @@ void CShutdownSignals::Run()
     }
     if (m_finished.load())
         return;
-    m_signal.store(signal);
     CLogger::Instance().Log(1, "Main", "Shutting down on signal %d", signal);
     m_stop.Raise();
     m_quit();

@@ -36,8 +36,6 @@ public:
 
     // The shutdown is done: no signal forces the exit any more.
     void Finished() { m_finished.store(true); }
-    // Whether a signal asked the program to stop.
-    bool Signalled() const { return m_signal.load() != 0; }
 
 private:
     void Run();
@@ -48,7 +46,6 @@ private:
     std::function<void()> m_quit;
     std::function<void()> m_saveSettings;
     std::atomic<bool> m_finished{false};
-    std::atomic<int> m_signal{0};
     std::thread m_thread;   // takes SIGINT and SIGTERM
 };
 
