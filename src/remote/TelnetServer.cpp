@@ -301,7 +301,8 @@ void CTelnetServer::EndSessionOnReset()
 
 void CTelnetServer::EndSessionWhenIdle()
 {
-    if (m_options.idleLimit <= std::chrono::milliseconds::zero())
+    // A command of the session that runs (and pumps the loop) is not silence.
+    if (m_options.idleLimit <= std::chrono::milliseconds::zero() || (m_loop && m_loop->receiving))
         return;
     std::shared_ptr<CTelnetSession> session = Session();
     if (!session || std::chrono::steady_clock::now() - session->LastActivity() < m_options.idleLimit)
