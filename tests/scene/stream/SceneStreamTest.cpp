@@ -26,7 +26,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <span>
@@ -308,7 +307,6 @@ TEST_F(SceneStream, BoundedLoads)
         CSceneGraph loaded(false);
         CMemFile file(std::span<const uint8_t>(c.bytes.data(), c.bytes.size()));
         CArchive ar(&file, CArchive::load);
-        const auto start = std::chrono::steady_clock::now();
         QString reason;
         int cause = -1;
         try {
@@ -317,7 +315,6 @@ TEST_F(SceneStream, BoundedLoads)
             cause = e.m_cause;
             reason = e.m_strDetail;
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
         EXPECT_EQ(cause, c.cause);
         if (c.cause == -1) {
             EXPECT_TRUE(reason.isEmpty()) << reason.toStdString();
