@@ -17,6 +17,7 @@
 #include "output/ViewAngle.h"
 #include "output/scenes/SceneManager.h"
 #include "output/virtual/FrameBufferVirtual.h"
+#include "output/messages/WindowMessages.h"
 #include "output/virtual/OutputFrameSink.h"
 #include "platform/gl/EglContext.h"
 #include "platform/gl/GLHeaders.h"
@@ -248,7 +249,7 @@ struct TakeSoak::Station
         CSceneManager* onAir = output.GetOutputSceneManager();
         const int64_t before = frames.shown.load();
         intptr_t read = 0;
-        if (!SendMessage(frame->Receiver(), CMainFrame::kMsgRemoteRead, 0, 0,
+        if (!SendMessage(frame->Receiver(), msg::UWM_REMOTE_READ, 0, 0,
                          std::make_unique<CReadRequest>(std::to_string(number), 1), kWaitMs, &read) ||
             read != 1) {
             error = "the read of message " + std::to_string(number) + " failed";
