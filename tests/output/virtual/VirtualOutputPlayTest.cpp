@@ -496,6 +496,7 @@ TEST(VirtualOutputPlay, AStillMessageWithAFlipbookPlayingToItsEndPlaysAllItsImag
         onAir.DeleteItems(false, nullptr);
         node->Release();
     }
+}
 
 // A red box that, drawn at one frame, lets the drawing thread's context go
 // as it finishes (a helper that borrowed a view's context and gave back
