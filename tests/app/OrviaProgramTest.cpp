@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -647,6 +648,87 @@ TEST(OrviaProgram, SigtermDuringALongLoadEndsTheProgramWithinTwoSeconds)
     EXPECT_NE(Settings().find("[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\OrviaStatus]\r\n\"Exit\"=dword:00000001"),
               std::string::npos)
         << Settings();
+}
+
+// Replaces the node count `from` of the message stream in the file `path`
+// by `to`: the last little-endian DWORD `from` before the first node's name
+// (`firstName`, as UTF-16 or UTF-8), where the count comes just before the
+// entries; false when the file holds no such DWORD.
+bool PatchNodeCount(const std::string& path, const std::string& firstName, uint32_t from, uint32_t to)
+{
+    std::string bytes = orvia::test::readFile(path);
+    const auto dword = [](uint32_t value) {
+        std::string text(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            text[static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        return text;
+    };
+    std::string wide;
+    for (char c : firstName)
+        wide += std::string{c, '\0'};
+    const size_t name = std::min(bytes.find(wide), bytes.find(firstName));
+    if (name == std::string::npos)
+        return false;
+    const size_t at = bytes.rfind(dword(from), name);
+    if (at == std::string::npos)
+        return false;
+    bytes.replace(at, 4, dword(to));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    return true;
+}
+
+// A message whose node count says 2^31, or more nodes than the
+// "MESSAGE NODE LIMIT" setting allows, read over telnet: the read is
+// answered within two seconds, the log says why the message was refused,
+// and the program serves its client on.
+TEST(OrviaProgram, AMessageOfTooManyNodesIsRefusedWithinTwoSecondsWithItsReason)
+{
+    constexpr int32_t kNodes = 4321;
+    struct Case
+    {
+        const char* what;
+        uint32_t count;          // the count the file says, 0 for its own
+        const char* preference;  // extra settings
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a count of 2^31", 0x80000000u, "",
+         "Scene load refused: the message says it holds 2147483648 nodes, more than its"},
+        {"over the node limit", 0, "\"MESSAGE NODE LIMIT\"=dword:000003e8\r\n",
+         "Scene load refused: the message holds 4321 nodes, more than the limit of 1000 (setting \"MESSAGE NODE "
+         "LIMIT\")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        orvia::test::TempDir messages;
+        const std::string file = messages.file("00000007.orv");
+        ASSERT_TRUE(orvia::test::WriteGroupMessage(file, kNodes));
+        if (c.count != 0) {
+            ASSERT_TRUE(PatchNodeCount(file, "Group 0", kNodes, c.count));
+        }
+        std::string section;
+        const uint16_t port = TelnetSection(&section);
+        WriteSettings("\"MESSAGES\"=\"" + messages.path() + "\"\r\n" + c.preference, section);
+        Child child = Start({"--headless"});
+        ASSERT_GT(child.pid, 0);
+        ASSERT_NE(ReadUntil(child.out, kReady).find(kReady), std::string::npos);
+        const int client = ConnectLoopback(port);
+        ASSERT_GE(client, 0);
+        ReadUntil(client, "\r\n\r\n");
+
+        const auto sent = std::chrono::steady_clock::now();
+        const std::string reply = Command(client, "Y\\7\xF8\\\\\r");
+        const auto took = std::chrono::steady_clock::now() - sent;
+        EXPECT_FALSE(reply.empty()) << "the read is answered";
+        EXPECT_NE(reply, "*\r\n") << "a refused message is not reported read";
+        EXPECT_LT(took, std::chrono::seconds(2));
+        EXPECT_EQ(Command(client, "V\\0\\\\\r", "f4\r\n"), "*\r\n*V\\00\\\\f4\r\n") << "the client is served on";
+        close(client);
+        kill(child.pid, SIGTERM);
+        EXPECT_EQ(WaitExit(child.pid), 0);
+        close(child.out);
+        EXPECT_NE(Logs().find(c.reason), std::string::npos) << Logs();
+    }
 }
 
 // Template data over telnet: "W" stores a template data message for sample
