@@ -1,9 +1,11 @@
 // Message after message on air does not make the process grow: the sample
 // messages and a template data message, read by number into the virtual
 // output through the main frame and played to their ends, in turn. Between
-// the 100th and the 1,000th take the resident memory grows by less than 5 %,
+// the 100th and the 300th take the resident memory grows by less than 5 %,
 // and the threads, descriptors and live GL objects (textures, display lists,
-// buffers, programs) are the same. (bench/soak takes 10,000.)
+// buffers, programs) are the same. A glyph page kept per take (about 1 MB)
+// would add some 200 MB over those takes; 300 takes stay near a minute on
+// two cores. (bench/soak takes 1,000 and 10,000.)
 
 #include "mainframe/TakeSoak.h"
 
@@ -19,7 +21,7 @@ namespace orvia::test {
 namespace {
 
 constexpr int64_t kSettled = 100;
-constexpr int64_t kLater = 1000;
+constexpr int64_t kLater = 300;
 
 TEST(TakeSoak, TakesDoNotGrowTheProcess)
 {
