@@ -633,10 +633,17 @@ TEST(OrviaProgram, SigtermDuringALongLoadEndsTheProgramWithinTwoSeconds)
     const auto signalled = std::chrono::steady_clock::now();
     kill(child.pid, SIGTERM);
     int status = 0;
-    while (waitpid(child.pid, &status, WNOHANG) != child.pid &&
+    bool ended = false;
+    while (!(ended = waitpid(child.pid, &status, WNOHANG) == child.pid) &&
            std::chrono::steady_clock::now() - signalled < std::chrono::seconds(30))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const auto took = std::chrono::steady_clock::now() - signalled;
+    if (!ended) {
+        // A program that ignored the signal holds the single-instance lock:
+        // it must not outlive the case.
+        kill(child.pid, SIGKILL);
+        waitpid(child.pid, &status, 0);
+    }
     close(client);
     close(child.out);
     EXPECT_LT(took, std::chrono::seconds(2));
