@@ -2,7 +2,7 @@
 
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/services/ServiceSlot.h"

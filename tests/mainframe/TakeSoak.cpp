@@ -10,7 +10,7 @@
 #include "objects2d/ClockFlipbookRegistration.h"
 #include "objects2d/ImageRegistration.h"
 #include "objects2d/ports/ImageHost.h"
-#include "output/FrameBuffer.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/FrameBufferTextView.h"
 #include "output/OutputTextWindowHost.h"
