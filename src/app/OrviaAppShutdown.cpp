@@ -70,6 +70,8 @@ int COrviaApp::ExitInstance()
         std::printf("Shutting down.\n");
     orvia::EglDisplay::Terminate();
     CLogger::Shutdown(true);
+    // The shutdown is done: a signal from here on no longer forces it.
+    m_shutdownSignals.reset();
     return 0;
 }
 
