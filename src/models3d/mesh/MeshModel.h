@@ -75,6 +75,7 @@ struct MaterialLayerFields
     bool modulate = true;        // GL_MODULATE, else GL_DECAL
     TextureLayerKind kind = TextureLayerKind::FilePending;
     uint32_t glTexture = 0;      // GL texture name of the layer's texture; 0 none
+    bool pooled = false;         // glTexture is a reference taken from the texture pool
     uint32_t textureInfo = 0;    // the texture pool's information word
     int32_t imageDepth = 0;      // bytes per pixel of an image older records embed
     bool nativeByteOrder = false;

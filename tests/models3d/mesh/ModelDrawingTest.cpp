@@ -5,15 +5,20 @@
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
+#include "models3d/mesh/MaterialLayerTextures.h"
 #include "models3d/mesh/MeshModel.h"
 #include "models3d/mesh/ModelCompletion.h"
 #include "models3d/mesh/ModelDrawing.h"
 #include "models3d/sorttree/DepthSortTree.h"
 #include "models3d/wavefront/ObjReader.h"
 #include "platform/gl/GLHeaders.h"
+#include "platform/gl/PngFile.h"
 #include "platform/prompt/PromptCollector.h"
 #include "support/ReferenceImage.h"
 #include "support/gl/HostGLSurfaceTest.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -60,19 +65,25 @@ protected:
     orvia::PromptCollector m_prompts;
 };
 
-TEST_F(ModelDrawingTest, SpiderIsLit)
+TEST_F(ModelDrawingTest, SpiderIsLitAndTextured)
 {
     if (!Ready())
         return;
     auto spider = orvia::LoadWavefrontModel(QStringLiteral("/usr/share/assimp/models/OBJ/spider.obj"), 0, nullptr,
                                             orvia::kDefaultSmoothingAngle, true);
     ASSERT_TRUE(spider);
+    orvia::CreateModelLayerTextures(*spider);
+    int textured = 0;
+    for (const auto& material : spider->materials)
+        textured += material->glTexture != 0 ? 1 : 0;
+    EXPECT_GE(textured, 2);
     CGL& gl = Begin(true);
     gl.Enable(GL_DEPTH_TEST, nullptr);
     gl.DepthFunc(GL_LESS);
     orvia::DrawModelImmediate(gl, *spider);
     gl.Finish();
-    orvia::test::ExpectSurfaceMatchesReference("models3d/spider_lit", kDrawTolerance);
+    orvia::test::ExpectSurfaceMatchesReference("models3d/spider_lit_textured", kDrawTolerance);
+    orvia::ReleaseModelLayerTextures(*spider);
 }
 
 TEST_F(ModelDrawingTest, TranslucentModelDrawsThroughItsTree)
@@ -113,6 +124,43 @@ TEST_F(ModelDrawingTest, TranslucentModelDrawsThroughItsTree)
     gl.Disable(GL_BLEND, nullptr);
     gl.Finish();
     orvia::test::ExpectSurfaceMatchesReference("models3d/translucent_tree", kDrawTolerance);
+}
+
+TEST_F(ModelDrawingTest, OneImageInTwoLetterCasesSharesOnePoolTexture)
+{
+    if (!Ready())
+        return;
+    QTemporaryDir folder;
+    orvia::Image image(8, 8);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x)
+            image.SetPixelRGBA(x, y, 0xFF0000FFu);
+    }
+    ASSERT_TRUE(orvia::WritePng(folder.filePath("stripe.png").toStdString(), image));
+    QFile library(folder.filePath("two.mtl"));
+    ASSERT_TRUE(library.open(QIODevice::WriteOnly));
+    library.write("newmtl a\nmap_Kd stripe.png\nnewmtl b\nmap_Kd .\\STRIPE.PNG\n");
+    library.close();
+    auto model = orvia::ReadObjModelText(folder.filePath("two.obj"),
+                                         "mtllib two.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nusemtl a\nf 1 2 3\nusemtl b\nf 1 3 2\n",
+                                         0, nullptr);
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->GroupCount(), 2u);
+    orvia::MaterialLayer& a = *model->GroupMaterial(*model->FindGroup("a"));
+    orvia::MaterialLayer& b = *model->GroupMaterial(*model->FindGroup("b"));
+    ASSERT_NE(&a, &b);
+    orvia::CreateModelLayerTextures(*model);
+    ASSERT_NE(a.glTexture, 0u);
+    EXPECT_EQ(a.glTexture, b.glTexture);
+    EXPECT_EQ(orvia::FindLayerInModel(a, *model), &b);
+    CGL& gl = *GL(ContextTypeCurrent);
+    const uint32_t texture = a.glTexture;
+    orvia::ReleaseLayerTexture(*model, a);
+    EXPECT_EQ(a.glTexture, 0u);
+    EXPECT_TRUE(gl.IsTexture(texture)) << "kept for the other layer";
+    EXPECT_EQ(orvia::FindLayerInModel(b, *model), nullptr);
+    orvia::ReleaseLayerTexture(*model, b);
+    EXPECT_FALSE(gl.IsTexture(texture)) << "the last reference went";
 }
 
 TEST_F(ModelDrawingTest, GroupWithoutMaterialDrawsGrey)
