@@ -281,7 +281,8 @@ void CSceneManager::PreloadAndPlay()
             GetPlayMapItems(items);
             CommitRequestedStates(items);
             DropItemsOffAir(items);
-            fb.TriggerOperation(CPairedOperations::kBeginFrame, 0, CPairedOperations::kWaitWithoutLimit);
+            // A paired buffer hears no "Begin Frame": that is sent only to a
+            // pair that draws each eye's geometry, and no buffer here does.
             const int32_t result = fb.RenderOutputFrame(framesPlayed, progressive, &items);
             fb.ConsumeRelayoutRequest();
             ended = ended || (result & CFrameBuffer::kOutputFrameEnded) != 0;
