@@ -65,6 +65,7 @@ COrviaApp::COrviaApp(int& argc, char** argv)
 
 COrviaApp::~COrviaApp()
 {
+    ReleaseWithoutExit();
     m_shutdownSignals.reset();
     orvia::InstallService<orvia::StopRequest>(nullptr);
     orvia::InstallService<COrviaApp>(nullptr);

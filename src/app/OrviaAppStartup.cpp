@@ -114,6 +114,7 @@ bool DisplayPresent()
 
 bool COrviaApp::InitInstance()
 {
+    m_lifeStage = LifeStage::Started;
     StartShutdownSignals();
     StartFramework();
     CLogger::Instance().Log(1, "Main", "Starting Orvia");
