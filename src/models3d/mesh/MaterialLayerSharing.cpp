@@ -57,16 +57,15 @@ MaterialLayer* FindSharedLayer(const MaterialLayer& layer, const MeshModel& mode
     return nullptr;
 }
 
-bool ShareLayerTexture(MaterialLayer* source, MaterialLayer* target, MeshModel* targetModel)
+bool ShareLayerTexture(MaterialLayer* source, MaterialLayer* target, MeshModel& targetModel,
+                       const LayerTextureScope& scope)
 {
     if (!source || !target)
         return false;
     if (source == target)
         return true;
-    if (target->glTexture != source->glTexture || target->image != source->image) {
-        MeshModel scratch;
-        ReleaseLayerTexture(targetModel ? *targetModel : scratch, *target);
-    }
+    if (target->glTexture != source->glTexture || target->image != source->image)
+        ReleaseLayerTexture(targetModel, *target, scope);
     target->imageDepth = source->imageDepth;
     target->nativeByteOrder = source->nativeByteOrder;
     target->textureEnabled = source->textureEnabled;
@@ -89,7 +88,7 @@ bool ShareLayerTexture(MaterialLayer* source, MaterialLayer* target, MeshModel* 
 bool ShareTextureFromModel(MeshModel& model, MaterialLayer& layer, const LayerTextureScope& scope)
 {
     MaterialLayer* source = FindSharedLayer(layer, model, scope, false);
-    return source && ShareLayerTexture(source, &layer, &model);
+    return source && ShareLayerTexture(source, &layer, model, scope);
 }
 
 bool RemoveMaterialLayer(MaterialLayer& layer, MeshModel& model, int32_t materialIndex,

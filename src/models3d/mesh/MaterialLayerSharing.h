@@ -28,8 +28,11 @@ MaterialLayer* FindSharedLayer(const MaterialLayer& layer, const MeshModel& mode
 // texture are let go (a pool reference given back), then it takes the
 // source's depth, byte order, enabled flag, image, kind and texture. A
 // pooled texture is shared by a reference of the target's own, so each
-// layer gives its reference back alone. False when either is missing.
-bool ShareLayerTexture(MaterialLayer* source, MaterialLayer* target, MeshModel* targetModel = nullptr);
+// layer gives its reference back alone; a texture of the target's own is
+// deleted only when no layer of its model or scene still shows it. False
+// when either is missing.
+bool ShareLayerTexture(MaterialLayer* source, MaterialLayer* target, MeshModel& targetModel,
+                       const LayerTextureScope& scope = {});
 
 // Shares the texture of the layer FindSharedLayer finds; false when none.
 bool ShareTextureFromModel(MeshModel& model, MaterialLayer& layer, const LayerTextureScope& scope);

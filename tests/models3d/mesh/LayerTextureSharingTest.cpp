@@ -147,10 +147,14 @@ TEST_F(LayerTextureSharingTest, HeldImagesLoadByKindAndShareAcrossTheScene)
     EXPECT_EQ(first->texturedLayerCounts[0], 1);
 
     MaterialLayer& borrower = *second->materials[0];
+    borrower.image = BgrRedPixel();  // an image of its own, given up for the shared one
+    ASSERT_TRUE(orvia::UploadLayerImage(borrower));
+    const uint32_t ownTexture = borrower.glTexture;
     borrower.textureFile = QStringLiteral("SNAPSHOT");
     EXPECT_EQ(orvia::FindSharedLayer(borrower, *second, scope), first->materials[0].get());
     ASSERT_TRUE(orvia::ShareTextureFromModel(*second, borrower, scope));
     EXPECT_EQ(borrower.glTexture, texture);
+    EXPECT_FALSE(gl.IsTexture(ownTexture)) << "the texture it gave up is deleted";
     EXPECT_EQ(borrower.image, first->materials[0]->image);
 
     orvia::ReleaseLayerTexture(*second, borrower, scope);
