@@ -30,6 +30,26 @@ public:
     // Cuts from the first glyph of the run on; null glyphs are passed over.
     bool TruncateAtRun(const CRichTextRun* run);
 
+    // ---- geometry (TemplateSubsetGeometry.cpp) ----
+    // The box the glyphs cover (true when a glyph with a character was
+    // measured; an empty subset leaves the outputs untouched). With
+    // `modelPositions` the glyphs' layout positions, else their nodes'; the
+    // first-line rule measures from the baseline under first-line vertical
+    // justification; the trailing-newline rule lets the text's closing
+    // paragraph break reach down by its font's depth.
+    bool CalculateExtents(double* minX, double* maxX, double* minY, double* maxY, bool modelPositions,
+                          bool firstLineRule, bool trailingNewlineRule) const;
+    // Adds the non-zero deltas to every glyph's layout position; false (no
+    // change) when all three are 0.
+    bool OffsetPositions(double dx, double dy, double dz);
+    // Layout positions and nodes move together; with `moveOffsets` the first
+    // glyph's offset moves by all three, the others' across the writing axis
+    // and in depth only.
+    bool MoveBy(double dx, double dy, double dz, bool moveOffsets);
+    // Each glyph's layout X (Y) becomes its node's position in every transformation.
+    void CommitX();
+    void CommitY();
+
     using std::list<CRichTextGlyph*>::begin;
     using std::list<CRichTextGlyph*>::end;
     using std::list<CRichTextGlyph*>::size;
