@@ -8,6 +8,7 @@
 // moving the glyphs read.
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 
 class C3DTemplate;
@@ -29,6 +30,25 @@ public:
     bool TruncateAt(const CRichTextGlyph* glyph);
     // Cuts from the first glyph of the run on; null glyphs are passed over.
     bool TruncateAtRun(const CRichTextRun* run);
+
+    // ---- filling from the owner's text (TemplateSubsetJustify.cpp) ----
+    // Appends every glyph of a line (its runs in logical order); false for a
+    // missing line or text, or when a glyph cell was null.
+    bool AddLine(int32_t line);
+    // Lines first to last (-1: the text's last line).
+    bool AddLines(int32_t first, int32_t last);
+    // Every line that holds a character.
+    bool AddAllLines();
+
+    // ---- justification (TemplateSubsetJustify.cpp) ----
+    // The offset that puts the glyphs where the owner's horizontal
+    // justification wants them (left: minus the smallest X, centre: minus the
+    // middle, right: minus the largest X; along Y for vertical text); false
+    // (nothing written) when nothing was measured or the value is not 1 to 3.
+    bool GetJustifyOffset(bool deferred, double* offsetX, double* offsetY) const;
+    // Applies that offset: deferred, to the layout positions only; otherwise
+    // to the glyphs and their nodes.
+    bool Justify(bool deferred, double* offsetX = nullptr, double* offsetY = nullptr);
 
     // ---- geometry (TemplateSubsetGeometry.cpp) ----
     // The box the glyphs cover (true when a glyph with a character was

@@ -48,6 +48,7 @@
 #include <vector>
 
 class CCharacterPrimitive;
+class C3DTemplateSubset;
 class CFontData;
 class CRichTextPara;
 
@@ -332,6 +333,18 @@ public:
     // and Y 0 and Z at the template depth.
     bool UpdateBoundingBox();
     int32_t GetWrapLine() const { return m_nWrapLine; }
+    // Horizontal justification of lines first to last (-1: the last line);
+    // `lastLineGlyphs`, when given, stands for the last line. Deferred runs
+    // move the layout and then commit each line's along-axis positions to
+    // its nodes; others move glyphs and nodes at once. An offset given to
+    // line 0 moves the frame's origin with it. Returns the offset of the
+    // last line moved (0 when none was).
+    double RejustifyX(int32_t firstLine, int32_t lastLine, bool deferred,
+                      C3DTemplateSubset* lastLineGlyphs = nullptr);
+    // Vertical justification of the whole block (top, middle, bottom, first
+    // line); lines first to last are committed when the block stays. The
+    // frame's origin takes the offset across the lines. Returns the offset.
+    double RejustifyY(int32_t firstLine, int32_t lastLine, bool deferred);
     // Layout settings the glyph subsets read.
     static constexpr uint32_t kNoBreakExtents = 0x10000;
     static constexpr int32_t kFirstLineJustification = 8;
@@ -346,6 +359,8 @@ public:
 
 private:
     struct TextState;
+    // The paragraph takes the alignment; a laid-out text is laid out again.
+    void SetParaAlignment(uint16_t alignment);
     // Every glyph of the text forgets its node and the node's character its glyph.
     static void UnlinkGlyphNodes(CRichTextPara& text);
     // The parts of BeginRtf and EndRtf.

@@ -22,6 +22,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace orvia::test {
 namespace {
@@ -284,6 +285,92 @@ TEST_F(TemplatePlacement, ALayoutPassBoxesTheTextAndAnAllClippedTextBoxesNothing
     const std::array<float, 6> empty = m_template->GetExtents();
     const std::array<float, 6> expected{0.0f, 0.0f, 0.0f, 0.0f, -2.0f, -2.0f};
     EXPECT_EQ(empty, expected);
+}
+
+TEST_F(TemplatePlacement, EachLineMovesToItsHorizontalJustification)
+{
+    const struct
+    {
+        int32_t horizontal;
+        double Extent::*edge;   // the bound that lands on 0 (null: the middle)
+    } cases[] = {{1, &Extent::minX}, {2, nullptr}, {3, &Extent::maxX}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.horizontal);
+        Parse("ab");
+        m_template->SetJustification(0x50000 | c.horizontal, true);
+        // Away from every justified place.
+        C3DTemplateSubset line = AllGlyphs();
+        line.OffsetPositions(7.0, 0.0, 0.0);
+        const Extent before = Measure(AllGlyphs(), true, true);
+        const double expected = c.edge ? -(before.*c.edge) : -(before.minX + before.maxX) / 2.0;
+
+        const std::array<double, 3> origin = m_template->Editor().GetOrigin();
+        const double offset = m_template->RejustifyX(0, -1, true);
+        EXPECT_NEAR(offset, expected, 1e-9);
+        const Extent after = Measure(AllGlyphs(), true, true);
+        EXPECT_NEAR(after.minX, before.minX + expected, 1e-9);
+        // The frame's origin follows the first line.
+        EXPECT_NEAR(m_template->Editor().GetOrigin()[0], origin[0] + expected, 1e-9);
+        // A deferred pass commits each line's X to its nodes.
+        CNode* node = GlyphOf(1)->GetNode();
+        ASSERT_NE(node, nullptr);
+        CAnimationState* state = node->GetAnimationState(node->GetStartFrame(), 0, true);
+        ASSERT_NE(state, nullptr);
+        EXPECT_DOUBLE_EQ(state->GetAttribute(attr::XPosition, false), GlyphOf(1)->GetPosition()[0]);
+    }
+}
+
+TEST_F(TemplatePlacement, ALineWithNothingToMeasureStaysWhereItIs)
+{
+    Parse("ab");
+    m_template->SetJustification(0x50002, true);
+    const CRichTextGlyph::Vec3 before = GlyphOf(1)->GetPosition();
+    LogCapture log;
+    for (int32_t i = 0; i < Para().GetCharCount(); ++i)
+        Para().GetChar(i)->SetClipped(CRichTextChar::kClippedHorizontally);
+    EXPECT_EQ(m_template->RejustifyX(0, -1, false), 0.0);
+    EXPECT_EQ(m_template->RejustifyX(0, -1, true), 0.0);
+    EXPECT_EQ(GlyphOf(1)->GetPosition(), before);
+    EXPECT_EQ(log.Count("TextOps", "RejustifyX nooping deferred=0"), 1u);
+    EXPECT_EQ(log.Count("TextOps", "RejustifyX nooping deferred=1"), 1u);
+}
+
+TEST_F(TemplatePlacement, ANewHorizontalJustificationKeepsTheGlyphsAndTheirNodes)
+{
+    Parse("abc");
+    std::vector<CNode*> before;
+    for (int32_t i = 0; i < 3; ++i)
+        before.push_back(GlyphOf(i)->GetNode());
+    m_template->SetJustification(0x80003, true);
+    ASSERT_TRUE(Para().IsLaidOut());
+    ASSERT_EQ(Para().GetGlyphCount(), 3);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(GlyphOf(i)->GetNode(), before[i]);
+    EXPECT_TRUE(m_template->RemovedNodes().Nodes().empty());
+}
+
+TEST_F(TemplatePlacement, TheBlockMovesToItsVerticalJustification)
+{
+    const struct
+    {
+        int32_t vertical;
+        double Extent::*edge;
+    } cases[] = {{5, &Extent::maxY}, {6, nullptr}, {7, &Extent::minY}, {8, &Extent::minY}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.vertical);
+        Parse("ab");
+        m_template->SetJustification((c.vertical << 16) | 1, true);
+        C3DTemplateSubset block = AllGlyphs();
+        block.OffsetPositions(0.0, 3.0, 0.0);
+        const Extent before = Measure(AllGlyphs(), true, true);
+        const double expected = c.edge ? -(before.*c.edge) : -(before.minY + before.maxY) / 2.0;
+        EXPECT_NEAR(m_template->RejustifyY(0, -1, true), expected, 1e-9);
+        EXPECT_NEAR(m_template->Editor().GetOrigin()[1], expected, 1e-9);
+        CNode* node = GlyphOf(0)->GetNode();
+        CAnimationState* state = node->GetAnimationState(node->GetStartFrame(), 0, true);
+        ASSERT_NE(state, nullptr);
+        EXPECT_DOUBLE_EQ(state->GetAttribute(attr::YPosition, false), GlyphOf(0)->GetPosition()[1]);
+    }
 }
 
 } // namespace
