@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QString>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -105,6 +106,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         else if (made->GetPara()->GetText() != first)
             Fail("the same rich text read twice gave two texts");
     }
+    // The justification passes and a layout pass over whatever was read.
+    made->RejustifyX(0, -1, true);
+    made->RejustifyY(0, -1, true);
+    made->RejustifyX(0, -1, false);
+    made->UpdateLayout();
+    for (float bound : made->GetExtents()) {
+        if (!std::isfinite(bound))
+            Fail("the template's box is not finite");
+    }
+    CheckNodes(*made, *owner);
     scene.Clear(CSceneGraph::kClearAll);
     orvia::InstallService<orvia::ITemplateMediaFolders>(nullptr);
     return 0;

@@ -258,6 +258,7 @@ void C3DTemplate::UpdateLayout()
         if (!glyph.GetVertexBuffer() && !glyph.IsGeometryPending())
             glyph.AcquireVertexBuffer();
     });
+    UpdateBoundingBox();
     RefreshPlainText();
 }
 
