@@ -5,6 +5,7 @@
 
 #include "app/OrviaApp.h"
 
+#include "automation/ports/FrameBufferHost.h"
 #include "automation/ports/RootObjectHost.h"
 #include "automation/server/AutomationServer.h"
 #include "output/ports/MonitorLayout.h"
