@@ -8,8 +8,10 @@
 //
 // Headless (--headless, or no display) the same object runs on Qt's
 // offscreen platform: no window is shown, prompts are answered unattended
-// and logged, the splash texts go to the log and the standard output, and
-// SIGINT or SIGTERM ends the loop.
+// and logged, the splash texts go to the log and the standard output.
+// SIGINT or SIGTERM ends the program, with or without a display, within
+// two seconds whatever the user-interface thread is doing (CShutdownSignals,
+// from the start of InitInstance to the end of ExitInstance).
 //
 // Steps of subsystems that are not built yet call PendingSubsystem, which
 // logs one line and does nothing.
@@ -23,10 +25,12 @@
 #include "app/MetadataLibrary.h"
 #include "app/OrviaDocManager.h"
 #include "app/PrinterSetup.h"
+#include "app/ShutdownSignals.h"
 #include "app/SplashStatus.h"
 #include "app/WindowCommands.h"
 #include "app/WindowTable.h"
 #include "platform/ipc/NamedEvent.h"
+#include "platform/threads/StopRequest.h"
 
 #include <QString>
 
@@ -331,9 +335,18 @@ private:
     void OnClientGone();
 
     // Shutdown steps (OrviaAppShutdown.cpp).
+    // Every step that takes the system down, in order, short of the clean
+    // exit's record.
+    void ReleaseSystem();
+    // The destructor's shutdown of a system that ExitInstance did not take
+    // down (an exception out of the loop, a caller that gave up): the same
+    // steps, no clean exit recorded.
+    void ReleaseWithoutExit();
     void ShutdownSubsystems();
     void ReleaseCanvas();
     void RecordCleanExit();
+    // Starts taking SIGINT and SIGTERM (the first step of InitInstance).
+    void StartShutdownSignals();
 
     void InstallPromptHooks();
     // On the user-interface thread: the text of a suppressed prompt in
@@ -448,6 +461,10 @@ private:
     // The metadata library as the scenes reach it (after m_metadata: it
     // refers to it).
     std::unique_ptr<orvia::CMetadataRuleLibrary> m_xmpRules;
+    // The program's stop request (a service): raised by the first shutdown
+    // signal, polled by long loads.
+    orvia::StopRequest m_stopRequest;
+    std::unique_ptr<orvia::CShutdownSignals> m_shutdownSignals;
     int m_autoFollowSingleTake = 0;
     int m_advancedVlOrdering = 0;
     int m_startupExitCode = 1;
@@ -461,4 +478,7 @@ private:
     bool m_inShellCommand = false;
     bool m_crashHandlerInstalled = false;
     bool m_mainFrameStarted = false;
+    // How far the system's life has come.
+    enum class LifeStage { Constructed, Started, ShutDown };
+    LifeStage m_lifeStage = LifeStage::Constructed;
 };

@@ -43,6 +43,7 @@
 #include "mainframe/MainFrameOutputStatus.h"
 #include "objects2d/ports/ImageClipboard.h"
 #include "objects2d/spacing/SpacingAreaMemory.h"
+#include "output/virtual/FrameBufferSharedMemory.h"
 #include "output/FrameBufferManager.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/audio/AlarmSoundPlayer.h"
@@ -113,6 +114,8 @@ bool DisplayPresent()
 
 bool COrviaApp::InitInstance()
 {
+    m_lifeStage = LifeStage::Started;
+    StartShutdownSignals();
     StartFramework();
     CLogger::Instance().Log(1, "Main", "Starting Orvia");
     // The crash handler, with the application's clean-up before it ends the process.
@@ -502,6 +505,9 @@ void COrviaApp::StartFrameBuffers()
     // The renderer board's libraries, from the folder the settings name (none
     // when it names none: the renderer then answers its defaults).
     CDualGL::Instance().ZarnGL()->LoadFunctionTable();
+    // Shared frames an Orvia that ended left behind (127 MB for a 1080 output
+    // of 16 frames) are removed before the outputs make their own.
+    orvia::CFrameBufferSharedMemory::ReclaimStale();
     frameBuffers->SearchBoards();
     frameBuffers->StartFrameBuffers();
     StartOpenGL();

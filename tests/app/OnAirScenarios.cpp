@@ -512,6 +512,13 @@ testing::AssertionResult ScenarioSetup::MakeReferences(std::map<std::string, Ref
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
+        // The frame left on air is the one published last, also when the
+        // reader fell behind and lost the play's last frames.
+        reader.SkipToNewest();
+        int32_t lastOnAir = -1;
+        if (reader.IsOpen() && reader.ReadNext(&pixels, &lastOnAir) == CSharedFrameReader::Result::Frame)
+            reference.frames.push_back(
+                FrameSignature::Of(pixels.data(), reader.GetWidth(), reader.GetHeight(), reader.GetStride()));
         commands.join();
         close(client);
         if (!failure.empty())
