@@ -8,6 +8,7 @@
 
 #include "FuzzSupport.h"
 
+#include "automation/app/ValueConversions.h"
 #include "automation/dispparams/VariantLists.h"
 #include "automation/server/DBusValues.h"
 #include "platform/dispatch/DispatchException.h"
@@ -150,6 +151,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Variant converted;
         value.ChangeType(type, &converted);
     }
+    // A frame count (an effect's duration) from the same value at a rate
+    // the bytes choose, 1 to 256.
+    int32_t frames = 0;
+    orvia::automation::VariantToFrames(&frames, value, static_cast<int32_t>(in.Byte()) + 1);
     // The same bytes as D-Bus values.
     orvia::fuzz::ByteReader dbusIn({data, size});
     orvia::automation::DBusValueReader reader([](const QString&) { return nullptr; });

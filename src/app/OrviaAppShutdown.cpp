@@ -5,6 +5,7 @@
 
 #include "app/OrviaApp.h"
 
+#include "automation/ports/FrameBufferHost.h"
 #include "automation/ports/RootObjectHost.h"
 #include "automation/server/AutomationServer.h"
 #include "output/ports/MonitorLayout.h"
@@ -127,6 +128,7 @@ void COrviaApp::RevokeClassObjects()
         m_automationServer->Stop();
         m_automationServer.reset();
     }
+    orvia::InstallService<orvia::automation::IFrameBufferHost>(nullptr);
     orvia::InstallService<orvia::automation::IRootObjectHost>(nullptr);
 }
 

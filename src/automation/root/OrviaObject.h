@@ -66,6 +66,11 @@ public:
     void ReadPrev();
     void SetLastCGRead(const Variant& value);
 
+    // ---- frame buffers (OrviaObjectFrameBuffers.cpp) ----
+    // A new frame-buffer proxy for frame buffer `number`, the caller's
+    // reference; null when there is no such frame buffer.
+    CDispatchObject* FrameBuffer(int32_t number);
+
 protected:
     ~COrviaObject() override;
     void OnFinalRelease() override;

@@ -143,7 +143,7 @@ CDispatchMap MakeRootMap()
     Later(map, "SetRegistry", DispatchMemberKind::Method, {VT_BSTR, VT_BSTR, VT_VARIANT}, VT_EMPTY); // 53: built by issue 90
     Later(map, "ActiveFrameBuffer", DispatchMemberKind::Property, {}, VT_I4); // 54: built by issue 85
     Later(map, "FrameBuffers", DispatchMemberKind::PropertyGet, {}, VT_I4); // 55: built by issue 85
-    Later(map, "FrameBuffer", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH); // 56: built by issue 84
+    Built(map, "FrameBuffer", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH, [](COrviaObject& o, DispatchCall& c) { return DispatchValue(o.FrameBuffer(c.Long(0))); }, nullptr);
     Later(map, "FrameBufferScene", DispatchMemberKind::Method, {VT_I4}, VT_DISPATCH); // 57: built by issue 85
     Later(map, "SetPropertyManager", DispatchMemberKind::PropertyPut, {}, VT_I4); // 58: built by issue 85
     Later(map, "TransferView", DispatchMemberKind::Method, {VT_I4}, VT_EMPTY); // 59: built by issue 85
