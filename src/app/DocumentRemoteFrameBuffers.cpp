@@ -49,6 +49,12 @@ bool DocumentRemoteFrameBuffers::IsBusy(int32_t number)
                       buffer->IsPreloading());
 }
 
+bool DocumentRemoteFrameBuffers::HasOverlay(int32_t number)
+{
+    const CFrameBuffer* buffer = QueriedFrameBuffer(number);
+    return buffer && buffer->GetOutputSceneManager() != nullptr;
+}
+
 bool DocumentRemoteFrameBuffers::IsLoading(int32_t number)
 {
     const CFrameBuffer* buffer = QueriedFrameBuffer(number);

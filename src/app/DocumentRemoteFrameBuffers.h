@@ -9,6 +9,8 @@
 // play) or preloads a play:
 // a read, a read-and-play and the take of V 6 wait for that to end, as they
 // wait for the buffer's play-done event. It is loading while it preloads.
+// A buffer with an output scene manager of its own (an overlay output) reads
+// into its canvas while its output plays: reads do not wait there.
 // Roles and pauses are not reported by the frame buffers yet, so no frame
 // buffer counts as a preview and a pause release is logged as pending.
 
@@ -25,6 +27,7 @@ public:
     bool IsPreview(int32_t) override { return false; }
     bool IsBusy(int32_t number) override;
     bool IsLoading(int32_t number) override;
+    bool HasOverlay(int32_t number) override;
     void ReleasePause(int32_t number) override;
     int32_t ShownScene(int32_t) override { return -1; }
     double FrameRate(int32_t number) override;

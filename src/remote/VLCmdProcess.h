@@ -205,6 +205,10 @@ private:
     // the limit passed, the processor shuts down or `connection` (the
     // command's) closes.
     bool WaitForPlayDone(int32_t number, const IVLConnection* connection);
+    // The wait of a read into frame buffer `number`: for its play-done
+    // event, unless the buffer reads while its output plays (an overlay
+    // output); false as WaitForPlayDone.
+    bool WaitBeforeRead(int32_t number, const IVLConnection* connection);
     // Waits until `done`, checking every `step`; false at `limitMs`, at
     // shutdown or once `connection` closes. On the user-interface thread its
     // messages and Qt events keep flowing meanwhile (a telnet session served

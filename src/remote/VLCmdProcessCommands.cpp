@@ -349,7 +349,7 @@ int32_t CVLCmdProcess::PlayRecord(orvia::RemotePlayRecord& record)
         SendVReply(record.subCommand, kBadFrameBufferId);
         return -1;
     }
-    if (!WaitForPlayDone(record.frameBuffer, m_connection)) {
+    if (!WaitBeforeRead(record.frameBuffer, m_connection)) {
         SendVReply(record.subCommand, kTimedOut);
         return -1;
     }

@@ -275,6 +275,14 @@ bool CVLCmdProcess::WaitForPlayDone(int32_t number, const IVLConnection* connect
     return false;
 }
 
+bool CVLCmdProcess::WaitBeforeRead(int32_t number, const IVLConnection* connection)
+{
+    orvia::IRemoteFrameBuffers* buffers = orvia::Service<orvia::IRemoteFrameBuffers>();
+    if (buffers && buffers->HasOverlay(number))
+        return true;
+    return WaitForPlayDone(number, connection);
+}
+
 int32_t CVLCmdProcess::ReadMessage(const std::string& numberText)
 {
     orvia::IRemoteMainFrame* mainFrame = orvia::Service<orvia::IRemoteMainFrame>();
@@ -282,7 +290,7 @@ int32_t CVLCmdProcess::ReadMessage(const std::string& numberText)
         return kInvalidOperation;
     orvia::IRemoteFrameBuffers* buffers = orvia::Service<orvia::IRemoteFrameBuffers>();
     const int32_t current = buffers ? buffers->CurrentNumber() : -1;
-    if (current >= 0 && !WaitForPlayDone(current, m_connection))
+    if (current >= 0 && !WaitBeforeRead(current, m_connection))
         return kTimedOut;
     orvia::RemoteReadRequest request;
     request.numberText = numberText;

@@ -261,6 +261,11 @@ Step Read(int32_t number)
     return {Step::Kind::Telnet, "Y\\" + std::to_string(number) + "\xF8\\\\\r", "*\r\n"};
 }
 
+Step ReadOverPlay(int32_t number)
+{
+    return {Step::Kind::ReadOverPlay, "Y\\" + std::to_string(number) + "\xF8\\\\\r", "*\r\n"};
+}
+
 Step ReadRefused(int32_t number)
 {
     return {Step::Kind::Telnet, "Y\\" + std::to_string(number) + "\xF8\\\\\r", "000040b3\r\n"};
@@ -350,7 +355,7 @@ std::vector<Row> CommonRows()
         {"the same message twice", {Read(1), Shows("1"), Read(1), Shows("1")}},
         {"a missing message in the middle", {Read(1), Shows("1"), ReadRefused(99), Unchanged(), Read(3), Shows("3")}},
         {"a damaged message in the middle", {Read(3), Shows("3"), ReadRefused(7), Unchanged(), Read(1), Shows("1")}},
-        {"a read while a crawl plays", {Read(2), Playing("2"), Frames(5), Read(1), Shows("1")}},
+        {"a read while a crawl plays", {Read(2), Playing("2"), Frames(5), ReadOverPlay(1), Shows("1")}},
         {"erase from the main frame", {Read(3), Shows("3"), Command(cmd::ID_ERASE_OUTPUT), Empty(), Read(1), Shows("1")}},
         // The document's Erase, its dialog answered with its default: the scene.
         {"erase from the document", {Read(3), Shows("3"), Command(cmd::ID_ERASE), Empty(), Read(1), Shows("1")}},
@@ -360,7 +365,9 @@ std::vector<Row> CommonRows()
 std::vector<Row> RepetitionRows()
 {
     // The crawl is not waited for to its end: the next step follows it
-    // after its first frames on air.
+    // after its first frames on air. The output of repetitions is not paced
+    // (it draws its frames as fast as it can), so its frames tell nothing of
+    // how soon a read over a crawl was answered: that read is a plain read.
     std::vector<Row> rows = CommonRows();
     for (Row& row : rows) {
         std::vector<Step> kept;
@@ -370,6 +377,8 @@ std::vector<Row> RepetitionRows()
                 continue;
             }
             kept.push_back(row.steps[i]);
+            if (kept.back().kind == Step::Kind::ReadOverPlay)
+                kept.back().kind = Step::Kind::Telnet;
         }
         row.steps = std::move(kept);
     }
@@ -579,13 +588,15 @@ void ScenarioRunner::Drain()
         const CSharedFrameReader::Result result = reader.frames.ReadNext(&reader.pixels, &frame, &missed);
         if (result == CSharedFrameReader::Result::Missed) {
             m_missed += missed;
+            m_published += missed;
             continue;
         }
         if (result != CSharedFrameReader::Result::Frame)
             return;
+        ++m_published;
         m_shots.push_back({FrameSignature::Of(reader.pixels.data(), reader.frames.GetWidth(),
                                               reader.frames.GetHeight(), reader.frames.GetStride()),
-                           frame});
+                           frame, m_published});
         m_newest = m_shots.back().signature;
     }
 }
@@ -675,6 +686,8 @@ testing::AssertionResult ScenarioRunner::Expect(AirContent expected, const std::
             anyShot = true;
             int off = 255;
             if (matched ? expected.Allows(shot.signature, &off) : expected.Proves(shot.signature, &off)) {
+                if (!matched)
+                    m_firstMatch = shot.published;
                 matched = true;
                 ++settled;
                 continue;
@@ -726,6 +739,22 @@ testing::AssertionResult ScenarioRunner::SendTelnet(const std::string& bytes, co
     return testing::AssertionSuccess();
 }
 
+testing::AssertionResult ScenarioRunner::ReadOverPlay(const Step& step)
+{
+    if (!m_playing)
+        return testing::AssertionFailure() << "no moving message was found playing before the read";
+    const Play play = *m_playing;
+    if (testing::AssertionResult read = SendTelnet(step.bytes, step.text); !read)
+        return read;
+    // Frames are counted, not time: a read that waited for the play's end
+    // is answered after about all the frames the message plays.
+    const uint64_t frames = m_published - play.since;
+    if (frames * 2 >= play.length)
+        return testing::AssertionFailure() << "the read was answered after " << frames << " frames of a message of "
+                                           << play.length << ": it waited for the play's end";
+    return testing::AssertionSuccess();
+}
+
 testing::AssertionResult ScenarioRunner::WaitEndOfPlay()
 {
     IRemoteFrameBuffers* buffers = Service<IRemoteFrameBuffers>();
@@ -766,6 +795,8 @@ testing::AssertionResult ScenarioRunner::RunStep(const Step& step)
     switch (step.kind) {
     case Step::Kind::Telnet:
         return SendTelnet(step.bytes, step.text);
+    case Step::Kind::ReadOverPlay:
+        return ReadOverPlay(step);
     case Step::Kind::Command:
         if (!m_commands || !m_commands(static_cast<uint32_t>(step.number)))
             return testing::AssertionFailure() << "command " << step.number << " was not taken";
@@ -787,9 +818,14 @@ testing::AssertionResult ScenarioRunner::RunStep(const Step& step)
         const Reference* reference = Find(step.text);
         if (!reference)
             return testing::AssertionFailure() << "no reference " << step.text;
+        m_playing.reset();
         if (step.kind == Step::Kind::Shows)
             return Expect(AirContent::Still(reference->held), "message " + step.text, false, false);
-        return Expect(AirContent::Moving(reference->frames), "message " + step.text + " playing", true, false);
+        testing::AssertionResult playing =
+            Expect(AirContent::Moving(reference->frames), "message " + step.text + " playing", true, false);
+        if (playing)
+            m_playing = Play{m_firstMatch, reference->frames.size()};
+        return playing;
     }
     case Step::Kind::Empty: {
         FrameSignature empty;
@@ -804,6 +840,7 @@ testing::AssertionResult ScenarioRunner::RunStep(const Step& step)
 
 testing::AssertionResult ScenarioRunner::Run(const Row& row)
 {
+    m_playing.reset();
     // Each row starts from an empty output: the remote stop with the erase.
     if (!m_clearBeforeRows && !m_onAir.pictures.empty()) {
         int index = 0;

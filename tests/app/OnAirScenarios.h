@@ -87,6 +87,7 @@ struct Step
     enum class Kind
     {
         Telnet,      // send `bytes`, expect the reply `text`
+        ReadOverPlay, // the same while air plays a moving message: the reply comes before it could have ended
         Command,     // the main frame's command `number`
         Keys,        // editor keys `text` (the suite's key sender knows them)
         Button,      // the editor's tool-bar button of command `number`, the dialog it opens answered with `text`
@@ -112,6 +113,11 @@ struct Row
 // Step makers.
 Step Read(int32_t number);
 Step ReadRefused(int32_t number); // a read that fails (missing or damaged message)
+// A read while air plays a moving message (the last Playing checkpoint's):
+// it must be answered before that message could have played to its end,
+// that is within fewer frames on air than half the frames its reference
+// played, counted from its first frame on air.
+Step ReadOverPlay(int32_t number);
 Step Telnet(std::string bytes, std::string reply);
 Step Command(uint32_t command);
 Step Keys(std::string keys);
@@ -219,6 +225,7 @@ private:
     {
         FrameSignature signature;
         int32_t frame = -1;
+        uint64_t published = 0; // m_published once it was read
     };
     // Pumps this thread's events for a moment and takes in the frames
     // published meanwhile.
@@ -235,6 +242,7 @@ private:
     testing::AssertionResult WaitNewestEmpty();
     testing::AssertionResult RunStep(const Step& step);
     testing::AssertionResult SendTelnet(const std::string& bytes, const std::string& reply);
+    testing::AssertionResult ReadOverPlay(const Step& step);
     testing::AssertionResult WaitEndOfPlay();
     testing::AssertionResult WaitFrames(int32_t count);
     const Reference* Find(const std::string& name) const;
@@ -255,6 +263,16 @@ private:
     std::deque<Shot> m_shots;             // read, not yet checked
     AirContent m_onAir;                   // what air may show now
     uint64_t m_missed = 0;
+    uint64_t m_published = 0;             // frames published (read or missed) so far
+    uint64_t m_firstMatch = 0;            // m_published at the last checkpoint's first matching frame
+    // The moving message the last Playing checkpoint found on air: where its
+    // frames began (m_published) and how many its reference played.
+    struct Play
+    {
+        uint64_t since = 0;
+        size_t length = 0;
+    };
+    std::optional<Play> m_playing;
     std::optional<FrameSignature> m_newest; // the last frame read
 };
 

@@ -9,6 +9,8 @@
 #include "document/TimelineDoc.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/paths/PathService.h"
 #include "platform/services/ServiceSlot.h"
@@ -27,6 +29,7 @@
 #include <atomic>
 #include <filesystem>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -127,6 +130,69 @@ TEST(RemotePlayWait, VSixRepliesAfterTheFrameBuffersPlayHasEnded)
     EXPECT_GT(log.Count("OSG", "Preloading"), preloads) << "the take played the crawl again";
     EXPECT_FALSE(replies[1].second) << "the reply came while FB1 still played";
     EXPECT_EQ(log.Count("VLStatus", "VL Play of FB1 settles for"), 1u);
+
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// FB1 (the virtual output) has an output scene manager apart from its
+// canvas: a read over the playing crawl goes ahead at once, and the take
+// that follows it makes the crawl leave air for the still. The play the
+// crawl began therefore ends long before the crawl's own 384 frames; a read
+// that waited for the crawl would see that play end at its full length.
+TEST(RemoteReadOverAPlay, TheReadOverThePlayingCrawlReplacesItWithoutWaitingForItsEnd)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    static int argc = 2;
+    static char name[] = "orvia";
+    static char headless[] = "--headless";
+    static char* argv[] = {name, headless, nullptr};
+    orvia::test::LogCapture log;
+    COrviaApp app(argc, argv);
+    ASSERT_TRUE(app.InitInstance());
+    CTimelineDoc* document = app.GetTimelineDoc();
+    ASSERT_NE(document, nullptr);
+    auto* fb1 = dynamic_cast<orvia::CFrameBuffer*>(document->GetFrameBufferMgr()->GetFrameBuffer(1));
+    ASSERT_NE(fb1, nullptr);
+    ASSERT_NE(fb1->GetOutputSceneManager(), nullptr);
+    CVLCmdProcess* processor = orvia::Service<CVLCmdProcess>();
+    ASSERT_NE(processor, nullptr);
+    orvia::IRemoteFrameBuffers* buffers = orvia::Service<orvia::IRemoteFrameBuffers>();
+    ASSERT_NE(buffers, nullptr);
+    EXPECT_TRUE(buffers->HasOverlay(1));
+
+    const std::filesystem::path folder = orvia::PathService::Instance().MessagesFolder();
+    std::filesystem::create_directories(folder);
+    for (const char* message : {"00000001.orv", "00000002.orv"})
+        std::filesystem::copy_file(orvia::test::testDataDir() + "/../../samples/messages/" + message, folder / message,
+                                   std::filesystem::copy_options::overwrite_existing);
+
+    CCommandBuffer buffer;
+    PlayNotingConnection connection(*fb1);
+    FeedCommand(*processor, buffer, connection, "Y\\2\xF8\\\\\r");
+    ASSERT_EQ(connection.Take().size(), 1u);
+    orvia::CSceneManager* output = fb1->GetOutputSceneManager();
+    ASSERT_TRUE(orvia::WaitPumping([&] { return output->GetPlayedFrames() > 5; }, 20000)) << "the crawl is on air";
+
+    FeedCommand(*processor, buffer, connection, "Y\\1\xF8\\\\\r");
+    const std::vector<std::pair<std::string, bool>> replies = connection.Take();
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].first, "*\r\n");
+    ASSERT_TRUE(orvia::WaitPumping([&] { return !buffers->IsBusy(1); }, 60000));
+
+    // One play: the crawl's, ended by the still that replaced it.
+    const std::regex finished("FB1 finished \\((\\d+) frames played\\)");
+    std::vector<int> plays;
+    for (const std::string& line : log.Lines("Main")) {
+        std::smatch match;
+        if (std::regex_search(line, match, finished))
+            plays.push_back(std::stoi(match[1]));
+    }
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_LT(plays[0], 384 / 2) << "the read waited for the crawl";
+    EXPECT_EQ(log.Count("OSG", "HandlePlayStates => Remove Untitled (00000002.orv) from FB1 Output"), 1u);
+    orvia::CPlayItem* onAir = output->GetActiveItem();
+    ASSERT_NE(onAir, nullptr);
+    EXPECT_TRUE(onAir->GetFileName().endsWith(QStringLiteral("00000001.orv")));
 
     EXPECT_EQ(app.ExitInstance(), 0);
 }

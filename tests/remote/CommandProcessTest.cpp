@@ -218,6 +218,42 @@ TEST_F(CommandProcessTest, ReadGivesUpAfterThePlayDoneLimit)
     EXPECT_EQ(Feed("Y\\5\xF8\\\\\r"), "000041cd\r\n");
 }
 
+// A read into an output that plays its messages apart from its canvas (an
+// overlay output) goes ahead while the output plays: the take replaces what
+// is on air. A read into any other busy output waits for its play to end, and
+// gives up at the limit. The read key and the V read-and-play wait alike.
+TEST_F(CommandProcessTest, ReadsWaitForAPlayOnlyWhereTheOutputCannotReadMeanwhile)
+{
+    struct Case
+    {
+        const char* what;
+        const char* command;
+        bool overlay;
+        const char* reply;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"read key, overlay output", "Y\\5\xF8\\\\\r", true, "*\r\n", {"read 5 fb1"}},
+        {"read key, output without overlay", "Y\\5\xF8\\\\\r", false, "000041cd\r\n", {}},
+        {"V read-and-play, overlay output", "V\\5\\3\\1\\1\\5\\1\\data\\\\\r", true, "*\r\n*V\\3\\\\",
+         {"readplay 00000005.orv fb1"}},
+        {"V read-and-play, output without overlay", "V\\5\\3\\1\\1\\5\\1\\data\\\\\r", false,
+         "*\r\nV\\3\\000041cd\\\\", {}},
+    };
+    mainFrame.readableMessages = {"5"};
+    processor.SetPlayDoneLimit(50);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frameBuffers.busy = {1};
+        frameBuffers.busyPolls = 1 << 30;
+        frameBuffers.overlays = c.overlay ? std::set<int32_t>{1} : std::set<int32_t>{};
+        // The V replies end with their checksum.
+        const std::string reply = Feed(c.command);
+        EXPECT_EQ(reply.substr(0, std::string(c.reply).size()), c.reply);
+        EXPECT_EQ(mainFrame.TakeCalls(), c.calls);
+    }
+}
+
 TEST_F(CommandProcessTest, WithoutAMainFrameKeysAreAnInvalidOperation)
 {
     orvia::ScopedService<orvia::IRemoteMainFrame> none(nullptr);

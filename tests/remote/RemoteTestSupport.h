@@ -106,6 +106,7 @@ public:
     bool IsPreview(int32_t number) override { return previews.count(number) != 0; }
     bool IsBusy(int32_t number) override { return busy.count(number) != 0 && busyPolls-- > 0; }
     bool IsLoading(int32_t) override { return false; }
+    bool HasOverlay(int32_t number) override { return overlays.count(number) != 0; }
     void ReleasePause(int32_t number) override { released = number; }
     int32_t ShownScene(int32_t) override { return 7; }
     double FrameRate(int32_t) override { return frameRate; }
@@ -127,6 +128,8 @@ public:
     std::set<int32_t> existing{0, 1, 2};
     std::set<int32_t> previews;
     std::set<int32_t> busy;
+    // Frame buffers with an output scene manager apart from their canvas.
+    std::set<int32_t> overlays;
     // How many more times a busy frame buffer answers busy.
     std::atomic<int> busyPolls{0};
     int32_t released = -100;

@@ -25,10 +25,20 @@ public:
     virtual bool Exists(int32_t number) = 0;
     // Whether frame buffer `number` has the preview role.
     virtual bool IsPreview(int32_t number) = 0;
-    // Whether frame buffer `number` is playing or loading and not in its
-    // no-wait condition: a read waits until this turns false (its play-done
-    // event).
+    // Whether frame buffer `number` is playing or loading: a read waits
+    // until this turns false (its play-done event), unless the buffer reads
+    // while it plays (HasOverlay).
     virtual bool IsBusy(int32_t number) = 0;
+    // Whether frame buffer `number` has an output scene manager apart from
+    // its canvas (an overlay output): a message is read into its canvas while
+    // its output plays and the take replaces what is on air, so a read does
+    // not wait for the play to end (the buffer's no-wait condition). Without
+    // an answer a read waits.
+    virtual bool HasOverlay(int32_t number)
+    {
+        (void)number;
+        return false;
+    }
     // Whether frame buffer `number` is loading.
     virtual bool IsLoading(int32_t number) = 0;
     // Releases the pause of frame buffer `number`.
