@@ -173,6 +173,20 @@ protected:
         return TextWindowTexts(item ? item->GetScene() : nullptr);
     }
 
+    // The canvas message's first text window now: a read replaces the
+    // message, and with it the windows `title` and `subtitle` pointed to.
+    CWindow2D* CanvasTitle()
+    {
+        CPlayItem* item = Fb(1).GetCanvasSceneManager()->GetCurrentItem();
+        CSceneGraph* scene = item ? item->GetScene() : nullptr;
+        for (CPrimitive* field = scene ? scene->GetNextTemplate(nullptr, false) : nullptr; field;
+             field = scene->GetNextTemplate(field, false)) {
+            if (auto* window = dynamic_cast<CWindow2D*>(field))
+                return window;
+        }
+        return nullptr;
+    }
+
     void WriteTemplateData(int32_t number, const std::string& dataPart)
     {
         const std::string target = QStringLiteral("%1").arg(number, 8, 10, QLatin1Char('0')).toStdString();
@@ -360,7 +374,9 @@ TEST_F(TemplateDataRoadTest, WithoutFlexibleTemplatesTheDescriptionIsFoundByItsN
 
     // Opened by path: the description beside the data message.
     TempDir elsewhere;
-    title->LegacyWindow().DLObject().SetWideText(QStringLiteral("Beside the data"));
+    CWindow2D* readTitle = CanvasTitle();
+    ASSERT_NE(readTitle, nullptr);
+    readTitle->LegacyWindow().DLObject().SetWideText(QStringLiteral("Beside the data"));
     ASSERT_TRUE(document->SaveMessage(QString::fromStdString(elsewhere.file("00000500.orv"))));
     const QString data = QString::fromStdString(elsewhere.file("news.orv"));
     writeFile(data.toStdString(), vexlan::BuildTemplateDataFile("news", "00000500", "\\\\Beside\\\\", false));

@@ -248,8 +248,9 @@ TEST_F(TransformEventMgrTest, EffectOutOnOutputSendsTheSceneOutAndSwitchesOnceIt
     Give(QStringLiteral("Effect Out"), {0, 1});
     Give(QStringLiteral("<None>"), {2});
     CSceneGraph* scene = m_scene.get();
-    CSceneElements item(std::move(m_scene), CS(), CS(), nullptr);
+    // The manager outlives its play item, as an output's does.
     AirManager onAir;
+    CSceneElements item(std::move(m_scene), CS(), CS(), nullptr);
     item.SetSceneManager(&onAir);
     item.CommitRequest(CSceneElements::kRunning);
     ASSERT_TRUE(scene->UsesFieldRendering());
@@ -283,8 +284,9 @@ TEST_F(TransformEventMgrTest, OnTheCanvasEffectOutSwitchesAtOnceWithTheNoneTrans
     Give(QStringLiteral("Effect Out"), {0});
     Give(QStringLiteral("<None>"), {1});
     CSceneGraph* scene = m_scene.get();
-    CSceneElements item(std::move(m_scene), CS(), CS(), nullptr);
+    // The manager outlives its play item, as an output's does.
     AirManager canvas;
+    CSceneElements item(std::move(m_scene), CS(), CS(), nullptr);
     canvas.onAir = false;
     item.SetSceneManager(&canvas);
     item.CommitRequest(CSceneElements::kRunning);
@@ -303,8 +305,9 @@ TEST_F(TransformEventMgrTest, OnOutputOnlyTheEffectOutTransitionSendsTheSceneOut
     Give(QStringLiteral("Update"), {1});
     Give(QStringLiteral("<None>"), {2});
     m_mgr->SetSpecialEvent(CTransformEventMgr::kEffectOut, QStringLiteral("Leave"));
-    CSceneElements item(std::move(m_scene), CS(), CS(), nullptr);
+    // The manager outlives its play item, as an output's does.
     AirManager onAir;
+    CSceneElements item(std::move(m_scene), CS(), CS(), nullptr);
     item.SetSceneManager(&onAir);
     item.CommitRequest(CSceneElements::kRunning);
 

@@ -384,9 +384,11 @@ TEST_F(TextBackgroundUndoTest, UndoAndRedoTakeOneStepUnlessCtrlCameWithAnotherKe
     ScopedService<IUndoCommandInput> keyInput(&keys);
     StepChooser chooser;
     ScopedService<IDocumentDialogs> dialogs(&chooser);
+    // The events note into the log until they are deleted: by the next
+    // case's Clear, and after the last case below, so it outlives them all.
+    std::vector<std::string> log;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::string> log;
         History().Clear(true);
         for (const char* name : {"a", "b", "c"})
             History().Add(new NotedUndoEvent(log, name));
@@ -414,6 +416,7 @@ TEST_F(TextBackgroundUndoTest, UndoAndRedoTakeOneStepUnlessCtrlCameWithAnotherKe
             EXPECT_EQ(chooser.redoList, c.command == kRedo);
         }
     }
+    History().Clear(true);
 }
 
 TEST_F(TextBackgroundUndoTest, AfterAStepTheSelectionIsCheckedAgainstTheScene)
