@@ -29,6 +29,14 @@
 
 namespace crash_test_shapes {
 
+// Keeps the optimiser from looking through a call (gcc's noipa; clang has no
+// such attribute, and a call it does not inline or optimise stays opaque).
+#if defined(__clang__)
+#define CRASH_TEST_OPAQUE __attribute__((noinline, optnone))
+#else
+#define CRASH_TEST_OPAQUE __attribute__((noipa))
+#endif
+
 // A shape whose constructor reaches its own pure virtual member through a
 // base pointer: the call lands in the run-time's pure-virtual-call handler.
 // Outside the anonymous namespace, so the compiler cannot know every class
@@ -38,7 +46,7 @@ struct Shape
     Shape() { Describe(this); }
     virtual ~Shape() = default;
     virtual int Corners() const = 0;
-    __attribute__((noipa)) static int Describe(const Shape* shape) { return shape->Corners(); }
+    CRASH_TEST_OPAQUE static int Describe(const Shape* shape) { return shape->Corners(); }
 };
 
 struct Square : Shape
