@@ -57,7 +57,6 @@ using orvia::CSimulatedFrameBuffer;
 using orvia::FrameRate;
 
 constexpr uint32_t kStandard1080i = 2;
-constexpr int32_t kForever = 1 << 30;
 
 // A simulated output whose messages last a fixed number of frames, and
 // which counts the allocations made while frames are rendered.

@@ -23,6 +23,16 @@ target_compile_definitions(orvia_options INTERFACE
   ORVIA_VERSION_STRING="${PROJECT_VERSION}"
   QT_NO_KEYWORDS)
 
+# Extra compile options of the test programs' own files (not of the code they
+# test), after the build type's: the ci preset compiles them at -O0. Their
+# code is GoogleTest's macros around calls into the libraries, and optimising
+# it was half of a cold CI build's compile time (docs/build-speed.md).
+set(ORVIA_TEST_COMPILE_OPTIONS "" CACHE STRING "Compile options of the test programs' own files")
+# Files per unity batch of a test program: each batch reads the standard
+# library, Qt and GoogleTest once (some 3 s of a cold build's compile time), so
+# CI, which compiles every test program cold, takes larger batches.
+set(ORVIA_UNITY_TEST_BATCH 8 CACHE STRING "Files per unity batch of a test program")
+
 # orvia_add_library(<name> FOLDER <dir under src> [DEPS <targets...>])
 # Builds every .cpp below the folder into one static library, except files
 # named main.cpp, which belong to the programs that live in the folder.
@@ -60,9 +70,10 @@ function(orvia_add_test_suite folder)
   set(exe orvia_tests_${flat})
   add_executable(${exe} ${srcs})
   target_link_libraries(${exe} PRIVATE orvia_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
+  target_compile_options(${exe} PRIVATE ${ORVIA_TEST_COMPILE_OPTIONS})
   orvia_precompile(${exe} TEST)
   if(ARG_UNITY OR ORVIA_UNITY_ALL)
-    orvia_unity_build(${exe})
+    orvia_unity_build(${exe} BATCH ${ORVIA_UNITY_TEST_BATCH})
   endif()
   orvia_register_tests(${exe} PREFIX "${folder}." LABEL ${folder} TIMEOUT 300)
 endfunction()
