@@ -8,17 +8,19 @@
 #include "render/TriangleStrips.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 
 namespace {
 
 constexpr int kStride = static_cast<int>(sizeof(orvia::VboVertex));
 
-// Where a vertex field starts: an offset into the bound buffer, or an
-// address in memory.
+// Where a vertex field starts: an offset into the bound buffer (base null),
+// or an address in memory. Computed as a number: an offset added to a null
+// pointer is undefined.
 void* FieldAt(const orvia::VboVertex* base, size_t offset)
 {
-    return const_cast<char*>(reinterpret_cast<const char*>(base)) + offset;
+    return reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(base) + offset);
 }
 
 int32_t TrianglesOf(const orvia::VboGroup& group)

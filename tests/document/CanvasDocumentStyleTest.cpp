@@ -446,6 +446,8 @@ TEST_F(CanvasDocumentTest, EachScenesModifiedStateIsKeptAndShownWhenItChanges)
     EXPECT_FALSE(m_doc->IsSceneModified());
     EXPECT_EQ(titled.states.size(), 4u);
     m_doc->RemoveView(&titled);
+    // The event notes into the log when it is deleted: before the log goes.
+    m_doc->GetUndoList().Clear(true);
 }
 
 TEST_F(CanvasDocumentTest, ASceneMadeWhereAModifiedOneWasStartsUnmodified)
