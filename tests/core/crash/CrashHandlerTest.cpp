@@ -64,17 +64,27 @@ using orvia::test::FilesIn;
 using orvia::test::RunInChild;
 using orvia::test::TempDir;
 
-// The address and undefined-behaviour sanitizers stop a null write, a
-// division by zero or an allocation past any address space before the fault
-// reaches the crash handler (UBSan does not recover), and the sanitizer's
-// report ends the child instead. The tests that make such faults run in the
-// builds without sanitizers; in a sanitizer build they say why they did not.
-#ifdef ORVIA_SANITIZED
+// The address and undefined-behaviour sanitizers would stop a null write or
+// a division by zero before the fault reaches the crash handler (UBSan does
+// not recover): the functions that make the faults are left uninstrumented
+// (FAULT_UNSANITIZED), and the faults reach the handler as in a plain build,
+// whose signal handlers the sanitizers let the program install. The
+// address sanitizer's operator new never fails with std::bad_alloc (it ends
+// the process with its own report), so the failed-allocation case runs in
+// the builds without it (ALLOCATION_FAILURE_REACHES_THE_HANDLER). The thread
+// sanitizer stops the faults in its own handlers: there the tests say why
+// they did not run.
+#define FAULT_UNSANITIZED __attribute__((no_sanitize("address", "undefined")))
+#ifndef ORVIA_SANITIZED
+#define ALLOCATION_FAILURE_REACHES_THE_HANDLER 1
+#endif
+#ifdef ORVIA_TSAN
 #define SKIP_WHERE_THE_SANITIZERS_STOP_THE_FAULT() \
-    GTEST_SKIP() << "the sanitizers stop this fault before the crash handler sees it"
+    GTEST_SKIP() << "the thread sanitizer stops this fault before the crash handler sees it"
 #else
 #define SKIP_WHERE_THE_SANITIZERS_STOP_THE_FAULT() static_cast<void>(0)
 #endif
+
 
 // Liveness bound for a crashing child: far above any path it can take.
 constexpr int kChildBoundMs = 90000;
@@ -118,7 +128,7 @@ bool IdleThreadSleeps()
     return false;
 }
 
-__attribute__((noinline)) void CrashByNullWrite()
+FAULT_UNSANITIZED __attribute__((noinline)) void CrashByNullWrite()
 {
     // The pointer itself is volatile, so the compiler cannot know it is null.
     volatile int* volatile nowhere = nullptr;
@@ -269,7 +279,7 @@ TEST_F(CrashHandlerTest, ReportHoldsTheSignalAndTheStack)
 
 volatile int g_sink = 0;
 
-void DivideByZero()
+FAULT_UNSANITIZED void DivideByZero()
 {
     // Both operands unknown to the compiler, so it must divide.
     volatile int one = 1;
@@ -287,6 +297,7 @@ __attribute__((noinline)) void Throw()
     throw std::runtime_error("nobody catches this");
 }
 
+#ifdef ALLOCATION_FAILURE_REACHES_THE_HANDLER
 void* volatile g_block = nullptr;
 
 // More than any address space: the allocation fails for sure. A direct call
@@ -296,6 +307,7 @@ void AllocateTooMuch()
     volatile size_t huge = size_t(1) << 62;
     g_block = ::operator new(huge);
 }
+#endif
 
 // An exception that leaves a noexcept function reaches std::terminate.
 void ThrowPastNoexcept() noexcept
@@ -353,7 +365,9 @@ TEST_F(CrashHandlerTest, CppEventsAreReportedUnderTheirTriggers)
         const char* label;
     } cases[] = {
         {ThrowPastNoexcept, 0x4, "0x4 (Unhandled C++ Exception)"},
+#ifdef ALLOCATION_FAILURE_REACHES_THE_HANDLER
         {AllocateTooMuch, 0x20, "0x20 (Memory allocation failure)"},
+#endif
         {CallPureVirtual, 0x8, "0x8 (Pure Virtual Function Call)"},
     };
     for (const auto& c : cases) {
