@@ -272,14 +272,18 @@ protected:
     std::optional<Image> ReadAndShow(int32_t number)
     {
         const std::string prefix = "message" + std::to_string(number) + "_";
+        // The still writer listens before the read: a still message renders
+        // its one frame once, maybe before the wait below sees it active.
+        // Nothing else is on air then, so the first frame it keeps is the
+        // read's.
+        CStillWriter stills(folder.file(prefix), 1, 1);
+        station->virtualOutput->AddFrameSink(&stills);
+        sinks.push_back(&stills);
         EXPECT_EQ(RemoteRead(number), 1);
         const QString file = QStringLiteral("%1.orv").arg(number, 8, 10, QLatin1Char('0'));
         CSceneManager* output = station->virtualOutput->GetOutputSceneManager();
         EXPECT_TRUE(WaitPumping(
             [&] { return output->GetActiveItem() && output->GetActiveItem()->GetFileName() == file; }, 20000, 10));
-        CStillWriter stills(folder.file(prefix), 1, 1);
-        station->virtualOutput->AddFrameSink(&stills);
-        sinks.push_back(&stills);
         std::optional<Image> shown;
         WaitPumping(
             [&] {
