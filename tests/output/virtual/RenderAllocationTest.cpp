@@ -60,7 +60,10 @@
 #include <vector>
 
 #ifdef ORVIA_SANITIZED
-#include <sanitizer/allocator_interface.h>
+// The sanitizers' allocation hooks (their common interface; gcc ships no
+// header for it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
 #else
 // The C library's own allocator, which the program's malloc forwards to.
 extern "C" void* __libc_malloc(size_t bytes);
